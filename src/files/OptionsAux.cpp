@@ -40,4 +40,9 @@ bool WriteEquivalencingOptionsToAux(std::ostream& out, TKyGenericDataModel& mode
                                  errorText);
 }
 
+bool WriteAutoInsertOptionsToAux(std::ostream& out, TKyGenericDataModel& model, std::string& errorText) {
+  return WriteOptionObjectsToAux(out, model, "IG_AutoInsert_Options",
+                                 "THE FOLLOWING ARE THE INJECTION GROUP AUTO INSERT OPTIONS", errorText);
+}
+
 }  // namespace ky

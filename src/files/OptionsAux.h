@@ -21,5 +21,7 @@ bool WriteOptionObjectsToAux(std::ostream& out, TKyGenericDataModel& model, std:
 // The scaling options ("Scale_Options") and the equivalencing options ("Equiv_Options").
 bool WriteScalingOptionsToAux(std::ostream& out, TKyGenericDataModel& model, std::string& errorText);
 bool WriteEquivalencingOptionsToAux(std::ostream& out, TKyGenericDataModel& model, std::string& errorText);
+// The injection group auto-insert options ("IG_AutoInsert_Options").
+bool WriteAutoInsertOptionsToAux(std::ostream& out, TKyGenericDataModel& model, std::string& errorText);
 
 }  // namespace ky

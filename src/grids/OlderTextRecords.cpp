@@ -15,18 +15,22 @@
 #include "files/OlderTextReaderHook.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/OlderTextInterfaces.h"
 #include "network/buses/Bus.h"
+#include "network/buses/PSShuntObject.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/PartPoint.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -35,7 +39,8 @@ namespace ky {
 
 namespace {
 
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
+// The name in single quotes, an inner quote doubled.
+std::string Quoted(std::string_view name) { return KyQuoteKeyValue(name); }
 
 // ---- Reading a line of words and quoted names ----
 
@@ -53,13 +58,25 @@ TWords SplitWords(std::string_view line) {
       continue;
     }
     if (line[i] == '\'') {
-      const std::size_t end = line.find('\'', i + 1);
-      if (end == std::string_view::npos) {
-        words.Valid = false;
-        return words;
+      // A quoted name; a doubled quote inside stands for one.
+      std::string word;
+      std::size_t at = i + 1;
+      for (;;) {
+        const std::size_t end = line.find('\'', at);
+        if (end == std::string_view::npos) {
+          words.Valid = false;
+          return words;
+        }
+        word += line.substr(at, end - at);
+        if (end + 1 < line.size() && line[end + 1] == '\'') {
+          word += '\'';
+          at = end + 2;
+          continue;
+        }
+        i = end + 1;
+        break;
       }
-      words.Items.emplace_back(line.substr(i + 1, end - i - 1));
-      i = end + 1;
+      words.Items.push_back(std::move(word));
       continue;
     }
     std::size_t end = i;
@@ -79,7 +96,9 @@ std::optional<int> Integer(std::string_view text) {
 
 // The data lines of the file with their line numbers: inside <DATA> ... </DATA> when tagged,
 // all lines otherwise; blank lines and "//" comments left out.
-bool DataLines(const std::string& fileName, std::vector<std::pair<int, std::string>>& lines, std::string& errorText) {
+// HeaderName gets the first line of the <HEADER> block (trimmed, upper-cased).
+bool DataLines(const std::string& fileName, std::vector<std::pair<int, std::string>>& lines, std::string& errorText,
+               std::string& headerName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
     errorText = "Cannot open " + fileName;
@@ -98,8 +117,18 @@ bool DataLines(const std::string& fileName, std::vector<std::pair<int, std::stri
     all.emplace_back(number, line);
   }
   bool inData = !tagged;
+  bool inHeader = false;
   for (auto& [n, text] : all) {
     const std::string upper = AsciiUpperText(std::string(TrimBlankView(text)));
+    if (tagged && upper == "<HEADER>") {
+      inHeader = headerName.empty();
+      continue;
+    }
+    if (inHeader) {
+      if (upper != "</HEADER>") headerName = upper;
+      inHeader = false;
+      continue;
+    }
     if (tagged && upper == "<DATA>") {
       inData = true;
       continue;
@@ -122,6 +151,7 @@ std::string LineError(const std::string& fileName, int line, std::string_view wh
 std::string KyOlderTextKindName(int kind) {
   switch (kind) {
     case KyOlderTextInterfaces: return "interface records";
+    case KyOlderTextInjectionGroups: return "injection groups";
     case KyOlderTextDisplayFilters: return "display filters";
     case KyOlderTextDirections: return "direction records";
     case KyOlderTextBusSubstations: return "bus substation records";
@@ -304,6 +334,168 @@ int WriteDirectionsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy
   return ps.DirectionCount();
 }
 
+namespace {
+
+// ---- Injection groups ----
+
+struct TPointRecord {
+  std::uint8_t Type = KyPointGen;
+  TPSElement* Device = nullptr;  // null for a group point: GroupName names it
+  std::string GroupName;
+  double Factor = 0;
+  std::uint8_t Kind = KyPFSpecified;
+  bool Fixed = true;
+};
+
+struct TGroupRecord {
+  std::string Name;
+  std::vector<TPointRecord> Points;
+};
+
+std::optional<std::uint8_t> FactorKindFromText(std::string_view text) {
+  const std::string upper = AsciiUpperText(std::string(TrimBlankView(text)));
+  for (std::uint8_t kind = KyPFSpecified; kind <= KyPFMaxShuntMvar; ++kind)
+    if (PartPointKindText(kind) == upper) return kind;
+  return std::nullopt;
+}
+
+// The factor, kind and recompute flag of a point line (its last three words).
+bool ReadPointValues(const std::vector<std::string>& words, TPointRecord& point) {
+  const std::size_t n = words.size();
+  const std::optional<double> factor = StrictRealText(words[n - 3]);
+  const std::optional<std::uint8_t> kind = FactorKindFromText(words[n - 2]);
+  const std::string recompute = AsciiUpperText(words[n - 1]);
+  if (!factor || !kind || (recompute != "YES" && recompute != "NO")) return false;
+  point.Factor = *factor;
+  point.Kind = *kind;
+  point.Fixed = recompute == "NO";
+  return true;
+}
+
+// Reads the kind-5 lines; false with the line's reason.
+bool ReadInjectionGroupLines(const std::string& fileName, const std::vector<std::pair<int, std::string>>& lines,
+                             TPowerSystem& ps, std::vector<TGroupRecord>& groups, std::string& errorText) {
+  // Devices are found as the auxiliary file's points find theirs.
+  const TInjectionGroup finder("", &ps);
+  bool inside = false;
+  // The group points with their lines, checked once every group of the file is known.
+  std::vector<std::pair<int, std::string>> groupPoints;
+  for (const auto& [n, text] : lines) {
+    const TWords w = SplitWords(text);
+    if (!w.Valid) {
+      errorText = LineError(fileName, n, "a quoted name is not closed");
+      return false;
+    }
+    const std::string what = w.Items.empty() ? std::string() : AsciiUpperText(w.Items[0]);
+    if (!inside) {
+      if (what != "INJECTIONGROUP" || w.Items.size() != 2 || TrimBlankView(w.Items[1]).empty()) {
+        errorText = LineError(fileName, n, "expected INJECTIONGROUP and a quoted name");
+        return false;
+      }
+      groups.push_back({std::string(TrimBlankView(w.Items[1])), {}});
+      inside = true;
+      continue;
+    }
+    if (what == "END" && w.Items.size() == 1) {
+      inside = false;
+      continue;
+    }
+    TPointRecord point;
+    const std::optional<std::uint8_t> type = PartPointTypeFromText(what);
+    const std::size_t words = type == KyPointGroup ? 5 : 6;
+    if (!type || w.Items.size() != words || !ReadPointValues(w.Items, point)) {
+      errorText = LineError(fileName, n,
+                            "expected GEN, LOAD or SHUNT with a bus and an ID, or INJECTIONGROUP with a name, then "
+                            "the factor, the quoted factor kind and YES or NO");
+      return false;
+    }
+    point.Type = *type;
+    if (*type == KyPointGroup) {
+      point.GroupName = TrimBlankView(w.Items[1]);
+      if (AsciiSameText(point.GroupName, groups.back().Name)) {
+        errorText = LineError(fileName, n, "a group cannot hold itself");
+        return false;
+      }
+      groupPoints.emplace_back(n, point.GroupName);
+    } else {
+      const TPointResolution found = finder.ResolvePointDevice(*type, w.Items[1], nullptr, w.Items[2]);
+      if (!found.Device) {
+        errorText = LineError(fileName, n, "the case has no such device: " + found.Message);
+        return false;
+      }
+      point.Device = found.Device;
+    }
+    groups.back().Points.push_back(std::move(point));
+  }
+  if (inside) {
+    errorText = fileName + ": the last injection group has no END";
+    return false;
+  }
+  for (const auto& [n, name] : groupPoints) {
+    bool known = ps.FindInjectionGroupByName(name) != nullptr;
+    for (const TGroupRecord& g : groups) known = known || AsciiSameText(g.Name, name);
+    if (!known) {
+      errorText = LineError(fileName, n, "neither the case nor the file has the injection group " + Quoted(name));
+      return false;
+    }
+  }
+  return true;
+}
+
+void ApplyInjectionGroups(TPowerSystem& ps, const std::vector<TGroupRecord>& groups) {
+  // Every group first, so that a group point may name one defined after it.
+  std::vector<TInjectionGroup*> made;
+  for (const TGroupRecord& g : groups) {
+    TInjectionGroup* group = ps.FindInjectionGroupByName(g.Name);
+    if (!group) {
+      const int index = ps.AddInjectionGroup(std::make_unique<TInjectionGroup>(g.Name, &ps));
+      group = ps.GetInjectionGroup(index);
+    }
+    made.push_back(group);
+  }
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (!made[i]) continue;
+    for (const TPointRecord& p : groups[i].Points) {
+      TPSElement* device = p.Device ? p.Device : ps.FindInjectionGroupByName(p.GroupName);
+      if (device) made[i]->AddOrUpdatePoint(device, p.Type, p.Fixed, p.Kind, p.Factor);
+    }
+  }
+  // Groups of the file may nest each other in a loop.
+  ps.CheckInjectionGroups();
+}
+
+}  // namespace
+
+int WriteInjectionGroupsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy, int* unlinkedLeftOut) {
+  const bool byName = identifyBy % 10 == 1;
+  int unlinked = 0;
+  for (const auto& group : ps.InjectionGroups()) {
+    out << "INJECTIONGROUP " << Quoted(group->GetName()) << '\n';
+    for (const auto& point : group->Points()) {
+      const std::uint8_t type = point->GetType();
+      const TPSElement* device = point->GetDevice();
+      if (IsUnlinkedPointType(type) || !device) {
+        ++unlinked;
+        continue;
+      }
+      out << "  " << PartPointTypeText(type) << ' ';
+      if (type == KyPointGroup) {
+        out << Quoted(static_cast<const TInjectionGroup*>(device)->GetName());
+      } else {
+        const auto* shunt = static_cast<const TPSShuntObject*>(device);
+        const TBus* bus = shunt->GetBus();
+        out << (byName ? Quoted(bus->GetNameNomVoltText()) : std::to_string(bus->GetBusNum())) << ' '
+            << Quoted(TrimBlankView(shunt->GetID()));
+      }
+      out << ' ' << FormatRealRoundTrip(point->GetFactor()) << ' ' << Quoted(PartPointKindText(point->GetKind()))
+          << (point->GetFixed() ? " NO" : " YES") << '\n';
+    }
+    out << "  END\n";
+  }
+  if (unlinkedLeftOut) *unlinkedLeftOut = unlinked;
+  return ps.InjectionGroupCount();
+}
+
 int WriteBusSubstationsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy) {
   const bool busByName = (identifyBy / 10) % 10 == 1;
   const int subBy = identifyBy % 10;
@@ -345,7 +537,10 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
   std::ostringstream out;
   if (!plain) out << "<HEADER>\n" << AsciiUpperText(name) << "\n</HEADER>\n<DATA>\n";
   int count = 0;
-  if (kind == KyOlderTextDisplayFilters)
+  int unlinked = 0;
+  if (kind == KyOlderTextInjectionGroups)
+    count = WriteInjectionGroupsOld(ps, out, identifyBy, &unlinked);
+  else if (kind == KyOlderTextDisplayFilters)
     count = WriteDisplayFiltersOld(ps, out);
   else if (kind == KyOlderTextSuperAreas)
     count = WriteSuperAreasOld(ps, out);
@@ -357,6 +552,11 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
     count = WriteBusSubstationsOld(ps, out, identifyBy);
   if (!plain) out << "</DATA>\n";
   if (!WriteTextFileSafely(fileName, out.str(), append, errorText)) return -1;
+  if (unlinked > 0)
+    AddMessageToLog(UTF8ToWide(std::to_string(unlinked) +
+                               " participation points whose devices are not in the case were not written to " +
+                               fileName + "."),
+                    true);
   AddMessageToLog(UTF8ToWide(std::to_string(count) + " " + name) +
                       GetLogText("TextFiles", "KYS_Log_recordswerewrittentofile") + UTF8ToWide(fileName + "."),
                   true);
@@ -365,11 +565,20 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
 
 int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
   std::vector<std::pair<int, std::string>> lines;
-  if (!DataLines(fileName, lines, errorText)) return -1;
+  std::string headerName;
+  if (!DataLines(fileName, lines, errorText, headerName)) return -1;
+  for (const int named : {KyOlderTextInterfaces, KyOlderTextInjectionGroups, KyOlderTextDisplayFilters,
+                          KyOlderTextDirections, KyOlderTextBusSubstations, KyOlderTextSuperAreas})
+    if (!headerName.empty() && headerName == AsciiUpperText(KyOlderTextKindName(named))) kind = named;
   // Every line is read and checked first; the changes are made when the whole file reads.
   std::vector<std::function<void()>> changes;
   int records = 0;
-  if (kind == KyOlderTextDisplayFilters) {
+  if (kind == KyOlderTextInjectionGroups) {
+    std::vector<TGroupRecord> read;
+    if (!ReadInjectionGroupLines(fileName, lines, ps, read, errorText)) return -1;
+    changes.push_back([&ps, read] { ApplyInjectionGroups(ps, read); });
+    records = static_cast<int>(read.size());
+  } else if (kind == KyOlderTextDisplayFilters) {
     for (const auto& [n, text] : lines) {
       const TWords w = SplitWords(text);
       const std::string what = w.Items.empty() ? std::string() : AsciiUpperText(w.Items[0]);

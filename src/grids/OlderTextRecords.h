@@ -1,7 +1,7 @@
-// The older text records of interfaces (kind 4, laid out in OlderTextInterfaces.h), area,
-// zone and owner display filters (kind 7), bus substation assignments (kind 14) and super
-// areas (kind 15), which the grids export and import, and the filter settings section of an
-// auxiliary file.
+// The older text records of interfaces (kind 4, laid out in OlderTextInterfaces.h), injection
+// groups (kind 5), area, zone and owner display filters (kind 7), bus substation assignments
+// (kind 14) and super areas (kind 15), which the grids export and import, and the filter
+// settings section of an auxiliary file.
 //
 // A file of a kind is, unless written plain:
 //
@@ -20,7 +20,13 @@
 //     FROM AREA 1                   AREA, ZONE or BUS with a number or quoted name, SUPERAREA
 //     TO SLACK                      or INJECTIONGROUP with a quoted name, or SLACK, and its
 //   1  BOTH                         include flag and sense: FROM-TO, TO-FROM or BOTH)
+//   INJECTIONGROUP 'West'          (kind 5: the group's name, then per point its kind, bus
+//     GEN 17 '1' 10 'SPECIFIED' NO  number or quoted name_kV, quoted ID, factor, quoted factor
+//     INJECTIONGROUP 'East' 1 'SPECIFIED' NO   kind and YES when the factor is recomputed from
+//     END                           its kind; a group point names its group)
 //   </DATA>
+//
+// Names are quoted with single quotes, an inner quote doubled.
 #pragma once
 
 #include <iosfwd>
@@ -31,13 +37,14 @@ namespace ky {
 class TPowerSystem;
 
 inline constexpr int KyOlderTextInterfaces = 4;
+inline constexpr int KyOlderTextInjectionGroups = 5;
 inline constexpr int KyOlderTextDisplayFilters = 7;
 inline constexpr int KyOlderTextDirections = 13;
 inline constexpr int KyOlderTextBusSubstations = 14;
 inline constexpr int KyOlderTextSuperAreas = 15;
 
-// "interface records", "display filters", "direction records", "bus substation records",
-// "superarea records";
+// "interface records", "injection groups", "display filters", "direction records", "bus
+// substation records", "superarea records";
 // empty for another kind.
 std::string KyOlderTextKindName(int kind);
 
@@ -48,6 +55,10 @@ bool WriteFilterSettingsSection(TPowerSystem& ps, std::ostream& out, std::string
 // The records of the kinds; the number of lines (kind 7) or records written.
 int WriteDisplayFiltersOld(const TPowerSystem& ps, std::ostream& out);
 int WriteSuperAreasOld(const TPowerSystem& ps, std::ostream& out);
+// IdentifyBy: the units digit names the buses of points (0 by number, 1 by name_kV). The
+// number of groups written; points whose device is not in the case are left out and
+// counted in UnlinkedLeftOut.
+int WriteInjectionGroupsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy, int* unlinkedLeftOut = nullptr);
 // IdentifyBy: the units digit names areas, zones and buses (0 by number, 1 by name); the
 // interface records (kind 4) are in OlderTextInterfaces.h.
 int WriteDirectionsOld(const TPowerSystem& ps, std::ostream& out, int identifyBy);
@@ -64,11 +75,14 @@ inline constexpr int KyAskOverwriteYesNo = 1;
 int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, int identifyBy, int askStyle,
                           int kind, std::string& errorText, bool plain = false);
 
-// Reads a file of the kind into the case. A line that cannot be read, or names an area,
-// zone or bus the case does not have, is refused naming its line; the case is changed only
-// when the whole file reads. The number of records read; -1 with the reason on failure.
-// A direction read whose name the case has is edited; another is added (replacing one
-// between the same two ends).
+// Reads a file of the kind into the case; a tagged file's header names the kind it holds,
+// which then goes before the kind given. A line that cannot be read, or names an area,
+// zone, bus or device the case does not have, is refused naming its line; the case is
+// changed only when the whole file reads. The number of records read; -1 with the reason on
+// failure. A direction read whose name the case has is edited; another is added (replacing
+// one between the same two ends). An injection group read whose name the case has (in any
+// letter case) takes the points read beside its own (a point of the same device is
+// updated); a group point may name a group defined later in the file.
 int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
 
 // Lets the auxiliary file loader read the older text records of every kind above.

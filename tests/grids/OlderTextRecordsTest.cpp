@@ -12,8 +12,12 @@
 #include "grids/CaseGridTestSupport.h"
 #include "grids/OlderTextRecords.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
@@ -165,6 +169,63 @@ TEST_F(OlderTextRecordsTest, DirectionRecordsWrittenByNumberOrByNameReadBackEqua
   }
 }
 
+// The groups of the case, each with its points in order: kind, device, factor, factor kind
+// and fixed flag.
+std::string GroupsText(const TPowerSystem& ps) {
+  std::ostringstream text;
+  text.precision(17);
+  for (const auto& group : ps.InjectionGroups()) {
+    text << group->GetName() << ":";
+    for (const auto& point : group->Points())
+      text << " [" << int(point->GetType()) << " " << point->GetDevice()->GetDescription(0, true) << " "
+           << point->GetFactor() << " " << int(point->GetKind()) << (point->GetFixed() ? " fixed" : " auto") << "]";
+    text << "\n";
+  }
+  return text.str();
+}
+
+TEST_F(OlderTextRecordsTest, InjectionGroupsWrittenByNumberOrByNameReadBackEqual) {
+  // "O'Neil" holds "Zeta", which the file writes after it; factors keep every digit.
+  auto later = std::make_unique<TInjectionGroup>("Zeta", ps_.get());
+  later->AddOrUpdatePoint(ps_->GetBusByNumber(2)->FindLoad("1"), KyPointLoad, false, KyPFLoadMW, 20);
+  later->AddOrUpdatePoint(ps_->GetBusByNumber(3)->FindSwitchedShunt("1"), KyPointShunt, true, KyPFMaxShuntInc,
+                          1.0 / 3.0);
+  // A 69 kV bus: its name_kV text holds a blank before the voltage.
+  later->AddOrUpdatePoint(ps_->GetBusByNumber(5)->FindLoad("1"), KyPointLoad, true, KyPFSpecified, 4);
+  TInjectionGroup* nested = ps_->GetInjectionGroup(ps_->AddInjectionGroup(std::move(later)));
+  auto first = std::make_unique<TInjectionGroup>("O'Neil", ps_.get());
+  first->AddOrUpdatePoint(ps_->GetBusByNumber(1)->FindGen("1"), KyPointGen, true, KyPFSpecified, 0.1 + 0.2);
+  first->AddOrUpdatePoint(nested, KyPointGroup, false, KyPFSpecified, 2);
+  ps_->AddInjectionGroup(std::move(first));
+  ps_->AddInjectionGroup(std::make_unique<TInjectionGroup>("Empty", ps_.get()));
+  const std::string before = GroupsText(*ps_);
+  ASSERT_NE(before.find("O'Neil: [0"), std::string::npos) << before;
+
+  for (const int by : {0, 1}) {
+    const std::string file = File(by == 0 ? "groups_by_number.txt" : "groups_by_name.txt");
+    std::string error;
+    ASSERT_EQ(OpenTextFileForOutput(file, *ps_, by, KyAskOverwriteAppendCancel, KyOlderTextInjectionGroups, error), 3)
+        << error;
+    const std::string text = Read(file);
+    EXPECT_EQ(text.rfind("<HEADER>\nINJECTION GROUPS\n</HEADER>\n<DATA>\n", 0), 0U) << text;
+    EXPECT_NE(text.find("INJECTIONGROUP 'O''Neil'\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(by == 0 ? "  GEN 1 '1' " : "  GEN 'One_138.00' '1' "), std::string::npos) << text;
+    EXPECT_NE(text.find("  INJECTIONGROUP 'Zeta' 2 'SPECIFIED' YES\n"), std::string::npos) << text;
+
+    // Into a case without groups: the same groups. The header names the kind, so a file
+    // handed over as another kind still reads as groups.
+    ps_->FreeInjectionGroups();
+    InstallOlderTextRecordReader();
+    TKyGenericDataModel* model = ps_.get();
+    EXPECT_TRUE(LoadAuxFile(file, model, KyOlderTextDisplayFilters, nullptr, error)) << error;
+    EXPECT_EQ(GroupsText(*ps_), before) << Read(file);
+
+    // Into the case that has them: nothing doubles.
+    EXPECT_EQ(ReadOlderTextRecords(file, *ps_, KyOlderTextInjectionGroups, error), 3) << error;
+    EXPECT_EQ(GroupsText(*ps_), before);
+  }
+}
+
 TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
   struct TCase {
     int Kind;
@@ -180,6 +241,15 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
       {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n  TO SLACK\n1  SIDEWAYS\n", "line 5"},
       {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n", "not complete"},
       {KyOlderTextDirections, "BY SIZE\n", "line 1"},
+      {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  GEN 1 '9' 1 'SPECIFIED' NO\n  END\n", "line 2"},
+      {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  GEN 1 '1' 1,5 'SPECIFIED' NO\n  END\n", "line 2"},
+      {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  LOAD 2 '1' 1 'MAX LOAD' NO\n  END\n", "line 2"},
+      {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  INJECTIONGROUP 'H' 1 'SPECIFIED' NO\n  END\n",
+       "line 2"},
+      {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  INJECTIONGROUP 'g' 1 'SPECIFIED' NO\n  END\n",
+       "line 2"},
+      {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  SHUNT 3 '1' 1 'SPECIFIED' NO\n", "no END"},
+      {KyOlderTextInjectionGroups, "GEN 1 '1' 1 'SPECIFIED' NO\n", "line 1"},
   };
   for (const TCase& c : cases) {
     {
@@ -193,6 +263,7 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
     EXPECT_EQ(ps_->Areas().front()->GetFilterIncluded(), shown);
     EXPECT_EQ(ps_->SuperAreaCount(), 0);
     EXPECT_EQ(ps_->DirectionCount(), 0);
+    EXPECT_EQ(ps_->InjectionGroupCount(), 0);
   }
 }
 

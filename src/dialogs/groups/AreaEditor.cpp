@@ -5,15 +5,21 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/SuperArea.h"
 #include "objects/KyObjectText.h"
+#include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
 namespace {
 
 constexpr const char* kAreaUnit = "AreaROpt";
+
 
 }  // namespace
 
@@ -72,6 +78,7 @@ void TAreaEditor::Load(int slot) {
   v.PVCQMultiplier = area->GetPVCQMultiplier();
   v.CostReferenceKind = area->GetMargCostReferenceKind();
   v.CostReferenceText = area->GetMargCostReferenceText();
+  v.SuperArea = area->GetSuperArea() ? area->GetSuperArea()->GetName() : std::string();
   Values = v;
   loaded_.Clear();
   loaded_.Remember("LoadMWMultValue", v.LoadMWMult);
@@ -83,6 +90,14 @@ void TAreaEditor::Step(int delta) {
   const int slot = Slot();
   const int next = slot + delta;
   if (slot > 0 && next >= 1 && next <= ps_.AreaCount()) Load(next);
+}
+
+bool TAreaEditor::MoveToObject(const TKyObject* object) {
+  const auto* area = dynamic_cast<const TArea*>(object);
+  const int slot = area ? ps_.FindAreaIndex(area->GetNumber()) : 0;
+  if (slot <= 0) return false;
+  Load(slot);
+  return true;
 }
 
 bool TAreaEditor::FindByNumber(std::string_view text) {
@@ -105,6 +120,47 @@ bool TAreaEditor::FindByName(std::string_view text) {
   }
   Load(slot);
   return true;
+}
+
+bool CostReferenceNamesObject(int kind) { return kind == 2 || kind == 3; }
+
+std::string CostReferenceTextOf(const TKyObject& object) {
+  if (const auto* group = dynamic_cast<const TInjectionGroup*>(&object)) return group->GetName();
+  if (const auto* bus = dynamic_cast<const TBus*>(&object))
+    return TrimBlank(bus->GetName()) + " (" + std::to_string(bus->GetBusNum()) + ")";
+  return {};
+}
+
+TAreaSummary AreaSummaryShown(const TArea& area) {
+  TAreaSummary s;
+  struct TRow {
+    const char* MW;
+    const char* Mvar;
+    int Location;
+    int Decimals;
+  };
+  const TRow rows[] = {{"BGLoadMW", "BGLoadMVR", 0, 1},  {"BGGenMW", "BGGenMVR", 0, 1},
+                       {"BGLossMW", "BGLossMVR", 0, 2},  {"BGIntMW", "BGIntMVR", 0, 1},
+                       {"BGShuntMW", "BGShuntMVR", 2, 1}, {"BGShuntMW", "BGShuntMVR", 1, 1},
+                       {"BGShuntMW", "BGShuntMVR", 3, 1}};
+  for (std::size_t i = 0; i < s.Totals.size(); ++i) {
+    s.Totals[i][0] = ObjectFieldText(area, rows[i].MW, rows[i].Location, 0, rows[i].Decimals);
+    s.Totals[i][1] = ObjectFieldText(area, rows[i].Mvar, rows[i].Location, 0, rows[i].Decimals);
+  }
+  const double base = GetDisplaySBase();
+  s.ScheduledMW = EntryText(0, 1, area.GetTransactionInterchange() * base);
+  s.ACE = EntryText(0, 1, area.GetTieFlowACE(nullptr, TPowerSystem::UseDCApprox()) * base);
+  s.MultipleIslands = area.GetIslands().size() > 1;
+  s.GenUp = ObjectFieldText(area, "BGGenAGCRangeUp", 0, 0, 1);
+  s.GenDown = ObjectFieldText(area, "BGGenAGCRangeDown", 0, 0, 1);
+  s.ParticipationFactor = ObjectFieldText(area, "BGGenPart", 0, 0, 2);
+  s.Lambda =
+      area.GetAGCStatus() == KyAGCED ? EntryText(0, 2, area.GetLambda() / TTesSolutionOptions::getSBase()) : "Off ED";
+  const char* const lmp[] = {"BGLambdaAvg", "BGLambdaSD", "BGLambdaMin", "BGLambdaMax"};
+  for (std::size_t i = 0; i < s.LMP.size(); ++i) s.LMP[i] = ObjectFieldText(area, lmp[i], 0, 0, 2);
+  const char* const costs[] = {"GenProdCost", "GenProdCostUnscaled", "GenLMPProfitUnscaled"};
+  for (std::size_t i = 0; i < s.Costs.size(); ++i) s.Costs[i] = ObjectFieldText(area, costs[i], 0, 0, 2);
+  return s;
 }
 
 double TAreaEditor::HourlyCost() const {
@@ -147,9 +203,14 @@ bool TAreaEditor::Save() {
   area->SetAutoSS(Values.AutoShunts ? 1 : 0);
   area->SetAutoXF(Values.AutoTransformers ? 1 : 0);
   area->SetSlackBus(Values.SlackBus);
+  const std::uint8_t statusBefore = area->GetAGCStatus();
   area->EnterAGCStatus(static_cast<std::uint8_t>(AreaStatusOfControlItem(Values.ControlItem)));
+  // In Run mode a changed status is checked against the islands the area spans: its AGC goes
+  // off, with the message, when its generation lies in several islands other areas share.
+  if (IsRunMode() && area->GetAGCStatus() != statusBefore) area->CheckIslandSpan(true);
   area->SetEnforceGenMWLimits(Values.GenMWLimits ? 2 : 0);
   area->SetMarginalCostReference(static_cast<std::uint8_t>(Values.CostReferenceKind), Values.CostReferenceText);
+  area->SetSuperAreaByName(TrimBlank(Values.SuperArea), true);
   area->SetUnspecifiedInterchange(ReadEntryNumberDef(Values.UnspecifiedMW, area->GetUnspecifiedInterchange() * base) /
                                   base);
   area->SetEDUsePenaltyFactors(Values.EDIncludeLossPF);

@@ -1,8 +1,9 @@
 // The owner dialog's model, without Qt: which owner is shown (kept by its number, so that a
 // window left open finds it again after owners came or went), the steps and look-ups by
-// number and by name, and the rename an unknown name offers.
+// number and by name, the rename an unknown name offers, and the figures it shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,26 @@ namespace ky {
 
 class TOwnerObject;
 class TPowerSystem;
+
+// The "General Info" figures of an owner for the case's view, as shown (empty where the owner
+// has no value): the devices owned; load and generation MW and Mvar; bus, switched and line
+// shunt MW and Mvar; the buses, loads, generators and lines owned; the unscaled production
+// cost; and, only when a bus of the owner or of one of its generators is under OPF control,
+// the LMP average, deviation, minimum and maximum, the scaled production cost and the LMP
+// profit.
+struct TOwnerSummary {
+  std::string Devices;
+  std::array<std::string, 2> Load, Gen;
+  std::array<std::array<std::string, 2>, 3> Shunts;  // bus, switched, line
+  std::string Buses, Loads, Gens, Lines;
+  std::string UnscaledCost;
+  bool HasOPFResults = false;
+  std::array<std::string, 4> LMP;
+  std::string ScaledCost, LMPProfit;
+};
+// Whether a bus of the owner, or the bus of one of its generators, is under OPF control.
+bool OwnerHasOPFBuses(const TOwnerObject& owner);
+TOwnerSummary OwnerSummaryShown(const TOwnerObject& owner);
 
 class TOwnerEditor {
  public:

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "files/OptionsAux.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -338,6 +341,13 @@ int AutoInsertInjectionGroups(TPowerSystem& ps, const TAutoInsertGroupsRules& ru
   ps.CheckInjectionGroups();
   ps.SetModified(true);
   return made;
+}
+
+bool SaveAutoInsertOptionsToAux(TKyGenericDataModel& model, const TAutoInsertGroupsRules& rules,
+                                const std::string& fileName, std::string& errorText) {
+  rules.Store();
+  std::ostringstream out;
+  return WriteAutoInsertOptionsToAux(out, model, errorText) && WriteFileSafely(fileName, out.str(), errorText);
 }
 
 }  // namespace ky

@@ -12,6 +12,7 @@
 
 namespace ky {
 
+class TKyGenericDataModel;
 class TPowerSystem;
 
 // The grouping objects.
@@ -71,6 +72,11 @@ std::pair<int, int> MaxCustomFieldLocations(int elementKind);
 bool AutoInsertButtonEnabled(const TAutoInsertGroupsRules& rules, std::string_view valueText);
 // The example name the dialog shows under its naming choices.
 std::string AutoInsertNamePreview(const TAutoInsertGroupsRules& rules);
+
+// "Save To Aux": stores the rules in the options, then writes the options' section to the
+// file (through a temporary file). False with the reason.
+bool SaveAutoInsertOptionsToAux(TKyGenericDataModel& model, const TAutoInsertGroupsRules& rules,
+                                const std::string& fileName, std::string& errorText);
 
 // Deletes every injection group of the case, last first (each deletion drops its interface
 // references and marks the case modified).

@@ -1,20 +1,33 @@
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
 
+#include <filesystem>
+
 #include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
 #include "dialogs/injection/InjectionGroupAutoInsert.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/GroupGrids.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/OlderTextRecords.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
 namespace {
 constexpr const char* kGridUnit = "PartGroupGrid";
-}
+constexpr const char* kOldFormatItem = "KYS_PMI_InjectionGroupsinTessarine6or7format";
+constexpr const char* kSaveFilter =
+    "Text File (*.txt)|*.txt|Auxiliary Files (*.aux)|*.aux|Injection groups (*.igr)|*.igr|All Files (*.*)|*.*";
+constexpr const char* kImportFilter =
+    "Text File (*.txt)|*.txt|Auxiliary Files (*.aux)|*.aux|Injection group data (*.igr)|*.igr|All Files (*.*)|*.*";
+}  // namespace
 
 bool HasUnlinkedPartPoints(const TPowerSystem& ps) {
   for (const auto& group : ps.InjectionGroups())
@@ -36,6 +49,33 @@ bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port) {
     return false;
   DeleteAllInjectionGroups(ps);
   return true;
+}
+
+int SaveInjectionGroupsOldFormat(const TPowerSystem& ps, const std::string& fileName, bool busesByName) {
+  const std::string extension = std::filesystem::path(fileName).extension().string();
+  const bool plain = AsciiUpperText(extension) == ".IGR";
+  std::string error;
+  const int written = OpenTextFileForOutput(fileName, ps, busesByName ? 1 : 0,
+                                            plain ? KyAskOverwriteYesNo : KyAskOverwriteAppendCancel,
+                                            KyOlderTextInjectionGroups, error, plain);
+  if (written < 0) {
+    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  } else if (written == 0) {
+    AddMessageToLog(GetLogText(kGridUnit, "KYS_Log_Norecordswerewritten"), true);
+  } else {
+    AddMessageToLog(GetLogText(kGridUnit, "KYS_Log_Savedrecordstofile:1") +
+                        UTF8ToWide(KyOlderTextKindName(KyOlderTextInjectionGroups)) +
+                        GetLogText(kGridUnit, "KYS_Log_Savedrecordstofile:2") + UTF8ToWide(fileName) + u".",
+                    true);
+  }
+  return written;
+}
+
+bool ImportInjectionGroupsFromFile(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port) {
+  if (DeleteGroupsBeforeImport(ps, port)) RequestRefreshAllDisplays();
+  TKyGenericDataModel* model = &ps;
+  std::string error;
+  return LoadAuxFile(fileName, model, KyOlderTextInjectionGroups, GetKyLogSink(), error);
 }
 
 TKyInjectionGroupGridHooks& KyInjectionGroupGridHooks() {
@@ -80,6 +120,20 @@ void TKyParticipationGroupGrid::AddLocalMenuItems() {
   AddLocalMenuItem("AutoInsertInjectionGroups", u"Auto Insert Injection Groups...", [this] { AutoInsertGroupsCommand(); });
   AddLocalMenuItem("Maintenance", u"Maintenance...", [this] { MaintenanceCommand(); });
   AddLocalMenuItem("RelinkUnlinkedElements", u"Relink Unlinked Elements", [this] { RelinkUnlinkedCommand(); });
+  const std::u16string caption = GetPmiText("partgroupgrid", kOldFormatItem);
+  if (TKyMenuItem* saveAs = LocalMenu().Find("KYS_PMI_SaveAs"))
+    saveAs->Add(std::string(kOldFormatItem) + ":save", caption, [this] { SaveOldFormatCommand(); });
+  if (TKyMenuItem* load = LocalMenu().Find("KYS_PMI_Load"))
+    load->Add(std::string(kOldFormatItem) + ":load", caption, [this] { ImportGroupsFromFile(); });
+}
+
+bool TKyParticipationGroupGrid::PrepareLocalMenu() {
+  const bool shown = TKyElementStringGrid::PrepareLocalMenu();
+  if (TKyMenuItem* relink = MenuItem("RelinkUnlinkedElements")) {
+    const TPowerSystem* ps = GetPowerSystem();
+    relink->Visible = ps && HasUnlinkedPartPoints(*ps);
+  }
+  return shown;
 }
 
 IObjectDialogPort& TKyParticipationGroupGrid::ThePort() { return Port ? *Port : sinkPort_; }
@@ -134,5 +188,26 @@ void TKyParticipationGroupGrid::RelinkUnlinkedCommand() {
   MarkRecordsChanged();
   RefreshData();
 }
+
+void TKyParticipationGroupGrid::SaveOldFormatCommand() {
+  const TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  const std::optional<TKyGridSaveChoice> choice = KyGridFrontEnd().ChooseGridSaveFile(kSaveFilter, "aux", 2, true);
+  if (!choice || choice->FileName.empty()) return;
+  SaveInjectionGroupsOldFormat(*ps, choice->FileName, choice->IdentifyByName);
+}
+
+void TKyParticipationGroupGrid::ImportGroupsFromFile() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  if (const std::optional<std::string> file = KyGridFrontEnd().ChooseOpenFile(kImportFilter, "aux");
+      file && !file->empty())
+    ImportInjectionGroupsFromFile(*ps, *file, ThePort());
+  MarkRecordsChanged();
+  RequestRefreshAllDisplays();
+  RefreshData();
+}
+
+void TKyParticipationGroupGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave(kGridUnit); }
 
 }  // namespace ky

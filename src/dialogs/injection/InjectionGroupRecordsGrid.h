@@ -23,6 +23,17 @@ void AskSaveUnlinkedPartPoints(const TPowerSystem& ps, IObjectDialogPort& port);
 // (Yes deletes them). A case without groups asks nothing. Answers whether they were deleted.
 bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port);
 
+// The older-format save of every group of the case: a file named .igr (in any letter case)
+// is written without the header block, after an overwrite question; any other file with it,
+// an existing one offering Overwrite, Append or Cancel. BusesByName names the buses of
+// points by name_kV (else by number). The count is logged under the grid's texts. Answers the
+// groups written, 0 when cancelled or none, -1 when the file cannot be written (reported).
+int SaveInjectionGroupsOldFormat(const TPowerSystem& ps, const std::string& fileName, bool busesByName);
+// The import of groups from an auxiliary file or an older-format file: asks about the
+// groups the case has (DeleteGroupsBeforeImport), then reads the file whichever the answer.
+// False when the file could not be read (the reason is logged).
+bool ImportInjectionGroupsFromFile(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port);
+
 // The dialogs the grid's commands open, installed by the front end (none: the command does
 // nothing). Each answers whether the case changed.
 struct TKyInjectionGroupGridHooks {
@@ -39,6 +50,8 @@ class TKyParticipationGroupGrid : public TKyElementStringGrid {
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
   void AddLocalMenuItems() override;
+  // Relink Unlinked Elements is offered only while a group holds an unlinked point.
+  bool PrepareLocalMenu() override;
   // A new group (the "Injection Groups" dialog without elements).
   void DoInsert() override;
   // The "Injection Groups" dialog on the current row's group.
@@ -53,6 +66,11 @@ class TKyParticipationGroupGrid : public TKyElementStringGrid {
   void AutoInsertGroupsCommand();
   void MaintenanceCommand();
   void RelinkUnlinkedCommand();
+  // The file dialogs of the older-format save and of the import, then the work above.
+  void SaveOldFormatCommand();
+  void ImportGroupsFromFile();
+  // Before an auxiliary save: how the buses of points are identified, for this file only.
+  void BeforeAuxSave() override;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;

@@ -1,13 +1,20 @@
 // The area dialog's model on the 240-bus case (4 areas): the control options and their
-// refusals, the hourly cost it shows, what Save writes and what it refuses.
+// refusals, the hourly cost and the totals it shows, what Save writes and what it refuses.
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/groups/AreaEditor.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "foundation/StringClass.h"
 #include "network/groups/Area.h"
+#include "network/groups/AreaAGCCheck.h"
+#include "objects/ModeFlags.h"
+#include "network/groups/SuperArea.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky {
 namespace area_editor_test {
@@ -121,6 +128,97 @@ TEST_F(AreaEditorTest, NavigationStaysWithinTheTableAndUnknownKeysAreReported) {
   EXPECT_FALSE(editor.FindByName("NO SUCH AREA"));
   EXPECT_EQ(editor.Slot(), 3);
   EXPECT_EQ(port_.messages.size(), 2U);
+}
+
+TEST_F(AreaEditorTest, SaveJoinsTheSuperAreaAsAnsweredAndKeepsTheCostReference) {
+  test::TQueuedAnswerSinkScope answers;
+  TAreaEditor editor(ps_, port_, 1);
+  TArea* area = editor.Area();
+  ASSERT_FALSE(area->GetSuperArea());
+  // An unknown super area answered No: the area stays in none, the rest is written.
+  answers.sink.answers = {KyResultNo};
+  editor.Values.SuperArea = "Desert";
+  editor.Values.CostReferenceKind = 3;
+  TBus* bus = nullptr;
+  for (TBus* b : ps_.Buses())
+    if (b && b->GetArea() == area) bus = b;
+  ASSERT_TRUE(bus);
+  editor.Values.CostReferenceText = CostReferenceTextOf(*bus);
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(answers.sink.boxes.size(), 1U);
+  EXPECT_FALSE(area->GetSuperArea());
+  EXPECT_EQ(area->GetMargCostReferenceKind(), 3);
+  EXPECT_EQ(area->GetMargCostReferenceText(), TrimBlank(bus->GetName()) + " (" + std::to_string(bus->GetBusNum()) + ")");
+  EXPECT_EQ(editor.Values.SuperArea, "") << "shown again as stored";
+  // Yes makes it; the shown area is then in it, and a blank name takes it out again.
+  answers.sink.answers = {KyResultYes};
+  editor.Values.SuperArea = "Desert";
+  ASSERT_TRUE(editor.Save());
+  ASSERT_TRUE(area->GetSuperArea());
+  EXPECT_EQ(area->GetSuperArea()->GetName(), "Desert");
+  EXPECT_EQ(editor.Values.SuperArea, "Desert");
+  editor.Values.SuperArea = " ";
+  ASSERT_TRUE(editor.Save());
+  EXPECT_FALSE(area->GetSuperArea());
+  EXPECT_EQ(answers.sink.boxes.size(), 2U) << "a known or blank name asks nothing";
+  EXPECT_TRUE(CostReferenceNamesObject(2) && CostReferenceNamesObject(3));
+  EXPECT_FALSE(CostReferenceNamesObject(0) || CostReferenceNamesObject(1));
+}
+
+TEST_F(AreaEditorTest, TheChoosersAnswerShowsAnAreaAndIgnoresAnythingElse) {
+  TAreaEditor editor(ps_, port_, 1);
+  TArea* third = ps_.GetArea(3);
+  EXPECT_TRUE(editor.MoveToObject(third));
+  EXPECT_EQ(editor.Area(), third);
+  EXPECT_FALSE(editor.MoveToObject(ps_.Buses().front()));
+  EXPECT_FALSE(editor.MoveToObject(nullptr));
+  EXPECT_EQ(editor.Area(), third);
+}
+
+TEST_F(AreaEditorTest, InRunModeAChangedStatusIsCheckedAgainstTheAreasIslands) {
+  TAreaEditor editor(ps_, port_, 1);
+  editor.Area()->SetAGCStatus(0);
+  editor.Load(1);
+  struct TCase {
+    bool Run;
+    int Item;
+    int Checks;
+  };
+  // Edit mode never checks; Run mode checks a change only.
+  for (const TCase& c : {TCase{false, 2, 0}, TCase{true, 2, 0}, TCase{true, 0, 1}, TCase{true, 2, 1}}) {
+    SetRunMode(c.Run);
+    const int before = KyAreaIslandCheckCount();
+    editor.Values.ControlItem = c.Item;
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(KyAreaIslandCheckCount() - before, c.Checks) << c.Run << " " << c.Item;
+  }
+  SetRunMode(false);
+}
+
+TEST_F(AreaEditorTest, TheSummaryShowsTheAreasTotalsAndItsLambdaOnlyOnEconomicDispatch) {
+  TArea* area = ps_.GetArea(1);
+  const double base = GetDisplaySBase();
+  // The load of the area's own loads, summed here.
+  double load = 0;
+  for (const TBus* bus : ps_.Buses())
+    if (bus)
+      for (const TBusLoad* l : bus->Loads())
+        if (l->GetArea() == area && l->IsInService()) load += l->GetMW(false) * base;
+  ASSERT_GT(load, 0);
+  area->SetUnspecifiedInterchange(0.5);
+  area->SetAGCStatus(KyAGCED);
+  area->SetLambda(2500);
+  TAreaSummary s = AreaSummaryShown(*area);
+  EXPECT_NEAR(std::stod(s.Totals[0][0]), load, 0.051);
+  // Generation less load, shunts and losses is the interchange.
+  const auto mw = [&s](std::size_t row) { return std::stod(s.Totals[row][0]); };
+  EXPECT_NEAR(mw(1) - mw(0) - mw(2) - mw(4) - mw(5) - mw(6), mw(3), 1.0);
+  EXPECT_EQ(s.ScheduledMW, "50.0") << "the unspecified interchange, no transactions";
+  EXPECT_EQ(s.Lambda, "25.00");
+  area->SetAGCStatus(0);
+  s = AreaSummaryShown(*area);
+  EXPECT_EQ(s.Lambda, "Off ED");
+  EXPECT_FALSE(s.GenUp.empty());
 }
 
 }  // namespace area_editor_test

@@ -1,9 +1,12 @@
 // The owner dialog's model on the 14-bus case (2 owners): steps, look-ups, the rename an
-// unknown name offers, and the shown owner kept by its number.
+// unknown name offers, the shown owner kept by its number, and the figures it shows.
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/groups/OwnerEditor.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "support/TestCaptions.h"
 
@@ -74,6 +77,27 @@ TEST_F(OwnerEditorTest, AnUnknownNameRenamesAtOnceAndYesToAllStopsAsking) {
   EXPECT_TRUE(port_.script.empty());
   EXPECT_FALSE(editor.FindByName("  ")) << "a blank name renames nothing";
   EXPECT_EQ(owner->GetName(), "THIRD");
+}
+
+TEST_F(OwnerEditorTest, TheSummaryShowsOPFFiguresOnlyForAnOwnerUnderOPFControl) {
+  TOwnerEditor editor(ps_, port_, 0);
+  TOwnerObject* owner = editor.Owner();
+  ASSERT_GT(owner->GenCount(), 0);
+  TOwnerSummary s = OwnerSummaryShown(*owner);
+  EXPECT_GT(std::stod(s.Gen[0]), 0);
+  EXPECT_EQ(s.Buses, std::to_string(owner->BusCount()));
+  EXPECT_EQ(s.Shunts[0][0], "0.0") << "bus shunts with one decimal";
+  EXPECT_FALSE(s.UnscaledCost.empty());
+  EXPECT_FALSE(s.HasOPFResults);
+  for (const std::string& text : s.LMP) EXPECT_TRUE(text.empty());
+  EXPECT_TRUE(s.ScaledCost.empty() && s.LMPProfit.empty()) << "no OPF-controlled bus: no OPF figures";
+
+  // The area of the owner's first generator on OPF control.
+  owner->GetGen(1)->GetBus()->GetArea()->SetAGCStatus(KyAGCOPF);
+  s = OwnerSummaryShown(*owner);
+  EXPECT_TRUE(s.HasOPFResults);
+  EXPECT_FALSE(s.LMP[0].empty());
+  EXPECT_FALSE(s.ScaledCost.empty());
 }
 
 }  // namespace owner_editor_test

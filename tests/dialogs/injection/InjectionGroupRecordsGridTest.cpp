@@ -1,14 +1,25 @@
 // The injection group records grid on the 14-bus case: its rows and columns, the question
-// about unlinked points before an auxiliary save, and the deletion question of an import.
+// about unlinked points before an auxiliary save, the deletion question of an import, and
+// the older-format save and import.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
+#include "grids/GroupGrids.h"
+#include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/OlderTextRecords.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "objects/BasicObj.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace injection_records_grid_test {
@@ -49,10 +60,22 @@ TEST_F(InjectionGroupRecordsGridTest, UnlinkedPointsAreAskedAboutOnlyWhenThereAr
   EXPECT_FALSE(SaveUnlinkedPartPointsInAux());
   EXPECT_TRUE(port_.asked.empty());
 
+  // The relink command is offered only while there is something to relink.
+  TKyParticipationGroupGrid grid(&ps_);
+  grid.AfterConstruction();
+  grid.RefreshDisplay();
+  const auto relinkShown = [&grid] {
+    grid.PrepareLocalMenu();
+    const TKyMenuItem* item = grid.MenuItem("RelinkUnlinkedElements");
+    return item && item->Visible;
+  };
+  EXPECT_FALSE(relinkShown());
+
   auto unlinked = std::make_unique<TPartPoint>(nullptr, 1.0, KyPointUnlinkedGen, KyPFSpecified, true, &group);
   unlinked->SetText(0, "GEN 99 1");
   group.AppendPoint(std::move(unlinked));
   ASSERT_TRUE(HasUnlinkedPartPoints(ps_));
+  EXPECT_TRUE(relinkShown());
   for (const int answer : {1, 0}) {
     port_.script = {{"unlinked points", answer}};
     AskSaveUnlinkedPartPoints(ps_, port_);
@@ -71,6 +94,80 @@ TEST_F(InjectionGroupRecordsGridTest, AnImportAsksToDeleteOnlyExistingGroups) {
   port_.script = {{"Delete the 2 existing injection groups", 1}};
   EXPECT_TRUE(DeleteGroupsBeforeImport(ps_, port_));
   EXPECT_EQ(ps_.InjectionGroupCount(), 0);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(InjectionGroupRecordsGridTest, TheAuxiliarySaveNamesPointBusesAsChosenForThatFileOnly) {
+  AddGroup("West");
+  const auto saved = KyBusIdentifierQuestion();
+  const int style = KeyIdentifierChoice.load();
+  for (const auto& [answer, busText] :
+       std::vector<std::pair<std::optional<int>, std::string>>{{1, "\"BUS2_ 69.00\" \"1"}, {0, " 2 \"1"}}) {
+    SCOPED_TRACE(busText);
+    KyBusIdentifierQuestion() = [answer = answer](std::string_view unit, int) {
+      EXPECT_EQ(unit, "PartGroupGrid");
+      return answer;
+    };
+    TKyParticipationGroupGrid grid(&ps_);
+    grid.AfterConstruction();
+    grid.RefreshDisplay();
+    const std::filesystem::path file = test::UniqueTempPath("groups.aux");
+    ASSERT_TRUE(grid.SaveRecords(file.string(), false, false, nullptr, 0));
+    EXPECT_EQ(KeyIdentifierChoice.load(), style) << "the choice holds for that file only";
+    const std::string all = ReadText(file);
+    std::filesystem::remove(file);
+    const std::size_t sub = all.find("<SUBDATA PartPoint>");
+    ASSERT_NE(sub, std::string::npos) << all;
+    const std::string point = all.substr(sub, all.find("</SUBDATA>", sub) - sub);
+    EXPECT_NE(point.find(busText), std::string::npos) << point;
+  }
+  KyBusIdentifierQuestion() = saved;
+}
+
+TEST_F(InjectionGroupRecordsGridTest, OlderFormatSaveWritesIgrPlainAndOffersAppendElsewhere) {
+  AddGroup("West");
+  const std::filesystem::path dir = test::UniqueTempPath("igr_save");
+  std::filesystem::create_directories(dir);
+  test::TQueuedAnswerSinkScope answers;
+  struct TCase {
+    const char* Name;
+    bool Header;
+  };
+  for (const TCase c : {TCase{"groups.igr", false}, TCase{"GROUPS2.IGR", false}, TCase{"groups.txt", true}}) {
+    const std::string file = (dir / c.Name).string();
+    ASSERT_EQ(SaveInjectionGroupsOldFormat(ps_, file, false), 1) << c.Name;
+    const std::string written = ReadText(file);
+    EXPECT_EQ(written.rfind(c.Header ? "<HEADER>\nINJECTION GROUPS\n" : "INJECTIONGROUP 'West'\n  GEN 2 '1' 1 ", 0),
+              0U)
+        << written;
+    EXPECT_TRUE(answers.sink.boxes.empty()) << "a new file asks nothing";
+
+    // Saving again: .igr asks to overwrite (No keeps the file); another file offers
+    // Overwrite, Append (No) and Cancel.
+    answers.sink.answers = {KyResultNo};
+    EXPECT_EQ(SaveInjectionGroupsOldFormat(ps_, file, false), c.Header ? 1 : 0);
+    ASSERT_EQ(answers.sink.boxes.size(), 1U);
+    EXPECT_EQ((answers.sink.boxes[0].Buttons & KyBtnCancel) != 0, c.Header) << c.Name;
+    EXPECT_EQ(ReadText(file), c.Header ? written + written : written);
+    answers.sink.boxes.clear();
+  }
+
+  // Reading the .igr back: asked first, Yes deletes both groups, the file brings one back.
+  AddGroup("East");
+  InstallOlderTextRecordReader();
+  port_.script = {{"Delete the 2 existing injection groups", 1}};
+  EXPECT_TRUE(ImportInjectionGroupsFromFile(ps_, (dir / "groups.igr").string(), port_));
+  ASSERT_EQ(ps_.InjectionGroupCount(), 1);
+  EXPECT_EQ(ps_.GetInjectionGroup(0)->GetName(), "West");
+  EXPECT_EQ(ps_.GetInjectionGroup(0)->PointCount(), 1);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace injection_records_grid_test

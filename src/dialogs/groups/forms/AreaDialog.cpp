@@ -22,18 +22,24 @@
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "network/groups/BusGroupReserves.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
 #include "dialogs/groups/AreaTransactionRows.h"
 #include "dialogs/groups/forms/GroupFindBar.h"
+#include "grids/BranchGrids.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -75,10 +81,26 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   UnspecifiedStudyMW = new QLineEdit(info);
   Tolerance = new QLineEdit(info);
   HourlyCost = new QLabel(info);
+  SuperArea = new QComboBox(info);
+  SuperArea->setEditable(true);
+  infoForm->addRow(QStringLiteral("Super Area"), SuperArea);
   infoForm->addRow(QStringLiteral("Unspecified MW Interchange"), UnspecifiedStudyMW);
   infoForm->addRow(QStringLiteral("AGC Tolerance (MW)"), Tolerance);
   infoForm->addRow(QStringLiteral("Hourly Cost ($/hr)"), HourlyCost);
-  infoLayout->addLayout(infoForm);
+  BaseMW = new QLabel(info);
+  ACE = new QLabel(info);
+  infoForm->addRow(QStringLiteral("Scheduled Interchange (MW)"), BaseMW);
+  infoForm->addRow(QStringLiteral("ACE (MW)"), ACE);
+  chkMultipleIslands = new QCheckBox(QStringLiteral("Area spans multiple islands"), info);
+  chkMultipleIslands->setEnabled(false);
+  infoForm->addRow(chkMultipleIslands);
+  auto* infoTop = new QHBoxLayout;
+  infoTop->addLayout(infoForm);
+  const char* const totalNames[] = {"Load",       "Generation",      "Losses",     "Interchange",
+                                    "Bus Shunts", "Switched Shunts", "Line Shunts"};
+  QGroupBox* summary = AddMWMvarBox(info, QStringLiteral("Summary"), totalNames, totals);
+  infoTop->addWidget(summary);
+  infoLayout->addLayout(infoTop);
   fAreaStudyTransactionsShowAll = new QCheckBox(QStringLiteral("Only show areas with transactions"), info);
   infoLayout->addWidget(fAreaStudyTransactionsShowAll);
   transactions = new QTableWidget(0, 4, info);
@@ -91,7 +113,9 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
 
   // Options.
   auto* options = new QWidget(pages);
-  auto* optionsLayout = new QFormLayout(options);
+  auto* optionsColumns = new QHBoxLayout(options);
+  auto* optionsLayout = new QFormLayout;
+  optionsColumns->addLayout(optionsLayout, 3);
   ReportLimits = new QCheckBox(QStringLiteral("Report Limit Violations"), options);
   autoShunt = new QCheckBox(QStringLiteral("Automatic Switched Shunt Control"), options);
   autoxf = new QCheckBox(QStringLiteral("Automatic Transformer Control"), options);
@@ -102,6 +126,31 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   LoadMvarMultValue = new QLineEdit(options);
   optionsLayout->addRow(QStringLiteral("Load MW Multiplier"), LoadMWMultValue);
   optionsLayout->addRow(QStringLiteral("Load Mvar Multiplier"), LoadMvarMultValue);
+  auto* reference = new QGroupBox(QStringLiteral("Cost of Energy and Losses Reference"), options);
+  auto* referenceLayout = new QGridLayout(reference);
+  rgCostOfEnergyAndLossesReferenceType = new QButtonGroup(this);
+  const char* const referenceNames[] = {"Existing loss sensitivities directly", "Area's Bus' Loads",
+                                        "Injection Group", "Specific Bus"};
+  for (int i = 0; i < 4; ++i) {
+    auto* r = new QRadioButton(QString::fromLatin1(referenceNames[i]), reference);
+    rgCostOfEnergyAndLossesReferenceType->addButton(r, i);
+    referenceLayout->addWidget(r, i / 2, i % 2);
+  }
+  edCostOfEnergyAndLossesReferenceString = new QLineEdit(reference);
+  btnFindEnergyAndLossesReference = new QPushButton(QStringLiteral("Find..."), reference);
+  referenceLayout->addWidget(edCostOfEnergyAndLossesReferenceString, 2, 0);
+  referenceLayout->addWidget(btnFindEnergyAndLossesReference, 2, 1, Qt::AlignLeft);
+  optionsLayout->addRow(reference);
+  auto* results = new QGroupBox(QStringLiteral("OPF Results"), options);
+  auto* resultsLayout = new QFormLayout(results);
+  const char* const lmpNames[] = {"LMP Average", "LMP Standard Deviation", "LMP Minimum", "LMP Maximum"};
+  AddFigureRows(resultsLayout, results, lmpNames, lmp);
+  const char* const costNames[] = {"Production Cost (scaled)", "Production Cost (unscaled)", "Generator LMP Profit"};
+  AddFigureRows(resultsLayout, results, costNames, genCosts);
+  auto* resultsColumn = new QVBoxLayout;
+  resultsColumn->addWidget(results);
+  resultsColumn->addStretch(1);
+  optionsColumns->addLayout(resultsColumn, 2);
   pages->addTab(options, QStringLiteral("Options"));
 
   // Area control options.
@@ -119,6 +168,16 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   }
   btnSetParFac = new QPushButton(QStringLiteral("Set participation factors ..."), radios);
   radiosLayout->addWidget(btnSetParFac);
+  auto* agcForm = new QFormLayout;
+  GenUp = new QLabel(radios);
+  GenDown = new QLabel(radios);
+  genparfac = new QLabel(radios);
+  fLambda = new QLabel(radios);
+  agcForm->addRow(QStringLiteral("AGC Range Up (MW)"), GenUp);
+  agcForm->addRow(QStringLiteral("AGC Range Down (MW)"), GenDown);
+  agcForm->addRow(QStringLiteral("Total Participation Factor"), genparfac);
+  agcForm->addRow(QStringLiteral("Lambda"), fLambda);
+  radiosLayout->addLayout(agcForm);
   radiosLayout->addStretch(1);
   controlLayout->addWidget(radios);
   auto* slack = new QGroupBox(QStringLiteral("Slack"), control);
@@ -145,13 +204,25 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
   pages->addTab(control, QStringLiteral("Area Control Options"));
   reserves = new TfrmOPFBGReservesForm(pages);
   pages->addTab(reserves, QStringLiteral("OPF"));
+  custom = new TfrmKyDataObject(TArea::StaticClass(), pages);
+  pages->addTab(custom, QStringLiteral("Custom"));
+  const char* const gridPageNames[] = {"Tie Lines", "Buses", "Gens", "Loads"};
+  for (std::size_t p = 0; p < gridPages_.size(); ++p) {
+    gridPages_[p] = new QWidget(pages);
+    new QVBoxLayout(gridPages_[p]);
+    pages->addTab(gridPages_[p], QString::fromLatin1(gridPageNames[p]));
+  }
   layout->addWidget(pages, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
+  // Find... beside OK, Save and Cancel.
+  btnFind = new QPushButton(QStringLiteral("Find..."), this);
+  if (auto* row = qobject_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
+    row->insertWidget(0, btnFind);
   btnOK = buttons.Ok;
   btnSave = buttons.Save;
   btnCancel = buttons.Cancel;
-  resize(720, 480);
+  resize(760, 560);
 
   ShowArea();
   connect(SpinUp, &QToolButton::clicked, this, [this] {
@@ -195,6 +266,19 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
     rows_->PutAmount(row, transactions->item(row, column)->text().toStdString());
     FillTransactions();
   });
+  connect(pages, &QTabWidget::currentChanged, this, [this](int index) { ShowGridPage(index); });
+  connect(rgCostOfEnergyAndLossesReferenceType, &QButtonGroup::idClicked, this, [this] { UpdateCostReference(); });
+  connect(btnFindEnergyAndLossesReference, &QPushButton::clicked, this, [this] {
+    const int kind = rgCostOfEnergyAndLossesReferenceType->checkedId();
+    if (!CostReferenceNamesObject(kind)) return;
+    const TKyObjectClass* cls = kind == 2 ? static_cast<const TKyObjectClass*>(&TInjectionGroup::StaticClass())
+                                          : &TBus::StaticClass();
+    if (TKyObject* chosen = ChooseObjectOfClass(&ps_, cls, this))
+      edCostOfEnergyAndLossesReferenceString->setText(Text(CostReferenceTextOf(*chosen)));
+  });
+  connect(btnFind, &QPushButton::clicked, this, [this] {
+    if (editor_->MoveToObject(ChooseObjectOfClass(&ps_, &TArea::StaticClass(), this))) ShowArea();
+  });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (Save()) accept();
@@ -205,7 +289,41 @@ TAreaRunOptions::TAreaRunOptions(QWidget* owner, TPowerSystem& ps, IObjectDialog
     w->setEnabled(edit);
 }
 
-TAreaRunOptions::~TAreaRunOptions() = default;
+TAreaRunOptions::~TAreaRunOptions() {
+  for (TKyStringGridView*& view : views_) delete view;
+}
+
+void TAreaRunOptions::MakeGrids(TArea* area) {
+  for (std::size_t p = 0; p < grids_.size(); ++p) {
+    delete views_[p];
+    views_[p] = nullptr;
+    grids_[p].reset();
+  }
+  gridArea_ = area;
+  if (!area) return;
+  grids_[0] = std::make_unique<TKyTieLineStringGrid>(&ps_, &TArea::StaticClass(), true, area, nullptr, 75);
+  grids_[1] = std::make_unique<TKyBusGroupBusStringGrid>(&ps_, area, nullptr, 80);
+  grids_[2] = std::make_unique<TKyBusGroupGenStringGrid>(&ps_, area, nullptr, 80);
+  grids_[3] = std::make_unique<TKyBusGroupLoadStringGrid>(&ps_, area, nullptr, 80);
+  const int help[] = {1263, 1276, 1277, 1278};
+  for (std::size_t p = 0; p < grids_.size(); ++p) {
+    grids_[p]->AfterConstruction();
+    grids_[p]->HelpContext = help[p];
+    views_[p] = new TKyStringGridView(*grids_[p], gridPages_[p]);
+    gridPages_[p]->layout()->addWidget(views_[p]);
+  }
+}
+
+TKyStringGrid* TAreaRunOptions::PageGrid(int index) const {
+  return index >= 0 && index < static_cast<int>(grids_.size()) ? grids_[static_cast<std::size_t>(index)].get()
+                                                                : nullptr;
+}
+
+void TAreaRunOptions::ShowGridPage(int index) {
+  for (std::size_t p = 0; p < gridPages_.size(); ++p)
+    if (pages->widget(index) == gridPages_[p])
+      if (TKyStringGrid* grid = PageGrid(static_cast<int>(p))) grid->RefreshDisplay();
+}
 
 void TAreaRunOptions::ShowArea() {
   filling_ = true;
@@ -239,6 +357,12 @@ void TAreaRunOptions::ShowArea() {
   comboInjectionGroup->clear();
   for (const auto& group : ps_.InjectionGroups()) comboInjectionGroup->addItem(Text(group->GetName()));
   comboInjectionGroup->setEditText(Text(v.InjectionGroup));
+  SuperArea->clear();
+  for (int i = 0; i < ps_.SuperAreaCount(); ++i) SuperArea->addItem(Text(ps_.GetSuperArea(i)->GetName()));
+  SuperArea->setEditText(Text(v.SuperArea));
+  if (QAbstractButton* b = rgCostOfEnergyAndLossesReferenceType->button(v.CostReferenceKind)) b->setChecked(true);
+  edCostOfEnergyAndLossesReferenceString->setText(Text(v.CostReferenceText));
+  UpdateCostReference();
   cbIGSlackEnforceAGC->setChecked(v.IGEnforceAGC);
   cbIGSlackEnforcePosLoad->setChecked(v.IGEnforcePosLoad);
   cbIGSlackEnforceGenMWLimits->setChecked(v.IGEnforceMWLimits);
@@ -247,8 +371,34 @@ void TAreaRunOptions::ShowArea() {
   rseIGLoadChange->setValue(v.IGPowerFactor);
   fAreaStudyTransactionsShowAll->setChecked(!TTesEnvironmentOptions::getMWTRAreaShowAll());
   if (area) reserves->Load(area->ReserveConstraint(), area);
+  custom->LoadFromObject(area);
+  ShowSummary();
+  if (area != gridArea_ || !grids_[0]) MakeGrids(area);
+  ShowGridPage(pages->currentIndex());
   filling_ = false;
   FillTransactions();
+}
+
+void TAreaRunOptions::UpdateCostReference() {
+  const bool names = CostReferenceNamesObject(rgCostOfEnergyAndLossesReferenceType->checkedId());
+  edCostOfEnergyAndLossesReferenceString->setEnabled(names);
+  btnFindEnergyAndLossesReference->setEnabled(names);
+}
+
+void TAreaRunOptions::ShowSummary() {
+  const TArea* area = editor_->Area();
+  const TAreaSummary s = area ? AreaSummaryShown(*area) : TAreaSummary{};
+  for (std::size_t r = 0; r < totals.size(); ++r)
+    for (std::size_t c = 0; c < 2; ++c) totals[r][c]->setText(Text(s.Totals[r][c]));
+  BaseMW->setText(Text(s.ScheduledMW));
+  ACE->setText(Text(s.ACE));
+  chkMultipleIslands->setChecked(s.MultipleIslands);
+  GenUp->setText(Text(s.GenUp));
+  GenDown->setText(Text(s.GenDown));
+  genparfac->setText(Text(s.ParticipationFactor));
+  fLambda->setText(Text(s.Lambda));
+  for (std::size_t i = 0; i < lmp.size(); ++i) lmp[i]->setText(Text(s.LMP[i]));
+  for (std::size_t i = 0; i < genCosts.size(); ++i) genCosts[i]->setText(Text(s.Costs[i]));
 }
 
 void TAreaRunOptions::FillTransactions() {
@@ -286,6 +436,9 @@ void TAreaRunOptions::ReadControls() {
   v.LoadMvarMult = LoadMvarMultValue->text().toStdString();
   v.SlackBus = static_cast<TBus*>(SlackBus->currentData().value<void*>());
   v.InjectionGroup = comboInjectionGroup->currentText().toStdString();
+  v.SuperArea = SuperArea->currentText().toStdString();
+  v.CostReferenceKind = std::max(0, rgCostOfEnergyAndLossesReferenceType->checkedId());
+  v.CostReferenceText = edCostOfEnergyAndLossesReferenceString->text().toStdString();
   v.IGEnforceAGC = cbIGSlackEnforceAGC->isChecked();
   v.IGEnforcePosLoad = cbIGSlackEnforcePosLoad->isChecked();
   v.IGEnforceMWLimits = cbIGSlackEnforceGenMWLimits->isChecked();
@@ -296,9 +449,19 @@ void TAreaRunOptions::ReadControls() {
 
 bool TAreaRunOptions::Save() {
   ReadControls();
+  // The custom page is checked before anything is written.
+  if (const std::u16string refused = custom->Check(); !refused.empty()) {
+    port_.ShowMessage(refused);
+    pages->setCurrentWidget(custom);
+    return false;
+  }
+  const bool customEdited = custom->Edited();
   const bool saved = editor_->Save();
   if (saved)
-    if (TArea* area = editor_->Area()) reserves->Store(area->ReserveConstraint(), area);
+    if (TArea* area = editor_->Area()) {
+      reserves->Store(area->ReserveConstraint(), area);
+      if (customEdited) custom->SaveToObject(*area);
+    }
   ShowArea();
   return saved;
 }

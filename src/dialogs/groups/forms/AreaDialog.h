@@ -1,8 +1,10 @@
 // "Area Dialog" over TAreaEditor (dialogs/groups/AreaEditor.h): the area's interchange and
 // study transactions (the rows of TAreaTransactionRows), its automatic control options and
-// the area control mode with its slack settings.
+// the area control mode with its slack settings, its OPF reserves, its custom fields, and
+// grids of its tie lines, buses, generators and loads.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -23,7 +25,11 @@ namespace ky {
 class IObjectDialogPort;
 class TAreaEditor;
 class TAreaTransactionRows;
+class TArea;
+class TfrmKyDataObject;
 class TfrmOPFBGReservesForm;
+class TKyStringGrid;
+class TKyStringGridView;
 class TPowerSystem;
 
 class TAreaRunOptions : public TRootDialogNonKyForm {
@@ -38,14 +44,35 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   void ReadControls();
   bool Save();
   void FillTransactions();
+  // The reference text and its Find... button only for a kind that names an object.
+  void UpdateCostReference();
+  // The figures shown and never written (AreaSummaryShown).
+  void ShowSummary();
+  // The grid of the Tie Lines (0), Buses (1), Gens (2) or Loads (3) page, bound to the area
+  // shown; null without an area.
+  TKyStringGrid* PageGrid(int index) const;
+  // The tab at Index shown: a grid page's grid is refreshed.
+  void ShowGridPage(int index);
 
-  QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr;
+  QComboBox *areanumber = nullptr, *AreaName = nullptr, *SlackBus = nullptr, *comboInjectionGroup = nullptr,
+            *SuperArea = nullptr;
+  // The cost reference: the kind, the group or bus it names, and the chooser of that object.
+  QButtonGroup* rgCostOfEnergyAndLossesReferenceType = nullptr;
+  QLineEdit* edCostOfEnergyAndLossesReferenceString = nullptr;
+  QPushButton* btnFindEnergyAndLossesReference = nullptr;
   QPushButton *FindByNumber = nullptr, *FindByName = nullptr, *btnOK = nullptr, *btnSave = nullptr,
-              *btnCancel = nullptr, *btnSetParFac = nullptr;
+              *btnCancel = nullptr, *btnSetParFac = nullptr, *btnFind = nullptr;
   QToolButton *SpinUp = nullptr, *SpinDown = nullptr;
   QLineEdit *UnspecifiedStudyMW = nullptr, *Tolerance = nullptr, *LoadMWMultValue = nullptr,
             *LoadMvarMultValue = nullptr;
-  QLabel *HourlyCost = nullptr;
+  QLabel *HourlyCost = nullptr, *BaseMW = nullptr, *ACE = nullptr, *GenUp = nullptr, *GenDown = nullptr,
+         *genparfac = nullptr, *fLambda = nullptr;
+  // The summary totals (rows as TAreaSummary::Totals; MW, Mvar), the LMP figures and the
+  // generator costs.
+  std::array<std::array<QLabel*, 2>, 7> totals{};
+  std::array<QLabel*, 4> lmp{};
+  std::array<QLabel*, 3> genCosts{};
+  QCheckBox* chkMultipleIslands = nullptr;
   QCheckBox *ReportLimits = nullptr, *autoShunt = nullptr, *autoxf = nullptr, *cbGenMWLimits = nullptr,
             *fEDIncludeLossPF = nullptr, *fAreaStudyTransactionsShowAll = nullptr, *cbIGSlackEnforceAGC = nullptr,
             *cbIGSlackEnforcePosLoad = nullptr, *cbIGSlackEnforceGenMWLimits = nullptr, *rbUseConstantPF = nullptr;
@@ -55,6 +82,8 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   QTabWidget* pages = nullptr;
   // The OPF page: the area's reserve requirements and results.
   TfrmOPFBGReservesForm* reserves = nullptr;
+  // The area's custom fields and memo, written on Save when edited.
+  TfrmKyDataObject* custom = nullptr;
 
  private:
   TPowerSystem& ps_;
@@ -62,6 +91,13 @@ class TAreaRunOptions : public TRootDialogNonKyForm {
   std::unique_ptr<TAreaEditor> editor_;
   std::unique_ptr<TAreaTransactionRows> rows_;
   bool filling_ = false;
+  // The grids of the area's tie lines, buses, generators and loads, made again for each
+  // area shown; the views go before their grids.
+  void MakeGrids(TArea* area);
+  std::array<QWidget*, 4> gridPages_{};
+  std::array<std::unique_ptr<TKyStringGrid>, 4> grids_;
+  std::array<TKyStringGridView*, 4> views_{};
+  TArea* gridArea_ = nullptr;
 };
 
 }  // namespace ky

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/OwnerBusGrid.h"
 #include "dialogs/groups/OwnerEditor.h"
@@ -59,15 +62,38 @@ TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IObjectD
 
   PageControl1 = new QTabWidget(this);
   auto* general = new QWidget(PageControl1);
-  auto* form = new QFormLayout(general);
-  fnBuses = new QLabel(general);
-  fnLoads = new QLabel(general);
-  fnGens = new QLabel(general);
-  fnLines = new QLabel(general);
+  auto* columns = new QHBoxLayout(general);
+  auto* form = new QFormLayout;
+  const auto label = [general] { return new QLabel(general); };
+  NumDevices = label();
+  fnBuses = label();
+  fnLoads = label();
+  fnGens = label();
+  fnLines = label();
+  fGenUnscaledProdCost = label();
+  form->addRow(QStringLiteral("Devices owned"), NumDevices);
   form->addRow(QStringLiteral("Buses owned"), fnBuses);
   form->addRow(QStringLiteral("Loads owned"), fnLoads);
   form->addRow(QStringLiteral("Generators owned"), fnGens);
   form->addRow(QStringLiteral("Lines owned"), fnLines);
+  form->addRow(QStringLiteral("Production Cost (unscaled)"), fGenUnscaledProdCost);
+  columns->addLayout(form);
+  // What the owner owns, MW and Mvar.
+  const char* const rows[] = {"Load", "Generation", "Bus Shunts", "Switched Shunts", "Line Shunts"};
+  QGroupBox* totalsBox = AddMWMvarBox(general, QStringLiteral("Totals"), rows, totals);
+  auto* opf = new QGroupBox(QStringLiteral("OPF Results"), general);
+  auto* opfForm = new QFormLayout(opf);
+  const char* const lmpNames[] = {"LMP Average", "LMP Standard Deviation", "LMP Minimum", "LMP Maximum"};
+  AddFigureRows(opfForm, opf, lmpNames, lmp);
+  fGenScaledProdCost = new QLabel(opf);
+  fGenLMPProfit = new QLabel(opf);
+  opfForm->addRow(QStringLiteral("Production Cost (scaled)"), fGenScaledProdCost);
+  opfForm->addRow(QStringLiteral("Generator LMP Profit"), fGenLMPProfit);
+  auto* right = new QVBoxLayout;
+  right->addWidget(totalsBox);
+  right->addWidget(opf);
+  right->addStretch(1);
+  columns->addLayout(right, 1);
   PageControl1->addTab(general, QStringLiteral("General Info"));
 
   editor_ = std::make_unique<TOwnerEditor>(ps, port, index);
@@ -84,6 +110,8 @@ TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IObjectD
     views_.push_back(view);
     PageControl1->addTab(view, QString::fromLatin1(pages[i]));
   }
+  custom = new TfrmKyDataObject(TOwnerObject::StaticClass(), PageControl1);
+  PageControl1->addTab(custom, QStringLiteral("Custom"));
   layout->addWidget(PageControl1, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
@@ -118,9 +146,9 @@ TOwnerDialog::TOwnerDialog(QWidget* owner, int index, TPowerSystem& ps, IObjectD
     if (page >= 1 && page <= static_cast<int>(grids_.size())) grids_[static_cast<std::size_t>(page - 1)]->RefreshDisplay();
   });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
+  // OK closes unless the custom page refused the save.
   connect(btnOK, &QPushButton::clicked, this, [this] {
-    Save();
-    accept();
+    if (Save() || !editor_->Owner()) accept();
   });
   InstallLinksHook();
   OpenDialogs().push_back(this);
@@ -137,15 +165,35 @@ void TOwnerDialog::ShowOwner() {
   TOwnerObject* owner = editor_->Owner();
   OwnerNum->setEditText(owner ? QString::number(owner->GetNumber()) : QString());
   OwnerName->setEditText(owner ? QString::fromStdString(owner->GetName()).trimmed() : QString());
-  fnBuses->setText(QString::number(owner ? owner->BusCount() : 0));
-  fnLoads->setText(QString::number(owner ? owner->LoadCount() : 0));
-  fnGens->setText(QString::number(owner ? owner->GetNumGens(0) : 0, 'f', 1));
-  fnLines->setText(QString::number(owner ? owner->GetNumLines(0) : 0, 'f', 1));
+  const TOwnerSummary s = owner ? OwnerSummaryShown(*owner) : TOwnerSummary{};
+  const auto text = [](const std::string& t) { return QString::fromStdString(t); };
+  NumDevices->setText(text(s.Devices));
+  fnBuses->setText(text(s.Buses));
+  fnLoads->setText(text(s.Loads));
+  fnGens->setText(text(s.Gens));
+  fnLines->setText(text(s.Lines));
+  fGenUnscaledProdCost->setText(text(s.UnscaledCost));
+  const std::array<std::string, 2>* rows[] = {&s.Load, &s.Gen, &s.Shunts[0], &s.Shunts[1], &s.Shunts[2]};
+  for (std::size_t r = 0; r < totals.size(); ++r)
+    for (std::size_t c = 0; c < 2; ++c) totals[r][c]->setText(text((*rows[r])[c]));
+  for (std::size_t i = 0; i < lmp.size(); ++i) lmp[i]->setText(text(s.LMP[i]));
+  fGenScaledProdCost->setText(text(s.ScaledCost));
+  fGenLMPProfit->setText(text(s.LMPProfit));
+  custom->LoadFromObject(owner);
   for (auto& grid : grids_) grid->SetOwner(owner);
 }
 
 bool TOwnerDialog::Save() {
+  // The custom page is checked before anything is written.
+  if (const std::u16string refused = custom->Check(); !refused.empty()) {
+    port_.ShowMessage(refused);
+    PageControl1->setCurrentWidget(custom);
+    return false;
+  }
+  const bool customEdited = custom->Edited();
   const bool saved = editor_->Save(OwnerName->currentText().toStdString());
+  if (saved && customEdited)
+    if (TOwnerObject* owner = editor_->Owner()) custom->SaveToObject(*owner);
   ShowOwner();
   return saved;
 }

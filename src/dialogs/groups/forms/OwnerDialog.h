@@ -1,8 +1,10 @@
 // "Owner Dialog": one owner of the case over TOwnerEditor (dialogs/groups/OwnerEditor.h),
-// with the grids of its buses, loads, generators, lines and three-winding transformers. The
-// open dialogs show the ownership links anew whenever the case rebuilds them.
+// with its totals and OPF results, its custom fields, and the grids of its buses, loads,
+// generators, lines and three-winding transformers. The open dialogs show the ownership
+// links anew whenever the case rebuilds them.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -16,6 +18,7 @@ class QToolButton;
 namespace ky {
 
 class IObjectDialogPort;
+class TfrmKyDataObject;
 class TKyOwnerObjectGrid;
 class TKyStringGridView;
 class TOwnerEditor;
@@ -39,7 +42,13 @@ class TOwnerDialog : public TRootDialogNonKyForm {
               *btnCancel = nullptr;
   QToolButton *SpinUp = nullptr, *SpinDown = nullptr;
   QTabWidget* PageControl1 = nullptr;
-  QLabel *fnBuses = nullptr, *fnLoads = nullptr, *fnGens = nullptr, *fnLines = nullptr;
+  QLabel *NumDevices = nullptr, *fnBuses = nullptr, *fnLoads = nullptr, *fnGens = nullptr, *fnLines = nullptr,
+         *fGenUnscaledProdCost = nullptr, *fGenScaledProdCost = nullptr, *fGenLMPProfit = nullptr;
+  // Load, generation, bus, switched and line shunts (MW, Mvar); the LMP figures.
+  std::array<std::array<QLabel*, 2>, 5> totals{};
+  std::array<QLabel*, 4> lmp{};
+  // The owner's custom fields and memo, checked first and written on Save when edited.
+  TfrmKyDataObject* custom = nullptr;
 
  private:
   TPowerSystem& ps_;

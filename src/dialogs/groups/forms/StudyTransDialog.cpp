@@ -10,14 +10,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/StudyTransEditor.h"
 #include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
 
 namespace ky {
 
@@ -164,7 +167,7 @@ TStudyTransDlg::TStudyTransDlg(QWidget* owner, TStudyTrans& transaction, TPowerS
   values->addLayout(checks, 3, 0, 1, 4);
   layout->addLayout(values);
 
-  auto* curves = new QGroupBox(QStringLiteral("Piecewise Linear Cost"), this);
+  auto* curves = new QGroupBox(QStringLiteral("Piecewise Linear Cost"));
   auto* curvesLayout = new QHBoxLayout(curves);
   AreaGroupBox = new QGroupBox(curves);
   OtherAreaGroupBox = new QGroupBox(curves);
@@ -174,7 +177,11 @@ TStudyTransDlg::TStudyTransDlg(QWidget* owner, TStudyTrans& transaction, TPowerS
   (new QVBoxLayout(OtherAreaGroupBox))->addWidget(importCurve);
   curvesLayout->addWidget(AreaGroupBox);
   curvesLayout->addWidget(OtherAreaGroupBox);
-  layout->addWidget(curves, 1);
+  pages = new QTabWidget(this);
+  pages->addTab(curves, QStringLiteral("Cost Curves"));
+  custom = new TfrmKyDataObject(TStudyTrans::StaticClass(), pages);
+  pages->addTab(custom, QStringLiteral("Custom"));
+  layout->addWidget(pages, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, layout);
   btnOK = buttons.Ok;
@@ -240,6 +247,7 @@ void TStudyTransDlg::ShowEditor() {
   otherAreaOPFControl->setText(OPFText(e.ImportingArea()));
   exportCurve->Refresh();
   importCurve->Refresh();
+  custom->LoadFromObject(e.Shown());
   filling_ = false;
   EnableCurves();
 }
@@ -268,7 +276,19 @@ void TStudyTransDlg::EnableCurves() {
 
 bool TStudyTransDlg::Save() {
   ReadControls();
+  // The custom page is checked before anything is written; it goes to both directions.
+  if (const std::u16string refused = custom->Check(); !refused.empty()) {
+    port_.ShowMessage(refused);
+    pages->setCurrentWidget(custom);
+    return false;
+  }
+  const bool customEdited = custom->Edited();
   const bool saved = editor_->Save();
+  if (saved && customEdited)
+    if (TStudyTrans* t = editor_->Shown()) {
+      custom->SaveToObject(*t);
+      if (TStudyTrans* mirror = t->GetMirror()) custom->SaveToObject(*mirror);
+    }
   ShowEditor();
   return saved;
 }

@@ -1,5 +1,6 @@
 // "Transaction Dialog": one study transaction between two areas over TStudyTransEditor
-// (dialogs/groups/StudyTransEditor.h), with the cost curves of both directions.
+// (dialogs/groups/StudyTransEditor.h), with the cost curves of both directions and the custom
+// fields, which Save writes to both directions.
 #pragma once
 
 #include <memory>
@@ -12,12 +13,14 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
 class IObjectDialogPort;
 class TCostCurvePoints;
+class TfrmKyDataObject;
 class TPowerSystem;
 class TStudyTrans;
 class TStudyTransEditor;
@@ -60,6 +63,8 @@ class TStudyTransDlg : public TRootDialogNonKyForm {
   QLabel *transactorOPFControl = nullptr, *otherAreaOPFControl = nullptr;
   QGroupBox *AreaGroupBox = nullptr, *OtherAreaGroupBox = nullptr;
   TCostCurveView *exportCurve = nullptr, *importCurve = nullptr;
+  QTabWidget* pages = nullptr;
+  TfrmKyDataObject* custom = nullptr;
   QPushButton *btnChangeID = nullptr, *btnSwitch = nullptr, *btnSave = nullptr, *btnOK = nullptr, *btnCancel = nullptr;
 
  private:

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,12 +17,14 @@
 #include <climits>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/KyDataObject.h"
 #include "objects/KyObject.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -52,7 +55,8 @@ const char* GroupWord(int groupBy) {
 
 }  // namespace
 
-TFrmAutoInsertIGs::TFrmAutoInsertIGs(QWidget* owner, const TAutoInsertGroupsRules& rules) : TRootDialogNonKyForm(owner) {
+TFrmAutoInsertIGs::TFrmAutoInsertIGs(QWidget* owner, const TAutoInsertGroupsRules& rules, TPowerSystem* ps)
+    : TRootDialogNonKyForm(owner), case_(ps) {
   setWindowTitle(QStringLiteral("Auto Insertion of Injection Groups"));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -127,8 +131,11 @@ TFrmAutoInsertIGs::TFrmAutoInsertIGs(QWidget* owner, const TAutoInsertGroupsRule
   btnInsert->setObjectName(QStringLiteral("btnInsert"));
   btnInsert->setDefault(true);
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  btnSaveToAux = new QPushButton(QStringLiteral("Save To Aux"), this);
+  btnSaveToAux->setVisible(case_ != nullptr);
   buttons->addWidget(btnInsert);
   buttons->addWidget(btnCancel);
+  buttons->addWidget(btnSaveToAux);
   layout->addLayout(buttons);
 
   // The controls from the rules.
@@ -162,6 +169,18 @@ TFrmAutoInsertIGs::TFrmAutoInsertIGs(QWidget* owner, const TAutoInsertGroupsRule
     accept();
   });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btnSaveToAux, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save To Aux"), QString(),
+                                                      QStringLiteral("Auxiliary Files (*.aux)"));
+    if (file.isEmpty()) return;
+    std::string error;
+    if (!SaveToAux(file.toStdString(), error)) KyShowMessage(UTF8ToWide(error), false);
+  });
+}
+
+bool TFrmAutoInsertIGs::SaveToAux(const std::string& fileName, std::string& errorText) {
+  if (!case_) return false;
+  return SaveAutoInsertOptionsToAux(*case_, Rules(), fileName, errorText);
 }
 
 TAutoInsertGroupsRules TFrmAutoInsertIGs::Rules() const {
@@ -237,7 +256,7 @@ void TFrmAutoInsertIGs::UpdateNamePreview() {
 }
 
 int RunAutoInsertInjectionGroups(QWidget* owner, TPowerSystem& ps, IObjectDialogPort& port) {
-  TFrmAutoInsertIGs dialog(owner);
+  TFrmAutoInsertIGs dialog(owner, TAutoInsertGroupsRules::FromOptions(), &ps);
   if (RunModalDialog(dialog) != QDialog::Accepted) return 0;
   return AutoInsertInjectionGroups(ps, TAutoInsertGroupsRules::FromOptions(), port);
 }

@@ -22,8 +22,12 @@ class TPowerSystem;
 
 class TFrmAutoInsertIGs : public TRootDialogNonKyForm {
  public:
-  // Shows the rules (the options' when none are given).
-  TFrmAutoInsertIGs(QWidget* owner, const TAutoInsertGroupsRules& rules = TAutoInsertGroupsRules::FromOptions());
+  // Shows the rules (the options' when none are given). With a case, "Save To Aux" writes the
+  // options into an auxiliary file (the dialog stays open).
+  TFrmAutoInsertIGs(QWidget* owner, const TAutoInsertGroupsRules& rules = TAutoInsertGroupsRules::FromOptions(),
+                    TPowerSystem* ps = nullptr);
+  // "Save To Aux" after the file was chosen: the controls' rules are stored and written.
+  bool SaveToAux(const std::string& fileName, std::string& errorText);
 
   // The rules as the controls hold them.
   TAutoInsertGroupsRules Rules() const;
@@ -40,8 +44,11 @@ class TFrmAutoInsertIGs : public TRootDialogNonKyForm {
   QLabel *lblSelected = nullptr, *lblPreview = nullptr;
   QLineEdit *edValue = nullptr, *edPrefix = nullptr;
   QSpinBox* seStartAt = nullptr;
-  QPushButton *btnInsert = nullptr, *btnCancel = nullptr;
+  QPushButton *btnInsert = nullptr, *btnCancel = nullptr, *btnSaveToAux = nullptr;
   QGroupBox* identifyBox = nullptr;
+
+ private:
+  TPowerSystem* case_;
 };
 
 // Runs the dialog; on OK stores the options and makes the groups. Answers how many were made.

@@ -12,16 +12,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
 
 namespace ky {
@@ -115,7 +118,13 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   right->addWidget(addBox);
   right->addStretch(1);
   body->addLayout(right);
-  top->addLayout(body, 1);
+  pages_ = new QTabWidget(this);
+  auto* mainPage = new QWidget(pages_);
+  mainPage->setLayout(body);
+  pages_->addTab(mainPage, "Areas and Control");
+  reserves_ = new TfrmOPFBGReservesForm(pages_);
+  pages_->addTab(reserves_, "OPF");
+  top->addWidget(pages_, 1);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -151,7 +160,18 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   const TSuperArea* shown = position >= 0 && position < ps_.SuperAreaCount() ? ps_.GetSuperArea(position) : nullptr;
   work_ = LoadSuperAreaWork(ps_, shown ? shown->GetName() : std::string());
   LoadFromWork();
+  LoadReserves();
   resize(sizeHint().expandedTo(QSize(640, 380)));
+}
+
+void TSuperAreaDialog::LoadReserves() {
+  int index = 0;
+  if (const TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index)) {
+    reserves_->Load(sa->ReserveConstraint(), sa);
+  } else {
+    const TOPFReserveMarketConstraint none;
+    reserves_->Load(none, nullptr);
+  }
 }
 
 bool TSuperAreaDialog::InCase() const {
@@ -208,7 +228,12 @@ void TSuperAreaDialog::ReadFactors() {
 
 bool TSuperAreaDialog::Save() {
   ReadFactors();
-  return SaveSuperAreaWork(ps_, work_, *port_);
+  if (!SaveSuperAreaWork(ps_, work_, *port_)) return false;
+  int index = 0;
+  if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index))
+    for (const std::string& refusal : reserves_->Store(sa->ReserveConstraint(), sa))
+      port_->ShowMessage(UTF8ToWide(refusal));
+  return true;
 }
 
 void TSuperAreaDialog::SelectName(int index) {
@@ -221,6 +246,7 @@ void TSuperAreaDialog::SelectName(int index) {
     Save();
   work_ = LoadSuperAreaWork(ps_, name);
   LoadFromWork();
+  LoadReserves();
 }
 
 void TSuperAreaDialog::SpinUp() {
@@ -236,6 +262,7 @@ void TSuperAreaDialog::AddNewClick() {
   work_ = LoadSuperAreaWork(ps_, std::string());
   work_.ControlType = type;
   LoadFromWork();
+  LoadReserves();
 }
 
 void TSuperAreaDialog::DeleteClick() {
@@ -246,6 +273,7 @@ void TSuperAreaDialog::DeleteClick() {
   const std::string name = next < names_->count() ? names_->itemText(next).toStdString() : std::string();
   work_ = LoadSuperAreaWork(ps_, ps_.SuperAreaCount() > 0 ? name : std::string());
   LoadFromWork();
+  LoadReserves();
 }
 
 void TSuperAreaDialog::SaveClick() {

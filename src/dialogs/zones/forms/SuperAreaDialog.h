@@ -1,7 +1,7 @@
 // The super area dialog ("Super Area Information"): moves between the case's super areas by
 // name, creates new ones, and edits a working copy (control type, the areas' participation
 // factor choice and the member areas with their factors) that reaches the case only on Save
-// or OK. Its data and saves are the super area editor's.
+// or OK, and its OPF reserve requirements. Its data and saves are the super area editor's.
 #pragma once
 
 #include <QDialog>
@@ -14,10 +14,12 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
+class TfrmOPFBGReservesForm;
 class TPowerSystem;
 
 class TSuperAreaDialog : public QDialog {
@@ -49,6 +51,10 @@ class TSuperAreaDialog : public QDialog {
   QTableWidget* Members() const { return members_; }
   QButtonGroup* AreaControl() const { return control_; }
   QCheckBox* UseAreaPF() const { return useAreaPF_; }
+  // The OPF page: the super area's reserve requirements, loaded when another super area is
+  // shown and written by every save.
+  TfrmOPFBGReservesForm* Reserves() const { return reserves_; }
+  QTabWidget* Pages() const { return pages_; }
 
  private:
   void LoadFromWork();
@@ -68,6 +74,9 @@ class TSuperAreaDialog : public QDialog {
   QCheckBox* useAreaPF_ = nullptr;
   QTableWidget* members_ = nullptr;
   QPushButton *save_ = nullptr, *delete_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  TfrmOPFBGReservesForm* reserves_ = nullptr;
+  void LoadReserves();
 };
 
 }  // namespace ky

@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <set>
 
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/ZoneEditor.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -82,7 +84,8 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
 
-  auto* pages = new QTabWidget(this);
+  pages_ = new QTabWidget(this);
+  QTabWidget* pages = pages_;
   top->addWidget(pages, 1);
   if (editMode) {
     auto* page = new QWidget(pages);
@@ -137,6 +140,10 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
     pl->addStretch(1);
     pages->addTab(page, "Information");
   }
+  reserves_ = new TfrmOPFBGReservesForm(pages);
+  pages->addTab(reserves_, "OPF");
+  custom_ = new TfrmKyDataObject(TZone::StaticClass(), pages);
+  pages->addTab(custom_, "Custom");
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -192,6 +199,10 @@ void TZoneDialog::LoadFromZone(int number, bool setName, bool setNumber) {
         {"IntMW", &e.IntMW},     {"IntMVR", &e.IntMvar},    {"GenUp", &e.GenUp},     {"GenDown", &e.GenDown}};
     for (const auto& [control, text] : values) Edit(control)->setText(ToQ(TrimBlank(*text)));
   }
+  if (const TZone* zone = ps_.GetZoneByNumber(number)) {
+    reserves_->Load(zone->ReserveConstraint(), zone);
+    custom_->LoadFromObject(zone);
+  }
   save_->setVisible(writes);
   loading_ = false;
 }
@@ -243,12 +254,30 @@ void TZoneDialog::MoveClick() {
   if (result.Moved || result.Shown != shown_) LoadFromZone(result.Shown);
 }
 
+bool TZoneDialog::CustomRefused() {
+  const std::u16string refused = custom_->Check();
+  if (refused.empty()) return false;
+  port_->ShowMessage(refused);
+  pages_->setCurrentWidget(custom_);
+  return true;
+}
+
 bool TZoneDialog::SaveClick() {
   if (!DialogWritesCase(ps_)) return false;
-  return SaveZoneName(ps_, shown_, NameText().substr(0, 255));
+  // The custom page is checked before anything is written.
+  if (CustomRefused()) return false;
+  const bool customEdited = custom_->Edited();
+  if (!SaveZoneName(ps_, shown_, NameText().substr(0, 255))) return false;
+  if (TZone* zone = ps_.GetZoneByNumber(shown_)) {
+    for (const std::string& refusal : reserves_->Store(zone->ReserveConstraint(), zone))
+      port_->ShowMessage(UTF8ToWide(refusal));
+    if (customEdited) custom_->SaveToObject(*zone);
+  }
+  return true;
 }
 
 void TZoneDialog::OKClick() {
+  if (DialogWritesCase(ps_) && CustomRefused()) return;
   SaveClick();
   accept();
 }

@@ -1,7 +1,7 @@
 // The zone dialog ("Zone Information"), in Run mode with the zone's totals, in Edit mode with
 // the list of the zone's buses and the move of chosen buses into another zone. It keeps the
 // number of the zone it shows and finds the zone again through it; its data and saves are
-// the zone editor's.
+// the zone editor's. Both modes edit the zone's OPF reserve requirements and custom fields.
 #pragma once
 
 #include <QDialog>
@@ -13,10 +13,13 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
+class TfrmKyDataObject;
+class TfrmOPFBGReservesForm;
 class TPowerSystem;
 
 class TZoneDialog : public QDialog {
@@ -47,9 +50,15 @@ class TZoneDialog : public QDialog {
   QComboBox* NumberBox() const { return numberBox_; }
   QComboBox* NameBox() const { return nameBox_; }
   QTableWidget* Buses() const { return buses_; }
+  // The OPF page's reserve requirements and the zone's custom fields, both written on Save.
+  TfrmOPFBGReservesForm* Reserves() const { return reserves_; }
+  TfrmKyDataObject* CustomFrame() const { return custom_; }
+  QTabWidget* Pages() const { return pages_; }
 
  private:
   std::string NameText() const;
+  // A custom entry that cannot be written: its message, the Custom page shown.
+  bool CustomRefused();
 
   bool editMode_;
   TPowerSystem& ps_;
@@ -63,6 +72,9 @@ class TZoneDialog : public QDialog {
   QTableWidget* buses_ = nullptr;
   QLineEdit *newNumber_ = nullptr, *newName_ = nullptr;
   QPushButton* save_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  TfrmOPFBGReservesForm* reserves_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
 };
 
 }  // namespace ky

@@ -1,11 +1,14 @@
 // "Area Dialog" on the offscreen platform over the 240-bus case (4 areas): the area slack
 // refusal restoring the radio, the crossed control items, an amount typed into an empty
-// transaction row, and the spin buttons.
+// transaction row, the spin buttons, and the grid pages of the shown area's elements.
 #include "dialogs/groups/forms/AreaDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,18 +17,27 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/DialogTestSupport.h"
 #include "network/groups/BusGroupReserves.h"
 #include "dialogs/Wecc240Case.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/GenSetPFEditor.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
+#include "grids/KyStringGrid.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -108,6 +120,107 @@ TEST_F(AreaDialogTest, ControlOptionsTransactionsAndSteps) {
   QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
   EXPECT_EQ(dialog.Editor().Slot(), 2);
   EXPECT_EQ(dialog.AreaName->currentText(), QString::fromStdString(ps_.GetArea(2)->GetName()).trimmed());
+}
+
+TEST_F(AreaDialogTest, TheSummaryIsShownAndSaveShowsTheScheduledInterchangeAgain) {
+  TArea* area = ps_.GetArea(1);
+  area->SetUnspecifiedInterchange(0);
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  EXPECT_EQ(dialog.BaseMW->text(), "0.0");
+  EXPECT_GT(dialog.totals[0][0]->text().toDouble(), 0) << "the area's load";
+  dialog.UnspecifiedStudyMW->setText("40");
+  dialog.btnSave->click();
+  EXPECT_EQ(dialog.BaseMW->text(), "40.0");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_summary.png")));
+}
+
+TEST_F(AreaDialogTest, TheCostReferenceNamesAnObjectOnlyForAGroupOrABusAndTheSuperAreaIsSaved) {
+  test::TQueuedAnswerSinkScope answers;
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  for (const int kind : {0, 1, 2, 3}) {
+    dialog.rgCostOfEnergyAndLossesReferenceType->button(kind)->click();
+    EXPECT_EQ(dialog.edCostOfEnergyAndLossesReferenceString->isEnabled(), kind >= 2) << kind;
+    EXPECT_EQ(dialog.btnFindEnergyAndLossesReference->isEnabled(), kind >= 2) << kind;
+  }
+  dialog.edCostOfEnergyAndLossesReferenceString->setText("Some Bus (7)");
+  dialog.SuperArea->setEditText("Desert");
+  answers.sink.answers = {KyResultYes};
+  dialog.btnSave->click();
+  TArea* area = ps_.GetArea(1);
+  EXPECT_EQ(area->GetMargCostReferenceKind(), 3);
+  EXPECT_EQ(area->GetMargCostReferenceText(), "Some Bus (7)");
+  ASSERT_TRUE(area->GetSuperArea());
+  EXPECT_EQ(dialog.SuperArea->currentText(), "Desert");
+  EXPECT_EQ(dialog.SuperArea->count(), 1) << "the case's super areas listed";
+  dialog.pages->setCurrentIndex(1);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_options.png")));
+}
+
+TEST_F(AreaDialogTest, TheCustomPageIsCheckedFirstAndFollowsTheArea) {
+  const test::TCustomFieldScope customField(TArea::StaticClass());
+  TArea* area = ps_.GetArea(1);
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  TfrmKyDataObject& custom = *dialog.custom;
+  EXPECT_EQ(dialog.pages->tabText(dialog.pages->indexOf(&custom)), "Custom");
+  // A bad number refuses the whole Save: the name is not written either.
+  const std::string name = area->GetName();
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  dialog.AreaName->setEditText("Renamed");
+  EXPECT_FALSE(dialog.Save());
+  EXPECT_EQ(port_.messages.size(), 1U);
+  EXPECT_EQ(dialog.pages->currentWidget(), &custom);
+  EXPECT_EQ(area->GetName(), name);
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("4.5");
+  custom.Memo()->setPlainText("note");
+  EXPECT_TRUE(dialog.Save());
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(area->GetCustomReal(0, valid, 0), 4.5);
+  EXPECT_EQ(area->GetMemo(), "note");
+  EXPECT_EQ(area->GetName(), "Renamed");
+  QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
+  EXPECT_TRUE(custom.Memo()->toPlainText().isEmpty()) << "the next area's memo";
+  QTest::mouseClick(dialog.SpinUp, Qt::LeftButton);
+  EXPECT_EQ(custom.Memo()->toPlainText(), "note");
+}
+
+TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
+  TAreaRunOptions dialog(nullptr, ps_, port_, 1);
+  dialog.show();
+  const auto counts = [this](const TArea* area) {
+    std::array<int, 3> n{};
+    for (const TBus* bus : ps_.Buses())
+      if (bus && bus->GetArea() == area) ++n[0];
+    // A device belongs to its own area.
+    for (const TGen* gen : ps_.Gens())
+      if (gen->GetArea() == area) ++n[1];
+    for (const TBus* bus : ps_.Buses())
+      if (bus)
+        for (const TBusLoad* load : bus->Loads())
+          if (load->GetArea() == area) ++n[2];
+    return n;
+  };
+  for (const int slot : {1, 2}) {
+    const TArea* area = ps_.GetArea(slot);
+    const std::array<int, 3> expected = counts(area);
+    ASSERT_GT(expected[1], 0);
+    for (int page = 0; page < 4; ++page) {
+      dialog.pages->setCurrentWidget(dialog.pages->widget(dialog.pages->count() - 4 + page));
+      TKyStringGrid* grid = dialog.PageGrid(page);
+      ASSERT_TRUE(grid);
+      if (page == 0)
+        EXPECT_GT(grid->RecordCount(), 0) << "the areas are tied";
+      else
+        EXPECT_EQ(grid->RecordCount(), expected[static_cast<std::size_t>(page - 1)]) << "page " << page;
+    }
+    if (slot == 1) {
+      dialog.pages->setCurrentWidget(dialog.pages->widget(dialog.pages->count() - 2));
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../area_dialog_gens.png")));
+      QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
+    }
+  }
 }
 
 }  // namespace area_dialog_test

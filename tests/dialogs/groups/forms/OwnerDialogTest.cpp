@@ -1,8 +1,10 @@
 // "Owner Dialog" on the offscreen platform over the 14-bus case (2 owners): the steps, the
-// rename an unknown name offers, and the grids following a rebuild of the ownership links.
+// rename an unknown name offers, the grids following a rebuild of the ownership links, and
+// the General Info and Custom pages.
 #include "dialogs/groups/forms/OwnerDialog.h"
 
 #include <QComboBox>
+#include <QTableWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/groups/OwnerEditor.h"
 #include "dialogs/groups/OwnerObjectGrids.h"
 #include "network/buses/Gen.h"
@@ -77,6 +80,34 @@ TEST_F(OwnerDialogTest, StepsRenameAndTheGridsFollowTheLinks) {
   EXPECT_EQ(dialog.Grid(2).RecordCount(), before + 1);
   EXPECT_EQ(dialog.fnGens->text().toDouble(), before + 1);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../owner_dialog.png")));
+}
+
+TEST_F(OwnerDialogTest, GeneralInfoShowsTheTotalsAndTheCustomPageIsCheckedFirst) {
+  const test::TCustomFieldScope customField(TOwnerObject::StaticClass());
+  TOwnerDialog dialog(nullptr, 0, ps_, port_);
+  dialog.show();
+  TOwnerObject* owner = ps_.Owners().GetOwner(0);
+  EXPECT_GT(dialog.totals[1][0]->text().toDouble(), 0) << "the owner's generation";
+  EXPECT_EQ(dialog.fnBuses->text(), QString::number(owner->BusCount()));
+  EXPECT_TRUE(dialog.lmp[0]->text().isEmpty()) << "no OPF control";
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../owner_dialog_general.png")));
+
+  // A bad custom number refuses the save and OK keeps the window; the name stays.
+  const std::string name = owner->GetName();
+  TfrmKyDataObject& custom = *dialog.custom;
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  dialog.OwnerName->setEditText("OTHER");
+  QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+  EXPECT_EQ(port_.messages.size(), 1U);
+  EXPECT_EQ(dialog.PageControl1->currentWidget(), &custom);
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(owner->GetName(), name);
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("7");
+  dialog.OwnerName->setEditText("OTHER");
+  EXPECT_TRUE(dialog.Save());
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(owner->GetCustomReal(0, valid, 0), 7);
+  EXPECT_EQ(owner->GetName(), "OTHER");
 }
 
 }  // namespace owner_dialog_test

@@ -7,11 +7,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/groups/StudyTransEditor.h"
 #include "network/buses/GenBid.h"
@@ -75,6 +77,31 @@ TEST_F(StudyTransDialogTest, ANewKeySavesThePairAndTheCurveGoesToTheTransaction)
   QTest::mouseClick(dialog.btnSwitch, Qt::LeftButton);
   EXPECT_EQ(dialog.Editor().ExportingArea(), c);
   EXPECT_EQ(dialog.eMWAmount->text().toDouble(), -30);
+}
+
+TEST_F(StudyTransDialogTest, TheCustomPageIsCheckedFirstAndWrittenToBothDirections) {
+  const test::TCustomFieldScope customField(TStudyTrans::StaticClass());
+  TArea* a = ps_.GetArea(1);
+  TArea* b = ps_.GetArea(2);
+  TStudyTrans* t = a->AddStudyTransaction(b, "1", 0.2, false);
+  ASSERT_TRUE(t && t->GetMirror());
+  TStudyTransDlg dialog(nullptr, *t, ps_, port_);
+  dialog.show();
+  TfrmKyDataObject& custom = *dialog.custom;
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+  dialog.eMWAmount->setText("35");
+  EXPECT_FALSE(dialog.Save());
+  EXPECT_EQ(port_.messages.size(), 1U);
+  EXPECT_EQ(dialog.pages->currentWidget(), &custom);
+  EXPECT_NEAR(t->GetStoredMW(), 0.2, 1e-9) << "nothing written";
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("3.5");
+  EXPECT_TRUE(dialog.Save());
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(t->GetCustomReal(0, valid, 0), 3.5);
+  EXPECT_DOUBLE_EQ(t->GetMirror()->GetCustomReal(0, valid, 0), 3.5);
+  EXPECT_NEAR(t->GetStoredMW() * GetDisplaySBase(), 35, 1e-6);
+  dialog.pages->setCurrentWidget(&custom);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../study_trans_custom.png")));
 }
 
 }  // namespace study_trans_dialog_test

@@ -1,5 +1,6 @@
 // "Auto Insertion of Injection Groups" on the offscreen platform over the 14-bus case: the
-// enabling rules of its choices, and a run that stores the options and makes the groups.
+// enabling rules of its choices, a run that stores the options and makes the groups, and
+// "Save To Aux".
 #include "dialogs/injection/forms/AutoInsertGroupsDialog.h"
 
 #include <QButtonGroup>
@@ -11,12 +12,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "analysis/economics/EconomicsServices.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "files/AuxFileLoader.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "options/ApplicationOptions.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -99,6 +106,35 @@ TEST_F(AutoInsertGroupsDialogTest, DoInsertStoresTheOptionsAndMakesTheGroups) {
   });
   EXPECT_EQ(RunAutoInsertInjectionGroups(nullptr, ps, port), 0);
   EXPECT_EQ(TAutoInsertGroupsRules::FromOptions().ElementKind, KyAutoElementLoads);
+}
+
+TEST_F(AutoInsertGroupsDialogTest, SaveToAuxStoresTheOptionsAndWritesThemBack) {
+  RegisterAllOptionClasses();
+  RegisterEconomicsServices();  // the option type's field protocol
+  TOPFSystem ps("ieee14");
+  TFrmAutoInsertIGs without(nullptr);
+  EXPECT_TRUE(without.btnSaveToAux->isHidden()) << "no case, nothing to write through";
+
+  TFrmAutoInsertIGs dialog(nullptr, TAutoInsertGroupsRules{}, &ps);
+  dialog.show();
+  EXPECT_FALSE(dialog.btnSaveToAux->isHidden());
+  dialog.elementType->button(KyAutoElementLoads)->click();
+  dialog.edPrefix->setText("LOADS:");
+  const std::filesystem::path file = test::UniqueTempPath("ig_auto_insert") += ".aux";
+  std::string error;
+  ASSERT_TRUE(dialog.SaveToAux(file.string(), error)) << error;
+  EXPECT_EQ(TAutoInsertGroupsRules::FromOptions().Prefix, "LOADS:") << "stored before writing";
+  EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../auto_insert_groups_save.png")));
+
+  // Reading the file back brings the saved options over other ones.
+  TAutoInsertGroupsRules{}.Store();
+  TKyGenericDataModel* model = &ps;
+  ASSERT_TRUE(LoadAuxFile(file.string(), model, KyAuxFileKindAux, nullptr, error)) << error;
+  EXPECT_EQ(TAutoInsertGroupsRules::FromOptions().Prefix, "LOADS:");
+  EXPECT_EQ(TAutoInsertGroupsRules::FromOptions().ElementKind, KyAutoElementLoads);
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
 }
 
 }  // namespace auto_insert_dialog_test

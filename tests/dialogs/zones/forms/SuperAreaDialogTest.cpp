@@ -1,7 +1,8 @@
 // The super area dialog on the offscreen platform over the shared 240-bus case: areas added
 // by name and number reach the case only on Save (Yes) or OK; Save answered No, a move of
 // another super area's areas answered No, Cancel and the base-case view write nothing, and
-// the first two keep the user's edits in the dialog. Delete asks first.
+// the first two keep the user's edits in the dialog. Delete asks first. The OPF page keeps
+// each super area's reserve requirements.
 #include "dialogs/zones/forms/SuperAreaDialog.h"
 #include "dialogs/zones/forms/ZoneDialog.h"
 
@@ -10,14 +11,17 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "GroupDialogFixture.h"
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 
@@ -195,6 +199,37 @@ TEST_F(SuperAreaDialogTest, TheGridsRequestsOpenTheDialogs) {
   KyShowCaseDialog(request);
   SetModalRunner(previous);
   EXPECT_EQ(shown, (std::vector<std::string>{"DefaultSA1", "DefaultSA2", "3"}));
+}
+
+TEST_F(SuperAreaDialogTest, TheOPFPageKeepsEachSuperAreasReserveRequirements) {
+  Saved("1-2");
+  Saved("3");
+  TSuperArea* first = ps_.GetSuperArea(0);
+  TSuperArea* second = ps_.GetSuperArea(1);
+  ASSERT_FALSE(first->ReserveConstraint().EnforceOperating);
+  TSuperAreaDialog dialog(ps_, 0);
+  EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(dialog.Reserves())), "OPF");
+  dialog.Reserves()->EnforceOperating()->setChecked(true);
+  // Another edit of the working copy keeps the reserve edit; OK writes both.
+  dialog.AreaControl()->button(2)->click();
+  EXPECT_TRUE(dialog.Reserves()->EnforceOperating()->isChecked());
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(first->ReserveConstraint().EnforceOperating);
+  EXPECT_FALSE(second->ReserveConstraint().EnforceOperating);
+
+  // Showing the other super area shows its own requirements; a new one shows none.
+  TSuperAreaDialog again(ps_, 0);
+  EXPECT_TRUE(again.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog.png")));
+  EXPECT_TRUE(again.Reserves()->EnforceOperating()->isChecked());
+  again.SpinDown();
+  EXPECT_FALSE(again.Reserves()->EnforceOperating()->isChecked());
+  again.SpinUp();
+  EXPECT_TRUE(again.Reserves()->EnforceOperating()->isChecked());
+  again.AddNewClick();
+  EXPECT_FALSE(again.Reserves()->EnforceOperating()->isChecked());
+  again.Pages()->setCurrentWidget(again.Reserves());
+  EXPECT_TRUE(again.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog_opf.png")));
 }
 
 }  // namespace super_area_dialog_test

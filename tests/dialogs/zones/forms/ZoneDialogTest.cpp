@@ -1,16 +1,22 @@
 // The zone dialog on the offscreen platform over the shared 240-bus case: in Run mode the
 // typed number or name finds the zone and rewrites only the other field; in Edit mode the
 // chosen rows' buses move into another zone (a missing one is made), and only the name is
-// saved, on Save or OK; Cancel and the base-case view write nothing.
+// saved, on Save or OK; Cancel and the base-case view write nothing; both modes keep the
+// zone's reserve requirements and check the custom page first.
 #include "dialogs/zones/forms/ZoneDialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "GroupDialogFixture.h"
+#include "analysis/economics/forms/ReservePageForms.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "network/buses/Bus.h"
+#include "network/groups/BusGroupReserves.h"
 #include "network/groups/Zone.h"
 
 namespace ky {
@@ -110,6 +116,37 @@ TEST_F(ZoneDialogTest, EditModeMovesTheChosenBusesAndSavesOnlyTheName) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(ps_.GetZoneByNumber(77)->GetName(), "RENAMED");
   EXPECT_EQ(test::ChangedLines(moved, Aux()).size(), 2U);  // one zone record out, one in
+}
+
+TEST_F(ZoneDialogTest, BothModesKeepTheReserveRequirementsAndCheckTheCustomPageFirst) {
+  const test::TCustomFieldScope customField(TZone::StaticClass());
+  for (const bool editMode : {true, false}) {
+    SCOPED_TRACE(editMode);
+    TZone* zone = ps_.GetZoneByNumber(3);
+    zone->ReserveConstraint().EnforceOperating = false;
+    TZoneDialog dialog(editMode, ps_);
+    dialog.LoadFromZone(3);
+    EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(dialog.Reserves())), "OPF");
+    TfrmKyDataObject& custom = *dialog.CustomFrame();
+    dialog.Reserves()->EnforceOperating()->setChecked(true);
+    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+    dialog.OKClick();
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << "a bad custom number keeps the window";
+    EXPECT_EQ(dialog.Pages()->currentWidget(), &custom);
+    EXPECT_FALSE(zone->ReserveConstraint().EnforceOperating) << "nothing written";
+    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
+    EXPECT_TRUE(dialog.SaveClick());
+    EXPECT_TRUE(zone->ReserveConstraint().EnforceOperating);
+    bool valid = false;
+    EXPECT_DOUBLE_EQ(zone->GetCustomReal(0, valid, 0), 2.5);
+    // Another zone shows its own requirements.
+    dialog.LoadFromZone(12);
+    EXPECT_FALSE(dialog.Reserves()->EnforceOperating()->isChecked());
+    if (!editMode) {
+      dialog.Pages()->setCurrentWidget(dialog.Reserves());
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../zone_dialog_opf.png")));
+    }
+  }
 }
 
 }  // namespace zone_dialog_test
