@@ -8,8 +8,10 @@
 #include "dialogs/buses/BusEditor.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "objects/ModeFlags.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 
@@ -25,11 +27,35 @@ int SlotOf(const TPowerSystem& ps, int number) {
 
 }  // namespace
 
-const std::string& TBusRunEntries::Text(const std::string& control) const {
-  static const std::string empty;
-  const auto it = std::find_if(Texts.begin(), Texts.end(), [&](const auto& t) { return t.first == control; });
-  return it == Texts.end() ? empty : it->second;
+const std::string& TBusRunEntries::Text(const std::string& control) const { return ControlText(Texts, control); }
+
+namespace {
+
+// The desired voltage of the bus's regulation and the lines of its regulating devices; empty
+// when nothing regulates the bus. A regulating switched shunt's or transformer's set point
+// comes first, else the generators' (of a slack bus, a bus regulating itself or one that
+// regulates a remote bus), else that of the devices that regulate the bus from elsewhere.
+std::string RegulationEntries(const TBus& bus, std::vector<std::string>& lines) {
+  lines.clear();
+  const TBus* regulated = bus.GetRegulatedBus(true);
+  const bool slack = bus.GetBusTypeCode() == 3;
+  const bool own = regulated == &bus && bus.HasGens();
+  const bool remote = regulated && regulated != &bus;
+  if (!slack && !own && !remote && !bus.HasActiveRegulator()) return {};
+  lines = bus.GetRegulatingDevicesLines(7);
+  double setpoint = 0;
+  if (!bus.GetRegulatingShunts().empty())
+    setpoint = bus.GetActiveRegulatorSetpoint();  // the first shunt answers
+  else if (const std::vector<TXFormer*> xfs = bus.GetRegulatingXFormers(); !xfs.empty())
+    setpoint = xfs.front()->GetTargetValue(static_cast<float>(bus.GetVoltPU()));
+  else if (slack || own || remote)
+    setpoint = bus.GetGenVoltSetpoint();
+  else
+    setpoint = bus.GetActiveRegulatorSetpoint();
+  return TrimBlank(EntryText(8, 4, setpoint));
 }
+
+}  // namespace
 
 TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedTexts& loaded) {
   TBusRunEntries e;
@@ -52,7 +78,7 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
   e.HasShunts = bus->HasSwitchedShunts();
   e.FaultPageShown = e.HasLoads;
   // Each control with its bus field (width, decimals) and when it is shown (else empty).
-  enum TWhen { kAlways, kSubstation, kLoads, kGens, kShunts };
+  enum TWhen { kAlways, kSubstation, kLoads, kGens, kShunts, kBusShunt };
   struct TField {
     const char* Control;
     const char* Variable;
@@ -79,8 +105,8 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
       {"fGenMVR", "BusGenMVR", 7, 1, kGens},
       {"SwitchedShuntG", "BusSSMW", 7, 3, kShunts},
       {"SwitchedShuntB", "BusSS", 7, 3, kShunts},
-      {"shuntg", "BusG", 7, 3, kAlways},
-      {"shuntb", "BusB", 7, 3, kAlways},
+      {"shuntg", "BusG", 7, 3, kBusShunt},
+      {"shuntb", "BusB", 7, 3, kBusShunt},
       {"MCMW", "BusMCMW", 9, 2, kAlways},
       {"MCMWEnergy", "BusMWMCEnergy", 9, 2, kAlways},
       {"MCMWCongestion", "BusMWMCCongestion", 9, 2, kAlways},
@@ -90,9 +116,19 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
       {"MCMvarLosses", "BusMvarMCLosses", 9, 2, kAlways},
       {"MCMWLossSens", "BusLossSensMW", 8, 3, kAlways},
   };
-  const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts};
+  const double sbase = GetDisplaySBase();
+  // The fixed shunt is shown (nominal and actual) only when its nominal G or B is not 0.
+  const bool busShunt = bus->GetShuntPower(1, true) * sbase != 0 || bus->GetShuntPower(2, true) * sbase != 0;
+  const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts, busShunt};
   for (const TField& f : fields)
     put(f.Control, shown[f.When] ? ObjectFieldText(*bus, f.Variable, 0, f.Width, f.Decimals) : std::string());
+  put("shuntgnominal", busShunt ? ObjectFieldText(*bus, "BusG", 1, 7, 3) : std::string());
+  put("shuntbnominal", busShunt ? ObjectFieldText(*bus, "BusB", 1, 7, 3) : std::string());
+  const int kind = ps.GetModelMode();
+  for (const auto& [control, which] : {std::pair{"SwitchedShuntGNominal", 1}, std::pair{"SwitchedShuntBNominal", 2}})
+    put(control, e.HasShunts ? TrimBlank(EntryText(7, 3, bus->GetSwitchedShuntTotalOf(kind, which, true) * sbase))
+                             : std::string());
+  put("fRegVolt", RegulationEntries(*bus, e.Regulators));
   if (e.HasLoads) {
     const TPowerSystemSC* solver = FaultSolverOf(ps);
     const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;

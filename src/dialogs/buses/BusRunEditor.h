@@ -33,6 +33,9 @@ struct TBusRunEntries {
   // while they hold the untouched zeros of a bus without a load fault record of its own.
   bool FaultPageShown = false;
   bool FaultDefaults = true;
+  // "Regulated by": the devices that regulate the bus's voltage, grouped by kind under a
+  // heading line; empty (and fRegVolt blank) for a bus nothing regulates.
+  std::vector<std::string> Regulators;
 
   const std::string& Text(const std::string& control) const;
 };

@@ -13,6 +13,8 @@
 #include "dialogs/buses/BusRunEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "objects/ModeFlags.h"
 #include "support/TestCaptions.h"
 
@@ -63,6 +65,67 @@ TEST_F(BusRunEditorTest, ABusWithoutLoadsHidesTheFaultPageAndItsLoadTexts) {
   }
   EXPECT_TRUE(LoadBusRunEntries(ps_, Slack()->GetBusNum(), loaded_).Slack);
   EXPECT_FALSE(LoadBusRunEntries(ps_, 999999, loaded_).Shown);
+}
+
+TEST_F(BusRunEditorTest, RegulationAndNominalShuntsShowOnlyWhereTheBusHasThem) {
+  SetRunMode(true);
+  // The case's switched shunts hold no voltage: the first one is made to regulate its own bus
+  // in discrete steps, and a bus without a fixed shunt gets one.
+  TSwitchedSHunt* shunt = nullptr;
+  for (TBus* bus : ps_.Buses())
+    if (!shunt && bus->HasSwitchedShunts()) shunt = bus->SwitchedShunts().front();
+  ASSERT_NE(shunt, nullptr);
+  shunt->SetControlMode(KySSModeDiscrete, false);
+  shunt->SetRegBus(shunt->GetBus());
+  const TBus* byShunt = shunt->GetBus();
+  const TBus *own = nullptr, *unregulated = nullptr, *noFixed = nullptr;
+  TBus* fixedShunt = nullptr;
+  for (TBus* bus : ps_.Buses()) {
+    if (!own && bus->GetBusTypeCode() != 3 && bus->HasGens() && bus->GetRegulatedBus(true) == bus) own = bus;
+    if (!unregulated && !bus->HasGens() && !bus->HasActiveRegulator() && bus->GetBusTypeCode() != 3) unregulated = bus;
+    if (bus->GetShuntPower(1, true) == 0 && bus->GetShuntPower(2, true) == 0 && bus != byShunt) {
+      if (noFixed && !fixedShunt) fixedShunt = bus;
+      if (!noFixed) noFixed = bus;
+    }
+  }
+  ASSERT_TRUE(own && unregulated && noFixed && fixedShunt);
+  fixedShunt->SetShuntBValue(0.25F);
+  const struct {
+    const char* what;
+    const TBus* bus;
+    const char* heading;  // the first line of "Regulated by"; null: none
+  } cases[] = {{"generators regulating their bus", own, "Generator"},
+               {"the slack bus", Slack(), "Generator"},
+               {"a regulating switched shunt", byShunt, "Switched Shunt"},
+               {"nothing regulates the bus", unregulated, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TBusRunEntries e = LoadBusRunEntries(ps_, c.bus->GetBusNum(), loaded_);
+    if (!c.heading) {
+      EXPECT_EQ(e.Text("fRegVolt"), "");
+      EXPECT_TRUE(e.Regulators.empty());
+      continue;
+    }
+    bool listed = false;
+    for (const std::string& line : e.Regulators) listed = listed || line.rfind(c.heading, 0) == 0;
+    EXPECT_TRUE(listed);
+    const double shown = std::stod(e.Text("fRegVolt"));
+    if (const auto shunts = c.bus->GetRegulatingShunts(); !shunts.empty()) {
+      EXPECT_GE(shown, std::min(shunts[0]->GetVLow(), shunts[0]->GetVHigh()) - 5e-5);
+      EXPECT_LE(shown, std::max(shunts[0]->GetVLow(), shunts[0]->GetVHigh()) + 5e-5);
+    } else {
+      EXPECT_NEAR(shown, c.bus->Generators().front()->GetVoltSetpoint(), 5e-5);
+    }
+  }
+  const TBusRunEntries fixed = LoadBusRunEntries(ps_, fixedShunt->GetBusNum(), loaded_);
+  EXPECT_NEAR(std::stod(fixed.Text("shuntbnominal")), 25.0, 5e-4);
+  EXPECT_FALSE(fixed.Text("shuntb").empty());
+  const TBusRunEntries none = LoadBusRunEntries(ps_, noFixed->GetBusNum(), loaded_);
+  for (const char* control : {"shuntgnominal", "shuntbnominal", "shuntg", "shuntb"}) EXPECT_EQ(none.Text(control), "");
+  double nominal = 0;
+  ASSERT_TRUE(byShunt->GetSwitchedShuntNominalMvar(nominal));
+  const TBusRunEntries shunts = LoadBusRunEntries(ps_, byShunt->GetBusNum(), loaded_);
+  EXPECT_NEAR(std::stod(shunts.Text("SwitchedShuntBNominal")), 100 * nominal, 5e-4);
 }
 
 TEST_F(BusRunEditorTest, FindsReportWhatTheyMissAndTheStepStopsAtTheEnds) {

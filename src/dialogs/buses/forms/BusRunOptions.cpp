@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -21,6 +22,8 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 
 namespace ky {
 
@@ -80,6 +83,15 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
     gl->addWidget(NamedEdit(groups, nameName, true), r, 2);
     ++r;
   }
+  ownerButton_ = NamedButton(groups, "btnViewOwnerDialog", "View Owner Dialog");
+  subButton_ = NamedButton(groups, "btnViewSubDialog", "View Substation Dialog");
+  auto* groupButtons = new QHBoxLayout;
+  groupButtons->addWidget(ownerButton_);
+  groupButtons->addWidget(subButton_);
+  gl->addLayout(groupButtons, r, 0, 1, 3);
+  gl->setColumnStretch(2, 1);
+  connect(ownerButton_, &QPushButton::clicked, this, [this] { GroupButtonClick(0); });
+  connect(subButton_, &QPushButton::clicked, this, [this] { GroupButtonClick(1); });
   facts->addWidget(groups, 1);
   auto* volts = new QGroupBox(this);
   auto* vl = new QGridLayout(volts);
@@ -119,15 +131,29 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   auto* gens = PairBox(devices, "Generator Information", {{u"Total ppp / qqq", "fGenMW", "fGenMVR"}});
   genButton_ = new QPushButton("View/Edit Generators", gens);
   static_cast<QGridLayout*>(gens->layout())->addWidget(genButton_, 1, 1, 1, 2);
-  auto* shunt = PairBox(devices, "Bus Shunt Admittance", {{u"G (ppp) / B (qqq)", "shuntg", "shuntb"}});
-  auto* switched = PairBox(devices, "Switched Shunt Information", {{u"ppp / qqq", "SwitchedShuntG", "SwitchedShuntB"}});
+  auto* shunt = PairBox(devices, "Bus Shunt Admittance",
+                        {{u"Nominal G (ppp) / B (qqq)", "shuntgnominal", "shuntbnominal"},
+                         {u"Actual G (ppp) / B (qqq)", "shuntg", "shuntb"}});
+  auto* switched = PairBox(devices, "Switched Shunt Information",
+                           {{u"Nominal ppp / qqq", "SwitchedShuntGNominal", "SwitchedShuntBNominal"},
+                            {u"Actual ppp / qqq", "SwitchedShuntG", "SwitchedShuntB"}});
   shuntButton_ = new QPushButton("View/Edit Switched Shunts", switched);
-  static_cast<QGridLayout*>(switched->layout())->addWidget(shuntButton_, 1, 1, 1, 2);
+  static_cast<QGridLayout*>(switched->layout())->addWidget(shuntButton_, 2, 1, 1, 2);
+  auto* regulation = new QGroupBox("Bus Voltage Regulation", devices);
+  auto* rl = new QGridLayout(regulation);
+  rl->addWidget(new QLabel("Desired PU Voltage", regulation), 0, 0);
+  rl->addWidget(NamedEdit(regulation, "fRegVolt", true), 0, 1);
+  rl->addWidget(new QLabel("Regulated by :", regulation), 1, 0, Qt::AlignTop);
+  regulators_ = new QListWidget(regulation);
+  regulators_->setObjectName("lisRegStringList");
+  regulators_->setMaximumHeight(56);
+  rl->addWidget(regulators_, 1, 1);
   dl->addWidget(loads, 0, 0);
   dl->addWidget(gens, 0, 1);
   dl->addWidget(shunt, 1, 0);
   dl->addWidget(switched, 1, 1);
-  dl->setRowStretch(2, 1);
+  dl->addWidget(regulation, 2, 0, 1, 2);
+  dl->setRowStretch(3, 1);
   pages_->addTab(devices, "Device Info");
   connect(loadButton_, &QPushButton::clicked, this, [this] { DeviceButtonClick(0); });
   connect(genButton_, &QPushButton::clicked, this, [this] { DeviceButtonClick(1); });
@@ -157,6 +183,9 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   top->addWidget(pages_, 1);
 
   auto* bottom = new QHBoxLayout;
+  auto* flows = NamedButton(this, "QuickFlows", "View All Flows at Bus");
+  bottom->addWidget(flows);
+  connect(flows, &QPushButton::clicked, this, [this] { QuickFlowsClick(); });
   bottom->addStretch(1);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("ok");
@@ -194,6 +223,11 @@ void TBusRunOptions::LoadFromBus(int number) {
   loadButton_->setEnabled(entries_.HasLoads);
   genButton_->setEnabled(entries_.HasGens);
   shuntButton_->setEnabled(entries_.HasShunts);
+  regulators_->clear();
+  for (const std::string& line : entries_.Regulators) regulators_->addItem(ToQ(line));
+  const TBus* bus = ps_.GetBusByNumber(number);
+  ownerButton_->setEnabled(bus && ps_.Owners().IndexOfOwner(bus->GetOwnerNum()) >= 0);
+  subButton_->setEnabled(entries_.HasSubstation);
 }
 
 void TBusRunOptions::FindByNumberClick() {
@@ -229,6 +263,32 @@ void TBusRunOptions::DeviceButtonClick(int kind) {
   }
   KyShowCaseDialog(request);
   LoadFromBus(shown_);
+}
+
+void TBusRunOptions::GroupButtonClick(int kind) {
+  TBus* bus = ps_.GetBusByNumber(shown_);
+  if (!bus) return;
+  TKyCaseDialogRequest request;
+  request.Case = &ps_;
+  request.Modal = false;
+  if (kind == 0) {
+    request.Position = ps_.Owners().IndexOfOwner(bus->GetOwnerNum());
+    if (request.Position < 0) return;
+    request.Dialog = "Owner Dialog";
+    request.Record = ps_.Owners().GetOwner(request.Position);
+  } else if (TSubstation* sub = bus->GetSubstation()) {
+    request.Dialog = std::string(case_dialog::SubstationInformation);
+    request.Record = sub;
+  } else {
+    return;
+  }
+  KyShowCaseDialog(request);
+  LoadFromBus(shown_);
+}
+
+void TBusRunOptions::QuickFlowsClick() {
+  if (TBus* bus = ps_.GetBusByNumber(shown_); bus && KyCaseGridHooks().ShowBusInQuickList)
+    KyCaseGridHooks().ShowBusInQuickList(ps_, *bus);
 }
 
 void TBusRunOptions::OKClick() {

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -35,6 +36,11 @@ class TBusRunOptions : public QDialog {
   // The dialog of the bus's first load (0), generator (1) or switched shunt (2); the dialog
   // shows the bus again afterwards.
   void DeviceButtonClick(int kind);
+  // The dialog of the bus's owner (0) or substation (1), not waited for; nothing when the
+  // bus has none.
+  void GroupButtonClick(int kind);
+  // The flows at the bus into the shared quick power flow list.
+  void QuickFlowsClick();
   void OKClick();
 
   int ShownNumber() const { return shown_; }
@@ -46,6 +52,7 @@ class TBusRunOptions : public QDialog {
   bool FaultPageShown() const { return pages_->isTabVisible(faultPage_); }
   QRadioButton* Connected() const { return connected_; }
   QCheckBox* SlackBus() const { return slack_; }
+  QListWidget* Regulators() const { return regulators_; }
 
  private:
   TPowerSystem& ps_;
@@ -61,6 +68,8 @@ class TBusRunOptions : public QDialog {
   QTabWidget* pages_ = nullptr;
   int faultPage_ = -1;
   QPushButton *loadButton_ = nullptr, *genButton_ = nullptr, *shuntButton_ = nullptr;
+  QPushButton *ownerButton_ = nullptr, *subButton_ = nullptr;
+  QListWidget* regulators_ = nullptr;
 };
 
 }  // namespace ky

@@ -19,6 +19,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 #include "objects/ModeFlags.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -143,6 +145,43 @@ TEST_F(BusRunOptionsTest, TheGridsRequestOpensTheDialogOnTheBus) {
   TKyBusStringGrid::ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), ps_, nullptr);
   SetModalRunner(previous);
   EXPECT_EQ(shown, bus->GetBusNum());
+}
+
+TEST_F(BusRunOptionsTest, TheOwnerSubstationAndFlowButtonsAskForTheirWindows) {
+  TBus* bus = ps_.Buses()[5];
+  const int owner = ps_.Owners().IndexOfOwner(bus->GetOwnerNum());
+  ASSERT_GE(owner, 0);
+  TBusRunOptions dialog(ps_);
+  dialog.LoadFromBus(bus->GetBusNum());
+  auto* subButton = dialog.findChild<QPushButton*>("btnViewSubDialog");
+  EXPECT_FALSE(subButton->isEnabled());  // no substation
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("btnViewOwnerDialog")->isEnabled());
+  TSubstation* sub = ps_.AddSubstation(nullptr, 4, "S4", "Four");
+  ps_.SetBusSubstation(bus, sub, TPowerSystem::KyEmptiedSubstationKeep);
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_TRUE(subButton->isEnabled());
+
+  std::vector<TKyCaseDialogRequest> asked;
+  std::vector<int> listed;
+  const TKyCaseGridHooks previous = KyCaseGridHooks();
+  KyCaseGridHooks().ShowDialog = [&asked](const TKyCaseDialogRequest& r) {
+    asked.push_back(r);
+    return KyResultCancel;
+  };
+  KyCaseGridHooks().ShowBusInQuickList = [&listed](TPowerSystem&, TBus& b) { listed.push_back(b.GetBusNum()); };
+  dialog.GroupButtonClick(0);
+  subButton->click();
+  dialog.findChild<QPushButton*>("QuickFlows")->click();
+  KyCaseGridHooks() = previous;
+  ASSERT_EQ(asked.size(), 2U);
+  EXPECT_EQ(asked[0].Dialog, "Owner Dialog");
+  EXPECT_EQ(asked[0].Position, owner);
+  EXPECT_EQ(asked[0].Record, ps_.Owners().GetOwner(owner));
+  EXPECT_EQ(asked[1].Dialog, "Substation Information");
+  EXPECT_EQ(asked[1].Record, sub);
+  EXPECT_FALSE(asked[1].Modal);
+  EXPECT_EQ(listed, std::vector<int>{bus->GetBusNum()});
+  EXPECT_EQ(dialog.ShownNumber(), bus->GetBusNum());
 }
 
 }  // namespace bus_run_options_test
