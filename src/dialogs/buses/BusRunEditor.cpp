@@ -129,6 +129,7 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
     put(control, e.HasShunts ? TrimBlank(EntryText(7, 3, bus->GetSwitchedShuntTotalOf(kind, which, true) * sbase))
                              : std::string());
   put("fRegVolt", RegulationEntries(*bus, e.Regulators));
+  PutGeographyTexts(bus->GetLatitude(), bus->GetLongitude(), bus->GetDatum(), e.Texts, loaded);
   if (e.HasLoads) {
     const TPowerSystemSC* solver = FaultSolverOf(ps);
     const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;
@@ -210,6 +211,8 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
     ps.SetIslandRecheckNeeded(true);
     changed = true;
   }
+  const TGeographyEdits geography = ReadGeographyEdits(edits.Geography, edits.GeographyShown, loaded);
+  if (ApplyGeographyEdits(*bus, geography)) changed = true;
   if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits, loaded)) changed = true;
   if (changed) ps.SetModified(true);
   return changed;

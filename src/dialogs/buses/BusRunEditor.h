@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/GeographyEntries.h"
 #include "dialogs/ObjectDialogKit.h"
 
 namespace ky {
@@ -56,13 +57,17 @@ struct TBusRunEdits {
   bool Connected = true;
   // NegGEdit, NegBEdit, ZerGEdit, ZerBEdit; empty texts read as 0.
   std::array<std::string, 4> Fault;
+  // The position, written only while the geography page is shown.
+  bool GeographyShown = false;
+  TGeographyTexts Geography{};
 };
 
 // Writes the edits when the program is in Edit mode and the case view writes: an edited
 // magnitude (no number: the present value) and angle (no number: 0 degrees; a slack bus's
 // change moves its whole island); then a changed status connects the bus (closing its
 // branches to connected buses) or disconnects it (opening its branches, DC lines and
-// converters) and marks that the islands must be determined again. Last the load fault record:
+// converters) and marks that the islands must be determined again; then the edited position
+// (a coordinate only when its text reads as one). Last the load fault record:
 // all four fault entries 0 leave an existing record as it is; otherwise, unless they are the
 // untouched defaults, the record takes them (made, with the fault data, when missing).
 // Answers whether the case changed.

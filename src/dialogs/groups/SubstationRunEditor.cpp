@@ -3,7 +3,6 @@
 #include "case/PowerSystem.h"
 #include "dialogs/groups/GroupTotals.h"
 #include "dialogs/groups/SubstationEditor.h"
-#include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/groups/BusGroupFieldIds.h"
@@ -55,12 +54,9 @@ TSubstationRunEntries LoadSubstationRunEntries(const TPowerSystem& ps, int numbe
              {"MaxPUVolt", FieldText(*sub, gf::fBGMaxPUVolt, 7, 4)},
              {"MinPUVolt", FieldText(*sub, gf::fBGMinPUVolt, 7, 4)},
              {"MaxBusAngle", FieldText(*sub, gf::fBGMaxVoltDeg, 8, 2)},
-             {"MinBusAngle", FieldText(*sub, gf::fBGMinVoltDeg, 8, 2)},
-             {"txtLatitude", sub->HasLatitude() ? TrimBlank(FormatCoordinate(sub->GetLatitude())) : std::string()},
-             {"txtLongitude", sub->HasLongitude() ? TrimBlank(FormatCoordinate(sub->GetLongitude())) : std::string()},
-             {"txtDatum", sub->GetDatum()}};
-  for (const char* control : {"cbSubName", "cbSubID", "txtLatitude", "txtLongitude", "txtDatum"})
-    loaded.Remember(control, e.Text(control));
+             {"MinBusAngle", FieldText(*sub, gf::fBGMinVoltDeg, 8, 2)}};
+  PutGeographyTexts(sub->GetLatitude(), sub->GetLongitude(), sub->GetDatum(), e.Texts, loaded);
+  for (const char* control : {"cbSubName", "cbSubID"}) loaded.Remember(control, e.Text(control));
   return e;
 }
 
@@ -91,21 +87,10 @@ bool SaveSubstationRunEntries(TPowerSystem& ps, int number, const TSubstationRun
   const std::string name = edits.Name.substr(0, kMaxSubstationName);
   const bool nameOrID = loaded.Edited("cbSubName", edits.Name) || loaded.Edited("cbSubID", edits.ID);
   if (nameOrID && TrimBlank(name).empty()) return false;
-  std::optional<double> latitude, longitude;
-  double value = 0;
-  if (edits.GeographyShown && loaded.Edited("txtLatitude", edits.Latitude) &&
-      ParseLatitudeText(edits.Latitude, false, value))
-    latitude = value;
-  if (edits.GeographyShown && loaded.Edited("txtLongitude", edits.Longitude) &&
-      ParseLongitudeText(edits.Longitude, false, value))
-    longitude = value;
-  const bool datum = edits.GeographyShown && loaded.Edited("txtDatum", edits.Datum);
+  const TGeographyEdits geography = ReadGeographyEdits(edits.Geography, edits.GeographyShown, loaded);
 
   if (nameOrID) SaveSubstationNameAndID(ps, number, name, edits.ID);
-  if (latitude) sub->SetLatitude(*latitude);
-  if (longitude) sub->SetLongitude(*longitude);
-  if (datum) sub->SetDatum(edits.Datum);
-  if (latitude || longitude || datum) ps.SetModified(true);
+  if (ApplyGeographyEdits(*sub, geography)) ps.SetModified(true);
   return true;
 }
 

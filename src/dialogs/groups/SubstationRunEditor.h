@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/GeographyEntries.h"
 #include "dialogs/ObjectDialogKit.h"
 
 namespace ky {
@@ -44,7 +45,7 @@ struct TSubstationRunEdits {
   std::string Name, ID;
   // Written only while the geography page is shown.
   bool GeographyShown = true;
-  std::string Latitude, Longitude, Datum;
+  TGeographyTexts Geography{};
 };
 
 // Writes the edited texts into the substation numbered Number, when the case view writes:

@@ -128,6 +128,45 @@ TEST_F(BusRunEditorTest, RegulationAndNominalShuntsShowOnlyWhereTheBusHasThem) {
   EXPECT_NEAR(std::stod(shunts.Text("SwitchedShuntBNominal")), 100 * nominal, 5e-4);
 }
 
+TEST_F(BusRunEditorTest, ThePositionIsWrittenInEditModeOnlyWhenItReadsAsACoordinate) {
+  TBus* bus = ps_.Buses()[4];
+  bus->SetLatitude(95);  // stored, but no latitude: shown blank
+  bus->SetLongitude(-100);
+  SetRunMode(true);
+  LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  TBusRunEdits edits;
+  edits.GeographyShown = true;
+  edits.Geography = {"40", "-101", "D"};
+  EXPECT_FALSE(SaveBusRunEntries(ps_, bus->GetBusNum(), edits, loaded_));  // Run mode writes nothing
+  EXPECT_EQ(bus->GetLatitude(), 95);
+  SetRunMode(false);
+  const struct {
+    TGeographyTexts typed;
+    bool shown;
+    double latitude, longitude;
+    const char* datum;
+  } cases[] = {
+      {{"", "-100.000000000000", ""}, true, 95, -100, ""},                  // nothing edited
+      {{"45:30:00 N", "-120.25", "WGS84"}, true, 45.5, -120.25, "WGS84"},  // degrees, minutes, seconds
+      {{"45:30:00 S", "x", ""}, true, -45.5, -100, ""},                    // no coordinate: kept
+      {{"10", "10", "D"}, false, 95, -100, ""},                            // the page hidden
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.Latitude);
+    bus->SetLatitude(95);
+    bus->SetLongitude(-100);
+    bus->SetDatum("");
+    const TBusRunEntries e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+    EXPECT_EQ(e.Text("txtLatitude"), "");
+    EXPECT_EQ(e.Text("txtLongitude"), "-100.000000000000");
+    edits = {e.Text("voltpu"), e.Text("voltangle"), true, {}, c.shown, c.typed};
+    SaveBusRunEntries(ps_, bus->GetBusNum(), edits, loaded_);
+    EXPECT_DOUBLE_EQ(bus->GetLatitude(), c.latitude);
+    EXPECT_DOUBLE_EQ(bus->GetLongitude(), c.longitude);
+    EXPECT_EQ(bus->GetDatum(), c.datum);
+  }
+}
+
 TEST_F(BusRunEditorTest, FindsReportWhatTheyMissAndTheStepStopsAtTheEnds) {
   const TBus* first = ps_.Buses().front();
   const TBus* last = ps_.Buses().back();

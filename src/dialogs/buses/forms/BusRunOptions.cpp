@@ -15,7 +15,10 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
@@ -64,6 +67,9 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   head->addWidget(findNumber);
   head->addWidget(findName);
   top->addLayout(head);
+  QPushButton* labels = nullptr;
+  top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
+  connect(labels, &QPushButton::clicked, this, [this] { LabelsClick(); });
   ConnectNumberNameRow(this, find, findNumber, findName, [this] { FindByNumberClick(); }, [this] { FindByNameClick(); },
                        [this] { SpinUp(); }, [this] { SpinDown(); });
 
@@ -180,6 +186,13 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
                          {u"MW Loss Sensitivity", "MCMWLossSens", nullptr}}));
   ol->addStretch(1);
   pages_->addTab(opf, "OPF");
+  geographyPage_ = AddGeographyPage(pages_, "Note: Any latitude and longitude pair where abs(latitude) > 90 or "
+                                            "abs(longitude) > 180 will be considered invalid.");
+  customPage_ = new QWidget(pages_);
+  auto* cl = new QVBoxLayout(customPage_);
+  custom_ = new TfrmKyDataObject(TBus::StaticClass(), customPage_);
+  cl->addWidget(custom_);
+  pages_->addTab(customPage_, "Custom");
   top->addWidget(pages_, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -214,6 +227,11 @@ void TBusRunOptions::LoadFromBus(int number) {
   slack_->setChecked(entries_.Slack);
   for (const char* name : {"voltpu", "voltangle"}) Edit(name)->setReadOnly(!entries_.Editable);
   for (const char* name : kBusRunFaultControls) Edit(name)->setReadOnly(!entries_.Editable);
+  for (const char* name : kGeographyControls) Edit(name)->setReadOnly(!entries_.Editable);
+  TBus* shown = ps_.GetBusByNumber(number);
+  custom_->LoadFromObject(shown);
+  custom_->setEnabled(entries_.Editable);
+  primaryLabel_->setText(ObjectLabelText(shown));
   if (pages_->isTabVisible(faultPage_) != entries_.FaultPageShown) {
     pages_->setTabVisible(faultPage_, entries_.FaultPageShown);
     pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
@@ -291,10 +309,34 @@ void TBusRunOptions::QuickFlowsClick() {
     KyCaseGridHooks().ShowBusInQuickList(ps_, *bus);
 }
 
+void TBusRunOptions::LabelsClick() {
+  TBus* bus = ps_.GetBusByNumber(shown_);
+  if (!bus) return;
+  TfrmLabelManagerDialog dialog(this, bus);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(bus));
+}
+
 void TBusRunOptions::OKClick() {
+  TBus* bus = ps_.GetBusByNumber(shown_);
+  // The custom fields are written with the other entries, in Edit mode only; a refused entry
+  // keeps the dialog open and writes nothing.
+  const bool writesCustom = bus && entries_.Editable && custom_->Edited();
+  if (const std::u16string refused = writesCustom ? custom_->Check() : std::u16string(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return;
+  }
   TBusRunEdits edits{EditText(Edit("voltpu")), EditText(Edit("voltangle")), connected_->isChecked(), {}};
   for (int k = 0; k < 4; ++k) edits.Fault[k] = EditText(Edit(kBusRunFaultControls[k]));
+  edits.GeographyShown = pages_->isTabVisible(pages_->indexOf(geographyPage_));
+  edits.Geography = {EditText(Edit(kGeographyControls[0])), EditText(Edit(kGeographyControls[1])),
+                     EditText(Edit(kGeographyControls[2]))};
   SaveBusRunEntries(ps_, shown_, edits, loaded_);
+  if (writesCustom) {
+    custom_->SaveToObject(*bus);
+    ps_.SetModified(true);
+  }
   accept();
 }
 

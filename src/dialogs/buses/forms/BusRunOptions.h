@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -19,6 +20,7 @@ class QRadioButton;
 
 namespace ky {
 
+class TfrmKyDataObject;
 class TPowerSystem;
 
 class TBusRunOptions : public QDialog {
@@ -41,6 +43,8 @@ class TBusRunOptions : public QDialog {
   void GroupButtonClick(int kind);
   // The flows at the bus into the shared quick power flow list.
   void QuickFlowsClick();
+  // The label manager of the bus; the primary label is shown again afterwards.
+  void LabelsClick();
   void OKClick();
 
   int ShownNumber() const { return shown_; }
@@ -51,6 +55,7 @@ class TBusRunOptions : public QDialog {
   QTabWidget* Pages() const { return pages_; }
   bool FaultPageShown() const { return pages_->isTabVisible(faultPage_); }
   QRadioButton* Connected() const { return connected_; }
+  TfrmKyDataObject* Custom() const { return custom_; }
   QCheckBox* SlackBus() const { return slack_; }
   QListWidget* Regulators() const { return regulators_; }
 
@@ -70,6 +75,9 @@ class TBusRunOptions : public QDialog {
   QPushButton *loadButton_ = nullptr, *genButton_ = nullptr, *shuntButton_ = nullptr;
   QPushButton *ownerButton_ = nullptr, *subButton_ = nullptr;
   QListWidget* regulators_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  QWidget *geographyPage_ = nullptr, *customPage_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
 };
 
 }  // namespace ky

@@ -39,8 +39,10 @@ TSubstationSave SaveSubstationEntries(TPowerSystem& ps, int number, const QWidge
     return TSubstationSave::CustomRefused;
   }
   auto text = [&dialog](const char* name) { return EditText(dialog.findChild<QLineEdit*>(name)); };
-  const TSubstationRunEdits edits{text("cbSubName"),  text("cbSubID"),      pages.isTabVisible(pages.indexOf(tail.GeographyPage)),
-                                  text("txtLatitude"), text("txtLongitude"), text("txtDatum")};
+  const TSubstationRunEdits edits{text("cbSubName"),
+                                  text("cbSubID"),
+                                  pages.isTabVisible(pages.indexOf(tail.GeographyPage)),
+                                  {text("txtLatitude"), text("txtLongitude"), text("txtDatum")}};
   if (!SaveSubstationRunEntries(ps, number, edits, loaded)) return TSubstationSave::NameRefused;
   if (tail.Custom->Edited()) {
     tail.Custom->SaveToObject(*sub);
@@ -106,24 +108,8 @@ TSubstationTailPages AddSubstationTailPages(QTabWidget* pages) {
   tail.Custom = new TfrmKyDataObject(TSubstation::StaticClass(), tail.CustomPage);
   cl->addWidget(tail.Custom);
   pages->addTab(tail.CustomPage, "Custom");
-  auto* page = new QWidget(pages);
-  auto* gl = new QGridLayout(page);
-  const std::pair<const char*, const char*> rows[] = {
-      {"Latitude", "txtLatitude"}, {"Longitude", "txtLongitude"}, {"Datum", "txtDatum"}};
-  int r = 0;
-  for (const auto& [caption, name] : rows) {
-    gl->addWidget(new QLabel(caption, page), r, 0);
-    gl->addWidget(NamedEdit(page, name), r++, 1);
-  }
-  auto* note = new QLabel("Note: Any latitude or longitude pair where abs(latitude) > 90 or abs(longitude) > 180 "
-                          "will be considered invalid.",
-                          page);
-  note->setWordWrap(true);
-  gl->addWidget(note, r++, 0, 1, 2);
-  gl->setRowStretch(r, 1);
-  gl->setColumnStretch(1, 1);
-  pages->addTab(page, "Geography");
-  tail.GeographyPage = page;
+  tail.GeographyPage = AddGeographyPage(pages, "Note: Any latitude or longitude pair where abs(latitude) > 90 or "
+                                               "abs(longitude) > 180 will be considered invalid.");
   return tail;
 }
 

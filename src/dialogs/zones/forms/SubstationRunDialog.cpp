@@ -13,6 +13,7 @@
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "dialogs/groups/SubstationEditor.h"
 #include "dialogs/groups/SubstationTieLineGrid.h"
 #include "dialogs/zones/forms/SubstationPages.h"
@@ -162,7 +163,7 @@ void TSubstationRunOptions::LabelsClick() {
   TSubstation* sub = SubstationByNumber(ps_, shown_);
   if (!sub) return;
   TfrmLabelManagerDialog dialog(this, sub);
-  dialog.exec();
+  RunModalDialog(dialog);
   primaryLabel_->setText(ObjectLabelText(sub));
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/buses/forms/BusRunOptions.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/buses/forms/BusDialogRegistration.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
@@ -84,6 +86,34 @@ TEST_F(BusRunOptionsTest, OKWritesTheVoltageOnlyInEditMode) {
   dialog.findChild<QPushButton*>("ok")->click();
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 1.2345);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(BusRunOptionsTest, ThePositionIsWrittenAndTheCustomPageOpenOnlyInEditMode) {
+  TBus* bus = ps_.Buses()[2];
+  const std::string before = Aux();
+  {
+    TBusRunOptions dialog(ps_);
+    dialog.LoadFromBus(bus->GetBusNum());
+    EXPECT_TRUE(dialog.Edit("txtLatitude")->isReadOnly());
+    EXPECT_FALSE(dialog.Custom()->isEnabled());
+    EXPECT_EQ(dialog.findChild<QLabel*>("panPrimaryLabel")->text(), "no labels");
+    dialog.Edit("txtLatitude")->setText("41");
+    dialog.findChild<QPushButton*>("ok")->click();
+  }
+  EXPECT_EQ(Aux(), before);
+
+  SetRunMode(false);
+  TBusRunOptions dialog(ps_);
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_TRUE(dialog.Custom()->isEnabled());
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 2);  // "Geography"
+  dialog.Edit("txtLatitude")->setText("41.5");
+  dialog.Edit("txtDatum")->setText("NAD27");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_geography.png"));
+  dialog.findChild<QPushButton*>("ok")->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(bus->GetLatitude(), 41.5);
+  EXPECT_EQ(bus->GetDatum(), "NAD27");
 }
 
 TEST_F(BusRunOptionsTest, NavigationAndTheDeviceButtons) {
