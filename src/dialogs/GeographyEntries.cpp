@@ -7,15 +7,23 @@
 
 namespace ky {
 
+TGeographyTexts ShownGeography(double latitude, double longitude, const std::string& datum, TLoadedTexts& loaded) {
+  TGeographyTexts t;
+  if (std::fabs(latitude) <= 90) t.Latitude = TrimBlank(FormatCoordinate(latitude));
+  if (std::fabs(longitude) <= 180) t.Longitude = TrimBlank(FormatCoordinate(longitude));
+  t.Datum = datum;
+  loaded.Remember(kGeographyControls[0], t.Latitude);
+  loaded.Remember(kGeographyControls[1], t.Longitude);
+  loaded.Remember(kGeographyControls[2], t.Datum);
+  return t;
+}
+
 void PutGeographyTexts(double latitude, double longitude, const std::string& datum, TControlTexts& texts,
                        TLoadedTexts& loaded) {
-  const std::string shown[3] = {std::fabs(latitude) <= 90 ? TrimBlank(FormatCoordinate(latitude)) : std::string(),
-                                std::fabs(longitude) <= 180 ? TrimBlank(FormatCoordinate(longitude)) : std::string(),
-                                datum};
-  for (int k = 0; k < 3; ++k) {
-    loaded.Remember(kGeographyControls[k], shown[k]);
-    texts.emplace_back(kGeographyControls[k], shown[k]);
-  }
+  const TGeographyTexts t = ShownGeography(latitude, longitude, datum, loaded);
+  texts.insert(texts.end(), {{kGeographyControls[0], t.Latitude},
+                             {kGeographyControls[1], t.Longitude},
+                             {kGeographyControls[2], t.Datum}});
 }
 
 TGeographyEdits ReadGeographyEdits(const TGeographyTexts& typed, bool pageShown, const TLoadedTexts& loaded) {

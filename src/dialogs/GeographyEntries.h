@@ -18,8 +18,9 @@ struct TGeographyTexts {
   std::string Latitude, Longitude, Datum;
 };
 
-// Appends the texts shown for a position (width 15, 12 decimals) to Texts, each remembered in
-// Loaded.
+// The texts shown for a position (width 15, 12 decimals), each remembered in Loaded.
+TGeographyTexts ShownGeography(double latitude, double longitude, const std::string& datum, TLoadedTexts& loaded);
+// The same appended to Texts.
 void PutGeographyTexts(double latitude, double longitude, const std::string& datum, TControlTexts& texts,
                        TLoadedTexts& loaded);
 

@@ -12,7 +12,10 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
+#include "objects/FieldTypeTable.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -101,6 +104,9 @@ TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownTy
     e.ZoneName = zone ? zone->GetName() : "1";
     e.BaseMW = e.BaseMvar = EntryText(7, 1, 0);
     e.ShuntG = e.ShuntB = EntryText(7, 3, 0);
+    const TOwnerObject* owner = ps.Owners().Count() > 0 ? ps.Owners().GetOwner(0) : nullptr;
+    e.OwnerNumber = owner ? std::to_string(owner->GetNumber()) : "1";
+    e.OwnerName = owner ? owner->GetName() : "   ";
   } else {
     shownType = bus->GetBusType();
     e.Number = RightJustifyText(std::to_string(bus->GetBusNum()), 6);
@@ -122,12 +128,24 @@ TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownTy
     e.ShuntG = EntryText(7, 1, bus->GetShuntG() * sbase);
     e.ShuntB = EntryText(7, 1, bus->GetShuntB() * sbase);
     e.FaultPageShown = !bus->Loads().empty();
+    e.OwnerNumber = std::to_string(bus->GetOwnerNum());
+    const TOwnerObject* owner = ps.GetOwnerByNumber(bus->GetOwnerNum());
+    e.OwnerName = owner ? owner->GetName() : std::string();
+    if (const TSubstation* sub = bus->GetSubstation()) {
+      e.SubNumber = std::to_string(sub->GetNumber());
+      e.SubName = sub->GetName();
+    }
+    e.Geography = ShownGeography(bus->GetLatitude(), bus->GetLongitude(), bus->GetDatum(), loaded);
   }
   loaded.Remember("Voltage", e.NominalKV);
   loaded.Remember("voltpu", e.VoltPU);
   loaded.Remember("voltangle", e.Angle);
   loaded.Remember("shuntg", e.ShuntG);
   loaded.Remember("shuntb", e.ShuntB);
+  loaded.Remember("OwnerNumber", e.OwnerNumber);
+  loaded.Remember("OwnerName", e.OwnerName);
+  loaded.Remember("SubNumber", e.SubNumber);
+  loaded.Remember("SubName", e.SubName);
   return e;
 }
 
@@ -167,6 +185,21 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
   }
   if (ok && (v.Area < 1 || v.Zone < 1)) {
     error = InvalidFieldText(kUnit, v.Area < 1 ? u"Area" : u"Zone");
+    ok = false;
+  }
+  // The bus keeps its owner in 16 bits; a substation number is blank or positive. An owner
+  // left as shown is not touched (a case without owners keeps its buses at 0).
+  const bool ownerNamed = edits.Edited("OwnerName", entries.OwnerName) && !TrimBlank(entries.OwnerName).empty();
+  const bool ownerEdited = !shown || ownerNamed || edits.Edited("OwnerNumber", entries.OwnerNumber);
+  int owner = 0;
+  if (ok && ownerEdited) ok = ReadInteger(entries.OwnerNumber, u"Owner", owner, error);
+  if (ok && ownerEdited && (owner < 1 || owner > 32767)) {
+    error = InvalidFieldText(kUnit, u"Owner");
+    ok = false;
+  }
+  const bool subEdited = edits.Edited("SubNumber", entries.SubNumber);
+  if (ok && subEdited && !TrimBlank(entries.SubNumber).empty() && ReadEntryInteger(entries.SubNumber).value_or(0) < 1) {
+    error = InvalidFieldText(kUnit, u"Substation");
     ok = false;
   }
   if (!ok) {
@@ -244,6 +277,20 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
   if (v.B) bus->SetShuntBValue(static_cast<float>(*v.B / sbase));
   if (bus->GetAreaNum() != v.Area || !bus->GetArea()) ps.SetBusArea(bus, v.Area, true, false, TrimBlank(entries.AreaName));
   if (bus->GetZoneNum() != v.Zone || !bus->GetZone()) ps.SetBusZone(bus, v.Zone, true, TrimBlank(entries.ZoneName));
+  if (ownerEdited) {
+    TOwnerObject* o = ps.Owners().FindOrAddOwner(owner, TrimBlank(entries.OwnerName), ownerNamed);
+    bus->SetOwnerNumber(static_cast<std::int16_t>(owner));
+    bus->SetOwner(o);
+    ps.SetOwnersChanged(true);
+  }
+  if (subEdited)
+    if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName("SubNum"))
+      bus->PutData(*field, TrimBlank(entries.SubNumber));
+  const std::string subName = TrimBlank(entries.SubName);
+  if (TSubstation* sub = bus->GetSubstation();
+      sub && !subName.empty() && edits.Edited("SubName", entries.SubName) && !ps.FindSubstationByName(subName))
+    ps.RenameSubstation(sub, subName);
+  ApplyGeographyEdits(*bus, ReadGeographyEdits(entries.Geography, entries.GeographyShown, loaded));
   const auto& slacks = ps.SlackBuses();
   const bool listed = std::find(slacks.begin(), slacks.end(), bus) != slacks.end();
   if (bus->GetBusType() == 3 && !listed) ps.AddSlackBus(bus);

@@ -11,12 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/GeographyEntries.h"
 #include "dialogs/ObjectDialogKit.h"
 
 namespace ky {
 
 class TBus;
 class TPowerSystem;
+
+// The note under the bus dialogs' position.
+inline constexpr const char* kBusGeographyNote =
+    "Note: Any latitude and longitude pair where abs(latitude) > 90 or abs(longitude) > 180 will be considered "
+    "invalid.";
 
 // How the dialog was opened: the bus grid's Insert, a symbol just drawn, or an existing bus.
 enum class TBusDialogMode { Insert = 0, Drawn = 1, Existing = 2 };
@@ -31,6 +37,11 @@ struct TBusEntries {
   std::string BaseMW, BaseMvar;             // basemw, basemvr (editable for a new bus only)
   std::string ShuntG, ShuntB;               // shuntg, shuntb (display unit)
   bool FaultPageShown = false;              // "Fault Parameters" shown: the bus has loads
+  std::string OwnerNumber, OwnerName;       // OwnerNumber, OwnerName
+  std::string SubNumber, SubName;           // SubNumber, SubName (blank: no substation)
+  // The position, written only while the geography page is shown.
+  bool GeographyShown = false;
+  TGeographyTexts Geography{};
 };
 
 // The texts of the bus, or of a new bus (numbered after the case's highest number) for
@@ -49,7 +60,10 @@ struct TBusSaveResult {
 
 // Writes the entries. ShownNumber and ShownType are those of the bus the dialog loaded
 // (0 and 0 for a new bus). The default nominal voltage of the next new bus follows a bus
-// inserted here.
+// inserted here. The owner of the number is found or made (an edited name renames it); an
+// edited substation number goes through the bus's field write (blank: out of its substation,
+// a missing one made after the question there); an edited substation name renames the bus's
+// substation unless another one has it; the position as the geography page says.
 TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNumber, int shownType,
                               const TBusEntries& entries, const TLoadedTexts& loaded, IObjectDialogPort& port);
 

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/forms/DialogWidgets.h"
 #include "objects/CustomFieldDescriptions.h"
 
 namespace ky {
@@ -115,6 +116,19 @@ std::u16string TfrmKyDataObject::Check() const { return CheckCustomFieldEntries(
 
 std::u16string TfrmKyDataObject::SaveToObject(TKyDataObject& object) const {
   return SaveCustomFieldEntries(loaded_, Entries(), object);
+}
+
+TGeographyCustomPages AddGeographyAndCustomPages(QTabWidget* pages, const TKyObjectClass& type, const QString& note,
+                                                 bool geographyFirst) {
+  TGeographyCustomPages made;
+  if (geographyFirst) made.GeographyPage = AddGeographyPage(pages, note);
+  made.CustomPage = new QWidget(pages);
+  auto* layout = new QVBoxLayout(made.CustomPage);
+  made.Custom = new TfrmKyDataObject(type, made.CustomPage);
+  layout->addWidget(made.Custom);
+  pages->addTab(made.CustomPage, "Custom");
+  if (!geographyFirst) made.GeographyPage = AddGeographyPage(pages, note);
+  return made;
 }
 
 }  // namespace ky

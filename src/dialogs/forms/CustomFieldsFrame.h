@@ -48,4 +48,15 @@ class TfrmKyDataObject : public QWidget {
   QCheckBox* selected_ = nullptr;
 };
 
+// The pages "Custom" (the custom fields and memo of the type) and "Geography" (see
+// AddGeographyPage, with the note), added at the end of Pages in that order or, with
+// GeographyFirst, the other way round.
+struct TGeographyCustomPages {
+  QWidget* CustomPage = nullptr;
+  TfrmKyDataObject* Custom = nullptr;
+  QWidget* GeographyPage = nullptr;
+};
+TGeographyCustomPages AddGeographyAndCustomPages(QTabWidget* pages, const TKyObjectClass& type, const QString& note,
+                                                 bool geographyFirst);
+
 }  // namespace ky

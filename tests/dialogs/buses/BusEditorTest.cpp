@@ -11,6 +11,8 @@
 #include "dialogs/buses/BusEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -52,6 +54,9 @@ TEST_F(BusEditorTest, RefusedEntriesChangeNothing) {
       {TBusDialogMode::Existing, &TBusEntries::Number, "-3", "must be greater than 0"},
       {TBusDialogMode::Existing, &TBusEntries::ZoneNumber, "z", "Invalid Zone specified."},
       {TBusDialogMode::Existing, &TBusEntries::VoltPU, "1,0x", "Invalid Voltage (p.u.) specified."},
+      {TBusDialogMode::Existing, &TBusEntries::OwnerNumber, "0", "Invalid Owner specified."},
+      {TBusDialogMode::Existing, &TBusEntries::OwnerNumber, "40000", "Invalid Owner specified."},
+      {TBusDialogMode::Existing, &TBusEntries::SubNumber, "-3", "Invalid Substation specified."},
       {TBusDialogMode::Existing, &TBusEntries::Number, "200", "Do you wish to renumber bus     4 to   200?"},
   };
   const std::string before = Aux();
@@ -74,6 +79,58 @@ TEST_F(BusEditorTest, RefusedEntriesChangeNothing) {
   }
   EXPECT_FALSE(ps_.GetModified());
   EXPECT_TRUE(test::ChangedLines(before, Aux()).empty());
+}
+
+TEST_F(BusEditorTest, OwnerSubstationAndPositionAreWrittenWhenEdited) {
+  TSubstation* north = ps_.AddSubstation(nullptr, 5, "N5", "North");
+  ps_.AddSubstation(nullptr, 6, "S6", "South");
+  // Bus 5 keeps substation 5 from being emptied (and deleted) when bus 4 leaves it.
+  for (int number : {4, 5}) ps_.SetBusSubstation(ps_.GetBusByNumber(number), north, TPowerSystem::KyEmptiedSubstationKeep);
+  const int owners = ps_.Owners().Count();
+  struct TCase {
+    const char* what;
+    std::string TBusEntries::*field;
+    const char* text;
+  } cases[] = {
+      {"a new owner number", &TBusEntries::OwnerNumber, "77"},
+      {"another substation", &TBusEntries::SubNumber, "6"},
+      {"no substation", &TBusEntries::SubNumber, ""},
+      {"the substation renamed", &TBusEntries::SubName, "Harbor"},
+      {"a name another substation has", &TBusEntries::SubName, "south"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ps_.SetBusSubstation(ps_.GetBusByNumber(4), north, TPowerSystem::KyEmptiedSubstationKeep);
+    TBusEntries e = Load(4);
+    EXPECT_EQ(e.SubNumber, "5");
+    e.*c.field = c.text;
+    ASSERT_TRUE(Save(TBusDialogMode::Existing, 4, e).Accepted);
+    const TBus* bus = ps_.GetBusByNumber(4);
+    const TSubstation* sub = bus->GetSubstation();
+    if (c.field == &TBusEntries::OwnerNumber) {
+      EXPECT_EQ(bus->GetOwnerNum(), 77);
+      ASSERT_NE(ps_.GetOwnerByNumber(77), nullptr);
+      EXPECT_EQ(bus->GetOwner(), ps_.GetOwnerByNumber(77));
+      EXPECT_EQ(ps_.Owners().Count(), owners + 1);
+    } else if (c.field == &TBusEntries::SubNumber) {
+      EXPECT_EQ(sub ? sub->GetNumber() : 0, std::atoi(c.text));
+    } else {
+      ASSERT_EQ(sub, north);
+      EXPECT_EQ(north->GetName(), std::string(c.text) == "Harbor" ? "Harbor" : "North");
+      north->SetName("North");
+    }
+  }
+  // An edited owner name renames the owner; the position is written when the page is shown.
+  TBusEntries e = Load(4);
+  e.OwnerName = "Renamed Co";
+  e.GeographyShown = true;
+  e.Geography = {"33.5", "-112", "WGS84"};
+  ASSERT_TRUE(Save(TBusDialogMode::Existing, 4, e).Accepted);
+  const TBus* bus = ps_.GetBusByNumber(4);
+  EXPECT_EQ(ps_.GetOwnerByNumber(bus->GetOwnerNum())->GetName(), "Renamed Co");
+  EXPECT_DOUBLE_EQ(bus->GetLatitude(), 33.5);
+  EXPECT_DOUBLE_EQ(bus->GetLongitude(), -112);
+  EXPECT_EQ(bus->GetDatum(), "WGS84");
 }
 
 TEST_F(BusEditorTest, RenumberingAnsweredYesMovesTheBus) {

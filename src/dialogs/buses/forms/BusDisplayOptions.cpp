@@ -7,10 +7,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "network/buses/Bus.h"
 
@@ -43,21 +49,31 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   key->addWidget(new QLabel("kV", this), 2, 2);
   top->addLayout(key);
 
-  auto* place = new QGroupBox("Area and Zone", this);
+  QPushButton* labels = nullptr;
+  top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
+  connect(labels, &QPushButton::clicked, this, [this] { LabelsClick(); });
+
+  auto* place = new QGroupBox("Area, Zone, Owner and Substation", this);
   auto* pg = new QGridLayout(place);
-  areaNumber_ = NamedEdit(place, "AreaNumber");
-  areaName_ = NamedEdit(place, "AreaName");
-  zoneNumber_ = NamedEdit(place, "ZoneNumber");
-  zoneName_ = NamedEdit(place, "ZoneName");
-  pg->addWidget(new QLabel("Area", place), 0, 0);
-  pg->addWidget(areaNumber_, 0, 1);
-  pg->addWidget(areaName_, 0, 2);
-  pg->addWidget(new QLabel("Zone", place), 1, 0);
-  pg->addWidget(zoneNumber_, 1, 1);
-  pg->addWidget(zoneName_, 1, 2);
+  const std::tuple<const char*, QLineEdit**, const char*, QLineEdit**, const char*> rows[] = {
+      {"Area", &areaNumber_, "AreaNumber", &areaName_, "AreaName"},
+      {"Zone", &zoneNumber_, "ZoneNumber", &zoneName_, "ZoneName"},
+      {"Owner", &ownerNumber_, "OwnerNumber", &ownerName_, "OwnerName"},
+      {"Substation", &subNumber_, "SubNumber", &subName_, "SubName"}};
+  int r = 0;
+  for (const auto& [caption, number, numberName, name, nameName] : rows) {
+    *number = NamedEdit(place, numberName);
+    *name = NamedEdit(place, nameName);
+    pg->addWidget(new QLabel(caption, place), r, 0);
+    pg->addWidget(*number, r, 1);
+    pg->addWidget(*name, r++, 2);
+  }
   top->addWidget(place);
 
-  auto* voltage = new QGroupBox("Bus Voltage", this);
+  pages_ = new QTabWidget(this);
+  auto* information = new QWidget(pages_);
+  auto* il = new QVBoxLayout(information);
+  auto* voltage = new QGroupBox("Bus Voltage", information);
   auto* vf = new QFormLayout(voltage);
   voltPU_ = NamedEdit(voltage, "voltpu");
   angle_ = NamedEdit(voltage, "voltangle");
@@ -66,9 +82,13 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   vf->addRow("Voltage (p.u.)", voltPU_);
   vf->addRow("Angle (degrees)", angle_);
   vf->addRow(slack_);
-  top->addWidget(voltage);
+  il->addWidget(voltage);
+  il->addStretch(1);
+  pages_->addTab(information, "Bus Information");
 
-  auto* devices = new QGroupBox("Load Summary and Shunt Admittance", this);
+  auto* attached = new QWidget(pages_);
+  auto* al = new QVBoxLayout(attached);
+  auto* devices = new QGroupBox("Load Summary and Shunt Admittance", attached);
   auto* dg = new QGridLayout(devices);
   baseMW_ = NamedEdit(devices, "basemw", true);
   baseMvar_ = NamedEdit(devices, "basemvr", true);
@@ -82,7 +102,14 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   dg->addWidget(shuntG_, 1, 1);
   dg->addWidget(new QLabel(Caption(u"B (qqq)"), devices), 1, 2);
   dg->addWidget(shuntB_, 1, 3);
-  top->addWidget(devices);
+  al->addWidget(devices);
+  al->addStretch(1);
+  pages_->addTab(attached, "Attached Devices");
+  const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
+  geographyPage_ = tail.GeographyPage;
+  customPage_ = tail.CustomPage;
+  custom_ = tail.Custom;
+  top->addWidget(pages_, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
@@ -107,6 +134,9 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
     edit->setReadOnly(!writes || (loadEdit && bus != nullptr));
   }
   slack_->setEnabled(writes);
+  custom_->LoadFromObject(bus);
+  custom_->setEnabled(writes);
+  primaryLabel_->setText(ObjectLabelText(bus));
 }
 
 void TBusDisplayOptions::Show(const TBusEntries& e) {
@@ -124,6 +154,13 @@ void TBusDisplayOptions::Show(const TBusEntries& e) {
   baseMvar_->setText(ToQ(e.BaseMvar));
   shuntG_->setText(ToQ(e.ShuntG));
   shuntB_->setText(ToQ(e.ShuntB));
+  ownerNumber_->setText(ToQ(e.OwnerNumber));
+  ownerName_->setText(ToQ(e.OwnerName));
+  subNumber_->setText(ToQ(e.SubNumber));
+  subName_->setText(ToQ(e.SubName));
+  Edit(kGeographyControls[0])->setText(ToQ(e.Geography.Latitude));
+  Edit(kGeographyControls[1])->setText(ToQ(e.Geography.Longitude));
+  Edit(kGeographyControls[2])->setText(ToQ(e.Geography.Datum));
 }
 
 TBusEntries TBusDisplayOptions::Read() const {
@@ -142,15 +179,30 @@ TBusEntries TBusDisplayOptions::Read() const {
   e.BaseMvar = EditText(baseMvar_);
   e.ShuntG = EditText(shuntG_);
   e.ShuntB = EditText(shuntB_);
+  e.OwnerNumber = EditText(ownerNumber_);
+  e.OwnerName = EditText(ownerName_);
+  e.SubNumber = EditText(subNumber_);
+  e.SubName = EditText(subName_);
+  e.GeographyShown = pages_->isTabVisible(pages_->indexOf(geographyPage_));
+  e.Geography = {EditText(Edit(kGeographyControls[0])), EditText(Edit(kGeographyControls[1])),
+                 EditText(Edit(kGeographyControls[2]))};
   return e;
 }
 
 bool TBusDisplayOptions::ApplyChanges() {
   if (!ps_) return false;
+  // The custom page is checked before anything is written.
+  const bool writesCustom = DialogWritesCase(*ps_) && custom_->Edited();
+  if (const std::u16string refused = writesCustom ? custom_->Check() : std::u16string(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return false;
+  }
   const TBusSaveResult r = SaveBusEntries(*ps_, mode_, shown_, shownType_, Read(), loaded_, *port_);
   if (r.FocusVoltage) kv_->setFocus();
   if (r.FocusNumber) number_->setFocus();
   if (!r.Accepted) return false;
+  if (TBus* saved = r.Applied && writesCustom ? ps_->GetBusByNumber(r.Shown) : nullptr) custom_->SaveToObject(*saved);
   Applied = Applied || r.Applied;
   if (r.Applied) LoadFromBus(ps_->GetBusByNumber(r.Shown), *ps_, TBusDialogMode::Existing);
   return true;
@@ -158,6 +210,14 @@ bool TBusDisplayOptions::ApplyChanges() {
 
 void TBusDisplayOptions::OKClick() {
   if (ApplyChanges()) accept();
+}
+
+void TBusDisplayOptions::LabelsClick() {
+  TBus* bus = ps_ ? ps_->GetBusByNumber(shown_) : nullptr;
+  if (!bus) return;
+  TfrmLabelManagerDialog dialog(this, bus);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(bus));
 }
 
 void TBusDisplayOptions::SpinUp() {

@@ -1,5 +1,6 @@
 // The edit-mode dialog "Bus Options" of one bus, or of a new one: number, name, nominal
-// voltage, voltage, slack box, area and zone, the load of a new bus and the bus shunt. It
+// voltage, labels, area, zone, owner and substation, voltage and slack box, the load of a new
+// bus and the bus shunt, the position and the custom fields. It
 // keeps the number of the bus it shows and finds it again; its save is SaveBusEntries.
 #pragma once
 
@@ -9,12 +10,15 @@
 #include "dialogs/buses/BusEditor.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace ky {
 
 class TBus;
+class TfrmKyDataObject;
 class TPowerSystem;
 
 class TBusDisplayOptions : public QDialog {
@@ -31,11 +35,15 @@ class TBusDisplayOptions : public QDialog {
   void OKClick();       // Save, then close unless refused
   void SpinUp();
   void SpinDown();
+  // The label manager of the bus; the primary label is shown again afterwards.
+  void LabelsClick();
 
   int ShownNumber() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   QLineEdit* Edit(const char* name) const;
   QCheckBox* SystemSlack() const { return slack_; }
+  QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* Custom() const { return custom_; }
 
  private:
   void Show(const TBusEntries& e);
@@ -53,8 +61,13 @@ class TBusDisplayOptions : public QDialog {
   QLineEdit *number_ = nullptr, *name_ = nullptr, *kv_ = nullptr, *voltPU_ = nullptr, *angle_ = nullptr;
   QLineEdit *areaNumber_ = nullptr, *areaName_ = nullptr, *zoneNumber_ = nullptr, *zoneName_ = nullptr;
   QLineEdit *baseMW_ = nullptr, *baseMvar_ = nullptr, *shuntG_ = nullptr, *shuntB_ = nullptr;
+  QLineEdit *ownerNumber_ = nullptr, *ownerName_ = nullptr, *subNumber_ = nullptr, *subName_ = nullptr;
   QCheckBox* slack_ = nullptr;
   QPushButton* save_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QWidget *geographyPage_ = nullptr, *customPage_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
 };
 
 }  // namespace ky

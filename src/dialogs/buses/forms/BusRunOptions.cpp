@@ -186,13 +186,10 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
                          {u"MW Loss Sensitivity", "MCMWLossSens", nullptr}}));
   ol->addStretch(1);
   pages_->addTab(opf, "OPF");
-  geographyPage_ = AddGeographyPage(pages_, "Note: Any latitude and longitude pair where abs(latitude) > 90 or "
-                                            "abs(longitude) > 180 will be considered invalid.");
-  customPage_ = new QWidget(pages_);
-  auto* cl = new QVBoxLayout(customPage_);
-  custom_ = new TfrmKyDataObject(TBus::StaticClass(), customPage_);
-  cl->addWidget(custom_);
-  pages_->addTab(customPage_, "Custom");
+  const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
+  geographyPage_ = tail.GeographyPage;
+  customPage_ = tail.CustomPage;
+  custom_ = tail.Custom;
   top->addWidget(pages_, 1);
 
   auto* bottom = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/buses/BusEditor.h"
 #include "dialogs/buses/BusRunEditor.h"
 
 class QCheckBox;

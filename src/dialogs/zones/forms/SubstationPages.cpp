@@ -102,15 +102,10 @@ TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout,
 }
 
 TSubstationTailPages AddSubstationTailPages(QTabWidget* pages) {
-  TSubstationTailPages tail;
-  tail.CustomPage = new QWidget(pages);
-  auto* cl = new QVBoxLayout(tail.CustomPage);
-  tail.Custom = new TfrmKyDataObject(TSubstation::StaticClass(), tail.CustomPage);
-  cl->addWidget(tail.Custom);
-  pages->addTab(tail.CustomPage, "Custom");
-  tail.GeographyPage = AddGeographyPage(pages, "Note: Any latitude or longitude pair where abs(latitude) > 90 or "
-                                               "abs(longitude) > 180 will be considered invalid.");
-  return tail;
+  return AddGeographyAndCustomPages(pages, TSubstation::StaticClass(),
+                                    "Note: Any latitude or longitude pair where abs(latitude) > 90 or "
+                                    "abs(longitude) > 180 will be considered invalid.",
+                                    false);
 }
 
 TSubstationGridPages::~TSubstationGridPages() { FreeViews(); }

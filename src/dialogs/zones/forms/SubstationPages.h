@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/groups/SubstationRunEditor.h"
 
 class QBoxLayout;
@@ -20,7 +21,6 @@ class QWidget;
 
 namespace ky {
 
-class TfrmKyDataObject;
 class TKyStringGrid;
 class TKyStringGridView;
 class TPowerSystem;
@@ -30,11 +30,7 @@ void ShowOrBeep(const std::optional<int>& number, const std::function<void(int)>
 
 // The pages "Custom" (the custom fields and memo of the substation) and "Geography"
 // (txtLatitude, txtLongitude, txtDatum and the validity note), added after the others.
-struct TSubstationTailPages {
-  QWidget* CustomPage = nullptr;
-  TfrmKyDataObject* Custom = nullptr;
-  QWidget* GeographyPage = nullptr;
-};
+using TSubstationTailPages = TGeographyCustomPages;
 TSubstationTailPages AddSubstationTailPages(QTabWidget* pages);
 
 // The save of both dialogs from their boxes (cbSubName, cbSubID and the geography page): the

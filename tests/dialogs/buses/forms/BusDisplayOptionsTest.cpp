@@ -1,17 +1,21 @@
 // The bus dialog on the offscreen platform over the shared 14-bus case: a refused nominal
 // voltage keeps the dialog open and the case as it was, OK writes the changed name, Cancel
-// writes nothing, a new bus is inserted; a question the test did not script fails it.
+// writes nothing, a new bus is inserted, a missing substation number is made after the
+// question and the position written; a question the test did not script fails it.
 #include "dialogs/buses/forms/BusDisplayOptions.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/Substation.h"
+#include "options/ApplicationOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -37,6 +41,29 @@ class BusDisplayOptionsTest : public ky::testing::FormsTest {
   IKyMessageSink* previous_ = nullptr;
   TOPFSystem ps_{"ieee14"};
 };
+
+TEST_F(BusDisplayOptionsTest, AMissingSubstationNumberIsMadeAfterTheQuestionAndThePositionIsWritten) {
+  const bool messages = ShowPutDataMessages();
+  SetShowPutDataMessages(true);
+  TBusDisplayOptions dialog;
+  dialog.LoadFromBus(ps_.GetBusByNumber(4), ps_, TBusDialogMode::Existing);
+  EXPECT_EQ(dialog.Edit("SubNumber")->text(), "");
+  EXPECT_FALSE(dialog.Edit("OwnerNumber")->text().isEmpty());
+  dialog.Edit("SubNumber")->setText("9");
+  dialog.Pages()->setCurrentIndex(2);  // "Geography"
+  dialog.Edit("txtLatitude")->setText("33:30:00 N");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_display_options_geography.png"));
+  sink_.answers = {KyResultYes};  // a substation numbered 9 does not exist: make it
+  dialog.findChild<QPushButton*>("ok")->click();
+  SetShowPutDataMessages(messages);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("9"), std::string::npos);
+  const TBus* bus = ps_.GetBusByNumber(4);
+  ASSERT_NE(bus->GetSubstation(), nullptr);
+  EXPECT_EQ(bus->GetSubstation()->GetNumber(), 9);
+  EXPECT_DOUBLE_EQ(bus->GetLatitude(), 33.5);
+}
 
 TEST_F(BusDisplayOptionsTest, RefusedVoltageKeepsTheDialogOpenAndOKWritesTheName) {
   const std::string before = Aux();
