@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -84,6 +85,44 @@ void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<d
 
 double DefaultNewBusKV() { return defaultKV; }
 
+bool LoadFaultTexts(const TPowerSystem& ps, const TBus& bus, std::array<std::string, 4>& texts, TLoadedTexts& loaded) {
+  const TPowerSystemSC* solver = FaultSolverOf(ps);
+  const TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
+  const float none = 0;
+  const float* values[] = {record ? &record->G2 : &none, record ? &record->B2 : &none,
+                           record ? &record->G0 : &none, record ? &record->B0 : &none};
+  for (int k = 0; k < 4; ++k) {
+    texts[k] = EntryText(9, 5, *values[k]);
+    loaded.Remember(kBusRunFaultControls[k], texts[k]);
+  }
+  return !record || record->IsDefault;
+}
+
+bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const std::array<std::string, 4>& texts,
+                          const TLoadedTexts& loaded) {
+  std::array<float, 4> v{};
+  bool edited = false;
+  for (int k = 0; k < 4; ++k) {
+    v[k] = static_cast<float>(ReadEntryNumberDef(texts[k], 0.0));
+    edited = edited || loaded.Edited(kBusRunFaultControls[k], texts[k]);
+  }
+  TPowerSystemSC* solver = FaultSolverOf(ps);
+  TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
+  const bool allZero = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0;
+  // Zeros keep a record as it is; untouched default zeros make none.
+  if (allZero || !edited) return false;
+  if (!record) {
+    GetOrCreateFaultSolver(ps).AddLoadSC(&bus, false, v[0], v[1], v[2], v[3], true);
+    return true;
+  }
+  record->G2 = v[0];
+  record->B2 = v[1];
+  record->G0 = v[2];
+  record->B0 = v[3];
+  record->IsDefault = false;
+  return true;
+}
+
 TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownType, TLoadedTexts& loaded) {
   TBusEntries e;
   loaded.Clear();
@@ -128,6 +167,7 @@ TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownTy
     e.ShuntG = EntryText(7, 1, bus->GetShuntG() * sbase);
     e.ShuntB = EntryText(7, 1, bus->GetShuntB() * sbase);
     e.FaultPageShown = !bus->Loads().empty();
+    if (e.FaultPageShown) LoadFaultTexts(ps, *bus, e.Fault, loaded);
     e.OwnerNumber = std::to_string(bus->GetOwnerNum());
     const TOwnerObject* owner = ps.GetOwnerByNumber(bus->GetOwnerNum());
     e.OwnerName = owner ? owner->GetName() : std::string();
@@ -291,6 +331,7 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
       sub && !subName.empty() && edits.Edited("SubName", entries.SubName) && !ps.FindSubstationByName(subName))
     ps.RenameSubstation(sub, subName);
   ApplyGeographyEdits(*bus, ReadGeographyEdits(entries.Geography, entries.GeographyShown, loaded));
+  if (!bus->Loads().empty()) SaveLoadFaultEntries(ps, *bus, entries.Fault, loaded);
   const auto& slacks = ps.SlackBuses();
   const bool listed = std::find(slacks.begin(), slacks.end(), bus) != slacks.end();
   if (bus->GetBusType() == 3 && !listed) ps.AddSlackBus(bus);

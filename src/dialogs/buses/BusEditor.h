@@ -7,6 +7,7 @@
 // loaded are written, so a value shown rounded keeps its stored digits.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,19 @@ inline constexpr const char* kBusGeographyNote =
     "Note: Any latitude and longitude pair where abs(latitude) > 90 or abs(longitude) > 180 will be considered "
     "invalid.";
 
+// The controls of the load fault admittances: negative sequence G and B, zero sequence G and B.
+inline constexpr const char* kBusRunFaultControls[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
+
+// The load sequence admittances of the bus's load fault record as the "Fault Parameters" page
+// shows them (width 9, 5 decimals; zeros without a record), each remembered in Loaded. True
+// when they are the untouched defaults (no record of the bus's own).
+bool LoadFaultTexts(const TPowerSystem& ps, const TBus& bus, std::array<std::string, 4>& texts, TLoadedTexts& loaded);
+// Writes edited entries (texts that are not numbers read as 0) into the bus's load fault
+// record, made with the fault data when missing; all four 0 leave a record as it is (the fault
+// data keeps its records). True when the record changed.
+bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const std::array<std::string, 4>& texts,
+                          const TLoadedTexts& loaded);
+
 // How the dialog was opened: the bus grid's Insert, a symbol just drawn, or an existing bus.
 enum class TBusDialogMode { Insert = 0, Drawn = 1, Existing = 2 };
 
@@ -37,6 +51,7 @@ struct TBusEntries {
   std::string BaseMW, BaseMvar;             // basemw, basemvr (editable for a new bus only)
   std::string ShuntG, ShuntB;               // shuntg, shuntb (display unit)
   bool FaultPageShown = false;              // "Fault Parameters" shown: the bus has loads
+  std::array<std::string, 4> Fault{};       // kBusRunFaultControls
   std::string OwnerNumber, OwnerName;       // OwnerNumber, OwnerName
   std::string SubNumber, SubName;           // SubNumber, SubName (blank: no substation)
   // The position, written only while the geography page is shown.

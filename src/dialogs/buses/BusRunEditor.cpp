@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numbers>
 
-#include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "dialogs/buses/BusEditor.h"
 #include "foundation/CaptionLookup.h"
@@ -131,13 +130,9 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
   put("fRegVolt", RegulationEntries(*bus, e.Regulators));
   PutGeographyTexts(bus->GetLatitude(), bus->GetLongitude(), bus->GetDatum(), e.Texts, loaded);
   if (e.HasLoads) {
-    const TPowerSystemSC* solver = FaultSolverOf(ps);
-    const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;
-    e.FaultDefaults = !record || record->IsDefault;
-    const float none = 0;
-    const float* values[] = {record ? &record->G2 : &none, record ? &record->B2 : &none,
-                             record ? &record->G0 : &none, record ? &record->B0 : &none};
-    for (int k = 0; k < 4; ++k) put(kBusRunFaultControls[k], EntryText(9, 5, *values[k]));
+    std::array<std::string, 4> fault;
+    e.FaultDefaults = LoadFaultTexts(ps, *bus, fault, loaded);
+    for (int k = 0; k < 4; ++k) e.Texts.emplace_back(kBusRunFaultControls[k], fault[k]);
   }
   return e;
 }
@@ -164,31 +159,6 @@ int StepBus(const TPowerSystem& ps, int number, int step) {
 
 namespace {
 
-// The load fault record of the bus; true when it changed.
-bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const TBusRunEdits& edits, const TLoadedTexts& loaded) {
-  std::array<float, 4> v{};
-  bool edited = false;
-  for (int k = 0; k < 4; ++k) {
-    v[k] = static_cast<float>(ReadEntryNumberDef(edits.Fault[k], 0.0));
-    edited = edited || loaded.Edited(kBusRunFaultControls[k], edits.Fault[k]);
-  }
-  TPowerSystemSC* solver = FaultSolverOf(ps);
-  TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
-  const bool allZero = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0;
-  // Zeros keep a record as it is; untouched default zeros make none.
-  if (allZero || !edited) return false;
-  if (!record) {
-    GetOrCreateFaultSolver(ps).AddLoadSC(&bus, false, v[0], v[1], v[2], v[3], true);
-    return true;
-  }
-  record->G2 = v[0];
-  record->B2 = v[1];
-  record->G0 = v[2];
-  record->B0 = v[3];
-  record->IsDefault = false;
-  return true;
-}
-
 }  // namespace
 
 bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, const TLoadedTexts& loaded) {
@@ -213,7 +183,7 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
   }
   const TGeographyEdits geography = ReadGeographyEdits(edits.Geography, edits.GeographyShown, loaded);
   if (ApplyGeographyEdits(*bus, geography)) changed = true;
-  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits, loaded)) changed = true;
+  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits.Fault, loaded)) changed = true;
   if (changed) ps.SetModified(true);
   return changed;
 }

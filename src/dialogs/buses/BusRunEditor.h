@@ -12,13 +12,12 @@
 
 #include "dialogs/GeographyEntries.h"
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/buses/BusEditor.h"
 
 namespace ky {
 
 class TPowerSystem;
 
-// The controls of the load fault admittances: negative sequence G and B, zero sequence G and B.
-inline constexpr const char* kBusRunFaultControls[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
 
 struct TBusRunEntries {
   bool Shown = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/buses/BusEditor.h"
 #include "network/buses/Bus.h"
@@ -131,6 +132,35 @@ TEST_F(BusEditorTest, OwnerSubstationAndPositionAreWrittenWhenEdited) {
   EXPECT_DOUBLE_EQ(bus->GetLatitude(), 33.5);
   EXPECT_DOUBLE_EQ(bus->GetLongitude(), -112);
   EXPECT_EQ(bus->GetDatum(), "WGS84");
+}
+
+TEST_F(BusEditorTest, TheLoadFaultEntriesAreWrittenOnlyWhenEditedAndZerosKeepTheRecord) {
+  const TBus* bus = ps_.GetBusByNumber(4);
+  ASSERT_FALSE(bus->Loads().empty());
+  const struct {
+    std::array<const char*, 4> typed;  // null: as shown
+    std::array<float, 4> stored;       // the record afterwards; all -1: none
+  } cases[] = {
+      {{nullptr, nullptr, nullptr, nullptr}, {-1, -1, -1, -1}},  // untouched zeros make no record
+      {{"0.1", "-0.2", "abc", "0.4"}, {0.1F, -0.2F, 0, 0.4F}},   // not a number reads 0
+      {{"0", "0", "0", "0"}, {0.1F, -0.2F, 0, 0.4F}},            // zeros keep the record
+      {{"0.5", nullptr, nullptr, nullptr}, {0.5F, -0.2F, 0, 0.4F}},
+  };
+  for (const auto& c : cases) {
+    TBusEntries e = Load(4);
+    ASSERT_TRUE(e.FaultPageShown);
+    for (int k = 0; k < 4; ++k)
+      if (c.typed[k]) e.Fault[k] = c.typed[k];
+    ASSERT_TRUE(Save(TBusDialogMode::Existing, 4, e).Accepted);
+    const TPowerSystemSC* solver = FaultSolverOf(ps_);
+    const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;
+    if (c.stored[0] < 0) {
+      EXPECT_EQ(record, nullptr);
+      continue;
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ((std::array<float, 4>{record->G2, record->B2, record->G0, record->B0}), c.stored);
+  }
 }
 
 TEST_F(BusEditorTest, RenumberingAnsweredYesMovesTheBus) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,6 +72,8 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   top->addWidget(place);
 
   pages_ = new QTabWidget(this);
+  // Every page tab stays in view when the fault page comes and goes.
+  pages_->setUsesScrollButtons(false);
   auto* information = new QWidget(pages_);
   auto* il = new QVBoxLayout(information);
   auto* voltage = new QGroupBox("Bus Voltage", information);
@@ -106,6 +109,21 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   al->addStretch(1);
   pages_->addTab(attached, "Attached Devices");
   const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
+  faultPage_ = new QWidget(pages_);
+  auto* fl = new QVBoxLayout(faultPage_);
+  auto* fault = new QGroupBox("Short Circuit Load Information", faultPage_);
+  auto* fg = new QGridLayout(fault);
+  const char* const sequences[] = {"Neg Sequence Admittance", "Zero Sequence Admittance"};
+  for (int row = 0; row < 2; ++row) {
+    fg->addWidget(new QLabel(sequences[row], fault), row, 0);
+    fg->addWidget(new QLabel("G:", fault), row, 1);
+    fg->addWidget(NamedEdit(fault, kBusRunFaultControls[2 * row]), row, 2);
+    fg->addWidget(new QLabel("B:", fault), row, 3);
+    fg->addWidget(NamedEdit(fault, kBusRunFaultControls[2 * row + 1]), row, 4);
+  }
+  fl->addWidget(fault);
+  fl->addStretch(1);
+  pages_->addTab(faultPage_, "Fault Parameters");
   geographyPage_ = tail.GeographyPage;
   customPage_ = tail.CustomPage;
   custom_ = tail.Custom;
@@ -117,6 +135,7 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
+  resize(600, 560);
 }
 
 QLineEdit* TBusDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -161,6 +180,11 @@ void TBusDisplayOptions::Show(const TBusEntries& e) {
   Edit(kGeographyControls[0])->setText(ToQ(e.Geography.Latitude));
   Edit(kGeographyControls[1])->setText(ToQ(e.Geography.Longitude));
   Edit(kGeographyControls[2])->setText(ToQ(e.Geography.Datum));
+  for (int k = 0; k < 4; ++k) Edit(kBusRunFaultControls[k])->setText(ToQ(e.Fault[k]));
+  if (FaultPageShown() != e.FaultPageShown) {
+    pages_->setTabVisible(pages_->indexOf(faultPage_), e.FaultPageShown);
+    pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
+  }
 }
 
 TBusEntries TBusDisplayOptions::Read() const {
@@ -184,6 +208,7 @@ TBusEntries TBusDisplayOptions::Read() const {
   e.SubNumber = EditText(subNumber_);
   e.SubName = EditText(subName_);
   e.GeographyShown = pages_->isTabVisible(pages_->indexOf(geographyPage_));
+  for (int k = 0; k < 4; ++k) e.Fault[k] = EditText(Edit(kBusRunFaultControls[k]));
   e.Geography = {EditText(Edit(kGeographyControls[0])), EditText(Edit(kGeographyControls[1])),
                  EditText(Edit(kGeographyControls[2]))};
   return e;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTabWidget>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/buses/BusEditor.h"
@@ -13,7 +14,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 
 namespace ky {
 
@@ -44,6 +44,7 @@ class TBusDisplayOptions : public QDialog {
   QCheckBox* SystemSlack() const { return slack_; }
   QTabWidget* Pages() const { return pages_; }
   TfrmKyDataObject* Custom() const { return custom_; }
+  bool FaultPageShown() const { return pages_->isTabVisible(pages_->indexOf(faultPage_)); }
 
  private:
   void Show(const TBusEntries& e);
@@ -66,7 +67,7 @@ class TBusDisplayOptions : public QDialog {
   QPushButton* save_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
   QTabWidget* pages_ = nullptr;
-  QWidget *geographyPage_ = nullptr, *customPage_ = nullptr;
+  QWidget *geographyPage_ = nullptr, *customPage_ = nullptr, *faultPage_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
 };
 

@@ -48,7 +48,17 @@ TEST_F(BusDisplayOptionsTest, AMissingSubstationNumberIsMadeAfterTheQuestionAndT
   TBusDisplayOptions dialog;
   dialog.LoadFromBus(ps_.GetBusByNumber(4), ps_, TBusDialogMode::Existing);
   EXPECT_EQ(dialog.Edit("SubNumber")->text(), "");
+  EXPECT_TRUE(dialog.FaultPageShown());  // bus 4 has a load
+  for (TBus* bus : ps_.Buses())
+    if (bus->Loads().empty()) {
+      dialog.LoadFromBus(bus, ps_, TBusDialogMode::Existing);
+      EXPECT_FALSE(dialog.FaultPageShown());
+      break;
+    }
+  dialog.LoadFromBus(ps_.GetBusByNumber(4), ps_, TBusDialogMode::Existing);
   EXPECT_FALSE(dialog.Edit("OwnerNumber")->text().isEmpty());
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);  // "Fault Parameters"
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_display_options_fault.png"));
   dialog.Edit("SubNumber")->setText("9");
   dialog.Pages()->setCurrentIndex(2);  // "Geography"
   dialog.Edit("txtLatitude")->setText("33:30:00 N");
