@@ -1,8 +1,11 @@
 #include "dialogs/buses/BusRunEditor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <numbers>
 
+#include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "dialogs/buses/BusEditor.h"
 #include "foundation/CaptionLookup.h"
@@ -11,6 +14,7 @@
 #include "network/buses/Bus.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -52,6 +56,41 @@ std::string RegulationEntries(const TBus& bus, std::vector<std::string>& lines) 
   else
     setpoint = bus.GetActiveRegulatorSetpoint();
   return TrimBlank(EntryText(8, 4, setpoint));
+}
+
+// The fault result entries of the bus (see TBusRunEntries).
+void PutFaultResults(const TPowerSystem& ps, const TBus& bus, TBusRunEntries& e) {
+  const TPowerSystemSC* solver = FaultSolverOf(ps);
+  const bool results = solver && solver->ResultsValid();
+  const char* const phases[] = {"A", "B", "C"};
+  auto polar = [](std::complex<double> value, double scale, int decimals) {
+    return std::pair{TrimBlank(EntryText(8, decimals, std::abs(value) * scale)),
+                     TrimBlank(EntryText(8, 2, std::arg(value) / kDegree))};
+  };
+  std::complex<double> value;
+  e.FaultVoltagesShown = results && solver->BusFaultVoltage(bus, true, 1, value);
+  for (int p = 1; p <= 3; ++p) {
+    const bool shown = e.FaultVoltagesShown && solver->BusFaultVoltage(bus, true, p, value);
+    const auto [magnitude, angle] = shown ? polar(value, 1, 4) : std::pair<std::string, std::string>();
+    e.Texts.emplace_back(std::string(phases[p - 1]) + "MagVolt", magnitude);
+    e.Texts.emplace_back(std::string(phases[p - 1]) + "AngVolt", angle);
+  }
+  // Currents in amperes: per unit times the base current at the bus's nominal voltage.
+  const bool amps = TPowerSystemSC::ShowCurrentsInAmps();
+  const double kv = bus.GetNomVolt();
+  const double scale = amps ? (kv > 0 ? 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 0.0) : 1.0;
+  for (const bool load : {true, false}) {
+    bool& shown = load ? e.LoadCurrentShown : e.ShuntCurrentShown;
+    shown = results && (load ? solver->LoadFaultCurrent(bus, nullptr, 1, value)
+                             : solver->ShuntFaultCurrent(bus, nullptr, 1, value));
+    for (int p = 1; p <= 3; ++p) {
+      const bool got = shown && (load ? solver->LoadFaultCurrent(bus, nullptr, p, value)
+                                      : solver->ShuntFaultCurrent(bus, nullptr, p, value));
+      const auto [magnitude, angle] = got ? polar(value, scale, amps ? 2 : 4) : std::pair<std::string, std::string>();
+      e.Texts.emplace_back(std::string(phases[p - 1]) + "Mag" + (load ? "Load" : "SS"), magnitude);
+      e.Texts.emplace_back(std::string(phases[p - 1]) + "Ang" + (load ? "Load" : "SS"), angle);
+    }
+  }
 }
 
 }  // namespace
@@ -129,6 +168,7 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
                              : std::string());
   put("fRegVolt", RegulationEntries(*bus, e.Regulators));
   PutGeographyTexts(bus->GetLatitude(), bus->GetLongitude(), bus->GetDatum(), e.Texts, loaded);
+  PutFaultResults(ps, *bus, e);
   if (e.HasLoads) {
     std::array<std::string, 4> fault;
     e.FaultDefaults = LoadFaultTexts(ps, *bus, fault, loaded);

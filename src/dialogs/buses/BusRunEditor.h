@@ -33,6 +33,13 @@ struct TBusRunEntries {
   // while they hold the untouched zeros of a bus without a load fault record of its own.
   bool FaultPageShown = false;
   bool FaultDefaults = true;
+  // The fault result pages, shown only while the case holds fault results: "Fault Voltages"
+  // (AMagVolt, AAngVolt ... CAngVolt) for a bus with a result, "Fault Currents" with the boxes
+  // "Total Load Current" (AMagLoad ... CAngLoad) and "Total Switched Shunt Current" (AMagSS ...
+  // CAngSS) for a bus with a load or switched shunt fault record; magnitudes in amperes when
+  // the fault option says so. Hidden entries are empty.
+  bool FaultVoltagesShown = false, LoadCurrentShown = false, ShuntCurrentShown = false;
+  bool FaultCurrentsShown() const { return LoadCurrentShown || ShuntCurrentShown; }
   // "Regulated by": the devices that regulate the bus's voltage, grouped by kind under a
   // heading line; empty (and fRegVolt blank) for a bus nothing regulates.
   std::vector<std::string> Regulators;

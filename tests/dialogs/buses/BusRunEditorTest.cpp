@@ -167,6 +167,39 @@ TEST_F(BusRunEditorTest, ThePositionIsWrittenInEditModeOnlyWhenItReadsAsACoordin
   }
 }
 
+TEST_F(BusRunEditorTest, FaultResultsShowOnlyWhileTheCaseHoldsThemAndCurrentsFollowTheAmpereOption) {
+  SetRunMode(true);
+  TBus* bus = const_cast<TBus*>(FirstBus(true));
+  ASSERT_NE(bus, nullptr);
+  const auto text = [&](const TBusRunEntries& e, const char* control) { return std::stod(e.Text(control)); };
+  TBusRunEntries e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  EXPECT_FALSE(e.FaultVoltagesShown || e.FaultCurrentsShown());
+  EXPECT_EQ(e.Text("BMagVolt"), "");
+
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  solver.AddLoadSC(bus, false, 0.1F, 0.1F, 0.2F, 0.2F, true);
+  ASSERT_TRUE(solver.CalculateFault(bus, 0, KyFaultSLG, 0, 0));
+  e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  ASSERT_TRUE(e.FaultVoltagesShown);
+  EXPECT_NEAR(text(e, "AMagVolt"), 0, 1e-4);  // a bolted fault of phase A at the bus
+  EXPECT_GT(text(e, "BMagVolt"), 0.1);
+  EXPECT_TRUE(e.LoadCurrentShown);
+  EXPECT_FALSE(e.ShuntCurrentShown);  // no switched shunt record at the bus
+  EXPECT_EQ(e.Text("BMagSS"), "");
+  const double perUnit = text(e, "BMagLoad");
+  ASSERT_GT(perUnit, 0);
+  const bool amps = TPowerSystemSC::ShowCurrentsInAmps();
+  TPowerSystemSC::SetShowCurrentsInAmps(true);
+  e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  TPowerSystemSC::SetShowCurrentsInAmps(amps);
+  EXPECT_NEAR(text(e, "BMagLoad"), perUnit * 1000 * 100 / (bus->GetNomVolt() * std::sqrt(3.0)), 0.01 * text(e, "BMagLoad"));
+  EXPECT_EQ(e.Text("BMagLoad").substr(e.Text("BMagLoad").find('.')).size(), 3U);  // amperes with two decimals
+
+  solver.ClearFault();
+  e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  EXPECT_FALSE(e.FaultVoltagesShown || e.FaultCurrentsShown());
+}
+
 TEST_F(BusRunEditorTest, FindsReportWhatTheyMissAndTheStepStopsAtTheEnds) {
   const TBus* first = ps_.Buses().front();
   const TBus* last = ps_.Buses().back();

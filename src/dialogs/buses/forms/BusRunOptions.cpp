@@ -34,6 +34,25 @@ namespace {
 
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
+// A group of the magnitudes and angles of phases A, B and C, the edits named <phase>Mag<Suffix>
+// and <phase>Ang<Suffix>.
+QGroupBox* PhaseBox(QWidget* parent, const QString& title, const char* suffix) {
+  auto* box = new QGroupBox(title, parent);
+  auto* grid = new QGridLayout(box);
+  grid->addWidget(new QLabel("Mag", box), 0, 1, Qt::AlignHCenter);
+  grid->addWidget(new QLabel("Angle", box), 0, 2, Qt::AlignHCenter);
+  int r = 1;
+  for (const char* phase : {"A", "B", "C"}) {
+    grid->addWidget(new QLabel(phase, box), r, 0);
+    for (int c = 0; c < 2; ++c) {
+      const std::string name = std::string(phase) + (c == 0 ? "Mag" : "Ang") + suffix;
+      grid->addWidget(NamedEdit(box, name.c_str(), true), r, c + 1);
+    }
+    ++r;
+  }
+  return box;
+}
+
 // A group of labelled read-only edits, two per row (caption, edit, edit).
 QGroupBox* PairBox(QWidget* parent, const QString& title,
                    std::initializer_list<std::tuple<const char16_t*, const char*, const char*>> rows) {
@@ -186,6 +205,22 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
                          {u"MW Loss Sensitivity", "MCMWLossSens", nullptr}}));
   ol->addStretch(1);
   pages_->addTab(opf, "OPF");
+  auto* voltages = new QWidget(pages_);
+  auto* vlay = new QVBoxLayout(voltages);
+  vlay->addWidget(PhaseBox(voltages, "Fault Voltages", "Volt"));
+  vlay->addStretch(1);
+  faultVoltagePage_ = pages_->addTab(voltages, "Fault Voltages");
+  auto* currents = new QWidget(pages_);
+  auto* clay = new QVBoxLayout(currents);
+  clay->addWidget(new QLabel("Note: All values represent the current leaving the bus", currents));
+  auto* boxes = new QHBoxLayout;
+  loadCurrent_ = PhaseBox(currents, "Total Load Current", "Load");
+  shuntCurrent_ = PhaseBox(currents, "Total Switched Shunt Current", "SS");
+  boxes->addWidget(loadCurrent_);
+  boxes->addWidget(shuntCurrent_);
+  clay->addLayout(boxes);
+  clay->addStretch(1);
+  faultCurrentPage_ = pages_->addTab(currents, "Fault Currents");
   const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
   geographyPage_ = tail.GeographyPage;
   customPage_ = tail.CustomPage;
@@ -229,10 +264,17 @@ void TBusRunOptions::LoadFromBus(int number) {
   custom_->LoadFromObject(shown);
   custom_->setEnabled(entries_.Editable);
   primaryLabel_->setText(ObjectLabelText(shown));
-  if (pages_->isTabVisible(faultPage_) != entries_.FaultPageShown) {
-    pages_->setTabVisible(faultPage_, entries_.FaultPageShown);
-    pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
-  }
+  bool pagesChanged = false;
+  for (const auto& [page, visible] : {std::pair{faultPage_, entries_.FaultPageShown},
+                                      std::pair{faultVoltagePage_, entries_.FaultVoltagesShown},
+                                      std::pair{faultCurrentPage_, entries_.FaultCurrentsShown()}})
+    if (pages_->isTabVisible(page) != visible) {
+      pages_->setTabVisible(page, visible);
+      pagesChanged = true;
+    }
+  if (pagesChanged) pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
+  loadCurrent_->setVisible(entries_.LoadCurrentShown);
+  shuntCurrent_->setVisible(entries_.ShuntCurrentShown);
   connected_->setEnabled(entries_.Editable);
   disconnected_->setEnabled(entries_.Editable);
   loadButton_->setEnabled(entries_.HasLoads);

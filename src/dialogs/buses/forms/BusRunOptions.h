@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -55,6 +56,8 @@ class TBusRunOptions : public QDialog {
   QComboBox* NameBox() const { return name_; }
   QTabWidget* Pages() const { return pages_; }
   bool FaultPageShown() const { return pages_->isTabVisible(faultPage_); }
+  bool FaultVoltagesShown() const { return pages_->isTabVisible(faultVoltagePage_); }
+  bool FaultCurrentsShown() const { return pages_->isTabVisible(faultCurrentPage_); }
   QRadioButton* Connected() const { return connected_; }
   TfrmKyDataObject* Custom() const { return custom_; }
   QCheckBox* SlackBus() const { return slack_; }
@@ -72,7 +75,8 @@ class TBusRunOptions : public QDialog {
   QRadioButton *connected_ = nullptr, *disconnected_ = nullptr;
   QCheckBox* slack_ = nullptr;
   QTabWidget* pages_ = nullptr;
-  int faultPage_ = -1;
+  int faultPage_ = -1, faultVoltagePage_ = -1, faultCurrentPage_ = -1;
+  QGroupBox *loadCurrent_ = nullptr, *shuntCurrent_ = nullptr;
   QPushButton *loadButton_ = nullptr, *genButton_ = nullptr, *shuntButton_ = nullptr;
   QPushButton *ownerButton_ = nullptr, *subButton_ = nullptr;
   QListWidget* regulators_ = nullptr;

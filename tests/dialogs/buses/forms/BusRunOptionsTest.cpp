@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/buses/forms/BusDialogRegistration.h"
@@ -114,6 +115,26 @@ TEST_F(BusRunOptionsTest, ThePositionIsWrittenAndTheCustomPageOpenOnlyInEditMode
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(bus->GetLatitude(), 41.5);
   EXPECT_EQ(bus->GetDatum(), "NAD27");
+}
+
+TEST_F(BusRunOptionsTest, TheFaultResultPagesComeWithAFaultRun) {
+  TBus* bus = FirstBus(false);
+  TBusRunOptions dialog(ps_);
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_FALSE(dialog.FaultVoltagesShown());
+  EXPECT_FALSE(dialog.FaultCurrentsShown());
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  solver.AddLoadSC(bus, false, 0.1F, 0.1F, 0.2F, 0.2F, true);
+  ASSERT_TRUE(solver.CalculateFault(bus, 0, KyFaultSLG, 0, 0));
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_TRUE(dialog.FaultVoltagesShown());
+  ASSERT_TRUE(dialog.FaultCurrentsShown());
+  EXPECT_FALSE(dialog.Edit("CMagLoad")->text().isEmpty());
+  dialog.Pages()->setCurrentIndex(4);  // "Fault Currents"
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_fault_currents.png"));
+  dialog.Pages()->setCurrentIndex(3);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_fault_voltages.png"));
+  solver.ClearFault();
 }
 
 TEST_F(BusRunOptionsTest, NavigationAndTheDeviceButtons) {
