@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
@@ -85,6 +86,12 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   auto* findName = new QPushButton("Find By Name", this);
   head->addWidget(findNumber);
   head->addWidget(findName);
+  auto* chooser = NamedButton(this, "btnFind", "Find ...");
+  head->addWidget(chooser);
+  connect(chooser, &QPushButton::clicked, this, [this] {
+    if (const auto* bus = dynamic_cast<const TBus*>(ChooseObjectOfClass(&ps_, &TBus::StaticClass(), this)))
+      LoadFromBus(bus->GetBusNum());
+  });
   top->addLayout(head);
   QPushButton* labels = nullptr;
   top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));

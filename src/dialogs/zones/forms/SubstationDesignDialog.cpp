@@ -37,7 +37,10 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
   setWindowTitle("Substation Information");
   auto* top = new QVBoxLayout(this);
   boxes_ = AddSubstationFindRow(
-      this, top, [this](TSubstationKey key) { FindClick(key); }, [this] { SpinUp(); }, [this] { SpinDown(); });
+      this, top, [this](TSubstationKey key) { FindClick(key); }, [this] { SpinUp(); }, [this] { SpinDown(); },
+      [this] {
+        if (const std::optional<int> chosen = ChooseSubstation(ps_, this)) LoadFromSubstation(*chosen);
+      });
   count_ = new QLabel("Substation Buses: Total Number = ????", this);
   count_->setObjectName("labSubBuses");
   top->addWidget(count_);

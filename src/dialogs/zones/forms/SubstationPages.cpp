@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/SubstationEditor.h"
@@ -66,7 +67,8 @@ QPushButton* FinishSubstationDialog(QDialog* dialog, QBoxLayout* layout, QTabWid
 
 TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout,
                                         const std::function<void(TSubstationKey)>& find,
-                                        const std::function<void()>& up, const std::function<void()>& down) {
+                                        const std::function<void()>& up, const std::function<void()>& down,
+                                        const std::function<void()>& chooser) {
   TSubstationFindRow row;
   auto* head = new QHBoxLayout;
   auto* spin = new QVBoxLayout;
@@ -97,8 +99,17 @@ TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout,
     QObject::connect(button, &QPushButton::clicked, parent, [find, key] { find(key); });
     QObject::connect(*b.edit, &QLineEdit::returnPressed, parent, [find, key] { find(key); });
   }
+  auto* choose = NamedButton(parent, "btnFind", "Find ...");
+  head->addWidget(choose, 0, Qt::AlignBottom);
+  QObject::connect(choose, &QPushButton::clicked, parent, chooser);
   layout->addLayout(head);
   return row;
+}
+
+std::optional<int> ChooseSubstation(TPowerSystem& ps, QWidget* owner) {
+  if (const auto* sub = dynamic_cast<const TSubstation*>(ChooseObjectOfClass(&ps, &TSubstation::StaticClass(), owner)))
+    return sub->GetNumber();
+  return std::nullopt;
 }
 
 TSubstationTailPages AddSubstationTailPages(QTabWidget* pages) {

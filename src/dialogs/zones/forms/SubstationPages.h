@@ -42,13 +42,17 @@ TSubstationSave SaveSubstationEntries(TPowerSystem& ps, int number, const QWidge
                                       IObjectDialogPort& port);
 
 // The top row: the boxes cbSubNumber (with the spin buttons SpinUp and SpinDown), cbSubName and
-// cbSubID, each with its Find button; Enter in a box runs its find.
+// cbSubID, each with its Find button (Enter in a box runs its find), and "Find ..." (btnFind),
+// which shows the substation chosen in the chooser.
 struct TSubstationFindRow {
   QLineEdit *Number = nullptr, *Name = nullptr, *ID = nullptr;
 };
+// The "Find ..." chooser of substations; the number of the one chosen, none on Cancel.
+std::optional<int> ChooseSubstation(TPowerSystem& ps, QWidget* owner);
 TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout,
                                         const std::function<void(TSubstationKey)>& find,
-                                        const std::function<void()>& up, const std::function<void()>& down);
+                                        const std::function<void()>& up, const std::function<void()>& down,
+                                        const std::function<void()>& chooser);
 
 // Pages of the dialog that each hold one grid. The grids are made by the factory for the
 // substation shown and replaced on every Bind; the views go before their grids.

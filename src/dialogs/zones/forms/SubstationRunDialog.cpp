@@ -58,7 +58,10 @@ TSubstationRunOptions::TSubstationRunOptions(TPowerSystem& ps, QWidget* owner) :
   setWindowTitle("Substation Information");
   auto* top = new QVBoxLayout(this);
   boxes_ = AddSubstationFindRow(
-      this, top, [this](TSubstationKey key) { FindClick(key); }, [this] { SpinUp(); }, [this] { SpinDown(); });
+      this, top, [this](TSubstationKey key) { FindClick(key); }, [this] { SpinUp(); }, [this] { SpinDown(); },
+      [this] {
+        if (const std::optional<int> chosen = ChooseSubstation(ps_, this)) LoadFromSubstation(*chosen);
+      });
   QPushButton* labels = nullptr;
   QHBoxLayout* labelRow = PrimaryLabelRow(this, primaryLabel_, labels);
   auto* flows = new QPushButton("View All Flows at Substation", this);

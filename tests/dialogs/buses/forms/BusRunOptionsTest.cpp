@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/fault/FaultSolver.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/buses/forms/BusDialogRegistration.h"
@@ -233,6 +234,16 @@ TEST_F(BusRunOptionsTest, TheOwnerSubstationAndFlowButtonsAskForTheirWindows) {
   EXPECT_FALSE(asked[1].Modal);
   EXPECT_EQ(listed, std::vector<int>{bus->GetBusNum()});
   EXPECT_EQ(dialog.ShownNumber(), bus->GetBusNum());
+  // "Find ..." shows the bus chosen.
+  const int other = ps_.Buses()[9]->GetBusNum();
+  ky::testing::WhenModal([other](QWidget* modal) {
+    auto* chooser = dynamic_cast<TfrmReturnObject*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    chooser->memoNear->setText(QString::number(other));
+    chooser->btnOK->click();
+  });
+  dialog.findChild<QPushButton*>("btnFind")->click();
+  EXPECT_EQ(dialog.ShownNumber(), other);
 }
 
 }  // namespace bus_run_options_test

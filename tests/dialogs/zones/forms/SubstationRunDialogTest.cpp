@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "GroupDialogFixture.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
@@ -117,6 +118,18 @@ TEST_F(SubstationRunDialogTest, SaveWritesNameIDAndPositionAndCancelAndTheBaseCa
   dialog.Edit("cbSubID")->setText("nothing");
   dialog.FindClick(TSubstationKey::ID);  // found nothing: nothing changes
   EXPECT_EQ(dialog.ShownNumber(), 30);
+  // "Find ..." shows the substation chosen; Cancel changes nothing.
+  ky::testing::WhenModal([](QWidget* modal) {
+    auto* chooser = dynamic_cast<TfrmReturnObject*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    chooser->memoNear->setText("20");
+    chooser->btnOK->click();
+  });
+  dialog.findChild<QPushButton*>("btnFind")->click();
+  EXPECT_EQ(dialog.ShownNumber(), 20);
+  ky::testing::WhenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  dialog.findChild<QPushButton*>("btnFind")->click();
+  EXPECT_EQ(dialog.ShownNumber(), 20);
 
   dialog.LoadFromSubstation(10);
   dialog.Edit("cbSubName")->setText("Harbor");
