@@ -36,11 +36,7 @@ constexpr int kDeviceHelp[] = {2042, 2047, 2055};
 TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
   setWindowTitle("Substation Information");
   auto* top = new QVBoxLayout(this);
-  boxes_ = AddSubstationFindRow(
-      this, top, [this](TSubstationKey key) { FindClick(key); }, [this] { SpinUp(); }, [this] { SpinDown(); },
-      [this] {
-        if (const std::optional<int> chosen = ChooseSubstation(ps_, this)) LoadFromSubstation(*chosen);
-      });
+  boxes_ = AddSubstationFindRow(this, top, ps_, *this);
   count_ = new QLabel("Substation Buses: Total Number = ????", this);
   count_->setObjectName("labSubBuses");
   top->addWidget(count_);

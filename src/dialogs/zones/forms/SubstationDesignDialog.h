@@ -27,7 +27,7 @@ class TfrmKyDataObject;
 class TKyStringGrid;
 class TPowerSystem;
 
-class TSubstationDesignDialog : public QDialog {
+class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   Q_OBJECT
 
  public:
@@ -36,9 +36,10 @@ class TSubstationDesignDialog : public QDialog {
 
   void LoadFromSubstation(int number);
   // The commands. A step past either end beeps.
-  void SpinUp();
-  void SpinDown();
-  void FindClick(TSubstationKey key);
+  void SpinUp() override;
+  void SpinDown() override;
+  void FindClick(TSubstationKey key) override;
+  void ShowSubstation(int number) override { LoadFromSubstation(number); }
   void FindByNumberClick() { FindClick(TSubstationKey::Number); }
   void MoveClick();  // the selected buses into the destination substation
   bool SaveClick();

@@ -65,10 +65,10 @@ QPushButton* FinishSubstationDialog(QDialog* dialog, QBoxLayout* layout, QTabWid
   return buttons.Save;
 }
 
-TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout,
-                                        const std::function<void(TSubstationKey)>& find,
-                                        const std::function<void()>& up, const std::function<void()>& down,
-                                        const std::function<void()>& chooser) {
+TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout, TPowerSystem& ps,
+                                        ISubstationNavigation& commands) {
+  const std::function<void()> up = [&commands] { commands.SpinUp(); };
+  const std::function<void()> down = [&commands] { commands.SpinDown(); };
   TSubstationFindRow row;
   auto* head = new QHBoxLayout;
   auto* spin = new QVBoxLayout;
@@ -96,20 +96,17 @@ TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout,
     head->addLayout(column, b.key == TSubstationKey::Name ? 2 : 1);
     if (b.key == TSubstationKey::Number) head->addLayout(spin);
     const TSubstationKey key = b.key;
-    QObject::connect(button, &QPushButton::clicked, parent, [find, key] { find(key); });
-    QObject::connect(*b.edit, &QLineEdit::returnPressed, parent, [find, key] { find(key); });
+    QObject::connect(button, &QPushButton::clicked, parent, [&commands, key] { commands.FindClick(key); });
+    QObject::connect(*b.edit, &QLineEdit::returnPressed, parent, [&commands, key] { commands.FindClick(key); });
   }
   auto* choose = NamedButton(parent, "btnFind", "Find ...");
   head->addWidget(choose, 0, Qt::AlignBottom);
-  QObject::connect(choose, &QPushButton::clicked, parent, chooser);
+  QObject::connect(choose, &QPushButton::clicked, parent, [&ps, parent, &commands] {
+    if (const auto* sub = dynamic_cast<const TSubstation*>(ChooseObjectOfClass(&ps, &TSubstation::StaticClass(), parent)))
+      commands.ShowSubstation(sub->GetNumber());
+  });
   layout->addLayout(head);
   return row;
-}
-
-std::optional<int> ChooseSubstation(TPowerSystem& ps, QWidget* owner) {
-  if (const auto* sub = dynamic_cast<const TSubstation*>(ChooseObjectOfClass(&ps, &TSubstation::StaticClass(), owner)))
-    return sub->GetNumber();
-  return std::nullopt;
 }
 
 TSubstationTailPages AddSubstationTailPages(QTabWidget* pages) {

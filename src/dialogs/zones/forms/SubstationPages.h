@@ -47,12 +47,18 @@ TSubstationSave SaveSubstationEntries(TPowerSystem& ps, int number, const QWidge
 struct TSubstationFindRow {
   QLineEdit *Number = nullptr, *Name = nullptr, *ID = nullptr;
 };
-// The "Find ..." chooser of substations; the number of the one chosen, none on Cancel.
-std::optional<int> ChooseSubstation(TPowerSystem& ps, QWidget* owner);
-TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout,
-                                        const std::function<void(TSubstationKey)>& find,
-                                        const std::function<void()>& up, const std::function<void()>& down,
-                                        const std::function<void()>& chooser);
+// The commands the row runs.
+class ISubstationNavigation {
+ public:
+  virtual ~ISubstationNavigation() = default;
+  virtual void FindClick(TSubstationKey key) = 0;
+  virtual void SpinUp() = 0;
+  virtual void SpinDown() = 0;
+  // Shows the substation numbered Number (the one chosen with "Find ...").
+  virtual void ShowSubstation(int number) = 0;
+};
+TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout, TPowerSystem& ps,
+                                        ISubstationNavigation& commands);
 
 // Pages of the dialog that each hold one grid. The grids are made by the factory for the
 // substation shown and replaced on every Bind; the views go before their grids.

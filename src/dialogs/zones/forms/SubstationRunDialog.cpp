@@ -57,11 +57,7 @@ QGroupBox* ValueBox(QWidget* parent, const QString& title, const QStringList& co
 TSubstationRunOptions::TSubstationRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
   setWindowTitle("Substation Information");
   auto* top = new QVBoxLayout(this);
-  boxes_ = AddSubstationFindRow(
-      this, top, [this](TSubstationKey key) { FindClick(key); }, [this] { SpinUp(); }, [this] { SpinDown(); },
-      [this] {
-        if (const std::optional<int> chosen = ChooseSubstation(ps_, this)) LoadFromSubstation(*chosen);
-      });
+  boxes_ = AddSubstationFindRow(this, top, ps_, *this);
   QPushButton* labels = nullptr;
   QHBoxLayout* labelRow = PrimaryLabelRow(this, primaryLabel_, labels);
   auto* flows = new QPushButton("View All Flows at Substation", this);

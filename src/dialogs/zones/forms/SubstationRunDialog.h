@@ -24,7 +24,7 @@ class TfrmKyDataObject;
 class TKyStringGrid;
 class TPowerSystem;
 
-class TSubstationRunOptions : public QDialog {
+class TSubstationRunOptions : public QDialog, public ISubstationNavigation {
   Q_OBJECT
 
  public:
@@ -35,9 +35,10 @@ class TSubstationRunOptions : public QDialog {
   void LoadFromSubstation(int number, const QLineEdit* keep = nullptr);
   // The commands. A step past either end of the list beeps; a find that finds nothing does
   // nothing.
-  void SpinUp();
-  void SpinDown();
-  void FindClick(TSubstationKey key);
+  void SpinUp() override;
+  void SpinDown() override;
+  void FindClick(TSubstationKey key) override;
+  void ShowSubstation(int number) override { LoadFromSubstation(number); }
   void QuickFlowsClick();
   void LabelsClick();
   bool SaveClick();
