@@ -12,6 +12,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -116,7 +117,9 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
   e.HasShunts = bus->HasSwitchedShunts();
   e.FaultPageShown = e.HasLoads;
   // Each control with its bus field (width, decimals) and when it is shown (else empty).
-  enum TWhen { kAlways, kSubstation, kLoads, kGens, kShunts, kBusShunt };
+  // kCost: the marginal costs, shown always; an edit whose field the bus cannot give for the
+  // value kind is disabled with the reason.
+  enum TWhen { kAlways, kSubstation, kLoads, kGens, kShunts, kBusShunt, kCost };
   struct TField {
     const char* Control;
     const char* Variable;
@@ -145,21 +148,26 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
       {"SwitchedShuntB", "BusSS", 7, 3, kShunts},
       {"shuntg", "BusG", 7, 3, kBusShunt},
       {"shuntb", "BusB", 7, 3, kBusShunt},
-      {"MCMW", "BusMCMW", 9, 2, kAlways},
-      {"MCMWEnergy", "BusMWMCEnergy", 9, 2, kAlways},
-      {"MCMWCongestion", "BusMWMCCongestion", 9, 2, kAlways},
-      {"MCMWLosses", "BusMWMCLosses", 9, 2, kAlways},
-      {"MCMvar", "BusMCMVAR", 9, 2, kAlways},
-      {"MCMvarCongestion", "BusMvarMCCongestion", 9, 2, kAlways},
-      {"MCMvarLosses", "BusMvarMCLosses", 9, 2, kAlways},
-      {"MCMWLossSens", "BusLossSensMW", 8, 3, kAlways},
+      {"MCMW", "BusMCMW", 9, 2, kCost},
+      {"MCMWEnergy", "BusMWMCEnergy", 9, 2, kCost},
+      {"MCMWCongestion", "BusMWMCCongestion", 9, 2, kCost},
+      {"MCMWLosses", "BusMWMCLosses", 9, 2, kCost},
+      {"MCMvar", "BusMCMVAR", 9, 2, kCost},
+      {"MCMvarCongestion", "BusMvarMCCongestion", 9, 2, kCost},
+      {"MCMvarLosses", "BusMvarMCLosses", 9, 2, kCost},
+      {"MCMWLossSens", "BusLossSensMW", 8, 3, kCost},
   };
   const double sbase = GetDisplaySBase();
   // The fixed shunt is shown (nominal and actual) only when its nominal G or B is not 0.
   const bool busShunt = bus->GetShuntPower(1, true) * sbase != 0 || bus->GetShuntPower(2, true) * sbase != 0;
-  const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts, busShunt};
-  for (const TField& f : fields)
+  const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts, busShunt, true};
+  for (const TField& f : fields) {
     put(f.Control, shown[f.When] ? ObjectFieldText(*bus, f.Variable, 0, f.Width, f.Decimals) : std::string());
+    std::string reason;
+    if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(f.Variable);
+        f.When == kCost && field && bus->CheckValidity(ps.GetModelMode(), *field, 0, reason) <= 0)
+      e.Disabled.emplace_back(f.Control, reason);
+  }
   put("shuntgnominal", busShunt ? ObjectFieldText(*bus, "BusG", 1, 7, 3) : std::string());
   put("shuntbnominal", busShunt ? ObjectFieldText(*bus, "BusB", 1, 7, 3) : std::string());
   const int kind = ps.GetModelMode();

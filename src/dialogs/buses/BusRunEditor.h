@@ -26,6 +26,9 @@ struct TBusRunEntries {
   std::vector<std::pair<std::string, std::string>> Texts;
   bool Connected = false, Slack = false;
   bool HasLoads = false, HasGens = false, HasShunts = false, HasSubstation = false;
+  // The marginal cost edits the bus cannot fill for the value kind, with the reason (the
+  // edit's hint).
+  TControlTexts Disabled;
   // Voltage and angle are editable and status and slack enabled only in Edit mode.
   bool Editable = false;
   // "Fault Parameters" is shown only for a bus with loads: the negative and zero sequence

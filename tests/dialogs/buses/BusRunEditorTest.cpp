@@ -200,6 +200,18 @@ TEST_F(BusRunEditorTest, FaultResultsShowOnlyWhileTheCaseHoldsThemAndCurrentsFol
   EXPECT_FALSE(e.FaultVoltagesShown || e.FaultCurrentsShown());
 }
 
+// (The cost fields answer "shown, with a note" until the OPF has run; the loss sensitivity
+// follows the bus's status.)
+TEST_F(BusRunEditorTest, AMarginalCostTheBusCannotGiveIsDisabledWithTheReason) {
+  SetRunMode(true);
+  TBus* bus = ps_.Buses()[6];
+  EXPECT_TRUE(LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_).Disabled.empty());
+  bus->DisconnectBus(nullptr);
+  const TBusRunEntries e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  ASSERT_EQ(e.Disabled.size(), 1U);
+  EXPECT_EQ(ControlText(e.Disabled, "MCMWLossSens"), "Bus is not inservice");
+}
+
 TEST_F(BusRunEditorTest, FindsReportWhatTheyMissAndTheStepStopsAtTheEnds) {
   const TBus* first = ps_.Buses().front();
   const TBus* last = ps_.Buses().back();

@@ -258,7 +258,16 @@ void TBusRunOptions::LoadFromBus(int number) {
   if (!entries_.Shown) return;
   shown_ = number;
   for (const auto& [control, text] : entries_.Texts)
-    if (QLineEdit* edit = Edit(control.c_str())) edit->setText(ToQ(text));
+    if (QLineEdit* edit = Edit(control.c_str())) {
+      edit->setText(ToQ(text));
+      edit->setEnabled(true);
+      edit->setToolTip(QString());
+    }
+  for (const auto& [control, reason] : entries_.Disabled)
+    if (QLineEdit* edit = Edit(control.c_str())) {
+      edit->setEnabled(false);
+      edit->setToolTip(ToQ(reason));
+    }
   number_->setEditText(ToQ(entries_.Text("BusNumber")));
   name_->setEditText(ToQ(entries_.Text("BusName")));
   connected_->setChecked(entries_.Connected);
