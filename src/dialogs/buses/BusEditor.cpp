@@ -85,6 +85,28 @@ void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<d
 
 double DefaultNewBusKV() { return defaultKV; }
 
+std::optional<int> FindBusOfText(TPowerSystem& ps, std::string_view unit, const std::string& text, bool byName,
+                                 IObjectDialogPort& port) {
+  const std::string typed = TrimBlank(text);
+  if (byName) {
+    if (const TBus* bus = typed.empty() ? nullptr : ps.GetBusByName(typed)) return bus->GetBusNum();
+    port.ShowMessage(PiecedMsgText(unit, "KYS_Msg_AbusnameddoesnotexistError", typed));
+    return std::nullopt;
+  }
+  const int number = ReadEntryInteger(text).value_or(0);
+  if (number > 0 && ps.GetBusByNumber(number)) return number;
+  port.ShowMessage(PiecedMsgText(unit, "KYS_Msg_BusnumberdoesnotexistError", typed));
+  return std::nullopt;
+}
+
+std::optional<int> FindBusForOptions(TPowerSystem& ps, TBusDialogMode mode, const std::string& text, bool byName,
+                                     IObjectDialogPort& port) {
+  if (mode != TBusDialogMode::Insert) return FindBusOfText(ps, kUnit, text, byName, port);
+  if (!byName && ps.GetBusByNumber(ReadEntryInteger(text).value_or(0)))
+    port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusnumberalreadyexistsError", TrimBlank(text)));
+  return std::nullopt;
+}
+
 bool LoadFaultTexts(const TPowerSystem& ps, const TBus& bus, std::array<std::string, 4>& texts, TLoadedTexts& loaded) {
   const TPowerSystemSC* solver = FaultSolverOf(ps);
   const TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;

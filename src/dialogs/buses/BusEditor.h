@@ -86,6 +86,15 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
 // present angle. A new angle of a slack bus turns its whole island by the change.
 void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<double> angleRad);
 
+// The number of the bus a typed number or name (blanks around and letter case ignored) names;
+// none, with the message of the dialog's unit told, when no bus has it.
+std::optional<int> FindBusOfText(TPowerSystem& ps, std::string_view unit, const std::string& text, bool byName,
+                                 IObjectDialogPort& port);
+// The finds of "Bus Options": as FindBusOfText, but while a new bus is entered (Insert) a
+// number is a find only to report that a bus has it (never an answer).
+std::optional<int> FindBusForOptions(TPowerSystem& ps, TBusDialogMode mode, const std::string& text, bool byName,
+                                     IObjectDialogPort& port);
+
 // The nominal voltage a new bus starts with (138 kV until a bus is inserted here).
 double DefaultNewBusKV();
 

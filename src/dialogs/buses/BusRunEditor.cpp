@@ -185,17 +185,12 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
   return e;
 }
 
-std::optional<int> FindBusByNumberText(const TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
-  const int number = ReadEntryInteger(text).value_or(0);
-  if (number > 0 && ps.GetBusByNumber(number)) return number;
-  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusnumberdoesnotexistError", TrimBlank(text)));
-  return std::nullopt;
+std::optional<int> FindBusByNumberText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
+  return FindBusOfText(ps, kUnit, text, false, port);
 }
 
 std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
-  if (const TBus* bus = TrimBlank(text).empty() ? nullptr : ps.GetBusByName(TrimBlank(text))) return bus->GetBusNum();
-  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_AbusnameddoesnotexistError", TrimBlank(text)));
-  return std::nullopt;
+  return FindBusOfText(ps, kUnit, text, true, port);
 }
 
 int StepBus(const TPowerSystem& ps, int number, int step) {

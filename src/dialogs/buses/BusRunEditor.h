@@ -55,7 +55,7 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
 
 // The number of the bus the typed number or name names; none, with the message told, when
 // no bus has it.
-std::optional<int> FindBusByNumberText(const TPowerSystem& ps, const std::string& text, IObjectDialogPort& port);
+std::optional<int> FindBusByNumberText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port);
 std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port);
 // The number of the next (Step 1) or previous (-1) bus of the table; the same bus at the ends.
 int StepBus(const TPowerSystem& ps, int number, int step);

@@ -14,12 +14,15 @@
 #include <tuple>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 
 namespace ky {
 
@@ -48,7 +51,24 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   key->addWidget(new QLabel("Nominal Voltage", this), 2, 0);
   key->addWidget(kv_, 2, 1);
   key->addWidget(new QLabel("kV", this), 2, 2);
+  findNumber_ = NamedButton(this, "FindByNumber", "Find By Number");
+  findName_ = NamedButton(this, "FindByName", "Find By Name");
+  chooser_ = NamedButton(this, "btnFind", "Find ...");
+  key->addWidget(findNumber_, 0, 4);
+  key->addWidget(findName_, 1, 4);
+  key->addWidget(chooser_, 2, 4);
   top->addLayout(key);
+  spin_ = {down, up};
+  connect(findNumber_, &QPushButton::clicked, this, [this] { FindClick(false); });
+  connect(findName_, &QPushButton::clicked, this, [this] { FindClick(true); });
+  connect(number_, &QLineEdit::returnPressed, this, [this] { FindClick(false); });
+  connect(name_, &QLineEdit::returnPressed, this, [this] {
+    if (mode_ != TBusDialogMode::Insert) FindClick(true);
+  });
+  connect(chooser_, &QPushButton::clicked, this, [this] {
+    if (auto* bus = ps_ ? dynamic_cast<TBus*>(ChooseObjectOfClass(ps_, &TBus::StaticClass(), this)) : nullptr)
+      LoadFromBus(bus, *ps_, mode_);
+  });
 
   QPushButton* labels = nullptr;
   top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
@@ -105,6 +125,9 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   dg->addWidget(shuntG_, 1, 1);
   dg->addWidget(new QLabel(Caption(u"B (qqq)"), devices), 1, 2);
   dg->addWidget(shuntB_, 1, 3);
+  viewLoad_ = NamedButton(devices, "ViewLoad", "Add or Edit Bus Load");
+  dg->addWidget(viewLoad_, 2, 0, 1, 4);
+  connect(viewLoad_, &QPushButton::clicked, this, [this] { ViewLoadClick(); });
   al->addWidget(devices);
   al->addStretch(1);
   pages_->addTab(attached, "Attached Devices");
@@ -156,6 +179,43 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
   custom_->LoadFromObject(bus);
   custom_->setEnabled(writes);
   primaryLabel_->setText(ObjectLabelText(bus));
+  // A new bus from the grid's Insert has no spin and no finds (Enter in the number still
+  // reports a number that a bus has); the load of a bus is edited in its own dialog.
+  const bool inserting = mode == TBusDialogMode::Insert;
+  for (QPushButton* button : {spin_[0], spin_[1], findNumber_, findName_, chooser_}) button->setVisible(!inserting);
+  viewLoad_->setVisible(bus != nullptr);
+}
+
+void TBusDisplayOptions::FindClick(bool byName) {
+  if (!ps_) return;
+  const std::string text = EditText(byName ? name_ : number_);
+  if (const std::optional<int> found = FindBusForOptions(*ps_, mode_, text, byName, *port_))
+    LoadFromBus(ps_->GetBusByNumber(*found), *ps_, mode_);
+}
+
+void TBusDisplayOptions::ViewLoadClick() {
+  TBus* bus = ps_ ? ps_->GetBusByNumber(shown_) : nullptr;
+  if (!bus) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::LoadOptions);
+  request.Case = ps_;
+  request.BusNumber = bus->GetBusNum();
+  request.ID = "1 ";
+  if (!bus->Loads().empty()) {
+    request.Record = bus->Loads().front();
+    request.ID = bus->Loads().front()->GetID();
+  }
+  KyShowCaseDialog(request);
+  // The load totals and the fault page follow the bus's loads now.
+  TLoadedTexts fresh;
+  int type = 0;
+  const TBusEntries now = LoadBusEntries(*ps_, ps_->GetBusByNumber(shown_), type, fresh);
+  baseMW_->setText(ToQ(now.BaseMW));
+  baseMvar_->setText(ToQ(now.BaseMvar));
+  if (FaultPageShown() != now.FaultPageShown) {
+    pages_->setTabVisible(pages_->indexOf(faultPage_), now.FaultPageShown);
+    pages_->tabBar()->adjustSize();
+  }
 }
 
 void TBusDisplayOptions::Show(const TBusEntries& e) {

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QTabWidget>
 
+#include <array>
+
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/buses/BusEditor.h"
 
@@ -37,6 +39,10 @@ class TBusDisplayOptions : public QDialog {
   void SpinDown();
   // The label manager of the bus; the primary label is shown again afterwards.
   void LabelsClick();
+  // Find By Number (false) or Find By Name (true).
+  void FindClick(bool byName);
+  // "Add or Edit Bus Load": the load dialog of the bus's first load, or of a new load "1 ".
+  void ViewLoadClick();
 
   int ShownNumber() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -66,6 +72,8 @@ class TBusDisplayOptions : public QDialog {
   QCheckBox* slack_ = nullptr;
   QPushButton* save_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
+  std::array<QPushButton*, 2> spin_{};
+  QPushButton *findNumber_ = nullptr, *findName_ = nullptr, *chooser_ = nullptr, *viewLoad_ = nullptr;
   QTabWidget* pages_ = nullptr;
   QWidget *geographyPage_ = nullptr, *customPage_ = nullptr, *faultPage_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;

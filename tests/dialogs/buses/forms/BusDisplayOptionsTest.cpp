@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Substation.h"
@@ -73,6 +75,55 @@ TEST_F(BusDisplayOptionsTest, AMissingSubstationNumberIsMadeAfterTheQuestionAndT
   ASSERT_NE(bus->GetSubstation(), nullptr);
   EXPECT_EQ(bus->GetSubstation()->GetNumber(), 9);
   EXPECT_DOUBLE_EQ(bus->GetLatitude(), 33.5);
+}
+
+TEST_F(BusDisplayOptionsTest, FindsReportWhatTheyMissAndTheLoadButtonAsksForTheLoadDialog) {
+  TBusDisplayOptions dialog;
+  dialog.LoadFromBus(ps_.GetBusByNumber(4), ps_, TBusDialogMode::Existing);
+  dialog.Edit("Number")->setText("9");
+  dialog.findChild<QPushButton*>("FindByNumber")->click();
+  EXPECT_EQ(dialog.ShownNumber(), 9);
+  dialog.Edit("Number")->setText("424242");
+  dialog.FindClick(false);
+  dialog.Edit("BusName")->setText(QString::fromStdString(" " + ps_.GetBusByNumber(7)->GetName() + " "));
+  dialog.FindClick(true);
+  EXPECT_EQ(dialog.ShownNumber(), 7);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Bus number 424242 does not exist."), std::string::npos) << sink_.boxes[0];
+
+  std::vector<TKyCaseDialogRequest> asked;
+  const auto previous = KyCaseGridHooks().ShowDialog;
+  KyCaseGridHooks().ShowDialog = [&asked](const TKyCaseDialogRequest& r) {
+    asked.push_back(r);
+    return KyResultCancel;
+  };
+  const TBus* withLoad = ps_.GetBusByNumber(4);
+  const TBus* without = nullptr;
+  for (const TBus* bus : ps_.Buses())
+    if (!without && bus->Loads().empty()) without = bus;
+  ASSERT_NE(without, nullptr);
+  for (const TBus* bus : {withLoad, without}) {
+    dialog.LoadFromBus(const_cast<TBus*>(bus), ps_, TBusDialogMode::Existing);
+    dialog.findChild<QPushButton*>("ViewLoad")->click();
+  }
+  KyCaseGridHooks().ShowDialog = previous;
+  ASSERT_EQ(asked.size(), 2U);
+  EXPECT_EQ(asked[0].Dialog, "Load Options");
+  EXPECT_EQ(asked[0].Record, withLoad->Loads().front());
+  EXPECT_EQ(asked[1].Record, nullptr);  // a new load "1 " at the bus
+  EXPECT_EQ(asked[1].BusNumber, without->GetBusNum());
+  EXPECT_EQ(asked[1].ID, "1 ");
+
+  // A new bus has no finds; a number that a bus has is reported.
+  TBusDisplayOptions insert;
+  insert.LoadFromBus(nullptr, ps_, TBusDialogMode::Insert);
+  EXPECT_TRUE(insert.findChild<QPushButton*>("FindByNumber")->isHidden());
+  EXPECT_TRUE(insert.findChild<QPushButton*>("ViewLoad")->isHidden());
+  insert.Edit("Number")->setText("4");
+  insert.FindClick(false);
+  EXPECT_EQ(insert.ShownNumber(), 0);
+  ASSERT_EQ(sink_.boxes.size(), 2U);
+  EXPECT_NE(sink_.boxes[1].find("Bus number 4 already exists."), std::string::npos) << sink_.boxes[1];
 }
 
 TEST_F(BusDisplayOptionsTest, RefusedVoltageKeepsTheDialogOpenAndOKWritesTheName) {
