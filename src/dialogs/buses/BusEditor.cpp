@@ -85,6 +85,37 @@ void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<d
 
 double DefaultNewBusKV() { return defaultKV; }
 
+TGroupNameEntry GroupNameOfNumber(TPowerSystem& ps, TBusGroupBox box, const std::string& numberText,
+                                  const std::string& nameText) {
+  const std::optional<int> number = ReadEntryInteger(numberText);
+  if (!number && box == TBusGroupBox::Substation) return {nameText, !TrimBlank(numberText).empty()};
+  const std::string name = TrimBlank(nameText);
+  std::optional<std::string> named;  // the group of the number's name
+  bool nameTaken = false;            // the typed name is another group's
+  switch (box) {
+    case TBusGroupBox::Area:
+      if (const TArea* a = number ? ps.GetAreaByNumber(*number) : nullptr) named = a->GetName();
+      nameTaken = !name.empty() && ps.GetAreaByName(name);
+      break;
+    case TBusGroupBox::Zone:
+      if (const TZone* z = number ? ps.GetZoneByNumber(*number) : nullptr) named = z->GetName();
+      nameTaken = !name.empty() && ps.GetZoneByName(name);
+      break;
+    case TBusGroupBox::Owner:
+      if (const TOwnerObject* o = number && *number > 0 ? ps.GetOwnerByNumber(*number) : nullptr) named = o->GetName();
+      nameTaken = !name.empty() && ps.GetOwnerByName(name);
+      break;
+    case TBusGroupBox::Substation: {
+      int index = 0;
+      if (const TSubstation* sub = ps.GetSubstationByNumber(*number, index)) named = sub->GetName();
+      nameTaken = !name.empty() && ps.FindSubstationByName(name);
+      break;
+    }
+  }
+  if (named) return {*named, true};
+  return {nameTaken ? std::string() : nameText, false};
+}
+
 std::optional<int> FindBusOfText(TPowerSystem& ps, std::string_view unit, const std::string& text, bool byName,
                                  IObjectDialogPort& port) {
   const std::string typed = TrimBlank(text);

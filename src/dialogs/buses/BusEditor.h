@@ -95,6 +95,18 @@ std::optional<int> FindBusOfText(TPowerSystem& ps, std::string_view unit, const 
 std::optional<int> FindBusForOptions(TPowerSystem& ps, TBusDialogMode mode, const std::string& text, bool byName,
                                      IObjectDialogPort& port);
 
+// The group boxes of "Bus Options": while the number box names an area, zone, owner or
+// substation of the case, the name box shows its name and is read-only; a number no group has
+// makes the name editable, cleared when it held the name of another group. A substation box
+// that holds no number leaves the name editable only when it is blank.
+enum class TBusGroupBox { Area, Zone, Owner, Substation };
+struct TGroupNameEntry {
+  std::string Name;
+  bool ReadOnly = false;
+};
+TGroupNameEntry GroupNameOfNumber(TPowerSystem& ps, TBusGroupBox box, const std::string& numberText,
+                                  const std::string& nameText);
+
 // The nominal voltage a new bus starts with (138 kV until a bus is inserted here).
 double DefaultNewBusKV();
 

@@ -9,9 +9,11 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogTestSupport.h"
+#include "foundation/StringClass.h"
 #include "dialogs/buses/BusEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "support/TestCaptions.h"
@@ -160,6 +162,34 @@ TEST_F(BusEditorTest, TheLoadFaultEntriesAreWrittenOnlyWhenEditedAndZerosKeepThe
     }
     ASSERT_NE(record, nullptr);
     EXPECT_EQ((std::array<float, 4>{record->G2, record->B2, record->G0, record->B0}), c.stored);
+  }
+}
+
+TEST_F(BusEditorTest, AGroupNumberShowsItsNameReadOnlyAndANewNumberLetsOneBeTyped) {
+  ps_.AddSubstation(nullptr, 5, "N5", "North");
+  const std::string area = ps_.GetAreaByNumber(1)->GetName();
+  const std::string owner = ps_.GetOwnerByNumber(1)->GetName();
+  const struct {
+    TBusGroupBox box;
+    const char *number, *name;
+    std::string shown;
+    bool readOnly;
+  } cases[] = {
+      {TBusGroupBox::Area, "1", "typed", area, true},
+      {TBusGroupBox::Area, "77", "typed", "typed", false},
+      {TBusGroupBox::Area, "77", area.c_str(), "", false},  // another area's name is cleared
+      {TBusGroupBox::Area, "abc", "typed", "typed", false},
+      {TBusGroupBox::Owner, "1", "", owner, true},
+      {TBusGroupBox::Substation, "5", "", "North", true},
+      {TBusGroupBox::Substation, "6", "north", "", false},
+      {TBusGroupBox::Substation, "", "typed", "typed", false},
+      {TBusGroupBox::Substation, "x", "typed", "typed", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + " / " + c.name);
+    const TGroupNameEntry e = GroupNameOfNumber(ps_, c.box, c.number, c.name);
+    EXPECT_EQ(TrimBlank(e.Name), TrimBlank(c.shown));
+    EXPECT_EQ(e.ReadOnly, c.readOnly);
   }
 }
 

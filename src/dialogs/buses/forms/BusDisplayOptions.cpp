@@ -23,6 +23,10 @@
 #include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 
 namespace ky {
 
@@ -87,7 +91,13 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
     *name = NamedEdit(place, nameName);
     pg->addWidget(new QLabel(caption, place), r, 0);
     pg->addWidget(*number, r, 1);
-    pg->addWidget(*name, r++, 2);
+    pg->addWidget(*name, r, 2);
+    const auto box = static_cast<TBusGroupBox>(r);
+    auto* change = NamedButton(place, (std::string("btnChange") + caption).c_str(), "Change");
+    pg->addWidget(change, r++, 3);
+    // A typed number shows the name of its group (read-only) or lets a new one be named.
+    connect(*number, &QLineEdit::textEdited, this, [this, box] { GroupNumberChange(box); });
+    connect(change, &QPushButton::clicked, this, [this, box] { ChangeGroupClick(box); });
   }
   top->addWidget(place);
 
@@ -176,6 +186,8 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
     edit->setReadOnly(!writes || (loadEdit && bus != nullptr));
   }
   slack_->setEnabled(writes);
+  for (const TBusGroupBox box : {TBusGroupBox::Area, TBusGroupBox::Zone, TBusGroupBox::Owner, TBusGroupBox::Substation})
+    GroupNumberChange(box);
   custom_->LoadFromObject(bus);
   custom_->setEnabled(writes);
   primaryLabel_->setText(ObjectLabelText(bus));
@@ -184,6 +196,39 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
   const bool inserting = mode == TBusDialogMode::Insert;
   for (QPushButton* button : {spin_[0], spin_[1], findNumber_, findName_, chooser_}) button->setVisible(!inserting);
   viewLoad_->setVisible(bus != nullptr);
+}
+
+std::pair<QLineEdit*, QLineEdit*> TBusDisplayOptions::GroupBoxes(TBusGroupBox box) const {
+  switch (box) {
+    case TBusGroupBox::Area: return {areaNumber_, areaName_};
+    case TBusGroupBox::Zone: return {zoneNumber_, zoneName_};
+    case TBusGroupBox::Owner: return {ownerNumber_, ownerName_};
+    case TBusGroupBox::Substation: break;
+  }
+  return {subNumber_, subName_};
+}
+
+void TBusDisplayOptions::GroupNumberChange(TBusGroupBox box) {
+  if (!ps_) return;
+  const auto [number, name] = GroupBoxes(box);
+  const TGroupNameEntry entry = GroupNameOfNumber(*ps_, box, EditText(number), EditText(name));
+  name->setText(ToQ(entry.Name));
+  name->setReadOnly(entry.ReadOnly || !DialogWritesCase(*ps_));
+}
+
+void TBusDisplayOptions::ChangeGroupClick(TBusGroupBox box) {
+  if (!ps_) return;
+  static const TKyObjectClass* const classes[] = {&TArea::StaticClass(), &TZone::StaticClass(),
+                                                  &TOwnerObject::StaticClass(), &TSubstation::StaticClass()};
+  static const char* const fields[][2] = {
+      {"AreaNum", "AreaName"}, {"ZoneNum", "ZoneName"}, {"OwnerNum", "OwnerName"}, {"SubNum", "SubName"}};
+  const int k = static_cast<int>(box);
+  const TKyObject* chosen = ChooseObjectOfClass(ps_, classes[k], this);
+  if (!chosen) return;
+  const auto [number, name] = GroupBoxes(box);
+  number->setText(ToQ(ObjectFieldText(*chosen, fields[k][0], 0, 8, 0)));
+  name->setText(ToQ(ObjectFieldText(*chosen, fields[k][1], 0, 8, 0)));
+  name->setReadOnly(true);
 }
 
 void TBusDisplayOptions::FindClick(bool byName) {

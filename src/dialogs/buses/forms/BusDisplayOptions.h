@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include <array>
+#include <utility>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/buses/BusEditor.h"
@@ -43,6 +44,9 @@ class TBusDisplayOptions : public QDialog {
   void FindClick(bool byName);
   // "Add or Edit Bus Load": the load dialog of the bus's first load, or of a new load "1 ".
   void ViewLoadClick();
+  // A number typed into a group box; "Change" of a group box (the chooser of its groups).
+  void GroupNumberChange(TBusGroupBox box);
+  void ChangeGroupClick(TBusGroupBox box);
 
   int ShownNumber() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -54,6 +58,8 @@ class TBusDisplayOptions : public QDialog {
 
  private:
   void Show(const TBusEntries& e);
+  // The number and name boxes of a group.
+  std::pair<QLineEdit*, QLineEdit*> GroupBoxes(TBusGroupBox box) const;
   TBusEntries Read() const;
 
   TPowerSystem* ps_ = nullptr;

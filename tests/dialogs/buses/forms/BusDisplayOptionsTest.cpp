@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/DialogTestSupport.h"
+#include "foundation/StringClass.h"
+#include "network/groups/Area.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Bus.h"
@@ -113,6 +116,24 @@ TEST_F(BusDisplayOptionsTest, FindsReportWhatTheyMissAndTheLoadButtonAsksForTheL
   EXPECT_EQ(asked[1].Record, nullptr);  // a new load "1 " at the bus
   EXPECT_EQ(asked[1].BusNumber, without->GetBusNum());
   EXPECT_EQ(asked[1].ID, "1 ");
+
+  // A typed area number shows its area's name read-only; Change copies the chosen zone.
+  dialog.Edit("AreaNumber")->setText("77");
+  emit dialog.Edit("AreaNumber")->textEdited("77");
+  EXPECT_FALSE(dialog.Edit("AreaName")->isReadOnly());
+  dialog.Edit("AreaNumber")->setText("1");
+  emit dialog.Edit("AreaNumber")->textEdited("1");
+  EXPECT_TRUE(dialog.Edit("AreaName")->isReadOnly());
+  EXPECT_EQ(dialog.Edit("AreaName")->text().trimmed().toStdString(), TrimBlank(ps_.GetAreaByNumber(1)->GetName()));
+  ky::testing::WhenModal([](QWidget* modal) {
+    auto* chooser = dynamic_cast<TfrmReturnObject*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    chooser->memoNear->setText("1");
+    chooser->btnOK->click();
+  });
+  dialog.findChild<QPushButton*>("btnChangeZone")->click();
+  EXPECT_EQ(dialog.Edit("ZoneNumber")->text(), "1");
+  EXPECT_TRUE(dialog.Edit("ZoneName")->isReadOnly());
 
   // A new bus has no finds; a number that a bus has is reported.
   TBusDisplayOptions insert;
