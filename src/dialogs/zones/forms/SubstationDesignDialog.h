@@ -66,7 +66,7 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   QTableWidget* buses_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TSubstationTailPages tail_;
-  TSubstationGridPages grids_;
+  TGroupGridPages grids_;
   QPushButton* save_ = nullptr;
 };
 

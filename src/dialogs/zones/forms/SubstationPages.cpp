@@ -53,7 +53,7 @@ TSubstationSave SaveSubstationEntries(TPowerSystem& ps, int number, const QWidge
 }
 
 QPushButton* FinishSubstationDialog(QDialog* dialog, QBoxLayout* layout, QTabWidget* pages,
-                                    TSubstationGridPages& grids, TSubstationTailPages& tail,
+                                    TGroupGridPages& grids, TSubstationTailPages& tail,
                                     const std::function<void()>& ok, const std::function<void()>& save) {
   tail = AddSubstationTailPages(pages);
   layout->addWidget(pages, 1);
@@ -116,20 +116,20 @@ TSubstationTailPages AddSubstationTailPages(QTabWidget* pages) {
                                     false);
 }
 
-TSubstationGridPages::~TSubstationGridPages() { FreeViews(); }
+TGroupGridPages::~TGroupGridPages() { FreeViews(); }
 
-void TSubstationGridPages::FreeViews() {
+void TGroupGridPages::FreeViews() {
   for (TKyStringGridView* view : views_) delete view;
   views_.clear();
 }
 
-void TSubstationGridPages::AddPage(QWidget* page, QWidget* holder) {
+void TGroupGridPages::AddPage(QWidget* page, QWidget* holder) {
   pages_.push_back(page);
   holders_.push_back(holder ? holder : page);
   if (!holders_.back()->layout()) new QVBoxLayout(holders_.back());
 }
 
-void TSubstationGridPages::AddPages(QTabWidget* pages, std::initializer_list<const char*> captions) {
+void TGroupGridPages::AddPages(QTabWidget* pages, std::initializer_list<const char*> captions) {
   for (const char* caption : captions) {
     auto* page = new QWidget(pages);
     AddPage(page);
@@ -138,7 +138,7 @@ void TSubstationGridPages::AddPages(QTabWidget* pages, std::initializer_list<con
   }
 }
 
-void TSubstationGridPages::Bind(const TFactory& factory) {
+void TGroupGridPages::Bind(const TFactory& factory) {
   FreeViews();
   grids_ = factory();
   for (std::size_t i = 0; i < grids_.size() && i < holders_.size(); ++i) {
@@ -149,7 +149,7 @@ void TSubstationGridPages::Bind(const TFactory& factory) {
   }
 }
 
-void TSubstationGridPages::Refresh(const QWidget* page) {
+void TGroupGridPages::Refresh(const QWidget* page) {
   for (std::size_t i = 0; i < pages_.size() && i < grids_.size(); ++i)
     if (pages_[i] == page) grids_[i]->RefreshDisplay();
 }

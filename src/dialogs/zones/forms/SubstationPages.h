@@ -1,5 +1,6 @@
-// What the two substation dialogs share: the "Geography" page and the pages of grids that
-// show the substation's buses and devices, made again whenever another substation is shown.
+// What the two substation dialogs share: the top row, the save, the "Custom" and "Geography"
+// pages, and the pages of grids that show a group's buses and devices, made again whenever
+// another group is shown (the run-mode zone dialog has them too).
 #pragma once
 
 #include <functional>
@@ -61,14 +62,14 @@ TSubstationFindRow AddSubstationFindRow(QWidget* parent, QBoxLayout* layout, TPo
                                         ISubstationNavigation& commands);
 
 // Pages of the dialog that each hold one grid. The grids are made by the factory for the
-// substation shown and replaced on every Bind; the views go before their grids.
-class TSubstationGridPages {
+// group shown and replaced on every Bind; the views go before their grids.
+class TGroupGridPages {
  public:
   using TFactory = std::function<std::vector<std::unique_ptr<TKyStringGrid>>()>;
-  TSubstationGridPages() = default;
-  TSubstationGridPages(const TSubstationGridPages&) = delete;
-  TSubstationGridPages& operator=(const TSubstationGridPages&) = delete;
-  ~TSubstationGridPages();
+  TGroupGridPages() = default;
+  TGroupGridPages(const TGroupGridPages&) = delete;
+  TGroupGridPages& operator=(const TGroupGridPages&) = delete;
+  ~TGroupGridPages();
 
   // A page for the next grid; Holder (the page when null) receives the grid's view.
   void AddPage(QWidget* page, QWidget* holder = nullptr);
@@ -90,7 +91,7 @@ class TSubstationGridPages {
 // The end of both dialogs' construction: the tail pages, the pages into the layout (a grid
 // page refreshes its grid when shown) and the OK / Save / Cancel row; answers the Save button.
 QPushButton* FinishSubstationDialog(QDialog* dialog, QBoxLayout* layout, QTabWidget* pages,
-                                    TSubstationGridPages& grids, TSubstationTailPages& tail,
+                                    TGroupGridPages& grids, TSubstationTailPages& tail,
                                     const std::function<void()>& ok, const std::function<void()>& save);
 
 }  // namespace ky

@@ -64,7 +64,7 @@ class TSubstationRunOptions : public QDialog, public ISubstationNavigation {
   QLabel* primaryLabel_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TSubstationTailPages tail_;
-  TSubstationGridPages grids_;
+  TGroupGridPages grids_;
   QPushButton* save_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
-// The zone dialog ("Zone Information"), in Run mode with the zone's totals, in Edit mode with
-// the list of the zone's buses and the move of chosen buses into another zone. It keeps the
+// The zone dialog ("Zone Information"), in Run mode with the zone's totals and live grids of
+// its tie lines, buses, generators, loads and switched shunts, in Edit mode with the list of
+// the zone's buses and the move of chosen buses into another zone; both with Find ..., the
+// labels and the custom fields and memo. It keeps the
 // number of the zone it shows and finds the zone again through it; its data and saves are
 // the zone editor's.
 #pragma once
@@ -9,14 +11,19 @@
 #include <string>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/zones/forms/SubstationPages.h"
 
 class QComboBox;
+class QLabel;
+class QTabWidget;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace ky {
 
+class TfrmKyDataObject;
+class TKyStringGrid;
 class TPowerSystem;
 
 class TZoneDialog : public QDialog {
@@ -47,6 +54,10 @@ class TZoneDialog : public QDialog {
   QComboBox* NumberBox() const { return numberBox_; }
   QComboBox* NameBox() const { return nameBox_; }
   QTableWidget* Buses() const { return buses_; }
+  QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* Custom() const { return custom_; }
+  // Run mode: the grid of a page (0 tie lines, 1 buses, 2 generators, 3 loads, 4 switched shunts).
+  TKyStringGrid& Grid(int page) const { return grids_.Grid(page); }
 
  private:
   std::string NameText() const;
@@ -63,6 +74,12 @@ class TZoneDialog : public QDialog {
   QTableWidget* buses_ = nullptr;
   QLineEdit *newNumber_ = nullptr, *newName_ = nullptr;
   QPushButton* save_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  QWidget* customPage_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
+  TGroupGridPages grids_;  // run mode
+  int boundZone_ = 0;
 };
 
 }  // namespace ky

@@ -42,12 +42,8 @@ class SubstationRunDialogTest : public test::TGroupDialogTest {
     return ps_.GetSubstationByNumber(number, index);
   }
   std::string Aux() { return TGroupDialogTest::Aux({&TSubstation::StaticClass()}); }
-  // The records of a grid page, shown by switching to it.
   static std::vector<const TKyObject*> Records(TSubstationRunOptions& dialog, int page) {
-    dialog.Pages()->setCurrentIndex(page + 1);
-    std::vector<const TKyObject*> records;
-    for (int row = 1; row <= dialog.Grid(page).RecordCount(); ++row) records.push_back(dialog.Grid(page).GetRecord(row));
-    return records;
+    return test::PageRecords(dialog, page);
   }
   static void Png(TSubstationRunOptions& dialog, const char* name) {
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/" + name + ".png"));
@@ -66,16 +62,7 @@ TEST_F(SubstationRunDialogTest, TheRequestOpensItAndItsGridsFollowTheSubstationS
     const std::vector<const TKyObject*> buses = Records(dialog, 0);
     EXPECT_EQ(buses, (std::vector<const TKyObject*>{ps_.Buses()[10], ps_.Buses()[11], ps_.Buses()[12]}));
     // Every tie line leaves the substation: one end inside, the other outside.
-    const std::vector<const TKyObject*> ties = Records(dialog, 4);
-    EXPECT_FALSE(ties.empty());
-    for (const TKyObject* record : ties) {
-      const auto* tie = dynamic_cast<const TTieLine*>(record);
-      TBus *first = nullptr, *second = nullptr;
-      EXPECT_TRUE(tie && tie->GetTerminalBuses(first, second) && first && second);
-      if (first && second) {
-        EXPECT_NE(first->GetSubstation() == Sub(10), second->GetSubstation() == Sub(10));
-      }
-    }
+    test::ExpectTiesLeaveTheGroup(Records(dialog, 4), [this](const TBus& bus) { return bus.GetSubstation() == Sub(10); });
     Png(dialog, "substation_run_tielines");
     dialog.SpinDown();  // the first substation: a beep, the same substation
     EXPECT_EQ(dialog.ShownNumber(), 10);
