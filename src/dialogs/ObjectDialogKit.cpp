@@ -62,6 +62,13 @@ bool TLoadedTexts::Edited(std::string_view control, std::string_view text) const
   return it == texts_.end() || it->second != text;
 }
 
+const std::string& ControlText(const TControlTexts& texts, std::string_view control) {
+  static const std::string empty;
+  for (const auto& [name, text] : texts)
+    if (name == control) return text;
+  return empty;
+}
+
 std::optional<double> ReadEntryNumber(std::string_view text) {
   bool ok = false;
   const double value = DotOrLocaleStrToRealCheck(text, ok, 0.0);

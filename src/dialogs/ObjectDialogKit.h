@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/NumberFormat.h"
 
@@ -106,6 +108,11 @@ class TLoadedTexts {
  private:
   std::map<std::string, std::string, std::less<>> texts_;
 };
+
+// The texts a dialog shows, by the control that shows them, and the text of one control
+// (empty when the list has none for it).
+using TControlTexts = std::vector<std::pair<std::string, std::string>>;
+const std::string& ControlText(const TControlTexts& texts, std::string_view control);
 
 // A number typed by the user, read by the standard conversion (blanks and thousand
 // separators ignored, the locale's decimal separator, '.' too); none when it is no number.

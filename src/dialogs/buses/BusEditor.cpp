@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -12,7 +13,10 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
+#include "objects/FieldTypeTable.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -81,6 +85,97 @@ void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<d
 
 double DefaultNewBusKV() { return defaultKV; }
 
+TGroupNameEntry GroupNameOfNumber(TPowerSystem& ps, TBusGroupBox box, const std::string& numberText,
+                                  const std::string& nameText) {
+  const std::optional<int> number = ReadEntryInteger(numberText);
+  if (!number && box == TBusGroupBox::Substation) return {nameText, !TrimBlank(numberText).empty()};
+  const std::string name = TrimBlank(nameText);
+  std::optional<std::string> named;  // the group of the number's name
+  bool nameTaken = false;            // the typed name is another group's
+  switch (box) {
+    case TBusGroupBox::Area:
+      if (const TArea* a = number ? ps.GetAreaByNumber(*number) : nullptr) named = a->GetName();
+      nameTaken = !name.empty() && ps.GetAreaByName(name);
+      break;
+    case TBusGroupBox::Zone:
+      if (const TZone* z = number ? ps.GetZoneByNumber(*number) : nullptr) named = z->GetName();
+      nameTaken = !name.empty() && ps.GetZoneByName(name);
+      break;
+    case TBusGroupBox::Owner:
+      if (const TOwnerObject* o = number && *number > 0 ? ps.GetOwnerByNumber(*number) : nullptr) named = o->GetName();
+      nameTaken = !name.empty() && ps.GetOwnerByName(name);
+      break;
+    case TBusGroupBox::Substation: {
+      int index = 0;
+      if (const TSubstation* sub = ps.GetSubstationByNumber(*number, index)) named = sub->GetName();
+      nameTaken = !name.empty() && ps.FindSubstationByName(name);
+      break;
+    }
+  }
+  if (named) return {*named, true};
+  return {nameTaken ? std::string() : nameText, false};
+}
+
+std::optional<int> FindBusOfText(TPowerSystem& ps, std::string_view unit, const std::string& text, bool byName,
+                                 IObjectDialogPort& port) {
+  const std::string typed = TrimBlank(text);
+  if (byName) {
+    if (const TBus* bus = typed.empty() ? nullptr : ps.GetBusByName(typed)) return bus->GetBusNum();
+    port.ShowMessage(PiecedMsgText(unit, "KYS_Msg_AbusnameddoesnotexistError", typed));
+    return std::nullopt;
+  }
+  const int number = ReadEntryInteger(text).value_or(0);
+  if (number > 0 && ps.GetBusByNumber(number)) return number;
+  port.ShowMessage(PiecedMsgText(unit, "KYS_Msg_BusnumberdoesnotexistError", typed));
+  return std::nullopt;
+}
+
+std::optional<int> FindBusForOptions(TPowerSystem& ps, TBusDialogMode mode, const std::string& text, bool byName,
+                                     IObjectDialogPort& port) {
+  if (mode != TBusDialogMode::Insert) return FindBusOfText(ps, kUnit, text, byName, port);
+  if (!byName && ps.GetBusByNumber(ReadEntryInteger(text).value_or(0)))
+    port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusnumberalreadyexistsError", TrimBlank(text)));
+  return std::nullopt;
+}
+
+bool LoadFaultTexts(const TPowerSystem& ps, const TBus& bus, std::array<std::string, 4>& texts, TLoadedTexts& loaded) {
+  const TPowerSystemSC* solver = FaultSolverOf(ps);
+  const TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
+  const float none = 0;
+  const float* values[] = {record ? &record->G2 : &none, record ? &record->B2 : &none,
+                           record ? &record->G0 : &none, record ? &record->B0 : &none};
+  for (int k = 0; k < 4; ++k) {
+    texts[k] = EntryText(9, 5, *values[k]);
+    loaded.Remember(kBusRunFaultControls[k], texts[k]);
+  }
+  return !record || record->IsDefault;
+}
+
+bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const std::array<std::string, 4>& texts,
+                          const TLoadedTexts& loaded) {
+  std::array<float, 4> v{};
+  bool edited = false;
+  for (int k = 0; k < 4; ++k) {
+    v[k] = static_cast<float>(ReadEntryNumberDef(texts[k], 0.0));
+    edited = edited || loaded.Edited(kBusRunFaultControls[k], texts[k]);
+  }
+  TPowerSystemSC* solver = FaultSolverOf(ps);
+  TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
+  const bool allZero = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0;
+  // Zeros keep a record as it is; untouched default zeros make none.
+  if (allZero || !edited) return false;
+  if (!record) {
+    GetOrCreateFaultSolver(ps).AddLoadSC(&bus, false, v[0], v[1], v[2], v[3], true);
+    return true;
+  }
+  record->G2 = v[0];
+  record->B2 = v[1];
+  record->G0 = v[2];
+  record->B0 = v[3];
+  record->IsDefault = false;
+  return true;
+}
+
 TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownType, TLoadedTexts& loaded) {
   TBusEntries e;
   loaded.Clear();
@@ -101,6 +196,9 @@ TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownTy
     e.ZoneName = zone ? zone->GetName() : "1";
     e.BaseMW = e.BaseMvar = EntryText(7, 1, 0);
     e.ShuntG = e.ShuntB = EntryText(7, 3, 0);
+    const TOwnerObject* owner = ps.Owners().Count() > 0 ? ps.Owners().GetOwner(0) : nullptr;
+    e.OwnerNumber = owner ? std::to_string(owner->GetNumber()) : "1";
+    e.OwnerName = owner ? owner->GetName() : "   ";
   } else {
     shownType = bus->GetBusType();
     e.Number = RightJustifyText(std::to_string(bus->GetBusNum()), 6);
@@ -122,12 +220,25 @@ TBusEntries LoadBusEntries(const TPowerSystem& ps, const TBus* bus, int& shownTy
     e.ShuntG = EntryText(7, 1, bus->GetShuntG() * sbase);
     e.ShuntB = EntryText(7, 1, bus->GetShuntB() * sbase);
     e.FaultPageShown = !bus->Loads().empty();
+    if (e.FaultPageShown) LoadFaultTexts(ps, *bus, e.Fault, loaded);
+    e.OwnerNumber = std::to_string(bus->GetOwnerNum());
+    const TOwnerObject* owner = ps.GetOwnerByNumber(bus->GetOwnerNum());
+    e.OwnerName = owner ? owner->GetName() : std::string();
+    if (const TSubstation* sub = bus->GetSubstation()) {
+      e.SubNumber = std::to_string(sub->GetNumber());
+      e.SubName = sub->GetName();
+    }
+    e.Geography = ShownGeography(bus->GetLatitude(), bus->GetLongitude(), bus->GetDatum(), loaded);
   }
   loaded.Remember("Voltage", e.NominalKV);
   loaded.Remember("voltpu", e.VoltPU);
   loaded.Remember("voltangle", e.Angle);
   loaded.Remember("shuntg", e.ShuntG);
   loaded.Remember("shuntb", e.ShuntB);
+  loaded.Remember("OwnerNumber", e.OwnerNumber);
+  loaded.Remember("OwnerName", e.OwnerName);
+  loaded.Remember("SubNumber", e.SubNumber);
+  loaded.Remember("SubName", e.SubName);
   return e;
 }
 
@@ -167,6 +278,21 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
   }
   if (ok && (v.Area < 1 || v.Zone < 1)) {
     error = InvalidFieldText(kUnit, v.Area < 1 ? u"Area" : u"Zone");
+    ok = false;
+  }
+  // The bus keeps its owner in 16 bits; a substation number is blank or positive. An owner
+  // left as shown is not touched (a case without owners keeps its buses at 0).
+  const bool ownerNamed = edits.Edited("OwnerName", entries.OwnerName) && !TrimBlank(entries.OwnerName).empty();
+  const bool ownerEdited = !shown || ownerNamed || edits.Edited("OwnerNumber", entries.OwnerNumber);
+  int owner = 0;
+  if (ok && ownerEdited) ok = ReadInteger(entries.OwnerNumber, u"Owner", owner, error);
+  if (ok && ownerEdited && (owner < 1 || owner > 32767)) {
+    error = InvalidFieldText(kUnit, u"Owner");
+    ok = false;
+  }
+  const bool subEdited = edits.Edited("SubNumber", entries.SubNumber);
+  if (ok && subEdited && !TrimBlank(entries.SubNumber).empty() && ReadEntryInteger(entries.SubNumber).value_or(0) < 1) {
+    error = InvalidFieldText(kUnit, u"Substation");
     ok = false;
   }
   if (!ok) {
@@ -244,6 +370,21 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
   if (v.B) bus->SetShuntBValue(static_cast<float>(*v.B / sbase));
   if (bus->GetAreaNum() != v.Area || !bus->GetArea()) ps.SetBusArea(bus, v.Area, true, false, TrimBlank(entries.AreaName));
   if (bus->GetZoneNum() != v.Zone || !bus->GetZone()) ps.SetBusZone(bus, v.Zone, true, TrimBlank(entries.ZoneName));
+  if (ownerEdited) {
+    TOwnerObject* o = ps.Owners().FindOrAddOwner(owner, TrimBlank(entries.OwnerName), ownerNamed);
+    bus->SetOwnerNumber(static_cast<std::int16_t>(owner));
+    bus->SetOwner(o);
+    ps.SetOwnersChanged(true);
+  }
+  if (subEdited)
+    if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName("SubNum"))
+      bus->PutData(*field, TrimBlank(entries.SubNumber));
+  const std::string subName = TrimBlank(entries.SubName);
+  if (TSubstation* sub = bus->GetSubstation();
+      sub && !subName.empty() && edits.Edited("SubName", entries.SubName) && !ps.FindSubstationByName(subName))
+    ps.RenameSubstation(sub, subName);
+  ApplyGeographyEdits(*bus, ReadGeographyEdits(entries.Geography, entries.GeographyShown, loaded));
+  if (!bus->Loads().empty()) SaveLoadFaultEntries(ps, *bus, entries.Fault, loaded);
   const auto& slacks = ps.SlackBuses();
   const bool listed = std::find(slacks.begin(), slacks.end(), bus) != slacks.end();
   if (bus->GetBusType() == 3 && !listed) ps.AddSlackBus(bus);

@@ -7,16 +7,36 @@
 // loaded are written, so a value shown rounded keeps its stored digits.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dialogs/GeographyEntries.h"
 #include "dialogs/ObjectDialogKit.h"
 
 namespace ky {
 
 class TBus;
 class TPowerSystem;
+
+// The note under the bus dialogs' position.
+inline constexpr const char* kBusGeographyNote =
+    "Note: Any latitude and longitude pair where abs(latitude) > 90 or abs(longitude) > 180 will be considered "
+    "invalid.";
+
+// The controls of the load fault admittances: negative sequence G and B, zero sequence G and B.
+inline constexpr const char* kBusRunFaultControls[4] = {"NegGEdit", "NegBEdit", "ZerGEdit", "ZerBEdit"};
+
+// The load sequence admittances of the bus's load fault record as the "Fault Parameters" page
+// shows them (width 9, 5 decimals; zeros without a record), each remembered in Loaded. True
+// when they are the untouched defaults (no record of the bus's own).
+bool LoadFaultTexts(const TPowerSystem& ps, const TBus& bus, std::array<std::string, 4>& texts, TLoadedTexts& loaded);
+// Writes edited entries (texts that are not numbers read as 0) into the bus's load fault
+// record, made with the fault data when missing; all four 0 leave a record as it is (the fault
+// data keeps its records). True when the record changed.
+bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const std::array<std::string, 4>& texts,
+                          const TLoadedTexts& loaded);
 
 // How the dialog was opened: the bus grid's Insert, a symbol just drawn, or an existing bus.
 enum class TBusDialogMode { Insert = 0, Drawn = 1, Existing = 2 };
@@ -31,6 +51,12 @@ struct TBusEntries {
   std::string BaseMW, BaseMvar;             // basemw, basemvr (editable for a new bus only)
   std::string ShuntG, ShuntB;               // shuntg, shuntb (display unit)
   bool FaultPageShown = false;              // "Fault Parameters" shown: the bus has loads
+  std::array<std::string, 4> Fault{};       // kBusRunFaultControls
+  std::string OwnerNumber, OwnerName;       // OwnerNumber, OwnerName
+  std::string SubNumber, SubName;           // SubNumber, SubName (blank: no substation)
+  // The position, written only while the geography page is shown.
+  bool GeographyShown = false;
+  TGeographyTexts Geography{};
 };
 
 // The texts of the bus, or of a new bus (numbered after the case's highest number) for
@@ -49,13 +75,37 @@ struct TBusSaveResult {
 
 // Writes the entries. ShownNumber and ShownType are those of the bus the dialog loaded
 // (0 and 0 for a new bus). The default nominal voltage of the next new bus follows a bus
-// inserted here.
+// inserted here. The owner of the number is found or made (an edited name renames it); an
+// edited substation number goes through the bus's field write (blank: out of its substation,
+// a missing one made after the question there); an edited substation name renames the bus's
+// substation unless another one has it; the position as the geography page says.
 TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNumber, int shownType,
                               const TBusEntries& entries, const TLoadedTexts& loaded, IObjectDialogPort& port);
 
 // Writes a bus voltage: a missing magnitude keeps the present one, a missing angle the
 // present angle. A new angle of a slack bus turns its whole island by the change.
 void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<double> angleRad);
+
+// The number of the bus a typed number or name (blanks around and letter case ignored) names;
+// none, with the message of the dialog's unit told, when no bus has it.
+std::optional<int> FindBusOfText(TPowerSystem& ps, std::string_view unit, const std::string& text, bool byName,
+                                 IObjectDialogPort& port);
+// The finds of "Bus Options": as FindBusOfText, but while a new bus is entered (Insert) a
+// number is a find only to report that a bus has it (never an answer).
+std::optional<int> FindBusForOptions(TPowerSystem& ps, TBusDialogMode mode, const std::string& text, bool byName,
+                                     IObjectDialogPort& port);
+
+// The group boxes of "Bus Options": while the number box names an area, zone, owner or
+// substation of the case, the name box shows its name and is read-only; a number no group has
+// makes the name editable, cleared when it held the name of another group. A substation box
+// that holds no number leaves the name editable only when it is blank.
+enum class TBusGroupBox { Area, Zone, Owner, Substation };
+struct TGroupNameEntry {
+  std::string Name;
+  bool ReadOnly = false;
+};
+TGroupNameEntry GroupNameOfNumber(TPowerSystem& ps, TBusGroupBox box, const std::string& numberText,
+                                  const std::string& nameText);
 
 // The nominal voltage a new bus starts with (138 kV until a bus is inserted here).
 double DefaultNewBusKV();

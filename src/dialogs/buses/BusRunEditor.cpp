@@ -1,6 +1,8 @@
 #include "dialogs/buses/BusRunEditor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <numbers>
 
 #include "analysis/fault/FaultSolver.h"
@@ -8,8 +10,12 @@
 #include "dialogs/buses/BusEditor.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -25,11 +31,70 @@ int SlotOf(const TPowerSystem& ps, int number) {
 
 }  // namespace
 
-const std::string& TBusRunEntries::Text(const std::string& control) const {
-  static const std::string empty;
-  const auto it = std::find_if(Texts.begin(), Texts.end(), [&](const auto& t) { return t.first == control; });
-  return it == Texts.end() ? empty : it->second;
+const std::string& TBusRunEntries::Text(const std::string& control) const { return ControlText(Texts, control); }
+
+namespace {
+
+// The desired voltage of the bus's regulation and the lines of its regulating devices; empty
+// when nothing regulates the bus. A regulating switched shunt's or transformer's set point
+// comes first, else the generators' (of a slack bus, a bus regulating itself or one that
+// regulates a remote bus), else that of the devices that regulate the bus from elsewhere.
+std::string RegulationEntries(const TBus& bus, std::vector<std::string>& lines) {
+  lines.clear();
+  const TBus* regulated = bus.GetRegulatedBus(true);
+  const bool slack = bus.GetBusTypeCode() == 3;
+  const bool own = regulated == &bus && bus.HasGens();
+  const bool remote = regulated && regulated != &bus;
+  if (!slack && !own && !remote && !bus.HasActiveRegulator()) return {};
+  lines = bus.GetRegulatingDevicesLines(7);
+  double setpoint = 0;
+  if (!bus.GetRegulatingShunts().empty())
+    setpoint = bus.GetActiveRegulatorSetpoint();  // the first shunt answers
+  else if (const std::vector<TXFormer*> xfs = bus.GetRegulatingXFormers(); !xfs.empty())
+    setpoint = xfs.front()->GetTargetValue(static_cast<float>(bus.GetVoltPU()));
+  else if (slack || own || remote)
+    setpoint = bus.GetGenVoltSetpoint();
+  else
+    setpoint = bus.GetActiveRegulatorSetpoint();
+  return TrimBlank(EntryText(8, 4, setpoint));
 }
+
+// The fault result entries of the bus (see TBusRunEntries).
+void PutFaultResults(const TPowerSystem& ps, const TBus& bus, TBusRunEntries& e) {
+  const TPowerSystemSC* solver = FaultSolverOf(ps);
+  const bool results = solver && solver->ResultsValid();
+  const char* const phases[] = {"A", "B", "C"};
+  auto polar = [](std::complex<double> value, double scale, int decimals) {
+    return std::pair{TrimBlank(EntryText(8, decimals, std::abs(value) * scale)),
+                     TrimBlank(EntryText(8, 2, std::arg(value) / kDegree))};
+  };
+  std::complex<double> value;
+  e.FaultVoltagesShown = results && solver->BusFaultVoltage(bus, true, 1, value);
+  for (int p = 1; p <= 3; ++p) {
+    const bool shown = e.FaultVoltagesShown && solver->BusFaultVoltage(bus, true, p, value);
+    const auto [magnitude, angle] = shown ? polar(value, 1, 4) : std::pair<std::string, std::string>();
+    e.Texts.emplace_back(std::string(phases[p - 1]) + "MagVolt", magnitude);
+    e.Texts.emplace_back(std::string(phases[p - 1]) + "AngVolt", angle);
+  }
+  // Currents in amperes: per unit times the base current at the bus's nominal voltage.
+  const bool amps = TPowerSystemSC::ShowCurrentsInAmps();
+  const double kv = bus.GetNomVolt();
+  const double scale = amps ? (kv > 0 ? 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 0.0) : 1.0;
+  for (const bool load : {true, false}) {
+    bool& shown = load ? e.LoadCurrentShown : e.ShuntCurrentShown;
+    shown = results && (load ? solver->LoadFaultCurrent(bus, nullptr, 1, value)
+                             : solver->ShuntFaultCurrent(bus, nullptr, 1, value));
+    for (int p = 1; p <= 3; ++p) {
+      const bool got = shown && (load ? solver->LoadFaultCurrent(bus, nullptr, p, value)
+                                      : solver->ShuntFaultCurrent(bus, nullptr, p, value));
+      const auto [magnitude, angle] = got ? polar(value, scale, amps ? 2 : 4) : std::pair<std::string, std::string>();
+      e.Texts.emplace_back(std::string(phases[p - 1]) + "Mag" + (load ? "Load" : "SS"), magnitude);
+      e.Texts.emplace_back(std::string(phases[p - 1]) + "Ang" + (load ? "Load" : "SS"), angle);
+    }
+  }
+}
+
+}  // namespace
 
 TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedTexts& loaded) {
   TBusRunEntries e;
@@ -52,7 +117,9 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
   e.HasShunts = bus->HasSwitchedShunts();
   e.FaultPageShown = e.HasLoads;
   // Each control with its bus field (width, decimals) and when it is shown (else empty).
-  enum TWhen { kAlways, kSubstation, kLoads, kGens, kShunts };
+  // kCost: the marginal costs, shown always; an edit whose field the bus cannot give for the
+  // value kind is disabled with the reason.
+  enum TWhen { kAlways, kSubstation, kLoads, kGens, kShunts, kBusShunt, kCost };
   struct TField {
     const char* Control;
     const char* Variable;
@@ -79,43 +146,51 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
       {"fGenMVR", "BusGenMVR", 7, 1, kGens},
       {"SwitchedShuntG", "BusSSMW", 7, 3, kShunts},
       {"SwitchedShuntB", "BusSS", 7, 3, kShunts},
-      {"shuntg", "BusG", 7, 3, kAlways},
-      {"shuntb", "BusB", 7, 3, kAlways},
-      {"MCMW", "BusMCMW", 9, 2, kAlways},
-      {"MCMWEnergy", "BusMWMCEnergy", 9, 2, kAlways},
-      {"MCMWCongestion", "BusMWMCCongestion", 9, 2, kAlways},
-      {"MCMWLosses", "BusMWMCLosses", 9, 2, kAlways},
-      {"MCMvar", "BusMCMVAR", 9, 2, kAlways},
-      {"MCMvarCongestion", "BusMvarMCCongestion", 9, 2, kAlways},
-      {"MCMvarLosses", "BusMvarMCLosses", 9, 2, kAlways},
-      {"MCMWLossSens", "BusLossSensMW", 8, 3, kAlways},
+      {"shuntg", "BusG", 7, 3, kBusShunt},
+      {"shuntb", "BusB", 7, 3, kBusShunt},
+      {"MCMW", "BusMCMW", 9, 2, kCost},
+      {"MCMWEnergy", "BusMWMCEnergy", 9, 2, kCost},
+      {"MCMWCongestion", "BusMWMCCongestion", 9, 2, kCost},
+      {"MCMWLosses", "BusMWMCLosses", 9, 2, kCost},
+      {"MCMvar", "BusMCMVAR", 9, 2, kCost},
+      {"MCMvarCongestion", "BusMvarMCCongestion", 9, 2, kCost},
+      {"MCMvarLosses", "BusMvarMCLosses", 9, 2, kCost},
+      {"MCMWLossSens", "BusLossSensMW", 8, 3, kCost},
   };
-  const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts};
-  for (const TField& f : fields)
+  const double sbase = GetDisplaySBase();
+  // The fixed shunt is shown (nominal and actual) only when its nominal G or B is not 0.
+  const bool busShunt = bus->GetShuntPower(1, true) * sbase != 0 || bus->GetShuntPower(2, true) * sbase != 0;
+  const bool shown[] = {true, e.HasSubstation, e.HasLoads, e.HasGens, e.HasShunts, busShunt, true};
+  for (const TField& f : fields) {
     put(f.Control, shown[f.When] ? ObjectFieldText(*bus, f.Variable, 0, f.Width, f.Decimals) : std::string());
+    std::string reason;
+    if (const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(f.Variable);
+        f.When == kCost && field && bus->CheckValidity(ps.GetModelMode(), *field, 0, reason) <= 0)
+      e.Disabled.emplace_back(f.Control, reason);
+  }
+  put("shuntgnominal", busShunt ? ObjectFieldText(*bus, "BusG", 1, 7, 3) : std::string());
+  put("shuntbnominal", busShunt ? ObjectFieldText(*bus, "BusB", 1, 7, 3) : std::string());
+  const int kind = ps.GetModelMode();
+  for (const auto& [control, which] : {std::pair{"SwitchedShuntGNominal", 1}, std::pair{"SwitchedShuntBNominal", 2}})
+    put(control, e.HasShunts ? TrimBlank(EntryText(7, 3, bus->GetSwitchedShuntTotalOf(kind, which, true) * sbase))
+                             : std::string());
+  put("fRegVolt", RegulationEntries(*bus, e.Regulators));
+  PutGeographyTexts(bus->GetLatitude(), bus->GetLongitude(), bus->GetDatum(), e.Texts, loaded);
+  PutFaultResults(ps, *bus, e);
   if (e.HasLoads) {
-    const TPowerSystemSC* solver = FaultSolverOf(ps);
-    const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;
-    e.FaultDefaults = !record || record->IsDefault;
-    const float none = 0;
-    const float* values[] = {record ? &record->G2 : &none, record ? &record->B2 : &none,
-                             record ? &record->G0 : &none, record ? &record->B0 : &none};
-    for (int k = 0; k < 4; ++k) put(kBusRunFaultControls[k], EntryText(9, 5, *values[k]));
+    std::array<std::string, 4> fault;
+    e.FaultDefaults = LoadFaultTexts(ps, *bus, fault, loaded);
+    for (int k = 0; k < 4; ++k) e.Texts.emplace_back(kBusRunFaultControls[k], fault[k]);
   }
   return e;
 }
 
-std::optional<int> FindBusByNumberText(const TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
-  const int number = ReadEntryInteger(text).value_or(0);
-  if (number > 0 && ps.GetBusByNumber(number)) return number;
-  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_BusnumberdoesnotexistError", TrimBlank(text)));
-  return std::nullopt;
+std::optional<int> FindBusByNumberText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
+  return FindBusOfText(ps, kUnit, text, false, port);
 }
 
 std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
-  if (const TBus* bus = TrimBlank(text).empty() ? nullptr : ps.GetBusByName(TrimBlank(text))) return bus->GetBusNum();
-  port.ShowMessage(PiecedMsgText(kUnit, "KYS_Msg_AbusnameddoesnotexistError", TrimBlank(text)));
-  return std::nullopt;
+  return FindBusOfText(ps, kUnit, text, true, port);
 }
 
 int StepBus(const TPowerSystem& ps, int number, int step) {
@@ -126,31 +201,6 @@ int StepBus(const TPowerSystem& ps, int number, int step) {
 }
 
 namespace {
-
-// The load fault record of the bus; true when it changed.
-bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const TBusRunEdits& edits, const TLoadedTexts& loaded) {
-  std::array<float, 4> v{};
-  bool edited = false;
-  for (int k = 0; k < 4; ++k) {
-    v[k] = static_cast<float>(ReadEntryNumberDef(edits.Fault[k], 0.0));
-    edited = edited || loaded.Edited(kBusRunFaultControls[k], edits.Fault[k]);
-  }
-  TPowerSystemSC* solver = FaultSolverOf(ps);
-  TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
-  const bool allZero = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0;
-  // Zeros keep a record as it is; untouched default zeros make none.
-  if (allZero || !edited) return false;
-  if (!record) {
-    GetOrCreateFaultSolver(ps).AddLoadSC(&bus, false, v[0], v[1], v[2], v[3], true);
-    return true;
-  }
-  record->G2 = v[0];
-  record->B2 = v[1];
-  record->G0 = v[2];
-  record->B0 = v[3];
-  record->IsDefault = false;
-  return true;
-}
 
 }  // namespace
 
@@ -174,7 +224,9 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
     ps.SetIslandRecheckNeeded(true);
     changed = true;
   }
-  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits, loaded)) changed = true;
+  const TGeographyEdits geography = ReadGeographyEdits(edits.Geography, edits.GeographyShown, loaded);
+  if (ApplyGeographyEdits(*bus, geography)) changed = true;
+  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits.Fault, loaded)) changed = true;
   if (changed) ps.SetModified(true);
   return changed;
 }

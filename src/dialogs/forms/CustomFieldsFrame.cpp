@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/forms/DialogWidgets.h"
 #include "objects/CustomFieldDescriptions.h"
 
 namespace ky {
@@ -138,6 +139,16 @@ bool CustomPageAccepts(const TfrmKyDataObject& frame, QTabWidget& pages,
 bool StoreCustomPage(const TfrmKyDataObject& frame, TKyDataObject* object) {
   if (!object || !frame.Edited()) return false;
   return frame.SaveToObject(*object).empty();
+}
+
+TGeographyCustomPages AddGeographyAndCustomPages(QTabWidget* pages, const TKyObjectClass& type, const QString& note,
+                                                 bool geographyFirst) {
+  TGeographyCustomPages made;
+  if (geographyFirst) made.GeographyPage = AddGeographyPage(pages, note);
+  made.Custom = AddCustomPage(*pages, type);
+  made.CustomPage = made.Custom->parentWidget();
+  if (!geographyFirst) made.GeographyPage = AddGeographyPage(pages, note);
+  return made;
 }
 
 }  // namespace ky

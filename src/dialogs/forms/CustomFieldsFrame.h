@@ -60,5 +60,15 @@ bool CustomPageAccepts(const TfrmKyDataObject& frame, QTabWidget& pages,
 // After a save: the frame's entries go into the object when they were edited; true when
 // something was written.
 bool StoreCustomPage(const TfrmKyDataObject& frame, TKyDataObject* object);
+// The pages "Custom" (the custom fields and memo of the type) and "Geography" (see
+// AddGeographyPage, with the note), added at the end of Pages in that order or, with
+// GeographyFirst, the other way round.
+struct TGeographyCustomPages {
+  QWidget* CustomPage = nullptr;
+  TfrmKyDataObject* Custom = nullptr;
+  QWidget* GeographyPage = nullptr;
+};
+TGeographyCustomPages AddGeographyAndCustomPages(QTabWidget* pages, const TKyObjectClass& type, const QString& note,
+                                                 bool geographyFirst);
 
 }  // namespace ky

@@ -3,7 +3,9 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <tuple>
 
@@ -91,6 +93,25 @@ void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButt
   QObject::connect(row.Name->lineEdit(), &QLineEdit::returnPressed, context, byName);
   QObject::connect(row.Number, &QComboBox::activated, context, [byNumber](int) { byNumber(); });
   QObject::connect(row.Name, &QComboBox::activated, context, [byName](int) { byName(); });
+}
+
+QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
+  auto* page = new QWidget(pages);
+  auto* grid = new QGridLayout(page);
+  const std::pair<const char*, const char*> rows[] = {
+      {"Latitude (degrees)", "txtLatitude"}, {"Longitude (degrees)", "txtLongitude"}, {"Datum", "txtDatum"}};
+  int r = 0;
+  for (const auto& [caption, name] : rows) {
+    grid->addWidget(new QLabel(caption, page), r, 0);
+    grid->addWidget(NamedEdit(page, name), r++, 1);
+  }
+  auto* text = new QLabel(note, page);
+  text->setWordWrap(true);
+  grid->addWidget(text, r++, 0, 1, 2);
+  grid->setRowStretch(r, 1);
+  grid->setColumnStretch(1, 1);
+  pages->addTab(page, "Geography");
+  return page;
 }
 
 }  // namespace ky

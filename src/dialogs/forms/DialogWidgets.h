@@ -13,6 +13,7 @@ class QBoxLayout;
 class QComboBox;
 class QDialog;
 class QPushButton;
+class QTabWidget;
 
 namespace ky {
 
@@ -52,6 +53,10 @@ TNumberNameRow AddNumberNameRow(QWidget* parent, QBoxLayout* row, const char* nu
 void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButton* findNumber, QPushButton* findName,
                           const std::function<void()>& byNumber, const std::function<void()>& byName,
                           const std::function<void()>& up, const std::function<void()>& down);
+
+// Adds the page "Geography": txtLatitude "Latitude (degrees)", txtLongitude "Longitude
+// (degrees)", txtDatum "Datum" and the note below them.
+QWidget* AddGeographyPage(QTabWidget* pages, const QString& note);
 
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 inline std::string EditText(const QLineEdit* edit) { return edit->text().toStdString(); }

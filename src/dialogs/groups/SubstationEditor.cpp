@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
+#include "dialogs/groups/SubstationRunEditor.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -30,6 +31,16 @@ std::vector<TBus*> SubstationBuses(const TPowerSystem& ps, int number) {
   for (TBus* bus : ps.Buses())
     if (bus->GetSubstation() == sub) buses.push_back(bus);  // the table is in number order
   return buses;
+}
+
+std::optional<int> StepDesignSubstation(const TPowerSystem& ps, int number, int step) {
+  if (!SubstationByNumber(ps, number)) {
+    const TSubstation* first = step > 0 ? ps.GetSubstation(0) : nullptr;
+    if (!first) return std::nullopt;
+    return first->GetNumber();
+  }
+  const std::optional<int> next = StepSubstation(ps, number, step);
+  return next || step > 0 ? next : std::optional<int>(0);  // below the first: "Unassigned Buses"
 }
 
 bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& name, const std::string& id) {

@@ -3,6 +3,7 @@
 // another substation, made when missing. The dialog keeps the substation's number.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ TSubstation* SubstationByNumber(const TPowerSystem& ps, int number);
 // The member buses of the substation numbered Number, in bus number order; Number 0 gives
 // the buses without a substation.
 std::vector<TBus*> SubstationBuses(const TPowerSystem& ps, int number);
+
+// The edit-mode dialog's order: "Unassigned Buses" (0) first, then the case's substation
+// list. The number of the next (Step 1) or previous (-1) entry; none past either end.
+std::optional<int> StepDesignSubstation(const TPowerSystem& ps, int number, int step);
 
 // Writes the name (renamed through the case, so its name list stays sorted) and the ID of the
 // substation numbered Number when they differ from the stored ones; false when there is no

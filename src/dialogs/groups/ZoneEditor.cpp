@@ -10,7 +10,6 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
-#include "options/EnvironmentOptions.h"
 
 namespace ky {
 
@@ -28,8 +27,6 @@ TZoneEntries LoadZoneEntries(TPowerSystem& ps, int number) {
   TZone* zone = ps.GetZoneByNumber(number);
   if (!zone) return e;
   const int kind = ps.GetModelMode();
-  const double sbase = GetDisplaySBase();
-  const bool dc = TPowerSystem::UseDCApprox();
   e.Number = RightJustifyText(std::to_string(zone->GetNumber()), 3);
   e.Name = zone->GetName();
   std::vector<TBus*> buses = zone->GetBusList();
@@ -44,20 +41,7 @@ TZoneEntries LoadZoneEntries(TPowerSystem& ps, int number) {
     e.Buses.push_back(row);
   }
   if (e.Buses.empty()) e.Buses.push_back({"None", "", "", "", ""});
-  auto text = [&](double value, int decimals) { return EntryText(7, decimals, value * sbase); };
-  e.LoadMW = text(zone->GetTotalLoadOf(kind, 1), 1);
-  e.LoadMvar = text(zone->GetTotalLoadOf(kind, 2), 1);
-  e.GenMW = text(zone->GetTotalGenOf(kind, 1), 1);
-  e.GenMvar = text(zone->GetTotalGenOf(kind, 2), 1);
-  e.LossMW = text(zone->GetLosses(1, dc), 2);
-  e.LossMvar = text(zone->GetLosses(2, dc), 2);
-  e.ShuntMW = text(zone->GetShuntTotal(1, dc), 1);
-  e.ShuntMvar = text(zone->GetShuntTotal(2, dc), 1);
-  e.IntMW = text(zone->GetTieLineInterchange(1, dc), 1);
-  e.IntMvar = text(zone->GetTieLineInterchange(2, dc), 1);
-  const TBusGroup::TAGCRange range = zone->GetGenAGCRange(true);
-  e.GenUp = text(range.Up, 1);
-  e.GenDown = text(range.Down, 1);
+  static_cast<TGroupTotalTexts&>(e) = GroupTotalTexts(ps, *zone);
   return e;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/groups/GroupTotals.h"
 
 namespace ky {
 
@@ -18,12 +19,10 @@ struct TZoneBusRow {
   std::string Number, Name, KV, AreaNumber, AreaName;
 };
 
-struct TZoneEntries {
+// With the run-mode totals in the display power unit.
+struct TZoneEntries : TGroupTotalTexts {
   std::string Number, Name;  // zonenum (ZoneNum), zonename (ZoneName)
   std::vector<TZoneBusRow> Buses;
-  // The run-mode totals in the display power unit (losses with two decimals).
-  std::string LoadMW, LoadMvar, GenMW, GenMvar, LossMW, LossMvar, ShuntMW, ShuntMvar, IntMW, IntMvar;
-  std::string GenUp, GenDown;
 };
 
 // The zone numbered Number (empty entries when there is none).

@@ -7,10 +7,15 @@
 #include <memory>
 #include <numbers>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogTestSupport.h"
+#include "foundation/StringClass.h"
 #include "dialogs/buses/BusEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -52,6 +57,9 @@ TEST_F(BusEditorTest, RefusedEntriesChangeNothing) {
       {TBusDialogMode::Existing, &TBusEntries::Number, "-3", "must be greater than 0"},
       {TBusDialogMode::Existing, &TBusEntries::ZoneNumber, "z", "Invalid Zone specified."},
       {TBusDialogMode::Existing, &TBusEntries::VoltPU, "1,0x", "Invalid Voltage (p.u.) specified."},
+      {TBusDialogMode::Existing, &TBusEntries::OwnerNumber, "0", "Invalid Owner specified."},
+      {TBusDialogMode::Existing, &TBusEntries::OwnerNumber, "40000", "Invalid Owner specified."},
+      {TBusDialogMode::Existing, &TBusEntries::SubNumber, "-3", "Invalid Substation specified."},
       {TBusDialogMode::Existing, &TBusEntries::Number, "200", "Do you wish to renumber bus     4 to   200?"},
   };
   const std::string before = Aux();
@@ -74,6 +82,115 @@ TEST_F(BusEditorTest, RefusedEntriesChangeNothing) {
   }
   EXPECT_FALSE(ps_.GetModified());
   EXPECT_TRUE(test::ChangedLines(before, Aux()).empty());
+}
+
+TEST_F(BusEditorTest, OwnerSubstationAndPositionAreWrittenWhenEdited) {
+  TSubstation* north = ps_.AddSubstation(nullptr, 5, "N5", "North");
+  ps_.AddSubstation(nullptr, 6, "S6", "South");
+  // Bus 5 keeps substation 5 from being emptied (and deleted) when bus 4 leaves it.
+  for (int number : {4, 5}) ps_.SetBusSubstation(ps_.GetBusByNumber(number), north, TPowerSystem::KyEmptiedSubstationKeep);
+  const int owners = ps_.Owners().Count();
+  struct TCase {
+    const char* what;
+    std::string TBusEntries::*field;
+    const char* text;
+  } cases[] = {
+      {"a new owner number", &TBusEntries::OwnerNumber, "77"},
+      {"another substation", &TBusEntries::SubNumber, "6"},
+      {"no substation", &TBusEntries::SubNumber, ""},
+      {"the substation renamed", &TBusEntries::SubName, "Harbor"},
+      {"a name another substation has", &TBusEntries::SubName, "south"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ps_.SetBusSubstation(ps_.GetBusByNumber(4), north, TPowerSystem::KyEmptiedSubstationKeep);
+    TBusEntries e = Load(4);
+    EXPECT_EQ(e.SubNumber, "5");
+    e.*c.field = c.text;
+    ASSERT_TRUE(Save(TBusDialogMode::Existing, 4, e).Accepted);
+    const TBus* bus = ps_.GetBusByNumber(4);
+    const TSubstation* sub = bus->GetSubstation();
+    if (c.field == &TBusEntries::OwnerNumber) {
+      EXPECT_EQ(bus->GetOwnerNum(), 77);
+      ASSERT_NE(ps_.GetOwnerByNumber(77), nullptr);
+      EXPECT_EQ(bus->GetOwner(), ps_.GetOwnerByNumber(77));
+      EXPECT_EQ(ps_.Owners().Count(), owners + 1);
+    } else if (c.field == &TBusEntries::SubNumber) {
+      EXPECT_EQ(sub ? sub->GetNumber() : 0, std::atoi(c.text));
+    } else {
+      ASSERT_EQ(sub, north);
+      EXPECT_EQ(north->GetName(), std::string(c.text) == "Harbor" ? "Harbor" : "North");
+      north->SetName("North");
+    }
+  }
+  // An edited owner name renames the owner; the position is written when the page is shown.
+  TBusEntries e = Load(4);
+  e.OwnerName = "Renamed Co";
+  e.GeographyShown = true;
+  e.Geography = {"33.5", "-112", "WGS84"};
+  ASSERT_TRUE(Save(TBusDialogMode::Existing, 4, e).Accepted);
+  const TBus* bus = ps_.GetBusByNumber(4);
+  EXPECT_EQ(ps_.GetOwnerByNumber(bus->GetOwnerNum())->GetName(), "Renamed Co");
+  EXPECT_DOUBLE_EQ(bus->GetLatitude(), 33.5);
+  EXPECT_DOUBLE_EQ(bus->GetLongitude(), -112);
+  EXPECT_EQ(bus->GetDatum(), "WGS84");
+}
+
+TEST_F(BusEditorTest, TheLoadFaultEntriesAreWrittenOnlyWhenEditedAndZerosKeepTheRecord) {
+  const TBus* bus = ps_.GetBusByNumber(4);
+  ASSERT_FALSE(bus->Loads().empty());
+  const struct {
+    std::array<const char*, 4> typed;  // null: as shown
+    std::array<float, 4> stored;       // the record afterwards; all -1: none
+  } cases[] = {
+      {{nullptr, nullptr, nullptr, nullptr}, {-1, -1, -1, -1}},  // untouched zeros make no record
+      {{"0.1", "-0.2", "abc", "0.4"}, {0.1F, -0.2F, 0, 0.4F}},   // not a number reads 0
+      {{"0", "0", "0", "0"}, {0.1F, -0.2F, 0, 0.4F}},            // zeros keep the record
+      {{"0.5", nullptr, nullptr, nullptr}, {0.5F, -0.2F, 0, 0.4F}},
+  };
+  for (const auto& c : cases) {
+    TBusEntries e = Load(4);
+    ASSERT_TRUE(e.FaultPageShown);
+    for (int k = 0; k < 4; ++k)
+      if (c.typed[k]) e.Fault[k] = c.typed[k];
+    ASSERT_TRUE(Save(TBusDialogMode::Existing, 4, e).Accepted);
+    const TPowerSystemSC* solver = FaultSolverOf(ps_);
+    const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;
+    if (c.stored[0] < 0) {
+      EXPECT_EQ(record, nullptr);
+      continue;
+    }
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ((std::array<float, 4>{record->G2, record->B2, record->G0, record->B0}), c.stored);
+  }
+}
+
+TEST_F(BusEditorTest, AGroupNumberShowsItsNameReadOnlyAndANewNumberLetsOneBeTyped) {
+  ps_.AddSubstation(nullptr, 5, "N5", "North");
+  const std::string area = ps_.GetAreaByNumber(1)->GetName();
+  const std::string owner = ps_.GetOwnerByNumber(1)->GetName();
+  const struct {
+    TBusGroupBox box;
+    const char *number, *name;
+    std::string shown;
+    bool readOnly;
+  } cases[] = {
+      {TBusGroupBox::Area, "1", "typed", area, true},
+      {TBusGroupBox::Area, "77", "typed", "typed", false},
+      {TBusGroupBox::Area, "77", area.c_str(), "", false},  // another area's name is cleared
+      {TBusGroupBox::Area, "abc", "typed", "typed", false},
+      {TBusGroupBox::Owner, "1", "", owner, true},
+      {TBusGroupBox::Substation, "5", "", "North", true},
+      {TBusGroupBox::Substation, "6", "north", "", false},
+      {TBusGroupBox::Substation, "", "typed", "typed", false},
+      {TBusGroupBox::Substation, "x", "typed", "typed", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + " / " + c.name);
+    const TGroupNameEntry e = GroupNameOfNumber(ps_, c.box, c.number, c.name);
+    EXPECT_EQ(TrimBlank(e.Name), TrimBlank(c.shown));
+    EXPECT_EQ(e.ReadOnly, c.readOnly);
+  }
 }
 
 TEST_F(BusEditorTest, RenumberingAnsweredYesMovesTheBus) {

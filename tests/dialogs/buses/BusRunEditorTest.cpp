@@ -13,6 +13,8 @@
 #include "dialogs/buses/BusRunEditor.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "objects/ModeFlags.h"
 #include "support/TestCaptions.h"
 
@@ -63,6 +65,151 @@ TEST_F(BusRunEditorTest, ABusWithoutLoadsHidesTheFaultPageAndItsLoadTexts) {
   }
   EXPECT_TRUE(LoadBusRunEntries(ps_, Slack()->GetBusNum(), loaded_).Slack);
   EXPECT_FALSE(LoadBusRunEntries(ps_, 999999, loaded_).Shown);
+}
+
+TEST_F(BusRunEditorTest, RegulationAndNominalShuntsShowOnlyWhereTheBusHasThem) {
+  SetRunMode(true);
+  // The case's switched shunts hold no voltage: the first one is made to regulate its own bus
+  // in discrete steps, and a bus without a fixed shunt gets one.
+  TSwitchedSHunt* shunt = nullptr;
+  for (TBus* bus : ps_.Buses())
+    if (!shunt && bus->HasSwitchedShunts()) shunt = bus->SwitchedShunts().front();
+  ASSERT_NE(shunt, nullptr);
+  shunt->SetControlMode(KySSModeDiscrete, false);
+  shunt->SetRegBus(shunt->GetBus());
+  const TBus* byShunt = shunt->GetBus();
+  const TBus *own = nullptr, *unregulated = nullptr, *noFixed = nullptr;
+  TBus* fixedShunt = nullptr;
+  for (TBus* bus : ps_.Buses()) {
+    if (!own && bus->GetBusTypeCode() != 3 && bus->HasGens() && bus->GetRegulatedBus(true) == bus) own = bus;
+    if (!unregulated && !bus->HasGens() && !bus->HasActiveRegulator() && bus->GetBusTypeCode() != 3) unregulated = bus;
+    if (bus->GetShuntPower(1, true) == 0 && bus->GetShuntPower(2, true) == 0 && bus != byShunt) {
+      if (noFixed && !fixedShunt) fixedShunt = bus;
+      if (!noFixed) noFixed = bus;
+    }
+  }
+  ASSERT_TRUE(own && unregulated && noFixed && fixedShunt);
+  fixedShunt->SetShuntBValue(0.25F);
+  const struct {
+    const char* what;
+    const TBus* bus;
+    const char* heading;  // the first line of "Regulated by"; null: none
+  } cases[] = {{"generators regulating their bus", own, "Generator"},
+               {"the slack bus", Slack(), "Generator"},
+               {"a regulating switched shunt", byShunt, "Switched Shunt"},
+               {"nothing regulates the bus", unregulated, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TBusRunEntries e = LoadBusRunEntries(ps_, c.bus->GetBusNum(), loaded_);
+    if (!c.heading) {
+      EXPECT_EQ(e.Text("fRegVolt"), "");
+      EXPECT_TRUE(e.Regulators.empty());
+      continue;
+    }
+    bool listed = false;
+    for (const std::string& line : e.Regulators) listed = listed || line.rfind(c.heading, 0) == 0;
+    EXPECT_TRUE(listed);
+    const double shown = std::stod(e.Text("fRegVolt"));
+    if (const auto shunts = c.bus->GetRegulatingShunts(); !shunts.empty()) {
+      EXPECT_GE(shown, std::min(shunts[0]->GetVLow(), shunts[0]->GetVHigh()) - 5e-5);
+      EXPECT_LE(shown, std::max(shunts[0]->GetVLow(), shunts[0]->GetVHigh()) + 5e-5);
+    } else {
+      EXPECT_NEAR(shown, c.bus->Generators().front()->GetVoltSetpoint(), 5e-5);
+    }
+  }
+  const TBusRunEntries fixed = LoadBusRunEntries(ps_, fixedShunt->GetBusNum(), loaded_);
+  EXPECT_NEAR(std::stod(fixed.Text("shuntbnominal")), 25.0, 5e-4);
+  EXPECT_FALSE(fixed.Text("shuntb").empty());
+  const TBusRunEntries none = LoadBusRunEntries(ps_, noFixed->GetBusNum(), loaded_);
+  for (const char* control : {"shuntgnominal", "shuntbnominal", "shuntg", "shuntb"}) EXPECT_EQ(none.Text(control), "");
+  double nominal = 0;
+  ASSERT_TRUE(byShunt->GetSwitchedShuntNominalMvar(nominal));
+  const TBusRunEntries shunts = LoadBusRunEntries(ps_, byShunt->GetBusNum(), loaded_);
+  EXPECT_NEAR(std::stod(shunts.Text("SwitchedShuntBNominal")), 100 * nominal, 5e-4);
+}
+
+TEST_F(BusRunEditorTest, ThePositionIsWrittenInEditModeOnlyWhenItReadsAsACoordinate) {
+  TBus* bus = ps_.Buses()[4];
+  bus->SetLatitude(95);  // stored, but no latitude: shown blank
+  bus->SetLongitude(-100);
+  SetRunMode(true);
+  LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  TBusRunEdits edits;
+  edits.GeographyShown = true;
+  edits.Geography = {"40", "-101", "D"};
+  EXPECT_FALSE(SaveBusRunEntries(ps_, bus->GetBusNum(), edits, loaded_));  // Run mode writes nothing
+  EXPECT_EQ(bus->GetLatitude(), 95);
+  SetRunMode(false);
+  const struct {
+    TGeographyTexts typed;
+    bool shown;
+    double latitude, longitude;
+    const char* datum;
+  } cases[] = {
+      {{"", "-100.000000000000", ""}, true, 95, -100, ""},                  // nothing edited
+      {{"45:30:00 N", "-120.25", "WGS84"}, true, 45.5, -120.25, "WGS84"},  // degrees, minutes, seconds
+      {{"45:30:00 S", "x", ""}, true, -45.5, -100, ""},                    // no coordinate: kept
+      {{"10", "10", "D"}, false, 95, -100, ""},                            // the page hidden
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.Latitude);
+    bus->SetLatitude(95);
+    bus->SetLongitude(-100);
+    bus->SetDatum("");
+    const TBusRunEntries e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+    EXPECT_EQ(e.Text("txtLatitude"), "");
+    EXPECT_EQ(e.Text("txtLongitude"), "-100.000000000000");
+    edits = {e.Text("voltpu"), e.Text("voltangle"), true, {}, c.shown, c.typed};
+    SaveBusRunEntries(ps_, bus->GetBusNum(), edits, loaded_);
+    EXPECT_DOUBLE_EQ(bus->GetLatitude(), c.latitude);
+    EXPECT_DOUBLE_EQ(bus->GetLongitude(), c.longitude);
+    EXPECT_EQ(bus->GetDatum(), c.datum);
+  }
+}
+
+TEST_F(BusRunEditorTest, FaultResultsShowOnlyWhileTheCaseHoldsThemAndCurrentsFollowTheAmpereOption) {
+  SetRunMode(true);
+  TBus* bus = const_cast<TBus*>(FirstBus(true));
+  ASSERT_NE(bus, nullptr);
+  const auto text = [&](const TBusRunEntries& e, const char* control) { return std::stod(e.Text(control)); };
+  TBusRunEntries e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  EXPECT_FALSE(e.FaultVoltagesShown || e.FaultCurrentsShown());
+  EXPECT_EQ(e.Text("BMagVolt"), "");
+
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  solver.AddLoadSC(bus, false, 0.1F, 0.1F, 0.2F, 0.2F, true);
+  ASSERT_TRUE(solver.CalculateFault(bus, 0, KyFaultSLG, 0, 0));
+  e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  ASSERT_TRUE(e.FaultVoltagesShown);
+  EXPECT_NEAR(text(e, "AMagVolt"), 0, 1e-4);  // a bolted fault of phase A at the bus
+  EXPECT_GT(text(e, "BMagVolt"), 0.1);
+  EXPECT_TRUE(e.LoadCurrentShown);
+  EXPECT_FALSE(e.ShuntCurrentShown);  // no switched shunt record at the bus
+  EXPECT_EQ(e.Text("BMagSS"), "");
+  const double perUnit = text(e, "BMagLoad");
+  ASSERT_GT(perUnit, 0);
+  const bool amps = TPowerSystemSC::ShowCurrentsInAmps();
+  TPowerSystemSC::SetShowCurrentsInAmps(true);
+  e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  TPowerSystemSC::SetShowCurrentsInAmps(amps);
+  EXPECT_NEAR(text(e, "BMagLoad"), perUnit * 1000 * 100 / (bus->GetNomVolt() * std::sqrt(3.0)), 0.01 * text(e, "BMagLoad"));
+  EXPECT_EQ(e.Text("BMagLoad").substr(e.Text("BMagLoad").find('.')).size(), 3U);  // amperes with two decimals
+
+  solver.ClearFault();
+  e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  EXPECT_FALSE(e.FaultVoltagesShown || e.FaultCurrentsShown());
+}
+
+// (The cost fields answer "shown, with a note" until the OPF has run; the loss sensitivity
+// follows the bus's status.)
+TEST_F(BusRunEditorTest, AMarginalCostTheBusCannotGiveIsDisabledWithTheReason) {
+  SetRunMode(true);
+  TBus* bus = ps_.Buses()[6];
+  EXPECT_TRUE(LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_).Disabled.empty());
+  bus->DisconnectBus(nullptr);
+  const TBusRunEntries e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
+  ASSERT_EQ(e.Disabled.size(), 1U);
+  EXPECT_EQ(ControlText(e.Disabled, "MCMWLossSens"), "Bus is not inservice");
 }
 
 TEST_F(BusRunEditorTest, FindsReportWhatTheyMissAndTheStepStopsAtTheEnds) {

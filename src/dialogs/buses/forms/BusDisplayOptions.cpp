@@ -7,12 +7,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 
 namespace ky {
 
@@ -41,23 +55,58 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   key->addWidget(new QLabel("Nominal Voltage", this), 2, 0);
   key->addWidget(kv_, 2, 1);
   key->addWidget(new QLabel("kV", this), 2, 2);
+  findNumber_ = NamedButton(this, "FindByNumber", "Find By Number");
+  findName_ = NamedButton(this, "FindByName", "Find By Name");
+  chooser_ = NamedButton(this, "btnFind", "Find ...");
+  key->addWidget(findNumber_, 0, 4);
+  key->addWidget(findName_, 1, 4);
+  key->addWidget(chooser_, 2, 4);
   top->addLayout(key);
+  spin_ = {down, up};
+  connect(findNumber_, &QPushButton::clicked, this, [this] { FindClick(false); });
+  connect(findName_, &QPushButton::clicked, this, [this] { FindClick(true); });
+  connect(number_, &QLineEdit::returnPressed, this, [this] { FindClick(false); });
+  connect(name_, &QLineEdit::returnPressed, this, [this] {
+    if (mode_ != TBusDialogMode::Insert) FindClick(true);
+  });
+  connect(chooser_, &QPushButton::clicked, this, [this] {
+    if (auto* bus = ps_ ? dynamic_cast<TBus*>(ChooseObjectOfClass(ps_, &TBus::StaticClass(), this)) : nullptr)
+      LoadFromBus(bus, *ps_, mode_);
+  });
 
-  auto* place = new QGroupBox("Area and Zone", this);
+  QPushButton* labels = nullptr;
+  top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
+  connect(labels, &QPushButton::clicked, this, [this] { LabelsClick(); });
+
+  auto* place = new QGroupBox("Area, Zone, Owner and Substation", this);
   auto* pg = new QGridLayout(place);
-  areaNumber_ = NamedEdit(place, "AreaNumber");
-  areaName_ = NamedEdit(place, "AreaName");
-  zoneNumber_ = NamedEdit(place, "ZoneNumber");
-  zoneName_ = NamedEdit(place, "ZoneName");
-  pg->addWidget(new QLabel("Area", place), 0, 0);
-  pg->addWidget(areaNumber_, 0, 1);
-  pg->addWidget(areaName_, 0, 2);
-  pg->addWidget(new QLabel("Zone", place), 1, 0);
-  pg->addWidget(zoneNumber_, 1, 1);
-  pg->addWidget(zoneName_, 1, 2);
+  const std::tuple<const char*, QLineEdit**, const char*, QLineEdit**, const char*> rows[] = {
+      {"Area", &areaNumber_, "AreaNumber", &areaName_, "AreaName"},
+      {"Zone", &zoneNumber_, "ZoneNumber", &zoneName_, "ZoneName"},
+      {"Owner", &ownerNumber_, "OwnerNumber", &ownerName_, "OwnerName"},
+      {"Substation", &subNumber_, "SubNumber", &subName_, "SubName"}};
+  int r = 0;
+  for (const auto& [caption, number, numberName, name, nameName] : rows) {
+    *number = NamedEdit(place, numberName);
+    *name = NamedEdit(place, nameName);
+    pg->addWidget(new QLabel(caption, place), r, 0);
+    pg->addWidget(*number, r, 1);
+    pg->addWidget(*name, r, 2);
+    const auto box = static_cast<TBusGroupBox>(r);
+    auto* change = NamedButton(place, (std::string("btnChange") + caption).c_str(), "Change");
+    pg->addWidget(change, r++, 3);
+    // A typed number shows the name of its group (read-only) or lets a new one be named.
+    connect(*number, &QLineEdit::textEdited, this, [this, box] { GroupNumberChange(box); });
+    connect(change, &QPushButton::clicked, this, [this, box] { ChangeGroupClick(box); });
+  }
   top->addWidget(place);
 
-  auto* voltage = new QGroupBox("Bus Voltage", this);
+  pages_ = new QTabWidget(this);
+  // Every page tab stays in view when the fault page comes and goes.
+  pages_->setUsesScrollButtons(false);
+  auto* information = new QWidget(pages_);
+  auto* il = new QVBoxLayout(information);
+  auto* voltage = new QGroupBox("Bus Voltage", information);
   auto* vf = new QFormLayout(voltage);
   voltPU_ = NamedEdit(voltage, "voltpu");
   angle_ = NamedEdit(voltage, "voltangle");
@@ -66,9 +115,13 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   vf->addRow("Voltage (p.u.)", voltPU_);
   vf->addRow("Angle (degrees)", angle_);
   vf->addRow(slack_);
-  top->addWidget(voltage);
+  il->addWidget(voltage);
+  il->addStretch(1);
+  pages_->addTab(information, "Bus Information");
 
-  auto* devices = new QGroupBox("Load Summary and Shunt Admittance", this);
+  auto* attached = new QWidget(pages_);
+  auto* al = new QVBoxLayout(attached);
+  auto* devices = new QGroupBox("Load Summary and Shunt Admittance", attached);
   auto* dg = new QGridLayout(devices);
   baseMW_ = NamedEdit(devices, "basemw", true);
   baseMvar_ = NamedEdit(devices, "basemvr", true);
@@ -82,7 +135,32 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   dg->addWidget(shuntG_, 1, 1);
   dg->addWidget(new QLabel(Caption(u"B (qqq)"), devices), 1, 2);
   dg->addWidget(shuntB_, 1, 3);
-  top->addWidget(devices);
+  viewLoad_ = NamedButton(devices, "ViewLoad", "Add or Edit Bus Load");
+  dg->addWidget(viewLoad_, 2, 0, 1, 4);
+  connect(viewLoad_, &QPushButton::clicked, this, [this] { ViewLoadClick(); });
+  al->addWidget(devices);
+  al->addStretch(1);
+  pages_->addTab(attached, "Attached Devices");
+  const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
+  faultPage_ = new QWidget(pages_);
+  auto* fl = new QVBoxLayout(faultPage_);
+  auto* fault = new QGroupBox("Short Circuit Load Information", faultPage_);
+  auto* fg = new QGridLayout(fault);
+  const char* const sequences[] = {"Neg Sequence Admittance", "Zero Sequence Admittance"};
+  for (int row = 0; row < 2; ++row) {
+    fg->addWidget(new QLabel(sequences[row], fault), row, 0);
+    fg->addWidget(new QLabel("G:", fault), row, 1);
+    fg->addWidget(NamedEdit(fault, kBusRunFaultControls[2 * row]), row, 2);
+    fg->addWidget(new QLabel("B:", fault), row, 3);
+    fg->addWidget(NamedEdit(fault, kBusRunFaultControls[2 * row + 1]), row, 4);
+  }
+  fl->addWidget(fault);
+  fl->addStretch(1);
+  pages_->addTab(faultPage_, "Fault Parameters");
+  geographyPage_ = tail.GeographyPage;
+  customPage_ = tail.CustomPage;
+  custom_ = tail.Custom;
+  top->addWidget(pages_, 1);
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
@@ -90,6 +168,7 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
+  resize(600, 560);
 }
 
 QLineEdit* TBusDisplayOptions::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -107,6 +186,81 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
     edit->setReadOnly(!writes || (loadEdit && bus != nullptr));
   }
   slack_->setEnabled(writes);
+  for (const TBusGroupBox box : {TBusGroupBox::Area, TBusGroupBox::Zone, TBusGroupBox::Owner, TBusGroupBox::Substation})
+    GroupNumberChange(box);
+  custom_->LoadFromObject(bus);
+  custom_->setEnabled(writes);
+  primaryLabel_->setText(ObjectLabelText(bus));
+  // A new bus from the grid's Insert has no spin and no finds (Enter in the number still
+  // reports a number that a bus has); the load of a bus is edited in its own dialog.
+  const bool inserting = mode == TBusDialogMode::Insert;
+  for (QPushButton* button : {spin_[0], spin_[1], findNumber_, findName_, chooser_}) button->setVisible(!inserting);
+  viewLoad_->setVisible(bus != nullptr);
+}
+
+std::pair<QLineEdit*, QLineEdit*> TBusDisplayOptions::GroupBoxes(TBusGroupBox box) const {
+  switch (box) {
+    case TBusGroupBox::Area: return {areaNumber_, areaName_};
+    case TBusGroupBox::Zone: return {zoneNumber_, zoneName_};
+    case TBusGroupBox::Owner: return {ownerNumber_, ownerName_};
+    case TBusGroupBox::Substation: break;
+  }
+  return {subNumber_, subName_};
+}
+
+void TBusDisplayOptions::GroupNumberChange(TBusGroupBox box) {
+  if (!ps_) return;
+  const auto [number, name] = GroupBoxes(box);
+  const TGroupNameEntry entry = GroupNameOfNumber(*ps_, box, EditText(number), EditText(name));
+  name->setText(ToQ(entry.Name));
+  name->setReadOnly(entry.ReadOnly || !DialogWritesCase(*ps_));
+}
+
+void TBusDisplayOptions::ChangeGroupClick(TBusGroupBox box) {
+  if (!ps_) return;
+  static const TKyObjectClass* const classes[] = {&TArea::StaticClass(), &TZone::StaticClass(),
+                                                  &TOwnerObject::StaticClass(), &TSubstation::StaticClass()};
+  static const char* const fields[][2] = {
+      {"AreaNum", "AreaName"}, {"ZoneNum", "ZoneName"}, {"OwnerNum", "OwnerName"}, {"SubNum", "SubName"}};
+  const int k = static_cast<int>(box);
+  const TKyObject* chosen = ChooseObjectOfClass(ps_, classes[k], this);
+  if (!chosen) return;
+  const auto [number, name] = GroupBoxes(box);
+  number->setText(ToQ(ObjectFieldText(*chosen, fields[k][0], 0, 8, 0)));
+  name->setText(ToQ(ObjectFieldText(*chosen, fields[k][1], 0, 8, 0)));
+  name->setReadOnly(true);
+}
+
+void TBusDisplayOptions::FindClick(bool byName) {
+  if (!ps_) return;
+  const std::string text = EditText(byName ? name_ : number_);
+  if (const std::optional<int> found = FindBusForOptions(*ps_, mode_, text, byName, *port_))
+    LoadFromBus(ps_->GetBusByNumber(*found), *ps_, mode_);
+}
+
+void TBusDisplayOptions::ViewLoadClick() {
+  TBus* bus = ps_ ? ps_->GetBusByNumber(shown_) : nullptr;
+  if (!bus) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::LoadOptions);
+  request.Case = ps_;
+  request.BusNumber = bus->GetBusNum();
+  request.ID = "1 ";
+  if (!bus->Loads().empty()) {
+    request.Record = bus->Loads().front();
+    request.ID = bus->Loads().front()->GetID();
+  }
+  KyShowCaseDialog(request);
+  // The load totals and the fault page follow the bus's loads now.
+  TLoadedTexts fresh;
+  int type = 0;
+  const TBusEntries now = LoadBusEntries(*ps_, ps_->GetBusByNumber(shown_), type, fresh);
+  baseMW_->setText(ToQ(now.BaseMW));
+  baseMvar_->setText(ToQ(now.BaseMvar));
+  if (FaultPageShown() != now.FaultPageShown) {
+    pages_->setTabVisible(pages_->indexOf(faultPage_), now.FaultPageShown);
+    pages_->tabBar()->adjustSize();
+  }
 }
 
 void TBusDisplayOptions::Show(const TBusEntries& e) {
@@ -124,6 +278,18 @@ void TBusDisplayOptions::Show(const TBusEntries& e) {
   baseMvar_->setText(ToQ(e.BaseMvar));
   shuntG_->setText(ToQ(e.ShuntG));
   shuntB_->setText(ToQ(e.ShuntB));
+  ownerNumber_->setText(ToQ(e.OwnerNumber));
+  ownerName_->setText(ToQ(e.OwnerName));
+  subNumber_->setText(ToQ(e.SubNumber));
+  subName_->setText(ToQ(e.SubName));
+  Edit(kGeographyControls[0])->setText(ToQ(e.Geography.Latitude));
+  Edit(kGeographyControls[1])->setText(ToQ(e.Geography.Longitude));
+  Edit(kGeographyControls[2])->setText(ToQ(e.Geography.Datum));
+  for (int k = 0; k < 4; ++k) Edit(kBusRunFaultControls[k])->setText(ToQ(e.Fault[k]));
+  if (FaultPageShown() != e.FaultPageShown) {
+    pages_->setTabVisible(pages_->indexOf(faultPage_), e.FaultPageShown);
+    pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
+  }
 }
 
 TBusEntries TBusDisplayOptions::Read() const {
@@ -142,15 +308,31 @@ TBusEntries TBusDisplayOptions::Read() const {
   e.BaseMvar = EditText(baseMvar_);
   e.ShuntG = EditText(shuntG_);
   e.ShuntB = EditText(shuntB_);
+  e.OwnerNumber = EditText(ownerNumber_);
+  e.OwnerName = EditText(ownerName_);
+  e.SubNumber = EditText(subNumber_);
+  e.SubName = EditText(subName_);
+  e.GeographyShown = pages_->isTabVisible(pages_->indexOf(geographyPage_));
+  for (int k = 0; k < 4; ++k) e.Fault[k] = EditText(Edit(kBusRunFaultControls[k]));
+  e.Geography = {EditText(Edit(kGeographyControls[0])), EditText(Edit(kGeographyControls[1])),
+                 EditText(Edit(kGeographyControls[2]))};
   return e;
 }
 
 bool TBusDisplayOptions::ApplyChanges() {
   if (!ps_) return false;
+  // The custom page is checked before anything is written.
+  const bool writesCustom = DialogWritesCase(*ps_) && custom_->Edited();
+  if (const std::u16string refused = writesCustom ? custom_->Check() : std::u16string(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return false;
+  }
   const TBusSaveResult r = SaveBusEntries(*ps_, mode_, shown_, shownType_, Read(), loaded_, *port_);
   if (r.FocusVoltage) kv_->setFocus();
   if (r.FocusNumber) number_->setFocus();
   if (!r.Accepted) return false;
+  if (TBus* saved = r.Applied && writesCustom ? ps_->GetBusByNumber(r.Shown) : nullptr) custom_->SaveToObject(*saved);
   Applied = Applied || r.Applied;
   if (r.Applied) LoadFromBus(ps_->GetBusByNumber(r.Shown), *ps_, TBusDialogMode::Existing);
   return true;
@@ -158,6 +340,14 @@ bool TBusDisplayOptions::ApplyChanges() {
 
 void TBusDisplayOptions::OKClick() {
   if (ApplyChanges()) accept();
+}
+
+void TBusDisplayOptions::LabelsClick() {
+  TBus* bus = ps_ ? ps_->GetBusByNumber(shown_) : nullptr;
+  if (!bus) return;
+  TfrmLabelManagerDialog dialog(this, bus);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(bus));
 }
 
 void TBusDisplayOptions::SpinUp() {

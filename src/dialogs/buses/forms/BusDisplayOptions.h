@@ -1,20 +1,27 @@
 // The edit-mode dialog "Bus Options" of one bus, or of a new one: number, name, nominal
-// voltage, voltage, slack box, area and zone, the load of a new bus and the bus shunt. It
+// voltage, labels, area, zone, owner and substation, voltage and slack box, the load of a new
+// bus and the bus shunt, the position and the custom fields. It
 // keeps the number of the bus it shows and finds it again; its save is SaveBusEntries.
 #pragma once
 
 #include <QDialog>
+#include <QTabWidget>
+
+#include <array>
+#include <utility>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/buses/BusEditor.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace ky {
 
 class TBus;
+class TfrmKyDataObject;
 class TPowerSystem;
 
 class TBusDisplayOptions : public QDialog {
@@ -31,14 +38,28 @@ class TBusDisplayOptions : public QDialog {
   void OKClick();       // Save, then close unless refused
   void SpinUp();
   void SpinDown();
+  // The label manager of the bus; the primary label is shown again afterwards.
+  void LabelsClick();
+  // Find By Number (false) or Find By Name (true).
+  void FindClick(bool byName);
+  // "Add or Edit Bus Load": the load dialog of the bus's first load, or of a new load "1 ".
+  void ViewLoadClick();
+  // A number typed into a group box; "Change" of a group box (the chooser of its groups).
+  void GroupNumberChange(TBusGroupBox box);
+  void ChangeGroupClick(TBusGroupBox box);
 
   int ShownNumber() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   QLineEdit* Edit(const char* name) const;
   QCheckBox* SystemSlack() const { return slack_; }
+  QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* Custom() const { return custom_; }
+  bool FaultPageShown() const { return pages_->isTabVisible(pages_->indexOf(faultPage_)); }
 
  private:
   void Show(const TBusEntries& e);
+  // The number and name boxes of a group.
+  std::pair<QLineEdit*, QLineEdit*> GroupBoxes(TBusGroupBox box) const;
   TBusEntries Read() const;
 
   TPowerSystem* ps_ = nullptr;
@@ -53,8 +74,15 @@ class TBusDisplayOptions : public QDialog {
   QLineEdit *number_ = nullptr, *name_ = nullptr, *kv_ = nullptr, *voltPU_ = nullptr, *angle_ = nullptr;
   QLineEdit *areaNumber_ = nullptr, *areaName_ = nullptr, *zoneNumber_ = nullptr, *zoneName_ = nullptr;
   QLineEdit *baseMW_ = nullptr, *baseMvar_ = nullptr, *shuntG_ = nullptr, *shuntB_ = nullptr;
+  QLineEdit *ownerNumber_ = nullptr, *ownerName_ = nullptr, *subNumber_ = nullptr, *subName_ = nullptr;
   QCheckBox* slack_ = nullptr;
   QPushButton* save_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  std::array<QPushButton*, 2> spin_{};
+  QPushButton *findNumber_ = nullptr, *findName_ = nullptr, *chooser_ = nullptr, *viewLoad_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QWidget *geographyPage_ = nullptr, *customPage_ = nullptr, *faultPage_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
 };
 
 }  // namespace ky

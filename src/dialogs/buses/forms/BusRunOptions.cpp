@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -14,19 +15,44 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 
 namespace ky {
 
 namespace {
 
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
+
+// A group of the magnitudes and angles of phases A, B and C, the edits named <phase>Mag<Suffix>
+// and <phase>Ang<Suffix>.
+QGroupBox* PhaseBox(QWidget* parent, const QString& title, const char* suffix) {
+  auto* box = new QGroupBox(title, parent);
+  auto* grid = new QGridLayout(box);
+  grid->addWidget(new QLabel("Mag", box), 0, 1, Qt::AlignHCenter);
+  grid->addWidget(new QLabel("Angle", box), 0, 2, Qt::AlignHCenter);
+  int r = 1;
+  for (const char* phase : {"A", "B", "C"}) {
+    grid->addWidget(new QLabel(phase, box), r, 0);
+    for (int c = 0; c < 2; ++c) {
+      const std::string name = std::string(phase) + (c == 0 ? "Mag" : "Ang") + suffix;
+      grid->addWidget(NamedEdit(box, name.c_str(), true), r, c + 1);
+    }
+    ++r;
+  }
+  return box;
+}
 
 // A group of labelled read-only edits, two per row (caption, edit, edit).
 QGroupBox* PairBox(QWidget* parent, const QString& title,
@@ -60,7 +86,16 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   auto* findName = new QPushButton("Find By Name", this);
   head->addWidget(findNumber);
   head->addWidget(findName);
+  auto* chooser = NamedButton(this, "btnFind", "Find ...");
+  head->addWidget(chooser);
+  connect(chooser, &QPushButton::clicked, this, [this] {
+    if (const auto* bus = dynamic_cast<const TBus*>(ChooseObjectOfClass(&ps_, &TBus::StaticClass(), this)))
+      LoadFromBus(bus->GetBusNum());
+  });
   top->addLayout(head);
+  QPushButton* labels = nullptr;
+  top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
+  connect(labels, &QPushButton::clicked, this, [this] { LabelsClick(); });
   ConnectNumberNameRow(this, find, findNumber, findName, [this] { FindByNumberClick(); }, [this] { FindByNameClick(); },
                        [this] { SpinUp(); }, [this] { SpinDown(); });
 
@@ -80,6 +115,15 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
     gl->addWidget(NamedEdit(groups, nameName, true), r, 2);
     ++r;
   }
+  ownerButton_ = NamedButton(groups, "btnViewOwnerDialog", "View Owner Dialog");
+  subButton_ = NamedButton(groups, "btnViewSubDialog", "View Substation Dialog");
+  auto* groupButtons = new QHBoxLayout;
+  groupButtons->addWidget(ownerButton_);
+  groupButtons->addWidget(subButton_);
+  gl->addLayout(groupButtons, r, 0, 1, 3);
+  gl->setColumnStretch(2, 1);
+  connect(ownerButton_, &QPushButton::clicked, this, [this] { GroupButtonClick(0); });
+  connect(subButton_, &QPushButton::clicked, this, [this] { GroupButtonClick(1); });
   facts->addWidget(groups, 1);
   auto* volts = new QGroupBox(this);
   auto* vl = new QGridLayout(volts);
@@ -119,15 +163,29 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   auto* gens = PairBox(devices, "Generator Information", {{u"Total ppp / qqq", "fGenMW", "fGenMVR"}});
   genButton_ = new QPushButton("View/Edit Generators", gens);
   static_cast<QGridLayout*>(gens->layout())->addWidget(genButton_, 1, 1, 1, 2);
-  auto* shunt = PairBox(devices, "Bus Shunt Admittance", {{u"G (ppp) / B (qqq)", "shuntg", "shuntb"}});
-  auto* switched = PairBox(devices, "Switched Shunt Information", {{u"ppp / qqq", "SwitchedShuntG", "SwitchedShuntB"}});
+  auto* shunt = PairBox(devices, "Bus Shunt Admittance",
+                        {{u"Nominal G (ppp) / B (qqq)", "shuntgnominal", "shuntbnominal"},
+                         {u"Actual G (ppp) / B (qqq)", "shuntg", "shuntb"}});
+  auto* switched = PairBox(devices, "Switched Shunt Information",
+                           {{u"Nominal ppp / qqq", "SwitchedShuntGNominal", "SwitchedShuntBNominal"},
+                            {u"Actual ppp / qqq", "SwitchedShuntG", "SwitchedShuntB"}});
   shuntButton_ = new QPushButton("View/Edit Switched Shunts", switched);
-  static_cast<QGridLayout*>(switched->layout())->addWidget(shuntButton_, 1, 1, 1, 2);
+  static_cast<QGridLayout*>(switched->layout())->addWidget(shuntButton_, 2, 1, 1, 2);
+  auto* regulation = new QGroupBox("Bus Voltage Regulation", devices);
+  auto* rl = new QGridLayout(regulation);
+  rl->addWidget(new QLabel("Desired PU Voltage", regulation), 0, 0);
+  rl->addWidget(NamedEdit(regulation, "fRegVolt", true), 0, 1);
+  rl->addWidget(new QLabel("Regulated by :", regulation), 1, 0, Qt::AlignTop);
+  regulators_ = new QListWidget(regulation);
+  regulators_->setObjectName("lisRegStringList");
+  regulators_->setMaximumHeight(56);
+  rl->addWidget(regulators_, 1, 1);
   dl->addWidget(loads, 0, 0);
   dl->addWidget(gens, 0, 1);
   dl->addWidget(shunt, 1, 0);
   dl->addWidget(switched, 1, 1);
-  dl->setRowStretch(2, 1);
+  dl->addWidget(regulation, 2, 0, 1, 2);
+  dl->setRowStretch(3, 1);
   pages_->addTab(devices, "Device Info");
   connect(loadButton_, &QPushButton::clicked, this, [this] { DeviceButtonClick(0); });
   connect(genButton_, &QPushButton::clicked, this, [this] { DeviceButtonClick(1); });
@@ -154,9 +212,32 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
                          {u"MW Loss Sensitivity", "MCMWLossSens", nullptr}}));
   ol->addStretch(1);
   pages_->addTab(opf, "OPF");
+  auto* voltages = new QWidget(pages_);
+  auto* vlay = new QVBoxLayout(voltages);
+  vlay->addWidget(PhaseBox(voltages, "Fault Voltages", "Volt"));
+  vlay->addStretch(1);
+  faultVoltagePage_ = pages_->addTab(voltages, "Fault Voltages");
+  auto* currents = new QWidget(pages_);
+  auto* clay = new QVBoxLayout(currents);
+  clay->addWidget(new QLabel("Note: All values represent the current leaving the bus", currents));
+  auto* boxes = new QHBoxLayout;
+  loadCurrent_ = PhaseBox(currents, "Total Load Current", "Load");
+  shuntCurrent_ = PhaseBox(currents, "Total Switched Shunt Current", "SS");
+  boxes->addWidget(loadCurrent_);
+  boxes->addWidget(shuntCurrent_);
+  clay->addLayout(boxes);
+  clay->addStretch(1);
+  faultCurrentPage_ = pages_->addTab(currents, "Fault Currents");
+  const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
+  geographyPage_ = tail.GeographyPage;
+  customPage_ = tail.CustomPage;
+  custom_ = tail.Custom;
   top->addWidget(pages_, 1);
 
   auto* bottom = new QHBoxLayout;
+  auto* flows = NamedButton(this, "QuickFlows", "View All Flows at Bus");
+  bottom->addWidget(flows);
+  connect(flows, &QPushButton::clicked, this, [this] { QuickFlowsClick(); });
   bottom->addStretch(1);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("ok");
@@ -177,7 +258,16 @@ void TBusRunOptions::LoadFromBus(int number) {
   if (!entries_.Shown) return;
   shown_ = number;
   for (const auto& [control, text] : entries_.Texts)
-    if (QLineEdit* edit = Edit(control.c_str())) edit->setText(ToQ(text));
+    if (QLineEdit* edit = Edit(control.c_str())) {
+      edit->setText(ToQ(text));
+      edit->setEnabled(true);
+      edit->setToolTip(QString());
+    }
+  for (const auto& [control, reason] : entries_.Disabled)
+    if (QLineEdit* edit = Edit(control.c_str())) {
+      edit->setEnabled(false);
+      edit->setToolTip(ToQ(reason));
+    }
   number_->setEditText(ToQ(entries_.Text("BusNumber")));
   name_->setEditText(ToQ(entries_.Text("BusName")));
   connected_->setChecked(entries_.Connected);
@@ -185,15 +275,32 @@ void TBusRunOptions::LoadFromBus(int number) {
   slack_->setChecked(entries_.Slack);
   for (const char* name : {"voltpu", "voltangle"}) Edit(name)->setReadOnly(!entries_.Editable);
   for (const char* name : kBusRunFaultControls) Edit(name)->setReadOnly(!entries_.Editable);
-  if (pages_->isTabVisible(faultPage_) != entries_.FaultPageShown) {
-    pages_->setTabVisible(faultPage_, entries_.FaultPageShown);
-    pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
-  }
+  for (const char* name : kGeographyControls) Edit(name)->setReadOnly(!entries_.Editable);
+  TBus* shown = ps_.GetBusByNumber(number);
+  custom_->LoadFromObject(shown);
+  custom_->setEnabled(entries_.Editable);
+  primaryLabel_->setText(ObjectLabelText(shown));
+  bool pagesChanged = false;
+  for (const auto& [page, visible] : {std::pair{faultPage_, entries_.FaultPageShown},
+                                      std::pair{faultVoltagePage_, entries_.FaultVoltagesShown},
+                                      std::pair{faultCurrentPage_, entries_.FaultCurrentsShown()}})
+    if (pages_->isTabVisible(page) != visible) {
+      pages_->setTabVisible(page, visible);
+      pagesChanged = true;
+    }
+  if (pagesChanged) pages_->tabBar()->adjustSize();  // the tab bar of a dialog not yet shown keeps its old width
+  loadCurrent_->setVisible(entries_.LoadCurrentShown);
+  shuntCurrent_->setVisible(entries_.ShuntCurrentShown);
   connected_->setEnabled(entries_.Editable);
   disconnected_->setEnabled(entries_.Editable);
   loadButton_->setEnabled(entries_.HasLoads);
   genButton_->setEnabled(entries_.HasGens);
   shuntButton_->setEnabled(entries_.HasShunts);
+  regulators_->clear();
+  for (const std::string& line : entries_.Regulators) regulators_->addItem(ToQ(line));
+  const TBus* bus = ps_.GetBusByNumber(number);
+  ownerButton_->setEnabled(bus && ps_.Owners().IndexOfOwner(bus->GetOwnerNum()) >= 0);
+  subButton_->setEnabled(entries_.HasSubstation);
 }
 
 void TBusRunOptions::FindByNumberClick() {
@@ -231,10 +338,60 @@ void TBusRunOptions::DeviceButtonClick(int kind) {
   LoadFromBus(shown_);
 }
 
+void TBusRunOptions::GroupButtonClick(int kind) {
+  TBus* bus = ps_.GetBusByNumber(shown_);
+  if (!bus) return;
+  TKyCaseDialogRequest request;
+  request.Case = &ps_;
+  request.Modal = false;
+  if (kind == 0) {
+    request.Position = ps_.Owners().IndexOfOwner(bus->GetOwnerNum());
+    if (request.Position < 0) return;
+    request.Dialog = "Owner Dialog";
+    request.Record = ps_.Owners().GetOwner(request.Position);
+  } else if (TSubstation* sub = bus->GetSubstation()) {
+    request.Dialog = std::string(case_dialog::SubstationInformation);
+    request.Record = sub;
+  } else {
+    return;
+  }
+  KyShowCaseDialog(request);
+  LoadFromBus(shown_);
+}
+
+void TBusRunOptions::QuickFlowsClick() {
+  if (TBus* bus = ps_.GetBusByNumber(shown_); bus && KyCaseGridHooks().ShowBusInQuickList)
+    KyCaseGridHooks().ShowBusInQuickList(ps_, *bus);
+}
+
+void TBusRunOptions::LabelsClick() {
+  TBus* bus = ps_.GetBusByNumber(shown_);
+  if (!bus) return;
+  TfrmLabelManagerDialog dialog(this, bus);
+  RunModalDialog(dialog);
+  primaryLabel_->setText(ObjectLabelText(bus));
+}
+
 void TBusRunOptions::OKClick() {
+  TBus* bus = ps_.GetBusByNumber(shown_);
+  // The custom fields are written with the other entries, in Edit mode only; a refused entry
+  // keeps the dialog open and writes nothing.
+  const bool writesCustom = bus && entries_.Editable && custom_->Edited();
+  if (const std::u16string refused = writesCustom ? custom_->Check() : std::u16string(); !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(customPage_);
+    return;
+  }
   TBusRunEdits edits{EditText(Edit("voltpu")), EditText(Edit("voltangle")), connected_->isChecked(), {}};
   for (int k = 0; k < 4; ++k) edits.Fault[k] = EditText(Edit(kBusRunFaultControls[k]));
+  edits.GeographyShown = pages_->isTabVisible(pages_->indexOf(geographyPage_));
+  edits.Geography = {EditText(Edit(kGeographyControls[0])), EditText(Edit(kGeographyControls[1])),
+                     EditText(Edit(kGeographyControls[2]))};
   SaveBusRunEntries(ps_, shown_, edits, loaded_);
+  if (writesCustom) {
+    custom_->SaveToObject(*bus);
+    ps_.SetModified(true);
+  }
   accept();
 }
 

@@ -8,16 +8,21 @@
 #include <QTabWidget>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/buses/BusEditor.h"
 #include "dialogs/buses/BusRunEditor.h"
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 namespace ky {
 
+class TfrmKyDataObject;
 class TPowerSystem;
 
 class TBusRunOptions : public QDialog {
@@ -35,6 +40,13 @@ class TBusRunOptions : public QDialog {
   // The dialog of the bus's first load (0), generator (1) or switched shunt (2); the dialog
   // shows the bus again afterwards.
   void DeviceButtonClick(int kind);
+  // The dialog of the bus's owner (0) or substation (1), not waited for; nothing when the
+  // bus has none.
+  void GroupButtonClick(int kind);
+  // The flows at the bus into the shared quick power flow list.
+  void QuickFlowsClick();
+  // The label manager of the bus; the primary label is shown again afterwards.
+  void LabelsClick();
   void OKClick();
 
   int ShownNumber() const { return shown_; }
@@ -44,8 +56,12 @@ class TBusRunOptions : public QDialog {
   QComboBox* NameBox() const { return name_; }
   QTabWidget* Pages() const { return pages_; }
   bool FaultPageShown() const { return pages_->isTabVisible(faultPage_); }
+  bool FaultVoltagesShown() const { return pages_->isTabVisible(faultVoltagePage_); }
+  bool FaultCurrentsShown() const { return pages_->isTabVisible(faultCurrentPage_); }
   QRadioButton* Connected() const { return connected_; }
+  TfrmKyDataObject* Custom() const { return custom_; }
   QCheckBox* SlackBus() const { return slack_; }
+  QListWidget* Regulators() const { return regulators_; }
 
  private:
   TPowerSystem& ps_;
@@ -59,8 +75,14 @@ class TBusRunOptions : public QDialog {
   QRadioButton *connected_ = nullptr, *disconnected_ = nullptr;
   QCheckBox* slack_ = nullptr;
   QTabWidget* pages_ = nullptr;
-  int faultPage_ = -1;
+  int faultPage_ = -1, faultVoltagePage_ = -1, faultCurrentPage_ = -1;
+  QGroupBox *loadCurrent_ = nullptr, *shuntCurrent_ = nullptr;
   QPushButton *loadButton_ = nullptr, *genButton_ = nullptr, *shuntButton_ = nullptr;
+  QPushButton *ownerButton_ = nullptr, *subButton_ = nullptr;
+  QListWidget* regulators_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  QWidget *geographyPage_ = nullptr, *customPage_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
 };
 
 }  // namespace ky

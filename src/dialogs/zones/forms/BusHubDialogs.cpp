@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -146,6 +147,11 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   pages_->addTab(corridors_, "Transmission Corridors");
   connect(corridors_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowCorridorOfRow(r); });
   connect(buses_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowBusOfRow(r); });
+  memoPage_ = new QWidget(pages_);
+  auto* ml = new QVBoxLayout(memoPage_);
+  memo_ = new TfrmKyDataObject(TBusHub::StaticClass(), memoPage_);
+  ml->addWidget(memo_);
+  pages_->addTab(memoPage_, "Memo");
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
@@ -183,6 +189,8 @@ void TBusHubDialog::LoadFromHub(int index) {
   FillTable(buses_, HubBusTable(ps_, nav_.ShownNumber()));
   corridorItems_ = CorridorItems(ps_, nav_.ShownNumber());
   FillTable(corridors_, HubCorridorTable(ps_, corridorItems_));
+  memo_->LoadFromObject(nav_.Hub());
+  memo_->setEnabled(DialogWritesCase(ps_) && nav_.Hub());
   loading_ = false;
 }
 
@@ -216,7 +224,16 @@ void TBusHubDialog::PTDFTypeClick(int type) {
 }
 
 void TBusHubDialog::SaveClick() {
+  // The custom fields and memo are checked before anything is written.
+  if (const std::u16string refused = nav_.Hub() && memo_->Edited() ? memo_->Check() : std::u16string();
+      !refused.empty()) {
+    port_->ShowMessage(refused);
+    pages_->setCurrentWidget(memoPage_);
+    return;
+  }
+  const bool memoEdited = memo_->Edited();
   if (!nav_.Save(name_->currentText().toStdString())) return;
+  if (memoEdited) memo_->SaveToObject(*nav_.Hub());
   RequestRefreshAllDisplays();
   LoadFromHub(nav_.ShownIndex());
 }

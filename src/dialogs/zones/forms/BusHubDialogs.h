@@ -21,6 +21,8 @@ class QTabWidget;
 
 namespace ky {
 
+class TfrmKyDataObject;
+
 class TPowerSystem;
 
 class TBusHubDialog : public QDialog {
@@ -54,6 +56,7 @@ class TBusHubDialog : public QDialog {
   QTableWidget* Buses() const { return buses_; }
   QTableWidget* Corridors() const { return corridors_; }
   QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* Memo() const { return memo_; }
 
  private:
   TPowerSystem& ps_;
@@ -67,6 +70,8 @@ class TBusHubDialog : public QDialog {
   QButtonGroup* ptdf_ = nullptr;
   QTableWidget *buses_ = nullptr, *corridors_ = nullptr;
   QTabWidget* pages_ = nullptr;
+  QWidget* memoPage_ = nullptr;
+  TfrmKyDataObject* memo_ = nullptr;
   QPushButton* save_ = nullptr;
 };
 

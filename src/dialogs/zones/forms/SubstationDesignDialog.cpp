@@ -7,54 +7,52 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <set>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/groups/SubstationDeviceGrids.h"
 #include "dialogs/groups/SubstationEditor.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "grids/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
 
 namespace ky {
 
+namespace {
+
+constexpr int kDeviceHelp[] = {2042, 2047, 2055};
+
+}  // namespace
+
 TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
   setWindowTitle("Substation Information");
   auto* top = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
-  number_ = NamedEdit(this, "cbSubNumber");
-  name_ = NamedEdit(this, "cbSubName");
-  id_ = NamedEdit(this, "cbSubID");
-  number_->setFixedWidth(70);
-  head->addWidget(new QLabel("Substation Number", this));
-  head->addWidget(number_);
-  auto* find = new QPushButton("Find By Number", this);
-  head->addWidget(find);
-  head->addWidget(new QLabel("Substation Name", this));
-  head->addWidget(name_, 1);
-  head->addWidget(new QLabel("Substation ID", this));
-  head->addWidget(id_);
-  top->addLayout(head);
+  boxes_ = AddSubstationFindRow(this, top, ps_, *this);
   count_ = new QLabel("Substation Buses: Total Number = ????", this);
   count_->setObjectName("labSubBuses");
   top->addWidget(count_);
-  connect(find, &QPushButton::clicked, this, [this] { FindByNumberClick(); });
-  connect(number_, &QLineEdit::returnPressed, this, [this] { FindByNumberClick(); });
 
-  buses_ = new QTableWidget(0, 5, this);
+  pages_ = new QTabWidget(this);
+  auto* busPage = new QWidget(pages_);
+  auto* bl = new QVBoxLayout(busPage);
+  buses_ = new QTableWidget(0, 5, busPage);
   buses_->setObjectName("BusGrid");
   buses_->setHorizontalHeaderLabels({"Bus Number", "Bus Name", "Nom kV", "Area Number", "Area Name"});
   buses_->verticalHeader()->hide();
   buses_->horizontalHeader()->setStretchLastSection(true);
   buses_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   buses_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  top->addWidget(buses_, 1);
-  auto* move = new QGroupBox("Move Bus(s) to Different Substation", this);
+  bl->addWidget(buses_, 1);
+  auto* move = new QGroupBox("Move Bus(s) to Different Substation", busPage);
   auto* ml = new QHBoxLayout(move);
   newNumber_ = NamedEdit(move, "NewSubNumber");
   newName_ = NamedEdit(move, "NewSubName");
@@ -69,33 +67,45 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
   ml->addWidget(new QLabel("ID", move));
   ml->addWidget(newID_);
   ml->addWidget(button);
-  top->addWidget(move);
+  bl->addWidget(move);
+  pages_->addTab(busPage, "Buses");
   connect(button, &QPushButton::clicked, this, [this] { MoveClick(); });
-  // A destination that exists shows its name and ID.
-  connect(newNumber_, &QLineEdit::editingFinished, this, [this] {
-    if (const TSubstation* sub = SubstationByNumber(ps_, ReadEntryInteger(EditText(newNumber_)).value_or(0))) {
-      newName_->setText(ToQ(sub->GetName()));
-      newID_->setText(ToQ(sub->GetSubID()));
-    }
-  });
-
-  const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
-  save_ = buttons.Save;
-  connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
-  connect(buttons.Save, &QPushButton::clicked, this, [this] { SaveClick(); });
-  resize(820, 520);
+  // A destination that exists, found by the box just left, shows its other two keys.
+  const std::pair<QLineEdit*, TSubstationKey> destinations[] = {
+      {newNumber_, TSubstationKey::Number}, {newName_, TSubstationKey::Name}, {newID_, TSubstationKey::ID}};
+  for (const auto& [edit, key] : destinations)
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, key] {
+      const std::optional<int> found = FindSubstationByText(ps_, key, EditText(edit));
+      const TSubstation* sub = found ? SubstationByNumber(ps_, *found) : nullptr;
+      if (!sub) return;
+      if (edit != newNumber_) newNumber_->setText(QString::number(sub->GetNumber()));
+      if (edit != newName_) newName_->setText(ToQ(sub->GetName()));
+      if (edit != newID_) newID_->setText(ToQ(sub->GetSubID()));
+    });
+  grids_.AddPages(pages_, {"Gens", "Loads", "Switched Shunts"});
+  save_ = FinishSubstationDialog(this, top, pages_, grids_, tail_, [this] { OKClick(); }, [this] { SaveClick(); });
+  resize(820, 560);
 }
+
+TSubstationDesignDialog::~TSubstationDesignDialog() = default;
 
 QLineEdit* TSubstationDesignDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
 void TSubstationDesignDialog::LoadFromSubstation(int number) {
-  const TSubstation* sub = SubstationByNumber(ps_, number);
+  TSubstation* sub = SubstationByNumber(ps_, number);
+  const bool rebind = grids_.Empty() || (sub ? number : 0) != shown_;
   shown_ = sub ? number : 0;
   const bool writes = DialogWritesCase(ps_);
-  number_->setText(sub ? ToQ(std::to_string(number)) : QString());
-  name_->setText(sub ? ToQ(sub->GetName()) : QStringLiteral("Unassigned Buses"));
-  id_->setText(sub ? ToQ(sub->GetSubID()) : QString());
-  for (QLineEdit* edit : {name_, id_}) edit->setReadOnly(!writes || !sub);
+  const TSubstationRunEntries e = LoadSubstationRunEntries(ps_, shown_, loaded_);
+  boxes_.Number->setText(ToQ(RightJustifyText(std::to_string(shown_), 8)));
+  boxes_.Name->setText(sub ? ToQ(sub->GetName()) : QStringLiteral("Unassigned Buses"));
+  boxes_.ID->setText(ToQ(e.Text("cbSubID")));
+  for (const char* control : {"txtLatitude", "txtLongitude", "txtDatum"}) Edit(control)->setText(ToQ(e.Text(control)));
+  for (QLineEdit* edit : {boxes_.Name, boxes_.ID, Edit("txtLatitude"), Edit("txtLongitude"), Edit("txtDatum")})
+    edit->setReadOnly(!writes || !sub);
+  tail_.Custom->LoadFromObject(sub);
+  tail_.Custom->setEnabled(writes && sub);
+  for (QLineEdit* edit : {newNumber_, newName_, newID_}) edit->clear();
   const std::vector<TBus*> buses = SubstationBuses(ps_, shown_);
   count_->setText(QStringLiteral("Substation Buses: Total Number = %1").arg(buses.size()));
   buses_->clearSelection();
@@ -107,12 +117,30 @@ void TSubstationDesignDialog::LoadFromSubstation(int number) {
                                  bus->GetArea() ? bus->GetArea()->GetName() : std::string()};
     for (int col = 0; col < 5; ++col) buses_->setItem(row, col, new QTableWidgetItem(ToQ(TrimBlank(cells[col]))));
   }
+  if (rebind)
+    grids_.Bind([this, sub] {
+      std::vector<std::unique_ptr<TKyStringGrid>> grids;
+      grids.push_back(std::make_unique<TKySpecialSubBusGroupGenStringGrid>(&ps_, sub));
+      grids.push_back(std::make_unique<TKySpecialSubBusGroupLoadStringGrid>(&ps_, sub));
+      grids.push_back(std::make_unique<TKySpecialSubBusGroupSSStringGrid>(&ps_, sub));
+      for (std::size_t i = 0; i < grids.size(); ++i) grids[i]->HelpContext = kDeviceHelp[i];
+      return grids;
+    });
+  grids_.Refresh(pages_->currentWidget());
   save_->setVisible(writes);
 }
 
-void TSubstationDesignDialog::FindByNumberClick() {
-  const int number = ReadEntryInteger(EditText(number_)).value_or(0);
-  if (SubstationByNumber(ps_, number)) LoadFromSubstation(number);
+void TSubstationDesignDialog::SpinUp() {
+  ShowOrBeep(StepDesignSubstation(ps_, shown_, 1), [this](int number) { LoadFromSubstation(number); });
+}
+
+void TSubstationDesignDialog::SpinDown() {
+  ShowOrBeep(StepDesignSubstation(ps_, shown_, -1), [this](int number) { LoadFromSubstation(number); });
+}
+
+void TSubstationDesignDialog::FindClick(TSubstationKey key) {
+  const QLineEdit* box = key == TSubstationKey::Number ? boxes_.Number : key == TSubstationKey::Name ? boxes_.Name : boxes_.ID;
+  LoadFromSubstation(FindSubstationByText(ps_, key, EditText(box)).value_or(0));
 }
 
 void TSubstationDesignDialog::MoveClick() {
@@ -127,7 +155,10 @@ void TSubstationDesignDialog::MoveClick() {
 }
 
 bool TSubstationDesignDialog::SaveClick() {
-  return SaveSubstationNameAndID(ps_, shown_, EditText(name_), EditText(id_));
+  if (!SubstationByNumber(ps_, shown_) || !DialogWritesCase(ps_)) return false;
+  if (SaveSubstationEntries(ps_, shown_, *this, *pages_, tail_, loaded_, *port_) != TSubstationSave::Saved) return false;
+  LoadFromSubstation(shown_);
+  return true;
 }
 
 void TSubstationDesignDialog::OKClick() {

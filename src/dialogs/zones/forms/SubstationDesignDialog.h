@@ -1,8 +1,10 @@
 // The edit-mode substation dialog ("Substation Information", opened for the grids' "Substation
-// Design" requests): the substation's number, name and ID, its buses, and the move of chosen
-// buses into another substation, made when missing. Number 0 shows "Unassigned Buses", the
-// buses of no substation. It keeps the substation's number; its data, move and save are the
-// substation editor's.
+// Design" requests): the substation's number, name and ID, its buses and the devices at them,
+// its custom fields and position, and the move of chosen buses into another substation, made
+// when missing. Number 0 shows "Unassigned Buses", the buses (and devices at buses) of no
+// substation; it comes before the case's substations when stepping, and a find that finds
+// nothing shows it. It keeps the substation's number; its data, move and save are the
+// substation editors'.
 #pragma once
 
 #include <QDialog>
@@ -10,25 +12,35 @@
 #include <string>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/groups/SubstationRunEditor.h"
+#include "dialogs/zones/forms/SubstationPages.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QTabWidget;
 
 namespace ky {
 
+class TfrmKyDataObject;
+class TKyStringGrid;
 class TPowerSystem;
 
-class TSubstationDesignDialog : public QDialog {
+class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   Q_OBJECT
 
  public:
   TSubstationDesignDialog(TPowerSystem& ps, QWidget* owner = nullptr);
+  ~TSubstationDesignDialog() override;
 
   void LoadFromSubstation(int number);
-  // The commands.
-  void FindByNumberClick();
+  // The commands. A step past either end beeps.
+  void SpinUp() override;
+  void SpinDown() override;
+  void FindClick(TSubstationKey key) override;
+  void ShowSubstation(int number) override { LoadFromSubstation(number); }
+  void FindByNumberClick() { FindClick(TSubstationKey::Number); }
   void MoveClick();  // the selected buses into the destination substation
   bool SaveClick();
   void OKClick();
@@ -38,16 +50,23 @@ class TSubstationDesignDialog : public QDialog {
   QLineEdit* Edit(const char* name) const;
   QTableWidget* Buses() const { return buses_; }
   QLabel* BusCount() const { return count_; }
+  QTabWidget* Pages() const { return pages_; }
+  // The device grids: 0 generators, 1 loads, 2 switched shunts.
+  TKyStringGrid& Grid(int page) const { return grids_.Grid(page); }
 
  private:
   TPowerSystem& ps_;
   int shown_ = 0;
+  TLoadedTexts loaded_;
   TMessageSinkDialogPort sinkPort_;
   IObjectDialogPort* port_ = &sinkPort_;
-  QLineEdit *number_ = nullptr, *name_ = nullptr, *id_ = nullptr;
+  TSubstationFindRow boxes_;  // cbSubNumber, cbSubName, cbSubID
   QLineEdit *newNumber_ = nullptr, *newName_ = nullptr, *newID_ = nullptr;
   QLabel* count_ = nullptr;
   QTableWidget* buses_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  TSubstationTailPages tail_;
+  TGroupGridPages grids_;
   QPushButton* save_ = nullptr;
 };
 

@@ -18,7 +18,13 @@
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "grids/BranchGrids.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/KyStringGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/ZoneEditor.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -80,12 +86,28 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
     connect(numberBox_, &QComboBox::editTextChanged, this, [this](const QString& t) { NumberTyped(t.toStdString()); });
     connect(nameBox_, &QComboBox::editTextChanged, this, [this](const QString& t) { NameTyped(t.toStdString()); });
   }
+  auto* chooser = NamedButton(this, "btnFind", "Find ...");
+  head->addWidget(chooser);
+  connect(chooser, &QPushButton::clicked, this, [this] {
+    if (const auto* zone = dynamic_cast<const TZone*>(ChooseObjectOfClass(&ps_, &TZone::StaticClass(), this)))
+      LoadFromZone(zone->GetNumber());
+  });
   top->addLayout(head);
+  QPushButton* labels = nullptr;
+  top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
+  connect(labels, &QPushButton::clicked, this, [this] {
+    TZone* zone = ps_.GetZoneByNumber(shown_);
+    if (!zone) return;
+    TfrmLabelManagerDialog dialog(this, zone);
+    RunModalDialog(dialog);
+    primaryLabel_->setText(ObjectLabelText(zone));
+  });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
 
-  pages_ = new QTabWidget(this);
-  QTabWidget* pages = pages_;
+  auto* pages = new QTabWidget(this);
+  pages_ = pages;
+  pages->setUsesScrollButtons(false);  // every page tab in view
   top->addWidget(pages, 1);
   if (editMode) {
     auto* page = new QWidget(pages);
@@ -139,18 +161,22 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
     pl->addWidget(agc);
     pl->addStretch(1);
     pages->addTab(page, "Information");
+    // The zone's live grids, made again for every zone shown.
+    grids_.AddPages(pages, {"Tie Lines", "Zone Buses", "Zone Gens", "Zone Loads", "Zone Switched Shunts"});
+    connect(pages, &QTabWidget::currentChanged, this, [this, pages](int shown) { grids_.Refresh(pages->widget(shown)); });
   }
   reserves_ = new TfrmOPFBGReservesForm(pages);
   pages->addTab(reserves_, "OPF");
-  custom_ = new TfrmKyDataObject(TZone::StaticClass(), pages);
-  pages->addTab(custom_, "Custom");
+  custom_ = AddCustomPage(*pages, TZone::StaticClass());
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("ok");
   save_ = new QPushButton("Save", this);
   save_->setObjectName("save");
   auto* cancel = new QPushButton("Cancel", this);
+  cancel->setObjectName("cancel");
   buttons->addWidget(ok);
   buttons->addWidget(save_);
   buttons->addWidget(cancel);
@@ -158,7 +184,7 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  resize(sizeHint().expandedTo(QSize(editMode ? 620 : 460, editMode ? 400 : 340)));
+  resize(sizeHint().expandedTo(QSize(editMode ? 620 : 760, editMode ? 400 : 460)));
 }
 
 QLineEdit* TZoneDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -199,11 +225,27 @@ void TZoneDialog::LoadFromZone(int number, bool setName, bool setNumber) {
         {"IntMW", &e.IntMW},     {"IntMVR", &e.IntMvar},    {"GenUp", &e.GenUp},     {"GenDown", &e.GenDown}};
     for (const auto& [control, text] : values) Edit(control)->setText(ToQ(TrimBlank(*text)));
   }
-  if (const TZone* zone = ps_.GetZoneByNumber(number)) {
-    reserves_->Load(zone->ReserveConstraint(), zone);
-    custom_->LoadFromObject(zone);
-  }
   save_->setVisible(writes);
+  TZone* zone = ps_.GetZoneByNumber(number);
+  if (zone) reserves_->Load(zone->ReserveConstraint(), zone);
+  custom_->LoadFromObject(zone);
+  custom_->setEnabled(writes);
+  primaryLabel_->setText(ObjectLabelText(zone));
+  if (!editMode_ && (grids_.Empty() || boundZone_ != number)) {
+    boundZone_ = number;
+    grids_.Bind([this, zone] {
+      std::vector<std::unique_ptr<TKyStringGrid>> grids;
+      grids.push_back(std::make_unique<TKyTieLineStringGrid>(&ps_, &TZone::StaticClass(), false, zone));
+      grids.push_back(std::make_unique<TKyBusGroupBusStringGrid>(&ps_, zone));
+      grids.push_back(std::make_unique<TKyBusGroupGenStringGrid>(&ps_, zone));
+      grids.push_back(std::make_unique<TKyBusGroupLoadStringGrid>(&ps_, zone));
+      grids.push_back(std::make_unique<TKyBusGroupSSStringGrid>(&ps_, zone));
+      const int help[] = {1258, 2038, 2042, 2047, 2055};
+      for (std::size_t i = 0; i < grids.size(); ++i) grids[i]->HelpContext = help[i];
+      return grids;
+    });
+  }
+  if (!editMode_) grids_.Refresh(pages_->currentWidget());
   loading_ = false;
 }
 
@@ -255,31 +297,30 @@ void TZoneDialog::MoveClick() {
 }
 
 bool TZoneDialog::CustomRefused() {
-  const std::u16string refused = custom_->Check();
-  if (refused.empty()) return false;
-  port_->ShowMessage(refused);
-  pages_->setCurrentWidget(custom_);
-  return true;
+  return !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& text) { port_->ShowMessage(text); });
 }
 
 bool TZoneDialog::SaveClick() {
   if (!DialogWritesCase(ps_)) return false;
-  // The custom page is checked before anything is written.
-  if (CustomRefused()) return false;
+  TZone* zone = ps_.GetZoneByNumber(shown_);
+  // The custom fields and memo are checked before anything is written.
+  if (zone && CustomRefused()) return false;
   const bool customEdited = custom_->Edited();
   if (!SaveZoneName(ps_, shown_, NameText().substr(0, 255))) return false;
-  if (TZone* zone = ps_.GetZoneByNumber(shown_)) {
+  if (zone) {
     for (const std::string& refusal : reserves_->Store(zone->ReserveConstraint(), zone))
       port_->ShowMessage(UTF8ToWide(refusal));
-    if (customEdited) custom_->SaveToObject(*zone);
+  }
+  if (zone && customEdited) {
+    custom_->SaveToObject(*zone);
+    ps_.SetModified(true);
+    custom_->LoadFromObject(zone);
   }
   return true;
 }
 
 void TZoneDialog::OKClick() {
-  if (DialogWritesCase(ps_) && CustomRefused()) return;
-  SaveClick();
-  accept();
+  if (!DialogWritesCase(ps_) || SaveClick() || !ps_.GetZoneByNumber(shown_)) accept();
 }
 
 }  // namespace ky

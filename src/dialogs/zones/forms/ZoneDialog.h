@@ -1,5 +1,7 @@
-// The zone dialog ("Zone Information"), in Run mode with the zone's totals, in Edit mode with
-// the list of the zone's buses and the move of chosen buses into another zone. It keeps the
+// The zone dialog ("Zone Information"), in Run mode with the zone's totals and live grids of
+// its tie lines, buses, generators, loads and switched shunts, in Edit mode with the list of
+// the zone's buses and the move of chosen buses into another zone; both with Find ..., the
+// labels and the custom fields and memo. It keeps the
 // number of the zone it shows and finds the zone again through it; its data and saves are
 // the zone editor's. Both modes edit the zone's OPF reserve requirements and custom fields.
 #pragma once
@@ -9,8 +11,10 @@
 #include <string>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/zones/forms/SubstationPages.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -20,6 +24,7 @@ namespace ky {
 
 class TfrmKyDataObject;
 class TfrmOPFBGReservesForm;
+class TKyStringGrid;
 class TPowerSystem;
 
 class TZoneDialog : public QDialog {
@@ -50,10 +55,12 @@ class TZoneDialog : public QDialog {
   QComboBox* NumberBox() const { return numberBox_; }
   QComboBox* NameBox() const { return nameBox_; }
   QTableWidget* Buses() const { return buses_; }
+  QTabWidget* Pages() const { return pages_; }
   // The OPF page's reserve requirements and the zone's custom fields, both written on Save.
   TfrmOPFBGReservesForm* Reserves() const { return reserves_; }
-  TfrmKyDataObject* CustomFrame() const { return custom_; }
-  QTabWidget* Pages() const { return pages_; }
+  TfrmKyDataObject* Custom() const { return custom_; }
+  // Run mode: the grid of a page (0 tie lines, 1 buses, 2 generators, 3 loads, 4 switched shunts).
+  TKyStringGrid& Grid(int page) const { return grids_.Grid(page); }
 
  private:
   std::string NameText() const;
@@ -74,7 +81,10 @@ class TZoneDialog : public QDialog {
   QPushButton* save_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TfrmOPFBGReservesForm* reserves_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
+  TGroupGridPages grids_;  // run mode
+  int boundZone_ = 0;
 };
 
 }  // namespace ky

@@ -6,6 +6,7 @@
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/BusHubDialogs.h"
 #include "dialogs/zones/forms/SubstationDesignDialog.h"
+#include "dialogs/zones/forms/SubstationRunDialog.h"
 #include "dialogs/zones/forms/SuperAreaDialog.h"
 #include "dialogs/zones/forms/ZoneDialog.h"
 #include "grids/CaseElementGrids.h"
@@ -40,6 +41,13 @@ void RegisterZoneDialogs() {
       const auto* sub = dynamic_cast<const TSubstation*>(request.Record);
       TSubstationDesignDialog dialog(*request.Case, QApplication::activeWindow());
       dialog.LoadFromSubstation(sub ? sub->GetNumber() : 0);
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == case_dialog::SubstationInformation && request.Case) {
+      const auto* sub = dynamic_cast<const TSubstation*>(request.Record);
+      if (!sub) return KyResultCancel;  // Run mode shows existing substations only
+      TSubstationRunOptions dialog(*request.Case, QApplication::activeWindow());
+      dialog.LoadFromSubstation(sub->GetNumber());
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Bus Hub Dialog" && request.Case) {

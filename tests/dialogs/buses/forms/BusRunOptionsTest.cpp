@@ -4,6 +4,7 @@
 #include "dialogs/buses/forms/BusRunOptions.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,14 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/fault/FaultSolver.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/buses/forms/BusDialogRegistration.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 #include "objects/ModeFlags.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -84,6 +90,54 @@ TEST_F(BusRunOptionsTest, OKWritesTheVoltageOnlyInEditMode) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(BusRunOptionsTest, ThePositionIsWrittenAndTheCustomPageOpenOnlyInEditMode) {
+  TBus* bus = ps_.Buses()[2];
+  const std::string before = Aux();
+  {
+    TBusRunOptions dialog(ps_);
+    dialog.LoadFromBus(bus->GetBusNum());
+    EXPECT_TRUE(dialog.Edit("txtLatitude")->isReadOnly());
+    EXPECT_FALSE(dialog.Custom()->isEnabled());
+    EXPECT_EQ(dialog.findChild<QLabel*>("panPrimaryLabel")->text(), "no labels");
+    dialog.Edit("txtLatitude")->setText("41");
+    dialog.findChild<QPushButton*>("ok")->click();
+  }
+  EXPECT_EQ(Aux(), before);
+
+  SetRunMode(false);
+  TBusRunOptions dialog(ps_);
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_TRUE(dialog.Custom()->isEnabled());
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 2);  // "Geography"
+  dialog.Edit("txtLatitude")->setText("41.5");
+  dialog.Edit("txtDatum")->setText("NAD27");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_geography.png"));
+  dialog.findChild<QPushButton*>("ok")->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(bus->GetLatitude(), 41.5);
+  EXPECT_EQ(bus->GetDatum(), "NAD27");
+}
+
+TEST_F(BusRunOptionsTest, TheFaultResultPagesComeWithAFaultRun) {
+  TBus* bus = FirstBus(false);
+  TBusRunOptions dialog(ps_);
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_FALSE(dialog.FaultVoltagesShown());
+  EXPECT_FALSE(dialog.FaultCurrentsShown());
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  solver.AddLoadSC(bus, false, 0.1F, 0.1F, 0.2F, 0.2F, true);
+  ASSERT_TRUE(solver.CalculateFault(bus, 0, KyFaultSLG, 0, 0));
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_TRUE(dialog.FaultVoltagesShown());
+  ASSERT_TRUE(dialog.FaultCurrentsShown());
+  EXPECT_FALSE(dialog.Edit("CMagLoad")->text().isEmpty());
+  dialog.Pages()->setCurrentIndex(4);  // "Fault Currents"
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_fault_currents.png"));
+  dialog.Pages()->setCurrentIndex(3);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_run_options_fault_voltages.png"));
+  solver.ClearFault();
+}
+
 TEST_F(BusRunOptionsTest, NavigationAndTheDeviceButtons) {
   TBusRunOptions dialog(ps_);
   const int first = ps_.Buses().front()->GetBusNum();
@@ -143,6 +197,53 @@ TEST_F(BusRunOptionsTest, TheGridsRequestOpensTheDialogOnTheBus) {
   TKyBusStringGrid::ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), ps_, nullptr);
   SetModalRunner(previous);
   EXPECT_EQ(shown, bus->GetBusNum());
+}
+
+TEST_F(BusRunOptionsTest, TheOwnerSubstationAndFlowButtonsAskForTheirWindows) {
+  TBus* bus = ps_.Buses()[5];
+  const int owner = ps_.Owners().IndexOfOwner(bus->GetOwnerNum());
+  ASSERT_GE(owner, 0);
+  TBusRunOptions dialog(ps_);
+  dialog.LoadFromBus(bus->GetBusNum());
+  auto* subButton = dialog.findChild<QPushButton*>("btnViewSubDialog");
+  EXPECT_FALSE(subButton->isEnabled());  // no substation
+  EXPECT_TRUE(dialog.findChild<QPushButton*>("btnViewOwnerDialog")->isEnabled());
+  TSubstation* sub = ps_.AddSubstation(nullptr, 4, "S4", "Four");
+  ps_.SetBusSubstation(bus, sub, TPowerSystem::KyEmptiedSubstationKeep);
+  dialog.LoadFromBus(bus->GetBusNum());
+  EXPECT_TRUE(subButton->isEnabled());
+
+  std::vector<TKyCaseDialogRequest> asked;
+  std::vector<int> listed;
+  const TKyCaseGridHooks previous = KyCaseGridHooks();
+  KyCaseGridHooks().ShowDialog = [&asked](const TKyCaseDialogRequest& r) {
+    asked.push_back(r);
+    return KyResultCancel;
+  };
+  KyCaseGridHooks().ShowBusInQuickList = [&listed](TPowerSystem&, TBus& b) { listed.push_back(b.GetBusNum()); };
+  dialog.GroupButtonClick(0);
+  subButton->click();
+  dialog.findChild<QPushButton*>("QuickFlows")->click();
+  KyCaseGridHooks() = previous;
+  ASSERT_EQ(asked.size(), 2U);
+  EXPECT_EQ(asked[0].Dialog, "Owner Dialog");
+  EXPECT_EQ(asked[0].Position, owner);
+  EXPECT_EQ(asked[0].Record, ps_.Owners().GetOwner(owner));
+  EXPECT_EQ(asked[1].Dialog, "Substation Information");
+  EXPECT_EQ(asked[1].Record, sub);
+  EXPECT_FALSE(asked[1].Modal);
+  EXPECT_EQ(listed, std::vector<int>{bus->GetBusNum()});
+  EXPECT_EQ(dialog.ShownNumber(), bus->GetBusNum());
+  // "Find ..." shows the bus chosen.
+  const int other = ps_.Buses()[9]->GetBusNum();
+  ky::testing::WhenModal([other](QWidget* modal) {
+    auto* chooser = dynamic_cast<TfrmReturnObject*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    chooser->memoNear->setText(QString::number(other));
+    chooser->btnOK->click();
+  });
+  dialog.findChild<QPushButton*>("btnFind")->click();
+  EXPECT_EQ(dialog.ShownNumber(), other);
 }
 
 }  // namespace bus_run_options_test

@@ -7,11 +7,13 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "GroupDialogFixture.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/Wecc240Hubs.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
@@ -46,8 +48,10 @@ TEST_F(BusHubDialogTest, CancelKeepsOnlyThePTDFTypeAndARenameWaitsForSave) {
     Type(dialog.NameBox(), "Renamed");
     EXPECT_EQ(sink_.boxes.size(), 1U);
     EXPECT_EQ(dialog.NameBox()->currentText(), "Renamed");
+    dialog.Memo()->Memo()->setPlainText("dropped");
     dialog.findChild<QPushButton*>("cancel")->click();
   }
+  EXPECT_EQ(Hub(10)->GetMemo(), "");
   EXPECT_EQ(Hub(10)->GetPTDFType(), KyHubLoad);
   EXPECT_EQ(Hub(10)->GetName(), "North");
 
@@ -67,8 +71,12 @@ TEST_F(BusHubDialogTest, CancelKeepsOnlyThePTDFTypeAndARenameWaitsForSave) {
   const std::size_t asked = sink_.boxes.size();
   Type(dialog.NameBox(), "Second");  // no question after Yes to All
   EXPECT_EQ(sink_.boxes.size(), asked);
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);  // "Memo"
+  dialog.Memo()->Memo()->setPlainText("kept");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_hub_memo.png"));
   dialog.findChild<QPushButton*>("ok")->click();
   EXPECT_EQ(Hub(20)->GetName(), "Second");
+  EXPECT_EQ(Hub(20)->GetMemo(), "kept");
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 

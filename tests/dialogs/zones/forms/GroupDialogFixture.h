@@ -5,14 +5,45 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <QTabWidget>
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
+#include "grids/KyStringGrid.h"
+#include "network/buses/Bus.h"
+#include "network/groups/TieLine.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky::test {
+
+// The records of a grid page of a group dialog (the page after the first that holds grid
+// Page), shown by switching to it.
+template <class TDialog>
+std::vector<const TKyObject*> PageRecords(TDialog& dialog, int page) {
+  dialog.Pages()->setCurrentIndex(page + 1);
+  std::vector<const TKyObject*> records;
+  for (int row = 1; row <= dialog.Grid(page).RecordCount(); ++row) records.push_back(dialog.Grid(page).GetRecord(row));
+  return records;
+}
+
+// Every record is a tie line with exactly one end inside the group.
+inline void ExpectTiesLeaveTheGroup(const std::vector<const TKyObject*>& ties,
+                                    const std::function<bool(const TBus&)>& inside) {
+  EXPECT_FALSE(ties.empty());
+  for (const TKyObject* record : ties) {
+    const auto* tie = dynamic_cast<const TTieLine*>(record);
+    TBus *first = nullptr, *second = nullptr;
+    EXPECT_TRUE(tie && tie->GetTerminalBuses(first, second) && first && second);
+    if (first && second) {
+      EXPECT_NE(inside(*first), inside(*second));
+    }
+  }
+}
 
 class TGroupDialogTest : public ky::testing::FormsTest {
  protected:

@@ -1,7 +1,8 @@
 // The edit-mode substation dialog on the offscreen platform over the shared 240-bus case (no
 // substations): "Unassigned Buses" lists every bus, two chosen buses moved to a new number make
-// the substation after the question, Save writes name and ID, Cancel nothing; the grids'
-// "Substation Design" request opens it on the substation.
+// the substation after the question, Save writes name, ID and position, Cancel nothing; the
+// spin puts "Unassigned Buses" first, a failed find shows it and the device pages follow the
+// substation shown; the grids' "Substation Design" request opens it on the substation.
 #include "dialogs/zones/forms/SubstationDesignDialog.h"
 
 #include <QItemSelectionModel>
@@ -9,12 +10,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTabWidget>
 
 #include "GroupDialogFixture.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
+#include "grids/KyStringGrid.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
 
 namespace ky {
@@ -97,6 +101,52 @@ TEST_F(SubstationDesignDialogTest, AMoveAnsweredNoChangesNothingAndTheGridsReque
   EXPECT_EQ(KyShowCaseDialog(request), KyResultCancel);
   SetModalRunner(previous);
   EXPECT_EQ(shown, 3);
+}
+
+TEST_F(SubstationDesignDialogTest, StepsStartAtUnassignedBusesAFailedFindShowsItAndTheDevicePagesFollow) {
+  TBus* genBus = nullptr;
+  for (TBus* bus : ps_.Buses())
+    if (!genBus && bus->HasGens()) genBus = bus;
+  ASSERT_NE(genBus, nullptr);
+  ps_.SetBusSubstation(ps_.Buses()[3], ps_.AddSubstation(nullptr, 5, "N5", "North"),
+                       TPowerSystem::KyEmptiedSubstationKeep);
+  ps_.SetBusSubstation(genBus, ps_.AddSubstation(nullptr, 9, "S9", "South"), TPowerSystem::KyEmptiedSubstationKeep);
+  TSubstationDesignDialog dialog(ps_);
+  dialog.LoadFromSubstation(0);
+  EXPECT_EQ(dialog.Edit("cbSubNumber")->text(), "       0");
+  std::vector<int> shown;
+  for (const int step : {-1, 1, 1, 1, -1, -1, -1}) {
+    step > 0 ? dialog.SpinUp() : dialog.SpinDown();
+    shown.push_back(dialog.ShownNumber());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{0, 5, 9, 9, 5, 0, 0}));  // beeps at both ends
+
+  dialog.Edit("cbSubID")->setText("s9");
+  dialog.FindClick(TSubstationKey::ID);
+  EXPECT_EQ(dialog.ShownNumber(), 9);
+  dialog.Pages()->setCurrentIndex(1);  // "Gens"
+  ASSERT_EQ(dialog.Grid(0).RecordCount(), static_cast<int>(genBus->Generators().size()));
+  EXPECT_EQ(dialog.Grid(0).GetRecord(1), static_cast<const TKyObject*>(genBus->Generators().front()));
+  dialog.Edit("cbSubName")->setText("Nowhere");
+  dialog.FindClick(TSubstationKey::Name);
+  EXPECT_EQ(dialog.ShownNumber(), 0);
+  EXPECT_EQ(dialog.Edit("cbSubName")->text(), "Unassigned Buses");
+  EXPECT_EQ(dialog.Grid(0).RecordCount(), ps_.GenCount() - static_cast<int>(genBus->Generators().size()));
+
+  dialog.Edit("NewSubName")->setText(" north ");
+  emit dialog.Edit("NewSubName")->editingFinished();
+  EXPECT_EQ(dialog.Edit("NewSubNumber")->text(), "5");
+  EXPECT_EQ(dialog.Edit("NewSubID")->text(), "N5");
+
+  dialog.LoadFromSubstation(9);
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->count() - 1);
+  dialog.Edit("txtLatitude")->setText("40.5");
+  dialog.Edit("txtDatum")->setText("NAD83");
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_design_geography.png"));
+  EXPECT_TRUE(dialog.SaveClick());
+  EXPECT_DOUBLE_EQ(Sub(9)->GetLatitude(), 40.5);
+  EXPECT_EQ(Sub(9)->GetDatum(), "NAD83");
+  EXPECT_FALSE(Sub(9)->HasLongitude());
 }
 
 }  // namespace substation_design_dialog_test

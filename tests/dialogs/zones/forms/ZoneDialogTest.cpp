@@ -1,5 +1,6 @@
 // The zone dialog on the offscreen platform over the shared 240-bus case: in Run mode the
-// typed number or name finds the zone and rewrites only the other field; in Edit mode the
+// typed number or name finds the zone and rewrites only the other field, the grids follow the
+// zone shown and OK writes the memo; in Edit mode the
 // chosen rows' buses move into another zone (a missing one is made), and only the name is
 // saved, on Save or OK; Cancel and the base-case view write nothing; both modes keep the
 // zone's reserve requirements and check the custom page first.
@@ -9,14 +10,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <algorithm>
 
 #include "GroupDialogFixture.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
+#include "grids/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroupReserves.h"
+#include "network/groups/TieLine.h"
 #include "network/groups/Zone.h"
 
 namespace ky {
@@ -26,6 +32,31 @@ class ZoneDialogTest : public test::TGroupDialogTest {
  protected:
   std::string Aux() { return TGroupDialogTest::Aux({&TZone::StaticClass(), &TBus::StaticClass()}); }
 };
+
+TEST_F(ZoneDialogTest, RunModeGridsFollowTheZoneShownAndOKWritesTheMemo) {
+  TZoneDialog dialog(false, ps_);
+  dialog.LoadFromZone(3);
+  const auto records = [&dialog](int page) { return test::PageRecords(dialog, page); };
+  std::vector<const TKyObject*> members;
+  for (const TBus* bus : ps_.Buses())
+    if (bus->GetZoneNum() == 3) members.push_back(bus);
+  std::vector<const TKyObject*> shown = records(1);
+  std::sort(shown.begin(), shown.end());
+  std::sort(members.begin(), members.end());
+  EXPECT_EQ(shown, members);
+  // Every tie line has exactly one end in the zone.
+  test::ExpectTiesLeaveTheGroup(records(0), [](const TBus& bus) { return bus.GetZoneNum() == 3; });
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/zone_run_tielines.png"));
+  dialog.SpinUp();
+  EXPECT_EQ(dialog.ShownZone(), ps_.GetZone(ps_.FindZoneIndex(3) + 1)->GetNumber());
+  for (const TKyObject* record : records(1))
+    EXPECT_EQ(dynamic_cast<const TBus*>(record)->GetZoneNum(), dialog.ShownZone());
+
+  dialog.Custom()->Memo()->setPlainText("zone note");
+  dialog.findChild<QPushButton*>("ok")->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(ps_.GetZoneByNumber(dialog.ShownZone())->GetMemo(), "zone note");
+}
 
 TEST_F(ZoneDialogTest, RunModeFollowsTheTypedNumberOrName) {
   TZoneDialog dialog(false, ps_);
@@ -127,12 +158,12 @@ TEST_F(ZoneDialogTest, BothModesKeepTheReserveRequirementsAndCheckTheCustomPageF
     TZoneDialog dialog(editMode, ps_);
     dialog.LoadFromZone(3);
     EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(dialog.Reserves())), "OPF");
-    TfrmKyDataObject& custom = *dialog.CustomFrame();
+    TfrmKyDataObject& custom = *dialog.Custom();
     dialog.Reserves()->EnforceOperating()->setChecked(true);
     custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
     dialog.OKClick();
     EXPECT_NE(dialog.result(), QDialog::Accepted) << "a bad custom number keeps the window";
-    EXPECT_EQ(dialog.Pages()->currentWidget(), &custom);
+    EXPECT_EQ(dialog.Pages()->currentWidget(), custom.parentWidget());
     EXPECT_FALSE(zone->ReserveConstraint().EnforceOperating) << "nothing written";
     custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("2.5");
     EXPECT_TRUE(dialog.SaveClick());
