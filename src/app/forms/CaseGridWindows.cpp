@@ -21,6 +21,7 @@
 #include "dialogs/interfaces/forms/InterfaceDisplayOptions.h"
 #include "dialogs/interfaces/forms/NomogramDialog.h"
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
+#include "dialogs/groups/forms/GroupDialogRegistration.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "dialogs/buses/forms/BusDialogRegistration.h"
 #include "dialogs/shunts/forms/ShuntDialogRegistration.h"
@@ -126,6 +127,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterNomogramForms();
   RegisterDCLineDialogs();
   RegisterZoneDialogs();
+  RegisterGroupDialogs();
   RegisterBusDialogs();
   RegisterSwitchedShuntDialogs();
   RegisterColumnPlotWindow();

@@ -28,11 +28,18 @@
 #include "dialogs/generators/GenSetPFEditor.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
+#include "dialogs/groups/OwnerEditor.h"
+#include "dialogs/groups/forms/GroupDialogRegistration.h"
+#include "dialogs/groups/forms/OwnerDialog.h"
+#include "dialogs/groups/forms/StudyTransDialog.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
 #include "grids/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
@@ -221,6 +228,35 @@ TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
       QTest::mouseClick(dialog.SpinDown, Qt::LeftButton);
     }
   }
+}
+
+TEST_F(AreaDialogTest, TheGridsRequestsOpenTheAreaAndOwnerDialogs) {
+  RegisterGroupDialogs();
+  ASSERT_NE(ps_.Owners().GetOwner(0), nullptr);
+  std::vector<std::string> shown;
+  const TModalRunner previous = SetModalRunner([&](QDialog& dialog) {
+    if (auto* area = dynamic_cast<TAreaRunOptions*>(&dialog))
+      shown.push_back("area " + std::to_string(area->Editor().Area()->GetNumber()));
+    if (auto* owner = dynamic_cast<TOwnerDialog*>(&dialog))
+      shown.push_back("owner " + std::to_string(owner->Editor().Owner()->GetNumber()));
+    if (dynamic_cast<TStudyTransDlg*>(&dialog)) shown.push_back("transaction");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  TKyCaseDialogRequest request;
+  request.Case = &ps_;
+  request.Dialog = "Area Dialog";
+  request.Record = ps_.GetArea(3);
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultCancel);
+  request.Dialog = "Owner Dialog";
+  request.Record = ps_.Owners().GetOwner(0);
+  KyShowCaseDialog(request);
+  // A new transaction between two areas is not opened by this family.
+  request.Dialog = "Transaction Dialog";
+  request.Record = nullptr;
+  KyShowCaseDialog(request);
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, (std::vector<std::string>{"area " + std::to_string(ps_.GetArea(3)->GetNumber()),
+                                             "owner " + std::to_string(ps_.Owners().GetOwner(0)->GetNumber())}));
 }
 
 }  // namespace area_dialog_test

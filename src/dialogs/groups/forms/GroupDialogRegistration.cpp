@@ -1,0 +1,53 @@
+#include "dialogs/groups/forms/GroupDialogRegistration.h"
+
+#include <QApplication>
+
+#include "case/PowerSystem.h"
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/groups/forms/AreaDialog.h"
+#include "dialogs/groups/forms/OwnerDialog.h"
+#include "dialogs/groups/forms/StudyTransDialog.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+void RegisterGroupDialogs() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
+    if (!request.Case) return previous ? previous(request) : KyResultCancel;
+    TMessageSinkDialogPort port;
+    // Modal: each dialog holds the case, which must not close beneath it.
+    if (request.Dialog == "Area Dialog") {
+      const auto* area = dynamic_cast<const TArea*>(request.Record);
+      const int slot = area ? request.Case->FindAreaIndex(area->GetNumber()) : request.Position;
+      if (!request.Case->GetArea(slot)) return KyResultCancel;
+      TAreaRunOptions dialog(QApplication::activeWindow(), *request.Case, port, slot);
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == "Owner Dialog") {
+      const auto* owner = dynamic_cast<const TOwnerObject*>(request.Record);
+      const int index = owner ? request.Case->Owners().IndexOfOwner(owner->GetNumber()) : request.Position;
+      if (index < 0) return KyResultCancel;
+      TOwnerDialog dialog(QApplication::activeWindow(), index, *request.Case, port);
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == "Transaction Dialog") {
+      // A new transaction between two areas is not made here.
+      auto* transaction = dynamic_cast<TStudyTrans*>(request.Record);
+      if (!transaction) return previous ? previous(request) : KyResultCancel;
+      TStudyTransDlg dialog(QApplication::activeWindow(), *transaction, *request.Case, port);
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    return previous ? previous(request) : KyResultCancel;
+  };
+}
+
+}  // namespace ky
