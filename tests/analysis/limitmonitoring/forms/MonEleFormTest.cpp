@@ -17,6 +17,7 @@
 
 #include "case/LimitSet.h"
 #include "files/CustomAuxFileData.h"
+#include "objects/FieldTypeTable.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "options/ApplicationOptions.h"
 #include "support/TestCaptions.h"
@@ -75,6 +76,24 @@ TEST_F(MonEleFormTest, ThePanelWritesTheCurrentGroupAndTheCountsFollow) {
   form.Disabled()->click();
   EXPECT_TRUE(summer->GetDisabled());
   EXPECT_EQ(form.Grid(TMonEleForm::Buses).RecordCount(), 3);
+
+  // A bus moved into another group in the bus grid changes the counts at once.
+  summer->SetDisabled(false);
+  summer->SetPULimits(0.99F, 1.05F);
+  form.ShowLimitGroup();
+  form.UpdateViolationCounts();
+  EXPECT_EQ(form.Counts().LowVoltage, 1);
+  TKyStringGrid& buses = form.Grid(TMonEleForm::Buses);
+  const int col = buses.FindColumn(*FindFieldTypeByVariableName("LSName"), 0);
+  ASSERT_GE(col, 1);
+  ASSERT_EQ(buses.GetRecord(2), B(2));
+  buses.SetCurrentCell(col, 2);
+  buses.GridSetEditText(col, 2, "Summer");
+  int enter = 13;
+  buses.GridKeyDown(enter, 0);
+  EXPECT_EQ(B(2)->GetLimitGroup(), summer->GetNumber());
+  EXPECT_EQ(form.Counts().LowVoltage, 2) << "bus 2 at 0.98 pu is low in its new group";
+  EXPECT_EQ(form.CountLabel(0)->text(), QStringLiteral("    2"));
 
   // A click on a row shows its element's group.
   form.SelectLimitGroup(B(1)->GetLimitGroup());
