@@ -46,6 +46,28 @@ std::u16string ThreePieceText(std::string_view key) {
          GetMsgText(kSection, k + ":3");
 }
 
+// For one reload of the grid in the modes "Monitored Elements" and "Violating Elements":
+// the grid's default sort when its layout has no sort of its own and shows the field.
+class TModeSort {
+ public:
+  TModeSort(TKyStringGrid& grid, TLimitElementsShown shown, std::string_view variable) : layout_(grid.Layout()) {
+    const std::optional<std::uint16_t> field = FindFieldTypeByVariableName(variable);
+    if (!layout_ || shown == TLimitElementsShown::All || layout_->GetSortFieldType() != 0 || !field ||
+        grid.FindColumn(*field, 0) < 1)
+      layout_ = nullptr;
+    else
+      layout_->SetSort(*field, 0, layout_->GetSortDirection());
+  }
+  ~TModeSort() {
+    if (layout_) layout_->SetSort(0, 0, layout_->GetSortDirection());
+  }
+  TModeSort(const TModeSort&) = delete;
+  TModeSort& operator=(const TModeSort&) = delete;
+
+ private:
+  TKyStringGridCust* layout_;
+};
+
 }  // namespace
 
 int LimitGroupOfRecord(const TKyObject* record) {
@@ -65,6 +87,22 @@ void TLimitMonitoringRecordSet::Update(TPowerSystem* ps) {
     for (TKyObject* entry : lister_(*ps, shown_)) entries_.insert(entry);
 }
 
+void TLimitMonitoringRecordSet::Refresh(TKyStringGrid& grid, TPowerSystem* ps, std::string_view sortField,
+                                        const std::function<void()>& baseRefresh) {
+  if (refreshing_) {
+    baseRefresh();
+    return;
+  }
+  refreshing_ = true;
+  Update(ps);
+  grid.MarkRecordsChanged();
+  {
+    const TModeSort sort(grid, shown_, sortField);
+    baseRefresh();
+  }
+  refreshing_ = false;
+}
+
 // ---- Buses ----
 
 TKyBusMonStringGrid::TKyBusMonStringGrid(TPowerSystem* ps, TLimitMonitoringGridHooksPtr hooks)
@@ -76,9 +114,7 @@ bool TKyBusMonStringGrid::AcceptsRecord(const TKyObject& record) const {
 }
 
 void TKyBusMonStringGrid::RefreshData() {
-  shown_.Update(GetPowerSystem());
-  MarkRecordsChanged();
-  TKyBusStringGrid::RefreshData();
+  shown_.Refresh(*this, GetPowerSystem(), "BusPUVolt", [this] { TKyBusStringGrid::RefreshData(); });
 }
 
 void TKyBusMonStringGrid::SetDefaultData(TKyStringGridCust& layout) {
@@ -120,9 +156,7 @@ bool TKyLineMonStringGrid::IncludeRecord(TTRLine& branch) const {
 }
 
 void TKyLineMonStringGrid::RefreshData() {
-  shown_.Update(GetPowerSystem());
-  MarkRecordsChanged();
-  TKyBasicLineStringGrid::RefreshData();
+  shown_.Refresh(*this, GetPowerSystem(), "LineMaxPercent", [this] { TKyBasicLineStringGrid::RefreshData(); });
 }
 
 void TKyLineMonStringGrid::SetDefaultData(TKyStringGridCust& layout) {
@@ -164,9 +198,7 @@ bool TKyInterfaceMonStringGrid::IncludeRecord(const TInterface& interface) const
 }
 
 void TKyInterfaceMonStringGrid::RefreshData() {
-  shown_.Update(GetPowerSystem());
-  MarkRecordsChanged();
-  TKyFGStringGrid::RefreshData();
+  shown_.Refresh(*this, GetPowerSystem(), "FGPercent", [this] { TKyFGStringGrid::RefreshData(); });
 }
 
 void TKyInterfaceMonStringGrid::SetDefaultData(TKyStringGridCust& layout) {

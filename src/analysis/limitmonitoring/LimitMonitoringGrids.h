@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -38,6 +39,11 @@ class TLimitMonitoringRecordSet {
   explicit TLimitMonitoringRecordSet(TLister lister) : lister_(lister) {}
   // The case's mode and the entries of its monitored list (nothing without a case).
   void Update(TPowerSystem* ps);
+  // The grid's refresh: the entries taken anew and the records reloaded through BaseRefresh,
+  // sorted by the field in the monitored modes when the layout has no sort of its own (a
+  // refresh the reload itself starts only runs BaseRefresh).
+  void Refresh(TKyStringGrid& grid, TPowerSystem* ps, std::string_view sortField,
+               const std::function<void()>& baseRefresh);
   // Every record in the mode "All Elements"; otherwise the entries of the list, which in
   // "Monitored Elements" must also pass the test.
   template <class T>
@@ -48,6 +54,7 @@ class TLimitMonitoringRecordSet {
 
  private:
   TLister lister_;
+  bool refreshing_ = false;
   TLimitElementsShown shown_ = TLimitElementsShown::All;
   std::unordered_set<const TKyObject*> entries_;
 };

@@ -7,6 +7,7 @@
 
 #include "analysis/limitmonitoring/LimitMonitoringGrids.h"
 #include "case/LimitSet.h"
+#include "grids/KyStringGridCust.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -55,7 +56,8 @@ TEST_F(LimitMonitoringGridsTest, TheElementGridsListWhatTheModeShows) {
   Show(TLimitElementsShown::Monitored);
   buses->RefreshData();
   branches->RefreshData();
-  EXPECT_EQ(Rows(*buses), (std::vector<const TKyObject*>{B(1), B(2), B(3), B(4)})) << "bus 5's Monitor flag is off";
+  EXPECT_EQ(Rows(*buses), (std::vector<const TKyObject*>{B(1), B(3), B(2), B(4)}))
+      << "bus 5's Monitor flag is off; the monitored buses are sorted by their per-unit voltage";
   EXPECT_EQ(branches->RecordCount(), 5);
   for (const TKyObject* row : Rows(*branches)) EXPECT_NE(row, l34_);
 
@@ -69,6 +71,12 @@ TEST_F(LimitMonitoringGridsTest, TheElementGridsListWhatTheModeShows) {
   buses->RefreshData();
   EXPECT_EQ(Rows(*buses), (std::vector<const TKyObject*>{B(1), B(2)}));
   EXPECT_EQ(LimitGroupOfRecord(B(5)), -group);
+
+  // In "All Elements" the case's order, and the layout keeps no sort of its own.
+  Show(TLimitElementsShown::All);
+  buses->RefreshData();
+  EXPECT_EQ(Rows(*buses), (std::vector<const TKyObject*>{B(1), B(2), B(3), B(4), B(5)}));
+  EXPECT_EQ(buses->Layout()->GetSortFieldType(), 0);
 }
 
 TEST_F(LimitMonitoringGridsTest, TheLimitGroupGridInsertsNewGroupsAndKeepsTheFirst) {

@@ -86,9 +86,10 @@ TEST_F(MonEleFormTest, ThePanelWritesTheCurrentGroupAndTheCountsFollow) {
   TKyStringGrid& buses = form.Grid(TMonEleForm::Buses);
   const int col = buses.FindColumn(*FindFieldTypeByVariableName("LSName"), 0);
   ASSERT_GE(col, 1);
-  ASSERT_EQ(buses.GetRecord(2), B(2));
-  buses.SetCurrentCell(col, 2);
-  buses.GridSetEditText(col, 2, "Summer");
+  const int row = buses.FindRecordRow(B(2));
+  ASSERT_GE(row, 1);
+  buses.SetCurrentCell(col, row);
+  buses.GridSetEditText(col, row, "Summer");
   int enter = 13;
   buses.GridKeyDown(enter, 0);
   EXPECT_EQ(B(2)->GetLimitGroup(), summer->GetNumber());
