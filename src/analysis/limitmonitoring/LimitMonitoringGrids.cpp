@@ -364,6 +364,7 @@ void TKyLimitSetStringGrid::DoInsert() {
   InsertLimitGroupLike(*ps, dynamic_cast<TLimitSet*>(GetRecord(CurrentRow())));
   MarkRecordsChanged();
   RefreshData();
+  Tell(hooks_, &TLimitMonitoringGridHooks::GroupsChanged);
 }
 
 void TKyLimitSetStringGrid::DoShowDialog() {
@@ -389,13 +390,14 @@ bool TKyLimitSetStringGrid::DeleteRecord(TKyObject* record) {
 
 void TKyLimitSetStringGrid::AfterDelete() {
   TKyStringGridPS::AfterDelete();
-  Tell(hooks_, &TLimitMonitoringGridHooks::CountsChanged);
+  Tell(hooks_, &TLimitMonitoringGridHooks::GroupsChanged);
 }
 
 void TKyLimitSetStringGrid::CellEdited(int col, int row) {
   TKyStringGridPS::CellEdited(col, row);
   if (TPowerSystem* ps = GetPowerSystem()) ps->FastMonitoring().SetNeedsRebuild(true);
   RefreshData();
+  Tell(hooks_, &TLimitMonitoringGridHooks::GroupsChanged);
 }
 
 }  // namespace ky

@@ -23,6 +23,9 @@ namespace ky {
 struct TLimitMonitoringGridHooks {
   // An edit changed what is monitored: the counts are made again (and the active grid shown).
   std::function<void()> CountsChanged;
+  // The case's limit groups changed (added, deleted, renamed or given other values): the
+  // window's group list and panel are shown again, then the counts made again.
+  std::function<void()> GroupsChanged;
   // The limit group dialog on the group (the limit group grid's "Show Dialog").
   std::function<void(TLimitSet&)> ShowLimitGroupDialog;
 };

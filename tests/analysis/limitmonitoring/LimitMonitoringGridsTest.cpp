@@ -80,8 +80,8 @@ TEST_F(LimitMonitoringGridsTest, TheElementGridsListWhatTheModeShows) {
 }
 
 TEST_F(LimitMonitoringGridsTest, TheLimitGroupGridInsertsNewGroupsAndKeepsTheFirst) {
-  int counted = 0;
-  hooks_->CountsChanged = [&counted] { ++counted; };
+  int told = 0;
+  hooks_->GroupsChanged = [&told] { ++told; };
   TLimitSet* summer = ps_.AddDefaultLimitSet("Summer");
   summer->SetLinePercent(0.9F);
   ps_.AddDefaultLimitSet("New0");
@@ -96,6 +96,7 @@ TEST_F(LimitMonitoringGridsTest, TheLimitGroupGridInsertsNewGroupsAndKeepsTheFir
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->GetName(), "New2");
   EXPECT_FLOAT_EQ(added->GetLinePercent(), 0.9F) << "the values of the current row's group";
+  EXPECT_EQ(told, 1) << "the window shows the new group list";
 
   // A selection that begins at the first group is refused with the message.
   grid->ConfirmDeletes = false;
@@ -104,12 +105,12 @@ TEST_F(LimitMonitoringGridsTest, TheLimitGroupGridInsertsNewGroupsAndKeepsTheFir
   EXPECT_EQ(ps_.LimitSetCount(), 5);
   ASSERT_EQ(user_.sink.boxes.size(), 1U);
   EXPECT_EQ(user_.sink.boxes[0].Text, u"The first limit group cannot be deleted.");
-  EXPECT_EQ(counted, 0);
+  EXPECT_EQ(told, 1);
   grid->SetSelection({1, 2, 1, 2});
   grid->DoDelete();
   EXPECT_EQ(ps_.LimitSetCount(), 4);
   EXPECT_EQ(ps_.FindLimitSetByName("Summer"), nullptr);
-  EXPECT_EQ(counted, 1) << "the counts follow a deletion";
+  EXPECT_EQ(told, 2) << "the window follows a deletion";
 }
 
 TEST_F(LimitMonitoringGridsTest, ReportingFromTheFiltersIsAskedFirst) {

@@ -91,11 +91,12 @@ TMonEleForm::TMonEleForm(QWidget* owner, TPowerSystem& ps)
   setWindowTitle(Q(GetBmcText(kSection, "KYS_Cap_LimitMonitoringSettingsAndLimitViol")));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   hooks_->CountsChanged = [this] { UpdateViolationCounts(); };
+  hooks_->GroupsChanged = [this] { RefreshGrids(); };
   hooks_->ShowLimitGroupDialog = [this](TLimitSet& set) {
     TLimitGroupDialog dialog(this, &set, ps_);
     dialog.exec();
     ps_.FastMonitoring().SetNeedsRebuild(true);
-    ShowLimitGroup();
+    RefreshGrids();
   };
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildSettingsPanel());

@@ -96,6 +96,13 @@ TEST_F(MonEleFormTest, ThePanelWritesTheCurrentGroupAndTheCountsFollow) {
   EXPECT_EQ(form.Counts().LowVoltage, 2) << "bus 2 at 0.98 pu is low in its new group";
   EXPECT_EQ(form.CountLabel(0)->text(), QStringLiteral("    2"));
 
+  // A group inserted in the limit group grid joins the panel's list.
+  form.ShowPage(TMonEleForm::LimitGroups);
+  const int groups = form.LimitGroupName()->count();
+  form.Grid(TMonEleForm::LimitGroups).DoInsert();
+  EXPECT_EQ(form.LimitGroupName()->count(), groups + 1);
+  EXPECT_EQ(form.LimitGroupName()->itemText(groups), QStringLiteral("New0"));
+
   // A click on a row shows its element's group.
   form.SelectLimitGroup(B(1)->GetLimitGroup());
   EXPECT_EQ(form.LimitGroupName()->currentIndex(), 0);
