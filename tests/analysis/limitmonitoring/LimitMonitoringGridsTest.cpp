@@ -7,6 +7,7 @@
 
 #include "analysis/limitmonitoring/LimitMonitoringGrids.h"
 #include "case/LimitSet.h"
+#include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "support/TestCaptions.h"
@@ -135,6 +136,30 @@ TEST_F(LimitMonitoringGridsTest, ReportingFromTheFiltersIsAskedFirst) {
   EXPECT_FALSE(Area(1)->GetFilterIncluded());
   EXPECT_FALSE(Area(2)->GetFilterIncluded());
   EXPECT_TRUE(Area(3)->GetFilterIncluded());
+}
+
+TEST_F(LimitMonitoringGridsTest, TheMenusOfferWhatEachGridAllows) {
+  auto buses = Made<TKyBusMonStringGrid>(&ps_, hooks_);
+  auto branches = Made<TKyLineMonStringGrid>(&ps_, hooks_);
+  auto interfaces = Made<TKyInterfaceMonStringGrid>(&ps_, hooks_);
+  auto groups = Made<TKyLimitSetStringGrid>(&ps_, hooks_);
+  struct TCase {
+    TKyStringGrid* grid;
+    const char* key;
+    bool visible;
+  };
+  for (const TCase& t : std::vector<TCase>{{buses.get(), "KYS_PMI_Insert", false},
+                                           {buses.get(), "KYS_PMI_Delete", false},
+                                           {branches.get(), "KYS_PMI_Insert", false},
+                                           {interfaces.get(), "KYS_PMI_Load", false},
+                                           {interfaces.get(), "KYS_PMI_AutoInsertInterfaces", false},
+                                           {groups.get(), "KYS_PMI_Insert", true},
+                                           {groups.get(), "KYS_PMI_Delete", true}}) {
+    t.grid->LocalMenu();
+    const TKyMenuItem* item = t.grid->MenuItem(t.key);
+    ASSERT_NE(item, nullptr) << t.key;
+    EXPECT_EQ(item->Visible, t.visible) << t.grid->PasteID() << " " << t.key;
+  }
 }
 
 }  // namespace limit_monitoring_grids_test
