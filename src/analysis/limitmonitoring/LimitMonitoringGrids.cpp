@@ -327,6 +327,12 @@ std::vector<TKyObject*> TKyLimitSetStringGrid::SourceRecords() {
   return records;
 }
 
+void TKyLimitSetStringGrid::RefreshData() {
+  if (hooks_ && hooks_->SelectLimitGroup)
+    if (const TKyObject* record = GetRecord(CurrentRow())) hooks_->SelectLimitGroup(LimitGroupOfRecord(record));
+  TKyStringGridPS::RefreshData();
+}
+
 void TKyLimitSetStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   KyAddDefaultColumns(layout,

@@ -26,6 +26,9 @@ struct TLimitMonitoringGridHooks {
   // The case's limit groups changed (added, deleted, renamed or given other values): the
   // window's group list and panel are shown again, then the counts made again.
   std::function<void()> GroupsChanged;
+  // The panel shows the group of the number (the limit group grid's current row, at each
+  // refresh).
+  std::function<void(int group)> SelectLimitGroup;
   // The limit group dialog on the group (the limit group grid's "Show Dialog").
   std::function<void(TLimitSet&)> ShowLimitGroupDialog;
 };
@@ -136,6 +139,8 @@ class TKyLimitSetStringGrid : public TKyStringGridPS {
  public:
   TKyLimitSetStringGrid(TPowerSystem* ps, TLimitMonitoringGridHooksPtr hooks);
   std::string PasteID() const override { return "Limit Set Records"; }
+  // The window first shows the current row's group.
+  void RefreshData() override;
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
   // A group named NewN with the values of the current row's group (of the last row's

@@ -92,6 +92,7 @@ TMonEleForm::TMonEleForm(QWidget* owner, TPowerSystem& ps)
   QApplication::setOverrideCursor(Qt::WaitCursor);
   hooks_->CountsChanged = [this] { UpdateViolationCounts(); };
   hooks_->GroupsChanged = [this] { RefreshGrids(); };
+  hooks_->SelectLimitGroup = [this](int group) { SelectLimitGroup(group); };
   hooks_->ShowLimitGroupDialog = [this](TLimitSet& set) {
     TLimitGroupDialog dialog(this, &set, ps_);
     dialog.exec();

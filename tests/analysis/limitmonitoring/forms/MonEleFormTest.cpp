@@ -102,6 +102,12 @@ TEST_F(MonEleFormTest, ThePanelWritesTheCurrentGroupAndTheCountsFollow) {
   form.Grid(TMonEleForm::LimitGroups).DoInsert();
   EXPECT_EQ(form.LimitGroupName()->count(), groups + 1);
   EXPECT_EQ(form.LimitGroupName()->itemText(groups), QStringLiteral("New0"));
+  // Refreshed, the grid shows its current row's group in the panel.
+  form.SelectLimitGroup(1);
+  form.Grid(TMonEleForm::LimitGroups).SetCurrentCell(1, 2);
+  form.Grid(TMonEleForm::LimitGroups).RefreshData();
+  EXPECT_EQ(form.CurrentGroup(), summer);
+  EXPECT_EQ(form.LimitGroupName()->currentText(), QStringLiteral("Summer"));
 
   // A click on a row shows its element's group.
   form.SelectLimitGroup(B(1)->GetLimitGroup());
