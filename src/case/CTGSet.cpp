@@ -241,7 +241,7 @@ void TCTGSet::Clear() {
   records_.clear();
   current_ = nullptr;
   runState_ = KyCTGRunIdle;
-  visited_ = solved_ = unsolvable_ = violationTotal_ = 0;
+  visited_ = solved_ = unsolvable_ = violationTotal_ = withViolations_ = 0;
 }
 
 void TCTGSet::Assign(const TCTGSet& source) {
@@ -293,6 +293,7 @@ std::unique_ptr<TCTGSet> TCTGSet::CloneWithResults() {
   clone->solved_ = solved_.load();
   clone->unsolvable_ = unsolvable_.load();
   clone->violationTotal_ = violationTotal_.load();
+  clone->withViolations_ = withViolations_.load();
   clone->toProcess_ = toProcess_;
   current_ = nullptr;
   return clone;
@@ -452,7 +453,7 @@ void TCTGSet::PrepareReferenceValues() {
 
 void TCTGSet::ClearAllResults() {
   for (const auto& r : records_) r->ClearResults();
-  visited_ = solved_ = unsolvable_ = violationTotal_ = 0;
+  visited_ = solved_ = unsolvable_ = violationTotal_ = withViolations_ = 0;
   current_ = nullptr;
 }
 
@@ -602,17 +603,21 @@ void TCTGSet::SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, in
     if (countVisited) CountVisited();
     CountSolved();
   }
+  const bool violatedBefore = record.CountViolations(true, true, true, true) > 0;
   SolveContingency(record, onCase, method, workerNumber == 0, linear);
   record.SetWorkerNumber(workerNumber);
+  const bool violated = record.CountViolations(true, true, true, true) > 0;
   const std::lock_guard<std::mutex> lock(countersLock_);
   SetCurrentContingency(&record);
   if (!record.GetSolved()) CountUnsolvable();
   AddViolations(static_cast<int>(record.Violations().size()));
+  if (violated != violatedBefore) withViolations_ += violated ? 1 : -1;
 }
 
 TCTGSet::TRunCounters TCTGSet::ReadCounters() const {
   const std::lock_guard<std::mutex> lock(countersLock_);
-  return {visited_.load(), solved_.load(), unsolvable_.load(), violationTotal_.load(), current_.load()};
+  return {visited_.load(),          solved_.load(),          unsolvable_.load(),
+          violationTotal_.load(),   withViolations_.load(), current_.load()};
 }
 
 void TCTGSet::AdoptReferenceValues(const TCTGSet& other) {

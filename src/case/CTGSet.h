@@ -340,8 +340,11 @@ class TCTGSet {
   void AddViolations(int count) { violationTotal_ += count; }
   // The counters and the last contingency as one reading (any thread): a worker changes
   // them together under the set's counter lock.
+  // WithViolations: the contingencies whose results hold violations (of every kind), kept by
+  // the solves so that a reading during a parallel run need not look at records a worker may
+  // be writing.
   struct TRunCounters {
-    int Visited = 0, Solved = 0, Unsolvable = 0, Violations = 0;
+    int Visited = 0, Solved = 0, Unsolvable = 0, Violations = 0, WithViolations = 0;
     TCtgRec* Current = nullptr;
   };
   TRunCounters ReadCounters() const;
@@ -375,6 +378,7 @@ class TCTGSet {
   std::atomic<int> solved_{0};
   std::atomic<int> unsolvable_{0};
   std::atomic<int> violationTotal_{0};
+  std::atomic<int> withViolations_{0};
   std::atomic<TCtgRec*> current_{nullptr};
   int toProcess_ = 0;
   double startTime_ = 0;

@@ -78,7 +78,10 @@ TCTGRunSnapshot ReadCTGRunSnapshot(const TCTGSet& set, bool parallel) {
   s.Processed = counters.Visited;
   s.ToProcess = set.GetToProcessCount();
   s.Unsolvable = counters.Unsolvable;
-  s.WithViolations = set.GetViolationTotals(true, true, true, true).Contingencies;
+  // While workers run, the records are theirs: the count kept with the counters.
+  s.WithViolations = parallel && s.State == KyCTGRunRunning
+                         ? counters.WithViolations
+                         : set.GetViolationTotals(true, true, true, true).Contingencies;
   if (counters.Current) {
     s.HasCurrent = true;
     s.CurrentName = counters.Current->GetName();

@@ -32,6 +32,7 @@
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
+#include "analysis/limitmonitoring/forms/MonEleForm.h"
 #include "analysis/economics/EconomicsExplorer.h"
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "app/forms/CaseGridWindows.h"
@@ -415,6 +416,10 @@ void TKyMainWindow::BuildCommands() {
               [](int mode) { KyProgramSettings().ContingencySetReferenceCase = mode; });
     }
     ShowCaseToolWindow(form);
+  });
+  // One limit monitoring window per case.
+  c.Bind("MonitoredElements1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowLimitMonitoringForm(this, *ps));
   });
   c.Bind("dxBarBtnCtgViolationTable", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TfrmContingencyViolationTableViewer(this, *ps));

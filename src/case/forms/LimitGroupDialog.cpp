@@ -33,23 +33,6 @@ constexpr const char* kSection = "LimitGroupDlg";
 
 std::u16string Msg(const char* key) { return GetMsgText(kSection, key); }
 
-QComboBox* RateSetBox(QWidget* parent, int count) {
-  auto* box = new QComboBox(parent);
-  for (int k = 0; k < count; ++k) box->addItem(QString(QChar('A' + k)));
-  return box;
-}
-
-QDoubleSpinBox* NumberBox(QWidget* parent, int decimals, double step, double high) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setDecimals(decimals);
-  box->setSingleStep(step);
-  box->setRange(0, high);
-  return box;
-}
-
-// A rating-set index shown for a stored selection 1..count.
-int RateIndex(int stored, int count) { return stored >= 1 && stored <= count ? stored - 1 : 0; }
-
 QString Usage(int count) {
   char text[16];
   std::snprintf(text, sizeof text, "%5d", count);
@@ -57,6 +40,22 @@ QString Usage(int count) {
 }
 
 }  // namespace
+
+QComboBox* LimitRateSetBox(QWidget* parent, int count) {
+  auto* box = new QComboBox(parent);
+  for (int k = 0; k < count; ++k) box->addItem(QString(QChar('A' + k)));
+  return box;
+}
+
+QDoubleSpinBox* LimitNumberBox(QWidget* parent, int decimals, double step, double high) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setDecimals(decimals);
+  box->setSingleStep(step);
+  box->setRange(0, high);
+  return box;
+}
+
+int LimitRateIndex(int stored, int count) { return stored >= 1 && stored <= count ? stored - 1 : 0; }
 
 TLimitGroupDialog::TLimitGroupDialog(QWidget* owner, TLimitSet* group, TPowerSystem& ps)
     : TRootDialogNonKyForm(owner), ps_(ps), session_(ps, group) {
@@ -82,24 +81,24 @@ TLimitGroupDialog::TLimitGroupDialog(QWidget* owner, TLimitSet* group, TPowerSys
   auto* linesLayout = new QGridLayout(lines);
   auto* interfaces = new QGroupBox("Interface Limits", lines);
   auto* interfacesForm = new QFormLayout(interfaces);
-  interfacePercent_ = NumberBox(interfaces, 1, 1, 1e6);
-  interfaceRateSet_ = RateSetBox(interfaces, 8);
-  interfaceCtgRateSet_ = RateSetBox(interfaces, 8);
+  interfacePercent_ = LimitNumberBox(interfaces, 1, 1, 1e6);
+  interfaceRateSet_ = LimitRateSetBox(interfaces, 8);
+  interfaceCtgRateSet_ = LimitRateSetBox(interfaces, 8);
   interfacesForm->addRow("% of Limit for Reporting", interfacePercent_);
   interfacesForm->addRow("Limit Set", interfaceRateSet_);
   interfacesForm->addRow("Contingency Limit Set", interfaceCtgRateSet_);
   auto* nomograms = new QGroupBox("Nomogram Limits", lines);
   auto* nomogramsForm = new QFormLayout(nomograms);
-  nomogramPercent_ = NumberBox(nomograms, 1, 1, 1e6);
+  nomogramPercent_ = LimitNumberBox(nomograms, 1, 1, 1e6);
   nomogramsForm->addRow("% of Limit for Reporting", nomogramPercent_);
   auto* branches = new QGroupBox("Transmission Lines/Transformers Limts", lines);
   auto* branchesForm = new QFormLayout(branches);
-  linePercent_ = NumberBox(branches, 1, 1, 1e6);
+  linePercent_ = LimitNumberBox(branches, 1, 1, 1e6);
   ampMVA_ = new QCheckBox("Treat Transmission Line Limits as Equivalent Amps", branches);
   endMonitor_ = new QComboBox(branches);
   endMonitor_->addItems({"Higher Flow", "Lower Flow"});
-  lineRateSet_ = RateSetBox(branches, 8);
-  lineCtgRateSet_ = RateSetBox(branches, 8);
+  lineRateSet_ = LimitRateSetBox(branches, 8);
+  lineCtgRateSet_ = LimitRateSetBox(branches, 8);
   branchesForm->addRow("% of Limit for Reporting", linePercent_);
   branchesForm->addRow(ampMVA_);
   branchesForm->addRow("Limiting End of Line", endMonitor_);
@@ -140,11 +139,11 @@ TLimitGroupDialog::TLimitGroupDialog(QWidget* owner, TLimitSet* group, TPowerSys
   usageForm->addRow("Interfaces", interfaceUsage_);
   auto* volts = new QGroupBox("Bus Voltage Limits", buses);
   auto* voltsForm = new QFormLayout(volts);
-  busHighRateSet_ = RateSetBox(volts, 4);
-  busLowRateSet_ = RateSetBox(volts, 4);
-  puLow_ = NumberBox(volts, 4, 0.01, 10);
-  puHigh_ = NumberBox(volts, 4, 0.01, 10);
-  lowVoltageFlag_ = NumberBox(volts, 4, 0.01, 10);
+  busHighRateSet_ = LimitRateSetBox(volts, 4);
+  busLowRateSet_ = LimitRateSetBox(volts, 4);
+  puLow_ = LimitNumberBox(volts, 4, 0.01, 10);
+  puHigh_ = LimitNumberBox(volts, 4, 0.01, 10);
+  lowVoltageFlag_ = LimitNumberBox(volts, 4, 0.01, 10);
   includeDead_ = new QCheckBox("Include Out-of-Service Buses", volts);
   voltsForm->addRow("High Limit Set", busHighRateSet_);
   voltsForm->addRow("Low Limit Set", busLowRateSet_);
@@ -190,15 +189,15 @@ void TLimitGroupDialog::ShowValues() {
   disabled_->setChecked(g->GetDisabled());
   interfacePercent_->setValue(g->GetInterfacePercent(0) * 100.0);
   nomogramPercent_->setValue(g->GetInterfacePercent(1) * 100.0);
-  interfaceRateSet_->setCurrentIndex(RateIndex(g->GetInterfaceRateSet(0), 8));
-  interfaceCtgRateSet_->setCurrentIndex(RateIndex(g->GetInterfaceRateSet(1), 8));
+  interfaceRateSet_->setCurrentIndex(LimitRateIndex(g->GetInterfaceRateSet(0), 8));
+  interfaceCtgRateSet_->setCurrentIndex(LimitRateIndex(g->GetInterfaceRateSet(1), 8));
   linePercent_->setValue(g->GetLinePercent() * 100.0);
   ampMVA_->setChecked(g->GetAmpMVA() == KyLimitAmpMVA);
   endMonitor_->setCurrentIndex(g->GetEndMonitor() == KyLimitEndLower ? 1 : 0);
-  lineRateSet_->setCurrentIndex(RateIndex(g->GetLineRateSet(0), 8));
-  lineCtgRateSet_->setCurrentIndex(RateIndex(g->GetLineRateSet(1), 8));
-  busHighRateSet_->setCurrentIndex(RateIndex(g->GetBusHighRateSet(), 4));
-  busLowRateSet_->setCurrentIndex(RateIndex(g->GetBusLowRateSet(), 4));
+  lineRateSet_->setCurrentIndex(LimitRateIndex(g->GetLineRateSet(0), 8));
+  lineCtgRateSet_->setCurrentIndex(LimitRateIndex(g->GetLineRateSet(1), 8));
+  busHighRateSet_->setCurrentIndex(LimitRateIndex(g->GetBusHighRateSet(), 4));
+  busLowRateSet_->setCurrentIndex(LimitRateIndex(g->GetBusLowRateSet(), 4));
   puLow_->setValue(g->GetPULow());
   puHigh_->setValue(g->GetPUHigh());
   lowVoltageFlag_->setValue(g->GetLowVSuspectCutoff());

@@ -22,6 +22,13 @@ namespace ky {
 class TLimitSet;
 class TPowerSystem;
 
+// The controls of limit group values (this dialog and the limit monitoring window): a list of
+// the rating sets A, B ... (Count of them), a number box from 0 to High, and the list index
+// that shows a stored selection 1..Count (the first for one outside).
+QComboBox* LimitRateSetBox(QWidget* parent, int count);
+QDoubleSpinBox* LimitNumberBox(QWidget* parent, int decimals, double step, double high);
+int LimitRateIndex(int stored, int count);
+
 class TLimitGroupDialog : public TRootDialogNonKyForm {
   Q_OBJECT
 

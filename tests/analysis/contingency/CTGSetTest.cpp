@@ -134,6 +134,9 @@ TEST_F(CTGSetTest, TwoWorkersGiveTheSerialResults) {
   EXPECT_EQ(set.GetSolvedCount(), 10);
   EXPECT_EQ(set.GetUnsolvableCount(), unsolvable);
   EXPECT_EQ(set.GetViolationTotal(), total);
+  // The count of contingencies with violations kept with the counters is the records' own.
+  EXPECT_EQ(set.ReadCounters().WithViolations, set.GetViolationTotals(true, true, true, true).Contingencies);
+  EXPECT_GT(set.ReadCounters().WithViolations, 0);
   for (const auto& r : set.Records()) EXPECT_EQ(r->GetWorkerNumber(), r->GetNumber() % 2 == 1 ? 1 : 2);
   EXPECT_EQ(progress.Count(KyMsgCTGProgress), 10);
   EXPECT_EQ(progress.Count(KyMsgCTGRunEnded), 1);

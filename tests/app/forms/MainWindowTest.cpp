@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   const char* const tools[] = {"ShortCircuitAnalysis1", "mnuMoveBusEquipment", "FacilityAnalysis",
                                "SCOPF", "mnuIntegratedPVQV", "mnuQVCurves", "LPOPFOptions", "OPFVariables2",
                                "TransDist1", "LODFs", "LineFlowInterfaceSensitivies1", "TLRSensitivities1",
-                               "LossSensitivities1", "LineLoadingReplicator"};
+                               "LossSensitivities1", "LineLoadingReplicator", "MonitoredElements1"};
   const auto openTools = [&] {
     std::vector<QPointer<QWidget>> windows;
     for (const char* name : tools) {

@@ -35,6 +35,9 @@
 #include "analysis/contingency/forms/CTGElementListWindow.h"
 #include "analysis/contingency/forms/CTGOptionPagesPanel.h"
 #include "analysis/contingency/forms/CTGViolCompareForm.h"
+#include "analysis/contingency/CTGViolCompareGrids.h"
+#include "case/contingency/LimitViol.h"
+#include "network/ContingencyObjectViolList.h"
 #include "analysis/contingency/forms/CTGViolationMatricesWindow.h"
 #include "case/PowerSystem.h"
 #include "case/forms/CTGProgress.h"
@@ -137,6 +140,7 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   // The violation browser by element.
   violCompare_ = new TfrmCTGViolCompare(pages_, ps);
   pages_->addTab(violCompare_, QStringLiteral("Lines, Buses, Interfaces"));
+  connect(violCompare_, &TfrmCTGViolCompare::ShowOtherViolations, this, [this] { ShowOtherViolations(); });
 
   // The button row, and the status line ending left of the refresh check box.
   auto* buttons = new QHBoxLayout();
@@ -268,6 +272,9 @@ void TfrmContingencyAnalysis::BuildListPage() {
   violGrid_ = MakeGrid<TKyViolWithCTGStringGrid>(&ps_);
   violView_ = new TKyStringGridView(*violGrid_, violPages);
   violPages->addTab(violView_, QStringLiteral("Violations"));
+  btnShowRelated_ = new QPushButton(QStringLiteral("Show related contingencies"), violPages);
+  violPages->setCornerWidget(btnShowRelated_);
+  connect(btnShowRelated_, &QPushButton::clicked, this, [this] { ShowRelatedContingencies(); });
   lower->setStretchFactor(0, 3);
   lower->setStretchFactor(1, 7);
   ctgGrid_ = MakeGrid<TKyCTGStringGrid>(&ps_);
@@ -388,6 +395,36 @@ void TfrmContingencyAnalysis::RefreshContingencyGrid() {
 void TfrmContingencyAnalysis::FollowContingencyRow() {
   ctgGrid_->FollowCurrentRow();
   violGrid_->RefreshDisplay();
+}
+
+void TfrmContingencyAnalysis::ShowRelated(TKyObject* record, TKyObject* object) {
+  if (!object) {
+    if (!record) return;
+    pages_->setCurrentIndex(0);
+    ctgGrid_->GotoRecord(record);
+    FollowContingencyRow();
+    return;
+  }
+  if (dynamic_cast<TCtgRec*>(object)) {
+    pages_->setCurrentIndex(0);
+    ctgGrid_->GotoRecord(object);
+    FollowContingencyRow();
+    if (record) violGrid_->GotoRecord(record);
+    return;
+  }
+  pages_->setCurrentIndex(3);
+  violCompare_->ShowElement(object, record);
+}
+
+void TfrmContingencyAnalysis::ShowRelatedContingencies() {
+  const auto* violation = dynamic_cast<const TLimitViol*>(violGrid_->GetRecord(violGrid_->CurrentRow()));
+  if (violation && violation->Element) ShowRelated(violGrid_->Contingency(), violation->Element);
+}
+
+void TfrmContingencyAnalysis::ShowOtherViolations() {
+  TKyViolationCTGGrid& grid = violCompare_->ViolationGrid();
+  const auto* entry = dynamic_cast<const TViolationCTG*>(grid.GetRecord(grid.CurrentRow()));
+  if (entry && entry->Contingency) ShowRelated(entry->Violation, entry->Contingency);
 }
 
 void TfrmContingencyAnalysis::ShowPage(TCTGFormPage page) {

@@ -73,6 +73,18 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   void ShowPage(TCTGFormPage page);
   TCTGFormPage CurrentPage() const;
 
+  // Brings what a record relates to into view. A contingency as Object: the Contingencies
+  // page on it, its violations grid on Record. A violated bus, branch or interface: the
+  // "Lines, Buses, Interfaces" page on the element, its contingencies grid on Record (a
+  // contingency). No Object: the Contingencies page on Record.
+  void ShowRelated(TKyObject* record, TKyObject* object);
+  // "Show related contingencies" (the Violations page): the selected violation's element with
+  // the contingency shown.
+  void ShowRelatedContingencies();
+  // The browser's "Show Other Violations": the selected row's contingency with its violation.
+  void ShowOtherViolations();
+  QPushButton* ShowRelatedButton() const { return btnShowRelated_; }
+
   // The commands of the "Other" menu, enabled by the list's state and run.
   void UpdateOtherMenu();
   void ShowViolationMatrices();
@@ -153,6 +165,7 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QPushButton* btnSave_ = nullptr;
   QPushButton* btnControlRun_ = nullptr;
   QPushButton* btnClose_ = nullptr;
+  QPushButton* btnShowRelated_ = nullptr;
   QWidget* abortPanel_ = nullptr;
   QLabel* status_ = nullptr;
   QCheckBox* refreshDisplays_ = nullptr;

@@ -1,6 +1,7 @@
 // The violation browser (see CTGViolCompareForm.h).
 #include "analysis/contingency/forms/CTGViolCompareForm.h"
 
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -8,6 +9,11 @@
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/CTGViolCompareGrids.h"
 #include "grids/KyStringGridCust.h"
+#include "case/contingency/CTGRecords.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
 #include "grids/forms/KyStringGridView.h"
 
 namespace ky {
@@ -51,6 +57,9 @@ TfrmCTGViolCompare::TfrmCTGViolCompare(QWidget* parent, TPowerSystem& ps) : QWid
   auto* violationPages = new QTabWidget(lower);
   views_[4] = new TKyStringGridView(*violations_, violationPages);
   violationPages->addTab(views_[4], QStringLiteral("Contingencies"));
+  showOther_ = new QPushButton(QStringLiteral("Show Other Violations"), violationPages);
+  violationPages->setCornerWidget(showOther_);
+  connect(showOther_, &QPushButton::clicked, this, &TfrmCTGViolCompare::ShowOtherViolations);
   // The definitions take a third of the lower panel; the element pages half the height.
   lower->setStretchFactor(0, 1);
   lower->setStretchFactor(1, 2);
@@ -98,6 +107,30 @@ void TfrmCTGViolCompare::FollowElement() {
     case 2: interfaces_->FollowCurrentRow(); break;
     default: break;
   }
+}
+
+bool TfrmCTGViolCompare::ShowElement(const TKyObject* element, const TKyObject* contingency) {
+  int page = -1;
+  if (dynamic_cast<const TTRLine*>(element)) page = 0;
+  else if (dynamic_cast<const TBus*>(element)) page = 1;
+  else if (dynamic_cast<const TInterface*>(element)) page = 2;
+  if (page < 0) return false;
+  elementPages_->setCurrentIndex(page);
+  RefreshElementPages();
+  TKyStringGrid* grids[] = {lines_.get(), buses_.get(), interfaces_.get()};
+  TKyStringGrid& grid = *grids[page];
+  if (grid.FindRecordRow(element) < 1) return false;
+  grid.GotoRecord(element);
+  FollowElement();
+  for (int row = 1; row <= violations_->RecordCount(); ++row) {
+    const auto* entry = dynamic_cast<const TViolationCTG*>(violations_->GetRecord(row));
+    if (entry && static_cast<const TKyObject*>(entry->Contingency) == contingency) {
+      violations_->GotoRecord(entry);
+      break;
+    }
+  }
+  violations_->FollowCurrentRow();
+  return true;
 }
 
 bool ResetToDefaultColumns(TKyStringGrid& grid) {

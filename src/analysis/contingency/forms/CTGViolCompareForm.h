@@ -9,11 +9,13 @@
 
 #include <QWidget>
 
+class QPushButton;
 class QTabWidget;
 
 namespace ky {
 
 class TKyBusCTGViolationGrid;
+class TKyObject;
 class TKyCTGDefinitionGrid;
 class TKyInterfaceCTGViolationGrid;
 class TKyLineCTGViolationGrid;
@@ -49,6 +51,15 @@ class TfrmCTGViolCompare : public QWidget {
   TKyCTGDefinitionGrid& DefinitionGrid() const { return *definitions_; }
   // The current row of the visible element page followed (what a click does).
   void FollowElement();
+  // The element page of the bus, branch or interface on that element, and the contingencies
+  // grid on the row of the contingency (none: the first row). False for other objects and for
+  // an element the page does not list.
+  bool ShowElement(const TKyObject* element, const TKyObject* contingency);
+  QPushButton* ShowOtherViolationsButton() const { return showOther_; }
+
+ signals:
+  // "Show Other Violations": the selected row's contingency is to be shown with its violation.
+  void ShowOtherViolations();
 
  private:
   TPowerSystem& ps_;
@@ -59,6 +70,7 @@ class TfrmCTGViolCompare : public QWidget {
   std::unique_ptr<TKyViolationCTGGrid> violations_;
   std::unique_ptr<TKyCTGDefinitionGrid> definitions_;
   TKyStringGridView* views_[5] = {};
+  QPushButton* showOther_ = nullptr;
 };
 
 }  // namespace ky

@@ -38,6 +38,7 @@
 #include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
+#include "grids/ViolationGrids.h"
 #include "options/ApplicationOptions.h"
 #include "options/CTGOptions.h"
 #include "options/EnvironmentOptions.h"
@@ -533,6 +534,54 @@ TEST_F(CTGAnalysisFormTest, TheViolationBrowserListsAViolatedBranchsContingencie
   browser.FollowElement();
   form.resize(1000, 640);
   EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_violation_browser.png"));
+}
+
+// "Show related contingencies" goes from a contingency's branch violation to the branch in
+// the violation browser (on that contingency's row); "Show Other Violations" comes back.
+TEST_F(CTGAnalysisFormTest, ShowingRelatedGoesBetweenAViolationAndItsElement) {
+  TfrmContingencyAnalysis& form = Open();
+  form.ControlRun()->click();
+  ASSERT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  TKyViolWithCTGStringGrid& violations = *form.ViolationGrid();
+  TCtgRec* contingency = nullptr;
+  const TLimitViol* violation = nullptr;
+  for (const auto& record : ps_.CTGSet().Records()) {
+    form.ShowRelated(record.get(), nullptr);
+    for (int row = violations.RecordCount(); row >= 1 && !violation; --row) {
+      const auto* v = dynamic_cast<const TLimitViol*>(violations.GetRecord(row));
+      if (v && dynamic_cast<const TTRLine*>(v->Element)) {
+        violations.SetCurrentCell(1, row);
+        violation = v;
+      }
+    }
+    if (violation) {
+      contingency = record.get();
+      break;
+    }
+  }
+  ASSERT_NE(violation, nullptr) << "the tight case has branch violations";
+  EXPECT_EQ(form.ContingencyGrid()->GetRecord(form.ContingencyGrid()->CurrentRow()), contingency);
+
+  form.ShowRelatedButton()->click();
+  TfrmCTGViolCompare& browser = form.ViolationBrowser();
+  EXPECT_EQ(form.Pages()->currentIndex(), 3);
+  EXPECT_EQ(browser.ElementPages()->currentIndex(), 0);
+  EXPECT_EQ(browser.LineGrid().GetRecord(browser.LineGrid().CurrentRow()), violation->Element);
+  TKyViolationCTGGrid& entries = browser.ViolationGrid();
+  const auto* entry = dynamic_cast<const TViolationCTG*>(entries.GetRecord(entries.CurrentRow()));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Contingency, contingency);
+  EXPECT_EQ(browser.DefinitionGrid().List(), &contingency->Actions());
+
+  // Back from another contingency's row of the same branch.
+  const int other = entries.CurrentRow() == 1 ? entries.RecordCount() : 1;
+  entries.SetCurrentCell(1, other);
+  const auto* back = dynamic_cast<const TViolationCTG*>(entries.GetRecord(other));
+  ASSERT_NE(back, nullptr);
+  browser.ShowOtherViolationsButton()->click();
+  EXPECT_EQ(form.Pages()->currentIndex(), 0);
+  EXPECT_EQ(form.ContingencyGrid()->GetRecord(form.ContingencyGrid()->CurrentRow()), back->Contingency);
+  EXPECT_EQ(violations.GetRecord(violations.CurrentRow()), back->Violation);
 }
 
 }  // namespace ctg_analysis_form_test

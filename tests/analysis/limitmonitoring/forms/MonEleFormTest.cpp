@@ -1,0 +1,168 @@
+// The limit monitoring window on the offscreen platform: the settings panel writes the
+// current limit group, "Elements to Show" and the group settings decide the grids' rows,
+// the window opens again as it was left, and the settings file reads back.
+#include "analysis/limitmonitoring/forms/MonEleForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "case/LimitSet.h"
+#include "files/CustomAuxFileData.h"
+#include "objects/FieldTypeTable.h"
+#include "network/interfaces/InterfaceCase.h"
+#include "options/ApplicationOptions.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky::test {
+namespace mon_ele_form_test {
+
+class MonEleFormTest : public InterfaceCaseTest {
+ protected:
+  // The settings file needs the option types and the element types' SUBDATA.
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterNetworkAuxSubDataHandlers();
+  }
+  TLimitSet* Summer() {
+    TLimitSet* summer = ps_.FindLimitSetByName("Summer");
+    if (summer) return summer;
+    summer = ps_.AddDefaultLimitSet("Summer");
+    summer->SetPULimits(0.97F, 1.05F);
+    const auto group = static_cast<std::int16_t>(summer->GetNumber());
+    EXPECT_TRUE(B(3)->SetLimitGroup(group));
+    EXPECT_TRUE(B(4)->SetLimitGroup(group));  // 0.96 pu: low
+    return summer;
+  }
+  TProgramCaptions captions_;
+  TQueuedAnswerSinkScope user_;
+};
+
+TEST_F(MonEleFormTest, ThePanelWritesTheCurrentGroupAndTheCountsFollow) {
+  TLimitSet* summer = Summer();
+  LimitMonitoringViewOf(ps_).GroupIndex = 1;
+  TMonEleForm form(nullptr, ps_);
+  ASSERT_EQ(form.CurrentGroup(), summer);
+  EXPECT_EQ(form.LimitGroupName()->currentText(), QStringLiteral("Summer"));
+  EXPECT_DOUBLE_EQ(form.BusLowPU()->value(), 0.97);
+  EXPECT_EQ(form.CountLabel(0)->text(), QStringLiteral("    1")) << "one low bus, five characters wide";
+
+  // Zero typed as the line percentage is stored as 0.00001 percent.
+  form.LinePercent()->setValue(0);
+  Q_EMIT form.LinePercent()->editingFinished();
+  EXPECT_FLOAT_EQ(summer->GetLinePercent(), 0.0000001F);
+  form.InterfacePercent()->setValue(85);
+  Q_EMIT form.InterfacePercent()->editingFinished();
+  EXPECT_FLOAT_EQ(summer->GetInterfacePercent(0), 0.85F);
+  form.BusLowPU()->setValue(0.95);
+  Q_EMIT form.BusLowPU()->editingFinished();
+  EXPECT_FLOAT_EQ(summer->GetPULow(), 0.95F);
+  EXPECT_EQ(form.Counts().LowVoltage, 0) << "0.96 pu is within the new limit";
+
+  // The monitored buses: a disabled group's buses leave the list.
+  form.ElementsShownButton(TLimitElementsShown::Monitored)->click();
+  EXPECT_EQ(LimitMonitoringViewOf(ps_).ElementsShown, TLimitElementsShown::Monitored);
+  EXPECT_EQ(form.Grid(TMonEleForm::Buses).RecordCount(), 5);
+  form.Disabled()->click();
+  EXPECT_TRUE(summer->GetDisabled());
+  EXPECT_EQ(form.Grid(TMonEleForm::Buses).RecordCount(), 3);
+
+  // A bus moved into another group in the bus grid changes the counts at once.
+  summer->SetDisabled(false);
+  summer->SetPULimits(0.99F, 1.05F);
+  form.ShowLimitGroup();
+  form.UpdateViolationCounts();
+  EXPECT_EQ(form.Counts().LowVoltage, 1);
+  TKyStringGrid& buses = form.Grid(TMonEleForm::Buses);
+  const int col = buses.FindColumn(*FindFieldTypeByVariableName("LSName"), 0);
+  ASSERT_GE(col, 1);
+  const int row = buses.FindRecordRow(B(2));
+  ASSERT_GE(row, 1);
+  buses.SetCurrentCell(col, row);
+  buses.GridSetEditText(col, row, "Summer");
+  int enter = 13;
+  buses.GridKeyDown(enter, 0);
+  EXPECT_EQ(B(2)->GetLimitGroup(), summer->GetNumber());
+  EXPECT_EQ(form.Counts().LowVoltage, 2) << "bus 2 at 0.98 pu is low in its new group";
+  EXPECT_EQ(form.CountLabel(0)->text(), QStringLiteral("    2"));
+
+  // A group inserted in the limit group grid joins the panel's list.
+  form.ShowPage(TMonEleForm::LimitGroups);
+  const int groups = form.LimitGroupName()->count();
+  form.Grid(TMonEleForm::LimitGroups).DoInsert();
+  EXPECT_EQ(form.LimitGroupName()->count(), groups + 1);
+  EXPECT_EQ(form.LimitGroupName()->itemText(groups), QStringLiteral("New0"));
+  // Refreshed, the grid shows its current row's group in the panel.
+  form.SelectLimitGroup(1);
+  form.Grid(TMonEleForm::LimitGroups).SetCurrentCell(1, 2);
+  form.Grid(TMonEleForm::LimitGroups).RefreshData();
+  EXPECT_EQ(form.CurrentGroup(), summer);
+  EXPECT_EQ(form.LimitGroupName()->currentText(), QStringLiteral("Summer"));
+
+  // A click on a row shows its element's group.
+  form.SelectLimitGroup(B(1)->GetLimitGroup());
+  EXPECT_EQ(form.LimitGroupName()->currentIndex(), 0);
+  EXPECT_FALSE(form.Disabled()->isChecked());
+}
+
+TEST_F(MonEleFormTest, TheWindowOpensAgainAsItWasLeft) {
+  Summer();
+  QPointer<TMonEleForm> form = ShowLimitMonitoringForm(nullptr, ps_);
+  ASSERT_TRUE(form);
+  EXPECT_EQ(ShowLimitMonitoringForm(nullptr, ps_), form.data()) << "a second open brings the window forward";
+  form->ShowPage(TMonEleForm::ZoneReporting);
+  EXPECT_EQ(form->Grid(TMonEleForm::ZoneReporting).RecordCount(), 3);
+  form->ElementsShownButton(TLimitElementsShown::Violating)->click();
+  form->resize(1100, 700);
+  const QPixmap shot = form->grab();
+  EXPECT_TRUE(shot.save(QString::fromStdString(UniqueTempPath("limit_monitoring.png").string())));
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(form);
+
+  TMonEleForm again(nullptr, ps_);
+  EXPECT_EQ(again.CurrentPage(), TMonEleForm::ZoneReporting);
+  EXPECT_TRUE(again.ElementsShownButton(TLimitElementsShown::Violating)->isChecked());
+  again.ShowPage(TMonEleForm::Buses);
+  EXPECT_EQ(again.Grid(TMonEleForm::Buses).RecordCount(), 1) << "only the low bus";
+}
+
+TEST_F(MonEleFormTest, TheSettingsFileReadsBackIntoTheSameMonitoring) {
+  TLimitSet* summer = Summer();
+  summer->SetLinePercent(0.8F);
+  B(2)->SetLimitGroup(-1);
+  Area(2)->SetReportLimits(false);
+  TMonEleForm form(nullptr, ps_);
+  const std::filesystem::path file = UniqueTempPath("monitoring.aux");
+  ASSERT_TRUE(form.SaveSettings(file.string(), 0));
+
+  summer->SetLinePercent(1.0F);
+  summer->SetPULimits(0.9F, 1.1F);
+  B(2)->SetLimitGroup(1);
+  B(4)->SetLimitGroup(1);
+  Area(2)->SetReportLimits(true);
+  ASSERT_TRUE(form.LoadSettings(file.string()));
+  EXPECT_FLOAT_EQ(summer->GetLinePercent(), 0.8F);
+  EXPECT_FLOAT_EQ(summer->GetPULow(), 0.97F);
+  EXPECT_EQ(B(2)->GetLimitGroup(), -1);
+  EXPECT_EQ(B(4)->GetLimitGroup(), summer->GetNumber());
+  EXPECT_FALSE(Area(2)->GetReportLimits());
+  std::filesystem::remove(file);
+
+  // A file that cannot be written is reported, not passed over.
+  EXPECT_FALSE(form.SaveSettings((file.parent_path() / "no_such_folder" / "x.aux").string(), 0));
+  EXPECT_FALSE(user_.sink.boxes.empty());
+}
+
+}  // namespace mon_ele_form_test
+}  // namespace ky::test
