@@ -250,6 +250,17 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
        "line 2"},
       {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  SHUNT 3 '1' 1 'SPECIFIED' NO\n", "no END"},
       {KyOlderTextInjectionGroups, "GEN 1 '1' 1 'SPECIFIED' NO\n", "line 1"},
+      // A garbled number is refused naming its field.
+      {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  GEN 1 '1' 1x 'SPECIFIED' NO\n  END\n",
+       "line 2: INJECTIONGROUP point record, factor: \"1x\" is not a number"},
+      {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1x  X\n  FROM AREA 1\n  TO SLACK\n1  BOTH\n",
+       "line 2: DIRECTION record, number: \"1x\" is not a number"},
+      {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n  TO BUS 2.5\n1  BOTH\n",
+       "line 4: DIRECTION record, sink number: \"2.5\" is not a number"},
+      {KyOlderTextBusSubstations, "NUMBER NUMBER\n    1  x 'A' 'B'\n",
+       "line 2: bus substation record, substation number: \"x\" is not a number"},
+      {KyOlderTextBusSubstations, "NUMBER NUMBER\n    1  10 'A' 'B'\n   4y  20 'C' 'D'\n",
+       "line 3: bus substation record, bus number: \"4y\" is not a number"},
   };
   for (const TCase& c : cases) {
     {
@@ -264,6 +275,7 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
     EXPECT_EQ(ps_->SuperAreaCount(), 0);
     EXPECT_EQ(ps_->DirectionCount(), 0);
     EXPECT_EQ(ps_->InjectionGroupCount(), 0);
+    EXPECT_EQ(Bus(1)->GetSubstation(), nullptr);
   }
 }
 
