@@ -473,6 +473,21 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
   return count;
 }
 
+int SaveOlderTextRecords(const std::string& fileName, const TPowerSystem& ps, bool identifyByName, int kind,
+                         std::string_view plainExtension, int plainAskStyle, std::string_view logUnit,
+                         std::string& errorText) {
+  const bool plain = AsciiUpperText(std::filesystem::path(fileName).extension().string()) == AsciiUpperText(plainExtension);
+  const int written = OpenTextFileForOutput(fileName, ps, identifyByName ? 1 : 0,
+                                            plain ? plainAskStyle : KyAskOverwriteAppendCancel, kind, errorText, plain);
+  if (written == 0)
+    AddMessageToLog(GetLogText(logUnit, "KYS_Log_Norecordswerewritten"), true);
+  else if (written > 0)
+    AddMessageToLog(GetLogText(logUnit, "KYS_Log_Savedrecordstofile:1") + UTF8ToWide(KyOlderTextKindName(kind)) +
+                        GetLogText(logUnit, "KYS_Log_Savedrecordstofile:2") + UTF8ToWide(fileName) + u".",
+                    true);
+  return written;
+}
+
 int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
   std::vector<std::pair<int, std::string>> lines;
   std::string headerName;

@@ -1,7 +1,5 @@
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
 
-#include <filesystem>
-
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "dialogs/injection/InjectionGroupAutoInsert.h"
@@ -52,22 +50,10 @@ bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port) {
 }
 
 int SaveInjectionGroupsOldFormat(const TPowerSystem& ps, const std::string& fileName, bool busesByName) {
-  const std::string extension = std::filesystem::path(fileName).extension().string();
-  const bool plain = AsciiUpperText(extension) == ".IGR";
   std::string error;
-  const int written = OpenTextFileForOutput(fileName, ps, busesByName ? 1 : 0,
-                                            plain ? KyAskOverwriteYesNo : KyAskOverwriteAppendCancel,
-                                            KyOlderTextInjectionGroups, error, plain);
-  if (written < 0) {
-    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
-  } else if (written == 0) {
-    AddMessageToLog(GetLogText(kGridUnit, "KYS_Log_Norecordswerewritten"), true);
-  } else {
-    AddMessageToLog(GetLogText(kGridUnit, "KYS_Log_Savedrecordstofile:1") +
-                        UTF8ToWide(KyOlderTextKindName(KyOlderTextInjectionGroups)) +
-                        GetLogText(kGridUnit, "KYS_Log_Savedrecordstofile:2") + UTF8ToWide(fileName) + u".",
-                    true);
-  }
+  const int written = SaveOlderTextRecords(fileName, ps, busesByName, KyOlderTextInjectionGroups, ".igr",
+                                           KyAskOverwriteYesNo, kGridUnit, error);
+  if (written < 0) KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
   return written;
 }
 
