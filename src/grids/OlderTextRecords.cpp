@@ -501,7 +501,7 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
   if (kind == KyOlderTextInjectionGroups) {
     std::vector<TGroupRecord> read;
     if (!ReadInjectionGroupLines(fileName, lines, ps, read, errorText)) return -1;
-    changes.push_back([&ps, read] { ApplyInjectionGroups(ps, read); });
+    if (!read.empty()) changes.push_back([&ps, read] { ApplyInjectionGroups(ps, read); });
     records = static_cast<int>(read.size());
   } else if (kind == KyOlderTextDisplayFilters) {
     for (const auto& [n, text] : lines) {

@@ -224,6 +224,13 @@ TEST_F(OlderTextRecordsTest, InjectionGroupsWrittenByNumberOrByNameReadBackEqual
     EXPECT_EQ(ReadOlderTextRecords(file, *ps_, KyOlderTextInjectionGroups, error), 3) << error;
     EXPECT_EQ(GroupsText(*ps_), before);
   }
+
+  // A file without records reads none and leaves the case unmodified.
+  std::ofstream(File("no_groups.txt")) << "<HEADER>\nINJECTION GROUPS\n</HEADER>\n<DATA>\n</DATA>\n";
+  ps_->SetModified(false);
+  std::string error;
+  EXPECT_EQ(ReadOlderTextRecords(File("no_groups.txt"), *ps_, KyOlderTextInjectionGroups, error), 0) << error;
+  EXPECT_FALSE(ps_->GetModified());
 }
 
 TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
