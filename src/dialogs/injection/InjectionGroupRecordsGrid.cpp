@@ -61,7 +61,9 @@ bool ImportInjectionGroupsFromFile(TPowerSystem& ps, const std::string& fileName
   if (DeleteGroupsBeforeImport(ps, port)) RequestRefreshAllDisplays();
   TKyGenericDataModel* model = &ps;
   std::string error;
-  return LoadAuxFile(fileName, model, KyOlderTextInjectionGroups, GetKyLogSink(), error);
+  if (LoadAuxFile(fileName, model, KyOlderTextInjectionGroups, GetKyLogSink(), error)) return true;
+  port.ShowMessage(UTF8ToWide(error));
+  return false;
 }
 
 TKyInjectionGroupGridHooks& KyInjectionGroupGridHooks() {
