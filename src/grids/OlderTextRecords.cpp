@@ -534,7 +534,8 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
         errorText = OlderTextLineError(fileName, n, "a quoted name is not closed");
         return -1;
       }
-      if (what == "SUPERAREA" && w.Items.size() >= 2 && !inside) {
+      // A super area record ends with END before the next begins.
+      if (what == "SUPERAREA" && w.Items.size() >= 2 && !inside && current.empty()) {
         current = w.Items[1];
         const std::optional<int> s = w.Items.size() >= 3 ? StrictIntText(w.Items[2]) : std::optional<int>(0);
         if (!s || *s < 0 || *s > 5) {

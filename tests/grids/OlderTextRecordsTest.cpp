@@ -244,6 +244,7 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
       {KyOlderTextDisplayFilters, "AREA '1' 0\nZONE '1' maybe\n", "line 2"},
       {KyOlderTextBusSubstations, "NUMBER NUMBER\n    1  x 'A' 'B'\n", "line 2"},
       {KyOlderTextSuperAreas, "SUPERAREA 'S'  0   0     0\n  CONTAINS\n  AREA '1'\n", "no END"},
+      {KyOlderTextSuperAreas, "SUPERAREA 'S'  0   0     0\nSUPERAREA 'T'  0   0     0\n  CONTAINS\n  END\n", "line 2"},
       {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 9\n  TO SLACK\n1  BOTH\n", "line 3"},
       {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n  TO SLACK\n1  SIDEWAYS\n", "line 5"},
       {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n", "not complete"},
