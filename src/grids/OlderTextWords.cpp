@@ -15,19 +15,14 @@ bool ReadOlderTextDataLines(const std::string& fileName, std::vector<std::pair<i
     if (errorText.empty()) errorText = "Cannot open " + fileName;
     return false;
   }
-  std::vector<std::pair<int, std::string>> all;
+  const auto upperLine = [&file](std::int32_t i) { return AsciiUpperText(std::string(TrimBlankView(file.Strings(i)))); };
   bool tagged = false;
-  for (std::int32_t i = 0; i < file.Count(); ++i) {
-    const std::string_view line = file.Strings(i);
-    const std::string t(TrimBlankView(line));
-    if (t.empty() || t.rfind("//", 0) == 0) continue;
-    if (AsciiUpperText(t) == "<HEADER>") tagged = true;
-    all.emplace_back(i + 1, std::string(line));
-  }
+  for (std::int32_t i = 0; i < file.Count() && !tagged; ++i) tagged = upperLine(i) == "<HEADER>";
   bool inData = !tagged;
   bool inHeader = false;
-  for (auto& [n, text] : all) {
-    const std::string upper = AsciiUpperText(std::string(TrimBlankView(text)));
+  for (std::int32_t i = 0; i < file.Count(); ++i) {
+    const std::string upper = upperLine(i);
+    if (upper.empty() || upper.rfind("//", 0) == 0) continue;
     if (tagged && upper == "<HEADER>") {
       inHeader = headerName.empty();
       continue;
@@ -45,7 +40,7 @@ bool ReadOlderTextDataLines(const std::string& fileName, std::vector<std::pair<i
       inData = false;
       continue;
     }
-    if (inData) lines.emplace_back(n, std::move(text));
+    if (inData) lines.emplace_back(i + 1, std::string(file.Strings(i)));
   }
   return true;
 }
