@@ -64,7 +64,8 @@ bool ReadRecordLine(const std::string& fileName, std::string_view text, TInterfa
   if (!w.Valid) return refuse("a quoted name is not closed");
   if (w.Items.size() < 2 || w.Quoted[0] || AsciiUpperText(w.Items[0]) != kRecord)
     return refuse("expected INTERFACE, a number, a quoted name and limits");
-  const std::optional<int> number = OlderTextWholeNumber(w.Items[1], {fileName, record.Line, kRecord, "number"}, errorText);
+  const std::optional<int> number =
+      OlderTextWholeNumber(w.Items[1], {fileName, record.Line, kRecord, "number"}, errorText);
   if (!number) return false;
   record.Number = *number;
   if (w.Items.size() < 3 || !w.Quoted[2]) return refuse("expected the name in single quotes");
@@ -137,7 +138,8 @@ int ReadInterfacesOld(const std::string& fileName, const std::vector<std::pair<i
       record.Line = n;
       if (!ReadRecordLine(fileName, line, record, errorText)) return -1;
       if (IsSegmentInterface(ps.FindInterfaceByName(record.Name))) {
-        errorText = OlderTextLineError(fileName, n, "the interface " + KyQuoteKeyValue(record.Name) + " belongs to a nomogram");
+        errorText =
+            OlderTextLineError(fileName, n, "the interface " + KyQuoteKeyValue(record.Name) + " belongs to a nomogram");
         return -1;
       }
       current = std::move(record);

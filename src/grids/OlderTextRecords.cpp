@@ -84,7 +84,8 @@ int WriteDisplayFiltersOld(const TPowerSystem& ps, std::ostream& out) {
 int WriteSuperAreasOld(const TPowerSystem& ps, std::ostream& out) {
   for (int i = 0; i < ps.SuperAreaCount(); ++i) {
     const TSuperArea* sa = ps.GetSuperArea(i);
-    out << "SUPERAREA " << KyQuoteKeyValue(sa->GetName()) << "  " << IntToStrWidth(sa->GetAGCStatus(), 2) << "   0     0\n";
+    out << "SUPERAREA " << KyQuoteKeyValue(sa->GetName()) << "  " << IntToStrWidth(sa->GetAGCStatus(), 2)
+        << "   0     0\n";
     out << "  CONTAINS\n";
     for (const TArea* area : sa->Areas()) out << "  AREA " << KyQuoteKeyValue(area->GetName()) << '\n';
     out << "  END\n";
@@ -415,8 +416,8 @@ int WriteBusSubstationsOld(const TPowerSystem& ps, std::ostream& out, int identi
     const TSubstation* sub = bus ? bus->GetSubstation() : nullptr;
     if (!sub) continue;
     out << (busByName ? KyQuoteKeyValue(bus->GetName().substr(0, 8)) : IntToStrWidth(bus->GetBusNum(), 5))
-        << IntToStrWidth(sub->GetNumber(), 12) << ' ' << KyQuoteKeyValue(sub->GetName()) << ' ' << KyQuoteKeyValue(sub->GetSubID())
-        << '\n';
+        << IntToStrWidth(sub->GetNumber(), 12) << ' ' << KyQuoteKeyValue(sub->GetName()) << ' '
+        << KyQuoteKeyValue(sub->GetSubID()) << '\n';
     ++count;
   }
   return count;
@@ -476,7 +477,8 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
 int SaveOlderTextRecords(const std::string& fileName, const TPowerSystem& ps, bool identifyByName, int kind,
                          std::string_view plainExtension, int plainAskStyle, std::string_view logUnit,
                          std::string& errorText) {
-  const bool plain = AsciiUpperText(std::filesystem::path(fileName).extension().string()) == AsciiUpperText(plainExtension);
+  const bool plain =
+      AsciiUpperText(std::filesystem::path(fileName).extension().string()) == AsciiUpperText(plainExtension);
   const int written = OpenTextFileForOutput(fileName, ps, identifyByName ? 1 : 0,
                                             plain ? plainAskStyle : KyAskOverwriteAppendCancel, kind, errorText, plain);
   if (written == 0)

@@ -15,7 +15,9 @@ bool ReadOlderTextDataLines(const std::string& fileName, std::vector<std::pair<i
     if (errorText.empty()) errorText = "Cannot open " + fileName;
     return false;
   }
-  const auto upperLine = [&file](std::int32_t i) { return AsciiUpperText(std::string(TrimBlankView(file.Strings(i)))); };
+  const auto upperLine = [&file](std::int32_t i) {
+    return AsciiUpperText(std::string(TrimBlankView(file.Strings(i))));
+  };
   bool tagged = false;
   for (std::int32_t i = 0; i < file.Count() && !tagged; ++i) tagged = upperLine(i) == "<HEADER>";
   bool inData = !tagged;
