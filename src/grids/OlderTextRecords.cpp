@@ -490,7 +490,10 @@ int SaveOlderTextRecords(const std::string& fileName, const TPowerSystem& ps, bo
   return written;
 }
 
-int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
+namespace {
+
+// The records of the file read and checked; the case changed only with Apply.
+int ReadRecords(const std::string& fileName, TPowerSystem& ps, int kind, bool apply, std::string& errorText) {
   std::vector<std::pair<int, std::string>> lines;
   std::string headerName;
   if (!ReadOlderTextDataLines(fileName, lines, headerName, errorText)) return -1;
@@ -656,9 +659,20 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
     errorText = "No older text records of kind " + std::to_string(kind);
     return -1;
   }
+  if (!apply) return records;
   for (const std::function<void()>& change : changes) change();
   if (!changes.empty()) ps.SetModified(true);
   return records;
+}
+
+}  // namespace
+
+int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
+  return ReadRecords(fileName, ps, kind, true, errorText);
+}
+
+int CheckOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
+  return ReadRecords(fileName, ps, kind, false, errorText);
 }
 
 void InstallOlderTextRecordReader() {

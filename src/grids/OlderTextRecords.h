@@ -93,6 +93,9 @@ int SaveOlderTextRecords(const std::string& fileName, const TPowerSystem& ps, bo
 // letter case) takes the points read beside its own (a point of the same device is
 // updated); a group point may name a group defined later in the file.
 int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
+// The same read without changing the case: the number of records the file would read; -1
+// with the reason it would be refused.
+int CheckOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
 
 // Lets the auxiliary file loader read the older text records of every kind above.
 void InstallOlderTextRecordReader();

@@ -2,6 +2,7 @@
 
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
+#include "files/AuxGrammar.h"
 #include "dialogs/injection/InjectionGroupAutoInsert.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -58,9 +59,17 @@ int SaveInjectionGroupsOldFormat(const TPowerSystem& ps, const std::string& file
 }
 
 bool ImportInjectionGroupsFromFile(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port) {
+  // An older-format file that would be refused is refused before the question, so that no
+  // group is deleted for it.
+  std::string error;
+  TAuxFileLineSource source;
+  if (!source.Open(fileName, error) ||
+      (!IsAuxFileText(source) && CheckOlderTextRecords(fileName, ps, KyOlderTextInjectionGroups, error) < 0)) {
+    port.ShowMessage(UTF8ToWide(error));
+    return false;
+  }
   if (DeleteGroupsBeforeImport(ps, port)) RequestRefreshAllDisplays();
   TKyGenericDataModel* model = &ps;
-  std::string error;
   if (LoadAuxFile(fileName, model, KyOlderTextInjectionGroups, GetKyLogSink(), error)) return true;
   port.ShowMessage(UTF8ToWide(error));
   return false;
