@@ -1,22 +1,22 @@
 #include "grids/OlderTextInterfaces.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
 
 #include "case/InterfaceAutoInsert.h"
 #include "case/PowerSystem.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
-#include "foundation/TextToNumber.h"
+#include "grids/OlderTextWords.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElementText.h"
 #include "network/interfaces/InterfaceSubDataText.h"
 #include "network/interfaces/NomogramInterface.h"
+#include "objects/KyObjectText.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
 
@@ -30,15 +30,6 @@ constexpr const char* kLimitFields[kLimits] = {"limit A", "limit B", "limit C", 
 
 bool IsSegmentInterface(const TInterface* i) { return dynamic_cast<const TNomogramInterface*>(i) != nullptr; }
 
-std::string QuotedName(std::string_view name) {
-  std::string out = "'";
-  for (const char c : name) {
-    out += c;
-    if (c == '\'') out += c;
-  }
-  return out + "'";
-}
-
 // The limit in MW: the shortest text that reads back to the very same per-unit limit.
 std::string LimitText(float limit, double base) {
   const double mw = static_cast<double>(limit) * base;
@@ -46,15 +37,13 @@ std::string LimitText(float limit, double base) {
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, mw, std::chars_format::general, digits);
     std::string text(buffer, result.ptr);
-    const std::optional<double> back = WholeTextToReal(text);
+    const std::optional<double> back = StrictRealText(text);
     if (back && static_cast<float>(*back / base) == limit) return text;
   }
   return FormatRealRoundTrip(mw);
 }
 
-std::string LineError(const std::string& fileName, int line, std::string_view why) {
-  return fileName + ", line " + std::to_string(line) + ": " + std::string(why);
-}
+constexpr std::string_view kRecord = "INTERFACE";
 
 struct TInterfaceRecord {
   int Line = 0;
@@ -64,91 +53,57 @@ struct TInterfaceRecord {
   std::vector<std::string> Elements;
 };
 
-// "INTERFACE", the number, the quoted name and up to eight limits; false with the reason.
-bool ReadRecordLine(std::string_view text, TInterfaceRecord& record, std::string& why) {
-  std::size_t at = 0;
-  const auto word = [&]() {
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-    const std::size_t start = at;
-    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-    return text.substr(start, at - start);
+// "INTERFACE", the number, the quoted name and up to eight limits; false with the refusal.
+bool ReadRecordLine(const std::string& fileName, std::string_view text, TInterfaceRecord& record,
+                    std::string& errorText) {
+  const auto refuse = [&](std::string_view why) {
+    errorText = OlderTextLineError(fileName, record.Line, why);
+    return false;
   };
-  if (AsciiUpperText(std::string(word())) != "INTERFACE") {
-    why = "expected INTERFACE, a number, a quoted name and limits";
-    return false;
-  }
-  const std::string_view number = word();
-  const std::optional<int32_t> n = WholeTextToInt(number);
-  if (!n) {
-    why = "the number \"" + std::string(number) + "\" is no whole number";
-    return false;
-  }
-  record.Number = *n;
-  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-  if (at >= text.size() || text[at] != '\'') {
-    why = "expected the name in single quotes";
-    return false;
-  }
-  bool closed = false;
-  for (++at; at < text.size(); ++at) {
-    if (text[at] != '\'') {
-      record.Name += text[at];
-    } else if (at + 1 < text.size() && text[at + 1] == '\'') {
-      record.Name += '\'';
-      ++at;
-    } else {
-      closed = true;
-      ++at;
-      break;
-    }
-  }
-  if (!closed) {
-    why = "the name's quote is not closed";
-    return false;
-  }
-  if (TrimBlankView(record.Name).empty()) {
-    why = "the name is empty";
-    return false;
-  }
-  for (std::size_t k = 0;; ++k) {
-    const std::string_view limit = word();
-    if (limit.empty()) break;
-    if (k >= kLimits) {
-      why = "more than " + std::to_string(kLimits) + " limits";
-      return false;
-    }
-    const std::optional<double> value = WholeTextToReal(limit);
-    if (!value || !std::isfinite(*value)) {
-      why = std::string("the ") + kLimitFields[k] + " \"" + std::string(limit) + "\" is no number";
-      return false;
-    }
+  const TOlderTextWords w = SplitOlderTextWords(text);
+  if (!w.Valid) return refuse("a quoted name is not closed");
+  if (w.Items.size() < 2 || w.Quoted[0] || AsciiUpperText(w.Items[0]) != kRecord)
+    return refuse("expected INTERFACE, a number, a quoted name and limits");
+  const std::optional<int> number =
+      OlderTextWholeNumber(w.Items[1], {fileName, record.Line, kRecord, "number"}, errorText);
+  if (!number) return false;
+  record.Number = *number;
+  if (w.Items.size() < 3 || !w.Quoted[2]) return refuse("expected the name in single quotes");
+  record.Name = w.Items[2];
+  if (TrimBlankView(record.Name).empty()) return refuse("the name is empty");
+  if (w.Items.size() > 3 + kLimits) return refuse("more than " + std::to_string(kLimits) + " limits");
+  for (std::size_t k = 0; k + 3 < w.Items.size(); ++k) {
+    const std::optional<double> value =
+        OlderTextNumber(w.Items[k + 3], {fileName, record.Line, kRecord, kLimitFields[k]}, errorText);
+    if (!value) return false;
     record.LimitsMW[k] = *value;
   }
   return true;
 }
 
 // An element line: the element text in double quotes, then for branch-like elements YES or
-// NO (measured at the far end) and the weight, for others the weight; empty when valid.
-std::string ElementLineFault(const std::string& line) {
-  if (line.empty() || line.front() != '"') return "expected an element text in double quotes";
+// NO (measured at the far end) and the weight, for others the weight; false with the refusal.
+bool ReadElementLine(const std::string& fileName, int n, const std::string& line, std::string& errorText) {
+  const auto refuse = [&](std::string_view why) {
+    errorText = OlderTextLineError(fileName, n, why);
+    return false;
+  };
+  if (line.empty() || line.front() != '"') return refuse("expected an element text in double quotes");
   std::size_t quotes = 0;
   for (const char c : line) quotes += c == '"' ? 1 : 0;
-  if (quotes % 2 != 0) return "a double quote is not closed";
+  if (quotes % 2 != 0) return refuse("a double quote is not closed");
   const TElementLineParts parts = SplitElementLine(line, " ");
   if (parts.Keyword.empty() || InterfaceElementTypeOfKeyword(parts.Keyword) == KyIntElemUnlinked)
-    return "the element text names no element type";
+    return refuse("the element text names no element type");
   const std::uint8_t type = InterfaceElementTypeOfKeyword(parts.Keyword);
   const std::size_t most = IsBranchLikeElementType(type) ? 3 : 2;
-  if (parts.Items.size() > most) return "more fields than the element takes";
+  if (parts.Items.size() > most) return refuse("more fields than the element takes");
   if (!parts.FarEndText.empty()) {
     const std::string f = AsciiUpperText(std::string(TrimBlankView(parts.FarEndText)));
-    if (f != "YES" && f != "NO") return "the far end \"" + parts.FarEndText + "\" is neither YES nor NO";
+    if (f != "YES" && f != "NO") return refuse("the far end \"" + parts.FarEndText + "\" is neither YES nor NO");
   }
-  if (!parts.WeightText.empty()) {
-    const std::optional<double> w = WholeTextToReal(TrimBlankView(parts.WeightText));
-    if (!w || !std::isfinite(*w)) return "the weight \"" + parts.WeightText + "\" is no number";
-  }
-  return {};
+  return parts.WeightText.empty() ||
+         OlderTextNumber(parts.WeightText, {fileName, n, "element", "weight"}, errorText).has_value();
 }
 
 }  // namespace
@@ -159,7 +114,7 @@ int WriteInterfacesOld(const TPowerSystem& ps, std::ostream& out, int identifyBy
   int count = 0;
   for (const auto& i : ps.Interfaces()) {
     if (IsSegmentInterface(i.get())) continue;
-    out << "INTERFACE " << i->GetNumber() << ' ' << QuotedName(i->GetName());
+    out << kRecord << ' ' << i->GetNumber() << ' ' << KyQuoteKeyValue(i->GetName());
     for (const float limit : i->Limits()) out << ' ' << LimitText(limit, base);
     out << '\n';
     for (const auto& e : i->Elements()) {
@@ -181,28 +136,24 @@ int ReadInterfacesOld(const std::string& fileName, const std::vector<std::pair<i
     if (!current) {
       TInterfaceRecord record;
       record.Line = n;
-      std::string why;
-      if (!ReadRecordLine(line, record, why)) {
-        errorText = LineError(fileName, n, why);
-        return -1;
-      }
+      if (!ReadRecordLine(fileName, line, record, errorText)) return -1;
       if (IsSegmentInterface(ps.FindInterfaceByName(record.Name))) {
-        errorText = LineError(fileName, n, "the interface " + QuotedName(record.Name) + " belongs to a nomogram");
+        errorText =
+            OlderTextLineError(fileName, n, "the interface " + KyQuoteKeyValue(record.Name) + " belongs to a nomogram");
         return -1;
       }
       current = std::move(record);
     } else if (AsciiUpperText(line) == "END") {
       records.push_back(std::move(*current));
       current.reset();
-    } else if (const std::string fault = ElementLineFault(line); !fault.empty()) {
-      errorText = LineError(fileName, n, fault);
+    } else if (!ReadElementLine(fileName, n, line, errorText)) {
       return -1;
     } else {
       current->Elements.push_back(line);
     }
   }
   if (current) {
-    errorText = LineError(fileName, current->Line, "the interface record has no END");
+    errorText = OlderTextLineError(fileName, current->Line, "the interface record has no END");
     return -1;
   }
   const double base = GetSBase();

@@ -1,9 +1,6 @@
 #include "grids/OlderTextRecords.h"
 
-#include <cctype>
-#include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -20,6 +17,7 @@
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/OlderTextInterfaces.h"
+#include "grids/OlderTextWords.h"
 #include "network/buses/Bus.h"
 #include "network/buses/PSShuntObject.h"
 #include "network/groups/Area.h"
@@ -36,117 +34,6 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-
-namespace {
-
-// The name in single quotes, an inner quote doubled.
-std::string Quoted(std::string_view name) { return KyQuoteKeyValue(name); }
-
-// ---- Reading a line of words and quoted names ----
-
-struct TWords {
-  std::vector<std::string> Items;
-  bool Valid = true;
-};
-
-TWords SplitWords(std::string_view line) {
-  TWords words;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (std::isspace(static_cast<unsigned char>(line[i]))) {
-      ++i;
-      continue;
-    }
-    if (line[i] == '\'') {
-      // A quoted name; a doubled quote inside stands for one.
-      std::string word;
-      std::size_t at = i + 1;
-      for (;;) {
-        const std::size_t end = line.find('\'', at);
-        if (end == std::string_view::npos) {
-          words.Valid = false;
-          return words;
-        }
-        word += line.substr(at, end - at);
-        if (end + 1 < line.size() && line[end + 1] == '\'') {
-          word += '\'';
-          at = end + 2;
-          continue;
-        }
-        i = end + 1;
-        break;
-      }
-      words.Items.push_back(std::move(word));
-      continue;
-    }
-    std::size_t end = i;
-    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
-    words.Items.emplace_back(line.substr(i, end - i));
-    i = end;
-  }
-  return words;
-}
-
-std::optional<int> Integer(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-// The data lines of the file with their line numbers: inside <DATA> ... </DATA> when tagged,
-// all lines otherwise; blank lines and "//" comments left out.
-// HeaderName gets the first line of the <HEADER> block (trimmed, upper-cased).
-bool DataLines(const std::string& fileName, std::vector<std::pair<int, std::string>>& lines, std::string& errorText,
-               std::string& headerName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    errorText = "Cannot open " + fileName;
-    return false;
-  }
-  std::vector<std::pair<int, std::string>> all;
-  std::string line;
-  int number = 0;
-  bool tagged = false;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t(TrimBlankView(line));
-    if (t.empty() || t.rfind("//", 0) == 0) continue;
-    if (AsciiUpperText(t) == "<HEADER>") tagged = true;
-    all.emplace_back(number, line);
-  }
-  bool inData = !tagged;
-  bool inHeader = false;
-  for (auto& [n, text] : all) {
-    const std::string upper = AsciiUpperText(std::string(TrimBlankView(text)));
-    if (tagged && upper == "<HEADER>") {
-      inHeader = headerName.empty();
-      continue;
-    }
-    if (inHeader) {
-      if (upper != "</HEADER>") headerName = upper;
-      inHeader = false;
-      continue;
-    }
-    if (tagged && upper == "<DATA>") {
-      inData = true;
-      continue;
-    }
-    if (tagged && upper == "</DATA>") {
-      inData = false;
-      continue;
-    }
-    if (inData) lines.emplace_back(n, text);
-  }
-  return true;
-}
-
-std::string LineError(const std::string& fileName, int line, std::string_view why) {
-  return fileName + ", line " + std::to_string(line) + ": " + std::string(why);
-}
-
-}  // namespace
 
 std::string KyOlderTextKindName(int kind) {
   switch (kind) {
@@ -184,11 +71,11 @@ bool WriteFilterSettingsSection(TPowerSystem& ps, std::ostream& out, std::string
 int WriteDisplayFiltersOld(const TPowerSystem& ps, std::ostream& out) {
   int lines = 0;
   for (const TArea* area : ps.Areas()) {
-    out << "AREA " << Quoted(area->GetName()) << (area->GetFilterIncluded() ? " 1" : " 0") << '\n';
+    out << "AREA " << KyQuoteKeyValue(area->GetName()) << (area->GetFilterIncluded() ? " 1" : " 0") << '\n';
     ++lines;
   }
   for (const TZone* zone : ps.Zones()) {
-    out << "ZONE " << Quoted(zone->GetName()) << (zone->GetFilterIncluded() ? " 1" : " 0") << '\n';
+    out << "ZONE " << KyQuoteKeyValue(zone->GetName()) << (zone->GetFilterIncluded() ? " 1" : " 0") << '\n';
     ++lines;
   }
   return lines;
@@ -197,9 +84,10 @@ int WriteDisplayFiltersOld(const TPowerSystem& ps, std::ostream& out) {
 int WriteSuperAreasOld(const TPowerSystem& ps, std::ostream& out) {
   for (int i = 0; i < ps.SuperAreaCount(); ++i) {
     const TSuperArea* sa = ps.GetSuperArea(i);
-    out << "SUPERAREA " << Quoted(sa->GetName()) << "  " << IntToStrWidth(sa->GetAGCStatus(), 2) << "   0     0\n";
+    out << "SUPERAREA " << KyQuoteKeyValue(sa->GetName()) << "  " << IntToStrWidth(sa->GetAGCStatus(), 2)
+        << "   0     0\n";
     out << "  CONTAINS\n";
-    for (const TArea* area : sa->Areas()) out << "  AREA " << Quoted(area->GetName()) << '\n';
+    for (const TArea* area : sa->Areas()) out << "  AREA " << KyQuoteKeyValue(area->GetName()) << '\n';
     out << "  END\n";
   }
   return ps.SuperAreaCount();
@@ -211,7 +99,7 @@ constexpr const char* kDirectionSenses[] = {"FROM-TO", "TO-FROM", "BOTH"};
 
 // An end of a direction: its kind word and key.
 std::string DirectionEndText(const TDirection& d, int end, bool byName) {
-  const std::string name = Quoted(d.GetEndName(end));
+  const std::string name = KyQuoteKeyValue(d.GetEndName(end));
   const std::string number = std::to_string(d.GetEndNumber(end));
   switch (d.GetEndKind(end)) {
     case KyDirFileKindArea: return "AREA " + (byName ? name : number);
@@ -223,16 +111,23 @@ std::string DirectionEndText(const TDirection& d, int end, bool byName) {
   }
 }
 
-// The object an end line names (after FROM or TO); false when the case has none of it.
-bool DirectionEndObject(TPowerSystem& ps, const std::vector<std::string>& words, bool byName, TKyObject*& object) {
+// The object an end line names (after FROM or TO); false when the case has none of it, or
+// with the refusal in ErrorText when its number is none.
+bool DirectionEndObject(TPowerSystem& ps, const std::vector<std::string>& words, bool byName,
+                        const TOlderTextField& where, TKyObject*& object, std::string& errorText) {
   object = nullptr;
   if (words.empty()) return false;
   const std::string kind = AsciiUpperText(words[0]);
   if (kind == "SLACK") return words.size() == 1;
   if (words.size() != 2) return false;
   const std::string& key = words[1];
-  // A number key that is not a number names nothing (-1 is no area, zone or bus number).
-  const int number = byName ? -1 : Integer(key).value_or(-1);
+  const bool numbered = kind == "AREA" || kind == "ZONE" || kind == "BUS";
+  int number = 0;
+  if (numbered && !byName) {
+    const std::optional<int> n = OlderTextWholeNumber(key, where, errorText);
+    if (!n) return false;
+    number = *n;
+  }
   if (kind == "AREA")
     object = byName ? static_cast<TKyObject*>(ps.GetAreaByName(key)) : ps.GetAreaByNumber(number);
   else if (kind == "ZONE")
@@ -262,7 +157,7 @@ bool ReadDirectionLines(const std::string& fileName, const std::vector<std::pair
   if (lines.empty()) return true;
   const std::string header = AsciiUpperText(std::string(TrimBlankView(lines[0].second)));
   if (header != "BY NUMBER" && header != "BY NAME") {
-    errorText = LineError(fileName, lines[0].first, "expected BY NUMBER or BY NAME");
+    errorText = OlderTextLineError(fileName, lines[0].first, "expected BY NUMBER or BY NAME");
     return false;
   }
   const bool byName = header == "BY NAME";
@@ -274,11 +169,12 @@ bool ReadDirectionLines(const std::string& fileName, const std::vector<std::pair
     std::string word;
     std::string numberText;
     head >> word >> numberText;
-    const std::optional<int> number = Integer(numberText);
-    if (AsciiUpperText(word) != "DIRECTION" || !number) {
-      errorText = LineError(fileName, n, "expected DIRECTION, a number and a name");
+    if (AsciiUpperText(word) != "DIRECTION" || numberText.empty()) {
+      errorText = OlderTextLineError(fileName, n, "expected DIRECTION, a number and a name");
       return false;
     }
+    const std::optional<int> number = OlderTextWholeNumber(numberText, {fileName, n, "DIRECTION", "number"}, errorText);
+    if (!number) return false;
     std::string name;
     std::getline(head, name);
     TDirectionRecord record;
@@ -290,26 +186,32 @@ bool ReadDirectionLines(const std::string& fileName, const std::vector<std::pair
     }
     for (int end = 0; end < 2; ++end) {
       const auto& [en, etext] = lines[i + 1 + static_cast<std::size_t>(end)];
-      const TWords w = SplitWords(etext);
+      const TOlderTextWords w = SplitOlderTextWords(etext);
       const char* expected = end == 0 ? "FROM" : "TO";
       std::vector<std::string> rest(w.Items.begin() + (w.Items.empty() ? 0 : 1), w.Items.end());
       TKyObject*& object = end == 0 ? record.Source : record.Sink;
+      const TOlderTextField where{fileName, en, "DIRECTION", end == 0 ? "source number" : "sink number"};
+      std::string numberError;
       if (!w.Valid || w.Items.empty() || AsciiUpperText(w.Items[0]) != expected ||
-          !DirectionEndObject(ps, rest, byName, object)) {
-        errorText = LineError(fileName, en, std::string("expected ") + expected +
+          !DirectionEndObject(ps, rest, byName, where, object, numberError)) {
+        if (!numberError.empty()) {
+          errorText = numberError;
+          return false;
+        }
+        errorText = OlderTextLineError(fileName, en, std::string("expected ") + expected +
                                                 " and an end the case has (AREA, ZONE, BUS, SUPERAREA, "
                                                 "INJECTIONGROUP or SLACK)");
         return false;
       }
     }
     const auto& [fn, ftext] = lines[i + 3];
-    const TWords flags = SplitWords(ftext);
+    const TOlderTextWords flags = SplitOlderTextWords(ftext);
     std::uint8_t sense = 3;
     if (flags.Valid && flags.Items.size() == 2)
       for (std::uint8_t k = 0; k < 3; ++k)
         if (AsciiUpperText(flags.Items[1]) == kDirectionSenses[k]) sense = k;
     if (sense > 2 || (flags.Items[0] != "0" && flags.Items[0] != "1")) {
-      errorText = LineError(fileName, fn, "expected 1 or 0 and FROM-TO, TO-FROM or BOTH");
+      errorText = OlderTextLineError(fileName, fn, "expected 1 or 0 and FROM-TO, TO-FROM or BOTH");
       return false;
     }
     record.Include = flags.Items[0] == "1";
@@ -359,13 +261,16 @@ std::optional<std::uint8_t> FactorKindFromText(std::string_view text) {
   return std::nullopt;
 }
 
-// The factor, kind and recompute flag of a point line (its last three words).
-bool ReadPointValues(const std::vector<std::string>& words, TPointRecord& point) {
+// The factor, kind and recompute flag of a point line (its last three words); false, with
+// the refusal in ErrorText when the factor is no number.
+bool ReadPointValues(const std::vector<std::string>& words, const TOlderTextField& factorField, TPointRecord& point,
+                     std::string& errorText) {
   const std::size_t n = words.size();
-  const std::optional<double> factor = StrictRealText(words[n - 3]);
   const std::optional<std::uint8_t> kind = FactorKindFromText(words[n - 2]);
   const std::string recompute = AsciiUpperText(words[n - 1]);
-  if (!factor || !kind || (recompute != "YES" && recompute != "NO")) return false;
+  if (!kind || (recompute != "YES" && recompute != "NO")) return false;
+  const std::optional<double> factor = OlderTextNumber(words[n - 3], factorField, errorText);
+  if (!factor) return false;
   point.Factor = *factor;
   point.Kind = *kind;
   point.Fixed = recompute == "NO";
@@ -381,15 +286,15 @@ bool ReadInjectionGroupLines(const std::string& fileName, const std::vector<std:
   // The group points with their lines, checked once every group of the file is known.
   std::vector<std::pair<int, std::string>> groupPoints;
   for (const auto& [n, text] : lines) {
-    const TWords w = SplitWords(text);
+    const TOlderTextWords w = SplitOlderTextWords(text);
     if (!w.Valid) {
-      errorText = LineError(fileName, n, "a quoted name is not closed");
+      errorText = OlderTextLineError(fileName, n, "a quoted name is not closed");
       return false;
     }
     const std::string what = w.Items.empty() ? std::string() : AsciiUpperText(w.Items[0]);
     if (!inside) {
       if (what != "INJECTIONGROUP" || w.Items.size() != 2 || TrimBlankView(w.Items[1]).empty()) {
-        errorText = LineError(fileName, n, "expected INJECTIONGROUP and a quoted name");
+        errorText = OlderTextLineError(fileName, n, "expected INJECTIONGROUP and a quoted name");
         return false;
       }
       groups.push_back({std::string(TrimBlankView(w.Items[1])), {}});
@@ -403,8 +308,14 @@ bool ReadInjectionGroupLines(const std::string& fileName, const std::vector<std:
     TPointRecord point;
     const std::optional<std::uint8_t> type = PartPointTypeFromText(what);
     const std::size_t words = type == KyPointGroup ? 5 : 6;
-    if (!type || w.Items.size() != words || !ReadPointValues(w.Items, point)) {
-      errorText = LineError(fileName, n,
+    std::string factorError;
+    if (!type || w.Items.size() != words ||
+        !ReadPointValues(w.Items, {fileName, n, "INJECTIONGROUP point", "factor"}, point, factorError)) {
+      if (!factorError.empty()) {
+        errorText = factorError;
+        return false;
+      }
+      errorText = OlderTextLineError(fileName, n,
                             "expected GEN, LOAD or SHUNT with a bus and an ID, or INJECTIONGROUP with a name, then "
                             "the factor, the quoted factor kind and YES or NO");
       return false;
@@ -413,14 +324,14 @@ bool ReadInjectionGroupLines(const std::string& fileName, const std::vector<std:
     if (*type == KyPointGroup) {
       point.GroupName = TrimBlankView(w.Items[1]);
       if (AsciiSameText(point.GroupName, groups.back().Name)) {
-        errorText = LineError(fileName, n, "a group cannot hold itself");
+        errorText = OlderTextLineError(fileName, n, "a group cannot hold itself");
         return false;
       }
       groupPoints.emplace_back(n, point.GroupName);
     } else {
       const TPointResolution found = finder.ResolvePointDevice(*type, w.Items[1], nullptr, w.Items[2]);
       if (!found.Device) {
-        errorText = LineError(fileName, n, "the case has no such device: " + found.Message);
+        errorText = OlderTextLineError(fileName, n, "the case has no such device: " + found.Message);
         return false;
       }
       point.Device = found.Device;
@@ -435,7 +346,7 @@ bool ReadInjectionGroupLines(const std::string& fileName, const std::vector<std:
     bool known = ps.FindInjectionGroupByName(name) != nullptr;
     for (const TGroupRecord& g : groups) known = known || AsciiSameText(g.Name, name);
     if (!known) {
-      errorText = LineError(fileName, n, "neither the case nor the file has the injection group " + Quoted(name));
+      errorText = OlderTextLineError(fileName, n, "neither the case nor the file has the injection group " + KyQuoteKeyValue(name));
       return false;
     }
   }
@@ -470,7 +381,7 @@ int WriteInjectionGroupsOld(const TPowerSystem& ps, std::ostream& out, int ident
   const bool byName = identifyBy % 10 == 1;
   int unlinked = 0;
   for (const auto& group : ps.InjectionGroups()) {
-    out << "INJECTIONGROUP " << Quoted(group->GetName()) << '\n';
+    out << "INJECTIONGROUP " << KyQuoteKeyValue(group->GetName()) << '\n';
     for (const auto& point : group->Points()) {
       const std::uint8_t type = point->GetType();
       const TPSElement* device = point->GetDevice();
@@ -480,14 +391,14 @@ int WriteInjectionGroupsOld(const TPowerSystem& ps, std::ostream& out, int ident
       }
       out << "  " << PartPointTypeText(type) << ' ';
       if (type == KyPointGroup) {
-        out << Quoted(static_cast<const TInjectionGroup*>(device)->GetName());
+        out << KyQuoteKeyValue(static_cast<const TInjectionGroup*>(device)->GetName());
       } else {
         const auto* shunt = static_cast<const TPSShuntObject*>(device);
         const TBus* bus = shunt->GetBus();
-        out << (byName ? Quoted(bus->GetNameNomVoltText()) : std::to_string(bus->GetBusNum())) << ' '
-            << Quoted(TrimBlankView(shunt->GetID()));
+        out << (byName ? KyQuoteKeyValue(bus->GetNameNomVoltText()) : std::to_string(bus->GetBusNum())) << ' '
+            << KyQuoteKeyValue(TrimBlankView(shunt->GetID()));
       }
-      out << ' ' << FormatRealRoundTrip(point->GetFactor()) << ' ' << Quoted(PartPointKindText(point->GetKind()))
+      out << ' ' << FormatRealRoundTrip(point->GetFactor()) << ' ' << KyQuoteKeyValue(PartPointKindText(point->GetKind()))
           << (point->GetFixed() ? " NO" : " YES") << '\n';
     }
     out << "  END\n";
@@ -504,9 +415,9 @@ int WriteBusSubstationsOld(const TPowerSystem& ps, std::ostream& out, int identi
   for (const TBus* bus : ps.Buses()) {
     const TSubstation* sub = bus ? bus->GetSubstation() : nullptr;
     if (!sub) continue;
-    out << (busByName ? Quoted(bus->GetName().substr(0, 8)) : IntToStrWidth(bus->GetBusNum(), 5))
-        << IntToStrWidth(sub->GetNumber(), 12) << ' ' << Quoted(sub->GetName()) << ' ' << Quoted(sub->GetSubID())
-        << '\n';
+    out << (busByName ? KyQuoteKeyValue(bus->GetName().substr(0, 8)) : IntToStrWidth(bus->GetBusNum(), 5))
+        << IntToStrWidth(sub->GetNumber(), 12) << ' ' << KyQuoteKeyValue(sub->GetName()) << ' '
+        << KyQuoteKeyValue(sub->GetSubID()) << '\n';
     ++count;
   }
   return count;
@@ -563,10 +474,29 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
   return count;
 }
 
-int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
+int SaveOlderTextRecords(const std::string& fileName, const TPowerSystem& ps, bool identifyByName, int kind,
+                         std::string_view plainExtension, int plainAskStyle, std::string_view logUnit,
+                         std::string& errorText) {
+  const bool plain =
+      AsciiUpperText(std::filesystem::path(fileName).extension().string()) == AsciiUpperText(plainExtension);
+  const int written = OpenTextFileForOutput(fileName, ps, identifyByName ? 1 : 0,
+                                            plain ? plainAskStyle : KyAskOverwriteAppendCancel, kind, errorText, plain);
+  if (written == 0)
+    AddMessageToLog(GetLogText(logUnit, "KYS_Log_Norecordswerewritten"), true);
+  else if (written > 0)
+    AddMessageToLog(GetLogText(logUnit, "KYS_Log_Savedrecordstofile:1") + UTF8ToWide(KyOlderTextKindName(kind)) +
+                        GetLogText(logUnit, "KYS_Log_Savedrecordstofile:2") + UTF8ToWide(fileName) + u".",
+                    true);
+  return written;
+}
+
+namespace {
+
+// The records of the file read and checked; the case changed only with Apply.
+int ReadRecords(const std::string& fileName, TPowerSystem& ps, int kind, bool apply, std::string& errorText) {
   std::vector<std::pair<int, std::string>> lines;
   std::string headerName;
-  if (!DataLines(fileName, lines, errorText, headerName)) return -1;
+  if (!ReadOlderTextDataLines(fileName, lines, headerName, errorText)) return -1;
   for (const int named : {KyOlderTextInterfaces, KyOlderTextInjectionGroups, KyOlderTextDisplayFilters,
                           KyOlderTextDirections, KyOlderTextBusSubstations, KyOlderTextSuperAreas})
     if (!headerName.empty() && headerName == AsciiUpperText(KyOlderTextKindName(named))) kind = named;
@@ -576,21 +506,21 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
   if (kind == KyOlderTextInjectionGroups) {
     std::vector<TGroupRecord> read;
     if (!ReadInjectionGroupLines(fileName, lines, ps, read, errorText)) return -1;
-    changes.push_back([&ps, read] { ApplyInjectionGroups(ps, read); });
+    if (!read.empty()) changes.push_back([&ps, read] { ApplyInjectionGroups(ps, read); });
     records = static_cast<int>(read.size());
   } else if (kind == KyOlderTextDisplayFilters) {
     for (const auto& [n, text] : lines) {
-      const TWords w = SplitWords(text);
+      const TOlderTextWords w = SplitOlderTextWords(text);
       const std::string what = w.Items.empty() ? std::string() : AsciiUpperText(w.Items[0]);
       if (!w.Valid || w.Items.size() != 3 || (what != "AREA" && what != "ZONE") ||
           (w.Items[2] != "0" && w.Items[2] != "1")) {
-        errorText = LineError(fileName, n, "expected AREA or ZONE, a quoted name and 1 or 0");
+        errorText = OlderTextLineError(fileName, n, "expected AREA or ZONE, a quoted name and 1 or 0");
         return -1;
       }
       TBusGroup* group = what == "AREA" ? static_cast<TBusGroup*>(ps.GetAreaByName(w.Items[1]))
                                         : static_cast<TBusGroup*>(ps.GetZoneByName(w.Items[1]));
       if (!group) {
-        errorText = LineError(fileName, n, "the case has no " + AsciiLowerText(what) + " named " + Quoted(w.Items[1]));
+        errorText = OlderTextLineError(fileName, n, "the case has no " + AsciiLowerText(what) + " named " + KyQuoteKeyValue(w.Items[1]));
         return -1;
       }
       const bool shown = w.Items[2] == "1";
@@ -603,17 +533,18 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
     std::vector<TArea*> members;
     bool inside = false;
     for (const auto& [n, text] : lines) {
-      const TWords w = SplitWords(text);
+      const TOlderTextWords w = SplitOlderTextWords(text);
       const std::string what = w.Items.empty() ? std::string() : AsciiUpperText(w.Items[0]);
       if (!w.Valid) {
-        errorText = LineError(fileName, n, "a quoted name is not closed");
+        errorText = OlderTextLineError(fileName, n, "a quoted name is not closed");
         return -1;
       }
-      if (what == "SUPERAREA" && w.Items.size() >= 2 && !inside) {
+      // A super area record ends with END before the next begins.
+      if (what == "SUPERAREA" && w.Items.size() >= 2 && !inside && current.empty()) {
         current = w.Items[1];
-        const std::optional<int> s = w.Items.size() >= 3 ? Integer(w.Items[2]) : std::optional<int>(0);
+        const std::optional<int> s = w.Items.size() >= 3 ? StrictIntText(w.Items[2]) : std::optional<int>(0);
         if (!s || *s < 0 || *s > 5) {
-          errorText = LineError(fileName, n, "the AGC status is no number from 0 to 5");
+          errorText = OlderTextLineError(fileName, n, "the AGC status is no number from 0 to 5");
           return -1;
         }
         status = *s;
@@ -623,7 +554,7 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
       } else if (what == "AREA" && inside && w.Items.size() == 2) {
         TArea* area = ps.GetAreaByName(w.Items[1]);
         if (!area) {
-          errorText = LineError(fileName, n, "the case has no area named " + Quoted(w.Items[1]));
+          errorText = OlderTextLineError(fileName, n, "the case has no area named " + KyQuoteKeyValue(w.Items[1]));
           return -1;
         }
         members.push_back(area);
@@ -640,7 +571,7 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
         current.clear();
         ++records;
       } else {
-        errorText = LineError(fileName, n, "unexpected line in a super area record");
+        errorText = OlderTextLineError(fileName, n, "unexpected line in a super area record");
         return -1;
       }
     }
@@ -653,16 +584,16 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
     int subBy = 0;
     bool header = true;
     for (const auto& [n, text] : lines) {
-      const TWords w = SplitWords(text);
+      const TOlderTextWords w = SplitOlderTextWords(text);
       if (header) {
         if (!w.Valid || w.Items.size() != 2) {
-          errorText = LineError(fileName, n, "expected how buses and substations are named");
+          errorText = OlderTextLineError(fileName, n, "expected how buses and substations are named");
           return -1;
         }
         const std::string bus = AsciiUpperText(w.Items[0]);
         const std::string sub = AsciiUpperText(w.Items[1]);
         if ((bus != "NUMBER" && bus != "NAME") || (sub != "NUMBER" && sub != "NAME" && sub != "SUBID")) {
-          errorText = LineError(fileName, n, "expected NUMBER or NAME, then NUMBER, NAME or SUBID");
+          errorText = OlderTextLineError(fileName, n, "expected NUMBER or NAME, then NUMBER, NAME or SUBID");
           return -1;
         }
         busByName = bus == "NAME";
@@ -670,11 +601,13 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
         header = false;
         continue;
       }
-      const std::optional<int> subNumber = w.Items.size() == 4 ? Integer(w.Items[1]) : std::nullopt;
-      if (!w.Valid || !subNumber) {
-        errorText = LineError(fileName, n, "expected a bus, a substation number, name and ID");
+      if (!w.Valid || w.Items.size() != 4) {
+        errorText = OlderTextLineError(fileName, n, "expected a bus, a substation number, name and ID");
         return -1;
       }
+      const std::optional<int> subNumber =
+          OlderTextWholeNumber(w.Items[1], {fileName, n, "bus substation", "substation number"}, errorText);
+      if (!subNumber) return -1;
       TBus* bus = nullptr;
       if (busByName) {
         for (TBus* b : ps.Buses())
@@ -682,11 +615,14 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
             bus = b;
             break;
           }
-      } else if (const std::optional<int> number = Integer(w.Items[0])) {
+      } else {
+        const std::optional<int> number =
+            OlderTextWholeNumber(w.Items[0], {fileName, n, "bus substation", "bus number"}, errorText);
+        if (!number) return -1;
         bus = ps.GetBusByNumber(*number);
       }
       if (!bus) {
-        errorText = LineError(fileName, n, "the case has no bus " + w.Items[0]);
+        errorText = OlderTextLineError(fileName, n, "the case has no bus " + w.Items[0]);
         return -1;
       }
       changes.push_back([&ps, bus, number = *subNumber, name = w.Items[2], id = w.Items[3], subBy] {
@@ -723,9 +659,20 @@ int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind
     errorText = "No older text records of kind " + std::to_string(kind);
     return -1;
   }
+  if (!apply) return records;
   for (const std::function<void()>& change : changes) change();
   if (!changes.empty()) ps.SetModified(true);
   return records;
+}
+
+}  // namespace
+
+int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
+  return ReadRecords(fileName, ps, kind, true, errorText);
+}
+
+int CheckOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText) {
+  return ReadRecords(fileName, ps, kind, false, errorText);
 }
 
 void InstallOlderTextRecordReader() {

@@ -31,6 +31,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace ky {
 
@@ -74,6 +75,14 @@ inline constexpr int KyAskOverwriteYesNo = 1;
 // records written; 0 when cancelled; -1 with the reason when the file cannot be written.
 int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, int identifyBy, int askStyle,
                           int kind, std::string& errorText, bool plain = false);
+// A grid's save of the kind's records: a file whose extension is PlainExtension (any letter
+// case, with its dot) is written plain, asking PlainAskStyle about an existing file; any
+// other is tagged, offering Overwrite / Append / Cancel. Buses, areas and zones are named by
+// name or by number. The log, under LogUnit's texts, says that no records were written or
+// that they were saved to the file. Answers as OpenTextFileForOutput.
+int SaveOlderTextRecords(const std::string& fileName, const TPowerSystem& ps, bool identifyByName, int kind,
+                         std::string_view plainExtension, int plainAskStyle, std::string_view logUnit,
+                         std::string& errorText);
 
 // Reads a file of the kind into the case; a tagged file's header names the kind it holds,
 // which then goes before the kind given. A line that cannot be read, or names an area,
@@ -84,6 +93,9 @@ int OpenTextFileForOutput(const std::string& fileName, const TPowerSystem& ps, i
 // letter case) takes the points read beside its own (a point of the same device is
 // updated); a group point may name a group defined later in the file.
 int ReadOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
+// The same read without changing the case: the number of records the file would read; -1
+// with the reason it would be refused.
+int CheckOlderTextRecords(const std::string& fileName, TPowerSystem& ps, int kind, std::string& errorText);
 
 // Lets the auxiliary file loader read the older text records of every kind above.
 void InstallOlderTextRecordReader();

@@ -224,6 +224,13 @@ TEST_F(OlderTextRecordsTest, InjectionGroupsWrittenByNumberOrByNameReadBackEqual
     EXPECT_EQ(ReadOlderTextRecords(file, *ps_, KyOlderTextInjectionGroups, error), 3) << error;
     EXPECT_EQ(GroupsText(*ps_), before);
   }
+
+  // A file without records reads none and leaves the case unmodified.
+  std::ofstream(File("no_groups.txt")) << "<HEADER>\nINJECTION GROUPS\n</HEADER>\n<DATA>\n</DATA>\n";
+  ps_->SetModified(false);
+  std::string error;
+  EXPECT_EQ(ReadOlderTextRecords(File("no_groups.txt"), *ps_, KyOlderTextInjectionGroups, error), 0) << error;
+  EXPECT_FALSE(ps_->GetModified());
 }
 
 TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
@@ -237,6 +244,7 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
       {KyOlderTextDisplayFilters, "AREA '1' 0\nZONE '1' maybe\n", "line 2"},
       {KyOlderTextBusSubstations, "NUMBER NUMBER\n    1  x 'A' 'B'\n", "line 2"},
       {KyOlderTextSuperAreas, "SUPERAREA 'S'  0   0     0\n  CONTAINS\n  AREA '1'\n", "no END"},
+      {KyOlderTextSuperAreas, "SUPERAREA 'S'  0   0     0\nSUPERAREA 'T'  0   0     0\n  CONTAINS\n  END\n", "line 2"},
       {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 9\n  TO SLACK\n1  BOTH\n", "line 3"},
       {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n  TO SLACK\n1  SIDEWAYS\n", "line 5"},
       {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n", "not complete"},
@@ -250,6 +258,17 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
        "line 2"},
       {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  SHUNT 3 '1' 1 'SPECIFIED' NO\n", "no END"},
       {KyOlderTextInjectionGroups, "GEN 1 '1' 1 'SPECIFIED' NO\n", "line 1"},
+      // A garbled number is refused naming its field.
+      {KyOlderTextInjectionGroups, "INJECTIONGROUP 'G'\n  GEN 1 '1' 1x 'SPECIFIED' NO\n  END\n",
+       "line 2: INJECTIONGROUP point record, factor: \"1x\" is not a number"},
+      {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1x  X\n  FROM AREA 1\n  TO SLACK\n1  BOTH\n",
+       "line 2: DIRECTION record, number: \"1x\" is not a number"},
+      {KyOlderTextDirections, "BY NUMBER\nDIRECTION   1  X\n  FROM AREA 1\n  TO BUS 2.5\n1  BOTH\n",
+       "line 4: DIRECTION record, sink number: \"2.5\" is not a number"},
+      {KyOlderTextBusSubstations, "NUMBER NUMBER\n    1  x 'A' 'B'\n",
+       "line 2: bus substation record, substation number: \"x\" is not a number"},
+      {KyOlderTextBusSubstations, "NUMBER NUMBER\n    1  10 'A' 'B'\n   4y  20 'C' 'D'\n",
+       "line 3: bus substation record, bus number: \"4y\" is not a number"},
   };
   for (const TCase& c : cases) {
     {
@@ -264,6 +283,7 @@ TEST_F(OlderTextRecordsTest, ABadFileIsRefusedWithItsLineAndChangesNothing) {
     EXPECT_EQ(ps_->SuperAreaCount(), 0);
     EXPECT_EQ(ps_->DirectionCount(), 0);
     EXPECT_EQ(ps_->InjectionGroupCount(), 0);
+    EXPECT_EQ(Bus(1)->GetSubstation(), nullptr);
   }
 }
 

@@ -1,9 +1,8 @@
 #include "dialogs/injection/InjectionGroupRecordsGrid.h"
 
-#include <filesystem>
-
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
+#include "files/AuxGrammar.h"
 #include "dialogs/injection/InjectionGroupAutoInsert.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -52,30 +51,28 @@ bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port) {
 }
 
 int SaveInjectionGroupsOldFormat(const TPowerSystem& ps, const std::string& fileName, bool busesByName) {
-  const std::string extension = std::filesystem::path(fileName).extension().string();
-  const bool plain = AsciiUpperText(extension) == ".IGR";
   std::string error;
-  const int written = OpenTextFileForOutput(fileName, ps, busesByName ? 1 : 0,
-                                            plain ? KyAskOverwriteYesNo : KyAskOverwriteAppendCancel,
-                                            KyOlderTextInjectionGroups, error, plain);
-  if (written < 0) {
-    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
-  } else if (written == 0) {
-    AddMessageToLog(GetLogText(kGridUnit, "KYS_Log_Norecordswerewritten"), true);
-  } else {
-    AddMessageToLog(GetLogText(kGridUnit, "KYS_Log_Savedrecordstofile:1") +
-                        UTF8ToWide(KyOlderTextKindName(KyOlderTextInjectionGroups)) +
-                        GetLogText(kGridUnit, "KYS_Log_Savedrecordstofile:2") + UTF8ToWide(fileName) + u".",
-                    true);
-  }
+  const int written = SaveOlderTextRecords(fileName, ps, busesByName, KyOlderTextInjectionGroups, ".igr",
+                                           KyAskOverwriteYesNo, kGridUnit, error);
+  if (written < 0) KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
   return written;
 }
 
 bool ImportInjectionGroupsFromFile(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port) {
+  // An older-format file that would be refused is refused before the question, so that no
+  // group is deleted for it.
+  std::string error;
+  TAuxFileLineSource source;
+  if (!source.Open(fileName, error) ||
+      (!IsAuxFileText(source) && CheckOlderTextRecords(fileName, ps, KyOlderTextInjectionGroups, error) < 0)) {
+    port.ShowMessage(UTF8ToWide(error));
+    return false;
+  }
   if (DeleteGroupsBeforeImport(ps, port)) RequestRefreshAllDisplays();
   TKyGenericDataModel* model = &ps;
-  std::string error;
-  return LoadAuxFile(fileName, model, KyOlderTextInjectionGroups, GetKyLogSink(), error);
+  if (LoadAuxFile(fileName, model, KyOlderTextInjectionGroups, GetKyLogSink(), error)) return true;
+  port.ShowMessage(UTF8ToWide(error));
+  return false;
 }
 
 TKyInjectionGroupGridHooks& KyInjectionGroupGridHooks() {

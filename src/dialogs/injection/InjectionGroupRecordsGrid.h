@@ -31,7 +31,8 @@ bool DeleteGroupsBeforeImport(TPowerSystem& ps, IObjectDialogPort& port);
 int SaveInjectionGroupsOldFormat(const TPowerSystem& ps, const std::string& fileName, bool busesByName);
 // The import of groups from an auxiliary file or an older-format file: asks about the
 // groups the case has (DeleteGroupsBeforeImport), then reads the file whichever the answer.
-// False when the file could not be read (the reason is logged).
+// False when the file could not be read (the reason is logged and shown through the port);
+// an older-format file that the case as it is refuses is refused before the question.
 bool ImportInjectionGroupsFromFile(TPowerSystem& ps, const std::string& fileName, IObjectDialogPort& port);
 
 // The dialogs the grid's commands open, installed by the front end (none: the command does

@@ -111,21 +111,10 @@ int LoadInterfacesOlderFormat(TPowerSystem& ps, const std::string& fileName, IOb
 int SaveInterfacesOlderFormat(TPowerSystem& ps, const std::string& fileName, bool identifyByName,
                               IObjectDialogPort& port) {
   if (fileName.empty()) return 0;
-  const bool plain = AsciiUpperText(std::filesystem::path(fileName).extension().string()) == ".INF";
   std::string errorText;
-  const int written = OpenTextFileForOutput(fileName, ps, identifyByName ? 1 : 0, KyAskOverwriteAppendCancel,
-                                            KyOlderTextInterfaces, errorText, plain);
-  if (written < 0) {
-    port.ShowMessage(UTF8ToWide(errorText));
-    return -1;
-  }
-  constexpr std::string_view unit = "lisInter";
-  if (written == 0)
-    AddMessageToLog(GetLogText(unit, "KYS_Log_Norecordswerewritten"), false);
-  else
-    AddMessageToLog(GetLogText(unit, "KYS_Log_Savedrecordstofile:1") + UTF8ToWide(KyOlderTextKindName(KyOlderTextInterfaces)) +
-                        GetLogText(unit, "KYS_Log_Savedrecordstofile:2") + UTF8ToWide(fileName) + u".",
-                    false);
+  const int written = SaveOlderTextRecords(fileName, ps, identifyByName, KyOlderTextInterfaces, ".inf",
+                                           KyAskOverwriteAppendCancel, "lisInter", errorText);
+  if (written < 0) port.ShowMessage(UTF8ToWide(errorText));
   return written;
 }
 

@@ -166,6 +166,14 @@ TEST_F(InjectionGroupRecordsGridTest, OlderFormatSaveWritesIgrPlainAndOffersAppe
   ASSERT_EQ(ps_.InjectionGroupCount(), 1);
   EXPECT_EQ(ps_.GetInjectionGroup(0)->GetName(), "West");
   EXPECT_EQ(ps_.GetInjectionGroup(0)->PointCount(), 1);
+
+  // A file refused says why through the port, before the question: nothing is deleted or read.
+  const std::string bad = (dir / "bad.igr").string();
+  std::ofstream(bad) << "INJECTIONGROUP 'North'\n  GEN 2 '1' 1x 'SPECIFIED' NO\n  END\n";
+  EXPECT_FALSE(ImportInjectionGroupsFromFile(ps_, bad, port_));
+  ASSERT_EQ(port_.messages.size(), 1U);
+  EXPECT_NE(port_.messages[0].find(bad + ", line 2: "), std::string::npos) << port_.messages[0];
+  EXPECT_EQ(ps_.InjectionGroupCount(), 1);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

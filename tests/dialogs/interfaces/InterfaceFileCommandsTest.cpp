@@ -294,16 +294,19 @@ TEST_F(InterfaceFileCommandsTest, OlderFormatRefusesGarbledRecordsNamingLineAndF
     int Line;
     const char* Expect;
   } cases[] = {
-      {"INTERFACE x7 'A' 1\nEND\n", 1, "no whole number"},
-      {good + "INTERFACE 7 'A' 1 2x\nEND\n", 4, "limit B \"2x\" is no number"},
+      {"INTERFACE x7 'A' 1\nEND\n", 1, "number: \"x7\" is not a number"},
+      {"INTERFACE 7.5 'A' 1\nEND\n", 1, "number: \"7.5\" is not a number"},
+      {good + "INTERFACE 7 'A' 1 2x\nEND\n", 4, "limit B: \"2x\" is not a number"},
       {"INTERFACE 7 'A' 1e999\nEND\n", 1, "limit A"},
       {"INTERFACE 7 'A' nan\nEND\n", 1, "limit A"},
       {"INTERFACE 7 'A' 1 2 3 4 5 6 7 8 9\nEND\n", 1, "more than 8 limits"},
       {"INTERFACE 7 'A 1\nEND\n", 1, "not closed"},
       {"INTERFACE 7 '' 1\nEND\n", 1, "name is empty"},
       {"FLOWGATE 7 'A' 1\nEND\n", 1, "expected INTERFACE"},
-      {"INTERFACE 7 'A'\n  \"BRANCH 1 2 1\" NO 0,5\nEND\n", 2, "weight \"0,5\""},
-      {"INTERFACE 7 'A'\n  \"AREA 1 2\" x\nEND\n", 2, "weight \"x\""},
+      {"INTERFACE 7 'A'\n  \"BRANCH 1 2 1\" NO 0,5\nEND\n", 2, "weight: \"0,5\" is not a number"},
+      {"INTERFACE 7 'A'\n  \"AREA 1 2\" x\nEND\n", 2, "weight: \"x\" is not a number"},
+      {"INTERFACE 7 'A'\n  \"AREA 1 2\" inf\nEND\n", 2, "weight: \"inf\" is not a number"},
+      {"INTERFACE 7 17\nEND\n", 1, "name in single quotes"},
       {"INTERFACE 7 'A'\n  \"BRANCH 1 2 1\" MAYBE\nEND\n", 2, "far end \"MAYBE\""},
       {"INTERFACE 7 'A'\n  \"BRANCH 1 2 1\" NO 1 2\nEND\n", 2, "more fields"},
       {"INTERFACE 7 'A'\n  BRANCH 1 2 1\nEND\n", 2, "in double quotes"},
