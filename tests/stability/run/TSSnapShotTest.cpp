@@ -279,6 +279,50 @@ TEST_F(Case9OpenedAndFaultedSnapshot, OnlyTheChangedElementsAreWrittenAndApplyin
               snapshot.ACLines.empty() && snapshot.DelayBlocks.empty());
 }
 
+// A paused snapshot whose counts of states or buses are not the engine's (saved before the
+// models or buses changed, or damaged) is refused whole: the engine stays initialised at the
+// start time, the snapshot kept, and the refusal is logged.
+TEST_F(Case9Snapshot, ASnapshotThatDoesNotFitTheEngineLeavesItAtTheStart) {
+  TKyMemoryStream stream;
+  TTSSnapShot saved;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(1.0, "1.0"); }, TxEnginePaused, stream, saved);
+  const std::function<void(TTSSnapShot&)> damages[] = {
+      [](TTSSnapShot& s) { s.States.pop_back(); },
+      [](TTSSnapShot& s) {
+        s.States.push_back(0);
+        ++s.StateCount;
+      },
+      [](TTSSnapShot& s) { --s.StateCount; },
+      [](TTSSnapShot& s) { s.BusVoltageMagnitudes.pop_back(); },
+      [](TTSSnapShot& s) {
+        s.BusVoltageMagnitudes.push_back(1);
+        s.BusVoltageAngles.push_back(0);
+      },
+  };
+  int row = 0;
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(row++);
+    TTSSnapShot snapshot = saved;
+    damage(snapshot);
+    TTSRunSetup setup(Ps.TSSolution());
+    TTSRunCaseServices services(setup, &snapshot);
+    TNoStore store;
+    TTSRunController controller(services, store);
+    std::vector<std::string> log;
+    controller.LogLine = [&log](const std::string& line) { log.push_back(line); };
+    controller.Open();
+    ASSERT_NE(setup.Engine(), nullptr);
+    EXPECT_EQ(setup.EngineState(), TxEngineInitialized);
+    EXPECT_EQ(setup.Engine()->CurrentTimeSeconds(), 0.0);
+    EXPECT_EQ(controller.Status(), "Initialized");
+    EXPECT_TRUE(controller.Controls().Run && controller.Controls().RunUntil);
+    EXPECT_TRUE(snapshot.HoldsPausedRun());
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("does not fit"), std::string::npos) << log.back();
+    controller.RestorePowerFlow();
+  }
+}
+
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
   TKyMemoryStream stream;
   TTSSnapShot snapshot;
