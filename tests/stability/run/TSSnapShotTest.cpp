@@ -323,6 +323,28 @@ TEST_F(Case9Snapshot, ASnapshotThatDoesNotFitTheEngineLeavesItAtTheStart) {
   }
 }
 
+// The section read again while a run's services hold the case's snapshot: the snapshot is
+// read into the one they hold.
+TEST_F(Case9Snapshot, TheSectionReadAgainFillsTheSnapshotTheServicesHold) {
+  Ps.TSSolution().Options().StorageOption = 3;
+  TKyMemoryStream section;
+  std::string error;
+  {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.RunUntil(1.0, "1.0");
+    ASSERT_TRUE(Ps.TSSolution().WriteTSOptions(section, 230, error)) << error;
+    s.Controller.RestorePowerFlow();
+  }
+  TTSRunSetup setup(Ps.TSSolution());
+  TTSRunCaseServices services(setup);
+  ASSERT_FALSE(services.HasPausedSnapshot());
+  const TTSSnapShot* held = &Ps.TSSolution().SnapShot();
+  section.SetPosition(0);
+  ASSERT_TRUE(Ps.TSSolution().ReadTSOptions(section, 230, error)) << error;
+  EXPECT_EQ(&Ps.TSSolution().SnapShot(), held);
+  EXPECT_TRUE(services.HasPausedSnapshot());
+}
+
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
   TKyMemoryStream stream;
   TTSSnapShot snapshot;
