@@ -138,8 +138,12 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
     errorText = "the stream did not take the stored transient stability results";
     return false;
   }
-  if (engineSnapShotWriter_ && version > kResultsAboveVersion && options_.StorageOption == 3 &&
-      (!stream.WriteValue(kSnapShotTag) || !engineSnapShotWriter_(stream, version))) {
+  // The live engine's state; without an engine, a paused run read with the case and not yet
+  // resumed, which a save must not drop.
+  const bool heldRun = !engineSnapShotWriter_ && snapshot_ && snapshot_->HoldsPausedRun();
+  if ((engineSnapShotWriter_ || heldRun) && version > kResultsAboveVersion && options_.StorageOption == 3 &&
+      (!stream.WriteValue(kSnapShotTag) ||
+       !(heldRun ? snapshot_->WriteToStream(stream, version) : engineSnapShotWriter_(stream, version)))) {
     errorText = "the stream did not take the snapshot of the paused transient stability run";
     return false;
   }

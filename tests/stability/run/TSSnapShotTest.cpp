@@ -223,6 +223,29 @@ TEST_F(Case9Snapshot, ACaseSavedWithItsPausedRunResumesItWhenOpenedAgain) {
   }
 }
 
+// A case opened with a paused run and saved again before the run is resumed keeps the run.
+TEST_F(Case9Snapshot, ACaseSavedAgainBeforeItsPausedRunResumesKeepsTheRun) {
+  const std::vector<double> uninterrupted = UninterruptedEnd();
+  Ps.TSSolution().Options().StorageOption = 3;
+  Ps.TSSolution().Options().TransferOnRunUntil = false;
+  std::vector<std::uint8_t> saved;
+  {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.RunUntil(1.0, "1.0");
+    saved = SaveCase(Ps);
+    s.Controller.RestorePowerFlow();
+  }
+  TOPFSystem reopened{"Reopened"};
+  OpenCase(saved, reopened);
+  ASSERT_TRUE(reopened.TSSolution().SnapShot().HoldsPausedRun());
+  TOPFSystem again{"Again"};
+  OpenCase(SaveCase(reopened), again);
+  ASSERT_TRUE(again.TSSolution().SnapShot().HoldsPausedRun());
+  TSession resumed(again.TSSolution(), nullptr);
+  EXPECT_EQ(resumed.Controller.Status(), "Paused at 1.000    ");
+  ExpectContinuedEnd(resumed, uninterrupted);
+}
+
 // Branch 8-9 opened at 0.05 s and bus 8 faulted at 0.1 s, paused at 0.15 s: the stream
 // holds one bus record (section 1000) and one AC line record (section 1300) and no other
 // section; unchanged elements are not written. Applied to a fresh engine, an applied-event
