@@ -14,8 +14,9 @@
 //   4. from version 217, per DC line a count byte and its framed DC line model records;
 //   5. tagged blocks, ended by a 16-bit 0, in any order: the events (1000), the elements'
 //      result selections (1200 .. 1222, TSResultSelection.h) and the stored results (2000,
-//      TSResults.h), and, with the storage option 3 while an engine exists, the snapshot of
-//      the paused run (2005, TSSnapShot.h). These blocks carry no length. The plot list
+//      TSResults.h), and, with the storage option 3, the snapshot of the paused run (2005,
+//      TSSnapShot.h): the live engine's, or without one a paused run read with the case and
+//      not yet resumed. These blocks carry no length. The plot list
 //      (2010) is not kept yet: a file that holds one is refused, naming the block.
 #pragma once
 

@@ -138,8 +138,12 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
     errorText = "the stream did not take the stored transient stability results";
     return false;
   }
-  if (engineSnapShotWriter_ && version > kResultsAboveVersion && options_.StorageOption == 3 &&
-      (!stream.WriteValue(kSnapShotTag) || !engineSnapShotWriter_(stream, version))) {
+  // The live engine's state; without an engine, a paused run read with the case and not yet
+  // resumed, which a save must not drop.
+  const bool heldRun = !engineSnapShotWriter_ && snapshot_ && snapshot_->HoldsPausedRun();
+  if ((engineSnapShotWriter_ || heldRun) && version > kResultsAboveVersion && options_.StorageOption == 3 &&
+      (!stream.WriteValue(kSnapShotTag) ||
+       !(heldRun ? snapshot_->WriteToStream(stream, version) : engineSnapShotWriter_(stream, version)))) {
     errorText = "the stream did not take the snapshot of the paused transient stability run";
     return false;
   }
@@ -239,7 +243,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   TTSEventObjectVector events;
   std::vector<std::pair<TTSResultInputKind, std::vector<TTSResultSelectionRead>>> selections;
   std::unique_ptr<TTSResults> results;
-  auto snapshot = std::make_unique<TTSSnapShot>();
+  TTSSnapShot snapshot;
   while (tag != 0) {
     TTSResultInputKind kind{};
     if (tag == kEventsTag) {
@@ -252,7 +256,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
       results = TTSResults::CreateFromCase(stream, version, case_, this, errorText);
       if (!results) return false;
     } else if (tag == kSnapShotTag) {
-      if (!snapshot->ReadFromStream(stream, version, errorText)) return false;
+      if (!snapshot.ReadFromStream(stream, version, errorText)) return false;
     } else {
       const char* name = BlockName(tag);
       errorText = name ? std::string("the section holds the ") + name + " (block " + std::to_string(tag) +
@@ -270,7 +274,8 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   events_.TakeFrom(events);
   for (const auto& [kind, read] : selections) ApplyTSResultSelections(kind, read);
   results_ = std::move(results);
-  snapshot_ = std::move(snapshot);
+  // In place: a run's services hold the case's snapshot.
+  SnapShot() = std::move(snapshot);
   for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);
   ApplyLoadCharacteristicModels(*case_, loadModels);
   for (auto& [line, list] : dcLists) line->TSModels().Swap(*list);

@@ -13,6 +13,7 @@
 #include "network/dc/MultiTerminalDC.h"
 #include "stability/engine/Branches.h"
 #include "stability/engine/LoadModels.h"
+#include "stability/engine/Network.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/TSSolution.h"
 
@@ -245,19 +246,26 @@ void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
     Link(b, twin);
     if (twin != nullptr) BranchRecords.push_back({this, b, twin});
   }
-  // The stream writes the DC lines in the case's order, so the engine's positions are the
-  // case's.
-  int position = 0;
+  // The engine sorts its DC lines by their buses and leaves out a line whose bus it lacks, so
+  // each line is found by its rectifier, inverter and id.
   for (TDCLine* line : case_.DCLines()) {
-    TTxGenericObject* twin = ps.DCLineByIndex(++position);
+    const TBus* rectifier = line->GetRectifierBus();
+    const TBus* inverter = line->GetInverterBus();
+    TTxDCLineObject* twin = rectifier != nullptr && inverter != nullptr
+                                ? ps.Network->FindDCLine(rectifier->GetBusNum(), inverter->GetBusNum(),
+                                                         static_cast<std::uint8_t>(line->GetCircuitID()))
+                                : nullptr;
     Link(line, twin);
     if (twin != nullptr) DCLineRecords.push_back({this, line, twin});
   }
-  // Multi-terminal records and their converters go by position, as the stream writes them.
+  // Multi-terminal records by number (the engine sorts them so and leaves out incomplete
+  // ones); a record's converters keep the order the stream writes them in.
   for (int k = 0; k < case_.MTDCCount(); ++k) {
     TMultiTerminalDC* record = case_.MTDCRecords().GetItem(k);
     if (record == nullptr) continue;
-    TTxMTDCLineObject* twin = ps.MTDCLineByIndex(k + 1);
+    TTxMTDCLineObject* twin = nullptr;
+    for (int i = 1; i <= ps.MTDCLineCount() && twin == nullptr; ++i)
+      if (ps.MTDCLineByIndex(i)->Number == record->GetNumber()) twin = ps.MTDCLineByIndex(i);
     Link(record, twin);
     if (twin == nullptr) continue;
     MTDCRecords.push_back({this, record, twin});

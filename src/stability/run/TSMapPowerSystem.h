@@ -2,8 +2,8 @@
 // the records through which the engine's values and a run's minima and maxima are shown.
 //
 // The map links every case generator, bus, load, branch, DC line and multi-terminal DC
-// record (and each of its converters) to the engine object of the same keys or position and
-// keeps one record per pair; it can also be built without an engine,
+// record (and each of its converters) to the engine object of the same keys (a record by its number, a converter by its
+// place in the record) and keeps one record per pair; it can also be built without an engine,
 // from the summaries stored with a case's saved results. The links live in the map (EngineObjectOf), so that forgetting the engine (Unlink) leaves no
 // element pointing at a freed engine object.
 //

@@ -10,6 +10,9 @@ namespace {
 
 const std::string kCloseQuestion =
     "Simulation is running. Closing this form will abort the simulation.  Do you still wish to close?";
+const char* const kSnapshotDoesNotFit =
+    "The paused run saved with the case does not fit its present models and buses; the simulation starts from the "
+    "start time.";
 
 }  // namespace
 
@@ -34,7 +37,13 @@ void TTSRunController::Open() {
   SetRunControls(true, false, false, false);
   if (!services_.HoldsTransferredValues()) services_.SavePowerFlowState();
   RefreshPowerFlowButtons();
-  if (services_.HasPausedSnapshot() && InitializeEngine() && services_.ApplySnapshot()) {
+  if (services_.HasPausedSnapshot() && InitializeEngine()) {
+    if (!services_.ApplySnapshot()) {
+      // The engine stays initialised at the start time, as after Reset to Start.
+      Log(kSnapshotDoesNotFit);
+      SetRunControls(true, false, false, false);
+      return;
+    }
     status_ = std::string(tsrun::PausedAt) + PresentTimeText(-9);
     SetRunControls(false, false, false, true);
     // The power flow shows the resumed run, as after manual steps.

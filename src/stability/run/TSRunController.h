@@ -147,7 +147,8 @@ class TTSRunController : public TTxEngineHost {
 
   // ---- Creation ----
   // The controls idle, the power flow saved, a paused snapshot applied to a new engine (and
-  // its state transferred to the power flow when manual steps transfer).
+  // its state transferred to the power flow when manual steps transfer); a snapshot that
+  // does not fit the engine is logged and the engine left initialised at the start time.
   void Open();
 
   // ---- Commands ----

@@ -14,6 +14,16 @@ namespace {
 MinuteMicroTime ToMinuteMicros(const TTxTime& t) { return {t.Micros, t.Minutes}; }
 std::complex<double> ToComplex(const TComplex& c) { return {c.Re, c.Im}; }
 
+// A snapshot saved with another set-up (models or buses changed since, or a damaged file)
+// holds other counts of states or buses: applied, it would resume the saved time from the
+// start's states.
+bool FitsEngine(const TTSSnapShot& s, const TTxSolutionObject& engine) {
+  const auto states = static_cast<std::size_t>(engine.Integrator().StateCount());
+  const auto buses = static_cast<std::size_t>(engine.PowerSystemOf().BusCount());
+  return s.StateCount >= 0 && static_cast<std::size_t>(s.StateCount) == states && s.States.size() == states &&
+         s.BusVoltageMagnitudes.size() == buses && s.BusVoltageAngles.size() == buses;
+}
+
 }  // namespace
 
 void CaptureTSSnapShot(const TTxSolutionObject& engine, TTSSnapShot& s) {
@@ -67,7 +77,7 @@ bool WriteTSSnapShotFromEngine(TKyStream& stream, int version, const TTxSolution
 }
 
 bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
-  if (engine == nullptr) return false;
+  if (engine == nullptr || !FitsEngine(s, *engine)) return false;
   TTxPowerSystem& ps = engine->PowerSystemOf();
   engine->StartTime = {s.StartTime.Micros, s.StartTime.Minutes};
   engine->CurrentTime = {s.PresentTime.Micros, s.PresentTime.Minutes};
@@ -77,7 +87,7 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   engine->StepInCycles = s.StepMode != 0;
   engine->StepsTaken = s.StepCount;
   engine->SetAppliedEventCount(s.AppliedEventCount);
-  if (s.BusVoltageMagnitudes.size() == s.BusVoltageAngles.size()) ps.Buses.SetVoltagesPolar(s.BusVoltageMagnitudes, s.BusVoltageAngles);
+  ps.Buses.SetVoltagesPolar(s.BusVoltageMagnitudes, s.BusVoltageAngles);
   for (const TTSSnapShotBus& b : s.Buses)
     ps.SetBusFault(b.Number, b.Enabled, b.Faulted, {b.FaultAdmittance.real(), b.FaultAdmittance.imag()});
   for (const TTSSnapShotBusShunt& l : s.Loads) ps.SetLoadEnabled(l.Number, l.Id, l.Enabled);

@@ -16,7 +16,8 @@ void CaptureTSSnapShot(const TTxSolutionObject& engine, TTSSnapShot& snapshot);
 // The snapshot stream of the engine's present state.
 bool WriteTSSnapShotFromEngine(TKyStream& stream, int version, const TTxSolutionObject& engine);
 // Writes the snapshot into a freshly initialised engine, then clears it. False (nothing
-// done) without an engine.
+// done) without an engine, or when the snapshot's count of states or of buses is not the
+// engine's.
 bool ApplyTSSnapShotToEngine(TTSSnapShot& snapshot, TTxSolutionObject* engine);
 
 }  // namespace ky

@@ -17,6 +17,7 @@
 #include "network/dc/DCTestCase.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "options/SolutionOptions.h"
+#include "stability/engine/Branches.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunCaseServices.h"
 #include "stability/run/TSRunResults.h"
@@ -260,6 +261,73 @@ TEST_F(Case9ControllerRun, DCLinesAndConvertersTakeTheEnginesPowersAndComeBackWi
     EXPECT_EQ(map.EngineObjectOf(e), nullptr);
   for (const auto* list : {&map.DCLineRecords, &map.MTDCRecords, &map.MTDCConverterRecords})
     for (const TKyTxPair& pair : *list) EXPECT_EQ(pair.EngineObject, nullptr);
+}
+
+// DC lines and multi-terminal records added out of the engine's order (the engine sorts DC
+// lines by their buses and records by number): each finds its own twin, and the transfer
+// gives each terminal and converter the engine's power at its own bus.
+TEST_F(Case9ControllerRun, DCLinesAndRecordsOutOfTheEnginesOrderTakeTheirOwnTwinsPowers) {
+  TBus* bus5 = Ps.GetBusByNumber(5);
+  TBus* bus6 = Ps.GetBusByNumber(6);
+  struct TLine {
+    TBus* Rectifier;
+    TBus* Inverter;
+    TDCLineFlows Flows;
+    TDCLine* Line = nullptr;
+  };
+  TLine lines[] = {{bus6, bus5, {0.4, 0.1, -0.38, 0.12}}, {bus5, bus6, {0.7, 0.3, -0.66, 0.25}}};
+  for (TLine& l : lines) {
+    l.Line = test::AddTestDCLine(Ps, l.Rectifier, l.Inverter);
+    l.Line->SetFlows(l.Flows);
+  }
+  struct TConverter {
+    TBus* Bus;
+    double P, Q;
+    TMTDCConverter* Converter = nullptr;
+  };
+  struct TRecord {
+    int Number;
+    std::vector<TConverter> Converters;
+    TMultiTerminalDC* Record = nullptr;
+  };
+  TRecord records[] = {{7, {{bus6, 0.2, 0.05}, {bus5, -0.19, 0.04}}}, {5, {{bus5, 0.3, 0.1}, {bus6, -0.29, 0.08}}}};
+  for (TRecord& r : records) {
+    r.Record = test::AddRecord(Ps, KyMTDCModePower, 5, r.Number);
+    test::AddDCBus(*r.Record, 1, r.Converters[0].Bus);
+    test::AddDCBus(*r.Record, 2, r.Converters[1].Bus);
+    for (TConverter& c : r.Converters) {
+      c.Converter = test::AddConverter(
+          *r.Record, test::ConverterData(c.Bus, c.P > 0 ? KyMTDCRectifier : KyMTDCInverter, c.P > 0 ? 30 : 29));
+      c.Converter->SetPQ(c.P, c.Q);
+    }
+  }
+  const double v5 = bus5->GetVoltPU(), v6 = bus6->GetVoltPU();
+  TSession s(Ps.TSSolution());
+  s.Controller.ResetToStart();
+  ASSERT_EQ(s.Setup.EngineState(), TxEngineInitialized);
+  ASSERT_TRUE(s.Setup.TransferToPowerFlow(true));
+  auto ratio = [&](const TBus* bus) { return std::pow(bus->GetVoltPU() / (bus == bus5 ? v5 : v6), 2); };
+  ASSERT_NE(ratio(bus5), ratio(bus6));
+  TTSMapPowerSystem& map = s.Setup.Map();
+  for (const TLine& l : lines) {
+    SCOPED_TRACE(l.Rectifier->GetBusNum());
+    const auto* twin = static_cast<const TTxDCLineObject*>(map.EngineObjectOf(l.Line));
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->RectifierNumber, l.Rectifier->GetBusNum());
+    EXPECT_EQ(twin->InverterNumber, l.Inverter->GetBusNum());
+    for (std::size_t k = 0; k < l.Flows.size(); ++k)
+      EXPECT_NEAR(l.Line->GetFlows()[k], l.Flows[k] * ratio(k < 2 ? l.Rectifier : l.Inverter), 1e-6) << k;
+  }
+  for (const TRecord& r : records) {
+    SCOPED_TRACE(r.Number);
+    const auto* twin = static_cast<const TTxMTDCLineObject*>(map.EngineObjectOf(r.Record));
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->Number, r.Number);
+    for (const TConverter& c : r.Converters) {
+      EXPECT_NEAR(c.Converter->GetP(), c.P * ratio(c.Bus), 1e-6);
+      EXPECT_NEAR(c.Converter->GetQ(), c.Q * ratio(c.Bus), 1e-6);
+    }
+  }
 }
 
 }  // namespace case9_controller_run_test

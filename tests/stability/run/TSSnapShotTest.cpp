@@ -223,6 +223,29 @@ TEST_F(Case9Snapshot, ACaseSavedWithItsPausedRunResumesItWhenOpenedAgain) {
   }
 }
 
+// A case opened with a paused run and saved again before the run is resumed keeps the run.
+TEST_F(Case9Snapshot, ACaseSavedAgainBeforeItsPausedRunResumesKeepsTheRun) {
+  const std::vector<double> uninterrupted = UninterruptedEnd();
+  Ps.TSSolution().Options().StorageOption = 3;
+  Ps.TSSolution().Options().TransferOnRunUntil = false;
+  std::vector<std::uint8_t> saved;
+  {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.RunUntil(1.0, "1.0");
+    saved = SaveCase(Ps);
+    s.Controller.RestorePowerFlow();
+  }
+  TOPFSystem reopened{"Reopened"};
+  OpenCase(saved, reopened);
+  ASSERT_TRUE(reopened.TSSolution().SnapShot().HoldsPausedRun());
+  TOPFSystem again{"Again"};
+  OpenCase(SaveCase(reopened), again);
+  ASSERT_TRUE(again.TSSolution().SnapShot().HoldsPausedRun());
+  TSession resumed(again.TSSolution(), nullptr);
+  EXPECT_EQ(resumed.Controller.Status(), "Paused at 1.000    ");
+  ExpectContinuedEnd(resumed, uninterrupted);
+}
+
 // Branch 8-9 opened at 0.05 s and bus 8 faulted at 0.1 s, paused at 0.15 s: the stream
 // holds one bus record (section 1000) and one AC line record (section 1300) and no other
 // section; unchanged elements are not written. Applied to a fresh engine, an applied-event
@@ -277,6 +300,72 @@ TEST_F(Case9OpenedAndFaultedSnapshot, OnlyTheChangedElementsAreWrittenAndApplyin
   EXPECT_EQ(snapshot.RunState, 1);
   EXPECT_TRUE(snapshot.States.empty() && snapshot.BusVoltageMagnitudes.empty() && snapshot.Buses.empty() &&
               snapshot.ACLines.empty() && snapshot.DelayBlocks.empty());
+}
+
+// A paused snapshot whose counts of states or buses are not the engine's (saved before the
+// models or buses changed, or damaged) is refused whole: the engine stays initialised at the
+// start time, the snapshot kept, and the refusal is logged.
+TEST_F(Case9Snapshot, ASnapshotThatDoesNotFitTheEngineLeavesItAtTheStart) {
+  TKyMemoryStream stream;
+  TTSSnapShot saved;
+  ReadSnapshotAfter([](TTSRunController& c) { c.RunUntil(1.0, "1.0"); }, TxEnginePaused, stream, saved);
+  const std::function<void(TTSSnapShot&)> damages[] = {
+      [](TTSSnapShot& s) { s.States.pop_back(); },
+      [](TTSSnapShot& s) {
+        s.States.push_back(0);
+        ++s.StateCount;
+      },
+      [](TTSSnapShot& s) { --s.StateCount; },
+      [](TTSSnapShot& s) { s.BusVoltageMagnitudes.pop_back(); },
+      [](TTSSnapShot& s) {
+        s.BusVoltageMagnitudes.push_back(1);
+        s.BusVoltageAngles.push_back(0);
+      },
+  };
+  int row = 0;
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(row++);
+    TTSSnapShot snapshot = saved;
+    damage(snapshot);
+    TTSRunSetup setup(Ps.TSSolution());
+    TTSRunCaseServices services(setup, &snapshot);
+    TNoStore store;
+    TTSRunController controller(services, store);
+    std::vector<std::string> log;
+    controller.LogLine = [&log](const std::string& line) { log.push_back(line); };
+    controller.Open();
+    ASSERT_NE(setup.Engine(), nullptr);
+    EXPECT_EQ(setup.EngineState(), TxEngineInitialized);
+    EXPECT_EQ(setup.Engine()->CurrentTimeSeconds(), 0.0);
+    EXPECT_EQ(controller.Status(), "Initialized");
+    EXPECT_TRUE(controller.Controls().Run && controller.Controls().RunUntil);
+    EXPECT_TRUE(snapshot.HoldsPausedRun());
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("does not fit"), std::string::npos) << log.back();
+    controller.RestorePowerFlow();
+  }
+}
+
+// The section read again while a run's services hold the case's snapshot: the snapshot is
+// read into the one they hold.
+TEST_F(Case9Snapshot, TheSectionReadAgainFillsTheSnapshotTheServicesHold) {
+  Ps.TSSolution().Options().StorageOption = 3;
+  TKyMemoryStream section;
+  std::string error;
+  {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.RunUntil(1.0, "1.0");
+    ASSERT_TRUE(Ps.TSSolution().WriteTSOptions(section, 230, error)) << error;
+    s.Controller.RestorePowerFlow();
+  }
+  TTSRunSetup setup(Ps.TSSolution());
+  TTSRunCaseServices services(setup);
+  ASSERT_FALSE(services.HasPausedSnapshot());
+  const TTSSnapShot* held = &Ps.TSSolution().SnapShot();
+  section.SetPosition(0);
+  ASSERT_TRUE(Ps.TSSolution().ReadTSOptions(section, 230, error)) << error;
+  EXPECT_EQ(&Ps.TSSolution().SnapShot(), held);
+  EXPECT_TRUE(services.HasPausedSnapshot());
 }
 
 TEST_F(Case9Snapshot, ASnapshotOfAFinishedRunOpensNotInitialized) {
