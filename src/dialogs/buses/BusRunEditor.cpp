@@ -226,7 +226,7 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
   }
   const TGeographyEdits geography = ReadGeographyEdits(edits.Geography, edits.GeographyShown, loaded);
   if (ApplyGeographyEdits(*bus, geography)) changed = true;
-  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits.Fault, loaded)) changed = true;
+  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits.Fault, loaded, true)) changed = true;
   if (changed) ps.SetModified(true);
   return changed;
 }
