@@ -99,7 +99,9 @@ QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
   auto* page = new QWidget(pages);
   auto* grid = new QGridLayout(page);
   const std::pair<const char*, const char*> rows[] = {
-      {"Latitude (degrees)", "txtLatitude"}, {"Longitude (degrees)", "txtLongitude"}, {"Datum", "txtDatum"}};
+      {"Latitude (degrees)", kGeographyControls[0]},
+      {"Longitude (degrees)", kGeographyControls[1]},
+      {"Datum", kGeographyControls[2]}};
   int r = 0;
   for (const auto& [caption, name] : rows) {
     grid->addWidget(new QLabel(caption, page), r, 0);
@@ -113,5 +115,15 @@ QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
   pages->addTab(page, "Geography");
   return page;
 }
+
+TGeographyTexts GeographyPageTexts(const QWidget& dialog) {
+  auto text = [&dialog](const char* name) {
+    const auto* edit = dialog.findChild<QLineEdit*>(name);
+    return edit ? EditText(edit) : std::string();
+  };
+  return {text(kGeographyControls[0]), text(kGeographyControls[1]), text(kGeographyControls[2])};
+}
+
+bool PageShown(const QTabWidget& pages, const QWidget* page) { return pages.isTabVisible(pages.indexOf(page)); }
 
 }  // namespace ky

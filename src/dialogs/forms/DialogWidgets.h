@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/GeographyEntries.h"
+
 class QBoxLayout;
 class QComboBox;
 class QDialog;
@@ -57,6 +59,10 @@ void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButt
 // Adds the page "Geography": txtLatitude "Latitude (degrees)", txtLongitude "Longitude
 // (degrees)", txtDatum "Datum" and the note below them.
 QWidget* AddGeographyPage(QTabWidget* pages, const QString& note);
+// The texts typed on that page of Dialog.
+TGeographyTexts GeographyPageTexts(const QWidget& dialog);
+// Whether the page is shown among Pages (its position is written only then).
+bool PageShown(const QTabWidget& pages, const QWidget* page);
 
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 inline std::string EditText(const QLineEdit* edit) { return edit->text().toStdString(); }

@@ -19,7 +19,6 @@
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
-#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
@@ -230,7 +229,6 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   faultCurrentPage_ = pages_->addTab(currents, "Fault Currents");
   const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
   geographyPage_ = tail.GeographyPage;
-  customPage_ = tail.CustomPage;
   custom_ = tail.Custom;
   top->addWidget(pages_, 1);
 
@@ -364,34 +362,21 @@ void TBusRunOptions::QuickFlowsClick() {
     KyCaseGridHooks().ShowBusInQuickList(ps_, *bus);
 }
 
-void TBusRunOptions::LabelsClick() {
-  TBus* bus = ps_.GetBusByNumber(shown_);
-  if (!bus) return;
-  TfrmLabelManagerDialog dialog(this, bus);
-  RunModalDialog(dialog);
-  primaryLabel_->setText(ObjectLabelText(bus));
-}
+void TBusRunOptions::LabelsClick() { RunLabelManager(this, ps_.GetBusByNumber(shown_), *primaryLabel_); }
 
 void TBusRunOptions::OKClick() {
   TBus* bus = ps_.GetBusByNumber(shown_);
   // The custom fields are written with the other entries, in Edit mode only; a refused entry
   // keeps the dialog open and writes nothing.
-  const bool writesCustom = bus && entries_.Editable && custom_->Edited();
-  if (const std::u16string refused = writesCustom ? custom_->Check() : std::u16string(); !refused.empty()) {
-    port_->ShowMessage(refused);
-    pages_->setCurrentWidget(customPage_);
+  const bool writesCustom = bus && entries_.Editable;
+  if (writesCustom && !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return;
-  }
   TBusRunEdits edits{EditText(Edit("voltpu")), EditText(Edit("voltangle")), connected_->isChecked(), {}};
   for (int k = 0; k < 4; ++k) edits.Fault[k] = EditText(Edit(kBusRunFaultControls[k]));
-  edits.GeographyShown = pages_->isTabVisible(pages_->indexOf(geographyPage_));
-  edits.Geography = {EditText(Edit(kGeographyControls[0])), EditText(Edit(kGeographyControls[1])),
-                     EditText(Edit(kGeographyControls[2]))};
+  edits.GeographyShown = PageShown(*pages_, geographyPage_);
+  edits.Geography = GeographyPageTexts(*this);
   SaveBusRunEntries(ps_, shown_, edits, loaded_);
-  if (writesCustom) {
-    custom_->SaveToObject(*bus);
-    ps_.SetModified(true);
-  }
+  if (writesCustom && StoreCustomPage(*custom_, bus)) ps_.SetModified(true);
   accept();
 }
 

@@ -21,7 +21,6 @@
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/LabelManagerDialog.h"
-#include "dialogs/forms/ModalRunner.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/KyStringGrid.h"
@@ -95,13 +94,8 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
   top->addLayout(head);
   QPushButton* labels = nullptr;
   top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
-  connect(labels, &QPushButton::clicked, this, [this] {
-    TZone* zone = ps_.GetZoneByNumber(shown_);
-    if (!zone) return;
-    TfrmLabelManagerDialog dialog(this, zone);
-    RunModalDialog(dialog);
-    primaryLabel_->setText(ObjectLabelText(zone));
-  });
+  connect(labels, &QPushButton::clicked, this,
+          [this] { RunLabelManager(this, ps_.GetZoneByNumber(shown_), *primaryLabel_); });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
 
