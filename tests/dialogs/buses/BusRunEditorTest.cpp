@@ -182,6 +182,7 @@ TEST_F(BusRunEditorTest, FaultResultsShowOnlyWhileTheCaseHoldsThemAndCurrentsFol
   e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
   ASSERT_TRUE(e.FaultVoltagesShown);
   EXPECT_NEAR(text(e, "AMagVolt"), 0, 1e-4);  // a bolted fault of phase A at the bus
+  EXPECT_EQ(e.Text("AAngVolt"), "0.00");        // no angle of a voltage of no size, as the fields give it
   EXPECT_GT(text(e, "BMagVolt"), 0.1);
   EXPECT_TRUE(e.LoadCurrentShown);
   EXPECT_FALSE(e.ShuntCurrentShown);  // no switched shunt record at the bus
