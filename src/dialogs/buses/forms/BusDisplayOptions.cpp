@@ -256,6 +256,13 @@ void TBusDisplayOptions::ViewLoadClick() {
   baseMW_->setText(ToQ(now.BaseMW));
   baseMvar_->setText(ToQ(now.BaseMvar));
   if (FaultPageShown() != now.FaultPageShown) {
+    // A page shown now shows the bus's load fault record, remembered as loaded: only typed
+    // values are written.
+    if (now.FaultPageShown)
+      for (int k = 0; k < 4; ++k) {
+        Edit(kBusRunFaultControls[k])->setText(ToQ(now.Fault[k]));
+        loaded_.Remember(kBusRunFaultControls[k], now.Fault[k]);
+      }
     pages_->setTabVisible(pages_->indexOf(faultPage_), now.FaultPageShown);
     pages_->tabBar()->adjustSize();
   }
