@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -114,6 +115,21 @@ QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
   grid->setColumnStretch(1, 1);
   pages->addTab(page, "Geography");
   return page;
+}
+
+QGroupBox* PhaseValueBox(QWidget* parent, const QString& title, const char* suffix) {
+  auto* box = new QGroupBox(title, parent);
+  auto* grid = new QGridLayout(box);
+  grid->addWidget(new QLabel("Magnitude", box), 0, 1, Qt::AlignHCenter);
+  grid->addWidget(new QLabel("Angle (deg)", box), 0, 2, Qt::AlignHCenter);
+  int r = 1;
+  for (const char* phase : {"A", "B", "C"}) {
+    grid->addWidget(new QLabel(QString("Phase ") + phase, box), r, 0);
+    for (const char* part : {"Mag", "Ang"})
+      grid->addWidget(NamedEdit(box, (std::string(phase) + part + suffix).c_str(), true), r, part[0] == 'M' ? 1 : 2);
+    ++r;
+  }
+  return box;
 }
 
 TGeographyTexts GeographyPageTexts(const QWidget& dialog) {

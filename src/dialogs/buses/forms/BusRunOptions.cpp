@@ -34,25 +34,6 @@ namespace {
 
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
-// A group of the magnitudes and angles of phases A, B and C, the edits named <phase>Mag<Suffix>
-// and <phase>Ang<Suffix>.
-QGroupBox* PhaseBox(QWidget* parent, const QString& title, const char* suffix) {
-  auto* box = new QGroupBox(title, parent);
-  auto* grid = new QGridLayout(box);
-  grid->addWidget(new QLabel("Mag", box), 0, 1, Qt::AlignHCenter);
-  grid->addWidget(new QLabel("Angle", box), 0, 2, Qt::AlignHCenter);
-  int r = 1;
-  for (const char* phase : {"A", "B", "C"}) {
-    grid->addWidget(new QLabel(phase, box), r, 0);
-    for (int c = 0; c < 2; ++c) {
-      const std::string name = std::string(phase) + (c == 0 ? "Mag" : "Ang") + suffix;
-      grid->addWidget(NamedEdit(box, name.c_str(), true), r, c + 1);
-    }
-    ++r;
-  }
-  return box;
-}
-
 // A group of labelled read-only edits, two per row (caption, edit, edit).
 QGroupBox* PairBox(QWidget* parent, const QString& title,
                    std::initializer_list<std::tuple<const char16_t*, const char*, const char*>> rows) {
@@ -213,15 +194,15 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   pages_->addTab(opf, "OPF");
   auto* voltages = new QWidget(pages_);
   auto* vlay = new QVBoxLayout(voltages);
-  vlay->addWidget(PhaseBox(voltages, "Fault Voltages", "Volt"));
+  vlay->addWidget(PhaseValueBox(voltages, "Fault Voltages", "Volt"));
   vlay->addStretch(1);
   faultVoltagePage_ = pages_->addTab(voltages, "Fault Voltages");
   auto* currents = new QWidget(pages_);
   auto* clay = new QVBoxLayout(currents);
   clay->addWidget(new QLabel("Note: All values represent the current leaving the bus", currents));
   auto* boxes = new QHBoxLayout;
-  loadCurrent_ = PhaseBox(currents, "Total Load Current", "Load");
-  shuntCurrent_ = PhaseBox(currents, "Total Switched Shunt Current", "SS");
+  loadCurrent_ = PhaseValueBox(currents, "Total Load Current", "Load");
+  shuntCurrent_ = PhaseValueBox(currents, "Total Switched Shunt Current", "SS");
   boxes->addWidget(loadCurrent_);
   boxes->addWidget(shuntCurrent_);
   clay->addLayout(boxes);
