@@ -300,7 +300,7 @@ bool TZoneDialog::SaveClick() {
   // The custom fields and memo are checked before anything is written.
   if (zone && CustomRefused()) return false;
   const bool customEdited = custom_->Edited();
-  if (!SaveZoneName(ps_, shown_, NameText().substr(0, 255))) return false;
+  if (!SaveZoneName(ps_, shown_, LeadingCharacters(NameText(), 255))) return false;
   if (zone) {
     for (const std::string& refusal : reserves_->Store(zone->ReserveConstraint(), zone))
       port_->ShowMessage(UTF8ToWide(refusal));
