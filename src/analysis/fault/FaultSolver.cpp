@@ -408,6 +408,13 @@ void DropRecord(std::vector<std::unique_ptr<Record>>& list, std::unordered_map<c
 
 }  // namespace
 
+bool TPowerSystemSC::RemoveLoadSC(const TBus* bus) {
+  if (!FindLoadSC(bus)) return false;
+  DropRecord(loads_, links_[kLinkLoad], bus);
+  FreeSequenceMatrices();
+  return true;
+}
+
 void TPowerSystemSC::ElementDeleted(const TKyObject& element) {
   if (busy_) return;
   if (const auto* gen = dynamic_cast<const TGen*>(&element)) {

@@ -287,6 +287,8 @@ class TPowerSystemSC : public IKyFaultSolver {
   TGenSCRecord* FindGenSC(const TGen* gen) const;
   TTRLineSC* FindLineSC(const TTRLine* line) const;
   TLoadSC* FindLoadSC(const TBus* bus) const;
+  // Removes and frees the bus's load record; false when it has none.
+  bool RemoveLoadSC(const TBus* bus);
   TSShuntSC* FindShuntSC(const TBus* bus) const;
 
   // ---- Calculation (FaultCalculation.cpp) ----

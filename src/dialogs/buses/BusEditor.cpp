@@ -152,7 +152,7 @@ bool LoadFaultTexts(const TPowerSystem& ps, const TBus& bus, std::array<std::str
 }
 
 bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const std::array<std::string, 4>& texts,
-                          const TLoadedTexts& loaded) {
+                          const TLoadedTexts& loaded, bool keepWhileResultsValid) {
   std::array<float, 4> v{};
   bool edited = false;
   for (int k = 0; k < 4; ++k) {
@@ -162,8 +162,11 @@ bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const std::array<std::str
   TPowerSystemSC* solver = FaultSolverOf(ps);
   TLoadSC* record = solver ? solver->FindLoadSC(&bus) : nullptr;
   const bool allZero = v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0;
-  // Zeros keep a record as it is; untouched default zeros make none.
-  if (allZero || !edited) return false;
+  // Untouched entries change nothing (a value shown rounded keeps its digits); zeros typed
+  // remove the record, except that the results of a fault calculation refer to it while
+  // they are valid.
+  if (!edited) return false;
+  if (allZero) return record && !(keepWhileResultsValid && solver->ResultsValid()) && solver->RemoveLoadSC(&bus);
   if (!record) {
     GetOrCreateFaultSolver(ps).AddLoadSC(&bus, false, v[0], v[1], v[2], v[3], true);
     return true;
@@ -384,7 +387,7 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
       sub && !subName.empty() && edits.Edited("SubName", entries.SubName) && !ps.FindSubstationByName(subName))
     ps.RenameSubstation(sub, subName);
   ApplyGeographyEdits(*bus, ReadGeographyEdits(entries.Geography, entries.GeographyShown, loaded));
-  if (!bus->Loads().empty()) SaveLoadFaultEntries(ps, *bus, entries.Fault, loaded);
+  if (!bus->Loads().empty()) SaveLoadFaultEntries(ps, *bus, entries.Fault, loaded, false);
   const auto& slacks = ps.SlackBuses();
   const bool listed = std::find(slacks.begin(), slacks.end(), bus) != slacks.end();
   if (bus->GetBusType() == 3 && !listed) ps.AddSlackBus(bus);

@@ -33,10 +33,11 @@ inline constexpr const char* kBusRunFaultControls[4] = {"NegGEdit", "NegBEdit", 
 // when they are the untouched defaults (no record of the bus's own).
 bool LoadFaultTexts(const TPowerSystem& ps, const TBus& bus, std::array<std::string, 4>& texts, TLoadedTexts& loaded);
 // Writes edited entries (texts that are not numbers read as 0) into the bus's load fault
-// record, made with the fault data when missing; all four 0 leave a record as it is (the fault
-// data keeps its records). True when the record changed.
+// record, made with the fault data when missing; all four 0 remove the record (with
+// KeepWhileResultsValid only while the case holds no fault results). Untouched entries change
+// nothing. True when the record changed.
 bool SaveLoadFaultEntries(TPowerSystem& ps, TBus& bus, const std::array<std::string, 4>& texts,
-                          const TLoadedTexts& loaded);
+                          const TLoadedTexts& loaded, bool keepWhileResultsValid);
 
 // How the dialog was opened: the bus grid's Insert, a symbol just drawn, or an existing bus.
 enum class TBusDialogMode { Insert = 0, Drawn = 1, Existing = 2 };

@@ -6,11 +6,14 @@
 #include <numbers>
 
 #include "analysis/fault/FaultSolver.h"
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "dialogs/FaultResultTexts.h"
 #include "dialogs/buses/BusEditor.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/XFormer.h"
+#include "network/FaultFieldValues.h"
 #include "network/buses/Bus.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
@@ -61,37 +64,28 @@ std::string RegulationEntries(const TBus& bus, std::vector<std::string>& lines) 
 
 // The fault result entries of the bus (see TBusRunEntries).
 void PutFaultResults(const TPowerSystem& ps, const TBus& bus, TBusRunEntries& e) {
-  const TPowerSystemSC* solver = FaultSolverOf(ps);
-  const bool results = solver && solver->ResultsValid();
+  const IKyFaultSolver* solver = FaultResultsOf(&ps);
   const char* const phases[] = {"A", "B", "C"};
-  auto polar = [](std::complex<double> value, double scale, int decimals) {
-    return std::pair{TrimBlank(EntryText(8, decimals, std::abs(value) * scale)),
-                     TrimBlank(EntryText(8, 2, std::arg(value) / kDegree))};
-  };
-  std::complex<double> value;
-  e.FaultVoltagesShown = results && solver->BusFaultVoltage(bus, true, 1, value);
-  for (int p = 1; p <= 3; ++p) {
-    const bool shown = e.FaultVoltagesShown && solver->BusFaultVoltage(bus, true, p, value);
-    const auto [magnitude, angle] = shown ? polar(value, 1, 4) : std::pair<std::string, std::string>();
-    e.Texts.emplace_back(std::string(phases[p - 1]) + "MagVolt", magnitude);
-    e.Texts.emplace_back(std::string(phases[p - 1]) + "AngVolt", angle);
-  }
-  // Currents in amperes: per unit times the base current at the bus's nominal voltage.
-  const bool amps = TPowerSystemSC::ShowCurrentsInAmps();
-  const double kv = bus.GetNomVolt();
-  const double scale = amps ? (kv > 0 ? 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) : 0.0) : 1.0;
-  for (const bool load : {true, false}) {
-    bool& shown = load ? e.LoadCurrentShown : e.ShuntCurrentShown;
-    shown = results && (load ? solver->LoadFaultCurrent(bus, nullptr, 1, value)
-                             : solver->ShuntFaultCurrent(bus, nullptr, 1, value));
-    for (int p = 1; p <= 3; ++p) {
-      const bool got = shown && (load ? solver->LoadFaultCurrent(bus, nullptr, p, value)
-                                      : solver->ShuntFaultCurrent(bus, nullptr, p, value));
-      const auto [magnitude, angle] = got ? polar(value, scale, amps ? 2 : 4) : std::pair<std::string, std::string>();
-      e.Texts.emplace_back(std::string(phases[p - 1]) + "Mag" + (load ? "Load" : "SS"), magnitude);
-      e.Texts.emplace_back(std::string(phases[p - 1]) + "Ang" + (load ? "Load" : "SS"), angle);
+  // The phases' texts under Suffix; shown (else empty) when the bus has that result.
+  auto put = [&](const TPhaseValueOf& get, bool isCurrent, const char* suffix) {
+    std::complex<double> first;
+    const bool shown = solver && get(*solver, 1, first);
+    const TPhaseCurrentTexts t = shown ? PhaseCurrentTexts(ps, bus.GetNomVolt(), get, isCurrent) : TPhaseCurrentTexts{};
+    for (std::size_t p = 0; p < 3; ++p) {
+      e.Texts.emplace_back(std::string(phases[p]) + "Mag" + suffix, TrimBlank(t.Magnitude[p]));
+      e.Texts.emplace_back(std::string(phases[p]) + "Ang" + suffix, TrimBlank(t.Angle[p]));
     }
-  }
+    return shown;
+  };
+  e.FaultVoltagesShown = put([&bus](const IKyFaultSolver& s, int p, std::complex<double>& v) {
+    return s.BusFaultVoltage(bus, true, p, v);
+  }, false, "Volt");
+  e.LoadCurrentShown = put([&bus](const IKyFaultSolver& s, int p, std::complex<double>& i) {
+    return s.LoadFaultCurrent(bus, nullptr, p, i);
+  }, true, "Load");
+  e.ShuntCurrentShown = put([&bus](const IKyFaultSolver& s, int p, std::complex<double>& i) {
+    return s.ShuntFaultCurrent(bus, nullptr, p, i);
+  }, true, "SS");
 }
 
 }  // namespace
@@ -226,7 +220,7 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
   }
   const TGeographyEdits geography = ReadGeographyEdits(edits.Geography, edits.GeographyShown, loaded);
   if (ApplyGeographyEdits(*bus, geography)) changed = true;
-  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits.Fault, loaded)) changed = true;
+  if (!bus->Loads().empty() && SaveLoadFaultEntries(ps, *bus, edits.Fault, loaded, true)) changed = true;
   if (changed) ps.SetModified(true);
   return changed;
 }

@@ -77,8 +77,9 @@ struct TBusRunEdits {
 // branches to connected buses) or disconnects it (opening its branches, DC lines and
 // converters) and marks that the islands must be determined again; then the edited position
 // (a coordinate only when its text reads as one). Last the load fault record:
-// all four fault entries 0 leave an existing record as it is; otherwise, unless they are the
-// untouched defaults, the record takes them (made, with the fault data, when missing).
+// all four fault entries typed 0 remove an existing record unless fault results are valid;
+// otherwise, unless they are the untouched defaults, the record takes them (made, with the
+// fault data, when missing).
 // Answers whether the case changed.
 bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, const TLoadedTexts& loaded);
 

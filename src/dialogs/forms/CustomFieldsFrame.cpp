@@ -146,7 +146,6 @@ TGeographyCustomPages AddGeographyAndCustomPages(QTabWidget* pages, const TKyObj
   TGeographyCustomPages made;
   if (geographyFirst) made.GeographyPage = AddGeographyPage(pages, note);
   made.Custom = AddCustomPage(*pages, type);
-  made.CustomPage = made.Custom->parentWidget();
   if (!geographyFirst) made.GeographyPage = AddGeographyPage(pages, note);
   return made;
 }

@@ -64,7 +64,6 @@ bool StoreCustomPage(const TfrmKyDataObject& frame, TKyDataObject* object);
 // AddGeographyPage, with the note), added at the end of Pages in that order or, with
 // GeographyFirst, the other way round.
 struct TGeographyCustomPages {
-  QWidget* CustomPage = nullptr;
   TfrmKyDataObject* Custom = nullptr;
   QWidget* GeographyPage = nullptr;
 };

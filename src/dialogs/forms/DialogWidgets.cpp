@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -99,7 +100,9 @@ QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
   auto* page = new QWidget(pages);
   auto* grid = new QGridLayout(page);
   const std::pair<const char*, const char*> rows[] = {
-      {"Latitude (degrees)", "txtLatitude"}, {"Longitude (degrees)", "txtLongitude"}, {"Datum", "txtDatum"}};
+      {"Latitude (degrees)", kGeographyControls[0]},
+      {"Longitude (degrees)", kGeographyControls[1]},
+      {"Datum", kGeographyControls[2]}};
   int r = 0;
   for (const auto& [caption, name] : rows) {
     grid->addWidget(new QLabel(caption, page), r, 0);
@@ -113,5 +116,30 @@ QWidget* AddGeographyPage(QTabWidget* pages, const QString& note) {
   pages->addTab(page, "Geography");
   return page;
 }
+
+QGroupBox* PhaseValueBox(QWidget* parent, const QString& title, const char* suffix) {
+  auto* box = new QGroupBox(title, parent);
+  auto* grid = new QGridLayout(box);
+  grid->addWidget(new QLabel("Magnitude", box), 0, 1, Qt::AlignHCenter);
+  grid->addWidget(new QLabel("Angle (deg)", box), 0, 2, Qt::AlignHCenter);
+  int r = 1;
+  for (const char* phase : {"A", "B", "C"}) {
+    grid->addWidget(new QLabel(QString("Phase ") + phase, box), r, 0);
+    for (const char* part : {"Mag", "Ang"})
+      grid->addWidget(NamedEdit(box, (std::string(phase) + part + suffix).c_str(), true), r, part[0] == 'M' ? 1 : 2);
+    ++r;
+  }
+  return box;
+}
+
+TGeographyTexts GeographyPageTexts(const QWidget& dialog) {
+  auto text = [&dialog](const char* name) {
+    const auto* edit = dialog.findChild<QLineEdit*>(name);
+    return edit ? EditText(edit) : std::string();
+  };
+  return {text(kGeographyControls[0]), text(kGeographyControls[1]), text(kGeographyControls[2])};
+}
+
+bool PageShown(const QTabWidget& pages, const QWidget* page) { return pages.isTabVisible(pages.indexOf(page)); }
 
 }  // namespace ky

@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/GeographyEntries.h"
+
 class QBoxLayout;
 class QComboBox;
 class QDialog;
+class QGroupBox;
 class QPushButton;
 class QTabWidget;
 
@@ -57,6 +60,14 @@ void ConnectNumberNameRow(QObject* context, const TNumberNameRow& row, QPushButt
 // Adds the page "Geography": txtLatitude "Latitude (degrees)", txtLongitude "Longitude
 // (degrees)", txtDatum "Datum" and the note below them.
 QWidget* AddGeographyPage(QTabWidget* pages, const QString& note);
+// A group of the magnitudes and angles of phases A, B and C of a fault result in read-only
+// edits named <phase>Mag<Suffix> and <phase>Ang<Suffix> ("Phase A": AMagLoad, AAngLoad ...).
+QGroupBox* PhaseValueBox(QWidget* parent, const QString& title, const char* suffix);
+
+// The texts typed on that page of Dialog.
+TGeographyTexts GeographyPageTexts(const QWidget& dialog);
+// Whether the page is shown among Pages (its position is written only then).
+bool PageShown(const QTabWidget& pages, const QWidget* page);
 
 inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
 inline std::string EditText(const QLineEdit* edit) { return edit->text().toStdString(); }

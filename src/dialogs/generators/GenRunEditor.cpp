@@ -8,7 +8,6 @@
 #include "analysis/fault/FaultSolver.h"
 #include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
-#include "network/FaultFieldValues.h"
 #include "objects/FieldTypeTable.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -195,23 +194,6 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   result.Accepted = true;
   result.Shown = key;
   return result;
-}
-
-TPhaseCurrentTexts PhaseCurrentTexts(const TPowerSystem& ps, double nominalKV,
-                                     const std::function<bool(const IKyFaultSolver&, int, std::complex<double>&)>& get) {
-  TPhaseCurrentTexts t;
-  t.Shown = FaultResultsAvailable(&ps);
-  if (!t.Shown) return t;
-  const bool amps = ps.GetFaultSolver()->FaultCurrentsInAmps();
-  for (int phase = 1; phase <= 3; ++phase) {
-    auto one = [&get, phase](const IKyFaultSolver& solver, std::complex<double>& i) { return get(solver, phase, i); };
-    double magnitude = 0, angle = 0;
-    FaultFieldValue(&ps, false, true, nominalKV, one, magnitude);
-    FaultFieldValue(&ps, true, true, nominalKV, one, angle);
-    t.Magnitude[static_cast<std::size_t>(phase - 1)] = EntryText(8, amps ? 2 : 4, magnitude);
-    t.Angle[static_cast<std::size_t>(phase - 1)] = EntryText(8, 2, angle);
-  }
-  return t;
 }
 
 TGenRunResults GenRunResultTexts(const TPowerSystem& ps, const TGen& gen) {

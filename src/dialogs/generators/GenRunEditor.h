@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/FaultResultTexts.h"
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/GenEditor.h"
 
@@ -29,17 +30,6 @@ class TPowerSystem;
 // view. An edited entry that is no number refuses the save, as a falling bid price does.
 TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEntries& entries,
                                  const TLoadedTexts& loaded, IObjectDialogPort& port, const TCaseEventSender& send);
-
-// Phases A, B and C of a device's current in the last fault calculation, shown only while
-// the case holds fault results: magnitudes in amps when the fault options ask for them (0
-// at a bus of no nominal kV; 2 decimals), else per unit (4 decimals); angles in degrees.
-// Get answers phase 1 to 3.
-struct TPhaseCurrentTexts {
-  bool Shown = false;
-  std::array<std::string, 3> Magnitude, Angle;
-};
-TPhaseCurrentTexts PhaseCurrentTexts(const TPowerSystem& ps, double nominalKV,
-                                     const std::function<bool(const IKyFaultSolver&, int, std::complex<double>&)>& get);
 
 // What "Generator Information" shows beside its entries, read for the case view (texts as
 // the field access gives them; blank where the case holds no such value).

@@ -84,7 +84,7 @@ bool SaveSubstationRunEntries(TPowerSystem& ps, int number, const TSubstationRun
   TSubstation* sub = SubstationByNumber(ps, number);
   if (!sub || !DialogWritesCase(ps)) return true;
   // Every entry is read before anything is written.
-  const std::string name = edits.Name.substr(0, kMaxSubstationName);
+  const std::string name = LeadingCharacters(edits.Name, kMaxSubstationName);
   const bool nameOrID = loaded.Edited("cbSubName", edits.Name) || loaded.Edited("cbSubID", edits.ID);
   if (nameOrID && TrimBlank(name).empty()) return false;
   const TGeographyEdits geography = ReadGeographyEdits(edits.Geography, edits.GeographyShown, loaded);

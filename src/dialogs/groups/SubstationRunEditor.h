@@ -49,9 +49,10 @@ struct TSubstationRunEdits {
 };
 
 // Writes the edited texts into the substation numbered Number, when the case view writes:
-// name (kept to 255 characters; a blank one refuses the save, nothing written) and ID; a
-// latitude or longitude only when it reads as a coordinate; the datum. Answers whether the
-// save went through (true also when nothing was edited).
+// name (kept to the 255 bytes the case stores, cut between characters; a blank one refuses
+// the save, nothing written) and ID; a latitude or longitude only when it reads as a
+// coordinate; the datum. Answers whether the save went through (true also when nothing was
+// edited).
 bool SaveSubstationRunEntries(TPowerSystem& ps, int number, const TSubstationRunEdits& edits,
                               const TLoadedTexts& loaded);
 

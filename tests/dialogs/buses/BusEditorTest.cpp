@@ -136,23 +136,25 @@ TEST_F(BusEditorTest, OwnerSubstationAndPositionAreWrittenWhenEdited) {
   EXPECT_EQ(bus->GetDatum(), "WGS84");
 }
 
-TEST_F(BusEditorTest, TheLoadFaultEntriesAreWrittenOnlyWhenEditedAndZerosKeepTheRecord) {
+TEST_F(BusEditorTest, TheLoadFaultEntriesAreWrittenOnlyWhenEditedAndZerosRemoveTheRecord) {
   const TBus* bus = ps_.GetBusByNumber(4);
   ASSERT_FALSE(bus->Loads().empty());
   const struct {
     std::array<const char*, 4> typed;  // null: as shown
     std::array<float, 4> stored;       // the record afterwards; all -1: none
+    bool resultsValid = false;         // fault results held while saving
   } cases[] = {
       {{nullptr, nullptr, nullptr, nullptr}, {-1, -1, -1, -1}},  // untouched zeros make no record
       {{"0.1", "-0.2", "abc", "0.4"}, {0.1F, -0.2F, 0, 0.4F}},   // not a number reads 0
-      {{"0", "0", "0", "0"}, {0.1F, -0.2F, 0, 0.4F}},            // zeros keep the record
-      {{"0.5", nullptr, nullptr, nullptr}, {0.5F, -0.2F, 0, 0.4F}},
+      {{"0", "0", "0", "0"}, {-1, -1, -1, -1}, true},            // zeros remove the record
+      {{"0.5", nullptr, nullptr, nullptr}, {0.5F, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     TBusEntries e = Load(4);
     ASSERT_TRUE(e.FaultPageShown);
     for (int k = 0; k < 4; ++k)
       if (c.typed[k]) e.Fault[k] = c.typed[k];
+    if (TPowerSystemSC* solver = FaultSolverOf(ps_)) solver->SetResultsValid(c.resultsValid);
     ASSERT_TRUE(Save(TBusDialogMode::Existing, 4, e).Accepted);
     const TPowerSystemSC* solver = FaultSolverOf(ps_);
     const TLoadSC* record = solver ? solver->FindLoadSC(bus) : nullptr;

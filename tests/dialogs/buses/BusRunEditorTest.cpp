@@ -182,6 +182,7 @@ TEST_F(BusRunEditorTest, FaultResultsShowOnlyWhileTheCaseHoldsThemAndCurrentsFol
   e = LoadBusRunEntries(ps_, bus->GetBusNum(), loaded_);
   ASSERT_TRUE(e.FaultVoltagesShown);
   EXPECT_NEAR(text(e, "AMagVolt"), 0, 1e-4);  // a bolted fault of phase A at the bus
+  EXPECT_EQ(e.Text("AAngVolt"), "0.00");        // no angle of a voltage of no size, as the fields give it
   EXPECT_GT(text(e, "BMagVolt"), 0.1);
   EXPECT_TRUE(e.LoadCurrentShown);
   EXPECT_FALSE(e.ShuntCurrentShown);  // no switched shunt record at the bus
@@ -304,7 +305,7 @@ TEST_F(BusRunEditorTest, DisconnectedOpensEveryBranchOfTheBusOnlyInEditMode) {
   EXPECT_TRUE(ps_.GetIslandRecheckNeeded());
 }
 
-TEST_F(BusRunEditorTest, FaultEntriesAreWrittenOnlyInEditModeAndZerosKeepARecord) {
+TEST_F(BusRunEditorTest, FaultEntriesAreWrittenOnlyInEditModeAndZerosRemoveARecordNoResultsReferTo) {
   TBus* bus = const_cast<TBus*>(FirstBus(true));
   const int number = bus->GetBusNum();
   TBusRunEntries e = LoadBusRunEntries(ps_, number, loaded_);
@@ -336,8 +337,14 @@ TEST_F(BusRunEditorTest, FaultEntriesAreWrittenOnlyInEditModeAndZerosKeepARecord
   EXPECT_FALSE(e.FaultDefaults);
   EXPECT_NEAR(std::stod(e.Text("ZerGEdit")), 0.3, 1e-6);
   edits.Fault = {"0", "0", "0", "0"};
-  EXPECT_FALSE(SaveBusRunEntries(ps_, number, edits, loaded_));  // zeros keep the record
+  // Zeros keep the record while fault results refer to it, and remove it after.
+  FaultSolverOf(ps_)->SetResultsValid(true);
+  EXPECT_FALSE(SaveBusRunEntries(ps_, number, edits, loaded_));
   EXPECT_FLOAT_EQ(FaultSolverOf(ps_)->FindLoadSC(bus)->G0, 0.3F);
+  FaultSolverOf(ps_)->SetResultsValid(false);
+  EXPECT_TRUE(SaveBusRunEntries(ps_, number, edits, loaded_));
+  EXPECT_EQ(FaultSolverOf(ps_)->FindLoadSC(bus), nullptr);
+  EXPECT_TRUE(LoadBusRunEntries(ps_, number, loaded_).FaultDefaults);
   edits.Fault = {"0.1", "-0.2", "0.5", "0.4"};
   ASSERT_TRUE(SaveBusRunEntries(ps_, number, edits, loaded_));
   EXPECT_FLOAT_EQ(FaultSolverOf(ps_)->FindLoadSC(bus)->G0, 0.5F);

@@ -120,6 +120,9 @@ TEST_F(SubstationRunEditorTest, StepsStopAtTheEndsOfTheListAndFindsNameNumberNam
 
 TEST_F(SubstationRunEditorTest, TheWriteBackWritesOnlyEditedTextsAndRefusesABlankName) {
   const std::string longName(300, 'L');
+  std::string accented;  // two bytes a character: the cut keeps 127 of them
+  for (int i = 0; i < 300; ++i) accented += "\xC3\xA9";
+  const std::string accentedCut = accented.substr(0, 254);
   const struct TCase {
     const char* what;
     TSubstationRunEdits edits;
@@ -138,6 +141,8 @@ TEST_F(SubstationRunEditorTest, TheWriteBackWritesOnlyEditedTextsAndRefusesABlan
        "", false},
       {"the page hidden", {"North", "N10", false, "45", "-120", "D"}, true, "North", "N10", 100, 200, "", false},
       {"a long name", {longName, "N10", true, "", "", ""}, true, nullptr, "N10", 100, 200, "", true},
+      {"a long name is cut between characters", {accented, "N10", true, "", "", ""}, true, accentedCut.c_str(), "N10",
+       100, 200, "", true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -18,7 +18,6 @@
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
-#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
@@ -158,7 +157,6 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   fl->addStretch(1);
   pages_->addTab(faultPage_, "Fault Parameters");
   geographyPage_ = tail.GeographyPage;
-  customPage_ = tail.CustomPage;
   custom_ = tail.Custom;
   top->addWidget(pages_, 1);
 
@@ -258,6 +256,13 @@ void TBusDisplayOptions::ViewLoadClick() {
   baseMW_->setText(ToQ(now.BaseMW));
   baseMvar_->setText(ToQ(now.BaseMvar));
   if (FaultPageShown() != now.FaultPageShown) {
+    // A page shown now shows the bus's load fault record, remembered as loaded: only typed
+    // values are written.
+    if (now.FaultPageShown)
+      for (int k = 0; k < 4; ++k) {
+        Edit(kBusRunFaultControls[k])->setText(ToQ(now.Fault[k]));
+        loaded_.Remember(kBusRunFaultControls[k], now.Fault[k]);
+      }
     pages_->setTabVisible(pages_->indexOf(faultPage_), now.FaultPageShown);
     pages_->tabBar()->adjustSize();
   }
@@ -312,27 +317,23 @@ TBusEntries TBusDisplayOptions::Read() const {
   e.OwnerName = EditText(ownerName_);
   e.SubNumber = EditText(subNumber_);
   e.SubName = EditText(subName_);
-  e.GeographyShown = pages_->isTabVisible(pages_->indexOf(geographyPage_));
+  e.GeographyShown = PageShown(*pages_, geographyPage_);
   for (int k = 0; k < 4; ++k) e.Fault[k] = EditText(Edit(kBusRunFaultControls[k]));
-  e.Geography = {EditText(Edit(kGeographyControls[0])), EditText(Edit(kGeographyControls[1])),
-                 EditText(Edit(kGeographyControls[2]))};
+  e.Geography = GeographyPageTexts(*this);
   return e;
 }
 
 bool TBusDisplayOptions::ApplyChanges() {
   if (!ps_) return false;
   // The custom page is checked before anything is written.
-  const bool writesCustom = DialogWritesCase(*ps_) && custom_->Edited();
-  if (const std::u16string refused = writesCustom ? custom_->Check() : std::u16string(); !refused.empty()) {
-    port_->ShowMessage(refused);
-    pages_->setCurrentWidget(customPage_);
+  const bool writes = DialogWritesCase(*ps_);
+  if (writes && !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return false;
-  }
   const TBusSaveResult r = SaveBusEntries(*ps_, mode_, shown_, shownType_, Read(), loaded_, *port_);
   if (r.FocusVoltage) kv_->setFocus();
   if (r.FocusNumber) number_->setFocus();
   if (!r.Accepted) return false;
-  if (TBus* saved = r.Applied && writesCustom ? ps_->GetBusByNumber(r.Shown) : nullptr) custom_->SaveToObject(*saved);
+  if (r.Applied && writes) StoreCustomPage(*custom_, ps_->GetBusByNumber(r.Shown));
   Applied = Applied || r.Applied;
   if (r.Applied) LoadFromBus(ps_->GetBusByNumber(r.Shown), *ps_, TBusDialogMode::Existing);
   return true;
@@ -343,11 +344,7 @@ void TBusDisplayOptions::OKClick() {
 }
 
 void TBusDisplayOptions::LabelsClick() {
-  TBus* bus = ps_ ? ps_->GetBusByNumber(shown_) : nullptr;
-  if (!bus) return;
-  TfrmLabelManagerDialog dialog(this, bus);
-  RunModalDialog(dialog);
-  primaryLabel_->setText(ObjectLabelText(bus));
+  RunLabelManager(this, ps_ ? ps_->GetBusByNumber(shown_) : nullptr, *primaryLabel_);
 }
 
 void TBusDisplayOptions::SpinUp() {

@@ -81,7 +81,7 @@ class TBusDisplayOptions : public QDialog {
   std::array<QPushButton*, 2> spin_{};
   QPushButton *findNumber_ = nullptr, *findName_ = nullptr, *chooser_ = nullptr, *viewLoad_ = nullptr;
   QTabWidget* pages_ = nullptr;
-  QWidget *geographyPage_ = nullptr, *customPage_ = nullptr, *faultPage_ = nullptr;
+  QWidget *geographyPage_ = nullptr, *faultPage_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
 };
 

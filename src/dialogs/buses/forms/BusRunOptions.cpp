@@ -19,7 +19,6 @@
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
-#include "dialogs/forms/ModalRunner.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
 #include "network/buses/Bus.h"
@@ -34,25 +33,6 @@ namespace ky {
 namespace {
 
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
-
-// A group of the magnitudes and angles of phases A, B and C, the edits named <phase>Mag<Suffix>
-// and <phase>Ang<Suffix>.
-QGroupBox* PhaseBox(QWidget* parent, const QString& title, const char* suffix) {
-  auto* box = new QGroupBox(title, parent);
-  auto* grid = new QGridLayout(box);
-  grid->addWidget(new QLabel("Mag", box), 0, 1, Qt::AlignHCenter);
-  grid->addWidget(new QLabel("Angle", box), 0, 2, Qt::AlignHCenter);
-  int r = 1;
-  for (const char* phase : {"A", "B", "C"}) {
-    grid->addWidget(new QLabel(phase, box), r, 0);
-    for (int c = 0; c < 2; ++c) {
-      const std::string name = std::string(phase) + (c == 0 ? "Mag" : "Ang") + suffix;
-      grid->addWidget(NamedEdit(box, name.c_str(), true), r, c + 1);
-    }
-    ++r;
-  }
-  return box;
-}
 
 // A group of labelled read-only edits, two per row (caption, edit, edit).
 QGroupBox* PairBox(QWidget* parent, const QString& title,
@@ -214,15 +194,15 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   pages_->addTab(opf, "OPF");
   auto* voltages = new QWidget(pages_);
   auto* vlay = new QVBoxLayout(voltages);
-  vlay->addWidget(PhaseBox(voltages, "Fault Voltages", "Volt"));
+  vlay->addWidget(PhaseValueBox(voltages, "Fault Voltages", "Volt"));
   vlay->addStretch(1);
   faultVoltagePage_ = pages_->addTab(voltages, "Fault Voltages");
   auto* currents = new QWidget(pages_);
   auto* clay = new QVBoxLayout(currents);
   clay->addWidget(new QLabel("Note: All values represent the current leaving the bus", currents));
   auto* boxes = new QHBoxLayout;
-  loadCurrent_ = PhaseBox(currents, "Total Load Current", "Load");
-  shuntCurrent_ = PhaseBox(currents, "Total Switched Shunt Current", "SS");
+  loadCurrent_ = PhaseValueBox(currents, "Total Load Current", "Load");
+  shuntCurrent_ = PhaseValueBox(currents, "Total Switched Shunt Current", "SS");
   boxes->addWidget(loadCurrent_);
   boxes->addWidget(shuntCurrent_);
   clay->addLayout(boxes);
@@ -230,7 +210,6 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   faultCurrentPage_ = pages_->addTab(currents, "Fault Currents");
   const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
   geographyPage_ = tail.GeographyPage;
-  customPage_ = tail.CustomPage;
   custom_ = tail.Custom;
   top->addWidget(pages_, 1);
 
@@ -364,34 +343,21 @@ void TBusRunOptions::QuickFlowsClick() {
     KyCaseGridHooks().ShowBusInQuickList(ps_, *bus);
 }
 
-void TBusRunOptions::LabelsClick() {
-  TBus* bus = ps_.GetBusByNumber(shown_);
-  if (!bus) return;
-  TfrmLabelManagerDialog dialog(this, bus);
-  RunModalDialog(dialog);
-  primaryLabel_->setText(ObjectLabelText(bus));
-}
+void TBusRunOptions::LabelsClick() { RunLabelManager(this, ps_.GetBusByNumber(shown_), *primaryLabel_); }
 
 void TBusRunOptions::OKClick() {
   TBus* bus = ps_.GetBusByNumber(shown_);
   // The custom fields are written with the other entries, in Edit mode only; a refused entry
   // keeps the dialog open and writes nothing.
-  const bool writesCustom = bus && entries_.Editable && custom_->Edited();
-  if (const std::u16string refused = writesCustom ? custom_->Check() : std::u16string(); !refused.empty()) {
-    port_->ShowMessage(refused);
-    pages_->setCurrentWidget(customPage_);
+  const bool writesCustom = bus && entries_.Editable;
+  if (writesCustom && !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return;
-  }
   TBusRunEdits edits{EditText(Edit("voltpu")), EditText(Edit("voltangle")), connected_->isChecked(), {}};
   for (int k = 0; k < 4; ++k) edits.Fault[k] = EditText(Edit(kBusRunFaultControls[k]));
-  edits.GeographyShown = pages_->isTabVisible(pages_->indexOf(geographyPage_));
-  edits.Geography = {EditText(Edit(kGeographyControls[0])), EditText(Edit(kGeographyControls[1])),
-                     EditText(Edit(kGeographyControls[2]))};
+  edits.GeographyShown = PageShown(*pages_, geographyPage_);
+  edits.Geography = GeographyPageTexts(*this);
   SaveBusRunEntries(ps_, shown_, edits, loaded_);
-  if (writesCustom) {
-    custom_->SaveToObject(*bus);
-    ps_.SetModified(true);
-  }
+  if (writesCustom && StoreCustomPage(*custom_, bus)) ps_.SetModified(true);
   accept();
 }
 

@@ -81,7 +81,7 @@ class TBusRunOptions : public QDialog {
   QPushButton *ownerButton_ = nullptr, *subButton_ = nullptr;
   QListWidget* regulators_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
-  QWidget *geographyPage_ = nullptr, *customPage_ = nullptr;
+  QWidget* geographyPage_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
 };
 

@@ -99,18 +99,7 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   pages->addTab(info, "Load Information");
   faultPage_ = new QWidget(pages);
   auto* fl = new QVBoxLayout(faultPage_);
-  currents_ = new QGroupBox("Total Load Current Leaving Bus", faultPage_);
-  auto* cg = new QGridLayout(currents_);
-  cg->addWidget(new QLabel("Magnitude", currents_), 0, 1);
-  cg->addWidget(new QLabel("Angle (deg)", currents_), 0, 2);
-  const char* phases[3][3] = {{"Phase A", "AMagLoad", "AAngLoad"},
-                              {"Phase B", "BMagLoad", "BAngLoad"},
-                              {"Phase C", "CMagLoad", "CAngLoad"}};
-  for (int k = 0; k < 3; ++k) {
-    cg->addWidget(new QLabel(phases[k][0], currents_), k + 1, 0);
-    cg->addWidget(NamedEdit(currents_, phases[k][1], true), k + 1, 1);
-    cg->addWidget(NamedEdit(currents_, phases[k][2], true), k + 1, 2);
-  }
+  currents_ = PhaseValueBox(faultPage_, "Total Load Current Leaving Bus", "Load");
   fl->addWidget(currents_);
   fl->addStretch();
   pages->addTab(faultPage_, "Fault Currents");

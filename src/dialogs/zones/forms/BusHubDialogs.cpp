@@ -147,11 +147,11 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   pages_->addTab(corridors_, "Transmission Corridors");
   connect(corridors_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowCorridorOfRow(r); });
   connect(buses_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowBusOfRow(r); });
-  memoPage_ = new QWidget(pages_);
-  auto* ml = new QVBoxLayout(memoPage_);
-  memo_ = new TfrmKyDataObject(TBusHub::StaticClass(), memoPage_);
+  auto* memoPage = new QWidget(pages_);
+  auto* ml = new QVBoxLayout(memoPage);
+  memo_ = new TfrmKyDataObject(TBusHub::StaticClass(), memoPage);
   ml->addWidget(memo_);
-  pages_->addTab(memoPage_, "Memo");
+  pages_->addTab(memoPage, "Memo");
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
@@ -225,15 +225,10 @@ void TBusHubDialog::PTDFTypeClick(int type) {
 
 void TBusHubDialog::SaveClick() {
   // The custom fields and memo are checked before anything is written.
-  if (const std::u16string refused = nav_.Hub() && memo_->Edited() ? memo_->Check() : std::u16string();
-      !refused.empty()) {
-    port_->ShowMessage(refused);
-    pages_->setCurrentWidget(memoPage_);
+  if (nav_.Hub() && !CustomPageAccepts(*memo_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return;
-  }
-  const bool memoEdited = memo_->Edited();
   if (!nav_.Save(name_->currentText().toStdString())) return;
-  if (memoEdited) memo_->SaveToObject(*nav_.Hub());
+  if (StoreCustomPage(*memo_, nav_.Hub())) ps_.SetModified(true);
   RequestRefreshAllDisplays();
   LoadFromHub(nav_.ShownIndex());
 }

@@ -70,7 +70,6 @@ class TBusHubDialog : public QDialog {
   QButtonGroup* ptdf_ = nullptr;
   QTableWidget *buses_ = nullptr, *corridors_ = nullptr;
   QTabWidget* pages_ = nullptr;
-  QWidget* memoPage_ = nullptr;
   TfrmKyDataObject* memo_ = nullptr;
   QPushButton* save_ = nullptr;
 };

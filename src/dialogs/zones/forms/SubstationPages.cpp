@@ -34,21 +34,13 @@ TSubstationSave SaveSubstationEntries(TPowerSystem& ps, int number, const QWidge
                                       IObjectDialogPort& port) {
   TSubstation* sub = SubstationByNumber(ps, number);
   if (!sub || !DialogWritesCase(ps)) return TSubstationSave::Saved;
-  if (const std::u16string refused = tail.Custom->Check(); !refused.empty()) {
-    port.ShowMessage(refused);
-    pages.setCurrentWidget(tail.CustomPage);
+  if (!CustomPageAccepts(*tail.Custom, pages, [&port](const std::u16string& m) { port.ShowMessage(m); }))
     return TSubstationSave::CustomRefused;
-  }
   auto text = [&dialog](const char* name) { return EditText(dialog.findChild<QLineEdit*>(name)); };
-  const TSubstationRunEdits edits{text("cbSubName"),
-                                  text("cbSubID"),
-                                  pages.isTabVisible(pages.indexOf(tail.GeographyPage)),
-                                  {text("txtLatitude"), text("txtLongitude"), text("txtDatum")}};
+  const TSubstationRunEdits edits{text("cbSubName"), text("cbSubID"), PageShown(pages, tail.GeographyPage),
+                                  GeographyPageTexts(dialog)};
   if (!SaveSubstationRunEntries(ps, number, edits, loaded)) return TSubstationSave::NameRefused;
-  if (tail.Custom->Edited()) {
-    tail.Custom->SaveToObject(*sub);
-    ps.SetModified(true);
-  }
+  if (StoreCustomPage(*tail.Custom, sub)) ps.SetModified(true);
   return TSubstationSave::Saved;
 }
 

@@ -13,7 +13,6 @@
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
-#include "dialogs/forms/ModalRunner.h"
 #include "dialogs/groups/SubstationEditor.h"
 #include "dialogs/groups/SubstationTieLineGrid.h"
 #include "dialogs/zones/forms/SubstationPages.h"
@@ -159,11 +158,7 @@ void TSubstationRunOptions::QuickFlowsClick() {
 }
 
 void TSubstationRunOptions::LabelsClick() {
-  TSubstation* sub = SubstationByNumber(ps_, shown_);
-  if (!sub) return;
-  TfrmLabelManagerDialog dialog(this, sub);
-  RunModalDialog(dialog);
-  primaryLabel_->setText(ObjectLabelText(sub));
+  RunLabelManager(this, SubstationByNumber(ps_, shown_), *primaryLabel_);
 }
 
 bool TSubstationRunOptions::SaveClick() {

@@ -21,7 +21,6 @@
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/LabelManagerDialog.h"
-#include "dialogs/forms/ModalRunner.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/KyStringGrid.h"
@@ -95,13 +94,8 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
   top->addLayout(head);
   QPushButton* labels = nullptr;
   top->addLayout(PrimaryLabelRow(this, primaryLabel_, labels));
-  connect(labels, &QPushButton::clicked, this, [this] {
-    TZone* zone = ps_.GetZoneByNumber(shown_);
-    if (!zone) return;
-    TfrmLabelManagerDialog dialog(this, zone);
-    RunModalDialog(dialog);
-    primaryLabel_->setText(ObjectLabelText(zone));
-  });
+  connect(labels, &QPushButton::clicked, this,
+          [this] { RunLabelManager(this, ps_.GetZoneByNumber(shown_), *primaryLabel_); });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
 
@@ -306,7 +300,7 @@ bool TZoneDialog::SaveClick() {
   // The custom fields and memo are checked before anything is written.
   if (zone && CustomRefused()) return false;
   const bool customEdited = custom_->Edited();
-  if (!SaveZoneName(ps_, shown_, NameText().substr(0, 255))) return false;
+  if (!SaveZoneName(ps_, shown_, LeadingCharacters(NameText(), 255))) return false;
   if (zone) {
     for (const std::string& refusal : reserves_->Store(zone->ReserveConstraint(), zone))
       port_->ShowMessage(UTF8ToWide(refusal));

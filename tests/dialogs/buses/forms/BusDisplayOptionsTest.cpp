@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/fault/FaultSolver.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/DialogTestSupport.h"
 #include "foundation/StringClass.h"
@@ -190,6 +191,31 @@ TEST_F(BusDisplayOptionsTest, ANewBusWithItsLoad) {
   EXPECT_EQ(bus->Loads()[0]->GetID(), "1 ");
   dialog.SpinDown();
   EXPECT_EQ(dialog.ShownNumber(), 14);
+}
+
+TEST_F(BusDisplayOptionsTest, AFaultPageThatALoadBringsShowsTheBusRecordAndOKKeepsIt) {
+  TBus* bus = nullptr;
+  for (TBus* b : ps_.Buses())
+    if (!bus && b->Loads().empty()) bus = b;
+  ASSERT_NE(bus, nullptr);
+  GetOrCreateFaultSolver(ps_).AddLoadSC(bus, false, 0.1F, 0.2F, 0.3F, 0.4F, true);
+  TBusDisplayOptions dialog;
+  dialog.LoadFromBus(bus, ps_, TBusDialogMode::Existing);
+  ASSERT_FALSE(dialog.FaultPageShown());
+  const auto previous = KyCaseGridHooks().ShowDialog;
+  KyCaseGridHooks().ShowDialog = [bus](const TKyCaseDialogRequest&) {
+    bus->AddLoad(new TBusLoad("1", 1, bus, bus->GetAreaNum(), bus->GetZoneNum(), 0.1F, 0, 0, 0, 0, 0, 1, 1), false);
+    return KyResultOK;
+  };
+  dialog.findChild<QPushButton*>("ViewLoad")->click();
+  KyCaseGridHooks().ShowDialog = previous;
+  ASSERT_TRUE(dialog.FaultPageShown());
+  EXPECT_DOUBLE_EQ(dialog.Edit("ZerBEdit")->text().toDouble(), 0.4);
+  dialog.findChild<QPushButton*>("ok")->click();
+  const TLoadSC* record = FaultSolverOf(ps_)->FindLoadSC(bus);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ((std::array<float, 4>{record->G2, record->B2, record->G0, record->B0}),
+            (std::array<float, 4>{0.1F, 0.2F, 0.3F, 0.4F}));
 }
 
 }  // namespace bus_display_options_test

@@ -80,6 +80,15 @@ TEST_F(BusHubDialogTest, CancelKeepsOnlyThePTDFTypeAndARenameWaitsForSave) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(BusHubDialogTest, AMemoSavedAloneMarksTheCaseModified) {
+  TBusHubDialog dialog(ps_, 0);
+  ps_.SetModified(false);
+  dialog.Memo()->Memo()->setPlainText("noted");
+  dialog.findChild<QPushButton*>("Save")->click();
+  EXPECT_EQ(Hub(10)->GetMemo(), "noted");
+  EXPECT_TRUE(ps_.GetModified());
+}
+
 TEST_F(BusHubDialogTest, FindsSpinAndTheCorridorPageOfTheHub) {
   TBusHubDialog dialog(ps_, 0);
   Type(dialog.NumberBox(), "77");
