@@ -138,6 +138,11 @@ TEST_F(CaseEventsTest, NetworkChangesReachTheYBusOfASolvedCase) {
       {"impedance", event("BRANCH", "IMPEDANCE", 4, 0.05F, 0.5F, 5)},
       {"susceptance", event("BRANCH", "SUSCEPTANCE", 4, 2.0F, 0, 5)},
       {"opening", event("BRANCH", "OPEN", 4, 0, 0, 5)},
+      {"opening the to end", event("BRANCH", "OPEN", 4, 2, 0, 5)},
+      {"closing", TMake([&](TPowerSystem& ps) {
+         ps.FindBranch(4, 5, "1")->ChangeLineStatus(ps.GetYBus(), true, KyBranchStatusOpen, false);
+         return event("BRANCH", "CLOSE", 4, 0, 0, 5)(ps);
+       })},
       {"phase", event("BRANCH", "PHASE", 4, 10, 0, 5)},
       {"ratio", event("BRANCH", "RATIO", 4, 1.05F, 0, 5)},
       {"fault", event("BUS", "FAULTON", 5, 0)},
