@@ -43,6 +43,7 @@ struct TConsolidationData {
   struct TShunt {
     float G = 0;
     float B = 0;
+    double Fault = 0;  // an applied fault's susceptance
   };
   std::unordered_map<const TBus*, TShunt> OriginalShunts;
   struct TGenOrigin {
@@ -176,6 +177,10 @@ bool MoveNodeDevicesToPrimary(TBus* bus, std::unordered_set<const TBusLoad*>& mo
   if (bus->GetShuntB() != 0) {
     primary->SetShuntBValue(primary->GetShuntB() + bus->GetShuntB());
     bus->SetShuntBValue(0);
+  }
+  if (const double fault = bus->GetFaultB(); fault != 0) {
+    primary->AddFaultB(fault);
+    bus->SetFaultB(0);
   }
   return !gens.empty();
 }
@@ -442,14 +447,15 @@ void TPowerSystem::Consolidate(bool withContingencies) {
 
   // Save the originals.
   for (TBus* bus : buses_) {
-    data.OriginalShunts[bus] = {bus->GetShuntG(), bus->GetShuntB()};
+    data.OriginalShunts[bus] = {bus->GetShuntG(), bus->GetShuntB(), bus->GetFaultB()};
     if (!bus->Generators().empty()) data.OriginalGenChains[bus] = bus->Generators();
     if (!bus->Loads().empty()) data.OriginalLoadChains[bus] = bus->Loads();
     if (!bus->SwitchedShunts().empty()) data.OriginalShuntLists[bus] = bus->SwitchedShunts();
   }
   for (TGen* gen : gens_) data.OriginalGens[gen] = {gen->GetBus(), gen->GetID(), gen->GetRegBus()};
 
-  // Generators, loads and fixed shunts of the other nodes go to the primary bus.
+  // Generators, loads, fixed shunts and applied faults of the other nodes go to the primary
+  // bus.
   bool gensMoved = false;
   for (TBus* bus : buses_)
     gensMoved = MoveNodeDevicesToPrimary(bus, data.MovedLoads, data.MovedShunts) || gensMoved;
@@ -565,6 +571,7 @@ void TPowerSystem::Expand(bool redetermineGroups) {
     if (it == data.OriginalShunts.end()) continue;
     bus->SetShuntGValue(it->second.G);
     bus->SetShuntBValue(it->second.B);
+    bus->SetFaultB(it->second.Fault);
   }
 
   // Branches back to their terminals; the removed lists join the branch list.
@@ -695,6 +702,7 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
       if (shunt != data.OriginalShunts.end()) {
         bus->SetShuntGValue(shunt->second.G);
         bus->SetShuntBValue(shunt->second.B);
+        bus->SetFaultB(shunt->second.Fault);
       }
       auto gens = data.OriginalGenChains.find(bus);
       if (gens != data.OriginalGenChains.end()) RestoreChainOrder(bus->GeneratorChain(), gens->second);

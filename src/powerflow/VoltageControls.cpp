@@ -131,7 +131,9 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
     bool notAtLimit = false;
     if (!bus->IsConnected() || !bus->HasRegulatingContinuousShunt(notAtLimit)) continue;
     if (processMessages) RunPowerFlowMessagePump();
+    const TYBus::TShuntsBefore before = TYBus::ShuntsOf(bus);
     bus->ApplyShuntChangeToRegulators(y);
+    if (TYBus* kept = ps.GetYBus()) kept->FollowShunts(before);
     std::string text;
     if (!bus->CheckContinuousShuntLimits(true, text)) continue;
     changed = true;

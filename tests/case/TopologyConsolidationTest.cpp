@@ -219,6 +219,30 @@ TEST_F(TopologyConsolidationTest, ConsolidationCollapsesSuperbusesAndExpansionRe
 }
 
 // Expanding a case that was never consolidated (or expanding twice) leaves it as it is.
+// A fault applied at a node that consolidation takes into its superbus sits on the primary
+// bus while consolidated, and each node has its own back afterwards, also where incremental
+// processing splits the superbus again.
+TEST_F(TopologyConsolidationTest, AnAppliedFaultGoesToThePrimaryBusAndBack) {
+  // (A node taken into a superbus is out of the bus table: the nodes are held here.)
+  TBus* const nodes[] = {Bus(1), Bus(2), Bus(3)};
+  nodes[2]->AddFaultB(-1000);
+  const double total = nodes[0]->GetTotalShuntB() + nodes[1]->GetTotalShuntB() + nodes[2]->GetTotalShuntB();
+  TTRLine* breaker = FindConnectedBranch(nodes[1], nodes[2], "1");
+  ASSERT_NE(breaker, nullptr);
+  ps_.Consolidate(false);
+  ASSERT_EQ(nodes[2]->GetRepresentativeBus(), nodes[0]);
+  EXPECT_EQ(nodes[0]->GetFaultB(), -1000);
+  EXPECT_NEAR(nodes[0]->GetTotalShuntB(), total, 1e-6);  // (the fixed shunts are singles)
+  breaker->SetStatus(KyBranchStatusOpen);
+  breaker->SetStatusChangedMark(true);
+  ps_.IncrementalTopologyProcessing(false, true);
+  ASSERT_EQ(nodes[2]->GetRepresentativeBus(), nodes[2]);
+  EXPECT_EQ(nodes[0]->GetFaultB(), 0);
+  EXPECT_EQ(nodes[2]->GetFaultB(), -1000);
+  ps_.Expand(false);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(nodes[k]->GetFaultB(), k == 2 ? -1000 : 0) << k;
+}
+
 TEST_F(TopologyConsolidationTest, ExpandWithoutConsolidationChangesNothing) {
   const TCaseImage before = Image(ps_);
   ps_.Expand(true);

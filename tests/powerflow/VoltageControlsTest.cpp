@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/OPFSystem.h"
 #include "case/SolutionData.h"
+#include "case/YBus.h"
 #include "foundation/SparMat.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -299,6 +301,21 @@ void ShuntMoveTest::ShuntAtItsMaximumDoesNotMoveFurtherNorLog() {
   EXPECT_FLOAT_EQ(shunt_->GetNominalMvar(), 0.4995F);
   EXPECT_EQ(Voltages(*ps_), before);
   EXPECT_TRUE(log_.lines.empty());
+}
+
+// A continuous shunt that the inner loop moves toward the bus's required injection leaves the
+// Y-bus as a build of the changed case: the next required injection sees the move.
+TEST_F(ShuntMoveTest, AContinuousShuntMovedInTheInnerLoopReachesTheYBus) {
+  TTesSolutionOptions::setSSContPFInnerLoop(true);
+  TTesSolutionOptions::setChkShunts(true);
+  TBus* bus = ps_->GetBusByNumber(2);
+  bus->SetVoltPolar(bus->GetVoltPU() + 0.02, bus->GetAngleRad());
+  const double nominal = shunt_->GetNominalMvar();
+  CheckVoltageControls(*ps_, KyMethodRectangularNR, false, 0.001F);
+  ASSERT_NE(shunt_->GetNominalMvar(), nominal);
+  const std::unique_ptr<TYBus> built = TYBus::BuildFromCase(*ps_, false);
+  EXPECT_NEAR(ps_->GetYBus()->DiagonalOf(bus)->B, built->DiagonalOf(bus)->B, 1e-12);
+  EXPECT_NEAR(ps_->GetYBus()->DiagonalOf(bus)->G, built->DiagonalOf(bus)->G, 1e-12);
 }
 
 class ShuntMoveEdgeCases : public ShuntMoveTest, public ::testing::WithParamInterface<test::TEdgeCase<ShuntMoveTest>> {};

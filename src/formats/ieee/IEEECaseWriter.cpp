@@ -201,7 +201,8 @@ class TWriter {
       if (const TBus* regulated = bus.GetRegulatedBus(false); regulated && regulated != &bus)
         remote = regulated->GetBusNum();
     }
-    s += Real(8, 4, bus.GetShuntG()) + Real(8, 4, bus.GetTotalShuntB());
+    // (An applied fault is no part of the case.)
+    s += Real(8, 4, bus.GetShuntG()) + Real(8, 4, bus.GetTotalShuntB() - bus.GetFaultB());
     s += Int(remote, extended_ ? 6 : 5) + Int(bus.GetTableIndex(), 5) + "\n";
     return s;
   }

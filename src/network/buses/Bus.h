@@ -418,6 +418,7 @@ class TBus : public TPSElement {
   // it in through GetTotalShuntB, and taking the fault off again restores the total exactly.
   double GetFaultB() const { return faultB_; }
   void AddFaultB(double b) { faultB_ += b; }
+  void SetFaultB(double b) { faultB_ = b; }
   // Stores B and G; with AdjustTotals the entry Index of the totals (B, G pairs) moves by
   // the differences.
   void SetShunt(int index, std::vector<std::array<double, 2>>* totals, float b, float g,

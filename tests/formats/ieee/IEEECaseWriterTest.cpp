@@ -171,6 +171,17 @@ TEST_F(IEEECaseWriterTest, RecordsInTheirColumns) {
   EXPECT_TRUE(messages_.boxes.empty());
 }
 
+// A bolted fault applied at a bus (by a timed event) is no part of the case: the file is
+// the one written without it.
+TEST_F(IEEECaseWriterTest, AnAppliedFaultStaysOutOfTheFile) {
+  SetBase(100);
+  TOPFSystem ps("Faulted");
+  BuildSmallCase(ps, 1);
+  const std::string plain = WriteText(ps);
+  ps.GetBusByNumber(1)->AddFaultB(-1000);
+  EXPECT_EQ(WriteText(ps), plain);
+}
+
 // Written, then read into a new case: equal field for field. Numbers in the file use '.'
 // whatever the locale's separators are.
 TEST_F(IEEECaseWriterTest, PublishedCasesReadBackAsTheyWere) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/SystemState.h"
 #include "case/YBus.h"
 #include "plots/NineBusCase.h"
 #include "network/branches/TRLine.h"
@@ -136,6 +138,11 @@ TEST_F(CaseEventsTest, NetworkChangesReachTheYBusOfASolvedCase) {
       {"impedance", event("BRANCH", "IMPEDANCE", 4, 0.05F, 0.5F, 5)},
       {"susceptance", event("BRANCH", "SUSCEPTANCE", 4, 2.0F, 0, 5)},
       {"opening", event("BRANCH", "OPEN", 4, 0, 0, 5)},
+      {"opening the to end", event("BRANCH", "OPEN", 4, 2, 0, 5)},
+      {"closing", TMake([&](TPowerSystem& ps) {
+         ps.FindBranch(4, 5, "1")->ChangeLineStatus(ps.GetYBus(), true, KyBranchStatusOpen, false);
+         return event("BRANCH", "CLOSE", 4, 0, 0, 5)(ps);
+       })},
       {"phase", event("BRANCH", "PHASE", 4, 10, 0, 5)},
       {"ratio", event("BRANCH", "RATIO", 4, 1.05F, 0, 5)},
       {"fault", event("BUS", "FAULTON", 5, 0)},
@@ -149,29 +156,74 @@ TEST_F(CaseEventsTest, NetworkChangesReachTheYBusOfASolvedCase) {
          return std::make_unique<TJoinLineEvent>(0, 9, 4, "1", 9, 4, "2", nullptr, false);
        })},
   };
-  for (const TRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    TOPFSystem ps("Nine");
-    ASSERT_TRUE(test::ReadNineBusCase(ps));
-    auto run = [&](TEvent& e) { return ExecuteCaseEvent(e, ps, shell_, finished_); };
-    auto solve = [&] {
-      TEvent e = Event("SOLVE", "NEWTON");
-      return run(e);
-    };
-    // A second branch beside the one from bus 9 to bus 4 for the join.
-    TInsertLineEvent parallel(0, 9, 4, "2", {0.02F, 0.2F, 0.1F, 250, 200, 150, 0, 0}, nullptr, false);
-    ASSERT_TRUE(run(parallel));
-    ASSERT_TRUE(solve());
-    ASSERT_NE(ps.GetYBus(), nullptr);
-    std::unique_ptr<TEvent> change = row.make(ps);
-    ASSERT_TRUE(run(*change));
-    solve();
-    std::vector<double> kept;
-    for (const TBus* bus : ps.Buses()) kept.push_back(bus->GetVoltPU());
-    ps.FreeYBusLists(true);
-    solve();
-    for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_NEAR(kept[k], ps.Buses()[k]->GetVoltPU(), 1e-6) << k;
-  }
+  // Every entry of the kept matrix as a build of the changed case has it.
+  auto expectAsBuilt = [](const TPowerSystem& ps, const char* when) {
+    SCOPED_TRACE(when);
+    const TYBus* y = ps.GetYBus();
+    ASSERT_NE(y, nullptr);
+    const std::unique_ptr<TYBus> built = TYBus::BuildFromCase(ps, false);
+    ASSERT_EQ(y->Size(), built->Size());
+    for (int i = 1; i <= y->Size(); ++i) {
+      for (const TYBusEntry* e = built->Row(i); e; e = e->Next) {
+        const TYBusEntry* k = y->FindEntry(i, e->Column);
+        ASSERT_NE(k, nullptr) << i << ", " << e->Column;
+        EXPECT_NEAR(k->G, e->G, 1e-9 * (1 + std::fabs(e->G))) << i << ", " << e->Column;
+        EXPECT_NEAR(k->B, e->B, 1e-9 * (1 + std::fabs(e->B))) << i << ", " << e->Column;
+      }
+      // (Pairs the kept matrix holds for open branches stay empty.)
+      for (const TYBusEntry* k = y->Row(i); k; k = k->Next)
+        if (!built->FindEntry(i, k->Column)) {
+          EXPECT_EQ(std::abs(std::complex<double>(k->G, k->B)), 0) << i << ", " << k->Column;
+        }
+    }
+  };
+  // Each change on the case as solved, with a fault on at bus 6, and after contingencies were
+  // applied and restored (the first restore refills the whole matrix, the second its rows).
+  enum TBefore { kSolved, kFaultOn, kContingencies };
+  const char* const beforeNames[] = {"", ", fault on", ", restored"};
+  for (const TRow& row : rows)
+    for (const TBefore before : {kSolved, kFaultOn, kContingencies}) {
+      SCOPED_TRACE(std::string(row.name) + beforeNames[before]);
+      TOPFSystem ps("Nine");
+      ASSERT_TRUE(test::ReadNineBusCase(ps));
+      auto run = [&](TEvent& e) { return ExecuteCaseEvent(e, ps, shell_, finished_); };
+      auto solve = [&] {
+        TEvent e = Event("SOLVE", "NEWTON");
+        return run(e);
+      };
+      // A second branch beside the one from bus 9 to bus 4 for the join.
+      TInsertLineEvent parallel(0, 9, 4, "2", {0.02F, 0.2F, 0.1F, 250, 200, 150, 0, 0}, nullptr, false);
+      ASSERT_TRUE(run(parallel));
+      ASSERT_TRUE(solve());
+      ASSERT_NE(ps.GetYBus(), nullptr);
+      TEvent faultOn = Event("BUS", "FAULTON", 6);
+      TEvent faultOff = Event("BUS", "FAULTOFF", 6);
+      if (before == kFaultOn) {
+        ASSERT_TRUE(run(faultOn));
+      }
+      if (before == kContingencies) {
+        TSystemState state(ps, false);
+        state.Capture(false, false);
+        for (const auto& [from, to] : {std::pair{7, 8}, std::pair{4, 5}}) {
+          ps.FindBranch(from, to, "1")->ChangeLineStatus(ps.GetYBus(), true, KyBranchStatusOpen, false);
+          state.RestoreForContingency();
+          ASSERT_FALSE(ps.FindBranch(from, to, "1")->IsOpen());
+        }
+      }
+      std::unique_ptr<TEvent> change = row.make(ps);
+      ASSERT_TRUE(run(*change));
+      expectAsBuilt(ps, "after the change");
+      if (before == kFaultOn) {
+        ASSERT_TRUE(run(faultOff));
+        expectAsBuilt(ps, "after the fault");
+      }
+      solve();
+      std::vector<double> kept;
+      for (const TBus* bus : ps.Buses()) kept.push_back(bus->GetVoltPU());
+      ps.FreeYBusLists(true);
+      solve();
+      for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_NEAR(kept[k], ps.Buses()[k]->GetVoltPU(), 1e-6) << k;
+    }
 }
 
 TEST_F(CaseEventsTest, InsertingAnExistingBusFailsAndANewOneGoesInOrder) {
