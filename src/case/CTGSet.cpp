@@ -134,6 +134,8 @@ int TCTGVisualBins::CountInBin(int kind, int index, const TCtgRec& ctg) const {
     return static_cast<float>(r.Lower) <= v && v < static_cast<float>(r.Upper);
   };
   int count = 0;
+  // A record a worker holds has no results yet for anyone else.
+  if (ctg.HeldForWorker()) return count;
   for (const TCtgViolation& v : ctg.Violations()) {
     if (kind == 0 && (v.Kind == 1 || v.Kind == 2) && inRange(v.Value)) ++count;
     if (kind == 1 && v.Kind == 0 && inRange(std::fabs(v.Value))) ++count;
@@ -338,7 +340,7 @@ bool TCTGSet::HasResults() const {
 TCTGSet::TViolationTotals TCTGSet::GetViolationTotals(bool branch, bool interface, bool other, bool bus) const {
   TViolationTotals totals;
   for (const auto& r : records_) {
-    if (r->GetSkip()) continue;
+    if (r->GetSkip() || r->HeldForWorker()) continue;
     const int count = r->CountViolations(branch, interface, other, bus);
     totals.Violations += count;
     if (count > 0) ++totals.Contingencies;
@@ -755,11 +757,18 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   if (privateCopy_)
     running_.push_back(
         std::make_unique<TCTGSolveThread>(*this, *privateCopy_, workerLists_[1], 2, solutionMethod));
+  // The workers' records are theirs until each is done (the list shown now shows them
+  // unsolved).
+  for (const auto& list : workerLists_)
+    for (TCtgRec* record : list) record->HoldForWorker();
   notify(KyMsgCTGListRefresh);
   parallelRunActive_ = true;
   for (auto& worker : running_) worker->Start();
   WaitForWorkers(progress);
   parallelRunActive_ = false;
+  // Every worker was joined: the records a stopped worker never reached are free again.
+  for (const auto& list : workerLists_)
+    for (TCtgRec* record : list) record->ReleaseFromWorker();
 
   StopRunClock();
   // The records keep their own results; the entries the copy's elements got go to the
@@ -936,6 +945,8 @@ void TCTGSolveThread::Run() {
     if (relinked) record->RelinkToCase(case_);
     set_.SolveCounted(*record, case_, method_, number_, linear_, true);
     if (relinked) record->RestoreLinks();
+    // Done: its results are now there for the other threads.
+    record->ReleaseFromWorker();
     set_.PostFromWorker(KyMsgCTGProgress, nullptr, log.Take());
     if (StopRequested() || set_.StopAllRequested()) {
       RequestStop();

@@ -15,7 +15,8 @@
 // the calling (main) thread serves while it waits, handing each message to the run's progress
 // sink and each line to the message log; the main thread also takes each ended worker out of
 // the running list (and only then frees it). While the workers run nothing else may change
-// the case.
+// the case, and each record of a worker's list is held for that worker until it finished
+// the record (TCtgRec::HoldForWorker): until then other threads see it as not yet solved.
 //
 // The power flow and the case copy come from the libraries above the case, which install
 // them with SetContingencyEngine (the contingency analysis library does).

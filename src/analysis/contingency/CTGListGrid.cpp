@@ -208,6 +208,8 @@ bool TKyCTGStringGrid::LocateObject(const TKyObject* object) {
 
 void TKyCTGStringGrid::FollowCurrentRow() {
   TCtgRec* current = CurrentContingency();
+  // A contingency a worker of the running run holds is not shown until it is done.
+  if (current && current->HeldForWorker()) current = nullptr;
   if (definitions_) definitions_->ShowContainer(current);
   if (violations_) {
     violations_->SetContingency(current);

@@ -43,6 +43,9 @@ void TCTGViolationMatrices::Clear() { *this = TCTGViolationMatrices(); }
 
 void TCTGViolationMatrices::Process(TPowerSystem& ps, const TCTGViolationMatrixChoices& choices) {
   Clear();
+  // While workers run, the records and the elements' violation lists are theirs: the
+  // matrices stay empty until the run ends.
+  if (ps.HasCTGSet() && ps.CTGSet().IsParallelRunActive()) return;
   std::vector<const TCtgRec*> rowContingencies, branchColumns, busColumns, interfaceColumns;
   for (const TCtgRec* c : ps.CTGSet().GetContingencyList()) {
     const bool branches = choices.Branches && c->NBranchViol > 0;

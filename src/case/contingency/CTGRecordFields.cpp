@@ -210,8 +210,36 @@ int TCtgRec::CountViolations(bool branch, bool interface, bool disconnected, boo
          (disconnected ? NDisconnectedViol : 0) + (voltage ? NVoltViol : 0);
 }
 
+namespace {
+
+// The fields a worker never writes: the contingency's name and its own settings, and how
+// many actions it has.
+bool IsDefinitionField(std::uint16_t fieldType, int location) {
+  switch (fieldType) {
+    case field::CTGLabel:
+    case field::CTGSkip:
+    case field::CtgFileName:
+    case field::CTGUseMonExcept:
+    case field::CTGIgnoreSolutionOptions:
+    case field::QVAutoplot: return true;
+    case field::CTGNItr: return location == 1;
+    default: return false;
+  }
+}
+
+// What a record without results shows; never changed after it is made.
+const TCtgRec& RecordWithoutResults() {
+  static const TCtgRec* const blank = new TCtgRec("");
+  return *blank;
+}
+
+}  // namespace
+
 std::string TCtgRec::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                     std::uint8_t decimals, int reserved) const {
+  // While a worker holds the record its results are the worker's: they show as not solved.
+  if (HeldForWorker() && !IsDefinitionField(fieldType, location))
+    return RecordWithoutResults().SGGetFieldText(fieldType, location, width, decimals, reserved);
   switch (fieldType) {
     case field::CTGProc: return YesNo(Processed);
     case field::CTGSolved: return YesNo(Solved);

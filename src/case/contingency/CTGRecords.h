@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -266,6 +267,15 @@ class TCtgRec : public TCTGElementBlock {
   int CountInterfaceViolations() const;
   int CountBusViolations() const;
   void ClearResults();
+  // ---- A record a parallel run's worker holds ----
+  // From the run's start until its worker has finished it, only that worker touches the
+  // record's results and its actions' links; every other thread then sees the record as
+  // not yet solved (its grid text, the set's violation totals, the overview's bins, the
+  // grids that follow it). Held before the workers start; the worker lets go once the
+  // record is done, and the run lets go of any record a stopped worker left.
+  void HoldForWorker() { heldForWorker_.store(true, std::memory_order_release); }
+  void ReleaseFromWorker() { heldForWorker_.store(false, std::memory_order_release); }
+  bool HeldForWorker() const { return heldForWorker_.load(std::memory_order_acquire); }
 
   std::vector<std::string> WhatOccurred;
   // The entries of WhatOccurred as objects (TWhatOccurredDuringCTGRecList::Of).
@@ -377,6 +387,7 @@ class TCtgRec : public TCTGElementBlock {
 
  private:
   std::vector<TCtgViolation> violations_;
+  std::atomic<bool> heldForWorker_{false};
 };
 
 // The case's one container of the actions the power flow applies after every converged

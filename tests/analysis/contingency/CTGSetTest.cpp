@@ -23,6 +23,7 @@
 #include "grids/FilterList.h"
 #include "files/CaseCopy.h"
 #include "network/records/ConnStatus.h"
+#include "objects/FieldTypeTable.h"
 #include "foundation/KyStream.h"
 #include "foundation/TaggedRecordStream.h"
 #include "network/branches/TRLine.h"
@@ -244,6 +245,57 @@ TEST_F(CTGSetTest, StopEndsAbortedAfterEachWorkersPresentContingency) {
   for (int k = 2; k < 10; ++k) EXPECT_FALSE(set.Get(k)->GetProcessed()) << k;
   EXPECT_EQ(progress.Count(KyMsgCTGProgress), 2);
   EXPECT_EQ(progress.Count(KyMsgCTGRunEnded), 1);
+}
+
+// Reads the list as its grid does the first time the waiting thread is idle with both
+// workers parked, then lets them go on.
+class TReadListWhenParked : public TRecordingProgress {
+ public:
+  explicit TReadListWhenParked(TCTGSet& set) : set_(set) {}
+  void Idle() override {
+    if (read) return;
+    read = true;
+    bothParked = test::TParkedWorkerSolves::WaitUntilParked(2);
+    for (const auto& r : set_.Records())
+      texts.push_back(r->SGGetField(Field("CTGProc"), 0, 0, 0) + "|" + r->SGGetField(Field("CTGViol"), 0, 0, 0) +
+                      "|" + r->SGGetField(Field("CTGLabel"), 0, 0, 0));
+    totals = set_.GetViolationTotals(true, true, true, true).Violations;
+    test::TParkedWorkerSolves::Open();
+  }
+  static std::uint16_t Field(const char* name) { return FindFieldTypeByVariableName(name).value_or(0); }
+  bool read = false;
+  bool bothParked = false;
+  std::vector<std::string> texts;
+  int totals = -1;
+
+ private:
+  TCTGSet& set_;
+};
+
+// While a worker is inside a record, the record reads as not processed on the waiting
+// thread, whose list and totals see only finished records; afterwards every record reads
+// its results.
+TEST_F(CTGSetTest, ARecordAWorkerIsInsideReadsUnprocessedUntilItIsDone) {
+  AddOutages(ps_, 6);
+  TCTGSet& set = ps_.CTGSet();
+  TReadListWhenParked progress(set);
+  {
+    const test::TParkedWorkerSolves parked;
+    Run(set, 2, &progress);
+  }
+  ASSERT_EQ(set.GetRunState(), KyCTGRunFinished);
+  ASSERT_TRUE(progress.bothParked);
+  ASSERT_EQ(progress.texts.size(), 6U);
+  for (std::size_t k = 0; k < 6; ++k)
+    EXPECT_EQ(progress.texts[k], "NO ||" + set.Get(static_cast<int>(k))->GetName()) << k;
+  EXPECT_EQ(progress.totals, 0);
+  int violations = 0;
+  for (const auto& r : set.Records()) {
+    EXPECT_EQ(r->SGGetField(TReadListWhenParked::Field("CTGProc"), 0, 0, 0), "YES") << r->GetName();
+    violations += r->CountViolations(true, true, true, true);
+  }
+  EXPECT_GT(violations, 0);
+  EXPECT_EQ(set.GetViolationTotals(true, true, true, true).Violations, violations);
 }
 
 // A base case that does not solve ends the run before any worker starts; the end message

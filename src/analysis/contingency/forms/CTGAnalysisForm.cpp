@@ -433,7 +433,8 @@ void TfrmContingencyAnalysis::ShowPage(TCTGFormPage page) {
     case TCTGFormPage::Contingencies: RefreshContingencyGrid(); break;
     case TCTGFormPage::Elements:
       RefreshContingencyGrid();
-      violCompare_->RefreshElementPages();
+      // The elements' violation lists are the workers' while they run.
+      if (!ps_.CTGSet().IsParallelRunActive()) violCompare_->RefreshElementPages();
       break;
     case TCTGFormPage::Options: break;
     case TCTGFormPage::Summary: break;
@@ -502,12 +503,21 @@ void TfrmContingencyAnalysis::StartOrPauseRun() {
   ApplyOptionsFromForm();
   UpdateRunControls();
   inRun_ = true;
-  if (action == TCTGStartAction::RunParallel)
+  if (action == TCTGStartAction::RunParallel) {
+    // The element pages read the elements' violation lists, which the first worker fills:
+    // they neither paint nor take clicks until the workers are done.
+    violCompare_->setEnabled(false);
+    violCompare_->setUpdatesEnabled(false);
     set.RunParallel(this, CTGParallelWorkers(), TTesSolutionOptions::getSolutionMethod());
-  else
+    violCompare_->setUpdatesEnabled(true);
+    violCompare_->setEnabled(true);
+  } else {
     RunContingencyAnalysis(ps_, this, true);
+  }
   inRun_ = false;
   RefreshLists(true);
+  if (action == TCTGStartAction::RunParallel && CurrentPage() == TCTGFormPage::Elements)
+    violCompare_->RefreshElementPages();
 }
 
 void TfrmContingencyAnalysis::Abort() {
@@ -703,7 +713,11 @@ void TfrmContingencyAnalysis::Notify(std::uint32_t message) {
       break;
     }
     case KyMsgCTGRunEnded: UpdateRunControls(); break;
-    case KyMsgCTGListRefresh: RefreshContingencyGrid(); break;
+    case KyMsgCTGListRefresh:
+      // The run cleared the results: the grids that follow the current row let go of them.
+      RefreshContingencyGrid();
+      FollowContingencyRow();
+      break;
     default: break;
   }
 }

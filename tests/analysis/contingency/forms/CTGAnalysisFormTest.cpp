@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -270,12 +272,15 @@ TEST_F(CTGAnalysisFormTest, SummaryPageButtonsAndAnEmptyList) {
 // Parallel processing on: the run goes to the workers; Pause is disabled on the Summary page,
 // the run button stops the workers and the run ends finished or aborted, never paused; a
 // restart asks nothing.
+// Parallel processing on while it lives.
+struct TParallelOn {
+  TParallelOn() { CTGAllowParallelProcessing() = true; }
+  ~TParallelOn() { CTGAllowParallelProcessing() = false; }
+};
+
 TEST_F(CTGAnalysisFormTest, StoppingAParallelRunStopsTheWorkers) {
   if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
-  struct TParallelOn {
-    TParallelOn() { CTGAllowParallelProcessing() = true; }
-    ~TParallelOn() { CTGAllowParallelProcessing() = false; }
-  } parallel;
+  const TParallelOn parallel;
   TfrmContingencyAnalysis& form = Open();
   form.Pages()->setCurrentIndex(2);
   int progressed = 0;
@@ -303,6 +308,55 @@ TEST_F(CTGAnalysisFormTest, StoppingAParallelRunStopsTheWorkers) {
   EXPECT_TRUE(sink_.boxes.empty());
   EXPECT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
   EXPECT_EQ(Processed(), 6);
+}
+
+// A parallel run with the list on screen: while each worker is inside a contingency whose
+// results it has written, the window painted and its list read on the main thread show no
+// contingency processed or solved, and the grids that follow the current row show nothing
+// of it; after the run the list shows them all.
+TEST_F(CTGAnalysisFormTest, TheListShownDuringAParallelRunShowsOnlyFinishedContingencies) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor";
+  const TParallelOn parallel;
+  TfrmContingencyAnalysis& form = Open();
+  form.RefreshDisplays()->setChecked(true);
+  TKyCTGStringGrid& grid = *form.ContingencyGrid();
+  const auto cells = [&grid] {
+    std::vector<std::string> texts;
+    for (int row = 1; row <= grid.RecordCount(); ++row)
+      for (int col = 1; col < grid.ColCount(); ++col) texts.push_back(grid.GetCellText(row, col));
+    return texts;
+  };
+  bool parked = false;
+  std::vector<std::string> during;
+  int violationRows = -1;
+  QTimer timer;
+  timer.setInterval(0);
+  QObject::connect(&timer, &QTimer::timeout, &form, [&] {
+    if (parked || !ps_.CTGSet().IsParallelRunActive()) return;
+    parked = test::TParkedWorkerSolves::WaitUntilParked(2);
+    form.grab();
+    form.RefreshContingencyGrid();
+    grid.SetCurrentCell(1, 1);
+    grid.FollowCurrentRow();
+    violationRows = form.ViolationGrid()->RecordCount();
+    form.grab();
+    during = cells();
+    test::TParkedWorkerSolves::Open();
+  });
+  timer.start();
+  {
+    const test::TParkedWorkerSolves solves;
+    form.StartOrPauseRun();
+  }
+  timer.stop();
+  ASSERT_TRUE(parked);
+  EXPECT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunFinished);
+  ASSERT_FALSE(during.empty());
+  EXPECT_EQ(std::count(during.begin(), during.end(), "YES"), 0);
+  EXPECT_EQ(violationRows, 0);
+  EXPECT_EQ(Processed(), 6);
+  const std::vector<std::string> after = cells();
+  EXPECT_GE(std::count(after.begin(), after.end(), "YES"), 12);  // processed and solved
 }
 
 TEST_F(CTGAnalysisFormTest, TheOtherMenuOpensTheViolationMatricesAndRendersAfterARun) {
