@@ -85,13 +85,6 @@ std::optional<int> ReadEntryInteger(std::string_view text) {
   return *value;
 }
 
-std::string LeadingCharacters(std::string_view text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return std::string(text);
-  std::size_t end = maxBytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return std::string(text.substr(0, end));
-}
-
 std::string EntryText(int width, int decimals, double value) {
   return FormatRealWithDecimals(width, decimals, value);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 
 namespace ky {
 
@@ -123,9 +124,6 @@ std::optional<int> ReadEntryInteger(std::string_view text);
 
 // A fixed-point text of (width, decimals) as the dialogs show numbers.
 std::string EntryText(int width, int decimals, double value);
-// The longest start of a UTF-8 text of at most MaxBytes bytes that ends between characters
-// (a name kept to the bytes the case stores never ends in part of one).
-std::string LeadingCharacters(std::string_view text, std::size_t maxBytes);
 
 // A group's number (6 wide) and name as the place fields show them; blank without a group.
 template <class TGroup>

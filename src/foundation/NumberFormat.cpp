@@ -166,6 +166,20 @@ std::string FormatRealRoundTrip(double value, char separator) {
   return text;
 }
 
+std::string FormatSingleRoundTrip(float value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (value == 0) return "0";
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, result.ptr);
+  // Readers parse a double and round it to a single; where that double rounding would land
+  // elsewhere, the exact double text is written instead.
+  double back = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
+  if (parsed.ec == std::errc() && static_cast<float>(back) == value) return text;
+  return FormatRealRoundTrip(value);
+}
+
 std::string BlankPadLeft(std::string text, int width) {
   if (width > static_cast<int>(text.size())) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
   return text;

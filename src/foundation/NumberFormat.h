@@ -22,6 +22,9 @@ inline constexpr int KyRoundTripDecimals = 255;
 // The shortest text that reads back to Value ('.' or the given separator; the exponent form
 // "1.5e-07" where it is shorter); "0" for either zero, "INF"/"NAN" as below.
 std::string FormatRealRoundTrip(double value, char separator = '.');
+// The shortest text with '.' that reads back, through a double, to the very same single;
+// "0" for either zero, "INF"/"NAN" as below.
+std::string FormatSingleRoundTrip(float value);
 
 // Fixed-point text with exactly Decimals decimals, at most 16 significant digits
 // (further places are 0), locale separator, rounded half away from zero; "INF"/"NAN"

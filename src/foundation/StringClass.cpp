@@ -499,6 +499,21 @@ bool StringClass::TryValToSingle(std::string_view text, float& value) {
   return ParseReal(text, '.', value);
 }
 
+std::string LeadingCharacters(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  const auto continuation = [&](std::size_t i) {
+    return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  };
+  std::size_t end = maxBytes;
+  if (continuation(end)) {
+    // A sequence is at most four bytes: back off to its lead byte, if there is one.
+    std::size_t start = end;
+    while (start > 0 && end - start < 3 && continuation(start)) --start;
+    if (!continuation(start) && static_cast<unsigned char>(text[start]) >= 0xC2) end = start;
+  }
+  return std::string(text.substr(0, end));
+}
+
 bool StringClass::TryValToDouble(std::string_view text, double& value) {
   return ParseReal(text, '.', value);
 }

@@ -157,6 +157,11 @@ class WideStringClass {
 WideString UTF8ToWide(std::string_view text);
 std::string WideToUTF8(std::u16string_view text);
 
+// The longest start of Text of at most MaxBytes bytes that does not end inside a UTF-8
+// sequence (names kept to the bytes a file stores never end in part of a character).
+// Bytes that are not UTF-8 are cut as they stand.
+std::string LeadingCharacters(std::string_view text, std::size_t maxBytes);
+
 // Splits at tab characters into List (emptied first), then appends empty items up to
 // MinCount items. Returns the sum of the item lengths.
 int WideSplitAtTabs(std::u16string_view text, int minCount, std::vector<WideString>& list);

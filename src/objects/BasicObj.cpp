@@ -4,6 +4,7 @@
 
 #include "foundation/KyStream.h"
 #include "foundation/KyVector.h"
+#include "foundation/StringClass.h"
 
 namespace ky {
 
@@ -90,22 +91,13 @@ std::optional<std::int32_t> KyReadInt32BigEndian(TKyStream& stream) {
 }
 
 bool KyWriteShortTextOffset(TKyStream& stream, std::string_view text) {
-  std::size_t n = text.size();
-  if (n > 255) {
-    n = 255;
-    // Do not end inside a UTF-8 sequence: back off to the start of the cut sequence.
-    // (A sequence is at most four bytes; anything else is not UTF-8 and is cut as it is.)
-    std::size_t start = n;
-    while (start > n - 3 && IsUtf8Continuation(static_cast<unsigned char>(text[start]))) --start;
-    if (start < n && !IsUtf8Continuation(static_cast<unsigned char>(text[start])) &&
-        static_cast<unsigned char>(text[start]) >= 0xC2)
-      n = start;
-  }
+  const std::string kept = LeadingCharacters(text, 255);
+  const std::size_t n = kept.size();
   std::string bytes;
   bytes.reserve(n + 1);
   bytes.push_back(static_cast<char>(static_cast<std::uint8_t>(n)));
   for (std::size_t i = 0; i < n; ++i)
-    bytes.push_back(static_cast<char>(static_cast<std::uint8_t>(static_cast<unsigned char>(text[i]) - 128u)));
+    bytes.push_back(static_cast<char>(static_cast<std::uint8_t>(static_cast<unsigned char>(kept[i]) - 128u)));
   return stream.WriteExact(bytes.data(), bytes.size());
 }
 

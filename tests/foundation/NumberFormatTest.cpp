@@ -288,6 +288,22 @@ TEST(NumberFormat, RoundTripTextGivesTheSameDoubleBack) {
   EXPECT_EQ(FormatRealRoundTrip(-0.0), "0");
   EXPECT_EQ(FormatRealRoundTrip(1.5e-7), "1.5e-07");
   EXPECT_EQ(FormatRealRoundTrip(kInf), "INF");
+  EXPECT_EQ(FormatSingleRoundTrip(0.1F), "0.1");
+  EXPECT_EQ(FormatSingleRoundTrip(-0.0F), "0");
+  EXPECT_EQ(FormatSingleRoundTrip(1e-7F), "1e-07");
+  EXPECT_EQ(FormatSingleRoundTrip(-std::numeric_limits<float>::infinity()), "-INF");
+  // Singles are read as doubles and rounded: every one comes back bit for bit.
+  std::mt19937 singles(7);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint32_t bits = singles();
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = FormatSingleRoundTrip(value);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(static_cast<float>(back), value) << text;
+  }
   EXPECT_EQ(FormatRealWithDecimalsDot(8, KyRoundTripDecimals, 1.02217), " 1.02217");
   EXPECT_EQ(FormatRealAutoDecimals(0, KyRoundTripDecimals, true, 0.1 + 0.2), "0.30000000000000004");
   {

@@ -433,6 +433,27 @@ TEST(StringClassUtf8, UTF8ToWideTable) {
   for (const auto& c : cases) EXPECT_EQ(UTF8ToWide(c.Text), c.Expected) << c.Text;
 }
 
+// A cut never ends inside a character; bytes that are not UTF-8 are cut where the limit falls.
+TEST(StringClassUtf8, LeadingCharactersTable) {
+  struct Case {
+    std::string Text;
+    std::size_t MaxBytes;
+    std::string Expected;
+  };
+  const std::vector<Case> cases = {
+      {"abc", 5, "abc"},
+      {"abcdef", 3, "abc"},
+      {"ab\xC3\xA9", 3, "ab"},               // the two-byte character would be split
+      {"ab\xC3\xA9", 4, "ab\xC3\xA9"},
+      {"a\xF0\x9F\x98\x80z", 4, "a"},      // four bytes, cut after the third of them
+      {"a\xF0\x9F\x98\x80z", 5, "a\xF0\x9F\x98\x80"},
+      {"\x80\x80\x80\x80\x80", 3, "\x80\x80\x80"},  // no lead byte: cut as it stands
+      {"ab\xC1\x80", 3, "ab\xC1"},          // not a lead byte either
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LeadingCharacters(c.Text, c.MaxBytes), c.Expected) << c.Text << " " << c.MaxBytes;
+}
+
 TEST(StringClassUtf8, WideToUTF8Table) {
   struct Case {
     WideString Text;

@@ -7,6 +7,7 @@
 #include "case/PowerSystem.h"
 #include "case/TopologyGroups.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "network/ElementRecordReader.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
@@ -60,7 +61,7 @@ const TPSElementClass& TBusGroup::StaticClass() {
 
 const TKyObjectClass& TBusGroup::Class() const { return StaticClass(); }
 
-void TBusGroup::SetName(std::string_view name) { name_ = std::string(name.substr(0, 255)); }
+void TBusGroup::SetName(std::string_view name) { name_ = LeadingCharacters(name, 255); }
 
 std::string TBusGroup::whoAmI(int style, int width) const {
   switch (style) {

@@ -52,7 +52,7 @@ const TKyObjectClass& TSuperArea::Class() const { return StaticClass(); }
 
 std::string TSuperArea::whoAmI(int, int) const { return name_; }
 
-void TSuperArea::SetName(std::string_view name) { name_ = std::string(name.substr(0, 255)); }
+void TSuperArea::SetName(std::string_view name) { name_ = LeadingCharacters(name, 255); }
 
 // ---------------------------------------------------------------------------------------
 // Copies

@@ -8,7 +8,6 @@
 // what it cannot find is dropped (types 0 to 9) or kept unlinked (nested interfaces), and
 // the data that follows is always consumed.
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -43,13 +42,6 @@ constexpr std::size_t kShortNameLength = 12;
 bool Bit(unsigned value, int bit) { return ((value >> (bit - 1)) & 1U) != 0; }
 void SetBit(unsigned& value, int bit, bool on) {
   if (on) value |= 1U << (bit - 1);
-}
-
-// The shortest general decimal form of a weight (1 for 1.0, 0.5 for 0.5).
-std::string ShortestNumber(float value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("1");
 }
 
 // The three identifying bytes of an element: length 0 to 2 and two characters.
@@ -160,7 +152,7 @@ bool TInterfaceRecordIO::ReadElement(TInterface& owner, TElementRecordReader& in
       object = ps ? ps->FindInterfaceByName(name) : nullptr;
       if (!object) {
         const std::string line = "\"INTERFACE " + interfacetext::QuoteToken(name) + "\" " +
-                                 ShortestNumber(weight);
+                                 FormatSingleRoundTrip(weight);
         if (TInterfaceElement* e =
                 owner.AddElement(KyIntElemUnlinked, nullptr, nullptr, farEnd, direction, weight))
           e->SetUnlinkedTexts(line, {"INTERFACE", name});

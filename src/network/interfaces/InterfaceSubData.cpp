@@ -66,16 +66,6 @@ bool IsBranchLikeKeyword(std::uint8_t type) {
          type == KyIntElemBranchClose || type == KyIntElemDCLine || type == KyIntElemMSLine;
 }
 
-// The shortest text that reads back, through a double, to the very same single value.
-std::string ExactWeightText(float weight) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, weight);
-  std::string text(buffer, result.ptr);
-  double back = 0;
-  if (StringClass::TryValToDouble(text, back) && static_cast<float>(back) == weight) return text;
-  return FormatRealRoundTrip(weight);
-}
-
 std::string DoubleQuoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -480,7 +470,7 @@ std::string TInterface::ElementSubDataText(const TInterfaceElement& element, cha
   std::string text = "\"" + id + "\"";
   if (IsBranchLikeElementType(element.GetElementType()))
     text += delimiter + KyBooleanToYesNo(farEnd);
-  if (weight != 1.0F) text += delimiter + ExactWeightText(weight);
+  if (weight != 1.0F) text += delimiter + FormatSingleRoundTrip(weight);
   return text;
 }
 

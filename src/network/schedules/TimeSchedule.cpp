@@ -3,12 +3,12 @@
 #include "network/schedules/TimeSchedule.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/OwnedVector.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -55,14 +55,6 @@ TKyFieldDef TextRow(std::uint16_t fieldType, int level,
   d.GetText = std::move(get);
   d.SetText = std::move(set);
   return d;
-}
-
-// The shortest text with '.' that reads back to the same single.
-std::string ShortestRealText(float value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return "0";
-  return std::string(buffer, end);
 }
 
 // ---- Point rows ----
@@ -390,7 +382,7 @@ std::vector<std::string> TSchedPointList::WriteSubData(char delimiter, int inden
     line += KyQuoteText(std::to_string(p->PointType), '"');
     line += delimiter;
     // Every digit the value needs to read back equal, right-aligned in eight characters.
-    std::string value = ShortestRealText(p->SValue);
+    std::string value = FormatSingleRoundTrip(p->SValue);
     if (value.size() < 8) value.insert(0, 8 - value.size(), ' ');
     line += value;
     line += delimiter;
