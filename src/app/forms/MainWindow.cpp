@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -183,6 +185,14 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
     MainWindowMessage(message, wParam, lParam);
   });
   SetKyMainWindowNotifier([this](int message) { program_.HandleMessage(static_cast<std::uint32_t>(message), 0, 0); });
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    const auto follow = [this, clipboard] {
+      const QMimeData* content = clipboard->mimeData();
+      clipboardHasImage_ = content && content->hasImage();
+    };
+    connect(clipboard, &QClipboard::dataChanged, this, follow);
+    follow();
+  }
   autoSave_ = new QTimer(this);
   connect(autoSave_, &QTimer::timeout, this, [this] { program_.Session().AutoSave(); });
   BuildCommands();

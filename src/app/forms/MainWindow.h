@@ -362,6 +362,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::vector<QLabel*> statusPanels_;
   bool hintShown_ = false;
   bool updatingRibbon_ = false;
+  // Whether the clipboard holds a picture; followed through its change signal, because asking
+  // another program's clipboard waits for that program.
+  bool clipboardHasImage_ = false;
   bool fillingOnelineOptions_ = false;
   std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
   std::function<TNWin*()> activeOneline_;

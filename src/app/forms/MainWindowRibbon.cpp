@@ -2,8 +2,6 @@
 // and floating-windows mode.
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QDateTime>
 #include <QEvent>
 #include <QWindowStateChangeEvent>
@@ -569,8 +567,7 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
   FillOnelineSnapshot(s, ActiveOneline());
   // A picture on the clipboard can be pasted as well.
-  if (const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData(); clipboard && clipboard->hasImage())
-    s.PasteAvailable = true;
+  if (clipboardHasImage_) s.PasteAvailable = true;
   s.ActiveIsCaseOneline = ActiveCaseOneline() != nullptr;
   if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions()) {
     s.HasActiveOneline = true;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -144,6 +145,15 @@ TEST_F(MainWindowOnelinesTest, SelectionCommandsAndTheRibbonSeeTheDiagramsSelect
   EXPECT_DOUBLE_EQ(a->XMAX, b->XMAX);
   // The ribbon offers Paste once Copy filled the copy buffer.
   OnelineClipboard() = {};
+  QGuiApplication::clipboard()->clear();
+  window_->UpdateRibbonState(0, true);
+  EXPECT_FALSE(window_->RibbonModel().Item("Paste1")->Enabled);
+  // A picture another program put on the clipboard can be pasted too (followed as it changes).
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(picture);
+  window_->UpdateRibbonState(0, true);
+  EXPECT_TRUE(window_->RibbonModel().Item("Paste1")->Enabled);
   QGuiApplication::clipboard()->clear();
   window_->UpdateRibbonState(0, true);
   EXPECT_FALSE(window_->RibbonModel().Item("Paste1")->Enabled);
