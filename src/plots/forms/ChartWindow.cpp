@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -20,6 +19,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/PictureFiles.h"
 
 namespace ky {
 
@@ -27,7 +27,7 @@ std::string ChartSaveFileName(const std::string& fileName, int format) {
   if (std::filesystem::path(fileName).has_extension()) return fileName;
   switch (format) {
     case KyChartSaveBitmap: return fileName + ".bmp";
-    case KyChartSaveVector: return fileName + ".pdf";
+    case KyChartSaveVector: return fileName + ".svg";
     case KyChartSaveJpeg: return fileName + ".jpg";
     default: return fileName;
   }
@@ -100,10 +100,10 @@ void TfrmTeeChart::PrintClicked() {
 void TfrmTeeChart::SaveAsClicked() {
   QString filter;
   const QString file = QFileDialog::getSaveFileName(this, windowTitle(), QString(),
-                                                    "Bitmap (*.bmp);;PDF (*.pdf);;Jpeg (*.jpg)", &filter);
+                                                    "Bitmap (*.bmp);;SVG (*.svg);;Jpeg (*.jpg)", &filter);
   if (file.isEmpty()) return;
   const int format = filter.startsWith("Bitmap") ? KyChartSaveBitmap
-                     : filter.startsWith("PDF")  ? KyChartSaveVector
+                     : filter.startsWith("SVG")  ? KyChartSaveVector
                                                  : KyChartSaveJpeg;
   SaveChartAs(file.toStdString(), format);
 }
@@ -123,23 +123,19 @@ bool OverwriteAgreed(const std::string& fileName, std::string_view section) {
 }
 
 bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint) {
-  QPdfWriter writer(fileName);
-  writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  writer.setResolution(72);
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  paint(painter);
-  return painter.end();
+  std::string error;
+  return WriteSvgPicture(fileName.toStdString(), size, paint, error);
 }
 
 bool SaveWidgetPicture(QWidget& widget, const std::string& fileName, int format) {
-  const QString name = QString::fromStdString(fileName);
   if (format == KyChartSaveVector)
-    return WriteVectorPicture(name, widget.size(), [&widget](QPainter& painter) { widget.render(&painter); });
+    return WriteVectorPicture(QString::fromStdString(fileName), widget.size(),
+                              [&widget](QPainter& painter) { widget.render(&painter); });
   // The picture as it is drawn; JPEG at full quality.
   const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
-  return format == KyChartSaveJpeg ? image.save(name, "JPG", 100) : image.save(name, "BMP");
+  std::string error;
+  return format == KyChartSaveJpeg ? WriteImageFile(fileName, image, "JPG", 100, error)
+                                   : WriteImageFile(fileName, image, "BMP", -1, error);
 }
 
 }  // namespace ky

@@ -28,7 +28,7 @@ std::string ChartSaveFileName(const std::string& fileName, int format);
 // Whether a picture may be written to the file: a file that is not there, or the user
 // agrees to overwrite it (the question's texts from the caption section; no answer: no).
 bool OverwriteAgreed(const std::string& fileName, std::string_view section);
-// A vector picture (PDF) of the size drawn by Paint.
+// A vector picture (SVG) of the size drawn by Paint, written whole.
 bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint);
 // The widget's picture as bitmap, vector picture or JPEG (KyChartSave...).
 bool SaveWidgetPicture(QWidget& widget, const std::string& fileName, int format);

@@ -107,9 +107,8 @@ QColor Colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (val
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string Extended(const std::string& fileName, int format) {
-  if (std::filesystem::path(fileName).has_extension()) return fileName;
-  static const char* kExtensions[] = {"", ".bmp", ".pdf", ".jpg", ".txt"};
-  return format >= 1 && format <= 4 ? fileName + kExtensions[format] : fileName;
+  if (format == KyColumnPlotSaveText && !std::filesystem::path(fileName).has_extension()) return fileName + ".txt";
+  return ChartSaveFileName(fileName, format);
 }
 
 }  // namespace
@@ -266,9 +265,9 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
   PopupMenu->addAction(tr("&Save ..."), this, [this] {
     QString filter;
     const QString file = QFileDialog::getSaveFileName(
-        this, windowTitle(), QString(), "Bitmap (*.bmp);;PDF (*.pdf);;Jpeg (*.jpg);;Text File (*.txt)", &filter);
+        this, windowTitle(), QString(), "Bitmap (*.bmp);;SVG (*.svg);;Jpeg (*.jpg);;Text File (*.txt)", &filter);
     if (file.isEmpty()) return;
-    const int format = filter.startsWith("Bitmap") ? 1 : filter.startsWith("PDF") ? 2 : filter.startsWith("Jpeg") ? 3 : 4;
+    const int format = filter.startsWith("Bitmap") ? 1 : filter.startsWith("SVG") ? 2 : filter.startsWith("Jpeg") ? 3 : 4;
     SaveAs(file.toStdString(), format);
   });
   PopupMenu->addAction(tr("Copy"), this, &TfrmSGPlot::CopyChart);

@@ -61,7 +61,7 @@ class TfrmSGPlot : public QWidget {
   // 80 % of its width and height.
   void CopyChart();
   void PrintChart(QPrinter& printer);
-  // Saves as bitmap (1), PDF (2), JPEG (3) or text (4); an existing file is overwritten only
+  // Saves as bitmap (1), SVG (2), JPEG (3) or text (4); an existing file is overwritten only
   // when the user agrees. The file written, empty when nothing was.
   std::string SaveAs(const std::string& fileName, int format);
 

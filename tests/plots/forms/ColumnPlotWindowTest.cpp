@@ -28,6 +28,7 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/ColumnPlotHook.h"
 #include "grids/forms/KyStringGridView.h"
+#include "plots/forms/ChartWindow.h"
 #include "plots/forms/ColumnPlotWindow.h"
 #include "plots/grids/GridColumnPlotSource.h"
 #include "support/TestCaptions.h"
@@ -118,6 +119,12 @@ TEST_F(ColumnPlotWindowTest, ABusGridIsPlottedAgainstItsRowNumbers) {
   std::stringstream contents;
   contents << in.rdbuf();
   EXPECT_EQ(contents.str().rfind(window.Plotted()[0].first + "\nSort Number\t", 0), 0U);
+  // The vector save draws the chart with its title as text.
+  ASSERT_EQ(window.SaveAs(text.string(), KyChartSaveVector), text.string() + ".svg");
+  std::ifstream drawing(text.string() + ".svg");
+  std::stringstream svg;
+  svg << drawing.rdbuf();
+  EXPECT_NE(svg.str().find(">Bus Variables</text>"), std::string::npos);
 }
 
 // The option grid in its default layout: row numbers, the fields' headers with the caption
