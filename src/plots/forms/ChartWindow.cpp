@@ -59,7 +59,7 @@ TfrmTeeChart::TfrmTeeChart(QWidget* owner, const QString& caption) : QWidget(own
   resize(338, 211);
 
   menu_ = new QMenu(this);
-  menu_->addAction(tr("Copy"), this, [this] { QApplication::clipboard()->setPixmap(view_->grab()); });
+  menu_->addAction(tr("Copy"), this, [this] { CopyWidgetPicture(*view_); });
   menu_->addAction(tr("Print"), this, [this] { PrintClicked(); });
   menu_->addAction(tr("Printer Setup ..."), this, [this] {
     QPrinter printer;
@@ -125,6 +125,11 @@ bool OverwriteAgreed(const std::string& fileName, std::string_view section) {
 bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint) {
   std::string error;
   return WriteSvgPicture(fileName.toStdString(), size, paint, error);
+}
+
+void CopyWidgetPicture(QWidget& widget) {
+  QApplication::clipboard()->setMimeData(
+      PictureMimeData(widget.size(), [&widget](QPainter& painter) { widget.render(&painter); }));
 }
 
 bool SaveWidgetPicture(QWidget& widget, const std::string& fileName, int format) {

@@ -30,6 +30,8 @@ std::string ChartSaveFileName(const std::string& fileName, int format);
 bool OverwriteAgreed(const std::string& fileName, std::string_view section);
 // A vector picture (SVG) of the size drawn by Paint, written whole.
 bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint);
+// The widget's picture on the clipboard, as a vector drawing and as an image.
+void CopyWidgetPicture(QWidget& widget);
 // The widget's picture as bitmap, vector picture or JPEG (KyChartSave...).
 bool SaveWidgetPicture(QWidget& widget, const std::string& fileName, int format);
 

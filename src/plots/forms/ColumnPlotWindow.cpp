@@ -462,7 +462,7 @@ void TfrmSGPlot::PromptSetAll() {
   if (answer) SetAllOptions(column, *answer);
 }
 
-void TfrmSGPlot::CopyChart() { QApplication::clipboard()->setPixmap(view_->grab()); }
+void TfrmSGPlot::CopyChart() { CopyWidgetPicture(*view_); }
 
 void TfrmSGPlot::PrintChart(QPrinter& printer) {
   QPainter painter(&printer);

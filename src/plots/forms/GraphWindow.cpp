@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
@@ -301,17 +300,7 @@ bool TGraphWin::SaveAsVectorImage(const QString& fileName) {
 }
 
 void TGraphWin::CopyImageToClipboard() {
-  // The drawing for programs that take vector pictures, the image for the others.
-  TKySvgPicture svg(size());
-  QImage image(size(), QImage::Format_RGB32);
-  for (QPaintDevice* device : {static_cast<QPaintDevice*>(&svg), static_cast<QPaintDevice*>(&image)}) {
-    QPainter painter(device);
-    Render(painter, false);
-  }
-  auto* picture = new QMimeData;
-  picture->setData(QStringLiteral("image/svg+xml"), svg.Text().toUtf8());
-  picture->setImageData(image);
-  QApplication::clipboard()->setMimeData(picture);
+  QApplication::clipboard()->setMimeData(PictureMimeData(size(), [this](QPainter& painter) { Render(painter, false); }));
 }
 
 // ---- Axis dialogs ----

@@ -2,6 +2,7 @@
 #include "ui/forms/PictureFiles.h"
 
 #include <QBuffer>
+#include <QMimeData>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -260,6 +261,20 @@ bool WriteSvgPicture(const std::string& fileName, QSize size, const std::functio
   paint(painter);
   painter.end();
   return WriteFileSafely(fileName, svg.Text().toStdString(), errorText);
+}
+
+QMimeData* PictureMimeData(QSize size, const std::function<void(QPainter&)>& paint) {
+  TKySvgPicture svg(size);
+  QImage image(svg.Size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (QPaintDevice* device : {static_cast<QPaintDevice*>(&svg), static_cast<QPaintDevice*>(&image)}) {
+    QPainter painter(device);
+    paint(painter);
+  }
+  auto* picture = new QMimeData;
+  picture->setData(QStringLiteral("image/svg+xml"), svg.Text().toUtf8());
+  picture->setImageData(image);
+  return picture;
 }
 
 bool WriteImageFile(const std::string& fileName, const QImage& image, const char* format, int quality,

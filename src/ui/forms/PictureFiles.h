@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+class QMimeData;
 class QPainter;
 
 namespace ky {
@@ -54,6 +55,11 @@ class TKySvgPicture : public QPaintDevice {
 // file stays as it was when anything fails). False with the reason when it cannot.
 bool WriteSvgPicture(const std::string& fileName, QSize size, const std::function<void(QPainter&)>& paint,
                      std::string& errorText);
+
+// The picture of the size drawn by Paint for the clipboard: as an SVG drawing (for programs
+// that take vector pictures) and as an image (for the others). The caller owns it until it
+// hands it to the clipboard.
+QMimeData* PictureMimeData(QSize size, const std::function<void(QPainter&)>& paint);
 
 // Writes the image in the format ("BMP", "PNG", "JPG"; a quality of -1 the format's default).
 bool WriteImageFile(const std::string& fileName, const QImage& image, const char* format, int quality,

@@ -3,11 +3,13 @@
 // the text of the style cell and saving the points as text.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPrinter>
 #include <QTimeEdit>
 #include <QPointer>
@@ -125,6 +127,12 @@ TEST_F(ColumnPlotWindowTest, ABusGridIsPlottedAgainstItsRowNumbers) {
   std::stringstream svg;
   svg << drawing.rdbuf();
   EXPECT_NE(svg.str().find(">Bus Variables</text>"), std::string::npos);
+  // Copy puts the same drawing on the clipboard, with an image beside it.
+  window.CopyChart();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->data("image/svg+xml").contains(">Bus Variables</text>"));
+  EXPECT_TRUE(copied->hasImage());
 }
 
 // The option grid in its default layout: row numbers, the fields' headers with the caption
