@@ -40,6 +40,10 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/ColumnPlotHook.h"
 #include "grids/KyStringGrid.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/ManagedWindows.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "plots/grids/GridColumnPlotSource.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
@@ -106,6 +110,15 @@ QColor Colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (val
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// The view of the active case diagram, null when none is active or shown.
+TOnelineWidget* ActiveCaseDiagramView() {
+  const TNWin* window = GetActiveOnelineForm();
+  if (!window) return nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* view = qobject_cast<TOnelineWidget*>(widget); view && &view->Window() == window) return view;
+  return nullptr;
+}
+
 std::string Extended(const std::string& fileName, int format) {
   if (format == KyColumnPlotSaveText && !std::filesystem::path(fileName).has_extension()) return fileName + ".txt";
   return ChartSaveFileName(fileName, format);
@@ -117,6 +130,8 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
                        bool dateTime, QWidget* parent)
     : QWidget(parent), source_(std::move(source)), xColumn_(xColumn), dateTime_(dateTime) {
   setAttribute(Qt::WA_DeleteOnClose);
+  // The window reads its owner's grid: it goes with the owner, also while a diagram holds it.
+  if (parent) connect(parent, &QObject::destroyed, this, [this] { delete this; });
   setWindowTitle(caption);
   chart_ = new QChart;
   chart_->setBackgroundBrush(Qt::white);
@@ -284,6 +299,7 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
     QPrinter printer;
     QPageSetupDialog(&printer, this).exec();
   });
+  PopupMenu->addAction(tr("&Embed/Release ..."), this, &TfrmSGPlot::EmbedOrRelease);
   PopupMenu->addAction(tr("&Close"), this, &QWidget::close);
   OptionMenu = new QMenu(this);
   OptionMenu->addAction(tr("Copy"), this, [this] { QApplication::clipboard()->setText(Q(OptionsText())); });
@@ -460,6 +476,25 @@ void TfrmSGPlot::PromptSetAll() {
   const std::optional<std::string> answer =
       KyInputQuery(u"Set All Values To", (tr("Value of %1 (empty toggles)").arg(header)).toStdU16String(), "");
   if (answer) SetAllOptions(column, *answer);
+}
+
+TOnelineWidget* TfrmSGPlot::EmbeddingOneline() const {
+  auto* view = qobject_cast<TOnelineWidget*>(parentWidget());
+  return view && view->ManagedWindows().Find(this) ? view : nullptr;
+}
+
+void TfrmSGPlot::EmbedOrRelease() {
+  if (TOnelineWidget* host = EmbeddingOneline()) {
+    const QPoint onScreen = mapToGlobal(QPoint(0, 0));
+    DetachManagedForm(host->ManagedWindows(), this);
+    move(onScreen);
+    show();
+    return;
+  }
+  TOnelineWidget* view = CurrentOneline ? CurrentOneline() : ActiveCaseDiagramView();
+  if (!view) return;
+  AttachManagedForm(*view, view->Window(), view->ManagedWindows(), this);
+  show();
 }
 
 void TfrmSGPlot::CopyChart() { CopyWidgetPicture(*view_); }

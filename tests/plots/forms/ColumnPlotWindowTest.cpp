@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,9 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/ColumnPlotHook.h"
 #include "grids/forms/KyStringGridView.h"
+#include "oneline/OnelineTestSupport.h"
+#include "oneline/forms/ManagedWindows.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "plots/forms/ChartWindow.h"
 #include "plots/forms/ColumnPlotWindow.h"
 #include "plots/grids/GridColumnPlotSource.h"
@@ -334,6 +338,55 @@ TEST_F(ColumnPlotWindowTest, OptionGridCopyPasteAndSetAll) {
   EXPECT_EQ(window.Options()[1].Colour, DefaultSeriesColour(1));
   EXPECT_EQ(sink.boxes.size(), 1U);
   SetKyMessageSink(nullptr);
+}
+
+// Embed/Release takes the window into the current diagram over the place it covers and gives
+// it back as a window; without a diagram nothing happens; a window held by a diagram still
+// goes with the owner whose grid it reads.
+TEST_F(ColumnPlotWindowTest, EmbedAndReleaseMoveTheWindowIntoTheDiagramAndBack) {
+  auto diagram = oneline_test::NewWindow();
+  TOnelineWidget view(*diagram);
+  view.resize(900, 700);
+  view.show();
+  auto* owner = new QWidget;
+  QPointer<TfrmSGPlot> window = new TfrmSGPlot(std::make_unique<TTimeGrid>(), "Hourly Column Plot", -1, true, owner);
+  window->setWindowFlag(Qt::Window);
+  window->FillOptions(true);
+  window->Replot();
+  window->move(view.mapToGlobal(QPoint(40, 30)));
+  window->show();
+  const QSize size = window->size();
+  const QList<QAction*> items = window->PopupMenu->actions();
+  const auto item =
+      std::find_if(items.begin(), items.end(), [](const QAction* a) { return a->text() == "&Embed/Release ..."; });
+  ASSERT_NE(item, items.end());
+
+  TOnelineWidget* current = nullptr;
+  window->CurrentOneline = [&] { return current; };
+  (*item)->trigger();
+  EXPECT_EQ(window->EmbeddingOneline(), nullptr);
+  EXPECT_EQ(window->parentWidget(), owner);
+
+  current = &view;
+  (*item)->trigger();
+  ASSERT_EQ(window->EmbeddingOneline(), &view);
+  EXPECT_EQ(view.ManagedWindows().Count(), 1);
+  EXPECT_FALSE(window->isWindow());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->geometry(), QRect(QPoint(40, 30), size));
+  view.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot_embedded.png").string()));
+
+  (*item)->trigger();
+  EXPECT_EQ(window->EmbeddingOneline(), nullptr);
+  EXPECT_EQ(view.ManagedWindows().Count(), 0);
+  EXPECT_EQ(window->parentWidget(), owner);
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_TRUE(window->isVisible());
+
+  (*item)->trigger();
+  ASSERT_EQ(window->EmbeddingOneline(), &view);
+  delete owner;
+  EXPECT_TRUE(window.isNull());
 }
 
 // Printing puts the chart on the page and says so.
