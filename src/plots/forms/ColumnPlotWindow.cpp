@@ -110,6 +110,11 @@ QColor Colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (val
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+std::vector<TfrmSGPlot*>& OpenWindows() {
+  static std::vector<TfrmSGPlot*> windows;
+  return windows;
+}
+
 // The view of the active case diagram, null when none is active or shown.
 TOnelineWidget* ActiveCaseDiagramView() {
   const TNWin* window = GetActiveOnelineForm();
@@ -128,7 +133,8 @@ std::string Extended(const std::string& fileName, int format) {
 
 TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString& caption, int xColumn,
                        bool dateTime, QWidget* parent)
-    : QWidget(parent), source_(std::move(source)), xColumn_(xColumn), dateTime_(dateTime) {
+    : QWidget(parent), source_(std::move(source)), owner_(parent), xColumn_(xColumn), dateTime_(dateTime) {
+  OpenWindows().push_back(this);
   setAttribute(Qt::WA_DeleteOnClose);
   // The window reads its owner's grid: it goes with the owner, also while a diagram holds it.
   if (parent) connect(parent, &QObject::destroyed, this, [this] { delete this; });
@@ -334,6 +340,7 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
 }
 
 TfrmSGPlot::~TfrmSGPlot() {
+  std::erase(OpenWindows(), this);
   // The chart frees the axis on it; the other one is the window's.
   delete (chart_->axes(Qt::Horizontal).contains(xAxis_) ? static_cast<QAbstractAxis*>(xTimeAxis_) : xAxis_);
 }
@@ -476,6 +483,13 @@ void TfrmSGPlot::PromptSetAll() {
   const std::optional<std::string> answer =
       KyInputQuery(u"Set All Values To", (tr("Value of %1 (empty toggles)").arg(header)).toStdU16String(), "");
   if (answer) SetAllOptions(column, *answer);
+}
+
+std::vector<TfrmSGPlot*> TfrmSGPlot::WindowsOwnedBy(const QWidget& widget) {
+  std::vector<TfrmSGPlot*> owned;
+  for (TfrmSGPlot* window : OpenWindows())
+    if (window->owner_ && (window->owner_ == &widget || widget.isAncestorOf(window->owner_))) owned.push_back(window);
+  return owned;
 }
 
 TOnelineWidget* TfrmSGPlot::EmbeddingOneline() const {

@@ -4,6 +4,7 @@
 // Replotting reads the grid again, so an open window follows the grid's data.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +40,9 @@ inline constexpr int KyColumnPlotSaveText = 4;
 
 class TfrmSGPlot : public QWidget {
  public:
+  // The open windows whose owner is the widget or lies inside it, also those a diagram holds.
+  static std::vector<TfrmSGPlot*> WindowsOwnedBy(const QWidget& widget);
+
   // XColumn: the grid's column plot x column (-1 none).
   TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString& caption, int xColumn, bool dateTime,
              QWidget* parent = nullptr);
@@ -127,6 +131,7 @@ class TfrmSGPlot : public QWidget {
   void SetXRange(double low, double high);
 
   std::unique_ptr<TColumnPlotSource> source_;
+  QPointer<QWidget> owner_;
   int xColumn_;
   bool dateTime_;
   bool scalesChanged_ = false;

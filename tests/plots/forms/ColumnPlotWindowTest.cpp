@@ -342,13 +342,14 @@ TEST_F(ColumnPlotWindowTest, OptionGridCopyPasteAndSetAll) {
 
 // Embed/Release takes the window into the current diagram over the place it covers and gives
 // it back as a window; without a diagram nothing happens; a window held by a diagram still
-// goes with the owner whose grid it reads.
+// goes with the owner whose grid it reads, and the owner's window finds it to replot it.
 TEST_F(ColumnPlotWindowTest, EmbedAndReleaseMoveTheWindowIntoTheDiagramAndBack) {
   auto diagram = oneline_test::NewWindow();
   TOnelineWidget view(*diagram);
   view.resize(900, 700);
   view.show();
-  auto* owner = new QWidget;
+  QWidget holder;
+  auto* owner = new QWidget(&holder);
   QPointer<TfrmSGPlot> window = new TfrmSGPlot(std::make_unique<TTimeGrid>(), "Hourly Column Plot", -1, true, owner);
   window->setWindowFlag(Qt::Window);
   window->FillOptions(true);
@@ -371,6 +372,9 @@ TEST_F(ColumnPlotWindowTest, EmbedAndReleaseMoveTheWindowIntoTheDiagramAndBack) 
   (*item)->trigger();
   ASSERT_EQ(window->EmbeddingOneline(), &view);
   EXPECT_EQ(view.ManagedWindows().Count(), 1);
+  // Its owner's window still finds it to replot it; the diagram does not own it.
+  EXPECT_EQ(TfrmSGPlot::WindowsOwnedBy(holder), std::vector<TfrmSGPlot*>{window.data()});
+  EXPECT_TRUE(TfrmSGPlot::WindowsOwnedBy(view).empty());
   EXPECT_FALSE(window->isWindow());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->geometry(), QRect(QPoint(40, 30), size));
@@ -387,6 +391,7 @@ TEST_F(ColumnPlotWindowTest, EmbedAndReleaseMoveTheWindowIntoTheDiagramAndBack) 
   ASSERT_EQ(window->EmbeddingOneline(), &view);
   delete owner;
   EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(TfrmSGPlot::WindowsOwnedBy(holder).empty());
 }
 
 // Printing puts the chart on the page and says so.
