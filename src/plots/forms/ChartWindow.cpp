@@ -122,9 +122,16 @@ bool OverwriteAgreed(const std::string& fileName, std::string_view section) {
   return KyMessageDlg(question, KyDlgWarning, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes;
 }
 
+bool PictureWritten(bool written, const std::string& fileName, const std::string& errorText) {
+  if (!written)
+    KyShowMessage(UTF8ToWide("The picture could not be written to " + fileName + ": " + errorText), false);
+  return written;
+}
+
 bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint) {
   std::string error;
-  return WriteSvgPicture(fileName.toStdString(), size, paint, error);
+  const std::string name = fileName.toStdString();
+  return PictureWritten(WriteSvgPicture(name, size, paint, error), name, error);
 }
 
 void CopyWidgetPicture(QWidget& widget) {
@@ -139,8 +146,8 @@ bool SaveWidgetPicture(QWidget& widget, const std::string& fileName, int format)
   // The picture as it is drawn; JPEG at full quality.
   const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
   std::string error;
-  return format == KyChartSaveJpeg ? WriteImageFile(fileName, image, "JPG", 100, error)
-                                   : WriteImageFile(fileName, image, "BMP", -1, error);
+  const bool jpeg = format == KyChartSaveJpeg;
+  return PictureWritten(WriteImageFile(fileName, image, jpeg ? "JPG" : "BMP", jpeg ? 100 : -1, error), fileName, error);
 }
 
 }  // namespace ky

@@ -291,8 +291,9 @@ bool TGraphWin::ExportImage(const QString& fileName) {
   const QString suffix = QFileInfo(fileName).suffix().toLower();
   const bool jpeg = suffix == "jpg" || suffix == "jpeg";
   std::string error;
-  return WriteImageFile(fileName.toStdString(), image, jpeg ? "JPG" : suffix == "bmp" ? "BMP" : "PNG", jpeg ? 100 : -1,
-                        error);
+  const std::string name = fileName.toStdString();
+  return PictureWritten(
+      WriteImageFile(name, image, jpeg ? "JPG" : suffix == "bmp" ? "BMP" : "PNG", jpeg ? 100 : -1, error), name, error);
 }
 
 bool TGraphWin::SaveAsVectorImage(const QString& fileName) {

@@ -248,6 +248,11 @@ TEST_F(GraphWindowsTest, SavingAChartAddsTheExtensionAndAsksBeforeOverwriting) {
   sink.answers = {KyResultYes};
   EXPECT_EQ(window.SaveChartAs(kept, KyChartSaveBitmap), kept);
   EXPECT_GT(fs::file_size(kept), 3U);
+  // A picture that cannot be written says so.
+  sink.boxes.clear();
+  EXPECT_EQ(window.SaveChartAs((dir_ / "missing" / "curve").string(), KyChartSaveVector), "");
+  ASSERT_EQ(sink.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(sink.boxes[0].Text).find("curve.svg"), std::string::npos);
   SetKyMessageSink(nullptr);
 }
 
