@@ -10,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "options/SimulationOptions.h"
 #include "plots/events/CaseEventShell.h"
+#include "plots/events/CaseEvents.h"
 
 namespace ky {
 
@@ -96,6 +97,8 @@ void TSimulationRunControl::Reset() {
 void TSimulationRunControl::ResetToStart() {
   // A run begun again records afresh: the recordings of the run that was reset go.
   if (started_ && !state_.SimulationFile.empty()) EraseRecordingFile(state_.SimulationFile);
+  // A fault the run applied would stay on unseen: the events that would take it off are gone.
+  ClearAppliedFaults(ps_);
   ReturnToStart();
   if (clockUpdate_) clockUpdate_(state_);
 }

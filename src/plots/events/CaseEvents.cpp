@@ -9,6 +9,7 @@
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
 #include "foundation/StringClass.h"
+#include "network/ElementUnitHelpers.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/TRLineFieldIds.h"
@@ -96,6 +97,8 @@ bool InsertBus(TEvent& event, TPowerSystem& ps) {
 // the bus's fixed shunt, so that taking it off gives the fixed shunt back exactly.
 constexpr double kFaultB = 1000;
 
+void FlatStart(TPowerSystem& ps) { ps.ResetToFlatStart(false, false, true, false, false, false); }
+
 bool BusEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
   if (event.Action == A("INSERT")) return InsertBus(event, ps);
   auto* bus = EventElement<TBus>(event);
@@ -119,7 +122,7 @@ bool BusEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
       return true;
     case A("FAULTOFF"):
       ChangeShunts(ps, *bus, [&] { bus->AddFaultB(kFaultB); });
-      ps.ResetToFlatStart(false, false, true, false, false, false);
+      FlatStart(ps);
       return true;
     default:
       return false;
@@ -372,18 +375,22 @@ void SetPhaseRatio(TPowerSystem& ps, TTRLine& branch, double phase, double ratio
   NoteNetworkChanged(ps);
 }
 
+// Opens or closes the branch in the kept Y-bus. A status that was already so counts as done.
+// The change answers 0 both for that and for a refusal: a branch the Y-bus has no entries
+// for keeps its status (the error is shown), and the event fails.
+bool SetBranchStatus(TPowerSystem& ps, TTRLine& branch, std::uint8_t status) {
+  branch.ChangeLineStatus(ps.GetYBus(), ps.GetYBus() != nullptr, status, false);
+  if (branch.GetStatusByte() != status) return false;
+  ps.SetStructureChanged(true);
+  return true;
+}
+
 bool BranchAction(TEvent& event, TPowerSystem& ps, TTRLine& branch) {
   switch (event.Action) {
-    case A("CLOSE"):
-      branch.ChangeLineStatus(ps.GetYBus(), ps.GetYBus() != nullptr, KyBranchStatusClosed, false);
-      ps.SetStructureChanged(true);
-      return true;
+    case A("CLOSE"): return SetBranchStatus(ps, branch, KyBranchStatusClosed);
     case A("OPEN"): {
       const int status = Round(event.Value1);
-      branch.ChangeLineStatus(ps.GetYBus(), ps.GetYBus() != nullptr,
-                              static_cast<std::uint8_t>(status == 2 || status == 3 ? status : 0), false);
-      ps.SetStructureChanged(true);
-      return true;
+      return SetBranchStatus(ps, branch, static_cast<std::uint8_t>(status == 2 || status == 3 ? status : 0));
     }
     case A("DELETE"):
       ReleaseElement(event);
@@ -519,6 +526,7 @@ bool SimulationEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell) {
       // The running event leaves the list first, so that clearing the list spares it.
       event.Unlink();
       FreeEventChain(ps.EventChain());
+      ClearAppliedFaults(ps);
       shell.ResetSimulation();
       return true;
     case A("ENFORCEGENRAMPLIMITS"): sim.EnforceGenRampLimits = Round(event.Value1) != 0; return true;
@@ -588,6 +596,20 @@ bool ExecuteCaseEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell, b
   }
   if (finished && shell.EventLoggingOn()) shell.LogEvent(event, success);
   return success;
+}
+
+int ClearAppliedFaults(TPowerSystem& ps) {
+  int cleared = 0;
+  for (TBus* bus : ps.Buses()) {
+    if (bus->GetFaultB() == 0) continue;
+    ChangeShunts(ps, *bus, [&] { bus->SetFaultB(0); });
+    AddMessageToLog("The fault applied at bus " + std::to_string(bus->GetBusNum()) + " (" +
+                        TrimBlank(bus->GetName()) + ") was taken off by the simulation reset.",
+                    false);
+    ++cleared;
+  }
+  if (cleared > 0) FlatStart(ps);
+  return cleared;
 }
 
 }  // namespace ky

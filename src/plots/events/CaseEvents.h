@@ -39,4 +39,10 @@ constexpr std::uint8_t CaseEventAction(std::string_view word) {
 // therefore read the list's head again after each event instead of keeping a next pointer.
 bool ExecuteCaseEvent(TEvent& event, TPowerSystem& ps, ICaseEventShell& shell, bool& finished);
 
+// Takes off every fault a BUS FAULTON event left applied (the kept Y-bus follows), logs each
+// bus and flat-starts the case when there was one; the count of buses. A simulation reset
+// calls it: the run's events are gone, so no FAULTOFF would ever come, and the applied fault
+// shows in no field and is never saved.
+int ClearAppliedFaults(TPowerSystem& ps);
+
 }  // namespace ky

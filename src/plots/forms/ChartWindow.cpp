@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -20,6 +19,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/PictureFiles.h"
 
 namespace ky {
 
@@ -27,7 +27,7 @@ std::string ChartSaveFileName(const std::string& fileName, int format) {
   if (std::filesystem::path(fileName).has_extension()) return fileName;
   switch (format) {
     case KyChartSaveBitmap: return fileName + ".bmp";
-    case KyChartSaveVector: return fileName + ".pdf";
+    case KyChartSaveVector: return fileName + ".svg";
     case KyChartSaveJpeg: return fileName + ".jpg";
     default: return fileName;
   }
@@ -59,7 +59,7 @@ TfrmTeeChart::TfrmTeeChart(QWidget* owner, const QString& caption) : QWidget(own
   resize(338, 211);
 
   menu_ = new QMenu(this);
-  menu_->addAction(tr("Copy"), this, [this] { QApplication::clipboard()->setPixmap(view_->grab()); });
+  menu_->addAction(tr("Copy"), this, [this] { CopyWidgetPicture(*view_); });
   menu_->addAction(tr("Print"), this, [this] { PrintClicked(); });
   menu_->addAction(tr("Printer Setup ..."), this, [this] {
     QPrinter printer;
@@ -100,10 +100,10 @@ void TfrmTeeChart::PrintClicked() {
 void TfrmTeeChart::SaveAsClicked() {
   QString filter;
   const QString file = QFileDialog::getSaveFileName(this, windowTitle(), QString(),
-                                                    "Bitmap (*.bmp);;PDF (*.pdf);;Jpeg (*.jpg)", &filter);
+                                                    "Bitmap (*.bmp);;SVG (*.svg);;Jpeg (*.jpg)", &filter);
   if (file.isEmpty()) return;
   const int format = filter.startsWith("Bitmap") ? KyChartSaveBitmap
-                     : filter.startsWith("PDF")  ? KyChartSaveVector
+                     : filter.startsWith("SVG")  ? KyChartSaveVector
                                                  : KyChartSaveJpeg;
   SaveChartAs(file.toStdString(), format);
 }
@@ -122,24 +122,32 @@ bool OverwriteAgreed(const std::string& fileName, std::string_view section) {
   return KyMessageDlg(question, KyDlgWarning, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes;
 }
 
+bool PictureWritten(bool written, const std::string& fileName, const std::string& errorText) {
+  if (!written)
+    KyShowMessage(UTF8ToWide("The picture could not be written to " + fileName + ": " + errorText), false);
+  return written;
+}
+
 bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint) {
-  QPdfWriter writer(fileName);
-  writer.setPageSize(QPageSize(QSizeF(size), QPageSize::Point));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  writer.setResolution(72);
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  paint(painter);
-  return painter.end();
+  std::string error;
+  const std::string name = fileName.toStdString();
+  return PictureWritten(WriteSvgPicture(name, size, paint, error), name, error);
+}
+
+void CopyWidgetPicture(QWidget& widget) {
+  QApplication::clipboard()->setMimeData(
+      PictureMimeData(widget.size(), [&widget](QPainter& painter) { widget.render(&painter); }));
 }
 
 bool SaveWidgetPicture(QWidget& widget, const std::string& fileName, int format) {
-  const QString name = QString::fromStdString(fileName);
   if (format == KyChartSaveVector)
-    return WriteVectorPicture(name, widget.size(), [&widget](QPainter& painter) { widget.render(&painter); });
+    return WriteVectorPicture(QString::fromStdString(fileName), widget.size(),
+                              [&widget](QPainter& painter) { widget.render(&painter); });
   // The picture as it is drawn; JPEG at full quality.
   const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
-  return format == KyChartSaveJpeg ? image.save(name, "JPG", 100) : image.save(name, "BMP");
+  std::string error;
+  const bool jpeg = format == KyChartSaveJpeg;
+  return PictureWritten(WriteImageFile(fileName, image, jpeg ? "JPG" : "BMP", jpeg ? 100 : -1, error), fileName, error);
 }
 
 }  // namespace ky

@@ -40,6 +40,10 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/ColumnPlotHook.h"
 #include "grids/KyStringGrid.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/ManagedWindows.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "plots/grids/GridColumnPlotSource.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
@@ -106,18 +110,34 @@ QColor Colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (val
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+std::vector<TfrmSGPlot*>& OpenWindows() {
+  static std::vector<TfrmSGPlot*> windows;
+  return windows;
+}
+
+// The view of the active case diagram, null when none is active or shown.
+TOnelineWidget* ActiveCaseDiagramView() {
+  const TNWin* window = GetActiveOnelineForm();
+  if (!window) return nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* view = qobject_cast<TOnelineWidget*>(widget); view && &view->Window() == window) return view;
+  return nullptr;
+}
+
 std::string Extended(const std::string& fileName, int format) {
-  if (std::filesystem::path(fileName).has_extension()) return fileName;
-  static const char* kExtensions[] = {"", ".bmp", ".pdf", ".jpg", ".txt"};
-  return format >= 1 && format <= 4 ? fileName + kExtensions[format] : fileName;
+  if (format == KyColumnPlotSaveText && !std::filesystem::path(fileName).has_extension()) return fileName + ".txt";
+  return ChartSaveFileName(fileName, format);
 }
 
 }  // namespace
 
 TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString& caption, int xColumn,
                        bool dateTime, QWidget* parent)
-    : QWidget(parent), source_(std::move(source)), xColumn_(xColumn), dateTime_(dateTime) {
+    : QWidget(parent), source_(std::move(source)), owner_(parent), xColumn_(xColumn), dateTime_(dateTime) {
+  OpenWindows().push_back(this);
   setAttribute(Qt::WA_DeleteOnClose);
+  // The window reads its owner's grid: it goes with the owner, also while a diagram holds it.
+  if (parent) connect(parent, &QObject::destroyed, this, [this] { delete this; });
   setWindowTitle(caption);
   chart_ = new QChart;
   chart_->setBackgroundBrush(Qt::white);
@@ -266,9 +286,9 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
   PopupMenu->addAction(tr("&Save ..."), this, [this] {
     QString filter;
     const QString file = QFileDialog::getSaveFileName(
-        this, windowTitle(), QString(), "Bitmap (*.bmp);;PDF (*.pdf);;Jpeg (*.jpg);;Text File (*.txt)", &filter);
+        this, windowTitle(), QString(), "Bitmap (*.bmp);;SVG (*.svg);;Jpeg (*.jpg);;Text File (*.txt)", &filter);
     if (file.isEmpty()) return;
-    const int format = filter.startsWith("Bitmap") ? 1 : filter.startsWith("PDF") ? 2 : filter.startsWith("Jpeg") ? 3 : 4;
+    const int format = filter.startsWith("Bitmap") ? 1 : filter.startsWith("SVG") ? 2 : filter.startsWith("Jpeg") ? 3 : 4;
     SaveAs(file.toStdString(), format);
   });
   PopupMenu->addAction(tr("Copy"), this, &TfrmSGPlot::CopyChart);
@@ -285,6 +305,7 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
     QPrinter printer;
     QPageSetupDialog(&printer, this).exec();
   });
+  PopupMenu->addAction(tr("&Embed/Release ..."), this, &TfrmSGPlot::EmbedOrRelease);
   PopupMenu->addAction(tr("&Close"), this, &QWidget::close);
   OptionMenu = new QMenu(this);
   OptionMenu->addAction(tr("Copy"), this, [this] { QApplication::clipboard()->setText(Q(OptionsText())); });
@@ -319,6 +340,7 @@ TfrmSGPlot::TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString&
 }
 
 TfrmSGPlot::~TfrmSGPlot() {
+  std::erase(OpenWindows(), this);
   // The chart frees the axis on it; the other one is the window's.
   delete (chart_->axes(Qt::Horizontal).contains(xAxis_) ? static_cast<QAbstractAxis*>(xTimeAxis_) : xAxis_);
 }
@@ -463,7 +485,33 @@ void TfrmSGPlot::PromptSetAll() {
   if (answer) SetAllOptions(column, *answer);
 }
 
-void TfrmSGPlot::CopyChart() { QApplication::clipboard()->setPixmap(view_->grab()); }
+std::vector<TfrmSGPlot*> TfrmSGPlot::WindowsOwnedBy(const QWidget& widget) {
+  std::vector<TfrmSGPlot*> owned;
+  for (TfrmSGPlot* window : OpenWindows())
+    if (window->owner_ && (window->owner_ == &widget || widget.isAncestorOf(window->owner_))) owned.push_back(window);
+  return owned;
+}
+
+TOnelineWidget* TfrmSGPlot::EmbeddingOneline() const {
+  auto* view = qobject_cast<TOnelineWidget*>(parentWidget());
+  return view && view->ManagedWindows().Find(this) ? view : nullptr;
+}
+
+void TfrmSGPlot::EmbedOrRelease() {
+  if (TOnelineWidget* host = EmbeddingOneline()) {
+    const QPoint onScreen = mapToGlobal(QPoint(0, 0));
+    DetachManagedForm(host->ManagedWindows(), this);
+    move(onScreen);
+    show();
+    return;
+  }
+  TOnelineWidget* view = CurrentOneline ? CurrentOneline() : ActiveCaseDiagramView();
+  if (!view) return;
+  AttachManagedForm(*view, view->Window(), view->ManagedWindows(), this);
+  show();
+}
+
+void TfrmSGPlot::CopyChart() { CopyWidgetPicture(*view_); }
 
 void TfrmSGPlot::PrintChart(QPrinter& printer) {
   QPainter painter(&printer);

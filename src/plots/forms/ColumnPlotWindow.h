@@ -4,8 +4,10 @@
 // Replotting reads the grid again, so an open window follows the grid's data.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,11 +33,16 @@ class QValueAxis;
 
 namespace ky {
 
+class TOnelineWidget;
+
 // Save formats of the column plot, in the order of the save dialog's filter.
 inline constexpr int KyColumnPlotSaveText = 4;
 
 class TfrmSGPlot : public QWidget {
  public:
+  // The open windows whose owner is the widget or lies inside it, also those a diagram holds.
+  static std::vector<TfrmSGPlot*> WindowsOwnedBy(const QWidget& widget);
+
   // XColumn: the grid's column plot x column (-1 none).
   TfrmSGPlot(std::unique_ptr<TColumnPlotSource> source, const QString& caption, int xColumn, bool dateTime,
              QWidget* parent = nullptr);
@@ -57,13 +64,21 @@ class TfrmSGPlot : public QWidget {
   void SetAllOptions(int column, const std::string& text);
   // Asks the value for set-all on the current column (an empty answer toggles).
   void PromptSetAll();
-  // The chart copied to the clipboard as an image, and printed into the page from 10 % to
-  // 80 % of its width and height.
+  // The chart copied to the clipboard as a drawing and an image, and printed into the page
+  // from 10 % to 80 % of its width and height.
   void CopyChart();
   void PrintChart(QPrinter& printer);
-  // Saves as bitmap (1), PDF (2), JPEG (3) or text (4); an existing file is overwritten only
+  // Saves as bitmap (1), SVG (2), JPEG (3) or text (4); an existing file is overwritten only
   // when the user agrees. The file written, empty when nothing was.
   std::string SaveAs(const std::string& fileName, int format);
+  // Embed/Release: a window embedded in a diagram is released from it (a window again, where
+  // it was on the screen); else, with a current diagram, it is taken into that diagram over
+  // the place it covers and follows its zoom and pan.
+  void EmbedOrRelease();
+  // The diagram the window is embedded in; null when none.
+  TOnelineWidget* EmbeddingOneline() const;
+  // The current diagram: the active case diagram's view unless set.
+  std::function<TOnelineWidget*()> CurrentOneline;
 
   std::vector<TPlotLineOption>& Options() { return choices_.Options; }
   const TColumnPlotChoices& Choices() const { return choices_; }
@@ -116,6 +131,7 @@ class TfrmSGPlot : public QWidget {
   void SetXRange(double low, double high);
 
   std::unique_ptr<TColumnPlotSource> source_;
+  QPointer<QWidget> owner_;
   int xColumn_;
   bool dateTime_;
   bool scalesChanged_ = false;

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -15,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
@@ -26,6 +26,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "plots/forms/ChartWindow.h"
+#include "ui/forms/PictureFiles.h"
 
 namespace ky {
 
@@ -86,20 +87,15 @@ void TGraphWin::BuildMenu() {
   });
   menu_->addAction(Q(GetPmiText("WinGraph", "KYS_PMI_ExportImage")), this, [this] {
     const QString file = QFileDialog::getSaveFileName(this, windowTitle(), QString(),
-                                                      "PNG (*.png);;JPEG (*.jpg);;PDF (*.pdf)");
+                                                      "PNG (*.png);;JPEG (*.jpg);;SVG (*.svg)");
     if (file.isEmpty()) return;
-    if (file.endsWith(".pdf", Qt::CaseInsensitive))
+    if (file.endsWith(".svg", Qt::CaseInsensitive))
       SaveAsVectorImage(file);
     else
       ExportImage(file);
   });
-  menu_->addAction(Q(GetPmiText("WinGraph", "KYS_PMI_CopyImagetoClipboard")), this, [this] {
-    QImage image(size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    Render(painter, false);
-    painter.end();
-    QApplication::clipboard()->setImage(image);
-  });
+  menu_->addAction(Q(GetPmiText("WinGraph", "KYS_PMI_CopyImagetoClipboard")), this,
+                   [this] { CopyImageToClipboard(); });
   copyData_ =
       menu_->addAction(Q(GetPmiText("WinGraph", "KYS_PMI_CopyDatatoClipBoard")), this, [this] { CopyDataToClipboard(); });
   menu_->addAction(Q(GetPmiText("WinGraph", "KYS_PMI_Close")), this, [this] { close(); });
@@ -292,11 +288,20 @@ bool TGraphWin::ExportImage(const QString& fileName) {
   QPainter painter(&image);
   Render(painter, true);
   painter.end();
-  return image.save(fileName);
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  const bool jpeg = suffix == "jpg" || suffix == "jpeg";
+  std::string error;
+  const std::string name = fileName.toStdString();
+  return PictureWritten(
+      WriteImageFile(name, image, jpeg ? "JPG" : suffix == "bmp" ? "BMP" : "PNG", jpeg ? 100 : -1, error), name, error);
 }
 
 bool TGraphWin::SaveAsVectorImage(const QString& fileName) {
   return WriteVectorPicture(fileName, size(), [this](QPainter& painter) { Render(painter, false); });
+}
+
+void TGraphWin::CopyImageToClipboard() {
+  QApplication::clipboard()->setMimeData(PictureMimeData(size(), [this](QPainter& painter) { Render(painter, false); }));
 }
 
 // ---- Axis dialogs ----

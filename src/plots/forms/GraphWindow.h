@@ -53,10 +53,13 @@ class TGraphWin : public QWidget {
 
   // Draws the graph: background, contents, axes (the Y title only when asked).
   void Render(QPainter& painter, bool withYTitle);
-  // The picture of the window as an image file (PNG, JPEG or BMP by extension), and as a
-  // vector image (PDF) without the Y title. False when the file could not be written.
+  // The picture of the window as an image file (PNG, JPEG or BMP by extension; PNG for any
+  // other), and as a vector image (SVG) without the Y title. False when the file could not be
+  // written (the old file stays).
   bool ExportImage(const QString& fileName);
   bool SaveAsVectorImage(const QString& fileName);
+  // The picture without the Y title on the clipboard, as an SVG drawing and as an image.
+  void CopyImageToClipboard();
 
   // The pop-up menu (null without one), its copy-data item shown when OffersDataCopy is set.
   QMenu* PopupMenu();

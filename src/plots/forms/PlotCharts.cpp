@@ -28,7 +28,9 @@
 #include "plots/ChartTemplate.h"
 #include "plots/forms/ChartOptionsDialog.h"
 #include "plots/PlotStatistics.h"
+#include "foundation/SafeFileWrite.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/PictureFiles.h"
 
 namespace ky {
 
@@ -495,17 +497,31 @@ bool TKyChart::SaveOptionsFile(const QString& fileName, std::string& errorText) 
 }
 
 bool TKyChart::ExportTo(const QString& fileName) const {
+  auto* self = const_cast<TKyChart*>(this);
   const QString lower = fileName.toLower();
+  const std::string name = fileName.toStdString();
+  std::string error;
+  if (lower.endsWith(".svg"))
+    return WriteSvgPicture(name, size(), [self](QPainter& painter) { self->render(&painter); }, error);
   if (lower.endsWith(".pdf")) {
-    QPdfWriter writer(fileName);
-    writer.setResolution(96);
-    writer.setPageSize(QPageSize(QSizeF(width(), height()), QPageSize::Point));
-    writer.setPageMargins(QMarginsF());
-    QPainter painter(&writer);
-    const_cast<TKyChart*>(this)->render(&painter);
-    return painter.end();
+    return WriteFileSafelyByName(
+        name,
+        [self](const std::string& temporary, std::string& reason) {
+          QPdfWriter writer(QString::fromStdString(temporary));
+          writer.setResolution(96);
+          writer.setPageSize(QPageSize(QSizeF(self->width(), self->height()), QPageSize::Point));
+          writer.setPageMargins(QMarginsF());
+          QPainter painter(&writer);
+          self->render(&painter);
+          if (painter.end()) return true;
+          reason = "The document could not be written.";
+          return false;
+        },
+        error);
   }
-  return const_cast<TKyChart*>(this)->grab().save(fileName);
+  const bool jpeg = lower.endsWith(".jpg") || lower.endsWith(".jpeg");
+  return WriteImageFile(name, self->grab().toImage(), jpeg ? "JPG" : lower.endsWith(".bmp") ? "BMP" : "PNG", -1,
+                        error);
 }
 
 void TKyChart::PlaceFooter() {
@@ -548,7 +564,7 @@ TKyChartMenu::TKyChartMenu(TKyChart& chart) : chart_(chart), menu_(new QMenu(&ch
   print->setObjectName("print");
   menu_->addAction(QStringLiteral("Export..."), [this] {
     const QString file = QFileDialog::getSaveFileName(&chart_, QStringLiteral("Export Chart"), QString(),
-                                                      QStringLiteral("PNG image (*.png);;JPEG image (*.jpg);;PDF document (*.pdf)"));
+                                                      QStringLiteral("PNG image (*.png);;JPEG image (*.jpg);;PDF document (*.pdf);;SVG drawing (*.svg)"));
     if (!file.isEmpty() && !chart_.ExportTo(file))
       KyShowMessage(UTF8ToWide("The chart could not be written to " + file.toStdString()), false);
   });

@@ -103,7 +103,7 @@ class TKyChart : public QChartView {
   // Loads a saved look into the sub-plot (it names the file) and rebuilds; saves the look.
   bool LoadOptionsFile(const QString& fileName, std::string& errorText);
   bool SaveOptionsFile(const QString& fileName, std::string& errorText);
-  // Writes the chart as a picture: PNG, JPEG or PDF by the extension.
+  // Writes the chart as a picture, whole: JPEG, BMP, PDF or SVG by the extension, else PNG.
   bool ExportTo(const QString& fileName) const;
   // Why the sub-plot's options file was not applied at the last build (empty when it was).
   const std::string& OptionsFileError() const { return templateError_; }

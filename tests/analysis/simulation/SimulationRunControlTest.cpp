@@ -13,6 +13,7 @@
 #include "analysis/simulation/SimulationRunControl.h"
 #include "NineBusCaseFixture.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
 #include "options/SimulationOptions.h"
 #include "plots/events/CaseEventShell.h"
@@ -71,6 +72,7 @@ struct TLoopCase {
   int Steps;
   bool TimerOn;
   bool BranchOpen = false;
+  bool FaultOn = false;
 };
 
 class SimulationRunControlTest : public test::NineBusCaseTest {
@@ -104,15 +106,20 @@ TEST_F(SimulationRunControlTest, ScriptsOfTicksPausesAndResets) {
       {"a reset returns to the start", {}, "cttr", 100, 0, false},
       {"a run after a reset starts afresh", {}, "cttrct", 101, 1, true},
       {"a reset event mid-step lands on the start", {{"SIMULATION", "RESET", 102, 0}}, "cttt", 100, 0, false},
+      // (The faulted case solves no more, so its time stands.)
+      {"a fault comes on at its time", {{"BUS", "FAULTON", 101, 0}}, "cttt", 101, 3, true, false, true},
+      {"a reset takes the fault off", {{"BUS", "FAULTON", 101, 0}}, "ctttr", 100, 0, false, false, false},
   };
   for (const TLoopCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TTRLine* branch = ps_.FindBranch(4, 5, "1");
     ASSERT_NE(branch, nullptr);
     branch->SetClosed();
+    TBus* faulted = ps_.GetBusByNumber(4);
+    faulted->SetFaultB(0);
     FreeEventChain(ps_.EventChain());
     for (const TEventRow& e : c.Events) {
-      new TEvent(Kind(e.Kind), 0, e.Kind == "BRANCH" ? 4 : 0, e.Kind == "BRANCH" ? 5 : 0, "1", nullptr, e.Time,
+      new TEvent(Kind(e.Kind), 0, e.Kind == "SIMULATION" ? 0 : 4, e.Kind == "BRANCH" ? 5 : 0, "1", nullptr, e.Time,
                  Act(e.Action), e.Value, 0, &ps_.EventChain(), true);
     }
     TLoop loop(ps_);
@@ -130,6 +137,7 @@ TEST_F(SimulationRunControlTest, ScriptsOfTicksPausesAndResets) {
     EXPECT_EQ(control.Steps(), c.Steps);
     EXPECT_EQ(timer.Enabled(), c.TimerOn);
     EXPECT_EQ(branch->IsOpen(), c.BranchOpen);
+    EXPECT_EQ(faulted->GetFaultB() != 0, c.FaultOn);
   }
 }
 

@@ -23,6 +23,8 @@
 #include "plots/events/CaseEventShell.h"
 #include "plots/events/CaseEvents.h"
 #include "powerflow/SolutionLoop.h"
+#include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace case_events_test {
@@ -226,6 +228,42 @@ TEST_F(CaseEventsTest, NetworkChangesReachTheYBusOfASolvedCase) {
     }
 }
 
+// Opening or closing a branch on a solved case: a status already so is done; a branch the kept
+// Y-bus has no entries for keeps its status, shows the error and fails.
+TEST_F(CaseEventsTest, ABranchStatusTheYBusCannotTakeFails) {
+  TEvent solve = Event("SOLVE", "NEWTON");
+  ASSERT_TRUE(Run(solve));
+  ASSERT_NE(ps_.GetYBus(), nullptr);
+  // No branch joins buses 5 and 7, so the kept matrix has no pair for this one.
+  TTRLine loose(ps_.GetBusByNumber(5), ps_.GetBusByNumber(7), "1", KyBranchStatusOpen, 0);
+  struct TRow {
+    const char* name;
+    TTRLine* branch;
+    const char* action;
+    bool success;
+    bool closedAfter;
+    std::size_t boxes;
+  };
+  TTRLine* inCase = ps_.FindBranch(4, 5, "1");
+  const TRow rows[] = {
+      {"closing a closed branch", inCase, "CLOSE", true, true, 0},
+      {"opening it", inCase, "OPEN", true, false, 0},
+      {"opening it again", inCase, "OPEN", true, false, 0},
+      {"closing a branch outside the matrix", &loose, "CLOSE", false, false, 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    test::TQueuedAnswerSinkScope user;
+    TEvent event = Event("BRANCH", row.action);
+    event.Element = row.branch;
+    EXPECT_EQ(Run(event), row.success);
+    EXPECT_EQ(row.branch->IsClosed(), row.closedAfter);
+    EXPECT_EQ(user.sink.boxes.size(), row.boxes);
+    ASSERT_FALSE(shell_.logged.empty());
+    EXPECT_EQ(shell_.logged.back().second, row.success);
+  }
+}
+
 TEST_F(CaseEventsTest, InsertingAnExistingBusFailsAndANewOneGoesInOrder) {
   auto insert = [&](int number, std::string_view name) {
     TInsertBusEvent event(0, number, name, {138, 1.01F, 5}, {1, 1}, nullptr, false);
@@ -417,6 +455,43 @@ TEST_F(CaseEventsTest, AResetClearsTheListButNotTheRunningEvent) {
   ASSERT_EQ(shell_.logged.size(), 1U);  // the event is still readable after the reset
   EXPECT_EQ(shell_.logged[0].first, CaseEventAction("RESET"));
   delete reset;
+}
+
+// A reset drops the run's events, the FAULTOFF among them: the fault it left on comes off (the
+// kept Y-bus too), is logged and the case flat-starts.
+TEST_F(CaseEventsTest, AResetTakesOffTheFaultsTheRunLeftOn) {
+  TEvent solve = Event("SOLVE", "NEWTON");
+  ASSERT_TRUE(Run(solve));
+  TBus* bus = ps_.GetBusByNumber(6);
+  const double total = bus->GetTotalShuntB();
+  const double diagonal = ps_.GetYBus()->DiagonalOf(bus)->B;
+  TEvent on = Event("BUS", "FAULTON", 6);
+  ASSERT_TRUE(Run(on));
+  new TEvent(CaseEventKind("BUS"), 0, 6, 0, "", nullptr, 9, CaseEventAction("FAULTOFF"), 0, 0, &ps_.EventChain(),
+             true);
+  Run(solve);  // (a bolted fault need not converge)
+  ASSERT_LT(bus->GetVoltPU(), 0.5);
+  struct TLog : IKyLogSink {
+    void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
+    void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override { AddLine(text, false); }
+    void RaiseNestingLevel() override {}
+    void LowerNestingLevel() override {}
+    void AppendToLastLine(const WideString&, bool) override {}
+    std::vector<std::string> lines;
+  } log;
+  IKyLogSink* before = SetKyLogSink(&log);
+  TEvent reset = Event("SIMULATION", "RESET");
+  EXPECT_TRUE(Run(reset));
+  SetKyLogSink(before);
+  EXPECT_EQ(ps_.EventChain(), nullptr);
+  EXPECT_EQ(bus->GetFaultB(), 0);
+  EXPECT_EQ(bus->GetTotalShuntB(), total);
+  EXPECT_NEAR(ps_.GetYBus()->DiagonalOf(bus)->B, diagonal, 1e-9);
+  EXPECT_DOUBLE_EQ(bus->GetVoltPU(), 1.0);
+  ASSERT_EQ(log.lines.size(), 1U);
+  EXPECT_NE(log.lines[0].find("bus 6"), std::string::npos) << log.lines[0];
+  // Nothing is left to take off the next time.
+  EXPECT_EQ(ClearAppliedFaults(ps_), 0);
 }
 
 TEST_F(CaseEventsTest, SimulationTimesOutsideAWeekAreReported) {

@@ -3,11 +3,13 @@
 // the text of the style cell and saving the points as text.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeAxis>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPrinter>
 #include <QTimeEdit>
 #include <QPointer>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,10 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/ColumnPlotHook.h"
 #include "grids/forms/KyStringGridView.h"
+#include "oneline/OnelineTestSupport.h"
+#include "oneline/forms/ManagedWindows.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "plots/forms/ChartWindow.h"
 #include "plots/forms/ColumnPlotWindow.h"
 #include "plots/grids/GridColumnPlotSource.h"
 #include "support/TestCaptions.h"
@@ -118,6 +125,18 @@ TEST_F(ColumnPlotWindowTest, ABusGridIsPlottedAgainstItsRowNumbers) {
   std::stringstream contents;
   contents << in.rdbuf();
   EXPECT_EQ(contents.str().rfind(window.Plotted()[0].first + "\nSort Number\t", 0), 0U);
+  // The vector save draws the chart with its title as text.
+  ASSERT_EQ(window.SaveAs(text.string(), KyChartSaveVector), text.string() + ".svg");
+  std::ifstream drawing(text.string() + ".svg");
+  std::stringstream svg;
+  svg << drawing.rdbuf();
+  EXPECT_NE(svg.str().find(">Bus Variables</text>"), std::string::npos);
+  // Copy puts the same drawing on the clipboard, with an image beside it.
+  window.CopyChart();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_TRUE(copied->data("image/svg+xml").contains(">Bus Variables</text>"));
+  EXPECT_TRUE(copied->hasImage());
 }
 
 // The option grid in its default layout: row numbers, the fields' headers with the caption
@@ -319,6 +338,60 @@ TEST_F(ColumnPlotWindowTest, OptionGridCopyPasteAndSetAll) {
   EXPECT_EQ(window.Options()[1].Colour, DefaultSeriesColour(1));
   EXPECT_EQ(sink.boxes.size(), 1U);
   SetKyMessageSink(nullptr);
+}
+
+// Embed/Release takes the window into the current diagram over the place it covers and gives
+// it back as a window; without a diagram nothing happens; a window held by a diagram still
+// goes with the owner whose grid it reads, and the owner's window finds it to replot it.
+TEST_F(ColumnPlotWindowTest, EmbedAndReleaseMoveTheWindowIntoTheDiagramAndBack) {
+  auto diagram = oneline_test::NewWindow();
+  TOnelineWidget view(*diagram);
+  view.resize(900, 700);
+  view.show();
+  QWidget holder;
+  auto* owner = new QWidget(&holder);
+  QPointer<TfrmSGPlot> window = new TfrmSGPlot(std::make_unique<TTimeGrid>(), "Hourly Column Plot", -1, true, owner);
+  window->setWindowFlag(Qt::Window);
+  window->FillOptions(true);
+  window->Replot();
+  window->move(view.mapToGlobal(QPoint(40, 30)));
+  window->show();
+  const QSize size = window->size();
+  const QList<QAction*> items = window->PopupMenu->actions();
+  const auto item =
+      std::find_if(items.begin(), items.end(), [](const QAction* a) { return a->text() == "&Embed/Release ..."; });
+  ASSERT_NE(item, items.end());
+
+  TOnelineWidget* current = nullptr;
+  window->CurrentOneline = [&] { return current; };
+  (*item)->trigger();
+  EXPECT_EQ(window->EmbeddingOneline(), nullptr);
+  EXPECT_EQ(window->parentWidget(), owner);
+
+  current = &view;
+  (*item)->trigger();
+  ASSERT_EQ(window->EmbeddingOneline(), &view);
+  EXPECT_EQ(view.ManagedWindows().Count(), 1);
+  // Its owner's window still finds it to replot it; the diagram does not own it.
+  EXPECT_EQ(TfrmSGPlot::WindowsOwnedBy(holder), std::vector<TfrmSGPlot*>{window.data()});
+  EXPECT_TRUE(TfrmSGPlot::WindowsOwnedBy(view).empty());
+  EXPECT_FALSE(window->isWindow());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->geometry(), QRect(QPoint(40, 30), size));
+  view.grab().save(QString::fromStdString((fs::temp_directory_path() / "ky_column_plot_embedded.png").string()));
+
+  (*item)->trigger();
+  EXPECT_EQ(window->EmbeddingOneline(), nullptr);
+  EXPECT_EQ(view.ManagedWindows().Count(), 0);
+  EXPECT_EQ(window->parentWidget(), owner);
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_TRUE(window->isVisible());
+
+  (*item)->trigger();
+  ASSERT_EQ(window->EmbeddingOneline(), &view);
+  delete owner;
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(TfrmSGPlot::WindowsOwnedBy(holder).empty());
 }
 
 // Printing puts the chart on the page and says so.

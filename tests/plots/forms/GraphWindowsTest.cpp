@@ -2,6 +2,8 @@
 // vector images, the axis dialog, strip charts placed by window events and following the
 // clock, and saving a chart.
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QWheelEvent>
 #include <QChart>
 #include <QChartView>
@@ -78,6 +80,7 @@ TEST_F(GraphWindowsTest, VectorImagesLeaveOutTheYTitleAndTheScreenKeepsIt) {
   graph.resize(500, 360);
   graph.YMax = 100;
   graph.SetYTitle(u"Megawatts");
+  graph.SetXTitle(u"Hours");
   graph.show();
   const QRect area = graph.PlotArea();
   // The title stands left of the tick labels, which need at most five characters here.
@@ -94,9 +97,23 @@ TEST_F(GraphWindowsTest, VectorImagesLeaveOutTheYTitleAndTheScreenKeepsIt) {
   }
   EXPECT_TRUE(Inked(withTitle, 0, titleRight, area.top(), area.bottom()));
   EXPECT_FALSE(Inked(withoutTitle, 0, titleRight, area.top(), area.bottom()));
-  const fs::path pdf = dir_ / "graph.pdf";
-  ASSERT_TRUE(graph.SaveAsVectorImage(QString::fromStdString(pdf.string())));
-  EXPECT_GT(fs::file_size(pdf), 0U);
+  // The drawing holds the texts as text: the X title and the tick labels, no Y title; the
+  // clipboard's copy is the same drawing.
+  const fs::path svg = dir_ / "graph.svg";
+  ASSERT_TRUE(graph.SaveAsVectorImage(QString::fromStdString(svg.string())));
+  std::ifstream in(svg);
+  const std::string drawing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(drawing.rfind("<?xml", 0), 0U);
+  EXPECT_NE(drawing.find(">Hours</text>"), std::string::npos);
+  EXPECT_NE(drawing.find(">100.0</text>"), std::string::npos);
+  EXPECT_EQ(drawing.find("Megawatts"), std::string::npos);
+  graph.CopyImageToClipboard();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_NE(copied, nullptr);
+  const QByteArray copiedSvg = copied->data("image/svg+xml");
+  EXPECT_TRUE(copiedSvg.contains(">Hours</text>"));
+  EXPECT_FALSE(copiedSvg.contains("Megawatts"));
+  EXPECT_TRUE(copied->hasImage());
   EXPECT_EQ(graph.YAxis().Title, u"Megawatts");
   EXPECT_TRUE(Inked(graph.grab().toImage(), 0, titleRight, area.top(), area.bottom()));
 }
@@ -211,6 +228,13 @@ TEST_F(GraphWindowsTest, SavingAChartAddsTheExtensionAndAsksBeforeOverwriting) {
   for (const auto& entry : fs::directory_iterator(dir_)) files += entry.path().stem() == "curve" ? 1 : 0;
   EXPECT_EQ(files, 1U);
   EXPECT_EQ(ChartSaveFileName(base + ".png", KyChartSaveBitmap), base + ".png");
+  // The vector save is a drawing of the chart: its axis titles as text, the curve as a line.
+  ASSERT_EQ(window.SaveChartAs(base, KyChartSaveVector), base + ".svg");
+  std::ifstream in(base + ".svg");
+  const std::string drawing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(drawing.find(">Voltage (pu)</text>"), std::string::npos);
+  EXPECT_NE(drawing.find(">Q (MVar)</text>"), std::string::npos);
+  EXPECT_NE(drawing.find("<polyline"), std::string::npos);
 
   const std::string kept = (dir_ / "kept.bmp").string();
   std::ofstream(kept) << "old";
@@ -224,6 +248,11 @@ TEST_F(GraphWindowsTest, SavingAChartAddsTheExtensionAndAsksBeforeOverwriting) {
   sink.answers = {KyResultYes};
   EXPECT_EQ(window.SaveChartAs(kept, KyChartSaveBitmap), kept);
   EXPECT_GT(fs::file_size(kept), 3U);
+  // A picture that cannot be written says so.
+  sink.boxes.clear();
+  EXPECT_EQ(window.SaveChartAs((dir_ / "missing" / "curve").string(), KyChartSaveVector), "");
+  ASSERT_EQ(sink.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(sink.boxes[0].Text).find("curve.svg"), std::string::npos);
   SetKyMessageSink(nullptr);
 }
 

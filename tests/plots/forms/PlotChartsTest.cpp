@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QAction>
 #include <QChart>
@@ -284,6 +286,26 @@ TEST_F(PlotCharts, ASavedLookIsLoadedAtEveryBuildAndABadFileIsPassedOver) {
   EXPECT_FALSE(third.LoadOptionsFile(tee.fileName(), error));
   QFile::remove(file);
   QFile::remove(tee.fileName());
+}
+
+// Every export format goes through a temporary file beside the target: the folder holds the
+// four pictures and nothing else, and an SVG keeps the chart's title as text.
+TEST_F(PlotCharts, ExportsAreWrittenWholeInEachFormat) {
+  TKySubPlot* sub = SubPlotWithGroups(1, 1);
+  sub->Title.Text = "Waves";
+  TKyChart chart(&host_, sub);
+  KyApplySubPlotToChart(*sub, chart);
+  chart.resize(400, 300);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"chart.png", "chart.jpg", "chart.pdf", "chart.svg"}) {
+    EXPECT_TRUE(chart.ExportTo(dir.filePath(name))) << name;
+    EXPECT_GT(QFileInfo(dir.filePath(name)).size(), 100) << name;
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+  QFile svg(dir.filePath("chart.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains(">Waves</text>"));
 }
 
 class PlotWindows : public ::testing::Test {

@@ -1071,9 +1071,8 @@ void TTimeOPFForm::RefreshTimeGrids(bool all) {
       grid->MarkRecordsChanged();
       grid->RefreshDisplay();
     }
-    // The column plots open on the window's grids read them again.
-    for (QWidget* child : findChildren<QWidget*>())
-      if (auto* plot = dynamic_cast<TfrmSGPlot*>(child)) plot->Replot();
+    // The column plots open on the window's grids read them again (also those in a diagram).
+    for (TfrmSGPlot* plot : TfrmSGPlot::WindowsOwnedBy(*this)) plot->Replot();
   }
   RefreshTimeCombos();
   UpdateMemoryDisplay();
