@@ -44,6 +44,45 @@ std::string Trimmed(double value, int decimals) {
 
 }  // namespace
 
+TKyRegionSelection& KyRegionSelection() {
+  static TKyRegionSelection region;
+  return region;
+}
+
+TOnelineEllipse::TOnelineEllipse(const TIntRect& bounds)
+    : CentreX((bounds.Left + bounds.Right) / 2.0),
+      CentreY((bounds.Top + bounds.Bottom) / 2.0),
+      // Half a pixel at least: a band of one row or column still has an inside.
+      RadiusX(std::max(0.5, (bounds.Right - bounds.Left) / 2.0)),
+      RadiusY(std::max(0.5, (bounds.Bottom - bounds.Top) / 2.0)) {}
+
+bool TOnelineEllipse::Encloses(const TIntRect& r) const {
+  // The ellipse is convex: a rectangle lies inside when its four corners do.
+  auto in = [&](double x, double y) {
+    const double u = (x - CentreX) / RadiusX, v = (y - CentreY) / RadiusY;
+    return u * u + v * v <= 1.0;
+  };
+  return in(r.Left, r.Top) && in(r.Right, r.Top) && in(r.Left, r.Bottom) && in(r.Right, r.Bottom);
+}
+
+bool TOnelineEllipse::Touches(const TIntRect& r) const {
+  // Scaled to the unit circle the rectangle stays a rectangle: its point nearest the centre.
+  const double u = (std::clamp<double>(CentreX, r.Left, r.Right) - CentreX) / RadiusX;
+  const double v = (std::clamp<double>(CentreY, r.Top, r.Bottom) - CentreY) / RadiusY;
+  return u * u + v * v <= 1.0;
+}
+
+TOnelineHintTiming OnelineHintTiming(const TOnelineHintTiming* settings) {
+  TOnelineHintTiming timing;
+  if (!settings) return timing;
+  timing.ShowDelayMs = std::max(0, settings->ShowDelayMs);
+  if (settings->HideDelayMs > 0) timing.HideDelayMs = settings->HideDelayMs;
+  timing.MaxWidth = std::max(0, settings->MaxWidth);
+  return timing;
+}
+
+TIntRect PlaceHint(int width, int height, int px, int py) { return TIntRect{px - width, py, px, py + height}; }
+
 TIntRect TOnelineBand::Rect() const {
   int dx = CurrentX - StartX;
   int dy = CurrentY - StartY;
@@ -123,7 +162,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
       band_.Kind = kind;
       band_.StartX = band_.CurrentX = px;
       band_.StartY = band_.CurrentY = py;
-      band_.Ellipse = EllipticSelection && (kind == 2 || kind == 3);
+      band_.Ellipse = KyRegionSelection().Shape == 2 && (kind == 2 || kind == 3);
       return;
     }
   }
@@ -347,7 +386,10 @@ void TOnelineInteraction::FinishBand(std::uint32_t shift) {
     }
     case 2:
     case 3:
-      SelectInRect(r, band_.Kind == 2);
+      if (band_.Ellipse)
+        SelectInRegion(TOnelineEllipse(r), band_.Kind == 2);
+      else
+        SelectInRect(r, band_.Kind == 2);
       window_.RepaintView();
       break;
     case 4:
@@ -552,7 +594,8 @@ void TOnelineInteraction::KeyUp(TOnelineKey key, std::uint32_t shift) {
   }
 }
 
-void TOnelineInteraction::SelectInRect(const TIntRect& rect, bool replace) {
+void TOnelineInteraction::SelectWhere(bool replace,
+                                      const std::function<bool(const TScreenObject&, const TIntRect&)>& take) {
   TGroup& selection = window_.Selection();
   const bool notices = selection.NotifyMainWindow;
   selection.NotifyMainWindow = false;
@@ -560,15 +603,26 @@ void TOnelineInteraction::SelectInRect(const TIntRect& rect, bool replace) {
   window_.Objects().ForEach([&](TScreenObject* o) {
     if (!o->IsLayerVisible() || !o->IsSelectableByLayer()) return;
     TIntRect bounds;
-    if (!o->GetBoundsRect(bounds)) return;
-    const bool take = SelectOnlyEnclosed
-                          ? bounds.Left >= rect.Left && bounds.Right <= rect.Right &&
-                                bounds.Top >= rect.Top && bounds.Bottom <= rect.Bottom
-                          : o->IntersectsRect(rect);
-    if (take) selection.Add(o, true);
+    if (o->GetBoundsRect(bounds) && take(*o, bounds)) selection.Add(o, true);
   });
   selection.NotifyMainWindow = notices;
   window_.NotifySelectionChanged(3);
+}
+
+void TOnelineInteraction::SelectInRect(const TIntRect& rect, bool replace) {
+  const bool inside = KyRegionSelection().SelectInside;
+  SelectWhere(replace, [&](const TScreenObject& o, const TIntRect& bounds) {
+    return inside ? bounds.Left >= rect.Left && bounds.Right <= rect.Right && bounds.Top >= rect.Top &&
+                        bounds.Bottom <= rect.Bottom
+                  : o.IntersectsRect(rect);
+  });
+}
+
+void TOnelineInteraction::SelectInRegion(const TOnelineEllipse& region, bool replace) {
+  const bool inside = KyRegionSelection().SelectInside;
+  SelectWhere(replace, [&](const TScreenObject&, const TIntRect& bounds) {
+    return inside ? region.Encloses(bounds) : region.Touches(bounds);
+  });
 }
 
 void TOnelineInteraction::SelectNextObject(bool forward) {

@@ -101,6 +101,43 @@ TEST(InteractionTest, BandsAreSquaredCentredAndAZeroBandZoomsByHalf) {
   EXPECT_NEAR(window->XMax() - window->XMin(), 50, 1e-9);
 }
 
+TEST(InteractionTest, ASelectingBandTakesObjectsByTheProgramRegionShapeAndMode) {
+  // A band centred on pixel (50, 50) reaching (70, 70): the square 30..70 and the circle of
+  // radius 20 inside it. Pixel (px, py) is world (px, 100 - py).
+  auto window = NewWindow();
+  TPickBox* centre = Add(*window, 48, 48, 52, 52);
+  TPickBox* corner = Add(*window, 31, 66, 34, 69);    // in the square's corner, off the circle
+  TPickBox* straddle = Add(*window, 65, 48, 75, 52);  // across the circle's right edge
+  using TSet = std::vector<TScreenObject*>;
+  struct TCase {
+    int Shape;
+    bool Inside;
+    TSet Expected;
+  };
+  const TCase cases[] = {
+      {2, true, {centre}},
+      {2, false, {centre, straddle}},
+      {0, true, {centre, corner}},
+      {0, false, {centre, corner, straddle}},
+  };
+  const std::uint32_t ctrlShift = KyCtrlKey | KyShiftKey;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.Shape << " inside " << c.Inside);
+    KyRegionSelection() = {c.Shape, c.Inside};
+    TOnelineInteraction input(*window);
+    input.MouseDown(TKyMouseButton::Left, ctrlShift, 50, 50);
+    EXPECT_EQ(input.Band().Ellipse, c.Shape == 2);
+    input.MouseMove(ctrlShift, 70, 70, true);
+    input.MouseUp(TKyMouseButton::Left, ctrlShift, 70, 70);
+    EXPECT_EQ(Selected(*window), c.Expected);
+  }
+  KyRegionSelection() = {};
+  // A band of one pixel row still has an inside: the ellipse reaches half a pixel.
+  const TOnelineEllipse flat(TIntRect{10, 20, 30, 20});
+  EXPECT_TRUE(flat.Encloses(TIntRect{15, 20, 25, 20}));
+  EXPECT_FALSE(flat.Touches(TIntRect{15, 21, 25, 22}));
+}
+
 TEST(InteractionTest, ShiftClicksSelectOnPressAndDeselectOnRelease) {
   auto window = NewWindow();
   TPickBox* a = Add(*window, 10, 10, 20, 20);
@@ -320,6 +357,20 @@ TEST(InteractionTest, TheHintNamesTheObjectUnderTheCursorOnceAndGoesOffIt) {
   EXPECT_EQ(interaction.ShowHintAtCursor(false, px, py), nullptr);
   EXPECT_TRUE(observer.hints.back().empty());
   window->RemoveObserver(&observer);
+}
+
+TEST(InteractionTest, TheHintTimingComesFromTheHintSettingsWithinSaneBounds) {
+  struct TCase {
+    TOnelineHintTiming Settings, Taken;
+  };
+  const TCase cases[] = {
+      {{300, 6000, 200}, {300, 6000, 200}},
+      {{-20, 0, -1}, {0, 500, 0}},
+      {{0, -7, 0}, {0, 500, 0}},
+  };
+  auto values = [](const TOnelineHintTiming& t) { return std::array<int, 3>{t.ShowDelayMs, t.HideDelayMs, t.MaxWidth}; };
+  for (const TCase& c : cases) EXPECT_EQ(values(OnelineHintTiming(&c.Settings)), values(c.Taken));
+  EXPECT_EQ(values(OnelineHintTiming(nullptr)), (std::array<int, 3>{500, 500, 0}));
 }
 
 }  // namespace ky::interaction_test

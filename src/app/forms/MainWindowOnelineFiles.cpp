@@ -107,7 +107,7 @@ void TKyMainWindow::BindOnelineFileCommands() {
     if (!ActiveOnelineWidget()) return;
     const QString name = QFileDialog::getSaveFileName(
         this, tr("Export Oneline"), QString::fromStdString(program_.Session().CaseDirectory()),
-        tr("PNG Image (*.png);;JPEG Image (*.jpg);;Bitmap (*.bmp)"));
+        tr("PNG Image (*.png);;JPEG Image (*.jpg);;Bitmap (*.bmp);;PDF Picture (*.pdf)"));
     if (!name.isEmpty()) ExportOnelineCommand(name.toStdString());
   });
   c.Bind("SaveYBusorJacobian1", [this] {

@@ -3,16 +3,20 @@
 // the screen, and mouse and keys driven through the widget.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
 #include "oneline/forms/ManagedWindows.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/QtCanvas.h"
+#include "oneline/styles/HintValues.h"
 #include "support/TestTempPath.h"
 
 namespace ky::oneline_widget_test {
@@ -99,6 +103,67 @@ TEST(OnelineWidgetTest, AUnitGridAtOneUnitAPixelDrawsEveryThirdLineAndTheBitmapI
   EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), screen);
 }
 
+// Picks the objects of one colour.
+class TFillCondition : public IKyOnelineCondition {
+ public:
+  explicit TFillCondition(std::int32_t fill) : Fill(fill) {}
+  bool ObjectMeets(const TScreenObject& object, bool /*ignoreOnlyVisible*/) const override {
+    return object.Color == Fill;
+  }
+  std::int32_t Fill;
+};
+
+TEST(OnelineWidgetTest, TheHighlightOverlayFadesWhatItsConditionLeavesOutOnScreenAndInPictures) {
+  auto window = NewWindow();
+  AddFilled(*window, 30, 50, 20, 20, kRed);
+  AddFilled(*window, 70, 50, 20, 20, kBlue);
+  const TFillCondition redOnes(kRed);
+  window->HighlightCondition = &redOnes;
+  window->HighlightOn = true;
+  TShownWidget shown(*window);
+  // Blue over the white window colour at the weight 255 - 180 = 75: red and green each move
+  // 75 * 255 / 256 = 74 toward white; the highlighted red stays as it is.
+  const QColor faded(74, 74, 255);
+  const int y = window->YToPixel(50);
+  for (const QImage& picture : {shown.Grab(), shown.widget.RenderToBitmap().convertToFormat(QImage::Format_RGB32)}) {
+    EXPECT_EQ(picture.pixelColor(window->XToPixel(30), y), Colour(kRed));
+    EXPECT_EQ(picture.pixelColor(window->XToPixel(70), y), faded);
+    EXPECT_EQ(picture.pixelColor(window->XToPixel(50), y), QColor(Qt::white));
+  }
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) shown.Grab().save(QString::fromUtf8(folder) + "/OnelineHighlight.png");
+  window->HighlightOn = false;
+  EXPECT_EQ(shown.Grab().pixelColor(window->XToPixel(70), y), Colour(kBlue));
+  window->HighlightCondition = nullptr;
+}
+
+TEST(OnelineWidgetTest, TheViewSavesAsAOnePagePdfOfItsSizeAndAMissingFolderIsReported) {
+  auto window = NewWindow();
+  AddFilled(*window, 50, 50, 20, 20, kRed);
+  TShownWidget shown(*window);
+  const std::string file = test::UniqueTempPath("oneline_view.pdf").string();
+  std::string error;
+  ASSERT_TRUE(shown.widget.SaveAsImage(file, error)) << error;
+  QFile saved(QString::fromStdString(file));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray bytes = saved.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  // One page, of the view's 100 x 100 pixels in points.
+  const QString text = QString::fromLatin1(bytes);
+  EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+  const QRegularExpressionMatch box =
+      QRegularExpression("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]").match(text);
+  ASSERT_TRUE(box.hasMatch());
+  EXPECT_DOUBLE_EQ(box.captured(1).toDouble(), 100.0);
+  EXPECT_DOUBLE_EQ(box.captured(2).toDouble(), 100.0);
+  saved.close();
+  std::filesystem::remove(file);
+
+  const std::string nowhere = test::UniqueTempPath("no_folder").string() + "/view.pdf";
+  EXPECT_FALSE(shown.widget.SaveAsImage(nowhere, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
   auto window = NewWindow();
   TShownWidget shown(*window);
@@ -143,6 +208,36 @@ TEST(OnelineWidgetTest, MouseAndKeysReachTheWindowUnlessAnEditorHasTheFocus) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
   QApplication::sendEvent(&shown.widget, &press);
   EXPECT_NEAR(window->YMax() - top, 25, 1e-9);
+}
+
+TEST(OnelineWidgetTest, TheHintHangsLeftOfThePointWrapsAtTheSettingsWidthAndHidesOnTime) {
+  auto window = NewWindow();
+  TShownWidget shown(*window);
+  THintValues& settings = KyHintValues();
+  const std::int32_t hideDelay = settings.HideHintDelay, maxWidth = settings.MaxHintWidth;
+  settings.HideHintDelay = 150;
+  settings.MaxHintWidth = 120;
+  window->ShowHintAt(u"Bus 7 (Seven) 138 kV\r\nMW 104.25 Mvar 33.10 and a long tail of words to wrap", 90, 40);
+  const QWidget* hint = shown.widget.HintWindow();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->isVisible());
+  const QRect box = hint->frameGeometry();
+  const QPoint point = shown.widget.mapToGlobal(QPoint(90, 40));
+  EXPECT_EQ(box.right() + 1, point.x());
+  EXPECT_EQ(box.top(), point.y());
+  EXPECT_LE(box.width(), 120);
+  if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+    const_cast<QWidget*>(hint)->grab().save(QString::fromUtf8(folder) + "/OnelineHint.png");
+  QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 2000);
+
+  // A form that is no longer active drops its hint at once.
+  window->ShowHintAt(u"Gen 3", 50, 50);
+  EXPECT_TRUE(hint->isVisible());
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&shown.widget, &deactivate);
+  EXPECT_FALSE(hint->isVisible());
+  settings.HideHintDelay = hideDelay;
+  settings.MaxHintWidth = maxWidth;
 }
 
 TEST(OnelineWidgetTest, AManagedFormFollowsItsWorldBoxAndIsReleasedAsItWas) {
