@@ -8,6 +8,7 @@
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
+#include "oneline/WindowRecords.h"
 
 namespace ky {
 
@@ -183,6 +184,109 @@ void DrawOnelineWindowText(const TNWin& window, TKyCanvas& canvas) {
   canvas.SetBrush(TKyBrush{0xFFFFFF, false});
   canvas.Rectangle(TIntRect{0, h - size.Y - 2, size.X + 4, h + 2});
   canvas.TextOut(2, h - size.Y - 2, window.WindowText);
+}
+
+TIntRect OnelineOverviewRect(TNWin& window) {
+  const TThumbNailView& view = window.ThumbnailView();
+  if (!view.Show || !(view.Size > 0)) return {};
+  const double size = std::min<double>(view.Size, 1.0);
+  const int clientWidth = window.GetScaledClientWidth();
+  const int clientHeight = window.GetScaledClientHeight();
+  const int width = static_cast<int>(std::lround(clientWidth * size));
+  const int height = static_cast<int>(std::lround(clientHeight * size));
+  int left = clientWidth - width;  // top-right, also for a location not known
+  int top = 0;
+  switch (view.Location) {
+    case 0: left = 0; break;
+    case 2: left = 0; top = clientHeight - height; break;
+    case 3: left = (clientWidth - width) / 2; top = clientHeight - height; break;
+    case 4: top = clientHeight - height; break;
+    default: break;
+  }
+  return TIntRect{left, top, left + width, top + height};
+}
+
+std::int32_t OnelineOverviewBackground(TNWin& window) {
+  const TThumbNailView& view = window.ThumbnailView();
+  return view.SameBackground ? window.BackgroundColor : view.Background;
+}
+
+namespace {
+
+// The view of a window as a paint found it; put back exactly when it goes.
+class TKeptView {
+ public:
+  explicit TKeptView(TNWin& window)
+      : window_(window), xMin_(window.XMin()), xMax_(window.XMax()), yMin_(window.YMin()), yMax_(window.YMax()),
+        bottom_(window.GetViewYMin()), zoom_(window.Zoom), sizeFactor_(window.SizeFactor),
+        grid_(window.ShowGrid), paintState_(window.PaintState), fastPan_(window.FastPanDouble),
+        centreX_(window.ViewCenterX()), centreY_(window.ViewCenterY()) {}
+  ~TKeptView() {
+    // Objects kept on screen moved with the pans; the way back moves them back.
+    window_.FastPanDouble = false;
+    window_.CenterOn(false, centreX_, centreY_);
+    window_.Zoom = zoom_;
+    window_.SizeFactor = sizeFactor_;
+    window_.SetXMin(xMin_);
+    window_.SetXMax(xMax_);
+    window_.SetYMax(yMax_);
+    // The bottom edge is only stored while the scales differ.
+    const bool equal = window_.EqualScale;
+    window_.EqualScale = false;
+    window_.SetYMin(yMin_);
+    window_.EqualScale = equal;
+    window_.UpdateDrawingArea();
+    window_.ShowGrid = grid_;
+    window_.PaintState = paintState_;
+    window_.FastPanDouble = fastPan_;
+  }
+  TKeptView(const TKeptView&) = delete;
+  TKeptView& operator=(const TKeptView&) = delete;
+
+  // The kept view's world box.
+  double Left() const { return xMin_; }
+  double Right() const { return xMax_; }
+  double Bottom() const { return bottom_; }
+  double Top() const { return yMax_; }
+
+ private:
+  TNWin& window_;
+  double xMin_, xMax_, yMin_, yMax_, bottom_, zoom_;
+  float sizeFactor_;
+  bool grid_;
+  std::int16_t paintState_;
+  bool fastPan_;
+  double centreX_, centreY_;
+};
+
+}  // namespace
+
+TIntRect PaintOnelineOverview(TNWin& window, TKyCanvas& canvas) {
+  TThumbNailView& view = window.ThumbnailView();
+  const TIntRect inset = OnelineOverviewRect(window);
+  view.Left = inset.Left;
+  view.Top = inset.Top;
+  view.Right = inset.Right;
+  view.Bottom = inset.Bottom;
+  if (inset.Right <= inset.Left || inset.Bottom <= inset.Top) return inset;
+  const bool wasDrawing = window.DrawingThumbnail;
+  window.DrawingThumbnail = true;
+  {
+    const TKeptView kept(window);
+    window.FastPanDouble = false;
+    window.SizeFactor = static_cast<float>(window.SizeFactor * std::min<double>(view.Size, 1.0));
+    window.UpdateDrawingArea();
+    window.ZoomBy(false, false, view.ZoomDivisor(window.Zoom), false);
+    if (view.FollowMouse) window.CenterOn(false, window.LastPointX, window.LastPointY);
+    window.PaintState = 0;
+    window.ShowGrid = false;
+    PaintOnelineWindow(window, canvas, TOnelinePaintRequest{});
+    canvas.SetPen(TKyPen{0, 2, KyPenSolid, false});
+    canvas.SetBrush(TKyBrush{0, true});
+    canvas.Rectangle(window.WorldToPixelRect(kept.Left(), kept.Bottom(), kept.Right(), kept.Top()));
+  }
+  window.DrawingThumbnail = wasDrawing;
+  return inset;
 }
 
 void RecordOnelineFrameTime(TNWin& window, std::int32_t nowMs) {

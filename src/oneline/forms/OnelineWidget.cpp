@@ -114,6 +114,29 @@ TPixelBuffer ToPixels(const QImage& image) {
   return pixels;
 }
 
+// The overview inset at its corner, with its frame when it has a border.
+void DrawOverviewInset(TNWin& window, QPainter& target, const TKyFont& font) {
+  const TIntRect place = OnelineOverviewRect(window);
+  const QRect rect(place.Left, place.Top, place.Right - place.Left, place.Bottom - place.Top);
+  if (rect.isEmpty()) return;
+  QImage inset(rect.size(), QImage::Format_RGB32);
+  inset.fill(TKyQtCanvas::ToQColor(OnelineOverviewBackground(window)));
+  {
+    QPainter painter(&inset);
+    TKyQtCanvas canvas(painter);
+    canvas.SetFont(font);
+    PaintOnelineOverview(window, canvas);
+  }
+  target.drawImage(rect.topLeft(), inset);
+  if (const int border = window.ThumbnailView().BorderWidth; border > 0) {
+    target.setPen(QPen(Qt::black, border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    target.setBrush(Qt::NoBrush);
+    // The frame lies around the inset, not over it.
+    const double half = border / 2.0;
+    target.drawRect(QRectF(rect).adjusted(-half, -half, half, half));
+  }
+}
+
 }  // namespace
 
 void BlendHighlightOverlay(TNWin& window, QImage& image, bool drawHandles) {
@@ -155,6 +178,7 @@ QImage RenderOnelineView(TNWin& window, int width, int height, bool drawHandles,
   }
   if (window.HighlightOn) BlendHighlightOverlay(window, image, drawHandles);
   QPainter painter(&image);
+  if (window.ThumbnailView().Show) DrawOverviewInset(window, painter, font);
   TKyQtCanvas canvas(painter);
   canvas.SetFont(font);
   DrawOnelineWindowText(window, canvas);

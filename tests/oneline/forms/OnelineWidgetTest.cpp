@@ -16,6 +16,7 @@
 #include "oneline/forms/ManagedWindows.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/QtCanvas.h"
+#include "oneline/WindowRecords.h"
 #include "oneline/styles/HintValues.h"
 #include "support/TestTempPath.h"
 
@@ -162,6 +163,30 @@ TEST(OnelineWidgetTest, TheViewSavesAsAOnePagePdfOfItsSizeAndAMissingFolderIsRep
   EXPECT_FALSE(shown.widget.SaveAsImage(nowhere, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST(OnelineWidgetTest, TheOverviewInsetShowsTheWholeViewAtItsCornerOnScreenAndInPictures) {
+  auto window = NewWindow();
+  AddFilled(*window, 50, 50, 20, 20, kRed);
+  TThumbNailView& view = window->ThumbnailView();
+  view.Show = true;
+  view.Location = 4;  // bottom-right: pixels 75..99
+  view.Size = 0.25F;
+  view.ZoomOut = 1;
+  view.SameBackground = false;
+  view.Background = kGreen;
+  view.BorderWidth = 1;
+  TShownWidget shown(*window);
+  for (const QImage& picture : {shown.Grab(), shown.widget.RenderToBitmap().convertToFormat(QImage::Format_RGB32)}) {
+    EXPECT_EQ(picture.pixelColor(50, 50), Colour(kRed));       // the view itself
+    EXPECT_EQ(picture.pixelColor(87, 87), Colour(kRed));       // the box at a quarter size
+    EXPECT_EQ(picture.pixelColor(80, 92), Colour(kGreen));     // the inset's own background
+    EXPECT_EQ(picture.pixelColor(74, 87), QColor(Qt::black));  // its border, outside it
+    EXPECT_EQ(picture.pixelColor(72, 87), QColor(Qt::white));
+  }
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) shown.Grab().save(QString::fromUtf8(folder) + "/OnelineOverview.png");
+  EXPECT_DOUBLE_EQ(window->XMin(), 0);
+  EXPECT_DOUBLE_EQ(window->XMax(), 100);
 }
 
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
