@@ -11,6 +11,7 @@
 #include "oneline/PokeObject.h"
 #include "oneline/TextObject.h"
 #include "oneline/UndoStack.h"
+#include "oneline/WindowRecords.h"
 
 namespace ky {
 
@@ -138,6 +139,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
   pressUndoGroup_ = -1;
   selectionChangedByPress_ = false;
   pressObject_ = nullptr;
+  dragInOverview_ = false;
   if (window_.IsToolCapturingMouse()) return;
   window_.UndoRecording = true;
   doubleClickSeen_ = false;
@@ -194,6 +196,9 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
       window_.Selection().RightButtonDown(shift, px, py);
     }
     pressHandled_ = true;
+  } else if (window_.ThumbnailView().ContainsPoint(px, py)) {
+    // A drag that starts in the overview inset moves the view at the inset's scale.
+    dragInOverview_ = true;
   } else if (window_.ClickAllUnderCursor) {
     ForLevelsDown(window_, KyStackLevelBase, [&](bool byLevel, int level) {
       for (TScreenLListRec* r = window_.Objects().Last(); r; r = r->Prev) {
@@ -259,6 +264,8 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   const double prevY = window_.LastPointY;
   window_.LastPointX = window_.PixelToX(px);
   window_.LastPointY = window_.PixelToY(py);
+  if (const TThumbNailView& view = window_.ThumbnailView(); view.Show && view.FollowMouse)
+    window_.RepaintRect(TIntRect{view.Left, view.Top, view.Right, view.Bottom}, false);
   ReadOut();
   if (band_.Active) {
     band_.CurrentX = px;
@@ -284,8 +291,15 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   if (selection.IsEmpty()) {
     if (leftHeld_ && leftPressTime_ > leftReleaseTime_ &&
         window_.Now() - leftPressTime_ > kGrabPanDelaySeconds && AllowDragPanning) {
+      double scale = 1;
+      if (dragInOverview_) {
+        // An inset pixel covers the divisor over the size of the view's pixels.
+        const TThumbNailView& view = window_.ThumbnailView();
+        const double ratio = view.ZoomDivisor(window_.Zoom) / view.Size;
+        if (std::isfinite(ratio) && ratio > 0) scale = ratio;
+      }
       window_.BeginQuickNavigation(true);
-      window_.PanBy(false, true, prevX - window_.LastPointX, prevY - window_.LastPointY);
+      window_.PanBy(false, true, (prevX - window_.LastPointX) * scale, (prevY - window_.LastPointY) * scale);
       // The view moved under the cursor: the cursor stands at the same world point again.
       window_.LastPointX = window_.PixelToX(px);
       window_.LastPointY = window_.PixelToY(py);
@@ -642,6 +656,7 @@ void TOnelineInteraction::SelectNextObject(bool forward) {
 void TOnelineInteraction::ClearMouseState() {
   leftHeld_ = false;
   rightHeld_ = false;
+  dragInOverview_ = false;
   band_.Active = false;
 }
 

@@ -135,6 +135,8 @@ class TOnelineInteraction {
   double rightPressTime_ = 0;
   double leftReleaseTime_ = -1;
   bool pressHandled_ = false;
+  // The press fell into the overview inset.
+  bool dragInOverview_ = false;
   std::int32_t pressUndoGroup_ = -1;
   bool dragged_ = false;
   bool doubleClickPending_ = false;

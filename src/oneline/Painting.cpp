@@ -213,32 +213,31 @@ std::int32_t OnelineOverviewBackground(TNWin& window) {
 
 namespace {
 
+// Sets the view's extent; the bottom edge is only stored while the scales differ.
+void SetExtent(TNWin& window, double xMin, double xMax, double yMin, double yMax) {
+  window.SetXMin(xMin);
+  window.SetXMax(xMax);
+  window.SetYMax(yMax);
+  const bool equal = window.EqualScale;
+  window.EqualScale = false;
+  window.SetYMin(yMin);
+  window.EqualScale = equal;
+}
+
 // The view of a window as a paint found it; put back exactly when it goes.
 class TKeptView {
  public:
   explicit TKeptView(TNWin& window)
       : window_(window), xMin_(window.XMin()), xMax_(window.XMax()), yMin_(window.YMin()), yMax_(window.YMax()),
         bottom_(window.GetViewYMin()), zoom_(window.Zoom), sizeFactor_(window.SizeFactor),
-        grid_(window.ShowGrid), paintState_(window.PaintState), fastPan_(window.FastPanDouble),
-        centreX_(window.ViewCenterX()), centreY_(window.ViewCenterY()) {}
+        grid_(window.ShowGrid), paintState_(window.PaintState) {}
   ~TKeptView() {
-    // Objects kept on screen moved with the pans; the way back moves them back.
-    window_.FastPanDouble = false;
-    window_.CenterOn(false, centreX_, centreY_);
     window_.Zoom = zoom_;
     window_.SizeFactor = sizeFactor_;
-    window_.SetXMin(xMin_);
-    window_.SetXMax(xMax_);
-    window_.SetYMax(yMax_);
-    // The bottom edge is only stored while the scales differ.
-    const bool equal = window_.EqualScale;
-    window_.EqualScale = false;
-    window_.SetYMin(yMin_);
-    window_.EqualScale = equal;
+    SetExtent(window_, xMin_, xMax_, yMin_, yMax_);
     window_.UpdateDrawingArea();
     window_.ShowGrid = grid_;
     window_.PaintState = paintState_;
-    window_.FastPanDouble = fastPan_;
   }
   TKeptView(const TKeptView&) = delete;
   TKeptView& operator=(const TKeptView&) = delete;
@@ -255,8 +254,6 @@ class TKeptView {
   float sizeFactor_;
   bool grid_;
   std::int16_t paintState_;
-  bool fastPan_;
-  double centreX_, centreY_;
 };
 
 }  // namespace
@@ -273,11 +270,16 @@ TIntRect PaintOnelineOverview(TNWin& window, TKyCanvas& canvas) {
   window.DrawingThumbnail = true;
   {
     const TKeptView kept(window);
-    window.FastPanDouble = false;
     window.SizeFactor = static_cast<float>(window.SizeFactor * std::min<double>(view.Size, 1.0));
     window.UpdateDrawingArea();
     window.ZoomBy(false, false, view.ZoomDivisor(window.Zoom), false);
-    if (view.FollowMouse) window.CenterOn(false, window.LastPointX, window.LastPointY);
+    if (view.FollowMouse) {
+      // The extent alone moves: objects kept on screen stay where they are in the world.
+      const double dx = window.LastPointX - window.ViewCenterX();
+      const double dy = window.LastPointY - window.ViewCenterY();
+      SetExtent(window, window.XMin() + dx, window.XMax() + dx, window.YMin() + dy, window.YMax() + dy);
+      window.UpdateDrawingArea();
+    }
     window.PaintState = 0;
     window.ShowGrid = false;
     PaintOnelineWindow(window, canvas, TOnelinePaintRequest{});

@@ -49,8 +49,8 @@ std::int32_t OnelineOverviewBackground(TNWin& window);
 // Paints the overview inset onto a canvas of the inset's size: the view at the inset's size,
 // zoomed out by its divisor (and centred on the cursor point when it follows the mouse),
 // without the grid and with PaintState 0, the main view's rectangle framed in black (pen 2).
-// The window's view (extent, zoom, size factor, grid, paint state, objects kept on screen)
-// is put back exactly. The inset rectangle is stored in the inset's bounds and answered.
+// The window's view (extent, zoom, size factor, grid, paint state) is put back exactly; no
+// object moves. The inset rectangle is stored in the inset's bounds and answered.
 TIntRect PaintOnelineOverview(TNWin& window, TKyCanvas& canvas);
 
 // Frame statistics: record a full repaint at the millisecond time; pauses of more than a

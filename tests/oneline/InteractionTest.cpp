@@ -10,6 +10,7 @@
 #include "oneline/Painting.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/TextObject.h"
+#include "oneline/WindowRecords.h"
 
 namespace ky::interaction_test {
 
@@ -136,6 +137,33 @@ TEST(InteractionTest, ASelectingBandTakesObjectsByTheProgramRegionShapeAndMode) 
   const TOnelineEllipse flat(TIntRect{10, 20, 30, 20});
   EXPECT_TRUE(flat.Encloses(TIntRect{15, 20, 25, 20}));
   EXPECT_FALSE(flat.Touches(TIntRect{15, 21, 25, 22}));
+}
+
+TEST(InteractionTest, ADragOnEmptySpacePansTheViewAndInTheOverviewInsetAtItsScale) {
+  auto window = NewWindow();  // one world unit a pixel
+  double now = 10;
+  window->SetClock([&] { return now; });
+  TThumbNailView& view = window->ThumbnailView();
+  view.Show = true;
+  view.Left = 75, view.Top = 0, view.Right = 100, view.Bottom = 25;
+  view.Size = 0.25F;
+  view.ZoomOut = 2;  // an inset pixel covers 2 / 0.25 = 8 of the view's
+  TOnelineInteraction input(*window);
+  struct TCase {
+    int PressX, PressY, MoveX;
+    double Pan;  // the view's left edge moves by this
+  };
+  for (const TCase& c : {TCase{80, 10, 81, -8}, TCase{40, 40, 50, -10}, TCase{80, 10, 82, -16}}) {
+    const double left = window->XMin();
+    input.MouseDown(TKyMouseButton::Left, 0, c.PressX, c.PressY);
+    input.MouseMove(0, c.MoveX, c.PressY, true);  // too soon: nothing yet
+    EXPECT_DOUBLE_EQ(window->XMin(), left);
+    now += 0.5;
+    input.MouseMove(0, c.MoveX + (c.MoveX - c.PressX), c.PressY, true);
+    EXPECT_DOUBLE_EQ(window->XMin() - left, c.Pan) << c.PressX << "," << c.PressY;
+    input.MouseUp(TKyMouseButton::Left, 0, c.MoveX, c.PressY);
+    now += 1;
+  }
 }
 
 TEST(InteractionTest, ShiftClicksSelectOnPressAndDeselectOnRelease) {
