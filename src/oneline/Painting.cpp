@@ -186,6 +186,22 @@ void DrawOnelineWindowText(const TNWin& window, TKyCanvas& canvas) {
   canvas.TextOut(2, h - size.Y - 2, window.WindowText);
 }
 
+TOnelineImageChoices& OnelineImageChoices() {
+  static TOnelineImageChoices choices;
+  return choices;
+}
+
+std::string OnelineImageFileName(const std::string& chosen, int filter) {
+  static constexpr std::array<const char*, 4> kExtensions{".bmp", ".pdf", ".jpg", ".png"};
+  if (filter < 1 || filter > 4) return chosen;
+  // The extension of the name itself, not of a folder on its path.
+  const std::size_t slash = chosen.find_last_of('/');
+  const std::size_t dot = chosen.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+                            dot + 1 < chosen.size();
+  return hasExtension ? chosen : chosen + kExtensions[static_cast<std::size_t>(filter - 1)];
+}
+
 TIntRect OnelineOverviewRect(TNWin& window) {
   const TThumbNailView& view = window.ThumbnailView();
   if (!view.Show || !(view.Size > 0)) return {};

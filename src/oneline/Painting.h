@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/Geometry.h"
@@ -38,6 +39,20 @@ void DrawOnelineGrid(TNWin& window, TKyCanvas& canvas);
 
 // The window text in a white framed box at the bottom-left corner (nothing for no text).
 void DrawOnelineWindowText(const TNWin& window, TKyCanvas& canvas);
+
+// The program's choices for pictures of diagram views, kept for the rest of the process: the
+// file type chosen last (1 bitmap, 2 PDF picture, 3 JPEG, 4 PNG) and the JPEG settings
+// (resolution factor, quality 0-100) with whether they are used without asking.
+struct TOnelineImageChoices {
+  int LastFilter = 1;
+  double JpegFactor = 1.0;
+  int JpegQuality = 80;
+  bool AlwaysUseJpegSettings = false;
+};
+TOnelineImageChoices& OnelineImageChoices();
+// The picture file for a name chosen with a file type: the type's extension (".bmp", ".pdf",
+// ".jpg", ".png") added when the name has none. An unknown type adds nothing.
+std::string OnelineImageFileName(const std::string& chosen, int filter);
 
 // The overview inset's place on the client area: the scaled client size times the inset's
 // size (a fraction, at most 1; none for a size that is not above 0), at its corner (0 top-

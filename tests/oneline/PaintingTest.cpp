@@ -222,4 +222,19 @@ TEST(PaintingTest, TheOverviewInsetStandsAtItsCornerAndPaintsTheViewZoomedOutWit
   EXPECT_FALSE(window->DrawingThumbnail);
 }
 
+TEST(PaintingTest, PictureNamesTakeTheChosenTypeExtensionOnlyWhenTheyHaveNone) {
+  struct TCase {
+    const char* Chosen;
+    int Filter;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {"/tmp/view", 1, "/tmp/view.bmp"},          {"/tmp/view", 2, "/tmp/view.pdf"},
+      {"/tmp/view", 3, "/tmp/view.jpg"},          {"/tmp/view.png", 3, "/tmp/view.png"},
+      {"/tmp/case.d/view", 3, "/tmp/case.d/view.jpg"},
+      {"/tmp/view", 4, "/tmp/view.png"},          {"/tmp/view", 0, "/tmp/view"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(OnelineImageFileName(c.Chosen, c.Filter), c.Written) << c.Chosen;
+}
+
 }  // namespace ky::painting_test

@@ -5,20 +5,26 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSlider>
+#include <QCheckBox>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "foundation/ColorHelpers.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "oneline/forms/DiagramFrame.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/OpenWindows.h"
@@ -29,6 +35,9 @@
 #include "oneline/styles/HintValues.h"
 #include "oneline/forms/QtCanvas.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/JpegOptions.h"
+#include "ui/forms/UpDownEdit.h"
 
 namespace ky {
 
@@ -377,6 +386,45 @@ bool TOnelineWidget::SaveAsVectorPicture(const std::string& fileName, std::strin
   }
   return WriteFileSafely(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                          errorText);
+}
+
+bool TOnelineWidget::SaveAsJpegWithDialog(const std::string& fileName, std::string& errorText) {
+  TOnelineImageChoices& choices = OnelineImageChoices();
+  if (!choices.AlwaysUseJpegSettings) {
+    TfrmJpegOptions options(this, window_.GetScaledClientWidth(), window_.GetScaledClientHeight(),
+                            choices.JpegFactor);
+    options.trkbarQuality()->setValue(choices.JpegQuality);
+    if (options.exec() != QDialog::Accepted) return false;
+    choices.JpegQuality = options.trkbarQuality()->value();
+    choices.JpegFactor = options.eResolutionScalar()->Value();
+    choices.AlwaysUseJpegSettings = options.AlwaysUse()->isChecked();
+  }
+  // A factor typed past reason would ask for a picture of any size.
+  const double factor = std::isfinite(choices.JpegFactor) ? std::clamp(choices.JpegFactor, 0.1, 10.0) : 1.0;
+  return SaveAsImage(fileName, errorText, std::clamp(choices.JpegQuality, 0, 100), factor);
+}
+
+bool TOnelineWidget::SaveImageAs(const std::string& folder) {
+  const QStringList filters = {QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PDF Picture (*.pdf)"),
+                               QStringLiteral("Jpeg (*.jpg)"), QStringLiteral("PNG Image (*.png)")};
+  TOnelineImageChoices& choices = OnelineImageChoices();
+  QFileDialog dialog(this, QStringLiteral("Save Image As"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters[std::clamp(choices.LastFilter, 1, 4) - 1]);
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+  if (const std::u16string name = window_.GetDefaultImageName(); !name.empty())
+    dialog.selectFile(QString::fromStdU16String(name));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (chosen >= 1) choices.LastFilter = chosen;
+  const std::string fileName = OnelineImageFileName(dialog.selectedFiles().front().toStdString(), chosen);
+  const QString suffix = QFileInfo(QString::fromStdString(fileName)).suffix().toLower();
+  std::string error;
+  const bool jpeg = suffix == "jpg" || suffix == "jpeg";
+  if (jpeg ? SaveAsJpegWithDialog(fileName, error) : SaveAsImage(fileName, error)) return true;
+  if (!error.empty()) KyShowMessage(UTF8ToWide("The picture could not be saved to " + fileName + ": " + error), false);
+  return false;
 }
 
 void TOnelineWidget::paintEvent(QPaintEvent* /*event*/) {

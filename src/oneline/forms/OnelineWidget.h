@@ -49,6 +49,14 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // The view as a one-page vector PDF of its size, a point a pixel (drawn as a picture when
   // the highlight overlay is on, which blends pixels).
   bool SaveAsVectorPicture(const std::string& fileName, std::string& errorText);
+  // Asks for a picture file (bitmap, PDF picture, JPEG or PNG, the type chosen last preselected),
+  // adds the type's extension when the name has none and saves; a failure is shown. False
+  // when nothing was saved. The dialog opens in the folder when one is given.
+  bool SaveImageAs(const std::string& folder = {});
+  // JPEG with the program's stored settings when the user chose to always use them, else
+  // after the JPEG options dialog (stored factor and quality; on Save both and the choice are
+  // kept for the rest of the process). False when cancelled or not written (ErrorText).
+  bool SaveAsJpegWithDialog(const std::string& fileName, std::string& errorText);
 
   // ---- IKyOnelineWindowObserver ----
   void RepaintRequested(TNWin& window) override;

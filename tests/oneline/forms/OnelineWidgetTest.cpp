@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTimer>
+#include <QSlider>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -16,6 +20,9 @@
 #include "oneline/forms/ManagedWindows.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/QtCanvas.h"
+#include "oneline/Painting.h"
+#include "ui/forms/JpegOptions.h"
+#include "ui/forms/UpDownEdit.h"
 #include "oneline/WindowRecords.h"
 #include "oneline/styles/HintValues.h"
 #include "support/TestTempPath.h"
@@ -187,6 +194,40 @@ TEST(OnelineWidgetTest, TheOverviewInsetShowsTheWholeViewAtItsCornerOnScreenAndI
   if (const char* folder = std::getenv("KY_FORM_IMAGES")) shown.Grab().save(QString::fromUtf8(folder) + "/OnelineOverview.png");
   EXPECT_DOUBLE_EQ(window->XMin(), 0);
   EXPECT_DOUBLE_EQ(window->XMax(), 100);
+}
+
+TEST(OnelineWidgetTest, JpegSettingsAreAskedForUntilTheUserChoosesToAlwaysUseThem) {
+  auto window = NewWindow();
+  AddFilled(*window, 50, 50, 20, 20, kRed);
+  TShownWidget shown(*window);
+  OnelineImageChoices() = {};
+  int asked = 0;
+  // Answers the options dialog when it comes up: quality 55, twice the resolution, always.
+  auto answer = [&asked] {
+    QTimer::singleShot(0, [&asked] {
+      auto* options = qobject_cast<TfrmJpegOptions*>(QApplication::activeModalWidget());
+      if (!options) return;
+      ++asked;
+      options->trkbarQuality()->setValue(55);
+      options->eResolutionScalar()->SetValue(2);
+      options->AlwaysUse()->setChecked(true);
+      options->btnOK()->click();
+    });
+  };
+  for (int round = 0; round < 2; ++round) {
+    const std::string file = test::UniqueTempPath("oneline_view.jpg").string();
+    answer();
+    std::string error;
+    ASSERT_TRUE(shown.widget.SaveAsJpegWithDialog(file, error)) << error;
+    EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(200, 200));
+    std::filesystem::remove(file);
+    QApplication::processEvents();  // a second answer finds no dialog
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(OnelineImageChoices().JpegQuality, 55);
+  EXPECT_DOUBLE_EQ(OnelineImageChoices().JpegFactor, 2.0);
+  EXPECT_TRUE(OnelineImageChoices().AlwaysUseJpegSettings);
+  OnelineImageChoices() = {};
 }
 
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
