@@ -253,8 +253,21 @@ void TOnelineInteraction::SelectAtClick(TKyMouseButton button, std::uint32_t shi
 void TOnelineInteraction::ReadOut() {
   status_.clear();
   if (!window_.ShowCursorReadout || !window_.IsEditMode()) return;
+  const TScreenLListRec* first = window_.Selection().First();
+  if (window_.ShowLonLat && window_.MapProjection != 3) {
+    // Longitude and latitude of the map projection, "???" where a point does not convert.
+    auto lonLat = [&](double x, double y) {
+      double lat = 0, lon = 0;
+      if (!MapXYToLatLon(lat, lon, window_.MapProjection, x, y) || !std::isfinite(lat) || !std::isfinite(lon))
+        return std::string("Lon = ??? Lat = ???");
+      return "Lon = " + Trimmed(lon, 5) + " Lat = " + Trimmed(lat, 5);
+    };
+    status_ = lonLat(window_.LastPointX, window_.LastPointY);
+    if (first) status_ += " Selected object " + lonLat(first->Item->GetX(), first->Item->GetY());
+    return;
+  }
   status_ = "X = " + Trimmed(window_.LastPointX, 2) + " Y = " + Trimmed(window_.LastPointY, 2);
-  if (const TScreenLListRec* first = window_.Selection().First())
+  if (first)
     status_ += " Selected object X = " + Trimmed(first->Item->GetX(), 2) +
                " Y = " + Trimmed(first->Item->GetY(), 2);
 }

@@ -166,6 +166,40 @@ TEST(InteractionTest, ADragOnEmptySpacePansTheViewAndInTheOverviewInsetAtItsScal
   }
 }
 
+TEST(InteractionTest, TheCursorReadOutGivesLongitudeAndLatitudeUnderAMapProjection) {
+  auto window = NewWindow();  // pixel (0, 100) is world (0, 0)
+  window->ShowCursorReadout = true;
+  TPickBox* origin = Add(*window, 0, -1, 1, 0);           // its point is (0, 0)
+  TPickBox* far = Add(*window, 1e9, 1e9 - 1, 1e9 + 1, 1e9);  // off the conic's sphere
+  struct TCase {
+    std::uint8_t Projection;
+    bool LonLat;
+    TScreenObject* Selected;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {2, true, origin, "Lon = 0.00000 Lat = 0.00000 Selected object Lon = 0.00000 Lat = 0.00000"},
+      {2, false, origin, "X = 0.00 Y = 0.00 Selected object X = 0.00 Y = 0.00"},
+      {3, true, origin, "X = 0.00 Y = 0.00 Selected object X = 0.00 Y = 0.00"},
+      {0, true, far, " Selected object Lon = ??? Lat = ???"},
+  };
+  TOnelineInteraction input(*window);
+  for (const TCase& c : cases) {
+    window->MapProjection = c.Projection;
+    window->ShowLonLat = c.LonLat;
+    window->Selection().SelectOnly(c.Selected);
+    input.MouseMove(0, 0, 100);
+    const std::string& text = input.StatusText();
+    // The conic's pointer part depends on its constants: only its form is asked.
+    if (c.Projection == 0) {
+      const std::string pointer = text.substr(0, text.find(" Selected object"));
+      EXPECT_TRUE(pointer.starts_with("Lon = ") && pointer.find("???") == std::string::npos) << text;
+      EXPECT_TRUE(text.ends_with(c.Expected)) << text;
+    } else
+      EXPECT_EQ(text, c.Expected);
+  }
+}
+
 TEST(InteractionTest, ShiftClicksSelectOnPressAndDeselectOnRelease) {
   auto window = NewWindow();
   TPickBox* a = Add(*window, 10, 10, 20, 20);
