@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/Geometry.h"
+#include "oneline/RegionSelection.h"
 #include "oneline/ScreenObject.h"
 
 namespace ky {
@@ -34,15 +35,6 @@ struct TOnelineBand {
   // The band's pixel rectangle (right and bottom inclusive corners, normalised).
   TIntRect Rect() const;
 };
-
-// The program's region selection: shape 0 rectangle, 1 polygon, 2 ellipse (a selecting band
-// is then drawn and applied as the ellipse inside its rectangle); objects inside the region
-// are selected, else those touching it.
-struct TKyRegionSelection {
-  int Shape = 0;
-  bool SelectInside = true;
-};
-TKyRegionSelection& KyRegionSelection();
 
 // The ellipse inscribed in a pixel rectangle (right and bottom inclusive).
 struct TOnelineEllipse {

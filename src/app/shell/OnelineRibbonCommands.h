@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "oneline/Interaction.h"
+#include "oneline/RegionSelection.h"
 
 namespace ky {
 
