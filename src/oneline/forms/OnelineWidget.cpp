@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -276,6 +277,31 @@ void TOnelineWidget::ShowHint(TNWin& /*window*/, const std::u16string& text, int
 bool TOnelineWidget::event(QEvent* event) {
   if (event->type() == QEvent::WindowDeactivate) HideHint();
   return QWidget::event(event);
+}
+
+void TOnelineWidget::PopupSelectionMenu(TNWin& window, int px, int py) {
+  QMenu menu(this);
+  for (const TOnelineMenuItem& item : window.SelectionMenu()) {
+    if (!item.Visible) continue;
+    if (item.Separator) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(QString::fromStdU16String(item.Caption));
+    action->setEnabled(item.Enabled);
+    action->setCheckable(item.Checked);
+    action->setChecked(item.Checked);
+    action->setData(item.Command);
+  }
+  const QAction* chosen = menu.exec(mapToGlobal(QPoint(px, py)));
+  if (!chosen || chosen->data().toInt() < 0) return;
+  const auto command = static_cast<TNWin::TMenuCommand>(chosen->data().toInt());
+  // The press that opened the menu is still being handled: commands that delete or replace
+  // objects wait until it is done.
+  QTimer::singleShot(0, this, [this, command] {
+    window_.RunMenuCommand(command);
+    update();
+  });
 }
 
 void TOnelineWidget::SetCursor(TNWin& /*window*/, TOnelineCursor cursor) {

@@ -64,6 +64,9 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void QuickNavigationTimer(TNWin& window, int intervalMs) override;
   void SetCursor(TNWin& window, TOnelineCursor cursor) override;
   void ShowHint(TNWin& window, const std::u16string& text, int px, int py) override;
+  // The window's selection menu at the client pixel; the chosen command runs once the mouse
+  // event that asked for the menu is over.
+  void PopupSelectionMenu(TNWin& window, int px, int py) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

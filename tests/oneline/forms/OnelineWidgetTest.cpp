@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMenu>
 #include <QTimer>
 #include <QSlider>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "ui/forms/UpDownEdit.h"
 #include "oneline/WindowRecords.h"
 #include "oneline/styles/HintValues.h"
+#include "support/TestCaptions.h"
 #include "support/TestTempPath.h"
 
 namespace ky::oneline_widget_test {
@@ -48,6 +50,12 @@ TRectangleObject* AddFilled(TNWin& window, double x, double y, double w, double 
 }
 
 QColor Colour(std::int32_t c) { return TKyQtCanvas::ToQColor(c); }
+
+// Lets events run until the condition holds (false after two seconds).
+template <class F>
+bool WaitFor(F&& done) {
+  return QTest::qWaitFor(done, 2000);
+}
 
 // A shown 100 x 100 widget over the window: one world unit a pixel, world (0, 0) at the
 // bottom-left corner.
@@ -230,6 +238,43 @@ TEST(OnelineWidgetTest, JpegSettingsAreAskedForUntilTheUserChoosesToAlwaysUseThe
   OnelineImageChoices() = {};
 }
 
+TEST(OnelineWidgetTest, ARightPressOnASelectionOfSeveralShowsTheSelectionMenuAndRunsItsChoice) {
+  test::TProgramCaptions captions;
+  auto window = NewWindow();
+  TRectangleObject* left = AddFilled(*window, 30, 50, 20, 20, kRed);
+  TRectangleObject* right = AddFilled(*window, 70, 50, 20, 20, kBlue);
+  TShownWidget shown(*window);
+  window->Selection().Add(left, true);
+  window->Selection().Add(right, true);
+  ASSERT_FALSE(window->FormatCopied());
+  QStringList shown_items;
+  bool pasteEnabled = true;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QAction* copy = nullptr;
+    for (QAction* action : menu->actions()) {
+      shown_items << action->text();
+      if (action->data().toInt() == TNWin::CmdCopyFormat) copy = action;
+      if (action->data().toInt() == TNWin::CmdPasteFormat) pasteEnabled = action->isEnabled();
+    }
+    if (!copy) {
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(copy);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, {window->XToPixel(30), window->YToPixel(50)});
+  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, {window->XToPixel(30), window->YToPixel(50)});
+  EXPECT_FALSE(shown_items.isEmpty());
+  EXPECT_FALSE(shown_items.contains(QString()));  // every item has its caption
+  EXPECT_FALSE(pasteEnabled);                     // nothing copied yet
+  EXPECT_FALSE(window->FormatCopied());           // the choice waits for the press to end
+  EXPECT_TRUE(WaitFor([&] { return window->FormatCopied(); }));
+  EXPECT_EQ(window->Selection().Count(), 2);
+}
+
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
   auto window = NewWindow();
   TShownWidget shown(*window);
@@ -294,7 +339,7 @@ TEST(OnelineWidgetTest, TheHintHangsLeftOfThePointWrapsAtTheSettingsWidthAndHide
   EXPECT_LE(box.width(), 120);
   if (const char* folder = std::getenv("KY_FORM_IMAGES"))
     const_cast<QWidget*>(hint)->grab().save(QString::fromUtf8(folder) + "/OnelineHint.png");
-  QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), 2000);
+  EXPECT_TRUE(WaitFor([&] { return !hint->isVisible(); }));
 
   // A form that is no longer active drops its hint at once.
   window->ShowHintAt(u"Gen 3", 50, 50);
