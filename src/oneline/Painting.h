@@ -4,8 +4,9 @@
 // which wait in their bucket until the level's list is done. Every drawn object gets the
 // next draw sequence number, which hit testing uses to find the object drawn last.
 //
-// Also here: the grid, the window text box, the overview inset, the frame statistics that animations read and
-// the size factor of large picture exports. The widget only supplies the canvas.
+// Also here: the grid, the window text box, the overview inset, the program's picture
+// choices, the frame statistics that animations read and the size factor of large picture
+// exports. The widget only supplies the canvas.
 #pragma once
 
 #include <cstdint>

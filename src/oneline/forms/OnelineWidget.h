@@ -19,7 +19,8 @@ class QLabel;
 namespace ky {
 
 // The view of the window as a picture of its drawing size: background, objects (and the
-// selection's handles when asked) and the window text box.
+// selection's handles when asked), the highlight overlay, the overview inset and the window
+// text box.
 QImage RenderOnelineView(TNWin& window, int width, int height, bool drawHandles, int overlay);
 // With the window's highlight on: the objects its highlight condition picks, painted alone on
 // the window colour, blended over the picture with the weight 255 - HighlightAlpha.
