@@ -325,7 +325,15 @@ TEST(OnelineWidgetTest, TheHintHangsLeftOfThePointWrapsAtTheSettingsWidthAndHide
   auto window = NewWindow();
   TShownWidget shown(*window);
   THintValues& settings = KyHintValues();
-  const std::int32_t hideDelay = settings.HideHintDelay, maxWidth = settings.MaxHintWidth;
+  // The program's settings are put back however the test ends.
+  struct TKept {
+    THintValues& Settings;
+    std::int32_t HideDelay, MaxWidth;
+    ~TKept() {
+      Settings.HideHintDelay = HideDelay;
+      Settings.MaxHintWidth = MaxWidth;
+    }
+  } kept{settings, settings.HideHintDelay, settings.MaxHintWidth};
   settings.HideHintDelay = 150;
   settings.MaxHintWidth = 120;
   window->ShowHintAt(u"Bus 7 (Seven) 138 kV\r\nMW 104.25 Mvar 33.10 and a long tail of words to wrap", 90, 40);
@@ -347,8 +355,6 @@ TEST(OnelineWidgetTest, TheHintHangsLeftOfThePointWrapsAtTheSettingsWidthAndHide
   QEvent deactivate(QEvent::WindowDeactivate);
   QApplication::sendEvent(&shown.widget, &deactivate);
   EXPECT_FALSE(hint->isVisible());
-  settings.HideHintDelay = hideDelay;
-  settings.MaxHintWidth = maxWidth;
 }
 
 TEST(OnelineWidgetTest, AManagedFormFollowsItsWorldBoxAndIsReleasedAsItWas) {
