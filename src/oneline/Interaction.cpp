@@ -11,6 +11,7 @@
 #include "oneline/PokeObject.h"
 #include "oneline/TextObject.h"
 #include "oneline/UndoStack.h"
+#include "oneline/WindowRecords.h"
 
 namespace ky {
 
@@ -43,6 +44,45 @@ std::string Trimmed(double value, int decimals) {
 }
 
 }  // namespace
+
+TKyRegionSelection& KyRegionSelection() {
+  static TKyRegionSelection region;
+  return region;
+}
+
+TOnelineEllipse::TOnelineEllipse(const TIntRect& bounds)
+    : CentreX((bounds.Left + bounds.Right) / 2.0),
+      CentreY((bounds.Top + bounds.Bottom) / 2.0),
+      // Half a pixel at least: a band of one row or column still has an inside.
+      RadiusX(std::max(0.5, (bounds.Right - bounds.Left) / 2.0)),
+      RadiusY(std::max(0.5, (bounds.Bottom - bounds.Top) / 2.0)) {}
+
+bool TOnelineEllipse::Encloses(const TIntRect& r) const {
+  // The ellipse is convex: a rectangle lies inside when its four corners do.
+  auto in = [&](double x, double y) {
+    const double u = (x - CentreX) / RadiusX, v = (y - CentreY) / RadiusY;
+    return u * u + v * v <= 1.0;
+  };
+  return in(r.Left, r.Top) && in(r.Right, r.Top) && in(r.Left, r.Bottom) && in(r.Right, r.Bottom);
+}
+
+bool TOnelineEllipse::Touches(const TIntRect& r) const {
+  // Scaled to the unit circle the rectangle stays a rectangle: its point nearest the centre.
+  const double u = (std::clamp<double>(CentreX, r.Left, r.Right) - CentreX) / RadiusX;
+  const double v = (std::clamp<double>(CentreY, r.Top, r.Bottom) - CentreY) / RadiusY;
+  return u * u + v * v <= 1.0;
+}
+
+TOnelineHintTiming OnelineHintTiming(const TOnelineHintTiming* settings) {
+  TOnelineHintTiming timing;
+  if (!settings) return timing;
+  timing.ShowDelayMs = std::max(0, settings->ShowDelayMs);
+  if (settings->HideDelayMs > 0) timing.HideDelayMs = settings->HideDelayMs;
+  timing.MaxWidth = std::max(0, settings->MaxWidth);
+  return timing;
+}
+
+TIntRect PlaceHint(int width, int height, int px, int py) { return TIntRect{px - width, py, px, py + height}; }
 
 TIntRect TOnelineBand::Rect() const {
   int dx = CurrentX - StartX;
@@ -99,6 +139,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
   pressUndoGroup_ = -1;
   selectionChangedByPress_ = false;
   pressObject_ = nullptr;
+  dragInOverview_ = false;
   if (window_.IsToolCapturingMouse()) return;
   window_.UndoRecording = true;
   doubleClickSeen_ = false;
@@ -123,7 +164,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
       band_.Kind = kind;
       band_.StartX = band_.CurrentX = px;
       band_.StartY = band_.CurrentY = py;
-      band_.Ellipse = EllipticSelection && (kind == 2 || kind == 3);
+      band_.Ellipse = KyRegionSelection().Shape == 2 && (kind == 2 || kind == 3);
       return;
     }
   }
@@ -155,6 +196,9 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
       window_.Selection().RightButtonDown(shift, px, py);
     }
     pressHandled_ = true;
+  } else if (window_.ThumbnailView().ContainsPoint(px, py)) {
+    // A drag that starts in the overview inset moves the view at the inset's scale.
+    dragInOverview_ = true;
   } else if (window_.ClickAllUnderCursor) {
     ForLevelsDown(window_, KyStackLevelBase, [&](bool byLevel, int level) {
       for (TScreenLListRec* r = window_.Objects().Last(); r; r = r->Prev) {
@@ -209,8 +253,21 @@ void TOnelineInteraction::SelectAtClick(TKyMouseButton button, std::uint32_t shi
 void TOnelineInteraction::ReadOut() {
   status_.clear();
   if (!window_.ShowCursorReadout || !window_.IsEditMode()) return;
+  const TScreenLListRec* first = window_.Selection().First();
+  if (window_.ShowLonLat && window_.MapProjection != 3) {
+    // Longitude and latitude of the map projection, "???" where a point does not convert.
+    auto lonLat = [&](double x, double y) {
+      double lat = 0, lon = 0;
+      if (!MapXYToLatLon(lat, lon, window_.MapProjection, x, y) || !std::isfinite(lat) || !std::isfinite(lon))
+        return std::string("Lon = ??? Lat = ???");
+      return "Lon = " + Trimmed(lon, 5) + " Lat = " + Trimmed(lat, 5);
+    };
+    status_ = lonLat(window_.LastPointX, window_.LastPointY);
+    if (first) status_ += " Selected object " + lonLat(first->Item->GetX(), first->Item->GetY());
+    return;
+  }
   status_ = "X = " + Trimmed(window_.LastPointX, 2) + " Y = " + Trimmed(window_.LastPointY, 2);
-  if (const TScreenLListRec* first = window_.Selection().First())
+  if (first)
     status_ += " Selected object X = " + Trimmed(first->Item->GetX(), 2) +
                " Y = " + Trimmed(first->Item->GetY(), 2);
 }
@@ -220,6 +277,8 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   const double prevY = window_.LastPointY;
   window_.LastPointX = window_.PixelToX(px);
   window_.LastPointY = window_.PixelToY(py);
+  if (const TThumbNailView& view = window_.ThumbnailView(); view.Show && view.FollowMouse)
+    window_.RepaintRect(TIntRect{view.Left, view.Top, view.Right, view.Bottom}, false);
   ReadOut();
   if (band_.Active) {
     band_.CurrentX = px;
@@ -245,8 +304,15 @@ void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool le
   if (selection.IsEmpty()) {
     if (leftHeld_ && leftPressTime_ > leftReleaseTime_ &&
         window_.Now() - leftPressTime_ > kGrabPanDelaySeconds && AllowDragPanning) {
+      double scale = 1;
+      if (dragInOverview_) {
+        // An inset pixel covers the divisor over the size of the view's pixels.
+        const TThumbNailView& view = window_.ThumbnailView();
+        const double ratio = view.ZoomDivisor(window_.Zoom) / view.Size;
+        if (std::isfinite(ratio) && ratio > 0) scale = ratio;
+      }
       window_.BeginQuickNavigation(true);
-      window_.PanBy(false, true, prevX - window_.LastPointX, prevY - window_.LastPointY);
+      window_.PanBy(false, true, (prevX - window_.LastPointX) * scale, (prevY - window_.LastPointY) * scale);
       // The view moved under the cursor: the cursor stands at the same world point again.
       window_.LastPointX = window_.PixelToX(px);
       window_.LastPointY = window_.PixelToY(py);
@@ -347,7 +413,10 @@ void TOnelineInteraction::FinishBand(std::uint32_t shift) {
     }
     case 2:
     case 3:
-      SelectInRect(r, band_.Kind == 2);
+      if (band_.Ellipse)
+        SelectInRegion(TOnelineEllipse(r), band_.Kind == 2);
+      else
+        SelectInRect(r, band_.Kind == 2);
       window_.RepaintView();
       break;
     case 4:
@@ -552,7 +621,8 @@ void TOnelineInteraction::KeyUp(TOnelineKey key, std::uint32_t shift) {
   }
 }
 
-void TOnelineInteraction::SelectInRect(const TIntRect& rect, bool replace) {
+void TOnelineInteraction::SelectWhere(bool replace,
+                                      const std::function<bool(const TScreenObject&, const TIntRect&)>& take) {
   TGroup& selection = window_.Selection();
   const bool notices = selection.NotifyMainWindow;
   selection.NotifyMainWindow = false;
@@ -560,15 +630,26 @@ void TOnelineInteraction::SelectInRect(const TIntRect& rect, bool replace) {
   window_.Objects().ForEach([&](TScreenObject* o) {
     if (!o->IsLayerVisible() || !o->IsSelectableByLayer()) return;
     TIntRect bounds;
-    if (!o->GetBoundsRect(bounds)) return;
-    const bool take = SelectOnlyEnclosed
-                          ? bounds.Left >= rect.Left && bounds.Right <= rect.Right &&
-                                bounds.Top >= rect.Top && bounds.Bottom <= rect.Bottom
-                          : o->IntersectsRect(rect);
-    if (take) selection.Add(o, true);
+    if (o->GetBoundsRect(bounds) && take(*o, bounds)) selection.Add(o, true);
   });
   selection.NotifyMainWindow = notices;
   window_.NotifySelectionChanged(3);
+}
+
+void TOnelineInteraction::SelectInRect(const TIntRect& rect, bool replace) {
+  const bool inside = KyRegionSelection().SelectInside;
+  SelectWhere(replace, [&](const TScreenObject& o, const TIntRect& bounds) {
+    return inside ? bounds.Left >= rect.Left && bounds.Right <= rect.Right && bounds.Top >= rect.Top &&
+                        bounds.Bottom <= rect.Bottom
+                  : o.IntersectsRect(rect);
+  });
+}
+
+void TOnelineInteraction::SelectInRegion(const TOnelineEllipse& region, bool replace) {
+  const bool inside = KyRegionSelection().SelectInside;
+  SelectWhere(replace, [&](const TScreenObject&, const TIntRect& bounds) {
+    return inside ? region.Encloses(bounds) : region.Touches(bounds);
+  });
 }
 
 void TOnelineInteraction::SelectNextObject(bool forward) {
@@ -588,6 +669,7 @@ void TOnelineInteraction::SelectNextObject(bool forward) {
 void TOnelineInteraction::ClearMouseState() {
   leftHeld_ = false;
   rightHeld_ = false;
+  dragInOverview_ = false;
   band_.Active = false;
 }
 

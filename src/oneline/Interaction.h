@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/Geometry.h"
+#include "oneline/RegionSelection.h"
 #include "oneline/ScreenObject.h"
 
 namespace ky {
@@ -34,6 +36,30 @@ struct TOnelineBand {
   TIntRect Rect() const;
 };
 
+// The ellipse inscribed in a pixel rectangle (right and bottom inclusive).
+struct TOnelineEllipse {
+  explicit TOnelineEllipse(const TIntRect& bounds);
+  // The rectangle lies wholly inside the ellipse.
+  bool Encloses(const TIntRect& r) const;
+  // The rectangle and the ellipse share a point.
+  bool Touches(const TIntRect& r) const;
+  double CentreX, CentreY, RadiusX, RadiusY;
+};
+
+// When the hint window shows, when it goes and where its text wraps: the hint settings'
+// values (show delay, hide delay, width) made safe, else 500 ms each and no wrapping width. A
+// negative show delay shows at once; a hide delay of 0 or less, which would hide the hint as
+// it shows, is taken as 500 ms; a width of 0 or less does not wrap.
+struct TOnelineHintTiming {
+  int ShowDelayMs = 500;
+  int HideDelayMs = 500;
+  int MaxWidth = 0;  // pixels; 0: no limit
+};
+TOnelineHintTiming OnelineHintTiming(const TOnelineHintTiming* settings);
+// The hint box of a text of the pixel size: its right edge at the hint point, its top there
+// (right and bottom outside the box).
+TIntRect PlaceHint(int width, int height, int px, int py);
+
 class TOnelineInteraction {
  public:
   explicit TOnelineInteraction(TNWin& window) : window_(window) {}
@@ -53,9 +79,11 @@ class TOnelineInteraction {
 
   void SelectAtClick(TKyMouseButton button, std::uint32_t shift, int px, int py,
                      TScreenObject* object);
-  // Objects whose bounds touch (or, with OnlyEnclosed, lie inside) the pixel rectangle join
-  // the selection; Replace clears it first.
+  // Objects whose bounds touch (or, when the program's region selection takes only objects
+  // inside, lie inside) the pixel rectangle join the selection; Replace clears it first.
   void SelectInRect(const TIntRect& rect, bool replace);
+  // The same with an elliptic region.
+  void SelectInRegion(const TOnelineEllipse& region, bool replace);
   // The next (or previous) object in list order becomes the only selected one.
   void SelectNextObject(bool forward);
   void ClearMouseState();
@@ -77,10 +105,6 @@ class TOnelineInteraction {
 
   // Set by the widget while an in-place editor or another child control has the focus.
   bool ChildHasFocus = false;
-  // The band selects only objects lying wholly inside it (else those it touches).
-  bool SelectOnlyEnclosed = false;
-  // The band for kinds 2 and 3 is an ellipse.
-  bool EllipticSelection = false;
   // The window lets the view be dragged with the left button on empty space.
   bool AllowDragPanning = true;
   // An object reported that it recorded its own drag (the press's group stays).
@@ -91,6 +115,9 @@ class TOnelineInteraction {
   void RecordMoveUndo();
   void ReadOut();
   void FinishBand(std::uint32_t shift);
+  // Objects of a visible, selectable layer with known bounds that Take accepts join the
+  // selection (cleared first with Replace).
+  void SelectWhere(bool replace, const std::function<bool(const TScreenObject&, const TIntRect&)>& take);
 
   TNWin& window_;
   TOnelineBand band_;
@@ -100,6 +127,8 @@ class TOnelineInteraction {
   double rightPressTime_ = 0;
   double leftReleaseTime_ = -1;
   bool pressHandled_ = false;
+  // The press fell into the overview inset.
+  bool dragInOverview_ = false;
   std::int32_t pressUndoGroup_ = -1;
   bool dragged_ = false;
   bool doubleClickPending_ = false;

@@ -8,6 +8,7 @@
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
+#include "oneline/WindowRecords.h"
 
 namespace ky {
 
@@ -183,6 +184,127 @@ void DrawOnelineWindowText(const TNWin& window, TKyCanvas& canvas) {
   canvas.SetBrush(TKyBrush{0xFFFFFF, false});
   canvas.Rectangle(TIntRect{0, h - size.Y - 2, size.X + 4, h + 2});
   canvas.TextOut(2, h - size.Y - 2, window.WindowText);
+}
+
+TOnelineImageChoices& OnelineImageChoices() {
+  static TOnelineImageChoices choices;
+  return choices;
+}
+
+std::string OnelineImageFileName(const std::string& chosen, int filter) {
+  static constexpr std::array<const char*, 4> kExtensions{".bmp", ".pdf", ".jpg", ".png"};
+  if (filter < 1 || filter > 4) return chosen;
+  // The extension of the name itself, not of a folder on its path.
+  const std::size_t slash = chosen.find_last_of('/');
+  const std::size_t dot = chosen.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+                            dot + 1 < chosen.size();
+  return hasExtension ? chosen : chosen + kExtensions[static_cast<std::size_t>(filter - 1)];
+}
+
+TIntRect OnelineOverviewRect(TNWin& window) {
+  const TThumbNailView& view = window.ThumbnailView();
+  if (!view.Show || !(view.Size > 0)) return {};
+  const double size = std::min<double>(view.Size, 1.0);
+  const int clientWidth = window.GetScaledClientWidth();
+  const int clientHeight = window.GetScaledClientHeight();
+  const int width = static_cast<int>(std::lround(clientWidth * size));
+  const int height = static_cast<int>(std::lround(clientHeight * size));
+  int left = clientWidth - width;  // top-right, also for a location not known
+  int top = 0;
+  switch (view.Location) {
+    case 0: left = 0; break;
+    case 2: left = 0; top = clientHeight - height; break;
+    case 3: left = (clientWidth - width) / 2; top = clientHeight - height; break;
+    case 4: top = clientHeight - height; break;
+    default: break;
+  }
+  return TIntRect{left, top, left + width, top + height};
+}
+
+std::int32_t OnelineOverviewBackground(TNWin& window) {
+  const TThumbNailView& view = window.ThumbnailView();
+  return view.SameBackground ? window.BackgroundColor : view.Background;
+}
+
+namespace {
+
+// Sets the view's extent; the bottom edge is only stored while the scales differ.
+void SetExtent(TNWin& window, double xMin, double xMax, double yMin, double yMax) {
+  window.SetXMin(xMin);
+  window.SetXMax(xMax);
+  window.SetYMax(yMax);
+  const bool equal = window.EqualScale;
+  window.EqualScale = false;
+  window.SetYMin(yMin);
+  window.EqualScale = equal;
+}
+
+// The view of a window as a paint found it; put back exactly when it goes.
+class TKeptView {
+ public:
+  explicit TKeptView(TNWin& window)
+      : window_(window), xMin_(window.XMin()), xMax_(window.XMax()), yMin_(window.YMin()), yMax_(window.YMax()),
+        bottom_(window.GetViewYMin()), zoom_(window.Zoom), sizeFactor_(window.SizeFactor),
+        grid_(window.ShowGrid), paintState_(window.PaintState) {}
+  ~TKeptView() {
+    window_.Zoom = zoom_;
+    window_.SizeFactor = sizeFactor_;
+    SetExtent(window_, xMin_, xMax_, yMin_, yMax_);
+    window_.UpdateDrawingArea();
+    window_.ShowGrid = grid_;
+    window_.PaintState = paintState_;
+  }
+  TKeptView(const TKeptView&) = delete;
+  TKeptView& operator=(const TKeptView&) = delete;
+
+  // The kept view's world box.
+  double Left() const { return xMin_; }
+  double Right() const { return xMax_; }
+  double Bottom() const { return bottom_; }
+  double Top() const { return yMax_; }
+
+ private:
+  TNWin& window_;
+  double xMin_, xMax_, yMin_, yMax_, bottom_, zoom_;
+  float sizeFactor_;
+  bool grid_;
+  std::int16_t paintState_;
+};
+
+}  // namespace
+
+TIntRect PaintOnelineOverview(TNWin& window, TKyCanvas& canvas) {
+  TThumbNailView& view = window.ThumbnailView();
+  const TIntRect inset = OnelineOverviewRect(window);
+  view.Left = inset.Left;
+  view.Top = inset.Top;
+  view.Right = inset.Right;
+  view.Bottom = inset.Bottom;
+  if (inset.Right <= inset.Left || inset.Bottom <= inset.Top) return inset;
+  const bool wasDrawing = window.DrawingThumbnail;
+  window.DrawingThumbnail = true;
+  {
+    const TKeptView kept(window);
+    window.SizeFactor = static_cast<float>(window.SizeFactor * std::min<double>(view.Size, 1.0));
+    window.UpdateDrawingArea();
+    window.ZoomBy(false, false, view.ZoomDivisor(window.Zoom), false);
+    if (view.FollowMouse) {
+      // The extent alone moves: objects kept on screen stay where they are in the world.
+      const double dx = window.LastPointX - window.ViewCenterX();
+      const double dy = window.LastPointY - window.ViewCenterY();
+      SetExtent(window, window.XMin() + dx, window.XMax() + dx, window.YMin() + dy, window.YMax() + dy);
+      window.UpdateDrawingArea();
+    }
+    window.PaintState = 0;
+    window.ShowGrid = false;
+    PaintOnelineWindow(window, canvas, TOnelinePaintRequest{});
+    canvas.SetPen(TKyPen{0, 2, KyPenSolid, false});
+    canvas.SetBrush(TKyBrush{0, true});
+    canvas.Rectangle(window.WorldToPixelRect(kept.Left(), kept.Bottom(), kept.Right(), kept.Top()));
+  }
+  window.DrawingThumbnail = wasDrawing;
+  return inset;
 }
 
 void RecordOnelineFrameTime(TNWin& window, std::int32_t nowMs) {

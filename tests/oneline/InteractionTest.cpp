@@ -10,6 +10,7 @@
 #include "oneline/Painting.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/TextObject.h"
+#include "oneline/WindowRecords.h"
 
 namespace ky::interaction_test {
 
@@ -99,6 +100,104 @@ TEST(InteractionTest, BandsAreSquaredCentredAndAZeroBandZoomsByHalf) {
   EXPECT_NEAR(window->ViewCenterX(), 20, 1e-9);
   EXPECT_NEAR(window->ViewCenterY(), 70, 1e-9);
   EXPECT_NEAR(window->XMax() - window->XMin(), 50, 1e-9);
+}
+
+TEST(InteractionTest, ASelectingBandTakesObjectsByTheProgramRegionShapeAndMode) {
+  // A band centred on pixel (50, 50) reaching (70, 70): the square 30..70 and the circle of
+  // radius 20 inside it. Pixel (px, py) is world (px, 100 - py).
+  auto window = NewWindow();
+  TPickBox* centre = Add(*window, 48, 48, 52, 52);
+  TPickBox* corner = Add(*window, 31, 66, 34, 69);    // in the square's corner, off the circle
+  TPickBox* straddle = Add(*window, 65, 48, 75, 52);  // across the circle's right edge
+  using TSet = std::vector<TScreenObject*>;
+  struct TCase {
+    int Shape;
+    bool Inside;
+    TSet Expected;
+  };
+  const TCase cases[] = {
+      {2, true, {centre}},
+      {2, false, {centre, straddle}},
+      {0, true, {centre, corner}},
+      {0, false, {centre, corner, straddle}},
+  };
+  const std::uint32_t ctrlShift = KyCtrlKey | KyShiftKey;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.Shape << " inside " << c.Inside);
+    KyRegionSelection() = {c.Shape, c.Inside};
+    TOnelineInteraction input(*window);
+    input.MouseDown(TKyMouseButton::Left, ctrlShift, 50, 50);
+    EXPECT_EQ(input.Band().Ellipse, c.Shape == 2);
+    input.MouseMove(ctrlShift, 70, 70, true);
+    input.MouseUp(TKyMouseButton::Left, ctrlShift, 70, 70);
+    EXPECT_EQ(Selected(*window), c.Expected);
+  }
+  KyRegionSelection() = {};
+  // A band of one pixel row still has an inside: the ellipse reaches half a pixel.
+  const TOnelineEllipse flat(TIntRect{10, 20, 30, 20});
+  EXPECT_TRUE(flat.Encloses(TIntRect{15, 20, 25, 20}));
+  EXPECT_FALSE(flat.Touches(TIntRect{15, 21, 25, 22}));
+}
+
+TEST(InteractionTest, ADragOnEmptySpacePansTheViewAndInTheOverviewInsetAtItsScale) {
+  auto window = NewWindow();  // one world unit a pixel
+  double now = 10;
+  window->SetClock([&] { return now; });
+  TThumbNailView& view = window->ThumbnailView();
+  view.Show = true;
+  view.Left = 75, view.Top = 0, view.Right = 100, view.Bottom = 25;
+  view.Size = 0.25F;
+  view.ZoomOut = 2;  // an inset pixel covers 2 / 0.25 = 8 of the view's
+  TOnelineInteraction input(*window);
+  struct TCase {
+    int PressX, PressY, MoveX;
+    double Pan;  // the view's left edge moves by this
+  };
+  for (const TCase& c : {TCase{80, 10, 81, -8}, TCase{40, 40, 50, -10}, TCase{80, 10, 82, -16}}) {
+    const double left = window->XMin();
+    input.MouseDown(TKyMouseButton::Left, 0, c.PressX, c.PressY);
+    input.MouseMove(0, c.MoveX, c.PressY, true);  // too soon: nothing yet
+    EXPECT_DOUBLE_EQ(window->XMin(), left);
+    now += 0.5;
+    input.MouseMove(0, c.MoveX + (c.MoveX - c.PressX), c.PressY, true);
+    EXPECT_DOUBLE_EQ(window->XMin() - left, c.Pan) << c.PressX << "," << c.PressY;
+    input.MouseUp(TKyMouseButton::Left, 0, c.MoveX, c.PressY);
+    now += 1;
+  }
+}
+
+TEST(InteractionTest, TheCursorReadOutGivesLongitudeAndLatitudeUnderAMapProjection) {
+  auto window = NewWindow();  // pixel (0, 100) is world (0, 0)
+  window->ShowCursorReadout = true;
+  TPickBox* origin = Add(*window, 0, -1, 1, 0);           // its point is (0, 0)
+  TPickBox* far = Add(*window, 1e9, 1e9 - 1, 1e9 + 1, 1e9);  // off the conic's sphere
+  struct TCase {
+    std::uint8_t Projection;
+    bool LonLat;
+    TScreenObject* Selected;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {2, true, origin, "Lon = 0.00000 Lat = 0.00000 Selected object Lon = 0.00000 Lat = 0.00000"},
+      {2, false, origin, "X = 0.00 Y = 0.00 Selected object X = 0.00 Y = 0.00"},
+      {3, true, origin, "X = 0.00 Y = 0.00 Selected object X = 0.00 Y = 0.00"},
+      {0, true, far, " Selected object Lon = ??? Lat = ???"},
+  };
+  TOnelineInteraction input(*window);
+  for (const TCase& c : cases) {
+    window->MapProjection = c.Projection;
+    window->ShowLonLat = c.LonLat;
+    window->Selection().SelectOnly(c.Selected);
+    input.MouseMove(0, 0, 100);
+    const std::string& text = input.StatusText();
+    // The conic's pointer part depends on its constants: only its form is asked.
+    if (c.Projection == 0) {
+      const std::string pointer = text.substr(0, text.find(" Selected object"));
+      EXPECT_TRUE(pointer.starts_with("Lon = ") && pointer.find("???") == std::string::npos) << text;
+      EXPECT_TRUE(text.ends_with(c.Expected)) << text;
+    } else
+      EXPECT_EQ(text, c.Expected);
+  }
 }
 
 TEST(InteractionTest, ShiftClicksSelectOnPressAndDeselectOnRelease) {
@@ -320,6 +419,20 @@ TEST(InteractionTest, TheHintNamesTheObjectUnderTheCursorOnceAndGoesOffIt) {
   EXPECT_EQ(interaction.ShowHintAtCursor(false, px, py), nullptr);
   EXPECT_TRUE(observer.hints.back().empty());
   window->RemoveObserver(&observer);
+}
+
+TEST(InteractionTest, TheHintTimingComesFromTheHintSettingsWithinSaneBounds) {
+  struct TCase {
+    TOnelineHintTiming Settings, Taken;
+  };
+  const TCase cases[] = {
+      {{300, 6000, 200}, {300, 6000, 200}},
+      {{-20, 0, -1}, {0, 500, 0}},
+      {{0, -7, 0}, {0, 500, 0}},
+  };
+  auto values = [](const TOnelineHintTiming& t) { return std::array<int, 3>{t.ShowDelayMs, t.HideDelayMs, t.MaxWidth}; };
+  for (const TCase& c : cases) EXPECT_EQ(values(OnelineHintTiming(&c.Settings)), values(c.Taken));
+  EXPECT_EQ(values(OnelineHintTiming(nullptr)), (std::array<int, 3>{500, 500, 0}));
 }
 
 }  // namespace ky::interaction_test

@@ -9,6 +9,7 @@
 #include "OnelineTestSupport.h"
 #include "oneline/Canvas.h"
 #include "oneline/Painting.h"
+#include "oneline/WindowRecords.h"
 
 namespace ky::painting_test {
 
@@ -166,6 +167,74 @@ TEST(PaintingTest, FrameStatisticsCloseUpPausesAndBoundSlowFrames) {
   EXPECT_LT(window->SecondsPerFrame, 0.25);
   EXPECT_NEAR(OnelineLargeExportSizeFactor(400, 300), 2.0, 1e-12);
   EXPECT_NEAR(OnelineLargeExportSizeFactor(2000, 2000), 1.25, 1e-12);
+}
+
+TEST(PaintingTest, TheOverviewInsetStandsAtItsCornerAndPaintsTheViewZoomedOutWithoutChangingIt) {
+  auto window = NewWindow();
+  window->ClientWidth = window->ClientHeight = 100;
+  window->UpdateDrawingArea();
+  TThumbNailView& view = window->ThumbnailView();
+  view.Show = true;
+  using TRect = std::array<int, 4>;
+  auto values = [](const TIntRect& r) { return TRect{r.Left, r.Top, r.Right, r.Bottom}; };
+  struct TCase {
+    std::uint8_t Location;
+    float Size;
+    TRect Expected;
+  };
+  const TCase cases[] = {
+      {0, 0.25F, {0, 0, 25, 25}},   {1, 0.25F, {75, 0, 100, 25}},   {2, 0.25F, {0, 75, 25, 100}},
+      {3, 0.25F, {37, 75, 62, 100}}, {4, 0.25F, {75, 75, 100, 100}}, {9, 0.25F, {75, 0, 100, 25}},
+      {1, 3.0F, {0, 0, 100, 100}},   {1, 0.0F, {0, 0, 0, 0}},
+  };
+  for (const TCase& c : cases) {
+    view.Location = c.Location;
+    view.Size = c.Size;
+    EXPECT_EQ(values(OnelineOverviewRect(*window)), c.Expected) << int(c.Location) << " " << c.Size;
+  }
+
+  // At a quarter of the window, twice the extent, centred on the cursor point (80, 80): the
+  // world -20..180 in 25 pixels; the main view 0..100 is framed at pixels 2.5..15 (rounded
+  // half to even), 10..22.5.
+  view.Location = 1;
+  view.Size = 0.25F;
+  view.ZoomOut = 2;
+  view.FollowMouse = true;
+  window->LastPointX = window->LastPointY = 80;
+  window->ShowGrid = true;
+  TTaggedBox* kept = AddTagged(*window, 5);
+  kept->StayOnScreen = true;
+  const std::array<double, 5> before{window->XMin(), window->XMax(), window->YMin(), window->YMax(), window->Zoom};
+  TKyRecordingCanvas canvas;
+  EXPECT_EQ(values(PaintOnelineOverview(*window, canvas)), (TRect{75, 0, 100, 25}));
+  EXPECT_EQ((TRect{view.Left, view.Top, view.Right, view.Bottom}), (TRect{75, 0, 100, 25}));
+  EXPECT_EQ(DrawOrder(canvas), (std::vector<int>{5, 0}));  // no grid; the frame in black last
+  ASSERT_FALSE(canvas.Calls.empty());
+  EXPECT_EQ(canvas.Calls.back().Pen.Width, 2);
+  EXPECT_EQ(canvas.Calls.back().Points, (std::vector<TIntPoint>{{2, 10}, {15, 22}}));
+  EXPECT_EQ((std::array<double, 5>{window->XMin(), window->XMax(), window->YMin(), window->YMax(), window->Zoom}),
+            before);
+  EXPECT_EQ((std::array<double, 2>{kept->X, kept->Y}), (std::array<double, 2>{0, 10}));
+  EXPECT_EQ(window->SizeFactor, 1.0F);
+  EXPECT_EQ(window->DrawWidth(), 100);
+  EXPECT_TRUE(window->ShowGrid);
+  EXPECT_EQ(window->PaintState, 1);
+  EXPECT_FALSE(window->DrawingThumbnail);
+}
+
+TEST(PaintingTest, PictureNamesTakeTheChosenTypeExtensionOnlyWhenTheyHaveNone) {
+  struct TCase {
+    const char* Chosen;
+    int Filter;
+    const char* Written;
+  };
+  const TCase cases[] = {
+      {"/tmp/view", 1, "/tmp/view.bmp"},          {"/tmp/view", 2, "/tmp/view.pdf"},
+      {"/tmp/view", 3, "/tmp/view.jpg"},          {"/tmp/view.png", 3, "/tmp/view.png"},
+      {"/tmp/case.d/view", 3, "/tmp/case.d/view.jpg"},
+      {"/tmp/view", 4, "/tmp/view.png"},          {"/tmp/view", 0, "/tmp/view"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(OnelineImageFileName(c.Chosen, c.Filter), c.Written) << c.Chosen;
 }
 
 }  // namespace ky::painting_test

@@ -104,11 +104,7 @@ void TKyMainWindow::BindOnelineFileCommands() {
   c.Bind("SaveOnelineAs1", [this] { SaveOnelineCommand(true); });
   c.Bind("CloseOneline1", [this] { CloseOnelineCommand(); });
   c.Bind("mnuExportOneLine", [this] {
-    if (!ActiveOnelineWidget()) return;
-    const QString name = QFileDialog::getSaveFileName(
-        this, tr("Export Oneline"), QString::fromStdString(program_.Session().CaseDirectory()),
-        tr("PNG Image (*.png);;JPEG Image (*.jpg);;Bitmap (*.bmp)"));
-    if (!name.isEmpty()) ExportOnelineCommand(name.toStdString());
+    if (TOnelineWidget* view = ActiveOnelineWidget()) view->SaveImageAs(program_.Session().CaseDirectory());
   });
   c.Bind("SaveYBusorJacobian1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowSaveYBusDialog(this, *ps);

@@ -44,11 +44,6 @@ TToolBarCommand& KyToolBarCommand() {
   return command;
 }
 
-TKyRegionSelection& KyRegionSelection() {
-  static TKyRegionSelection region;
-  return region;
-}
-
 namespace {
 
 // How a tool button decides: Edit mode needed, the down state looked at.

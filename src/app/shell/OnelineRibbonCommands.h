@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "oneline/RegionSelection.h"
+
 namespace ky {
 
 class TNWin;
@@ -39,14 +41,6 @@ class TToolBarCommand {
 
 // The program's one pending diagram command.
 TToolBarCommand& KyToolBarCommand();
-
-// The region selection of the program: shape 0 rectangle, 1 polygon, 2 ellipse; objects
-// inside the region are selected (else those touching it).
-struct TKyRegionSelection {
-  int Shape = 0;
-  bool SelectInside = true;
-};
-TKyRegionSelection& KyRegionSelection();
 
 // What the handlers need of the main window, taken at the click.
 struct TKyOnelineCommandHost {

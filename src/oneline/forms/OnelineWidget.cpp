@@ -5,16 +5,27 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSlider>
+#include <QCheckBox>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "foundation/ColorHelpers.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "oneline/forms/DiagramFrame.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/OpenWindows.h"
@@ -22,8 +33,12 @@
 #include "oneline/PokeObject.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/WheelZoom.h"
+#include "oneline/styles/HintValues.h"
 #include "oneline/forms/QtCanvas.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/JpegOptions.h"
+#include "ui/forms/UpDownEdit.h"
 
 namespace ky {
 
@@ -31,8 +46,26 @@ namespace {
 
 // How often a held mouse button is looked at.
 constexpr int kHoldTickMs = 100;
-// How long the cursor rests before the hint of the object under it is shown.
-constexpr int kHintDelayMs = 500;
+// The hint settings' delays and width, made safe.
+TOnelineHintTiming HintTiming() {
+  const THintValues& settings = KyHintValues();
+  const TOnelineHintTiming values{settings.ShowHintDelay, settings.HideHintDelay, settings.MaxHintWidth};
+  return OnelineHintTiming(&values);
+}
+
+// The hint font of the settings, or the platform's tooltip font while they follow it.
+QFont HintFont(const THintValues& settings) {
+  QFont font = QToolTip::font();
+  if (settings.GetUseSystemHintFont()) return font;
+  if (!settings.GetFontName().empty()) font.setFamily(QString::fromStdString(settings.GetFontName()));
+  if (settings.GetFontSize() > 0) font.setPointSize(settings.GetFontSize());
+  const std::uint8_t style = settings.GetFontStyle();
+  font.setBold((style & 1) != 0);
+  font.setItalic((style & 2) != 0);
+  font.setUnderline((style & 4) != 0);
+  font.setStrikeOut((style & 8) != 0);
+  return font;
+}
 
 std::uint32_t ShiftState(Qt::KeyboardModifiers modifiers) {
   std::uint32_t shift = 0;
@@ -76,21 +109,87 @@ std::int32_t MillisecondClock() {
   return static_cast<std::int32_t>(timer.elapsed() % 2000000000) + 1;
 }
 
+// The window's font for its paint passes.
+TKyFont ViewFont(const TNWin& window) {
+  TKyFont font;
+  font.Name = KyBundledFontFamily().toStdString();
+  font.Height = std::abs(window.GetFontHeight());
+  return font;
+}
+
+TPixelBuffer ToPixels(const QImage& image) {
+  TPixelBuffer pixels(image.width(), image.height(), 32);
+  const auto rowBytes = static_cast<std::size_t>(image.width()) * 4;
+  for (int y = 0; y < image.height(); ++y) std::memcpy(pixels.ScanLine(y), image.constScanLine(y), rowBytes);
+  return pixels;
+}
+
+// The overview inset at its corner, with its frame when it has a border.
+void DrawOverviewInset(TNWin& window, QPainter& target, const TKyFont& font) {
+  const TIntRect place = OnelineOverviewRect(window);
+  const QRect rect(place.Left, place.Top, place.Right - place.Left, place.Bottom - place.Top);
+  if (rect.isEmpty()) return;
+  QImage inset(rect.size(), QImage::Format_RGB32);
+  inset.fill(TKyQtCanvas::ToQColor(OnelineOverviewBackground(window)));
+  {
+    QPainter painter(&inset);
+    TKyQtCanvas canvas(painter);
+    canvas.SetFont(font);
+    PaintOnelineOverview(window, canvas);
+  }
+  target.drawImage(rect.topLeft(), inset);
+  if (const int border = window.ThumbnailView().BorderWidth; border > 0) {
+    target.setPen(QPen(Qt::black, border, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    target.setBrush(Qt::NoBrush);
+    // The frame lies around the inset, not over it.
+    const double half = border / 2.0;
+    target.drawRect(QRectF(rect).adjusted(-half, -half, half, half));
+  }
+}
+
 }  // namespace
+
+void BlendHighlightOverlay(TNWin& window, QImage& image, bool drawHandles) {
+  QImage overlay(image.size(), QImage::Format_RGB32);
+  overlay.fill(TKyQtCanvas::ToQColor(window.BackgroundColor));
+  {
+    QPainter painter(&overlay);
+    TKyQtCanvas canvas(painter);
+    TOnelinePaintRequest request;
+    request.OnlyHighlighted = true;
+    request.DrawHandles = drawHandles;
+    const std::int16_t state = window.PaintState;
+    window.PaintState = 2;
+    PaintOnelineWindow(window, canvas, request);
+    window.PaintState = state;
+  }
+  // The lone highlighted objects over everything, at the weight 255 - HighlightAlpha: the
+  // others fade toward the window colour.
+  const TPixelBuffer source = ToPixels(overlay);
+  TPixelBuffer target = ToPixels(image.convertToFormat(QImage::Format_RGB32));
+  AlphaBlendBitmap(0, 0, target.Width(), target.Height(), &source, &target, window.HighlightAlpha, -1);
+  image = QImage(image.width(), image.height(), QImage::Format_RGB32);
+  const auto rowBytes = static_cast<std::size_t>(image.width()) * 4;
+  for (int y = 0; y < image.height(); ++y) std::memcpy(image.scanLine(y), target.ScanLine(y), rowBytes);
+}
 
 QImage RenderOnelineView(TNWin& window, int width, int height, bool drawHandles, int overlay) {
   QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
   image.fill(TKyQtCanvas::ToQColor(window.BackgroundColor));
+  const TKyFont font = ViewFont(window);
+  {
+    QPainter painter(&image);
+    TKyQtCanvas canvas(painter);
+    canvas.SetFont(font);
+    TOnelinePaintRequest request;
+    request.DrawHandles = drawHandles;
+    request.Overlay = overlay;
+    PaintOnelineWindow(window, canvas, request);
+  }
+  if (window.HighlightOn) BlendHighlightOverlay(window, image, drawHandles);
   QPainter painter(&image);
+  if (window.ThumbnailView().Show) DrawOverviewInset(window, painter, font);
   TKyQtCanvas canvas(painter);
-  TKyFont font;
-  font.Name = KyBundledFontFamily().toStdString();
-  font.Height = std::abs(window.GetFontHeight());
-  canvas.SetFont(font);
-  TOnelinePaintRequest request;
-  request.DrawHandles = drawHandles;
-  request.Overlay = overlay;
-  PaintOnelineWindow(window, canvas, request);
   canvas.SetFont(font);
   DrawOnelineWindowText(window, canvas);
   painter.end();
@@ -122,11 +221,12 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
       update();
   });
   hintTimer_.setSingleShot(true);
-  hintTimer_.setInterval(kHintDelayMs);
   connect(&hintTimer_, &QTimer::timeout, this, [this] {
     const QPoint p = mapFromGlobal(QCursor::pos());
-    interaction_->ShowHintAtCursor(QToolTip::isVisible(), p.x(), p.y());
+    interaction_->ShowHintAtCursor(hintWindow_ && hintWindow_->isVisible(), p.x(), p.y());
   });
+  hintHideTimer_.setSingleShot(true);
+  connect(&hintHideTimer_, &QTimer::timeout, this, [this] { HideHint(); });
   RegisterOpenOnelineWindow(window_, [this] {
     this->window()->show();
     this->window()->raise();
@@ -143,11 +243,65 @@ void TOnelineWidget::BlinkTick() {
   update();
 }
 
+const QWidget* TOnelineWidget::HintWindow() const { return hintWindow_; }
+
+void TOnelineWidget::HideHint() {
+  hintHideTimer_.stop();
+  if (hintWindow_) hintWindow_->hide();
+}
+
 void TOnelineWidget::ShowHint(TNWin& /*window*/, const std::u16string& text, int px, int py) {
-  if (text.empty())
-    QToolTip::hideText();
-  else
-    QToolTip::showText(mapToGlobal(QPoint(px, py)), QString::fromStdU16String(text), this);
+  if (text.empty()) return HideHint();
+  const TOnelineHintTiming timing = HintTiming();
+  if (!hintWindow_) {
+    hintWindow_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    hintWindow_->setForegroundRole(QPalette::ToolTipText);
+    hintWindow_->setBackgroundRole(QPalette::ToolTipBase);
+    hintWindow_->setAutoFillBackground(true);
+    hintWindow_->setFrameShape(QFrame::Box);
+    hintWindow_->setMargin(2);
+    hintWindow_->setTextFormat(Qt::PlainText);
+  }
+  hintWindow_->setFont(HintFont(KyHintValues()));
+  hintWindow_->setText(QString::fromStdU16String(text));
+  // Long lines wrap at the settings' width.
+  hintWindow_->setWordWrap(timing.MaxWidth > 0);
+  hintWindow_->setMaximumWidth(timing.MaxWidth > 0 ? timing.MaxWidth : QWIDGETSIZE_MAX);
+  hintWindow_->adjustSize();
+  const TIntRect box = PlaceHint(hintWindow_->width(), hintWindow_->height(), px, py);
+  hintWindow_->move(mapToGlobal(QPoint(box.Left, box.Top)));
+  hintWindow_->show();
+  hintHideTimer_.start(timing.HideDelayMs);
+}
+
+bool TOnelineWidget::event(QEvent* event) {
+  if (event->type() == QEvent::WindowDeactivate) HideHint();
+  return QWidget::event(event);
+}
+
+void TOnelineWidget::PopupSelectionMenu(TNWin& window, int px, int py) {
+  QMenu menu(this);
+  for (const TOnelineMenuItem& item : window.SelectionMenu()) {
+    if (!item.Visible) continue;
+    if (item.Separator) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(QString::fromStdU16String(item.Caption));
+    action->setEnabled(item.Enabled);
+    action->setCheckable(item.Checked);
+    action->setChecked(item.Checked);
+    action->setData(item.Command);
+  }
+  const QAction* chosen = menu.exec(mapToGlobal(QPoint(px, py)));
+  if (!chosen || chosen->data().toInt() < 0) return;
+  const auto command = static_cast<TNWin::TMenuCommand>(chosen->data().toInt());
+  // The press that opened the menu is still being handled: commands that delete or replace
+  // objects wait until it is done.
+  QTimer::singleShot(0, this, [this, command] {
+    window_.RunMenuCommand(command);
+    update();
+  });
 }
 
 void TOnelineWidget::SetCursor(TNWin& /*window*/, TOnelineCursor cursor) {
@@ -195,6 +349,7 @@ QImage TOnelineWidget::RenderToBitmap() {
 bool TOnelineWidget::SaveAsImage(const std::string& fileName, std::string& errorText, int quality,
                                  double factor) {
   const QString suffix = QFileInfo(QString::fromStdString(fileName)).suffix().toLower();
+  if (suffix == "pdf") return SaveAsVectorPicture(fileName, errorText);
   const char* format = suffix == "png" ? "PNG" : (suffix == "jpg" || suffix == "jpeg") ? "JPEG" : "BMP";
   QImage image;
   if (std::string_view(format) == "JPEG") {
@@ -216,6 +371,86 @@ bool TOnelineWidget::SaveAsImage(const std::string& fileName, std::string& error
   }
   return WriteFileSafely(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                          errorText);
+}
+
+bool TOnelineWidget::SaveAsVectorPicture(const std::string& fileName, std::string& errorText) {
+  const int width = std::max(1, window_.GetScaledClientWidth());
+  const int height = std::max(1, window_.GetScaledClientHeight());
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    // One page of the view's size, a point a pixel.
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+      errorText = "The picture could not be encoded.";
+      return false;
+    }
+    const bool was = window_.DrawingPicture;
+    window_.DrawingPicture = true;
+    if (window_.HighlightOn) {
+      // The overlay is a blend of pixels: the picture carries the rendered view.
+      painter.drawImage(QRect(0, 0, width, height), RenderToBitmap());
+    } else {
+      painter.fillRect(QRect(0, 0, width, height), TKyQtCanvas::ToQColor(window_.BackgroundColor));
+      TKyQtCanvas canvas(painter);
+      const TKyFont font = ViewFont(window_);
+      canvas.SetFont(font);
+      TOnelinePaintRequest request;
+      request.DrawHandles = false;
+      request.Overlay = 1;
+      PaintOnelineWindow(window_, canvas, request);
+      canvas.SetFont(font);
+      DrawOnelineWindowText(window_, canvas);
+    }
+    window_.DrawingPicture = was;
+    painter.end();
+  }
+  return WriteFileSafely(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                         errorText);
+}
+
+bool TOnelineWidget::SaveAsJpegWithDialog(const std::string& fileName, std::string& errorText) {
+  TOnelineImageChoices& choices = OnelineImageChoices();
+  if (!choices.AlwaysUseJpegSettings) {
+    TfrmJpegOptions options(this, window_.GetScaledClientWidth(), window_.GetScaledClientHeight(),
+                            choices.JpegFactor);
+    options.trkbarQuality()->setValue(choices.JpegQuality);
+    if (options.exec() != QDialog::Accepted) return false;
+    choices.JpegQuality = options.trkbarQuality()->value();
+    choices.JpegFactor = options.eResolutionScalar()->Value();
+    choices.AlwaysUseJpegSettings = options.AlwaysUse()->isChecked();
+  }
+  // A factor typed past reason would ask for a picture of any size.
+  const double factor = std::isfinite(choices.JpegFactor) ? std::clamp(choices.JpegFactor, 0.1, 10.0) : 1.0;
+  return SaveAsImage(fileName, errorText, std::clamp(choices.JpegQuality, 0, 100), factor);
+}
+
+bool TOnelineWidget::SaveImageAs(const std::string& folder) {
+  const QStringList filters = {QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("PDF Picture (*.pdf)"),
+                               QStringLiteral("Jpeg (*.jpg)"), QStringLiteral("PNG Image (*.png)")};
+  TOnelineImageChoices& choices = OnelineImageChoices();
+  QFileDialog dialog(this, QStringLiteral("Save Image As"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters[std::clamp(choices.LastFilter, 1, 4) - 1]);
+  if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+  if (const std::u16string name = window_.GetDefaultImageName(); !name.empty())
+    dialog.selectFile(QString::fromStdU16String(name));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (chosen >= 1) choices.LastFilter = chosen;
+  const std::string fileName = OnelineImageFileName(dialog.selectedFiles().front().toStdString(), chosen);
+  const QString suffix = QFileInfo(QString::fromStdString(fileName)).suffix().toLower();
+  std::string error;
+  const bool jpeg = suffix == "jpg" || suffix == "jpeg";
+  if (jpeg ? SaveAsJpegWithDialog(fileName, error) : SaveAsImage(fileName, error)) return true;
+  if (!error.empty()) KyShowMessage(UTF8ToWide("The picture could not be saved to " + fileName + ": " + error), false);
+  return false;
 }
 
 void TOnelineWidget::paintEvent(QPaintEvent* /*event*/) {
@@ -257,7 +492,7 @@ void TOnelineWidget::mouseMoveEvent(QMouseEvent* event) {
   interaction_->MouseMove(ShiftState(event->modifiers()), p.x(), p.y(),
                           (event->buttons() & Qt::LeftButton) != 0,
                           (event->buttons() & Qt::RightButton) != 0);
-  hintTimer_.start();
+  hintTimer_.start(HintTiming().ShowDelayMs);
   if (interaction_->Band().Active) update();
 }
 

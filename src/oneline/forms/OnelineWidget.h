@@ -14,11 +14,17 @@
 #include "oneline/WindowServices.h"
 #include "oneline/forms/ManagedWindows.h"
 
+class QLabel;
+
 namespace ky {
 
 // The view of the window as a picture of its drawing size: background, objects (and the
-// selection's handles when asked) and the window text box.
+// selection's handles when asked), the highlight overlay, the overview inset and the window
+// text box.
 QImage RenderOnelineView(TNWin& window, int width, int height, bool drawHandles, int overlay);
+// With the window's highlight on: the objects its highlight condition picks, painted alone on
+// the window colour, blended over the picture with the weight 255 - HighlightAlpha.
+void BlendHighlightOverlay(TNWin& window, QImage& image, bool drawHandles);
 
 class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   Q_OBJECT
@@ -31,13 +37,27 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // Forms kept over world boxes of the diagram (they follow every zoom and pan).
   TManagedWindowList& ManagedWindows() { return managedWindows_; }
   TOnelineBlinker& Blinker() { return *blinker_; }
+  // The window the hints show in (made at the first hint; null before).
+  const QWidget* HintWindow() const;
+  void HideHint();
 
   // The picture of the whole view as the screen shows it, without handles.
   QImage RenderToBitmap();
-  // Bitmap (BMP), PNG or JPEG by the file's extension; written through the safe writer.
+  // Bitmap (BMP), PNG, JPEG or PDF by the file's extension; written through the safe writer.
   // JPEG takes the quality (0-100) and renders at the size factor.
   bool SaveAsImage(const std::string& fileName, std::string& errorText, int quality = 80,
                    double factor = 1.0);
+  // The view as a one-page vector PDF of its size, a point a pixel (drawn as a picture when
+  // the highlight overlay is on, which blends pixels).
+  bool SaveAsVectorPicture(const std::string& fileName, std::string& errorText);
+  // Asks for a picture file (bitmap, PDF picture, JPEG or PNG, the type chosen last preselected),
+  // adds the type's extension when the name has none and saves; a failure is shown. False
+  // when nothing was saved. The dialog opens in the folder when one is given.
+  bool SaveImageAs(const std::string& folder = {});
+  // JPEG with the program's stored settings when the user chose to always use them, else
+  // after the JPEG options dialog (stored factor and quality; on Save both and the choice are
+  // kept for the rest of the process). False when cancelled or not written (ErrorText).
+  bool SaveAsJpegWithDialog(const std::string& fileName, std::string& errorText);
 
   // ---- IKyOnelineWindowObserver ----
   void RepaintRequested(TNWin& window) override;
@@ -45,6 +65,9 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void QuickNavigationTimer(TNWin& window, int intervalMs) override;
   void SetCursor(TNWin& window, TOnelineCursor cursor) override;
   void ShowHint(TNWin& window, const std::u16string& text, int px, int py) override;
+  // The window's selection menu at the client pixel; the chosen command runs once the mouse
+  // event that asked for the menu is over.
+  void PopupSelectionMenu(TNWin& window, int px, int py) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -57,6 +80,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void keyReleaseEvent(QKeyEvent* event) override;
   // A case oneline zooms by the wheel about the point under the cursor.
   void wheelEvent(QWheelEvent* event) override;
+  // The hint goes when the form is no longer the active one.
+  bool event(QEvent* event) override;
 
  private:
   bool ChildControlHasFocus() const;
@@ -71,8 +96,12 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   QTimer quickNavigationTimer_;
   // Ticks while a mouse button is held (the repeat of held buttons).
   QTimer holdTimer_;
-  // Starts again at every move; when it fires the hint at the cursor is asked for.
+  // Starts again at every move (with the show delay of the hint settings); when it fires the
+  // hint at the cursor is asked for.
   QTimer hintTimer_;
+  // Hides the hint the hide delay after it showed.
+  QTimer hintHideTimer_;
+  QLabel* hintWindow_ = nullptr;
 };
 
 }  // namespace ky

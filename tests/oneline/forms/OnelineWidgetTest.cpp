@@ -3,16 +3,30 @@
 // the screen, and mouse and keys driven through the widget.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QMenu>
+#include <QTimer>
+#include <QSlider>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
 #include "oneline/forms/ManagedWindows.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/QtCanvas.h"
+#include "oneline/Painting.h"
+#include "ui/forms/JpegOptions.h"
+#include "ui/forms/UpDownEdit.h"
+#include "oneline/WindowRecords.h"
+#include "oneline/styles/HintValues.h"
+#include "support/TestCaptions.h"
 #include "support/TestTempPath.h"
 
 namespace ky::oneline_widget_test {
@@ -36,6 +50,12 @@ TRectangleObject* AddFilled(TNWin& window, double x, double y, double w, double 
 }
 
 QColor Colour(std::int32_t c) { return TKyQtCanvas::ToQColor(c); }
+
+// Lets events run until the condition holds (false after two seconds).
+template <class F>
+bool WaitFor(F&& done) {
+  return QTest::qWaitFor(done, 2000);
+}
 
 // A shown 100 x 100 widget over the window: one world unit a pixel, world (0, 0) at the
 // bottom-left corner.
@@ -99,6 +119,162 @@ TEST(OnelineWidgetTest, AUnitGridAtOneUnitAPixelDrawsEveryThirdLineAndTheBitmapI
   EXPECT_EQ(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32), screen);
 }
 
+// Picks the objects of one colour.
+class TFillCondition : public IKyOnelineCondition {
+ public:
+  explicit TFillCondition(std::int32_t fill) : Fill(fill) {}
+  bool ObjectMeets(const TScreenObject& object, bool /*ignoreOnlyVisible*/) const override {
+    return object.Color == Fill;
+  }
+  std::int32_t Fill;
+};
+
+TEST(OnelineWidgetTest, TheHighlightOverlayFadesWhatItsConditionLeavesOutOnScreenAndInPictures) {
+  auto window = NewWindow();
+  AddFilled(*window, 30, 50, 20, 20, kRed);
+  AddFilled(*window, 70, 50, 20, 20, kBlue);
+  const TFillCondition redOnes(kRed);
+  window->HighlightCondition = &redOnes;
+  window->HighlightOn = true;
+  TShownWidget shown(*window);
+  // Blue over the white window colour at the weight 255 - 180 = 75: red and green each move
+  // 75 * 255 / 256 = 74 toward white; the highlighted red stays as it is.
+  const QColor faded(74, 74, 255);
+  const int y = window->YToPixel(50);
+  for (const QImage& picture : {shown.Grab(), shown.widget.RenderToBitmap().convertToFormat(QImage::Format_RGB32)}) {
+    EXPECT_EQ(picture.pixelColor(window->XToPixel(30), y), Colour(kRed));
+    EXPECT_EQ(picture.pixelColor(window->XToPixel(70), y), faded);
+    EXPECT_EQ(picture.pixelColor(window->XToPixel(50), y), QColor(Qt::white));
+  }
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) shown.Grab().save(QString::fromUtf8(folder) + "/OnelineHighlight.png");
+  window->HighlightOn = false;
+  EXPECT_EQ(shown.Grab().pixelColor(window->XToPixel(70), y), Colour(kBlue));
+  window->HighlightCondition = nullptr;
+}
+
+TEST(OnelineWidgetTest, TheViewSavesAsAOnePagePdfOfItsSizeAndAMissingFolderIsReported) {
+  auto window = NewWindow();
+  AddFilled(*window, 50, 50, 20, 20, kRed);
+  TShownWidget shown(*window);
+  const std::string file = test::UniqueTempPath("oneline_view.pdf").string();
+  std::string error;
+  ASSERT_TRUE(shown.widget.SaveAsImage(file, error)) << error;
+  QFile saved(QString::fromStdString(file));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray bytes = saved.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  // One page, of the view's 100 x 100 pixels in points.
+  const QString text = QString::fromLatin1(bytes);
+  EXPECT_EQ(text.count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+  const QRegularExpressionMatch box =
+      QRegularExpression("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]").match(text);
+  ASSERT_TRUE(box.hasMatch());
+  EXPECT_DOUBLE_EQ(box.captured(1).toDouble(), 100.0);
+  EXPECT_DOUBLE_EQ(box.captured(2).toDouble(), 100.0);
+  saved.close();
+  std::filesystem::remove(file);
+
+  const std::string nowhere = test::UniqueTempPath("no_folder").string() + "/view.pdf";
+  EXPECT_FALSE(shown.widget.SaveAsImage(nowhere, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+TEST(OnelineWidgetTest, TheOverviewInsetShowsTheWholeViewAtItsCornerOnScreenAndInPictures) {
+  auto window = NewWindow();
+  AddFilled(*window, 50, 50, 20, 20, kRed);
+  TThumbNailView& view = window->ThumbnailView();
+  view.Show = true;
+  view.Location = 4;  // bottom-right: pixels 75..99
+  view.Size = 0.25F;
+  view.ZoomOut = 1;
+  view.SameBackground = false;
+  view.Background = kGreen;
+  view.BorderWidth = 1;
+  TShownWidget shown(*window);
+  for (const QImage& picture : {shown.Grab(), shown.widget.RenderToBitmap().convertToFormat(QImage::Format_RGB32)}) {
+    EXPECT_EQ(picture.pixelColor(50, 50), Colour(kRed));       // the view itself
+    EXPECT_EQ(picture.pixelColor(87, 87), Colour(kRed));       // the box at a quarter size
+    EXPECT_EQ(picture.pixelColor(80, 92), Colour(kGreen));     // the inset's own background
+    EXPECT_EQ(picture.pixelColor(74, 87), QColor(Qt::black));  // its border, outside it
+    EXPECT_EQ(picture.pixelColor(72, 87), QColor(Qt::white));
+  }
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) shown.Grab().save(QString::fromUtf8(folder) + "/OnelineOverview.png");
+  EXPECT_DOUBLE_EQ(window->XMin(), 0);
+  EXPECT_DOUBLE_EQ(window->XMax(), 100);
+}
+
+TEST(OnelineWidgetTest, JpegSettingsAreAskedForUntilTheUserChoosesToAlwaysUseThem) {
+  auto window = NewWindow();
+  AddFilled(*window, 50, 50, 20, 20, kRed);
+  TShownWidget shown(*window);
+  OnelineImageChoices() = {};
+  int asked = 0;
+  // Answers the options dialog when it comes up: quality 55, twice the resolution, always.
+  auto answer = [&asked] {
+    QTimer::singleShot(0, [&asked] {
+      auto* options = qobject_cast<TfrmJpegOptions*>(QApplication::activeModalWidget());
+      if (!options) return;
+      ++asked;
+      options->trkbarQuality()->setValue(55);
+      options->eResolutionScalar()->SetValue(2);
+      options->AlwaysUse()->setChecked(true);
+      options->btnOK()->click();
+    });
+  };
+  for (int round = 0; round < 2; ++round) {
+    const std::string file = test::UniqueTempPath("oneline_view.jpg").string();
+    answer();
+    std::string error;
+    ASSERT_TRUE(shown.widget.SaveAsJpegWithDialog(file, error)) << error;
+    EXPECT_EQ(QImage(QString::fromStdString(file)).size(), QSize(200, 200));
+    std::filesystem::remove(file);
+    QApplication::processEvents();  // a second answer finds no dialog
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(OnelineImageChoices().JpegQuality, 55);
+  EXPECT_DOUBLE_EQ(OnelineImageChoices().JpegFactor, 2.0);
+  EXPECT_TRUE(OnelineImageChoices().AlwaysUseJpegSettings);
+  OnelineImageChoices() = {};
+}
+
+TEST(OnelineWidgetTest, ARightPressOnASelectionOfSeveralShowsTheSelectionMenuAndRunsItsChoice) {
+  test::TProgramCaptions captions;
+  auto window = NewWindow();
+  TRectangleObject* left = AddFilled(*window, 30, 50, 20, 20, kRed);
+  TRectangleObject* right = AddFilled(*window, 70, 50, 20, 20, kBlue);
+  TShownWidget shown(*window);
+  window->Selection().Add(left, true);
+  window->Selection().Add(right, true);
+  ASSERT_FALSE(window->FormatCopied());
+  QStringList shown_items;
+  bool pasteEnabled = true;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QAction* copy = nullptr;
+    for (QAction* action : menu->actions()) {
+      shown_items << action->text();
+      if (action->data().toInt() == TNWin::CmdCopyFormat) copy = action;
+      if (action->data().toInt() == TNWin::CmdPasteFormat) pasteEnabled = action->isEnabled();
+    }
+    if (!copy) {
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(copy);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, {window->XToPixel(30), window->YToPixel(50)});
+  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, {window->XToPixel(30), window->YToPixel(50)});
+  EXPECT_FALSE(shown_items.isEmpty());
+  EXPECT_FALSE(shown_items.contains(QString()));  // every item has its caption
+  EXPECT_FALSE(pasteEnabled);                     // nothing copied yet
+  EXPECT_FALSE(window->FormatCopied());           // the choice waits for the press to end
+  EXPECT_TRUE(WaitFor([&] { return window->FormatCopied(); }));
+  EXPECT_EQ(window->Selection().Count(), 2);
+}
+
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
   auto window = NewWindow();
   TShownWidget shown(*window);
@@ -143,6 +319,42 @@ TEST(OnelineWidgetTest, MouseAndKeysReachTheWindowUnlessAnEditorHasTheFocus) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
   QApplication::sendEvent(&shown.widget, &press);
   EXPECT_NEAR(window->YMax() - top, 25, 1e-9);
+}
+
+TEST(OnelineWidgetTest, TheHintHangsLeftOfThePointWrapsAtTheSettingsWidthAndHidesOnTime) {
+  auto window = NewWindow();
+  TShownWidget shown(*window);
+  THintValues& settings = KyHintValues();
+  // The program's settings are put back however the test ends.
+  struct TKept {
+    THintValues& Settings;
+    std::int32_t HideDelay, MaxWidth;
+    ~TKept() {
+      Settings.HideHintDelay = HideDelay;
+      Settings.MaxHintWidth = MaxWidth;
+    }
+  } kept{settings, settings.HideHintDelay, settings.MaxHintWidth};
+  settings.HideHintDelay = 150;
+  settings.MaxHintWidth = 120;
+  window->ShowHintAt(u"Bus 7 (Seven) 138 kV\r\nMW 104.25 Mvar 33.10 and a long tail of words to wrap", 90, 40);
+  const QWidget* hint = shown.widget.HintWindow();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->isVisible());
+  const QRect box = hint->frameGeometry();
+  const QPoint point = shown.widget.mapToGlobal(QPoint(90, 40));
+  EXPECT_EQ(box.right() + 1, point.x());
+  EXPECT_EQ(box.top(), point.y());
+  EXPECT_LE(box.width(), 120);
+  if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+    const_cast<QWidget*>(hint)->grab().save(QString::fromUtf8(folder) + "/OnelineHint.png");
+  EXPECT_TRUE(WaitFor([&] { return !hint->isVisible(); }));
+
+  // A form that is no longer active drops its hint at once.
+  window->ShowHintAt(u"Gen 3", 50, 50);
+  EXPECT_TRUE(hint->isVisible());
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&shown.widget, &deactivate);
+  EXPECT_FALSE(hint->isVisible());
 }
 
 TEST(OnelineWidgetTest, AManagedFormFollowsItsWorldBoxAndIsReleasedAsItWas) {
