@@ -231,7 +231,7 @@ TEST_F(CaseEventHostTest, ContinuePauseAndResetDriveTheSimulationLoop) {
   ASSERT_NE(control, nullptr);
   ASSERT_TRUE(runner.Timer().isActive());
   runner.Timer().setInterval(20);
-  QTRY_VERIFY_WITH_TIMEOUT(control->Steps() >= 3, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control->Steps() >= 3; }, 5000));
 
   host_->PauseSimulation();
   EXPECT_FALSE(runner.Timer().isActive());

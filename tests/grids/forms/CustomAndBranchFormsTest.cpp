@@ -173,7 +173,7 @@ TEST_F(CustomAndBranchFormsTest, ACaseDataChangeRefillsTheSheetTabs) {
   EXPECT_EQ(window.tcMatrixNames->count(), 1);
   auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
   ASSERT_TRUE(event->Fire());
-  QTRY_COMPARE(window.tcMatrixNames->count(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.tcMatrixNames->count() == 2; })) << window.tcMatrixNames->count();
   EXPECT_EQ(window.CurrentSheetName(), KyDefaultCustomSheetName);
   EXPECT_EQ(window.tcMatrixNames->tabText(1).toStdString(), "Loaded");
 }

@@ -341,7 +341,7 @@ TEST_F(TransferAnalysisFormTest, ACaseDataChangeRefreshesTheLimiterTabs) {
   EXPECT_EQ(window.Grid(0)->RecordCount(), 0);
   auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kCaseDataChanged);
   ASSERT_TRUE(event->Fire());
-  QTRY_COMPARE(window.Grid(0)->RecordCount(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Grid(0)->RecordCount() == 1; })) << window.Grid(0)->RecordCount();
   EXPECT_EQ(window.Grid(1)->RecordCount(), 1);
   window.SetLimiterList(nullptr, false);
   state.Limiters.reset();
