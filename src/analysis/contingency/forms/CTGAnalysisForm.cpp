@@ -471,8 +471,17 @@ void TfrmContingencyAnalysis::ApplyOptionsFromForm() {
   optionPanel_->Read(shown);
   if (!(shown == optionControls_)) {
     int mode = referenceMode_;
-    ApplyCTGOptionControls(shown, ps_, mode);
+    const std::vector<std::string> refusals = ApplyCTGOptionControls(shown, ps_, mode);
     optionControls_ = shown;
+    if (!refusals.empty()) {
+      // The pages show what the options kept, and the user reads why.
+      std::string text;
+      for (const std::string& refusal : refusals) text += (text.empty() ? "" : "\n") + refusal;
+      optionControls_ = LoadCTGOptionControls(ps_, mode);
+      optionPanel_->Show(optionControls_);
+      optionPanel_->Read(optionControls_);
+      KyMessageDlg(UTF8ToWide(text), KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+    }
     if (mode != referenceMode_) {
       referenceMode_ = mode;
       emit ReferenceModeChanged(mode);

@@ -489,6 +489,29 @@ TEST_F(CTGAnalysisFormTest, TheOptionPagesWriteTheOptionsWhenThePageIsLeft) {
   TCTGOptions::SetValues(saved);
 }
 
+// A value an option refuses is not dropped silently: leaving the page shows the option's
+// text once, and the page shows the value kept.
+TEST_F(CTGAnalysisFormTest, ARefusedOptionValueIsShownAndThePageShowsTheKeptValue) {
+  const TCTGDefaults saved = TCTGOptions::Values();
+  const int kept = TCTGOptions::getCTG_ReportMaxVioPerType();
+  TfrmContingencyAnalysis& form = Open();
+  TCTGOptionPagesPanel& panel = form.OptionPanel();
+  form.Pages()->setCurrentIndex(1);
+  form.OptionPages()->setCurrentWidget(panel.ReportPage());
+  panel.MaxViolationsPerType()->setValue(0);
+  sink_.boxes.clear();
+  form.Pages()->setCurrentIndex(0);
+  EXPECT_EQ(TCTGOptions::getCTG_ReportMaxVioPerType(), kept);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text),
+            "The maximum number of violations to report for each type must be greater than 0");
+  EXPECT_EQ(panel.MaxViolationsPerType()->value(), kept);
+  form.Pages()->setCurrentIndex(1);
+  form.Pages()->setCurrentIndex(0);
+  EXPECT_EQ(sink_.boxes.size(), 1U) << "nothing changed since";
+  TCTGOptions::SetValues(saved);
+}
+
 TEST_F(CTGAnalysisFormTest, TheModelingAndMiscellaneousControlsWriteTheirOptions) {
   const TCTGDefaults saved = TCTGOptions::Values();
   TfrmContingencyAnalysis& form = Open();
