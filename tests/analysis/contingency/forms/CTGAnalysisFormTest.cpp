@@ -33,6 +33,9 @@
 #include "analysis/contingency/CTGViolCompareGrids.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/NomogramInterface.h"
+#include "objects/FieldTypeTable.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
@@ -611,6 +614,36 @@ TEST_F(CTGAnalysisFormTest, TheViolationBrowserListsAViolatedBranchsContingencie
   browser.FollowElement();
   form.resize(1000, 640);
   EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_violation_browser.png"));
+}
+
+// The browser's nomogram interface page lists only the nomogram interfaces, by their name
+// and number at location 1, and shows one asked for; the "Bus Matrix" page stays hidden.
+TEST_F(CTGAnalysisFormTest, TheViolationBrowsersNomogramPageListsOnlyNomogramInterfaces) {
+  ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Plain"));
+  TInterface* nomogram =
+      ps_.AddInterface(std::make_unique<TNomogramInterface>(&ps_, 7, "N7", std::array<float, 8>{}, nullptr, 1));
+  TfrmContingencyAnalysis& form = Open();
+  form.Pages()->setCurrentIndex(3);
+  TfrmCTGViolCompare& browser = form.ViolationBrowser();
+  QTabWidget& pages = *browser.ElementPages();
+  ASSERT_EQ(pages.count(), 5);
+  EXPECT_EQ(pages.tabText(3), QStringLiteral("Nomogram Interfaces"));
+  EXPECT_EQ(pages.tabText(4), QStringLiteral("Bus Matrix"));
+  EXPECT_FALSE(pages.isTabVisible(4));
+  EXPECT_TRUE(browser.ShowElement(nomogram, nullptr));
+  EXPECT_EQ(pages.currentIndex(), 3);
+  TKyStringGrid& grid = browser.NomogramInterfaceGrid();
+  EXPECT_TRUE(browser.NomogramInterfaceGrid().Active);
+  EXPECT_FALSE(browser.InterfaceGrid().Active);
+  ASSERT_EQ(grid.RecordCount(), 1);
+  EXPECT_EQ(grid.GetRecord(1), nomogram);
+  for (const char* name : {"FGName", "IntNum"})
+    EXPECT_GE(grid.FindColumn(*FindFieldTypeByVariableName(name), 1), 1) << name;
+  form.resize(1000, 640);
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_nomogram_page.png"));
+  pages.setCurrentIndex(2);
+  EXPECT_EQ(browser.InterfaceGrid().RecordCount(), 2);
+  ps_.FreeInterfaceData();
 }
 
 // "Show related contingencies" goes from a contingency's branch violation to the branch in
