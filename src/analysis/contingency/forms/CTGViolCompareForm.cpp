@@ -1,6 +1,7 @@
 // The violation browser (see CTGViolCompareForm.h).
 #include "analysis/contingency/forms/CTGViolCompareForm.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -30,6 +31,29 @@ std::unique_ptr<TGrid> MakeGrid(TArgs&&... args) {
 
 }  // namespace
 
+TViolationPageButtons AddViolationPageButtons(QTabWidget& pages, const QString& first) {
+  TViolationPageButtons buttons;
+  auto* corner = new QWidget(&pages);
+  auto* cornerLayout = new QHBoxLayout(corner);
+  cornerLayout->setContentsMargins(0, 0, 0, 0);
+  buttons.First = new QPushButton(first, corner);
+  buttons.CombinedTables = new QPushButton(QStringLiteral("Combined Tables >"), corner);
+  cornerLayout->addWidget(buttons.First);
+  cornerLayout->addWidget(buttons.CombinedTables);
+  pages.setCornerWidget(corner);
+  buttons.Definitions = new QPushButton(&pages);
+  buttons.Definitions->setFixedWidth(buttons.Definitions->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 8);
+  ShowDefinitionsGlyph(*buttons.Definitions, true);
+  pages.setCornerWidget(buttons.Definitions, Qt::TopLeftCorner);
+  return buttons;
+}
+
+void ShowDefinitionsGlyph(QPushButton& button, bool shown) {
+  button.setText(QString(QChar(shown ? 0x00AB : 0x00BB)));
+  button.setToolTip(shown ? QStringLiteral("Hide the contingency definition")
+                          : QStringLiteral("Show the contingency definition"));
+}
+
 TfrmCTGViolCompare::TfrmCTGViolCompare(QWidget* parent, TPowerSystem& ps) : QWidget(parent), ps_(ps) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -55,14 +79,24 @@ TfrmCTGViolCompare::TfrmCTGViolCompare(QWidget* parent, TPowerSystem& ps) : QWid
   elementPages_->setTabVisible(kElementPages, false);
   auto* lower = new QSplitter(Qt::Horizontal, split);
   auto* definitionPages = new QTabWidget(lower);
+  definitionPages_ = definitionPages;
   views_[4] = new TKyStringGridView(*definitions_, definitionPages);
   definitionPages->addTab(views_[4], QStringLiteral("Contingency Definition"));
   auto* violationPages = new QTabWidget(lower);
   views_[5] = new TKyStringGridView(*violations_, violationPages);
   violationPages->addTab(views_[5], QStringLiteral("Contingencies"));
-  showOther_ = new QPushButton(QStringLiteral("Show Other Violations"), violationPages);
-  violationPages->setCornerWidget(showOther_);
+  const TViolationPageButtons buttons =
+      AddViolationPageButtons(*violationPages, QStringLiteral("Show Other Violations"));
+  showOther_ = buttons.First;
+  showOther_->setToolTip(QStringLiteral("Show all violations for the selected contingency"));
+  combined_ = buttons.CombinedTables;
+  definitionsButton_ = buttons.Definitions;
   connect(showOther_, &QPushButton::clicked, this, &TfrmCTGViolCompare::ShowOtherViolations);
+  connect(combined_, &QPushButton::clicked, this, &TfrmCTGViolCompare::CombinedTables);
+  connect(definitionsButton_, &QPushButton::clicked, this, [this] {
+    SetDefinitionsShown(!DefinitionsShown());
+    emit DefinitionsToggled(DefinitionsShown());
+  });
   // The definitions take a third of the lower panel; the element pages half the height.
   lower->setStretchFactor(0, 1);
   lower->setStretchFactor(1, 2);
@@ -83,6 +117,13 @@ TfrmCTGViolCompare::~TfrmCTGViolCompare() {
   // The views go before the grids they show.
   for (TKyStringGridView* view : views_) delete view;
 }
+
+void TfrmCTGViolCompare::SetDefinitionsShown(bool shown) {
+  definitionPages_->setVisible(shown);
+  ShowDefinitionsGlyph(*definitionsButton_, shown);
+}
+
+bool TfrmCTGViolCompare::DefinitionsShown() const { return !definitionPages_->isHidden(); }
 
 void TfrmCTGViolCompare::ClearSelection() {
   definitions_->ShowContainer(nullptr);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QPushButton;
+class QString;
 class QTabWidget;
 
 namespace ky {
@@ -29,6 +30,18 @@ class TPowerSystem;
 // The grid takes the default columns of its layout again and marks its rows changed; false
 // (nothing done) for a grid without a layout.
 bool ResetToDefaultColumns(TKyStringGrid& grid);
+
+// The buttons of a violations page: in its top right corner one captioned First beside
+// "Combined Tables >", in its top left corner the button that hides and shows the
+// contingency definitions beside the page.
+struct TViolationPageButtons {
+  QPushButton* First = nullptr;
+  QPushButton* CombinedTables = nullptr;
+  QPushButton* Definitions = nullptr;
+};
+TViolationPageButtons AddViolationPageButtons(QTabWidget& pages, const QString& first);
+// The definitions button's glyph: an arrow pointing the way the pane goes when clicked.
+void ShowDefinitionsGlyph(QPushButton& button, bool shown);
 
 class TfrmCTGViolCompare : public QWidget {
   Q_OBJECT
@@ -59,6 +72,11 @@ class TfrmCTGViolCompare : public QWidget {
   // other objects and for an element the page does not list.
   bool ShowElement(const TKyObject* element, const TKyObject* contingency);
   QPushButton* ShowOtherViolationsButton() const { return showOther_; }
+  QPushButton* CombinedTablesButton() const { return combined_; }
+  QPushButton* DefinitionsButton() const { return definitionsButton_; }
+  // The definition pages shown or hidden (the button's glyph follows); nobody is told.
+  void SetDefinitionsShown(bool shown);
+  bool DefinitionsShown() const;
   // The grid of an element page (null for another index).
   TKyStringGrid* ElementGrid(int page) const;
   static constexpr int kElementPages = 4;
@@ -66,6 +84,10 @@ class TfrmCTGViolCompare : public QWidget {
  signals:
   // "Show Other Violations": the selected row's contingency is to be shown with its violation.
   void ShowOtherViolations();
+  // "Combined Tables >": the owner's combined tables menu is to pop up at the button.
+  void CombinedTables();
+  // The definitions button showed or hid the definition pages.
+  void DefinitionsToggled(bool shown);
 
  private:
   TPowerSystem& ps_;
@@ -79,6 +101,9 @@ class TfrmCTGViolCompare : public QWidget {
   // The four element pages, the definitions, the violations.
   TKyStringGridView* views_[6] = {};
   QPushButton* showOther_ = nullptr;
+  QPushButton* combined_ = nullptr;
+  QPushButton* definitionsButton_ = nullptr;
+  QWidget* definitionPages_ = nullptr;
 };
 
 }  // namespace ky

@@ -646,6 +646,45 @@ TEST_F(CTGAnalysisFormTest, TheViolationBrowsersNomogramPageListsOnlyNomogramInt
   ps_.FreeInterfaceData();
 }
 
+// Each definitions button hides or shows the definitions of both the contingency page and
+// the browser; "Combined Tables >" on either pops up the combined tables menu, whose
+// violation tables wait for results.
+TEST_F(CTGAnalysisFormTest, TheDefinitionsButtonsAndTheCombinedTablesButtons) {
+  TfrmContingencyAnalysis& form = Open();
+  TfrmCTGViolCompare& browser = form.ViolationBrowser();
+  ASSERT_TRUE(form.DefinitionsShown());
+  const QString shownGlyph = form.DefinitionsButton()->text();
+  struct TClick {
+    QPushButton* Button;
+    bool Shown;
+  };
+  for (const TClick& click : {TClick{form.DefinitionsButton(), false}, TClick{browser.DefinitionsButton(), true},
+                              TClick{browser.DefinitionsButton(), false}, TClick{form.DefinitionsButton(), true}}) {
+    click.Button->click();
+    EXPECT_EQ(form.DefinitionsShown(), click.Shown);
+    EXPECT_EQ(browser.DefinitionsShown(), click.Shown);
+    EXPECT_EQ(form.DefinitionsButton()->text() == shownGlyph, click.Shown);
+    EXPECT_EQ(browser.DefinitionsButton()->text() == shownGlyph, click.Shown);
+  }
+  form.resize(1000, 640);
+  form.show();
+  const QString dir = QString::fromStdString(::testing::TempDir());
+  form.DefinitionsButton()->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_definitions_hidden.png"));
+  form.Pages()->setCurrentIndex(3);
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_browser_definitions_hidden.png"));
+  form.DefinitionsButton()->click();
+  form.Pages()->setCurrentIndex(0);
+  for (QPushButton* button : {form.CombinedTablesButton(), browser.CombinedTablesButton()}) {
+    button->click();
+    QMenu* menu = form.CombinedTablesMenu();
+    EXPECT_TRUE(menu->isVisible());
+    for (QAction* item : menu->actions()) EXPECT_EQ(item->isEnabled(), item->data().toInt() == 2);
+    menu->hide();
+  }
+}
+
 // "Show related contingencies" goes from a contingency's branch violation to the branch in
 // the violation browser (on that contingency's row); "Show Other Violations" comes back.
 TEST_F(CTGAnalysisFormTest, ShowingRelatedGoesBetweenAViolationAndItsElement) {
