@@ -766,9 +766,13 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   for (auto& worker : running_) worker->Start();
   WaitForWorkers(progress);
   parallelRunActive_ = false;
-  // Every worker was joined: the records a stopped worker never reached are free again.
+  // Every worker was joined: the records a stopped worker never reached are free again, and
+  // the entries the first worker's records made go to the elements' lists.
   for (const auto& list : workerLists_)
-    for (TCtgRec* record : list) record->ReleaseFromWorker();
+    for (TCtgRec* record : list) {
+      record->ReleaseFromWorker();
+      record->EnterWaitingViolationEntries();
+    }
 
   StopRunClock();
   // The records keep their own results; the entries the copy's elements got go to the

@@ -188,6 +188,13 @@ void TContingencyObjectViolList::Remove(const TCtgRec* contingency, const TLimit
   }
 }
 
+void TContingencyObjectViolList::InsertInOrder(std::unique_ptr<TViolationCTG> record) {
+  const int number = NumberOf(*record);
+  const auto at = std::upper_bound(items_.begin(), items_.end(), number,
+                                   [](int n, const auto& r) { return n < NumberOf(*r); });
+  items_.insert(at, std::move(record));
+}
+
 void TContingencyObjectViolList::MergeFrom(TContingencyObjectViolList& other, bool sort) {
   for (auto& r : other.items_) items_.push_back(std::move(r));
   other.items_.clear();

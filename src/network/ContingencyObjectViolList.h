@@ -98,6 +98,8 @@ class TContingencyObjectViolList {
   // Removes the records of the contingency and/or violation given (the first only when both
   // are given).
   void Remove(const TCtgRec* contingency, const TLimitViol* violation);
+  // The record goes behind every record of a contingency numbered no higher.
+  void InsertInOrder(std::unique_ptr<TViolationCTG> record);
   // Takes every record of Other (emptied), sorted by contingency number when asked.
   void MergeFrom(TContingencyObjectViolList& other, bool sort);
 

@@ -92,29 +92,37 @@ TCTGOptionControls LoadCTGOptionControls(const TPowerSystem& /*ps*/, int referen
   return c;
 }
 
-void ApplyCTGOptionControls(const TCTGOptionControls& c, const TPowerSystem& /*ps*/, int& referenceMode) {
-  std::string refused;  // a refused value keeps the option's; the form shows nothing
-  if (c.CalculationMethodEnabled) O::setCTG_CalculationMethod(c.CalculationMethod, refused);
+std::vector<std::string> ApplyCTGOptionControls(const TCTGOptionControls& c, const TPowerSystem& /*ps*/,
+                                                int& referenceMode) {
+  // A refused value keeps the option's; the refusal's text is answered.
+  std::vector<std::string> refusals;
+  std::string refused;
+  const auto check = [&refusals, &refused](bool accepted) {
+    if (!accepted && std::find(refusals.begin(), refusals.end(), refused) == refusals.end())
+      refusals.push_back(refused);
+    refused.clear();
+  };
+  if (c.CalculationMethodEnabled) check(O::setCTG_CalculationMethod(c.CalculationMethod, refused));
   O::setRTCTGAnaMode(c.IncrementalTopology);
-  O::setReactivePowerModel(c.ReactivePowerModel, refused);
-  O::setActionStatus(c.ConditionalActionStatus, refused);
+  check(O::setReactivePowerModel(c.ReactivePowerModel, refused));
+  check(O::setActionStatus(c.ConditionalActionStatus, refused));
   O::setAllowAmpLimits(c.AllowAmpLimits);
   O::setRetryRobustSolutionProcess(c.RetryRobust);
-  O::setUseAreaPartsMakeUpPower(c.MakeUpPowerType, refused);
+  check(O::setUseAreaPartsMakeUpPower(c.MakeUpPowerType, refused));
   if (GetDisplaySBase() > 0) O::setConvergenceTol(c.MakeUpToleranceMW / GetDisplaySBase());
   if (!c.SpecificSolutionOptions) {
     O::setSolutionOptionNames(std::string());
     O::setSolutionOptionValues(std::string());
   }
   // Base-case re-reporting: the criteria follow the choice.
-  O::setCTG_WhatToDoWithBC(c.BaseCaseReporting, refused);
+  check(O::setCTG_WhatToDoWithBC(c.BaseCaseReporting, refused));
   const double factor = CTGVoltageUnitFactor(c.VoltageInPercent);
   for (int kind = 0; kind < 4; ++kind) {
     const double scale = IsVoltage(kind) ? factor : 1.0;
     const double criteria = c.BaseCaseReporting == 0   ? kNeverReported
                             : c.BaseCaseReporting == 1 ? 0.0
                                                        : c.Thresholds[kind][KyCTGCriteria] / scale;
-    O::setCTG_BCThreshold(kind, KyCTGCriteria, criteria, refused);
+    check(O::setCTG_BCThreshold(kind, KyCTGCriteria, criteria, refused));
   }
   O::setCTG_WhatToDoWithBCFlag(1, c.NeverLess);
   O::setCTG_WhatToDoWithBCFlag(2, c.AlwaysMore);
@@ -124,8 +132,9 @@ void ApplyCTGOptionControls(const TCTGOptionControls& c, const TPowerSystem& /*p
   // The never-report and always-report thresholds are written whatever the boxes say.
   for (int kind = 0; kind < 4; ++kind)
     for (int location : {KyCTGNeverLess, KyCTGAlwaysMore})
-      O::setCTG_BCThreshold(kind, location, c.Thresholds[kind][location] / (IsVoltage(kind) ? factor : 1.0), refused);
-  O::setCTG_BCVoltSensThreshold(c.VoltSensThreshold, refused);
+      check(O::setCTG_BCThreshold(kind, location, c.Thresholds[kind][location] / (IsVoltage(kind) ? factor : 1.0),
+                                  refused));
+  check(O::setCTG_BCVoltSensThreshold(c.VoltSensThreshold, refused));
   O::setCTG_BCVoltSensMonitorFilter(c.VoltSensMonitorFilter);
   O::setCTG_ReportIDBusBy(c.BusIdentifier, c.BusIdentifierNominalVoltage);
   O::setCTG_ReportAll(c.ReportAll);
@@ -148,18 +157,19 @@ void ApplyCTGOptionControls(const TCTGOptionControls& c, const TPowerSystem& /*p
   O::setCTG_ReportInterfaceChangeFlowVio(c.ReportChangeViolations[1]);
   O::setCTG_ReportVoltDecreaseVio(c.ReportChangeViolations[2]);
   O::setCTG_ReportVoltIncreaseVio(c.ReportChangeViolations[3]);
-  O::setCTG_ReportMaxVioPerType(c.MaxViolationsPerType, refused);
+  check(O::setCTG_ReportMaxVioPerType(c.MaxViolationsPerType, refused));
   O::setCtgFileName(1, c.PostContingencyAuxFile);
-  O::setCTGFullSave(c.FullSave, refused);
+  check(O::setCTGFullSave(c.FullSave, refused));
   O::setCTGFullSaveTypes(c.FullSaveTypes);
   referenceMode = CTGReferenceModeOfItem(c.ReferenceItem, referenceMode);
   O::setCTG_ReportCondense(!c.ShowActions);
   O::setCTG_ReportOnlyViolations(c.ReportOnlyViolations);
   O::setCTG_ReportInactiveViolations(c.ReportInactive);
   O::setCTG_ReportCreateTables(c.CreateTables);
-  if (c.CreateTables && c.FieldSeparator != 0) O::setCTG_ReportFieldSeparator(c.FieldSeparator, refused);
+  if (c.CreateTables && c.FieldSeparator != 0) check(O::setCTG_ReportFieldSeparator(c.FieldSeparator, refused));
   O::setCTG_AlwaysSaveResults(c.AlwaysSaveResults);
   O::setCTGSaveInKYB(c.SaveInCaseFile);
+  return refusals;
 }
 
 void SwitchCTGVoltageUnit(TCTGOptionControls& c, bool percent) {

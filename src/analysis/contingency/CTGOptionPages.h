@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace ky {
 
@@ -81,9 +82,11 @@ inline double CTGVoltageUnitFactor(bool percent) { return percent ? 100.0 : 1.0;
 
 // The controls from the options (ReferenceMode is the program's reference-case mode, 0-3).
 TCTGOptionControls LoadCTGOptionControls(const TPowerSystem& ps, int referenceMode);
-// The controls into the options; a value an option refuses leaves it as it was.
-// ReferenceMode follows the reference item.
-void ApplyCTGOptionControls(const TCTGOptionControls& controls, const TPowerSystem& ps, int& referenceMode);
+// The controls into the options; a value an option refuses leaves it as it was, and the
+// answer holds each refusal's text once (empty when every value was taken). ReferenceMode
+// follows the reference item.
+std::vector<std::string> ApplyCTGOptionControls(const TCTGOptionControls& controls, const TPowerSystem& ps,
+                                                int& referenceMode);
 
 // The reference-case mode after the item: 0 and 1 set it; "ask" adds 2 to a mode of 0 or 1.
 int CTGReferenceModeOfItem(int item, int mode);

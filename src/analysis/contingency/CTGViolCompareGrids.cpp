@@ -9,6 +9,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "objects/FieldTypeTable.h"
 #include "options/CTGOptions.h"
 
@@ -144,7 +145,10 @@ void TKyLineCTGViolationGrid::FollowCurrentRow() const {
 // ---- Interfaces ----
 
 TKyInterfaceCTGViolationGrid::TKyInterfaceCTGViolationGrid(TPowerSystem* ps)
-    : TKyStringGridPS(75, nullptr, &TInterface::StaticClass(), ps) {
+    : TKyInterfaceCTGViolationGrid(ps, TInterface::StaticClass()) {}
+
+TKyInterfaceCTGViolationGrid::TKyInterfaceCTGViolationGrid(TPowerSystem* ps, const TKyObjectClass& recordClass)
+    : TKyStringGridPS(75, nullptr, &recordClass, ps) {
   SetDataModel(ps);
 }
 
@@ -155,20 +159,28 @@ std::vector<TKyObject*> TKyInterfaceCTGViolationGrid::SourceRecords() {
   const TKyObject* filter = GetFilter();
   const bool prefilter = UsesAreaZoneFilter();
   for (const auto& i : ps->Interfaces())
-    if (ObjectMeetsFilter(*i, filter, prefilter, true)) records.push_back(i.get());
+    if (Lists(*i) && ObjectMeetsFilter(*i, filter, prefilter, true)) records.push_back(i.get());
   return records;
 }
 
 void TKyInterfaceCTGViolationGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   const int d = defaultColumnWidth_;
-  KyAddDefaultColumns(layout, {{"FGName", 0, 200}, {"IntNum"}, {"CTGViol"}}, d, true);
+  const int at = NameLocation();
+  KyAddDefaultColumns(layout, {{"FGName", at, 200}, {"IntNum", at}, {"CTGViol"}}, d, true);
   AddLoadingColumns(layout, d, Comparing(GetPowerSystem()));
 }
 
 void TKyInterfaceCTGViolationGrid::FollowCurrentRow() const {
   const auto* i = dynamic_cast<const TInterface*>(GetRecord(CurrentRow()));
   Follow(i ? i->ViolationList() : nullptr);
+}
+
+TKyNomogramInterfaceCTGViolationGrid::TKyNomogramInterfaceCTGViolationGrid(TPowerSystem* ps)
+    : TKyInterfaceCTGViolationGrid(ps, TNomogramInterface::StaticClass()) {}
+
+bool TKyNomogramInterfaceCTGViolationGrid::Lists(const TInterface& interface) const {
+  return dynamic_cast<const TNomogramInterface*>(&interface) != nullptr;
 }
 
 }  // namespace ky

@@ -14,6 +14,7 @@
 namespace ky {
 
 class TContingencyObjectViolList;
+class TInterface;
 
 // The violations of one element.
 class TKyViolationCTGGrid : public TKyViolationCTGGenericStringGrid {
@@ -72,7 +73,22 @@ class TKyInterfaceCTGViolationGrid : public TKyStringGridPS, public TKyCTGElemen
   void FollowCurrentRow() const;
 
  protected:
+  TKyInterfaceCTGViolationGrid(TPowerSystem* ps, const TKyObjectClass& recordClass);
   std::vector<TKyObject*> SourceRecords() override;
+  // The interface the grid lists (every one here).
+  virtual bool Lists(const TInterface& /*interface*/) const { return true; }
+  // The location of the name and number columns.
+  virtual int NameLocation() const { return 0; }
+};
+
+// The nomogram interfaces only, named and numbered at location 1.
+class TKyNomogramInterfaceCTGViolationGrid : public TKyInterfaceCTGViolationGrid {
+ public:
+  explicit TKyNomogramInterfaceCTGViolationGrid(TPowerSystem* ps);
+
+ protected:
+  bool Lists(const TInterface& interface) const override;
+  int NameLocation() const override { return 1; }
 };
 
 }  // namespace ky

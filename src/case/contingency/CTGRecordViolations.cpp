@@ -83,6 +83,7 @@ TCTGSpecialLimitMonitoringList& TCtgRec::MonitoringExceptions() {
 }
 
 void TCtgRec::UnregisterViolations() {
+  waitingEntries_.clear();
   for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next)
     if (TContingencyObjectViolList* list = ListOf(*v)) list->Remove(this, v);
 }
@@ -91,14 +92,29 @@ void TCtgRec::RegisterViolations(TPowerSystem* opfCase) {
   IKyCTGOPFModel* model = opfCase && IsRunMode() ? CTGOPFModel(*opfCase) : nullptr;
   if (model && !ViolationChain.Empty() && !TPowerSystem::UseDCApprox()) model->PrepareSensitivities(*opfCase);
   const bool lp = model && model->HasLPVariables();
+  // Held by a worker that solves on the case itself: the entries wait beside the record
+  // (a worker's private copy has elements of its own, which no other thread reads).
+  const TCTGSet* set = Set();
+  const bool wait = HeldForWorker() && !(set && opfCase && opfCase != &set->Case());
   for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) {
-    TContingencyObjectViolList* list = ListOf(*v);
-    if (!list) continue;
-    TViolationCTG* entry = list->AddViolation(this, v);
+    TViolationCTG* entry = nullptr;
+    if (wait) {
+      entry = waitingEntries_.emplace_back(std::make_unique<TViolationCTG>(this, v)).get();
+    } else if (TContingencyObjectViolList* list = ListOf(*v)) {
+      entry = list->AddViolation(this, v);
+    } else {
+      continue;
+    }
     if (!lp || !IsOPFCandidate(*v)) continue;
     entry->OPFCandidate = true;
     StoreOPFSensitivities(*opfCase, *model, *v, *entry);
   }
+}
+
+void TCtgRec::EnterWaitingViolationEntries() {
+  for (std::unique_ptr<TViolationCTG>& entry : waitingEntries_)
+    if (TContingencyObjectViolList* list = ListOf(*entry->Violation)) list->InsertInOrder(std::move(entry));
+  waitingEntries_.clear();
 }
 
 void TCtgRec::IndexViolations() { ViolationIndex = ViolationChain.Items(); }

@@ -9,6 +9,7 @@
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "options/ScalingOptions.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/ElementUnitHelpers.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
@@ -308,6 +309,7 @@ bool TCTGRecNaked::MeetsFilter(const TKyObject* filter, bool flag) const {
   if (const auto* advanced = dynamic_cast<const IKyAdvancedFilter*>(filter))
     if (const TKyObjectClass* named = advanced->FilterObjectClass()) tested = named;
   if (tested->InheritsFrom(Class()) || Class().InheritsFrom(*tested)) return TKyDataObject::MeetsFilter(filter, flag);
+  if (!ActionLinksReadable()) return false;
   for (const auto& a : actions_.All()) {
     if (auto* block = dynamic_cast<const TCTGElementBlock*>(a->TheObject)) {
       if (block->MeetsFilter(filter, flag)) return true;

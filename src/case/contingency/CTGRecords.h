@@ -36,6 +36,7 @@ class TKyStream;
 class TPowerSystem;
 class TBus;
 class TTRLine;
+class TViolationCTG;
 
 // File versions from which the records grow.
 inline constexpr int KyCtgRecLoadLostVersion = 88;
@@ -143,13 +144,17 @@ class TCTGRecNaked : public TKyDataObject {
   // class at the bus of a generator, load or shunt amount action), each once, those that
   // meet Filter when one is given.
   std::vector<TKyObject*> GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter) const;
-  // A filter of another type is met when an action's object meets it.
+  // A filter of another type is met when an action's object meets it (never while the
+  // actions' links belong to a worker).
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
   // The generators whose output the record's expanded actions change (amount actions on
   // generators, other than voltage, and the generators of injection groups changed or set).
   std::vector<TGen*> ChangedGenerators(TPowerSystem& ps) const;
 
  protected:
+  // False while another thread owns the actions' links (a run's worker may point them at
+  // its private copy's objects).
+  virtual bool ActionLinksReadable() const { return true; }
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                              std::uint8_t decimals, int reserved) const override;
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
@@ -276,6 +281,12 @@ class TCtgRec : public TCTGElementBlock {
   void HoldForWorker() { heldForWorker_.store(true, std::memory_order_release); }
   void ReleaseFromWorker() { heldForWorker_.store(false, std::memory_order_release); }
   bool HeldForWorker() const { return heldForWorker_.load(std::memory_order_acquire); }
+  bool ActionLinksReadable() const override { return !HeldForWorker(); }
+  // The entries a held record makes for its violations while it is solved on the case itself
+  // wait beside the record, so that the elements' lists (which the main thread reads) are
+  // not written meanwhile; once the workers have ended, the run enters them in the
+  // elements' lists, each list kept in contingency order.
+  void EnterWaitingViolationEntries();
 
   std::vector<std::string> WhatOccurred;
   // The entries of WhatOccurred as objects (TWhatOccurredDuringCTGRecList::Of).
@@ -388,6 +399,7 @@ class TCtgRec : public TCTGElementBlock {
  private:
   std::vector<TCtgViolation> violations_;
   std::atomic<bool> heldForWorker_{false};
+  std::vector<std::unique_ptr<TViolationCTG>> waitingEntries_;
 };
 
 // The case's one container of the actions the power flow applies after every converged

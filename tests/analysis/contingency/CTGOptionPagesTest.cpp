@@ -116,11 +116,17 @@ TEST_F(CTGOptionPagesTest, ReportingAllWritesEveryContentButTheOptionSettings) {
   c = LoadCTGOptionControls(*ps_, mode);
   EXPECT_TRUE(c.ReportAll);
   EXPECT_FALSE(c.ReportContents[3]);
-  // A refused value keeps the option: no violations per type is refused.
+  // A refused value keeps the option and its text is answered once: no violations per type
+  // and negative thresholds are refused.
+  EXPECT_EQ(ApplyCTGOptionControls(c, *ps_, mode), std::vector<std::string>{});
   const int kept = O::getCTG_ReportMaxVioPerType();
   c.MaxViolationsPerType = 0;
-  ApplyCTGOptionControls(c, *ps_, mode);
+  c.Thresholds[KyCTGThresholdFlows][KyCTGNeverLess] = -1;
+  c.Thresholds[KyCTGThresholdFlows][KyCTGAlwaysMore] = -1;
+  const std::vector<std::string> refusals = ApplyCTGOptionControls(c, *ps_, mode);
   EXPECT_EQ(O::getCTG_ReportMaxVioPerType(), kept);
+  ASSERT_EQ(refusals.size(), 2U);
+  EXPECT_EQ(refusals[1], "The maximum number of violations to report for each type must be greater than 0");
 }
 
 }  // namespace ctg_option_pages_test

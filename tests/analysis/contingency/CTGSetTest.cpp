@@ -29,6 +29,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/groups/Area.h"
 #include "options/CTGOptions.h"
 #include "powerflow/SolvePowerFlow.h"
@@ -73,6 +74,23 @@ struct TOutcome {
   bool operator==(const TOutcome&) const = default;
 };
 
+// Every entry of the case's element violation lists, element by element in list order: the
+// element, the contingency and the violation kind.
+std::vector<std::string> ElementListEntries(TPowerSystem& ps) {
+  std::vector<std::string> out;
+  const auto take = [&out](const std::string& element, const TContingencyObjectViolList* list) {
+    for (int k = 0; list && k < list->Count(); ++k)
+      out.push_back(element + "|" + list->Items(k)->Contingency->GetName() + "|" +
+                    std::to_string(list->Items(k)->Violation->Kind));
+  };
+  for (TBus* bus : ps.Buses()) take("bus " + std::to_string(bus->GetBusNum()), bus->ViolationList());
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    take("branch " + std::to_string(b->GetFromBus()->GetBusNum()) + "-" + std::to_string(b->GetToBus()->GetBusNum()) +
+             " " + b->GetCircuit(),
+         b->ViolationList());
+  return out;
+}
+
 class CTGSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,6 +124,7 @@ TEST_F(CTGSetTest, TwoWorkersGiveTheSerialResults) {
   Run(set, 1);
   ASSERT_EQ(set.GetRunState(), KyCTGRunFinished);
   const std::vector<TOutcome> serial = Outcomes(set);
+  const std::vector<std::string> serialEntries = ElementListEntries(ps_);
   const int unsolvable = set.GetUnsolvableCount();
   const int total = set.GetViolationTotal();
   EXPECT_EQ(set.GetVisitedCount(), 10);
@@ -131,6 +150,8 @@ TEST_F(CTGSetTest, TwoWorkersGiveTheSerialResults) {
       EXPECT_NEAR(parallel[k].violations[v].second, serial[k].violations[v].second, 1e-9) << serial[k].name;
     }
   }
+  // The elements' lists hold the same entries in contingency order.
+  EXPECT_EQ(ElementListEntries(ps_), serialEntries);
   EXPECT_EQ(set.GetVisitedCount(), 10);
   EXPECT_EQ(set.GetSolvedCount(), 10);
   EXPECT_EQ(set.GetUnsolvableCount(), unsolvable);
@@ -247,6 +268,18 @@ TEST_F(CTGSetTest, StopEndsAbortedAfterEachWorkersPresentContingency) {
   EXPECT_EQ(progress.Count(KyMsgCTGRunEnded), 1);
 }
 
+// Whether each line outage (the k-th opening the case's k-th branch) meets its branch used as
+// a filter of another type, as a branch-filtered contingency list asks.
+std::vector<bool> OutagesMeetTheirBranches(const TCTGSet& set) {
+  std::vector<bool> met;
+  TTRLine* b = set.Case().FirstBranch();
+  for (const auto& r : set.Records()) {
+    met.push_back(b && r->MeetsFilter(b, false));
+    if (b) b = b->NextBranch();
+  }
+  return met;
+}
+
 // Reads the list as its grid does the first time the waiting thread is idle with both
 // workers parked, then lets them go on.
 class TReadListWhenParked : public TRecordingProgress {
@@ -260,6 +293,8 @@ class TReadListWhenParked : public TRecordingProgress {
       texts.push_back(r->SGGetField(Field("CTGProc"), 0, 0, 0) + "|" + r->SGGetField(Field("CTGViol"), 0, 0, 0) +
                       "|" + r->SGGetField(Field("CTGLabel"), 0, 0, 0));
     totals = set_.GetViolationTotals(true, true, true, true).Violations;
+    elementEntries = ElementListEntries(set_.Case());
+    outageFilterMet = OutagesMeetTheirBranches(set_);
     test::TParkedWorkerSolves::Open();
   }
   static std::uint16_t Field(const char* name) { return FindFieldTypeByVariableName(name).value_or(0); }
@@ -267,14 +302,17 @@ class TReadListWhenParked : public TRecordingProgress {
   bool bothParked = false;
   std::vector<std::string> texts;
   int totals = -1;
+  std::vector<std::string> elementEntries{"not read"};
+  std::vector<bool> outageFilterMet;
 
  private:
   TCTGSet& set_;
 };
 
 // While a worker is inside a record, the record reads as not processed on the waiting
-// thread, whose list and totals see only finished records; afterwards every record reads
-// its results.
+// thread, whose list, totals and filters of another type see only finished records and
+// whose elements' violation lists are not written; afterwards every record reads its
+// results.
 TEST_F(CTGSetTest, ARecordAWorkerIsInsideReadsUnprocessedUntilItIsDone) {
   AddOutages(ps_, 6);
   TCTGSet& set = ps_.CTGSet();
@@ -289,6 +327,13 @@ TEST_F(CTGSetTest, ARecordAWorkerIsInsideReadsUnprocessedUntilItIsDone) {
   for (std::size_t k = 0; k < 6; ++k)
     EXPECT_EQ(progress.texts[k], "NO ||" + set.Get(static_cast<int>(k))->GetName()) << k;
   EXPECT_EQ(progress.totals, 0);
+  // The first worker solves on the case itself; its entries wait until the run's end. A
+  // filter of another type meets no record a worker holds (the second worker's point at its
+  // copy's objects meanwhile).
+  EXPECT_EQ(progress.elementEntries, std::vector<std::string>{});
+  EXPECT_FALSE(ElementListEntries(ps_).empty());
+  EXPECT_EQ(progress.outageFilterMet, std::vector<bool>(6, false));
+  EXPECT_EQ(OutagesMeetTheirBranches(set), std::vector<bool>(6, true));
   int violations = 0;
   for (const auto& r : set.Records()) {
     EXPECT_EQ(r->SGGetField(TReadListWhenParked::Field("CTGProc"), 0, 0, 0), "YES") << r->GetName();

@@ -141,6 +141,10 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
   violCompare_ = new TfrmCTGViolCompare(pages_, ps);
   pages_->addTab(violCompare_, QStringLiteral("Lines, Buses, Interfaces"));
   connect(violCompare_, &TfrmCTGViolCompare::ShowOtherViolations, this, [this] { ShowOtherViolations(); });
+  connect(violCompare_, &TfrmCTGViolCompare::CombinedTables, this,
+          [this] { PopUpCombinedTables(violCompare_->CombinedTablesButton()); });
+  connect(violCompare_, &TfrmCTGViolCompare::DefinitionsToggled, this,
+          [this](bool shown) { SetDefinitionsShown(shown, false); });
 
   // The button row, and the status line ending left of the refresh check box.
   auto* buttons = new QHBoxLayout();
@@ -214,7 +218,7 @@ TfrmContingencyAnalysis::TfrmContingencyAnalysis(QWidget* owner, TPowerSystem& p
       const QString text = QString::fromUtf8(caption) + (toSheet ? QStringLiteral(" to Excel") : QString());
       QAction* item = combinedMenu_->addAction(text, this, [this, kind = kind, toSheet] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool definitionsShown = !lowerPages_->isHidden();
+        const bool definitionsShown = DefinitionsShown();
         std::string error;
         bool sent = true;
         if (toSheet)
@@ -272,9 +276,15 @@ void TfrmContingencyAnalysis::BuildListPage() {
   violGrid_ = MakeGrid<TKyViolWithCTGStringGrid>(&ps_);
   violView_ = new TKyStringGridView(*violGrid_, violPages);
   violPages->addTab(violView_, QStringLiteral("Violations"));
-  btnShowRelated_ = new QPushButton(QStringLiteral("Show related contingencies"), violPages);
-  violPages->setCornerWidget(btnShowRelated_);
+  const TViolationPageButtons buttons =
+      AddViolationPageButtons(*violPages, QStringLiteral("Show related contingencies"));
+  btnShowRelated_ = buttons.First;
+  btnCombined_ = buttons.CombinedTables;
+  btnDefinitions_ = buttons.Definitions;
   connect(btnShowRelated_, &QPushButton::clicked, this, [this] { ShowRelatedContingencies(); });
+  connect(btnCombined_, &QPushButton::clicked, this, [this] { PopUpCombinedTables(btnCombined_); });
+  connect(btnDefinitions_, &QPushButton::clicked, this,
+          [this] { SetDefinitionsShown(!DefinitionsShown(), true); });
   lower->setStretchFactor(0, 3);
   lower->setStretchFactor(1, 7);
   ctgGrid_ = MakeGrid<TKyCTGStringGrid>(&ps_);
@@ -471,8 +481,17 @@ void TfrmContingencyAnalysis::ApplyOptionsFromForm() {
   optionPanel_->Read(shown);
   if (!(shown == optionControls_)) {
     int mode = referenceMode_;
-    ApplyCTGOptionControls(shown, ps_, mode);
+    const std::vector<std::string> refusals = ApplyCTGOptionControls(shown, ps_, mode);
     optionControls_ = shown;
+    if (!refusals.empty()) {
+      // The pages show what the options kept, and the user reads why.
+      std::string text;
+      for (const std::string& refusal : refusals) text += (text.empty() ? "" : "\n") + refusal;
+      optionControls_ = LoadCTGOptionControls(ps_, mode);
+      optionPanel_->Show(optionControls_);
+      optionPanel_->Read(optionControls_);
+      KyMessageDlg(UTF8ToWide(text), KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+    }
     if (mode != referenceMode_) {
       referenceMode_ = mode;
       emit ReferenceModeChanged(mode);
@@ -555,6 +574,19 @@ void TfrmContingencyAnalysis::AutoInsert() {
 void TfrmContingencyAnalysis::ContingenciesChanged(bool has) {
   hasContingencies_ = has;
   UpdateRunControls();
+}
+
+void TfrmContingencyAnalysis::SetDefinitionsShown(bool shown, bool alsoBrowser) {
+  lowerPages_->setVisible(shown);
+  ShowDefinitionsGlyph(*btnDefinitions_, shown);
+  if (alsoBrowser) violCompare_->SetDefinitionsShown(shown);
+}
+
+bool TfrmContingencyAnalysis::DefinitionsShown() const { return !lowerPages_->isHidden(); }
+
+void TfrmContingencyAnalysis::PopUpCombinedTables(QWidget* button) {
+  UpdateOtherMenu();
+  combinedMenu_->popup(button->mapToGlobal(QPoint(10, button->height())));
 }
 
 void TfrmContingencyAnalysis::UpdateOtherMenu() {

@@ -84,6 +84,14 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   // The browser's "Show Other Violations": the selected row's contingency with its violation.
   void ShowOtherViolations();
   QPushButton* ShowRelatedButton() const { return btnShowRelated_; }
+  QPushButton* CombinedTablesButton() const { return btnCombined_; }
+  QPushButton* DefinitionsButton() const { return btnDefinitions_; }
+  // The definitions pane shown or hidden; with AlsoBrowser the browser's follows.
+  void SetDefinitionsShown(bool shown, bool alsoBrowser);
+  bool DefinitionsShown() const;
+  // "Combined Tables >": the combined tables menu, enabled by the list's state, below the
+  // button.
+  void PopUpCombinedTables(QWidget* button);
 
   // The commands of the "Other" menu, enabled by the list's state and run.
   void UpdateOtherMenu();
@@ -166,6 +174,8 @@ class TfrmContingencyAnalysis : public QWidget, public IKyCTGProgressSink, publi
   QPushButton* btnControlRun_ = nullptr;
   QPushButton* btnClose_ = nullptr;
   QPushButton* btnShowRelated_ = nullptr;
+  QPushButton* btnCombined_ = nullptr;
+  QPushButton* btnDefinitions_ = nullptr;
   QWidget* abortPanel_ = nullptr;
   QLabel* status_ = nullptr;
   QCheckBox* refreshDisplays_ = nullptr;

@@ -52,6 +52,7 @@ class TCTGOptionPagesPanel : public QObject {
   QCheckBox* ReportContent(int k) const { return contents_[static_cast<std::size_t>(k)]; }
   QCheckBox* CreateTables() const { return createTables_; }
   QComboBox* FieldSeparator() const { return separator_; }
+  QSpinBox* MaxViolationsPerType() const { return maxPerType_; }
   QButtonGroup* CalculationMethod() const { return calcMethod_; }
   QButtonGroup* TopologyMode() const { return topology_; }
   QCheckBox* AllowAmpLimits() const { return ampLimits_; }

@@ -31,6 +31,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
+#include "grids/CaseGridPS.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/BasicObj.h"
 #include "options/ScalingOptions.h"
@@ -86,7 +87,7 @@ class TMonEleResponder : public IKyEventResponder {
 }  // namespace
 
 TMonEleForm::TMonEleForm(QWidget* owner, TPowerSystem& ps)
-    : QWidget(owner), ps_(ps), hooks_(std::make_shared<TLimitMonitoringGridHooks>()) {
+    : QWidget(owner), ps_(&ps), hooks_(std::make_shared<TLimitMonitoringGridHooks>()) {
   setWindowFlag(Qt::Window, true);
   setWindowTitle(Q(GetBmcText(kSection, "KYS_Cap_LimitMonitoringSettingsAndLimitViol")));
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -94,9 +95,9 @@ TMonEleForm::TMonEleForm(QWidget* owner, TPowerSystem& ps)
   hooks_->GroupsChanged = [this] { RefreshGrids(); };
   hooks_->SelectLimitGroup = [this](int group) { SelectLimitGroup(group); };
   hooks_->ShowLimitGroupDialog = [this](TLimitSet& set) {
-    TLimitGroupDialog dialog(this, &set, ps_);
+    TLimitGroupDialog dialog(this, &set, *ps_);
     dialog.exec();
-    ps_.FastMonitoring().SetNeedsRebuild(true);
+    ps_->FastMonitoring().SetNeedsRebuild(true);
     RefreshGrids();
   };
   auto* layout = new QVBoxLayout(this);
@@ -104,8 +105,8 @@ TMonEleForm::TMonEleForm(QWidget* owner, TPowerSystem& ps)
   BuildGridPages();
   layout->addWidget(gridPages_, 1);
 
-  TLimitMonitoringView& view = LimitMonitoringViewOf(ps_);
-  view.GroupIndex = ShownLimitGroupIndex(ps_);
+  TLimitMonitoringView& view = LimitMonitoringViewOf(*ps_);
+  view.GroupIndex = ShownLimitGroupIndex(*ps_);
   ShowLimitGroup();
   shownButtons_[static_cast<int>(view.ElementsShown)]->setChecked(true);
   ignoreRadial_->setChecked(TLimMonOptions::getLMS_IgnoreRadial());
@@ -218,7 +219,7 @@ QWidget* TMonEleForm::BuildSettingsPanel() {
   // A group chosen in the list becomes current and is remembered in the case.
   connect(groupName_, &QComboBox::activated, this, [this](int index) {
     if (loading_ || index < 0) return;
-    LimitMonitoringViewOf(ps_).GroupIndex = index;
+    LimitMonitoringViewOf(*ps_).GroupIndex = index;
     ShowLimitGroup();
   });
   connect(disabled_, &QCheckBox::clicked, this, [this](bool on) {
@@ -257,7 +258,7 @@ QWidget* TMonEleForm::BuildSettingsPanel() {
   connect(ignoreRadial_, &QCheckBox::clicked, this, [this](bool on) {
     if (loading_) return;
     TLimMonOptions::setLMS_IgnoreRadial(on);
-    ps_.FastMonitoring().SetNeedsRebuild(true);
+    ps_->FastMonitoring().SetNeedsRebuild(true);
     UpdateViolationCounts();
   });
   for (int k = 0; k < 3; ++k)
@@ -271,7 +272,7 @@ QWidget* TMonEleForm::BuildSettingsPanel() {
 
 void TMonEleForm::BuildGridPages() {
   gridPages_ = new QTabWidget(this);
-  TPowerSystem* ps = &ps_;
+  TPowerSystem* ps = ps_;
   grids_[Buses] = MakeGrid<TKyBusMonStringGrid>(ps, hooks_);
   grids_[Lines] = MakeGrid<TKyLineMonStringGrid>(ps, hooks_);
   grids_[Interfaces] = MakeGrid<TKyInterfaceMonStringGrid>(ps, hooks_);
@@ -300,14 +301,14 @@ void TMonEleForm::BuildGridPages() {
   });
 }
 
-TLimitSet* TMonEleForm::CurrentGroup() const { return ps_.GetLimitSetByIndex(ShownLimitGroupIndex(ps_)); }
+TLimitSet* TMonEleForm::CurrentGroup() const { return ps_->GetLimitSetByIndex(ShownLimitGroupIndex(*ps_)); }
 
 void TMonEleForm::ShowLimitGroup() {
   const bool wasLoading = loading_;
   loading_ = true;
   groupName_->clear();
-  for (const std::string& name : ps_.GetLimitSetNames()) groupName_->addItem(QString::fromStdString(name));
-  groupName_->setCurrentIndex(ShownLimitGroupIndex(ps_));
+  for (const std::string& name : ps_->GetLimitSetNames()) groupName_->addItem(QString::fromStdString(name));
+  groupName_->setCurrentIndex(ShownLimitGroupIndex(*ps_));
   if (const TLimitSet* set = CurrentGroup()) {
     disabled_->setChecked(set->GetDisabled());
     linePercent_->setValue(set->GetLinePercent() * 100.0);
@@ -332,7 +333,7 @@ void TMonEleForm::SelectLimitGroup(int group) {
   const int index = std::abs(group) - 1;
   const bool wasLoading = loading_;
   loading_ = true;
-  LimitMonitoringViewOf(ps_).GroupIndex = index >= 0 && index < ps_.LimitSetCount() ? index : 0;
+  LimitMonitoringViewOf(*ps_).GroupIndex = index >= 0 && index < ps_->LimitSetCount() ? index : 0;
   ShowLimitGroup();
   loading_ = wasLoading;
 }
@@ -375,13 +376,13 @@ void TMonEleForm::CommitFocusedEdit() {
 }
 
 void TMonEleForm::GroupChanged() {
-  ps_.FastMonitoring().SetNeedsRebuild(true);
-  ps_.SetModified(true);
+  ps_->FastMonitoring().SetNeedsRebuild(true);
+  ps_->SetModified(true);
   UpdateViolationCounts();
 }
 
 void TMonEleForm::UpdateViolationCounts() {
-  counts_ = UpdateLimitViolationCounts(ps_);
+  counts_ = UpdateLimitViolationCounts(*ps_);
   const int values[] = {counts_.LowVoltage, counts_.HighVoltage, counts_.Lines, counts_.Interfaces,
                         counts_.LowVoltageSuspects};
   for (std::size_t k = 0; k < 5; ++k)
@@ -392,7 +393,7 @@ void TMonEleForm::UpdateViolationCounts() {
 }
 
 void TMonEleForm::SetElementsShown(TLimitElementsShown shown) {
-  LimitMonitoringViewOf(ps_).ElementsShown = shown;
+  LimitMonitoringViewOf(*ps_).ElementsShown = shown;
   if (!shownButtons_[static_cast<int>(shown)]->isChecked()) shownButtons_[static_cast<int>(shown)]->setChecked(true);
   UpdateViolationCounts();
 }
@@ -415,6 +416,20 @@ void TMonEleForm::RefreshGrids() {
   UpdateViolationCounts();
 }
 
+void TMonEleForm::DataModelReplaced(TKyGenericDataModel* model, bool /*flag*/) {
+  auto* ps = dynamic_cast<TPowerSystem*>(model);
+  if (!ps || ps == ps_ || ps->GetModelName() != ps_->GetModelName()) return;
+  const TLimitElementsShown shown = LimitMonitoringViewOf(*ps_).ElementsShown;
+  ps_ = ps;
+  TLimitMonitoringView& view = LimitMonitoringViewOf(*ps_);
+  view.GroupIndex = 0;
+  view.ElementsShown = shown;
+  for (const auto& grid : grids_)
+    if (auto* caseGrid = dynamic_cast<TKyStringGridPS*>(grid.get())) caseGrid->SetPowerSystem(ps_);
+  ShowLimitGroup();
+  UpdateViolationCounts();
+}
+
 void TMonEleForm::CaseChanged() {
   UpdateViolationCounts();
   ShowLimitGroup();
@@ -423,15 +438,15 @@ void TMonEleForm::CaseChanged() {
 
 bool TMonEleForm::SaveSettings(const std::string& fileName, int keyIdentifier) {
   std::string error;
-  if (WriteLimitMonitoringSettingsFile(ps_, fileName, keyIdentifier, error)) return true;
+  if (WriteLimitMonitoringSettingsFile(*ps_, fileName, keyIdentifier, error)) return true;
   KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
   return false;
 }
 
 bool TMonEleForm::LoadSettings(const std::string& fileName) {
-  TKyGenericDataModel* model = &ps_;
+  TKyGenericDataModel* model = ps_;
   const bool read = LoadAuxFileWithMessages(fileName, model, GetKyLogSink(), nullptr, KyCreateWithoutAsking, false);
-  ps_.FastMonitoring().SetNeedsRebuild(true);
+  ps_->FastMonitoring().SetNeedsRebuild(true);
   ignoreRadial_->setChecked(TLimMonOptions::getLMS_IgnoreRadial());
   RefreshGrids();
   return read;
@@ -459,7 +474,7 @@ void TMonEleForm::LoadSettingsClick() {
 
 void TMonEleForm::closeEvent(QCloseEvent* event) {
   CommitFocusedEdit();
-  LimitMonitoringViewOf(ps_).PageIndex = gridPages_->currentIndex();
+  LimitMonitoringViewOf(*ps_).PageIndex = gridPages_->currentIndex();
   event->accept();
 }
 

@@ -26,6 +26,7 @@ class QTabWidget;
 namespace ky {
 
 class IKyEventResponder;
+class TKyGenericDataModel;
 class TKyStringGrid;
 class TKyStringGridView;
 class TLimitSet;
@@ -41,7 +42,7 @@ class TMonEleForm : public QWidget, public IKyGridContainer {
   TMonEleForm(QWidget* owner, TPowerSystem& ps);
   ~TMonEleForm() override;
 
-  TPowerSystem& Case() const { return ps_; }
+  TPowerSystem& Case() const { return *ps_; }
   TLimitSet* CurrentGroup() const;
   // The panel from the current group.
   void ShowLimitGroup();
@@ -78,6 +79,10 @@ class TMonEleForm : public QWidget, public IKyGridContainer {
 
   // A change of the case's data or a solution (on the main thread).
   void CaseChanged();
+  // A case read anew under this case's name takes its place: the window shows the new
+  // case's first group, keeps its elements-to-show mode in it and its grids list the new
+  // case's records. Any other model changes nothing.
+  void DataModelReplaced(TKyGenericDataModel* model, bool flag);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -93,7 +98,7 @@ class TMonEleForm : public QWidget, public IKyGridContainer {
   void SaveSettingsClick();
   void LoadSettingsClick();
 
-  TPowerSystem& ps_;
+  TPowerSystem* ps_;
   bool loading_ = true;
   TLimitMonitoringGridHooksPtr hooks_;
   std::array<std::unique_ptr<TKyStringGrid>, PageCount> grids_;

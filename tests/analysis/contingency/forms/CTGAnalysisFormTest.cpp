@@ -33,6 +33,9 @@
 #include "analysis/contingency/CTGViolCompareGrids.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/NomogramInterface.h"
+#include "objects/FieldTypeTable.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
@@ -489,6 +492,29 @@ TEST_F(CTGAnalysisFormTest, TheOptionPagesWriteTheOptionsWhenThePageIsLeft) {
   TCTGOptions::SetValues(saved);
 }
 
+// A value an option refuses is not dropped silently: leaving the page shows the option's
+// text once, and the page shows the value kept.
+TEST_F(CTGAnalysisFormTest, ARefusedOptionValueIsShownAndThePageShowsTheKeptValue) {
+  const TCTGDefaults saved = TCTGOptions::Values();
+  const int kept = TCTGOptions::getCTG_ReportMaxVioPerType();
+  TfrmContingencyAnalysis& form = Open();
+  TCTGOptionPagesPanel& panel = form.OptionPanel();
+  form.Pages()->setCurrentIndex(1);
+  form.OptionPages()->setCurrentWidget(panel.ReportPage());
+  panel.MaxViolationsPerType()->setValue(0);
+  sink_.boxes.clear();
+  form.Pages()->setCurrentIndex(0);
+  EXPECT_EQ(TCTGOptions::getCTG_ReportMaxVioPerType(), kept);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text),
+            "The maximum number of violations to report for each type must be greater than 0");
+  EXPECT_EQ(panel.MaxViolationsPerType()->value(), kept);
+  form.Pages()->setCurrentIndex(1);
+  form.Pages()->setCurrentIndex(0);
+  EXPECT_EQ(sink_.boxes.size(), 1U) << "nothing changed since";
+  TCTGOptions::SetValues(saved);
+}
+
 TEST_F(CTGAnalysisFormTest, TheModelingAndMiscellaneousControlsWriteTheirOptions) {
   const TCTGDefaults saved = TCTGOptions::Values();
   TfrmContingencyAnalysis& form = Open();
@@ -588,6 +614,75 @@ TEST_F(CTGAnalysisFormTest, TheViolationBrowserListsAViolatedBranchsContingencie
   browser.FollowElement();
   form.resize(1000, 640);
   EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_violation_browser.png"));
+}
+
+// The browser's nomogram interface page lists only the nomogram interfaces, by their name
+// and number at location 1, and shows one asked for; the "Bus Matrix" page stays hidden.
+TEST_F(CTGAnalysisFormTest, TheViolationBrowsersNomogramPageListsOnlyNomogramInterfaces) {
+  ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Plain"));
+  TInterface* nomogram =
+      ps_.AddInterface(std::make_unique<TNomogramInterface>(&ps_, 7, "N7", std::array<float, 8>{}, nullptr, 1));
+  TfrmContingencyAnalysis& form = Open();
+  form.Pages()->setCurrentIndex(3);
+  TfrmCTGViolCompare& browser = form.ViolationBrowser();
+  QTabWidget& pages = *browser.ElementPages();
+  ASSERT_EQ(pages.count(), 5);
+  EXPECT_EQ(pages.tabText(3), QStringLiteral("Nomogram Interfaces"));
+  EXPECT_EQ(pages.tabText(4), QStringLiteral("Bus Matrix"));
+  EXPECT_FALSE(pages.isTabVisible(4));
+  EXPECT_TRUE(browser.ShowElement(nomogram, nullptr));
+  EXPECT_EQ(pages.currentIndex(), 3);
+  TKyStringGrid& grid = browser.NomogramInterfaceGrid();
+  EXPECT_TRUE(browser.NomogramInterfaceGrid().Active);
+  EXPECT_FALSE(browser.InterfaceGrid().Active);
+  ASSERT_EQ(grid.RecordCount(), 1);
+  EXPECT_EQ(grid.GetRecord(1), nomogram);
+  for (const char* name : {"FGName", "IntNum"})
+    EXPECT_GE(grid.FindColumn(*FindFieldTypeByVariableName(name), 1), 1) << name;
+  form.resize(1000, 640);
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "/ctg_nomogram_page.png"));
+  pages.setCurrentIndex(2);
+  EXPECT_EQ(browser.InterfaceGrid().RecordCount(), 2);
+  ps_.FreeInterfaceData();
+}
+
+// Each definitions button hides or shows the definitions of both the contingency page and
+// the browser; "Combined Tables >" on either pops up the combined tables menu, whose
+// violation tables wait for results.
+TEST_F(CTGAnalysisFormTest, TheDefinitionsButtonsAndTheCombinedTablesButtons) {
+  TfrmContingencyAnalysis& form = Open();
+  TfrmCTGViolCompare& browser = form.ViolationBrowser();
+  ASSERT_TRUE(form.DefinitionsShown());
+  const QString shownGlyph = form.DefinitionsButton()->text();
+  struct TClick {
+    QPushButton* Button;
+    bool Shown;
+  };
+  for (const TClick& click : {TClick{form.DefinitionsButton(), false}, TClick{browser.DefinitionsButton(), true},
+                              TClick{browser.DefinitionsButton(), false}, TClick{form.DefinitionsButton(), true}}) {
+    click.Button->click();
+    EXPECT_EQ(form.DefinitionsShown(), click.Shown);
+    EXPECT_EQ(browser.DefinitionsShown(), click.Shown);
+    EXPECT_EQ(form.DefinitionsButton()->text() == shownGlyph, click.Shown);
+    EXPECT_EQ(browser.DefinitionsButton()->text() == shownGlyph, click.Shown);
+  }
+  form.resize(1000, 640);
+  form.show();
+  const QString dir = QString::fromStdString(::testing::TempDir());
+  form.DefinitionsButton()->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_definitions_hidden.png"));
+  form.Pages()->setCurrentIndex(3);
+  EXPECT_TRUE(form.grab().save(dir + "/ctg_browser_definitions_hidden.png"));
+  form.DefinitionsButton()->click();
+  form.Pages()->setCurrentIndex(0);
+  for (QPushButton* button : {form.CombinedTablesButton(), browser.CombinedTablesButton()}) {
+    button->click();
+    QMenu* menu = form.CombinedTablesMenu();
+    EXPECT_TRUE(menu->isVisible());
+    for (QAction* item : menu->actions()) EXPECT_EQ(item->isEnabled(), item->data().toInt() == 2);
+    menu->hide();
+  }
 }
 
 // "Show related contingencies" goes from a contingency's branch violation to the branch in

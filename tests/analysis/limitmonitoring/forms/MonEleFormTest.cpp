@@ -164,5 +164,51 @@ TEST_F(MonEleFormTest, TheSettingsFileReadsBackIntoTheSameMonitoring) {
   EXPECT_FALSE(user_.sink.boxes.empty());
 }
 
+// A case read anew under the same name takes the old one's place: the window shows the new
+// case's first group and its records, keeps its mode in it and edits the new case; another
+// case's name changes nothing. Refreshing takes the stored group again.
+TEST_F(MonEleFormTest, ACaseReadAnewUnderItsNameTakesTheOldOnesPlace) {
+  Summer();
+  LimitMonitoringViewOf(ps_).GroupIndex = 1;
+  LimitMonitoringViewOf(ps_).ElementsShown = TLimitElementsShown::Violating;
+  TOPFSystem other("Other");
+  BuildInterfaceNetwork(other, &island_);
+  TOPFSystem fresh(ps_.GetModelName());
+  BuildInterfaceNetwork(fresh, &island_);
+  TLimitSet* winter = fresh.AddDefaultLimitSet("Winter");
+  fresh.GetLimitSetByIndex(0)->SetPULimits(0.99F, 1.05F);  // buses 2 and 4 low
+  TMonEleForm form(nullptr, ps_);
+  ASSERT_EQ(form.Counts().LowVoltage, 1);
+
+  form.DataModelReplaced(&other, true);
+  EXPECT_EQ(&form.Case(), &ps_);
+  form.DataModelReplaced(&fresh, true);
+  EXPECT_EQ(&form.Case(), &fresh);
+  EXPECT_EQ(form.CurrentGroup(), fresh.GetLimitSetByIndex(0));
+  EXPECT_EQ(form.LimitGroupName()->count(), 2);
+  EXPECT_DOUBLE_EQ(form.BusLowPU()->value(), 0.99) << "shown at four decimals";
+  EXPECT_EQ(LimitMonitoringViewOf(fresh).ElementsShown, TLimitElementsShown::Violating);
+  EXPECT_EQ(form.Counts().LowVoltage, 2);
+  TKyStringGrid& buses = form.Grid(TMonEleForm::Buses);
+  ASSERT_EQ(buses.RecordCount(), 2);
+  for (int row = 1; row <= 2; ++row)
+    EXPECT_TRUE(buses.GetRecord(row) == fresh.GetBusByNumber(2) || buses.GetRecord(row) == fresh.GetBusByNumber(4));
+
+  // The panel writes the new case's group.
+  const float oldLow = ps_.GetLimitSetByIndex(0)->GetPULow();
+  form.BusLowPU()->setValue(0.9);
+  Q_EMIT form.BusLowPU()->editingFinished();
+  EXPECT_FLOAT_EQ(fresh.GetLimitSetByIndex(0)->GetPULow(), 0.9F);
+  EXPECT_FLOAT_EQ(ps_.GetLimitSetByIndex(0)->GetPULow(), oldLow);
+  EXPECT_EQ(form.Counts().LowVoltage, 0);
+
+  for (const auto& [stored, shown] : {std::pair{1, winter}, std::pair{7, fresh.GetLimitSetByIndex(0)}}) {
+    LimitMonitoringViewOf(fresh).GroupIndex = stored;
+    form.RefreshGrids();
+    EXPECT_EQ(form.CurrentGroup(), shown) << stored;
+    EXPECT_EQ(form.LimitGroupName()->currentText().toStdString(), shown->GetName());
+  }
+}
+
 }  // namespace mon_ele_form_test
 }  // namespace ky::test
