@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPrinter>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -61,7 +61,6 @@
 #include "app/forms/MainWindow.h"
 #include "grids/forms/GroupGridForms.h"
 
-#include <QPrinter>
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -85,8 +84,6 @@
 #include "grids/forms/ModelExplorerForm.h"
 #include "oneline/forms/DisplayExplorerForm.h"
 #include "oneline/OnelineWindow.h"
-#include "oneline/forms/OnelinePrinting.h"
-#include "oneline/forms/PrintingOptionsDialog.h"
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -357,16 +354,6 @@ void TKyMainWindow::BuildCommands() {
       ShowCaseToolWindow(new TLPOPFDialog(this, *ps, TLPOPFDialog::TPage::Options));
   });
   c.Bind("dxBarBtnLPSolutionDetails", [this] { OpenCaseInfoDisplay(106); });
-  // The active diagram printed after its printing options (the failure is reported by the
-  // printing itself).
-  c.Bind("Print1", [this] {
-    TNWin* window = ActiveOneline();
-    if (!window || RemotixServerMode.load()) return;
-    TfrmPrintingOptions dialog(this, window, window->PrintOptions());
-    if (dialog.exec() != QDialog::Accepted) return;
-    QPrinter printer(QPrinter::HighResolution);
-    PrintOnelineDiagram(*window, printer, window->PrintOptions());
-  });
   // The display explorer of the active diagram: all its objects or only the selected ones.
   c.Bind("ShowOnelineObjects1", [this] {
     if (TNWin* window = ActiveOneline()) OpenDisplayExplorer(149, this, window, false);
@@ -403,20 +390,7 @@ void TKyMainWindow::BuildCommands() {
   c.Bind("dxBarbtnAutoInsert", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) RunAutoInsertCTGsDialog(this, *ps);
   });
-  // The contingency analysis window keeps one window per case caption; the matrices window
-  // opens on the case's results.
-  c.Bind("ContingencyAnalysis", [this] {
-    TPowerSystem* ps = GetPowerSystem();
-    if (!ps) return;
-    TfrmContingencyAnalysis* form = ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase);
-    // The window's Miscellaneous page sets the program's reference-case mode.
-    if (form && !form->property("kyReferenceModeLinked").toBool()) {
-      form->setProperty("kyReferenceModeLinked", true);
-      connect(form, &TfrmContingencyAnalysis::ReferenceModeChanged, this,
-              [](int mode) { KyProgramSettings().ContingencySetReferenceCase = mode; });
-    }
-    ShowCaseToolWindow(form);
-  });
+  c.Bind("ContingencyAnalysis", [this] { OpenContingencyAnalysis(); });
   // One limit monitoring window per case.
   c.Bind("MonitoredElements1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowLimitMonitoringForm(this, *ps));
@@ -1165,6 +1139,21 @@ void TKyMainWindow::SwitchFloatingWindows() {
     welcome_->move(GetClientMarginLeft() + 20, 20);
     welcome_->show();
   }
+}
+
+// The contingency analysis window keeps one window per case caption; the matrices window
+// opens on the case's results.
+void TKyMainWindow::OpenContingencyAnalysis() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  TfrmContingencyAnalysis* form = ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase);
+  // The window's Miscellaneous page sets the program's reference-case mode.
+  if (form && !form->property("kyReferenceModeLinked").toBool()) {
+    form->setProperty("kyReferenceModeLinked", true);
+    connect(form, &TfrmContingencyAnalysis::ReferenceModeChanged, this,
+            [](int mode) { KyProgramSettings().ContingencySetReferenceCase = mode; });
+  }
+  ShowCaseToolWindow(form);
 }
 
 }  // namespace ky
