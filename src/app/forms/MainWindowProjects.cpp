@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "analysis/limitmonitoring/forms/MonEleForm.h"
 #include "analysis/simulation/CaseEventExecutor.h"
 #include "analysis/simulation/EventScript.h"
 #include "app/forms/CaseEventHost.h"
@@ -44,6 +45,17 @@ constexpr std::uint32_t kMsgMoveEquipment = 1024 + 165;
 constexpr std::uint32_t kMsgSplitBus = 1024 + 168;
 // A oneline's auto tap of a line (LParam) at a position in percent (WParam).
 constexpr std::uint32_t kMsgAutoTapLine = 1024 + 166;
+// The PV tool's requests about a case (WParam): its contingency analysis window, and its
+// limit monitoring window on a page (LParam, low byte).
+constexpr std::uint32_t kMsgManageContingencies = 1024 + 169;
+constexpr std::uint32_t kMsgLimitMonitoring = 1024 + 170;
+
+// The case a request names when it is the open case; a request about a case that has gone
+// (or about anything else) names none.
+TPowerSystem* OpenCaseOf(std::intptr_t wParam) {
+  TPowerSystem* ps = GetPowerSystem();
+  return ps && reinterpret_cast<TPowerSystem*>(wParam) == ps ? ps : nullptr;
+}
 
 }  // namespace
 
@@ -168,6 +180,17 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
       break;
     case kMsgSplitBus:
       ShowSplitBusDialog(*this, reinterpret_cast<TBus*>(wParam));
+      break;
+    case kMsgManageContingencies:
+      if (OpenCaseOf(wParam)) OpenContingencyAnalysis();
+      break;
+    case kMsgLimitMonitoring:
+      if (TPowerSystem* ps = OpenCaseOf(wParam)) {
+        TMonEleForm* form = ShowLimitMonitoringForm(this, *ps);
+        ShowCaseToolWindow(form);
+        if (const int page = static_cast<int>(lParam & 0xFF); page < TMonEleForm::PageCount)
+          form->ShowPage(static_cast<TMonEleForm::TPage>(page));
+      }
       break;
     case KyMsgPowerFlowAbortPoll:
       abortWatch_->Poll();

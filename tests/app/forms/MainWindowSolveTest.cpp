@@ -37,6 +37,7 @@
 #include "network/groups/Area.h"
 #include "script/ScriptCommands.h"
 #include "analysis/fault/forms/FaultForm.h"
+#include "analysis/limitmonitoring/forms/MonEleForm.h"
 #include "analysis/networktools/NetworkToolGrids.h"
 #include "analysis/networktools/forms/RadialLineForm.h"
 #include "case/forms/MergeBusDialog.h"
@@ -428,6 +429,45 @@ TEST_F(MainWindowSolveTest, RequestsOfOtherWindowsOpenWhatTheyAsk) {
     Command(command)->setEnabled(true);  // the sensitivity submenu is hidden in this edition
     Command(command)->trigger();
     EXPECT_EQ(count(className), 1);
+  }
+}
+
+// The PV tool's requests about its case: the contingency analysis window, and the limit
+// monitoring window on the page asked for; one window each however often they are asked, and
+// nothing for a case that is not the open one or a page the window does not have.
+TEST_F(MainWindowSolveTest, ThePVToolsRequestsOpenTheWindowsOfItsCase) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const auto windows = [this](const char* className) {
+    std::vector<QWidget*> found;
+    for (QWidget* window : window_->CaseToolWindows())
+      if (window->inherits(className)) found.push_back(window);
+    return found;
+  };
+  const auto open = reinterpret_cast<std::intptr_t>(ps);
+  const int elsewhere = 0;  // an address that is no case
+  const auto gone = reinterpret_cast<std::intptr_t>(&elsewhere);
+  const struct {
+    std::uint32_t Message;
+    std::intptr_t Case, Page;
+    const char* Window;
+    std::size_t Count;
+    int ShownPage;  // of the limit monitoring window; -1 not looked at
+  } rows[] = {{1024 + 169, gone, 0, "ky::TfrmContingencyAnalysis", 0, -1},
+              {1024 + 169, open, 0, "ky::TfrmContingencyAnalysis", 1, -1},
+              {1024 + 169, open, 0, "ky::TfrmContingencyAnalysis", 1, -1},
+              {1024 + 170, gone, 1, "ky::TMonEleForm", 0, -1},
+              {1024 + 170, open, 1, "ky::TMonEleForm", 1, TMonEleForm::Lines},
+              {1024 + 170, open, 0x306, "ky::TMonEleForm", 1, TMonEleForm::LimitGroups},
+              {1024 + 170, open, 99, "ky::TMonEleForm", 1, TMonEleForm::LimitGroups}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Message - 1024) + " page " + std::to_string(row.Page));
+    SendMainWindowMessage(row.Message, row.Case, row.Page);
+    const std::vector<QWidget*> found = windows(row.Window);
+    ASSERT_EQ(found.size(), row.Count);
+    if (row.ShownPage >= 0) {
+      EXPECT_EQ(static_cast<TMonEleForm*>(found[0])->CurrentPage(), row.ShownPage);
+    }
   }
 }
 
