@@ -2,9 +2,9 @@
 // that opens a oneline, so it opens as a script's ONELINE event does), Save Oneline and Save
 // Oneline As on the active case oneline, Close Oneline on the active case oneline or case
 // information display, Print Oneline and Printer Setup on the run's printer, Export Oneline
-// (a picture of the active diagram) and Save Ybus or
-// Jacobian (the windows are the oneline host's: CaseOnelineHost.h); Export Case Object Fields
-// to a text file or a spreadsheet (app/shell/CaseCommands.h).
+// (a picture of the active diagram) and Save Ybus or Jacobian (the windows are the oneline
+// host's: CaseOnelineHost.h); Export Case Object Fields to a text file or a spreadsheet
+// (app/shell/CaseCommands.h).
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMdiArea>

@@ -1141,8 +1141,7 @@ void TKyMainWindow::SwitchFloatingWindows() {
   }
 }
 
-// The contingency analysis window keeps one window per case caption; the matrices window
-// opens on the case's results.
+// The contingency analysis window keeps one window per case caption.
 void TKyMainWindow::OpenContingencyAnalysis() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
