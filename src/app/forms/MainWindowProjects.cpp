@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "analysis/limitmonitoring/forms/MonEleForm.h"
+#include "analysis/sensitivity/BPAFlatStart.h"
 #include "analysis/simulation/CaseEventExecutor.h"
 #include "analysis/simulation/EventScript.h"
 #include "app/forms/CaseEventHost.h"
@@ -87,6 +88,17 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
   c.Bind("NewOneline1", [this] {
     program_.Session().NewOneline();
     CaseCommandDone();
+  });
+  // BPA Flat Start: the case solved from a constructed starting point; it goes to Edit mode
+  // while its real branch and generator data come back, and back to Run mode after.
+  c.Bind("dxBPAFlatStartBtn", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    BPAFlatStart(*ps, [this](bool toEdit) {
+      if (toEdit) program_.Modes().EnterEditMode();
+      else program_.Modes().EnterRunMode();
+    });
+    RefreshAllDisplays();
   });
   c.Bind("dxBarBtnIncTPExpansion", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {

@@ -466,7 +466,16 @@ void TKyMainWindow::BindCaseInformationCommands() {
       {"GeneratorRecords1", 12}, {"RemotelyRegulatedBuses1", 56}, {"InterfaceRecords1", 34},
       {"InterfaceRecords2", 34}, {"IslandRecords1", 36}, {"SuperAreas1", 47}, {"SuperAreas2", 47},
       {"SwitchedShuntRecords1", 26}, {"MultiSectionLines1", 37}, {"TransformerRecords1", 27},
-      {"TransformerCorrectionTables1", 21}, {"ZoneRecords1", 46}, {"Mismatches1", 50}};
+      {"TransformerCorrectionTables1", 21}, {"ZoneRecords1", 46}, {"Mismatches1", 50},
+      {"GenVarLimRecords1", 13}, {"dxLineShuntRecords", 18}, {"MWTransactions", 41},
+      {"dxBarBtnTielinesForAreas", 43}, {"dxBarBtnTieLinesZone", 44}, {"dxBarBtnOutages", 51},
+      {"dxBarBtnModelExpressions", 67}, {"dxBarButtonSupplementalData", 70}, {"dxBarButtonCustomFieldDescriptions", 71},
+      {"dxBarBtnContingencyBlocks", 78}, {"dxBarBtnGenMaxMWResponse", 82}, {"dxBarBtnGenLineDrop", 83},
+      {"dxBarBtnModelConditions", 68}, {"dxBarBtnModelFilters", 69}, {"dxbbtnMachineModels", 138},
+      {"dxbbtnExciters", 139}, {"dxbbtnGovernors", 140}, {"dxbbtnStabilizers", 141}, {"dxbbtnOtherGenerator", 142},
+      {"dxbbtnDCLineModels", 143}, {"dxbbtnLoadCharactModels", 144}, {"dxbbtnLoadRelays", 145},
+      {"dxBarButtonTransientStabilityGeneratorSummary", 146}, {"dxBarButtonTransientStabilityCaseSummary", 147},
+      {"dxBarButtonModelsSupportedStatus", 148}};
   for (const auto& [name, node] : kDisplays) c.Bind(name, [this, id = node] { OpenCaseInfoDisplay(id); });
   // Lines and transformers: the input view in Edit mode, the state view otherwise.
   c.Bind("LineTransformerRecords1", [this] { OpenCaseInfoDisplay(program_.Modes().Mode() == 0 ? 3 : 4); });

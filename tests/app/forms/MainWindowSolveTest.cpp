@@ -147,6 +147,27 @@ TEST_F(MainWindowSolveTest, SingleSolutionsSolveAsThePowerFlowDoes) {
   TTesSolutionOptions::setSolutionMethod(0, message);
 }
 
+// BPA Flat Start solves the case from its constructed starting point and leaves it in Run
+// mode, where it began, with the branch resistances it had.
+TEST_F(MainWindowSolveTest, BPAFlatStartSolvesTheCaseAndLeavesItInRunMode) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  const auto resistances = [ps] {
+    std::vector<double> r;
+    for (const TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) r.push_back(line->GetR());
+    return r;
+  };
+  const std::vector<double> before = resistances();
+  for (TBus* bus : ps->Buses()) bus->SetVoltPolar(0.5, 0);
+  Command("dxBPAFlatStartBtn")->setEnabled(true);  // on a hidden tab of this edition
+  Command("dxBPAFlatStartBtn")->trigger();
+  EXPECT_EQ(program_->Modes().Mode(), 1);
+  EXPECT_EQ(ps->GetSolutionStatus(), 0);
+  EXPECT_GT(ps->Buses().front()->GetVoltPU(), 0.9);
+  EXPECT_EQ(resistances(), before);
+}
+
 TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) {
   ASSERT_NE(Open(), nullptr);
   std::string message;
