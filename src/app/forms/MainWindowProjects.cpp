@@ -2,6 +2,7 @@
 // incremental topology expansion, the topology step message and the requests other windows
 // send beside the case commands (the rules are core: app/shell/CaseSession.h; the topology
 // commands: TopologyProcessingCommands.h; the case tools: CaseToolRequests.h).
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 
@@ -24,6 +25,7 @@
 #include "app/shell/ProjectFile.h"
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
+#include "stability/forms/TSMainForm.h"
 #include "files/CaseFileDispatch.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
@@ -99,6 +101,22 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
       else program_.Modes().EnterRunMode();
     });
     RefreshAllDisplays();
+  });
+  // Transient Stability...: one window for the case, brought back when it is open (restored
+  // when minimised); its time snapshot is saved through Save As.
+  c.Bind("dxBarLargeButtonTransientStability", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    for (QWidget* open : CaseToolWindows()) {
+      if (!qobject_cast<TTSMainFrm*>(open)) continue;
+      if (open->isMinimized()) open->showNormal();
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+    ShowCaseToolWindow(new TTSMainFrm(ps->TSSolution(), [this] {
+      if (QAction* saveAs = Command("SaveAs1")) saveAs->trigger();
+    }, this));
   });
   c.Bind("dxBarBtnIncTPExpansion", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {

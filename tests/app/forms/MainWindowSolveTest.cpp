@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -166,6 +167,32 @@ TEST_F(MainWindowSolveTest, BPAFlatStartSolvesTheCaseAndLeavesItInRunMode) {
   EXPECT_EQ(ps->GetSolutionStatus(), 0);
   EXPECT_GT(ps->Buses().front()->GetVoltPU(), 0.9);
   EXPECT_EQ(resistances(), before);
+}
+
+// Transient Stability... keeps one window for the case: asked again it comes back, restored
+// when it was minimised; it goes with the case.
+TEST_F(MainWindowSolveTest, TransientStabilityKeepsOneWindowForTheCase) {
+  ASSERT_NE(Open(), nullptr);
+  const auto windows = [this] {
+    std::vector<QWidget*> found;
+    for (QWidget* window : window_->CaseToolWindows())
+      if (window->inherits("ky::TTSMainFrm")) found.push_back(window);
+    return found;
+  };
+  QAction* command = Command("dxBarLargeButtonTransientStability");
+  command->setEnabled(true);
+  command->trigger();
+  ASSERT_EQ(windows().size(), 1U);
+  QPointer<QWidget> first = windows()[0];
+  EXPECT_TRUE(first->isVisible());
+  first->showMinimized();
+  command->trigger();
+  ASSERT_EQ(windows(), std::vector<QWidget*>{first.data()});
+  EXPECT_FALSE(first->isMinimized());
+  GetPowerSystem()->SetModified(false);
+  ASSERT_TRUE(window_->CloseCaseCommand());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
 }
 
 TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) {
