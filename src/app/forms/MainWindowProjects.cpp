@@ -25,6 +25,9 @@
 #include "app/shell/ProjectFile.h"
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "stability/forms/TSMainForm.h"
 #include "files/CaseFileDispatch.h"
 #include "network/events/TimedEvent.h"
@@ -117,6 +120,15 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
     ShowCaseToolWindow(new TTSMainFrm(ps->TSSolution(), [this] {
       if (QAction* saveAs = Command("SaveAs1")) saveAs->trigger();
     }, this));
+  });
+  // Set Generator Part. Factors...: the factors of all generators of the system, modal; the
+  // displays show what it set.
+  c.Bind("dxBarBtnSetGenParticipationFactors", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    TMessageSinkDialogPort port;
+    TGenSetPFDlg dialog(this, 0, 0, *ps, port);
+    if (RunModalDialog(dialog) == QDialog::Accepted) RefreshAllDisplays();
   });
   c.Bind("dxBarBtnIncTPExpansion", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {

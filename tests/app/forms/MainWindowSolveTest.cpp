@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -43,6 +44,8 @@
 #include "analysis/networktools/forms/RadialLineForm.h"
 #include "case/forms/MergeBusDialog.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyGridFrontEnd.h"
 #include "plots/forms/EventWindows.h"
@@ -52,6 +55,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
@@ -193,6 +197,34 @@ TEST_F(MainWindowSolveTest, TransientStabilityKeepsOneWindowForTheCase) {
   ASSERT_TRUE(window_->CloseCaseCommand());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(first.isNull());
+}
+
+// Set Generator Part. Factors... sets the factors of every generator of the system.
+TEST_F(MainWindowSolveTest, SetGeneratorParticipationFactorsActsOnTheWholeSystem) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  int shown = 0;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& dialog) {
+    auto* factors = dynamic_cast<TGenSetPFDlg*>(&dialog);
+    if (!factors) return static_cast<int>(QDialog::Rejected);
+    ++shown;
+    factors->basis->button(2)->click();  // a constant value
+    factors->ConstantPF->setValue(7);
+    factors->btnSetPF->click();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  sink_.answers = {KyResultYes};  // "Set generator participation factors?"
+  Command("dxBarBtnSetGenParticipationFactors")->setEnabled(true);
+  Command("dxBarBtnSetGenParticipationFactors")->trigger();
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, 1);
+  int generators = 0;
+  for (const TBus* bus : ps->Buses())
+    for (const TGen* gen : bus->Generators()) {
+      ++generators;
+      EXPECT_FLOAT_EQ(gen->GetParFac(0), 7.0F);
+    }
+  EXPECT_GT(generators, 1);
 }
 
 TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) {
