@@ -30,7 +30,9 @@
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "stability/forms/TSMainForm.h"
 #include "files/CaseFileDispatch.h"
+#include "grids/forms/DynamicFormatDialog.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/DynamicFormatting.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/PowerFlowServices.h"
 
@@ -128,6 +130,15 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
     if (!ps) return;
     TMessageSinkDialogPort port;
     TGenSetPFDlg dialog(this, 0, 0, *ps, port);
+    if (RunModalDialog(dialog) == QDialog::Accepted) RefreshAllDisplays();
+  });
+  // Dynamic formatting of the case (its case information displays and all its views and
+  // onelines), modal; the displays are drawn again after OK.
+  c.Bind("dxBarBtnDynamicFormattingPS", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    auto* list = ps ? dynamic_cast<TConditionalDynamicFormattingList*>(ps->DynamicFormats()) : nullptr;
+    if (!list) return;
+    TConditionalDynamicFormatForm dialog(this, TDFDialogMode::Case, list, ps);
     if (RunModalDialog(dialog) == QDialog::Accepted) RefreshAllDisplays();
   });
   c.Bind("dxBarBtnIncTPExpansion", [this] {

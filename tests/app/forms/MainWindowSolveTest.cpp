@@ -36,6 +36,7 @@
 #include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
 #include "grids/GridContainers.h"
+#include "grids/forms/DynamicFormatDialog.h"
 #include "network/groups/Area.h"
 #include "script/ScriptCommands.h"
 #include "analysis/fault/forms/FaultForm.h"
@@ -225,6 +226,21 @@ TEST_F(MainWindowSolveTest, SetGeneratorParticipationFactorsActsOnTheWholeSystem
       EXPECT_FLOAT_EQ(gen->GetParFac(0), 7.0F);
     }
   EXPECT_GT(generators, 1);
+}
+
+// "Case Info / All Views and Onelines" opens the dynamic formatting dialog of the case, modal.
+TEST_F(MainWindowSolveTest, TheCaseDynamicFormattingCommandOpensItsDialog) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  std::vector<std::string> shown;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& dialog) {
+    shown.push_back(dialog.metaObject()->className());
+    return static_cast<int>(dynamic_cast<TConditionalDynamicFormatForm*>(&dialog) ? QDialog::Accepted : QDialog::Rejected);
+  });
+  Command("dxBarBtnDynamicFormattingPS")->setEnabled(true);
+  Command("dxBarBtnDynamicFormattingPS")->trigger();
+  SetModalRunner(previous);
+  ASSERT_EQ(shown.size(), 1U);
 }
 
 TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) {
