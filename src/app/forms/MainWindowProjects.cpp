@@ -33,6 +33,8 @@
 #include "grids/forms/DynamicFormatDialog.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/DynamicFormatting.h"
+#include "oneline/NWinDataModel.h"
+#include "oneline/OnelineWindow.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/PowerFlowServices.h"
 
@@ -140,6 +142,17 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
     if (!list) return;
     TConditionalDynamicFormatForm dialog(this, TDFDialogMode::Case, list, ps);
     if (RunModalDialog(dialog) == QDialog::Accepted) RefreshAllDisplays();
+  });
+  // The active diagram's own dynamic formatting (and whether it uses the case's), modal; the
+  // diagram is drawn again after OK.
+  c.Bind("dxBarBtnDynamicFormattingOneline", [this] {
+    TNWin* window = ActiveOneline();
+    TNWinDataModel* display = window ? window->GetDisplayModel() : nullptr;
+    auto* list = display ? dynamic_cast<TConditionalDynamicFormattingList*>(display->DynamicFormats()) : nullptr;
+    if (!list) return;
+    TConditionalDynamicFormatForm dialog(this, TDFDialogMode::Oneline, list, window->CaseModelReference(),
+                                         &window->UseCaseFormats);
+    if (RunModalDialog(dialog) == QDialog::Accepted) RefreshDisplays(false);
   });
   c.Bind("dxBarBtnIncTPExpansion", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {

@@ -45,6 +45,8 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/PrintingOptionsDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "grids/forms/DynamicFormatDialog.h"
 #include "oneline/forms/SaveViewDialog.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
@@ -433,6 +435,26 @@ TEST_F(CaseOnelineHostTest, OnelinesArePrintedOnThePrinterSetUpForTheRun) {
     ASSERT_EQ(std::sscanf(pdf.c_str() + box + 11, "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
     EXPECT_GT(x1 - x0, y1 - y0);
   }
+}
+
+// "Active Oneline..." edits the dynamic formatting of the active oneline's own display model,
+// modal; without an active oneline it opens nothing.
+TEST_F(CaseOnelineHostTest, TheActiveOnelinesDynamicFormattingIsEditedOnItsOwnList) {
+  OpenCase();
+  int shown = 0;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& dialog) {
+    shown += dynamic_cast<TConditionalDynamicFormatForm*>(&dialog) ? 1 : 0;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  QAction* command = window_->Command("dxBarBtnDynamicFormattingOneline");
+  command->setEnabled(true);
+  command->trigger();
+  EXPECT_EQ(shown, 0);
+  DrawAndSave("north.kyd");
+  command->setEnabled(true);
+  command->trigger();
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(CaseOnelineHostTest, NewOnelinesAreNumberedForTheWholeRun) {
