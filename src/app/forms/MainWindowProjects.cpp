@@ -1,7 +1,8 @@
 // The main window's project commands (Open Project, Save As Project), New Oneline, the
-// incremental topology expansion, the topology step message and the requests other windows
-// send beside the case commands (the rules are core: app/shell/CaseSession.h; the topology
-// commands: TopologyProcessingCommands.h; the case tools: CaseToolRequests.h).
+// incremental topology expansion, BPA Flat Start, Transient Stability..., the participation
+// factors and dynamic formatting dialogs, the topology step message and the requests other
+// windows send beside the case commands (the rules are core: app/shell/CaseSession.h; the
+// topology commands: TopologyProcessingCommands.h; the case tools: CaseToolRequests.h).
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -28,7 +29,6 @@
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
-#include "stability/forms/TSMainForm.h"
 #include "files/CaseFileDispatch.h"
 #include "grids/forms/DynamicFormatDialog.h"
 #include "network/events/TimedEvent.h"
@@ -37,6 +37,7 @@
 #include "oneline/OnelineWindow.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/PowerFlowServices.h"
+#include "stability/forms/TSMainForm.h"
 
 namespace ky {
 
