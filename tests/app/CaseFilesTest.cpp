@@ -22,9 +22,13 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
+#include "grids/CaseGridLayouts.h"
+#include "grids/CaseGridPS.h"
+#include "grids/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/FileTypeTable.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyDataObject.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/SupplementalData.h"
@@ -262,8 +266,13 @@ TEST_F(CaseFilesTest, NewOnelinesAreNumberedOnAcrossNewCases) {
 TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
   OpenExampleAs("lists.kyb");
   Session().SetSimulationStatus(4);
-  // The custom colours, a custom field entry of the buses and a supplemental classification.
-  auto fill = [] {
+  // The custom colours, a custom field entry of the buses, a supplemental classification and
+  // a customised bus grid layout.
+  auto busLayout = [] { return dynamic_cast<TKyStringGridCust*>(KyGridLayouts().LayoutOfGrid(KyGridBus)); };
+  auto fill = [&busLayout] {
+    ASSERT_NE(busLayout(), nullptr);
+    KyAddLayoutColumn(*busLayout(), "BusName", 0, 80, 0, 0);
+    busLayout()->SetCustomized(true);
     ProgramCustomColors().AddColor(0x123456);
     ASSERT_NE(GetPowerSystem(), nullptr);
     KyCustomFieldDescriptionList().GetOrCreateEntry(GetPowerSystem()->FindObjectClass("Bus", false));
@@ -272,7 +281,9 @@ TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
     ASSERT_EQ(KyCustomFieldDescriptionList().Count(), 2);
     ASSERT_EQ(KySupplementalClassifications().Count(), 1);
   };
-  auto expectCleared = [] {
+  auto expectCleared = [&busLayout] {
+    EXPECT_FALSE(busLayout()->Customized());
+    EXPECT_EQ(busLayout()->ColumnCount(), 0);
     EXPECT_EQ(ProgramCustomColors().Count(), 0);
     EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 1);  // the default entry alone
     EXPECT_NE(KyCustomFieldDescriptionList().DefaultEntry(), nullptr);

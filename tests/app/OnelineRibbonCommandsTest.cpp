@@ -79,7 +79,7 @@ TEST_F(OnelineRibbonCommandsTest, WhichToolsArmInRunModeAndWithoutAWindow) {
       {"dxBarBtn3WXformer", 73, 0}, {"dxBarBtnSelectRectangle", 1, 0}, {"dxBarBtnSelectEllipse", 3, 0},
       {"dxBarBtnSelectRegion", 1, 0}, {"ZoomRegion", 4, 4},      {"dxBarBtnZoomRegionOut", 5, 5},
       {"dxBarBtnZoomIn", 44, 44}, {"dxBarBtnZoomOut", 45, 45}, {"dxMeasurementLine", 63, 63},
-      {"dxBarBtnClosestFacilitiesToPoint", 72, 72},
+      {"dxBarBtnClosestFacilitiesToPoint", 72, 72}, {"SupplementalDataField", 71, 0},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);

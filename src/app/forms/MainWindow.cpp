@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QPrinter>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>

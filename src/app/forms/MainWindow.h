@@ -40,6 +40,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QTimer;
 
 namespace ky {
@@ -299,6 +300,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Export Oneline: the picture of the active diagram (PNG, JPEG or bitmap by the file's
   // extension); false, after saying why, when none was written.
   bool ExportOnelineCommand(const std::string& fileName);
+  // The printer of the diagram printing for the whole run: Printer Setup chooses it, its paper
+  // and its orientation, and every Print Oneline... starts from that choice.
+  QPrinter& SessionPrinter();
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
   QMenu* RecentMenu() const { return recent_; }
@@ -340,6 +344,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The messages of the case commands that MainWindowMessage does not handle itself.
   void CaseCommandMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
   void BindProjectAndTopologyCommands();
+  // Contingency Analysis: the window of the open case, brought up when it is open already.
+  void OpenContingencyAnalysis();
   void BindRenumberingCommands();
   void BindListCommands();
   void Report(const std::string& errorText);
@@ -399,6 +405,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::unique_ptr<TKySolveStepDriver> solver_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
   TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves
+  std::unique_ptr<QPrinter> printer_;            // made on first use
 };
 
 // The case file type of a file name's extension, as the open dialog takes it (".RAW" 2,

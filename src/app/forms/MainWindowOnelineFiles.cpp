@@ -1,13 +1,16 @@
 // The main window's commands on case oneline files: Open Oneline (through the window event
 // that opens a oneline, so it opens as a script's ONELINE event does), Save Oneline and Save
 // Oneline As on the active case oneline, Close Oneline on the active case oneline or case
-// information display, Export Oneline (a picture of the active diagram) and Save Ybus or
-// Jacobian (the windows are the oneline host's: CaseOnelineHost.h); Export Case Object Fields
-// to a text file or a spreadsheet (app/shell/CaseCommands.h).
+// information display, Print Oneline and Printer Setup on the run's printer, Export Oneline
+// (a picture of the active diagram) and Save Ybus or Jacobian (the windows are the oneline
+// host's: CaseOnelineHost.h); Export Case Object Fields to a text file or a spreadsheet
+// (app/shell/CaseCommands.h).
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 
 #include <filesystem>
@@ -25,7 +28,9 @@
 #include "grids/forms/KyGridContainerForm.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelinePrinting.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/PrintingOptionsDialog.h"
 #include "options/SimulationOptions.h"
 #include "plots/events/CaseEvents.h"
 #include "ui/MessageSink.h"
@@ -89,6 +94,11 @@ bool TKyMainWindow::ExportOnelineCommand(const std::string& fileName) {
   return false;
 }
 
+QPrinter& TKyMainWindow::SessionPrinter() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
 void TKyMainWindow::BindOnelineFileCommands() {
   TKyCommandRegistry& c = Commands();
   c.Bind("OpenOneline1", [this] {
@@ -103,6 +113,23 @@ void TKyMainWindow::BindOnelineFileCommands() {
   c.Bind("SaveOneline1", [this] { SaveOnelineCommand(false); });
   c.Bind("SaveOnelineAs1", [this] { SaveOnelineCommand(true); });
   c.Bind("CloseOneline1", [this] { CloseOnelineCommand(); });
+  // The active diagram printed after its printing options on the run's printer, whose Setup
+  // button sets up that printer too (a failure is reported by the printing itself).
+  c.Bind("Print1", [this] {
+    TNWin* window = ActiveOneline();
+    if (!window || RemotixServerMode.load()) return;
+    TfrmPrintingOptions dialog(this, window, window->PrintOptions());
+    dialog.Printer = &SessionPrinter();
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintOnelineDiagram(*window, SessionPrinter(), window->PrintOptions());
+  });
+  c.Bind("PrinterSetup1", [this] {
+    if (RemotixServerMode.load()) return;  // nobody to ask
+    QPrintDialog dialog(&SessionPrinter(), this);
+    dialog.setWindowTitle(tr("Printer Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.exec();
+  });
   c.Bind("mnuExportOneLine", [this] {
     if (TOnelineWidget* view = ActiveOnelineWidget()) view->SaveImageAs(program_.Session().CaseDirectory());
   });

@@ -1,12 +1,16 @@
 // The main window's project commands (Open Project, Save As Project), New Oneline, the
-// incremental topology expansion, the topology step message and the requests other windows
-// send beside the case commands (the rules are core: app/shell/CaseSession.h; the topology
-// commands: TopologyProcessingCommands.h; the case tools: CaseToolRequests.h).
+// incremental topology expansion, BPA Flat Start, Transient Stability..., the participation
+// factors and dynamic formatting dialogs, the topology step message and the requests other
+// windows send beside the case commands (the rules are core: app/shell/CaseSession.h; the
+// topology commands: TopologyProcessingCommands.h; the case tools: CaseToolRequests.h).
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 
 #include <filesystem>
 
+#include "analysis/limitmonitoring/forms/MonEleForm.h"
+#include "analysis/sensitivity/BPAFlatStart.h"
 #include "analysis/simulation/CaseEventExecutor.h"
 #include "analysis/simulation/EventScript.h"
 #include "app/forms/CaseEventHost.h"
@@ -22,10 +26,18 @@
 #include "app/shell/ProjectFile.h"
 #include "app/shell/SolveStep.h"
 #include "case/PowerSystem.h"
+#include "dialogs/ObjectDialogKit.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "files/CaseFileDispatch.h"
+#include "grids/forms/DynamicFormatDialog.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/DynamicFormatting.h"
+#include "oneline/NWinDataModel.h"
+#include "oneline/OnelineWindow.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/PowerFlowServices.h"
+#include "stability/forms/TSMainForm.h"
 
 namespace ky {
 
@@ -44,6 +56,17 @@ constexpr std::uint32_t kMsgMoveEquipment = 1024 + 165;
 constexpr std::uint32_t kMsgSplitBus = 1024 + 168;
 // A oneline's auto tap of a line (LParam) at a position in percent (WParam).
 constexpr std::uint32_t kMsgAutoTapLine = 1024 + 166;
+// The PV tool's requests about a case (WParam): its contingency analysis window, and its
+// limit monitoring window on a page (LParam, low byte).
+constexpr std::uint32_t kMsgManageContingencies = 1024 + 169;
+constexpr std::uint32_t kMsgLimitMonitoring = 1024 + 170;
+
+// The case a request names when it is the open case; a request about a case that has gone
+// (or about anything else) names none.
+TPowerSystem* OpenCaseOf(std::intptr_t wParam) {
+  TPowerSystem* ps = GetPowerSystem();
+  return ps && reinterpret_cast<TPowerSystem*>(wParam) == ps ? ps : nullptr;
+}
 
 }  // namespace
 
@@ -75,6 +98,62 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
   c.Bind("NewOneline1", [this] {
     program_.Session().NewOneline();
     CaseCommandDone();
+  });
+  // BPA Flat Start: the case solved from a constructed starting point; it goes to Edit mode
+  // while its real branch and generator data come back, and back to Run mode after.
+  c.Bind("dxBPAFlatStartBtn", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    BPAFlatStart(*ps, [this](bool toEdit) {
+      if (toEdit) program_.Modes().EnterEditMode();
+      else program_.Modes().EnterRunMode();
+    });
+    RefreshAllDisplays();
+  });
+  // Transient Stability...: one window for the case, brought back when it is open (restored
+  // when minimised); its time snapshot is saved through Save As.
+  c.Bind("dxBarLargeButtonTransientStability", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    for (QWidget* open : CaseToolWindows()) {
+      if (!qobject_cast<TTSMainFrm*>(open)) continue;
+      if (open->isMinimized()) open->showNormal();
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+    ShowCaseToolWindow(new TTSMainFrm(ps->TSSolution(), [this] {
+      if (QAction* saveAs = Command("SaveAs1")) saveAs->trigger();
+    }, this));
+  });
+  // Set Generator Part. Factors...: the factors of all generators of the system, modal; the
+  // displays show what it set.
+  c.Bind("dxBarBtnSetGenParticipationFactors", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    if (!ps) return;
+    TMessageSinkDialogPort port;
+    TGenSetPFDlg dialog(this, 0, 0, *ps, port);
+    if (RunModalDialog(dialog) == QDialog::Accepted) RefreshAllDisplays();
+  });
+  // Dynamic formatting of the case (its case information displays and all its views and
+  // onelines), modal; the displays are drawn again after OK.
+  c.Bind("dxBarBtnDynamicFormattingPS", [this] {
+    TPowerSystem* ps = GetPowerSystem();
+    auto* list = ps ? dynamic_cast<TConditionalDynamicFormattingList*>(ps->DynamicFormats()) : nullptr;
+    if (!list) return;
+    TConditionalDynamicFormatForm dialog(this, TDFDialogMode::Case, list, ps);
+    if (RunModalDialog(dialog) == QDialog::Accepted) RefreshAllDisplays();
+  });
+  // The active diagram's own dynamic formatting (and whether it uses the case's), modal; the
+  // diagram is drawn again after OK.
+  c.Bind("dxBarBtnDynamicFormattingOneline", [this] {
+    TNWin* window = ActiveOneline();
+    TNWinDataModel* display = window ? window->GetDisplayModel() : nullptr;
+    auto* list = display ? dynamic_cast<TConditionalDynamicFormattingList*>(display->DynamicFormats()) : nullptr;
+    if (!list) return;
+    TConditionalDynamicFormatForm dialog(this, TDFDialogMode::Oneline, list, window->CaseModelReference(),
+                                         &window->UseCaseFormats);
+    if (RunModalDialog(dialog) == QDialog::Accepted) RefreshDisplays(false);
   });
   c.Bind("dxBarBtnIncTPExpansion", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {
@@ -168,6 +247,17 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
       break;
     case kMsgSplitBus:
       ShowSplitBusDialog(*this, reinterpret_cast<TBus*>(wParam));
+      break;
+    case kMsgManageContingencies:
+      if (OpenCaseOf(wParam)) OpenContingencyAnalysis();
+      break;
+    case kMsgLimitMonitoring:
+      if (TPowerSystem* ps = OpenCaseOf(wParam)) {
+        TMonEleForm* form = ShowLimitMonitoringForm(this, *ps);
+        ShowCaseToolWindow(form);
+        if (const int page = static_cast<int>(lParam & 0xFF); page < TMonEleForm::PageCount)
+          form->ShowPage(static_cast<TMonEleForm::TPage>(page));
+      }
       break;
     case KyMsgPowerFlowAbortPoll:
       abortWatch_->Poll();

@@ -59,7 +59,6 @@
 #include "app/forms/MainWindow.h"
 #include "grids/forms/GroupGridForms.h"
 
-#include <QPrinter>
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -83,8 +82,6 @@
 #include "grids/forms/ModelExplorerForm.h"
 #include "oneline/forms/DisplayExplorerForm.h"
 #include "oneline/OnelineWindow.h"
-#include "oneline/forms/OnelinePrinting.h"
-#include "oneline/forms/PrintingOptionsDialog.h"
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -355,16 +352,6 @@ void TKyMainWindow::BuildCommands() {
       ShowCaseToolWindow(new TLPOPFDialog(this, *ps, TLPOPFDialog::TPage::Options));
   });
   c.Bind("dxBarBtnLPSolutionDetails", [this] { OpenCaseInfoDisplay(106); });
-  // The active diagram printed after its printing options (the failure is reported by the
-  // printing itself).
-  c.Bind("Print1", [this] {
-    TNWin* window = ActiveOneline();
-    if (!window || RemotixServerMode.load()) return;
-    TfrmPrintingOptions dialog(this, window, window->PrintOptions());
-    if (dialog.exec() != QDialog::Accepted) return;
-    QPrinter printer(QPrinter::HighResolution);
-    PrintOnelineDiagram(*window, printer, window->PrintOptions());
-  });
   // The display explorer of the active diagram: all its objects or only the selected ones.
   c.Bind("ShowOnelineObjects1", [this] {
     if (TNWin* window = ActiveOneline()) OpenDisplayExplorer(149, this, window, false);
@@ -401,20 +388,7 @@ void TKyMainWindow::BuildCommands() {
   c.Bind("dxBarbtnAutoInsert", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) RunAutoInsertCTGsDialog(this, *ps);
   });
-  // The contingency analysis window keeps one window per case caption; the matrices window
-  // opens on the case's results.
-  c.Bind("ContingencyAnalysis", [this] {
-    TPowerSystem* ps = GetPowerSystem();
-    if (!ps) return;
-    TfrmContingencyAnalysis* form = ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase);
-    // The window's Miscellaneous page sets the program's reference-case mode.
-    if (form && !form->property("kyReferenceModeLinked").toBool()) {
-      form->setProperty("kyReferenceModeLinked", true);
-      connect(form, &TfrmContingencyAnalysis::ReferenceModeChanged, this,
-              [](int mode) { KyProgramSettings().ContingencySetReferenceCase = mode; });
-    }
-    ShowCaseToolWindow(form);
-  });
+  c.Bind("ContingencyAnalysis", [this] { OpenContingencyAnalysis(); });
   // One limit monitoring window per case.
   c.Bind("MonitoredElements1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowLimitMonitoringForm(this, *ps));
@@ -490,7 +464,16 @@ void TKyMainWindow::BindCaseInformationCommands() {
       {"GeneratorRecords1", 12}, {"RemotelyRegulatedBuses1", 56}, {"InterfaceRecords1", 34},
       {"InterfaceRecords2", 34}, {"IslandRecords1", 36}, {"SuperAreas1", 47}, {"SuperAreas2", 47},
       {"SwitchedShuntRecords1", 26}, {"MultiSectionLines1", 37}, {"TransformerRecords1", 27},
-      {"TransformerCorrectionTables1", 21}, {"ZoneRecords1", 46}, {"Mismatches1", 50}};
+      {"TransformerCorrectionTables1", 21}, {"ZoneRecords1", 46}, {"Mismatches1", 50},
+      {"GenVarLimRecords1", 13}, {"dxLineShuntRecords", 18}, {"MWTransactions", 41},
+      {"dxBarBtnTielinesForAreas", 43}, {"dxBarBtnTieLinesZone", 44}, {"dxBarBtnOutages", 51},
+      {"dxBarBtnModelExpressions", 67}, {"dxBarButtonSupplementalData", 70}, {"dxBarButtonCustomFieldDescriptions", 71},
+      {"dxBarBtnContingencyBlocks", 78}, {"dxBarBtnGenMaxMWResponse", 82}, {"dxBarBtnGenLineDrop", 83},
+      {"dxBarBtnModelConditions", 68}, {"dxBarBtnModelFilters", 69}, {"dxbbtnMachineModels", 138},
+      {"dxbbtnExciters", 139}, {"dxbbtnGovernors", 140}, {"dxbbtnStabilizers", 141}, {"dxbbtnOtherGenerator", 142},
+      {"dxbbtnDCLineModels", 143}, {"dxbbtnLoadCharactModels", 144}, {"dxbbtnLoadRelays", 145},
+      {"dxBarButtonTransientStabilityGeneratorSummary", 146}, {"dxBarButtonTransientStabilityCaseSummary", 147},
+      {"dxBarButtonModelsSupportedStatus", 148}};
   for (const auto& [name, node] : kDisplays) c.Bind(name, [this, id = node] { OpenCaseInfoDisplay(id); });
   // Lines and transformers: the input view in Edit mode, the state view otherwise.
   c.Bind("LineTransformerRecords1", [this] { OpenCaseInfoDisplay(program_.Modes().Mode() == 0 ? 3 : 4); });
@@ -1162,6 +1145,20 @@ void TKyMainWindow::SwitchFloatingWindows() {
     welcome_->move(GetClientMarginLeft() + 20, 20);
     welcome_->show();
   }
+}
+
+// The contingency analysis window keeps one window per case caption.
+void TKyMainWindow::OpenContingencyAnalysis() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return;
+  TfrmContingencyAnalysis* form = ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase);
+  // The window's Miscellaneous page sets the program's reference-case mode.
+  if (form && !form->property("kyReferenceModeLinked").toBool()) {
+    form->setProperty("kyReferenceModeLinked", true);
+    connect(form, &TfrmContingencyAnalysis::ReferenceModeChanged, this,
+            [](int mode) { KyProgramSettings().ContingencySetReferenceCase = mode; });
+  }
+  ShowCaseToolWindow(form);
 }
 
 }  // namespace ky

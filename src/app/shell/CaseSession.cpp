@@ -524,11 +524,24 @@ bool TKyCaseSession::ConfirmTimeStepChanges() const {
 
 namespace {
 
+// The grid layouts return to the grids' own default columns (a grid builds them from its
+// code when its layout is not customised, so nothing of the program's is lost); the grids
+// still open show those defaults at once instead of columns the layout no longer has.
+void ResetGridLayouts() {
+  TKyStringGridCustContainer& layouts = KyGridLayouts();
+  layouts.ClearCaseReferences();
+  layouts.ResetLayouts();
+  IKyDisplayNotices* notices = KyDisplayNotices();
+  if (!notices) return;
+  for (int i = 0; i < layouts.LayoutCount(); ++i)
+    if (IKyGridLayout* layout = layouts.GetLayout(i)) notices->RefreshGridsWithLayout(&layout->LayoutObject());
+}
+
 // The program's lists that belong to the case they came with: a case that goes takes them
 // along, so the next case starts without the last one's filters, colours, expressions, custom
-// field captions and supplemental classifications. (The grid layouts stay: the program's
-// own default layouts live in the same container.)
+// field captions, supplemental classifications and grid layouts.
 void ClearCaseBoundLists() {
+  ResetGridLayouts();
   KyCustomFieldDescriptionList().Clear();
   KySupplementalClassifications().Clear();
   KyFilterList().Clear();

@@ -56,7 +56,7 @@ struct TToolButton {
 
 // The insert tools arm only in Edit mode; the zoom, measure and closest-facility tools in
 // either mode. The old gauges arm without looking at their button.
-constexpr std::array<TToolButton, 70> kToolButtons{{
+constexpr std::array<TToolButton, 71> kToolButtons{{
     {"ZoomRegion", 4, false, true},
     {"dxBarBtnZoomRegionOut", 5, false, true},
     {"Text1", 7, true, true},
@@ -110,6 +110,7 @@ constexpr std::array<TToolButton, 70> kToolButtons{{
     {"dxBarButtonInsertZonePieChart", 66, true, true},
     {"dxBarButtonInsertOwnerPieChart", 67, true, true},
     {"InterfacePieChart1", 74, true, true},
+    {"SupplementalDataField", 71, true, true},
     {"dxBarBtnZoomIn", 44, false, true},
     {"dxBarBtnZoomOut", 45, false, true},
     {"dxMeasurementLine", 63, false, true},

@@ -261,7 +261,8 @@ TfrmPrintingOptions::TfrmPrintingOptions(QWidget* owner, TNWin* window, TPrintOp
   connect(print, &QPushButton::clicked, this, &TfrmPrintingOptions::PrintClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(setup, &QPushButton::clicked, this, [this] {
-    QPrinter printer;
+    QPrinter own;
+    QPrinter& printer = Printer ? *Printer : own;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) PrinterDpi = printer.resolution();
   });

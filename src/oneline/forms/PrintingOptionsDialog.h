@@ -18,6 +18,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QTabWidget;
 
 namespace ky {
@@ -77,6 +78,9 @@ class TfrmPrintingOptions : public TRootDialogForm {
   void GridSizeChanged();
   // The printer's horizontal pixels per inch that DPI scaling starts from.
   int PrinterDpi = 600;
+  // The printer that "Setup ..." sets up, kept by the caller so that the choice holds for the
+  // printing; null sets up a printer of the dialog's own that goes with it.
+  QPrinter* Printer = nullptr;
 
   QLineEdit *txtXMargin = nullptr, *txtYMargin = nullptr, *edDPI = nullptr;
   QButtonGroup *rgMarginUnits = nullptr, *rgScaling = nullptr;

@@ -16,9 +16,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <tuple>
@@ -41,6 +44,9 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/PrintingOptionsDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "grids/forms/DynamicFormatDialog.h"
 #include "oneline/forms/SaveViewDialog.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
@@ -375,6 +381,80 @@ TEST_F(CaseOnelineHostTest, ExportOnelineWritesThePictureOfTheActiveDiagram) {
   sink_.boxes.clear();
   EXPECT_FALSE(window_->ExportOnelineCommand((folder_ / "missing" / "north.png").string()));
   EXPECT_EQ(sink_.boxes.size(), 1U);
+}
+
+// The printer the user sets up once holds for every print of the run: Printer Setup and the
+// Setup button of the printing options both set up that printer, and Print Oneline prints on
+// it, in the orientation it was given.
+TEST_F(CaseOnelineHostTest, OnelinesArePrintedOnThePrinterSetUpForTheRun) {
+  OpenCase();
+  DrawAndSave("north.kyd");
+  QPrinter& printer = window_->SessionPrinter();
+  const fs::path first = folder_ / "first.pdf";
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(first.string()));
+  printer.setPageOrientation(QPageLayout::Landscape);
+  // Answers the modal dialogs as they come up: a printer dialog is accepted after noting the
+  // printer it sets up; the printing options press Setup once, then Print.
+  std::vector<QPrinter*> setUp;
+  bool setupPressed = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+      setUp.push_back(dialog->printer());
+      dialog->accept();
+    } else if (auto* options = qobject_cast<TfrmPrintingOptions*>(modal)) {
+      if (setupPressed) {
+        options->PrintClick();
+        return;
+      }
+      setupPressed = true;
+      for (QPushButton* button : options->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Setup ..."))  // its dialog comes up after this tick
+          QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+    }
+  });
+  answer.start(20);
+  Press("PrinterSetup1");
+  Press("Print1");
+  ASSERT_TRUE(fs::is_regular_file(first));
+  printer.setOutputFileName(QString::fromStdString((folder_ / "second.pdf").string()));
+  Press("Print1");
+  answer.stop();
+  EXPECT_EQ(setUp, (std::vector<QPrinter*>{&printer, &printer}));
+  ASSERT_TRUE(fs::is_regular_file(folder_ / "second.pdf"));
+  // The paper of both prints lies on its side.
+  for (const fs::path& file : {first, folder_ / "second.pdf"}) {
+    SCOPED_TRACE(file.string());
+    std::ifstream in(file, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t box = pdf.find("/MediaBox [");
+    ASSERT_NE(box, std::string::npos);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(pdf.c_str() + box + 11, "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
+    EXPECT_GT(x1 - x0, y1 - y0);
+  }
+}
+
+// "Active Oneline..." edits the dynamic formatting of the active oneline's own display model,
+// modal; without an active oneline it opens nothing.
+TEST_F(CaseOnelineHostTest, TheActiveOnelinesDynamicFormattingIsEditedOnItsOwnList) {
+  OpenCase();
+  int shown = 0;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& dialog) {
+    shown += dynamic_cast<TConditionalDynamicFormatForm*>(&dialog) ? 1 : 0;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  QAction* command = window_->Command("dxBarBtnDynamicFormattingOneline");
+  command->setEnabled(true);
+  command->trigger();
+  EXPECT_EQ(shown, 0);
+  DrawAndSave("north.kyd");
+  command->setEnabled(true);
+  command->trigger();
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(CaseOnelineHostTest, NewOnelinesAreNumberedForTheWholeRun) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -34,13 +36,17 @@
 #include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
 #include "grids/GridContainers.h"
+#include "grids/forms/DynamicFormatDialog.h"
 #include "network/groups/Area.h"
 #include "script/ScriptCommands.h"
 #include "analysis/fault/forms/FaultForm.h"
+#include "analysis/limitmonitoring/forms/MonEleForm.h"
 #include "analysis/networktools/NetworkToolGrids.h"
 #include "analysis/networktools/forms/RadialLineForm.h"
 #include "case/forms/MergeBusDialog.h"
 #include "dialogs/branches/forms/AutoTapLineDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/KyGridFrontEnd.h"
 #include "plots/forms/EventWindows.h"
@@ -50,6 +56,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
@@ -144,6 +151,96 @@ TEST_F(MainWindowSolveTest, SingleSolutionsSolveAsThePowerFlowDoes) {
   EXPECT_TRUE(Logged(u"Starting the solution using Fast Decoupled Power Flow"));
   EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), 0);
   TTesSolutionOptions::setSolutionMethod(0, message);
+}
+
+// BPA Flat Start solves the case from its constructed starting point and leaves it in Run
+// mode, where it began, with the branch resistances it had.
+TEST_F(MainWindowSolveTest, BPAFlatStartSolvesTheCaseAndLeavesItInRunMode) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  const auto resistances = [ps] {
+    std::vector<double> r;
+    for (const TTRLine* line = ps->FirstBranch(); line; line = line->NextBranch()) r.push_back(line->GetR());
+    return r;
+  };
+  const std::vector<double> before = resistances();
+  for (TBus* bus : ps->Buses()) bus->SetVoltPolar(0.5, 0);
+  Command("dxBPAFlatStartBtn")->setEnabled(true);  // on a hidden tab of this edition
+  Command("dxBPAFlatStartBtn")->trigger();
+  EXPECT_EQ(program_->Modes().Mode(), 1);
+  EXPECT_EQ(ps->GetSolutionStatus(), 0);
+  EXPECT_GT(ps->Buses().front()->GetVoltPU(), 0.9);
+  EXPECT_EQ(resistances(), before);
+}
+
+// Transient Stability... keeps one window for the case: asked again it comes back, restored
+// when it was minimised; it goes with the case.
+TEST_F(MainWindowSolveTest, TransientStabilityKeepsOneWindowForTheCase) {
+  ASSERT_NE(Open(), nullptr);
+  const auto windows = [this] {
+    std::vector<QWidget*> found;
+    for (QWidget* window : window_->CaseToolWindows())
+      if (window->inherits("ky::TTSMainFrm")) found.push_back(window);
+    return found;
+  };
+  QAction* command = Command("dxBarLargeButtonTransientStability");
+  command->setEnabled(true);
+  command->trigger();
+  ASSERT_EQ(windows().size(), 1U);
+  QPointer<QWidget> first = windows()[0];
+  EXPECT_TRUE(first->isVisible());
+  first->showMinimized();
+  command->trigger();
+  ASSERT_EQ(windows(), std::vector<QWidget*>{first.data()});
+  EXPECT_FALSE(first->isMinimized());
+  GetPowerSystem()->SetModified(false);
+  ASSERT_TRUE(window_->CloseCaseCommand());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(first.isNull());
+}
+
+// Set Generator Part. Factors... sets the factors of every generator of the system.
+TEST_F(MainWindowSolveTest, SetGeneratorParticipationFactorsActsOnTheWholeSystem) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  int shown = 0;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& dialog) {
+    auto* factors = dynamic_cast<TGenSetPFDlg*>(&dialog);
+    if (!factors) return static_cast<int>(QDialog::Rejected);
+    ++shown;
+    factors->basis->button(2)->click();  // a constant value
+    factors->ConstantPF->setValue(7);
+    factors->btnSetPF->click();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  sink_.answers = {KyResultYes};  // "Set generator participation factors?"
+  Command("dxBarBtnSetGenParticipationFactors")->setEnabled(true);
+  Command("dxBarBtnSetGenParticipationFactors")->trigger();
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, 1);
+  int generators = 0;
+  for (const TBus* bus : ps->Buses())
+    for (const TGen* gen : bus->Generators()) {
+      ++generators;
+      EXPECT_FLOAT_EQ(gen->GetParFac(0), 7.0F);
+    }
+  EXPECT_GT(generators, 1);
+}
+
+// "Case Info / All Views and Onelines" opens the dynamic formatting dialog of the case, modal.
+TEST_F(MainWindowSolveTest, TheCaseDynamicFormattingCommandOpensItsDialog) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  std::vector<std::string> shown;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& dialog) {
+    shown.push_back(dialog.metaObject()->className());
+    return static_cast<int>(dynamic_cast<TConditionalDynamicFormatForm*>(&dialog) ? QDialog::Accepted : QDialog::Rejected);
+  });
+  Command("dxBarBtnDynamicFormattingPS")->setEnabled(true);
+  Command("dxBarBtnDynamicFormattingPS")->trigger();
+  SetModalRunner(previous);
+  ASSERT_EQ(shown.size(), 1U);
 }
 
 TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) {
@@ -428,6 +525,45 @@ TEST_F(MainWindowSolveTest, RequestsOfOtherWindowsOpenWhatTheyAsk) {
     Command(command)->setEnabled(true);  // the sensitivity submenu is hidden in this edition
     Command(command)->trigger();
     EXPECT_EQ(count(className), 1);
+  }
+}
+
+// The PV tool's requests about its case: the contingency analysis window, and the limit
+// monitoring window on the page asked for; one window each however often they are asked, and
+// nothing for a case that is not the open one or a page the window does not have.
+TEST_F(MainWindowSolveTest, ThePVToolsRequestsOpenTheWindowsOfItsCase) {
+  TPowerSystem* ps = Open();
+  ASSERT_NE(ps, nullptr);
+  const auto windows = [this](const char* className) {
+    std::vector<QWidget*> found;
+    for (QWidget* window : window_->CaseToolWindows())
+      if (window->inherits(className)) found.push_back(window);
+    return found;
+  };
+  const auto open = reinterpret_cast<std::intptr_t>(ps);
+  const int elsewhere = 0;  // an address that is no case
+  const auto gone = reinterpret_cast<std::intptr_t>(&elsewhere);
+  const struct {
+    std::uint32_t Message;
+    std::intptr_t Case, Page;
+    const char* Window;
+    std::size_t Count;
+    int ShownPage;  // of the limit monitoring window; -1 not looked at
+  } rows[] = {{1024 + 169, gone, 0, "ky::TfrmContingencyAnalysis", 0, -1},
+              {1024 + 169, open, 0, "ky::TfrmContingencyAnalysis", 1, -1},
+              {1024 + 169, open, 0, "ky::TfrmContingencyAnalysis", 1, -1},
+              {1024 + 170, gone, 1, "ky::TMonEleForm", 0, -1},
+              {1024 + 170, open, 1, "ky::TMonEleForm", 1, TMonEleForm::Lines},
+              {1024 + 170, open, 0x306, "ky::TMonEleForm", 1, TMonEleForm::LimitGroups},
+              {1024 + 170, open, 99, "ky::TMonEleForm", 1, TMonEleForm::LimitGroups}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Message - 1024) + " page " + std::to_string(row.Page));
+    SendMainWindowMessage(row.Message, row.Case, row.Page);
+    const std::vector<QWidget*> found = windows(row.Window);
+    ASSERT_EQ(found.size(), row.Count);
+    if (row.ShownPage >= 0) {
+      EXPECT_EQ(static_cast<TMonEleForm*>(found[0])->CurrentPage(), row.ShownPage);
+    }
   }
 }
 

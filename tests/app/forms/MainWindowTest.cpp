@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -415,6 +416,47 @@ TEST_F(MainWindowTest, CaseInformationCommandsOpenTheirNodesListing) {
   for (const char* name : {"MWTransactions", "OPFTransactions"}) window_->Command(name)->setEnabled(true);
   window_->Command("OPFTransactions")->trigger();
   EXPECT_EQ(transactions, 1);
+  GetPowerSystem()->SetModified(false);
+  EXPECT_TRUE(window_->CloseCaseCommand());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The further case information commands each open the listing of their own explorer node.
+TEST_F(MainWindowTest, FurtherCaseInformationCommandsOpenTheListingsOfTheirNodes) {
+  window_->show();
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  const std::pair<const char*, const char*> rows[] = {
+      {"GenVarLimRecords1", "Generator Reactive Capability Curve Points"},
+      {"dxLineShuntRecords", "Line Shunt Records"},
+      {"MWTransactions", "MW Transactions"},
+      {"dxBarBtnTielinesForAreas", "Area Tieline Records"},
+      {"dxBarBtnTieLinesZone", "Zone Tieline Records"},
+      {"dxBarBtnOutages", "System Outages"},
+      {"dxBarBtnModelExpressions", "Custom Model Expressions"},
+      {"dxBarButtonSupplementalData", "Supplemental Classifications and Data"},
+      {"dxBarButtonCustomFieldDescriptions", "Custom Field Descriptions"},
+      {"dxBarBtnContingencyBlocks", "Contingency Blocks"},
+      {"dxBarBtnGenMaxMWResponse", "Post-Contingency Maximum MW Response by Generators"},
+      {"dxBarBtnGenLineDrop", "Generator Line Drop and Reactive Current Compensation"},
+      {"dxBarBtnModelConditions", "Model Conditions"},
+      {"dxBarBtnModelFilters", "Model Filters"},
+      {"dxbbtnMachineModels", "Machine Models"},
+      {"dxbbtnOtherGenerator", "Generator Other Models"},
+      {"dxbbtnDCLineModels", "DC Line Models"},
+      {"dxbbtnLoadCharactModels", "Load Characteristics"},
+      {"dxbbtnLoadRelays", "Load Relays"}};
+  for (const auto& [command, caption] : rows) {
+    SCOPED_TRACE(command);
+    const std::vector<QString> before = window_->OpenWindowCaptionsNow();
+    window_->Command(command)->setEnabled(true);  // some lie on hidden tabs of this edition
+    window_->Command(command)->trigger();
+    QApplication::processEvents();
+    std::vector<QString> added;
+    for (const QString& shown : window_->OpenWindowCaptionsNow())
+      if (std::find(before.begin(), before.end(), shown) == before.end()) added.push_back(shown);
+    EXPECT_EQ(added, std::vector<QString>{QString::fromLatin1(caption)});
+  }
   GetPowerSystem()->SetModified(false);
   EXPECT_TRUE(window_->CloseCaseCommand());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -37,6 +37,7 @@
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
 #include "analysis/pv/forms/PVScenariosGrid.h"
 #include "analysis/pv/forms/TrackLimitsPage.h"
+#include "analysis/transfer/forms/ATCExtraMonitorForm.h"
 #include "grids/forms/KyStringGridView.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
@@ -56,6 +57,18 @@ namespace ky {
 namespace {
 
 using O = TPVOptions;
+
+// The main window's requests: the main options dialog (WParam, the page: 0), a case
+// information display (LParam, its explorer node), the contingency analysis window of a case
+// (WParam) and its limit monitoring window (WParam) on a page (LParam).
+constexpr std::uint32_t kMsgMainOptions = 1024 + 124;
+constexpr std::uint32_t kMsgOpenCaseInfoDisplay = 1024 + 133;
+constexpr std::uint32_t kMsgManageContingencies = 1024 + 169;
+constexpr std::uint32_t kMsgLimitMonitoring = 1024 + 170;
+constexpr std::intptr_t kInjectionGroupsNode = 32;
+constexpr std::intptr_t kLimitMonitoringLinesPage = 1;
+
+std::intptr_t CaseParameter(TPowerSystem* ps) { return reinterpret_cast<std::intptr_t>(ps); }
 
 std::string Msg(const char* key) { return WideToUTF8(GetMsgText("PVCurveTool", key)); }
 
@@ -200,6 +213,10 @@ void TfrmPVCurve::BuildSetupPage(QWidget* page) {
   sinkAreas->setEnabled(false);
   sinkInfo_ = new QLabel(page);
   groups->addWidget(sinkInfo_, 3, 1);
+  auto* defineGroups = new QPushButton("View / Define Groups", page);
+  groups->addWidget(defineGroups, 0, 2);
+  connect(defineGroups, &QPushButton::clicked, this,
+          [] { SendMainWindowMessage(kMsgOpenCaseInfoDisplay, 0, kInjectionGroupsNode); });
   layout->addLayout(groups);
   connect(source_, &QComboBox::currentIndexChanged, this, [this] { UpdateGroupBoxes(); });
   connect(sink_, &QComboBox::currentIndexChanged, this, [this] { UpdateGroupBoxes(); });
@@ -226,6 +243,9 @@ void TfrmPVCurve::BuildSetupPage(QWidget* page) {
   BuildAdvancedOptions(advanced);
   sub->addTab(advanced, "Advanced Options");
   layout->addWidget(sub);
+  auto* solution = new QPushButton("Base Case Solution Options ...", page);
+  layout->addWidget(solution, 0, Qt::AlignLeft);
+  connect(solution, &QPushButton::clicked, this, [] { SendMainWindowMessage(kMsgMainOptions, 0, 0); });
 }
 
 void TfrmPVCurve::BuildCommonOptions(QWidget* page) {
@@ -324,6 +344,10 @@ void TfrmPVCurve::BuildContingencyPage(QWidget* page) {
   layout->addWidget(manageCtgs_);
   layout->addStretch();
   connect(skipCtg_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
+  // The main window opens the contingency analysis window of the case.
+  connect(manageCtgs_, &QPushButton::clicked, this, [this] {
+    if (TPowerSystem* ps = calc_.GetCase()) SendMainWindowMessage(kMsgManageContingencies, CaseParameter(ps), 0);
+  });
 }
 
 void TfrmPVCurve::BuildViolationPage(QWidget* page) {
@@ -356,6 +380,12 @@ void TfrmPVCurve::BuildViolationPage(QWidget* page) {
   limitSet_->addItems({"A", "B", "C", "D"});
   layout->addWidget(inadVolt_);
   layout->addWidget(limitSet_);
+  auto* limitGroups = new QPushButton("Limit Group Definitions ...", page);
+  layout->addWidget(limitGroups, 0, Qt::AlignLeft);
+  connect(limitGroups, &QPushButton::clicked, this, [this] {
+    if (TPowerSystem* ps = calc_.GetCase())
+      SendMainWindowMessage(kMsgLimitMonitoring, CaseParameter(ps), kLimitMonitoringLinesPage);
+  });
   layout->addStretch();
 }
 
@@ -404,6 +434,14 @@ void TfrmPVCurve::BuildOutputPage(QWidget* page) {
   layout->addWidget(singleHeader_);
   layout->addWidget(transpose_);
   layout->addWidget(includeExtra_);
+  auto* extraMonitors = new QPushButton("Define ATC Extra Monitors", page);
+  layout->addWidget(extraMonitors, 0, Qt::AlignLeft);
+  connect(extraMonitors, &QPushButton::clicked, this, [this] {
+    if (TPowerSystem* ps = calc_.GetCase()) {
+      TKyATCExtraMonitorGridForm monitors(this, *ps);
+      monitors.exec();
+    }
+  });
   layout->addStretch();
   connect(saveToFile_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
   connect(outFile_, &QLineEdit::textChanged, this, [this] { UpdateEnabling(); });

@@ -3,6 +3,7 @@
 // folder made, a Stop click during a run, and the studies dialog.
 #include "analysis/pv/forms/PVCurveForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
 #include "analysis/pv/forms/TrackLimitsPage.h"
 #include "analysis/pv/forms/ToolSettingsWriter.h"
+#include "analysis/transfer/forms/ATCExtraMonitorForm.h"
 #include "grids/KyStringGridCust.h"
 #include "network/LimitTrack.h"
 #include "options/ApplicationOptions.h"
@@ -140,6 +144,51 @@ TEST_F(PVCurveFormTest, ApplyingTheEntriesAnswersTheStatusOfTheFirstRefusal) {
     row.Change(fresh);
     EXPECT_EQ(fresh.ApplyEntries(true, false), row.Status) << PVCStatusText(row.Status);
   }
+}
+
+// What the window asks of the main window, as it asked it.
+std::vector<std::tuple<std::uint32_t, std::intptr_t, std::intptr_t>> sentToMainWindow;
+void RecordMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
+  sentToMainWindow.emplace_back(message, wParam, lParam);
+}
+
+// The buttons that belong to the main window's windows ask the main window for them: the
+// injection groups display, the main options, the limit monitoring and the contingency
+// analysis of the tool's case; the extra monitors open in a modal grid window of their own.
+TEST_F(PVCurveFormTest, TheButtonsOfOtherWindowsAskTheMainWindowForThem) {
+  TfrmPVCurve form(nullptr, calc_);
+  form.SkipCtg()->setChecked(false);
+  const TKyMainWindowMessageHandler previous = SetMainWindowMessageHandler(&RecordMainWindowMessage);
+  const auto ps = reinterpret_cast<std::intptr_t>(&c_.ps);
+  const struct {
+    const char* Button;
+    std::uint32_t Message;
+    std::intptr_t WParam, LParam;
+  } rows[] = {{"View / Define Groups", 1024 + 133, 0, 32},
+              {"Base Case Solution Options ...", 1024 + 124, 0, 0},
+              {"Limit Group Definitions ...", 1024 + 170, ps, 1},
+              {"Manage contingency list ...", 1024 + 169, ps, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Button);
+    sentToMainWindow.clear();
+    QPushButton* button = nullptr;
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+      if (b->text() == QString::fromLatin1(row.Button)) button = b;
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(sentToMainWindow, (std::vector<std::tuple<std::uint32_t, std::intptr_t, std::intptr_t>>{
+                                    {row.Message, row.WParam, row.LParam}}));
+  }
+  SetMainWindowMessageHandler(previous);
+  bool monitorsShown = false;
+  QTimer::singleShot(0, [&monitorsShown] {
+    QWidget* modal = QApplication::activeModalWidget();
+    monitorsShown = dynamic_cast<TKyATCExtraMonitorGridForm*>(modal) != nullptr;
+    if (modal) modal->close();
+  });
+  for (QPushButton* b : form.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Define ATC Extra Monitors")) b->click();
+  EXPECT_TRUE(monitorsShown);
 }
 
 TEST_F(PVCurveFormTest, SourceEqualToSinkIsRefusedBeforeAnythingElseChanges) {
