@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
 #include "grids/KyStringGridCust.h"
@@ -19,7 +21,9 @@
 #include "network/buses/Bus.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Polyline.h"
+#include "oneline/UndoStack.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/forms/LinePointsGrid.h"
 
 namespace ky {
@@ -319,6 +323,50 @@ TEST_F(BranchSymbolLinksTest, ANewSymbolShowsTheBranchAlreadyJoiningItsBuses) {
     EXPECT_EQ(dialog.Edit("EX")->text().trimmed().isEmpty(), c.shownFrom == 0);
     EXPECT_FALSE(dialog.LinkOnly);
   }
+}
+
+// A symbol drawn just now: it takes the drawing defaults for the lower terminal kV, stays
+// the dialog's symbol while other branches are shown, and its first accepted save records
+// nothing beside the drawing; later saves are edits of the symbol and recorded.
+TEST_F(BranchSymbolLinksTest, ANewSymbolTakesTheDrawingDefaultsAndStaysTheDialogsSymbolUntilSaved) {
+  auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  body->AddPoint(0, 0);
+  body->AddPoint(10, 10);
+  auto* symbol = window_->AddObject(
+      std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, 1, 14, "1", std::move(body)));
+  RecordDrawing(symbol);
+  const double kV = std::min(ps_.GetBusByNumber(1)->GetNomVolt(), ps_.GetBusByNumber(14)->GetNomVolt());
+  ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue("TACTransmissionLineObject", KyDDFieldColor,
+                                                       TDDValue{std::int64_t{255}}, kV));
+  ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue("TACTransmissionLineObject", KyDDFieldThickness,
+                                                       TDDValue{std::int64_t{5}}, kV));
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(nullptr, ps_, {symbol, window_.get(), true});
+  dialog.show();
+  EXPECT_EQ(dialog.ShownKey().From, 0);
+  EXPECT_EQ(symbol->Color, 255);
+  EXPECT_EQ(dialog.findChild<QSpinBox*>("PixelWidth")->value(), 5);
+
+  dialog.SpinUp();
+  EXPECT_NE(dialog.ShownKey().From, 0);
+  EXPECT_EQ(dialog.Symbol().Symbol, symbol);
+  EXPECT_TRUE(dialog.Symbol().NewSymbol);
+  EXPECT_TRUE(DisplayPageShown(dialog));
+
+  dialog.LoadFromBranch(nullptr, ps_, {symbol, window_.get(), true});
+  dialog.Edit("EX")->setText("0.1");
+  dialog.findChild<QSpinBox*>("PixelWidth")->setValue(4);
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->GetLinkedObject(), FindBranchOfKey(ps_, {1, 14, "1"}));
+  EXPECT_EQ(symbol->Thickness, 4);
+  EXPECT_EQ(symbol->Color, 255);
+  EXPECT_FALSE(dialog.Symbol().NewSymbol);
+  EXPECT_EQ(window_->UndoStack().EntryCount(), 1) << "the drawing stays the only undo entry";
+
+  dialog.findChild<QSpinBox*>("PixelWidth")->setValue(2);
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_GT(window_->UndoStack().EntryCount(), 1);
+  EXPECT_EQ(symbol->Thickness, 2) << "no more defaults once saved";
 }
 
 TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {
