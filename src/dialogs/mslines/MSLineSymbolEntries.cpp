@@ -90,7 +90,7 @@ void SaveMSLineSymbolEntries(TMSLineSymbolLink& link, const TMSLine* line, const
     TGroup group(window);
     group.NotifyMainWindow = false;
     group.Add(symbol, true);
-    group.SetFormatInteger(edits.Thickness, KyFormatThickness);
+    if (edits.Thickness) group.SetFormatInteger(*edits.Thickness, KyFormatThickness);
     if (edits.Size) group.SetFormatDouble(KyFormatWidth, *edits.Size);
     group.SetFormatBoolean(edits.Anchored, KyFormatAnchored);
   }

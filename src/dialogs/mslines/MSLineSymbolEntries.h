@@ -24,11 +24,11 @@ struct TMSLineSymbolEntries {
   bool OneBusPerVertex = false;  // DrawOneBusPerVertex
 };
 
-// What the page changes. A value shown rounded (size, gap) or clamped into its range (start
-// segment) is written only when the user changed it, so an untouched page keeps the
-// symbol's values exact.
+// What the page changes. A value shown rounded (size, gap) or clamped into its range
+// (thickness, gap, start segment) is written only when the user changed it, so an untouched
+// page keeps the symbol's values exact.
 struct TMSLineSymbolEdits {
-  int Thickness = 0;
+  std::optional<int> Thickness;
   std::optional<double> Size;
   std::optional<int> PercentLength;
   std::optional<int> StartSegment;

@@ -426,6 +426,7 @@ void TLineDisplayOptions::ShowSymbol() {
   EnableVertexTools();
   if (!symbol) return;
   pixelWidth_->setValue(symbol->Thickness);
+  shownThickness_ = pixelWidth_->value();  // kept to the box's range
   anchored_->setChecked(symbol->IsAnchored());
   auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol);
   auto* capacitor = dynamic_cast<TACSeriesCapacitorGenericObject*>(symbol);
@@ -456,7 +457,8 @@ void TLineDisplayOptions::WriteSymbolLook() {
     TGroup group(window);
     group.NotifyMainWindow = false;
     group.Add(symbol, true);
-    group.SetFormatInteger(pixelWidth_->value(), KyFormatThickness);
+    // A thickness beyond the box's range stays unless the user changed the box.
+    if (pixelWidth_->value() != shownThickness_) group.SetFormatInteger(pixelWidth_->value(), KyFormatThickness);
     group.SetFormatBoolean(anchored_->isChecked(), KyFormatAnchored);
     if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol)) {
       window->AddUndoRecord(symbol, KyUndoFormat,

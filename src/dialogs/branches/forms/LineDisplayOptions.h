@@ -165,6 +165,7 @@ class TLineDisplayOptions : public QDialog {
   bool fromSymbol_ = false;
   QWidget* displayPage_ = nullptr;
   QSpinBox *pixelWidth_ = nullptr, *segment_ = nullptr, *percentLength_ = nullptr;
+  int shownThickness_ = 0;
   QLineEdit* symbolSize_ = nullptr;
   QCheckBox* anchored_ = nullptr;
   QPushButton* linkToNew_ = nullptr;

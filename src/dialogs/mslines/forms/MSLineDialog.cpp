@@ -266,6 +266,9 @@ void TMSLineOptions::ShowSymbol() {
   drawBuses_->setChecked(shownLook_.DrawBuses);
   drawSymbols_->setChecked(shownLook_.DrawSymbols);
   oneBusPerVertex_->setChecked(shownLook_.OneBusPerVertex);
+  // What the boxes show after keeping to their ranges counts as unchanged.
+  shownLook_.Thickness = pixelWidth_->value();
+  shownLook_.PercentLength = percentLength_->value();
   symbolSize_->setReadOnly(!symbol);
   percentLength_->setReadOnly(!symbol);
   DrawBusesClick();
@@ -285,7 +288,7 @@ void TMSLineOptions::DrawBusesClick() {
 
 TMSLineSymbolEdits TMSLineOptions::SymbolEdits() const {
   TMSLineSymbolEdits e;
-  e.Thickness = pixelWidth_->value();
+  if (pixelWidth_->value() != shownLook_.Thickness) e.Thickness = pixelWidth_->value();
   e.Size = EditedSymbolNumber(*symbolSize_, shownLook_.Size);
   if (percentLength_->value() != shownLook_.PercentLength) e.PercentLength = percentLength_->value();
   if (startSegment_->value() != shownLook_.StartSegment) e.StartSegment = startSegment_->value();

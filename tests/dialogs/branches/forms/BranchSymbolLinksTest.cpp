@@ -97,8 +97,8 @@ TEST_F(BranchSymbolLinksTest, ATransformerSymbolsSegmentAndSizeComeBackAsWritten
   EXPECT_DOUBLE_EQ(symbol->GetScaledWidth(), size);
 }
 
-// The page shows the size to seven digits and the gap in whole percent: saved as shown,
-// the symbol keeps its own values.
+// The page shows the size to seven digits, the gap in whole percent and the thickness up to
+// 32 pixels: saved as shown, the symbol keeps its own values.
 TEST_F(BranchSymbolLinksTest, AnUntouchedDisplayPageLeavesTheSizeAndGapExact) {
   auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
   body->AddPoint(0, 0);
@@ -107,12 +107,14 @@ TEST_F(BranchSymbolLinksTest, AnUntouchedDisplayPageLeavesTheSizeAndGapExact) {
       window_->AddObject(std::make_unique<TSeriesCapacitorObject>(window_.get(), 0.0, 0.0, 4, 7, "1", std::move(body)));
   symbol->SetSizeField(1.0 / 3);
   symbol->Gap = 0.153F;
+  symbol->Thickness = 40;
   const double size = symbol->GetSizeField();
   TLineDisplayOptions dialog;
   dialog.LoadFromBranch(Branch(4, 7), ps_, {symbol, window_.get()});
   ASSERT_TRUE(dialog.ApplyChanges());
   EXPECT_EQ(symbol->GetSizeField(), size);
   EXPECT_EQ(symbol->Gap, 0.153F);
+  EXPECT_EQ(symbol->Thickness, 40);
 }
 
 // A new to bus: Move re-keys the symbol with the branch; Add keeps the old branch and the

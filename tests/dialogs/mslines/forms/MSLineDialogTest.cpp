@@ -187,8 +187,10 @@ TEST_F(MSLineDialogTest, TheDisplayOptionsPageWritesTheSymbolInOneUndoGroup) {
   };
   TMSLineObject* symbol = draw();
   ASSERT_EQ(symbol->GetLinkedObject(), line);
+  // Values the page shows rounded or kept to its ranges.
   symbol->DeviceGap = 0.153F;
   symbol->FirstSectionVertex = 0;
+  symbol->Thickness = 40;
   const int displayTab = built.Pages()->indexOf(built.DisplayPage());
   EXPECT_FALSE(built.Pages()->isTabVisible(displayTab)) << "no symbol";
 
@@ -206,6 +208,9 @@ TEST_F(MSLineDialogTest, TheDisplayOptionsPageWritesTheSymbolInOneUndoGroup) {
   ASSERT_TRUE(dialog.ApplyChanges());
   EXPECT_EQ(symbol->DeviceGap, 0.153F);
   EXPECT_EQ(symbol->FirstSectionVertex, 0);
+  EXPECT_EQ(symbol->Thickness, 40);
+  symbol->Thickness = 1;
+  dialog.LoadFromMSLine(line, true);
 
   const int entries = window.UndoStack().EntryCount();
   const int thickness = symbol->Thickness;
