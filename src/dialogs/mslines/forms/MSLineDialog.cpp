@@ -380,6 +380,13 @@ bool TMSLineOptions::ApplyChanges() {
     if (shown && !newLine_) LoadFromMSLine(shown, editable_);
     return true;
   }
+  // A symbol size that is no number is refused before anything is written.
+  if (symbol_.Symbol && symbolSize_->text().trimmed() != SymbolNumberText(shownLook_.Size) &&
+      !ReadEntryNumber(EditText(symbolSize_))) {
+    port_->ShowMessage(InvalidFieldText(kUnit, u"Symbol Size"));
+    pages_->setCurrentWidget(displayPage_);
+    return false;
+  }
   TMSLineEntries e;
   e.From = ChosenFromBus();
   e.To = ChosenToBus();

@@ -212,6 +212,17 @@ TEST_F(MSLineDialogTest, TheDisplayOptionsPageWritesTheSymbolInOneUndoGroup) {
   symbol->Thickness = 1;
   dialog.LoadFromMSLine(line, true);
 
+  // A size that is no number keeps the dialog open and writes nothing.
+  const std::string unchanged = Aux();
+  dialog.findChild<QLineEdit*>("symbolsize")->setText("abc");
+  dialog.LineName()->setText("Renamed");
+  EXPECT_FALSE(dialog.ApplyChanges());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Invalid Symbol Size specified"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(Aux(), unchanged);
+  sink_.boxes.clear();
+  dialog.LoadFromMSLine(line, true);
+
   const int entries = window.UndoStack().EntryCount();
   const int thickness = symbol->Thickness;
   dialog.findChild<QSpinBox*>("PixelWidth")->setValue(thickness + 2);
