@@ -696,6 +696,13 @@ bool TLineDisplayOptions::ApplyChanges() {
     pages_->setCurrentWidget(customPage_);
     return false;
   }
+  // So is a glyph size that is no number.
+  if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol_.Symbol);
+      series && SymbolNumberRefused(*symbolSize_, series->GetSizeField())) {
+    port_->ShowMessage(InvalidFieldText("LinDOpt", u"Symbol Size"));
+    pages_->setCurrentWidget(displayPage_);
+    return false;
+  }
   WriteSymbolLook();
   const TBranchSaveResult r = SaveBranchEntries(*ps_, shown_, Read(), loaded_, *port_);
   Applied = r.Applied;

@@ -381,8 +381,7 @@ bool TMSLineOptions::ApplyChanges() {
     return true;
   }
   // A symbol size that is no number is refused before anything is written.
-  if (symbol_.Symbol && symbolSize_->text().trimmed() != SymbolNumberText(shownLook_.Size) &&
-      !ReadEntryNumber(EditText(symbolSize_))) {
+  if (symbol_.Symbol && SymbolNumberRefused(*symbolSize_, shownLook_.Size)) {
     port_->ShowMessage(InvalidFieldText(kUnit, u"Symbol Size"));
     pages_->setCurrentWidget(displayPage_);
     return false;

@@ -115,6 +115,17 @@ TEST_F(BranchSymbolLinksTest, AnUntouchedDisplayPageLeavesTheSizeAndGapExact) {
   EXPECT_EQ(symbol->GetSizeField(), size);
   EXPECT_EQ(symbol->Gap, 0.153F);
   EXPECT_EQ(symbol->Thickness, 40);
+
+  // A size that is no number is refused before the branch or the symbol is written.
+  const std::string before = Aux(TTRLine::StaticClass());
+  dialog.Edit("symbolsize")->setText("abc");
+  dialog.Edit("ER")->setText("0.5");
+  dialog.findChild<QSpinBox*>("PixelWidth")->setValue(3);
+  EXPECT_FALSE(dialog.ApplyChanges());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Invalid Symbol Size specified"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(Aux(TTRLine::StaticClass()), before);
+  EXPECT_EQ(symbol->Thickness, 40);
 }
 
 // A new to bus: Move re-keys the symbol with the branch; Add keeps the old branch and the
