@@ -401,6 +401,9 @@ class TPowerSystem : public TKyDataModel {
   void SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer answer) {
     fuelCostRescaleAnswer_ = answer;
   }
+  // The page of the run-mode branch dialog last shown (the next one opens on it).
+  int GetRunBranchDialogPage() const { return runBranchDialogPage_; }
+  void SetRunBranchDialogPage(int page) { runBranchDialogPage_ = page; }
   // Set when the islands must be determined again before the next solution (area moves
   // of devices, load status changes).
   bool GetIslandRecheckNeeded() const { return islandRecheckNeeded_; }
@@ -1221,6 +1224,8 @@ class TPowerSystem : public TKyDataModel {
   T3WXFormer* AddThreeWindingXF(std::unique_ptr<T3WXFormer> transformer);
   // Frees the transformer (its windings stay branches); false when the case does not hold it.
   bool DeleteThreeWindingXF(const T3WXFormer* transformer);
+  // Orders the list by primary, then secondary, then tertiary bus number (stable).
+  void SortThreeWindingXFs();
   // The first transformer on the connections of bus Bus1 whose terminal numbers contain Bus1,
   // Bus2 and (when not 0) Bus3 and whose circuit equals Circuit (trimmed, any case; empty:
   // any); null when none. Except is passed over.
@@ -2216,6 +2221,7 @@ class TPowerSystem : public TKyDataModel {
   int areaMoveAnswer_ = 6;  // Yes
   int zoneMoveAnswer_ = 6;  // Yes
   TKyFuelCostRescaleAnswer fuelCostRescaleAnswer_ = TKyFuelCostRescaleAnswer::Ask;
+  int runBranchDialogPage_ = 0;
   bool islandRecheckNeeded_ = false;
   // Limit sets (PowerSystemLimitSets.cpp); slack buses and owners (BusLimits.cpp).
   std::vector<std::unique_ptr<TLimitSet>> limitSets_;

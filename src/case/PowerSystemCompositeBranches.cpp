@@ -2,6 +2,7 @@
 // transformers with their look-ups and update counter, the chain of multi-section lines, and
 // the branch moves and look-ups both rely on.
 #include <algorithm>
+#include <array>
 
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
@@ -59,6 +60,17 @@ bool TPowerSystem::DeleteThreeWindingXF(const T3WXFormer* transformer) {
   RemoveInterfaceReferencesTo(transformer);
   threeWindingXFs_.erase(it);
   return true;
+}
+
+void TPowerSystem::SortThreeWindingXFs() {
+  const auto key = [](const std::unique_ptr<T3WXFormer>& x) {
+    int primary = 0, secondary = 0, tertiary = 0;
+    std::string circuit;
+    x->GetKeys(primary, secondary, tertiary, circuit);
+    return std::array<int, 3>{primary, secondary, tertiary};
+  };
+  std::stable_sort(threeWindingXFs_.begin(), threeWindingXFs_.end(),
+                   [&key](const auto& a, const auto& b) { return key(a) < key(b); });
 }
 
 T3WXFormer* TPowerSystem::Find3WXFormer(int bus1, int bus2, int bus3, std::string_view circuit,

@@ -181,6 +181,7 @@ bool Apply3WEntries(TPowerSystem& ps, T3WXFormer& xf, const T3WDialogTexts& t, c
   }
   if (xf.GetPrimary()) xf.CopyOwnersToWindings(0, true, true);
   ps.CreateBusConnections();
+  ps.SetModified(true);
   ps.MarkCaseModified();
   return true;
 }
@@ -374,9 +375,19 @@ T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialo
     }
   }
   xf->CopyOwnersToWindings(0, true, true);
+  ps.SortThreeWindingXFs();
   ps.CreateBusConnections();
+  ps.SetModified(true);
   ps.MarkCaseModified();
   return xf;
+}
+
+bool Set3WWindingStatus(TPowerSystem& ps, T3WXFormer& xf, bool closed) {
+  if (!DialogWritesCase(ps)) return false;
+  if (!xf.ChangeWindingStatus(ps.GetYBus(), false, closed ? KyBranchStatusClosed : KyBranchStatusOpen)) return false;
+  ps.SetModified(true);
+  ps.MarkCaseModified();
+  return true;
 }
 
 }  // namespace ky

@@ -39,10 +39,16 @@ bool Any3WEntryEdited(const T3WDialogTexts& texts, const TLoadedTexts& loaded, b
 bool Apply3WEntries(TPowerSystem& ps, T3WXFormer& xf, const T3WDialogTexts& texts, const TLoadedTexts& loaded,
                     bool loadedStatus);
 
+// "Status" clicked: every winding present takes the state at once (no solution update) and
+// the case is marked modified. Nothing in a view that does not write the case. True when a
+// winding changed.
+bool Set3WWindingStatus(TPowerSystem& ps, T3WXFormer& xf, bool closed);
+
 // Sets the two-winding equivalents from the entries: the transformer (Shown, or a new one),
 // the tertiary bus when its number names none, the star bus and the windings with the insert
 // dialog's control data on the primary. Every check comes first, so a refused request
-// creates nothing. Returns the transformer the dialog shows afterwards (Shown, the new one,
+// creates nothing. The case's list of three-winding transformers is then ordered by terminal
+// bus numbers. Returns the transformer the dialog shows afterwards (Shown, the new one,
 // or the existing one that refused a duplicate); null when there is none.
 T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialogTexts& texts,
                              const TLoadedTexts& loaded, bool loadedStatus, const TInsert3WXFValues& control,

@@ -35,6 +35,13 @@ std::optional<double> EditedSymbolNumber(const QLineEdit& edit, double shown) {
   return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+bool SymbolNumberRefused(const QLineEdit& edit, double shown) {
+  const QString text = edit.text().trimmed();
+  bool ok = false;
+  text.toDouble(&ok);
+  return text != SymbolNumberText(shown) && !ok;
+}
+
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));

@@ -28,6 +28,8 @@ QString SymbolNumberText(double value);
 // The number of such an entry when the user changed its text from the value shown; none
 // while it reads as shown (the exact value stays) or is no number.
 std::optional<double> EditedSymbolNumber(const QLineEdit& edit, double shown);
+// The user changed such an entry to a text that is no number (the save refuses it).
+bool SymbolNumberRefused(const QLineEdit& edit, double shown);
 // A named button that Enter in an edit of the dialog does not press.
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 

@@ -147,6 +147,7 @@ bool DeleteMSLineByChoice(TPowerSystem& ps, TMSLine* line, TMSLineDeleteChoice c
       if (TTRLine* section = line->GetSection(i)) sections.push_back(section);
   if (!ps.DeleteMSLine(line)) return false;
   for (TTRLine* section : sections) ps.DeleteBranch(section);
+  ps.SetModified(true);
   ps.MarkCaseModified();
   return true;
 }

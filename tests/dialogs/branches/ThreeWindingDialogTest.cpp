@@ -65,8 +65,10 @@ TEST(ThreeWindingDialog, SettingANewTransformerCreatesTheBusesItNeedsNamedAfterT
     TFixture f;
     ASSERT_TRUE(f.ok);
     const int buses = f.ps.BusCount();
+    f.ps.SetModified(false);
     T3WXFormer* xf = f.Set(nullptr, TFixture::NewTexts(c.tertiary));
     ASSERT_NE(xf, nullptr) << c.tertiary;
+    EXPECT_TRUE(f.ps.GetModified()) << c.tertiary;
     EXPECT_TRUE(f.port.messages.empty()) << c.tertiary;
     EXPECT_EQ(f.ps.ThreeWindingXFCount(), 1);
     EXPECT_EQ(f.ps.BusCount(), buses + c.newBuses) << c.tertiary;
@@ -170,12 +172,59 @@ TEST(ThreeWindingDialog, ApplyWritesOnlyEditedEntriesAndNothingWithoutAnEdit) {
   t.FixedTap[1] = "1.025";
   t.Pairs.R = {"0.1", "0.3", "0.2"};
   t.Pairs.X = {"0", "0.3", "0.2"};
+  f.ps.SetModified(false);
   EXPECT_TRUE(Apply3WEntries(f.ps, *xf, t, f.loaded, t.Status));
+  EXPECT_TRUE(f.ps.GetModified());
   EXPECT_NEAR(xf->GetSecondary()->GetTap(), 1.025, 1e-6);
   EXPECT_NEAR(xf->GetSecondary()->GetR(), 0.1, 1e-7);
   EXPECT_FLOAT_EQ(xf->Data().X12, 0.0001F);  // a zero reactance becomes the minimum
   EXPECT_NEAR(SumOfWindingMagG(*xf), 0.003, 1e-7);
   EXPECT_FALSE(test::ChangedLines(before, test::BranchAux(f.ps)).empty());
+}
+
+TEST(ThreeWindingDialog, ASetKeepsTheCaseListInTerminalBusOrder) {
+  TFixture f;
+  ASSERT_TRUE(f.ok);
+  const auto texts = [](const char* primary, const char* secondary) {
+    T3WDialogTexts t = TFixture::NewTexts("0");
+    t.BusNum[0] = primary;
+    t.BusNum[1] = secondary;
+    return t;
+  };
+  T3WXFormer* later = f.Set(nullptr, texts("6", "12"));
+  T3WXFormer* second = f.Set(nullptr, texts("5", "12"));
+  T3WXFormer* first = f.Set(nullptr, texts("5", "6"));
+  ASSERT_TRUE(later && second && first);
+  ASSERT_EQ(f.ps.ThreeWindingXFCount(), 3);
+  EXPECT_EQ(f.ps.GetThreeWindingXF(0), first);
+  EXPECT_EQ(f.ps.GetThreeWindingXF(1), second);
+  EXPECT_EQ(f.ps.GetThreeWindingXF(2), later);
+}
+
+TEST(ThreeWindingDialog, TheStatusOpensAndClosesEveryWindingAtOnceOnlyWhereTheViewWrites) {
+  TFixture f;
+  ASSERT_TRUE(f.ok);
+  T3WXFormer* xf = f.Set(nullptr, TFixture::NewTexts("12"));
+  ASSERT_NE(xf, nullptr);
+  const auto closedWindings = [xf] {
+    int n = 0;
+    for (int k = 0; k < 3; ++k) n += xf->GetWinding(k)->IsClosed() ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(closedWindings(), 3);
+  for (int view : {KyModelModeBaseCase, KyModelModeDifference}) {
+    f.ps.SetModelMode(view, false);
+    EXPECT_FALSE(Set3WWindingStatus(f.ps, *xf, false)) << view;
+  }
+  f.ps.SetModelMode(KyModelModePresent, false);
+  EXPECT_EQ(closedWindings(), 3);
+  f.ps.SetModified(false);
+  EXPECT_TRUE(Set3WWindingStatus(f.ps, *xf, false));
+  EXPECT_EQ(closedWindings(), 0);
+  EXPECT_TRUE(f.ps.GetModified());
+  EXPECT_FALSE(Set3WWindingStatus(f.ps, *xf, false));  // already open
+  EXPECT_TRUE(Set3WWindingStatus(f.ps, *xf, true));
+  EXPECT_EQ(closedWindings(), 3);
 }
 
 // The winding grid lists the windings, primary first; an edit of a winding's owner refreshes

@@ -50,6 +50,7 @@
 #include "oneline/ScreenObjectList.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/forms/LinePointsGrid.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
@@ -68,6 +69,16 @@ QString Q16(const std::u16string& text) { return QString::fromStdU16String(text)
 int PercentOf(float gap) { return static_cast<int>(std::lround(gap * 100)); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 constexpr int kVertexColumnWidth = 90;
+
+// The nominal kV a new symbol takes its drawing defaults for: the lower of the branch's two
+// buses; for a new branch the to bus's (0 without one), or the from bus's when lower.
+double DrawingDefaultsKV(const TPowerSystem& ps, const TTRLine* branch, int newFrom, int newTo) {
+  const TBus* from = branch ? branch->GetFromBus() : ps.GetBusByNumber(newFrom);
+  const TBus* to = branch ? branch->GetToBus() : ps.GetBusByNumber(newTo);
+  double kV = to ? to->GetNomVolt() : 0.0;
+  if (from && from->GetNomVolt() < kV) kV = from->GetNomVolt();
+  return kV;
+}
 
 std::u16string ControlTypeText(int type) {
   return GetMsgText("LinDOptCaptions", "KYS_Cap_TransformerControlIs") + u" " +
@@ -415,6 +426,7 @@ void TLineDisplayOptions::ShowSymbol() {
   EnableVertexTools();
   if (!symbol) return;
   pixelWidth_->setValue(symbol->Thickness);
+  shownThickness_ = pixelWidth_->value();  // kept to the box's range
   anchored_->setChecked(symbol->IsAnchored());
   auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol);
   auto* capacitor = dynamic_cast<TACSeriesCapacitorGenericObject*>(symbol);
@@ -437,12 +449,16 @@ void TLineDisplayOptions::WriteSymbolLook() {
   TACLineGenericObject* symbol = symbol_.Symbol;
   TNWin* window = symbol_.Window;
   if (!symbol || !window) return;
+  // A symbol drawn just now records nothing: undoing its drawing removes it.
+  const bool recording = window->UndoRecording;
+  if (symbol_.NewSymbol) window->UndoRecording = false;
   window->BeginUndoGroup();
   {
     TGroup group(window);
     group.NotifyMainWindow = false;
     group.Add(symbol, true);
-    group.SetFormatInteger(pixelWidth_->value(), KyFormatThickness);
+    // A thickness beyond the box's range stays unless the user changed the box.
+    if (pixelWidth_->value() != shownThickness_) group.SetFormatInteger(pixelWidth_->value(), KyFormatThickness);
     group.SetFormatBoolean(anchored_->isChecked(), KyFormatAnchored);
     if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol)) {
       window->AddUndoRecord(symbol, KyUndoFormat,
@@ -467,6 +483,7 @@ void TLineDisplayOptions::WriteSymbolLook() {
       }
     }
   }
+  window->UndoRecording = recording;
   window->EndUndoGroup();
 }
 
@@ -524,11 +541,18 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps, cons
   if (symbol.Symbol) fromSymbol_ = true;
   symbol_ = symbol;
   if (symbol_.Symbol && !symbol_.Window) symbol_.Window = symbol_.Symbol->Window;
+  if (symbol_.Symbol && symbol_.NewSymbol) newSymbol_ = symbol_;
   if (!symbol_.Symbol && symbol_.Window && branch)
     symbol_.Window->Objects().ForEach([&](TScreenObject* object) {
       auto* line = dynamic_cast<TACLineGenericObject*>(object);
       if (!symbol_.Symbol && line && line->GetLinkedObject() == branch && line->IsLayerVisible()) symbol_.Symbol = line;
     });
+  // A symbol drawn just now stays the dialog's symbol while the user walks through branches,
+  // and takes the drawing defaults for the lower nominal kV of the branch's buses.
+  if (newSymbol_.NewSymbol) {
+    symbol_ = newSymbol_;
+    KyDefaultDrawingValues().ApplyDefaults(*symbol_.Symbol, DrawingDefaultsKV(ps, branch, NewFromBusNumber, NewToBusNumber));
+  }
   // A symbol that names no to bus yet links to the branch its key will name, if any; a
   // branch shown is edited.
   if (branch)
@@ -542,6 +566,11 @@ void TLineDisplayOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps, cons
   custom_->LoadFromObject(branch);
   // A new branch keeps what the label panel showed.
   if (branch) primaryLabel_->setText(ObjectLabelText(branch));
+}
+
+void TLineDisplayOptions::ForgetNewSymbol() {
+  symbol_.NewSymbol = false;
+  newSymbol_ = {};
 }
 
 void TLineDisplayOptions::LabelsClick() {
@@ -667,6 +696,13 @@ bool TLineDisplayOptions::ApplyChanges() {
     pages_->setCurrentWidget(customPage_);
     return false;
   }
+  // So is a glyph size that is no number.
+  if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol_.Symbol);
+      series && SymbolNumberRefused(*symbolSize_, series->GetSizeField())) {
+    port_->ShowMessage(InvalidFieldText("LinDOpt", u"Symbol Size"));
+    pages_->setCurrentWidget(displayPage_);
+    return false;
+  }
   WriteSymbolLook();
   const TBranchSaveResult r = SaveBranchEntries(*ps_, shown_, Read(), loaded_, *port_);
   Applied = r.Applied;
@@ -680,6 +716,7 @@ bool TLineDisplayOptions::ApplyChanges() {
       symbol_.Symbol->LinkObject();
     }
   if (r.Accepted) {
+    ForgetNewSymbol();
     LinkOnly = false;
     WriteVertices();
     NotifyAllForms();
@@ -703,6 +740,7 @@ bool TLineDisplayOptions::ApplyChanges() {
 }
 
 void TLineDisplayOptions::done(int result) {
+  ForgetNewSymbol();
   QDialog::done(result);
   NotifyAllForms();
 }

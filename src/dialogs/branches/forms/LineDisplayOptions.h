@@ -37,10 +37,15 @@ class TPowerSystem;
 class TKyObject;
 class TTRLine;
 
-// The diagram symbol the branch dialog edits with the branch, and its window.
+// The diagram symbol the branch dialog edits with the branch, and its window. NewSymbol:
+// the symbol was drawn just now and not yet saved. The dialog then keeps it across loads of
+// other branches, gives it the drawing defaults of its kind for the lower terminal kV on each
+// load, records none of its look for undo (the drawing's own entry stays the only one), and
+// clears the flag once a save took the entries or the dialog closes.
 struct TBranchSymbolLink {
   TACLineGenericObject* Symbol = nullptr;
   TNWin* Window = nullptr;
+  bool NewSymbol = false;
 };
 
 class TLineDisplayOptions : public QDialog {
@@ -114,6 +119,8 @@ class TLineDisplayOptions : public QDialog {
   TTRLine* ShownBranch() const;
   QWidget* BuildDisplayPage();
   void ShowSymbol();
+  // The symbol stops being new (an accepted save, the dialog closing).
+  void ForgetNewSymbol();
   void WriteSymbolLook();
   // The vertex grid on the symbol's line, or none; the shift and scale groups follow it.
   void EnableVertexTools();
@@ -154,9 +161,11 @@ class TLineDisplayOptions : public QDialog {
   QWidget* seriesPage_ = nullptr;
   // The "Display" page.
   TBranchSymbolLink symbol_;
+  TBranchSymbolLink newSymbol_;  // a symbol drawn just now, remembered across loads
   bool fromSymbol_ = false;
   QWidget* displayPage_ = nullptr;
   QSpinBox *pixelWidth_ = nullptr, *segment_ = nullptr, *percentLength_ = nullptr;
+  int shownThickness_ = 0;
   QLineEdit* symbolSize_ = nullptr;
   QCheckBox* anchored_ = nullptr;
   QPushButton* linkToNew_ = nullptr;

@@ -70,7 +70,7 @@ void ShownOnlyBoxes(QWidget* parent, const std::array<std::pair<const char*, con
 void SetRunModeEventSender(TCaseEventSender sender) { SenderSlot() = std::move(sender); }
 const TCaseEventSender& RunModeEventSender() { return SenderSlot(); }
 
-TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunModeEventSender()) {
+TLineRunOptions::TLineRunOptions(QWidget* owner) : TRootDialogNonKyForm(owner), sender_(RunModeEventSender()) {
   setObjectName("LineRunOptions");
   setWindowTitle("Branch Information Dialog");
   setProperty("helpContext", 1256);
@@ -293,7 +293,12 @@ TLineRunOptions::TLineRunOptions(QWidget* owner) : QDialog(owner), sender_(RunMo
   save_ = buttons->addButton("Save", QDialogButtonBox::ApplyRole);
   buttons->addButton(QDialogButtonBox::Cancel);
   buttons->addButton(QDialogButtonBox::Help);
+  print_ = buttons->addButton("Print", QDialogButtonBox::ActionRole);
   top->addWidget(buttons);
+  connect(print_, &QPushButton::clicked, this, [this] { PrintForm(); });
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+    if (ps_ && pageRestored_ && !loading_) ps_->SetRunBranchDialogPage(page);
+  });
 
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(controlOptions_, &QPushButton::clicked, this, [this] { ControlOptionsClick(); });
@@ -317,7 +322,14 @@ void TLineRunOptions::LoadFromBranch(TTRLine* branch, TPowerSystem& ps) {
   if (!branch) return;
   shown_ = KeyOfBranch(*branch);
   entries_ = LoadRunBranchEntries(ps, *branch, loaded_);
+  loading_ = true;
   Show(entries_);
+  loading_ = false;
+  if (!pageRestored_) {
+    pageRestored_ = true;
+    const int page = ps.GetRunBranchDialogPage();
+    if (page >= 0 && page < pages_->count() && pages_->isTabVisible(page)) pages_->setCurrentIndex(page);
+  }
   custom_->LoadFromObject(branch);
   custom_->setEnabled(!entries_.ReadOnly);
   primaryLabel_->setText(ObjectLabelText(branch));
@@ -504,7 +516,7 @@ void TLineRunOptions::ControlOptionsClick() {
 }
 
 void TLineRunOptions::done(int result) {
-  QDialog::done(result);
+  TRootDialogNonKyForm::done(result);
   NotifyAllForms();
 }
 

@@ -1,15 +1,15 @@
 // "Branch Information Dialog": one AC branch as Run mode shows it. The texts come from the
 // case's view; OK and "Save" apply the entries as case events through the sender the main
 // window installs (SetRunModeEventSender); without a sender nothing flow-relevant can be
-// applied and the apply reports it.
+// applied and the apply reports it. The dialog opens on the page the case remembers from
+// the last one; "Print" prints its picture.
 #pragma once
-
-#include <QDialog>
 
 #include <array>
 
 #include "dialogs/branches/RunBranchEditor.h"
 #include "dialogs/branches/forms/BranchIdentifierPanel.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +29,7 @@ class TKyObject;
 void SetRunModeEventSender(TCaseEventSender sender);
 const TCaseEventSender& RunModeEventSender();
 
-class TLineRunOptions : public QDialog {
+class TLineRunOptions : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:
@@ -60,6 +60,7 @@ class TLineRunOptions : public QDialog {
   QLabel* Flow(const char* name) const;
   QComboBox* Status() const { return status_; }
   QPushButton* SaveButton() const { return save_; }
+  QPushButton* PrintButton() const { return print_; }
   QTabWidget* Pages() const { return pages_; }
   // "Series Capacitor": the flag (never editable) and the bypass status ("Bypassed", "In Service").
   QWidget* SeriesCapPage() const { return seriesPage_; }
@@ -115,6 +116,11 @@ class TLineRunOptions : public QDialog {
   QCheckBox* isSeriesCap_ = nullptr;
   QRadioButton *bypassed_ = nullptr, *inService_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* print_ = nullptr;
+  // Set once the first load has turned to the page the case remembers; loads do not count
+  // as the user changing the page.
+  bool pageRestored_ = false;
+  bool loading_ = false;
   TBranchFaultPage fault_;
   QWidget* magPanel_ = nullptr;
   QLineEdit *magG_ = nullptr, *magB_ = nullptr;

@@ -130,6 +130,15 @@ TXF3WindDlg::TXF3WindDlg(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(setXFs_, &QPushButton::clicked, this, [this] { SetXFsClick(); });
+  connect(status_, &QCheckBox::clicked, this, [this](bool closed) { StatusClick(closed); });
+}
+
+void TXF3WindDlg::StatusClick(bool closed) {
+  T3WXFormer* xf = Shown();
+  if (!xf) return;  // a transformer still to be set takes the box with the other entries
+  Set3WWindingStatus(ps_, *xf, closed);
+  loadedStatus_ = closed;
+  windingGrid_->Reload();
 }
 
 TXF3WindDlg::~TXF3WindDlg() {

@@ -44,6 +44,8 @@ class TXF3WindDlg : public QDialog {
   void SaveClick();
   void OKClick();
   void SetXFsClick();
+  // "Status": the windings of the transformer shown open or close at once.
+  void StatusClick(bool closed);
 
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
   // The control data the primary winding gets from a set; the program's default unless set.

@@ -11,11 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
@@ -25,6 +28,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -85,7 +89,10 @@ TMSLineOptions::TMSLineOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   nameRow->addWidget(name_);
   top->addLayout(nameRow);
 
-  auto* styleBox = new QGroupBox("Identify Buses By", this);
+  pages_ = new QTabWidget(this);
+  sectionsPage_ = new QWidget(pages_);
+  auto* sections = new QVBoxLayout(sectionsPage_);
+  auto* styleBox = new QGroupBox("Identify Buses By", sectionsPage_);
   auto* styleRow = new QHBoxLayout(styleBox);
   const char* captions[4] = {"Name", "Number", "Name (Number)", "Number (Name)"};
   for (int i = 0; i < 4; ++i) {
@@ -94,9 +101,9 @@ TMSLineOptions::TMSLineOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
     connect(styles_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { SetIdentifierStyle(i); });
   }
   styles_[3]->setChecked(true);
-  top->addWidget(styleBox);
+  sections->addWidget(styleBox);
 
-  table_ = new QTableWidget(0, 2, this);
+  table_ = new QTableWidget(0, 2, sectionsPage_);
   table_->setObjectName("MSLinesTable");
   table_->setHorizontalHeaderLabels({"#", "Bus Path"});
   table_->verticalHeader()->hide();
@@ -105,7 +112,46 @@ TMSLineOptions::TMSLineOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setMinimumSize(420, 140);
-  top->addWidget(table_);
+  sections->addWidget(table_);
+  pages_->addTab(sectionsPage_, "Sections");
+
+  displayPage_ = new QWidget(pages_);
+  auto* look = new QGridLayout(displayPage_);
+  const auto spinBox = [this](const char* name, int maximum) {
+    auto* box = new QSpinBox(displayPage_);
+    box->setObjectName(name);
+    box->setRange(0, maximum);
+    return box;
+  };
+  pixelWidth_ = spinBox("PixelWidth", 32);
+  symbolSize_ = NamedEdit(displayPage_, "symbolsize");
+  symbolSize_->setMaxLength(8);
+  percentLength_ = spinBox("SymbolPercentLength", 99);
+  startSegment_ = spinBox("StartSymbolSegment", 2);
+  const std::pair<const char*, QWidget*> values[] = {{"Pixel Thickness", pixelWidth_},
+                                                     {"Symbol Size", symbolSize_},
+                                                     {"Symbol Percent Length", percentLength_},
+                                                     {"Start Symbol Segment", startSegment_}};
+  int lookRow = 0;
+  for (const auto& [caption, control] : values) {
+    look->addWidget(new QLabel(caption, displayPage_), lookRow, 0);
+    look->addWidget(control, lookRow++, 1);
+  }
+  const auto check = [this](const char* name, const char* caption) {
+    auto* box = new QCheckBox(caption, displayPage_);
+    box->setObjectName(name);
+    return box;
+  };
+  anchored_ = check("anchored", "Anchored");
+  drawBuses_ = check("DrawBuses", "Show Buses");
+  drawSymbols_ = check("DrawSymbols", "Show Symbols");
+  oneBusPerVertex_ = check("DrawOneBusPerVertex", "Draw One Bus Per Vertex");
+  for (QCheckBox* box : {anchored_, drawBuses_, drawSymbols_, oneBusPerVertex_}) look->addWidget(box, lookRow++, 0, 1, 2);
+  look->setRowStretch(lookRow, 1);
+  look->setColumnStretch(2, 1);
+  connect(drawBuses_, &QCheckBox::clicked, this, [this] { DrawBusesClick(); });
+  pages_->addTab(displayPage_, "Display Options");
+  top->addWidget(pages_);
 
   auto* buttons = new QDialogButtonBox(this);
   auto* ok = buttons->addButton(QDialogButtonBox::Ok);
@@ -148,11 +194,20 @@ TBus* TMSLineOptions::ChosenToBus() const {
   return number != 0 ? ps_.GetBusByNumber(number) : nullptr;
 }
 
-void TMSLineOptions::LoadFromMSLine(TMSLine* line, bool editable) {
+void TMSLineOptions::LoadFromMSLine(TMSLine* line, bool editable, const TMSLineSymbolLink& symbol) {
   editable_ = editable;
   const bool writes = editable && DialogWritesCase(ps_);
+  // A symbol the dialog was opened for stays its symbol while it walks to other lines (and
+  // the dialog never deletes then); otherwise each line shows its first symbol on the window.
+  if (symbol.Symbol) {
+    given_ = symbol;
+    if (!given_.Window) given_.Window = symbol.Symbol->Window;
+  }
+  if (symbol.Window) window_ = symbol.Window;
+  symbol_ = given_;
+  if (!symbol_.Symbol && line && window_) symbol_ = {FindMSLineSymbol(*window_, *line), window_, false};
   save_->setVisible(writes);
-  delete_->setVisible(writes);
+  delete_->setVisible(writes && !given_.Symbol);
   for (QWidget* w : {static_cast<QWidget*>(circuit_), static_cast<QWidget*>(name_), static_cast<QWidget*>(metered_)})
     w->setEnabled(writes);
   fromBus_->clear();
@@ -195,6 +250,53 @@ void TMSLineOptions::LoadFromMSLine(TMSLine* line, bool editable) {
     if (!offered.empty()) ChooseFromBus(offered.front()->GetBusNum());
   }
   ShowPaths();
+  ShowSymbol();
+}
+
+void TMSLineOptions::ShowSymbol() {
+  TMSLineObject* symbol = symbol_.Symbol;
+  if (symbol && symbol_.NewSymbol) ApplyMSLineSymbolDefaults(*symbol, newLine_ ? nullptr : Shown());
+  shownLook_ = symbol ? LoadMSLineSymbolEntries(*symbol) : TMSLineSymbolEntries{};
+  pixelWidth_->setValue(shownLook_.Thickness);
+  symbolSize_->setText(symbol ? SymbolNumberText(shownLook_.Size) : QStringLiteral("0"));
+  percentLength_->setValue(shownLook_.PercentLength);
+  startSegment_->setRange(shownLook_.MinSegment, shownLook_.MaxSegment);
+  startSegment_->setValue(shownLook_.StartSegment);
+  anchored_->setChecked(shownLook_.Anchored);
+  drawBuses_->setChecked(shownLook_.DrawBuses);
+  drawSymbols_->setChecked(shownLook_.DrawSymbols);
+  oneBusPerVertex_->setChecked(shownLook_.OneBusPerVertex);
+  // What the boxes show after keeping to their ranges counts as unchanged.
+  shownLook_.Thickness = pixelWidth_->value();
+  shownLook_.PercentLength = percentLength_->value();
+  symbolSize_->setReadOnly(!symbol);
+  percentLength_->setReadOnly(!symbol);
+  DrawBusesClick();
+  const bool shown = symbol && editable_ && DialogWritesCase(ps_);
+  pages_->setTabVisible(pages_->indexOf(displayPage_), shown);
+  pages_->setCurrentWidget(shown ? displayPage_ : sectionsPage_);
+}
+
+void TMSLineOptions::DrawBusesClick() {
+  const bool on = drawBuses_->isChecked();
+  for (QCheckBox* box : {drawSymbols_, oneBusPerVertex_}) {
+    if (!on) box->setChecked(false);
+    box->setEnabled(on);
+  }
+  startSegment_->setEnabled(on);
+}
+
+TMSLineSymbolEdits TMSLineOptions::SymbolEdits() const {
+  TMSLineSymbolEdits e;
+  if (pixelWidth_->value() != shownLook_.Thickness) e.Thickness = pixelWidth_->value();
+  e.Size = EditedSymbolNumber(*symbolSize_, shownLook_.Size);
+  if (percentLength_->value() != shownLook_.PercentLength) e.PercentLength = percentLength_->value();
+  if (startSegment_->value() != shownLook_.StartSegment) e.StartSegment = startSegment_->value();
+  e.Anchored = anchored_->isChecked();
+  e.DrawBuses = drawBuses_->isChecked();
+  e.DrawSymbols = drawSymbols_->isChecked();
+  e.OneBusPerVertex = oneBusPerVertex_->isChecked();
+  return e;
 }
 
 void TMSLineOptions::FillToBuses(const std::vector<TBus*>& buses) {
@@ -278,6 +380,12 @@ bool TMSLineOptions::ApplyChanges() {
     if (shown && !newLine_) LoadFromMSLine(shown, editable_);
     return true;
   }
+  // A symbol size that is no number is refused before anything is written.
+  if (symbol_.Symbol && SymbolNumberRefused(*symbolSize_, shownLook_.Size)) {
+    port_->ShowMessage(InvalidFieldText(kUnit, u"Symbol Size"));
+    pages_->setCurrentWidget(displayPage_);
+    return false;
+  }
   TMSLineEntries e;
   e.From = ChosenFromBus();
   e.To = ChosenToBus();
@@ -292,6 +400,8 @@ bool TMSLineOptions::ApplyChanges() {
                          : shown;
   if (!line && wasNew) line = ps_.FindMSLine(e.From->GetBusNum(), e.To->GetBusNum(), "");
   newLine_.reset();
+  SaveMSLineSymbolEntries(symbol_, line, SymbolEdits());
+  if (symbol_.Symbol == given_.Symbol) given_.NewSymbol = false;
   if (line) LoadFromMSLine(line, editable_);
   return true;
 }

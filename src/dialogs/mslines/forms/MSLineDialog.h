@@ -2,7 +2,8 @@
 // name and metering end, and the bus paths through dummy buses it may run along. A new line
 // is built by choosing a from bus and a path; OK and Save write through ApplyMSLineEntries,
 // Delete through DeleteMSLineByChoice. The dialog keeps the line's key (buses and circuit)
-// and finds it again when a button is pressed.
+// and finds it again when a button is pressed. Opened for the line's diagram symbol (or
+// finding one on the window), the "Display Options" page shows and writes the symbol's look.
 #pragma once
 
 #include <QDialog>
@@ -15,18 +16,22 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/mslines/MSLineEditor.h"
+#include "dialogs/mslines/MSLineSymbolEntries.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 
 namespace ky {
 
 class TBus;
 class TMSLine;
+class TNWin;
 class TPowerSystem;
 
 class TMSLineOptions : public QDialog {
@@ -35,8 +40,11 @@ class TMSLineOptions : public QDialog {
   ~TMSLineOptions() override;
 
   // Shows the line of the case (null: a new line the dialog holds until it is saved).
-  // Editable is false in Run mode: nothing is written then.
-  void LoadFromMSLine(TMSLine* line, bool editable);
+  // Editable is false in Run mode: nothing is written then. Symbol: the symbol the dialog
+  // was opened for (Delete is hidden then), or a window to find the line's first visible
+  // symbol on; the symbol stays the dialog's while it walks through lines.
+  void LoadFromMSLine(TMSLine* line, bool editable, const TMSLineSymbolLink& symbol = {});
+  const TMSLineSymbolLink& Symbol() const { return symbol_; }
   TMSLine* Shown() const;
   bool IsNewLine() const { return newLine_ != nullptr; }
 
@@ -63,6 +71,8 @@ class TMSLineOptions : public QDialog {
   QCheckBox* FromEndMetered() const { return metered_; }
   QRadioButton* StyleButton(int style) const { return styles_[static_cast<std::size_t>(style)]; }
   QPushButton* SaveButton() const { return save_; }
+  QTabWidget* Pages() const { return pages_; }
+  QWidget* DisplayPage() const { return displayPage_; }
 
  private:
   TBus* ChosenFromBus() const;
@@ -70,6 +80,10 @@ class TMSLineOptions : public QDialog {
   void ListPaths();
   void ShowPaths();
   void FillToBuses(const std::vector<TBus*>& buses);
+  void ShowSymbol();
+  TMSLineSymbolEdits SymbolEdits() const;
+  // "Show Buses": the other drawing boxes and the start segment follow it.
+  void DrawBusesClick();
 
   TPowerSystem& ps_;
   bool editable_ = true;
@@ -92,6 +106,17 @@ class TMSLineOptions : public QDialog {
   std::array<QRadioButton*, 4> styles_{};
   QPushButton* save_ = nullptr;
   QPushButton* delete_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QWidget* sectionsPage_ = nullptr;
+  // The "Display Options" page and the symbol's values it showed.
+  TMSLineSymbolLink symbol_;  // the symbol shown
+  TMSLineSymbolLink given_;   // the symbol the dialog was opened for
+  TNWin* window_ = nullptr;   // the window to find a line's symbol on
+  TMSLineSymbolEntries shownLook_;
+  QWidget* displayPage_ = nullptr;
+  QSpinBox *pixelWidth_ = nullptr, *percentLength_ = nullptr, *startSegment_ = nullptr;
+  QLineEdit* symbolSize_ = nullptr;
+  QCheckBox *anchored_ = nullptr, *drawBuses_ = nullptr, *drawSymbols_ = nullptr, *oneBusPerVertex_ = nullptr;
 };
 
 }  // namespace ky

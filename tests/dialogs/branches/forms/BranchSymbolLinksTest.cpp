@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
 #include "grids/KyStringGridCust.h"
@@ -19,7 +21,9 @@
 #include "network/buses/Bus.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Polyline.h"
+#include "oneline/UndoStack.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/forms/LinePointsGrid.h"
 
 namespace ky {
@@ -93,8 +97,8 @@ TEST_F(BranchSymbolLinksTest, ATransformerSymbolsSegmentAndSizeComeBackAsWritten
   EXPECT_DOUBLE_EQ(symbol->GetScaledWidth(), size);
 }
 
-// The page shows the size to seven digits and the gap in whole percent: saved as shown,
-// the symbol keeps its own values.
+// The page shows the size to seven digits, the gap in whole percent and the thickness up to
+// 32 pixels: saved as shown, the symbol keeps its own values.
 TEST_F(BranchSymbolLinksTest, AnUntouchedDisplayPageLeavesTheSizeAndGapExact) {
   auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
   body->AddPoint(0, 0);
@@ -103,12 +107,25 @@ TEST_F(BranchSymbolLinksTest, AnUntouchedDisplayPageLeavesTheSizeAndGapExact) {
       window_->AddObject(std::make_unique<TSeriesCapacitorObject>(window_.get(), 0.0, 0.0, 4, 7, "1", std::move(body)));
   symbol->SetSizeField(1.0 / 3);
   symbol->Gap = 0.153F;
+  symbol->Thickness = 40;
   const double size = symbol->GetSizeField();
   TLineDisplayOptions dialog;
   dialog.LoadFromBranch(Branch(4, 7), ps_, {symbol, window_.get()});
   ASSERT_TRUE(dialog.ApplyChanges());
   EXPECT_EQ(symbol->GetSizeField(), size);
   EXPECT_EQ(symbol->Gap, 0.153F);
+  EXPECT_EQ(symbol->Thickness, 40);
+
+  // A size that is no number is refused before the branch or the symbol is written.
+  const std::string before = Aux(TTRLine::StaticClass());
+  dialog.Edit("symbolsize")->setText("abc");
+  dialog.Edit("ER")->setText("0.5");
+  dialog.findChild<QSpinBox*>("PixelWidth")->setValue(3);
+  EXPECT_FALSE(dialog.ApplyChanges());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Invalid Symbol Size specified"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(Aux(TTRLine::StaticClass()), before);
+  EXPECT_EQ(symbol->Thickness, 40);
 }
 
 // A new to bus: Move re-keys the symbol with the branch; Add keeps the old branch and the
@@ -319,6 +336,50 @@ TEST_F(BranchSymbolLinksTest, ANewSymbolShowsTheBranchAlreadyJoiningItsBuses) {
     EXPECT_EQ(dialog.Edit("EX")->text().trimmed().isEmpty(), c.shownFrom == 0);
     EXPECT_FALSE(dialog.LinkOnly);
   }
+}
+
+// A symbol drawn just now: it takes the drawing defaults for the lower terminal kV, stays
+// the dialog's symbol while other branches are shown, and its first accepted save records
+// nothing beside the drawing; later saves are edits of the symbol and recorded.
+TEST_F(BranchSymbolLinksTest, ANewSymbolTakesTheDrawingDefaultsAndStaysTheDialogsSymbolUntilSaved) {
+  auto body = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  body->AddPoint(0, 0);
+  body->AddPoint(10, 10);
+  auto* symbol = window_->AddObject(
+      std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, 1, 14, "1", std::move(body)));
+  RecordDrawing(symbol);
+  const double kV = std::min(ps_.GetBusByNumber(1)->GetNomVolt(), ps_.GetBusByNumber(14)->GetNomVolt());
+  ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue("TACTransmissionLineObject", KyDDFieldColor,
+                                                       TDDValue{std::int64_t{255}}, kV));
+  ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue("TACTransmissionLineObject", KyDDFieldThickness,
+                                                       TDDValue{std::int64_t{5}}, kV));
+  TLineDisplayOptions dialog;
+  dialog.LoadFromBranch(nullptr, ps_, {symbol, window_.get(), true});
+  dialog.show();
+  EXPECT_EQ(dialog.ShownKey().From, 0);
+  EXPECT_EQ(symbol->Color, 255);
+  EXPECT_EQ(dialog.findChild<QSpinBox*>("PixelWidth")->value(), 5);
+
+  dialog.SpinUp();
+  EXPECT_NE(dialog.ShownKey().From, 0);
+  EXPECT_EQ(dialog.Symbol().Symbol, symbol);
+  EXPECT_TRUE(dialog.Symbol().NewSymbol);
+  EXPECT_TRUE(DisplayPageShown(dialog));
+
+  dialog.LoadFromBranch(nullptr, ps_, {symbol, window_.get(), true});
+  dialog.Edit("EX")->setText("0.1");
+  dialog.findChild<QSpinBox*>("PixelWidth")->setValue(4);
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->GetLinkedObject(), FindBranchOfKey(ps_, {1, 14, "1"}));
+  EXPECT_EQ(symbol->Thickness, 4);
+  EXPECT_EQ(symbol->Color, 255);
+  EXPECT_FALSE(dialog.Symbol().NewSymbol);
+  EXPECT_EQ(window_->UndoStack().EntryCount(), 1) << "the drawing stays the only undo entry";
+
+  dialog.findChild<QSpinBox*>("PixelWidth")->setValue(2);
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_GT(window_->UndoStack().EntryCount(), 1);
+  EXPECT_EQ(symbol->Thickness, 2) << "no more defaults once saved";
 }
 
 TEST_F(BranchSymbolLinksTest, RendersTheDisplayPage) {

@@ -364,5 +364,52 @@ TEST_F(LineRunOptionsTest, TheLabelManagerAddsALabelThatShowsAsPrimary) {
   EXPECT_TRUE(actions_.empty());
 }
 
+// The next dialog opens on the page shown last, one the branch has; loading and hiding pages
+// is not taken for the user's choice. "Print" asks before printing.
+TEST_F(LineRunOptionsTest, TheNextDialogOpensOnTheLastPageShownAndPrintAsksFirst) {
+  TTRLine* line = negative_->IsTransformer() ? nullptr : negative_;
+  TTRLine* transformer = nullptr;
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) {
+    if (!line && !b->IsTransformer()) line = b;
+    if (!transformer && b->IsTransformer() && b->XFData()) transformer = b;
+  }
+  ASSERT_TRUE(line && transformer);
+  int faultPage = -1, transformerPage = -1;
+  {
+    TLineRunOptions dialog;
+    Record(dialog);
+    dialog.LoadFromBranch(line, ps_);
+    EXPECT_EQ(dialog.Pages()->currentIndex(), 0);
+    for (int i = 0; i < dialog.Pages()->count(); ++i) {
+      if (dialog.Pages()->tabText(i) == "Fault Info") faultPage = i;
+      if (dialog.Pages()->widget(i) == dialog.TransformerPage()) transformerPage = i;
+    }
+    ASSERT_GE(faultPage, 0);
+    dialog.Pages()->setCurrentIndex(faultPage);
+    dialog.LoadFromBranch(transformer, ps_);
+    EXPECT_EQ(ps_.GetRunBranchDialogPage(), faultPage);
+    dialog.Pages()->setCurrentIndex(transformerPage);
+
+    test::TStrictSink sink;
+    SetKyMessageSink(&sink);
+    sink.answers.push_back(KyResultNo);
+    dialog.PrintButton()->click();
+    SetKyMessageSink(nullptr);
+    EXPECT_EQ(sink.boxes.size(), 1U);
+    EXPECT_TRUE(sink.answers.empty());
+  }
+  struct TCase {
+    TTRLine* branch;
+    int page;
+  } cases[] = {{transformer, transformerPage}, {line, 0}};  // a line has no transformer page
+  for (const TCase& c : cases) {
+    TLineRunOptions dialog;
+    Record(dialog);
+    dialog.LoadFromBranch(c.branch, ps_);
+    EXPECT_EQ(dialog.Pages()->currentIndex(), c.page);
+  }
+  EXPECT_TRUE(actions_.empty());
+}
+
 }  // namespace line_run_options_test
 }  // namespace ky

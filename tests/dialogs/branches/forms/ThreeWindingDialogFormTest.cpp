@@ -101,6 +101,21 @@ TEST_F(ThreeWindingDialogFormTest, SetFromTypedEntriesThenOKWithoutAChangeAndThe
   EXPECT_EQ(Aux(), before);
 }
 
+TEST_F(ThreeWindingDialogFormTest, ClickingStatusOpensTheWindingsAtOnceAndOKWritesNothingMore) {
+  TXF3WindDlg dialog(ps_);
+  T3WXFormer* xf = SetUpTransformer(dialog);
+  ASSERT_NE(xf, nullptr);
+  ASSERT_TRUE(xf->GetPrimary()->IsClosed());
+  auto* status = dialog.findChild<QCheckBox*>("Status");
+  ASSERT_NE(status, nullptr);
+  status->click();
+  EXPECT_FALSE(xf->GetPrimary()->IsClosed());
+  EXPECT_FALSE(xf->GetSecondary()->IsClosed());
+  const std::string opened = Aux();
+  dialog.OKClick();
+  EXPECT_EQ(Aux(), opened);
+}
+
 TEST_F(ThreeWindingDialogFormTest, ARefusedRequestKeepsTheEntriesAndCreatesNothing) {
   const std::string before = Aux();
   TXF3WindDlg dialog(ps_);

@@ -7,17 +7,26 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "case/OPFSystem.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 #include "files/AuxFullPrecisionWriter.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
+#include "oneline/Polyline.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/defaults/DDOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -116,7 +125,9 @@ TEST_F(MSLineDialogTest, DeleteChoicesAndTheRunModeDialogWriteWhatTheySay) {
   for (const TCase& c : cases) {
     dialog.LoadFromMSLine(ps_.FirstMSLine(), true);
     sink_.choices.push_back(c.choice);
+    ps_.SetModified(false);
     dialog.DeleteClick();
+    EXPECT_EQ(ps_.GetModified(), c.choice != 0) << c.choice;
     EXPECT_EQ(ps_.MSLineCount(), c.lines) << c.choice;
     EXPECT_EQ(ps_.BranchCount(), branches - c.branches) << c.choice;
     if (c.choice == 0) {
@@ -155,6 +166,102 @@ TEST_F(MSLineDialogTest, TheSpinButtonsMoveFromANewLineToTheCasesLines) {
   dialog.findChild<QToolButton*>("SpinUp")->click();
   EXPECT_EQ(dialog.Shown(), ps_.FirstMSLine());
   EXPECT_EQ(dialog.LineName()->text(), "AB");
+}
+
+// The "Display Options" page of the line's symbol: shown and current only in an editable
+// dialog with a symbol; an untouched page leaves the symbol exact; edits go in one undo group;
+// a symbol drawn just now takes the drawing defaults and records nothing.
+TEST_F(MSLineDialogTest, TheDisplayOptionsPageWritesTheSymbolInOneUndoGroup) {
+  RegisterCaseBoundSymbolClasses();
+  ResetDefaultDrawingValues();
+  test::TTestOneline window(&ps_);
+  TMSLineOptions built(ps_);
+  BuildLine(built);
+  TMSLine* line = ps_.FirstMSLine();
+  ASSERT_NE(line, nullptr);
+  const auto draw = [&] {
+    auto* symbol = window.AddObject(std::make_unique<TMSLineObject>(&window, 0.0, 0.0, 1, 2, line->GetCircuit()));
+    for (int i = 0; i < 4; ++i) symbol->GetLineBody()->AddPoint(10.0 * i, 0.0);
+    symbol->LinkObject();
+    return symbol;
+  };
+  TMSLineObject* symbol = draw();
+  ASSERT_EQ(symbol->GetLinkedObject(), line);
+  // Values the page shows rounded or kept to its ranges.
+  symbol->DeviceGap = 0.153F;
+  symbol->FirstSectionVertex = 0;
+  symbol->Thickness = 40;
+  const int displayTab = built.Pages()->indexOf(built.DisplayPage());
+  EXPECT_FALSE(built.Pages()->isTabVisible(displayTab)) << "no symbol";
+
+  TMSLineOptions dialog(ps_);
+  dialog.LoadFromMSLine(line, true, {nullptr, &window});
+  ASSERT_EQ(dialog.Symbol().Symbol, symbol);
+  EXPECT_EQ(dialog.Pages()->currentWidget(), dialog.DisplayPage());
+  auto* start = dialog.findChild<QSpinBox*>("StartSymbolSegment");
+  EXPECT_EQ(start->minimum(), 1);
+  EXPECT_EQ(start->maximum(), 3);
+  dialog.show();
+  dialog.adjustSize();
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TMSLineOptions-display.png")));
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->DeviceGap, 0.153F);
+  EXPECT_EQ(symbol->FirstSectionVertex, 0);
+  EXPECT_EQ(symbol->Thickness, 40);
+  symbol->Thickness = 1;
+  dialog.LoadFromMSLine(line, true);
+
+  // A size that is no number keeps the dialog open and writes nothing.
+  const std::string unchanged = Aux();
+  dialog.findChild<QLineEdit*>("symbolsize")->setText("abc");
+  dialog.LineName()->setText("Renamed");
+  EXPECT_FALSE(dialog.ApplyChanges());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Invalid Symbol Size specified"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(Aux(), unchanged);
+  sink_.boxes.clear();
+  dialog.LoadFromMSLine(line, true);
+
+  const int entries = window.UndoStack().EntryCount();
+  const int thickness = symbol->Thickness;
+  dialog.findChild<QSpinBox*>("PixelWidth")->setValue(thickness + 2);
+  dialog.findChild<QSpinBox*>("SymbolPercentLength")->setValue(40);
+  ASSERT_TRUE(symbol->ShowSections && symbol->ShowSectionDevices);
+  dialog.findChild<QCheckBox*>("DrawBuses")->click();
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("DrawSymbols")->isEnabled());
+  EXPECT_FALSE(start->isEnabled());
+  ASSERT_TRUE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->Thickness, thickness + 2);
+  EXPECT_FLOAT_EQ(symbol->DeviceGap, 0.4F);
+  EXPECT_FALSE(symbol->ShowSections);
+  EXPECT_FALSE(symbol->ShowSectionDevices);
+  EXPECT_GT(window.UndoStack().EntryCount(), entries);
+  EXPECT_EQ(window.UndoStack().TopGroupSize(), window.UndoStack().EntryCount() - entries);
+  window.UndoLastGroup();
+  EXPECT_EQ(symbol->Thickness, thickness);
+  EXPECT_EQ(symbol->DeviceGap, 0.153F);
+  EXPECT_TRUE(symbol->ShowSections && symbol->ShowSectionDevices);
+
+  // Run mode and no symbol: the page stays hidden and "Sections" is shown.
+  TMSLineOptions run(ps_);
+  run.LoadFromMSLine(line, false, {symbol, &window});
+  EXPECT_FALSE(run.Pages()->isTabVisible(displayTab));
+  EXPECT_NE(run.Pages()->currentWidget(), run.DisplayPage());
+
+  // A symbol drawn just now.
+  TMSLineObject* drawn = draw();
+  const double kV = std::min(ps_.GetBusByNumber(1)->GetNomVolt(), ps_.GetBusByNumber(2)->GetNomVolt());
+  ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue("TMSLineObject", KyDDFieldThickness, TDDValue{std::int64_t{5}}, kV));
+  const int before = window.UndoStack().EntryCount();
+  TMSLineOptions fresh(ps_);
+  fresh.LoadFromMSLine(line, true, {drawn, &window, true});
+  EXPECT_EQ(fresh.findChild<QSpinBox*>("PixelWidth")->value(), 5);
+  ASSERT_TRUE(fresh.ApplyChanges());
+  EXPECT_EQ(drawn->Thickness, 5);
+  EXPECT_EQ(window.UndoStack().EntryCount(), before);
+  EXPECT_FALSE(fresh.Symbol().NewSymbol);
+  ResetDefaultDrawingValues();
 }
 
 }  // namespace msline_dialog_test
