@@ -103,6 +103,33 @@ bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort
   return true;
 }
 
+TSuperAreaRename RenameSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, const std::string& entry,
+                                     IObjectDialogPort& port) {
+  if (!DialogWritesCase(ps)) return TSuperAreaRename::Refused;
+  const std::string name = TrimBlank(entry);
+  if (name.empty()) {
+    port.ShowMessage(GetMsgText("SupARDlg", "KYS_Msg_YouhavenotenteredavalidSuperAreanameTryagain"));
+    return TSuperAreaRename::Refused;
+  }
+  if (FindByName(ps, name) && name != work.Name) {
+    port.ShowMessage(GetMsgText("SupARDlg", "KYS_Msg_ASuperAreanamedalreadyexistsTryagain:1") + UTF8ToWide(name) +
+                     GetMsgText("SupARDlg", "KYS_Msg_ASuperAreanamedalreadyexistsTryagain:2"));
+    return TSuperAreaRename::Refused;
+  }
+  TSuperArea* stored = FindByName(ps, work.Name);
+  work.Name = name;
+  if (!stored) {
+    port.ShowMessage(UTF8ToWide(name) + GetMsgText("SupARDlg", "KYS_Msg_hasbeenrenamedlocally"));
+    return TSuperAreaRename::Locally;
+  }
+  stored->SetName(name);
+  ps.SetModified(true);
+  SaveSuperAreaWork(ps, work, port);
+  port.ShowMessage(UTF8ToWide(name) + GetMsgText("SupARDlg", "KYS_Msg_hasbeenrenamedandsavedtothepowersystem"));
+  work = LoadSuperAreaWork(ps, name);
+  return TSuperAreaRename::InCase;
+}
+
 bool DeleteSuperAreaWork(TPowerSystem& ps, const std::string& name, IObjectDialogPort& port) {
   if (!DialogWritesCase(ps)) return false;
   if (!port.Confirm(GetMsgText("SupARDlg", "KYS_Msg_DeleteSuperAreaNamed") + UTF8ToWide(name) + u" ?")) return false;

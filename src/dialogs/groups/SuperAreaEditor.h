@@ -43,6 +43,19 @@ bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::
 // writes nothing. Answers whether the case was written.
 bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort& port);
 
+// What a rename did.
+enum class TSuperAreaRename {
+  Refused,  // an empty name, or the name of another super area: nothing changed
+  InCase,   // the case's super area was renamed and the working copy saved into it
+  Locally,  // only the working copy (not in the case) took the name
+};
+// Renames the working copy to Entry (trimmed), the answer of the rename input box. A super
+// area of the case under the copy's name is renamed at once and the copy saved into it (as
+// Save does, asking about other super areas' areas); otherwise only the copy is renamed.
+// Each outcome is told through the port.
+TSuperAreaRename RenameSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, const std::string& entry,
+                                     IObjectDialogPort& port);
+
 // After a Yes/No question, deletes the case's super area named Name (its areas belong to
 // none afterwards). Answers whether the user agreed; the dialog then shows another one.
 bool DeleteSuperAreaWork(TPowerSystem& ps, const std::string& name, IObjectDialogPort& port);

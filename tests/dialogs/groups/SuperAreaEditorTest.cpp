@@ -71,5 +71,58 @@ TEST_F(SuperAreaEditorTest, AnAreaOfAnotherSuperAreaMovesOnlyOnYes) {
   EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "DefaultSA2")), (std::vector<int>{2, 3}));
 }
 
+TEST_F(SuperAreaEditorTest, RenameRefusesEmptyAndTakenNamesAndSavesOnlyAStoredSuperArea) {
+  TSuperAreaWork stored = LoadSuperAreaWork(ps_, "");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, stored, "1", port_));
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, stored, port_));  // DefaultSA1 with area 1
+  ps_.AddSuperArea(new TSuperArea(&ps_, "Taken"));
+
+  struct TCase {
+    bool Stored;        // the working copy is the case's DefaultSA1 (else a new copy)
+    std::string Entry;  // the input box's answer
+    TSuperAreaRename Outcome;
+    std::string Message;  // part of the message shown
+  };
+  const TCase cases[] = {
+      {true, "   ", TSuperAreaRename::Refused, "not entered a valid super area name"},
+      {true, " taken ", TSuperAreaRename::Refused, "A super area named taken already exists"},
+      {false, "Taken", TSuperAreaRename::Refused, "A super area named Taken already exists"},
+      {false, " Fresh ", TSuperAreaRename::Locally, "Fresh has been renamed in this dialog only"},
+      {true, "North", TSuperAreaRename::InCase, "North has been renamed and saved to the case"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    const std::string before = ps_.GetSuperArea(0)->GetName();
+    TSuperAreaWork work = c.Stored ? LoadSuperAreaWork(ps_, before) : LoadSuperAreaWork(ps_, "");
+    const std::string shownBefore = work.Name;
+    if (c.Stored) {
+      ASSERT_TRUE(AddAreasByNumbers(ps_, work, "2", port_));  // a pending edit
+    }
+    port_.messages.clear();
+    EXPECT_EQ(RenameSuperAreaWork(ps_, work, c.Entry, port_), c.Outcome);
+    ASSERT_EQ(port_.messages.size(), 1U);
+    EXPECT_NE(port_.messages[0].find(c.Message), std::string::npos) << port_.messages[0];
+    EXPECT_EQ(ps_.SuperAreaCount(), 2);
+    switch (c.Outcome) {
+      case TSuperAreaRename::Refused:
+        EXPECT_EQ(work.Name, shownBefore);
+        EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), before);
+        break;
+      case TSuperAreaRename::Locally:
+        EXPECT_EQ(work.Name, "Fresh");
+        EXPECT_FALSE(work.Stored);
+        EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), before);
+        break;
+      case TSuperAreaRename::InCase:
+        // Renamed at once, with the pending member saved.
+        EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), "North");
+        EXPECT_TRUE(work.Stored);
+        EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "North")), (std::vector<int>{1, 2}));
+        EXPECT_EQ(ps_.GetAreaByNumber(2)->GetSuperArea(), ps_.GetSuperArea(0));
+        break;
+    }
+  }
+}
+
 }  // namespace super_area_editor_test
 }  // namespace ky

@@ -17,15 +17,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/zones/forms/SubstationPages.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -53,6 +56,8 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   auto* down = new QPushButton(">", this);
   for (QPushButton* spin : {up, down}) spin->setFixedWidth(32);
   auto* addNew = new QPushButton("Add New", this);
+  rename_ = new QPushButton("Rename", this);
+  rename_->setObjectName("btnRename");
   delete_ = new QPushButton("Delete", this);
   delete_->setObjectName("btnDelete");
   save_ = new QPushButton("Save", this);
@@ -62,6 +67,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   nameRow->addWidget(up);
   nameRow->addWidget(down);
   nameRow->addWidget(addNew);
+  nameRow->addWidget(rename_);
   nameRow->addWidget(delete_);
   nameRow->addWidget(save_);
   top->addLayout(nameRow);
@@ -138,6 +144,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
   connect(addNew, &QPushButton::clicked, this, [this] { AddNewClick(); });
+  connect(rename_, &QPushButton::clicked, this, [this] { RenameClick(); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(control_, &QButtonGroup::idClicked, this, [this](int item) { AreaControlClick(item); });
@@ -207,6 +214,7 @@ void TSuperAreaDialog::LoadFromWork() {
   }
   save_->setVisible(writes);
   delete_->setVisible(writes);
+  rename_->setVisible(writes);
   for (QAbstractButton* button : control_->buttons()) button->setEnabled(writes);
   loading_ = false;
 }
@@ -228,11 +236,11 @@ void TSuperAreaDialog::ReadFactors() {
 
 bool TSuperAreaDialog::Save() {
   ReadFactors();
-  if (!SaveSuperAreaWork(ps_, work_, *port_)) return false;
+  // A refused reserve requirement curve stops the save before anything is written.
   int index = 0;
-  if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index))
-    for (const std::string& refusal : reserves_->Store(sa->ReserveConstraint(), sa))
-      port_->ShowMessage(UTF8ToWide(refusal));
+  if (ReservesRefused(*reserves_, ps_.FindSuperAreaByName(TrimBlank(work_.Name), index), *port_)) return false;
+  if (!SaveSuperAreaWork(ps_, work_, *port_)) return false;
+  if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index)) reserves_->Store(sa->ReserveConstraint(), sa);
   return true;
 }
 
@@ -263,6 +271,23 @@ void TSuperAreaDialog::AddNewClick() {
   work_.ControlType = type;
   LoadFromWork();
   LoadReserves();
+}
+
+void TSuperAreaDialog::RenameClick() {
+  if (!DialogWritesCase(ps_)) return;
+  const std::optional<std::string> entry =
+      KyInputQuery(u"Enter new name for SuperArea " + names_->currentText().toStdU16String() + u": ", u"Name", work_.Name);
+  if (!entry) return;
+  ReadFactors();
+  // A super area of the case is saved by its rename: a refused reserve curve stops it first.
+  int index = 0;
+  if (ReservesRefused(*reserves_, ps_.FindSuperAreaByName(TrimBlank(work_.Name), index), *port_)) return;
+  const TSuperAreaRename outcome = RenameSuperAreaWork(ps_, work_, *entry, *port_);
+  if (outcome == TSuperAreaRename::Refused) return;
+  if (outcome == TSuperAreaRename::InCase) {
+    if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index)) reserves_->Store(sa->ReserveConstraint(), sa);
+  }
+  LoadFromWork();
 }
 
 void TSuperAreaDialog::DeleteClick() {

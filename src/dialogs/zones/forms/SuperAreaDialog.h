@@ -34,6 +34,8 @@ class TSuperAreaDialog : public QDialog {
   void SpinUp();               // the previous entry
   void SpinDown();             // the next entry
   void AddNewClick();
+  // Asks for the new name (the message sink's input box); Cancel does nothing.
+  void RenameClick();
   void DeleteClick();
   void SaveClick();
   void OKClick();
@@ -73,7 +75,7 @@ class TSuperAreaDialog : public QDialog {
   QButtonGroup* control_ = nullptr;
   QCheckBox* useAreaPF_ = nullptr;
   QTableWidget* members_ = nullptr;
-  QPushButton *save_ = nullptr, *delete_ = nullptr;
+  QPushButton *save_ = nullptr, *delete_ = nullptr, *rename_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TfrmOPFBGReservesForm* reserves_ = nullptr;
   void LoadReserves();

@@ -232,5 +232,44 @@ TEST_F(SuperAreaDialogTest, TheOPFPageKeepsEachSuperAreasReserveRequirements) {
   EXPECT_TRUE(again.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog_opf.png")));
 }
 
+TEST_F(SuperAreaDialogTest, ARisingReserveCurveRefusesTheSaveBeforeTheMembersAreWritten) {
+  Saved("1");
+  const std::string before = Aux();
+  TSuperAreaDialog dialog(ps_, 0);
+  dialog.AreaNumbers()->setText("2");
+  dialog.AddAreasByNumberClick();
+  test::TypeRisingOperatingCurve(*dialog.Reserves());
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  ASSERT_FALSE(sink_.boxes.empty());
+  EXPECT_NE(sink_.boxes.back().find("operating reserve requirement curve was not stored"), std::string::npos);
+  EXPECT_EQ(Aux(), before);
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2}));  // the edits stay for another try
+}
+
+TEST_F(SuperAreaDialogTest, RenameAsksForTheNameAndRenamesAStoredSuperAreaAtOnce) {
+  Saved("1");
+  TSuperAreaDialog dialog(ps_, 0);
+  sink_.inputs = {std::nullopt};  // Cancel
+  dialog.RenameClick();
+  EXPECT_EQ(sink_.boxes.back(), "Enter new name for SuperArea DefaultSA1: ");
+  EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), "DefaultSA1");
+
+  sink_.inputs = {"North"};
+  dialog.RenameClick();
+  EXPECT_NE(sink_.boxes.back().find("North has been renamed and saved"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), "North");
+  EXPECT_EQ(dialog.Names()->currentText(), "North");
+  EXPECT_EQ(dialog.Names()->count(), 1);
+
+  // A new copy is renamed only in the dialog.
+  dialog.AddNewClick();
+  sink_.inputs = {"South"};
+  dialog.RenameClick();
+  EXPECT_EQ(dialog.Names()->currentText(), "South");
+  EXPECT_EQ(dialog.Names()->count(), 2);
+  EXPECT_EQ(ps_.SuperAreaCount(), 1);
+}
+
 }  // namespace super_area_dialog_test
 }  // namespace ky
