@@ -62,7 +62,8 @@ bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& na
 
 TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const std::vector<int>& buses,
                                             const std::string& destinationText, const std::string& name,
-                                            const std::string& id, bool withSymbol, IObjectDialogPort& port) {
+                                            const std::string& id, bool withSymbol, IObjectDialogPort& port,
+                                            const std::function<void(TKyObject&)>& going) {
   TSubstationMoveResult result;
   result.Shown = shown;
   if (!DialogWritesCase(ps)) return result;
@@ -101,6 +102,7 @@ TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const s
                                     Msg("KYS_Msg_WouldYouLikeToDeleteThisSub:1") + u"\r\n" +
                                     Msg("KYS_Msg_WouldYouLikeToDeleteThisSub:2");
     if (port.Confirm(question)) {
+      if (going) going(*source);
       ps.DeleteSubstation(source);
       result.SymbolNumber = destination;
     }

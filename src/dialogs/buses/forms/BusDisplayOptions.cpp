@@ -20,12 +20,16 @@
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
+#include "grids/GridContainers.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
 
 namespace ky {
 
@@ -162,6 +166,11 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
+  delete_ = new QPushButton("Delete", this);
+  delete_->setObjectName("Delete");
+  if (auto* row = qobject_cast<QBoxLayout*>(top->itemAt(top->count() - 1)->layout()))
+    row->insertWidget(row->indexOf(buttons.Cancel), delete_);
+  connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
   connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
@@ -194,6 +203,23 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
   const bool inserting = mode == TBusDialogMode::Insert;
   for (QPushButton* button : {spin_[0], spin_[1], findNumber_, findName_, chooser_}) button->setVisible(!inserting);
   viewLoad_->setVisible(bus != nullptr);
+  delete_->setVisible(writes && bus != nullptr && !symbol_);
+}
+
+void TBusDisplayOptions::DeleteClick() {
+  if (!ps_) return;
+  const std::optional<int> then =
+      DeleteBusOfNumber(*ps_, shown_, *port_, [](TKyObject& record) { UnlinkRecordFromAllOnelines(&record); });
+  if (!then) return;
+  // The diagrams find their records again; the other windows show the case without the bus.
+  RelinkAllOnelines(false);
+  Applied = true;
+  ReinitializeAllGrids();
+  NotifyAllForms();
+  if (TBus* bus = ps_->GetBusByNumber(*then))
+    LoadFromBus(bus, *ps_, mode_);
+  else
+    accept();
 }
 
 std::pair<QLineEdit*, QLineEdit*> TBusDisplayOptions::GroupBoxes(TBusGroupBox box) const {
@@ -329,7 +355,9 @@ bool TBusDisplayOptions::ApplyChanges() {
   const bool writes = DialogWritesCase(*ps_);
   if (writes && !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return false;
+  const int shownBefore = shown_;
   const TBusSaveResult r = SaveBusEntries(*ps_, mode_, shown_, shownType_, Read(), loaded_, *port_);
+  FollowSymbol(r, shownBefore);
   if (r.FocusVoltage) kv_->setFocus();
   if (r.FocusNumber) number_->setFocus();
   if (!r.Accepted) return false;
@@ -337,6 +365,14 @@ bool TBusDisplayOptions::ApplyChanges() {
   Applied = Applied || r.Applied;
   if (r.Applied) LoadFromBus(ps_->GetBusByNumber(r.Shown), *ps_, TBusDialogMode::Existing);
   return true;
+}
+
+void TBusDisplayOptions::FollowSymbol(const TBusSaveResult& result, int shownBefore) {
+  if (!symbol_ || result.SymbolNumber <= 0) return;
+  if (result.Applied && shownBefore > 0 && result.SymbolNumber != shownBefore)
+    if (TKyForm* form = AsKyForm(symbol_->Window)) form->BusNumberChanged(shownBefore, result.SymbolNumber);
+  symbol_->SetDeviceNumber(result.SymbolNumber);
+  symbol_->LinkObject();
 }
 
 void TBusDisplayOptions::OKClick() {

@@ -21,6 +21,7 @@ class QPushButton;
 namespace ky {
 
 class TBus;
+class TBusObject;
 class TfrmKyDataObject;
 class TPowerSystem;
 
@@ -32,6 +33,11 @@ class TBusDisplayOptions : public QDialog {
 
   // Shows the bus (null: a new bus).
   void LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode mode);
+  // The bus symbol of a case diagram the dialog was opened from (null: none), set before
+  // the first load. The symbol links to the bus each save leaves it on (a renumbering
+  // renumbers the symbols of its diagram; answered No, the symbol keeps the shown bus); a
+  // bus with a symbol is deleted from its diagram, not here.
+  void SetSymbol(TBusObject* symbol) { symbol_ = symbol; }
   bool Applied = false;
 
   bool ApplyChanges();  // Save
@@ -47,6 +53,10 @@ class TBusDisplayOptions : public QDialog {
   // A number typed into a group box; "Change" of a group box (the chooser of its groups).
   void GroupNumberChange(TBusGroupBox box);
   void ChangeGroupClick(TBusGroupBox box);
+  // Deletes the bus shown after the question (with everything at it; the diagram objects
+  // of each lose their link) and shows the bus now in its place, or closes when none is left.
+  void DeleteClick();
+  QPushButton* DeleteButton() const { return delete_; }
 
   int ShownNumber() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -62,7 +72,11 @@ class TBusDisplayOptions : public QDialog {
   std::pair<QLineEdit*, QLineEdit*> GroupBoxes(TBusGroupBox box) const;
   TBusEntries Read() const;
 
+  // Links the symbol to the bus the save leaves it on.
+  void FollowSymbol(const TBusSaveResult& result, int shownBefore);
+
   TPowerSystem* ps_ = nullptr;
+  TBusObject* symbol_ = nullptr;
   TBusDialogMode mode_ = TBusDialogMode::Existing;
   int shown_ = 0;
   int shownType_ = 0;
@@ -77,6 +91,7 @@ class TBusDisplayOptions : public QDialog {
   QLineEdit *ownerNumber_ = nullptr, *ownerName_ = nullptr, *subNumber_ = nullptr, *subName_ = nullptr;
   QCheckBox* slack_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* delete_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
   std::array<QPushButton*, 2> spin_{};
   QPushButton *findNumber_ = nullptr, *findName_ = nullptr, *chooser_ = nullptr, *viewLoad_ = nullptr;

@@ -18,12 +18,15 @@
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/SubstationDeviceGrids.h"
 #include "dialogs/groups/SubstationEditor.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "grids/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 
 namespace ky {
 
@@ -107,7 +110,11 @@ void TSubstationDesignDialog::LoadFromSubstation(int number) {
   tail_.Custom->setEnabled(writes && sub);
   for (QLineEdit* edit : {newNumber_, newName_, newID_}) edit->clear();
   const std::vector<TBus*> buses = SubstationBuses(ps_, shown_);
-  count_->setText(QStringLiteral("Substation Buses: Total Number = %1").arg(buses.size()));
+  // "Substation" or "Unassigned", then the total; an empty list has a caption of its own.
+  count_->setText(QString::fromStdU16String(buses.empty() ? GetBmcText("SubDOpt", "KYS_Cap_SubstationBusesNoBuses")
+                                    : GetBmcText("SubDOpt", sub ? "KYS_Cap_Substation" : "KYS_Cap_Unassigned") +
+                                          GetBmcText("SubDOpt", "KYS_Cap_BusesTotalNumber") +
+                                          UTF8ToWide(std::to_string(buses.size()))));
   buses_->clearSelection();
   buses_->setRowCount(static_cast<int>(buses.size()));
   for (int row = 0; row < buses_->rowCount(); ++row) {
@@ -149,8 +156,13 @@ void TSubstationDesignDialog::MoveClick() {
   std::vector<int> numbers;
   for (int row : rows)
     if (const QTableWidgetItem* item = buses_->item(row, 0)) numbers.push_back(item->text().toInt());
-  const TSubstationMoveResult r = MoveBusesToSubstation(ps_, shown_, numbers, EditText(newNumber_), EditText(newName_),
-                                                        EditText(newID_), false, *port_);
+  const TSubstationMoveResult r =
+      MoveBusesToSubstation(ps_, shown_, numbers, EditText(newNumber_), EditText(newName_), EditText(newID_),
+                            symbol_ != nullptr, *port_, [](TKyObject& gone) { UnlinkRecordFromAllOnelines(&gone); });
+  if (symbol_ && r.SymbolNumber > 0) {
+    symbol_->SetDeviceNumber(r.SymbolNumber);
+    symbol_->LinkObject();
+  }
   if (r.Moved || r.Shown != shown_) LoadFromSubstation(r.Shown);
 }
 

@@ -26,6 +26,7 @@ namespace ky {
 class TfrmKyDataObject;
 class TKyStringGrid;
 class TPowerSystem;
+class TSubstationObject;
 
 class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   Q_OBJECT
@@ -35,6 +36,10 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   ~TSubstationDesignDialog() override;
 
   void LoadFromSubstation(int number);
+  // The substation symbol of a case diagram the dialog was opened from (null: none): a move
+  // that empties the shown substation then offers to delete it, and Yes links the symbol to
+  // the destination (the substation's other diagram objects lose their link).
+  void SetSymbol(TSubstationObject* symbol) { symbol_ = symbol; }
   // The commands. A step past either end beeps.
   void SpinUp() override;
   void SpinDown() override;
@@ -56,6 +61,7 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
 
  private:
   TPowerSystem& ps_;
+  TSubstationObject* symbol_ = nullptr;
   int shown_ = 0;
   TLoadedTexts loaded_;
   TMessageSinkDialogPort sinkPort_;

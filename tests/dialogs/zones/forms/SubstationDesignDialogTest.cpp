@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include "GroupDialogFixture.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
@@ -20,6 +21,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 
 namespace ky {
 namespace substation_design_dialog_test {
@@ -147,6 +149,66 @@ TEST_F(SubstationDesignDialogTest, StepsStartAtUnassignedBusesAFailedFindShowsIt
   EXPECT_DOUBLE_EQ(Sub(9)->GetLatitude(), 40.5);
   EXPECT_EQ(Sub(9)->GetDatum(), "NAD83");
   EXPECT_FALSE(Sub(9)->HasLongitude());
+}
+
+TEST_F(SubstationDesignDialogTest, TheBusCountNamesTheListShownOrSaysItHasNone) {
+  ps_.SetBusSubstation(ps_.Buses()[0], ps_.AddSubstation(nullptr, 5, "N5", "North"),
+                       TPowerSystem::KyEmptiedSubstationKeep);
+  ps_.AddSubstation(nullptr, 6, "E6", "Empty");
+  const struct {
+    int Number;
+    std::string Caption;
+  } cases[] = {
+      {5, "Substation Buses: Total Number = 1"},
+      {0, "Unassigned Buses: Total Number = " + std::to_string(ps_.BusCount() - 1)},
+      {6, "Substation Buses: None"},
+  };
+  TSubstationDesignDialog dialog(ps_);
+  for (const auto& c : cases) {
+    dialog.LoadFromSubstation(c.Number);
+    EXPECT_EQ(dialog.BusCount()->text().toStdString(), c.Caption);
+  }
+}
+
+// A substation symbol on an open case diagram: its double click opens the design dialog on
+// its substation; moving every bus out asks whether to delete the substation, and Yes links
+// the symbol to the destination while the substation's other symbols lose their link.
+TEST_F(SubstationDesignDialogTest, EmptyingTheSymbolsSubstationAsksAndYesLinksTheSymbolToTheDestination) {
+  RegisterZoneDialogs();
+  TBus* first = ps_.Buses()[0];
+  TBus* second = ps_.Buses()[1];
+  TSubstation* north = ps_.AddSubstation(nullptr, 5, "N5", "North");
+  for (TBus* bus : {first, second}) ps_.SetBusSubstation(bus, north, TPowerSystem::KyEmptiedSubstationKeep);
+  test::TTestOneline window(&ps_);
+  RegisterOpenOnelineWindow(window, {});
+  auto* symbol = window.AddObject(std::make_unique<TSubstationObject>(&window, 5, 10.0, 10.0, 4.0, 8.0));
+  auto* other = window.AddObject(std::make_unique<TSubstationObject>(&window, 5, 30.0, 10.0, 4.0, 8.0));
+  ASSERT_TRUE(symbol->LinkObject());
+  ASSERT_TRUE(other->LinkObject());
+  window.Selection().SelectOnlyNoRedraw(symbol);
+
+  const TModalRunner previous = SetModalRunner([&](QDialog& shown) {
+    auto& dialog = dynamic_cast<TSubstationDesignDialog&>(shown);
+    EXPECT_EQ(dialog.ShownNumber(), 5);
+    dialog.Buses()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 0), true);
+    dialog.Edit("NewSubNumber")->setText("8");
+    sink_.answers = {KyResultYes, KyResultYes};  // the move, then the deletion of the emptied substation
+    dialog.MoveClick();
+    EXPECT_EQ(dialog.ShownNumber(), 8);
+    dialog.OKClick();
+    return dialog.result();
+  });
+  window.OpenObjectDialog(&symbol->Class());
+  SetModalRunner(previous);
+  UnregisterOpenOnelineWindow(window);
+
+  EXPECT_NE(sink_.boxes.back().find("North no longer has any buses"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(Sub(5), nullptr);
+  ASSERT_NE(Sub(8), nullptr);
+  EXPECT_EQ(first->GetSubstation(), Sub(8));
+  EXPECT_EQ(symbol->DeviceNumber, 8);
+  EXPECT_EQ(symbol->LinkedObject, Sub(8));
+  EXPECT_EQ(other->LinkedObject, nullptr);
 }
 
 }  // namespace substation_design_dialog_test
