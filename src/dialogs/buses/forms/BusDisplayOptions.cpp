@@ -1,6 +1,7 @@
 #include "dialogs/buses/forms/BusDisplayOptions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
 #include <tuple>
 
 #include "case/PowerSystem.h"
@@ -144,6 +147,24 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   al->addWidget(devices);
   al->addStretch(1);
   pages_->addTab(attached, "Attached Devices");
+
+  // The look of the symbol the dialog was opened from (no pixel thickness, no anchoring).
+  displayPage_ = new QWidget(pages_);
+  auto* dl = new QVBoxLayout(displayPage_);
+  QGroupBox* look = look_.Build(displayPage_);
+  for (QWidget* hidden : std::initializer_list<QWidget*>{look_.Thickness, look_.Anchored}) hidden->hide();
+  for (QLabel* label : look->findChildren<QLabel*>())
+    if (label->text() == "Pixel Thickness") label->hide();
+  shape_ = new QComboBox(look);
+  shape_->setObjectName("Shape");
+  shape_->addItems({"Rectangle", "Ellipse"});
+  if (auto* grid = qobject_cast<QGridLayout*>(look->layout())) {
+    grid->addWidget(new QLabel("Shape", look), 1, 2);
+    grid->addWidget(shape_, 1, 3);
+  }
+  dl->addWidget(look);
+  dl->addStretch(1);
+  pages_->addTab(displayPage_, "Display");
   const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
   faultPage_ = new QWidget(pages_);
   auto* fl = new QVBoxLayout(faultPage_);
@@ -204,6 +225,12 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
   for (QPushButton* button : {spin_[0], spin_[1], findNumber_, findName_, chooser_}) button->setVisible(!inserting);
   viewLoad_->setVisible(bus != nullptr);
   delete_->setVisible(writes && bus != nullptr && !symbol_);
+  if (!ps_->GetBusByNumber(shown_) && symbol_ && !symbol_->GetLinkedObject()) newSymbol_ = true;
+  TDeviceSymbolEntries e = LoadDeviceSymbolEntries(symbol_);
+  if (symbol_ && newSymbol_) ApplyDeviceSymbolDefaults(*symbol_, ReadEntryNumber(EditText(kv_)).value_or(0), e);
+  look_.Show(e, symbol_ != nullptr);
+  shape_->setCurrentIndex(symbol_ ? std::clamp<int>(symbol_->Style, 0, 1) : 0);
+  pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_ != nullptr);
 }
 
 void TBusDisplayOptions::DeleteClick() {
@@ -369,10 +396,21 @@ bool TBusDisplayOptions::ApplyChanges() {
 
 void TBusDisplayOptions::FollowSymbol(const TBusSaveResult& result, int shownBefore) {
   if (!symbol_ || result.SymbolNumber <= 0) return;
+  if (result.Accepted) {
+    // The look goes in only with a save that was taken (a refused one leaves the symbol).
+    TDeviceSymbolEntries e = look_.Read();
+    e.Shape = shape_->currentIndex();
+    TDeviceSymbolLink link{symbol_, symbol_->Window, newSymbol_};
+    const TBus* bus = ps_->GetBusByNumber(result.SymbolNumber);
+    SaveDeviceSymbolEntries(link, e, result.SymbolNumber, "", bus ? bus->GetNomVolt() : 0);
+    newSymbol_ = false;
+  } else {
+    symbol_->SetDeviceNumber(result.SymbolNumber);
+    symbol_->LinkObject();
+  }
+  // A renumbering takes the diagram's other symbols of the bus along.
   if (result.Applied && shownBefore > 0 && result.SymbolNumber != shownBefore)
     if (TKyForm* form = AsKyForm(symbol_->Window)) form->BusNumberChanged(shownBefore, result.SymbolNumber);
-  symbol_->SetDeviceNumber(result.SymbolNumber);
-  symbol_->LinkObject();
 }
 
 void TBusDisplayOptions::OKClick() {

@@ -12,8 +12,10 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/buses/BusEditor.h"
+#include "dialogs/generators/forms/DeviceSymbolGroup.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,7 +38,9 @@ class TBusDisplayOptions : public QDialog {
   // The bus symbol of a case diagram the dialog was opened from (null: none), set before
   // the first load. The symbol links to the bus each save leaves it on (a renumbering
   // renumbers the symbols of its diagram; answered No, the symbol keeps the shown bus); a
-  // bus with a symbol is deleted from its diagram, not here.
+  // bus with a symbol is deleted from its diagram, not here. Its look (size, width,
+  // orientation, shape) is shown on page "Display" and written by each accepted save; a
+  // symbol not linked yet first takes the drawing defaults of the nominal voltage.
   void SetSymbol(TBusObject* symbol) { symbol_ = symbol; }
   bool Applied = false;
 
@@ -65,6 +69,9 @@ class TBusDisplayOptions : public QDialog {
   QTabWidget* Pages() const { return pages_; }
   TfrmKyDataObject* Custom() const { return custom_; }
   bool FaultPageShown() const { return pages_->isTabVisible(pages_->indexOf(faultPage_)); }
+  bool DisplayPageShown() const { return pages_->isTabVisible(pages_->indexOf(displayPage_)); }
+  TDeviceSymbolGroup& Look() { return look_; }
+  QComboBox* Shape() const { return shape_; }
 
  private:
   void Show(const TBusEntries& e);
@@ -96,7 +103,10 @@ class TBusDisplayOptions : public QDialog {
   std::array<QPushButton*, 2> spin_{};
   QPushButton *findNumber_ = nullptr, *findName_ = nullptr, *chooser_ = nullptr, *viewLoad_ = nullptr;
   QTabWidget* pages_ = nullptr;
-  QWidget *geographyPage_ = nullptr, *faultPage_ = nullptr;
+  QWidget *geographyPage_ = nullptr, *faultPage_ = nullptr, *displayPage_ = nullptr;
+  TDeviceSymbolGroup look_;
+  QComboBox* shape_ = nullptr;
+  bool newSymbol_ = false;  // the symbol was not linked when the dialog opened
   TfrmKyDataObject* custom_ = nullptr;
 };
 

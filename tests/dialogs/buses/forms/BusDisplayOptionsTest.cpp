@@ -5,6 +5,7 @@
 #include "dialogs/buses/forms/BusDisplayOptions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -305,6 +306,43 @@ TEST_F(BusSymbolTest, ADoubleClickedSymbolOpensBusOptionsAndLinksToTheBusTheSave
     EXPECT_EQ(s->DeviceNumber, 99);
     EXPECT_EQ(s->LinkedObject, ps_.GetBusByNumber(99));
   }
+}
+
+TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
+  TBusObject* symbol = AddBusSymbol(3);
+  const double size = symbol->GetSize(), width = symbol->GetWidth();
+  TBusDisplayOptions dialog;
+  dialog.SetSymbol(symbol);
+  dialog.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
+  ASSERT_TRUE(dialog.DisplayPageShown());
+  test::TabShown(*dialog.Pages(), "Display", true);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_options_display.png"));
+  EXPECT_EQ(dialog.Look().Size->text().toDouble(), size);
+  dialog.Look().Size->setText("6");
+  dialog.Look().ScaleWidth->setChecked(false);
+  dialog.Look().Width->setText("0.5");
+  dialog.Look().Orientation->setCurrentIndex(1);  // Up
+  dialog.Shape()->setCurrentIndex(1);             // Ellipse
+
+  dialog.Edit("Voltage")->setText("0");  // refused: the symbol keeps its look
+  EXPECT_FALSE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->GetSize(), size);
+  EXPECT_EQ(symbol->GetWidth(), width);
+  EXPECT_EQ(symbol->Style, 0);
+
+  dialog.Edit("Voltage")->setText("138");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(symbol->GetSize(), 6);
+  EXPECT_DOUBLE_EQ(symbol->GetWidth(), 0.5);
+  EXPECT_EQ(symbol->Orientation, 2);
+  EXPECT_EQ(symbol->Style, 1);
+  EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(3));
+
+  // Opened without a symbol, the page is hidden.
+  TBusDisplayOptions plain;
+  plain.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
+  EXPECT_FALSE(plain.DisplayPageShown());
 }
 
 }  // namespace bus_display_options_test
