@@ -33,6 +33,12 @@ std::optional<int> StepDesignSubstation(const TPowerSystem& ps, int number, int 
 // such substation or the case view is read-only. A blank name is refused (false).
 bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& name, const std::string& id);
 
+// The shape items of a substation symbol's "Shape" choice ("Use Substation Layout Settings",
+// "Rectangle", "Rounded Regtangle", "Ellipse", "Triangle") and the symbol's shape codes: the
+// item of a code (the layout settings for a code without an item) and the code of an item.
+int SubstationShapeItem(int code);
+int SubstationShapeCode(int item);
+
 struct TSubstationMoveResult {
   bool Moved = false;
   int Shown = 0;         // the substation shown afterwards (0: "Unassigned Buses")

@@ -1,5 +1,7 @@
 #include "dialogs/zones/forms/SubstationDesignDialog.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +12,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "case/PowerSystem.h"
@@ -25,7 +30,10 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/UndoStack.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 
 namespace ky {
@@ -85,7 +93,33 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
       if (edit != newName_) newName_->setText(ToQ(sub->GetName()));
       if (edit != newID_) newID_->setText(ToQ(sub->GetSubID()));
     });
+  // The symbol's look, shown only for a dialog opened from a symbol.
+  displayPage_ = new QWidget(pages_);
+  auto* dl = new QGridLayout(displayPage_);
+  width_ = NamedEdit(displayPage_, "rseWidth");
+  height_ = NamedEdit(displayPage_, "rseHeight");
+  layout_ = NamedEdit(displayPage_, "edLayout");
+  for (QLineEdit* edit : {width_, height_}) edit->setMaximumWidth(120);
+  shape_ = new QComboBox(displayPage_);
+  shape_->setObjectName("rgShape");
+  shape_->addItems({"Use Substation Layout Settings", "Rectangle", "Rounded Regtangle", "Ellipse", "Triangle"});
+  int row = 0;
+  for (const auto& [caption, control] : {std::pair<const char*, QWidget*>{"Width ", width_}, {"Height", height_},
+                                         {"Shape", shape_}}) {
+    dl->addWidget(new QLabel(caption, displayPage_), row, 0);
+    dl->addWidget(control, row++, 1);
+  }
+  dl->addWidget(new QLabel("Substation Layout Oneline, URL or Command:", displayPage_), 3, 0, 1, 3);
+  dl->addWidget(layout_, 4, 0, 1, 3);
+  int noteRow = 5;
+  for (const char* note : {"Note: If nothing is specified, then a oneline named using the substation area plus an underscore",
+                           "plus the substation name is opened:  AreaName_SubstationName.kyd.",
+                           "Note: if no path is specified, a search through the oneline browsing path will be done."})
+    dl->addWidget(new QLabel(note, displayPage_), noteRow++, 0, 1, 3);
+  dl->setColumnStretch(2, 1);
+  dl->setRowStretch(noteRow, 1);
   grids_.AddPages(pages_, {"Gens", "Loads", "Switched Shunts"});
+  pages_->setTabVisible(pages_->addTab(displayPage_, "Display Options"), false);
   save_ = FinishSubstationDialog(this, top, pages_, grids_, tail_, [this] { OKClick(); }, [this] { SaveClick(); });
   resize(820, 560);
 }
@@ -166,9 +200,51 @@ void TSubstationDesignDialog::MoveClick() {
   if (r.Moved || r.Shown != shown_) LoadFromSubstation(r.Shown);
 }
 
+void TSubstationDesignDialog::SetSymbol(TSubstationObject* symbol) {
+  symbol_ = symbol;
+  pages_->setTabVisible(pages_->indexOf(displayPage_), symbol != nullptr);
+  if (!symbol) return;
+  width_->setText(SymbolNumberText(symbol->GetWidth()));
+  height_->setText(SymbolNumberText(symbol->GetSize()));
+  layout_->setText(ToQ(symbol->DocumentLink));
+  shape_->setCurrentIndex(SubstationShapeItem(symbol->Style));
+}
+
+void TSubstationDesignDialog::SaveSymbolLook() {
+  if (!symbol_) return;
+  TNWin* window = symbol_->Window;
+  if (window) {
+    window->BeginUndoGroup();
+    if (window->UndoRecording) {
+      window->AddUndoRecord(symbol_, KyUndoFormat,
+                            std::make_unique<TUndoFieldValue<TSubstationGenericObject, std::string>>(
+                                window, *symbol_, &TSubstationGenericObject::DocumentLink));
+      window->AddUndoRecord(symbol_, KyUndoFormat,
+                            std::make_unique<TUndoFieldValue<TGraphicObject, std::uint8_t>>(window, *symbol_,
+                                                                                             &TGraphicObject::Style));
+    }
+  }
+  {
+    TGroup group(window);
+    group.NotifyMainWindow = false;
+    group.Add(symbol_, true);
+    if (const std::optional<double> w = EditedSymbolNumber(*width_, symbol_->GetWidth()))
+      group.SetFormatDouble(KyFormatWidth, *w);
+    if (const std::optional<double> h = EditedSymbolNumber(*height_, symbol_->GetSize()))
+      group.SetFormatDouble(KyFormatSize, *h);
+  }
+  symbol_->DocumentLink = EditText(layout_);
+  symbol_->SetShapeStyle(static_cast<std::uint8_t>(SubstationShapeCode(shape_->currentIndex())));
+  if (window) window->EndUndoGroup();
+}
+
 bool TSubstationDesignDialog::SaveClick() {
-  if (!SubstationByNumber(ps_, shown_) || !DialogWritesCase(ps_)) return false;
-  if (SaveSubstationEntries(ps_, shown_, *this, *pages_, tail_, loaded_, *port_) != TSubstationSave::Saved) return false;
+  if (!DialogWritesCase(ps_)) return false;
+  const bool shown = SubstationByNumber(ps_, shown_) != nullptr;
+  if (shown && SaveSubstationEntries(ps_, shown_, *this, *pages_, tail_, loaded_, *port_) != TSubstationSave::Saved)
+    return false;
+  SaveSymbolLook();
+  if (!shown) return false;
   LoadFromSubstation(shown_);
   return true;
 }

@@ -15,6 +15,7 @@
 #include "dialogs/groups/SubstationRunEditor.h"
 #include "dialogs/zones/forms/SubstationPages.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,8 +39,10 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   void LoadFromSubstation(int number);
   // The substation symbol of a case diagram the dialog was opened from (null: none): a move
   // that empties the shown substation then offers to delete it, and Yes links the symbol to
-  // the destination (the substation's other diagram objects lose their link).
-  void SetSymbol(TSubstationObject* symbol) { symbol_ = symbol; }
+  // the destination (the substation's other diagram objects lose their link). Page
+  // "Display Options" shows the symbol's width, height, layout and shape; a save that is not
+  // refused writes them into the symbol in one undo group.
+  void SetSymbol(TSubstationObject* symbol);
   // The commands. A step past either end beeps.
   void SpinUp() override;
   void SpinDown() override;
@@ -56,6 +59,7 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   QTableWidget* Buses() const { return buses_; }
   QLabel* BusCount() const { return count_; }
   QTabWidget* Pages() const { return pages_; }
+  QComboBox* Shape() const { return shape_; }
   // The device grids: 0 generators, 1 loads, 2 switched shunts.
   TKyStringGrid& Grid(int page) const { return grids_.Grid(page); }
 
@@ -74,6 +78,10 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   TSubstationTailPages tail_;
   TGroupGridPages grids_;
   QPushButton* save_ = nullptr;
+  QWidget* displayPage_ = nullptr;
+  QLineEdit *width_ = nullptr, *height_ = nullptr, *layout_ = nullptr;
+  QComboBox* shape_ = nullptr;
+  void SaveSymbolLook();
 };
 
 }  // namespace ky

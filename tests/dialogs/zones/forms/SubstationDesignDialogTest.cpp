@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QComboBox>
 #include <QTabWidget>
 
 #include "GroupDialogFixture.h"
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "dialogs/groups/SubstationEditor.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/KyStringGrid.h"
@@ -209,6 +211,47 @@ TEST_F(SubstationDesignDialogTest, EmptyingTheSymbolsSubstationAsksAndYesLinksTh
   EXPECT_EQ(symbol->DeviceNumber, 8);
   EXPECT_EQ(symbol->LinkedObject, Sub(8));
   EXPECT_EQ(other->LinkedObject, nullptr);
+}
+
+TEST_F(SubstationDesignDialogTest, TheSymbolsLookIsShownAndWrittenByASaveThatIsNotRefused) {
+  // The shape choice and the symbol's codes, both ways.
+  const int codes[] = {3, 0, 4, 1, 2};
+  for (int item = 0; item < 5; ++item) {
+    EXPECT_EQ(SubstationShapeCode(item), codes[item]);
+    EXPECT_EQ(SubstationShapeItem(codes[item]), item);
+  }
+  EXPECT_EQ(SubstationShapeItem(9), 0);
+
+  ps_.AddSubstation(nullptr, 5, "N5", "North");
+  test::TTestOneline window(&ps_);
+  auto* symbol = window.AddObject(std::make_unique<TSubstationObject>(&window, 5, 10.0, 10.0, 4.0, 8.0));
+  symbol->Style = 0;  // rectangle
+  ASSERT_TRUE(symbol->LinkObject());
+  TSubstationDesignDialog dialog(ps_);
+  dialog.SetSymbol(symbol);
+  dialog.LoadFromSubstation(5);
+  ASSERT_TRUE(test::TabShown(*dialog.Pages(), "Display Options", true));
+  EXPECT_EQ(dialog.Shape()->currentIndex(), 1);
+  EXPECT_EQ(dialog.Edit("rseWidth")->text().toDouble(), symbol->GetWidth());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_display.png"));
+  dialog.Edit("rseWidth")->setText("12");
+  dialog.Edit("edLayout")->setText("North_Layout.kyd");
+  dialog.Shape()->setCurrentIndex(3);  // ellipse
+
+  dialog.Edit("cbSubName")->setText("  ");  // a refused save leaves the symbol
+  EXPECT_FALSE(dialog.SaveClick());
+  EXPECT_EQ(symbol->Style, 0);
+  EXPECT_TRUE(symbol->DocumentLink.empty());
+
+  dialog.Edit("cbSubName")->setText("North");
+  EXPECT_TRUE(dialog.SaveClick());
+  EXPECT_DOUBLE_EQ(symbol->GetWidth(), 12);
+  EXPECT_EQ(symbol->DocumentLink, "North_Layout.kyd");
+  EXPECT_EQ(symbol->Style, 1);
+
+  TSubstationDesignDialog plain(ps_);
+  plain.LoadFromSubstation(5);
+  EXPECT_FALSE(test::TabShown(*plain.Pages(), "Display Options"));
 }
 
 }  // namespace substation_design_dialog_test
