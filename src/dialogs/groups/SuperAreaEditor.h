@@ -24,7 +24,21 @@ struct TSuperAreaWork {
   bool UseAreaPF = false;
   std::vector<TSuperAreaMemberCopy> Members;  // sorted by area number
   bool Stored = false;                        // the case holds a super area of this name
+  double AGCTolerance = 0.02;                 // the ACE tolerance, per unit
 };
+
+// The "Summary Information" page of the case's super area of the name (every text empty when
+// the case has none): totals over its areas for the case's value kind in the display power
+// unit, the ACE tolerance (the one entry of the page), the lambda of economic dispatch control
+// ("Off ED" on any other control) and the hourly cost.
+struct TSuperAreaSummary {
+  std::string SchedTrans, ACE, LoadMW, LoadMvar, GenMW, GenMvar, ShuntMW, ShuntMvar, LossMW, LossMvar, IntMW,
+      IntMvar, Tolerance, Lambda, HourCost;
+};
+TSuperAreaSummary SuperAreaSummary(const TPowerSystem& ps, const std::string& name);
+// The tolerance entry as the working copy keeps it: the number typed (display power unit)
+// over the display MVA base; a text that is no number keeps the present tolerance.
+void ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text);
 
 // "DefaultSA" and the smallest number from 1 up that no super area of the case carries.
 std::string NewSuperAreaName(const TPowerSystem& ps);

@@ -7,6 +7,7 @@
 #include "dialogs/Wecc240Case.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -121,6 +122,37 @@ TEST_F(SuperAreaEditorTest, RenameRefusesEmptyAndTakenNamesAndSavesOnlyAStoredSu
         EXPECT_EQ(ps_.GetAreaByNumber(2)->GetSuperArea(), ps_.GetSuperArea(0));
         break;
     }
+  }
+}
+
+TEST_F(SuperAreaEditorTest, TheSummaryTotalsItsAreasAndTheToleranceIsKeptPerUnit) {
+  TSuperAreaWork w = LoadSuperAreaWork(ps_, "");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, w, "1-2", port_));
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, w, port_));
+  EXPECT_TRUE(SuperAreaSummary(ps_, "Nowhere").LoadMW.empty());
+  const TSuperAreaSummary mw = SuperAreaSummary(ps_, w.Name);
+  double areas = 0;
+  for (int a : {1, 2}) areas += std::stod(ObjectFieldText(*ps_.GetAreaByNumber(a), "BGLoadMW", 0, 8, 1));
+  ASSERT_GT(areas, 0);
+  EXPECT_NEAR(std::stod(mw.LoadMW), areas, 0.2);
+  EXPECT_EQ(mw.Lambda, "Off ED");
+  EXPECT_EQ(mw.Tolerance, "2.00");  // 0.02 per unit on 100 MVA
+
+  // The entry is read back per unit; a text that is no number keeps the tolerance.
+  for (const auto& [text, perUnit] : {std::pair<const char*, double>{"5", 0.05}, {"abc", 0.05}}) {
+    ReadSuperAreaTolerance(w, text);
+    EXPECT_DOUBLE_EQ(w.AGCTolerance, perUnit) << text;
+  }
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, w, port_));
+  EXPECT_DOUBLE_EQ(ps_.GetSuperArea(0)->GetAGCTolerance(), 0.05);
+
+  std::string message;
+  ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(1, message));
+  const TSuperAreaSummary kw = SuperAreaSummary(ps_, w.Name);
+  TTesEnvironmentOptions::setKiloOrMega(0, message);
+  for (auto field : {&TSuperAreaSummary::LoadMW, &TSuperAreaSummary::GenMW}) {
+    SCOPED_TRACE(mw.*field);
+    EXPECT_NEAR(std::stod(kw.*field), 1000 * std::stod(mw.*field), 50.0);
   }
 }
 

@@ -18,16 +18,20 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/zones/forms/SubstationPages.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
+#include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -128,6 +132,31 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   auto* mainPage = new QWidget(pages_);
   mainPage->setLayout(body);
   pages_->addTab(mainPage, "Areas and Control");
+  // Totals of the super area in the case; the ACE tolerance is the page's one entry.
+  summary_ = new QWidget(pages_);
+  auto* sl = new QGridLayout(summary_);
+  const char* const summaryRows[][3] = {
+      {"Total Scheduled Transactions", "TotalSchedTrans", nullptr}, {"ACE", "TheACE", nullptr},
+      {"Load", "LoadMW", "LoadMVR"},         {"Generation", "GenMW", "GenMVR"},
+      {"Shunts", "Shuntmw", "shuntmvr"},     {"Losses", "LossMW", "LossMVR"},
+      {"Interchange", "IntMW", "IntMVR"},    {"ACE Tolerance", "TheTolerance", nullptr},
+      {"Lambda", "TheLambda", nullptr},      {"Hourly Cost ($/hr)", "HourlyCostVoz", nullptr}};
+  sl->addWidget(new QLabel(QString::fromStdU16String(RealPowerUnitText()), summary_), 0, 1);
+  sl->addWidget(new QLabel(QString::fromStdU16String(ReactivePowerUnitText()), summary_), 0, 2);
+  int summaryRow = 1;
+  for (const auto& row : summaryRows) {
+    sl->addWidget(new QLabel(row[0], summary_), summaryRow, 0);
+    for (int col = 1; col <= 2; ++col)
+      if (const char* name = row[col]) {
+        QLineEdit* edit = NamedEdit(summary_, name, std::string_view(name) != "TheTolerance");
+        edit->setAlignment(Qt::AlignRight);
+        sl->addWidget(edit, summaryRow, col);
+      }
+    ++summaryRow;
+  }
+  sl->setRowStretch(summaryRow, 1);
+  sl->setColumnStretch(3, 1);
+  pages_->addTab(summary_, "Summary Information");
   reserves_ = new TfrmOPFBGReservesForm(pages_);
   pages_->addTab(reserves_, "OPF");
   top->addWidget(pages_, 1);
@@ -169,6 +198,23 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   LoadFromWork();
   LoadReserves();
   resize(sizeHint().expandedTo(QSize(640, 380)));
+}
+
+QLineEdit* TSuperAreaDialog::Summary(const char* name) const { return summary_->findChild<QLineEdit*>(name); }
+
+void TSuperAreaDialog::LoadSummary() {
+  const TSuperAreaSummary s = SuperAreaSummary(ps_, work_.Name);
+  const std::pair<const char*, const std::string*> entries[] = {
+      {"TotalSchedTrans", &s.SchedTrans}, {"TheACE", &s.ACE},        {"LoadMW", &s.LoadMW},
+      {"LoadMVR", &s.LoadMvar},           {"GenMW", &s.GenMW},        {"GenMVR", &s.GenMvar},
+      {"Shuntmw", &s.ShuntMW},            {"shuntmvr", &s.ShuntMvar}, {"LossMW", &s.LossMW},
+      {"LossMVR", &s.LossMvar},           {"IntMW", &s.IntMW},        {"IntMVR", &s.IntMvar},
+      {"TheLambda", &s.Lambda},           {"HourlyCostVoz", &s.HourCost}};
+  for (const auto& [name, text] : entries) Summary(name)->setText(ToQ(*text));
+  // The tolerance the working copy holds (pending until saved).
+  toleranceShown_ = TrimBlank(EntryText(8, 2, work_.AGCTolerance * GetDisplaySBase()));
+  Summary("TheTolerance")->setText(ToQ(toleranceShown_));
+  Summary("TheTolerance")->setReadOnly(!DialogWritesCase(ps_));
 }
 
 void TSuperAreaDialog::LoadReserves() {
@@ -215,11 +261,17 @@ void TSuperAreaDialog::LoadFromWork() {
   save_->setVisible(writes);
   delete_->setVisible(writes);
   rename_->setVisible(writes);
+  LoadSummary();
   for (QAbstractButton* button : control_->buttons()) button->setEnabled(writes);
   loading_ = false;
 }
 
 void TSuperAreaDialog::ReadFactors() {
+  // An edited tolerance goes into the working copy (an unedited one keeps its exact value).
+  if (const std::string typed = TrimBlank(EditText(Summary("TheTolerance"))); typed != toleranceShown_) {
+    ReadSuperAreaTolerance(work_, typed);
+    toleranceShown_ = typed;
+  }
   if (work_.ControlType != 1) return;
   for (int row = 0; row < members_->rowCount() && row < static_cast<int>(work_.Members.size()); ++row) {
     const QTableWidgetItem* item = members_->item(row, 2);

@@ -57,6 +57,8 @@ class TSuperAreaDialog : public QDialog {
   // shown and written by every save.
   TfrmOPFBGReservesForm* Reserves() const { return reserves_; }
   QTabWidget* Pages() const { return pages_; }
+  // The "Summary Information" page's entries by control name ("LoadMW", "TheTolerance" ...).
+  QLineEdit* Summary(const char* name) const;
 
  private:
   void LoadFromWork();
@@ -78,7 +80,10 @@ class TSuperAreaDialog : public QDialog {
   QPushButton *save_ = nullptr, *delete_ = nullptr, *rename_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TfrmOPFBGReservesForm* reserves_ = nullptr;
+  QWidget* summary_ = nullptr;
+  std::string toleranceShown_;
   void LoadReserves();
+  void LoadSummary();
 };
 
 }  // namespace ky

@@ -247,6 +247,23 @@ TEST_F(SuperAreaDialogTest, ARisingReserveCurveRefusesTheSaveBeforeTheMembersAre
   EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2}));  // the edits stay for another try
 }
 
+TEST_F(SuperAreaDialogTest, TheSummaryPageShowsTheSavedSuperAreaAndOKWritesAnEditedTolerance) {
+  Saved("1-2");
+  TSuperAreaDialog dialog(ps_, 0);
+  EXPECT_FALSE(dialog.Summary("LoadMW")->text().isEmpty());
+  EXPECT_TRUE(dialog.Summary("LoadMW")->isReadOnly());
+  EXPECT_EQ(dialog.Summary("TheLambda")->text(), "Off ED");
+  dialog.Pages()->setCurrentWidget(dialog.Summary("LoadMW")->parentWidget());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/super_area_summary.png"));
+  dialog.Summary("TheTolerance")->setText("4");
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(ps_.GetSuperArea(0)->GetAGCTolerance(), 0.04);
+  // A new copy has no totals yet.
+  TSuperAreaDialog fresh(ps_, -1);
+  EXPECT_TRUE(fresh.Summary("LoadMW")->text().isEmpty());
+}
+
 TEST_F(SuperAreaDialogTest, RenameAsksForTheNameAndRenamesAStoredSuperAreaAtOnce) {
   Saved("1");
   TSuperAreaDialog dialog(ps_, 0);
