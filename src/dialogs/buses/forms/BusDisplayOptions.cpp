@@ -21,6 +21,7 @@
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/GridContainers.h"
@@ -163,6 +164,11 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
     grid->addWidget(shape_, 1, 3);
   }
   dl->addWidget(look);
+  auto* linkToNew = NamedButton(displayPage_, "LinkToNewBus", "Link to New Bus");
+  dl->addWidget(linkToNew, 0, Qt::AlignLeft);
+  connect(linkToNew, &QPushButton::clicked, this, [this] {
+    if (ps_) LinkToNewBusClick(dynamic_cast<TBus*>(ChooseObjectOfClass(ps_, &TBus::StaticClass(), this)));
+  });
   dl->addStretch(1);
   pages_->addTab(displayPage_, "Display");
   const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
@@ -392,6 +398,18 @@ bool TBusDisplayOptions::ApplyChanges() {
   Applied = Applied || r.Applied;
   if (r.Applied) LoadFromBus(ps_->GetBusByNumber(r.Shown), *ps_, TBusDialogMode::Existing);
   return true;
+}
+
+void TBusDisplayOptions::LinkToNewBusClick(TBus* chosen) {
+  if (!symbol_ || !chosen || !ps_) return;
+  const std::string key = "KYS_Msg_Doyouwishtochangethebusobjectlinkfrombustobus";
+  const TRelinkTexts texts{GetMsgText("BusDOpt", "KYS_Msg_Objectisalreadylinkedtobus"),
+                           GetMsgText("BusDOpt", key + ":1"), u"", GetMsgText("BusDOpt", key + ":2")};
+  TDeviceSymbolLink link{symbol_, symbol_->Window, false};
+  if (!LinkSymbolToDevice(link, chosen, chosen->GetBusNum(), "", texts, *port_)) return;
+  newSymbol_ = false;
+  Applied = true;
+  LoadFromBus(chosen, *ps_, TBusDialogMode::Existing);
 }
 
 void TBusDisplayOptions::FollowSymbol(const TBusSaveResult& result, int shownBefore) {

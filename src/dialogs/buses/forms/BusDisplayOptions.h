@@ -61,6 +61,9 @@ class TBusDisplayOptions : public QDialog {
   // of each lose their link) and shows the bus now in its place, or closes when none is left.
   void DeleteClick();
   QPushButton* DeleteButton() const { return delete_; }
+  // "Link to New Bus" with the bus chosen (null: nothing): the message when the symbol shows
+  // it already, else the question; Yes links the symbol to it (recorded for undo) and shows it.
+  void LinkToNewBusClick(TBus* chosen);
 
   int ShownNumber() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/SubstationDeviceGrids.h"
+#include "dialogs/generators/DeviceSymbolEntries.h"
 #include "dialogs/groups/SubstationEditor.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -116,6 +118,11 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
                            "plus the substation name is opened:  AreaName_SubstationName.kyd.",
                            "Note: if no path is specified, a search through the oneline browsing path will be done."})
     dl->addWidget(new QLabel(note, displayPage_), noteRow++, 0, 1, 3);
+  auto* linkToNew = NamedButton(displayPage_, "btnLinkToNewObject", "Link to New Object");
+  dl->addWidget(linkToNew, noteRow++, 0, 1, 2);
+  connect(linkToNew, &QPushButton::clicked, this, [this] {
+    LinkToNewObjectClick(dynamic_cast<TSubstation*>(ChooseObjectOfClass(&ps_, &TSubstation::StaticClass(), this)));
+  });
   dl->setColumnStretch(2, 1);
   dl->setRowStretch(noteRow, 1);
   grids_.AddPages(pages_, {"Gens", "Loads", "Switched Shunts"});
@@ -208,6 +215,23 @@ void TSubstationDesignDialog::SetSymbol(TSubstationObject* symbol) {
   height_->setText(SymbolNumberText(symbol->GetSize()));
   layout_->setText(ToQ(symbol->DocumentLink));
   shape_->setCurrentIndex(SubstationShapeItem(symbol->Style));
+}
+
+void TSubstationDesignDialog::LinkToNewObjectClick(TSubstation* chosen) {
+  if (!symbol_ || !chosen) return;
+  const std::u16string description = UTF8ToWide(chosen->GetDescription(2, true));
+  if (symbol_->DeviceNumber == chosen->GetNumber()) {
+    port_->ShowMessage(GetMsgText("SubDOpt", "KYS_Msg_ObjectIsAlreadyLinked") + description + u".");
+    return;
+  }
+  if (!port_->Confirm(GetMsgText("SubDOpt", "KYS_Msg_ChangeSubGroupLinkToSub:1") +
+                      UTF8ToWide(std::to_string(symbol_->DeviceNumber)) +
+                      GetMsgText("SubDOpt", "KYS_Msg_ChangeSubGroupLinkToSub:2") + description + u" ?"))
+    return;
+  // The symbol keeps its own ID; its number is recorded for undo.
+  TDeviceSymbolLink link{symbol_, symbol_->Window, false};
+  RelinkDeviceSymbol(link, chosen->GetNumber(), symbol_->DeviceID, chosen);
+  LoadFromSubstation(chosen->GetNumber());
 }
 
 void TSubstationDesignDialog::SaveSymbolLook() {

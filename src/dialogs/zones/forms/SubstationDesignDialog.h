@@ -27,6 +27,7 @@ namespace ky {
 class TfrmKyDataObject;
 class TKyStringGrid;
 class TPowerSystem;
+class TSubstation;
 class TSubstationObject;
 
 class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
@@ -43,6 +44,10 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   // "Display Options" shows the symbol's width, height, layout and shape; a save that is not
   // refused writes them into the symbol in one undo group.
   void SetSymbol(TSubstationObject* symbol);
+  // "Link to New Object" with the substation chosen (null: nothing): the message when the
+  // symbol shows it already, else the question; Yes links the symbol to it (recorded for
+  // undo) and shows it.
+  void LinkToNewObjectClick(TSubstation* chosen);
   // The commands. A step past either end beeps.
   void SpinUp() override;
   void SpinDown() override;

@@ -339,6 +339,19 @@ TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
   EXPECT_EQ(symbol->Style, 1);
   EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(3));
 
+  // Link to New Bus: the bus shown is refused with the message, another asks first.
+  dialog.LinkToNewBusClick(ps_.GetBusByNumber(3));
+  EXPECT_NE(sink_.boxes.back().find("already linked to bus"), std::string::npos) << sink_.boxes.back();
+  sink_.answers = {KyResultNo};
+  dialog.LinkToNewBusClick(ps_.GetBusByNumber(4));
+  EXPECT_NE(sink_.boxes.back().find("link from bus 3 to bus"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(symbol->DeviceNumber, 3);
+  sink_.answers = {KyResultYes};
+  dialog.LinkToNewBusClick(ps_.GetBusByNumber(4));
+  EXPECT_EQ(symbol->DeviceNumber, 4);
+  EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(4));
+  EXPECT_EQ(dialog.ShownNumber(), 4);
+
   // Opened without a symbol, the page is hidden.
   TBusDisplayOptions plain;
   plain.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);

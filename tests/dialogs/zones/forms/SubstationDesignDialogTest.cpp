@@ -35,6 +35,7 @@ class SubstationDesignDialogTest : public test::TGroupDialogTest {
     return ps_.GetSubstationByNumber(number, index);
   }
   std::string Aux() { return TGroupDialogTest::Aux({&TSubstation::StaticClass(), &TBus::StaticClass()}); }
+  int index_ = 0;
 };
 
 TEST_F(SubstationDesignDialogTest, MovingTwoUnassignedBusesMakesTheSubstationAndSaveWritesItsName) {
@@ -248,6 +249,17 @@ TEST_F(SubstationDesignDialogTest, TheSymbolsLookIsShownAndWrittenByASaveThatIsN
   EXPECT_DOUBLE_EQ(symbol->GetWidth(), 12);
   EXPECT_EQ(symbol->DocumentLink, "North_Layout.kyd");
   EXPECT_EQ(symbol->Style, 1);
+
+  // Link to New Object: the substation shown is refused with the message, another asks first.
+  TSubstation* south = ps_.AddSubstation(nullptr, 9, "S9", "South");
+  dialog.LinkToNewObjectClick(ps_.GetSubstationByNumber(5, index_));
+  EXPECT_NE(sink_.boxes.back().find("already linked"), std::string::npos) << sink_.boxes.back();
+  sink_.answers = {KyResultYes};
+  dialog.LinkToNewObjectClick(south);
+  EXPECT_NE(sink_.boxes.back().find("link from substation 5 to"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(symbol->DeviceNumber, 9);
+  EXPECT_EQ(symbol->LinkedObject, south);
+  EXPECT_EQ(dialog.ShownNumber(), 9);
 
   TSubstationDesignDialog plain(ps_);
   plain.LoadFromSubstation(5);
