@@ -9,6 +9,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
@@ -47,6 +48,7 @@ TSuperAreaWork LoadSuperAreaWork(const TPowerSystem& ps, const std::string& name
   work.ControlType = sa->GetAGCStatus();
   work.UseAreaPF = sa->GetUseAreaFactors();
   work.AGCTolerance = sa->GetAGCTolerance();
+  sa->GetMarginalCostReference(work.CostRefType, work.CostRefText);
   work.Stored = true;
   for (const TSuperAreaArea& m : sa->Members())
     if (m.Area) work.Members.push_back({m.Area->GetNumber(), m.ParticipationFactor});
@@ -73,6 +75,10 @@ TSuperAreaSummary SuperAreaSummary(const TPowerSystem& ps, const std::string& na
   s.Lambda = sa->GetAGCStatus() == 2 ? text("BGLambda", 9, 2) : "Off ED";
   s.HourCost = text("BGHourCost", 10, 2);
   return s;
+}
+
+std::string CostReferenceBusText(const TBus& bus) {
+  return bus.GetName() + " (" + std::to_string(bus.GetBusNum()) + ")";
 }
 
 void ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text) {
@@ -130,6 +136,7 @@ bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort
   target->SetAGCStatus(work.ControlType);
   target->SetUseAreaFactors(work.UseAreaPF);
   target->SetAGCTolerance(work.AGCTolerance);
+  target->SetMarginalCostReference(work.CostRefType, work.CostRefText);
   ps.SetModified(true);
   work.Stored = true;
   return true;

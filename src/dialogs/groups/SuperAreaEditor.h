@@ -11,6 +11,7 @@
 
 namespace ky {
 
+class TBus;
 class TPowerSystem;
 
 struct TSuperAreaMemberCopy {
@@ -25,7 +26,15 @@ struct TSuperAreaWork {
   std::vector<TSuperAreaMemberCopy> Members;  // sorted by area number
   bool Stored = false;                        // the case holds a super area of this name
   double AGCTolerance = 0.02;                 // the ACE tolerance, per unit
+  // The cost of energy, loss and congestion reference: 0 the existing loss sensitivities,
+  // 1 the area's bus loads, 2 an injection group (CostRefText its name), 3 a bus
+  // (CostRefText "name (number)").
+  std::uint8_t CostRefType = 0;
+  std::string CostRefText;
 };
+
+// The reference text of a bus for the cost reference: its name, " (", its number and ")".
+std::string CostReferenceBusText(const TBus& bus);
 
 // The "Summary Information" page of the case's super area of the name (every text empty when
 // the case has none): totals over its areas for the case's value kind in the display power

@@ -23,13 +23,16 @@
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/zones/forms/SubstationPages.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
@@ -158,6 +161,25 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   sl->setColumnStretch(3, 1);
   pages_->addTab(summary_, "Summary Information");
   reserves_ = new TfrmOPFBGReservesForm(pages_);
+  // The cost reference comes first on the OPF page, above the reserve requirements.
+  auto* costBox = new QGroupBox("Cost of Energy, Loss, and Congestion Reference", reserves_);
+  auto* cb = new QGridLayout(costBox);
+  costRef_ = new QButtonGroup(costBox);
+  costRef_->setObjectName("rgCostOfEnergyAndLossesReferenceType");
+  int costItem = 0;
+  for (const char* item :
+       {"Existing loss sensitivities directly", "Area's Bus' Loads", "Injection Group", "Specific Bus"}) {
+    auto* button = new QRadioButton(item, costBox);
+    costRef_->addButton(button, costItem);
+    cb->addWidget(button, costItem++, 0);
+  }
+  costRefFind_ = new QPushButton("Find...", costBox);
+  costRefFind_->setObjectName("btnFindEnergyAndLossesReference");
+  costRefText_ = NamedEdit(costBox, "edCostOfEnergyAndLossesReferenceString", true);
+  cb->addWidget(costRefFind_, 2, 1);
+  cb->addWidget(costRefText_, 3, 1);
+  cb->setColumnStretch(1, 1);
+  if (auto* opfLayout = qobject_cast<QBoxLayout*>(reserves_->layout())) opfLayout->insertWidget(0, costBox);
   pages_->addTab(reserves_, "OPF");
   top->addWidget(pages_, 1);
 
@@ -189,6 +211,13 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
     for (int row : rows)
       if (row < static_cast<int>(work_.Members.size())) work_.Members.erase(work_.Members.begin() + row);
     LoadFromWork();
+  });
+  connect(costRef_, &QButtonGroup::idClicked, this, [this](int item) { CostReferenceClick(item); });
+  connect(costRefFind_, &QPushButton::clicked, this, [this] {
+    const bool group = work_.CostRefType == 2;
+    const TKyObjectClass* cls = group ? static_cast<const TKyObjectClass*>(&TInjectionGroup::StaticClass())
+                                      : &TBus::StaticClass();
+    CostReferenceChosen(ChooseObjectOfClass(&ps_, cls, this));
   });
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -262,6 +291,11 @@ void TSuperAreaDialog::LoadFromWork() {
   delete_->setVisible(writes);
   rename_->setVisible(writes);
   LoadSummary();
+  if (QAbstractButton* item = costRef_->button(std::min<int>(work_.CostRefType, 3))) item->setChecked(true);
+  costRefText_->setText(ToQ(work_.CostRefText));
+  for (QAbstractButton* item : costRef_->buttons()) item->setEnabled(writes);
+  costRefFind_->setEnabled(writes && work_.CostRefType >= 2);
+  costRefText_->setEnabled(work_.CostRefType >= 2);
   for (QAbstractButton* button : control_->buttons()) button->setEnabled(writes);
   loading_ = false;
 }
@@ -382,6 +416,29 @@ void TSuperAreaDialog::UseAreaPFClick(bool checked) {
   if (loading_) return;
   work_.UseAreaPF = checked;
   work_.Stored = false;
+}
+
+void TSuperAreaDialog::CostReferenceClick(int item) {
+  if (loading_ || item < 0 || item > 3) return;
+  ReadFactors();
+  work_.CostRefType = static_cast<std::uint8_t>(item);
+  // The loads and the loss sensitivities need no object.
+  if (item < 2) work_.CostRefText.clear();
+  work_.Stored = false;
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::CostReferenceChosen(const TKyObject* chosen) {
+  if (!chosen || work_.CostRefType < 2) return;
+  if (const auto* bus = dynamic_cast<const TBus*>(chosen); bus && work_.CostRefType == 3)
+    work_.CostRefText = CostReferenceBusText(*bus);
+  else if (const auto* group = dynamic_cast<const TInjectionGroup*>(chosen); group && work_.CostRefType == 2)
+    work_.CostRefText = group->GetName();
+  else
+    return;
+  ReadFactors();
+  work_.Stored = false;
+  LoadFromWork();
 }
 
 void TSuperAreaDialog::AddAreaByNameClick() {

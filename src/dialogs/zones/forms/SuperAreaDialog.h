@@ -20,6 +20,7 @@ class QTableWidget;
 namespace ky {
 
 class TfrmOPFBGReservesForm;
+class TKyObject;
 class TPowerSystem;
 
 class TSuperAreaDialog : public QDialog {
@@ -43,6 +44,10 @@ class TSuperAreaDialog : public QDialog {
   void UseAreaPFClick(bool checked);
   void AddAreaByNameClick();
   void AddAreasByNumberClick();
+  // The cost reference's radio items (0 existing loss sensitivities, 1 the area's bus loads,
+  // 2 an injection group, 3 a bus) and its Find (the group or bus chosen; null: nothing).
+  void CostReferenceClick(int item);
+  void CostReferenceChosen(const TKyObject* chosen);
 
   const TSuperAreaWork& Work() const { return work_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -57,6 +62,8 @@ class TSuperAreaDialog : public QDialog {
   // shown and written by every save.
   TfrmOPFBGReservesForm* Reserves() const { return reserves_; }
   QTabWidget* Pages() const { return pages_; }
+  QButtonGroup* CostReference() const { return costRef_; }
+  QLineEdit* CostReferenceText() const { return costRefText_; }
   // The "Summary Information" page's entries by control name ("LoadMW", "TheTolerance" ...).
   QLineEdit* Summary(const char* name) const;
 
@@ -81,6 +88,9 @@ class TSuperAreaDialog : public QDialog {
   QTabWidget* pages_ = nullptr;
   TfrmOPFBGReservesForm* reserves_ = nullptr;
   QWidget* summary_ = nullptr;
+  QButtonGroup* costRef_ = nullptr;
+  QLineEdit* costRefText_ = nullptr;
+  QPushButton* costRefFind_ = nullptr;
   std::string toleranceShown_;
   void LoadReserves();
   void LoadSummary();

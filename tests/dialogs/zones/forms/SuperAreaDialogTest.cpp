@@ -20,6 +20,7 @@
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
@@ -262,6 +263,30 @@ TEST_F(SuperAreaDialogTest, TheSummaryPageShowsTheSavedSuperAreaAndOKWritesAnEdi
   // A new copy has no totals yet.
   TSuperAreaDialog fresh(ps_, -1);
   EXPECT_TRUE(fresh.Summary("LoadMW")->text().isEmpty());
+}
+
+TEST_F(SuperAreaDialogTest, TheCostReferenceTakesABusOnlyWhenItNamesOneAndOKWritesIt) {
+  Saved("1");
+  TSuperAreaDialog dialog(ps_, 0);
+  EXPECT_FALSE(dialog.CostReferenceText()->isEnabled());
+  const TBus* bus = ps_.Buses()[0];
+  dialog.CostReferenceChosen(bus);  // no object is taken for the loss sensitivities
+  EXPECT_TRUE(dialog.CostReferenceText()->text().isEmpty());
+  dialog.CostReference()->button(3)->click();  // "Specific Bus"
+  EXPECT_TRUE(dialog.CostReferenceText()->isEnabled());
+  dialog.CostReferenceChosen(bus);
+  const std::string text = bus->GetName() + " (" + std::to_string(bus->GetBusNum()) + ")";
+  EXPECT_EQ(dialog.CostReferenceText()->text().toStdString(), text);
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  std::uint8_t kind = 0;
+  std::string stored;
+  ps_.GetSuperArea(0)->GetMarginalCostReference(kind, stored);
+  EXPECT_EQ(kind, 3);
+  EXPECT_EQ(stored, text);
+  TSuperAreaDialog again(ps_, 0);
+  EXPECT_TRUE(again.CostReference()->button(3)->isChecked());
+  EXPECT_EQ(again.CostReferenceText()->text().toStdString(), text);
 }
 
 TEST_F(SuperAreaDialogTest, RenameAsksForTheNameAndRenamesAStoredSuperAreaAtOnce) {
