@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@
 #include "dialogs/generators/DeviceSymbolEntries.h"
 #include "dialogs/groups/SubstationEditor.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "grids/KyStringGrid.h"
@@ -128,6 +130,12 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
   grids_.AddPages(pages_, {"Gens", "Loads", "Switched Shunts"});
   pages_->setTabVisible(pages_->addTab(displayPage_, "Display Options"), false);
   save_ = FinishSubstationDialog(this, top, pages_, grids_, tail_, [this] { OKClick(); }, [this] { SaveClick(); });
+  copyLatLong_ = NamedButton(tail_.GeographyPage, "tntBtnCopyLatLongFromOneline",
+                             "Copy Longitude/Latitude from Oneline location");
+  if (auto* grid = qobject_cast<QGridLayout*>(tail_.GeographyPage->layout()))
+    grid->addWidget(copyLatLong_, grid->rowCount() - 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+  copyLatLong_->hide();
+  connect(copyLatLong_, &QPushButton::clicked, this, [this] { CopyLatLongFromOnelineClick(); });
   resize(820, 560);
 }
 
@@ -210,6 +218,8 @@ void TSubstationDesignDialog::MoveClick() {
 void TSubstationDesignDialog::SetSymbol(TSubstationObject* symbol) {
   symbol_ = symbol;
   pages_->setTabVisible(pages_->indexOf(displayPage_), symbol != nullptr);
+  const std::vector<TNWin*> open = OpenOnelineWindows();
+  copyLatLong_->setVisible(symbol && std::find(open.begin(), open.end(), symbol->Window) != open.end());
   if (!symbol) return;
   width_->setText(SymbolNumberText(symbol->GetWidth()));
   height_->setText(SymbolNumberText(symbol->GetSize()));
@@ -232,6 +242,14 @@ void TSubstationDesignDialog::LinkToNewObjectClick(TSubstation* chosen) {
   TDeviceSymbolLink link{symbol_, symbol_->Window, false};
   RelinkDeviceSymbol(link, chosen->GetNumber(), symbol_->DeviceID, chosen);
   LoadFromSubstation(chosen->GetNumber());
+}
+
+void TSubstationDesignDialog::CopyLatLongFromOnelineClick() {
+  if (!symbol_ || !symbol_->Window) return;
+  double latitude = 0, longitude = 0;
+  if (!MapXYToLatLon(latitude, longitude, symbol_->Window->MapProjection, symbol_->X, symbol_->Y)) return;
+  Edit("txtLatitude")->setText(ToQ(EntryText(15, 12, latitude)));
+  Edit("txtLongitude")->setText(ToQ(EntryText(15, 12, longitude)));
 }
 
 void TSubstationDesignDialog::SaveSymbolLook() {

@@ -48,6 +48,10 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   // symbol shows it already, else the question; Yes links the symbol to it (recorded for
   // undo) and shows it.
   void LinkToNewObjectClick(TSubstation* chosen);
+  // "Copy Longitude/Latitude from Oneline location" (shown for a symbol on an open diagram):
+  // the symbol's position through its diagram's map projection fills the position entries.
+  void CopyLatLongFromOnelineClick();
+  QPushButton* CopyLatLongButton() const { return copyLatLong_; }
   // The commands. A step past either end beeps.
   void SpinUp() override;
   void SpinDown() override;
@@ -86,6 +90,7 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   QWidget* displayPage_ = nullptr;
   QLineEdit *width_ = nullptr, *height_ = nullptr, *layout_ = nullptr;
   QComboBox* shape_ = nullptr;
+  QPushButton* copyLatLong_ = nullptr;
   void SaveSymbolLook();
 };
 

@@ -261,6 +261,28 @@ TEST_F(SubstationDesignDialogTest, TheSymbolsLookIsShownAndWrittenByASaveThatIsN
   EXPECT_EQ(symbol->LinkedObject, south);
   EXPECT_EQ(dialog.ShownNumber(), 9);
 
+  // The position from the diagram: shown only for a symbol on an open diagram; without a map
+  // projection the point is longitude x and latitude y, through Mercator the origin is 0, 0.
+  EXPECT_TRUE(dialog.CopyLatLongButton()->isHidden());
+  RegisterOpenOnelineWindow(window, {});
+  dialog.SetSymbol(symbol);
+  EXPECT_FALSE(dialog.CopyLatLongButton()->isHidden());
+  test::TabShown(*dialog.Pages(), "Geography", true);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_geography.png"));
+  const struct {
+    std::uint8_t Projection;
+    double X, Y, Latitude, Longitude;
+  } points[] = {{3, 10, 20, 20, 10}, {2, 0, 0, 0, 0}};
+  for (const auto& p : points) {
+    window.MapProjection = p.Projection;
+    symbol->X = p.X;
+    symbol->Y = p.Y;
+    dialog.CopyLatLongFromOnelineClick();
+    EXPECT_NEAR(dialog.Edit("txtLatitude")->text().toDouble(), p.Latitude, 1e-9);
+    EXPECT_NEAR(dialog.Edit("txtLongitude")->text().toDouble(), p.Longitude, 1e-9);
+  }
+  UnregisterOpenOnelineWindow(window);
+
   TSubstationDesignDialog plain(ps_);
   plain.LoadFromSubstation(5);
   EXPECT_FALSE(test::TabShown(*plain.Pages(), "Display Options"));
