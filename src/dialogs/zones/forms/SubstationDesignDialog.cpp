@@ -218,6 +218,7 @@ void TSubstationDesignDialog::MoveClick() {
 void TSubstationDesignDialog::SetSymbol(TSubstationObject* symbol) {
   symbol_ = symbol;
   pages_->setTabVisible(pages_->indexOf(displayPage_), symbol != nullptr);
+  inserting_ = symbol && !symbol->GetLinkedObject();
   const std::vector<TNWin*> open = OpenOnelineWindows();
   copyLatLong_->setVisible(symbol && std::find(open.begin(), open.end(), symbol->Window) != open.end());
   if (!symbol) return;
@@ -286,6 +287,10 @@ bool TSubstationDesignDialog::SaveClick() {
   if (shown && SaveSubstationEntries(ps_, shown_, *this, *pages_, tail_, loaded_, *port_) != TSubstationSave::Saved)
     return false;
   SaveSymbolLook();
+  if (inserting_ && shown && symbol_) {
+    symbol_->SetDeviceNumber(shown_);
+    inserting_ = !symbol_->LinkObject();
+  }
   if (!shown) return false;
   LoadFromSubstation(shown_);
   return true;
@@ -293,6 +298,17 @@ bool TSubstationDesignDialog::SaveClick() {
 
 void TSubstationDesignDialog::OKClick() {
   SaveClick();
+  if (inserting_ && !SubstationByNumber(ps_, shown_) && !refuseClose_) {
+    const auto piece = [](const char* key, const char* part) {
+      return GetMsgText("SubDOpt", std::string(key) + part);
+    };
+    port_->ShowMessage(piece("KYS_Msg_SelectedListOfBusesNotAssigned", ":1") + u"\r\n" +
+                       piece("KYS_Msg_SelectedListOfBusesNotAssigned", ":2") + u"\r\n\r\n" +
+                       piece("KYS_Msg_IfYouWantToAddASubstation", ":1") + u"\r\n" +
+                       piece("KYS_Msg_IfYouWantToAddASubstation", ":2"));
+    refuseClose_ = true;
+    return;
+  }
   accept();
 }
 

@@ -42,7 +42,9 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   // that empties the shown substation then offers to delete it, and Yes links the symbol to
   // the destination (the substation's other diagram objects lose their link). Page
   // "Display Options" shows the symbol's width, height, layout and shape; a save that is not
-  // refused writes them into the symbol in one undo group.
+  // refused writes them into the symbol in one undo group. A symbol not linked yet (just
+  // drawn) links to the substation a save leaves shown; OK on "Unassigned Buses" warns that
+  // the buses are not assigned and keeps the dialog open once.
   void SetSymbol(TSubstationObject* symbol);
   // "Link to New Object" with the substation chosen (null: nothing): the message when the
   // symbol shows it already, else the question; Yes links the symbol to it (recorded for
@@ -91,6 +93,8 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   QLineEdit *width_ = nullptr, *height_ = nullptr, *layout_ = nullptr;
   QComboBox* shape_ = nullptr;
   QPushButton* copyLatLong_ = nullptr;
+  bool inserting_ = false;   // the symbol is not linked to a substation yet
+  bool refuseClose_ = false; // the warning of an OK on "Unassigned Buses" was shown
   void SaveSymbolLook();
 };
 

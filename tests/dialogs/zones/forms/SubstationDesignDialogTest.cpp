@@ -288,5 +288,32 @@ TEST_F(SubstationDesignDialogTest, TheSymbolsLookIsShownAndWrittenByASaveThatIsN
   EXPECT_FALSE(test::TabShown(*plain.Pages(), "Display Options"));
 }
 
+TEST_F(SubstationDesignDialogTest, AJustDrawnSymbolLinksToTheSubstationSavedAndOKOnUnassignedWarnsOnce) {
+  ps_.AddSubstation(nullptr, 5, "N5", "North");
+  test::TTestOneline window(&ps_);
+  auto* symbol = window.AddObject(std::make_unique<TSubstationObject>(&window, 0, 10.0, 10.0, 4.0, 8.0));
+  ASSERT_FALSE(symbol->LinkObject());  // just drawn: no substation yet
+  {
+    TSubstationDesignDialog dialog(ps_);
+    dialog.SetSymbol(symbol);
+    dialog.LoadFromSubstation(0);
+    dialog.OKClick();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_NE(sink_.boxes.back().find("not assigned to a substation"), std::string::npos) << sink_.boxes.back();
+    const std::size_t shown = sink_.boxes.size();
+    dialog.OKClick();  // OK again closes
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sink_.boxes.size(), shown);
+    EXPECT_EQ(symbol->LinkedObject, nullptr);
+  }
+  TSubstationDesignDialog dialog(ps_);
+  dialog.SetSymbol(symbol);
+  dialog.LoadFromSubstation(5);
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(symbol->DeviceNumber, 5);
+  EXPECT_EQ(symbol->LinkedObject, Sub(5));
+}
+
 }  // namespace substation_design_dialog_test
 }  // namespace ky
