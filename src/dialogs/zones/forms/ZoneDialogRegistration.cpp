@@ -15,6 +15,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/SymbolDialogs.h"
@@ -43,6 +44,28 @@ bool ShowSubstationSymbolDialog(TScreenObject& symbol) {
   return RunModalDialog(dialog) == QDialog::Accepted || subSymbol->GetLinkedObject() != sub;
 }
 
+// A zone symbol: the run-mode zone dialog of its zone.
+bool ShowZoneSymbolDialog(TScreenObject& symbol) {
+  const auto* zone = dynamic_cast<const TZone*>(symbol.GetLinkedObject());
+  TPowerSystem* ps = zone ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  TZoneDialog dialog(false, *ps, QApplication::activeWindow());
+  dialog.LoadFromZone(zone->GetNumber());
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
+
+// A super area symbol: the super area dialog on its super area.
+bool ShowSuperAreaSymbolDialog(TScreenObject& symbol) {
+  const auto* sa = dynamic_cast<const TSuperArea*>(symbol.GetLinkedObject());
+  TPowerSystem* ps = sa ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  int position = 0;
+  while (position < ps->SuperAreaCount() && ps->GetSuperArea(position) != sa) ++position;
+  if (position >= ps->SuperAreaCount()) return false;
+  TSuperAreaDialog dialog(*ps, position, QApplication::activeWindow());
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
+
 }  // namespace
 
 void RegisterZoneDialogs() {
@@ -50,6 +73,8 @@ void RegisterZoneDialogs() {
   if (registered) return;
   registered = true;
   RegisterSymbolDialog(TSubstationObject::StaticClass(), ShowSubstationSymbolDialog);
+  RegisterSymbolDialog(TZoneObject::StaticClass(), ShowZoneSymbolDialog);
+  RegisterSymbolDialog(TSuperAreaObject::StaticClass(), ShowSuperAreaSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if ((request.Dialog == "Zone Information" || request.Dialog == "Zone Options") && request.Case) {
       const auto* zone = dynamic_cast<const TZone*>(request.Record);

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "GroupDialogFixture.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
@@ -25,6 +26,7 @@
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 
 namespace ky {
 namespace super_area_dialog_test {
@@ -311,6 +313,29 @@ TEST_F(SuperAreaDialogTest, RenameAsksForTheNameAndRenamesAStoredSuperAreaAtOnce
   EXPECT_EQ(dialog.Names()->currentText(), "South");
   EXPECT_EQ(dialog.Names()->count(), 2);
   EXPECT_EQ(ps_.SuperAreaCount(), 1);
+}
+
+TEST_F(SuperAreaDialogTest, ZoneAndSuperAreaSymbolsOpenTheirDialogs) {
+  RegisterZoneDialogs();
+  Saved("1");
+  const std::string name = ps_.GetSuperArea(0)->GetName();
+  test::TTestOneline window(&ps_);
+  auto* zone = window.AddObject(std::make_unique<TZoneObject>(&window, 3, 10.0, 10.0, 4.0, 8.0));
+  auto* sa = window.AddObject(std::make_unique<TSuperAreaObject>(&window, name, 30.0, 10.0, 4.0, 8.0));
+  ASSERT_TRUE(zone->LinkObject());
+  ASSERT_TRUE(sa->LinkObject());
+  std::vector<std::string> shown;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& d) {
+    if (auto* z = dynamic_cast<TZoneDialog*>(&d)) shown.push_back("zone " + std::to_string(z->ShownZone()));
+    if (auto* s = dynamic_cast<TSuperAreaDialog*>(&d)) shown.push_back(s->Names()->currentText().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  for (TScreenObject* symbol : {static_cast<TScreenObject*>(zone), static_cast<TScreenObject*>(sa)}) {
+    window.Selection().SelectOnlyNoRedraw(symbol);
+    window.OpenObjectDialog(&symbol->Class());
+  }
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, (std::vector<std::string>{"zone 3", name}));
 }
 
 }  // namespace super_area_dialog_test
