@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,8 +149,14 @@ class TStrictSink : public IKyMessageSink {
     return a;
   }
   std::optional<std::string> InputQuery(const WideString& c, const WideString&, const std::string&) override {
-    ADD_FAILURE() << "an input query the test did not script: " << WideToUTF8(c);
-    return std::nullopt;
+    boxes.push_back(WideToUTF8(c));
+    if (inputs.empty()) {
+      ADD_FAILURE() << "an input query the test did not script: " << boxes.back();
+      return std::nullopt;
+    }
+    std::optional<std::string> a = inputs.front();
+    inputs.pop_front();
+    return a;
   }
   std::optional<std::string> InputString(const WideString& c, const WideString&, const std::string&) override {
     ADD_FAILURE() << "an input box the test did not script: " << WideToUTF8(c);
@@ -168,6 +175,7 @@ class TStrictSink : public IKyMessageSink {
   std::vector<std::string> boxes;
   std::deque<int> answers;  // KyResultYes / KyResultNo
   std::deque<int> choices;  // three-option answers
+  std::deque<std::optional<std::string>> inputs;  // input query answers (none: Cancel)
 };
 
 }  // namespace ky::test

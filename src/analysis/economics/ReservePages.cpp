@@ -85,6 +85,22 @@ TKyReserveRequirementPageValues KyLoadReserveRequirementPage(const TOPFReserveMa
   return v;
 }
 
+namespace {
+
+const char* const kCurveNames[] = {"regulating", "operating", "contingency"};
+
+std::string CurveRefusal(std::size_t k) {
+  return std::string("The ") + kCurveNames[k] + " reserve requirement curve was not stored: its price must not rise "
+         "as the MW rise.";
+}
+
+// The rows of the curves in the order they are stored (regulating, operating, contingency).
+std::array<const std::vector<TKyCurveRow>*, 3> StoreOrder(const TKyReserveRequirementPageValues& v) {
+  return {&v.Regulating, &v.Operating, &v.Contingency};
+}
+
+}  // namespace
+
 void KyStoreReserveRequirementPage(TOPFReserveMarketConstraint& r, TKyObject* owner,
                                    const TKyReserveRequirementPageValues& v,
                                    std::vector<std::string>& messages) {
@@ -93,17 +109,30 @@ void KyStoreReserveRequirementPage(TOPFReserveMarketConstraint& r, TKyObject* ow
   r.EnforceContingency = v.EnforceContingency;
   r.EnforceSpinPercent = v.EnforceSpinPercent;
   r.SpinFraction = static_cast<float>(v.SpinPercent / 100.0);
-  const std::pair<TGenBid**, const std::vector<TKyCurveRow>*> curves[] = {
-      {&r.RegulatingCurve, &v.Regulating}, {&r.OperatingCurve, &v.Operating}, {&r.ContingencyCurve, &v.Contingency}};
-  const char* names[] = {"regulating", "operating", "contingency"};
+  TGenBid** targets[] = {&r.RegulatingCurve, &r.OperatingCurve, &r.ContingencyCurve};
+  const auto rows = StoreOrder(v);
   for (std::size_t k = 0; k < 3; ++k) {
-    TGenBid* chain = Chain(owner, *curves[k].second);
+    TGenBid* chain = Chain(owner, *rows[k]);
     std::string message;
-    if (!KyStoreReserveRequirementCurve(owner, *curves[k].first, chain, message))
-      messages.push_back(std::string("The ") + names[k] + " reserve requirement curve was not stored: its "
-                         "price must not rise as the MW rise.");
+    if (!KyStoreReserveRequirementCurve(owner, *targets[k], chain, message)) messages.push_back(CurveRefusal(k));
     TGenBid::FreeGenBidList(chain);
   }
+}
+
+std::vector<std::string> KyReserveRequirementPageRefusals(TKyObject* owner,
+                                                          const TKyReserveRequirementPageValues& v) {
+  std::vector<std::string> refusals;
+  const auto rows = StoreOrder(v);
+  for (std::size_t k = 0; k < 3; ++k) {
+    // The store's own check, into a scratch curve.
+    TGenBid* chain = Chain(owner, *rows[k]);
+    TGenBid* scratch = nullptr;
+    std::string message;
+    if (!KyStoreReserveRequirementCurve(owner, scratch, chain, message)) refusals.push_back(CurveRefusal(k));
+    TGenBid::FreeGenBidList(scratch);
+    TGenBid::FreeGenBidList(chain);
+  }
+  return refusals;
 }
 
 std::vector<std::array<std::string, 7>> KyReserveResultRows(const TKyObject& e) {

@@ -55,6 +55,10 @@ TKyReserveRequirementPageValues KyLoadReserveRequirementPage(const TOPFReserveMa
 void KyStoreReserveRequirementPage(TOPFReserveMarketConstraint& record, TKyObject* owner,
                                    const TKyReserveRequirementPageValues& values,
                                    std::vector<std::string>& messages);
+// The refusals the store would give (one per curve whose price rises with the MW), with
+// nothing written: a dialog asks this before it writes anything of its element.
+std::vector<std::string> KyReserveRequirementPageRefusals(TKyObject* owner,
+                                                          const TKyReserveRequirementPageValues& values);
 
 // The results table of a group: six rows ("REG +", "REG--", "SPN", "SUP", "CTG", "OPR") of
 // enforce, cleared MW, maximum, cost, price and benefit texts (2 decimals; "NO " and empty

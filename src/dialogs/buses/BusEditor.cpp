@@ -1,5 +1,6 @@
 #include "dialogs/buses/BusEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -12,6 +13,8 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
@@ -81,6 +84,28 @@ void SetBusVoltage(TBus& bus, std::optional<double> magnitudePU, std::optional<d
       for (TBus* member : BusIslandMembers(&bus)) member->SetVoltPolar(member->GetVoltPU(), member->GetAngleRad() + change);
   }
   bus.SetVoltPolar(magnitude, angle);
+}
+
+std::optional<int> DeleteBusOfNumber(TPowerSystem& ps, int number, IObjectDialogPort& port,
+                                     const std::function<void(TKyObject&)>& going) {
+  TBus* bus = ps.GetBusByNumber(number);
+  if (!bus || !DialogWritesCase(ps) ||
+      !port.Confirm(Msg("KYS_Msg_Doyouwishtodeletebusnumber") + UTF8ToWide(std::to_string(number)) + u" ?"))
+    return std::nullopt;
+  const int slot = bus->GetTableIndex();
+  if (going) {
+    going(*bus);
+    for (const TConnection& c : bus->Connections())
+      if (c.Element) going(*c.Element);
+    for (TGen* gen : bus->Generators()) going(*gen);
+    for (TBusLoad* load : bus->Loads()) going(*load);
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) going(*shunt);
+  }
+  ps.DeleteBus(bus);
+  ps.SetModified(true);
+  ps.SetStructureChanged(true);
+  const TBus* then = ps.GetBus(std::min(slot, ps.BusCount()));
+  return then ? then->GetBusNum() : 0;
 }
 
 double DefaultNewBusKV() { return defaultKV; }

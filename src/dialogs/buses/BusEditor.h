@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace ky {
 
 class TBus;
+class TKyObject;
 class TPowerSystem;
 
 // The note under the bus dialogs' position.
@@ -107,6 +109,15 @@ struct TGroupNameEntry {
 };
 TGroupNameEntry GroupNameOfNumber(TPowerSystem& ps, TBusGroupBox box, const std::string& numberText,
                                   const std::string& nameText);
+
+// Deletes the bus of the number after the Yes/No question, with everything at it (its
+// branches, DC lines, generators, loads and switched shunts). Going runs for the bus and
+// for each record going with it just before the case lets them go (the front end unlinks
+// the diagram objects of each there). Answers the number of the bus that now holds the
+// deleted one's place in the table (the one before it when it was the last; 0 when no bus is
+// left), none when nothing was deleted.
+std::optional<int> DeleteBusOfNumber(TPowerSystem& ps, int number, IObjectDialogPort& port,
+                                     const std::function<void(TKyObject&)>& going);
 
 // The nominal voltage a new bus starts with (138 kV until a bus is inserted here).
 double DefaultNewBusKV();

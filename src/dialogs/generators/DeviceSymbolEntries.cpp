@@ -115,6 +115,7 @@ void SaveDeviceSymbolEntries(TDeviceSymbolLink& link, TDeviceSymbolEntries& e, i
     group.SetFormatInteger(e.Thickness, KyFormatThickness);
     group.SetFormatInteger(e.Orientation + 1, KyFormatOrientation);
     group.SetFormatBoolean(e.Anchored, KyFormatAnchored);
+    if (e.Shape >= 0) group.SetFormatInteger(e.Shape, KyFormatShapeStyle);
   }
   if (window) {
     window->UndoRecording = recording;

@@ -23,6 +23,7 @@ struct TDeviceSymbolEntries {
   int Orientation = 0;     // item: 0 Right, 1 Up, 2 Left, 3 Down (the symbol's code - 1)
   bool Anchored = false;   // anchored
   bool ScaleWidth = true;  // "Scale Width with Size"
+  int Shape = -1;          // the shape item of a symbol that offers shapes (written when 0 or more)
 };
 
 // The symbol a dialog edits. NewSymbol: the symbol was drawn just now; its first save gives

@@ -120,6 +120,13 @@ TTextTable HubCorridorTable(const TPowerSystem& ps, const std::vector<TCorridorI
   return table;
 }
 
+bool DeleteCorridorOfKey(TPowerSystem& ps, TCorridorKey key) {
+  TTransmissionCorridor* corridor = ps.Corridors().FindByHubs(key.Source, key.Sink);
+  if (!corridor || !DialogWritesCase(ps) || !ps.Corridors().RemoveCorridor(corridor, true)) return false;
+  ps.SetModified(true);
+  return true;
+}
+
 TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber) {
   return HubCorridorTable(ps, CorridorItems(ps, hubNumber));
 }

@@ -56,6 +56,10 @@ struct TCorridorItem {
 // at that hub.
 std::vector<TCorridorItem> CorridorItems(const TPowerSystem& ps, int hubNumber = 0);
 
+// Removes the corridor of the key from the case and frees it; true only when the case had
+// it (and may be written).
+bool DeleteCorridorOfKey(TPowerSystem& ps, TCorridorKey key);
+
 // The corridors of CorridorItems as the hub dialog's corridor page shows them.
 TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber);
 // The same table for corridor items already listed.

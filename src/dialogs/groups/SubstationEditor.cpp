@@ -60,9 +60,25 @@ bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& na
   return true;
 }
 
+namespace {
+
+// Item i's code (the layout settings are code 3).
+constexpr int kShapeCodes[] = {3, 0, 4, 1, 2};
+
+}  // namespace
+
+int SubstationShapeItem(int code) {
+  for (int item = 1; item < 5; ++item)
+    if (kShapeCodes[item] == code) return item;
+  return 0;
+}
+
+int SubstationShapeCode(int item) { return item >= 0 && item < 5 ? kShapeCodes[item] : kShapeCodes[0]; }
+
 TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const std::vector<int>& buses,
                                             const std::string& destinationText, const std::string& name,
-                                            const std::string& id, bool withSymbol, IObjectDialogPort& port) {
+                                            const std::string& id, bool withSymbol, IObjectDialogPort& port,
+                                            const std::function<void(TKyObject&)>& going) {
   TSubstationMoveResult result;
   result.Shown = shown;
   if (!DialogWritesCase(ps)) return result;
@@ -101,6 +117,7 @@ TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const s
                                     Msg("KYS_Msg_WouldYouLikeToDeleteThisSub:1") + u"\r\n" +
                                     Msg("KYS_Msg_WouldYouLikeToDeleteThisSub:2");
     if (port.Confirm(question)) {
+      if (going) going(*source);
       ps.DeleteSubstation(source);
       result.SymbolNumber = destination;
     }

@@ -3,6 +3,7 @@
 // another substation, made when missing. The dialog keeps the substation's number.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace ky {
 
 class TBus;
+class TKyObject;
 class TPowerSystem;
 class TSubstation;
 
@@ -31,6 +33,12 @@ std::optional<int> StepDesignSubstation(const TPowerSystem& ps, int number, int 
 // such substation or the case view is read-only. A blank name is refused (false).
 bool SaveSubstationNameAndID(TPowerSystem& ps, int number, const std::string& name, const std::string& id);
 
+// The shape items of a substation symbol's "Shape" choice ("Use Substation Layout Settings",
+// "Rectangle", "Rounded Regtangle", "Ellipse", "Triangle") and the symbol's shape codes: the
+// item of a code (the layout settings for a code without an item) and the code of an item.
+int SubstationShapeItem(int code);
+int SubstationShapeCode(int item);
+
 struct TSubstationMoveResult {
   bool Moved = false;
   int Shown = 0;         // the substation shown afterwards (0: "Unassigned Buses")
@@ -41,9 +49,11 @@ struct TSubstationMoveResult {
 // numbered by DestinationText, after a Yes/No question. A missing destination is made with
 // the name and ID given. Without a symbol the case asks about each substation the move
 // empties; with one, an emptied shown substation is offered for deletion, and Yes links the
-// symbol to the destination.
+// symbol to the destination (Going runs for the substation just before it is deleted: the
+// front end unlinks its diagram objects there).
 TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const std::vector<int>& buses,
                                             const std::string& destinationText, const std::string& name,
-                                            const std::string& id, bool withSymbol, IObjectDialogPort& port);
+                                            const std::string& id, bool withSymbol, IObjectDialogPort& port,
+                                            const std::function<void(TKyObject&)>& going = {});
 
 }  // namespace ky

@@ -1,13 +1,18 @@
 #include "dialogs/groups/SuperAreaEditor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 
@@ -42,11 +47,43 @@ TSuperAreaWork LoadSuperAreaWork(const TPowerSystem& ps, const std::string& name
   work.Name = sa->GetName();
   work.ControlType = sa->GetAGCStatus();
   work.UseAreaPF = sa->GetUseAreaFactors();
+  work.AGCTolerance = sa->GetAGCTolerance();
+  sa->GetMarginalCostReference(work.CostRefType, work.CostRefText);
   work.Stored = true;
   for (const TSuperAreaArea& m : sa->Members())
     if (m.Area) work.Members.push_back({m.Area->GetNumber(), m.ParticipationFactor});
   SortMembers(work);
   return work;
+}
+
+TSuperAreaSummary SuperAreaSummary(const TPowerSystem& ps, const std::string& name) {
+  TSuperAreaSummary s;
+  const TSuperArea* sa = name.empty() ? nullptr : FindByName(ps, name);
+  if (!sa) return s;
+  const auto text = [sa](std::string_view variable, int width, int decimals) {
+    return ObjectFieldText(*sa, variable, 0, width, decimals);
+  };
+  s.SchedTrans = text("BGTotSchedMW", 8, 1);
+  s.ACE = text("BGACE", 8, 2);
+  const std::pair<std::string*, const char*> oneDecimal[] = {
+      {&s.LoadMW, "BGLoadMW"},   {&s.LoadMvar, "BGLoadMVR"},   {&s.GenMW, "BGGenMW"}, {&s.GenMvar, "BGGenMVR"},
+      {&s.ShuntMW, "BGShuntMW"}, {&s.ShuntMvar, "BGShuntMVR"}, {&s.IntMW, "BGIntMW"}, {&s.IntMvar, "BGIntMVR"}};
+  for (const auto& [entry, variable] : oneDecimal) *entry = text(variable, 8, 1);
+  s.LossMW = text("BGLossMW", 8, 2);
+  s.LossMvar = text("BGLossMVR", 8, 2);
+  s.Tolerance = TrimBlank(EntryText(8, 2, sa->GetAGCTolerance() * GetDisplaySBase()));
+  s.Lambda = sa->GetAGCStatus() == 2 ? text("BGLambda", 9, 2) : "Off ED";
+  s.HourCost = text("BGHourCost", 10, 2);
+  return s;
+}
+
+std::string CostReferenceBusText(const TBus& bus) {
+  return bus.GetName() + " (" + std::to_string(bus.GetBusNum()) + ")";
+}
+
+void ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text) {
+  if (const std::optional<double> value = ReadEntryNumber(text); value && std::isfinite(*value))
+    work.AGCTolerance = *value / GetDisplaySBase();
 }
 
 bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::string& text,
@@ -98,9 +135,38 @@ bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort
   target->SetName(work.Name);
   target->SetAGCStatus(work.ControlType);
   target->SetUseAreaFactors(work.UseAreaPF);
+  target->SetAGCTolerance(work.AGCTolerance);
+  target->SetMarginalCostReference(work.CostRefType, work.CostRefText);
   ps.SetModified(true);
   work.Stored = true;
   return true;
+}
+
+TSuperAreaRename RenameSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, const std::string& entry,
+                                     IObjectDialogPort& port) {
+  if (!DialogWritesCase(ps)) return TSuperAreaRename::Refused;
+  const std::string name = TrimBlank(entry);
+  if (name.empty()) {
+    port.ShowMessage(GetMsgText("SupARDlg", "KYS_Msg_YouhavenotenteredavalidSuperAreanameTryagain"));
+    return TSuperAreaRename::Refused;
+  }
+  if (FindByName(ps, name) && name != work.Name) {
+    port.ShowMessage(GetMsgText("SupARDlg", "KYS_Msg_ASuperAreanamedalreadyexistsTryagain:1") + UTF8ToWide(name) +
+                     GetMsgText("SupARDlg", "KYS_Msg_ASuperAreanamedalreadyexistsTryagain:2"));
+    return TSuperAreaRename::Refused;
+  }
+  TSuperArea* stored = FindByName(ps, work.Name);
+  work.Name = name;
+  if (!stored) {
+    port.ShowMessage(UTF8ToWide(name) + GetMsgText("SupARDlg", "KYS_Msg_hasbeenrenamedlocally"));
+    return TSuperAreaRename::Locally;
+  }
+  stored->SetName(name);
+  ps.SetModified(true);
+  SaveSuperAreaWork(ps, work, port);
+  port.ShowMessage(UTF8ToWide(name) + GetMsgText("SupARDlg", "KYS_Msg_hasbeenrenamedandsavedtothepowersystem"));
+  work = LoadSuperAreaWork(ps, name);
+  return TSuperAreaRename::InCase;
 }
 
 bool DeleteSuperAreaWork(TPowerSystem& ps, const std::string& name, IObjectDialogPort& port) {

@@ -11,6 +11,7 @@
 
 namespace ky {
 
+class TBus;
 class TPowerSystem;
 
 struct TSuperAreaMemberCopy {
@@ -24,7 +25,29 @@ struct TSuperAreaWork {
   bool UseAreaPF = false;
   std::vector<TSuperAreaMemberCopy> Members;  // sorted by area number
   bool Stored = false;                        // the case holds a super area of this name
+  double AGCTolerance = 0.02;                 // the ACE tolerance, per unit
+  // The cost of energy, loss and congestion reference: 0 the existing loss sensitivities,
+  // 1 the area's bus loads, 2 an injection group (CostRefText its name), 3 a bus
+  // (CostRefText "name (number)").
+  std::uint8_t CostRefType = 0;
+  std::string CostRefText;
 };
+
+// The reference text of a bus for the cost reference: its name, " (", its number and ")".
+std::string CostReferenceBusText(const TBus& bus);
+
+// The "Summary Information" page of the case's super area of the name (every text empty when
+// the case has none): totals over its areas for the case's value kind in the display power
+// unit, the ACE tolerance (the one entry of the page), the lambda of economic dispatch control
+// ("Off ED" on any other control) and the hourly cost.
+struct TSuperAreaSummary {
+  std::string SchedTrans, ACE, LoadMW, LoadMvar, GenMW, GenMvar, ShuntMW, ShuntMvar, LossMW, LossMvar, IntMW,
+      IntMvar, Tolerance, Lambda, HourCost;
+};
+TSuperAreaSummary SuperAreaSummary(const TPowerSystem& ps, const std::string& name);
+// The tolerance entry as the working copy keeps it: the number typed (display power unit)
+// over the display MVA base; a text that is no number keeps the present tolerance.
+void ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text);
 
 // "DefaultSA" and the smallest number from 1 up that no super area of the case carries.
 std::string NewSuperAreaName(const TPowerSystem& ps);
@@ -42,6 +65,19 @@ bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::
 // another super area are moved only when the question about them is answered Yes; No
 // writes nothing. Answers whether the case was written.
 bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort& port);
+
+// What a rename did.
+enum class TSuperAreaRename {
+  Refused,  // an empty name, or the name of another super area: nothing changed
+  InCase,   // the case's super area was renamed and the working copy saved into it
+  Locally,  // only the working copy (not in the case) took the name
+};
+// Renames the working copy to Entry (trimmed), the answer of the rename input box. A super
+// area of the case under the copy's name is renamed at once and the copy saved into it (as
+// Save does, asking about other super areas' areas); otherwise only the copy is renamed.
+// Each outcome is told through the port.
+TSuperAreaRename RenameSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, const std::string& entry,
+                                     IObjectDialogPort& port);
 
 // After a Yes/No question, deletes the case's super area named Name (its areas belong to
 // none afterwards). Answers whether the user agreed; the dialog then shows another one.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/fields/ElementField.h"
 
 namespace ky {
@@ -36,8 +37,8 @@ class IKyCaseObjectUi {
     return false;
   }
   // The window's dialog of the selected symbol (its options in Edit mode, its record's
-  // information in Run mode).
-  virtual bool ShowSymbolDialog(TScreenObject& /*symbol*/) { return false; }
+  // information in Run mode): by default the dialog registered for its class.
+  virtual bool ShowSymbolDialog(TScreenObject& symbol) { return OpenSymbolDialog(symbol); }
   // A curve window of the generator (kind 1 input-output, 2 fuel cost, 3 incremental cost,
   // 4 heat rate, 6 reactive capability) with the caption of the key.
   virtual void ShowGeneratorCurve(TNWin& /*window*/, TKyObject& /*generator*/, int /*kind*/,

@@ -13,6 +13,7 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -373,6 +374,11 @@ void TKyForm::BuildKeyIndexIfPresent() {
 }
 
 // ---- Display settings ----
+
+void TKyForm::OpenObjectDialog(const TKyObjectClass* /*cls*/) {
+  TScreenObject* object = Selection().Current();
+  if (object && OpenSymbolDialog(*object)) RepaintView();
+}
 
 void TKyForm::CopyDisplaySettingsTo(TKyForm& window) const {
   if (&window == this) return;

@@ -190,6 +190,9 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   virtual void ShowAreaInformationDialog() { CaseOnelineEvents().Beep(); }
   virtual void ShowContourOptions() { CaseOnelineEvents().Beep(); }
   virtual bool IsInModalEdit() const { return false; }
+  // A double click on the one selected object: the dialog registered for its class (the
+  // view is repainted when the dialog changed something).
+  void OpenObjectDialog(const TKyObjectClass* cls) override;
   virtual bool Allows3DView() const { return true; }
   // Copies the display settings to another case diagram window.
   virtual void CopyDisplaySettingsTo(TKyForm& window) const;

@@ -34,6 +34,10 @@ class TBusGenericObject : public TBasicPwrflowObject {
   void Draw(TKyCanvas& canvas, bool erase) override;
   // Rectangle and ellipse.
   std::uint32_t GetAllowedShapes() const { return 0x3; }
+  // The shape takes the format kind of shapes like the other shapes.
+  std::uint32_t GetKindMask() const override { return GetAllowedShapes(); }
+  std::uint8_t GetShapeStyle() const override { return Style; }
+  void SetShapeStyle(std::uint8_t value) override { Style = value; }
 
  protected:
   TBusGenericObject(const TBusGenericObject&) = default;

@@ -140,6 +140,19 @@ TEST_F(BusHubEditorTest, AHubListsOnlyItsCorridors) {
   EXPECT_EQ(table.Rows[1][2], "30");
 }
 
+TEST_F(BusHubEditorTest, DeletingACorridorSucceedsOnlyForOneTheCaseHas) {
+  const struct {
+    TCorridorKey Key;
+    bool Deleted;
+  } cases[] = {{{10, 30}, true}, {{10, 30}, false}, {{30, 10}, false}, {{99, 20}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Key.Source) + " to " + std::to_string(c.Key.Sink));
+    EXPECT_EQ(DeleteCorridorOfKey(ps_, c.Key), c.Deleted);
+  }
+  ASSERT_EQ(CorridorItems(ps_).size(), 2U);
+  EXPECT_EQ(CorridorItems(ps_, 30).size(), 1U);
+}
+
 TEST_F(BusHubEditorTest, TheCorridorColumnsFollowTheCorridorShown) {
   const TCorridorKey first{10, 20}, last{20, 30};
   EXPECT_EQ(CorridorFieldLocation(ps_, first), 0);

@@ -7,6 +7,7 @@
 #include "dialogs/Wecc240Case.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -69,6 +70,90 @@ TEST_F(SuperAreaEditorTest, AnAreaOfAnotherSuperAreaMovesOnlyOnYes) {
   EXPECT_EQ(ps_.GetAreaByNumber(2)->GetSuperArea()->GetName(), "DefaultSA2");
   EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "DefaultSA1")), (std::vector<int>{1}));
   EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "DefaultSA2")), (std::vector<int>{2, 3}));
+}
+
+TEST_F(SuperAreaEditorTest, RenameRefusesEmptyAndTakenNamesAndSavesOnlyAStoredSuperArea) {
+  TSuperAreaWork stored = LoadSuperAreaWork(ps_, "");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, stored, "1", port_));
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, stored, port_));  // DefaultSA1 with area 1
+  ps_.AddSuperArea(new TSuperArea(&ps_, "Taken"));
+
+  struct TCase {
+    bool Stored;        // the working copy is the case's DefaultSA1 (else a new copy)
+    std::string Entry;  // the input box's answer
+    TSuperAreaRename Outcome;
+    std::string Message;  // part of the message shown
+  };
+  const TCase cases[] = {
+      {true, "   ", TSuperAreaRename::Refused, "not entered a valid super area name"},
+      {true, " taken ", TSuperAreaRename::Refused, "A super area named taken already exists"},
+      {false, "Taken", TSuperAreaRename::Refused, "A super area named Taken already exists"},
+      {false, " Fresh ", TSuperAreaRename::Locally, "Fresh has been renamed in this dialog only"},
+      {true, "North", TSuperAreaRename::InCase, "North has been renamed and saved to the case"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Entry);
+    const std::string before = ps_.GetSuperArea(0)->GetName();
+    TSuperAreaWork work = c.Stored ? LoadSuperAreaWork(ps_, before) : LoadSuperAreaWork(ps_, "");
+    const std::string shownBefore = work.Name;
+    if (c.Stored) {
+      ASSERT_TRUE(AddAreasByNumbers(ps_, work, "2", port_));  // a pending edit
+    }
+    port_.messages.clear();
+    EXPECT_EQ(RenameSuperAreaWork(ps_, work, c.Entry, port_), c.Outcome);
+    ASSERT_EQ(port_.messages.size(), 1U);
+    EXPECT_NE(port_.messages[0].find(c.Message), std::string::npos) << port_.messages[0];
+    EXPECT_EQ(ps_.SuperAreaCount(), 2);
+    switch (c.Outcome) {
+      case TSuperAreaRename::Refused:
+        EXPECT_EQ(work.Name, shownBefore);
+        EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), before);
+        break;
+      case TSuperAreaRename::Locally:
+        EXPECT_EQ(work.Name, "Fresh");
+        EXPECT_FALSE(work.Stored);
+        EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), before);
+        break;
+      case TSuperAreaRename::InCase:
+        // Renamed at once, with the pending member saved.
+        EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), "North");
+        EXPECT_TRUE(work.Stored);
+        EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "North")), (std::vector<int>{1, 2}));
+        EXPECT_EQ(ps_.GetAreaByNumber(2)->GetSuperArea(), ps_.GetSuperArea(0));
+        break;
+    }
+  }
+}
+
+TEST_F(SuperAreaEditorTest, TheSummaryTotalsItsAreasAndTheToleranceIsKeptPerUnit) {
+  TSuperAreaWork w = LoadSuperAreaWork(ps_, "");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, w, "1-2", port_));
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, w, port_));
+  EXPECT_TRUE(SuperAreaSummary(ps_, "Nowhere").LoadMW.empty());
+  const TSuperAreaSummary mw = SuperAreaSummary(ps_, w.Name);
+  double areas = 0;
+  for (int a : {1, 2}) areas += std::stod(ObjectFieldText(*ps_.GetAreaByNumber(a), "BGLoadMW", 0, 8, 1));
+  ASSERT_GT(areas, 0);
+  EXPECT_NEAR(std::stod(mw.LoadMW), areas, 0.2);
+  EXPECT_EQ(mw.Lambda, "Off ED");
+  EXPECT_EQ(mw.Tolerance, "2.00");  // 0.02 per unit on 100 MVA
+
+  // The entry is read back per unit; a text that is no number keeps the tolerance.
+  for (const auto& [text, perUnit] : {std::pair<const char*, double>{"5", 0.05}, {"abc", 0.05}}) {
+    ReadSuperAreaTolerance(w, text);
+    EXPECT_DOUBLE_EQ(w.AGCTolerance, perUnit) << text;
+  }
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, w, port_));
+  EXPECT_DOUBLE_EQ(ps_.GetSuperArea(0)->GetAGCTolerance(), 0.05);
+
+  std::string message;
+  ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(1, message));
+  const TSuperAreaSummary kw = SuperAreaSummary(ps_, w.Name);
+  TTesEnvironmentOptions::setKiloOrMega(0, message);
+  for (auto field : {&TSuperAreaSummary::LoadMW, &TSuperAreaSummary::GenMW}) {
+    SCOPED_TRACE(mw.*field);
+    EXPECT_NEAR(std::stod(kw.*field), 1000 * std::stod(mw.*field), 50.0);
+  }
 }
 
 }  // namespace super_area_editor_test

@@ -240,7 +240,7 @@ void TfrmOPFBGReservesForm::Load(const TOPFReserveMarketConstraint& record, cons
     }
 }
 
-std::vector<std::string> TfrmOPFBGReservesForm::Store(TOPFReserveMarketConstraint& record, TKyObject* owner) const {
+TKyReserveRequirementPageValues TfrmOPFBGReservesForm::Values() const {
   TKyReserveRequirementPageValues v;
   v.EnforceOperating = enforce_[0]->isChecked();
   v.EnforceRegulating = enforce_[1]->isChecked();
@@ -250,8 +250,16 @@ std::vector<std::string> TfrmOPFBGReservesForm::Store(TOPFReserveMarketConstrain
   v.Operating = ReadCurve(grids_[0]);
   v.Regulating = ReadCurve(grids_[1]);
   v.Contingency = ReadCurve(grids_[2]);
+  return v;
+}
+
+std::vector<std::string> TfrmOPFBGReservesForm::Refusals(TKyObject* owner) const {
+  return KyReserveRequirementPageRefusals(owner, Values());
+}
+
+std::vector<std::string> TfrmOPFBGReservesForm::Store(TOPFReserveMarketConstraint& record, TKyObject* owner) const {
   std::vector<std::string> messages;
-  KyStoreReserveRequirementPage(record, owner, v, messages);
+  KyStoreReserveRequirementPage(record, owner, Values(), messages);
   for (const std::string& m : messages) KyShowMessage(UTF8ToWide(m), false);
   return messages;
 }

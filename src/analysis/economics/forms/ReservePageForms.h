@@ -77,6 +77,8 @@ class TfrmOPFBGReservesForm : public QWidget {
   // Stores the flags and every curve that does not rise in price; a rising curve is refused
   // with a message and the record keeps its former curve. Answers the refusals.
   std::vector<std::string> Store(TOPFReserveMarketConstraint& record, TKyObject* owner) const;
+  // The refusals Store would give, with nothing written and nothing shown.
+  std::vector<std::string> Refusals(TKyObject* owner) const;
   void UpdateEnabling();
 
   QCheckBox* EnforceOperating() const { return enforce_[0]; }
@@ -89,6 +91,8 @@ class TfrmOPFBGReservesForm : public QWidget {
   QTableWidget* Results() const { return results_; }
 
  private:
+  TKyReserveRequirementPageValues Values() const;
+
   QTabWidget* pages_;
   QCheckBox* enforce_[3];
   QCheckBox* spinPercent_;

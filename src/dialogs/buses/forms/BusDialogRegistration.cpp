@@ -8,14 +8,42 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Bus.h"
+#include "objects/ModeFlags.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+// A bus symbol of a case diagram: in Run mode the information of its bus, in Edit mode
+// "Bus Options" with the symbol (a symbol not linked yet enters a new bus).
+bool ShowBusSymbolDialog(TScreenObject& symbol) {
+  auto* busSymbol = dynamic_cast<TBusObject*>(&symbol);
+  TPowerSystem* ps = busSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  TBus* bus = busSymbol->LinkedBus();
+  if (IsRunMode()) {
+    if (!bus) return false;
+    TBusRunOptions dialog(*ps, QApplication::activeWindow());
+    dialog.LoadFromBus(bus->GetBusNum());
+    return RunModalDialog(dialog) == QDialog::Accepted;
+  }
+  TBusDisplayOptions dialog(QApplication::activeWindow());
+  dialog.SetSymbol(busSymbol);
+  dialog.LoadFromBus(bus, *ps, bus ? TBusDialogMode::Existing : TBusDialogMode::Drawn);
+  RunModalDialog(dialog);
+  return dialog.Applied;
+}
+
+}  // namespace
 
 void RegisterBusDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterSymbolDialog(TBusObject::StaticClass(), ShowBusSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if (request.Dialog == case_dialog::BusOptions && request.Case) {
       auto* bus = dynamic_cast<TBus*>(request.Record);

@@ -1,6 +1,7 @@
 #include "dialogs/buses/forms/BusDisplayOptions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,6 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
 #include <tuple>
 
 #include "case/PowerSystem.h"
@@ -18,14 +21,19 @@
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/LabelManagerDialog.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
+#include "grids/GridContainers.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
 
 namespace ky {
 
@@ -140,6 +148,29 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   al->addWidget(devices);
   al->addStretch(1);
   pages_->addTab(attached, "Attached Devices");
+
+  // The look of the symbol the dialog was opened from (no pixel thickness, no anchoring).
+  displayPage_ = new QWidget(pages_);
+  auto* dl = new QVBoxLayout(displayPage_);
+  QGroupBox* look = look_.Build(displayPage_);
+  for (QWidget* hidden : std::initializer_list<QWidget*>{look_.Thickness, look_.Anchored}) hidden->hide();
+  for (QLabel* label : look->findChildren<QLabel*>())
+    if (label->text() == "Pixel Thickness") label->hide();
+  shape_ = new QComboBox(look);
+  shape_->setObjectName("Shape");
+  shape_->addItems({"Rectangle", "Ellipse"});
+  if (auto* grid = qobject_cast<QGridLayout*>(look->layout())) {
+    grid->addWidget(new QLabel("Shape", look), 1, 2);
+    grid->addWidget(shape_, 1, 3);
+  }
+  dl->addWidget(look);
+  auto* linkToNew = NamedButton(displayPage_, "LinkToNewBus", "Link to New Bus");
+  dl->addWidget(linkToNew, 0, Qt::AlignLeft);
+  connect(linkToNew, &QPushButton::clicked, this, [this] {
+    if (ps_) LinkToNewBusClick(dynamic_cast<TBus*>(ChooseObjectOfClass(ps_, &TBus::StaticClass(), this)));
+  });
+  dl->addStretch(1);
+  pages_->addTab(displayPage_, "Display");
   const TGeographyCustomPages tail = AddGeographyAndCustomPages(pages_, TBus::StaticClass(), kBusGeographyNote, true);
   faultPage_ = new QWidget(pages_);
   auto* fl = new QVBoxLayout(faultPage_);
@@ -162,6 +193,11 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
+  delete_ = new QPushButton("Delete", this);
+  delete_->setObjectName("Delete");
+  if (auto* row = qobject_cast<QBoxLayout*>(top->itemAt(top->count() - 1)->layout()))
+    row->insertWidget(row->indexOf(buttons.Cancel), delete_);
+  connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
   connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
@@ -194,6 +230,29 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
   const bool inserting = mode == TBusDialogMode::Insert;
   for (QPushButton* button : {spin_[0], spin_[1], findNumber_, findName_, chooser_}) button->setVisible(!inserting);
   viewLoad_->setVisible(bus != nullptr);
+  delete_->setVisible(writes && bus != nullptr && !symbol_);
+  if (!ps_->GetBusByNumber(shown_) && symbol_ && !symbol_->GetLinkedObject()) newSymbol_ = true;
+  TDeviceSymbolEntries e = LoadDeviceSymbolEntries(symbol_);
+  if (symbol_ && newSymbol_) ApplyDeviceSymbolDefaults(*symbol_, ReadEntryNumber(EditText(kv_)).value_or(0), e);
+  look_.Show(e, symbol_ != nullptr);
+  shape_->setCurrentIndex(symbol_ ? std::clamp<int>(symbol_->Style, 0, 1) : 0);
+  pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_ != nullptr);
+}
+
+void TBusDisplayOptions::DeleteClick() {
+  if (!ps_) return;
+  const std::optional<int> then =
+      DeleteBusOfNumber(*ps_, shown_, *port_, [](TKyObject& record) { UnlinkRecordFromAllOnelines(&record); });
+  if (!then) return;
+  // The diagrams find their records again; the other windows show the case without the bus.
+  RelinkAllOnelines(false);
+  Applied = true;
+  ReinitializeAllGrids();
+  NotifyAllForms();
+  if (TBus* bus = ps_->GetBusByNumber(*then))
+    LoadFromBus(bus, *ps_, mode_);
+  else
+    accept();
 }
 
 std::pair<QLineEdit*, QLineEdit*> TBusDisplayOptions::GroupBoxes(TBusGroupBox box) const {
@@ -329,7 +388,9 @@ bool TBusDisplayOptions::ApplyChanges() {
   const bool writes = DialogWritesCase(*ps_);
   if (writes && !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return false;
+  const int shownBefore = shown_;
   const TBusSaveResult r = SaveBusEntries(*ps_, mode_, shown_, shownType_, Read(), loaded_, *port_);
+  FollowSymbol(r, shownBefore);
   if (r.FocusVoltage) kv_->setFocus();
   if (r.FocusNumber) number_->setFocus();
   if (!r.Accepted) return false;
@@ -337,6 +398,37 @@ bool TBusDisplayOptions::ApplyChanges() {
   Applied = Applied || r.Applied;
   if (r.Applied) LoadFromBus(ps_->GetBusByNumber(r.Shown), *ps_, TBusDialogMode::Existing);
   return true;
+}
+
+void TBusDisplayOptions::LinkToNewBusClick(TBus* chosen) {
+  if (!symbol_ || !chosen || !ps_) return;
+  const std::string key = "KYS_Msg_Doyouwishtochangethebusobjectlinkfrombustobus";
+  const TRelinkTexts texts{GetMsgText("BusDOpt", "KYS_Msg_Objectisalreadylinkedtobus"),
+                           GetMsgText("BusDOpt", key + ":1"), u"", GetMsgText("BusDOpt", key + ":2")};
+  TDeviceSymbolLink link{symbol_, symbol_->Window, false};
+  if (!LinkSymbolToDevice(link, chosen, chosen->GetBusNum(), "", texts, *port_)) return;
+  newSymbol_ = false;
+  Applied = true;
+  LoadFromBus(chosen, *ps_, TBusDialogMode::Existing);
+}
+
+void TBusDisplayOptions::FollowSymbol(const TBusSaveResult& result, int shownBefore) {
+  if (!symbol_ || result.SymbolNumber <= 0) return;
+  if (result.Accepted) {
+    // The look goes in only with a save that was taken (a refused one leaves the symbol).
+    TDeviceSymbolEntries e = look_.Read();
+    e.Shape = shape_->currentIndex();
+    TDeviceSymbolLink link{symbol_, symbol_->Window, newSymbol_};
+    const TBus* bus = ps_->GetBusByNumber(result.SymbolNumber);
+    SaveDeviceSymbolEntries(link, e, result.SymbolNumber, "", bus ? bus->GetNomVolt() : 0);
+    newSymbol_ = false;
+  } else {
+    symbol_->SetDeviceNumber(result.SymbolNumber);
+    symbol_->LinkObject();
+  }
+  // A renumbering takes the diagram's other symbols of the bus along.
+  if (result.Applied && shownBefore > 0 && result.SymbolNumber != shownBefore)
+    if (TKyForm* form = AsKyForm(symbol_->Window)) form->BusNumberChanged(shownBefore, result.SymbolNumber);
 }
 
 void TBusDisplayOptions::OKClick() {

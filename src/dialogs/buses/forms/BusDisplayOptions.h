@@ -12,8 +12,10 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/buses/BusEditor.h"
+#include "dialogs/generators/forms/DeviceSymbolGroup.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +23,7 @@ class QPushButton;
 namespace ky {
 
 class TBus;
+class TBusObject;
 class TfrmKyDataObject;
 class TPowerSystem;
 
@@ -32,6 +35,13 @@ class TBusDisplayOptions : public QDialog {
 
   // Shows the bus (null: a new bus).
   void LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode mode);
+  // The bus symbol of a case diagram the dialog was opened from (null: none), set before
+  // the first load. The symbol links to the bus each save leaves it on (a renumbering
+  // renumbers the symbols of its diagram; answered No, the symbol keeps the shown bus); a
+  // bus with a symbol is deleted from its diagram, not here. Its look (size, width,
+  // orientation, shape) is shown on page "Display" and written by each accepted save; a
+  // symbol not linked yet first takes the drawing defaults of the nominal voltage.
+  void SetSymbol(TBusObject* symbol) { symbol_ = symbol; }
   bool Applied = false;
 
   bool ApplyChanges();  // Save
@@ -47,6 +57,13 @@ class TBusDisplayOptions : public QDialog {
   // A number typed into a group box; "Change" of a group box (the chooser of its groups).
   void GroupNumberChange(TBusGroupBox box);
   void ChangeGroupClick(TBusGroupBox box);
+  // Deletes the bus shown after the question (with everything at it; the diagram objects
+  // of each lose their link) and shows the bus now in its place, or closes when none is left.
+  void DeleteClick();
+  QPushButton* DeleteButton() const { return delete_; }
+  // "Link to New Bus" with the bus chosen (null: nothing): the message when the symbol shows
+  // it already, else the question; Yes links the symbol to it (recorded for undo) and shows it.
+  void LinkToNewBusClick(TBus* chosen);
 
   int ShownNumber() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -55,6 +72,9 @@ class TBusDisplayOptions : public QDialog {
   QTabWidget* Pages() const { return pages_; }
   TfrmKyDataObject* Custom() const { return custom_; }
   bool FaultPageShown() const { return pages_->isTabVisible(pages_->indexOf(faultPage_)); }
+  bool DisplayPageShown() const { return pages_->isTabVisible(pages_->indexOf(displayPage_)); }
+  TDeviceSymbolGroup& Look() { return look_; }
+  QComboBox* Shape() const { return shape_; }
 
  private:
   void Show(const TBusEntries& e);
@@ -62,7 +82,11 @@ class TBusDisplayOptions : public QDialog {
   std::pair<QLineEdit*, QLineEdit*> GroupBoxes(TBusGroupBox box) const;
   TBusEntries Read() const;
 
+  // Links the symbol to the bus the save leaves it on.
+  void FollowSymbol(const TBusSaveResult& result, int shownBefore);
+
   TPowerSystem* ps_ = nullptr;
+  TBusObject* symbol_ = nullptr;
   TBusDialogMode mode_ = TBusDialogMode::Existing;
   int shown_ = 0;
   int shownType_ = 0;
@@ -77,11 +101,15 @@ class TBusDisplayOptions : public QDialog {
   QLineEdit *ownerNumber_ = nullptr, *ownerName_ = nullptr, *subNumber_ = nullptr, *subName_ = nullptr;
   QCheckBox* slack_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* delete_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
   std::array<QPushButton*, 2> spin_{};
   QPushButton *findNumber_ = nullptr, *findName_ = nullptr, *chooser_ = nullptr, *viewLoad_ = nullptr;
   QTabWidget* pages_ = nullptr;
-  QWidget *geographyPage_ = nullptr, *faultPage_ = nullptr;
+  QWidget *geographyPage_ = nullptr, *faultPage_ = nullptr, *displayPage_ = nullptr;
+  TDeviceSymbolGroup look_;
+  QComboBox* shape_ = nullptr;
+  bool newSymbol_ = false;  // the symbol was not linked when the dialog opened
   TfrmKyDataObject* custom_ = nullptr;
 };
 

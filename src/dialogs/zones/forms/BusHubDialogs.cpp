@@ -1,5 +1,6 @@
 #include "dialogs/zones/forms/BusHubDialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -21,7 +22,9 @@
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/KyGridFrontEnd.h"
 #include "network/buses/Bus.h"
@@ -146,6 +149,10 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   corridors_ = TextTable(pages_, "CorridorGrid");
   pages_->addTab(corridors_, "Transmission Corridors");
   connect(corridors_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowCorridorOfRow(r); });
+  corridors_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* removeCorridor = new QAction("Delete", corridors_);
+  corridors_->addAction(removeCorridor);
+  connect(removeCorridor, &QAction::triggered, this, [this] { DeleteCorridorOfRow(corridors_->currentRow()); });
   connect(buses_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowBusOfRow(r); });
   auto* memoPage = new QWidget(pages_);
   auto* ml = new QVBoxLayout(memoPage);
@@ -250,6 +257,15 @@ void TBusHubDialog::ShowCorridorOfRow(int row) {
   if (row < 0 || row >= static_cast<int>(corridorItems_.size())) return;
   TTransmissionCorridorDialog dialog(ps_, corridorItems_[row].Key, this);
   RunModalDialog(dialog);
+}
+
+void TBusHubDialog::DeleteCorridorOfRow(int row) {
+  if (row < 0 || row >= static_cast<int>(corridorItems_.size()) || !DialogWritesCase(ps_)) return;
+  const TCorridorItem item = corridorItems_[static_cast<std::size_t>(row)];
+  if (!port_->Confirm(GetMsgText("BusHubDlg", "KYS_Msg_DeleteTransmissionCorridor") + UTF8ToWide(item.NumberText) +
+                      u" ?"))
+    return;
+  if (DeleteCorridorOfKey(ps_, item.Key)) LoadFromHub(nav_.ShownIndex());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ class TBusHubDialog : public QDialog {
   void ShowBusOfRow(int row);
   // Double click on the corridor page: the corridor dialog of the row's corridor.
   void ShowCorridorOfRow(int row);
+  // Delete of the corridor page's menu: the row's corridor leaves the case after the question.
+  void DeleteCorridorOfRow(int row);
 
   int ShownNumber() const { return nav_.ShownNumber(); }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }

@@ -1,5 +1,7 @@
 #include "dialogs/zones/forms/SubstationDesignDialog.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,20 +12,33 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/SubstationDeviceGrids.h"
+#include "dialogs/generators/DeviceSymbolEntries.h"
 #include "dialogs/groups/SubstationEditor.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "grids/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/UndoStack.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 
 namespace ky {
 
@@ -82,8 +97,45 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
       if (edit != newName_) newName_->setText(ToQ(sub->GetName()));
       if (edit != newID_) newID_->setText(ToQ(sub->GetSubID()));
     });
+  // The symbol's look, shown only for a dialog opened from a symbol.
+  displayPage_ = new QWidget(pages_);
+  auto* dl = new QGridLayout(displayPage_);
+  width_ = NamedEdit(displayPage_, "rseWidth");
+  height_ = NamedEdit(displayPage_, "rseHeight");
+  layout_ = NamedEdit(displayPage_, "edLayout");
+  for (QLineEdit* edit : {width_, height_}) edit->setMaximumWidth(120);
+  shape_ = new QComboBox(displayPage_);
+  shape_->setObjectName("rgShape");
+  shape_->addItems({"Use Substation Layout Settings", "Rectangle", "Rounded Regtangle", "Ellipse", "Triangle"});
+  int row = 0;
+  for (const auto& [caption, control] : {std::pair<const char*, QWidget*>{"Width ", width_}, {"Height", height_},
+                                         {"Shape", shape_}}) {
+    dl->addWidget(new QLabel(caption, displayPage_), row, 0);
+    dl->addWidget(control, row++, 1);
+  }
+  dl->addWidget(new QLabel("Substation Layout Oneline, URL or Command:", displayPage_), 3, 0, 1, 3);
+  dl->addWidget(layout_, 4, 0, 1, 3);
+  int noteRow = 5;
+  for (const char* note : {"Note: If nothing is specified, then a oneline named using the substation area plus an underscore",
+                           "plus the substation name is opened:  AreaName_SubstationName.kyd.",
+                           "Note: if no path is specified, a search through the oneline browsing path will be done."})
+    dl->addWidget(new QLabel(note, displayPage_), noteRow++, 0, 1, 3);
+  auto* linkToNew = NamedButton(displayPage_, "btnLinkToNewObject", "Link to New Object");
+  dl->addWidget(linkToNew, noteRow++, 0, 1, 2);
+  connect(linkToNew, &QPushButton::clicked, this, [this] {
+    LinkToNewObjectClick(dynamic_cast<TSubstation*>(ChooseObjectOfClass(&ps_, &TSubstation::StaticClass(), this)));
+  });
+  dl->setColumnStretch(2, 1);
+  dl->setRowStretch(noteRow, 1);
   grids_.AddPages(pages_, {"Gens", "Loads", "Switched Shunts"});
+  pages_->setTabVisible(pages_->addTab(displayPage_, "Display Options"), false);
   save_ = FinishSubstationDialog(this, top, pages_, grids_, tail_, [this] { OKClick(); }, [this] { SaveClick(); });
+  copyLatLong_ = NamedButton(tail_.GeographyPage, "tntBtnCopyLatLongFromOneline",
+                             "Copy Longitude/Latitude from Oneline location");
+  if (auto* grid = qobject_cast<QGridLayout*>(tail_.GeographyPage->layout()))
+    grid->addWidget(copyLatLong_, grid->rowCount() - 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+  copyLatLong_->hide();
+  connect(copyLatLong_, &QPushButton::clicked, this, [this] { CopyLatLongFromOnelineClick(); });
   resize(820, 560);
 }
 
@@ -107,7 +159,11 @@ void TSubstationDesignDialog::LoadFromSubstation(int number) {
   tail_.Custom->setEnabled(writes && sub);
   for (QLineEdit* edit : {newNumber_, newName_, newID_}) edit->clear();
   const std::vector<TBus*> buses = SubstationBuses(ps_, shown_);
-  count_->setText(QStringLiteral("Substation Buses: Total Number = %1").arg(buses.size()));
+  // "Substation" or "Unassigned", then the total; an empty list has a caption of its own.
+  count_->setText(QString::fromStdU16String(buses.empty() ? GetBmcText("SubDOpt", "KYS_Cap_SubstationBusesNoBuses")
+                                    : GetBmcText("SubDOpt", sub ? "KYS_Cap_Substation" : "KYS_Cap_Unassigned") +
+                                          GetBmcText("SubDOpt", "KYS_Cap_BusesTotalNumber") +
+                                          UTF8ToWide(std::to_string(buses.size()))));
   buses_->clearSelection();
   buses_->setRowCount(static_cast<int>(buses.size()));
   for (int row = 0; row < buses_->rowCount(); ++row) {
@@ -149,20 +205,110 @@ void TSubstationDesignDialog::MoveClick() {
   std::vector<int> numbers;
   for (int row : rows)
     if (const QTableWidgetItem* item = buses_->item(row, 0)) numbers.push_back(item->text().toInt());
-  const TSubstationMoveResult r = MoveBusesToSubstation(ps_, shown_, numbers, EditText(newNumber_), EditText(newName_),
-                                                        EditText(newID_), false, *port_);
+  const TSubstationMoveResult r =
+      MoveBusesToSubstation(ps_, shown_, numbers, EditText(newNumber_), EditText(newName_), EditText(newID_),
+                            symbol_ != nullptr, *port_, [](TKyObject& gone) { UnlinkRecordFromAllOnelines(&gone); });
+  if (symbol_ && r.SymbolNumber > 0) {
+    symbol_->SetDeviceNumber(r.SymbolNumber);
+    symbol_->LinkObject();
+  }
   if (r.Moved || r.Shown != shown_) LoadFromSubstation(r.Shown);
 }
 
+void TSubstationDesignDialog::SetSymbol(TSubstationObject* symbol) {
+  symbol_ = symbol;
+  pages_->setTabVisible(pages_->indexOf(displayPage_), symbol != nullptr);
+  inserting_ = symbol && !symbol->GetLinkedObject();
+  const std::vector<TNWin*> open = OpenOnelineWindows();
+  copyLatLong_->setVisible(symbol && std::find(open.begin(), open.end(), symbol->Window) != open.end());
+  if (!symbol) return;
+  width_->setText(SymbolNumberText(symbol->GetWidth()));
+  height_->setText(SymbolNumberText(symbol->GetSize()));
+  layout_->setText(ToQ(symbol->DocumentLink));
+  shape_->setCurrentIndex(SubstationShapeItem(symbol->Style));
+}
+
+void TSubstationDesignDialog::LinkToNewObjectClick(TSubstation* chosen) {
+  if (!symbol_ || !chosen) return;
+  const std::u16string description = UTF8ToWide(chosen->GetDescription(2, true));
+  if (symbol_->DeviceNumber == chosen->GetNumber()) {
+    port_->ShowMessage(GetMsgText("SubDOpt", "KYS_Msg_ObjectIsAlreadyLinked") + description + u".");
+    return;
+  }
+  if (!port_->Confirm(GetMsgText("SubDOpt", "KYS_Msg_ChangeSubGroupLinkToSub:1") +
+                      UTF8ToWide(std::to_string(symbol_->DeviceNumber)) +
+                      GetMsgText("SubDOpt", "KYS_Msg_ChangeSubGroupLinkToSub:2") + description + u" ?"))
+    return;
+  // The symbol keeps its own ID; its number is recorded for undo.
+  TDeviceSymbolLink link{symbol_, symbol_->Window, false};
+  RelinkDeviceSymbol(link, chosen->GetNumber(), symbol_->DeviceID, chosen);
+  LoadFromSubstation(chosen->GetNumber());
+}
+
+void TSubstationDesignDialog::CopyLatLongFromOnelineClick() {
+  if (!symbol_ || !symbol_->Window) return;
+  double latitude = 0, longitude = 0;
+  if (!MapXYToLatLon(latitude, longitude, symbol_->Window->MapProjection, symbol_->X, symbol_->Y)) return;
+  Edit("txtLatitude")->setText(ToQ(EntryText(15, 12, latitude)));
+  Edit("txtLongitude")->setText(ToQ(EntryText(15, 12, longitude)));
+}
+
+void TSubstationDesignDialog::SaveSymbolLook() {
+  if (!symbol_) return;
+  TNWin* window = symbol_->Window;
+  if (window) {
+    window->BeginUndoGroup();
+    if (window->UndoRecording) {
+      window->AddUndoRecord(symbol_, KyUndoFormat,
+                            std::make_unique<TUndoFieldValue<TSubstationGenericObject, std::string>>(
+                                window, *symbol_, &TSubstationGenericObject::DocumentLink));
+      window->AddUndoRecord(symbol_, KyUndoFormat,
+                            std::make_unique<TUndoFieldValue<TGraphicObject, std::uint8_t>>(window, *symbol_,
+                                                                                             &TGraphicObject::Style));
+    }
+  }
+  {
+    TGroup group(window);
+    group.NotifyMainWindow = false;
+    group.Add(symbol_, true);
+    if (const std::optional<double> w = EditedSymbolNumber(*width_, symbol_->GetWidth()))
+      group.SetFormatDouble(KyFormatWidth, *w);
+    if (const std::optional<double> h = EditedSymbolNumber(*height_, symbol_->GetSize()))
+      group.SetFormatDouble(KyFormatSize, *h);
+  }
+  symbol_->DocumentLink = EditText(layout_);
+  symbol_->SetShapeStyle(static_cast<std::uint8_t>(SubstationShapeCode(shape_->currentIndex())));
+  if (window) window->EndUndoGroup();
+}
+
 bool TSubstationDesignDialog::SaveClick() {
-  if (!SubstationByNumber(ps_, shown_) || !DialogWritesCase(ps_)) return false;
-  if (SaveSubstationEntries(ps_, shown_, *this, *pages_, tail_, loaded_, *port_) != TSubstationSave::Saved) return false;
+  if (!DialogWritesCase(ps_)) return false;
+  const bool shown = SubstationByNumber(ps_, shown_) != nullptr;
+  if (shown && SaveSubstationEntries(ps_, shown_, *this, *pages_, tail_, loaded_, *port_) != TSubstationSave::Saved)
+    return false;
+  SaveSymbolLook();
+  if (inserting_ && shown && symbol_) {
+    symbol_->SetDeviceNumber(shown_);
+    inserting_ = !symbol_->LinkObject();
+  }
+  if (!shown) return false;
   LoadFromSubstation(shown_);
   return true;
 }
 
 void TSubstationDesignDialog::OKClick() {
   SaveClick();
+  if (inserting_ && !SubstationByNumber(ps_, shown_) && !refuseClose_) {
+    const auto piece = [](const char* key, const char* part) {
+      return GetMsgText("SubDOpt", std::string(key) + part);
+    };
+    port_->ShowMessage(piece("KYS_Msg_SelectedListOfBusesNotAssigned", ":1") + u"\r\n" +
+                       piece("KYS_Msg_SelectedListOfBusesNotAssigned", ":2") + u"\r\n\r\n" +
+                       piece("KYS_Msg_IfYouWantToAddASubstation", ":1") + u"\r\n" +
+                       piece("KYS_Msg_IfYouWantToAddASubstation", ":2"));
+    refuseClose_ = true;
+    return;
+  }
   accept();
 }
 

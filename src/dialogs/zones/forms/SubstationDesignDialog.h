@@ -15,6 +15,7 @@
 #include "dialogs/groups/SubstationRunEditor.h"
 #include "dialogs/zones/forms/SubstationPages.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,8 @@ namespace ky {
 class TfrmKyDataObject;
 class TKyStringGrid;
 class TPowerSystem;
+class TSubstation;
+class TSubstationObject;
 
 class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   Q_OBJECT
@@ -35,6 +38,22 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   ~TSubstationDesignDialog() override;
 
   void LoadFromSubstation(int number);
+  // The substation symbol of a case diagram the dialog was opened from (null: none): a move
+  // that empties the shown substation then offers to delete it, and Yes links the symbol to
+  // the destination (the substation's other diagram objects lose their link). Page
+  // "Display Options" shows the symbol's width, height, layout and shape; a save that is not
+  // refused writes them into the symbol in one undo group. A symbol not linked yet (just
+  // drawn) links to the substation a save leaves shown; OK on "Unassigned Buses" warns that
+  // the buses are not assigned and keeps the dialog open once.
+  void SetSymbol(TSubstationObject* symbol);
+  // "Link to New Object" with the substation chosen (null: nothing): the message when the
+  // symbol shows it already, else the question; Yes links the symbol to it (recorded for
+  // undo) and shows it.
+  void LinkToNewObjectClick(TSubstation* chosen);
+  // "Copy Longitude/Latitude from Oneline location" (shown for a symbol on an open diagram):
+  // the symbol's position through its diagram's map projection fills the position entries.
+  void CopyLatLongFromOnelineClick();
+  QPushButton* CopyLatLongButton() const { return copyLatLong_; }
   // The commands. A step past either end beeps.
   void SpinUp() override;
   void SpinDown() override;
@@ -51,11 +70,13 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   QTableWidget* Buses() const { return buses_; }
   QLabel* BusCount() const { return count_; }
   QTabWidget* Pages() const { return pages_; }
+  QComboBox* Shape() const { return shape_; }
   // The device grids: 0 generators, 1 loads, 2 switched shunts.
   TKyStringGrid& Grid(int page) const { return grids_.Grid(page); }
 
  private:
   TPowerSystem& ps_;
+  TSubstationObject* symbol_ = nullptr;
   int shown_ = 0;
   TLoadedTexts loaded_;
   TMessageSinkDialogPort sinkPort_;
@@ -68,6 +89,13 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   TSubstationTailPages tail_;
   TGroupGridPages grids_;
   QPushButton* save_ = nullptr;
+  QWidget* displayPage_ = nullptr;
+  QLineEdit *width_ = nullptr, *height_ = nullptr, *layout_ = nullptr;
+  QComboBox* shape_ = nullptr;
+  QPushButton* copyLatLong_ = nullptr;
+  bool inserting_ = false;   // the symbol is not linked to a substation yet
+  bool refuseClose_ = false; // the warning of an OK on "Unassigned Buses" was shown
+  void SaveSymbolLook();
 };
 
 }  // namespace ky

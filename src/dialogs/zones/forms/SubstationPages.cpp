@@ -11,16 +11,24 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/SubstationEditor.h"
+#include "foundation/StringClass.h"
 #include "grids/KyStringGrid.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/groups/Substation.h"
 
 namespace ky {
+
+bool ReservesRefused(const TfrmOPFBGReservesForm& reserves, TKyObject* owner, IObjectDialogPort& port) {
+  const std::vector<std::string> refusals = reserves.Refusals(owner);
+  for (const std::string& refusal : refusals) port.ShowMessage(UTF8ToWide(refusal));
+  return !refusals.empty();
+}
 
 void ShowOrBeep(const std::optional<int>& number, const std::function<void(int)>& show) {
   if (number)

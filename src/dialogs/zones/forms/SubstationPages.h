@@ -22,9 +22,15 @@ class QWidget;
 
 namespace ky {
 
+class TKyObject;
 class TKyStringGrid;
 class TKyStringGridView;
 class TPowerSystem;
+class TfrmOPFBGReservesForm;
+
+// The group dialogs' check of their OPF page before a save writes anything: every refused
+// reserve requirement curve is shown; true when there was one (nothing may be written).
+bool ReservesRefused(const TfrmOPFBGReservesForm& reserves, TKyObject* owner, IObjectDialogPort& port);
 
 // Shows the substation a step or find came to, or beeps when there is none.
 void ShowOrBeep(const std::optional<int>& number, const std::function<void(int)>& show);

@@ -17,15 +17,25 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/zones/forms/SubstationPages.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -53,6 +63,8 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   auto* down = new QPushButton(">", this);
   for (QPushButton* spin : {up, down}) spin->setFixedWidth(32);
   auto* addNew = new QPushButton("Add New", this);
+  rename_ = new QPushButton("Rename", this);
+  rename_->setObjectName("btnRename");
   delete_ = new QPushButton("Delete", this);
   delete_->setObjectName("btnDelete");
   save_ = new QPushButton("Save", this);
@@ -62,6 +74,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   nameRow->addWidget(up);
   nameRow->addWidget(down);
   nameRow->addWidget(addNew);
+  nameRow->addWidget(rename_);
   nameRow->addWidget(delete_);
   nameRow->addWidget(save_);
   top->addLayout(nameRow);
@@ -122,7 +135,51 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   auto* mainPage = new QWidget(pages_);
   mainPage->setLayout(body);
   pages_->addTab(mainPage, "Areas and Control");
+  // Totals of the super area in the case; the ACE tolerance is the page's one entry.
+  summary_ = new QWidget(pages_);
+  auto* sl = new QGridLayout(summary_);
+  const char* const summaryRows[][3] = {
+      {"Total Scheduled Transactions", "TotalSchedTrans", nullptr}, {"ACE", "TheACE", nullptr},
+      {"Load", "LoadMW", "LoadMVR"},         {"Generation", "GenMW", "GenMVR"},
+      {"Shunts", "Shuntmw", "shuntmvr"},     {"Losses", "LossMW", "LossMVR"},
+      {"Interchange", "IntMW", "IntMVR"},    {"ACE Tolerance", "TheTolerance", nullptr},
+      {"Lambda", "TheLambda", nullptr},      {"Hourly Cost ($/hr)", "HourlyCostVoz", nullptr}};
+  sl->addWidget(new QLabel(QString::fromStdU16String(RealPowerUnitText()), summary_), 0, 1);
+  sl->addWidget(new QLabel(QString::fromStdU16String(ReactivePowerUnitText()), summary_), 0, 2);
+  int summaryRow = 1;
+  for (const auto& row : summaryRows) {
+    sl->addWidget(new QLabel(row[0], summary_), summaryRow, 0);
+    for (int col = 1; col <= 2; ++col)
+      if (const char* name = row[col]) {
+        QLineEdit* edit = NamedEdit(summary_, name, std::string_view(name) != "TheTolerance");
+        edit->setAlignment(Qt::AlignRight);
+        sl->addWidget(edit, summaryRow, col);
+      }
+    ++summaryRow;
+  }
+  sl->setRowStretch(summaryRow, 1);
+  sl->setColumnStretch(3, 1);
+  pages_->addTab(summary_, "Summary Information");
   reserves_ = new TfrmOPFBGReservesForm(pages_);
+  // The cost reference comes first on the OPF page, above the reserve requirements.
+  auto* costBox = new QGroupBox("Cost of Energy, Loss, and Congestion Reference", reserves_);
+  auto* cb = new QGridLayout(costBox);
+  costRef_ = new QButtonGroup(costBox);
+  costRef_->setObjectName("rgCostOfEnergyAndLossesReferenceType");
+  int costItem = 0;
+  for (const char* item :
+       {"Existing loss sensitivities directly", "Area's Bus' Loads", "Injection Group", "Specific Bus"}) {
+    auto* button = new QRadioButton(item, costBox);
+    costRef_->addButton(button, costItem);
+    cb->addWidget(button, costItem++, 0);
+  }
+  costRefFind_ = new QPushButton("Find...", costBox);
+  costRefFind_->setObjectName("btnFindEnergyAndLossesReference");
+  costRefText_ = NamedEdit(costBox, "edCostOfEnergyAndLossesReferenceString", true);
+  cb->addWidget(costRefFind_, 2, 1);
+  cb->addWidget(costRefText_, 3, 1);
+  cb->setColumnStretch(1, 1);
+  if (auto* opfLayout = qobject_cast<QBoxLayout*>(reserves_->layout())) opfLayout->insertWidget(0, costBox);
   pages_->addTab(reserves_, "OPF");
   top->addWidget(pages_, 1);
 
@@ -138,6 +195,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
   connect(down, &QPushButton::clicked, this, [this] { SpinDown(); });
   connect(addNew, &QPushButton::clicked, this, [this] { AddNewClick(); });
+  connect(rename_, &QPushButton::clicked, this, [this] { RenameClick(); });
   connect(delete_, &QPushButton::clicked, this, [this] { DeleteClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });
   connect(control_, &QButtonGroup::idClicked, this, [this](int item) { AreaControlClick(item); });
@@ -154,6 +212,13 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
       if (row < static_cast<int>(work_.Members.size())) work_.Members.erase(work_.Members.begin() + row);
     LoadFromWork();
   });
+  connect(costRef_, &QButtonGroup::idClicked, this, [this](int item) { CostReferenceClick(item); });
+  connect(costRefFind_, &QPushButton::clicked, this, [this] {
+    const bool group = work_.CostRefType == 2;
+    const TKyObjectClass* cls = group ? static_cast<const TKyObjectClass*>(&TInjectionGroup::StaticClass())
+                                      : &TBus::StaticClass();
+    CostReferenceChosen(ChooseObjectOfClass(&ps_, cls, this));
+  });
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -162,6 +227,23 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   LoadFromWork();
   LoadReserves();
   resize(sizeHint().expandedTo(QSize(640, 380)));
+}
+
+QLineEdit* TSuperAreaDialog::Summary(const char* name) const { return summary_->findChild<QLineEdit*>(name); }
+
+void TSuperAreaDialog::LoadSummary() {
+  const TSuperAreaSummary s = SuperAreaSummary(ps_, work_.Name);
+  const std::pair<const char*, const std::string*> entries[] = {
+      {"TotalSchedTrans", &s.SchedTrans}, {"TheACE", &s.ACE},        {"LoadMW", &s.LoadMW},
+      {"LoadMVR", &s.LoadMvar},           {"GenMW", &s.GenMW},        {"GenMVR", &s.GenMvar},
+      {"Shuntmw", &s.ShuntMW},            {"shuntmvr", &s.ShuntMvar}, {"LossMW", &s.LossMW},
+      {"LossMVR", &s.LossMvar},           {"IntMW", &s.IntMW},        {"IntMVR", &s.IntMvar},
+      {"TheLambda", &s.Lambda},           {"HourlyCostVoz", &s.HourCost}};
+  for (const auto& [name, text] : entries) Summary(name)->setText(ToQ(*text));
+  // The tolerance the working copy holds (pending until saved).
+  toleranceShown_ = TrimBlank(EntryText(8, 2, work_.AGCTolerance * GetDisplaySBase()));
+  Summary("TheTolerance")->setText(ToQ(toleranceShown_));
+  Summary("TheTolerance")->setReadOnly(!DialogWritesCase(ps_));
 }
 
 void TSuperAreaDialog::LoadReserves() {
@@ -207,11 +289,23 @@ void TSuperAreaDialog::LoadFromWork() {
   }
   save_->setVisible(writes);
   delete_->setVisible(writes);
+  rename_->setVisible(writes);
+  LoadSummary();
+  if (QAbstractButton* item = costRef_->button(std::min<int>(work_.CostRefType, 3))) item->setChecked(true);
+  costRefText_->setText(ToQ(work_.CostRefText));
+  for (QAbstractButton* item : costRef_->buttons()) item->setEnabled(writes);
+  costRefFind_->setEnabled(writes && work_.CostRefType >= 2);
+  costRefText_->setEnabled(work_.CostRefType >= 2);
   for (QAbstractButton* button : control_->buttons()) button->setEnabled(writes);
   loading_ = false;
 }
 
 void TSuperAreaDialog::ReadFactors() {
+  // An edited tolerance goes into the working copy (an unedited one keeps its exact value).
+  if (const std::string typed = TrimBlank(EditText(Summary("TheTolerance"))); typed != toleranceShown_) {
+    ReadSuperAreaTolerance(work_, typed);
+    toleranceShown_ = typed;
+  }
   if (work_.ControlType != 1) return;
   for (int row = 0; row < members_->rowCount() && row < static_cast<int>(work_.Members.size()); ++row) {
     const QTableWidgetItem* item = members_->item(row, 2);
@@ -228,11 +322,11 @@ void TSuperAreaDialog::ReadFactors() {
 
 bool TSuperAreaDialog::Save() {
   ReadFactors();
-  if (!SaveSuperAreaWork(ps_, work_, *port_)) return false;
+  // A refused reserve requirement curve stops the save before anything is written.
   int index = 0;
-  if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index))
-    for (const std::string& refusal : reserves_->Store(sa->ReserveConstraint(), sa))
-      port_->ShowMessage(UTF8ToWide(refusal));
+  if (ReservesRefused(*reserves_, ps_.FindSuperAreaByName(TrimBlank(work_.Name), index), *port_)) return false;
+  if (!SaveSuperAreaWork(ps_, work_, *port_)) return false;
+  if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index)) reserves_->Store(sa->ReserveConstraint(), sa);
   return true;
 }
 
@@ -263,6 +357,23 @@ void TSuperAreaDialog::AddNewClick() {
   work_.ControlType = type;
   LoadFromWork();
   LoadReserves();
+}
+
+void TSuperAreaDialog::RenameClick() {
+  if (!DialogWritesCase(ps_)) return;
+  const std::optional<std::string> entry =
+      KyInputQuery(u"Enter new name for SuperArea " + names_->currentText().toStdU16String() + u": ", u"Name", work_.Name);
+  if (!entry) return;
+  ReadFactors();
+  // A super area of the case is saved by its rename: a refused reserve curve stops it first.
+  int index = 0;
+  if (ReservesRefused(*reserves_, ps_.FindSuperAreaByName(TrimBlank(work_.Name), index), *port_)) return;
+  const TSuperAreaRename outcome = RenameSuperAreaWork(ps_, work_, *entry, *port_);
+  if (outcome == TSuperAreaRename::Refused) return;
+  if (outcome == TSuperAreaRename::InCase) {
+    if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index)) reserves_->Store(sa->ReserveConstraint(), sa);
+  }
+  LoadFromWork();
 }
 
 void TSuperAreaDialog::DeleteClick() {
@@ -305,6 +416,29 @@ void TSuperAreaDialog::UseAreaPFClick(bool checked) {
   if (loading_) return;
   work_.UseAreaPF = checked;
   work_.Stored = false;
+}
+
+void TSuperAreaDialog::CostReferenceClick(int item) {
+  if (loading_ || item < 0 || item > 3) return;
+  ReadFactors();
+  work_.CostRefType = static_cast<std::uint8_t>(item);
+  // The loads and the loss sensitivities need no object.
+  if (item < 2) work_.CostRefText.clear();
+  work_.Stored = false;
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::CostReferenceChosen(const TKyObject* chosen) {
+  if (!chosen || work_.CostRefType < 2) return;
+  if (const auto* bus = dynamic_cast<const TBus*>(chosen); bus && work_.CostRefType == 3)
+    work_.CostRefText = CostReferenceBusText(*bus);
+  else if (const auto* group = dynamic_cast<const TInjectionGroup*>(chosen); group && work_.CostRefType == 2)
+    work_.CostRefText = group->GetName();
+  else
+    return;
+  ReadFactors();
+  work_.Stored = false;
+  LoadFromWork();
 }
 
 void TSuperAreaDialog::AddAreaByNameClick() {

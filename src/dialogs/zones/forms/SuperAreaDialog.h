@@ -20,6 +20,7 @@ class QTableWidget;
 namespace ky {
 
 class TfrmOPFBGReservesForm;
+class TKyObject;
 class TPowerSystem;
 
 class TSuperAreaDialog : public QDialog {
@@ -34,6 +35,8 @@ class TSuperAreaDialog : public QDialog {
   void SpinUp();               // the previous entry
   void SpinDown();             // the next entry
   void AddNewClick();
+  // Asks for the new name (the message sink's input box); Cancel does nothing.
+  void RenameClick();
   void DeleteClick();
   void SaveClick();
   void OKClick();
@@ -41,6 +44,10 @@ class TSuperAreaDialog : public QDialog {
   void UseAreaPFClick(bool checked);
   void AddAreaByNameClick();
   void AddAreasByNumberClick();
+  // The cost reference's radio items (0 existing loss sensitivities, 1 the area's bus loads,
+  // 2 an injection group, 3 a bus) and its Find (the group or bus chosen; null: nothing).
+  void CostReferenceClick(int item);
+  void CostReferenceChosen(const TKyObject* chosen);
 
   const TSuperAreaWork& Work() const { return work_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -55,6 +62,10 @@ class TSuperAreaDialog : public QDialog {
   // shown and written by every save.
   TfrmOPFBGReservesForm* Reserves() const { return reserves_; }
   QTabWidget* Pages() const { return pages_; }
+  QButtonGroup* CostReference() const { return costRef_; }
+  QLineEdit* CostReferenceText() const { return costRefText_; }
+  // The "Summary Information" page's entries by control name ("LoadMW", "TheTolerance" ...).
+  QLineEdit* Summary(const char* name) const;
 
  private:
   void LoadFromWork();
@@ -73,10 +84,16 @@ class TSuperAreaDialog : public QDialog {
   QButtonGroup* control_ = nullptr;
   QCheckBox* useAreaPF_ = nullptr;
   QTableWidget* members_ = nullptr;
-  QPushButton *save_ = nullptr, *delete_ = nullptr;
+  QPushButton *save_ = nullptr, *delete_ = nullptr, *rename_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TfrmOPFBGReservesForm* reserves_ = nullptr;
+  QWidget* summary_ = nullptr;
+  QButtonGroup* costRef_ = nullptr;
+  QLineEdit* costRefText_ = nullptr;
+  QPushButton* costRefFind_ = nullptr;
+  std::string toleranceShown_;
   void LoadReserves();
+  void LoadSummary();
 };
 
 }  // namespace ky

@@ -297,14 +297,12 @@ bool TZoneDialog::CustomRefused() {
 bool TZoneDialog::SaveClick() {
   if (!DialogWritesCase(ps_)) return false;
   TZone* zone = ps_.GetZoneByNumber(shown_);
-  // The custom fields and memo are checked before anything is written.
-  if (zone && CustomRefused()) return false;
+  // The custom fields and memo and the reserve requirement curves are checked before
+  // anything is written.
+  if (zone && (CustomRefused() || ReservesRefused(*reserves_, zone, *port_))) return false;
   const bool customEdited = custom_->Edited();
   if (!SaveZoneName(ps_, shown_, LeadingCharacters(NameText(), 255))) return false;
-  if (zone) {
-    for (const std::string& refusal : reserves_->Store(zone->ReserveConstraint(), zone))
-      port_->ShowMessage(UTF8ToWide(refusal));
-  }
+  if (zone) reserves_->Store(zone->ReserveConstraint(), zone);
   if (zone && customEdited) {
     custom_->SaveToObject(*zone);
     ps_.SetModified(true);

@@ -14,14 +14,67 @@
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "objects/ModeFlags.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+// A substation symbol of a case diagram: in Run mode the information of its substation, in
+// Edit mode the design dialog with the symbol ("Unassigned Buses" while it links to none).
+bool ShowSubstationSymbolDialog(TScreenObject& symbol) {
+  auto* subSymbol = dynamic_cast<TSubstationObject*>(&symbol);
+  TPowerSystem* ps = subSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  const TSubstation* sub = subSymbol->LinkedSubstation();
+  if (IsRunMode()) {
+    if (!sub) return false;
+    TSubstationRunOptions dialog(*ps, QApplication::activeWindow());
+    dialog.LoadFromSubstation(sub->GetNumber());
+    return RunModalDialog(dialog) == QDialog::Accepted;
+  }
+  TSubstationDesignDialog dialog(*ps, QApplication::activeWindow());
+  dialog.SetSymbol(subSymbol);
+  dialog.LoadFromSubstation(sub ? sub->GetNumber() : 0);
+  return RunModalDialog(dialog) == QDialog::Accepted || subSymbol->GetLinkedObject() != sub;
+}
+
+// A zone symbol: the run-mode zone dialog of its zone.
+bool ShowZoneSymbolDialog(TScreenObject& symbol) {
+  const auto* zone = dynamic_cast<const TZone*>(symbol.GetLinkedObject());
+  TPowerSystem* ps = zone ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  TZoneDialog dialog(false, *ps, QApplication::activeWindow());
+  dialog.LoadFromZone(zone->GetNumber());
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
+
+// A super area symbol: the super area dialog on its super area.
+bool ShowSuperAreaSymbolDialog(TScreenObject& symbol) {
+  const auto* sa = dynamic_cast<const TSuperArea*>(symbol.GetLinkedObject());
+  TPowerSystem* ps = sa ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  int position = 0;
+  while (position < ps->SuperAreaCount() && ps->GetSuperArea(position) != sa) ++position;
+  if (position >= ps->SuperAreaCount()) return false;
+  TSuperAreaDialog dialog(*ps, position, QApplication::activeWindow());
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
+
+}  // namespace
 
 void RegisterZoneDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterSymbolDialog(TSubstationObject::StaticClass(), ShowSubstationSymbolDialog);
+  RegisterSymbolDialog(TZoneObject::StaticClass(), ShowZoneSymbolDialog);
+  RegisterSymbolDialog(TSuperAreaObject::StaticClass(), ShowSuperAreaSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if ((request.Dialog == "Zone Information" || request.Dialog == "Zone Options") && request.Case) {
       const auto* zone = dynamic_cast<const TZone*>(request.Record);

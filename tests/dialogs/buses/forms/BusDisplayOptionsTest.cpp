@@ -5,6 +5,7 @@
 #include "dialogs/buses/forms/BusDisplayOptions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,7 +14,10 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/buses/forms/BusDialogRegistration.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "grids/CaseElementGrids.h"
@@ -21,6 +25,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Substation.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "options/ApplicationOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -216,6 +221,141 @@ TEST_F(BusDisplayOptionsTest, AFaultPageThatALoadBringsShowsTheBusRecordAndOKKee
   ASSERT_NE(record, nullptr);
   EXPECT_EQ((std::array<float, 4>{record->G2, record->B2, record->G0, record->B0}),
             (std::array<float, 4>{0.1F, 0.2F, 0.3F, 0.4F}));
+}
+
+// With an open case diagram: Delete takes the bus with its generator and leaves their
+// symbols unlinked; a double-clicked bus symbol opens "Bus Options", whose saves it follows.
+class BusSymbolTest : public test::TDialogOnelineTest {
+ protected:
+  TBusObject* AddBusSymbol(int number) {
+    auto* symbol = window_->AddObject(std::make_unique<TBusObject>(window_.get(), KyObjectModeIdle, number, 10.0,
+                                                                   10.0, 2.0, 1.0, std::int16_t{1}, std::int16_t{1},
+                                                                   std::uint8_t{0}));
+    symbol->LinkObject();
+    return symbol;
+  }
+};
+
+TEST_F(BusSymbolTest, DeleteAsksThenUnlinksTheSymbolsAndShowsTheBusInTheSlot) {
+  TBusObject* busSymbol = AddBusSymbol(1);
+  ASSERT_NE(busSymbol->LinkedObject, nullptr);
+  TGenObject* genSymbol = AddDeviceSymbol<TGenObject>(1, "1");
+  ASSERT_NE(genSymbol->LinkedObject, nullptr);
+  const std::string before = Aux(TBus::StaticClass());
+  const int count = ps_.BusCount();
+
+  TBusDisplayOptions dialog;
+  dialog.LoadFromBus(ps_.GetBusByNumber(1), ps_, TBusDialogMode::Existing);
+  ASSERT_TRUE(dialog.DeleteButton()->isVisibleTo(&dialog));
+  sink_.answers = {KyResultNo};
+  dialog.DeleteClick();
+  EXPECT_EQ(sink_.boxes.back(), "Do you wish to delete bus number 1 ?");
+  EXPECT_EQ(Aux(TBus::StaticClass()), before);
+  EXPECT_NE(busSymbol->LinkedObject, nullptr);
+
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(ps_.GetBusByNumber(1), nullptr);
+  EXPECT_EQ(ps_.BusCount(), count - 1);
+  EXPECT_EQ(busSymbol->LinkedObject, nullptr);
+  EXPECT_EQ(genSymbol->LinkedObject, nullptr);
+  EXPECT_EQ(dialog.ShownNumber(), ps_.GetBus(1)->GetBusNum());
+  EXPECT_TRUE(dialog.Applied);
+
+  const int last = ps_.GetBus(ps_.BusCount())->GetBusNum();
+  const int beforeLast = ps_.GetBus(ps_.BusCount() - 1)->GetBusNum();
+  dialog.LoadFromBus(ps_.GetBusByNumber(last), ps_, TBusDialogMode::Existing);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(dialog.ShownNumber(), beforeLast);
+
+  // A new bus has nothing to delete.
+  dialog.LoadFromBus(nullptr, ps_, TBusDialogMode::Insert);
+  EXPECT_FALSE(dialog.DeleteButton()->isVisibleTo(&dialog));
+}
+
+TEST_F(BusSymbolTest, ADoubleClickedSymbolOpensBusOptionsAndLinksToTheBusTheSaveLeaves) {
+  RegisterBusDialogs();
+  TBusObject* symbol = AddBusSymbol(2);
+  TBusObject* other = AddBusSymbol(2);  // a second symbol of the bus on the same diagram
+  window_->Selection().SelectOnlyNoRedraw(symbol);
+  // The dialog renumbers bus 2 to 99: answered No, then Yes.
+  std::vector<int> answers = {KyResultNo, KyResultYes};
+  bool deleteShown = true;
+  const TModalRunner previous = SetModalRunner([&](QDialog& shown) {
+    auto& dialog = dynamic_cast<TBusDisplayOptions&>(shown);
+    deleteShown = dialog.DeleteButton()->isVisibleTo(&dialog);
+    EXPECT_EQ(dialog.ShownNumber(), 2);
+    dialog.Edit("Number")->setText("99");
+    sink_.answers = {answers.front()};
+    answers.erase(answers.begin());
+    dialog.OKClick();
+    return dialog.result();
+  });
+  window_->OpenObjectDialog(&symbol->Class());
+  EXPECT_FALSE(deleteShown) << "a bus with a symbol is deleted from its diagram";
+  EXPECT_NE(sink_.boxes.back().find("renumber bus"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(symbol->DeviceNumber, 2);
+  EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(2));
+
+  window_->OpenObjectDialog(&symbol->Class());
+  SetModalRunner(previous);
+  ASSERT_NE(ps_.GetBusByNumber(99), nullptr);
+  EXPECT_EQ(ps_.GetBusByNumber(2), nullptr);
+  for (TBusObject* s : {symbol, other}) {
+    EXPECT_EQ(s->DeviceNumber, 99);
+    EXPECT_EQ(s->LinkedObject, ps_.GetBusByNumber(99));
+  }
+}
+
+TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
+  TBusObject* symbol = AddBusSymbol(3);
+  const double size = symbol->GetSize(), width = symbol->GetWidth();
+  TBusDisplayOptions dialog;
+  dialog.SetSymbol(symbol);
+  dialog.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
+  ASSERT_TRUE(dialog.DisplayPageShown());
+  test::TabShown(*dialog.Pages(), "Display", true);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_options_display.png"));
+  EXPECT_EQ(dialog.Look().Size->text().toDouble(), size);
+  dialog.Look().Size->setText("6");
+  dialog.Look().ScaleWidth->setChecked(false);
+  dialog.Look().Width->setText("0.5");
+  dialog.Look().Orientation->setCurrentIndex(1);  // Up
+  dialog.Shape()->setCurrentIndex(1);             // Ellipse
+
+  dialog.Edit("Voltage")->setText("0");  // refused: the symbol keeps its look
+  EXPECT_FALSE(dialog.ApplyChanges());
+  EXPECT_EQ(symbol->GetSize(), size);
+  EXPECT_EQ(symbol->GetWidth(), width);
+  EXPECT_EQ(symbol->Style, 0);
+
+  dialog.Edit("Voltage")->setText("138");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(symbol->GetSize(), 6);
+  EXPECT_DOUBLE_EQ(symbol->GetWidth(), 0.5);
+  EXPECT_EQ(symbol->Orientation, 2);
+  EXPECT_EQ(symbol->Style, 1);
+  EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(3));
+
+  // Link to New Bus: the bus shown is refused with the message, another asks first.
+  dialog.LinkToNewBusClick(ps_.GetBusByNumber(3));
+  EXPECT_NE(sink_.boxes.back().find("already linked to bus"), std::string::npos) << sink_.boxes.back();
+  sink_.answers = {KyResultNo};
+  dialog.LinkToNewBusClick(ps_.GetBusByNumber(4));
+  EXPECT_NE(sink_.boxes.back().find("link from bus 3 to bus"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(symbol->DeviceNumber, 3);
+  sink_.answers = {KyResultYes};
+  dialog.LinkToNewBusClick(ps_.GetBusByNumber(4));
+  EXPECT_EQ(symbol->DeviceNumber, 4);
+  EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(4));
+  EXPECT_EQ(dialog.ShownNumber(), 4);
+
+  // Opened without a symbol, the page is hidden.
+  TBusDisplayOptions plain;
+  plain.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
+  EXPECT_FALSE(plain.DisplayPageShown());
 }
 
 }  // namespace bus_display_options_test

@@ -125,6 +125,21 @@ TEST_F(BusHubDialogTest, FindsSpinAndTheCorridorPageOfTheHub) {
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/bus_hub_corridors.png"));
 }
 
+TEST_F(BusHubDialogTest, DeletingACorridorRowAsksAndRemovesItFromTheCase) {
+  TBusHubDialog dialog(ps_, 2);  // hub 30: corridors 10 to 30 and 20 to 30
+  ASSERT_EQ(dialog.Corridors()->rowCount(), 2);
+  sink_.answers = {KyResultNo};
+  dialog.DeleteCorridorOfRow(0);
+  EXPECT_NE(sink_.boxes.back().find("Delete the transmission corridor 10 to 30 ?"), std::string::npos)
+      << sink_.boxes.back();
+  EXPECT_NE(ps_.Corridors().FindByHubs(10, 30), nullptr);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteCorridorOfRow(0);
+  EXPECT_EQ(ps_.Corridors().FindByHubs(10, 30), nullptr);
+  ASSERT_EQ(dialog.Corridors()->rowCount(), 1);
+  EXPECT_EQ(dialog.Corridors()->item(0, 0)->text(), "20");
+}
+
 TEST_F(BusHubDialogTest, TheCorridorDialogsColumnsFollowTheCorridorShown) {
   TTransmissionCorridorDialog dialog(ps_, {10, 30});
   ASSERT_EQ(dialog.NumberBox()->count(), 3);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include <QTabWidget>
+#include <QTableWidget>
 
+#include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "grids/KyStringGrid.h"
@@ -43,6 +45,15 @@ inline void ExpectTiesLeaveTheGroup(const std::vector<const TKyObject*>& ties,
       EXPECT_NE(inside(*first), inside(*second));
     }
   }
+}
+
+// Types an operating reserve requirement curve whose price rises with the MW (refused).
+inline void TypeRisingOperatingCurve(TfrmOPFBGReservesForm& reserves) {
+  QTableWidget* curve = reserves.CurveGrid(0);
+  curve->setRowCount(2);
+  const char* cells[2][2] = {{"10", "5"}, {"20", "8"}};
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 2; ++col) curve->setItem(row, col, new QTableWidgetItem(cells[row][col]));
 }
 
 class TGroupDialogTest : public ky::testing::FormsTest {

@@ -10,16 +10,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QComboBox>
 #include <QTabWidget>
 
 #include "GroupDialogFixture.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "dialogs/groups/SubstationEditor.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 
 namespace ky {
 namespace substation_design_dialog_test {
@@ -31,6 +35,7 @@ class SubstationDesignDialogTest : public test::TGroupDialogTest {
     return ps_.GetSubstationByNumber(number, index);
   }
   std::string Aux() { return TGroupDialogTest::Aux({&TSubstation::StaticClass(), &TBus::StaticClass()}); }
+  int index_ = 0;
 };
 
 TEST_F(SubstationDesignDialogTest, MovingTwoUnassignedBusesMakesTheSubstationAndSaveWritesItsName) {
@@ -147,6 +152,167 @@ TEST_F(SubstationDesignDialogTest, StepsStartAtUnassignedBusesAFailedFindShowsIt
   EXPECT_DOUBLE_EQ(Sub(9)->GetLatitude(), 40.5);
   EXPECT_EQ(Sub(9)->GetDatum(), "NAD83");
   EXPECT_FALSE(Sub(9)->HasLongitude());
+}
+
+TEST_F(SubstationDesignDialogTest, TheBusCountNamesTheListShownOrSaysItHasNone) {
+  ps_.SetBusSubstation(ps_.Buses()[0], ps_.AddSubstation(nullptr, 5, "N5", "North"),
+                       TPowerSystem::KyEmptiedSubstationKeep);
+  ps_.AddSubstation(nullptr, 6, "E6", "Empty");
+  const struct {
+    int Number;
+    std::string Caption;
+  } cases[] = {
+      {5, "Substation Buses: Total Number = 1"},
+      {0, "Unassigned Buses: Total Number = " + std::to_string(ps_.BusCount() - 1)},
+      {6, "Substation Buses: None"},
+  };
+  TSubstationDesignDialog dialog(ps_);
+  for (const auto& c : cases) {
+    dialog.LoadFromSubstation(c.Number);
+    EXPECT_EQ(dialog.BusCount()->text().toStdString(), c.Caption);
+  }
+}
+
+// A substation symbol on an open case diagram: its double click opens the design dialog on
+// its substation; moving every bus out asks whether to delete the substation, and Yes links
+// the symbol to the destination while the substation's other symbols lose their link.
+TEST_F(SubstationDesignDialogTest, EmptyingTheSymbolsSubstationAsksAndYesLinksTheSymbolToTheDestination) {
+  RegisterZoneDialogs();
+  TBus* first = ps_.Buses()[0];
+  TBus* second = ps_.Buses()[1];
+  TSubstation* north = ps_.AddSubstation(nullptr, 5, "N5", "North");
+  for (TBus* bus : {first, second}) ps_.SetBusSubstation(bus, north, TPowerSystem::KyEmptiedSubstationKeep);
+  test::TTestOneline window(&ps_);
+  RegisterOpenOnelineWindow(window, {});
+  auto* symbol = window.AddObject(std::make_unique<TSubstationObject>(&window, 5, 10.0, 10.0, 4.0, 8.0));
+  auto* other = window.AddObject(std::make_unique<TSubstationObject>(&window, 5, 30.0, 10.0, 4.0, 8.0));
+  ASSERT_TRUE(symbol->LinkObject());
+  ASSERT_TRUE(other->LinkObject());
+  window.Selection().SelectOnlyNoRedraw(symbol);
+
+  const TModalRunner previous = SetModalRunner([&](QDialog& shown) {
+    auto& dialog = dynamic_cast<TSubstationDesignDialog&>(shown);
+    EXPECT_EQ(dialog.ShownNumber(), 5);
+    dialog.Buses()->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 0), true);
+    dialog.Edit("NewSubNumber")->setText("8");
+    sink_.answers = {KyResultYes, KyResultYes};  // the move, then the deletion of the emptied substation
+    dialog.MoveClick();
+    EXPECT_EQ(dialog.ShownNumber(), 8);
+    dialog.OKClick();
+    return dialog.result();
+  });
+  window.OpenObjectDialog(&symbol->Class());
+  SetModalRunner(previous);
+  UnregisterOpenOnelineWindow(window);
+
+  EXPECT_NE(sink_.boxes.back().find("North no longer has any buses"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(Sub(5), nullptr);
+  ASSERT_NE(Sub(8), nullptr);
+  EXPECT_EQ(first->GetSubstation(), Sub(8));
+  EXPECT_EQ(symbol->DeviceNumber, 8);
+  EXPECT_EQ(symbol->LinkedObject, Sub(8));
+  EXPECT_EQ(other->LinkedObject, nullptr);
+}
+
+TEST_F(SubstationDesignDialogTest, TheSymbolsLookIsShownAndWrittenByASaveThatIsNotRefused) {
+  // The shape choice and the symbol's codes, both ways.
+  const int codes[] = {3, 0, 4, 1, 2};
+  for (int item = 0; item < 5; ++item) {
+    EXPECT_EQ(SubstationShapeCode(item), codes[item]);
+    EXPECT_EQ(SubstationShapeItem(codes[item]), item);
+  }
+  EXPECT_EQ(SubstationShapeItem(9), 0);
+
+  ps_.AddSubstation(nullptr, 5, "N5", "North");
+  test::TTestOneline window(&ps_);
+  auto* symbol = window.AddObject(std::make_unique<TSubstationObject>(&window, 5, 10.0, 10.0, 4.0, 8.0));
+  symbol->Style = 0;  // rectangle
+  ASSERT_TRUE(symbol->LinkObject());
+  TSubstationDesignDialog dialog(ps_);
+  dialog.SetSymbol(symbol);
+  dialog.LoadFromSubstation(5);
+  ASSERT_TRUE(test::TabShown(*dialog.Pages(), "Display Options", true));
+  EXPECT_EQ(dialog.Shape()->currentIndex(), 1);
+  EXPECT_EQ(dialog.Edit("rseWidth")->text().toDouble(), symbol->GetWidth());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_display.png"));
+  dialog.Edit("rseWidth")->setText("12");
+  dialog.Edit("edLayout")->setText("North_Layout.kyd");
+  dialog.Shape()->setCurrentIndex(3);  // ellipse
+
+  dialog.Edit("cbSubName")->setText("  ");  // a refused save leaves the symbol
+  EXPECT_FALSE(dialog.SaveClick());
+  EXPECT_EQ(symbol->Style, 0);
+  EXPECT_TRUE(symbol->DocumentLink.empty());
+
+  dialog.Edit("cbSubName")->setText("North");
+  EXPECT_TRUE(dialog.SaveClick());
+  EXPECT_DOUBLE_EQ(symbol->GetWidth(), 12);
+  EXPECT_EQ(symbol->DocumentLink, "North_Layout.kyd");
+  EXPECT_EQ(symbol->Style, 1);
+
+  // Link to New Object: the substation shown is refused with the message, another asks first.
+  TSubstation* south = ps_.AddSubstation(nullptr, 9, "S9", "South");
+  dialog.LinkToNewObjectClick(ps_.GetSubstationByNumber(5, index_));
+  EXPECT_NE(sink_.boxes.back().find("already linked"), std::string::npos) << sink_.boxes.back();
+  sink_.answers = {KyResultYes};
+  dialog.LinkToNewObjectClick(south);
+  EXPECT_NE(sink_.boxes.back().find("link from substation 5 to"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(symbol->DeviceNumber, 9);
+  EXPECT_EQ(symbol->LinkedObject, south);
+  EXPECT_EQ(dialog.ShownNumber(), 9);
+
+  // The position from the diagram: shown only for a symbol on an open diagram; without a map
+  // projection the point is longitude x and latitude y, through Mercator the origin is 0, 0.
+  EXPECT_TRUE(dialog.CopyLatLongButton()->isHidden());
+  RegisterOpenOnelineWindow(window, {});
+  dialog.SetSymbol(symbol);
+  EXPECT_FALSE(dialog.CopyLatLongButton()->isHidden());
+  test::TabShown(*dialog.Pages(), "Geography", true);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/substation_geography.png"));
+  const struct {
+    std::uint8_t Projection;
+    double X, Y, Latitude, Longitude;
+  } points[] = {{3, 10, 20, 20, 10}, {2, 0, 0, 0, 0}};
+  for (const auto& p : points) {
+    window.MapProjection = p.Projection;
+    symbol->X = p.X;
+    symbol->Y = p.Y;
+    dialog.CopyLatLongFromOnelineClick();
+    EXPECT_NEAR(dialog.Edit("txtLatitude")->text().toDouble(), p.Latitude, 1e-9);
+    EXPECT_NEAR(dialog.Edit("txtLongitude")->text().toDouble(), p.Longitude, 1e-9);
+  }
+  UnregisterOpenOnelineWindow(window);
+
+  TSubstationDesignDialog plain(ps_);
+  plain.LoadFromSubstation(5);
+  EXPECT_FALSE(test::TabShown(*plain.Pages(), "Display Options"));
+}
+
+TEST_F(SubstationDesignDialogTest, AJustDrawnSymbolLinksToTheSubstationSavedAndOKOnUnassignedWarnsOnce) {
+  ps_.AddSubstation(nullptr, 5, "N5", "North");
+  test::TTestOneline window(&ps_);
+  auto* symbol = window.AddObject(std::make_unique<TSubstationObject>(&window, 0, 10.0, 10.0, 4.0, 8.0));
+  ASSERT_FALSE(symbol->LinkObject());  // just drawn: no substation yet
+  {
+    TSubstationDesignDialog dialog(ps_);
+    dialog.SetSymbol(symbol);
+    dialog.LoadFromSubstation(0);
+    dialog.OKClick();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_NE(sink_.boxes.back().find("not assigned to a substation"), std::string::npos) << sink_.boxes.back();
+    const std::size_t shown = sink_.boxes.size();
+    dialog.OKClick();  // OK again closes
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sink_.boxes.size(), shown);
+    EXPECT_EQ(symbol->LinkedObject, nullptr);
+  }
+  TSubstationDesignDialog dialog(ps_);
+  dialog.SetSymbol(symbol);
+  dialog.LoadFromSubstation(5);
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(symbol->DeviceNumber, 5);
+  EXPECT_EQ(symbol->LinkedObject, Sub(5));
 }
 
 }  // namespace substation_design_dialog_test

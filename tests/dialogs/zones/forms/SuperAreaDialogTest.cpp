@@ -15,15 +15,18 @@
 #include <QTableWidget>
 
 #include "GroupDialogFixture.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 
 namespace ky {
 namespace super_area_dialog_test {
@@ -230,6 +233,109 @@ TEST_F(SuperAreaDialogTest, TheOPFPageKeepsEachSuperAreasReserveRequirements) {
   EXPECT_FALSE(again.Reserves()->EnforceOperating()->isChecked());
   again.Pages()->setCurrentWidget(again.Reserves());
   EXPECT_TRUE(again.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog_opf.png")));
+}
+
+TEST_F(SuperAreaDialogTest, ARisingReserveCurveRefusesTheSaveBeforeTheMembersAreWritten) {
+  Saved("1");
+  const std::string before = Aux();
+  TSuperAreaDialog dialog(ps_, 0);
+  dialog.AreaNumbers()->setText("2");
+  dialog.AddAreasByNumberClick();
+  test::TypeRisingOperatingCurve(*dialog.Reserves());
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  ASSERT_FALSE(sink_.boxes.empty());
+  EXPECT_NE(sink_.boxes.back().find("operating reserve requirement curve was not stored"), std::string::npos);
+  EXPECT_EQ(Aux(), before);
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2}));  // the edits stay for another try
+}
+
+TEST_F(SuperAreaDialogTest, TheSummaryPageShowsTheSavedSuperAreaAndOKWritesAnEditedTolerance) {
+  Saved("1-2");
+  TSuperAreaDialog dialog(ps_, 0);
+  EXPECT_FALSE(dialog.Summary("LoadMW")->text().isEmpty());
+  EXPECT_TRUE(dialog.Summary("LoadMW")->isReadOnly());
+  EXPECT_EQ(dialog.Summary("TheLambda")->text(), "Off ED");
+  dialog.Pages()->setCurrentWidget(dialog.Summary("LoadMW")->parentWidget());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/super_area_summary.png"));
+  dialog.Summary("TheTolerance")->setText("4");
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(ps_.GetSuperArea(0)->GetAGCTolerance(), 0.04);
+  // A new copy has no totals yet.
+  TSuperAreaDialog fresh(ps_, -1);
+  EXPECT_TRUE(fresh.Summary("LoadMW")->text().isEmpty());
+}
+
+TEST_F(SuperAreaDialogTest, TheCostReferenceTakesABusOnlyWhenItNamesOneAndOKWritesIt) {
+  Saved("1");
+  TSuperAreaDialog dialog(ps_, 0);
+  EXPECT_FALSE(dialog.CostReferenceText()->isEnabled());
+  const TBus* bus = ps_.Buses()[0];
+  dialog.CostReferenceChosen(bus);  // no object is taken for the loss sensitivities
+  EXPECT_TRUE(dialog.CostReferenceText()->text().isEmpty());
+  dialog.CostReference()->button(3)->click();  // "Specific Bus"
+  EXPECT_TRUE(dialog.CostReferenceText()->isEnabled());
+  dialog.CostReferenceChosen(bus);
+  const std::string text = bus->GetName() + " (" + std::to_string(bus->GetBusNum()) + ")";
+  EXPECT_EQ(dialog.CostReferenceText()->text().toStdString(), text);
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  std::uint8_t kind = 0;
+  std::string stored;
+  ps_.GetSuperArea(0)->GetMarginalCostReference(kind, stored);
+  EXPECT_EQ(kind, 3);
+  EXPECT_EQ(stored, text);
+  TSuperAreaDialog again(ps_, 0);
+  EXPECT_TRUE(again.CostReference()->button(3)->isChecked());
+  EXPECT_EQ(again.CostReferenceText()->text().toStdString(), text);
+}
+
+TEST_F(SuperAreaDialogTest, RenameAsksForTheNameAndRenamesAStoredSuperAreaAtOnce) {
+  Saved("1");
+  TSuperAreaDialog dialog(ps_, 0);
+  sink_.inputs = {std::nullopt};  // Cancel
+  dialog.RenameClick();
+  EXPECT_EQ(sink_.boxes.back(), "Enter new name for SuperArea DefaultSA1: ");
+  EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), "DefaultSA1");
+
+  sink_.inputs = {"North"};
+  dialog.RenameClick();
+  EXPECT_NE(sink_.boxes.back().find("North has been renamed and saved"), std::string::npos) << sink_.boxes.back();
+  EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), "North");
+  EXPECT_EQ(dialog.Names()->currentText(), "North");
+  EXPECT_EQ(dialog.Names()->count(), 1);
+
+  // A new copy is renamed only in the dialog.
+  dialog.AddNewClick();
+  sink_.inputs = {"South"};
+  dialog.RenameClick();
+  EXPECT_EQ(dialog.Names()->currentText(), "South");
+  EXPECT_EQ(dialog.Names()->count(), 2);
+  EXPECT_EQ(ps_.SuperAreaCount(), 1);
+}
+
+TEST_F(SuperAreaDialogTest, ZoneAndSuperAreaSymbolsOpenTheirDialogs) {
+  RegisterZoneDialogs();
+  Saved("1");
+  const std::string name = ps_.GetSuperArea(0)->GetName();
+  test::TTestOneline window(&ps_);
+  auto* zone = window.AddObject(std::make_unique<TZoneObject>(&window, 3, 10.0, 10.0, 4.0, 8.0));
+  auto* sa = window.AddObject(std::make_unique<TSuperAreaObject>(&window, name, 30.0, 10.0, 4.0, 8.0));
+  ASSERT_TRUE(zone->LinkObject());
+  ASSERT_TRUE(sa->LinkObject());
+  std::vector<std::string> shown;
+  const TModalRunner previous = SetModalRunner([&shown](QDialog& d) {
+    if (auto* z = dynamic_cast<TZoneDialog*>(&d)) shown.push_back("zone " + std::to_string(z->ShownZone()));
+    if (auto* s = dynamic_cast<TSuperAreaDialog*>(&d)) shown.push_back(s->Names()->currentText().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  for (TScreenObject* symbol : {static_cast<TScreenObject*>(zone), static_cast<TScreenObject*>(sa)}) {
+    window.Selection().SelectOnlyNoRedraw(symbol);
+    window.OpenObjectDialog(&symbol->Class());
+  }
+  SetModalRunner(previous);
+  EXPECT_EQ(shown, (std::vector<std::string>{"zone 3", name}));
 }
 
 }  // namespace super_area_dialog_test

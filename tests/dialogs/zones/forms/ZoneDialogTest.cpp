@@ -180,5 +180,31 @@ TEST_F(ZoneDialogTest, BothModesKeepTheReserveRequirementsAndCheckTheCustomPageF
   }
 }
 
+TEST_F(ZoneDialogTest, ARisingReserveCurveRefusesTheSaveBeforeTheNameIsWritten) {
+  const std::string before = Aux();
+  ps_.SetModified(false);
+  TZoneDialog dialog(true, ps_);
+  dialog.LoadFromZone(3);
+  dialog.Edit("zonename")->setText("RENAMED");
+  dialog.Reserves()->EnforceOperating()->setChecked(true);
+  test::TypeRisingOperatingCurve(*dialog.Reserves());
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  ASSERT_FALSE(sink_.boxes.empty());
+  EXPECT_NE(sink_.boxes.back().find("operating reserve requirement curve was not stored"), std::string::npos)
+      << sink_.boxes.back();
+  EXPECT_EQ(Aux(), before);
+  EXPECT_FALSE(ps_.GetZoneByNumber(3)->ReserveConstraint().EnforceOperating);
+  EXPECT_FALSE(ps_.GetModified());
+
+  // A falling curve is taken with the name.
+  dialog.Reserves()->CurveGrid(0)->item(1, 1)->setText("2");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(ps_.GetZoneByNumber(3)->GetName(), "RENAMED");
+  EXPECT_TRUE(ps_.GetZoneByNumber(3)->ReserveConstraint().EnforceOperating);
+  EXPECT_NE(ps_.GetZoneByNumber(3)->ReserveConstraint().OperatingCurve, nullptr);
+}
+
 }  // namespace zone_dialog_test
 }  // namespace ky

@@ -1,0 +1,35 @@
+#include "oneline/caseview/SymbolDialogs.h"
+
+#include <map>
+#include <utility>
+
+#include "oneline/ScreenObject.h"
+
+namespace ky {
+
+namespace {
+
+std::map<const TKyObjectClass*, TSymbolDialogOpener>& Openers() {
+  static std::map<const TKyObjectClass*, TSymbolDialogOpener> openers;
+  return openers;
+}
+
+}  // namespace
+
+void RegisterSymbolDialog(const TKyObjectClass& symbolClass, TSymbolDialogOpener opener) {
+  if (opener)
+    Openers()[&symbolClass] = std::move(opener);
+  else
+    Openers().erase(&symbolClass);
+}
+
+bool OpenSymbolDialog(TScreenObject& symbol) {
+  for (const TKyObjectClass* cls = &symbol.Class(); cls; cls = cls->Parent()) {
+    const auto found = Openers().find(cls);
+    // A copy: the dialog may register again while it runs.
+    if (found != Openers().end()) return TSymbolDialogOpener(found->second)(symbol);
+  }
+  return false;
+}
+
+}  // namespace ky

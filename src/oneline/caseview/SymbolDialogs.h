@@ -1,0 +1,23 @@
+// The dialogs the symbols of the case diagrams open. The front end registers at start-up the
+// opener of each symbol class; a double click on a symbol (and the dialog item of a symbol's
+// menu) opens the one of its class, or of its nearest parent class that has one. Without an
+// opener nothing opens (scripts and automation have none).
+#pragma once
+
+#include <functional>
+
+namespace ky {
+
+class TKyObjectClass;
+class TScreenObject;
+
+// Shows the symbol's dialog (its options in Edit mode, its record's information in Run
+// mode); true when the dialog changed the case or the symbol.
+using TSymbolDialogOpener = std::function<bool(TScreenObject& symbol)>;
+
+// Registers the opener of the class (an empty one removes it).
+void RegisterSymbolDialog(const TKyObjectClass& symbolClass, TSymbolDialogOpener opener);
+// Opens the dialog of the symbol's class; false when none is registered or it changed nothing.
+bool OpenSymbolDialog(TScreenObject& symbol);
+
+}  // namespace ky
