@@ -1,0 +1,170 @@
+// The memo of the last walk of the islands from their slack buses (see IslandReachMemo.h).
+#include "case/IslandReachMemo.h"
+
+#include <algorithm>
+
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Island.h"
+
+namespace ky {
+
+void TIslandReachMemo::Clear() {
+  held_ = false;
+  usable_ = false;
+  table_.clear();
+  branches_.clear();
+  marks_.clear();
+  opened_.clear();
+  closed_.clear();
+}
+
+void TIslandReachMemo::Take(const TPowerSystem& ps, std::vector<std::int32_t> marks,
+                            const std::vector<TCrossing>& crossings) {
+  Clear();
+  const int n = ps.BusCount();
+  if (marks.size() != static_cast<std::size_t>(n) + 1) return;
+  table_.assign(static_cast<std::size_t>(n) + 1, nullptr);
+  for (int i = 1; i <= n; ++i) table_[static_cast<std::size_t>(i)] = ps.GetBus(i);
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    branches_.push_back({b, b->GetFromBus(), b->GetToBus(), b->IsClosed(), false});
+  // Every crossing is a closed branch of the list between the two buses it joins.
+  for (const TCrossing& c : crossings) {
+    if (c.Near < 1 || c.Near > n || c.Far < 1 || c.Far > n || c.Branch < 0 ||
+        static_cast<std::size_t>(c.Branch) >= branches_.size()) {
+      Clear();
+      return;
+    }
+    const TBranchEnds& e = branches_[static_cast<std::size_t>(c.Branch)];
+    const TBus* near = table_[static_cast<std::size_t>(c.Near)];
+    const TBus* far = table_[static_cast<std::size_t>(c.Far)];
+    if (!e.Closed || !((e.From == near && e.To == far) || (e.From == far && e.To == near))) {
+      Clear();
+      return;
+    }
+  }
+  marks_ = std::move(marks);
+  FindBridges(crossings);
+  held_ = true;
+}
+
+// The bridges of the walked network: iterative depth-first search with low points over the
+// crossings, each branch one edge however many run in parallel.
+void TIslandReachMemo::FindBridges(const std::vector<TCrossing>& crossings) {
+  const std::size_t n = table_.size();
+  std::vector<std::int32_t> start(n + 1, 0);
+  for (const TCrossing& c : crossings) ++start[static_cast<std::size_t>(c.Near) + 1];
+  for (std::size_t i = 1; i <= n; ++i) start[i] += start[i - 1];
+  std::vector<TCrossing> adjacent(crossings.size());
+  {
+    std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+    for (const TCrossing& c : crossings) adjacent[static_cast<std::size_t>(fill[static_cast<std::size_t>(c.Near)]++)] = c;
+  }
+  std::vector<std::int32_t> order(n, 0);
+  std::vector<std::int32_t> low(n, 0);
+  struct TFrame {
+    std::int32_t Bus;
+    std::int32_t ViaBranch;
+    std::int32_t Next;
+  };
+  std::vector<TFrame> stack;
+  std::int32_t counter = 0;
+  for (std::size_t root = 1; root < n; ++root) {
+    if (order[root] != 0 || start[root] == start[root + 1]) continue;
+    order[root] = low[root] = ++counter;
+    stack.push_back({static_cast<std::int32_t>(root), -1, start[root]});
+    while (!stack.empty()) {
+      TFrame& top = stack.back();
+      const auto u = static_cast<std::size_t>(top.Bus);
+      if (top.Next < start[u + 1]) {
+        const TCrossing& c = adjacent[static_cast<std::size_t>(top.Next++)];
+        if (c.Branch == top.ViaBranch) continue;
+        const auto v = static_cast<std::size_t>(c.Far);
+        if (order[v] == 0) {
+          order[v] = low[v] = ++counter;
+          stack.push_back({c.Far, c.Branch, start[v]});
+        } else {
+          low[u] = std::min(low[u], order[v]);
+        }
+        continue;
+      }
+      const std::int32_t via = top.ViaBranch;
+      stack.pop_back();
+      if (stack.empty()) break;
+      const auto parent = static_cast<std::size_t>(stack.back().Bus);
+      low[parent] = std::min(low[parent], low[u]);
+      if (low[u] > order[parent]) branches_[static_cast<std::size_t>(via)].Bridge = true;
+    }
+  }
+}
+
+bool TIslandReachMemo::Begin(const TPowerSystem& ps) {
+  usable_ = false;
+  compared_ = 0;
+  opened_.clear();
+  closed_.clear();
+  if (!held_ || table_.size() != static_cast<std::size_t>(ps.BusCount()) + 1) return false;
+  for (std::size_t i = 1; i < table_.size(); ++i)
+    if (table_[i] != ps.GetBus(static_cast<int>(i))) return false;
+  usable_ = true;
+  return true;
+}
+
+void TIslandReachMemo::Compare(std::size_t position, const TTRLine& branch) {
+  if (!usable_) return;
+  if (position != compared_ || position >= branches_.size()) {
+    usable_ = false;
+    return;
+  }
+  ++compared_;
+  const TBranchEnds& e = branches_[position];
+  if (e.Branch != &branch || e.From != branch.GetFromBus() || e.To != branch.GetToBus()) {
+    usable_ = false;
+    return;
+  }
+  const bool closed = branch.IsClosed();
+  if (closed == e.Closed) return;
+  if (closed)
+    closed_.push_back(position);
+  else if (opened_.empty())
+    opened_.push_back(position);
+  else
+    usable_ = false;
+}
+
+// Whether the bus is in the table, and then its mark.
+bool TIslandReachMemo::Marked(const TPowerSystem& ps, const TBus* bus, std::int32_t& mark) const {
+  if (!bus || bus->GetTableIndex() < 1 || ps.GetBus(bus->GetTableIndex()) != bus) return false;
+  mark = marks_[static_cast<std::size_t>(bus->GetTableIndex())];
+  return true;
+}
+
+const std::vector<std::int32_t>* TIslandReachMemo::MarksFor(const TPowerSystem& ps) {
+  if (!usable_ || compared_ != branches_.size()) return nullptr;
+  usable_ = false;
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  for (const std::size_t k : closed_) {
+    const TBranchEnds& e = branches_[k];
+    if (Marked(ps, e.From, from) && Marked(ps, e.To, to) && from != to) return nullptr;
+  }
+  for (const std::size_t k : opened_) {
+    const TBranchEnds& e = branches_[k];
+    if (e.Bridge) return nullptr;
+  }
+  for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
+    if (!island->Energized || !island->SlackBus) continue;
+    std::int32_t own = 0;
+    if (!Marked(ps, island->SlackBus, own) || own != island->SlackBus->GetBusNum()) return nullptr;
+  }
+  ++uses_;
+  return &marks_;
+}
+
+TIslandReachMemo& ThreadIslandReachMemo() {
+  thread_local TIslandReachMemo memo;
+  return memo;
+}
+
+}  // namespace ky
