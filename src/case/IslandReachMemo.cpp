@@ -13,15 +13,19 @@ namespace ky {
 void TIslandReachMemo::Clear() {
   held_ = false;
   usable_ = false;
+  sameNetwork_ = false;
   table_.clear();
   branches_.clear();
   marks_.clear();
+  entered_.clear();
+  lastBelow_.clear();
   opened_.clear();
   closed_.clear();
 }
 
 void TIslandReachMemo::Take(const TPowerSystem& ps, std::vector<std::int32_t> marks,
                             const std::vector<TCrossing>& crossings) {
+  if (held_ && sameNetwork_ && compared_ == branches_.size() && crossings.size() <= crossings_) return;
   Clear();
   const int n = ps.BusCount();
   if (marks.size() != static_cast<std::size_t>(n) + 1) return;
@@ -45,6 +49,7 @@ void TIslandReachMemo::Take(const TPowerSystem& ps, std::vector<std::int32_t> ma
     }
   }
   marks_ = std::move(marks);
+  crossings_ = crossings.size();
   FindBridges(crossings);
   held_ = true;
 }
@@ -61,7 +66,9 @@ void TIslandReachMemo::FindBridges(const std::vector<TCrossing>& crossings) {
     std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
     for (const TCrossing& c : crossings) adjacent[static_cast<std::size_t>(fill[static_cast<std::size_t>(c.Near)]++)] = c;
   }
-  std::vector<std::int32_t> order(n, 0);
+  std::vector<std::int32_t>& order = entered_;
+  order.assign(n, 0);
+  lastBelow_.assign(n, 0);
   std::vector<std::int32_t> low(n, 0);
   struct TFrame {
     std::int32_t Bus;
@@ -90,17 +97,19 @@ void TIslandReachMemo::FindBridges(const std::vector<TCrossing>& crossings) {
         continue;
       }
       const std::int32_t via = top.ViaBranch;
+      lastBelow_[u] = counter;
       stack.pop_back();
       if (stack.empty()) break;
       const auto parent = static_cast<std::size_t>(stack.back().Bus);
       low[parent] = std::min(low[parent], low[u]);
-      if (low[u] > order[parent]) branches_[static_cast<std::size_t>(via)].Bridge = true;
+      if (low[u] > order[parent]) branches_[static_cast<std::size_t>(via)].CutOff = static_cast<std::int32_t>(u);
     }
   }
 }
 
 bool TIslandReachMemo::Begin(const TPowerSystem& ps) {
   usable_ = false;
+  sameNetwork_ = false;
   compared_ = 0;
   opened_.clear();
   closed_.clear();
@@ -108,19 +117,20 @@ bool TIslandReachMemo::Begin(const TPowerSystem& ps) {
   for (std::size_t i = 1; i < table_.size(); ++i)
     if (table_[i] != ps.GetBus(static_cast<int>(i))) return false;
   usable_ = true;
+  sameNetwork_ = true;
   return true;
 }
 
 void TIslandReachMemo::Compare(std::size_t position, const TTRLine& branch) {
-  if (!usable_) return;
+  if (!sameNetwork_) return;
   if (position != compared_ || position >= branches_.size()) {
-    usable_ = false;
+    usable_ = sameNetwork_ = false;
     return;
   }
   ++compared_;
   const TBranchEnds& e = branches_[position];
   if (e.Branch != &branch || e.From != branch.GetFromBus() || e.To != branch.GetToBus()) {
-    usable_ = false;
+    usable_ = sameNetwork_ = false;
     return;
   }
   const bool closed = branch.IsClosed();
@@ -134,6 +144,12 @@ void TIslandReachMemo::Compare(std::size_t position, const TTRLine& branch) {
 }
 
 // Whether the bus is in the table, and then its mark.
+bool TIslandReachMemo::Below(const TBus* bus, std::int32_t cutOff) const {
+  const std::int32_t entered = entered_[static_cast<std::size_t>(bus->GetTableIndex())];
+  const auto at = static_cast<std::size_t>(cutOff);
+  return entered >= entered_[at] && entered <= lastBelow_[at];
+}
+
 bool TIslandReachMemo::Marked(const TPowerSystem& ps, const TBus* bus, std::int32_t& mark) const {
   if (!bus || bus->GetTableIndex() < 1 || ps.GetBus(bus->GetTableIndex()) != bus) return false;
   mark = marks_[static_cast<std::size_t>(bus->GetTableIndex())];
@@ -149,9 +165,16 @@ const std::vector<std::int32_t>* TIslandReachMemo::MarksFor(const TPowerSystem& 
     const TBranchEnds& e = branches_[k];
     if (Marked(ps, e.From, from) && Marked(ps, e.To, to) && from != to) return nullptr;
   }
+  // The opened branch: no bridge, or some branch closed since joins the two pieces.
   for (const std::size_t k : opened_) {
-    const TBranchEnds& e = branches_[k];
-    if (e.Bridge) return nullptr;
+    const std::int32_t cutOff = branches_[k].CutOff;
+    if (cutOff == 0) continue;
+    const bool joined = std::any_of(closed_.begin(), closed_.end(), [&](std::size_t c) {
+      const TBranchEnds& e = branches_[c];
+      return Marked(ps, e.From, from) && Marked(ps, e.To, to) && from == marks_[static_cast<std::size_t>(cutOff)] &&
+             Below(e.From, cutOff) != Below(e.To, cutOff);
+    });
+    if (!joined) return nullptr;
   }
   for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
     if (!island->Energized || !island->SlackBus) continue;

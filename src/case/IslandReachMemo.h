@@ -1,6 +1,6 @@
-// What the last full walk of a case's energised islands from their slack buses found, so
-// that the next island check of the same network can take the walk's marks instead of
-// walking again.
+// What a full walk of a case's energised islands from their slack buses found (the last
+// one, unless it crossed fewer branches than the one before), so that later island checks
+// of the same network can take the walk's marks instead of walking again.
 //
 // The walk marks every bus it reaches from a slack with that slack's bus number. Its marks
 // stay what a new walk would find while the network changed only in ways that cannot
@@ -10,7 +10,8 @@
 //   - every branch closed since joins two buses with the same mark (or reaches a bus
 //     outside the table, which the walk never crosses to);
 //   - at most one branch was opened since, and it was no bridge of the walked network
-//     (the walked network stays in one piece without it);
+//     (the walked network stays in one piece without it), or a branch closed since joins
+//     the two pieces it leaves;
 //   - every slack of an energised island was a walk's first bus, with its own number.
 // The memo is compared with the case at every use and trusts nothing else; a case that
 // fails a comparison is walked again. One memo per thread: a contingency run checks one case
@@ -37,13 +38,15 @@ class TIslandReachMemo {
     std::int32_t Branch = 0;
   };
 
-  // Forgets the last walk.
+  // Forgets the walk.
   void Clear();
 
   // A full walk of ps that found every bus of each energised island reached from its slack:
   // Marks[i] for table position i (1..n) the number of the slack that reached it (0: none),
   // and every crossing it made, from both ends. The branch list must be numbered (list
-  // number = position + 1). Kept only when every crossing matches the branch list.
+  // number = position + 1). Kept only when every crossing matches the branch list, and not
+  // in place of a memo of the same table and list whose walk crossed as many branches or
+  // more (a network cut apart since is the worse one to compare the later checks with).
   void Take(const TPowerSystem& ps, std::vector<std::int32_t> marks, const std::vector<TCrossing>& crossings);
 
   // A check of ps begins: false (and the memo unused for this check) when the bus table is
@@ -63,17 +66,27 @@ class TIslandReachMemo {
     const TBus* From = nullptr;
     const TBus* To = nullptr;
     bool Closed = false;
-    bool Bridge = false;
+    // For a bridge of the walked network, the table position of the bus at its far end from
+    // the walk's root (0 for no bridge): that bus and those the walk met below it form the
+    // piece the bridge cuts off.
+    std::int32_t CutOff = 0;
   };
   bool Marked(const TPowerSystem& ps, const TBus* bus, std::int32_t& mark) const;
+  // Whether a bus (in the table) lies in the piece cut off below the one at position CutOff.
+  bool Below(const TBus* bus, std::int32_t cutOff) const;
   void FindBridges(const std::vector<TCrossing>& crossings);
 
   bool held_ = false;
   std::vector<const TBus*> table_;  // position 0 unused
   std::vector<TBranchEnds> branches_;
   std::vector<std::int32_t> marks_;
+  std::size_t crossings_ = 0;
+  // The order in which the bridge search entered each bus and the last order entered below it.
+  std::vector<std::int32_t> entered_;
+  std::vector<std::int32_t> lastBelow_;
   // The check under way.
   bool usable_ = false;
+  bool sameNetwork_ = false;  // the check's table and list so far are the memo's
   std::size_t compared_ = 0;
   std::vector<std::size_t> opened_;
   std::vector<std::size_t> closed_;

@@ -112,6 +112,9 @@ class TConnectedRestorer {
   std::uint8_t status_;
 };
 
+// (Below, with the walk of the phase shifters.)
+void MarkRadialAmong(const TPowerSystem& ps, const std::vector<TTRLine*>& transformers);
+
 }  // namespace
 
 // =======================================================================================
@@ -599,13 +602,16 @@ bool TPowerSystem::ValidateIslandSlacks() {
   }
   // 4. A closed branch between two islands, and 5. the branches numbered, in one walk of
   // the list (once one such branch is found the rest are only numbered). The same walk
-  // shows each branch to the memo of the last walk from the slacks.
+  // shows each branch to the memo of the last walk from the slacks and gathers the
+  // transformers for step 9.
   TIslandReachMemo& memo = ThreadIslandReachMemo();
   memo.Begin(*this);
+  std::vector<TTRLine*> transformers;
   std::int32_t listNumber = 0;
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
     memo.Compare(static_cast<std::size_t>(listNumber), *b);
     b->SetListNumber(++listNumber);
+    if (b->XFData()) transformers.push_back(b);
     if (!redo && b->IsClosed() && b->GetFromBus() && b->GetToBus() &&
         b->GetFromBus()->GetIsland() != b->GetToBus()->GetIsland())
       redo = true;
@@ -678,25 +684,28 @@ bool TPowerSystem::ValidateIslandSlacks() {
     if (!inserted && it->second != bus->GetIslandLabel()) return true;
   }
   // 9.
-  MarkRadialPhaseShifters();
+  MarkRadialAmong(*this, transformers);
   return false;
 }
 
 // =======================================================================================
 // Radial phase shifters
 
-void TPowerSystem::MarkRadialPhaseShifters() {
-  const int n = BusCount();
+namespace {
+
+// Freezes the control of each phase shifter among the transformers that is radial (its two
+// ends meet by no other closed path) and frees every other transformer's.
+void MarkRadialAmong(const TPowerSystem& ps, const std::vector<TTRLine*>& transformers) {
+  const int n = ps.BusCount();
   std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0);
   auto markOf = [&](const TBus* bus) -> std::int32_t* {
-    return InTable(*this, bus) ? &mark[static_cast<std::size_t>(bus->GetTableIndex())] : nullptr;
+    return InTable(ps, bus) ? &mark[static_cast<std::size_t>(bus->GetTableIndex())] : nullptr;
   };
   std::int32_t i = 1;
   std::vector<TBus*> a;
   std::vector<TBus*> b;
-  for (TTRLine* branch = branchHead_; branch; branch = branch->NextBranch()) {
+  for (TTRLine* branch : transformers) {
     TXFormer* xf = branch->XFData();
-    if (!xf) continue;
     bool radial = false;
     if (branch->GetXFType() == KyXFTypePhase && branch->IsClosed() && markOf(branch->GetFromBus()) &&
         markOf(branch->GetToBus())) {
@@ -734,6 +743,15 @@ void TPowerSystem::MarkRadialPhaseShifters() {
     }
     xf->SetControlFrozen(radial);
   }
+}
+
+}  // namespace
+
+void TPowerSystem::MarkRadialPhaseShifters() {
+  std::vector<TTRLine*> transformers;
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+    if (b->XFData()) transformers.push_back(b);
+  MarkRadialAmong(*this, transformers);
 }
 
 }  // namespace ky

@@ -341,8 +341,10 @@ TEST_F(IslandsTest, TheLastWalksMarksGiveTheVerdictOfAFreshWalk) {
       {{}, {"56a", "56b"}, true, false},     // both parallel branches
       {{}, {"12", "34"}, true, false},       // two ring branches: the ring in two
       {{"23"}, {}, false, true},             // closed again inside the walked part
-      {{"23"}, {"12"}, false, false},        // a bridge of the walked network, not of the ring
-      {{"56a"}, {"56b"}, false, false},      // the other parallel branch was the bridge then
+      {{"23"}, {"12"}, false, true},         // a bridge of the walked network, joined again by 2-3
+      {{"56a"}, {"56b"}, false, true},       // the same with the parallel branches
+      {{"23"}, {"45"}, true, false},         // a bridge that 2-3 does not join again
+      {{"23", "56a"}, {"12", "56b"}, false, false},  // two bridges of the walked network opened
       {{"23", "12"}, {"23"}, true, false},   // closed again to a bus of another island
   };
   auto setOpen = [&](const std::vector<std::string>& open) {
