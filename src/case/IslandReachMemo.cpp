@@ -1,4 +1,4 @@
-// The memo of the last walk of the islands from their slack buses (see IslandReachMemo.h).
+// The memo of a walk of the islands from their slack buses (see IslandReachMemo.h).
 #include "case/IslandReachMemo.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ void TIslandReachMemo::Take(const TPowerSystem& ps, std::vector<std::int32_t> ma
   table_.assign(static_cast<std::size_t>(n) + 1, nullptr);
   for (int i = 1; i <= n; ++i) table_[static_cast<std::size_t>(i)] = ps.GetBus(i);
   for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
-    branches_.push_back({b, b->GetFromBus(), b->GetToBus(), b->IsClosed(), false});
+    branches_.push_back({b, b->GetFromBus(), b->GetToBus(), b->IsClosed(), 0});
   // Every crossing is a closed branch of the list between the two buses it joins.
   for (const TCrossing& c : crossings) {
     if (c.Near < 1 || c.Near > n || c.Far < 1 || c.Far > n || c.Branch < 0 ||
@@ -143,13 +143,13 @@ void TIslandReachMemo::Compare(std::size_t position, const TTRLine& branch) {
     usable_ = false;
 }
 
-// Whether the bus is in the table, and then its mark.
 bool TIslandReachMemo::Below(const TBus* bus, std::int32_t cutOff) const {
   const std::int32_t entered = entered_[static_cast<std::size_t>(bus->GetTableIndex())];
   const auto at = static_cast<std::size_t>(cutOff);
   return entered >= entered_[at] && entered <= lastBelow_[at];
 }
 
+// Whether the bus is in the table, and then its mark.
 bool TIslandReachMemo::Marked(const TPowerSystem& ps, const TBus* bus, std::int32_t& mark) const {
   if (!bus || bus->GetTableIndex() < 1 || ps.GetBus(bus->GetTableIndex()) != bus) return false;
   mark = marks_[static_cast<std::size_t>(bus->GetTableIndex())];

@@ -602,7 +602,7 @@ bool TPowerSystem::ValidateIslandSlacks() {
   }
   // 4. A closed branch between two islands, and 5. the branches numbered, in one walk of
   // the list (once one such branch is found the rest are only numbered). The same walk
-  // shows each branch to the memo of the last walk from the slacks and gathers the
+  // shows each branch to the memo of a walk from the slacks and gathers the
   // transformers for step 9.
   TIslandReachMemo& memo = ThreadIslandReachMemo();
   memo.Begin(*this);
