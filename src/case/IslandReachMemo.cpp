@@ -17,6 +17,8 @@ void TIslandReachMemo::Clear() {
   table_.clear();
   branches_.clear();
   marks_.clear();
+  crossings_.clear();
+  bridgesFound_ = false;
   entered_.clear();
   lastBelow_.clear();
   opened_.clear();
@@ -24,8 +26,8 @@ void TIslandReachMemo::Clear() {
 }
 
 void TIslandReachMemo::Take(const TPowerSystem& ps, std::vector<std::int32_t> marks,
-                            const std::vector<TCrossing>& crossings) {
-  if (held_ && sameNetwork_ && compared_ == branches_.size() && crossings.size() <= crossings_) return;
+                            std::vector<TCrossing> crossings) {
+  if (held_ && sameNetwork_ && compared_ == branches_.size() && crossings.size() <= crossingCount_) return;
   Clear();
   const int n = ps.BusCount();
   if (marks.size() != static_cast<std::size_t>(n) + 1) return;
@@ -49,14 +51,17 @@ void TIslandReachMemo::Take(const TPowerSystem& ps, std::vector<std::int32_t> ma
     }
   }
   marks_ = std::move(marks);
-  crossings_ = crossings.size();
-  FindBridges(crossings);
+  crossingCount_ = crossings.size();
+  crossings_ = std::move(crossings);
   held_ = true;
 }
 
 // The bridges of the walked network: iterative depth-first search with low points over the
 // crossings, each branch one edge however many run in parallel.
-void TIslandReachMemo::FindBridges(const std::vector<TCrossing>& crossings) {
+void TIslandReachMemo::FindBridges() {
+  bridgesFound_ = true;
+  const std::vector<TCrossing> crossings = std::move(crossings_);
+  crossings_.clear();
   const std::size_t n = table_.size();
   std::vector<std::int32_t> start(n + 1, 0);
   for (const TCrossing& c : crossings) ++start[static_cast<std::size_t>(c.Near) + 1];
@@ -166,6 +171,7 @@ const std::vector<std::int32_t>* TIslandReachMemo::MarksFor(const TPowerSystem& 
     if (Marked(ps, e.From, from) && Marked(ps, e.To, to) && from != to) return nullptr;
   }
   // The opened branch: no bridge, or some branch closed since joins the two pieces.
+  if (!opened_.empty() && !bridgesFound_) FindBridges();
   for (const std::size_t k : opened_) {
     const std::int32_t cutOff = branches_[k].CutOff;
     if (cutOff == 0) continue;

@@ -47,7 +47,8 @@ class TIslandReachMemo {
   // number = position + 1). Kept only when every crossing matches the branch list, and not
   // in place of a memo of the same table and list whose walk crossed as many branches or
   // more (a network cut apart since is the worse one to compare the later checks with).
-  void Take(const TPowerSystem& ps, std::vector<std::int32_t> marks, const std::vector<TCrossing>& crossings);
+  // The bridges of the walked network are looked for when a check first needs them.
+  void Take(const TPowerSystem& ps, std::vector<std::int32_t> marks, std::vector<TCrossing> crossings);
 
   // A check of ps begins: false (and the memo unused for this check) when the bus table is
   // not the walk's. Then each branch of the list, in order, is shown to Compare.
@@ -74,13 +75,16 @@ class TIslandReachMemo {
   bool Marked(const TPowerSystem& ps, const TBus* bus, std::int32_t& mark) const;
   // Whether a bus (in the table) lies in the piece cut off below the one at position CutOff.
   bool Below(const TBus* bus, std::int32_t cutOff) const;
-  void FindBridges(const std::vector<TCrossing>& crossings);
+  void FindBridges();
 
   bool held_ = false;
   std::vector<const TBus*> table_;  // position 0 unused
   std::vector<TBranchEnds> branches_;
   std::vector<std::int32_t> marks_;
-  std::size_t crossings_ = 0;
+  std::size_t crossingCount_ = 0;
+  // The walk's crossings until the bridges are found (then empty).
+  std::vector<TCrossing> crossings_;
+  bool bridgesFound_ = false;
   // The order in which the bridge search entered each bus and the last order entered below it.
   std::vector<std::int32_t> entered_;
   std::vector<std::int32_t> lastBelow_;

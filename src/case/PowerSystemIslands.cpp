@@ -667,7 +667,7 @@ bool TPowerSystem::ValidateIslandSlacks() {
   }
   if (!kept) {
     if (memorable)
-      memo.Take(*this, std::move(walked), crossings);
+      memo.Take(*this, std::move(walked), std::move(crossings));
     else
       memo.Clear();
   }
