@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "case/IslandReachMemo.h"
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "foundation/CaptionLookup.h"
@@ -110,6 +111,9 @@ class TConnectedRestorer {
   TBus& bus_;
   std::uint8_t status_;
 };
+
+// (Below, with the walk of the phase shifters.)
+void MarkRadialAmong(const TPowerSystem& ps, const std::vector<TTRLine*>& transformers);
 
 }  // namespace
 
@@ -597,45 +601,75 @@ bool TPowerSystem::ValidateIslandSlacks() {
     }
   }
   // 4. A closed branch between two islands, and 5. the branches numbered, in one walk of
-  // the list (once one such branch is found the rest are only numbered).
+  // the list (once one such branch is found the rest are only numbered). The same walk
+  // shows each branch to the memo of a walk from the slacks and gathers the
+  // transformers for step 9.
+  TIslandReachMemo& memo = ThreadIslandReachMemo();
+  memo.Begin(*this);
+  std::vector<TTRLine*> transformers;
   std::int32_t listNumber = 0;
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    memo.Compare(static_cast<std::size_t>(listNumber), *b);
     b->SetListNumber(++listNumber);
+    if (b->XFData()) transformers.push_back(b);
     if (!redo && b->IsClosed() && b->GetFromBus() && b->GetToBus() &&
         b->GetFromBus()->GetIsland() != b->GetToBus()->GetIsland())
       redo = true;
   }
   if (redo) return true;
-  // 6. Every bus of an energised island is reached from its slack.
+  // 6. Every bus of an energised island is reached from its slack: the memo's marks when
+  // the network cannot have changed what each slack reaches, else a walk from each slack.
+  for (const TIsland* island = islandHead_; island; island = island->NextIsland)
+    if (island->Energized && !island->SlackBus) return true;
   const int n = BusCount();
-  std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0);
-  std::vector<TBus*> queue;
-  for (const TIsland* island = islandHead_; island; island = island->NextIsland) {
-    if (!island->Energized) continue;
-    if (!island->SlackBus) return true;
-    const std::int32_t number = island->SlackBus->GetBusNum();
-    queue.assign(1, island->SlackBus);
-    if (InTable(*this, island->SlackBus)) mark[static_cast<std::size_t>(island->SlackBus->GetTableIndex())] = -1;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-      TBus* bus = queue[head];
-      mark[static_cast<std::size_t>(bus->GetTableIndex())] = number;
-      for (const TConnection& c : bus->Connections()) {
-        const TTRLine* branch = c.GetBranch();
-        if (!branch || !branch->IsClosed() || !InTable(*this, c.FarBus)) continue;
-        std::int32_t& m = mark[static_cast<std::size_t>(c.FarBus->GetTableIndex())];
-        if (m == 0) {
-          m = -1;
-          queue.push_back(c.FarBus);
+  const std::vector<std::int32_t>* kept = memo.MarksFor(*this);
+  std::vector<std::int32_t> walked;
+  std::vector<TIslandReachMemo::TCrossing> crossings;
+  // The memo keeps only walks whose slacks lie in the table, each reached first by its own walk.
+  bool memorable = true;
+  if (!kept) {
+    walked.assign(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<TBus*> queue;
+    for (const TIsland* island = islandHead_; island; island = island->NextIsland) {
+      if (!island->Energized) continue;
+      const std::int32_t number = island->SlackBus->GetBusNum();
+      queue.assign(1, island->SlackBus);
+      if (InTable(*this, island->SlackBus)) {
+        std::int32_t& own = walked[static_cast<std::size_t>(island->SlackBus->GetTableIndex())];
+        memorable = memorable && own == 0;
+        own = -1;
+      } else {
+        memorable = false;
+      }
+      for (std::size_t head = 0; head < queue.size(); ++head) {
+        TBus* bus = queue[head];
+        const std::int32_t near = bus->GetTableIndex();
+        walked[static_cast<std::size_t>(near)] = number;
+        for (const TConnection& c : bus->Connections()) {
+          const TTRLine* branch = c.GetBranch();
+          if (!branch || !branch->IsClosed() || !InTable(*this, c.FarBus)) continue;
+          const std::int32_t far = c.FarBus->GetTableIndex();
+          crossings.push_back({near, far, branch->GetListNumber() - 1});
+          std::int32_t& m = walked[static_cast<std::size_t>(far)];
+          if (m == 0) {
+            m = -1;
+            queue.push_back(c.FarBus);
+          }
         }
       }
     }
   }
+  const std::vector<std::int32_t>& marks = kept ? *kept : walked;
   for (int i = 1; i <= n; ++i) {
-    const TBus* bus = GetBus(i);
-    const TIsland* island = bus->GetIsland();
+    const TIsland* island = GetBus(i)->GetIsland();
     if (!island) return true;
-    if (island->Energized && (!island->SlackBus || mark[static_cast<std::size_t>(i)] != island->SlackBus->GetBusNum()))
-      return true;
+    if (island->Energized && marks[static_cast<std::size_t>(i)] != island->SlackBus->GetBusNum()) return true;
+  }
+  if (!kept) {
+    if (memorable)
+      memo.Take(*this, std::move(walked), std::move(crossings));
+    else
+      memo.Clear();
   }
   // 7.
   for (const TArea* area : areas_)
@@ -650,25 +684,28 @@ bool TPowerSystem::ValidateIslandSlacks() {
     if (!inserted && it->second != bus->GetIslandLabel()) return true;
   }
   // 9.
-  MarkRadialPhaseShifters();
+  MarkRadialAmong(*this, transformers);
   return false;
 }
 
 // =======================================================================================
 // Radial phase shifters
 
-void TPowerSystem::MarkRadialPhaseShifters() {
-  const int n = BusCount();
+namespace {
+
+// Freezes the control of each phase shifter among the transformers that is radial (its two
+// ends meet by no other closed path) and frees every other transformer's.
+void MarkRadialAmong(const TPowerSystem& ps, const std::vector<TTRLine*>& transformers) {
+  const int n = ps.BusCount();
   std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0);
   auto markOf = [&](const TBus* bus) -> std::int32_t* {
-    return InTable(*this, bus) ? &mark[static_cast<std::size_t>(bus->GetTableIndex())] : nullptr;
+    return InTable(ps, bus) ? &mark[static_cast<std::size_t>(bus->GetTableIndex())] : nullptr;
   };
   std::int32_t i = 1;
   std::vector<TBus*> a;
   std::vector<TBus*> b;
-  for (TTRLine* branch = branchHead_; branch; branch = branch->NextBranch()) {
+  for (TTRLine* branch : transformers) {
     TXFormer* xf = branch->XFData();
-    if (!xf) continue;
     bool radial = false;
     if (branch->GetXFType() == KyXFTypePhase && branch->IsClosed() && markOf(branch->GetFromBus()) &&
         markOf(branch->GetToBus())) {
@@ -706,6 +743,15 @@ void TPowerSystem::MarkRadialPhaseShifters() {
     }
     xf->SetControlFrozen(radial);
   }
+}
+
+}  // namespace
+
+void TPowerSystem::MarkRadialPhaseShifters() {
+  std::vector<TTRLine*> transformers;
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+    if (b->XFData()) transformers.push_back(b);
+  MarkRadialAmong(*this, transformers);
 }
 
 }  // namespace ky

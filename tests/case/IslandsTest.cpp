@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "case/IslandReachMemo.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
@@ -301,6 +305,75 @@ TEST_F(IslandsTest, ValidationAsksAgainWhenTheTopologyChanged) {
   Bus(1)->Generators().front()->SetStatus(1);
   EXPECT_TRUE(ps_.ValidateIslandSlacks());
   EXPECT_EQ(Bus(1)->GetBusType(), KyBusTypeSlack);
+}
+
+// The check takes the marks of its last walk from the slacks only where the network cannot
+// have changed what each slack reaches: every row's verdict equals a fresh walk's.
+TEST_F(IslandsTest, TheLastWalksMarksGiveTheVerdictOfAFreshWalk) {
+  for (int n = 1; n <= 6; ++n) AddBus(n);
+  AddBus(8, 2);
+  AddBus(9, 2);
+  // A ring 1-2-3-4, a bridge 4-5, two parallel branches 5-6; a second island 8-9.
+  std::map<std::string, TTRLine*> lines = {{"12", Line(1, 2)},  {"23", Line(2, 3)},  {"34", Line(3, 4)},
+                                           {"41", Line(4, 1)},  {"45", Line(4, 5)},  {"56a", Line(5, 6)},
+                                           {"56b", Line(5, 6)}, {"89", Line(8, 9)}};
+  Gen(1);
+  Gen(8);
+  Load(3);
+  Load(6);
+  Load(9);
+  Slack(1);
+  Slack(8);
+  ps_.DetermineIslands(true, true);
+  ASSERT_EQ(ps_.IslandCount(), 2);
+  struct Row {
+    std::vector<std::string> openWhenWalked;
+    std::vector<std::string> openWhenChecked;
+    bool redo;
+    bool marksTaken;
+  };
+  const std::vector<Row> rows = {
+      {{}, {}, false, true},
+      {{}, {"23"}, false, true},             // a ring branch
+      {{}, {"56a"}, false, true},            // one of two parallel branches
+      {{}, {"45"}, true, false},             // a bridge
+      {{}, {"89"}, true, false},             // the bridge of the second island
+      {{}, {"56a", "56b"}, true, false},     // both parallel branches
+      {{}, {"12", "34"}, true, false},       // two ring branches: the ring in two
+      {{"23"}, {}, false, true},             // closed again inside the walked part
+      {{"23"}, {"12"}, false, true},         // a bridge of the walked network, joined again by 2-3
+      {{"56a"}, {"56b"}, false, true},       // the same with the parallel branches
+      {{"23"}, {"45"}, true, false},         // a bridge that 2-3 does not join again
+      {{"23", "56a"}, {"12", "56b"}, false, false},  // two bridges of the walked network opened
+      {{"23", "12"}, {"23"}, true, false},   // closed again to a bus of another island
+  };
+  auto setOpen = [&](const std::vector<std::string>& open) {
+    for (auto& [name, line] : lines)
+      std::find(open.begin(), open.end(), name) == open.end() ? line->SetClosed() : line->SetOpen();
+  };
+  TIslandReachMemo& memo = ThreadIslandReachMemo();
+  for (const Row& row : rows) {
+    const std::string where = "row " + std::to_string(&row - rows.data());
+    memo.Clear();
+    setOpen(row.openWhenWalked);
+    const bool bus2Alone = std::find(row.openWhenWalked.begin(), row.openWhenWalked.end(), "12") != row.openWhenWalked.end();
+    ASSERT_EQ(ps_.ValidateIslandSlacks(), bus2Alone) << where;
+    if (bus2Alone) {
+      // Walked with bus 2 in an island of its own, and walked again to keep the marks.
+      ps_.DetermineIslands(true, true);
+      ASSERT_FALSE(ps_.ValidateIslandSlacks()) << where;
+    }
+    setOpen(row.openWhenChecked);
+    const std::uint64_t uses = memo.Uses();
+    EXPECT_EQ(ps_.ValidateIslandSlacks(), row.redo) << where;
+    EXPECT_EQ(memo.Uses() - uses, row.marksTaken ? 1U : 0U) << where;
+    memo.Clear();
+    EXPECT_EQ(ps_.ValidateIslandSlacks(), row.redo) << where << ", walked afresh";
+    if (bus2Alone) {
+      setOpen({});
+      ps_.DetermineIslands(true, true);
+    }
+  }
 }
 
 TEST_F(IslandsTest, ClosedLoadsAreCountedAsTheyOpenAndClose) {
