@@ -49,6 +49,7 @@ void TGUINodeObjectHistory::TrimHistory() {
 
 TGUINodeObject* TGUINodeObjectHistory::RemoveFromHistory(const TGUINodeObject* node) {
   if (const int index = IndexOfNode(node); index >= 0) entries_.erase(entries_.begin() + index);
+  for (IKyExplorer* explorer : explorers_) explorer->NodeGoing(node);
   ForgetCurrentNode(node);
   RebuildRecentAll();
   return entries_.empty() ? nullptr : entries_.front();

@@ -383,11 +383,14 @@ void TKyMainWindow::BuildCommands() {
     if (CaseExplorerHistory().Explorers().empty()) {
       settings.RecentNumber = stored.ExplorerRecentNumber;
       settings.WidthExplorePane = stored.ExplorerWidthExplorePane;
+      settings.ShowNumberOfObjects = stored.ExplorerShowNumberOfObjects;
     }
     TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
     if (!explorer) return;
-    connect(explorer, &QObject::destroyed, this,
-            [] { KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber; });
+    connect(explorer, &QObject::destroyed, this, [] {
+      KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber;
+      KyProgramSettings().ExplorerShowNumberOfObjects = KyExplorerSettings().ShowNumberOfObjects;
+    });
   });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });
   c.Bind("OPFVariables2", [this] {

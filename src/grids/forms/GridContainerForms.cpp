@@ -567,6 +567,7 @@ QMenu* TKyMultipleStringGridContainerForm::BuildBarsMenu(QWidget* parent) {
       connect(action, &QAction::triggered, this, [this, bar, s = style] { SetBarStyle(bar, s); });
     }
   }
+  ToolbarsPopupHook(*menu);
   return menu;
 }
 

@@ -91,6 +91,8 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Items a window class adds to the bars' context menu after the bars' choices.
+  virtual void ToolbarsPopupHook(QMenu& /*menu*/) {}
   // The form embedded in another container: no bars of its own.
   bool Embedded() const;
 
