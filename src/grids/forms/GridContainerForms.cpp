@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QHBoxLayout>
+#include <QWidgetAction>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -20,6 +23,7 @@
 #include <typeinfo>
 
 #include "grids/FilterList.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGrid.h"
 #include "grids/KyStringGridCust.h"
@@ -422,13 +426,44 @@ void TKyMultipleStringGridContainerForm::FillDropDown(const QString& caption) {
       connect(action, &QAction::triggered, this, [this, index] { SetHeadingKind(index); });
       ++index;
     }
-    QAction* lines = menu.addAction("Show Grid Lines");
-    lines->setCheckable(true);
-    lines->setChecked(TKyCaseInfoOptions::getCaseInfoShowGridLines());
-    connect(lines, &QAction::toggled, this, [](bool on) {
-      TKyCaseInfoOptions::setCaseInfoShowGridLines(on);
-      PostRefreshAll();
+    // The case information display options: each change is stored and every window follows.
+    const auto option = [this, &menu](const char* text, bool on, bool (*store)(bool)) {
+      QAction* action = menu.addAction(text);
+      action->setCheckable(true);
+      action->setChecked(on);
+      connect(action, &QAction::toggled, this, [store](bool value) {
+        store(value);
+        PostRefreshAll();
+      });
+    };
+    option("Show Grid Lines", TKyCaseInfoOptions::getCaseInfoShowGridLines(), &TKyCaseInfoOptions::setCaseInfoShowGridLines);
+    option("Highlight Row if Selected Field = YES", TKyCaseInfoOptions::getSEOCaseInfoHighlightSelected(),
+           &TKyCaseInfoOptions::setSEOCaseInfoHighlightSelected);
+    option("Show Header Hints", TKyCaseInfoOptions::getShowCaseInfoHints(), &TKyCaseInfoOptions::setShowCaseInfoHints);
+    option("Word Wrap Headings", TKyCaseInfoOptions::getUseColumnHeadingWordWrap(),
+           &TKyCaseInfoOptions::setUseColumnHeadingWordWrap);
+    QAction* color = menu.addAction("Highlight Color...");
+    connect(color, &QAction::triggered, this, [] {
+      const std::optional<int> chosen = KyGridFrontEnd().ChooseColor(TKyCaseInfoOptions::getSEOCaseInfoHighlightSelectedColor());
+      std::string message;
+      if (chosen && TKyCaseInfoOptions::setSEOCaseInfoHighlightSelectedColor(*chosen, message)) PostRefreshAll();
     });
+    auto* heightRow = new QWidget(&menu);
+    auto* heightLayout = new QHBoxLayout(heightRow);
+    heightLayout->setContentsMargins(24, 2, 8, 2);
+    heightLayout->addWidget(new QLabel("Default Row Height", heightRow));
+    auto* height = new QSpinBox(heightRow);
+    height->setObjectName("DefaultRowHeight");
+    height->setRange(1, 999);
+    height->setValue(TKyCaseInfoOptions::getCaseInfoRowHeight());
+    heightLayout->addWidget(height);
+    connect(height, &QSpinBox::valueChanged, this, [](int value) {
+      std::string message;
+      if (TKyCaseInfoOptions::setCaseInfoRowHeight(value, message)) PostRefreshAll();
+    });
+    auto* heightAction = new QWidgetAction(&menu);
+    heightAction->setDefaultWidget(heightRow);
+    menu.addAction(heightAction);
     QAction* zeros = menu.addAction("Remove Trailing Zeros");
     zeros->setToolTip("Remove trailing zeros after decimal point");
     zeros->setCheckable(true);

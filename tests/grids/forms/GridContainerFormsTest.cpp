@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -85,6 +86,49 @@ TEST_F(GridContainerFormsTest, TheToolbarRunsTheActiveGridsCommandsAndTheZoomBox
   window.SetActiveGrid(nullptr);
   EXPECT_FALSE(window.Button("KYS_PMI_RefreshDisplay")->isEnabled());
   EXPECT_FALSE(window.ZoomBox()->isEnabled());
+}
+
+// The "Options" drop-down shows the case information display options and stores each one
+// changed there.
+TEST_F(GridContainerFormsTest, TheOptionsDropDownShowsAndStoresTheDisplayOptions) {
+  using O = TKyCaseInfoOptions;
+  TRecordWindow window({&a_});
+  window.show();
+  struct Case {
+    const char* text;
+    bool (*get)();
+    bool (*set)(bool);
+  };
+  const Case cases[] = {{"Show Grid Lines", &O::getCaseInfoShowGridLines, &O::setCaseInfoShowGridLines},
+                        {"Highlight Row if Selected Field = YES", &O::getSEOCaseInfoHighlightSelected,
+                         &O::setSEOCaseInfoHighlightSelected},
+                        {"Show Header Hints", &O::getShowCaseInfoHints, &O::setShowCaseInfoHints},
+                        {"Word Wrap Headings", &O::getUseColumnHeadingWordWrap, &O::setUseColumnHeadingWordWrap}};
+  window.FillDropDown("Options");
+  QMenu* menu = window.DropDown("Options")->menu();
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) {
+    menu->adjustSize();
+    menu->grab().save(QString::fromUtf8(folder) + "/GridContainerOptions.png");
+  }
+  for (const Case& c : cases) {
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == c.text) item = action;
+    ASSERT_TRUE(item) << c.text;
+    const bool before = c.get();
+    EXPECT_EQ(item->isChecked(), before) << c.text;
+    item->trigger();
+    EXPECT_EQ(c.get(), !before) << c.text;
+    c.set(before);
+  }
+  const int height = O::getCaseInfoRowHeight();
+  auto* spin = menu->findChild<QSpinBox*>("DefaultRowHeight");
+  ASSERT_TRUE(spin);
+  EXPECT_EQ(spin->value(), height);
+  spin->setValue(height + 3);
+  EXPECT_EQ(O::getCaseInfoRowHeight(), height + 3);
+  std::string message;
+  O::setCaseInfoRowHeight(height, message);
 }
 
 TEST_F(GridContainerFormsTest, WindowsOfOneClassShareTheirBarsWhileTheProgramRuns) {
