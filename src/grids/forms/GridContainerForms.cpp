@@ -16,26 +16,46 @@
 #include <QHBoxLayout>
 #include <QWidgetAction>
 #include <QSpinBox>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <typeinfo>
 
+#include "grids/Filter.h"
 #include "grids/FilterList.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGrid.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyStringGridView.h"
 #include "foundation/CaptionLookup.h"
 #include "objects/ExplorerHistory.h"
+#include "objects/KyGenericDataModel.h"
 #include "objects/forms/ColorKeyForm.h"
 #include "options/CaseInfoOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
 namespace {
+
+// A combo box that fills its list when it opens.
+class TPopupFilledCombo : public QComboBox {
+ public:
+  TPopupFilledCombo(QWidget* parent, std::function<void()> fill) : QComboBox(parent), fill_(std::move(fill)) {}
+  void showPopup() override {
+    if (fill_) fill_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> fill_;
+};
 
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
@@ -156,6 +176,22 @@ TKyMultipleStringGridContainerForm::TKyMultipleStringGridContainerForm(QWidget* 
 
   // Bar 2: filter.
   bars_[2]->addWidget(new QLabel("Filter ", bars_[2]));
+  filterKind_ = new QComboBox(bars_[2]);
+  filterKind_->setObjectName("FilterKind");
+  filterKind_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  filterKindAction_ = bars_[2]->addWidget(filterKind_);
+  filterClass_ = new QComboBox(bars_[2]);
+  filterClass_->setObjectName("FilterClass");
+  filterClass_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  filterClassAction_ = bars_[2]->addWidget(filterClass_);
+  filterObjects_ = new TPopupFilledCombo(bars_[2], [this] { FillFilterObjects(); });
+  filterObjects_->setObjectName("FilterObjects");
+  filterObjects_->setMinimumContentsLength(24);
+  bars_[2]->addWidget(filterObjects_);
+  connect(filterKind_, &QComboBox::currentIndexChanged, this, &TKyMultipleStringGridContainerForm::FilterChoiceChanged);
+  connect(filterClass_, &QComboBox::currentIndexChanged, this, &TKyMultipleStringGridContainerForm::FilterChoiceChanged);
+  connect(filterObjects_, &QComboBox::activated, this, &TKyMultipleStringGridContainerForm::ChooseFilterObject);
+  connect(bars_[2]->addAction("Find..."), &QAction::triggered, this, &TKyMultipleStringGridContainerForm::FindFilterClick);
   QAction* advanced = bars_[2]->addAction("Advanced Filter...");
   AddBinding(advanced, "KYS_PMI_AdvancedFilter", false);
   QAction* remove = bars_[2]->addAction("Remove");
@@ -326,6 +362,128 @@ void TKyMultipleStringGridContainerForm::UpdateToolbar() {
   for (QAction* action : bars_[2]->actions())
     action->setEnabled(advanced && advanced->isEnabled() &&
                        (action->objectName() != "RemoveFilter" || (grid && grid->GetFilter())));
+  UpdateFilterBar(grid);
+}
+
+// ---- Filter bar ----
+
+namespace {
+
+// Every object of the type in the grid's data model.
+std::vector<TKyObject*> ObjectsOfType(TKyStringGrid& grid, const TKyObjectClass& type) {
+  TKyGenericDataModel* model = grid.GetDataModel();
+  std::optional<std::vector<TKyObject*>> objects =
+      model ? model->GetFilteredObjectList(type, KyFilterKindAll, nullptr) : std::nullopt;
+  return objects ? std::move(*objects) : std::vector<TKyObject*>();
+}
+
+}  // namespace
+
+void TKyMultipleStringGridContainerForm::UpdateFilterBar(TKyStringGrid* grid) {
+  const TKyObjectClass* cls = grid ? grid->GetRecordClass() : nullptr;
+  const QSignalBlocker quietKind(filterKind_), quietClass(filterClass_);
+  if (cls != lastFilterClass_) {
+    // The kinds and types of the record class, the texts shown before kept where they remain.
+    lastFilterClass_ = cls;
+    const QString kind = filterKind_->currentText(), type = filterClass_->currentText();
+    filterKind_->clear();
+    filterClass_->clear();
+    if (cls) {
+      std::vector<const TKyObjectClass*> related;
+      cls->AddRelatedObjects(related);
+      filterKind_->addItem(Q16(GetBmcText("ChooseBaseObject", "KYS_BMC_FilterAdvanced")));
+      if (!related.empty()) filterKind_->addItem(Q16(GetBmcText("ChooseBaseObject", "KYS_BMC_FilterDevice")));
+      related.insert(related.begin(), cls);
+      for (const TKyObjectClass* t : related)
+        filterClass_->addItem(Q16(t->objectNamePretty()), QVariant::fromValue(static_cast<const void*>(t)));
+    }
+    filterKind_->setCurrentIndex(std::max(0, filterKind_->findText(kind)));
+    filterClass_->setCurrentIndex(std::max(0, filterClass_->findText(type)));
+    const bool choices = filterKind_->count() >= 2;
+    filterKindAction_->setVisible(choices);
+    filterClassAction_->setVisible(choices);
+  }
+  // The grid's present filter: an advanced filter by its name, a device by its description.
+  filterObjects_->clear();
+  filterEntries_.clear();
+  TKyObject* filter = grid ? grid->GetFilter() : nullptr;
+  if (!filter) return;
+  const auto* advanced = dynamic_cast<const TFilter*>(filter);
+  const TKyObjectClass* type = advanced ? advanced->GetObjectClass() : &filter->Class();
+  if (!advanced && filterKind_->count() >= 2) filterKind_->setCurrentIndex(1);
+  if (advanced) filterKind_->setCurrentIndex(0);
+  const int at = filterClass_->findData(QVariant::fromValue(static_cast<const void*>(type)));
+  if (at >= 0) filterClass_->setCurrentIndex(at);
+  filterObjects_->addItem(QString::fromStdString(advanced ? advanced->GetName() : filter->GetDescription(0, false)));
+  filterEntries_.push_back(filter);
+}
+
+const TKyObjectClass* TKyMultipleStringGridContainerForm::ChosenFilterClass() const {
+  return static_cast<const TKyObjectClass*>(filterClass_->currentData().value<const void*>());
+}
+
+bool TKyMultipleStringGridContainerForm::DeviceChosen() const { return filterKind_->currentIndex() == 1; }
+
+void TKyMultipleStringGridContainerForm::FilterChoiceChanged() {
+  filterObjects_->clear();
+  filterEntries_.clear();
+  const TKyObjectClass* type = ChosenFilterClass();
+  const TKyObjectClass* record = lastFilterClass_;
+  QString hint;
+  if (type && record && type != record)
+    hint = Q16(DeviceChosen() ? record->DescribeDeviceFilterLink(*type) : record->DescribeAdvancedFilterLink(*type));
+  filterObjects_->setToolTip(hint);
+}
+
+void TKyMultipleStringGridContainerForm::FillFilterObjects() {
+  filterObjects_->clear();
+  filterEntries_.clear();
+  TKyStringGrid* grid = GetActiveGrid();
+  const TKyObjectClass* type = ChosenFilterClass();
+  if (!grid || !type) return;
+  std::vector<std::pair<std::string, TKyObject*>> entries;
+  if (DeviceChosen()) {
+    entries = KyFilterBarDeviceEntries(ObjectsOfType(*grid, *type));
+  } else {
+    std::vector<std::string> names;
+    KyFilterList().GetFilterNames(type, names, nullptr, false);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      if (TFilter* filter = KyFilterList().FindByName(type, name)) entries.emplace_back(name, filter);
+  }
+  for (const auto& [text, object] : entries) {
+    filterObjects_->addItem(QString::fromStdString(text));
+    filterEntries_.push_back(object);
+  }
+  if (entries.empty()) QTimer::singleShot(0, this, &TKyMultipleStringGridContainerForm::FindFilterClick);
+}
+
+void TKyMultipleStringGridContainerForm::ApplyDisplayFilter(TKyObject* filter) {
+  TKyStringGrid* grid = GetActiveGrid();
+  if (!grid || !grid->Layout()) return;
+  grid->Layout()->SetRowFilter(filter);
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  UpdateToolbar();
+}
+
+void TKyMultipleStringGridContainerForm::ChooseFilterObject(int index) {
+  if (index >= 0 && index < static_cast<int>(filterEntries_.size()))
+    ApplyDisplayFilter(filterEntries_[static_cast<std::size_t>(index)]);
+}
+
+void TKyMultipleStringGridContainerForm::FindFilterClick() {
+  TKyStringGrid* grid = GetActiveGrid();
+  const TKyObjectClass* type = ChosenFilterClass();
+  if (!grid || !grid->Layout() || !type || RemotixServerMode.load()) return;
+  TKyObject* present = grid->Layout()->RowFilter();
+  if (DeviceChosen()) {
+    if (TKyObject* chosen = KyGridFrontEnd().ChooseObject(ObjectsOfType(*grid, *type)); chosen && chosen != present)
+      ApplyDisplayFilter(chosen);
+    return;
+  }
+  const std::optional<TKyObject*> chosen = KyShowFilterDialog(this, *type, present, grid->GetDataModel());
+  if (chosen && *chosen != present) ApplyDisplayFilter(*chosen);
 }
 
 // ---- Drop-downs ----
@@ -510,11 +668,7 @@ void TKyMultipleStringGridContainerForm::FillFilterMenu(QMenu& menu, TKyStringGr
 
 void TKyMultipleStringGridContainerForm::RemoveFilter() {
   TKyStringGrid* grid = GetActiveGrid();
-  if (!grid || !grid->Layout() || !grid->GetFilter()) return;
-  grid->Layout()->SetRowFilter(nullptr);
-  grid->MarkRecordsChanged();
-  grid->RefreshData();
-  UpdateToolbar();
+  if (grid && grid->GetFilter()) ApplyDisplayFilter(nullptr);
 }
 
 // ---- Options ----

@@ -1,9 +1,11 @@
 // The case explorer over the bundled IEEE 14-bus example, opened by the main window's "Model
 // Explorer" command: it opens on "Bus" with the case's buses in its embedded grid, its Fields
-// pane adds and removes a column of that grid, and a Ctrl-click opens a second explorer.
+// pane adds and removes a column of that grid, its filter bar filters the buses by a device,
+// and a Ctrl-click opens a second explorer.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QMenu>
 #include <QTabBar>
@@ -94,6 +96,23 @@ TEST_F(CaseExplorerTest, OpensOnBusOverTheExampleAndItsFieldPaneChangesTheGridsC
   grid->SetSelection(TKyGridRect{added, 1, added, 1});
   pane.RemoveClick();
   EXPECT_EQ(grid->Layout()->ColumnCount(), columns);
+  EXPECT_EQ(grid->RecordCount(), 14);
+
+  // The filter bar: a device of a related type (the first with objects) filters the buses.
+  ASSERT_TRUE(explorer->FilterKindBox()->isVisibleTo(explorer));
+  explorer->FilterKindBox()->setCurrentIndex(1);  // "Device"
+  QComboBox* types = explorer->FilterClassBox();
+  for (int i = 1; i < types->count() && explorer->FilterObjectsBox()->count() == 0; ++i) {
+    types->setCurrentIndex(i);
+    explorer->FillFilterObjects();
+  }
+  ASSERT_GT(explorer->FilterObjectsBox()->count(), 0);
+  const QString device = explorer->FilterObjectsBox()->itemText(0);
+  explorer->ChooseFilterObject(0);
+  ASSERT_TRUE(grid->GetFilter());
+  EXPECT_GT(grid->RecordCount(), 0);
+  EXPECT_EQ(explorer->FilterObjectsBox()->currentText(), device);  // the bar names the device
+  explorer->RemoveFilter();
   EXPECT_EQ(grid->RecordCount(), 14);
 
   // A Ctrl-click on "Generators" leaves this explorer on "Bus" and opens a second one there.

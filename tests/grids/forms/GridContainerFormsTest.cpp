@@ -18,6 +18,8 @@
 
 #include "grids/GridTestSupport.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/Filter.h"
+#include "grids/FilterList.h"
 #include "options/CaseInfoOptions.h"
 
 namespace ky::grid_container_forms_test {
@@ -129,6 +131,37 @@ TEST_F(GridContainerFormsTest, TheOptionsDropDownShowsAndStoresTheDisplayOptions
   EXPECT_EQ(O::getCaseInfoRowHeight(), height + 3);
   std::string message;
   O::setCaseInfoRowHeight(height, message);
+}
+
+// The filter bar over a record class without related types: only the advanced filters of the
+// class, listed by name when "Filter Objects" opens; the entry chosen filters the grid, which
+// the bar then names.
+TEST_F(GridContainerFormsTest, TheFilterBarListsTheClassFiltersAndTheChosenOneFiltersTheGrid) {
+  KyFilterList().Clear();
+  for (const char* name : {"Zeta", "Alpha"})
+    KyFilterList().Add(std::make_unique<TFilter>(&TGridRecord::StaticClass(), name));
+  {
+    TRecordWindow window({&a_, &b_});
+    window.show();
+    window.SetBarStyle(2, 2);
+    EXPECT_FALSE(window.FilterKindBox()->isVisibleTo(&window));  // one kind only
+    EXPECT_EQ(window.FilterClassBox()->currentText().toStdU16String(), TGridRecord::StaticClass().objectNamePretty());
+    window.FillFilterObjects();
+    QComboBox* objects = window.FilterObjectsBox();
+    ASSERT_EQ(objects->count(), 2);
+    EXPECT_EQ(objects->itemText(0), "Alpha");
+    window.ChooseFilterObject(0);
+    const TKyObject* alpha = KyFilterList().FindByName(&TGridRecord::StaticClass(), "Alpha");
+    EXPECT_EQ(window.Grid().GetFilter(), alpha);
+    ASSERT_EQ(objects->count(), 1);  // the bar names the grid's filter
+    EXPECT_EQ(objects->currentText(), "Alpha");
+    window.RemoveFilter();
+    EXPECT_EQ(window.Grid().GetFilter(), nullptr);
+    EXPECT_EQ(window.FilterObjectsBox()->count(), 0);
+    if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+      window.grab().save(QString::fromUtf8(folder) + "/GridContainerFilterBar.png");
+  }
+  KyFilterList().Clear();
 }
 
 TEST_F(GridContainerFormsTest, WindowsOfOneClassShareTheirBarsWhileTheProgramRuns) {
