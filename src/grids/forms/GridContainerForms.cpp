@@ -645,24 +645,41 @@ void TKyMultipleStringGridContainerForm::FillFilterMenu(QMenu& menu, TKyStringGr
   connect(remove, &QAction::triggered, this, &TKyMultipleStringGridContainerForm::RemoveFilter);
   const TKyObjectClass* cls = grid.GetRecordClass();
   if (!cls) return;
-  std::vector<std::string> names;
-  KyFilterList().GetFilterNames(cls, names, nullptr, false);
-  auto addNames = [&](QMenu& target) {
+  // The filters of the record class and of each related type; a name of another type is
+  // applied as "<type>name". The grid's present filter is checked.
+  const auto* present = dynamic_cast<const TFilter*>(grid.GetFilter());
+  const auto namesOf = [](const TKyObjectClass& type) {
+    std::vector<std::string> names;
+    KyFilterList().GetFilterNames(&type, names, nullptr, false);
+    return names;
+  };
+  const auto addNames = [&](QMenu& target, const TKyObjectClass& type, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
       QAction* action = target.addAction(QString::fromStdString(name));
-      connect(action, &QAction::triggered, this, [this, name] {
-        if (TKyStringGrid* g = GetActiveGrid()) g->SetFilterByName(name);
+      action->setCheckable(true);
+      action->setChecked(present && present->GetObjectClass() == &type && present->GetName() == name);
+      const std::string applied = KyFilterNameForType(name, type.objectName(), &type != cls);
+      connect(action, &QAction::triggered, this, [this, applied] {
+        if (TKyStringGrid* g = GetActiveGrid()) g->SetFilterByName(applied);
+        UpdateToolbar();
       });
     }
   };
   menu.addSeparator();
-  if (KyListFiltersDirectly(static_cast<int>(names.size()))) {
-    addNames(menu);
-  } else {
-    QMenu* sub = menu.addMenu(Q16(cls->objectNamePretty()) +
+  menu.setToolTipsVisible(true);
+  const std::vector<std::string> own = namesOf(*cls);
+  const bool direct = KyListFiltersDirectly(static_cast<int>(own.size()));
+  if (direct) addNames(menu, *cls, own);
+  std::vector<const TKyObjectClass*> types{cls};
+  cls->AddRelatedObjects(types);
+  for (const TKyObjectClass* type : types) {
+    if (!type || (type == cls && direct)) continue;
+    const std::vector<std::string> names = type == cls ? own : namesOf(*type);
+    QMenu* sub = menu.addMenu(Q16(type->objectNamePretty()) +
                               (names.empty() ? QString() : QString(" (%1)").arg(names.size())));
     sub->setEnabled(!names.empty());
-    addNames(*sub);
+    if (type != cls) sub->menuAction()->setToolTip(Q16(cls->DescribeAdvancedFilterLink(*type)));
+    addNames(*sub, *type, names);
   }
 }
 

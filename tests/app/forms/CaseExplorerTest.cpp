@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -18,6 +19,8 @@
 
 #include "app/forms/MainWindowTestCase.h"
 #include "files/CaseFileDispatch.h"
+#include "grids/Filter.h"
+#include "grids/FilterList.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/ExplorerFieldPane.h"
 #include "grids/forms/ModelExplorerForm.h"
@@ -114,6 +117,23 @@ TEST_F(CaseExplorerTest, OpensOnBusOverTheExampleAndItsFieldPaneChangesTheGridsC
   EXPECT_EQ(explorer->FilterObjectsBox()->currentText(), device);  // the bar names the device
   explorer->RemoveFilter();
   EXPECT_EQ(grid->RecordCount(), 14);
+
+  // The "Filter" drop-down holds a sub-menu per related type with that type's advanced
+  // filters; choosing one filters the buses through it.
+  const auto* related = static_cast<const TKyObjectClass*>(types->itemData(types->currentIndex()).value<const void*>());
+  ASSERT_TRUE(related);
+  TFilter* all = KyFilterList().Add(std::make_unique<TFilter>(related, "All of them"));
+  explorer->FillDropDown("Filter");
+  QAction* entry = nullptr;
+  for (QAction* action : explorer->DropDown("Filter")->menu()->actions())
+    if (action->menu() && action->text() == QString::fromStdU16String(related->objectNamePretty()) + " (1)")
+      entry = action->menu()->actions().value(0);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->text(), "All of them");
+  entry->trigger();
+  EXPECT_EQ(grid->GetFilter(), all);
+  explorer->RemoveFilter();
+  KyFilterList().Clear();
 
   // A Ctrl-click on "Generators" leaves this explorer on "Bus" and opens a second one there.
   QTreeWidgetItem* gens = explorer->ItemOfNode(FindExplorerNode(12), false);
