@@ -36,6 +36,8 @@ struct TKyExplorerSettings {
   int WidthExplorePane = 180;
   // The trees show each display's count of objects after its name.
   bool ShowNumberOfObjects = false;
+  // Where the Fields pane stands: 0 a tab beside Explore, 1 the right side, 2 the left side.
+  int FieldsPaneLocation = 0;
   // The size the next explorer opens at: the last closed one's; 0 until one has been closed.
   int Width = 0;
   int Height = 0;

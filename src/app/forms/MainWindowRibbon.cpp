@@ -384,12 +384,14 @@ void TKyMainWindow::BuildCommands() {
       settings.RecentNumber = stored.ExplorerRecentNumber;
       settings.WidthExplorePane = stored.ExplorerWidthExplorePane;
       settings.ShowNumberOfObjects = stored.ExplorerShowNumberOfObjects;
+      settings.FieldsPaneLocation = stored.ExplorerFieldsPaneLocation;
     }
     TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
     if (!explorer) return;
     connect(explorer, &QObject::destroyed, this, [] {
       KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber;
       KyProgramSettings().ExplorerShowNumberOfObjects = KyExplorerSettings().ShowNumberOfObjects;
+      KyProgramSettings().ExplorerFieldsPaneLocation = static_cast<std::uint8_t>(KyExplorerSettings().FieldsPaneLocation);
     });
   });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });

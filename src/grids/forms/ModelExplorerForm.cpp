@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QAction>
+#include <QActionGroup>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -66,6 +67,7 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   panes_->addTab(explore, "Explore");
   fieldPane_ = new TExplorerFieldPane(panes_, [this] { return GetActiveGrid(); });
   panes_->addTab(fieldPane_, "Fields");
+  fieldPane_->setObjectName("Fields");
   tree_->setObjectName("ExploreTree");
   tree_->setHeaderHidden(true);
   tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -85,6 +87,7 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   rightLayout->addWidget(page_, 1);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({KyExplorerSettings().WidthExplorePane, 800});
+  SetFieldsPaneLocation(KyExplorerSettings().FieldsPaneLocation);
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index >= 1 && index <= static_cast<int>(tabEntries_.size()))
       SelectDataNode(tabEntries_[static_cast<std::size_t>(index - 1)], true);
@@ -363,8 +366,38 @@ void TfrmModelExplorerModel::RemoveUserDefinedClick() {
   AfterUserDefinedChange(first, true);
 }
 
+int TfrmModelExplorerModel::GetFieldsPaneLocation() const {
+  if (fieldPane_->parentWidget() != splitter_) return 0;
+  return splitter_->indexOf(fieldPane_) == splitter_->count() - 1 ? 1 : 2;
+}
+
+void TfrmModelExplorerModel::SetFieldsPaneLocation(int location) {
+  if (location != 1 && location != 2) location = 0;
+  KyExplorerSettings().FieldsPaneLocation = location;
+  if (location == GetFieldsPaneLocation()) return;
+  if (const int tab = panes_->indexOf(fieldPane_); tab >= 0) panes_->removeTab(tab);
+  if (location == 0) {
+    panes_->addTab(fieldPane_, "Fields");
+  } else {
+    splitter_->insertWidget(location == 1 ? splitter_->count() : 1, fieldPane_);
+    splitter_->setStretchFactor(splitter_->indexOf(fieldPane_), 0);
+    fieldPane_->show();
+  }
+}
+
 void TfrmModelExplorerModel::ToolbarsPopupHook(QMenu& menu) {
   menu.addSeparator();
+  QMenu* location = menu.addMenu("Fields Pane Location");
+  auto* group = new QActionGroup(location);
+  int index = 0;
+  for (const char* text : {"Tab with Explore", "Right Side", "Left Side"}) {
+    QAction* action = location->addAction(text);
+    action->setCheckable(true);
+    action->setChecked(GetFieldsPaneLocation() == index);
+    group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, index] { SetFieldsPaneLocation(index); });
+    ++index;
+  }
   QAction* recent = menu.addAction(Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_SaveRecent")) +
                                    QString::number(KyExplorerSettings().RecentNumber) + ")");
   connect(recent, &QAction::triggered, this, &TfrmModelExplorerModel::ChangeRecentNumberClick);

@@ -81,8 +81,13 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   // The bars follow the active grid, and so does the Fields pane.
   void UpdateToolbar() override;
   TExplorerFieldPane* FieldPane() const { return fieldPane_; }
-  // The "Explore" and "Fields" panes (tabs of one container).
+  // The "Explore" pane and, at location 0, the "Fields" pane as tabs of one container.
   QTabWidget* Panes() const { return panes_; }
+  // "Fields Pane Location": 0 a tab beside Explore, 1 the right side of the window, 2 the
+  // left side beside Explore; the next explorer opens with it.
+  void SetFieldsPaneLocation(int location);
+  int GetFieldsPaneLocation() const;
+  QSplitter* Splitter() const { return splitter_; }
   // The Explore pane's layout: the tree, then what a kind of explorer adds below it.
   QVBoxLayout* ExploreLayout() const { return exploreLayout_; }
   std::uint8_t DefaultSearchBarStyle() const override { return 4; }

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <tuple>
 
 #include "grids/GridTestSupport.h"
 #include "grids/forms/ExplorerFieldPane.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include "objects/GridLayoutContainer.h"
 #include "objects/ExplorerNodeTable.h"
@@ -68,6 +70,7 @@ class ModelExplorerFormTest : public ::testing::Test {
   void TearDown() override {
     CaseExplorerHistory().Clear();
     KyExplorerSettings().RecentNumber = 10;
+    KyExplorerSettings().FieldsPaneLocation = 0;
     FreeExplorerRegistries();
   }
   QTreeWidgetItem* ItemOf(TfrmModelExplorerModel& explorer, int id) {
@@ -332,6 +335,36 @@ TEST_F(ModelExplorerFormTest, RemovingAShownUserDefinedDisplayClosesItAndShowsTh
   EXPECT_EQ(first.CurrentNode()->NodeID, 1);
   KyUserDefinedDisplays().SetOpenProc({});
   SetKyDisplayNotices(former);
+}
+
+// "Fields Pane Location" puts the Fields pane beside Explore as a tab, at the window's right
+// side or at its left beside Explore; the next explorer opens with the pane where it was put.
+TEST_F(ModelExplorerFormTest, TheFieldsPaneStandsWhereItWasPutAndTheNextExplorerOpensSo) {
+  {
+    TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+    explorer.show();
+    std::unique_ptr<QMenu> menu(explorer.BuildBarsMenu(nullptr));
+    QAction* location = MenuItem(*menu, "Fields Pane Location");
+    ASSERT_TRUE(location && location->menu());
+    QSplitter* splitter = explorer.Splitter();
+    for (const auto& [text, at, index] : {std::tuple{"Right Side", 1, -1}, std::tuple{"Left Side", 2, 1}}) {
+      QAction* choice = MenuItem(*location->menu(), text);
+      ASSERT_TRUE(choice) << text;
+      choice->trigger();
+      EXPECT_EQ(explorer.GetFieldsPaneLocation(), at) << text;
+      EXPECT_EQ(explorer.Panes()->count(), 1) << text;  // Explore alone
+      EXPECT_EQ(splitter->indexOf(explorer.FieldPane()), index < 0 ? splitter->count() - 1 : index) << text;
+      EXPECT_TRUE(explorer.FieldPane()->isVisible()) << text;
+    }
+    if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+      explorer.grab().save(QString::fromUtf8(folder) + "/ExplorerFieldsLeftSide.png");
+  }
+  TfrmModelExplorerModel next(nullptr, model_, nullptr, 2, nullptr, false);
+  EXPECT_EQ(next.GetFieldsPaneLocation(), 2);
+  EXPECT_EQ(next.Splitter()->indexOf(next.FieldPane()), 1);
+  next.SetFieldsPaneLocation(0);
+  EXPECT_EQ(next.Panes()->count(), 2);
+  EXPECT_EQ(KyExplorerSettings().FieldsPaneLocation, 0);
 }
 
 TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {
