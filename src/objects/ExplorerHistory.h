@@ -63,6 +63,8 @@ class TGUINodeObjectHistory {
   // Takes the node, which is about to be freed, out (when there), tells every explorer and
   // makes it no explorer's current node; answers the first remaining entry.
   TGUINodeObject* RemoveFromHistory(const TGUINodeObject* node);
+  // Takes the entry out (the node stays; the explorers are not told).
+  void DeleteEntry(const TGUINodeObject* node);
   void Clear() { entries_.clear(); }
 
   void AddExplorer(IKyExplorer* explorer);

@@ -79,6 +79,8 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   tabs_ = new QTabBar(right);
   tabs_->setObjectName("RecentTabs");
   tabs_->addTab(QString());
+  tabs_->setTabsClosable(true);
+  connect(tabs_, &QTabBar::tabCloseRequested, this, &TfrmModelExplorerModel::CloseRecentTab);
   rightLayout->addWidget(tabs_);
   page_ = new QWidget(right);
   page_->setObjectName("DisplayPage");
@@ -275,6 +277,9 @@ void TfrmModelExplorerModel::UpdateRecentCaptions() {
     const TGUINodeObject* entry = tabEntries_[k];
     tabs_->setTabText(static_cast<int>(k) + 1, Q16(entry->TabCaption().empty() ? entry->GetText() : entry->TabCaption()));
   }
+  // A single page has nothing to close.
+  const auto side = static_cast<QTabBar::ButtonPosition>(style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabs_));
+  if (QWidget* button = tabs_->tabButton(0, side)) button->setVisible(tabs_->count() > 1);
   tabs_->setCurrentIndex(0);
 }
 
@@ -323,6 +328,21 @@ void TfrmModelExplorerModel::ChangeRecentNumber(const QString& text) {
   KyExplorerSettings().RecentNumber = value;
   CaseExplorerHistory().TrimHistory();
   DisplayExplorerHistory().TrimHistory();
+}
+
+void TfrmModelExplorerModel::CloseRecentTab(int index) {
+  if (index >= 1 && index <= static_cast<int>(tabEntries_.size())) {
+    History().DeleteEntry(tabEntries_[static_cast<std::size_t>(index - 1)]);
+    RebuildRecent();
+    return;
+  }
+  const std::vector<TGUINodeObject*> entries = History().Entries();
+  if (index != 0 || tabs_->count() < 2 || entries.empty()) return;
+  const int at = std::max(0, History().IndexOfNode(current_));
+  TGUINodeObject* next = at == 0 ? (entries.size() > 1 ? entries[1] : nullptr) : entries[0];
+  History().DeleteEntry(entries[static_cast<std::size_t>(at)]);
+  RebuildRecent();
+  if (next) SelectDataNode(next, true);
 }
 
 void TfrmModelExplorerModel::ChangeRecentNumberClick() {

@@ -50,6 +50,10 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   // Sets the recent number (a text that is no whole number changes nothing) and trims the
   // history of every explorer.
   void ChangeRecentNumber(const QString& text);
+  // A recent tab's close button: a tab after the first drops the entry it shows from the
+  // history; the first (while there are others) drops the shown display's entry and shows
+  // the next entry.
+  void CloseRecentTab(int index);
   // "Change Recent Number": asks for the number, starting from the present one.
   void ChangeRecentNumberClick();
   // "Show Number of Objects" switched: every explorer's tree follows.

@@ -367,6 +367,38 @@ TEST_F(ModelExplorerFormTest, TheFieldsPaneStandsWhereItWasPutAndTheNextExplorer
   EXPECT_EQ(KyExplorerSettings().FieldsPaneLocation, 0);
 }
 
+// A recent tab's close button drops its entry; the first tab's drops the shown display's
+// entry and shows the entry that was second; a single page has no close button.
+TEST_F(ModelExplorerFormTest, ClosingARecentTabDropsItsEntryAndTheFirstShowsTheNextOne) {
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  explorer.show();
+  for (int id : {3, 4, 5}) explorer.ShowNode(ItemOf(explorer, id));
+  auto ids = [] {
+    std::vector<int> out;
+    for (const TGUINodeObject* entry : CaseExplorerHistory().Entries()) out.push_back(entry->NodeID);
+    return out;
+  };
+  ASSERT_EQ(ids(), (std::vector<int>{5, 4, 3, 2}));
+  ASSERT_EQ(explorer.Tabs()->count(), 4);
+  explorer.CloseRecentTab(2);  // the page of node 3
+  EXPECT_EQ(ids(), (std::vector<int>{5, 4, 2}));
+  EXPECT_EQ(explorer.Tabs()->count(), 3);
+  explorer.CloseRecentTab(0);
+  EXPECT_EQ(ids(), (std::vector<int>{4, 2}));
+  EXPECT_EQ(explorer.CurrentNode()->NodeID, 4);
+  EXPECT_EQ(explorer.Tabs()->count(), 2);
+  explorer.CloseRecentTab(1);
+  EXPECT_EQ(ids(), (std::vector<int>{4}));
+  ASSERT_EQ(explorer.Tabs()->count(), 1);
+  for (const auto side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+    if (QWidget* button = explorer.Tabs()->tabButton(0, side)) {
+      EXPECT_FALSE(button->isVisible());
+    }
+  }
+  explorer.CloseRecentTab(0);  // nothing to close
+  EXPECT_EQ(ids(), (std::vector<int>{4}));
+}
+
 TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {
   RemotixServerMode.store(true);
   EXPECT_EQ(OpenModelExplorer(0, nullptr, model_, nullptr), nullptr);
