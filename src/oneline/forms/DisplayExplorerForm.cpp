@@ -127,18 +127,27 @@ void TfrmModelExplorerDisplay::OnlySelectedClick() {
 
 void TfrmModelExplorerDisplay::SaveCompleteDisplayClick() {
   if (!diagram_) return;
+  std::string error;
+  if (diagram_->Objects().IsEmpty()) {  // said before any file is asked for
+    SaveCompleteDisplay({}, error);
+    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    return;
+  }
   const std::optional<std::string> file =
       KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
   if (!file || file->empty()) return;
   KyChooseKeyIdentifier(true, this);
-  std::string error;
   if (!SaveCompleteDisplay(*file, error) && !error.empty())
     KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
 }
 
 bool TfrmModelExplorerDisplay::SaveCompleteDisplay(const std::string& fileName, std::string& errorText) {
   TNWinDataModel* model = diagram_ ? diagram_->GetDisplayModel() : nullptr;
-  return model && WriteDisplayAuxFile(*model, fileName, onlySelected_->isChecked(), errorText);
+  if (!model || diagram_->Objects().IsEmpty()) {
+    errorText = "The oneline is empty: nothing was saved.";
+    return false;
+  }
+  return WriteDisplayAuxFile(*model, fileName, onlySelected_->isChecked(), errorText);
 }
 
 QWidget* NewDisplayObjectGridForm(QWidget* owner, const TGUINodeObject* node, TNWin* window) {

@@ -45,8 +45,8 @@ class TfrmModelExplorerDisplay : public TfrmModelExplorerModel, public IKyOnelin
   // "Save Complete Display to AXD": asks for the file and how objects are identified, then
   // writes the whole display (only the selected objects when so chosen).
   void SaveCompleteDisplayClick();
-  // Writes the display into the file; false with the reason (empty for a window without
-  // objects, which writes nothing).
+  // Writes the display into the file; false with the reason (a window without objects
+  // writes nothing).
   bool SaveCompleteDisplay(const std::string& fileName, std::string& errorText);
   QPushButton* SaveCompleteButton() const { return saveComplete_; }
   void OnelineWindowClosing(TNWin& window) override;

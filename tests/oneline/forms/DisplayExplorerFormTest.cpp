@@ -104,7 +104,7 @@ TEST(DisplayExplorerFormTest, SavesTheCompleteDisplayOrItsSelectionToAFileThatRe
     TfrmModelExplorerDisplay explorer(nullptr, empty.get(), 149, false);
     std::string error;
     EXPECT_FALSE(explorer.SaveCompleteDisplay(none, error));
-    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(error, "The oneline is empty: nothing was saved.");
   }
   EXPECT_FALSE(std::filesystem::exists(none));
   std::filesystem::remove(file);
