@@ -99,14 +99,14 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // "Change Recent Number", "Show Number of Objects", "Insert User-Defined Case Info" and
-  // "Remove User-Defined Case Info".
+  // "Fields Pane Location", "Change Recent Number", "Show Number of Objects", "Insert
+  // User-Defined Case Info" and "Remove User-Defined Case Info".
   void ToolbarsPopupHook(QMenu& menu) override;
 
  private:
   static TGUINodeObject* GuiNodeOf(const QTreeWidgetItem* item);
-  // The user-defined branches of every explorer of the kind rebuilt; the node shown here, or
-  // in every explorer.
+  // The user-defined branches of every explorer (of both kinds) rebuilt; the node shown
+  // here, or in every explorer of the kind.
   void AfterUserDefinedChange(TGUINodeObject* node, bool everywhere);
   void FillTree();
   void CloseDisplay();
