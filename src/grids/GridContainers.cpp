@@ -52,6 +52,15 @@ int KyHeadingKindAfterKeyFields(int kind, bool down) {
 
 int KyHeadingKindAfterHeading(int kind, int index) { return index + (kind >= 2 ? 2 : 0); }
 
+std::vector<std::pair<std::string, TKyObject*>> KyFilterBarDeviceEntries(const std::vector<TKyObject*>& objects) {
+  std::vector<std::pair<std::string, TKyObject*>> entries;
+  if (objects.size() > KyFilterBarDeviceLimit) return entries;
+  for (TKyObject* object : objects)
+    if (object) entries.emplace_back(object->GetDescription(0, false), object);
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return entries;
+}
+
 bool KyListFiltersDirectly(int filterCount) { return filterCount >= 1 && filterCount <= 10; }
 
 std::string KyFilterNameForType(const std::string& name, const std::string& typeName, bool otherType) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "objects/GridLayoutContainer.h"
@@ -42,6 +43,12 @@ int KyHeadingKindAfterHeading(int kind, int index);
 bool KyListFiltersDirectly(int filterCount);
 // The name that applies a filter of another type than the grid's record class.
 std::string KyFilterNameForType(const std::string& name, const std::string& typeName, bool otherType);
+
+// ---- The filter bar ----
+// The "Filter Objects" list of a device filter: the objects by their descriptions, sorted;
+// empty when there are more than KyFilterBarDeviceLimit of them.
+inline constexpr std::size_t KyFilterBarDeviceLimit = 1000;
+std::vector<std::pair<std::string, TKyObject*>> KyFilterBarDeviceEntries(const std::vector<TKyObject*>& objects);
 
 // ---- Drop-downs mirroring a grid's local menu ----
 class TKyMenuItem;

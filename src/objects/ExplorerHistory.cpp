@@ -47,8 +47,13 @@ void TGUINodeObjectHistory::TrimHistory() {
   RebuildRecentAll();
 }
 
-TGUINodeObject* TGUINodeObjectHistory::RemoveFromHistory(const TGUINodeObject* node) {
+void TGUINodeObjectHistory::DeleteEntry(const TGUINodeObject* node) {
   if (const int index = IndexOfNode(node); index >= 0) entries_.erase(entries_.begin() + index);
+}
+
+TGUINodeObject* TGUINodeObjectHistory::RemoveFromHistory(const TGUINodeObject* node) {
+  DeleteEntry(node);
+  for (IKyExplorer* explorer : explorers_) explorer->NodeGoing(node);
   ForgetCurrentNode(node);
   RebuildRecentAll();
   return entries_.empty() ? nullptr : entries_.front();

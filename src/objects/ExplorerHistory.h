@@ -23,6 +23,8 @@ class IKyExplorer {
   virtual const TGUINodeObject* CurrentNode() const = 0;
   // The node is no longer current (the display stays).
   virtual void ForgetCurrentNode() = 0;
+  // The node is about to be freed: a display made from it goes with it.
+  virtual void NodeGoing(const TGUINodeObject* /*node*/) {}
   virtual void SelectDataNode(TGUINodeObject* node, bool fromRecent) = 0;
   // Whether the explorer shows the model.
   virtual bool RefersToModel(const TKyGenericDataModel* model) const = 0;
@@ -32,6 +34,10 @@ class IKyExplorer {
 struct TKyExplorerSettings {
   int RecentNumber = 10;
   int WidthExplorePane = 180;
+  // The trees show each display's count of objects after its name.
+  bool ShowNumberOfObjects = false;
+  // Where the Fields pane stands: 0 a tab beside Explore, 1 the right side, 2 the left side.
+  int FieldsPaneLocation = 0;
   // The size the next explorer opens at: the last closed one's; 0 until one has been closed.
   int Width = 0;
   int Height = 0;
@@ -54,9 +60,11 @@ class TGUINodeObjectHistory {
   void AddToHistory(TGUINodeObject* node);
   // Keeps the recent number of entries (none for 0 or less), then RebuildRecentAll.
   void TrimHistory();
-  // Takes the node out (when there) and makes it no explorer's current node; answers the
-  // first remaining entry.
+  // Takes the node, which is about to be freed, out (when there), tells every explorer and
+  // makes it no explorer's current node; answers the first remaining entry.
   TGUINodeObject* RemoveFromHistory(const TGUINodeObject* node);
+  // Takes the entry out (the node stays; the explorers are not told).
+  void DeleteEntry(const TGUINodeObject* node);
   void Clear() { entries_.clear(); }
 
   void AddExplorer(IKyExplorer* explorer);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,11 @@ class TNWinDataModel : public TKyGenericDataModel {
 
   // The advanced filters the window's own conditional formats use (none in the base).
   virtual std::vector<TKyObject*> FilterObjects() const { return {}; }
+  // The sections a window class writes into the display file after those of the drawn types
+  // and layers (only the selected objects when asked); none in the base.
+  virtual bool WriteExtraDisplaySections(std::ostream& /*out*/, bool /*selectedOnly*/, std::string& /*errorText*/) {
+    return true;
+  }
   // The window's objects of exactly the class (every object for a null class) that pass the
   // filter, in window order with group members after their group.
   static std::vector<TKyObject*> DisplayObjectsOf(const TNWin& window, const TKyObjectClass* cls,

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "GridTestSupport.h"
 #include "grids/KyGridMenu.h"
 
@@ -57,6 +60,23 @@ TEST(GridContainerRulesTest, TenFiltersAreListedDirectlyElevenGetASubMenu) {
   EXPECT_FALSE(KyListFiltersDirectly(11));
   EXPECT_EQ(KyFilterNameForType("Big", "Gen", true), "<Gen>Big");
   EXPECT_EQ(KyFilterNameForType("Big", "Gen", false), "Big");
+}
+
+// The filter bar's device list: the objects by description, sorted; none past 1000 objects.
+TEST(GridContainerRulesTest, TheDeviceListTakesAThousandObjectsSortedAndNoneBeyond) {
+  std::vector<std::unique_ptr<grid_test_support::TGridRecord>> records;
+  std::vector<TKyObject*> objects;
+  for (int i = 1000; i >= 0; --i) {
+    records.push_back(std::make_unique<grid_test_support::TGridRecord>(i));
+    objects.push_back(records.back().get());
+  }
+  EXPECT_TRUE(KyFilterBarDeviceEntries(objects).empty());  // 1001 objects
+  objects.pop_back();
+  const auto entries = KyFilterBarDeviceEntries(objects);
+  ASSERT_EQ(entries.size(), 1000u);
+  EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; }));
+  for (const auto& [text, object] : entries) EXPECT_EQ(text, object->GetDescription(0, false));
 }
 
 TEST(GridContainerRulesTest, WindowsOfOneClassShareTheirToolbarLayout) {

@@ -368,11 +368,16 @@ void TKyMainWindow::BuildCommands() {
     if (CaseExplorerHistory().Explorers().empty()) {
       settings.RecentNumber = stored.ExplorerRecentNumber;
       settings.WidthExplorePane = stored.ExplorerWidthExplorePane;
+      settings.ShowNumberOfObjects = stored.ExplorerShowNumberOfObjects;
+      settings.FieldsPaneLocation = stored.ExplorerFieldsPaneLocation;
     }
     TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
     if (!explorer) return;
-    connect(explorer, &QObject::destroyed, this,
-            [] { KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber; });
+    connect(explorer, &QObject::destroyed, this, [] {
+      KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber;
+      KyProgramSettings().ExplorerShowNumberOfObjects = KyExplorerSettings().ShowNumberOfObjects;
+      KyProgramSettings().ExplorerFieldsPaneLocation = static_cast<std::uint8_t>(KyExplorerSettings().FieldsPaneLocation);
+    });
   });
   c.Bind("OPFDCLIne", [this] { OpenCaseInfoDisplay(125); });
   c.Bind("OPFVariables2", [this] {

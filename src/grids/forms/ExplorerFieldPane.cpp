@@ -3,7 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -11,7 +14,9 @@
 #include "grids/KyStringGrid.h"
 #include "grids/KyStringGridCust.h"
 #include "objects/FieldChooserTree.h"
+#include "foundation/CaptionLookup.h"
 #include "objects/KyGenericDataModel.h"
+#include "ui/MessageSink.h"
 #include "ui/forms/ExplorerTree.h"
 #include "ui/forms/FieldChooser.h"
 
@@ -25,11 +30,12 @@ TExplorerFieldPane::TExplorerFieldPane(QWidget* parent, std::function<TKyStringG
   editor_ = new QWidget(this);
   auto* editorLayout = new QVBoxLayout(editor_);
   editorLayout->setContentsMargins(2, 2, 2, 2);
+  editorLayout->addWidget(new QLabel("Available Fields", editor_));
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel("Available Fields", editor_));
-  top->addStretch();
+  auto* find = new QPushButton("Find Field...", editor_);
   auto* remove = new QPushButton("<- Remove", editor_);
   auto* add = new QPushButton("Add ->", editor_);
+  top->addWidget(find);
   top->addWidget(remove);
   top->addWidget(add);
   editorLayout->addLayout(top);
@@ -39,6 +45,22 @@ TExplorerFieldPane::TExplorerFieldPane(QWidget* parent, std::function<TKyStringG
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->setItemDelegate(new TKyFieldNodeDelegate(tree_));
   editorLayout->addWidget(tree_, 1);
+  auto* frozenRow = new QHBoxLayout;
+  frozenRow->addWidget(new QLabel("Frozen Columns", editor_));
+  frozen_ = new QSpinBox(editor_);
+  frozen_->setObjectName("spFrozenColumns");
+  frozen_->setRange(1, 2000);
+  frozen_->setMinimumHeight(22);
+  frozenRow->addWidget(frozen_, 1);
+  editorLayout->addLayout(frozenRow);
+  auto* bottom = new QHBoxLayout;
+  auto* collapse = new QPushButton("Collapse", editor_);
+  auto* expand = new QPushButton("Expand", editor_);
+  bottom->addWidget(collapse);
+  bottom->addWidget(expand);
+  editorLayout->addLayout(bottom);
+  auto* reset = new QPushButton("Reset to Factory Defaults", editor_);
+  editorLayout->addWidget(reset);
   layout->addWidget(editor_, 1);
   notice_ = new QLabel("Fields on this display can not be changed", this);
   notice_->setWordWrap(true);
@@ -47,6 +69,11 @@ TExplorerFieldPane::TExplorerFieldPane(QWidget* parent, std::function<TKyStringG
   layout->addWidget(notice_, 1);
   connect(add, &QPushButton::clicked, this, &TExplorerFieldPane::AddClick);
   connect(remove, &QPushButton::clicked, this, &TExplorerFieldPane::RemoveClick);
+  connect(find, &QPushButton::clicked, this, &TExplorerFieldPane::FindClick);
+  connect(frozen_, &QSpinBox::valueChanged, this, &TExplorerFieldPane::FrozenColumnsChange);
+  connect(collapse, &QPushButton::clicked, tree_, &QTreeWidget::collapseAll);
+  connect(expand, &QPushButton::clicked, tree_, &QTreeWidget::expandAll);
+  connect(reset, &QPushButton::clicked, this, &TExplorerFieldPane::ResetFactoryClick);
   UpdateFieldPane(false);
 }
 
@@ -64,6 +91,13 @@ void TExplorerFieldPane::UpdateFieldPane(bool editable) {
     if (grid->Layout()) {
       const TSGFieldList shown = grid->Layout()->GetFieldList();
       MarkFieldNodes(*nodes_, &shown, 0, 0, true);
+      // From one past the row-header column (0 without one) to the last but one column.
+      int first = -1;
+      for (int col = 0; col < grid->Layout()->ColumnCount() && first < 0; ++col)
+        if (grid->Layout()->GetColumnFieldType(col) == 0) first = col;
+      const QSignalBlocker quiet(frozen_);
+      frozen_->setRange(first + 1, std::max(first + 1, grid->ColCount() - 1));
+      frozen_->setValue(grid->FixedCols());
     }
     tree_->viewport()->update();
   } else {
@@ -115,6 +149,48 @@ void TExplorerFieldPane::RemoveClick() {
   TKyGridRect shrunk = selection;
   shrunk.Right = shrunk.Left;
   grid->SetSelection(shrunk);
+}
+
+void TExplorerFieldPane::FindClick() {
+  TKyStringGrid* grid = activeGrid_ ? activeGrid_() : nullptr;
+  const TKyObjectClass* cls = grid ? grid->GetRecordClass() : nullptr;
+  if (!cls) return;
+  int index = -1;
+  std::string text;
+  if (ChooseFieldText(*cls, KyAllFieldKinds, this, grid->GetDataModel(), index, false, false, text) && index >= 0) {
+    int at = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it, ++at)
+      if (at == index) {
+        tree_->clearSelection();
+        tree_->setCurrentItem(*it);
+        (*it)->setSelected(true);
+        tree_->scrollToItem(*it);
+        break;
+      }
+  }
+  tree_->setFocus();
+  tree_->viewport()->update();
+}
+
+void TExplorerFieldPane::FrozenColumnsChange(int count) {
+  TKyStringGrid* grid = activeGrid_ ? activeGrid_() : nullptr;
+  if (!grid || !grid->Layout()) return;
+  grid->Layout()->SetFrozenColumns(count);
+  grid->ApplyLayout(true);
+  grid->Layout()->SetFrozenColumns(grid->FixedCols());
+}
+
+void TExplorerFieldPane::ResetFactoryClick() {
+  TKyStringGrid* grid = activeGrid_ ? activeGrid_() : nullptr;
+  if (!grid || !grid->Layout()) return;
+  if (KyMessageDlg(GetMsgText("KySGOpt", "KYS_Msg_Restoredisplaytodefaultsettings"), KyDlgConfirmation,
+                   KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultYes, false) != KyResultYes)
+    return;
+  grid->Layout()->SetFrozenColumns(0);
+  grid->SetDefaultData(*grid->Layout());
+  grid->Layout()->SetCustomized(false);
+  grid->RefreshDisplay();
+  UpdateFieldPane(true);
 }
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 // The "Fields" pane of the explorers: the tree of every field of the active grid's object
 // type, the fields the grid shows drawn grey, with commands that add the selected fields as
-// columns and remove the grid's selected columns. A grid whose columns cannot be edited here
+// columns, remove the grid's selected columns, find a field, set the grid's frozen columns
+// and put the grid's layout back to its defaults. A grid whose columns cannot be edited here
 // gets the notice instead of the tree.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTreeWidget;
 
 namespace ky {
@@ -31,7 +33,14 @@ class TExplorerFieldPane : public QWidget {
   void UpdateFieldPane(bool editable);
   void AddClick();
   void RemoveClick();
+  // "Find Field...": the field chooser over the grid's type; the chosen field is selected.
+  void FindClick();
+  // "Frozen Columns": the grid keeps that many columns fixed, and so does its layout.
+  void FrozenColumnsChange(int count);
+  // "Reset to Factory Defaults", after the question: the grid's default columns.
+  void ResetFactoryClick();
 
+  QSpinBox* FrozenColumns() const { return frozen_; }
   QTreeWidget* Tree() const { return tree_; }
   QLabel* Notice() const { return notice_; }
   QWidget* Editor() const { return editor_; }
@@ -43,6 +52,7 @@ class TExplorerFieldPane : public QWidget {
   QWidget* editor_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QLabel* notice_ = nullptr;
+  QSpinBox* frozen_ = nullptr;
 };
 
 }  // namespace ky

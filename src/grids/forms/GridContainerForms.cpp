@@ -13,25 +13,49 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QHBoxLayout>
+#include <QWidgetAction>
+#include <QSpinBox>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <typeinfo>
 
+#include "grids/Filter.h"
 #include "grids/FilterList.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/KyGridMenu.h"
 #include "grids/KyStringGrid.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyStringGridView.h"
 #include "foundation/CaptionLookup.h"
 #include "objects/ExplorerHistory.h"
+#include "objects/KyGenericDataModel.h"
 #include "objects/forms/ColorKeyForm.h"
 #include "options/CaseInfoOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
 namespace {
+
+// A combo box that fills its list when it opens.
+class TPopupFilledCombo : public QComboBox {
+ public:
+  TPopupFilledCombo(QWidget* parent, std::function<void()> fill) : QComboBox(parent), fill_(std::move(fill)) {}
+  void showPopup() override {
+    if (fill_) fill_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> fill_;
+};
 
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
@@ -152,6 +176,22 @@ TKyMultipleStringGridContainerForm::TKyMultipleStringGridContainerForm(QWidget* 
 
   // Bar 2: filter.
   bars_[2]->addWidget(new QLabel("Filter ", bars_[2]));
+  filterKind_ = new QComboBox(bars_[2]);
+  filterKind_->setObjectName("FilterKind");
+  filterKind_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  filterKindAction_ = bars_[2]->addWidget(filterKind_);
+  filterClass_ = new QComboBox(bars_[2]);
+  filterClass_->setObjectName("FilterClass");
+  filterClass_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  filterClassAction_ = bars_[2]->addWidget(filterClass_);
+  filterObjects_ = new TPopupFilledCombo(bars_[2], [this] { FillFilterObjects(); });
+  filterObjects_->setObjectName("FilterObjects");
+  filterObjects_->setMinimumContentsLength(24);
+  bars_[2]->addWidget(filterObjects_);
+  connect(filterKind_, &QComboBox::currentIndexChanged, this, &TKyMultipleStringGridContainerForm::FilterChoiceChanged);
+  connect(filterClass_, &QComboBox::currentIndexChanged, this, &TKyMultipleStringGridContainerForm::FilterChoiceChanged);
+  connect(filterObjects_, &QComboBox::activated, this, &TKyMultipleStringGridContainerForm::ChooseFilterObject);
+  connect(bars_[2]->addAction("Find..."), &QAction::triggered, this, &TKyMultipleStringGridContainerForm::FindFilterClick);
   QAction* advanced = bars_[2]->addAction("Advanced Filter...");
   AddBinding(advanced, "KYS_PMI_AdvancedFilter", false);
   QAction* remove = bars_[2]->addAction("Remove");
@@ -322,6 +362,128 @@ void TKyMultipleStringGridContainerForm::UpdateToolbar() {
   for (QAction* action : bars_[2]->actions())
     action->setEnabled(advanced && advanced->isEnabled() &&
                        (action->objectName() != "RemoveFilter" || (grid && grid->GetFilter())));
+  UpdateFilterBar(grid);
+}
+
+// ---- Filter bar ----
+
+namespace {
+
+// Every object of the type in the grid's data model.
+std::vector<TKyObject*> ObjectsOfType(TKyStringGrid& grid, const TKyObjectClass& type) {
+  TKyGenericDataModel* model = grid.GetDataModel();
+  std::optional<std::vector<TKyObject*>> objects =
+      model ? model->GetFilteredObjectList(type, KyFilterKindAll, nullptr) : std::nullopt;
+  return objects ? std::move(*objects) : std::vector<TKyObject*>();
+}
+
+}  // namespace
+
+void TKyMultipleStringGridContainerForm::UpdateFilterBar(TKyStringGrid* grid) {
+  const TKyObjectClass* cls = grid ? grid->GetRecordClass() : nullptr;
+  const QSignalBlocker quietKind(filterKind_), quietClass(filterClass_);
+  if (cls != lastFilterClass_) {
+    // The kinds and types of the record class, the texts shown before kept where they remain.
+    lastFilterClass_ = cls;
+    const QString kind = filterKind_->currentText(), type = filterClass_->currentText();
+    filterKind_->clear();
+    filterClass_->clear();
+    if (cls) {
+      std::vector<const TKyObjectClass*> related;
+      cls->AddRelatedObjects(related);
+      filterKind_->addItem(Q16(GetBmcText("ChooseBaseObject", "KYS_BMC_FilterAdvanced")));
+      if (!related.empty()) filterKind_->addItem(Q16(GetBmcText("ChooseBaseObject", "KYS_BMC_FilterDevice")));
+      related.insert(related.begin(), cls);
+      for (const TKyObjectClass* t : related)
+        filterClass_->addItem(Q16(t->objectNamePretty()), QVariant::fromValue(static_cast<const void*>(t)));
+    }
+    filterKind_->setCurrentIndex(std::max(0, filterKind_->findText(kind)));
+    filterClass_->setCurrentIndex(std::max(0, filterClass_->findText(type)));
+    const bool choices = filterKind_->count() >= 2;
+    filterKindAction_->setVisible(choices);
+    filterClassAction_->setVisible(choices);
+  }
+  // The grid's present filter: an advanced filter by its name, a device by its description.
+  filterObjects_->clear();
+  filterEntries_.clear();
+  TKyObject* filter = grid ? grid->GetFilter() : nullptr;
+  if (!filter) return;
+  const auto* advanced = dynamic_cast<const TFilter*>(filter);
+  const TKyObjectClass* type = advanced ? advanced->GetObjectClass() : &filter->Class();
+  if (!advanced && filterKind_->count() >= 2) filterKind_->setCurrentIndex(1);
+  if (advanced) filterKind_->setCurrentIndex(0);
+  const int at = filterClass_->findData(QVariant::fromValue(static_cast<const void*>(type)));
+  if (at >= 0) filterClass_->setCurrentIndex(at);
+  filterObjects_->addItem(QString::fromStdString(advanced ? advanced->GetName() : filter->GetDescription(0, false)));
+  filterEntries_.push_back(filter);
+}
+
+const TKyObjectClass* TKyMultipleStringGridContainerForm::ChosenFilterClass() const {
+  return static_cast<const TKyObjectClass*>(filterClass_->currentData().value<const void*>());
+}
+
+bool TKyMultipleStringGridContainerForm::DeviceChosen() const { return filterKind_->currentIndex() == 1; }
+
+void TKyMultipleStringGridContainerForm::FilterChoiceChanged() {
+  filterObjects_->clear();
+  filterEntries_.clear();
+  const TKyObjectClass* type = ChosenFilterClass();
+  const TKyObjectClass* record = lastFilterClass_;
+  QString hint;
+  if (type && record && type != record)
+    hint = Q16(DeviceChosen() ? record->DescribeDeviceFilterLink(*type) : record->DescribeAdvancedFilterLink(*type));
+  filterObjects_->setToolTip(hint);
+}
+
+void TKyMultipleStringGridContainerForm::FillFilterObjects() {
+  filterObjects_->clear();
+  filterEntries_.clear();
+  TKyStringGrid* grid = GetActiveGrid();
+  const TKyObjectClass* type = ChosenFilterClass();
+  if (!grid || !type) return;
+  std::vector<std::pair<std::string, TKyObject*>> entries;
+  if (DeviceChosen()) {
+    entries = KyFilterBarDeviceEntries(ObjectsOfType(*grid, *type));
+  } else {
+    std::vector<std::string> names;
+    KyFilterList().GetFilterNames(type, names, nullptr, false);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      if (TFilter* filter = KyFilterList().FindByName(type, name)) entries.emplace_back(name, filter);
+  }
+  for (const auto& [text, object] : entries) {
+    filterObjects_->addItem(QString::fromStdString(text));
+    filterEntries_.push_back(object);
+  }
+  if (entries.empty()) QTimer::singleShot(0, this, &TKyMultipleStringGridContainerForm::FindFilterClick);
+}
+
+void TKyMultipleStringGridContainerForm::ApplyDisplayFilter(TKyObject* filter) {
+  TKyStringGrid* grid = GetActiveGrid();
+  if (!grid || !grid->Layout()) return;
+  grid->Layout()->SetRowFilter(filter);
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  UpdateToolbar();
+}
+
+void TKyMultipleStringGridContainerForm::ChooseFilterObject(int index) {
+  if (index >= 0 && index < static_cast<int>(filterEntries_.size()))
+    ApplyDisplayFilter(filterEntries_[static_cast<std::size_t>(index)]);
+}
+
+void TKyMultipleStringGridContainerForm::FindFilterClick() {
+  TKyStringGrid* grid = GetActiveGrid();
+  const TKyObjectClass* type = ChosenFilterClass();
+  if (!grid || !grid->Layout() || !type || RemotixServerMode.load()) return;
+  TKyObject* present = grid->Layout()->RowFilter();
+  if (DeviceChosen()) {
+    if (TKyObject* chosen = KyGridFrontEnd().ChooseObject(ObjectsOfType(*grid, *type)); chosen && chosen != present)
+      ApplyDisplayFilter(chosen);
+    return;
+  }
+  const std::optional<TKyObject*> chosen = KyShowFilterDialog(this, *type, present, grid->GetDataModel());
+  if (chosen && *chosen != present) ApplyDisplayFilter(*chosen);
 }
 
 // ---- Drop-downs ----
@@ -422,13 +584,44 @@ void TKyMultipleStringGridContainerForm::FillDropDown(const QString& caption) {
       connect(action, &QAction::triggered, this, [this, index] { SetHeadingKind(index); });
       ++index;
     }
-    QAction* lines = menu.addAction("Show Grid Lines");
-    lines->setCheckable(true);
-    lines->setChecked(TKyCaseInfoOptions::getCaseInfoShowGridLines());
-    connect(lines, &QAction::toggled, this, [](bool on) {
-      TKyCaseInfoOptions::setCaseInfoShowGridLines(on);
-      PostRefreshAll();
+    // The case information display options: each change is stored and every window follows.
+    const auto option = [this, &menu](const char* text, bool on, bool (*store)(bool)) {
+      QAction* action = menu.addAction(text);
+      action->setCheckable(true);
+      action->setChecked(on);
+      connect(action, &QAction::toggled, this, [store](bool value) {
+        store(value);
+        PostRefreshAll();
+      });
+    };
+    option("Show Grid Lines", TKyCaseInfoOptions::getCaseInfoShowGridLines(), &TKyCaseInfoOptions::setCaseInfoShowGridLines);
+    option("Highlight Row if Selected Field = YES", TKyCaseInfoOptions::getSEOCaseInfoHighlightSelected(),
+           &TKyCaseInfoOptions::setSEOCaseInfoHighlightSelected);
+    option("Show Header Hints", TKyCaseInfoOptions::getShowCaseInfoHints(), &TKyCaseInfoOptions::setShowCaseInfoHints);
+    option("Word Wrap Headings", TKyCaseInfoOptions::getUseColumnHeadingWordWrap(),
+           &TKyCaseInfoOptions::setUseColumnHeadingWordWrap);
+    QAction* color = menu.addAction("Highlight Color...");
+    connect(color, &QAction::triggered, this, [] {
+      const std::optional<int> chosen = KyGridFrontEnd().ChooseColor(TKyCaseInfoOptions::getSEOCaseInfoHighlightSelectedColor());
+      std::string message;
+      if (chosen && TKyCaseInfoOptions::setSEOCaseInfoHighlightSelectedColor(*chosen, message)) PostRefreshAll();
     });
+    auto* heightRow = new QWidget(&menu);
+    auto* heightLayout = new QHBoxLayout(heightRow);
+    heightLayout->setContentsMargins(24, 2, 8, 2);
+    heightLayout->addWidget(new QLabel("Default Row Height", heightRow));
+    auto* height = new QSpinBox(heightRow);
+    height->setObjectName("DefaultRowHeight");
+    height->setRange(1, 999);
+    height->setValue(TKyCaseInfoOptions::getCaseInfoRowHeight());
+    heightLayout->addWidget(height);
+    connect(height, &QSpinBox::valueChanged, this, [](int value) {
+      std::string message;
+      if (TKyCaseInfoOptions::setCaseInfoRowHeight(value, message)) PostRefreshAll();
+    });
+    auto* heightAction = new QWidgetAction(&menu);
+    heightAction->setDefaultWidget(heightRow);
+    menu.addAction(heightAction);
     QAction* zeros = menu.addAction("Remove Trailing Zeros");
     zeros->setToolTip("Remove trailing zeros after decimal point");
     zeros->setCheckable(true);
@@ -452,34 +645,47 @@ void TKyMultipleStringGridContainerForm::FillFilterMenu(QMenu& menu, TKyStringGr
   connect(remove, &QAction::triggered, this, &TKyMultipleStringGridContainerForm::RemoveFilter);
   const TKyObjectClass* cls = grid.GetRecordClass();
   if (!cls) return;
-  std::vector<std::string> names;
-  KyFilterList().GetFilterNames(cls, names, nullptr, false);
-  auto addNames = [&](QMenu& target) {
+  // The filters of the record class and of each related type; a name of another type is
+  // applied as "<type>name". The grid's present filter is checked.
+  const auto* present = dynamic_cast<const TFilter*>(grid.GetFilter());
+  const auto namesOf = [](const TKyObjectClass& type) {
+    std::vector<std::string> names;
+    KyFilterList().GetFilterNames(&type, names, nullptr, false);
+    return names;
+  };
+  const auto addNames = [&](QMenu& target, const TKyObjectClass& type, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
       QAction* action = target.addAction(QString::fromStdString(name));
-      connect(action, &QAction::triggered, this, [this, name] {
-        if (TKyStringGrid* g = GetActiveGrid()) g->SetFilterByName(name);
+      action->setCheckable(true);
+      action->setChecked(present && present->GetObjectClass() == &type && present->GetName() == name);
+      const std::string applied = KyFilterNameForType(name, type.objectName(), &type != cls);
+      connect(action, &QAction::triggered, this, [this, applied] {
+        if (TKyStringGrid* g = GetActiveGrid()) g->SetFilterByName(applied);
+        UpdateToolbar();
       });
     }
   };
   menu.addSeparator();
-  if (KyListFiltersDirectly(static_cast<int>(names.size()))) {
-    addNames(menu);
-  } else {
-    QMenu* sub = menu.addMenu(Q16(cls->objectNamePretty()) +
+  menu.setToolTipsVisible(true);
+  const std::vector<std::string> own = namesOf(*cls);
+  const bool direct = KyListFiltersDirectly(static_cast<int>(own.size()));
+  if (direct) addNames(menu, *cls, own);
+  std::vector<const TKyObjectClass*> types{cls};
+  cls->AddRelatedObjects(types);
+  for (const TKyObjectClass* type : types) {
+    if (!type || (type == cls && direct)) continue;
+    const std::vector<std::string> names = type == cls ? own : namesOf(*type);
+    QMenu* sub = menu.addMenu(Q16(type->objectNamePretty()) +
                               (names.empty() ? QString() : QString(" (%1)").arg(names.size())));
     sub->setEnabled(!names.empty());
-    addNames(*sub);
+    if (type != cls) sub->menuAction()->setToolTip(Q16(cls->DescribeAdvancedFilterLink(*type)));
+    addNames(*sub, *type, names);
   }
 }
 
 void TKyMultipleStringGridContainerForm::RemoveFilter() {
   TKyStringGrid* grid = GetActiveGrid();
-  if (!grid || !grid->Layout() || !grid->GetFilter()) return;
-  grid->Layout()->SetRowFilter(nullptr);
-  grid->MarkRecordsChanged();
-  grid->RefreshData();
-  UpdateToolbar();
+  if (grid && grid->GetFilter()) ApplyDisplayFilter(nullptr);
 }
 
 // ---- Options ----
@@ -567,6 +773,7 @@ QMenu* TKyMultipleStringGridContainerForm::BuildBarsMenu(QWidget* parent) {
       connect(action, &QAction::triggered, this, [this, bar, s = style] { SetBarStyle(bar, s); });
     }
   }
+  ToolbarsPopupHook(*menu);
   return menu;
 }
 

@@ -88,9 +88,24 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   // The active grid's filter goes.
   void RemoveFilter();
 
+  // ---- Filter bar: "Filter:" (advanced or device), "Filter Class", "Filter Objects" ----
+  QComboBox* FilterKindBox() const { return filterKind_; }
+  QComboBox* FilterClassBox() const { return filterClass_; }
+  QComboBox* FilterObjectsBox() const { return filterObjects_; }
+  // Fills "Filter Objects" as its opening does: the objects of the chosen type (device) or
+  // the names of its advanced filters, sorted; an empty list runs "Find..." once the
+  // present event is over.
+  void FillFilterObjects();
+  // The entry of "Filter Objects" becomes the grid's display filter.
+  void ChooseFilterObject(int index);
+  // "Find...": the filter dialog for the chosen type (an object chooser for a device).
+  void FindFilterClick();
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Items a window class adds to the bars' context menu after the bars' choices.
+  virtual void ToolbarsPopupHook(QMenu& /*menu*/) {}
   // The form embedded in another container: no bars of its own.
   bool Embedded() const;
 
@@ -99,6 +114,11 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   void AddBinding(QAction* action, const std::string& key, bool followVisibility);
   QToolButton* AddDropDown(const QString& caption);
   void FillFilterMenu(QMenu& menu, TKyStringGrid& grid);
+  void UpdateFilterBar(TKyStringGrid* grid);
+  void FilterChoiceChanged();
+  const TKyObjectClass* ChosenFilterClass() const;
+  bool DeviceChosen() const;
+  void ApplyDisplayFilter(TKyObject* filter);
   void StoreLayout();
 
   QWidget* content_ = nullptr;
@@ -118,6 +138,13 @@ class TKyMultipleStringGridContainerForm : public TRootDialogForm, public IKyGri
   std::map<QString, QToolButton*> dropDowns_;
   QComboBox* zoom_ = nullptr;
   QLineEdit* searchEdit_ = nullptr;
+  QComboBox* filterKind_ = nullptr;
+  QComboBox* filterClass_ = nullptr;
+  QComboBox* filterObjects_ = nullptr;
+  QAction* filterKindAction_ = nullptr;
+  QAction* filterClassAction_ = nullptr;
+  const TKyObjectClass* lastFilterClass_ = nullptr;
+  std::vector<TKyObject*> filterEntries_;
   QString pasteCaption_;
   TColorKeyForm* colorKey_ = nullptr;
 };

@@ -1,14 +1,17 @@
 #include "grids/forms/ModelExplorerForm.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QAction>
+#include <QActionGroup>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -20,6 +23,7 @@
 #include "grids/forms/ExplorerFieldPane.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
+#include "objects/forms/AddUserDefinedCaseInfo.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/ExplorerTree.h"
 
@@ -63,6 +67,7 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   panes_->addTab(explore, "Explore");
   fieldPane_ = new TExplorerFieldPane(panes_, [this] { return GetActiveGrid(); });
   panes_->addTab(fieldPane_, "Fields");
+  fieldPane_->setObjectName("Fields");
   tree_->setObjectName("ExploreTree");
   tree_->setHeaderHidden(true);
   tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -74,6 +79,8 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   tabs_ = new QTabBar(right);
   tabs_->setObjectName("RecentTabs");
   tabs_->addTab(QString());
+  tabs_->setTabsClosable(true);
+  connect(tabs_, &QTabBar::tabCloseRequested, this, &TfrmModelExplorerModel::CloseRecentTab);
   rightLayout->addWidget(tabs_);
   page_ = new QWidget(right);
   page_->setObjectName("DisplayPage");
@@ -82,6 +89,7 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   rightLayout->addWidget(page_, 1);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({KyExplorerSettings().WidthExplorePane, 800});
+  SetFieldsPaneLocation(KyExplorerSettings().FieldsPaneLocation);
   connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index >= 1 && index <= static_cast<int>(tabEntries_.size()))
       SelectDataNode(tabEntries_[static_cast<std::size_t>(index - 1)], true);
@@ -138,6 +146,22 @@ void TfrmModelExplorerModel::FillTree() {
   userDefinedItem_ = new QTreeWidgetItem(tree_);
   userDefinedItem_->setText(0, "User-Defined");
   rebuilding_ = false;
+  RefreshNodeTexts();
+}
+
+TGUINodeObject* TfrmModelExplorerModel::GuiNodeOf(const QTreeWidgetItem* item) { return GuiNode(item); }
+
+void TfrmModelExplorerModel::RefreshNodeTexts() {
+  const bool counts = KyExplorerSettings().ShowNumberOfObjects;
+  for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+    const TGUINodeObject* node = GuiNode(*it);
+    bool userDefined = false;
+    for (const QTreeWidgetItem* i = *it; i && !userDefined; i = i->parent()) userDefined = i == userDefinedItem_;
+    if (!node || userDefined) continue;  // the user-defined entries keep their own texts
+    const std::u16string count = counts && node->HasObjects() ? node->CountText() : std::u16string();
+    (*it)->setText(0, Q16(node->GetText() + count));
+    (*it)->setForeground(0, node->HasObjects() ? tree_->palette().text() : QBrush(Qt::gray));
+  }
 }
 
 bool TfrmModelExplorerModel::InRecent(const QTreeWidgetItem* item) const {
@@ -158,12 +182,20 @@ void TfrmModelExplorerModel::SelectDataNode(TGUINodeObject* node, bool fromRecen
 }
 
 void TfrmModelExplorerModel::CloseDisplay() {
+  displayNode_ = nullptr;
   if (!display_) return;
   QWidget* form = display_;
   display_ = nullptr;
   SetActiveGrid(nullptr);
   form->hide();
   delete form;
+}
+
+void TfrmModelExplorerModel::NodeGoing(const TGUINodeObject* node) {
+  if (!node || node != displayNode_ || !display_) return;
+  CloseDisplay();
+  tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
+  UpdateToolbar();
 }
 
 void TfrmModelExplorerModel::ForgetWindow() {
@@ -189,13 +221,15 @@ void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
         auto* form = static_cast<QWidget*>(node->OpenProc(this, model_, window_, node));
         if (form) {
           display_ = form;
+          displayNode_ = node;
           form->setParent(page_, Qt::Widget);
           page_->layout()->addWidget(form);
           form->show();
           tabs_->setTabText(0, form->windowTitle());
           setWindowTitle(Q16(ExplorerCaption(display_kind_)) + ": " + Q16(node->GetText()));
           DisplayShown();
-          if (auto* container = dynamic_cast<TKyMultipleStringGridContainerForm*>(form)) {
+          // Any grid window: the explorer's bars and Fields pane serve its first grid.
+          if (auto* container = dynamic_cast<IKyGridContainer*>(form)) {
             const std::vector<TKyStringGrid*> grids = container->ContainedGrids();
             if (!grids.empty()) SetActiveGrid(grids.front());
           }
@@ -229,6 +263,7 @@ void TfrmModelExplorerModel::RebuildRecent() {
   recentItem_->setExpanded(expanded);
   rebuilding_ = false;
   UpdateRecentCaptions();
+  RefreshNodeTexts();
 }
 
 void TfrmModelExplorerModel::UpdateRecentCaptions() {
@@ -242,15 +277,19 @@ void TfrmModelExplorerModel::UpdateRecentCaptions() {
     const TGUINodeObject* entry = tabEntries_[k];
     tabs_->setTabText(static_cast<int>(k) + 1, Q16(entry->TabCaption().empty() ? entry->GetText() : entry->TabCaption()));
   }
+  // A single page has nothing to close.
+  const auto side = static_cast<QTabBar::ButtonPosition>(style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabs_));
+  if (QWidget* button = tabs_->tabButton(0, side)) button->setVisible(tabs_->count() > 1);
   tabs_->setCurrentIndex(0);
 }
 
 void TfrmModelExplorerModel::RebuildUserDefined() {
+  popupNode_ = nullptr;  // the entry may be gone
   rebuilding_ = true;
   const bool expanded = userDefinedItem_->isExpanded();
   qDeleteAll(userDefinedItem_->takeChildren());
   TKyQtTreeTarget target(tree_);
-  AddUserDefinedNodesToTree(model_, target, userDefinedItem_);
+  AddUserDefinedNodesToTree(GetUserDefinedModel(), target, userDefinedItem_);
   userDefinedItem_->setExpanded(expanded);
   rebuilding_ = false;
 }
@@ -265,7 +304,7 @@ void TfrmModelExplorerModel::UpdateToolbar() {
 void TfrmModelExplorerModel::RefreshGrids() {
   TKyMultipleStringGridContainerForm::RefreshGrids();
   UpdateCounts();
-  tree_->viewport()->update();
+  RefreshNodeTexts();
 }
 
 TfrmModelExplorerModel* TfrmModelExplorerModel::OpenNewExplorerAt(QTreeWidgetItem* item) {
@@ -291,7 +330,119 @@ void TfrmModelExplorerModel::ChangeRecentNumber(const QString& text) {
   DisplayExplorerHistory().TrimHistory();
 }
 
+void TfrmModelExplorerModel::CloseRecentTab(int index) {
+  if (index >= 1 && index <= static_cast<int>(tabEntries_.size())) {
+    History().DeleteEntry(tabEntries_[static_cast<std::size_t>(index - 1)]);
+    RebuildRecent();
+    return;
+  }
+  const std::vector<TGUINodeObject*> entries = History().Entries();
+  if (index != 0 || tabs_->count() < 2 || entries.empty()) return;
+  const int at = std::max(0, History().IndexOfNode(current_));
+  TGUINodeObject* next = at == 0 ? (entries.size() > 1 ? entries[1] : nullptr) : entries[0];
+  History().DeleteEntry(entries[static_cast<std::size_t>(at)]);
+  RebuildRecent();
+  if (next) SelectDataNode(next, true);
+}
+
+void TfrmModelExplorerModel::ChangeRecentNumberClick() {
+  const std::string present = std::to_string(KyExplorerSettings().RecentNumber);
+  const std::string text =
+      InputStringBox(GetMsgText("ModelExplorerForm", "KYS_Msg_NumberofRecenttoKeep"),
+                     GetMsgText("ModelExplorerForm", "KYS_Msg_Enterthenumberofrecenthistorytokeep"), present);
+  ChangeRecentNumber(QString::fromStdString(text));
+}
+
+void TfrmModelExplorerModel::ShowNumberOfObjectsClick() {
+  KyExplorerSettings().ShowNumberOfObjects = !KyExplorerSettings().ShowNumberOfObjects;
+  for (IKyExplorer* open : History().Explorers())
+    if (auto* explorer = dynamic_cast<TfrmModelExplorerModel*>(open)) explorer->RefreshNodeTexts();
+}
+
+void TfrmModelExplorerModel::AfterUserDefinedChange(TGUINodeObject* node, bool everywhere) {
+  // Both kinds list the one registry of user-defined displays.
+  CaseExplorerHistory().RebuildUserDefinedAll();
+  DisplayExplorerHistory().RebuildUserDefinedAll();
+  if (everywhere)
+    History().SelectInAll(node);
+  else
+    SelectDataNode(node, false);
+}
+
+void TfrmModelExplorerModel::InsertUserDefinedClick() {
+  const TKyObjectClass* preselected = popupNode_ ? popupNode_->ObjectClass : nullptr;
+  if (TGUINodeObjectUserDefined* node = ExecuteAddUserDefinedDisplay(GetUserDefinedModel(), preselected, this))
+    AfterUserDefinedChange(node, false);
+}
+
+void TfrmModelExplorerModel::RemoveUserDefinedClick() {
+  TGUINodeObject* node = popupNode_;
+  if (!node || node->NodeID != 248) return;
+  popupNode_ = nullptr;
+  // The node may stand in the other kind's history too.
+  TGUINodeObject* first = History().RemoveFromHistory(node);
+  (display_kind_ ? CaseExplorerHistory() : DisplayExplorerHistory()).RemoveFromHistory(node);
+  DeleteUserDefinedDisplay(GetUserDefinedModel(), node);
+  AfterUserDefinedChange(first, true);
+}
+
+int TfrmModelExplorerModel::GetFieldsPaneLocation() const {
+  if (fieldPane_->parentWidget() != splitter_) return 0;
+  return splitter_->indexOf(fieldPane_) == splitter_->count() - 1 ? 1 : 2;
+}
+
+void TfrmModelExplorerModel::SetFieldsPaneLocation(int location) {
+  if (location != 1 && location != 2) location = 0;
+  KyExplorerSettings().FieldsPaneLocation = location;
+  if (location == GetFieldsPaneLocation()) return;
+  if (const int tab = panes_->indexOf(fieldPane_); tab >= 0) panes_->removeTab(tab);
+  if (location == 0) {
+    panes_->addTab(fieldPane_, "Fields");
+  } else {
+    splitter_->insertWidget(location == 1 ? splitter_->count() : 1, fieldPane_);
+    splitter_->setStretchFactor(splitter_->indexOf(fieldPane_), 0);
+    fieldPane_->show();
+  }
+}
+
+void TfrmModelExplorerModel::ToolbarsPopupHook(QMenu& menu) {
+  menu.addSeparator();
+  QMenu* location = menu.addMenu("Fields Pane Location");
+  auto* group = new QActionGroup(location);
+  int index = 0;
+  for (const char* text : {"Tab with Explore", "Right Side", "Left Side"}) {
+    QAction* action = location->addAction(text);
+    action->setCheckable(true);
+    action->setChecked(GetFieldsPaneLocation() == index);
+    group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, index] { SetFieldsPaneLocation(index); });
+    ++index;
+  }
+  QAction* recent = menu.addAction(Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_SaveRecent")) +
+                                   QString::number(KyExplorerSettings().RecentNumber) + ")");
+  connect(recent, &QAction::triggered, this, &TfrmModelExplorerModel::ChangeRecentNumberClick);
+  QAction* counts = menu.addAction("Show Number of Objects");
+  counts->setCheckable(true);
+  counts->setChecked(KyExplorerSettings().ShowNumberOfObjects);
+  connect(counts, &QAction::triggered, this, &TfrmModelExplorerModel::ShowNumberOfObjectsClick);
+  menu.addSeparator();
+  QAction* insert = menu.addAction("Insert User-Defined Case Info");
+  connect(insert, &QAction::triggered, this, &TfrmModelExplorerModel::InsertUserDefinedClick);
+  QAction* remove = menu.addAction("Remove User-Defined Case Info");
+  remove->setEnabled(popupNode_ && popupNode_->NodeID == 248);
+  connect(remove, &QAction::triggered, this, &TfrmModelExplorerModel::RemoveUserDefinedClick);
+}
+
 bool TfrmModelExplorerModel::eventFilter(QObject* watched, QEvent* event) {
+  // The tree's context menu: the bars' menu with the explorer's items, over the entry there.
+  if (watched == tree_->viewport() && event->type() == QEvent::ContextMenu) {
+    auto* context = static_cast<QContextMenuEvent*>(event);
+    SetPopupItem(tree_->itemAt(context->pos()));
+    QMenu* menu = BuildBarsMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(context->globalPos());
+    return true;
+  }
   // A Ctrl-click leaves this explorer as it is and opens another at the entry.
   if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -10,6 +10,7 @@
 #include "grids/forms/GridContainerForms.h"
 #include "objects/ExplorerHistory.h"
 
+class QMenu;
 class QTabBar;
 class QTabWidget;
 class QTreeWidget;
@@ -49,12 +50,34 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   // Sets the recent number (a text that is no whole number changes nothing) and trims the
   // history of every explorer.
   void ChangeRecentNumber(const QString& text);
+  // A recent tab's close button: a tab after the first drops the entry it shows from the
+  // history; the first (while there are others) drops the shown display's entry and shows
+  // the next entry.
+  void CloseRecentTab(int index);
+  // "Change Recent Number": asks for the number, starting from the present one.
+  void ChangeRecentNumberClick();
+  // "Show Number of Objects" switched: every explorer's tree follows.
+  void ShowNumberOfObjectsClick();
+  // The tree entry under the mouse when the context menu opened (null when none).
+  void SetPopupItem(QTreeWidgetItem* item) { popupNode_ = item ? GuiNodeOf(item) : nullptr; }
+  // "Insert User-Defined Case Info": the add dialog for the type of the entry under the
+  // mouse; the display made is shown here.
+  void InsertUserDefinedClick();
+  // "Remove User-Defined Case Info" over a user-defined display: it goes from the history,
+  // the registry and every explorer, which then show the most recent remaining entry.
+  void RemoveUserDefinedClick();
+  // The names of the tree's entries, with the object count when counts are shown, grey for
+  // an entry without objects.
+  void RefreshNodeTexts();
 
   // ---- IKyExplorer ----
   void RebuildRecent() override;
   void RebuildUserDefined() override;
   const TGUINodeObject* CurrentNode() const override { return current_; }
   void ForgetCurrentNode() override { current_ = nullptr; }
+  // The shown display goes when it was made from the node (a user-defined display's grid
+  // works on the node's layout).
+  void NodeGoing(const TGUINodeObject* node) override;
   void SelectDataNode(TGUINodeObject* node, bool fromRecent) override;
   bool RefersToModel(const TKyGenericDataModel* model) const override { return model && model == model_; }
 
@@ -62,8 +85,13 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   // The bars follow the active grid, and so does the Fields pane.
   void UpdateToolbar() override;
   TExplorerFieldPane* FieldPane() const { return fieldPane_; }
-  // The "Explore" and "Fields" panes (tabs of one container).
+  // The "Explore" pane and, at location 0, the "Fields" pane as tabs of one container.
   QTabWidget* Panes() const { return panes_; }
+  // "Fields Pane Location": 0 a tab beside Explore, 1 the right side of the window, 2 the
+  // left side beside Explore; the next explorer opens with it.
+  void SetFieldsPaneLocation(int location);
+  int GetFieldsPaneLocation() const;
+  QSplitter* Splitter() const { return splitter_; }
   // The Explore pane's layout: the tree, then what a kind of explorer adds below it.
   QVBoxLayout* ExploreLayout() const { return exploreLayout_; }
   std::uint8_t DefaultSearchBarStyle() const override { return 4; }
@@ -71,8 +99,15 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // "Fields Pane Location", "Change Recent Number", "Show Number of Objects", "Insert
+  // User-Defined Case Info" and "Remove User-Defined Case Info".
+  void ToolbarsPopupHook(QMenu& menu) override;
 
  private:
+  static TGUINodeObject* GuiNodeOf(const QTreeWidgetItem* item);
+  // The user-defined branches of every explorer (of both kinds) rebuilt; the node shown
+  // here, or in every explorer of the kind.
+  void AfterUserDefinedChange(TGUINodeObject* node, bool everywhere);
   void FillTree();
   void CloseDisplay();
   bool InRecent(const QTreeWidgetItem* item) const;
@@ -81,6 +116,9 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
  protected:
   // A display was embedded (the display explorer applies its list options).
   virtual void DisplayShown() {}
+  // The model whose user-defined displays the explorer lists and adds (the case; the display
+  // explorer's diagram model).
+  virtual TKyGenericDataModel* GetUserDefinedModel() const { return model_; }
   // The window goes: the shown display closes and no display is made over it again.
   void ForgetWindow();
   // The counts of the tree's nodes.
@@ -98,9 +136,11 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   QTabBar* tabs_ = nullptr;
   QWidget* page_ = nullptr;
   QPointer<QWidget> display_;
+  const TGUINodeObject* displayNode_ = nullptr;
   QTreeWidgetItem* recentItem_ = nullptr;
   QTreeWidgetItem* userDefinedItem_ = nullptr;
   TGUINodeObject* current_ = nullptr;
+  TGUINodeObject* popupNode_ = nullptr;
   bool currentFromRecent_ = false;
   bool rebuilding_ = false;
   std::vector<TGUINodeObject*> tabEntries_;

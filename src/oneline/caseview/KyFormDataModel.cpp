@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <ostream>
-#include <sstream>
 
 #include "files/CustomAuxFileData.h"
-#include "foundation/SafeFileWrite.h"
 #include "objects/BasicObj.h"
 #include "objects/ModeFlags.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "ui/LogSink.h"
 
@@ -119,23 +118,14 @@ void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) 
   }
 }
 
-bool TKyFormDataModel::WriteDisplayAuxFile(std::ostream& out, bool selectedOnly, std::string& errorText) {
-  if (!form_ || form_->Objects().IsEmpty()) return false;
+bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selectedOnly, std::string& errorText) {
+  if (!form_) return true;
   const int keyKind = KeyIdentifierChoice.load();
-  // Every object gets an identifier of its own, so that each record names one object.
-  ForEachWindowObject(*form_, false, [](TScreenObject* o) { o->MakeAuxiliaryIDUnique(); });
   TAuxWriteOptions options;
   bool ok = true;
   const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
     if (ok && !objects.empty()) ok = TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);
   };
-  // The drawn types and layers of every diagram.
-  TKyClassList drawn;
-  TNWinDataModel::GetObjectClasses(drawn);
-  for (const TKyObjectClass* cls : drawn) {
-    std::optional<std::vector<TKyObject*>> list = TNWinDataModel::GetFilteredObjectList(*cls, selectedOnly ? 1 : 0, nullptr);
-    if (list) section(*cls, *list);
-  }
   // The case-bound types, each by identifier; with label keys the labelled ones first.
   for (const std::string& name : KyFormAuxWriteClassNames()) {
     const TKyObjectClass* cls = FindCaseOnelineClass(name);
@@ -157,12 +147,12 @@ bool TKyFormDataModel::WriteDisplayAuxFile(std::ostream& out, bool selectedOnly,
   return ok;
 }
 
+bool TKyFormDataModel::WriteDisplayAuxFile(std::ostream& out, bool selectedOnly, std::string& errorText) {
+  return ky::WriteDisplayAuxFile(*this, out, selectedOnly, errorText);
+}
+
 bool TKyFormDataModel::WriteDisplayAuxFile(const std::string& fileName, bool selectedOnly, std::string& errorText) {
-  if (!form_ || form_->Objects().IsEmpty()) return false;
-  std::ostringstream text;
-  if (!WriteDisplayAuxFile(text, selectedOnly, errorText)) return false;
-  const std::string bytes = text.str();
-  return WriteFileSafely(fileName, bytes, errorText);
+  return ky::WriteDisplayAuxFile(*this, fileName, selectedOnly, errorText);
 }
 
 }  // namespace ky

@@ -40,9 +40,12 @@ class TKyFormDataModel : public TNWinDataModel {
   // applied to the window and removed.
   void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override;
 
-  // Writes the window's display file: the drawn types, then the case-bound types each
-  // sorted by identifier (with label keys labelled objects first, then the others by their
-  // primary keys). False, writing nothing, for a window without objects.
+  // After the drawn types of the display file: the case-bound types each sorted by
+  // identifier (with label keys labelled objects first, then the others by their primary
+  // keys).
+  bool WriteExtraDisplaySections(std::ostream& out, bool selectedOnly, std::string& errorText) override;
+  // Writes the window's display file: the drawn types, then the case-bound types. False,
+  // writing nothing, for a window without objects.
   bool WriteDisplayAuxFile(std::ostream& out, bool selectedOnly, std::string& errorText);
   // The same into the file (written beside and renamed; no file for an empty window).
   bool WriteDisplayAuxFile(const std::string& fileName, bool selectedOnly, std::string& errorText);

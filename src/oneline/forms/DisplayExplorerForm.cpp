@@ -3,19 +3,24 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/GridLayoutContainer.h"
 #include "oneline/GroupObject.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/OnelineObjectGrids.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/KeyIdentifierChoice.h"
 
 namespace ky {
 
@@ -67,12 +72,20 @@ TfrmModelExplorerDisplay::TfrmModelExplorerDisplay(QWidget* owner, TNWin* window
   panel->addWidget(box);
   onlySelected_ = new QCheckBox("Show Only Objects Selected", groupPanel_);
   panel->addWidget(onlySelected_);
+  saveComplete_ = new QPushButton("Save Complete Display to AXD", groupPanel_);
+  panel->addWidget(saveComplete_);
   ExploreLayout()->addWidget(groupPanel_);
+  connect(saveComplete_, &QPushButton::clicked, this, &TfrmModelExplorerDisplay::SaveCompleteDisplayClick);
   connect(groups_, &QButtonGroup::idClicked, this, [this] { ApplyListOptions(); });
   connect(onlySelected_, &QCheckBox::clicked, this, &TfrmModelExplorerDisplay::OnlySelectedClick);
   onlySelected_->setChecked(onlySelected);
   OnlySelectedClick();
   AddOnelineWindowListener(this);
+  RebuildUserDefined();  // over the diagram's model, which the base could not ask for yet
+}
+
+TKyGenericDataModel* TfrmModelExplorerDisplay::GetUserDefinedModel() const {
+  return diagram_ ? diagram_->GetDisplayModel() : nullptr;
 }
 
 TfrmModelExplorerDisplay::~TfrmModelExplorerDisplay() { RemoveOnelineWindowListener(this); }
@@ -99,7 +112,7 @@ void TfrmModelExplorerDisplay::UpdateCounts() {
     if (!anyGroup) groups_->button(2)->setChecked(true);
   }
   UpdateDisplayExplorerCounts(diagram_->GetDisplayModel(), &objects);
-  Tree()->viewport()->update();
+  RefreshNodeTexts();
 }
 
 void TfrmModelExplorerDisplay::ApplyListOptions() {
@@ -110,6 +123,31 @@ void TfrmModelExplorerDisplay::ApplyListOptions() {
 void TfrmModelExplorerDisplay::OnlySelectedClick() {
   UpdateCounts();
   ApplyListOptions();
+}
+
+void TfrmModelExplorerDisplay::SaveCompleteDisplayClick() {
+  if (!diagram_) return;
+  std::string error;
+  if (diagram_->Objects().IsEmpty()) {  // said before any file is asked for
+    SaveCompleteDisplay({}, error);
+    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    return;
+  }
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
+  if (!file || file->empty()) return;
+  KyChooseKeyIdentifier(true, this);
+  if (!SaveCompleteDisplay(*file, error) && !error.empty())
+    KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+}
+
+bool TfrmModelExplorerDisplay::SaveCompleteDisplay(const std::string& fileName, std::string& errorText) {
+  TNWinDataModel* model = diagram_ ? diagram_->GetDisplayModel() : nullptr;
+  if (!model || diagram_->Objects().IsEmpty()) {
+    errorText = "The oneline is empty: nothing was saved.";
+    return false;
+  }
+  return WriteDisplayAuxFile(*model, fileName, onlySelected_->isChecked(), errorText);
 }
 
 QWidget* NewDisplayObjectGridForm(QWidget* owner, const TGUINodeObject* node, TNWin* window) {

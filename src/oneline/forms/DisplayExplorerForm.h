@@ -7,8 +7,11 @@
 #include "grids/forms/ModelExplorerForm.h"
 #include "oneline/OnelineWindow.h"
 
+#include <string>
+
 class QButtonGroup;
 class QCheckBox;
+class QPushButton;
 class QWidget;
 
 namespace ky {
@@ -39,10 +42,18 @@ class TfrmModelExplorerDisplay : public TfrmModelExplorerModel, public IKyOnelin
   // The choices go to the shown grid (and the counts follow the only-selected choice).
   void ApplyListOptions();
   void OnlySelectedClick();
+  // "Save Complete Display to AXD": asks for the file and how objects are identified, then
+  // writes the whole display (only the selected objects when so chosen).
+  void SaveCompleteDisplayClick();
+  // Writes the display into the file; false with the reason (a window without objects
+  // writes nothing).
+  bool SaveCompleteDisplay(const std::string& fileName, std::string& errorText);
+  QPushButton* SaveCompleteButton() const { return saveComplete_; }
   void OnelineWindowClosing(TNWin& window) override;
 
  protected:
   void DisplayShown() override { ApplyListOptions(); }
+  TKyGenericDataModel* GetUserDefinedModel() const override;
   void UpdateCounts() override;
 
  private:
@@ -50,6 +61,7 @@ class TfrmModelExplorerDisplay : public TfrmModelExplorerModel, public IKyOnelin
   QCheckBox* onlySelected_ = nullptr;
   QButtonGroup* groups_ = nullptr;
   QWidget* groupPanel_ = nullptr;
+  QPushButton* saveComplete_ = nullptr;
 };
 
 // The window of a display explorer node over a diagram window: the node's display class

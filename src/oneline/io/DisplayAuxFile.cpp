@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
 #include "objects/SubDataLineSource.h"
+#include "oneline/GroupObject.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
+#include "oneline/SelectionGroup.h"
 
 namespace ky {
 
@@ -86,5 +91,37 @@ bool LoadDisplayAuxFile(const std::string& fileName, TNWin& window, std::uint8_t
 TNWin* GetLastActiveDiagramWindow() { return LastActive(); }
 
 void SetLastActiveDiagramWindow(TNWin* window) { LastActive() = window; }
+
+bool WriteDisplayAuxFile(TNWinDataModel& model, std::ostream& out, bool selectedOnly, std::string& errorText) {
+  TNWin* window = model.Window();
+  if (!window || window->Objects().IsEmpty()) return false;
+  // Every object gets an identifier of its own, so that each record names one object.
+  ForEachObjectAndMember(window->Objects(), [](TScreenObject* o) { o->MakeAuxiliaryIDUnique(); });
+  // Only the selected objects: the display objects of the window's selection (with the
+  // members of the groups in it) and the other records marked selected.
+  std::unordered_set<const TKyObject*> selected;
+  if (selectedOnly) ForEachObjectAndMember(window->Selection(), [&](TScreenObject* o) { selected.insert(o); });
+  TKyClassList drawn;
+  model.TNWinDataModel::GetObjectClasses(drawn);
+  for (const TKyObjectClass* cls : drawn) {
+    std::optional<std::vector<TKyObject*>> list =
+        model.TNWinDataModel::GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
+    if (list && selectedOnly)
+      std::erase_if(*list, [&](const TKyObject* o) {
+        return dynamic_cast<const TScreenObject*>(o) ? !selected.count(o) : !o->GetSelected();
+      });
+    if (list && !list->empty() &&
+        !TCustomAuxFileData::WriteDataSection(out, model, errorText, TAuxWriteOptions{}, *list, nullptr, *cls))
+      return false;
+  }
+  return model.WriteExtraDisplaySections(out, selectedOnly, errorText);
+}
+
+bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, bool selectedOnly,
+                         std::string& errorText) {
+  std::ostringstream text;
+  if (!WriteDisplayAuxFile(model, text, selectedOnly, errorText)) return false;
+  return WriteFileSafely(fileName, text.str(), errorText);
+}
 
 }  // namespace ky

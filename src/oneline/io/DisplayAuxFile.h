@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace ky {
 
 class TNWin;
+class TNWinDataModel;
 class IKyLogSink;
 
 // Loads the file into the window. A missing file or one the reader refuses is reported (the
@@ -16,6 +18,14 @@ class IKyLogSink;
 // creation option of sections that name none. False when nothing or not all was read.
 bool LoadDisplayAuxFile(const std::string& fileName, TNWin& window, std::uint8_t createMode,
                         IKyLogSink* log = nullptr);
+
+// Writes the window's display file: a DATA section per drawn type and layer that has objects
+// (only the selected objects when asked), every object with an auxiliary ID of its own, then
+// the sections the window class adds. False, writing nothing, for a window without objects.
+bool WriteDisplayAuxFile(TNWinDataModel& model, std::ostream& out, bool selectedOnly, std::string& errorText);
+// The same into the file (written beside and renamed; no file for a window without objects).
+bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, bool selectedOnly,
+                         std::string& errorText);
 
 // The SUBDATA blocks of the display types (a polyline's vertices), registered once; loading a
 // display file registers them too.

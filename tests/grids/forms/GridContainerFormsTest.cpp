@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,6 +18,8 @@
 
 #include "grids/GridTestSupport.h"
 #include "grids/forms/KyStringGridView.h"
+#include "grids/Filter.h"
+#include "grids/FilterList.h"
 #include "options/CaseInfoOptions.h"
 
 namespace ky::grid_container_forms_test {
@@ -85,6 +88,80 @@ TEST_F(GridContainerFormsTest, TheToolbarRunsTheActiveGridsCommandsAndTheZoomBox
   window.SetActiveGrid(nullptr);
   EXPECT_FALSE(window.Button("KYS_PMI_RefreshDisplay")->isEnabled());
   EXPECT_FALSE(window.ZoomBox()->isEnabled());
+}
+
+// The "Options" drop-down shows the case information display options and stores each one
+// changed there.
+TEST_F(GridContainerFormsTest, TheOptionsDropDownShowsAndStoresTheDisplayOptions) {
+  using O = TKyCaseInfoOptions;
+  TRecordWindow window({&a_});
+  window.show();
+  struct Case {
+    const char* text;
+    bool (*get)();
+    bool (*set)(bool);
+  };
+  const Case cases[] = {{"Show Grid Lines", &O::getCaseInfoShowGridLines, &O::setCaseInfoShowGridLines},
+                        {"Highlight Row if Selected Field = YES", &O::getSEOCaseInfoHighlightSelected,
+                         &O::setSEOCaseInfoHighlightSelected},
+                        {"Show Header Hints", &O::getShowCaseInfoHints, &O::setShowCaseInfoHints},
+                        {"Word Wrap Headings", &O::getUseColumnHeadingWordWrap, &O::setUseColumnHeadingWordWrap}};
+  window.FillDropDown("Options");
+  QMenu* menu = window.DropDown("Options")->menu();
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) {
+    menu->adjustSize();
+    menu->grab().save(QString::fromUtf8(folder) + "/GridContainerOptions.png");
+  }
+  for (const Case& c : cases) {
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == c.text) item = action;
+    ASSERT_TRUE(item) << c.text;
+    const bool before = c.get();
+    EXPECT_EQ(item->isChecked(), before) << c.text;
+    item->trigger();
+    EXPECT_EQ(c.get(), !before) << c.text;
+    c.set(before);
+  }
+  const int height = O::getCaseInfoRowHeight();
+  auto* spin = menu->findChild<QSpinBox*>("DefaultRowHeight");
+  ASSERT_TRUE(spin);
+  EXPECT_EQ(spin->value(), height);
+  spin->setValue(height + 3);
+  EXPECT_EQ(O::getCaseInfoRowHeight(), height + 3);
+  std::string message;
+  O::setCaseInfoRowHeight(height, message);
+}
+
+// The filter bar over a record class without related types: only the advanced filters of the
+// class, listed by name when "Filter Objects" opens; the entry chosen filters the grid, which
+// the bar then names.
+TEST_F(GridContainerFormsTest, TheFilterBarListsTheClassFiltersAndTheChosenOneFiltersTheGrid) {
+  KyFilterList().Clear();
+  for (const char* name : {"Zeta", "Alpha"})
+    KyFilterList().Add(std::make_unique<TFilter>(&TGridRecord::StaticClass(), name));
+  {
+    TRecordWindow window({&a_, &b_});
+    window.show();
+    window.SetBarStyle(2, 2);
+    EXPECT_FALSE(window.FilterKindBox()->isVisibleTo(&window));  // one kind only
+    EXPECT_EQ(window.FilterClassBox()->currentText().toStdU16String(), TGridRecord::StaticClass().objectNamePretty());
+    window.FillFilterObjects();
+    QComboBox* objects = window.FilterObjectsBox();
+    ASSERT_EQ(objects->count(), 2);
+    EXPECT_EQ(objects->itemText(0), "Alpha");
+    window.ChooseFilterObject(0);
+    const TKyObject* alpha = KyFilterList().FindByName(&TGridRecord::StaticClass(), "Alpha");
+    EXPECT_EQ(window.Grid().GetFilter(), alpha);
+    ASSERT_EQ(objects->count(), 1);  // the bar names the grid's filter
+    EXPECT_EQ(objects->currentText(), "Alpha");
+    window.RemoveFilter();
+    EXPECT_EQ(window.Grid().GetFilter(), nullptr);
+    EXPECT_EQ(window.FilterObjectsBox()->count(), 0);
+    if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+      window.grab().save(QString::fromUtf8(folder) + "/GridContainerFilterBar.png");
+  }
+  KyFilterList().Clear();
 }
 
 TEST_F(GridContainerFormsTest, WindowsOfOneClassShareTheirBarsWhileTheProgramRuns) {

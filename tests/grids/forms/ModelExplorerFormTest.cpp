@@ -16,6 +16,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <memory>
+#include <tuple>
 
 #include "grids/GridTestSupport.h"
 #include "grids/forms/ExplorerFieldPane.h"
@@ -24,12 +27,16 @@
 #include "ui/forms/ExplorerTree.h"
 #include "ui/forms/FieldChooser.h"
 #include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include "objects/GridLayoutContainer.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/KyGenericDataModel.h"
 #include "ui/MessageSink.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky::model_explorer_form_test {
 
@@ -63,6 +70,7 @@ class ModelExplorerFormTest : public ::testing::Test {
   void TearDown() override {
     CaseExplorerHistory().Clear();
     KyExplorerSettings().RecentNumber = 10;
+    KyExplorerSettings().FieldsPaneLocation = 0;
     FreeExplorerRegistries();
   }
   QTreeWidgetItem* ItemOf(TfrmModelExplorerModel& explorer, int id) {
@@ -173,6 +181,222 @@ TEST_F(ModelExplorerFormTest, TheFieldPaneAddsAndRemovesColumnsAndGreysTheShownF
   explorer.SetActiveGrid(nullptr);
   EXPECT_FALSE(pane.Notice()->isHidden());
   EXPECT_EQ(pane.Tree()->topLevelItemCount(), 0);
+}
+
+// "Frozen Columns" runs from one past the row-header column to the last but one column and
+// fixes that many columns in the grid and its layout; "Reset to Factory Defaults" brings the
+// default columns back only after a Yes.
+TEST_F(ModelExplorerFormTest, TheFieldPaneFreezesColumnsAndResetsToTheDefaultsAfterAYes) {
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* former = SetKyMessageSink(&sink);
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  explorer.show();
+  TKyStringGrid* grid = explorer.GetActiveGrid();
+  ASSERT_TRUE(grid && grid->Layout());
+  TExplorerFieldPane& pane = *explorer.FieldPane();
+  const int columns = grid->Layout()->ColumnCount();
+  ASSERT_GE(grid->ColCount(), 3);
+  EXPECT_EQ(pane.FrozenColumns()->minimum(), 1);
+  EXPECT_EQ(pane.FrozenColumns()->maximum(), grid->ColCount() - 1);
+  EXPECT_EQ(pane.FrozenColumns()->value(), grid->FixedCols());
+  pane.FrozenColumns()->setValue(2);
+  EXPECT_EQ(grid->FixedCols(), 2);
+  EXPECT_EQ(grid->Layout()->FrozenColumns(), 2);
+
+  grid->SetSelection(TKyGridRect{1, 1, 2, 1});
+  pane.RemoveClick();
+  ASSERT_LT(grid->Layout()->ColumnCount(), columns);
+  EXPECT_TRUE(grid->Layout()->Customized());
+  const int removed = grid->Layout()->ColumnCount();
+  for (const int answer : {KyResultNo, KyResultCancel}) {
+    sink.answers = {answer};
+    pane.ResetFactoryClick();
+    EXPECT_EQ(grid->Layout()->ColumnCount(), removed);
+  }
+  sink.answers = {KyResultYes};
+  pane.ResetFactoryClick();
+  EXPECT_EQ(sink.boxes.size(), 3u);
+  EXPECT_EQ(grid->Layout()->ColumnCount(), columns);
+  EXPECT_FALSE(grid->Layout()->Customized());
+  EXPECT_EQ(grid->FixedCols(), 1);
+  EXPECT_EQ(pane.FrozenColumns()->value(), 1);
+  SetKyMessageSink(former);
+}
+
+// The explorer's items of the bars' context menu, by text.
+QAction* MenuItem(QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions())
+    if (action->text() == text || (text.endsWith('(') && action->text().endsWith(")") &&
+                                   action->text().contains(text.chopped(1))))
+      return action;
+  return nullptr;
+}
+
+// A user who answers the input boxes from a queue.
+class TInputAnswers : public test::TQueuedAnswerSink {
+ public:
+  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string& initial) override {
+    initials.push_back(initial);
+    if (inputs.empty()) return std::nullopt;
+    std::string text = inputs.front();
+    inputs.pop_front();
+    return text;
+  }
+  std::deque<std::string> inputs;
+  std::vector<std::string> initials;
+};
+
+TEST_F(ModelExplorerFormTest, TheContextMenuChangesTheRecentNumberFromItsPresentValue) {
+  TInputAnswers sink;
+  IKyMessageSink* former = SetKyMessageSink(&sink);
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  for (int id : {3, 4, 5}) explorer.ShowNode(ItemOf(explorer, id));
+  std::unique_ptr<QMenu> menu(explorer.BuildBarsMenu(nullptr));
+  QAction* recent = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text().endsWith("10)")) recent = action;
+  ASSERT_TRUE(recent);
+  sink.inputs = {"x2"};
+  recent->trigger();  // no whole number: nothing changes
+  EXPECT_EQ(KyExplorerSettings().RecentNumber, 10);
+  sink.inputs = {" 2 "};
+  recent->trigger();
+  EXPECT_EQ(sink.initials, (std::vector<std::string>{"10", "10"}));
+  EXPECT_EQ(KyExplorerSettings().RecentNumber, 2);
+  EXPECT_EQ(CaseExplorerHistory().Count(), 2);
+  EXPECT_EQ(explorer.Tree()->topLevelItem(0)->childCount(), 2);
+  recent->trigger();  // cancelled: the present number stays
+  EXPECT_EQ(KyExplorerSettings().RecentNumber, 2);
+  SetKyMessageSink(former);
+}
+
+// "Remove User-Defined Case Info" acts only over a user-defined display; it goes from every
+// explorer, and an explorer showing it closes that display (its grid works on the display's
+// layout) and shows the most recent remaining entry.
+TEST_F(ModelExplorerFormTest, RemovingAShownUserDefinedDisplayClosesItAndShowsTheMostRecentEntry) {
+  IKyDisplayNotices* former = KyDisplayNotices();
+  InstallGridContainerNotices();
+  KyUserDefinedDisplays().SetOpenProc([](void* owner, TKyGenericDataModel*, void*, TGUINodeObject* node) -> void* {
+    auto grid = grid_test_support::MakeGrid(std::vector<std::pair<std::uint16_t, int>>{{grid_test_support::kText, 0}},
+                                            dynamic_cast<TKyStringGridCust*>(node->LinkedObject));
+    return new TKySingleStringGridContainerForm(static_cast<QWidget*>(owner), std::move(grid), "Heavy");
+  });
+  TKyStringGridCustUserDefined* display = grid_test_support::UserDefinedDisplay("Heavy", &TGridRecord::StaticClass());
+  ASSERT_TRUE(display);
+  TfrmModelExplorerModel second(nullptr, model_, nullptr, 3, nullptr, false);
+  TfrmModelExplorerModel first(nullptr, model_, nullptr, 2, nullptr, false);
+  KyDisplayNotices()->RebuildUserDefinedBranches();
+  auto userDefinedItem = [](TfrmModelExplorerModel& explorer) -> QTreeWidgetItem* {
+    QTreeWidgetItem* root = explorer.Tree()->topLevelItem(explorer.Tree()->topLevelItemCount() - 1);
+    for (QTreeWidgetItemIterator it(root); *it; ++it)
+      if (const auto* node = dynamic_cast<const TGUINodeObject*>(NodeOfItem(*it)); node && node->NodeID == 248)
+        return *it;
+    return nullptr;
+  };
+  QTreeWidgetItem* item = userDefinedItem(first);
+  ASSERT_TRUE(item);
+  first.ShowNode(item);
+  ASSERT_TRUE(first.DisplayForm());
+  EXPECT_EQ(first.CurrentNode()->NodeID, 248);
+
+  first.SetPopupItem(ItemOf(first, 2));
+  std::unique_ptr<QMenu> menu(first.BuildBarsMenu(nullptr));
+  QAction* remove = MenuItem(*menu, "Remove User-Defined Case Info");
+  ASSERT_TRUE(remove);
+  EXPECT_FALSE(remove->isEnabled());
+  first.SetPopupItem(userDefinedItem(first));
+  menu.reset(first.BuildBarsMenu(nullptr));
+  remove = MenuItem(*menu, "Remove User-Defined Case Info");
+  ASSERT_TRUE(remove && remove->isEnabled());
+  remove->trigger();
+  EXPECT_FALSE(userDefinedItem(first));
+  EXPECT_FALSE(userDefinedItem(second));
+  EXPECT_EQ(KyUserDefinedDisplays().UserDefinedCount(), 0);
+  ASSERT_TRUE(first.CurrentNode());
+  EXPECT_EQ(first.CurrentNode()->NodeID, 2);  // the most recent entry left
+  EXPECT_EQ(second.CurrentNode()->NodeID, 2);
+  auto* shown = dynamic_cast<TKySingleStringGridContainerForm*>(first.DisplayForm());
+  ASSERT_TRUE(shown);
+  EXPECT_NE(static_cast<const void*>(shown->Grid().Layout()), static_cast<const void*>(display));
+
+  // A display shown while a folder is current goes too, even with no entry left to show.
+  ASSERT_TRUE(grid_test_support::UserDefinedDisplay("Light", &TGridRecord::StaticClass()));
+  KyDisplayNotices()->RebuildUserDefinedBranches();
+  first.ShowNode(userDefinedItem(first));
+  first.ChangeRecentNumber("1");
+  first.ShowNode(ItemOf(first, 1));  // the "Network" folder: the display stays
+  ASSERT_TRUE(first.DisplayForm());
+  ASSERT_EQ(first.CurrentNode()->NodeID, 1);
+  first.SetPopupItem(userDefinedItem(first));
+  menu.reset(first.BuildBarsMenu(nullptr));
+  MenuItem(*menu, "Remove User-Defined Case Info")->trigger();
+  EXPECT_EQ(CaseExplorerHistory().Count(), 0);
+  EXPECT_FALSE(first.DisplayForm());
+  EXPECT_EQ(first.CurrentNode()->NodeID, 1);
+  KyUserDefinedDisplays().SetOpenProc({});
+  SetKyDisplayNotices(former);
+}
+
+// "Fields Pane Location" puts the Fields pane beside Explore as a tab, at the window's right
+// side or at its left beside Explore; the next explorer opens with the pane where it was put.
+TEST_F(ModelExplorerFormTest, TheFieldsPaneStandsWhereItWasPutAndTheNextExplorerOpensSo) {
+  {
+    TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+    explorer.show();
+    std::unique_ptr<QMenu> menu(explorer.BuildBarsMenu(nullptr));
+    QAction* location = MenuItem(*menu, "Fields Pane Location");
+    ASSERT_TRUE(location && location->menu());
+    QSplitter* splitter = explorer.Splitter();
+    for (const auto& [text, at, index] : {std::tuple{"Right Side", 1, -1}, std::tuple{"Left Side", 2, 1}}) {
+      QAction* choice = MenuItem(*location->menu(), text);
+      ASSERT_TRUE(choice) << text;
+      choice->trigger();
+      EXPECT_EQ(explorer.GetFieldsPaneLocation(), at) << text;
+      EXPECT_EQ(explorer.Panes()->count(), 1) << text;  // Explore alone
+      EXPECT_EQ(splitter->indexOf(explorer.FieldPane()), index < 0 ? splitter->count() - 1 : index) << text;
+      EXPECT_TRUE(explorer.FieldPane()->isVisible()) << text;
+    }
+    if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+      explorer.grab().save(QString::fromUtf8(folder) + "/ExplorerFieldsLeftSide.png");
+  }
+  TfrmModelExplorerModel next(nullptr, model_, nullptr, 2, nullptr, false);
+  EXPECT_EQ(next.GetFieldsPaneLocation(), 2);
+  EXPECT_EQ(next.Splitter()->indexOf(next.FieldPane()), 1);
+  next.SetFieldsPaneLocation(0);
+  EXPECT_EQ(next.Panes()->count(), 2);
+  EXPECT_EQ(KyExplorerSettings().FieldsPaneLocation, 0);
+}
+
+// A recent tab's close button drops its entry; the first tab's drops the shown display's
+// entry and shows the entry that was second; a single page has no close button.
+TEST_F(ModelExplorerFormTest, ClosingARecentTabDropsItsEntryAndTheFirstShowsTheNextOne) {
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  explorer.show();
+  for (int id : {3, 4, 5}) explorer.ShowNode(ItemOf(explorer, id));
+  auto ids = [] {
+    std::vector<int> out;
+    for (const TGUINodeObject* entry : CaseExplorerHistory().Entries()) out.push_back(entry->NodeID);
+    return out;
+  };
+  ASSERT_EQ(ids(), (std::vector<int>{5, 4, 3, 2}));
+  ASSERT_EQ(explorer.Tabs()->count(), 4);
+  explorer.CloseRecentTab(2);  // the page of node 3
+  EXPECT_EQ(ids(), (std::vector<int>{5, 4, 2}));
+  EXPECT_EQ(explorer.Tabs()->count(), 3);
+  explorer.CloseRecentTab(0);
+  EXPECT_EQ(ids(), (std::vector<int>{4, 2}));
+  EXPECT_EQ(explorer.CurrentNode()->NodeID, 4);
+  EXPECT_EQ(explorer.Tabs()->count(), 2);
+  explorer.CloseRecentTab(1);
+  EXPECT_EQ(ids(), (std::vector<int>{4}));
+  ASSERT_EQ(explorer.Tabs()->count(), 1);
+  for (const auto side : {QTabBar::LeftSide, QTabBar::RightSide}) {
+    if (QWidget* button = explorer.Tabs()->tabButton(0, side)) {
+      EXPECT_FALSE(button->isVisible());
+    }
+  }
+  explorer.CloseRecentTab(0);  // nothing to close
+  EXPECT_EQ(ids(), (std::vector<int>{4}));
 }
 
 TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {

@@ -1,6 +1,7 @@
 // The display explorer over a diagram window: "All Objects" lists the window's objects (only
 // the selection when asked) and deletes selected rows after one question naming their count;
-// it closes itself when its window goes.
+// it saves the complete display (or its selection) to a display file that reads back; it
+// closes itself when its window goes.
 #include "oneline/forms/DisplayExplorerForm.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,18 @@
 #include <QPointer>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "grids/GridContainers.h"
 #include "objects/ExplorerHistory.h"
 #include "objects/ExplorerNodeTable.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/OnelineObjectGrids.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky::display_explorer_form_test {
 
@@ -68,6 +72,44 @@ TEST(DisplayExplorerFormTest, AllObjectsListsTheWindowOrItsSelectionAndDeletesAf
   SetKyMessageSink(former);
   FreeExplorerRegistries();
   DisplayExplorerHistory().Clear();  // its entries were the registry's nodes
+}
+
+// "Save Complete Display to AXD" writes every object of the window, or only the selected
+// ones while "Show Only Objects Selected" is checked; a window without objects writes no file.
+TEST(DisplayExplorerFormTest, SavesTheCompleteDisplayOrItsSelectionToAFileThatReadsBack) {
+  test::TProgramCaptions captions;
+  RegisterExplorerFolders();
+  RegisterDisplayExplorerGrids();
+  auto window = NewWindow();
+  std::vector<TScreenObject*> added;
+  for (double x : {10.0, 30.0, 50.0})
+    added.push_back(window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, x, x, 10, 10, 1, 6)));
+  window->Selection().Add(added[1], true);
+  const std::string file = test::UniqueTempPath("complete.axd").string();
+  {
+    TfrmModelExplorerDisplay explorer(nullptr, window.get(), 149, false);
+    EXPECT_TRUE(explorer.SaveCompleteButton());
+    for (const auto& [onlySelected, objects] : {std::pair{false, 3}, std::pair{true, 1}}) {
+      explorer.OnlySelected()->setChecked(onlySelected);
+      std::string error;
+      ASSERT_TRUE(explorer.SaveCompleteDisplay(file, error)) << error;
+      auto other = NewWindow();
+      ASSERT_TRUE(LoadDisplayAuxFile(file, *other, 1));
+      EXPECT_EQ(other->Objects().Count(), objects) << onlySelected;
+    }
+  }
+  auto empty = NewWindow();
+  const std::string none = test::UniqueTempPath("empty.axd").string();
+  {
+    TfrmModelExplorerDisplay explorer(nullptr, empty.get(), 149, false);
+    std::string error;
+    EXPECT_FALSE(explorer.SaveCompleteDisplay(none, error));
+    EXPECT_EQ(error, "The oneline is empty: nothing was saved.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(none));
+  std::filesystem::remove(file);
+  FreeExplorerRegistries();
+  DisplayExplorerHistory().Clear();
 }
 
 TEST(DisplayExplorerFormTest, ClosesWithItsWindowAndRefreshesNoLongerReachIt) {

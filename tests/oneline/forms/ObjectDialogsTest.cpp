@@ -6,15 +6,19 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "oneline/DocumentLink.h"
 #include "oneline/OnelineTestSupport.h"
+#include "objects/SupplementalData.h"
 #include "oneline/Shapes.h"
+#include "oneline/ValueField.h"
 #include "oneline/WindowRecords.h"
 #include "oneline/forms/PrintingOptionsDialog.h"
 #include "oneline/forms/TextObjectDialogs.h"
@@ -100,6 +104,8 @@ TEST_F(ObjectDialogsTest, InAutomationModeTheDialogsDoNotAppearAndChangeNothing)
   RemotixServerMode.store(true);
   EXPECT_FALSE(EditTextObject(nullptr, text));
   EXPECT_FALSE(EditDocumentLink(nullptr, link));
+  TKySupplementalDataFieldObject field(window.get(), KyObjectModeIdle, 0, 0, "", 8, 0);
+  EXPECT_FALSE(EditSupplementalDataField(nullptr, field, nullptr));
   RemotixServerMode.store(false);
   EXPECT_EQ(text.Text, "Plant North");
 }
@@ -121,6 +127,61 @@ TEST_F(ObjectDialogsTest, TheLinkDialogTrimsTheTargetAndKeepsTheCaptionAsTyped) 
   EXPECT_EQ(link.Target, "report.pdf");
   EXPECT_EQ(link.Parameters, "-page 3");
   EXPECT_EQ(link.Text, " Report ");
+}
+
+// The supplemental data field's dialog offers the case's classifications and the records of
+// the one typed, shows the value of the choices while the object keeps its own until OK,
+// and takes a width or digit count only when it is a whole number in range.
+TEST_F(ObjectDialogsTest, TheSupplementalDataFieldDialogPreviewsTheChoicesAndTakesThemOnOK) {
+  TPlantSupplementalData plant;
+  TKySupplementalData* south = plant.Model.SupplementalData().FindOrAdd("Plant", "South");
+  ASSERT_TRUE(south);
+  auto window = NewWindow(&plant.Model);
+  auto* field = window->AddObject(
+      std::make_unique<TKySupplementalDataFieldObject>(window.get(), KyObjectModeIdle, 0, 0, "", 8, 0));
+  ASSERT_TRUE(field->PutData(KyFieldTypeVariableName, "SDName"));
+  ASSERT_TRUE(field->PutData(KyFieldTypeSDClassification, "Plant"));
+  ASSERT_TRUE(field->PutData(KyFieldTypeSDName, "North"));
+  ASSERT_EQ(field->GetLinkedObject(), plant.North);
+
+  TSupplementalDataFieldDisplayOptions dialog(nullptr, &plant.Model);
+  LoadSupplementalFieldDialog(dialog, *field);
+  EXPECT_EQ(dialog.comboClassification->currentText(), "Plant");
+  EXPECT_EQ(dialog.comboName->count(), 2);
+  EXPECT_EQ(dialog.comboName->currentText(), "North");
+  EXPECT_FALSE(dialog.comboFields->currentText().isEmpty());
+  EXPECT_EQ(dialog.eFieldValue->text(), "North");
+  EXPECT_EQ(dialog.eWidth->text(), "   8");
+  Save(dialog, "SupplementalDataFieldDialog");
+
+  dialog.comboName->setCurrentIndex(dialog.comboName->findText("South"));
+  EXPECT_EQ(dialog.eFieldValue->text(), "South");
+  EXPECT_EQ(field->GetLinkedObject(), plant.North);  // the object waits for OK
+  EXPECT_EQ(field->LinkName, "North");
+  // A classification the case does not know: no names, and the value of no record.
+  dialog.comboClassification->setEditText("Unit");
+  EXPECT_EQ(dialog.comboName->count(), 0);
+  EXPECT_EQ(dialog.eFieldValue->text(), "?????");
+  dialog.comboClassification->setEditText("Plant");
+  dialog.comboName->setCurrentIndex(dialog.comboName->findText("South"));
+  for (const auto& [width, digits, keptWidth, keptDigits] :
+       {std::tuple{"wide", " 2 ", 8, 2}, std::tuple{"0", "-1", 8, 2}, std::tuple{" 12", "0", 12, 0}}) {
+    dialog.eWidth->setText(width);
+    dialog.eDigits->setText(digits);
+    SaveSupplementalFieldDialog(dialog, *field);
+    EXPECT_EQ(field->Digits, keptWidth) << width;
+    EXPECT_EQ(field->Decimals, keptDigits) << digits;
+  }
+  EXPECT_EQ(field->LinkName, "South");
+  EXPECT_EQ(field->FieldType, KyFieldTypeSDName);
+  EXPECT_EQ(field->GetLinkedObject(), south);
+
+  // Without an object to preview the value box stays empty.
+  TSupplementalDataFieldDisplayOptions bare(nullptr, &plant.Model);
+  bare.LoadClassifications("Plant");
+  bare.LoadNames("North");
+  bare.SelectFieldType(KyFieldTypeSDName, 0);
+  EXPECT_TRUE(bare.eFieldValue->text().isEmpty());
 }
 
 TEST_F(ObjectDialogsTest, PrintingOptionsStoreMarginsInInchesAndTheLeftOutPages) {
