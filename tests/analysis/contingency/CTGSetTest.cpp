@@ -266,6 +266,17 @@ TEST_F(CTGSetTest, StopEndsAbortedAfterEachWorkersPresentContingency) {
   for (int k = 2; k < 10; ++k) EXPECT_FALSE(set.Get(k)->GetProcessed()) << k;
   EXPECT_EQ(progress.Count(KyMsgCTGProgress), 2);
   EXPECT_EQ(progress.Count(KyMsgCTGRunEnded), 1);
+  // The elements' lists hold the entries of the two contingencies reached (the first
+  // worker's waited beside their record) as a run of the whole list leaves them.
+  const std::vector<std::string> stopped = ElementListEntries(ps_);
+  Run(set, 1);
+  std::vector<std::string> reached;
+  for (const std::string& entry : ElementListEntries(ps_)) {
+    const std::size_t from = entry.find('|') + 1;
+    const std::string name = entry.substr(from, entry.rfind('|') - from);
+    if (name == set.Get(0)->GetName() || name == set.Get(1)->GetName()) reached.push_back(entry);
+  }
+  EXPECT_EQ(stopped, reached);
 }
 
 // Whether each line outage (the k-th opening the case's k-th branch) meets its branch used as

@@ -385,7 +385,8 @@ TEST_F(CaseOnelineHostTest, ExportOnelineWritesThePictureOfTheActiveDiagram) {
 
 // The printer the user sets up once holds for every print of the run: Printer Setup and the
 // Setup button of the printing options both set up that printer, and Print Oneline prints on
-// it, in the orientation it was given.
+// it, the paper on its side; each print gives the printer its own orientation back, also one
+// that fails.
 TEST_F(CaseOnelineHostTest, OnelinesArePrintedOnThePrinterSetUpForTheRun) {
   OpenCase();
   DrawAndSave("north.kyd");
@@ -420,7 +421,16 @@ TEST_F(CaseOnelineHostTest, OnelinesArePrintedOnThePrinterSetUpForTheRun) {
   Press("Print1");
   ASSERT_TRUE(fs::is_regular_file(first));
   printer.setOutputFileName(QString::fromStdString((folder_ / "second.pdf").string()));
+  printer.setPageOrientation(QPageLayout::Portrait);
   Press("Print1");
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+  // A file that cannot be made: the failure is said, the printer stays as it was set up.
+  sink_.boxes.clear();
+  printer.setOutputFileName(QString::fromStdString((folder_ / "missing" / "third.pdf").string()));
+  Press("Print1");
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(printer.outputFileName().toStdString(), (folder_ / "missing" / "third.pdf").string());
   answer.stop();
   EXPECT_EQ(setUp, (std::vector<QPrinter*>{&printer, &printer}));
   ASSERT_TRUE(fs::is_regular_file(folder_ / "second.pdf"));
