@@ -280,6 +280,7 @@ bool TOnelineWidget::event(QEvent* event) {
 }
 
 void TOnelineWidget::PopupSelectionMenu(TNWin& window, int px, int py) {
+  menuDuringPress_ = true;
   QMenu menu(this);
   for (const TOnelineMenuItem& item : window.SelectionMenu()) {
     if (!item.Visible) continue;
@@ -482,8 +483,13 @@ void TOnelineWidget::resizeEvent(QResizeEvent* event) {
 void TOnelineWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   const QPoint p = event->position().toPoint();
+  menuDuringPress_ = false;
   interaction_->MouseDown(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
-  holdTimer_.start();
+  // A menu shown by the press took the release: the button is no longer held.
+  if (menuDuringPress_)
+    interaction_->ClearMouseState();
+  else
+    holdTimer_.start();
   update();
 }
 

@@ -96,6 +96,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   QTimer quickNavigationTimer_;
   // Ticks while a mouse button is held (the repeat of held buttons).
   QTimer holdTimer_;
+  // The selection menu showed while the present press was handled.
+  bool menuDuringPress_ = false;
   // Starts again at every move (with the show delay of the hint settings); when it fires the
   // hint at the cursor is asked for.
   QTimer hintTimer_;

@@ -265,14 +265,21 @@ TEST(OnelineWidgetTest, ARightPressOnASelectionOfSeveralShowsTheSelectionMenuAnd
     menu->setActiveAction(copy);
     QTest::keyClick(menu, Qt::Key_Return);
   });
-  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, {window->XToPixel(30), window->YToPixel(50)});
-  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, {window->XToPixel(30), window->YToPixel(50)});
+  double now = 100;
+  window->SetClock([&now] { return now; });
+  const QPoint at(window->XToPixel(30), window->YToPixel(50));
+  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
+  // The menu took the release: long after, the button does not count as held.
+  now += 5;
+  EXPECT_FALSE(shown.widget.Interaction().MouseHoldRepeat(0, at.x(), at.y(), true));
+  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
   EXPECT_FALSE(shown_items.isEmpty());
   EXPECT_FALSE(shown_items.contains(QString()));  // every item has its caption
   EXPECT_FALSE(pasteEnabled);                     // nothing copied yet
   EXPECT_FALSE(window->FormatCopied());           // the choice waits for the press to end
   EXPECT_TRUE(WaitFor([&] { return window->FormatCopied(); }));
   EXPECT_EQ(window->Selection().Count(), 2);
+  window->SetClock(nullptr);
 }
 
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
