@@ -173,6 +173,17 @@ TEST(OnelineWidgetTest, TheViewSavesAsAOnePagePdfOfItsSizeAndAMissingFolderIsRep
   EXPECT_DOUBLE_EQ(box.captured(2).toDouble(), 100.0);
   saved.close();
   std::filesystem::remove(file);
+  // The view is drawn as shapes; the overview inset, a picture on screen, comes as one image.
+  const QRegularExpression image("/Subtype\\s*/Image\\b");
+  EXPECT_EQ(text.count(image), 0);
+  window->ThumbnailView().Show = true;
+  window->ThumbnailView().Size = 0.25F;
+  ASSERT_TRUE(shown.widget.SaveAsImage(file, error)) << error;
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(saved.readAll()).count(image), 1);
+  saved.close();
+  std::filesystem::remove(file);
+  window->ThumbnailView().Show = false;
 
   const std::string nowhere = test::UniqueTempPath("no_folder").string() + "/view.pdf";
   EXPECT_FALSE(shown.widget.SaveAsImage(nowhere, error));
