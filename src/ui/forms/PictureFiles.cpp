@@ -277,6 +277,12 @@ QMimeData* PictureMimeData(QSize size, const std::function<void(QPainter&)>& pai
   return picture;
 }
 
+const char* ImageFormatOfName(const QString& fileName) {
+  const QString lower = fileName.toLower();
+  if (lower.endsWith(".jpg") || lower.endsWith(".jpeg")) return "JPG";
+  return lower.endsWith(".bmp") ? "BMP" : "PNG";
+}
+
 bool WriteImageFile(const std::string& fileName, const QImage& image, const char* format, int quality,
                     std::string& errorText) {
   QByteArray bytes;

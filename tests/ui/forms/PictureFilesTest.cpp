@@ -81,5 +81,16 @@ TEST_F(PictureFilesTest, APictureThatCannotBeMadeLeavesTheOldFile) {
   EXPECT_FALSE(fs::exists(drawing));
 }
 
+TEST_F(PictureFilesTest, ThePictureFormatFollowsTheNamesExtensionAndIsElsePng) {
+  struct TRow {
+    const char* name;
+    const char* format;
+  };
+  for (const TRow& row : {TRow{"a.jpg", "JPG"}, TRow{"a.JPEG", "JPG"}, TRow{"a.Bmp", "BMP"}, TRow{"a.png", "PNG"},
+                          TRow{"a.tif", "PNG"}, TRow{"/tmp/jpg", "PNG"}}) {
+    EXPECT_STREQ(ImageFormatOfName(QString::fromLatin1(row.name)), row.format) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace ky
