@@ -38,8 +38,9 @@ QString Escaped(const QString& text) {
       case '>': out += QStringLiteral("&gt;"); break;
       case '"': out += QStringLiteral("&quot;"); break;
       default:
-        // XML 1.0 allows no control characters but tab, line feed and carriage return.
-        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') out += c;
+        // XML 1.0 allows no control characters but tab, line feed and carriage return, and
+        // neither of the two non-characters U+FFFE and U+FFFF.
+        if ((c.unicode() >= 0x20 && c.unicode() < 0xFFFE) || c == u'\t' || c == u'\n' || c == u'\r') out += c;
     }
   }
   return out;

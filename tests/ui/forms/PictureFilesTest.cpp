@@ -65,6 +65,17 @@ TEST_F(PictureFilesTest, DrawingsKeepShapesTextsImagesAndClips) {
   EXPECT_EQ(text.substr(text.size() - 7), "</svg>\n");
 }
 
+// Characters XML does not allow in a document leave the text; the rest stays as it is.
+TEST_F(PictureFilesTest, TextKeepsOnlyTheCharactersADocumentMayHold) {
+  TKySvgPicture svg(QSize(100, 40));
+  {
+    QPainter painter(&svg);
+    painter.drawText(QPointF(5, 20), QString::fromUtf16(u"G\x01" u"en\uFFFE 3\uFFFF \u00B0C"));
+  }
+  const QByteArray text = svg.Text().toUtf8();
+  EXPECT_TRUE(text.contains(QString::fromUtf16(u">Gen 3 \u00B0C</text>").toUtf8())) << text.toStdString();
+}
+
 TEST_F(PictureFilesTest, APictureThatCannotBeMadeLeavesTheOldFile) {
   const std::string kept = (dir_ / "kept.bmp").string();
   std::ofstream(kept) << "old";
