@@ -147,6 +147,24 @@ void DrawOverviewInset(TNWin& window, QPainter& target, const TKyFont& font) {
   }
 }
 
+// The window's objects as its paint pass draws them.
+void PaintViewObjects(TNWin& window, QPainter& painter, const TKyFont& font, bool drawHandles, int overlay) {
+  TKyQtCanvas canvas(painter);
+  canvas.SetFont(font);
+  TOnelinePaintRequest request;
+  request.DrawHandles = drawHandles;
+  request.Overlay = overlay;
+  PaintOnelineWindow(window, canvas, request);
+}
+
+// What lies over the objects: the overview inset when it is shown, and the window text box.
+void PaintViewTop(TNWin& window, QPainter& painter, const TKyFont& font) {
+  if (window.ThumbnailView().Show) DrawOverviewInset(window, painter, font);
+  TKyQtCanvas canvas(painter);
+  canvas.SetFont(font);
+  DrawOnelineWindowText(window, canvas);
+}
+
 }  // namespace
 
 void BlendHighlightOverlay(TNWin& window, QImage& image, bool drawHandles) {
@@ -179,19 +197,11 @@ QImage RenderOnelineView(TNWin& window, int width, int height, bool drawHandles,
   const TKyFont font = ViewFont(window);
   {
     QPainter painter(&image);
-    TKyQtCanvas canvas(painter);
-    canvas.SetFont(font);
-    TOnelinePaintRequest request;
-    request.DrawHandles = drawHandles;
-    request.Overlay = overlay;
-    PaintOnelineWindow(window, canvas, request);
+    PaintViewObjects(window, painter, font, drawHandles, overlay);
   }
   if (window.HighlightOn) BlendHighlightOverlay(window, image, drawHandles);
   QPainter painter(&image);
-  if (window.ThumbnailView().Show) DrawOverviewInset(window, painter, font);
-  TKyQtCanvas canvas(painter);
-  canvas.SetFont(font);
-  DrawOnelineWindowText(window, canvas);
+  PaintViewTop(window, painter, font);
   painter.end();
   return image;
 }
@@ -280,6 +290,7 @@ bool TOnelineWidget::event(QEvent* event) {
 }
 
 void TOnelineWidget::PopupSelectionMenu(TNWin& window, int px, int py) {
+  menuDuringPress_ = true;
   QMenu menu(this);
   for (const TOnelineMenuItem& item : window.SelectionMenu()) {
     if (!item.Visible) continue;
@@ -397,15 +408,9 @@ bool TOnelineWidget::SaveAsVectorPicture(const std::string& fileName, std::strin
       painter.drawImage(QRect(0, 0, width, height), RenderToBitmap());
     } else {
       painter.fillRect(QRect(0, 0, width, height), TKyQtCanvas::ToQColor(window_.BackgroundColor));
-      TKyQtCanvas canvas(painter);
       const TKyFont font = ViewFont(window_);
-      canvas.SetFont(font);
-      TOnelinePaintRequest request;
-      request.DrawHandles = false;
-      request.Overlay = 1;
-      PaintOnelineWindow(window_, canvas, request);
-      canvas.SetFont(font);
-      DrawOnelineWindowText(window_, canvas);
+      PaintViewObjects(window_, painter, font, false, 1);
+      PaintViewTop(window_, painter, font);
     }
     window_.DrawingPicture = was;
     painter.end();
@@ -482,8 +487,13 @@ void TOnelineWidget::resizeEvent(QResizeEvent* event) {
 void TOnelineWidget::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   const QPoint p = event->position().toPoint();
+  menuDuringPress_ = false;
   interaction_->MouseDown(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
-  holdTimer_.start();
+  // A menu shown by the press took the release: the button is no longer held.
+  if (menuDuringPress_)
+    interaction_->ClearMouseState();
+  else
+    holdTimer_.start();
   update();
 }
 

@@ -47,8 +47,9 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // JPEG takes the quality (0-100) and renders at the size factor.
   bool SaveAsImage(const std::string& fileName, std::string& errorText, int quality = 80,
                    double factor = 1.0);
-  // The view as a one-page vector PDF of its size, a point a pixel (drawn as a picture when
-  // the highlight overlay is on, which blends pixels).
+  // The view as a one-page vector PDF of its size, a point a pixel, with the overview inset
+  // and the window text as on screen (drawn as a picture when the highlight overlay is on,
+  // which blends pixels).
   bool SaveAsVectorPicture(const std::string& fileName, std::string& errorText);
   // Asks for a picture file (bitmap, PDF picture, JPEG or PNG, the type chosen last preselected),
   // adds the type's extension when the name has none and saves; a failure is shown. False
@@ -96,6 +97,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   QTimer quickNavigationTimer_;
   // Ticks while a mouse button is held (the repeat of held buttons).
   QTimer holdTimer_;
+  // The selection menu showed while the present press was handled.
+  bool menuDuringPress_ = false;
   // Starts again at every move (with the show delay of the hint settings); when it fires the
   // hint at the cursor is asked for.
   QTimer hintTimer_;

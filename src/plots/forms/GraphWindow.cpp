@@ -7,7 +7,6 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +22,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <string_view>
 
 #include "foundation/CaptionLookup.h"
 #include "plots/forms/ChartWindow.h"
@@ -288,12 +288,11 @@ bool TGraphWin::ExportImage(const QString& fileName) {
   QPainter painter(&image);
   Render(painter, true);
   painter.end();
-  const QString suffix = QFileInfo(fileName).suffix().toLower();
-  const bool jpeg = suffix == "jpg" || suffix == "jpeg";
+  const char* format = ImageFormatOfName(fileName);
   std::string error;
   const std::string name = fileName.toStdString();
-  return PictureWritten(
-      WriteImageFile(name, image, jpeg ? "JPG" : suffix == "bmp" ? "BMP" : "PNG", jpeg ? 100 : -1, error), name, error);
+  return PictureWritten(WriteImageFile(name, image, format, std::string_view(format) == "JPG" ? 100 : -1, error),
+                        name, error);
 }
 
 bool TGraphWin::SaveAsVectorImage(const QString& fileName) {

@@ -519,9 +519,7 @@ bool TKyChart::ExportTo(const QString& fileName) const {
         },
         error);
   }
-  const bool jpeg = lower.endsWith(".jpg") || lower.endsWith(".jpeg");
-  return WriteImageFile(name, self->grab().toImage(), jpeg ? "JPG" : lower.endsWith(".bmp") ? "BMP" : "PNG", -1,
-                        error);
+  return WriteImageFile(name, self->grab().toImage(), ImageFormatOfName(fileName), -1, error);
 }
 
 void TKyChart::PlaceFooter() {

@@ -38,8 +38,9 @@ QString Escaped(const QString& text) {
       case '>': out += QStringLiteral("&gt;"); break;
       case '"': out += QStringLiteral("&quot;"); break;
       default:
-        // XML 1.0 allows no control characters but tab, line feed and carriage return.
-        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') out += c;
+        // XML 1.0 allows no control characters but tab, line feed and carriage return, and
+        // neither of the two non-characters U+FFFE and U+FFFF.
+        if ((c.unicode() >= 0x20 && c.unicode() < 0xFFFE) || c == u'\t' || c == u'\n' || c == u'\r') out += c;
     }
   }
   return out;
@@ -275,6 +276,12 @@ QMimeData* PictureMimeData(QSize size, const std::function<void(QPainter&)>& pai
   picture->setData(QStringLiteral("image/svg+xml"), svg.Text().toUtf8());
   picture->setImageData(image);
   return picture;
+}
+
+const char* ImageFormatOfName(const QString& fileName) {
+  const QString lower = fileName.toLower();
+  if (lower.endsWith(".jpg") || lower.endsWith(".jpeg")) return "JPG";
+  return lower.endsWith(".bmp") ? "BMP" : "PNG";
 }
 
 bool WriteImageFile(const std::string& fileName, const QImage& image, const char* format, int quality,

@@ -61,6 +61,10 @@ bool WriteSvgPicture(const std::string& fileName, QSize size, const std::functio
 // hands it to the clipboard.
 QMimeData* PictureMimeData(QSize size, const std::function<void(QPainter&)>& paint);
 
+// The raster format a picture file's name asks for: "JPG" for .jpg and .jpeg, "BMP" for
+// .bmp (in any case), else "PNG".
+const char* ImageFormatOfName(const QString& fileName);
+
 // Writes the image in the format ("BMP", "PNG", "JPG"; a quality of -1 the format's default).
 bool WriteImageFile(const std::string& fileName, const QImage& image, const char* format, int quality,
                     std::string& errorText);

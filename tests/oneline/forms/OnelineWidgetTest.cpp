@@ -173,6 +173,17 @@ TEST(OnelineWidgetTest, TheViewSavesAsAOnePagePdfOfItsSizeAndAMissingFolderIsRep
   EXPECT_DOUBLE_EQ(box.captured(2).toDouble(), 100.0);
   saved.close();
   std::filesystem::remove(file);
+  // The view is drawn as shapes; the overview inset, a picture on screen, comes as one image.
+  const QRegularExpression image("/Subtype\\s*/Image\\b");
+  EXPECT_EQ(text.count(image), 0);
+  window->ThumbnailView().Show = true;
+  window->ThumbnailView().Size = 0.25F;
+  ASSERT_TRUE(shown.widget.SaveAsImage(file, error)) << error;
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(saved.readAll()).count(image), 1);
+  saved.close();
+  std::filesystem::remove(file);
+  window->ThumbnailView().Show = false;
 
   const std::string nowhere = test::UniqueTempPath("no_folder").string() + "/view.pdf";
   EXPECT_FALSE(shown.widget.SaveAsImage(nowhere, error));
@@ -265,14 +276,21 @@ TEST(OnelineWidgetTest, ARightPressOnASelectionOfSeveralShowsTheSelectionMenuAnd
     menu->setActiveAction(copy);
     QTest::keyClick(menu, Qt::Key_Return);
   });
-  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, {window->XToPixel(30), window->YToPixel(50)});
-  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, {window->XToPixel(30), window->YToPixel(50)});
+  double now = 100;
+  window->SetClock([&now] { return now; });
+  const QPoint at(window->XToPixel(30), window->YToPixel(50));
+  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
+  // The menu took the release: long after, the button does not count as held.
+  now += 5;
+  EXPECT_FALSE(shown.widget.Interaction().MouseHoldRepeat(0, at.x(), at.y(), true));
+  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
   EXPECT_FALSE(shown_items.isEmpty());
   EXPECT_FALSE(shown_items.contains(QString()));  // every item has its caption
   EXPECT_FALSE(pasteEnabled);                     // nothing copied yet
   EXPECT_FALSE(window->FormatCopied());           // the choice waits for the press to end
   EXPECT_TRUE(WaitFor([&] { return window->FormatCopied(); }));
   EXPECT_EQ(window->Selection().Count(), 2);
+  window->SetClock(nullptr);
 }
 
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {

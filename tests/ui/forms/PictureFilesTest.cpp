@@ -65,6 +65,17 @@ TEST_F(PictureFilesTest, DrawingsKeepShapesTextsImagesAndClips) {
   EXPECT_EQ(text.substr(text.size() - 7), "</svg>\n");
 }
 
+// Characters XML does not allow in a document leave the text; the rest stays as it is.
+TEST_F(PictureFilesTest, TextKeepsOnlyTheCharactersADocumentMayHold) {
+  TKySvgPicture svg(QSize(100, 40));
+  {
+    QPainter painter(&svg);
+    painter.drawText(QPointF(5, 20), QString::fromUtf16(u"G\x01" u"en\uFFFE 3\uFFFF \u00B0C"));
+  }
+  const QByteArray text = svg.Text().toUtf8();
+  EXPECT_TRUE(text.contains(QString::fromUtf16(u">Gen 3 \u00B0C</text>").toUtf8())) << text.toStdString();
+}
+
 TEST_F(PictureFilesTest, APictureThatCannotBeMadeLeavesTheOldFile) {
   const std::string kept = (dir_ / "kept.bmp").string();
   std::ofstream(kept) << "old";
@@ -79,6 +90,17 @@ TEST_F(PictureFilesTest, APictureThatCannotBeMadeLeavesTheOldFile) {
   const std::string drawing = (dir_ / "missing" / "d.svg").string();
   EXPECT_FALSE(WriteSvgPicture(drawing, QSize(10, 10), [](QPainter& p) { p.drawLine(0, 0, 9, 9); }, error));
   EXPECT_FALSE(fs::exists(drawing));
+}
+
+TEST_F(PictureFilesTest, ThePictureFormatFollowsTheNamesExtensionAndIsElsePng) {
+  struct TRow {
+    const char* name;
+    const char* format;
+  };
+  for (const TRow& row : {TRow{"a.jpg", "JPG"}, TRow{"a.JPEG", "JPG"}, TRow{"a.Bmp", "BMP"}, TRow{"a.png", "PNG"},
+                          TRow{"a.tif", "PNG"}, TRow{"/tmp/jpg", "PNG"}}) {
+    EXPECT_STREQ(ImageFormatOfName(QString::fromLatin1(row.name)), row.format) << row.name;
+  }
 }
 
 }  // namespace
