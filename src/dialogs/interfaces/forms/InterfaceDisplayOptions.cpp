@@ -38,6 +38,8 @@
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/MultChoice.h"
@@ -502,6 +504,12 @@ void RegisterInterfaceDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  // The interface symbol of a case diagram opens its interface's dialog in either mode.
+  RegisterSymbolDialog(TInterfaceObject::StaticClass(), [](TScreenObject& symbol) {
+    auto* interfaceSymbol = dynamic_cast<TInterfaceObject*>(&symbol);
+    TPowerSystem* ps = interfaceSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+    return ps && ShowInterfaceSymbolDialog(QApplication::activeWindow(), *ps, *interfaceSymbol) == QDialog::Accepted;
+  });
   KyContingencyNamingQuestion() = []() -> std::optional<int> {
     TfrmMultipleChoice choice(QApplication::activeWindow());
     choice.SetChoices({{u"Interface Name"}, {u"Interface Name (Number)"}});
