@@ -1,7 +1,7 @@
-// A double click on a device or branch symbol of a case diagram opens the dialog of the
-// symbol's record: the options dialog with the symbol in Edit mode (whose OK writes the
-// symbol's look where the dialog has a display page), the record's information in Run mode,
-// and nothing without a user.
+// A double click on a device or branch symbol of a case diagram (and the dialog item of a
+// device symbol's menu) opens the dialog of the symbol's record: the options dialog with the
+// symbol in Edit mode (whose OK writes the symbol's look where the dialog has a display page),
+// the record's information in Run mode, and nothing without a user.
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/branches/BranchEditor.h"
@@ -52,6 +53,7 @@
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "ui/MessageSink.h"
@@ -260,6 +262,37 @@ TEST_F(SymbolDialogsTest, ARunModeSymbolWithoutARecordAndAnySymbolInAutomationOp
     DoubleClick(line);
   }
   EXPECT_EQ(opened, 1);
+}
+
+// The dialog item of a device symbol's Edit-mode menu opens what a double click opens.
+TEST_F(SymbolDialogsTest, TheDialogItemOfADeviceSymbolsMenuOpensItsOptionsDialog) {
+  const struct {
+    const char* Name;
+    std::function<std::vector<TKyCaseMenuItem>()> Menu;
+    const char* Dialog;
+    const TKyObject* Record;
+  } cases[] = {
+      {"generator", [this] { return AddDeviceSymbol<TGenObject>(2, "1")->MenuItems(); }, "Generator Options",
+       FindGenOfKey(ps_, {2, "1"})},
+      {"load", [this] { return AddDeviceSymbol<TLoadObject>(3, "1")->MenuItems(); }, "Load Options",
+       FindLoadOfKey(ps_, {3, "1"})},
+      {"switched shunt", [this] { return AddDeviceSymbol<TSwitchedShuntObject>(9, "1")->MenuItems(); },
+       "Switched Shunt Options", FindShuntOfKey(ps_, {9, " 1"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_NE(c.Record, nullptr);
+    TShownDialog shown;
+    SetModalRunner([&](QDialog& dialog) {
+      shown = ShownDialog(dialog, ps_);
+      return static_cast<int>(QDialog::Rejected);
+    });
+    const std::vector<TKyCaseMenuItem> items = c.Menu();
+    ASSERT_FALSE(items.empty());
+    items.front().Action();
+    EXPECT_EQ(shown.Name, c.Dialog);
+    EXPECT_EQ(shown.Record, c.Record);
+  }
 }
 
 TEST_F(SymbolDialogsTest, TheTransformerSymbolsDialogRendersWithItsDisplayPage) {
