@@ -37,6 +37,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
+#include "objects/ModeFlags.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/SymbolDialogs.h"
@@ -491,7 +492,7 @@ int CreateInterfaceFromSelection(QWidget* owner, TPowerSystem& ps, const std::ve
 
 int ShowInterfaceSymbolDialog(QWidget* owner, TPowerSystem& ps, TInterfaceObject& symbol, IObjectDialogPort* port) {
   TInterface* interface = symbol.LinkedInterface();
-  if (!interface && DialogWritesCase(ps)) interface = TInterfaceDialogEditor::CreateInterface(ps);
+  if (!interface && !IsRunMode() && DialogWritesCase(ps)) interface = TInterfaceDialogEditor::CreateInterface(ps);
   if (!interface) return QDialog::Rejected;
   TInterfaceDisplayOptions dialog(owner, ps, KyInterfaceDialogInterface, port);
   dialog.LoadFromInterface(interface, true, true, &symbol);

@@ -240,9 +240,15 @@ TEST_F(SymbolDialogsTest, ARunModeSymbolWithoutARecordAndAnySymbolInAutomationOp
     ++opened;
     return static_cast<int>(QDialog::Rejected);
   });
+  auto* noInterface = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 10.0, 10.0, "South"));
+  noInterface->LinkName = "South";
+  noInterface->LinkObject();
+  ASSERT_EQ(noInterface->GetLinkedObject(), nullptr);
+  const int interfaces = ps_.InterfaceCount();
   SetRunMode(true);
-  DoubleClick(unlinked);
+  for (TScreenObject* symbol : std::initializer_list<TScreenObject*>{unlinked, noInterface}) DoubleClick(symbol);
   EXPECT_EQ(opened, 0) << "Run mode shows existing records only";
+  EXPECT_EQ(ps_.InterfaceCount(), interfaces) << "nor makes one";
 
   // Edit mode opens "Generator Options" with the symbol, for a new generator.
   SetRunMode(false);
