@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -153,7 +155,7 @@ class SymbolDialogsTest : public test::TDialogOnelineTest {
     for (int i = 0; i < 3; ++i) symbol->GetLineBody()->AddPoint(10.0 * i, 0.0);
     return symbol;
   }
-  // Selects the symbol and double clicks it on the diagram.
+  // Selects the symbol and double clicks the diagram, which opens the one selected object.
   void DoubleClick(TScreenObject* symbol) {
     window_->Selection().SelectOnlyNoRedraw(symbol);
     TOnelineInteraction interaction(*window_);
@@ -268,6 +270,27 @@ TEST_F(SymbolDialogsTest, ARunModeSymbolWithoutARecordAndAnySymbolInAutomationOp
     DoubleClick(line);
   }
   EXPECT_EQ(opened, 1);
+}
+
+// The mouse on the diagram's widget: a double click on the generator symbol opens its
+// options dialog with it.
+TEST_F(SymbolDialogsTest, AMouseDoubleClickOnTheDiagramOpensTheSymbolUnderIt) {
+  auto* symbol = AddDeviceSymbol<TGenObject>(2, "1");
+  TOnelineWidget widget(*window_);
+  widget.resize(200, 200);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  const TBasicPwrflowObject* withSymbol = nullptr;
+  SetModalRunner([&](QDialog& dialog) {
+    if (auto* gen = dynamic_cast<TGenDisplayOptions*>(&dialog)) withSymbol = gen->Symbol().Symbol;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  // The first click selects the symbol under the cursor, the second opens its dialog.
+  const QPoint at(window_->XToPixel(10), window_->YToPixel(10));
+  QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(window_->Selection().Current(), symbol);
+  QTest::mouseDClick(&widget, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(withSymbol, symbol);
 }
 
 // The dialog item of a device symbol's Edit-mode menu opens what a double click opens.
