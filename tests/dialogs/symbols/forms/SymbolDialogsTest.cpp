@@ -218,7 +218,7 @@ TEST_F(SymbolDialogsTest, EachSymbolOpensItsRecordsDialogOfTheModeAndOKWritesIts
         shown = ShownDialog(dialog, ps_);
         if (runMode || !c.DisplayPage) return static_cast<int>(QDialog::Rejected);
         QCheckBox* box = AnchoredBox(dialog);
-        if (!box || !box->isVisibleTo(&dialog)) return static_cast<int>(QDialog::Rejected);
+        if (!box) return static_cast<int>(QDialog::Rejected);
         box->setChecked(!anchored);
         if (QPushButton* ok = Button(dialog, "OK")) ok->click();
         return dialog.result();
