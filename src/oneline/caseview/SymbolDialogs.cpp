@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "oneline/ScreenObject.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -24,6 +25,7 @@ void RegisterSymbolDialog(const TKyObjectClass& symbolClass, TSymbolDialogOpener
 }
 
 bool OpenSymbolDialog(TScreenObject& symbol) {
+  if (RemotixServerMode.load()) return false;  // no user to answer a dialog
   for (const TKyObjectClass* cls = &symbol.Class(); cls; cls = cls->Parent()) {
     const auto found = Openers().find(cls);
     // A copy: the dialog may register again while it runs.

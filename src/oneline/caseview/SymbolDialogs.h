@@ -1,7 +1,7 @@
 // The dialogs the symbols of the case diagrams open. The front end registers at start-up the
 // opener of each symbol class; a double click on a symbol (and the dialog item of a symbol's
 // menu) opens the one of its class, or of its nearest parent class that has one. Without an
-// opener nothing opens (scripts and automation have none).
+// opener (scripts have none) and in automation mode nothing opens.
 #pragma once
 
 #include <functional>

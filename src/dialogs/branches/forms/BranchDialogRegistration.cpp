@@ -9,6 +9,7 @@
 #include "dialogs/branches/forms/LineRunOptions.h"
 #include "dialogs/branches/forms/LineVoltageProfileForm.h"
 #include "dialogs/branches/forms/ThreeWindingDialog.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "dialogs/mslines/forms/MSLineDialogRegistration.h"
 #include "objects/ModeFlags.h"
 #include "grids/BranchGrids.h"
@@ -16,15 +17,62 @@
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseThreeWindingSymbol.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+// A line, transformer or series capacitor symbol of a case diagram: in Run mode the run-mode
+// dialog of its branch, in Edit mode "Branch Options" with the symbol (a symbol not linked
+// yet enters a new branch between its buses).
+bool ShowBranchSymbolDialog(TScreenObject& symbol) {
+  auto* line = dynamic_cast<TACLineGenericObject*>(&symbol);
+  TPowerSystem* ps = line ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  auto* branch = dynamic_cast<TTRLine*>(line->GetLinkedObject());
+  if (IsRunMode()) {
+    if (!branch) return false;
+    TLineRunOptions dialog(QApplication::activeWindow());
+    dialog.LoadFromBranch(branch, *ps);
+    const int result = RunModalDialog(dialog);
+    return dialog.Applied || result == QDialog::Accepted;
+  }
+  TLineDisplayOptions dialog(QApplication::activeWindow());
+  dialog.LoadFromBranch(branch, *ps, {line, line->Window, false});
+  const int result = RunModalDialog(dialog);
+  return dialog.Applied || result == QDialog::Accepted;
+}
+
+// A three-winding transformer symbol: the dialog of its transformer, in either mode.
+bool ShowThreeWindingSymbolDialog(TScreenObject& symbol) {
+  auto* xfSymbol = dynamic_cast<T3WXformerObject*>(&symbol);
+  TPowerSystem* ps = xfSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  const T3WXFormer* xf = ps ? xfSymbol->LinkedTransformer() : nullptr;
+  if (!xf) return false;
+  int index = 0;
+  while (index < ps->ThreeWindingXFCount() && ps->GetThreeWindingXF(index) != xf) ++index;
+  if (index >= ps->ThreeWindingXFCount()) return false;
+  TXF3WindDlg dialog(*ps, QApplication::activeWindow());
+  dialog.LoadTransformer(index);
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
+
+}  // namespace
 
 void RegisterBranchDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
   RegisterMSLineDialogs();
+  for (const TKyObjectClass* cls : {&TCaseLineBase::StaticClass(), &TCaseTransformerBase::StaticClass(),
+                                    &TCaseSeriesCapacitorBase::StaticClass()})
+    RegisterSymbolDialog(*cls, ShowBranchSymbolDialog);
+  RegisterSymbolDialog(T3WXformerObject::StaticClass(), ShowThreeWindingSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     // Run mode shows the run-mode dialog once the main window has installed its event sender.
     if (request.Dialog == case_dialog::BranchOptions && request.Case && IsRunMode() && request.Record &&

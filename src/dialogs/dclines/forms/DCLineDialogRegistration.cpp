@@ -1,6 +1,7 @@
 #include "dialogs/dclines/forms/DCLineDialogRegistration.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -11,10 +12,16 @@
 #include "dialogs/dclines/forms/DCLineDisplayOptions.h"
 #include "dialogs/dclines/forms/MTDCForm.h"
 #include "dialogs/dclines/forms/MTDCPartForms.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/dc/DCLine.h"
+#include "network/buses/Bus.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "objects/ModeFlags.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -30,12 +37,36 @@ int ShowPartForm(const TKyCaseDialogRequest& request, TMultiTerminalDC& record) 
   return dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
 }
 
+// A DC line symbol of a case diagram: the dialog of its line in either mode, without Delete
+// in Run mode; in Edit mode a symbol not linked yet enters a new line between its ends.
+bool ShowDCLineSymbolDialog(TScreenObject& symbol) {
+  auto* lineSymbol = dynamic_cast<TDCLineObject*>(&symbol);
+  TPowerSystem* ps = lineSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  TDCLine* line = lineSymbol->LinkedDCLine();
+  const bool runMode = IsRunMode();
+  if (!line && runMode) return false;
+  auto attached = [](const TKyObject* end) {
+    const auto* bus = dynamic_cast<const TBus*>(end);
+    return bus ? bus->GetBusNum() : 0;
+  };
+  const TDCLineSymbolEnds ends{lineSymbol->FromBus, lineSymbol->ToBus, attached(lineSymbol->FromBusRef),
+                               attached(lineSymbol->ToBusRef), lineSymbol->Circuit};
+  TDCLineDisplayOptions dialog(QApplication::activeWindow());
+  dialog.LoadFromDCLine(line, *ps, line ? nullptr : &ends);
+  if (runMode)
+    if (auto* remove = dialog.findChild<QPushButton*>("Delete")) remove->setVisible(false);
+  const int result = RunModalDialog(dialog);
+  return dialog.Applied || result == QDialog::Accepted;
+}
+
 }  // namespace
 
 void RegisterDCLineDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterSymbolDialog(TDCLineObject::StaticClass(), ShowDCLineSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if (request.Dialog == case_dialog::DCLineOptions && request.Case) {
       TDCLineDisplayOptions dialog(QApplication::activeWindow());

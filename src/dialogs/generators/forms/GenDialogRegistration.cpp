@@ -10,14 +10,43 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Gen.h"
+#include "objects/ModeFlags.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+// A generator symbol of a case diagram: in Run mode the run-mode dialog of its generator, in
+// Edit mode "Generator Options" with the symbol (a symbol not linked yet enters a new
+// generator at its bus under its ID).
+bool ShowGenSymbolDialog(TScreenObject& symbol) {
+  auto* genSymbol = dynamic_cast<TGenObject*>(&symbol);
+  TPowerSystem* ps = genSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  auto* gen = dynamic_cast<TGen*>(genSymbol->LinkedRecord());
+  if (IsRunMode()) {
+    if (!gen) return false;
+    TGenRunOptions dialog(QApplication::activeWindow());
+    dialog.SetEventSender(RunModeEventSender());
+    dialog.LoadFromGen(gen, *ps);
+    return RunModalDialog(dialog) == QDialog::Accepted;
+  }
+  TGenDisplayOptions dialog(QApplication::activeWindow());
+  dialog.LoadFromGen(gen, *ps, genSymbol->DeviceNumber, genSymbol->DeviceID, {genSymbol, genSymbol->Window, false});
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
+
+}  // namespace
 
 void RegisterGenDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterSymbolDialog(TGenObject::StaticClass(), ShowGenSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if (request.Dialog == case_dialog::GenInformation && request.Case) {
       // Run mode shows existing generators only.

@@ -37,7 +37,10 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/GridLayoutContainer.h"
+#include "objects/ModeFlags.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/MultChoice.h"
@@ -489,7 +492,7 @@ int CreateInterfaceFromSelection(QWidget* owner, TPowerSystem& ps, const std::ve
 
 int ShowInterfaceSymbolDialog(QWidget* owner, TPowerSystem& ps, TInterfaceObject& symbol, IObjectDialogPort* port) {
   TInterface* interface = symbol.LinkedInterface();
-  if (!interface && DialogWritesCase(ps)) interface = TInterfaceDialogEditor::CreateInterface(ps);
+  if (!interface && !IsRunMode() && DialogWritesCase(ps)) interface = TInterfaceDialogEditor::CreateInterface(ps);
   if (!interface) return QDialog::Rejected;
   TInterfaceDisplayOptions dialog(owner, ps, KyInterfaceDialogInterface, port);
   dialog.LoadFromInterface(interface, true, true, &symbol);
@@ -502,6 +505,12 @@ void RegisterInterfaceDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  // The interface symbol of a case diagram opens its interface's dialog in either mode.
+  RegisterSymbolDialog(TInterfaceObject::StaticClass(), [](TScreenObject& symbol) {
+    auto* interfaceSymbol = dynamic_cast<TInterfaceObject*>(&symbol);
+    TPowerSystem* ps = interfaceSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+    return ps && ShowInterfaceSymbolDialog(QApplication::activeWindow(), *ps, *interfaceSymbol) == QDialog::Accepted;
+  });
   KyContingencyNamingQuestion() = []() -> std::optional<int> {
     TfrmMultipleChoice choice(QApplication::activeWindow());
     choice.SetChoices({{u"Interface Name"}, {u"Interface Name (Number)"}});

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "dialogs/forms/ModalRunner.h"
 #include "dialogs/mslines/MSLineRecordsGrid.h"
 #include "dialogs/mslines/forms/MSLineDialog.h"
 #include "dialogs/mslines/forms/MSLineRecList.h"
@@ -10,15 +11,37 @@
 #include "grids/PowerFlowList.h"
 #include "network/branches/MSLine.h"
 #include "objects/ModeFlags.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+// A multi-section line symbol of a case diagram: the dialog with the symbol, editable in
+// Edit mode (where a symbol not linked yet enters a new line), read-only in Run mode.
+bool ShowMSLineSymbolDialog(TScreenObject& symbol) {
+  auto* lineSymbol = dynamic_cast<TMSLineObject*>(&symbol);
+  TPowerSystem* ps = lineSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  TMSLine* line = lineSymbol->LinkedMSLine();
+  const bool editable = !IsRunMode();
+  if (!line && !editable) return false;
+  TMSLineOptions dialog(*ps, QApplication::activeWindow());
+  dialog.LoadFromMSLine(line, editable, {lineSymbol, lineSymbol->Window, false});
+  return RunModalDialog(dialog) == QDialog::Accepted;
+}
+
+}  // namespace
 
 void RegisterMSLineDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
   RegisterMSLineRecList();
+  RegisterSymbolDialog(TMSLineObject::StaticClass(), ShowMSLineSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     if ((request.Dialog == case_dialog::MSLineOptions || request.Dialog == case_dialog::MSLineInformation) &&
         request.Case) {

@@ -7,14 +7,38 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/SwitchedShunt.h"
+#include "objects/ModeFlags.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+// A switched shunt symbol of a case diagram: the dialog of its shunt in the present mode (in
+// Edit mode a symbol not linked yet enters a new shunt at its bus).
+bool ShowShuntSymbolDialog(TScreenObject& symbol) {
+  auto* shuntSymbol = dynamic_cast<TSwitchedShuntObject*>(&symbol);
+  TPowerSystem* ps = shuntSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
+  if (!ps) return false;
+  auto* shunt = dynamic_cast<TSwitchedSHunt*>(shuntSymbol->LinkedRecord());
+  const bool editMode = !IsRunMode();
+  if (!shunt && !editMode) return false;
+  TSwitchedShuntDialog dialog(editMode, QApplication::activeWindow());
+  dialog.LoadFromShunt(shunt, *ps, shuntSymbol->DeviceNumber);
+  const int result = RunModalDialog(dialog);
+  return dialog.Applied || result == QDialog::Accepted;
+}
+
+}  // namespace
 
 void RegisterSwitchedShuntDialogs() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterSymbolDialog(TSwitchedShuntObject::StaticClass(), ShowShuntSymbolDialog);
   KyCaseGridHooks().ShowDialog = [previous = KyCaseGridHooks().ShowDialog](const TKyCaseDialogRequest& request) {
     const bool run = request.Dialog == case_dialog::ShuntInformation;
     if ((run || request.Dialog == case_dialog::ShuntOptions) && request.Case) {
