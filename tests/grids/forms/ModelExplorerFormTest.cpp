@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -134,6 +135,22 @@ TEST_F(ModelExplorerFormTest, OpensAtBusEmbedsTheGridAndKeepsTheRecentHistory) {
   delete other;
   delete explorer;
   EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
+}
+
+// A display freed by something other than the explorer takes the explorer's active grid
+// with it: the bars and the Fields pane never reach a freed grid.
+TEST_F(ModelExplorerFormTest, ADisplayThatGoesByItselfLeavesNoActiveGridBehind) {
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  ASSERT_TRUE(explorer.DisplayForm());
+  ASSERT_TRUE(explorer.GetActiveGrid());
+  delete explorer.DisplayForm();
+  EXPECT_EQ(explorer.DisplayForm(), nullptr);
+  EXPECT_EQ(explorer.GetActiveGrid(), nullptr);
+  explorer.UpdateToolbar();
+  // The next entry opens its display as before.
+  explorer.ShowNode(ItemOf(explorer, 3));
+  ASSERT_TRUE(explorer.DisplayForm());
+  EXPECT_TRUE(explorer.GetActiveGrid());
 }
 
 TEST_F(ModelExplorerFormTest, TheFieldPaneAddsAndRemovesColumnsAndGreysTheShownFields) {
@@ -304,6 +321,17 @@ TEST_F(ModelExplorerFormTest, RemovingAShownUserDefinedDisplayClosesItAndShowsTh
   QAction* remove = MenuItem(*menu, "Remove User-Defined Case Info");
   ASSERT_TRUE(remove);
   EXPECT_FALSE(remove->isEnabled());
+  // A bar's own context menu stands over no entry, whatever the tree's last one was over.
+  first.SetPopupItem(userDefinedItem(first));
+  first.show();
+  QContextMenuEvent onBar(QContextMenuEvent::Mouse, QPoint(2, 2), first.Bar(0)->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(first.Bar(0), &onBar);
+  auto* popped = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(popped);
+  remove = MenuItem(*popped, "Remove User-Defined Case Info");
+  ASSERT_TRUE(remove);
+  EXPECT_FALSE(remove->isEnabled());
+  popped->close();
   first.SetPopupItem(userDefinedItem(first));
   menu.reset(first.BuildBarsMenu(nullptr));
   remove = MenuItem(*menu, "Remove User-Defined Case Info");
@@ -397,6 +425,15 @@ TEST_F(ModelExplorerFormTest, ClosingARecentTabDropsItsEntryAndTheFirstShowsTheN
   }
   explorer.CloseRecentTab(0);  // nothing to close
   EXPECT_EQ(ids(), (std::vector<int>{4}));
+  // The shown display's entry already gone (closed in another explorer): the first tab's
+  // close drops no other entry and shows the most recent one.
+  for (int id : {3, 5}) explorer.ShowNode(ItemOf(explorer, id));
+  ASSERT_EQ(ids(), (std::vector<int>{5, 3, 4}));
+  CaseExplorerHistory().DeleteEntry(explorer.CurrentNode());
+  explorer.RebuildRecent();
+  explorer.CloseRecentTab(0);
+  EXPECT_EQ(ids(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(explorer.CurrentNode()->NodeID, 3);
 }
 
 TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {
