@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "grids/GridContainers.h"
 #include "objects/ExplorerHistory.h"
@@ -82,7 +84,9 @@ TEST(DisplayExplorerFormTest, SavesTheCompleteDisplayOrItsSelectionToAFileThatRe
   RegisterDisplayExplorerGrids();
   auto window = NewWindow();
   std::vector<TScreenObject*> added;
-  for (double x : {10.0, 30.0, 50.0})
+  // Positions that no short decimal text holds: the file keeps them exactly.
+  const std::vector<double> xs = {10.0 + 1.0 / 3.0, 30.123456789012345, 50.0};
+  for (double x : xs)
     added.push_back(window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, x, x, 10, 10, 1, 6)));
   window->Selection().Add(added[1], true);
   const std::string file = test::UniqueTempPath("complete.axd").string();
@@ -96,6 +100,10 @@ TEST(DisplayExplorerFormTest, SavesTheCompleteDisplayOrItsSelectionToAFileThatRe
       auto other = NewWindow();
       ASSERT_TRUE(LoadDisplayAuxFile(file, *other, 1));
       EXPECT_EQ(other->Objects().Count(), objects) << onlySelected;
+      std::vector<double> read;
+      for (const TScreenLListRec* r = other->Objects().First(); r; r = r->Next) read.push_back(r->Item->GetX());
+      std::sort(read.begin(), read.end());
+      EXPECT_EQ(read, onlySelected ? std::vector<double>{xs[1]} : xs);
     }
   }
   auto empty = NewWindow();
