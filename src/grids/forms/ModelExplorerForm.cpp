@@ -365,8 +365,10 @@ void TfrmModelExplorerModel::ChangeRecentNumberClick() {
 
 void TfrmModelExplorerModel::ShowNumberOfObjectsClick() {
   KyExplorerSettings().ShowNumberOfObjects = !KyExplorerSettings().ShowNumberOfObjects;
-  for (IKyExplorer* open : History().Explorers())
-    if (auto* explorer = dynamic_cast<TfrmModelExplorerModel*>(open)) explorer->RefreshNodeTexts();
+  // One setting for both kinds of explorer.
+  for (const TGUINodeObjectHistory* history : {&CaseExplorerHistory(), &DisplayExplorerHistory()})
+    for (IKyExplorer* open : history->Explorers())
+      if (auto* explorer = dynamic_cast<TfrmModelExplorerModel*>(open)) explorer->RefreshNodeTexts();
 }
 
 void TfrmModelExplorerModel::AfterUserDefinedChange(TGUINodeObject* node, bool everywhere) {

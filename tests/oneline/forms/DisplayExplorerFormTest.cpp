@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "grids/GridContainers.h"
 #include "objects/ExplorerHistory.h"
 #include "objects/ExplorerNodeTable.h"
+#include "objects/ExplorerNodes.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -25,6 +28,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
+#include "ui/forms/ExplorerTree.h"
 
 namespace ky::display_explorer_form_test {
 
@@ -118,6 +122,38 @@ TEST(DisplayExplorerFormTest, SavesTheCompleteDisplayOrItsSelectionToAFileThatRe
   std::filesystem::remove(file);
   FreeExplorerRegistries();
   DisplayExplorerHistory().Clear();
+}
+
+// "Show Number of Objects" is one setting: switched in a case explorer, an open display
+// explorer's tree shows its counts too, and drops them again.
+TEST(DisplayExplorerFormTest, TheNumberOfObjectsSwitchedInACaseExplorerReachesTheDisplayExplorer) {
+  test::TProgramCaptions captions;
+  RegisterExplorerFolders();
+  RegisterDisplayExplorerGrids();
+  // An entry of the rectangles' own type, which counts them.
+  ASSERT_TRUE(RegisterDisplayExplorerNode(
+      150, [](void*, TKyGenericDataModel*, void*, TGUINodeObject*) -> void* { return nullptr; },
+      &TRectangleObject::StaticClass()));
+  auto window = NewWindow();
+  window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 10, 10, 10, 10, 1, 6));
+  {
+    TfrmModelExplorerDisplay display(nullptr, window.get(), 149, false);
+    TfrmModelExplorerModel cases(nullptr, window->GetDisplayModel(), nullptr, 0, nullptr, false);
+    // The rectangles' entry, the one with a count.
+    QTreeWidgetItem* counted = nullptr;
+    for (QTreeWidgetItemIterator it(display.Tree()); *it && !counted; ++it)
+      if (const auto* node = dynamic_cast<const TGUINodeObject*>(NodeOfItem(*it)); node && !node->CountText().empty())
+        counted = *it;
+    ASSERT_TRUE(counted);
+    const QString plain = counted->text(0);
+    cases.ShowNumberOfObjectsClick();
+    EXPECT_EQ(counted->text(0), plain + " (1)");
+    cases.ShowNumberOfObjectsClick();
+    EXPECT_EQ(counted->text(0), plain);
+  }
+  FreeExplorerRegistries();
+  DisplayExplorerHistory().Clear();
+  CaseExplorerHistory().Clear();
 }
 
 TEST(DisplayExplorerFormTest, ClosesWithItsWindowAndRefreshesNoLongerReachIt) {
