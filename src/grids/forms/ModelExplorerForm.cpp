@@ -341,7 +341,7 @@ void TfrmModelExplorerModel::ChangeRecentNumber(const QString& text) {
 void TfrmModelExplorerModel::CloseRecentTab(int index) {
   if (index >= 1 && index <= static_cast<int>(tabEntries_.size())) {
     History().DeleteEntry(tabEntries_[static_cast<std::size_t>(index - 1)]);
-    RebuildRecent();
+    History().RebuildRecentAll();  // the history is every explorer's of the kind
     return;
   }
   const std::vector<TGUINodeObject*> entries = History().Entries();
@@ -351,7 +351,7 @@ void TfrmModelExplorerModel::CloseRecentTab(int index) {
   const int at = History().IndexOfNode(current_);
   TGUINodeObject* next = at == 0 ? (entries.size() > 1 ? entries[1] : nullptr) : entries[0];
   if (at >= 0) History().DeleteEntry(entries[static_cast<std::size_t>(at)]);
-  RebuildRecent();
+  History().RebuildRecentAll();
   if (next) SelectDataNode(next, true);
 }
 

@@ -436,6 +436,25 @@ TEST_F(ModelExplorerFormTest, ClosingARecentTabDropsItsEntryAndTheFirstShowsTheN
   EXPECT_EQ(explorer.CurrentNode()->NodeID, 3);
 }
 
+// The recent history is one for every explorer of the kind: a tab closed in one explorer
+// leaves the others' tabs and "Recent" branches too.
+TEST_F(ModelExplorerFormTest, ARecentTabClosedInOneExplorerLeavesEveryExplorer) {
+  TfrmModelExplorerModel first(nullptr, model_, nullptr, 2, nullptr, false);
+  for (int id : {3, 4}) first.ShowNode(ItemOf(first, id));
+  TfrmModelExplorerModel second(nullptr, model_, nullptr, 5, nullptr, false);
+  ASSERT_EQ(CaseExplorerHistory().Count(), 4);
+  ASSERT_EQ(second.Tabs()->count(), 4);
+  for (const int tab : {1, 0}) {
+    const int entries = CaseExplorerHistory().Count();
+    first.CloseRecentTab(tab);
+    ASSERT_EQ(CaseExplorerHistory().Count(), entries - 1) << tab;
+    EXPECT_EQ(second.Tree()->topLevelItem(0)->childCount(), entries - 1) << tab;
+    const std::vector<TGUINodeObject*> now = CaseExplorerHistory().Entries();
+    const auto others = std::count_if(now.begin(), now.end(), [&](const auto* e) { return e != second.CurrentNode(); });
+    EXPECT_EQ(second.Tabs()->count(), 1 + others) << tab;  // its display, then the other entries
+  }
+}
+
 TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {
   RemotixServerMode.store(true);
   EXPECT_EQ(OpenModelExplorer(0, nullptr, model_, nullptr), nullptr);
