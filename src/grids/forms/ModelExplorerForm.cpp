@@ -221,10 +221,12 @@ void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
         if (form) {
           display_ = form;
           displayNode_ = node;
-          // A display that goes by itself takes the explorer's hold on its grid with it.
+          // A display that goes by itself takes the explorer's hold on its grid with it, and
+          // its entry can open it again.
           connect(form, &QObject::destroyed, this, [this, form] {
             if (display_ && display_ != form) return;
             display_ = nullptr;
+            if (current_ && current_ == displayNode_) current_ = nullptr;
             ShowNoDisplay();
           });
           form->setParent(page_, Qt::Widget);

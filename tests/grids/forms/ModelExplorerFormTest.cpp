@@ -147,8 +147,8 @@ TEST_F(ModelExplorerFormTest, ADisplayThatGoesByItselfLeavesNoActiveGridBehind) 
   EXPECT_EQ(explorer.DisplayForm(), nullptr);
   EXPECT_EQ(explorer.GetActiveGrid(), nullptr);
   explorer.UpdateToolbar();
-  // The next entry opens its display as before.
-  explorer.ShowNode(ItemOf(explorer, 3));
+  // Its entry opens it again.
+  explorer.ShowNode(ItemOf(explorer, 2));
   ASSERT_TRUE(explorer.DisplayForm());
   EXPECT_TRUE(explorer.GetActiveGrid());
 }
