@@ -397,7 +397,8 @@ struct TReachCase {
       Bus(slack)->SetBusType(KyBusTypeSlack);
       ps.AddSlackBus(Bus(slack));
     }
-    for (const int load : {3, 7, 9}) Bus(load)->LoadChain().push_back(new TBusLoad("1", 1, Bus(load), 1, 1, 0.3F, 0.1F, 0, 0, 0, 0, 1, 1));
+    for (const int load : {3, 7, 9})
+      Bus(load)->LoadChain().push_back(new TBusLoad("1", 1, Bus(load), 1, 1, 0.3F, 0.1F, 0, 0, 0, 0, 1, 1));
     ps.DetermineIslands(true, true);
   }
   TBus* Bus(int n) const { return ps.GetBusByNumber(n); }
