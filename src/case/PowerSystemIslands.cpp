@@ -619,13 +619,15 @@ bool TPowerSystem::ValidateIslandSlacks() {
   if (redo) return true;
   // 6. Every bus of an energised island is reached from its slack: the memo's marks when
   // the network cannot have changed what each slack reaches, else a walk from each slack.
+  // An energised island without a slack, or whose slack has left the bus table, is formed
+  // again.
   for (const TIsland* island = islandHead_; island; island = island->NextIsland)
-    if (island->Energized && !island->SlackBus) return true;
+    if (island->Energized && !InTable(*this, island->SlackBus)) return true;
   const int n = BusCount();
   const std::vector<std::int32_t>* kept = memo.MarksFor(*this);
   std::vector<std::int32_t> walked;
   std::vector<TIslandReachMemo::TCrossing> crossings;
-  // The memo keeps only walks whose slacks lie in the table, each reached first by its own walk.
+  // The memo keeps only walks whose slacks were each reached first by their own walk.
   bool memorable = true;
   if (!kept) {
     walked.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -634,13 +636,9 @@ bool TPowerSystem::ValidateIslandSlacks() {
       if (!island->Energized) continue;
       const std::int32_t number = island->SlackBus->GetBusNum();
       queue.assign(1, island->SlackBus);
-      if (InTable(*this, island->SlackBus)) {
-        std::int32_t& own = walked[static_cast<std::size_t>(island->SlackBus->GetTableIndex())];
-        memorable = memorable && own == 0;
-        own = -1;
-      } else {
-        memorable = false;
-      }
+      std::int32_t& own = walked[static_cast<std::size_t>(island->SlackBus->GetTableIndex())];
+      memorable = memorable && own == 0;
+      own = -1;
       for (std::size_t head = 0; head < queue.size(); ++head) {
         TBus* bus = queue[head];
         const std::int32_t near = bus->GetTableIndex();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "case/IslandReachMemo.h"
@@ -373,6 +376,107 @@ TEST_F(IslandsTest, TheLastWalksMarksGiveTheVerdictOfAFreshWalk) {
       setOpen({});
       ps_.DetermineIslands(true, true);
     }
+  }
+}
+
+// A ring 1-2-3-4, a bridge 4-5, two parallel branches 5-6 and a spur 6-7, with its slack
+// at 1; a second island 8-9 with its slack at 8. Islands determined.
+struct TReachCase {
+  TReachCase() {
+    for (int n = 1; n <= 9; ++n) test::AddTestBus(ps, n, test::TTestBus().InArea(n <= 7 ? 1 : 2));
+    for (const auto& [name, from, to] : std::vector<std::tuple<std::string, int, int>>{
+             {"12", 1, 2}, {"23", 2, 3}, {"34", 3, 4}, {"41", 4, 1}, {"45", 4, 5},
+             {"56a", 5, 6}, {"56b", 5, 6}, {"67", 6, 7}, {"89", 8, 9}}) {
+      auto* line = new TTRLine(Bus(from), Bus(to), name, 1, KyBranchDeviceLine);
+      line->SetX(0.1);
+      EXPECT_TRUE(ps.InsertBranch(line));
+      lines[name] = line;
+    }
+    for (const int slack : {1, 8}) {
+      test::AddTestGen(ps, Bus(slack), "1", 0.5F);
+      Bus(slack)->SetBusType(KyBusTypeSlack);
+      ps.AddSlackBus(Bus(slack));
+    }
+    for (const int load : {3, 7, 9})
+      Bus(load)->LoadChain().push_back(new TBusLoad("1", 1, Bus(load), 1, 1, 0.3F, 0.1F, 0, 0, 0, 0, 1, 1));
+    ps.DetermineIslands(true, true);
+  }
+  TBus* Bus(int n) const { return ps.GetBusByNumber(n); }
+  TIsland* IslandOf(int n) const { return Bus(n)->GetIsland(); }
+
+  TOPFSystem ps{"Reach"};
+  std::map<std::string, TTRLine*> lines;
+};
+
+// Between the check that walked and the next one the case changes in each way a network
+// can; the next check's verdict is a fresh walk's, and the walk's marks are taken only where
+// nothing that decides what a slack reaches changed.
+TEST_F(IslandsTest, EveryChangeBetweenTwoChecksGivesTheVerdictOfAFreshWalk) {
+  enum class TWalked { Here, InAnotherCase, OnAnotherThread };
+  struct Row {
+    const char* change;
+    std::function<void(TReachCase&)> beforeWalk;
+    std::function<void(TReachCase&)> apply;
+    bool redo;
+    bool marksTaken;
+    TWalked walked = TWalked::Here;
+  };
+  const auto none = [](TReachCase&) {};
+  const std::vector<Row> rows = {
+      {"nothing", none, none, false, true},
+      {"a spur's end moved along the parallel branches", none,
+       [](TReachCase& c) { c.ps.MoveBranchEnds(c.lines["67"], c.Bus(5), c.Bus(7), "67"); }, false, false},
+      {"the bridge's end moved into the ring", none,
+       [](TReachCase& c) { c.ps.MoveBranchEnds(c.lines["45"], c.Bus(2), c.Bus(4), "45"); }, true, false},
+      {"a bus added", none, [](TReachCase& c) { test::AddTestBus(c.ps, 10); }, true, false},
+      {"the spur's bus removed", none, [](TReachCase& c) { c.ps.DeleteBus(c.Bus(7)); }, false, false},
+      {"a load bus given the slack type", none, [](TReachCase& c) { c.Bus(5)->SetBusType(KyBusTypeSlack); }, false,
+       true},
+      {"the slack's generator off", none,
+       [](TReachCase& c) { c.Bus(1)->Generators().front()->SetStatus(0); }, true, false},
+      {"the slack renumbered", none, [](TReachCase& c) { c.Bus(1)->SetBusNum(11); }, false, false},
+      {"the slack moved to another bus of its island", none,
+       [](TReachCase& c) {
+         test::AddTestGen(c.ps, c.Bus(2), "1", 0.5F);
+         c.Bus(2)->SetBusType(KyBusTypeSlack);
+         c.IslandOf(1)->SlackBus = c.Bus(2);
+       },
+       false, false},
+      {"the second island no longer energised", none, [](TReachCase& c) { c.IslandOf(8)->Energized = false; }, false,
+       true},
+      {"the second island energised again", [](TReachCase& c) { c.IslandOf(8)->Energized = false; },
+       [](TReachCase& c) { c.IslandOf(8)->Energized = true; }, false, false},
+      {"an energised island's slack out of the bus table", none,
+       [](TReachCase& c) { c.Bus(1)->SetTableIndex(1 << 28); }, true, false},
+      {"a ring branch opened, the walk in another case", none,
+       [](TReachCase& c) { c.lines["23"]->SetOpen(); }, false, false, TWalked::InAnotherCase},
+      {"a ring branch opened, the walk on another thread", none,
+       [](TReachCase& c) { c.lines["23"]->SetOpen(); }, false, false, TWalked::OnAnotherThread},
+  };
+  TIslandReachMemo& memo = ThreadIslandReachMemo();
+  for (const Row& row : rows) {
+    TReachCase c;
+    memo.Clear();
+    row.beforeWalk(c);
+    if (row.walked == TWalked::InAnotherCase) {
+      TReachCase other;
+      other.lines["23"]->SetOpen();
+      ASSERT_FALSE(other.ps.ValidateIslandSlacks()) << row.change;
+    } else if (row.walked == TWalked::OnAnotherThread) {
+      bool redo = true;
+      std::thread([&] { redo = c.ps.ValidateIslandSlacks(); }).join();
+      ASSERT_FALSE(redo) << row.change;
+    } else {
+      ASSERT_FALSE(c.ps.ValidateIslandSlacks()) << row.change;
+    }
+    TBus* slack = c.Bus(1);
+    row.apply(c);
+    const std::uint64_t uses = memo.Uses();
+    EXPECT_EQ(c.ps.ValidateIslandSlacks(), row.redo) << row.change;
+    EXPECT_EQ(memo.Uses() - uses, row.marksTaken ? 1U : 0U) << row.change;
+    memo.Clear();
+    EXPECT_EQ(c.ps.ValidateIslandSlacks(), row.redo) << row.change << ", walked afresh";
+    slack->SetTableIndex(1);
   }
 }
 

@@ -194,8 +194,7 @@ void TfrmModelExplorerModel::CloseDisplay() {
 void TfrmModelExplorerModel::NodeGoing(const TGUINodeObject* node) {
   if (!node || node != displayNode_ || !display_) return;
   CloseDisplay();
-  tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
-  UpdateToolbar();
+  ShowNoDisplay();
 }
 
 void TfrmModelExplorerModel::ForgetWindow() {
@@ -222,6 +221,14 @@ void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
         if (form) {
           display_ = form;
           displayNode_ = node;
+          // A display that goes by itself takes the explorer's hold on its grid with it, and
+          // its entry can open it again.
+          connect(form, &QObject::destroyed, this, [this, form] {
+            if (display_ && display_ != form) return;
+            display_ = nullptr;
+            if (current_ && current_ == displayNode_) current_ = nullptr;
+            ShowNoDisplay();
+          });
           form->setParent(page_, Qt::Widget);
           page_->layout()->addWidget(form);
           form->show();
@@ -244,11 +251,14 @@ void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
   rebuilding_ = true;
   tree_->setCurrentItem(item);
   rebuilding_ = false;
-  if (!display_) {
-    SetActiveGrid(nullptr);
-    tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
-  }
+  if (!display_) ShowNoDisplay();
   UpdateToolbar();
+}
+
+void TfrmModelExplorerModel::ShowNoDisplay() {
+  displayNode_ = nullptr;
+  SetActiveGrid(nullptr);
+  tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
 }
 
 void TfrmModelExplorerModel::RebuildRecent() {
@@ -333,15 +343,17 @@ void TfrmModelExplorerModel::ChangeRecentNumber(const QString& text) {
 void TfrmModelExplorerModel::CloseRecentTab(int index) {
   if (index >= 1 && index <= static_cast<int>(tabEntries_.size())) {
     History().DeleteEntry(tabEntries_[static_cast<std::size_t>(index - 1)]);
-    RebuildRecent();
+    History().RebuildRecentAll();  // the history is every explorer's of the kind
     return;
   }
   const std::vector<TGUINodeObject*> entries = History().Entries();
   if (index != 0 || tabs_->count() < 2 || entries.empty()) return;
-  const int at = std::max(0, History().IndexOfNode(current_));
+  // The shown display's entry may be gone already (closed in another explorer): then no
+  // other entry goes and the most recent one is shown.
+  const int at = History().IndexOfNode(current_);
   TGUINodeObject* next = at == 0 ? (entries.size() > 1 ? entries[1] : nullptr) : entries[0];
-  History().DeleteEntry(entries[static_cast<std::size_t>(at)]);
-  RebuildRecent();
+  if (at >= 0) History().DeleteEntry(entries[static_cast<std::size_t>(at)]);
+  History().RebuildRecentAll();
   if (next) SelectDataNode(next, true);
 }
 
@@ -355,8 +367,10 @@ void TfrmModelExplorerModel::ChangeRecentNumberClick() {
 
 void TfrmModelExplorerModel::ShowNumberOfObjectsClick() {
   KyExplorerSettings().ShowNumberOfObjects = !KyExplorerSettings().ShowNumberOfObjects;
-  for (IKyExplorer* open : History().Explorers())
-    if (auto* explorer = dynamic_cast<TfrmModelExplorerModel*>(open)) explorer->RefreshNodeTexts();
+  // One setting for both kinds of explorer.
+  for (const TGUINodeObjectHistory* history : {&CaseExplorerHistory(), &DisplayExplorerHistory()})
+    for (IKyExplorer* open : history->Explorers())
+      if (auto* explorer = dynamic_cast<TfrmModelExplorerModel*>(open)) explorer->RefreshNodeTexts();
 }
 
 void TfrmModelExplorerModel::AfterUserDefinedChange(TGUINodeObject* node, bool everywhere) {
@@ -377,7 +391,7 @@ void TfrmModelExplorerModel::InsertUserDefinedClick() {
 
 void TfrmModelExplorerModel::RemoveUserDefinedClick() {
   TGUINodeObject* node = popupNode_;
-  if (!node || node->NodeID != 248) return;
+  if (!node || node->NodeID != KyNodeIDUserDefined) return;
   popupNode_ = nullptr;
   // The node may stand in the other kind's history too.
   TGUINodeObject* first = History().RemoveFromHistory(node);
@@ -429,7 +443,7 @@ void TfrmModelExplorerModel::ToolbarsPopupHook(QMenu& menu) {
   QAction* insert = menu.addAction("Insert User-Defined Case Info");
   connect(insert, &QAction::triggered, this, &TfrmModelExplorerModel::InsertUserDefinedClick);
   QAction* remove = menu.addAction("Remove User-Defined Case Info");
-  remove->setEnabled(popupNode_ && popupNode_->NodeID == 248);
+  remove->setEnabled(popupNode_ && popupNode_->NodeID == KyNodeIDUserDefined);
   connect(remove, &QAction::triggered, this, &TfrmModelExplorerModel::RemoveUserDefinedClick);
 }
 
@@ -443,6 +457,8 @@ bool TfrmModelExplorerModel::eventFilter(QObject* watched, QEvent* event) {
     menu->popup(context->globalPos());
     return true;
   }
+  // Any other context menu (a bar's) stands over no entry, whatever the tree's last was over.
+  if (event->type() == QEvent::ContextMenu) popupNode_ = nullptr;
   // A Ctrl-click leaves this explorer as it is and opens another at the entry.
   if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);

@@ -110,6 +110,8 @@ class TfrmModelExplorerModel : public TKyMultipleStringGridContainerForm, public
   void AfterUserDefinedChange(TGUINodeObject* node, bool everywhere);
   void FillTree();
   void CloseDisplay();
+  // The page without a display: no active grid, the tab asks for an entry.
+  void ShowNoDisplay();
   bool InRecent(const QTreeWidgetItem* item) const;
   void UpdateRecentCaptions();
 

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -134,6 +135,22 @@ TEST_F(ModelExplorerFormTest, OpensAtBusEmbedsTheGridAndKeepsTheRecentHistory) {
   delete other;
   delete explorer;
   EXPECT_TRUE(CaseExplorerHistory().Explorers().empty());
+}
+
+// A display freed by something other than the explorer takes the explorer's active grid
+// with it: the bars and the Fields pane never reach a freed grid.
+TEST_F(ModelExplorerFormTest, ADisplayThatGoesByItselfLeavesNoActiveGridBehind) {
+  TfrmModelExplorerModel explorer(nullptr, model_, nullptr, 2, nullptr, false);
+  ASSERT_TRUE(explorer.DisplayForm());
+  ASSERT_TRUE(explorer.GetActiveGrid());
+  delete explorer.DisplayForm();
+  EXPECT_EQ(explorer.DisplayForm(), nullptr);
+  EXPECT_EQ(explorer.GetActiveGrid(), nullptr);
+  explorer.UpdateToolbar();
+  // Its entry opens it again.
+  explorer.ShowNode(ItemOf(explorer, 2));
+  ASSERT_TRUE(explorer.DisplayForm());
+  EXPECT_TRUE(explorer.GetActiveGrid());
 }
 
 TEST_F(ModelExplorerFormTest, TheFieldPaneAddsAndRemovesColumnsAndGreysTheShownFields) {
@@ -304,6 +321,17 @@ TEST_F(ModelExplorerFormTest, RemovingAShownUserDefinedDisplayClosesItAndShowsTh
   QAction* remove = MenuItem(*menu, "Remove User-Defined Case Info");
   ASSERT_TRUE(remove);
   EXPECT_FALSE(remove->isEnabled());
+  // A bar's own context menu stands over no entry, whatever the tree's last one was over.
+  first.SetPopupItem(userDefinedItem(first));
+  first.show();
+  QContextMenuEvent onBar(QContextMenuEvent::Mouse, QPoint(2, 2), first.Bar(0)->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(first.Bar(0), &onBar);
+  auto* popped = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(popped);
+  remove = MenuItem(*popped, "Remove User-Defined Case Info");
+  ASSERT_TRUE(remove);
+  EXPECT_FALSE(remove->isEnabled());
+  popped->close();
   first.SetPopupItem(userDefinedItem(first));
   menu.reset(first.BuildBarsMenu(nullptr));
   remove = MenuItem(*menu, "Remove User-Defined Case Info");
@@ -397,6 +425,34 @@ TEST_F(ModelExplorerFormTest, ClosingARecentTabDropsItsEntryAndTheFirstShowsTheN
   }
   explorer.CloseRecentTab(0);  // nothing to close
   EXPECT_EQ(ids(), (std::vector<int>{4}));
+  // The shown display's entry already gone (closed in another explorer): the first tab's
+  // close drops no other entry and shows the most recent one.
+  for (int id : {3, 5}) explorer.ShowNode(ItemOf(explorer, id));
+  ASSERT_EQ(ids(), (std::vector<int>{5, 3, 4}));
+  CaseExplorerHistory().DeleteEntry(explorer.CurrentNode());
+  explorer.RebuildRecent();
+  explorer.CloseRecentTab(0);
+  EXPECT_EQ(ids(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(explorer.CurrentNode()->NodeID, 3);
+}
+
+// The recent history is one for every explorer of the kind: a tab closed in one explorer
+// leaves the others' tabs and "Recent" branches too.
+TEST_F(ModelExplorerFormTest, ARecentTabClosedInOneExplorerLeavesEveryExplorer) {
+  TfrmModelExplorerModel first(nullptr, model_, nullptr, 2, nullptr, false);
+  for (int id : {3, 4}) first.ShowNode(ItemOf(first, id));
+  TfrmModelExplorerModel second(nullptr, model_, nullptr, 5, nullptr, false);
+  ASSERT_EQ(CaseExplorerHistory().Count(), 4);
+  ASSERT_EQ(second.Tabs()->count(), 4);
+  for (const int tab : {1, 0}) {
+    const int entries = CaseExplorerHistory().Count();
+    first.CloseRecentTab(tab);
+    ASSERT_EQ(CaseExplorerHistory().Count(), entries - 1) << tab;
+    EXPECT_EQ(second.Tree()->topLevelItem(0)->childCount(), entries - 1) << tab;
+    const std::vector<TGUINodeObject*> now = CaseExplorerHistory().Entries();
+    const auto others = std::count_if(now.begin(), now.end(), [&](const auto* e) { return e != second.CurrentNode(); });
+    EXPECT_EQ(second.Tabs()->count(), 1 + others) << tab;  // its display, then the other entries
+  }
 }
 
 TEST_F(ModelExplorerFormTest, InAutomationModeNoExplorerAppears) {

@@ -9,13 +9,18 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "grids/GridContainers.h"
 #include "objects/ExplorerHistory.h"
 #include "objects/ExplorerNodeTable.h"
+#include "objects/ExplorerNodes.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -23,6 +28,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
+#include "ui/forms/ExplorerTree.h"
 
 namespace ky::display_explorer_form_test {
 
@@ -82,7 +88,9 @@ TEST(DisplayExplorerFormTest, SavesTheCompleteDisplayOrItsSelectionToAFileThatRe
   RegisterDisplayExplorerGrids();
   auto window = NewWindow();
   std::vector<TScreenObject*> added;
-  for (double x : {10.0, 30.0, 50.0})
+  // Positions that no short decimal text holds: the file keeps them exactly.
+  const std::vector<double> xs = {10.0 + 1.0 / 3.0, 30.123456789012345, 50.0};
+  for (double x : xs)
     added.push_back(window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, x, x, 10, 10, 1, 6)));
   window->Selection().Add(added[1], true);
   const std::string file = test::UniqueTempPath("complete.axd").string();
@@ -96,6 +104,10 @@ TEST(DisplayExplorerFormTest, SavesTheCompleteDisplayOrItsSelectionToAFileThatRe
       auto other = NewWindow();
       ASSERT_TRUE(LoadDisplayAuxFile(file, *other, 1));
       EXPECT_EQ(other->Objects().Count(), objects) << onlySelected;
+      std::vector<double> read;
+      for (const TScreenLListRec* r = other->Objects().First(); r; r = r->Next) read.push_back(r->Item->GetX());
+      std::sort(read.begin(), read.end());
+      EXPECT_EQ(read, onlySelected ? std::vector<double>{xs[1]} : xs);
     }
   }
   auto empty = NewWindow();
@@ -110,6 +122,38 @@ TEST(DisplayExplorerFormTest, SavesTheCompleteDisplayOrItsSelectionToAFileThatRe
   std::filesystem::remove(file);
   FreeExplorerRegistries();
   DisplayExplorerHistory().Clear();
+}
+
+// "Show Number of Objects" is one setting: switched in a case explorer, an open display
+// explorer's tree shows its counts too, and drops them again.
+TEST(DisplayExplorerFormTest, TheNumberOfObjectsSwitchedInACaseExplorerReachesTheDisplayExplorer) {
+  test::TProgramCaptions captions;
+  RegisterExplorerFolders();
+  RegisterDisplayExplorerGrids();
+  // An entry of the rectangles' own type, which counts them.
+  ASSERT_TRUE(RegisterDisplayExplorerNode(
+      150, [](void*, TKyGenericDataModel*, void*, TGUINodeObject*) -> void* { return nullptr; },
+      &TRectangleObject::StaticClass()));
+  auto window = NewWindow();
+  window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 10, 10, 10, 10, 1, 6));
+  {
+    TfrmModelExplorerDisplay display(nullptr, window.get(), 149, false);
+    TfrmModelExplorerModel cases(nullptr, window->GetDisplayModel(), nullptr, 0, nullptr, false);
+    // The rectangles' entry, the one with a count.
+    QTreeWidgetItem* counted = nullptr;
+    for (QTreeWidgetItemIterator it(display.Tree()); *it && !counted; ++it)
+      if (const auto* node = dynamic_cast<const TGUINodeObject*>(NodeOfItem(*it)); node && !node->CountText().empty())
+        counted = *it;
+    ASSERT_TRUE(counted);
+    const QString plain = counted->text(0);
+    cases.ShowNumberOfObjectsClick();
+    EXPECT_EQ(counted->text(0), plain + " (1)");
+    cases.ShowNumberOfObjectsClick();
+    EXPECT_EQ(counted->text(0), plain);
+  }
+  FreeExplorerRegistries();
+  DisplayExplorerHistory().Clear();
+  CaseExplorerHistory().Clear();
 }
 
 TEST(DisplayExplorerFormTest, ClosesWithItsWindowAndRefreshesNoLongerReachIt) {
