@@ -154,6 +154,8 @@ class TFastMonitoring {
   // With Reset every chosen element's limit group becomes 0; otherwise a positive group
   // becomes negative.
   void ExcludeAllFromMonitoring(bool buses, bool branches, bool reset, bool interfaces);
+  // Every bus, branch and interface unmonitored, each keeping its limit group.
+  void ClearMonitorFlags() { ExcludeAllFromMonitoring(true, true, false, true); }
 
   // One branch entry updated for the application and mode (the DC monitoring's temporary
   // entries use it).

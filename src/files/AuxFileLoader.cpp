@@ -42,16 +42,6 @@ void Report(IKyLogSink* log, const std::string& text) {
   Log(log, text);
 }
 
-// Why the file cannot be read: it does not exist, or the name is a folder's.
-std::string MissingFileText(const std::string& fileName) {
-  std::error_code ec;
-  if (fs::is_directory(ResolveScriptFileName(fileName), ec))
-    return MsgText("FileIO", "KYS_Msg_Thenameyouspecifiedisafolder:1") + fileName +
-           MsgText("FileIO", "KYS_Msg_Thenameyouspecifiedisafolder:2");
-  return MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:1") + fileName +
-         MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:2");
-}
-
 // Passes every line on to the log and keeps the text of the last one, so that a failure the
 // reader or the statement runner logged already is not logged a second time.
 class TLastLineLog final : public IKyLogSink {
@@ -131,6 +121,15 @@ bool RunSectionStatements(TKyGenericDataModel*& model, const TScriptStatementLis
 }
 
 }  // namespace
+
+std::string MissingFileText(const std::string& fileName) {
+  std::error_code ec;
+  if (fs::is_directory(ResolveScriptFileName(fileName), ec))
+    return MsgText("FileIO", "KYS_Msg_Thenameyouspecifiedisafolder:1") + fileName +
+           MsgText("FileIO", "KYS_Msg_Thenameyouspecifiedisafolder:2");
+  return MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:1") + fileName +
+         MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:2");
+}
 
 void RegisterAuxFileServices() {
   static std::once_flag once;

@@ -16,6 +16,10 @@ namespace ky {
 class IKyLogSink;
 struct TAuxLoadResult;
 
+// Why the file cannot be read: it does not exist, or the name is a folder's (the messages
+// of section "FileIO" around the file name).
+std::string MissingFileText(const std::string& fileName);
+
 // Start-up of the auxiliary file services (an explicit call, once, before the first load):
 // the statement runner is plugged into the reader so that loading a file runs its SCRIPT
 // sections, the case is registered with the data model holder and the SUBDATA readers of

@@ -53,8 +53,10 @@ std::optional<int> IntegerValue(std::string_view text) {
 
 // Blanks, tabs, CR and LF come before a token; a token ends at a blank, CR or LF outside
 // quotes. A single or double quote opens a stretch that ends at the next quote of its kind;
-// two of them in a row stand for one and do not end it. Tokens keep their quotes.
-std::vector<std::string> SplitIdentifierTokens(std::string_view text) {
+// two of them in a row stand for one and do not end it. Tokens keep their quotes. Closed
+// tells whether every quote that opened a stretch was closed.
+std::vector<std::string> SplitIdentifierTokens(std::string_view text, bool& closed) {
+  closed = true;
   std::vector<std::string> tokens;
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -83,6 +85,7 @@ std::vector<std::string> SplitIdentifierTokens(std::string_view text) {
       token += c;
       ++i;
     }
+    if (quote != 0) closed = false;
     if (!token.empty()) tokens.push_back(std::move(token));
   }
   return tokens;
@@ -105,23 +108,6 @@ std::string UnquoteIdentifierToken(const std::string& token) {
   std::string s = StripEnclosingQuotes(token, '"');
   if (s == token) s = StripEnclosingQuotes(token, '\'');
   return s;
-}
-
-// The type name followed by the key values. Identifier texts as objects write them (quoted
-// values, doubled quotes) are read by the object protocol's own reader; anything else
-// (unquoted values, double quotes) by the general tokenizer.
-std::vector<std::string> IdentifierTokens(std::string_view text) {
-  TKyIdentifierParts parts = KyParseIdentifierText(text);
-  if (parts.Ok) {
-    std::vector<std::string> tokens;
-    tokens.reserve(parts.KeyValues.size() + 1);
-    tokens.push_back(std::move(parts.TypeName));
-    for (std::string& v : parts.KeyValues) tokens.push_back(std::move(v));
-    return tokens;
-  }
-  std::vector<std::string> tokens = SplitIdentifierTokens(text);
-  for (std::string& t : tokens) t = UnquoteIdentifierToken(t);
-  return tokens;
 }
 
 // Items of a text split at the delimiters honouring single quotes, trimmed, empty ones
@@ -162,6 +148,26 @@ void AddBaseClasses(TKyClassList& list, const IKyModelRecordServices* services) 
 }
 
 }  // namespace
+
+// Identifier texts as objects write them (quoted values, doubled quotes) are read by the
+// object protocol's own reader; anything else (unquoted values, double quotes) by the
+// general tokenizer.
+std::vector<std::string> IdentifierTokens(std::string_view text, bool* quotesClosed) {
+  TKyIdentifierParts parts = KyParseIdentifierText(text);
+  if (quotesClosed) *quotesClosed = true;
+  if (parts.Ok) {
+    std::vector<std::string> tokens;
+    tokens.reserve(parts.KeyValues.size() + 1);
+    tokens.push_back(std::move(parts.TypeName));
+    for (std::string& v : parts.KeyValues) tokens.push_back(std::move(v));
+    return tokens;
+  }
+  bool closed = true;
+  std::vector<std::string> tokens = SplitIdentifierTokens(text, closed);
+  if (quotesClosed) *quotesClosed = closed;
+  for (std::string& t : tokens) t = UnquoteIdentifierToken(t);
+  return tokens;
+}
 
 const std::string& KyRecordValue(const std::vector<std::string>& values, int position) {
   static const std::string empty;

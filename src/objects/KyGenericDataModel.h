@@ -82,6 +82,11 @@ struct TKyKeyLayout {
 // The value at a position of a record; empty for a position that holds none.
 const std::string& KyRecordValue(const std::vector<std::string>& values, int position);
 
+// The type name and the key values of an identifier text ("Gen 5 '1'", "BRANCH 1 2 \"1\"")
+// with their quotes removed. QuotesClosed, when given, tells whether every quote the text
+// opens is closed.
+std::vector<std::string> IdentifierTokens(std::string_view text, bool* quotesClosed = nullptr);
+
 class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel {
  public:
   TKyGenericDataModel();
@@ -148,8 +153,9 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
                                    std::string& errorText);
   // By label in the type (none for types that take no labels).
   virtual TKyObject* FindObjectByLabel(std::string_view label, const TKyObjectClass* cls);
-  // "Gen 5 '1'": the type name, the key values in key order, then the extra key values;
-  // falls back to the secondary keys and then to the second token as a label.
+  // "Gen 5 '1'": the type name, the key values in key order, then the extra key values
+  // (IdentifierTokens); falls back to the secondary keys and then to the second token as a
+  // label.
   TKyObject* FindObjectByIdentifier(std::string_view text);
   // "<KEY1>5</KEY1><KEY2>1</KEY2>" of a type: by primary keys, then by secondary keys.
   TKyObject* FindObjectByTaggedKey(const TKyObjectClass* cls, std::string_view text);

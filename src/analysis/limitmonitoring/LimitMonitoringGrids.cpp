@@ -24,6 +24,7 @@ namespace {
 constexpr std::string_view kSection = "MonElements";
 constexpr const char* kReportingFromFilters = "KYS_PMI_ReportingFilters";
 constexpr const char* kFiltersFromReporting = "KYS_PMI_FiltersReporting";
+constexpr const char* kImportMonitoredElements = "KYS_PMI_Monitoringmonfile";
 
 // Whether the grid's column shows one of the fields.
 bool ColumnIsOneOf(const TKyStringGrid& grid, int col, std::initializer_list<std::string_view> variables) {
@@ -77,6 +78,13 @@ int LimitGroupOfRecord(const TKyObject* record) {
   if (const auto* nomogram = dynamic_cast<const TNomogram*>(record)) return nomogram->GetLimitGroup();
   if (const auto* set = dynamic_cast<const TLimitSet*>(record)) return set->GetNumber();
   return 0;
+}
+
+void AddImportMonitoredElementsItem(TKyStringGrid& grid, const TLimitMonitoringGridHooksPtr& hooks) {
+  if (TKyMenuItem* load = grid.LocalMenu().Find("KYS_PMI_Load"))
+    load->Add(kImportMonitoredElements, GetPmiText(kSection, kImportMonitoredElements), [hooks] {
+      if (hooks && hooks->ImportMonitoredElements) hooks->ImportMonitoredElements();
+    });
 }
 
 void TLimitMonitoringRecordSet::Update(TPowerSystem* ps) {
@@ -134,6 +142,11 @@ void TKyBusMonStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
+void TKyBusMonStringGrid::AddLocalMenuItems() {
+  TKyBusStringGrid::AddLocalMenuItems();
+  AddImportMonitoredElementsItem(*this, hooks_);
+}
+
 void TKyBusMonStringGrid::SetLocalMenuOptions() {
   TKyBusStringGrid::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_DefineExpression"}, false);
@@ -174,6 +187,11 @@ void TKyLineMonStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                        {"LineLimitPercent", 2, KyDefaultWidth, 2, 8},
                        {"LineLimitType", 0, KyDefaultWidth, 0, 8}},
                       defaultColumnWidth_, true);
+}
+
+void TKyLineMonStringGrid::AddLocalMenuItems() {
+  TKyBasicLineStringGrid::AddLocalMenuItems();
+  AddImportMonitoredElementsItem(*this, hooks_);
 }
 
 void TKyLineMonStringGrid::SetLocalMenuOptions() {
@@ -357,6 +375,11 @@ void TKyLimitSetStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                        {"LSEndMonitor", 0, KyDefaultWidth, 0, 8},
                        {"LSUseLimitCost", 0, KyDefaultWidth, 0, 4}},
                       defaultColumnWidth_);
+}
+
+void TKyLimitSetStringGrid::AddLocalMenuItems() {
+  TKyStringGridPS::AddLocalMenuItems();
+  AddImportMonitoredElementsItem(*this, hooks_);
 }
 
 void TKyLimitSetStringGrid::SetLocalMenuOptions() {

@@ -31,12 +31,18 @@ struct TLimitMonitoringGridHooks {
   std::function<void(int group)> SelectLimitGroup;
   // The limit group dialog on the group (the limit group grid's "Show Dialog").
   std::function<void(TLimitSet&)> ShowLimitGroupDialog;
+  // The import of a monitored elements file (the item of the bus, branch and limit group
+  // grids' "Load" submenu).
+  std::function<void()> ImportMonitoredElements;
 };
 using TLimitMonitoringGridHooksPtr = std::shared_ptr<TLimitMonitoringGridHooks>;
 
 // The signed limit group of a grid row's element (bus, branch, interface or nomogram); 0 for
 // other records.
 int LimitGroupOfRecord(const TKyObject* record);
+
+// The item that imports a monitored elements file, added to the grid's "Load" submenu.
+void AddImportMonitoredElementsItem(TKyStringGrid& grid, const TLimitMonitoringGridHooksPtr& hooks);
 
 // The elements a grid lists in the case's present mode, taken anew with each refresh.
 class TLimitMonitoringRecordSet {
@@ -72,6 +78,7 @@ class TKyBusMonStringGrid : public TKyBusStringGrid {
   void RefreshData() override;
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
+  void AddLocalMenuItems() override;
   void CellEdited(int col, int row) override;
 
  private:
@@ -86,6 +93,7 @@ class TKyLineMonStringGrid : public TKyBasicLineStringGrid {
   void RefreshData() override;
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
+  void AddLocalMenuItems() override;
   void CellEdited(int col, int row) override;
 
  private:
@@ -143,6 +151,7 @@ class TKyLimitSetStringGrid : public TKyStringGridPS {
   void RefreshData() override;
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
+  void AddLocalMenuItems() override;
   // A group named NewN with the values of the current row's group (of the last row's
   // without one).
   void DoInsert() override;

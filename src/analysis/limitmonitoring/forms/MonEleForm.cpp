@@ -23,6 +23,7 @@
 #include <cstdlib>
 
 #include "analysis/contingency/LimitMonitoringAux.h"
+#include "analysis/limitmonitoring/MonitoredElementsFile.h"
 #include "case/FastMonitoring.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
@@ -100,6 +101,7 @@ TMonEleForm::TMonEleForm(QWidget* owner, TPowerSystem& ps)
     ps_->FastMonitoring().SetNeedsRebuild(true);
     RefreshGrids();
   };
+  hooks_->ImportMonitoredElements = [this] { ImportMonitoredElements(); };
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildSettingsPanel());
   BuildGridPages();
@@ -449,6 +451,25 @@ bool TMonEleForm::LoadSettings(const std::string& fileName) {
   ps_->FastMonitoring().SetNeedsRebuild(true);
   ignoreRadial_->setChecked(TLimMonOptions::getLMS_IgnoreRadial());
   RefreshGrids();
+  return read;
+}
+
+void TMonEleForm::ImportMonitoredElements() {
+  const QString name =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Import Monitored Elements"), QString(),
+                                   QStringLiteral("Monitored Element Files (*.mon);;All Files (*.*)"));
+  if (!name.isEmpty()) ImportMonitoredElementsFile(name.toStdString());
+}
+
+bool TMonEleForm::ImportMonitoredElementsFile(const std::string& fileName) {
+  bool read = false;
+  if (ConfirmOverwriteMonitoredElements()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    read = LoadMonitoredElementsFile(fileName, *ps_, true).Read;
+    QApplication::restoreOverrideCursor();
+  }
+  UpdateViolationCounts();
+  NotifyAllForms();
   return read;
 }
 

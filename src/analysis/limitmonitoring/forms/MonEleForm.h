@@ -62,6 +62,11 @@ class TMonEleForm : public QWidget, public IKyGridContainer {
   bool SaveSettings(const std::string& fileName, int keyIdentifier);
   // An auxiliary file read into the case; the window then shows what it holds.
   bool LoadSettings(const std::string& fileName);
+  // The grids' "Import Monitored Elements": a monitored elements file chosen, then imported.
+  void ImportMonitoredElements();
+  // The chosen file imported (the question first); then the counts and every grid window
+  // shown again, whatever the answer. True when the file was read.
+  bool ImportMonitoredElementsFile(const std::string& fileName);
 
   // ---- Controls (the tests work them) ----
   QComboBox* LimitGroupName() const { return groupName_; }

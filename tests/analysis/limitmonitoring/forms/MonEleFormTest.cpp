@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "case/LimitSet.h"
 #include "files/CustomAuxFileData.h"
+#include "grids/KyGridMenu.h"
 #include "objects/FieldTypeTable.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "options/ApplicationOptions.h"
@@ -162,6 +164,37 @@ TEST_F(MonEleFormTest, TheSettingsFileReadsBackIntoTheSameMonitoring) {
   // A file that cannot be written is reported, not passed over.
   EXPECT_FALSE(form.SaveSettings((file.parent_path() / "no_such_folder" / "x.aux").string(), 0));
   EXPECT_FALSE(user_.sink.boxes.empty());
+}
+
+TEST_F(MonEleFormTest, TheGridsImportAMonitoredElementsFileOnceTheOverwriteIsConfirmed) {
+  Summer();
+  TMonEleForm form(nullptr, ps_);
+  for (TMonEleForm::TPage page : {TMonEleForm::Buses, TMonEleForm::Lines, TMonEleForm::LimitGroups}) {
+    const TKyMenuItem* load = form.Grid(page).LocalMenu().Find("KYS_PMI_Load");
+    ASSERT_TRUE(load) << page;
+    EXPECT_TRUE(load->Find("KYS_PMI_Monitoringmonfile")) << page;
+  }
+  form.SetElementsShown(TLimitElementsShown::Monitored);
+  ASSERT_EQ(form.Grid(TMonEleForm::Buses).RecordCount(), 5);
+  const std::filesystem::path file = UniqueTempPath("import.mon");
+  std::ofstream(file) << "Bus 4\nBranch 3 4 '1'\n";
+
+  // No: nothing is read.
+  user_.sink.answers = {KyResultNo};
+  EXPECT_FALSE(form.ImportMonitoredElementsFile(file.string()));
+  EXPECT_EQ(form.Grid(TMonEleForm::Buses).RecordCount(), 5);
+  // Yes: only the named elements stay monitored and the counts follow.
+  user_.sink.answers = {KyResultYes};
+  EXPECT_TRUE(form.ImportMonitoredElementsFile(file.string()));
+  EXPECT_EQ(user_.sink.boxes.back().Buttons, KyBtnYes | KyBtnNo);
+  EXPECT_EQ(form.Grid(TMonEleForm::Buses).RecordCount(), 1);
+  EXPECT_EQ(form.Grid(TMonEleForm::Buses).GetRecord(1), B(4));
+  EXPECT_EQ(B(4)->GetLimitGroup(), Summer()->GetNumber());
+  EXPECT_LT(B(3)->GetLimitGroup(), 0);
+  EXPECT_GT(l34_->GetLimitGroup(), 0);
+  EXPECT_LT(l12_->GetLimitGroup(), 0);
+  EXPECT_EQ(form.Counts().LowVoltage, 1) << "bus 4 at 0.96 pu";
+  std::filesystem::remove(file);
 }
 
 // A case read anew under the same name takes the old one's place: the window shows the new

@@ -1,0 +1,45 @@
+// The monitored elements file (.mon): a text file that names, one a line, the buses,
+// branches and interfaces to monitor. Each line is the identifier text the auxiliary files
+// use for an object: the object type, then its key values, quoted where they hold blanks
+// ("Bus 5", "Branch 1 2 '1'", "Interface 'North-South'"); the type name may be given in any
+// case, and names or a label may stand for the numbers as in every object identifier. Blank
+// lines and lines that begin with "//" are skipped. See docs/AUX_FORMAT.md.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace ky {
+
+class TPowerSystem;
+
+// A longer line is refused; a file with more lines is refused whole.
+inline constexpr std::size_t KyMonitoredElementsMaxLineLength = 4096;
+inline constexpr int KyMonitoredElementsMaxLines = 1 << 20;
+
+struct TMonitoredElementsResult {
+  // The file was read and the elements it names were made monitored.
+  bool Read = false;
+  // The different elements the file names.
+  int Elements = 0;
+  // The lines refused (too long, not an identifier, not a bus, branch or interface, or no
+  // element of the case).
+  int Refused = 0;
+};
+
+// Reads the file and makes every element it names monitored (its limit group keeps its
+// number with the sign of monitored, group 1 when it has none); with Overwrite every other
+// bus, branch and interface is made unmonitored first. Each refused line is logged naming
+// the file, the line and the text, collected into one line per kind of refusal, and a last
+// line tells what the file gave. The case is left as it was when the file cannot be read
+// (it is missing, too large or no text; the message of section "FileIO" or the reason is
+// shown and logged) and when it names no element but has refused lines (a file of another
+// kind).
+TMonitoredElementsResult LoadMonitoredElementsFile(const std::string& fileName, TPowerSystem& ps,
+                                                   bool overwrite = false);
+
+// The question of the grids' import, asked before a chosen file is read with Overwrite:
+// whether the existing monitored elements are to be overwritten (Yes/No, default Yes).
+bool ConfirmOverwriteMonitoredElements();
+
+}  // namespace ky

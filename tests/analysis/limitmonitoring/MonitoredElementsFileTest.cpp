@@ -1,0 +1,187 @@
+// The monitored elements file: it makes exactly the elements it names monitored, refuses
+// garbled lines with one counted log line per kind, leaves the case alone when it cannot be
+// read, and a file listing a state's monitored elements gives that state back as the
+// settings file does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analysis/contingency/LimitMonitoringAux.h"
+#include "analysis/limitmonitoring/MonitoredElementsFile.h"
+#include "case/FastMonitoring.h"
+#include "grids/CaseGridTestSupport.h"
+#include "network/branches/TRLine.h"
+#include "network/interfaces/Interface.h"
+#include "objects/BasicObj.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace monitored_elements_file_test {
+
+using namespace case_grid_test;
+
+class MonitoredElementsFileTest : public CaseGridTest {
+ protected:
+  void SetUp() override {
+    CaseGridTest::SetUp();
+    ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 1, "North South"));
+    ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 2, "East"));
+    ASSERT_EQ(ps_->Interfaces().size(), 2U);
+  }
+
+  std::string File(const char* name, const std::string& text) const {
+    const std::string file = (std::filesystem::path(::testing::TempDir()) / name).string();
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+  // Every bus, branch and interface with its signed limit group, by identifier.
+  std::map<std::string, int> Groups() const {
+    std::map<std::string, int> groups;
+    for (TBus* bus : ps_->Buses()) groups.emplace(bus->GetIdentifierText(), bus->GetLimitGroup());
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) groups.emplace(b->GetIdentifierText(), b->GetLimitGroup());
+    for (const auto& i : ps_->Interfaces()) groups.emplace(i->GetIdentifierText(), i->GetLimitGroup());
+    return groups;
+  }
+
+  // The identifiers of the monitored elements.
+  std::vector<std::string> Monitored() const {
+    std::vector<std::string> names;
+    for (const auto& [name, group] : Groups())
+      if (group > 0) names.push_back(name);
+    return names;
+  }
+
+  std::string LogText() const {
+    std::string text;
+    for (const std::string& line : log_.lines) text += line + "\n";
+    return text;
+  }
+
+  TInterface& Interface(const std::string& name) const {
+    for (const auto& i : ps_->Interfaces())
+      if (i->GetName() == name) return *i;
+    throw std::invalid_argument(name);
+  }
+
+  test::TProgramCaptions captions_;
+};
+
+TEST_F(MonitoredElementsFileTest, TheFileMakesExactlyTheNamedElementsMonitored) {
+  ps_->FastMonitoring().ClearMonitorFlags();
+  ASSERT_TRUE(Monitored().empty());
+  ASSERT_TRUE(Bus(4)->SetLimitGroup(0));
+  Interface("East").SetLimitGroup(0);
+  const std::map<std::string, int> before = Groups();
+  // Types in any case, quoted or bare key values, names for numbers, repeats, blanks and
+  // comments.
+  const std::string file = File("named.mon",
+                                "// summer peak\r\n\r\n  Bus 3\nBRANCH 1 2 '1'\nbranch 3 4 \"1\"\nBus 'Four'\n"
+                                "Interface 'North South'\nBus 3\n   // end\n");
+  const TMonitoredElementsResult result = LoadMonitoredElementsFile(file, *ps_, true);
+  EXPECT_TRUE(result.Read);
+  EXPECT_EQ(result.Elements, 5);
+  EXPECT_EQ(result.Refused, 0);
+  EXPECT_EQ(Monitored(), (std::vector<std::string>{"Branch '1' '2' '1'", "Branch '3' '4' '1'", "Bus '3'", "Bus '4'",
+                                                   "Interface 'North South'"}))
+      << LogText();
+  // The groups keep their numbers; one without a group gets the first.
+  for (const auto& [name, group] : Groups())
+    EXPECT_EQ(std::abs(group), before.at(name) == 0 && group != 0 ? 1 : std::abs(before.at(name))) << name;
+  EXPECT_TRUE(answers_.boxes.empty());
+
+  // Without overwrite the elements monitored before stay monitored.
+  const std::string more = File("more.mon", "Bus 5\n");
+  EXPECT_TRUE(LoadMonitoredElementsFile(more, *ps_).Read);
+  EXPECT_EQ(Monitored().size(), 6U);
+}
+
+TEST_F(MonitoredElementsFileTest, GarbledLinesAreRefusedOneCountedLogLinePerKind) {
+  ps_->FastMonitoring().ClearMonitorFlags();
+  const std::string file = File("garbled.mon", "Bus 1\n" + std::string(5000, 'x') + "\nBus 'Two\nGen 1 '1'\n"
+                                                "Bus 99\nBus 77\nArea 1\nLimitSet 'Default'\nBranch 1 2 '1'\n");
+  const TMonitoredElementsResult result = LoadMonitoredElementsFile(file, *ps_, true);
+  EXPECT_TRUE(result.Read);
+  EXPECT_EQ(result.Elements, 2);
+  EXPECT_EQ(result.Refused, 7);
+  EXPECT_EQ(Monitored(), (std::vector<std::string>{"Branch '1' '2' '1'", "Bus '1'"}));
+  const std::string log = LogText();
+  // A kind refused once is told in full, naming the file; one refused more often is one
+  // line with its count and lines, below the line naming the file.
+  for (const std::string& expected : std::vector<std::string>
+       {file + ", line 2 is longer than 4096 characters\n", file + ", line 3: \"Bus 'Two\" is no object identifier\n",
+        "3 monitored elements file lines that name no bus, branch or interface: line 4 (Gen), line 7 (Area), "
+        "line 8 (LimitSet)\n",
+        "2 monitored elements file lines that name no element of the case: line 5 (Bus 99), line 6 (Bus 77)\n",
+        "7 lines refused"})
+    EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
+  EXPECT_NE(log.find("Reading monitored elements file " + file), std::string::npos) << log;
+  EXPECT_EQ(log_.lines.size(), 6U) << log;
+}
+
+TEST_F(MonitoredElementsFileTest, AFileThatCannotBeReadChangesNothing) {
+  const std::string folder = (std::filesystem::path(::testing::TempDir()) / "mon_folder").string();
+  std::filesystem::create_directories(folder);
+  const struct {
+    std::string file;
+    const char* message;
+  } cases[] = {
+      {folder + "/missing.mon", "The file you specified ("},
+      {folder, "is a folder"},
+      {File("binary.mon", std::string(4096, '\0')), "binary.mon"},
+      {File("other.mon", "DATA (Bus, [BusNum])\n{\n1\n}\n"), "no line names a bus, branch or interface"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::map<std::string, int> before = Groups();
+    answers_.boxes.clear();
+    EXPECT_FALSE(LoadMonitoredElementsFile(c.file, *ps_, true).Read);
+    EXPECT_EQ(Groups(), before);
+    ASSERT_EQ(answers_.boxes.size(), 1U);
+    EXPECT_NE(WideToUTF8(answers_.boxes[0].Text).find(c.message), std::string::npos)
+        << WideToUTF8(answers_.boxes[0].Text);
+  }
+}
+
+TEST_F(MonitoredElementsFileTest, TheSettingsFileAndTheListOfMonitoredElementsGiveTheStateBack) {
+  TLimitSet* summer = ps_->AddDefaultLimitSet("Summer");
+  const auto group = static_cast<std::int16_t>(summer->GetNumber());
+  ps_->FastMonitoring().ClearMonitorFlags();
+  ASSERT_TRUE(Bus(2)->SetLimitGroup(group));
+  ASSERT_TRUE(Bus(5)->SetLimitGroup(1));
+  ps_->FirstBranch()->NextBranch()->SetLimitGroup(group);
+  Interface("East").SetLimitGroup(1);
+  const std::map<std::string, int> state = Groups();
+
+  std::string error;
+  const std::string settings = File("state.aux", "");
+  ASSERT_TRUE(WriteLimitMonitoringSettingsFile(*ps_, settings, KyKeyIdentifierPrimary, error)) << error;
+  std::string list = "// the monitored elements of the state\n";
+  for (const std::string& name : Monitored()) list += name + "\n";
+  const std::string mon = File("state.mon", list);
+
+  const auto monitorEverything = [this] {
+    for (TBus* bus : ps_->Buses())
+      ASSERT_TRUE(bus->SetLimitGroup(static_cast<std::int16_t>(std::abs(bus->GetLimitGroup()))));
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch())
+      b->SetLimitGroup(static_cast<std::int16_t>(std::abs(b->GetLimitGroup())));
+    for (const auto& i : ps_->Interfaces()) i->SetLimitGroup(static_cast<std::int16_t>(std::abs(i->GetLimitGroup())));
+  };
+  monitorEverything();
+  ASSERT_NE(Groups(), state);
+  TKyGenericDataModel* model = ps_.get();
+  ASSERT_TRUE(LoadAuxFile(settings, model, KyAuxFileKindAux, nullptr, error)) << error;
+  EXPECT_EQ(Groups(), state);
+
+  monitorEverything();
+  ASSERT_TRUE(LoadMonitoredElementsFile(mon, *ps_, true).Read) << LogText();
+  EXPECT_EQ(Groups(), state);
+}
+
+}  // namespace monitored_elements_file_test
+}  // namespace ky
