@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "case/basecase/BaseCase.h"
 #include "case/OPFSystem.h"
@@ -12,14 +14,17 @@
 #include "files/AuxFileLoader.h"
 #include "files/CaseInitialScript.h"
 #include "files/CustomAuxFileData.h"
+#include "files/CustomFieldDescriptionsSnapshot.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/ElementKeyFields.h"
 #include "objects/BasicObj.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/FileTypeTable.h"
+#include "objects/KyDataObject.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/ApplicationOptions.h"
 #include "ui/LogSink.h"
@@ -74,6 +79,7 @@ struct TFormatRegistry {
   std::map<std::uint8_t, TCaseFileReader> Readers;
   std::map<std::uint8_t, TCaseFileWriter> Writers;
   TBinaryVersionChooser Chooser;
+  std::function<void()> ListsReset;
 };
 
 TFormatRegistry& Formats() {
@@ -94,6 +100,39 @@ std::string TypeName(int fileType) {
 
 // ---- Reading ----
 
+// The reset of the program's lists that belong to a case, for an open that replaces the case
+// worked on; empty for other opens or without one installed.
+std::function<void()> CaseListsReset(const TCaseOpenRequest& request) {
+  if (!request.ResetOptions) return {};
+  std::lock_guard lock(Formats().Mutex);
+  return Formats().ListsReset;
+}
+
+// Readers widen and name the program's custom field descriptions as they fill records. An
+// open that resets the lists reads from a new case's descriptions and keeps what the read
+// left of them over the reset; a failed one puts back those it found.
+class TDescriptionsOfRead {
+ public:
+  explicit TDescriptionsOfRead(std::function<void()> reset) : reset_(std::move(reset)) {
+    if (!reset_) return;
+    present_.emplace();
+    KyCustomFieldDescriptionList().Clear();
+  }
+  void Failed() {
+    if (present_) present_->Restore();
+  }
+  void Kept() {
+    if (!reset_) return;
+    TCustomFieldDescriptionsSnapshot read;
+    reset_();
+    read.Restore();
+  }
+
+ private:
+  std::function<void()> reset_;
+  std::optional<TCustomFieldDescriptionsSnapshot> present_;
+};
+
 bool ReadNative(const TCaseOpenRequest& request, const TNativeType& type, TPowerSystem& fresh,
                 TCaseOpenResult& result, TNativeCaseReadResult& native) {
   TNativeCaseReadOptions options;
@@ -110,18 +149,34 @@ bool ReadNative(const TCaseOpenRequest& request, const TNativeType& type, TPower
   return ok;
 }
 
+// An auxiliary file sets the options and the program's lists as it is read. An open that
+// replaces the case first passes over the file's sections without applying any: a file that is
+// missing or not whole changes nothing; else the options and lists start from a new case's.
 bool ReadAux(const TCaseOpenRequest& request, TPowerSystem& fresh, TCaseOpenResult& result) {
   TKyGenericDataModel* model = &fresh;
   TAuxLoadResult loaded;
   std::string error;
-  bool ok = false;
+  std::string text;
+  bool ok = !request.Stream;
   if (request.Stream) {
-    std::string text(static_cast<std::size_t>(request.Stream->Remaining()), '\0');
-    ok = request.Stream->ReadExact(text.data(), text.size()) &&
-         LoadAuxDataText(text, model, error, LogOf(request.Log), {}, &loaded);
-  } else {
-    ok = LoadAuxFile(request.FileName, model, KyAuxFileKindAux, LogOf(request.Log), error, &loaded);
+    text.resize(static_cast<std::size_t>(request.Stream->Remaining()));
+    ok = request.Stream->ReadExact(text.data(), text.size());
   }
+  if (ok && request.ResetOptions) {
+    TAuxLoadOptions sectionsOnly;
+    sectionsOnly.SectionKinds = 0;
+    ok = request.Stream ? LoadAuxDataText(text, model, error, nullptr, sectionsOnly)
+                        : LoadAuxDataFile(request.FileName, model, error, nullptr, sectionsOnly);
+    if (!ok) LogLine(request.Log, UTF8ToWide(error));
+  }
+  if (ok && request.ResetOptions) {
+    ResetCaseSpecificOptionsOnOpen();
+    if (const std::function<void()> reset = CaseListsReset(request)) reset();
+  }
+  if (ok)
+    ok = request.Stream ? LoadAuxDataText(text, model, error, LogOf(request.Log), {}, &loaded)
+                        : LoadAuxFile(request.FileName, model, KyAuxFileKindAux, LogOf(request.Log), error,
+                                      &loaded);
   result.Warnings = loaded.Refused;
   if (!ok) {
     result.Code = KyCaseReadFailed;
@@ -154,8 +209,8 @@ class TAuxKeyStyle {
 bool IsCaseRecordTypeForAux(const TKyObjectClass& cls) {
   static const std::vector<std::string> names = {
       "XFCorrection", "Bus Hub", "LineShunt", "GEMotor", "MutualImpedance", "ConnStatus",
-      "SupplementalData", "MWTransaction", "StudyMWTransactions", "StudyMWTransactionsBid",
-      "ImportExportBidCurve", "PartPoint", "CTGElementBlock", "Contingency",
+      "SupplementalClassification", "SupplementalData", "MWTransaction", "StudyMWTransactions",
+      "StudyMWTransactionsBid", "ImportExportBidCurve", "PartPoint", "CTGElementBlock", "Contingency",
       "AreaRegulatingReserveBid", "AreaOperatingReserveBid", "AreaContingencyReserveBid",
       "ZoneRegulatingReserveBid", "ZoneOperatingReserveBid", "ZoneContingencyReserveBid",
       "SuperAreaRegulatingReserveBid", "SuperAreaOperatingReserveBid",
@@ -193,13 +248,21 @@ TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
   std::stable_partition(ordered.begin(), ordered.end(), [](const TKyObjectClass* cls) {
     return cls->objectName() != "ModelCondition" && cls->objectName() != "ModelFilter";
   });
+  // The type named first goes just before the type named second when it follows it.
+  auto putBefore = [&ordered](std::string_view first, std::string_view second) {
+    auto named = [&ordered](std::string_view name) {
+      return std::find_if(ordered.begin(), ordered.end(),
+                          [name](const TKyObjectClass* cls) { return cls->objectName() == name; });
+    };
+    const auto later = named(second);
+    const auto earlier = named(first);
+    if (later < earlier && earlier != ordered.end()) std::rotate(later, earlier, earlier + 1);
+  };
   // An area read names its super area and makes it when missing: the super areas come first,
   // so that they are made in the case's order.
-  const auto area = std::find_if(ordered.begin(), ordered.end(),
-                                 [](const TKyObjectClass* cls) { return cls->objectName() == "Area"; });
-  const auto superArea = std::find_if(ordered.begin(), ordered.end(),
-                                      [](const TKyObjectClass* cls) { return cls->objectName() == "SuperArea"; });
-  if (area < superArea && superArea != ordered.end()) std::rotate(area, superArea, superArea + 1);
+  putBefore("SuperArea", "Area");
+  // A supplemental record is made only for a classification the program knows.
+  putBefore("SupplementalClassification", "SupplementalData");
   return ordered;
 }
 
@@ -362,6 +425,11 @@ void RegisterCaseFileWriter(const std::vector<std::uint8_t>& fileTypes, TCaseFil
   for (std::uint8_t type : fileTypes) Formats().Writers[type] = writer;
 }
 
+void SetCaseBoundListsReset(std::function<void()> reset) {
+  std::lock_guard lock(Formats().Mutex);
+  Formats().ListsReset = std::move(reset);
+}
+
 // ---------------------------------------------------------------------------------------
 // Opening
 
@@ -375,11 +443,14 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
   auto fresh = std::make_unique<TOPFSystem>(request.Name);
   TNativeCaseReadResult native;
   bool ok = false;
+  // An auxiliary file sets the lists as it is read: it resets them itself, before.
+  std::optional<TDescriptionsOfRead> descriptions;
+  if (!IsAuxCaseFileType(request.FileType)) descriptions.emplace(CaseListsReset(request));
   if (const TNativeType* type = NativeType(request.FileType)) {
+    // Its records keep their classifications over the reset of the program's.
+    if (request.ResetOptions) fresh->HoldEveryFileClassification();
     ok = ReadNative(request, *type, *fresh, result, native);
   } else if (IsAuxCaseFileType(request.FileType)) {
-    // The options an auxiliary file sets are taken as it is read: reset them first.
-    if (request.ResetOptions) ResetCaseSpecificOptionsOnOpen();
     ok = ReadAux(request, *fresh, result);
   } else {
     TCaseFileReader reader;
@@ -388,21 +459,25 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
       const auto found = Formats().Readers.find(request.FileType);
       if (found != Formats().Readers.end()) reader = found->second;
     }
-    if (!reader) {
-      result.Code = KyCaseReadFailed;
+    if (reader) {
+      if (request.ResetOptions) ResetCaseSpecificOptionsOnOpen();
+      ok = reader(request.FileName, request.Stream, request.FileType, *fresh, LogOf(request.Log),
+                  result.Warnings, result.ErrorText);
+    } else {
       result.ErrorText = "Cases of the type " + TypeName(request.FileType) + " cannot be read.";
-      return false;
     }
-    if (request.ResetOptions) ResetCaseSpecificOptionsOnOpen();
-    ok = reader(request.FileName, request.Stream, request.FileType, *fresh, LogOf(request.Log),
-                result.Warnings, result.ErrorText);
     if (!ok) result.Code = KyCaseReadFailed;
   }
-  if (!ok) return false;
+  if (!ok) {
+    if (descriptions) descriptions->Failed();
+    return false;
+  }
 
-  // The case is kept: its settings are taken and it replaces the case in the slot. Only a
-  // native file keeps an initial event script.
-  if (!IsNativeCaseFileType(request.FileType) && request.ResetOptions) SetCaseInitialScript({});
+  // The case is kept: the program's lists start from a new case's (an auxiliary file's did
+  // before it was read), its settings are taken and it replaces the case in the slot. It
+  // starts without an initial event script: only a native file's settings bring one.
+  if (descriptions) descriptions->Kept();
+  if (request.ResetOptions) SetCaseInitialScript({});
   if (IsNativeCaseFileType(request.FileType)) {
     if (request.ResetOptions) ResetCaseSpecificOptionsOnOpen();
     ApplyPendingSettings(native);

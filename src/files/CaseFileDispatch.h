@@ -69,8 +69,9 @@ struct TCaseOpenRequest {
   // Read from this stream instead of the file (an open from memory); null: the file.
   TKyStream* Stream = nullptr;
   std::uint8_t FileType = 0;
-  // Reset the tools' case-specific options to their factory values before the case's own
-  // settings are taken.
+  // The open replaces the case worked on: the tools' case-specific options go back to their
+  // factory values, and the program's lists that belong to a case to those of a new case
+  // (SetCaseBoundListsReset), before the case's own settings and lists are taken.
   bool ResetOptions = false;
   // The slot of the data model list that the case goes into.
   int Slot = 0;
@@ -92,6 +93,14 @@ struct TCaseOpenResult {
 // in a script, from the automation interface or on the command line failed: the text that
 // says so, with the count (the log names each record).
 std::string IncompleteCaseText(const std::string& fileName, int warnings);
+
+// The action that puts the program's lists that belong to a case (custom colours, custom
+// field descriptions, supplemental classifications, grid layouts, filters, ...) back to those
+// of a new case: the front end installs the one its New Case uses (an empty function removes
+// it). An open with ResetOptions runs it once the file is known to be good: a native case or
+// another format once read (its lists are taken afterwards), an auxiliary file once its sections
+// were found whole and before they are applied (it sets the lists as it is read).
+void SetCaseBoundListsReset(std::function<void()> reset);
 
 // Opens the file (or stream) of the type into a new case named Request.Name and installs
 // it in the slot of the data model list, replacing the case there. On failure nothing is

@@ -15,14 +15,13 @@
 
 #include "case/CaseIdentification.h"
 #include "case/PowerSystem.h"
+#include "files/CustomFieldDescriptionsSnapshot.h"
 #include "foundation/KyStream.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/Windows1252Text.h"
 #include "network/branches/XFCorrection.h"
-#include "objects/CustomFieldDescriptions.h"
-#include "objects/KyDataObject.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -261,34 +260,6 @@ class TPayload {
   std::size_t size_ = 0;
 };
 
-// The program's custom field descriptions as they were before a read: reading records with
-// custom values widens them as it goes, so a read that fails puts them back.
-class TDescriptionsBeforeRead {
- public:
-  TDescriptionsBeforeRead() {
-    const TCustomFieldTypeDescriptionList& list = KyCustomFieldDescriptionList();
-    list.WriteToStream(saved_, KyCaseFileVersion);
-    for (int i = 0; i < list.Count(); ++i)
-      if (const TKyObjectClass* type = list.Entry(i)->ObjectType()) types_.push_back(type);
-  }
-  void Restore() {
-    saved_.SetPosition(0);
-    std::string ignored;
-    KyCustomFieldDescriptionList().ReadFromStream(
-        saved_, KyCaseFileVersion, false,
-        [this](std::string_view name) -> const TKyObjectClass* {
-          for (const TKyObjectClass* type : types_)
-            if (type->objectName() == name) return type;
-          return nullptr;
-        },
-        ignored);
-  }
-
- private:
-  TKyMemoryStream saved_;
-  std::vector<const TKyObjectClass*> types_;
-};
-
 const TNativeCaseBlock* FindBlock(std::int32_t id) {
   for (const TNativeCaseBlock& block : Registry())
     if (block.Id == id) return &block;
@@ -433,7 +404,9 @@ bool ReadBinaryCase(TKyStream& stream, TPowerSystem& ownerCase,
     return Refuse(result, KyCaseReadFailed, "The case file cannot be read into memory.");
   TKyMemoryViewStream file(payload.Data(), payload.Size());
   TNativeCaseReadContext context(file, ownerCase, header.Version, options.Log);
-  TDescriptionsBeforeRead descriptions;
+  // Reading records with custom values widens the program's descriptions as it goes: a read
+  // that fails puts them back.
+  TCustomFieldDescriptionsSnapshot descriptions;
   const bool ok = ReadBlocks(file, context, result);
   stream.SetPosition(payloadAt + file.Position());
   if (!ok) {

@@ -658,6 +658,8 @@ TKySupplementalData* TKyDataModel::FindSupplementalDataAt(std::string_view class
 TKySupplementalClassification* TKyDataModel::FindSupplementalClassification(
     std::string_view name) const {
   int index = 0;
+  if (holdEveryFileClassification_)
+    if (TKySupplementalClassification* held = heldClassifications_->Find(name, index)) return held;
   if (TKySupplementalClassification* listed = FindSupplementalClassificationAt(name, index))
     return listed;
   return heldClassifications_->Find(name, index);
@@ -760,9 +762,12 @@ bool TKyDataModel::ReadFileClassifications(TKyStream& stream, int version,
                                            std::string* errorText) {
   std::vector<std::unique_ptr<TKySupplementalClassification>> read;
   if (!ReadClassificationRecords(stream, version, read, errorText)) return false;
-  // A name the program knows is its classification; a name twice in the file is one.
+  // A name the program knows is its classification (unless the case holds every one); a name
+  // twice in the file is one.
+  int index = 0;
   for (auto& item : read)
-    if (!FindSupplementalClassification(item->GetName()))
+    if (holdEveryFileClassification_ ? !heldClassifications_->Find(item->GetName(), index)
+                                     : !FindSupplementalClassification(item->GetName()))
       heldClassifications_->Insert(std::move(item), true);
   return true;
 }
@@ -780,6 +785,7 @@ void TKyDataModel::TakeFileClassifications() {
     }
     list.Insert(std::move(held), true);
   }
+  holdEveryFileClassification_ = false;
 }
 
 int TKyDataModel::HeldClassificationCount() const { return heldClassifications_->Count(); }

@@ -157,6 +157,10 @@ class TKyDataModel : public TKyGenericDataModel {
   // meanwhile gives its records to the listed one.
   void TakeFileClassifications();
   int HeldClassificationCount() const;
+  // A case read to replace the program's lists holds every classification of its file, also
+  // those whose names the program knows: its records then point to its own, and the program's
+  // list may go back to a new case's before it takes them.
+  void HoldEveryFileClassification() { holdEveryFileClassification_ = true; }
 
   // ---- The model's lists of other subsystems (null when not installed) ----
 
@@ -203,6 +207,7 @@ class TKyDataModel : public TKyGenericDataModel {
   bool modified_ = false;
   std::unique_ptr<TKySupplementalDataList> supplementalData_;
   std::unique_ptr<TKySupplementalClassificationList> heldClassifications_;
+  bool holdEveryFileClassification_ = false;
 };
 
 }  // namespace ky

@@ -131,6 +131,23 @@ class CaseFilesTest : public ::testing::Test {
     lastError_ = error;
     return ok;
   }
+  static TKyStringGridCust* BusLayout() {
+    return dynamic_cast<TKyStringGridCust*>(KyGridLayouts().LayoutOfGrid(KyGridBus));
+  }
+  // The lists a case leaves behind: custom colours, a custom field entry of the buses, the
+  // supplemental classifications named and a customised bus grid layout.
+  static void FillCaseBoundLists(std::initializer_list<const char*> classifications) {
+    ASSERT_NE(BusLayout(), nullptr);
+    KyAddLayoutColumn(*BusLayout(), "BusName", 0, 80, 0, 0);
+    BusLayout()->SetCustomized(true);
+    ProgramCustomColors().AddColor(0x123456);
+    ASSERT_NE(GetPowerSystem(), nullptr);
+    KyCustomFieldDescriptionList().GetOrCreateEntry(GetPowerSystem()->FindObjectClass("Bus", false));
+    for (const char* name : classifications) KySupplementalClassifications().FindOrAdd(name);
+    ASSERT_EQ(ProgramCustomColors().Count(), 1);
+    ASSERT_EQ(KyCustomFieldDescriptionList().Count(), 2);
+    ASSERT_EQ(KySupplementalClassifications().Count(), static_cast<int>(classifications.size()));
+  }
   bool AskedFor(std::string_view key) const {
     for (const TKyMessageBoxRequest& box : sink_.boxes)
       if (WideToUTF8(box.Text).find(Msg(key)) != std::string::npos) return true;
@@ -266,24 +283,10 @@ TEST_F(CaseFilesTest, NewOnelinesAreNumberedOnAcrossNewCases) {
 TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
   OpenExampleAs("lists.kyb");
   Session().SetSimulationStatus(4);
-  // The custom colours, a custom field entry of the buses, a supplemental classification and
-  // a customised bus grid layout.
-  auto busLayout = [] { return dynamic_cast<TKyStringGridCust*>(KyGridLayouts().LayoutOfGrid(KyGridBus)); };
-  auto fill = [&busLayout] {
-    ASSERT_NE(busLayout(), nullptr);
-    KyAddLayoutColumn(*busLayout(), "BusName", 0, 80, 0, 0);
-    busLayout()->SetCustomized(true);
-    ProgramCustomColors().AddColor(0x123456);
-    ASSERT_NE(GetPowerSystem(), nullptr);
-    KyCustomFieldDescriptionList().GetOrCreateEntry(GetPowerSystem()->FindObjectClass("Bus", false));
-    KySupplementalClassifications().FindOrAdd("Owner details");
-    ASSERT_EQ(ProgramCustomColors().Count(), 1);
-    ASSERT_EQ(KyCustomFieldDescriptionList().Count(), 2);
-    ASSERT_EQ(KySupplementalClassifications().Count(), 1);
-  };
-  auto expectCleared = [&busLayout] {
-    EXPECT_FALSE(busLayout()->Customized());
-    EXPECT_EQ(busLayout()->ColumnCount(), 0);
+  auto fill = [] { FillCaseBoundLists({"Owner details"}); };
+  auto expectCleared = [] {
+    EXPECT_FALSE(BusLayout()->Customized());
+    EXPECT_EQ(BusLayout()->ColumnCount(), 0);
     EXPECT_EQ(ProgramCustomColors().Count(), 0);
     EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 1);  // the default entry alone
     EXPECT_NE(KyCustomFieldDescriptionList().DefaultEntry(), nullptr);
@@ -297,6 +300,56 @@ TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
   fill();
   ASSERT_TRUE(Session().CloseCase());
   expectCleared();
+}
+
+TEST_F(CaseFilesTest, AnOpenedCaseStartsFromTheListsOfANewCaseAndTakesItsFilesOwn) {
+  // The native and auxiliary files hold the classification "Site" with a record of the case
+  // under it; the common format file holds none.
+  fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee300.cf", folder_ / "ieee300.cf");
+  OpenExampleAs("lists.kyb");
+  KySupplementalClassifications().FindOrAdd("Site");
+  ASSERT_NE(GetPowerSystem()->SupplementalData().FindOrAdd("Site", "North"), nullptr);
+  std::string error;
+  ASSERT_TRUE(Session().SaveCaseAs("lists.kyb", 0, error)) << error;
+  ASSERT_TRUE(Session().SaveCaseAs("lists.aux", 17, error)) << error;
+  const std::pair<const char*, std::uint8_t> rows[] = {{"lists.kyb", 0}, {"lists.aux", 17}, {"ieee300.cf", 9}};
+  for (const auto& [file, type] : rows) {
+    SCOPED_TRACE(file);
+    const bool withSite = type != 9;
+    // The last case's lists know "Site" too.
+    FillCaseBoundLists({"Owner details", "Site"});
+    ASSERT_TRUE(Open(file, type, true)) << lastError_;
+    EXPECT_FALSE(BusLayout()->Customized());
+    EXPECT_EQ(BusLayout()->ColumnCount(), 0);
+    EXPECT_EQ(ProgramCustomColors().Count(), 0);
+    EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 1);
+    EXPECT_EQ(KySupplementalClassifications().Names(),
+              withSite ? std::vector<std::string>{"Site"} : std::vector<std::string>{});
+    if (!withSite) continue;
+    int index = 0;
+    const TKySupplementalData* north = GetPowerSystem()->SupplementalData().Find("Site", "North", index);
+    ASSERT_NE(north, nullptr);
+    EXPECT_EQ(north->GetClassification(), KySupplementalClassifications().Find("Site", index));
+  }
+  // A file that cannot be read keeps the present case with its lists.
+  WriteText(folder_ / "broken.kyb", "not a case");
+  WriteText(folder_ / "broken.aux", "DATA (Bus, [BusNum, BusPUVolt])\n{\n 1 1.01\n");
+  WriteText(folder_ / "broken.cf", "not a case");
+  ASSERT_TRUE(Open("lists.kyb", 0, true)) << lastError_;
+  TPowerSystem* present = GetPowerSystem();
+  FillCaseBoundLists({"Owner details", "Site"});
+  int index = 0;
+  const std::pair<const char*, std::uint8_t> broken[] = {{"broken.kyb", 0}, {"broken.aux", 17}, {"broken.cf", 9}};
+  for (const auto& [file, type] : broken) {
+    SCOPED_TRACE(file);
+    EXPECT_FALSE(Open(file, type, true));
+    EXPECT_EQ(GetPowerSystem(), present);
+    EXPECT_TRUE(BusLayout()->Customized());
+    EXPECT_EQ(ProgramCustomColors().Count(), 1);
+    EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 2);
+    EXPECT_EQ(KySupplementalClassifications().Count(), 2);
+    EXPECT_NE(present->SupplementalData().Find("Site", "North", index), nullptr);
+  }
 }
 
 TEST_F(CaseFilesTest, ACaseOpensItsAuxiliaryFileWhateverTheLetterCaseOfItsExtension) {

@@ -7,6 +7,7 @@
 #include "analysis/atc/ATCServices.h"
 #include "analysis/transfer/ATCAuxTypes.h"
 #include "app/shell/CaseOnelines.h"
+#include "app/shell/CaseSession.h"
 #include "app/shell/CaseTemplate.h"
 #include "app/shell/StartupRegistrations.h"
 #include "app/shell/UserLocale.h"
@@ -26,6 +27,7 @@
 #include "case/tools/BusMerge.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
 #include "foundation/KyRegistry.h"
 #include "grids/CaseGridLayouts.h"
@@ -85,6 +87,8 @@ int RunProgramStartup() {
   // Cases own their model expressions and criteria from the first case on.
   RegisterExpressionServices();
   RegisterForeignCaseFormats();
+  // A case opened in place of the present one starts from a new case's lists, as New Case.
+  SetCaseBoundListsReset(&ClearCaseBoundLists);
   // The transient-stability model records: the readers of their families and their
   // object types.
   RegisterStabilityRecords();

@@ -537,6 +537,8 @@ void ResetGridLayouts() {
     if (IKyGridLayout* layout = layouts.GetLayout(i)) notices->RefreshGridsWithLayout(&layout->LayoutObject());
 }
 
+}  // namespace
+
 // The program's lists that belong to the case they came with: a case that goes takes them
 // along, so the next case starts without the last one's filters, colours, expressions, custom
 // field captions, supplemental classifications and grid layouts.
@@ -552,8 +554,6 @@ void ClearCaseBoundLists() {
   if (TBGCalculatedFieldList* fields = KyProgramCalculatedFields()) fields->Clear();
   KyUserDefinedDisplays().ClearUserDefinedDisplays();
 }
-
-}  // namespace
 
 bool TKyCaseSession::NewCase(bool createOneline) {
   if (!ConfirmTimeStepChanges() || !ConfirmCaseRelease()) return false;

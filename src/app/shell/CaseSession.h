@@ -64,6 +64,10 @@ struct TKyOnelineOpenSettings {
 // 3 "Running (OPF)", 4 "Paused", 5 "At End", 6 "Blackout".
 std::u16string SimulationStatusName(int status);
 
+// The program's lists that belong to the case they came with go back to those of a new case
+// (New Case, Close Case, and every open that replaces the case).
+void ClearCaseBoundLists();
+
 class TKyCaseSession {
  public:
   explicit TKyCaseSession(TKyAppModes& modes, TKyRegistry* registry = nullptr);
