@@ -404,7 +404,7 @@ void TBusDisplayOptions::LinkToNewBusClick(TBus* chosen) {
   if (!symbol_ || !chosen || !ps_) return;
   const std::string key = "KYS_Msg_Doyouwishtochangethebusobjectlinkfrombustobus";
   const TRelinkTexts texts{GetMsgText("BusDOpt", "KYS_Msg_Objectisalreadylinkedtobus"),
-                           GetMsgText("BusDOpt", key + ":1"), u"", GetMsgText("BusDOpt", key + ":2")};
+                           GetMsgText("BusDOpt", key + ":1"), u"", GetMsgText("BusDOpt", key + ":2"), true};
   TDeviceSymbolLink link{symbol_, symbol_->Window, false};
   if (!LinkSymbolToDevice(link, chosen, chosen->GetBusNum(), "", texts, *port_)) return;
   newSymbol_ = false;

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "analysis/fault/FaultSolver.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/DialogOnelineTestSupport.h"
@@ -272,6 +275,35 @@ TEST_F(BusSymbolTest, DeleteAsksThenUnlinksTheSymbolsAndShowsTheBusInTheSlot) {
   // A new bus has nothing to delete.
   dialog.LoadFromBus(nullptr, ps_, TBusDialogMode::Insert);
   EXPECT_FALSE(dialog.DeleteButton()->isVisibleTo(&dialog));
+}
+
+// Without a user the delete, renumber and relink questions take their default, No: the
+// case and the symbol stay as they were.
+TEST_F(BusSymbolTest, WithoutAUserDeleteRenumberAndRelinkAreAnsweredNo) {
+  TBusObject* symbol = AddBusSymbol(3);
+  const std::string before = Aux(TBus::StaticClass());
+  TBusDisplayOptions dialog;
+  dialog.SetSymbol(symbol);
+  dialog.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
+  RemotixServerMode = true;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"delete", [&] { dialog.DeleteClick(); }},
+      {"renumber",
+       [&] {
+         dialog.Edit("Number")->setText("99");
+         dialog.ApplyChanges();
+       }},
+      {"relink", [&] { dialog.LinkToNewBusClick(ps_.GetBusByNumber(4)); }},
+  };
+  for (const auto& [step, run] : steps) {
+    run();
+    EXPECT_EQ(Aux(TBus::StaticClass()), before) << step;
+    EXPECT_EQ(symbol->DeviceNumber, 3) << step;
+    EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(3)) << step;
+    EXPECT_EQ(dialog.ShownNumber(), 3) << step;
+  }
+  RemotixServerMode = false;
+  EXPECT_TRUE(sink_.boxes.empty());
 }
 
 TEST_F(BusSymbolTest, ADoubleClickedSymbolOpensBusOptionsAndLinksToTheBusTheSaveLeaves) {
