@@ -388,6 +388,8 @@ bool TBusDisplayOptions::ApplyChanges() {
   const bool writes = DialogWritesCase(*ps_);
   if (writes && !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return false;
+  // So is the symbol's look.
+  if (writes && symbol_ && look_.RefusesEntries(*port_, "BusDOpt", *pages_)) return false;
   const int shownBefore = shown_;
   const TBusSaveResult r = SaveBusEntries(*ps_, mode_, shown_, shownType_, Read(), loaded_, *port_);
   FollowSymbol(r, shownBefore);

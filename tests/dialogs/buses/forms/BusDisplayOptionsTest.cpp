@@ -362,7 +362,21 @@ TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
   EXPECT_EQ(symbol->GetWidth(), width);
   EXPECT_EQ(symbol->Style, 0);
 
+  // A width that is no number is refused, naming it, before the bus or the symbol is written.
   dialog.Edit("Voltage")->setText("138");
+  const QString name = dialog.Edit("BusName")->text();
+  dialog.Edit("BusName")->setText("Renamed");
+  dialog.Look().Width->setText("abc");
+  const std::string unchanged = Aux(TBus::StaticClass());
+  sink_.boxes.clear();
+  EXPECT_FALSE(dialog.ApplyChanges());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Invalid Display Width"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(Aux(TBus::StaticClass()), unchanged);
+  EXPECT_EQ(symbol->GetSize(), size);
+  dialog.Look().Width->setText("0.5");
+  dialog.Edit("BusName")->setText(name);
+
   dialog.OKClick();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(symbol->GetSize(), 6);
