@@ -81,9 +81,11 @@ std::string CostReferenceBusText(const TBus& bus) {
   return bus.GetName() + " (" + std::to_string(bus.GetBusNum()) + ")";
 }
 
-void ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text) {
-  if (const std::optional<double> value = ReadEntryNumber(text); value && std::isfinite(*value))
-    work.AGCTolerance = *value / GetDisplaySBase();
+bool ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text) {
+  const std::optional<double> value = ReadEntryNumber(text);
+  if (!value || !std::isfinite(*value)) return false;
+  work.AGCTolerance = *value / GetDisplaySBase();
+  return true;
 }
 
 bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::string& text,

@@ -46,8 +46,9 @@ struct TSuperAreaSummary {
 };
 TSuperAreaSummary SuperAreaSummary(const TPowerSystem& ps, const std::string& name);
 // The tolerance entry as the working copy keeps it: the number typed (display power unit)
-// over the display MVA base; a text that is no number keeps the present tolerance.
-void ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text);
+// over the display MVA base; a text that is no number keeps the present tolerance and answers
+// false (a save refuses it).
+bool ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text);
 
 // "DefaultSA" and the smallest number from 1 up that no super area of the case carries.
 std::string NewSuperAreaName(const TPowerSystem& ps);

@@ -138,9 +138,10 @@ TEST_F(SuperAreaEditorTest, TheSummaryTotalsItsAreasAndTheToleranceIsKeptPerUnit
   EXPECT_EQ(mw.Lambda, "Off ED");
   EXPECT_EQ(mw.Tolerance, "2.00");  // 0.02 per unit on 100 MVA
 
-  // The entry is read back per unit; a text that is no number keeps the tolerance.
+  // The entry is read back per unit; a text that is no number keeps the tolerance and is
+  // refused.
   for (const auto& [text, perUnit] : {std::pair<const char*, double>{"5", 0.05}, {"abc", 0.05}}) {
-    ReadSuperAreaTolerance(w, text);
+    EXPECT_EQ(ReadSuperAreaTolerance(w, text), std::string(text) == "5") << text;
     EXPECT_DOUBLE_EQ(w.AGCTolerance, perUnit) << text;
   }
   ASSERT_TRUE(SaveSuperAreaWork(ps_, w, port_));
