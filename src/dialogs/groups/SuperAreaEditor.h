@@ -69,13 +69,14 @@ bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort
 
 // What a rename did.
 enum class TSuperAreaRename {
-  Refused,  // an empty name, or the name of another super area: nothing changed
+  Refused,  // an empty name, another super area's name or the save answered No: nothing changed
   InCase,   // the case's super area was renamed and the working copy saved into it
   Locally,  // only the working copy (not in the case) took the name
 };
 // Renames the working copy to Entry (trimmed), the answer of the rename input box. A super
 // area of the case under the copy's name is renamed at once and the copy saved into it (as
-// Save does, asking about other super areas' areas); otherwise only the copy is renamed.
+// Save does, asking about other super areas' areas; answered No, neither happens); otherwise
+// only the copy is renamed.
 // Each outcome is told through the port.
 TSuperAreaRename RenameSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, const std::string& entry,
                                      IObjectDialogPort& port);

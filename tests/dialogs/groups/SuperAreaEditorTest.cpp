@@ -123,6 +123,22 @@ TEST_F(SuperAreaEditorTest, RenameRefusesEmptyAndTakenNamesAndSavesOnlyAStoredSu
         break;
     }
   }
+
+  // A rename whose save is answered No (a pending area belongs to another super area) writes
+  // nothing, names nothing saved, and the pending edits stay.
+  TSuperAreaWork taken = LoadSuperAreaWork(ps_, "Taken");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, taken, "3", port_));
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, taken, port_));
+  TSuperAreaWork work = LoadSuperAreaWork(ps_, "North");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, work, "3", port_));
+  port_.messages.clear();
+  port_.script = {{"already saved to another superarea", 0}};
+  EXPECT_EQ(RenameSuperAreaWork(ps_, work, "South", port_), TSuperAreaRename::Refused);
+  EXPECT_TRUE(port_.messages.empty());
+  EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), "North");
+  EXPECT_EQ(work.Name, "North");
+  EXPECT_EQ(Members(work), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "North")), (std::vector<int>{1, 2}));
 }
 
 TEST_F(SuperAreaEditorTest, TheSummaryTotalsItsAreasAndTheToleranceIsKeptPerUnit) {
