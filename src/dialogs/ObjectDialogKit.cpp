@@ -20,6 +20,10 @@ bool TMessageSinkDialogPort::Confirm(const std::u16string& text) {
   return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
 }
 
+bool TMessageSinkDialogPort::ConfirmDefaultNo(const std::u16string& text) {
+  return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes;
+}
+
 TYesNoAll TMessageSinkDialogPort::ConfirmYesNoAll(const std::u16string& text) {
   const int answer = KyMessageDlgOnTop(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll, 0, KyResultYes, false);
   if (answer == KyResultYesToAll) return TYesNoAll::YesToAll;

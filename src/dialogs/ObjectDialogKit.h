@@ -54,6 +54,9 @@ class IObjectDialogPort {
   virtual void ShowMessage(const std::u16string& text) = 0;
   // A Yes/No question; true for Yes.
   virtual bool Confirm(const std::u16string& text) = 0;
+  // A Yes/No question whose answer without a user is No (a step that destroys or re-keys
+  // records); a port that always has someone to answer asks Confirm.
+  virtual bool ConfirmDefaultNo(const std::u16string& text) { return Confirm(text); }
   // The add/move/cancel question.
   virtual TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                                      const std::u16string& moveCaption) = 0;
@@ -67,11 +70,12 @@ class IObjectDialogPort {
 };
 
 // The port over the program's message sink: without a user every question takes its
-// default (Yes; Cancel for the add/move question).
+// default (Yes; No for ConfirmDefaultNo; Cancel for the add/move question).
 class TMessageSinkDialogPort : public IObjectDialogPort {
  public:
   void ShowMessage(const std::u16string& text) override;
   bool Confirm(const std::u16string& text) override;
+  bool ConfirmDefaultNo(const std::u16string& text) override;
   TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                              const std::u16string& moveCaption) override;
   // Stays on top; Yes without a user.
@@ -87,6 +91,7 @@ class TMessageSinkPortOf : public TPort {
  public:
   void ShowMessage(const std::u16string& text) override { sink_.ShowMessage(text); }
   bool Confirm(const std::u16string& text) override { return sink_.Confirm(text); }
+  bool ConfirmDefaultNo(const std::u16string& text) override { return sink_.ConfirmDefaultNo(text); }
   TKeyChoice ChooseAddOrMove(const std::u16string& text, const std::u16string& addCaption,
                              const std::u16string& moveCaption) override {
     return sink_.ChooseAddOrMove(text, addCaption, moveCaption);

@@ -73,7 +73,8 @@ void UnlinkRecordFromAllOnelines(const TKyObject* record) {
   if (!record) return;
   ForEachWindowRelinking(false, [record](TNWin& window) {
     window.Objects().ForEach([record](TScreenObject* object) {
-      if (object && object->LinkedObject == record) object->LinkedObject = nullptr;
+      // Both sides let go: the record no longer tells the object when it goes away.
+      if (object && object->LinkedObject == record) object->SetLinkedObjectDirect(nullptr);
     });
   });
 }

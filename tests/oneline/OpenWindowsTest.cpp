@@ -46,7 +46,7 @@ TEST(OpenWindowsTest, OperationsReachEveryOpenWindowAndNoOther) {
   auto* b = second->AddObject(std::make_unique<TRelinkedBox>(second.get(), 0, 0));
   auto* c = closed->AddObject(std::make_unique<TRelinkedBox>(closed.get(), 0, 0));
   for (TScreenObject* o : {static_cast<TScreenObject*>(a), static_cast<TScreenObject*>(b), static_cast<TScreenObject*>(c)})
-    o->LinkedObject = &record;
+    o->SetLinkedObject(&record);
   TOpenScope openFirst(*first);
   TOpenScope openSecond(*second);
   ASSERT_EQ(OpenOnelineWindows(), (std::vector<TNWin*>{first.get(), second.get()}));
@@ -63,6 +63,21 @@ TEST(OpenWindowsTest, OperationsReachEveryOpenWindowAndNoOther) {
   EXPECT_EQ(b->LinkedObject, nullptr);
   EXPECT_EQ(c->LinkedObject, &record);
   EXPECT_TRUE(OnelineObjectsLinkedTo(&record).empty());
+  // The record lists only the object still linked: freeing an unlinked object first leaves
+  // it nothing to call.
+  ASSERT_NE(record.LinkedDisplays(), nullptr);
+  EXPECT_EQ(*record.LinkedDisplays(), (std::vector<IKyLinkedDisplay*>{c}));
+
+  // A record freed after the diagram of its unlinked object closed has nothing to tell.
+  auto gone = std::make_unique<TKyObject>();
+  auto diagram = NewWindow();
+  diagram->AddObject(std::make_unique<TRelinkedBox>(diagram.get(), 0, 0))->SetLinkedObject(gone.get());
+  {
+    TOpenScope open(*diagram);
+    UnlinkRecordFromAllOnelines(gone.get());
+  }
+  diagram.reset();
+  gone.reset();
 }
 
 TEST(OpenWindowsTest, PanningSelectsOnlyTheObjectCentresItAndBringsItsWindowForward) {

@@ -90,7 +90,7 @@ std::optional<int> DeleteBusOfNumber(TPowerSystem& ps, int number, IObjectDialog
                                      const std::function<void(TKyObject&)>& going) {
   TBus* bus = ps.GetBusByNumber(number);
   if (!bus || !DialogWritesCase(ps) ||
-      !port.Confirm(Msg("KYS_Msg_Doyouwishtodeletebusnumber") + UTF8ToWide(std::to_string(number)) + u" ?"))
+      !port.ConfirmDefaultNo(Msg("KYS_Msg_Doyouwishtodeletebusnumber") + UTF8ToWide(std::to_string(number)) + u" ?"))
     return std::nullopt;
   const int slot = bus->GetTableIndex();
   if (going) {
@@ -366,7 +366,7 @@ TBusSaveResult SaveBusEntries(TPowerSystem& ps, TBusDialogMode mode, int shownNu
                                 UTF8ToWide(RightJustifyText(std::to_string(shownNumber), 5)) +
                                 Msg("KYS_Msg_Doyouwishtorenumberbusfromto:2") +
                                 UTF8ToWide(RightJustifyText(std::to_string(number), 5)) + u"?";
-    if (!port.Confirm(text)) {
+    if (!port.ConfirmDefaultNo(text)) {
       result.SymbolNumber = shownNumber;  // the symbol links to the shown bus again
       return result;
     }

@@ -2,9 +2,9 @@
 // and the save that updates, inserts or renumbers the bus.
 //
 // The save reads and checks every entry before it writes: a refused nominal voltage, a
-// number of another bus, a renumbering answered No and the bus table's limit leave the case
-// as it was (not even marked modified). Only entries whose text differs from the text
-// loaded are written, so a value shown rounded keeps its stored digits.
+// number of another bus, a renumbering answered No (its answer without a user) and the bus
+// table's limit leave the case as it was (not even marked modified). Only entries whose text
+// differs from the text loaded are written, so a value shown rounded keeps its stored digits.
 #pragma once
 
 #include <array>
@@ -110,12 +110,12 @@ struct TGroupNameEntry {
 TGroupNameEntry GroupNameOfNumber(TPowerSystem& ps, TBusGroupBox box, const std::string& numberText,
                                   const std::string& nameText);
 
-// Deletes the bus of the number after the Yes/No question, with everything at it (its
-// branches, DC lines, generators, loads and switched shunts). Going runs for the bus and
-// for each record going with it just before the case lets them go (the front end unlinks
-// the diagram objects of each there). Answers the number of the bus that now holds the
-// deleted one's place in the table (the one before it when it was the last; 0 when no bus is
-// left), none when nothing was deleted.
+// Deletes the bus of the number after the Yes/No question (No without a user), with
+// everything at it (its branches, DC lines, generators, loads and switched shunts). Going
+// runs for the bus and for each record going with it just before the case lets them go (the
+// front end unlinks the diagram objects of each there). Answers the number of the bus that
+// now holds the deleted one's place in the table (the one before it when it was the last; 0
+// when no bus is left), none when nothing was deleted.
 std::optional<int> DeleteBusOfNumber(TPowerSystem& ps, int number, IObjectDialogPort& port,
                                      const std::function<void(TKyObject&)>& going);
 

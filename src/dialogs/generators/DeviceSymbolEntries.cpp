@@ -150,9 +150,9 @@ bool LinkSymbolToDevice(TDeviceSymbolLink& link, TKyObject* device, int busNumbe
     port.ShowMessage(texts.Already + description);
     return false;
   }
-  if (!port.Confirm(texts.From + UTF8ToWide(std::to_string(symbol->DeviceNumber)) + texts.ID +
-                    UTF8ToWide(TrimBlank(symbol->DeviceID)) + texts.To + description + u" ?"))
-    return false;
+  const std::u16string question = texts.From + UTF8ToWide(std::to_string(symbol->DeviceNumber)) + texts.ID +
+                                  UTF8ToWide(TrimBlank(symbol->DeviceID)) + texts.To + description + u" ?";
+  if (!(texts.DefaultNo ? port.ConfirmDefaultNo(question) : port.Confirm(question))) return false;
   RelinkDeviceSymbol(link, busNumber, id, device);
   return true;
 }

@@ -61,6 +61,7 @@ void RelinkDeviceSymbol(TDeviceSymbolLink& link, int busNumber, std::string_view
 // the question's three pieces around the old bus number, the old ID and the device.
 struct TRelinkTexts {
   std::u16string Already, From, ID, To;
+  bool DefaultNo = false;  // the question's answer without a user is No
 };
 // Link To New ... with the device chosen (none: nothing): the message when the symbol shows
 // it already (same bus number and trimmed ID), else the question; on Yes the symbol is

@@ -81,9 +81,11 @@ std::string CostReferenceBusText(const TBus& bus) {
   return bus.GetName() + " (" + std::to_string(bus.GetBusNum()) + ")";
 }
 
-void ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text) {
-  if (const std::optional<double> value = ReadEntryNumber(text); value && std::isfinite(*value))
-    work.AGCTolerance = *value / GetDisplaySBase();
+bool ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text) {
+  const std::optional<double> value = ReadEntryNumber(text);
+  if (!value || !std::isfinite(*value)) return false;
+  work.AGCTolerance = *value / GetDisplaySBase();
+  return true;
 }
 
 bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::string& text,
@@ -156,14 +158,19 @@ TSuperAreaRename RenameSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, con
     return TSuperAreaRename::Refused;
   }
   TSuperArea* stored = FindByName(ps, work.Name);
+  const std::string old = work.Name;
   work.Name = name;
   if (!stored) {
     port.ShowMessage(UTF8ToWide(name) + GetMsgText("SupARDlg", "KYS_Msg_hasbeenrenamedlocally"));
     return TSuperAreaRename::Locally;
   }
   stored->SetName(name);
-  ps.SetModified(true);
-  SaveSuperAreaWork(ps, work, port);
+  if (!SaveSuperAreaWork(ps, work, port)) {
+    // The rename goes in with the save: answered No, neither does and the edits stay.
+    stored->SetName(old);
+    work.Name = old;
+    return TSuperAreaRename::Refused;
+  }
   port.ShowMessage(UTF8ToWide(name) + GetMsgText("SupARDlg", "KYS_Msg_hasbeenrenamedandsavedtothepowersystem"));
   work = LoadSuperAreaWork(ps, name);
   return TSuperAreaRename::InCase;

@@ -46,8 +46,9 @@ struct TSuperAreaSummary {
 };
 TSuperAreaSummary SuperAreaSummary(const TPowerSystem& ps, const std::string& name);
 // The tolerance entry as the working copy keeps it: the number typed (display power unit)
-// over the display MVA base; a text that is no number keeps the present tolerance.
-void ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text);
+// over the display MVA base; a text that is no number keeps the present tolerance and answers
+// false (a save refuses it).
+bool ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text);
 
 // "DefaultSA" and the smallest number from 1 up that no super area of the case carries.
 std::string NewSuperAreaName(const TPowerSystem& ps);
@@ -68,13 +69,14 @@ bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort
 
 // What a rename did.
 enum class TSuperAreaRename {
-  Refused,  // an empty name, or the name of another super area: nothing changed
+  Refused,  // an empty name, another super area's name or the save answered No: nothing changed
   InCase,   // the case's super area was renamed and the working copy saved into it
   Locally,  // only the working copy (not in the case) took the name
 };
 // Renames the working copy to Entry (trimmed), the answer of the rename input box. A super
 // area of the case under the copy's name is renamed at once and the copy saved into it (as
-// Save does, asking about other super areas' areas); otherwise only the copy is renamed.
+// Save does, asking about other super areas' areas; answered No, neither happens); otherwise
+// only the copy is renamed.
 // Each outcome is told through the port.
 TSuperAreaRename RenameSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, const std::string& entry,
                                      IObjectDialogPort& port);

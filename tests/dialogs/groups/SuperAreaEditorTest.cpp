@@ -123,6 +123,22 @@ TEST_F(SuperAreaEditorTest, RenameRefusesEmptyAndTakenNamesAndSavesOnlyAStoredSu
         break;
     }
   }
+
+  // A rename whose save is answered No (a pending area belongs to another super area) writes
+  // nothing, names nothing saved, and the pending edits stay.
+  TSuperAreaWork taken = LoadSuperAreaWork(ps_, "Taken");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, taken, "3", port_));
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, taken, port_));
+  TSuperAreaWork work = LoadSuperAreaWork(ps_, "North");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, work, "3", port_));
+  port_.messages.clear();
+  port_.script = {{"already saved to another superarea", 0}};
+  EXPECT_EQ(RenameSuperAreaWork(ps_, work, "South", port_), TSuperAreaRename::Refused);
+  EXPECT_TRUE(port_.messages.empty());
+  EXPECT_EQ(ps_.GetSuperArea(0)->GetName(), "North");
+  EXPECT_EQ(work.Name, "North");
+  EXPECT_EQ(Members(work), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Members(LoadSuperAreaWork(ps_, "North")), (std::vector<int>{1, 2}));
 }
 
 TEST_F(SuperAreaEditorTest, TheSummaryTotalsItsAreasAndTheToleranceIsKeptPerUnit) {
@@ -138,9 +154,10 @@ TEST_F(SuperAreaEditorTest, TheSummaryTotalsItsAreasAndTheToleranceIsKeptPerUnit
   EXPECT_EQ(mw.Lambda, "Off ED");
   EXPECT_EQ(mw.Tolerance, "2.00");  // 0.02 per unit on 100 MVA
 
-  // The entry is read back per unit; a text that is no number keeps the tolerance.
+  // The entry is read back per unit; a text that is no number keeps the tolerance and is
+  // refused.
   for (const auto& [text, perUnit] : {std::pair<const char*, double>{"5", 0.05}, {"abc", 0.05}}) {
-    ReadSuperAreaTolerance(w, text);
+    EXPECT_EQ(ReadSuperAreaTolerance(w, text), std::string(text) == "5") << text;
     EXPECT_DOUBLE_EQ(w.AGCTolerance, perUnit) << text;
   }
   ASSERT_TRUE(SaveSuperAreaWork(ps_, w, port_));

@@ -388,6 +388,8 @@ bool TBusDisplayOptions::ApplyChanges() {
   const bool writes = DialogWritesCase(*ps_);
   if (writes && !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return false;
+  // So is the symbol's look.
+  if (writes && symbol_ && look_.RefusesEntries(*port_, "BusDOpt", *pages_)) return false;
   const int shownBefore = shown_;
   const TBusSaveResult r = SaveBusEntries(*ps_, mode_, shown_, shownType_, Read(), loaded_, *port_);
   FollowSymbol(r, shownBefore);
@@ -404,7 +406,7 @@ void TBusDisplayOptions::LinkToNewBusClick(TBus* chosen) {
   if (!symbol_ || !chosen || !ps_) return;
   const std::string key = "KYS_Msg_Doyouwishtochangethebusobjectlinkfrombustobus";
   const TRelinkTexts texts{GetMsgText("BusDOpt", "KYS_Msg_Objectisalreadylinkedtobus"),
-                           GetMsgText("BusDOpt", key + ":1"), u"", GetMsgText("BusDOpt", key + ":2")};
+                           GetMsgText("BusDOpt", key + ":1"), u"", GetMsgText("BusDOpt", key + ":2"), true};
   TDeviceSymbolLink link{symbol_, symbol_->Window, false};
   if (!LinkSymbolToDevice(link, chosen, chosen->GetBusNum(), "", texts, *port_)) return;
   newSymbol_ = false;

@@ -7,7 +7,11 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 
+#include <utility>
+
+#include "dialogs/ObjectDialogKit.h"
 #include "dialogs/forms/DialogWidgets.h"
 
 namespace ky {
@@ -64,6 +68,20 @@ TDeviceSymbolEntries TDeviceSymbolGroup::Read() const {
   e.Anchored = Anchored->isChecked();
   e.ScaleWidth = ScaleWidth->isChecked();
   return e;
+}
+
+bool TDeviceSymbolGroup::RefusesEntries(IObjectDialogPort& port, std::string_view section, QTabWidget& pages) const {
+  if (Size->isReadOnly()) return false;  // no symbol
+  const std::pair<const QLineEdit*, std::u16string_view> entries[] = {{Size, u"Display Size"},
+                                                                       {Width, u"Display Width"}};
+  for (const auto& [edit, caption] : entries) {
+    if (!SymbolNumberRefused(*edit, edit == Size ? shown_.Size : shown_.Width)) continue;
+    port.ShowMessage(InvalidFieldText(section, caption));
+    for (int i = 0; i < pages.count(); ++i)
+      if (pages.widget(i)->isAncestorOf(Box)) pages.setCurrentIndex(i);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace ky

@@ -3,15 +3,20 @@
 // whether the width scales with the size. Without a symbol the group is hidden.
 #pragma once
 
+#include <string_view>
+
 #include "dialogs/generators/DeviceSymbolEntries.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QTabWidget;
 class QWidget;
 
 namespace ky {
+
+class IObjectDialogPort;
 
 class TDeviceSymbolGroup {
  public:
@@ -21,6 +26,10 @@ class TDeviceSymbolGroup {
   void Show(const TDeviceSymbolEntries& e, bool hasSymbol);
   // The entries as edited; a text that is no number keeps the value shown.
   TDeviceSymbolEntries Read() const;
+  // A size or width the user changed to a text that is no number: the message naming it
+  // (section Section of the captions), the page of Pages holding the group turned to, true
+  // (the save writes nothing). False when the entries read.
+  bool RefusesEntries(IObjectDialogPort& port, std::string_view section, QTabWidget& pages) const;
 
   QGroupBox* Box = nullptr;
   QLineEdit* Size = nullptr;

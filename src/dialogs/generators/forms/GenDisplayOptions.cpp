@@ -522,6 +522,7 @@ bool TGenDisplayOptions::SaveToGen() {
   if (!DialogWritesCase(*ps_)) return true;
   // The custom page is checked with the other entries, before anything is written.
   if (!CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); })) return false;
+  if (symbol_.Symbol && display_.RefusesEntries(*port_, "GenDOpt", *pages_)) return false;
   TGenEntries e = Read();
   const TGenSaveResult r = SaveEntries(e);
   ShowCurveCells(*bids_, e.Bids);  // sorted and cut by the check whatever the result

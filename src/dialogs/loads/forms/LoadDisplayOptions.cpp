@@ -280,6 +280,7 @@ bool TLoadDisplayOptions::SaveToLoad() {
   if (DialogWritesCase(*ps_) &&
       !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return false;
+  if (symbol_.Symbol && DialogWritesCase(*ps_) && display_.RefusesEntries(*port_, "LoadDOpt", *pages_)) return false;
   TLoadEditEntries e = Read();
   const TLoadEditSaveResult r = SaveLoadEditEntries(*ps_, fill_, e, loaded_, *port_);
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -281,8 +282,20 @@ void TSubstationDesignDialog::SaveSymbolLook() {
   if (window) window->EndUndoGroup();
 }
 
+bool TSubstationDesignDialog::SymbolLookRefused() {
+  if (!symbol_) return false;
+  const std::pair<QLineEdit*, std::u16string_view> entries[] = {{width_, u"Width"}, {height_, u"Height"}};
+  for (const auto& [edit, caption] : entries) {
+    if (!SymbolNumberRefused(*edit, edit == width_ ? symbol_->GetWidth() : symbol_->GetSize())) continue;
+    port_->ShowMessage(InvalidFieldText("SubDOpt", caption));
+    pages_->setCurrentWidget(displayPage_);
+    return true;
+  }
+  return false;
+}
+
 bool TSubstationDesignDialog::SaveClick() {
-  if (!DialogWritesCase(ps_)) return false;
+  if (!DialogWritesCase(ps_) || SymbolLookRefused()) return false;
   const bool shown = SubstationByNumber(ps_, shown_) != nullptr;
   if (shown && SaveSubstationEntries(ps_, shown_, *this, *pages_, tail_, loaded_, *port_) != TSubstationSave::Saved)
     return false;

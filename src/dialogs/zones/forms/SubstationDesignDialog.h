@@ -96,6 +96,9 @@ class TSubstationDesignDialog : public QDialog, public ISubstationNavigation {
   bool inserting_ = false;   // the symbol is not linked to a substation yet
   bool refuseClose_ = false; // the warning of an OK on "Unassigned Buses" was shown
   void SaveSymbolLook();
+  // A width or height the user changed to a text that is no number: the message, the page
+  // turned to and true (the save writes nothing).
+  bool SymbolLookRefused();
 };
 
 }  // namespace ky

@@ -302,10 +302,10 @@ void TSuperAreaDialog::LoadFromWork() {
 
 void TSuperAreaDialog::ReadFactors() {
   // An edited tolerance goes into the working copy (an unedited one keeps its exact value).
-  if (const std::string typed = TrimBlank(EditText(Summary("TheTolerance"))); typed != toleranceShown_) {
-    ReadSuperAreaTolerance(work_, typed);
+  // A text that is no number stays edited: the save refuses it.
+  if (const std::string typed = TrimBlank(EditText(Summary("TheTolerance")));
+      typed != toleranceShown_ && ReadSuperAreaTolerance(work_, typed))
     toleranceShown_ = typed;
-  }
   if (work_.ControlType != 1) return;
   for (int row = 0; row < members_->rowCount() && row < static_cast<int>(work_.Members.size()); ++row) {
     const QTableWidgetItem* item = members_->item(row, 2);
@@ -320,8 +320,16 @@ void TSuperAreaDialog::ReadFactors() {
   }
 }
 
-bool TSuperAreaDialog::Save() {
+bool TSuperAreaDialog::ToleranceRefused() {
   ReadFactors();
+  if (TrimBlank(EditText(Summary("TheTolerance"))) == toleranceShown_) return false;
+  port_->ShowMessage(InvalidFieldText("SupARDlg", u"ACE Tolerance"));
+  pages_->setCurrentWidget(summary_);
+  return true;
+}
+
+bool TSuperAreaDialog::Save() {
+  if (ToleranceRefused()) return false;
   // A refused reserve requirement curve stops the save before anything is written.
   int index = 0;
   if (ReservesRefused(*reserves_, ps_.FindSuperAreaByName(TrimBlank(work_.Name), index), *port_)) return false;
@@ -364,8 +372,9 @@ void TSuperAreaDialog::RenameClick() {
   const std::optional<std::string> entry =
       KyInputQuery(u"Enter new name for SuperArea " + names_->currentText().toStdU16String() + u": ", u"Name", work_.Name);
   if (!entry) return;
-  ReadFactors();
-  // A super area of the case is saved by its rename: a refused reserve curve stops it first.
+  // A super area of the case is saved by its rename: a refused tolerance or reserve curve
+  // stops it first.
+  if (ToleranceRefused()) return;
   int index = 0;
   if (ReservesRefused(*reserves_, ps_.FindSuperAreaByName(TrimBlank(work_.Name), index), *port_)) return;
   const TSuperAreaRename outcome = RenameSuperAreaWork(ps_, work_, *entry, *port_);

@@ -94,6 +94,9 @@ class TSuperAreaDialog : public QDialog {
   std::string toleranceShown_;
   void LoadReserves();
   void LoadSummary();
+  // Reads the entries into the working copy; a tolerance that is no number is then told
+  // and shown on its page (true: nothing may be written).
+  bool ToleranceRefused();
 };
 
 }  // namespace ky

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "analysis/fault/FaultSolver.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/DialogOnelineTestSupport.h"
@@ -274,6 +277,35 @@ TEST_F(BusSymbolTest, DeleteAsksThenUnlinksTheSymbolsAndShowsTheBusInTheSlot) {
   EXPECT_FALSE(dialog.DeleteButton()->isVisibleTo(&dialog));
 }
 
+// Without a user the delete, renumber and relink questions take their default, No: the
+// case and the symbol stay as they were.
+TEST_F(BusSymbolTest, WithoutAUserDeleteRenumberAndRelinkAreAnsweredNo) {
+  TBusObject* symbol = AddBusSymbol(3);
+  const std::string before = Aux(TBus::StaticClass());
+  TBusDisplayOptions dialog;
+  dialog.SetSymbol(symbol);
+  dialog.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
+  RemotixServerMode = true;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"delete", [&] { dialog.DeleteClick(); }},
+      {"renumber",
+       [&] {
+         dialog.Edit("Number")->setText("99");
+         dialog.ApplyChanges();
+       }},
+      {"relink", [&] { dialog.LinkToNewBusClick(ps_.GetBusByNumber(4)); }},
+  };
+  for (const auto& [step, run] : steps) {
+    run();
+    EXPECT_EQ(Aux(TBus::StaticClass()), before) << step;
+    EXPECT_EQ(symbol->DeviceNumber, 3) << step;
+    EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(3)) << step;
+    EXPECT_EQ(dialog.ShownNumber(), 3) << step;
+  }
+  RemotixServerMode = false;
+  EXPECT_TRUE(sink_.boxes.empty());
+}
+
 TEST_F(BusSymbolTest, ADoubleClickedSymbolOpensBusOptionsAndLinksToTheBusTheSaveLeaves) {
   RegisterBusDialogs();
   TBusObject* symbol = AddBusSymbol(2);
@@ -330,7 +362,21 @@ TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
   EXPECT_EQ(symbol->GetWidth(), width);
   EXPECT_EQ(symbol->Style, 0);
 
+  // A width that is no number is refused, naming it, before the bus or the symbol is written.
   dialog.Edit("Voltage")->setText("138");
+  const QString name = dialog.Edit("BusName")->text();
+  dialog.Edit("BusName")->setText("Renamed");
+  dialog.Look().Width->setText("abc");
+  const std::string unchanged = Aux(TBus::StaticClass());
+  sink_.boxes.clear();
+  EXPECT_FALSE(dialog.ApplyChanges());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Invalid Display Width"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(Aux(TBus::StaticClass()), unchanged);
+  EXPECT_EQ(symbol->GetSize(), size);
+  dialog.Look().Width->setText("0.5");
+  dialog.Edit("BusName")->setText(name);
+
   dialog.OKClick();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(symbol->GetSize(), 6);

@@ -42,6 +42,14 @@ TEST_F(GenSymbolLinksTest, AUnitDrawnAtABusTakesTheDefaultsAndKeepsItsDrawingThe
 
   dialog.Edit("tMW")->setText("20");
   dialog.findChild<QCheckBox*>("ScaleWidth")->setChecked(false);
+  // A size that is no number is refused, naming it, before the unit or the symbol is written.
+  const double size = symbol->GetSize();
+  dialog.Edit("size")->setText("abc");
+  EXPECT_FALSE(dialog.SaveToGen());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].find("Invalid Display Size"), std::string::npos) << sink_.boxes[0];
+  EXPECT_EQ(FindGenOfKey(ps_, {4, "1"}), nullptr);
+  EXPECT_EQ(symbol->GetSize(), size);
   dialog.Edit("size")->setText("9");
   dialog.Edit("dWidth")->setText("6");
   ASSERT_TRUE(dialog.SaveToGen());

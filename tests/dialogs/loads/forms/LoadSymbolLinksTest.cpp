@@ -120,6 +120,24 @@ TEST_F(LoadSymbolLinksTest, AnUntouchedDisplayGroupLeavesTheSizeAndWidthExact) {
     EXPECT_EQ(symbol->GetSize(), size);
     EXPECT_EQ(symbol->GetWidth(), width);
   }
+
+  // A size or width that is no number is refused, naming it, before the load or the symbol
+  // is written.
+  for (const char* entry : {"size", "dWidth"}) {
+    SCOPED_TRACE(entry);
+    TLoadDisplayOptions dialog;
+    dialog.LoadFromLoad(FindLoadOfKey(ps_, {4, "1"}), "1", 4, ps_, {nullptr, window_.get(), false});
+    const std::string before = Aux(TBusLoad::StaticClass());
+    Edit(dialog, "smw")->setText("12.5");
+    Edit(dialog, entry)->setText("abc");
+    sink_.boxes.clear();
+    EXPECT_FALSE(dialog.SaveToLoad());
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_NE(sink_.boxes[0].find("Invalid Display"), std::string::npos) << sink_.boxes[0];
+    EXPECT_EQ(Aux(TBusLoad::StaticClass()), before);
+    EXPECT_EQ(symbol->GetSize(), size);
+    EXPECT_EQ(symbol->GetWidth(), width);
+  }
 }
 
 // A new bus number: Move takes the load with its data, its symbol and its field to the new

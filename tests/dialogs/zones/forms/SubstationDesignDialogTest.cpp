@@ -13,6 +13,9 @@
 #include <QComboBox>
 #include <QTabWidget>
 
+#include <string>
+#include <utility>
+
 #include "GroupDialogFixture.h"
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/forms/ModalRunner.h"
@@ -243,6 +246,24 @@ TEST_F(SubstationDesignDialogTest, TheSymbolsLookIsShownAndWrittenByASaveThatIsN
   EXPECT_FALSE(dialog.SaveClick());
   EXPECT_EQ(symbol->Style, 0);
   EXPECT_TRUE(symbol->DocumentLink.empty());
+
+  // So does a width or height that is no number, named, and the substation stays as it was.
+  dialog.Edit("cbSubName")->setText("Renamed");
+  const double height = symbol->GetSize();
+  for (const auto& [entry, caption] :
+       {std::pair<const char*, const char*>{"rseWidth", "Width"}, {"rseHeight", "Height"}}) {
+    SCOPED_TRACE(entry);
+    const QString typed = dialog.Edit(entry)->text();
+    dialog.Edit(entry)->setText("abc");
+    sink_.boxes.clear();
+    EXPECT_FALSE(dialog.SaveClick());
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_EQ(sink_.boxes[0], std::string("Invalid ") + caption + " specified.");
+    EXPECT_EQ(ps_.GetSubstationByNumber(5, index_)->GetName(), "North");
+    EXPECT_EQ(symbol->GetSize(), height);
+    EXPECT_TRUE(symbol->DocumentLink.empty());
+    dialog.Edit(entry)->setText(typed);
+  }
 
   dialog.Edit("cbSubName")->setText("North");
   EXPECT_TRUE(dialog.SaveClick());

@@ -258,6 +258,14 @@ TEST_F(SuperAreaDialogTest, TheSummaryPageShowsTheSavedSuperAreaAndOKWritesAnEdi
   EXPECT_EQ(dialog.Summary("TheLambda")->text(), "Off ED");
   dialog.Pages()->setCurrentWidget(dialog.Summary("LoadMW")->parentWidget());
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(::testing::TempDir()) + "/super_area_summary.png"));
+  // A tolerance that is no number keeps the dialog open and writes nothing.
+  const std::string before = Aux();
+  dialog.Summary("TheTolerance")->setText("abc");
+  dialog.OKClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  ASSERT_FALSE(sink_.boxes.empty());
+  EXPECT_EQ(sink_.boxes.back(), "Invalid ACE Tolerance specified.");
+  EXPECT_EQ(Aux(), before);
   dialog.Summary("TheTolerance")->setText("4");
   dialog.OKClick();
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
