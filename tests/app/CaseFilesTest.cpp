@@ -283,6 +283,16 @@ TEST_F(CaseFilesTest, EveryStepThatGivesUpTheCaseWaitsForTheRunThatHoldsIt) {
       {"automation CloseCase", false,
        [&](std::string& error) { return (error = Session().CloseCaseForAutomation()).empty(); }},
       {"script NewCase", false, [&](std::string& error) { return RunTypedScriptCommands("NewCase;", nullptr, error); }},
+      {"new empty case asked of the program", false,
+       [&](std::string& error) {
+         test::TRecordingLog log;
+         IKyLogSink* previousLog = SetKyLogSink(&log);
+         const TPowerSystem* was = GetPowerSystem();
+         program_->HandleMessage(KyMsgNewEmptyCase, 0, 0);
+         SetKyLogSink(previousLog);
+         if (!log.lines.empty()) error = log.lines.back();
+         return GetPowerSystem() != was;
+       }},
       {"script OpenCase", false,
        [&](std::string& error) { return RunTypedScriptCommands("OpenCase(\"" + path + "\");", nullptr, error); }},
   };
