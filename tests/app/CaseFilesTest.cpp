@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "analysis/contingency/CTGTextFile.h"
 #include "analysis/timestep/TSBFile.h"
@@ -30,8 +32,8 @@
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/FileTypeTable.h"
 #include "objects/GridLayoutContainer.h"
-#include "objects/KyDataObject.h"
 #include "objects/KyCaseInUse.h"
+#include "objects/KyDataObject.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/SupplementalData.h"
 #include "oneline/CustomColors.h"
@@ -276,7 +278,7 @@ TEST_F(CaseFilesTest, EveryStepThatGivesUpTheCaseWaitsForTheRunThatHoldsIt) {
          std::u16string message;
          return OpenRecentCase(Session(), 0, message, error);
        }},
-      {"open of a project's start-up script", false,
+      {"unattended open (the command line)", false,
        [&](std::string& error) { return Session().OpenCaseFile(path, 0, true, error); }},
       {"automation OpenCase", false,
        [&](std::string& error) { return (error = Session().OpenCaseForAutomation(path)).empty(); }},

@@ -35,6 +35,7 @@
 #include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/FieldTypeTable.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
@@ -52,7 +53,6 @@
 #include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 #include "ui/forms/FormsTestSupport.h"
-#include "objects/KyCaseInUse.h"
 
 namespace ky {
 namespace ctg_analysis_form_test {
