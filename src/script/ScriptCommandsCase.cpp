@@ -28,6 +28,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "objects/FileTypeTable.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "powerflow/RealTimePopulation.h"
@@ -59,6 +60,14 @@ bool RefusedDuringContingency(TKyGenericDataModel* model, const std::string& wor
   const TPowerSystem* open = GetPowerSystem();
   if (!(ps && ps->GetContingencyInProgress()) && !(open && open->GetContingencyInProgress())) return false;
   errorText = ScriptActionPrefix(word) + "is refused while a contingency is being solved on the case.";
+  return true;
+}
+
+// A running tool that holds the case keeps it: a command that would give it up is refused.
+bool RefusedWhileCaseHeld(const std::string& word, std::string& errorText) {
+  std::string reason;
+  if (!RefusedWhileCaseInUse(reason, false)) return false;
+  errorText = ScriptActionPrefix(word) + "is refused: " + reason;
   return true;
 }
 
@@ -169,6 +178,7 @@ class TNewCase final : public TScriptCommandClass {
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&,
            std::string& errorText) const override {
     if (RefusedDuringContingency(model, objectName(), errorText)) return false;
+    if (RefusedWhileCaseHeld(objectName(), errorText)) return false;
     model = StartNewEmptyCase();
     SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
     return true;
@@ -187,6 +197,7 @@ class TOpenCase final : public TScriptCommandClass {
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
     if (RefusedDuringContingency(model, objectName(), errorText)) return false;
+    if (RefusedWhileCaseHeld(objectName(), errorText)) return false;
     TCaseOpenRequest request;
     request.FileName = ScriptFileArgument(arguments, 0);
     request.FileType = *CaseFileType(arguments, false);

@@ -12,6 +12,7 @@
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectTestTypes.h"
@@ -241,6 +242,14 @@ TEST_F(AutomationTest, CasesOpenSaveCloseAndComeBackWithTheirHeader) {
   EXPECT_EQ(Error("SaveCase", {S("copy.kyb"), V::MissingParameter(), V::FromBool(false)}), "");
   EXPECT_EQ(Error("SaveCase", {S("copy"), S("PTI33"), V::FromBool(true)}),
             "SaveCase: " + WideToUTF8(GetMsgText("KyMain", "KYS_Msg_InvalidFileTypeSpecNotSaved")));
+  {
+    // A case a running tool holds is neither closed nor replaced: the client is told why.
+    const TKyCaseInUse run;
+    const TPowerSystem* held = GetPowerSystem();
+    EXPECT_EQ(Error("CloseCase", {}), "CloseCase: The case is in use by a running tool; stop the run first.");
+    EXPECT_EQ(Error("OpenCase", {S("copy.kyb")}).rfind("OpenCase: ", 0), 0U);
+    EXPECT_EQ(GetPowerSystem(), held);
+  }
   EXPECT_EQ(Error("CloseCase", {}), "");
   EXPECT_EQ(GetPowerSystem(), nullptr);
   EXPECT_EQ(Error("OpenCase", {S("copy.kyb")}), "");

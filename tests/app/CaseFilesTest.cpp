@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "analysis/contingency/CTGTextFile.h"
 #include "analysis/timestep/TSBFile.h"
@@ -15,6 +17,7 @@
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
 #include "app/shell/ProjectFile.h"
+#include "app/shell/WindowArrangement.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
@@ -29,12 +32,14 @@
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/FileTypeTable.h"
 #include "objects/GridLayoutContainer.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/KyDataObject.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/SupplementalData.h"
 #include "oneline/CustomColors.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
+#include "script/ScriptCommands.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -268,6 +273,84 @@ TEST_F(CaseFilesTest, TheTitleShowsTheCaseAndItsStatusAndTheClockStartsAtTheStar
   EXPECT_TRUE(Session().CloseCase());
   EXPECT_EQ(Session().SimulationStatus(), 0);
   EXPECT_EQ(Session().SimulationTitle(), u"Korvanto Nim 14");
+}
+
+// While a running tool holds the case, every step that would give it up is refused and
+// leaves the case as it was; the interactive ones tell the user, the unattended ones answer
+// a failure without a box. Once the run is over each goes through again.
+TEST_F(CaseFilesTest, EveryStepThatGivesUpTheCaseWaitsForTheRunThatHoldsIt) {
+  OpenExampleAs("busy.kyb");
+  const std::string path = (folder_ / "busy.kyb").string();
+  struct TStep {
+    const char* Name;
+    bool Told;
+    std::function<bool(std::string&)> Run;
+  };
+  const std::vector<TStep> steps = {
+      {"Close Case", true, [&](std::string&) { return Session().CloseCase(); }},
+      {"New Case", true, [&](std::string&) { return Session().NewCase(true); }},
+      {"Open", true, [&](std::string& error) { return Session().OpenCaseFile(path, 0, false, error); }},
+      {"read anew from the recent cases", true,
+       [&](std::string& error) {
+         std::u16string message;
+         return OpenRecentCase(Session(), 0, message, error);
+       }},
+      {"unattended open (the command line)", false,
+       [&](std::string& error) { return Session().OpenCaseFile(path, 0, true, error); }},
+      {"automation OpenCase", false,
+       [&](std::string& error) { return (error = Session().OpenCaseForAutomation(path)).empty(); }},
+      {"automation CloseCase", false,
+       [&](std::string& error) { return (error = Session().CloseCaseForAutomation()).empty(); }},
+      {"script NewCase", false, [&](std::string& error) { return RunTypedScriptCommands("NewCase;", nullptr, error); }},
+      {"new empty case asked of the program", false,
+       [&](std::string& error) {
+         test::TRecordingLog log;
+         IKyLogSink* previousLog = SetKyLogSink(&log);
+         const TPowerSystem* was = GetPowerSystem();
+         program_->HandleMessage(KyMsgNewEmptyCase, 0, 0);
+         SetKyLogSink(previousLog);
+         if (!log.lines.empty()) error = log.lines.back();
+         return GetPowerSystem() != was;
+       }},
+      {"script OpenCase", false,
+       [&](std::string& error) { return RunTypedScriptCommands("OpenCase(\"" + path + "\");", nullptr, error); }},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    ASSERT_TRUE(Open(path, 0, true)) << lastError_;
+    const TPowerSystem* before = GetPowerSystem();
+    std::string error;
+    {
+      const TKyCaseInUse outer;
+      const TKyCaseInUse inner;  // runs nest
+      sink_.boxes.clear();
+      EXPECT_FALSE(step.Run(error));
+      EXPECT_EQ(GetPowerSystem(), before);
+      EXPECT_EQ(Session().CaseFileName(), path);
+      ASSERT_EQ(sink_.boxes.size(), step.Told ? 1U : 0U);
+      const std::string said = step.Told ? WideToUTF8(sink_.boxes.front().Text) : error;
+      EXPECT_NE(said.find("in use by a running tool"), std::string::npos) << said;
+    }
+    error.clear();
+    EXPECT_TRUE(step.Run(error)) << error;
+  }
+}
+
+TEST_F(CaseFilesTest, TheCaseIsInUseUntilTheLastRunEndsHoweverItEnds) {
+  EXPECT_FALSE(KyCaseInUse());
+  {
+    const TKyCaseInUse first;
+    try {
+      const TKyCaseInUse second;
+      EXPECT_EQ(KyCaseUseCount(), 2);
+      throw std::runtime_error("run failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(KyCaseInUse());
+    EXPECT_FALSE(Session().NewCase());
+  }
+  EXPECT_FALSE(KyCaseInUse());
+  EXPECT_TRUE(Session().NewCase());
 }
 
 TEST_F(CaseFilesTest, NewOnelinesAreNumberedOnAcrossNewCases) {

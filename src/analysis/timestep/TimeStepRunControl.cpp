@@ -10,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/DateTime.h"
 #include "options/SolutionOptions.h"
+#include "objects/KyCaseInUse.h"
 
 namespace ky {
 
@@ -196,6 +197,8 @@ void TKyTimeStepRunControl::DoRunClick() {
 
 void TKyTimeStepRunControl::ContinuousRun() {
   TKyOPFTimePointList* list = List();
+  // The view's events run between the points: the case stays until the run returns.
+  const TKyCaseInUse inUse;
   busy_ = true;
   int i = list->RunState == KyRunPaused ? list->NextIndex : list->PresentIndex;
   SetRunState(KyRunRunning, false, true);

@@ -84,6 +84,7 @@
 #include "ui/forms/CircularListForm.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/WidgetMessageSink.h"
+#include "objects/KyCaseInUse.h"
 
 namespace ky {
 
@@ -486,6 +487,14 @@ void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& argument
 }
 
 void TKyMainWindow::ExitProgram(int exitCode) {
+  // A script's exit while a running tool holds the case is refused (said in the log); a
+  // later exit is heard again.
+  std::string refusal;
+  if (RefusedWhileCaseInUse(refusal, false)) {
+    AddMessageToLog(UTF8ToWide(refusal), true);
+    exitRequested_ = false;
+    return;
+  }
   exiting_ = true;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget != this && widget->isVisible()) widget->close();
@@ -500,6 +509,12 @@ void TKyMainWindow::ApplyAutoSaveInterval() {
 }
 
 void TKyMainWindow::closeEvent(QCloseEvent* event) {
+  // A running tool still works on the case and its windows: the program stays.
+  std::string refusal;
+  if (RefusedWhileCaseInUse(refusal, true)) {
+    event->ignore();
+    return;
+  }
   if (!exiting_ && (!ConfirmTimeStepClose() || !program_.Session().ConfirmCaseRelease())) {
     event->ignore();
     return;

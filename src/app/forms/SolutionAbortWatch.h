@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include "objects/KyCaseInUse.h"
+
 class QPoint;
 class QWidget;
 
@@ -36,6 +38,7 @@ class TKySolutionAbortWatch : public QObject {
 
    private:
     TKySolutionAbortWatch& watch_;
+    const TKyCaseInUse inUse_;  // the case stays while the solution runs
   };
 
   bool Watching() const { return watching_ > 0; }

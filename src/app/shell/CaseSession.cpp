@@ -33,6 +33,7 @@
 #include "oneline/CustomColors.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/options/CriteriaSets.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -183,6 +184,7 @@ bool TKyCaseSession::OpenCaseFile(const std::string& fileName, std::uint8_t file
 bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& errorText) {
   errorText.clear();
   openedIncomplete_ = false;
+  if (RefusedWhileCaseInUse(errorText, !request.Unattended)) return false;
   // Every version of the standard native case opens as the native case.
   const std::uint8_t type =
       NativeCaseFormOfFileType(request.FileType) == TNativeCaseForm::Standard ? std::uint8_t{0} : request.FileType;
@@ -556,6 +558,8 @@ void ClearCaseBoundLists() {
 }
 
 bool TKyCaseSession::NewCase(bool createOneline) {
+  std::string refusal;
+  if (RefusedWhileCaseInUse(refusal, true)) return false;
   if (!ConfirmTimeStepChanges() || !ConfirmCaseRelease()) return false;
   ClearCaseBoundLists();
   StartNewEmptyCase();
@@ -575,6 +579,8 @@ bool TKyCaseSession::NewOneline() {
 }
 
 bool TKyCaseSession::CloseCase() {
+  std::string refusal;
+  if (RefusedWhileCaseInUse(refusal, true)) return false;
   if (!ConfirmCaseRelease()) return false;
   ReleaseCase();
   SetCaseInitialScript({});
@@ -734,6 +740,8 @@ std::string TKyCaseSession::OpenCaseForAutomation(const std::string& fileName) {
 }
 
 std::string TKyCaseSession::CloseCaseForAutomation() {
+  std::string refusal;
+  if (RefusedWhileCaseInUse(refusal, false)) return refusal;
   ReleaseCase();
   return {};
 }

@@ -6,6 +6,9 @@
 // A failed open keeps the present case. A modified case is not dropped without a word: an
 // interactive open, new case or close asks through the message sink whether to save it
 // first (Yes, No, Cancel); without a user (headless runs, automation) nothing is asked.
+// While a running tool holds the case (TKyCaseInUse) every open, new case and close is
+// refused with the reason (told through the message sink unless unattended) and changes
+// nothing.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "case/PowerSystem.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ScriptRunner.h"
 #include "script/CommandLineFile.h"
@@ -48,7 +49,10 @@ TKyProgram* TKyProgram::Current() { return gProgram; }
 void TKyProgram::HandleMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   if (modes_.HandleMessage(message)) return;
   if (message == KyMsgNewEmptyCase) {
-    StartNewEmptyCase();
+    // A case a running tool holds stays (said in the log).
+    std::string refusal;
+    if (RefusedWhileCaseInUse(refusal, false)) AddMessageToLog(UTF8ToWide(refusal), true);
+    else StartNewEmptyCase();
     return;
   }
   if (forwarder_) forwarder_(message, wParam, lParam);

@@ -1,5 +1,7 @@
 #include "stability/run/TSRunController.h"
 
+#include "objects/KyCaseInUse.h"
+
 #include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
 #include "stability/records/TSSolution.h"
@@ -109,9 +111,14 @@ void TTSRunController::StartRun(double toSeconds) {
 
 int TTSRunController::RunEngine(bool first, double toSeconds, bool runUntil, std::int32_t steps) {
   if (!services_.HasEngine()) return 0;
-  ++loopDepth_;
-  const int result = services_.RunToTime(first, toSeconds, steps);
-  --loopDepth_;
+  int result = 0;
+  {
+    // The window's events run during the run: the case stays until it returns.
+    const TKyCaseInUse inUse;
+    ++loopDepth_;
+    result = services_.RunToTime(first, toSeconds, steps);
+    --loopDepth_;
+  }
   const std::uint8_t state = services_.EngineState();
   if (state == TxEnginePaused && abortRequested_) {
     AbortRun();

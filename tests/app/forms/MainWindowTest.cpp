@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
@@ -23,6 +24,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "network/buses/Bus.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -209,6 +211,58 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   for (const QPointer<QWidget>& window : others) EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(window_->LogWindow()->isVisible());  // the log stays
   QApplication::processEvents();
+}
+
+// While a run holds the case, the window's commands that give it up and the close of the
+// program are refused with a notice: the case and its tool windows stay. After the run they
+// go through again.
+TEST_F(MainWindowTest, TheCaseAndItsWindowsStayWhileARunHoldsIt) {
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  GetPowerSystem()->SetModified(false);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee14.aux", folder_ / "other.aux");
+  const std::string other = (folder_ / "other.aux").string();
+  struct TStep {
+    const char* Name;
+    std::function<bool()> Run;
+  };
+  const std::vector<TStep> steps = {
+      {"Close Case", [&] { return window_->CloseCaseCommand(); }},
+      {"New Case", [&] { return window_->NewCaseCommand(); }},
+      {"Open", [&] { return window_->OpenCaseCommand(other, 17); }},
+      {"close of the program",
+       [&] {
+         QCloseEvent close;
+         QApplication::sendEvent(window_.get(), &close);
+         return close.isAccepted();
+       }},
+  };
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    if (!GetPowerSystem()) window_->OpenCommandLineFile({"ieee14.aux"});
+    GetPowerSystem()->SetModified(false);
+    program_->Modes().EnterRunMode();
+    Command(*window_, "mnuQVCurves")->trigger();
+    const QPointer<QWidget> tool = window_->CaseToolWindows().back();
+    const TPowerSystem* before = GetPowerSystem();
+    sink.boxes.clear();
+    {
+      const TKyCaseInUse run;
+      EXPECT_FALSE(step.Run());
+      EXPECT_EQ(GetPowerSystem(), before);
+      EXPECT_FALSE(tool.isNull());
+      ASSERT_EQ(sink.boxes.size(), 1U);
+      EXPECT_NE(WideToUTF8(sink.boxes[0].Text).find("in use by a running tool"), std::string::npos);
+    }
+    EXPECT_TRUE(step.Run());
+    if (GetPowerSystem() != before) {
+      EXPECT_TRUE(tool.isNull());
+    }
+  }
+  SetKyMessageSink(previous);
 }
 
 // The equipment mover starts from the selected buses: a pair fixes both ends, one bus the

@@ -9,6 +9,7 @@
 
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
+#include "objects/KyCaseInUse.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSRunController.h"
 
@@ -144,6 +145,7 @@ TEST_F(TSRunControllerTest, PauseLandsOnTheNextProgressStep) {
     services.options.UpdateDisplayNTimeStep = r.Interval;
     std::string statusAfterPress;
     onStep = [&](int step) {
+      EXPECT_EQ(KyCaseUseCount(), 1);  // the run holds the case while the window's events run
       if (step != r.PressedAfterStep) return;
       controller.PauseContinue();
       statusAfterPress = controller.Status();
@@ -151,6 +153,7 @@ TEST_F(TSRunControllerTest, PauseLandsOnTheNextProgressStep) {
     };
     controller.Run();
     onStep = nullptr;
+    EXPECT_FALSE(KyCaseInUse());  // a paused or finished run holds it no longer
     EXPECT_EQ(statusAfterPress, "Pause Reqested");
     EXPECT_EQ(services.steps, r.StoppedAtStep);
     EXPECT_EQ(services.state, r.State);

@@ -51,6 +51,7 @@
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
+#include "objects/KyCaseInUse.h"
 
 namespace ky {
 
@@ -521,6 +522,8 @@ void TfrmContingencyAnalysis::StartOrPauseRun() {
   }
   ApplyOptionsFromForm();
   UpdateRunControls();
+  // The window's events run between contingencies: the case stays until the run returns.
+  const TKyCaseInUse inUse;
   inRun_ = true;
   if (action == TCTGStartAction::RunParallel) {
     // The element pages read the elements' violation lists, which the first worker fills:

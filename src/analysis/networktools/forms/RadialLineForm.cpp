@@ -25,6 +25,7 @@
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "objects/KyCaseInUse.h"
 
 namespace ky {
 
@@ -216,7 +217,10 @@ void TKyRadialLineForm::DetermineRadialLines() {
     QApplication::processEvents();
     if (OnBreathe) OnBreathe();
   };
-  FindRadialLines(ps_, branches, *records_, host);
+  {
+    const TKyCaseInUse inUse;  // the case stays until the search returns
+    FindRadialLines(ps_, branches, *records_, host);
+  }
   radialGrid_->Bind(records_.get());
   radialGrid_->RefreshDisplay();
   determine_->setEnabled(true);

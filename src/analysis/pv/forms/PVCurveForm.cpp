@@ -51,6 +51,7 @@
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
+#include "objects/KyCaseInUse.h"
 
 namespace ky {
 
@@ -907,6 +908,7 @@ int TfrmPVCurve::Run() {
     QCoreApplication::processEvents();
     return calc_.IsRunning();
   });
+  const TKyCaseInUse inUse;  // the case stays until the run returns
   runActive_ = true;
   const int result = calc_.Run();
   runActive_ = false;

@@ -50,6 +50,7 @@
 #include "options/QVOptions.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "objects/KyCaseInUse.h"
 
 namespace ky {
 
@@ -476,7 +477,10 @@ void TfrmQVCurves::RunCommand() {
     return;
   }
   PrepareRun();
-  const std::string error = RunQVAnalysis(ps_, this, false);
+  const std::string error = [this] {
+    const TKyCaseInUse inUse;  // the case stays until the run returns
+    return RunQVAnalysis(ps_, this, false);
+  }();
   SetQVProgressHook({});
   RunStateChanged(false);
   if (!error.empty()) ShowError(error);

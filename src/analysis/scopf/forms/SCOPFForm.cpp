@@ -41,6 +41,7 @@
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
+#include "objects/KyCaseInUse.h"
 
 namespace ky {
 namespace {
@@ -283,6 +284,7 @@ bool TSCOPFForm::RunClick() {
   }
   abortRequested_ = false;
   pendingRequest_ = 0;
+  const TKyCaseInUse inUse;  // the window's events run meanwhile: the case stays
   const bool ok = RunFullSCOPF(case_, this, byOPF_->isChecked() ? 1 : 0, false, setAsReference_->isChecked(), true);
   AfterRun();
   return ok;
@@ -322,12 +324,14 @@ bool TSCOPFForm::LoadAuxClick() {
 }
 
 void TSCOPFForm::InitializeClick() {
+  const TKyCaseInUse inUse;  // the window's events run meanwhile: the case stays
   SCOPFDoInitialization(case_, this, byOPF_->isChecked() ? 1 : 0);
   AfterRun();
 }
 
 bool TSCOPFForm::RunContingenciesClick() {
   pendingRequest_ = 0;
+  const TKyCaseInUse inUse;  // the window's events run meanwhile: the case stays
   const bool added = SCOPFRunContingencyStep(case_, this, useParallel_->isVisible() && useParallel_->isChecked());
   AfterRun();
   return added;
@@ -346,6 +350,7 @@ bool TSCOPFForm::SolveWithExistingClick() {
   }
   abortRequested_ = false;
   std::string error;
+  const TKyCaseInUse inUse;  // the window's events run meanwhile: the case stays
   const bool ok = SCOPFSolveWithExistingViolations(case_, this, setAsReference_->isChecked(), error);
   AfterRun();
   return ok;
@@ -359,6 +364,7 @@ void TSCOPFForm::PauseClick() {
     pendingRequest_ = KySCOPFRequestPause;
   } else if (state == KyCTGRunPauseRequested) {
     pendingRequest_ = 0;
+    const TKyCaseInUse inUse;  // the window's events run meanwhile: the case stays
     SCOPFPauseOrContinue(case_, this, useParallel_->isVisible() && useParallel_->isChecked());
     AfterRun();
     return;

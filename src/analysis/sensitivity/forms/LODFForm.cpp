@@ -51,6 +51,7 @@
 #include "objects/GridLayoutContainer.h"
 #include "options/ATCOptions.h"
 #include "ui/MessageSink.h"
+#include "objects/KyCaseInUse.h"
 
 namespace ky {
 
@@ -715,7 +716,10 @@ void TLODFForm::CalculateMatrix() {
   };
   TLODFMatrix matrix;
   std::string error;
-  RunLODFMatrix(case_, request, matrix, error);
+  {
+    const TKyCaseInUse inUse;  // the case stays until the run returns
+    RunLODFMatrix(case_, request, matrix, error);
+  }
   if (!error.empty()) Inform(QString::fromStdString(error));
   else progress_->setText("Done");
   matrixGrid_->RebuildColumns();

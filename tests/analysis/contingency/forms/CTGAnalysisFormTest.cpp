@@ -35,6 +35,7 @@
 #include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/FieldTypeTable.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
@@ -174,6 +175,7 @@ TEST_F(CTGAnalysisFormTest, PauseContinueAbortAndRestartOfASerialRun) {
   QObject::connect(&form, &TfrmContingencyAnalysis::Progressed, &form, [&] {
     if (++progressed != 1) return;
     runningStatus = form.Status()->text().toStdString();
+    EXPECT_TRUE(KyCaseInUse());  // the case may not go while the window's events run
     EXPECT_EQ(Text(form.ControlRun()), F("KYS_Cap_AbortRun"));
     EXPECT_TRUE(form.AbortPanel()->isVisible());
     form.close();
@@ -182,6 +184,7 @@ TEST_F(CTGAnalysisFormTest, PauseContinueAbortAndRestartOfASerialRun) {
   });
   form.ControlRun()->click();
   EXPECT_EQ(progressed, 1);
+  EXPECT_FALSE(KyCaseInUse());  // a paused run holds it no longer
   EXPECT_EQ(runningStatus, F("KYS_Cap_RunningContingency") + "   1" + F("KYS_Cap_Of") + "6  (Out1)");
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text), WideToUTF8(GetMsgText("CtgAnFrm", "KYS_Msg_PauseOrAbortBeforeClosing")));
