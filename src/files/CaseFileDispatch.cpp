@@ -430,6 +430,15 @@ void SetCaseBoundListsReset(std::function<void()> reset) {
   Formats().ListsReset = std::move(reset);
 }
 
+void ResetCaseBoundLists() {
+  std::function<void()> reset;
+  {
+    std::lock_guard lock(Formats().Mutex);
+    reset = Formats().ListsReset;
+  }
+  if (reset) reset();
+}
+
 // ---------------------------------------------------------------------------------------
 // Opening
 

@@ -101,6 +101,9 @@ std::string IncompleteCaseText(const std::string& fileName, int warnings);
 // another format once read (its lists are taken afterwards), an auxiliary file once its sections
 // were found whole and before they are applied (it sets the lists as it is read).
 void SetCaseBoundListsReset(std::function<void()> reset);
+// Runs the installed reset (nothing without one): a new case made outside the front end's New
+// Case starts from the same lists.
+void ResetCaseBoundLists();
 
 // Opens the file (or stream) of the type into a new case named Request.Name and installs
 // it in the slot of the data model list, replacing the case there. On failure nothing is

@@ -14,6 +14,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/AuxGrammar.h"
 #include "files/CaseFileDispatch.h"
+#include "files/CaseInitialScript.h"
 #include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -179,7 +180,10 @@ class TNewCase final : public TScriptCommandClass {
            std::string& errorText) const override {
     if (RefusedDuringContingency(model, objectName(), errorText)) return false;
     if (RefusedWhileCaseHeld(objectName(), errorText)) return false;
+    // As the menu's New Case: the lists the last case left and its initial event script go too.
+    ResetCaseBoundLists();
     model = StartNewEmptyCase();
+    SetCaseInitialScript({});
     SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
     return true;
   }

@@ -21,7 +21,9 @@
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/basecase/BaseCase.h"
+#include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "files/CaseInitialScript.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
@@ -383,6 +385,16 @@ TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
   fill();
   ASSERT_TRUE(Session().CloseCase());
   expectCleared();
+  // So does a script's NewCase, with the initial event script of the last case.
+  ASSERT_TRUE(Session().NewCase());
+  fill();
+  SetCaseInitialScript("SolvePowerFlow;");
+  WriteText(folder_ / "new.aux", "SCRIPT\n{\nNewCase;\n}\n");
+  TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile((folder_ / "new.aux").string(), model, KyAuxFileKindAux, nullptr, error)) << error;
+  expectCleared();
+  EXPECT_TRUE(CaseInitialScript().empty());
 }
 
 TEST_F(CaseFilesTest, AnOpenedCaseStartsFromTheListsOfANewCaseAndTakesItsFilesOwn) {
