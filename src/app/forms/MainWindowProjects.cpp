@@ -25,6 +25,7 @@
 #include "app/shell/Program.h"
 #include "app/shell/ProjectFile.h"
 #include "app/shell/SolveStep.h"
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/forms/ModalRunner.h"
@@ -44,11 +45,10 @@ namespace ky {
 namespace {
 
 constexpr std::uint32_t kMsgTopologyStep = 1024 + 264;
-// Requests of other windows: the title status, a case information display by its node, the
+// Requests of other windows (with those of case/MainWindowRequests.h): the title status, the
 // external system's save (LParam 1 with its ties), Solve and Animate, the main options
 // dialog, the equipment mover and the split bus dialog for a bus (WParam).
 constexpr std::uint32_t kMsgSetTitleStatus = 1024 + 116;
-constexpr std::uint32_t kMsgOpenCaseInfoDisplay = 1024 + 133;
 constexpr std::uint32_t kMsgSaveExternalSystem = 1024 + 135;
 constexpr std::uint32_t kMsgPlay = 1024 + 142;
 constexpr std::uint32_t kMsgMainOptions = 1024 + 153;
@@ -56,10 +56,6 @@ constexpr std::uint32_t kMsgMoveEquipment = 1024 + 165;
 constexpr std::uint32_t kMsgSplitBus = 1024 + 168;
 // A oneline's auto tap of a line (LParam) at a position in percent (WParam).
 constexpr std::uint32_t kMsgAutoTapLine = 1024 + 166;
-// The PV tool's requests about a case (WParam): its contingency analysis window, and its
-// limit monitoring window on a page (LParam, low byte).
-constexpr std::uint32_t kMsgManageContingencies = 1024 + 169;
-constexpr std::uint32_t kMsgLimitMonitoring = 1024 + 170;
 
 // The case a request names when it is the open case; a request about a case that has gone
 // (or about anything else) names none.
@@ -227,7 +223,7 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
     case kMsgSetTitleStatus:
       solver_->SetSimulationStatus(static_cast<int>(lParam & 0xFF));
       break;
-    case kMsgOpenCaseInfoDisplay:
+    case KyMsgOpenCaseInfoDisplay:
       OpenCaseInfoDisplay(static_cast<int>(lParam & 0xFF));
       break;
     case kMsgSaveExternalSystem:
@@ -248,10 +244,10 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
     case kMsgSplitBus:
       ShowSplitBusDialog(*this, reinterpret_cast<TBus*>(wParam));
       break;
-    case kMsgManageContingencies:
+    case KyMsgManageContingencies:
       if (OpenCaseOf(wParam)) OpenContingencyAnalysis();
       break;
-    case kMsgLimitMonitoring:
+    case KyMsgLimitMonitoring:
       if (TPowerSystem* ps = OpenCaseOf(wParam)) {
         TMonEleForm* form = ShowLimitMonitoringForm(this, *ps);
         ShowCaseToolWindow(form);

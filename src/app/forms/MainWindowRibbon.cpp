@@ -50,6 +50,7 @@
 #include "analysis/sensitivity/forms/LossSensForm.h"
 #include "analysis/sensitivity/forms/PTDFForm.h"
 #include "analysis/sensitivity/forms/SensitivityFormTexts.h"
+#include "case/MainWindowRequests.h"
 #include "analysis/sensitivity/forms/TLRForm.h"
 #include "analysis/transfer/forms/CorridorAnalysisForm.h"
 #include "analysis/transfer/forms/TransferAnalysisForm.h"

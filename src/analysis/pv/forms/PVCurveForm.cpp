@@ -40,6 +40,7 @@
 #include "analysis/transfer/forms/ATCExtraMonitorForm.h"
 #include "grids/forms/KyStringGridView.h"
 #include "case/CTGSet.h"
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -59,13 +60,6 @@ namespace {
 
 using O = TPVOptions;
 
-// The main window's requests: the main options dialog (WParam, the page: 0), a case
-// information display (LParam, its explorer node), the contingency analysis window of a case
-// (WParam) and its limit monitoring window (WParam) on a page (LParam).
-constexpr std::uint32_t kMsgMainOptions = 1024 + 124;
-constexpr std::uint32_t kMsgOpenCaseInfoDisplay = 1024 + 133;
-constexpr std::uint32_t kMsgManageContingencies = 1024 + 169;
-constexpr std::uint32_t kMsgLimitMonitoring = 1024 + 170;
 constexpr std::intptr_t kInjectionGroupsNode = 32;
 constexpr std::intptr_t kLimitMonitoringLinesPage = 1;
 
@@ -217,7 +211,7 @@ void TfrmPVCurve::BuildSetupPage(QWidget* page) {
   auto* defineGroups = new QPushButton("View / Define Groups", page);
   groups->addWidget(defineGroups, 0, 2);
   connect(defineGroups, &QPushButton::clicked, this,
-          [] { SendMainWindowMessage(kMsgOpenCaseInfoDisplay, 0, kInjectionGroupsNode); });
+          [] { SendMainWindowMessage(KyMsgOpenCaseInfoDisplay, 0, kInjectionGroupsNode); });
   layout->addLayout(groups);
   connect(source_, &QComboBox::currentIndexChanged, this, [this] { UpdateGroupBoxes(); });
   connect(sink_, &QComboBox::currentIndexChanged, this, [this] { UpdateGroupBoxes(); });
@@ -246,7 +240,7 @@ void TfrmPVCurve::BuildSetupPage(QWidget* page) {
   layout->addWidget(sub);
   auto* solution = new QPushButton("Base Case Solution Options ...", page);
   layout->addWidget(solution, 0, Qt::AlignLeft);
-  connect(solution, &QPushButton::clicked, this, [] { SendMainWindowMessage(kMsgMainOptions, 0, 0); });
+  connect(solution, &QPushButton::clicked, this, [] { SendMainWindowMessage(KyMsgShowOptionsDialog, 0, 0); });
 }
 
 void TfrmPVCurve::BuildCommonOptions(QWidget* page) {
@@ -347,7 +341,7 @@ void TfrmPVCurve::BuildContingencyPage(QWidget* page) {
   connect(skipCtg_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
   // The main window opens the contingency analysis window of the case.
   connect(manageCtgs_, &QPushButton::clicked, this, [this] {
-    if (TPowerSystem* ps = calc_.GetCase()) SendMainWindowMessage(kMsgManageContingencies, CaseParameter(ps), 0);
+    if (TPowerSystem* ps = calc_.GetCase()) SendMainWindowMessage(KyMsgManageContingencies, CaseParameter(ps), 0);
   });
 }
 
@@ -385,7 +379,7 @@ void TfrmPVCurve::BuildViolationPage(QWidget* page) {
   layout->addWidget(limitGroups, 0, Qt::AlignLeft);
   connect(limitGroups, &QPushButton::clicked, this, [this] {
     if (TPowerSystem* ps = calc_.GetCase())
-      SendMainWindowMessage(kMsgLimitMonitoring, CaseParameter(ps), kLimitMonitoringLinesPage);
+      SendMainWindowMessage(KyMsgLimitMonitoring, CaseParameter(ps), kLimitMonitoringLinesPage);
   });
   layout->addStretch();
 }

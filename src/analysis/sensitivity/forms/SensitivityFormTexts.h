@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "case/MainWindowRequests.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 
 namespace ky {
 
-// "DC Model Options...": the main window opens its options dialog on the page given as the
-// first parameter (1: the DC options).
-inline constexpr std::uint32_t KyMsgShowOptionsDialog = 1024 + 124;
+// "DC Model Options...": the main window opens its options dialog (KyMsgShowOptionsDialog) on
+// the DC options page.
 inline constexpr int KyOptionsPageDC = 1;
 
 inline QString KySensitivityBusText(const TBus* bus) {
