@@ -146,7 +146,8 @@ bool LinkSymbolToDevice(TDeviceSymbolLink& link, TKyObject* device, int busNumbe
   TBasicPwrflowObject* symbol = link.Symbol;
   if (!symbol || !device) return false;
   const std::u16string description = UTF8ToWide(device->GetDescription(2, true));
-  if (busNumber == symbol->DeviceNumber && TrimBlank(CutDeviceID(id)) == TrimBlank(symbol->DeviceID)) {
+  if (!texts.Already.empty() && busNumber == symbol->DeviceNumber &&
+      TrimBlank(CutDeviceID(id)) == TrimBlank(symbol->DeviceID)) {
     port.ShowMessage(texts.Already + description);
     return false;
   }

@@ -64,8 +64,8 @@ struct TRelinkTexts {
   bool DefaultNo = false;  // the question's answer without a user is No
 };
 // Link To New ... with the device chosen (none: nothing): the message when the symbol shows
-// it already (same bus number and trimmed ID), else the question; on Yes the symbol is
-// relinked. True when it was.
+// it already (same bus number and trimmed ID; a dialog without that message asks anyway),
+// else the question; on Yes the symbol is relinked. True when it was.
 bool LinkSymbolToDevice(TDeviceSymbolLink& link, TKyObject* device, int busNumber, const std::string& id,
                         const TRelinkTexts& texts, IObjectDialogPort& port);
 

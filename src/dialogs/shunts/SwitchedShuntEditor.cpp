@@ -223,6 +223,60 @@ TSwitchedSHunt* FindShuntOfKey(const TPowerSystem& ps, const TShuntKey& key) {
   return nullptr;
 }
 
+TShuntFindResult FindShuntAtBus(const TBus* bus, std::string_view idText, bool editMode, std::string_view busText) {
+  TShuntFindResult result;
+  std::string id = TrimBlank(idText);
+  if (id.size() > 2) id.resize(2);
+  const std::u16string shown = UTF8ToWide(std::string(busText));
+  const auto message = [&](const char* editKey, const char* runKey) {
+    const std::string key = editMode ? editKey : runKey;
+    const auto part = [&](const char* piece) { return editMode ? EditMsg(key + piece) : RunMsg(key + piece); };
+    return part(":1") + shown + part(":2");
+  };
+  if (!bus) {
+    result.Message = message("KYS_Msg_AbusnameddoesnotexistError", "KYS_Msg_BusNamedDoesNotExist");
+    return result;
+  }
+  for (const TSwitchedSHunt* s : bus->SwitchedShunts())
+    if (UpperTrimmed(s->GetID()) == UpperTrimmed(id)) {
+      result.Key = KeyOfShunt(*s);
+      return result;
+    }
+  result.Message = message("KYS_Msg_BusnumberdoesnothaveaswitchedshuntError", "KYS_Msg_BusNumberDoesNotHaveSS");
+  return result;
+}
+
+std::optional<TShuntKey> DeleteShuntOfKey(TPowerSystem& ps, const TShuntKey& key, IObjectDialogPort& port,
+                                          const std::function<void(TSwitchedSHunt&)>& beforeDelete) {
+  TSwitchedSHunt* shunt = FindShuntOfKey(ps, key);
+  TBus* bus = shunt ? shunt->GetBus() : nullptr;
+  if (!bus || !DialogWritesCase(ps) ||
+      !port.ConfirmDefaultNo(EditMsg("KYS_Msg_Doyouwishtodeleteswitchedshuntatbusnumber") +
+                             UTF8ToWide(std::to_string(bus->GetBusNum())) + u" ?"))
+    return std::nullopt;
+  // The shunt shown afterwards: the next one, else the previous one (both stay put at the ends).
+  const int slot = bus->GetTableIndex();
+  const auto neighbour = [&](bool forward) -> std::optional<TShuntKey> {
+    int s = slot;
+    std::string id = shunt->GetID();
+    if (forward)
+      ps.NextSwitchedShunt(s, id);
+    else
+      ps.PreviousSwitchedShunt(s, id);
+    if (s == slot && UpperTrimmed(id) == UpperTrimmed(shunt->GetID())) return std::nullopt;
+    const TSwitchedSHunt* found = s >= 1 ? ps.GetBus(s)->FindSwitchedShunt(id) : nullptr;
+    return found ? std::optional<TShuntKey>(KeyOfShunt(*found)) : std::nullopt;
+  };
+  std::optional<TShuntKey> after = neighbour(true);
+  if (!after) after = neighbour(false);
+  if (beforeDelete) beforeDelete(*shunt);
+  if (!ps.DeleteObject(shunt)) return std::nullopt;
+  bus->SetDeviceChangedMark(true);
+  ps.SetModified(true);
+  ps.SetStructureChanged(true);
+  return after.value_or(TShuntKey{});
+}
+
 bool ShuntModeRegulates(int controlMode) { return controlMode != 0 && controlMode != 3; }
 
 TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shunt, int newBus, TLoadedTexts& loaded) {

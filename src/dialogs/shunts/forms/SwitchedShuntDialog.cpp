@@ -17,10 +17,16 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 namespace ky {
 
@@ -50,7 +56,7 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   auto* ids = new QGroupBox("Identifiers", this);
   auto* idGrid = new QGridLayout(ids);
   bus_ = NamedEdit(ids, editMode ? "Number" : "BusNumber");
-  busName_ = NamedEdit(ids, "busname", true);
+  busName_ = NamedEdit(ids, editMode ? "BusName" : "busname");
   id_ = NamedEdit(ids, "ShuntID");
   status_ = new QComboBox(ids);
   status_->setObjectName("TheStatus");
@@ -67,10 +73,40 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   idGrid->addWidget(status_, 1, 3);
   idGrid->addWidget(down, 0, 4);
   idGrid->addWidget(up, 0, 5);
+  QPushButton* byNumber = NamedButton(ids, "FindByNumber", "Find By Number");
+  QPushButton* byName = NamedButton(ids, "FindByName", "Find By Name");
+  QPushButton* chooser = NamedButton(ids, "btnFind", "Find ...");
+  idGrid->addWidget(byNumber, 0, 6);
+  idGrid->addWidget(byName, 1, 6);
+  idGrid->addWidget(chooser, 1, 4, 1, 2);
+  QPushButton* labels = nullptr;
+  idGrid->addLayout(PrimaryLabelRow(ids, primaryLabel_, labels), 2, 0, 1, 7);
+  labels->setAutoDefault(false);
   top->addWidget(ids);
+  connect(byNumber, &QPushButton::clicked, this, &TSwitchedShuntDialog::FindByNumberClick);
+  connect(byName, &QPushButton::clicked, this, &TSwitchedShuntDialog::FindByNameClick);
+  connect(bus_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNumberClick);
+  connect(busName_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNameClick);
+  connect(id_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNameClick);
+  connect(chooser, &QPushButton::clicked, this, [this] {
+    if (ps_) MoveToObject(dynamic_cast<TSwitchedSHunt*>(ChooseObjectOfClass(ps_, &TSwitchedSHunt::StaticClass(), this)));
+  });
+  connect(labels, &QPushButton::clicked, this, &TSwitchedShuntDialog::LabelsClick);
 
   pages_ = new QTabWidget(this);
   top->addWidget(pages_);
+
+  // Display: the look of the symbol the dialog was opened from (edit mode).
+  displayPage_ = new QWidget(pages_);
+  auto* dv = new QVBoxLayout(displayPage_);
+  dv->addWidget(display_.Build(displayPage_));
+  auto* linkToNew = NamedButton(display_.Box, "LinkToNewSS", "Link To New Shunt");
+  static_cast<QGridLayout*>(display_.Box->layout())->addWidget(linkToNew, 2, 2, 1, 2);
+  connect(linkToNew, &QPushButton::clicked, this, [this] {
+    if (ps_) LinkToShunt(dynamic_cast<TSwitchedSHunt*>(ChooseObjectOfClass(ps_, &TSwitchedSHunt::StaticClass(), this)));
+  });
+  dv->addStretch();
+  if (editMode) pages_->addTab(displayPage_, "Display");
 
   // Parameters.
   auto* params = new QWidget(pages_);
@@ -149,6 +185,7 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   bl->addWidget(blocks_);
   pv->addWidget(blocksBox);
   pages_->addTab(params, "Parameters");
+  pages_->setCurrentWidget(params);
 
   // Control options.
   auto* options = new QWidget(pages_);
@@ -194,6 +231,12 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
+  if (editMode) {
+    auto* bottom = static_cast<QHBoxLayout*>(top->itemAt(top->count() - 1)->layout());
+    delete_ = NamedButton(this, "Delete", "Delete");
+    bottom->insertWidget(bottom->indexOf(buttons.Cancel), delete_);
+    connect(delete_, &QPushButton::clicked, this, &TSwitchedShuntDialog::DeleteClick);
+  }
   connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
@@ -209,12 +252,27 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
 
 QLineEdit* TSwitchedShuntDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
-void TSwitchedShuntDialog::LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps, int newBus) {
+void TSwitchedShuntDialog::LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps, int newBus,
+                                         const TDeviceSymbolLink& symbol) {
   ps_ = &ps;
+  // Opened from a symbol, the shunt is deleted with its symbol on the diagram, not here.
+  if (symbol.Symbol) fromSymbol_ = true;
+  symbol_ = editMode_ ? symbol : TDeviceSymbolLink{};
+  if (symbol_.Symbol && !symbol_.Window) symbol_.Window = symbol_.Symbol->Window;
   shown_ = shunt ? KeyOfShunt(*shunt) : TShuntKey{};
   entries_ = LoadShuntEntries(ps, shunt, newBus, loaded_);
+  // A symbol not linked yet names the ID of the shunt it is drawn for.
+  if (!shunt && symbol_.Symbol && !TrimBlank(symbol_.Symbol->DeviceID).empty())
+    entries_.ID = RightJustifyText(TrimBlank(symbol_.Symbol->DeviceID), 2);
   Show(entries_);
   ApplyViewRule();
+  if (editMode_) {
+    display_.Show(LoadDeviceSymbolEntries(symbol_.Symbol), symbol_.Symbol != nullptr);
+    pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_.Symbol != nullptr);
+    delete_->setVisible(!fromSymbol_);
+    delete_->setEnabled(shunt != nullptr && DialogWritesCase(ps));
+  }
+  primaryLabel_->setText(ObjectLabelText(shunt));
   // The sensitivity: in Run mode, of present values only.
   const bool sensitivity = !editMode_ && shunt && DialogWritesCase(ps);
   senseLabel_->setVisible(sensitivity);
@@ -314,17 +372,85 @@ TShuntEntries TSwitchedShuntDialog::Read() const {
 
 bool TSwitchedShuntDialog::ApplyChanges() {
   if (!ps_) return false;
+  // The symbol's look is checked with the other entries, before anything is written.
+  if (symbol_.Symbol && DialogWritesCase(*ps_) && display_.RefusesEntries(*port_, "CapROpt", *pages_)) return false;
   const TShuntEntries e = Read();
   const TShuntSaveResult r = editMode_ ? SaveEditShuntEntries(*ps_, shown_, e, loaded_, *port_)
                                        : SaveRunShuntEntries(*ps_, shown_, e, loaded_, *port_);
   if (r.FocusNominal) {
-    pages_->setCurrentIndex(0);
+    pages_->setCurrentWidget(nomMvar_->parentWidget());
     nomMvar_->setFocus();
+    return false;
   }
+  if (r.Accepted && r.Applied) SaveSymbol(r.Shown);
+  // Any answer but a missing nominal value ends the symbol's first save.
+  symbol_.NewSymbol = false;
   if (!r.Accepted) return false;
   Applied = Applied || r.Applied;
-  if (r.Applied) LoadFromShunt(FindShuntOfKey(*ps_, r.Shown), *ps_);
+  if (r.Applied) LoadFromShunt(FindShuntOfKey(*ps_, r.Shown), *ps_, 0, symbol_);
   return true;
+}
+
+void TSwitchedShuntDialog::SaveSymbol(const TShuntKey& saved) {
+  const TSwitchedSHunt* shunt = ps_ && symbol_.Symbol ? FindShuntOfKey(*ps_, saved) : nullptr;
+  if (!shunt) return;
+  // The symbol takes the dialog's look and the key of the shunt the save wrote.
+  TDeviceSymbolEntries look = display_.Read();
+  SaveDeviceSymbolEntries(symbol_, look, saved.Bus, shunt->GetID(), shunt->GetBus()->GetNomVolt());
+}
+
+void TSwitchedShuntDialog::ShowFound(const TShuntFindResult& found) {
+  if (!ps_) return;
+  if (!found.Key) {
+    port_->ShowMessage(found.Message);
+    return;
+  }
+  LoadFromShunt(FindShuntOfKey(*ps_, *found.Key), *ps_);
+}
+
+void TSwitchedShuntDialog::FindByNumberClick() {
+  if (!ps_) return;
+  const std::optional<int> number = ReadEntryInteger(EditText(bus_));
+  const TBus* bus = number ? ps_->GetBusByNumber(*number) : nullptr;
+  ShowFound(FindShuntAtBus(bus, EditText(id_), editMode_, EditText(bus_)));
+}
+
+void TSwitchedShuntDialog::FindByNameClick() {
+  if (!ps_) return;
+  const TBus* bus = ps_->GetBusByName(EditText(busName_));
+  ShowFound(FindShuntAtBus(bus, EditText(id_), editMode_, EditText(busName_)));
+}
+
+void TSwitchedShuntDialog::MoveToObject(TSwitchedSHunt* shunt) {
+  if (shunt && ps_) LoadFromShunt(shunt, *ps_);
+}
+
+void TSwitchedShuntDialog::DeleteClick() {
+  if (!ps_ || !editMode_ || fromSymbol_) return;
+  const std::optional<TShuntKey> after =
+      DeleteShuntOfKey(*ps_, shown_, *port_, [](TSwitchedSHunt& shunt) { UnlinkRecordFromAllOnelines(&shunt); });
+  if (!after) return;
+  Applied = true;
+  if (after->Bus == 0) {
+    accept();
+    return;
+  }
+  LoadFromShunt(FindShuntOfKey(*ps_, *after), *ps_);
+}
+
+void TSwitchedShuntDialog::LinkToShunt(TSwitchedSHunt* shunt) {
+  if (!shunt || !ps_ || !symbol_.Symbol) return;
+  const auto m = [](const char* piece) {
+    return GetMsgText("CapDOpt", std::string("KYS_Msg_ChangeswitchedshuntobjectlinkfrombusIDtoshunt") + piece);
+  };
+  // Asked even when the symbol names that shunt already; No where nobody can answer.
+  TRelinkTexts texts{u"", m(":1"), m(":2"), u"\r\n" + m(":3"), true};
+  if (LinkSymbolToDevice(symbol_, shunt, KeyOfShunt(*shunt).Bus, shunt->GetID(), texts, *port_))
+    LoadFromShunt(shunt, *ps_, 0, symbol_);
+}
+
+void TSwitchedShuntDialog::LabelsClick() {
+  RunLabelManager(this, ps_ ? FindShuntOfKey(*ps_, shown_) : nullptr, *primaryLabel_);
 }
 
 void TSwitchedShuntDialog::OKClick() {
