@@ -49,7 +49,7 @@ QButtonGroup* RadioGroup(QWidget* parent, QLayout* layout, const char* name, std
 
 }  // namespace
 
-TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDialog(owner), editMode_(editMode) {
+TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRootDialogNonKyForm(owner), editMode_(editMode) {
   setWindowTitle(editMode ? "Switched Shunt Options" : "Switched Shunt Information");
   auto* top = new QVBoxLayout(this);
 
@@ -97,16 +97,18 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   top->addWidget(pages_);
 
   // Display: the look of the symbol the dialog was opened from (edit mode).
-  displayPage_ = new QWidget(pages_);
-  auto* dv = new QVBoxLayout(displayPage_);
-  dv->addWidget(display_.Build(displayPage_));
-  auto* linkToNew = NamedButton(display_.Box, "LinkToNewSS", "Link To New Shunt");
-  static_cast<QGridLayout*>(display_.Box->layout())->addWidget(linkToNew, 2, 2, 1, 2);
-  connect(linkToNew, &QPushButton::clicked, this, [this] {
-    if (ps_) LinkToShunt(dynamic_cast<TSwitchedSHunt*>(ChooseObjectOfClass(ps_, &TSwitchedSHunt::StaticClass(), this)));
-  });
-  dv->addStretch();
-  if (editMode) pages_->addTab(displayPage_, "Display");
+  if (editMode) {
+    displayPage_ = new QWidget(pages_);
+    auto* dv = new QVBoxLayout(displayPage_);
+    dv->addWidget(display_.Build(displayPage_));
+    auto* linkToNew = NamedButton(display_.Box, "LinkToNewSS", "Link To New Shunt");
+    static_cast<QGridLayout*>(display_.Box->layout())->addWidget(linkToNew, 2, 2, 1, 2);
+    connect(linkToNew, &QPushButton::clicked, this, [this] {
+      if (ps_) LinkToShunt(dynamic_cast<TSwitchedSHunt*>(ChooseObjectOfClass(ps_, &TSwitchedSHunt::StaticClass(), this)));
+    });
+    dv->addStretch();
+    pages_->addTab(displayPage_, "Display");
+  }
 
   // Parameters.
   auto* params = new QWidget(pages_);
@@ -231,6 +233,7 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
+  if (!editMode) AddPrintButton(this, LastRow(top));
   if (editMode) {
     auto* bottom = static_cast<QHBoxLayout*>(top->itemAt(top->count() - 1)->layout());
     delete_ = NamedButton(this, "Delete", "Delete");
@@ -373,7 +376,8 @@ TShuntEntries TSwitchedShuntDialog::Read() const {
 bool TSwitchedShuntDialog::ApplyChanges() {
   if (!ps_) return false;
   // The symbol's look is checked with the other entries, before anything is written.
-  if (symbol_.Symbol && DialogWritesCase(*ps_) && display_.RefusesEntries(*port_, "CapROpt", *pages_)) return false;
+  if (editMode_ && symbol_.Symbol && DialogWritesCase(*ps_) && display_.RefusesEntries(*port_, "CapROpt", *pages_))
+    return false;
   const TShuntEntries e = Read();
   const TShuntSaveResult r = editMode_ ? SaveEditShuntEntries(*ps_, shown_, e, loaded_, *port_)
                                        : SaveRunShuntEntries(*ps_, shown_, e, loaded_, *port_);

@@ -15,6 +15,7 @@
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/forms/DeviceSymbolGroup.h"
 #include "dialogs/shunts/SwitchedShuntEditor.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -31,7 +32,7 @@ namespace ky {
 class TPowerSystem;
 class TSwitchedSHunt;
 
-class TSwitchedShuntDialog : public QDialog {
+class TSwitchedShuntDialog : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:

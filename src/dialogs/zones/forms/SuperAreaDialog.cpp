@@ -51,7 +51,7 @@ std::u16string NamedQuestion(std::string_view key, const std::string& name) {
 
 }  // namespace
 
-TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner) : QDialog(owner), ps_(ps) {
+TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner) : TRootDialogNonKyForm(owner), ps_(ps) {
   setWindowTitle("Super Area Information");
   auto* top = new QVBoxLayout(this);
 
@@ -189,6 +189,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   auto* cancel = new QPushButton("Cancel", this);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
+  AddPrintButton(this, buttons);
   top->addLayout(buttons);
 
   connect(names_, &QComboBox::activated, this, [this](int index) { SelectName(index); });

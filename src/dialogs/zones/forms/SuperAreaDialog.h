@@ -8,6 +8,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/groups/SuperAreaEditor.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,7 +24,7 @@ class TfrmOPFBGReservesForm;
 class TKyObject;
 class TPowerSystem;
 
-class TSuperAreaDialog : public QDialog {
+class TSuperAreaDialog : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:

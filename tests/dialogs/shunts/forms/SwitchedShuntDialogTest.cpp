@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogFormsTestSupport.h"
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
@@ -106,6 +107,12 @@ TEST_F(SwitchedShuntDialogTest, ControlModeGreysAndSpinWalksTheShunts) {
   dialog.resize(dialog.sizeHint());
   const QString png = QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-information.png");
   EXPECT_TRUE(dialog.grab().save(png));
+}
+
+TEST_F(SwitchedShuntDialogTest, PrintAsksFirstInRunModeAndIsNotOfferedInEditMode) {
+  TSwitchedShuntDialog run(false), edit(true);
+  test::ExpectPrintAsksFirst(run, sink_);
+  EXPECT_EQ(edit.findChild<QPushButton*>("print"), nullptr);
 }
 
 TEST_F(SwitchedShuntDialogTest, EditModeRefusesAnIDTakenAtTheEnteredBus) {
