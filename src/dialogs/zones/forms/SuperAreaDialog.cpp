@@ -91,8 +91,15 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   members_->setMinimumWidth(300);
   members_->setSelectionBehavior(QAbstractItemView::SelectRows);
   members_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* insert = new QAction("Insert", members_);
+  members_->addAction(insert);
   auto* remove = new QAction("Delete", members_);
   members_->addAction(remove);
+  connect(insert, &QAction::triggered, this, [this] {
+    std::string numbers;
+    ChooseObjectNumbers(&ps_, &TArea::StaticClass(), this, "", numbers);
+    InsertAreas(numbers);
+  });
   ml->addWidget(members_);
   body->addWidget(membersBox, 1);
 
@@ -458,6 +465,13 @@ void TSuperAreaDialog::AddAreaByNameClick() {
   const bool member = std::any_of(work_.Members.begin(), work_.Members.end(),
                                   [&](const TSuperAreaMemberCopy& m) { return m.Area == number; });
   if (!member) AddAreasByNumbers(ps_, work_, std::to_string(number), *port_);
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::InsertAreas(const std::string& numbers) {
+  if (TrimBlank(numbers).empty()) return;  // the chooser was cancelled or nothing chosen
+  ReadFactors();
+  AddAreasByNumbers(ps_, work_, numbers, *port_);
   LoadFromWork();
 }
 

@@ -45,6 +45,9 @@ class TSuperAreaDialog : public TRootDialogNonKyForm {
   void UseAreaPFClick(bool checked);
   void AddAreaByNameClick();
   void AddAreasByNumberClick();
+  // The areas grid's Insert with the numbers the area chooser gave (a range text such as
+  // "1-3,7"): each area not listed yet joins with factor 1.
+  void InsertAreas(const std::string& numbers);
   // The cost reference's radio items (0 existing loss sensitivities, 1 the area's bus loads,
   // 2 an injection group, 3 a bus) and its Find (the group or bus chosen; null: nothing).
   void CostReferenceClick(int item);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QAction>
 #include <QTableWidget>
 
 #include "GroupDialogFixture.h"
@@ -154,6 +155,28 @@ TEST_F(SuperAreaDialogTest, LeavingAnUnsavedCopyAsksAndTheFactorIsEditableOnlyOn
   EXPECT_EQ(other.Names()->currentText(), "DefaultSA1");
   EXPECT_EQ(ps_.SuperAreaCount(), 1);
   EXPECT_EQ(ps_.GetAreaByNumber(3)->GetSuperArea(), nullptr);
+}
+
+TEST_F(SuperAreaDialogTest, TheAreasGridsInsertAddsTheChosenAreasOnceWithFactorOneAndKeepsTypedFactors) {
+  Saved("3");
+  const std::string before = Aux();
+  TSuperAreaDialog dialog(ps_, 0);
+  const QList<QAction*> actions = dialog.Members()->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), "Insert");
+  EXPECT_EQ(actions[1]->text(), "Delete");
+  dialog.AreaControl()->button(1)->click();  // participation factors editable
+  dialog.Members()->item(0, 2)->setText("0.5");
+  dialog.InsertAreas("");  // the chooser cancelled
+  dialog.InsertAreas("1-3");
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3}));
+  const std::vector<std::string> factors = {"1.0000", "1.0000", "0.5000"};
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(dialog.Members()->item(row, 2)->text().toStdString(), factors[row]);
+  dialog.InsertAreas("2");  // listed already
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(dialog.Work().Stored);
+  EXPECT_EQ(Aux(), before);  // written only by a save
+  dialog.reject();
 }
 
 TEST_F(SuperAreaDialogTest, DeleteAsksAndFreesTheAreasThenShowsTheNextSuperArea) {
