@@ -235,7 +235,7 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   save_ = buttons.Save;
   if (!editMode) AddPrintButton(this, LastRow(top));
   if (editMode) {
-    auto* bottom = static_cast<QHBoxLayout*>(top->itemAt(top->count() - 1)->layout());
+    QBoxLayout* bottom = LastRow(top);
     delete_ = NamedButton(this, "Delete", "Delete");
     bottom->insertWidget(bottom->indexOf(buttons.Cancel), delete_);
     connect(delete_, &QPushButton::clicked, this, &TSwitchedShuntDialog::DeleteClick);

@@ -55,10 +55,6 @@ double HighestNominalKV(const TPowerSystem& ps, int number) {
   return kV;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr int kDeviceHelp[] = {2042, 2047, 2055};
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "objects/ModeFlags.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
@@ -424,7 +425,9 @@ void TSuperAreaDialog::OKClick() {
 void TSuperAreaDialog::AreaControlClick(int item) {
   if (loading_ || item < 0 || item > 3) return;
   ReadFactors();
-  work_.ControlType = kControlTypes[item];
+  const std::uint8_t chosen = kControlTypes[item];
+  // In Run mode the type must suit the areas' generation at once; a conflict leaves none.
+  work_.ControlType = IsRunMode() && chosen != work_.ControlType ? CheckedSuperAreaControl(ps_, work_, chosen) : chosen;
   work_.Stored = false;
   LoadFromWork();
 }

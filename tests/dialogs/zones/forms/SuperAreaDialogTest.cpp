@@ -27,6 +27,7 @@
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "objects/ModeFlags.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 
 namespace ky {
@@ -177,6 +178,32 @@ TEST_F(SuperAreaDialogTest, TheAreasGridsInsertAddsTheChosenAreasOnceWithFactorO
   EXPECT_FALSE(dialog.Work().Stored);
   EXPECT_EQ(Aux(), before);  // written only by a save
   dialog.reject();
+}
+
+TEST_F(SuperAreaDialogTest, InRunModeAControlTypeTheAreasCannotTakeFallsBackToNone) {
+  static int tags[2];  // islands compared by identity
+  TIsland* north = reinterpret_cast<TIsland*>(&tags[0]);
+  TIsland* south = reinterpret_cast<TIsland*>(&tags[1]);
+  TArea* area = ps_.GetAreaByNumber(1);
+  area->SetIslandHasAGC(area->AddIsland(north), true);
+  area->SetIslandHasAGC(area->AddIsland(south), true);
+  ps_.GetAreaByNumber(3)->AddIsland(north);
+  ps_.GetAreaByNumber(4)->AddIsland(south);
+  for (const bool run : {false, true}) {
+    SCOPED_TRACE(run ? "Run mode" : "Edit mode");
+    const bool wasRun = IsRunMode();
+    SetRunMode(run);
+    TSuperAreaDialog dialog(ps_, -1);
+    dialog.AreaNumbers()->setText("1");
+    dialog.AddAreasByNumberClick();
+    sink_.boxes.clear();
+    dialog.AreaControl()->button(2)->click();  // economic dispatch
+    SetRunMode(wasRun);
+    EXPECT_EQ(dialog.Work().ControlType, run ? 0 : 2);
+    EXPECT_EQ(dialog.AreaControl()->checkedId(), run ? 0 : 2);
+    EXPECT_EQ(sink_.boxes.size(), run ? 1U : 0U);
+  }
+  for (TArea* a : ps_.Areas()) a->ClearIslands();
 }
 
 TEST_F(SuperAreaDialogTest, DeleteAsksAndFreesTheAreasThenShowsTheNextSuperArea) {
