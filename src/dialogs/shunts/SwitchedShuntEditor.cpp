@@ -277,6 +277,11 @@ std::optional<TShuntKey> DeleteShuntOfKey(TPowerSystem& ps, const TShuntKey& key
   return after.value_or(TShuntKey{});
 }
 
+void ChooseShuntPlace(const TKyObject* chosen, TShuntEntries& e) {
+  if (const auto* area = dynamic_cast<const TArea*>(chosen)) ShowGroupEntry(area, e.AreaNumber, e.AreaName);
+  if (const auto* zone = dynamic_cast<const TZone*>(chosen)) ShowGroupEntry(zone, e.ZoneNumber, e.ZoneName);
+}
+
 bool ShuntModeRegulates(int controlMode) { return controlMode != 0 && controlMode != 3; }
 
 TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shunt, int newBus, TLoadedTexts& loaded) {
@@ -298,8 +303,8 @@ TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shu
     e.UnitWord = std::string("pu");
     if (const TBus* bus = newBus > 0 ? ps.GetBusByNumber(newBus) : nullptr) {
       e.BusName = bus->GetName();
-      if (bus->GetArea()) e.AreaNumber = std::to_string(bus->GetArea()->GetNumber()), e.AreaName = bus->GetArea()->GetName();
-      if (bus->GetZone()) e.ZoneNumber = std::to_string(bus->GetZone()->GetNumber()), e.ZoneName = bus->GetZone()->GetName();
+      ShowGroupEntry(bus->GetArea(), e.AreaNumber, e.AreaName);
+      ShowGroupEntry(bus->GetZone(), e.ZoneNumber, e.ZoneName);
     }
     return e;
   }
@@ -334,15 +339,12 @@ TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shu
   e.ContinuousMin = EntryText(0, 4, shunt->GetContinuousMin());
   e.ContinuousMax = EntryText(0, 4, shunt->GetContinuousMax());
   e.InnerLoop = shunt->GetInnerPFLoop();
-  if (const TArea* area = bus ? bus->GetArea() : nullptr) {
-    e.AreaControl = area->GetAutoSS() != 0;
-    e.AreaNumber = std::to_string(area->GetNumber());
-    e.AreaName = area->GetName();
-  }
-  if (const TZone* zone = bus ? bus->GetZone() : nullptr) {
-    e.ZoneNumber = std::to_string(zone->GetNumber());
-    e.ZoneName = zone->GetName();
-  }
+  // The shunt's own area and zone, else its bus's.
+  if (const TArea* area = shunt->GetArea()) e.AreaControl = area->GetAutoSS() != 0;
+  ShowGroupEntry(shunt->GetArea(), e.AreaNumber, e.AreaName);
+  ShowGroupEntry(shunt->GetZone(), e.ZoneNumber, e.ZoneName);
+  loaded.Remember("AreaNumber", e.AreaNumber);
+  loaded.Remember("ZoneNumber", e.ZoneNumber);
   loaded.Remember("ENomValue", e.NominalMvar);
   loaded.Remember("ENomValueMW", e.NominalMW);
   loaded.Remember("Evhigh", e.High);
@@ -491,6 +493,11 @@ TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, 
   }
   target->SetRegBus(regBus);
   WriteShunt(*target, written, v, std::move(blocks), blocksChanged || isNew);
+  // The area and zone as the Change buttons left them, through the shunt's own fields.
+  if ((isNew || loaded.Edited("AreaNumber", entries.AreaNumber)) && !TrimBlank(entries.AreaNumber).empty())
+    target->PutData(KyFieldAreaNum, TrimBlank(entries.AreaNumber));
+  if ((isNew || loaded.Edited("ZoneNumber", entries.ZoneNumber)) && !TrimBlank(entries.ZoneNumber).empty())
+    target->PutData(KyFieldZoneNum, TrimBlank(entries.ZoneNumber));
   result.Accepted = result.Applied = true;
   result.Shown = KeyOfShunt(*target);
   return result;

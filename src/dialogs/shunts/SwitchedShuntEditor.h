@@ -19,6 +19,7 @@
 namespace ky {
 
 class TBus;
+class TKyObject;
 class TPowerSystem;
 class TSwitchedSHunt;
 
@@ -69,8 +70,14 @@ struct TShuntEntries {
   // Shown only.
   bool CaseControl = false;                   // CaseControl: the case-wide option, read-only
   std::string BusName, ActualMvar, ActualMW, RegValue, UnitWord;
+  // The shunt's area and zone (its own, else its bus's); the edit-mode save writes the numbers
+  // the Change buttons left (ChooseShuntPlace).
   std::string AreaNumber, AreaName, ZoneNumber, ZoneName;
 };
+
+// Change beside the area or zone with the area or zone the chooser gave: its number (6 wide)
+// and name go into the entries; anything else changes nothing.
+void ChooseShuntPlace(const TKyObject* chosen, TShuntEntries& e);
 
 // Whether the control mode lets the blocks and the regulation settings be edited (neither
 // Fixed nor Bus Shunt).

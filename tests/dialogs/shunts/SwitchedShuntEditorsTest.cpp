@@ -14,6 +14,8 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
@@ -332,6 +334,31 @@ TEST_F(ShuntEditorsTest, DeleteAsksThenShowsTheNextShuntOrThePreviousOneAtTheEnd
   }
   EXPECT_TRUE(Case().GetModified());
   EXPECT_EQ(Case().CountSwitchedShunts(), 0);
+}
+
+TEST_F(ShuntEditorsTest, TheAreaAndZoneShownAreTheShuntsAndTheEditSaveWritesTheChangedOnes) {
+  const TArea* area2 = Case().GetAreaByNumber(2);
+  const TZone* zone10 = Case().GetZoneByNumber(10);
+  ASSERT_TRUE(area2 && zone10);
+  TShuntEntries e = Load(4001);
+  EXPECT_EQ(TrimBlank(e.AreaNumber), "3");
+  EXPECT_EQ(TrimBlank(e.ZoneNumber), "11");
+  // Save without a change of place leaves the shunt's place.
+  const std::string before = Aux();
+  ASSERT_TRUE(SaveEditShuntEntries(Case(), {4001, " 1"}, e, loaded_, port_).Applied);
+  EXPECT_EQ(Aux(), before);
+  e = Load(4001);
+  ChooseShuntPlace(area2, e);
+  ChooseShuntPlace(zone10, e);
+  ChooseShuntPlace(Case().GetBusByNumber(4001), e);  // not a place: nothing
+  EXPECT_EQ(e.AreaNumber, "     2");
+  EXPECT_EQ(e.ZoneName, zone10->GetName());
+  ASSERT_TRUE(SaveEditShuntEntries(Case(), {4001, " 1"}, e, loaded_, port_).Applied);
+  EXPECT_EQ(Shunt(4001)->GetArea(), area2);
+  EXPECT_EQ(Shunt(4001)->GetZone(), zone10);
+  e = Load(4001);  // the shunt's own place now
+  EXPECT_EQ(TrimBlank(e.AreaNumber), "2");
+  EXPECT_EQ(TrimBlank(e.ZoneNumber), "10");
 }
 
 }  // namespace shunt_editors_test

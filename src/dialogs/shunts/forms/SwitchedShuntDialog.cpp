@@ -25,6 +25,8 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 
@@ -228,6 +230,18 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   pl->addWidget(new QLabel("Zone", place), 1, 0);
   pl->addWidget(zoneNumber_, 1, 1);
   pl->addWidget(zoneName_, 1, 2);
+  if (editMode) {
+    // Change: the area or zone the chooser gives, written by the save.
+    const std::pair<const char*, const TKyObjectClass*> changes[] = {{"btnChangeArea", &TArea::StaticClass()},
+                                                                     {"btnChangeZone", &TZone::StaticClass()}};
+    for (int k = 0; k < 2; ++k) {
+      QPushButton* change = NamedButton(place, changes[k].first, "Change");
+      pl->addWidget(change, k, 3);
+      connect(change, &QPushButton::clicked, this, [this, cls = changes[k].second] {
+        if (ps_) ChangePlace(ChooseObjectOfClass(ps_, cls, this));
+      });
+    }
+  }
   pl->setRowStretch(2, 1);
   pages_->addTab(place, "Owners, Area, Zone");
 
@@ -358,6 +372,8 @@ TShuntEntries TSwitchedShuntDialog::Read() const {
   e.Low = EditText(low_);
   e.Target = EditText(target_);
   e.RegBus = EditText(regBus_);
+  e.AreaNumber = EditText(areaNumber_);
+  e.ZoneNumber = EditText(zoneNumber_);
   e.AreaControl = areaControl_->isChecked();
   for (int c = 0; c < kShuntBlockColumns; ++c) {
     e.Steps[c] = blocks_->item(0, c) ? blocks_->item(0, c)->text().toStdString() : std::string();
@@ -423,6 +439,19 @@ void TSwitchedShuntDialog::FindByNameClick() {
   if (!ps_) return;
   const TBus* bus = ps_->GetBusByName(EditText(busName_));
   ShowFound(FindShuntAtBus(bus, EditText(id_), editMode_, EditText(busName_)));
+}
+
+void TSwitchedShuntDialog::ChangePlace(const TKyObject* chosen) {
+  TShuntEntries e;
+  e.AreaNumber = EditText(areaNumber_);
+  e.AreaName = EditText(areaName_);
+  e.ZoneNumber = EditText(zoneNumber_);
+  e.ZoneName = EditText(zoneName_);
+  ChooseShuntPlace(chosen, e);
+  areaNumber_->setText(ToQ(e.AreaNumber));
+  areaName_->setText(ToQ(e.AreaName));
+  zoneNumber_->setText(ToQ(e.ZoneNumber));
+  zoneName_->setText(ToQ(e.ZoneName));
 }
 
 void TSwitchedShuntDialog::MoveToObject(TSwitchedSHunt* shunt) {

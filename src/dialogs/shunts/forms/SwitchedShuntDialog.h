@@ -29,6 +29,7 @@ class QTabWidget;
 
 namespace ky {
 
+class TKyObject;
 class TPowerSystem;
 class TSwitchedSHunt;
 
@@ -52,6 +53,9 @@ class TSwitchedShuntDialog : public TRootDialogNonKyForm {
   void ControlModeClick();
   void FindByNumberClick();
   void FindByNameClick();
+  // Change beside the area or zone (edit mode) with the group the chooser gave; the save
+  // writes it.
+  void ChangePlace(const TKyObject* chosen);
   // The object chooser's callback of Find ...: the shunt is shown.
   void MoveToObject(TSwitchedSHunt* shunt);
   // Delete (edit mode, no symbol): after the question the shunt goes, its diagram symbols

@@ -19,6 +19,8 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "ui/MessageSink.h"
 #include "support/TestCaptions.h"
@@ -113,6 +115,27 @@ TEST_F(SwitchedShuntDialogTest, PrintAsksFirstInRunModeAndIsNotOfferedInEditMode
   TSwitchedShuntDialog run(false), edit(true);
   test::ExpectPrintAsksFirst(run, sink_);
   EXPECT_EQ(edit.findChild<QPushButton*>("print"), nullptr);
+}
+
+TEST_F(SwitchedShuntDialogTest, EditModesChangeButtonsGiveTheShuntAnotherAreaAndZone) {
+  TSwitchedShuntDialog run(false), dialog(true);
+  EXPECT_EQ(run.findChild<QPushButton*>("btnChangeArea"), nullptr);
+  ASSERT_NE(dialog.findChild<QPushButton*>("btnChangeZone"), nullptr);
+  dialog.LoadFromShunt(Shunt(4001), ps_);
+  dialog.ChangePlace(ps_.GetAreaByNumber(2));
+  dialog.ChangePlace(ps_.GetZoneByNumber(10));
+  test::TabShown(*dialog.Pages(), "Owners, Area, Zone", true);
+  dialog.resize(dialog.sizeHint());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-place.png")));
+  EXPECT_EQ(dialog.Edit("AreaName2")->text().toStdString(), ps_.GetAreaByNumber(2)->GetName());
+  // The shunt's field writes ask before they part it from its bus's area and zone.
+  sink_.answers = {KyResultYes, KyResultYes};
+  dialog.OKClick();
+  ASSERT_GE(sink_.boxes.size(), 2U);
+  EXPECT_NE(sink_.boxes[0].find("different than the area of its terminal bus"), std::string::npos);
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Shunt(4001)->GetArea(), ps_.GetAreaByNumber(2));
+  EXPECT_EQ(Shunt(4001)->GetZone(), ps_.GetZoneByNumber(10));
 }
 
 TEST_F(SwitchedShuntDialogTest, EditModeRefusesAnIDTakenAtTheEnteredBus) {
