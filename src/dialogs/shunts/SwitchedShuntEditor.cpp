@@ -250,7 +250,8 @@ std::optional<TShuntKey> DeleteShuntOfKey(TPowerSystem& ps, const TShuntKey& key
                                           const std::function<void(TSwitchedSHunt&)>& beforeDelete) {
   TSwitchedSHunt* shunt = FindShuntOfKey(ps, key);
   TBus* bus = shunt ? shunt->GetBus() : nullptr;
-  if (!bus || !DialogWritesCase(ps) ||
+  // Nothing is asked where the case would refuse the deletion (below the present mode's authority).
+  if (!bus || !DialogWritesCase(ps) || ps.GetClassAuthorityLevel(shunt->Class()) < ps.GetMaxAuthorityLevel() ||
       !port.ConfirmDefaultNo(EditMsg("KYS_Msg_Doyouwishtodeleteswitchedshuntatbusnumber") +
                              UTF8ToWide(std::to_string(bus->GetBusNum())) + u" ?"))
     return std::nullopt;
