@@ -122,17 +122,26 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   actMW_ = NamedEdit(params, "EActualMW", true);
   nominal->addWidget(new QLabel(Caption(u"Nominal qqq"), params), 0, 0);
   nominal->addWidget(nomMvar_, 0, 1);
-  nominal->addWidget(new QLabel(Caption(u"Nominal ppp"), params), 1, 0);
-  nominal->addWidget(nomMW_, 1, 1);
+  // The fixed MW part of the shunt, on a panel of its own.
+  mwPanel_ = new QWidget(params);
+  mwPanel_->setObjectName("panShuntMW");
+  auto* mw = new QGridLayout(mwPanel_);
+  mw->setContentsMargins(0, 0, 0, 0);
+  nomMW_->setParent(mwPanel_);
+  actMW_->setParent(mwPanel_);
+  mw->addWidget(new QLabel(Caption(u"Nominal ppp"), mwPanel_), 0, 0);
+  mw->addWidget(nomMW_, 0, 1);
   if (!editMode) {
     nominal->addWidget(new QLabel(Caption(u"Actual qqq"), params), 0, 2);
     nominal->addWidget(actMvar_, 0, 3);
-    nominal->addWidget(new QLabel(Caption(u"Actual ppp"), params), 1, 2);
-    nominal->addWidget(actMW_, 1, 3);
+    mw->addWidget(new QLabel(Caption(u"Actual ppp"), mwPanel_), 0, 2);
+    mw->addWidget(actMW_, 0, 3);
   } else {
     actMvar_->hide();
     actMW_->hide();
   }
+  mw->addWidget(new QLabel(Caption(u"Fixed ppp shunt (values not automatically controlled)"), mwPanel_), 1, 0, 1, 4);
+  nominal->addWidget(mwPanel_, 1, 0, 1, 4);
   pv->addLayout(nominal);
 
   auto* row = new QHBoxLayout;
@@ -283,6 +292,8 @@ void TSwitchedShuntDialog::LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps
     entries_.ID = RightJustifyText(TrimBlank(symbol_.Symbol->DeviceID), 2);
   Show(entries_);
   ApplyViewRule();
+  // The run-mode dialog shows the MW panel only for a shunt with a nominal MW.
+  if (!editMode_) mwPanel_->setVisible(ReadEntryNumberDef(entries_.NominalMW, 0) != 0);
   if (editMode_) {
     display_.Show(LoadDeviceSymbolEntries(symbol_.Symbol), symbol_.Symbol != nullptr);
     pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_.Symbol != nullptr);

@@ -113,6 +113,7 @@ class TSwitchedShuntDialog : public TRootDialogNonKyForm {
   QLineEdit *areaNumber_ = nullptr, *areaName_ = nullptr, *zoneNumber_ = nullptr, *zoneName_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* delete_ = nullptr;
+  QWidget* mwPanel_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
   QWidget* displayPage_ = nullptr;
   TDeviceSymbolGroup display_;

@@ -88,6 +88,14 @@ TEST_F(SwitchedShuntDialogTest, OKWritesTheBlocksAndCancelAndTheBaseCaseViewWrit
 TEST_F(SwitchedShuntDialogTest, ControlModeGreysAndSpinWalksTheShunts) {
   TSwitchedShuntDialog dialog(false);
   dialog.LoadFromShunt(Shunt(4001), ps_);
+  // The MW panel: only for a shunt with a nominal MW.
+  auto* mwPanel = dialog.findChild<QWidget*>("panShuntMW");
+  ASSERT_NE(mwPanel, nullptr);
+  EXPECT_FALSE(mwPanel->isVisibleTo(&dialog));
+  Shunt(4005)->SetNominalMW(0.1F);
+  dialog.SpinUp();
+  EXPECT_TRUE(mwPanel->isVisibleTo(&dialog));
+  dialog.SpinDown();
   auto* regulation = dialog.findChild<QGroupBox*>("gbRegulation");
   EXPECT_FALSE(dialog.Blocks()->isEnabled());  // the case's shunts are Fixed
   EXPECT_FALSE(regulation->isEnabled());
