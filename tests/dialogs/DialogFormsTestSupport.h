@@ -6,11 +6,33 @@
 
 #include <string>
 
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
 #include "dialogs/DialogTestSupport.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky::test {
+
+// The dialog's "Print" asks first whether to print the form; answered No nothing follows, and
+// without a user nothing is asked.
+inline void ExpectPrintAsksFirst(QWidget& dialog, TStrictSink& sink) {
+  auto* print = dialog.findChild<QPushButton*>("print");
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->text(), "Print");
+  sink.boxes.clear();
+  sink.answers = {KyResultNo};
+  print->click();
+  ASSERT_EQ(sink.boxes.size(), 1U);
+  EXPECT_EQ(sink.boxes[0], "Print this form?");
+  EXPECT_TRUE(sink.answers.empty());
+  RemotixServerMode = true;
+  print->click();
+  RemotixServerMode = false;
+  EXPECT_EQ(sink.boxes.size(), 1U);
+}
 
 class TDialogFormsTest : public ky::testing::FormsTest {
  protected:

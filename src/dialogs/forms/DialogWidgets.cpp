@@ -10,6 +10,8 @@
 
 #include <tuple>
 
+#include "ui/forms/RootDialogNonKyForm.h"
+
 namespace ky {
 
 QLineEdit* NamedEdit(QWidget* parent, const char* name, bool readOnly) {
@@ -47,6 +49,18 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   return button;
+}
+
+QPushButton* AddPrintButton(TRootDialogNonKyForm* form, QBoxLayout* row) {
+  QPushButton* print = NamedButton(form, "print", "Print");
+  row->addWidget(print);
+  QObject::connect(print, &QPushButton::clicked, form, [form] { form->PrintForm(); });
+  return print;
+}
+
+QBoxLayout* LastRow(QBoxLayout* layout) {
+  QLayoutItem* last = layout->count() > 0 ? layout->itemAt(layout->count() - 1) : nullptr;
+  return last ? qobject_cast<QBoxLayout*>(last->layout()) : nullptr;
 }
 
 TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout) {

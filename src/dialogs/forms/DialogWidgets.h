@@ -20,6 +20,8 @@ class QTabWidget;
 
 namespace ky {
 
+class TRootDialogNonKyForm;
+
 // An edit (or label) with the control name the dialog's code and tests find it by.
 QLineEdit* NamedEdit(QWidget* parent, const char* name, bool readOnly = false);
 QLabel* NamedLabel(QWidget* parent, const char* name);
@@ -41,6 +43,12 @@ struct TOkSaveCancelButtons {
   QPushButton* Cancel = nullptr;
 };
 TOkSaveCancelButtons AddOkSaveCancelRow(QDialog* dialog, QBoxLayout* layout);
+// "Print" (named "print") at the end of a form's button row: the form base's question whether
+// to print, then the printer's dialog (nothing is asked without a user).
+QPushButton* AddPrintButton(TRootDialogNonKyForm* form, QBoxLayout* row);
+// The row a layout ends with (the button row of a dialog built top to bottom); null when it
+// ends with something else.
+QBoxLayout* LastRow(QBoxLayout* layout);
 
 // The top row of a dialog that finds its element by number or by name: the caption and box
 // of the number, the two spin buttons, the caption and box of the name (which stretches),

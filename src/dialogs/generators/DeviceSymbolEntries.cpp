@@ -58,6 +58,10 @@ void RecordKeyForUndo(TNWin& window, TBasicPwrflowObject& symbol) {
 
 }  // namespace
 
+std::optional<double> DrawingDefaultNumber(const TScreenObject& symbol, std::uint16_t field, double kV) {
+  return NumberOf(KyDefaultDrawingValues().GetDefaultValueFor(symbol, field, kV));
+}
+
 TBasicPwrflowObject* FindDeviceSymbol(const TNWin& window, const TKyObjectClass& cls, int busNumber,
                                       std::string_view id) {
   const std::string key = TrimBlank(std::string(id));
@@ -89,6 +93,21 @@ void ApplyDeviceSymbolDefaults(const TBasicPwrflowObject& symbol, double kV, TDe
   if (const auto v = NumberOf(defaults.GetDefaultValueFor(symbol, KyDDFieldWidth, kV))) e.Width = *v;
   if (const auto item = OrientationItemOf(defaults.GetDefaultValueFor(symbol, KyDDFieldOrientation, kV)))
     e.Orientation = *item;
+}
+
+void ApplyBusSymbolDefaults(const TBasicPwrflowObject& symbol, double kV, TDeviceSymbolEntries& e) {
+  const TDefaultDrawingValues& defaults = KyDefaultDrawingValues();
+  const std::optional<double> thickness = NumberOf(defaults.GetDefaultValueFor(symbol, KyDDFieldThickness, kV));
+  if (thickness) e.Width = *thickness / 10;
+  ApplyDeviceSymbolDefaults(symbol, kV, e);
+  const std::optional<TDDValue> style = defaults.GetDefaultValueFor(symbol, KyDDFieldStyle, kV);
+  if (const std::string* text = style ? std::get_if<std::string>(&*style) : nullptr) {
+    const std::string t = TrimBlank(*text);
+    if (!t.empty() && (t[0] == 'R' || t[0] == 'r')) e.Shape = 0;
+    if (!t.empty() && (t[0] == 'E' || t[0] == 'e')) e.Shape = 1;
+  } else if (const std::optional<double> code = NumberOf(style); code && (*code == 0 || *code == 1)) {
+    e.Shape = static_cast<int>(*code);
+  }
 }
 
 void SaveDeviceSymbolEntries(TDeviceSymbolLink& link, TDeviceSymbolEntries& e, int busNumber, std::string_view id,
@@ -146,7 +165,8 @@ bool LinkSymbolToDevice(TDeviceSymbolLink& link, TKyObject* device, int busNumbe
   TBasicPwrflowObject* symbol = link.Symbol;
   if (!symbol || !device) return false;
   const std::u16string description = UTF8ToWide(device->GetDescription(2, true));
-  if (busNumber == symbol->DeviceNumber && TrimBlank(CutDeviceID(id)) == TrimBlank(symbol->DeviceID)) {
+  if (!texts.Already.empty() && busNumber == symbol->DeviceNumber &&
+      TrimBlank(CutDeviceID(id)) == TrimBlank(symbol->DeviceID)) {
     port.ShowMessage(texts.Already + description);
     return false;
   }

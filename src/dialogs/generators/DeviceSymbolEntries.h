@@ -4,6 +4,8 @@
 // window) and, for a symbol just drawn, that it still takes the drawing defaults.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@ class TBasicPwrflowObject;
 class TKyObject;
 class TKyObjectClass;
 class TNWin;
+class TScreenObject;
 
 struct TDeviceSymbolEntries {
   double Size = 0;         // size
@@ -42,9 +45,17 @@ TBasicPwrflowObject* FindDeviceSymbol(const TNWin& window, const TKyObjectClass&
 // The symbol's values; without a symbol everything 0 and unanchored.
 TDeviceSymbolEntries LoadDeviceSymbolEntries(const TBasicPwrflowObject* symbol);
 
+// The number a default drawing value of the symbol's class gives at the kV; none when the
+// default is missing or no number.
+std::optional<double> DrawingDefaultNumber(const TScreenObject& symbol, std::uint16_t field, double kV);
+
 // The default drawing values of the symbol's class at the kV (thickness, size, width and
 // orientation by its first letter); a field without a default leaves its entry.
 void ApplyDeviceSymbolDefaults(const TBasicPwrflowObject& symbol, double kV, TDeviceSymbolEntries& e);
+// The same for a bus symbol: a default thickness also makes the width a tenth of it (a
+// default width still wins), and the default style picks the shape by its first letter
+// (0 Rectangle, 1 Ellipse).
+void ApplyBusSymbolDefaults(const TBasicPwrflowObject& symbol, double kV, TDeviceSymbolEntries& e);
 
 // Writes the entries into the symbol in one undo group (with its bus number and ID) and
 // keys it to the device's bus number and ID. A new symbol first takes the drawing defaults
@@ -64,8 +75,8 @@ struct TRelinkTexts {
   bool DefaultNo = false;  // the question's answer without a user is No
 };
 // Link To New ... with the device chosen (none: nothing): the message when the symbol shows
-// it already (same bus number and trimmed ID), else the question; on Yes the symbol is
-// relinked. True when it was.
+// it already (same bus number and trimmed ID; a dialog without that message asks anyway),
+// else the question; on Yes the symbol is relinked. True when it was.
 bool LinkSymbolToDevice(TDeviceSymbolLink& link, TKyObject* device, int busNumber, const std::string& id,
                         const TRelinkTexts& texts, IObjectDialogPort& port);
 

@@ -88,6 +88,16 @@ bool ReadSuperAreaTolerance(TSuperAreaWork& work, const std::string& text) {
   return true;
 }
 
+std::uint8_t CheckedSuperAreaControl(TPowerSystem& ps, const TSuperAreaWork& work, std::uint8_t type) {
+  // A super area of the working copy's members that is not in the case and leaves the areas'
+  // own super area references alone.
+  TSuperArea probe(type, &ps, work.Name);
+  for (const TSuperAreaMemberCopy& m : work.Members)
+    if (TArea* area = ps.GetAreaByNumber(m.Area)) probe.AddArea(area, false, false, m.Factor);
+  probe.CheckIslandSpan(true);
+  return probe.GetAGCStatus();
+}
+
 bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::string& text,
                        IObjectDialogPort& port) {
   const TIntegerRangeList ranges = TIntegerRangeList::CreateFromText(text, true);

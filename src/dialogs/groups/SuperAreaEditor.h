@@ -62,6 +62,12 @@ TSuperAreaWork LoadSuperAreaWork(const TPowerSystem& ps, const std::string& name
 bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::string& text,
                        IObjectDialogPort& port);
 
+// Run mode: the control type chosen for the working copy, checked against its areas as the
+// case checks its super areas: when their AGC generation lies in several islands that are not
+// each inside one area, the warning is logged and shown and No Super Area Control (0) is the
+// answer; otherwise the type chosen. The case is not changed.
+std::uint8_t CheckedSuperAreaControl(TPowerSystem& ps, const TSuperAreaWork& work, std::uint8_t type);
+
 // Writes the working copy into the case (creating its super area when missing). Areas of
 // another super area are moved only when the question about them is answered Yes; No
 // writes nothing. Answers whether the case was written.

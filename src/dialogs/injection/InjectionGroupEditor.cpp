@@ -235,7 +235,7 @@ bool TInjectionGroupEditor::Save() {
 
 bool TInjectionGroupEditor::Delete() {
   if (!copy_ || !DialogWritesCase(ps_)) return false;
-  if (!port_.Confirm(GetMsgText(kGroupsUnit, "KYS_Msg_DeleteInjGroup") + UTF8ToWide(copy_->GetName()) + u"?"))
+  if (!port_.ConfirmDefaultNo(GetMsgText(kGroupsUnit, "KYS_Msg_DeleteInjGroup") + UTF8ToWide(copy_->GetName()) + u"?"))
     return false;
   int position = 0;
   if (const TInjectionGroup* stored = ps_.FindInjectionGroupByName(copy_->GetName())) {

@@ -71,7 +71,8 @@ class TInjectionGroupEditor {
   bool NewGroup(std::string_view name);
   bool Rename(std::string_view name);
   bool Save();
-  // Deletes the stored group of the shown name (and the copy); false when declined.
+  // Deletes the stored group of the shown name (and the copy) after the question (No where
+  // nobody can answer); false when declined.
   bool Delete();
   // Points went into the copy (Insert Points or the grid's Insert and Delete).
   void PointsChanged();

@@ -223,6 +223,66 @@ TSwitchedSHunt* FindShuntOfKey(const TPowerSystem& ps, const TShuntKey& key) {
   return nullptr;
 }
 
+TShuntFindResult FindShuntAtBus(const TBus* bus, std::string_view idText, bool editMode, std::string_view busText) {
+  TShuntFindResult result;
+  std::string id = TrimBlank(idText);
+  if (id.size() > 2) id.resize(2);
+  const std::u16string shown = UTF8ToWide(std::string(busText));
+  const auto message = [&](const char* editKey, const char* runKey) {
+    const std::string key = editMode ? editKey : runKey;
+    const auto part = [&](const char* piece) { return editMode ? EditMsg(key + piece) : RunMsg(key + piece); };
+    return part(":1") + shown + part(":2");
+  };
+  if (!bus) {
+    result.Message = message("KYS_Msg_AbusnameddoesnotexistError", "KYS_Msg_BusNamedDoesNotExist");
+    return result;
+  }
+  for (const TSwitchedSHunt* s : bus->SwitchedShunts())
+    if (UpperTrimmed(s->GetID()) == UpperTrimmed(id)) {
+      result.Key = KeyOfShunt(*s);
+      return result;
+    }
+  result.Message = message("KYS_Msg_BusnumberdoesnothaveaswitchedshuntError", "KYS_Msg_BusNumberDoesNotHaveSS");
+  return result;
+}
+
+std::optional<TShuntKey> DeleteShuntOfKey(TPowerSystem& ps, const TShuntKey& key, IObjectDialogPort& port,
+                                          const std::function<void(TSwitchedSHunt&)>& beforeDelete) {
+  TSwitchedSHunt* shunt = FindShuntOfKey(ps, key);
+  TBus* bus = shunt ? shunt->GetBus() : nullptr;
+  // Nothing is asked where the case would refuse the deletion (below the present mode's authority).
+  if (!bus || !DialogWritesCase(ps) || ps.GetClassAuthorityLevel(shunt->Class()) < ps.GetMaxAuthorityLevel() ||
+      !port.ConfirmDefaultNo(EditMsg("KYS_Msg_Doyouwishtodeleteswitchedshuntatbusnumber") +
+                             UTF8ToWide(std::to_string(bus->GetBusNum())) + u" ?"))
+    return std::nullopt;
+  // The shunt shown afterwards: the next one, else the previous one (both stay put at the ends).
+  const int slot = bus->GetTableIndex();
+  const auto neighbour = [&](bool forward) -> std::optional<TShuntKey> {
+    int s = slot;
+    std::string id = shunt->GetID();
+    if (forward)
+      ps.NextSwitchedShunt(s, id);
+    else
+      ps.PreviousSwitchedShunt(s, id);
+    if (s == slot && UpperTrimmed(id) == UpperTrimmed(shunt->GetID())) return std::nullopt;
+    const TSwitchedSHunt* found = s >= 1 ? ps.GetBus(s)->FindSwitchedShunt(id) : nullptr;
+    return found ? std::optional<TShuntKey>(KeyOfShunt(*found)) : std::nullopt;
+  };
+  std::optional<TShuntKey> after = neighbour(true);
+  if (!after) after = neighbour(false);
+  if (beforeDelete) beforeDelete(*shunt);
+  if (!ps.DeleteObject(shunt)) return std::nullopt;
+  bus->SetDeviceChangedMark(true);
+  ps.SetModified(true);
+  ps.SetStructureChanged(true);
+  return after.value_or(TShuntKey{});
+}
+
+void ChooseShuntPlace(const TKyObject* chosen, TShuntEntries& e) {
+  if (const auto* area = dynamic_cast<const TArea*>(chosen)) ShowGroupEntry(area, e.AreaNumber, e.AreaName);
+  if (const auto* zone = dynamic_cast<const TZone*>(chosen)) ShowGroupEntry(zone, e.ZoneNumber, e.ZoneName);
+}
+
 bool ShuntModeRegulates(int controlMode) { return controlMode != 0 && controlMode != 3; }
 
 TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shunt, int newBus, TLoadedTexts& loaded) {
@@ -244,8 +304,8 @@ TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shu
     e.UnitWord = std::string("pu");
     if (const TBus* bus = newBus > 0 ? ps.GetBusByNumber(newBus) : nullptr) {
       e.BusName = bus->GetName();
-      if (bus->GetArea()) e.AreaNumber = std::to_string(bus->GetArea()->GetNumber()), e.AreaName = bus->GetArea()->GetName();
-      if (bus->GetZone()) e.ZoneNumber = std::to_string(bus->GetZone()->GetNumber()), e.ZoneName = bus->GetZone()->GetName();
+      ShowGroupEntry(bus->GetArea(), e.AreaNumber, e.AreaName);
+      ShowGroupEntry(bus->GetZone(), e.ZoneNumber, e.ZoneName);
     }
     return e;
   }
@@ -280,15 +340,12 @@ TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shu
   e.ContinuousMin = EntryText(0, 4, shunt->GetContinuousMin());
   e.ContinuousMax = EntryText(0, 4, shunt->GetContinuousMax());
   e.InnerLoop = shunt->GetInnerPFLoop();
-  if (const TArea* area = bus ? bus->GetArea() : nullptr) {
-    e.AreaControl = area->GetAutoSS() != 0;
-    e.AreaNumber = std::to_string(area->GetNumber());
-    e.AreaName = area->GetName();
-  }
-  if (const TZone* zone = bus ? bus->GetZone() : nullptr) {
-    e.ZoneNumber = std::to_string(zone->GetNumber());
-    e.ZoneName = zone->GetName();
-  }
+  // The shunt's own area and zone, else its bus's.
+  if (const TArea* area = shunt->GetArea()) e.AreaControl = area->GetAutoSS() != 0;
+  ShowGroupEntry(shunt->GetArea(), e.AreaNumber, e.AreaName);
+  ShowGroupEntry(shunt->GetZone(), e.ZoneNumber, e.ZoneName);
+  loaded.Remember("AreaNumber", e.AreaNumber);
+  loaded.Remember("ZoneNumber", e.ZoneNumber);
   loaded.Remember("ENomValue", e.NominalMvar);
   loaded.Remember("ENomValueMW", e.NominalMW);
   loaded.Remember("Evhigh", e.High);
@@ -437,6 +494,11 @@ TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, 
   }
   target->SetRegBus(regBus);
   WriteShunt(*target, written, v, std::move(blocks), blocksChanged || isNew);
+  // The area and zone as the Change buttons left them, through the shunt's own fields.
+  if ((isNew || loaded.Edited("AreaNumber", entries.AreaNumber)) && !TrimBlank(entries.AreaNumber).empty())
+    target->PutData(KyFieldAreaNum, TrimBlank(entries.AreaNumber));
+  if ((isNew || loaded.Edited("ZoneNumber", entries.ZoneNumber)) && !TrimBlank(entries.ZoneNumber).empty())
+    target->PutData(KyFieldZoneNum, TrimBlank(entries.ZoneNumber));
   result.Accepted = result.Applied = true;
   result.Shown = KeyOfShunt(*target);
   return result;

@@ -9,12 +9,17 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "dialogs/ObjectDialogKit.h"
 
 namespace ky {
 
+class TBus;
+class TKyObject;
 class TPowerSystem;
 class TSwitchedSHunt;
 
@@ -27,6 +32,22 @@ struct TShuntKey {
 TShuntKey KeyOfShunt(const TSwitchedSHunt& shunt);
 // Null when the key names no shunt (IDs compared trimmed, in any letter case).
 TSwitchedSHunt* FindShuntOfKey(const TPowerSystem& ps, const TShuntKey& key);
+
+// Find By Number and Find By Name: the key of the shunt with the entered ID (the first two
+// characters of the trimmed text) at the bus; without the bus, or without such a shunt at it,
+// no key and the message naming BusText (the wording of the edit-mode or the run-mode dialog).
+struct TShuntFindResult {
+  std::optional<TShuntKey> Key;
+  std::u16string Message;
+};
+TShuntFindResult FindShuntAtBus(const TBus* bus, std::string_view idText, bool editMode, std::string_view busText);
+
+// Delete: asks (No where nobody can answer), then deletes the shunt of Key from the case, its
+// bus marked changed. Answers the shunt to show afterwards (the next one of the case, else the
+// previous one; Bus 0 when none is left), or nothing when the user declined, the case is not
+// the present one or Key names no shunt. BeforeDelete sees the shunt once the user has agreed.
+std::optional<TShuntKey> DeleteShuntOfKey(TPowerSystem& ps, const TShuntKey& key, IObjectDialogPort& port,
+                                          const std::function<void(TSwitchedSHunt&)>& beforeDelete = {});
 
 inline constexpr int kShuntBlockColumns = 10;
 
@@ -49,8 +70,14 @@ struct TShuntEntries {
   // Shown only.
   bool CaseControl = false;                   // CaseControl: the case-wide option, read-only
   std::string BusName, ActualMvar, ActualMW, RegValue, UnitWord;
+  // The shunt's area and zone (its own, else its bus's); the edit-mode save writes the numbers
+  // the Change buttons left (ChooseShuntPlace).
   std::string AreaNumber, AreaName, ZoneNumber, ZoneName;
 };
+
+// Change beside the area or zone with the area or zone the chooser gave: its number (6 wide)
+// and name go into the entries; anything else changes nothing.
+void ChooseShuntPlace(const TKyObject* chosen, TShuntEntries& e);
 
 // Whether the control mode lets the blocks and the regulation settings be edited (neither
 // Fixed nor Bus Shunt).

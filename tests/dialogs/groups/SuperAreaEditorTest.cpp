@@ -1,5 +1,6 @@
 // The super area dialog's editor on the shared 240-bus case (4 areas): the proposed name,
-// areas added by a range list, and the save's question about areas of another super area.
+// areas added by a range list, the save's question about areas of another super area, and
+// the Run-mode check of a control type against the areas' islands.
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogTestSupport.h"
@@ -9,6 +10,9 @@
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace super_area_editor_test {
@@ -171,6 +175,43 @@ TEST_F(SuperAreaEditorTest, TheSummaryTotalsItsAreasAndTheToleranceIsKeptPerUnit
     SCOPED_TRACE(mw.*field);
     EXPECT_NEAR(std::stod(kw.*field), 1000 * std::stod(mw.*field), 50.0);
   }
+}
+
+TEST_F(SuperAreaEditorTest, ARunModeControlTypeFallsBackToNoneWhenTheAreasAGCSpansIslands) {
+  // Islands are only compared by identity here.
+  static int tags[2];
+  TIsland* north = reinterpret_cast<TIsland*>(&tags[0]);
+  TIsland* south = reinterpret_cast<TIsland*>(&tags[1]);
+  TSuperAreaWork w = LoadSuperAreaWork(ps_, "");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, w, "1-2", port_));
+  // Area 1's AGC generation lies in two islands, each shared with an area outside.
+  TArea* area = ps_.GetAreaByNumber(1);
+  area->SetIslandHasAGC(area->AddIsland(north), true);
+  area->SetIslandHasAGC(area->AddIsland(south), true);
+  ps_.GetAreaByNumber(3)->AddIsland(north);
+  ps_.GetAreaByNumber(4)->AddIsland(south);
+  test::TStrictSink sink;
+  IKyMessageSink* previousSink = SetKyMessageSink(&sink);
+  test::TRecordingLog log;
+  IKyLogSink* previousLog = SetKyLogSink(&log);
+  for (const std::uint8_t type : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{4}}) {
+    SCOPED_TRACE(type);
+    sink.boxes.clear();
+    log.lines.clear();
+    EXPECT_EQ(CheckedSuperAreaControl(ps_, w, type), 0);
+    EXPECT_EQ(sink.boxes.size(), 1U);  // the warning, shown
+    EXPECT_EQ(log.lines.size(), 2U);   // and logged
+  }
+  EXPECT_EQ(area->GetSuperArea(), nullptr);  // the case is not changed
+  EXPECT_EQ(ps_.SuperAreaCount(), 0);
+  // The south island lies in area 1 alone now: the type stands, without a word.
+  ps_.GetAreaByNumber(4)->ClearIslands();
+  sink.boxes.clear();
+  EXPECT_EQ(CheckedSuperAreaControl(ps_, w, 2), 2);
+  EXPECT_TRUE(sink.boxes.empty());
+  SetKyLogSink(previousLog);
+  SetKyMessageSink(previousSink);
+  for (TArea* a : ps_.Areas()) a->ClearIslands();
 }
 
 }  // namespace super_area_editor_test

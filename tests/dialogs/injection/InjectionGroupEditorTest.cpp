@@ -15,6 +15,7 @@
 #include "network/groups/PartPoint.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace injection_editor_test {
@@ -119,6 +120,19 @@ TEST_F(InjectionGroupEditorTest, DeletingTheOnlyGroupLeavesNoCopyAndOkStoresNoth
   EXPECT_EQ(editor.Statistics().GenPercent, " 0.00");
   editor.Ok();
   EXPECT_EQ(ps_.InjectionGroupCount(), 0);
+}
+
+TEST_F(InjectionGroupEditorTest, WithoutAUserDeleteIsAnsweredNo) {
+  AddGroup("Kept", {Gen(2)});
+  const std::string before = GroupAux();
+  TMessageSinkInjectionGroupPort sinkPort;
+  TInjectionGroupEditor editor(ps_, sinkPort, ps_.FindInjectionGroupByName("Kept"));
+  RemotixServerMode = true;
+  EXPECT_FALSE(editor.Delete());
+  RemotixServerMode = false;
+  EXPECT_EQ(GroupAux(), before);
+  ASSERT_NE(editor.WorkingCopy(), nullptr);
+  EXPECT_EQ(editor.WorkingCopy()->GetName(), "Kept");
 }
 
 TEST_F(InjectionGroupEditorTest, TheBaseCaseViewStoresNothing) {

@@ -1,15 +1,21 @@
 // The switched shunt dialogs' editors on the shared 240-bus case (seven fixed shunts of one
-// block each): the texts shown, the run-mode save's blocks, limits and refusals, and the
-// edit-mode save's key outcomes, each checked against the case's shunt records.
+// block each): the texts shown, the run-mode save's blocks, limits and refusals, the
+// edit-mode save's key outcomes, the finds by bus and ID and Delete, each checked against
+// the case's shunt records.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/shunts/SwitchedShuntEditor.h"
+#include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
@@ -270,6 +276,89 @@ TEST_F(ShuntEditorsTest, EditSaveRefusalsAndTheRegulatedBus) {
   e.RegBus = "99999";
   ASSERT_TRUE(SaveEditShuntEntries(Case(), {6401, " 1"}, e, loaded_, port_).Applied);
   EXPECT_EQ(Shunt(6401)->GetRegBus(), Case().GetBusByNumber(6401));
+}
+
+TEST_F(ShuntEditorsTest, FindByBusAndIDAnswersTheKeyOrEachDialogsMessage) {
+  const TBus* malin = Case().GetBusByNumber(4001);
+  const TBus* bare = Case().GetBusByNumber(1001);  // a bus without switched shunts
+  ASSERT_TRUE(malin && bare);
+  struct TCase {
+    const TBus* bus;
+    const char* id;
+    bool editMode;
+    const char* message;  // empty: found
+  } cases[] = {
+      {malin, "1", true, ""},
+      {malin, "  1 ", false, ""},
+      {malin, "1x", true, "Bus 4001 has no switched shunt with this ID."},  // two characters are read
+      {bare, "1", false, "Bus 4001 has no switched shunt with this ID."},
+      {nullptr, "1", true, "A bus named 4001 does not exist."},
+      {nullptr, "1", false, "Bus 4001 does not exist."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + (c.editMode ? " edit" : " run"));
+    const TShuntFindResult found = FindShuntAtBus(c.bus, c.id, c.editMode, "4001");
+    EXPECT_EQ(WideToUTF8(found.Message), c.message);
+    EXPECT_EQ(found.Key.has_value(), *c.message == 0);
+    if (found.Key) {
+      EXPECT_EQ(*found.Key, KeyOfShunt(*Shunt(4001)));
+    }
+  }
+}
+
+TEST_F(ShuntEditorsTest, DeleteAsksThenShowsTheNextShuntOrThePreviousOneAtTheEnd) {
+  const std::string before = Aux();
+  port_.script = {{"Do you wish to delete the switched shunt at bus number 4005 ?", 0}};
+  EXPECT_FALSE(DeleteShuntOfKey(Case(), {4005, " 1"}, port_));
+  Case().SetModelMode(KyModelModeBaseCase, false);
+  EXPECT_FALSE(DeleteShuntOfKey(Case(), {4005, " 1"}, port_));  // the stored base case: nothing asked
+  Case().SetModelMode(KyModelModePresent, false);
+  EXPECT_FALSE(DeleteShuntOfKey(Case(), {4005, " 2"}, port_));  // no such shunt: nothing asked
+  EXPECT_FALSE(Case().GetModified());
+  EXPECT_EQ(Aux(), before);
+  // Yes: the shunt goes, the next one is shown; past the last one the previous; none at last.
+  const std::pair<int, int> steps[] = {{4005, 6104}, {7001, 6401}, {4001, 6104}, {6104, 6302},
+                                       {6302, 6304}, {6304, 6401}, {6401, 0}};
+  for (const auto& [deleted, shown] : steps) {
+    SCOPED_TRACE(deleted);
+    port_.script = {{std::to_string(deleted) + " ?", 1}};
+    const TSwitchedSHunt* seen = nullptr;
+    const TSwitchedSHunt* target = Shunt(deleted);
+    const std::optional<TShuntKey> after =
+        DeleteShuntOfKey(Case(), {deleted, "1"}, port_, [&](TSwitchedSHunt& s) { seen = &s; });
+    ASSERT_TRUE(after);
+    EXPECT_EQ(seen, target);
+    EXPECT_EQ(after->Bus, shown);
+    EXPECT_EQ(Shunt(deleted), nullptr);
+    EXPECT_TRUE(Case().GetBusByNumber(deleted)->GetDeviceChangedMark());
+  }
+  EXPECT_TRUE(Case().GetModified());
+  EXPECT_EQ(Case().CountSwitchedShunts(), 0);
+}
+
+TEST_F(ShuntEditorsTest, TheAreaAndZoneShownAreTheShuntsAndTheEditSaveWritesTheChangedOnes) {
+  const TArea* area2 = Case().GetAreaByNumber(2);
+  const TZone* zone10 = Case().GetZoneByNumber(10);
+  ASSERT_TRUE(area2 && zone10);
+  TShuntEntries e = Load(4001);
+  EXPECT_EQ(TrimBlank(e.AreaNumber), "3");
+  EXPECT_EQ(TrimBlank(e.ZoneNumber), "11");
+  // Save without a change of place leaves the shunt's place.
+  const std::string before = Aux();
+  ASSERT_TRUE(SaveEditShuntEntries(Case(), {4001, " 1"}, e, loaded_, port_).Applied);
+  EXPECT_EQ(Aux(), before);
+  e = Load(4001);
+  ChooseShuntPlace(area2, e);
+  ChooseShuntPlace(zone10, e);
+  ChooseShuntPlace(Case().GetBusByNumber(4001), e);  // not a place: nothing
+  EXPECT_EQ(e.AreaNumber, "     2");
+  EXPECT_EQ(e.ZoneName, zone10->GetName());
+  ASSERT_TRUE(SaveEditShuntEntries(Case(), {4001, " 1"}, e, loaded_, port_).Applied);
+  EXPECT_EQ(Shunt(4001)->GetArea(), area2);
+  EXPECT_EQ(Shunt(4001)->GetZone(), zone10);
+  e = Load(4001);  // the shunt's own place now
+  EXPECT_EQ(TrimBlank(e.AreaNumber), "2");
+  EXPECT_EQ(TrimBlank(e.ZoneNumber), "10");
 }
 
 }  // namespace shunt_editors_test

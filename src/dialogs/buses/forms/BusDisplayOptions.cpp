@@ -51,6 +51,7 @@ TBusDisplayOptions::TBusDisplayOptions(QWidget* owner) : QDialog(owner) {
   number_ = NamedEdit(this, "Number");
   name_ = NamedEdit(this, "BusName");
   kv_ = NamedEdit(this, "Voltage");
+  connect(kv_, &QLineEdit::textEdited, this, [this] { VoltageChange(); });
   auto* down = new QPushButton("<", this);
   auto* up = new QPushButton(">", this);
   key->addWidget(new QLabel("Bus Number", this), 0, 0);
@@ -233,10 +234,20 @@ void TBusDisplayOptions::LoadFromBus(TBus* bus, TPowerSystem& ps, TBusDialogMode
   delete_->setVisible(writes && bus != nullptr && !symbol_);
   if (!ps_->GetBusByNumber(shown_) && symbol_ && !symbol_->GetLinkedObject()) newSymbol_ = true;
   TDeviceSymbolEntries e = LoadDeviceSymbolEntries(symbol_);
-  if (symbol_ && newSymbol_) ApplyDeviceSymbolDefaults(*symbol_, ReadEntryNumber(EditText(kv_)).value_or(0), e);
+  e.Shape = symbol_ ? std::clamp<int>(symbol_->Style, 0, 1) : 0;
   look_.Show(e, symbol_ != nullptr);
-  shape_->setCurrentIndex(symbol_ ? std::clamp<int>(symbol_->Style, 0, 1) : 0);
+  shape_->setCurrentIndex(e.Shape);
+  VoltageChange();
   pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_ != nullptr);
+}
+
+void TBusDisplayOptions::VoltageChange() {
+  if (!symbol_ || !newSymbol_) return;
+  TDeviceSymbolEntries e = look_.Read();
+  e.Shape = shape_->currentIndex();
+  ApplyBusSymbolDefaults(*symbol_, ReadEntryNumber(EditText(kv_)).value_or(0), e);
+  look_.Show(e, true);
+  shape_->setCurrentIndex(e.Shape);
 }
 
 void TBusDisplayOptions::DeleteClick() {

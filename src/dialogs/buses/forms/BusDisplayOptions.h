@@ -40,7 +40,8 @@ class TBusDisplayOptions : public QDialog {
   // renumbers the symbols of its diagram; answered No, the symbol keeps the shown bus); a
   // bus with a symbol is deleted from its diagram, not here. Its look (size, width,
   // orientation, shape) is shown on page "Display" and written by each accepted save; a
-  // symbol not linked yet first takes the drawing defaults of the nominal voltage.
+  // symbol not linked yet first takes the drawing defaults of the nominal voltage, shown on
+  // the page again whenever the nominal voltage is typed.
   void SetSymbol(TBusObject* symbol) { symbol_ = symbol; }
   bool Applied = false;
 
@@ -56,6 +57,9 @@ class TBusDisplayOptions : public QDialog {
   void ViewLoadClick();
   // A number typed into a group box; "Change" of a group box (the chooser of its groups).
   void GroupNumberChange(TBusGroupBox box);
+  // The nominal voltage typed: a symbol not linked yet shows the drawing defaults of that
+  // voltage (0 while it is no number).
+  void VoltageChange();
   void ChangeGroupClick(TBusGroupBox box);
   // Deletes the bus shown after the question (with everything at it; the diagram objects
   // of each lose their link) and shows the bus now in its place, or closes when none is left.

@@ -51,7 +51,7 @@ QGroupBox* PairBox(QWidget* parent, const QString& title,
 
 }  // namespace
 
-TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
+TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : TRootDialogNonKyForm(owner), ps_(ps) {
   setWindowTitle("Bus Information");
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
@@ -224,6 +224,7 @@ TBusRunOptions::TBusRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner
   cancel->setObjectName("cancel");
   bottom->addWidget(ok);
   bottom->addWidget(cancel);
+  AddPrintButton(this, bottom);
   top->addLayout(bottom);
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -10,6 +10,7 @@
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/buses/BusEditor.h"
 #include "dialogs/buses/BusRunEditor.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +26,7 @@ namespace ky {
 class TfrmKyDataObject;
 class TPowerSystem;
 
-class TBusRunOptions : public QDialog {
+class TBusRunOptions : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:

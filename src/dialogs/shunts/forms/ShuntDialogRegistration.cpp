@@ -18,7 +18,8 @@ namespace ky {
 namespace {
 
 // A switched shunt symbol of a case diagram: the dialog of its shunt in the present mode (in
-// Edit mode a symbol not linked yet enters a new shunt at its bus).
+// Edit mode with the symbol, whose look the dialog sets; a symbol not linked yet enters a
+// new shunt at its bus under its ID).
 bool ShowShuntSymbolDialog(TScreenObject& symbol) {
   auto* shuntSymbol = dynamic_cast<TSwitchedShuntObject*>(&symbol);
   TPowerSystem* ps = shuntSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
@@ -27,7 +28,8 @@ bool ShowShuntSymbolDialog(TScreenObject& symbol) {
   const bool editMode = !IsRunMode();
   if (!shunt && !editMode) return false;
   TSwitchedShuntDialog dialog(editMode, QApplication::activeWindow());
-  dialog.LoadFromShunt(shunt, *ps, shuntSymbol->DeviceNumber);
+  dialog.LoadFromShunt(shunt, *ps, shuntSymbol->DeviceNumber,
+                       editMode ? TDeviceSymbolLink{shuntSymbol, shuntSymbol->Window, false} : TDeviceSymbolLink{});
   const int result = RunModalDialog(dialog);
   return dialog.Applied || result == QDialog::Accepted;
 }

@@ -17,10 +17,18 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "dialogs/forms/DialogWidgets.h"
+#include "dialogs/forms/LabelManagerDialog.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
+#include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 
 namespace ky {
 
@@ -43,14 +51,14 @@ QButtonGroup* RadioGroup(QWidget* parent, QLayout* layout, const char* name, std
 
 }  // namespace
 
-TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDialog(owner), editMode_(editMode) {
+TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRootDialogNonKyForm(owner), editMode_(editMode) {
   setWindowTitle(editMode ? "Switched Shunt Options" : "Switched Shunt Information");
   auto* top = new QVBoxLayout(this);
 
   auto* ids = new QGroupBox("Identifiers", this);
   auto* idGrid = new QGridLayout(ids);
   bus_ = NamedEdit(ids, editMode ? "Number" : "BusNumber");
-  busName_ = NamedEdit(ids, "busname", true);
+  busName_ = NamedEdit(ids, editMode ? "BusName" : "busname");
   id_ = NamedEdit(ids, "ShuntID");
   status_ = new QComboBox(ids);
   status_->setObjectName("TheStatus");
@@ -67,10 +75,42 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   idGrid->addWidget(status_, 1, 3);
   idGrid->addWidget(down, 0, 4);
   idGrid->addWidget(up, 0, 5);
+  QPushButton* byNumber = NamedButton(ids, "FindByNumber", "Find By Number");
+  QPushButton* byName = NamedButton(ids, "FindByName", "Find By Name");
+  QPushButton* chooser = NamedButton(ids, "btnFind", "Find ...");
+  idGrid->addWidget(byNumber, 0, 6);
+  idGrid->addWidget(byName, 1, 6);
+  idGrid->addWidget(chooser, 1, 4, 1, 2);
+  QPushButton* labels = nullptr;
+  idGrid->addLayout(PrimaryLabelRow(ids, primaryLabel_, labels), 2, 0, 1, 7);
+  labels->setAutoDefault(false);
   top->addWidget(ids);
+  connect(byNumber, &QPushButton::clicked, this, &TSwitchedShuntDialog::FindByNumberClick);
+  connect(byName, &QPushButton::clicked, this, &TSwitchedShuntDialog::FindByNameClick);
+  connect(bus_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNumberClick);
+  connect(busName_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNameClick);
+  connect(id_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNameClick);
+  connect(chooser, &QPushButton::clicked, this, [this] {
+    if (ps_) MoveToObject(dynamic_cast<TSwitchedSHunt*>(ChooseObjectOfClass(ps_, &TSwitchedSHunt::StaticClass(), this)));
+  });
+  connect(labels, &QPushButton::clicked, this, &TSwitchedShuntDialog::LabelsClick);
 
   pages_ = new QTabWidget(this);
   top->addWidget(pages_);
+
+  // Display: the look of the symbol the dialog was opened from (edit mode).
+  if (editMode) {
+    displayPage_ = new QWidget(pages_);
+    auto* dv = new QVBoxLayout(displayPage_);
+    dv->addWidget(display_.Build(displayPage_));
+    auto* linkToNew = NamedButton(display_.Box, "LinkToNewSS", "Link To New Shunt");
+    static_cast<QGridLayout*>(display_.Box->layout())->addWidget(linkToNew, 2, 2, 1, 2);
+    connect(linkToNew, &QPushButton::clicked, this, [this] {
+      if (ps_) LinkToShunt(dynamic_cast<TSwitchedSHunt*>(ChooseObjectOfClass(ps_, &TSwitchedSHunt::StaticClass(), this)));
+    });
+    dv->addStretch();
+    pages_->addTab(displayPage_, "Display");
+  }
 
   // Parameters.
   auto* params = new QWidget(pages_);
@@ -82,17 +122,26 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   actMW_ = NamedEdit(params, "EActualMW", true);
   nominal->addWidget(new QLabel(Caption(u"Nominal qqq"), params), 0, 0);
   nominal->addWidget(nomMvar_, 0, 1);
-  nominal->addWidget(new QLabel(Caption(u"Nominal ppp"), params), 1, 0);
-  nominal->addWidget(nomMW_, 1, 1);
+  // The fixed MW part of the shunt, on a panel of its own.
+  mwPanel_ = new QWidget(params);
+  mwPanel_->setObjectName("panShuntMW");
+  auto* mw = new QGridLayout(mwPanel_);
+  mw->setContentsMargins(0, 0, 0, 0);
+  nomMW_->setParent(mwPanel_);
+  actMW_->setParent(mwPanel_);
+  mw->addWidget(new QLabel(Caption(u"Nominal ppp"), mwPanel_), 0, 0);
+  mw->addWidget(nomMW_, 0, 1);
   if (!editMode) {
     nominal->addWidget(new QLabel(Caption(u"Actual qqq"), params), 0, 2);
     nominal->addWidget(actMvar_, 0, 3);
-    nominal->addWidget(new QLabel(Caption(u"Actual ppp"), params), 1, 2);
-    nominal->addWidget(actMW_, 1, 3);
+    mw->addWidget(new QLabel(Caption(u"Actual ppp"), mwPanel_), 0, 2);
+    mw->addWidget(actMW_, 0, 3);
   } else {
     actMvar_->hide();
     actMW_->hide();
   }
+  mw->addWidget(new QLabel(Caption(u"Fixed ppp shunt (values not automatically controlled)"), mwPanel_), 1, 0, 1, 4);
+  nominal->addWidget(mwPanel_, 1, 0, 1, 4);
   pv->addLayout(nominal);
 
   auto* row = new QHBoxLayout;
@@ -149,6 +198,7 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   bl->addWidget(blocks_);
   pv->addWidget(blocksBox);
   pages_->addTab(params, "Parameters");
+  pages_->setCurrentWidget(params);
 
   // Control options.
   auto* options = new QWidget(pages_);
@@ -189,11 +239,30 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
   pl->addWidget(new QLabel("Zone", place), 1, 0);
   pl->addWidget(zoneNumber_, 1, 1);
   pl->addWidget(zoneName_, 1, 2);
+  if (editMode) {
+    // Change: the area or zone the chooser gives, written by the save.
+    const std::pair<const char*, const TKyObjectClass*> changes[] = {{"btnChangeArea", &TArea::StaticClass()},
+                                                                     {"btnChangeZone", &TZone::StaticClass()}};
+    for (int k = 0; k < 2; ++k) {
+      QPushButton* change = NamedButton(place, changes[k].first, "Change");
+      pl->addWidget(change, k, 3);
+      connect(change, &QPushButton::clicked, this, [this, cls = changes[k].second] {
+        if (ps_) ChangePlace(ChooseObjectOfClass(ps_, cls, this));
+      });
+    }
+  }
   pl->setRowStretch(2, 1);
   pages_->addTab(place, "Owners, Area, Zone");
 
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   save_ = buttons.Save;
+  if (!editMode) AddPrintButton(this, LastRow(top));
+  if (editMode) {
+    QBoxLayout* bottom = LastRow(top);
+    delete_ = NamedButton(this, "Delete", "Delete");
+    bottom->insertWidget(bottom->indexOf(buttons.Cancel), delete_);
+    connect(delete_, &QPushButton::clicked, this, &TSwitchedShuntDialog::DeleteClick);
+  }
   connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { ApplyChanges(); });
   connect(up, &QPushButton::clicked, this, [this] { SpinUp(); });
@@ -209,12 +278,29 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : QDia
 
 QLineEdit* TSwitchedShuntDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
 
-void TSwitchedShuntDialog::LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps, int newBus) {
+void TSwitchedShuntDialog::LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps, int newBus,
+                                         const TDeviceSymbolLink& symbol) {
   ps_ = &ps;
+  // Opened from a symbol, the shunt is deleted with its symbol on the diagram, not here.
+  if (symbol.Symbol) fromSymbol_ = true;
+  symbol_ = editMode_ ? symbol : TDeviceSymbolLink{};
+  if (symbol_.Symbol && !symbol_.Window) symbol_.Window = symbol_.Symbol->Window;
   shown_ = shunt ? KeyOfShunt(*shunt) : TShuntKey{};
   entries_ = LoadShuntEntries(ps, shunt, newBus, loaded_);
+  // A symbol not linked yet names the ID of the shunt it is drawn for.
+  if (!shunt && symbol_.Symbol && !TrimBlank(symbol_.Symbol->DeviceID).empty())
+    entries_.ID = RightJustifyText(TrimBlank(symbol_.Symbol->DeviceID), 2);
   Show(entries_);
   ApplyViewRule();
+  // The run-mode dialog shows the MW panel only for a shunt with a nominal MW.
+  if (!editMode_) mwPanel_->setVisible(ReadEntryNumberDef(entries_.NominalMW, 0) != 0);
+  if (editMode_) {
+    display_.Show(LoadDeviceSymbolEntries(symbol_.Symbol), symbol_.Symbol != nullptr);
+    pages_->setTabVisible(pages_->indexOf(displayPage_), symbol_.Symbol != nullptr);
+    delete_->setVisible(!fromSymbol_);
+    delete_->setEnabled(shunt != nullptr && DialogWritesCase(ps));
+  }
+  primaryLabel_->setText(ObjectLabelText(shunt));
   // The sensitivity: in Run mode, of present values only.
   const bool sensitivity = !editMode_ && shunt && DialogWritesCase(ps);
   senseLabel_->setVisible(sensitivity);
@@ -297,6 +383,8 @@ TShuntEntries TSwitchedShuntDialog::Read() const {
   e.Low = EditText(low_);
   e.Target = EditText(target_);
   e.RegBus = EditText(regBus_);
+  e.AreaNumber = EditText(areaNumber_);
+  e.ZoneNumber = EditText(zoneNumber_);
   e.AreaControl = areaControl_->isChecked();
   for (int c = 0; c < kShuntBlockColumns; ++c) {
     e.Steps[c] = blocks_->item(0, c) ? blocks_->item(0, c)->text().toStdString() : std::string();
@@ -314,17 +402,99 @@ TShuntEntries TSwitchedShuntDialog::Read() const {
 
 bool TSwitchedShuntDialog::ApplyChanges() {
   if (!ps_) return false;
+  // The symbol's look is checked with the other entries, before anything is written.
+  if (editMode_ && symbol_.Symbol && DialogWritesCase(*ps_) && display_.RefusesEntries(*port_, "CapROpt", *pages_))
+    return false;
   const TShuntEntries e = Read();
   const TShuntSaveResult r = editMode_ ? SaveEditShuntEntries(*ps_, shown_, e, loaded_, *port_)
                                        : SaveRunShuntEntries(*ps_, shown_, e, loaded_, *port_);
   if (r.FocusNominal) {
-    pages_->setCurrentIndex(0);
+    pages_->setCurrentWidget(nomMvar_->parentWidget());
     nomMvar_->setFocus();
+    return false;
   }
+  if (r.Accepted && r.Applied) SaveSymbol(r.Shown);
+  // Any answer but a missing nominal value ends the symbol's first save.
+  symbol_.NewSymbol = false;
   if (!r.Accepted) return false;
   Applied = Applied || r.Applied;
-  if (r.Applied) LoadFromShunt(FindShuntOfKey(*ps_, r.Shown), *ps_);
+  if (r.Applied) LoadFromShunt(FindShuntOfKey(*ps_, r.Shown), *ps_, 0, symbol_);
   return true;
+}
+
+void TSwitchedShuntDialog::SaveSymbol(const TShuntKey& saved) {
+  const TSwitchedSHunt* shunt = ps_ && symbol_.Symbol ? FindShuntOfKey(*ps_, saved) : nullptr;
+  if (!shunt) return;
+  // The symbol takes the dialog's look and the key of the shunt the save wrote.
+  TDeviceSymbolEntries look = display_.Read();
+  SaveDeviceSymbolEntries(symbol_, look, saved.Bus, shunt->GetID(), shunt->GetBus()->GetNomVolt());
+}
+
+void TSwitchedShuntDialog::ShowFound(const TShuntFindResult& found) {
+  if (!ps_) return;
+  if (!found.Key) {
+    port_->ShowMessage(found.Message);
+    return;
+  }
+  LoadFromShunt(FindShuntOfKey(*ps_, *found.Key), *ps_);
+}
+
+void TSwitchedShuntDialog::FindByNumberClick() {
+  if (!ps_) return;
+  const std::optional<int> number = ReadEntryInteger(EditText(bus_));
+  const TBus* bus = number ? ps_->GetBusByNumber(*number) : nullptr;
+  ShowFound(FindShuntAtBus(bus, EditText(id_), editMode_, EditText(bus_)));
+}
+
+void TSwitchedShuntDialog::FindByNameClick() {
+  if (!ps_) return;
+  const TBus* bus = ps_->GetBusByName(EditText(busName_));
+  ShowFound(FindShuntAtBus(bus, EditText(id_), editMode_, EditText(busName_)));
+}
+
+void TSwitchedShuntDialog::ChangePlace(const TKyObject* chosen) {
+  TShuntEntries e;
+  e.AreaNumber = EditText(areaNumber_);
+  e.AreaName = EditText(areaName_);
+  e.ZoneNumber = EditText(zoneNumber_);
+  e.ZoneName = EditText(zoneName_);
+  ChooseShuntPlace(chosen, e);
+  areaNumber_->setText(ToQ(e.AreaNumber));
+  areaName_->setText(ToQ(e.AreaName));
+  zoneNumber_->setText(ToQ(e.ZoneNumber));
+  zoneName_->setText(ToQ(e.ZoneName));
+}
+
+void TSwitchedShuntDialog::MoveToObject(TSwitchedSHunt* shunt) {
+  if (shunt && ps_) LoadFromShunt(shunt, *ps_);
+}
+
+void TSwitchedShuntDialog::DeleteClick() {
+  if (!ps_ || !editMode_ || fromSymbol_) return;
+  const std::optional<TShuntKey> after =
+      DeleteShuntOfKey(*ps_, shown_, *port_, [](TSwitchedSHunt& shunt) { UnlinkRecordFromAllOnelines(&shunt); });
+  if (!after) return;
+  Applied = true;
+  if (after->Bus == 0) {
+    accept();
+    return;
+  }
+  LoadFromShunt(FindShuntOfKey(*ps_, *after), *ps_);
+}
+
+void TSwitchedShuntDialog::LinkToShunt(TSwitchedSHunt* shunt) {
+  if (!shunt || !ps_ || !symbol_.Symbol) return;
+  const auto m = [](const char* piece) {
+    return GetMsgText("CapDOpt", std::string("KYS_Msg_ChangeswitchedshuntobjectlinkfrombusIDtoshunt") + piece);
+  };
+  // Asked even when the symbol names that shunt already; No where nobody can answer.
+  TRelinkTexts texts{u"", m(":1"), m(":2"), u"\r\n" + m(":3"), true};
+  if (LinkSymbolToDevice(symbol_, shunt, KeyOfShunt(*shunt).Bus, shunt->GetID(), texts, *port_))
+    LoadFromShunt(shunt, *ps_, 0, symbol_);
+}
+
+void TSwitchedShuntDialog::LabelsClick() {
+  RunLabelManager(this, ps_ ? FindShuntOfKey(*ps_, shown_) : nullptr, *primaryLabel_);
 }
 
 void TSwitchedShuntDialog::OKClick() {

@@ -2,7 +2,10 @@
 // mode ("Switched Shunt Options"): key, status, nominal values, control mode, regulation
 // settings, the ten blocks, control options and the shunt's area and zone. It keeps the key
 // of the shunt it shows and finds it again; its saves are SaveRunShuntEntries and
-// SaveEditShuntEntries.
+// SaveEditShuntEntries. Both modes find a shunt by its bus number or bus name and ID, or
+// through the object chooser; in Edit mode a shunt is deleted (not when the dialog was opened
+// from a symbol, which deletes its shunt itself) and the "Display" page sets the look of the
+// symbol the dialog was opened from, which Link To New Shunt links to another shunt.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +13,9 @@
 #include <array>
 
 #include "dialogs/ObjectDialogKit.h"
+#include "dialogs/generators/forms/DeviceSymbolGroup.h"
 #include "dialogs/shunts/SwitchedShuntEditor.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -24,17 +29,20 @@ class QTabWidget;
 
 namespace ky {
 
+class TKyObject;
 class TPowerSystem;
 class TSwitchedSHunt;
 
-class TSwitchedShuntDialog : public QDialog {
+class TSwitchedShuntDialog : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:
   explicit TSwitchedShuntDialog(bool editMode, QWidget* owner = nullptr);
 
-  // Shows the shunt (null: a new shunt at the bus numbered NewBus, edit mode).
-  void LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps, int newBus = 0);
+  // Shows the shunt (null: a new shunt at the bus numbered NewBus, edit mode). Symbol: the
+  // shunt's diagram symbol the dialog was opened from (edit mode; a symbol not linked yet
+  // enters a new shunt under its ID); walking or finding another shunt leaves the symbol.
+  void LoadFromShunt(TSwitchedSHunt* shunt, TPowerSystem& ps, int newBus = 0, const TDeviceSymbolLink& symbol = {});
   bool Applied = false;
 
   // The commands.
@@ -43,6 +51,22 @@ class TSwitchedShuntDialog : public QDialog {
   void SpinUp();        // the next shunt of the case
   void SpinDown();      // the previous one
   void ControlModeClick();
+  void FindByNumberClick();
+  void FindByNameClick();
+  // Change beside the area or zone (edit mode) with the group the chooser gave; the save
+  // writes it.
+  void ChangePlace(const TKyObject* chosen);
+  // The object chooser's callback of Find ...: the shunt is shown.
+  void MoveToObject(TSwitchedSHunt* shunt);
+  // Delete (edit mode, no symbol): after the question the shunt goes, its diagram symbols
+  // lose their link, and the next shunt is shown (the previous one at the end; the dialog
+  // closes when none is left).
+  void DeleteClick();
+  // Link To New Shunt with the shunt the chooser gave: after the question the symbol names it
+  // (its keys recorded for undo) and the dialog shows it.
+  void LinkToShunt(TSwitchedSHunt* shunt);
+  // Labels ...: the label manager of the shown shunt; the panel shows its primary label.
+  void LabelsClick();
 
   TShuntKey ShownKey() const { return shown_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
@@ -52,12 +76,17 @@ class TSwitchedShuntDialog : public QDialog {
   QButtonGroup* ControlMode() const { return mode_; }
   QButtonGroup* Regulates() const { return regulates_; }
   QTabWidget* Pages() const { return pages_; }
+  QPushButton* DeleteButton() const { return delete_; }
+  const TDeviceSymbolGroup& SymbolGroup() const { return display_; }
+  const TDeviceSymbolLink& Symbol() const { return symbol_; }
 
  private:
   void Show(const TShuntEntries& e);
   TShuntEntries Read() const;
   void ApplyViewRule();
   void ShowUnits();
+  void ShowFound(const TShuntFindResult& found);
+  void SaveSymbol(const TShuntKey& saved);
 
   bool editMode_;
   TPowerSystem* ps_ = nullptr;
@@ -83,6 +112,13 @@ class TSwitchedShuntDialog : public QDialog {
   QLineEdit *contMin_ = nullptr, *contMax_ = nullptr, *highTarget_ = nullptr;
   QLineEdit *areaNumber_ = nullptr, *areaName_ = nullptr, *zoneNumber_ = nullptr, *zoneName_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  QWidget* mwPanel_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  QWidget* displayPage_ = nullptr;
+  TDeviceSymbolGroup display_;
+  TDeviceSymbolLink symbol_;
+  bool fromSymbol_ = false;
 };
 
 }  // namespace ky

@@ -40,10 +40,20 @@
 #include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
 #include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 
 namespace ky {
 
 namespace {
+
+// The highest nominal voltage of the substation's buses (0 without buses): the level whose
+// drawing defaults a substation symbol takes.
+double HighestNominalKV(const TPowerSystem& ps, int number) {
+  double kV = 0;
+  for (const TBus* bus : SubstationBuses(ps, number)) kV = std::max(kV, static_cast<double>(bus->GetNomVolt()));
+  return kV;
+}
 
 constexpr int kDeviceHelp[] = {2042, 2047, 2055};
 
@@ -185,6 +195,13 @@ void TSubstationDesignDialog::LoadFromSubstation(int number) {
     });
   grids_.Refresh(pages_->currentWidget());
   save_->setVisible(writes);
+  // A symbol just drawn shows the drawing defaults of the substation's highest voltage.
+  if (symbol_ && inserting_ && sub) {
+    const double kV = HighestNominalKV(ps_, shown_);
+    const std::pair<std::uint16_t, QLineEdit*> sizes[] = {{KyDDFieldWidth, width_}, {KyDDFieldHeight, height_}};
+    for (const auto& [field, edit] : sizes)
+      if (const std::optional<double> v = DrawingDefaultNumber(*symbol_, field, kV)) edit->setText(SymbolNumberText(*v));
+  }
 }
 
 void TSubstationDesignDialog::SpinUp() {
@@ -299,7 +316,16 @@ bool TSubstationDesignDialog::SaveClick() {
   const bool shown = SubstationByNumber(ps_, shown_) != nullptr;
   if (shown && SaveSubstationEntries(ps_, shown_, *this, *pages_, tail_, loaded_, *port_) != TSubstationSave::Saved)
     return false;
+  // A symbol just drawn first takes every drawing default of the substation's highest voltage
+  // (not recorded for undo: its drawing is the undo step), then the look typed.
+  TNWin* window = symbol_ ? symbol_->Window : nullptr;
+  const bool recording = window && window->UndoRecording;
+  if (inserting_ && shown && symbol_) {
+    if (window) window->UndoRecording = false;
+    KyDefaultDrawingValues().ApplyDefaults(*symbol_, HighestNominalKV(ps_, shown_));
+  }
   SaveSymbolLook();
+  if (window) window->UndoRecording = recording;
   if (inserting_ && shown && symbol_) {
     symbol_->SetDeviceNumber(shown_);
     inserting_ = !symbol_->LinkObject();

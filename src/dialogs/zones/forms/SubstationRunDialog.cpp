@@ -53,7 +53,7 @@ QGroupBox* ValueBox(QWidget* parent, const QString& title, const QStringList& co
 
 }  // namespace
 
-TSubstationRunOptions::TSubstationRunOptions(TPowerSystem& ps, QWidget* owner) : QDialog(owner), ps_(ps) {
+TSubstationRunOptions::TSubstationRunOptions(TPowerSystem& ps, QWidget* owner) : TRootDialogNonKyForm(owner), ps_(ps) {
   setWindowTitle("Substation Information");
   auto* top = new QVBoxLayout(this);
   boxes_ = AddSubstationFindRow(this, top, ps_, *this);
@@ -97,6 +97,7 @@ TSubstationRunOptions::TSubstationRunOptions(TPowerSystem& ps, QWidget* owner) :
   grids_.AddPage(ties, box);
   pages_->addTab(ties, "Tie Lines");
   save_ = FinishSubstationDialog(this, top, pages_, grids_, tail_, [this] { OKClick(); }, [this] { SaveClick(); });
+  AddPrintButton(this, LastRow(top));
   resize(860, 520);
 }
 

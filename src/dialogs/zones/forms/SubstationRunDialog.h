@@ -11,6 +11,7 @@
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/groups/SubstationRunEditor.h"
 #include "dialogs/zones/forms/SubstationPages.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,7 +25,7 @@ class TfrmKyDataObject;
 class TKyStringGrid;
 class TPowerSystem;
 
-class TSubstationRunOptions : public QDialog, public ISubstationNavigation {
+class TSubstationRunOptions : public TRootDialogNonKyForm, public ISubstationNavigation {
   Q_OBJECT
 
  public:

@@ -31,6 +31,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "objects/ModeFlags.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
@@ -51,7 +52,7 @@ std::u16string NamedQuestion(std::string_view key, const std::string& name) {
 
 }  // namespace
 
-TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner) : QDialog(owner), ps_(ps) {
+TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owner) : TRootDialogNonKyForm(owner), ps_(ps) {
   setWindowTitle("Super Area Information");
   auto* top = new QVBoxLayout(this);
 
@@ -91,8 +92,15 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   members_->setMinimumWidth(300);
   members_->setSelectionBehavior(QAbstractItemView::SelectRows);
   members_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* insert = new QAction("Insert", members_);
+  members_->addAction(insert);
   auto* remove = new QAction("Delete", members_);
   members_->addAction(remove);
+  connect(insert, &QAction::triggered, this, [this] {
+    std::string numbers;
+    ChooseObjectNumbers(&ps_, &TArea::StaticClass(), this, "", numbers);
+    InsertAreas(numbers);
+  });
   ml->addWidget(members_);
   body->addWidget(membersBox, 1);
 
@@ -189,6 +197,7 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   auto* cancel = new QPushButton("Cancel", this);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
+  AddPrintButton(this, buttons);
   top->addLayout(buttons);
 
   connect(names_, &QComboBox::activated, this, [this](int index) { SelectName(index); });
@@ -416,7 +425,9 @@ void TSuperAreaDialog::OKClick() {
 void TSuperAreaDialog::AreaControlClick(int item) {
   if (loading_ || item < 0 || item > 3) return;
   ReadFactors();
-  work_.ControlType = kControlTypes[item];
+  const std::uint8_t chosen = kControlTypes[item];
+  // In Run mode the type must suit the areas' generation at once; a conflict leaves none.
+  work_.ControlType = IsRunMode() && chosen != work_.ControlType ? CheckedSuperAreaControl(ps_, work_, chosen) : chosen;
   work_.Stored = false;
   LoadFromWork();
 }
@@ -457,6 +468,13 @@ void TSuperAreaDialog::AddAreaByNameClick() {
   const bool member = std::any_of(work_.Members.begin(), work_.Members.end(),
                                   [&](const TSuperAreaMemberCopy& m) { return m.Area == number; });
   if (!member) AddAreasByNumbers(ps_, work_, std::to_string(number), *port_);
+  LoadFromWork();
+}
+
+void TSuperAreaDialog::InsertAreas(const std::string& numbers) {
+  if (TrimBlank(numbers).empty()) return;  // the chooser was cancelled or nothing chosen
+  ReadFactors();
+  AddAreasByNumbers(ps_, work_, numbers, *port_);
   LoadFromWork();
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/groups/SuperAreaEditor.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -23,7 +24,7 @@ class TfrmOPFBGReservesForm;
 class TKyObject;
 class TPowerSystem;
 
-class TSuperAreaDialog : public QDialog {
+class TSuperAreaDialog : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:
@@ -44,6 +45,9 @@ class TSuperAreaDialog : public QDialog {
   void UseAreaPFClick(bool checked);
   void AddAreaByNameClick();
   void AddAreasByNumberClick();
+  // The areas grid's Insert with the numbers the area chooser gave (a range text such as
+  // "1-3,7"): each area not listed yet joins with factor 1.
+  void InsertAreas(const std::string& numbers);
   // The cost reference's radio items (0 existing loss sensitivities, 1 the area's bus loads,
   // 2 an injection group, 3 a bus) and its Find (the group or bus chosen; null: nothing).
   void CostReferenceClick(int item);

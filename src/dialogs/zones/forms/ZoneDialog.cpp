@@ -49,7 +49,7 @@ QComboBox* EditableBox(QWidget* parent, const char* name) {
 }  // namespace
 
 TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
-    : QDialog(owner), editMode_(editMode), ps_(ps) {
+    : TRootDialogNonKyForm(owner), editMode_(editMode), ps_(ps) {
   setWindowTitle("Zone Information");
   auto* top = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
@@ -174,6 +174,7 @@ TZoneDialog::TZoneDialog(bool editMode, TPowerSystem& ps, QWidget* owner)
   buttons->addWidget(ok);
   buttons->addWidget(save_);
   buttons->addWidget(cancel);
+  if (!editMode) AddPrintButton(this, buttons);
   top->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveClick(); });

@@ -12,6 +12,7 @@
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/zones/forms/SubstationPages.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 
 class QComboBox;
 class QLabel;
@@ -27,7 +28,7 @@ class TfrmOPFBGReservesForm;
 class TKyStringGrid;
 class TPowerSystem;
 
-class TZoneDialog : public QDialog {
+class TZoneDialog : public TRootDialogNonKyForm {
   Q_OBJECT
 
  public:

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/groups/Substation.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/defaults/DDOptions.h"
 #include "options/ApplicationOptions.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -402,6 +404,59 @@ TEST_F(BusSymbolTest, TheDisplayPageWritesTheLookOnlyWithASaveThatWasTaken) {
   TBusDisplayOptions plain;
   plain.LoadFromBus(ps_.GetBusByNumber(3), ps_, TBusDialogMode::Existing);
   EXPECT_FALSE(plain.DisplayPageShown());
+}
+
+TEST_F(BusSymbolTest, ANewSymbolShowsTheDrawingDefaultsOfTheNominalVoltageAsItIsTyped) {
+  TDefaultDrawingValues& defaults = KyDefaultDrawingValues();
+  const std::pair<std::uint16_t, TDDValue> high[] = {{KyDDFieldThickness, std::int64_t{6}},
+                                                     {KyDDFieldSize, 9.0},
+                                                     {KyDDFieldWidth, 3.0},
+                                                     {KyDDFieldOrientation, std::string("Up")},
+                                                     {KyDDFieldStyle, std::string("Ellipse")}};
+  for (const auto& [field, value] : high) ASSERT_TRUE(defaults.SetDefaultValue("TBusObject", field, value, 345));
+  const auto type = [](QLineEdit* edit, const char* text) {
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  };
+  struct TLook {
+    QString Size, Width, Thickness;
+    int Orientation, Shape;
+    bool operator==(const TLook&) const = default;
+  };
+  TBusObject* drawn = AddBusSymbol(99);  // drawn where no bus is yet
+  TBusObject* linked = AddBusSymbol(3);
+  for (TBusObject* symbol : {drawn, linked}) {
+    SCOPED_TRACE(symbol == drawn ? "drawn" : "linked");
+    TBusDisplayOptions dialog;
+    dialog.SetSymbol(symbol);
+    dialog.LoadFromBus(symbol == drawn ? nullptr : ps_.GetBusByNumber(3), ps_,
+                       symbol == drawn ? TBusDialogMode::Drawn : TBusDialogMode::Existing);
+    const auto look = [&dialog] {
+      return TLook{dialog.Look().Size->text(), dialog.Look().Width->text(), dialog.Look().Thickness->text(),
+                   dialog.Look().Orientation->currentIndex(), dialog.Shape()->currentIndex()};
+    };
+    const TLook opened = look();
+    type(dialog.Edit("Voltage"), "345");
+    const TLook at345{"9", "3", "6", 1, 1};
+    EXPECT_EQ(look() == at345, symbol == drawn);
+    EXPECT_EQ(look() == opened, symbol == linked);
+    type(dialog.Edit("Voltage"), "13");  // on the way to 138
+    type(dialog.Edit("Voltage"), "138");
+    EXPECT_EQ(look(), opened);
+    if (symbol == drawn) {
+      type(dialog.Edit("Voltage"), "345");
+      dialog.Edit("Number")->setText("99");
+      dialog.OKClick();
+      ASSERT_EQ(dialog.result(), QDialog::Accepted);
+      ASSERT_NE(ps_.GetBusByNumber(99), nullptr);
+      EXPECT_EQ(symbol->LinkedObject, ps_.GetBusByNumber(99));
+      EXPECT_DOUBLE_EQ(symbol->GetSize(), 9);
+      EXPECT_DOUBLE_EQ(symbol->GetWidth(), 3);
+      EXPECT_EQ(symbol->Thickness, 6);
+      EXPECT_EQ(symbol->Orientation, 2);
+      EXPECT_EQ(symbol->Style, 1);
+    }
+  }
 }
 
 }  // namespace bus_display_options_test

@@ -14,6 +14,7 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/DialogFormsTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/buses/forms/BusDialogRegistration.h"
@@ -59,6 +60,11 @@ class BusRunOptionsTest : public ky::testing::FormsTest {
   TOPFSystem ps_{"wecc240"};
   bool wasRun_ = false;
 };
+
+TEST_F(BusRunOptionsTest, PrintAsksFirst) {
+  TBusRunOptions dialog(ps_);
+  test::ExpectPrintAsksFirst(dialog, sink_);
+}
 
 TEST_F(BusRunOptionsTest, OKWritesTheVoltageOnlyInEditMode) {
   TBus* bus = FirstBus(false);

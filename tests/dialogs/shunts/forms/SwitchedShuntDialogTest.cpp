@@ -1,8 +1,9 @@
 // The switched shunt dialog on the offscreen platform over the shared 240-bus case: open on
 // a shunt, change entries, OK; the shunt records differ from before in what was changed.
 // Cancel and the base-case view write nothing; the control mode greys the blocks and the
-// regulation; the spin buttons walk the case's shunts; a question the test did not script
-// fails it.
+// regulation; the spin buttons walk the case's shunts; the finds and Delete; with a case
+// diagram, the symbol's Display page, Link To New Shunt and the unlinking of a deleted shunt's
+// symbols; a question the test did not script fails it.
 #include "dialogs/shunts/forms/SwitchedShuntDialog.h"
 
 #include <QButtonGroup>
@@ -13,9 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "ui/MessageSink.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -81,6 +88,14 @@ TEST_F(SwitchedShuntDialogTest, OKWritesTheBlocksAndCancelAndTheBaseCaseViewWrit
 TEST_F(SwitchedShuntDialogTest, ControlModeGreysAndSpinWalksTheShunts) {
   TSwitchedShuntDialog dialog(false);
   dialog.LoadFromShunt(Shunt(4001), ps_);
+  // The MW panel: only for a shunt with a nominal MW.
+  auto* mwPanel = dialog.findChild<QWidget*>("panShuntMW");
+  ASSERT_NE(mwPanel, nullptr);
+  EXPECT_FALSE(mwPanel->isVisibleTo(&dialog));
+  Shunt(4005)->SetNominalMW(0.1F);
+  dialog.SpinUp();
+  EXPECT_TRUE(mwPanel->isVisibleTo(&dialog));
+  dialog.SpinDown();
   auto* regulation = dialog.findChild<QGroupBox*>("gbRegulation");
   EXPECT_FALSE(dialog.Blocks()->isEnabled());  // the case's shunts are Fixed
   EXPECT_FALSE(regulation->isEnabled());
@@ -104,6 +119,33 @@ TEST_F(SwitchedShuntDialogTest, ControlModeGreysAndSpinWalksTheShunts) {
   EXPECT_TRUE(dialog.grab().save(png));
 }
 
+TEST_F(SwitchedShuntDialogTest, PrintAsksFirstInRunModeAndIsNotOfferedInEditMode) {
+  TSwitchedShuntDialog run(false), edit(true);
+  test::ExpectPrintAsksFirst(run, sink_);
+  EXPECT_EQ(edit.findChild<QPushButton*>("print"), nullptr);
+}
+
+TEST_F(SwitchedShuntDialogTest, EditModesChangeButtonsGiveTheShuntAnotherAreaAndZone) {
+  TSwitchedShuntDialog run(false), dialog(true);
+  EXPECT_EQ(run.findChild<QPushButton*>("btnChangeArea"), nullptr);
+  ASSERT_NE(dialog.findChild<QPushButton*>("btnChangeZone"), nullptr);
+  dialog.LoadFromShunt(Shunt(4001), ps_);
+  dialog.ChangePlace(ps_.GetAreaByNumber(2));
+  dialog.ChangePlace(ps_.GetZoneByNumber(10));
+  test::TabShown(*dialog.Pages(), "Owners, Area, Zone", true);
+  dialog.resize(dialog.sizeHint());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-place.png")));
+  EXPECT_EQ(dialog.Edit("AreaName2")->text().toStdString(), ps_.GetAreaByNumber(2)->GetName());
+  // The shunt's field writes ask before they part it from its bus's area and zone.
+  sink_.answers = {KyResultYes, KyResultYes};
+  dialog.OKClick();
+  ASSERT_GE(sink_.boxes.size(), 2U);
+  EXPECT_NE(sink_.boxes[0].find("different than the area of its terminal bus"), std::string::npos);
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Shunt(4001)->GetArea(), ps_.GetAreaByNumber(2));
+  EXPECT_EQ(Shunt(4001)->GetZone(), ps_.GetZoneByNumber(10));
+}
+
 TEST_F(SwitchedShuntDialogTest, EditModeRefusesAnIDTakenAtTheEnteredBus) {
   const std::string before = Aux();
   TSwitchedShuntDialog dialog(true);
@@ -116,6 +158,165 @@ TEST_F(SwitchedShuntDialogTest, EditModeRefusesAnIDTakenAtTheEnteredBus) {
   EXPECT_EQ(Aux(), before);
   dialog.resize(dialog.sizeHint());
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-options.png")));
+}
+
+TEST_F(SwitchedShuntDialogTest, FindsShowTheShuntOfTheBusOrReportAndKeepTheShownOne) {
+  for (const bool editMode : {false, true}) {
+    SCOPED_TRACE(editMode);
+    TSwitchedShuntDialog dialog(editMode);
+    dialog.LoadFromShunt(Shunt(4001), ps_);
+    const char* number = editMode ? "Number" : "BusNumber";
+    const char* name = editMode ? "BusName" : "busname";
+    struct TFind {
+      const char* edit;
+      const char* text;
+      int shown;             // the bus of the shunt shown afterwards
+      const char* message;   // empty: none
+    } finds[] = {
+        {number, "4005", 4005, ""},
+        {number, "1001", 4005, "Bus 1001 has no switched shunt with this ID."},
+        {number, "abc", 4005, "does not exist."},
+        {name, "MALIN", 4001, ""},
+        {name, "NOWHERE", 4001, "NOWHERE does not exist."},
+    };
+    for (const TFind& f : finds) {
+      SCOPED_TRACE(f.text);
+      sink_.boxes.clear();
+      dialog.Edit(f.edit)->setText(f.text);
+      if (f.edit == number)
+        dialog.FindByNumberClick();
+      else
+        dialog.FindByNameClick();
+      EXPECT_EQ(dialog.ShownKey().Bus, f.shown);
+      EXPECT_EQ(sink_.boxes.size(), *f.message ? 1U : 0U);
+      if (*f.message && !sink_.boxes.empty()) {
+        EXPECT_NE(sink_.boxes[0].find(f.message), std::string::npos) << sink_.boxes[0];
+      }
+    }
+    dialog.MoveToObject(Shunt(7001));  // the object chooser's answer
+    EXPECT_EQ(dialog.ShownKey().Bus, 7001);
+  }
+}
+
+// The dialogs with a case diagram over the 240-bus case.
+class ShuntSymbolDialogTest : public SwitchedShuntDialogTest {
+ protected:
+  void SetUp() override {
+    SwitchedShuntDialogTest::SetUp();
+    RegisterCaseBoundSymbolClasses();
+    InstallCaseOnelineNotifier();
+    window_ = std::make_unique<test::TTestOneline>(&ps_);
+    RegisterOpenOnelineWindow(*window_, {});
+  }
+  void TearDown() override {
+    UnregisterOpenOnelineWindow(*window_);
+    window_.reset();
+    TPowerSystem::SetOnelineNotifier({});
+    SwitchedShuntDialogTest::TearDown();
+  }
+  TSwitchedShuntObject* AddSymbol(int bus) {
+    auto* symbol = window_->AddObject(std::make_unique<TSwitchedShuntObject>(
+        window_.get(), KyObjectModeIdle, bus, "1", 10.0, 10.0, 2.0, 1.0, std::int16_t{1}, std::int16_t{4}));
+    symbol->LinkObject();
+    return symbol;
+  }
+  std::unique_ptr<test::TTestOneline> window_;
+};
+
+TEST_F(ShuntSymbolDialogTest, DeleteUnlinksTheShuntsSymbolsShowsTheNextAndClosesAfterTheLast) {
+  TSwitchedShuntObject* symbol = AddSymbol(4001);
+  ASSERT_EQ(symbol->LinkedRecord(), Shunt(4001));
+  const std::string before = Aux();
+  TSwitchedShuntDialog dialog(true);
+  dialog.LoadFromShunt(Shunt(4001), ps_);
+  ASSERT_TRUE(dialog.DeleteButton()->isVisibleTo(&dialog));
+  sink_.answers = {KyResultNo};
+  dialog.DeleteClick();
+  EXPECT_EQ(Aux(), before);
+  EXPECT_EQ(symbol->LinkedRecord(), Shunt(4001));
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(Shunt(4001), nullptr);
+  EXPECT_EQ(symbol->LinkedRecord(), nullptr);
+  EXPECT_EQ(test::ChangedLines(before, Aux()).size(), 1U);
+  EXPECT_EQ(dialog.ShownKey().Bus, 4005);
+  EXPECT_TRUE(dialog.Applied);
+  // The last shunt left: the dialog closes.
+  while (ps_.CountSwitchedShunts() > 1) {
+    sink_.answers = {KyResultYes};
+    dialog.DeleteClick();
+  }
+  EXPECT_EQ(dialog.ShownKey().Bus, 7001);
+  sink_.answers = {KyResultYes};
+  dialog.DeleteClick();
+  EXPECT_EQ(ps_.CountSwitchedShunts(), 0);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(ShuntSymbolDialogTest, FromASymbolTheDisplayPageWritesItsLookAndLinkToNewShuntRelinksIt) {
+  TSwitchedShuntObject* symbol = AddSymbol(4001);
+  TSwitchedShuntDialog dialog(true);
+  dialog.LoadFromShunt(Shunt(4001), ps_, 0, {symbol, window_.get(), false});
+  EXPECT_FALSE(dialog.DeleteButton()->isVisibleTo(&dialog));  // the symbol deletes its shunt itself
+  EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->currentIndex()), "Parameters");
+  EXPECT_TRUE(test::TabShown(*dialog.Pages(), "Display", true));
+  EXPECT_EQ(dialog.Edit("size")->text(), "2");
+  const std::string before = Aux();
+  dialog.Edit("size")->setText("abc");
+  dialog.ApplyChanges();
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0], "Invalid Display Size specified.");
+  EXPECT_DOUBLE_EQ(symbol->GetSize(), 2.0);
+  dialog.Edit("size")->setText("4");
+  dialog.OKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(symbol->GetSize(), 4.0);
+  EXPECT_DOUBLE_EQ(symbol->GetWidth(), 2.0);  // the width follows the size
+  EXPECT_EQ(Aux(), before);                   // the shunt's values were shown unchanged
+
+  sink_.boxes.clear();
+  sink_.answers = {KyResultNo, KyResultYes};
+  dialog.LinkToShunt(Shunt(4005));
+  EXPECT_EQ(symbol->DeviceNumber, 4001);
+  EXPECT_EQ(symbol->LinkedRecord(), Shunt(4001));
+  dialog.LinkToShunt(Shunt(4005));
+  EXPECT_EQ(symbol->DeviceNumber, 4005);
+  EXPECT_EQ(symbol->LinkedRecord(), Shunt(4005));
+  EXPECT_EQ(dialog.ShownKey().Bus, 4005);
+  ASSERT_EQ(sink_.boxes.size(), 2U);
+  EXPECT_EQ(sink_.boxes[0].rfind("Change the symbol's link from the switched shunt at bus 4001, ID 1\r\nto ", 0), 0U)
+      << sink_.boxes[0];
+  // Walking to another shunt leaves the symbol: its page goes.
+  dialog.SpinUp();
+  EXPECT_FALSE(test::TabShown(*dialog.Pages(), "Display"));
+  EXPECT_FALSE(dialog.DeleteButton()->isVisibleTo(&dialog));
+  dialog.SpinDown();
+  dialog.LoadFromShunt(Shunt(4005), ps_, 0, {symbol, window_.get(), false});
+  EXPECT_TRUE(test::TabShown(*dialog.Pages(), "Display", true));
+  dialog.resize(dialog.sizeHint());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-display.png")));
+}
+
+TEST_F(ShuntSymbolDialogTest, WithoutAUserDeleteAndRelinkAreAnsweredNo) {
+  TSwitchedShuntObject* symbol = AddSymbol(4001);
+  const std::string before = Aux();
+  TSwitchedShuntDialog fromGrid(true), fromSymbol(true);
+  fromGrid.LoadFromShunt(Shunt(4001), ps_);
+  fromSymbol.LoadFromShunt(Shunt(4001), ps_, 0, {symbol, window_.get(), false});
+  RemotixServerMode = true;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"delete", [&] { fromGrid.DeleteClick(); }},
+      {"relink", [&] { fromSymbol.LinkToShunt(Shunt(4005)); }},
+  };
+  for (const auto& [step, run] : steps) {
+    run();
+    EXPECT_EQ(Aux(), before) << step;
+    EXPECT_EQ(symbol->DeviceNumber, 4001) << step;
+    EXPECT_EQ(symbol->LinkedRecord(), Shunt(4001)) << step;
+  }
+  RemotixServerMode = false;
+  EXPECT_EQ(fromGrid.ShownKey().Bus, 4001);
+  EXPECT_TRUE(sink_.boxes.empty());
 }
 
 }  // namespace switched_shunt_dialog_test

@@ -194,7 +194,7 @@ TEST_F(SymbolDialogsTest, EachSymbolOpensItsRecordsDialogOfTheModeAndOKWritesIts
       {"load", [this] { return AddDeviceSymbol<TLoadObject>(3, "1"); }, "Load Options",
        "Load Information", true},
       {"switched shunt", [this] { return AddDeviceSymbol<TSwitchedShuntObject>(9, "1"); },
-       "Switched Shunt Options", "Switched Shunt Information", false},
+       "Switched Shunt Options", "Switched Shunt Information", true},
       {"interface",
        [this] {
          auto* symbol = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 10.0, 10.0, "North"));

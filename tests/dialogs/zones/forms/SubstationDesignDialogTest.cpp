@@ -27,6 +27,8 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
 #include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 
 namespace ky {
 namespace substation_design_dialog_test {
@@ -334,6 +336,45 @@ TEST_F(SubstationDesignDialogTest, AJustDrawnSymbolLinksToTheSubstationSavedAndO
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(symbol->DeviceNumber, 5);
   EXPECT_EQ(symbol->LinkedObject, Sub(5));
+}
+
+TEST_F(SubstationDesignDialogTest, AJustDrawnSymbolShowsAndTakesTheDrawingDefaultsOfTheHighestVoltage) {
+  ResetDefaultDrawingValues();
+  TDefaultDrawingValues& defaults = KyDefaultDrawingValues();
+  const struct {
+    double kV, width, height;
+  } levels[] = {{20, 2, 1}, {500, 12, 6}};
+  for (const auto& l : levels) {
+    ASSERT_TRUE(defaults.SetDefaultValue("TSubstationObject", KyDDFieldWidth, l.width, l.kV));
+    ASSERT_TRUE(defaults.SetDefaultValue("TSubstationObject", KyDDFieldHeight, l.height, l.kV));
+  }
+  ps_.AddSubstation(nullptr, 5, "N5", "North");
+  for (const int number : {1032, 4001}) ps_.GetBusByNumber(number)->SetSubstation(const_cast<TSubstation*>(Sub(5)));  // 20 and 500 kV
+  test::TTestOneline window(&ps_);
+  auto* drawn = window.AddObject(std::make_unique<TSubstationObject>(&window, 0, 10.0, 10.0, 4.0, 8.0));
+  auto* linked = window.AddObject(std::make_unique<TSubstationObject>(&window, 5, 30.0, 10.0, 4.0, 8.0));
+  ASSERT_TRUE(linked->LinkObject());
+  for (TSubstationObject* symbol : {linked, drawn}) {
+    SCOPED_TRACE(symbol == drawn ? "drawn" : "linked");
+    TSubstationDesignDialog dialog(ps_);
+    dialog.SetSymbol(symbol);
+    dialog.LoadFromSubstation(0);  // "Unassigned Buses": the symbol's own look
+    EXPECT_EQ(dialog.Edit("rseWidth")->text().toDouble(), 8.0);
+    dialog.LoadFromSubstation(5);
+    const double width = symbol == drawn ? 12 : 8, height = symbol == drawn ? 6 : 4;
+    EXPECT_EQ(dialog.Edit("rseWidth")->text().toDouble(), width);
+    EXPECT_EQ(dialog.Edit("rseHeight")->text().toDouble(), height);
+    const int undo = window.UndoStack().EntryCount();
+    dialog.OKClick();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(symbol->LinkedObject, Sub(5));
+    EXPECT_DOUBLE_EQ(symbol->GetWidth(), width);
+    EXPECT_DOUBLE_EQ(symbol->GetSize(), height);
+    if (symbol == drawn) {
+      EXPECT_EQ(window.UndoStack().EntryCount(), undo) << "a drawn symbol's look is part of its drawing";
+    }
+  }
+  ResetDefaultDrawingValues();
 }
 
 }  // namespace substation_design_dialog_test

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QAction>
 #include <QTableWidget>
 
 #include "GroupDialogFixture.h"
@@ -26,6 +27,7 @@
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "objects/ModeFlags.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 
 namespace ky {
@@ -154,6 +156,54 @@ TEST_F(SuperAreaDialogTest, LeavingAnUnsavedCopyAsksAndTheFactorIsEditableOnlyOn
   EXPECT_EQ(other.Names()->currentText(), "DefaultSA1");
   EXPECT_EQ(ps_.SuperAreaCount(), 1);
   EXPECT_EQ(ps_.GetAreaByNumber(3)->GetSuperArea(), nullptr);
+}
+
+TEST_F(SuperAreaDialogTest, TheAreasGridsInsertAddsTheChosenAreasOnceWithFactorOneAndKeepsTypedFactors) {
+  Saved("3");
+  const std::string before = Aux();
+  TSuperAreaDialog dialog(ps_, 0);
+  const QList<QAction*> actions = dialog.Members()->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), "Insert");
+  EXPECT_EQ(actions[1]->text(), "Delete");
+  dialog.AreaControl()->button(1)->click();  // participation factors editable
+  dialog.Members()->item(0, 2)->setText("0.5");
+  dialog.InsertAreas("");  // the chooser cancelled
+  dialog.InsertAreas("1-3");
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3}));
+  const std::vector<std::string> factors = {"1.0000", "1.0000", "0.5000"};
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(dialog.Members()->item(row, 2)->text().toStdString(), factors[row]);
+  dialog.InsertAreas("2");  // listed already
+  EXPECT_EQ(Shown(dialog), (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(dialog.Work().Stored);
+  EXPECT_EQ(Aux(), before);  // written only by a save
+  dialog.reject();
+}
+
+TEST_F(SuperAreaDialogTest, InRunModeAControlTypeTheAreasCannotTakeFallsBackToNone) {
+  static int tags[2];  // islands compared by identity
+  TIsland* north = reinterpret_cast<TIsland*>(&tags[0]);
+  TIsland* south = reinterpret_cast<TIsland*>(&tags[1]);
+  TArea* area = ps_.GetAreaByNumber(1);
+  area->SetIslandHasAGC(area->AddIsland(north), true);
+  area->SetIslandHasAGC(area->AddIsland(south), true);
+  ps_.GetAreaByNumber(3)->AddIsland(north);
+  ps_.GetAreaByNumber(4)->AddIsland(south);
+  for (const bool run : {false, true}) {
+    SCOPED_TRACE(run ? "Run mode" : "Edit mode");
+    const bool wasRun = IsRunMode();
+    SetRunMode(run);
+    TSuperAreaDialog dialog(ps_, -1);
+    dialog.AreaNumbers()->setText("1");
+    dialog.AddAreasByNumberClick();
+    sink_.boxes.clear();
+    dialog.AreaControl()->button(2)->click();  // economic dispatch
+    SetRunMode(wasRun);
+    EXPECT_EQ(dialog.Work().ControlType, run ? 0 : 2);
+    EXPECT_EQ(dialog.AreaControl()->checkedId(), run ? 0 : 2);
+    EXPECT_EQ(sink_.boxes.size(), run ? 1U : 0U);
+  }
+  for (TArea* a : ps_.Areas()) a->ClearIslands();
 }
 
 TEST_F(SuperAreaDialogTest, DeleteAsksAndFreesTheAreasThenShowsTheNextSuperArea) {

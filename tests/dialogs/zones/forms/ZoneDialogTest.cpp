@@ -17,6 +17,9 @@
 #include <algorithm>
 
 #include "GroupDialogFixture.h"
+#include "dialogs/DialogFormsTestSupport.h"
+#include "dialogs/zones/forms/SubstationRunDialog.h"
+#include "dialogs/zones/forms/SuperAreaDialog.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
 #include "grids/KyStringGrid.h"
@@ -204,6 +207,18 @@ TEST_F(ZoneDialogTest, ARisingReserveCurveRefusesTheSaveBeforeTheNameIsWritten) 
   EXPECT_EQ(ps_.GetZoneByNumber(3)->GetName(), "RENAMED");
   EXPECT_TRUE(ps_.GetZoneByNumber(3)->ReserveConstraint().EnforceOperating);
   EXPECT_NE(ps_.GetZoneByNumber(3)->ReserveConstraint().OperatingCurve, nullptr);
+}
+
+// Print is offered by the run-mode group dialogs (not by the edit-mode zone dialog).
+TEST_F(ZoneDialogTest, PrintAsksFirstInTheRunModeGroupDialogs) {
+  TZoneDialog zone(false, ps_), zoneEdit(true, ps_);
+  TSubstationRunOptions substation(ps_);
+  TSuperAreaDialog superArea(ps_, -1);
+  EXPECT_EQ(zoneEdit.findChild<QPushButton*>("print"), nullptr);
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&zone, &substation, &superArea}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    test::ExpectPrintAsksFirst(*dialog, sink_);
+  }
 }
 
 }  // namespace zone_dialog_test
