@@ -1,5 +1,6 @@
 #include "oneline/forms/PieChartGaugeDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,10 +25,13 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
+#include "grids/KyGridFrontEnd.h"
+#include "oneline/NWinDataModel.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/fields/PieChartGauge.h"
 #include "oneline/forms/CustomColorDialog.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
 
@@ -90,7 +94,6 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   LoadAxdButton = new QPushButton("Load AXD");
   for (QPushButton* b : {AddButton, RenameButton, DeleteButton, PreviousButton, NextButton, SaveAxdButton, LoadAxdButton})
     top->addWidget(b);
-  LoadAxdButton->setEnabled(false);
   layout->addLayout(top);
 
   HideStyleObjects = new QCheckBox("Hide all Style Objects (except in edit mode)");
@@ -252,6 +255,7 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   QObject::connect(PreviousButton, &QPushButton::clicked, this, [this] { Step(-1); });
   QObject::connect(NextButton, &QPushButton::clicked, this, [this] { Step(1); });
   QObject::connect(SaveAxdButton, &QPushButton::clicked, this, [this] { SaveAxd(); });
+  QObject::connect(LoadAxdButton, &QPushButton::clicked, this, [this] { LoadAxd(); });
   QObject::connect(ComboName, &QComboBox::activated, this, [this](int i) { SelectName(ComboName->itemText(i)); });
   QObject::connect(IgnoreDeadband, &QCheckBox::toggled, this, [this] { ApplyIgnoreDeadbandRule(); });
   QObject::connect(BackgroundMethod, &QComboBox::activated, this, [this](int m) { BackgroundMethodChanged(m); });
@@ -518,7 +522,33 @@ void TPieChartGaugeDialog::SaveAxd() {
   if (window_.PieGaugeStyles.Count() == 0) {
     KyMessageDlg(Msg("KYS_Msg_TherearenoPieChartGaugeStylestobesavedtoadisplayau"), KyDlgInformation, KyBtnOK, 0,
                  KyResultOK, false);
+    return;
   }
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
+  TNWinDataModel* model = window_.GetDisplayModel();
+  if (!file || !model) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string error;
+  const bool written = WriteDisplayAuxRecordsOfType(*model, "PieChartGaugeStyle", *file, error);
+  QApplication::restoreOverrideCursor();
+  if (!written) ShowError(UTF8ToWide(error));
+}
+
+void TPieChartGaugeDialog::LoadAxd() {
+  if (const std::optional<std::string> file =
+          KyGridFrontEnd().ChooseOpenFile("Display Auxiliary files (*.axd)|*.AXD", "axd"))
+    LoadAxdFile(*file);
+}
+
+bool TPieChartGaugeDialog::LoadAxdFile(const std::string& fileName) {
+  // The load reports its own failures; what it read stays either way.
+  const bool loaded = LoadDisplayAuxFile(fileName, window_, 0);
+  if (current_)
+    ShowCurrentStyle();
+  else
+    FillNames(ComboName->currentText());
+  return loaded;
 }
 
 }  // namespace ky

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/forms/RootDialogForm.h"
 
@@ -37,7 +38,13 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   void Rename();
   void Delete();
   void Step(int direction);
+  // "Save AXD": without styles says so; else asks for a file and writes the window's pie
+  // chart and gauge style records to it (a display without such records says why).
   void SaveAxd();
+  // "Load AXD": asks for a display auxiliary file, loads it into the window and shows the
+  // current style again. LoadAxdFile does the same for a file already chosen.
+  void LoadAxd();
+  bool LoadAxdFile(const std::string& fileName);
   void SelectName(const QString& name);
   // The ignore-deadband check box's rule for the controls it governs.
   void ApplyIgnoreDeadbandRule();
