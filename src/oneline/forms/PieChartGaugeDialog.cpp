@@ -26,11 +26,13 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
 #include "grids/KyGridFrontEnd.h"
+#include "grids/forms/KyStringGridView.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/fields/PieChartGauge.h"
 #include "oneline/forms/CustomColorDialog.h"
+#include "oneline/forms/ScalarColorPointGrid.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
@@ -164,6 +166,14 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   backgroundRow->addWidget(ColorEdits[Background]);
   sf->addRow("Background Color", backgroundRow);
   sf->addRow(UseDiscreteMap);
+  ColorMapGroup = new QGroupBox("Warning/Limit Scalars and Colors");
+  auto* mapLayout = new QVBoxLayout(ColorMapGroup);
+  pointGrid_ = std::make_unique<TScalarColorPointStringGrid>(75, false);
+  pointGrid_->AfterConstruction();
+  pointView_ = new TKyStringGridView(*pointGrid_, ColorMapGroup);
+  pointView_->setMinimumHeight(120);
+  mapLayout->addWidget(pointView_);
+  sf->addRow(ColorMapGroup);
   Pages->addTab(standard, "Standard Parameters");
 
   auto* open = new QWidget;
@@ -269,8 +279,14 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   FillNames(QString());
   ComboName->setCurrentIndex(-1);
   Pages->setCurrentIndex(0);
+  ColorMapGroup->setEnabled(current_ != nullptr);
   if (current_) ShowCurrentStyle();
   ApplyIgnoreDeadbandRule();
+}
+
+TPieChartGaugeDialog::~TPieChartGaugeDialog() {
+  // The view goes before the grid it shows.
+  delete pointView_;
 }
 
 void TPieChartGaugeDialog::SetEditColor(int which, std::int32_t color) {
@@ -370,6 +386,8 @@ void TPieChartGaugeDialog::ShowCurrentStyle() {
   IgnoreDeadband->setChecked(s.GaugeIgnoreDeadband);
   OverrideLowWithZero->setChecked(s.GaugeOverrideLowLimitWithZero);
   FillNames(QString::fromStdString(s.Name));
+  ColorMapGroup->setEnabled(true);
+  pointGrid_->SetMap(&s.ColorMap());
   DefaultStyle->setChecked(s.DefaultStyle);
   RenameButton->setEnabled(!s.DefaultStyle);
   DeleteButton->setEnabled(!s.DefaultStyle);

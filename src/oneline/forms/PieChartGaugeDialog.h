@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/forms/RootDialogForm.h"
@@ -12,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,10 +26,13 @@ namespace ky {
 
 class TKyFormGeneric;
 class TKyPieChartGaugeStyle;
+class TKyStringGridView;
+class TScalarColorPointStringGrid;
 
 class TPieChartGaugeDialog : public TRootDialogForm {
  public:
   TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle* style, TKyFormGeneric& window);
+  ~TPieChartGaugeDialog() override;
 
   TKyPieChartGaugeStyle* CurrentStyle() const { return current_; }
   // The current style's fields into the controls, and back (limits in order).
@@ -79,6 +84,10 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   QSlider* RelativeFontSize = nullptr;
   QComboBox* BackgroundMethod = nullptr;
   QCheckBox* UseDiscreteMap = nullptr;
+  // "Warning/Limit Scalars and Colors": the points of the current style's colour map, edited
+  // in place (enabled only with a style).
+  QGroupBox* ColorMapGroup = nullptr;
+  TScalarColorPointStringGrid& PointGrid() const { return *pointGrid_; }
   // Open parameters.
   QCheckBox* DoOpenFormatting = nullptr;
   QDoubleSpinBox* OpenScalar = nullptr;
@@ -113,6 +122,8 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   void BackgroundMethodChanged(int method);
 
   TKyFormGeneric& window_;
+  std::unique_ptr<TScalarColorPointStringGrid> pointGrid_;
+  TKyStringGridView* pointView_ = nullptr;
   TKyPieChartGaugeStyle* current_ = nullptr;
   // The last colour chosen for a specified background.
   std::int32_t specifiedBackground_ = 0xFFFFFF;

@@ -26,6 +26,7 @@
 #include "oneline/forms/PieChartDialogSupport.h"
 #include "oneline/forms/OnelineFieldDialog.h"
 #include "oneline/forms/PieChartGaugeDialog.h"
+#include "oneline/forms/ScalarColorPointGrid.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "support/TestCaptions.h"
 #include "support/TestTempPath.h"
@@ -194,6 +195,23 @@ TEST(PieChartGaugeDialogTest, LoadAxdLoadsTheChosenDisplayFileAndShowsTheStyleAg
   EXPECT_EQ(window.Objects().First()->Item->AuxiliaryID, "T1");
   EXPECT_EQ(dialog.CurrentStyle(), alpha);
   EXPECT_EQ(dialog.ComboName->currentText(), "Alpha");
+}
+
+TEST(PieChartGaugeDialogTest, TheColourPointGridShowsTheCurrentStylesMap) {
+  TCaseWindow window;
+  TKyPieChartGaugeStyle* alpha = AddStyle(window, "Alpha");
+  {
+    TPieChartGaugeDialog none(nullptr, nullptr, window);
+    EXPECT_FALSE(none.ColorMapGroup->isEnabled());
+    EXPECT_EQ(none.PointGrid().Map(), nullptr);
+  }
+  TPieChartGaugeDialog dialog(nullptr, alpha, window);
+  EXPECT_TRUE(dialog.ColorMapGroup->isEnabled());
+  EXPECT_EQ(dialog.PointGrid().Map(), &alpha->ColorMap());
+  EXPECT_EQ(dialog.PointGrid().RecordCount(), alpha->ColorMap().Count());
+  dialog.Step(1);
+  ASSERT_NE(dialog.CurrentStyle(), alpha);
+  EXPECT_EQ(dialog.PointGrid().Map(), &dialog.CurrentStyle()->ColorMap());
 }
 
 TEST(PieChartGaugeDialogTest, TheDialogRendersReadably) {
