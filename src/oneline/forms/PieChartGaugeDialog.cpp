@@ -569,4 +569,13 @@ bool TPieChartGaugeDialog::LoadAxdFile(const std::string& fileName) {
   return loaded;
 }
 
+bool ShowPieChartGaugeStyleDialog(QWidget* owner, TKyFormGeneric& window, TKyPieChartGaugeStyle* style,
+                                  const std::function<void()>& refresh) {
+  TPieChartGaugeDialog dialog(owner, style, window);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  window.RequestRepaint();
+  if (refresh) refresh();
+  return true;
+}
+
 }  // namespace ky

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -128,5 +129,10 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   // The last colour chosen for a specified background.
   std::int32_t specifiedBackground_ = 0xFFFFFF;
 };
+
+// Shows the style dialog modally on the style (none: no style is current); after OK the
+// window repaints and Refresh runs (a style grid's refresh). True on OK.
+bool ShowPieChartGaugeStyleDialog(QWidget* owner, TKyFormGeneric& window, TKyPieChartGaugeStyle* style,
+                                  const std::function<void()>& refresh = {});
 
 }  // namespace ky

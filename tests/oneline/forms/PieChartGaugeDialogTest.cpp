@@ -9,14 +9,17 @@
 #include <optional>
 #include <string>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "files/AuxFileLoader.h"
 #include "grids/KyGridFrontEnd.h"
@@ -212,6 +215,28 @@ TEST(PieChartGaugeDialogTest, TheColourPointGridShowsTheCurrentStylesMap) {
   dialog.Step(1);
   ASSERT_NE(dialog.CurrentStyle(), alpha);
   EXPECT_EQ(dialog.PointGrid().Map(), &dialog.CurrentStyle()->ColorMap());
+}
+
+TEST(PieChartGaugeDialogTest, TheModalRoutineRefreshesOnlyAfterOK) {
+  TCaseWindow window;
+  TKyPieChartGaugeStyle* alpha = AddStyle(window, "Alpha");
+  for (const bool ok : {true, false}) {
+    int refreshed = 0;
+    QTimer::singleShot(0, [ok] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (ok) {
+        // OK saves the controls into the style first.
+        static_cast<TPieChartGaugeDialog*>(dialog)->HighLimit->setText("7");
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      } else {
+        dialog->reject();
+      }
+    });
+    EXPECT_EQ(ShowPieChartGaugeStyleDialog(nullptr, window, alpha, [&] { ++refreshed; }), ok);
+    EXPECT_EQ(refreshed, ok ? 1 : 0);
+  }
+  EXPECT_FLOAT_EQ(alpha->HighLimit, 7);
 }
 
 TEST(PieChartGaugeDialogTest, TheDialogRendersReadably) {
