@@ -355,6 +355,16 @@ TKyAnalogGenericObject::TPieStyle TKyAnalogGenericObject::GetPieDrawStyle(bool b
   return st;
 }
 
+void TKyAnalogGenericObject::ApplyConditionalPieColors(bool blinking, TPieStyle& style) const {
+  int value = 0;
+  if (blinking) {
+    if (ConditionalFormatAttribute(TKyFormatAttribute::Blink, value)) style.Fill = style.Background = value;
+    return;
+  }
+  if (ConditionalFormatAttribute(TKyFormatAttribute::Color, value)) style.Fill = value;
+  if (ConditionalFormatAttribute(TKyFormatAttribute::FillColor, value)) style.Background = value;
+}
+
 void TKyAnalogGenericObject::DrawPie(TKyCanvas& canvas, bool erase, bool keepSign, std::int32_t fontColor,
                                      bool coloured, bool live, double scale, double pixelRadius, double percent) {
   if (!Window) return;
@@ -366,6 +376,7 @@ void TKyAnalogGenericObject::DrawPie(TKyCanvas& canvas, bool erase, bool keepSig
   const bool blinking = Window->PaintingBlinkColors && Blinking;
   const bool blinkOff = erase || blinking;
   TPieStyle st = GetPieDrawStyle(blinkOff, live, PieSize, percent, coloured);
+  ApplyConditionalPieColors(blinking, st);
   st.TextScale *= scale;
 
   const int band = GetBandForPercent(percent * 100);

@@ -22,6 +22,7 @@ inline constexpr std::uint16_t KyFieldTypeNumericFieldIgnoreDynamicSizing = 1482
 inline constexpr std::uint16_t KyFieldTypeNumericFieldAlwaysShowValue = 1483;
 inline constexpr std::uint16_t KyFieldTypeNumericFieldIgnoreDynamicOpenSizing = 1484;
 inline constexpr std::uint16_t KyFieldTypeSOPercent = 1485;
+inline constexpr std::uint16_t KyFieldTypeSOScalar = 1486;
 inline constexpr std::uint16_t KyFieldTypeSOSName = 1613;
 inline constexpr std::uint16_t KyFieldTypeSOSHighLimit = 1657;
 inline constexpr std::uint16_t KyFieldTypeSOSLowLimit = 1658;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
@@ -14,6 +15,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PieChartGaugeStyle.h"
+#include "oneline/UndoStack.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -484,6 +486,28 @@ bool TGenericPiechartGaugeObject::ReadRecord(TOnelineReader& reader) {
   OwnDeadbandHigh = reader.Single();
   OwnDeadbandLow = reader.Single();
   return !reader.Failed();
+}
+
+// ---- Undo ----
+
+void TGenericPiechartGaugeObject::RecordFormatUndo() {
+  if (!Window) return;
+  using T = TGenericPiechartGaugeObject;
+  Window->BeginUndoGroup();
+  const auto record = [this](auto field) {
+    using V = std::remove_reference_t<decltype(this->*field)>;
+    Window->AddUndoRecord(this, KyUndoFormat, std::make_unique<TUndoFieldValue<T, V>>(Window, *this, field));
+  };
+  record(&T::ObjectType);
+  record(&T::Rotation);
+  for (auto option : {&T::NumericFieldIgnoreDynamicSizing, &T::NumericFieldIgnoreDynamicOpenSizing,
+                      &T::NumericFieldAlwaysShowValue})
+    record(option);
+  record(&T::ANATYPE);
+  record(&T::BUSLOC);
+  for (auto limit : {&T::OwnHighLimit, &T::OwnLowLimit, &T::OwnDeadbandHigh, &T::OwnDeadbandLow}) record(limit);
+  for (auto flag : {&T::UseStyleLimits, &T::UseStyleDeadband}) record(flag);
+  Window->EndUndoGroup();
 }
 
 // ---- Drawing ----

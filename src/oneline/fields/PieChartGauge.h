@@ -147,6 +147,10 @@ class TGenericPiechartGaugeObject : public TKyAnalogGenericObject {
   void ScaleGaugeForDrag(int handle, double x, double y);
 
   bool IsGauge() const { return ObjectType == 1; }
+  // Before a dialog's OK applies its controls: one undo group on the window that puts back
+  // the object type, rotation, the three sizing options, the field (type and location), the
+  // four own limits and the two use-style flags.
+  void RecordFormatUndo();
   // An element is linked (the case-bound charts link case records).
   virtual bool IsElementLinked() const { return LinkedObject != nullptr; }
 

@@ -1,5 +1,6 @@
 #include "oneline/forms/PieChartGaugeDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,10 +25,15 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/forms/KyStringGridView.h"
+#include "oneline/NWinDataModel.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/fields/PieChartGauge.h"
 #include "oneline/forms/CustomColorDialog.h"
+#include "oneline/forms/ScalarColorPointGrid.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
 
@@ -90,7 +96,6 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   LoadAxdButton = new QPushButton("Load AXD");
   for (QPushButton* b : {AddButton, RenameButton, DeleteButton, PreviousButton, NextButton, SaveAxdButton, LoadAxdButton})
     top->addWidget(b);
-  LoadAxdButton->setEnabled(false);
   layout->addLayout(top);
 
   HideStyleObjects = new QCheckBox("Hide all Style Objects (except in edit mode)");
@@ -161,6 +166,14 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   backgroundRow->addWidget(ColorEdits[Background]);
   sf->addRow("Background Color", backgroundRow);
   sf->addRow(UseDiscreteMap);
+  ColorMapGroup = new QGroupBox("Warning/Limit Scalars and Colors");
+  auto* mapLayout = new QVBoxLayout(ColorMapGroup);
+  pointGrid_ = std::make_unique<TScalarColorPointStringGrid>(75, false);
+  pointGrid_->AfterConstruction();
+  pointView_ = new TKyStringGridView(*pointGrid_, ColorMapGroup);
+  pointView_->setMinimumHeight(120);
+  mapLayout->addWidget(pointView_);
+  sf->addRow(ColorMapGroup);
   Pages->addTab(standard, "Standard Parameters");
 
   auto* open = new QWidget;
@@ -252,6 +265,7 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   QObject::connect(PreviousButton, &QPushButton::clicked, this, [this] { Step(-1); });
   QObject::connect(NextButton, &QPushButton::clicked, this, [this] { Step(1); });
   QObject::connect(SaveAxdButton, &QPushButton::clicked, this, [this] { SaveAxd(); });
+  QObject::connect(LoadAxdButton, &QPushButton::clicked, this, [this] { LoadAxd(); });
   QObject::connect(ComboName, &QComboBox::activated, this, [this](int i) { SelectName(ComboName->itemText(i)); });
   QObject::connect(IgnoreDeadband, &QCheckBox::toggled, this, [this] { ApplyIgnoreDeadbandRule(); });
   QObject::connect(BackgroundMethod, &QComboBox::activated, this, [this](int m) { BackgroundMethodChanged(m); });
@@ -265,8 +279,14 @@ TPieChartGaugeDialog::TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle
   FillNames(QString());
   ComboName->setCurrentIndex(-1);
   Pages->setCurrentIndex(0);
+  ColorMapGroup->setEnabled(current_ != nullptr);
   if (current_) ShowCurrentStyle();
   ApplyIgnoreDeadbandRule();
+}
+
+TPieChartGaugeDialog::~TPieChartGaugeDialog() {
+  // The view goes before the grid it shows.
+  delete pointView_;
 }
 
 void TPieChartGaugeDialog::SetEditColor(int which, std::int32_t color) {
@@ -366,6 +386,8 @@ void TPieChartGaugeDialog::ShowCurrentStyle() {
   IgnoreDeadband->setChecked(s.GaugeIgnoreDeadband);
   OverrideLowWithZero->setChecked(s.GaugeOverrideLowLimitWithZero);
   FillNames(QString::fromStdString(s.Name));
+  ColorMapGroup->setEnabled(true);
+  pointGrid_->SetMap(&s.ColorMap());
   DefaultStyle->setChecked(s.DefaultStyle);
   RenameButton->setEnabled(!s.DefaultStyle);
   DeleteButton->setEnabled(!s.DefaultStyle);
@@ -518,7 +540,42 @@ void TPieChartGaugeDialog::SaveAxd() {
   if (window_.PieGaugeStyles.Count() == 0) {
     KyMessageDlg(Msg("KYS_Msg_TherearenoPieChartGaugeStylestobesavedtoadisplayau"), KyDlgInformation, KyBtnOK, 0,
                  KyResultOK, false);
+    return;
   }
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
+  TNWinDataModel* model = window_.GetDisplayModel();
+  if (!file || !model) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string error;
+  const bool written = WriteDisplayAuxRecordsOfType(*model, "PieChartGaugeStyle", *file, error);
+  QApplication::restoreOverrideCursor();
+  if (!written) ShowError(UTF8ToWide(error));
+}
+
+void TPieChartGaugeDialog::LoadAxd() {
+  if (const std::optional<std::string> file =
+          KyGridFrontEnd().ChooseOpenFile("Display Auxiliary files (*.axd)|*.AXD", "axd"))
+    LoadAxdFile(*file);
+}
+
+bool TPieChartGaugeDialog::LoadAxdFile(const std::string& fileName) {
+  // The load reports its own failures; what it read stays either way.
+  const bool loaded = LoadDisplayAuxFile(fileName, window_, 0);
+  if (current_)
+    ShowCurrentStyle();
+  else
+    FillNames(ComboName->currentText());
+  return loaded;
+}
+
+bool ShowPieChartGaugeStyleDialog(QWidget* owner, TKyFormGeneric& window, TKyPieChartGaugeStyle* style,
+                                  const std::function<void()>& refresh) {
+  TPieChartGaugeDialog dialog(owner, style, window);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  window.RequestRepaint();
+  if (refresh) refresh();
+  return true;
 }
 
 }  // namespace ky

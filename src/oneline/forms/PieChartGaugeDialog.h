@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "ui/forms/RootDialogForm.h"
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,10 +27,13 @@ namespace ky {
 
 class TKyFormGeneric;
 class TKyPieChartGaugeStyle;
+class TKyStringGridView;
+class TScalarColorPointStringGrid;
 
 class TPieChartGaugeDialog : public TRootDialogForm {
  public:
   TPieChartGaugeDialog(QWidget* owner, TKyPieChartGaugeStyle* style, TKyFormGeneric& window);
+  ~TPieChartGaugeDialog() override;
 
   TKyPieChartGaugeStyle* CurrentStyle() const { return current_; }
   // The current style's fields into the controls, and back (limits in order).
@@ -37,7 +44,13 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   void Rename();
   void Delete();
   void Step(int direction);
+  // "Save AXD": without styles says so; else asks for a file and writes the window's pie
+  // chart and gauge style records to it (a display without such records says why).
   void SaveAxd();
+  // "Load AXD": asks for a display auxiliary file, loads it into the window and shows the
+  // current style again. LoadAxdFile does the same for a file already chosen.
+  void LoadAxd();
+  bool LoadAxdFile(const std::string& fileName);
   void SelectName(const QString& name);
   // The ignore-deadband check box's rule for the controls it governs.
   void ApplyIgnoreDeadbandRule();
@@ -72,6 +85,10 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   QSlider* RelativeFontSize = nullptr;
   QComboBox* BackgroundMethod = nullptr;
   QCheckBox* UseDiscreteMap = nullptr;
+  // "Warning/Limit Scalars and Colors": the points of the current style's colour map, edited
+  // in place (enabled only with a style).
+  QGroupBox* ColorMapGroup = nullptr;
+  TScalarColorPointStringGrid& PointGrid() const { return *pointGrid_; }
   // Open parameters.
   QCheckBox* DoOpenFormatting = nullptr;
   QDoubleSpinBox* OpenScalar = nullptr;
@@ -106,9 +123,16 @@ class TPieChartGaugeDialog : public TRootDialogForm {
   void BackgroundMethodChanged(int method);
 
   TKyFormGeneric& window_;
+  std::unique_ptr<TScalarColorPointStringGrid> pointGrid_;
+  TKyStringGridView* pointView_ = nullptr;
   TKyPieChartGaugeStyle* current_ = nullptr;
   // The last colour chosen for a specified background.
   std::int32_t specifiedBackground_ = 0xFFFFFF;
 };
+
+// Shows the style dialog modally on the style (none: no style is current); after OK the
+// window repaints and Refresh runs (a style grid's refresh). True on OK.
+bool ShowPieChartGaugeStyleDialog(QWidget* owner, TKyFormGeneric& window, TKyPieChartGaugeStyle* style,
+                                  const std::function<void()>& refresh = {});
 
 }  // namespace ky

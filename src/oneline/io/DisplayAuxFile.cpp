@@ -5,6 +5,7 @@
 #include <system_error>
 #include <unordered_set>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -121,6 +122,24 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, boo
                          std::string& errorText) {
   std::ostringstream text;
   if (!WriteDisplayAuxFile(model, text, selectedOnly, errorText)) return false;
+  return WriteFileSafely(fileName, text.str(), errorText);
+}
+
+bool WriteDisplayAuxRecordsOfType(TNWinDataModel& model, std::string_view objectName, const std::string& fileName,
+                                  std::string& errorText) {
+  const TKyObjectClass* cls = model.FindObjectClass(objectName, false);
+  if (!cls) {
+    errorText = "The display has no records of type \"" + std::string(objectName) + "\"; nothing was written.";
+    return false;
+  }
+  const std::optional<std::vector<TKyObject*>> list = model.GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
+  if (!list || list->empty()) {
+    errorText = "The display has no " + std::string(objectName) + " records; nothing was written.";
+    return false;
+  }
+  std::ostringstream text;
+  if (!TCustomAuxFileData::WriteDataSection(text, model, errorText, TAuxWriteOptions{}, *list, nullptr, *cls))
+    return false;
   return WriteFileSafely(fileName, text.str(), errorText);
 }
 

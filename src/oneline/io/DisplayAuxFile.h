@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace ky {
 
@@ -26,6 +27,12 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, std::ostream& out, bool selected
 // The same into the file (written beside and renamed; no file for a window without objects).
 bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, bool selectedOnly,
                          std::string& errorText);
+
+// A display file of one record type of the window's display model: a DATA section of every
+// record of the type of that object type name (written beside and renamed). False with the
+// reason, writing nothing, when the model offers no such type or no record of it.
+bool WriteDisplayAuxRecordsOfType(TNWinDataModel& model, std::string_view objectName, const std::string& fileName,
+                                  std::string& errorText);
 
 // The SUBDATA blocks of the display types (a polyline's vertices), registered once; loading a
 // display file registers them too.

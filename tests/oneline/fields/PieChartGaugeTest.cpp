@@ -248,3 +248,44 @@ TEST(PieChartGaugeTest, APieBeyondItsZoomLimitGetsItsRegion) {
 }
 
 }  // namespace ky::fields_test
+
+namespace ky::fields_test {
+
+TEST(PieChartGaugeTest, TheRecordedFormatComesBackAsOneUndoGroup) {
+  auto window = NewWindow();
+  auto* pie = static_cast<TTestPie*>(window->AddObject(std::make_unique<TTestPie>(window.get(), 50, 50, 20)));
+  const auto set = [pie](std::uint8_t type, std::int16_t rotation, bool option, std::int16_t anaType, int location,
+                         float limit, bool flag) {
+    pie->ObjectType = type;
+    pie->Rotation = rotation;
+    pie->NumericFieldIgnoreDynamicSizing = pie->NumericFieldIgnoreDynamicOpenSizing =
+        pie->NumericFieldAlwaysShowValue = option;
+    pie->ANATYPE = anaType;
+    pie->BUSLOC = location;
+    pie->OwnHighLimit = limit;
+    pie->OwnLowLimit = limit - 1;
+    pie->OwnDeadbandHigh = limit - 2;
+    pie->OwnDeadbandLow = limit - 3;
+    pie->UseStyleLimits = pie->UseStyleDeadband = flag;
+  };
+  set(1, 90, true, 139 + 100, 2, 50, true);
+  window->UndoStack().Clear();
+  pie->RecordFormatUndo();
+  EXPECT_EQ(window->UndoStack().TopGroupSize(), window->UndoStack().EntryCount());
+  set(0, 0, false, 0, 0, 10, false);
+  window->UndoLastGroup();
+  EXPECT_TRUE(window->UndoStack().IsEmpty());
+  EXPECT_EQ(pie->ObjectType, 1);
+  EXPECT_EQ(pie->Rotation, 90);
+  EXPECT_TRUE(pie->NumericFieldIgnoreDynamicSizing && pie->NumericFieldIgnoreDynamicOpenSizing &&
+              pie->NumericFieldAlwaysShowValue);
+  EXPECT_EQ(pie->ANATYPE, 239);
+  EXPECT_EQ(pie->BUSLOC, 2);
+  EXPECT_EQ(pie->OwnHighLimit, 50);
+  EXPECT_EQ(pie->OwnLowLimit, 49);
+  EXPECT_EQ(pie->OwnDeadbandHigh, 48);
+  EXPECT_EQ(pie->OwnDeadbandLow, 47);
+  EXPECT_TRUE(pie->UseStyleLimits && pie->UseStyleDeadband);
+}
+
+}  // namespace ky::fields_test

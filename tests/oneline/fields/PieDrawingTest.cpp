@@ -1,9 +1,10 @@
 // The pie drawing of the element fields on the recording canvas: the nearly closed slice at
-// 100 %, open elements, the zoom limit, negative percents and the limit band without its
-// size.
+// 100 %, open elements, the zoom limit, negative percents, the limit band without its size
+// and the colours of conditional formats.
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <optional>
 
 #include "FieldsTestSupport.h"
 #include "foundation/NumericHelpers.h"
@@ -31,6 +32,21 @@ int EllipseWidth(const TKyRecordingCanvas& canvas) {
   const auto ellipses = CallsOf(canvas, TKyCanvasCall::Ellipse);
   return ellipses.empty() ? -1 : ellipses[0].Points[1].X - ellipses[0].Points[0].X;
 }
+
+// A conditional format with a line, a fill and a blink colour (each answered only when set).
+class TPieFormat : public IKyFormattingSource {
+ public:
+  bool FormatAttribute(TKyFormatAttribute attribute, const TKyObject&, int& value) const override {
+    const std::optional<int>* answer = attribute == TKyFormatAttribute::Color       ? &Line
+                                       : attribute == TKyFormatAttribute::FillColor ? &Fill
+                                       : attribute == TKyFormatAttribute::Blink     ? &Blink
+                                                                                    : nullptr;
+    if (!answer || !answer->has_value()) return false;
+    value = **answer;
+    return true;
+  }
+  std::optional<int> Line, Fill, Blink;
+};
 
 }  // namespace
 
@@ -131,6 +147,49 @@ TEST(PieDrawingTest, IgnoringDynamicSizingKeepsTheSizeButTakesTheLimitColour) {
   EXPECT_EQ(EllipseWidth(canvas), normal);
   ASSERT_EQ(CallsOf(canvas, TKyCanvasCall::Pie).size(), 1u);
   EXPECT_EQ(CallsOf(canvas, TKyCanvasCall::Pie)[0].Brush.Color, options.LimitColor);
+}
+
+TEST(PieDrawingTest, ConditionalFormatsRecolourTheSliceAndTheCircleOrBothWhileBlinking) {
+  auto window = NewWindow();
+  window->SetMode(KyOnelineRunMode);
+  auto pie = NewPie(*window, 0.5);
+  pie->SetMode(KyOnelineRunMode);
+  pie->BlinkColor = 0x00FF00;
+  TPieFormat format;
+  pie->AddAttachedDisplay(&format);
+  struct Case {
+    std::optional<int> line, fill, blink;
+    bool blinking;
+    std::int32_t slice, circle;
+    bool clearCircle;
+  };
+  const std::int32_t normal = pie->GetNormalColor(), background = pie->GetPieBackgroundColor();
+  const Case cases[] = {
+      {{}, {}, {}, false, normal, background, false},
+      {0x112233, {}, {}, false, 0x112233, background, false},
+      {{}, 0x445566, {}, false, normal, 0x445566, false},
+      {0x112233, -1, 0x778899, false, 0x112233, 0xFFFFFF, true},
+      // While blinking the blink colour fills both; the line and fill colours give way.
+      {0x112233, 0x445566, 0x778899, true, 0x778899, 0x778899, false},
+  };
+  for (const Case& c : cases) {
+    format.Line = c.line;
+    format.Fill = c.fill;
+    format.Blink = c.blink;
+    window->PaintingBlinkColors = c.blinking;
+    pie->Blinking = c.blinking;
+    pie->BeginDynamicFormat();
+    const TKyRecordingCanvas canvas = Drawn(*pie);
+    pie->EndDynamicFormat();
+    const auto ellipses = CallsOf(canvas, TKyCanvasCall::Ellipse);
+    const auto slices = CallsOf(canvas, TKyCanvasCall::Pie);
+    ASSERT_EQ(ellipses.size(), 1u);
+    ASSERT_EQ(slices.size(), 1u);
+    EXPECT_EQ(slices[0].Brush.Color, c.slice);
+    EXPECT_EQ(ellipses[0].Brush.Color, c.circle);
+    EXPECT_EQ(ellipses[0].Brush.Clear, c.clearCircle);
+  }
+  pie->RemoveAttachedDisplay(&format);
 }
 
 }  // namespace ky::fields_test

@@ -1,24 +1,38 @@
 // The pie chart and gauge style dialog and the controls that every per-kind pie chart dialog
 // shares, offscreen: names, default style, deletion onto the default style, limits in order,
-// the messages, the limit edits by the style and device flags, and the oneline field's dialog.
+// the messages, saving and loading display files, the limit edits by the style and device
+// flags, and the oneline field's dialog.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
+#include "files/AuxFileLoader.h"
+#include "grids/KyGridFrontEnd.h"
+#include "oneline/OnelineFileCodes.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/fields/PieChartGauge.h"
 #include "oneline/forms/PieChartDialogSupport.h"
 #include "oneline/forms/OnelineFieldDialog.h"
 #include "oneline/forms/PieChartGaugeDialog.h"
+#include "oneline/forms/ScalarColorPointGrid.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 #include "ui/MessageSink.h"
 
 namespace ky::pie_dialog_test {
@@ -45,6 +59,21 @@ class TDevicePie : public TGenericPiechartGaugeObject {
     if (repair) l.Repaired = RepairLimits(l.High, l.DeadbandHigh, l.DeadbandLow, l.Low);
     return l;
   }
+};
+
+// A front end whose file dialogs answer one file.
+class TFileFrontEnd : public TKyHeadlessGridFrontEnd {
+ public:
+  std::optional<std::string> ChooseOpenFile(const std::string& filter, const std::string& extension) override {
+    Filter = filter + " " + extension;
+    return File;
+  }
+  std::optional<std::string> ChooseSaveFile(const std::string& filter, const std::string& extension) override {
+    Filter = filter + " " + extension;
+    return File;
+  }
+  std::optional<std::string> File;
+  std::string Filter;
 };
 
 }  // namespace
@@ -97,7 +126,7 @@ TEST(PieChartGaugeDialogTest, DeletingTheOnlyOtherStyleMovesItsObjectsToTheDefau
   EXPECT_EQ(static_cast<TGenericPiechartGaugeObject*>(pie)->Style, dialog.CurrentStyle());
 }
 
-TEST(PieChartGaugeDialogTest, LimitsAreSavedInOrderAndSaveAxdWithoutStylesSaysSo) {
+TEST(PieChartGaugeDialogTest, LimitsAreSavedInOrderAndSaveAxdSaysWhenItWritesNothing) {
   test::TProgramCaptions captions;
   TCaseWindow window;
   TKyPieChartGaugeStyle* alpha = AddStyle(window, "Alpha");
@@ -122,11 +151,92 @@ TEST(PieChartGaugeDialogTest, LimitsAreSavedInOrderAndSaveAxdWithoutStylesSaysSo
   EXPECT_EQ(alpha->NormalColor, 0x123456);
   EXPECT_EQ(alpha->BackgroundColorToUse, 0x00FF00);
 
-  window.PieGaugeStyles.Clear();
+  // With styles the file is asked for; a display whose model holds no style records says so
+  // and writes nothing.
+  TFileFrontEnd frontEnd;
+  IKyGridFrontEnd* previous = SetKyGridFrontEnd(&frontEnd);
+  frontEnd.File = test::UniqueTempPath("styles-out.axd").string();
   GeneralMessageList().Clear();
   dialog.SaveAxd();
+  EXPECT_EQ(frontEnd.Filter, "Display Auxiliary Files (*.axd)|*.axd .axd");
+  ASSERT_EQ(GeneralMessageList().Count(), 1);
+  EXPECT_NE(GeneralMessageList().Strings(0).find(u"PieChartGaugeStyle"), std::u16string::npos);
+  EXPECT_FALSE(std::filesystem::exists(*frontEnd.File));
+
+  window.PieGaugeStyles.Clear();
+  frontEnd.Filter.clear();
+  GeneralMessageList().Clear();
+  dialog.SaveAxd();
+  SetKyGridFrontEnd(previous);
+  EXPECT_TRUE(frontEnd.Filter.empty());
   ASSERT_EQ(GeneralMessageList().Count(), 1);
   EXPECT_NE(GeneralMessageList().Strings(0).find(u"no Pie Chart/Gauge Styles"), std::u16string::npos);
+}
+
+TEST(PieChartGaugeDialogTest, LoadAxdLoadsTheChosenDisplayFileAndShowsTheStyleAgain) {
+  RegisterAuxFileServices();
+  RegisterOnelineObjectClasses();
+  TCaseWindow window;
+  TKyPieChartGaugeStyle* alpha = AddStyle(window, "Alpha");
+  TPieChartGaugeDialog dialog(nullptr, alpha, window);
+  ASSERT_TRUE(dialog.LoadAxdButton->isEnabled());
+  TFileFrontEnd frontEnd;
+  IKyGridFrontEnd* previous = SetKyGridFrontEnd(&frontEnd);
+  // Cancelled: nothing is read.
+  dialog.LoadAxdButton->click();
+  EXPECT_EQ(frontEnd.Filter, "Display Auxiliary files (*.axd)|*.AXD axd");
+  EXPECT_TRUE(window.Objects().IsEmpty());
+  frontEnd.File = test::UniqueTempPath("styles.axd").string();
+  {
+    std::ofstream out(*frontEnd.File);
+    out << "DATA (Text, [SOAuxiliaryID, SOX, SOY, TextObjectFullText], AUXCSV, CREATE)\n{\n\"T1\", 1, 2, \"Yard\"\n}\n";
+  }
+  dialog.ComboName->setEditText("typed");
+  dialog.LoadAxdButton->click();
+  SetKyGridFrontEnd(previous);
+  ASSERT_FALSE(window.Objects().IsEmpty());
+  EXPECT_EQ(window.Objects().First()->Item->AuxiliaryID, "T1");
+  EXPECT_EQ(dialog.CurrentStyle(), alpha);
+  EXPECT_EQ(dialog.ComboName->currentText(), "Alpha");
+}
+
+TEST(PieChartGaugeDialogTest, TheColourPointGridShowsTheCurrentStylesMap) {
+  TCaseWindow window;
+  TKyPieChartGaugeStyle* alpha = AddStyle(window, "Alpha");
+  {
+    TPieChartGaugeDialog none(nullptr, nullptr, window);
+    EXPECT_FALSE(none.ColorMapGroup->isEnabled());
+    EXPECT_EQ(none.PointGrid().Map(), nullptr);
+  }
+  TPieChartGaugeDialog dialog(nullptr, alpha, window);
+  EXPECT_TRUE(dialog.ColorMapGroup->isEnabled());
+  EXPECT_EQ(dialog.PointGrid().Map(), &alpha->ColorMap());
+  EXPECT_EQ(dialog.PointGrid().RecordCount(), alpha->ColorMap().Count());
+  dialog.Step(1);
+  ASSERT_NE(dialog.CurrentStyle(), alpha);
+  EXPECT_EQ(dialog.PointGrid().Map(), &dialog.CurrentStyle()->ColorMap());
+}
+
+TEST(PieChartGaugeDialogTest, TheModalRoutineRefreshesOnlyAfterOK) {
+  TCaseWindow window;
+  TKyPieChartGaugeStyle* alpha = AddStyle(window, "Alpha");
+  for (const bool ok : {true, false}) {
+    int refreshed = 0;
+    QTimer::singleShot(0, [ok] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (ok) {
+        // OK saves the controls into the style first.
+        static_cast<TPieChartGaugeDialog*>(dialog)->HighLimit->setText("7");
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      } else {
+        dialog->reject();
+      }
+    });
+    EXPECT_EQ(ShowPieChartGaugeStyleDialog(nullptr, window, alpha, [&] { ++refreshed; }), ok);
+    EXPECT_EQ(refreshed, ok ? 1 : 0);
+  }
+  EXPECT_FLOAT_EQ(alpha->HighLimit, 7);
 }
 
 TEST(PieChartGaugeDialogTest, TheDialogRendersReadably) {

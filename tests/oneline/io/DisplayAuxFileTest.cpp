@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -158,6 +160,39 @@ TEST(DisplayAuxFileTest, PicturesLoadTheirFilesAndThoseWithNothingToShowGo) {
   EXPECT_EQ(fields.GetField(fields.Count() - 1)->FieldType, KyFieldTypeSOCrop);
   EXPECT_EQ(fields.GetField(fields.Count() - 1)->Location, 3);
   std::filesystem::remove_all(folder);
+}
+
+TEST(DisplayAuxFileTest, OneRecordTypeIsWrittenOnlyWhenTheDisplayHoldsRecordsOfIt) {
+  test::RegisterScriptServices();
+  RegisterOnelineObjectClasses();
+  auto window = NewWindow();
+  const std::filesystem::path file = test::UniqueTempPath("one-type.axd");
+  struct Case {
+    const char* type;
+    bool written;
+    const char* expected;  // in the file, or in the reason
+  };
+  const Case cases[] = {
+      {"ScreenLayer", true, "Default Layer"},
+      {"Text", false, "no Text records"},
+      {"NoSuchType", false, "no records of type \"NoSuchType\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::filesystem::remove(file);
+    std::string error;
+    EXPECT_EQ(WriteDisplayAuxRecordsOfType(*window->GetDisplayModel(), c.type, file.string(), error), c.written);
+    EXPECT_EQ(std::filesystem::exists(file), c.written);
+    if (c.written) {
+      std::ifstream in(file);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_NE(text.find(std::string("DATA (") + c.type), std::string::npos);
+      EXPECT_NE(text.find(c.expected), std::string::npos);
+    } else {
+      EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace ky::display_aux_file_test
