@@ -375,6 +375,10 @@ class TKyFormGeneric : public TNWin {
   TSwitchedShuntGenericObject* FindShuntSymbolNear(std::int32_t busNumber, std::string_view id,
                                                    const std::vector<TScreenObject*>* candidates, double x, double y,
                                                    double& distance) const;
+  // A symbol that holds the bus (ContainsBus: a linked substation), by the distance to its
+  // box x in [X, X + W], y in [Y - H, Y] (0 inside).
+  TBasicPwrflowObject* FindSymbolHoldingBusNear(std::int32_t busNumber, const std::vector<TScreenObject*>* candidates,
+                                                double x, double y, double& distance) const;
   TBranchObject* FindBranchSymbolNear(const TKyObjectClass& cls, std::int32_t fromBus, std::int32_t toBus,
                                       std::string_view circuit, const std::vector<TScreenObject*>* candidates,
                                       double x, double y, double& distance) const;

@@ -52,6 +52,9 @@ class TBasicPwrflowObject : public TGraphicObject {
   // False on a case diagram whose object selector is in mode 1; true otherwise.
   bool ShouldVerifyOverlap() const;
   virtual void GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const;
+  // A group symbol linked to its record that holds the bus of the number (a substation);
+  // false here.
+  virtual bool ContainsBus(std::int32_t /*busNumber*/) const { return false; }
   virtual void AddFields(std::vector<TScreenObject*>& /*list*/, bool /*flag*/) {}
   virtual bool IsInService() const { return true; }
   virtual bool IsNormallyClosed() const { return true; }
