@@ -548,13 +548,20 @@ void TTransmissionLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   const double size = display.Size;
   PrepareBody(std::sqrt(9 * size / 10));
   const std::int16_t quantity = window->FlowQuantity();
-  const bool flowsOn = GetLinkedObject() && !IsEditMode() && display.OnBranches != 0 &&
-                       display.ShowAnimatedFlows > 0 && !FlowArrowsDisabled && FromBusRef;
+  // Conditional formatting may show flows the window does not, in its own colours, or hide
+  // them.
+  std::int32_t cdfPrimary = 0, cdfSecondary = 0;
+  const bool cdfShows = GetCDFFlowColors(cdfPrimary, cdfSecondary);
+  const bool flowsOn = GetLinkedObject() && !IsEditMode() &&
+                       ((display.OnBranches != 0 && display.ShowAnimatedFlows > 0) || cdfShows) &&
+                       !GetCDFHideFlows() && !FlowArrowsDisabled && FromBusRef;
   TKyBranchFlowResult first, second;
   const bool twoQuantities = quantity == 3 || quantity == 4;
   if (flowsOn) {
     first = ComputeBranchFlowArrows(FlowInputs(quantity));
     LineBody->ArrowFillColor = first.FillColor;
+    if (int fill = -1; ConditionalFormatAttribute(TKyFormatAttribute::FillColor, fill))
+      LineBody->ArrowFillColor = fill;
     if (window->GetFaultPhaseShown() == 0 && twoQuantities)
       second = ComputeBranchFlowArrows(FlowInputs(quantity == 3 ? KyFlowQuantityMvar : KyFlowQuantityPTDF));
   }
@@ -593,16 +600,18 @@ void TTransmissionLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {
     if (SuppressFlowArrows) LineBody->FlowKind = KyFlowNone;
     LineBody->UnlinkedHighlight = window->IsEditMode() && !HasValidLink();
     SetLineColors(GetDisplayColor(), GetDisplaySecondColor());
+    if (cdfShows) LineBody->ArrowFillColor = cdfPrimary;
     LineBody->Draw(canvas, erase);
     LineBody->UnlinkedHighlight = false;
     LineBody->FlowKind = kind;
   } else if (!SuppressFlowArrows && LineBody->FlowKind > 0 && spacing > 0) {
+    if (cdfShows) LineBody->ArrowFillColor = cdfPrimary;
     LineBody->DrawFlowSymbols(canvas, LineBody->FirstPhase);
   }
   if (!SuppressFlowArrows && LineBody->FlowKind != 0 && window->GetFaultPhaseShown() == 0 && twoQuantities &&
       !erase) {
     endSizes(second, quantity == 4, LineBody->FlowStartSize, LineBody->FlowEndSize);
-    LineBody->ArrowFillColor = second.FillColor;
+    LineBody->ArrowFillColor = cdfShows ? cdfSecondary : second.FillColor;
     LineBody->DrawFlowSymbols(canvas, LineBody->SecondPhase);
   }
 }
@@ -1225,12 +1234,17 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   const double base = 3 * std::sqrt(size / 10);
   PrepareFlowBody(*LineBody, d, base, IsInService());
   const std::int16_t q = window->FlowQuantity();
-  const bool flowsOn = GetLinkedObject() && !IsEditMode() && d.ShowAnimatedFlows > 0 && d.OnBranches != 0 &&
-                       LineBody->FlowSpacing > 0;
+  std::int32_t cdfPrimary = 0, cdfSecondary = 0;
+  const bool cdfShows = GetCDFFlowColors(cdfPrimary, cdfSecondary);
+  const bool flowsOn = GetLinkedObject() && !IsEditMode() &&
+                       ((d.ShowAnimatedFlows > 0 && d.OnBranches != 0 && LineBody->FlowSpacing > 0) || cdfShows) &&
+                       !GetCDFHideFlows();
   TKyBranchFlowResult first, second;
   if (flowsOn) {
     first = ComputeInterfaceFlowArrows(FlowInputs(q));
     LineBody->ArrowFillColor = first.FillColor;
+    if (int fill = -1; ConditionalFormatAttribute(TKyFormatAttribute::FillColor, fill))
+      LineBody->ArrowFillColor = fill;
     if (q == 3 || q == 4) second = ComputeInterfaceFlowArrows(FlowInputs(q == 3 ? KyFlowQuantityMvar : KyFlowQuantityPTDF));
   }
   const auto sizes = [&](const TKyBranchFlowResult& f, bool ptdf, float& a, float& b) {
@@ -1252,6 +1266,7 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   LineBody->FirstPhase = static_cast<float>(WrapFlowPhase(LineBody->FirstPhase + first.Step, spacing));
   LineBody->SecondPhase = static_cast<float>(WrapFlowPhase(LineBody->SecondPhase + second.Step, spacing));
   if (first.CounterFlow) LineBody->ArrowFillColor = window->GetNegativePTDFColor();
+  if (cdfShows) LineBody->ArrowFillColor = cdfPrimary;
   LineBody->FlowKind = flowsOn ? d.SymbolKind : std::int16_t{KyFlowNone};
   if (LineBody->DrawEnabled) {
     LineBody->Thickness = static_cast<std::int16_t>(GetDisplayThickness());
@@ -1263,7 +1278,7 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   }
   if (LineBody->FlowKind != 0 && (q == 3 || q == 4) && !erase) {
     sizes(second, q == 4, LineBody->FlowStartSize, LineBody->FlowEndSize);
-    LineBody->ArrowFillColor = second.FillColor;
+    LineBody->ArrowFillColor = cdfShows ? cdfSecondary : second.FillColor;
     LineBody->DrawFlowSymbols(canvas, LineBody->SecondPhase);
   }
   HelpContext = 142;

@@ -78,6 +78,15 @@ class TBasicPwrflowObject : public TGraphicObject {
   bool ClickableInRunMode() const override { return true; }
   double GetNumericValue() const;
 
+  // ---- Conditional formatting of element symbols ----
+  // The collected formatting sets are asked in order and the first that decides answers;
+  // false without collected sets or when none decides. The X-out cross with its colour and
+  // size factor; flow symbols shown (even where the window shows none) with the colours of
+  // the first and second quantity; flow symbols hidden.
+  bool GetCDFXout(std::int32_t& colour, float& magnification) const;
+  bool GetCDFFlowColors(std::int32_t& primary, std::int32_t& secondary) const;
+  bool GetCDFHideFlows() const;
+
   // ---- Animated flow symbols ----
   // The spacing in world units, shrunk while the window keeps the density above the
   // scale reference and the symbol is zoomed beyond it; ScaleFlowDistance applies the same

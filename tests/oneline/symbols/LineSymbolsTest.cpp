@@ -304,6 +304,43 @@ TEST(BranchFlowArrows, ShownOnlyInRunModeWithADensity) {
   EXPECT_TRUE(f.Arrows().empty()) << "no from bus";
 }
 
+// Conditional formatting shows arrows the window does not (in its primary colour, the
+// second quantity in its secondary one), hides them, and never shows them in edit mode.
+TEST(BranchFlowArrows, ConditionalFormattingShowsAndHidesThem) {
+  constexpr std::int32_t kPrimary = 0x0000AA, kSecondary = 0x00AA00;
+  TFlowFixture f;
+  const auto arrowsWith = [&](bool show, bool hide) {
+    TConditionalDynamicFormatting set("set", "");
+    set.SetShowFlows(show, kPrimary, kSecondary);
+    set.SetHideFlows(hide);
+    f.line->AddAttachedDisplay(&set);
+    f.line->BeginDynamicFormat();
+    auto arrows = f.Arrows();
+    f.line->EndDynamicFormat();
+    f.line->RemoveAttachedDisplay(&set);
+    return arrows;
+  };
+  ASSERT_FALSE(arrowsWith(false, false).empty());
+  EXPECT_TRUE(arrowsWith(false, true).empty()) << "hidden";
+  EXPECT_TRUE(arrowsWith(true, true).empty()) << "hiding wins";
+  f.window->Display.ShowAnimatedFlows = 0;
+  ASSERT_TRUE(arrowsWith(false, false).empty());
+  const auto forced = arrowsWith(true, false);
+  ASSERT_FALSE(forced.empty());
+  for (const auto& arrow : forced) EXPECT_EQ(arrow.Brush.Color, kPrimary);
+
+  f.window->Options.SetInt16(1090, 3);  // MW and Mvar
+  std::size_t primary = 0, secondary = 0;
+  for (const auto& arrow : arrowsWith(true, false)) {
+    primary += arrow.Brush.Color == kPrimary ? 1 : 0;
+    secondary += arrow.Brush.Color == kSecondary ? 1 : 0;
+  }
+  EXPECT_GT(primary, 0U);
+  EXPECT_GT(secondary, 0U);
+  f.line->SetMode(KyObjectModeIdle);
+  EXPECT_TRUE(arrowsWith(true, false).empty()) << "edit mode";
+}
+
 TEST(BranchFlowArrows, OverloadColourOnlyForMegawatts) {
   const struct {
     double Percent;
