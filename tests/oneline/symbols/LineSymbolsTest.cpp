@@ -1024,6 +1024,7 @@ TEST(BranchLineAnchors, SubstationsHoldingEitherBusAreCandidatesAfterTheBusSymbo
   const std::vector<TCase> cases{
       {"a substation closer than the bus symbol wins", {{false, 1, 0, -10}, {true, 1, 0, 5}}, 1, 1},
       {"at equal distance the bus symbol comes first", {{true, 1, 0, 5}, {false, 1, 0, 0}}, 1, 0},
+      {"at equal distance the to bus comes before the from substation", {{true, 1, 0, 5}, {false, 2, 0, 0}}, 1, 0},
       {"at equal distance the from substation comes before the to substation",
        {{true, 2, 0, 5}, {true, 1, 0, 5}},
        1,
