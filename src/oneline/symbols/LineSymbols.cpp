@@ -797,7 +797,18 @@ std::string TACLineGenericObject::SGGetFieldText(std::uint16_t fieldType, int lo
     return "0";
   }
   if (fieldType == KyFieldLineCircuit) return Circuit;
+  // The name and voltage of the bus at either end, as the linked record gives them.
+  if (fieldType == KyFieldBusNameNomVolt) {
+    const TKyObject* record = GetLinkedObject();
+    return record && (location == 0 || location == 1) ? record->SGGetField(fieldType, location, width, decimals)
+                                                      : std::string();
+  }
   return TTransmissionLineGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+int TACLineGenericObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldBusNum || fieldType == KyFieldLineCircuit) return KyAuthorityNever;
+  return TTransmissionLineGenericObject::EnterAuthorityLevel(fieldType, location);
 }
 
 bool TACLineGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value,

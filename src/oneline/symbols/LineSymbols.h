@@ -36,6 +36,7 @@ inline constexpr std::uint16_t KyFieldFGMVR = 274;
 inline constexpr std::uint16_t KyFieldLineFaultPUAmps = 654;
 inline constexpr std::uint16_t KyFieldBusNum = 1;
 inline constexpr std::uint16_t KyFieldLineCircuit = 118;
+inline constexpr std::uint16_t KyFieldBusNameNomVolt = 980;
 // The colour of MW arrows on an overloaded branch.
 inline constexpr std::int32_t KyOverloadArrowColor = 0x3232FF;
 // The help topics of the branch symbols.
@@ -206,6 +207,8 @@ class TACLineGenericObject : public TTransmissionLineGenericObject {
   bool DeleteLinkedRecord() override;
   void VerifyOverlappingObject() override;
   void AddFields(std::vector<TScreenObject*>& list, bool flag) override;
+  // The bus numbers and the circuit are keys that only their own PutData changes.
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
   // Breakers at both ends: a negative fraction is twice the size from the end; a fraction
   // outside (0, 1] skips that end. Only with a linked record and a size above 0.

@@ -619,6 +619,22 @@ TEST(ACLineFields, CircuitAndBusNumbers) {
   EXPECT_EQ(line->LinkErrorMessage(), "Link error for line/transformer from 1 to 17 circuit 7 not found - deleted!");
 }
 
+// The keys are written only through their own PutData; field 980 is the linked record's text
+// at either end.
+TEST(ACLineFields, KeysAreNotEnteredAndTheEndBusTextComesFromTheRecord) {
+  auto window = NewCaseWindow();
+  auto line = NewLine<TACLineGenericObject>(window.get(), {{0, 0}, {20, 0}});
+  EXPECT_EQ(line->EnterAuthorityLevel(KyFieldBusNum, 0), KyAuthorityNever);
+  EXPECT_EQ(line->EnterAuthorityLevel(KyFieldLineCircuit, 0), KyAuthorityNever);
+  EXPECT_NE(line->EnterAuthorityLevel(KyFieldTypeSOX, 0), KyAuthorityNever) << "the position stays editable";
+  EXPECT_EQ(line->SGGetField(KyFieldBusNameNomVolt, 0, 0, 0), "") << "unlinked";
+  TFakeRecord record;
+  record.Texts[KyFieldBusNameNomVolt] = "North_138";
+  window->Link(*line, record);
+  EXPECT_EQ(line->SGGetField(KyFieldBusNameNomVolt, 1, 0, 0), "North_138");
+  EXPECT_EQ(line->SGGetField(KyFieldBusNameNomVolt, 2, 0, 0), "");
+}
+
 // A from-bus number that is not above 0 keeps the number and, while data-entry messages
 // are on, tells the user once; a text that is no number keeps a number already set.
 TEST(ACLineFields, ARefusedBusNumberSaysWhyWhileMessagesAreOn) {
