@@ -374,6 +374,13 @@ TScreenObject* TOnelineInteraction::ShowHintAtCursor(bool hintShowing, int px, i
   const double x = window_.LastPointX;
   const double y = window_.LastPointY;
   TScreenObject* found = nullptr;
+  // An object with a hint of its own for the spot (a line's end marker) comes first.
+  if (!hintShowing)
+    for (TScreenLListRec* r = window_.Objects().Last(); r; r = r->Prev)
+      if (TScreenObject* o = r->Item; o && o->IsLayerVisible() && o->GoTo(x, y, px, py)) {
+        hinted_ = o;
+        return o;
+      }
   // The last match in list order.
   if (!hintShowing)
     for (TScreenLListRec* r = window_.Objects().Last(); r && !found; r = r->Prev)

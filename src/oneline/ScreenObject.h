@@ -357,6 +357,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   virtual void MouseMove(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
   // The cursor over the object in Run mode: the default one unless a class shows its own.
   virtual TOnelineCursor GetRunModeCursor() const;
+  // The pointer rests at the world point (pixel px, py): an object that shows a hint of its
+  // own for that spot (and sets the cursor) answers true; the others false.
+  virtual bool GoTo(double /*x*/, double /*y*/, int /*px*/, int /*py*/) { return false; }
   // The window's periodic events during drags (codes 2, 4 and 5 of the selection's dispatch).
   virtual void DragTick(int /*code*/, std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
   virtual void DoubleClick(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
@@ -405,7 +408,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // Empties the anchored list; with ClearBackReferences each released object forgets this
   // object as its anchor; with Delete each is also deleted from the window.
   void ReleaseAnchored(bool clearBackReferences, bool deleteObjects);
-  void FindAndSetAnchorFromShortList() { SetAnchorFromList(); }
+  // The same search over the display objects of the linked records only (objects that
+  // know such lists override it); the base searches as SetAnchorFromList.
+  virtual void FindAndSetAnchorFromShortList() { SetAnchorFromList(); }
   // The first anchored object of the class whose record is the record.
   TScreenObject* FindAnchoredOfClass(const TKyObject* record, const TKyObjectClass& cls) const;
   // The anchor moved by (dx, dy): only a first anchor carries the object along.

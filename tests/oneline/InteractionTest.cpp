@@ -421,6 +421,40 @@ TEST(InteractionTest, TheHintNamesTheObjectUnderTheCursorOnceAndGoesOffIt) {
   window->RemoveObserver(&observer);
 }
 
+// A box that shows a hint of its own on its left half (as a line does at its end marker).
+class TSpotHintBox : public TRepeatBox {
+ public:
+  explicit TSpotHintBox(TNWin* window) : TRepeatBox(window, 10, 10, 50, 50) {}
+  bool GoTo(double x, double, int px, int py) override {
+    if (x >= 30) return false;
+    Window->ShowHintAt(u"spot", px, py);
+    return true;
+  }
+};
+
+// An object with a hint of its own for the spot comes before the hints of the objects under
+// the cursor, also of objects above it; elsewhere the usual hint shows.
+TEST(InteractionTest, AnObjectsOwnHintForTheSpotComesFirst) {
+  auto window = NewWindow();
+  TKyObject record;
+  auto* spot = window->AddObject(std::make_unique<TSpotHintBox>(window.get()));
+  auto* box = window->AddObject(std::make_unique<THintBox>(window.get(), &record));
+  TCountingObserver observer;
+  window->AddObserver(&observer);
+  TOnelineInteraction interaction(*window);
+  int px = window->XToPixel(20), py = window->YToPixel(30);
+  interaction.MouseMove(0, px, py);
+  EXPECT_EQ(interaction.ShowHintAtCursor(false, px, py), spot);
+  ASSERT_EQ(observer.hints.size(), 1u);
+  EXPECT_EQ(observer.hints[0], u"spot");
+  px = window->XToPixel(40);
+  interaction.MouseMove(0, px, py);
+  EXPECT_EQ(interaction.ShowHintAtCursor(false, px, py), box);
+  ASSERT_EQ(observer.hints.size(), 2u);
+  EXPECT_NE(observer.hints[1].find(u"Bus 7"), std::u16string::npos);
+  window->RemoveObserver(&observer);
+}
+
 TEST(InteractionTest, TheHintTimingComesFromTheHintSettingsWithinSaneBounds) {
   struct TCase {
     TOnelineHintTiming Settings, Taken;

@@ -82,7 +82,6 @@ class TLinkedShapeTextObject : public TBasicPwrflowObject {
   virtual int GetSymbolHelpContext() const { return 0; }
   virtual double GetPieFraction() const { return 0; }
   virtual std::string GetShapeText() const { return {}; }
-  virtual bool ContainsBus(std::int32_t /*busNumber*/) const { return false; }
 
   // The fill of shape 5's sector and the lower half of shape 9.
   virtual std::int32_t GetPieFillColor() const { return GetDisplayFillColor(); }

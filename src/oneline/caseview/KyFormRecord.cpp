@@ -206,6 +206,7 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
   const std::int32_t v = OnelineVersionByIndex(f);
   const int caseVersion = SaveCaseVersion;
   FileVersionCode = v;
+  PieOptionsBeforeWrite();
   writer.Int16(KyCodeWindowSettings);
   writer.Int32(0);
   writer.Int32(0);

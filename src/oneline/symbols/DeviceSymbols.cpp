@@ -198,9 +198,18 @@ bool TSwitchedBusObject::FlowsApply() const {
   return FlowSymbolSpacing > 0 && GetLinkedObject() && window->Display.ShowAnimatedFlows > 0;
 }
 
-void TSwitchedBusObject::AdvanceAndDrawFlows(TKyCanvas& canvas, double value, double reference, bool reverse,
-                                             int index, std::int16_t quantity, bool drawForPTDF, double x1, double y1,
-                                             double x2, double y2) {
+TSwitchedBusObject::TFlowDecision TSwitchedBusObject::DecideFlows(bool ownRule) const {
+  TFlowDecision flows;
+  const TKyFormGeneric* window = GenericWindow();
+  if (!window || window->Mode != KyOnelineRunMode) return flows;
+  flows.Forced = GetCDFFlowColors(flows.Colors[0], flows.Colors[1]);
+  flows.Drawn = (ownRule || flows.Forced) && !GetCDFHideFlows();
+  return flows;
+}
+
+void TSwitchedBusObject::AdvanceAndDrawFlows(TKyCanvas& canvas, const TFlowDecision& flows, double value,
+                                             double reference, bool reverse, int index, std::int16_t quantity,
+                                             bool drawForPTDF, double x1, double y1, double x2, double y2) {
   TKyFormGeneric* window = GenericWindow();
   if (!window) return;
   const TKyFlowDisplay& display = window->Display;
@@ -212,8 +221,8 @@ void TSwitchedBusObject::AdvanceAndDrawFlows(TKyCanvas& canvas, double value, do
     phase += FlowStep(reference != 0 ? s * value / reference : 0, s, FlowSymbolSpacing, factor,
                       display.SpeedByFlow != 0);
   }
-  DrawDeviceFlowSymbols(canvas, 0, false, drawForPTDF, reference, reverse, display.SymbolKind, value, phase, quantity,
-                        x1, y1, x2, y2);
+  DrawDeviceFlowSymbols(canvas, flows.Colors[static_cast<std::size_t>(index)], flows.Forced, drawForPTDF, reference,
+                        reverse, display.SymbolKind, value, phase, quantity, x1, y1, x2, y2);
   FlowPhase[static_cast<std::size_t>(index)] = static_cast<float>(phase);
 }
 
@@ -232,6 +241,13 @@ void TSwitchedBusObject::DrawXOut(TKyCanvas& canvas, std::int32_t colour) const 
   canvas.Polyline({{c.X - half, c.Y - half}, {c.X + half, c.Y + half}});
   canvas.Polyline({{c.X - half, c.Y + half}, {c.X + half, c.Y - half}});
   canvas.SetPen(old);
+}
+
+void TSwitchedBusObject::DrawConditionalXOut(TKyCanvas& canvas, bool erase) const {
+  std::int32_t colour = 0;
+  float magnification = 0;
+  if (!Window || !GetCDFXout(colour, magnification)) return;
+  DrawXOut(canvas, erase ? Window->BackgroundColor : colour);
 }
 
 void TSwitchedBusObject::WorldLine(TKyCanvas& canvas, double x1, double y1, double x2, double y2) const {
@@ -389,16 +405,19 @@ void TLoadGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   if (window) {
     const TKyFlowDisplay& d = window->Display;
     FlowSymbolSpacing = FlowSpacingOf(d);
-    if (FlowsApply() && d.OnLoads != 0 && d.FlowParameter != 1 && IsInService() && !erase) {
+    const TFlowDecision flows = DecideFlows(FlowsApply() && d.OnLoads != 0 && d.FlowParameter != 1);
+    if (flows.Drawn && IsInService() && !erase) {
       double v1 = 0, v2 = 0;
       GetFlowValues(v1, v2);
       const std::int16_t q = window->FlowQuantity();
-      AdvanceAndDrawFlows(canvas, v1, d.MaxFlow, v1 <= 0, 0, q, false, tipX, tipY, X, Y);
-      if (q == 3) AdvanceAndDrawFlows(canvas, v2, d.MaxFlow, v2 <= 0, 1, KyFlowQuantityMvar, false, tipX, tipY, X, Y);
+      AdvanceAndDrawFlows(canvas, flows, v1, d.MaxFlow, v1 <= 0, 0, q, false, tipX, tipY, X, Y);
+      if (q == 3)
+        AdvanceAndDrawFlows(canvas, flows, v2, d.MaxFlow, v2 <= 0, 1, KyFlowQuantityMvar, false, tipX, tipY, X, Y);
     }
     if (window->ForcesStatusSquares(0) || !IsDeviceClosed())
       DrawStatusBox(canvas, erase, AlongX() ? X + 0.35 * l : X, AlongX() ? Y : Y + 0.35 * l, IsHighlighted(erase));
   }
+  DrawConditionalXOut(canvas, erase);
 }
 
 // ---- Generator ----
@@ -526,20 +545,22 @@ void TGenGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   if (!window) return;
   const TKyFlowDisplay& d = window->Display;
   FlowSymbolSpacing = FlowSpacingOf(d);
-  if (FlowsApply() && d.OnGenerators != 0 && d.FlowParameter != 1 && !erase) {
+  const TFlowDecision flows = DecideFlows(FlowsApply() && d.OnGenerators != 0 && d.FlowParameter != 1);
+  if (flows.Drawn && !erase) {
     double v1 = 0, v2 = 0;
     GetFlowValues(v1, v2);
     const std::int16_t q = window->FlowQuantity();
     // Generation flows towards the bus: the phase advances with the negated value.
-    AdvanceAndDrawFlows(canvas, -v1, d.MaxFlowGenerators, v1 > 0, 0, q, true, endX, endY, X, Y);
+    AdvanceAndDrawFlows(canvas, flows, -v1, d.MaxFlowGenerators, v1 > 0, 0, q, true, endX, endY, X, Y);
     if (q == 3 || q == 4 || q == 6)
-      AdvanceAndDrawFlows(canvas, -v2, d.MaxFlowGenerators, v2 > 0, 1, static_cast<std::int16_t>(5 - q), true, endX,
-                          endY, X, Y);
+      AdvanceAndDrawFlows(canvas, flows, -v2, d.MaxFlowGenerators, v2 > 0, 1, static_cast<std::int16_t>(5 - q), true,
+                          endX, endY, X, Y);
   }
   if (window->ForcesStatusSquares(1) || !IsDeviceClosed()) {
     const double l = SignedLength();
     DrawStatusBox(canvas, erase, AlongX() ? X + 0.18 * l : X, AlongX() ? Y : Y + 0.18 * l, highlight);
   }
+  DrawConditionalXOut(canvas, erase);
 }
 
 void TGenGenericObject::DrawGeneratorSymbol(TKyCanvas& canvas, bool erase, double x, double y, bool highlight) {
@@ -755,14 +776,17 @@ void TSwitchedShuntGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   const double l = SignedLength();
   const double endX = AlongX() ? X + l : X;
   const double endY = AlongX() ? Y : Y + l;
-  if (FlowsApply() && d.Animate != 0 && d.OnShunts != 0 && d.FlowParameter != 1 && !erase) {
-    const double v = GetFlowValue();
+  const double v = GetFlowValue();
+  const TFlowDecision flows = DecideFlows(FlowsApply() && d.Animate != 0 && d.OnShunts != 0 && d.FlowParameter != 1 &&
+                                          v != 0);
+  if (flows.Drawn && !erase) {
     std::int16_t q = window->FlowQuantity();
     if (q == 3) q = KyFlowQuantityMvar;
-    if (v != 0) AdvanceAndDrawFlows(canvas, v, d.MaxFlow, v <= 0, 0, q, false, endX, endY, X, Y);
+    AdvanceAndDrawFlows(canvas, flows, v, d.MaxFlow, v <= 0, 0, q, false, endX, endY, X, Y);
   }
   if (window->ForcesStatusSquares(2) || !IsDeviceClosed())
     DrawStatusBox(canvas, erase, AlongX() ? X + 0.2 * l : X, AlongX() ? Y : Y + 0.2 * l, IsHighlighted(erase));
+  DrawConditionalXOut(canvas, erase);
 }
 
 }  // namespace ky

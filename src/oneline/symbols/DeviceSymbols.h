@@ -10,6 +10,7 @@
 // Width runs along X and height along Y whatever the orientation.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,12 +84,26 @@ class TSwitchedBusObject : public TBasicPwrflowObject {
   // display colour, style and thickness (dotted for an out-of-service linked device while
   // the window draws those dotted).
   void SetGlyphPen(TKyCanvas& canvas, bool erase) const;
-  // Advances the phase of one flow value and draws its symbols along the segment.
-  void AdvanceAndDrawFlows(TKyCanvas& canvas, double value, double reference, bool reverse, int index,
-                           std::int16_t quantity, bool drawForPTDF, double x1, double y1, double x2, double y2);
+  // The flow symbols of one draw: drawn in Run mode when the kind's own rule holds or
+  // conditional formatting forces them (in its colours for the first and second set), never
+  // while conditional formatting hides them.
+  struct TFlowDecision {
+    bool Drawn = false;
+    bool Forced = false;
+    std::array<std::int32_t, 2> Colors{0, 0};
+  };
+  TFlowDecision DecideFlows(bool ownRule) const;
+  // Advances the phase of one flow value (set 0 or 1) and draws its symbols along the
+  // segment, in the forced colour of its set when the flows are forced.
+  void AdvanceAndDrawFlows(TKyCanvas& canvas, const TFlowDecision& flows, double value, double reference,
+                           bool reverse, int index, std::int16_t quantity, bool drawForPTDF, double x1, double y1,
+                           double x2, double y2);
   // Flows are computed at this draw (Run mode, spacing or linked display).
   bool FlowsApply() const;
   void DrawXOut(TKyCanvas& canvas, std::int32_t colour) const;
+  // The X-out cross when conditional formatting asks for one (in the background colour
+  // when erasing).
+  void DrawConditionalXOut(TKyCanvas& canvas, bool erase) const;
   // A world line through the window's pixel mapping.
   void WorldLine(TKyCanvas& canvas, double x1, double y1, double x2, double y2) const;
 

@@ -191,6 +191,22 @@ TScreenObject* TKyFormGeneric::FindSymbolNear(const std::vector<TScreenObject*>*
   return found;
 }
 
+TBasicPwrflowObject* TKyFormGeneric::FindSymbolHoldingBusNear(std::int32_t busNumber,
+                                                             const std::vector<TScreenObject*>* candidates, double x,
+                                                             double y, double& distance) const {
+  return static_cast<TBasicPwrflowObject*>(FindSymbolNear(
+      candidates,
+      [&](const TScreenObject& o) {
+        const auto* s = dynamic_cast<const TBasicPwrflowObject*>(&o);
+        return s && s->ContainsBus(busNumber);
+      },
+      [&](const TScreenObject& o) {
+        const auto& s = static_cast<const TBasicPwrflowObject&>(o);
+        return BoxDistance(s.X, s.X + s.GetScaledWidth(), s.Y - s.GetScaledHeight(), s.Y, x, y);
+      },
+      distance));
+}
+
 void TKyFormGeneric::ScaleAllObjects(bool /*recenter*/, double factor) {
   if (!(factor > 0)) return;
   for (TScreenLListRec* rec = Objects().First(); rec; rec = rec->Next) {

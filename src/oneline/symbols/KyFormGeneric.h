@@ -196,6 +196,16 @@ using TKyWindowBlockReader = std::function<void(TOnelineReader& reader, TKyFormG
 void SetWindowBlockReader(TKyWindowBlock block, TKyWindowBlockReader reader);
 // The block's name in messages.
 const char* WindowBlockName(TKyWindowBlock block);
+// How the window's pie chart values (the record's line pie chart and gauge styles, its only
+// monitored flag and the tagged pie chart options) reach its parsed pie chart options and
+// back: the options' owner installs both (nothing happens without).
+struct TKyPieOptionsExchange {
+  // After a settings record is read, with the record's version code.
+  std::function<void(TKyFormGeneric& window, std::int32_t version)> AfterRead;
+  // Before a settings record is written.
+  std::function<void(TKyFormGeneric& window)> BeforeWrite;
+};
+void SetPieOptionsExchange(TKyPieOptionsExchange exchange);
 
 class TKyFormGeneric : public TNWin {
  public:
@@ -365,6 +375,10 @@ class TKyFormGeneric : public TNWin {
   TSwitchedShuntGenericObject* FindShuntSymbolNear(std::int32_t busNumber, std::string_view id,
                                                    const std::vector<TScreenObject*>* candidates, double x, double y,
                                                    double& distance) const;
+  // A symbol that holds the bus (ContainsBus: a linked substation), by the distance to its
+  // box x in [X, X + W], y in [Y - H, Y] (0 inside).
+  TBasicPwrflowObject* FindSymbolHoldingBusNear(std::int32_t busNumber, const std::vector<TScreenObject*>* candidates,
+                                                double x, double y, double& distance) const;
   TBranchObject* FindBranchSymbolNear(const TKyObjectClass& cls, std::int32_t fromBus, std::int32_t toBus,
                                       std::string_view circuit, const std::vector<TScreenObject*>* candidates,
                                       double x, double y, double& distance) const;
@@ -443,6 +457,11 @@ class TKyFormGeneric : public TNWin {
   // the window writes back.
   std::shared_ptr<TPieChartOptions> PieChartOptions;
   std::shared_ptr<TSaveViewList> SavedViews;
+  // The window's pie chart values into its parsed options after a record is read (the
+  // record's version decides the conversions of older records), and back before one is
+  // written (ReadWindowSettings and WriteWindowSettings call them).
+  void PieOptionsAfterRead(std::int32_t version);
+  void PieOptionsBeforeWrite();
   // The saved views' zoom values follow object scaling through this (installed by the
   // saved views' owner; nothing without).
   std::function<void(double factor)> ScaleSavedViews;

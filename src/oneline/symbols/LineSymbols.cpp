@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/CaptionLookup.h"
+#include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineFileCodes.h"
@@ -15,6 +18,7 @@
 #include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
 #include "oneline/symbols/KyFormGeneric.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -298,37 +302,119 @@ bool TMultiLineGenericObject::ReconnectEnds(bool check, bool apply) {
   return true;
 }
 
+TScreenObject* TMultiLineGenericObject::NearestAnchorCandidate(const TLinePoint& point,
+                                                              const std::vector<TScreenObject*>* candidates,
+                                                              std::int32_t fromBus, std::int32_t toBus) const {
+  const TKyFormGeneric* window = GenericWindow();
+  if (!window) return nullptr;
+  // The bus symbols of the two buses, then the substation symbols holding them; of equal
+  // distances the earlier candidate wins.
+  double best = KyNoSymbolDistance;
+  TScreenObject* winner = nullptr;
+  const auto consider = [&](TScreenObject* found, double d) {
+    if (found && d < best) {
+      best = d;
+      winner = found;
+    }
+  };
+  for (const std::int32_t bus : {fromBus, toBus}) {
+    double d = KyNoSymbolDistance;
+    TScreenObject* found = window->FindBusSymbolNear(bus, candidates, point.X, point.Y, d);
+    consider(found, d);
+  }
+  for (const std::int32_t bus : {fromBus, toBus}) {
+    double d = KyNoSymbolDistance;
+    TScreenObject* found = window->FindSymbolHoldingBusNear(bus, candidates, point.X, point.Y, d);
+    consider(found, d);
+  }
+  return winner;
+}
+
 void TMultiLineGenericObject::SetAnchorFromList() {
   DetachAnchors();
-  const TKyFormGeneric* window = GenericWindow();
-  if (!window || !LineBody || LineBody->Vertices.empty()) return;
-  const auto nearest = [&](const TLinePoint& p) -> TScreenObject* {
-    double best = KyNoSymbolDistance;
-    TScreenObject* winner = nullptr;
-    for (const std::int32_t bus : {FromBus, ToBus}) {
-      double d = KyNoSymbolDistance;
-      TBusGenericObject* found = window->FindBusSymbolNear(bus, nullptr, p.X, p.Y, d);
-      if (found && d < best) {
-        best = d;
-        winner = found;
-      }
-    }
-    return winner;
-  };
-  TScreenObject* first = nearest(LineBody->Vertices.front());
-  TScreenObject* second = nearest(LineBody->Vertices.back());
+  if (!GenericWindow() || !LineBody || LineBody->Vertices.empty()) return;
+  TScreenObject* first = NearestAnchorCandidate(LineBody->Vertices.front(), nullptr, FromBus, ToBus);
+  TScreenObject* second = NearestAnchorCandidate(LineBody->Vertices.back(), nullptr, FromBus, ToBus);
   if (first) AttachToAnchor(first, true);
   if (second) AttachToSecondAnchor(second);
+}
+
+void TMultiLineGenericObject::FindAndSetAnchorFromShortList() {
+  DetachAnchors();
+  if (!FromBusRef || !ToBusRef || !GenericWindow() || !LineBody || LineBody->Vertices.empty()) return;
+  std::int32_t from = FromBus, to = ToBus;
+  const std::int32_t linkedFrom = GetLinkedFromBusNumber();
+  if (linkedFrom != 0 && linkedFrom != FromBus) std::swap(from, to);
+  // The display objects a record lists, those of this window only.
+  const auto shortList = [this](const TKyObject& record) {
+    std::vector<TScreenObject*> list;
+    if (const auto* displays = record.LinkedDisplays())
+      for (IKyLinkedDisplay* display : *displays)
+        if (auto* object = dynamic_cast<TScreenObject*>(display); object && object->Window == Window)
+          list.push_back(object);
+    return list;
+  };
+  const std::vector<TScreenObject*> atFirst = shortList(*FromBusRef);
+  const std::vector<TScreenObject*> atLast = shortList(*ToBusRef);
+  TScreenObject* first = NearestAnchorCandidate(LineBody->Vertices.front(), &atFirst, from, to);
+  TScreenObject* second = NearestAnchorCandidate(LineBody->Vertices.back(), &atLast, from, to);
+  if (first) AttachToAnchor(first, true);
+  if (second) AttachToSecondAnchor(second);
+}
+
+namespace {
+
+// A window whose positions are map coordinates of a projection.
+bool IsGeographicWindow(const TNWin* window) { return window && window->MapProjection != 3; }
+
+// The map point of the geographic window as latitude and longitude; false when it does not
+// convert.
+bool MapPointToLatLon(const TNWin& window, double x, double y, double& lat, double& lon) {
+  return MapXYToLatLon(lat, lon, window.MapProjection, x, y) && std::isfinite(lat) && std::isfinite(lon);
+}
+
+}  // namespace
+
+bool TMultiLineGenericObject::BodyPositionField(std::uint16_t fieldType, double& value) const {
+  if (!LineBody) return false;
+  const double x = LineBody->GetX(), y = LineBody->GetY();
+  if (!IsGeographicWindow(Window)) {
+    value = fieldType == KyFieldTypeSOX ? x : y;
+    return true;
+  }
+  double lat = 0, lon = 0;
+  if (!MapPointToLatLon(*Window, x, y, lat, lon)) return false;
+  value = fieldType == KyFieldTypeSOX ? lon : lat;
+  return true;
+}
+
+bool TMultiLineGenericObject::GoTo(double x, double y, int px, int py) {
+  bool atStart = false;
+  if (!Window || !DrawnMark || !LineBody || !LineBody->HitLinkSymbol(x, y, atStart)) return false;
+  const std::string description = GetEndDescription(atStart ? 0 : 1);
+  if (description.empty()) return false;
+  Window->SetCursor(TOnelineCursor::HandPoint);
+  Window->ShowHintAt(u"Go to: \n" + UTF8ToWide(description), px, py);
+  return true;
 }
 
 std::string TMultiLineGenericObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                     std::uint8_t decimals, int reserved) const {
   if (fieldType == KyFieldTypeSOX || fieldType == KyFieldTypeSOY) {
-    if (!LineBody) return {};
-    const double v = fieldType == KyFieldTypeSOX ? LineBody->GetX() : LineBody->GetY();
-    return FormatRealStr(width, decimals, v);
+    double v = 0;
+    return BodyPositionField(fieldType, v) ? FormatRealStr(width, decimals, v) : std::string();
   }
   return TBranchObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+long double TMultiLineGenericObject::SGGetValue(std::uint16_t fieldType, int location, int mode,
+                                                bool& valid) const {
+  if (fieldType == KyFieldTypeSOX || fieldType == KyFieldTypeSOY) {
+    double v = 0;
+    valid = BodyPositionField(fieldType, v);
+    return valid ? v : 0;
+  }
+  return TBranchObject::SGGetValue(fieldType, location, mode, valid);
 }
 
 bool TMultiLineGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value,
@@ -338,10 +424,23 @@ bool TMultiLineGenericObject::PutDataText(std::uint16_t fieldType, const std::st
   if (!LineBody) return false;
   if (Window) Window->ClearUndo();
   double x = LineBody->GetX(), y = LineBody->GetY();
-  if (fieldType == KyFieldTypeSOX)
+  if (IsGeographicWindow(Window)) {
+    double lat = 0, lon = 0;
+    if (!MapPointToLatLon(*Window, x, y, lat, lon)) return false;
+    if (fieldType == KyFieldTypeSOX)
+      lon = ShortStrToRealDef(value, lon);
+    else
+      lat = ShortStrToRealDef(value, lat);
+    double nx = 0, ny = 0;
+    if (!LatLonToMapXY(nx, ny, Window->MapProjection, lat, lon) || !std::isfinite(nx) || !std::isfinite(ny))
+      return true;
+    x = nx;
+    y = ny;
+  } else if (fieldType == KyFieldTypeSOX) {
     x = ShortStrToRealDef(value, x);
-  else
+  } else {
     y = ShortStrToRealDef(value, y);
+  }
   MoveTo(false, false, x, y);
   return true;
 }
@@ -449,13 +548,20 @@ void TTransmissionLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   const double size = display.Size;
   PrepareBody(std::sqrt(9 * size / 10));
   const std::int16_t quantity = window->FlowQuantity();
-  const bool flowsOn = GetLinkedObject() && !IsEditMode() && display.OnBranches != 0 &&
-                       display.ShowAnimatedFlows > 0 && !FlowArrowsDisabled && FromBusRef;
+  // Conditional formatting may show flows the window does not, in its own colours, or hide
+  // them.
+  std::int32_t cdfPrimary = 0, cdfSecondary = 0;
+  const bool cdfShows = GetCDFFlowColors(cdfPrimary, cdfSecondary);
+  const bool flowsOn = GetLinkedObject() && !IsEditMode() &&
+                       ((display.OnBranches != 0 && display.ShowAnimatedFlows > 0) || cdfShows) &&
+                       !GetCDFHideFlows() && !FlowArrowsDisabled && FromBusRef;
   TKyBranchFlowResult first, second;
   const bool twoQuantities = quantity == 3 || quantity == 4;
   if (flowsOn) {
     first = ComputeBranchFlowArrows(FlowInputs(quantity));
     LineBody->ArrowFillColor = first.FillColor;
+    if (int fill = -1; ConditionalFormatAttribute(TKyFormatAttribute::FillColor, fill))
+      LineBody->ArrowFillColor = fill;
     if (window->GetFaultPhaseShown() == 0 && twoQuantities)
       second = ComputeBranchFlowArrows(FlowInputs(quantity == 3 ? KyFlowQuantityMvar : KyFlowQuantityPTDF));
   }
@@ -494,16 +600,18 @@ void TTransmissionLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {
     if (SuppressFlowArrows) LineBody->FlowKind = KyFlowNone;
     LineBody->UnlinkedHighlight = window->IsEditMode() && !HasValidLink();
     SetLineColors(GetDisplayColor(), GetDisplaySecondColor());
+    if (cdfShows) LineBody->ArrowFillColor = cdfPrimary;
     LineBody->Draw(canvas, erase);
     LineBody->UnlinkedHighlight = false;
     LineBody->FlowKind = kind;
   } else if (!SuppressFlowArrows && LineBody->FlowKind > 0 && spacing > 0) {
+    if (cdfShows) LineBody->ArrowFillColor = cdfPrimary;
     LineBody->DrawFlowSymbols(canvas, LineBody->FirstPhase);
   }
   if (!SuppressFlowArrows && LineBody->FlowKind != 0 && window->GetFaultPhaseShown() == 0 && twoQuantities &&
       !erase) {
     endSizes(second, quantity == 4, LineBody->FlowStartSize, LineBody->FlowEndSize);
-    LineBody->ArrowFillColor = second.FillColor;
+    LineBody->ArrowFillColor = cdfShows ? cdfSecondary : second.FillColor;
     LineBody->DrawFlowSymbols(canvas, LineBody->SecondPhase);
   }
 }
@@ -561,6 +669,12 @@ std::unique_ptr<TScreenObject> TACLineGenericObject::CreateCopy() const {
 std::string TACLineGenericObject::LinkErrorMessage() const {
   return "Link error for line/transformer from " + std::to_string(FromBus) + " to " + std::to_string(ToBus) +
          " circuit " + Circuit + " not found - deleted!";
+}
+
+void TACLineGenericObject::FindAndSetAnchorFromShortList() {
+  TKyFormGeneric* window = GenericWindow();
+  if (window && GetLinkedObject() && (!FromBusRef || !ToBusRef)) window->LinkBranchEnds(*this);
+  TTransmissionLineGenericObject::FindAndSetAnchorFromShortList();
 }
 
 bool TACLineGenericObject::LinkObject() {
@@ -683,7 +797,18 @@ std::string TACLineGenericObject::SGGetFieldText(std::uint16_t fieldType, int lo
     return "0";
   }
   if (fieldType == KyFieldLineCircuit) return Circuit;
+  // The name and voltage of the bus at either end, as the linked record gives them.
+  if (fieldType == KyFieldBusNameNomVolt) {
+    const TKyObject* record = GetLinkedObject();
+    return record && (location == 0 || location == 1) ? record->SGGetField(fieldType, location, width, decimals)
+                                                      : std::string();
+  }
   return TTransmissionLineGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+int TACLineGenericObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == KyFieldBusNum || fieldType == KyFieldLineCircuit) return KyAuthorityNever;
+  return TTransmissionLineGenericObject::EnterAuthorityLevel(fieldType, location);
 }
 
 bool TACLineGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value,
@@ -693,8 +818,13 @@ bool TACLineGenericObject::PutDataText(std::uint16_t fieldType, const std::strin
     if (location != 0 && location != 1) return false;
     std::int32_t& number = location == 0 ? FromBus : ToBus;
     const double v = ShortStrToRealDef(value, number);
-    // A branch needs bus numbers above zero; anything else keeps the present number.
-    if (v > 0 && v == std::floor(v) && v <= 2147483647.0) number = static_cast<std::int32_t>(v);
+    // A branch needs bus numbers above zero; anything else keeps the present number and,
+    // while data-entry messages are on, says why.
+    if (v > 0 && v == std::floor(v) && v <= 2147483647.0)
+      number = static_cast<std::int32_t>(v);
+    else if (EnableUnknownValueMessages())
+      KyMessageDlg(GetMsgText("PowerObjGeneric", "KYS_Msg_Atransmissionlinemusthaveabusnumbersgreaterthanzer"),
+                   KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
     return true;
   }
   if (fieldType == KyFieldLineCircuit) {
@@ -1115,12 +1245,17 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   const double base = 3 * std::sqrt(size / 10);
   PrepareFlowBody(*LineBody, d, base, IsInService());
   const std::int16_t q = window->FlowQuantity();
-  const bool flowsOn = GetLinkedObject() && !IsEditMode() && d.ShowAnimatedFlows > 0 && d.OnBranches != 0 &&
-                       LineBody->FlowSpacing > 0;
+  std::int32_t cdfPrimary = 0, cdfSecondary = 0;
+  const bool cdfShows = GetCDFFlowColors(cdfPrimary, cdfSecondary);
+  const bool flowsOn = GetLinkedObject() && !IsEditMode() &&
+                       ((d.ShowAnimatedFlows > 0 && d.OnBranches != 0 && LineBody->FlowSpacing > 0) || cdfShows) &&
+                       !GetCDFHideFlows();
   TKyBranchFlowResult first, second;
   if (flowsOn) {
     first = ComputeInterfaceFlowArrows(FlowInputs(q));
     LineBody->ArrowFillColor = first.FillColor;
+    if (int fill = -1; ConditionalFormatAttribute(TKyFormatAttribute::FillColor, fill))
+      LineBody->ArrowFillColor = fill;
     if (q == 3 || q == 4) second = ComputeInterfaceFlowArrows(FlowInputs(q == 3 ? KyFlowQuantityMvar : KyFlowQuantityPTDF));
   }
   const auto sizes = [&](const TKyBranchFlowResult& f, bool ptdf, float& a, float& b) {
@@ -1142,6 +1277,7 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   LineBody->FirstPhase = static_cast<float>(WrapFlowPhase(LineBody->FirstPhase + first.Step, spacing));
   LineBody->SecondPhase = static_cast<float>(WrapFlowPhase(LineBody->SecondPhase + second.Step, spacing));
   if (first.CounterFlow) LineBody->ArrowFillColor = window->GetNegativePTDFColor();
+  if (cdfShows) LineBody->ArrowFillColor = cdfPrimary;
   LineBody->FlowKind = flowsOn ? d.SymbolKind : std::int16_t{KyFlowNone};
   if (LineBody->DrawEnabled) {
     LineBody->Thickness = static_cast<std::int16_t>(GetDisplayThickness());
@@ -1153,7 +1289,7 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   }
   if (LineBody->FlowKind != 0 && (q == 3 || q == 4) && !erase) {
     sizes(second, q == 4, LineBody->FlowStartSize, LineBody->FlowEndSize);
-    LineBody->ArrowFillColor = second.FillColor;
+    LineBody->ArrowFillColor = cdfShows ? cdfSecondary : second.FillColor;
     LineBody->DrawFlowSymbols(canvas, LineBody->SecondPhase);
   }
   HelpContext = 142;

@@ -36,6 +36,7 @@ inline constexpr std::uint16_t KyFieldFGMVR = 274;
 inline constexpr std::uint16_t KyFieldLineFaultPUAmps = 654;
 inline constexpr std::uint16_t KyFieldBusNum = 1;
 inline constexpr std::uint16_t KyFieldLineCircuit = 118;
+inline constexpr std::uint16_t KyFieldBusNameNomVolt = 980;
 // The colour of MW arrows on an overloaded branch.
 inline constexpr std::int32_t KyOverloadArrowColor = 0x3232FF;
 // The help topics of the branch symbols.
@@ -65,14 +66,24 @@ class TMultiLineGenericObject : public TBranchObject {
   virtual std::int32_t GetLinkedFromBusNumber() const { return 0; }
   virtual bool IsFromEndAtStart() const { return true; }
   virtual std::string GetEndDescription(int /*end*/) const { return {}; }
+  // On an end's navigation marker of a symbol drawn in the last paint, with a description of
+  // that end (0 the first vertex's, 1 the last's): the hand cursor and the hint "Go to: "
+  // and the description on the next line; false elsewhere or without a description.
+  bool GoTo(double x, double y, int px, int py) override;
   // With Check, both bus references and two bus-symbol anchors: true (and with Apply the
   // references swapped) when the first vertex lies in exactly one anchor, whose bus is the
   // to bus while the other's is the from bus. Otherwise the inherited answer.
   bool ReconnectEnds(bool check, bool apply);
   using TBranchObject::ReconnectEnds;
-  // Anchors each end to the nearest bus symbol of the from or to number (ties to the
-  // earlier candidate: from bus, to bus).
+  // Anchors each end to the nearest bus symbol of the from or to number, or substation
+  // symbol holding one of them (ties to the earlier candidate: from bus, to bus, from
+  // substation, to substation).
   void SetAnchorFromList() override;
+  // The same search among the display objects of this window that the bus records at the
+  // two ends list (the first end's of FromBusRef, the last end's of ToBusRef), the two
+  // numbers swapped when the linked record's from bus is another than the symbol's; only
+  // detaches without both references.
+  void FindAndSetAnchorFromShortList() override;
   // Removes consecutive equal vertices of the body; answers their indices.
   virtual std::vector<int> RemoveDuplicateVertices();
 
@@ -107,10 +118,20 @@ class TMultiLineGenericObject : public TBranchObject {
 
  protected:
   TMultiLineGenericObject(const TMultiLineGenericObject& source);
+  // The nearest candidate to the point among the candidates (every object of the window
+  // without a list) in the order of SetAnchorFromList; null when none matches.
+  TScreenObject* NearestAnchorCandidate(const TLinePoint& point, const std::vector<TScreenObject*>* candidates,
+                                        std::int32_t fromBus, std::int32_t toBus) const;
+  // Fields 223 and 224 are the body's position: its first vertex, as longitude and latitude
+  // in a geographic window (no value when the point does not convert, or without a body).
+  // Writing one moves the whole body; in a geographic window a point that does not
+  // convert refuses the write, one that does not convert back leaves the symbol in place.
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
+  bool BodyPositionField(std::uint16_t fieldType, double& value) const;
   // The body's owner, link markers and spacing after a constructor; the anchor attributes
   // move to the body.
   void FinishConstruction();
@@ -181,9 +202,13 @@ class TACLineGenericObject : public TTransmissionLineGenericObject {
 
   std::string LinkErrorMessage() const override;
   bool LinkObject() override;
+  // A linked symbol without both bus references first has the window resolve them.
+  void FindAndSetAnchorFromShortList() override;
   bool DeleteLinkedRecord() override;
   void VerifyOverlappingObject() override;
   void AddFields(std::vector<TScreenObject*>& list, bool flag) override;
+  // The bus numbers and the circuit are keys that only their own PutData changes.
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
   // Breakers at both ends: a negative fraction is twice the size from the end; a fraction
   // outside (0, 1] skips that end. Only with a linked record and a size above 0.

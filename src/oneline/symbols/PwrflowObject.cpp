@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/NumericHelpers.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -172,7 +173,34 @@ double DensityFactor(const TBasicPwrflowObject& symbol) {
   return 1.0;
 }
 
+// The first collected formatting set of the object for which the question answers true.
+template <class Question>
+bool FirstDecidingSet(const TScreenObject& object, Question question) {
+  const std::vector<IKyFormattingSource*>* sets = object.ApplicableFormats();
+  if (!sets) return false;
+  for (const IKyFormattingSource* source : *sets)
+    if (const auto* set = dynamic_cast<const TConditionalDynamicFormatting*>(source); set && question(*set))
+      return true;
+  return false;
+}
+
 }  // namespace
+
+bool TBasicPwrflowObject::GetCDFXout(std::int32_t& colour, float& magnification) const {
+  return FirstDecidingSet(*this, [&](const TConditionalDynamicFormatting& set) {
+    return set.GetXout(colour, magnification, this);
+  });
+}
+
+bool TBasicPwrflowObject::GetCDFFlowColors(std::int32_t& primary, std::int32_t& secondary) const {
+  return FirstDecidingSet(*this, [&](const TConditionalDynamicFormatting& set) {
+    return set.GetFlowColors(primary, secondary, this);
+  });
+}
+
+bool TBasicPwrflowObject::GetCDFHideFlows() const {
+  return FirstDecidingSet(*this, [](const TConditionalDynamicFormatting& set) { return set.GetHideFlows(); });
+}
 
 double TBasicPwrflowObject::GetFlowSymbolSpacing() const { return FlowSymbolSpacing * DensityFactor(*this); }
 

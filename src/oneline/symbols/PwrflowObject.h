@@ -52,6 +52,9 @@ class TBasicPwrflowObject : public TGraphicObject {
   // False on a case diagram whose object selector is in mode 1; true otherwise.
   bool ShouldVerifyOverlap() const;
   virtual void GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const;
+  // A group symbol linked to its record that holds the bus of the number (a substation);
+  // false here.
+  virtual bool ContainsBus(std::int32_t /*busNumber*/) const { return false; }
   virtual void AddFields(std::vector<TScreenObject*>& /*list*/, bool /*flag*/) {}
   virtual bool IsInService() const { return true; }
   virtual bool IsNormallyClosed() const { return true; }
@@ -74,6 +77,15 @@ class TBasicPwrflowObject : public TGraphicObject {
   bool IsCaseBound() const override { return true; }
   bool ClickableInRunMode() const override { return true; }
   double GetNumericValue() const;
+
+  // ---- Conditional formatting of element symbols ----
+  // The collected formatting sets are asked in order and the first that decides answers;
+  // false without collected sets or when none decides. The X-out cross with its colour and
+  // size factor; flow symbols shown (even where the window shows none) with the colours of
+  // the first and second quantity; flow symbols hidden.
+  bool GetCDFXout(std::int32_t& colour, float& magnification) const;
+  bool GetCDFFlowColors(std::int32_t& primary, std::int32_t& secondary) const;
+  bool GetCDFHideFlows() const;
 
   // ---- Animated flow symbols ----
   // The spacing in world units, shrunk while the window keeps the density above the

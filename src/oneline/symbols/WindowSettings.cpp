@@ -43,6 +43,11 @@ std::map<TKyWindowBlock, TKyWindowBlockReader>& BlockReaders() {
   return readers;
 }
 
+TKyPieOptionsExchange& PieExchange() {
+  static TKyPieOptionsExchange exchange;
+  return exchange;
+}
+
 // Runs the block's reader and keeps the bytes it consumed.
 void ReadKeptBlock(TOnelineReader& reader, TKyFormGeneric& window, TKyWindowBlock block, TKyKeptBlock& kept,
                    std::int32_t version, std::int32_t count, std::int16_t code) {
@@ -157,6 +162,16 @@ void SetWindowBlockReader(TKyWindowBlock block, TKyWindowBlockReader reader) {
     BlockReaders()[block] = std::move(reader);
   else
     BlockReaders().erase(block);
+}
+
+void SetPieOptionsExchange(TKyPieOptionsExchange exchange) { PieExchange() = std::move(exchange); }
+
+void TKyFormGeneric::PieOptionsAfterRead(std::int32_t version) {
+  if (PieExchange().AfterRead) PieExchange().AfterRead(*this, version);
+}
+
+void TKyFormGeneric::PieOptionsBeforeWrite() {
+  if (PieExchange().BeforeWrite) PieExchange().BeforeWrite(*this);
 }
 
 const char* WindowBlockName(TKyWindowBlock block) {
@@ -345,9 +360,11 @@ bool TKyFormGeneric::ReadWindowSettings(TOnelineReader& reader, bool flag) {
   } else {
     LineOnlyMonitored = false;
   }
+  if (reader.Failed()) return false;
+  PieOptionsAfterRead(v);
   if (DesignScreenHeight > 0 && v < kViewCornerFrom)
     BaseFontHeight = static_cast<std::int16_t>(std::lround(DefaultFontSize * (768.0 / DesignScreenHeight)));
-  return !reader.Failed();
+  return true;
 }
 
 bool TKyFormGeneric::ReadWindowOption(TOnelineReader& reader, std::int16_t code, bool /*flag*/,
@@ -533,6 +550,7 @@ void WriteNeededBlock(TOnelineWriter& writer, const TKyKeptBlock& block, TKyWind
 
 void TKyFormGeneric::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int formatIndex) {
   const std::int32_t v = OnelineVersionByIndex(formatIndex);
+  PieOptionsBeforeWrite();
   // The typed fields go back under their codes.
   TKyWindowOptions options = Options;
   const auto single = [&](std::int16_t code, float value) { options.SetSingle(code, value); };

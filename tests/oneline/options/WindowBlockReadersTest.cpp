@@ -89,10 +89,10 @@ bool ReadSettings(TKyFormGeneric& window, const std::vector<std::uint8_t>& bytes
   return answer && !reader.Failed() && stream.Remaining() == 0;
 }
 
-std::vector<std::uint8_t> WrittenSettings(TKyFormGeneric& window) {
+std::vector<std::uint8_t> WrittenSettings(TKyFormGeneric& window, int formatIndex = KyOnelineCurrentFormatIndex) {
   TKyMemoryStream stream;
   TOnelineWriter writer(stream);
-  window.WriteWindowSettings(writer, 1, KyOnelineCurrentFormatIndex);
+  window.WriteWindowSettings(writer, 1, formatIndex);
   std::vector<std::uint8_t> bytes = stream.Bytes();
   bytes.erase(bytes.begin(), bytes.begin() + 2);  // the record's code
   return bytes;
@@ -111,6 +111,7 @@ class WindowBlockReaders : public ::testing::Test {
                                  TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews})
       SetWindowBlockReader(block, nullptr);
     SetPieChartOptionsLookup(nullptr);
+    SetPieOptionsExchange({});
   }
 };
 
@@ -142,6 +143,97 @@ TEST_F(WindowBlockReaders, TheWindowOwnsThePiesAndViewsAndWritesTheirBlocksBackB
   ASSERT_NE(copy->SavedViews, nullptr);
   EXPECT_EQ(copy->SavedViews->Count(), 2);
   EXPECT_EQ(WrittenSettings(*copy), written);
+}
+
+// The record's pie chart styles and flag and the tagged pie chart values reach the parsed
+// options; records before 2005-01-09 take the normal values from the further values, those
+// before 2004-12-28 (without the options' own block) also the warning and limit points.
+TEST_F(WindowBlockReaders, TheWindowsPieValuesReachTheParsedOptionsAndComeBackWhenWritten) {
+  struct TCase {
+    int Year, Month, Day;
+    bool NormalFromFurther, PointsFromValues;
+  };
+  const TPieChartOptionsPS factory;
+  const TKyKeptBlock standIn{true, std::string("\x01\0\0\0\x07", 5)};
+  for (const TCase& c : {TCase{2008, 11, 26, false, false}, TCase{2005, 1, 6, true, false},
+                         TCase{2004, 12, 19, true, true}}) {
+    const std::int32_t version = OnelineVersionFromDate(c.Year, c.Month, c.Day);
+    SCOPED_TRACE(version);
+    auto source = NewCaseWindow();
+    source->ContourOptionsBlock = standIn;
+    source->ListBlock = standIn;
+    source->PieChartOptionsBlock = {true, AsText(PieBlock())};
+    source->LinePieChartStyle = 2;
+    source->LineGaugeStyle = 4;
+    source->LineOnlyMonitored = true;
+    TKyWindowOptions& o = source->Options;
+    o.SetSingle(1040, 70.0F);
+    o.SetSingle(1005, 0.75F);
+    o.SetInt32(1018, 0x123456);
+    o.SetSingle(6018, 60.0F);
+    o.SetSingle(6019, 1.25F);
+    o.SetInt32(6423, 0x654321);
+    o.SetSingle(1000, 85.0F);
+    o.SetSingle(1010, 1.75F);
+    o.SetSingle(1020, 95.0F);
+    o.SetSingle(1030, 2.5F);
+    o.SetInt32(1015, 0x00AA00);
+    o.SetInt32(1035, 0x0000AA);
+    o.SetByte(6622, 1);
+    o.SetByte(6610, 0);
+    o.SetByte(6820, 2);
+
+    auto window = NewCaseWindow();
+    std::string error;
+    ASSERT_TRUE(ReadSettings(*window, WrittenSettings(*source, OnelineFormatIndexOfVersion(version)), error)) << error;
+    ASSERT_NE(window->PieChartOptions, nullptr);
+    const TPieChartOptions& p = *window->PieChartOptions;
+    EXPECT_EQ(p.LinePieStyle, 2);
+    EXPECT_EQ(p.LineGaugeStyle, 4);
+    EXPECT_TRUE(p.LineOnlyMonitored);
+    EXPECT_TRUE(p.GaugesInPercent);
+    EXPECT_FALSE(p.ShowInRunMode);
+    EXPECT_EQ(p.InterfacePieStyle, 2);
+    EXPECT_FLOAT_EQ(p.LineFurtherPercent, 70.0F);
+    EXPECT_EQ(p.WarningColor, 0x00AA00);
+    EXPECT_EQ(p.GetLineNormalColor(), c.NormalFromFurther ? 0x123456 : factory.GetLineNormalColor());
+    EXPECT_FLOAT_EQ(p.GetLineNormalSize(), c.NormalFromFurther ? 0.75F : factory.GetLineNormalSize());
+    // The interface entry takes its own further values unless it borrows the line entry's.
+    const bool ownInterface = !p.GetSettings(KyPieKindInterface, 1)->IsLinked();
+    EXPECT_FLOAT_EQ(p.GetInterfaceNormalPercent(), !c.NormalFromFurther ? factory.GetInterfaceNormalPercent()
+                                                   : ownInterface        ? 60.0F
+                                                                         : 70.0F);
+    EXPECT_EQ(p.GetInterfaceNormalColor(), !c.NormalFromFurther ? factory.GetInterfaceNormalColor()
+                                           : ownInterface        ? 0x654321
+                                                                 : 0x123456);
+    EXPECT_EQ(p.GetWarningColor(), c.PointsFromValues ? 0x00AA00 : kWarningColor);
+    EXPECT_EQ(p.GetLimitColor(), c.PointsFromValues ? 0x0000AA : kLimitColor);
+    EXPECT_FLOAT_EQ(p.GetWarningSize(), c.PointsFromValues ? 1.75F : 1.5F);
+  }
+
+  // What is changed on the options is what the window writes.
+  auto window = NewCaseWindow();
+  window->ContourOptionsBlock = standIn;
+  window->ListBlock = standIn;
+  window->PieChartOptionsBlock = {true, AsText(PieBlock())};
+  window->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+  window->PieChartOptions->LinePieStyle = 1;
+  window->PieChartOptions->LineOnlyMonitored = true;
+  window->PieChartOptions->GaugesInPercent = true;
+  window->PieChartOptions->InterfaceFurtherPercent = 55.0F;
+  auto back = NewCaseWindow();
+  std::string error;
+  ASSERT_TRUE(ReadSettings(*back, WrittenSettings(*window), error)) << error;
+  EXPECT_EQ(back->LinePieChartStyle, 1);
+  EXPECT_TRUE(back->LineOnlyMonitored);
+  ASSERT_NE(back->PieChartOptions, nullptr);
+  EXPECT_TRUE(back->PieChartOptions->GaugesInPercent);
+  EXPECT_FLOAT_EQ(back->PieChartOptions->InterfaceFurtherPercent, 55.0F);
+  // A window read back writes what it read.
+  const std::vector<std::uint8_t> once = WrittenSettings(*back);
+  auto again = NewCaseWindow();
+  ASSERT_TRUE(ReadSettings(*again, once, error)) << error;
+  EXPECT_EQ(WrittenSettings(*again), once);
 }
 
 TEST_F(WindowBlockReaders, ADamagedBlockStopsTheReadAndKeepsTheWindowsObjects) {

@@ -6,14 +6,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Geometry.h"
 #include "oneline/Canvas.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/UndoStack.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
 #include "oneline/symbols/SymbolTestSupport.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
@@ -301,6 +304,43 @@ TEST(BranchFlowArrows, ShownOnlyInRunModeWithADensity) {
   EXPECT_TRUE(f.Arrows().empty()) << "no from bus";
 }
 
+// Conditional formatting shows arrows the window does not (in its primary colour, the
+// second quantity in its secondary one), hides them, and never shows them in edit mode.
+TEST(BranchFlowArrows, ConditionalFormattingShowsAndHidesThem) {
+  constexpr std::int32_t kPrimary = 0x0000AA, kSecondary = 0x00AA00;
+  TFlowFixture f;
+  const auto arrowsWith = [&](bool show, bool hide) {
+    TConditionalDynamicFormatting set("set", "");
+    set.SetShowFlows(show, kPrimary, kSecondary);
+    set.SetHideFlows(hide);
+    f.line->AddAttachedDisplay(&set);
+    f.line->BeginDynamicFormat();
+    auto arrows = f.Arrows();
+    f.line->EndDynamicFormat();
+    f.line->RemoveAttachedDisplay(&set);
+    return arrows;
+  };
+  ASSERT_FALSE(arrowsWith(false, false).empty());
+  EXPECT_TRUE(arrowsWith(false, true).empty()) << "hidden";
+  EXPECT_TRUE(arrowsWith(true, true).empty()) << "hiding wins";
+  f.window->Display.ShowAnimatedFlows = 0;
+  ASSERT_TRUE(arrowsWith(false, false).empty());
+  const auto forced = arrowsWith(true, false);
+  ASSERT_FALSE(forced.empty());
+  for (const auto& arrow : forced) EXPECT_EQ(arrow.Brush.Color, kPrimary);
+
+  f.window->Options.SetInt16(1090, 3);  // MW and Mvar
+  std::size_t primary = 0, secondary = 0;
+  for (const auto& arrow : arrowsWith(true, false)) {
+    primary += arrow.Brush.Color == kPrimary ? 1 : 0;
+    secondary += arrow.Brush.Color == kSecondary ? 1 : 0;
+  }
+  EXPECT_GT(primary, 0U);
+  EXPECT_GT(secondary, 0U);
+  f.line->SetMode(KyObjectModeIdle);
+  EXPECT_TRUE(arrowsWith(true, false).empty()) << "edit mode";
+}
+
 TEST(BranchFlowArrows, OverloadColourOnlyForMegawatts) {
   const struct {
     double Percent;
@@ -577,6 +617,50 @@ TEST(ACLineFields, CircuitAndBusNumbers) {
   EXPECT_EQ(line->SGGetField(KyFieldBusNum, 2, 0, 0), "0");
   EXPECT_EQ(line->objectName(), "DisplayBranch");
   EXPECT_EQ(line->LinkErrorMessage(), "Link error for line/transformer from 1 to 17 circuit 7 not found - deleted!");
+}
+
+// The keys are written only through their own PutData; field 980 is the linked record's text
+// at either end.
+TEST(ACLineFields, KeysAreNotEnteredAndTheEndBusTextComesFromTheRecord) {
+  auto window = NewCaseWindow();
+  auto line = NewLine<TACLineGenericObject>(window.get(), {{0, 0}, {20, 0}});
+  EXPECT_EQ(line->EnterAuthorityLevel(KyFieldBusNum, 0), KyAuthorityNever);
+  EXPECT_EQ(line->EnterAuthorityLevel(KyFieldLineCircuit, 0), KyAuthorityNever);
+  EXPECT_NE(line->EnterAuthorityLevel(KyFieldTypeSOX, 0), KyAuthorityNever) << "the position stays editable";
+  EXPECT_EQ(line->SGGetField(KyFieldBusNameNomVolt, 0, 0, 0), "") << "unlinked";
+  TFakeRecord record;
+  record.Texts[KyFieldBusNameNomVolt] = "North_138";
+  window->Link(*line, record);
+  EXPECT_EQ(line->SGGetField(KyFieldBusNameNomVolt, 1, 0, 0), "North_138");
+  EXPECT_EQ(line->SGGetField(KyFieldBusNameNomVolt, 2, 0, 0), "");
+}
+
+// A from-bus number that is not above 0 keeps the number and, while data-entry messages
+// are on, tells the user once; a text that is no number keeps a number already set.
+TEST(ACLineFields, ARefusedBusNumberSaysWhyWhileMessagesAreOn) {
+  const struct {
+    const char* Text;
+    std::int32_t Before, After;
+    bool Messages, Told;
+  } cases[] = {
+      {"0", 5, 5, true, true},     {"-3", 5, 5, true, true},  {"abc", 0, 0, true, true},
+      {"abc", 5, 5, true, false},  {"2.5", 5, 5, true, true}, {"7", 5, 7, true, false},
+      {"0", 5, 5, false, false},
+  };
+  const bool wereOn = TKyObject::EnableUnknownValueMessages();
+  auto window = NewCaseWindow();
+  auto line = NewLine<TACLineGenericObject>(window.get(), {{0, 0}, {20, 0}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Text) + (c.Messages ? " with messages" : " without messages"));
+    TKyObject::SetEnableUnknownValueMessages(c.Messages);
+    line->FromBus = c.Before;
+    GeneralMessageList().Clear();
+    EXPECT_TRUE(line->PutData(KyFieldBusNum, c.Text, 0));
+    EXPECT_EQ(line->FromBus, c.After);
+    const std::string told = GeneralMessageList().GetLastMessage(true);
+    EXPECT_EQ(!told.empty(), c.Told) << told;
+  }
+  TKyObject::SetEnableUnknownValueMessages(wereOn);
 }
 
 class TNearestBusWindow : public TFakeCaseWindow {
@@ -926,6 +1010,132 @@ TEST(BranchLineAnchors, TiesGoToTheFromBusAndEndsSwapOnlyWhenClear) {
   EXPECT_EQ(line->FromBusRef, &busB);
 }
 
+// A group symbol that holds one bus (as a linked substation symbol does); its box is
+// x in [X, X + 10], y in [Y - 10, Y].
+class THoldingSymbol : public TBasicPwrflowObject {
+ public:
+  THoldingSymbol(TNWin* window, std::int32_t bus, double x, double y)
+      : TBasicPwrflowObject(window, 1, 0, x, y, 10, 10, 1, 1), bus_(bus) {}
+  bool ContainsBus(std::int32_t bus) const override { return bus == bus_; }
+
+ private:
+  std::int32_t bus_;
+};
+
+// The line runs from (5, 0) to (5, 40) between buses 1 and 2; candidates are added to the
+// window in the order given, bus bars (width 10, height 1, pointing right) or substations;
+// either bus's candidates compete for each end.
+TEST(BranchLineAnchors, SubstationsHoldingEitherBusAreCandidatesAfterTheBusSymbols) {
+  struct TCandidate {
+    bool Substation;
+    std::int32_t Bus;
+    double X, Y;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TCandidate> Candidates;
+    int First;   // index of the first anchor among the candidates, -1 none
+    int Second;  // of the second anchor
+  };
+  const std::vector<TCase> cases{
+      {"a substation closer than the bus symbol wins", {{false, 1, 0, -10}, {true, 1, 0, 5}}, 1, 1},
+      {"at equal distance the bus symbol comes first", {{true, 1, 0, 5}, {false, 1, 0, 0}}, 1, 0},
+      {"at equal distance the to bus comes before the from substation", {{true, 1, 0, 5}, {false, 2, 0, 0}}, 1, 0},
+      {"at equal distance the from substation comes before the to substation",
+       {{true, 2, 0, 5}, {true, 1, 0, 5}},
+       1,
+       1},
+      {"each end takes its nearest", {{true, 1, 0, 5}, {true, 2, 0, 45}}, 0, 1},
+      {"a substation holding neither bus is no candidate", {{true, 9, 0, 5}}, -1, -1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto window = NewCaseWindow();
+    TFakeRecord record;
+    std::vector<TScreenObject*> added;
+    for (const TCandidate& k : c.Candidates) {
+      std::unique_ptr<TBasicPwrflowObject> symbol;
+      if (k.Substation)
+        symbol = std::make_unique<THoldingSymbol>(window.get(), k.Bus, k.X, k.Y);
+      else
+        symbol = std::make_unique<TTerminalBus>(window.get(), k.Bus, k.X, k.Y, &record);
+      symbol->SetPokeRegion();
+      added.push_back(window->AddObject(std::move(symbol)));
+    }
+    auto* line = window->AddObject(NewLine<TACLineGenericObject>(window.get(), {{5, 0}, {5, 40}}));
+    line->SetAnchorFromList();
+    const auto at = [&](int i) { return i < 0 ? nullptr : added[static_cast<std::size_t>(i)]; };
+    EXPECT_EQ(line->GetAnchorObject(), at(c.First));
+    EXPECT_EQ(line->GetSecondAnchorObject(), at(c.Second));
+  }
+}
+
+// A window that resolves a branch symbol's bus references from its two records.
+class TResolvingWindow : public TFakeCaseWindow {
+ public:
+  void LinkBranchEnds(TBasicPwrflowObject& symbol) override {
+    ++Resolved;
+    auto& line = static_cast<TMultiLineGenericObject&>(symbol);
+    line.FromBusRef = From;
+    line.ToBusRef = To;
+  }
+  TKyObject* From = nullptr;
+  TKyObject* To = nullptr;
+  int Resolved = 0;
+};
+
+// A line whose linked record runs from the symbol's to bus.
+class TReversedLine : public TACLineGenericObject {
+ public:
+  using TACLineGenericObject::TACLineGenericObject;
+  std::int32_t GetLinkedFromBusNumber() const override { return ToBus; }
+};
+
+// The short list holds only the display objects of this window that the end's bus record
+// lists: a closer bus symbol not linked to the record, or one in another window, is passed.
+TEST(BranchLineAnchors, TheShortListSearchesOnlyTheDisplaysOfTheEndsRecords) {
+  auto window = std::make_unique<TResolvingWindow>();
+  auto other = NewCaseWindow();
+  TFakeRecord busA, busB, linkedRecord;
+  const auto bus = [&](TKyFormGeneric& w, std::int32_t number, double y, TKyObject* record) {
+    auto* symbol = static_cast<TTerminalBus*>(w.AddObject(std::make_unique<TTerminalBus>(&w, number, 0, y, record)));
+    symbol->SetPokeRegion();
+    if (record) symbol->SetLinkedObjectDirect(record);
+    return symbol;
+  };
+  auto* closer = bus(*window, 1, 0, nullptr);
+  auto* listedFrom = bus(*window, 1, -3, &busA);
+  auto* listedTo = bus(*window, 2, -3, &busA);  // the record's list, equally far
+  auto* farEnd = bus(*window, 2, 43, &busB);
+  bus(*other, 2, 40, &busB);  // nearer, but another window's
+  auto* line = window->AddObject(NewLine<TACLineGenericObject>(window.get(), {{5, 0}, {5, 40}}));
+
+  line->SetAnchorFromList();
+  EXPECT_EQ(line->GetAnchorObject(), closer);
+
+  line->FindAndSetAnchorFromShortList();
+  EXPECT_EQ(line->GetAnchorObject(), nullptr) << "without bus references only detached";
+  EXPECT_EQ(window->Resolved, 0) << "an unlinked symbol asks nothing";
+
+  window->From = &busA;
+  window->To = &busB;
+  line->SetLinkedObjectDirect(&linkedRecord);
+  line->FindAndSetAnchorFromShortList();
+  EXPECT_EQ(window->Resolved, 1) << "a linked symbol without references has them resolved";
+  EXPECT_EQ(line->GetAnchorObject(), listedFrom) << "of equal distances the from bus first";
+  EXPECT_EQ(line->GetSecondAnchorObject(), farEnd);
+
+  // The record runs the other way: the to number is searched first.
+  TReversedLine reversed(window.get(), 0, 0, 1, 2, "1", Body(window.get(), {{5, 0}, {5, 40}}));
+  reversed.SetPokeRegion();
+  reversed.FromBusRef = &busA;
+  reversed.ToBusRef = &busB;
+  reversed.FindAndSetAnchorFromShortList();
+  EXPECT_EQ(reversed.GetAnchorObject(), listedTo);
+  reversed.DetachAnchors();
+  line->DetachAnchors();
+}
+
 TEST(BranchLinePosition, BadTextKeepsXButClearsUndo) {
   auto window = NewCaseWindow();
   auto line = NewLine<TACLineGenericObject>(window.get(), {{5, 1}, {25, 1}});
@@ -943,6 +1153,86 @@ TEST(BranchLinePosition, BadTextKeepsXButClearsUndo) {
   bare.LineBody.reset();
   EXPECT_FALSE(bare.PutData(KyFieldTypeSOX, "3", 0));
   EXPECT_EQ(bare.SGGetField(KyFieldTypeSOX, 0, 0, 1), "");
+}
+
+// In a geographic window (a Mercator map here) fields 223 and 224 are the longitude and
+// latitude of the first vertex; a write moves the whole body.
+TEST(BranchLinePosition, AGeographicWindowShowsAndTakesLongitudeAndLatitude) {
+  auto window = NewCaseWindow();
+  window->MapProjection = 2;
+  double x0 = 0, y0 = 0;
+  ASSERT_TRUE(LatLonToMapXY(x0, y0, 2, 40.0, -90.0));
+  auto line = NewLine<TACLineGenericObject>(window.get(), {{x0, y0}, {x0 + 100, y0}});
+  const auto degrees = [&](std::uint16_t field) { return std::stod(line->SGGetField(field, 0, 0, 6)); };
+  EXPECT_NEAR(degrees(KyFieldTypeSOX), -90.0, 1e-6);
+  EXPECT_NEAR(degrees(KyFieldTypeSOY), 40.0, 1e-6);
+  bool valid = false;
+  EXPECT_NEAR(static_cast<double>(static_cast<const TKyObject&>(*line).SGGetValue(KyFieldTypeSOY, 0, 0, valid)),
+              40.0, 1e-9);
+  EXPECT_TRUE(valid);
+
+  EXPECT_TRUE(line->PutData(KyFieldTypeSOX, "-80", 0));
+  EXPECT_NEAR(degrees(KyFieldTypeSOX), -80.0, 1e-6);
+  EXPECT_NEAR(degrees(KyFieldTypeSOY), 40.0, 1e-6);
+  const auto& v = line->GetLineBody()->Vertices;
+  EXPECT_NEAR(v[1].X - v[0].X, 100.0, 1e-6) << "the whole body moves";
+  // A latitude the map cannot show: the symbol stays, the write still answers true.
+  const double xBefore = line->GetX(), yBefore = line->GetY();
+  EXPECT_TRUE(line->PutData(KyFieldTypeSOY, "90", 0));
+  EXPECT_EQ(line->GetX(), xBefore);
+  EXPECT_EQ(line->GetY(), yBefore);
+
+  // A point beyond the map converts to nothing: no value, and a write is refused.
+  auto outside = NewLine<TACLineGenericObject>(window.get(), {{2.0e5, 0}, {2.1e5, 0}});
+  EXPECT_EQ(outside->SGGetField(KyFieldTypeSOX, 0, 0, 6), "");
+  static_cast<const TKyObject&>(*outside).SGGetValue(KyFieldTypeSOX, 0, 0, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_FALSE(outside->PutData(KyFieldTypeSOX, "1", 0));
+  EXPECT_DOUBLE_EQ(outside->GetX(), 2.0e5);
+}
+
+// A line whose ends describe the buses they reach.
+class TDescribedLine : public TACLineGenericObject {
+ public:
+  using TACLineGenericObject::TACLineGenericObject;
+  std::string GetEndDescription(int end) const override { return end == 0 ? "Bus 1" : ""; }
+};
+
+struct THintWatcher : IKyOnelineWindowObserver {
+  void ShowHint(TNWin&, const std::u16string& text, int px, int py) override {
+    Hints.push_back(text);
+    At = {px, py};
+  }
+  void SetCursor(TNWin&, TOnelineCursor cursor) override { Cursor = cursor; }
+  std::vector<std::u16string> Hints;
+  TIntPoint At{};
+  TOnelineCursor Cursor = TOnelineCursor::Default;
+};
+
+// Resting on an end marker of a line drawn in the last paint shows where the end leads,
+// with the hand cursor; not before the line was drawn, off the markers or without a
+// description of the end.
+TEST(BranchLineGoTo, AnEndMarkerShowsWhereTheEndLeads) {
+  auto window = NewCaseWindow();
+  THintWatcher watcher;
+  window->AddObserver(&watcher);
+  TDescribedLine line(window.get(), 0, 0, 1, 2, "1", Body(window.get(), {{10, 50}, {90, 50}}));
+  TLineLinkSymbol* markers = line.GetLineBody()->LinkSymbol();
+  ASSERT_NE(markers, nullptr);
+  markers->StartShown = markers->EndShown = true;
+  markers->StartPoint = {10, 50};
+  markers->EndPoint = {90, 50};
+  EXPECT_FALSE(line.GoTo(10, 50, 7, 8)) << "not drawn in the last paint";
+  line.DrawnMark = true;
+  EXPECT_FALSE(line.GoTo(50, 50, 7, 8)) << "off the markers";
+  EXPECT_FALSE(line.GoTo(90, 50, 7, 8)) << "the last end has no description";
+  EXPECT_TRUE(watcher.Hints.empty());
+  EXPECT_TRUE(line.GoTo(10, 50, 7, 8));
+  ASSERT_EQ(watcher.Hints.size(), 1u);
+  EXPECT_EQ(watcher.Hints[0], u"Go to: \nBus 1");
+  EXPECT_EQ(watcher.At, (TIntPoint{7, 8}));
+  EXPECT_EQ(watcher.Cursor, TOnelineCursor::HandPoint);
+  window->RemoveObserver(&watcher);
 }
 
 TEST(BranchLineCopy, KeepsPendingFlagsButNotTheArrowBan) {

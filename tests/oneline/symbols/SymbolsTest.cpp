@@ -5,6 +5,7 @@
 
 #include "oneline/Canvas.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
@@ -339,6 +340,62 @@ TEST(DeviceSymbol, PTDFFlowsShowOnGeneratorsOnly) {
   TKyRecordingCanvas canvas;
   load.Draw(canvas, false);
   EXPECT_GT(CountCalls(canvas, TKyCanvasCall::Polygon), 0U);
+}
+
+// Conditional formatting forces flow symbols in its own colour where the window shows
+// none, hides them where it does, and crosses a device out; each device kind alike.
+TEST(DeviceSymbol, ConditionalFormattingForcesHidesAndCrossesOut) {
+  constexpr std::int32_t kForced = 0x0000AA, kCross = 0x00CC00;
+  struct TCase {
+    const char* Name;
+    bool WindowShows;
+    bool Force, Hide, XOut;
+    bool Arrows;
+  };
+  const TCase cases[] = {
+      {"the window's own flows", true, false, false, false, true},
+      {"none where the window shows none", false, false, false, false, false},
+      {"forced where the window shows none", false, true, false, false, true},
+      {"hidden where the window shows them", true, false, true, false, false},
+      {"hidden wins over forced", false, true, true, false, false},
+      {"crossed out", false, false, false, true, false},
+  };
+  auto window = NewCaseWindow();
+  window->SetMode(KyOnelineRunMode);
+  TFakeRecord record;
+  record.Values = {{KyFieldLoadMW, 10}, {KyFieldSSAMVR, 5}, {KyFieldGenMW, 10}};
+  TLoadGenericObject load(window.get(), KyOnelineRunMode, 7, 0, 50, 10, 30, 1, 1);
+  TGenGenericObject gen(window.get(), KyOnelineRunMode, 7, 0, 50, 10, 30, 1, 1);
+  TSwitchedShuntGenericObject shunt(window.get(), KyOnelineRunMode, 7, 0, 50, 10, 30, 1, 1);
+  window->Options.SetInt16(1090, KyFlowQuantityMvar);  // the shunt shows Mvar only
+  for (const TCase& c : cases) {
+    TConditionalDynamicFormatting set("set", "");
+    set.SetShowFlows(c.Force, kForced, 0);
+    set.SetHideFlows(c.Hide);
+    set.SetXout(c.XOut, kCross, 1.0F);
+    window->Display.ShowAnimatedFlows = c.WindowShows ? 1 : 0;
+    for (TBasicPwrflowObject* symbol : std::initializer_list<TBasicPwrflowObject*>{&load, &gen, &shunt}) {
+      SCOPED_TRACE(std::string(c.Name) + " on " + symbol->Class().ClassName());
+      window->Link(*symbol, record);
+      symbol->AddAttachedDisplay(&set);
+      symbol->BeginDynamicFormat();
+      TKyRecordingCanvas canvas;
+      symbol->Draw(canvas, false);
+      symbol->EndDynamicFormat();
+      symbol->RemoveAttachedDisplay(&set);
+      std::size_t arrows = 0, forcedFill = 0, crossLines = 0;
+      for (const auto& call : canvas.Calls) {
+        if (call.What == TKyCanvasCall::Polygon) {
+          ++arrows;
+          forcedFill += call.Brush.Color == kForced ? 1 : 0;
+        }
+        if (call.What == TKyCanvasCall::Polyline && call.Pen.Color == kCross) ++crossLines;
+      }
+      EXPECT_EQ(arrows > 0, c.Arrows);
+      EXPECT_EQ(forcedFill, c.Force && c.Arrows ? arrows : 0U);
+      EXPECT_EQ(crossLines, c.XOut ? 2U : 0U);
+    }
+  }
 }
 
 TEST(DeviceSymbol, NearestSearchesByKeyAndStem) {
