@@ -343,6 +343,59 @@ class TNWin : public TBWin {
   // Base + "_1", "_2", ...: the first not in the sorted list.
   static std::string UniqueName(const std::string& base, const std::vector<std::string>& sorted);
 
+  // ---- Look-ups over the object list (in list order; with IntoGroups the members of
+  // group objects are searched too) ----
+  // The first object whose identifier text (key text) equals the text without regard to case;
+  // with IntoGroups a group object is searched inside, not compared itself.
+  TScreenObject* FindObjectByIdentifier(std::string_view text, bool intoGroups) const;
+  TScreenObject* FindObjectByKey(std::string_view text, bool intoGroups) const;
+  // Appends (upper-cased identifier text, object) for the objects of exactly the class (all
+  // for none).
+  void IndexObjectsByIdentifier(const TKyObjectClass* cls,
+                                std::vector<std::pair<std::string, TScreenObject*>>& list,
+                                bool intoGroups) const;
+  // Appends (upper-cased auxiliary ID, object) for the objects of exactly the class.
+  void ObjectsByAuxId(const TKyObjectClass& cls, std::vector<std::pair<std::string, TScreenObject*>>& list,
+                      bool intoGroups) const;
+  // Appends the objects of exactly the class (all for none) of the window or of the
+  // selection. OnlyOpenGroups steps only into groups that list their objects. LinkFilter 1
+  // keeps labelled objects, 2 unlabelled ones, anything else all.
+  void CollectObjects(const TKyObjectClass* cls, std::vector<TScreenObject*>& list, bool intoGroups,
+                      bool onlyOpenGroups, bool fromSelection, int linkFilter) const;
+  // The same over the source list.
+  static void FilterObjectsOfClass(const TKyObjectClass* cls, const std::vector<TScreenObject*>& source,
+                                   std::vector<TScreenObject*>& target, bool intoGroups, bool onlyOpenGroups);
+  // Appends the other objects of the object's class whose key text equals Key; true when
+  // one of them also has the identifier text (both without regard to case).
+  bool FindDuplicateObjects(std::string_view identifier, std::string_view key, const TScreenObject* object,
+                            std::vector<TScreenObject*>& list, bool intoGroups) const;
+  // The first object of the class (or a descendant) on a visible layer that is linked to
+  // the record; with no record and Any the first of the class; else none.
+  TScreenObject* FindObjectOfClassLinkedTo(const TKyObjectClass& cls, const TKyObject* record, bool any) const;
+  // Every object linked to the record (none for no record).
+  void ObjectsLinkedTo(const TKyObject* record, std::vector<TScreenObject*>& list) const;
+  // Clears the selection and selects the objects linked to the record; their number.
+  int SelectLinkedTo(const TKyObject* record);
+  // The background classes a user or a script may insert, in the order they are offered,
+  // and the one whose type name is the name (trimmed, without regard to case).
+  static const std::vector<const TKyObjectClass*>& ListInsertableClasses();
+  static const TKyObjectClass* FindInsertableClass(std::string_view name);
+  // Numbers the objects count, count - 1, ..., 1 from the first to the last.
+  void NumberFromEnd();
+  // Objects numbered 0 or above go to the front of the list in ascending order of their
+  // numbers (equal numbers keep their order); the others keep their order behind them.
+  void ReorderByNumbers();
+  // Links again every object whose link class is the class.
+  void RelinkObjectsOfClass(const TKyObjectClass& cls);
+  // The number of objects whose ends reconnect.
+  int CountReconnected();
+  // Whether the selection (or the window) holds a group object; whether any object shows a
+  // geographic data view.
+  bool HasGroupObjects(bool inSelection) const;
+  bool HasGeoDataViewObjects() const;
+  // The objects anchored to the moved object follow it.
+  void NotifyAnchoredMoved(TScreenObject* object, bool redraw, double dx, double dy);
+
   // ---- Layers ----
   TScreenLayer* DefaultLayer() const;
   // The layer of that name (last match, without regard to case); with Create a missing
