@@ -132,6 +132,18 @@ bool TMultiplePokeObject::SetDisplayOptions(std::uint32_t /*shift*/) {
   return ok;
 }
 
+void TMultiplePokeObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (!Window || !Window->IsEditMode() || !ShapeFileTable) {
+    TPokeObject::RightButtonDown(button, shift, px, py);
+    return;
+  }
+  TOnelineMenuItem separator;
+  separator.Separator = true;
+  Window->PopupObjectMenu({OnelineMenuItem("KYS_PMI_OpenDialog", TNWin::CmdOpenCurrentObjectDialog), separator,
+                           OnelineMenuItem("KYS_PMI_ShowShapefileFields", TNWin::CmdShowShapefileFields)},
+                          px, py);
+}
+
 TMultiplePokeObject::~TMultiplePokeObject() {
   std::vector<TScreenObject*> members;
   members.swap(members_);

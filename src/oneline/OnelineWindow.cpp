@@ -50,15 +50,15 @@ std::string UserCacheFolder() {
   return {};
 }
 
-TOnelineMenuItem MenuItem(const char* key, int command) {
+}  // namespace
+
+TOnelineMenuItem OnelineMenuItem(const char* key, int command) {
   TOnelineMenuItem item;
   item.CaptionKey = key;
   item.Caption = GetPmiText("BasicScreenObj", key);
   item.Command = command;
   return item;
 }
-
-}  // namespace
 
 void AddOnelineWindowListener(IKyOnelineWindowListener* listener) {
   auto& list = Listeners();
@@ -483,6 +483,11 @@ void TNWin::PopupSelectionMenu(int px, int py) {
   for (IKyOnelineWindowObserver* o : observers) o->PopupSelectionMenu(*this, px, py);
 }
 
+void TNWin::PopupObjectMenu(const std::vector<TOnelineMenuItem>& items, int px, int py) {
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->PopupObjectMenu(*this, items, px, py);
+}
+
 void TNWin::HandleChangeEvent(const std::shared_ptr<IKyEvent>& event) {
   if (responder_) responder_->HandleEvent(event);
 }
@@ -492,15 +497,15 @@ void TNWin::HandleChangeEvent(const std::shared_ptr<IKyEvent>& event) {
 
 void TNWin::BuildSelectionMenu() {
   selectionMenu_ = {
-      MenuItem("KYS_PMI_FormatSelection", CmdFormatSelection),
-      MenuItem("KYS_PMI_AddNewFieldsaroundSelection", CmdAddFieldsAroundSelection),
-      MenuItem("KYS_PMI_ApplyDefaultDrawValues", CmdApplyDefaultDrawValues),
-      MenuItem("KYS_PMI_CopyFormat", CmdCopyFormat),
-      MenuItem("KYS_PMI_PasteFormat", CmdPasteFormat),
-      MenuItem("KYS_PMI_MergeBackgroundLines", CmdMergeBackgroundLines),
-      MenuItem("KYS_PMI_SetSelectedFieldtoYES", CmdSetSelectedFieldToYes),
-      MenuItem("KYS_PMI_SnapSelectionToGrid", CmdSnapSelectionToGrid),
-      MenuItem("KYS_PMI_AlignGroupObjects", CmdAlignGroupObjects),
+      OnelineMenuItem("KYS_PMI_FormatSelection", CmdFormatSelection),
+      OnelineMenuItem("KYS_PMI_AddNewFieldsaroundSelection", CmdAddFieldsAroundSelection),
+      OnelineMenuItem("KYS_PMI_ApplyDefaultDrawValues", CmdApplyDefaultDrawValues),
+      OnelineMenuItem("KYS_PMI_CopyFormat", CmdCopyFormat),
+      OnelineMenuItem("KYS_PMI_PasteFormat", CmdPasteFormat),
+      OnelineMenuItem("KYS_PMI_MergeBackgroundLines", CmdMergeBackgroundLines),
+      OnelineMenuItem("KYS_PMI_SetSelectedFieldtoYES", CmdSetSelectedFieldToYes),
+      OnelineMenuItem("KYS_PMI_SnapSelectionToGrid", CmdSnapSelectionToGrid),
+      OnelineMenuItem("KYS_PMI_AlignGroupObjects", CmdAlignGroupObjects),
   };
 }
 
@@ -529,9 +534,22 @@ void TNWin::SelectionMenuPopup() {
   }
 }
 
+TOnelineShapefileRecordViewer& ShapefileRecordViewer() {
+  static TOnelineShapefileRecordViewer viewer;
+  return viewer;
+}
+
+void SetOnelineShapefileRecordViewer(TOnelineShapefileRecordViewer viewer) {
+  ShapefileRecordViewer() = std::move(viewer);
+}
+
+void TNWin::ShowShapefileRecord() {
+  if (selection_->Current() && ShapefileRecordViewer()) ShapefileRecordViewer()(*this);
+}
+
 void TNWin::BuildObjectMenu() {
-  objectMenu_ = {MenuItem("KYS_PMI_OpenDialog", CmdOpenDialog),
-                 MenuItem("KYS_PMI_SplitBackgroundLine", CmdSplitBackgroundLine)};
+  objectMenu_ = {OnelineMenuItem("KYS_PMI_OpenDialog", CmdOpenDialog),
+                 OnelineMenuItem("KYS_PMI_SplitBackgroundLine", CmdSplitBackgroundLine)};
 }
 
 std::vector<TOnelineMenuItem> TNWin::ObjectMenu() const {
@@ -539,7 +557,7 @@ std::vector<TOnelineMenuItem> TNWin::ObjectMenu() const {
   return objectMenu_;
 }
 
-void TNWin::BuildMeasureMenu() { measureMenu_ = {MenuItem("KYS_PMI_MeasureLength", CmdMeasureLength)}; }
+void TNWin::BuildMeasureMenu() { measureMenu_ = {OnelineMenuItem("KYS_PMI_MeasureLength", CmdMeasureLength)}; }
 
 void TNWin::RunMenuCommand(TMenuCommand command) {
   switch (command) {
@@ -555,6 +573,10 @@ void TNWin::RunMenuCommand(TMenuCommand command) {
     case CmdOpenDialog: OpenSelectedLineDialog(); break;
     case CmdSplitBackgroundLine: SplitBackgroundLine(); break;
     case CmdMeasureLength: MeasureLength(); break;
+    case CmdOpenCurrentObjectDialog:
+      if (auto* current = dynamic_cast<TPokeObject*>(selection_->Current())) current->SetDisplayOptions(0);
+      break;
+    case CmdShowShapefileFields: ShowShapefileRecord(); break;
   }
 }
 

@@ -54,6 +54,10 @@ class IKyOnelineWindowObserver {
   virtual void ShowHint(TNWin& /*window*/, const std::u16string& /*text*/, int /*px*/, int /*py*/) {}
   // Pop the window's selection menu up at a client pixel.
   virtual void PopupSelectionMenu(TNWin& /*window*/, int /*px*/, int /*py*/) {}
+  // An object's own pop-up menu at the client pixel; a chosen item runs its window command
+  // once the mouse event that asked for the menu is over.
+  virtual void PopupObjectMenu(TNWin& /*window*/, const std::vector<TOnelineMenuItem>& /*items*/, int /*px*/,
+                               int /*py*/) {}
   virtual void CaptureMouse(TNWin& /*window*/, bool /*capture*/) {}
   virtual void SetCursor(TNWin& /*window*/, TOnelineCursor /*cursor*/) {}
   // The objects of the selection were copied: the front end puts their picture and the
@@ -82,6 +86,13 @@ void RemoveOnelineWindowListener(IKyOnelineWindowListener* listener);
 // (a window without a screen has nothing to repaint).
 using TOnelineMainThreadCall = std::function<void(std::function<void()>)>;
 void SetOnelineMainThreadCall(TOnelineMainThreadCall call);
+
+// A menu item of the diagram menus: its caption under the key, running the window command.
+TOnelineMenuItem OnelineMenuItem(const char* key, int command);
+
+// Shows the shapefile record of the window's current object (the front end installs it).
+using TOnelineShapefileRecordViewer = std::function<void(TNWin& window)>;
+void SetOnelineShapefileRecordViewer(TOnelineShapefileRecordViewer viewer);
 
 // A display object condition as the window applies it (the conditions themselves come with
 // select by criteria).
@@ -165,6 +176,9 @@ class TNWin : public TBWin {
     CmdOpenDialog,
     CmdSplitBackgroundLine,
     CmdMeasureLength,
+    // The dialog of the selection's current object; its shapefile record.
+    CmdOpenCurrentObjectDialog,
+    CmdShowShapefileFields,
   };
 
   // Builds the window in the order of its parts (see the constructor). The case model is
@@ -513,6 +527,7 @@ class TNWin : public TBWin {
   void CaptureMouse(bool capture);
   void SetCursor(TOnelineCursor cursor);
   void PopupSelectionMenu(int px, int py);
+  void PopupObjectMenu(const std::vector<TOnelineMenuItem>& items, int px, int py);
   // The change event of the case (category 1), as the dispatcher hands it over on a worker
   // thread: kind 1 repaints the window, through the main thread; other events are ignored.
   void HandleChangeEvent(const std::shared_ptr<IKyEvent>& event);
@@ -596,6 +611,9 @@ class TNWin : public TBWin {
   // it (undoable).
   virtual void SplitBackgroundLine();
   virtual void MeasureLength() {}
+  // The shapefile record of the selection's current object, through the viewer the front
+  // end installed (nothing without a current object or a viewer).
+  virtual void ShowShapefileRecord();
   // Whether a format was copied (the format painter).
   virtual bool FormatCopied() const;
   virtual void BandCommand(const TIntRect& /*band*/) {}

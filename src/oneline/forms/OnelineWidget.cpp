@@ -289,10 +289,16 @@ bool TOnelineWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TOnelineWidget::PopupSelectionMenu(TNWin& window, int px, int py) {
+void TOnelineWidget::PopupSelectionMenu(TNWin& window, int px, int py) { ShowMenu(window.SelectionMenu(), px, py); }
+
+void TOnelineWidget::PopupObjectMenu(TNWin& /*window*/, const std::vector<TOnelineMenuItem>& items, int px, int py) {
+  ShowMenu(items, px, py);
+}
+
+void TOnelineWidget::ShowMenu(const std::vector<TOnelineMenuItem>& items, int px, int py) {
   menuDuringPress_ = true;
   QMenu menu(this);
-  for (const TOnelineMenuItem& item : window.SelectionMenu()) {
+  for (const TOnelineMenuItem& item : items) {
     if (!item.Visible) continue;
     if (item.Separator) {
       menu.addSeparator();

@@ -69,6 +69,7 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // The window's selection menu at the client pixel; the chosen command runs once the mouse
   // event that asked for the menu is over.
   void PopupSelectionMenu(TNWin& window, int px, int py) override;
+  void PopupObjectMenu(TNWin& window, const std::vector<TOnelineMenuItem>& items, int px, int py) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -86,6 +87,9 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
 
  private:
   bool ChildControlHasFocus() const;
+  // Shows the menu at the client pixel; the chosen item's command runs once the present
+  // mouse event is over.
+  void ShowMenu(const std::vector<TOnelineMenuItem>& items, int px, int py);
 
   TNWin& window_;
   void BlinkTick();

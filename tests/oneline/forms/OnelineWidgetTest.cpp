@@ -293,6 +293,48 @@ TEST(OnelineWidgetTest, ARightPressOnASelectionOfSeveralShowsTheSelectionMenuAnd
   window->SetClock(nullptr);
 }
 
+TEST(OnelineWidgetTest, AGroupFromAShapefileOffersItsDialogAndItsShapefileRecordOnARightPress) {
+  test::TProgramCaptions captions;
+  auto window = NewWindow();
+  auto group = std::make_unique<TMultiplePokeObject>(window.get(), KyObjectModeIdle, 0, 0);
+  auto member = std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 30, 50, 20, 20, 1, 5);
+  member->FillColor = kRed;
+  ASSERT_TRUE(group->AddMember(member.get(), false));
+  member.release();
+  group->SetPokeRegion();
+  TMultiplePokeObject* shapes = window->AddObject(std::move(group));
+  shapes->ShapeFileTable = window->FindOrAddDBaseTable("roads.dbf");
+  std::vector<const TScreenObject*> viewed;
+  SetOnelineShapefileRecordViewer([&viewed](TNWin& w) { viewed.push_back(w.Selection().Current()); });
+  window->RunMenuCommand(TNWin::CmdShowShapefileFields);  // nothing current: no viewer
+  EXPECT_TRUE(viewed.empty());
+
+  TShownWidget shown(*window);
+  QStringList items;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QAction* record = nullptr;
+    for (QAction* action : menu->actions()) {
+      items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+      if (!action->isSeparator() && action->data().toInt() == TNWin::CmdShowShapefileFields) record = action;
+    }
+    if (!record) {
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(record);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint at(window->XToPixel(30), window->YToPixel(50));
+  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(items, (QStringList{"Open Dialog...", "-", "Show Shapefile Fields..."}));
+  EXPECT_TRUE(WaitFor([&] { return !viewed.empty(); }));
+  EXPECT_EQ(viewed, (std::vector<const TScreenObject*>{shapes}));
+  SetOnelineShapefileRecordViewer(nullptr);
+}
+
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
   auto window = NewWindow();
   TShownWidget shown(*window);
