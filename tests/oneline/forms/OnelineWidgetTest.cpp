@@ -3,7 +3,10 @@
 // the screen, and mouse and keys driven through the widget.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMenu>
 #include <QTimer>
 #include <QSlider>
@@ -150,6 +153,53 @@ TEST(OnelineWidgetTest, TheHighlightOverlayFadesWhatItsConditionLeavesOutOnScree
   window->HighlightOn = false;
   EXPECT_EQ(shown.Grab().pixelColor(window->XToPixel(70), y), Colour(kBlue));
   window->HighlightCondition = nullptr;
+}
+
+TEST(OnelineWidgetTest, TheViewGoesOntoTheClipboardAsTheSamePdfPageAndTheScreenBitmap) {
+  auto window = NewWindow();
+  AddFilled(*window, 50, 50, 20, 20, kRed);
+  TShownWidget shown(*window);
+  QGuiApplication::clipboard()->clear();
+  std::string error;
+  ASSERT_TRUE(shown.widget.CopyPictureToClipboard(error)) << error;
+  EXPECT_FALSE(window->MetafileToClipboard);  // only while copying
+  const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(content, nullptr);
+  const QByteArray pdf = content->data(QStringLiteral("application/pdf"));
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+  const QImage copied = qvariant_cast<QImage>(content->imageData());
+  const QImage screen = shown.widget.RenderToBitmap();
+  ASSERT_EQ(copied.size(), screen.size());
+  EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), screen.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(copied.pixelColor(50, 50), Colour(kRed));
+}
+
+TEST(OnelineWidgetTest, AGroupGoesOntoTheClipboardAloneAsAPictureOfItsBounds) {
+  auto window = NewWindow();
+  TRectangleObject* red = AddFilled(*window, 30, 50, 20, 20, kRed);
+  AddFilled(*window, 40, 50, 20, 20, kBlue);  // overlaps the red one, not in the group
+  TShownWidget shown(*window);
+  TGroup group(window.get());
+  std::string error;
+  EXPECT_FALSE(shown.widget.CopyGroupPictureToClipboard(group, error));
+  group.Add(red, true);
+  TIntRect bounds;
+  ASSERT_TRUE(group.GetBounds(true, bounds, false));
+  ASSERT_TRUE(shown.widget.CopyGroupPictureToClipboard(group, error)) << error;
+  const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(content, nullptr);
+  EXPECT_TRUE(content->data(QStringLiteral("application/pdf")).startsWith("%PDF-"));
+  const QImage copied = qvariant_cast<QImage>(content->imageData());
+  ASSERT_EQ(copied.size(), QSize(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top));
+  // The red square sits where it sits within the bounds, and nothing else is drawn.
+  EXPECT_EQ(copied.pixelColor(window->XToPixel(30) - bounds.Left, window->YToPixel(50) - bounds.Top), Colour(kRed));
+  int blue = 0;
+  for (int y = 0; y < copied.height(); ++y)
+    for (int x = 0; x < copied.width(); ++x) blue += copied.pixelColor(x, y) == Colour(kBlue);
+  EXPECT_EQ(blue, 0);
+  // The screen still shows both.
+  EXPECT_EQ(shown.widget.RenderToBitmap().pixelColor(window->XToPixel(48), window->YToPixel(50)), Colour(kBlue));
 }
 
 TEST(OnelineWidgetTest, TheViewSavesAsAOnePagePdfOfItsSizeAndAMissingFolderIsReported) {
