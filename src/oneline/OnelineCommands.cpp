@@ -260,6 +260,19 @@ void TNWin::MergeBackgroundLines() {
   RequestRepaint();
 }
 
+void TNWin::OpenSelectedLineDialog() {
+  auto* line = dynamic_cast<TLine*>(selection_->Current());
+  if (!line) return;
+  if (line->Mode == KyObjectModeIdle || line->Mode == 9) {
+    line->SetDisplayOptions(0);
+    Refresh();
+    NotifySelectionChanged(0);
+  } else if (line->Mode == KyOnelineRunMode) {
+    SetCursor(TOnelineCursor::Default);
+    line->RunModeRightClick(0);
+  }
+}
+
 void TNWin::SplitBackgroundLine() {
   auto* line = dynamic_cast<TLine*>(selection_->Current());
   if (!line || line->DrawingInProgress || line->SplitVertex < 0) return;

@@ -50,15 +50,22 @@ std::string UserCacheFolder() {
   return {};
 }
 
-}  // namespace
-
-TOnelineMenuItem OnelineMenuItem(const char* key, int command) {
+TOnelineMenuItem MenuItem(const char* key, int command) {
   TOnelineMenuItem item;
   item.CaptionKey = key;
   item.Caption = GetPmiText("BasicScreenObj", key);
   item.Command = command;
   return item;
 }
+
+TOnelineShapefileRecordViewer& ShapefileRecordViewer() {
+  static TOnelineShapefileRecordViewer viewer;
+  return viewer;
+}
+
+}  // namespace
+
+TOnelineMenuItem OnelineMenuItem(const char* key, int command) { return MenuItem(key, command); }
 
 void AddOnelineWindowListener(IKyOnelineWindowListener* listener) {
   auto& list = Listeners();
@@ -497,15 +504,15 @@ void TNWin::HandleChangeEvent(const std::shared_ptr<IKyEvent>& event) {
 
 void TNWin::BuildSelectionMenu() {
   selectionMenu_ = {
-      OnelineMenuItem("KYS_PMI_FormatSelection", CmdFormatSelection),
-      OnelineMenuItem("KYS_PMI_AddNewFieldsaroundSelection", CmdAddFieldsAroundSelection),
-      OnelineMenuItem("KYS_PMI_ApplyDefaultDrawValues", CmdApplyDefaultDrawValues),
-      OnelineMenuItem("KYS_PMI_CopyFormat", CmdCopyFormat),
-      OnelineMenuItem("KYS_PMI_PasteFormat", CmdPasteFormat),
-      OnelineMenuItem("KYS_PMI_MergeBackgroundLines", CmdMergeBackgroundLines),
-      OnelineMenuItem("KYS_PMI_SetSelectedFieldtoYES", CmdSetSelectedFieldToYes),
-      OnelineMenuItem("KYS_PMI_SnapSelectionToGrid", CmdSnapSelectionToGrid),
-      OnelineMenuItem("KYS_PMI_AlignGroupObjects", CmdAlignGroupObjects),
+      MenuItem("KYS_PMI_FormatSelection", CmdFormatSelection),
+      MenuItem("KYS_PMI_AddNewFieldsaroundSelection", CmdAddFieldsAroundSelection),
+      MenuItem("KYS_PMI_ApplyDefaultDrawValues", CmdApplyDefaultDrawValues),
+      MenuItem("KYS_PMI_CopyFormat", CmdCopyFormat),
+      MenuItem("KYS_PMI_PasteFormat", CmdPasteFormat),
+      MenuItem("KYS_PMI_MergeBackgroundLines", CmdMergeBackgroundLines),
+      MenuItem("KYS_PMI_SetSelectedFieldtoYES", CmdSetSelectedFieldToYes),
+      MenuItem("KYS_PMI_SnapSelectionToGrid", CmdSnapSelectionToGrid),
+      MenuItem("KYS_PMI_AlignGroupObjects", CmdAlignGroupObjects),
   };
 }
 
@@ -534,11 +541,6 @@ void TNWin::SelectionMenuPopup() {
   }
 }
 
-TOnelineShapefileRecordViewer& ShapefileRecordViewer() {
-  static TOnelineShapefileRecordViewer viewer;
-  return viewer;
-}
-
 void SetOnelineShapefileRecordViewer(TOnelineShapefileRecordViewer viewer) {
   ShapefileRecordViewer() = std::move(viewer);
 }
@@ -548,8 +550,8 @@ void TNWin::ShowShapefileRecord() {
 }
 
 void TNWin::BuildObjectMenu() {
-  objectMenu_ = {OnelineMenuItem("KYS_PMI_OpenDialog", CmdOpenDialog),
-                 OnelineMenuItem("KYS_PMI_SplitBackgroundLine", CmdSplitBackgroundLine)};
+  objectMenu_ = {MenuItem("KYS_PMI_OpenDialog", CmdOpenDialog),
+                 MenuItem("KYS_PMI_SplitBackgroundLine", CmdSplitBackgroundLine)};
 }
 
 std::vector<TOnelineMenuItem> TNWin::ObjectMenu() const {
@@ -557,7 +559,7 @@ std::vector<TOnelineMenuItem> TNWin::ObjectMenu() const {
   return objectMenu_;
 }
 
-void TNWin::BuildMeasureMenu() { measureMenu_ = {OnelineMenuItem("KYS_PMI_MeasureLength", CmdMeasureLength)}; }
+void TNWin::BuildMeasureMenu() { measureMenu_ = {MenuItem("KYS_PMI_MeasureLength", CmdMeasureLength)}; }
 
 void TNWin::RunMenuCommand(TMenuCommand command) {
   switch (command) {

@@ -606,7 +606,9 @@ class TNWin : public TBWin {
   // Each selected object snaps to the grid (with snapping on for the duration).
   virtual void SnapSelectionToGrid();
   virtual void AlignSelection() {}
-  virtual void OpenSelectedLineDialog() {}
+  // The current line's options dialog in Edit mode (idle or state 9), its Run-mode handling
+  // in Run mode; nothing for anything else.
+  virtual void OpenSelectedLineDialog();
   // The current line splits at its chosen vertex (not the last) into two lines that share
   // it (undoable).
   virtual void SplitBackgroundLine();

@@ -216,4 +216,37 @@ TEST(CommandsTest, UniqueNamesSkipTheFormsInTheSortedList) {
   }
 }
 
+TEST(CommandsTest, OpenDialogOpensTheCurrentLinesOptionsOnlyInEditStates) {
+  auto window = NewWindow();
+  TLine* line = AddLine(*window, {{0, 0}, {10, 0}});
+  TPokeObject* box = AddBox(*window, 20, 20, 30, 30);
+  std::vector<TLine*> opened;
+  SetKyLineOptionsOpener([&opened](TLine& l) {
+    opened.push_back(&l);
+    return true;
+  });
+  struct Case {
+    TScreenObject* current;
+    int mode;
+    std::size_t opens;
+  };
+  const Case cases[] = {{line, KyObjectModeIdle, 1}, {line, 9, 1}, {line, KyOnelineRunMode, 0}, {box, KyObjectModeIdle, 0},
+                        {nullptr, KyObjectModeIdle, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    opened.clear();
+    window->Selection().Clear();
+    if (c.current) {
+      c.current->Mode = static_cast<std::uint8_t>(c.mode);
+      window->Selection().Add(c.current, true);
+    }
+    window->RunMenuCommand(TNWin::CmdOpenDialog);
+    EXPECT_EQ(opened.size(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(opened.front(), line);
+    }
+  }
+  SetKyLineOptionsOpener(nullptr);
+}
+
 }  // namespace ky::commands_test
