@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,13 @@ void SetOnelineMainThreadCall(TOnelineMainThreadCall call);
 
 // A menu item of the diagram menus: its caption under the key, running the window command.
 TOnelineMenuItem OnelineMenuItem(const char* key, int command);
+
+// The question whether deleted objects that stand for case records take the records along:
+// 0 yes, 1 the objects only, 2 the objects only and never ask again in this run; none
+// cancels. The front end installs its dialog; without one the message sink's three-option
+// question is asked.
+using TOnelineDeleteQuestion = std::function<std::optional<int>()>;
+void SetOnelineDeleteQuestion(TOnelineDeleteQuestion question);
 
 // Shows the shapefile record of the window's current object (the front end installs it).
 using TOnelineShapefileRecordViewer = std::function<void(TNWin& window)>;

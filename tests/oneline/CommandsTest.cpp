@@ -152,6 +152,29 @@ TEST(CommandsTest, AlwaysDeleteObjectsOnlyStopsLaterQuestionsAndKeepsRecords) {
   SetKyMessageSink(previous);
 }
 
+TEST(CommandsTest, TheInstalledDeleteQuestionIsAskedInPlaceOfTheMessageSink) {
+  RegisterOnelineObjectClasses();
+  TThreeOptionSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  const bool savedAlways = OnelineAlwaysDeleteObjectsOnly();
+  OnelineAlwaysDeleteObjectsOnly() = false;
+  int asked = 0;
+  SetOnelineDeleteQuestion([&asked]() -> std::optional<int> {
+    ++asked;
+    return 1;  // the objects only
+  });
+  TCaseWindow window;
+  window.Selection().Add(AddBox(window, 0, 0, 5, 5), true);
+  window.DeleteSelection(true);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(sink.asked, 0);
+  EXPECT_EQ(window.Objects().Count(), 0);
+  EXPECT_EQ(window.recordDeletes, 0);
+  SetOnelineDeleteQuestion(nullptr);
+  OnelineAlwaysDeleteObjectsOnly() = savedAlways;
+  SetKyMessageSink(previous);
+}
+
 // A box that shows records of the plain object class.
 class TRecordBox : public TPokeObject {
  public:

@@ -7,6 +7,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/forms/DeleteConfirmDialog.h"
 #include "oneline/forms/ShapeFileRecordDialog.h"
 #include "ui/forms/MultChoice.h"
 
@@ -39,6 +40,7 @@ void InstallOnelineWindowServices() {
     dialog.ShowCurrentObject();
     dialog.exec();
   });
+  InstallOnelineDeleteConfirmation();
 }
 
 }  // namespace ky
