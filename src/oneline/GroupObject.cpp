@@ -135,6 +135,16 @@ bool TMultiplePokeObject::SetDisplayOptions(std::uint32_t /*shift*/) {
 void TMultiplePokeObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if (!Window || !Window->IsEditMode() || !ShapeFileTable) {
     TPokeObject::RightButtonDown(button, shift, px, py);
+    if (!Window || Mode != KyOnelineRunMode) return;
+    // The member under the point has its own Run-mode handling too.
+    const double x = Window->PixelToX(px);
+    const double y = Window->PixelToY(py);
+    for (TScreenObject* member : members_) {
+      if (auto* poke = dynamic_cast<TPokeObject*>(member); poke && poke->ContainsPoint(x, y)) {
+        poke->RunModeRightClick(shift);
+        break;
+      }
+    }
     return;
   }
   TOnelineMenuItem separator;

@@ -77,7 +77,8 @@ class TMultiplePokeObject : public TPokeObject {
   // ungrouped after it closed. True when it ended with OK (the window is repainted).
   bool SetDisplayOptions(std::uint32_t shift) override;
   // In edit mode a group that came from a shapefile offers its dialog and its shapefile
-  // record in a pop-up menu; otherwise as any poke object.
+  // record in a pop-up menu; otherwise as any poke object, and in Run mode the first member
+  // under the point has its Run-mode handling as well.
   void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
   // ---- Passed to the members ----
