@@ -132,6 +132,28 @@ bool TMultiplePokeObject::SetDisplayOptions(std::uint32_t /*shift*/) {
   return ok;
 }
 
+void TMultiplePokeObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (!Window || !Window->IsEditMode() || !ShapeFileTable) {
+    TPokeObject::RightButtonDown(button, shift, px, py);
+    if (!Window || Mode != KyOnelineRunMode) return;
+    // The member under the point has its own Run-mode handling too.
+    const double x = Window->PixelToX(px);
+    const double y = Window->PixelToY(py);
+    for (TScreenObject* member : members_) {
+      if (auto* poke = dynamic_cast<TPokeObject*>(member); poke && poke->ContainsPoint(x, y)) {
+        poke->RunModeRightClick(shift);
+        break;
+      }
+    }
+    return;
+  }
+  TOnelineMenuItem separator;
+  separator.Separator = true;
+  Window->PopupObjectMenu({OnelineMenuItem("KYS_PMI_OpenDialog", TNWin::CmdOpenCurrentObjectDialog), separator,
+                           OnelineMenuItem("KYS_PMI_ShowShapefileFields", TNWin::CmdShowShapefileFields)},
+                          px, py);
+}
+
 TMultiplePokeObject::~TMultiplePokeObject() {
   std::vector<TScreenObject*> members;
   members.swap(members_);

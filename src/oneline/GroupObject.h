@@ -76,6 +76,10 @@ class TMultiplePokeObject : public TPokeObject {
   // The group's dialog; when the user chose to ungroup there, the window's selection is
   // ungrouped after it closed. True when it ended with OK (the window is repainted).
   bool SetDisplayOptions(std::uint32_t shift) override;
+  // In edit mode a group that came from a shapefile offers its dialog and its shapefile
+  // record in a pop-up menu; otherwise as any poke object, and in Run mode the first member
+  // under the point has its Run-mode handling as well.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
   // ---- Passed to the members ----
   void SetPokeRegion() override;

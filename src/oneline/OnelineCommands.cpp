@@ -51,7 +51,25 @@ void PopNewestUndoGroup(TUndoStack& stack, F&& visit) {
   }
 }
 
+TOnelineDeleteQuestion& DeleteQuestion() {
+  static TOnelineDeleteQuestion question;
+  return question;
+}
+
+std::optional<int> AskDeleteThroughSink() {
+  TKyThreeOptionRequest request;
+  request.Caption = GetBmcText("DeleteConfirm", "KYS_BMC_ConfirmDeleteCaption");
+  request.Message = GetMsgText("DeleteConfirm", "KYS_Msg_DeleteObjectsAndRecords") +
+                    GetBmcText("DeleteConfirm", "KYS_BMC_SelectOneOption");
+  request.ButtonCaptions[0] = GetBmcText("DeleteConfirm", "KYS_BMC_DeleteObjectsAndRecords");
+  request.ButtonCaptions[1] = GetBmcText("DeleteConfirm", "KYS_BMC_DeleteObjectsOnly");
+  request.ButtonCaptions[2] = GetBmcText("DeleteConfirm", "KYS_BMC_AlwaysDeleteObjectsOnly");
+  return KyThreeOptionDlg(request);
+}
+
 }  // namespace
+
+void SetOnelineDeleteQuestion(TOnelineDeleteQuestion question) { DeleteQuestion() = std::move(question); }
 
 // ---------------------------------------------------------------------------------------
 // Undo groups
@@ -187,13 +205,7 @@ void TNWin::DeleteSelection(bool withoutCopy) {
   selection_->AddAnchoredObjects(false);
   bool deleteRecords = false;
   if (!OnelineAlwaysDeleteObjectsOnly() && SelectionHasCaseObjects(*selection_)) {
-    TKyThreeOptionRequest request;
-    request.Caption = GetBmcText("DeleteConfirm", "KYS_BMC_ConfirmDeleteCaption");
-    request.Message = GetMsgText("DeleteConfirm", "KYS_Msg_DeleteObjectsAndRecords");
-    request.ButtonCaptions[0] = GetBmcText("DeleteConfirm", "KYS_BMC_DeleteObjectsAndRecords");
-    request.ButtonCaptions[1] = GetBmcText("DeleteConfirm", "KYS_BMC_DeleteObjectsOnly");
-    request.ButtonCaptions[2] = GetBmcText("DeleteConfirm", "KYS_BMC_AlwaysDeleteObjectsOnly");
-    const std::optional<int> answer = KyThreeOptionDlg(request);
+    const std::optional<int> answer = DeleteQuestion() ? DeleteQuestion()() : AskDeleteThroughSink();
     if (!answer) return;  // Cancel, or no user to answer
     deleteRecords = *answer == 0;
     if (*answer == 2) OnelineAlwaysDeleteObjectsOnly() = true;
@@ -258,6 +270,19 @@ void TNWin::MergeBackgroundLines() {
   EndUndoGroup();
   NotifySelectionChanged(0);
   RequestRepaint();
+}
+
+void TNWin::OpenSelectedLineDialog() {
+  auto* line = dynamic_cast<TLine*>(selection_->Current());
+  if (!line) return;
+  if (line->Mode == KyObjectModeIdle || line->Mode == 9) {
+    line->SetDisplayOptions(0);
+    Refresh();
+    NotifySelectionChanged(0);
+  } else if (line->Mode == KyOnelineRunMode) {
+    SetCursor(TOnelineCursor::Default);
+    line->RunModeRightClick(0);
+  }
 }
 
 void TNWin::SplitBackgroundLine() {

@@ -58,7 +58,14 @@ TOnelineMenuItem MenuItem(const char* key, int command) {
   return item;
 }
 
+TOnelineShapefileRecordViewer& ShapefileRecordViewer() {
+  static TOnelineShapefileRecordViewer viewer;
+  return viewer;
+}
+
 }  // namespace
+
+TOnelineMenuItem OnelineMenuItem(const char* key, int command) { return MenuItem(key, command); }
 
 void AddOnelineWindowListener(IKyOnelineWindowListener* listener) {
   auto& list = Listeners();
@@ -483,6 +490,11 @@ void TNWin::PopupSelectionMenu(int px, int py) {
   for (IKyOnelineWindowObserver* o : observers) o->PopupSelectionMenu(*this, px, py);
 }
 
+void TNWin::PopupObjectMenu(const std::vector<TOnelineMenuItem>& items, int px, int py) {
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->PopupObjectMenu(*this, items, px, py);
+}
+
 void TNWin::HandleChangeEvent(const std::shared_ptr<IKyEvent>& event) {
   if (responder_) responder_->HandleEvent(event);
 }
@@ -529,6 +541,14 @@ void TNWin::SelectionMenuPopup() {
   }
 }
 
+void SetOnelineShapefileRecordViewer(TOnelineShapefileRecordViewer viewer) {
+  ShapefileRecordViewer() = std::move(viewer);
+}
+
+void TNWin::ShowShapefileRecord() {
+  if (selection_->Current() && ShapefileRecordViewer()) ShapefileRecordViewer()(*this);
+}
+
 void TNWin::BuildObjectMenu() {
   objectMenu_ = {MenuItem("KYS_PMI_OpenDialog", CmdOpenDialog),
                  MenuItem("KYS_PMI_SplitBackgroundLine", CmdSplitBackgroundLine)};
@@ -555,6 +575,10 @@ void TNWin::RunMenuCommand(TMenuCommand command) {
     case CmdOpenDialog: OpenSelectedLineDialog(); break;
     case CmdSplitBackgroundLine: SplitBackgroundLine(); break;
     case CmdMeasureLength: MeasureLength(); break;
+    case CmdOpenCurrentObjectDialog:
+      if (auto* current = dynamic_cast<TPokeObject*>(selection_->Current())) current->SetDisplayOptions(0);
+      break;
+    case CmdShowShapefileFields: ShowShapefileRecord(); break;
   }
 }
 

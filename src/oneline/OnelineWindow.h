@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,10 @@ class IKyOnelineWindowObserver {
   virtual void ShowHint(TNWin& /*window*/, const std::u16string& /*text*/, int /*px*/, int /*py*/) {}
   // Pop the window's selection menu up at a client pixel.
   virtual void PopupSelectionMenu(TNWin& /*window*/, int /*px*/, int /*py*/) {}
+  // An object's own pop-up menu at the client pixel; a chosen item runs its window command
+  // once the mouse event that asked for the menu is over.
+  virtual void PopupObjectMenu(TNWin& /*window*/, const std::vector<TOnelineMenuItem>& /*items*/, int /*px*/,
+                               int /*py*/) {}
   virtual void CaptureMouse(TNWin& /*window*/, bool /*capture*/) {}
   virtual void SetCursor(TNWin& /*window*/, TOnelineCursor /*cursor*/) {}
   // The objects of the selection were copied: the front end puts their picture and the
@@ -82,6 +87,20 @@ void RemoveOnelineWindowListener(IKyOnelineWindowListener* listener);
 // (a window without a screen has nothing to repaint).
 using TOnelineMainThreadCall = std::function<void(std::function<void()>)>;
 void SetOnelineMainThreadCall(TOnelineMainThreadCall call);
+
+// A menu item of the diagram menus: its caption under the key, running the window command.
+TOnelineMenuItem OnelineMenuItem(const char* key, int command);
+
+// The question whether deleted objects that stand for case records take the records along:
+// 0 yes, 1 the objects only, 2 the objects only and never ask again in this run; none
+// cancels. The front end installs its dialog; without one the message sink's three-option
+// question is asked.
+using TOnelineDeleteQuestion = std::function<std::optional<int>()>;
+void SetOnelineDeleteQuestion(TOnelineDeleteQuestion question);
+
+// Shows the shapefile record of the window's current object (the front end installs it).
+using TOnelineShapefileRecordViewer = std::function<void(TNWin& window)>;
+void SetOnelineShapefileRecordViewer(TOnelineShapefileRecordViewer viewer);
 
 // A display object condition as the window applies it (the conditions themselves come with
 // select by criteria).
@@ -165,6 +184,9 @@ class TNWin : public TBWin {
     CmdOpenDialog,
     CmdSplitBackgroundLine,
     CmdMeasureLength,
+    // The dialog of the selection's current object; its shapefile record.
+    CmdOpenCurrentObjectDialog,
+    CmdShowShapefileFields,
   };
 
   // Builds the window in the order of its parts (see the constructor). The case model is
@@ -343,6 +365,59 @@ class TNWin : public TBWin {
   // Base + "_1", "_2", ...: the first not in the sorted list.
   static std::string UniqueName(const std::string& base, const std::vector<std::string>& sorted);
 
+  // ---- Look-ups over the object list (in list order; with IntoGroups the members of
+  // group objects are searched too) ----
+  // The first object whose identifier text (key text) equals the text without regard to case;
+  // with IntoGroups a group object is searched inside, not compared itself.
+  TScreenObject* FindObjectByIdentifier(std::string_view text, bool intoGroups) const;
+  TScreenObject* FindObjectByKey(std::string_view text, bool intoGroups) const;
+  // Appends (upper-cased identifier text, object) for the objects of exactly the class (all
+  // for none).
+  void IndexObjectsByIdentifier(const TKyObjectClass* cls,
+                                std::vector<std::pair<std::string, TScreenObject*>>& list,
+                                bool intoGroups) const;
+  // Appends (upper-cased auxiliary ID, object) for the objects of exactly the class.
+  void ObjectsByAuxId(const TKyObjectClass& cls, std::vector<std::pair<std::string, TScreenObject*>>& list,
+                      bool intoGroups) const;
+  // Appends the objects of exactly the class (all for none) of the window or of the
+  // selection. OnlyOpenGroups steps only into groups that list their objects. LinkFilter 1
+  // keeps labelled objects, 2 unlabelled ones, anything else all.
+  void CollectObjects(const TKyObjectClass* cls, std::vector<TScreenObject*>& list, bool intoGroups,
+                      bool onlyOpenGroups, bool fromSelection, int linkFilter) const;
+  // The same over the source list.
+  static void FilterObjectsOfClass(const TKyObjectClass* cls, const std::vector<TScreenObject*>& source,
+                                   std::vector<TScreenObject*>& target, bool intoGroups, bool onlyOpenGroups);
+  // Appends the other objects of the object's class whose key text equals Key; true when
+  // one of them also has the identifier text (both without regard to case).
+  bool FindDuplicateObjects(std::string_view identifier, std::string_view key, const TScreenObject* object,
+                            std::vector<TScreenObject*>& list, bool intoGroups) const;
+  // The first object of the class (or a descendant) on a visible layer that is linked to
+  // the record; with no record and Any the first of the class; else none.
+  TScreenObject* FindObjectOfClassLinkedTo(const TKyObjectClass& cls, const TKyObject* record, bool any) const;
+  // Every object linked to the record (none for no record).
+  void ObjectsLinkedTo(const TKyObject* record, std::vector<TScreenObject*>& list) const;
+  // Clears the selection and selects the objects linked to the record; their number.
+  int SelectLinkedTo(const TKyObject* record);
+  // The background classes a user or a script may insert, in the order they are offered,
+  // and the one whose type name is the name (trimmed, without regard to case).
+  static const std::vector<const TKyObjectClass*>& ListInsertableClasses();
+  static const TKyObjectClass* FindInsertableClass(std::string_view name);
+  // Numbers the objects count, count - 1, ..., 1 from the first to the last.
+  void NumberFromEnd();
+  // Objects numbered 0 or above go to the front of the list in ascending order of their
+  // numbers (equal numbers keep their order); the others keep their order behind them.
+  void ReorderByNumbers();
+  // Links again every object whose link class is the class.
+  void RelinkObjectsOfClass(const TKyObjectClass& cls);
+  // The number of objects whose ends reconnect.
+  int CountReconnected();
+  // Whether the selection (or the window) holds a group object; whether any object shows a
+  // geographic data view.
+  bool HasGroupObjects(bool inSelection) const;
+  bool HasGeoDataViewObjects() const;
+  // The objects anchored to the moved object follow it.
+  void NotifyAnchoredMoved(TScreenObject* object, bool redraw, double dx, double dy);
+
   // ---- Layers ----
   TScreenLayer* DefaultLayer() const;
   // The layer of that name (last match, without regard to case); with Create a missing
@@ -460,6 +535,7 @@ class TNWin : public TBWin {
   void CaptureMouse(bool capture);
   void SetCursor(TOnelineCursor cursor);
   void PopupSelectionMenu(int px, int py);
+  void PopupObjectMenu(const std::vector<TOnelineMenuItem>& items, int px, int py);
   // The change event of the case (category 1), as the dispatcher hands it over on a worker
   // thread: kind 1 repaints the window, through the main thread; other events are ignored.
   void HandleChangeEvent(const std::shared_ptr<IKyEvent>& event);
@@ -538,11 +614,16 @@ class TNWin : public TBWin {
   // Each selected object snaps to the grid (with snapping on for the duration).
   virtual void SnapSelectionToGrid();
   virtual void AlignSelection() {}
-  virtual void OpenSelectedLineDialog() {}
+  // The current line's options dialog in Edit mode (idle or state 9), its Run-mode handling
+  // in Run mode; nothing for anything else.
+  virtual void OpenSelectedLineDialog();
   // The current line splits at its chosen vertex (not the last) into two lines that share
   // it (undoable).
   virtual void SplitBackgroundLine();
   virtual void MeasureLength() {}
+  // The shapefile record of the selection's current object, through the viewer the front
+  // end installed (nothing without a current object or a viewer).
+  virtual void ShowShapefileRecord();
   // Whether a format was copied (the format painter).
   virtual bool FormatCopied() const;
   virtual void BandCommand(const TIntRect& /*band*/) {}

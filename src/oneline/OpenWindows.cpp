@@ -62,11 +62,7 @@ void RelinkAllOnelines(bool enabled) {
 }
 
 void RelinkClassInAllOnelines(const TKyObjectClass& cls, bool enabled) {
-  ForEachWindowRelinking(enabled, [&cls](TNWin& window) {
-    window.Objects().ForEach([&cls](TScreenObject* object) {
-      if (object && object->GetLinkObjectClass() == &cls) object->LinkObject();
-    });
-  });
+  ForEachWindowRelinking(enabled, [&cls](TNWin& window) { window.RelinkObjectsOfClass(cls); });
 }
 
 void UnlinkRecordFromAllOnelines(const TKyObject* record) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_set>
 
 #include "oneline/Canvas.h"
 #include "oneline/GroupObject.h"
@@ -25,11 +26,13 @@ bool ShouldDraw(const TNWin& window, const TScreenObject& object) {
 class TPass {
  public:
   TPass(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequest& request)
-      : window_(window), canvas_(canvas), request_(request) {}
+      : window_(window), canvas_(canvas), request_(request) {
+    if (request.OnlyObjects) request.OnlyObjects->ForEach([this](TScreenObject* o) { chosen_.insert(o); });
+  }
 
   void RunLevel(bool allLevels, int level) {
     for (auto& bucket : window_.DrawBuckets) bucket.clear();
-    window_.Objects().ForEach([&](TScreenObject* object) { Visit(object, allLevels, level); });
+    window_.Objects().ForEach([&](TScreenObject* object) { Visit(object, allLevels, level, Chosen(object)); });
     if (!window_.DeferDrawing) return;
     for (auto& bucket : window_.DrawBuckets) {
       for (TScreenObject* object : bucket) {
@@ -44,12 +47,14 @@ class TPass {
   int Drawn() const { return sequence_; }
 
  private:
-  void Visit(TScreenObject* object, bool allLevels, int level) {
+  bool Chosen(const TScreenObject* object) const { return !request_.OnlyObjects || chosen_.contains(object); }
+
+  void Visit(TScreenObject* object, bool allLevels, int level, bool chosen) {
     if (auto* group = dynamic_cast<TMultiplePokeObject*>(object)) {
-      for (TScreenObject* member : group->Members()) Visit(member, allLevels, level);
+      for (TScreenObject* member : group->Members()) Visit(member, allLevels, level, chosen || Chosen(member));
       return;
     }
-    if (!allLevels && object->StackLevel != level) return;
+    if (!chosen || (!allLevels && object->StackLevel != level)) return;
     if (!request_.OnlyHighlighted) object->DrawnMark = false;
     if (request_.OnlyHighlighted && !object->HighlightedByCondition) return;
     if (!ShouldDraw(window_, *object)) return;
@@ -73,6 +78,7 @@ class TPass {
   TNWin& window_;
   TKyCanvas& canvas_;
   const TOnelinePaintRequest& request_;
+  std::unordered_set<const TScreenObject*> chosen_;
   int sequence_ = 0;
 };
 
@@ -98,11 +104,12 @@ int PaintOnelineWindow(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequ
   TPass pass(window, canvas, request);
   if (window.UseStackLevels) {
     for (int level = KyStackLevelBase; level <= KyStackLevelTop; ++level) {
-      if (level == KyStackLevelBackground && !request.OnlyHighlighted) DrawOnelineGrid(window, canvas);
+      if (level == KyStackLevelBackground && !request.OnlyHighlighted && !request.OnlyObjects)
+        DrawOnelineGrid(window, canvas);
       pass.RunLevel(false, level);
     }
   } else {
-    if (!request.OnlyHighlighted) DrawOnelineGrid(window, canvas);
+    if (!request.OnlyHighlighted && !request.OnlyObjects) DrawOnelineGrid(window, canvas);
     pass.RunLevel(true, 0);
   }
   // End markers go over everything else.

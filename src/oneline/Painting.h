@@ -19,6 +19,7 @@ namespace ky {
 
 class TNWin;
 class TKyCanvas;
+class TScreenLList;
 
 struct TOnelinePaintRequest {
   // Draw only the objects highlighted by the window's highlight condition (the overlay).
@@ -28,6 +29,8 @@ struct TOnelinePaintRequest {
   bool DrawHandles = true;
   // Paint the whole view (else the window's paint rectangle stays as set).
   bool FullExtent = true;
+  // Draw only the objects of this list (a group object's members with it), without the grid.
+  const TScreenLList* OnlyObjects = nullptr;
 };
 
 // One paint pass; answers the number of objects drawn.

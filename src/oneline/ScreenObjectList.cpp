@@ -1,6 +1,8 @@
 #include "oneline/ScreenObjectList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenObject.h"
@@ -217,6 +219,20 @@ void TScreenLList::SendToBack(TScreenObject* object) {
   if (!link || link == first_) return;
   Detach(link);
   LinkAtFront(link);
+}
+
+void TScreenLList::MoveNumberedToFront() {
+  std::vector<TScreenLListRec*> numbered;
+  for (TScreenLListRec* r = first_; r; r = r->Next)
+    if (r->Item && r->Item->ListPosition >= 0) numbered.push_back(r);
+  std::stable_sort(numbered.begin(), numbered.end(), [](const TScreenLListRec* a, const TScreenLListRec* b) {
+    return a->Item->ListPosition < b->Item->ListPosition;
+  });
+  // From the largest number down each goes to the front: the smallest ends first.
+  for (auto it = numbered.rbegin(); it != numbered.rend(); ++it) {
+    Detach(*it);
+    LinkAtFront(*it);
+  }
 }
 
 void TScreenLList::BuildPositionIndex() {

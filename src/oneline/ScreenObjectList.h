@@ -74,6 +74,9 @@ class TScreenLList {
   TScreenObject* ItemAt(int position) const;
   void BringToFront(TScreenObject* object);
   void SendToBack(TScreenObject* object);
+  // Objects whose ListPosition is 0 or above go to the front in ascending order of it
+  // (equal ones keep their order); the others keep their order behind them.
+  void MoveNumberedToFront();
 
   void BuildPositionIndex();
   void ResetPositionIndex();

@@ -152,6 +152,29 @@ TEST(CommandsTest, AlwaysDeleteObjectsOnlyStopsLaterQuestionsAndKeepsRecords) {
   SetKyMessageSink(previous);
 }
 
+TEST(CommandsTest, TheInstalledDeleteQuestionIsAskedInPlaceOfTheMessageSink) {
+  RegisterOnelineObjectClasses();
+  TThreeOptionSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  const bool savedAlways = OnelineAlwaysDeleteObjectsOnly();
+  OnelineAlwaysDeleteObjectsOnly() = false;
+  int asked = 0;
+  SetOnelineDeleteQuestion([&asked]() -> std::optional<int> {
+    ++asked;
+    return 1;  // the objects only
+  });
+  TCaseWindow window;
+  window.Selection().Add(AddBox(window, 0, 0, 5, 5), true);
+  window.DeleteSelection(true);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(sink.asked, 0);
+  EXPECT_EQ(window.Objects().Count(), 0);
+  EXPECT_EQ(window.recordDeletes, 0);
+  SetOnelineDeleteQuestion(nullptr);
+  OnelineAlwaysDeleteObjectsOnly() = savedAlways;
+  SetKyMessageSink(previous);
+}
+
 // A box that shows records of the plain object class.
 class TRecordBox : public TPokeObject {
  public:
@@ -214,6 +237,39 @@ TEST(CommandsTest, UniqueNamesSkipTheFormsInTheSortedList) {
     EXPECT_EQ(TNWin::FindInSortedList(c.Text, sorted, index), c.Found) << c.Text;
     EXPECT_EQ(index, c.Index) << c.Text;
   }
+}
+
+TEST(CommandsTest, OpenDialogOpensTheCurrentLinesOptionsOnlyInEditStates) {
+  auto window = NewWindow();
+  TLine* line = AddLine(*window, {{0, 0}, {10, 0}});
+  TPokeObject* box = AddBox(*window, 20, 20, 30, 30);
+  std::vector<TLine*> opened;
+  SetKyLineOptionsOpener([&opened](TLine& l) {
+    opened.push_back(&l);
+    return true;
+  });
+  struct Case {
+    TScreenObject* current;
+    int mode;
+    std::size_t opens;
+  };
+  const Case cases[] = {{line, KyObjectModeIdle, 1}, {line, 9, 1}, {line, KyOnelineRunMode, 0}, {box, KyObjectModeIdle, 0},
+                        {nullptr, KyObjectModeIdle, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    opened.clear();
+    window->Selection().Clear();
+    if (c.current) {
+      c.current->Mode = static_cast<std::uint8_t>(c.mode);
+      window->Selection().Add(c.current, true);
+    }
+    window->RunMenuCommand(TNWin::CmdOpenDialog);
+    EXPECT_EQ(opened.size(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(opened.front(), line);
+    }
+  }
+  SetKyLineOptionsOpener(nullptr);
 }
 
 }  // namespace ky::commands_test

@@ -127,4 +127,42 @@ TEST(GroupObjectTest, FieldsReadTheMembersCommonTextAndWriteToEveryMember) {
   EXPECT_EQ(group->Class().objectName(), "Group");
 }
 
+// A member that counts its Run-mode right clicks.
+class TRunModeMember : public TPokeObject {
+ public:
+  TRunModeMember(TNWin* window, double xMin, double xMax) : TPokeObject(window, KyObjectModeIdle, 0, xMin, 10) {
+    XMIN = xMin;
+    XMAX = xMax;
+    YMIN = 0;
+    YMAX = 10;
+  }
+  bool ClickableInRunMode() const override { return true; }
+  bool RunModeRightClick(std::uint32_t) override {
+    ++clicks;
+    return true;
+  }
+  int clicks = 0;
+};
+
+TEST(GroupObjectTest, InRunModeTheMemberUnderARightPressHasItsOwnHandlingToo) {
+  auto window = NewWindow();
+  auto group = std::make_unique<TMultiplePokeObject>(window.get(), KyObjectModeIdle, 0, 0);
+  auto* left = new TRunModeMember(window.get(), 0, 10);
+  auto* right = new TRunModeMember(window.get(), 20, 30);
+  ASSERT_TRUE(group->AddMember(left, false));
+  ASSERT_TRUE(group->AddMember(right, false));
+  group->SetPokeRegion();
+  TMultiplePokeObject* added = window->AddObject(std::move(group));
+  const int px = window->XToPixel(25);
+  const int py = window->YToPixel(5);
+  added->RightButtonDown(TKyMouseButton::Right, 0, px, py);  // Edit mode: no Run-mode handling
+  EXPECT_EQ(right->clicks, 0);
+  added->SetMode(KyOnelineRunMode);
+  added->RightButtonDown(TKyMouseButton::Right, 0, px, py);
+  EXPECT_EQ(right->clicks, 1);
+  EXPECT_EQ(left->clicks, 0);
+  added->RightButtonDown(TKyMouseButton::Right, 0, window->XToPixel(15), py);  // between them
+  EXPECT_EQ(right->clicks + left->clicks, 1);
+}
+
 }  // namespace ky::group_object_test

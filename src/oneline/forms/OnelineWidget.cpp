@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QClipboard>
+#include <QMimeData>
 #include <QSlider>
 #include <QCheckBox>
 #include <QToolTip>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "foundation/ColorHelpers.h"
 #include "foundation/SafeFileWrite.h"
@@ -289,10 +292,16 @@ bool TOnelineWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TOnelineWidget::PopupSelectionMenu(TNWin& window, int px, int py) {
+void TOnelineWidget::PopupSelectionMenu(TNWin& window, int px, int py) { ShowMenu(window.SelectionMenu(), px, py); }
+
+void TOnelineWidget::PopupObjectMenu(TNWin& /*window*/, const std::vector<TOnelineMenuItem>& items, int px, int py) {
+  ShowMenu(items, px, py);
+}
+
+void TOnelineWidget::ShowMenu(const std::vector<TOnelineMenuItem>& items, int px, int py) {
   menuDuringPress_ = true;
   QMenu menu(this);
-  for (const TOnelineMenuItem& item : window.SelectionMenu()) {
+  for (const TOnelineMenuItem& item : items) {
     if (!item.Visible) continue;
     if (item.Separator) {
       menu.addSeparator();
@@ -384,25 +393,53 @@ bool TOnelineWidget::SaveAsImage(const std::string& fileName, std::string& error
                          errorText);
 }
 
-bool TOnelineWidget::SaveAsVectorPicture(const std::string& fileName, std::string& errorText) {
-  const int width = std::max(1, window_.GetScaledClientWidth());
-  const int height = std::max(1, window_.GetScaledClientHeight());
-  QByteArray bytes;
+namespace {
+
+// One PDF page of the size, a point a pixel, painted by Paint.
+bool WritePdfPage(QByteArray& bytes, int width, int height, const std::function<void(QPainter&)>& paint,
+                  std::string& errorText) {
+  bytes.clear();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  {
-    // One page of the view's size, a point a pixel.
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-      errorText = "The picture could not be encoded.";
-      return false;
-    }
-    const bool was = window_.DrawingPicture;
-    window_.DrawingPicture = true;
+  QPdfWriter writer(&buffer);
+  writer.setResolution(72);
+  writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    errorText = "The picture could not be encoded.";
+    return false;
+  }
+  paint(painter);
+  painter.end();
+  return true;
+}
+
+// The clipboard's content becomes the PDF page and, when there is one, the bitmap.
+bool PutPictureOnClipboard(const QByteArray& pdf, const QImage& image, std::string& errorText) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) {
+    errorText = "The clipboard cannot be reached.";
+    return false;
+  }
+  auto* content = new QMimeData;
+  content->setData(QStringLiteral("application/pdf"), pdf);
+  if (!image.isNull()) content->setImageData(image);
+  clipboard->setMimeData(content);
+  return true;
+}
+
+// The longest side of a group's bitmap on the clipboard (the PDF page has no such bound).
+constexpr int kMaxClipboardBitmapSide = 8192;
+
+}  // namespace
+
+bool TOnelineWidget::VectorPicture(QByteArray& bytes, std::string& errorText) {
+  const int width = std::max(1, window_.GetScaledClientWidth());
+  const int height = std::max(1, window_.GetScaledClientHeight());
+  const bool was = window_.DrawingPicture;
+  window_.DrawingPicture = true;
+  const bool made = WritePdfPage(bytes, width, height, [&](QPainter& painter) {
     if (window_.HighlightOn) {
       // The overlay is a blend of pixels: the picture carries the rendered view.
       painter.drawImage(QRect(0, 0, width, height), RenderToBitmap());
@@ -412,11 +449,62 @@ bool TOnelineWidget::SaveAsVectorPicture(const std::string& fileName, std::strin
       PaintViewObjects(window_, painter, font, false, 1);
       PaintViewTop(window_, painter, font);
     }
-    window_.DrawingPicture = was;
-    painter.end();
-  }
+  }, errorText);
+  window_.DrawingPicture = was;
+  return made;
+}
+
+bool TOnelineWidget::SaveAsVectorPicture(const std::string& fileName, std::string& errorText) {
+  QByteArray bytes;
+  if (!VectorPicture(bytes, errorText)) return false;
   return WriteFileSafely(fileName, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                          errorText);
+}
+
+bool TOnelineWidget::CopyPictureToClipboard(std::string& errorText) {
+  const bool was = window_.MetafileToClipboard;
+  window_.MetafileToClipboard = true;
+  QByteArray bytes;
+  const bool made = VectorPicture(bytes, errorText);
+  const QImage image = made ? RenderToBitmap() : QImage();
+  window_.MetafileToClipboard = was;
+  return made && PutPictureOnClipboard(bytes, image, errorText);
+}
+
+bool TOnelineWidget::CopyGroupPictureToClipboard(const TGroup& group, std::string& errorText) {
+  TIntRect bounds;
+  if (group.IsEmpty() || !group.GetBounds(true, bounds, false)) {
+    errorText = "Nothing to copy.";
+    return false;
+  }
+  const int width = std::max(1, bounds.Right - bounds.Left);
+  const int height = std::max(1, bounds.Bottom - bounds.Top);
+  const bool was = window_.DrawingPicture;
+  window_.DrawingPicture = true;
+  // The group's objects alone, their top-left corner at the picture's.
+  const auto paint = [&](QPainter& painter) {
+    painter.fillRect(QRect(0, 0, width, height), TKyQtCanvas::ToQColor(window_.BackgroundColor));
+    painter.translate(-bounds.Left, -bounds.Top);
+    TKyQtCanvas canvas(painter);
+    canvas.SetFont(ViewFont(window_));
+    TOnelinePaintRequest request;
+    request.DrawHandles = false;
+    request.Overlay = 1;
+    request.OnlyObjects = &group;
+    PaintOnelineWindow(window_, canvas, request);
+  };
+  QByteArray bytes;
+  const bool made = WritePdfPage(bytes, width, height, paint, errorText);
+  QImage image;
+  if (made && width <= kMaxClipboardBitmapSide && height <= kMaxClipboardBitmapSide) {
+    image = QImage(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    paint(painter);
+  }
+  window_.DrawingPicture = was;
+  // The pass drew only the group: the screen is drawn again for what hit tests read.
+  update();
+  return made && PutPictureOnClipboard(bytes, image, errorText);
 }
 
 bool TOnelineWidget::SaveAsJpegWithDialog(const std::string& fileName, std::string& errorText) {

@@ -51,6 +51,12 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // and the window text as on screen (drawn as a picture when the highlight overlay is on,
   // which blends pixels).
   bool SaveAsVectorPicture(const std::string& fileName, std::string& errorText);
+  // The view onto the clipboard as a picture: the same one-page PDF (for programs that take
+  // vector pictures) and the bitmap of the screen.
+  bool CopyPictureToClipboard(std::string& errorText);
+  // The objects of the group alone, as a picture of their bounds (PDF page, and the bitmap
+  // unless a side passes 8192 pixels).
+  bool CopyGroupPictureToClipboard(const TGroup& group, std::string& errorText);
   // Asks for a picture file (bitmap, PDF picture, JPEG or PNG, the type chosen last preselected),
   // adds the type's extension when the name has none and saves; a failure is shown. False
   // when nothing was saved. The dialog opens in the folder when one is given.
@@ -69,6 +75,7 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // The window's selection menu at the client pixel; the chosen command runs once the mouse
   // event that asked for the menu is over.
   void PopupSelectionMenu(TNWin& window, int px, int py) override;
+  void PopupObjectMenu(TNWin& window, const std::vector<TOnelineMenuItem>& items, int px, int py) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -86,6 +93,11 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
 
  private:
   bool ChildControlHasFocus() const;
+  // The one-page PDF of the view (see SaveAsVectorPicture).
+  bool VectorPicture(QByteArray& bytes, std::string& errorText);
+  // Shows the menu at the client pixel; the chosen item's command runs once the present
+  // mouse event is over.
+  void ShowMenu(const std::vector<TOnelineMenuItem>& items, int px, int py);
 
   TNWin& window_;
   void BlinkTick();

@@ -4,8 +4,11 @@
 
 #include "foundation/StringClass.h"
 #include "grids/KyGridFrontEnd.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/forms/DeleteConfirmDialog.h"
+#include "oneline/forms/ShapeFileRecordDialog.h"
 #include "ui/forms/MultChoice.h"
 
 namespace ky {
@@ -32,6 +35,12 @@ void InstallOnelineWindowServices() {
   hooks.PanTo = [](TKyObject& object) { PanToScreenObject(&object); };
   SetKyOnelinePanHooks(std::move(hooks));
   SetGridRelinkOnelinesHook([] { RelinkAllOnelines(true); });
+  SetOnelineShapefileRecordViewer([](TNWin& window) {
+    TfrmShapeFileDBFFields dialog(QApplication::activeWindow(), window);
+    dialog.ShowCurrentObject();
+    dialog.exec();
+  });
+  InstallOnelineDeleteConfirmation();
 }
 
 }  // namespace ky

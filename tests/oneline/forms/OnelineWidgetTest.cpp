@@ -3,7 +3,10 @@
 // the screen, and mouse and keys driven through the widget.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMenu>
 #include <QTimer>
 #include <QSlider>
@@ -152,6 +155,53 @@ TEST(OnelineWidgetTest, TheHighlightOverlayFadesWhatItsConditionLeavesOutOnScree
   window->HighlightCondition = nullptr;
 }
 
+TEST(OnelineWidgetTest, TheViewGoesOntoTheClipboardAsTheSamePdfPageAndTheScreenBitmap) {
+  auto window = NewWindow();
+  AddFilled(*window, 50, 50, 20, 20, kRed);
+  TShownWidget shown(*window);
+  QGuiApplication::clipboard()->clear();
+  std::string error;
+  ASSERT_TRUE(shown.widget.CopyPictureToClipboard(error)) << error;
+  EXPECT_FALSE(window->MetafileToClipboard);  // only while copying
+  const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(content, nullptr);
+  const QByteArray pdf = content->data(QStringLiteral("application/pdf"));
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression("/Type\\s*/Page\\b")), 1);
+  const QImage copied = qvariant_cast<QImage>(content->imageData());
+  const QImage screen = shown.widget.RenderToBitmap();
+  ASSERT_EQ(copied.size(), screen.size());
+  EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), screen.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(copied.pixelColor(50, 50), Colour(kRed));
+}
+
+TEST(OnelineWidgetTest, AGroupGoesOntoTheClipboardAloneAsAPictureOfItsBounds) {
+  auto window = NewWindow();
+  TRectangleObject* red = AddFilled(*window, 30, 50, 20, 20, kRed);
+  AddFilled(*window, 40, 50, 20, 20, kBlue);  // overlaps the red one, not in the group
+  TShownWidget shown(*window);
+  TGroup group(window.get());
+  std::string error;
+  EXPECT_FALSE(shown.widget.CopyGroupPictureToClipboard(group, error));
+  group.Add(red, true);
+  TIntRect bounds;
+  ASSERT_TRUE(group.GetBounds(true, bounds, false));
+  ASSERT_TRUE(shown.widget.CopyGroupPictureToClipboard(group, error)) << error;
+  const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(content, nullptr);
+  EXPECT_TRUE(content->data(QStringLiteral("application/pdf")).startsWith("%PDF-"));
+  const QImage copied = qvariant_cast<QImage>(content->imageData());
+  ASSERT_EQ(copied.size(), QSize(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top));
+  // The red square sits where it sits within the bounds, and nothing else is drawn.
+  EXPECT_EQ(copied.pixelColor(window->XToPixel(30) - bounds.Left, window->YToPixel(50) - bounds.Top), Colour(kRed));
+  int blue = 0;
+  for (int y = 0; y < copied.height(); ++y)
+    for (int x = 0; x < copied.width(); ++x) blue += copied.pixelColor(x, y) == Colour(kBlue);
+  EXPECT_EQ(blue, 0);
+  // The screen still shows both.
+  EXPECT_EQ(shown.widget.RenderToBitmap().pixelColor(window->XToPixel(48), window->YToPixel(50)), Colour(kBlue));
+}
+
 TEST(OnelineWidgetTest, TheViewSavesAsAOnePagePdfOfItsSizeAndAMissingFolderIsReported) {
   auto window = NewWindow();
   AddFilled(*window, 50, 50, 20, 20, kRed);
@@ -291,6 +341,48 @@ TEST(OnelineWidgetTest, ARightPressOnASelectionOfSeveralShowsTheSelectionMenuAnd
   EXPECT_TRUE(WaitFor([&] { return window->FormatCopied(); }));
   EXPECT_EQ(window->Selection().Count(), 2);
   window->SetClock(nullptr);
+}
+
+TEST(OnelineWidgetTest, AGroupFromAShapefileOffersItsDialogAndItsShapefileRecordOnARightPress) {
+  test::TProgramCaptions captions;
+  auto window = NewWindow();
+  auto group = std::make_unique<TMultiplePokeObject>(window.get(), KyObjectModeIdle, 0, 0);
+  auto member = std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, 30, 50, 20, 20, 1, 5);
+  member->FillColor = kRed;
+  ASSERT_TRUE(group->AddMember(member.get(), false));
+  member.release();
+  group->SetPokeRegion();
+  TMultiplePokeObject* shapes = window->AddObject(std::move(group));
+  shapes->ShapeFileTable = window->FindOrAddDBaseTable("roads.dbf");
+  std::vector<const TScreenObject*> viewed;
+  SetOnelineShapefileRecordViewer([&viewed](TNWin& w) { viewed.push_back(w.Selection().Current()); });
+  window->RunMenuCommand(TNWin::CmdShowShapefileFields);  // nothing current: no viewer
+  EXPECT_TRUE(viewed.empty());
+
+  TShownWidget shown(*window);
+  QStringList items;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    QAction* record = nullptr;
+    for (QAction* action : menu->actions()) {
+      items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+      if (!action->isSeparator() && action->data().toInt() == TNWin::CmdShowShapefileFields) record = action;
+    }
+    if (!record) {
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(record);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint at(window->XToPixel(30), window->YToPixel(50));
+  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(items, (QStringList{"Open Dialog...", "-", "Show Shapefile Fields..."}));
+  EXPECT_TRUE(WaitFor([&] { return !viewed.empty(); }));
+  EXPECT_EQ(viewed, (std::vector<const TScreenObject*>{shapes}));
+  SetOnelineShapefileRecordViewer(nullptr);
 }
 
 TEST(OnelineWidgetTest, TheCursorsTheWindowAsksForAreShown) {
