@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +38,22 @@ QString Bmc(const char* key) { return QString::fromStdU16String(GetBmcText(kSect
 QString Msg(const char* key) { return QString::fromStdU16String(GetMsgText(kSection, key)); }
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 QString Pretty(const TKyObjectClass* cls) { return cls ? QString::fromStdU16String(cls->objectNamePretty()) : QString(); }
+
+// The drop-down of the names shows each set's priority after its name.
+class TNameItemDelegate : public QStyledItemDelegate {
+ public:
+  TNameItemDelegate(const TConditionalDynamicFormatForm& form, QObject* parent)
+      : QStyledItemDelegate(parent), form_(form) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = form_.NameItemText(index.row());
+  }
+
+ private:
+  const TConditionalDynamicFormatForm& form_;
+};
 
 // Colours are kept as 0x00BBGGRR.
 QColor ToQColor(std::int32_t color) {
@@ -93,6 +110,11 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
     return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   RunPriority = [](TfrmConditionalFormatPriority& dialog) { return dialog.exec() == QDialog::Accepted; };
+  ChooseName = [this](const QString& caption, const QStringList& names, QString& chosen) {
+    bool ok = false;
+    chosen = QInputDialog::getItem(this, caption, QString(), names, 0, false, &ok);
+    return ok;
+  };
   ChooseColor = [this](std::int32_t& color) {
     const QColor chosen = QColorDialog::getColor(ToQColor(color), this);
     if (!chosen.isValid()) return false;
@@ -118,12 +140,13 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
   auto* buttons = new QHBoxLayout;
   btnSave = new QPushButton(Bmc("KYS_BMC_Save"), this);
   btnSaveAs = new QPushButton(Bmc("KYS_BMC_SaveAs"), this);
+  btnRename = new QPushButton(Bmc("KYS_BMC_Rename"), this);
   btnNew = new QPushButton(Bmc("KYS_BMC_New"), this);
   btnDelete = new QPushButton(Bmc("KYS_BMC_Delete"), this);
   btnSetPriority = new QPushButton(Bmc("KYS_BMC_SetFormatPriority"), this);
   btnSaveAllToAux = new QPushButton(Bmc("KYS_BMC_SaveAllToAuxFile"), this);
   btnLoadAllFromAux = new QPushButton(Bmc("KYS_BMC_LoadAllFromAuxFile"), this);
-  for (QPushButton* b : {btnSave, btnSaveAs, btnNew, btnDelete, btnSetPriority}) buttons->addWidget(b);
+  for (QPushButton* b : {btnSave, btnSaveAs, btnRename, btnNew, btnDelete, btnSetPriority}) buttons->addWidget(b);
   buttons->addStretch();
   btnModelFilter = new QPushButton(Bmc("KYS_BMC_OK"), this);
   btnModelFilter->setDefault(true);
@@ -144,6 +167,7 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
 
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnSaveAs, &QPushButton::clicked, this, [this] { SaveAs(); });
+  connect(btnRename, &QPushButton::clicked, this, [this] { RenameSelected(); });
   connect(btnNew, &QPushButton::clicked, this, [this] { New(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteSelected(); });
   connect(btnSetPriority, &QPushButton::clicked, this, [this] { SetPriority(); });
@@ -175,8 +199,10 @@ void TConditionalDynamicFormatForm::BuildTop(QWidget* page) {
   grid->addWidget(new QLabel(Bmc("KYS_BMC_ObjectType"), page), 2, 0);
   cbObjectType = new QComboBox(page);
   grid->addWidget(cbObjectType, 2, 1);
+  btnFindObjectType = new QPushButton(Bmc("KYS_BMC_Find"), page);
+  grid->addWidget(btnFindObjectType, 2, 2);
   panChooseObjectType = new QLabel(Bmc("KYS_BMC_ChooseAnObjectType"), page);
-  grid->addWidget(panChooseObjectType, 2, 2, 1, 2);
+  grid->addWidget(panChooseObjectType, 2, 3);
   grid->addWidget(new QLabel(Bmc("KYS_BMC_Criteria"), page), 3, 0);
   cbCriteria = new QComboBox(page);
   grid->addWidget(cbCriteria, 3, 1);
@@ -186,6 +212,8 @@ void TConditionalDynamicFormatForm::BuildTop(QWidget* page) {
   grid->addWidget(cbUseCaseFormatting, 4, 0, 1, 4);
   grid->setColumnStretch(3, 1);
   connect(cbName, &QComboBox::activated, this, [this](int) { LoadSet(SelectedSet()); });
+  connect(btnFindObjectType, &QPushButton::clicked, this, [this] { FindObjectType(); });
+  cbName->setItemDelegate(new TNameItemDelegate(*this, cbName));
   connect(cbObjectType, &QComboBox::activated, this, [this](int index) {
     SelectObjectType(index >= 0 && index < static_cast<int>(objectTypes_.size()) ? objectTypes_[static_cast<std::size_t>(index)] : nullptr,
                      true);
@@ -746,6 +774,52 @@ bool TConditionalDynamicFormatForm::SaveAs() {
     saved_ = true;
     return true;
   }
+}
+
+void TConditionalDynamicFormatForm::RenameSelected() {
+  TConditionalDynamicFormatting* set = SelectedSet();
+  if (!list_ || !set) return;
+  for (;;) {
+    const QString name =
+        NameFrom(Msg("KYS_Msg_RenameDynamicFormatting"), Msg("KYS_Msg_EnterNewName"), Utf8(set->DFName)).trimmed();
+    if (name.isEmpty()) {
+      if (Inform) Inform(Msg("KYS_Msg_NoNameSpecifiedNotRenamed"));
+      return;
+    }
+    if (QString::compare(name, Utf8(set->DFName), Qt::CaseInsensitive) == 0) return;
+    if (cbName->findText(name, Qt::MatchFixedString) >= 0) {
+      if (Inform)
+        Inform(Msg("KYS_Msg_ADynamicFormattingExists:1") + name + Msg("KYS_Msg_ADynamicFormattingExists:2"));
+      continue;
+    }
+    set->DFName = name.toStdString();
+    if (working_.DFName != set->DFName) working_.DFName = set->DFName;
+    FillNames();
+    cbName->setCurrentIndex(cbName->findText(name));
+    return;
+  }
+}
+
+void TConditionalDynamicFormatForm::FindObjectType() {
+  if (objectTypes_.empty() || !ChooseName) return;
+  QStringList names;
+  for (const TKyObjectClass* cls : objectTypes_) names << Pretty(cls);
+  QString chosen;
+  if (!ChooseName(Bmc("KYS_Cap_ChooseObjectType"), names, chosen)) return;
+  const int index = static_cast<int>(names.indexOf(chosen));
+  if (index < 0) return;
+  cbObjectType->setCurrentIndex(index);
+  SelectObjectType(objectTypes_[static_cast<std::size_t>(index)], true);
+}
+
+QString TConditionalDynamicFormatForm::NameItemText(int comboIndex) const {
+  if (comboIndex < 0 || comboIndex >= cbName->count()) return {};
+  const auto* set = static_cast<const TConditionalDynamicFormatting*>(cbName->itemData(comboIndex).value<void*>());
+  int position = -1;
+  for (int i = 0; list_ && i < list_->Count(); ++i)
+    if (list_->GetItem(i) == set) position = i;
+  const QString name = cbName->itemText(comboIndex);
+  return position < 0 ? name : name + " (" + QString::number(position) + ")";
 }
 
 void TConditionalDynamicFormatForm::New() {

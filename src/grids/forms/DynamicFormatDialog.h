@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include <QStringList>
+
 #include "oneline/DynamicFormatting.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
@@ -52,6 +54,10 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   // The commands of the buttons; false when nothing was saved.
   bool Save();
   bool SaveAs();
+  // Asks for the new name of the selected set; a name another set has asks again.
+  void RenameSelected();
+  // A string chooser over the object types; the chosen one is selected and applied.
+  void FindObjectType();
   void New();
   void DeleteSelected();
   void SetPriority();
@@ -72,6 +78,9 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   const TCDFContextObjectList& WorkingContexts() const { return contexts_; }
   TConditionalDynamicFormatting* SelectedSet() const;
   bool Saved() const { return saved_; }
+  // A drop-down item of the names: the name with its place in the list (its priority),
+  // "Beta (0)"; the edit part shows the name alone.
+  QString NameItemText(int comboIndex) const;
 
   // How the user is told, asked for a name and asked to confirm (message boxes and the
   // input box by default; tests answer themselves), and how the priority dialog runs.
@@ -80,6 +89,7 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   std::function<bool(const QString& text)> Confirm;
   std::function<bool(TfrmConditionalFormatPriority& dialog)> RunPriority;
   std::function<bool(std::int32_t& color)> ChooseColor;
+  std::function<bool(const QString& caption, const QStringList& names, QString& chosen)> ChooseName;
 
   // Top.
   QComboBox* cbName = nullptr;
@@ -89,6 +99,7 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   QCheckBox* cbForceVisible = nullptr;
   QCheckBox* cbUseCaseFormatting = nullptr;
   QComboBox* cbObjectType = nullptr;
+  QPushButton* btnFindObjectType = nullptr;
   QLabel* panChooseObjectType = nullptr;
   QComboBox* cbCriteria = nullptr;
   QTabWidget* pcCharacteristics = nullptr;
@@ -132,6 +143,7 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   // Buttons.
   QPushButton* btnSave = nullptr;
   QPushButton* btnSaveAs = nullptr;
+  QPushButton* btnRename = nullptr;
   QPushButton* btnNew = nullptr;
   QPushButton* btnDelete = nullptr;
   QPushButton* btnSetPriority = nullptr;

@@ -191,6 +191,55 @@ TEST_F(DynamicFormatDialogTest, SavingAsksForAnObjectTypeAndAFreeName) {
   EXPECT_EQ(dialog->cbName->currentText(), "A");
 }
 
+TEST_F(DynamicFormatDialogTest, RenameKeepsNamesFreeAndTheDropDownShowsPriorities) {
+  auto dialog = Open(TDFDialogMode::Case);
+  ChooseBus(*dialog);
+  names_ = {"Zeta", "Beta"};
+  ASSERT_TRUE(dialog->SaveAs());
+  ASSERT_TRUE(dialog->SaveAs());
+  // Alphabetical items, each with its place in the list.
+  ASSERT_EQ(dialog->cbName->count(), 2);
+  EXPECT_EQ(dialog->NameItemText(0), "Beta (1)");
+  EXPECT_EQ(dialog->NameItemText(1), "Zeta (0)");
+  EXPECT_EQ(dialog->cbName->currentText(), "Beta");  // the edit part shows the name alone
+
+  struct Case {
+    std::vector<QString> answers;
+    std::size_t messages;
+    std::string name;  // of the set renamed ("Beta", the second in the list)
+  };
+  const std::vector<Case> cases = {
+      {{"  "}, 1, "Beta"},              // blank: not renamed, and told so
+      {{"BETA"}, 0, "Beta"},            // the same name in other letters changes nothing
+      {{"zeta", " Alpha "}, 1, "Alpha"},  // a name taken is asked again; the answer is trimmed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.front().toStdString());
+    names_ = c.answers;
+    messages_.clear();
+    dialog->RenameSelected();
+    EXPECT_EQ(messages_.size(), c.messages);
+    EXPECT_EQ(list_.GetItem(1)->DFName, c.name);
+    EXPECT_EQ(list_.GetItem(0)->DFName, "Zeta");
+    EXPECT_TRUE(names_.empty());
+  }
+  EXPECT_EQ(dialog->cbName->currentText(), "Alpha");
+  EXPECT_EQ(dialog->NameItemText(0), "Alpha (1)");
+
+  // Find... chooses among the object types by their pretty names.
+  dialog->New();
+  QStringList offered;
+  dialog->ChooseName = [&offered](const QString&, const QStringList& names, QString& chosen) {
+    offered = names;
+    chosen = names.isEmpty() ? QString() : names.front();
+    return true;
+  };
+  dialog->FindObjectType();
+  ASSERT_FALSE(offered.isEmpty());
+  EXPECT_EQ(dialog->cbObjectType->currentText(), offered.front());
+  EXPECT_FALSE(dialog->panChooseObjectType->isVisibleTo(dialog.get()));
+}
+
 TEST(DynamicFormatPriorityRules, SelectionsThatAreOneBlock) {
   struct Row {
     std::vector<bool> selected;
