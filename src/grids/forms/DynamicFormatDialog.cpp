@@ -24,8 +24,12 @@
 #include <QVBoxLayout>
 
 #include "foundation/CaptionLookup.h"
+#include "grids/FilterList.h"
 #include "grids/forms/DynamicFormatPriorityDialog.h"
+#include "grids/forms/FilterDialog.h"
+#include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
+#include "ui/MessageSink.h"
 #include "oneline/ScreenObject.h"
 
 namespace ky {
@@ -110,6 +114,13 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
     return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   RunPriority = [](TfrmConditionalFormatPriority& dialog) { return dialog.exec() == QDialog::Accepted; };
+  EditFilter = [this](const TKyObjectClass& objectClass, TFilter* filter) -> TFilter* {
+    auto* caseModel = dynamic_cast<TKyGenericDataModel*>(const_cast<IKyObjectDataModel*>(model_));
+    TfrmFilter dialog(this, &KyFilterList(), &objectClass, KyFilterDialogModeFilter, 2007, caseModel);
+    dialog.LoadFilter(filter);
+    if (dialog.exec() != KyResultOK) return filter;
+    return dynamic_cast<TFilter*>(dialog.GetResult());
+  };
   ChooseName = [this](const QString& caption, const QStringList& names, QString& chosen) {
     bool ok = false;
     chosen = QInputDialog::getItem(this, caption, QString(), names, 0, false, &ok);
@@ -206,6 +217,8 @@ void TConditionalDynamicFormatForm::BuildTop(QWidget* page) {
   grid->addWidget(new QLabel(Bmc("KYS_BMC_Criteria"), page), 3, 0);
   cbCriteria = new QComboBox(page);
   grid->addWidget(cbCriteria, 3, 1);
+  btnDefineFilter = new QPushButton(Bmc("KYS_BMC_Define"), page);
+  grid->addWidget(btnDefineFilter, 3, 2);
   cbUseCaseFormatting = new QCheckBox(Bmc("KYS_BMC_AllowOnelineToUseCaseFormatting"), page);
   cbUseCaseFormatting->setVisible(mode_ == TDFDialogMode::Oneline);
   if (useCaseFormats_) cbUseCaseFormatting->setChecked(*useCaseFormats_);
@@ -213,6 +226,7 @@ void TConditionalDynamicFormatForm::BuildTop(QWidget* page) {
   grid->setColumnStretch(3, 1);
   connect(cbName, &QComboBox::activated, this, [this](int) { LoadSet(SelectedSet()); });
   connect(btnFindObjectType, &QPushButton::clicked, this, [this] { FindObjectType(); });
+  connect(btnDefineFilter, &QPushButton::clicked, this, [this] { DefineFilter(); });
   cbName->setItemDelegate(new TNameItemDelegate(*this, cbName));
   connect(cbObjectType, &QComboBox::activated, this, [this](int index) {
     SelectObjectType(index >= 0 && index < static_cast<int>(objectTypes_.size()) ? objectTypes_[static_cast<std::size_t>(index)] : nullptr,
@@ -466,12 +480,7 @@ void TConditionalDynamicFormatForm::SelectObjectType(const TKyObjectClass* type,
     const auto it = std::find(objectTypes_.begin(), objectTypes_.end(), type);
     cbObjectType->setCurrentIndex(it == objectTypes_.end() ? -1 : static_cast<int>(it - objectTypes_.begin()));
   }
-  cbCriteria->clear();
-  cbCriteria->addItem(Bmc("KYS_Cap_NoFilterFormatAll"));
-  const std::string filter = type ? DFFilterName(working_) : std::string();
-  if (!filter.empty() && working_.ObjectType == type) cbCriteria->addItem(Utf8(filter));
-  cbCriteria->setCurrentIndex(cbCriteria->count() - 1);
-  cbCriteria->setEnabled(type != nullptr);
+  FillCriteria(working_.ObjectType == type ? working_.Filter : nullptr);
   panChooseObjectType->setVisible(type == nullptr);
   FillContextList();
   for (auto* form : lookupForms_)
@@ -479,6 +488,37 @@ void TConditionalDynamicFormatForm::SelectObjectType(const TKyObjectClass* type,
       StoreLookupFields();
       form->hide();
     }
+}
+
+void TConditionalDynamicFormatForm::FillCriteria(const TKyObject* select) {
+  cbCriteria->clear();
+  criteriaFilters_.clear();
+  cbCriteria->addItem(Bmc("KYS_Cap_NoFilterFormatAll"));
+  int selected = 0;
+  if (objectType_) {
+    std::vector<std::string> names;
+    KyFilterList().GetFilterNames(objectType_, names, &criteriaFilters_, true);
+    for (std::size_t i = 0; i < names.size() && i < criteriaFilters_.size(); ++i) {
+      cbCriteria->addItem(Utf8(names[i]));
+      if (criteriaFilters_[i] == select) selected = static_cast<int>(i) + 1;
+    }
+    criteriaFilters_.resize(std::min(names.size(), criteriaFilters_.size()));
+  }
+  cbCriteria->setCurrentIndex(selected);
+  cbCriteria->setEnabled(objectType_ != nullptr);
+  btnDefineFilter->setEnabled(objectType_ != nullptr);
+}
+
+void TConditionalDynamicFormatForm::DefineFilter() {
+  if (!objectType_ || !EditFilter) return;
+  TFilter* present = nullptr;
+  const int index = cbCriteria->currentIndex();
+  if (index > 0 && index <= static_cast<int>(criteriaFilters_.size()))
+    present = criteriaFilters_[static_cast<std::size_t>(index - 1)];
+  TFilter* answered = EditFilter(*objectType_, present);
+  // The dialog may have removed filters: only one the list still holds is shown.
+  if (KyFilterList().IndexOf(answered) < 0) answered = nullptr;
+  FillCriteria(answered);
 }
 
 void TConditionalDynamicFormatForm::FillContextList() {
@@ -681,8 +721,10 @@ void TConditionalDynamicFormatForm::ApplyToSet(TConditionalDynamicFormatting& se
   set.SetActive(cbActive->isChecked());
   set.DFApplyToAll = cbAutomaticallyApplyToAll->isChecked();
   set.ObjectType = objectType_;
-  if (!objectType_ || cbCriteria->currentIndex() <= 0) set.Filter = nullptr;
-  else if (&set != &working_) set.Filter = working_.Filter;
+  const int criteria = cbCriteria->currentIndex();
+  set.Filter = objectType_ && criteria > 0 && criteria <= static_cast<int>(criteriaFilters_.size())
+                   ? criteriaFilters_[static_cast<std::size_t>(criteria - 1)]
+                   : nullptr;
   set.DFForceVisibility = cbForceVisible->isChecked();
   set.Contexts.CopyFrom(contexts_, objectType_);
 

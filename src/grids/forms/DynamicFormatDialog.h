@@ -31,6 +31,7 @@ namespace ky {
 
 class IKyObjectDataModel;
 class TConditionalDynamicFormatLookUpForm;
+class TFilter;
 class TfrmConditionalFormatPriority;
 
 enum class TDFDialogMode { Oneline, Case, None };
@@ -58,6 +59,9 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   void RenameSelected();
   // A string chooser over the object types; the chosen one is selected and applied.
   void FindObjectType();
+  // The filter dialog for the object type with the filter the criteria names; afterwards the
+  // criteria show the filter it answered (none when it answered none).
+  void DefineFilter();
   void New();
   void DeleteSelected();
   void SetPriority();
@@ -90,6 +94,8 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   std::function<bool(TfrmConditionalFormatPriority& dialog)> RunPriority;
   std::function<bool(std::int32_t& color)> ChooseColor;
   std::function<bool(const QString& caption, const QStringList& names, QString& chosen)> ChooseName;
+  // The filter dialog over the program's filters: the filter chosen or saved, null for none.
+  std::function<TFilter*(const TKyObjectClass& objectClass, TFilter* filter)> EditFilter;
 
   // Top.
   QComboBox* cbName = nullptr;
@@ -102,6 +108,7 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   QPushButton* btnFindObjectType = nullptr;
   QLabel* panChooseObjectType = nullptr;
   QComboBox* cbCriteria = nullptr;
+  QPushButton* btnDefineFilter = nullptr;
   QTabWidget* pcCharacteristics = nullptr;
   // Line/Fill.
   QCheckBox* cbChangeLineThickness = nullptr;
@@ -164,6 +171,9 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   QWidget* LookupRow(QWidget* parent, TDFLookup lookup);
   void FillObjectTypes();
   void FillNames();
+  // The advanced filters of the object type (its related types' too), sorted, after "no
+  // filter"; Select is shown, else "no filter".
+  void FillCriteria(const TKyObject* select);
   void FillContextList();
   void OnContextItemChanged(QListWidgetItem* item);
   void SynchroniseContexts();
@@ -185,6 +195,8 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   const TKyObjectClass* objectType_ = nullptr;
   std::vector<const TKyObjectClass*> objectTypes_;
   std::vector<const TKyObjectClass*> contextClasses_;
+  // The filter of each criteria item after the first.
+  std::vector<TFilter*> criteriaFilters_;
   std::array<QCheckBox*, KyDFLookupCount> useLookup_{};
   std::array<TConditionalDynamicFormatLookUpForm*, KyDFLookupCount> lookupForms_{};
   bool saved_ = false;

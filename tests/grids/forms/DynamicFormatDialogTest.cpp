@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "foundation/CaptionLookup.h"
+#include "grids/FilterList.h"
 #include "grids/forms/DynamicFormatDialog.h"
 #include "grids/forms/DynamicFormatPriorityDialog.h"
 #include "grids/forms/RenderSupport.h"
@@ -238,6 +239,51 @@ TEST_F(DynamicFormatDialogTest, RenameKeepsNamesFreeAndTheDropDownShowsPrioritie
   ASSERT_FALSE(offered.isEmpty());
   EXPECT_EQ(dialog->cbObjectType->currentText(), offered.front());
   EXPECT_FALSE(dialog->panChooseObjectType->isVisibleTo(dialog.get()));
+}
+
+TEST_F(DynamicFormatDialogTest, CriteriaOfferTheTypesFiltersAndDefineShowsTheAnsweredOne) {
+  TFilterList& filters = KyFilterList();
+  TFilter* low = filters.Add(std::make_unique<TFilter>(&TBus::StaticClass(), "Low Volts"));
+  TFilter* high = filters.Add(std::make_unique<TFilter>(&TBus::StaticClass(), "High Volts"));
+  auto dialog = Open(TDFDialogMode::Case);
+  EXPECT_FALSE(dialog->btnDefineFilter->isEnabled());  // no object type yet
+  ChooseBus(*dialog);
+  EXPECT_TRUE(dialog->btnDefineFilter->isEnabled());
+  ASSERT_GE(dialog->cbCriteria->count(), 3);
+  EXPECT_EQ(dialog->cbCriteria->currentIndex(), 0);  // no filter first
+  const int lowItem = dialog->cbCriteria->findText("Low Volts");
+  ASSERT_GT(lowItem, dialog->cbCriteria->findText("High Volts"));  // sorted
+  dialog->cbCriteria->setCurrentIndex(lowItem);
+  names_ = {"Low"};
+  ASSERT_TRUE(dialog->SaveAs());
+  EXPECT_EQ(list_.GetItem(0)->Filter, low);
+  EXPECT_EQ(dialog->cbCriteria->currentText(), "Low Volts");  // loaded again with its filter
+
+  // Define... opens the filter dialog on the filter named; the one it answers is shown.
+  struct Case {
+    TFilter* answer;
+    std::string shown;
+  };
+  for (const Case& c : {Case{high, "High Volts"}, Case{nullptr, ""}}) {
+    SCOPED_TRACE(c.shown);
+    dialog->cbCriteria->setCurrentIndex(dialog->cbCriteria->findText("Low Volts"));
+    TFilter* asked = nullptr;
+    dialog->EditFilter = [&](const TKyObjectClass& cls, TFilter* filter) {
+      EXPECT_EQ(&cls, &TBus::StaticClass());
+      asked = filter;
+      return c.answer;
+    };
+    dialog->DefineFilter();
+    EXPECT_EQ(asked, low);
+    EXPECT_EQ(dialog->cbCriteria->currentIndex() == 0, c.answer == nullptr);
+    if (c.answer) {
+      EXPECT_EQ(dialog->cbCriteria->currentText().toStdString(), c.shown);
+    }
+  }
+  ASSERT_TRUE(dialog->Save());
+  EXPECT_EQ(list_.GetItem(0)->Filter, nullptr);
+  filters.RemoveFilter(low);
+  filters.RemoveFilter(high);
 }
 
 TEST(DynamicFormatPriorityRules, SelectionsThatAreOneBlock) {
