@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/FilterList.h"
 #include "grids/forms/DynamicFormatPriorityDialog.h"
@@ -115,11 +119,17 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
   };
   RunPriority = [](TfrmConditionalFormatPriority& dialog) { return dialog.exec() == QDialog::Accepted; };
   EditFilter = [this](const TKyObjectClass& objectClass, TFilter* filter) -> TFilter* {
-    auto* caseModel = dynamic_cast<TKyGenericDataModel*>(const_cast<IKyObjectDataModel*>(model_));
-    TfrmFilter dialog(this, &KyFilterList(), &objectClass, KyFilterDialogModeFilter, 2007, caseModel);
+    TfrmFilter dialog(this, &KyFilterList(), &objectClass, KyFilterDialogModeFilter, 2007, WritableModel());
     dialog.LoadFilter(filter);
     if (dialog.exec() != KyResultOK) return filter;
     return dynamic_cast<TFilter*>(dialog.GetResult());
+  };
+  AskAuxFile = [this](bool save, QString& fileName) {
+    const QString filter = QStringLiteral("Auxiliary files (*.aux)");
+    fileName = save ? QFileDialog::getSaveFileName(this, QString(), QString(), filter)
+                    : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    if (save && !fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".aux");
+    return !fileName.isEmpty();
   };
   ChooseName = [this](const QString& caption, const QStringList& names, QString& chosen) {
     bool ok = false;
@@ -168,8 +178,6 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
   // Saving and loading every set through an auxiliary file is the whole case's command.
   btnSaveAllToAux->setVisible(mode_ != TDFDialogMode::Oneline);
   btnLoadAllFromAux->setVisible(mode_ != TDFDialogMode::Oneline);
-  btnSaveAllToAux->setEnabled(false);
-  btnLoadAllFromAux->setEnabled(false);
   auto* aux = new QHBoxLayout;
   aux->addWidget(btnSaveAllToAux);
   aux->addWidget(btnLoadAllFromAux);
@@ -179,6 +187,8 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnSaveAs, &QPushButton::clicked, this, [this] { SaveAs(); });
   connect(btnRename, &QPushButton::clicked, this, [this] { RenameSelected(); });
+  connect(btnSaveAllToAux, &QPushButton::clicked, this, [this] { SaveAllToAux(); });
+  connect(btnLoadAllFromAux, &QPushButton::clicked, this, [this] { LoadAllFromAux(); });
   connect(btnNew, &QPushButton::clicked, this, [this] { New(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteSelected(); });
   connect(btnSetPriority, &QPushButton::clicked, this, [this] { SetPriority(); });
@@ -852,6 +862,72 @@ void TConditionalDynamicFormatForm::FindObjectType() {
   if (index < 0) return;
   cbObjectType->setCurrentIndex(index);
   SelectObjectType(objectTypes_[static_cast<std::size_t>(index)], true);
+}
+
+TKyGenericDataModel* TConditionalDynamicFormatForm::WritableModel() const {
+  return dynamic_cast<TKyGenericDataModel*>(const_cast<IKyObjectDataModel*>(model_));
+}
+
+void TConditionalDynamicFormatForm::SaveAllToAux() {
+  if (mode_ != TDFDialogMode::Case) {
+    if (Inform) Inform(Msg("KYS_Msg_CanNotBeSaved"));
+    return;
+  }
+  Save();
+  if (!list_ || list_->Count() == 0) {
+    if (Inform) Inform(Msg("KYS_Msg_NoDynamicFormattingSets"));
+    return;
+  }
+  TKyGenericDataModel* model = WritableModel();
+  QString fileName;
+  if (!model || !AskAuxFile || !AskAuxFile(true, fileName)) return;
+  std::vector<TKyObject*> sets;
+  std::vector<const TKyObject*> used;
+  for (int i = 0; i < list_->Count(); ++i) {
+    sets.push_back(list_->GetItem(i));
+    list_->GetItem(i)->AddFilterInUse(used);
+  }
+  // One section of filters for each object type they are of, in the order first used.
+  std::vector<std::pair<const TKyObjectClass*, std::vector<TKyObject*>>> filterSections;
+  for (const TKyObject* filter : used) {
+    auto it = std::find_if(filterSections.begin(), filterSections.end(),
+                           [filter](const auto& section) { return section.first == &filter->Class(); });
+    if (it == filterSections.end()) it = filterSections.insert(filterSections.end(), {&filter->Class(), {}});
+    it->second.push_back(const_cast<TKyObject*>(filter));
+  }
+  const TKyObjectClass& setClass = TConditionalDynamicFormatting::StaticClass();
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool written = TCustomAuxFileData::WriteAuxFileOutput(
+      fileName.toStdString(),
+      [&](std::ostream& out, std::string& errorText) {
+        TCustomAuxFileData::WriteBanner(out, "THE FOLLOWING FILTERS ARE USED BY THE " +
+                                                 QString::fromStdString(setClass.objectName()).toUpper().toStdString() +
+                                                 " OBJECTS");
+        const TAuxWriteOptions options;
+        for (const auto& [cls, filters] : filterSections)
+          if (!TCustomAuxFileData::WriteDataSection(out, *model, errorText, options, filters, nullptr, *cls))
+            return false;
+        return TCustomAuxFileData::WriteDataSection(out, *model, errorText, options, sets, nullptr, setClass);
+      },
+      error);
+  QApplication::restoreOverrideCursor();
+  if (!written && !error.empty() && Inform) Inform(Utf8(error));
+}
+
+void TConditionalDynamicFormatForm::LoadAllFromAux() {
+  if (mode_ != TDFDialogMode::Case) {
+    if (Inform) Inform(Msg("KYS_Msg_CanNotBeLoaded"));
+    return;
+  }
+  TKyGenericDataModel* model = WritableModel();
+  QString fileName;
+  if (!model || !AskAuxFile || !AskAuxFile(false, fileName)) return;
+  LoadCustomAuxFile(model, nullptr, fileName.toStdString(), false);
+  if (!list_) return;
+  int index = -1;
+  TConditionalDynamicFormatting* named = list_->FindByName(working_.DFName, index) ? list_->GetItem(index) : nullptr;
+  LoadSet(named ? named : (list_->Count() > 0 ? list_->GetItem(0) : nullptr));
 }
 
 QString TConditionalDynamicFormatForm::NameItemText(int comboIndex) const {

@@ -32,6 +32,7 @@ namespace ky {
 class IKyObjectDataModel;
 class TConditionalDynamicFormatLookUpForm;
 class TFilter;
+class TKyGenericDataModel;
 class TfrmConditionalFormatPriority;
 
 enum class TDFDialogMode { Oneline, Case, None };
@@ -62,6 +63,10 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   // The filter dialog for the object type with the filter the criteria names; afterwards the
   // criteria show the filter it answered (none when it answered none).
   void DefineFilter();
+  // Case mode: every set into an auxiliary file, after the advanced filters they use; and the
+  // sets of an auxiliary file read into the case.
+  void SaveAllToAux();
+  void LoadAllFromAux();
   void New();
   void DeleteSelected();
   void SetPriority();
@@ -96,6 +101,8 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   std::function<bool(const QString& caption, const QStringList& names, QString& chosen)> ChooseName;
   // The filter dialog over the program's filters: the filter chosen or saved, null for none.
   std::function<TFilter*(const TKyObjectClass& objectClass, TFilter* filter)> EditFilter;
+  // The auxiliary file to write (Save true) or read; false when cancelled.
+  std::function<bool(bool save, QString& fileName)> AskAuxFile;
 
   // Top.
   QComboBox* cbName = nullptr;
@@ -174,6 +181,8 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   // The advanced filters of the object type (its related types' too), sorted, after "no
   // filter"; Select is shown, else "no filter".
   void FillCriteria(const TKyObject* select);
+  // The data model as the auxiliary files and the filter dialog take it; null without one.
+  TKyGenericDataModel* WritableModel() const;
   void FillContextList();
   void OnContextItemChanged(QListWidgetItem* item);
   void SynchroniseContexts();

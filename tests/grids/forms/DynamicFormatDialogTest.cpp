@@ -5,6 +5,10 @@
 // the priority list. With KY_RENDER_DIR set, the dialogs are also drawn into PNG files there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/FilterList.h"
 #include "grids/forms/DynamicFormatDialog.h"
@@ -20,7 +25,9 @@
 #include "network/buses/Bus.h"
 #include "oneline/PokeObject.h"
 #include "oneline/ScreenObject.h"
+#include "plots/grids/PlotRecordServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky::dynamic_format_dialog_test {
@@ -44,8 +51,11 @@ class DynamicFormatDialogTest : public testing::FormsTest {
   static void SetUpTestSuite() { RegisterDFScreenObjectClass("TNWin", BusSymbolClass()); }
 
   // A dialog whose questions are answered from Names and whose messages are collected.
-  std::unique_ptr<TConditionalDynamicFormatForm> Open(TDFDialogMode mode, bool* useCase = nullptr) {
-    auto dialog = std::make_unique<TConditionalDynamicFormatForm>(nullptr, mode, &list_, nullptr, useCase);
+  std::unique_ptr<TConditionalDynamicFormatForm> Open(TDFDialogMode mode, bool* useCase = nullptr,
+                                                      TConditionalDynamicFormattingList* list = nullptr,
+                                                      const IKyObjectDataModel* model = nullptr) {
+    auto dialog =
+        std::make_unique<TConditionalDynamicFormatForm>(nullptr, mode, list ? list : &list_, model, useCase);
     dialog->Inform = [this](const QString& text) { messages_.push_back(text); };
     dialog->AskText = [this](const QString&, const QString&, QString& text) {
       if (names_.empty()) return false;
@@ -284,6 +294,77 @@ TEST_F(DynamicFormatDialogTest, CriteriaOfferTheTypesFiltersAndDefineShowsTheAns
   EXPECT_EQ(list_.GetItem(0)->Filter, nullptr);
   filters.RemoveFilter(low);
   filters.RemoveFilter(high);
+}
+
+TEST_F(DynamicFormatDialogTest, SaveAllWritesTheFiltersUsedFirstAndLoadAllReadsTheSetsIntoTheCase) {
+  // As the program starts: the case keeps a formatting list, filters are records, and a
+  // set's filter is written by its name.
+  RegisterPlotRecordServices();
+  RegisterFilterServices();
+  SetDFFilterNamer([](const TKyObject& filter, const TKyObjectClass& cls) {
+    return static_cast<const TFilter&>(filter).GetNameForClass(&cls);
+  });
+  TPowerSystem saved("saved");
+  auto* savedList = dynamic_cast<TConditionalDynamicFormattingList*>(saved.DynamicFormats());
+  ASSERT_NE(savedList, nullptr);
+  TFilter* low = KyFilterList().Add(std::make_unique<TFilter>(&TBus::StaticClass(), "Low Volts"));
+  const std::filesystem::path path = test::UniqueTempPath("all_formats.aux");
+  {
+    auto dialog = Open(TDFDialogMode::Case, nullptr, savedList, &saved);
+    ChooseBus(*dialog);
+    dialog->cbCriteria->setCurrentIndex(dialog->cbCriteria->findText("Low Volts"));
+    names_ = {"Low", "Plain"};
+    ASSERT_TRUE(dialog->SaveAs());
+    dialog->New();
+    ChooseBus(*dialog);
+    ASSERT_TRUE(dialog->SaveAs());
+    dialog->AskAuxFile = [&path](bool save, QString& fileName) {
+      EXPECT_TRUE(save);
+      fileName = QString::fromStdString(path.string());
+      return true;
+    };
+    dialog->SaveAllToAux();
+    EXPECT_TRUE(messages_.empty());
+  }
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[0], "//" + std::string(80, '-'));
+  EXPECT_EQ(lines[1], "// THE FOLLOWING FILTERS ARE USED BY THE DYNAMICFORMATTING OBJECTS");
+  EXPECT_EQ(lines[2], lines[0]);
+  const auto at = [&lines](std::string_view text) {
+    return std::find_if(lines.begin(), lines.end(), [text](const std::string& l) { return l.find(text) != std::string::npos; }) -
+           lines.begin();
+  };
+  EXPECT_LT(at("DATA (Filter"), at("Low Volts"));
+  EXPECT_LT(at("Low Volts"), at("DATA (DynamicFormatting"));
+  EXPECT_LT(at("DATA (DynamicFormatting"), at("\"Plain\""));
+  EXPECT_LT(static_cast<std::size_t>(at("\"Plain\"")), lines.size());
+
+  // Load All reads the file into another case; the set named as the working copy is shown.
+  TPowerSystem loaded("loaded");
+  auto* loadedList = dynamic_cast<TConditionalDynamicFormattingList*>(loaded.DynamicFormats());
+  ASSERT_NE(loadedList, nullptr);
+  auto dialog = Open(TDFDialogMode::Case, nullptr, loadedList, &loaded);
+  dialog->Working().DFName = "Plain";
+  dialog->AskAuxFile = [&path](bool save, QString& fileName) {
+    EXPECT_FALSE(save);
+    fileName = QString::fromStdString(path.string());
+    return true;
+  };
+  dialog->LoadAllFromAux();
+  ASSERT_EQ(loadedList->Count(), 2);
+  EXPECT_EQ(loadedList->GetItem(0)->Filter, low);
+  EXPECT_EQ(dialog->cbName->currentText(), "Plain");
+
+  // A diagram's own list is neither saved nor loaded this way.
+  auto oneline = Open(TDFDialogMode::Oneline);
+  messages_.clear();
+  oneline->SaveAllToAux();
+  oneline->LoadAllFromAux();
+  EXPECT_EQ(messages_.size(), 2U);
+  KyFilterList().RemoveFilter(low);
 }
 
 TEST(DynamicFormatPriorityRules, SelectionsThatAreOneBlock) {
