@@ -41,6 +41,7 @@ namespace ky {
 namespace {
 
 constexpr const char* kSection = "ConditionalFormatForm";
+constexpr std::uint16_t kFieldSOType = 490;
 
 QString Bmc(const char* key) { return QString::fromStdU16String(GetBmcText(kSection, key)); }
 QString Msg(const char* key) { return QString::fromStdU16String(GetMsgText(kSection, key)); }
@@ -431,6 +432,46 @@ QWidget* TConditionalDynamicFormatForm::BuildContexts() {
   lvContextObjects = new QListWidget(box);
   lvContextObjects->setMinimumWidth(220);
   layout->addWidget(lvContextObjects, 1);
+  panFields = new QWidget(box);
+  auto* fields = new QVBoxLayout(panFields);
+  fields->setContentsMargins(0, 0, 0, 0);
+  lblFields = new QLabel(panFields);
+  fields->addWidget(lblFields);
+  rbWhichFieldsAll = new QRadioButton(Bmc("KYS_BMC_All"), panFields);
+  rbWhichFieldsSpecified = new QRadioButton(Bmc("KYS_BMC_Specified"), panFields);
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->addWidget(rbWhichFieldsAll);
+  fieldRow->addWidget(rbWhichFieldsSpecified);
+  fieldRow->addStretch();
+  fields->addLayout(fieldRow);
+  lvFields = new QListWidget(panFields);
+  fields->addWidget(lvFields, 1);
+  chkCommonlyUsedFields = new QCheckBox(Bmc("KYS_BMC_CommonlyUsedFields"), panFields);
+  fields->addWidget(chkCommonlyUsedFields);
+  btnFieldsCheckAll = new QPushButton(Bmc("KYS_BMC_CheckAll"), panFields);
+  btnFieldsUncheckAll = new QPushButton(Bmc("KYS_BMC_UncheckAll"), panFields);
+  auto* fieldButtons = new QHBoxLayout;
+  fieldButtons->addWidget(btnFieldsCheckAll);
+  fieldButtons->addWidget(btnFieldsUncheckAll);
+  fieldButtons->addStretch();
+  fields->addLayout(fieldButtons);
+  panFields->setVisible(false);
+  layout->addWidget(panFields, 1);
+  connect(lvContextObjects, &QListWidget::currentRowChanged, this, [this](int current) {
+    fieldsRow_ = current;
+    ShowPlaceFields();
+  });
+  connect(lvFields, &QListWidget::itemChanged, this, [this](QListWidgetItem*) { StoreFields(); });
+  connect(rbWhichFieldsAll, &QRadioButton::clicked, this, [this] { CheckAllFields(true); });
+  connect(rbWhichFieldsSpecified, &QRadioButton::clicked, this, [this] {
+    if (TCDFContextObject* context = FieldsContext()) context->WhichFields = KyDFSpecifiedFields;
+  });
+  connect(btnFieldsCheckAll, &QPushButton::clicked, this, [this] { CheckAllFields(true); });
+  connect(btnFieldsUncheckAll, &QPushButton::clicked, this, [this] { CheckAllFields(false); });
+  connect(chkCommonlyUsedFields, &QCheckBox::clicked, this, [this](bool checked) {
+    if (TCDFContextObject* context = FieldsContext()) context->CommonFieldsOnly = checked;
+    FillFieldList();
+  });
   connect(lvContextObjects, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnContextItemChanged(item); });
   connect(rbWhichObjectsAll, &QRadioButton::clicked, this, [this] {
     const QSignalBlocker blocker(lvContextObjects);
@@ -535,6 +576,8 @@ void TConditionalDynamicFormatForm::FillContextList() {
   const QSignalBlocker blocker(lvContextObjects);
   lvContextObjects->clear();
   contextClasses_.clear();
+  fieldsRow_ = -1;
+  FillFieldList();
   auto* caseInfo = new QListWidgetItem(Bmc("KYS_Cap_CaseInformationDisplay") + " ...->", lvContextObjects);
   caseInfo->setFlags(caseInfo->flags() | Qt::ItemIsUserCheckable);
   caseInfo->setCheckState(contexts_.FindCaseInfo() ? Qt::Checked : Qt::Unchecked);
@@ -571,6 +614,95 @@ void TConditionalDynamicFormatForm::OnContextItemChanged(QListWidgetItem* item) 
   }
   SynchroniseContexts();
   UpdateWhichObjects();
+  if (row == fieldsRow_) ShowPlaceFields();
+}
+
+void TConditionalDynamicFormatForm::ShowPlaceFields() {
+  if (const TCDFContextObject* context = FieldsContext()) {
+    const QSignalBlocker blocker(chkCommonlyUsedFields);
+    chkCommonlyUsedFields->setChecked(context->CommonFieldsOnly);
+  }
+  FillFieldList();
+}
+
+TCDFContextObject* TConditionalDynamicFormatForm::FieldsContext() const {
+  if (fieldsRow_ < 0 || fieldsRow_ >= lvContextObjects->count() ||
+      fieldsRow_ >= static_cast<int>(contextClasses_.size()))
+    return nullptr;
+  if (lvContextObjects->item(fieldsRow_)->checkState() != Qt::Checked) return nullptr;
+  return fieldsRow_ == 0 ? contexts_.FindCaseInfo()
+                         : contexts_.FindByClass(contextClasses_[static_cast<std::size_t>(fieldsRow_)]);
+}
+
+void TConditionalDynamicFormatForm::FillFieldList() {
+  const QSignalBlocker blocker(lvFields);
+  lvFields->clear();
+  fieldItems_.clear();
+  const TCDFContextObject* context = FieldsContext();
+  // Of the places, the case information display offers a field choice.
+  if (context && fieldsRow_ == 0 && objectType_) {
+    TSGFieldList offered;
+    const bool common = chkCommonlyUsedFields->isChecked();
+    if (common) objectType_->GetListOfCommonlyUsedFieldTypes(offered);
+    else AddAllAvailableFields(*objectType_, offered);
+    std::vector<std::pair<QString, TKyFieldAddress>> items;
+    for (const TSGFieldTypeBusLoc& field : offered) {
+      if (field.FieldType == 0 || field.FieldType == kFieldSOType) continue;
+      int highest = 0;
+      const QString caption = QString::fromStdU16String(
+          objectType_->SGGetFieldAvail(field.FieldType, field.Location, highest, model_));
+      if (caption.isEmpty()) continue;
+      items.emplace_back(caption, field.Address());
+    }
+    if (!common)
+      std::stable_sort(items.begin(), items.end(),
+                       [](const auto& a, const auto& b) { return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0; });
+    for (const auto& [caption, address] : items) {
+      auto* item = new QListWidgetItem(caption, lvFields);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      const bool held = context->WhichFields == KyDFAllFields ||
+                        context->Fields.IndexOfField(address.FieldType, address.Location) >= 0;
+      item->setCheckState(held ? Qt::Checked : Qt::Unchecked);
+      fieldItems_.push_back(address);
+    }
+    // The header: the place's name with "Fields" ("Field..." names take an "s").
+    QString name = lvContextObjects->item(fieldsRow_)->text();
+    name.remove(QStringLiteral(" ...->"));
+    lblFields->setText(name.isEmpty() ? QStringLiteral("Fields")
+                       : name.contains(QStringLiteral("Field")) ? name + QStringLiteral("s")
+                                                                : name + QStringLiteral(" Fields"));
+  }
+  panFields->setVisible(lvFields->count() > 0);
+  const bool all = lvFields->count() > 0 && context && context->WhichFields == KyDFAllFields;
+  rbWhichFieldsAll->setChecked(all);
+  rbWhichFieldsSpecified->setChecked(!all);
+}
+
+void TConditionalDynamicFormatForm::StoreFields() {
+  TCDFContextObject* context = FieldsContext();
+  if (!context) return;
+  bool all = true;
+  context->Fields.Clear();
+  for (int row = 0; row < lvFields->count(); ++row) {
+    if (lvFields->item(row)->checkState() != Qt::Checked) {
+      all = false;
+      continue;
+    }
+    const TKyFieldAddress& field = fieldItems_[static_cast<std::size_t>(row)];
+    context->Fields.AddField(field.FieldType, field.Location);
+  }
+  context->WhichFields = all ? KyDFAllFields : KyDFSpecifiedFields;
+  rbWhichFieldsAll->setChecked(all);
+  rbWhichFieldsSpecified->setChecked(!all);
+}
+
+void TConditionalDynamicFormatForm::CheckAllFields(bool check) {
+  {
+    const QSignalBlocker blocker(lvFields);
+    for (int row = 0; row < lvFields->count(); ++row)
+      lvFields->item(row)->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+  }
+  StoreFields();
 }
 
 void TConditionalDynamicFormatForm::SynchroniseContexts() {

@@ -154,6 +154,15 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   QRadioButton* rbWhichObjectsAll = nullptr;
   QRadioButton* rbWhichObjectsSpecified = nullptr;
   QListWidget* lvContextObjects = nullptr;
+  // The fields of the chosen place (the case information display).
+  QWidget* panFields = nullptr;
+  QLabel* lblFields = nullptr;
+  QRadioButton* rbWhichFieldsAll = nullptr;
+  QRadioButton* rbWhichFieldsSpecified = nullptr;
+  QListWidget* lvFields = nullptr;
+  QCheckBox* chkCommonlyUsedFields = nullptr;
+  QPushButton* btnFieldsCheckAll = nullptr;
+  QPushButton* btnFieldsUncheckAll = nullptr;
   // Buttons.
   QPushButton* btnSave = nullptr;
   QPushButton* btnSaveAs = nullptr;
@@ -185,6 +194,14 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   TKyGenericDataModel* WritableModel() const;
   void FillContextList();
   void OnContextItemChanged(QListWidgetItem* item);
+  // The context of the place whose fields are shown; null when its item is not checked.
+  TCDFContextObject* FieldsContext() const;
+  void FillFieldList();
+  // The fields of the place of FieldsRow, the commonly-used switch taken from its context.
+  void ShowPlaceFields();
+  // The checked fields (or every field with All) into the context, and the radio buttons.
+  void StoreFields();
+  void CheckAllFields(bool check);
   void SynchroniseContexts();
   void UpdateWhichObjects();
   void LoadControls();
@@ -206,6 +223,9 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   std::vector<const TKyObjectClass*> contextClasses_;
   // The filter of each criteria item after the first.
   std::vector<TFilter*> criteriaFilters_;
+  // The row of the place whose fields are shown (-1 none) and the field of each item.
+  int fieldsRow_ = -1;
+  std::vector<TKyFieldAddress> fieldItems_;
   std::array<QCheckBox*, KyDFLookupCount> useLookup_{};
   std::array<TConditionalDynamicFormatLookUpForm*, KyDFLookupCount> lookupForms_{};
   bool saved_ = false;

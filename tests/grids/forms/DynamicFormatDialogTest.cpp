@@ -367,6 +367,58 @@ TEST_F(DynamicFormatDialogTest, SaveAllWritesTheFiltersUsedFirstAndLoadAllReadsT
   KyFilterList().RemoveFilter(low);
 }
 
+TEST_F(DynamicFormatDialogTest, TheCaseInformationDisplayKeepsTheFieldsChosen) {
+  auto dialog = Open(TDFDialogMode::Case);
+  ChooseBus(*dialog);
+  QListWidgetItem* caseInfo = dialog->lvContextObjects->item(0);
+  // An unchecked place shows no fields.
+  dialog->lvContextObjects->setCurrentRow(0);
+  EXPECT_FALSE(dialog->panFields->isVisibleTo(dialog.get()));
+  caseInfo->setCheckState(Qt::Checked);
+  ASSERT_TRUE(dialog->panFields->isVisibleTo(dialog.get()));
+  EXPECT_EQ(dialog->lblFields->text(), QString::fromStdU16String(GetBmcText("ConditionalFormatForm", "KYS_Cap_CaseInformationDisplay")) + " Fields");
+  EXPECT_TRUE(dialog->chkCommonlyUsedFields->isChecked());
+  const int common = dialog->lvFields->count();
+  ASSERT_GE(common, 2);
+  EXPECT_TRUE(dialog->rbWhichFieldsAll->isChecked());
+  const TCDFContextObject* context = dialog->WorkingContexts().FindCaseInfo();
+  ASSERT_NE(context, nullptr);
+
+  // One field unchecked: specified fields, without it.
+  dialog->lvFields->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(dialog->rbWhichFieldsSpecified->isChecked());
+  EXPECT_EQ(context->WhichFields, KyDFSpecifiedFields);
+  EXPECT_EQ(context->Fields.Count(), common - 1);
+
+  // Every available field, sorted; the fields kept stay checked.
+  dialog->chkCommonlyUsedFields->click();
+  EXPECT_FALSE(context->CommonFieldsOnly);
+  const int all = dialog->lvFields->count();
+  EXPECT_GT(all, common);
+  int checked = 0;
+  for (int row = 0; row < all; ++row) {
+    if (dialog->lvFields->item(row)->checkState() == Qt::Checked) ++checked;
+    if (row > 0) {
+      EXPECT_LE(QString::compare(dialog->lvFields->item(row - 1)->text(), dialog->lvFields->item(row)->text(),
+                                 Qt::CaseInsensitive),
+                0);
+    }
+  }
+  EXPECT_EQ(checked, common - 1);
+  Render(*dialog, "DynamicFormattingFields");
+  dialog->btnFieldsUncheckAll->click();
+  EXPECT_EQ(context->Fields.Count(), 0);
+  dialog->rbWhichFieldsAll->click();
+  EXPECT_EQ(context->WhichFields, KyDFAllFields);
+  EXPECT_EQ(context->Fields.Count(), all);
+
+  names_ = {"Fields"};
+  ASSERT_TRUE(dialog->SaveAs());
+  const TCDFContextObject* saved = list_.GetItem(0)->Contexts.FindCaseInfo();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->Fields.Count(), all);
+}
+
 TEST(DynamicFormatPriorityRules, SelectionsThatAreOneBlock) {
   struct Row {
     std::vector<bool> selected;
