@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -513,6 +514,33 @@ TEST_F(DynamicFormatPriorityDialogTest, BlockMovesAndTheListTakesTheOrderOnlyOnA
   TfrmConditionalFormatPriority again(nullptr, &list_);
   again.ApplyOrder();
   EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Three", "Four", "Two", "Five"}));
+}
+
+TEST_F(DynamicFormatPriorityDialogTest, ADragMarksOnlyTheGapsTheBlockMayGoTo) {
+  TfrmConditionalFormatPriority dialog(nullptr, &list_);
+  dialog.resize(420, 300);
+  dialog.show();
+  QApplication::processEvents();
+  dialog.lbCDFNames->item(2)->setSelected(true);
+  dialog.lbCDFNames->item(3)->setSelected(true);
+  const auto rowRect = [&dialog](int row) { return dialog.lbCDFNames->visualItemRect(dialog.lbCDFNames->item(row)); };
+  struct Case {
+    const char* where;
+    QPoint point;
+    int mark;
+  };
+  const Case cases[] = {
+      {"the upper half of the first item: above it", rowRect(0).center() - QPoint(0, rowRect(0).height() / 4), 0},
+      {"the lower half of the second item: above the third, in the block", rowRect(1).center() + QPoint(0, 2), -1},
+      {"the lower half of the block's last item: directly after it", rowRect(3).center() + QPoint(0, 2), -1},
+      {"below the last item", rowRect(4).bottomLeft() + QPoint(4, 20), 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dialog.MarkDropGapAt(c.point), c.mark) << c.where;
+    EXPECT_EQ(dialog.DropMark(), c.mark) << c.where;
+  }
+  dialog.MarkDropGapAt(rowRect(0).topLeft() + QPoint(4, 1));
+  Render(dialog, "DynamicFormattingPriorityDrop");
 }
 
 }  // namespace ky::dynamic_format_dialog_test
