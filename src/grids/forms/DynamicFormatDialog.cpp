@@ -977,7 +977,7 @@ void TConditionalDynamicFormatForm::RenameSelected() {
       continue;
     }
     set->DFName = name.toStdString();
-    if (working_.DFName != set->DFName) working_.DFName = set->DFName;
+    working_.DFName = set->DFName;
     FillNames();
     cbName->setCurrentIndex(cbName->findText(name));
     return;

@@ -10,6 +10,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/ColorMap.h"
+#include "objects/KyDataModel.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
@@ -223,7 +224,9 @@ std::vector<TKyFieldDef> GeoFields() {
   f.push_back(TextRow(
       FtObjectType, 0, [](const T& s, int) { return s.ObjectClass ? s.ObjectClass->objectName() : std::string(); },
       [](T& s, int, const std::string& text) {
-        if (const TKyObjectClass* cls = FindObjectClassInModels(TrimCopy(text), false)) s.ObjectClass = cls;
+        const std::string name = TrimCopy(text);
+        const TKyObjectClass* cls = s.Model ? s.Model->FindObjectClass(name, false) : FindObjectClassInModels(name, false);
+        if (cls) s.ObjectClass = cls;
       }));
   f.push_back(KyTextField<T>(FtName, &T::Name, KyAuthorityNever));
   f.push_back(IntRow(FtThickness, 1, [](T& s, int l) -> std::int32_t& {
