@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/KyObject.h"
+
 namespace ky {
 
 class TOnelineReader;
@@ -73,13 +75,25 @@ inline constexpr int KyStyleFallbackFormatIndex = 85;
 
 enum class TStyleBackgroundMethod : std::uint8_t { DefaultWindow = 0, Specified = 1, None = 2 };
 
-class TScreenObjectStyle {
+// A style is a field-bearing object: grids, auxiliary files and scripts read and set its
+// settings by field type, keyed by its name; the colour map travels as a "ColorMap" block.
+class TScreenObjectStyle : public TKyObject {
  public:
   TScreenObjectStyle(std::string_view name, bool isDefault);
   // The name always; with a source every other field but the replacement and the colour map
   // from it (the new style starts with the factory map); without one the factory settings.
   TScreenObjectStyle(std::string_view name, bool isDefault, const TScreenObjectStyle* source);
-  virtual ~TScreenObjectStyle() = default;
+  ~TScreenObjectStyle() override = default;
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  // The type of the "ColorMap" SUBDATA block.
+  static const TKyObjectClass& ColorMapSubDataClass();
+  std::string whoAmI(int style, int width) const override;
+  // Numbers only for the scalars, the limits, the percentages and the open background colour.
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  // True for the colour fields.
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
 
   // Every field (but name, default flag, hide-style-objects and background method) to its
   // factory value, with the factory colour map.
@@ -132,6 +146,13 @@ class TScreenObjectStyle {
   std::int32_t OpenBorderColor = 0x008000;
   std::int32_t OpenSymbolColor = 0x008000;
   float OpenScalar = 1.0f;
+
+ protected:
+  // Numbers keep the old value when the text is none, colours refuse negative values, the
+  // background method takes its first letter; the open border colour is set although it is
+  // not offered, and the name, default flag, field type and map size are not set.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  private:
   std::unique_ptr<TScalarColorMap> colorMap_;

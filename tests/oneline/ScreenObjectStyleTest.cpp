@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "objects/KyObject.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/ScreenObjectStyle.h"
@@ -262,6 +264,107 @@ TEST(ScreenObjectStyleSubDataTest, ColorMapRoundTrips) {
   ASSERT_EQ(read.ColorMap().Count(), 2);
   EXPECT_EQ(read.ColorMap().Points()[0].Color(), 0x0000FF);
   EXPECT_FLOAT_EQ(read.ColorMap().Points()[1].Scalar, 1.5f);
+}
+
+// The field of a variable name of the style type.
+std::uint16_t StyleField(std::string_view name) {
+  const TKyParsedFieldVariable v = TKyObject::VariableNameToFieldType(TKyObject::StaticClass(), name);
+  EXPECT_TRUE(v.Ok) << name;
+  return v.FieldType;
+}
+
+TEST(ScreenObjectStyleFieldTest, PutDataKeepsWhatItMustNotChange) {
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* shown;  // SGGetField afterwards (width 0, 1 decimal)
+  };
+  const Case cases[] = {
+      {"SOSBorderColor", "255", "255"},
+      {"SOSBorderColor", "-5", "0"},  // negative colours are refused
+      {"SOSNormalColor", "1,234", "1234"},
+      {"SOSRelativeFontSize", "abc", "50.0"},  // no number: the old value
+      {"SOSRelativeFontSize", "12.5", "12.5"},
+      {"SOSHighLimit", "-3", "-3.0"},
+      {"SOSBorderWidth", "x", "2"},
+      {"SOSBackgroundColorMethod", " specified", "Specified"},
+      {"SOSBackgroundColorMethod", "n", "None"},
+      {"SOSBackgroundColorMethod", "window", "Default (window)"},
+      {"SOSBackgroundColorMethod", "bogus", "Default (window)"},
+      {"SOSShowHeader", "no", "NO "},
+      {"SOSOnlyMonitored", "T", "YES"},
+      {"SOSName", "Other", "Pies"},
+      {"SOSDefaultStyle", "YES", "NO "},
+      {"SOSFieldType", "7", "1"},
+      {"SOSColorMapEntries", "9", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- '" + c.text + "'");
+    TScreenObjectStyle style("Pies", false);
+    const std::uint16_t field = StyleField(c.field);
+    style.PutData(field, c.text);
+    EXPECT_EQ(style.SGGetField(field, 0, 0, 1), c.shown);
+  }
+  // The open border colour is set by name although no grid offers it.
+  TScreenObjectStyle style("Pies", false);
+  const std::uint16_t openBorder = StyleField("SOSOpenBorderColor");
+  int highest = 0;
+  EXPECT_TRUE(TScreenObjectStyle::StaticClass().SGGetFieldAvail(openBorder, 0, highest, nullptr).empty());
+  EXPECT_TRUE(style.PutData(openBorder, "255"));
+  EXPECT_EQ(style.OpenBorderColor, 255);
+  EXPECT_TRUE(style.PutData(openBorder, "-1"));
+  EXPECT_EQ(style.OpenBorderColor, 255);
+}
+
+TEST(ScreenObjectStyleFieldTest, KeyAuthorityValuesFlagsAndToggles) {
+  const TKyObjectClass& cls = TScreenObjectStyle::StaticClass();
+  EXPECT_EQ(cls.GetPrimaryKeyFields(), (std::vector<TKyFieldAddress>{{StyleField("SOSName"), 0}}));
+  const std::vector<const TKyObjectClass*> blocks = cls.GetSubDataClasses();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0]->objectName(), "ColorMap");
+  int highest = 0;
+  EXPECT_FALSE(cls.SGGetFieldAvail(StyleField("SOSMaxZoomPercent"), 0, highest, nullptr).empty());
+  EXPECT_EQ(cls.sgGetFieldDescription(StyleField("SOSBorderWidth"), 0),
+            cls.SGGetColHeader(StyleField("SOSBorderWidth"), 0, nullptr));
+
+  TScreenObjectStyle style("Pies", true);
+  EXPECT_EQ(style.EnterAuthorityLevel(StyleField("SOSName"), 0), KyAuthorityNever);
+  for (const char* name : {"SOSDefaultStyle", "SOSColorMapEntries", "SOSOpenSymbol", "SOSShowFooter"})
+    EXPECT_EQ(style.EnterAuthorityLevel(StyleField(name), 0), KyAuthorityEditable) << name;
+
+  // Numbers only for the scalars, limits, percentages and the open background colour.
+  struct ValueCase {
+    const char* field;
+    bool valid;
+  };
+  for (const ValueCase& c : {ValueCase{"SOSNormalSizeScalar", true}, ValueCase{"SOSOpenBackgroundColor", true},
+                             ValueCase{"SOSZeroDeadbandLow", true}, ValueCase{"SOSRelativeFontSize", true},
+                             ValueCase{"SOSMaxZoomPercent", false}, ValueCase{"SOSBorderWidth", false},
+                             ValueCase{"SOSNormalColor", false}}) {
+    bool valid = !c.valid;
+    const long double value = style.SGGetValue(StyleField(c.field), 0, 0, valid);
+    EXPECT_EQ(valid, c.valid) << c.field;
+    if (!c.valid) {
+      EXPECT_EQ(value, 0.0L) << c.field;
+    }
+  }
+  bool valid = false;
+  EXPECT_EQ(style.SGGetValue(StyleField("SOSOpenBackgroundColor"), 0, 0, valid), 0xFFFFFF);
+
+  for (const char* name : {"SOSNormalColor", "SOSOpenSymbolColor", "SOSOpenBackgroundColor",
+                           "SOSBackgroundColorToUse", "SOSBorderColor", "SOSFontColor"})
+    EXPECT_TRUE(style.GetFieldFlag(StyleField(name), 0)) << name;
+  EXPECT_FALSE(style.GetFieldFlag(StyleField("SOSOpenBorderColor"), 0));
+  EXPECT_FALSE(style.GetFieldFlag(StyleField("SOSBorderWidth"), 0));
+
+  bool ask = true;
+  std::u16string yes, no;
+  EXPECT_TRUE(style.Toggle(StyleField("SOSHideStyleObjects"), 0, false, false, ask, yes, no, {}));
+  EXPECT_TRUE(style.HideStyleObjects);
+  EXPECT_TRUE(style.Toggle(StyleField("SOSBorderColorSameAsFill"), 0, false, true, ask, yes, no, {}));
+  EXPECT_FALSE(style.BorderColorSameAsFill);
+  EXPECT_FALSE(style.Toggle(StyleField("SOSDefaultStyle"), 0, false, false, ask, yes, no, {}));
+  EXPECT_TRUE(style.DefaultStyle);
 }
 
 }  // namespace

@@ -58,6 +58,7 @@
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/FormattingListFile.h"
 #include "oneline/io/HintValuesFile.h"
+#include "oneline/io/StyleAuxBlocks.h"
 #include "oneline/io/OnelineWindowExtras.h"
 #include "oneline/layout/BreakerShapes.h"
 #include "oneline/options/WindowBlockReaders.h"
@@ -182,6 +183,7 @@ int RunProgramStartup() {
   RegisterDefaultDrawingObjectTypes();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();
+  RegisterStyleAuxSubDataHandlers();
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();
   RegisterStartupExplorerNodes();

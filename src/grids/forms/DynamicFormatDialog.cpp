@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,13 +20,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/FilterList.h"
 #include "grids/forms/DynamicFormatPriorityDialog.h"
+#include "grids/forms/FilterDialog.h"
+#include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
+#include "ui/MessageSink.h"
 #include "oneline/ScreenObject.h"
 
 namespace ky {
@@ -32,11 +41,28 @@ namespace ky {
 namespace {
 
 constexpr const char* kSection = "ConditionalFormatForm";
+constexpr std::uint16_t kFieldSOType = 490;
 
 QString Bmc(const char* key) { return QString::fromStdU16String(GetBmcText(kSection, key)); }
 QString Msg(const char* key) { return QString::fromStdU16String(GetMsgText(kSection, key)); }
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 QString Pretty(const TKyObjectClass* cls) { return cls ? QString::fromStdU16String(cls->objectNamePretty()) : QString(); }
+
+// The drop-down of the names shows each set's priority after its name.
+class TNameItemDelegate : public QStyledItemDelegate {
+ public:
+  TNameItemDelegate(const TConditionalDynamicFormatForm& form, QObject* parent)
+      : QStyledItemDelegate(parent), form_(form) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = form_.NameItemText(index.row());
+  }
+
+ private:
+  const TConditionalDynamicFormatForm& form_;
+};
 
 // Colours are kept as 0x00BBGGRR.
 QColor ToQColor(std::int32_t color) {
@@ -93,6 +119,24 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
     return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   RunPriority = [](TfrmConditionalFormatPriority& dialog) { return dialog.exec() == QDialog::Accepted; };
+  EditFilter = [this](const TKyObjectClass& objectClass, TFilter* filter) -> TFilter* {
+    TfrmFilter dialog(this, &KyFilterList(), &objectClass, KyFilterDialogModeFilter, 2007, WritableModel());
+    dialog.LoadFilter(filter);
+    if (dialog.exec() != KyResultOK) return filter;
+    return dynamic_cast<TFilter*>(dialog.GetResult());
+  };
+  AskAuxFile = [this](bool save, QString& fileName) {
+    const QString filter = QStringLiteral("Auxiliary files (*.aux)");
+    fileName = save ? QFileDialog::getSaveFileName(this, QString(), QString(), filter)
+                    : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    if (save && !fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".aux");
+    return !fileName.isEmpty();
+  };
+  ChooseName = [this](const QString& caption, const QStringList& names, QString& chosen) {
+    bool ok = false;
+    chosen = QInputDialog::getItem(this, caption, QString(), names, 0, false, &ok);
+    return ok;
+  };
   ChooseColor = [this](std::int32_t& color) {
     const QColor chosen = QColorDialog::getColor(ToQColor(color), this);
     if (!chosen.isValid()) return false;
@@ -118,12 +162,13 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
   auto* buttons = new QHBoxLayout;
   btnSave = new QPushButton(Bmc("KYS_BMC_Save"), this);
   btnSaveAs = new QPushButton(Bmc("KYS_BMC_SaveAs"), this);
+  btnRename = new QPushButton(Bmc("KYS_BMC_Rename"), this);
   btnNew = new QPushButton(Bmc("KYS_BMC_New"), this);
   btnDelete = new QPushButton(Bmc("KYS_BMC_Delete"), this);
   btnSetPriority = new QPushButton(Bmc("KYS_BMC_SetFormatPriority"), this);
   btnSaveAllToAux = new QPushButton(Bmc("KYS_BMC_SaveAllToAuxFile"), this);
   btnLoadAllFromAux = new QPushButton(Bmc("KYS_BMC_LoadAllFromAuxFile"), this);
-  for (QPushButton* b : {btnSave, btnSaveAs, btnNew, btnDelete, btnSetPriority}) buttons->addWidget(b);
+  for (QPushButton* b : {btnSave, btnSaveAs, btnRename, btnNew, btnDelete, btnSetPriority}) buttons->addWidget(b);
   buttons->addStretch();
   btnModelFilter = new QPushButton(Bmc("KYS_BMC_OK"), this);
   btnModelFilter->setDefault(true);
@@ -134,8 +179,6 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
   // Saving and loading every set through an auxiliary file is the whole case's command.
   btnSaveAllToAux->setVisible(mode_ != TDFDialogMode::Oneline);
   btnLoadAllFromAux->setVisible(mode_ != TDFDialogMode::Oneline);
-  btnSaveAllToAux->setEnabled(false);
-  btnLoadAllFromAux->setEnabled(false);
   auto* aux = new QHBoxLayout;
   aux->addWidget(btnSaveAllToAux);
   aux->addWidget(btnLoadAllFromAux);
@@ -144,6 +187,9 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
 
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnSaveAs, &QPushButton::clicked, this, [this] { SaveAs(); });
+  connect(btnRename, &QPushButton::clicked, this, [this] { RenameSelected(); });
+  connect(btnSaveAllToAux, &QPushButton::clicked, this, [this] { SaveAllToAux(); });
+  connect(btnLoadAllFromAux, &QPushButton::clicked, this, [this] { LoadAllFromAux(); });
   connect(btnNew, &QPushButton::clicked, this, [this] { New(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteSelected(); });
   connect(btnSetPriority, &QPushButton::clicked, this, [this] { SetPriority(); });
@@ -175,17 +221,24 @@ void TConditionalDynamicFormatForm::BuildTop(QWidget* page) {
   grid->addWidget(new QLabel(Bmc("KYS_BMC_ObjectType"), page), 2, 0);
   cbObjectType = new QComboBox(page);
   grid->addWidget(cbObjectType, 2, 1);
+  btnFindObjectType = new QPushButton(Bmc("KYS_BMC_Find"), page);
+  grid->addWidget(btnFindObjectType, 2, 2);
   panChooseObjectType = new QLabel(Bmc("KYS_BMC_ChooseAnObjectType"), page);
-  grid->addWidget(panChooseObjectType, 2, 2, 1, 2);
+  grid->addWidget(panChooseObjectType, 2, 3);
   grid->addWidget(new QLabel(Bmc("KYS_BMC_Criteria"), page), 3, 0);
   cbCriteria = new QComboBox(page);
   grid->addWidget(cbCriteria, 3, 1);
+  btnDefineFilter = new QPushButton(Bmc("KYS_BMC_Define"), page);
+  grid->addWidget(btnDefineFilter, 3, 2);
   cbUseCaseFormatting = new QCheckBox(Bmc("KYS_BMC_AllowOnelineToUseCaseFormatting"), page);
   cbUseCaseFormatting->setVisible(mode_ == TDFDialogMode::Oneline);
   if (useCaseFormats_) cbUseCaseFormatting->setChecked(*useCaseFormats_);
   grid->addWidget(cbUseCaseFormatting, 4, 0, 1, 4);
   grid->setColumnStretch(3, 1);
   connect(cbName, &QComboBox::activated, this, [this](int) { LoadSet(SelectedSet()); });
+  connect(btnFindObjectType, &QPushButton::clicked, this, [this] { FindObjectType(); });
+  connect(btnDefineFilter, &QPushButton::clicked, this, [this] { DefineFilter(); });
+  cbName->setItemDelegate(new TNameItemDelegate(*this, cbName));
   connect(cbObjectType, &QComboBox::activated, this, [this](int index) {
     SelectObjectType(index >= 0 && index < static_cast<int>(objectTypes_.size()) ? objectTypes_[static_cast<std::size_t>(index)] : nullptr,
                      true);
@@ -379,6 +432,46 @@ QWidget* TConditionalDynamicFormatForm::BuildContexts() {
   lvContextObjects = new QListWidget(box);
   lvContextObjects->setMinimumWidth(220);
   layout->addWidget(lvContextObjects, 1);
+  panFields = new QWidget(box);
+  auto* fields = new QVBoxLayout(panFields);
+  fields->setContentsMargins(0, 0, 0, 0);
+  lblFields = new QLabel(panFields);
+  fields->addWidget(lblFields);
+  rbWhichFieldsAll = new QRadioButton(Bmc("KYS_BMC_All"), panFields);
+  rbWhichFieldsSpecified = new QRadioButton(Bmc("KYS_BMC_Specified"), panFields);
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->addWidget(rbWhichFieldsAll);
+  fieldRow->addWidget(rbWhichFieldsSpecified);
+  fieldRow->addStretch();
+  fields->addLayout(fieldRow);
+  lvFields = new QListWidget(panFields);
+  fields->addWidget(lvFields, 1);
+  chkCommonlyUsedFields = new QCheckBox(Bmc("KYS_BMC_CommonlyUsedFields"), panFields);
+  fields->addWidget(chkCommonlyUsedFields);
+  btnFieldsCheckAll = new QPushButton(Bmc("KYS_BMC_CheckAll"), panFields);
+  btnFieldsUncheckAll = new QPushButton(Bmc("KYS_BMC_UncheckAll"), panFields);
+  auto* fieldButtons = new QHBoxLayout;
+  fieldButtons->addWidget(btnFieldsCheckAll);
+  fieldButtons->addWidget(btnFieldsUncheckAll);
+  fieldButtons->addStretch();
+  fields->addLayout(fieldButtons);
+  panFields->setVisible(false);
+  layout->addWidget(panFields, 1);
+  connect(lvContextObjects, &QListWidget::currentRowChanged, this, [this](int current) {
+    fieldsRow_ = current;
+    ShowPlaceFields();
+  });
+  connect(lvFields, &QListWidget::itemChanged, this, [this](QListWidgetItem*) { StoreFields(); });
+  connect(rbWhichFieldsAll, &QRadioButton::clicked, this, [this] { CheckAllFields(true); });
+  connect(rbWhichFieldsSpecified, &QRadioButton::clicked, this, [this] {
+    if (TCDFContextObject* context = FieldsContext()) context->WhichFields = KyDFSpecifiedFields;
+  });
+  connect(btnFieldsCheckAll, &QPushButton::clicked, this, [this] { CheckAllFields(true); });
+  connect(btnFieldsUncheckAll, &QPushButton::clicked, this, [this] { CheckAllFields(false); });
+  connect(chkCommonlyUsedFields, &QCheckBox::clicked, this, [this](bool checked) {
+    if (TCDFContextObject* context = FieldsContext()) context->CommonFieldsOnly = checked;
+    FillFieldList();
+  });
   connect(lvContextObjects, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { OnContextItemChanged(item); });
   connect(rbWhichObjectsAll, &QRadioButton::clicked, this, [this] {
     const QSignalBlocker blocker(lvContextObjects);
@@ -438,12 +531,7 @@ void TConditionalDynamicFormatForm::SelectObjectType(const TKyObjectClass* type,
     const auto it = std::find(objectTypes_.begin(), objectTypes_.end(), type);
     cbObjectType->setCurrentIndex(it == objectTypes_.end() ? -1 : static_cast<int>(it - objectTypes_.begin()));
   }
-  cbCriteria->clear();
-  cbCriteria->addItem(Bmc("KYS_Cap_NoFilterFormatAll"));
-  const std::string filter = type ? DFFilterName(working_) : std::string();
-  if (!filter.empty() && working_.ObjectType == type) cbCriteria->addItem(Utf8(filter));
-  cbCriteria->setCurrentIndex(cbCriteria->count() - 1);
-  cbCriteria->setEnabled(type != nullptr);
+  FillCriteria(working_.ObjectType == type ? working_.Filter : nullptr);
   panChooseObjectType->setVisible(type == nullptr);
   FillContextList();
   for (auto* form : lookupForms_)
@@ -453,10 +541,43 @@ void TConditionalDynamicFormatForm::SelectObjectType(const TKyObjectClass* type,
     }
 }
 
+void TConditionalDynamicFormatForm::FillCriteria(const TKyObject* select) {
+  cbCriteria->clear();
+  criteriaFilters_.clear();
+  cbCriteria->addItem(Bmc("KYS_Cap_NoFilterFormatAll"));
+  int selected = 0;
+  if (objectType_) {
+    std::vector<std::string> names;
+    KyFilterList().GetFilterNames(objectType_, names, &criteriaFilters_, true);
+    for (std::size_t i = 0; i < names.size() && i < criteriaFilters_.size(); ++i) {
+      cbCriteria->addItem(Utf8(names[i]));
+      if (criteriaFilters_[i] == select) selected = static_cast<int>(i) + 1;
+    }
+    criteriaFilters_.resize(std::min(names.size(), criteriaFilters_.size()));
+  }
+  cbCriteria->setCurrentIndex(selected);
+  cbCriteria->setEnabled(objectType_ != nullptr);
+  btnDefineFilter->setEnabled(objectType_ != nullptr);
+}
+
+void TConditionalDynamicFormatForm::DefineFilter() {
+  if (!objectType_ || !EditFilter) return;
+  TFilter* present = nullptr;
+  const int index = cbCriteria->currentIndex();
+  if (index > 0 && index <= static_cast<int>(criteriaFilters_.size()))
+    present = criteriaFilters_[static_cast<std::size_t>(index - 1)];
+  TFilter* answered = EditFilter(*objectType_, present);
+  // The dialog may have removed filters: only one the list still holds is shown.
+  if (KyFilterList().IndexOf(answered) < 0) answered = nullptr;
+  FillCriteria(answered);
+}
+
 void TConditionalDynamicFormatForm::FillContextList() {
   const QSignalBlocker blocker(lvContextObjects);
   lvContextObjects->clear();
   contextClasses_.clear();
+  fieldsRow_ = -1;
+  FillFieldList();
   auto* caseInfo = new QListWidgetItem(Bmc("KYS_Cap_CaseInformationDisplay") + " ...->", lvContextObjects);
   caseInfo->setFlags(caseInfo->flags() | Qt::ItemIsUserCheckable);
   caseInfo->setCheckState(contexts_.FindCaseInfo() ? Qt::Checked : Qt::Unchecked);
@@ -493,6 +614,95 @@ void TConditionalDynamicFormatForm::OnContextItemChanged(QListWidgetItem* item) 
   }
   SynchroniseContexts();
   UpdateWhichObjects();
+  if (row == fieldsRow_) ShowPlaceFields();
+}
+
+void TConditionalDynamicFormatForm::ShowPlaceFields() {
+  if (const TCDFContextObject* context = FieldsContext()) {
+    const QSignalBlocker blocker(chkCommonlyUsedFields);
+    chkCommonlyUsedFields->setChecked(context->CommonFieldsOnly);
+  }
+  FillFieldList();
+}
+
+TCDFContextObject* TConditionalDynamicFormatForm::FieldsContext() const {
+  if (fieldsRow_ < 0 || fieldsRow_ >= lvContextObjects->count() ||
+      fieldsRow_ >= static_cast<int>(contextClasses_.size()))
+    return nullptr;
+  if (lvContextObjects->item(fieldsRow_)->checkState() != Qt::Checked) return nullptr;
+  return fieldsRow_ == 0 ? contexts_.FindCaseInfo()
+                         : contexts_.FindByClass(contextClasses_[static_cast<std::size_t>(fieldsRow_)]);
+}
+
+void TConditionalDynamicFormatForm::FillFieldList() {
+  const QSignalBlocker blocker(lvFields);
+  lvFields->clear();
+  fieldItems_.clear();
+  const TCDFContextObject* context = FieldsContext();
+  // Of the places, the case information display offers a field choice.
+  if (context && fieldsRow_ == 0 && objectType_) {
+    TSGFieldList offered;
+    const bool common = chkCommonlyUsedFields->isChecked();
+    if (common) objectType_->GetListOfCommonlyUsedFieldTypes(offered);
+    else AddAllAvailableFields(*objectType_, offered);
+    std::vector<std::pair<QString, TKyFieldAddress>> items;
+    for (const TSGFieldTypeBusLoc& field : offered) {
+      if (field.FieldType == 0 || field.FieldType == kFieldSOType) continue;
+      int highest = 0;
+      const QString caption = QString::fromStdU16String(
+          objectType_->SGGetFieldAvail(field.FieldType, field.Location, highest, model_));
+      if (caption.isEmpty()) continue;
+      items.emplace_back(caption, field.Address());
+    }
+    if (!common)
+      std::stable_sort(items.begin(), items.end(),
+                       [](const auto& a, const auto& b) { return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0; });
+    for (const auto& [caption, address] : items) {
+      auto* item = new QListWidgetItem(caption, lvFields);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      const bool held = context->WhichFields == KyDFAllFields ||
+                        context->Fields.IndexOfField(address.FieldType, address.Location) >= 0;
+      item->setCheckState(held ? Qt::Checked : Qt::Unchecked);
+      fieldItems_.push_back(address);
+    }
+    // The header: the place's name with "Fields" ("Field..." names take an "s").
+    QString name = lvContextObjects->item(fieldsRow_)->text();
+    name.remove(QStringLiteral(" ...->"));
+    lblFields->setText(name.isEmpty() ? QStringLiteral("Fields")
+                       : name.contains(QStringLiteral("Field")) ? name + QStringLiteral("s")
+                                                                : name + QStringLiteral(" Fields"));
+  }
+  panFields->setVisible(lvFields->count() > 0);
+  const bool all = lvFields->count() > 0 && context && context->WhichFields == KyDFAllFields;
+  rbWhichFieldsAll->setChecked(all);
+  rbWhichFieldsSpecified->setChecked(!all);
+}
+
+void TConditionalDynamicFormatForm::StoreFields() {
+  TCDFContextObject* context = FieldsContext();
+  if (!context) return;
+  bool all = true;
+  context->Fields.Clear();
+  for (int row = 0; row < lvFields->count(); ++row) {
+    if (lvFields->item(row)->checkState() != Qt::Checked) {
+      all = false;
+      continue;
+    }
+    const TKyFieldAddress& field = fieldItems_[static_cast<std::size_t>(row)];
+    context->Fields.AddField(field.FieldType, field.Location);
+  }
+  context->WhichFields = all ? KyDFAllFields : KyDFSpecifiedFields;
+  rbWhichFieldsAll->setChecked(all);
+  rbWhichFieldsSpecified->setChecked(!all);
+}
+
+void TConditionalDynamicFormatForm::CheckAllFields(bool check) {
+  {
+    const QSignalBlocker blocker(lvFields);
+    for (int row = 0; row < lvFields->count(); ++row)
+      lvFields->item(row)->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+  }
+  StoreFields();
 }
 
 void TConditionalDynamicFormatForm::SynchroniseContexts() {
@@ -653,8 +863,10 @@ void TConditionalDynamicFormatForm::ApplyToSet(TConditionalDynamicFormatting& se
   set.SetActive(cbActive->isChecked());
   set.DFApplyToAll = cbAutomaticallyApplyToAll->isChecked();
   set.ObjectType = objectType_;
-  if (!objectType_ || cbCriteria->currentIndex() <= 0) set.Filter = nullptr;
-  else if (&set != &working_) set.Filter = working_.Filter;
+  const int criteria = cbCriteria->currentIndex();
+  set.Filter = objectType_ && criteria > 0 && criteria <= static_cast<int>(criteriaFilters_.size())
+                   ? criteriaFilters_[static_cast<std::size_t>(criteria - 1)]
+                   : nullptr;
   set.DFForceVisibility = cbForceVisible->isChecked();
   set.Contexts.CopyFrom(contexts_, objectType_);
 
@@ -746,6 +958,118 @@ bool TConditionalDynamicFormatForm::SaveAs() {
     saved_ = true;
     return true;
   }
+}
+
+void TConditionalDynamicFormatForm::RenameSelected() {
+  TConditionalDynamicFormatting* set = SelectedSet();
+  if (!list_ || !set) return;
+  for (;;) {
+    const QString name =
+        NameFrom(Msg("KYS_Msg_RenameDynamicFormatting"), Msg("KYS_Msg_EnterNewName"), Utf8(set->DFName)).trimmed();
+    if (name.isEmpty()) {
+      if (Inform) Inform(Msg("KYS_Msg_NoNameSpecifiedNotRenamed"));
+      return;
+    }
+    if (QString::compare(name, Utf8(set->DFName), Qt::CaseInsensitive) == 0) return;
+    if (cbName->findText(name, Qt::MatchFixedString) >= 0) {
+      if (Inform)
+        Inform(Msg("KYS_Msg_ADynamicFormattingExists:1") + name + Msg("KYS_Msg_ADynamicFormattingExists:2"));
+      continue;
+    }
+    set->DFName = name.toStdString();
+    working_.DFName = set->DFName;
+    FillNames();
+    cbName->setCurrentIndex(cbName->findText(name));
+    return;
+  }
+}
+
+void TConditionalDynamicFormatForm::FindObjectType() {
+  if (objectTypes_.empty() || !ChooseName) return;
+  QStringList names;
+  for (const TKyObjectClass* cls : objectTypes_) names << Pretty(cls);
+  QString chosen;
+  if (!ChooseName(Bmc("KYS_Cap_ChooseObjectType"), names, chosen)) return;
+  const int index = static_cast<int>(names.indexOf(chosen));
+  if (index < 0) return;
+  cbObjectType->setCurrentIndex(index);
+  SelectObjectType(objectTypes_[static_cast<std::size_t>(index)], true);
+}
+
+TKyGenericDataModel* TConditionalDynamicFormatForm::WritableModel() const {
+  return dynamic_cast<TKyGenericDataModel*>(const_cast<IKyObjectDataModel*>(model_));
+}
+
+void TConditionalDynamicFormatForm::SaveAllToAux() {
+  if (mode_ != TDFDialogMode::Case) {
+    if (Inform) Inform(Msg("KYS_Msg_CanNotBeSaved"));
+    return;
+  }
+  Save();
+  if (!list_ || list_->Count() == 0) {
+    if (Inform) Inform(Msg("KYS_Msg_NoDynamicFormattingSets"));
+    return;
+  }
+  TKyGenericDataModel* model = WritableModel();
+  QString fileName;
+  if (!model || !AskAuxFile || !AskAuxFile(true, fileName)) return;
+  std::vector<TKyObject*> sets;
+  std::vector<const TKyObject*> used;
+  for (int i = 0; i < list_->Count(); ++i) {
+    sets.push_back(list_->GetItem(i));
+    list_->GetItem(i)->AddFilterInUse(used);
+  }
+  // One section of filters for each object type they are of, in the order first used.
+  std::vector<std::pair<const TKyObjectClass*, std::vector<TKyObject*>>> filterSections;
+  for (const TKyObject* filter : used) {
+    auto it = std::find_if(filterSections.begin(), filterSections.end(),
+                           [filter](const auto& section) { return section.first == &filter->Class(); });
+    if (it == filterSections.end()) it = filterSections.insert(filterSections.end(), {&filter->Class(), {}});
+    it->second.push_back(const_cast<TKyObject*>(filter));
+  }
+  const TKyObjectClass& setClass = TConditionalDynamicFormatting::StaticClass();
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool written = TCustomAuxFileData::WriteAuxFileOutput(
+      fileName.toStdString(),
+      [&](std::ostream& out, std::string& errorText) {
+        TCustomAuxFileData::WriteBanner(out, "THE FOLLOWING FILTERS ARE USED BY THE " +
+                                                 QString::fromStdString(setClass.objectName()).toUpper().toStdString() +
+                                                 " OBJECTS");
+        const TAuxWriteOptions options;
+        for (const auto& [cls, filters] : filterSections)
+          if (!TCustomAuxFileData::WriteDataSection(out, *model, errorText, options, filters, nullptr, *cls))
+            return false;
+        return TCustomAuxFileData::WriteDataSection(out, *model, errorText, options, sets, nullptr, setClass);
+      },
+      error);
+  QApplication::restoreOverrideCursor();
+  if (!written && !error.empty() && Inform) Inform(Utf8(error));
+}
+
+void TConditionalDynamicFormatForm::LoadAllFromAux() {
+  if (mode_ != TDFDialogMode::Case) {
+    if (Inform) Inform(Msg("KYS_Msg_CanNotBeLoaded"));
+    return;
+  }
+  TKyGenericDataModel* model = WritableModel();
+  QString fileName;
+  if (!model || !AskAuxFile || !AskAuxFile(false, fileName)) return;
+  LoadCustomAuxFile(model, nullptr, fileName.toStdString(), false);
+  if (!list_) return;
+  int index = -1;
+  TConditionalDynamicFormatting* named = list_->FindByName(working_.DFName, index) ? list_->GetItem(index) : nullptr;
+  LoadSet(named ? named : (list_->Count() > 0 ? list_->GetItem(0) : nullptr));
+}
+
+QString TConditionalDynamicFormatForm::NameItemText(int comboIndex) const {
+  if (comboIndex < 0 || comboIndex >= cbName->count()) return {};
+  const auto* set = static_cast<const TConditionalDynamicFormatting*>(cbName->itemData(comboIndex).value<void*>());
+  int position = -1;
+  for (int i = 0; list_ && i < list_->Count(); ++i)
+    if (list_->GetItem(i) == set) position = i;
+  const QString name = cbName->itemText(comboIndex);
+  return position < 0 ? name : name + " (" + QString::number(position) + ")";
 }
 
 void TConditionalDynamicFormatForm::New() {

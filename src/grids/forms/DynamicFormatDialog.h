@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include <QStringList>
+
 #include "oneline/DynamicFormatting.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
@@ -29,6 +31,8 @@ namespace ky {
 
 class IKyObjectDataModel;
 class TConditionalDynamicFormatLookUpForm;
+class TFilter;
+class TKyGenericDataModel;
 class TfrmConditionalFormatPriority;
 
 enum class TDFDialogMode { Oneline, Case, None };
@@ -52,6 +56,17 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   // The commands of the buttons; false when nothing was saved.
   bool Save();
   bool SaveAs();
+  // Asks for the new name of the selected set; a name another set has asks again.
+  void RenameSelected();
+  // A string chooser over the object types; the chosen one is selected and applied.
+  void FindObjectType();
+  // The filter dialog for the object type with the filter the criteria names; afterwards the
+  // criteria show the filter it answered (none when it answered none).
+  void DefineFilter();
+  // Case mode: every set into an auxiliary file, after the advanced filters they use; and the
+  // sets of an auxiliary file read into the case.
+  void SaveAllToAux();
+  void LoadAllFromAux();
   void New();
   void DeleteSelected();
   void SetPriority();
@@ -72,6 +87,9 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   const TCDFContextObjectList& WorkingContexts() const { return contexts_; }
   TConditionalDynamicFormatting* SelectedSet() const;
   bool Saved() const { return saved_; }
+  // A drop-down item of the names: the name with its place in the list (its priority),
+  // "Beta (0)"; the edit part shows the name alone.
+  QString NameItemText(int comboIndex) const;
 
   // How the user is told, asked for a name and asked to confirm (message boxes and the
   // input box by default; tests answer themselves), and how the priority dialog runs.
@@ -80,6 +98,11 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   std::function<bool(const QString& text)> Confirm;
   std::function<bool(TfrmConditionalFormatPriority& dialog)> RunPriority;
   std::function<bool(std::int32_t& color)> ChooseColor;
+  std::function<bool(const QString& caption, const QStringList& names, QString& chosen)> ChooseName;
+  // The filter dialog over the program's filters: the filter chosen or saved, null for none.
+  std::function<TFilter*(const TKyObjectClass& objectClass, TFilter* filter)> EditFilter;
+  // The auxiliary file to write (Save true) or read; false when cancelled.
+  std::function<bool(bool save, QString& fileName)> AskAuxFile;
 
   // Top.
   QComboBox* cbName = nullptr;
@@ -89,8 +112,10 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   QCheckBox* cbForceVisible = nullptr;
   QCheckBox* cbUseCaseFormatting = nullptr;
   QComboBox* cbObjectType = nullptr;
+  QPushButton* btnFindObjectType = nullptr;
   QLabel* panChooseObjectType = nullptr;
   QComboBox* cbCriteria = nullptr;
+  QPushButton* btnDefineFilter = nullptr;
   QTabWidget* pcCharacteristics = nullptr;
   // Line/Fill.
   QCheckBox* cbChangeLineThickness = nullptr;
@@ -129,9 +154,19 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   QRadioButton* rbWhichObjectsAll = nullptr;
   QRadioButton* rbWhichObjectsSpecified = nullptr;
   QListWidget* lvContextObjects = nullptr;
+  // The fields of the chosen place (the case information display).
+  QWidget* panFields = nullptr;
+  QLabel* lblFields = nullptr;
+  QRadioButton* rbWhichFieldsAll = nullptr;
+  QRadioButton* rbWhichFieldsSpecified = nullptr;
+  QListWidget* lvFields = nullptr;
+  QCheckBox* chkCommonlyUsedFields = nullptr;
+  QPushButton* btnFieldsCheckAll = nullptr;
+  QPushButton* btnFieldsUncheckAll = nullptr;
   // Buttons.
   QPushButton* btnSave = nullptr;
   QPushButton* btnSaveAs = nullptr;
+  QPushButton* btnRename = nullptr;
   QPushButton* btnNew = nullptr;
   QPushButton* btnDelete = nullptr;
   QPushButton* btnSetPriority = nullptr;
@@ -152,8 +187,21 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   QWidget* LookupRow(QWidget* parent, TDFLookup lookup);
   void FillObjectTypes();
   void FillNames();
+  // The advanced filters of the object type (its related types' too), sorted, after "no
+  // filter"; Select is shown, else "no filter".
+  void FillCriteria(const TKyObject* select);
+  // The data model as the auxiliary files and the filter dialog take it; null without one.
+  TKyGenericDataModel* WritableModel() const;
   void FillContextList();
   void OnContextItemChanged(QListWidgetItem* item);
+  // The context of the place whose fields are shown; null when its item is not checked.
+  TCDFContextObject* FieldsContext() const;
+  void FillFieldList();
+  // The fields of the place of FieldsRow, the commonly-used switch taken from its context.
+  void ShowPlaceFields();
+  // The checked fields (or every field with All) into the context, and the radio buttons.
+  void StoreFields();
+  void CheckAllFields(bool check);
   void SynchroniseContexts();
   void UpdateWhichObjects();
   void LoadControls();
@@ -173,6 +221,11 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   const TKyObjectClass* objectType_ = nullptr;
   std::vector<const TKyObjectClass*> objectTypes_;
   std::vector<const TKyObjectClass*> contextClasses_;
+  // The filter of each criteria item after the first.
+  std::vector<TFilter*> criteriaFilters_;
+  // The row of the place whose fields are shown (-1 none) and the field of each item.
+  int fieldsRow_ = -1;
+  std::vector<TKyFieldAddress> fieldItems_;
   std::array<QCheckBox*, KyDFLookupCount> useLookup_{};
   std::array<TConditionalDynamicFormatLookUpForm*, KyDFLookupCount> lookupForms_{};
   bool saved_ = false;

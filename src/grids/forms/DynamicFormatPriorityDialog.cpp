@@ -4,12 +4,15 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -32,24 +35,70 @@ QString ColorText(std::int32_t color) {
 
 // The names list: a drag from the list itself drops the selected block at the gap nearest
 // the pointer (the item half an item height below it; past the last item, below the last).
+// While dragging, a gap the block may go to is marked by a blue line two pixels wide.
 class TPriorityNamesList : public QListWidget {
  public:
   explicit TPriorityNamesList(QWidget* parent) : QListWidget(parent) {}
   std::function<bool(int position)> Drop;
+  // Whether the selected block may go to the gap.
+  std::function<bool(int position)> Accepts;
+
+  int GapAt(const QPoint& point) const {
+    const int half = count() > 0 ? sizeHintForRow(0) / 2 : 0;
+    const QListWidgetItem* item = itemAt(point + QPoint(0, half));
+    return item ? row(item) : count();
+  }
+  // Marks the gap at the point when the block may go there, else nothing; the mark.
+  int MarkGapAt(const QPoint& point) {
+    const int gap = GapAt(point);
+    SetMark(Accepts && Accepts(gap) ? gap : -1);
+    return mark_;
+  }
+  int Mark() const { return mark_; }
+  void SetMark(int mark) {
+    if (mark == mark_) return;
+    mark_ = mark;
+    viewport()->update();
+  }
 
  protected:
-  void dropEvent(QDropEvent* event) override {
+  void dragMoveEvent(QDragMoveEvent* event) override {
     if (event->source() != this) {
       event->ignore();
       return;
     }
-    const int half = count() > 0 ? sizeHintForRow(0) / 2 : 0;
-    const QListWidgetItem* item = itemAt(event->position().toPoint() + QPoint(0, half));
-    if (Drop) Drop(item ? row(item) : count());
+    QListWidget::dragMoveEvent(event);
+    MarkGapAt(event->position().toPoint());
+    event->accept();
+  }
+  void dragLeaveEvent(QDragLeaveEvent* event) override {
+    SetMark(-1);
+    QListWidget::dragLeaveEvent(event);
+  }
+  void dropEvent(QDropEvent* event) override {
+    SetMark(-1);
+    if (event->source() != this) {
+      event->ignore();
+      return;
+    }
+    if (Drop) Drop(GapAt(event->position().toPoint()));
     // The list is reordered by the rule, not by the view.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
   }
+  void paintEvent(QPaintEvent* event) override {
+    QListWidget::paintEvent(event);
+    if (mark_ < 0 || count() == 0) return;
+    // Along the top of the item at the gap, or the bottom of the last item.
+    const QRect rect = visualItemRect(item(std::min(mark_, count() - 1)));
+    const int y = mark_ < count() ? rect.top() + 1 : rect.bottom();
+    QPainter painter(viewport());
+    painter.setPen(QPen(QColor(0, 0, 255), 2));
+    painter.drawLine(0, y, viewport()->width(), y);
+  }
+
+ private:
+  int mark_ = -1;
 };
 
 }  // namespace
@@ -90,6 +139,11 @@ TfrmConditionalFormatPriority::TfrmConditionalFormatPriority(QWidget* owner, TCo
   auto* middle = new QHBoxLayout;
   auto* names = new TPriorityNamesList(this);
   names->Drop = [this](int position) { return DropAt(position); };
+  names->Accepts = [this](int position) {
+    std::vector<int> order(static_cast<std::size_t>(lbCDFNames->count()));
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    return DFDropBlock(order, Selection(), position);
+  };
   lbCDFNames = names;
   lbCDFNames->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbCDFNames->setDragDropMode(QAbstractItemView::DragDrop);
@@ -173,6 +227,14 @@ void TfrmConditionalFormatPriority::MoveDown() {
   for (int i = 0; i < lbCDFNames->count(); ++i) order[static_cast<std::size_t>(i)] = i;
   std::rotate(order.begin() + first, order.begin() + last + 1, order.begin() + last + 2);
   Reorder(order, first + 1, last + 1);
+}
+
+int TfrmConditionalFormatPriority::MarkDropGapAt(const QPoint& point) {
+  return static_cast<TPriorityNamesList*>(lbCDFNames)->MarkGapAt(point);
+}
+
+int TfrmConditionalFormatPriority::DropMark() const {
+  return static_cast<const TPriorityNamesList*>(lbCDFNames)->Mark();
 }
 
 bool TfrmConditionalFormatPriority::DropAt(int position) {

@@ -102,16 +102,21 @@ TGeoDataViewStyle::~TGeoDataViewStyle() = default;
 
 std::unique_ptr<TGeoDataViewStyle> TGeoDataViewStyle::CreateCopy(std::string_view name,
                                                                   const TGeoDataViewStyle& source) {
+  auto copy = std::make_unique<TGeoDataViewStyle>(name, source.Model, source.ObjectClass);
+  copy->CopyFrom(source);
+  copy->Name = std::string(name);
+  return copy;
+}
+
+void TGeoDataViewStyle::CopyFrom(const TGeoDataViewStyle& source) {
+  if (&source == this) return;
   TKyMemoryStream stream;
   TOnelineWriter writer(stream);
   source.WriteStyleRecord(writer, KyHighestCaseVersion);
-  auto copy = std::make_unique<TGeoDataViewStyle>(name, source.Model, source.ObjectClass);
   stream.SetPosition(0);
   TOnelineReader reader(stream);
-  copy->ReadStyleRecord(reader, KyHighestCaseVersion);
-  copy->Name = std::string(name);
-  copy->Filter = source.Filter;
-  return copy;
+  ReadStyleRecord(reader, KyHighestCaseVersion);
+  Filter = source.Filter;
 }
 
 void TGeoDataViewStyle::SetDefaults() {
@@ -559,7 +564,8 @@ void TGeoDataViewStyle::ReadStyleRecord(TOnelineReader& reader, int v) {
   UseAutoWidth = HasBit16(flagsA, 4);
   Animate = HasBit16(flagsA, 6);
   const std::string typeName = reader.ShortString();
-  if (const TKyObjectClass* cls = FindObjectClassInModels(typeName, false)) ObjectClass = cls;
+  if (const TKyObjectClass* cls = Model ? Model->FindObjectClass(typeName, false) : FindObjectClassInModels(typeName, false))
+    ObjectClass = cls;
   std::vector<TGeoFieldRef> oldRefs;
   if (v <= 190) {
     const std::int32_t types = reader.Int32();
@@ -756,6 +762,42 @@ TGeoDataViewStyle* TGeoDataViewStyleList::FindOrCreateFor(const TKyObjectClass* 
   style->Name = MakeUniqueName(style->GetDefaultName());
   index = Count();
   return Add(std::move(style));
+}
+
+namespace {
+
+constexpr std::uint8_t kListColorMapRecordVersion = 4;
+// The fewest bytes a style record takes (its plain style record alone is longer).
+constexpr std::int64_t kMinStyleRecordBytes = 60;
+
+}  // namespace
+
+void TGeoDataViewStyleList::WriteToStream(TOnelineWriter& writer, int v) const {
+  writer.Int16(0);
+  writer.Int32(0);
+  if (v > 180) writer.Byte(kListColorMapRecordVersion);
+  writer.Int32(static_cast<std::int32_t>(items_.size()));
+  for (const auto& s : items_) s->WriteStyleRecord(writer, v);
+}
+
+void TGeoDataViewStyleList::ReadFromStream(TOnelineReader& reader, TKyDataModel* model, bool keepExisting, int v) {
+  reader.Int16();
+  reader.Int32();
+  if (v > 180) reader.Byte();  // the colour maps are kept by name and settings here
+  const std::int32_t count = reader.Int32();
+  if (!reader.CheckCount(count, kMinStyleRecordBytes, "geographic data view styles")) return;
+  for (std::int32_t i = 0; i < count && !reader.Failed(); ++i) {
+    auto style = std::make_unique<TGeoDataViewStyle>("", model, nullptr);
+    style->ReadStyleRecord(reader, v);
+    if (reader.Failed() || !style->ObjectClass) continue;
+    const auto same = std::find_if(items_.begin(), items_.end(), [&style](const auto& s) {
+      return s->ObjectClass == style->ObjectClass && UpperTrim(s->Name) == UpperTrim(style->Name);
+    });
+    if (same == items_.end())
+      items_.push_back(std::move(style));
+    else if (!keepExisting)
+      (*same)->CopyFrom(*style);  // in place: the view's objects keep pointing at a live style
+  }
 }
 
 }  // namespace ky

@@ -78,8 +78,19 @@ class TGeoDataViewStyle : public TScreenObjectStyle {
   ~TGeoDataViewStyle() override;
   // A copy through the record at the highest version, renamed.
   static std::unique_ptr<TGeoDataViewStyle> CreateCopy(std::string_view name, const TGeoDataViewStyle& source);
+  // Every setting of the source, through the record at the highest version (the name too).
+  void CopyFrom(const TGeoDataViewStyle& source);
 
   void SetDefaults() override;
+
+  // The object type "GeoDataViewStyle", keyed by its object type and name; its value maps
+  // travel as SUBDATA blocks of these types.
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  static const TKyObjectClass& ValueMapSubDataClass(TGeoValueMapKind kind);
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  // True for the border, fill and font colours.
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
 
   // ---- Drawing queries ----
   // -1 is no fill.
@@ -164,6 +175,10 @@ class TGeoDataViewStyle : public TScreenObjectStyle {
   const TKyObject* Filter = nullptr;
   std::string FilterName;
 
+ protected:
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
  private:
   std::optional<double> ElementValue(const TKyObject* element, const TGeoFieldRef& field) const;
   std::optional<std::int32_t> MapColor(const TKyObject* element, const TGeoColorMapSlot& slot) const;
@@ -195,6 +210,13 @@ class TGeoDataViewStyleList {
   TGeoDataViewStyle* FindOrCreateFor(const TKyObjectClass* objectClass, TKyDataModel* model, bool create,
                                      int& index, std::uint16_t fieldType, std::int32_t location,
                                      std::int32_t location2);
+
+  // The list record for case version V: reserved int16 and int32, the colour-map record
+  // version (above 180), the count and the styles. While reading, a style whose object type
+  // the model does not know is dropped, and one whose name and type a style of the list has
+  // already is dropped with KeepExisting, else it replaces that style in its place.
+  void ReadFromStream(TOnelineReader& reader, TKyDataModel* model, bool keepExisting, int caseVersion);
+  void WriteToStream(TOnelineWriter& writer, int caseVersion) const;
 
  private:
   std::vector<std::unique_ptr<TGeoDataViewStyle>> items_;

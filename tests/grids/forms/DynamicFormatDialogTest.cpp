@@ -5,6 +5,11 @@
 // the priority list. With KY_RENDER_DIR set, the dialogs are also drawn into PNG files there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,14 +17,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/FilterList.h"
 #include "grids/forms/DynamicFormatDialog.h"
 #include "grids/forms/DynamicFormatPriorityDialog.h"
 #include "grids/forms/RenderSupport.h"
 #include "network/buses/Bus.h"
 #include "oneline/PokeObject.h"
 #include "oneline/ScreenObject.h"
+#include "plots/grids/PlotRecordServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky::dynamic_format_dialog_test {
@@ -43,8 +52,11 @@ class DynamicFormatDialogTest : public testing::FormsTest {
   static void SetUpTestSuite() { RegisterDFScreenObjectClass("TNWin", BusSymbolClass()); }
 
   // A dialog whose questions are answered from Names and whose messages are collected.
-  std::unique_ptr<TConditionalDynamicFormatForm> Open(TDFDialogMode mode, bool* useCase = nullptr) {
-    auto dialog = std::make_unique<TConditionalDynamicFormatForm>(nullptr, mode, &list_, nullptr, useCase);
+  std::unique_ptr<TConditionalDynamicFormatForm> Open(TDFDialogMode mode, bool* useCase = nullptr,
+                                                      TConditionalDynamicFormattingList* list = nullptr,
+                                                      const IKyObjectDataModel* model = nullptr) {
+    auto dialog =
+        std::make_unique<TConditionalDynamicFormatForm>(nullptr, mode, list ? list : &list_, model, useCase);
     dialog->Inform = [this](const QString& text) { messages_.push_back(text); };
     dialog->AskText = [this](const QString&, const QString&, QString& text) {
       if (names_.empty()) return false;
@@ -191,6 +203,223 @@ TEST_F(DynamicFormatDialogTest, SavingAsksForAnObjectTypeAndAFreeName) {
   EXPECT_EQ(dialog->cbName->currentText(), "A");
 }
 
+TEST_F(DynamicFormatDialogTest, RenameKeepsNamesFreeAndTheDropDownShowsPriorities) {
+  auto dialog = Open(TDFDialogMode::Case);
+  ChooseBus(*dialog);
+  names_ = {"Zeta", "Beta"};
+  ASSERT_TRUE(dialog->SaveAs());
+  ASSERT_TRUE(dialog->SaveAs());
+  // Alphabetical items, each with its place in the list.
+  ASSERT_EQ(dialog->cbName->count(), 2);
+  EXPECT_EQ(dialog->NameItemText(0), "Beta (1)");
+  EXPECT_EQ(dialog->NameItemText(1), "Zeta (0)");
+  EXPECT_EQ(dialog->cbName->currentText(), "Beta");  // the edit part shows the name alone
+
+  struct Case {
+    std::vector<QString> answers;
+    std::size_t messages;
+    std::string name;  // of the set renamed ("Beta", the second in the list)
+  };
+  const std::vector<Case> cases = {
+      {{"  "}, 1, "Beta"},              // blank: not renamed, and told so
+      {{"BETA"}, 0, "Beta"},            // the same name in other letters changes nothing
+      {{"zeta", " Alpha "}, 1, "Alpha"},  // a name taken is asked again; the answer is trimmed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.front().toStdString());
+    names_ = c.answers;
+    messages_.clear();
+    dialog->RenameSelected();
+    EXPECT_EQ(messages_.size(), c.messages);
+    EXPECT_EQ(list_.GetItem(1)->DFName, c.name);
+    EXPECT_EQ(list_.GetItem(0)->DFName, "Zeta");
+    EXPECT_TRUE(names_.empty());
+  }
+  EXPECT_EQ(dialog->cbName->currentText(), "Alpha");
+  EXPECT_EQ(dialog->NameItemText(0), "Alpha (1)");
+
+  // Find... chooses among the object types by their pretty names.
+  dialog->New();
+  QStringList offered;
+  dialog->ChooseName = [&offered](const QString&, const QStringList& names, QString& chosen) {
+    offered = names;
+    chosen = names.isEmpty() ? QString() : names.front();
+    return true;
+  };
+  dialog->FindObjectType();
+  ASSERT_FALSE(offered.isEmpty());
+  EXPECT_EQ(dialog->cbObjectType->currentText(), offered.front());
+  EXPECT_FALSE(dialog->panChooseObjectType->isVisibleTo(dialog.get()));
+}
+
+TEST_F(DynamicFormatDialogTest, CriteriaOfferTheTypesFiltersAndDefineShowsTheAnsweredOne) {
+  TFilterList& filters = KyFilterList();
+  TFilter* low = filters.Add(std::make_unique<TFilter>(&TBus::StaticClass(), "Low Volts"));
+  TFilter* high = filters.Add(std::make_unique<TFilter>(&TBus::StaticClass(), "High Volts"));
+  auto dialog = Open(TDFDialogMode::Case);
+  EXPECT_FALSE(dialog->btnDefineFilter->isEnabled());  // no object type yet
+  ChooseBus(*dialog);
+  EXPECT_TRUE(dialog->btnDefineFilter->isEnabled());
+  ASSERT_GE(dialog->cbCriteria->count(), 3);
+  EXPECT_EQ(dialog->cbCriteria->currentIndex(), 0);  // no filter first
+  const int lowItem = dialog->cbCriteria->findText("Low Volts");
+  ASSERT_GT(lowItem, dialog->cbCriteria->findText("High Volts"));  // sorted
+  dialog->cbCriteria->setCurrentIndex(lowItem);
+  names_ = {"Low"};
+  ASSERT_TRUE(dialog->SaveAs());
+  EXPECT_EQ(list_.GetItem(0)->Filter, low);
+  EXPECT_EQ(dialog->cbCriteria->currentText(), "Low Volts");  // loaded again with its filter
+
+  // Define... opens the filter dialog on the filter named; the one it answers is shown.
+  struct Case {
+    TFilter* answer;
+    std::string shown;
+  };
+  for (const Case& c : {Case{high, "High Volts"}, Case{nullptr, ""}}) {
+    SCOPED_TRACE(c.shown);
+    dialog->cbCriteria->setCurrentIndex(dialog->cbCriteria->findText("Low Volts"));
+    TFilter* asked = nullptr;
+    dialog->EditFilter = [&](const TKyObjectClass& cls, TFilter* filter) {
+      EXPECT_EQ(&cls, &TBus::StaticClass());
+      asked = filter;
+      return c.answer;
+    };
+    dialog->DefineFilter();
+    EXPECT_EQ(asked, low);
+    EXPECT_EQ(dialog->cbCriteria->currentIndex() == 0, c.answer == nullptr);
+    if (c.answer) {
+      EXPECT_EQ(dialog->cbCriteria->currentText().toStdString(), c.shown);
+    }
+  }
+  ASSERT_TRUE(dialog->Save());
+  EXPECT_EQ(list_.GetItem(0)->Filter, nullptr);
+  filters.RemoveFilter(low);
+  filters.RemoveFilter(high);
+}
+
+TEST_F(DynamicFormatDialogTest, SaveAllWritesTheFiltersUsedFirstAndLoadAllReadsTheSetsIntoTheCase) {
+  // As the program starts: the case keeps a formatting list, filters are records, and a
+  // set's filter is written by its name.
+  RegisterPlotRecordServices();
+  RegisterFilterServices();
+  SetDFFilterNamer([](const TKyObject& filter, const TKyObjectClass& cls) {
+    return static_cast<const TFilter&>(filter).GetNameForClass(&cls);
+  });
+  TPowerSystem saved("saved");
+  auto* savedList = dynamic_cast<TConditionalDynamicFormattingList*>(saved.DynamicFormats());
+  ASSERT_NE(savedList, nullptr);
+  TFilter* low = KyFilterList().Add(std::make_unique<TFilter>(&TBus::StaticClass(), "Low Volts"));
+  const std::filesystem::path path = test::UniqueTempPath("all_formats.aux");
+  {
+    auto dialog = Open(TDFDialogMode::Case, nullptr, savedList, &saved);
+    ChooseBus(*dialog);
+    dialog->cbCriteria->setCurrentIndex(dialog->cbCriteria->findText("Low Volts"));
+    names_ = {"Low", "Plain"};
+    ASSERT_TRUE(dialog->SaveAs());
+    dialog->New();
+    ChooseBus(*dialog);
+    ASSERT_TRUE(dialog->SaveAs());
+    dialog->AskAuxFile = [&path](bool save, QString& fileName) {
+      EXPECT_TRUE(save);
+      fileName = QString::fromStdString(path.string());
+      return true;
+    };
+    dialog->SaveAllToAux();
+    EXPECT_TRUE(messages_.empty());
+  }
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3U);
+  EXPECT_EQ(lines[0], "//" + std::string(80, '-'));
+  EXPECT_EQ(lines[1], "// THE FOLLOWING FILTERS ARE USED BY THE DYNAMICFORMATTING OBJECTS");
+  EXPECT_EQ(lines[2], lines[0]);
+  const auto at = [&lines](std::string_view text) {
+    return std::find_if(lines.begin(), lines.end(), [text](const std::string& l) { return l.find(text) != std::string::npos; }) -
+           lines.begin();
+  };
+  EXPECT_LT(at("DATA (Filter"), at("Low Volts"));
+  EXPECT_LT(at("Low Volts"), at("DATA (DynamicFormatting"));
+  EXPECT_LT(at("DATA (DynamicFormatting"), at("\"Plain\""));
+  EXPECT_LT(static_cast<std::size_t>(at("\"Plain\"")), lines.size());
+
+  // Load All reads the file into another case; the set named as the working copy is shown.
+  TPowerSystem loaded("loaded");
+  auto* loadedList = dynamic_cast<TConditionalDynamicFormattingList*>(loaded.DynamicFormats());
+  ASSERT_NE(loadedList, nullptr);
+  auto dialog = Open(TDFDialogMode::Case, nullptr, loadedList, &loaded);
+  dialog->Working().DFName = "Plain";
+  dialog->AskAuxFile = [&path](bool save, QString& fileName) {
+    EXPECT_FALSE(save);
+    fileName = QString::fromStdString(path.string());
+    return true;
+  };
+  dialog->LoadAllFromAux();
+  ASSERT_EQ(loadedList->Count(), 2);
+  EXPECT_EQ(loadedList->GetItem(0)->Filter, low);
+  EXPECT_EQ(dialog->cbName->currentText(), "Plain");
+
+  // A diagram's own list is neither saved nor loaded this way.
+  auto oneline = Open(TDFDialogMode::Oneline);
+  messages_.clear();
+  oneline->SaveAllToAux();
+  oneline->LoadAllFromAux();
+  EXPECT_EQ(messages_.size(), 2U);
+  KyFilterList().RemoveFilter(low);
+}
+
+TEST_F(DynamicFormatDialogTest, TheCaseInformationDisplayKeepsTheFieldsChosen) {
+  auto dialog = Open(TDFDialogMode::Case);
+  ChooseBus(*dialog);
+  QListWidgetItem* caseInfo = dialog->lvContextObjects->item(0);
+  // An unchecked place shows no fields.
+  dialog->lvContextObjects->setCurrentRow(0);
+  EXPECT_FALSE(dialog->panFields->isVisibleTo(dialog.get()));
+  caseInfo->setCheckState(Qt::Checked);
+  ASSERT_TRUE(dialog->panFields->isVisibleTo(dialog.get()));
+  EXPECT_EQ(dialog->lblFields->text(), QString::fromStdU16String(GetBmcText("ConditionalFormatForm", "KYS_Cap_CaseInformationDisplay")) + " Fields");
+  EXPECT_TRUE(dialog->chkCommonlyUsedFields->isChecked());
+  const int common = dialog->lvFields->count();
+  ASSERT_GE(common, 2);
+  EXPECT_TRUE(dialog->rbWhichFieldsAll->isChecked());
+  const TCDFContextObject* context = dialog->WorkingContexts().FindCaseInfo();
+  ASSERT_NE(context, nullptr);
+
+  // One field unchecked: specified fields, without it.
+  dialog->lvFields->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(dialog->rbWhichFieldsSpecified->isChecked());
+  EXPECT_EQ(context->WhichFields, KyDFSpecifiedFields);
+  EXPECT_EQ(context->Fields.Count(), common - 1);
+
+  // Every available field, sorted; the fields kept stay checked.
+  dialog->chkCommonlyUsedFields->click();
+  EXPECT_FALSE(context->CommonFieldsOnly);
+  const int all = dialog->lvFields->count();
+  EXPECT_GT(all, common);
+  int checked = 0;
+  for (int row = 0; row < all; ++row) {
+    if (dialog->lvFields->item(row)->checkState() == Qt::Checked) ++checked;
+    if (row > 0) {
+      EXPECT_LE(QString::compare(dialog->lvFields->item(row - 1)->text(), dialog->lvFields->item(row)->text(),
+                                 Qt::CaseInsensitive),
+                0);
+    }
+  }
+  EXPECT_EQ(checked, common - 1);
+  Render(*dialog, "DynamicFormattingFields");
+  dialog->btnFieldsUncheckAll->click();
+  EXPECT_EQ(context->Fields.Count(), 0);
+  dialog->rbWhichFieldsAll->click();
+  EXPECT_EQ(context->WhichFields, KyDFAllFields);
+  EXPECT_EQ(context->Fields.Count(), all);
+
+  names_ = {"Fields"};
+  ASSERT_TRUE(dialog->SaveAs());
+  const TCDFContextObject* saved = list_.GetItem(0)->Contexts.FindCaseInfo();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->Fields.Count(), all);
+}
+
 TEST(DynamicFormatPriorityRules, SelectionsThatAreOneBlock) {
   struct Row {
     std::vector<bool> selected;
@@ -285,6 +514,33 @@ TEST_F(DynamicFormatPriorityDialogTest, BlockMovesAndTheListTakesTheOrderOnlyOnA
   TfrmConditionalFormatPriority again(nullptr, &list_);
   again.ApplyOrder();
   EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Three", "Four", "Two", "Five"}));
+}
+
+TEST_F(DynamicFormatPriorityDialogTest, ADragMarksOnlyTheGapsTheBlockMayGoTo) {
+  TfrmConditionalFormatPriority dialog(nullptr, &list_);
+  dialog.resize(420, 300);
+  dialog.show();
+  QApplication::processEvents();
+  dialog.lbCDFNames->item(2)->setSelected(true);
+  dialog.lbCDFNames->item(3)->setSelected(true);
+  const auto rowRect = [&dialog](int row) { return dialog.lbCDFNames->visualItemRect(dialog.lbCDFNames->item(row)); };
+  struct Case {
+    const char* where;
+    QPoint point;
+    int mark;
+  };
+  const Case cases[] = {
+      {"the upper half of the first item: above it", rowRect(0).center() - QPoint(0, rowRect(0).height() / 4), 0},
+      {"the lower half of the second item: above the third, in the block", rowRect(1).center() + QPoint(0, 2), -1},
+      {"the lower half of the block's last item: directly after it", rowRect(3).center() + QPoint(0, 2), -1},
+      {"below the last item", rowRect(4).bottomLeft() + QPoint(4, 20), 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dialog.MarkDropGapAt(c.point), c.mark) << c.where;
+    EXPECT_EQ(dialog.DropMark(), c.mark) << c.where;
+  }
+  dialog.MarkDropGapAt(rowRect(0).topLeft() + QPoint(4, 1));
+  Render(dialog, "DynamicFormattingPriorityDrop");
 }
 
 }  // namespace ky::dynamic_format_dialog_test

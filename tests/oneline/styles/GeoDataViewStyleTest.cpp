@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/KyStream.h"
 #include "objects/ColorMap.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyDataModelHolder.h"
 #include "objects/KyObject.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/OnelineRecord.h"
@@ -381,6 +384,195 @@ TEST(GeoDataViewStyleListTest, NamesAndLookups) {
   EXPECT_EQ(list.FindByNameAndClass(" geo ", &cls), second);
   list.NumberStyles();
   EXPECT_EQ(second->ListIndex, 1);
+}
+
+// An element type that offers one field, the load's MW, at locations 0 to 2.
+const TKyObjectClass& LoadLikeClass() {
+  static const TKyObjectClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TGeoStyleTestLoad";
+    spec.Parent = &TKyObject::StaticClass();
+    TKyFieldDef mw;
+    mw.FieldType = KyFieldLoadMW;
+    mw.ValueType = TKyFieldValueType::Real;
+    mw.HighestLocation = 2;
+    mw.GetReal = [](const TKyObject&, int) { return 1.0; };
+    spec.Fields.push_back(std::move(mw));
+    return spec;
+  }());
+  return cls;
+}
+
+std::uint16_t GeoField(std::string_view name) {
+  const TKyParsedFieldVariable v = TKyObject::VariableNameToFieldType(TKyObject::StaticClass(), name);
+  EXPECT_TRUE(v.Ok) << name;
+  return v.FieldType;
+}
+
+TEST(GeoDataViewStyleFieldTest, TextFormsOfTheFields) {
+  const std::string loadMW = KyObjectFieldVariableName(KyFieldLoadMW, 0);
+  struct Case {
+    const char* field;
+    int location;
+    std::string text;
+    std::string shown;  // SGGetField afterwards (width 0, 1 decimal)
+  };
+  const std::vector<Case> cases = {
+      {"SOStyle", 0, " ellipse", "Ellipse"},
+      {"SOStyle", 0, "KITE", "Kite"},
+      {"SOStyle", 0, "ro", "Rounded Rectangle"},
+      {"SOStyle", 0, "square", "Rectangle"},  // no shape: unchanged
+      {"SOLevel", 0, "background", "Background"},
+      {"SOLevel", 0, "Base", "Base"},
+      {"SOLevel", 0, "up", "Middle"},
+      {"Visibility", 0, "filter", "Filter"},
+      {"Visibility", 0, "FIELD", "Field"},
+      {"SOData", 0, "NUMBER", "Number"},
+      {"SOData", 0, "none", "None"},
+      {"SOData", 0, "NONE", "None"},
+      {"SOData", 0, "name and number", "Name/Number"},
+      {"SOData", 0, "number, name", "Number/Name"},
+      {"SOData", 0, "label", "Name"},  // no known word: unchanged
+      {"FontStyles", 0, "italic, BOLD", "Bold,Italic"},
+      {"FontStyles", 0, "", ""},
+      {"SOColor", 1, "-5", "-5"},  // negative colours are taken here
+      {"SOColor", 0, "x", "0"},
+      {"SOThickness", 1, "4", "4"},
+      {"SOFillColor", 0, "255", "255"},
+      {"SizeWidthRatio", 0, "1,250.5", "1250.5"},
+      {"SizeWidthRatio", 0, "wide", "0.5"},
+      {"VariableName", 3, loadMW, loadMW},
+      {"VariableName", 5, loadMW + ":2", loadMW + ":2"},
+      {"VariableName", 0, "BusPUVolt", ""},  // the class does not offer it
+      {"VariableName", 1, loadMW + ":3", ""},  // nor at that location
+      {"VariableNameColor", 2, loadMW, loadMW},
+      {"ContourValue", 5, "7", "0.0"},  // changes only an existing map
+      {"ColorMapUseDiscrete", 1, "YES", "NO "},
+      {"ColorMapName", 1, "no such map", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + ":" + std::to_string(c.location) + " <- '" + c.text + "'");
+    TGeoDataViewStyle style("s", nullptr, &LoadLikeClass());
+    const std::uint16_t field = GeoField(c.field);
+    EXPECT_TRUE(style.PutData(field, c.text, c.location));
+    EXPECT_EQ(style.SGGetField(field, c.location, 0, 1), c.shown);
+  }
+}
+
+TEST(GeoDataViewStyleFieldTest, KeysOfferedFieldsAndMapSettings) {
+  const TKyObjectClass& cls = TGeoDataViewStyle::StaticClass();
+  EXPECT_EQ(cls.objectName(), "GeoDataViewStyle");
+  EXPECT_EQ(cls.GetPrimaryKeyFields(),
+            (std::vector<TKyFieldAddress>{{GeoField("ObjectType"), 0}, {GeoField("SOSName"), 0}}));
+  int highest = 0;
+  // The base style's own fields are not offered; the ones it shares by meaning are.
+  for (const char* name : {"SOSName", "SOThickness", "SOColor", "SOFillColor", "FontColor", "ContourValue"})
+    EXPECT_FALSE(cls.SGGetFieldAvail(GeoField(name), 0, highest, nullptr).empty()) << name;
+  for (const char* name : {"LoadMW", "SOSBorderWidth", "SOSBackgroundColorMethod", "SOSShowHeader"})
+    EXPECT_TRUE(cls.SGGetFieldAvail(GeoField(name), 0, highest, nullptr).empty()) << name;
+  struct Locations {
+    const char* field;
+    int highest;
+  };
+  for (const Locations& l : {Locations{"SOThickness", 1}, Locations{"SOColor", 1}, Locations{"VariableName", 5},
+                             Locations{"UseVariableName", 3}, Locations{"ColorMapReverseColors", 2},
+                             Locations{"ContourValue", 14}, Locations{"SOStyle", 0}}) {
+    cls.SGGetFieldAvail(GeoField(l.field), 0, highest, nullptr);
+    EXPECT_EQ(highest, l.highest) << l.field;
+  }
+  const TSGFieldList extra = cls.NewExtraFieldList();
+  ASSERT_EQ(extra.Count(), 3);
+  EXPECT_EQ(extra.GetField(2)->FieldType, GeoField("ColorMapName"));
+  EXPECT_EQ(extra.GetField(2)->Location, 2);
+  ASSERT_EQ(cls.GetSubDataClasses().size(), 4u);
+  EXPECT_EQ(cls.GetSubDataClasses()[0]->objectName(), "TotalAreaValueMap");
+
+  TGeoDataViewStyle style("s", nullptr, &LoadLikeClass());
+  EXPECT_EQ(style.EnterAuthorityLevel(GeoField("SOSName"), 0), KyAuthorityNever);
+  EXPECT_EQ(style.EnterAuthorityLevel(GeoField("ObjectType"), 0), KyAuthorityEditable);
+  EXPECT_EQ(style.SGGetField(GeoField("ObjectType"), 0, 0, 0), "GeoStyleTestLoad");
+  EXPECT_TRUE(style.GetFieldFlag(GeoField("SOFillColor"), 0));
+  bool valid = false;
+  style.Width = 3.5f;
+  EXPECT_EQ(style.SGGetValue(GeoField("SOWidth"), 0, 0, valid), 3.5L);
+  EXPECT_TRUE(valid);
+
+  // A predefined map by name; its settings and contours then follow, location 0 of a block
+  // addressing the last value stored.
+  const std::string mapName(PreDefinedColorMapNames()[1]);
+  EXPECT_TRUE(style.PutData(GeoField("ColorMapName"), mapName, 1));
+  ASSERT_TRUE(style.Fill.Map);
+  EXPECT_EQ(style.SGGetField(GeoField("ColorMapName"), 1, 0, 0), mapName);
+  EXPECT_FALSE(style.Line.Map);
+  style.PutData(GeoField("ColorMapUseDiscrete"), "YES", 1);
+  style.PutData(GeoField("ColorMapBrightness"), "0.25", 1);
+  style.PutData(GeoField("ContourValue"), "7", 5);
+  style.PutData(GeoField("ContourValue"), "9", 9);
+  style.PutData(GeoField("ContourUseAbsValue"), "YES", 1);
+  EXPECT_TRUE(style.Fill.Map->GetUseDiscrete());
+  EXPECT_FLOAT_EQ(style.Fill.Map->GetBrightness(), 0.25f);
+  EXPECT_EQ(style.Fill.Contours, (std::array<float, 5>{9, 25, 50, 75, 7}));
+  EXPECT_TRUE(style.Fill.UseAbsValue);
+  EXPECT_FALSE(style.Line.UseAbsValue);
+
+  bool ask = false;
+  std::u16string yes, no;
+  EXPECT_TRUE(style.Toggle(GeoField("UseVariableName"), 3, false, false, ask, yes, no, {}));
+  EXPECT_TRUE(style.TotalArea.UseField);
+  EXPECT_TRUE(style.Toggle(GeoField("UseVariableNameColor"), 1, false, false, ask, yes, no, {}));
+  EXPECT_FALSE(style.Fill.UseField);
+}
+
+TEST(GeoDataViewStyleListTest, ListRecordDropsUnknownTypesAndMergesByNameAndType) {
+  // The model-less look-up knows the test's element type only.
+  RegisterDataModelClass({"TGeoStyleTestModel", [](TKyClassList& l) { l.push_back(&LoadLikeClass()); }});
+  const auto listBytes = [](const std::vector<std::pair<std::string, const TKyObjectClass*>>& styles, int version) {
+    TGeoDataViewStyleList list;
+    for (const auto& [name, cls] : styles) {
+      auto style = std::make_unique<TGeoDataViewStyle>(name, nullptr, cls);
+      style->Width = 7;
+      list.Add(std::move(style));
+    }
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    list.WriteToStream(writer, version);
+    return stream.Bytes();
+  };
+  struct Case {
+    int version;
+    bool keepExisting;
+    float presentWidth;  // of the style already held
+  };
+  for (const Case& c : {Case{180, true, 3}, Case{194, true, 3}, Case{194, false, 7}}) {
+    SCOPED_TRACE(std::to_string(c.version) + (c.keepExisting ? " keep" : " replace"));
+    const std::vector<std::uint8_t> bytes =
+        listBytes({{"Loads", &LoadLikeClass()}, {"Other", &TKyObject::StaticClass()}, {"New", &LoadLikeClass()}},
+                  c.version);
+    TGeoDataViewStyleList list;
+    TGeoDataViewStyle* present = list.Add(std::make_unique<TGeoDataViewStyle>(" loads ", nullptr, &LoadLikeClass()));
+    present->Width = 3;
+    TKyMemoryStream stream(bytes);
+    TOnelineReader reader(stream);
+    list.ReadFromStream(reader, nullptr, c.keepExisting, c.version);
+    EXPECT_FALSE(reader.Failed()) << reader.ErrorText();
+    EXPECT_EQ(reader.Remaining(), 0);
+    ASSERT_EQ(list.Count(), 2);  // "Other" names a type no model knows
+    EXPECT_EQ(list.GetItem(0), present);  // replaced in place, never freed
+    EXPECT_FLOAT_EQ(present->Width, c.presentWidth);
+    EXPECT_EQ(list.GetItem(1)->Name, "New");
+    EXPECT_EQ(list.GetItem(1)->ObjectClass, &LoadLikeClass());
+  }
+  // A count beyond the bytes left fails the read instead of allocating.
+  std::vector<std::uint8_t> garbled = listBytes({}, 194);
+  garbled[7] = 0x7F;
+  garbled[8] = 0x7F;
+  TKyMemoryStream stream(garbled);
+  TOnelineReader reader(stream);
+  TGeoDataViewStyleList list;
+  list.ReadFromStream(reader, nullptr, false, 194);
+  EXPECT_TRUE(reader.Failed());
+  EXPECT_EQ(list.Count(), 0);
+  UnregisterDataModelClass("TGeoStyleTestModel");
 }
 
 }  // namespace geo_style_test

@@ -1,0 +1,42 @@
+#include "oneline/io/StyleAuxBlocks.h"
+
+#include <mutex>
+
+#include "files/CustomAuxFileData.h"
+#include "objects/SubDataLineSource.h"
+#include "oneline/ScreenObjectStyle.h"
+#include "oneline/styles/GeoDataViewStyle.h"
+
+namespace ky {
+
+void RegisterStyleAuxSubDataHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    TAuxSubDataHandler colorMap;
+    colorMap.OwnerClass = &TScreenObjectStyle::StaticClass();
+    colorMap.SubDataClass = &TScreenObjectStyle::ColorMapSubDataClass();
+    colorMap.Write = [](const TKyObject& owner, char delimiter, int indent) {
+      return static_cast<const TScreenObjectStyle&>(owner).WriteColorMapSubData(delimiter, indent);
+    };
+    colorMap.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      return static_cast<TScreenObjectStyle&>(owner).ReadColorMapSubData(source, delimiter, log);
+    };
+    RegisterAuxSubDataHandler(std::move(colorMap));
+    for (const TGeoValueMapKind kind : {TGeoValueMapKind::TotalArea, TGeoValueMapKind::RotationRate,
+                                        TGeoValueMapKind::RotationAngle, TGeoValueMapKind::LineThickness}) {
+      TAuxSubDataHandler map;
+      map.OwnerClass = &TGeoDataViewStyle::StaticClass();
+      map.SubDataClass = &TGeoDataViewStyle::ValueMapSubDataClass(kind);
+      map.Write = [kind](const TKyObject& owner, char delimiter, int indent) {
+        return static_cast<const TGeoDataViewStyle&>(owner).WriteValueMapSubData(kind, delimiter, indent);
+      };
+      map.Read = [kind](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+        static_cast<TGeoDataViewStyle&>(owner).ReadValueMapSubData(kind, source, delimiter, log);
+        return true;
+      };
+      RegisterAuxSubDataHandler(std::move(map));
+    }
+  });
+}
+
+}  // namespace ky
