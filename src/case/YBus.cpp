@@ -428,7 +428,7 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
         fault(row + ": its " + std::to_string(length) + " entries by position are not those of its links");
     }
     // A compact copy made since the last noted change holds the row's entries.
-    if (compactMadeAt_ == tYBusEntryChanges.load(std::memory_order_relaxed)) {
+    if (CompactRowsCurrent()) {
       const TCompactEntry* c = CompactRowBegin(i);
       bool same = true;
       for (const TYBusEntry* e = Row(i); e; e = e->Next, ++c)

@@ -139,6 +139,8 @@ class TYBus {
     double B;
   };
   void RefreshCompactRows();
+  // Whether the compact copy holds the entries as they are: made since the last noted change.
+  bool CompactRowsCurrent() const { return compactMadeAt_ == tYBusEntryChanges.load(std::memory_order_relaxed); }
   const TCompactEntry* CompactRowBegin(int row) const {
     return compact_.data() + compactStart_[static_cast<std::size_t>(row)];
   }
