@@ -241,9 +241,14 @@ void TYBus::RefreshCompactRows() {
   compact_.clear();
   compact_.reserve(used_);
   compactStart_.assign(static_cast<std::size_t>(Size()) + 2, 0);
+  compactDiagonal_.assign(static_cast<std::size_t>(Size()) + 1, -1);
   for (int i = 1; i <= Size(); ++i) {
     compactStart_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(compact_.size());
-    ForEachInRow(i, [this](const TYBusEntry& e) { compact_.push_back({e.Column, e.JacobianBlock, e.G, e.B}); });
+    const TYBusEntry* diagonal = Diagonal(i);
+    ForEachInRow(i, [&](const TYBusEntry& e) {
+      if (&e == diagonal) compactDiagonal_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(compact_.size());
+      compact_.push_back({e.Column, e.JacobianBlock, e.G, e.B});
+    });
   }
   compactStart_[static_cast<std::size_t>(Size()) + 1] = static_cast<std::int32_t>(compact_.size());
   compactMadeAt_ = now;
@@ -423,13 +428,19 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
         fault(row + ": its " + std::to_string(length) + " entries by position are not those of its links");
     }
     // A compact copy made since the last noted change holds the row's entries.
-    if (compactMadeAt_ == tYBusEntryChanges.load(std::memory_order_relaxed)) {
+    if (CompactRowsCurrent()) {
       const TCompactEntry* c = CompactRowBegin(i);
       bool same = true;
       for (const TYBusEntry* e = Row(i); e; e = e->Next, ++c)
         same = same && c != CompactRowEnd(i) && c->Column == e->Column && c->G == e->G && c->B == e->B &&
                c->JacobianBlock == e->JacobianBlock;
       if (!same || c != CompactRowEnd(i)) fault(row + ": its compact copy is not that of its entries");
+      const TCompactEntry* d = CompactDiagonal(i);
+      const TYBusEntry* diagonal = Diagonal(i);
+      if ((d == nullptr) != (diagonal == nullptr) ||
+          (d && (d < CompactRowBegin(i) || d >= CompactRowEnd(i) || d->Column != i || d->G != diagonal->G ||
+                 d->B != diagonal->B || d->JacobianBlock != diagonal->JacobianBlock)))
+        fault(row + ": its compact diagonal is not its diagonal");
     }
   }
   if (!ownerCase) return faults;

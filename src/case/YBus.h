@@ -139,11 +139,19 @@ class TYBus {
     double B;
   };
   void RefreshCompactRows();
+  // Whether the compact copy holds the entries as they are: made since the last noted change.
+  bool CompactRowsCurrent() const { return compactMadeAt_ == tYBusEntryChanges.load(std::memory_order_relaxed); }
   const TCompactEntry* CompactRowBegin(int row) const {
     return compact_.data() + compactStart_[static_cast<std::size_t>(row)];
   }
   const TCompactEntry* CompactRowEnd(int row) const {
     return compact_.data() + compactStart_[static_cast<std::size_t>(row) + 1];
+  }
+  // The copy of the row's diagonal (what Diagonal answers) in the compact copy; null when the
+  // row has none. The fills read it there: the entry itself is a cache miss per row.
+  const TCompactEntry* CompactDiagonal(int row) const {
+    const std::int32_t k = compactDiagonal_[static_cast<std::size_t>(row)];
+    return k >= 0 ? compact_.data() + k : nullptr;
   }
   // Calls F(column, G, B, Jacobian block) on every entry of a row in column order: from the
   // compact copy when Compact (made current by the caller), else from the entries.
@@ -155,6 +163,18 @@ class TYBus {
     }
     for (const TCompactEntry *c = CompactRowBegin(row), *end = CompactRowEnd(row); c != end; ++c)
       f(c->Column, c->G, c->B, c->JacobianBlock);
+  }
+  // The diagonal of a row (its column, Jacobian block and values): from the compact copy when
+  // Compact (made current by the caller), else from its entry; false when the row has none.
+  bool DiagonalValues(int row, bool compact, TCompactEntry& out) const {
+    if (compact) {
+      const TCompactEntry* c = CompactDiagonal(row);
+      if (c) out = *c;
+      return c != nullptr;
+    }
+    const TYBusEntry* e = Diagonal(row);
+    if (e) out = {e->Column, e->JacobianBlock, e->G, e->B};
+    return e != nullptr;
   }
   // Walks the row for the column; null when there is no such entry.
   TYBusEntry* FindEntry(int row, int column) const;
@@ -225,6 +245,7 @@ class TYBus {
   std::vector<std::int32_t> rowLengths_;  // ContiguousRowLength; index 0 unused
   std::vector<TCompactEntry> compact_;
   std::vector<std::int32_t> compactStart_;  // rows 1..Size, then the end
+  std::vector<std::int32_t> compactDiagonal_;  // CompactDiagonal's place in compact_, -1 for none
   std::uint64_t compactMadeAt_ = ~std::uint64_t{0};  // the change count when made
   // Stable storage of every entry, in chunks that never move.
   static constexpr std::size_t kChunk = 2048;

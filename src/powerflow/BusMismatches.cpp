@@ -404,10 +404,10 @@ void BuildJacobian(TPowerSystem& ps) {
 
   for (int i = 1; i <= n; ++i) {
     if (!states.Connected[U(i)] || states.Type[U(i)] == KyBusTypeSlack) filled.Types[U(i)] = KyEquationTypeOutside;
-    // The row's diagonal, from its entry (the compact copy, current here, holds the same
-    // values).
-    const TYBusEntry* diagonalEntry = y->Diagonal(i);
-    TJacobianBlock* d = diagonalEntry ? block(diagonalEntry->JacobianBlock) : nullptr;
+    // The row's diagonal, from the compact copy where it is current (the same values as its
+    // entry).
+    TYBus::TCompactEntry diagonal{};
+    TJacobianBlock* d = y->DiagonalValues(i, compact, diagonal) ? block(diagonal.JacobianBlock) : nullptr;
     if (!d) continue;
     if (states.Type[U(i)] >= KyBusTypeSlack || !states.Connected[U(i)]) {
       d->A = -1;
@@ -416,8 +416,8 @@ void BuildJacobian(TPowerSystem& ps) {
     }
     const Sum e = states.E[U(i)];
     const Sum f = states.F[U(i)];
-    const Sum gii = diagonalEntry->G;
-    const Sum bii = diagonalEntry->B;
+    const Sum gii = diagonal.G;
+    const Sum bii = diagonal.B;
     // (A plain bus has the rows of a load bus.)
     const bool plain = states.Plain[U(i)] != 0;
     TBus* bus = plain ? nullptr : ps.GetBus(i);

@@ -539,8 +539,8 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
       const Sum dfr = dx[U(r)][1];
       zq = -(der * der + dfr * dfr);
       if (!slave && !disable) {
-        const TYBusEntry* diagonal = y->Diagonal(r);
-        const double susceptance = diagonal ? std::fabs(diagonal->B) : 0.0;
+        TYBus::TCompactEntry diagonal{};
+        const double susceptance = y->DiagonalValues(r, compact, diagonal) ? std::fabs(diagonal.B) : 0.0;
         w = susceptance < 0.001 ? 1.0 : std::min(susceptance, 20.0);
       }
     }

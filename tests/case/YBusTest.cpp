@@ -222,8 +222,8 @@ TEST_F(YBusTest, RowsAreVisitedByPositionUntilAnInsertChangesThem) {
 }
 
 // Every way a solution changes the values of a built matrix in place notes the change, so that
-// the compact copy is made again before a walk reads it; a copy that claims to be current and
-// differs from the entries is a broken invariant.
+// the compact copy (its rows and its diagonals) is made again before a walk reads it; a copy
+// that claims to be current and differs from the entries is a broken invariant.
 TEST_F(YBusTest, TheCompactCopyFollowsEveryInPlaceChange) {
   TYBus* y = ps_.BuildYBus();
   auto copyMatches = [y]() {
@@ -236,6 +236,11 @@ TEST_F(YBusTest, TheCompactCopyFollowsEveryInPlaceChange) {
       for (std::size_t k = 0; same && k < copy.size(); ++k)
         same = copy[k].Column == linked[k].Column && copy[k].JacobianBlock == linked[k].JacobianBlock &&
                copy[k].G == linked[k].G && copy[k].B == linked[k].B;
+      // The fills read the row's diagonal from the copy as well.
+      const TYBus::TCompactEntry* d = y->CompactDiagonal(i);
+      const TYBusEntry* diagonal = y->Diagonal(i);
+      same = same && d && diagonal && d->Column == i && d->JacobianBlock == diagonal->JacobianBlock &&
+             d->G == diagonal->G && d->B == diagonal->B;
       if (!same) faults.push_back("row " + std::to_string(i));
     }
     return faults;

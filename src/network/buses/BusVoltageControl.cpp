@@ -1215,7 +1215,9 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
     a += bus->busF_ * g + bus->busE_ * bb;
     b += bus->busE_ * g - bus->busF_ * bb;
   };
-  yBus->ForEachInRow(index, [&](const TYBusEntry& e) { add(case_->GetBus(e.Column), e.G, e.B); });
+  // (Inside a solution the compact copy is current: the same entries in the same order.)
+  yBus->ForEachRowValue(index, yBus->CompactRowsCurrent(),
+                        [&](std::int32_t column, double g, double bb, std::int32_t) { add(case_->GetBus(column), g, bb); });
   r.P += busE_ * b + busF_ * a;
   r.Q += busF_ * b - busE_ * a;
   return r;
