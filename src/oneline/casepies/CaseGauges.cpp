@@ -4,19 +4,25 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/Canvas.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/casepies/BranchPieKeys.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePieClass.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/fields/ElementFieldKinds.h"
+#include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -26,6 +32,50 @@ namespace {
 std::uint32_t GaugeFormatKinds() {
   const std::uint32_t kinds = static_cast<const TScreenObjectClass&>(TBasicPwrflowObject::StaticClass()).FormatKinds();
   return (kinds & ~0x1000u) | 0x800u;
+}
+
+constexpr std::uint16_t kBusNameNomVoltField = 980;
+
+// The bus gauge's key: the bus number.
+TCasePieFields BusGaugeFields() {
+  TCasePieFields f;
+  // Written only as a key (display auxiliary files), never in grids.
+  TKyFieldDef bus = KyIntegerField<TPokeObject>(KyFieldTypeBusNum, &TPokeObject::DeviceNumber);
+  bus.AuthorityLevel = KyAuthorityNever;
+  f.Rows.push_back(std::move(bus));
+  return f;
+}
+
+TCasePieFields LineGaugeFields() {
+  using G = TLineGaugeObject;
+  TCasePieFields f;
+  f.Rows.push_back(BranchEndBusField<G>(&G::NearBus, &G::FarBus));
+  TKyFieldDef names;
+  names.FieldType = kBusNameNomVoltField;
+  names.HighestLocation = 1;
+  names.AuthorityLevel = KyAuthorityNever;
+  names.GetText = [](const TKyObject& o, int location) {
+    const TTRLine* branch = static_cast<const G&>(o).LinkedBranch();
+    return branch ? branch->SGGetField(kBusNameNomVoltField, location, 0, 0) : std::string();
+  };
+  f.Rows.push_back(std::move(names));
+  f.Rows.push_back(KyTextField<G>(KyFieldTypeLineCircuit, &G::Circuit, KyAuthorityNever));
+  f.Rows.push_back(PieStyleNameField(KyFieldTypeSOStyle, &G::Style));
+  for (auto [type, member] : {std::pair{KyFieldTypeSOSHighLimit, &G::HighLimit}, {KyFieldTypeSOSLowLimit, &G::LowLimit}}) {
+    TKyFieldDef limit;
+    limit.FieldType = type;
+    limit.ValueType = TKyFieldValueType::Real;
+    limit.GetReal = [member](const TKyObject& o, int) { return static_cast<double>(static_cast<const G&>(o).*member); };
+    limit.SetReal = [member](TKyObject& o, int, double v) { static_cast<G&>(o).*member = static_cast<float>(v); };
+    f.Rows.push_back(std::move(limit));
+  }
+  f.Rows.push_back(KyBooleanField<G>(KyFieldTypeSOUseDeviceLimits, &G::UseDeviceLimits));
+  f.Withdrawn = {KyFieldTypeVariableName};
+  f.AddToFile = {{KyFieldTypeSOStyle, 0},
+                 {KyFieldTypeSOSHighLimit, 0},
+                 {KyFieldTypeSOSLowLimit, 0},
+                 {KyFieldTypeSOUseDeviceLimits, 0}};
+  return f;
 }
 
 }  // namespace
@@ -155,7 +205,8 @@ std::unique_ptr<TScreenObject> TGenGaugeObject::CreateCopy() const {
 
 const TKyObjectClass& TBusGauge::StaticClass() {
   static const TKyObjectClass& cls = CasePieClass("TBusGauge", TKyGaugeObject::StaticClass(), TBus::StaticClass(),
-                                                  "DisplayBusGauge", u"Gauge (Bus)", u"Gauges", GaugeFormatKinds());
+                                                  "DisplayBusGauge", u"Gauge (Bus)", u"Gauges", GaugeFormatKinds(),
+                                                  BusGaugeFields());
   return cls;
 }
 const TKyObjectClass& TBusGauge::Class() const { return StaticClass(); }
@@ -206,7 +257,7 @@ TGaugeDrawnSize TBusGauge::DrawnSize() const {
 const TKyObjectClass& TLineGaugeObject::StaticClass() {
   static const TKyObjectClass& cls =
       CasePieClass("TLineGaugeObject", TKyGaugeObject::StaticClass(), TTRLine::StaticClass(), "DisplayBranchGauge",
-                   u"Gauge (Branch)", u"Gauges", GaugeFormatKinds());
+                   u"Gauge (Branch)", u"Gauges", GaugeFormatKinds(), LineGaugeFields());
   return cls;
 }
 const TKyObjectClass& TLineGaugeObject::Class() const { return StaticClass(); }
@@ -222,6 +273,59 @@ std::unique_ptr<TScreenObject> TLineGaugeObject::CreateCopy() const {
   auto copy = std::unique_ptr<TLineGaugeObject>(new TLineGaugeObject(*this));
   copy->CreationScreenSize = 0;
   return copy;
+}
+
+bool TLineGaugeObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                   int location) {
+  if (fieldType == KyFieldTypeBusNum) {
+    if (Window) Window->ClearUndo();
+    const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(value));
+    if ((location == 0 || location == 1) && number && *number > 0) {
+      (location == 0 ? NearBus : FarBus) = *number;
+      return true;
+    }
+    if (TKyObject::EnableUnknownValueMessages())
+      KyMessageDlg(GetMsgText("PowerOb2", "KYS_Msg_Atransmissionlinemusthaveabusnumbersgreaterthanzer"), KyDlgError,
+                   KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
+  if (fieldType == KyFieldTypeLineCircuit) {
+    if (Window) Window->ClearUndo();
+    if (std::optional<std::string> circuit = PutDataCircuit(value)) Circuit = *circuit;
+    return true;
+  }
+  if (Window) Window->ClearUndo();
+  return TKyGaugeObject::PutDataText(fieldType, value, extraText, location);
+}
+
+void TLineGaugeObject::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  TKyGaugeObject::MouseUp(button, shift, px, py);
+  if (IsEditMode() && !SkipOverlapCheck && !IgnoreOverlappingObject()) VerifyOverlappingObject();
+}
+
+void TLineGaugeObject::VerifyOverlappingObject() {
+  if (!ShouldVerifyOverlap()) return;
+  if (const std::optional<TBranchKeys> keys = AskBranchRelinkAfterDrop(*this, LinkedBranch(), NearBus, "KYS_Msg_ChangeLine:7")) {
+    NearBus = keys->NearBus;
+    FarBus = keys->FarBus;
+    Circuit = keys->Circuit;
+    LinkObject();
+  }
+}
+
+int TLineGaugeObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
+  if (UseDeviceLimits && (fieldType == KyFieldTypeSOSHighLimit || fieldType == KyFieldTypeSOSLowLimit)) {
+    reason = "Using current limit monitoring settings";
+    return 0;
+  }
+  return TKyGaugeObject::CheckValidity(mode, fieldType, location, reason);
+}
+
+bool TLineGaugeObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != KyFieldTypeSOStyle)
+    return TKyGaugeObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  return ToggleStyleName(*this, fieldType, Style, forceOn, forceOff, ask, yesCaption, text);
 }
 
 bool TLineGaugeObject::ReadRecord(TOnelineReader& reader) {

@@ -137,8 +137,25 @@ class TLineGaugeObject : public TKyGaugeObject {
   std::int32_t FarBus = 0;
   std::string Circuit = "1 ";
 
+  // Edit mode: after the gauge is let go, the relink question (unless this gauge or every
+  // object stopped asking).
+  void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Dropped next to another branch or nearer the other end of its branch outside its middle
+  // fifth, asks to move its near end there, while the window's selection mode allows it.
+  void VerifyOverlappingObject() override;
+  // The stored limits do not apply while the device limits are used.
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  // The style field (SOStyle) is a list: each toggle takes the next style of the cycle.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+
  protected:
   TLineGaugeObject(const TLineGaugeObject&) = default;
+  // Bus numbers above 0 at locations 0 (near) and 1 (far), refused otherwise (told while
+  // values are entered one by one); the circuit trimmed and cut to 2 characters. Every
+  // write clears the window's undo stack first.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  private:
   // The state the line gauge rules read; Snapshot receives the branch's.

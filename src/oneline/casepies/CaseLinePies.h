@@ -33,6 +33,20 @@ TTRLine* FindCaseBranch(const TPowerSystem* system, std::int32_t nearBus, std::i
 // The pie chart options of a generic case window (null for other windows or none yet).
 const TPieChartOptions* WindowPieChartOptions(const TNWin* window);
 
+// The keys of a branch chart moved to another branch end.
+struct TBranchKeys {
+  std::int32_t NearBus = 0;
+  std::int32_t FarBus = 0;
+  std::string Circuit;
+};
+// After a drop of a chart linked to a branch, with the near bus number it stands at: asks
+// whether to move it to the nearest branch symbol's nearer end (the question's prefix the
+// piece of unit "PwrSys"; Yes, No, No to All) unless ShouldAskBranchRelink says not to, or
+// the object or every object stopped asking. Yes answers the new keys; No stops the object
+// asking, No to All every object.
+std::optional<TBranchKeys> AskBranchRelinkAfterDrop(TScreenObject& object, const TTRLine* linked,
+                                                    std::int32_t nearBus, const char* prefixKey);
+
 class TLinePieChartObject : public TLineAnaGenericObject {
  public:
   TLinePieChartObject(TNWin* window, double x, double y, std::int32_t nearBus, std::int32_t farBus,
@@ -41,6 +55,9 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   int GetHelpContext() const override { return KyHelpContextLinePie; }
+  // The style field (SOStyle) is a list: each toggle takes the next style of the cycle.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
 
   // The size (its absolute value is kept), then the pie style from format index 49 on (255
   // before).
