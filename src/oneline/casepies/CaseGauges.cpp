@@ -351,11 +351,7 @@ bool TLineGaugeObject::LinkObject() {
   return branch != nullptr;
 }
 
-void TLineGaugeObject::SetAnchorFromList() {
-  // Anchored to the near bus's symbol, as a bus gauge of that number.
-  DeviceNumber = NearBus;
-  TKyGaugeObject::SetAnchorFromList();
-}
+void TLineGaugeObject::SetAnchorFromList() { AnchorToBranchSymbol(*this, NearBus, FarBus, Circuit); }
 
 TTRLine* TLineGaugeObject::LinkedBranch() const { return dynamic_cast<TTRLine*>(GetLinkedObject()); }
 

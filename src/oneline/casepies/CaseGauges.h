@@ -119,6 +119,7 @@ class TLineGaugeObject : public TKyGaugeObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   bool LinkObject() override;
+  // Anchors to the nearest symbol of its branch.
   void SetAnchorFromList() override;
   TTRLine* LinkedBranch() const;
   // The own style, or the window's line gauge style for 255.

@@ -19,6 +19,8 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/NearestBranch.h"
 #include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/symbols/KyFormGeneric.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/options/PieChartOptions.h"
@@ -111,6 +113,22 @@ std::optional<TBranchKeys> AskBranchRelinkAfterDrop(TScreenObject& object, const
   object.SkipOverlapCheck = true;
   if (answer == KyResultNoToAll) SetIgnoreOverlappingObject(true);
   return std::nullopt;
+}
+
+TScreenObject* AnchorToBranchSymbol(TScreenObject& chart, std::int32_t nearBus, std::int32_t farBus,
+                                    const std::string& circuit) {
+  chart.DetachAnchors();
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(chart.Window);
+  double distance = 0;
+  TScreenObject* symbol = window ? window->FindBranchSymbolNear(TBranchObject::StaticClass(), nearBus, farBus, circuit,
+                                                               nullptr, chart.X, chart.Y, distance)
+                                 : nullptr;
+  if (symbol) {
+    chart.AttachToAnchor(symbol, true);
+    chart.SetAnchoredPositionStale(true);
+    chart.RecomputeLinePosition();
+  }
+  return symbol;
 }
 
 const TPieChartOptions* WindowPieChartOptions(const TNWin* window) {
@@ -384,6 +402,44 @@ TFlowValues TLineFlowObject::FlowValues() const {
   const bool editMode = !Window || Window->IsEditMode();
   if (!s) return FlowArrowValues(false, editMode, 0, 0);
   return FlowArrowValues(true, editMode, s->NearIsFrom ? s->FromMW : s->ToMW, s->NearIsFrom ? s->FromMvar : s->ToMvar);
+}
+
+void TLinePieChartObject::SetAnchorFromList() { AnchorToBranchSymbol(*this, NearBus, FarBus, Circuit); }
+
+void TLineFlowObject::SetAnchorFromList() {
+  TLinePieChartObject::SetAnchorFromList();
+  UpdateFlowAngle();
+}
+
+void TLineFlowObject::UpdateFlowAngle() {
+  // A branch symbol's vertices are its body's.
+  const TScreenObject* anchor = GetAnchorObject();
+  const auto* symbol = dynamic_cast<const TMultiLineGenericObject*>(anchor);
+  const TScreenObject* line = symbol && symbol->GetLineBody() ? symbol->GetLineBody() : anchor;
+  const TTRLine* branch = LinkedBranch();
+  if (!Flags.AutoAngle || !IsAnchored() || !line || !branch || line->VertexCount() < 2) return;
+  // The segment nearest the arrow.
+  int segment = -1;
+  double best = 0;
+  TWorldPoint from, to;
+  for (int i = 0; i + 1 < line->VertexCount(); ++i) {
+    TWorldPoint a, b;
+    if (!line->GetVertex(i, a.X, a.Y) || !line->GetVertex(i + 1, b.X, b.Y)) continue;
+    double fx = 0, fy = 0, fraction = 0;
+    bool atEnd = false;
+    const double d = PointToSegmentDistance(fx, fy, fraction, X, Y, a.X, a.Y, b.X, b.Y, atEnd);
+    if (segment < 0 || d < best) {
+      segment = i;
+      best = d;
+      from = a;
+      to = b;
+    }
+  }
+  if (segment < 0) return;
+  const bool startsAtTo = symbol && symbol->FromBusRef && symbol->FromBusRef != branch->GetFromBus();
+  const bool nearIsFrom = branch->GetFromBus() && branch->GetFromBus()->GetBusNum() == NearBus;
+  if (const std::optional<double> angle = FlowArrowSegmentAngle(from, to, startsAtTo, nearIsFrom))
+    Angle = static_cast<float>(*angle);
 }
 
 TFlowArrowAxis TLineFlowObject::Axis() const {

@@ -30,6 +30,11 @@ TBranchLoadingSnapshot MakeBranchSnapshot(const TTRLine& branch, std::int32_t ne
 // The branch of the keys in either orientation (the circuit trimmed); none when a bus is missing.
 TTRLine* FindCaseBranch(const TPowerSystem* system, std::int32_t nearBus, std::int32_t farBus,
                         const std::string& circuit);
+// Anchors a chart bound to the branch of the keys to the branch symbol of those keys nearest
+// it (either direction, circuits trimmed); answers the symbol, or null (the chart is then
+// left without anchor).
+TScreenObject* AnchorToBranchSymbol(TScreenObject& chart, std::int32_t nearBus, std::int32_t farBus,
+                                    const std::string& circuit);
 // The pie chart options of a generic case window (null for other windows or none yet).
 const TPieChartOptions* WindowPieChartOptions(const TNWin* window);
 
@@ -87,6 +92,8 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   void Draw(TKyCanvas& canvas, bool erase) override;
   void SetPokeRegion() override;
+  // Anchors to the nearest symbol of its branch.
+  void SetAnchorFromList() override;
   // The size field is the pie's size (its absolute value is kept).
   double GetSize() const override { return Size; }
   void SetSize(double value) override { Size = static_cast<float>(value < 0 ? -value : value); }
@@ -130,6 +137,11 @@ class TLineFlowObject : public TLinePieChartObject {
   // The flows at the near bus (zeros unlinked, the sample flow in Edit mode), per unit.
   TFlowValues FlowValues() const;
   TFlowArrowAxis Axis() const;
+  // Anchors as the pie, then takes its angle from the line.
+  void SetAnchorFromList() override;
+  // With the automatic angle on, anchored and linked: the angle of the anchor line's segment
+  // nearest the arrow, running from the near bus towards the far bus.
+  void UpdateFlowAngle();
   void Draw(TKyCanvas& canvas, bool erase) override;
   void SetPokeRegion() override;
 

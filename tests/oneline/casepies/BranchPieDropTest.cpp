@@ -1,8 +1,11 @@
-// Branch pie chart gauges and line gauges dropped next to a branch symbol: when they ask to
-// move their near end, and what each answer does.
+// Branch charts next to branch symbols: branch pie chart gauges and line gauges dropped there
+// ask to move their near end; pies, arrows and gauges anchor to their branch's symbol, and
+// arrows take the angle of its line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "case/PowerSystem.h"
@@ -36,8 +39,8 @@ class BranchPieDrop : public ::testing::Test {
     first_ = AddBranch(0, 1);   // 1 to 2, drawn along y = 0
     second_ = AddBranch(1, 2);  // 2 to 3, drawn along y = 5
     window_ = std::make_unique<TCaseWindow>(&ps_);
-    Symbol(0, 1, 0.0);
-    Symbol(1, 2, 5.0);
+    symbols_[0] = Symbol(0, 1, 0.0);
+    symbols_[1] = Symbol(1, 2, 5.0);
     before_ = GetKyMessageSink();
     SetIgnoreOverlappingObject(false);
   }
@@ -51,7 +54,7 @@ class BranchPieDrop : public ::testing::Test {
     return line;
   }
   // A line symbol from x 0 to 10 at height y between the buses.
-  void Symbol(int from, int to, double y) {
+  TScreenObject* Symbol(int from, int to, double y) {
     auto* symbol = new TACTransmissionLineObject(window_.get(), 0, y, from + 1, to + 1, "1");
     symbol->GetLineBody()->AddPoint(0, y);
     symbol->GetLineBody()->AddPoint(10, y);
@@ -59,6 +62,7 @@ class BranchPieDrop : public ::testing::Test {
     symbol->FromBusRef = buses_[from];
     symbol->ToBusRef = buses_[to];
     window_->Objects().Add(symbol, false);
+    return symbol;
   }
   // A branch pie at the point with near bus 1 and far bus 2 (or the far bus given).
   std::unique_ptr<TCaseElementPie> Pie(double x, double y, std::int32_t far = 2) {
@@ -75,6 +79,7 @@ class BranchPieDrop : public ::testing::Test {
   TTRLine* first_ = nullptr;
   TTRLine* second_ = nullptr;
   std::unique_ptr<TCaseWindow> window_;
+  TScreenObject* symbols_[2] = {};
   IKyMessageSink* before_ = nullptr;
 };
 
@@ -116,6 +121,40 @@ TEST_F(BranchPieDrop, AsksOnlyAwayFromTheMiddleAndTheNearEndOfItsBranch) {
     pie->VerifyOverlappingObject();
     EXPECT_EQ(sink.Questions, c.Questions);
   }
+}
+
+TEST_F(BranchPieDrop, ChartsAnchorToTheirBranchSymbolAndArrowsTakeItsAngle) {
+  // The symbol of 2-3 is drawn from x 0 (bus 2) to 10 along y = 5: angle 0 from bus 2.
+  struct TCase {
+    std::int32_t Near, Far;
+    bool AutoAngle;
+    double Angle;
+  };
+  const TCase cases[] = {{2, 3, true, 0.0}, {3, 2, true, std::numbers::pi}, {2, 3, false, 1.0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Near) + (c.AutoAngle ? " auto" : ""));
+    TLineFlowObject arrow(window_.get(), 3, 5.5, c.Near, c.Far, "1", 5);
+    arrow.Flags.AutoAngle = c.AutoAngle;
+    arrow.Angle = 1.0f;
+    ASSERT_TRUE(arrow.LinkObject());
+    arrow.SetAnchorFromList();
+    ASSERT_TRUE(arrow.IsAnchored());
+    EXPECT_EQ(arrow.GetAnchorObject(), symbols_[1]);
+    // The same direction (pi and -pi alike).
+    EXPECT_NEAR(std::cos(arrow.Angle), std::cos(c.Angle), 1e-6);
+    EXPECT_NEAR(std::sin(arrow.Angle), std::sin(c.Angle), 1e-6);
+  }
+  // Pies and gauges anchor to the symbol of their own branch, whichever way round.
+  TLinePieChartObject pie(window_.get(), 9, 1, 2, 1, "1", 10);
+  pie.SetAnchorFromList();
+  EXPECT_EQ(pie.GetAnchorObject(), symbols_[0]);
+  TLineGaugeObject gauge(window_.get(), 9, 4, 4, 1, 3, 2, "1");
+  gauge.SetAnchorFromList();
+  EXPECT_EQ(gauge.GetAnchorObject(), symbols_[1]);
+  EXPECT_TRUE(gauge.IsAnchored());
+  TLineGaugeObject elsewhere(window_.get(), 9, 4, 4, 1, 1, 3, "1");
+  elsewhere.SetAnchorFromList();
+  EXPECT_EQ(elsewhere.GetAnchorObject(), nullptr);
 }
 
 TEST_F(BranchPieDrop, LineGaugesAskAsBranchPiesDo) {
