@@ -235,6 +235,9 @@ TBusGaugeState TBusGauge::State() const {
     g.Linked = true;
     g.BusLowLimit = bus->GetVoltLimitLow();
     g.BusHighLimit = bus->GetVoltLimitHigh();
+    // The bus's own limit columns that its limit group selects (A to D); none: the group's.
+    g.LowRatingIndex = bus->GetOwnLimitColumnLow();
+    g.HighRatingIndex = bus->GetOwnLimitColumnHigh();
     const TPowerSystem* system = Case();
     g.VoltagePU = bus->GetVoltPUOf(system ? system->GetModelMode() : 0);
   }

@@ -12,6 +12,7 @@
 #include "objects/ModeFlags.h"
 #include <memory>
 
+#include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
@@ -275,6 +276,24 @@ TEST_F(CasePieObjects, DiagramFilesKeepTheObjectsAndTheGaugeStyles) {
     EXPECT_NE(back.PieGaugeStyles.FindByName("Default_SwitchedShuntStyle"), nullptr);
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(CasePieObjects, BusGaugeLabelsNameTheOwnLimitColumnsTheGroupSelects) {
+  TBus& bus = *buses_[0];
+  TBusGauge gauge(window_.get(), bus.GetBusNum(), 0, 0, 4, 1);
+  ASSERT_TRUE(gauge.LinkObject());
+  ASSERT_TRUE(bus.SetLimitGroup(1));
+  TLimitSet* set = ps_.GetLimitSet(1);
+  ASSERT_NE(set, nullptr);
+  set->SetBusRateSets(4, 2);  // low column D, high column B
+  EXPECT_EQ(BusGaugeLimitLabel(gauge.State(), true), "Lim Group");  // the bus keeps no own limits
+  bus.SetUseOwnLimits(true);
+  bus.SetOwnVoltLimitHigh(2, 1.07F);
+  bus.SetOwnVoltLimitLow(4, 0.93F);
+  EXPECT_EQ(BusGaugeLimitLabel(gauge.State(), true), "Lim B");
+  EXPECT_EQ(BusGaugeLimitLabel(gauge.State(), false), "Lim D");
+  EXPECT_NEAR(gauge.GetHighLimit(), 1.07, 1e-6);
+  EXPECT_NEAR(gauge.GetLowLimit(), 0.93, 1e-6);
 }
 
 TEST_F(CasePieObjects, DisplayAuxFilesKeepBranchPies) {
