@@ -162,29 +162,64 @@ void TKyGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
   const double target = GetTarget();
   const TGaugeScale scale = MakeGaugeScale(low, high);
   const std::optional<double> value = GaugeValue();
+  const double perPixelY = Window->YUnitsPerPixel();
   const std::int32_t ink = erase ? Window->BackgroundColor : GetDisplayColor();
-  const TIntRect body = Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, Y);
+  // The font: 0.15 of the drawn height.
+  TKyFont font = canvas.Font();
+  font.Height = perPixelY > 0 ? static_cast<std::int32_t>(std::lround(0.15 * DrawnHeight / perPixelY)) : 0;
+  font.Color = erase ? Window->BackgroundColor : 0;
+  canvas.SetFont(font);
+  const bool texts = font.Height >= 1;
+  const TGaugeLabels labels = texts ? Labels() : TGaugeLabels{};
+  const auto extentOf = [&](const std::string& text) { return text.empty() ? TIntPoint{0, 0} : canvas.TextExtent(text); };
+  const TIntPoint above = extentOf(labels.Above);
+  const TIntPoint below = extentOf(labels.Below);
+  LimitLabelWidth = above.X;
+  LimitLabelHeight = above.Y;
+  UnitLabelWidth = below.X;
+  UnitLabelHeight = below.Y;
+  const double top = Y - LimitLabelHeight * perPixelY;
+  const double bottom = top - DrawnHeight;
   canvas.SetPen({ink, std::max<std::int32_t>(1, GetDisplayThickness()), KyPenSolid, false});
   canvas.SetBrush({erase ? Window->BackgroundColor : 0xFFFFFF, false});
-  canvas.Rectangle(body);
+  canvas.Rectangle(Window->WorldToPixelRect(X, bottom, X + DrawnWidth, top));
   if (value && !erase) {
-    const double fillTop = GaugeMarkY(scale, Y, DrawnHeight, std::clamp(*value, scale.Bottom, scale.Top));
+    const double fillTop = GaugeMarkY(scale, top, DrawnHeight, std::clamp(*value, scale.Bottom, scale.Top));
     canvas.SetBrush({GetEffectiveFillColor() < 0 ? 0x00FF00 : GetEffectiveFillColor(), false});
-    canvas.Rectangle(Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, fillTop));
+    canvas.Rectangle(Window->WorldToPixelRect(X, bottom, X + DrawnWidth, fillTop));
   }
   // Marks at the high and low limits and the target.
   for (const double v : {high, low, target}) {
-    const int py = Window->YToPixel(GaugeMarkY(scale, Y, DrawnHeight, v));
+    const int py = Window->YToPixel(GaugeMarkY(scale, top, DrawnHeight, v));
     canvas.Polyline({{Window->XToPixel(X), py}, {Window->XToPixel(X + DrawnWidth), py}});
   }
+  ValueLabelWidth = ValueLabelHeight = 0;
+  if (texts) {
+    canvas.SetBrush({0xFFFFFF, true});
+    if (!labels.Above.empty()) canvas.TextOut(Window->XToPixel(X), Window->YToPixel(Y), labels.Above);
+    if (!labels.Below.empty()) canvas.TextOut(Window->XToPixel(X), Window->YToPixel(bottom), labels.Below);
+    const int textX = Window->XToPixel(X + 1.15 * DrawnWidth);
+    for (const TMarkText& t : MarkTexts(scale, top, font.Height * perPixelY)) {
+      const TIntPoint extent = canvas.TextExtent(t.Text);
+      canvas.TextOut(textX, Window->YToPixel(t.Y) - extent.Y / 2, t.Text);
+      ValueLabelWidth = std::max(ValueLabelWidth, extent.X);
+      ValueLabelHeight = std::max(ValueLabelHeight, extent.Y);
+    }
+  }
   canvas.SetPen({0, 1, KyPenSolid, false});
+  SetPokeRegion();
 }
 
 void TKyGaugeObject::SetPokeRegion() {
+  const double height = DrawnHeight > 0 ? DrawnHeight : GetScaledHeight();
+  const double width = DrawnWidth > 0 ? DrawnWidth : GetScaledWidth();
+  const double perPixelX = Window ? Window->XUnitsPerPixel() : 0;
+  const double perPixelY = Window ? Window->YUnitsPerPixel() : 0;
   XMIN = X;
-  XMAX = X + (DrawnWidth > 0 ? DrawnWidth : GetScaledWidth());
+  XMAX = std::max({X + (ValueLabelWidth > 0 ? 1.15 * width + ValueLabelWidth * perPixelX : width),
+                   X + LimitLabelWidth * perPixelX, X + UnitLabelWidth * perPixelX});
   YMAX = Y;
-  YMIN = Y - (DrawnHeight > 0 ? DrawnHeight : GetScaledHeight());
+  YMIN = Y - height - (LimitLabelHeight + UnitLabelHeight) * perPixelY;
 }
 
 // ---- Generator gauge ----
@@ -248,6 +283,35 @@ std::optional<double> TBusGauge::GaugeValue() const {
   const TBusGaugeState g = State();
   if (!g.Linked) return std::nullopt;
   return g.VoltagePU;
+}
+
+TKyGaugeObject::TGaugeLabels TBusGauge::Labels() const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  if (!UseDeviceLimits || (options && !options->BusGaugeFlag2)) return {};
+  const TBusGaugeState g = State();
+  return {BusGaugeLimitLabel(g, true), BusGaugeLimitLabel(g, false)};
+}
+
+std::vector<TKyGaugeObject::TMarkText> TBusGauge::MarkTexts(const TGaugeScale& scale, double gaugeTop,
+                                                            double /*fontHeight*/) const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  if (options && !options->BusGaugeFlag1) return {};
+  const TBusGaugeState g = State();
+  std::vector<TMarkText> texts;
+  for (const double v : {BusGaugeHighLimit(g), BusGaugeLowLimit(g), BusGaugeTarget(g)})
+    texts.push_back({GaugeMarkY(scale, gaugeTop, DrawnHeight, v), GaugeNumberText(v) + " pu"});
+  return texts;
+}
+
+void TBusGauge::SetPokeRegion() {
+  TKyGaugeObject::SetPokeRegion();
+  const double perPixelY = Window ? Window->YUnitsPerPixel() : 0;
+  const double margin = IsViolated() ? 0.2 * (DrawnWidth > 0 ? DrawnWidth : GetScaledWidth()) : 0;
+  XMIN -= margin;
+  XMAX += margin;
+  YMAX += margin;
+  // The label below the body is as high as the one above it.
+  YMIN -= margin + LimitLabelHeight * perPixelY;
 }
 
 TGaugeDrawnSize TBusGauge::DrawnSize() const {
@@ -377,6 +441,7 @@ TLineGaugeState TLineGaugeObject::State(std::optional<TBranchLoadingSnapshot>& s
   g.DisplaySystemBase = GetDisplaySBase();
   const TPieChartOptions* options = WindowPieChartOptions(Window);
   g.ShowLimitingEnd = options && options->AlwaysUseLimitingFlow != 0;
+  g.PercentDisplay = options && options->GaugesInPercent;
   g.KiloUnits = PowerUnitMultiplier() == 1000;
   return g;
 }
@@ -396,6 +461,51 @@ std::optional<double> TLineGaugeObject::GaugeValue() const {
   const TLineGaugeState g = State(s);
   if (!g.Branch) return std::nullopt;
   return LineGaugeScaleValue(g);
+}
+
+TKyGaugeObject::TGaugeLabels TLineGaugeObject::Labels() const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  std::optional<TBranchLoadingSnapshot> s;
+  const TLineGaugeState g = State(s);
+  TGaugeLabels labels;
+  if (UseDeviceLimits && (!options || options->ShowLimitSetInHeader)) labels.Above = LineGaugeLimitLabel(g);
+  if (!options || options->ShowStyleInFooter) labels.Below = LineGaugeUnitLabel(g);
+  return labels;
+}
+
+std::vector<TKyGaugeObject::TMarkText> TLineGaugeObject::MarkTexts(const TGaugeScale& scale, double gaugeTop,
+                                                                   double fontHeight) const {
+  std::optional<TBranchLoadingSnapshot> s;
+  const TLineGaugeState g = State(s);
+  const double bottom = gaugeTop - DrawnHeight;
+  const bool flat = scale.Top <= scale.Bottom;
+  const auto mark = [&](double v) { return flat ? bottom : GaugeMarkY(scale, gaugeTop, DrawnHeight, v); };
+  double highY = mark(LineGaugeHighLimit(g));
+  double lowY = mark(LineGaugeLowLimit(g));
+  // The value text stays on the body and clear of the limit texts.
+  double valueY = std::clamp(mark(g.Branch ? LineGaugeScaleValue(g) : 0.0), bottom, gaugeTop);
+  if (valueY > highY && valueY - highY < fontHeight) {
+    valueY = highY + fontHeight;
+    if (valueY > gaugeTop) {
+      valueY = gaugeTop;
+      highY = gaugeTop - fontHeight;
+    }
+  } else if (valueY <= highY && highY - valueY < fontHeight) {
+    valueY = highY - fontHeight;
+  }
+  if (valueY >= lowY && valueY - lowY < fontHeight) {
+    valueY = lowY + fontHeight;
+  } else if (valueY < lowY && lowY - valueY < fontHeight) {
+    valueY = lowY - fontHeight;
+    if (valueY < bottom) {
+      valueY = bottom;
+      lowY = bottom + fontHeight;
+    }
+  }
+  std::vector<TMarkText> texts{{valueY, LineGaugeValueText(g)}};
+  for (const auto& [y, text] : {std::pair{highY, LineGaugeLimitText(g, true)}, {lowY, LineGaugeLimitText(g, false)}})
+    if (!text.empty()) texts.push_back({y, text});
+  return texts;
 }
 
 bool TLineGaugeObject::IsViolated() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "oneline/casepies/GaugeScale.h"
 #include "oneline/symbols/PwrflowObject.h"
@@ -50,8 +51,28 @@ class TKyGaugeObject : public TBasicPwrflowObject {
   virtual bool IsViolated() const { return false; }
   TGaugeScale Scale() const { return MakeGaugeScale(GetLowLimit(), GetHighLimit()); }
 
+  // The body from the gauge top (below the label above it) filled to the value, the marks,
+  // then, in a font of 0.15 of the drawn height, the labels above and below the body and the
+  // mark texts beside it.
   void Draw(TKyCanvas& canvas, bool erase) override;
   void SetPokeRegion() override;
+
+  // The labels drawn above the gauge and just below its body (none in the base).
+  struct TGaugeLabels {
+    std::string Above;
+    std::string Below;
+  };
+  virtual TGaugeLabels Labels() const { return {}; }
+  // A text beside the gauge, centred on world height Y.
+  struct TMarkText {
+    double Y = 0;
+    std::string Text;
+  };
+  // The texts beside the gauge for the marks of this drawing (FontHeight in world units).
+  virtual std::vector<TMarkText> MarkTexts(const TGaugeScale& /*scale*/, double /*gaugeTop*/,
+                                           double /*fontHeight*/) const {
+    return {};
+  }
 
   double CreationScreenSize = 0;
   float LowLimit = 0;
@@ -66,6 +87,13 @@ class TKyGaugeObject : public TBasicPwrflowObject {
   bool Flag1 = false;
   bool Flag2 = true;
   bool Flag3 = true;
+  // Pixel extents of the texts of the last drawing (0 when not drawn).
+  std::int32_t ValueLabelWidth = 0;
+  std::int32_t ValueLabelHeight = 0;
+  std::int32_t LimitLabelWidth = 0;
+  std::int32_t LimitLabelHeight = 0;
+  std::int32_t UnitLabelWidth = 0;
+  std::int32_t UnitLabelHeight = 0;
 
  protected:
   TKyGaugeObject(const TKyGaugeObject&) = default;
@@ -101,6 +129,14 @@ class TBusGauge : public TKyGaugeObject {
   double GetTarget() const override { return BusGaugeTarget(State()); }
   std::optional<double> GaugeValue() const override;
   bool IsViolated() const override { return BusGaugeViolated(State()); }
+  // "Lim Group" or "Lim A".. above and below the body while the device limits are used and
+  // the window shows gauge limit labels.
+  TGaugeLabels Labels() const override;
+  // The high and low limits and the target ("1.05 pu") while the window shows gauge limit
+  // values.
+  std::vector<TMarkText> MarkTexts(const TGaugeScale& scale, double gaugeTop, double fontHeight) const override;
+  // A violated gauge's region grows by a fifth of its width on every side.
+  void SetPokeRegion() override;
 
  protected:
   TBusGauge(const TBusGauge&) = default;
@@ -128,6 +164,11 @@ class TLineGaugeObject : public TKyGaugeObject {
   double GetHighLimit() const override;
   std::optional<double> GaugeValue() const override;
   bool IsViolated() const override;
+  // The limit letter above the gauge and the unit below its body, each while the window's
+  // pie option shows it.
+  TGaugeLabels Labels() const override;
+  // The value, high and low texts; the value text keeps clear of the limit texts.
+  std::vector<TMarkText> MarkTexts(const TGaugeScale& scale, double gaugeTop, double fontHeight) const override;
   // The stored limits: they are kept in the style's own units (MW, Mvar, MVA, percent), which
   // the limits shown are not.
   double RecordLowLimit() const override { return LowLimit; }
