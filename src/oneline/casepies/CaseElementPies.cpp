@@ -223,7 +223,6 @@ TKyFieldDef TextKeyRow(std::uint16_t fieldType, std::string TCaseElementPie::*te
   return d;
 }
 
-
 // A read-only companion of the keys: the linked record's own text of the same field.
 TKyFieldDef CompanionRow(std::uint16_t fieldType, int highestLocation = 0) {
   TKyFieldDef d;

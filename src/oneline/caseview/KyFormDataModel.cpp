@@ -120,7 +120,7 @@ void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) 
 
 bool TKyFormDataModel::WritesInExtraSections(const TKyObjectClass& cls) const {
   const auto& names = KyFormAuxWriteClassNames();
-  return FindCaseOnelineClass(cls.ClassName()) == &cls &&
+  return form_ && FindCaseOnelineClass(cls.ClassName()) == &cls &&
          std::find(names.begin(), names.end(), cls.ClassName()) != names.end();
 }
 
