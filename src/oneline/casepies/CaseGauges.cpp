@@ -463,6 +463,17 @@ std::optional<double> TLineGaugeObject::GaugeValue() const {
   return LineGaugeScaleValue(g);
 }
 
+void TLineGaugeObject::ApplyDisplayFilters() {
+  TKyGaugeObject::ApplyDisplayFilters();
+  if (!Window || Window->IsEditMode()) return;
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  std::optional<TBranchLoadingSnapshot> s;
+  const TLineGaugeState g = State(s);
+  if (IsPieHiddenInRunMode({true, options ? options->ShowInRunMode : true, options && options->OnlyIfRelevant},
+                           HasPieData(g.Branch, g.Style)))
+    HiddenByFilter = true;
+}
+
 TKyGaugeObject::TGaugeLabels TLineGaugeObject::Labels() const {
   const TPieChartOptions* options = WindowPieChartOptions(Window);
   std::optional<TBranchLoadingSnapshot> s;

@@ -164,6 +164,9 @@ class TLineGaugeObject : public TKyGaugeObject {
   double GetHighLimit() const override;
   std::optional<double> GaugeValue() const override;
   bool IsViolated() const override;
+  // In Run mode hidden by the window's pie chart options: when gauges do not show in Run
+  // mode, or only with relevant data and the branch has none for the style.
+  void ApplyDisplayFilters() override;
   // The limit letter above the gauge and the unit below its body, each while the window's
   // pie option shows it.
   TGaugeLabels Labels() const override;

@@ -318,6 +318,34 @@ TEST_F(CasePieObjects, BusGaugeLabelsNameTheOwnLimitColumnsTheGroupSelects) {
   EXPECT_LE(tall.YMIN, 80 - 40 - 2 * tall.LimitLabelHeight * window_->YUnitsPerPixel() + 1e-9);
 }
 
+TEST_F(CasePieObjects, LineGaugeHidesInRunModeByThePieOptions) {
+  TLineGaugeObject gauge(window_.get(), 20, 80, 40, 10, 1, 2, "1");
+  gauge.Style = KyPieStyleMVA;
+  ASSERT_TRUE(gauge.LinkObject());
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  window_->PieChartOptions = options;
+  struct TCase {
+    bool RunMode, ShowInRunMode, OnlyIfRelevant;
+    double Rating;
+    bool Hidden;
+  };
+  const TCase cases[] = {{false, false, true, 0.0, false},  // Edit mode shows every gauge
+                         {true, true, true, 1.0, false},    {true, true, true, 0.0, true},
+                         {true, true, false, 0.0, false},   {true, false, false, 1.0, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.RunMode) + std::to_string(c.ShowInRunMode) + std::to_string(c.OnlyIfRelevant) +
+                 " rating " + std::to_string(c.Rating));
+    window_->Mode = c.RunMode ? KyOnelineRunMode : KyObjectModeIdle;
+    gauge.Mode = window_->Mode;
+    options->ShowInRunMode = c.ShowInRunMode;
+    options->OnlyIfRelevant = c.OnlyIfRelevant;
+    line_->SetRatingMVA(1, c.Rating);
+    gauge.HiddenByFilter = false;
+    gauge.ApplyDisplayFilters();
+    EXPECT_EQ(gauge.HiddenByFilter, c.Hidden);
+  }
+}
+
 TEST_F(CasePieObjects, LineGaugeDrawsItsLabelsAndKeepsTheValueTextClearOfTheLimits) {
   TLineGaugeObject gauge(window_.get(), 20, 80, 40, 10, 1, 2, "1");
   gauge.Style = KyPieStyleMVA;
