@@ -97,6 +97,9 @@ class TNWinDataModel : public TKyGenericDataModel {
   virtual bool WriteExtraDisplaySections(std::ostream& /*out*/, bool /*selectedOnly*/, std::string& /*errorText*/) {
     return true;
   }
+  // Whether the window class writes the drawn type in its own sections (so that the drawn
+  // types' pass leaves it out); none in the base.
+  virtual bool WritesInExtraSections(const TKyObjectClass& /*cls*/) const { return false; }
   // The window's objects of exactly the class (every object for a null class) that pass the
   // filter, in window order with group members after their group.
   static std::vector<TKyObject*> DisplayObjectsOf(const TNWin& window, const TKyObjectClass* cls,

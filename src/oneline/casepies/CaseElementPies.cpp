@@ -21,6 +21,7 @@
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "oneline/NWinDataModel.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/fields/PieChartOptionsSource.h"
@@ -204,6 +205,65 @@ double RecordValue(const TKyObject& record, std::uint16_t field, int location, i
   return static_cast<double>(record.SGGetValue(field, location, mode, valid));
 }
 
+constexpr std::uint16_t kGenIDField = 91, kShuntIDField = 957, kAreaNumField = 33, kAreaNameField = 34,
+                        kZoneNumField = 36, kZoneNameField = 37, kSANameField = 68, kSubNumField = 453,
+                        kOwnerNumField = 304, kInjGrpNameField = 289, kBusNameNomVoltField = 980;
+
+// Key fields as the pie answers them; written through PutData only (never in grids).
+TKyFieldDef NumberKeyRow(std::uint16_t fieldType) {
+  TKyFieldDef d = KyIntegerField<TPokeObject>(fieldType, &TPokeObject::DeviceNumber);
+  d.AuthorityLevel = KyAuthorityNever;
+  return d;
+}
+TKyFieldDef TextKeyRow(std::uint16_t fieldType, std::string TCaseElementPie::*text) {
+  TKyFieldDef d;
+  d.FieldType = fieldType;
+  d.AuthorityLevel = KyAuthorityNever;
+  d.GetText = [text](const TKyObject& o, int) { return static_cast<const TCaseElementPie&>(o).*text; };
+  return d;
+}
+
+// A read-only companion of the keys: the linked record's own text of the same field.
+TKyFieldDef CompanionRow(std::uint16_t fieldType, int highestLocation = 0) {
+  TKyFieldDef d;
+  d.FieldType = fieldType;
+  d.HighestLocation = highestLocation;
+  d.AuthorityLevel = KyAuthorityNever;
+  d.GetText = [fieldType](const TKyObject& o, int location) {
+    const TKyObject* record = static_cast<const TCaseElementPie&>(o).GetLinkedObject();
+    return record ? record->SGGetField(fieldType, location, 0, 0) : std::string();
+  };
+  return d;
+}
+
+TCasePieFields KeyFieldsOf(TKind kind) {
+  using P = TCaseElementPie;
+  TCasePieFields f;
+  switch (kind) {
+    case TKind::Line:
+      f.Rows = {BranchEndBusField<TElementPieChartGaugeObject>(&P::FromBus, &P::ToBus),
+                CompanionRow(kBusNameNomVoltField, 1),
+                TextKeyRow(KyFieldTypeLineCircuit, &P::Circuit)};
+      break;
+    case TKind::Bus:
+      f.Rows = {NumberKeyRow(KyFieldTypeBusNum), CompanionRow(kBusNameNomVoltField)};
+      break;
+    case TKind::Generator:
+    case TKind::SwitchedShunt:
+      f.Rows = {NumberKeyRow(KyFieldTypeBusNum),
+                TextKeyRow(kind == TKind::Generator ? kGenIDField : kShuntIDField, &P::DeviceID),
+                CompanionRow(kBusNameNomVoltField)};
+      break;
+    case TKind::Area: f.Rows = {NumberKeyRow(kAreaNumField), CompanionRow(kAreaNameField)}; break;
+    case TKind::Zone: f.Rows = {NumberKeyRow(kZoneNumField), CompanionRow(kZoneNameField)}; break;
+    case TKind::Substation: f.Rows = {NumberKeyRow(kSubNumField)}; break;
+    case TKind::Owner: f.Rows = {NumberKeyRow(kOwnerNumField)}; break;
+    case TKind::SuperArea: f.Rows = {TextKeyRow(kSANameField, &P::Text)}; break;
+    case TKind::InjectionGroup: f.Rows = {TextKeyRow(kInjGrpNameField, &P::Text)}; break;
+  }
+  return f;
+}
+
 }  // namespace
 
 const char* InitialPieField(TKind kind) {
@@ -234,7 +294,8 @@ const TKyObjectClass& TCaseElementPie::ClassOfKind(TKind kind, bool transformer)
     const TKyObjectClass& parent = transformer ? ClassOfKind(TKind::Line) : TGenericPiechartGaugeObject::StaticClass();
     classes[slot] = &CasePieClass(n.ClassName, parent, RecordClassOf(kind), n.ObjectName, n.Pretty, u"Pie Charts",
                                   static_cast<const TScreenObjectClass&>(TGenericPiechartGaugeObject::StaticClass())
-                                      .FormatKinds());
+                                      .FormatKinds(),
+                                  transformer ? TCasePieFields{} : KeyFieldsOf(kind));
   }
   return *classes[slot];
 }
@@ -339,6 +400,13 @@ TPieLimits TCaseElementPie::GetLimits(int mode, bool repair) const {
 
 bool TCaseElementPie::IsInService() const {
   if (!LinkedObject) return true;
+  // While base-case values show, devices with a base-case copy answer the copy's state.
+  const TPowerSystem* system = Case();
+  const int mode = system ? system->GetModelMode() : 0;
+  if (const auto* branch = dynamic_cast<const TTRLine*>(LinkedObject)) return branch->GetStatusOf(mode);
+  if (const auto* shunt = dynamic_cast<const TSwitchedSHunt*>(LinkedObject)) return shunt->IsOnline(mode);
+  if (const auto* gen = dynamic_cast<const TGen*>(LinkedObject); gen && mode == 1)
+    if (const auto* copy = dynamic_cast<const TBCGen*>(gen->GetBaseCaseRecord())) return copy->Online;
   const auto* element = dynamic_cast<const TPSElement*>(LinkedObject);
   return !element || element->GetStatus();
 }
@@ -352,10 +420,28 @@ std::string TCaseElementPie::GetFieldUnitText() const {
   return TGenericPiechartGaugeObject::GetFieldUnitText();
 }
 
+void TCaseElementPie::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  TElementPieChartGaugeObject::MouseUp(button, shift, px, py);
+  if (IsEditMode() && !SkipOverlapCheck && !IgnoreOverlappingObject()) VerifyOverlappingObject();
+}
+
+void TCaseElementPie::VerifyOverlappingObject() {
+  if (Kind != TKind::Line) return;
+  const auto* linked = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  if (const std::optional<TBranchKeys> keys = AskBranchRelinkAfterDrop(*this, linked, FromBus, "KYS_Msg_ChangeLine:5")) {
+    FromBus = keys->NearBus;
+    ToBus = keys->FarBus;
+    Circuit = keys->Circuit;
+    LinkObject();
+  }
+}
+
+void TCaseElementPie::UpdateUnitSuffix() {
+  if (Kind != TKind::SuperArea && Kind != TKind::InjectionGroup) TElementPieChartGaugeObject::UpdateUnitSuffix();
+}
+
 bool TCaseElementPie::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                                   int location) {
-  constexpr std::uint16_t kGenID = 91, kShuntID = 957, kAreaNum = 33, kZoneNum = 36, kSAName = 68, kSubNum = 453,
-                          kOwnerNum = 304, kInjGrpName = 289;
   const auto refuse = [](const char* key) {
     if (TKyObject::EnableUnknownValueMessages())
       KyMessageDlg(GetMsgText("PowerOb2", key), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
@@ -395,7 +481,7 @@ bool TCaseElementPie::PutDataText(std::uint16_t fieldType, const std::string& va
         }
         return true;
       }
-      if ((Kind == TKind::Generator && fieldType == kGenID) || (Kind == TKind::SwitchedShunt && fieldType == kShuntID)) {
+      if ((Kind == TKind::Generator && fieldType == kGenIDField) || (Kind == TKind::SwitchedShunt && fieldType == kShuntIDField)) {
         clearUndo();
         if (const std::string id = TrimBlank(value); !id.empty()) DeviceID = id.substr(0, 2);
         return true;
@@ -405,8 +491,8 @@ bool TCaseElementPie::PutDataText(std::uint16_t fieldType, const std::string& va
     case TKind::Zone:
     case TKind::Substation:
     case TKind::Owner:
-      if ((Kind == TKind::Area && fieldType == kAreaNum) || (Kind == TKind::Zone && fieldType == kZoneNum) ||
-          (Kind == TKind::Substation && fieldType == kSubNum) || (Kind == TKind::Owner && fieldType == kOwnerNum)) {
+      if ((Kind == TKind::Area && fieldType == kAreaNumField) || (Kind == TKind::Zone && fieldType == kZoneNumField) ||
+          (Kind == TKind::Substation && fieldType == kSubNumField) || (Kind == TKind::Owner && fieldType == kOwnerNumField)) {
         clearUndo();
         const std::int32_t lowest = Kind == TKind::Area ? 0 : 1;
         if (number && *number >= lowest)
@@ -420,7 +506,7 @@ bool TCaseElementPie::PutDataText(std::uint16_t fieldType, const std::string& va
       break;
     case TKind::SuperArea:
     case TKind::InjectionGroup:
-      if ((Kind == TKind::SuperArea && fieldType == kSAName) || (Kind == TKind::InjectionGroup && fieldType == kInjGrpName)) {
+      if ((Kind == TKind::SuperArea && fieldType == kSANameField) || (Kind == TKind::InjectionGroup && fieldType == kInjGrpNameField)) {
         clearUndo();
         Text = TrimBlank(value);
         return true;
@@ -434,15 +520,20 @@ void RegisterCaseElementPieClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  for (int k = 0; k <= static_cast<int>(TKind::Zone); ++k) {
-    const auto kind = static_cast<TKind>(k);
-    RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(kind), [kind](TOnelineReader& reader, TNWin& window) {
-      return ReadRecordInto(std::make_unique<TCaseElementPie>(kind, &window, 0.0, 0.0, 10.0), reader);
+  // Display auxiliary files create them by their object type names, of size 10 with the
+  // kind's initial field and style.
+  const auto registerKind = [](TKind kind, bool transformer) {
+    RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(kind, transformer),
+                             [kind, transformer](TOnelineReader& reader, TNWin& window) {
+                               return ReadRecordInto(
+                                   std::make_unique<TCaseElementPie>(kind, &window, 0.0, 0.0, 10.0, transformer), reader);
+                             });
+    RegisterDrawnDisplayClass(TCaseElementPie::ClassOfKind(kind, transformer), [kind, transformer](TNWin& window) {
+      return std::make_unique<TCaseElementPie>(kind, &window, 0.0, 0.0, 10.0, transformer);
     });
-  }
-  RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(TKind::Line, true), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TCaseElementPie>(TKind::Line, &window, 0.0, 0.0, 10.0, true), reader);
-  });
+  };
+  for (int k = 0; k <= static_cast<int>(TKind::Zone); ++k) registerKind(static_cast<TKind>(k), false);
+  registerKind(TKind::Line, true);
 }
 
 void TCaseElementPie::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {

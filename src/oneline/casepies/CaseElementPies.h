@@ -35,11 +35,23 @@ class TCaseElementPie : public TElementPieChartGaugeObject {
   // The own or style limits; with the record's limits for the fields that have them while
   // the style's limits are not used (the difference kind reads the present case).
   TPieLimits GetLimits(int mode, bool repair) const override;
+  // For the value kind on display: branches, generators and switched shunts answer their
+  // base-case state while base-case values show.
   bool IsInService() const override;
   // Run mode: the menu of the pie (see CasePieMenus.h); Edit mode as the base.
   void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // The label beside a gauge for the shown field.
   std::string GetFieldUnitText() const override;
+  // Edit mode: after the object is let go, the relink question (unless this object or every
+  // object stopped asking).
+  void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Branch pies dropped next to a branch symbol other than their branch's, or nearer their
+  // branch's other end outside its middle fifth, ask to move their near end there (Yes,
+  // No, No to All); an unlinked pie is never relinked this way.
+  void VerifyOverlappingObject() override;
+  // The text of super area and injection group pies is their record's name, which choosing
+  // a field leaves as it is.
+  void UpdateUnitSuffix() override;
 
   bool Transformer = false;
 

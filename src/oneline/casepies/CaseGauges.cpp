@@ -4,19 +4,25 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/Canvas.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/casepies/BranchPieKeys.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePieClass.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/fields/ElementFieldKinds.h"
+#include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -26,6 +32,50 @@ namespace {
 std::uint32_t GaugeFormatKinds() {
   const std::uint32_t kinds = static_cast<const TScreenObjectClass&>(TBasicPwrflowObject::StaticClass()).FormatKinds();
   return (kinds & ~0x1000u) | 0x800u;
+}
+
+constexpr std::uint16_t kBusNameNomVoltField = 980;
+
+// The bus gauge's key: the bus number.
+TCasePieFields BusGaugeFields() {
+  TCasePieFields f;
+  // Written only as a key (display auxiliary files), never in grids.
+  TKyFieldDef bus = KyIntegerField<TPokeObject>(KyFieldTypeBusNum, &TPokeObject::DeviceNumber);
+  bus.AuthorityLevel = KyAuthorityNever;
+  f.Rows.push_back(std::move(bus));
+  return f;
+}
+
+TCasePieFields LineGaugeFields() {
+  using G = TLineGaugeObject;
+  TCasePieFields f;
+  f.Rows.push_back(BranchEndBusField<G>(&G::NearBus, &G::FarBus));
+  TKyFieldDef names;
+  names.FieldType = kBusNameNomVoltField;
+  names.HighestLocation = 1;
+  names.AuthorityLevel = KyAuthorityNever;
+  names.GetText = [](const TKyObject& o, int location) {
+    const TTRLine* branch = static_cast<const G&>(o).LinkedBranch();
+    return branch ? branch->SGGetField(kBusNameNomVoltField, location, 0, 0) : std::string();
+  };
+  f.Rows.push_back(std::move(names));
+  f.Rows.push_back(KyTextField<G>(KyFieldTypeLineCircuit, &G::Circuit, KyAuthorityNever));
+  f.Rows.push_back(PieStyleNameField(KyFieldTypeSOStyle, &G::Style));
+  for (auto [type, member] : {std::pair{KyFieldTypeSOSHighLimit, &G::HighLimit}, {KyFieldTypeSOSLowLimit, &G::LowLimit}}) {
+    TKyFieldDef limit;
+    limit.FieldType = type;
+    limit.ValueType = TKyFieldValueType::Real;
+    limit.GetReal = [member](const TKyObject& o, int) { return static_cast<double>(static_cast<const G&>(o).*member); };
+    limit.SetReal = [member](TKyObject& o, int, double v) { static_cast<G&>(o).*member = static_cast<float>(v); };
+    f.Rows.push_back(std::move(limit));
+  }
+  f.Rows.push_back(KyBooleanField<G>(KyFieldTypeSOUseDeviceLimits, &G::UseDeviceLimits));
+  f.Withdrawn = {KyFieldTypeVariableName};
+  f.AddToFile = {{KyFieldTypeSOStyle, 0},
+                 {KyFieldTypeSOSHighLimit, 0},
+                 {KyFieldTypeSOSLowLimit, 0},
+                 {KyFieldTypeSOUseDeviceLimits, 0}};
+  return f;
 }
 
 }  // namespace
@@ -112,29 +162,64 @@ void TKyGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
   const double target = GetTarget();
   const TGaugeScale scale = MakeGaugeScale(low, high);
   const std::optional<double> value = GaugeValue();
+  const double perPixelY = Window->YUnitsPerPixel();
   const std::int32_t ink = erase ? Window->BackgroundColor : GetDisplayColor();
-  const TIntRect body = Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, Y);
+  // The font: 0.15 of the drawn height.
+  TKyFont font = canvas.Font();
+  font.Height = perPixelY > 0 ? static_cast<std::int32_t>(std::lround(0.15 * DrawnHeight / perPixelY)) : 0;
+  font.Color = erase ? Window->BackgroundColor : 0;
+  canvas.SetFont(font);
+  const bool texts = font.Height >= 1;
+  const TGaugeLabels labels = texts ? Labels() : TGaugeLabels{};
+  const auto extentOf = [&](const std::string& text) { return text.empty() ? TIntPoint{0, 0} : canvas.TextExtent(text); };
+  const TIntPoint above = extentOf(labels.Above);
+  const TIntPoint below = extentOf(labels.Below);
+  LimitLabelWidth = above.X;
+  LimitLabelHeight = above.Y;
+  UnitLabelWidth = below.X;
+  UnitLabelHeight = below.Y;
+  const double top = Y - LimitLabelHeight * perPixelY;
+  const double bottom = top - DrawnHeight;
   canvas.SetPen({ink, std::max<std::int32_t>(1, GetDisplayThickness()), KyPenSolid, false});
   canvas.SetBrush({erase ? Window->BackgroundColor : 0xFFFFFF, false});
-  canvas.Rectangle(body);
+  canvas.Rectangle(Window->WorldToPixelRect(X, bottom, X + DrawnWidth, top));
   if (value && !erase) {
-    const double fillTop = GaugeMarkY(scale, Y, DrawnHeight, std::clamp(*value, scale.Bottom, scale.Top));
+    const double fillTop = GaugeMarkY(scale, top, DrawnHeight, std::clamp(*value, scale.Bottom, scale.Top));
     canvas.SetBrush({GetEffectiveFillColor() < 0 ? 0x00FF00 : GetEffectiveFillColor(), false});
-    canvas.Rectangle(Window->WorldToPixelRect(X, Y - DrawnHeight, X + DrawnWidth, fillTop));
+    canvas.Rectangle(Window->WorldToPixelRect(X, bottom, X + DrawnWidth, fillTop));
   }
   // Marks at the high and low limits and the target.
   for (const double v : {high, low, target}) {
-    const int py = Window->YToPixel(GaugeMarkY(scale, Y, DrawnHeight, v));
+    const int py = Window->YToPixel(GaugeMarkY(scale, top, DrawnHeight, v));
     canvas.Polyline({{Window->XToPixel(X), py}, {Window->XToPixel(X + DrawnWidth), py}});
   }
+  ValueLabelWidth = ValueLabelHeight = 0;
+  if (texts) {
+    canvas.SetBrush({0xFFFFFF, true});
+    if (!labels.Above.empty()) canvas.TextOut(Window->XToPixel(X), Window->YToPixel(Y), labels.Above);
+    if (!labels.Below.empty()) canvas.TextOut(Window->XToPixel(X), Window->YToPixel(bottom), labels.Below);
+    const int textX = Window->XToPixel(X + 1.15 * DrawnWidth);
+    for (const TMarkText& t : MarkTexts(scale, top, font.Height * perPixelY)) {
+      const TIntPoint extent = canvas.TextExtent(t.Text);
+      canvas.TextOut(textX, Window->YToPixel(t.Y) - extent.Y / 2, t.Text);
+      ValueLabelWidth = std::max(ValueLabelWidth, extent.X);
+      ValueLabelHeight = std::max(ValueLabelHeight, extent.Y);
+    }
+  }
   canvas.SetPen({0, 1, KyPenSolid, false});
+  SetPokeRegion();
 }
 
 void TKyGaugeObject::SetPokeRegion() {
+  const double height = DrawnHeight > 0 ? DrawnHeight : GetScaledHeight();
+  const double width = DrawnWidth > 0 ? DrawnWidth : GetScaledWidth();
+  const double perPixelX = Window ? Window->XUnitsPerPixel() : 0;
+  const double perPixelY = Window ? Window->YUnitsPerPixel() : 0;
   XMIN = X;
-  XMAX = X + (DrawnWidth > 0 ? DrawnWidth : GetScaledWidth());
+  XMAX = std::max({X + (ValueLabelWidth > 0 ? 1.15 * width + ValueLabelWidth * perPixelX : width),
+                   X + LimitLabelWidth * perPixelX, X + UnitLabelWidth * perPixelX});
   YMAX = Y;
-  YMIN = Y - (DrawnHeight > 0 ? DrawnHeight : GetScaledHeight());
+  YMIN = Y - height - (LimitLabelHeight + UnitLabelHeight) * perPixelY;
 }
 
 // ---- Generator gauge ----
@@ -155,7 +240,8 @@ std::unique_ptr<TScreenObject> TGenGaugeObject::CreateCopy() const {
 
 const TKyObjectClass& TBusGauge::StaticClass() {
   static const TKyObjectClass& cls = CasePieClass("TBusGauge", TKyGaugeObject::StaticClass(), TBus::StaticClass(),
-                                                  "DisplayBusGauge", u"Gauge (Bus)", u"Gauges", GaugeFormatKinds());
+                                                  "DisplayBusGauge", u"Gauge (Bus)", u"Gauges", GaugeFormatKinds(),
+                                                  BusGaugeFields());
   return cls;
 }
 const TKyObjectClass& TBusGauge::Class() const { return StaticClass(); }
@@ -184,6 +270,9 @@ TBusGaugeState TBusGauge::State() const {
     g.Linked = true;
     g.BusLowLimit = bus->GetVoltLimitLow();
     g.BusHighLimit = bus->GetVoltLimitHigh();
+    // The bus's own limit columns that its limit group selects (A to D); none: the group's.
+    g.LowRatingIndex = bus->GetOwnLimitColumnLow();
+    g.HighRatingIndex = bus->GetOwnLimitColumnHigh();
     const TPowerSystem* system = Case();
     g.VoltagePU = bus->GetVoltPUOf(system ? system->GetModelMode() : 0);
   }
@@ -196,6 +285,35 @@ std::optional<double> TBusGauge::GaugeValue() const {
   return g.VoltagePU;
 }
 
+TKyGaugeObject::TGaugeLabels TBusGauge::Labels() const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  if (!UseDeviceLimits || (options && !options->BusGaugeFlag2)) return {};
+  const TBusGaugeState g = State();
+  return {BusGaugeLimitLabel(g, true), BusGaugeLimitLabel(g, false)};
+}
+
+std::vector<TKyGaugeObject::TMarkText> TBusGauge::MarkTexts(const TGaugeScale& scale, double gaugeTop,
+                                                            double /*fontHeight*/) const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  if (options && !options->BusGaugeFlag1) return {};
+  const TBusGaugeState g = State();
+  std::vector<TMarkText> texts;
+  for (const double v : {BusGaugeHighLimit(g), BusGaugeLowLimit(g), BusGaugeTarget(g)})
+    texts.push_back({GaugeMarkY(scale, gaugeTop, DrawnHeight, v), GaugeNumberText(v) + " pu"});
+  return texts;
+}
+
+void TBusGauge::SetPokeRegion() {
+  TKyGaugeObject::SetPokeRegion();
+  const double perPixelY = Window ? Window->YUnitsPerPixel() : 0;
+  const double margin = IsViolated() ? 0.2 * (DrawnWidth > 0 ? DrawnWidth : GetScaledWidth()) : 0;
+  XMIN -= margin;
+  XMAX += margin;
+  YMAX += margin;
+  // The label below the body is as high as the one above it.
+  YMIN -= margin + LimitLabelHeight * perPixelY;
+}
+
 TGaugeDrawnSize TBusGauge::DrawnSize() const {
   return BusGaugeDrawnSize(GetScaledHeight(), GetScaledWidth(), Window ? Window->Zoom : 1.0, CreationScreenSize,
                            IsViolated(), {DrawnHeight, DrawnWidth});
@@ -206,7 +324,7 @@ TGaugeDrawnSize TBusGauge::DrawnSize() const {
 const TKyObjectClass& TLineGaugeObject::StaticClass() {
   static const TKyObjectClass& cls =
       CasePieClass("TLineGaugeObject", TKyGaugeObject::StaticClass(), TTRLine::StaticClass(), "DisplayBranchGauge",
-                   u"Gauge (Branch)", u"Gauges", GaugeFormatKinds());
+                   u"Gauge (Branch)", u"Gauges", GaugeFormatKinds(), LineGaugeFields());
   return cls;
 }
 const TKyObjectClass& TLineGaugeObject::Class() const { return StaticClass(); }
@@ -222,6 +340,59 @@ std::unique_ptr<TScreenObject> TLineGaugeObject::CreateCopy() const {
   auto copy = std::unique_ptr<TLineGaugeObject>(new TLineGaugeObject(*this));
   copy->CreationScreenSize = 0;
   return copy;
+}
+
+bool TLineGaugeObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                   int location) {
+  if (fieldType == KyFieldTypeBusNum) {
+    if (Window) Window->ClearUndo();
+    const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(value));
+    if ((location == 0 || location == 1) && number && *number > 0) {
+      (location == 0 ? NearBus : FarBus) = *number;
+      return true;
+    }
+    if (TKyObject::EnableUnknownValueMessages())
+      KyMessageDlg(GetMsgText("PowerOb2", "KYS_Msg_Atransmissionlinemusthaveabusnumbersgreaterthanzer"), KyDlgError,
+                   KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
+  if (fieldType == KyFieldTypeLineCircuit) {
+    if (Window) Window->ClearUndo();
+    if (std::optional<std::string> circuit = PutDataCircuit(value)) Circuit = *circuit;
+    return true;
+  }
+  if (Window) Window->ClearUndo();
+  return TKyGaugeObject::PutDataText(fieldType, value, extraText, location);
+}
+
+void TLineGaugeObject::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  TKyGaugeObject::MouseUp(button, shift, px, py);
+  if (IsEditMode() && !SkipOverlapCheck && !IgnoreOverlappingObject()) VerifyOverlappingObject();
+}
+
+void TLineGaugeObject::VerifyOverlappingObject() {
+  if (!ShouldVerifyOverlap()) return;
+  if (const std::optional<TBranchKeys> keys = AskBranchRelinkAfterDrop(*this, LinkedBranch(), NearBus, "KYS_Msg_ChangeLine:7")) {
+    NearBus = keys->NearBus;
+    FarBus = keys->FarBus;
+    Circuit = keys->Circuit;
+    LinkObject();
+  }
+}
+
+int TLineGaugeObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
+  if (UseDeviceLimits && (fieldType == KyFieldTypeSOSHighLimit || fieldType == KyFieldTypeSOSLowLimit)) {
+    reason = "Using current limit monitoring settings";
+    return 0;
+  }
+  return TKyGaugeObject::CheckValidity(mode, fieldType, location, reason);
+}
+
+bool TLineGaugeObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != KyFieldTypeSOStyle)
+    return TKyGaugeObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  return ToggleStyleName(*this, fieldType, Style, forceOn, forceOff, ask, yesCaption, text);
 }
 
 bool TLineGaugeObject::ReadRecord(TOnelineReader& reader) {
@@ -247,11 +418,7 @@ bool TLineGaugeObject::LinkObject() {
   return branch != nullptr;
 }
 
-void TLineGaugeObject::SetAnchorFromList() {
-  // Anchored to the near bus's symbol, as a bus gauge of that number.
-  DeviceNumber = NearBus;
-  TKyGaugeObject::SetAnchorFromList();
-}
+void TLineGaugeObject::SetAnchorFromList() { AnchorToBranchSymbol(*this, NearBus, FarBus, Circuit); }
 
 TTRLine* TLineGaugeObject::LinkedBranch() const { return dynamic_cast<TTRLine*>(GetLinkedObject()); }
 
@@ -274,6 +441,7 @@ TLineGaugeState TLineGaugeObject::State(std::optional<TBranchLoadingSnapshot>& s
   g.DisplaySystemBase = GetDisplaySBase();
   const TPieChartOptions* options = WindowPieChartOptions(Window);
   g.ShowLimitingEnd = options && options->AlwaysUseLimitingFlow != 0;
+  g.PercentDisplay = options && options->GaugesInPercent;
   g.KiloUnits = PowerUnitMultiplier() == 1000;
   return g;
 }
@@ -293,6 +461,62 @@ std::optional<double> TLineGaugeObject::GaugeValue() const {
   const TLineGaugeState g = State(s);
   if (!g.Branch) return std::nullopt;
   return LineGaugeScaleValue(g);
+}
+
+void TLineGaugeObject::ApplyDisplayFilters() {
+  TKyGaugeObject::ApplyDisplayFilters();
+  if (!Window || Window->IsEditMode()) return;
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  std::optional<TBranchLoadingSnapshot> s;
+  const TLineGaugeState g = State(s);
+  if (IsPieHiddenInRunMode({true, options ? options->ShowInRunMode : true, options && options->OnlyIfRelevant},
+                           HasPieData(g.Branch, g.Style)))
+    HiddenByFilter = true;
+}
+
+TKyGaugeObject::TGaugeLabels TLineGaugeObject::Labels() const {
+  const TPieChartOptions* options = WindowPieChartOptions(Window);
+  std::optional<TBranchLoadingSnapshot> s;
+  const TLineGaugeState g = State(s);
+  TGaugeLabels labels;
+  if (UseDeviceLimits && (!options || options->ShowLimitSetInHeader)) labels.Above = LineGaugeLimitLabel(g);
+  if (!options || options->ShowStyleInFooter) labels.Below = LineGaugeUnitLabel(g);
+  return labels;
+}
+
+std::vector<TKyGaugeObject::TMarkText> TLineGaugeObject::MarkTexts(const TGaugeScale& scale, double gaugeTop,
+                                                                   double fontHeight) const {
+  std::optional<TBranchLoadingSnapshot> s;
+  const TLineGaugeState g = State(s);
+  const double bottom = gaugeTop - DrawnHeight;
+  const bool flat = scale.Top <= scale.Bottom;
+  const auto mark = [&](double v) { return flat ? bottom : GaugeMarkY(scale, gaugeTop, DrawnHeight, v); };
+  double highY = mark(LineGaugeHighLimit(g));
+  double lowY = mark(LineGaugeLowLimit(g));
+  // The value text stays on the body and clear of the limit texts.
+  double valueY = std::clamp(mark(g.Branch ? LineGaugeScaleValue(g) : 0.0), bottom, gaugeTop);
+  if (valueY > highY && valueY - highY < fontHeight) {
+    valueY = highY + fontHeight;
+    if (valueY > gaugeTop) {
+      valueY = gaugeTop;
+      highY = gaugeTop - fontHeight;
+    }
+  } else if (valueY <= highY && highY - valueY < fontHeight) {
+    valueY = highY - fontHeight;
+  }
+  if (valueY >= lowY && valueY - lowY < fontHeight) {
+    valueY = lowY + fontHeight;
+  } else if (valueY < lowY && lowY - valueY < fontHeight) {
+    valueY = lowY - fontHeight;
+    if (valueY < bottom) {
+      valueY = bottom;
+      lowY = bottom + fontHeight;
+    }
+  }
+  std::vector<TMarkText> texts{{valueY, LineGaugeValueText(g)}};
+  for (const auto& [y, text] : {std::pair{highY, LineGaugeLimitText(g, true)}, {lowY, LineGaugeLimitText(g, false)}})
+    if (!text.empty()) texts.push_back({y, text});
+  return texts;
 }
 
 bool TLineGaugeObject::IsViolated() const {

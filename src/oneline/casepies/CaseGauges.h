@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "oneline/casepies/GaugeScale.h"
 #include "oneline/symbols/PwrflowObject.h"
@@ -50,8 +51,28 @@ class TKyGaugeObject : public TBasicPwrflowObject {
   virtual bool IsViolated() const { return false; }
   TGaugeScale Scale() const { return MakeGaugeScale(GetLowLimit(), GetHighLimit()); }
 
+  // The body from the gauge top (below the label above it) filled to the value, the marks,
+  // then, in a font of 0.15 of the drawn height, the labels above and below the body and the
+  // mark texts beside it.
   void Draw(TKyCanvas& canvas, bool erase) override;
   void SetPokeRegion() override;
+
+  // The labels drawn above the gauge and just below its body (none in the base).
+  struct TGaugeLabels {
+    std::string Above;
+    std::string Below;
+  };
+  virtual TGaugeLabels Labels() const { return {}; }
+  // A text beside the gauge, centred on world height Y.
+  struct TMarkText {
+    double Y = 0;
+    std::string Text;
+  };
+  // The texts beside the gauge for the marks of this drawing (FontHeight in world units).
+  virtual std::vector<TMarkText> MarkTexts(const TGaugeScale& /*scale*/, double /*gaugeTop*/,
+                                           double /*fontHeight*/) const {
+    return {};
+  }
 
   double CreationScreenSize = 0;
   float LowLimit = 0;
@@ -66,6 +87,13 @@ class TKyGaugeObject : public TBasicPwrflowObject {
   bool Flag1 = false;
   bool Flag2 = true;
   bool Flag3 = true;
+  // Pixel extents of the texts of the last drawing (0 when not drawn).
+  std::int32_t ValueLabelWidth = 0;
+  std::int32_t ValueLabelHeight = 0;
+  std::int32_t LimitLabelWidth = 0;
+  std::int32_t LimitLabelHeight = 0;
+  std::int32_t UnitLabelWidth = 0;
+  std::int32_t UnitLabelHeight = 0;
 
  protected:
   TKyGaugeObject(const TKyGaugeObject&) = default;
@@ -101,6 +129,14 @@ class TBusGauge : public TKyGaugeObject {
   double GetTarget() const override { return BusGaugeTarget(State()); }
   std::optional<double> GaugeValue() const override;
   bool IsViolated() const override { return BusGaugeViolated(State()); }
+  // "Lim Group" or "Lim A".. above and below the body while the device limits are used and
+  // the window shows gauge limit labels.
+  TGaugeLabels Labels() const override;
+  // The high and low limits and the target ("1.05 pu") while the window shows gauge limit
+  // values.
+  std::vector<TMarkText> MarkTexts(const TGaugeScale& scale, double gaugeTop, double fontHeight) const override;
+  // A violated gauge's region grows by a fifth of its width on every side.
+  void SetPokeRegion() override;
 
  protected:
   TBusGauge(const TBusGauge&) = default;
@@ -119,6 +155,7 @@ class TLineGaugeObject : public TKyGaugeObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   bool LinkObject() override;
+  // Anchors to the nearest symbol of its branch.
   void SetAnchorFromList() override;
   TTRLine* LinkedBranch() const;
   // The own style, or the window's line gauge style for 255.
@@ -127,6 +164,14 @@ class TLineGaugeObject : public TKyGaugeObject {
   double GetHighLimit() const override;
   std::optional<double> GaugeValue() const override;
   bool IsViolated() const override;
+  // In Run mode hidden by the window's pie chart options: when gauges do not show in Run
+  // mode, or only with relevant data and the branch has none for the style.
+  void ApplyDisplayFilters() override;
+  // The limit letter above the gauge and the unit below its body, each while the window's
+  // pie option shows it.
+  TGaugeLabels Labels() const override;
+  // The value, high and low texts; the value text keeps clear of the limit texts.
+  std::vector<TMarkText> MarkTexts(const TGaugeScale& scale, double gaugeTop, double fontHeight) const override;
   // The stored limits: they are kept in the style's own units (MW, Mvar, MVA, percent), which
   // the limits shown are not.
   double RecordLowLimit() const override { return LowLimit; }
@@ -137,8 +182,25 @@ class TLineGaugeObject : public TKyGaugeObject {
   std::int32_t FarBus = 0;
   std::string Circuit = "1 ";
 
+  // Edit mode: after the gauge is let go, the relink question (unless this gauge or every
+  // object stopped asking).
+  void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Dropped next to another branch or nearer the other end of its branch outside its middle
+  // fifth, asks to move its near end there, while the window's selection mode allows it.
+  void VerifyOverlappingObject() override;
+  // The stored limits do not apply while the device limits are used.
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  // The style field (SOStyle) is a list: each toggle takes the next style of the cycle.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+
  protected:
   TLineGaugeObject(const TLineGaugeObject&) = default;
+  // Bus numbers above 0 at locations 0 (near) and 1 (far), refused otherwise (told while
+  // values are entered one by one); the circuit trimmed and cut to 2 characters. Every
+  // write clears the window's undo stack first.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  private:
   // The state the line gauge rules read; Snapshot receives the branch's.

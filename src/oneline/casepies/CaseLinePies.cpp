@@ -12,15 +12,21 @@
 #include "network/buses/Bus.h"
 #include "oneline/Canvas.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/casepies/CasePieClass.h"
 #include "oneline/casepies/CasePieMenus.h"
+#include "oneline/casepies/BranchPieKeys.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/NearestBranch.h"
 #include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/symbols/KyFormGeneric.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/options/PieChartOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -32,7 +38,98 @@ std::uint32_t PieFormatKinds(std::uint32_t kinds) {
   return kinds | (1u << 10);
 }
 
+constexpr std::uint16_t kAutoAngleField = 1751;
+constexpr std::uint16_t kTextAboveField = 1752;
+constexpr std::uint16_t kFlowTypeField = 1753;
+
+TCasePieFields LinePieFields() {
+  TCasePieFields f;
+  f.Rows.push_back(PieStyleNameField(KyFieldTypeSOStyle, &TLinePieChartObject::PieStyle));
+  f.Withdrawn = {KyFieldTypeVariableName, KyFieldTypeIncrementValue};
+  f.DropFromFile = f.Withdrawn;
+  f.AddToFile = {{KyFieldTypeSOStyle, 0}};
+  return f;
+}
+
+// Locations 0-3 of the flow type: real, reactive, apparent power, the complex text.
+bool& FlowTypeFlag(TFlowArrowFlags& flags, int location) {
+  switch (location) {
+    case 1: return flags.ShowMvar;
+    case 2: return flags.ShowMVA;
+    case 3: return flags.ShowComplex;
+    default: return flags.ShowMW;
+  }
+}
+
+TKyFieldDef FlowFlagField(std::uint16_t fieldType, int highestLocation, bool& (*flag)(TFlowArrowFlags&, int)) {
+  TKyFieldDef d;
+  d.FieldType = fieldType;
+  d.ValueType = TKyFieldValueType::Boolean;
+  d.HighestLocation = highestLocation;
+  d.GetBoolean = [flag](const TKyObject& o, int location) {
+    auto flags = static_cast<const TLineFlowObject&>(o).Flags;
+    return flag(flags, location);
+  };
+  d.SetBoolean = [flag](TKyObject& o, int location, bool v) { flag(static_cast<TLineFlowObject&>(o).Flags, location) = v; };
+  return d;
+}
+
+TCasePieFields FlowArrowFields() {
+  TCasePieFields f;
+  f.Rows.push_back(FlowFlagField(kAutoAngleField, 0, [](TFlowArrowFlags& g, int) -> bool& { return g.AutoAngle; }));
+  f.Rows.push_back(FlowFlagField(kTextAboveField, 0, [](TFlowArrowFlags& g, int) -> bool& { return g.TextAbove; }));
+  f.Rows.push_back(FlowFlagField(kFlowTypeField, 3, FlowTypeFlag));
+  f.Withdrawn = {KyFieldTypeSOPrefix};
+  f.DropFromFile = {KyFieldTypeSOPrefix, KyFieldTypeIncrementValue};
+  f.AddToFile = {{kAutoAngleField, 0}, {kTextAboveField, 0}, {kFlowTypeField, 0},
+                 {kFlowTypeField, 1},  {kFlowTypeField, 2},  {kFlowTypeField, 3}};
+  return f;
+}
+
 }  // namespace
+
+std::optional<TBranchKeys> AskBranchRelinkAfterDrop(TScreenObject& object, const TTRLine* linked,
+                                                    std::int32_t nearBus, const char* prefixKey) {
+  TPowerSystem* system = object.Window ? CaseOfSymbolWindow(object) : nullptr;
+  if (!system || object.SkipOverlapCheck || IgnoreOverlappingObject()) return std::nullopt;
+  const TKyNearestBranch found =
+      FindNearestBranch(*object.Window, object.X, object.Y, {TKyNearestBranchKind::AC, false, false, false});
+  const auto* branch = dynamic_cast<const TTRLine*>(found.Branch);
+  const auto* nearer = dynamic_cast<const TBus*>(found.NearBus);
+  const TBus* near = system->GetBusByNumber(nearBus);
+  TBranchDropContext drop;
+  drop.Linked = linked != nullptr;
+  drop.BranchFound = branch != nullptr;
+  drop.NearerBusFound = nearer != nullptr;
+  drop.NearBusKnown = near != nullptr;
+  drop.SameBranch = branch == linked;
+  drop.NearerBusIsNearBus = nearer == near;
+  drop.RelativePosition = found.Position;
+  if (!ShouldAskBranchRelink(drop)) return std::nullopt;
+  const TBus* far = branch->GetOtherBus(nearer);
+  const std::string prefix = WideToUTF8(GetMsgText("PwrSys", prefixKey));
+  const int answer = system->ConfirmBranchChange(prefix, linked, true, branch->GetCircuit(), far, nearer, near);
+  if (answer == KyResultYes && far) return TBranchKeys{nearer->GetBusNum(), far->GetBusNum(), branch->GetCircuit()};
+  object.SkipOverlapCheck = true;
+  if (answer == KyResultNoToAll) SetIgnoreOverlappingObject(true);
+  return std::nullopt;
+}
+
+TScreenObject* AnchorToBranchSymbol(TScreenObject& chart, std::int32_t nearBus, std::int32_t farBus,
+                                    const std::string& circuit) {
+  chart.DetachAnchors();
+  const auto* window = dynamic_cast<const TKyFormGeneric*>(chart.Window);
+  double distance = 0;
+  TScreenObject* symbol = window ? window->FindBranchSymbolNear(TBranchObject::StaticClass(), nearBus, farBus, circuit,
+                                                               nullptr, chart.X, chart.Y, distance)
+                                 : nullptr;
+  if (symbol) {
+    chart.AttachToAnchor(symbol, true);
+    chart.SetAnchoredPositionStale(true);
+    chart.RecomputeLinePosition();
+  }
+  return symbol;
+}
 
 const TPieChartOptions* WindowPieChartOptions(const TNWin* window) {
   const auto* form = dynamic_cast<const TKyFormGeneric*>(window);
@@ -82,7 +179,8 @@ const TKyObjectClass& TLinePieChartObject::StaticClass() {
   static const TKyObjectClass& cls =
       CasePieClass("TLinePieChartObject", TLineAnaGenericObject::StaticClass(), TTRLine::StaticClass(),
                    "DisplayBranchPie", u"Pie Chart (Branch)", u"Pie Charts",
-                   PieFormatKinds(static_cast<const TScreenObjectClass&>(TLineAnaGenericObject::StaticClass()).FormatKinds()));
+                   PieFormatKinds(static_cast<const TScreenObjectClass&>(TLineAnaGenericObject::StaticClass()).FormatKinds()),
+                   LinePieFields());
   return cls;
 }
 const TKyObjectClass& TLinePieChartObject::Class() const { return StaticClass(); }
@@ -98,6 +196,13 @@ TLinePieChartObject::TLinePieChartObject(TNWin* window, double x, double y, std:
 
 std::unique_ptr<TScreenObject> TLinePieChartObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TLinePieChartObject(*this));
+}
+
+bool TLinePieChartObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                                 std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != KyFieldTypeSOStyle)
+    return TLineAnaGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  return ToggleStyleName(*this, fieldType, PieStyle, forceOn, forceOff, ask, yesCaption, text);
 }
 
 bool TLinePieChartObject::ReadRecord(TOnelineReader& reader) {
@@ -259,7 +364,8 @@ const TKyObjectClass& TLineFlowObject::StaticClass() {
   static const TKyObjectClass& cls =
       CasePieClass("TLineFlowObject", TLinePieChartObject::StaticClass(), TTRLine::StaticClass(),
                    "DisplayLineFlowArrow", u"Line Flow Arrow", u"Pie Charts",
-                   static_cast<const TScreenObjectClass&>(TLinePieChartObject::StaticClass()).FormatKinds());
+                   static_cast<const TScreenObjectClass&>(TLinePieChartObject::StaticClass()).FormatKinds(),
+                   FlowArrowFields());
   return cls;
 }
 const TKyObjectClass& TLineFlowObject::Class() const { return StaticClass(); }
@@ -296,6 +402,44 @@ TFlowValues TLineFlowObject::FlowValues() const {
   const bool editMode = !Window || Window->IsEditMode();
   if (!s) return FlowArrowValues(false, editMode, 0, 0);
   return FlowArrowValues(true, editMode, s->NearIsFrom ? s->FromMW : s->ToMW, s->NearIsFrom ? s->FromMvar : s->ToMvar);
+}
+
+void TLinePieChartObject::SetAnchorFromList() { AnchorToBranchSymbol(*this, NearBus, FarBus, Circuit); }
+
+void TLineFlowObject::SetAnchorFromList() {
+  TLinePieChartObject::SetAnchorFromList();
+  UpdateFlowAngle();
+}
+
+void TLineFlowObject::UpdateFlowAngle() {
+  // A branch symbol's vertices are its body's.
+  const TScreenObject* anchor = GetAnchorObject();
+  const auto* symbol = dynamic_cast<const TMultiLineGenericObject*>(anchor);
+  const TScreenObject* line = symbol && symbol->GetLineBody() ? symbol->GetLineBody() : anchor;
+  const TTRLine* branch = LinkedBranch();
+  if (!Flags.AutoAngle || !IsAnchored() || !line || !branch || line->VertexCount() < 2) return;
+  // The segment nearest the arrow.
+  int segment = -1;
+  double best = 0;
+  TWorldPoint from, to;
+  for (int i = 0; i + 1 < line->VertexCount(); ++i) {
+    TWorldPoint a, b;
+    if (!line->GetVertex(i, a.X, a.Y) || !line->GetVertex(i + 1, b.X, b.Y)) continue;
+    double fx = 0, fy = 0, fraction = 0;
+    bool atEnd = false;
+    const double d = PointToSegmentDistance(fx, fy, fraction, X, Y, a.X, a.Y, b.X, b.Y, atEnd);
+    if (segment < 0 || d < best) {
+      segment = i;
+      best = d;
+      from = a;
+      to = b;
+    }
+  }
+  if (segment < 0) return;
+  const bool startsAtTo = symbol && symbol->FromBusRef && symbol->FromBusRef != branch->GetFromBus();
+  const bool nearIsFrom = branch->GetFromBus() && branch->GetFromBus()->GetBusNum() == NearBus;
+  if (const std::optional<double> angle = FlowArrowSegmentAngle(from, to, startsAtTo, nearIsFrom))
+    Angle = static_cast<float>(*angle);
 }
 
 TFlowArrowAxis TLineFlowObject::Axis() const {

@@ -30,8 +30,27 @@ TBranchLoadingSnapshot MakeBranchSnapshot(const TTRLine& branch, std::int32_t ne
 // The branch of the keys in either orientation (the circuit trimmed); none when a bus is missing.
 TTRLine* FindCaseBranch(const TPowerSystem* system, std::int32_t nearBus, std::int32_t farBus,
                         const std::string& circuit);
+// Anchors a chart bound to the branch of the keys to the branch symbol of those keys nearest
+// it (either direction, circuits trimmed); answers the symbol, or null (the chart is then
+// left without anchor).
+TScreenObject* AnchorToBranchSymbol(TScreenObject& chart, std::int32_t nearBus, std::int32_t farBus,
+                                    const std::string& circuit);
 // The pie chart options of a generic case window (null for other windows or none yet).
 const TPieChartOptions* WindowPieChartOptions(const TNWin* window);
+
+// The keys of a branch chart moved to another branch end.
+struct TBranchKeys {
+  std::int32_t NearBus = 0;
+  std::int32_t FarBus = 0;
+  std::string Circuit;
+};
+// After a drop of a chart linked to a branch, with the near bus number it stands at: asks
+// whether to move it to the nearest branch symbol's nearer end (the question's prefix the
+// piece of unit "PwrSys"; Yes, No, No to All) unless ShouldAskBranchRelink says not to, or
+// the object or every object stopped asking. Yes answers the new keys; No stops the object
+// asking, No to All every object.
+std::optional<TBranchKeys> AskBranchRelinkAfterDrop(TScreenObject& object, const TTRLine* linked,
+                                                    std::int32_t nearBus, const char* prefixKey);
 
 class TLinePieChartObject : public TLineAnaGenericObject {
  public:
@@ -41,6 +60,9 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   int GetHelpContext() const override { return KyHelpContextLinePie; }
+  // The style field (SOStyle) is a list: each toggle takes the next style of the cycle.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
 
   // The size (its absolute value is kept), then the pie style from format index 49 on (255
   // before).
@@ -70,6 +92,8 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   void Draw(TKyCanvas& canvas, bool erase) override;
   void SetPokeRegion() override;
+  // Anchors to the nearest symbol of its branch.
+  void SetAnchorFromList() override;
   // The size field is the pie's size (its absolute value is kept).
   double GetSize() const override { return Size; }
   void SetSize(double value) override { Size = static_cast<float>(value < 0 ? -value : value); }
@@ -113,6 +137,11 @@ class TLineFlowObject : public TLinePieChartObject {
   // The flows at the near bus (zeros unlinked, the sample flow in Edit mode), per unit.
   TFlowValues FlowValues() const;
   TFlowArrowAxis Axis() const;
+  // Anchors as the pie, then takes its angle from the line.
+  void SetAnchorFromList() override;
+  // With the automatic angle on, anchored and linked: the angle of the anchor line's segment
+  // nearest the arrow, running from the near bus towards the far bus.
+  void UpdateFlowAngle();
   void Draw(TKyCanvas& canvas, bool erase) override;
   void SetPokeRegion() override;
 

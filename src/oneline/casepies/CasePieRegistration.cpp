@@ -37,6 +37,12 @@ void RegisterCasePieClasses() {
   RegisterDrawnDisplayClass(TLineFlowObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TLineFlowObject>(&window, 0.0, 0.0, 0, 0, "1", 5.0);
   });
+  RegisterDrawnDisplayClass(TBusGauge::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TBusGauge>(&window, 0, 0.0, 0.0, 1.0, 0.25);
+  });
+  RegisterDrawnDisplayClass(TLineGaugeObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1");
+  });
 }
 
 }  // namespace ky

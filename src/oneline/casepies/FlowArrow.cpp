@@ -24,6 +24,17 @@ double FlowArrowDrawAngle(double angle) {
   return angle;
 }
 
+std::optional<double> FlowArrowSegmentAngle(TWorldPoint from, TWorldPoint to, bool lineStartsAtToEnd, bool nearIsFrom) {
+  double dx = to.X - from.X;
+  double dy = to.Y - from.Y;
+  if (dx == 0 && dy == 0) return std::nullopt;
+  if (lineStartsAtToEnd != !nearIsFrom) {
+    dx = -dx;
+    dy = -dy;
+  }
+  return std::atan2(dy, dx);
+}
+
 TWorldPoint TFlowArrowAxis::At(double a, double b) const {
   return {Base.X + a * U.X + b * N.X, Base.Y + a * U.Y + b * N.Y};
 }

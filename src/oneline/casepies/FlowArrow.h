@@ -3,6 +3,7 @@
 // X to the right, Y up; angles in radians counter-clockwise from the X axis.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct TFlowArrowFlags {
 
 // An angle next to straight up or down is moved off the vertical.
 double FlowArrowDrawAngle(double angle);
+
+// The automatic angle of an arrow on the segment From-To of its branch's line: the
+// segment's direction, turned round when the line starts at the branch's to end, and again
+// when the arrow's near bus is the branch's to end, so that it runs from the near bus to the
+// far bus. None for a segment of no length.
+std::optional<double> FlowArrowSegmentAngle(TWorldPoint from, TWorldPoint to, bool lineStartsAtToEnd, bool nearIsFrom);
 
 // The axis of an arrow: its base point, the step along it (always into the right half
 // plane), the step turned left and the angle its texts are written at.

@@ -118,6 +118,12 @@ void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) 
   }
 }
 
+bool TKyFormDataModel::WritesInExtraSections(const TKyObjectClass& cls) const {
+  const auto& names = KyFormAuxWriteClassNames();
+  return form_ && FindCaseOnelineClass(cls.ClassName()) == &cls &&
+         std::find(names.begin(), names.end(), cls.ClassName()) != names.end();
+}
+
 bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selectedOnly, std::string& errorText) {
   if (!form_) return true;
   const int keyKind = KeyIdentifierChoice.load();

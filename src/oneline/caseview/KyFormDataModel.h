@@ -44,6 +44,7 @@ class TKyFormDataModel : public TNWinDataModel {
   // identifier (with label keys labelled objects first, then the others by their primary
   // keys).
   bool WriteExtraDisplaySections(std::ostream& out, bool selectedOnly, std::string& errorText) override;
+  bool WritesInExtraSections(const TKyObjectClass& cls) const override;
   // Writes the window's display file: the drawn types, then the case-bound types. False,
   // writing nothing, for a window without objects.
   bool WriteDisplayAuxFile(std::ostream& out, bool selectedOnly, std::string& errorText);

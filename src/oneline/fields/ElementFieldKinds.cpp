@@ -227,16 +227,7 @@ namespace {
 std::vector<TKyFieldDef> LineFields() {
   using L = TLineAnaGenericObject;
   std::vector<TKyFieldDef> fields;
-  TKyFieldDef bus;
-  bus.FieldType = KyFieldTypeBusNum;
-  bus.ValueType = TKyFieldValueType::Integer;
-  bus.HighestLocation = 1;
-  bus.AuthorityLevel = KyAuthorityNever;
-  bus.GetInteger = [](const TKyObject& o, int location) -> std::int64_t {
-    const auto& f = static_cast<const L&>(o);
-    return location == 0 ? f.NearBus : location == 1 ? f.FarBus : 0;
-  };
-  fields.push_back(std::move(bus));
+  fields.push_back(BranchEndBusField<L>(&L::NearBus, &L::FarBus));
   auto circuit = [](const TKyObject& o, int) { return static_cast<const L&>(o).Circuit; };
   TKyFieldDef lineCircuit = TextGetter(KyFieldTypeLineCircuit, circuit);
   fields.push_back(std::move(lineCircuit));

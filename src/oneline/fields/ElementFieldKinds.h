@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "oneline/fields/ElementField.h"
+#include "oneline/fields/FieldFieldTypes.h"
 
 namespace ky {
 
@@ -20,6 +21,23 @@ std::string ReadDeviceId(TOnelineReader& reader);
 // The ID of old records: none before 1996-04-08 ("1"), one character before 1996-12-16, then
 // the three bytes; the one-character forms get a trailing blank.
 std::string ReadDatedDeviceId(TOnelineReader& reader, std::int32_t versionCode);
+
+// The bus number field (BusNum) of an object keyed by a branch: location 0 the near bus,
+// location 1 the far bus, 0 at other locations; read only (keys are written through
+// PutData).
+template <class T>
+TKyFieldDef BranchEndBusField(std::int32_t T::*nearBus, std::int32_t T::*farBus) {
+  TKyFieldDef bus;
+  bus.FieldType = KyFieldTypeBusNum;
+  bus.ValueType = TKyFieldValueType::Integer;
+  bus.HighestLocation = 1;
+  bus.AuthorityLevel = KyAuthorityNever;
+  bus.GetInteger = [nearBus, farBus](const TKyObject& o, int location) -> std::int64_t {
+    const auto& f = static_cast<const T&>(o);
+    return location == 0 ? f.*nearBus : location == 1 ? f.*farBus : 0;
+  };
+  return bus;
+}
 
 // The class of a field kind (screen object class of the parent's format kinds).
 const TKyObjectClass& ElementFieldKindClass(const char* name, const TKyObjectClass& parent,

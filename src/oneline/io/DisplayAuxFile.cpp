@@ -105,6 +105,7 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, std::ostream& out, bool selected
   TKyClassList drawn;
   model.TNWinDataModel::GetObjectClasses(drawn);
   for (const TKyObjectClass* cls : drawn) {
+    if (model.WritesInExtraSections(*cls)) continue;
     std::optional<std::vector<TKyObject*>> list =
         model.TNWinDataModel::GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
     if (list && selectedOnly)

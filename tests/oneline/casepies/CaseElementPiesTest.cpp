@@ -170,6 +170,46 @@ TEST_F(CaseElementPies, DeviceLimitsReplaceTheOwnOnlyWithoutStyleLimits) {
   EXPECT_DOUBLE_EQ(l.High, 9.0);
 }
 
+TEST_F(CaseElementPies, BaseCaseValuesUseTheBaseCaseLimitsAndState) {
+  TBCGen genCopy;
+  genCopy.MWMax = 1.5F;
+  genCopy.MWMin = 0.3F;
+  genCopy.Online = false;
+  gen_->SetBaseCaseRecord(&genCopy);
+  TBCSwitchedSHunt shuntCopy;
+  shuntCopy.Online = false;
+  shunt_->SetBaseCaseRecord(&shuntCopy);
+  TCaseElementPie gen(TKind::Generator, window_.get(), 0, 0, 10);
+  gen.DeviceNumber = 5;
+  gen.DeviceID = "1 ";
+  ASSERT_TRUE(gen.LinkObject());
+  gen.UseDeviceHighLimit = gen.UseDeviceLowLimit = true;
+  ASSERT_TRUE(gen.ChooseField("GenMW"));
+  TCaseElementPie shunt(TKind::SwitchedShunt, window_.get(), 0, 0, 10);
+  shunt.DeviceNumber = 5;
+  shunt.DeviceID = "7 ";
+  ASSERT_TRUE(shunt.LinkObject());
+  // Present, base case, present minus base case (MW at a 100 MVA base): differences take
+  // the present case's limits and state.
+  struct TRow {
+    int Mode;
+    double High, Low;
+    bool InService;
+  };
+  for (const TRow& row : {TRow{0, 200.0, 10.0, true}, TRow{1, 150.0, 30.0, false}, TRow{2, 200.0, 10.0, true}}) {
+    SCOPED_TRACE(row.Mode);
+    ps_.SetModelMode(row.Mode, false);
+    const TPieLimits l = gen.GetLimits(row.Mode, false);
+    EXPECT_NEAR(l.High, row.High, 1e-4);
+    EXPECT_NEAR(l.Low, row.Low, 1e-4);
+    EXPECT_EQ(gen.IsInService(), row.InService);
+    EXPECT_EQ(shunt.IsInService(), row.InService);
+  }
+  ps_.SetModelMode(0, false);
+  gen_->SetBaseCaseRecord(nullptr);
+  shunt_->SetBaseCaseRecord(nullptr);
+}
+
 TEST_F(CaseElementPies, UnitTextsFollowThePowerUnits) {
   TCaseElementPie gen(TKind::Generator, window_.get(), 0, 0, 10);
   TCaseElementPie bus(TKind::Bus, window_.get(), 0, 0, 10);

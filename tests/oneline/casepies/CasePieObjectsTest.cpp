@@ -12,6 +12,7 @@
 #include "objects/ModeFlags.h"
 #include <memory>
 
+#include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
@@ -275,6 +276,99 @@ TEST_F(CasePieObjects, DiagramFilesKeepTheObjectsAndTheGaugeStyles) {
     EXPECT_NE(back.PieGaugeStyles.FindByName("Default_SwitchedShuntStyle"), nullptr);
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(CasePieObjects, BusGaugeLabelsNameTheOwnLimitColumnsTheGroupSelects) {
+  TBus& bus = *buses_[0];
+  TBusGauge gauge(window_.get(), bus.GetBusNum(), 0, 0, 4, 1);
+  ASSERT_TRUE(gauge.LinkObject());
+  ASSERT_TRUE(bus.SetLimitGroup(1));
+  TLimitSet* set = ps_.GetLimitSet(1);
+  ASSERT_NE(set, nullptr);
+  set->SetBusRateSets(4, 2);  // low column D, high column B
+  EXPECT_EQ(BusGaugeLimitLabel(gauge.State(), true), "Lim Group");  // the bus keeps no own limits
+  bus.SetUseOwnLimits(true);
+  bus.SetOwnVoltLimitHigh(2, 1.07F);
+  bus.SetOwnVoltLimitLow(4, 0.93F);
+  EXPECT_EQ(BusGaugeLimitLabel(gauge.State(), true), "Lim B");
+  EXPECT_EQ(BusGaugeLimitLabel(gauge.State(), false), "Lim D");
+  EXPECT_NEAR(gauge.GetHighLimit(), 1.07, 1e-6);
+  EXPECT_NEAR(gauge.GetLowLimit(), 0.93, 1e-6);
+
+  // Drawn: the labels above and below the body, the limits and the target beside it, and a
+  // click region that holds them.
+  TBusGauge tall(window_.get(), bus.GetBusNum(), 20, 80, 40, 10);
+  ASSERT_TRUE(tall.LinkObject());
+  TKyRecordingCanvas canvas;
+  tall.Draw(canvas, false);
+  std::vector<std::pair<std::string, TIntPoint>> texts;
+  for (const TKyCanvasCall& call : canvas.Calls)
+    if (call.What == TKyCanvasCall::TextRun) texts.emplace_back(call.Text, call.Points[0]);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0].first, "Lim B");
+  EXPECT_EQ(texts[1].first, "Lim D");
+  EXPECT_LT(texts[0].second.Y, texts[1].second.Y);  // above, then below
+  EXPECT_EQ(texts[2].first, "1.07 pu");
+  EXPECT_EQ(texts[3].first, "0.93 pu");
+  EXPECT_EQ(texts[4].first, "1.00 pu");
+  EXPECT_LT(texts[2].second.Y, texts[4].second.Y);
+  EXPECT_LT(texts[4].second.Y, texts[3].second.Y);
+  EXPECT_GT(tall.LimitLabelHeight, 0);
+  EXPECT_GE(tall.XMAX, 20 + 1.15 * 10 + tall.ValueLabelWidth * window_->XUnitsPerPixel() - 1e-9);
+  EXPECT_LE(tall.YMIN, 80 - 40 - 2 * tall.LimitLabelHeight * window_->YUnitsPerPixel() + 1e-9);
+}
+
+TEST_F(CasePieObjects, LineGaugeHidesInRunModeByThePieOptions) {
+  TLineGaugeObject gauge(window_.get(), 20, 80, 40, 10, 1, 2, "1");
+  gauge.Style = KyPieStyleMVA;
+  ASSERT_TRUE(gauge.LinkObject());
+  auto options = std::make_shared<TPieChartOptionsPS>();
+  window_->PieChartOptions = options;
+  struct TCase {
+    bool RunMode, ShowInRunMode, OnlyIfRelevant;
+    double Rating;
+    bool Hidden;
+  };
+  const TCase cases[] = {{false, false, true, 0.0, false},  // Edit mode shows every gauge
+                         {true, true, true, 1.0, false},    {true, true, true, 0.0, true},
+                         {true, true, false, 0.0, false},   {true, false, false, 1.0, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.RunMode) + std::to_string(c.ShowInRunMode) + std::to_string(c.OnlyIfRelevant) +
+                 " rating " + std::to_string(c.Rating));
+    window_->Mode = c.RunMode ? KyOnelineRunMode : KyObjectModeIdle;
+    gauge.Mode = window_->Mode;
+    options->ShowInRunMode = c.ShowInRunMode;
+    options->OnlyIfRelevant = c.OnlyIfRelevant;
+    line_->SetRatingMVA(1, c.Rating);
+    gauge.HiddenByFilter = false;
+    gauge.ApplyDisplayFilters();
+    EXPECT_EQ(gauge.HiddenByFilter, c.Hidden);
+  }
+}
+
+TEST_F(CasePieObjects, LineGaugeDrawsItsLabelsAndKeepsTheValueTextClearOfTheLimits) {
+  TLineGaugeObject gauge(window_.get(), 20, 80, 40, 10, 1, 2, "1");
+  gauge.Style = KyPieStyleMVA;
+  ASSERT_TRUE(gauge.LinkObject());
+  TKyRecordingCanvas canvas;
+  gauge.Draw(canvas, false);
+  std::vector<std::pair<std::string, TIntPoint>> texts;
+  std::int32_t fontHeight = 0;
+  for (const TKyCanvasCall& call : canvas.Calls)
+    if (call.What == TKyCanvasCall::TextRun) {
+      texts.emplace_back(call.Text, call.Points[0]);
+      fontHeight = call.Font.Height;
+    }
+  // The limit letter above, the unit below, then the value (no flow), high and low texts.
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0].first, "Lim A");
+  EXPECT_EQ(texts[1].first, "MVA");
+  EXPECT_EQ(texts[2].first, "0.00");
+  EXPECT_EQ(texts[3].first, "100.00");
+  EXPECT_EQ(texts[4].first, "0.00");
+  // The value lies on the low limit: its text moves a line above the low text.
+  EXPECT_GE(texts[4].second.Y - texts[2].second.Y, fontHeight - 1);
+  EXPECT_GT(gauge.UnitLabelHeight, 0);
 }
 
 TEST_F(CasePieObjects, DisplayAuxFilesKeepBranchPies) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <optional>
 
 #include "oneline/casepies/FlowArrow.h"
 
@@ -18,6 +19,21 @@ TEST(FlowArrow, AnglesNextToTheVerticalMoveOffIt) {
   const Case cases[] = {{1.5708, 1.570779},  {Pi / 2, 1.570779}, {1.570779, 1.570779}, {1.570814, 1.570814},
                         {-1.5708, -1.570814}, {0.5, 0.5},        {-Pi, -Pi}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(FlowArrowDrawAngle(c.In), c.Out) << c.In;
+}
+
+TEST(FlowArrow, AutomaticAngleRunsFromTheNearBusToTheFarBus) {
+  struct Case {
+    bool StartsAtTo, NearIsFrom;
+    double Angle;
+  };
+  // A segment from (0, 0) to (1, 1).
+  const Case cases[] = {{false, true, Pi / 4}, {false, false, -3 * Pi / 4}, {true, true, -3 * Pi / 4}, {true, false, Pi / 4}};
+  for (const Case& c : cases) {
+    const std::optional<double> angle = FlowArrowSegmentAngle({0, 0}, {1, 1}, c.StartsAtTo, c.NearIsFrom);
+    ASSERT_TRUE(angle.has_value());
+    EXPECT_DOUBLE_EQ(*angle, c.Angle) << c.StartsAtTo << c.NearIsFrom;
+  }
+  EXPECT_FALSE(FlowArrowSegmentAngle({2, 3}, {2, 3}, false, true).has_value());
 }
 
 TEST(FlowArrow, PlacementAndDirectionInBothHalfPlanes) {

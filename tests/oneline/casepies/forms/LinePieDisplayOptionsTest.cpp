@@ -124,13 +124,13 @@ TEST_F(LinePieDisplayOptions, CorrectLineOverloadsOpensTheBranchsCorrectionWindo
 }
 
 TEST_F(LinePieDisplayOptions, ASmallDiagramDrawsItsPiesArrowAndGauges) {
-  window_->SetDrawWidth(400);
+  window_->SetDrawWidth(480);
   window_->SetDrawHeight(200);
   window_->SetYPixelOffset(200);
-  window_->SetXMax(400);
+  window_->SetXMax(480);
   window_->SetYMax(200);
   window_->Mode = KyOnelineRunMode;
-  TKyOffscreenCanvas surface(400, 200);
+  TKyOffscreenCanvas surface(480, 200);
   TKyCanvas& canvas = surface.Canvas();
 
   TLinePieChartObject pie(window_.get(), 60, 120, 1, 2, "1", 60);
@@ -146,7 +146,7 @@ TEST_F(LinePieDisplayOptions, ASmallDiagramDrawsItsPiesArrowAndGauges) {
   gauge.FillColor = 0x00A0FF;
   gauge.LinkObject();
   gauge.Draw(canvas, false);
-  TLineGaugeObject lineGauge(window_.get(), 330, 170, 120, 30, 1, 2, "1");
+  TLineGaugeObject lineGauge(window_.get(), 370, 170, 120, 30, 1, 2, "1");
   lineGauge.FillColor = 0xFF8000;
   lineGauge.LinkObject();
   lineGauge.Draw(canvas, false);
@@ -163,7 +163,7 @@ TEST_F(LinePieDisplayOptions, ASmallDiagramDrawsItsPiesArrowAndGauges) {
   EXPECT_TRUE(inked(20, 40, 100, 120));
   EXPECT_TRUE(inked(120, 70, 165, 90));
   EXPECT_TRUE(inked(255, 30, 295, 160));
-  EXPECT_TRUE(inked(325, 30, 365, 160));
+  EXPECT_TRUE(inked(365, 30, 405, 160));
 }
 
 }  // namespace
