@@ -12,14 +12,27 @@
 #include "oneline/casepies/CasePieClass.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fields/FieldFieldTypes.h"
 
 namespace ky {
+
+namespace {
+
+// The line pie's file list, which leaves the increment value out; this class keeps it.
+TCasePieFields MSLinePieFields() {
+  TCasePieFields f;
+  f.AddToFile = {{KyFieldTypeIncrementValue, 0}};
+  return f;
+}
+
+}  // namespace
 
 const TKyObjectClass& TMSLinePieChartObject::StaticClass() {
   static const TKyObjectClass& cls =
       CasePieClass("TMSLinePieChartObject", TLinePieChartObject::StaticClass(), TMSLine::StaticClass(),
                    "DisplayMultiSectionLinePie", u"Pie Chart (Multi Section Line)", u"Pie Charts",
-                   static_cast<const TScreenObjectClass&>(TLinePieChartObject::StaticClass()).FormatKinds());
+                   static_cast<const TScreenObjectClass&>(TLinePieChartObject::StaticClass()).FormatKinds(),
+                   MSLinePieFields());
   return cls;
 }
 const TKyObjectClass& TMSLinePieChartObject::Class() const { return StaticClass(); }

@@ -18,6 +18,7 @@
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/caseview/KyFormDataModel.h"
@@ -138,6 +139,22 @@ TEST_F(CasePieFields, DisplayAuxFilesKeepEveryFileFieldOfEveryClass) {
       EXPECT_EQ(read->SGGetField(f.FieldType, f.Location, 8, 3), written.SGGetField(f.FieldType, f.Location, 8, 3))
           << f.FieldType << ":" << f.Location;
     }
+  }
+}
+
+TEST_F(CasePieFields, TheMultiSectionLinePieKeepsTheIncrementValueTheLinePieDrops) {
+  struct TRow {
+    const TKyObjectClass& Class;
+    bool Increment;
+  };
+  const TRow rows[] = {{TLinePieChartObject::StaticClass(), false}, {TMSLinePieChartObject::StaticClass(), true}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Class.objectName());
+    TSGFieldList fields;
+    row.Class.addFileFormatFields(fields);
+    EXPECT_EQ(fields.IndexOfField(KyFieldTypeIncrementValue, 0) >= 0, row.Increment);
+    EXPECT_LT(fields.IndexOfField(KyFieldTypeVariableName, 0), 0);
+    EXPECT_GE(fields.IndexOfField(KyFieldTypeSOStyle, 0), 0);
   }
 }
 
