@@ -169,6 +169,7 @@ TEST(GroupObjectTest, ARightPressWhoseDialogUngroupsLeavesTheMembersInTheWindow)
   auto window = NewWindow();
   TMultiplePokeObject* added = window->AddObject(GroupOf(*window, {{0, 0, 10, 10}, {20, 0, 30, 10}}));
   window->Selection().SelectOnlyNoRedraw(added);
+  window->UndoRecording = false;  // nothing keeps the group: ungrouping frees it at once
   int opened = 0;
   SetKyGroupDialogOpener([&opened](TMultiplePokeObject&, bool& ungroup) {
     ++opened;
