@@ -127,15 +127,20 @@ bool TMultiplePokeObject::SetDisplayOptions(std::uint32_t /*shift*/) {
   if (!GroupDialogOpener()) return false;
   bool ungroup = false;
   const bool ok = GroupDialogOpener()(*this, ungroup);
-  if (ungroup && Window) Window->Selection().UngroupSelection();
-  if (ok && Window) Window->RequestRepaint();
+  // Ungrouping may free this object: only the window is used after it.
+  TNWin* window = Window;
+  if (ungroup && window) window->Selection().UngroupSelection();
+  if (ok && window) window->RequestRepaint();
   return ok;
 }
 
 void TMultiplePokeObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if (!Window || !Window->IsEditMode() || !ShapeFileTable) {
+    const bool runMode = Mode == KyOnelineRunMode;
     TPokeObject::RightButtonDown(button, shift, px, py);
-    if (!Window || Mode != KyOnelineRunMode) return;
+    // Outside Run mode the press opened the dialog, which may have ungrouped and so freed
+    // this object.
+    if (!runMode || !Window) return;
     // The member under the point has its own Run-mode handling too.
     const double x = Window->PixelToX(px);
     const double y = Window->PixelToY(py);

@@ -175,9 +175,13 @@ void TNWin::NumberFromEnd() {
 void TNWin::ReorderByNumbers() { objects_->MoveNumberedToFront(); }
 
 void TNWin::RelinkObjectsOfClass(const TKyObjectClass& cls) {
-  objects_->ForEach([&cls](TScreenObject* o) {
+  // The members of groups hold links as well: none may keep a record the class dropped.
+  Relinking = true;
+  WalkList(*objects_, true, false, [&cls](TScreenObject* o) {
     if (o->GetLinkObjectClass() == &cls) o->LinkObject();
+    return true;
   });
+  EndRelink();
 }
 
 int TNWin::CountReconnected() {

@@ -407,7 +407,8 @@ class TNWin : public TBWin {
   // Objects numbered 0 or above go to the front of the list in ascending order of their
   // numbers (equal numbers keep their order); the others keep their order behind them.
   void ReorderByNumbers();
-  // Links again every object whose link class is the class.
+  // Links again every object whose link class is the class, members of groups too, with
+  // Relinking set meanwhile.
   void RelinkObjectsOfClass(const TKyObjectClass& cls);
   // The number of objects whose ends reconnect.
   int CountReconnected();

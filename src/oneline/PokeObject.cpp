@@ -371,9 +371,11 @@ void TPokeObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t shift
     Window->SetCursor(TOnelineCursor::Default);
     Window->LastDownX = Window->PixelToX(px);
     Window->LastDownY = Window->PixelToY(py);
+    // The dialog may free this object (a group ungrouped there): only the window is used after it.
+    TNWin* window = Window;
     SetDisplayOptions(shift);
-    Window->Refresh();
-    Window->NotifySelectionChanged(0);
+    window->Refresh();
+    window->NotifySelectionChanged(0);
   } else if (Mode == KyOnelineRunMode) {
     Window->SetCursor(TOnelineCursor::Default);
     RunModeRightClick(shift);

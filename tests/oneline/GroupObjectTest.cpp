@@ -165,4 +165,23 @@ TEST(GroupObjectTest, InRunModeTheMemberUnderARightPressHasItsOwnHandlingToo) {
   EXPECT_EQ(right->clicks + left->clicks, 1);
 }
 
+TEST(GroupObjectTest, ARightPressWhoseDialogUngroupsLeavesTheMembersInTheWindow) {
+  auto window = NewWindow();
+  TMultiplePokeObject* added = window->AddObject(GroupOf(*window, {{0, 0, 10, 10}, {20, 0, 30, 10}}));
+  window->Selection().SelectOnlyNoRedraw(added);
+  window->UndoRecording = false;  // nothing keeps the group: ungrouping frees it at once
+  int opened = 0;
+  SetKyGroupDialogOpener([&opened](TMultiplePokeObject&, bool& ungroup) {
+    ++opened;
+    ungroup = true;
+    return true;
+  });
+  // The group is gone once the dialog closed: nothing of it may be used afterwards.
+  added->RightButtonDown(TKyMouseButton::Right, 0, window->XToPixel(5), window->YToPixel(5));
+  SetKyGroupDialogOpener(nullptr);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(window->Objects().Count(), 2);
+  EXPECT_FALSE(window->HasGroupObjects(false));
+}
+
 }  // namespace ky::group_object_test

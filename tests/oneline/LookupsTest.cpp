@@ -192,6 +192,40 @@ TEST(LookupsTest, NumberedObjectsMoveToTheFrontInOrderOfTheirNumbers) {
   EXPECT_EQ(window->Objects().Count(), 5);
 }
 
+// A rectangle standing for records of a class, counting how often it is linked.
+class TLinkedRectangle : public TRectangleObject {
+ public:
+  TLinkedRectangle(TNWin* window, const TKyObjectClass* linkClass)
+      : TRectangleObject(window, KyObjectModeIdle, 0, 0, 5, 5, 1, 0), linkClass_(linkClass) {}
+  const TKyObjectClass* GetLinkObjectClass() const override { return linkClass_; }
+  bool LinkObject() override {
+    ++Linked;
+    EXPECT_TRUE(Window->Relinking);
+    return true;
+  }
+  int Linked = 0;
+
+ private:
+  const TKyObjectClass* linkClass_;
+};
+
+TEST(LookupsTest, RelinkingAClassReachesTheMembersOfGroupsAndOnlyThatClass) {
+  auto window = NewWindow();
+  const TKyObjectClass& cls = TLine::StaticClass();
+  auto* top = window->AddObject(std::make_unique<TLinkedRectangle>(window.get(), &cls));
+  auto* other = window->AddObject(std::make_unique<TLinkedRectangle>(window.get(), &TTextBoxObject::StaticClass()));
+  auto group = std::make_unique<TMultiplePokeObject>(window.get(), KyObjectModeIdle, 0, 0);
+  auto member = std::make_unique<TLinkedRectangle>(window.get(), &cls);
+  TLinkedRectangle* inGroup = member.get();
+  ASSERT_TRUE(group->AddMember(member.release(), false));
+  window->AddObject(std::move(group));
+  window->RelinkObjectsOfClass(cls);
+  EXPECT_EQ(top->Linked, 1);
+  EXPECT_EQ(inGroup->Linked, 1);
+  EXPECT_EQ(other->Linked, 0);
+  EXPECT_FALSE(window->Relinking);
+}
+
 TEST(LookupsTest, AMovedObjectCarriesTheObjectsAnchoredToIt) {
   auto window = NewWindow();
   TPokeObject* anchor = AddBox(*window, 0, 0, 10, 10);

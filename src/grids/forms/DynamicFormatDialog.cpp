@@ -96,7 +96,7 @@ bool IntegerText(const QString& text, int& value) {
 
 TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDFDialogMode mode,
                                                              TConditionalDynamicFormattingList* list,
-                                                             const IKyObjectDataModel* model, bool* useCaseFormats)
+                                                             TKyGenericDataModel* model, bool* useCaseFormats)
     : TRootDialogNonKyForm(owner),
       mode_(list ? mode : TDFDialogMode::None),
       list_(list),
@@ -120,7 +120,7 @@ TConditionalDynamicFormatForm::TConditionalDynamicFormatForm(QWidget* owner, TDF
   };
   RunPriority = [](TfrmConditionalFormatPriority& dialog) { return dialog.exec() == QDialog::Accepted; };
   EditFilter = [this](const TKyObjectClass& objectClass, TFilter* filter) -> TFilter* {
-    TfrmFilter dialog(this, &KyFilterList(), &objectClass, KyFilterDialogModeFilter, 2007, WritableModel());
+    TfrmFilter dialog(this, &KyFilterList(), &objectClass, KyFilterDialogModeFilter, 2007, model_);
     dialog.LoadFilter(filter);
     if (dialog.exec() != KyResultOK) return filter;
     return dynamic_cast<TFilter*>(dialog.GetResult());
@@ -996,10 +996,6 @@ void TConditionalDynamicFormatForm::FindObjectType() {
   SelectObjectType(objectTypes_[static_cast<std::size_t>(index)], true);
 }
 
-TKyGenericDataModel* TConditionalDynamicFormatForm::WritableModel() const {
-  return dynamic_cast<TKyGenericDataModel*>(const_cast<IKyObjectDataModel*>(model_));
-}
-
 void TConditionalDynamicFormatForm::SaveAllToAux() {
   if (mode_ != TDFDialogMode::Case) {
     if (Inform) Inform(Msg("KYS_Msg_CanNotBeSaved"));
@@ -1010,9 +1006,8 @@ void TConditionalDynamicFormatForm::SaveAllToAux() {
     if (Inform) Inform(Msg("KYS_Msg_NoDynamicFormattingSets"));
     return;
   }
-  TKyGenericDataModel* model = WritableModel();
   QString fileName;
-  if (!model || !AskAuxFile || !AskAuxFile(true, fileName)) return;
+  if (!model_ || !AskAuxFile || !AskAuxFile(true, fileName)) return;
   std::vector<TKyObject*> sets;
   std::vector<const TKyObject*> used;
   for (int i = 0; i < list_->Count(); ++i) {
@@ -1038,9 +1033,9 @@ void TConditionalDynamicFormatForm::SaveAllToAux() {
                                                  " OBJECTS");
         const TAuxWriteOptions options;
         for (const auto& [cls, filters] : filterSections)
-          if (!TCustomAuxFileData::WriteDataSection(out, *model, errorText, options, filters, nullptr, *cls))
+          if (!TCustomAuxFileData::WriteDataSection(out, *model_, errorText, options, filters, nullptr, *cls))
             return false;
-        return TCustomAuxFileData::WriteDataSection(out, *model, errorText, options, sets, nullptr, setClass);
+        return TCustomAuxFileData::WriteDataSection(out, *model_, errorText, options, sets, nullptr, setClass);
       },
       error);
   QApplication::restoreOverrideCursor();
@@ -1052,10 +1047,15 @@ void TConditionalDynamicFormatForm::LoadAllFromAux() {
     if (Inform) Inform(Msg("KYS_Msg_CanNotBeLoaded"));
     return;
   }
-  TKyGenericDataModel* model = WritableModel();
   QString fileName;
-  if (!model || !AskAuxFile || !AskAuxFile(false, fileName)) return;
+  if (!model_ || !AskAuxFile || !AskAuxFile(false, fileName)) return;
+  // A script of the file may open another case: the list shown then is no longer the case's.
+  TKyGenericDataModel* model = model_;
   LoadCustomAuxFile(model, nullptr, fileName.toStdString(), false);
+  if (model != model_) {
+    reject();
+    return;
+  }
   if (!list_) return;
   int index = -1;
   TConditionalDynamicFormatting* named = list_->FindByName(working_.DFName, index) ? list_->GetItem(index) : nullptr;

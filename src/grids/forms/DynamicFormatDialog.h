@@ -29,7 +29,6 @@ class QWidget;
 
 namespace ky {
 
-class IKyObjectDataModel;
 class TConditionalDynamicFormatLookUpForm;
 class TFilter;
 class TKyGenericDataModel;
@@ -41,8 +40,10 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
  public:
   // Oneline mode edits a diagram's list and its switch that lets it use the case's sets
   // (UseCaseFormats); case mode the case's list; mode none has no list.
+  // The model is the case the list belongs to: Load All reads records into it and the filter
+  // dialog may add filters to it (none: those commands do nothing).
   TConditionalDynamicFormatForm(QWidget* owner, TDFDialogMode mode, TConditionalDynamicFormattingList* list,
-                                const IKyObjectDataModel* model, bool* useCaseFormats = nullptr);
+                                TKyGenericDataModel* model, bool* useCaseFormats = nullptr);
   ~TConditionalDynamicFormatForm() override;
 
   // The working copy becomes a copy of the set (record defaults without one) and the
@@ -190,8 +191,6 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   // The advanced filters of the object type (its related types' too), sorted, after "no
   // filter"; Select is shown, else "no filter".
   void FillCriteria(const TKyObject* select);
-  // The data model as the auxiliary files and the filter dialog take it; null without one.
-  TKyGenericDataModel* WritableModel() const;
   void FillContextList();
   void OnContextItemChanged(QListWidgetItem* item);
   // The context of the place whose fields are shown; null when its item is not checked.
@@ -213,7 +212,7 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
 
   TDFDialogMode mode_;
   TConditionalDynamicFormattingList* list_;
-  const IKyObjectDataModel* model_;
+  TKyGenericDataModel* model_;
   bool* useCaseFormats_;
   std::string windowClass_;
   TConditionalDynamicFormatting working_;

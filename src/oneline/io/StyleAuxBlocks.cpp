@@ -31,8 +31,7 @@ void RegisterStyleAuxSubDataHandlers() {
         return static_cast<const TGeoDataViewStyle&>(owner).WriteValueMapSubData(kind, delimiter, indent);
       };
       map.Read = [kind](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
-        static_cast<TGeoDataViewStyle&>(owner).ReadValueMapSubData(kind, source, delimiter, log);
-        return true;
+        return static_cast<TGeoDataViewStyle&>(owner).ReadValueMapSubData(kind, source, delimiter, log);
       };
       RegisterAuxSubDataHandler(std::move(map));
     }

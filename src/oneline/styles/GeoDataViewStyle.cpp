@@ -404,10 +404,15 @@ std::vector<std::string> TGeoDataViewStyle::WriteValueMapSubData(TGeoValueMapKin
   return lines;
 }
 
-void TGeoDataViewStyle::ReadValueMapSubData(TGeoValueMapKind kind, TSubDataLineSource& source, char delimiter,
+bool TGeoDataViewStyle::ReadValueMapSubData(TGeoValueMapKind kind, TSubDataLineSource& source, char delimiter,
                                             IKyLogSink* log) {
   TGeoValueMapSlot& slot = ValueSlot(kind);
   const std::string_view blockName = GeoValueMapBlockName(kind);
+  bool allRead = true;
+  const auto refuse = [&](const std::string& line) {
+    WarnLine(log, blockName, line);
+    allRead = false;
+  };
   bool first = true;
   std::string raw;
   while (source.ReadStatement(raw)) {
@@ -423,27 +428,29 @@ void TGeoDataViewStyle::ReadValueMapSubData(TGeoValueMapKind kind, TSubDataLineS
     const bool twoItems = entries && entries->size() == 2;
     const std::optional<double> key = twoItems ? WholeTextToReal(TrimCopy((*entries)[0])) : std::nullopt;
     if (!key) {
-      WarnLine(log, blockName, line);
+      refuse(line);
       continue;
     }
     const std::string valueText = TrimCopy((*entries)[1]);
-    float value = 0;
+    // A value that is no number refuses the line (it never passes for 0).
+    std::optional<double> number;
     if (kind == TGeoValueMapKind::LineThickness) {
-      const std::optional<std::int32_t> number = WholeTextToInt(valueText);
-      if (!number) {
-        WarnLine(log, blockName, line);
-        continue;
-      }
-      value = static_cast<float>(*number);
+      if (const std::optional<std::int32_t> whole = WholeTextToInt(valueText)) number = *whole;
     } else {
-      value = static_cast<float>(WholeTextToReal(valueText).value_or(0));
+      number = WholeTextToReal(valueText);
     }
+    if (!number) {
+      refuse(line);
+      continue;
+    }
+    const auto value = static_cast<float>(*number);
     if (!slot.Map) {
       slot.Map = kind == TGeoValueMapKind::LineThickness ? std::make_unique<TIntegerMap>(true)
                                                          : std::make_unique<TValueMap>(kind != TGeoValueMapKind::TotalArea);
     }
-    if (!slot.Map->AddPoint(TrimCopy((*entries)[0]), value)) WarnLine(log, blockName, line);
+    if (!slot.Map->AddPoint(TrimCopy((*entries)[0]), value)) refuse(line);
   }
+  return allRead;
 }
 
 // ---- Record ----

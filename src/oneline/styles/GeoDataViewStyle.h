@@ -127,7 +127,9 @@ class TGeoDataViewStyle : public TScreenObjectStyle {
   TValueMap* ValueMap(TGeoValueMapKind kind) const;
   // Nothing for a missing or empty map.
   std::vector<std::string> WriteValueMapSubData(TGeoValueMapKind kind, char delimiter, int indent) const;
-  void ReadValueMapSubData(TGeoValueMapKind kind, TSubDataLineSource& source, char delimiter, IKyLogSink* log);
+  // Each line a key and a value; a line that is not is logged and passed over. False when
+  // a line was passed over.
+  bool ReadValueMapSubData(TGeoValueMapKind kind, TSubDataLineSource& source, char delimiter, IKyLogSink* log);
 
   // ---- Record ----
   // The case-file record for case version V (the style record first).

@@ -54,7 +54,7 @@ class DynamicFormatDialogTest : public testing::FormsTest {
   // A dialog whose questions are answered from Names and whose messages are collected.
   std::unique_ptr<TConditionalDynamicFormatForm> Open(TDFDialogMode mode, bool* useCase = nullptr,
                                                       TConditionalDynamicFormattingList* list = nullptr,
-                                                      const IKyObjectDataModel* model = nullptr) {
+                                                      TKyGenericDataModel* model = nullptr) {
     auto dialog =
         std::make_unique<TConditionalDynamicFormatForm>(nullptr, mode, list ? list : &list_, model, useCase);
     dialog->Inform = [this](const QString& text) { messages_.push_back(text); };

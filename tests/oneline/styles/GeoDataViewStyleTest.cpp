@@ -335,14 +335,14 @@ TEST(GeoDataViewStyleSubDataTest, ValueMapBlocksRoundTripAndWarn) {
   back.TotalArea.Map = Map({{"99", 1}});  // emptied by the block
   const std::vector<std::string> block(lines.begin() + 1, lines.end());
   TSubDataLineList source(block);
-  back.ReadValueMapSubData(TGeoValueMapKind::TotalArea, source, ',', &log);
+  EXPECT_TRUE(back.ReadValueMapSubData(TGeoValueMapKind::TotalArea, source, ',', &log));
   EXPECT_TRUE(log.lines.empty());
   ASSERT_EQ(back.TotalArea.Map->Count(), 2);
   EXPECT_FLOAT_EQ(back.TotalArea.Map->Point(0)->Value, 2.5f);
 
   const std::vector<std::string> bad = {"1, 2, 3", "x, 4", "5, -1", "2, 1.5", "3, 7", "</SUBDATA>", "4, 4"};
   TSubDataLineList badSource(bad);
-  back.ReadValueMapSubData(TGeoValueMapKind::LineThickness, badSource, ',', &log);
+  EXPECT_FALSE(back.ReadValueMapSubData(TGeoValueMapKind::LineThickness, badSource, ',', &log));
   EXPECT_EQ(log.lines.size(), 3u);  // three items, no number, not an integer
   EXPECT_EQ(log.Count("LineThicknessValueMap"), 3);
   ASSERT_TRUE(back.LineThickness.Map);
@@ -354,6 +354,15 @@ TEST(GeoDataViewStyleSubDataTest, ValueMapBlocksRoundTripAndWarn) {
   back.ReadValueMapSubData(TGeoValueMapKind::TotalArea, negative, ',', &log);
   EXPECT_EQ(back.TotalArea.Map->Count(), 0);  // the total area takes no negative value
   EXPECT_EQ(log.Count("TotalAreaValueMap"), 1);
+
+  // A value that is no number refuses its line; it never passes for 0.
+  log.Clear();
+  const std::vector<std::string> garbledLines = {"5, 3", "6, wide", "7, 1e", "</SUBDATA>"};
+  TSubDataLineList garbled(garbledLines);
+  EXPECT_FALSE(back.ReadValueMapSubData(TGeoValueMapKind::RotationRate, garbled, ',', &log));
+  ASSERT_TRUE(back.RotationRateMap.Map);
+  EXPECT_EQ(back.RotationRateMap.Map->Count(), 1);
+  EXPECT_EQ(log.Count("RotationRateValueMap"), 2);
 }
 
 TEST(GeoDataViewStyleListTest, NamesAndLookups) {
