@@ -254,7 +254,7 @@ TEST(ScreenObjectStyleSubDataTest, ColorMapRoundTrips) {
   const std::vector<std::string> lines = style.WriteColorMapSubData(',', 2);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "  <SUBDATA ColorMap>");
-  EXPECT_EQ(lines[2], "     85.0000,  1.5000,33023");  // lowest point first
+  EXPECT_EQ(lines[2], "          85,     1.5,33023");  // lowest point first
   EXPECT_EQ(lines[4], "  </SUBDATA>");
   TScreenObjectStyle read("Copy", false);
   read.ColorMap().Clear();
@@ -264,6 +264,22 @@ TEST(ScreenObjectStyleSubDataTest, ColorMapRoundTrips) {
   ASSERT_EQ(read.ColorMap().Count(), 2);
   EXPECT_EQ(read.ColorMap().Points()[0].Color(), 0x0000FF);
   EXPECT_FLOAT_EQ(read.ColorMap().Points()[1].Scalar, 1.5f);
+  // Points that no fixed count of decimals holds come back exactly.
+  TScreenObjectStyle fine("Fine", false);
+  fine.ColorMap().Clear();
+  fine.ColorMap().AddScalarPoint(0x123456, 0.123456789f, 33.333333f);
+  fine.ColorMap().AddScalarPoint(0x654321, 1.0e-6f, 0.1f);
+  fine.ColorMap().FinishPoints();
+  const std::vector<std::string> fineLines = fine.WriteColorMapSubData(',', 0);
+  TScreenObjectStyle fineBack("Back", false);
+  std::vector<std::string> fineBody(fineLines.begin() + 1, fineLines.end());
+  TSubDataLineList fineSource(fineBody);
+  ASSERT_TRUE(fineBack.ReadColorMapSubData(fineSource, ',', nullptr));
+  ASSERT_EQ(fineBack.ColorMap().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(fineBack.ColorMap().Points()[i].Percent, fine.ColorMap().Points()[i].Percent) << i;
+    EXPECT_EQ(fineBack.ColorMap().Points()[i].Scalar, fine.ColorMap().Points()[i].Scalar) << i;
+  }
 }
 
 // The field of a variable name of the style type.

@@ -395,11 +395,10 @@ std::vector<std::string> TGeoDataViewStyle::WriteValueMapSubData(TGeoValueMapKin
   static constexpr std::string_view kComments[] = {"// FieldValue TotalArea", "// FieldValue RotationRate",
                                                    "// FieldValue RotationAngle", "// FieldValue LineThickness"};
   const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
-  const int decimals = kind == TGeoValueMapKind::LineThickness ? 0 : 3;
   lines.push_back(pad + "<SUBDATA " + std::string(GeoValueMapBlockName(kind)) + ">");
   lines.push_back(pad + "  " + std::string(kComments[static_cast<int>(kind)]));
   for (const TValueMapPoint& p : map->Points())
-    lines.push_back(pad + "  " + p.KeyText + delimiter + FormatRealWithDecimalsDot(8, decimals, p.Value));
+    lines.push_back(pad + "  " + p.KeyText + delimiter + BlankPadLeft(FormatSingleRoundTrip(p.Value), 8));
   lines.push_back(pad + "</SUBDATA>");
   return lines;
 }

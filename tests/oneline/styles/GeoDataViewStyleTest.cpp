@@ -327,7 +327,7 @@ TEST(GeoDataViewStyleSubDataTest, ValueMapBlocksRoundTripAndWarn) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "  <SUBDATA TotalAreaValueMap>");
   EXPECT_EQ(lines[1], "    // FieldValue TotalArea");
-  EXPECT_EQ(lines[2], "    1,   2.500");
+  EXPECT_EQ(lines[2], "    1,     2.5");
   EXPECT_EQ(lines[4], "  </SUBDATA>");
 
   test::TRecordingLog log;
@@ -339,6 +339,15 @@ TEST(GeoDataViewStyleSubDataTest, ValueMapBlocksRoundTripAndWarn) {
   EXPECT_TRUE(log.lines.empty());
   ASSERT_EQ(back.TotalArea.Map->Count(), 2);
   EXPECT_FLOAT_EQ(back.TotalArea.Map->Point(0)->Value, 2.5f);
+  // Values no fixed count of decimals holds come back exactly.
+  style.RotationRateMap.Map = Map({{"1", 0.1234567f}, {"2", 1.0e-5f}});
+  const auto fineLines = style.WriteValueMapSubData(TGeoValueMapKind::RotationRate, ',', 0);
+  const std::vector<std::string> fineBlock(fineLines.begin() + 1, fineLines.end());
+  TSubDataLineList fineSource(fineBlock);
+  EXPECT_TRUE(back.ReadValueMapSubData(TGeoValueMapKind::RotationRate, fineSource, ',', &log));
+  ASSERT_EQ(back.RotationRateMap.Map->Count(), 2);
+  EXPECT_EQ(back.RotationRateMap.Map->Point(0)->Value, 0.1234567f);
+  EXPECT_EQ(back.RotationRateMap.Map->Point(1)->Value, 1.0e-5f);
 
   const std::vector<std::string> bad = {"1, 2, 3", "x, 4", "5, -1", "2, 1.5", "3, 7", "</SUBDATA>", "4, 4"};
   TSubDataLineList badSource(bad);
