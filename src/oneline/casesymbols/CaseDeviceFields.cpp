@@ -323,6 +323,7 @@ const TKyObjectClass& TLoadAnaObject::StaticClass() {
                                                     {KyFieldTypeUseConstantPF});
   return cls;
 }
+const TKyObjectClass& TLoadAnaObject::Class() const { return StaticClass(); }
 
 int TLoadAnaObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
   if (fieldType == KyFieldTypeUseConstantPF && ANATYPE != 0) {
@@ -342,7 +343,6 @@ bool TLoadAnaObject::Toggle(std::uint16_t fieldType, int location, bool forceOn,
   ConstantLoadPF = KyToggledBoolean(ConstantLoadPF, forceOn, forceOff);
   return true;
 }
-const TKyObjectClass& TLoadAnaObject::Class() const { return StaticClass(); }
 
 TLoadAnaObject::TLoadAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
                                std::int16_t code, std::int16_t digits, std::int16_t decimals, float step)
@@ -477,6 +477,18 @@ void TLoadAnaObject::ApplySpinDelta(double b) {
   UpdateValue();
 }
 
+std::int32_t TLoadAnaObject::GetFontColor() const {
+  std::int32_t colour = TLoadAnaGenericObject::GetFontColor();
+  const TBusLoad* load = LinkedLoad();
+  if (!load || ANATYPE != 0 || !load->GetAGC() || TOPFOptions::getOPF_DisGenMW(1)) return colour;
+  const TBus* bus = load->GetBus();
+  const TArea* area = bus ? bus->GetArea() : nullptr;
+  if (!area || area->GetAGCStatus() != KyAGCOPF || area->GetOPFLoadDispatch() == 0) return colour;
+  const double mw = load->GetMW(TPowerSystem::UseDCApprox());
+  CaseFieldLimitColor(*this, !(load->GetMWMax() > mw), load->GetMWMin() >= mw, colour);
+  return colour;
+}
+
 // ---- Switched shunt field ----
 
 const TKyObjectClass& TShuntAnaObject::StaticClass() {
@@ -553,18 +565,6 @@ void TShuntAnaObject::SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int locat
     return;
   }
   TShuntAnaGenericObject::SetSGFieldTypeAndBusloc(fieldType, location);
-}
-
-std::int32_t TLoadAnaObject::GetFontColor() const {
-  std::int32_t colour = TLoadAnaGenericObject::GetFontColor();
-  const TBusLoad* load = LinkedLoad();
-  if (!load || ANATYPE != 0 || !load->GetAGC() || TOPFOptions::getOPF_DisGenMW(1)) return colour;
-  const TBus* bus = load->GetBus();
-  const TArea* area = bus ? bus->GetArea() : nullptr;
-  if (!area || area->GetAGCStatus() != KyAGCOPF || area->GetOPFLoadDispatch() == 0) return colour;
-  const double mw = load->GetMW(TPowerSystem::UseDCApprox());
-  CaseFieldLimitColor(*this, !(load->GetMWMax() > mw), load->GetMWMin() >= mw, colour);
-  return colour;
 }
 
 // Code 0: at or above the shunt's maximum Mvar the high-limit colour, at or below its
