@@ -187,62 +187,50 @@ void TXFormer::SwitchOff(TXFControlBlock reason, const char* key, std::int32_t c
   LogControlMessage(key, color);
 }
 
-bool TXFormer::CheckAutoControl(bool checkOption) {
-  controlBlock_ = TXFControlBlock::None;
-  if (GetXFAuto() != KyXFAutoYes) {
-    controlBlock_ = TXFControlBlock::NotAuto;
-    return false;
-  }
+TXFControlBlock TXFormer::AutoControlBlock(bool checkOption) const {
+  if (GetXFAuto() != KyXFAutoYes) return TXFControlBlock::NotAuto;
   const TBus* from = branch_ ? branch_->GetFromBus() : nullptr;
   const TBus* to = branch_ ? branch_->GetToBus() : nullptr;
   const bool areaOn = (from && AreaAllowsAutoXF(from->GetArea())) ||
                       (to && AreaAllowsAutoXF(to->GetArea()));
-  if (!areaOn) {
-    controlBlock_ = TXFControlBlock::AreaControlOff;
-    return false;
-  }
-  if (!branch_ || !branch_->IsEnergized()) {
-    controlBlock_ = TXFControlBlock::NotEnergized;
-    return false;
-  }
-  if (regBus_ && !regBus_->IsConnected()) {
-    controlBlock_ = TXFControlBlock::RegBusDisconnected;
-    return false;
-  }
-  const bool phaseShifter = IsPhaseShifter();
+  if (!areaOn) return TXFControlBlock::AreaControlOff;
+  if (!branch_ || !branch_->IsEnergized()) return TXFControlBlock::NotEnergized;
+  if (regBus_ && !regBus_->IsConnected()) return TXFControlBlock::RegBusDisconnected;
   if (checkOption) {
-    const bool on = phaseShifter ? TTesSolutionOptions::getChkPhaseShifters()
-                                 : TTesSolutionOptions::getChkTaps();
-    if (!on) {
-      controlBlock_ = TXFControlBlock::OptionOff;
-      return false;
-    }
+    const bool on = IsPhaseShifter() ? TTesSolutionOptions::getChkPhaseShifters()
+                                     : TTesSolutionOptions::getChkTaps();
+    if (!on) return TXFControlBlock::OptionOff;
   }
-  const std::int32_t ltcColor = TTesSolutionOptions::getLogColorLogging(KyLogKindLTC);
-  if (!(tapMax_ > tapMin_)) {
-    controlBlock_ = TXFControlBlock::NoTapRange;
-    if (tapMax_ != tapMin_ && GetXFType() != KyXFTypeFixed) {
-      const std::int32_t color =
-          phaseShifter ? TTesSolutionOptions::getLogColorLogging(KyLogKindPhaseShifter) : ltcColor;
-      SwitchOff(TXFControlBlock::TapMinAboveTapMax,
-                "KYS_Log_TransformerhasaTapMinlargerthanTapMaxTransformerha", color);
-    }
-    return false;
-  }
+  if (!(tapMax_ > tapMin_))
+    return tapMax_ != tapMin_ && GetXFType() != KyXFTypeFixed ? TXFControlBlock::TapMinAboveTapMax
+                                                              : TXFControlBlock::NoTapRange;
   const std::int16_t type = GetXFType();
   if (type == KyXFTypeLTC || type == KyXFTypeMvar) {
-    if (static_cast<double>(tapMax_) - static_cast<double>(tapMin_) > KyXFMaxControlTapRange) {
-      SwitchOff(TXFControlBlock::TapRangeTooWide,
-                "KYS_Log_TransformerhasaTapMintoTapMaxrangewhichisgreaterth", ltcColor);
-      return false;
-    }
-    if (type == KyXFTypeLTC && !regBus_) {
-      SwitchOff(TXFControlBlock::NoRegulatedBus,
-                "KYS_Log_TransformerhasnoregulatedbusspecifiedTransformerha", ltcColor);
-      return false;
-    }
+    if (static_cast<double>(tapMax_) - static_cast<double>(tapMin_) > KyXFMaxControlTapRange)
+      return TXFControlBlock::TapRangeTooWide;
+    if (type == KyXFTypeLTC && !regBus_) return TXFControlBlock::NoRegulatedBus;
   }
-  return true;
+  return TXFControlBlock::None;
+}
+
+bool TXFormer::CheckAutoControl(bool checkOption) {
+  const TXFControlBlock block = AutoControlBlock(checkOption);
+  controlBlock_ = block;
+  const std::int32_t ltcColor = TTesSolutionOptions::getLogColorLogging(KyLogKindLTC);
+  switch (block) {
+    case TXFControlBlock::TapMinAboveTapMax:
+      SwitchOff(block, "KYS_Log_TransformerhasaTapMinlargerthanTapMaxTransformerha",
+                IsPhaseShifter() ? TTesSolutionOptions::getLogColorLogging(KyLogKindPhaseShifter) : ltcColor);
+      break;
+    case TXFControlBlock::TapRangeTooWide:
+      SwitchOff(block, "KYS_Log_TransformerhasaTapMintoTapMaxrangewhichisgreaterth", ltcColor);
+      break;
+    case TXFControlBlock::NoRegulatedBus:
+      SwitchOff(block, "KYS_Log_TransformerhasnoregulatedbusspecifiedTransformerha", ltcColor);
+      break;
+    default: break;
+  }
+  return block == TXFControlBlock::None;
 }
 
 std::string TXFormer::ControlBlockText(TXFControlBlock block) {

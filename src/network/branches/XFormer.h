@@ -157,6 +157,9 @@ class TXFormer : public TPSElement {
   // Whether automatic control may act now (see the .cpp); may switch AutoControl off and
   // log why. The reason of the last answer stays readable through GetControlBlock.
   bool CheckAutoControl(bool checkOption);
+  // The answer CheckAutoControl would give (its reason; None: control may act), without
+  // switching control off, logging or keeping the reason.
+  TXFControlBlock AutoControlBlock(bool checkOption) const;
   TXFControlBlock GetControlBlock() const { return controlBlock_; }
   // A short English text of the reason (empty for None).
   static std::string ControlBlockText(TXFControlBlock block);

@@ -8,6 +8,7 @@
 #include "case/PowerSystem.h"
 #include "network/buses/Gen.h"
 #include "options/SolutionOptions.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -19,6 +20,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/casesymbols/NearestBranch.h"
 #include "oneline/caseview/KyForm.h"
 #include "options/EnvironmentOptions.h"
 
@@ -192,7 +194,7 @@ double TLineAnaObject::CodeValue(int kind) const {
     const TBus* end = line->GetRectifierBus() && line->GetRectifierBus()->GetBusNum() == NearBus
                           ? line->GetRectifierBus()
                           : line->GetInverterBus();
-    if (ANATYPE == 6) return line->GetTerminalMWOf(kind, end, dc) * s;
+    if (ANATYPE == 6) return CaseFieldShownFlow(*this, 0, line->GetTerminalMWOf(kind, end, dc) * s);
     if (ANATYPE == 7) return line->GetTerminalMvarOf(kind, end, dc) * s;
     return line->GetSetpointMagOf(kind);
   }
@@ -201,8 +203,8 @@ double TLineAnaObject::CodeValue(int kind) const {
   double p = 0;
   double q = 0;
   switch (ANATYPE) {
-    case 0: return branch->GetMWAtBusOf(kind, nearBus_) * s;
-    case 1: return branch->GetMvarAtBusOf(kind, nearBus_) * s;
+    case 0: return CaseFieldShownFlow(*this, 0, branch->GetMWAtBusOf(kind, nearBus_) * s);
+    case 1: return CaseFieldShownFlow(*this, 1, branch->GetMvarAtBusOf(kind, nearBus_) * s);
     case 2: return std::abs(branch->GetMVAAtBusOf(kind, nearBus_)) * s;
     case 3:
       return nearBus_ && nearBus_->GetNomVolt() > 0 ? branch->GetCurrentAtBusOf(kind, nearBus_, true) : 0.0;
@@ -291,6 +293,30 @@ bool TLineAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
                        transformer ? "KYS_PMI_TransformerFieldInformationDialog" : "KYS_PMI_LineFieldInformationDialog",
                        "KYS_PMI_LineTransformerDialog", GetLinkedObject(), true, transformer ? "Transformer" : "");
   return true;
+}
+
+void TLineAnaObject::VerifyOverlappingObject() {
+  const auto* form = dynamic_cast<const TKyFormGeneric*>(Window);
+  TTRLine* linked = LinkedBranch();
+  TPowerSystem* system = linked ? CaseOfSymbolWindow(*this) : nullptr;
+  if (!form || form->GetSelectorMode() == 1 || !system || !nearBus_) return;
+  TKyNearestBranchQuery query;
+  query.FillTexts = false;
+  const TKyNearestBranch found = FindNearestBranch(*Window, X, Y, query);
+  auto* branch = dynamic_cast<TTRLine*>(found.Branch);
+  auto* near = dynamic_cast<TBus*>(found.NearBus);
+  if (!branch || !near) return;
+  if (branch == linked && (near == nearBus_ || (found.Position >= 0.4 && found.Position <= 0.6))) return;
+  TBus* far = branch->GetOtherBus(near);
+  const std::string prefix = WideToUTF8(GetMsgText("PwrSys", "KYS_Msg_ChangeLine:7"));
+  if (!AskFieldRelink(*this, [&] {
+        return system->ConfirmBranchChange(prefix, linked, true, branch->GetCircuit(), far, near, nearBus_);
+      }))
+    return;
+  NearBus = near->GetBusNum();
+  FarBus = far ? far->GetBusNum() : 0;
+  Circuit = FirstTwo(branch->GetCircuit());
+  LinkObject();
 }
 
 // While fault results show, codes 0 and 3 of a line field draw the branch's phase fault
@@ -440,6 +466,18 @@ std::int32_t TTransAnaObject::GetFontColor() const {
   const double value = ANATYPE == 1 ? branch->GetPhase() : branch->GetTap();
   CaseFieldLimitColor(*this, value >= xf->GetRegMax(), value <= xf->GetRegMin(), colour);
   return colour;
+}
+
+bool TTransAnaObject::ShowsSpinArrows() const {
+  const TTRLine* branch = LinkedBranch();
+  const TXFormer* xf = branch ? branch->XFData() : nullptr;
+  if (ANATYPE == 2 && xf && xf->AutoControlBlock(true) != TXFControlBlock::None) return true;
+  return ANATYPE != 3 && IncrementValue != 0;
+}
+
+void TTransAnaObject::Draw(TKyCanvas& canvas, bool erase) {
+  ShowSpin = ShowsSpinArrows();
+  TLineAnaObject::Draw(canvas, erase);
 }
 
 void TTransAnaObject::TakeTapStepAsDelta() {

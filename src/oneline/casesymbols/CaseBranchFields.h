@@ -76,6 +76,10 @@ class TLineAnaObject : public TLineAnaGenericObject {
   // the .cpp.
   void Draw(TKyCanvas& canvas, bool erase) override;
   bool RunModeRightClick(std::uint32_t shift) override;
+  // After a move: lying on another branch, or on its own branch nearer the far end and
+  // away from the middle (outside 0.4..0.6 of its length), a field asks through the case's
+  // question whether to show that branch from the bus nearer to it (see AskFieldRelink).
+  void VerifyOverlappingObject() override;
   // Codes 0-2: the present MVA at the near bus reaching the positive rating of the limit
   // set shows the high-limit colour; code 3 the same in amps.
   std::int32_t GetFontColor() const override;
@@ -123,6 +127,12 @@ class TTransAnaObject : public TLineAnaObject {
   // A field of code 0 or 1 read without a delta takes the transformer's tap step (its
   // phase step for a phase shifter) once linked; a saved delta is kept.
   void TakeTapStepAsDelta();
+  // The spin arrows show on a tap position field whose transformer's automatic control may
+  // not act now, and on any field but the control status one that has a delta. Asking
+  // changes neither the transformer nor the log.
+  bool ShowsSpinArrows() const;
+  // The arrows as ShowsSpinArrows says, then the line field's drawing.
+  void Draw(TKyCanvas& canvas, bool erase) override;
 
  protected:
   TTransAnaObject(const TTransAnaObject&) = default;

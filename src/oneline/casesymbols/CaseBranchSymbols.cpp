@@ -1,6 +1,10 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 
+#include <algorithm>
+
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
@@ -11,6 +15,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
 
 namespace ky {
@@ -143,6 +148,15 @@ void TSeriesCapacitorObject::WriteToStream(TOnelineWriter& writer, int formatInd
   Width = width;
 }
 
+void TSeriesCapacitorObject::WriteText(std::vector<std::string>& lines) const {
+  const std::size_t first = lines.size();
+  TCaseSeriesCapacitorBase::WriteText(lines);
+  if (VersionCode >= kSeriesCapWidthVersion) return;
+  const std::string width = OnelineTextLine("WIDTH: ", FormatRealWithDecimalsDot(9, 3, Width));
+  const auto at = std::find(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end(), width);
+  if (at != lines.end()) *at = OnelineTextLine("WIDTH: ", FormatRealWithDecimalsDot(9, 3, 2 * Width));
+}
+
 bool TCBObject::LinkObject() {
   const bool linked = TCaseBreakerBase::LinkObject();
   const auto* branch = dynamic_cast<const TTRLine*>(GetLinkedObject());
@@ -183,6 +197,24 @@ bool TCBObject::RunModeClick() {
 void TCBObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   TCaseBreakerBase::MouseDown(button, shift, px, py);
   if (button == TKyMouseButton::Left) RunModeClick();
+}
+
+void TCBObject::VerifyOverlappingObject() {
+  const auto* linked = dynamic_cast<const TTRLine*>(GetLinkedObject());
+  TPowerSystem* system = linked ? CaseOfSymbolWindow(*this) : nullptr;
+  if (!system || !ShouldVerifyOverlap()) return;
+  const TScreenObject* line = FindObjectUnder(*this, [](const TScreenObject& o) {
+    return dynamic_cast<const TACLineGenericObject*>(&o) != nullptr;
+  });
+  const auto* other = line ? dynamic_cast<const TTRLine*>(line->GetLinkedObject()) : nullptr;
+  if (!other || other == linked || !other->GetFromBus() || !other->GetToBus()) return;
+  const std::string prefix = WideToUTF8(GetMsgText("PwrSys", "KYS_Msg_ChangeLine:4"));
+  if (!AskFieldRelink(*this, [&] {
+        return system->ConfirmBranchChange(prefix, linked, true, other->GetCircuit(), other->GetToBus(),
+                                           other->GetFromBus(), linked->GetFromBus());
+      }))
+    return;
+  SetLinkKeys(other->GetFromBus()->GetBusNum(), other->GetToBus()->GetBusNum(), other->GetCircuit());
 }
 
 namespace {

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
@@ -30,6 +33,9 @@ class TCaseBranchSymbol : public Base {
   }
   // The branch of the keys in the window's case, in either orientation; unlinked when missing.
   bool LinkObject() override;
+  // Lines, transformers and series capacitors; breakers have none.
+  bool HasHint() const override { return true; }
+  std::string GetHintText() const override { return CaseSymbolHintText(*this); }
 
  protected:
   TCaseBranchSymbol(const TCaseBranchSymbol&) = default;
@@ -97,6 +103,9 @@ class TSeriesCapacitorObject : public TCaseSeriesCapacitorBase, public IKyPasted
   bool IsReactor() const override;
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  // The text form of a symbol read from a record older than 2005-10-18 gives twice its width
+  // (the symbol keeps its own).
+  void WriteText(std::vector<std::string>& lines) const override;
 
  protected:
   TSeriesCapacitorObject(const TSeriesCapacitorObject&) = default;
@@ -115,11 +124,17 @@ class TCBObject : public TCaseBreakerBase {
   // Unlinked: true. Linked, by the branch's status for the case's value kind: 0 open, 2
   // closed unless reversed, 3 closed only when reversed, others closed.
   bool IsInService() const override;
+  bool HasHint() const override { return false; }
+  std::string GetHintText() const override { return {}; }
   // Run mode on present or difference values: a closed breaker sends the branch's open
   // event (49), an open one its close event (14), except while the branch has a positive
   // return time. Answers whether an event was sent.
   bool RunModeClick();
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // After a move onto the line symbol of another branch, the case's question whether the
+  // breaker should switch that branch; Yes takes its from bus, to bus and circuit (other
+  // answers as for the fields, see AskFieldRelink).
+  void VerifyOverlappingObject() override;
 
  protected:
   TCBObject(const TCBObject&) = default;

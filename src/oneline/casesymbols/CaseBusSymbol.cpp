@@ -17,6 +17,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
@@ -34,6 +35,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/symbols/DeviceSymbols.h"
+#include "oneline/styles/HintValues.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"
 
@@ -111,15 +113,25 @@ bool BusFieldPoint(const TBusFieldFrame& frame, int positionCode, double rowStep
 
 // ---- TBusObject ----
 
-const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link) {
+std::string CaseSymbolHintText(const TScreenObject& symbol) {
+  const TKyObject* record = symbol.GetLinkedObject();
+  const THintValues& hints = KyHintValues();
+  if (!record || !hints.GetShowObjectID(symbol.Class())) return {};
+  return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(hints.HintType, 0);
+}
+
+const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
+                                     std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
   return *new TScreenObjectClass(
       [&] {
         TKyObjectClassSpec spec;
         spec.ClassName = name;
         spec.Parent = &parent;
+        spec.Fields = std::move(fields);
         return spec;
       }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, ""});
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, "", false,
+                             std::move(fileFields)});
 }
 
 const TKyObjectClass& TBusObject::StaticClass() {

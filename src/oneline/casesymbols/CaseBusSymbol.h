@@ -36,8 +36,15 @@ inline constexpr std::int32_t KyHelpContextBusObject = 119;
 TPowerSystem* CaseOfSymbolWindow(const TScreenObject& symbol);
 
 // The class of a case-bound symbol or field: the parent's format kinds, showing records of
-// the link class (its object type name follows from that class).
-const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link);
+// the link class (its object type name follows from that class), with fields of its own
+// (those of FileFields also written to files).
+const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
+                                     std::vector<TKyFieldDef> fields = {}, std::vector<std::uint16_t> fileFields = {});
+// The hint of a case-bound symbol: while the hint settings show the identifier for its
+// class, the linked record's type name, ": " and the record in the hints' identifier style;
+// empty for an unlinked symbol or when the settings show none.
+std::string CaseSymbolHintText(const TScreenObject& symbol);
+
 // The field type of a variable name; 0 when the table has none.
 std::uint16_t FieldTypeOfVariable(const char* variableName);
 
@@ -67,6 +74,8 @@ class TBusObject : public TBusGenericObject {
   // The bus of the number in the window's case; unlinked when missing or without a case.
   bool LinkObject() override;
   TBus* LinkedBus() const;
+  bool HasHint() const override { return true; }
+  std::string GetHintText() const override { return CaseSymbolHintText(*this); }
 
   // ---- Field protocol ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;

@@ -9,11 +9,15 @@
 #include "options/SolutionOptions.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
 #include "network/events/TimedEvent.h"
+#include "objects/BasicObj.h"
+#include "objects/KyObject.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -22,6 +26,7 @@
 #include "oneline/symbols/DeviceSymbols.h"
 #include "foundation/CaptionLookup.h"
 #include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -291,12 +296,53 @@ void TGenAnaObject::ApplySpinDelta(double delta) {
 
 // ---- Load field ----
 
+namespace {
+
+// UseConstantPF: only a field of code 0 (MW) has the flag; writing it clears the undo stack.
+TKyFieldDef ConstantPFField() {
+  TKyFieldDef d;
+  d.FieldType = KyFieldTypeUseConstantPF;
+  d.AuthorityLevel = 1000;
+  d.GetText = [](const TKyObject& o, int) {
+    const auto& field = static_cast<const TLoadAnaObject&>(o);
+    return field.ANATYPE == 0 ? KyBooleanToYesNo(field.ConstantLoadPF) : std::string();
+  };
+  d.SetText = [](TKyObject& o, int, const std::string& text) {
+    auto& field = static_cast<TLoadAnaObject&>(o);
+    if (field.Window) field.Window->ClearUndo();
+    if (field.ANATYPE == 0) field.ConstantLoadPF = TextToBoolean(text);
+  };
+  return d;
+}
+
+}  // namespace
+
 const TKyObjectClass& TLoadAnaObject::StaticClass() {
-  static const TKyObjectClass& cls =
-      CaseBoundClass("TLoadAnaObject", TLoadAnaGenericObject::StaticClass(), TBusLoad::StaticClass());
+  static const TKyObjectClass& cls = CaseBoundClass("TLoadAnaObject", TLoadAnaGenericObject::StaticClass(),
+                                                    TBusLoad::StaticClass(), {ConstantPFField()},
+                                                    {KyFieldTypeUseConstantPF});
   return cls;
 }
 const TKyObjectClass& TLoadAnaObject::Class() const { return StaticClass(); }
+
+int TLoadAnaObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
+  if (fieldType == KyFieldTypeUseConstantPF && ANATYPE != 0) {
+    reason = "Field type does not require constant PF option";
+    return 0;
+  }
+  return TLoadAnaGenericObject::CheckValidity(mode, fieldType, location, reason);
+}
+
+bool TLoadAnaObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                            std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != KyFieldTypeUseConstantPF)
+    return TLoadAnaGenericObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  ask = false;
+  std::string reason;
+  if (CheckValidity(0, fieldType, location, reason) <= 0) return false;
+  ConstantLoadPF = KyToggledBoolean(ConstantLoadPF, forceOn, forceOff);
+  return true;
+}
 
 TLoadAnaObject::TLoadAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
                                std::int16_t code, std::int16_t digits, std::int16_t decimals, float step)
@@ -429,6 +475,18 @@ void TLoadAnaObject::ApplySpinDelta(double b) {
   load->SetParts(static_cast<float>(smw), static_cast<float>(smvr), static_cast<float>(imw),
                  static_cast<float>(imvr), static_cast<float>(zmw), static_cast<float>(zmvr));
   UpdateValue();
+}
+
+std::int32_t TLoadAnaObject::GetFontColor() const {
+  std::int32_t colour = TLoadAnaGenericObject::GetFontColor();
+  const TBusLoad* load = LinkedLoad();
+  if (!load || ANATYPE != 0 || !load->GetAGC() || TOPFOptions::getOPF_DisGenMW(1)) return colour;
+  const TBus* bus = load->GetBus();
+  const TArea* area = bus ? bus->GetArea() : nullptr;
+  if (!area || area->GetAGCStatus() != KyAGCOPF || area->GetOPFLoadDispatch() == 0) return colour;
+  const double mw = load->GetMW(TPowerSystem::UseDCApprox());
+  CaseFieldLimitColor(*this, !(load->GetMWMax() > mw), load->GetMWMin() >= mw, colour);
+  return colour;
 }
 
 // ---- Switched shunt field ----

@@ -19,6 +19,8 @@ class TSwitchedSHunt;
 class TSwitchedBusObject;
 
 inline constexpr int KyHelpContextGenAnaObject = 127;
+// The load field's constant power factor flag.
+inline constexpr std::uint16_t KyFieldTypeUseConstantPF = 1713;
 inline constexpr int KyHelpContextLoadAnaObject = 129;
 inline constexpr int KyHelpContextShuntAnaObject = 141;
 
@@ -112,6 +114,16 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   // The display filter; then hidden at Minimal detail (see the .cpp for the codes).
   void ApplyDisplayFilters() override;
   bool RunModeRightClick(std::uint32_t shift) override;
+  // Code 0 of a load the OPF may dispatch (its AGC on, load MW control not disabled, its
+  // area on OPF control dispatching loads): the present MW at or above the load's maximum
+  // shows the high-limit colour, at or below its minimum the low-limit colour.
+  std::int32_t GetFontColor() const override;
+  // UseConstantPF: "YES" or "NO " for a field of code 0 (empty for other codes), set from a
+  // text for code 0 only; a toggle or check for another code is refused with "Field type
+  // does not require constant PF option".
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
   // Moves the MW (code 0) or Mvar (code 1) by the delta (per unit) over the load's
   // constant-power, -current and -impedance parts; with the constant-PF flag the Mvar
   // follows the MW at the load's ratio.

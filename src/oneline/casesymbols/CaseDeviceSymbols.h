@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
 
 namespace ky {
@@ -49,6 +50,8 @@ class TCaseDeviceSymbol : public Base {
   // The record of the bus number and ID in the window's case; unlinked when missing.
   bool LinkObject() override;
   TKyObject* LinkedRecord() const { return this->GetLinkedObject(); }
+  bool HasHint() const override { return true; }
+  std::string GetHintText() const override { return CaseSymbolHintText(*this); }
   // Linked: the record's status is closed; unlinked: closed.
   bool IsDeviceClosed() const override;
   // Linked: the case deletes the record. True in every case.

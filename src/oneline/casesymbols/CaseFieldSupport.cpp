@@ -100,9 +100,15 @@ bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, st
 }
 
 bool AskFieldRelink(TScreenObject& field, const std::u16string& question) {
+  return AskFieldRelink(field, [&] {
+    return KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel | KyBtnNoToAll, 0, KyResultYes,
+                        false);
+  });
+}
+
+bool AskFieldRelink(TScreenObject& field, const std::function<int()>& ask) {
   if (IgnoreOverlappingObject() || field.SkipOverlapCheck) return false;
-  const int answer = KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel | KyBtnNoToAll, 0,
-                                  KyResultYes, false);
+  const int answer = ask();
   if (answer == KyResultYes) return true;
   field.SkipOverlapCheck = true;
   if (answer == KyResultNoToAll) SetIgnoreOverlappingObject(true);

@@ -85,6 +85,8 @@ bool CaseFieldLimitColor(const TScreenObject& field, bool atHigh, bool atLow, st
 // Any other answer stops asking for this field, No to All for every object of the program
 // (IgnoreOverlappingObject). Never asked (false) while that flag or the field's own is set.
 bool AskFieldRelink(TScreenObject& field, const std::u16string& question);
+// The same with a question asked by Ask (the case's questions; answers Yes, No or No to All).
+bool AskFieldRelink(TScreenObject& field, const std::function<int()>& ask);
 // The object of the window, other than the given one, under its position that Accept takes
 // (the last drawn first is not promised: the window's list order decides).
 TScreenObject* FindObjectUnder(const TScreenObject& field, const std::function<bool(const TScreenObject&)>& accept);

@@ -150,7 +150,11 @@ bool TBusAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
   const int t = VersionCode < kLargeFlagFrom ? 256 : 5000;
   const int l = VersionCode < kLargeFlagFrom ? 250 : 4990;
   ConstantLoadPF = ANATYPE >= l;
-  if (ConstantLoadPF) ANATYPE = static_cast<std::int16_t>(ANATYPE - t);
+  // The suffix was set for the folded code: it is set again for the field's own.
+  if (ConstantLoadPF) {
+    ANATYPE = static_cast<std::int16_t>(ANATYPE - t);
+    UpdateUnitSuffix();
+  }
   return !reader.Failed();
 }
 
@@ -217,7 +221,10 @@ void TLoadAnaGenericObject::WriteToStream(TOnelineWriter& writer, int formatInde
 bool TLoadAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
   if (!TGLSAnaGenericObject::ReadOwnPart(reader)) return false;
   ConstantLoadPF = ANATYPE > 4989;
-  if (ConstantLoadPF) ANATYPE = static_cast<std::int16_t>(ANATYPE - 5000);
+  if (ConstantLoadPF) {
+    ANATYPE = static_cast<std::int16_t>(ANATYPE - 5000);
+    UpdateUnitSuffix();
+  }
   return true;
 }
 

@@ -161,6 +161,10 @@ TEST_F(XFormerTest, CheckAutoControlCases) {
     log_.lines.clear();
     TTRLine* branch = Transformer(c.type, c.tapMin, c.tapMax, c.withRegBus ? Bus(2) : nullptr);
     TXFormer& xf = *branch->XFData();
+    // The question alone answers the same reason and switches nothing off, logs nothing.
+    EXPECT_EQ(xf.AutoControlBlock(false), c.block);
+    EXPECT_EQ(xf.GetAutoControl(), KyXFAutoYes);
+    EXPECT_TRUE(log_.lines.empty());
     EXPECT_EQ(xf.CheckAutoControl(false), c.result);
     EXPECT_EQ(xf.GetAutoControl(), c.autoAfter);
     EXPECT_EQ(xf.GetControlBlock(), c.block);

@@ -6,20 +6,28 @@
 #include <string>
 
 #include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/Polyline.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
+#include "ui/MessageSink.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace {
 
+using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
 using casesymbols_test::WriteAndReadBack;
 
@@ -89,6 +97,8 @@ class CaseBranchField : public ::testing::Test {
 };
 
 TEST_F(CaseBranchField, LineCodesReadAtTheNearBusForEachValueKind) {
+  // Signed flows as seen from the near bus.
+  window_->AbsoluteFlows[0] = false;
   const double s = GetDisplaySBase();
   const double mwFrom = line_->GetMWAtBusOf(0, buses_[0]);
   const double mwTo = line_->GetMWAtBusOf(0, buses_[1]);
@@ -129,6 +139,33 @@ TEST_F(CaseBranchField, LineCodesReadAtTheNearBusForEachValueKind) {
   EXPECT_EQ(Shown(*missing), "   0.000 MW");
   EXPECT_EQ(Shown(*New<TLineAnaObject>(150, 1, 2, "7")), "?????");
   EXPECT_EQ(missing->LinkErrorMessage(), "Link error for analog: line/transformer from 1 to 2 circuit7 not found");
+}
+
+TEST_F(CaseBranchField, AbsoluteFlowOptionsDropTheSignOfTheirKind) {
+  // Bus 2 held higher: Mvar flows into the line at bus 2 and out of it at bus 1.
+  buses_[1]->SetVoltPolar(1.05, -0.1);
+  const double s = GetDisplaySBase();
+  const double mwTo = line_->GetMWAtBusOf(0, buses_[1]) * s;
+  const double mvarFrom = line_->GetMvarAtBusOf(0, buses_[0]) * s;
+  ASSERT_LT(mwTo, 0);
+  ASSERT_LT(mvarFrom, 0);
+  struct Case {
+    std::int16_t code;
+    std::int32_t nearBus;
+    bool absoluteMW;
+    bool absoluteMvar;
+    double expected;
+  };
+  const Case cases[] = {
+      {0, 2, true, false, std::abs(mwTo)},    {0, 2, false, true, mwTo},
+      {1, 1, false, true, std::abs(mvarFrom)}, {1, 1, true, false, mvarFrom},
+  };
+  for (const Case& c : cases) {
+    window_->AbsoluteFlows[0] = c.absoluteMW;
+    window_->AbsoluteFlows[1] = c.absoluteMvar;
+    auto field = New<TLineAnaObject>(c.code, c.nearBus, 3 - c.nearBus);
+    EXPECT_NEAR(field->Value, c.expected, 1e-4 * std::abs(c.expected) + 1e-6) << "code " << c.code;
+  }
 }
 
 TEST_F(CaseBranchField, FieldTypesMapToCodesBothWays) {
@@ -226,6 +263,40 @@ TEST_F(CaseBranchField, RecordsReadBackAndTheTransformerKeepsItsDelta) {
   }
 }
 
+TEST_F(CaseBranchField, TransformerSpinArrowsFollowTheControlWithoutChangingIt) {
+  struct Case {
+    std::int16_t code;
+    const char* circuit;
+    std::uint8_t automatic;
+    bool regulatedBus;
+    float delta;
+    bool arrows;
+  };
+  const Case cases[] = {
+      // Tap position: arrows while control may not act (off, or on without a regulated bus).
+      {2, "2", KyXFAutoNo, true, 0.0F, true},
+      {2, "2", KyXFAutoYes, false, 0.0F, true},
+      {2, "2", KyXFAutoYes, true, 0.0F, false},
+      // A branch without transformer data has none; a delta gives them, but not to the
+      // control status field.
+      {2, "1", KyXFAutoNo, true, 0.0F, false},
+      {0, "2", KyXFAutoNo, true, 0.0F, false},
+      {0, "2", KyXFAutoYes, true, 0.01F, true},
+      {3, "2", KyXFAutoNo, true, 0.01F, false},
+  };
+  test::TRecordingLog log;
+  IKyLogSink* before = SetKyLogSink(&log);
+  for (const Case& c : cases) {
+    xf_->XFData()->SetXFAuto(c.automatic);
+    xf_->XFData()->SetRegBus(c.regulatedBus ? buses_[1] : nullptr);
+    auto field = New<TTransAnaObject>(c.code, 1, 2, c.circuit, c.delta);
+    EXPECT_EQ(field->ShowsSpinArrows(), c.arrows) << c.code << " " << int(c.automatic) << " " << c.delta;
+    EXPECT_EQ(xf_->XFData()->GetAutoControl(), c.automatic);
+  }
+  SetKyLogSink(before);
+  EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(CaseBranchField, RunModeClicksChangeTheBranch) {
   // The limit: up and down by the delta, never below 0.
   auto limit = New<TLineAnaObject>(8, 1, 2, "1", 1.0F);
@@ -312,6 +383,63 @@ TEST_F(CaseBranchField, LimitColoursInRunModeWithHighlighting) {
   TTesMiscOptions::setHighlightAnalogs(false);
   EXPECT_EQ(position->GetFontColor(), own);
   TTesMiscOptions::setHighlightAnalogs(highlight);
+}
+
+TEST_F(CaseBranchField, MovedOntoABranchAsksToShowItFromTheNearerBus) {
+  // Line 1 drawn from bus 1 at x 0 to bus 2 at x 10 along y 0, transformer 2 along y 5 (the
+  // window owns them).
+  for (const auto& [y, circuit] : {std::pair{0.0, "1"}, std::pair{5.0, "2"}}) {
+    TACTransmissionLineObject* symbol = casesymbols_test::AddLineSymbol(*window_, y, circuit);
+    symbol->FromBusRef = buses_[0];
+    symbol->ToBusRef = buses_[1];
+  }
+  window_->SetMode(KyObjectModeIdle);
+  struct Case {
+    double x;
+    double y;
+    int answer;
+    bool asked;
+    std::int32_t nearBus;
+    std::int32_t farBus;
+    const char* circuit;
+  };
+  const Case cases[] = {
+      // Its own branch near its own bus, or about the middle: nothing asked.
+      {1, 0.2, KyResultYes, false, 1, 2, "1"},
+      {5.5, 0.2, KyResultYes, false, 1, 2, "1"},
+      // Its own branch near the far bus: shown from there on Yes.
+      {8, 0.2, KyResultYes, true, 2, 1, "1"},
+      {8, 0.2, KyResultNo, true, 1, 2, "1"},
+      // Another branch.
+      {2, 4.8, KyResultYes, true, 1, 2, "2"},
+      {2, 4.8, KyResultNoToAll, true, 1, 2, "1"},
+  };
+  test::TProgramCaptions captions;
+  IKyMessageSink* before = GetKyMessageSink();
+  for (const Case& c : cases) {
+    SetIgnoreOverlappingObject(false);
+    TAnsweringSink sink(c.answer);
+    SetKyMessageSink(&sink);
+    auto field = New<TLineAnaObject>(0, 1, 2, "1");
+    field->X = c.x;
+    field->Y = c.y;
+    field->VerifyOverlappingObject();
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " answer " << c.answer);
+    EXPECT_EQ(sink.Questions, c.asked ? 1 : 0);
+    EXPECT_EQ(field->NearBus, c.nearBus);
+    EXPECT_EQ(field->FarBus, c.farBus);
+    EXPECT_EQ(TrimBlankView(field->Circuit), c.circuit);
+    EXPECT_EQ(field->LinkedBranch(), c.circuit[0] == '2' ? xf_ : line_);
+    // Any answer but Yes stops the questions: No for this field, No to All for every object.
+    EXPECT_EQ(field->SkipOverlapCheck, c.asked && c.answer != KyResultYes);
+    EXPECT_EQ(IgnoreOverlappingObject(), c.answer == KyResultNoToAll);
+    if (c.asked && c.answer == KyResultYes) {
+      const std::string asked = GeneralMessageList().GetLastMessage(false);
+      EXPECT_NE(asked.find("Move the field of branch from bus 1 to bus 2 circuit 1"), std::string::npos) << asked;
+    }
+  }
+  SetIgnoreOverlappingObject(false);
+  SetKyMessageSink(before);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The AC branch symbols of a case: linking by their keys in either orientation and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "oneline/Polyline.h"
@@ -19,6 +22,8 @@
 #include "network/events/TimedEvent.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "support/TestCaptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
@@ -146,6 +151,53 @@ TEST_F(CaseBranchSymbol, BreakerClicksSendOpenAndCloseEvents) {
   EXPECT_TRUE(events.Refreshed);
 }
 
+TEST_F(CaseBranchSymbol, BreakerMovedOntoAnotherBranchAsksToSwitchIt) {
+  auto* second = new TTRLine(buses_[0], buses_[1], "2", 1, KyBranchDeviceLine);
+  second->SetX(0.2);
+  ASSERT_TRUE(ps_.InsertBranch(second));
+  // The line symbols of circuits 1 (y 0) and 2 (y 5) from x 0 to x 10.
+  casesymbols_test::AddLineSymbol(*window_, 0.0, "1");
+  casesymbols_test::AddLineSymbol(*window_, 5.0, "2");
+  struct Case {
+    double y;
+    int answer;
+    bool asked;
+    const TTRLine* linked;
+  };
+  const Case cases[] = {
+      {0, KyResultYes, false, line_},  // on its own branch
+      {5, KyResultYes, true, second},
+      {5, KyResultNo, true, line_},
+      {5, KyResultNoToAll, true, line_},
+  };
+  test::TProgramCaptions captions;
+  IKyMessageSink* before = GetKyMessageSink();
+  for (const Case& c : cases) {
+    SetIgnoreOverlappingObject(false);
+    casesymbols_test::TAnsweringSink sink(c.answer);
+    SetKyMessageSink(&sink);
+    // Kept at the to end of circuit 1.
+    TCBObject breaker(window_.get(), KyObjectModeIdle, 5.0, c.y, 1.0, 1, "1", 1, 2);
+    ASSERT_TRUE(breaker.LinkObject());
+    breaker.VerifyOverlappingObject();
+    SCOPED_TRACE(testing::Message() << "y " << c.y << " answer " << c.answer);
+    EXPECT_EQ(sink.Questions, c.asked ? 1 : 0);
+    EXPECT_EQ(breaker.GetLinkedObject(), c.linked);
+    EXPECT_EQ(TrimBlankView(breaker.Circuit), c.linked == second ? "2" : "1");
+    EXPECT_EQ(breaker.SkipOverlapCheck, c.asked && c.answer != KyResultYes);
+    EXPECT_EQ(IgnoreOverlappingObject(), c.answer == KyResultNoToAll);
+    if (c.asked && c.answer == KyResultYes) {
+      EXPECT_EQ(breaker.FromBus, 1);
+      EXPECT_EQ(breaker.ToBus, 2);
+      const std::string asked = GeneralMessageList().GetLastMessage(false);
+      EXPECT_NE(asked.find("Move the circuit breaker of branch from bus 1 to bus 2 circuit 1"), std::string::npos)
+          << asked;
+    }
+  }
+  SetIgnoreOverlappingObject(false);
+  SetKyMessageSink(before);
+}
+
 TEST_F(CaseBranchSymbol, LineDeviceTypeTextAndPastedLinesOfOneVertex) {
   const auto deviceType = static_cast<std::uint16_t>(*FindFieldTypeByVariableName("BranchDeviceType"));
   TACTransmissionLineObject unlinked(window_.get(), 0.0, 0.0, 1, 2, "9");
@@ -205,6 +257,17 @@ TEST_F(CaseBranchSymbol, SeriesCapacitorWidthRoundTripsAtEveryFormat) {
     ASSERT_NE(back, nullptr) << index;
     EXPECT_DOUBLE_EQ(back->Width, width) << index;
     EXPECT_DOUBLE_EQ(capacitor.Width, width) << "the symbol keeps its width after writing at " << index;
+  }
+  // The text form doubles the width of symbols from records older than 2005-10-18 only.
+  const std::pair<std::int32_t, double> texts[] = {{OnelineVersionFromDate(2005, 10, 17), 2 * width},
+                                                   {OnelineVersionFromDate(2005, 10, 18), width}};
+  for (const auto& [version, written] : texts) {
+    capacitor.VersionCode = version;
+    std::vector<std::string> lines;
+    capacitor.WriteText(lines);
+    const std::string expected = OnelineTextLine("WIDTH: ", FormatRealWithDecimalsDot(9, 3, written));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << version;
+    EXPECT_DOUBLE_EQ(capacitor.Width, width);
   }
   // Bypass and reactor answers come from the branch.
   ASSERT_TRUE(capacitor.LinkObject());

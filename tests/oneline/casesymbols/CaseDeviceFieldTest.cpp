@@ -21,8 +21,11 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "ui/MessageSink.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "objects/SGFieldList.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
+#include "network/groups/Area.h"
+#include "options/OPFOptions.h"
 
 namespace ky {
 namespace {
@@ -202,6 +205,91 @@ TEST_F(CaseDeviceField, RecordsReadBackWithKeyCodeAndConstantPF) {
   EXPECT_EQ(l->ANATYPE, 0);
   EXPECT_TRUE(l->LinkObject());
   EXPECT_EQ(l->LinkedLoad(), load_);
+}
+
+TEST_F(CaseDeviceField, ConstantPowerFactorFlagThroughTheFieldProtocol) {
+  // Grids and files list the field; changing it needs authority level 1000.
+  TSGFieldList fields;
+  TLoadAnaObject::StaticClass().addFileFormatFields(fields);
+  EXPECT_GE(fields.IndexOfField(KyFieldTypeUseConstantPF, 0), 0);
+  auto mw = New<TLoadAnaObject>(0);
+  auto mvar = New<TLoadAnaObject>(1);
+  EXPECT_EQ(mw->EnterAuthorityLevel(KyFieldTypeUseConstantPF, 0), 1000);
+
+  // Only the MW field has the flag: the Mvar field shows nothing and ignores a text.
+  EXPECT_TRUE(mw->PutData(KyFieldTypeUseConstantPF, "YES"));
+  EXPECT_TRUE(mw->ConstantLoadPF);
+  EXPECT_EQ(mw->SGGetField(KyFieldTypeUseConstantPF, 0, 0, 0), "YES");
+  EXPECT_TRUE(mvar->PutData(KyFieldTypeUseConstantPF, "YES"));
+  EXPECT_FALSE(mvar->ConstantLoadPF);
+  EXPECT_EQ(mvar->SGGetField(KyFieldTypeUseConstantPF, 0, 0, 0), "");
+  std::string reason;
+  EXPECT_GT(mw->CheckValidity(0, KyFieldTypeUseConstantPF, 0, reason), 0);
+  EXPECT_EQ(mvar->CheckValidity(0, KyFieldTypeUseConstantPF, 0, reason), 0);
+  EXPECT_EQ(reason, "Field type does not require constant PF option");
+
+  // Toggles: flip, forced on, forced off; the Mvar field refuses.
+  struct Step {
+    bool forceOn;
+    bool forceOff;
+    bool after;
+  };
+  const Step steps[] = {{false, false, false}, {true, false, true}, {true, false, true}, {false, true, false}};
+  bool ask = true;
+  std::u16string yes, no;
+  for (const Step& step : steps) {
+    EXPECT_TRUE(mw->Toggle(KyFieldTypeUseConstantPF, 0, step.forceOn, step.forceOff, ask, yes, no, ""));
+    EXPECT_EQ(mw->ConstantLoadPF, step.after);
+  }
+  EXPECT_FALSE(ask);
+  EXPECT_FALSE(mvar->Toggle(KyFieldTypeUseConstantPF, 0, false, false, ask, yes, no, ""));
+  EXPECT_FALSE(mvar->ConstantLoadPF);
+}
+
+TEST_F(CaseDeviceField, ALoadTheOPFDispatchesTakesTheLimitColours) {
+  const bool highlight = TTesMiscOptions::getHighlightAnalogs();
+  const bool disabled = TOPFOptions::getOPF_DisGenMW(1);
+  TTesMiscOptions::setHighlightAnalogs(true);
+  TArea* area = bus_->GetArea();
+  ASSERT_NE(area, nullptr);
+  // The load takes 0.1 pu; its range is set per row.
+  auto field = New<TLoadAnaObject>(0);
+  const std::int32_t own = field->FontColor;
+  const std::int32_t high = TTesMiscOptions::getHighLimitColor();
+  const std::int32_t low = TTesMiscOptions::getLowLimitColor();
+  struct Case {
+    bool agc;
+    bool loadControlDisabled;
+    std::uint8_t areaControl;
+    std::uint8_t loadDispatch;
+    float minimum;
+    float maximum;
+    std::int32_t colour;
+  };
+  const Case cases[] = {
+      {true, false, KyAGCOPF, 1, 0.0F, 0.1F, high},  {true, false, KyAGCOPF, 1, 0.1F, 0.3F, low},
+      {true, false, KyAGCOPF, 1, 0.0F, 0.3F, own},
+      // Not dispatched by the OPF: no AGC, load control off, another area control, no dispatch.
+      {false, false, KyAGCOPF, 1, 0.0F, 0.1F, own},  {true, true, KyAGCOPF, 1, 0.0F, 0.1F, own},
+      {true, false, KyAGCED, 1, 0.0F, 0.1F, own},    {true, false, KyAGCOPF, 0, 0.0F, 0.1F, own},
+  };
+  for (const Case& c : cases) {
+    load_->SetAGC(c.agc);
+    TOPFOptions::setOPF_DisGenMW(1, c.loadControlDisabled);
+    area->SetAGCStatus(c.areaControl);
+    area->SetOPFLoadDispatch(c.loadDispatch);
+    load_->SetMWMin(c.minimum);
+    load_->SetMWMax(c.maximum);
+    EXPECT_EQ(field->GetFontColor(), c.colour) << c.agc << c.loadControlDisabled << int(c.areaControl)
+                                               << int(c.loadDispatch) << " " << c.minimum << "-" << c.maximum;
+  }
+  // The Mvar field keeps its colour where the MW field takes the high-limit one.
+  area->SetOPFLoadDispatch(1);
+  EXPECT_EQ(field->GetFontColor(), high);
+  EXPECT_EQ(New<TLoadAnaObject>(1)->GetFontColor(), own);
+  area->SetAGCStatus(KyAGCOff);
+  TOPFOptions::setOPF_DisGenMW(1, disabled);
+  TTesMiscOptions::setHighlightAnalogs(highlight);
 }
 
 TEST_F(CaseDeviceField, LoadSpinsSpreadOverTheParts) {

@@ -25,6 +25,7 @@
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
 #include "ui/MessageSink.h"
+#include "foundation/StringClass.h"
 
 namespace ky {
 namespace {
@@ -359,6 +360,23 @@ TEST_F(CaseDeviceSymbol, NoToAllStopsTheDragQuestionsEverywhere) {
   EXPECT_EQ(sink.Questions, 1);
   SetIgnoreOverlappingObject(false);
   SetKyMessageSink(before);
+}
+
+TEST_F(CaseDeviceSymbol, HintsNameTheLinkedRecord) {
+  // The default hint settings show the identifier of buses and loads.
+  auto load = NewLoadSymbol(1, "2");
+  TBusObject bus(window_.get(), KyObjectModeIdle, 2, 0, 0, 0.2, 10, 1, 1, 0);
+  bus.LinkObject();
+  const std::pair<const TScreenObject*, const TKyObject*> linked[] = {{load.get(), load->GetLinkedObject()},
+                                                                     {&bus, buses_[1]}};
+  for (const auto& [symbol, record] : linked) {
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(symbol->HasHint());
+    const std::string hint = symbol->GetHintText();
+    EXPECT_EQ(hint.rfind(WideToUTF8(record->Class().objectNamePretty()) + ": ", 0), 0U) << hint;
+    EXPECT_GT(hint.size(), WideToUTF8(record->Class().objectNamePretty()).size() + 2) << hint;
+  }
+  EXPECT_EQ(NewLoadSymbol(1, "9")->GetHintText(), "");
 }
 
 TEST_F(CaseDeviceSymbol, MenusByKindAndMode) {

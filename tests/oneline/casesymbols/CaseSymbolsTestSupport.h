@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "network/buses/Bus.h"
+#include "oneline/Polyline.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
@@ -14,6 +18,24 @@
 #include "ui/MessageSink.h"
 
 namespace ky::casesymbols_test {
+
+// Buses 1 to Count ("B1", "B2" ...) of 138 kV, put into Buses.
+inline void AddBuses(TPowerSystem& ps, TBus** buses, int count) {
+  for (int number = 1; number <= count; ++number)
+    buses[number - 1] = ps.GetBus(ps.InsertBus(
+        new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+}
+
+// The line symbol of the circuit between buses 1 and 2, drawn from (0, y) to (10, y) and
+// linked (the window owns it).
+inline TACTransmissionLineObject* AddLineSymbol(TNWin& window, double y, const char* circuit) {
+  auto* symbol = new TACTransmissionLineObject(&window, 0.0, y, 1, 2, circuit);
+  symbol->GetLineBody()->AddPoint(0, y);
+  symbol->GetLineBody()->AddPoint(10, y);
+  symbol->LinkObject();
+  window.Objects().Add(symbol, false);
+  return symbol;
+}
 
 class TCaseWindow : public TKyForm {
  public:
