@@ -47,6 +47,22 @@ void SetRGB(TScalarColorPoint& p, std::int64_t color) {
 
 void PlainMessage(const char* unit, const char* key) { KyShowMessageOK(GetMsgText(unit, key)); }
 
+// Says why a point may not stand (a negative percent where none is allowed, a negative
+// scalar) and answers false; true for an acceptable point.
+bool PointAcceptable(const TScalarColorPoint& point, bool allowNegativePercent) {
+  if (point.Percent < 0 && !allowNegativePercent) {
+    PlainMessage("ScalarColorAddPointDlg", "KYS_Msg_Percentagevaluemustbegreaterthan");
+    return false;
+  }
+  if (point.Scalar < 0) {
+    PlainMessage("ScalarColorAddPointDlg", "KYS_Msg_Scalarvaluemustbegreaterthan");
+    return false;
+  }
+  return true;
+}
+
+void RepeatedPercentMessage() { PlainMessage("ColorMapForm", "KYS_Msg_Percentagevalueforspecifiedpointalreadyexists"); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -121,7 +137,7 @@ bool TScalarColorPointStringGrid::AddPoint(const TScalarColorPoint& point) {
   if (!map_) return false;
   const auto& points = map_->Points();
   if (std::any_of(points.begin(), points.end(), [&](const TScalarColorPoint& p) { return p.Percent == point.Percent; })) {
-    PlainMessage("ColorMapForm", "KYS_Msg_Percentagevalueforspecifiedpointalreadyexists");
+    RepeatedPercentMessage();
     return false;
   }
   map_->AddScalarPoint(point.Color(), point.Scalar, point.Percent);
@@ -186,7 +202,20 @@ bool TScalarColorPointStringGrid::DeleteRecord(TKyObject* record) {
 
 bool TScalarColorPointStringGrid::SetFieldFromText(std::uint16_t fieldType, const std::string& text,
                                                    TKyObject& record, int location, const std::string& extra) {
-  const bool set = TKyStringGrid::SetFieldFromText(fieldType, text, record, location, extra);
+  TScalarColorPoint& point = static_cast<TPoint&>(record).Point;
+  const TScalarColorPoint before = point;
+  bool set = TKyStringGrid::SetFieldFromText(fieldType, text, record, location, extra);
+  // A value the point dialog would refuse, or a percent another point has, is put back.
+  if (set) {
+    const bool repeated = std::any_of(points_.begin(), points_.end(), [&](const auto& p) {
+      return p.get() != &record && p->Point.Percent == point.Percent;
+    });
+    if (repeated) RepeatedPercentMessage();
+    if (repeated || !PointAcceptable(point, allowNegativePercent_)) {
+      point = before;
+      set = false;
+    }
+  }
   StorePoints();
   return set;
 }
@@ -237,20 +266,11 @@ void TScalarColorAddPointDialog::SetColor(std::int32_t color) {
 }
 
 std::optional<TScalarColorPoint> TScalarColorAddPointDialog::TakePoint() {
-  const double percent = sePercent->value();
-  if (percent < 0 && !allowNegativePercent_) {
-    PlainMessage("ScalarColorAddPointDlg", "KYS_Msg_Percentagevaluemustbegreaterthan");
-    return std::nullopt;
-  }
-  const double scalar = seScalar->value();
-  if (scalar < 0) {
-    PlainMessage("ScalarColorAddPointDlg", "KYS_Msg_Scalarvaluemustbegreaterthan");
-    return std::nullopt;
-  }
   TScalarColorPoint point;
-  point.Percent = static_cast<float>(percent);
-  point.Scalar = static_cast<float>(scalar);
+  point.Percent = static_cast<float>(sePercent->value());
+  point.Scalar = static_cast<float>(seScalar->value());
   SetRGB(point, color_);
+  if (!PointAcceptable(point, allowNegativePercent_)) return std::nullopt;
   return point;
 }
 

@@ -105,6 +105,43 @@ TEST(ScalarColorPointGridTest, TheGridEditsTheMapInPlaceAndKeepsItInOrder) {
   EXPECT_EQ(grid.RecordCount(), 0);
 }
 
+TEST(ScalarColorPointGridTest, AnEditRepeatingAPercentOrBelowTheDialogsLimitsIsPutBack) {
+  test::TProgramCaptions captions;
+  struct Case {
+    bool allowNegative;
+    std::uint16_t field;
+    const char* text;
+    const char16_t* message;  // null: taken
+  };
+  const Case cases[] = {
+      {false, kPercent, "100", u"already exists"},  // the other point's percent
+      {false, kPercent, "-5", u"percentage value must be"},
+      {true, kPercent, "-5", nullptr},
+      {false, kScalar, "-1", u"scalar value must be"},
+      {false, kPercent, "90", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::unique_ptr<TScalarColorMap> map = TScreenObjectStyle::NewDefaultColorMap();  // 100 %, 85 %
+    TScalarColorPointStringGrid grid(75, c.allowNegative);
+    grid.AfterConstruction();
+    grid.SetMap(map.get());
+    GeneralMessageList().Clear();
+    grid.GridSetEditText(grid.FindColumn(c.field, 0), 1, c.text);
+    grid.CommitEdit();
+    ASSERT_EQ(GeneralMessageList().Count(), c.message ? 1 : 0);
+    if (c.message) {
+      EXPECT_NE(GeneralMessageList().Strings(0).find(c.message), std::u16string::npos);
+      EXPECT_EQ(MapPercents(*map), (std::vector<float>{100, 85}));
+      EXPECT_FLOAT_EQ(map->Points()[1].Scalar, 1.5f);
+      EXPECT_EQ(Cell(grid, 1, kPercent), "85.00");
+    } else {
+      EXPECT_EQ(map->Count(), 2);
+      EXPECT_EQ(Cell(grid, 1, kPercent), TrimCopy(c.text) + ".00");
+    }
+  }
+}
+
 TEST(ScalarColorPointGridTest, ThePointDialogTakesOnlyPercentsAndScalarsItAllows) {
   test::TProgramCaptions captions;
   struct Case {
