@@ -205,13 +205,18 @@ bool TScalarColorPointStringGrid::SetFieldFromText(std::uint16_t fieldType, cons
   TScalarColorPoint& point = static_cast<TPoint&>(record).Point;
   const TScalarColorPoint before = point;
   bool set = TKyStringGrid::SetFieldFromText(fieldType, text, record, location, extra);
-  // A value the point dialog would refuse, or a percent another point has, is put back.
+  // A value the point dialog would refuse, or a percent another point has, is put back. Only
+  // the value set is judged: a point read from a file keeps what it had.
   if (set) {
-    const bool repeated = std::any_of(points_.begin(), points_.end(), [&](const auto& p) {
-      return p.get() != &record && p->Point.Percent == point.Percent;
-    });
+    const bool percentSet = point.Percent != before.Percent;
+    const bool repeated = percentSet && std::any_of(points_.begin(), points_.end(), [&](const auto& p) {
+                            return p.get() != &record && p->Point.Percent == point.Percent;
+                          });
     if (repeated) RepeatedPercentMessage();
-    if (repeated || !PointAcceptable(point, allowNegativePercent_)) {
+    TScalarColorPoint judged = point;
+    if (!percentSet) judged.Percent = 0;
+    if (point.Scalar == before.Scalar) judged.Scalar = 0;
+    if (repeated || !PointAcceptable(judged, allowNegativePercent_)) {
       point = before;
       set = false;
     }

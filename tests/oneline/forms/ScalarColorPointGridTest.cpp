@@ -140,6 +140,18 @@ TEST(ScalarColorPointGridTest, AnEditRepeatingAPercentOrBelowTheDialogsLimitsIsP
       EXPECT_EQ(Cell(grid, 1, kPercent), TrimCopy(c.text) + ".00");
     }
   }
+  // Only the value set is judged: a point read with a negative percent takes a new scalar.
+  std::unique_ptr<TScalarColorMap> map = TScreenObjectStyle::NewDefaultColorMap();
+  map->AddScalarPointRGB(-5, 1, 0, 0, 0);
+  map->FinishPoints();
+  TScalarColorPointStringGrid grid(75, false);
+  grid.AfterConstruction();
+  grid.SetMap(map.get());
+  GeneralMessageList().Clear();
+  grid.GridSetEditText(grid.FindColumn(kScalar, 0), 1, "2");
+  grid.CommitEdit();
+  EXPECT_EQ(GeneralMessageList().Count(), 0);
+  EXPECT_FLOAT_EQ(map->Points().back().Scalar, 2);
 }
 
 TEST(ScalarColorPointGridTest, ThePointDialogTakesOnlyPercentsAndScalarsItAllows) {
