@@ -47,21 +47,19 @@ void SetRGB(TScalarColorPoint& p, std::int64_t color) {
 
 void PlainMessage(const char* unit, const char* key) { KyShowMessageOK(GetMsgText(unit, key)); }
 
-// Says why a point may not stand (a negative percent where none is allowed, a negative
-// scalar) and answers false; true for an acceptable point.
-bool PointAcceptable(const TScalarColorPoint& point, bool allowNegativePercent) {
-  if (point.Percent < 0 && !allowNegativePercent) {
-    PlainMessage("ScalarColorAddPointDlg", "KYS_Msg_Percentagevaluemustbegreaterthan");
-    return false;
-  }
-  if (point.Scalar < 0) {
-    PlainMessage("ScalarColorAddPointDlg", "KYS_Msg_Scalarvaluemustbegreaterthan");
-    return false;
-  }
-  return true;
+// The message a point is refused with; none for an acceptable point.
+struct TPointRefusal {
+  const char* Unit;
+  const char* Key;
+};
+std::optional<TPointRefusal> PointRefusal(const TScalarColorPoint& point, bool allowNegativePercent) {
+  if (point.Percent < 0 && !allowNegativePercent)
+    return TPointRefusal{"ScalarColorAddPointDlg", "KYS_Msg_Percentagevaluemustbegreaterthan"};
+  if (point.Scalar < 0) return TPointRefusal{"ScalarColorAddPointDlg", "KYS_Msg_Scalarvaluemustbegreaterthan"};
+  return std::nullopt;
 }
 
-void RepeatedPercentMessage() { PlainMessage("ColorMapForm", "KYS_Msg_Percentagevalueforspecifiedpointalreadyexists"); }
+constexpr TPointRefusal kRepeatedPercent{"ColorMapForm", "KYS_Msg_Percentagevalueforspecifiedpointalreadyexists"};
 
 }  // namespace
 
@@ -137,7 +135,7 @@ bool TScalarColorPointStringGrid::AddPoint(const TScalarColorPoint& point) {
   if (!map_) return false;
   const auto& points = map_->Points();
   if (std::any_of(points.begin(), points.end(), [&](const TScalarColorPoint& p) { return p.Percent == point.Percent; })) {
-    RepeatedPercentMessage();
+    PlainMessage(kRepeatedPercent.Unit, kRepeatedPercent.Key);
     return false;
   }
   map_->AddScalarPoint(point.Color(), point.Scalar, point.Percent);
@@ -209,16 +207,20 @@ bool TScalarColorPointStringGrid::SetFieldFromText(std::uint16_t fieldType, cons
   // the value set is judged: a point read from a file keeps what it had.
   if (set) {
     const bool percentSet = point.Percent != before.Percent;
-    const bool repeated = percentSet && std::any_of(points_.begin(), points_.end(), [&](const auto& p) {
-                            return p.get() != &record && p->Point.Percent == point.Percent;
-                          });
-    if (repeated) RepeatedPercentMessage();
     TScalarColorPoint judged = point;
     if (!percentSet) judged.Percent = 0;
     if (point.Scalar == before.Scalar) judged.Scalar = 0;
-    if (repeated || !PointAcceptable(judged, allowNegativePercent_)) {
+    std::optional<TPointRefusal> refusal = PointRefusal(judged, allowNegativePercent_);
+    if (percentSet && std::any_of(points_.begin(), points_.end(), [&](const auto& p) {
+          return p.get() != &record && p->Point.Percent == point.Percent;
+        }))
+      refusal = kRepeatedPercent;
+    if (refusal) {
       point = before;
       set = false;
+      // A fill over many rows says it once.
+      if (!filling_ || !fillRefused_) PlainMessage(refusal->Unit, refusal->Key);
+      fillRefused_ = true;
     }
   }
   StorePoints();
@@ -275,7 +277,10 @@ std::optional<TScalarColorPoint> TScalarColorAddPointDialog::TakePoint() {
   point.Percent = static_cast<float>(sePercent->value());
   point.Scalar = static_cast<float>(seScalar->value());
   SetRGB(point, color_);
-  if (!PointAcceptable(point, allowNegativePercent_)) return std::nullopt;
+  if (const std::optional<TPointRefusal> refusal = PointRefusal(point, allowNegativePercent_)) {
+    PlainMessage(refusal->Unit, refusal->Key);
+    return std::nullopt;
+  }
   return point;
 }
 

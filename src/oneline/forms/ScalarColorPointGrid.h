@@ -61,6 +61,12 @@ class TScalarColorPointStringGrid : public TKyStringGrid {
   bool SetFieldFromText(std::uint16_t fieldType, const std::string& text, TKyObject& record, int location,
                         const std::string& extra) override;
   void CellEdited(int col, int row) override;
+  // A fill of the selection: its refusals are said once.
+  void BeginCellEdit() override {
+    filling_ = true;
+    fillRefused_ = false;
+  }
+  void EndCellEdit() override { filling_ = false; }
 
  private:
   void CopyPoints();
@@ -69,6 +75,7 @@ class TScalarColorPointStringGrid : public TKyStringGrid {
 
   TScalarColorMap* map_ = nullptr;
   bool allowNegativePercent_;
+  bool filling_ = false, fillRefused_ = false;
   std::vector<std::unique_ptr<TScalarColorPointRecord>> points_;
 };
 

@@ -17,6 +17,7 @@
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/forms/ScalarColorPointGrid.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky::scalar_color_grid_test {
@@ -152,6 +153,18 @@ TEST(ScalarColorPointGridTest, AnEditRepeatingAPercentOrBelowTheDialogsLimitsIsP
   grid.CommitEdit();
   EXPECT_EQ(GeneralMessageList().Count(), 0);
   EXPECT_FLOAT_EQ(map->Points().back().Scalar, 2);
+
+  // A fill of one percent over every row keeps the other points and says so once.
+  test::TQueuedAnswerSinkScope scope;
+  const int percent = grid.FindColumn(kPercent, 0);
+  grid.FillAnchorCol = percent;
+  grid.FillAnchorRow = 1;
+  grid.SetSelection({percent, 1, percent, 3});
+  scope.sink.answers = {KyResultYes};
+  grid.FillSelection();
+  EXPECT_EQ(MapPercents(*map), (std::vector<float>{100, 85, -5}));
+  ASSERT_EQ(scope.sink.boxes.size(), 2U);  // the fill's question and one refusal
+  EXPECT_NE(scope.sink.boxes[1].Text.find(u"already exists"), std::u16string::npos);
 }
 
 TEST(ScalarColorPointGridTest, ThePointDialogTakesOnlyPercentsAndScalarsItAllows) {
