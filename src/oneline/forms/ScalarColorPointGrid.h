@@ -55,7 +55,7 @@ class TScalarColorPointStringGrid : public TKyStringGrid {
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
-  // Every value set (typed, pasted or a colour chosen) goes into the map at once, which puts
+  // Every value set (typed, filled or a colour chosen) goes into the map at once, which puts
   // itself back in order; an edited cell shows the new order. A percent another point has, or
   // a value the point dialog refuses, is put back with the message (false).
   bool SetFieldFromText(std::uint16_t fieldType, const std::string& text, TKyObject& record, int location,
