@@ -376,7 +376,8 @@ void TKyAnalogGenericObject::DrawPie(TKyCanvas& canvas, bool erase, bool keepSig
   const bool blinking = Window->PaintingBlinkColors && Blinking;
   const bool blinkOff = erase || blinking;
   TPieStyle st = GetPieDrawStyle(blinkOff, live, PieSize, percent, coloured);
-  ApplyConditionalPieColors(blinking, st);
+  // Erasing paints the plain background, whatever the formats say.
+  if (!erase) ApplyConditionalPieColors(blinking, st);
   st.TextScale *= scale;
 
   const int band = GetBandForPercent(percent * 100);

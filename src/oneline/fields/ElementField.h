@@ -130,7 +130,7 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
   TPieStyle GetPieDrawStyle(bool blinkOff, bool live, double& size, double percent, bool coloured);
   // The object's conditional formats over the look: outside a blink phase their line colour
   // fills the slice and their fill colour the circle behind it (-1 clear); while the object
-  // blinks their blink colour takes both.
+  // blinks their blink colour takes both. An erasing draw takes none of them.
   void ApplyConditionalPieColors(bool blinking, TPieStyle& style) const;
   // Percent as a fraction (1.0 = 100 %).
   void DrawPie(TKyCanvas& canvas, bool erase, bool keepSign, std::int32_t fontColor, bool coloured, bool live,

@@ -47,6 +47,20 @@ void SetRGB(TScalarColorPoint& p, std::int64_t color) {
 
 void PlainMessage(const char* unit, const char* key) { KyShowMessageOK(GetMsgText(unit, key)); }
 
+// The message a point is refused with; none for an acceptable point.
+struct TPointRefusal {
+  const char* Unit;
+  const char* Key;
+};
+std::optional<TPointRefusal> PointRefusal(const TScalarColorPoint& point, bool allowNegativePercent) {
+  if (point.Percent < 0 && !allowNegativePercent)
+    return TPointRefusal{"ScalarColorAddPointDlg", "KYS_Msg_Percentagevaluemustbegreaterthan"};
+  if (point.Scalar < 0) return TPointRefusal{"ScalarColorAddPointDlg", "KYS_Msg_Scalarvaluemustbegreaterthan"};
+  return std::nullopt;
+}
+
+constexpr TPointRefusal kRepeatedPercent{"ColorMapForm", "KYS_Msg_Percentagevalueforspecifiedpointalreadyexists"};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -121,7 +135,7 @@ bool TScalarColorPointStringGrid::AddPoint(const TScalarColorPoint& point) {
   if (!map_) return false;
   const auto& points = map_->Points();
   if (std::any_of(points.begin(), points.end(), [&](const TScalarColorPoint& p) { return p.Percent == point.Percent; })) {
-    PlainMessage("ColorMapForm", "KYS_Msg_Percentagevalueforspecifiedpointalreadyexists");
+    PlainMessage(kRepeatedPercent.Unit, kRepeatedPercent.Key);
     return false;
   }
   map_->AddScalarPoint(point.Color(), point.Scalar, point.Percent);
@@ -186,7 +200,29 @@ bool TScalarColorPointStringGrid::DeleteRecord(TKyObject* record) {
 
 bool TScalarColorPointStringGrid::SetFieldFromText(std::uint16_t fieldType, const std::string& text,
                                                    TKyObject& record, int location, const std::string& extra) {
-  const bool set = TKyStringGrid::SetFieldFromText(fieldType, text, record, location, extra);
+  TScalarColorPoint& point = static_cast<TPoint&>(record).Point;
+  const TScalarColorPoint before = point;
+  bool set = TKyStringGrid::SetFieldFromText(fieldType, text, record, location, extra);
+  // A value the point dialog would refuse, or a percent another point has, is put back. Only
+  // the value set is judged: a point read from a file keeps what it had.
+  if (set) {
+    const bool percentSet = point.Percent != before.Percent;
+    TScalarColorPoint judged = point;
+    if (!percentSet) judged.Percent = 0;
+    if (point.Scalar == before.Scalar) judged.Scalar = 0;
+    std::optional<TPointRefusal> refusal = PointRefusal(judged, allowNegativePercent_);
+    if (percentSet && std::any_of(points_.begin(), points_.end(), [&](const auto& p) {
+          return p.get() != &record && p->Point.Percent == point.Percent;
+        }))
+      refusal = kRepeatedPercent;
+    if (refusal) {
+      point = before;
+      set = false;
+      // A fill over many rows says it once.
+      if (!filling_ || !fillRefused_) PlainMessage(refusal->Unit, refusal->Key);
+      fillRefused_ = true;
+    }
+  }
   StorePoints();
   return set;
 }
@@ -237,20 +273,14 @@ void TScalarColorAddPointDialog::SetColor(std::int32_t color) {
 }
 
 std::optional<TScalarColorPoint> TScalarColorAddPointDialog::TakePoint() {
-  const double percent = sePercent->value();
-  if (percent < 0 && !allowNegativePercent_) {
-    PlainMessage("ScalarColorAddPointDlg", "KYS_Msg_Percentagevaluemustbegreaterthan");
-    return std::nullopt;
-  }
-  const double scalar = seScalar->value();
-  if (scalar < 0) {
-    PlainMessage("ScalarColorAddPointDlg", "KYS_Msg_Scalarvaluemustbegreaterthan");
-    return std::nullopt;
-  }
   TScalarColorPoint point;
-  point.Percent = static_cast<float>(percent);
-  point.Scalar = static_cast<float>(scalar);
+  point.Percent = static_cast<float>(sePercent->value());
+  point.Scalar = static_cast<float>(seScalar->value());
   SetRGB(point, color_);
+  if (const std::optional<TPointRefusal> refusal = PointRefusal(point, allowNegativePercent_)) {
+    PlainMessage(refusal->Unit, refusal->Key);
+    return std::nullopt;
+  }
   return point;
 }
 

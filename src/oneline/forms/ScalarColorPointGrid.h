@@ -1,6 +1,7 @@
 // The grid of the points of one scalar colour map (percent, size scalar, colour), lowest
 // percent first, editing the map in place: every edit, insertion and deletion goes into the
-// map at once and the map is put back in order. The point dialog asks for a new point.
+// map at once and the map is put back in order, never holding two points at one percent. The
+// point dialog asks for a new point.
 #pragma once
 
 #include <memory>
@@ -54,11 +55,18 @@ class TScalarColorPointStringGrid : public TKyStringGrid {
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
-  // Every value set (typed, pasted or a colour chosen) goes into the map at once, which puts
-  // itself back in order; an edited cell shows the new order.
+  // Every value set (typed, filled or a colour chosen) goes into the map at once, which puts
+  // itself back in order; an edited cell shows the new order. A percent another point has, or
+  // a value the point dialog refuses, is put back with the message (false).
   bool SetFieldFromText(std::uint16_t fieldType, const std::string& text, TKyObject& record, int location,
                         const std::string& extra) override;
   void CellEdited(int col, int row) override;
+  // A fill of the selection: its refusals are said once.
+  void BeginCellEdit() override {
+    filling_ = true;
+    fillRefused_ = false;
+  }
+  void EndCellEdit() override { filling_ = false; }
 
  private:
   void CopyPoints();
@@ -67,6 +75,7 @@ class TScalarColorPointStringGrid : public TKyStringGrid {
 
   TScalarColorMap* map_ = nullptr;
   bool allowNegativePercent_;
+  bool filling_ = false, fillRefused_ = false;
   std::vector<std::unique_ptr<TScalarColorPointRecord>> points_;
 };
 

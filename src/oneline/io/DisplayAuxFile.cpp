@@ -138,6 +138,9 @@ bool WriteDisplayAuxRecordsOfType(TNWinDataModel& model, std::string_view object
     errorText = "The display has no " + std::string(objectName) + " records; nothing was written.";
     return false;
   }
+  // Objects sharing an identifier get one of their own first, so that each record names one object.
+  for (TKyObject* record : *list)
+    if (auto* object = dynamic_cast<TScreenObject*>(record)) object->MakeAuxiliaryIDUnique();
   std::ostringstream text;
   if (!TCustomAuxFileData::WriteDataSection(text, model, errorText, TAuxWriteOptions{}, *list, nullptr, *cls))
     return false;

@@ -29,7 +29,8 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, boo
                          std::string& errorText);
 
 // A display file of one record type of the window's display model: a DATA section of every
-// record of the type of that object type name (written beside and renamed). False with the
+// record of the type of that object type name (written beside and renamed); display objects
+// sharing an identifier are first given one of their own. False with the
 // reason, writing nothing, when the model offers no such type or no record of it.
 bool WriteDisplayAuxRecordsOfType(TNWinDataModel& model, std::string_view objectName, const std::string& fileName,
                                   std::string& errorText);

@@ -22,9 +22,9 @@ std::unique_ptr<TPercentPie> NewPie(TNWin& window, double percent) {
   return pie;
 }
 
-TKyRecordingCanvas Drawn(TScreenObject& object) {
+TKyRecordingCanvas Drawn(TScreenObject& object, bool erase = false) {
   TKyRecordingCanvas canvas;
-  object.Draw(canvas, false);
+  object.Draw(canvas, erase);
   return canvas;
 }
 
@@ -162,6 +162,7 @@ TEST(PieDrawingTest, ConditionalFormatsRecolourTheSliceAndTheCircleOrBothWhileBl
     bool blinking;
     std::int32_t slice, circle;
     bool clearCircle;
+    bool erase = false;
   };
   const std::int32_t normal = pie->GetNormalColor(), background = pie->GetPieBackgroundColor();
   const Case cases[] = {
@@ -171,15 +172,19 @@ TEST(PieDrawingTest, ConditionalFormatsRecolourTheSliceAndTheCircleOrBothWhileBl
       {0x112233, -1, 0x778899, false, 0x112233, 0xFFFFFF, true},
       // While blinking the blink colour fills both; the line and fill colours give way.
       {0x112233, 0x445566, 0x778899, true, 0x778899, 0x778899, false},
+      // Erasing paints the plain background, blinking or not.
+      {0x112233, 0x445566, {}, false, window->BackgroundColor, background, false, true},
+      {0x112233, 0x445566, 0x778899, true, window->BackgroundColor, background, false, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "line " << c.line.value_or(-2) << " erase " << c.erase);
     format.Line = c.line;
     format.Fill = c.fill;
     format.Blink = c.blink;
     window->PaintingBlinkColors = c.blinking;
     pie->Blinking = c.blinking;
     pie->BeginDynamicFormat();
-    const TKyRecordingCanvas canvas = Drawn(*pie);
+    const TKyRecordingCanvas canvas = Drawn(*pie, c.erase);
     pie->EndDynamicFormat();
     const auto ellipses = CallsOf(canvas, TKyCanvasCall::Ellipse);
     const auto slices = CallsOf(canvas, TKyCanvasCall::Pie);

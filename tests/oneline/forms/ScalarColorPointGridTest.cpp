@@ -17,6 +17,7 @@
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/forms/ScalarColorPointGrid.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky::scalar_color_grid_test {
@@ -103,6 +104,67 @@ TEST(ScalarColorPointGridTest, TheGridEditsTheMapInPlaceAndKeepsItInOrder) {
 
   grid.SetMap(nullptr);
   EXPECT_EQ(grid.RecordCount(), 0);
+}
+
+TEST(ScalarColorPointGridTest, AnEditRepeatingAPercentOrBelowTheDialogsLimitsIsPutBack) {
+  test::TProgramCaptions captions;
+  struct Case {
+    bool allowNegative;
+    std::uint16_t field;
+    const char* text;
+    const char16_t* message;  // null: taken
+  };
+  const Case cases[] = {
+      {false, kPercent, "100", u"already exists"},  // the other point's percent
+      {false, kPercent, "-5", u"percentage value must be"},
+      {true, kPercent, "-5", nullptr},
+      {false, kScalar, "-1", u"scalar value must be"},
+      {false, kPercent, "90", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::unique_ptr<TScalarColorMap> map = TScreenObjectStyle::NewDefaultColorMap();  // 100 %, 85 %
+    TScalarColorPointStringGrid grid(75, c.allowNegative);
+    grid.AfterConstruction();
+    grid.SetMap(map.get());
+    GeneralMessageList().Clear();
+    grid.GridSetEditText(grid.FindColumn(c.field, 0), 1, c.text);
+    grid.CommitEdit();
+    ASSERT_EQ(GeneralMessageList().Count(), c.message ? 1 : 0);
+    if (c.message) {
+      EXPECT_NE(GeneralMessageList().Strings(0).find(c.message), std::u16string::npos);
+      EXPECT_EQ(MapPercents(*map), (std::vector<float>{100, 85}));
+      EXPECT_FLOAT_EQ(map->Points()[1].Scalar, 1.5f);
+      EXPECT_EQ(Cell(grid, 1, kPercent), "85.00");
+    } else {
+      EXPECT_EQ(map->Count(), 2);
+      EXPECT_EQ(Cell(grid, 1, kPercent), TrimCopy(c.text) + ".00");
+    }
+  }
+  // Only the value set is judged: a point read with a negative percent takes a new scalar.
+  std::unique_ptr<TScalarColorMap> map = TScreenObjectStyle::NewDefaultColorMap();
+  map->AddScalarPointRGB(-5, 1, 0, 0, 0);
+  map->FinishPoints();
+  TScalarColorPointStringGrid grid(75, false);
+  grid.AfterConstruction();
+  grid.SetMap(map.get());
+  GeneralMessageList().Clear();
+  grid.GridSetEditText(grid.FindColumn(kScalar, 0), 1, "2");
+  grid.CommitEdit();
+  EXPECT_EQ(GeneralMessageList().Count(), 0);
+  EXPECT_FLOAT_EQ(map->Points().back().Scalar, 2);
+
+  // A fill of one percent over every row keeps the other points and says so once.
+  test::TQueuedAnswerSinkScope scope;
+  const int percent = grid.FindColumn(kPercent, 0);
+  grid.FillAnchorCol = percent;
+  grid.FillAnchorRow = 1;
+  grid.SetSelection({percent, 1, percent, 3});
+  scope.sink.answers = {KyResultYes};
+  grid.FillSelection();
+  EXPECT_EQ(MapPercents(*map), (std::vector<float>{100, 85, -5}));
+  ASSERT_EQ(scope.sink.boxes.size(), 2U);  // the fill's question and one refusal
+  EXPECT_NE(scope.sink.boxes[1].Text.find(u"already exists"), std::u16string::npos);
 }
 
 TEST(ScalarColorPointGridTest, ThePointDialogTakesOnlyPercentsAndScalarsItAllows) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -192,6 +193,18 @@ TEST(DisplayAuxFileTest, OneRecordTypeIsWrittenOnlyWhenTheDisplayHoldsRecordsOfI
       EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
   }
+  // Objects sharing an identifier are told apart first, so that each record names one object.
+  for (const char* text : {"a", "b"})
+    window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, 0, 0, text))->AuxiliaryID = "1";
+  std::string error;
+  ASSERT_TRUE(WriteDisplayAuxRecordsOfType(*window->GetDisplayModel(), "Text", file.string(), error)) << error;
+  std::vector<std::string> ids;
+  window->Objects().ForEach([&](TScreenObject* o) { ids.push_back(o->AuxiliaryID); });
+  ASSERT_EQ(ids.size(), 2U);
+  EXPECT_NE(ids[0], ids[1]);
+  std::ifstream in(file);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& id : ids) EXPECT_NE(written.find("\"" + id + "\""), std::string::npos) << written;
   std::filesystem::remove(file);
 }
 
