@@ -50,15 +50,7 @@ TCasePieFields LineGaugeFields() {
   using G = TLineGaugeObject;
   TCasePieFields f;
   f.Rows.push_back(BranchEndBusField<G>(&G::NearBus, &G::FarBus));
-  TKyFieldDef names;
-  names.FieldType = kBusNameNomVoltField;
-  names.HighestLocation = 1;
-  names.AuthorityLevel = KyAuthorityNever;
-  names.GetText = [](const TKyObject& o, int location) {
-    const TTRLine* branch = static_cast<const G&>(o).LinkedBranch();
-    return branch ? branch->SGGetField(kBusNameNomVoltField, location, 0, 0) : std::string();
-  };
-  f.Rows.push_back(std::move(names));
+  f.Rows.push_back(LinkedRecordTextField(kBusNameNomVoltField, 1));
   f.Rows.push_back(KyTextField<G>(KyFieldTypeLineCircuit, &G::Circuit, KyAuthorityNever));
   f.Rows.push_back(PieStyleNameField(KyFieldTypeSOStyle, &G::Style));
   for (auto [type, member] : {std::pair{KyFieldTypeSOSHighLimit, &G::HighLimit}, {KyFieldTypeSOSLowLimit, &G::LowLimit}}) {
