@@ -8,6 +8,7 @@
 #include <map>
 
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
@@ -15,6 +16,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/PieChartOptionsSource.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "oneline/options/PieChartOptions.h"
 #include "oneline/options/SavedViews.h"
 #include "oneline/options/WindowBlockReaders.h"
 #include "oneline/symbols/BranchSymbols.h"
@@ -292,6 +294,54 @@ TEST_F(KyFormFileTest, PieChartValuesRoundTripThroughTheParsedOptions) {
     ASSERT_NE(changed->PieChartOptions, nullptr);
     EXPECT_FALSE(changed->PieChartOptions->GaugesInPercent);
     EXPECT_EQ(changed->PieChartOptions->InterfacePieStyle, 2);
+  }
+  for (TKyWindowBlock block : {TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews, TKyWindowBlock::Filter})
+    SetWindowBlockReader(block, nullptr);
+  SetPieChartOptionsLookup(nullptr);
+  SetPieOptionsExchange({});
+}
+
+// Display settings copied to a diagram read from a file reach that diagram's next file: its
+// pie chart values come from its parsed options, which take the copied ones.
+TEST_F(KyFormFileTest, CopiedPieChartSettingsAreWhatTheTargetWrites) {
+  InstallWindowBlockReaders();
+  const auto reopen = [this](TKyForm& form, const char16_t* name) {
+    form.Folder = dir_.string() + "/";
+    form.FileName = name;
+    EXPECT_EQ(form.SaveOneline(92, 230, false), 1);
+    auto back = NewForm(system_.get());
+    std::string error;
+    EXPECT_TRUE(back->OpenOnelineFile((dir_ / WideToUTF8(name)).string(), false, &error)) << error;
+    return back;
+  };
+  auto base = Filled();
+  base->LinePieChartStyle = 2;
+  auto target = reopen(*base, u"target.kyd");
+  ASSERT_NE(target->PieChartOptions, nullptr);
+  target->PieChartOptions->ShowInRunMode = false;  // its own run-mode switch, which a copy leaves
+
+  for (const bool sourceHasOptions : {true, false}) {
+    SCOPED_TRACE(sourceHasOptions);
+    auto source = Filled();
+    source->LinePieChartStyle = 1;
+    source->LineGaugeStyle = 4;
+    source->LineOnlyMonitored = true;
+    if (sourceHasOptions) {
+      source->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+      source->PieChartOptions->LinePieStyle = 1;
+      source->PieChartOptions->LineGaugeStyle = 4;
+      source->PieChartOptions->LineOnlyMonitored = true;
+      source->PieChartOptions->GaugesInPercent = true;
+    }
+    source->CopyDisplaySettingsTo(*target);
+    auto written = reopen(*target, u"copied.kyd");
+    EXPECT_EQ(written->LinePieChartStyle, 1);
+    EXPECT_EQ(written->LineGaugeStyle, 4);
+    EXPECT_TRUE(written->LineOnlyMonitored);
+    ASSERT_NE(written->PieChartOptions, nullptr);
+    EXPECT_TRUE(written->PieChartOptions->GaugesInPercent) << "copied, then kept";
+    EXPECT_FALSE(written->PieChartOptions->ShowInRunMode);
+    target = std::move(written);
   }
   for (TKyWindowBlock block : {TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews, TKyWindowBlock::Filter})
     SetWindowBlockReader(block, nullptr);
