@@ -260,6 +260,15 @@ TEST_F(YBusTest, TheCompactCopyFollowsEveryInPlaceChange) {
       {"refill", [&] { y->Refill(ps_); }},
       {"Jacobian links", [&] { ps_.BuildJacobianStructure(); }},
       {"new entry", [&] { y->FindOrInsertPair(1, 5); }},
+      // A restore refills the rows written since the last refill (here row 5, its shunt put
+      // back in the case alone) after the copy was made.
+      {"written rows refilled",
+       [&] {
+         Bus(5)->SetShuntB(y, true, 0.4F);
+         y->RefreshCompactRows();
+         Bus(5)->SetShuntB(y, false, 0.0F);
+         y->RefillWrittenRows(ps_);
+       }},
   };
   for (const auto& c : changes) {
     y->RefreshCompactRows();

@@ -223,39 +223,26 @@ TKyFieldDef TextKeyRow(std::uint16_t fieldType, std::string TCaseElementPie::*te
   return d;
 }
 
-// A read-only companion of the keys: the linked record's own text of the same field.
-TKyFieldDef CompanionRow(std::uint16_t fieldType, int highestLocation = 0) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.HighestLocation = highestLocation;
-  d.AuthorityLevel = KyAuthorityNever;
-  d.GetText = [fieldType](const TKyObject& o, int location) {
-    const TKyObject* record = static_cast<const TCaseElementPie&>(o).GetLinkedObject();
-    return record ? record->SGGetField(fieldType, location, 0, 0) : std::string();
-  };
-  return d;
-}
-
 TCasePieFields KeyFieldsOf(TKind kind) {
   using P = TCaseElementPie;
   TCasePieFields f;
   switch (kind) {
     case TKind::Line:
       f.Rows = {BranchEndBusField<TElementPieChartGaugeObject>(&P::FromBus, &P::ToBus),
-                CompanionRow(kBusNameNomVoltField, 1),
+                LinkedRecordTextField(kBusNameNomVoltField, 1),
                 TextKeyRow(KyFieldTypeLineCircuit, &P::Circuit)};
       break;
     case TKind::Bus:
-      f.Rows = {NumberKeyRow(KyFieldTypeBusNum), CompanionRow(kBusNameNomVoltField)};
+      f.Rows = {NumberKeyRow(KyFieldTypeBusNum), LinkedRecordTextField(kBusNameNomVoltField)};
       break;
     case TKind::Generator:
     case TKind::SwitchedShunt:
       f.Rows = {NumberKeyRow(KyFieldTypeBusNum),
                 TextKeyRow(kind == TKind::Generator ? kGenIDField : kShuntIDField, &P::DeviceID),
-                CompanionRow(kBusNameNomVoltField)};
+                LinkedRecordTextField(kBusNameNomVoltField)};
       break;
-    case TKind::Area: f.Rows = {NumberKeyRow(kAreaNumField), CompanionRow(kAreaNameField)}; break;
-    case TKind::Zone: f.Rows = {NumberKeyRow(kZoneNumField), CompanionRow(kZoneNameField)}; break;
+    case TKind::Area: f.Rows = {NumberKeyRow(kAreaNumField), LinkedRecordTextField(kAreaNameField)}; break;
+    case TKind::Zone: f.Rows = {NumberKeyRow(kZoneNumField), LinkedRecordTextField(kZoneNameField)}; break;
     case TKind::Substation: f.Rows = {NumberKeyRow(kSubNumField)}; break;
     case TKind::Owner: f.Rows = {NumberKeyRow(kOwnerNumField)}; break;
     case TKind::SuperArea: f.Rows = {TextKeyRow(kSANameField, &P::Text)}; break;

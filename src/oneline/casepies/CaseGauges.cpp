@@ -50,15 +50,7 @@ TCasePieFields LineGaugeFields() {
   using G = TLineGaugeObject;
   TCasePieFields f;
   f.Rows.push_back(BranchEndBusField<G>(&G::NearBus, &G::FarBus));
-  TKyFieldDef names;
-  names.FieldType = kBusNameNomVoltField;
-  names.HighestLocation = 1;
-  names.AuthorityLevel = KyAuthorityNever;
-  names.GetText = [](const TKyObject& o, int location) {
-    const TTRLine* branch = static_cast<const G&>(o).LinkedBranch();
-    return branch ? branch->SGGetField(kBusNameNomVoltField, location, 0, 0) : std::string();
-  };
-  f.Rows.push_back(std::move(names));
+  f.Rows.push_back(LinkedRecordTextField(kBusNameNomVoltField, 1));
   f.Rows.push_back(KyTextField<G>(KyFieldTypeLineCircuit, &G::Circuit, KyAuthorityNever));
   f.Rows.push_back(PieStyleNameField(KyFieldTypeSOStyle, &G::Style));
   for (auto [type, member] : {std::pair{KyFieldTypeSOSHighLimit, &G::HighLimit}, {KyFieldTypeSOSLowLimit, &G::LowLimit}}) {
@@ -210,16 +202,18 @@ void TKyGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
   SetPokeRegion();
 }
 
+TKyGaugeObject::TRegionUnits TKyGaugeObject::RegionUnits() const {
+  return {DrawnWidth > 0 ? DrawnWidth : GetScaledWidth(), DrawnHeight > 0 ? DrawnHeight : GetScaledHeight(),
+          Window ? Window->XUnitsPerPixel() : 0, Window ? Window->YUnitsPerPixel() : 0};
+}
+
 void TKyGaugeObject::SetPokeRegion() {
-  const double height = DrawnHeight > 0 ? DrawnHeight : GetScaledHeight();
-  const double width = DrawnWidth > 0 ? DrawnWidth : GetScaledWidth();
-  const double perPixelX = Window ? Window->XUnitsPerPixel() : 0;
-  const double perPixelY = Window ? Window->YUnitsPerPixel() : 0;
+  const TRegionUnits u = RegionUnits();
   XMIN = X;
-  XMAX = std::max({X + (ValueLabelWidth > 0 ? 1.15 * width + ValueLabelWidth * perPixelX : width),
-                   X + LimitLabelWidth * perPixelX, X + UnitLabelWidth * perPixelX});
+  XMAX = std::max({X + (ValueLabelWidth > 0 ? 1.15 * u.Width + ValueLabelWidth * u.PerPixelX : u.Width),
+                   X + LimitLabelWidth * u.PerPixelX, X + UnitLabelWidth * u.PerPixelX});
   YMAX = Y;
-  YMIN = Y - height - (LimitLabelHeight + UnitLabelHeight) * perPixelY;
+  YMIN = Y - u.Height - (LimitLabelHeight + UnitLabelHeight) * u.PerPixelY;
 }
 
 // ---- Generator gauge ----
@@ -304,14 +298,13 @@ std::vector<TKyGaugeObject::TMarkText> TBusGauge::MarkTexts(const TGaugeScale& s
 }
 
 void TBusGauge::SetPokeRegion() {
-  TKyGaugeObject::SetPokeRegion();
-  const double perPixelY = Window ? Window->YUnitsPerPixel() : 0;
-  const double margin = IsViolated() ? 0.2 * (DrawnWidth > 0 ? DrawnWidth : GetScaledWidth()) : 0;
-  XMIN -= margin;
-  XMAX += margin;
-  YMAX += margin;
+  const TRegionUnits u = RegionUnits();
+  const double margin = IsViolated() ? 0.2 * u.Width : 0;
+  XMIN = X - margin;
+  XMAX = std::max(X + 1.15 * u.Width + ValueLabelWidth * u.PerPixelX, XMIN + LimitLabelWidth * u.PerPixelX);
+  YMAX = Y + margin;
   // The label below the body is as high as the one above it.
-  YMIN -= margin + LimitLabelHeight * perPixelY;
+  YMIN = Y - u.Height - margin - 2 * LimitLabelHeight * u.PerPixelY;
 }
 
 TGaugeDrawnSize TBusGauge::DrawnSize() const {
@@ -517,6 +510,15 @@ std::vector<TKyGaugeObject::TMarkText> TLineGaugeObject::MarkTexts(const TGaugeS
   for (const auto& [y, text] : {std::pair{highY, LineGaugeLimitText(g, true)}, {lowY, LineGaugeLimitText(g, false)}})
     if (!text.empty()) texts.push_back({y, text});
   return texts;
+}
+
+void TLineGaugeObject::SetPokeRegion() {
+  const TRegionUnits u = RegionUnits();
+  XMIN = X;
+  XMAX = std::max({X + 1.15 * u.Width + ValueLabelWidth * u.PerPixelX, X + LimitLabelWidth * u.PerPixelX,
+                   X + UnitLabelWidth * u.PerPixelX});
+  YMAX = Y + ValueLabelHeight * u.PerPixelY;
+  YMIN = Y - u.Height - (LimitLabelHeight + UnitLabelHeight + ValueLabelHeight) * u.PerPixelY;
 }
 
 bool TLineGaugeObject::IsViolated() const {

@@ -100,6 +100,15 @@ class TKyGaugeObject : public TBasicPwrflowObject {
   TPowerSystem* Case() const;
   // The drawn size of this drawing (the bus gauge keeps a violated gauge from shrinking).
   virtual TGaugeDrawnSize DrawnSize() const { return {GetScaledHeight(), GetScaledWidth()}; }
+  // What the click regions are measured in: the drawn size (the scaled size before the first
+  // drawing) and the world size of one pixel.
+  struct TRegionUnits {
+    double Width = 0;
+    double Height = 0;
+    double PerPixelX = 0;
+    double PerPixelY = 0;
+  };
+  TRegionUnits RegionUnits() const;
 };
 
 // Read and written back only.
@@ -135,7 +144,9 @@ class TBusGauge : public TKyGaugeObject {
   // The high and low limits and the target ("1.05 pu") while the window shows gauge limit
   // values.
   std::vector<TMarkText> MarkTexts(const TGaugeScale& scale, double gaugeTop, double fontHeight) const override;
-  // A violated gauge's region grows by a fifth of its width on every side.
+  // The body with the value texts beside it (1.15 times the width and the widest text),
+  // at least as wide as the limit label, and the two limit labels, above and below; a
+  // violated gauge's region grows by a fifth of its width to the left, above and below.
   void SetPokeRegion() override;
 
  protected:
@@ -172,6 +183,10 @@ class TLineGaugeObject : public TKyGaugeObject {
   TGaugeLabels Labels() const override;
   // The value, high and low texts; the value text keeps clear of the limit texts.
   std::vector<TMarkText> MarkTexts(const TGaugeScale& scale, double gaugeTop, double fontHeight) const override;
+  // The body with the value texts beside it (1.15 times the width and the widest text), at
+  // least as wide as either label; below it the limit label, the unit label and a value
+  // text's height, above it a value text's height (a text centred on the top mark).
+  void SetPokeRegion() override;
   // The stored limits: they are kept in the style's own units (MW, Mvar, MVA, percent), which
   // the limits shown are not.
   double RecordLowLimit() const override { return LowLimit; }

@@ -10,11 +10,13 @@
 #include "network/buses/Bus.h"
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
+#include "oneline/OnelineRecord.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
@@ -400,6 +402,17 @@ void TKyForm::CopyDisplaySettingsTo(TKyForm& window) const {
   window.LineGaugeStyle = LineGaugeStyle;
   window.LineOnlyMonitored = LineOnlyMonitored;
   window.PieChartOptionsBlock = PieChartOptionsBlock;
+  // A window writes its pie chart values from its parsed pie chart options when it has them:
+  // those are assigned (a target without any first takes them from its own values).
+  if (PieChartOptions) {
+    if (!window.PieChartOptions) window.PieOptionsAfterRead(OnelineVersionByIndex(KyOnelineCurrentFormatIndex));
+    if (!window.PieChartOptions) window.PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+    window.PieChartOptions->CopyOptionsFrom(*PieChartOptions);
+  } else if (window.PieChartOptions) {
+    window.PieChartOptions->LinePieStyle = LinePieChartStyle;
+    window.PieChartOptions->LineGaugeStyle = LineGaugeStyle;
+    window.PieChartOptions->LineOnlyMonitored = LineOnlyMonitored;
+  }
   window.SubstationFractions = SubstationFractions;
   window.BreakerOutlineColors = BreakerOutlineColors;
   window.BreakerFillColors = BreakerFillColors;

@@ -196,6 +196,29 @@ TEST_F(CasePieFields, StyleFieldsCycleAsAListAndFlagsToggle) {
   EXPECT_EQ(pie.SGGetField(KyFieldTypeSOStyle, 0, 0, 0), "MW");
 }
 
+// The bus name and voltage field (980) beside a branch chart's keys is the linked branch's own
+// text at either end: empty while unlinked, never entered.
+TEST_F(CasePieFields, BranchChartsShowTheEndBusTextsOfTheirBranch) {
+  constexpr std::uint16_t kEndBusText = 980;
+  TLineGaugeObject gauge(window_.get(), 0, 0, 4, 1, 1, 2, "1");
+  TCaseElementPie pie(TKind::Line, window_.get(), 0, 0, 10);
+  pie.FromBus = 1;
+  pie.ToBus = 2;
+  pie.Circuit = "1";
+  for (TScreenObject* chart : {static_cast<TScreenObject*>(&gauge), static_cast<TScreenObject*>(&pie)}) {
+    SCOPED_TRACE(chart->Class().objectName());
+    EXPECT_EQ(chart->SGGetField(kEndBusText, 0, 0, 0), "");
+    ASSERT_TRUE(chart->LinkObject());
+    const TKyObject* branch = chart->GetLinkedObject();
+    for (int location : {0, 1}) {
+      const std::string text = branch->SGGetField(kEndBusText, location, 0, 0);
+      EXPECT_NE(text, "") << location;
+      EXPECT_EQ(chart->SGGetField(kEndBusText, location, 0, 0), text) << location;
+    }
+    EXPECT_EQ(chart->EnterAuthorityLevel(kEndBusText, 0), KyAuthorityNever);
+  }
+}
+
 TEST_F(CasePieFields, LineGaugeKeysAndLimitsFollowTheirRules) {
   TLineGaugeObject gauge(window_.get(), 0, 0, 4, 1, 1, 2, "1");
   // Bus numbers above 0 at the two ends only; a circuit trimmed and cut to two characters.

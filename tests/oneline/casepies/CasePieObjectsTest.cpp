@@ -318,6 +318,40 @@ TEST_F(CasePieObjects, BusGaugeLabelsNameTheOwnLimitColumnsTheGroupSelects) {
   EXPECT_LE(tall.YMIN, 80 - 40 - 2 * tall.LimitLabelHeight * window_->YUnitsPerPixel() + 1e-9);
 }
 
+// After a drawing the click region holds the gauge's texts: a line gauge's reaches a value
+// text's height above the gauge (a value on the top mark) and below its labels; a bus gauge's
+// holds the two limit labels and grows by a fifth of its width while violated, but not on the
+// side of its value texts.
+TEST_F(CasePieObjects, GaugeClickRegionsHoldTheirTexts) {
+  const double ppx = window_->XUnitsPerPixel(), ppy = window_->YUnitsPerPixel();
+  TLineGaugeObject line(window_.get(), 20, 80, 40, 10, 1, 2, "1");
+  line.Style = KyPieStyleMVA;
+  ASSERT_TRUE(line.LinkObject());
+  TKyRecordingCanvas canvas;
+  line.Draw(canvas, false);
+  ASSERT_GT(line.ValueLabelHeight, 0);
+  EXPECT_DOUBLE_EQ(line.YMAX, 80 + line.ValueLabelHeight * ppy);
+  EXPECT_DOUBLE_EQ(line.YMIN, 80 - line.DrawnHeight -
+                                  (line.LimitLabelHeight + line.UnitLabelHeight + line.ValueLabelHeight) * ppy);
+  EXPECT_DOUBLE_EQ(line.XMAX, 20 + 1.15 * line.DrawnWidth + line.ValueLabelWidth * ppx);
+
+  for (const double volts : {1.0, 1.5}) {
+    SCOPED_TRACE(volts);
+    buses_[0]->SetVoltPolar(volts, 0);
+    TBusGauge bus(window_.get(), buses_[0]->GetBusNum(), 20, 80, 40, 10);
+    ASSERT_TRUE(bus.LinkObject());
+    bus.Draw(canvas, false);
+    ASSERT_EQ(bus.IsViolated(), volts > 1.2);
+    ASSERT_GT(bus.LimitLabelHeight, 0);
+    const double margin = bus.IsViolated() ? 0.2 * bus.DrawnWidth : 0;
+    EXPECT_DOUBLE_EQ(bus.XMIN, 20 - margin);
+    EXPECT_DOUBLE_EQ(bus.XMAX, 20 + 1.15 * bus.DrawnWidth + bus.ValueLabelWidth * ppx);
+    EXPECT_DOUBLE_EQ(bus.YMAX, 80 + margin);
+    EXPECT_DOUBLE_EQ(bus.YMIN, 80 - bus.DrawnHeight - margin - 2 * bus.LimitLabelHeight * ppy);
+  }
+  buses_[0]->SetVoltPolar(1.0, 0);
+}
+
 TEST_F(CasePieObjects, LineGaugeHidesInRunModeByThePieOptions) {
   TLineGaugeObject gauge(window_.get(), 20, 80, 40, 10, 1, 2, "1");
   gauge.Style = KyPieStyleMVA;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
@@ -15,6 +16,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/PieChartOptionsSource.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "oneline/options/PieChartOptions.h"
 #include "oneline/options/SavedViews.h"
 #include "oneline/options/WindowBlockReaders.h"
 #include "oneline/symbols/BranchSymbols.h"
@@ -236,6 +238,115 @@ TEST_F(KyFormFileTest, SavedViewsRemovedFromAReadWindowStayRemoved) {
   for (TKyWindowBlock block : {TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews})
     SetWindowBlockReader(block, nullptr);
   SetPieChartOptionsLookup(nullptr);
+}
+
+// The window's pie chart values pass through its parsed pie chart options: a diagram read
+// back writes the very bytes it read (older formats with their legacy values too), and what
+// is changed on the options is what the next file holds.
+TEST_F(KyFormFileTest, PieChartValuesRoundTripThroughTheParsedOptions) {
+  InstallWindowBlockReaders();
+  const auto bytesOf = [this](const char* name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const auto saveAs = [this](TKyForm& form, const char16_t* name, int format) {
+    form.Folder = dir_.string() + "/";
+    form.FileName = name;
+    return form.SaveOneline(format, 230, false);
+  };
+  const auto open = [this](const char* name) {
+    auto form = NewForm(system_.get());
+    std::string error;
+    EXPECT_TRUE(form->OpenOnelineFile((dir_ / name).string(), false, &error)) << error;
+    return form;
+  };
+  for (const int format : {92, 52, 49}) {
+    SCOPED_TRACE(format);
+    auto form = Filled();
+    form->BackgroundColor |= 0x02000000;  // as a read window holds it
+    form->LinePieChartStyle = 2;
+    form->LineGaugeStyle = 4;
+    form->LineOnlyMonitored = true;
+    TKyWindowOptions& o = form->Options;
+    o.SetSingle(1000, -0.0F);
+    o.SetSingle(1005, 0.75F);
+    o.SetInt32(1015, 0x00AA00);
+    o.SetInt32(1018, 0x123456);
+    o.SetSingle(1040, 70.25F);
+    o.SetByte(1060, 3);
+    o.SetSingle(6006, 33.3F);
+    o.SetByte(6610, 0);
+    o.SetByte(6622, 2);  // a flag byte other than 1
+    o.SetByte(6820, 2);
+    ASSERT_EQ(saveAs(*form, u"a.kyd", format), 1);
+    auto back = open("a.kyd");
+    ASSERT_NE(back->PieChartOptions, nullptr);
+    ASSERT_EQ(saveAs(*back, u"b.kyd", format), 1);
+    EXPECT_EQ(bytesOf("b.kyd"), bytesOf("a.kyd"));
+
+    back->PieChartOptions->LinePieStyle = 1;
+    back->PieChartOptions->GaugesInPercent = false;
+    back->PieChartOptions->LineOnlyMonitored = false;
+    ASSERT_EQ(saveAs(*back, u"c.kyd", format), 1);
+    auto changed = open("c.kyd");
+    EXPECT_EQ(changed->LinePieChartStyle, 1);
+    EXPECT_FALSE(changed->LineOnlyMonitored);
+    ASSERT_NE(changed->PieChartOptions, nullptr);
+    EXPECT_FALSE(changed->PieChartOptions->GaugesInPercent);
+    EXPECT_EQ(changed->PieChartOptions->InterfacePieStyle, 2);
+  }
+  for (TKyWindowBlock block : {TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews, TKyWindowBlock::Filter})
+    SetWindowBlockReader(block, nullptr);
+  SetPieChartOptionsLookup(nullptr);
+  SetPieOptionsExchange({});
+}
+
+// Display settings copied to a diagram read from a file reach that diagram's next file: its
+// pie chart values come from its parsed options, which take the copied ones.
+TEST_F(KyFormFileTest, CopiedPieChartSettingsAreWhatTheTargetWrites) {
+  InstallWindowBlockReaders();
+  const auto reopen = [this](TKyForm& form, const char16_t* name) {
+    form.Folder = dir_.string() + "/";
+    form.FileName = name;
+    EXPECT_EQ(form.SaveOneline(92, 230, false), 1);
+    auto back = NewForm(system_.get());
+    std::string error;
+    EXPECT_TRUE(back->OpenOnelineFile((dir_ / WideToUTF8(name)).string(), false, &error)) << error;
+    return back;
+  };
+  auto base = Filled();
+  base->LinePieChartStyle = 2;
+  auto target = reopen(*base, u"target.kyd");
+  ASSERT_NE(target->PieChartOptions, nullptr);
+  target->PieChartOptions->ShowInRunMode = false;  // its own run-mode switch, which a copy leaves
+
+  for (const bool sourceHasOptions : {true, false}) {
+    SCOPED_TRACE(sourceHasOptions);
+    auto source = Filled();
+    source->LinePieChartStyle = 1;
+    source->LineGaugeStyle = 4;
+    source->LineOnlyMonitored = true;
+    if (sourceHasOptions) {
+      source->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+      source->PieChartOptions->LinePieStyle = 1;
+      source->PieChartOptions->LineGaugeStyle = 4;
+      source->PieChartOptions->LineOnlyMonitored = true;
+      source->PieChartOptions->GaugesInPercent = true;
+    }
+    source->CopyDisplaySettingsTo(*target);
+    auto written = reopen(*target, u"copied.kyd");
+    EXPECT_EQ(written->LinePieChartStyle, 1);
+    EXPECT_EQ(written->LineGaugeStyle, 4);
+    EXPECT_TRUE(written->LineOnlyMonitored);
+    ASSERT_NE(written->PieChartOptions, nullptr);
+    EXPECT_TRUE(written->PieChartOptions->GaugesInPercent) << "copied, then kept";
+    EXPECT_FALSE(written->PieChartOptions->ShowInRunMode);
+    target = std::move(written);
+  }
+  for (TKyWindowBlock block : {TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews, TKyWindowBlock::Filter})
+    SetWindowBlockReader(block, nullptr);
+  SetPieChartOptionsLookup(nullptr);
+  SetPieOptionsExchange({});
 }
 
 TEST_F(KyFormFileTest, LongInterfaceNamesRaiseFormatOne) {
