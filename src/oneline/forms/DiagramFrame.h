@@ -33,9 +33,9 @@ QWidget* DiagramFrameOf(QWidget& view);
 // view's window was not in full screen).
 void ToggleDiagramFullScreen(TKyFormGeneric& window, QWidget& view);
 void EscapeDiagramFullScreen(TKyFormGeneric& window, QWidget& view);
-// Brings to front the frontmost frame beside the view's (the windows of the main window's
-// area front to back, else the program's top-level windows) whose diagram is in full
-// screen; answers it, or null when there is none.
+// Brings to front the first frame whose diagram is in full screen, among the windows of the
+// view's main window area front to back (else the program's top-level windows); answers it,
+// or null when there is none.
 QWidget* RaiseFullScreenDiagram(QWidget& view);
 
 }  // namespace ky

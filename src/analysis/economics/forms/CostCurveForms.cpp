@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,7 +20,6 @@
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QToolTip>
-#include <QCursor>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
