@@ -243,6 +243,17 @@ TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
   return pie;
 }
 
+void TInterfaceObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (!Window || Window->IsEditMode()) return TInterfaceGenericObject::RightButtonDown(button, shift, px, py);
+  CaseObjectUi().PopupMenu(*Window,
+                           {{"PowerObj", "KYS_PMI_InterfaceInformationDialog",
+                             [this] {
+                               if (TInterface* interface = LinkedInterface(); interface && Window)
+                                 CaseObjectUi().ShowRunModeDialog(*Window, *interface, {});
+                             }}},
+                           px, py);
+}
+
 std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const TDDAnaTypeList& list) {
   std::vector<TInterfaceFieldObject*> added;
   const TInterface* interface = LinkedInterface();
@@ -250,11 +261,12 @@ std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const T
   int fontSize = std::abs(Window->GetFontHeight());
   if (const std::optional<TDDValue> value =
           KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldFontSize, InterfaceNominalKV(*interface))) {
-    constexpr double kPixelsPerPoint = 96.0 / 72.0;
-    if (const double* points = std::get_if<double>(&*value))
-      fontSize = static_cast<int>(std::lround(*points * kPixelsPerPoint));
+    double points = 0;
+    if (const double* real = std::get_if<double>(&*value))
+      points = *real;
     else if (const std::int64_t* whole = std::get_if<std::int64_t>(&*value))
-      fontSize = static_cast<int>(std::lround(static_cast<double>(*whole) * kPixelsPerPoint));
+      points = static_cast<double>(*whole);
+    if (points > 0 && points < 1000) fontSize = static_cast<int>(std::lround(points * 96.0 / 72.0));
   }
   const double r = 1.5 * TNWin::SizeFromPixels(fontSize);
   const double w = 3 * r;

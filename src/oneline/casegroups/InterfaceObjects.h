@@ -54,6 +54,8 @@ class TInterfaceObject : public TInterfaceGenericObject {
   std::string GetEndBusText(bool first) const;
   bool HasHint() const override { return true; }
   std::string GetHintText() const override;
+  // Run mode: a menu of the interface's information dialog; Edit mode: the object's own menu.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // A pie at the fraction of the polyline, sized by the window's default drawing value of
   // the pie size at the interface's highest branch kV; null when there is no such size.
   TInterfacePieObject* AddInterfacePie(double fraction);

@@ -145,6 +145,22 @@ TEST_F(InterfaceObjects, DefaultFieldsGoBesideTheStartAndTheMiddle) {
   EXPECT_TRUE(unlinked.AddInterfaceFields(list).empty());
 }
 
+TEST_F(InterfaceObjects, RunModeMenuOpensTheInterfaceDialog) {
+  casesymbols_test::TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  TInterfaceObject symbol(window_.get(), 0.0, 0.0, "Ties");
+  ASSERT_TRUE(symbol.LinkObject());
+  symbol.RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  EXPECT_TRUE(ui.Items.empty());  // Edit mode: the object's own menu
+  window_->SetMode(KyOnelineRunMode);
+  symbol.RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  ASSERT_EQ(ui.Items.size(), 1U);
+  EXPECT_EQ(ui.Items[0].CaptionKey, "KYS_PMI_InterfaceInformationDialog");
+  ui.Items[0].Action();
+  EXPECT_EQ(ui.DialogOf, ties_);
+  SetCaseObjectUi(before);
+}
+
 TEST_F(InterfaceObjects, EndTextListsThreeElementsThenEllipsis) {
   TInterfaceObject symbol(window_.get(), 0.0, 0.0, "Ties");
   ASSERT_TRUE(symbol.LinkObject());
