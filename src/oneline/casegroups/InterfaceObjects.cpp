@@ -1,6 +1,7 @@
 #include "oneline/casegroups/InterfaceObjects.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <variant>
@@ -26,6 +27,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDAnaType.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/fields/FieldFieldTypes.h"
@@ -210,16 +212,26 @@ std::string TInterfaceObject::GetEndBusText(bool first) const {
 
 std::string TInterfaceObject::GetHintText() const { return RecordHint(LinkedInterface()); }
 
-TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
-  const TInterface* interface = LinkedInterface();
-  if (!interface || !Window || !LineBody) return nullptr;
+namespace {
+
+// The highest nominal kV of the interface's branch elements; -9999.9 without any.
+double InterfaceNominalKV(const TInterface& interface) {
   double kv = -9999.9;
   std::vector<TTRLine*> branches;
-  interface->GetBranches(branches);
+  interface.GetBranches(branches);
   for (const TTRLine* branch : branches)
     for (const TBus* bus : {branch->GetFromBus(), branch->GetToBus()})
       if (bus && bus->GetNomVolt() > kv) kv = bus->GetNomVolt();
-  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldPieSize, kv);
+  return kv;
+}
+
+}  // namespace
+
+TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
+  const TInterface* interface = LinkedInterface();
+  if (!interface || !Window || !LineBody) return nullptr;
+  const std::optional<TDDValue> value =
+      KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldPieSize, InterfaceNominalKV(*interface));
   const double* size = value ? std::get_if<double>(&*value) : nullptr;
   if (!size || !(*size > 0)) return nullptr;
   double x = 0, y = 0, dx = 0, dy = 0;
@@ -229,6 +241,67 @@ TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
   pie->AttachToAnchor(this, false);
   pie->SetPokeRegion();
   return pie;
+}
+
+void TInterfaceObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (!Window || Window->IsEditMode()) return TInterfaceGenericObject::RightButtonDown(button, shift, px, py);
+  CaseObjectUi().PopupMenu(*Window,
+                           {{"PowerObj", "KYS_PMI_InterfaceInformationDialog",
+                             [this] {
+                               if (TInterface* interface = LinkedInterface(); interface && Window)
+                                 CaseObjectUi().ShowRunModeDialog(*Window, *interface, {});
+                             }}},
+                           px, py);
+}
+
+std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const TDDAnaTypeList& list) {
+  std::vector<TInterfaceFieldObject*> added;
+  const TInterface* interface = LinkedInterface();
+  if (list.Count() == 0 || !interface || !Window || !LineBody) return added;
+  int fontSize = std::abs(Window->GetFontHeight());
+  if (const std::optional<TDDValue> value =
+          KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldFontSize, InterfaceNominalKV(*interface))) {
+    double points = 0;
+    if (const double* real = std::get_if<double>(&*value))
+      points = *real;
+    else if (const std::int64_t* whole = std::get_if<std::int64_t>(&*value))
+      points = static_cast<double>(*whole);
+    if (points > 0 && points < 1000) fontSize = static_cast<int>(std::lround(points * 96.0 / 72.0));
+  }
+  const double r = 1.5 * TNWin::SizeFromPixels(fontSize);
+  const double w = 3 * r;
+  double x0 = 0, y0 = 0, dx = 0, dy = 0;
+  LineBody->GetPointAtFraction(0, x0, y0, dx, dy);
+  double xm = 0, ym = 0, mdx = 0, mdy = 0;
+  LineBody->GetPointAtFraction(0.5, xm, ym, mdx, mdy);
+  double x = 0;
+  double y = 0;
+  for (const TDDAnaType& entry : list.Items()) {
+    const int code = entry.Position;
+    if (code >= 1 && code <= 4) {
+      const bool firstSide = code <= 2;
+      const bool lower = code == 2 || code == 4;
+      if (std::abs(dy) > std::abs(dx)) {
+        x = firstSide ? x0 - w - r : x0 + r;
+        const double s = dy > 0 ? 1.0 : -1.0;
+        y = y0 + 0.5 * r * s + (s > 0 ? 2 * r : 0.0) - (lower ? r : 0.0);
+      } else {
+        y = firstSide ? y0 + 1.5 * r - (lower ? r : 0.0) : y0 - 1.5 * r + (lower ? r : 0.0);
+        x = dx > 0 ? x0 + r : x0 - r - w;
+      }
+    } else if (code == 5 || code == 6) {
+      const double s = code == 6 ? 1.0 : -1.0;
+      const double nx = -mdy;
+      const double ny = mdx;
+      y = ym + ny * r * s;
+      x = xm + nx * r * s - (nx * s < 0 ? w : 0.0);
+    }
+    auto field = std::make_unique<TInterfaceFieldObject>(Window, x, y, interface->GetName(), entry.FieldType,
+                                                         static_cast<std::int16_t>(entry.TotalDigits),
+                                                         static_cast<std::int16_t>(entry.Decimals));
+    added.push_back(AddDefaultField(*Window, std::move(field), entry, fontSize, *this));
+  }
+  return added;
 }
 
 std::string TInterfaceObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

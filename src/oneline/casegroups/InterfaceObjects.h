@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/fields/PieChartKinds.h"
@@ -14,7 +15,9 @@
 
 namespace ky {
 
+class TDDAnaTypeList;
 class TInterface;
+class TInterfaceFieldObject;
 class TInterfacePieObject;
 class TPowerSystem;
 
@@ -51,9 +54,17 @@ class TInterfaceObject : public TInterfaceGenericObject {
   std::string GetEndBusText(bool first) const;
   bool HasHint() const override { return true; }
   std::string GetHintText() const override;
+  // Run mode: a menu of the interface's information dialog; Edit mode: the object's own menu.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // A pie at the fraction of the polyline, sized by the window's default drawing value of
   // the pie size at the interface's highest branch kV; null when there is no such size.
   TInterfacePieObject* AddInterfacePie(double fraction);
+  // The default fields of a new symbol, anchored to it and linked, in the text size of the
+  // window (or the default drawing value of the font size at the interface's highest branch
+  // kV, in points). Position codes 1 and 2 go beside the start of the polyline on one side,
+  // 3 and 4 on the other, 5 and 6 on either side of its middle; any other code takes the
+  // place of the field before it. None for an empty list or an unlinked symbol.
+  std::vector<TInterfaceFieldObject*> AddInterfaceFields(const TDDAnaTypeList& list);
 
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 

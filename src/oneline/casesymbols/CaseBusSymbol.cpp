@@ -1,6 +1,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/OnelineLink.h"
 #include "oneline/casesymbols/CaseConnStatusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseGenericField.h"
 #include "oneline/casesymbols/CaseInformationBox.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
@@ -272,15 +273,7 @@ std::vector<TBusAnaObject*> TBusObject::AddBusFields(const TDDAnaTypeList& list)
     auto field = std::make_unique<TBusAnaObject>(Window, px, py, DeviceNumber, entry.FieldType,
                                                  static_cast<std::int16_t>(entry.TotalDigits),
                                                  static_cast<std::int16_t>(entry.Decimals), 0.0F);
-    field->IncludeSuffix = entry.IncludeSuffix;
-    field->SetPrefix(entry.Prefix);
-    field->BUSLOC = entry.Location;
-    field->SetTextSize(fontSize);
-    TBusAnaObject* raw = Window->AddObject(std::move(field));
-    raw->AttachToAnchor(this, true);
-    raw->UpdateUnitSuffix();
-    raw->LinkObject();
-    added.push_back(raw);
+    added.push_back(AddDefaultField(*Window, std::move(field), entry, fontSize, *this));
   }
   return added;
 }

@@ -351,15 +351,7 @@ std::vector<TKyAnalogGenericObject*> TCaseDeviceSymbol<Base, Kind>::AddDeviceFie
     auto field = std::make_unique<typename Kind::Field>(
         window, px, py, this->DeviceNumber, this->DeviceID, entry.FieldType,
         static_cast<std::int16_t>(entry.TotalDigits), static_cast<std::int16_t>(entry.Decimals), entry.DeltaPerClick);
-    field->IncludeSuffix = entry.IncludeSuffix;
-    field->SetPrefix(entry.Prefix);
-    field->BUSLOC = entry.Location;
-    field->SetTextSize(fontSize);
-    auto* raw = window->AddObject(std::move(field));
-    raw->AttachToAnchor(this, true);
-    raw->UpdateUnitSuffix();
-    raw->LinkObject();
-    added.push_back(raw);
+    added.push_back(AddDefaultField(*window, std::move(field), entry, fontSize, *this));
   }
   return added;
 }

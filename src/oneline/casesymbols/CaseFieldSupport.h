@@ -5,15 +5,34 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "oneline/OnelineWindow.h"
 #include "oneline/caseview/SymbolDialogs.h"
+#include "oneline/defaults/DDAnaType.h"
 #include "oneline/fields/ElementField.h"
 
 namespace ky {
 
 class TKyCanvas;
+
+// A default field of a new symbol: the entry's suffix flag, prefix and location and the text
+// size given, added to the window, anchored to the symbol and linked. Answers it.
+template <class Field>
+Field* AddDefaultField(TNWin& window, std::unique_ptr<Field> field, const TDDAnaType& entry, int fontSize,
+                       TScreenObject& symbol) {
+  field->IncludeSuffix = entry.IncludeSuffix;
+  field->SetPrefix(entry.Prefix);
+  field->BUSLOC = entry.Location;
+  field->SetTextSize(fontSize);
+  Field* raw = window.AddObject(std::move(field));
+  raw->AttachToAnchor(&symbol, true);
+  raw->UpdateUnitSuffix();
+  raw->LinkObject();
+  return raw;
+}
 
 // One item of a popup menu: its caption (section and key of the caption file) and what it
 // does.

@@ -5,12 +5,35 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "oneline/symbols/PwrflowObject.h"
 
 namespace ky {
 
 class TGen;
+
+// Where a mark sits and which of its guide lines are drawn, in world units: the point, the
+// vertical line from (X, Bottom) up to it and the horizontal one from the window's left
+// edge across to it. Bottom is the window's lowest visible y, or 0 for reactive power.
+struct TKyCostMarkGeometry {
+  bool Shown = false;  // there is a generator
+  double X = 0;
+  double Y = 0;
+  double Bottom = 0;
+  bool Vertical = false;
+  bool Horizontal = false;
+};
+// Kind: 1 input-output, 2 fuel cost, 3 incremental cost, 4 heat rate, 5 frequency, 6
+// reactive power. X is the MW when online (else 0) in display units, Y the curve's value at
+// the present MW (a heat rate kept within 0..100). With guide lines both are drawn; without
+// them only the horizontal one, and only while the unit is strictly between its limits.
+TKyCostMarkGeometry KyCostMarkGeometry(const TGen* gen, std::int32_t kind, bool guideLines,
+                                       bool incrementalCostOption, double lowestVisibleY);
+
+// The hint of the line of one generator's incremental cost curve in the curve window of a
+// bus group: its bus name and number and its ID, on three lines.
+std::string KyBusGroupCostCurveLineHint(const TGen& gen);
 
 class TGenCostCurvePoint : public TBasicPwrflowObject {
  public:

@@ -1,9 +1,13 @@
 #include "oneline/forms/DiagramFrame.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include <vector>
+
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
@@ -80,6 +84,31 @@ void ToggleDiagramFullScreen(TKyFormGeneric& window, QWidget& view) {
 
 void EscapeDiagramFullScreen(TKyFormGeneric& window, QWidget& view) {
   WithFrame(window, view, [&] { window.EscapeFullScreen(); });
+  RaiseFullScreenDiagram(view);
+}
+
+QWidget* RaiseFullScreenDiagram(QWidget& view) {
+  std::vector<QWidget*> frames;
+  QMdiArea* area = nullptr;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(DiagramFrameOf(view)); sub && sub->mdiArea()) {
+    area = sub->mdiArea();
+    const QList<QMdiSubWindow*> stacked = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto k = stacked.size(); k-- > 0;) frames.push_back(stacked[k]);
+  } else {
+    for (QWidget* top : QApplication::topLevelWidgets()) frames.push_back(top);
+  }
+  for (QWidget* frame : frames) {
+    auto* diagram = qobject_cast<TOnelineWidget*>(frame);
+    if (!diagram) diagram = frame->findChild<TOnelineWidget*>();
+    const auto* generic = diagram ? dynamic_cast<const TKyFormGeneric*>(&diagram->Window()) : nullptr;
+    if (!generic || !generic->FullScreen) continue;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && area)
+      area->setActiveSubWindow(sub);
+    frame->raise();
+    frame->activateWindow();
+    return frame;
+  }
+  return nullptr;
 }
 
 }  // namespace ky

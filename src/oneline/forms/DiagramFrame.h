@@ -28,9 +28,14 @@ class TQtDiagramFrame : public IKyFormFrame {
 
 // The frame of a diagram view: its window of the main window's area, else its own window.
 QWidget* DiagramFrameOf(QWidget& view);
-// Toggles full screen of the window shown in the view (through the view's frame); Escape
-// only leaves it.
+// Toggles full screen of the window shown in the view (through the view's frame). Escape
+// only leaves it, then brings the frontmost diagram in full screen to front (also when the
+// view's window was not in full screen).
 void ToggleDiagramFullScreen(TKyFormGeneric& window, QWidget& view);
 void EscapeDiagramFullScreen(TKyFormGeneric& window, QWidget& view);
+// Brings to front the first frame whose diagram is in full screen, among the windows of the
+// view's main window area front to back (else the program's top-level windows); answers it,
+// or null when there is none.
+QWidget* RaiseFullScreenDiagram(QWidget& view);
 
 }  // namespace ky

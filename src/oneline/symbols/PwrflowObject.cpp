@@ -134,6 +134,11 @@ bool TBasicPwrflowObject::LinkByNumberAndID(std::int32_t busNumber, const std::s
   return LinkObject();
 }
 
+bool TBasicPwrflowObject::HasDynamicFillColor() const {
+  return TGraphicObject::HasDynamicFillColor() ||
+         (Window && Window->IsBlinkingEnabled() && IsInView() && !IsInService());
+}
+
 bool TBasicPwrflowObject::ShouldVerifyOverlap() const {
   const TKyFormGeneric* window = GenericWindow();
   return !window || window->GetSelectorMode() != 1;

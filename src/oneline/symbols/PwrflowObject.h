@@ -57,6 +57,9 @@ class TBasicPwrflowObject : public TGraphicObject {
   virtual bool ContainsBus(std::int32_t /*busNumber*/) const { return false; }
   virtual void AddFields(std::vector<TScreenObject*>& /*list*/, bool /*flag*/) {}
   virtual bool IsInService() const { return true; }
+  // Also while the window blinks its outages: an element out of service in view is drawn
+  // again at every blink.
+  bool HasDynamicFillColor() const override;
   virtual bool IsNormallyClosed() const { return true; }
   // Values of the linked record through the window's record-value hook (0 on other windows);
   // a flag is a value other than 0.

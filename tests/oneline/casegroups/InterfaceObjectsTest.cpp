@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
@@ -19,6 +21,7 @@
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/defaults/DDAnaType.h"
 #include "oneline/options/PieChartOptions.h"
 #include "options/EnvironmentOptions.h"
 
@@ -94,6 +97,68 @@ TEST_F(InterfaceObjects, SymbolDrawnBetweenAreaSymbolsLinksEitherWay) {
   ASSERT_TRUE(byName.LinkObject());
   EXPECT_EQ(byName.RecordReference, ps_.GetAreaByNumber(1));
   EXPECT_FALSE(byName.FromAtStart);
+}
+
+// Default fields around a new symbol: beside its start by the direction it leaves in, on
+// either side of its middle, and where the field before went for any other code; in the
+// window's text size when no default drawing value gives one.
+TEST_F(InterfaceObjects, DefaultFieldsGoBesideTheStartAndTheMiddle) {
+  TDDAnaTypeList list;
+  for (const std::int16_t position : {1, 2, 3, 4, 5, 6, 9}) {
+    TDDAnaType entry;
+    entry.Position = position;
+    entry.FieldType = 2;
+    list.SetPosition(entry);
+  }
+  const int fontSize = std::abs(window_->GetFontHeight());
+  const double r = 1.5 * fontSize / 14.54;
+  const double w = 3 * r;
+  struct TRow {
+    const char* Case;
+    std::array<double, 4> Line;  // from x, y to x, y
+    std::array<std::array<double, 2>, 7> At;
+  };
+  const TRow rows[] = {
+      {"across", {25, -5, 45, -5},
+       {{{25 + r, -5 + 1.5 * r}, {25 + r, -5 + 0.5 * r}, {25 + r, -5 - 1.5 * r}, {25 + r, -5 - 0.5 * r},
+         {35, -5 - r}, {35, -5 + r}, {35, -5 + r}}}},
+      {"up", {0, 0, 0, 20},
+       {{{-w - r, 2.5 * r}, {-w - r, 1.5 * r}, {r, 2.5 * r}, {r, 1.5 * r}, {r, 10}, {-r - w, 10}, {-r - w, 10}}}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Case);
+    auto* symbol = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "Ties"));
+    symbol->GetLineBody()->Vertices = {{row.Line[0], row.Line[1]}, {row.Line[2], row.Line[3]}};
+    ASSERT_TRUE(symbol->LinkObject());
+    const std::vector<TInterfaceFieldObject*> fields = symbol->AddInterfaceFields(list);
+    ASSERT_EQ(fields.size(), row.At.size());
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      EXPECT_NEAR(fields[k]->X, row.At[k][0], 1e-9) << k;
+      EXPECT_NEAR(fields[k]->Y, row.At[k][1], 1e-9) << k;
+      EXPECT_EQ(fields[k]->GetLinkedObject(), ties_);
+      EXPECT_EQ(fields[k]->GetTextSize(), fontSize);
+    }
+  }
+  TInterfaceObject unlinked(window_.get(), 0.0, 0.0, "Missing");
+  unlinked.GetLineBody()->Vertices = {{0, 0}, {10, 0}};
+  EXPECT_FALSE(unlinked.LinkObject());
+  EXPECT_TRUE(unlinked.AddInterfaceFields(list).empty());
+}
+
+TEST_F(InterfaceObjects, RunModeMenuOpensTheInterfaceDialog) {
+  casesymbols_test::TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  TInterfaceObject symbol(window_.get(), 0.0, 0.0, "Ties");
+  ASSERT_TRUE(symbol.LinkObject());
+  symbol.RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  EXPECT_TRUE(ui.Items.empty());  // Edit mode: the object's own menu
+  window_->SetMode(KyOnelineRunMode);
+  symbol.RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  ASSERT_EQ(ui.Items.size(), 1U);
+  EXPECT_EQ(ui.Items[0].CaptionKey, "KYS_PMI_InterfaceInformationDialog");
+  ui.Items[0].Action();
+  EXPECT_EQ(ui.DialogOf, ties_);
+  SetCaseObjectUi(before);
 }
 
 TEST_F(InterfaceObjects, EndTextListsThreeElementsThenEllipsis) {

@@ -61,6 +61,36 @@ TEST_F(CostCurveMark, AtItsMaximumWithoutGuideLinesOnlyTheDotIsDrawn) {
   }
 }
 
+// The guide lines each front end draws (the diagram's canvas and the chart window take them
+// from the same rule) beyond the dot-only case above.
+TEST_F(CostCurveMark, GuideLinesFollowTheFlagTheLimitsAndTheKind) {
+  struct TRow {
+    TGen* Gen;
+    int Kind;
+    bool Guides;
+    bool Vertical;
+    bool Horizontal;
+    double Bottom;
+  };
+  const TRow rows[] = {
+      {idle_, 3, false, false, true, -7},  // strictly inside its limits
+      {online_, 6, true, true, true, 0},   // reactive power starts at 0
+  };
+  for (const TRow& r : rows) {
+    const TKyCostMarkGeometry g = KyCostMarkGeometry(r.Gen, r.Kind, r.Guides, false, -7);
+    SCOPED_TRACE(r.Kind * 10 + (r.Guides ? 1 : 0));
+    EXPECT_TRUE(g.Shown);
+    EXPECT_EQ(g.Vertical, r.Vertical);
+    EXPECT_EQ(g.Horizontal, r.Horizontal);
+    EXPECT_EQ(g.Bottom, r.Bottom);
+  }
+  EXPECT_FALSE(KyCostMarkGeometry(nullptr, 2, true, false, 0).Shown);
+}
+
+TEST_F(CostCurveMark, BusGroupCurveLineNamesItsGenerator) {
+  EXPECT_EQ(KyBusGroupCostCurveLineHint(*offline_), "Bus Name: B1\r\nBus Num: 1\r\nGen ID: 2");
+}
+
 TEST_F(CostCurveMark, RelinkKeepsTheGeneratorItWasMadeFor) {
   TGenCostCurvePoint mark(window_.get(), offline_, 3, false);
   EXPECT_TRUE(mark.LinkObject());

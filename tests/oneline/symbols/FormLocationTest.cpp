@@ -1,13 +1,17 @@
-// Full screen of a case diagram window and the relinking by keys of the symbol bases.
+// Full screen of a case diagram window, the relinking by keys of the symbol bases and the
+// blinking of their elements out of service.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "oneline/Canvas.h"
+#include "oneline/WindowServices.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/FormLocation.h"
 #include "oneline/symbols/PwrflowObject.h"
 #include "oneline/symbols/SymbolTestSupport.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 namespace {
@@ -78,6 +82,36 @@ TEST(FormLocation, RelinkingByKeysKeepsTwoCharacters) {
   EXPECT_EQ(branch.ToBus, 5);
   EXPECT_EQ(branch.Circuit, "XY");
   EXPECT_TRUE(symbol.ShouldVerifyOverlap());
+}
+
+// A symbol whose element is out of service or not, as the case says.
+class TServiceSymbol : public TBasicPwrflowObject {
+ public:
+  TServiceSymbol(TNWin* window, bool inService)
+      : TBasicPwrflowObject(window, KyObjectModeIdle, 1, 0, 0, 1, 1, 1, 1), inService_(inService) {}
+  bool IsInService() const override { return inService_; }
+
+ private:
+  bool inService_;
+};
+
+// An element out of service is drawn again at each blink, and only while the window blinks.
+TEST(FormLocation, OutOfServiceElementsBlinkWhileTheWindowBlinksOutages) {
+  for (const bool blinking : {false, true}) {
+    auto window = NewCaseWindow();
+    window->BlinkingOn = blinking;
+    auto* outage = new TServiceSymbol(window.get(), false);
+    auto* inService = new TServiceSymbol(window.get(), true);
+    window->Objects().Add(outage, false);
+    window->Objects().Add(inService, false);
+    EXPECT_EQ(outage->HasDynamicFillColor(), blinking);
+    EXPECT_FALSE(inService->HasDynamicFillColor());
+    TKyOutageBlinkingInfo settings;
+    settings.BlinkingOn = true;
+    TOnelineBlinker blinker(*window, &settings);
+    TKyRecordingCanvas canvas;
+    EXPECT_EQ(blinker.Blink(canvas, true), blinking ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -32,6 +34,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
+#include "oneline/casesymbols/CostCurveMark.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
@@ -127,12 +130,20 @@ bool TKyCostGraphWindow::SaveToFile(const QString& fileName) { return view_->gra
 // ---------------------------------------------------------------------------------------
 // One generator
 
-TGenCurveForm::TGenCurveForm(QWidget* owner, TGen& gen, int kind, bool bidFlag, const QString& openerTitle)
-    : TKyCostGraphWindow(owner, "GenCurve", KyResultNo), gen_(gen), kind_(kind), bidFlag_(bidFlag) {
+TGenCurveForm::TGenCurveForm(QWidget* owner, TGen& gen, int kind, bool bidFlag, const QString& openerTitle,
+                             bool guideLines)
+    : TKyCostGraphWindow(owner, "GenCurve", KyResultNo), gen_(gen), kind_(kind), bidFlag_(bidFlag),
+      guideLines_(guideLines) {
   setWindowTitle(QStringLiteral("Generator Fuel-Cost Curve"));
   first_ = NewLine(QStringLiteral("First"));
   second_ = NewLine(QStringLiteral("Second"));
+  vertical_ = NewLine(QStringLiteral("Vertical"));
+  horizontal_ = NewLine(QStringLiteral("Horizontal"));
+  for (QLineSeries* guide : {vertical_, horizontal_}) guide->setPen(QPen(Qt::red, 1));
   marker_ = new QScatterSeries;
+  marker_->setColor(Qt::red);
+  marker_->setBorderColor(Qt::red);
+  marker_->setMarkerSize(10);
   Chart()->addSeries(marker_);
   marker_->attachAxis(XAxis());
   marker_->attachAxis(YAxis());
@@ -160,18 +171,11 @@ void TGenCurveForm::Draw() {
   const TKyGenCurves curves = KyGenCostCurves(gen_, kind_, bidFlag_);
   Fill(first_, curves.First);
   Fill(second_, curves.Second);
-  const double mw = gen_.GetMW(true);
-  const double base = GetDisplaySBase();
-  double y = 0;
-  switch (kind_) {
-    case KyCurveInputOutput: y = gen_.GetFuelCost() != 0 ? gen_.GetCost(true, true, mw) / gen_.GetFuelCost() : 0; break;
-    case KyCurveFuelCost: y = gen_.GetCost(true, true, mw); break;
-    case KyCurveIncrementalCost: y = gen_.GetIncrementalCost(true, bidFlag_, false, false, false, mw); break;
-    case KyCurveHeatRate: y = gen_.GetAverageHeatRate(mw); break;
-    case KyCurveReactive: y = gen_.GetMvar(true) * base; break;
-    default: y = YAxis()->min() + (YAxis()->max() - YAxis()->min()) / 2; break;
-  }
-  marker_->replace(QList<QPointF>{QPointF(mw * base, y)});
+  const TKyCostMarkGeometry mark = KyCostMarkGeometry(&gen_, kind_, guideLines_, bidFlag_, YAxis()->min());
+  const QPointF at(mark.X, mark.Y);
+  vertical_->replace(mark.Vertical ? QList<QPointF>{QPointF(mark.X, mark.Bottom), at} : QList<QPointF>{});
+  horizontal_->replace(mark.Horizontal ? QList<QPointF>{QPointF(XAxis()->min(), mark.Y), at} : QList<QPointF>{});
+  marker_->replace(QList<QPointF>{at});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -232,7 +236,11 @@ void TBGCurvesForm::Draw() {
   QList<QPointF> markers;
   const double base = GetDisplaySBase();
   for (std::size_t k = 0; k < gens_.size(); ++k) {
-    if (k >= lines_.size()) lines_.push_back(NewLine(QString::number(static_cast<int>(k))));
+    if (k >= lines_.size()) {
+      QLineSeries* line = NewLine(QString::number(static_cast<int>(k)));
+      connect(line, &QLineSeries::clicked, this, [this, line] { ShowLineHint(line); });
+      lines_.push_back(line);
+    }
     const double f = gens_.empty() ? 0 : static_cast<double>(k) / static_cast<double>(gens_.size());
     lines_[k]->setColor(QColor::fromHsvF(static_cast<float>(f * 0.8), 0.9F, 0.85F));
     Fill(lines_[k], curves[k]);
@@ -249,6 +257,20 @@ void TBGCurvesForm::Draw() {
   y.Max = maxCost > 0 ? std::ceil(maxCost) : 100;
   SetAxes(QStringLiteral("Generator Power (") + PowerUnit() + ")", x,
           QStringLiteral("Incremental Cost (") + Currency() + "/" + PowerUnit() + QStringLiteral("h)"), y);
+}
+
+TGen* TBGCurvesForm::GeneratorOf(const QLineSeries* line) const {
+  for (std::size_t k = 0; k < lines_.size() && k < gens_.size(); ++k)
+    if (lines_[k] == line) return gens_[k];
+  return nullptr;
+}
+
+QString TBGCurvesForm::ShowLineHint(const QLineSeries* line) {
+  const TGen* gen = GeneratorOf(line);
+  if (!gen) return {};
+  const QString text = Q(KyBusGroupCostCurveLineHint(*gen)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QToolTip::showText(QCursor::pos(), text, this);
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------

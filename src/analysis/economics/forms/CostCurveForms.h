@@ -56,24 +56,33 @@ class TKyCostGraphWindow : public TRootDialogNonKyForm {
   int printDefault_;
 };
 
-// The curves of one generator ("Generator Fuel-Cost Curve").
+// The curves of one generator ("Generator Fuel-Cost Curve"), with the mark of its present
+// operating point: a red dot and its guide lines from both axes.
 class TGenCurveForm : public TKyCostGraphWindow {
   Q_OBJECT
 
  public:
-  TGenCurveForm(QWidget* owner, TGen& gen, int kind, bool bidFlag, const QString& openerTitle);
+  TGenCurveForm(QWidget* owner, TGen& gen, int kind, bool bidFlag, const QString& openerTitle,
+                bool guideLines = true);
   void Draw();
   QLineSeries* FirstLine() const { return first_; }
   QLineSeries* SecondLine() const { return second_; }
   QScatterSeries* Marker() const { return marker_; }
+  // The mark's guide lines: up from the lowest visible y, across from the left edge (each
+  // empty when not drawn).
+  QLineSeries* VerticalGuide() const { return vertical_; }
+  QLineSeries* HorizontalGuide() const { return horizontal_; }
 
  private:
   TGen& gen_;
   int kind_;
   bool bidFlag_;
+  bool guideLines_;
   QLineSeries* first_;
   QLineSeries* second_;
   QScatterSeries* marker_;
+  QLineSeries* vertical_;
+  QLineSeries* horizontal_;
 };
 
 // The composite incremental cost curve of an area, or of a super area when Area is null.
@@ -97,7 +106,8 @@ class TAreaICCostForm : public TKyCostGraphWindow {
   QLineSeries* marker_;
 };
 
-// The incremental cost curves of an area's generators side by side.
+// The incremental cost curves of an area's generators side by side. A click on a curve
+// tells whose it is in a hint at the mouse.
 class TBGCurvesForm : public TKyCostGraphWindow {
   Q_OBJECT
 
@@ -106,6 +116,11 @@ class TBGCurvesForm : public TKyCostGraphWindow {
   void Draw();
   const std::vector<QLineSeries*>& Lines() const { return lines_; }
   QScatterSeries* Markers() const { return markers_; }
+  // The generator of a curve line (null for another series).
+  TGen* GeneratorOf(const QLineSeries* line) const;
+  // Shows the hint of the line's generator at the mouse; answers its text (empty for a line
+  // of no generator).
+  QString ShowLineHint(const QLineSeries* line);
 
  private:
   TArea& area_;

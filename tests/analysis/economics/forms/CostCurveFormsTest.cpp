@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QValueAxis>
 
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "analysis/economics/EconomicsTestCase.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
+#include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "support/TestMessageSinks.h"
@@ -62,6 +64,32 @@ TEST_F(CostCurveFormsTest, GeneratorWindowDrawsEachKind) {
   EXPECT_EQ(form.Print(), KyResultNo);
 }
 
+// The window's mark: the red dot where the unit operates, its guide lines from the axes.
+TEST_F(CostCurveFormsTest, GeneratorWindowMarksTheOperatingPoint) {
+  TOPFSystem ps{"Mark"};
+  TGen* idle = CubicUnit(ps, 1, 0.0F, 1.0F, 20, 0.05F);
+  idle->SetMW(0.005F);
+  TGen* off = CubicUnit(ps, 2, 0.2F, 1.0F, 20, 0.05F);
+  off->SetMW(1.0F);  // at its maximum
+  off->SetStatus(0);
+  {
+    // Near zero output the heat rate is the unit's fixed 200, drawn at 100.
+    TGenCurveForm form(nullptr, *idle, KyCurveHeatRate, false, {});
+    ASSERT_EQ(form.Marker()->count(), 1);
+    EXPECT_EQ(form.Marker()->at(0).y(), 100);
+    ASSERT_EQ(form.VerticalGuide()->count(), 2);
+    EXPECT_EQ(form.VerticalGuide()->at(0), QPointF(form.Marker()->at(0).x(), form.YAxis()->min()));
+    ASSERT_EQ(form.HorizontalGuide()->count(), 2);
+    EXPECT_EQ(form.HorizontalGuide()->at(0), QPointF(form.XAxis()->min(), 100));
+  }
+  // An offline unit sits at x = 0; without guide lines and at its maximum only the dot.
+  TGenCurveForm form(nullptr, *off, KyCurveFuelCost, false, {}, false);
+  ASSERT_EQ(form.Marker()->count(), 1);
+  EXPECT_EQ(form.Marker()->at(0).x(), 0);
+  EXPECT_EQ(form.VerticalGuide()->count(), 0);
+  EXPECT_EQ(form.HorizontalGuide()->count(), 0);
+}
+
 TEST_F(CostCurveFormsTest, CompositeWindowCopiesItsCurve) {
   TOPFSystem ps{"Composite"};
   CubicUnit(ps, 1, 0.1F, 1.0F, 20, 0.05F);
@@ -92,6 +120,13 @@ TEST_F(CostCurveFormsTest, AreaGeneratorWindowSkipsOfflineUnitsButMarksThem) {
   EXPECT_EQ(form.Lines()[0]->count() + form.Lines()[1]->count(), 201);
   EXPECT_TRUE(form.Lines()[0]->count() == 0 || form.Lines()[1]->count() == 0);
   EXPECT_EQ(form.Markers()->count(), 2);
+  // A click on a curve tells whose it is.
+  for (QLineSeries* line : form.Lines()) {
+    const TGen* gen = form.GeneratorOf(line);
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(form.ShowLineHint(line), QStringLiteral("Bus Name: B%1\nBus Num: %1\nGen ID: 1").arg(gen->GetBus()->GetBusNum()));
+  }
+  EXPECT_TRUE(form.ShowLineHint(nullptr).isEmpty());
 }
 
 TEST_F(CostCurveFormsTest, DialogsRunTheApproximationAndEnableTheirControls) {
