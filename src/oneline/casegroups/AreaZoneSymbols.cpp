@@ -145,6 +145,13 @@ bool TAreaZoneObject::Toggle(std::uint16_t fieldType, int location, bool forceOn
 
 std::string TAreaZoneObject::GetHintText() const { return LinkedRecordHint(); }
 
+std::string TAreaZoneObject::whoAmI(int style, int width) const {
+  const TKyObject* record = GetLinkedObject();
+  if (!record) return {};
+  const char* kind = LinkKind == KyLinkKindArea ? "AREA OBJ " : LinkKind == KyLinkKindZone ? "ZONE OBJ " : "SUPER AREA OBJ ";
+  return kind + record->whoAmI(style, width);
+}
+
 std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAnaTypeList& list, bool drawNow) {
   std::vector<TKyAnalogGenericObject*> added;
   const TKyObject* record = GetLinkedObject();

@@ -50,6 +50,9 @@ class TAreaZoneObject : public TAreaZoneGenericObject {
   // Prefix, type word, then name, number or both; "????" when unlinked; super areas always
   // show the name. At most 255 characters.
   std::string GetShapeText() const override;
+  // "AREA OBJ ", "ZONE OBJ " or "SUPER AREA OBJ " by the link kind and the linked record's
+  // own description in the style; empty unlinked.
+  std::string whoAmI(int style, int width) const override;
 
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;

@@ -177,6 +177,12 @@ TEST_F(AreaZoneSymbol, ShapeTextsByCaptionKindPrefixAndLink) {
   EXPECT_TRUE(zone.IsZone() && area.IsArea() && superArea.IsSuperArea() && !combined.IsArea());
   EXPECT_EQ(area.GetSymbolHelpContext(), 107);
   EXPECT_DOUBLE_EQ(area.GetTextHeightFraction(), 0.5);
+
+  // Descriptions: the kind, then the record's own; nothing unlinked.
+  EXPECT_EQ(area.whoAmI(2, 0), "AREA OBJ " + ps_.GetAreaByNumber(7)->whoAmI(2, 0));
+  EXPECT_EQ(combined.whoAmI(1, 0), "ZONE OBJ " + combined.GetLinkedObject()->whoAmI(1, 0));
+  EXPECT_EQ(superArea.whoAmI(0, 0), "SUPER AREA OBJ " + superArea.GetLinkedObject()->whoAmI(0, 0));
+  EXPECT_EQ(missing.whoAmI(2, 0), "");
 }
 
 TEST_F(AreaZoneSymbol, FieldsOfTheSymbols) {
