@@ -148,7 +148,9 @@ std::string TAreaZoneObject::GetHintText() const { return LinkedRecordHint(); }
 std::string TAreaZoneObject::whoAmI(int style, int width) const {
   const TKyObject* record = GetLinkedObject();
   if (!record) return {};
-  const char* kind = LinkKind == KyLinkKindArea ? "AREA OBJ " : LinkKind == KyLinkKindZone ? "ZONE OBJ " : "SUPER AREA OBJ ";
+  const char* kind = LinkKind == KyLinkKindArea   ? "AREA OBJ "
+                     : LinkKind == KyLinkKindZone ? "ZONE OBJ "
+                                                  : "SUPER AREA OBJ ";
   return kind + record->whoAmI(style, width);
 }
 

@@ -148,7 +148,7 @@ std::string TGDVGenericObject::GetGeoDataViewStyleName() const {
 void TGDVGenericObject::ResolveGeoDataViewStyle(const TGeoDataViewStyleList& styles) {
   if (!ReadStyleName_.empty())
     SetGeoDataViewStyleByName(styles, ReadStyleName_);
-  else
+  else if (ReadStyleIndex_ >= 0)
     SelectGeoDataViewStyle(styles, ReadStyleIndex_);
   ReadStyleName_.clear();
   ReadStyleIndex_ = -1;
@@ -180,7 +180,7 @@ void TGDVGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
 
 std::string TGDVGenericObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                               std::uint8_t decimals, int reserved) const {
-  if (fieldType == KyFieldTypeGeoDataViewStyleName) return Style_ ? Style_->GetName() : std::string();
+  if (fieldType == KyFieldTypeGeoDataViewStyleName) return GetGeoDataViewStyleName();
   for (const TKeyField& key : KeyFields()) {
     if (key.FieldType != fieldType) continue;
     switch (key.Source) {

@@ -70,7 +70,8 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   void SetGeoDataViewStyleIndex(std::int32_t index) override;
   void SetGeoDataViewStyleName(const std::string& name) override;
   std::string GetGeoDataViewStyleName() const override;
-  // The style named (or placed) by the file, else the first of the record class.
+  // The style the file named (or placed), else the first of the record class; nothing
+  // when the file gave none.
   void ResolveGeoDataViewStyle(const TGeoDataViewStyleList& styles);
 
   // ---- Fields ----

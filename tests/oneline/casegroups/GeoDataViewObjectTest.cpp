@@ -266,6 +266,15 @@ TEST_F(GeoDataViewObject, TheStyleTravelsByNameAndIsFoundInTheCaseStyles) {
   back->SetGeoDataViewStyleName("Gone");
   back->ResolveGeoDataViewStyle(styles);
   EXPECT_EQ(back->GetGeoDataViewStyle(), first);
+  // Once resolved, resolving again keeps the style.
+  back->SetGeoDataViewStyle(loads);
+  back->ResolveGeoDataViewStyle(styles);
+  EXPECT_EQ(back->GetGeoDataViewStyle(), loads);
+  // An object without a style is written without one.
+  TGDVLoadObject plain(window_.get(), 5, 0, "2", 10, 20, 3, 4);
+  auto bare = RoundTrip(plain, 92, code);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetGeoDataViewStyleName(), "");
 }
 
 TEST_F(GeoDataViewObject, TheStyleHidesRecordsInRunModeByItsField) {
