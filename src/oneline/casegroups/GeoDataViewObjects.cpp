@@ -23,6 +23,7 @@
 #include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/styles/GeoDataViewStyle.h"
@@ -152,6 +153,15 @@ void TGDVGenericObject::ResolveGeoDataViewStyle(const TGeoDataViewStyleList& sty
     SelectGeoDataViewStyle(styles, ReadStyleIndex_);
   ReadStyleName_.clear();
   ReadStyleIndex_ = -1;
+}
+
+bool TGDVGenericObject::ShowRunModeDialog() {
+  TKyObject* record = RunModeDialogRecord();
+  if (!Window || !record) return RunModeDialogUnlinkedAnswer();
+  const bool answer = CaseObjectUi().ShowRunModeDialog(*Window, *record, RunModeDialogPage());
+  if (!RunModeDialogWaits()) return true;
+  Window->RepaintView();
+  return answer;
 }
 
 void TGDVGenericObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
@@ -395,6 +405,15 @@ void TGDVTRLineSymbolObject::UpdateKeysFromRecord() {
   }
 }
 
+bool TGDVTRLineSymbolObject::ShowRunModeDialog() {
+  auto* branch = dynamic_cast<TTRLine*>(GetLinkedObject());
+  if (!Window || !branch) return false;
+  const bool closed = branch->GetStatus();
+  const bool answer = CaseObjectUi().ShowRunModeDialog(*Window, *branch, {});
+  if (branch->GetStatus() != closed) Window->RepaintView();
+  return answer;
+}
+
 bool TGDVZoneObject::LinkObject() {
   TPowerSystem* system = Case();
   SetLinkedObject(system ? system->GetZoneByNumber(DeviceNumber) : nullptr);
@@ -457,6 +476,11 @@ void TGDVTSGenObject::UpdateKeysFromRecord() {
     DeviceKeys<TGen>(model->GetGen(), DeviceNumber, KeyText);
     ModelType = model->objectName();
   }
+}
+
+TKyObject* TGDVTSGenObject::RunModeDialogRecord() const {
+  const auto* model = dynamic_cast<const TTSGenObject*>(GetLinkedObject());
+  return model ? model->GetGen() : nullptr;
 }
 
 std::string TGDVTSGenObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

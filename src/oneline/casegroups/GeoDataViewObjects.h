@@ -59,6 +59,11 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   bool IsInView() const override;
   // The style's; the object's own without one.
   bool GetImmobilized() const override;
+  // The Run-mode information dialog of the linked record, through the front end. Areas,
+  // zones, super areas and substations show theirs without waiting and answer true (false
+  // unlinked; a substation true even then); the others wait, answer the dialog's answer and
+  // repaint the window after it (a branch only when the dialog changed its status).
+  virtual bool ShowRunModeDialog();
   // Run mode: a style that allows it flips the toggle state.
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
@@ -99,6 +104,12 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
  protected:
   TGDVGenericObject(const TGDVGenericObject&) = default;
   TPowerSystem* Case() const;
+  // The dialog's record and page (the linked record and the first page here), whether it
+  // waits, and the answer while unlinked.
+  virtual TKyObject* RunModeDialogRecord() const { return GetLinkedObject(); }
+  virtual std::string RunModeDialogPage() const { return {}; }
+  virtual bool RunModeDialogWaits() const { return true; }
+  virtual bool RunModeDialogUnlinkedAnswer() const { return false; }
 
  private:
   TGeoDataViewStyle* Style_ = nullptr;
@@ -108,32 +119,41 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
 };
 
 // The members; each links by its keys in the window's case.
-#define KY_GDV_MEMBER(Name)                                                                    \
-  class Name : public TGDVGenericObject {                                                      \
-   public:                                                                                     \
-    using TGDVGenericObject::TGDVGenericObject;                                                \
-    static const TKyObjectClass& StaticClass();                                                \
-    const TKyObjectClass& Class() const override;                                              \
-    std::unique_ptr<TScreenObject> CreateCopy() const override;                                \
-    const TKyObjectClass* RecordClass() const override;                                        \
-    bool LinkObject() override;                                                                \
-    void UpdateKeysFromRecord() override;                                                      \
-    std::span<const TKeyField> KeyFields() const override;                                     \
-                                                                                               \
-   protected:                                                                                  \
-    Name(const Name&) = default;                                                               \
+#define KY_GDV_MEMBER_WITH(Name, Extra)                               \
+  class Name : public TGDVGenericObject {                             \
+   public:                                                            \
+    using TGDVGenericObject::TGDVGenericObject;                       \
+    static const TKyObjectClass& StaticClass();                       \
+    const TKyObjectClass& Class() const override;                     \
+    std::unique_ptr<TScreenObject> CreateCopy() const override;       \
+    const TKyObjectClass* RecordClass() const override;               \
+    bool LinkObject() override;                                       \
+    void UpdateKeysFromRecord() override;                             \
+    std::span<const TKeyField> KeyFields() const override;            \
+                                                                      \
+   protected:                                                         \
+    Name(const Name&) = default;                                      \
+    Extra                                                             \
   };
-KY_GDV_MEMBER(TGDVAreaObject)
+#define KY_GDV_MEMBER(Name) KY_GDV_MEMBER_WITH(Name, )
+// Members whose dialog is shown without waiting.
+#define KY_GDV_NO_WAIT \
+  bool RunModeDialogWaits() const override { return false; }
+KY_GDV_MEMBER_WITH(TGDVAreaObject, KY_GDV_NO_WAIT)
 KY_GDV_MEMBER(TGDVBusObject)
 KY_GDV_MEMBER(TGDVGenObject)
 KY_GDV_MEMBER(TGDVInjectionGroupObject)
 KY_GDV_MEMBER(TGDVLoadObject)
-KY_GDV_MEMBER(TGDVSubstationObject)
-KY_GDV_MEMBER(TGDVSuperAreaObject)
+KY_GDV_MEMBER_WITH(TGDVSubstationObject, KY_GDV_NO_WAIT bool RunModeDialogUnlinkedAnswer() const override {
+  return true;
+})
+KY_GDV_MEMBER_WITH(TGDVSuperAreaObject, KY_GDV_NO_WAIT)
 KY_GDV_MEMBER(TGDVSwitchedShuntObject)
-KY_GDV_MEMBER(TGDVTRLineSymbolObject)
-KY_GDV_MEMBER(TGDVZoneObject)
+KY_GDV_MEMBER_WITH(TGDVTRLineSymbolObject, public : bool ShowRunModeDialog() override;)
+KY_GDV_MEMBER_WITH(TGDVZoneObject, KY_GDV_NO_WAIT)
+#undef KY_GDV_NO_WAIT
 #undef KY_GDV_MEMBER
+#undef KY_GDV_MEMBER_WITH
 
 // The object of a transient-stability model record of a bus device: the device's keys and
 // the model's type text (the record's object name, "MachineModel_GENROU"), which follows
@@ -171,6 +191,9 @@ class TGDVTSGenObject : public TGDVTSBusShuntObject {
 
  protected:
   TGDVTSGenObject(const TGDVTSGenObject&) = default;
+  // The generator's dialog, on the page of the model type.
+  TKyObject* RunModeDialogRecord() const override;
+  std::string RunModeDialogPage() const override { return ModelType; }
 };
 
 // Registers the members under their file codes (from format index 85).

@@ -27,6 +27,7 @@
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/GroupSymbolsTestSupport.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "support/TestMessageSinks.h"
@@ -301,6 +302,81 @@ TEST_F(GeoDataViewObject, TheStyleHidesRecordsInRunModeByItsField) {
   TGDVLoadObject missing(window_.get(), 5, 0, "9", 0, 0, 1, 1);
   missing.SetGeoDataViewStyle(&style);
   EXPECT_TRUE(missing.IsInView());
+}
+
+// Records the dialogs asked for and the window's repaints; answers as told, and may open the
+// branch it is shown.
+class TDialogUi : public IKyCaseObjectUi, public IKyOnelineWindowObserver {
+ public:
+  bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& page) override {
+    Record = &record;
+    Page = page;
+    if (auto* branch = dynamic_cast<TTRLine*>(&record); branch && OpenBranch) branch->SetStatus(KyBranchStatusOpen);
+    return Answer;
+  }
+  void RepaintRequested(TNWin& /*window*/) override { ++Repaints; }
+  bool Answer = false;
+  bool OpenBranch = false;
+  TKyObject* Record = nullptr;
+  std::string Page;
+  int Repaints = 0;
+};
+
+TEST_F(GeoDataViewObject, RunModeDialogsOpenOnTheRecordAndAnswerByKind) {
+  TDialogUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  window_->AddObserver(&ui);
+  TGDVAreaObject area(window_.get(), 1, 0, "", 0, 0, 1, 1);
+  TGDVLoadObject load(window_.get(), 5, 0, "2", 0, 0, 1, 1);
+  TGDVSubstationObject noSubstation(window_.get(), 99, 0, "", 0, 0, 1, 1);
+  TGDVZoneObject noZone(window_.get(), 99, 0, "", 0, 0, 1, 1);
+  TGDVTSGenObject model(window_.get(), 5, 0, "1", 0, 0, 1, 1);
+  model.ModelType = exciter_->objectName();
+  for (TGDVGenericObject* object : std::initializer_list<TGDVGenericObject*>{&area, &load, &model})
+    ASSERT_TRUE(object->LinkObject());
+  struct Case {
+    TGDVGenericObject* object;
+    bool answer;            // what the dialog answers
+    bool expected;          // what the object answers
+    const TKyObject* shown; // the record the dialog is asked for
+    int repaints;
+  };
+  const Case cases[] = {
+      {&area, false, true, ps_.GetAreaByNumber(1), 0},  // shown without waiting
+      {&load, false, false, load2_, 1},                  // waits: its answer, then a repaint
+      {&load, true, true, load2_, 1},
+      {&model, true, true, gen_, 1},                     // the model's generator
+      {&noSubstation, false, true, nullptr, 0},          // unlinked: a substation still says yes
+      {&noZone, true, false, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object->Class().ClassName());
+    ui.Answer = c.answer;
+    ui.Record = nullptr;
+    ui.Repaints = 0;
+    EXPECT_EQ(c.object->ShowRunModeDialog(), c.expected);
+    EXPECT_EQ(ui.Record, c.shown);
+    EXPECT_EQ(ui.Repaints, c.repaints);
+  }
+  // The generator's dialog shows the model; the others open on their first page.
+  load.ShowRunModeDialog();
+  EXPECT_EQ(ui.Page, "");
+  model.ShowRunModeDialog();
+  EXPECT_EQ(ui.Page, exciter_->objectName());
+
+  // A branch repaints the window only when its dialog changed the status.
+  TGDVTRLineSymbolObject branch(window_.get(), 6, 5, "7", 0, 0, 1, 1);
+  ASSERT_TRUE(branch.LinkObject());
+  ui.Repaints = 0;
+  ui.Answer = true;
+  EXPECT_TRUE(branch.ShowRunModeDialog());
+  EXPECT_EQ(ui.Repaints, 0);
+  ui.OpenBranch = true;
+  ui.Answer = false;
+  EXPECT_FALSE(branch.ShowRunModeDialog());
+  EXPECT_EQ(ui.Repaints, 1);
+  window_->RemoveObserver(&ui);
+  SetCaseObjectUi(before);
 }
 
 TEST_F(GeoDataViewObject, StyleGivesFixedSizeAndTogglesOnRunClicks) {
