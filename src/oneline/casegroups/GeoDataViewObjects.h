@@ -144,12 +144,13 @@ KY_GDV_MEMBER(TGDVBusObject)
 KY_GDV_MEMBER(TGDVGenObject)
 KY_GDV_MEMBER(TGDVInjectionGroupObject)
 KY_GDV_MEMBER(TGDVLoadObject)
-KY_GDV_MEMBER_WITH(TGDVSubstationObject, KY_GDV_NO_WAIT bool RunModeDialogUnlinkedAnswer() const override {
-  return true;
-})
+// A substation's answers yes even while unlinked.
+KY_GDV_MEMBER_WITH(TGDVSubstationObject,
+                   KY_GDV_NO_WAIT bool RunModeDialogUnlinkedAnswer() const override { return true; })
 KY_GDV_MEMBER_WITH(TGDVSuperAreaObject, KY_GDV_NO_WAIT)
 KY_GDV_MEMBER(TGDVSwitchedShuntObject)
-KY_GDV_MEMBER_WITH(TGDVTRLineSymbolObject, public : bool ShowRunModeDialog() override;)
+// A branch repaints the window after its dialog only when the dialog changed its status.
+KY_GDV_MEMBER_WITH(TGDVTRLineSymbolObject, public: bool ShowRunModeDialog() override;)
 KY_GDV_MEMBER_WITH(TGDVZoneObject, KY_GDV_NO_WAIT)
 #undef KY_GDV_NO_WAIT
 #undef KY_GDV_MEMBER
