@@ -1,5 +1,9 @@
 #include "oneline/casegroups/AreaZoneSymbols.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "case/PowerSystem.h"
@@ -8,6 +12,7 @@
 #include "foundation/StringClass.h"
 #include "objects/KyObject.h"
 #include "foundation/TextToNumber.h"
+#include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
@@ -15,7 +20,10 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casegroups/GroupFields.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDAnaType.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -136,6 +144,77 @@ bool TAreaZoneObject::Toggle(std::uint16_t fieldType, int location, bool forceOn
 }
 
 std::string TAreaZoneObject::GetHintText() const { return LinkedRecordHint(); }
+
+std::string TAreaZoneObject::whoAmI(int style, int width) const {
+  const TKyObject* record = GetLinkedObject();
+  if (!record) return {};
+  const char* kind = LinkKind == KyLinkKindArea   ? "AREA OBJ "
+                     : LinkKind == KyLinkKindZone ? "ZONE OBJ "
+                                                  : "SUPER AREA OBJ ";
+  return kind + record->whoAmI(style, width);
+}
+
+std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAnaTypeList& list, bool drawNow) {
+  std::vector<TKyAnalogGenericObject*> added;
+  const TKyObject* record = GetLinkedObject();
+  if (list.Count() == 0 || !record || !Window) return added;
+  // The font of the default drawing values at the group's highest nominal kV (super areas
+  // at 0 kV), else the window's.
+  double kv = 0;
+  if (const auto* group = dynamic_cast<const TBusGroup*>(record)) {
+    kv = -9999.9;
+    for (const TBus* bus : group->GetBusList())
+      if (bus->GetNomVolt() > kv) kv = bus->GetNomVolt();
+  }
+  int fontSize = Window->DefaultFontSize;
+  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldFontSize, kv);
+  std::optional<double> points;
+  if (value) {
+    if (const auto* whole = std::get_if<std::int64_t>(&*value)) points = static_cast<double>(*whole);
+    else if (const auto* real = std::get_if<double>(&*value)) points = *real;
+    else points = WholeTextToReal(std::get<std::string>(*value));
+  }
+  if (points && *points > 0 && *points < 32768) fontSize = PointsToPixels(static_cast<int>(std::lround(*points)));
+  const double step = TNWin::SizeFromPixels(std::abs(fontSize)) * 1.5;
+  double centreX = 0, centreY = 0;
+  GetCenterPoints(centreX, centreY);
+  const double top = centreY + 2.75 * step;
+  const double width = 2 * (centreX - X);
+  double px = 0, py = 0;
+  for (const TDDAnaType& entry : list.Items()) {
+    if (entry.Position >= 1 && entry.Position <= 8) {
+      const int row = (entry.Position - 1) % 4;
+      px = entry.Position <= 4 ? X - 3 * step : X + width;
+      py = top - 1.5 * step * row;
+    }
+    std::unique_ptr<TKyAnalogGenericObject> field;
+    const auto digits = static_cast<std::int16_t>(entry.TotalDigits);
+    const auto decimals = static_cast<std::int16_t>(entry.Decimals);
+    if (LinkKind == KyLinkKindArea)
+      field = std::make_unique<TAreaAnaObject>(Window, px, py, DeviceNumber, entry.FieldType, digits, decimals,
+                                               entry.DeltaPerClick);
+    else if (LinkKind == KyLinkKindZone)
+      field = std::make_unique<TZoneAnaObject>(Window, px, py, DeviceNumber, entry.FieldType, digits, decimals,
+                                               entry.DeltaPerClick);
+    else
+      field = std::make_unique<TSuperAreaAnaObject>(Window, px, py, Trimmed(LinkName), entry.FieldType, digits,
+                                                    decimals);
+    field->SetIncludeSuffix(entry.IncludeSuffix);
+    field->SetPrefix(entry.Prefix);
+    field->BUSLOC = entry.Location;
+    field->SetTextSize(fontSize);
+    TKyAnalogGenericObject* raw = Window->AddObject(std::move(field));
+    raw->AttachToAnchor(this, true);
+    raw->UpdateUnitSuffix();
+    raw->LinkObject();
+    if (drawNow) {
+      raw->SetPokeRegion();
+      raw->Redraw(false, true);
+    }
+    added.push_back(raw);
+  }
+  return added;
+}
 
 std::unique_ptr<TAreaZoneObject> TAreaZoneObject::CombinedFrom(const TAreaZoneObject& source) {
   return std::unique_ptr<TAreaZoneObject>(new TAreaZoneObject(source));

@@ -3,10 +3,14 @@
 // symbol that links by its link kind; the three newer classes each link one kind.
 #pragma once
 
+#include <vector>
+
 #include "oneline/casegroups/LinkedShapeText.h"
 
 namespace ky {
 
+class TDDAnaTypeList;
+class TKyAnalogGenericObject;
 class TPowerSystem;
 
 // Field types the area and zone symbols answer.
@@ -46,6 +50,9 @@ class TAreaZoneObject : public TAreaZoneGenericObject {
   // Prefix, type word, then name, number or both; "????" when unlinked; super areas always
   // show the name. At most 255 characters.
   std::string GetShapeText() const override;
+  // "AREA OBJ ", "ZONE OBJ " or "SUPER AREA OBJ " by the link kind and the linked record's
+  // own description in the style; empty unlinked.
+  std::string whoAmI(int style, int width) const override;
 
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
@@ -57,6 +64,13 @@ class TAreaZoneObject : public TAreaZoneGenericObject {
   // The linked record's pretty name, ": " and the record in the caption kind's style.
   bool HasHint() const override { return true; }
   std::string GetHintText() const override;
+
+  // Puts a field of the symbol's group at each entry's position, anchored to the symbol:
+  // positions 1 to 4 in rows down from the top row left of the symbol, 5 to 8 the same rows
+  // at its right edge (rows 1.5 font heights apart; the font size of the default drawing
+  // values at the group's highest nominal kV, else the window's). With DrawNow each is
+  // drawn at once. Nothing for an empty list or an unlinked symbol.
+  std::vector<TKyAnalogGenericObject*> AddGroupFields(const TDDAnaTypeList& list, bool drawNow);
 
   // The combined symbol of a newer one (formats before the per-kind codes), and the newer
   // symbol a combined one becomes by its link kind (null for other kinds).

@@ -8,26 +8,37 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/styles/GeoDataViewStyle.h"
+#include "stability/records/TSAttachments.h"
 
 namespace ky {
 
 // ---- Base ----
 
 const TKyObjectClass& TGDVGenericObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TGDVGenericObject", "GDVGenericObject",
-                                                    TLinkedShapeTextObject::StaticClass(), KyLinkedShapeFormatKinds);
+  // The style decides what these would: anchoring, the shown data, the shape file record,
+  // the highlight, the group and the shape file.
+  static const TKyObjectClass& cls =
+      NewSymbolClass("TGDVGenericObject", "GDVGenericObject", TLinkedShapeTextObject::StaticClass(),
+                     KyLinkedShapeFormatKinds, {229, 489, 1442, 1487, 1787, 1837});
   return cls;
 }
 const TKyObjectClass& TGDVGenericObject::Class() const { return StaticClass(); }
@@ -43,14 +54,19 @@ TGDVGenericObject::TGDVGenericObject(TNWin* window, std::int32_t key, std::int32
 
 TPowerSystem* TGDVGenericObject::Case() const { return CaseOfSymbolWindow(*this); }
 
+void TGDVGenericObject::SetGeoDataViewStyle(TGeoDataViewStyle* style) {
+  Style_ = style;
+  if (Style_) StackLevel = Style_->StackLevel;
+}
+
 void TGDVGenericObject::SelectGeoDataViewStyle(const TGeoDataViewStyleList& styles, int index) {
   TGeoDataViewStyle* style = styles.GetItem(index);
-  Style_ = style && style->ObjectClass == RecordClass() ? style : styles.FindFirstForClass(RecordClass());
+  SetGeoDataViewStyle(style && style->ObjectClass == RecordClass() ? style : styles.FindFirstForClass(RecordClass()));
 }
 
 void TGDVGenericObject::SetGeoDataViewStyleByName(const TGeoDataViewStyleList& styles, const std::string& name) {
   TGeoDataViewStyle* style = styles.FindByNameAndClass(TrimBlank(name), RecordClass());
-  Style_ = style ? style : styles.FindFirstForClass(RecordClass());
+  SetGeoDataViewStyle(style ? style : styles.FindFirstForClass(RecordClass()));
 }
 
 bool TGDVGenericObject::ApplyStyle() {
@@ -75,6 +91,10 @@ bool TGDVGenericObject::ApplyStyle() {
   Color = toggled ? Style_->SelectedBorderColor : Style_->GetLineColor(record, nullptr);
   Thickness = static_cast<std::int16_t>(toggled ? Style_->SelectedBorderThickness
                                                 : Style_->GetLineThickness(record, nullptr));
+  PenStyle = Style_->Dashed;
+  if (!Style_->FontName.empty()) FontName = Style_->FontName;
+  FontStyle = Style_->FontStyles;
+  FontColor = Style_->FontColor;
   if (changed) SetPokeRegion();
   return changed;
 }
@@ -103,6 +123,47 @@ void TGDVGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   TLinkedShapeTextObject::Draw(canvas, erase);
 }
 
+bool TGDVGenericObject::IsInView() const {
+  if (!TLinkedShapeTextObject::IsInView()) return false;
+  return !Style_ || Style_->IsVisible(GetLinkedObject(), Window && !Window->IsEditMode());
+}
+
+bool TGDVGenericObject::GetImmobilized() const {
+  return Style_ ? Style_->Immobile : TLinkedShapeTextObject::GetImmobilized();
+}
+
+void TGDVGenericObject::SetGeoDataViewStyleIndex(std::int32_t index) {
+  ReadStyleIndex_ = index;
+  ReadStyleName_.clear();
+}
+
+void TGDVGenericObject::SetGeoDataViewStyleName(const std::string& name) {
+  ReadStyleName_ = name;
+  ReadStyleIndex_ = -1;
+}
+
+std::string TGDVGenericObject::GetGeoDataViewStyleName() const {
+  return Style_ ? Style_->GetName() : ReadStyleName_;
+}
+
+void TGDVGenericObject::ResolveGeoDataViewStyle(const TGeoDataViewStyleList& styles) {
+  if (!ReadStyleName_.empty())
+    SetGeoDataViewStyleByName(styles, ReadStyleName_);
+  else if (ReadStyleIndex_ >= 0)
+    SelectGeoDataViewStyle(styles, ReadStyleIndex_);
+  ReadStyleName_.clear();
+  ReadStyleIndex_ = -1;
+}
+
+bool TGDVGenericObject::ShowRunModeDialog() {
+  TKyObject* record = RunModeDialogRecord();
+  if (!Window || !record) return RunModeDialogUnlinkedAnswer();
+  const bool answer = CaseObjectUi().ShowRunModeDialog(*Window, *record, RunModeDialogPage());
+  if (!RunModeDialogWaits()) return true;
+  Window->RepaintView();
+  return answer;
+}
+
 void TGDVGenericObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if (Window && !Window->IsEditMode() && Style_ && Style_->CanBeSelected) {
     ToggleState = !ToggleState;
@@ -125,6 +186,47 @@ void TGDVGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   writer.Int16(0);
   writer.Int32(SecondKey);
   writer.ShortString(KeyText);
+}
+
+std::string TGDVGenericObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                              std::uint8_t decimals, int reserved) const {
+  if (fieldType == KyFieldTypeGeoDataViewStyleName) return GetGeoDataViewStyleName();
+  for (const TKeyField& key : KeyFields()) {
+    if (key.FieldType != fieldType) continue;
+    switch (key.Source) {
+      case TKeySource::Number:
+      case TKeySource::BranchEnds: {
+        bool valid = false;
+        return std::to_string(static_cast<std::int32_t>(SGGetValue(fieldType, location, 0, valid)));
+      }
+      case TKeySource::Text: return KeyText;
+      case TKeySource::Record: {
+        const TKyObject* record = GetLinkedObject();
+        return record ? record->SGGetField(fieldType, 0, width, decimals) : std::string();
+      }
+    }
+  }
+  return TLinkedShapeTextObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+long double TGDVGenericObject::SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const {
+  for (const TKeyField& key : KeyFields()) {
+    if (key.FieldType != fieldType) continue;
+    if (key.Source == TKeySource::Number) {
+      valid = true;
+      return DeviceNumber;
+    }
+    if (key.Source == TKeySource::BranchEnds) {
+      valid = true;
+      return location == 0 ? DeviceNumber : location == 1 ? SecondKey : 0;
+    }
+  }
+  return TLinkedShapeTextObject::SGGetValue(fieldType, location, mode, valid);
+}
+
+std::string TGDVGenericObject::whoAmI(int style, int width) const {
+  const TKyObject* record = GetLinkedObject();
+  return record ? record->whoAmI(style, width) : std::string();
 }
 
 // ---- Members ----
@@ -167,6 +269,52 @@ KY_GDV_CLASS(TGDVSwitchedShuntObject, TSwitchedSHunt)
 KY_GDV_CLASS(TGDVTRLineSymbolObject, TTRLine)
 KY_GDV_CLASS(TGDVZoneObject, TZone)
 #undef KY_GDV_CLASS
+
+// The key fields each member offers.
+namespace {
+
+using TKeySource = TGDVGenericObject::TKeySource;
+using TKeyField = TGDVGenericObject::TKeyField;
+constexpr std::uint16_t kGenID = 91;
+constexpr std::uint16_t kLoadID = 70;
+constexpr std::uint16_t kShuntID = 957;
+constexpr std::uint16_t kBusNameNomVolt = 980;
+
+constexpr TKeyField kAreaKeys[] = {{KyFieldTypeAreaNum, TKeySource::Number},
+                                   {KyFieldTypeAreaName, TKeySource::Record}};
+constexpr TKeyField kBusKeys[] = {{KyFieldTypeBusNum, TKeySource::Number}, {kBusNameNomVolt, TKeySource::Record}};
+constexpr TKeyField kGenKeys[] = {{KyFieldTypeBusNum, TKeySource::Number},
+                                  {kGenID, TKeySource::Text},
+                                  {kBusNameNomVolt, TKeySource::Record}};
+constexpr TKeyField kInjectionGroupKeys[] = {{KyFieldTypeInjGrpName, TKeySource::Text}};
+constexpr TKeyField kLoadKeys[] = {{KyFieldTypeBusNum, TKeySource::Number},
+                                   {kLoadID, TKeySource::Text},
+                                   {kBusNameNomVolt, TKeySource::Record}};
+constexpr TKeyField kSubstationKeys[] = {{KyFieldTypeSubNum, TKeySource::Number}};
+constexpr TKeyField kSuperAreaKeys[] = {{KyFieldTypeSAName, TKeySource::Text}};
+constexpr TKeyField kSwitchedShuntKeys[] = {{KyFieldTypeBusNum, TKeySource::Number},
+                                            {kShuntID, TKeySource::Text},
+                                            {kBusNameNomVolt, TKeySource::Record}};
+constexpr TKeyField kBranchKeys[] = {{KyFieldTypeBusNum, TKeySource::BranchEnds},
+                                     {KyFieldTypeLineCircuit, TKeySource::Text},
+                                     {kBusNameNomVolt, TKeySource::Record}};
+constexpr TKeyField kZoneKeys[] = {{KyFieldTypeZoneNum, TKeySource::Number},
+                                   {KyFieldTypeZoneName, TKeySource::Record}};
+
+}  // namespace
+
+std::span<const TKeyField> TGDVAreaObject::KeyFields() const { return kAreaKeys; }
+std::span<const TKeyField> TGDVBusObject::KeyFields() const { return kBusKeys; }
+std::span<const TKeyField> TGDVGenObject::KeyFields() const { return kGenKeys; }
+std::span<const TKeyField> TGDVInjectionGroupObject::KeyFields() const { return kInjectionGroupKeys; }
+std::span<const TKeyField> TGDVLoadObject::KeyFields() const { return kLoadKeys; }
+std::span<const TKeyField> TGDVSubstationObject::KeyFields() const { return kSubstationKeys; }
+std::span<const TKeyField> TGDVSuperAreaObject::KeyFields() const { return kSuperAreaKeys; }
+std::span<const TKeyField> TGDVSwitchedShuntObject::KeyFields() const { return kSwitchedShuntKeys; }
+std::span<const TKeyField> TGDVTRLineSymbolObject::KeyFields() const { return kBranchKeys; }
+// A generator model's keys are its generator's; the type text answers the object type.
+std::span<const TKeyField> TGDVTSGenObject::KeyFields() const { return kGenKeys; }
+std::span<const TKeyField> TGDVZoneObject::KeyFields() const { return kZoneKeys; }
 
 bool TGDVAreaObject::LinkObject() {
   TPowerSystem* system = Case();
@@ -257,6 +405,15 @@ void TGDVTRLineSymbolObject::UpdateKeysFromRecord() {
   }
 }
 
+bool TGDVTRLineSymbolObject::ShowRunModeDialog() {
+  auto* branch = dynamic_cast<TTRLine*>(GetLinkedObject());
+  if (!Window || !branch) return false;
+  const bool closed = branch->GetStatus();
+  const bool answer = CaseObjectUi().ShowRunModeDialog(*Window, *branch, {});
+  if (branch->GetStatus() != closed) Window->RepaintView();
+  return answer;
+}
+
 bool TGDVZoneObject::LinkObject() {
   TPowerSystem* system = Case();
   SetLinkedObject(system ? system->GetZoneByNumber(DeviceNumber) : nullptr);
@@ -264,6 +421,72 @@ bool TGDVZoneObject::LinkObject() {
 }
 void TGDVZoneObject::UpdateKeysFromRecord() {
   if (const auto* zone = dynamic_cast<const TZone*>(GetLinkedObject())) DeviceNumber = zone->GetNumber();
+}
+
+// ---- Transient-stability models ----
+
+const TKyObjectClass& TGDVTSBusShuntObject::StaticClass() {
+  static const TKyObjectClass& cls = NewSymbolClass("TGDVTSBusShuntObject", "GDVTSBusShuntObject",
+                                                    TGDVGenericObject::StaticClass(), KyLinkedShapeFormatKinds);
+  return cls;
+}
+const TKyObjectClass& TGDVTSBusShuntObject::Class() const { return StaticClass(); }
+std::unique_ptr<TScreenObject> TGDVTSBusShuntObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TGDVTSBusShuntObject(*this));
+}
+
+bool TGDVTSBusShuntObject::ReadRecord(TOnelineReader& reader) {
+  if (!TGDVGenericObject::ReadRecord(reader)) return false;
+  ModelType = reader.Utf8String();
+  return !reader.Failed();
+}
+
+void TGDVTSBusShuntObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  TGDVGenericObject::WriteToStream(writer, formatIndex);
+  writer.Utf8String(ModelType);
+}
+
+const TKyObjectClass& TGDVTSGenObject::StaticClass() {
+  static const TKyObjectClass& cls = NewSymbolClass("TGDVTSGenObject", "GDVTSGenObject",
+                                                    TGDVTSBusShuntObject::StaticClass(), KyLinkedShapeFormatKinds);
+  return cls;
+}
+const TKyObjectClass& TGDVTSGenObject::Class() const { return StaticClass(); }
+std::unique_ptr<TScreenObject> TGDVTSGenObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TGDVTSGenObject(*this));
+}
+const TKyObjectClass* TGDVTSGenObject::RecordClass() const { return &TTSGenObject::StaticClass(); }
+
+bool TGDVTSGenObject::LinkObject() {
+  TPowerSystem* system = Case();
+  const TGen* gen = system ? system->GetGenByBusAndID(DeviceNumber, KeyText) : nullptr;
+  const TGenTSModelLists* lists = gen ? gen->GetTSModels() : nullptr;
+  TTSGenericObject* found = nullptr;
+  const std::string type = TrimBlank(ModelType);
+  for (int f = 0; lists && !found && f < KyTSGenModelFamilyCount; ++f) {
+    const TTSGenericObjectList& list = lists->Of(static_cast<TTSGenModelFamily>(f));
+    for (int i = 0; !found && i < list.GetCount(); ++i)
+      if (AsciiSameText(list.GetItem(i)->objectName(), type)) found = list.GetItem(i);
+  }
+  SetLinkedObject(found);
+  return found != nullptr;
+}
+void TGDVTSGenObject::UpdateKeysFromRecord() {
+  if (const auto* model = dynamic_cast<const TTSGenObject*>(GetLinkedObject())) {
+    DeviceKeys<TGen>(model->GetGen(), DeviceNumber, KeyText);
+    ModelType = model->objectName();
+  }
+}
+
+TKyObject* TGDVTSGenObject::RunModeDialogRecord() const {
+  const auto* model = dynamic_cast<const TTSGenObject*>(GetLinkedObject());
+  return model ? model->GetGen() : nullptr;
+}
+
+std::string TGDVTSGenObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                            std::uint8_t decimals, int reserved) const {
+  if (fieldType == KyFieldTypeObjectType) return ModelType;
+  return TGDVTSBusShuntObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
 // ---- Registration ----
@@ -293,6 +516,7 @@ void RegisterGeoDataViewObjectClasses() {
   RegisterMember<TGDVSwitchedShuntObject>();
   RegisterMember<TGDVTRLineSymbolObject>();
   RegisterMember<TGDVZoneObject>();
+  RegisterMember<TGDVTSGenObject>();
 }
 
 }  // namespace ky

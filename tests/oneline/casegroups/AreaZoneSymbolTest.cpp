@@ -1,7 +1,9 @@
 // The linked shape symbols of areas, zones and super areas: records at old and new format
-// indices, the SOData and SOStyle inputs, the text fit, the shape texts and key fields.
+// indices, the SOData and SOStyle inputs, the text fit, the shape texts and key fields, and
+// the fields a symbol puts beside itself.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "case/PowerSystem.h"
@@ -12,8 +14,11 @@
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/GroupFields.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/defaults/DDAnaType.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -172,6 +177,12 @@ TEST_F(AreaZoneSymbol, ShapeTextsByCaptionKindPrefixAndLink) {
   EXPECT_TRUE(zone.IsZone() && area.IsArea() && superArea.IsSuperArea() && !combined.IsArea());
   EXPECT_EQ(area.GetSymbolHelpContext(), 107);
   EXPECT_DOUBLE_EQ(area.GetTextHeightFraction(), 0.5);
+
+  // Descriptions: the kind, then the record's own; nothing unlinked.
+  EXPECT_EQ(area.whoAmI(2, 0), "AREA OBJ " + ps_.GetAreaByNumber(7)->whoAmI(2, 0));
+  EXPECT_EQ(combined.whoAmI(1, 0), "ZONE OBJ " + combined.GetLinkedObject()->whoAmI(1, 0));
+  EXPECT_EQ(superArea.whoAmI(0, 0), "SUPER AREA OBJ " + superArea.GetLinkedObject()->whoAmI(0, 0));
+  EXPECT_EQ(missing.whoAmI(2, 0), "");
 }
 
 TEST_F(AreaZoneSymbol, FieldsOfTheSymbols) {
@@ -217,6 +228,66 @@ TEST_F(AreaZoneSymbol, CopyKeepsTheShapeState) {
   EXPECT_EQ(back->CaptionKind, 2);
   EXPECT_TRUE(back->ShowTypePrefix);
   EXPECT_FLOAT_EQ(back->RotationAngle, 0.5F);
+}
+
+TEST_F(AreaZoneSymbol, AddedFieldsStandInRowsOnBothSides) {
+  ResetDefaultDrawingValues();
+  UseDefaultFontSize = false;
+  KyDefaultDrawingValues().GetList(TDDKind::Area).OptionForLevel(0)->FontSize = 12;
+  TDDAnaTypeList list;
+  for (std::int16_t position : {1, 5, 3, 8, 0}) {
+    TDDAnaType entry;
+    entry.FieldType = 1;
+    entry.Position = position;
+    entry.Prefix = u"Load ";
+    list.SetPosition(entry);
+  }
+  TAreaObject area(window_.get(), 7, 100, 50, 10, 20);
+  ASSERT_TRUE(area.LinkObject());
+  const auto fields = area.AddGroupFields(list, false);
+  ASSERT_EQ(fields.size(), 5u);
+  // Rows 1.5 font heights apart (12 points), from 2.75 of them above the centre.
+  const double b = PointsToPixels(12) / 14.54 * 1.5;
+  double cx = 0, cy = 0;
+  area.GetCenterPoints(cx, cy);
+  const double top = cy + 2.75 * b;
+  struct Place {
+    double x, y;
+  };
+  const Place places[] = {{100 - 3 * b, top},
+                          {100 + 2 * (cx - 100), top},
+                          {100 - 3 * b, top - 3 * b},
+                          {100 + 2 * (cx - 100), top - 4.5 * b},
+                          {100 + 2 * (cx - 100), top - 4.5 * b}};  // no position: the one before
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(fields[i]->X, places[i].x, 1e-9);
+    EXPECT_NEAR(fields[i]->Y, places[i].y, 1e-9);
+    const auto* field = dynamic_cast<const TAreaAnaObject*>(fields[i]);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->DeviceNumber, 7);
+    EXPECT_EQ(field->GetLinkedObject(), ps_.GetAreaByNumber(7));
+    EXPECT_EQ(field->GetAnchorObject(), &area);
+    EXPECT_EQ(field->GetPrefixText(), "Load ");
+  }
+  // While new text takes the default font, the rows follow the window's font.
+  UseDefaultFontSize = true;
+  const auto windowFont = area.AddGroupFields(list, false);
+  ASSERT_FALSE(windowFont.empty());
+  EXPECT_NEAR(windowFont[0]->Y, cy + 2.75 * 1.5 * window_->DefaultFontSize / 14.54, 1e-9);
+  // A super area symbol puts fields of its super area, by name.
+  TSuperAreaObject west(window_.get(), "West", 0, 0, 10, 20);
+  ASSERT_TRUE(west.LinkObject());
+  const auto named = west.AddGroupFields(list, false);
+  ASSERT_EQ(named.size(), 5u);
+  ASSERT_NE(dynamic_cast<const TSuperAreaAnaObject*>(named[0]), nullptr);
+  EXPECT_EQ(named[0]->GetLinkedObject(), west.GetLinkedObject());
+  // Nothing for an unlinked symbol or an empty list.
+  TAreaObject missing(window_.get(), 99, 0, 0, 10, 20);
+  EXPECT_FALSE(missing.LinkObject());
+  EXPECT_TRUE(missing.AddGroupFields(list, false).empty());
+  EXPECT_TRUE(area.AddGroupFields(TDDAnaTypeList(), false).empty());
+  ResetDefaultDrawingValues();
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Geographic data view objects: every member links by its keys and takes them back from its
-// record, a load keyed by bus and ID is found again after its record is read, the style's
+// record, a load keyed by bus and ID and a generator model keyed by its type text are found
+// again after their records are read, the style's
 // fixed size and toggled colours, and the format index from which the members have codes.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -20,10 +22,12 @@
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "network/TestModelRecords.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/GroupSymbolsTestSupport.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "support/TestMessageSinks.h"
@@ -45,6 +49,10 @@ class GeoDataViewObject : public ::testing::Test {
           new TBus(&ps_, "B" + std::to_string(n), n, 1, 4, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
     gen_ = ps_.GetGen(ps_.InsertGen(new TGen("1", bus_[0], 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.0F, 0.5F)));
     BusAddGen(*bus_[0], gen_);
+    // A machine model and an exciter, so that the look-up goes past the first list.
+    gen_->AddModel(TGENROUMachineModel::StaticClass().Create(&ps_, true, gen_));
+    gen_->AddModel(test::TestModelClass<TTSGenericExciter>("EXGEO", 2901).Create(&ps_, true, gen_));
+    exciter_ = gen_->GetTSModels()->Exciters.GetItem(0);
     bus_[0]->AddLoad(new TBusLoad("1", 1, bus_[0], 1, 1, 0.1F, 0.0F, 0, 0, 0, 0, 1, 1), false);
     load2_ = bus_[0]->AddLoad(new TBusLoad("2", 1, bus_[0], 1, 1, 0.2F, 0.0F, 0, 0, 0, 0, 1, 1), false);
     const std::array<float, 10> mvar{0.1F};
@@ -68,6 +76,7 @@ class GeoDataViewObject : public ::testing::Test {
   TPowerSystem ps_{"geography"};
   TBus* bus_[2] = {};
   TGen* gen_ = nullptr;
+  TTSGenericObject* exciter_ = nullptr;
   TBusLoad* load2_ = nullptr;
   TSwitchedSHunt* shunt_ = nullptr;
   TTRLine* line_ = nullptr;
@@ -100,13 +109,19 @@ TEST_F(GeoDataViewObject, EveryMemberLinksAndTakesItsKeysBack) {
       {make(std::type_identity<TGDVSwitchedShuntObject>{}, 6, 0, "S"), [&] { return shunt_; }},
       {make(std::type_identity<TGDVTRLineSymbolObject>{}, 6, 5, "7"), [&] { return line_; }},
       {make(std::type_identity<TGDVZoneObject>{}, 4, 0, ""), [&] { return ps_.GetZoneByNumber(4); }},
+      {[](TNWin* w) -> std::unique_ptr<TGDVGenericObject> {
+         auto model = std::make_unique<TGDVTSGenObject>(w, 5, 0, "1", 0.0, 0.0, 1.0, 1.0);
+         model->ModelType = " exciter_exgeo ";
+         return model;
+       },
+       [&] { return exciter_; }},
   };
   for (const Case& c : cases) {
     auto object = c.make(window_.get());
     SCOPED_TRACE(object->Class().ClassName());
     ASSERT_TRUE(object->LinkObject());
     EXPECT_EQ(object->GetLinkedObject(), c.record());
-    EXPECT_EQ(object->RecordClass(), &c.record()->Class());
+    EXPECT_TRUE(c.record()->Class().InheritsFrom(*object->RecordClass()));
     // The keys come back from the record as it names itself.
     object->UpdateKeysFromRecord();
     ASSERT_TRUE(object->LinkObject());
@@ -124,10 +139,75 @@ TEST_F(GeoDataViewObject, EveryMemberLinksAndTakesItsKeysBack) {
   branch.UpdateKeysFromRecord();
   EXPECT_EQ(branch.DeviceNumber, 5);
   EXPECT_EQ(branch.SecondKey, 6);
+  // A generator model takes back its generator's keys and its own type text.
+  TGDVTSGenObject model(window_.get(), 0, 0, "", 0, 0, 1, 1);
+  model.SetLinkedObject(exciter_);
+  model.UpdateKeysFromRecord();
+  EXPECT_EQ(model.DeviceNumber, 5);
+  EXPECT_EQ(model.KeyText, "1");
+  EXPECT_EQ(model.ModelType, exciter_->objectName());
+  ASSERT_TRUE(model.LinkObject());
+  EXPECT_EQ(model.GetLinkedObject(), exciter_);
+  // A type the generator has no model of, or a generator that is not there, links nothing.
+  model.ModelType = "Exciter_NONE";
+  EXPECT_FALSE(model.LinkObject());
+  model.ModelType = exciter_->objectName();
+  model.KeyText = "2";
+  EXPECT_FALSE(model.LinkObject());
   // Keys that name nothing leave the object unlinked and without a text.
   TGDVLoadObject missing(window_.get(), 5, 0, "9", 0, 0, 1, 1);
   EXPECT_FALSE(missing.LinkObject());
   EXPECT_EQ(missing.GetShapeText(), "");
+}
+
+TEST_F(GeoDataViewObject, KeyFieldsAnswerFromTheKeysAndTheRecord) {
+  TGDVTRLineSymbolObject branch(window_.get(), 6, 5, "7", 0, 0, 1, 1);
+  TGDVLoadObject load(window_.get(), 5, 0, "2", 0, 0, 1, 1);
+  TGDVAreaObject area(window_.get(), 1, 0, "", 0, 0, 1, 1);
+  TGDVLoadObject missing(window_.get(), 5, 0, "9", 0, 0, 1, 1);
+  TGDVTSGenObject model(window_.get(), 5, 0, "1", 0, 0, 1, 1);
+  model.ModelType = exciter_->objectName();
+  for (TGDVGenericObject* object : std::initializer_list<TGDVGenericObject*>{&branch, &load, &area, &model})
+    ASSERT_TRUE(object->LinkObject());
+  EXPECT_FALSE(missing.LinkObject());
+  struct Case {
+    TGDVGenericObject* object;
+    std::uint16_t field;
+    int location;
+    std::string text;
+  };
+  const Case cases[] = {
+      {&branch, 1, 0, "6"},   {&branch, 1, 1, "5"},  {&branch, 1, 2, "0"},   {&branch, 118, 0, "7"},
+      {&load, 1, 0, "5"},     {&load, 70, 0, "2"},   {&area, 33, 0, "1"},    {&area, 34, 0, ps_.GetAreaByNumber(1)->SGGetField(34, 0, 0, 0)},
+      {&load, 980, 0, bus_[0]->SGGetField(980, 0, 0, 0)}, {&missing, 980, 0, ""}, {&missing, 70, 0, "9"},
+      {&model, 469, 0, exciter_->objectName()}, {&model, 91, 0, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.object->Class().ClassName()) + " " + std::to_string(c.field) + "@" +
+                 std::to_string(c.location));
+    EXPECT_EQ(c.object->SGGetField(c.field, c.location, 0, 0), c.text);
+  }
+  EXPECT_FALSE(ps_.GetAreaByNumber(1)->SGGetField(34, 0, 0, 0).empty());
+  bool valid = false;
+  EXPECT_EQ(branch.SGGetValue(1, 1, 0, valid), 5);
+  EXPECT_TRUE(valid);
+  // The style's name, and the record's own description.
+  TGeoDataViewStyle style("Loads", &ps_, &TBusLoad::StaticClass());
+  load.SetGeoDataViewStyle(&style);
+  EXPECT_EQ(load.SGGetField(KyFieldTypeGeoDataViewStyleName, 0, 0, 0), "Loads");
+  EXPECT_EQ(load.whoAmI(2, 0), load2_->whoAmI(2, 0));
+  EXPECT_EQ(missing.whoAmI(2, 0), "");
+}
+
+TEST(GeoDataViewObjectFields, FieldsTheStyleDecidesAreNotOffered) {
+  int highest = 0;
+  for (std::uint16_t field : {229, 489, 1442, 1487, 1787, 1837}) {
+    SCOPED_TRACE(field);
+    EXPECT_TRUE(TGDVBusObject::StaticClass().SGGetFieldAvail(field, 0, highest, nullptr).empty());
+  }
+  // The linked shape offers the shape file record; the objects of a view do not.
+  EXPECT_FALSE(TLinkedShapeTextObject::StaticClass().SGGetFieldAvail(1442, 0, highest, nullptr).empty());
+  EXPECT_FALSE(TGDVBusObject::StaticClass().SGGetFieldAvail(2170, 0, highest, nullptr).empty());
 }
 
 TEST_F(GeoDataViewObject, ALoadIsFoundAgainAfterItsRecordIsRead) {
@@ -151,6 +231,154 @@ TEST_F(GeoDataViewObject, ALoadIsFoundAgainAfterItsRecordIsRead) {
   }
 }
 
+TEST_F(GeoDataViewObject, AGeneratorModelIsFoundAgainAfterItsRecordIsRead) {
+  TGDVTSGenObject model(window_.get(), 5, 0, "1", 10, 20, 3, 4);
+  model.ModelType = exciter_->objectName();
+  std::int16_t code = 0;
+  auto read = RoundTrip(model, 92, code);
+  EXPECT_EQ(code, 10475);
+  auto* back = dynamic_cast<TGDVTSGenObject*>(read.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->ModelType, model.ModelType);
+  ASSERT_TRUE(back->LinkObject());
+  EXPECT_EQ(back->GetLinkedObject(), exciter_);
+}
+
+TEST_F(GeoDataViewObject, TheStyleTravelsByNameAndIsFoundInTheCaseStyles) {
+  TGeoDataViewStyleList styles;
+  styles.Add(std::make_unique<TGeoDataViewStyle>("Buses", &ps_, &TBus::StaticClass()));
+  TGeoDataViewStyle* first = styles.Add(std::make_unique<TGeoDataViewStyle>("Plain", &ps_, &TBusLoad::StaticClass()));
+  TGeoDataViewStyle* loads = styles.Add(std::make_unique<TGeoDataViewStyle>("Loads", &ps_, &TBusLoad::StaticClass()));
+  TGDVLoadObject load(window_.get(), 5, 0, "2", 10, 20, 3, 4);
+  load.SetGeoDataViewStyle(loads);
+  std::int16_t code = 0;
+  auto read = RoundTrip(load, 92, code);
+  auto* back = dynamic_cast<TGDVLoadObject*>(read.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetGeoDataViewStyle(), nullptr);
+  EXPECT_EQ(back->GetGeoDataViewStyleName(), "Loads");
+  // Written again before it is resolved, the name is kept.
+  auto again = RoundTrip(*back, 92, code);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetGeoDataViewStyleName(), "Loads");
+  back->ResolveGeoDataViewStyle(styles);
+  EXPECT_EQ(back->GetGeoDataViewStyle(), loads);
+  // A name the case does not have gives the first style of the record class.
+  back->SetGeoDataViewStyleName("Gone");
+  back->ResolveGeoDataViewStyle(styles);
+  EXPECT_EQ(back->GetGeoDataViewStyle(), first);
+  // Once resolved, resolving again keeps the style.
+  back->SetGeoDataViewStyle(loads);
+  back->ResolveGeoDataViewStyle(styles);
+  EXPECT_EQ(back->GetGeoDataViewStyle(), loads);
+  // An object without a style is written without one.
+  TGDVLoadObject plain(window_.get(), 5, 0, "2", 10, 20, 3, 4);
+  auto bare = RoundTrip(plain, 92, code);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetGeoDataViewStyleName(), "");
+}
+
+TEST_F(GeoDataViewObject, TheStyleHidesRecordsInRunModeByItsField) {
+  TGeoDataViewStyle style("Loads", &ps_, &TBusLoad::StaticClass());
+  style.Visibility = TGeoVisibility::Field;
+  TGDVLoadObject load(window_.get(), 5, 0, "2", 0, 0, 1, 1);
+  load.LinkObject();
+  ASSERT_TRUE(load.IsInView());
+  load.SetGeoDataViewStyle(&style);
+  struct Case {
+    std::uint16_t field;  // the load's MW (0.2) or Mvar (0)
+    int mode;
+    bool shown;
+  };
+  const Case cases[] = {{71, KyOnelineRunMode, true}, {72, KyOnelineRunMode, false}, {72, KyObjectModeIdle, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    style.VisibilityField = {c.field, 0};
+    window_->SetMode(c.mode);
+    EXPECT_EQ(load.IsInView(), c.shown);
+  }
+  // Unlinked objects are not hidden by the rule.
+  window_->SetMode(KyOnelineRunMode);
+  TGDVLoadObject missing(window_.get(), 5, 0, "9", 0, 0, 1, 1);
+  missing.SetGeoDataViewStyle(&style);
+  EXPECT_TRUE(missing.IsInView());
+}
+
+// Records the dialogs asked for and the window's repaints; answers as told, and may open the
+// branch it is shown.
+class TDialogUi : public IKyCaseObjectUi, public IKyOnelineWindowObserver {
+ public:
+  bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& page) override {
+    Record = &record;
+    Page = page;
+    if (auto* branch = dynamic_cast<TTRLine*>(&record); branch && OpenBranch) branch->SetStatus(KyBranchStatusOpen);
+    return Answer;
+  }
+  void RepaintRequested(TNWin& /*window*/) override { ++Repaints; }
+  bool Answer = false;
+  bool OpenBranch = false;
+  TKyObject* Record = nullptr;
+  std::string Page;
+  int Repaints = 0;
+};
+
+TEST_F(GeoDataViewObject, RunModeDialogsOpenOnTheRecordAndAnswerByKind) {
+  TDialogUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  window_->AddObserver(&ui);
+  TGDVAreaObject area(window_.get(), 1, 0, "", 0, 0, 1, 1);
+  TGDVLoadObject load(window_.get(), 5, 0, "2", 0, 0, 1, 1);
+  TGDVSubstationObject noSubstation(window_.get(), 99, 0, "", 0, 0, 1, 1);
+  TGDVZoneObject noZone(window_.get(), 99, 0, "", 0, 0, 1, 1);
+  TGDVTSGenObject model(window_.get(), 5, 0, "1", 0, 0, 1, 1);
+  model.ModelType = exciter_->objectName();
+  for (TGDVGenericObject* object : std::initializer_list<TGDVGenericObject*>{&area, &load, &model})
+    ASSERT_TRUE(object->LinkObject());
+  struct Case {
+    TGDVGenericObject* object;
+    bool answer;            // what the dialog answers
+    bool expected;          // what the object answers
+    const TKyObject* shown; // the record the dialog is asked for
+    int repaints;
+  };
+  const Case cases[] = {
+      {&area, false, true, ps_.GetAreaByNumber(1), 0},  // shown without waiting
+      {&load, false, false, load2_, 1},                  // waits: its answer, then a repaint
+      {&load, true, true, load2_, 1},
+      {&model, true, true, gen_, 1},                     // the model's generator
+      {&noSubstation, false, true, nullptr, 0},          // unlinked: a substation still says yes
+      {&noZone, true, false, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object->Class().ClassName());
+    ui.Answer = c.answer;
+    ui.Record = nullptr;
+    ui.Repaints = 0;
+    EXPECT_EQ(c.object->ShowRunModeDialog(), c.expected);
+    EXPECT_EQ(ui.Record, c.shown);
+    EXPECT_EQ(ui.Repaints, c.repaints);
+  }
+  // The generator's dialog shows the model; the others open on their first page.
+  load.ShowRunModeDialog();
+  EXPECT_EQ(ui.Page, "");
+  model.ShowRunModeDialog();
+  EXPECT_EQ(ui.Page, exciter_->objectName());
+
+  // A branch repaints the window only when its dialog changed the status.
+  TGDVTRLineSymbolObject branch(window_.get(), 6, 5, "7", 0, 0, 1, 1);
+  ASSERT_TRUE(branch.LinkObject());
+  ui.Repaints = 0;
+  ui.Answer = true;
+  EXPECT_TRUE(branch.ShowRunModeDialog());
+  EXPECT_EQ(ui.Repaints, 0);
+  ui.OpenBranch = true;
+  ui.Answer = false;
+  EXPECT_FALSE(branch.ShowRunModeDialog());
+  EXPECT_EQ(ui.Repaints, 1);
+  window_->RemoveObserver(&ui);
+  SetCaseObjectUi(before);
+}
+
 TEST_F(GeoDataViewObject, StyleGivesFixedSizeAndTogglesOnRunClicks) {
   TGeoDataViewStyle style("Loads", &ps_, &TBusLoad::StaticClass());
   style.Width = 8;
@@ -160,11 +388,25 @@ TEST_F(GeoDataViewObject, StyleGivesFixedSizeAndTogglesOnRunClicks) {
   style.CanBeSelected = true;
   style.SelectedBorderColor = 0x00FF00;
   style.SelectedBorderThickness = 5;
+  style.Dashed = 2;
+  style.FontName = "Courier New";
+  style.FontStyles = 1;
+  style.FontColor = 0x123456;
+  style.StackLevel = KyStackLevelBackground;
   TGDVLoadObject load(window_.get(), 5, 0, "2", 10, 20, 3, 4);
   load.LinkObject();
   load.SetGeoDataViewStyle(&style);
+  EXPECT_EQ(load.StackLevel, KyStackLevelBackground);
   load.PieFraction = 0.2;
   EXPECT_TRUE(load.ApplyStyle());
+  EXPECT_EQ(load.PenStyle, 2);
+  EXPECT_EQ(load.FontName, "Courier New");
+  EXPECT_EQ(load.FontStyle, 1);
+  EXPECT_EQ(load.GetFontColor(), 0x123456);
+  // A style that names no font leaves the object's own.
+  style.FontName.clear();
+  load.ApplyStyle();
+  EXPECT_EQ(load.FontName, "Courier New");
   EXPECT_DOUBLE_EQ(load.GetScaledWidth(), 8);
   EXPECT_DOUBLE_EQ(load.GetScaledHeight(), 4);
   EXPECT_DOUBLE_EQ(load.GetPieFraction(), 0.5);
