@@ -39,6 +39,7 @@
 #include "objects/ExplorerNodeTable.h"
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
+#include "oneline/caseview/CriteriaElementHooks.h"
 #include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
@@ -182,6 +183,7 @@ int RunProgramStartup() {
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterDisplaySetObjectTypes();
+  RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();
   // The layouts of the grid types no module has made, and the explorers' nodes.
