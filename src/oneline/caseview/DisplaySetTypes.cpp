@@ -89,8 +89,9 @@ class TDisplayOptionSetObject : public TKyObject {
     noCaption = u"&No";
     if (forceOn == forceOff) return forceOn || set->Toggle(*variable, location);
     // A forced value flips a flag only when it differs.
-    std::string present;
-    if (!set->GetField(*variable, location, present)) return false;
+    std::string shown;
+    if (!set->GetField(*variable, location, shown)) return false;
+    const std::string present = UpperTrim(shown);
     const std::string wanted = forceOn ? "YES" : "NO";
     if (present != "YES" && present != "NO") return false;
     return present == wanted || set->Toggle(*variable, location);

@@ -7,6 +7,7 @@
 
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/io/DisplayListBlocks.h"
@@ -177,6 +178,28 @@ TEST_F(DisplaySetTypesTest, RecordsSkipRefusedValuesAndTheCurrentDisplaySetNever
   EXPECT_EQ(edge.Form.FlowVisualization, 4);                           // MW/PTDF
   EXPECT_FLOAT_EQ(edge.Form.GenFieldScalar, 100);                      // bounded
   EXPECT_EQ(sets.FindByName(KyCurrentDisplayOptionsName), nullptr);
+}
+
+TEST_F(DisplaySetTypesTest, AToggleWithAForcedValueSetsItAndWithoutOneFlips) {
+  TKyFormOptions& set = *KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Toggled"));
+  TKyObject& object = DisplayOptionSetObject(set);
+  const std::uint16_t snap = FindFieldTypeByVariableName("OOSnapToGrid").value_or(0);
+  const struct {
+    bool Before, ForceOn, ForceOff, After;
+  } rows[] = {{true, true, false, true}, {true, false, true, false}, {false, false, true, false},
+              {false, true, false, true}, {true, false, false, false}, {false, true, true, false}};
+  for (const auto& r : rows) {
+    set.Values.SnapToGrid = r.Before;
+    bool ask = true;
+    std::u16string yes, no;
+    EXPECT_TRUE(object.Toggle(snap, 0, r.ForceOn, r.ForceOff, ask, yes, no, ""));
+    EXPECT_EQ(set.Values.SnapToGrid, r.After) << r.Before << r.ForceOn << r.ForceOff;
+    EXPECT_FALSE(ask);
+  }
+  // The object of a set that left the list answers nothing.
+  KyDisplayOptionSets().Delete(&set);
+  EXPECT_EQ(object.EnterAuthorityLevel(snap, 0), KyAuthorityNever);
+  EXPECT_EQ(std::string(object.SGGetField(snap, 0, 0, 0)), "");
 }
 
 }  // namespace
