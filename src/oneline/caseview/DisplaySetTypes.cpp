@@ -158,7 +158,7 @@ class TDisplayOptionSetClass : public TNamedObjectClass {
               spec.PrimaryKeyFields = {{kFieldName, 0}};
               return spec;
             }(),
-            TKyFormOptions::ObjectName(), u"Oneline Display Options", u"Oneline") {}
+            TKyFormOptions::ObjectName(), u"Form Options", u"Onelines") {}
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override { return {&PieBlockClass()}; }
 };
 
