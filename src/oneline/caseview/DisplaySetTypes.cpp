@@ -210,8 +210,8 @@ class TDisplaySetTypeProvider : public ICaseObjectTypeProvider {
     if (&cls == &DisplayOptionSetClass()) {
       TNWinOptionsList& sets = KyDisplayOptionSets();
       if (TKyFormOptions* set = sets.FindByName(name)) return &ObjectOfSet(set);
-      // The current display's set is made without asking.
-      if (UpperTrim(name) != KyCurrentDisplayOptionsName && !mayCreate()) return nullptr;
+      // A set needs a name; the current display's set is made without asking.
+      if (name.empty() || (UpperTrim(name) != KyCurrentDisplayOptionsName && !mayCreate())) return nullptr;
       created = true;
       return &ObjectOfSet(sets.Add(std::make_unique<TKyFormOptions>(name)));
     }

@@ -42,9 +42,9 @@ class DisplaySetTypesTest : public ::testing::Test {
     EXPECT_TRUE(TCustomAuxFileData::WriteAllDataSections(out, ps, error, {}, &classes)) << error;
     return out.str();
   }
-  static TAuxLoadResult Load(const std::string& text, IKyLogSink* log = nullptr) {
-    TPowerSystem ps("read");
-    TKyGenericDataModel* model = &ps;
+  // Sets made by a record keep the case they were read into.
+  TAuxLoadResult Load(const std::string& text, IKyLogSink* log = nullptr) {
+    TKyGenericDataModel* model = &read_;
     std::string error;
     TAuxLoadResult result;
     EXPECT_TRUE(LoadAuxDataText(text, model, error, log, {}, &result)) << error;
@@ -75,6 +75,7 @@ class DisplaySetTypesTest : public ::testing::Test {
   }
 
   test::TProgramCaptions captions_;
+  TPowerSystem read_{"read"};
 };
 
 TEST_F(DisplaySetTypesTest, SetsWithTheirPieBlocksReadBackIntoAFreshCaseFieldForField) {
