@@ -10,6 +10,7 @@
 
 namespace ky {
 
+class IKyLogSink;
 class TKyObject;
 class TKyObjectClass;
 class TPowerSystem;
@@ -30,6 +31,8 @@ class ICaseObjectTypeProvider {
   virtual TKyObject* FindOrCreate(TPowerSystem& ps, const TKyObjectClass& cls, const std::vector<std::string>& keyValues,
                                   const std::function<bool()>& mayCreate, bool& created,
                                   std::string& errorText) const = 0;
+  // A DATA section of the class was read into the case.
+  virtual void EndClassLoad(TPowerSystem& /*ps*/, const TKyObjectClass& /*cls*/, IKyLogSink* /*log*/) const {}
 };
 
 // Adds the provider (a provider already added is not added again; the provider must outlive

@@ -1,5 +1,6 @@
 #include "case/PowerSystem.h"
 #include "case/CaseDestroyedHooks.h"
+#include "case/CaseObjectTypes.h"
 #include "case/basecase/BaseCase.h"
 #include "case/CTGSet.h"
 #include "case/MatrixSaveFileNames.h"
@@ -295,6 +296,7 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   // Contingency options read from a file: the report bounds follow their base values.
   if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
   AfterInterfaceFamilyLoad(*this, cls);
+  if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls)) provider->EndClassLoad(*this, cls, log);
   // Subscriptions name their field, schedule and object in text until the section ends.
   if (&cls == &TSchedSubscription::StaticClass()) SchedSubscriptions().ResolveAfterLoad(*this, log);
   if (&cls == &TTSSchedule::StaticClass()) TimeSchedules().RefusePeriodsNotPositive(log);

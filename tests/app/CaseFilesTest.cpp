@@ -39,6 +39,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "objects/SupplementalData.h"
 #include "oneline/CustomColors.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
 #include "script/ScriptCommands.h"
@@ -141,13 +142,15 @@ class CaseFilesTest : public ::testing::Test {
   static TKyStringGridCust* BusLayout() {
     return dynamic_cast<TKyStringGridCust*>(KyGridLayouts().LayoutOfGrid(KyGridBus));
   }
-  // The lists a case leaves behind: custom colours, a custom field entry of the buses, the
-  // supplemental classifications named and a customised bus grid layout.
+  // The lists a case leaves behind: custom colours, a display option set, a custom field entry
+  // of the buses, the supplemental classifications named and a customised bus grid layout.
   static void FillCaseBoundLists(std::initializer_list<const char*> classifications) {
     ASSERT_NE(BusLayout(), nullptr);
     KyAddLayoutColumn(*BusLayout(), "BusName", 0, 80, 0, 0);
     BusLayout()->SetCustomized(true);
     ProgramCustomColors().AddColor(0x123456);
+    if (!KyDisplayOptionSets().FindByName("Last case"))
+      KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Last case"));
     ASSERT_NE(GetPowerSystem(), nullptr);
     KyCustomFieldDescriptionList().GetOrCreateEntry(GetPowerSystem()->FindObjectClass("Bus", false));
     for (const char* name : classifications) KySupplementalClassifications().FindOrAdd(name);
@@ -373,6 +376,7 @@ TEST_F(CaseFilesTest, ANewCaseStartsWithoutTheListsAndStatusOfTheLastOne) {
     EXPECT_FALSE(BusLayout()->Customized());
     EXPECT_EQ(BusLayout()->ColumnCount(), 0);
     EXPECT_EQ(ProgramCustomColors().Count(), 0);
+    EXPECT_TRUE(KyDisplayOptionSets().IsEmpty());
     EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 1);  // the default entry alone
     EXPECT_NE(KyCustomFieldDescriptionList().DefaultEntry(), nullptr);
     EXPECT_EQ(KySupplementalClassifications().Count(), 0);
@@ -417,6 +421,7 @@ TEST_F(CaseFilesTest, AnOpenedCaseStartsFromTheListsOfANewCaseAndTakesItsFilesOw
     EXPECT_FALSE(BusLayout()->Customized());
     EXPECT_EQ(BusLayout()->ColumnCount(), 0);
     EXPECT_EQ(ProgramCustomColors().Count(), 0);
+    EXPECT_TRUE(KyDisplayOptionSets().IsEmpty());
     EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 1);
     EXPECT_EQ(KySupplementalClassifications().Names(),
               withSite ? std::vector<std::string>{"Site"} : std::vector<std::string>{});
@@ -441,6 +446,7 @@ TEST_F(CaseFilesTest, AnOpenedCaseStartsFromTheListsOfANewCaseAndTakesItsFilesOw
     EXPECT_EQ(GetPowerSystem(), present);
     EXPECT_TRUE(BusLayout()->Customized());
     EXPECT_EQ(ProgramCustomColors().Count(), 1);
+    EXPECT_EQ(KyDisplayOptionSets().Count(), 1);
     EXPECT_EQ(KyCustomFieldDescriptionList().Count(), 2);
     EXPECT_EQ(KySupplementalClassifications().Count(), 2);
     EXPECT_NE(present->SupplementalData().Find("Site", "North", index), nullptr);

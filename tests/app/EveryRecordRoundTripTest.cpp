@@ -251,6 +251,21 @@ DATA (DynamicFormatting, [DFName, DFActive, SOColor], AUXDEF)
    CaseInfo "ALL"
    </SUBDATA>
 }
+DATA (SelectByCriteriaSet, [DOCName, DOCUseAllkV, DOCMinkV, DOCMaxkV], AUXDEF)
+{
+"Transmission" "NO" 100 500
+   <SUBDATA ScreenLayer>
+   "Ties"
+   </SUBDATA>
+}
+DATA (ShapefileExportDescription, [DOCName, DOCOnlyVisible], AUXDEF)
+{
+"Map" "NO"
+}
+DATA (KyFormOptions, [OOName, OODisplayDetailFilter, OOUseDisplayDetailFilter, OOFlowViz], AUXDEF)
+{
+"Night" "Transmission" "YES" "MW/Mvar"
+}
 )");
   // A case information plot with one sub-plot, axis group and series.
   if (auto* plots = dynamic_cast<TKySGPlotList*>(ps.Plots())) {

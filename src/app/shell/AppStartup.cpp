@@ -39,6 +39,8 @@
 #include "objects/ExplorerNodeTable.h"
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
+#include "oneline/caseview/CriteriaElementHooks.h"
+#include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
@@ -181,6 +183,8 @@ int RunProgramStartup() {
   });
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
+  RegisterDisplaySetObjectTypes();
+  RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();
   RegisterStyleAuxSubDataHandlers();

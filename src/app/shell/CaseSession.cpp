@@ -33,6 +33,7 @@
 #include "oneline/CustomColors.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/options/CriteriaSets.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/EnvironmentOptions.h"
@@ -542,8 +543,8 @@ void ResetGridLayouts() {
 }  // namespace
 
 // The program's lists that belong to the case they came with: a case that goes takes them
-// along, so the next case starts without the last one's filters, colours, expressions, custom
-// field captions, supplemental classifications and grid layouts.
+// along, so the next case starts without the last one's filters, display option sets, colours,
+// expressions, custom field captions, supplemental classifications and grid layouts.
 void ClearCaseBoundLists() {
   ResetGridLayouts();
   KyCustomFieldDescriptionList().Clear();
@@ -551,6 +552,7 @@ void ClearCaseBoundLists() {
   KyFilterList().Clear();
   KyDisplayObjectConditions().Clear();
   KyShapefileExportDescriptions().Clear();
+  ResetDisplayOptionSets();
   ProgramCustomColors().Clear();
   if (TCustomExpressionList* expressions = KyProgramCustomExpressions()) expressions->Clear();
   if (TBGCalculatedFieldList* fields = KyProgramCalculatedFields()) fields->Clear();

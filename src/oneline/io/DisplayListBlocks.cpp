@@ -10,13 +10,7 @@
 
 namespace ky {
 
-namespace {
-
-constexpr int kOptionSetsFrom = 76;
-constexpr int kCriteriaSetsFrom = 125;
-constexpr int kExportsFrom = 140;
-
-TKyClassList DisplayClasses() {
+TKyClassList CriteriaDisplayClasses() {
   TKyClassList classes;
   for (const auto& entry : DrawnDisplayClasses()) classes.push_back(entry.first);
   return classes;
@@ -25,6 +19,12 @@ TKyClassList DisplayClasses() {
 TDisplayObjectConditionList& CriteriaList(bool exports) {
   return exports ? KyShapefileExportDescriptions() : KyDisplayObjectConditions();
 }
+
+namespace {
+
+constexpr int kOptionSetsFrom = 76;
+constexpr int kCriteriaSetsFrom = 125;
+constexpr int kExportsFrom = 140;
 
 // Reads a block through the program-list protocol: checked first, applied after the case.
 TNativeCaseBlock ProgramListBlock(std::int32_t id, const char* name, int firstVersion,
@@ -87,7 +87,7 @@ bool WriteCriteriaSetsBlock(TKyStream& stream, bool exports, std::string& errorT
 bool ReadCriteriaSetsBlock(TKyStream& stream, bool exports, TKyGenericDataModel* model, bool apply,
                            std::string& errorText) {
   if (stream.Remaining() == 0) return true;  // written empty by older builds
-  const TKyClassList classes = DisplayClasses();
+  const TKyClassList classes = CriteriaDisplayClasses();
   const TCriteriaSetMaker make = [&classes, exports, model](const std::string& name) {
     return exports ? std::make_unique<TShapeFileExportDescription>(model, classes, name)
                    : std::make_unique<TDisplayObjectConditionPS>(model, classes, name);

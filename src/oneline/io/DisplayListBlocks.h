@@ -8,10 +8,17 @@
 
 #include <string>
 
+#include "objects/KyGenericDataModel.h"
+
 namespace ky {
 
-class TKyGenericDataModel;
+class TDisplayObjectConditionList;
 class TKyStream;
+
+// The display classes a criteria set of case diagrams gets a set type for.
+TKyClassList CriteriaDisplayClasses();
+// The program's select-by-criteria sets (Exports false) or shapefile export descriptions.
+TDisplayObjectConditionList& CriteriaList(bool exports);
 
 bool WriteDisplayOptionSetsBlock(TKyStream& stream, int version, std::string& errorText);
 // Checks the block without touching the list; with Apply the list is replaced.

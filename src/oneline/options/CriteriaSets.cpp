@@ -288,6 +288,101 @@ void TDisplayObjectConditionPS::AfterDataChanged() {
   }
 }
 
+int TDisplayObjectConditionPS::EnterAuthorityLevel(std::uint16_t fieldType, int /*location*/) const {
+  return fieldType == KyFieldTypeDOCName ? KyAuthorityKeyField : EnterAuthorityLevel(fieldType);
+}
+
+bool TDisplayObjectConditionPS::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                                       std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (EnterAuthorityLevel(fieldType) < 0)
+    return TDisplayObjectCondition::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  ask = false;
+  yesCaption = u"&Yes";
+  noCaption = u"&No";
+  return Toggle(fieldType, forceOn, forceOff);
+}
+
+std::string TDisplayObjectConditionPS::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                                      std::uint8_t decimals, int reserved) const {
+  std::string text;
+  if (GetField(fieldType, text)) return text;
+  return TDisplayObjectCondition::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TDisplayObjectConditionPS::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                            const std::string& extraText, int location) {
+  if (fieldType >= KyFieldTypeDOCName && fieldType <= KyFieldTypeDOCUseAllLayers) return PutData(fieldType, value);
+  return TDisplayObjectCondition::PutDataText(fieldType, value, extraText, location);
+}
+
+namespace {
+
+TKyObjectClassSpec SpecOf(std::string className, const TKyObjectClass& parent) {
+  TKyObjectClassSpec spec;
+  spec.ClassName = std::move(className);
+  spec.Parent = &parent;
+  return spec;
+}
+
+// A SUBDATA block that names no object type of its own (the areas and zones of a set).
+class TCriteriaBlockClass : public TKyObjectClass {
+ public:
+  TCriteriaBlockClass(std::string className, std::string blockName)
+      : TKyObjectClass(SpecOf(std::move(className), TKyObject::StaticClass())), blockName_(std::move(blockName)) {}
+  std::string objectName() const override { return blockName_; }
+
+ private:
+  std::string blockName_;
+};
+
+class TCriteriaSetClass : public TKyObjectClass {
+ public:
+  TCriteriaSetClass(std::string className, std::string objectName)
+      : TKyObjectClass([&] {
+          TKyObjectClassSpec spec = SpecOf(std::move(className), TDisplayObjectCondition::StaticClass());
+          for (std::uint16_t field = KyFieldTypeDOCName; field <= KyFieldTypeDOCUseAllLayers; ++field) {
+            TKyFieldDef row;
+            row.FieldType = field;
+            row.ValueType = TKyFieldValueType::Text;
+            row.AuthorityLevel = field == KyFieldTypeDOCName ? KyAuthorityKeyField : KyAuthorityEditable;
+            row.GetText = [field](const TKyObject& o, int) {
+              std::string text;
+              static_cast<const TDisplayObjectConditionPS&>(o).GetField(field, text);
+              return text;
+            };
+            spec.Fields.push_back(std::move(row));
+          }
+          spec.PrimaryKeyFields = {{KyFieldTypeDOCName, 0}};
+          return spec;
+        }()),
+        objectName_(std::move(objectName)) {}
+  std::string objectName() const override { return objectName_; }
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override {
+    static const TCriteriaBlockClass areas("TDOCAreaBlock", "Area");
+    static const TCriteriaBlockClass zones("TDOCZoneBlock", "Zone");
+    return {&TDOCScreenObjectManager::StaticClass(), &areas, &zones, &TScreenLayer::StaticClass()};
+  }
+
+ private:
+  std::string objectName_;
+};
+
+}  // namespace
+
+const TKyObjectClass& TDisplayObjectConditionPS::StaticClass() {
+  static const TCriteriaSetClass cls("TDisplayObjectConditionPS", "SelectByCriteriaSet");
+  return cls;
+}
+
+const TKyObjectClass& TDisplayObjectConditionPS::Class() const { return StaticClass(); }
+
+const TKyObjectClass& TShapeFileExportDescription::StaticClass() {
+  static const TCriteriaSetClass cls("TShapeFileExportDescription", "ShapefileExportDescription");
+  return cls;
+}
+
+const TKyObjectClass& TShapeFileExportDescription::Class() const { return StaticClass(); }
+
 // ---- SUBDATA ----
 
 namespace {

@@ -86,6 +86,10 @@ class TDisplayObjectConditionPS : public TDisplayObjectCondition {
  public:
   TDisplayObjectConditionPS(TKyGenericDataModel* caseModel, const TKyClassList& displayClasses, std::string_view name);
 
+  // The object type "SelectByCriteriaSet": fields 1490 to 1498 keyed by the name, and the
+  // four SUBDATA blocks.
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
   virtual const char* SetObjectName() const { return "SelectByCriteriaSet"; }
   std::string PreviousConditionName() const override { return "Previous Select By Criteria Set Used"; }
   virtual bool SingleTypeOnly() const { return false; }
@@ -104,6 +108,12 @@ class TDisplayObjectConditionPS : public TDisplayObjectCondition {
   int EnterAuthorityLevel(std::uint16_t fieldType) const;
   // After a record or script set fields: an inverted kV range is dropped.
   void AfterDataChanged();
+
+  // The field protocol over the fields above (the name is the key).
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+  void AfterValuesApplied() override { AfterDataChanged(); }
 
   // SUBDATA blocks ("SelectByCriteriaSetType", "Area", "Zone", "ScreenLayer"): the lines
   // of one block (nothing when the set keeps nothing of it), and reading the lines of one
@@ -130,6 +140,12 @@ class TDisplayObjectConditionPS : public TDisplayObjectCondition {
 
   void AddLayerName(std::string_view name);
 
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
  private:
   bool NoGroupCriteria() const;
   bool BusMeets(const TKyObject* bus) const;
@@ -141,6 +157,8 @@ class TShapeFileExportDescription : public TDisplayObjectConditionPS {
  public:
   TShapeFileExportDescription(TKyGenericDataModel* caseModel, const TKyClassList& displayClasses,
                               std::string_view name);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
   const char* SetObjectName() const override { return "ShapefileExportDescription"; }
   std::string PreviousConditionName() const override { return "Previous Shape File Export Description Used"; }
   bool SingleTypeOnly() const override { return true; }

@@ -440,8 +440,16 @@ bool TNWinOptions::PutData(std::string_view n, std::string_view text, int loc, b
   }
   if (n == "OOName") return false;
   if (n == "OODisplayDetailFilter" || n == "OOEmphasisFilter") {
-    if (TDisplayObjectCondition* c = FindCondition(conditions, std::string(text)))
-      (n == "OOEmphasisFilter" ? v.EmphasisFilter : v.DisplayDetailFilter) = c;
+    const bool emphasis = n == "OOEmphasisFilter";
+    std::string& pending = emphasis ? pendingEmphasisFilter_ : pendingDisplayDetailFilter_;
+    if (TDisplayObjectCondition* c = FindCondition(conditions, std::string(text))) {
+      (emphasis ? v.EmphasisFilter : v.DisplayDetailFilter) = c;
+      pending.clear();
+    } else {
+      // The present reference stays; a set of that name read later in the same file is
+      // looked up again (ResolvePendingFilters).
+      pending = TrimCopy(text);
+    }
     return true;
   }
   if (n == "OOEmphasisAmount") {

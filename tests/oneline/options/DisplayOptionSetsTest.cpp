@@ -235,27 +235,35 @@ TEST(DisplayOptionSets, OldestRecordMatchesTheTableByteForByte) {
   TKyFormOptions set("B");
   set.Form.DisplayDetail = 1;
   set.Form.FlowVisualization = 2;
-  TKyMemoryStream stream;
-  TOnelineWriter writer(stream);
-  set.SaveToStream(writer, 76);
-  TBytes e;
-  e.Text("B").I32(0xFFFFFF);
-  e.U8(0).U8(1).F32(0.25f).F32(4).U8(1).I32(0xFFFFFF).U8(1);
-  e.U8(1).F32(1).F32(1).U8(0).I16(1).I16(1).I32(0xC8C8C8).U8(0).F32(0.15f).I16(1).F32(10);
-  e.F32(10).U8(0).U8(1).U8(1).U8(1).F32(3).F32(3).F32(3);
-  e.I32(0x00FF00).I32(0xFF0000).I32(0).I32(0).I16(1).F32(200);
-  // The case part: no bus view, volts, detail, the obsolete byte, the legacy pie values.
-  e.U8(0).U8(0).U8(1).U8(0);
-  e.F32(80).F32(1).I32(16776960);
-  e.F32(80).F32(1.5f).I32(33023).F32(100).F32(2).I32(255);
-  e.I16(99).F32(5).F32(50).U8(0).I32(0xFFFFFF).U8(0).U8(0).U8(3).U8(0);
-  e.I16(2).I16(0).U8(1).U8(0).U8(0);
-  EXPECT_EQ(stream.Bytes(), e.b);
-  bool ok = false;
-  const auto back = Load(e.b, 76, &ok);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(back->Form.FlowVisualization, 2);
-  EXPECT_EQ(back->Form.DisplayDetail, 1);
+  set.Form.InjectionGroupTextRatio = 0.5f;
+  // 77 adds the two pie header flags, 99 the injection group ratio; no tags before 103.
+  for (int version : {76, 98, 99}) {
+    SCOPED_TRACE(version);
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    set.SaveToStream(writer, version);
+    TBytes e;
+    e.Text("B").I32(0xFFFFFF);
+    e.U8(0).U8(1).F32(0.25f).F32(4).U8(1).I32(0xFFFFFF).U8(1);
+    e.U8(1).F32(1).F32(1).U8(0).I16(1).I16(1).I32(0xC8C8C8).U8(0).F32(0.15f).I16(1).F32(10);
+    e.F32(10).U8(0).U8(1).U8(1).U8(1).F32(3).F32(3).F32(3);
+    e.I32(0x00FF00).I32(0xFF0000).I32(0).I32(0).I16(1).F32(200);
+    // The case part: no bus view, volts, detail, the obsolete byte, the legacy pie values.
+    e.U8(0).U8(0).U8(1).U8(0);
+    if (version >= 77) e.U8(1).U8(1);
+    e.F32(80).F32(1).I32(16776960);
+    e.F32(80).F32(1.5f).I32(33023).F32(100).F32(2).I32(255);
+    e.I16(99).F32(5).F32(50).U8(0).I32(0xFFFFFF).U8(0).U8(0).U8(3).U8(0);
+    e.I16(2).I16(0).U8(1).U8(0).U8(0);
+    if (version >= 99) e.F32(0.5f);
+    EXPECT_EQ(stream.Bytes(), e.b);
+    bool ok = false;
+    const auto back = Load(e.b, version, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(back->Form.FlowVisualization, 2);
+    EXPECT_EQ(back->Form.DisplayDetail, 1);
+    EXPECT_EQ(back->Form.InjectionGroupTextRatio, version >= 99 ? 0.5f : 0.3333333f);
+  }
 }
 
 TEST(DisplayOptionSets, TaggedPartSkipsUnknownTagsAndRefusesBadOnes) {
