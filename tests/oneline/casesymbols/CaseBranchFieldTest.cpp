@@ -437,7 +437,8 @@ TEST_F(CaseBranchField, MovedOntoABranchAsksToShowItFromTheNearerBus) {
     EXPECT_EQ(IgnoreOverlappingObject(), c.answer == KyResultNoToAll);
     if (c.asked && c.answer == KyResultYes) {
       const std::string asked = GeneralMessageList().GetLastMessage(false);
-      EXPECT_NE(asked.find("Relink the diagram object of branch from bus 1 to bus 2 circuit 1"), std::string::npos) << asked;
+      EXPECT_NE(asked.find("Relink the diagram object of branch from bus 1 to bus 2 circuit 1"), std::string::npos)
+          << asked;
     }
   }
   SetIgnoreOverlappingObject(false);
