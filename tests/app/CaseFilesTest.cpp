@@ -324,6 +324,10 @@ TEST_F(CaseFilesTest, EveryStepThatGivesUpTheCaseWaitsForTheRunThatHoldsIt) {
     SCOPED_TRACE(step.Name);
     ASSERT_TRUE(Open(path, 0, true)) << lastError_;
     const TPowerSystem* before = GetPowerSystem();
+    // The case's lists and its initial event script stay with it too.
+    ProgramCustomColors().Clear();
+    ProgramCustomColors().AddColor(0x123456);
+    SetCaseInitialScript("SolvePowerFlow;");
     std::string error;
     {
       const TKyCaseInUse outer;
@@ -331,6 +335,8 @@ TEST_F(CaseFilesTest, EveryStepThatGivesUpTheCaseWaitsForTheRunThatHoldsIt) {
       sink_.boxes.clear();
       EXPECT_FALSE(step.Run(error));
       EXPECT_EQ(GetPowerSystem(), before);
+      EXPECT_EQ(ProgramCustomColors().Count(), 1);
+      EXPECT_EQ(CaseInitialScript(), "SolvePowerFlow;");
       EXPECT_EQ(Session().CaseFileName(), path);
       ASSERT_EQ(sink_.boxes.size(), step.Told ? 1U : 0U);
       const std::string said = step.Told ? WideToUTF8(sink_.boxes.front().Text) : error;

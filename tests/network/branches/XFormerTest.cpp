@@ -12,6 +12,7 @@
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
+#include "options/SolutionOptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -155,12 +156,18 @@ TEST_F(XFormerTest, CheckAutoControlCases) {
       {"good LTC", KyXFTypeLTC, 0.9, 1.1, true, true, 1, TXFControlBlock::None, false},
       {"mvar good", KyXFTypeMvar, 0.9, 1.1, false, true, 1, TXFControlBlock::None, false},
       {"phase shifter", KyXFTypePhase, -30, 30, false, true, 1, TXFControlBlock::None, false},
+      {"phase shifter min above max", KyXFTypePhase, 30, -30, false, false, 0, TXFControlBlock::TapMinAboveTapMax,
+       true},
+      // A fixed transformer with control on is never switched off for its limits.
+      {"fixed min above max", KyXFTypeFixed, 1.1, 0.9, false, false, 1, TXFControlBlock::NoTapRange, false},
+      {"fixed wide", KyXFTypeFixed, 0.51, 1.5, false, true, 1, TXFControlBlock::None, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log_.lines.clear();
     TTRLine* branch = Transformer(c.type, c.tapMin, c.tapMax, c.withRegBus ? Bus(2) : nullptr);
     TXFormer& xf = *branch->XFData();
+    if (c.type == KyXFTypeFixed) xf.SetXFAuto(KyXFAutoYes);  // made with control off
     // The question alone answers the same reason and switches nothing off, logs nothing.
     EXPECT_EQ(xf.AutoControlBlock(false), c.block);
     EXPECT_EQ(xf.GetAutoControl(), KyXFAutoYes);
@@ -190,6 +197,44 @@ TEST_F(XFormerTest, CheckAutoControlNeedsAnEnergizedBranch) {
   branch->XFData()->SetRegBus(Bus(3));
   EXPECT_FALSE(branch->XFData()->CheckAutoControl(false));
   EXPECT_EQ(branch->XFData()->GetControlBlock(), TXFControlBlock::RegBusDisconnected);
+}
+
+// With the option of its kind off, the question and the check both answer OptionOff and
+// leave control on; without the option asked the kind's answer stands.
+TEST_F(XFormerTest, TheOptionOfEachKindStopsControlWithoutSwitchingItOff) {
+  const bool taps = TTesSolutionOptions::getChkTaps();
+  const bool shifters = TTesSolutionOptions::getChkPhaseShifters();
+  struct Case {
+    std::int16_t type;
+    double tapMin;
+    double tapMax;
+    bool tapsOn;
+    bool shiftersOn;
+    TXFControlBlock block;
+  };
+  const Case cases[] = {
+      {KyXFTypeLTC, 0.9, 1.1, false, true, TXFControlBlock::OptionOff},
+      {KyXFTypeLTC, 0.9, 1.1, true, false, TXFControlBlock::None},
+      {KyXFTypeMvar, 0.9, 1.1, false, true, TXFControlBlock::OptionOff},
+      {KyXFTypePhase, -30, 30, true, false, TXFControlBlock::OptionOff},
+      {KyXFTypePhase, -30, 30, false, true, TXFControlBlock::None},
+      // The option is asked before the limits: nothing is switched off.
+      {KyXFTypeLTC, 1.1, 0.9, false, true, TXFControlBlock::OptionOff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.tapsOn << c.shiftersOn);
+    log_.lines.clear();
+    TTesSolutionOptions::setChkTaps(c.tapsOn);
+    TTesSolutionOptions::setChkPhaseShifters(c.shiftersOn);
+    TXFormer& xf = *Transformer(c.type, c.tapMin, c.tapMax, Bus(2))->XFData();
+    EXPECT_EQ(xf.AutoControlBlock(true), c.block);
+    EXPECT_EQ(xf.CheckAutoControl(true), c.block == TXFControlBlock::None);
+    EXPECT_EQ(xf.GetControlBlock(), c.block);
+    EXPECT_EQ(xf.GetAutoControl(), KyXFAutoYes);
+    EXPECT_TRUE(log_.lines.empty());
+  }
+  TTesSolutionOptions::setChkTaps(taps);
+  TTesSolutionOptions::setChkPhaseShifters(shifters);
 }
 
 TEST_F(XFormerTest, AutoSettingAndText) {

@@ -413,13 +413,15 @@ TEST_F(CaseBranchField, MovedOntoABranchAsksToShowItFromTheNearerBus) {
       // Another branch.
       {2, 4.8, KyResultYes, true, 1, 2, "2"},
       {2, 4.8, KyResultNoToAll, true, 1, 2, "1"},
+      // Without a user the question answers Yes.
+      {2, 4.8, casesymbols_test::kNoUser, false, 1, 2, "2"},
   };
   test::TProgramCaptions captions;
   IKyMessageSink* before = GetKyMessageSink();
   for (const Case& c : cases) {
     SetIgnoreOverlappingObject(false);
     TAnsweringSink sink(c.answer);
-    SetKyMessageSink(&sink);
+    SetKyMessageSink(c.answer == casesymbols_test::kNoUser ? nullptr : &sink);
     auto field = New<TLineAnaObject>(0, 1, 2, "1");
     field->X = c.x;
     field->Y = c.y;
@@ -435,7 +437,8 @@ TEST_F(CaseBranchField, MovedOntoABranchAsksToShowItFromTheNearerBus) {
     EXPECT_EQ(IgnoreOverlappingObject(), c.answer == KyResultNoToAll);
     if (c.asked && c.answer == KyResultYes) {
       const std::string asked = GeneralMessageList().GetLastMessage(false);
-      EXPECT_NE(asked.find("Relink the field of branch from bus 1 to bus 2 circuit 1"), std::string::npos) << asked;
+      EXPECT_NE(asked.find("Relink the diagram object of branch from bus 1 to bus 2 circuit 1"), std::string::npos)
+          << asked;
     }
   }
   SetIgnoreOverlappingObject(false);

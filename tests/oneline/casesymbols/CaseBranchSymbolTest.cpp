@@ -169,13 +169,15 @@ TEST_F(CaseBranchSymbol, BreakerMovedOntoAnotherBranchAsksToSwitchIt) {
       {5, KyResultYes, true, second},
       {5, KyResultNo, true, line_},
       {5, KyResultNoToAll, true, line_},
+      // Without a user the question answers Yes.
+      {5, casesymbols_test::kNoUser, false, second},
   };
   test::TProgramCaptions captions;
   IKyMessageSink* before = GetKyMessageSink();
   for (const Case& c : cases) {
     SetIgnoreOverlappingObject(false);
     casesymbols_test::TAnsweringSink sink(c.answer);
-    SetKyMessageSink(&sink);
+    SetKyMessageSink(c.answer == casesymbols_test::kNoUser ? nullptr : &sink);
     // Kept at the to end of circuit 1.
     TCBObject breaker(window_.get(), KyObjectModeIdle, 5.0, c.y, 1.0, 1, "1", 1, 2);
     ASSERT_TRUE(breaker.LinkObject());

@@ -59,6 +59,9 @@ inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenO
   return read;
 }
 
+// An answer standing for no user at all: no message sink is set.
+inline constexpr int kNoUser = -1;
+
 // A user who answers every question the same.
 class TAnsweringSink : public IKyMessageSink {
  public:
