@@ -1,0 +1,51 @@
+// The automatic insertion commands of the case diagram window. Each draws the case elements
+// of its kinds that have no symbol on the window yet next to the bus symbols already placed,
+// level by level of the line and transformer sets (highest kV first), styled by the default
+// drawing values of each element's kV, as one undo step.
+#pragma once
+
+#include "oneline/defaults/AutoInsertRules.h"
+
+namespace ky {
+
+class TDefaultDrawingValues;
+class TKyForm;
+
+// The element kinds a run inserts.
+struct TAutoInsertKinds {
+  bool Branches = false;
+  bool Generators = false;
+  bool Loads = false;
+  bool SwitchedShunts = false;
+};
+
+// What a run added.
+struct TAutoInsertCounts {
+  int Levels = 0;
+  int Branches = 0;
+  int Pies = 0;
+  int Breakers = 0;
+  int Generators = 0;
+  int Loads = 0;
+  int SwitchedShunts = 0;
+  int Total() const { return Branches + Pies + Breakers + Generators + Loads + SwitchedShunts; }
+};
+
+// The run: nothing without a case. With AIUseOnlySelected only the selected bus symbols take
+// part; elements that already have a symbol anywhere on the window are never drawn again.
+TAutoInsertCounts AutoInsertOnWindow(TKyForm& window, const TAutoInsertKinds& kinds, TAutoInsertSettings& settings,
+                                     const TDefaultDrawingValues& store);
+
+// The commands with the process's settings and default drawing values.
+TAutoInsertCounts AutoInsertLines(TKyForm& window);
+TAutoInsertCounts AutoInsertGenerators(TKyForm& window);
+TAutoInsertCounts AutoInsertLoads(TKyForm& window);
+TAutoInsertCounts AutoInsertSwitchedShunts(TKyForm& window);
+// Lines, generators, loads and switched shunts in one run.
+TAutoInsertCounts AutoInsertAll(TKyForm& window);
+
+// The y where a device stands on the outline of a symbol's box (XMin, YMin, XMax, YMax) at x:
+// edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse.
+double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax, int edge, double x);
+
+}  // namespace ky

@@ -1,0 +1,241 @@
+// The automatic insertion of branches, generators, loads and switched shunts next to bus
+// symbols placed by the test: one linked symbol per element, styled by its voltage level, no
+// second copy on a second run, one undo step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "oneline/GraphicObject.h"
+#include "oneline/Polyline.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
+
+namespace ky {
+namespace {
+
+class AutoInsertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    ResetAutoInsertSettings();
+    ResetDefaultDrawingValues();
+  }
+  void TearDown() override {
+    ResetAutoInsertSettings();
+    ResetDefaultDrawingValues();
+  }
+  void OpenWindow() {
+    RegisterCaseOnelineRecords();
+    window_ = std::make_unique<TKyForm>(std::array<float, 4>{0, 1000, 0, 1000}, ps_.get());
+  }
+  // A horizontal bus symbol of width 20 at (x, y), linked to its bus.
+  TBusObject* PlaceBus(std::int32_t number, double x, double y) {
+    auto* symbol = new TBusObject(window_.get(), KyObjectModeIdle, number, x, y, 1, 20, 1, 1, 0);
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    symbol->SetPokeRegion();
+    return symbol;
+  }
+  std::vector<TScreenObject*> ObjectList() const {
+    std::vector<TScreenObject*> list;
+    window_->Objects().ForEach([&](TScreenObject* o) { list.push_back(o); });
+    return list;
+  }
+  template <class T>
+  std::multimap<const TKyObject*, T*> LinkedSymbols() const {
+    std::multimap<const TKyObject*, T*> found;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (auto* symbol = dynamic_cast<T*>(o)) found.emplace(symbol->GetLinkedObject(), symbol);
+    });
+    return found;
+  }
+  // Styled by its level: drawing a copy with the level's defaults changes nothing.
+  static void ExpectStyledLike(const TScreenObject& symbol, double kV) {
+    std::unique_ptr<TScreenObject> expected = symbol.CreateCopy();
+    KyDefaultDrawingValues().ApplyDefaults(*expected, kV);
+    EXPECT_EQ(symbol.GetColor(), expected->GetColor()) << "at " << kV << " kV";
+    EXPECT_EQ(symbol.Thickness, expected->Thickness) << "at " << kV << " kV";
+    if (const auto* graphic = dynamic_cast<const TGraphicObject*>(&symbol)) {
+      const auto& drawn = static_cast<const TGraphicObject&>(*expected);
+      EXPECT_DOUBLE_EQ(graphic->Width, drawn.Width) << "at " << kV << " kV";
+      EXPECT_DOUBLE_EQ(graphic->Height, drawn.Height) << "at " << kV << " kV";
+    }
+  }
+
+  std::unique_ptr<TOPFSystem> ps_ = std::make_unique<TOPFSystem>("Auto insert");
+  std::unique_ptr<TKyForm> window_;
+};
+
+TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOneStep) {
+  const std::string path = test::SharedDataFolder() + "/cases/raw/mp_case118_v33.raw";
+  ASSERT_TRUE(test::SharedDataFile(path));
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(ReadPTIRawCaseFile(path, nullptr, 0, *ps_, nullptr, warnings, error)) << error;
+  OpenWindow();
+  std::map<const TBus*, TBusObject*> busSymbols;
+  for (int slot = 1; slot <= ps_->BusCount(); ++slot) {
+    TBus* bus = ps_->GetBus(slot);
+    busSymbols[bus] = PlaceBus(bus->GetBusNum(), 40.0 * (slot % 12), 40.0 * (slot / 12));
+  }
+  const std::vector<TScreenObject*> before = ObjectList();
+
+  const TAutoInsertCounts counts = AutoInsertAll(*window_);
+  EXPECT_GT(counts.Levels, 0);
+
+  int branches = 0;
+  const auto lines = LinkedSymbols<TACLineGenericObject>();
+  for (const TTRLine* branch = ps_->FirstBranch(); branch; branch = branch->NextBranch(), ++branches) {
+    ASSERT_EQ(lines.count(branch), 1u) << branch->GetFromBus()->GetBusNum() << "-" << branch->GetToBus()->GetBusNum();
+    const TACLineGenericObject& symbol = *lines.find(branch)->second;
+    EXPECT_EQ(dynamic_cast<const TTransformerObject*>(&symbol) != nullptr, branch->IsTransformer());
+    const TBusObject* from = busSymbols.at(branch->GetFromBus());
+    const TBusObject* to = busSymbols.at(branch->GetToBus());
+    const TLine& body = *symbol.GetLineBody();
+    ASSERT_EQ(body.VertexCount(), 2);
+    double x = 0, y = 0;
+    body.GetVertex(0, x, y);
+    EXPECT_DOUBLE_EQ(x, from->GetCenterX());
+    EXPECT_DOUBLE_EQ(y, from->GetCenterY());
+    body.GetVertex(1, x, y);
+    EXPECT_DOUBLE_EQ(x, to->GetCenterX());
+    EXPECT_DOUBLE_EQ(y, to->GetCenterY());
+    EXPECT_EQ(symbol.GetAnchorObject(), from);
+    EXPECT_EQ(symbol.GetSecondAnchorObject(), to);
+    ExpectStyledLike(symbol, std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt()));
+  }
+  EXPECT_EQ(counts.Branches, branches);
+
+  // Devices: one symbol each, on its bus's symbol, the devices of one kind at a bus at
+  // distinct points within the bus.
+  std::map<std::pair<const TScreenObject*, std::string>, std::set<double>> placesAtBus;
+  const auto checkDevice = [&](const auto& symbols, const TPSShuntObject& record, const char* kind) {
+    ASSERT_EQ(symbols.count(&record), 1u) << kind << " at " << record.GetBus()->GetBusNum();
+    const TScreenObject& symbol = *symbols.find(&record)->second;
+    const TBusObject* bus = busSymbols.at(record.GetBus());
+    EXPECT_EQ(symbol.GetAnchorObject(), bus);
+    EXPECT_GT(symbol.X, bus->XMIN);
+    EXPECT_LT(symbol.X, bus->XMAX);
+    EXPECT_TRUE((placesAtBus[{bus, kind}].insert(symbol.X).second)) << kind << " at " << record.GetBus()->GetBusNum();
+    ExpectStyledLike(symbol, record.GetBus()->GetNomVolt());
+  };
+  const auto gens = LinkedSymbols<TGenGenericObject>();
+  const auto loads = LinkedSymbols<TLoadGenericObject>();
+  const auto shunts = LinkedSymbols<TSwitchedShuntGenericObject>();
+  int loadCount = 0, shuntCount = 0;
+  for (int slot = 1; slot <= ps_->GenCount(); ++slot) checkDevice(gens, *ps_->GetGen(slot), "generator");
+  for (int slot = 1; slot <= ps_->BusCount(); ++slot) {
+    const TBus* bus = ps_->GetBus(slot);
+    for (const TBusLoad* load : bus->Loads()) checkDevice(loads, *load, "load"), ++loadCount;
+    for (int i = 0; i < bus->SwitchedShuntCount(); ++i) checkDevice(shunts, *bus->GetSwitchedShunt(i), "shunt"), ++shuntCount;
+  }
+  EXPECT_EQ(counts.Generators, ps_->GenCount());
+  EXPECT_EQ(counts.Loads, loadCount);
+  EXPECT_EQ(counts.SwitchedShunts, shuntCount);
+  EXPECT_GT(loadCount, 0);
+  EXPECT_EQ(static_cast<int>(ObjectList().size()), static_cast<int>(before.size()) + counts.Total());
+
+  window_->UndoLastGroup();
+  EXPECT_EQ(ObjectList(), before);
+
+  // Again, then a second run that finds everything drawn.
+  EXPECT_EQ(AutoInsertAll(*window_).Total(), counts.Total());
+  const std::size_t drawn = ObjectList().size();
+  EXPECT_EQ(AutoInsertAll(*window_).Total(), 0);
+  EXPECT_EQ(ObjectList().size(), drawn);
+}
+
+// Buses 1 to 4 of the kVs, with a bus symbol each 100 apart.
+struct TBranchCase {
+  const char* Name;
+  double R, X;
+  float Rating;
+  bool OneBreaker;
+  int Pies;
+  std::vector<double> BreakerFractions;  // along the branch, from its from end
+};
+
+TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
+  const TBranchCase cases[] = {
+      {"bus tie, one breaker", 0, 0.00005, 100, true, 0, {0.5}},
+      {"bus tie, two breakers", 0, 0.00005, 100, false, 0, {0.04, 0.96}},
+      {"line with a limit", 0.01, 0.1, 100, true, 1, {0.04, 0.96}},
+      {"line without limits", 0.01, 0.1, 0, true, 0, {0.04, 0.96}},
+  };
+  for (const TBranchCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ps_ = std::make_unique<TOPFSystem>("Branch");
+    for (int number : {1, 2})
+      ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
+                     false);
+    auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+    TBranchRatings ratings{};
+    ratings[0] = c.Rating;
+    branch->SetElectricalData(ratings, 1, c.R, c.X, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+    OpenWindow();
+    const TBusObject* from = PlaceBus(1, 0, 0);
+    PlaceBus(2, 100, 0);
+    KyAutoInsertSettings().BusTieOneCB = c.OneBreaker;
+
+    const TAutoInsertCounts counts = AutoInsertLines(*window_);
+    EXPECT_EQ(counts.Branches, 1);
+    EXPECT_EQ(counts.Pies, c.Pies);
+    std::vector<double> fractions;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (dynamic_cast<TCBObject*>(o)) fractions.push_back((o->X - from->GetCenterX()) / 100);
+    });
+    ASSERT_EQ(fractions.size(), c.BreakerFractions.size());
+    for (std::size_t i = 0; i < fractions.size(); ++i) EXPECT_NEAR(fractions[i], c.BreakerFractions[i], 1e-9);
+  }
+}
+
+TEST_F(AutoInsertTest, DevicesOfOneKindSpreadAlongTheBusAtQuarters) {
+  ps_->InsertBus(new TBus(ps_.get(), "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false);
+  for (const char* id : {"1", "2", "3"})
+    ps_->InsertGen(new TGen(id, ps_->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
+  OpenWindow();
+  const TBusObject* bus = PlaceBus(1, 0, 0);
+  const double left = bus->XMIN, width = bus->XMAX - bus->XMIN;
+
+  EXPECT_EQ(AutoInsertGenerators(*window_).Generators, 3);
+  std::multiset<double> quarters;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (dynamic_cast<TGenGenericObject*>(o)) {
+      quarters.insert(std::round((o->X - left) / width * 4 * 1e9) / 1e9);
+      EXPECT_DOUBLE_EQ(o->Y, bus->YMIN);  // generators stand on the lower edge
+    }
+  });
+  EXPECT_EQ(quarters, (std::multiset<double>{1, 2, 3}));
+}
+
+TEST(BusOutlineYTest, RectanglesTakeTheirEdgesAndEllipsesFollowTheOutline) {
+  struct {
+    int Shape, Edge;
+    double X, Y;
+  } const rows[] = {
+      {0, 1, 3, -1}, {0, 2, 3, 1}, {1, 1, 0, -1}, {1, 2, 0, 1}, {1, 2, 2, 0}, {1, 2, std::sqrt(2.0), std::sqrt(0.5)},
+  };
+  for (const auto& row : rows)
+    EXPECT_NEAR(BusOutlineY(row.Shape, -2, -1, 2, 1, row.Edge, row.X), row.Y, 1e-12) << row.Shape << "/" << row.Edge << "/" << row.X;
+}
+
+}  // namespace
+}  // namespace ky
