@@ -1,6 +1,7 @@
 #include "oneline/autoinsert/AutoInsert.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "foundation/NumericHelpers.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -40,6 +42,31 @@ double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax
 namespace {
 
 constexpr std::int16_t kOrientationUp = 2;
+
+// Takes a new object into the window (an open undo group records it) and links it.
+template <class T>
+T* AdoptInto(TKyForm& window, T* object) {
+  window.Objects().Add(object, false);
+  object->LinkObject();
+  return object;
+}
+
+// A pie chart or breaker of the branch symbol at the point, anchored to its line.
+TScreenObject* AddBranchPie(TKyForm& window, TACLineGenericObject& symbol, double x, double y, double size) {
+  auto* pie = AdoptInto(window, new TLinePieChartObject(&window, x, y, symbol.FromBus, symbol.ToBus, symbol.Circuit, size));
+  pie->AttachToAnchor(&symbol, true);
+  pie->SetPokeRegion();
+  return pie;
+}
+TScreenObject* AddBranchBreaker(TKyForm& window, TACLineGenericObject& symbol, double x, double y, double size,
+                                bool fromEnd) {
+  auto* breaker = AdoptInto(window, new TCBObject(&window, KyObjectModeIdle, x, y, size, 1, symbol.Circuit,
+                                                  fromEnd ? symbol.ToBus : symbol.FromBus,
+                                                  fromEnd ? symbol.FromBus : symbol.ToBus));
+  breaker->AttachToAnchor(&symbol, true);
+  breaker->SetPokeRegion();
+  return breaker;
+}
 constexpr std::int16_t kOrientationDown = 4;
 
 // One run over one window: the bus symbols that represent the buses, and the elements that
@@ -113,12 +140,9 @@ class TAutoInsertRun {
     return found == busSymbols_.end() ? nullptr : found->second;
   }
 
-  // Takes the new object into the window (the open undo group records it).
   template <class T>
   T* Adopt(T* object) {
-    window_.Objects().Add(object, false);
-    object->LinkObject();
-    return object;
+    return AdoptInto(window_, object);
   }
 
   void InsertBranch(TTRLine& branch, double kV, TBusObject& fromSymbol, TBusObject& toSymbol,
@@ -152,9 +176,7 @@ class TAutoInsertRun {
     double px = 0, py = 0, dx = 0, dy = 0;
     if (level.PieSize > 0 && BranchGetsPieChart(settings_, branch.GetMinPositiveRating(), busTie)) {
       body.GetPointAtFraction(0.5, px, py, dx, dy);
-      auto* pie = Adopt(new TLinePieChartObject(&window_, px, py, fromNumber, toNumber, circuit, level.PieSize));
-      pie->AttachToAnchor(symbol, true);
-      pie->SetPokeRegion();
+      AddBranchPie(window_, *symbol, px, py, level.PieSize);
       ++counts.Pies;
     }
     for (const TBreakerPlace& place : BranchBreakerPlaces(settings_, busTie, false, true, true, 1)) {
@@ -163,11 +185,7 @@ class TAutoInsertRun {
       const double size = middle ? level.CBSize : LineLevelValue(store_, KyDDFieldCBSize, end->GetNomVolt(), level.CBSize);
       if (!(size > 0)) continue;
       body.GetPointAtFraction(place.Fraction, px, py, dx, dy);
-      auto* breaker = new TCBObject(&window_, KyObjectModeIdle, px, py, size, 1, circuit,
-                                    place.FromEnd ? toNumber : fromNumber, place.FromEnd ? fromNumber : toNumber);
-      Adopt(breaker);
-      breaker->AttachToAnchor(symbol, true);
-      breaker->SetPokeRegion();
+      AddBranchBreaker(window_, *symbol, px, py, size, place.FromEnd);
       ++counts.Breakers;
     }
   }
@@ -253,6 +271,148 @@ TAutoInsertCounts AutoInsertLoads(TKyForm& window) { return RunWithProcessValues
 TAutoInsertCounts AutoInsertSwitchedShunts(TKyForm& window) {
   return RunWithProcessValues(window, {.SwitchedShunts = true});
 }
+namespace {
+
+// The AC branch symbols a decoration command works on, with their branches: linked, at least
+// MinKV, and (OnlyWhereNone) no object of the kind linked to their branch anywhere.
+std::vector<std::pair<TACLineGenericObject*, TTRLine*>> DecoratedBranches(
+    TKyForm& window, bool onlyWhereNone, bool onlySelected, double minKV,
+    const std::function<bool(const TScreenObject&)>& ofKind) {
+  window.RelinkAllObjects();
+  std::unordered_set<const TKyObject*> carrying;
+  if (onlyWhereNone)
+    window.Objects().ForEach([&](TScreenObject* o) {
+      if (o && ofKind(*o) && o->GetLinkedObject()) carrying.insert(o->GetLinkedObject());
+    });
+  std::vector<std::pair<TACLineGenericObject*, TTRLine*>> found;
+  const auto consider = [&](TScreenObject* o) {
+    auto* symbol = dynamic_cast<TACLineGenericObject*>(o);
+    if (!symbol || !symbol->GetLineBody()) return;
+    auto* branch = dynamic_cast<TTRLine*>(symbol->GetLinkedObject());
+    if (!branch || !branch->GetFromBus() || !branch->GetToBus() || carrying.count(branch)) return;
+    if (minKV > std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt())) return;
+    found.emplace_back(symbol, branch);
+  };
+  if (onlySelected)
+    window.Selection().ForEach(consider);
+  else
+    window.Objects().ForEach(consider);
+  return found;
+}
+
+// A point at the fraction of one segment of the line (clamped to its segments) and the
+// segment's unit direction (0, 0 for a segment of no length).
+void PointOnSegment(const TLine& line, int segment, double fraction, double& x, double& y, double& dx, double& dy) {
+  const int last = line.VertexCount() - 2;
+  segment = std::clamp(segment, 0, std::max(last, 0));
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  line.GetVertex(segment, ax, ay);
+  line.GetVertex(std::min(segment + 1, line.VertexCount() - 1), bx, by);
+  x = ax + (bx - ax) * fraction;
+  y = ay + (by - ay) * fraction;
+  const double length = std::hypot(bx - ax, by - ay);
+  dx = length > 0 ? (bx - ax) / length : 0;
+  dy = length > 0 ? (by - ay) / length : 0;
+}
+
+}  // namespace
+
+int InsertLineFlowObjects(TKyForm& window, const TLineFlowInsertOptions& options) {
+  if (!window.GetPowerSystem()) return 0;
+  window.BeginUndoGroup();
+  int added = 0;
+  const auto isFlowObject = [](const TScreenObject& o) { return &o.Class() == &TLineFlowObject::StaticClass(); };
+  for (auto [symbol, branch] :
+       DecoratedBranches(window, options.OnlyWhereNone, options.OnlySelected, options.MinKV, isFlowObject)) {
+    const TLine& body = *symbol->GetLineBody();
+    struct TPlace {
+      double X = 0, Y = 0, DX = 0, DY = 0;
+    };
+    std::vector<TPlace> places;
+    TPlace p;
+    const auto place = static_cast<TFlowObjectPlace>(options.Where);
+    if (place == TFlowObjectPlace::Middle) {
+      body.GetPointAtFraction(0.5, p.X, p.Y, p.DX, p.DY);
+      p.X -= options.Size * p.DX;
+      p.Y -= options.Size * p.DY;
+      places.push_back(p);
+    } else if (place == TFlowObjectPlace::TenAndNinetyPercent ||
+               (place == TFlowObjectPlace::AfterStubs && body.VertexCount() < 4)) {
+      for (double fraction : {0.1, 0.9}) {
+        body.GetPointAtFraction(fraction, p.X, p.Y, p.DX, p.DY);
+        places.push_back(p);
+      }
+    } else if (place == TFlowObjectPlace::AfterStubs) {
+      PointOnSegment(body, 1, 0.05, p.X, p.Y, p.DX, p.DY);
+      places.push_back(p);
+      PointOnSegment(body, body.VertexCount() - 3, 0.95, p.X, p.Y, p.DX, p.DY);
+      places.push_back(p);
+    }
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const TPlace& at = places[i];
+      if (at.DX == 0 && at.DY == 0) continue;
+      const bool second = i == 1;
+      auto* flow = new TLineFlowObject(&window, at.X, at.Y, second ? symbol->ToBus : symbol->FromBus,
+                                       second ? symbol->FromBus : symbol->ToBus, symbol->Circuit, options.Size);
+      flow->Decimals = static_cast<std::int16_t>(options.Decimals);
+      flow->Digits = static_cast<std::int16_t>(options.TotalDigits);
+      flow->Angle = static_cast<float>(second ? ArcTan2YX(-at.DY, -at.DX) : ArcTan2YX(at.DY, at.DX));
+      flow->Flags.TextAbove = options.TextAbove;
+      flow->Flags.ShowMW = options.ShowMW;
+      flow->Flags.ShowMvar = options.ShowMvar;
+      flow->Flags.ShowMVA = options.ShowMVA;
+      flow->Flags.ShowComplex = options.ShowComplex;
+      flow->ShowUnits = options.ShowUnits;
+      AdoptInto(window, flow);
+      flow->AttachToAnchor(symbol, true);
+      flow->SetPokeRegion();
+      ++added;
+    }
+  }
+  window.EndUndoGroup();
+  return added;
+}
+
+int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, double size, bool onlySelected,
+                             double minKV) {
+  if (!window.GetPowerSystem()) return 0;
+  window.BeginUndoGroup();
+  int added = 0;
+  const auto ofKind = [pies](const TScreenObject& o) {
+    return pies ? &o.Class() == &TLinePieChartObject::StaticClass() : dynamic_cast<const TCBObject*>(&o) != nullptr;
+  };
+  for (auto [symbol, branch] : DecoratedBranches(window, onlyWhereNone, onlySelected, minKV, ofKind)) {
+    const TLine& body = *symbol->GetLineBody();
+    double x = 0, y = 0, dx = 0, dy = 0;
+    // Without a size the default drawing values of the branch's level give it.
+    const double kV = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
+    const auto sizeOr = [&](std::uint16_t field) {
+      return size > 0 ? size : LineLevelValue(KyDefaultDrawingValues(), field, kV, 0);
+    };
+    if (pies) {
+      const double pieSize = sizeOr(KyDDFieldPieSize);
+      if (!(pieSize > 0)) continue;
+      body.GetPointAtFraction(0.5, x, y, dx, dy);
+      AddBranchPie(window, *symbol, x, y, pieSize);
+      ++added;
+      continue;
+    }
+    const double breakerSize = sizeOr(KyDDFieldCBSize);
+    const double length = body.GetLength();
+    if (!(breakerSize > 0)) continue;
+    const double fromFraction = length > 0 ? 2 * breakerSize / length : 2.0;
+    for (const bool fromEnd : {true, false}) {
+      const double fraction = fromEnd ? fromFraction : 1 - fromFraction;
+      if (!(fraction > 0 && fraction <= 1)) continue;
+      body.GetPointAtFraction(fraction, x, y, dx, dy);
+      AddBranchBreaker(window, *symbol, x, y, breakerSize, fromEnd);
+      ++added;
+    }
+  }
+  window.EndUndoGroup();
+  return added;
+}
+
 TAutoInsertCounts AutoInsertAll(TKyForm& window) {
   return RunWithProcessValues(window, {.Branches = true, .Generators = true, .Loads = true, .SwitchedShunts = true});
 }

@@ -44,6 +44,41 @@ TAutoInsertCounts AutoInsertSwitchedShunts(TKyForm& window);
 // Lines, generators, loads and switched shunts in one run.
 TAutoInsertCounts AutoInsertAll(TKyForm& window);
 
+// ---- Flow objects, pie charts and breakers on branch symbols already drawn ----
+
+// Where the flow objects of a branch go.
+enum class TFlowObjectPlace : int {
+  Middle = 0,             // one, half way, moved back by its size
+  TenAndNinetyPercent = 1,  // at 10 % and 90 % of the length
+  AfterStubs = 2,         // just inside the stubs (as 10 %/90 % on lines of fewer than 4 vertices)
+};
+
+struct TLineFlowInsertOptions {
+  // Branches that carry a flow object anywhere on the window get none.
+  bool OnlyWhereNone = true;
+  bool OnlySelected = false;
+  bool ShowComplex = false;
+  bool ShowUnits = true;
+  bool ShowMVA = false;
+  bool ShowMvar = true;
+  bool ShowMW = true;
+  bool TextAbove = true;
+  int Decimals = 0;
+  int TotalDigits = 5;
+  double Size = 0;
+  int Where = static_cast<int>(TFlowObjectPlace::AfterStubs);
+  double MinKV = 0;
+};
+
+// Puts flow objects on the AC branch symbols (lines, transformers, series capacitors) linked
+// to a branch of at least MinKV (the lower kV of its buses), as one undo step; the number of
+// objects added.
+int InsertLineFlowObjects(TKyForm& window, const TLineFlowInsertOptions& options);
+// The same for a pie chart half way (Pies) or a breaker two breaker sizes from each end. A
+// size of 0 or less takes the default drawing value of the branch's level.
+int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, double size, bool onlySelected,
+                             double minKV);
+
 // The y where a device stands on the outline of a symbol's box (XMin, YMin, XMax, YMax) at x:
 // edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse.
 double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax, int edge, double x);

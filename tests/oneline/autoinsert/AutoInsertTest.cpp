@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -224,6 +225,100 @@ TEST_F(AutoInsertTest, DevicesOfOneKindSpreadAlongTheBusAtQuarters) {
     }
   });
   EXPECT_EQ(quarters, (std::multiset<double>{1, 2, 3}));
+}
+
+// Buses 1 and 2 of 138 kV and 3 of 69 kV; branches 1-2 and 2-3, each drawn by the test.
+class DrawnBranchTest : public AutoInsertTest {
+ protected:
+  void SetUp() override {
+    AutoInsertTest::SetUp();
+    for (int number : {1, 2, 3})
+      ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0,
+                              number == 3 ? 69.0F : 138.0F, 0, 0),
+                     false);
+    for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 3}})
+      ASSERT_TRUE(ps_->InsertBranch(new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0)));
+    OpenWindow();
+  }
+  TACTransmissionLineObject* DrawBranch(int from, int to, const std::vector<std::pair<double, double>>& vertices) {
+    auto* symbol = new TACTransmissionLineObject(window_.get(), vertices[0].first, vertices[0].second, from, to, "1");
+    for (auto [x, y] : vertices) symbol->GetLineBody()->AddPoint(x, y);
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    return symbol;
+  }
+  template <class T>
+  std::vector<T*> ObjectsOf() const {
+    std::vector<T*> found;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (&o->Class() == &T::StaticClass()) found.push_back(static_cast<T*>(o));
+    });
+    return found;
+  }
+};
+
+TEST_F(DrawnBranchTest, FlowObjectsSitWhereAskedFacingTheirFarBus) {
+  struct {
+    const char* Name;
+    TFlowObjectPlace Where;
+    std::vector<std::pair<double, double>> Line;
+    std::vector<double> Xs;
+  } const cases[] = {
+      {"after the stubs", TFlowObjectPlace::AfterStubs, {{0, 0}, {10, 0}, {90, 0}, {100, 0}}, {14, 86}},
+      {"after the stubs of a straight line", TFlowObjectPlace::AfterStubs, {{0, 0}, {100, 0}}, {10, 90}},
+      {"10 % and 90 %", TFlowObjectPlace::TenAndNinetyPercent, {{0, 0}, {10, 0}, {90, 0}, {100, 0}}, {10, 90}},
+      {"in the middle, moved back by the size", TFlowObjectPlace::Middle, {{0, 0}, {100, 0}}, {48}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenWindow();
+    TACTransmissionLineObject* line = DrawBranch(1, 2, c.Line);
+    TLineFlowInsertOptions options;
+    options.Where = static_cast<int>(c.Where);
+    options.Size = 2;
+    EXPECT_EQ(InsertLineFlowObjects(*window_, options), static_cast<int>(c.Xs.size()));
+    const auto flows = ObjectsOf<TLineFlowObject>();
+    ASSERT_EQ(flows.size(), c.Xs.size());
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+      EXPECT_NEAR(flows[i]->X, c.Xs[i], 1e-9);
+      EXPECT_EQ(flows[i]->GetAnchorObject(), line);
+      EXPECT_EQ(flows[i]->NearBus, i == 0 ? 1 : 2);
+      EXPECT_EQ(flows[i]->FarBus, i == 0 ? 2 : 1);
+      EXPECT_NEAR(flows[i]->Angle, i == 0 ? 0 : std::numbers::pi, 1e-6);
+    }
+  }
+}
+
+TEST_F(DrawnBranchTest, OnlyWhereNoneLooksAtTheWholeWindowAndTheMinimumKVSkipsLowerBranches) {
+  DrawBranch(1, 2, {{0, 0}, {100, 0}});
+  TACTransmissionLineObject* again = DrawBranch(1, 2, {{0, 10}, {100, 10}});
+  DrawBranch(2, 3, {{0, 20}, {100, 20}});
+  TLineFlowInsertOptions options;
+  options.MinKV = 100;
+  EXPECT_EQ(InsertLineFlowObjects(*window_, options), 4);  // both symbols of 1-2, none on the 69 kV one
+
+  window_->Selection().Add(again, false);
+  options.OnlySelected = true;
+  EXPECT_EQ(InsertLineFlowObjects(*window_, options), 0);
+  options.OnlyWhereNone = false;
+  EXPECT_EQ(InsertLineFlowObjects(*window_, options), 2);
+
+  // Pies and breakers count only their own kind; breakers sit two breaker sizes from the ends.
+  EXPECT_EQ(InsertLinePiesOrBreakers(*window_, true, true, 5, false, 0), 3);
+  EXPECT_EQ(InsertLinePiesOrBreakers(*window_, true, true, 5, false, 0), 0);
+  window_->Selection().Clear();
+  EXPECT_EQ(InsertLinePiesOrBreakers(*window_, false, true, 2, false, 100), 4);
+  std::multiset<double> breakerXs;
+  for (const TCBObject* breaker : ObjectsOf<TCBObject>()) breakerXs.insert(breaker->X);
+  EXPECT_EQ(breakerXs, (std::multiset<double>{4, 4, 96, 96}));
+}
+
+TEST_F(DrawnBranchTest, EachDecorationIsOneUndoStep) {
+  DrawBranch(1, 2, {{0, 0}, {100, 0}});
+  const std::vector<TScreenObject*> before = ObjectList();
+  EXPECT_EQ(InsertLineFlowObjects(*window_, {}), 2);
+  window_->UndoLastGroup();
+  EXPECT_EQ(ObjectList(), before);
 }
 
 TEST(BusOutlineYTest, RectanglesTakeTheirEdgesAndEllipsesFollowTheOutline) {
