@@ -17,7 +17,12 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/BusGroup.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "oneline/Polyline.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -408,6 +413,117 @@ int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, dou
       AddBranchBreaker(window, *symbol, x, y, breakerSize, fromEnd);
       ++added;
     }
+  }
+  window.EndUndoGroup();
+  return added;
+}
+
+namespace {
+
+TPoint2D CentreOf(const TScreenObject& symbol) {
+  const auto* poke = dynamic_cast<const TPokeObject*>(&symbol);
+  return poke ? TPoint2D{poke->GetCenterX(), poke->GetCenterY()} : TPoint2D{symbol.X, symbol.Y};
+}
+
+double DistanceToCenter(const TScreenObject& symbol, TPoint2D point) {
+  const TPoint2D centre = CentreOf(symbol);
+  return std::hypot(centre.X - point.X, centre.Y - point.Y);
+}
+
+void InsertInterfaceObject(TKyForm& window, TInterface& record, TScreenObject* first, TScreenObject* second,
+                           double pieSize, TPoint2D end1, TPoint2D end2) {
+  auto* symbol = new TInterfaceObject(&window, end1.X, end1.Y, record.GetName());
+  KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
+  symbol->GetLineBody()->AddPoint(end1.X, end1.Y);
+  symbol->GetLineBody()->AddPoint(end2.X, end2.Y);
+  AdoptInto(window, symbol);
+  symbol->SetPokeRegion();
+  if (first) symbol->AttachToAnchor(first, true);
+  if (second) symbol->AttachToSecondAnchor(second);
+  if (!(pieSize > 0)) return;
+  double x = 0, y = 0, dx = 0, dy = 0;
+  symbol->GetLineBody()->GetPointAtFraction(0.5, x, y, dx, dy);
+  auto* pie = AdoptInto(window, new TInterfacePieObject(&window, x, y, pieSize, record.GetName()));
+  pie->AttachToAnchor(symbol, true);
+  pie->SetPokeRegion();
+}
+
+}  // namespace
+
+int AutoInsertInterfaces(TKyForm& window, double pieSize, double minimumLength) {
+  TPowerSystem* ps = window.GetPowerSystem();
+  if (!ps) return 0;
+  window.BeginUndoGroup();
+  std::unordered_set<const TKyObject*> drawn;
+  std::unordered_map<const TKyObject*, TScreenObject*> groupSymbols;
+  std::unordered_map<const TKyObject*, TScreenObject*> busSymbols;
+  window.Objects().ForEach([&](TScreenObject* object) {
+    if (!object || !object->GetLinkedObject()) return;
+    if (dynamic_cast<TInterfaceObject*>(object))
+      drawn.insert(object->GetLinkedObject());
+    else if (dynamic_cast<TAreaZoneObject*>(object))
+      groupSymbols[object->GetLinkedObject()] = object;
+    else if (&object->Class() == &TBusObject::StaticClass())
+      busSymbols[object->GetLinkedObject()] = object;
+  });
+  const auto symbolOf = [](const auto& map, const TKyObject* record) -> TScreenObject* {
+    const auto found = map.find(record);
+    return found == map.end() ? nullptr : found->second;
+  };
+  int added = 0;
+  for (const auto& owned : ps->Interfaces()) {
+    TInterface* record = owned.get();
+    if (!record || drawn.count(record) || dynamic_cast<const TNomogramInterface*>(record)) continue;
+    std::uint8_t type = 0;
+    TBusGroup *group1 = nullptr, *group2 = nullptr;
+    if (record->GetSingleGroupPair(type, group1, group2) && group1 && group2 && symbolOf(groupSymbols, group1) &&
+        symbolOf(groupSymbols, group2)) {
+      if (group2->GetName() < group1->GetName()) std::swap(group1, group2);
+      TScreenObject* first = symbolOf(groupSymbols, group1);
+      TScreenObject* second = symbolOf(groupSymbols, group2);
+      InsertInterfaceObject(window, *record, first, second, pieSize, CentreOf(*first), CentreOf(*second));
+      ++added;
+      continue;
+    }
+    std::vector<TBus*> side1, side2;
+    if (!record->GetSideBuses(side1, side2)) continue;
+    TPoint2D sum1, sum2;
+    int n1 = 0, n2 = 0;
+    const auto addSide = [&](const std::vector<TBus*>& buses, TPoint2D& sum, int& n) {
+      for (const TBus* bus : buses)
+        if (const TScreenObject* symbol = symbolOf(busSymbols, bus)) {
+          const TPoint2D centre = CentreOf(*symbol);
+          sum.X += centre.X;
+          sum.Y += centre.Y;
+          ++n;
+        }
+    };
+    addSide(side1, sum1, n1);
+    addSide(side2, sum2, n2);
+    if (n1 == 0 || n2 == 0) continue;
+    // Contingent branches add one terminal to each side, the nearer way round.
+    const TPoint2D c1{sum1.X / n1, sum1.Y / n1}, c2{sum2.X / n2, sum2.Y / n2};
+    std::vector<TTRLine*> opened, closed;
+    record->GetContingencyBranches(opened, closed);
+    opened.insert(opened.end(), closed.begin(), closed.end());
+    for (const TTRLine* branch : opened) {
+      const TScreenObject* from = branch ? symbolOf(busSymbols, branch->GetFromBus()) : nullptr;
+      const TScreenObject* to = branch ? symbolOf(busSymbols, branch->GetToBus()) : nullptr;
+      if (!from || !to) continue;
+      const bool swapped =
+          DistanceToCenter(*from, c1) + DistanceToCenter(*to, c2) >= DistanceToCenter(*to, c1) + DistanceToCenter(*from, c2);
+      const TPoint2D a = CentreOf(swapped ? *to : *from), b = CentreOf(swapped ? *from : *to);
+      sum1.X += a.X;
+      sum1.Y += a.Y;
+      sum2.X += b.X;
+      sum2.Y += b.Y;
+      ++n1;
+      ++n2;
+    }
+    TPoint2D end1{sum1.X / n1, sum1.Y / n1}, end2{sum2.X / n2, sum2.Y / n2};
+    SeparateInterfaceEnds(end1, end2, minimumLength);
+    InsertInterfaceObject(window, *record, nullptr, nullptr, pieSize, end1, end2);
+    ++added;
   }
   window.EndUndoGroup();
   return added;

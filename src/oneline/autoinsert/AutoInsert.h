@@ -79,6 +79,16 @@ int InsertLineFlowObjects(TKyForm& window, const TLineFlowInsertOptions& options
 int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, double size, bool onlySelected,
                              double minKV);
 
+// ---- Interfaces ----
+
+// Draws every interface of the case that has no symbol on the window yet (nomogram
+// interfaces never): one of a single area-to-area or zone-to-zone element whose two group
+// symbols are on the window between their centres, anchored to them (from the group whose
+// name sorts first); any other between the centres of gravity of the bus symbols of its two
+// sides, pushed apart to at least MinimumLength. With a PieSize above 0 each gets a pie
+// chart half way. One undo step; the number of interface symbols added.
+int AutoInsertInterfaces(TKyForm& window, double pieSize, double minimumLength);
+
 // The y where a device stands on the outline of a symbol's box (XMin, YMin, XMax, YMax) at x:
 // edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse.
 double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax, int edge, double x);

@@ -21,6 +21,8 @@
 #include "oneline/GraphicObject.h"
 #include "oneline/Polyline.h"
 #include "oneline/autoinsert/AutoInsert.h"
+#include "network/interfaces/Interface.h"
+#include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -182,6 +184,7 @@ TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
   };
   for (const TBranchCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    window_.reset();
     ps_ = std::make_unique<TOPFSystem>("Branch");
     for (int number : {1, 2})
       ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
@@ -232,6 +235,12 @@ class DrawnBranchTest : public AutoInsertTest {
  protected:
   void SetUp() override {
     AutoInsertTest::SetUp();
+    NewCase();
+  }
+  // A fresh case and window.
+  void NewCase() {
+    window_.reset();
+    ps_ = std::make_unique<TOPFSystem>("Drawn branches");
     for (int number : {1, 2, 3})
       ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0,
                               number == 3 ? 69.0F : 138.0F, 0, 0),
@@ -271,7 +280,7 @@ TEST_F(DrawnBranchTest, FlowObjectsSitWhereAskedFacingTheirFarBus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    OpenWindow();
+    NewCase();
     TACTransmissionLineObject* line = DrawBranch(1, 2, c.Line);
     TLineFlowInsertOptions options;
     options.Where = static_cast<int>(c.Where);
@@ -319,6 +328,46 @@ TEST_F(DrawnBranchTest, EachDecorationIsOneUndoStep) {
   EXPECT_EQ(InsertLineFlowObjects(*window_, {}), 2);
   window_->UndoLastGroup();
   EXPECT_EQ(ObjectList(), before);
+}
+
+TEST_F(DrawnBranchTest, InterfacesRunBetweenTheirSidesAtLeastTheMinimumLengthOnce) {
+  struct {
+    const char* Name;
+    double SecondBusX;
+    std::pair<double, double> Ends;  // the x of both ends; y stays 50
+  } const cases[] = {
+      {"apart", 100, {0, 100}},
+      {"coincident centres", 50, {30, 70}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    TInterface* record = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 1, "Path"));
+    record->AddElement(KyIntElemBranch, ps_->FirstBranch(), nullptr, false, true, 1);
+    const double firstX = c.SecondBusX == 50 ? 50 : 0;
+    TBusObject* one = PlaceBus(1, firstX, 50);
+    TBusObject* two = PlaceBus(2, c.SecondBusX, 50);
+    one->X += firstX - one->GetCenterX();  // centre the symbols on the given points
+    two->X += c.SecondBusX - two->GetCenterX();
+    one->SetPokeRegion();
+    two->SetPokeRegion();
+
+    EXPECT_EQ(AutoInsertInterfaces(*window_, 10, 40), 1);
+    const auto symbols = ObjectsOf<TInterfaceObject>();
+    ASSERT_EQ(symbols.size(), 1u);
+    const TLine& body = *symbols[0]->GetLineBody();
+    ASSERT_EQ(body.VertexCount(), 2);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    body.GetVertex(0, x1, y1);
+    body.GetVertex(1, x2, y2);
+    EXPECT_NEAR(std::min(x1, x2), c.Ends.first, 1e-9);
+    EXPECT_NEAR(std::max(x1, x2), c.Ends.second, 1e-9);
+    EXPECT_NEAR(y1, one->GetCenterY(), 1e-9);
+    EXPECT_NEAR(y2, one->GetCenterY(), 1e-9);
+    EXPECT_EQ(symbols[0]->GetLinkedObject(), record);
+    EXPECT_EQ(ObjectsOf<TInterfacePieObject>().size(), 1u);
+    EXPECT_EQ(AutoInsertInterfaces(*window_, 10, 40), 0);
+  }
 }
 
 TEST(BusOutlineYTest, RectanglesTakeTheirEdgesAndEllipsesFollowTheOutline) {
