@@ -165,6 +165,15 @@ class TAutoInsertRun {
     else
       symbol = new TACTransmissionLineObject(&window_, x1, y1, fromNumber, toNumber, circuit);
     store_.ApplyDefaults(*symbol, kV);
+    // A transformer between two levels shows the colour of each.
+    const double highKV = std::max(branch.GetFromBus()->GetNomVolt(), branch.GetToBus()->GetNomVolt());
+    if (branch.IsTransformer() && highKV != kV) {
+      bool found = false;
+      const float low = LineLevelValue(store_, KyDDFieldColor, kV, 0, &found);
+      if (found) symbol->SetColor(static_cast<std::int32_t>(low));
+      const float high = LineLevelValue(store_, KyDDFieldColor, highKV, 0, &found);
+      if (found) symbol->SecondColor = static_cast<std::int32_t>(high);
+    }
     // Every new branch is drawn straight between the centres of its two bus symbols.
     symbol->GetLineBody()->AddPoint(x1, y1);
     symbol->GetLineBody()->AddPoint(x2, y2);

@@ -28,6 +28,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 
 namespace ky {
@@ -103,7 +104,7 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
   const TAutoInsertCounts counts = AutoInsertAll(*window_);
   EXPECT_GT(counts.Levels, 0);
 
-  int branches = 0;
+  int branches = 0, steppingTransformers = 0;
   const auto lines = LinkedSymbols<TACLineGenericObject>();
   for (const TTRLine* branch = ps_->FirstBranch(); branch; branch = branch->NextBranch(), ++branches) {
     ASSERT_EQ(lines.count(branch), 1u) << branch->GetFromBus()->GetBusNum() << "-" << branch->GetToBus()->GetBusNum();
@@ -122,9 +123,17 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
     EXPECT_DOUBLE_EQ(y, to->GetCenterY());
     EXPECT_EQ(symbol.GetAnchorObject(), from);
     EXPECT_EQ(symbol.GetSecondAnchorObject(), to);
-    ExpectStyledLike(symbol, std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt()));
+    const double lowKV = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
+    const double highKV = std::max(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
+    ExpectStyledLike(symbol, lowKV);
+    if (branch->IsTransformer() && highKV != lowKV) {  // the colour of each side's level
+      ++steppingTransformers;
+      EXPECT_EQ(symbol.GetColor(), LineLevelValue(KyDefaultDrawingValues(), KyDDFieldColor, lowKV, -1));
+      EXPECT_EQ(symbol.SecondColor, LineLevelValue(KyDefaultDrawingValues(), KyDDFieldColor, highKV, -1));
+    }
   }
   EXPECT_EQ(counts.Branches, branches);
+  EXPECT_GT(steppingTransformers, 0);
 
   // Devices: one symbol each, on its bus's symbol, the devices of one kind at a bus at
   // distinct points within the bus.
