@@ -379,6 +379,32 @@ TEST_F(DrawnBranchTest, InterfacesRunBetweenTheirSidesAtLeastTheMinimumLengthOnc
   }
 }
 
+TEST_F(DrawnBranchTest, OnlySelectedBusesTakePartAndBranchesDrawnAnywhereAreLeft) {
+  struct {
+    const char* Name;
+    std::vector<int> Selected;  // bus symbols 1 to 3
+    bool OneTwoDrawn;
+    int Inserted;
+    std::size_t OneTwoSymbols;  // symbols of branch 1-2 afterwards
+  } const cases[] = {
+      {"all buses", {1, 2, 3}, false, 2, 1},
+      {"buses 1 and 2", {1, 2}, false, 1, 1},
+      {"one bus", {2}, false, 0, 0},
+      {"1-2 drawn, its buses selected", {1, 2, 3}, true, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    std::vector<TBusObject*> buses;
+    for (int number : {1, 2, 3}) buses.push_back(PlaceBus(number, 100.0 * number, 0));
+    if (c.OneTwoDrawn) DrawBranch(1, 2, {{110, 0}, {210, 0}});
+    for (int number : c.Selected) window_->Selection().Add(buses[number - 1], false);
+    KyAutoInsertSettings().AIUseOnlySelected = true;
+    EXPECT_EQ(AutoInsertLines(*window_).Branches, c.Inserted);
+    EXPECT_EQ(LinkedSymbols<TACLineGenericObject>().count(ps_->FirstBranch()), c.OneTwoSymbols);
+  }
+}
+
 TEST(BusOutlineYTest, RectanglesTakeTheirEdgesAndEllipsesFollowTheOutline) {
   struct {
     int Shape, Edge;
