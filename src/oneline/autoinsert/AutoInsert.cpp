@@ -47,6 +47,7 @@ double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax
 namespace {
 
 constexpr std::int16_t kOrientationUp = 2;
+constexpr std::int16_t kOrientationDown = 4;
 
 // Takes a new object into the window (an open undo group records it) and links it.
 template <class T>
@@ -72,7 +73,6 @@ TScreenObject* AddBranchBreaker(TKyForm& window, TACLineGenericObject& symbol, d
   breaker->SetPokeRegion();
   return breaker;
 }
-constexpr std::int16_t kOrientationDown = 4;
 
 // One run over one window: the bus symbols that represent the buses, and the elements that
 // already have a symbol there.
@@ -228,6 +228,7 @@ class TAutoInsertRun {
                          busSymbol->YMAX, edge, x);
     };
     for (std::size_t k = 0; k < present.size(); ++k) {
+      window_.AddUndoRecord(present[k], KyUndoFormat, present[k]->CreateMoveUndo());
       present[k]->X = xs[k];
       present[k]->Y = yAt(xs[k]);
       present[k]->SetPokeRegion();

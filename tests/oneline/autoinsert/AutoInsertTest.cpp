@@ -222,13 +222,26 @@ TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
 
 TEST_F(AutoInsertTest, DevicesOfOneKindSpreadAlongTheBusAtQuarters) {
   ps_->InsertBus(new TBus(ps_.get(), "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false);
-  for (const char* id : {"1", "2", "3"})
+  const auto addGen = [&](const char* id) {
     ps_->InsertGen(new TGen(id, ps_->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
+  };
+  addGen("1");
   OpenWindow();
   const TBusObject* bus = PlaceBus(1, 0, 0);
   const double left = bus->XMIN, width = bus->XMAX - bus->XMIN;
+  ASSERT_EQ(AutoInsertGenerators(*window_).Generators, 1);
+  TScreenObject* first = ObjectList().back();
+  const double alone = first->X;
+  EXPECT_NEAR(alone, left + width / 2, 1e-9);
 
-  EXPECT_EQ(AutoInsertGenerators(*window_).Generators, 3);
+  // A second one moves it aside; the undo of that run puts it back where it stood alone.
+  addGen("2");
+  EXPECT_EQ(AutoInsertGenerators(*window_).Generators, 1);
+  EXPECT_NEAR(first->X, left + width / 3, 1e-9);
+  window_->UndoLastGroup();
+  EXPECT_DOUBLE_EQ(first->X, alone);
+  addGen("3");
+  EXPECT_EQ(AutoInsertGenerators(*window_).Generators, 2);
   std::multiset<double> quarters;
   window_->Objects().ForEach([&](TScreenObject* o) {
     if (dynamic_cast<TGenGenericObject*>(o)) {
