@@ -12,6 +12,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/NumericHelpers.h"
 #include "network/ElementUnitHelpers.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -24,6 +25,8 @@
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
@@ -94,7 +97,8 @@ class TAutoInsertRun {
           busSymbols_[bus->LinkedBus()] = bus;  // a later symbol of the bus replaces an earlier one
         return;
       }
-      if (dynamic_cast<TACLineGenericObject*>(object) || dynamic_cast<TSwitchedBusObject*>(object))
+      if (dynamic_cast<TACLineGenericObject*>(object) || dynamic_cast<TMSLineGenericObject*>(object) ||
+          dynamic_cast<TSwitchedBusObject*>(object))
         if (const TKyObject* linked = object->GetLinkedObject()) drawn_.insert(linked);
     });
   }
@@ -112,6 +116,43 @@ class TAutoInsertRun {
       TBusObject* toSymbol = SymbolOf(to);
       if (!fromSymbol || !toSymbol || fromSymbol == toSymbol || drawn_.count(branch)) continue;
       InsertBranch(*branch, kV, *fromSymbol, *toSymbol, level, counts);
+    }
+  }
+
+  // Multi-section lines whose two terminals have different symbols and none of whose
+  // intermediate buses has one, drawn straight between the terminals, with a pie half way.
+  void InsertMSLines(const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
+    for (TMSLine* line = ps_.FirstMSLine(); line; line = line->NextMSLine()) {
+      TBus* from = line->GetFromBus();
+      TBus* to = line->GetToBus();
+      if (!from || !to || drawn_.count(line)) continue;
+      const double kV = std::min(from->GetNomVolt(), to->GetNomVolt());
+      TBusObject* fromSymbol = SymbolOf(from);
+      TBusObject* toSymbol = SymbolOf(to);
+      if (kV < settings_.AIMinKV || !fromSymbol || !toSymbol || fromSymbol == toSymbol) continue;
+      bool inner = false;
+      for (int i = 1; i <= line->GetDummyBusCount() && !inner; ++i) inner = SymbolOf(line->GetBus(i)) != nullptr;
+      if (inner) continue;
+      const double x1 = fromSymbol->GetCenterX(), y1 = fromSymbol->GetCenterY();
+      auto* symbol = new TMSLineObject(&window_, x1, y1, from->GetBusNum(), to->GetBusNum(), line->GetCircuit());
+      store_.ApplyDefaults(*symbol, kV);
+      symbol->GetLineBody()->AddPoint(x1, y1);
+      symbol->GetLineBody()->AddPoint(toSymbol->GetCenterX(), toSymbol->GetCenterY());
+      Adopt(symbol);
+      drawn_.insert(line);
+      symbol->AttachToAnchor(fromSymbol, true);
+      symbol->AttachToSecondAnchor(toSymbol);
+      symbol->SetPokeRegion();
+      ++counts.MSLines;
+      if (level.PieSize > 0 && (!settings_.AINoPieIfLimitIsZero || line->GetMinSectionRating() > 0)) {
+        double px = 0, py = 0, dx = 0, dy = 0;
+        symbol->GetLineBody()->GetPointAtFraction(0.5, px, py, dx, dy);
+        auto* pie = Adopt(new TMSLinePieChartObject(&window_, px, py, from->GetBusNum(), to->GetBusNum(),
+                                                    line->GetCircuit(), level.PieSize));
+        pie->AttachToAnchor(symbol, true);
+        pie->SetPokeRegion();
+        ++counts.Pies;
+      }
     }
   }
 
@@ -267,6 +308,7 @@ TAutoInsertCounts AutoInsertOnWindow(TKyForm& window, const TAutoInsertKinds& ki
       prepared = true;
     }
     if (kinds.Branches) run.InsertBranches(level, counts);
+    if (kinds.Branches && settings.AIInsertMSLines) run.InsertMSLines(level, counts);
     run.InsertDevices(kinds, counts);
     return true;
   });

@@ -23,12 +23,13 @@ struct TAutoInsertKinds {
 struct TAutoInsertCounts {
   int Levels = 0;
   int Branches = 0;
+  int MSLines = 0;
   int Pies = 0;
   int Breakers = 0;
   int Generators = 0;
   int Loads = 0;
   int SwitchedShunts = 0;
-  int Total() const { return Branches + Pies + Breakers + Generators + Loads + SwitchedShunts; }
+  int Total() const { return Branches + MSLines + Pies + Breakers + Generators + Loads + SwitchedShunts; }
 };
 
 // The run: nothing without a case. With AIUseOnlySelected only the selected bus symbols take

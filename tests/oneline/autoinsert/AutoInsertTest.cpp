@@ -13,6 +13,7 @@
 
 #include "case/OPFSystem.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -27,6 +28,7 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -415,6 +417,33 @@ TEST_F(DrawnBranchTest, OnlySelectedBusesTakePartAndBranchesDrawnAnywhereAreLeft
     KyAutoInsertSettings().AIUseOnlySelected = true;
     EXPECT_EQ(AutoInsertLines(*window_).Branches, c.Inserted);
     EXPECT_EQ(LinkedSymbols<TACLineGenericObject>().count(ps_->FirstBranch()), c.OneTwoSymbols);
+  }
+}
+
+TEST_F(DrawnBranchTest, AMultiSectionLineIsDrawnOnlyWhileNoneOfItsInnerBusesIs) {
+  struct {
+    const char* Name;
+    std::vector<int> Buses;  // those with a bus symbol
+    int MSLines, Branches;
+  } const cases[] = {
+      {"terminals only", {1, 3}, 1, 0},
+      {"the inner bus drawn too", {1, 2, 3}, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    auto line = std::make_unique<TMSLine>(ps_.get(), nullptr, "1", "Ridge");
+    line->SetFromBus(ps_->GetBusByNumber(1));
+    line->SetToBus(ps_->GetBusByNumber(3));
+    line->SetBus(1, ps_->GetBusByNumber(2));
+    ASSERT_TRUE(ps_->AddMSLine(std::move(line))->LinkSections());
+    for (int number : c.Buses) PlaceBus(number, 100.0 * number, 0);
+    const TAutoInsertCounts counts = AutoInsertLines(*window_);
+    EXPECT_EQ(counts.MSLines, c.MSLines);
+    EXPECT_EQ(counts.Branches, c.Branches);
+    EXPECT_EQ(counts.Pies, 0);  // no section has a limit
+    EXPECT_EQ(ObjectsOf<TMSLineObject>().size(), static_cast<std::size_t>(c.MSLines));
+    EXPECT_EQ(AutoInsertLines(*window_).Total(), 0);
   }
 }
 
