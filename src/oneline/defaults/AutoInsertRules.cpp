@@ -145,9 +145,17 @@ bool ConfirmStubReset(int buses, int substations, bool onlySelected) {
   return false;
 }
 
+float LineLevelValue(const TDefaultDrawingValues& store, std::uint16_t field, double kV, float fallback,
+                     bool* found) {
+  bool present = false;
+  const float value = RealOr(*store.GetList(TDDKind::LineXFMR).OptionForLevel(kV), field, fallback, present);
+  if (found) *found = present;
+  return value;
+}
+
 bool SymbolGetsStubReset(const TDefaultDrawingValues& store, double kV) {
   bool found = false;
-  const float size = RealOr(*store.GetList(TDDKind::LineXFMR).OptionForLevel(kV), KyDDFieldStubSize, 0, found);
+  const float size = LineLevelValue(store, KyDDFieldStubSize, kV, 0, &found);
   return found && size > 0;
 }
 

@@ -4,6 +4,7 @@
 // elliptic symbol, devices spread along a bus, and the ends of a new interface symbol.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ struct TAutoInsertLevel {
 // (the run stops there) or throws. The number of levels run.
 int RunAutoInsertLevels(const TDefaultDrawingValues& store, TDDKind kind, TAutoInsertSettings& settings,
                         const std::function<bool(const TAutoInsertLevel&)>& insert);
+
+// A value of the line and transformer set of the kV's level (Fallback when the level has none;
+// Found tells which).
+float LineLevelValue(const TDefaultDrawingValues& store, std::uint16_t field, double kV, float fallback,
+                     bool* found = nullptr);
 
 // An AC branch that is neither a transformer nor a series capacitor, with R below the limit
 // and X above 0 and below it.

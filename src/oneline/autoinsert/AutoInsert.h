@@ -1,0 +1,97 @@
+// The automatic insertion commands of the case diagram window. Each draws the case elements
+// of its kinds that have no symbol on the window yet next to the bus symbols already placed,
+// level by level of the line and transformer sets (highest kV first), styled by the default
+// drawing values of each element's kV, as one undo step.
+#pragma once
+
+#include "oneline/defaults/AutoInsertRules.h"
+
+namespace ky {
+
+class TDefaultDrawingValues;
+class TKyForm;
+
+// The element kinds a run inserts.
+struct TAutoInsertKinds {
+  bool Branches = false;
+  bool Generators = false;
+  bool Loads = false;
+  bool SwitchedShunts = false;
+};
+
+// What a run added.
+struct TAutoInsertCounts {
+  int Levels = 0;
+  int Branches = 0;
+  int MSLines = 0;
+  int Pies = 0;
+  int Breakers = 0;
+  int Generators = 0;
+  int Loads = 0;
+  int SwitchedShunts = 0;
+  int Total() const { return Branches + MSLines + Pies + Breakers + Generators + Loads + SwitchedShunts; }
+};
+
+// The run: nothing without a case. With AIUseOnlySelected only the selected bus symbols take
+// part; elements that already have a symbol anywhere on the window are never drawn again.
+TAutoInsertCounts AutoInsertOnWindow(TKyForm& window, const TAutoInsertKinds& kinds, TAutoInsertSettings& settings,
+                                     const TDefaultDrawingValues& store);
+
+// The commands with the process's settings and default drawing values.
+TAutoInsertCounts AutoInsertLines(TKyForm& window);
+TAutoInsertCounts AutoInsertGenerators(TKyForm& window);
+TAutoInsertCounts AutoInsertLoads(TKyForm& window);
+TAutoInsertCounts AutoInsertSwitchedShunts(TKyForm& window);
+// Lines, generators, loads and switched shunts in one run.
+TAutoInsertCounts AutoInsertAll(TKyForm& window);
+
+// ---- Flow objects, pie charts and breakers on branch symbols already drawn ----
+
+// Where the flow objects of a branch go.
+enum class TFlowObjectPlace : int {
+  Middle = 0,             // one, half way, moved back by its size
+  TenAndNinetyPercent = 1,  // at 10 % and 90 % of the length
+  AfterStubs = 2,         // just inside the stubs (as 10 %/90 % on lines of fewer than 4 vertices)
+};
+
+struct TLineFlowInsertOptions {
+  // Branches that carry a flow object anywhere on the window get none.
+  bool OnlyWhereNone = true;
+  bool OnlySelected = false;
+  bool ShowComplex = false;
+  bool ShowUnits = true;
+  bool ShowMVA = false;
+  bool ShowMvar = true;
+  bool ShowMW = true;
+  bool TextAbove = true;
+  int Decimals = 0;
+  int TotalDigits = 5;
+  double Size = 0;
+  int Where = static_cast<int>(TFlowObjectPlace::AfterStubs);
+  double MinKV = 0;
+};
+
+// Puts flow objects on the AC branch symbols (lines, transformers, series capacitors) linked
+// to a branch of at least MinKV (the lower kV of its buses), as one undo step; the number of
+// objects added.
+int InsertLineFlowObjects(TKyForm& window, const TLineFlowInsertOptions& options);
+// The same for a pie chart half way (Pies) or a breaker two breaker sizes from each end. A
+// size of 0 or less takes the default drawing value of the branch's level.
+int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, double size, bool onlySelected,
+                             double minKV);
+
+// ---- Interfaces ----
+
+// Draws every interface of the case that has no symbol on the window yet (nomogram
+// interfaces never): one of a single area-to-area or zone-to-zone element whose two group
+// symbols are on the window between their centres, anchored to them (from the group whose
+// name sorts first); any other between the centres of gravity of the bus symbols of its two
+// sides, pushed apart to at least MinimumLength. With a PieSize above 0 each gets a pie
+// chart half way. One undo step; the number of interface symbols added.
+int AutoInsertInterfaces(TKyForm& window, double pieSize, double minimumLength);
+
+// The y where a device stands on the outline of a symbol's box (XMin, YMin, XMax, YMax) at x:
+// edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse.
+double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax, int edge, double x);
+
+}  // namespace ky

@@ -1,0 +1,462 @@
+// The automatic insertion of branches, generators, loads and switched shunts next to bus
+// symbols placed by the test: one linked symbol per element, styled by its voltage level, no
+// second copy on a second run, one undo step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "oneline/GraphicObject.h"
+#include "oneline/Polyline.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "network/interfaces/Interface.h"
+#include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
+
+namespace ky {
+namespace {
+
+class AutoInsertTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    ResetAutoInsertSettings();
+    ResetDefaultDrawingValues();
+  }
+  void TearDown() override {
+    ResetAutoInsertSettings();
+    ResetDefaultDrawingValues();
+  }
+  void OpenWindow() {
+    RegisterCaseOnelineRecords();
+    window_ = std::make_unique<TKyForm>(std::array<float, 4>{0, 1000, 0, 1000}, ps_.get());
+  }
+  // A horizontal bus symbol of width 20 at (x, y), linked to its bus.
+  TBusObject* PlaceBus(std::int32_t number, double x, double y) {
+    auto* symbol = new TBusObject(window_.get(), KyObjectModeIdle, number, x, y, 1, 20, 1, 1, 0);
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    symbol->SetPokeRegion();
+    return symbol;
+  }
+  std::vector<TScreenObject*> ObjectList() const {
+    std::vector<TScreenObject*> list;
+    window_->Objects().ForEach([&](TScreenObject* o) { list.push_back(o); });
+    return list;
+  }
+  template <class T>
+  std::multimap<const TKyObject*, T*> LinkedSymbols() const {
+    std::multimap<const TKyObject*, T*> found;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (auto* symbol = dynamic_cast<T*>(o)) found.emplace(symbol->GetLinkedObject(), symbol);
+    });
+    return found;
+  }
+  // Styled by its level: drawing a copy with the level's defaults changes nothing.
+  static void ExpectStyledLike(const TScreenObject& symbol, double kV) {
+    std::unique_ptr<TScreenObject> expected = symbol.CreateCopy();
+    KyDefaultDrawingValues().ApplyDefaults(*expected, kV);
+    EXPECT_EQ(symbol.GetColor(), expected->GetColor()) << "at " << kV << " kV";
+    EXPECT_EQ(symbol.Thickness, expected->Thickness) << "at " << kV << " kV";
+    if (const auto* graphic = dynamic_cast<const TGraphicObject*>(&symbol)) {
+      const auto& drawn = static_cast<const TGraphicObject&>(*expected);
+      EXPECT_DOUBLE_EQ(graphic->Width, drawn.Width) << "at " << kV << " kV";
+      EXPECT_DOUBLE_EQ(graphic->Height, drawn.Height) << "at " << kV << " kV";
+    }
+  }
+
+  std::unique_ptr<TOPFSystem> ps_ = std::make_unique<TOPFSystem>("Auto insert");
+  std::unique_ptr<TKyForm> window_;
+};
+
+TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOneStep) {
+  const std::string path = test::SharedDataFolder() + "/cases/raw/mp_case118_v33.raw";
+  ASSERT_TRUE(test::SharedDataFile(path));
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(ReadPTIRawCaseFile(path, nullptr, 0, *ps_, nullptr, warnings, error)) << error;
+  OpenWindow();
+  std::map<const TBus*, TBusObject*> busSymbols;
+  for (int slot = 1; slot <= ps_->BusCount(); ++slot) {
+    TBus* bus = ps_->GetBus(slot);
+    busSymbols[bus] = PlaceBus(bus->GetBusNum(), 40.0 * (slot % 12), 40.0 * (slot / 12));
+  }
+  const std::vector<TScreenObject*> before = ObjectList();
+
+  const TAutoInsertCounts counts = AutoInsertAll(*window_);
+  EXPECT_GT(counts.Levels, 0);
+
+  int branches = 0, steppingTransformers = 0;
+  const auto lines = LinkedSymbols<TACLineGenericObject>();
+  for (const TTRLine* branch = ps_->FirstBranch(); branch; branch = branch->NextBranch(), ++branches) {
+    ASSERT_EQ(lines.count(branch), 1u) << branch->GetFromBus()->GetBusNum() << "-" << branch->GetToBus()->GetBusNum();
+    const TACLineGenericObject& symbol = *lines.find(branch)->second;
+    EXPECT_EQ(dynamic_cast<const TTransformerObject*>(&symbol) != nullptr, branch->IsTransformer());
+    const TBusObject* from = busSymbols.at(branch->GetFromBus());
+    const TBusObject* to = busSymbols.at(branch->GetToBus());
+    const TLine& body = *symbol.GetLineBody();
+    ASSERT_EQ(body.VertexCount(), 2);
+    double x = 0, y = 0;
+    body.GetVertex(0, x, y);
+    EXPECT_DOUBLE_EQ(x, from->GetCenterX());
+    EXPECT_DOUBLE_EQ(y, from->GetCenterY());
+    body.GetVertex(1, x, y);
+    EXPECT_DOUBLE_EQ(x, to->GetCenterX());
+    EXPECT_DOUBLE_EQ(y, to->GetCenterY());
+    EXPECT_EQ(symbol.GetAnchorObject(), from);
+    EXPECT_EQ(symbol.GetSecondAnchorObject(), to);
+    const double lowKV = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
+    const double highKV = std::max(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
+    ExpectStyledLike(symbol, lowKV);
+    if (branch->IsTransformer() && highKV != lowKV) {  // the colour of each side's level
+      ++steppingTransformers;
+      EXPECT_EQ(symbol.GetColor(), LineLevelValue(KyDefaultDrawingValues(), KyDDFieldColor, lowKV, -1));
+      EXPECT_EQ(symbol.SecondColor, LineLevelValue(KyDefaultDrawingValues(), KyDDFieldColor, highKV, -1));
+    }
+  }
+  EXPECT_EQ(counts.Branches, branches);
+  EXPECT_GT(steppingTransformers, 0);
+
+  // Devices: one symbol each, on its bus's symbol, the devices of one kind at a bus at
+  // distinct points within the bus.
+  std::map<std::pair<const TScreenObject*, std::string>, std::set<double>> placesAtBus;
+  const auto checkDevice = [&](const auto& symbols, const TPSShuntObject& record, const char* kind) {
+    ASSERT_EQ(symbols.count(&record), 1u) << kind << " at " << record.GetBus()->GetBusNum();
+    const TScreenObject& symbol = *symbols.find(&record)->second;
+    const TBusObject* bus = busSymbols.at(record.GetBus());
+    EXPECT_EQ(symbol.GetAnchorObject(), bus);
+    EXPECT_GT(symbol.X, bus->XMIN);
+    EXPECT_LT(symbol.X, bus->XMAX);
+    EXPECT_TRUE((placesAtBus[{bus, kind}].insert(symbol.X).second)) << kind << " at " << record.GetBus()->GetBusNum();
+    ExpectStyledLike(symbol, record.GetBus()->GetNomVolt());
+  };
+  const auto gens = LinkedSymbols<TGenGenericObject>();
+  const auto loads = LinkedSymbols<TLoadGenericObject>();
+  const auto shunts = LinkedSymbols<TSwitchedShuntGenericObject>();
+  int loadCount = 0, shuntCount = 0;
+  for (int slot = 1; slot <= ps_->GenCount(); ++slot) checkDevice(gens, *ps_->GetGen(slot), "generator");
+  for (int slot = 1; slot <= ps_->BusCount(); ++slot) {
+    const TBus* bus = ps_->GetBus(slot);
+    for (const TBusLoad* load : bus->Loads()) checkDevice(loads, *load, "load"), ++loadCount;
+    for (int i = 0; i < bus->SwitchedShuntCount(); ++i) checkDevice(shunts, *bus->GetSwitchedShunt(i), "shunt"), ++shuntCount;
+  }
+  EXPECT_EQ(counts.Generators, ps_->GenCount());
+  EXPECT_EQ(counts.Loads, loadCount);
+  EXPECT_EQ(counts.SwitchedShunts, shuntCount);
+  EXPECT_GT(loadCount, 0);
+  EXPECT_EQ(static_cast<int>(ObjectList().size()), static_cast<int>(before.size()) + counts.Total());
+
+  window_->UndoLastGroup();
+  EXPECT_EQ(ObjectList(), before);
+
+  // Again, then a second run that finds everything drawn.
+  EXPECT_EQ(AutoInsertAll(*window_).Total(), counts.Total());
+  const std::size_t drawn = ObjectList().size();
+  EXPECT_EQ(AutoInsertAll(*window_).Total(), 0);
+  EXPECT_EQ(ObjectList().size(), drawn);
+}
+
+// Buses 1 to 4 of the kVs, with a bus symbol each 100 apart.
+struct TBranchCase {
+  const char* Name;
+  double R, X;
+  float Rating;
+  bool OneBreaker;
+  int Pies;
+  std::vector<double> BreakerFractions;  // along the branch, from its from end
+};
+
+TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
+  const TBranchCase cases[] = {
+      {"bus tie, one breaker", 0, 0.00005, 100, true, 0, {0.5}},
+      {"bus tie, two breakers", 0, 0.00005, 100, false, 0, {0.04, 0.96}},
+      {"line with a limit", 0.01, 0.1, 100, true, 1, {0.04, 0.96}},
+      {"line without limits", 0.01, 0.1, 0, true, 0, {0.04, 0.96}},
+  };
+  for (const TBranchCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    window_.reset();
+    ps_ = std::make_unique<TOPFSystem>("Branch");
+    for (int number : {1, 2})
+      ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
+                     false);
+    auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+    TBranchRatings ratings{};
+    ratings[0] = c.Rating;
+    branch->SetElectricalData(ratings, 1, c.R, c.X, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+    OpenWindow();
+    const TBusObject* from = PlaceBus(1, 0, 0);
+    PlaceBus(2, 100, 0);
+    KyAutoInsertSettings().BusTieOneCB = c.OneBreaker;
+
+    const TAutoInsertCounts counts = AutoInsertLines(*window_);
+    EXPECT_EQ(counts.Branches, 1);
+    EXPECT_EQ(counts.Pies, c.Pies);
+    std::vector<double> fractions;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (dynamic_cast<TCBObject*>(o)) fractions.push_back((o->X - from->GetCenterX()) / 100);
+    });
+    ASSERT_EQ(fractions.size(), c.BreakerFractions.size());
+    for (std::size_t i = 0; i < fractions.size(); ++i) EXPECT_NEAR(fractions[i], c.BreakerFractions[i], 1e-9);
+  }
+}
+
+TEST_F(AutoInsertTest, DevicesOfOneKindSpreadAlongTheBusAtQuarters) {
+  ps_->InsertBus(new TBus(ps_.get(), "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false);
+  const auto addGen = [&](const char* id) {
+    ps_->InsertGen(new TGen(id, ps_->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
+  };
+  addGen("1");
+  OpenWindow();
+  const TBusObject* bus = PlaceBus(1, 0, 0);
+  const double left = bus->XMIN, width = bus->XMAX - bus->XMIN;
+  ASSERT_EQ(AutoInsertGenerators(*window_).Generators, 1);
+  TScreenObject* first = ObjectList().back();
+  const double alone = first->X;
+  EXPECT_NEAR(alone, left + width / 2, 1e-9);
+
+  // A second one moves it aside; the undo of that run puts it back where it stood alone.
+  addGen("2");
+  EXPECT_EQ(AutoInsertGenerators(*window_).Generators, 1);
+  EXPECT_NEAR(first->X, left + width / 3, 1e-9);
+  window_->UndoLastGroup();
+  EXPECT_DOUBLE_EQ(first->X, alone);
+  addGen("3");
+  EXPECT_EQ(AutoInsertGenerators(*window_).Generators, 2);
+  std::multiset<double> quarters;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (dynamic_cast<TGenGenericObject*>(o)) {
+      quarters.insert(std::round((o->X - left) / width * 4 * 1e9) / 1e9);
+      EXPECT_DOUBLE_EQ(o->Y, bus->YMIN);  // generators stand on the lower edge
+    }
+  });
+  EXPECT_EQ(quarters, (std::multiset<double>{1, 2, 3}));
+}
+
+// Buses 1 and 2 of 138 kV and 3 of 69 kV; branches 1-2 and 2-3, each drawn by the test.
+class DrawnBranchTest : public AutoInsertTest {
+ protected:
+  void SetUp() override {
+    AutoInsertTest::SetUp();
+    NewCase();
+  }
+  // A fresh case and window.
+  void NewCase() {
+    window_.reset();
+    ps_ = std::make_unique<TOPFSystem>("Drawn branches");
+    for (int number : {1, 2, 3})
+      ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0,
+                              number == 3 ? 69.0F : 138.0F, 0, 0),
+                     false);
+    for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 3}})
+      ASSERT_TRUE(ps_->InsertBranch(new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0)));
+    OpenWindow();
+  }
+  TACTransmissionLineObject* DrawBranch(int from, int to, const std::vector<std::pair<double, double>>& vertices) {
+    auto* symbol = new TACTransmissionLineObject(window_.get(), vertices[0].first, vertices[0].second, from, to, "1");
+    for (auto [x, y] : vertices) symbol->GetLineBody()->AddPoint(x, y);
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    return symbol;
+  }
+  template <class T>
+  std::vector<T*> ObjectsOf() const {
+    std::vector<T*> found;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (&o->Class() == &T::StaticClass()) found.push_back(static_cast<T*>(o));
+    });
+    return found;
+  }
+};
+
+TEST_F(DrawnBranchTest, FlowObjectsSitWhereAskedFacingTheirFarBus) {
+  struct {
+    const char* Name;
+    TFlowObjectPlace Where;
+    std::vector<std::pair<double, double>> Line;
+    std::vector<double> Xs;
+  } const cases[] = {
+      {"after the stubs", TFlowObjectPlace::AfterStubs, {{0, 0}, {10, 0}, {90, 0}, {100, 0}}, {14, 86}},
+      {"after the stubs of a straight line", TFlowObjectPlace::AfterStubs, {{0, 0}, {100, 0}}, {10, 90}},
+      {"10 % and 90 %", TFlowObjectPlace::TenAndNinetyPercent, {{0, 0}, {10, 0}, {90, 0}, {100, 0}}, {10, 90}},
+      {"in the middle, moved back by the size", TFlowObjectPlace::Middle, {{0, 0}, {100, 0}}, {48}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    TACTransmissionLineObject* line = DrawBranch(1, 2, c.Line);
+    TLineFlowInsertOptions options;
+    options.Where = static_cast<int>(c.Where);
+    options.Size = 2;
+    EXPECT_EQ(InsertLineFlowObjects(*window_, options), static_cast<int>(c.Xs.size()));
+    const auto flows = ObjectsOf<TLineFlowObject>();
+    ASSERT_EQ(flows.size(), c.Xs.size());
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+      EXPECT_NEAR(flows[i]->X, c.Xs[i], 1e-9);
+      EXPECT_EQ(flows[i]->GetAnchorObject(), line);
+      EXPECT_EQ(flows[i]->NearBus, i == 0 ? 1 : 2);
+      EXPECT_EQ(flows[i]->FarBus, i == 0 ? 2 : 1);
+      EXPECT_NEAR(flows[i]->Angle, i == 0 ? 0 : std::numbers::pi, 1e-6);
+    }
+  }
+}
+
+TEST_F(DrawnBranchTest, OnlyWhereNoneLooksAtTheWholeWindowAndTheMinimumKVSkipsLowerBranches) {
+  DrawBranch(1, 2, {{0, 0}, {100, 0}});
+  TACTransmissionLineObject* again = DrawBranch(1, 2, {{0, 10}, {100, 10}});
+  DrawBranch(2, 3, {{0, 20}, {100, 20}});
+  TLineFlowInsertOptions options;
+  options.MinKV = 100;
+  EXPECT_EQ(InsertLineFlowObjects(*window_, options), 4);  // both symbols of 1-2, none on the 69 kV one
+
+  window_->Selection().Add(again, false);
+  options.OnlySelected = true;
+  EXPECT_EQ(InsertLineFlowObjects(*window_, options), 0);
+  options.OnlyWhereNone = false;
+  EXPECT_EQ(InsertLineFlowObjects(*window_, options), 2);
+
+  // Pies and breakers count only their own kind; breakers sit two breaker sizes from the ends.
+  EXPECT_EQ(InsertLinePiesOrBreakers(*window_, true, true, 5, false, 0), 3);
+  EXPECT_EQ(InsertLinePiesOrBreakers(*window_, true, true, 5, false, 0), 0);
+  window_->Selection().Clear();
+  EXPECT_EQ(InsertLinePiesOrBreakers(*window_, false, true, 2, false, 100), 4);
+  std::multiset<double> breakerXs;
+  for (const TCBObject* breaker : ObjectsOf<TCBObject>()) breakerXs.insert(breaker->X);
+  EXPECT_EQ(breakerXs, (std::multiset<double>{4, 4, 96, 96}));
+}
+
+TEST_F(DrawnBranchTest, EachDecorationIsOneUndoStep) {
+  DrawBranch(1, 2, {{0, 0}, {100, 0}});
+  const std::vector<TScreenObject*> before = ObjectList();
+  EXPECT_EQ(InsertLineFlowObjects(*window_, {}), 2);
+  window_->UndoLastGroup();
+  EXPECT_EQ(ObjectList(), before);
+}
+
+TEST_F(DrawnBranchTest, InterfacesRunBetweenTheirSidesAtLeastTheMinimumLengthOnce) {
+  struct {
+    const char* Name;
+    double SecondBusX;
+    std::pair<double, double> Ends;  // the x of both ends; y stays 50
+  } const cases[] = {
+      {"apart", 100, {0, 100}},
+      {"coincident centres", 50, {30, 70}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    TInterface* record = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 1, "Path"));
+    record->AddElement(KyIntElemBranch, ps_->FirstBranch(), nullptr, false, true, 1);
+    const double firstX = c.SecondBusX == 50 ? 50 : 0;
+    TBusObject* one = PlaceBus(1, firstX, 50);
+    TBusObject* two = PlaceBus(2, c.SecondBusX, 50);
+    one->X += firstX - one->GetCenterX();  // centre the symbols on the given points
+    two->X += c.SecondBusX - two->GetCenterX();
+    one->SetPokeRegion();
+    two->SetPokeRegion();
+
+    EXPECT_EQ(AutoInsertInterfaces(*window_, 10, 40), 1);
+    const auto symbols = ObjectsOf<TInterfaceObject>();
+    ASSERT_EQ(symbols.size(), 1u);
+    const TLine& body = *symbols[0]->GetLineBody();
+    ASSERT_EQ(body.VertexCount(), 2);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    body.GetVertex(0, x1, y1);
+    body.GetVertex(1, x2, y2);
+    EXPECT_NEAR(std::min(x1, x2), c.Ends.first, 1e-9);
+    EXPECT_NEAR(std::max(x1, x2), c.Ends.second, 1e-9);
+    EXPECT_NEAR(y1, one->GetCenterY(), 1e-9);
+    EXPECT_NEAR(y2, one->GetCenterY(), 1e-9);
+    EXPECT_EQ(symbols[0]->GetLinkedObject(), record);
+    EXPECT_EQ(ObjectsOf<TInterfacePieObject>().size(), 1u);
+    EXPECT_EQ(AutoInsertInterfaces(*window_, 10, 40), 0);
+  }
+}
+
+TEST_F(DrawnBranchTest, OnlySelectedBusesTakePartAndBranchesDrawnAnywhereAreLeft) {
+  struct {
+    const char* Name;
+    std::vector<int> Selected;  // bus symbols 1 to 3
+    bool OneTwoDrawn;
+    int Inserted;
+    std::size_t OneTwoSymbols;  // symbols of branch 1-2 afterwards
+  } const cases[] = {
+      {"all buses", {1, 2, 3}, false, 2, 1},
+      {"buses 1 and 2", {1, 2}, false, 1, 1},
+      {"one bus", {2}, false, 0, 0},
+      {"1-2 drawn, its buses selected", {1, 2, 3}, true, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    std::vector<TBusObject*> buses;
+    for (int number : {1, 2, 3}) buses.push_back(PlaceBus(number, 100.0 * number, 0));
+    if (c.OneTwoDrawn) DrawBranch(1, 2, {{110, 0}, {210, 0}});
+    for (int number : c.Selected) window_->Selection().Add(buses[number - 1], false);
+    KyAutoInsertSettings().AIUseOnlySelected = true;
+    EXPECT_EQ(AutoInsertLines(*window_).Branches, c.Inserted);
+    EXPECT_EQ(LinkedSymbols<TACLineGenericObject>().count(ps_->FirstBranch()), c.OneTwoSymbols);
+  }
+}
+
+TEST_F(DrawnBranchTest, AMultiSectionLineIsDrawnOnlyWhileNoneOfItsInnerBusesIs) {
+  struct {
+    const char* Name;
+    std::vector<int> Buses;  // those with a bus symbol
+    int MSLines, Branches;
+  } const cases[] = {
+      {"terminals only", {1, 3}, 1, 0},
+      {"the inner bus drawn too", {1, 2, 3}, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    auto line = std::make_unique<TMSLine>(ps_.get(), nullptr, "1", "Ridge");
+    line->SetFromBus(ps_->GetBusByNumber(1));
+    line->SetToBus(ps_->GetBusByNumber(3));
+    line->SetBus(1, ps_->GetBusByNumber(2));
+    ASSERT_TRUE(ps_->AddMSLine(std::move(line))->LinkSections());
+    for (int number : c.Buses) PlaceBus(number, 100.0 * number, 0);
+    const TAutoInsertCounts counts = AutoInsertLines(*window_);
+    EXPECT_EQ(counts.MSLines, c.MSLines);
+    EXPECT_EQ(counts.Branches, c.Branches);
+    EXPECT_EQ(counts.Pies, 0);  // no section has a limit
+    EXPECT_EQ(ObjectsOf<TMSLineObject>().size(), static_cast<std::size_t>(c.MSLines));
+    EXPECT_EQ(AutoInsertLines(*window_).Total(), 0);
+  }
+}
+
+TEST(BusOutlineYTest, RectanglesTakeTheirEdgesAndEllipsesFollowTheOutline) {
+  struct {
+    int Shape, Edge;
+    double X, Y;
+  } const rows[] = {
+      {0, 1, 3, -1}, {0, 2, 3, 1}, {1, 1, 0, -1}, {1, 2, 0, 1}, {1, 2, 2, 0}, {1, 2, std::sqrt(2.0), std::sqrt(0.5)},
+  };
+  for (const auto& row : rows)
+    EXPECT_NEAR(BusOutlineY(row.Shape, -2, -1, 2, 1, row.Edge, row.X), row.Y, 1e-12) << row.Shape << "/" << row.Edge << "/" << row.X;
+}
+
+}  // namespace
+}  // namespace ky
