@@ -252,7 +252,7 @@ bool TDisplayObjectConditionPS::PutData(std::uint16_t fieldType, std::string_vie
       bool ok = false;
       const double v = DotOrLocaleStrToRealCheck(text, ok, target);
       if (ok) target = static_cast<float>(v);
-      return true;
+      return ok;  // a text that is no number keeps the value and is refused
     }
     default: return false;
   }
@@ -304,6 +304,9 @@ bool TDisplayObjectConditionPS::Toggle(std::uint16_t fieldType, int location, bo
 
 std::string TDisplayObjectConditionPS::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                       std::uint8_t decimals, int reserved) const {
+  // Files take the voltages at the shortest text that reads back exactly.
+  if (decimals == KyRoundTripDecimals && (fieldType == KyFieldTypeDOCMinkV || fieldType == KyFieldTypeDOCMaxkV))
+    return FormatSingleRoundTrip(fieldType == KyFieldTypeDOCMinkV ? KVRange.Min : KVRange.Max);
   std::string text;
   if (GetField(fieldType, text)) return text;
   return TDisplayObjectCondition::SGGetFieldText(fieldType, location, width, decimals, reserved);

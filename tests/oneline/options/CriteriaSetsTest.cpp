@@ -6,6 +6,8 @@
 #include <map>
 
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -243,8 +245,17 @@ TEST_F(CriteriaSetsTest, FieldsToggleAndDropAnInvertedRange) {
   EXPECT_TRUE(set->AreasRestricted);
   EXPECT_TRUE(set->PutData(KyFieldTypeDOCUseAllZones, "maybe"));  // not a yes: restricted
   EXPECT_TRUE(set->ZonesRestricted);
-  EXPECT_TRUE(set->PutData(KyFieldTypeDOCMinkV, "x"));
+  EXPECT_FALSE(set->PutData(KyFieldTypeDOCMinkV, "x"));  // no number: refused, the value kept
   EXPECT_EQ(set->KVRange.Min, 0);
+  // A file takes a voltage no fixed count of decimals holds and gives it back exactly.
+  ASSERT_TRUE(set->PutData(KyFieldTypeDOCMaxkV, "0.125"));
+  const std::string written =
+      set->SGGetField(KyFieldTypeDOCMaxkV, 0, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
+  EXPECT_EQ(TrimBlank(written), "0.125");
+  ASSERT_TRUE(set->PutData(KyFieldTypeDOCMaxkV, "138.0001"));
+  ASSERT_TRUE(set->PutData(KyFieldTypeDOCMaxkV, set->SGGetField(KyFieldTypeDOCMaxkV, 0, 0,
+                                                                   static_cast<std::uint8_t>(KyRoundTripDecimals))));
+  EXPECT_EQ(set->KVRange.Max, 138.0001f);
   EXPECT_TRUE(set->Toggle(KyFieldTypeDOCUseAllAreas, false, false));
   EXPECT_FALSE(set->AreasRestricted);
   EXPECT_TRUE(set->Toggle(KyFieldTypeDOCUseAllAreas, true, true));
