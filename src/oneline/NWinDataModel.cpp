@@ -7,6 +7,7 @@
 #include "objects/KyObjectText.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenLayer.h"
 #include "ui/MessageSink.h"
 
@@ -29,6 +30,11 @@ const TDrawnDisplayMaker* MakerOf(const TKyObjectClass& cls) {
 
 std::string UpperTrimmed(std::string_view text) { return AsciiUpperText(TrimCopy(text)); }
 
+// The window's pie chart and gauge styles when the class is theirs.
+TKyPieChartGaugeStyleVector* StylesOf(TNWin* window, const TKyObjectClass& cls) {
+  return window && &cls == &TKyPieChartGaugeStyle::StaticClass() ? window->GetPieChartGaugeStyles() : nullptr;
+}
+
 
 }  // namespace
 
@@ -47,6 +53,7 @@ void TNWinDataModel::GetObjectClasses(TKyClassList& list) const {
   for (const auto& entry : Drawn()) list.push_back(entry.first);
   if (IKyFilterRecords* filters = KyFilterRecords()) list.push_back(&filters->FilterRecordClass());
   list.push_back(&TScreenLayer::StaticClass());
+  if (window_ && window_->GetPieChartGaugeStyles()) list.push_back(&TKyPieChartGaugeStyle::StaticClass());
   list.push_back(&TScreenObject::StaticClass());
 }
 
@@ -54,13 +61,14 @@ void TNWinDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
   TKyGenericDataModel::GetDisplayObjectClasses(list);
   if (IKyFilterRecords* filters = KyFilterRecords()) list.push_back(&filters->FilterRecordClass());
   list.push_back(&TScreenLayer::StaticClass());
+  if (window_ && window_->GetPieChartGaugeStyles()) list.push_back(&TKyPieChartGaugeStyle::StaticClass());
   for (const auto& entry : Drawn()) list.push_back(entry.first);
 }
 
 int TNWinDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   const int inherited = TKyGenericDataModel::GetClassAuthorityLevel(cls);
   if (inherited != KyAuthorityNever) return inherited;
-  if (MakerOf(cls) || &cls == &TScreenLayer::StaticClass()) return KyAuthorityAlways;
+  if (MakerOf(cls) || &cls == &TScreenLayer::StaticClass() || StylesOf(window_, cls)) return KyAuthorityAlways;
   if (IKyFilterRecords* filters = KyFilterRecords())
     if (&cls == &filters->FilterRecordClass()) return KyAuthorityAlways;
   return KyAuthorityNever;
@@ -240,6 +248,18 @@ TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const st
     return window_->Layers().Add(TScreenLayer::NewPlain(name, window_));
   }
 
+  // A style is found by its trimmed name without regard to case; a missing one is made as a
+  // style of its own (not a default style).
+  if (TKyPieChartGaugeStyleVector* styles = StylesOf(window_, cls)) {
+    const std::string name = TrimCopy(KyRecordValue(values, keys.KeyPositions[0]));
+    if (name.empty()) return nullptr;
+    if (TKyPieChartGaugeStyle* style = styles->FindPieStyle(name)) return style;
+    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    auto* made = static_cast<TKyPieChartGaugeStyle*>(styles->Add(styles->CreateStyle(name, false)));
+    created = made != nullptr;
+    return made;
+  }
+
   if (IKyFilterRecords* filters = KyFilterRecords(); filters && &cls == &filters->FilterRecordClass()) {
     const std::string typeName = TrimCopy(KyRecordValue(values, keys.KeyPositions[0]));
     const std::string name = TrimCopy(KyRecordValue(values, keys.KeyPositions[1]));
@@ -278,6 +298,13 @@ std::optional<std::vector<TKyObject*>> TNWinDataModel::GetFilteredObjectList(con
     std::vector<TKyObject*> list;
     for (const auto& layer : window_->Layers().Items())
       if (PassesFilterKind(*layer, filterKind, filter)) list.push_back(layer.get());
+    return list;
+  }
+  if (TKyPieChartGaugeStyleVector* styles = StylesOf(window_, cls)) {
+    std::vector<TKyObject*> list;
+    for (int i = 1; i <= styles->Count(); ++i)
+      if (TScreenObjectStyle* style = styles->GetStyle(i); PassesFilterKind(*style, filterKind, filter))
+        list.push_back(style);
     return list;
   }
   if (IKyFilterRecords* filters = KyFilterRecords(); filters && &cls == &filters->FilterRecordClass())

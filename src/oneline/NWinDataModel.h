@@ -5,7 +5,8 @@
 //
 // Object types: the drawn display types (each registered with a maker, see
 // RegisterDrawnDisplayClass; the group object is one), the advanced filters (when the
-// program installed them), screen layers and the screen object base type. A drawn object is
+// program installed them), screen layers, the window's pie chart and gauge styles (when the
+// window has them, keyed by name) and the screen object base type. A drawn object is
 // identified by its type name, its record's key values (none for objects without a record)
 // and its auxiliary ID; the key texts of one type's objects are kept in a sorted look-up
 // while one DATA section of that type is read.
@@ -46,10 +47,11 @@ class TNWinDataModel : public TKyGenericDataModel {
   TNWin* Window() const { return window_; }
 
   // ---- The generic model's questions ----
-  // The base types, the drawn types, the filters, "ScreenLayer" and the screen object base.
+  // The base types, the drawn types, the filters, "ScreenLayer", "PieChartGaugeStyle" (for a
+  // window with pie chart and gauge styles) and the screen object base.
   void GetObjectClasses(TKyClassList& list) const override;
   void GetDisplayObjectClasses(TKyClassList& list) const override;
-  // 10000 for the drawn types, filters and layers; -1 for every other type.
+  // 10000 for the drawn types, filters, layers and styles; -1 for every other type.
   int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;
   int GetMaxAuthorityLevel() const override { return KyAuxAuthorityCap; }
   // The window's rule: the class's level against the maximum level itself, literal error

@@ -38,6 +38,7 @@ class TNWin;
 class TPokeObject;
 class IKyEvent;
 class TKyOutageBlinkingInfo;
+class TKyPieChartGaugeStyleVector;
 enum class TOnelineCursor : std::uint8_t;
 
 // ---- Observers ----
@@ -292,6 +293,9 @@ class TNWin : public TBWin {
   // The case model only when it is a case (TKyDataModel).
   TKyDataModel* GetCaseModel() const;
   TNWinDataModel* GetDisplayModel() const;
+  // The window's pie chart and gauge styles, which its display model offers as records; none
+  // in the plain diagram window.
+  virtual TKyPieChartGaugeStyleVector* GetPieChartGaugeStyles() { return nullptr; }
   const std::u16string& GetFileName() const { return FileName; }
 
   // ---- Modes ----

@@ -20,6 +20,19 @@ class TKyPieChartGaugeStyle : public TScreenObjectStyle {
   // source. Without a source every field takes its default.
   TKyPieChartGaugeStyle(std::string_view name, const TKyPieChartGaugeStyle* source);
 
+  // The style's type: "PieChartGaugeStyle", keyed by the name, with the screen style's fields
+  // and the gauge fields, its colour map as the "ColorMap" block.
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  // The fill option switches between "Deadband" and "Bottom" (the yes caption names the next
+  // one), the value type between "Value" and "Percent"; the flags as every flag.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+  // The fill option and the absolute percent do not apply while the deadband is ignored, the
+  // low limit override only then.
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+
   void SetDefaults() override;
   // The screen style's record, then the gauge block (none below format index 65; the
   // layout of index 85 whenever the case version is 177 or more).

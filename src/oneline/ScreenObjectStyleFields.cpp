@@ -9,6 +9,7 @@
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/ScreenObjectStyle.h"
+#include "oneline/ScreenObjectStyleBits.h"
 
 namespace ky {
 
@@ -105,17 +106,6 @@ TKyFieldDef ColorRow(std::uint16_t fieldType, std::int32_t T::*member) {
   return d;
 }
 
-TKyFieldDef SingleRow(std::uint16_t fieldType, float T::*member) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.ValueType = TKyFieldValueType::Real;
-  d.GetReal = [member](const TKyObject& o, int) { return double{static_cast<const T&>(o).*member}; };
-  d.SetReal = [member](TKyObject& o, int, double v) {
-    if (std::isfinite(v) && std::fabs(v) <= 3.4e38) static_cast<T&>(o).*member = static_cast<float>(v);
-  };
-  return d;
-}
-
 // A row that reads but is not written through PutData.
 TKyFieldDef ReadOnlyInteger(std::uint16_t fieldType, std::function<std::int64_t(const T&)> get) {
   TKyFieldDef d;
@@ -136,7 +126,7 @@ std::vector<TKyFieldDef> StyleFields() {
   fields.push_back(ReadOnlyInteger(FtFieldType, [](const T& s) { return s.FieldType; }));
   fields.push_back(ReadOnlyInteger(FtColorMapEntries, [](const T& s) { return s.ColorMap().Count(); }));
   for (const TColorField& f : kColors) fields.push_back(ColorRow(f.FieldType, f.Member));
-  for (const TSingleField& f : kSingles) fields.push_back(SingleRow(f.FieldType, f.Member));
+  for (const TSingleField& f : kSingles) fields.push_back(style_record::SingleRow<T>(f.FieldType, f.Member));
   for (const TFlagField& f : kFlags) fields.push_back(KyBooleanField<T>(f.FieldType, f.Member));
   fields.push_back(KyIntegerField<T>(FtBorderWidth, &T::BorderWidth));
   fields.push_back(KyIntegerField<T>(FtNegNumFormat, &T::NegNumFormat));

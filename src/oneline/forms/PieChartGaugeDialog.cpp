@@ -560,8 +560,9 @@ void TPieChartGaugeDialog::LoadAxd() {
 }
 
 bool TPieChartGaugeDialog::LoadAxdFile(const std::string& fileName) {
-  // The load reports its own failures; what it read stays either way.
-  const bool loaded = LoadDisplayAuxFile(fileName, window_, 0);
+  // The load reports its own failures; what it read stays either way. Styles the file names
+  // that the window lacks are made without asking.
+  const bool loaded = LoadDisplayAuxFile(fileName, window_, KyCreateWithoutAsking);
   if (current_)
     ShowCurrentStyle();
   else

@@ -18,6 +18,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
 #include "oneline/SelectionGroup.h"
+#include "oneline/io/StyleAuxBlocks.h"
 
 namespace ky {
 
@@ -31,6 +32,8 @@ TNWin*& LastActive() {
 }  // namespace
 
 void RegisterDisplayAuxSubDataHandlers() {
+  // The styles' colour maps travel with the display records too.
+  RegisterStyleAuxSubDataHandlers();
   static std::once_flag once;
   std::call_once(once, [] {
     TAuxSubDataHandler line;
@@ -128,6 +131,7 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, boo
 
 bool WriteDisplayAuxRecordsOfType(TNWinDataModel& model, std::string_view objectName, const std::string& fileName,
                                   std::string& errorText) {
+  RegisterDisplayAuxSubDataHandlers();
   const TKyObjectClass* cls = model.FindObjectClass(objectName, false);
   if (!cls) {
     errorText = "The display has no records of type \"" + std::string(objectName) + "\"; nothing was written.";

@@ -35,8 +35,8 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, boo
 bool WriteDisplayAuxRecordsOfType(TNWinDataModel& model, std::string_view objectName, const std::string& fileName,
                                   std::string& errorText);
 
-// The SUBDATA blocks of the display types (a polyline's vertices), registered once; loading a
-// display file registers them too.
+// The SUBDATA blocks of the display types (a polyline's vertices, the styles' colour maps),
+// registered once; loading or writing a display file registers them too.
 void RegisterDisplayAuxSubDataHandlers();
 
 // The diagram window activated last (none when it closed).

@@ -438,6 +438,7 @@ class TKyFormGeneric : public TNWin {
   TKyWindowOptions Options;
   // The pie chart and gauge styles, sorted by name, with their default style.
   TKyPieChartGaugeStyleVector PieGaugeStyles;
+  TKyPieChartGaugeStyleVector* GetPieChartGaugeStyles() override { return &PieGaugeStyles; }
   TKyThreeDViewState ThreeDView;
   // Contour window left, top, width and height.
   std::array<std::int32_t, 4> ContourWindow{0, 0, 0, 0};

@@ -127,8 +127,10 @@ TEST(PieChartGaugeDialogTest, DeletingTheOnlyOtherStyleMovesItsObjectsToTheDefau
   EXPECT_EQ(static_cast<TGenericPiechartGaugeObject*>(pie)->Style, dialog.CurrentStyle());
 }
 
-TEST(PieChartGaugeDialogTest, LimitsAreSavedInOrderAndSaveAxdSaysWhenItWritesNothing) {
+TEST(PieChartGaugeDialogTest, LimitsAreSavedInOrderAndSaveAxdThenLoadAxdRestoresTheStyles) {
   test::TProgramCaptions captions;
+  RegisterAuxFileServices();
+  RegisterOnelineObjectClasses();
   TCaseWindow window;
   TKyPieChartGaugeStyle* alpha = AddStyle(window, "Alpha");
   alpha->NormalColor = 0x123456;
@@ -152,17 +154,35 @@ TEST(PieChartGaugeDialogTest, LimitsAreSavedInOrderAndSaveAxdSaysWhenItWritesNot
   EXPECT_EQ(alpha->NormalColor, 0x123456);
   EXPECT_EQ(alpha->BackgroundColorToUse, 0x00FF00);
 
-  // With styles the file is asked for; a display whose model holds no style records says so
-  // and writes nothing.
+  // With styles the file is asked for and every style written; loading it back restores the
+  // styles changed and deleted since, and the dialog shows the restored values.
+  TKyPieChartGaugeStyle* beta = AddStyle(window, "Beta");
+  beta->GaugeShowValue = 2;
   TFileFrontEnd frontEnd;
   IKyGridFrontEnd* previous = SetKyGridFrontEnd(&frontEnd);
   frontEnd.File = test::UniqueTempPath("styles-out.axd").string();
   GeneralMessageList().Clear();
   dialog.SaveAxd();
   EXPECT_EQ(frontEnd.Filter, "Display Auxiliary Files (*.axd)|*.axd .axd");
-  ASSERT_EQ(GeneralMessageList().Count(), 1);
-  EXPECT_NE(GeneralMessageList().Strings(0).find(u"PieChartGaugeStyle"), std::u16string::npos);
-  EXPECT_FALSE(std::filesystem::exists(*frontEnd.File));
+  EXPECT_EQ(GeneralMessageList().Count(), 0);
+  ASSERT_TRUE(std::filesystem::exists(*frontEnd.File));
+  beta->ReplacementStyle = window.PieGaugeStyles.GetDefaultStyle();
+  window.PieGaugeStyles.ApplyReplacements([](TScreenObjectStyle&, TScreenObjectStyle&) {});
+  alpha->HighLimit = 99;
+  alpha->GaugeIgnoreDeadband = false;
+  alpha->NormalColor = 0;
+  dialog.LoadAxdButton->click();
+  EXPECT_EQ(GeneralMessageList().Count(), 0);
+  EXPECT_EQ(dialog.CurrentStyle(), alpha);
+  EXPECT_FLOAT_EQ(alpha->HighLimit, 20);
+  EXPECT_TRUE(alpha->GaugeIgnoreDeadband);
+  EXPECT_EQ(alpha->NormalColor, 0x123456);
+  EXPECT_EQ(dialog.HighLimit->text(), "20.000");
+  EXPECT_TRUE(dialog.IgnoreDeadband->isChecked());
+  ASSERT_NE(window.PieGaugeStyles.FindPieStyle("Beta"), nullptr);
+  EXPECT_EQ(window.PieGaugeStyles.FindPieStyle("Beta")->GaugeShowValue, 2);
+  EXPECT_NE(dialog.ComboName->findText("Beta"), -1);
+  std::filesystem::remove(*frontEnd.File);
 
   window.PieGaugeStyles.Clear();
   frontEnd.Filter.clear();
