@@ -436,12 +436,12 @@ void RegisterCaseElementPieClasses() {
   registered = true;
   for (int k = 0; k <= static_cast<int>(TKind::Zone); ++k) {
     const auto kind = static_cast<TKind>(k);
-    RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(kind), [kind](TOnelineReader& reader, TNWin& window) {
-      return ReadRecordInto(std::make_unique<TCaseElementPie>(kind, &window, 0.0, 0.0, 10.0), reader);
-    });
+    RegisterCaseDisplayClass(TCaseElementPie::ClassOfKind(kind), [kind](TNWin& window) {
+    return std::make_unique<TCaseElementPie>(kind, &window, 0.0, 0.0, 10.0);
+  });
   }
-  RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(TKind::Line, true), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TCaseElementPie>(TKind::Line, &window, 0.0, 0.0, 10.0, true), reader);
+  RegisterCaseDisplayClass(TCaseElementPie::ClassOfKind(TKind::Line, true), [](TNWin& window) {
+    return std::make_unique<TCaseElementPie>(TKind::Line, &window, 0.0, 0.0, 10.0, true);
   });
 }
 

@@ -307,12 +307,11 @@ std::uint16_t FieldTypeOfVariable(const char* variableName) {
 void RegisterCaseBoundSymbolClasses() {
   RegisterCaseOnelineRecords();
   RegisterElementFieldClasses();
-  RegisterCaseOnelineClass(TBusObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, 1, 1, 0),
-                          reader);
+  RegisterCaseDisplayClass(TBusObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, 1, 1, 0);
   });
-  RegisterCaseOnelineClass(TBusAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
+  RegisterCaseDisplayClass(TBusAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F);
   });
   RegisterCaseDeviceSymbolClasses();
   RegisterCaseBranchSymbolClasses();
@@ -322,8 +321,8 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterConnStatusSymbolClass();
   RegisterGenericModelFieldClass();
   RegisterCaseInformationBoxClass();
-  RegisterCaseOnelineClass(TOnelinePokeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0), reader);
+  RegisterCaseDisplayClass(TOnelinePokeObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0);
   });
   RegisterCaseMultiLineSymbolClasses();
   RegisterCaseMultiLineFieldClasses();
