@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "objects/FieldTypeTable.h"
@@ -111,15 +113,58 @@ bool BusFieldPoint(const TBusFieldFrame& frame, int positionCode, double rowStep
 
 // ---- TBusObject ----
 
+namespace {
+
+// The object type names that files carry for the case-bound types whose element type alone
+// does not tell them apart (a field from its symbol, a transformer from a line).
+const char* CaseBoundObjectName(std::string_view className) {
+  static const std::pair<std::string_view, const char*> names[] = {
+      {"TACTransmissionLineObject", "DisplayTransmissionLine"},
+      {"TTransformerObject", "DisplayTransformer"},
+      {"TSeriesCapacitorObject", "DisplaySeriesCapacitor"},
+      {"TCBObject", "DisplayCircuitBreaker"},
+      {"TBusAnaObject", "DisplayBusField"},
+      {"TGenAnaObject", "DisplayGenField"},
+      {"TLoadAnaObject", "DisplayLoadField"},
+      {"TShuntAnaObject", "DisplayShuntField"},
+      {"TLineAnaObject", "DisplayTransmissionLineField"},
+      {"TTransAnaObject", "DisplayTransformerField"},
+      {"TSeriesCapAnaObject", "DisplaySeriesCapacitorField"},
+      {"TDCLineAnaObject", "DisplayDCTransmissionLineField"},
+      {"TMSLineAnaObject", "DisplayMultiSectionLineField"},
+      {"TSuperAreaAnaObject", "DisplaySuperAreaField"},
+      {"TInterfaceFieldObject", "DisplayInterfaceField"},
+      {"TInterfacePieObject", "DisplayInterfacePie"},
+  };
+  for (const auto& [cls, name] : names)
+    if (cls == className) return name;
+  return nullptr;
+}
+
+class TCaseBoundClass final : public TScreenObjectClass {
+ public:
+  TCaseBoundClass(TKyObjectClassSpec spec, TScreenObjectClassSpec screen, const char* objectName)
+      : TScreenObjectClass(std::move(spec), std::move(screen)), objectName_(objectName) {}
+  std::string objectName() const override {
+    return objectName_ ? std::string(objectName_) : TScreenObjectClass::objectName();
+  }
+
+ private:
+  const char* objectName_;
+};
+
+}  // namespace
+
 const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link) {
-  return *new TScreenObjectClass(
+  return *new TCaseBoundClass(
       [&] {
         TKyObjectClassSpec spec;
         spec.ClassName = name;
         spec.Parent = &parent;
         return spec;
       }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, ""});
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, ""},
+      CaseBoundObjectName(name));
 }
 
 const TKyObjectClass& TBusObject::StaticClass() {

@@ -69,12 +69,14 @@ class CaseDisplayFile : public ::testing::Test {
   void Place(std::unique_ptr<TScreenObject> object, double x, double y) {
     object->X = x;
     object->Y = y;
-    window_->AddObject(std::move(object));
+    window_->AddObject(std::move(object))->LinkObject();
   }
 
   void AddSmallDiagram() {
     Add("TBusObject", {"1"}, 10, 10);
     Add("TBusObject", {"2"}, 50, 10);
+    Add("TACTransmissionLineObject", {"1", "2", "1"}, 0, 0);  // placed by its points (none here)
+    Add("TLineAnaObject", {"1", "2", "1"}, 30, 14);
     Add("TLinePieChartObject", {"1", "2", "1"}, 30, 20);
     Add("TGenObject", {"1", "1"}, 10, 30);
     Place(std::make_unique<TAreaObject>(window_.get(), 1, 0.0, 0.0, 5.0, 10.0), 80, 80);
@@ -100,7 +102,7 @@ class CaseDisplayFile : public ::testing::Test {
 TEST_F(CaseDisplayFile, ObjectsReadBackWithTheirKeysAndPlaces) {
   AddSmallDiagram();
   const TObjectList written = ObjectsOf(*window_);
-  ASSERT_EQ(written.size(), 5U);
+  ASSERT_EQ(written.size(), 7U);
   for (const int keyKind : {KyKeyIdentifierPrimary, KyKeyIdentifierSecondary}) {
     SCOPED_TRACE(keyKind);
     const auto back = WriteAndReadBack(keyKind);
