@@ -78,7 +78,9 @@ class CaseDisplayFile : public ::testing::Test {
     Add("TACTransmissionLineObject", {"1", "2", "1"}, 0, 0);  // placed by its points (none here)
     Add("TLineAnaObject", {"1", "2", "1"}, 30, 14);
     Add("TLinePieChartObject", {"1", "2", "1"}, 30, 20);
+    Add("TBusAnaObject", {"2"}, 52, 14);
     Add("TGenObject", {"1", "1"}, 10, 30);
+    Add("TGenAnaObject", {"1", "1"}, 14, 30);
     Place(std::make_unique<TAreaObject>(window_.get(), 1, 0.0, 0.0, 5.0, 10.0), 80, 80);
   }
 
@@ -102,7 +104,7 @@ class CaseDisplayFile : public ::testing::Test {
 TEST_F(CaseDisplayFile, ObjectsReadBackWithTheirKeysAndPlaces) {
   AddSmallDiagram();
   const TObjectList written = ObjectsOf(*window_);
-  ASSERT_EQ(written.size(), 7U);
+  ASSERT_EQ(written.size(), 9U);
   for (const int keyKind : {KyKeyIdentifierPrimary, KyKeyIdentifierSecondary}) {
     SCOPED_TRACE(keyKind);
     const auto back = WriteAndReadBack(keyKind);
