@@ -354,8 +354,8 @@ namespace {
 
 template <class T, class... Key>
 void RegisterGroupSymbol(Key... key) {
-  RegisterCaseDisplayClass(T::StaticClass(), [key...](TNWin& window) {
-    return std::make_unique<T>(&window, key..., 0.0, 0.0, 0.0, 0.0);
+  RegisterCaseOnelineClass(T::StaticClass(), [key...](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<T>(&window, key..., 0.0, 0.0, 0.0, 0.0), reader);
   });
 }
 
@@ -386,8 +386,8 @@ void RegisterAreaZoneSymbolClasses() {
         ReplaceSymbols(window, [](const TAreaZoneObject& s) { return !IsCombined(s); }, &TAreaZoneObject::CombinedFrom);
       },
       [](TKyForm& window) { ReplaceSymbols(window, IsCombined, &TAreaZoneObject::SplitFrom); }});
-  RegisterCaseDisplayClass(TAreaZoneObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TAreaZoneObject>(&window, 0, 0.0, 0.0, 0.0, 0.0, KyLinkKindArea);
+  RegisterCaseOnelineClass(TAreaZoneObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TAreaZoneObject>(&window, 0, 0.0, 0.0, 0.0, 0.0, KyLinkKindArea), reader);
   });
   RegisterGroupSymbol<TAreaObject>(0);
   RegisterGroupSymbol<TZoneObject>(0);

@@ -610,14 +610,14 @@ void RegisterInterfaceObjectClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseDisplayClass(TInterfaceObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TInterfaceObject>(&window, 0.0, 0.0, std::string{});
+  RegisterCaseOnelineClass(TInterfaceObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TInterfaceObject>(&window, 0.0, 0.0, std::string{}), reader);
   });
-  RegisterCaseDisplayClass(TInterfaceFieldObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TInterfaceFieldObject>(&window, 0.0, 0.0, "", 0, 0, 0);
+  RegisterCaseOnelineClass(TInterfaceFieldObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TInterfaceFieldObject>(&window, 0.0, 0.0, "", 0, 0, 0), reader);
   });
-  RegisterCaseDisplayClass(TInterfacePieObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TInterfacePieObject>(&window, 0.0, 0.0, 1.0, "");
+  RegisterCaseOnelineClass(TInterfacePieObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TInterfacePieObject>(&window, 0.0, 0.0, 1.0, ""), reader);
   });
 }
 

@@ -554,11 +554,8 @@ bool TSeriesCapAnaObject::RunClick(int arrow, bool repeated) {
 // ---- Registration ----
 
 void RegisterCaseBranchFieldClasses() {
-  RegisterCaseDisplayClass(TLineAnaObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TLineAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0, 0.0F);
-  });
-  RegisterCaseDisplayMaker(TTransAnaObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TTransAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0, 0.0F);
+  RegisterCaseOnelineClass(TLineAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TLineAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0, 0.0F), reader);
   });
   RegisterCaseOnelineClass(TTransAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     auto read = ReadRecordInto(std::make_unique<TTransAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0, 0.0F),
@@ -566,8 +563,8 @@ void RegisterCaseBranchFieldClasses() {
     if (auto* field = dynamic_cast<TTransAnaObject*>(read.get())) field->TakeTapStepAsDelta();
     return read;
   });
-  RegisterCaseDisplayClass(TSeriesCapAnaObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TSeriesCapAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0);
+  RegisterCaseOnelineClass(TSeriesCapAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TSeriesCapAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0), reader);
   });
 }
 

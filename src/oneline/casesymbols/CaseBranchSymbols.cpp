@@ -221,8 +221,8 @@ namespace {
 
 template <class T>
 void RegisterLine() {
-  RegisterCaseDisplayClass(T::StaticClass(), [](TNWin& window) {
-    return std::make_unique<T>(&window, 0.0, 0.0, 0, 0, std::string("1"));
+  RegisterCaseOnelineClass(T::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<T>(&window, 0.0, 0.0, 0, 0, std::string("1")), reader);
   });
 }
 
@@ -232,8 +232,9 @@ void RegisterCaseBranchSymbolClasses() {
   RegisterLine<TACTransmissionLineObject>();
   RegisterLine<TTransformerObject>();
   RegisterLine<TSeriesCapacitorObject>();
-  RegisterCaseDisplayClass(TCBObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TCBObject>(&window, KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 0, 0);
+  RegisterCaseOnelineClass(TCBObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TCBObject>(&window, KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 0, 0),
+                          reader);
   });
 }
 

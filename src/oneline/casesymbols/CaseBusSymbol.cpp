@@ -12,8 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <set>
-#include <string_view>
-#include <utility>
 
 #include "case/PowerSystem.h"
 #include "objects/FieldTypeTable.h"
@@ -123,51 +121,9 @@ std::string CaseSymbolHintText(const TScreenObject& symbol) {
   return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(hints.HintType, 0);
 }
 
-namespace {
-
-// The object type names that files carry for the case-bound types whose element type alone
-// does not tell them apart (a field from its symbol, a transformer from a line).
-const char* CaseBoundObjectName(std::string_view className) {
-  static const std::pair<std::string_view, const char*> names[] = {
-      {"TACTransmissionLineObject", "DisplayTransmissionLine"},
-      {"TTransformerObject", "DisplayTransformer"},
-      {"TSeriesCapacitorObject", "DisplaySeriesCapacitor"},
-      {"TCBObject", "DisplayCircuitBreaker"},
-      {"TBusAnaObject", "DisplayBusField"},
-      {"TGenAnaObject", "DisplayGenField"},
-      {"TLoadAnaObject", "DisplayLoadField"},
-      {"TShuntAnaObject", "DisplayShuntField"},
-      {"TLineAnaObject", "DisplayTransmissionLineField"},
-      {"TTransAnaObject", "DisplayTransformerField"},
-      {"TSeriesCapAnaObject", "DisplaySeriesCapacitorField"},
-      {"TDCLineAnaObject", "DisplayDCTransmissionLineField"},
-      {"TMSLineAnaObject", "DisplayMultiSectionLineField"},
-      {"TSuperAreaAnaObject", "DisplaySuperAreaField"},
-      {"TInterfaceFieldObject", "DisplayInterfaceField"},
-      {"TInterfacePieObject", "DisplayInterfacePie"},
-  };
-  for (const auto& [cls, name] : names)
-    if (cls == className) return name;
-  return nullptr;
-}
-
-class TCaseBoundClass final : public TScreenObjectClass {
- public:
-  TCaseBoundClass(TKyObjectClassSpec spec, TScreenObjectClassSpec screen, const char* objectName)
-      : TScreenObjectClass(std::move(spec), std::move(screen)), objectName_(objectName) {}
-  std::string objectName() const override {
-    return objectName_ ? std::string(objectName_) : TScreenObjectClass::objectName();
-  }
-
- private:
-  const char* objectName_;
-};
-
-}  // namespace
-
 const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
                                      std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
-  return *new TCaseBoundClass(
+  return *new TScreenObjectClass(
       [&] {
         TKyObjectClassSpec spec;
         spec.ClassName = name;
@@ -176,8 +132,7 @@ const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& par
         return spec;
       }(),
       TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, "", false,
-                             std::move(fileFields)},
-      CaseBoundObjectName(name));
+                             std::move(fileFields)});
 }
 
 const TKyObjectClass& TBusObject::StaticClass() {
@@ -357,11 +312,12 @@ std::uint16_t FieldTypeOfVariable(const char* variableName) {
 void RegisterCaseBoundSymbolClasses() {
   RegisterCaseOnelineRecords();
   RegisterElementFieldClasses();
-  RegisterCaseDisplayClass(TBusObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, 1, 1, 0);
+  RegisterCaseOnelineClass(TBusObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, 1, 1, 0),
+                          reader);
   });
-  RegisterCaseDisplayClass(TBusAnaObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F);
+  RegisterCaseOnelineClass(TBusAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
   });
   RegisterCaseDeviceSymbolClasses();
   RegisterCaseBranchSymbolClasses();
@@ -371,8 +327,8 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterConnStatusSymbolClass();
   RegisterGenericModelFieldClass();
   RegisterCaseInformationBoxClass();
-  RegisterCaseDisplayClass(TOnelinePokeObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0);
+  RegisterCaseOnelineClass(TOnelinePokeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0), reader);
   });
   RegisterCaseMultiLineSymbolClasses();
   RegisterCaseMultiLineFieldClasses();

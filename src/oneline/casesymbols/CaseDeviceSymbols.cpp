@@ -493,8 +493,10 @@ namespace {
 
 template <class T>
 void RegisterDevice() {
-  RegisterCaseDisplayClass(T::StaticClass(), [](TNWin& window) {
-    return std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, std::int16_t{1}, std::int16_t{1});
+  RegisterCaseOnelineClass(T::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
+    return ReadRecordInto(
+        std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, std::int16_t{1}, std::int16_t{1}),
+        reader);
   });
 }
 

@@ -101,12 +101,10 @@ TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* ca
   // save in a format before the stretch writes it unstretched.
   VerticalStretchFactor = 0.75;
   VerticalStretchApplied = true;
-  auto model = std::make_unique<TKyFormDataModel>(this);
-  formModel_ = model.get();
-  InstallDisplayModel(std::move(model));
+  formModel_ = std::make_unique<TKyFormDataModel>(this);
 }
 
-TKyFormDataModel* TKyForm::GetFormDataModel() const { return formModel_; }
+TKyFormDataModel* TKyForm::GetFormDataModel() const { return formModel_.get(); }
 
 void TKyForm::FillDisplayState(TOnelineDisplayState& state) const {
   state.Win.BackgroundColor = BackgroundColor;
