@@ -1,9 +1,6 @@
 #include "oneline/casegroups/AreaZoneSymbols.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <optional>
-#include <variant>
 #include <vector>
 
 #include "case/PowerSystem.h"
@@ -20,10 +17,10 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDAnaType.h"
-#include "oneline/defaults/DefaultDrawingValues.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -166,15 +163,7 @@ std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAn
     for (const TBus* bus : group->GetBusList())
       if (bus->GetNomVolt() > kv) kv = bus->GetNomVolt();
   }
-  int fontSize = Window->DefaultFontSize;
-  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldFontSize, kv);
-  std::optional<double> points;
-  if (value) {
-    if (const auto* whole = std::get_if<std::int64_t>(&*value)) points = static_cast<double>(*whole);
-    else if (const auto* real = std::get_if<double>(&*value)) points = *real;
-    else points = WholeTextToReal(std::get<std::string>(*value));
-  }
-  if (points && *points > 0 && *points < 32768) fontSize = PointsToPixels(static_cast<int>(std::lround(*points)));
+  const int fontSize = DefaultFieldFontPixels(*this, kv, Window->DefaultFontSize);
   const double step = TNWin::SizeFromPixels(std::abs(fontSize)) * 1.5;
   double centreX = 0, centreY = 0;
   GetCenterPoints(centreX, centreY);
@@ -199,14 +188,7 @@ std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAn
     else
       field = std::make_unique<TSuperAreaAnaObject>(Window, px, py, Trimmed(LinkName), entry.FieldType, digits,
                                                     decimals);
-    field->SetIncludeSuffix(entry.IncludeSuffix);
-    field->SetPrefix(entry.Prefix);
-    field->BUSLOC = entry.Location;
-    field->SetTextSize(fontSize);
-    TKyAnalogGenericObject* raw = Window->AddObject(std::move(field));
-    raw->AttachToAnchor(this, true);
-    raw->UpdateUnitSuffix();
-    raw->LinkObject();
+    TKyAnalogGenericObject* raw = AddDefaultField(*Window, std::move(field), entry, fontSize, *this);
     if (drawNow) {
       raw->SetPokeRegion();
       raw->Redraw(false, true);

@@ -1,5 +1,6 @@
 #include "oneline/casegroups/GeoDataViewObjects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "case/PowerSystem.h"
@@ -56,6 +57,8 @@ TPowerSystem* TGDVGenericObject::Case() const { return CaseOfSymbolWindow(*this)
 
 void TGDVGenericObject::SetGeoDataViewStyle(TGeoDataViewStyle* style) {
   Style_ = style;
+  ReadStyleName_.clear();
+  ReadStyleIndex_ = -1;
   if (Style_) StackLevel = Style_->StackLevel;
 }
 
@@ -133,11 +136,13 @@ bool TGDVGenericObject::GetImmobilized() const {
 }
 
 void TGDVGenericObject::SetGeoDataViewStyleIndex(std::int32_t index) {
+  Style_ = nullptr;
   ReadStyleIndex_ = index;
   ReadStyleName_.clear();
 }
 
 void TGDVGenericObject::SetGeoDataViewStyleName(const std::string& name) {
+  Style_ = nullptr;
   ReadStyleName_ = name;
   ReadStyleIndex_ = -1;
 }
@@ -147,12 +152,13 @@ std::string TGDVGenericObject::GetGeoDataViewStyleName() const {
 }
 
 void TGDVGenericObject::ResolveGeoDataViewStyle(const TGeoDataViewStyleList& styles) {
-  if (!ReadStyleName_.empty())
-    SetGeoDataViewStyleByName(styles, ReadStyleName_);
+  const std::string name = ReadStyleName_;
+  if (!name.empty())
+    SetGeoDataViewStyleByName(styles, name);
   else if (ReadStyleIndex_ >= 0)
     SelectGeoDataViewStyle(styles, ReadStyleIndex_);
-  ReadStyleName_.clear();
-  ReadStyleIndex_ = -1;
+  // With no style of the class at all the name stays held, so it is written again.
+  if (!Style_ && !name.empty()) ReadStyleName_ = name;
 }
 
 bool TGDVGenericObject::ShowRunModeDialog() {
@@ -435,9 +441,28 @@ std::unique_ptr<TScreenObject> TGDVTSBusShuntObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TGDVTSBusShuntObject(*this));
 }
 
+namespace {
+
+// A model's type text is its record's object name: a short run of printable ASCII. Longer
+// text, control characters or the '?' that stands for bytes that were no UTF-8 mean the
+// record is garbled.
+constexpr std::size_t kMaxModelTypeLength = 255;
+
+bool IsModelTypeText(const std::string& text) {
+  if (text.size() > kMaxModelTypeLength) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~' && c != '?'; });
+}
+
+}  // namespace
+
 bool TGDVTSBusShuntObject::ReadRecord(TOnelineReader& reader) {
   if (!TGDVGenericObject::ReadRecord(reader)) return false;
   ModelType = reader.Utf8String();
+  if (!reader.Failed() && !IsModelTypeText(ModelType)) {
+    reader.Fail("The model type of a geographic data view model object is no model name (" +
+                std::to_string(ModelType.size()) + " characters)");
+    ModelType.clear();
+  }
   return !reader.Failed();
 }
 

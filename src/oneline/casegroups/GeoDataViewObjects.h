@@ -39,7 +39,7 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   // The style of the name and record class (trimmed, any case), else the first of the class.
   void SetGeoDataViewStyleByName(const TGeoDataViewStyleList& styles, const std::string& name);
   TGeoDataViewStyle* GetGeoDataViewStyle() const { return Style_; }
-  // Takes the style (none allowed) and its stack level.
+  // Takes the style (none allowed) and its stack level, dropping a style name held from a file.
   void SetGeoDataViewStyle(TGeoDataViewStyle* style);
   bool GetGeoDataViewToggleState() const { return ToggleState; }
 
@@ -70,13 +70,14 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   // The style travels in the base record by name (older files: by its list position); a
-  // read object keeps it until ResolveGeoDataViewStyle finds it in the case's styles.
+  // read object drops the style it had and keeps the name (or position) until
+  // ResolveGeoDataViewStyle finds it in the case's styles.
   bool IsGeoDataView() const override { return true; }
   void SetGeoDataViewStyleIndex(std::int32_t index) override;
   void SetGeoDataViewStyleName(const std::string& name) override;
   std::string GetGeoDataViewStyleName() const override;
   // The style the file named (or placed), else the first of the record class; nothing
-  // when the file gave none.
+  // when the file gave none. With no style of the class the name stays held.
   void ResolveGeoDataViewStyle(const TGeoDataViewStyleList& styles);
 
   // ---- Fields ----

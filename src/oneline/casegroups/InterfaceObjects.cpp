@@ -258,16 +258,8 @@ std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const T
   std::vector<TInterfaceFieldObject*> added;
   const TInterface* interface = LinkedInterface();
   if (list.Count() == 0 || !interface || !Window || !LineBody) return added;
-  int fontSize = std::abs(Window->GetFontHeight());
-  if (const std::optional<TDDValue> value =
-          KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldFontSize, InterfaceNominalKV(*interface))) {
-    double points = 0;
-    if (const double* real = std::get_if<double>(&*value))
-      points = *real;
-    else if (const std::int64_t* whole = std::get_if<std::int64_t>(&*value))
-      points = static_cast<double>(*whole);
-    if (points > 0 && points < 1000) fontSize = static_cast<int>(std::lround(points * 96.0 / 72.0));
-  }
+  const int fontSize =
+      DefaultFieldFontPixels(*this, InterfaceNominalKV(*interface), std::abs(Window->GetFontHeight()));
   const double r = 1.5 * TNWin::SizeFromPixels(fontSize);
   const double w = 3 * r;
   double x0 = 0, y0 = 0, dx = 0, dy = 0;

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <variant>
 
 #include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
+#include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -42,6 +47,20 @@ void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char*
   CaseObjectUi().PopupMenu(*window, items, window->XToPixel(field.GetX()), window->YToPixel(field.GetY()));
 }
 
+
+int DefaultFieldFontPixels(const TScreenObject& symbol, double kv, int fallback) {
+  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValueFor(symbol, KyDDFieldFontSize, kv);
+  if (!value) return fallback;
+  std::optional<double> points;
+  if (const auto* whole = std::get_if<std::int64_t>(&*value))
+    points = static_cast<double>(*whole);
+  else if (const auto* real = std::get_if<double>(&*value))
+    points = *real;
+  else
+    points = WholeTextToReal(std::get<std::string>(*value));
+  if (!points || !(*points > 0 && *points < 1000)) return fallback;
+  return static_cast<int>(std::lround(*points * 96.0 / 72.0));
+}
 
 int CaseFieldValueKind(const TScreenObject& field) {
   const TPowerSystem* system = CaseOfSymbolWindow(field);

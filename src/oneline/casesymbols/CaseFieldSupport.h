@@ -18,6 +18,11 @@ namespace ky {
 
 class TKyCanvas;
 
+// The pixel size of the text of a symbol's default fields: the font size in points of the
+// default drawing values at the nominal kV (a number, or text that reads as one, above 0 and
+// below 1000), else the fallback.
+int DefaultFieldFontPixels(const TScreenObject& symbol, double kv, int fallback);
+
 // A default field of a new symbol: the entry's suffix flag, prefix and location and the text
 // size given, added to the window, anchored to the symbol and linked. Answers it.
 template <class Field>

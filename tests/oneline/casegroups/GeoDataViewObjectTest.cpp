@@ -242,6 +242,12 @@ TEST_F(GeoDataViewObject, AGeneratorModelIsFoundAgainAfterItsRecordIsRead) {
   EXPECT_EQ(back->ModelType, model.ModelType);
   ASSERT_TRUE(back->LinkObject());
   EXPECT_EQ(back->GetLinkedObject(), exciter_);
+  // A type text that is no model name fails the read.
+  for (const std::string& garbled : {std::string("Exciter\xff\xfe"), std::string("Exciter\x01"),
+                                     std::string(300, 'E')}) {
+    model.ModelType = garbled;
+    EXPECT_EQ(RoundTrip(model, 92, code), nullptr) << garbled.size();
+  }
 }
 
 TEST_F(GeoDataViewObject, TheStyleTravelsByNameAndIsFoundInTheCaseStyles) {
@@ -271,6 +277,14 @@ TEST_F(GeoDataViewObject, TheStyleTravelsByNameAndIsFoundInTheCaseStyles) {
   back->SetGeoDataViewStyle(loads);
   back->ResolveGeoDataViewStyle(styles);
   EXPECT_EQ(back->GetGeoDataViewStyle(), loads);
+  // A name read over a style replaces it; styles without one of the class keep the name held.
+  back->SetGeoDataViewStyleName("Plain");
+  EXPECT_EQ(back->GetGeoDataViewStyle(), nullptr);
+  EXPECT_EQ(back->GetGeoDataViewStyleName(), "Plain");
+  back->ResolveGeoDataViewStyle(TGeoDataViewStyleList());
+  EXPECT_EQ(back->GetGeoDataViewStyleName(), "Plain");
+  back->ResolveGeoDataViewStyle(styles);
+  EXPECT_EQ(back->GetGeoDataViewStyle(), first);
   // An object without a style is written without one.
   TGDVLoadObject plain(window_.get(), 5, 0, "2", 10, 20, 3, 4);
   auto bare = RoundTrip(plain, 92, code);
