@@ -134,6 +134,8 @@ void SkipTag(TOnelineReader& r, int tag) {
 // ---- Window options ----
 
 TNWinOptions::TNWinOptions(std::string_view name, const TOnelineDisplayState* window) : Name(TrimCopy(name)) {
+  static std::uint64_t lastSerial = 0;
+  serial_ = ++lastSerial;
   if (window)
     CopyFromWindow(window);
   else

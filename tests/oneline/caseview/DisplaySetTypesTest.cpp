@@ -201,6 +201,11 @@ TEST_F(DisplaySetTypesTest, AToggleWithAForcedValueSetsItAndWithoutOneFlips) {
   KyDisplayOptionSets().Delete(&set);
   EXPECT_EQ(object.EnterAuthorityLevel(snap, 0), KyAuthorityNever);
   EXPECT_EQ(std::string(object.SGGetField(snap, 0, 0, 0)), "");
+  // Nor once a later set takes the place (and, as a rule, the address) of the one that went.
+  TKyFormOptions& later = *KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Later"));
+  EXPECT_NE(&DisplayOptionSetObject(later), &object);
+  EXPECT_EQ(object.EnterAuthorityLevel(snap, 0), KyAuthorityNever);
+  EXPECT_NE(DisplayOptionSetObject(later).EnterAuthorityLevel(snap, 0), KyAuthorityNever);
 }
 
 }  // namespace
