@@ -1,6 +1,7 @@
 #include "oneline/options/DisplayOptionSets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 
@@ -134,7 +135,7 @@ void SkipTag(TOnelineReader& r, int tag) {
 // ---- Window options ----
 
 TNWinOptions::TNWinOptions(std::string_view name, const TOnelineDisplayState* window) : Name(TrimCopy(name)) {
-  static std::uint64_t lastSerial = 0;
+  static std::atomic<std::uint64_t> lastSerial{0};
   serial_ = ++lastSerial;
   if (window)
     CopyFromWindow(window);
