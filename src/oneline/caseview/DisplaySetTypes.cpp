@@ -64,12 +64,13 @@ bool InList(const TKyFormOptions* set) {
   return false;
 }
 
-// Stands for one set of the case's list; a set that left the list answers nothing.
+// Stands for one set of the case's list; a set that left the list answers nothing, even
+// when a later set takes its address.
 class TDisplayOptionSetObject : public TKyObject {
  public:
-  explicit TDisplayOptionSetObject(TKyFormOptions* set) : set_(set) {}
+  explicit TDisplayOptionSetObject(TKyFormOptions& set) : set_(&set), serial_(set.Serial()) {}
   const TKyObjectClass& Class() const override { return DisplayOptionSetClass(); }
-  TKyFormOptions* Set() const { return InList(set_) ? set_ : nullptr; }
+  TKyFormOptions* Set() const { return InList(set_) && set_->Serial() == serial_ ? set_ : nullptr; }
 
   int EnterAuthorityLevel(std::uint16_t field, int location) const override {
     const std::string* variable = VariableOf(field);
@@ -117,6 +118,7 @@ class TDisplayOptionSetObject : public TKyObject {
 
  private:
   TKyFormOptions* set_;
+  std::uint64_t serial_;
 };
 
 TKyFormOptions* SetOf(const TKyObject& object) { return static_cast<const TDisplayOptionSetObject&>(object).Set(); }
@@ -163,9 +165,9 @@ class TDisplayOptionSetClass : public TNamedObjectClass {
 };
 
 TKyObject& ObjectOfSet(TKyFormOptions* set) {
-  static std::map<const TKyFormOptions*, std::unique_ptr<TDisplayOptionSetObject>> objects;
-  std::unique_ptr<TDisplayOptionSetObject>& object = objects[set];
-  if (!object) object = std::make_unique<TDisplayOptionSetObject>(set);
+  static std::map<std::uint64_t, std::unique_ptr<TDisplayOptionSetObject>> objects;
+  std::unique_ptr<TDisplayOptionSetObject>& object = objects[set->Serial()];
+  if (!object) object = std::make_unique<TDisplayOptionSetObject>(*set);
   return *object;
 }
 

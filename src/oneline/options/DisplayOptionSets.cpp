@@ -1,6 +1,7 @@
 #include "oneline/options/DisplayOptionSets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <type_traits>
 
@@ -134,6 +135,8 @@ void SkipTag(TOnelineReader& r, int tag) {
 // ---- Window options ----
 
 TNWinOptions::TNWinOptions(std::string_view name, const TOnelineDisplayState* window) : Name(TrimCopy(name)) {
+  static std::atomic<std::uint64_t> lastSerial{0};
+  serial_ = ++lastSerial;
   if (window)
     CopyFromWindow(window);
   else
@@ -442,8 +445,13 @@ bool TNWinOptions::PutData(std::string_view n, std::string_view text, int loc, b
   if (n == "OODisplayDetailFilter" || n == "OOEmphasisFilter") {
     const bool emphasis = n == "OOEmphasisFilter";
     std::string& pending = emphasis ? pendingEmphasisFilter_ : pendingDisplayDetailFilter_;
-    if (TDisplayObjectCondition* c = FindCondition(conditions, std::string(text))) {
-      (emphasis ? v.EmphasisFilter : v.DisplayDetailFilter) = c;
+    TDisplayObjectCondition*& filter = emphasis ? v.EmphasisFilter : v.DisplayDetailFilter;
+    if (TrimCopy(text).empty()) {
+      // No name: the set uses no filter.
+      filter = nullptr;
+      pending.clear();
+    } else if (TDisplayObjectCondition* c = FindCondition(conditions, std::string(text))) {
+      filter = c;
       pending.clear();
     } else {
       // The present reference stays; a set of that name read later in the same file is

@@ -150,6 +150,9 @@ class TNWinOptions {
   virtual ~TNWinOptions() = default;
   TNWinOptions(const TNWinOptions&) = delete;
   TNWinOptions& operator=(const TNWinOptions&) = delete;
+  // Tells sets apart while the program runs: a set made later may take the address of
+  // one that went, never its serial.
+  std::uint64_t Serial() const { return serial_; }
 
   // Defaults of the window settings; the name and the five flow-placement flags stay.
   virtual void SetDefaults();
@@ -193,6 +196,9 @@ class TNWinOptions {
 
   bool Refuse(std::string_view key, bool interactive) const;
   virtual bool ExactlyBaseClass() const { return true; }
+
+ private:
+  std::uint64_t serial_;
 };
 
 class TKyFormOptions : public TNWinOptions {

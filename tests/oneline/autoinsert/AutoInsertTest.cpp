@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -347,11 +348,30 @@ TEST_F(DrawnBranchTest, OnlyWhereNoneLooksAtTheWholeWindowAndTheMinimumKVSkipsLo
 }
 
 TEST_F(DrawnBranchTest, EachDecorationIsOneUndoStep) {
-  DrawBranch(1, 2, {{0, 0}, {100, 0}});
-  const std::vector<TScreenObject*> before = ObjectList();
-  EXPECT_EQ(InsertLineFlowObjects(*window_, {}), 2);
-  window_->UndoLastGroup();
-  EXPECT_EQ(ObjectList(), before);
+  struct {
+    const char* Name;
+    std::function<int(TKyForm&)> Insert;
+    int Added;
+  } const cases[] = {
+      {"flow objects", [](TKyForm& w) { return InsertLineFlowObjects(w, {}); }, 2},
+      {"pie charts", [](TKyForm& w) { return InsertLinePiesOrBreakers(w, true, true, 5, false, 0); }, 1},
+      {"breakers", [](TKyForm& w) { return InsertLinePiesOrBreakers(w, false, true, 2, false, 0); }, 2},
+      {"an interface with its pie", [](TKyForm& w) { return AutoInsertInterfaces(w, 10, 40); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    TInterface* record = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 1, "Path"));
+    record->AddElement(KyIntElemBranch, ps_->FirstBranch(), nullptr, false, true, 1);
+    PlaceBus(1, 0, 50);
+    PlaceBus(2, 100, 50);
+    DrawBranch(1, 2, {{0, 0}, {100, 0}});
+    const std::vector<TScreenObject*> before = ObjectList();
+    EXPECT_EQ(c.Insert(*window_), c.Added);
+    EXPECT_GE(ObjectList().size(), before.size() + static_cast<std::size_t>(c.Added));
+    window_->UndoLastGroup();
+    EXPECT_EQ(ObjectList(), before);
+  }
 }
 
 TEST_F(DrawnBranchTest, InterfacesRunBetweenTheirSidesAtLeastTheMinimumLengthOnce) {

@@ -181,6 +181,18 @@ TEST_F(DisplaySetTypesTest, RecordsSkipRefusedValuesAndTheCurrentDisplaySetNever
   EXPECT_EQ(sets.FindByName(KyCurrentDisplayOptionsName), nullptr);
 }
 
+TEST_F(DisplaySetTypesTest, ARecordWithNoFilterNameTakesTheFilterAway) {
+  Load("DATA (SelectByCriteriaSet, [DOCName], AUXDEF)\n{\n\"High\"\n}\n"
+       "DATA (KyFormOptions, [OOName, OOEmphasisFilter, OODisplayDetailFilter], AUXDEF)\n{\n"
+       "\"Edge\" \"High\" \"High\"\n}\n");
+  const TKyFormOptions* set = KyDisplayOptionSets().FindByName("Edge");
+  ASSERT_NE(set, nullptr);
+  ASSERT_NE(set->Values.EmphasisFilter, nullptr);
+  Load("DATA (KyFormOptions, [OOName, OOEmphasisFilter], AUXDEF)\n{\n\"Edge\" \"\"\n}\n");
+  EXPECT_EQ(set->Values.EmphasisFilter, nullptr);
+  EXPECT_NE(set->Values.DisplayDetailFilter, nullptr);  // a field the record leaves out stays
+}
+
 TEST_F(DisplaySetTypesTest, AToggleWithAForcedValueSetsItAndWithoutOneFlips) {
   TKyFormOptions& set = *KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Toggled"));
   TKyObject& object = DisplayOptionSetObject(set);
@@ -201,6 +213,11 @@ TEST_F(DisplaySetTypesTest, AToggleWithAForcedValueSetsItAndWithoutOneFlips) {
   KyDisplayOptionSets().Delete(&set);
   EXPECT_EQ(object.EnterAuthorityLevel(snap, 0), KyAuthorityNever);
   EXPECT_EQ(std::string(object.SGGetField(snap, 0, 0, 0)), "");
+  // Nor once a later set takes the place (and, as a rule, the address) of the one that went.
+  TKyFormOptions& later = *KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Later"));
+  EXPECT_NE(&DisplayOptionSetObject(later), &object);
+  EXPECT_EQ(object.EnterAuthorityLevel(snap, 0), KyAuthorityNever);
+  EXPECT_NE(DisplayOptionSetObject(later).EnterAuthorityLevel(snap, 0), KyAuthorityNever);
 }
 
 }  // namespace
