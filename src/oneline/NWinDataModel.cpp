@@ -196,6 +196,45 @@ void TNWinDataModel::AddGroupToLookup(TMultiplePokeObject* group) {
   lookup_->insert(it, {std::move(key), group});
 }
 
+TKyObject* TNWinDataModel::FindOrMakeDisplayObject(const TDrawnDisplayMaker& maker, const TKyKeyLayout& keys,
+                                                  const std::vector<std::string>& values, std::string& errorText,
+                                                  bool& created, std::uint8_t& creationMode) {
+  created = false;
+  if (!keys.Class || !window_) return nullptr;
+  const TKyObjectClass& cls = *keys.Class;
+  std::string id = "1";
+  if (!keys.ExtraKeyPositions.empty()) {
+    const int position = keys.ExtraKeyPositions.back();
+    if (position >= 0 && position < static_cast<int>(values.size()))
+      if (std::string given = TrimCopy(values[static_cast<std::size_t>(position)]); !given.empty())
+        id = given;
+  }
+  const std::string key = BuildKeyText(cls, keys, values, 1, false, id);
+  int position = 0;
+  if (TKyObject* found = FindInLookup(key, false, position, cls)) return found;
+  if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+  std::unique_ptr<TScreenObject> object = maker(*window_);
+  if (!object) return nullptr;
+  object->AuxiliaryID = id;
+  // A type bound to case records is keyed by its record's keys: the new object takes them.
+  if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(&cls); screen && screen->LinkClass()) {
+    const std::vector<TKyFieldAddress> fields = cls.GetPrimaryKeyFields();
+    for (int i = 0; i < keys.KeyCount && i < static_cast<int>(fields.size()); ++i)
+      object->PutData(fields[static_cast<std::size_t>(i)].FieldType,
+                      KyRecordValue(values, keys.KeyPositions[static_cast<std::size_t>(i)]),
+                      fields[static_cast<std::size_t>(i)].Location);
+  }
+  TScreenObject* added = window_->AddObject(std::move(object));
+  created = true;
+  if (lookup_ && lookupClass_ == &cls) {
+    std::string upper = UpperTrimmed(added->GetIdentifierText());
+    const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), upper,
+                                     [](const auto& e, const std::string& k) { return e.first < k; });
+    lookup_->insert(it, {std::move(upper), added});
+  }
+  return added;
+}
+
 TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
                                               std::string& errorText, bool& created,
                                               std::uint8_t& creationMode) {
@@ -205,39 +244,8 @@ TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const st
   if (keys.LookupKind == KyLookupLabel || !keys.Class || !window_) return nullptr;
   const TKyObjectClass& cls = *keys.Class;
 
-  if (const TDrawnDisplayMaker* maker = MakerOf(cls)) {
-    std::string id = "1";
-    if (!keys.ExtraKeyPositions.empty()) {
-      const int position = keys.ExtraKeyPositions.back();
-      if (position >= 0 && position < static_cast<int>(values.size()))
-        if (std::string given = TrimCopy(values[static_cast<std::size_t>(position)]); !given.empty())
-          id = given;
-    }
-    const std::string key = BuildKeyText(cls, keys, values, 1, false, id);
-    int position = 0;
-    if (TKyObject* found = FindInLookup(key, false, position, cls)) return found;
-    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
-    std::unique_ptr<TScreenObject> object = (*maker)(*window_);
-    if (!object) return nullptr;
-    object->AuxiliaryID = id;
-    // A type bound to case records is keyed by its record's keys: the new object takes them.
-    if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(&cls); screen && screen->LinkClass()) {
-      const std::vector<TKyFieldAddress> fields = cls.GetPrimaryKeyFields();
-      for (int i = 0; i < keys.KeyCount && i < static_cast<int>(fields.size()); ++i)
-        object->PutData(fields[static_cast<std::size_t>(i)].FieldType,
-                        KyRecordValue(values, keys.KeyPositions[static_cast<std::size_t>(i)]),
-                        fields[static_cast<std::size_t>(i)].Location);
-    }
-    TScreenObject* added = window_->AddObject(std::move(object));
-    created = true;
-    if (lookup_ && lookupClass_ == &cls) {
-      std::string upper = UpperTrimmed(added->GetIdentifierText());
-      const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), upper,
-                                       [](const auto& e, const std::string& k) { return e.first < k; });
-      lookup_->insert(it, {std::move(upper), added});
-    }
-    return added;
-  }
+  if (const TDrawnDisplayMaker* maker = MakerOf(cls))
+    return FindOrMakeDisplayObject(*maker, keys, values, errorText, created, creationMode);
 
   if (&cls == &TScreenLayer::StaticClass()) {
     const std::string name = TrimCopy(KyRecordValue(values, keys.KeyPositions[0]));

@@ -107,6 +107,14 @@ class TNWinDataModel : public TKyGenericDataModel {
   static std::vector<TKyObject*> DisplayObjectsOf(const TNWin& window, const TKyObjectClass* cls,
                                                   std::uint8_t filterKind, const TKyObject* filter);
 
+ protected:
+  // The object of the record's primary keys and display number among the window's objects
+  // of the record's type; when missing and creation is allowed, a new one of the maker,
+  // given those keys and the number, put into the window and into the look-up.
+  TKyObject* FindOrMakeDisplayObject(const TDrawnDisplayMaker& maker, const TKyKeyLayout& keys,
+                                     const std::vector<std::string>& values, std::string& errorText, bool& created,
+                                     std::uint8_t& creationMode);
+
  private:
   TNWin* window_;
   std::unique_ptr<std::vector<std::pair<std::string, TKyObject*>>> lookup_;

@@ -564,6 +564,8 @@ class TNWin : public TBWin {
   virtual const TKyOutageBlinkingInfo* GetBlinkingInfo() const { return nullptr; }
   virtual bool IsBlinkingEnabled() const { return BlinkingOn; }
   virtual std::unique_ptr<TNWinDataModel> CreateDisplayModel();
+  // Puts a window class's own display model in place of the one the constructor made.
+  void InstallDisplayModel(std::unique_ptr<TNWinDataModel> model) { displayModel_ = std::move(model); }
   // Clears Relinking and answers the window.
   virtual TNWin* EndRelink();
   virtual void BuildSelectionMenu();

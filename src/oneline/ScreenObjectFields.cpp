@@ -245,7 +245,17 @@ std::u16string TScreenObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int 
     const int kind = KindOf(*f, location);
     if (kind != kNoKind && !SupportsKind(kind)) return {};
   }
-  return TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  std::u16string caption = TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  // The keys of the linked record are the object's own: files write them and read them back.
+  if (caption.empty() && screen_.LinkClass && !IsSupplementalDataLink()) {
+    const auto isKey = [&](const std::vector<TKyFieldAddress>& keys) {
+      return std::any_of(keys.begin(), keys.end(),
+                         [&](const TKyFieldAddress& k) { return k.FieldType == fieldType && k.Location == location; });
+    };
+    if (isKey(GetPrimaryKeyFields()) || isKey(GetSecondaryKeyFields()))
+      return screen_.LinkClass->SGGetFieldAvail(fieldType, location, highestLocation, model);
+  }
+  return caption;
 }
 
 std::vector<TKyFieldAddress> TScreenObjectClass::GetPrimaryKeyFields() const {

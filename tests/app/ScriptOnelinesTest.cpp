@@ -117,15 +117,14 @@ TEST_F(ScriptOnelinesTest, AScriptOpensLoadsSavesInEveryFormatAndCloses) {
     if (filter.DisplayAuxFile) {
       // The display file leaves the window's name as the last oneline save gave it.
       EXPECT_EQ(WideToUTF8(window.GetFileName()), "out_KYD5.kyd");
-      // It holds every object; an empty window reads back the text (display files do not
-      // make case-bound bus symbols yet).
+      // It holds every object; an empty window reads back the text and both bus symbols.
       std::ifstream in(folder_ / file);
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       EXPECT_NE(text.find("DATA (DisplayBus"), std::string::npos) << text;
       EXPECT_NE(text.find("\"North\""), std::string::npos) << text;
       TKyForm empty({0, 100, 0, 100}, GetPowerSystem());
       LoadDisplayAuxFile((folder_ / file).string(), empty, KyCreateWithoutAsking);
-      EXPECT_EQ(Symbols(empty), 1);
+      EXPECT_EQ(Symbols(empty), 3);
       continue;
     }
     EXPECT_EQ(window.Folder, fs::weakly_canonical(folder_ / "sub").string() + "/");

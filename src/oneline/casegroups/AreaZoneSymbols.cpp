@@ -336,8 +336,8 @@ namespace {
 
 template <class T, class... Key>
 void RegisterGroupSymbol(Key... key) {
-  RegisterCaseOnelineClass(T::StaticClass(), [key...](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<T>(&window, key..., 0.0, 0.0, 0.0, 0.0), reader);
+  RegisterCaseDisplayClass(T::StaticClass(), [key...](TNWin& window) {
+    return std::make_unique<T>(&window, key..., 0.0, 0.0, 0.0, 0.0);
   });
 }
 
@@ -368,8 +368,8 @@ void RegisterAreaZoneSymbolClasses() {
         ReplaceSymbols(window, [](const TAreaZoneObject& s) { return !IsCombined(s); }, &TAreaZoneObject::CombinedFrom);
       },
       [](TKyForm& window) { ReplaceSymbols(window, IsCombined, &TAreaZoneObject::SplitFrom); }});
-  RegisterCaseOnelineClass(TAreaZoneObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TAreaZoneObject>(&window, 0, 0.0, 0.0, 0.0, 0.0, KyLinkKindArea), reader);
+  RegisterCaseDisplayClass(TAreaZoneObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TAreaZoneObject>(&window, 0, 0.0, 0.0, 0.0, 0.0, KyLinkKindArea);
   });
   RegisterGroupSymbol<TAreaObject>(0);
   RegisterGroupSymbol<TZoneObject>(0);

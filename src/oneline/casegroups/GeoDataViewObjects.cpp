@@ -520,8 +520,8 @@ namespace {
 
 template <class T>
 void RegisterMember() {
-  RegisterCaseOnelineClass(T::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<T>(&window, 0, 0, "", 0.0, 0.0, 0.0, 0.0), reader);
+  RegisterCaseDisplayClass(T::StaticClass(), [](TNWin& window) {
+    return std::make_unique<T>(&window, 0, 0, "", 0.0, 0.0, 0.0, 0.0);
   });
 }
 

@@ -680,14 +680,14 @@ void RegisterGroupFieldClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TAreaAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TAreaAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
+  RegisterCaseDisplayClass(TAreaAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TAreaAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F);
   });
-  RegisterCaseOnelineClass(TZoneAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TZoneAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
+  RegisterCaseDisplayClass(TZoneAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TZoneAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F);
   });
-  RegisterCaseOnelineClass(TSuperAreaAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TSuperAreaAnaObject>(&window, 0.0, 0.0, "", 0, 0, 0), reader);
+  RegisterCaseDisplayClass(TSuperAreaAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TSuperAreaAnaObject>(&window, 0.0, 0.0, "", 0, 0, 0);
   });
 }
 

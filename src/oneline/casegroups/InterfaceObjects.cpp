@@ -602,14 +602,14 @@ void RegisterInterfaceObjectClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TInterfaceObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TInterfaceObject>(&window, 0.0, 0.0, std::string{}), reader);
+  RegisterCaseDisplayClass(TInterfaceObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TInterfaceObject>(&window, 0.0, 0.0, std::string{});
   });
-  RegisterCaseOnelineClass(TInterfaceFieldObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TInterfaceFieldObject>(&window, 0.0, 0.0, "", 0, 0, 0), reader);
+  RegisterCaseDisplayClass(TInterfaceFieldObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TInterfaceFieldObject>(&window, 0.0, 0.0, "", 0, 0, 0);
   });
-  RegisterCaseOnelineClass(TInterfacePieObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TInterfacePieObject>(&window, 0.0, 0.0, 1.0, ""), reader);
+  RegisterCaseDisplayClass(TInterfacePieObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TInterfacePieObject>(&window, 0.0, 0.0, 1.0, "");
   });
 }
 

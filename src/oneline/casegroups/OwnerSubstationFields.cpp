@@ -252,11 +252,11 @@ void RegisterOwnerSubstationFieldClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TOwnerAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TOwnerAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0), reader);
+  RegisterCaseDisplayClass(TOwnerAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TOwnerAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0);
   });
-  RegisterCaseOnelineClass(TSubstationAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TSubstationAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0), reader);
+  RegisterCaseDisplayClass(TSubstationAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TSubstationAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0);
   });
 }
 

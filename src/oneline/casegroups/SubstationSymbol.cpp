@@ -489,8 +489,8 @@ void RegisterSubstationSymbolClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TSubstationObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TSubstationObject>(&window, 0, 0.0, 0.0, 0.0, 0.0), reader);
+  RegisterCaseDisplayClass(TSubstationObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TSubstationObject>(&window, 0, 0.0, 0.0, 0.0, 0.0);
   });
 }
 

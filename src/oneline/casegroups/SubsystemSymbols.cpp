@@ -310,14 +310,14 @@ void RegisterSubsystemSymbolClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TKyOwnerObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TKyOwnerObject>(&window, 0, 0.0, 0.0, 0.0, 0.0), reader);
+  RegisterCaseDisplayClass(TKyOwnerObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TKyOwnerObject>(&window, 0, 0.0, 0.0, 0.0, 0.0);
   });
-  RegisterCaseOnelineClass(TKyBusHubObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TKyBusHubObject>(&window, 0, 0.0, 0.0, 0.0, 0.0), reader);
+  RegisterCaseDisplayClass(TKyBusHubObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TKyBusHubObject>(&window, 0, 0.0, 0.0, 0.0, 0.0);
   });
-  RegisterCaseOnelineClass(TInjectionGroupObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TInjectionGroupObject>(&window, 0, 0.0, 0.0, 0.0, 0.0, ""), reader);
+  RegisterCaseDisplayClass(TInjectionGroupObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TInjectionGroupObject>(&window, 0, 0.0, 0.0, 0.0, 0.0, "");
   });
 }
 

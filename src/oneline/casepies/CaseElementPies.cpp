@@ -507,17 +507,15 @@ void RegisterCaseElementPieClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  // Display auxiliary files create them by their object type names, of size 10 with the
-  // kind's initial field and style.
+  // Case oneline files and display auxiliary files create them by their object type names, of
+  // size 10 with the kind's initial field and style.
   const auto registerKind = [](TKind kind, bool transformer) {
-    RegisterCaseOnelineClass(TCaseElementPie::ClassOfKind(kind, transformer),
-                             [kind, transformer](TOnelineReader& reader, TNWin& window) {
-                               return ReadRecordInto(
-                                   std::make_unique<TCaseElementPie>(kind, &window, 0.0, 0.0, 10.0, transformer), reader);
-                             });
-    RegisterDrawnDisplayClass(TCaseElementPie::ClassOfKind(kind, transformer), [kind, transformer](TNWin& window) {
+    const TKyObjectClass& cls = TCaseElementPie::ClassOfKind(kind, transformer);
+    const TDrawnDisplayMaker make = [kind, transformer](TNWin& window) -> std::unique_ptr<TScreenObject> {
       return std::make_unique<TCaseElementPie>(kind, &window, 0.0, 0.0, 10.0, transformer);
-    });
+    };
+    RegisterCaseDisplayClass(cls, make);
+    RegisterDrawnDisplayClass(cls, make);
   };
   for (int k = 0; k <= static_cast<int>(TKind::Zone); ++k) registerKind(static_cast<TKind>(k), false);
   registerKind(TKind::Line, true);

@@ -119,8 +119,8 @@ void RegisterMSLinePieClass() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TMSLinePieChartObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TMSLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0), reader);
+  RegisterCaseDisplayClass(TMSLinePieChartObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TMSLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0);
   });
 }
 

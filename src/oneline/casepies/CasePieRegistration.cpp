@@ -13,21 +13,21 @@ void RegisterCasePieClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TLinePieChartObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0), reader);
+  RegisterCaseDisplayClass(TLinePieChartObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0);
   });
-  RegisterCaseOnelineClass(TLineFlowObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TLineFlowObject>(&window, 0.0, 0.0, 0, 0, "1", 5.0), reader);
+  RegisterCaseDisplayClass(TLineFlowObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLineFlowObject>(&window, 0.0, 0.0, 0, 0, "1", 5.0);
   });
   RegisterMSLinePieClass();
-  RegisterCaseOnelineClass(TBusGauge::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TBusGauge>(&window, 0, 0.0, 0.0, 1.0, 0.25), reader);
+  RegisterCaseDisplayClass(TBusGauge::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TBusGauge>(&window, 0, 0.0, 0.0, 1.0, 0.25);
   });
-  RegisterCaseOnelineClass(TGenGaugeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TGenGaugeObject>(&window, 0, 0.0, 0.0, 1.0, 0.25), reader);
+  RegisterCaseDisplayClass(TGenGaugeObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TGenGaugeObject>(&window, 0, 0.0, 0.0, 1.0, 0.25);
   });
-  RegisterCaseOnelineClass(TLineGaugeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1"), reader);
+  RegisterCaseDisplayClass(TLineGaugeObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1");
   });
   RegisterCaseElementPieClasses();
   // Display auxiliary files create them by their object type names.

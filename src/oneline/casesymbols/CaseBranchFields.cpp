@@ -554,8 +554,11 @@ bool TSeriesCapAnaObject::RunClick(int arrow, bool repeated) {
 // ---- Registration ----
 
 void RegisterCaseBranchFieldClasses() {
-  RegisterCaseOnelineClass(TLineAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TLineAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0, 0.0F), reader);
+  RegisterCaseDisplayClass(TLineAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLineAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0, 0.0F);
+  });
+  RegisterCaseDisplayMaker(TTransAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TTransAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0, 0.0F);
   });
   RegisterCaseOnelineClass(TTransAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
     auto read = ReadRecordInto(std::make_unique<TTransAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0, 0.0F),
@@ -563,8 +566,8 @@ void RegisterCaseBranchFieldClasses() {
     if (auto* field = dynamic_cast<TTransAnaObject*>(read.get())) field->TakeTapStepAsDelta();
     return read;
   });
-  RegisterCaseOnelineClass(TSeriesCapAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TSeriesCapAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0), reader);
+  RegisterCaseDisplayClass(TSeriesCapAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TSeriesCapAnaObject>(&window, 0.0, 0.0, 0, 0, "1 ", 0, 0, 0);
   });
 }
 

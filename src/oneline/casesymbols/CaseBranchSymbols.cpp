@@ -221,8 +221,8 @@ namespace {
 
 template <class T>
 void RegisterLine() {
-  RegisterCaseOnelineClass(T::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<T>(&window, 0.0, 0.0, 0, 0, std::string("1")), reader);
+  RegisterCaseDisplayClass(T::StaticClass(), [](TNWin& window) {
+    return std::make_unique<T>(&window, 0.0, 0.0, 0, 0, std::string("1"));
   });
 }
 
@@ -232,9 +232,8 @@ void RegisterCaseBranchSymbolClasses() {
   RegisterLine<TACTransmissionLineObject>();
   RegisterLine<TTransformerObject>();
   RegisterLine<TSeriesCapacitorObject>();
-  RegisterCaseOnelineClass(TCBObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TCBObject>(&window, KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 0, 0),
-                          reader);
+  RegisterCaseDisplayClass(TCBObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TCBObject>(&window, KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 0, 0);
   });
 }
 

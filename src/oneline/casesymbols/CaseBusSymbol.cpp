@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "objects/FieldTypeTable.h"
@@ -121,9 +123,51 @@ std::string CaseSymbolHintText(const TScreenObject& symbol) {
   return WideToUTF8(record->Class().objectNamePretty()) + ": " + record->whoAmI(hints.HintType, 0);
 }
 
+namespace {
+
+// The object type names that files carry for the case-bound types whose element type alone
+// does not tell them apart (a field from its symbol, a transformer from a line).
+const char* CaseBoundObjectName(std::string_view className) {
+  static const std::pair<std::string_view, const char*> names[] = {
+      {"TACTransmissionLineObject", "DisplayTransmissionLine"},
+      {"TTransformerObject", "DisplayTransformer"},
+      {"TSeriesCapacitorObject", "DisplaySeriesCapacitor"},
+      {"TCBObject", "DisplayCircuitBreaker"},
+      {"TBusAnaObject", "DisplayBusField"},
+      {"TGenAnaObject", "DisplayGenField"},
+      {"TLoadAnaObject", "DisplayLoadField"},
+      {"TShuntAnaObject", "DisplayShuntField"},
+      {"TLineAnaObject", "DisplayTransmissionLineField"},
+      {"TTransAnaObject", "DisplayTransformerField"},
+      {"TSeriesCapAnaObject", "DisplaySeriesCapacitorField"},
+      {"TDCLineAnaObject", "DisplayDCTransmissionLineField"},
+      {"TMSLineAnaObject", "DisplayMultiSectionLineField"},
+      {"TSuperAreaAnaObject", "DisplaySuperAreaField"},
+      {"TInterfaceFieldObject", "DisplayInterfaceField"},
+      {"TInterfacePieObject", "DisplayInterfacePie"},
+  };
+  for (const auto& [cls, name] : names)
+    if (cls == className) return name;
+  return nullptr;
+}
+
+class TCaseBoundClass final : public TScreenObjectClass {
+ public:
+  TCaseBoundClass(TKyObjectClassSpec spec, TScreenObjectClassSpec screen, const char* objectName)
+      : TScreenObjectClass(std::move(spec), std::move(screen)), objectName_(objectName) {}
+  std::string objectName() const override {
+    return objectName_ ? std::string(objectName_) : TScreenObjectClass::objectName();
+  }
+
+ private:
+  const char* objectName_;
+};
+
+}  // namespace
+
 const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
                                      std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
-  return *new TScreenObjectClass(
+  return *new TCaseBoundClass(
       [&] {
         TKyObjectClassSpec spec;
         spec.ClassName = name;
@@ -132,7 +176,8 @@ const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& par
         return spec;
       }(),
       TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, "", false,
-                             std::move(fileFields)});
+                             std::move(fileFields)},
+      CaseBoundObjectName(name));
 }
 
 const TKyObjectClass& TBusObject::StaticClass() {
@@ -312,12 +357,11 @@ std::uint16_t FieldTypeOfVariable(const char* variableName) {
 void RegisterCaseBoundSymbolClasses() {
   RegisterCaseOnelineRecords();
   RegisterElementFieldClasses();
-  RegisterCaseOnelineClass(TBusObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, 1, 1, 0),
-                          reader);
+  RegisterCaseDisplayClass(TBusObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, 1, 1, 0);
   });
-  RegisterCaseOnelineClass(TBusAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F), reader);
+  RegisterCaseDisplayClass(TBusAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TBusAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0, 0.0F);
   });
   RegisterCaseDeviceSymbolClasses();
   RegisterCaseBranchSymbolClasses();
@@ -327,8 +371,8 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterConnStatusSymbolClass();
   RegisterGenericModelFieldClass();
   RegisterCaseInformationBoxClass();
-  RegisterCaseOnelineClass(TOnelinePokeObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0), reader);
+  RegisterCaseDisplayClass(TOnelinePokeObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, 0.0, 0.0);
   });
   RegisterCaseMultiLineSymbolClasses();
   RegisterCaseMultiLineFieldClasses();

@@ -373,8 +373,8 @@ void TConnStatusObject::DrawEarthingSwitch(TKyCanvas& canvas, bool closed, std::
 }
 
 void RegisterConnStatusSymbolClass() {
-  RegisterCaseOnelineClass(TConnStatusObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TConnStatusObject>(&window, 0, 0.0, 0.0, 0.0), reader);
+  RegisterCaseDisplayClass(TConnStatusObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TConnStatusObject>(&window, 0, 0.0, 0.0, 0.0);
   });
 }
 

@@ -666,14 +666,14 @@ bool TShuntAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
 }
 
 void RegisterCaseDeviceFieldClasses() {
-  RegisterCaseOnelineClass(TGenAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TGenAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);
+  RegisterCaseDisplayClass(TGenAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TGenAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F);
   });
-  RegisterCaseOnelineClass(TLoadAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TLoadAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);
+  RegisterCaseDisplayClass(TLoadAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TLoadAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F);
   });
-  RegisterCaseOnelineClass(TShuntAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TShuntAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F), reader);
+  RegisterCaseDisplayClass(TShuntAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TShuntAnaObject>(&window, 0.0, 0.0, 0, "1 ", 0, 0, 0, 0.0F);
   });
 }
 

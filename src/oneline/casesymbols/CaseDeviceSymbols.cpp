@@ -493,10 +493,8 @@ namespace {
 
 template <class T>
 void RegisterDevice() {
-  RegisterCaseOnelineClass(T::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(
-        std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, std::int16_t{1}, std::int16_t{1}),
-        reader);
+  RegisterCaseDisplayClass(T::StaticClass(), [](TNWin& window) {
+    return std::make_unique<T>(&window, KyObjectModeIdle, 0, 0.0, 0.0, 0.0, 0.0, std::int16_t{1}, std::int16_t{1});
   });
 }
 

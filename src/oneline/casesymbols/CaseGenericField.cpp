@@ -14,8 +14,8 @@ const TKyObjectClass& TPSKyAnalogDataObject::StaticClass() {
 }
 
 void RegisterGenericModelFieldClass() {
-  RegisterCaseOnelineClass(TPSKyAnalogDataObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TPSKyAnalogDataObject>(&window, 0.0, 0.0, 8, 2, "", ""), reader);
+  RegisterCaseDisplayClass(TPSKyAnalogDataObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TPSKyAnalogDataObject>(&window, 0.0, 0.0, 8, 2, "", "");
   });
 }
 

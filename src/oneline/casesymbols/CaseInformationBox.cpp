@@ -227,8 +227,8 @@ bool TKyCaseInformationTextBoxObject::PutDataText(std::uint16_t fieldType, const
 }
 
 void RegisterCaseInformationBoxClass() {
-  RegisterCaseOnelineClass(TKyCaseInformationTextBoxObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TKyCaseInformationTextBoxObject>(&window, KyObjectModeIdle, 0, 0), reader);
+  RegisterCaseDisplayClass(TKyCaseInformationTextBoxObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TKyCaseInformationTextBoxObject>(&window, KyObjectModeIdle, 0, 0);
   });
   KyFormFileCodes().Register({KyCodeOldCaseDescriptionBox, nullptr, 0, [](TOnelineReader& reader, TNWin& window) {
                                 auto box = std::make_unique<TKyCaseInformationTextBoxObject>(&window, KyObjectModeIdle,

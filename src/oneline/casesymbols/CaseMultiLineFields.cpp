@@ -237,11 +237,11 @@ void RegisterCaseMultiLineFieldClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TDCLineAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TDCLineAnaObject>(&window, 0.0, 0.0, 0, 0, "1", 0, 0, 0), reader);
+  RegisterCaseDisplayClass(TDCLineAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TDCLineAnaObject>(&window, 0.0, 0.0, 0, 0, "1", 0, 0, 0);
   });
-  RegisterCaseOnelineClass(TMSLineAnaObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TMSLineAnaObject>(&window, 0.0, 0.0, 0, 0, "1", 0, 0, 0), reader);
+  RegisterCaseDisplayClass(TMSLineAnaObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TMSLineAnaObject>(&window, 0.0, 0.0, 0, 0, "1", 0, 0, 0);
   });
 }
 

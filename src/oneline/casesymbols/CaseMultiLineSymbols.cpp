@@ -325,11 +325,11 @@ void RegisterCaseMultiLineSymbolClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterCaseOnelineClass(TDCLineObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TDCLineObject>(&window, 0.0, 0.0, 0, 0, std::string("1")), reader);
+  RegisterCaseDisplayClass(TDCLineObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TDCLineObject>(&window, 0.0, 0.0, 0, 0, std::string("1"));
   });
-  RegisterCaseOnelineClass(TMSLineObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<TMSLineObject>(&window, 0.0, 0.0, 0, 0, std::string("1")), reader);
+  RegisterCaseDisplayClass(TMSLineObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TMSLineObject>(&window, 0.0, 0.0, 0, 0, std::string("1"));
   });
 }
 

@@ -163,8 +163,8 @@ bool T3WXformerObject::PutDataText(std::uint16_t fieldType, const std::string& v
 }
 
 void RegisterThreeWindingSymbolClass() {
-  RegisterCaseOnelineClass(T3WXformerObject::StaticClass(), [](TOnelineReader& reader, TNWin& window) {
-    return ReadRecordInto(std::make_unique<T3WXformerObject>(&window, 0.0, 0.0, 0.0, 0.0, 0, 0, 0, "1"), reader);
+  RegisterCaseDisplayClass(T3WXformerObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<T3WXformerObject>(&window, 0.0, 0.0, 0.0, 0.0, 0, 0, 0, "1");
   });
 }
 

@@ -101,10 +101,12 @@ TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* ca
   // save in a format before the stretch writes it unstretched.
   VerticalStretchFactor = 0.75;
   VerticalStretchApplied = true;
-  formModel_ = std::make_unique<TKyFormDataModel>(this);
+  auto model = std::make_unique<TKyFormDataModel>(this);
+  formModel_ = model.get();
+  InstallDisplayModel(std::move(model));
 }
 
-TKyFormDataModel* TKyForm::GetFormDataModel() const { return formModel_.get(); }
+TKyFormDataModel* TKyForm::GetFormDataModel() const { return formModel_; }
 
 void TKyForm::FillDisplayState(TOnelineDisplayState& state) const {
   state.Win.BackgroundColor = BackgroundColor;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "case/tools/OnelineRenumbering.h"
+#include "oneline/NWinDataModel.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
@@ -85,6 +86,14 @@ const TKyCaseOnelineCode* FindCaseOnelineCodeOfClass(std::string_view className)
 // is registered already.
 TOnelineFileCodeTable& KyFormFileCodes();
 bool RegisterCaseOnelineClass(const TKyObjectClass& cls, TOnelineObjectReader reader);
+// Registers a case-bound class by the maker of a new object with its construction values:
+// its record is read into such an object, and display auxiliary files create the missing
+// objects of the class with it. RegisterCaseDisplayMaker adds the maker alone (for a class
+// whose record reader does more); the first maker of a class stays.
+bool RegisterCaseDisplayClass(const TKyObjectClass& cls, TDrawnDisplayMaker make);
+void RegisterCaseDisplayMaker(const TKyObjectClass& cls, TDrawnDisplayMaker make);
+// The maker of a case-bound class; null when it has none.
+const TDrawnDisplayMaker* CaseDisplayMakerOf(const TKyObjectClass& cls);
 // Registers the records the case diagram reads itself (old records it discards).
 void RegisterCaseOnelineRecords();
 
@@ -313,8 +322,7 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The window's settings as display option sets take and give them.
   void FillDisplayState(TOnelineDisplayState& state) const;
   void ApplyDisplayState(const TOnelineDisplayState& state);
-  // The case diagram's display model (the window's display model of the diagram core stays
-  // the plain one until the core lets a window class make its own).
+  // The case diagram's display model: the window's display model (GetDisplayModel).
   TKyFormDataModel* GetFormDataModel() const;
 
   // ---- Renumbering relink state ----
@@ -324,7 +332,7 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
  private:
   void BuildKeyIndexIfPresent();
   bool AskRelinkByName();
-  std::unique_ptr<TKyFormDataModel> formModel_;
+  TKyFormDataModel* formModel_ = nullptr;  // owned as the display model
   std::unique_ptr<TBusNumberSwapList> busRenumbering_;
   std::unique_ptr<TBusGroupSwapList> groupRenumbering_;
   std::vector<std::unique_ptr<IKyRenumberableDisplay>> displayViews_;

@@ -1,10 +1,15 @@
 #include "oneline/caseview/KyFormDataModel.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
+#include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
+#include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
@@ -29,6 +34,42 @@ void ForEachWindowObject(const TNWin& window, bool selectedOnly, F&& f) {
 
 bool IsTransientStabilitySymbol(std::string_view name) {
   return name == "TGDVTSBusShuntObject" || name == "TGDVTSGenObject";
+}
+
+// How a name-keyed record of the type names its element: by one bus, by the two buses of a
+// branch, or by a bus and a device ID.
+enum class TNameKeyedGroup { None, Bus, Branch, Device };
+
+TNameKeyedGroup NameKeyedGroupOf(const TKyObjectClass& cls) {
+  const auto* screen = dynamic_cast<const TScreenObjectClass*>(&cls);
+  const TKyObjectClass* link = screen ? screen->LinkClass() : nullptr;
+  if (!link) return TNameKeyedGroup::None;
+  const std::string& name = link->ClassName();
+  if (name == "TBus") return TNameKeyedGroup::Bus;
+  if (name == "TTRLine") return TNameKeyedGroup::Branch;
+  if (name == "TGen" || name == "TLoad" || name == "TSwitchedShunt") return TNameKeyedGroup::Device;
+  return TNameKeyedGroup::None;
+}
+
+// Whether a type's secondary keys are its primary ones (or it has none of its own).
+bool SameKeyFields(const std::vector<TKyFieldAddress>& secondary, const std::vector<TKyFieldAddress>& primary) {
+  if (secondary.empty()) return true;
+  return std::equal(secondary.begin(), secondary.end(), primary.begin(), primary.end(),
+                    [](const TKyFieldAddress& a, const TKyFieldAddress& b) {
+                      return a.FieldType == b.FieldType && a.Location == b.Location;
+                    });
+}
+
+// A bus key written by name ("name_kV") as the case's bus number (0 when the case has no
+// such bus); nothing when the text does not split into a name and a voltage.
+std::optional<int> BusNumberOfNameKey(TPowerSystem& system, const std::string& text) {
+  const std::string trimmed = TrimCopy(text);
+  const std::size_t split = trimmed.rfind('_');
+  double kV = 0;
+  if (split == std::string::npos || split == 0 ||
+      !StringClass::TryValToDouble(TrimCopy(std::string_view(trimmed).substr(split + 1)), kV) || !(kV > 0))
+    return std::nullopt;
+  return system.GetBusNumberByNameKV(trimmed);
 }
 
 }  // namespace
@@ -105,6 +146,46 @@ std::optional<std::vector<TKyObject*>> TKyFormDataModel::GetFilteredObjectList(c
     return DisplayObjectsOf(*form_, &cls, filterKind, filter);
   }
   return TNWinDataModel::GetFilteredObjectList(cls, filterKind, filter);
+}
+
+TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                                std::string& errorText, bool& created, std::uint8_t& creationMode) {
+  created = false;
+  if (TKyObject* found = TNWinDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
+    return found;
+  if (created || !keys.Class || !form_) return nullptr;
+  const TDrawnDisplayMaker* maker = CaseDisplayMakerOf(*keys.Class);
+  if (!maker || keys.LookupKind == KyLookupLabel) return nullptr;
+  const TNameKeyedGroup group = NameKeyedGroupOf(*keys.Class);
+  const bool byName = keys.LookupKind == KyLookupSecondaryKey;
+  if (group == TNameKeyedGroup::None)
+    return !byName || SameKeyFields(keys.Class->GetSecondaryKeyFields(), keys.Class->GetPrimaryKeyFields())
+               ? FindOrMakeDisplayObject(*maker, keys, values, errorText, created, creationMode)
+               : nullptr;
+  // The bus keys as numbers: given (an integer), or the case's buses of the names.
+  TPowerSystem* system = byName ? form_->GetPowerSystem() : nullptr;
+  const int busKeys = group == TNameKeyedGroup::Branch ? 2 : 1;
+  if ((byName && !system) || keys.KeyCount < busKeys) return nullptr;
+  std::vector<std::string> numbered = values;
+  int firstBus = 0;
+  for (int k = 0; k < busKeys; ++k) {
+    const int position = keys.KeyPositions[static_cast<std::size_t>(k)];
+    if (position < 0 || position >= static_cast<int>(numbered.size())) return nullptr;
+    std::string& text = numbered[static_cast<std::size_t>(position)];
+    const std::optional<int> number = byName ? BusNumberOfNameKey(*system, text) : WholeTextToInt(TrimCopy(text));
+    if (!number) return nullptr;
+    if (k == 0) firstBus = *number;
+    text = std::to_string(*number);
+  }
+  TKyKeyLayout byNumber = keys;
+  byNumber.LookupKind = KyLookupPrimaryKey;
+  // A bus or device symbol needs a bus above 0 to be created; a branch symbol is created
+  // whatever its buses (unlinked when the case lacks them).
+  if (group != TNameKeyedGroup::Branch && firstBus <= 0) {
+    std::uint8_t never = KyCreateNever;
+    return FindOrMakeDisplayObject(*maker, byNumber, numbered, errorText, created, never);
+  }
+  return FindOrMakeDisplayObject(*maker, byNumber, numbered, errorText, created, creationMode);
 }
 
 void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {

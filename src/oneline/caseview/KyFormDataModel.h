@@ -36,6 +36,14 @@ class TKyFormDataModel : public TNWinDataModel {
   // their group) that pass the filter; others as the diagram window's model.
   std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls, std::uint8_t filterKind,
                                                                const TKyObject* filter) override;
+  // The case-bound types: the window's object of the record's keys and display number;
+  // when missing and creation is allowed, a new one with the construction values of its
+  // class, linked by those keys. Records keyed by name (bus, branch and device symbols)
+  // find their buses in the case (a bus the case lacks counts as number 0: a bus record
+  // then gives no object, a branch record an unlinked one); other types, and label keys,
+  // are not looked up.
+  TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                std::string& errorText, bool& created, std::uint8_t& creationMode) override;
   // After the display option sets of a file: the set named for the current display is
   // applied to the window and removed.
   void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override;

@@ -1,6 +1,7 @@
 // The file codes of the case-bound diagram classes.
 #include <algorithm>
 
+#include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
 #include "oneline/caseview/KyForm.h"
@@ -124,6 +125,33 @@ bool RegisterCaseOnelineClass(const TKyObjectClass& cls, TOnelineObjectReader re
   if (!KyFormFileCodes().Register({entry->Code, &cls, entry->MinFormatIndex, std::move(reader)})) return false;
   OwnClasses().push_back(&cls);
   return true;
+}
+
+namespace {
+
+std::vector<std::pair<const TKyObjectClass*, TDrawnDisplayMaker>>& CaseDisplayMakers() {
+  static std::vector<std::pair<const TKyObjectClass*, TDrawnDisplayMaker>> makers;
+  return makers;
+}
+
+}  // namespace
+
+const TDrawnDisplayMaker* CaseDisplayMakerOf(const TKyObjectClass& cls) {
+  for (const auto& [c, maker] : CaseDisplayMakers())
+    if (c == &cls) return &maker;
+  return nullptr;
+}
+
+void RegisterCaseDisplayMaker(const TKyObjectClass& cls, TDrawnDisplayMaker make) {
+  if (make && !CaseDisplayMakerOf(cls)) CaseDisplayMakers().emplace_back(&cls, std::move(make));
+}
+
+bool RegisterCaseDisplayClass(const TKyObjectClass& cls, TDrawnDisplayMaker make) {
+  RegisterCaseDisplayMaker(cls, make);
+  return RegisterCaseOnelineClass(cls, [make = std::move(make)](TOnelineReader& reader, TNWin& window) {
+    std::unique_ptr<TScreenObject> made = make(window);
+    return made ? ReadRecordInto(std::move(made), reader) : nullptr;
+  });
 }
 
 void RegisterCaseOnelineRecords() {

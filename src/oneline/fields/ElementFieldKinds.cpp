@@ -1,11 +1,14 @@
 #include "oneline/fields/ElementFieldKinds.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "objects/KyObjectText.h"
+#include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -57,6 +60,42 @@ TKyFieldDef TextGetter(std::uint16_t type, std::function<std::string(const TKyOb
   return d;
 }
 
+// The record keys a bus, generator, load or shunt field is linked by: the bus number (the
+// field's device number) and the device ID, so that files write them and read them back.
+constexpr std::uint16_t kLoadIdField = 70;
+constexpr std::uint16_t kGenIdField = 91;
+constexpr std::uint16_t kShuntIdField = 957;
+
+bool IsDeviceIdField(std::uint16_t fieldType) {
+  return fieldType == kLoadIdField || fieldType == kGenIdField || fieldType == kShuntIdField;
+}
+
+TKyFieldDef DeviceIdGetter(std::uint16_t fieldType) {
+  return TextGetter(fieldType, [](const TKyObject& o, int) {
+    return TrimCopy(static_cast<const TGLSAnaGenericObject&>(o).DeviceID);
+  });
+}
+
+TKyFieldDef BusNumberGetter() {
+  TKyFieldDef bus;
+  bus.FieldType = KyFieldTypeBusNum;
+  bus.ValueType = TKyFieldValueType::Integer;
+  bus.AuthorityLevel = KyAuthorityNever;
+  bus.GetInteger = [](const TKyObject& o, int) -> std::int64_t {
+    return static_cast<const TKyAnalogGenericObject&>(o).DeviceNumber;
+  };
+  return bus;
+}
+
+// Takes a bus number written into the field; false when the text is not an integer.
+bool PutBusNumber(TKyAnalogGenericObject& field, const std::string& value) {
+  const std::optional<std::int32_t> number = WholeTextToInt(TrimCopy(value));
+  if (!number) return false;
+  if (field.Window) field.Window->ClearUndo();
+  field.DeviceNumber = *number;
+  return true;
+}
+
 }  // namespace
 
 void WriteDeviceId(TOnelineWriter& writer, const std::string& id) { writer.FixedShortString(id, 2); }
@@ -80,7 +119,8 @@ const TKyObjectClass& TBusAnaGenericObject::StaticClass() {
                 {TextGetter(KyFieldTypeSOID2, [](const TKyObject& o, int) {
                   const auto& f = static_cast<const TBusAnaGenericObject&>(o);
                   return ShowsDevice(f.ANATYPE) ? f.DeviceID : std::string();
-                })});
+                }),
+                 BusNumberGetter()});
   return cls;
 }
 const TKyObjectClass& TBusAnaGenericObject::Class() const { return StaticClass(); }
@@ -93,6 +133,12 @@ TBusAnaGenericObject::TBusAnaGenericObject(TNWin* window, double x, double y, co
 
 std::unique_ptr<TScreenObject> TBusAnaGenericObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TBusAnaGenericObject(*this));
+}
+
+bool TBusAnaGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                       int location) {
+  if (fieldType == KyFieldTypeBusNum && location == 0) return PutBusNumber(*this, value);
+  return TKyAnalogGenericObject::PutDataText(fieldType, value, extraText, location);
 }
 
 void TBusAnaGenericObject::SetDeviceKey(std::int32_t number, const std::string& id) {
@@ -165,7 +211,9 @@ const TKyObjectClass& TGLSAnaGenericObject::StaticClass() {
       ElementFieldKindClass("TGLSAnaGenericObject", TKyAnalogGenericObject::StaticClass(),
                 {TextGetter(KyFieldTypeSOID2, [](const TKyObject& o, int) {
                   return static_cast<const TGLSAnaGenericObject&>(o).DeviceID;
-                })});
+                }),
+                 BusNumberGetter(), DeviceIdGetter(kGenIdField), DeviceIdGetter(kLoadIdField),
+                 DeviceIdGetter(kShuntIdField)});
   return cls;
 }
 const TKyObjectClass& TGLSAnaGenericObject::Class() const { return StaticClass(); }
@@ -178,6 +226,19 @@ TGLSAnaGenericObject::TGLSAnaGenericObject(TNWin* window, double x, double y, co
 
 std::unique_ptr<TScreenObject> TGLSAnaGenericObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TGLSAnaGenericObject(*this));
+}
+
+bool TGLSAnaGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                       int location) {
+  if (fieldType == KyFieldTypeBusNum && location == 0) return PutBusNumber(*this, value);
+  if (IsDeviceIdField(fieldType) && location == 0) {
+    if (TrimCopy(value).empty()) return false;
+    if (Window) Window->ClearUndo();
+    DeviceID = FirstTwo(TrimCopy(value));
+    if (DeviceID.size() < 2) DeviceID += ' ';  // stored as the records keep it, two wide
+    return true;
+  }
+  return TKyAnalogGenericObject::PutDataText(fieldType, value, extraText, location);
 }
 
 void TGLSAnaGenericObject::SetDeviceKey(std::int32_t number, const std::string& id) {

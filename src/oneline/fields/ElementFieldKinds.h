@@ -67,6 +67,9 @@ class TBusAnaGenericObject : public TKyAnalogGenericObject {
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  // The bus number and (for devices) the ID of the record, as written in files.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   void SetDeviceKey(std::int32_t number, const std::string& id);
   // Anchors to the nearest bus symbol of the number on a case window.
   void SetAnchorFromList() override;
@@ -92,6 +95,9 @@ class TGLSAnaGenericObject : public TKyAnalogGenericObject {
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  // The bus number and (for devices) the ID of the record, as written in files.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   void SetDeviceKey(std::int32_t number, const std::string& id);
   // Anchors to the nearest generator, load or shunt symbol of the key (by the kind's class),
   // else to the bus symbol of the bus, on a case window.

@@ -1,0 +1,149 @@
+// Display auxiliary files of a case diagram: the case-bound objects written by the window
+// and read back into an empty window, by number and by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "objects/BasicObj.h"
+#include "objects/KeyIdentifierChoiceScope.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePiesTestSupport.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/io/DisplayAuxFile.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+// Per object: its type, identifier and position.
+using TObjectList = std::multimap<std::string, std::pair<double, double>>;
+
+TObjectList ObjectsOf(const TNWin& window) {
+  TObjectList list;
+  window.Objects().ForEach(
+      [&](TScreenObject* o) { list.emplace(o->Class().ClassName() + " " + o->GetIdentifierText(), std::pair{o->X, o->Y}); });
+  return list;
+}
+
+class CaseDisplayFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    RegisterCasePieClasses();
+    RegisterAreaZoneSymbolClasses();
+    RegisterSubstationSymbolClasses();
+    casepies_test::AddTwoBusLine(ps_, {"North", "South"});
+    ps_.InsertGen(new TGen("1", ps_.GetBusByNumber(1), 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.2F, 0.5F));
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    path_ = std::filesystem::path(::testing::TempDir()) / ("case_display_" + std::to_string(::getpid()) + ".axd");
+  }
+  void TearDown() override { std::filesystem::remove(path_); }
+
+  // A new object of the class from its maker, keyed by the values of its primary key fields.
+  void Add(const char* className, const std::vector<std::string>& keys, double x, double y) {
+    const TKyObjectClass* cls = FindCaseOnelineClass(className);
+    ASSERT_NE(cls, nullptr) << className;
+    const TDrawnDisplayMaker* maker = CaseDisplayMakerOf(*cls);
+    ASSERT_NE(maker, nullptr) << className;
+    std::unique_ptr<TScreenObject> object = (*maker)(*window_);
+    const std::vector<TKyFieldAddress> fields = cls->GetPrimaryKeyFields();
+    ASSERT_GE(fields.size(), keys.size()) << className;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      ASSERT_TRUE(object->PutData(fields[i].FieldType, keys[i], fields[i].Location)) << className << " key " << i;
+    Place(std::move(object), x, y);
+  }
+  void Place(std::unique_ptr<TScreenObject> object, double x, double y) {
+    object->X = x;
+    object->Y = y;
+    window_->AddObject(std::move(object))->LinkObject();
+  }
+
+  void AddSmallDiagram() {
+    Add("TBusObject", {"1"}, 10, 10);
+    Add("TBusObject", {"2"}, 50, 10);
+    Add("TACTransmissionLineObject", {"1", "2", "1"}, 0, 0);  // placed by its points (none here)
+    Add("TLineAnaObject", {"1", "2", "1"}, 30, 14);
+    Add("TLinePieChartObject", {"1", "2", "1"}, 30, 20);
+    Add("TBusAnaObject", {"2"}, 52, 14);
+    Add("TGenObject", {"1", "1"}, 10, 30);
+    Add("TGenAnaObject", {"1", "1"}, 14, 30);
+    Place(std::make_unique<TAreaObject>(window_.get(), 1, 0.0, 0.0, 5.0, 10.0), 80, 80);
+  }
+
+  // Writes the window's display file with the key kind and reads it into a new window.
+  std::unique_ptr<TCaseWindow> WriteAndReadBack(int keyKind) {
+    std::string error;
+    {
+      TKeyIdentifierChoiceScope scope(keyKind);
+      EXPECT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path_.string(), false, error)) << error;
+    }
+    auto back = std::make_unique<TCaseWindow>(&ps_);
+    EXPECT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking));
+    return back;
+  }
+
+  TPowerSystem ps_{"Display"};
+  std::unique_ptr<TCaseWindow> window_;
+  std::filesystem::path path_;
+};
+
+TEST_F(CaseDisplayFile, ObjectsReadBackWithTheirKeysAndPlaces) {
+  AddSmallDiagram();
+  const TObjectList written = ObjectsOf(*window_);
+  ASSERT_EQ(written.size(), 9U);
+  for (const int keyKind : {KyKeyIdentifierPrimary, KyKeyIdentifierSecondary}) {
+    SCOPED_TRACE(keyKind);
+    const auto back = WriteAndReadBack(keyKind);
+    EXPECT_EQ(ObjectsOf(*back), written);
+  }
+}
+
+TEST_F(CaseDisplayFile, ReadingTheFileAgainFindsTheObjects) {
+  AddSmallDiagram();
+  const auto back = WriteAndReadBack(KyKeyIdentifierPrimary);
+  // Read a second time into the same window: every record finds its object.
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking));
+  EXPECT_EQ(ObjectsOf(*back), ObjectsOf(*window_));
+}
+
+TEST_F(CaseDisplayFile, RecordsFindTheirBusByNumberOrByName) {
+  {
+    std::ofstream out(path_);
+    out << "DATA (DisplayBus, [BusName_NomVolt SOX SOY])\n{\n"
+           "\"South_138.00\" 50 10\n"
+           "\"Nowhere_138.00\" 20 20\n"  // a bus the case lacks: number 0, not made
+           "\"South\" 30 30\n"           // no voltage: not a name key
+           "\"South_138.00\" 52 12\n"    // the same symbol again: found, moved
+           "}\n"
+           "DATA (DisplayGen, [BusName_NomVolt GenID SOX SOY])\n{\n"
+           "\"North_138.00\" \"1\" 10 30\n"
+           "\"Nowhere_138.00\" \"1\" 10 40\n"
+           "}\n"
+           "DATA (DisplayBus, [BusNum SOX SOY])\n{\n"
+           "x1 5 5\n"  // not a number: no object
+           "0 6 6\n"   // no bus 0: not made
+           "1 7 7\n"
+           "}\n";
+  }
+  LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking);
+  EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TBusObject DisplayBus '1' '1'", {7, 7}},
+                                              {"TBusObject DisplayBus '2' '1'", {52, 12}},
+                                              {"TGenObject DisplayGen '1' '1' '1'", {10, 30}}}));
+}
+
+}  // namespace
+}  // namespace ky
