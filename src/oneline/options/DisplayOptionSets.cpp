@@ -37,7 +37,7 @@ bool ReadReal(std::string_view text, float& target) {
   bool ok = false;
   const double v = DotOrLocaleStrToRealCheck(text, ok, target);
   if (ok) target = static_cast<float>(v);
-  return true;
+  return ok;  // a text that is no number keeps the value and is refused
 }
 
 std::optional<std::int32_t> ReadInt(std::string_view text) { return WholeTextToInt(TrimCopy(text)); }
@@ -421,10 +421,11 @@ bool TNWinOptions::PutData(std::string_view n, std::string_view text, int loc, b
   TNWinOptionValues& v = Values;
   const std::string up = Upper(text);
   if (bool* b = TWinRefs::Bool(*this, n, loc)) return *b = TextToBoolean(up), true;
-  if (float* f = TWinRefs::RealField(*this, n, loc)) return ReadReal(text, *f);
+  if (float* f = TWinRefs::RealField(*this, n, loc))
+    return ReadReal(text, *f) || Refuse("KYS_Msg_ValueIsNoNumber", interactive);
   if (std::int32_t* c = TWinRefs::Color(*this, n, loc)) {
     const std::optional<std::int32_t> value = ReadInt(text);
-    if (!value) return true;
+    if (!value) return Refuse("KYS_Msg_ValueIsNoNumber", interactive);  // the colour stays
     if (n == "SOFillColor" && loc == 0) {
       v.UseFillColor = *value >= 0;
       *c = *value >= 0 ? *value : kWhite;
@@ -435,10 +436,8 @@ bool TNWinOptions::PutData(std::string_view n, std::string_view text, int loc, b
   }
   if (std::int32_t* i = TWinRefs::Int(*this, n)) {
     const std::optional<std::int32_t> value = ReadInt(text);
-    if (value)
-      *i = *value;
-    else if (n != "OOAFMinimumSize")
-      *i = n == "OOColorKeySizeX" ? 140 : n == "OOColorKeySizeY" ? 200 : 0;
+    if (!value) return Refuse("KYS_Msg_ValueIsNoNumber", interactive);  // the value stays
+    *i = *value;
     return true;
   }
   if (n == "OOName") return false;
@@ -955,7 +954,8 @@ bool TKyFormOptions::PutData(std::string_view n, std::string_view text, int loc,
     if (value && *value >= 0) *c = *value;
     return true;
   }
-  if (float* r = TFormRefs::RealField(*this, n)) return ReadReal(text, *r);
+  if (float* r = TFormRefs::RealField(*this, n))
+    return ReadReal(text, *r) || Refuse("KYS_Msg_ValueIsNoNumber", interactive);
   if (std::uint8_t* d = TFormRefs::Digits(*this, n, loc)) {
     const std::optional<std::int32_t> value = ReadInt(text);
     if (value) *d = static_cast<std::uint8_t>(std::clamp(*value, 0, 255));
@@ -1112,7 +1112,8 @@ namespace {
 constexpr std::string_view kPieBlock = "PieSizeColorOptions";
 constexpr const char* kPieKindNames[] = {"Branch", "Interface"};
 
-std::string PieNumber(double value) { return FormatRealWithDecimalsDot(8, 4, value); }
+// Files take the numbers at the shortest text that reads back to the same single.
+std::string PieNumber(float value) { return BlankPadLeft(FormatSingleRoundTrip(value), 8); }
 
 std::string PieFieldText(int selector) {
   const TPieFieldRef f = PieFieldSelectorToFieldType(selector);

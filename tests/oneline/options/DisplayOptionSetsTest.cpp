@@ -317,7 +317,9 @@ TEST(DisplayOptionSets, PutDataAcceptsAndRefusesAsTheRulesSay) {
       {"OODisplayDetail", 0, "mi", true, [](const auto& s) { return int{s.Form.DisplayDetail}; }, 2},
       {"OOEmphasisAmount", 0, "300", true, [](const auto& s) { return int{s.Values.EmphasisAmount}; }, 180},
       {"OOGridX", 0, "0", true, [](const auto& s) { return int{s.Values.GridEveryX}; }, 1},
-      {"OOColorKeySizeY", 0, "abc", true, [](const auto& s) { return s.Values.ColorKeyHeight; }, 200},
+      {"OOColorKeySizeY", 0, "abc", false, [](const auto& s) { return s.Values.ColorKeyHeight; }, 200},
+      {"OOColorKeySizeX", 0, "150", true, [](const auto& s) { return s.Values.ColorKeyWidth; }, 150},
+      {"OOColorKeySizeX", 0, "1e", false, [](const auto& s) { return s.Values.ColorKeyWidth; }, 140},
       {"SOFillColor", 0, "-5", true, [](const auto& s) { return s.Values.UseFillColor ? s.Values.FillColors[0] : -1; },
        -1},
       {"OOCBShape", 0, "earth", true, [](const auto& s) { return int{s.Form.BreakerShape}; }, 8},
@@ -465,7 +467,8 @@ TEST(DisplayOptionSets, PieBlocksReadBackEveryEntryAndWarnAboutBadLines) {
   TPieSizeColorOptions& iface = *source->Pies.GetSettings(KyPieKindInterface, 1);
   iface.SetLink(KyPieOwnSettings, KyPieKindInterface);
   iface.NormalColor = 0x0A0B0C;
-  iface.ShowValuePercent = 55.5f;
+  iface.ShowValuePercent = 55.55555f;  // no fixed count of decimals holds these
+  iface.NormalSizeScalar = 1.2345678f;
   iface.ColorMap().UseDiscrete = false;
   const std::vector<std::string> lines = source->WritePieSubData(' ', 2);
   ASSERT_FALSE(lines.empty());
@@ -495,10 +498,14 @@ TEST(DisplayOptionSets, PieBlocksReadBackEveryEntryAndWarnAboutBadLines) {
       EXPECT_EQ(a.ColorMap().UseDiscrete, b.ColorMap().UseDiscrete);
       if (a.IsLinked()) continue;
       EXPECT_EQ(a.NormalColor, b.NormalColor);
-      EXPECT_FLOAT_EQ(a.ShowValuePercent, b.ShowValuePercent);
+      EXPECT_EQ(a.ShowValuePercent, b.ShowValuePercent);
+      EXPECT_EQ(a.NormalSizeScalar, b.NormalSizeScalar);
       ASSERT_EQ(a.ColorMap().Count(), b.ColorMap().Count());
-      for (int p = 0; p < a.ColorMap().Count(); ++p)
+      for (int p = 0; p < a.ColorMap().Count(); ++p) {
         EXPECT_EQ(a.ColorMap().Points()[p].Color(), b.ColorMap().Points()[p].Color());
+        EXPECT_EQ(a.ColorMap().Points()[p].Percent, b.ColorMap().Points()[p].Percent);
+        EXPECT_EQ(a.ColorMap().Points()[p].Scalar, b.ColorMap().Points()[p].Scalar);
+      }
     }
 
   struct TCase {
