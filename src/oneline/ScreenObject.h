@@ -132,7 +132,8 @@ struct TOnelineHintLine {
 struct TScreenObjectClassSpec {
   std::uint32_t FormatKinds = 0;
   const TKyObjectClass* LinkClass = nullptr;
-  // The object type name when the class shows no record (empty: the class name without T).
+  // The object type name (empty: "Display" and the record type's name for a class that shows
+  // records, else the class name without T).
   std::string ObjectName;
   // The type's auxiliary records carry SUBDATA blocks of the type itself.
   bool OwnSubDataBlock = false;

@@ -193,8 +193,8 @@ std::vector<const TKyObjectClass*> TScreenObjectClass::GetSubDataClasses() const
 }
 
 std::string TScreenObjectClass::objectName() const {
-  if (screen_.LinkClass && !IsSupplementalDataLink()) return "Display" + screen_.LinkClass->objectName();
   if (!screen_.ObjectName.empty()) return screen_.ObjectName;
+  if (screen_.LinkClass && !IsSupplementalDataLink()) return "Display" + screen_.LinkClass->objectName();
   return TKyObjectClass::objectName();
 }
 

@@ -19,7 +19,6 @@ class TCasePieClass : public TScreenObjectClass {
         path_(std::move(path)),
         drop_(std::move(drop)),
         add_(std::move(add)) {}
-  std::string objectName() const override { return name_(); }
   std::u16string objectNamePretty() const override {
     std::u16string caption = GetDisplayObjectNameCaption(objectName());
     return caption.empty() ? pretty_ : caption;
@@ -58,10 +57,8 @@ class TCasePieClass : public TScreenObjectClass {
     for (const TKyFieldAddress& f : add_)
       if (list.IndexOfField(f.FieldType, f.Location) < 0) list.AddField(f.FieldType, f.Location);
   }
-  std::string ObjectTypeName;
 
  private:
-  std::string name_() const { return ObjectTypeName; }
   std::u16string pretty_;
   std::u16string path_;
   std::vector<std::uint16_t> drop_;
@@ -81,7 +78,6 @@ const TKyObjectClass& CasePieClass(const char* className, const TKyObjectClass& 
   screen.WithdrawnFields = std::move(fields.Withdrawn);
   auto* cls = new TCasePieClass(std::move(spec), std::move(screen), prettyFallback, pathFallback,
                                 std::move(fields.DropFromFile), std::move(fields.AddToFile));
-  cls->ObjectTypeName = objectName;
   return *cls;
 }
 

@@ -151,23 +151,12 @@ const char* CaseBoundObjectName(std::string_view className) {
   return nullptr;
 }
 
-class TCaseBoundClass final : public TScreenObjectClass {
- public:
-  TCaseBoundClass(TKyObjectClassSpec spec, TScreenObjectClassSpec screen, const char* objectName)
-      : TScreenObjectClass(std::move(spec), std::move(screen)), objectName_(objectName) {}
-  std::string objectName() const override {
-    return objectName_ ? std::string(objectName_) : TScreenObjectClass::objectName();
-  }
-
- private:
-  const char* objectName_;
-};
-
 }  // namespace
 
 const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
                                      std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
-  return *new TCaseBoundClass(
+  const char* objectName = CaseBoundObjectName(name);
+  return *new TScreenObjectClass(
       [&] {
         TKyObjectClassSpec spec;
         spec.ClassName = name;
@@ -175,9 +164,8 @@ const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& par
         spec.Fields = std::move(fields);
         return spec;
       }(),
-      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, "", false,
-                             std::move(fileFields)},
-      CaseBoundObjectName(name));
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link,
+                             objectName ? objectName : "", false, std::move(fileFields)});
 }
 
 const TKyObjectClass& TBusObject::StaticClass() {
