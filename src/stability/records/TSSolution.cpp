@@ -239,7 +239,7 @@ void TTSSolution::Reset() {
   others_.clear();
   summary_.clear();
   ReleaseResults();
-  snapshot_.reset();
+  if (snapshot_) snapshot_->Clear();
 }
 
 bool TTSSolution::ReadResults(TKyStream& stream, bool releaseFirst, bool logNewEvents, std::string& errorText) {
