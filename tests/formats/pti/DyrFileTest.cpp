@@ -410,7 +410,11 @@ TEST_F(DyrFileTest, RelayTextsReadBackWithTheirTransferTripElements) {
 
 // A file's SEXS builds this program's SEXS_PTI record, which is written back as SEXS.
 TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
-  const TTSModelClassLister previous = SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListSexsStandIn);
+  // The stand-in is listed for this test only, whatever way it ends.
+  struct TListed {
+    TTSModelClassLister Previous = SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListSexsStandIn);
+    ~TListed() { SetTransientModelClassLister(TTSModelClassGroup::Exciter, Previous); }
+  } listed;
   TOPFSystem ps("Case9");
   ReadCase9(ps);
   TDYRReadResult result;
@@ -421,7 +425,6 @@ TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
   EXPECT_EQ(exciter->ModelType(), "SEXS_PTI");
   EXPECT_EQ(exciter->GetParameterValue(3), 200);
   EXPECT_NE(DYRFileText(ps, KyDYRVersion).find("  2 'SEXS' 1  "), std::string::npos) << DYRFileText(ps, KyDYRVersion);
-  SetTransientModelClassLister(TTSModelClassGroup::Exciter, previous);
 }
 
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.
