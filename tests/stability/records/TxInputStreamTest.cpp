@@ -674,7 +674,7 @@ TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
 }
 
 // Multi-terminal DC records: in service or not, their number, and per converter whether its
-// bus is connected, the bus number and its P and Q in per unit.
+// bus is connected, the bus number (0 without one) and its P and Q in per unit.
 TEST(TxInputStreamTest, MultiTerminalRecordsListTheirConverters) {
   TStreamCase c;
   TMultiTerminalDC* open = test::AddRecord(c.Ps, KyMTDCModePower, 2, 7);
@@ -683,19 +683,23 @@ TEST(TxInputStreamTest, MultiTerminalRecordsListTheirConverters) {
       test::AddConverter(*open, test::ConverterData(c.Ps.GetBusByNumber(2), KyMTDCRectifier, 100));
   rectifier->SetPQ(1.25, 0.5);
   test::AddConverter(*open, test::ConverterData(c.Ps.GetBusByNumber(4), KyMTDCInverter, 50))->SetPQ(-1.2, 0.25);
+  test::AddConverter(*open, test::ConverterData(nullptr, KyMTDCInverter, 0));
   test::AddRecord(c.Ps, KyMTDCModePower, 3, 8);
   const TDecoded d = Decode(c.Write());
   ASSERT_TRUE(d.Complete);
   ASSERT_EQ(d.MTDC.size(), 2U);
   EXPECT_EQ(d.MTDC[0].Flags, 0);
   EXPECT_EQ(d.MTDC[0].Number, 7);
-  ASSERT_EQ(d.MTDC[0].Converters.size(), 2U);
+  ASSERT_EQ(d.MTDC[0].Converters.size(), 3U);
   EXPECT_EQ(d.MTDC[0].Converters[0].Flags, 1);
   EXPECT_EQ(d.MTDC[0].Converters[0].Bus, 2);
   EXPECT_EQ(d.MTDC[0].Converters[0].P, 1.25F);
   EXPECT_EQ(d.MTDC[0].Converters[0].Q, 0.5F);
   EXPECT_EQ(d.MTDC[0].Converters[1].Bus, 4);
   EXPECT_EQ(d.MTDC[0].Converters[1].P, -1.2F);
+  // A converter without a bus: not connected, bus 0.
+  EXPECT_EQ(d.MTDC[0].Converters[2].Flags, 0);
+  EXPECT_EQ(d.MTDC[0].Converters[2].Bus, 0);
   EXPECT_EQ(d.MTDC[1].Flags, 1);
   EXPECT_EQ(d.MTDC[1].Number, 8);
   EXPECT_TRUE(d.MTDC[1].Converters.empty());
