@@ -160,7 +160,9 @@ TEquivalentSummary ReduceExternalSystem(TPowerSystem& ps, bool convertShuntsToLo
   // what they take at their study terminals stays there as constant-power load.
   const std::vector<std::pair<TBus*, TComplex>> dcTerminals = CrossingDCTerminalFlows(ps);
 
-  // The simulation events name elements that may go with the external system.
+  // The last run's data and the simulation events name elements that may go with the
+  // external system.
+  ps.TSSolution().Reset();
   ps.TSSolution().Events().Clear();
   summary.BusesRemoved = ps.RemoveExternalSystem();
   for (const auto& [bus, s] : dcTerminals) AddEquivalentLoad(bus, circuit, s);

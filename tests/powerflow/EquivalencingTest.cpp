@@ -15,6 +15,8 @@
 #include "options/ScalingOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/Equivalencing.h"
+#include "stability/records/TSModelLists.h"
+#include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
@@ -55,12 +57,22 @@ class EquivalencingTest : public ::testing::Test {
 
 TEST_F(EquivalencingTest, RadialChainsGoPassByPass) {
   TEquivOptions::setLMS_IgnoreRadial(true);
-  // The simulation events go with an equivalent (they may name elements that go).
-  auto event = std::make_unique<TTSEventObject>(&ps_.TSSolution().Events(), 0, 0, TTSEventAction::ClearFault, B(14), 1.0);
-  ASSERT_TRUE(ps_.TSSolution().Events().InsertSorted(event));
+  // The simulation events and the last run's rows and results go with an equivalent (they
+  // may name elements that go); the options stay.
+  TTSSolution& ts = ps_.TSSolution();
+  auto event = std::make_unique<TTSEventObject>(&ts.Events(), 0, 0, TTSEventAction::ClearFault, B(14), 1.0);
+  ASSERT_TRUE(ts.Events().InsertSorted(event));
+  AddValidationRow(ts.Warnings(), B(14), "a row naming bus 14");
+  AddValidationRow(ts.Errors(), B(13), "a row naming bus 13");
+  ts.SetResults(std::make_unique<TTSResults>(&ps_, &ts));
+  ts.Options().InfiniteBusModeling = 1;
   std::string error;
   ASSERT_TRUE(BuildEquivalent(ps_, false, error)) << error;
-  EXPECT_EQ(ps_.TSSolution().Events().Count(), 0);
+  EXPECT_EQ(ts.Events().Count(), 0);
+  EXPECT_TRUE(ts.Warnings().empty());
+  EXPECT_TRUE(ts.Errors().empty());
+  EXPECT_EQ(ts.Results(), nullptr);
+  EXPECT_EQ(ts.Options().InfiniteBusModeling, 1);
   EXPECT_EQ(ps_.BusCount(), 4);
   for (int n : {10, 11, 12, 13, 14}) EXPECT_EQ(B(n), nullptr) << n;
   EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});

@@ -119,6 +119,13 @@ TTSModelInfo LoadInfo(int id) {
   info.CanBeActiveWithOthers = id == 5250 || id == 5320;
   info.MinSingleParameters = sheet.MinSingles;
   for (const TRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+  // The induction motor records count their drop-out delay in cycles and say so.
+  if (id >= 5010 && id <= 5025)
+    info.Describe = [](const TTSModelClass&, std::uint16_t t, int) -> std::u16string {
+      if (t == kTi) return u"Time delay for dropping induction motor, cycles";
+      if (t == kVi) return u"Per unit voltage for droping induction motor (after delay Ti";
+      return {};
+    };
   return info;
 }
 

@@ -142,6 +142,9 @@ TTSModelInfo RelayInfo(int id) {
   info.Parameters = sheet.Parameters;
   info.GEPositions = sheet.GEPositions;
   if (id == 6110) info.SecondObjectClass = BusClass;
+  // The values that name the transfer-trip elements in a text record: LDS3's bus and ID,
+  // LVS3's two branches of from bus, to bus and circuit.
+  info.ExtraValues = id == 6020 ? 2 : (id == 6050 ? 6 : 0);
   return info;
 }
 

@@ -127,6 +127,12 @@ bool TSTextTokenReal(const std::vector<std::string>& tokens, std::size_t index, 
 
 namespace {
 
+// The last parameter index a text record carries: the integers and the fewest floating-point
+// values. The extra-object values stand among the keys and are no parameters.
+int LastTextRecordParameter(const TTSModelClass& cls) {
+  return cls.MinNumberOfAllParameters() - cls.NumberOfExtraValues();
+}
+
 // The values of a text record from position P on into the record: the integers, then the
 // floating-point values up to the class's fewest; failed tokens leave 0 and are listed.
 void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& tokens,
@@ -140,7 +146,7 @@ void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& to
     if (!TokenInteger(tokens, p, value)) errors += TSTextTokenError(tokens, p);
     record.SetParameterValue(i, value);
   }
-  for (int i = ni + 1; i <= cls.MinNumberOfAllParameters(); ++i) {
+  for (int i = ni + 1; i <= LastTextRecordParameter(cls); ++i) {
     if (cls.IsParameterSkippedInTextRecord(i)) continue;
     ++p;
     if (p >= tokens.size()) continue;
@@ -181,7 +187,7 @@ void WriteTextValues(const TTSGenericObject& record, std::string& text) {
     if (cls.IsParameterSkippedInTextRecord(i)) continue;
     text += "  " + IntToStrWidth(static_cast<std::int32_t>(record.GetParameterValue(i)), 8);
   }
-  const int last = cls.MinNumberOfAllParameters();
+  const int last = LastTextRecordParameter(cls);
   for (int j = ni + 1; j <= last; ++j) {
     if (cls.IsParameterSkippedInTextRecord(j)) continue;
     text += "  " + TSTextValueText(record.GetParameterValue(j));

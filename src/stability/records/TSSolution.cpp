@@ -233,6 +233,15 @@ void TTSSolution::SetResults(std::unique_ptr<TTSResults> results) { results_ = s
 
 void TTSSolution::ReleaseResults() { results_.reset(); }
 
+void TTSSolution::Reset() {
+  errors_.clear();
+  warnings_.clear();
+  others_.clear();
+  summary_.clear();
+  ReleaseResults();
+  if (snapshot_) snapshot_->Clear();
+}
+
 bool TTSSolution::ReadResults(TKyStream& stream, bool releaseFirst, bool logNewEvents, std::string& errorText) {
   if (releaseFirst) results_.reset();
   int first = 1;

@@ -158,6 +158,10 @@ class TTSSolution : public TKyObject {
   const TTSOptionValues& Options() const { return options_; }
   // The factory defaults of every option.
   void SetFactoryDefaults() { options_ = TTSOptionValues(); }
+  // Drops what the last run left: its validation rows, model summary, stored results and
+  // paused-run snapshot (they name elements a changed network may no longer have). The
+  // options, the model records and the events stay.
+  void Reset();
 
   // ---- Rows of a run ----
   TKyTSValidationObjectVector& Errors() { return errors_; }

@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/TransientModelClasses.h"
 #include "foundation/FileStringList.h"
 #include "foundation/LocaleSettings.h"
 #include "formats/pti/DyrFile.h"
@@ -23,6 +25,7 @@
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -43,6 +46,46 @@ std::vector<std::string> Words(const std::string& line) {
   }
   return words;
 }
+
+// N blank-separated values 0.25, 0.5, ... (distinct, so a shifted value shows).
+std::string Values(int count) {
+  std::string text;
+  for (int k = 1; k <= count; ++k) text += " " + std::to_string(0.25 * k).substr(0, 5);
+  return text;
+}
+
+const std::string kLds3Bus = "5 'LDS3BL' '1' 2 -1 1" + Values(21) + " /\n";
+const std::string kLds3Gen = "5 'LDS3BL' '1' 3 '1' 0" + Values(21) + " /\n";
+const std::string kLvs3Second = "5 'LVS3BL' '1' 0 0 '' 4 5 '1' 1" + Values(22) + " /\n";
+
+// A stand-in for the simplified exciter record, named as this program names it; a file's
+// "SEXS" must build it.
+class TSexsStandIn : public TTSGenericExciter {
+ public:
+  using TTSGenericExciter::TTSGenericExciter;
+  static const TTSModelClass& StaticClass() {
+    static const TTSModelClass cls(
+        TKyObjectClassSpec{"TSexsStandIn", &TTSGenericExciter::StaticClass(), {}, {}, {}}, [] {
+          TTSModelInfo info;
+          info.ModelType = "SEXS_PTI";
+          info.ModelTypeInGEorPTI = "SEXS";
+          info.KindName = "Exciter";
+          info.ModelId = 2005;
+          info.Support = KyTSSupportOwn | KyTSSupportPTI;
+          info.Attachment = TTSAttachment::Gen;
+          info.SingleParameters = 6;
+          for (int k = 0; k < 6; ++k) info.Parameters.push_back({1831, k, "p" + std::to_string(k + 1)});
+          info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
+            return std::make_unique<TSexsStandIn>(s, o);
+          };
+          return info;
+        }());
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+};
+
+void ListSexsStandIn(std::vector<const TKyObjectClass*>& list) { list.push_back(&TSexsStandIn::StaticClass()); }
 
 class DyrFileTest : public test::RawCaseFixture {
  protected:
@@ -114,6 +157,10 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
       {"scope suffix on a machine", "1 'GENCLSAR' 1 3 0 /\n", false,
        "Error: Unknown dynamic model class GENCLSAR at bus 1 id 1"},
       {"a lone / is no record: neither read nor refused", "/\n  /\n", true, ""},
+      {"LDS3 tripping a bus", kLds3Bus.c_str(), true, ""},
+      {"LVS3 with its second branch only", kLvs3Second.c_str(), true, ""},
+      {"LDS3 one value short", "5 'LDS3BL' '1' 2 -1 1 0.5 /\n", false,
+       "Error: LDS3BL at bus 5 id 1, Incorrect number of parameters for element. Model was not read."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -155,8 +202,13 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
   EXPECT_NE(ps.SystemTSLoadModels().Characteristics.FindByModelType("CLOD"), nullptr);
   EXPECT_NE(ps.GetBusByNumber(5)->TSLoadModels().Characteristics.FindByModelType("IEEL"), nullptr);
   EXPECT_NE(ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("EXTL"), nullptr);
-  EXPECT_EQ(result.Records, 9);
-  EXPECT_EQ(result.Refused, 6);
+  EXPECT_EQ(result.Records, 11);
+  EXPECT_EQ(result.Refused, 7);
+  const TTSGenericObjectList& relays = ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Relays;
+  ASSERT_EQ(relays.GetCount(), 2);
+  EXPECT_EQ(relays.FindByModelType("LDS3")->GetParameterValue(1), 1);
+  EXPECT_EQ(relays.FindByModelType("LDS3")->GetParameterValue(22), 5.25F);
+  EXPECT_EQ(relays.FindByModelType("LVS3")->GetParameterValue(23), 5.5F);
   const TTSGenericObject* clod = ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("CLOD");
   ASSERT_NE(clod, nullptr);
   EXPECT_EQ(clod->GetParameterValue(2), 0);
@@ -308,6 +360,71 @@ TEST_F(DyrFileTest, WrittenRecordsReadBackWithEveryValue) {
     EXPECT_EQ(Machine(copy, 2, "GENCLS")->Values().D, 0.000001F);
     EXPECT_EQ(DYRFileText(copy, KyDYRVersion), written);
   }
+}
+
+// Relays with transfer-trip elements: LDS3 writes a bus as its number and -1, a generator as
+// its bus and ID; LVS3 writes 0, 0 and an empty circuit for a missing first branch. Each
+// text reads into a copy of the case with the same element and values.
+TEST_F(DyrFileTest, RelayTextsReadBackWithTheirTransferTripElements) {
+  struct TRow {
+    const std::string* Text;
+    const char* Type;
+    const char* Written;  // the keys and elements the record is written with
+  };
+  const TRow rows[] = {
+      {&kLds3Bus, "LDS3", "  5 'LDS3BL' 1  2  -1  "},
+      {&kLds3Gen, "LDS3", "  5 'LDS3BL' 1  3  '1'  "},
+      {&kLvs3Second, "LVS3", "  5 'LVS3BL' 1  0  0  ''  4  5  '1'  "},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(*row.Text);
+    TOPFSystem ps("Case9");
+    ReadCase9(ps);
+    TDYRReadResult result;
+    ASSERT_TRUE(ReadText(*row.Text, ps, result));
+    const auto* relay = dynamic_cast<const TTSLoadModelObject*>(
+        ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Relays.FindByModelType(row.Type));
+    ASSERT_NE(relay, nullptr);
+    const std::string text = DYRRecordText(ps, KyDYRVersion, *relay);
+    EXPECT_EQ(text.rfind(row.Written, 0), 0U) << text;
+    TOPFSystem copy("Copy");
+    ReadCase9(copy);
+    TDYRReadResult again;
+    ASSERT_TRUE(ReadText(text, copy, again)) << text;
+    const auto* back = dynamic_cast<const TTSLoadModelObject*>(
+        copy.GetLoadByBusAndID(5, "1")->TSLoadModels().Relays.FindByModelType(row.Type));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(DYRRecordText(copy, KyDYRVersion, *back), text);
+    for (int position = 1; position <= relay->NumberOfExtraObjects(); ++position) {
+      const TKyObject* object = relay->GetExtraObject(position);
+      const TKyObject* object2 = back->GetExtraObject(position);
+      EXPECT_EQ(object ? object->GetIdentifierText() : "none", object2 ? object2->GetIdentifierText() : "none")
+          << position;
+    }
+    for (int i = 1; i <= relay->ModelClass().NumberOfIntegerParameters() +
+                             relay->ModelClass().NumberOfSingleParameters();
+         ++i)
+      EXPECT_EQ(back->GetParameterValue(i), relay->GetParameterValue(i)) << i;
+  }
+}
+
+// A file's SEXS builds this program's SEXS_PTI record, which is written back as SEXS.
+TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
+  // The stand-in is listed for this test only, whatever way it ends.
+  struct TListed {
+    TTSModelClassLister Previous = SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListSexsStandIn);
+    ~TListed() { SetTransientModelClassLister(TTSModelClassGroup::Exciter, Previous); }
+  } listed;
+  TOPFSystem ps("Case9");
+  ReadCase9(ps);
+  TDYRReadResult result;
+  EXPECT_TRUE(ReadText("2 'SEXS' 1 0.1 10 200 0.05 0 4 /\n", ps, result));
+  const TTSGenericObject* exciter =
+      ps.GetGenByBusAndID(2, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel();
+  ASSERT_NE(exciter, nullptr);
+  EXPECT_EQ(exciter->ModelType(), "SEXS_PTI");
+  EXPECT_EQ(exciter->GetParameterValue(3), 200);
+  EXPECT_NE(DYRFileText(ps, KyDYRVersion).find("  2 'SEXS' 1  "), std::string::npos) << DYRFileText(ps, KyDYRVersion);
 }
 
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.

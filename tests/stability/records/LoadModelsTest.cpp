@@ -118,6 +118,13 @@ TEST(LoadModelsTest, ClassesAnswerTheirSheet) {
   EXPECT_EQ(cim6.ParameterName(17), "Ti(cycles)");
   EXPECT_EQ(TGEWSCCLoadCharacteristicModel::StaticClass().ParameterName(10), "lpd");
   EXPECT_EQ(TGEWSCCLoadCharacteristicModel::StaticClass().ParameterName(11), "lqd");
+  // The induction motor records describe their drop-out voltage and delay as they stand.
+  for (const TTSModelClass* cls : {&TCIM5LoadCharacteristicModel::StaticClass(), &cim6,
+                                   &TCIMWLoadCharacteristicModel::StaticClass()}) {
+    EXPECT_EQ(cls->ParameterDescription(16), "Per unit voltage for droping induction motor (after delay Ti")
+        << cls->ModelType();
+    EXPECT_EQ(cls->ParameterDescription(17), "Time delay for dropping induction motor, cycles") << cls->ModelType();
+  }
   EXPECT_TRUE(TLDFRLoadCharacteristicModel::StaticClass().CanBeActiveWithOthers());
   EXPECT_TRUE(TMOTORWLoadCharacteristicModel::StaticClass().CanBeActiveWithOthers());
   EXPECT_FALSE(TCLODLoadCharacteristicModel::StaticClass().CanBeActiveWithOthers());
@@ -281,32 +288,62 @@ TEST(LoadModelsTest, BlockReadsBackToItsOwners) {
     EXPECT_EQ(target.Block(version), bytes);
   }
 
-  // An unknown id (owner kind 2 and key inside its size) between CLOD and CIM6.
-  Bytes bytes = source.Block(230);
-  std::int32_t count = 0;
-  std::memcpy(&count, bytes.data(), 4);
-  ASSERT_EQ(count, 3);
-  Bytes withUnknown = {4, 0, 0, 0};
-  std::size_t at = 4;
-  for (int record = 0; record < 3; ++record) {
-    std::int32_t size = 0;
-    std::memcpy(&size, bytes.data() + at + 2, 4);
-    withUnknown.insert(withUnknown.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(at + 6 + static_cast<std::size_t>(size)));
-    at += 6 + static_cast<std::size_t>(size);
-    if (record == 0) withUnknown.insert(withUnknown.end(), {0x38, 0x18, 8, 0, 0, 0, 2, 0, 1, 0, 0, 0, 9, 9});
+  // An unknown id between CLOD and CIM6, its owner part (of every kind, in the form of the
+  // version) inside its size: the skip ends exactly where CIM6 begins.
+  struct TUnknown {
+    int Version;
+    const char* Kind;
+    Bytes Owner;
+  };
+  const TUnknown unknowns[] = {
+      {230, "system", {0, 0}},
+      {230, "load", {1, 0, 1, 0, 0, 0, 2, 0, '1', ' '}},
+      {213, "load", {1, 0, 1, 0, 0, 0, 2, '1', ' '}},
+      {230, "bus", {2, 0, 1, 0, 0, 0}},
+      {230, "owner", {3, 0, 1, 0, 0, 0}},
+      {213, "zone", {4, 0, 1, 0, 0, 0}},
+      {230, "area", {5, 0, 1, 0, 0, 0}},
+      {230, "an owner kind no record has", {9, 0, 1, 0, 0, 0}},
+  };
+  for (const TUnknown& u : unknowns) {
+    SCOPED_TRACE(std::string(u.Kind) + " " + std::to_string(u.Version));
+    const Bytes bytes = source.Block(u.Version);
+    const std::size_t sizeWidth = u.Version < 230 ? 2 : 4;
+    std::int32_t count = 0;
+    std::memcpy(&count, bytes.data(), 4);
+    ASSERT_EQ(count, 3);
+    Bytes unknown = {0x38, 0x18};  // model id 6200
+    Bytes body = u.Owner;
+    body.insert(body.end(), {1, 0, 9, 9, 9});  // a header and bytes no reader knows
+    const auto size = static_cast<std::uint32_t>(body.size());
+    for (std::size_t k = 0; k < sizeWidth; ++k) unknown.push_back(static_cast<std::uint8_t>(size >> (8 * k)));
+    unknown.insert(unknown.end(), body.begin(), body.end());
+    Bytes withUnknown = {4, 0, 0, 0};
+    std::size_t at = 4;
+    for (int record = 0; record < 3; ++record) {
+      std::uint32_t recordSize = 0;
+      std::memcpy(&recordSize, bytes.data() + at + 2, sizeWidth);
+      const std::size_t end = at + 2 + sizeWidth + recordSize;
+      withUnknown.insert(withUnknown.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(end));
+      at = end;
+      if (record == 0) withUnknown.insert(withUnknown.end(), unknown.begin(), unknown.end());
+    }
+    ASSERT_EQ(at, bytes.size());
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    TLoadCase target;
+    std::string error;
+    EXPECT_TRUE(target.Read(withUnknown, u.Version, error)) << error;
+    SetKyLogSink(previous);
+    EXPECT_EQ(target.Records().size(), 3U);
+    EXPECT_EQ(target.Block(u.Version), bytes);
+    EXPECT_TRUE(log.Has("Unknown load characteristic model found with Model ID  6200.  Please contact "
+                        "Korvantine for assistance."));
   }
-  test::TRecordingLog log;
-  IKyLogSink* previous = SetKyLogSink(&log);
-  TLoadCase target;
-  std::string error;
-  EXPECT_TRUE(target.Read(withUnknown, 230, error)) << error;
-  SetKyLogSink(previous);
-  EXPECT_EQ(target.Records().size(), 3U);
-  EXPECT_TRUE(log.Has("Unknown load characteristic model found with Model ID  6200.  Please contact "
-                      "Korvantine for assistance."));
 
   TLoadCase empty;
+  std::string error;
   for (const std::int32_t n : {0, -5}) {
     Bytes none(4);
     std::memcpy(none.data(), &n, 4);

@@ -106,6 +106,41 @@ TEST(RelayModelsTest, ClassesAnswerTheirSheet) {
   EXPECT_EQ(TLSDT2LoadRelayModel::StaticClass().CanHaveSecondKyObjectClass(), &TBus::StaticClass());
 }
 
+// A GE record of the relays that carry one: each position reaches its parameter; LSDT9 read
+// from only six values (the fewest it takes) keeps stages 2 to 9 at 0 and has no notes.
+TEST(RelayModelsTest, GERecordsReachTheirParameters) {
+  struct TRow {
+    const TTSModelClass* Class;
+    int Position;
+    int Index;
+  };
+  const TRow rows[] = {
+      {&TLSDT1LoadRelayModel::StaticClass(), 13, 2}, {&TLSDT1LoadRelayModel::StaticClass(), 14, 1},
+      {&TLSDT1LoadRelayModel::StaticClass(), 1, 3},  {&TLSDT1LoadRelayModel::StaticClass(), 12, 14},
+      {&TLSDT2LoadRelayModel::StaticClass(), 1, 1},  {&TLSDT2LoadRelayModel::StaticClass(), 14, 3},
+      {&TLSDT2LoadRelayModel::StaticClass(), 15, 2}, {&TLSDT2LoadRelayModel::StaticClass(), 2, 4},
+      {&TLSDT8LoadRelayModel::StaticClass(), 16, 2}, {&TLSDT8LoadRelayModel::StaticClass(), 17, 1},
+      {&TLSDT8LoadRelayModel::StaticClass(), 1, 3},  {&TLSDT9LoadRelayModel::StaticClass(), 1, 1},
+      {&TLSDT9LoadRelayModel::StaticClass(), 38, 38}, {&TDLSHLoadRelayModel::StaticClass(), 5, 5},
+  };
+  for (const TRow& row : rows)
+    EXPECT_EQ(row.Class->GEDYD_GetIndexFromGEIndex(row.Position), row.Index)
+        << row.Class->ModelType() << " " << row.Position;
+
+  TRelayCase c;
+  const TTSModelClass& lsdt9 = TLSDT9LoadRelayModel::StaticClass();
+  EXPECT_EQ(lsdt9.GEDYD_MinParameters(), 6);
+  EXPECT_EQ(lsdt9.GEDYD_MaxParameters(), 38);
+  TTSLoadRelayRecord& record = c.Add(lsdt9);
+  const double six[] = {0.02, 0.5, 59.3, 0.1, 0.05, 0.2};
+  for (int p = 1; p <= 6; ++p) record.SetParameterValueByGEIndex(p, six[p - 1]);
+  std::string notes;
+  for (int p = 7; p <= lsdt9.GEDYD_MaxParameters(); ++p) notes += record.GEDYD_SetMissingParameterDefault(p);
+  EXPECT_EQ(notes, "");
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(record.GetParameterValue(i), static_cast<float>(six[i - 1])) << i;
+  for (int i = 7; i <= 38; ++i) EXPECT_EQ(record.GetParameterValue(i), 0) << i;
+}
+
 // Grid captions of relay parameters: staged fields behind "Stage N\", the transfer-trip
 // breaker times by their ordinal word, the shedding point only for the relay's own kind.
 TEST(RelayModelsTest, ParameterCaptionsNameTheirStage) {

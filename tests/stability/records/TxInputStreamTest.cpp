@@ -128,6 +128,16 @@ struct TDCRow {
   double Alpha = 0;
 };
 
+struct TMTDCConverterRow {
+  std::uint16_t Flags = 0;
+  std::int32_t Bus = 0;
+  float P = 0, Q = 0;
+};
+struct TMTDCRow {
+  std::uint16_t Flags = 0, Number = 0;
+  std::vector<TMTDCConverterRow> Converters;
+};
+
 struct TDecoded {
   std::int32_t Version = 0, InitialiseOnly = -1;
   std::string Comment;
@@ -138,6 +148,7 @@ struct TDecoded {
   std::vector<TLoadRow> Loads;
   std::vector<TBranchRow> Branches;
   std::vector<TDCRow> DCLines;
+  std::vector<TMTDCRow> MTDC;
   std::int32_t Events = -1;
   std::vector<std::uint16_t> SelectionTags;
   bool Complete = false;  // every byte read, up to the final 0
@@ -254,7 +265,21 @@ TDecoded Decode(const Bytes& bytes, const Bytes& events = {0, 0, 0, 0, 0, 0}) {
     if ((row.ModelFlags & 1) != 0) row.Record = Framed(d).Id;
     r.DCLines.push_back(row);
   }
-  if (d.Head(610) != 0 || d.W() != 0) return r;
+  for (std::int32_t n = d.Head(610), i = 0; d.Ok() && i < n; ++i) {
+    TMTDCRow row;
+    row.Flags = d.W();
+    row.Number = d.W();
+    for (std::uint16_t k = 0, count = d.W(); d.Ok() && k < count; ++k) {
+      TMTDCConverterRow conv;
+      conv.Flags = d.W();
+      conv.Bus = d.I();
+      conv.P = d.Get<float>();
+      conv.Q = d.Get<float>();
+      row.Converters.push_back(conv);
+    }
+    r.MTDC.push_back(row);
+  }
+  if (d.W() != 0) return r;
   if (d.W() != 1000) return r;
   const Bytes block = d.Take(events.size());
   if (block != events) return r;
@@ -646,6 +671,38 @@ TEST(TxInputStreamTest, DCLineRecordCarriesItsModel) {
   EXPECT_EQ(row.TapOffsets[1], 1);
   EXPECT_EQ(row.Alpha, 0.25);
   EXPECT_EQ(row.Record, modelId);
+}
+
+// Multi-terminal DC records: in service or not, their number, and per converter whether its
+// bus is connected, the bus number (0 without one) and its P and Q in per unit.
+TEST(TxInputStreamTest, MultiTerminalRecordsListTheirConverters) {
+  TStreamCase c;
+  TMultiTerminalDC* open = test::AddRecord(c.Ps, KyMTDCModePower, 2, 7);
+  open->SetStatusValue(0);
+  TMTDCConverter* rectifier =
+      test::AddConverter(*open, test::ConverterData(c.Ps.GetBusByNumber(2), KyMTDCRectifier, 100));
+  rectifier->SetPQ(1.25, 0.5);
+  test::AddConverter(*open, test::ConverterData(c.Ps.GetBusByNumber(4), KyMTDCInverter, 50))->SetPQ(-1.2, 0.25);
+  test::AddConverter(*open, test::ConverterData(nullptr, KyMTDCInverter, 0));
+  test::AddRecord(c.Ps, KyMTDCModePower, 3, 8);
+  const TDecoded d = Decode(c.Write());
+  ASSERT_TRUE(d.Complete);
+  ASSERT_EQ(d.MTDC.size(), 2U);
+  EXPECT_EQ(d.MTDC[0].Flags, 0);
+  EXPECT_EQ(d.MTDC[0].Number, 7);
+  ASSERT_EQ(d.MTDC[0].Converters.size(), 3U);
+  EXPECT_EQ(d.MTDC[0].Converters[0].Flags, 1);
+  EXPECT_EQ(d.MTDC[0].Converters[0].Bus, 2);
+  EXPECT_EQ(d.MTDC[0].Converters[0].P, 1.25F);
+  EXPECT_EQ(d.MTDC[0].Converters[0].Q, 0.5F);
+  EXPECT_EQ(d.MTDC[0].Converters[1].Bus, 4);
+  EXPECT_EQ(d.MTDC[0].Converters[1].P, -1.2F);
+  // A converter without a bus: not connected, bus 0.
+  EXPECT_EQ(d.MTDC[0].Converters[2].Flags, 0);
+  EXPECT_EQ(d.MTDC[0].Converters[2].Bus, 0);
+  EXPECT_EQ(d.MTDC[1].Flags, 1);
+  EXPECT_EQ(d.MTDC[1].Number, 8);
+  EXPECT_TRUE(d.MTDC[1].Converters.empty());
 }
 
 // The engine reads a stream the case wrote, every byte of it: buses, areas, zones, islands
