@@ -3,7 +3,8 @@
 // opening branch 8-9: the critical clearing time found by bisection over repeated engine
 // runs agrees with an independent computation (reduced admittance matrices before, during
 // and after the fault, classical swing equations, fourth-order Runge-Kutta at 0.1 ms), and a
-// run repeated gives bit-identical angles.
+// run repeated gives bit-identical angles. Under every angle reference the system turns as
+// a whole and the angle differences stay those of the synchronous frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>

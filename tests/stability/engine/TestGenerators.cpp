@@ -3,7 +3,9 @@
 // bus follows the analytic swing under a terminal fault, oscillates at the linearised
 // frequency and loses step at the equal-area clearing time; machines with parameters that
 // would divide by zero are refused with a message; records of model families the engine
-// does not simulate are skipped and counted; element events open, trip and log.
+// does not simulate are skipped and counted; element events open, trip and log; events
+// made during the run take their place in the list; the governor and stabilizer bases and
+// the state displays read the models they need.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -620,9 +622,12 @@ TEST(TxGeneratorTest, ASelectionOfAnElementTheEngineDoesNotHoldSamplesZeros) {
     bool Held;
   };
   const TRow rows[] = {
-      {"the generator", 1200, 2, 0, "1", true},  {"a generator of another id", 1200, 2, 0, "7", false},
-      {"a generator at another bus", 1200, 9, 0, "1", false}, {"a load", 1204, 2, 0, "1", false},
-      {"the line", 1206, 1, 2, "1", true},       {"a line of another circuit", 1206, 1, 2, "5", false},
+      {"the generator", 1200, 2, 0, "1", true},
+      {"a generator of another id", 1200, 2, 0, "7", false},
+      {"a generator at another bus", 1200, 9, 0, "1", false},
+      {"a load", 1204, 2, 0, "1", false},
+      {"the line", 1206, 1, 2, "1", true},
+      {"a line of another circuit", 1206, 1, 2, "5", false},
       {"a DC line", 1208, 1, 2, "1", false},
   };
   for (const TRow& row : rows) {
@@ -1031,6 +1036,23 @@ TEST(TxGeneratorTest, AnEventMadeDuringTheRunLandsAfterTheAppliedOnesAndBeforeLa
   ASSERT_EQ(e.Engine.ResultEvents().size(), 4U);
   EXPECT_EQ(e.Engine.ResultEvents()[3].ModelName, "TXGENCLS");
   EXPECT_EQ(e.Engine.ResultEvents()[3].ObjectKind, 0);
+}
+
+// Switched shunts reach the engine only inside their bus's shunt admittance: an event that
+// opens one finds nothing, is counted with the events whose element is missing, and changes
+// nothing.
+TEST(TxGeneratorTest, ASwitchedShuntEventFindsNothingAndIsCounted) {
+  TCase c = ClassicalOnInfiniteBus();
+  c.Events = {{100000, 4, 2, 0, "1", 5}};
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  ASSERT_EQ(e.Engine.Events().size(), 1U);
+  EXPECT_EQ(e.Engine.Events()[0].EventObject, nullptr);
+  EXPECT_TRUE(e.Logged("1 event(s) name an element that this engine does not hold"));
+  const double angle = e.Angle();
+  e.RunTo(0.2);
+  EXPECT_NEAR(e.Angle(), angle, 1e-9);
+  EXPECT_TRUE(e.Engine.ResultEvents().empty());
 }
 
 // The state displays read a generator's models by kind; a state marked algebraic is ignored
