@@ -824,13 +824,14 @@ TEST(TxGeneratorTest, RampEventsMoveAGeneratorQuantityLinearlyToTheirTarget) {
     std::uint8_t Action;
     double Value;
     double Middle, End;  // MVA at 0.3 s and from 0.5 s on
+    float P0 = 0.6F, Q0 = 0.8F;
   };
-  const TRow rows[] = {{8, 50.0, 75.0, 50.0}, {7, 20.0, 60.0, 20.0}};
+  const TRow rows[] = {{8, 50.0, 75.0, 50.0}, {7, 20.0, 60.0, 20.0}, {8, 50.0, 60.0, 40.0, 0.48F, 0.64F}};
   for (const TRow& row : rows) {
     TCase c;
     c.Gen.WithMachine = false;
-    c.Gen.P0 = 0.6F;
-    c.Gen.Q0 = 0.8F;
+    c.Gen.P0 = row.P0;
+    c.Gen.Q0 = row.Q0;
     c.V2 = FlowVoltage(c);
     c.Events = {{100000, 2, 2, 0, "1", row.Action, row.Value, 0.5, 2763, 1}};
     TEngine e(Stream(c));
