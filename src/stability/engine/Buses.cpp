@@ -265,7 +265,10 @@ double TTxBusObject::FrequencyDeviationHz() const {
 double TTxBusObject::NominalFrequency() const { return Island != nullptr ? Island->F0 : 0.0; }
 double TTxBusObject::AngularPeriodFactor() const { return Island != nullptr ? Island->AngularPeriodFactor : 0.0; }
 
-void TTxBusObject::ShiftAngle(const TComplex& rotation, double) { SetVoltage(ComplexMul(V, rotation)); }
+void TTxBusObject::ShiftAngle(const TComplex& rotation, double angle) {
+  SetVoltage(ComplexMul(V, rotation));
+  for (TTxGenObject* gen : gens_) gen->ShiftAngle(rotation, angle);
+}
 
 void TTxBusObject::ApplyFaultImpedance(double r, double x) {
   const TComplex z{r, x};

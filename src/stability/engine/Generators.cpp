@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "stability/engine/EngineHelpers.h"
 #include "stability/engine/GenOtherModels.h"
@@ -804,6 +805,60 @@ double TTxGenObject::RegulatedVoltage() const {
   return c != nullptr ? c->CompensatedVoltage(TerminalVoltagePhasor()) : TerminalVoltage();
 }
 
+TTxDynamicGenObject* TTxGenObject::ModelOfKind(std::uint8_t kind) const {
+  return kind >= 1 && kind <= 4 ? Model(static_cast<TTxGenModelPlace>(kind - 1)) : nullptr;
+}
+
+std::string TTxGenObject::ModelNameOfKind(std::uint8_t kind) const {
+  if (kind < 1 || kind > 4) return {};
+  const TTxDynamicGenObject* m = ModelOfKind(kind);
+  return m != nullptr ? m->ModelName() : "No Active Model";
+}
+
+int TTxGenObject::NumberOfStatesOfKind(std::uint8_t kind) const {
+  const TTxDynamicGenObject* m = ModelOfKind(kind);
+  return m != nullptr ? m->NumberOfStates() : 0;
+}
+
+std::string TTxGenObject::StateNameOfKind(std::uint8_t kind, int i) const {
+  const TTxDynamicGenObject* m = ModelOfKind(kind);
+  return m != nullptr ? m->ClassInfo().StateNameAt(i - 1) : std::string();
+}
+
+double TTxGenObject::StateValueOfKind(std::uint8_t kind, int i) const {
+  if (i < 1 || i > NumberOfStatesOfKind(kind)) return 0.0;
+  bool valid = false;
+  return ModelOfKind(kind)->StateValue(i - 1, valid);
+}
+
+int TTxGenObject::NumberOfOtherOutputsOfKind(std::uint8_t kind) const {
+  const TTxDynamicGenObject* m = ModelOfKind(kind);
+  return m != nullptr ? m->ClassInfo().NumberOfOtherOutputs : 0;
+}
+
+std::string TTxGenObject::OtherOutputNameOfKind(std::uint8_t kind, int i) const {
+  const TTxDynamicGenObject* m = ModelOfKind(kind);
+  return m != nullptr ? m->ClassInfo().OtherOutputNameAt(i) : std::string();
+}
+
+double TTxGenObject::OtherOutputValueOfKind(std::uint8_t kind, int i) const {
+  const TTxDynamicGenObject* m = ModelOfKind(kind);
+  return m != nullptr ? m->OtherOutputValue(i) : 0.0;
+}
+
+double TTxGenObject::StateDerivativeOfKind(std::uint8_t kind, int i, bool& algebraic) const {
+  algebraic = false;
+  if (i < 1 || i > NumberOfStatesOfKind(kind)) return 0.0;
+  return ModelOfKind(kind)->StateDerivative(i - 1, algebraic);
+}
+
+std::string TTxGenObject::StateDerivativeTextOfKind(std::uint8_t kind, int i, int decimals, int width) const {
+  if (ModelOfKind(kind) == nullptr) return {};
+  bool algebraic = false;
+  const double d = StateDerivativeOfKind(kind, i, algebraic);
+  return algebraic ? "Ignored" : FormatRealWithDecimals(width, decimals, d);
+}
+
 std::string TTxGenObject::ObjectText(int style, int width) const {
   return (Bus != nullptr ? Bus->ObjectText(style, width) : std::to_string(BusNumberRead)) + " #" + Trimmed(Id);
 }
@@ -851,7 +906,7 @@ int TTxGenObject::LastStateIndex() const {
 bool TTxGenObject::Trip() {
   if (!GetEnabled()) return false;
   SetEnabled(false);
-  PreTripRotorAngle = static_cast<float>(RotorAngle());
+  PreTripRotorAngle = RotorAngle();
   if (machine_ != nullptr) machine_->Deactivate();
   for (auto& m : others_)
     if (m != nullptr) m->Deactivate();
@@ -1129,6 +1184,16 @@ void TTxGenObject::TrackExtremes(bool reset, const TTxTime& time) {
     }
   }
   ExtremesValid = true;
+}
+
+void TTxGenObject::ShiftAngle(const TComplex& rotation, double angle) {
+  if (!GetEnabled()) {
+    PreTripRotorAngle += angle;
+    return;
+  }
+  if (machine_ != nullptr) machine_->ShiftAngle(rotation, angle);
+  for (auto& m : others_)
+    if (m != nullptr) m->ShiftAngle(rotation, angle);
 }
 
 // ---- accessors ----

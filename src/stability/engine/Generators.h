@@ -321,6 +321,19 @@ class TTxGenObject : public TTxGenericObject {
   void SetModel(TTxGenModelPlace place, std::unique_ptr<TTxDynamicModelObject> model);
   TTxGenericGovernorModel* PartnerGovernor = nullptr;
 
+  // ---- the models by kind for the state displays: 1 machine, 2 exciter, 3 governor,
+  // 4 stabilizer; states and outputs 1-based. Another kind has no states, outputs or names.
+  std::string ModelNameOfKind(std::uint8_t kind) const;
+  int NumberOfStatesOfKind(std::uint8_t kind) const;
+  std::string StateNameOfKind(std::uint8_t kind, int i) const;
+  double StateValueOfKind(std::uint8_t kind, int i) const;
+  int NumberOfOtherOutputsOfKind(std::uint8_t kind) const;
+  std::string OtherOutputNameOfKind(std::uint8_t kind, int i) const;
+  double OtherOutputValueOfKind(std::uint8_t kind, int i) const;
+  double StateDerivativeOfKind(std::uint8_t kind, int i, bool& algebraic) const;
+  // "Ignored" for an algebraic state; empty without a model of the kind.
+  std::string StateDerivativeTextOfKind(std::uint8_t kind, int i, int decimals, int width) const;
+
   // ---- network interface ----
   TComplex ScheduledCurrent() const;
   TComplex DeviceCurrent() const;
@@ -345,6 +358,9 @@ class TTxGenObject : public TTxGenericObject {
   void InitializeTerminalConditions(const TComplex& v0);
   void UpdateTerminalConditions(const TComplex& v);
   void TrackExtremes(bool reset, const TTxTime& time);
+  // Turns the angles of the models of an enabled generator with its bus (a re-reference);
+  // a tripped generator's angle at its trip turns with them.
+  void ShiftAngle(const TComplex& rotation, double angle);
 
   // ---- accessors ----
   double SystemToGenBase() const;
@@ -393,7 +409,9 @@ class TTxGenObject : public TTxGenericObject {
   bool ConstantInjection = false;
   bool VoltageDependentInjection = false;
   bool InfiniteBusFlag = false;
-  float PreTripRotorAngle = 0.0F;
+  // Turned with the system after the trip, so that the average reference keeps its angle;
+  // in double precision, as the turns add up over the run.
+  double PreTripRotorAngle = 0.0;
   float RT = 0.0F, XT = 0.0F;
   float Tap = 1.0F, InvTap = 1.0F;
   double EtMag = 0.0, EtAngle = 0.0, Pt = 0.0, Qt = 0.0;
@@ -407,6 +425,7 @@ class TTxGenObject : public TTxGenericObject {
 
  private:
   double InjectedPower(double scheduled, double v) const;
+  TTxDynamicGenObject* ModelOfKind(std::uint8_t kind) const;
 
   std::unique_ptr<TTxGenericMachineModel> machine_;
   std::array<std::unique_ptr<TTxDynamicGenObject>, 7> others_{};  // exciter onwards

@@ -39,6 +39,7 @@ void TTxPowerSystem::ClearSystem() {
   Areas.Clear();
   Islands.Clear();
   Extrapolation.Clear();
+  ReferenceGenerator = nullptr;
   MatrixChanged = true;
 }
 
@@ -140,10 +141,11 @@ void TTxPowerSystem::SetFrequency(double hz) {
   Omega0 = kTwoPi * hz;
 }
 
-void TTxPowerSystem::SetAngleReference(std::int32_t, const std::string&) {
-  // No generator of this engine can be the reference yet: the references that need one
-  // (terminal and internal angle) fall back to the average.
-  if (AngleReference == 2 || AngleReference == 3) AngleReference = 0;
+void TTxPowerSystem::SetAngleReference(std::int32_t busNumber, const std::string& id) {
+  ReferenceGenerator = Generators.Find(busNumber, id);
+  // Only the references that need the generator (its terminal or internal angle) fall back
+  // to the average without one; a weighted average stays weighted.
+  if (ReferenceGenerator == nullptr && (AngleReference == 2 || AngleReference == 3)) AngleReference = 0;
 }
 
 int TTxPowerSystem::DisabledBusCount() const {
@@ -209,23 +211,27 @@ bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const T
 }
 
 double TTxPowerSystem::ReferenceAngle() const {
-  // The generators' average (weighted or not) and the reference generator's angles: none
-  // in this engine yet, so 0.
-  return 0.0;
+  switch (AngleReference) {
+    case 0: return Generators.AverageRotorAngle(false);
+    case 1: return Generators.AverageRotorAngle(true);
+    case 2: return ReferenceGenerator != nullptr ? ReferenceGenerator->EtAngle : 0.0;
+    case 3: return ReferenceGenerator != nullptr ? ReferenceGenerator->RotorAngle() : 0.0;
+    default: return 0.0;
+  }
 }
 
 void TTxPowerSystem::ReReferenceAngles(bool initial) {
   AngleShift = 0.0;
   if (MultiIsland || AngleReference == 4) return;
-  if (initial) {
-    AngleShift = ReferenceAngle();
-  } else {
-    AngleShift = ReferenceAngle() - InitialReferenceAngle;
-    TotalAngleShift += AngleShift;
-  }
+  // The first turn (the reference to 0 at the start) counts in the total too: the unshifted
+  // angles, which the bus frequency measurements follow, then never jump.
+  AngleShift = initial ? ReferenceAngle() : ReferenceAngle() - InitialReferenceAngle;
+  TotalAngleShift += AngleShift;
   if (AngleShift == 0.0) return;
   const TComplex r = ComplexFromPolar(1.0, -AngleShift);
   for (const auto& bus : Buses) bus->ShiftAngle(r, -AngleShift);
+  // The terminal conditions turn with the voltages (a terminal-angle reference reads them).
+  Generators.UpdateAllTerminalConditions();
 }
 
 double TTxPowerSystem::AngleSpread() const {

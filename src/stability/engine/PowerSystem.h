@@ -106,6 +106,8 @@ class TTxPowerSystem {
   double Omega0 = 2.0 * 3.14159265358979323846 * 60.0;
   double SBase = 100.0;
   std::uint8_t AngleReference = 0;
+  // The generator whose terminal (reference 2) or internal (3) angle is the reference.
+  TTxGenObject* ReferenceGenerator = nullptr;
   double InitialReferenceAngle = 0.0;
   double AngleShift = 0.0;
   double TotalAngleShift = 0.0;

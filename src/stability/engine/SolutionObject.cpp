@@ -90,6 +90,32 @@ void TTxSolutionObject::SetAppliedEventCount(int n) {
   appliedEvents_ = n;
 }
 
+TTxEventObject TTxEventObject::Create(std::uint8_t kind, double seconds, TTxGenericObject* object,
+                                      std::uint8_t action, bool enabled) {
+  TTxEventObject e;
+  e.EventObjectKind = kind;
+  e.SetEventTimeSeconds(seconds);
+  e.EventObject = object;
+  e.EventAction = action;
+  e.EventEnabled = enabled;
+  return e;
+}
+
+void TTxEventObject::SetEventTimeSeconds(double seconds) { Time = TimeFromSeconds(seconds); }
+
+void TTxEventObject::SetEventValue(int which, double value) {
+  if (which == 1) EventValue1 = value;
+  if (which == 2) EventValue2 = value;
+  if (which == 3) EventValue3 = value;
+}
+
+void TTxSolutionObject::InsertEventSorted(const TTxEventObject& event) {
+  hasEvents_ = true;
+  const auto later = std::find_if(events_.begin() + appliedEvents_, events_.end(),
+                                  [&event](const TTxEventObject& e) { return event.Time < e.Time; });
+  events_.insert(later, event);
+}
+
 void TTxSolutionObject::ClearEngine() {
   powerSystem_->ClearSystem();
   events_.clear();
@@ -303,7 +329,15 @@ bool TTxSolutionObject::InitializeSystem(TKyDVector&, TTxIntegrationObject& inte
 
 int TTxSolutionObject::SolveNetwork(bool final) {
   ApplyRampEvents(Integrator().NowTime);
-  return powerSystem_->SolveNetwork(Integrator().NowTime, final);
+  const int result = powerSystem_->SolveNetwork(Integrator().NowTime, final);
+  if (restoredStates_) {
+    // Restored states are those of a run whose reference stood at its first angle: that
+    // angle is where the reference now stands, whatever this engine started from (a
+    // generator tripped in that run, say, is only disabled here, without its angle).
+    restoredStates_ = false;
+    powerSystem_->InitialReferenceAngle = powerSystem_->ReferenceAngle();
+  }
+  return result;
 }
 
 void TTxSolutionObject::AddRampEvent(const TTxEventObject& event, const TTxTime& start, double target,
@@ -336,6 +370,7 @@ bool TTxSolutionObject::EndStep(const TTxTime& time, double stepSeconds) {
 bool TTxSolutionObject::SetStates(int count, const TKyDVector* values) {
   const bool ok = TTxIntegrationSolutionObject::SetStates(count, values);
   powerSystem_->MarkMatrixChanged();
+  restoredStates_ = ok;
   return ok;
 }
 
@@ -547,6 +582,10 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
   if (!event.EventEnabled || event.EventObject == nullptr) return false;
   TTxPowerSystem& ps = *powerSystem_;
   ps.Options.RefactorJacobian = true;
+  if (event.EventObjectKind == 7) {
+    ApplyModelEvent(event);
+    return true;
+  }
   AddResultEvent(event.Time, 1, event);
   if (event.EventObjectKind != 1) return ApplyElementEvent(event, networkChanged);
   auto* bus = static_cast<TTxBusObject*>(event.EventObject);
@@ -587,6 +626,26 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
   return true;
 }
 
+void TTxSolutionObject::ApplyModelEvent(const TTxEventObject& event) {
+  auto* model = dynamic_cast<TTxDynamicModelObject*>(event.EventObject);
+  TTxEventObject logged = event;
+  if (event.EventAction == 11 && model != nullptr && model->Deactivate()) {
+    TTxPowerSystem& ps = *powerSystem_;
+    ps.Options.NetworkChangeLevel = 1;
+    ps.MarkMatrixChanged();
+    // The log names the device the model belongs to.
+    if (TTxGenericObject* owner = model->Owner()) {
+      logged.EventObject = owner;
+      logged.EventObjectKind = dynamic_cast<TTxGenObject*>(owner) != nullptr    ? 2
+                               : dynamic_cast<TTxLoadObject*>(owner) != nullptr ? 3
+                                                                                : 0;
+      logged.Number1 = model->OwnerBusNumber;
+      logged.Id = model->OwnerId;
+    }
+  }
+  AddResultEvent(event.Time, 1, logged);
+}
+
 int TTxSolutionObject::AdvanceStep(const TTxTime& target, int& eventsApplied, int& subSteps) {
   eventsApplied = 0;
   subSteps = 0;
@@ -613,7 +672,9 @@ int TTxSolutionObject::AdvanceStep(const TTxTime& target, int& eventsApplied, in
   do {
     bool networkChanged = false;
     while (const TTxEventObject* e = NextDueEvent(CurrentTime)) {
-      ApplyEvent(*e, networkChanged);
+      // A copy: applying it may make events that go into the list.
+      const TTxEventObject due = *e;
+      ApplyEvent(due, networkChanged);
       ++eventsApplied;
     }
     if (networkChanged) {

@@ -54,6 +54,13 @@ struct TTxEventObject {
   std::int16_t FaultCode = 0;
   std::int32_t FieldIndex = 0;
   TTxGenericObject* EventObject = nullptr;
+
+  // An event made during the run (a model that trips makes one of kind 7, action 11).
+  static TTxEventObject Create(std::uint8_t kind, double seconds, TTxGenericObject* object, std::uint8_t action,
+                               bool enabled);
+  void SetEventTimeSeconds(double seconds);
+  // which: 1, 2 or 3; any other changes nothing.
+  void SetEventValue(int which, double value);
 };
 
 // A linear ramp of a generator quantity: its two time points and the event (action 9) it
@@ -124,6 +131,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   TTxMessages& Messages() { return messages_; }
   int AppliedEventCount() const { return hasEvents_ ? appliedEvents_ : 0; }
   void SetAppliedEventCount(int n);
+  // An event made during the run goes after the applied events, before the first event
+  // that is later than it.
+  void InsertEventSorted(const TTxEventObject& event);
   // int32 version, then the power system's bus voltages and admittance matrix.
   void WriteNetworkState(TKyStream& stream, int version) const;
   const std::vector<TTxEventObject>& Events() const { return events_; }
@@ -187,6 +197,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   void StoreTimePoint(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
   bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);
+  // Kind 7: a model opened for undervoltage (action 11) is deactivated; the log names its owner.
+  void ApplyModelEvent(const TTxEventObject& event);
   TTxGenericObject* FindEventObject(const TTxEventObject& event) const;
   TTxGenericObject* FindSelectionElement(const TTxResultSelection& selection) const;
   // The next unapplied event when it is due now (the applied count then advances).
@@ -207,6 +219,8 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   std::vector<std::vector<float>> pointValues_;
   std::vector<TTxTimePointResultEvent> resultEvents_;
   bool hasRun_ = false;
+  // States were restored: the next network solution takes the reference angle anew.
+  bool restoredStates_ = false;
   std::string failure_;
 };
 

@@ -3,7 +3,8 @@
 // opening branch 8-9: the critical clearing time found by bisection over repeated engine
 // runs agrees with an independent computation (reduced admittance matrices before, during
 // and after the fault, classical swing equations, fourth-order Runge-Kutta at 0.1 ms), and a
-// run repeated gives bit-identical angles.
+// run repeated gives bit-identical angles. Under every angle reference the system turns as
+// a whole and the angle differences stay those of the synchronous frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <complex>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -197,11 +199,14 @@ void SolvePowerFlow(TCase9& c) {
 
 // The engine stream: loads as bus shunts at their power-flow voltage, classical machines,
 // the fault at bus 8 at 0 and its clearing with branch 8-9 opened at the clearing time.
-std::vector<std::uint8_t> Stream(const TCase9& c, double clearing, double end) {
+// With a trip time the machine at bus 3 is also tripped then.
+std::vector<std::uint8_t> Stream(const TCase9& c, double clearing, double end,
+                                 const std::function<void(TTxStreamBuilder&)>& options = {}, double trip = 0.0) {
   TTxStreamBuilder b;
   b.Header(230).RunOptions(1000, static_cast<std::int32_t>(std::llround(end * 1e6)));
   b.U16(5010).Byte(0);
   b.U16(4017).Byte(1);
+  if (options) options(b);
   b.EndOptions();
   b.Section(50, 1).Island(1, 1);
   b.Section(100, static_cast<std::int32_t>(c.Type.size()));
@@ -232,10 +237,11 @@ std::vector<std::uint8_t> Stream(const TCase9& c, double clearing, double end) {
     std::int32_t N1, N2;
     std::uint8_t Action;
   };
-  const TEvent events[] = {{0, 1, 8, 0, 1}, {tc, 1, 8, 0, 4}, {tc, 5, 8, 9, 5}};
-  b.U16(1000).I32(3).U16(0);
+  std::vector<TEvent> events = {{0, 1, 8, 0, 1}, {tc, 1, 8, 0, 4}, {tc, 5, 8, 9, 5}};
+  if (trip > 0.0) events.push_back({static_cast<std::int32_t>(std::llround(trip * 1e6)), 2, 3, 0, 5});
+  b.U16(1000).I32(static_cast<std::int32_t>(events.size())).U16(0);
   for (const TEvent& e : events) {
-    b.U16(1).Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Kind == 5 ? "1" : "").Byte(e.Action);
+    b.U16(1).Time(e.Micros).Byte(e.Kind).I32(e.N1).I32(e.N2).Text16(e.Kind == 1 ? "" : "1").Byte(e.Action);
     b.Double(0).Double(0).Double(0).I16(0).I32(0);
   }
   b.EndTrailer();
@@ -244,17 +250,21 @@ std::vector<std::uint8_t> Stream(const TCase9& c, double clearing, double end) {
 
 constexpr double kEnd = 2.0;
 
-// The engine's run: false when two machines drift apart by more than pi; the angles of every
-// step go to trace.
-bool EngineStable(const TCase9& c, double clearing, std::vector<double>* trace = nullptr) {
-  TTxSolutionObject engine(nullptr);
-  const std::vector<std::uint8_t> bytes = Stream(c, clearing, kEnd);
+// Reads the stream into the engine and prepares it.
+void Prepare(TTxSolutionObject& engine, const std::vector<std::uint8_t>& bytes) {
   TKyMemoryStream s;
   s.Write(bytes.data(), bytes.size());
   s.SetPosition(0);
   int status = 0;
   EXPECT_TRUE(engine.ReadTxInputStream(s, status));
   engine.PrepareEngine();
+}
+
+// The engine's run: false when two machines drift apart by more than pi; the angles of every
+// step go to trace.
+bool EngineStable(const TCase9& c, double clearing, std::vector<double>* trace = nullptr) {
+  TTxSolutionObject engine(nullptr);
+  Prepare(engine, Stream(c, clearing, kEnd));
   TTxGenVector& gens = engine.PowerSystemOf().Generators;
   for (int k = 1; k <= 2000; ++k) {
     TTxTime t;
@@ -377,7 +387,107 @@ double Bisect(F stable) {
   return 0.5 * (lo + hi);
 }
 
+// A run of the case cleared at 0.08 s under an angle reference: per millisecond, every
+// machine's angle and its angle without the shifts (field 2832 in radians) while it is in
+// service, every bus's angle without the shifts (field 2831), and the power system's
+// reference angle.
+struct TReferenceRun {
+  std::vector<std::vector<double>> Angles, Unshifted, BusUnshifted;
+  std::vector<double> Reference;
+  double InitialReference = 0.0;
+  double TotalShift = 0.0;
+  std::uint8_t Mode = 0;
+};
+
+TReferenceRun RunWithReference(const TCase9& c, std::uint8_t mode, std::int32_t bus, bool atStart, double trip) {
+  TReferenceRun run;
+  TTxSolutionObject engine(nullptr);
+  Prepare(engine, Stream(
+                      c, 0.08, 1.0,
+                      [&](TTxStreamBuilder& b) {
+                        b.U16(5003).Byte(mode).U16(3001).I32(bus).U16(6000).Text16("1");
+                        b.U16(4002).Byte(atStart ? 1 : 0);
+                      },
+                      trip));
+  const TTxPowerSystem& ps = engine.PowerSystemOf();
+  run.Mode = ps.AngleReference;
+  run.InitialReference = ps.InitialReferenceAngle;
+  for (int k = 1; k <= 1000; ++k) {
+    TTxTime t;
+    t.Micros = k * 1000;
+    engine.RunToTime(false, t, 0);
+    std::vector<double> angles, unshifted, buses;
+    for (const auto& g : ps.Generators) {
+      if (!g->GetEnabled()) continue;
+      angles.push_back(g->RotorAngle());
+      unshifted.push_back(g->FieldValue(2832, 1));
+    }
+    for (const auto& b : ps.Buses) buses.push_back(b->FieldValue(2831, 1));
+    run.Angles.push_back(angles);
+    run.Unshifted.push_back(unshifted);
+    run.BusUnshifted.push_back(buses);
+    run.Reference.push_back(ps.ReferenceAngle());
+  }
+  run.TotalShift = ps.TotalAngleShift;
+  return run;
+}
+
 }  // namespace
+
+// Every reference but the synchronous one turns the whole system each step so that the
+// reference keeps its first angle: the angle differences, and the angles with the shifts
+// added back, are those of the synchronous run.
+TEST(TxCase9ClearingTest, ReReferencingTurnsTheWholeSystemAndKeepsEveryAngleDifference) {
+  ASSERT_TRUE(test::SharedDataFile(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw"));
+  TCase9 c;
+  ASSERT_TRUE(ReadCase(c));
+  SolvePowerFlow(c);
+  struct TRow {
+    const char* What;
+    std::uint8_t Mode;
+    std::int32_t Bus;
+    bool AtStart;
+    std::uint8_t ModeRun;
+    double Trip;
+  };
+  const TRow rows[] = {
+      {"average", 0, 0, false, 0, 0.0},
+      {"weighted average", 1, 0, false, 1, 0.0},
+      {"terminal angle of the machine at bus 2", 2, 2, false, 2, 0.0},
+      {"internal angle of the machine at bus 3", 3, 3, false, 3, 0.0},
+      {"a reference machine that is not there", 2, 5, false, 0, 0.0},
+      {"average, turned to 0 at the start", 0, 0, true, 0, 0.0},
+      {"terminal angle of the machine at bus 2, turned to 0 at the start", 2, 2, true, 2, 0.0},
+      {"average with the machine at bus 3 tripped at 0.3 s", 0, 0, false, 0, 0.3},
+  };
+  for (const TRow& row : rows) {
+    const TReferenceRun sync = RunWithReference(c, 4, 0, false, row.Trip);
+    EXPECT_EQ(sync.TotalShift, 0.0);
+    const TReferenceRun run = RunWithReference(c, row.Mode, row.Bus, row.AtStart, row.Trip);
+    EXPECT_EQ(run.Mode, row.ModeRun) << row.What;
+    EXPECT_GT(std::fabs(run.TotalShift), 1e-3) << row.What;
+    if (row.AtStart) {
+      EXPECT_NEAR(run.InitialReference, 0.0, 1e-12) << row.What;
+    }
+    double difference = 0.0;
+    double unshifted = 0.0;
+    double reference = 0.0;
+    for (std::size_t k = 0; k < run.Angles.size(); ++k) {
+      for (std::size_t g = 0; g < run.Angles[k].size(); ++g) {
+        difference = std::max(difference, std::fabs((run.Angles[k][g] - run.Angles[k][0]) -
+                                                     (sync.Angles[k][g] - sync.Angles[k][0])));
+        unshifted = std::max(unshifted, std::fabs(run.Unshifted[k][g] - sync.Angles[k][g]));
+      }
+      for (std::size_t b = 0; b < run.BusUnshifted[k].size(); ++b)
+        unshifted = std::max(unshifted,
+                             std::fabs(std::remainder(run.BusUnshifted[k][b] - sync.BusUnshifted[k][b], 2.0 * kPi)));
+      reference = std::max(reference, std::fabs(run.Reference[k] - run.InitialReference));
+    }
+    EXPECT_LT(difference, 1e-9) << row.What;
+    EXPECT_LT(unshifted, 1e-9) << row.What;
+    EXPECT_LT(reference, 1e-9) << row.What;
+  }
+}
 
 TEST(TxCase9ClearingTest, CriticalClearingTimeAgreesWithTheReducedNetworkComputation) {
   ASSERT_TRUE(test::SharedDataFile(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw"));

@@ -3,7 +3,9 @@
 // bus follows the analytic swing under a terminal fault, oscillates at the linearised
 // frequency and loses step at the equal-area clearing time; machines with parameters that
 // would divide by zero are refused with a message; records of model families the engine
-// does not simulate are skipped and counted; element events open, trip and log.
+// does not simulate are skipped and counted; element events open, trip and log; events
+// made during the run take their place in the list; the governor and stabilizer bases and
+// the state displays read the models they need.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/Network.h"
@@ -112,6 +115,7 @@ struct TEventData {
 
 // Bus 1 is an infinite bus at 1 pu; bus 2 holds the generator; lines join them.
 struct TCase {
+  TComplex V1{1.0, 0.0};
   TComplex V2{1.0, 0.0};
   std::vector<TTxLineRecord> Lines{{1, 2, "1", 0.0F, 0.2F, 0.0F}};
   TGenData Gen;
@@ -134,7 +138,7 @@ std::vector<std::uint8_t> Stream(const TCase& c) {
   b.EndOptions();
   b.Section(50, 1).Island(1, 1);
   b.Section(100, 2);
-  b.Bus(1, "INF", 1, 0, 0, 230.0F, 1.0, 0.0, 1);
+  b.Bus(1, "INF", 1, 0, 0, 230.0F, c.V1.Re, c.V1.Im, 1);
   b.Bus(2, "GEN", 1, 0, 0, 230.0F, c.V2.Re, c.V2.Im, 0);
   b.Section(200, 1 + static_cast<std::int32_t>(c.MoreGens.size()));
   PutGen(b, c.Gen, c.Version);
@@ -607,6 +611,50 @@ TEST(TxGeneratorTest, EveryNthStepIsStoredFromTheStart) {
   }
 }
 
+// A selection whose element the engine does not hold keeps its fields and samples zeros at
+// every stored point; the same selection of an element it holds samples its values.
+TEST(TxGeneratorTest, ASelectionOfAnElementTheEngineDoesNotHoldSamplesZeros) {
+  struct TRow {
+    const char* What;
+    std::uint16_t Tag;
+    std::int32_t N1, N2;
+    const char* Id;
+    bool Held;
+  };
+  const TRow rows[] = {
+      {"the generator", 1200, 2, 0, "1", true},
+      {"a generator of another id", 1200, 2, 0, "7", false},
+      {"a generator at another bus", 1200, 9, 0, "1", false},
+      {"a load", 1204, 2, 0, "1", false},
+      {"the line", 1206, 1, 2, "1", true},
+      {"a line of another circuit", 1206, 1, 2, "5", false},
+      {"a DC line", 1208, 1, 2, "1", false},
+  };
+  for (const TRow& row : rows) {
+    TCase c = ClassicalOnInfiniteBus();
+    c.Trailer = [&row](TTxStreamBuilder& b) {
+      b.U16(row.Tag).I32(1).U16(0).I32(row.N1);
+      if (row.Tag == 1206 || row.Tag == 1208) b.I32(row.N2);
+      // A generator's angle and terminal voltage; a line's flows.
+      b.Text16(row.Id).U16(row.Tag == 1200 ? 2184 : 2845).U16(0).U16(row.Tag == 1200 ? 2227 : 2846).U16(1).U16(0);
+    };
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << row.What;
+    ASSERT_EQ(e.Engine.ResultSelections().size(), 1U) << row.What;
+    EXPECT_EQ(e.Engine.ResultSelections()[0].Element != nullptr, row.Held) << row.What;
+    e.RunTo(0.0015);
+    ASSERT_EQ(e.Engine.TimePointValues().size(), 4U) << row.What;
+    for (const std::vector<float>& values : e.Engine.TimePointValues()) {
+      ASSERT_EQ(values.size(), 2U) << row.What;
+      if (row.Held) {
+        EXPECT_NE(values[0], 0.0F) << row.What;
+      } else {
+        EXPECT_EQ(values, (std::vector<float>{0.0F, 0.0F})) << row.What;
+      }
+    }
+  }
+}
+
 TEST(TxGeneratorTest, CompensatorsGiveTheVoltageTheGeneratorRegulatesOn) {
   struct TRow {
     TFurther Model;
@@ -776,13 +824,14 @@ TEST(TxGeneratorTest, RampEventsMoveAGeneratorQuantityLinearlyToTheirTarget) {
     std::uint8_t Action;
     double Value;
     double Middle, End;  // MVA at 0.3 s and from 0.5 s on
+    float P0 = 0.6F, Q0 = 0.8F;
   };
-  const TRow rows[] = {{8, 50.0, 75.0, 50.0}, {7, 20.0, 60.0, 20.0}};
+  const TRow rows[] = {{8, 50.0, 75.0, 50.0}, {7, 20.0, 60.0, 20.0}, {8, 50.0, 60.0, 40.0, 0.48F, 0.64F}};
   for (const TRow& row : rows) {
     TCase c;
     c.Gen.WithMachine = false;
-    c.Gen.P0 = 0.6F;
-    c.Gen.Q0 = 0.8F;
+    c.Gen.P0 = row.P0;
+    c.Gen.Q0 = row.Q0;
     c.V2 = FlowVoltage(c);
     c.Events = {{100000, 2, 2, 0, "1", row.Action, row.Value, 0.5, 2763, 1}};
     TEngine e(Stream(c));
@@ -861,6 +910,311 @@ TEST(TxGeneratorTest, GeneratorsAreFoundByKeySwitchedAndWrittenWithTheState) {
   EXPECT_EQ(count, 2);
 }
 
+
+// A governor and a stabilizer of fixed outputs, attached by hand: the engine has no
+// concrete governor or stabilizer of its own to read from a stream.
+class TFixedGovernor : public TTxGenericGovernorModel {
+ public:
+  TFixedGovernor(TTxGenObject* gen, double own, double linked)
+      : TTxGenericGovernorModel(gen->PowerSystem(), gen), own_(own), linked_(linked) {}
+  double MechanicalPower() const override { return own_; }
+  double LinkedMechanicalPower() const override { return linked_; }
+
+ private:
+  double own_, linked_;
+};
+
+class TFixedStabilizer : public TTxGenericStabilizerModel {
+ public:
+  explicit TFixedStabilizer(TTxGenObject* gen) : TTxGenericStabilizerModel(gen->PowerSystem(), gen) {}
+  double StabilizerSignal() const override { return 0.25; }
+};
+
+// Two machines at bus 2; the first one's governor may name the second as its second shaft.
+TEST(TxGeneratorTest, GovernorAndStabilizerBaseEdgeCases) {
+  struct TRow {
+    const char* What;
+    std::int32_t SecondBus;
+    const char* SecondId;
+    bool SecondHasGovernor;
+    bool Bound;
+    double SecondPm;  // < 0: the second machine's own Pm0
+  };
+  const TRow rows[] = {
+      {"a second shaft with a governor of its own", 2, "2", true, true, 0.9},
+      {"a second shaft without a governor", 2, " 2 ", false, true, 0.3},
+      {"a second bus that does not exist", 9, "2", false, false, -1.0},
+      {"a blank second device id", 2, "  ", false, false, -1.0},
+  };
+  for (const TRow& row : rows) {
+    TCase c;
+    TGenData second = c.Gen;
+    second.Id = "2";
+    c.MoreGens = {second};
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << row.What;
+    TTxPowerSystem& ps = e.Engine.PowerSystemOf();
+    TTxGenObject& first = *ps.Generators.Find(2, "1");
+    TTxGenObject& other = *ps.Generators.Find(2, "2");
+    auto governor = std::make_unique<TFixedGovernor>(&first, 0.7, 0.3);
+    governor->SetSecondDevice(row.SecondBus, row.SecondId);
+    first.SetModel(TTxGenModelPlace::Governor, std::move(governor));
+    if (row.SecondHasGovernor) other.SetModel(TTxGenModelPlace::Governor, std::make_unique<TFixedGovernor>(&other, 0.9, 0.0));
+    ps.Generators.BindReferences();
+    EXPECT_EQ(first.Governor()->SecondGenerator != nullptr, row.Bound) << row.What;
+    EXPECT_EQ(other.PartnerGovernor != nullptr, row.Bound) << row.What;
+    EXPECT_DOUBLE_EQ(first.MechanicalPower(), 0.7) << row.What;
+    EXPECT_DOUBLE_EQ(other.MechanicalPower(), row.SecondPm < 0.0 ? other.Pm0 : row.SecondPm) << row.What;
+  }
+
+  TCase c;
+  c.V2 = FlowVoltage(c);
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxGenObject& g = e.Gen();
+  g.SetModel(TTxGenModelPlace::Stabilizer, std::make_unique<TFixedStabilizer>(&g));
+  TTxGenericStabilizerModel& pss = *g.Stabilizer();
+  // Not attached to the integrator: the exciter would get nothing.
+  EXPECT_EQ(g.StabilizerSignal(), 0.0);
+  TTxMessages log;
+  ASSERT_TRUE(pss.Initialize(&e.Engine.Integrator(), log, false));
+  EXPECT_EQ(g.StabilizerSignal(), 0.25);
+  EXPECT_EQ(pss.FieldValue(2557, 0), 0.25);
+  // The published input codes 1-5 are the kinds 0-4; any other code is a constant 0.
+  e.Engine.Integrator().SetState(g.Machine()->FirstStateIndex() + 1, 0.01);
+  EXPECT_DOUBLE_EQ(pss.StabilizerInputByCode(1), 0.01);
+  for (int code : {0, 6, 7, -1}) EXPECT_EQ(pss.StabilizerInputByCode(code), 0.0) << code;
+
+  // Without a machine the speed is exactly synchronous.
+  TCase plain;
+  plain.Gen.WithMachine = false;
+  plain.V2 = FlowVoltage(plain);
+  TEngine n(Stream(plain));
+  ASSERT_TRUE(n.Ok);
+  TTxGenObject& noMachine = n.Gen();
+  noMachine.SetModel(TTxGenModelPlace::Governor, std::make_unique<TFixedGovernor>(&noMachine, 0.5, 0.0));
+  EXPECT_EQ(noMachine.SpeedPerUnit(), 1.0);
+  EXPECT_EQ(noMachine.Governor()->SpeedPerUnit(), 1.0);
+  EXPECT_EQ(noMachine.Governor()->SpeedDeviation(), 0.0);
+}
+
+// A model that trips during the run makes an event for now plus its breaker delay: it goes
+// after the events already applied and before any later one, and when applied it deactivates
+// the model and is logged under the device the model belongs to.
+TEST(TxGeneratorTest, AnEventMadeDuringTheRunLandsAfterTheAppliedOnesAndBeforeLaterOnes) {
+  TCase c = ClassicalOnInfiniteBus();
+  c.Events = {{100000, 1, 2, 0, "", 4}, {500000, 1, 2, 0, "", 4}};
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  e.RunTo(0.2);
+  ASSERT_EQ(e.Engine.AppliedEventCount(), 1);
+  TTxGenericMachineModel* machine = e.Gen().Machine();
+  e.Engine.InsertEventSorted(TTxEventObject::Create(7, 0.3, machine, 11, true));
+  e.Engine.InsertEventSorted(TTxEventObject::Create(7, 0.5, machine, 11, true));
+  // Earlier than the applied event: still after it, applied at the next step if enabled.
+  e.Engine.InsertEventSorted(TTxEventObject::Create(7, 0.05, machine, 11, false));
+  std::vector<std::pair<std::int32_t, std::uint8_t>> order;
+  for (const TTxEventObject& ev : e.Engine.Events()) order.emplace_back(ev.Time.Micros, ev.EventObjectKind);
+  EXPECT_EQ(order, (std::vector<std::pair<std::int32_t, std::uint8_t>>{
+                       {100000, 1}, {50000, 7}, {300000, 7}, {500000, 1}, {500000, 7}}));
+  e.RunTo(0.25);
+  EXPECT_TRUE(machine->GetEnabled());
+  ASSERT_EQ(e.Engine.ResultEvents().size(), 1U);
+  e.RunTo(0.35);
+  EXPECT_FALSE(machine->GetEnabled());
+  ASSERT_EQ(e.Engine.ResultEvents().size(), 2U);
+  const TTxTimePointResultEvent& trip = e.Engine.ResultEvents()[1];
+  EXPECT_EQ(trip.Time.Micros, 300000);
+  EXPECT_EQ(trip.ActionText, "Opened for UnderVoltage");
+  EXPECT_EQ(trip.Object, &e.Gen());
+  EXPECT_EQ(trip.ModelName, "TXGenericGen");
+  EXPECT_EQ(trip.ObjectKind, 2);
+  EXPECT_EQ(trip.Number1, 2);
+  EXPECT_EQ(trip.Id, "1");
+  // Once inactive it cannot open again: the second one is logged under the model itself.
+  e.RunTo(0.6);
+  ASSERT_EQ(e.Engine.ResultEvents().size(), 4U);
+  EXPECT_EQ(e.Engine.ResultEvents()[3].ModelName, "TXGENCLS");
+  EXPECT_EQ(e.Engine.ResultEvents()[3].ObjectKind, 0);
+}
+
+// Switched shunts reach the engine only inside their bus's shunt admittance: an event that
+// opens one finds nothing, is counted with the events whose element is missing, and changes
+// nothing.
+TEST(TxGeneratorTest, ASwitchedShuntEventFindsNothingAndIsCounted) {
+  TCase c = ClassicalOnInfiniteBus();
+  c.Events = {{100000, 4, 2, 0, "1", 5}};
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  ASSERT_EQ(e.Engine.Events().size(), 1U);
+  EXPECT_EQ(e.Engine.Events()[0].EventObject, nullptr);
+  EXPECT_TRUE(e.Logged("1 event(s) name an element that this engine does not hold"));
+  const double angle = e.Angle();
+  e.RunTo(0.2);
+  EXPECT_NEAR(e.Angle(), angle, 1e-9);
+  EXPECT_TRUE(e.Engine.ResultEvents().empty());
+}
+
+// The state displays read a generator's models by kind; a state marked algebraic is ignored
+// there and by the state matrix (its column is zero).
+TEST(TxGeneratorTest, TheStateDisplaysReadTheModelsByKind) {
+  TCase c;
+  c.Gen.Machine.Id = 1015;
+  c.V2 = FlowVoltage(c);
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  TTxGenObject& g = e.Gen();
+  g.SetModel(TTxGenModelPlace::Stabilizer, std::make_unique<TFixedStabilizer>(&g));
+  struct TRow {
+    std::uint8_t Kind;
+    const char* Name;
+    int States;
+  };
+  for (const TRow& row : {TRow{0, "", 0}, TRow{1, "GENROU", 6}, TRow{2, "No Active Model", 0},
+                          TRow{3, "No Active Model", 0}, TRow{4, "TXGenericStabilzer", 0}, TRow{5, "", 0}}) {
+    EXPECT_EQ(g.ModelNameOfKind(row.Kind), row.Name) << int{row.Kind};
+    EXPECT_EQ(g.NumberOfStatesOfKind(row.Kind), row.States) << int{row.Kind};
+    EXPECT_EQ(g.NumberOfOtherOutputsOfKind(row.Kind), 0) << int{row.Kind};
+    if (row.States == 0) {
+      EXPECT_EQ(g.StateNameOfKind(row.Kind, 1), "") << int{row.Kind};
+      EXPECT_EQ(g.StateValueOfKind(row.Kind, 1), 0.0) << int{row.Kind};
+      EXPECT_EQ(g.OtherOutputNameOfKind(row.Kind, 1), "") << int{row.Kind};
+      EXPECT_EQ(g.OtherOutputValueOfKind(row.Kind, 1), 0.0) << int{row.Kind};
+    }
+  }
+  EXPECT_EQ(g.StateDerivativeTextOfKind(2, 1, 4, 8), "");
+  const char* const names[] = {"Angle", "Speed w", "Eqp", "PsiDp", "PsiQp", "Edp"};
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(g.StateNameOfKind(1, i), names[i - 1]) << i;
+  EXPECT_EQ(g.StateValueOfKind(1, 1), g.RotorAngle());
+  EXPECT_EQ(g.StateValueOfKind(1, 7), 0.0);
+  EXPECT_EQ(g.StateValueOfKind(1, 0), 0.0);
+
+  // A speed off synchronous: the angle moves at 2 pi f0 times the deviation.
+  TTxIntegrationObject& in = e.Engine.Integrator();
+  const int first = g.Machine()->FirstStateIndex();
+  in.SetState(first + 1, 0.001);
+  in.ComputeOutputDerivatives(true);
+  bool algebraic = true;
+  EXPECT_NEAR(g.StateDerivativeOfKind(1, 1, algebraic), 2.0 * kPi * 60.0 * 0.001, 1e-9);
+  EXPECT_FALSE(algebraic);
+  EXPECT_EQ(g.StateDerivativeTextOfKind(1, 1, 4, 9), FormatRealWithDecimals(9, 4, 2.0 * kPi * 60.0 * 0.001));
+  in.MarkAlgebraic(first + 1);
+  EXPECT_EQ(g.StateDerivativeOfKind(1, 2, algebraic), 0.0);
+  EXPECT_TRUE(algebraic);
+  EXPECT_EQ(g.StateDerivativeTextOfKind(1, 2, 4, 9), "Ignored");
+
+  in.SaveStartStates();
+  TKyDVector d1 = in.K1;
+  TKyDVector d2 = in.K1;
+  TTxMessages labels;
+  const TTxStateMatrix a = g.ComputeStateMatrix(in, TComplex{0.0, 0.2}, &labels, d1, d2, TComplex{1.0, 0.0});
+  ASSERT_EQ(a.Size, 6);
+  EXPECT_EQ(labels[1], "Machine Speed w (Ignored)");
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(a.At(r, 1), 0.0) << r;
+  EXPECT_NE(a.At(2, 0), 0.0);
+}
+
+// The Norton admittance on the system base is divided by the square of the tap, the terminal
+// current by the tap (the machine base equals the system base here).
+TEST(TxGeneratorTest, TheNortonEquivalentOnTheSystemBaseFollowsTheTap) {
+  struct TRow {
+    float Tap;
+    double AdmittanceDivisor, CurrentDivisor;
+  };
+  for (const TRow& row : {TRow{1.0F, 1.0, 1.0}, TRow{1.05F, 1.1025, 1.05}}) {
+    TCase c;
+    c.Gen.Tap = row.Tap;
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    const TTxGenericMachineModel& m = *e.Gen().Machine();
+    const TComplex y = m.NortonAdmittanceOnSystemBase();
+    EXPECT_NEAR(y.Re * row.AdmittanceDivisor, m.G, 1e-6 * std::fabs(m.G) + 1e-15) << row.Tap;
+    EXPECT_NEAR(y.Im * row.AdmittanceDivisor, m.B, 1e-6 * std::fabs(m.B)) << row.Tap;
+    const TComplex i = m.TerminalCurrentOnSystemBase();
+    const TComplex it = m.TerminalCurrent();
+    EXPECT_NEAR(i.Re * row.CurrentDivisor, it.Re, 1e-6) << row.Tap;
+    EXPECT_NEAR(i.Im * row.CurrentDivisor, it.Im, 1e-6) << row.Tap;
+    if (row.Tap == 1.0F) {
+      EXPECT_EQ(y.Re, m.G);
+      EXPECT_EQ(y.Im, m.B);
+    }
+  }
+}
+
+// The classical and the round-rotor machine at P0 = 0.8, Q0 = 0.2 at a bus the power flow
+// holds at 1 pu: E = 1 + j0.3 (0.8 - j0.2) = 1.06 + j0.24 behind X'd = 0.3.
+TEST(TxGeneratorTest, MachinesStartFromThePowerFlowsTerminalPoint) {
+  for (std::int16_t id : {1005, 1015}) {
+    TCase c;
+    c.Gen.Machine.Id = id;
+    c.Gen.P0 = 0.8F;
+    c.Gen.Q0 = 0.2F;
+    // The infinite bus sits where the line delivers 0.8 + j0.2 from a bus at 1 pu.
+    const TComplex i{0.8F, -0.2F};
+    c.V1 = ComplexSub(TComplex{1.0, 0.0}, ComplexMul(TComplex{0.0, static_cast<double>(0.2F)}, i));
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok) << id;
+    TTxIntegrationObject& in = e.Engine.Integrator();
+    TKyDVector dx = in.K1;
+    in.EvaluateDerivatives(dx, in.States, in.AlgebraicFlags);
+    for (int k = 1; k <= in.StateCount(); ++k) EXPECT_LT(std::fabs(dx.Get(k)), 1e-9) << id << " state " << k;
+    EXPECT_NEAR(e.Gen().Pm0, 0.8, 1e-6) << id;
+    const auto& m = *e.Gen().SynchMachine();
+    if (id == 1005) {
+      const TComplex emf = ComplexAdd(TComplex{1.0, 0.0}, ComplexMul(TComplex{0.0, static_cast<double>(0.3F)}, i));
+      EXPECT_NEAR(emf.Re, 1.06, 1e-7);
+      EXPECT_NEAR(emf.Im, 0.24, 1e-7);
+      EXPECT_NEAR(e.Angle(), std::atan(emf.Im / emf.Re), 1e-12);
+      EXPECT_NEAR(m.Efd0, ComplexAbs(emf), 1e-12);
+    } else {
+      const auto& r = dynamic_cast<const TTxGENROUMachineModel&>(m);
+      EXPECT_NEAR(in.GetState(r.FirstStateIndex() + 4), (r.Xq - r.Xl) * r.CurrentQ(), 1e-12);
+      EXPECT_NEAR(in.GetState(r.FirstStateIndex() + 5), (r.Xq - r.Xqp) * r.CurrentQ(), 1e-12);
+    }
+  }
+}
+
+// Without S(1.0) the salient-pole machine's quadratic curve starts at 1: no saturation in its
+// field current up to E'q = 1; the round-rotor machines then differ in nothing.
+TEST(TxGeneratorTest, WithoutSaturationAtOnePerUnitTheCurvesStayOut) {
+  TCase c;
+  c.Gen.Machine.Id = 1010;
+  c.Gen.Machine.S10 = 0.0F;
+  c.V2 = FlowVoltage(c);
+  TEngine e(Stream(c));
+  ASSERT_TRUE(e.Ok);
+  auto& m = dynamic_cast<TTxGENSALMachineModel&>(*e.Gen().SynchMachine());
+  EXPECT_EQ(m.SatA, 1.0F);
+  EXPECT_NEAR(m.SatB, 30.0 * static_cast<double>(0.2F), 1e-6);
+  TTxIntegrationObject& in = e.Engine.Integrator();
+  const double x = m.Xdp - m.Xl;
+  const double k = (m.Xdp - m.Xdpp) / (x * x);
+  for (double eqp : {0.9, 1.0, 1.1}) {
+    in.SetState(m.FirstStateIndex() + 2, eqp);
+    const double psiDp = in.GetState(m.FirstStateIndex() + 3);
+    const double plain = eqp + (m.Xd - m.Xdp) * (m.CurrentD() + k * (eqp - psiDp - x * m.CurrentD()));
+    const double saturation = eqp > 1.0 ? m.SatB * (eqp - 1.0) * (eqp - 1.0) / eqp : 0.0;
+    EXPECT_NEAR(m.FieldCurrent(), plain + saturation, 1e-12) << eqp;
+  }
+
+  std::vector<double> angles[2];
+  for (int n = 0; n < 2; ++n) {
+    TCase r;
+    r.Gen.Machine.Id = n == 0 ? 1015 : 1020;
+    r.Gen.Machine.S10 = r.Gen.Machine.S12 = 0.0F;
+    r.Events = {{100000, 1, 2, 0, "", 1}, {200000, 1, 2, 0, "", 4}};
+    r.V2 = FlowVoltage(r);
+    TEngine run(Stream(r));
+    ASSERT_TRUE(run.Ok);
+    for (int s = 1; s <= 50; ++s) {
+      run.RunTo(s * 0.01);
+      angles[n].push_back(run.Angle());
+    }
+  }
+  EXPECT_EQ(angles[0], angles[1]);
+}
 }  // namespace
 }  // namespace generator_tests
 }  // namespace ky
