@@ -1,8 +1,8 @@
 // The bus hub and transmission corridor dialogs' data without Qt: a hub's totals, OPF
 // results and PTDF type, the corridors that start or end at it, and a corridor's figures
-// (the member, corridor, bus and line lists are the grids of BusHubGrids). The dialogs keep the hub's number and the
-// corridor's pair of hub numbers and find the element again through them, never a list slot
-// that other edits can shift.
+// (the member, corridor, bus and line lists are the grids of BusHubGrids). The dialogs keep
+// the hub's number and the corridor's pair of hub numbers and find the element again through
+// them, never a list slot that other edits can shift.
 #pragma once
 
 #include <cstdint>

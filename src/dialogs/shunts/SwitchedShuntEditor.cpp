@@ -224,7 +224,8 @@ void LoadZeroSequence(const TPowerSystem& ps, const TSwitchedSHunt* shunt, TShun
                                           return s.ShuntFaultCurrent(*bus, shunt, phase, i);
                                         });
   loaded.Remember("ZerSeqMW", e.ZeroSeqMW);
-  for (int k = 0; k < kShuntZeroSeqBlocks; ++k) loaded.Remember(ZeroSeqControl(k), e.ZeroSeqB[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < kShuntZeroSeqBlocks; ++k)
+    loaded.Remember(ZeroSeqControl(k), e.ZeroSeqB[static_cast<std::size_t>(k)]);
 }
 
 // The blocks of the grid: a column with steps above 0 and a Mvar per step other than 0

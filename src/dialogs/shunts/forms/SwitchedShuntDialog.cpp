@@ -263,7 +263,8 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   // shunt's currents of the last fault.
   auto* fault = new QWidget(pages_);
   auto* fv = new QVBoxLayout(fault);
-  auto* zeroBox = new QGroupBox(editMode ? "Zero Sequence Admittance blocks" : "Zero Sequence Admittance Blocks", fault);
+  auto* zeroBox =
+      new QGroupBox(editMode ? "Zero Sequence Admittance blocks" : "Zero Sequence Admittance Blocks", fault);
   auto* zl = new QGridLayout(zeroBox);
   zeroMW_ = NamedEdit(zeroBox, "ZerSeqMW");
   zeroMW_->setFixedWidth(90);

@@ -1,12 +1,13 @@
 // The dialog of one switched shunt, in Run mode ("Switched Shunt Information") or in Edit
 // mode ("Switched Shunt Options"): key, status, nominal values, control mode, regulation
 // settings, the ten blocks, control options, the zero-sequence data of the shunt's bus (with
-// the shunt's currents of the last fault in Run mode) and the shunt's area and zone. It keeps the key
-// of the shunt it shows and finds it again; its saves are SaveRunShuntEntries and
+// the shunt's currents of the last fault in Run mode) and the shunt's area and zone. It keeps
+// the key of the shunt it shows and finds it again; its saves are SaveRunShuntEntries and
 // SaveEditShuntEntries. Both modes find a shunt by its bus number or bus name and ID, or
-// through the object chooser; in Edit mode a shunt is deleted (not when the dialog was opened
-// from a symbol, which deletes its shunt itself) and the "Display" page sets the look of the
-// symbol the dialog was opened from, which Link To New Shunt links to another shunt.
+// through the object chooser (in Run mode also by choosing from the bus lists); in Edit mode
+// a shunt is deleted (not when the dialog was opened from a symbol, which deletes its shunt
+// itself) and the "Display" page sets the look of the symbol the dialog was opened from,
+// which Link To New Shunt links to another shunt.
 #pragma once
 
 #include <QDialog>
