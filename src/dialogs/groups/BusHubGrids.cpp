@@ -80,7 +80,12 @@ void TKyBusHubBusGrid::DoShowDialog() { ShowDialogOfBus(dynamic_cast<TBus*>(GetR
 
 TKyTransmissionCorridorGrid::TKyTransmissionCorridorGrid(TPowerSystem* ps, int hubNumber, int columnWidth,
                                                          TKyStringGridCust* layout)
-    : TKyGroupMemberGrid(ps, &TTransmissionCorridor::StaticClass(), 0, columnWidth, layout), hubNumber_(hubNumber) {}
+    : TKyElementStringGrid(columnWidth, layout, &TTransmissionCorridor::StaticClass(), ps, nullptr),
+      hubNumber_(hubNumber) {
+  HelpContext = 0;
+  AllowInsertAlways = true;
+  AllowDeleteWithRecords = true;
+}
 
 std::vector<TKyObject*> TKyTransmissionCorridorGrid::Candidates() const {
   std::vector<TKyObject*> list;
@@ -109,7 +114,7 @@ void TKyTransmissionCorridorGrid::SetDefaultData(TKyStringGridCust& layout) {
 }
 
 void TKyTransmissionCorridorGrid::SetLocalMenuOptions() {
-  TKyGroupMemberGrid::SetLocalMenuOptions();
+  TKyElementStringGrid::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Insert"}, false);
   ShowLocalMenuItems({"KYS_PMI_Delete", "KYS_PMI_Paste"}, true);
 }
@@ -140,7 +145,7 @@ bool TKyTransmissionCorridorGrid::DeleteRecord(TKyObject* record) {
 }
 
 void TKyTransmissionCorridorGrid::CellEdited(int col, int row) {
-  TKyGroupMemberGrid::CellEdited(col, row);
+  TKyElementStringGrid::CellEdited(col, row);
   KyAfterGroupFilterEdit(*this, col);
 }
 

@@ -31,8 +31,10 @@ class TKyBusHubBusGrid : public TKyGroupMemberGrid {
   int hubNumber_;
 };
 
-// The corridors that start or end at one hub (every corridor when no hub is bound).
-class TKyTransmissionCorridorGrid : public TKyGroupMemberGrid {
+// The corridors that start or end at one hub (every corridor when no hub is bound). Insert is
+// offered in any mode and Delete whenever there are rows, as on the hub's bus grid, but the
+// menu shows no bus commands (a corridor stands at no bus).
+class TKyTransmissionCorridorGrid : public TKyElementStringGrid {
  public:
   TKyTransmissionCorridorGrid(TPowerSystem* ps, int hubNumber, int columnWidth = 75,
                               TKyStringGridCust* layout = nullptr);
