@@ -17,8 +17,9 @@ namespace ky {
 
 namespace {
 
-// Points every column of the grid's layout that shows one of the per-corridor fields at the
-// corridor's place in the case's list (-1 when the case does not list it: no values).
+// Points every column of the grid's layout that shows one of the per-corridor fields, and a
+// sort by one of them, at the corridor's place in the case's list (-1 when the case does not
+// list it: no values).
 void PointCorridorColumns(const TKyStringGrid& grid, const TPowerSystem* ps, TCorridorKey corridor,
                           std::initializer_list<std::string_view> fields) {
   TKyStringGridCust* layout = grid.Layout();
@@ -29,6 +30,7 @@ void PointCorridorColumns(const TKyStringGrid& grid, const TPowerSystem* ps, TCo
     if (!type) continue;
     for (int i = 0; i < layout->ColumnCount(); ++i)
       if (layout->GetColumnFieldType(i) == *type) layout->SetColumnLocation(i, location);
+    if (layout->GetSortFieldType() == *type) layout->SetSort(*type, location, layout->GetSortDirection());
   }
 }
 
@@ -175,6 +177,8 @@ void TKyTCBusStringGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 void TKyTCBusStringGrid::BindCorridor(TCorridorKey corridor) {
   corridor_ = corridor;
+  // The list is sorted anew: the layout may sort by a column of the corridor's values.
+  MarkRecordsChanged();
   RefreshData();
 }
 

@@ -12,6 +12,7 @@
 #include "dialogs/groups/BusHubEditor.h"
 #include "dialogs/groups/BusHubGrids.h"
 #include "grids/KyGridMenu.h"
+#include "grids/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"
@@ -184,6 +185,8 @@ TEST_F(BusHubEditorTest, TheCorridorColumnsFollowTheCorridorShown) {
   EXPECT_EQ(lines->RecordCount(), 0);
   for (int row = 1; row <= buses->RecordCount(); ++row) ASSERT_EQ(Value(*buses, row, 5), 0.0) << row;
 
+  // Sorted by the forward flow-through, highest first: each corridor shown is sorted by its own.
+  buses->SortByColumn(5, KySortHighToLow);
   std::vector<std::string> firstColumn;
   bool differ = false;
   for (const TCorridorKey key : {first, last, first}) {
@@ -193,6 +196,9 @@ TEST_F(BusHubEditorTest, TheCorridorColumnsFollowTheCorridorShown) {
     ASSERT_EQ(buses->RecordCount(), static_cast<int>(ps_.Buses().size()));
     std::vector<std::string> column;
     for (int row = 1; row <= buses->RecordCount(); ++row) {
+      if (row > 1) {
+        EXPECT_GE(Value(*buses, row - 1, 5), Value(*buses, row, 5)) << row;
+      }
       const auto* bus = dynamic_cast<const TBus*>(buses->GetRecord(row));
       ASSERT_TRUE(bus);
       const int busIndex = bus->GetTableIndex();
