@@ -175,16 +175,17 @@ void TKyBusStringGrid::ShowBusDialog(int busNumber, int busIndex, TPowerSystem& 
   KyShowCaseDialog(request);
 }
 
-void TKyBusStringGrid::DoShowDialog() {
-  TBus* bus = CurrentBus();
+void TKyElementStringGrid::ShowDialogOfBus(TBus* bus) {
   TPowerSystem* ps = GetPowerSystem();
   if (!bus || !ps) return;
   SetKyCurrentBusNumber(*ps, bus->GetBusNum());
   // Shift at the last press only selects.
   if (MouseDownShift & KyGridShiftKey) return;
-  ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), *ps, nullptr);
+  TKyBusStringGrid::ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), *ps, nullptr);
   RefreshData();
 }
+
+void TKyBusStringGrid::DoShowDialog() { ShowDialogOfBus(CurrentBus()); }
 
 void TKyBusStringGrid::DoInsert() { InsertWithDialog(case_dialog::BusOptions, ""); }
 

@@ -51,6 +51,7 @@ inline constexpr std::string_view InjectionGroups = "Injection Groups";
 inline constexpr std::string_view BranchInformation = "Branch Information Dialog";
 inline constexpr std::string_view InterfaceDialog = "Interface Dialog";
 inline constexpr std::string_view InterfaceDefinitions = "Interface Definitions";
+inline constexpr std::string_view TransmissionCorridor = "Transmission Corridor Dialog";
 }  // namespace case_dialog
 
 // Opens a dialog through the hooks (nothing without one); its modal result.
@@ -91,6 +92,9 @@ class TKyElementStringGrid : public TKyStringGridPS {
                          int position, const std::string& id, int busNumber);
   // The edit-mode dialog for a new record, then a repaint.
   void InsertWithDialog(std::string_view editDialog, const std::string& id);
+  // Makes the bus the case's current bus and, unless Shift was held at the last press, opens
+  // its dialog (TKyBusStringGrid::ShowBusDialog); then RefreshData.
+  void ShowDialogOfBus(TBus* bus);
 
  private:
   std::u16string gridText_;

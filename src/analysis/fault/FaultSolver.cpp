@@ -415,6 +415,13 @@ bool TPowerSystemSC::RemoveLoadSC(const TBus* bus) {
   return true;
 }
 
+bool TPowerSystemSC::RemoveShuntSC(const TBus* bus) {
+  if (!FindShuntSC(bus)) return false;
+  DropRecord(shunts_, links_[kLinkShunt], bus);
+  FreeSequenceMatrices();
+  return true;
+}
+
 void TPowerSystemSC::ElementDeleted(const TKyObject& element) {
   if (busy_) return;
   if (const auto* gen = dynamic_cast<const TGen*>(&element)) {

@@ -290,6 +290,8 @@ class TPowerSystemSC : public IKyFaultSolver {
   // Removes and frees the bus's load record; false when it has none.
   bool RemoveLoadSC(const TBus* bus);
   TSShuntSC* FindShuntSC(const TBus* bus) const;
+  // Removes and frees the bus's switched shunt record; false when it has none.
+  bool RemoveShuntSC(const TBus* bus);
 
   // ---- Calculation (FaultCalculation.cpp) ----
   // Object: a bus or a branch; location in percent from the branch's from bus. False when

@@ -6,8 +6,6 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
-#include "network/branches/TRLine.h"
-#include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
 
@@ -18,26 +16,6 @@ namespace {
 constexpr const char* kUnit = "BusHubDlg";
 
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
-
-struct TColumn {
-  const char* Caption;
-  const char* Variable;
-  int Location;  // -1: the corridor's slot
-  int Decimals;
-};
-
-std::vector<std::string> Row(const TKyObject& object, const std::vector<TColumn>& columns, int corridorLocation) {
-  std::vector<std::string> row;
-  for (const TColumn& c : columns)
-    row.push_back(ObjectFieldText(object, c.Variable, c.Location < 0 ? corridorLocation : c.Location, 8, c.Decimals));
-  return row;
-}
-
-std::vector<std::string> Captions(const std::vector<TColumn>& columns) {
-  std::vector<std::string> out;
-  for (const TColumn& c : columns) out.emplace_back(c.Caption);
-  return out;
-}
 
 const TTransmissionCorridor* FindCorridor(const TPowerSystem& ps, TCorridorKey key) {
   return ps.Corridors().FindByHubs(key.Source, key.Sink);
@@ -84,17 +62,9 @@ TBusHubEntries LoadBusHubEntries(const TPowerSystem& ps, int hubNumber) {
   return e;
 }
 
-TTextTable HubBusTable(const TPowerSystem& ps, int hubNumber) {
-  static const std::vector<TColumn> columns = {
-      {"Number", "BusNum", 0, 0},         {"Name", "BusName", 0, 0},         {"Area Name", "AreaName", 0, 0},
-      {"Hub Number", "HubNum", 0, 0},     {"Hub Name", "HubName", 0, 0},     {"Gen Weight", "HubWeight", 0, 2},
-      {"Load Weight", "HubWeight", 1, 2}, {"PU Volt", "BusPUVolt", 0, 5},    {"Volt (kV)", "BusKVVolt", 0, 2},
-      {"Load MW", "BusLoadMW", 0, 2},     {"Gen MW", "BusGenMW", 0, 2}};
-  TTextTable table{Captions(columns), {}};
-  if (const TBusHub* hub = ps.BusHubs().FindByNumber(hubNumber))
-    for (int i = 1; i <= hub->BusCount(); ++i)
-      if (const TBus* bus = hub->GetBus(i)) table.Rows.push_back(Row(*bus, columns, 0));
-  return table;
+TCorridorKey KeyOfCorridor(const TTransmissionCorridor& corridor) {
+  if (corridor.IsIncomplete()) return {};
+  return {corridor.GetSource()->GetNumber(), corridor.GetSink()->GetNumber()};
 }
 
 std::vector<TCorridorItem> CorridorItems(const TPowerSystem& ps, int hubNumber) {
@@ -104,20 +74,9 @@ std::vector<TCorridorItem> CorridorItems(const TPowerSystem& ps, int hubNumber) 
   for (int i = 0; i < ps.Corridors().Count(); ++i) {
     const TTransmissionCorridor* c = ps.Corridors().GetCorridor(i);
     if (!c || c->IsIncomplete() || (hub && !c->UsesHub(hub))) continue;
-    items.push_back({{c->GetSource()->GetNumber(), c->GetSink()->GetNumber()}, PairText(*c, false), PairText(*c, true)});
+    items.push_back({KeyOfCorridor(*c), PairText(*c, false), PairText(*c, true)});
   }
   return items;
-}
-
-TTextTable HubCorridorTable(const TPowerSystem& ps, const std::vector<TCorridorItem>& items) {
-  static const std::vector<TColumn> columns = {
-      {"Source Number", "HubNum", 0, 0}, {"Source Name", "HubName", 0, 0},     {"Sink Number", "HubNum", 1, 0},
-      {"Sink Name", "HubName", 1, 0},    {"Direct Flow", "TCDirectFlow", 0, 3}, {"Lines", "NumLinesOwned", 0, 0},
-      {"Flow Thru Error", "TCFlowThruError", 0, 0}};
-  TTextTable table{Captions(columns), {}};
-  for (const TCorridorItem& item : items)
-    if (const TTransmissionCorridor* c = FindCorridor(ps, item.Key)) table.Rows.push_back(Row(*c, columns, 0));
-  return table;
 }
 
 bool DeleteCorridorOfKey(TPowerSystem& ps, TCorridorKey key) {
@@ -125,10 +84,6 @@ bool DeleteCorridorOfKey(TPowerSystem& ps, TCorridorKey key) {
   if (!corridor || !DialogWritesCase(ps) || !ps.Corridors().RemoveCorridor(corridor, true)) return false;
   ps.SetModified(true);
   return true;
-}
-
-TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber) {
-  return HubCorridorTable(ps, CorridorItems(ps, hubNumber));
 }
 
 int CorridorFieldLocation(const TPowerSystem& ps, TCorridorKey key) {
@@ -144,39 +99,6 @@ TCorridorEntries LoadCorridorEntries(const TPowerSystem& ps, TCorridorKey key) {
   e.NumLines = ObjectFieldText(*c, "NumLinesOwned", 0, 6, 0);
   e.DirectFlow = ObjectFieldText(*c, "TCDirectFlow", 0, 8, 3);
   return e;
-}
-
-TTextTable CorridorBusTable(const TPowerSystem& ps, TCorridorKey key) {
-  static const std::vector<TColumn> columns = {
-      {"Number", "BusNum", 0, 0},
-      {"Name", "BusName", 0, 0},
-      {"Area Name", "AreaName", 0, 0},
-      {"Nom kV", "BusNomVolt", 0, 2},
-      {"Flow Thru Forward", "BusTCFlowThruForward", -1, 3},
-      {"Level Forward", "BusTCLevelForward", -1, 0},
-      {"Flow Thru Backward", "BusTCFlowThruBackward", -1, 3},
-      {"Level Backward", "BusTCLevelBackward", -1, 0},
-      {"Hub Number", "HubNum", 0, 0},
-      {"Hub Name", "HubName", 0, 0}};
-  TTextTable table{Captions(columns), {}};
-  const int location = CorridorFieldLocation(ps, key);
-  if (location < 0) return table;
-  for (const TBus* bus : ps.Buses()) table.Rows.push_back(Row(*bus, columns, location));
-  return table;
-}
-
-TTextTable CorridorLineTable(const TPowerSystem& ps, TCorridorKey key) {
-  static const std::vector<TColumn> columns = {
-      {"From Number", "BusNum", 0, 0}, {"From Name", "BusName", 0, 0},         {"To Number", "BusNum", 1, 0},
-      {"To Name", "BusName", 1, 0},    {"Circuit", "LineCircuit", 0, 0},       {"Percent", "TCLinePercent", -1, 3},
-      {"Flow Thru", "TCLineFlowThru", -1, 3}, {"Forward PTDF", "TCLineForwardPTDF", -1, 3}};
-  TTextTable table{Captions(columns), {}};
-  const TTransmissionCorridor* c = FindCorridor(ps, key);
-  const int location = CorridorFieldLocation(ps, key);
-  if (!c || location < 0) return table;
-  for (int i = 1; i <= c->GetLineCount(); ++i)
-    if (const TTRLine* line = c->GetLine(i)) table.Rows.push_back(Row(*line, columns, location));
-  return table;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The bus hub and transmission corridor dialogs' data without Qt: a hub's totals, OPF
-// results, PTDF type and members, the corridors that start or end at it, and a corridor's
-// figures with its flow-through buses and lines. The dialogs keep the hub's number and the
-// corridor's pair of hub numbers and find the element again through them, never a list slot
-// that other edits can shift.
+// results and PTDF type, the corridors that start or end at it, and a corridor's figures
+// (the member, corridor, bus and line lists are the grids of BusHubGrids). The dialogs keep
+// the hub's number and the corridor's pair of hub numbers and find the element again through
+// them, never a list slot that other edits can shift.
 #pragma once
 
 #include <cstdint>
@@ -30,21 +30,14 @@ struct TBusHubEntries {
 
 TBusHubEntries LoadBusHubEntries(const TPowerSystem& ps, int hubNumber);
 
-// A table a dialog shows: column captions and the rows' texts.
-struct TTextTable {
-  std::vector<std::string> Columns;
-  std::vector<std::vector<std::string>> Rows;
-};
-
-// The hub's member buses in member order (number, name, area, hub number and name, the
-// gen and load weights, voltage in pu and kV, load and generation).
-TTextTable HubBusTable(const TPowerSystem& ps, int hubNumber);
-
 // The key of a corridor: its source and sink hub numbers.
 struct TCorridorKey {
   std::int32_t Source = 0, Sink = 0;
   bool operator==(const TCorridorKey&) const = default;
 };
+
+// The key of a complete corridor (a corridor that lacks a hub has none: 0 to 0).
+TCorridorKey KeyOfCorridor(const TTransmissionCorridor& corridor);
 
 // A corridor as the dialog's lists show it: "source to sink" by numbers and by trimmed names.
 struct TCorridorItem {
@@ -60,11 +53,6 @@ std::vector<TCorridorItem> CorridorItems(const TPowerSystem& ps, int hubNumber =
 // it (and may be written).
 bool DeleteCorridorOfKey(TPowerSystem& ps, TCorridorKey key);
 
-// The corridors of CorridorItems as the hub dialog's corridor page shows them.
-TTextTable HubCorridorTable(const TPowerSystem& ps, int hubNumber);
-// The same table for corridor items already listed.
-TTextTable HubCorridorTable(const TPowerSystem& ps, const std::vector<TCorridorItem>& items);
-
 // The corridor's slot in the case's list (the location of the per-corridor bus and line
 // fields); -1 when it is not listed or lacks a hub.
 int CorridorFieldLocation(const TPowerSystem& ps, TCorridorKey key);
@@ -74,12 +62,6 @@ struct TCorridorEntries {
   std::string NumLines, DirectFlow;
 };
 TCorridorEntries LoadCorridorEntries(const TPowerSystem& ps, TCorridorKey key);
-
-// Every bus of the case with its forward and backward flow-through shares and levels of the
-// corridor (read at the corridor's slot, so that they follow the corridor shown).
-TTextTable CorridorBusTable(const TPowerSystem& ps, TCorridorKey key);
-// The corridor's lines with their shares, flows and forward PTDFs.
-TTextTable CorridorLineTable(const TPowerSystem& ps, TCorridorKey key);
 
 // The bus hub dialog's state: the hub shown (by number; 0 for none) and the answer to the
 // rename question. Finding, spinning and the PTDF type act on the case's hub list; the name

@@ -40,16 +40,7 @@ void TKyOwnerBusGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
-void TKyOwnerBusGrid::DoShowDialog() {
-  auto* bus = dynamic_cast<TBus*>(GetRecord(CurrentRow()));
-  TPowerSystem* ps = GetPowerSystem();
-  if (!bus || !ps) return;
-  SetKyCurrentBusNumber(*ps, bus->GetBusNum());
-  // Shift at the last press only selects.
-  if (MouseDownShift & KyGridShiftKey) return;
-  TKyBusStringGrid::ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), *ps, nullptr);
-  RefreshData();
-}
+void TKyOwnerBusGrid::DoShowDialog() { ShowDialogOfBus(dynamic_cast<TBus*>(GetRecord(CurrentRow()))); }
 
 int TKyOwnerBusGrid::BusIndexOfCell(int /*col*/, int row) const {
   return IndexOfBus(dynamic_cast<const TBus*>(GetRecord(row)));

@@ -33,21 +33,12 @@ void AddOwnerShareColumns(TKyStringGridCust& layout, int width) {
 
 TKyOwnerObjectGrid::TKyOwnerObjectGrid(TPowerSystem* ps, TOwnerObject* owner, const TKyObjectClass* recordClass,
                                        int helpContext, int columnWidth, TKyStringGridCust* layout)
-    : TKyElementStringGrid(columnWidth, layout, recordClass, ps, nullptr), owner_(owner) {
-  HelpContext = helpContext;
-  AllowInsertAlways = true;
-  AllowDeleteWithRecords = true;
-}
+    : TKyGroupMemberGrid(ps, recordClass, helpContext, columnWidth, layout), owner_(owner) {}
 
 void TKyOwnerObjectGrid::SetOwner(TOwnerObject* owner) {
   owner_ = owner;
   MarkRecordsChanged();
   RefreshData();
-}
-
-void TKyOwnerObjectGrid::SetLocalMenuOptions() {
-  TKyElementStringGrid::SetLocalMenuOptions();
-  ShowLocalMenuItems({"KYS_PMI_Paste", KyPmiQuickPowerFlowList, KyPmiBusViewOneline}, true);
 }
 
 // ---- Loads ----

@@ -6,22 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "grids/CaseElementGrids.h"
+#include "dialogs/groups/GroupMemberGrid.h"
 
 namespace ky {
 
 class TOwnerObject;
 
-class TKyOwnerObjectGrid : public TKyElementStringGrid {
+class TKyOwnerObjectGrid : public TKyGroupMemberGrid {
  public:
   TKyOwnerObjectGrid(TPowerSystem* ps, TOwnerObject* owner, const TKyObjectClass* recordClass, int helpContext,
                      int columnWidth = 75, TKyStringGridCust* layout = nullptr);
   TOwnerObject* TheOwner() const { return owner_; }
   // Shows another owner (or none) and refreshes.
   void SetOwner(TOwnerObject* owner);
-  void SetLocalMenuOptions() override;
-  // One owner's objects take no area/zone/owner prefilter note.
-  std::u16string IgnorePreFilterString() const override { return {}; }
 
  protected:
   TOwnerObject* owner_;

@@ -48,6 +48,8 @@ TSuperAreaWork LoadSuperAreaWork(const TPowerSystem& ps, const std::string& name
   work.ControlType = sa->GetAGCStatus();
   work.UseAreaPF = sa->GetUseAreaFactors();
   work.AGCTolerance = sa->GetAGCTolerance();
+  work.AutoOff = sa->GetAGCAutoOff();
+  work.RestoreType = sa->GetSavedAGCStatus();
   sa->GetMarginalCostReference(work.CostRefType, work.CostRefText);
   work.Stored = true;
   for (const TSuperAreaArea& m : sa->Members())
@@ -98,6 +100,22 @@ std::uint8_t CheckedSuperAreaControl(TPowerSystem& ps, const TSuperAreaWork& wor
   return probe.GetAGCStatus();
 }
 
+void ChooseSuperAreaControl(TPowerSystem& ps, TSuperAreaWork& work, std::uint8_t type, bool runMode) {
+  if (work.AutoOff && type != 0) {
+    work.AutoOff = false;
+    work.RestoreType = 0;
+  }
+  if (!runMode || type == work.ControlType) {
+    work.ControlType = type;
+    return;
+  }
+  work.ControlType = CheckedSuperAreaControl(ps, work, type);
+  if (work.ControlType == 0 && type != 0) {
+    work.AutoOff = true;
+    work.RestoreType = type;
+  }
+}
+
 bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::string& text,
                        IObjectDialogPort& port) {
   const TIntegerRangeList ranges = TIntegerRangeList::CreateFromText(text, true);
@@ -146,6 +164,7 @@ bool SaveSuperAreaWork(TPowerSystem& ps, TSuperAreaWork& work, IObjectDialogPort
   target->SortAreas();
   target->SetName(work.Name);
   target->SetAGCStatus(work.ControlType);
+  target->SetAGCAutoOff(work.AutoOff, work.RestoreType);
   target->SetUseAreaFactors(work.UseAreaPF);
   target->SetAGCTolerance(work.AGCTolerance);
   target->SetMarginalCostReference(work.CostRefType, work.CostRefText);

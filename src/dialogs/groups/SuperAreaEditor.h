@@ -31,6 +31,10 @@ struct TSuperAreaWork {
   // (CostRefText "name (number)").
   std::uint8_t CostRefType = 0;
   std::string CostRefText;
+  // Switched off by an island conflict, and the type the next check restores (the memory the
+  // case's super area keeps; SaveSuperAreaWork writes it back).
+  bool AutoOff = false;
+  std::uint8_t RestoreType = 0;
 };
 
 // The reference text of a bus for the cost reference: its name, " (", its number and ")".
@@ -67,6 +71,12 @@ bool AddAreasByNumbers(const TPowerSystem& ps, TSuperAreaWork& work, const std::
 // each inside one area, the warning is logged and shown and No Super Area Control (0) is the
 // answer; otherwise the type chosen. The case is not changed.
 std::uint8_t CheckedSuperAreaControl(TPowerSystem& ps, const TSuperAreaWork& work, std::uint8_t type);
+
+// The control type chosen in the dialog. A type other than none ends the memory of a control
+// switched off by an earlier conflict (the type chosen is the one to keep, also past the next
+// check); in Run mode a changed type is checked at once, and a conflict switches it off again
+// with the type chosen as the one to restore.
+void ChooseSuperAreaControl(TPowerSystem& ps, TSuperAreaWork& work, std::uint8_t type, bool runMode);
 
 // Writes the working copy into the case (creating its super area when missing). Areas of
 // another super area are moved only when the question about them is answered Yes; No

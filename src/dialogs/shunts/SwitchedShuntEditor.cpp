@@ -1,10 +1,15 @@
 #include "dialogs/shunts/SwitchedShuntEditor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
 #include <optional>
+#include <tuple>
 #include <vector>
 
+#include "analysis/fault/FaultSolver.h"
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -139,6 +144,88 @@ bool ReadValues(const TShuntEntries& e, const TLoadedTexts& loaded, const TSwitc
     v.TargetWritten = true;
   }
   return true;
+}
+
+static_assert(kShuntZeroSeqBlocks == static_cast<int>(std::tuple_size_v<decltype(TSShuntSC::BlockB0)>));
+
+std::string ZeroSeqControl(int block) { return "ZerSeqMVAR" + std::to_string(block + 1); }
+
+// The zero-sequence entries as a save reads them, before anything is written.
+struct TZeroSeqValues {
+  bool Edited = false;  // any of the entries
+  bool MWEdited = false;
+  float MW = 0;
+  std::array<bool, kShuntZeroSeqBlocks> BEdited{}, Blank{};
+  std::array<float, kShuntZeroSeqBlocks> B{};
+};
+
+bool ReadZeroSequence(const TShuntEntries& e, const TLoadedTexts& loaded, TZeroSeqValues& z, std::u16string& error) {
+  const double sbase = GetDisplaySBase();
+  float number = 0;
+  z.MWEdited = loaded.Edited("ZerSeqMW", e.ZeroSeqMW);
+  if (z.MWEdited && !TrimBlank(e.ZeroSeqMW).empty()) {
+    if (!ReadNumber(e.ZeroSeqMW, u"Zero Sequence Shunt MW", number, error)) return false;
+    z.MW = static_cast<float>(number / sbase);
+  }
+  z.Edited = z.MWEdited;
+  for (int k = 0; k < kShuntZeroSeqBlocks; ++k) {
+    const std::string& text = e.ZeroSeqB[static_cast<std::size_t>(k)];
+    z.Blank[k] = TrimBlank(text).empty();
+    z.BEdited[k] = loaded.Edited(ZeroSeqControl(k), text);
+    z.Edited = z.Edited || z.BEdited[k];
+    if (!z.BEdited[k] || z.Blank[k]) continue;
+    if (!ReadNumber(text, u"Zero Sequence B per Step", number, error)) return false;
+    z.B[k] = static_cast<float>(number / sbase);
+  }
+  return true;
+}
+
+// Writes the zero-sequence entries into the fault record of the shunt's bus for the shunt's
+// blocks; entries not edited keep the record's values. False when nothing changed.
+bool WriteZeroSequence(TPowerSystem& ps, TBus& bus, int blockCount, const TZeroSeqValues& z,
+                       bool keepWhileResultsValid) {
+  if (!z.Edited) return false;
+  const int n = std::clamp(blockCount, 0, kShuntZeroSeqBlocks);
+  TPowerSystemSC* solver = FaultSolverOf(ps);
+  TSShuntSC* record = solver ? solver->FindShuntSC(&bus) : nullptr;
+  const float mw = z.MWEdited || !record ? z.MW : record->G0;
+  bool empty = mw == 0;
+  for (int k = 0; k < n; ++k) empty = empty && z.Blank[k];
+  if (empty) return record && !(keepWhileResultsValid && solver->ResultsValid()) && solver->RemoveShuntSC(&bus);
+  std::array<float, kShuntZeroSeqBlocks> blocks{};
+  for (int k = 0; k < n; ++k)
+    blocks[k] = z.BEdited[k] || !record || k >= record->BlockCount ? z.B[k] : record->BlockB0[k];
+  if (!record) {
+    GetOrCreateFaultSolver(ps).AddShuntSC(&bus, false, n, blocks, mw, true);
+    return true;
+  }
+  record->G0 = mw;
+  record->BlockB0 = blocks;
+  record->BlockCount = static_cast<std::uint8_t>(n);
+  record->IsDefault = false;
+  return true;
+}
+
+// The fault page of a shunt (or of a new one): the bus's record, else MW 0 and no blocks; the
+// run-mode dialog also shows the shunt's currents of the last fault.
+void LoadZeroSequence(const TPowerSystem& ps, const TSwitchedSHunt* shunt, TShuntEntries& e, TLoadedTexts& loaded) {
+  const double sbase = GetDisplaySBase();
+  e.ZeroSeqMW = "0.0";
+  const TBus* bus = shunt ? shunt->GetBus() : nullptr;
+  const TPowerSystemSC* solver = FaultSolverOf(ps);
+  if (const TSShuntSC* record = bus && solver ? solver->FindShuntSC(bus) : nullptr) {
+    e.ZeroSeqMW = EntryText(0, 1, record->G0 * sbase);
+    for (int k = 0; k < std::min<int>(record->BlockCount, kShuntZeroSeqBlocks); ++k)
+      e.ZeroSeqB[static_cast<std::size_t>(k)] = EntryText(6, 1, record->BlockB0[static_cast<std::size_t>(k)] * sbase);
+  }
+  if (bus)
+    e.FaultCurrents = PhaseCurrentTexts(ps, bus->GetNomVolt(),
+                                        [bus, shunt](const IKyFaultSolver& s, int phase, std::complex<double>& i) {
+                                          return s.ShuntFaultCurrent(*bus, shunt, phase, i);
+                                        });
+  loaded.Remember("ZerSeqMW", e.ZeroSeqMW);
+  for (int k = 0; k < kShuntZeroSeqBlocks; ++k)
+    loaded.Remember(ZeroSeqControl(k), e.ZeroSeqB[static_cast<std::size_t>(k)]);
 }
 
 // The blocks of the grid: a column with steps above 0 and a Mvar per step other than 0
@@ -307,6 +394,7 @@ TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shu
       ShowGroupEntry(bus->GetArea(), e.AreaNumber, e.AreaName);
       ShowGroupEntry(bus->GetZone(), e.ZoneNumber, e.ZoneName);
     }
+    LoadZeroSequence(ps, nullptr, e, loaded);
     return e;
   }
   const TBus* bus = shunt->GetBus();
@@ -355,6 +443,7 @@ TShuntEntries LoadShuntEntries(const TPowerSystem& ps, const TSwitchedSHunt* shu
   loaded.Remember("minContinuous", e.ContinuousMin);
   loaded.Remember("maxContinuous", e.ContinuousMax);
   loaded.Remember("fregbus", e.RegBus);
+  LoadZeroSequence(ps, shunt, e, loaded);
   return e;
 }
 
@@ -377,6 +466,11 @@ TShuntSaveResult SaveRunShuntEntries(TPowerSystem& ps, const TShuntKey& shown, c
     port.ShowMessage(error);
     return result;
   }
+  TZeroSeqValues zeroSeq;
+  if (!ReadZeroSequence(entries, loaded, zeroSeq, error)) {
+    port.ShowMessage(error);
+    return result;
+  }
   bool blocksChanged = false;
   std::vector<TSwitchedShuntBlock> blocks = ReadBlocks(entries, shunt->GetBlocks(), blocksChanged);
 
@@ -385,6 +479,7 @@ TShuntSaveResult SaveRunShuntEntries(TPowerSystem& ps, const TShuntKey& shown, c
   if (TArea* area = shunt->GetBus() ? shunt->GetBus()->GetArea() : nullptr)
     if ((area->GetAutoSS() != 0) != entries.AreaControl) area->SetAutoSS(entries.AreaControl ? 1 : 0);
   WriteShunt(*shunt, entries, v, std::move(blocks), blocksChanged);
+  if (TBus* bus = shunt->GetBus()) WriteZeroSequence(ps, *bus, shunt->GetBlockCount(), zeroSeq, true);
   result.Accepted = result.Applied = true;
   return result;
 }
@@ -445,6 +540,11 @@ TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, 
     port.ShowMessage(error);
     return result;
   }
+  TZeroSeqValues zeroSeq;
+  if (!ReadZeroSequence(entries, loaded, zeroSeq, error)) {
+    port.ShowMessage(error);
+    return result;
+  }
   bool blocksChanged = false;
   std::vector<TSwitchedShuntBlock> blocks =
       ReadBlocks(entries, target ? target->GetBlocks() : std::vector<TSwitchedShuntBlock>{}, blocksChanged);
@@ -499,6 +599,7 @@ TShuntSaveResult SaveEditShuntEntries(TPowerSystem& ps, const TShuntKey& shown, 
     target->PutData(KyFieldAreaNum, TrimBlank(entries.AreaNumber));
   if ((isNew || loaded.Edited("ZoneNumber", entries.ZoneNumber)) && !TrimBlank(entries.ZoneNumber).empty())
     target->PutData(KyFieldZoneNum, TrimBlank(entries.ZoneNumber));
+  WriteZeroSequence(ps, *bus, target->GetBlockCount(), zeroSeq, false);
   result.Accepted = result.Applied = true;
   result.Shown = KeyOfShunt(*target);
   return result;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/FaultResultTexts.h"
 #include "dialogs/ObjectDialogKit.h"
 
 namespace ky {
@@ -50,6 +51,8 @@ std::optional<TShuntKey> DeleteShuntOfKey(TPowerSystem& ps, const TShuntKey& key
                                           const std::function<void(TSwitchedSHunt&)>& beforeDelete = {});
 
 inline constexpr int kShuntBlockColumns = 10;
+// The blocks a bus's switched-shunt fault record holds zero-sequence values for.
+inline constexpr int kShuntZeroSeqBlocks = 8;
 
 // The texts and choices of both dialogs. Control names of the forms are given beside.
 struct TShuntEntries {
@@ -73,6 +76,14 @@ struct TShuntEntries {
   // The shunt's area and zone (its own, else its bus's); the edit-mode save writes the numbers
   // the Change buttons left (ChooseShuntPlace).
   std::string AreaNumber, AreaName, ZoneNumber, ZoneName;
+  // The fault page: the zero-sequence MW and B per step of each block (display unit) of the
+  // bus's switched-shunt fault record. Written only when one of them was edited; emptied (MW 0
+  // and no B of the shunt's blocks) they remove the record, in Run mode only while no fault
+  // results refer to it.
+  std::string ZeroSeqMW;                                  // ZerSeqMW
+  std::array<std::string, kShuntZeroSeqBlocks> ZeroSeqB;  // ZerSeqMVAR, second row
+  // Run mode: the shunt's phase currents of the last fault.
+  TPhaseCurrentTexts FaultCurrents;                       // gbFaultCurrents
 };
 
 // Change beside the area or zone with the area or zone the chooser gave: its number (6 wide)

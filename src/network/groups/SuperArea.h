@@ -101,6 +101,13 @@ class TSuperArea : public TPSElement {
   std::uint8_t GetAGCStatus() const { return agcStatus_; }
   void SetAGCStatus(std::uint8_t status) { agcStatus_ = status <= 5 ? status : 0; }
   std::string GetAGCStatusName() const;
+  // Whether the island-span check switched the control off, and the status it restores first.
+  bool GetAGCAutoOff() const { return agcAutoOff_; }
+  std::uint8_t GetSavedAGCStatus() const { return savedAGCStatus_; }
+  void SetAGCAutoOff(bool off, std::uint8_t saved) {
+    agcAutoOff_ = off;
+    savedAGCStatus_ = off ? saved : 0;
+  }
   // Off -> Part. AGC -> ED -> OPF -> Off; any other status -> Off. With CheckIslands in
   // Run mode the island span is checked.
   void StepAGCStatus(bool checkIslands);

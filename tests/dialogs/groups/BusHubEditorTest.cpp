@@ -1,7 +1,7 @@
-// The bus hub and corridor dialogs' data on the shared 240-bus case with three hubs and three
-// corridors between them: finding hubs, the rename question with Yes to All, the PTDF type
-// written at once, the spin's ends, the corridors of a hub and the corridor columns that
-// follow the corridor shown.
+// The bus hub and corridor dialogs' data and grids on the shared 240-bus case with three hubs
+// and three corridors between them: finding hubs, the rename question with Yes to All, the
+// PTDF type written at once, the spin's ends, the corridors of a hub, the corridor columns that
+// follow the corridor shown, and the grids' menus, paste identifiers and corridor deletion.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,10 @@
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/Wecc240Hubs.h"
 #include "dialogs/groups/BusHubEditor.h"
+#include "dialogs/groups/BusHubGrids.h"
+#include "grids/KyGridMenu.h"
+#include "grids/KyStringGridCust.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
@@ -25,6 +29,19 @@ class BusHubEditorTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(test::AddWecc240Hubs(ps_));
   }
   TBusHub* Hub(int number) { return ps_.BusHubs().FindByNumber(number); }
+  // A grid made whole and filled, as the dialogs make it.
+  template <class TGrid, class TBound>
+  std::unique_ptr<TGrid> Make(TBound bound) {
+    auto grid = std::make_unique<TGrid>(&ps_, bound);
+    grid->AfterConstruction();
+    grid->RefreshDisplay();
+    return grid;
+  }
+  // A cell's number; an empty cell is 0.
+  static double Value(const TKyStringGrid& grid, int row, int col) {
+    const std::string text = TrimBlank(grid.GetCellText(row, col));
+    return text.empty() ? 0.0 : std::stod(text);
+  }
 
   test::TProgramCaptions captions_;
   TOPFSystem ps_{"wecc240"};
@@ -41,17 +58,16 @@ TEST_F(BusHubEditorTest, TheEntriesShowTheHubAndItsBusesInMemberOrder) {
   EXPECT_TRUE(e.LMPAverage.empty());  // no marginal costs in the case
   EXPECT_FALSE(LoadBusHubEntries(ps_, 99).Shown);
 
-  const TTextTable buses = HubBusTable(ps_, 10);
-  ASSERT_EQ(buses.Rows.size(), 4U);
-  ASSERT_EQ(buses.Columns.size(), 11U);
+  const auto buses = Make<TKyBusHubBusGrid>(10);
+  ASSERT_EQ(buses->RecordCount(), 4);
+  ASSERT_EQ(buses->ColCount(), 12);  // the empty first column and eleven fields
   double load = 0, gen = 0;
-  // A bus without loads or generators shows an empty cell.
-  const auto Number = [](const std::string& text) { return text.empty() ? 0.0 : std::stod(text); };
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(buses.Rows[i][0], std::to_string(Hub(10)->GetBus(i + 1)->GetBusNum()));
-    EXPECT_EQ(buses.Rows[i][3], "10");
-    load += Number(buses.Rows[i][9]);
-    gen += Number(buses.Rows[i][10]);
+  for (int row = 1; row <= 4; ++row) {
+    EXPECT_EQ(buses->GetRecord(row), Hub(10)->GetBus(row));
+    EXPECT_EQ(TrimBlank(buses->GetCellText(row, 1)), std::to_string(Hub(10)->GetBus(row)->GetBusNum()));
+    EXPECT_EQ(TrimBlank(buses->GetCellText(row, 4)), "10");
+    load += Value(*buses, row, 10);
+    gen += Value(*buses, row, 11);
   }
   // The totals are those of the member buses.
   EXPECT_NEAR(std::stod(e.LoadMW), load, 0.02);
@@ -134,10 +150,13 @@ TEST_F(BusHubEditorTest, AHubListsOnlyItsCorridors) {
   const std::vector<TCorridorItem> items = CorridorItems(ps_, 20);
   EXPECT_EQ(items[0].NumberText, "10 to 20");
   EXPECT_EQ(items[0].NameText, "North to South");
-  const TTextTable table = HubCorridorTable(ps_, 30);
-  ASSERT_EQ(table.Rows.size(), 2U);
-  EXPECT_EQ(table.Rows[1][0], "20");
-  EXPECT_EQ(table.Rows[1][2], "30");
+  const auto grid = Make<TKyTransmissionCorridorGrid>(30);
+  ASSERT_EQ(grid->RecordCount(), 2);
+  EXPECT_EQ(TrimBlank(grid->GetCellText(2, 1)), "20");
+  EXPECT_EQ(TrimBlank(grid->GetCellText(2, 3)), "30");
+  // Unbound, the grid lists every corridor; bound to a hub the case lacks, none.
+  EXPECT_EQ(Make<TKyTransmissionCorridorGrid>(0)->RecordCount(), 3);
+  EXPECT_EQ(Make<TKyTransmissionCorridorGrid>(99)->RecordCount(), 0);
 }
 
 TEST_F(BusHubEditorTest, DeletingACorridorSucceedsOnlyForOneTheCaseHas) {
@@ -158,28 +177,103 @@ TEST_F(BusHubEditorTest, TheCorridorColumnsFollowTheCorridorShown) {
   EXPECT_EQ(CorridorFieldLocation(ps_, first), 0);
   EXPECT_EQ(CorridorFieldLocation(ps_, last), 2);
   EXPECT_EQ(CorridorFieldLocation(ps_, {30, 10}), -1);
-  EXPECT_TRUE(CorridorBusTable(ps_, {30, 10}).Rows.empty());
 
+  // One bus grid and one line grid, bound to one corridor after the other as the dialog does.
+  const auto buses = Make<TKyTCBusStringGrid>(TCorridorKey{30, 10});
+  const auto lines = Make<TKyTCLineStringGrid>(TCorridorKey{30, 10});
+  ASSERT_EQ(buses->RecordCount(), static_cast<int>(ps_.Buses().size()));
+  EXPECT_EQ(lines->RecordCount(), 0);
+  for (int row = 1; row <= buses->RecordCount(); ++row) ASSERT_EQ(Value(*buses, row, 5), 0.0) << row;
+
+  // Sorted by the forward flow-through, highest first: each corridor shown is sorted by its own.
+  buses->SortByColumn(5, KySortHighToLow);
+  std::vector<std::string> firstColumn;
   bool differ = false;
-  for (const TCorridorKey key : {first, last}) {
+  for (const TCorridorKey key : {first, last, first}) {
     const TTransmissionCorridor* c = ps_.Corridors().FindByHubs(key.Source, key.Sink);
-    const TTextTable buses = CorridorBusTable(ps_, key);
-    ASSERT_EQ(buses.Rows.size(), ps_.Buses().size());
-    for (std::size_t i = 0; i < buses.Rows.size(); ++i) {
-      const int busIndex = ps_.Buses()[i]->GetTableIndex();
-      EXPECT_NEAR(std::stod(buses.Rows[i][4]), c->GetForwardShare(busIndex), 1e-3) << i;
-      EXPECT_NEAR(std::stod(buses.Rows[i][6]), c->GetBackwardShare(busIndex), 1e-3) << i;
+    buses->BindCorridor(key);
+    lines->BindCorridor(key);
+    ASSERT_EQ(buses->RecordCount(), static_cast<int>(ps_.Buses().size()));
+    std::vector<std::string> column;
+    for (int row = 1; row <= buses->RecordCount(); ++row) {
+      if (row > 1) {
+        EXPECT_GE(Value(*buses, row - 1, 5), Value(*buses, row, 5)) << row;
+      }
+      const auto* bus = dynamic_cast<const TBus*>(buses->GetRecord(row));
+      ASSERT_TRUE(bus);
+      const int busIndex = bus->GetTableIndex();
+      EXPECT_NEAR(Value(*buses, row, 5), c->GetForwardShare(busIndex), 1e-3) << row;
+      EXPECT_NEAR(Value(*buses, row, 7), c->GetBackwardShare(busIndex), 1e-3) << row;
+      column.push_back(buses->GetCellText(row, 5));
     }
-    const TTextTable other = CorridorBusTable(ps_, key == first ? last : first);
-    for (std::size_t i = 0; i < buses.Rows.size(); ++i) differ = differ || buses.Rows[i][4] != other.Rows[i][4];
+    if (firstColumn.empty()) firstColumn = column;
+    differ = differ || column != firstColumn;
+    if (key == first) {
+      EXPECT_EQ(column, firstColumn);  // back on the first corridor: its values again
+    }
 
-    const TTextTable lines = CorridorLineTable(ps_, key);
-    ASSERT_EQ(static_cast<int>(lines.Rows.size()), c->GetLineCount());
     ASSERT_GT(c->GetLineCount(), 0);
-    EXPECT_NEAR(std::stod(lines.Rows[0][5]), c->GetLinePercent(c->GetLine(1)), 1e-3);
+    ASSERT_EQ(lines->RecordCount(), c->GetLineCount());
+    const auto* line = dynamic_cast<const TTRLine*>(lines->GetRecord(1));
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(Value(*lines, 1, 6), c->GetLinePercent(line), 1e-3);
     EXPECT_EQ(LoadCorridorEntries(ps_, key).NumLines, std::to_string(c->GetLineCount()));
   }
   EXPECT_TRUE(differ);
+}
+
+// What each grid pastes under and offers in its menu, and whose dialog Show Dialog opens.
+TEST_F(BusHubEditorTest, TheGridsPasteIdentifiersAndMenus) {
+  const auto hubBuses = Make<TKyBusHubBusGrid>(10);
+  const auto corridors = Make<TKyTransmissionCorridorGrid>(10);
+  const auto tcBuses = Make<TKyTCBusStringGrid>(TCorridorKey{10, 20});
+  const auto tcLines = Make<TKyTCLineStringGrid>(TCorridorKey{10, 20});
+  const struct {
+    TKyElementStringGrid* Grid;
+    const char* PasteID;
+    std::vector<std::pair<std::string, bool>> Items;  // menu key, shown
+  } cases[] = {
+      {hubBuses.get(), "BusHub Bus Data",
+       {{"KYS_PMI_Paste", true}, {"KYS_PMI_QuickPowerFlowList", true}, {"KYS_PMI_BusViewOneline", true}}},
+      {corridors.get(), "Transmission Corridor Data",
+       {{"KYS_PMI_Insert", false},
+        {"KYS_PMI_Delete", true},
+        {"KYS_PMI_Paste", true},
+        {"KYS_PMI_QuickPowerFlowList", false},
+        {"KYS_PMI_BusViewOneline", false}}},
+      {tcBuses.get(), "Transmission Corridor Bus Data",
+       {{"KYS_PMI_QuickPowerFlowList", true}, {"KYS_PMI_BusViewOneline", true}}},
+      {tcLines.get(), "Transmission Corridor Line Data", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.PasteID);
+    EXPECT_EQ(c.Grid->PasteID(), c.PasteID);
+    c.Grid->RefreshData();
+    EXPECT_NE(WideToUTF8(c.Grid->GridText()).find(c.PasteID), std::string::npos) << WideToUTF8(c.Grid->GridText());
+    c.Grid->PrepareLocalMenu();
+    for (const auto& [key, shown] : c.Items) {
+      const TKyMenuItem* item = c.Grid->LocalMenu().Find(key);
+      ASSERT_NE(item, nullptr) << key;
+      EXPECT_EQ(item->Visible, shown) << key;
+    }
+  }
+  EXPECT_EQ(hubBuses->BusIndexOfCell(1, 1), Hub(10)->GetBus(1)->GetTableIndex());
+  EXPECT_EQ(hubBuses->BusIndexOfCell(1, 5), 0);
+}
+
+// Deleting a corridor row takes it out of the case; anything else reports failure.
+TEST_F(BusHubEditorTest, TheCorridorGridDeletesOnlyCorridorsTheCaseHas) {
+  const auto grid = Make<TKyTransmissionCorridorGrid>(30);
+  ASSERT_EQ(grid->RecordCount(), 2);
+  EXPECT_FALSE(grid->DeleteRecord(nullptr));
+  EXPECT_FALSE(grid->DeleteRecord(Hub(30)));
+  EXPECT_TRUE(grid->DeleteRecord(grid->GetRecord(1)));
+  EXPECT_EQ(ps_.Corridors().FindByHubs(10, 30), nullptr);
+  EXPECT_TRUE(ps_.GetModified());
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  ASSERT_EQ(grid->RecordCount(), 1);
+  EXPECT_EQ(TrimBlank(grid->GetCellText(1, 1)), "20");
 }
 
 }  // namespace bus_hub_editor_test

@@ -214,5 +214,63 @@ TEST_F(SuperAreaEditorTest, ARunModeControlTypeFallsBackToNoneWhenTheAreasAGCSpa
   for (TArea* a : ps_.Areas()) a->ClearIslands();
 }
 
+// A control the island check switched off comes back at the next check unless the dialog chose
+// another type: saving keeps the memory, a type chosen ends it (in either mode), and a Run-mode
+// choice that conflicts again is remembered as the one to restore.
+TEST_F(SuperAreaEditorTest, AControlSwitchedOffByAConflictComesBackOnlyUntilAnotherTypeIsChosen) {
+  static int tags[2];
+  TIsland* north = reinterpret_cast<TIsland*>(&tags[0]);
+  TIsland* south = reinterpret_cast<TIsland*>(&tags[1]);
+  TArea* area = ps_.GetAreaByNumber(1);
+  const auto conflict = [&] {
+    area->SetIslandHasAGC(area->AddIsland(north), true);
+    area->SetIslandHasAGC(area->AddIsland(south), true);
+    ps_.GetAreaByNumber(3)->AddIsland(north);
+    ps_.GetAreaByNumber(4)->AddIsland(south);
+  };
+  const auto clearIslands = [&] {
+    for (TArea* a : ps_.Areas()) a->ClearIslands();
+  };
+  test::TStrictSink sink;
+  IKyMessageSink* previousSink = SetKyMessageSink(&sink);
+  test::TRecordingLog log;
+  IKyLogSink* previousLog = SetKyLogSink(&log);
+
+  TSuperAreaWork w = LoadSuperAreaWork(ps_, "");
+  ASSERT_TRUE(AddAreasByNumbers(ps_, w, "1-2", port_));
+  w.ControlType = 2;
+  ASSERT_TRUE(SaveSuperAreaWork(ps_, w, port_));
+  TSuperArea* sa = ps_.GetSuperArea(0);
+  const struct {
+    const char* What;
+    int Chosen;     // -1: nothing chosen
+    bool RunMode;
+    int Restored;   // the type once the islands no longer conflict
+  } cases[] = {
+      {"saved unchanged", -1, false, 2},
+      {"another type chosen in Edit mode", 1, false, 1},
+      {"another type chosen in Run mode that conflicts again", 4, true, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    sa->SetAGCStatus(2);
+    sa->SetAGCAutoOff(false, 0);
+    conflict();
+    sa->CheckIslandSpan(false);
+    ASSERT_EQ(sa->GetAGCStatus(), 0);
+    TSuperAreaWork work = LoadSuperAreaWork(ps_, sa->GetName());
+    EXPECT_EQ(work.ControlType, 0);
+    EXPECT_TRUE(work.AutoOff);
+    if (c.Chosen >= 0) ChooseSuperAreaControl(ps_, work, static_cast<std::uint8_t>(c.Chosen), c.RunMode);
+    ASSERT_TRUE(SaveSuperAreaWork(ps_, work, port_));
+    clearIslands();
+    sa->CheckIslandSpan(false);
+    EXPECT_EQ(sa->GetAGCStatus(), c.Restored);
+  }
+  SetKyLogSink(previousLog);
+  SetKyMessageSink(previousSink);
+  clearIslands();
+}
+
 }  // namespace super_area_editor_test
 }  // namespace ky

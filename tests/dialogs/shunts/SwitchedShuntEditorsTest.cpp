@@ -1,13 +1,16 @@
 // The switched shunt dialogs' editors on the shared 240-bus case (seven fixed shunts of one
 // block each): the texts shown, the run-mode save's blocks, limits and refusals, the
-// edit-mode save's key outcomes, the finds by bus and ID and Delete, each checked against
-// the case's shunt records.
+// edit-mode save's key outcomes, the finds by bus and ID and Delete, and the zero-sequence
+// data of the shunt's bus, each checked against the case's shunt and fault records.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
 #include "dialogs/shunts/SwitchedShuntEditor.h"
@@ -153,6 +156,8 @@ TEST_F(ShuntEditorsTest, RunSaveRefusalsLeaveTheCaseUntouched) {
       {"high below low", &TShuntEntries::Low, "1.6", "low limit is higher"},
       {"a target that is no number", &TShuntEntries::Target, "abc", "Invalid Target Value specified."},
       {"a nominal that is no number", &TShuntEntries::NominalMvar, "", "Invalid Nominal Mvar specified."},
+      {"a zero-sequence MW that is no number", &TShuntEntries::ZeroSeqMW, "5x",
+       "Invalid Zero Sequence Shunt MW specified."},
   };
   const std::string before = Aux();
   for (const TCase& t : cases) {
@@ -168,6 +173,7 @@ TEST_F(ShuntEditorsTest, RunSaveRefusalsLeaveTheCaseUntouched) {
   }
   EXPECT_FALSE(Case().GetModified());
   EXPECT_TRUE(test::ChangedLines(before, Aux()).empty());
+  EXPECT_EQ(FaultSolverOf(Case()), nullptr);  // no fault record made either
   // A shunt gone since the dialog loaded.
   port_.messages.clear();
   EXPECT_FALSE(SaveRunShuntEntries(Case(), {4005, " 7"}, Load(4005), loaded_, port_).Accepted);
@@ -359,6 +365,95 @@ TEST_F(ShuntEditorsTest, TheAreaAndZoneShownAreTheShuntsAndTheEditSaveWritesTheC
   e = Load(4001);  // the shunt's own place now
   EXPECT_EQ(TrimBlank(e.AreaNumber), "2");
   EXPECT_EQ(TrimBlank(e.ZoneNumber), "10");
+}
+
+// The fault page writes the zero-sequence record of the shunt's bus: typed values make or
+// change it (values not typed keep their stored digits), untouched texts write nothing, and
+// emptied data remove it, in Run mode only while no fault results refer to it.
+TEST_F(ShuntEditorsTest, TheZeroSequenceDataGoIntoTheBusFaultRecord) {
+  const int busNumber = 4005;
+  const TBus* bus = Case().GetBusByNumber(busNumber);
+  ASSERT_TRUE(bus && Shunt(busNumber));
+  const int blocks = Shunt(busNumber)->GetBlockCount();
+  ASSERT_GE(blocks, 1);
+  const auto record = [&]() -> TSShuntSC* {
+    const TPowerSystemSC* solver = FaultSolverOf(Case());
+    return solver ? solver->FindShuntSC(bus) : nullptr;
+  };
+  const auto save = [&](bool edit, const std::function<void(TShuntEntries&)>& type) {
+    TShuntEntries e = Load(busNumber);
+    type(e);
+    const TShuntSaveResult r = edit ? SaveEditShuntEntries(Case(), {busNumber, " 1"}, e, loaded_, port_)
+                                    : SaveRunShuntEntries(Case(), {busNumber, " 1"}, e, loaded_, port_);
+    EXPECT_TRUE(r.Accepted);
+  };
+
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "edit mode" : "run mode");
+    Read();
+    bus = Case().GetBusByNumber(busNumber);
+    TShuntEntries e = Load(busNumber);
+    EXPECT_EQ(e.ZeroSeqMW, "0.0");
+    EXPECT_EQ(e.ZeroSeqB[0], "");
+    EXPECT_FALSE(e.FaultCurrents.Shown);
+    save(edit, [](TShuntEntries&) {});  // nothing typed: no record
+    EXPECT_EQ(record(), nullptr);
+
+    save(edit, [](TShuntEntries& t) {
+      t.ZeroSeqMW = "5";
+      t.ZeroSeqB[0] = "-20";
+      t.ZeroSeqB[7] = "99";  // beyond the shunt's blocks: not stored
+    });
+    ASSERT_NE(record(), nullptr);
+    EXPECT_FLOAT_EQ(record()->G0, 0.05F);
+    EXPECT_FLOAT_EQ(record()->BlockB0[0], -0.2F);
+    EXPECT_EQ(record()->BlockCount, blocks);
+    if (blocks < kShuntZeroSeqBlocks) {
+      EXPECT_EQ(record()->BlockB0[7], 0.0F);
+    }
+    EXPECT_FALSE(record()->IsDefault);
+    e = Load(busNumber);
+    EXPECT_EQ(TrimBlank(e.ZeroSeqMW), "5.0");
+    EXPECT_EQ(TrimBlank(e.ZeroSeqB[0]), "-20.0");
+
+    // A value shown rounded keeps its digits when another entry is typed.
+    record()->BlockB0[0] = -0.123456F;
+    save(edit, [](TShuntEntries& t) { t.ZeroSeqMW = "7"; });
+    EXPECT_FLOAT_EQ(record()->G0, 0.07F);
+    EXPECT_FLOAT_EQ(record()->BlockB0[0], -0.123456F);
+
+    // Emptied data: with fault results valid Run mode keeps the record, Edit mode removes it.
+    const auto clear = [](TShuntEntries& t) {
+      t.ZeroSeqMW = "0";
+      t.ZeroSeqB.fill("");
+    };
+    FaultSolverOf(Case())->SetResultsValid(true);
+    save(edit, clear);
+    EXPECT_EQ(record() == nullptr, edit);
+    FaultSolverOf(Case())->SetResultsValid(false);
+    save(edit, clear);
+    EXPECT_EQ(record(), nullptr);
+  }
+}
+
+// The run-mode fault page shows the shunt's currents only while the case holds fault results.
+TEST_F(ShuntEditorsTest, TheShuntsFaultCurrentsShowOnlyWithFaultResults) {
+  TBus* bus = Case().GetBusByNumber(4005);
+  ASSERT_TRUE(bus && Shunt(4005));
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(Case());
+  std::array<float, kShuntZeroSeqBlocks> b0{};
+  b0[0] = 0.5F;
+  solver.AddShuntSC(bus, false, 1, b0, 0.01F, true);
+  EXPECT_FALSE(Load(4005).FaultCurrents.Shown);
+  ASSERT_TRUE(solver.CalculateFault(bus, 0, KyFaultSLG, 0, 0));
+  const TShuntEntries e = Load(4005);
+  ASSERT_TRUE(e.FaultCurrents.Shown);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FALSE(e.FaultCurrents.Magnitude[k].empty()) << k;
+    EXPECT_FALSE(e.FaultCurrents.Angle[k].empty()) << k;
+  }
+  solver.ClearFault();
+  EXPECT_FALSE(Load(4005).FaultCurrents.Shown);
 }
 
 }  // namespace shunt_editors_test

@@ -9,14 +9,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
+#include "dialogs/groups/BusHubGrids.h"
+#include "grids/forms/KyStringGridView.h"
 #include "foundation/NumberFormat.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
@@ -86,11 +86,9 @@ TTCAForm::TTCAForm(TPowerSystem& ps, QWidget* parent) : QWidget(parent), ps_(ps)
   layout->addLayout(run);
   auto* corridorBox = new QGroupBox(QStringLiteral("Transmission Corridors"), this);
   auto* corridorLayout = new QVBoxLayout(corridorBox);
-  corridors_ = new QTableWidget(0, 3, corridorBox);
-  corridors_->setHorizontalHeaderLabels(
-      {QStringLiteral("Corridor"), QStringLiteral("Direct Flow %"), QStringLiteral("Lines")});
-  corridors_->horizontalHeader()->setStretchLastSection(true);
-  corridors_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  corridorGrid_ = std::make_unique<TKyTransmissionCorridorGrid>(&ps_, 0);
+  corridorGrid_->AfterConstruction();
+  corridors_ = new TKyStringGridView(*corridorGrid_, corridorBox);
   corridorLayout->addWidget(corridors_);
   layout->addWidget(corridorBox, 1);
   auto* insertBox = new QGroupBox(QStringLiteral("One-line Auto Insert"), this);
@@ -111,6 +109,11 @@ TTCAForm::TTCAForm(TPowerSystem& ps, QWidget* parent) : QWidget(parent), ps_(ps)
   connect(calculate, &QPushButton::clicked, this, [this] { DoHubCalculations(); });
   RefreshCorridors();
   resize(760, 560);
+}
+
+TTCAForm::~TTCAForm() {
+  // The view goes before the grid it shows.
+  delete corridors_;
 }
 
 void TTCAForm::StoreSettings() {
@@ -135,16 +138,8 @@ void TTCAForm::DoHubCalculations() {
 }
 
 void TTCAForm::RefreshCorridors() {
-  const TTransmissionCorridorList& list = ps_.Corridors();
-  corridors_->setRowCount(list.Count());
-  for (int i = 0; i < list.Count(); ++i) {
-    const TTransmissionCorridor* c = list.GetCorridor(i);
-    corridors_->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(c->whoAmI(0, 0))));
-    corridors_->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(
-                                  FormatRealWithDecimalsDot(0, 3, c->GetDirectFlow() * 100))));
-    corridors_->setItem(i, 2, new QTableWidgetItem(QString::number(c->GetLineCount())));
-  }
-  corridors_->resizeColumnToContents(0);
+  corridorGrid_->MarkRecordsChanged();
+  corridorGrid_->RefreshData();
 }
 
 void TTCAForm::closeEvent(QCloseEvent* event) {

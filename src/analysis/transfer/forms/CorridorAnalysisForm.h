@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "analysis/transfer/CorridorCalculations.h"
 
 class QButtonGroup;
@@ -13,22 +15,25 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace ky {
 
+class TKyStringGridView;
+class TKyTransmissionCorridorGrid;
 class TPowerSystem;
 
 class TTCAForm : public QWidget {
  public:
   explicit TTCAForm(TPowerSystem& ps, QWidget* parent = nullptr);
+  ~TTCAForm() override;
 
   QComboBox* FromHub() const { return fromHub_; }
   QComboBox* ToHub() const { return toHub_; }
   QDoubleSpinBox* MinFlowThru() const { return minFlow_; }
   QButtonGroup* Method() const { return method_; }
   QLineEdit* Result() const { return result_; }
-  QTableWidget* Corridors() const { return corridors_; }
+  // Every corridor of the case (the corridor grid bound to no hub).
+  TKyTransmissionCorridorGrid& Corridors() const { return *corridorGrid_; }
   QPushButton* AutoInsert() const { return autoInsert_; }
   void DoHubCalculations();
   void RefreshCorridors();
@@ -46,7 +51,8 @@ class TTCAForm : public QWidget {
   QDoubleSpinBox* minLine_ = nullptr;
   QButtonGroup* method_ = nullptr;
   QLineEdit* result_ = nullptr;
-  QTableWidget* corridors_ = nullptr;
+  std::unique_ptr<TKyTransmissionCorridorGrid> corridorGrid_;
+  TKyStringGridView* corridors_ = nullptr;
   QDoubleSpinBox* weight_ = nullptr;
   QDoubleSpinBox* width_ = nullptr;
   QDoubleSpinBox* height_ = nullptr;

@@ -29,6 +29,7 @@
 #include "network/groups/Zone.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "ui/forms/ChooseBaseObject.h"
 
 namespace ky {
 
@@ -57,8 +58,28 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
 
   auto* ids = new QGroupBox("Identifiers", this);
   auto* idGrid = new QGridLayout(ids);
-  bus_ = NamedEdit(ids, editMode ? "Number" : "BusNumber");
-  busName_ = NamedEdit(ids, editMode ? "BusName" : "busname");
+  if (editMode) {
+    bus_ = NamedEdit(ids, "Number");
+    busName_ = NamedEdit(ids, "BusName");
+  } else {
+    // The run-mode boxes list the case's buses; the typed text stays the find's entry.
+    const auto list = [this, ids](const char* name, QComboBox*& combo, QLineEdit*& edit) {
+      auto* box = new TKyChooserComboBox(ids);
+      box->setObjectName(name);
+      box->setEditable(true);
+      box->setInsertPolicy(QComboBox::NoInsert);
+      box->lineEdit()->setObjectName(name);
+      box->BeforePopup = [this, box] {
+        FillBusLists();
+        droppedItem_ = box->currentIndex();
+      };
+      combo = box;
+      edit = box->lineEdit();
+    };
+    list("BusNumber", busList_, bus_);
+    list("busname", nameList_, busName_);
+    nameList_->setMinimumWidth(160);
+  }
   id_ = NamedEdit(ids, "ShuntID");
   status_ = new QComboBox(ids);
   status_->setObjectName("TheStatus");
@@ -66,9 +87,9 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   auto* down = new QPushButton("<", ids);
   auto* up = new QPushButton(">", ids);
   idGrid->addWidget(new QLabel("Bus Number", ids), 0, 0);
-  idGrid->addWidget(bus_, 0, 1);
+  idGrid->addWidget(busList_ ? static_cast<QWidget*>(busList_) : bus_, 0, 1);
   idGrid->addWidget(new QLabel("Bus Name", ids), 0, 2);
-  idGrid->addWidget(busName_, 0, 3);
+  idGrid->addWidget(nameList_ ? static_cast<QWidget*>(nameList_) : busName_, 0, 3);
   idGrid->addWidget(new QLabel("Shunt ID", ids), 1, 0);
   idGrid->addWidget(id_, 1, 1);
   idGrid->addWidget(new QLabel("Status", ids), 1, 2);
@@ -90,6 +111,17 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   connect(bus_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNumberClick);
   connect(busName_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNameClick);
   connect(id_, &QLineEdit::returnPressed, this, &TSwitchedShuntDialog::FindByNameClick);
+  // An item other than the one shown when the list dropped runs the find.
+  for (QComboBox* box : {busList_, nameList_})
+    if (box)
+      connect(box, &QComboBox::activated, this, [this, box](int item) {
+        if (item == droppedItem_) return;
+        droppedItem_ = item;
+        if (box == busList_)
+          FindByNumberClick();
+        else
+          FindByNameClick();
+      });
   connect(chooser, &QPushButton::clicked, this, [this] {
     if (ps_) MoveToObject(dynamic_cast<TSwitchedSHunt*>(ChooseObjectOfClass(ps_, &TSwitchedSHunt::StaticClass(), this)));
   });
@@ -227,6 +259,39 @@ TSwitchedShuntDialog::TSwitchedShuntDialog(bool editMode, QWidget* owner) : TRoo
   ov->addStretch();
   pages_->addTab(options, "Control Options");
 
+  // Fault data: the zero-sequence admittance of the shunt's bus by block, and in Run mode the
+  // shunt's currents of the last fault.
+  auto* fault = new QWidget(pages_);
+  auto* fv = new QVBoxLayout(fault);
+  auto* zeroBox =
+      new QGroupBox(editMode ? "Zero Sequence Admittance blocks" : "Zero Sequence Admittance Blocks", fault);
+  auto* zl = new QGridLayout(zeroBox);
+  zeroMW_ = NamedEdit(zeroBox, "ZerSeqMW");
+  zeroMW_->setFixedWidth(90);
+  zl->addWidget(new QLabel("Zero Sequence Shunt MW", zeroBox), 0, 0);
+  zl->addWidget(zeroMW_, 0, 1);
+  QPushButton* clear = NamedButton(zeroBox, "ClearZerSeqBtn", "Clear");
+  clear->setAutoDefault(false);
+  zl->addWidget(clear, 0, 3);
+  zeroSeq_ = new QTableWidget(2, kShuntZeroSeqBlocks, zeroBox);
+  zeroSeq_->setObjectName("ZerSeqMVAR");
+  zeroSeq_->setVerticalHeaderLabels({"Number of Steps", Caption(u"B per Step")});
+  zeroSeq_->horizontalHeader()->setDefaultSectionSize(56);
+  zeroSeq_->setFixedHeight(zeroSeq_->horizontalHeader()->sizeHint().height() +
+                           2 * zeroSeq_->verticalHeader()->defaultSectionSize() + 4);
+  zeroSeq_->setMinimumWidth(zeroSeq_->verticalHeader()->sizeHint().width() + 56 * kShuntZeroSeqBlocks + 4);
+  zl->addWidget(zeroSeq_, 1, 0, 1, 4);
+  zl->setColumnStretch(2, 1);
+  fv->addWidget(zeroBox);
+  if (!editMode) {
+    faultCurrents_ = PhaseValueBox(fault, "Fault Currents", "SS");
+    faultCurrents_->setObjectName("gbFaultCurrents");
+    fv->addWidget(faultCurrents_);
+  }
+  fv->addStretch();
+  pages_->addTab(fault, editMode ? "Fault Parameters" : "Fault Information");
+  connect(clear, &QPushButton::clicked, this, &TSwitchedShuntDialog::ClearZeroSeqClick);
+
   auto* place = new QWidget(pages_);
   auto* pl = new QGridLayout(place);
   areaNumber_ = NamedEdit(place, "AreaNumber", true);
@@ -330,6 +395,22 @@ void TSwitchedShuntDialog::Show(const TShuntEntries& e) {
     blocks_->setItem(0, c, new QTableWidgetItem(ToQ(e.Steps[c])));
     blocks_->setItem(1, c, new QTableWidgetItem(ToQ(e.MvarPerStep[c])));
   }
+  zeroMW_->setText(ToQ(e.ZeroSeqMW));
+  for (int c = 0; c < kShuntZeroSeqBlocks; ++c) {
+    // The steps are the shunt's own, shown beside the zero-sequence B of each block.
+    auto* steps = new QTableWidgetItem(ToQ(e.Steps[c]));
+    steps->setFlags(steps->flags() & ~Qt::ItemIsEditable);
+    zeroSeq_->setItem(0, c, steps);
+    zeroSeq_->setItem(1, c, new QTableWidgetItem(ToQ(e.ZeroSeqB[c])));
+  }
+  if (faultCurrents_) {
+    faultCurrents_->setVisible(e.FaultCurrents.Shown);
+    const char* phases[] = {"A", "B", "C"};
+    for (int k = 0; k < 3; ++k) {
+      Edit((std::string(phases[k]) + "MagSS").c_str())->setText(ToQ(e.FaultCurrents.Magnitude[k]));
+      Edit((std::string(phases[k]) + "AngSS").c_str())->setText(ToQ(e.FaultCurrents.Angle[k]));
+    }
+  }
   largestStep_->setChecked(e.SingleLargestStep);
   useContinuous_->setChecked(e.UseContinuous);
   contMin_->setText(ToQ(e.ContinuousMin));
@@ -349,6 +430,29 @@ void TSwitchedShuntDialog::Show(const TShuntEntries& e) {
   ControlModeClick();
 }
 
+void TSwitchedShuntDialog::FillBusLists() {
+  if (listsFilled_ || !ps_ || !busList_) return;
+  listsFilled_ = true;
+  QStringList numbers, names;
+  for (const TBus* bus : ps_->Buses()) {
+    numbers << QString::number(bus->GetBusNum());
+    names << ToQ(bus->GetName());
+  }
+  names.sort(Qt::CaseInsensitive);
+  // Filling the lists leaves the typed texts as they are.
+  for (const auto& [box, items] : {std::pair{busList_, numbers}, std::pair{nameList_, names}}) {
+    const QString typed = box->currentText();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(typed);
+  }
+}
+
+void TSwitchedShuntDialog::ClearZeroSeqClick() {
+  zeroMW_->setText("0");
+  for (int c = 0; c < kShuntZeroSeqBlocks; ++c) zeroSeq_->setItem(1, c, new QTableWidgetItem(QString()));
+}
+
 void TSwitchedShuntDialog::ShowUnits() {
   const QString unit = regulates_->checkedId() == 0 ? QString("pu") : Q16(ReactivePowerUnitText());
   for (QLabel* label : units_) label->setText(unit);
@@ -363,8 +467,10 @@ void TSwitchedShuntDialog::ControlModeClick() {
 void TSwitchedShuntDialog::ApplyViewRule() {
   const bool writes = ps_ && DialogWritesCase(*ps_);
   save_->setVisible(writes);
-  for (QLineEdit* edit : {nomMvar_, nomMW_, high_, low_, target_, contMin_, contMax_, highTarget_})
+  for (QLineEdit* edit : {nomMvar_, nomMW_, high_, low_, target_, contMin_, contMax_, highTarget_, zeroMW_})
     edit->setReadOnly(!writes);
+  zeroSeq_->setEditTriggers(writes ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+  if (QPushButton* clear = findChild<QPushButton*>("ClearZerSeqBtn")) clear->setEnabled(writes);
   status_->setEnabled(writes);
   blocks_->setEditTriggers(writes ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
   for (QAbstractButton* b : regulates_->buttons()) b->setEnabled(writes);
@@ -390,6 +496,9 @@ TShuntEntries TSwitchedShuntDialog::Read() const {
     e.Steps[c] = blocks_->item(0, c) ? blocks_->item(0, c)->text().toStdString() : std::string();
     e.MvarPerStep[c] = blocks_->item(1, c) ? blocks_->item(1, c)->text().toStdString() : std::string();
   }
+  e.ZeroSeqMW = EditText(zeroMW_);
+  for (int c = 0; c < kShuntZeroSeqBlocks; ++c)
+    e.ZeroSeqB[c] = zeroSeq_->item(1, c) ? zeroSeq_->item(1, c)->text().toStdString() : std::string();
   e.SingleLargestStep = largestStep_->isChecked();
   e.UseContinuous = useContinuous_->isChecked();
   e.ContinuousMin = EditText(contMin_);

@@ -1,11 +1,13 @@
 // The dialog of one switched shunt, in Run mode ("Switched Shunt Information") or in Edit
 // mode ("Switched Shunt Options"): key, status, nominal values, control mode, regulation
-// settings, the ten blocks, control options and the shunt's area and zone. It keeps the key
-// of the shunt it shows and finds it again; its saves are SaveRunShuntEntries and
+// settings, the ten blocks, control options, the zero-sequence data of the shunt's bus (with
+// the shunt's currents of the last fault in Run mode) and the shunt's area and zone. It keeps
+// the key of the shunt it shows and finds it again; its saves are SaveRunShuntEntries and
 // SaveEditShuntEntries. Both modes find a shunt by its bus number or bus name and ID, or
-// through the object chooser; in Edit mode a shunt is deleted (not when the dialog was opened
-// from a symbol, which deletes its shunt itself) and the "Display" page sets the look of the
-// symbol the dialog was opened from, which Link To New Shunt links to another shunt.
+// through the object chooser (in Run mode also by choosing from the bus lists); in Edit mode
+// a shunt is deleted (not when the dialog was opened from a symbol, which deletes its shunt
+// itself) and the "Display" page sets the look of the symbol the dialog was opened from,
+// which Link To New Shunt links to another shunt.
 #pragma once
 
 #include <QDialog>
@@ -73,6 +75,15 @@ class TSwitchedShuntDialog : public TRootDialogNonKyForm {
 
   QLineEdit* Edit(const char* name) const;
   QTableWidget* Blocks() const { return blocks_; }
+  // Run mode: the bus number and bus name lists, filled with every bus of the case when first
+  // dropped down; an item chosen runs the find (null in Edit mode).
+  QComboBox* BusNumberList() const { return busList_; }
+  QComboBox* BusNameList() const { return nameList_; }
+  // The fault page's zero-sequence blocks (the shunt's steps above their B per step).
+  QTableWidget* ZeroSeq() const { return zeroSeq_; }
+  QGroupBox* FaultCurrents() const { return faultCurrents_; }
+  // Clear on the fault page: MW 0 and no B per step (the save then removes the record).
+  void ClearZeroSeqClick();
   QButtonGroup* ControlMode() const { return mode_; }
   QButtonGroup* Regulates() const { return regulates_; }
   QTabWidget* Pages() const { return pages_; }
@@ -98,6 +109,10 @@ class TSwitchedShuntDialog : public TRootDialogNonKyForm {
 
   QTabWidget* pages_ = nullptr;
   QLineEdit *bus_ = nullptr, *busName_ = nullptr, *id_ = nullptr;
+  QComboBox *busList_ = nullptr, *nameList_ = nullptr;
+  bool listsFilled_ = false;
+  int droppedItem_ = -1;
+  void FillBusLists();
   QComboBox* status_ = nullptr;
   QLineEdit *nomMvar_ = nullptr, *nomMW_ = nullptr, *actMvar_ = nullptr, *actMW_ = nullptr;
   QButtonGroup *mode_ = nullptr, *regulates_ = nullptr;
@@ -108,6 +123,9 @@ class TSwitchedShuntDialog : public TRootDialogNonKyForm {
   std::array<QLabel*, 3> units_{};
   QCheckBox *areaControl_ = nullptr, *caseControl_ = nullptr;
   QTableWidget* blocks_ = nullptr;
+  QLineEdit* zeroMW_ = nullptr;
+  QTableWidget* zeroSeq_ = nullptr;
+  QGroupBox* faultCurrents_ = nullptr;
   QCheckBox *largestStep_ = nullptr, *useContinuous_ = nullptr, *innerLoop_ = nullptr, *useHighTarget_ = nullptr;
   QLineEdit *contMin_ = nullptr, *contMax_ = nullptr, *highTarget_ = nullptr;
   QLineEdit *areaNumber_ = nullptr, *areaName_ = nullptr, *zoneNumber_ = nullptr, *zoneName_ = nullptr;

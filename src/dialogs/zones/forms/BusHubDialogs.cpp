@@ -1,6 +1,5 @@
 #include "dialogs/zones/forms/BusHubDialogs.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +25,8 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/KyGridFrontEnd.h"
+#include "grids/KyStringGridCust.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"
 
@@ -36,28 +36,20 @@ namespace {
 
 QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
-QTableWidget* TextTable(QWidget* parent, const char* name) {
-  auto* table = new QTableWidget(parent);
-  table->setObjectName(name);
-  table->verticalHeader()->hide();
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->horizontalHeader()->setStretchLastSection(true);
-  return table;
+// Builds the grid, shows it in a view on the page and fills it.
+template <class TGrid>
+TKyStringGridView* GridPage(TGrid& grid, QTabWidget* pages, const char* name, const char* caption) {
+  grid.AfterConstruction();
+  auto* view = new TKyStringGridView(grid, pages);
+  view->setObjectName(name);
+  pages->addTab(view, caption);
+  return view;
 }
 
-void FillTable(QTableWidget* table, const TTextTable& data) {
-  table->clear();
-  table->setColumnCount(static_cast<int>(data.Columns.size()));
-  table->setRowCount(static_cast<int>(data.Rows.size()));
-  QStringList headers;
-  for (const std::string& c : data.Columns) headers << ToQ(c);
-  table->setHorizontalHeaderLabels(headers);
-  for (int r = 0; r < table->rowCount(); ++r)
-    for (int c = 0; c < table->columnCount() && c < static_cast<int>(data.Rows[r].size()); ++c)
-      table->setItem(r, c, new QTableWidgetItem(ToQ(data.Rows[r][c])));
-  for (int c = 0; c < table->columnCount(); ++c)  // no heading cut off
-    table->setColumnWidth(c, std::max(80, table->horizontalHeader()->sectionSizeHint(c)));
+// The 0-based row becomes the grid's current row and its selection.
+void SelectRow(TKyStringGrid& grid, int row) {
+  grid.SetCurrentCell(1, row + 1);
+  grid.SetSelection({1, row + 1, 1, row + 1});
 }
 
 }  // namespace
@@ -144,16 +136,12 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   il->addWidget(ptdfBox);
   il->addStretch(1);
   pages_->addTab(info, "General Info");
-  buses_ = TextTable(pages_, "BusGrid");
-  pages_->addTab(buses_, "Buses");
-  corridors_ = TextTable(pages_, "CorridorGrid");
-  pages_->addTab(corridors_, "Transmission Corridors");
-  connect(corridors_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowCorridorOfRow(r); });
-  corridors_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* removeCorridor = new QAction("Delete", corridors_);
-  corridors_->addAction(removeCorridor);
-  connect(removeCorridor, &QAction::triggered, this, [this] { DeleteCorridorOfRow(corridors_->currentRow()); });
-  connect(buses_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { ShowBusOfRow(r); });
+  busGrid_ = std::make_unique<TKyBusHubBusGrid>(&ps_, nav_.ShownNumber());
+  buses_ = GridPage(*busGrid_, pages_, "BusGrid", "Buses");
+  // The hub is the bus page's filter: the area/zone filters do not apply.
+  if (TKyStringGridCust* layout = busGrid_->Layout()) layout->SetUseDisplayFilter(false);
+  corridorGrid_ = std::make_unique<TKyTransmissionCorridorGrid>(&ps_, nav_.ShownNumber());
+  corridors_ = GridPage(*corridorGrid_, pages_, "CorridorGrid", "Transmission Corridors");
   auto* memoPage = new QWidget(pages_);
   auto* ml = new QVBoxLayout(memoPage);
   memo_ = new TfrmKyDataObject(TBusHub::StaticClass(), memoPage);
@@ -167,6 +155,12 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   if (!DialogWritesCase(ps_)) save_->hide();
   resize(720, 560);
   LoadFromHub(index);
+}
+
+TBusHubDialog::~TBusHubDialog() {
+  // The views go before the grids they show.
+  delete buses_;
+  delete corridors_;
 }
 
 QLineEdit* TBusHubDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -193,9 +187,8 @@ void TBusHubDialog::LoadFromHub(int index) {
   for (const auto& [name, text] : texts)
     if (QLineEdit* edit = Edit(name)) edit->setText(ToQ(*text));
   if (QAbstractButton* radio = ptdf_->button(e.PTDFType)) radio->setChecked(e.Shown);
-  FillTable(buses_, HubBusTable(ps_, nav_.ShownNumber()));
-  corridorItems_ = CorridorItems(ps_, nav_.ShownNumber());
-  FillTable(corridors_, HubCorridorTable(ps_, corridorItems_));
+  busGrid_->SetHub(nav_.ShownNumber());
+  corridorGrid_->SetHub(nav_.ShownNumber());
   memo_->LoadFromObject(nav_.Hub());
   memo_->setEnabled(DialogWritesCase(ps_) && nav_.Hub());
   loading_ = false;
@@ -246,26 +239,23 @@ void TBusHubDialog::OKClick() {
 }
 
 void TBusHubDialog::ShowBusOfRow(int row) {
-  const TBusHub* hub = nav_.Hub();
-  const TBus* bus = hub ? hub->GetBus(row + 1) : nullptr;
-  if (!bus) return;
-  TKyBusStringGrid::ShowBusDialog(bus->GetBusNum(), bus->GetTableIndex(), ps_, nullptr);
+  if (row < 0 || row >= busGrid_->RecordCount()) return;
+  SelectRow(*busGrid_, row);
+  busGrid_->DoShowDialog();
   LoadFromHub(nav_.ShownIndex());
 }
 
 void TBusHubDialog::ShowCorridorOfRow(int row) {
-  if (row < 0 || row >= static_cast<int>(corridorItems_.size())) return;
-  TTransmissionCorridorDialog dialog(ps_, corridorItems_[row].Key, this);
-  RunModalDialog(dialog);
+  if (row < 0 || row >= corridorGrid_->RecordCount()) return;
+  SelectRow(*corridorGrid_, row);
+  corridorGrid_->DoShowDialog();
 }
 
 void TBusHubDialog::DeleteCorridorOfRow(int row) {
-  if (row < 0 || row >= static_cast<int>(corridorItems_.size()) || !DialogWritesCase(ps_)) return;
-  const TCorridorItem item = corridorItems_[static_cast<std::size_t>(row)];
-  if (!port_->Confirm(GetMsgText("BusHubDlg", "KYS_Msg_DeleteTransmissionCorridor") + UTF8ToWide(item.NumberText) +
-                      u" ?"))
-    return;
-  if (DeleteCorridorOfKey(ps_, item.Key)) LoadFromHub(nav_.ShownIndex());
+  if (row < 0 || row >= corridorGrid_->RecordCount()) return;
+  SelectRow(*corridorGrid_, row);
+  corridorGrid_->DoDelete();
+  LoadFromHub(nav_.ShownIndex());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -302,16 +292,21 @@ TTransmissionCorridorDialog::TTransmissionCorridorDialog(TPowerSystem& ps, TCorr
   connect(name_, &QComboBox::activated, this, [this](int i) { NumberSelect(i); });
 
   auto* pages = new QTabWidget(this);
-  buses_ = TextTable(pages, "BusGrid");
-  lines_ = TextTable(pages, "LineGrid");
-  pages->addTab(buses_, "Bus Flow Through");
-  pages->addTab(lines_, "Lines");
+  busGrid_ = std::make_unique<TKyTCBusStringGrid>(&ps_, key);
+  buses_ = GridPage(*busGrid_, pages, "BusGrid", "Bus Flow Through");
+  lineGrid_ = std::make_unique<TKyTCLineStringGrid>(&ps_, key);
+  lines_ = GridPage(*lineGrid_, pages, "LineGrid", "Lines");
   top->addWidget(pages, 1);
   const TOkSaveCancelButtons buttons = AddOkSaveCancelRow(this, top);
   connect(buttons.Ok, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(buttons.Save, &QPushButton::clicked, this, [this] { SaveClick(); });
   resize(760, 520);
   LoadFromCorridor(key);
+}
+
+TTransmissionCorridorDialog::~TTransmissionCorridorDialog() {
+  delete buses_;
+  delete lines_;
 }
 
 QLineEdit* TTransmissionCorridorDialog::Edit(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -326,8 +321,8 @@ void TTransmissionCorridorDialog::LoadFromCorridor(TCorridorKey key) {
   const TCorridorEntries e = LoadCorridorEntries(ps_, key);
   Edit("eNumLines")->setText(ToQ(e.NumLines));
   Edit("eDirectFlow")->setText(ToQ(e.DirectFlow));
-  FillTable(buses_, CorridorBusTable(ps_, key));
-  FillTable(lines_, CorridorLineTable(ps_, key));
+  busGrid_->BindCorridor(key);
+  lineGrid_->BindCorridor(key);
   loading_ = false;
 }
 

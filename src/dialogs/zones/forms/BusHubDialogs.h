@@ -6,22 +6,24 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/groups/BusHubEditor.h"
+#include "dialogs/groups/BusHubGrids.h"
 
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QTabWidget;
 
 namespace ky {
 
 class TfrmKyDataObject;
+class TKyStringGridView;
 
 class TPowerSystem;
 
@@ -31,6 +33,7 @@ class TBusHubDialog : public QDialog {
  public:
   // The hub at the 0-based slot of the case's hub list (none outside it).
   TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner = nullptr);
+  ~TBusHubDialog() override;
 
   void LoadFromHub(int index);
   // The commands.
@@ -41,10 +44,10 @@ class TBusHubDialog : public QDialog {
   void PTDFTypeClick(int type);  // written at once
   void SaveClick();
   void OKClick();
-  // Double click on the bus page: the bus dialog of the row's bus (run mode or edit mode as
-  // the program is).
+  // Show Dialog on the bus page (0-based row): the bus dialog of the row's bus (run mode or
+  // edit mode as the program is).
   void ShowBusOfRow(int row);
-  // Double click on the corridor page: the corridor dialog of the row's corridor.
+  // Show Dialog on the corridor page: the corridor dialog of the row's corridor.
   void ShowCorridorOfRow(int row);
   // Delete of the corridor page's menu: the row's corridor leaves the case after the question.
   void DeleteCorridorOfRow(int row);
@@ -55,8 +58,8 @@ class TBusHubDialog : public QDialog {
   QComboBox* NameBox() const { return name_; }
   QLineEdit* Edit(const char* name) const;
   QButtonGroup* PTDFType() const { return ptdf_; }
-  QTableWidget* Buses() const { return buses_; }
-  QTableWidget* Corridors() const { return corridors_; }
+  TKyBusHubBusGrid& Buses() const { return *busGrid_; }
+  TKyTransmissionCorridorGrid& Corridors() const { return *corridorGrid_; }
   QTabWidget* Pages() const { return pages_; }
   TfrmKyDataObject* Memo() const { return memo_; }
 
@@ -66,11 +69,12 @@ class TBusHubDialog : public QDialog {
   TMessageSinkDialogPort sinkPort_;
   IObjectDialogPort* port_ = &sinkPort_;
   bool loading_ = false;
-  std::vector<TCorridorItem> corridorItems_;
+  std::unique_ptr<TKyBusHubBusGrid> busGrid_;
+  std::unique_ptr<TKyTransmissionCorridorGrid> corridorGrid_;
 
   QComboBox *number_ = nullptr, *name_ = nullptr;
   QButtonGroup* ptdf_ = nullptr;
-  QTableWidget *buses_ = nullptr, *corridors_ = nullptr;
+  TKyStringGridView *buses_ = nullptr, *corridors_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TfrmKyDataObject* memo_ = nullptr;
   QPushButton* save_ = nullptr;
@@ -81,6 +85,7 @@ class TTransmissionCorridorDialog : public QDialog {
 
  public:
   TTransmissionCorridorDialog(TPowerSystem& ps, TCorridorKey key, QWidget* owner = nullptr);
+  ~TTransmissionCorridorDialog() override;
 
   void LoadFromCorridor(TCorridorKey key);
   void NumberSelect(int item);
@@ -93,16 +98,18 @@ class TTransmissionCorridorDialog : public QDialog {
   QComboBox* NumberBox() const { return number_; }
   QComboBox* NameBox() const { return name_; }
   QLineEdit* Edit(const char* name) const;
-  QTableWidget* Buses() const { return buses_; }
-  QTableWidget* Lines() const { return lines_; }
+  TKyTCBusStringGrid& Buses() const { return *busGrid_; }
+  TKyTCLineStringGrid& Lines() const { return *lineGrid_; }
 
  private:
   TPowerSystem& ps_;
   TCorridorKey shown_;
   std::vector<TCorridorItem> items_;
   bool loading_ = false;
+  std::unique_ptr<TKyTCBusStringGrid> busGrid_;
+  std::unique_ptr<TKyTCLineStringGrid> lineGrid_;
   QComboBox *number_ = nullptr, *name_ = nullptr;
-  QTableWidget *buses_ = nullptr, *lines_ = nullptr;
+  TKyStringGridView *buses_ = nullptr, *lines_ = nullptr;
 };
 
 }  // namespace ky

@@ -427,7 +427,7 @@ void TSuperAreaDialog::AreaControlClick(int item) {
   ReadFactors();
   const std::uint8_t chosen = kControlTypes[item];
   // In Run mode the type must suit the areas' generation at once; a conflict leaves none.
-  work_.ControlType = IsRunMode() && chosen != work_.ControlType ? CheckedSuperAreaControl(ps_, work_, chosen) : chosen;
+  ChooseSuperAreaControl(ps_, work_, chosen, IsRunMode());
   work_.Stored = false;
   LoadFromWork();
 }

@@ -13,6 +13,7 @@
 #include "grids/CaseGridPS.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/groups/Zone.h"
 #include "objects/ModeFlags.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
@@ -105,6 +106,12 @@ void RegisterZoneDialogs() {
     }
     if (request.Dialog == "Bus Hub Dialog" && request.Case) {
       TBusHubDialog dialog(*request.Case, request.Position, QApplication::activeWindow());
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+    }
+    if (request.Dialog == case_dialog::TransmissionCorridor && request.Case) {
+      const auto* corridor = dynamic_cast<const TTransmissionCorridor*>(request.Record);
+      if (!corridor) return KyResultCancel;
+      TTransmissionCorridorDialog dialog(*request.Case, KeyOfCorridor(*corridor), QApplication::activeWindow());
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;

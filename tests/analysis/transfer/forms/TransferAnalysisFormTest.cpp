@@ -40,8 +40,10 @@
 #include "analysis/transfer/TransferAnalysis.h"
 #include "analysis/transfer/TransferTestCases.h"
 #include "analysis/transfer/forms/CorridorAnalysisForm.h"
+#include "dialogs/groups/BusHubGrids.h"
 #include "analysis/transfer/forms/TransferLimitersForm.h"
 #include "network/groups/BusHub.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/groups/Zone.h"
 #include "files/AuxFileLoader.h"
 #include "objects/BasicObj.h"
@@ -384,7 +386,14 @@ TEST_F(TransferAnalysisFormTest, TheCorridorWindowRefusesAHubPairThatIsNone) {
     form.ToHub()->setCurrentIndex(1);
     form.DoHubCalculations();
     EXPECT_EQ(form.Result()->text(), QStringLiteral("Invalid hubs"));
-    EXPECT_EQ(form.Corridors()->rowCount(), 0);
+    EXPECT_EQ(form.Corridors().RecordCount(), 0);
+    // The corridor grid lists every corridor of the case.
+    auto corridor = std::make_unique<TTransmissionCorridor>(&ps_, ps_.BusHubs().FindByNumber(1),
+                                                            ps_.BusHubs().FindByNumber(2));
+    ASSERT_TRUE(ps_.Corridors().AddIfNew(corridor));
+    form.RefreshCorridors();
+    EXPECT_EQ(form.Corridors().RecordCount(), 1);
+    EXPECT_EQ(form.Corridors().PasteID(), "Transmission Corridor Data");
     EXPECT_FALSE(form.AutoInsert()->isEnabled());
     form.MinFlowThru()->setValue(12.5);
     form.show();

@@ -3,10 +3,12 @@
 // Cancel and the base-case view write nothing; the control mode greys the blocks and the
 // regulation; the spin buttons walk the case's shunts; the finds and Delete; with a case
 // diagram, the symbol's Display page, Link To New Shunt and the unlinking of a deleted shunt's
-// symbols; a question the test did not script fails it.
+// symbols; the fault page's zero-sequence blocks and Clear; a question the test did not script
+// fails it.
 #include "dialogs/shunts/forms/SwitchedShuntDialog.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/fault/FaultSolver.h"
 #include "dialogs/DialogFormsTestSupport.h"
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/DialogTestSupport.h"
@@ -117,6 +120,80 @@ TEST_F(SwitchedShuntDialogTest, ControlModeGreysAndSpinWalksTheShunts) {
   dialog.resize(dialog.sizeHint());
   const QString png = QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-information.png");
   EXPECT_TRUE(dialog.grab().save(png));
+}
+
+// Run mode: the bus lists fill with every bus when first dropped down (the typed texts stay),
+// and an item chosen finds the shunt at that bus, or reports a bus without one.
+TEST_F(SwitchedShuntDialogTest, TheRunModeBusListsFillOnDropDownAndAChosenItemFinds) {
+  TSwitchedShuntDialog dialog(false);
+  dialog.LoadFromShunt(Shunt(4001), ps_);
+  QComboBox* numbers = dialog.BusNumberList();
+  QComboBox* names = dialog.BusNameList();
+  ASSERT_TRUE(numbers && names);
+  EXPECT_EQ(numbers->count(), 0);
+  numbers->showPopup();
+  numbers->hidePopup();
+  ASSERT_EQ(numbers->count(), static_cast<int>(ps_.Buses().size()));
+  EXPECT_EQ(names->count(), numbers->count());
+  EXPECT_EQ(dialog.Edit("BusNumber")->text(), "4001");
+  EXPECT_LE(names->itemText(0).compare(names->itemText(1), Qt::CaseInsensitive), 0);  // sorted
+  const struct {
+    QComboBox* List;
+    QString Item;
+    int Shown;
+    bool Message;
+  } picks[] = {{numbers, "6104", 6104, false}, {numbers, "1001", 6104, true}, {names, "MALIN", 4001, false}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE(p.Item.toStdString());
+    sink_.boxes.clear();
+    p.List->showPopup();
+    p.List->hidePopup();
+    const int item = p.List->findText(p.Item);
+    ASSERT_GE(item, 0);
+    p.List->setCurrentIndex(item);
+    emit p.List->activated(item);
+    EXPECT_EQ(dialog.ShownKey().Bus, p.Shown);
+    EXPECT_EQ(sink_.boxes.size(), p.Message ? 1U : 0U);
+  }
+  EXPECT_EQ(TSwitchedShuntDialog(true).BusNumberList(), nullptr);  // Edit mode: plain boxes
+}
+
+// The fault page shows the shunt's steps over the zero-sequence B of its bus's record; typed
+// values make the record and Clear followed by OK removes it (Edit mode).
+TEST_F(SwitchedShuntDialogTest, TheFaultPageWritesAndClearRemovesTheZeroSequenceRecord) {
+  const TBus* bus = Shunt(6104)->GetBus();
+  const auto record = [&]() -> const TSShuntSC* {
+    const TPowerSystemSC* solver = FaultSolverOf(ps_);
+    return solver ? solver->FindShuntSC(bus) : nullptr;
+  };
+  {
+    TSwitchedShuntDialog dialog(false);
+    dialog.LoadFromShunt(Shunt(6104), ps_);
+    ASSERT_NE(dialog.ZeroSeq(), nullptr);
+    EXPECT_EQ(dialog.ZeroSeq()->item(0, 0)->text().trimmed().toStdString(),
+              std::to_string(Shunt(6104)->GetBlock(0).Steps));
+    EXPECT_FALSE(dialog.ZeroSeq()->item(0, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(dialog.FaultCurrents()->isVisibleTo(&dialog));  // no fault results
+    dialog.Edit("ZerSeqMW")->setText("2");
+    dialog.ZeroSeq()->item(1, 0)->setText("30");
+    dialog.OKClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  ASSERT_NE(record(), nullptr);
+  EXPECT_FLOAT_EQ(record()->G0, 0.02F);
+  EXPECT_FLOAT_EQ(record()->BlockB0[0], 0.3F);
+
+  TSwitchedShuntDialog dialog(true);
+  dialog.LoadFromShunt(Shunt(6104), ps_);
+  EXPECT_EQ(dialog.ZeroSeq()->item(1, 0)->text().trimmed(), "30.0");
+  EXPECT_EQ(dialog.FaultCurrents(), nullptr);  // Edit mode shows no fault results
+  dialog.Pages()->setCurrentIndex(dialog.Pages()->indexOf(dialog.ZeroSeq()->parentWidget()->parentWidget()));
+  dialog.resize(dialog.sizeHint());
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../switched-shunt-fault.png")));
+  dialog.findChild<QPushButton*>("ClearZerSeqBtn")->click();
+  EXPECT_EQ(dialog.ZeroSeq()->item(1, 0)->text(), "");
+  dialog.OKClick();
+  EXPECT_EQ(record(), nullptr);
 }
 
 TEST_F(SwitchedShuntDialogTest, PrintAsksFirstInRunModeAndIsNotOfferedInEditMode) {

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 
 #include "GroupDialogFixture.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
@@ -18,6 +17,7 @@
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
+#include "foundation/StringClass.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
 
@@ -31,6 +31,7 @@ class BusHubDialogTest : public test::TGroupDialogTest {
     ASSERT_NO_FATAL_FAILURE(test::AddWecc240Hubs(ps_));
   }
   TBusHub* Hub(int number) { return ps_.BusHubs().FindByNumber(number); }
+  static std::string Cell(const TKyStringGrid& grid, int row, int col) { return TrimBlank(grid.GetCellText(row, col)); }
   static void Type(QComboBox* box, const char* text) {
     box->setEditText(text);
     emit box->lineEdit()->returnPressed();
@@ -98,17 +99,18 @@ TEST_F(BusHubDialogTest, FindsSpinAndTheCorridorPageOfTheHub) {
   Type(dialog.NumberBox(), "30");
   EXPECT_EQ(dialog.ShownNumber(), 30);
   EXPECT_EQ(dialog.NameBox()->currentText(), "East");
-  EXPECT_EQ(dialog.Buses()->rowCount(), 1);
-  ASSERT_EQ(dialog.Corridors()->rowCount(), 2);
-  EXPECT_EQ(dialog.Corridors()->item(0, 0)->text(), "10");
-  EXPECT_EQ(dialog.Corridors()->item(1, 0)->text(), "20");
+  EXPECT_EQ(dialog.Buses().RecordCount(), 1);
+  ASSERT_EQ(dialog.Corridors().RecordCount(), 2);
+  EXPECT_EQ(Cell(dialog.Corridors(), 1, 1), "10");
+  EXPECT_EQ(Cell(dialog.Corridors(), 2, 1), "20");
   dialog.SpinUp();  // the last hub stays
   EXPECT_EQ(dialog.ShownNumber(), 30);
   Type(dialog.NameBox(), " south");
   EXPECT_EQ(dialog.ShownNumber(), 20);
   EXPECT_EQ(dialog.NumberBox()->currentText(), "20");
 
-  // A double click on a corridor row opens its dialog on that corridor.
+  // Show Dialog on a corridor row opens its dialog on that corridor.
+  RegisterZoneDialogs();
   TCorridorKey opened;
   const TModalRunner previous = SetModalRunner([&opened](QDialog& d) {
     opened = dynamic_cast<TTransmissionCorridorDialog&>(d).Shown();
@@ -127,17 +129,17 @@ TEST_F(BusHubDialogTest, FindsSpinAndTheCorridorPageOfTheHub) {
 
 TEST_F(BusHubDialogTest, DeletingACorridorRowAsksAndRemovesItFromTheCase) {
   TBusHubDialog dialog(ps_, 2);  // hub 30: corridors 10 to 30 and 20 to 30
-  ASSERT_EQ(dialog.Corridors()->rowCount(), 2);
+  ASSERT_EQ(dialog.Corridors().RecordCount(), 2);
   sink_.answers = {KyResultNo};
   dialog.DeleteCorridorOfRow(0);
-  EXPECT_NE(sink_.boxes.back().find("Delete the transmission corridor 10 to 30 ?"), std::string::npos)
-      << sink_.boxes.back();
+  ASSERT_FALSE(sink_.boxes.empty());
+  EXPECT_NE(sink_.boxes.back().find("Delete 1 "), std::string::npos) << sink_.boxes.back();
   EXPECT_NE(ps_.Corridors().FindByHubs(10, 30), nullptr);
   sink_.answers = {KyResultYes};
   dialog.DeleteCorridorOfRow(0);
   EXPECT_EQ(ps_.Corridors().FindByHubs(10, 30), nullptr);
-  ASSERT_EQ(dialog.Corridors()->rowCount(), 1);
-  EXPECT_EQ(dialog.Corridors()->item(0, 0)->text(), "20");
+  ASSERT_EQ(dialog.Corridors().RecordCount(), 1);
+  EXPECT_EQ(Cell(dialog.Corridors(), 1, 1), "20");
 }
 
 TEST_F(BusHubDialogTest, TheCorridorDialogsColumnsFollowTheCorridorShown) {
@@ -147,14 +149,14 @@ TEST_F(BusHubDialogTest, TheCorridorDialogsColumnsFollowTheCorridorShown) {
   EXPECT_EQ(dialog.NameBox()->currentText(), "North to East");
   const TTransmissionCorridor* c = ps_.Corridors().FindByHubs(10, 30);
   EXPECT_EQ(dialog.Edit("eNumLines")->text().toStdString(), std::to_string(c->GetLineCount()));
-  EXPECT_EQ(dialog.Lines()->rowCount(), c->GetLineCount());
-  ASSERT_EQ(dialog.Buses()->rowCount(), static_cast<int>(ps_.Buses().size()));
+  EXPECT_EQ(dialog.Lines().RecordCount(), c->GetLineCount());
+  ASSERT_EQ(dialog.Buses().RecordCount(), static_cast<int>(ps_.Buses().size()));
   const auto column = [&dialog] {
-    QStringList out;
-    for (int r = 0; r < dialog.Buses()->rowCount(); ++r) out << dialog.Buses()->item(r, 4)->text();
+    std::vector<std::string> out;
+    for (int r = 1; r <= dialog.Buses().RecordCount(); ++r) out.push_back(dialog.Buses().GetCellText(r, 5));
     return out;
   };
-  const QStringList shown = column();
+  const std::vector<std::string> shown = column();
   dialog.SpinUp();
   EXPECT_EQ(dialog.Shown(), (TCorridorKey{20, 30}));
   EXPECT_NE(column(), shown);
