@@ -23,10 +23,12 @@
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/GaugeScale.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/options/PieChartOptions.h"
+#include "oneline/options/WindowBlockReaders.h"
 
 namespace ky {
 namespace {
@@ -316,6 +318,52 @@ TEST_F(CasePieObjects, BusGaugeLabelsNameTheOwnLimitColumnsTheGroupSelects) {
   EXPECT_GT(tall.LimitLabelHeight, 0);
   EXPECT_GE(tall.XMAX, 20 + 1.15 * 10 + tall.ValueLabelWidth * window_->XUnitsPerPixel() - 1e-9);
   EXPECT_LE(tall.YMIN, 80 - 40 - 2 * tall.LimitLabelHeight * window_->YUnitsPerPixel() + 1e-9);
+}
+
+// The window's two gauge switches, limit values (6633) and limit labels (6634), come back
+// from the diagram file and decide which texts a bus gauge draws.
+TEST_F(CasePieObjects, TheWindowsGaugeSwitchesDecideTheBusGaugesTextsAndAreKeptInItsFile) {
+  InstallWindowBlockReaders();
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "case_gauge_switches";
+  std::filesystem::create_directories(dir);
+  window_->Folder = dir.string() + "/";
+  window_->FileName = u"gauges.kyd";
+  window_->AddObject(std::make_unique<TBusGauge>(window_.get(), buses_[0]->GetBusNum(), 20, 80, 40, 10));
+  struct TCase {
+    bool Values, Labels;
+  };
+  const TCase cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Values) + std::to_string(c.Labels));
+    if (!window_->PieChartOptions) window_->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+    window_->PieChartOptions->BusGaugeFlag1 = c.Values;
+    window_->PieChartOptions->BusGaugeFlag2 = c.Labels;
+    ASSERT_EQ(window_->SaveOneline(KyOnelineCurrentFormatIndex, 230, false), 1);
+    TCaseWindow back(&ps_);
+    std::string error;
+    ASSERT_TRUE(back.OpenOnelineFile((dir / "gauges.kyd").string(), false, &error)) << error;
+    ASSERT_NE(back.PieChartOptions, nullptr);
+    EXPECT_EQ(back.PieChartOptions->BusGaugeFlag1, c.Values);
+    EXPECT_EQ(back.PieChartOptions->BusGaugeFlag2, c.Labels);
+    TBusGauge* gauge = nullptr;
+    back.Objects().ForEach([&](TScreenObject* o) { gauge = gauge ? gauge : dynamic_cast<TBusGauge*>(o); });
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_TRUE(gauge->LinkObject());
+    // Labels above and below the body, then the limits and the target beside it.
+    std::vector<std::string> expected;
+    if (c.Labels)
+      for (bool high : {true, false}) expected.push_back(BusGaugeLimitLabel(gauge->State(), high));
+    if (c.Values)
+      for (double v : {gauge->GetHighLimit(), gauge->GetLowLimit(), gauge->GetTarget()})
+        expected.push_back(GaugeNumberText(v) + " pu");
+    TKyRecordingCanvas canvas;
+    gauge->Draw(canvas, false);
+    std::vector<std::string> texts;
+    for (const TKyCanvasCall& call : canvas.Calls)
+      if (call.What == TKyCanvasCall::TextRun) texts.push_back(call.Text);
+    EXPECT_EQ(texts, expected);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // After a drawing the click region holds the gauge's texts: a line gauge's reaches a value
