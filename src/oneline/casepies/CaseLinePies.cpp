@@ -299,6 +299,12 @@ bool TLinePieChartObject::IsInService() const {
   return branch && branch->GetStatusOf(system ? system->GetModelMode() : 0);
 }
 
+bool TLinePieChartObject::HasDynamicFillColor() const {
+  if (TLineAnaGenericObject::HasDynamicFillColor()) return true;
+  if (!Window || !Window->IsBlinkingEnabled() || !LinkedBranch() || IsInService()) return false;
+  return XMAX >= Window->XMin() && XMIN <= Window->XMax() && YMAX >= Window->GetViewYMin() && YMIN <= Window->YMax();
+}
+
 double TLinePieChartObject::GetShowValuePercent() const {
   const TPieChartOptions* o = WindowPieChartOptions(Window);
   return o ? o->GetShowValuePercent(TPieChartOptions::KindOfLinkClass(&TTRLine::StaticClass()), GetPieStyle()) : 80.0;
@@ -452,8 +458,12 @@ void TLineFlowObject::Draw(TKyCanvas& canvas, bool erase) {
   const TFlowArrowAxis axis = Axis();
   const TFlowArrowShape shape = FlowArrowShape(axis, flow.MW);
   auto px = [&](TWorldPoint p) { return TIntPoint{Window->XToPixel(p.X), Window->YToPixel(p.Y)}; };
-  const std::int32_t ink = erase ? Window->BackgroundColor : GetDisplayColor();
-  const std::int32_t fill = erase ? Window->BackgroundColor : GetEffectiveFillColor();
+  // The blink phase paints an arrow that blinks in the window's blink colour.
+  const TKyOutageBlinkingInfo* blink = Window->GetBlinkingInfo() ? Window->GetBlinkingInfo() : GetOutageBlinkingInfo();
+  const bool blinkPhase = !erase && Window->PaintingBlinkColors && HasDynamicFillColor();
+  const std::int32_t blinkColor = blink ? blink->Colour : TKyOutageBlinkingInfo::DefaultColour;
+  const std::int32_t ink = erase ? Window->BackgroundColor : blinkPhase ? blinkColor : GetDisplayColor();
+  const std::int32_t fill = erase ? Window->BackgroundColor : blinkPhase ? blinkColor : GetEffectiveFillColor();
   canvas.SetPen({ink, std::max<std::int32_t>(1, GetDisplayThickness()), KyPenSolid, false});
   canvas.SetBrush({fill < 0 ? 0 : fill, fill < 0});
   canvas.Polygon({px(shape.Wing1), px(shape.Notch), px(shape.Wing2), px(shape.Tip)});

@@ -106,6 +106,9 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   std::string GetPieHeaderText() const override;
   std::string GetPieFooterText() const override;
   bool IsInService() const override;
+  // Redrawn at every blink while its branch is open, it lies in view and the window blinks
+  // its outages (or when a conditional format gives it a colour).
+  bool HasDynamicFillColor() const override;
 
   std::uint8_t PieStyle = KyPieStyleDefault;
   float LoadingFraction = 0.5f;

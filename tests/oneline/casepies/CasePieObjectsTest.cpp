@@ -29,6 +29,7 @@
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/options/WindowBlockReaders.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 namespace {
@@ -166,6 +167,49 @@ TEST_F(CasePieObjects, ArrowShowsTheSampleFlowInEditModeAndDrawsItsDart) {
       EXPECT_EQ(call.Points.size(), 4u);
     }
   EXPECT_EQ(polygons, 1);
+}
+
+// Outage blinking redraws a branch pie or arrow of an open branch in view; the arrow's blink
+// phase paints it in the blink colour.
+TEST_F(CasePieObjects, PiesAndArrowsOfOpenBranchesBlink) {
+  TLineFlowObject arrow(window_.get(), 50, 50, 1, 2, "1", 5);
+  ASSERT_TRUE(arrow.LinkObject());
+  arrow.SetPokeRegion();
+  struct TCase {
+    bool BlinkingOn, Open, InView, Blinks;
+  };
+  const TCase cases[] = {{true, true, true, true},
+                         {false, true, true, false},
+                         {true, false, true, false},
+                         {true, true, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.BlinkingOn) + std::to_string(c.Open) + std::to_string(c.InView));
+    window_->BlinkingOn = c.BlinkingOn;
+    line_->SetStatus(c.Open ? 0 : 1);
+    arrow.X = c.InView ? 50 : 5000;
+    arrow.SetPokeRegion();
+    EXPECT_EQ(arrow.HasDynamicFillColor(), c.Blinks);
+  }
+  arrow.X = 50;
+  arrow.SetPokeRegion();
+  line_->SetStatus(0);
+  window_->BlinkingOn = true;
+  window_->PaintingBlinkColors = true;
+  TKyRecordingCanvas canvas;
+  arrow.Draw(canvas, false);
+  const TKyOutageBlinkingInfo* info = GetOutageBlinkingInfo();
+  const std::int32_t blink = info ? info->Colour : TKyOutageBlinkingInfo::DefaultColour;
+  bool drawn = false;
+  for (const TKyCanvasCall& call : canvas.Calls)
+    if (call.What == TKyCanvasCall::Polygon) {
+      drawn = true;
+      EXPECT_EQ(call.Pen.Color, blink);
+      EXPECT_EQ(call.Brush.Color, blink);
+    }
+  EXPECT_TRUE(drawn);
+  window_->PaintingBlinkColors = false;
+  window_->BlinkingOn = false;
+  line_->SetStatus(1);
 }
 
 TEST_F(CasePieObjects, GaugeRecordsKeepTheirDefaultsAtOldIndices) {
