@@ -12,6 +12,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/Canvas.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/UndoStack.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/casepies/CasePieClass.h"
 #include "oneline/casepies/CasePieMenus.h"
@@ -192,6 +193,8 @@ TLinePieChartObject::TLinePieChartObject(TNWin* window, double x, double y, std:
       Size(static_cast<float>(size)) {
   StackLevel = KyStackLevelTop;
   Anchored = true;
+  // Its handles resize the circle, never the text size.
+  HandleDragEnabled = false;
 }
 
 std::unique_ptr<TScreenObject> TLinePieChartObject::CreateCopy() const {
@@ -212,6 +215,7 @@ bool TLinePieChartObject::ReadRecord(TOnelineReader& reader) {
   LoadingFraction = 0.5f;
   Angle = static_cast<float>(std::numbers::pi);
   StackLevel = KyStackLevelTop;
+  HandleDragEnabled = false;
   return !reader.Failed();
 }
 
@@ -299,6 +303,86 @@ bool TLinePieChartObject::IsInService() const {
   return branch && branch->GetStatusOf(system ? system->GetModelMode() : 0);
 }
 
+std::optional<double> PieSizeFromHandle(int handle, double dx, double dy, double halfWidth, double halfHeight,
+                                        double zoom, double effectiveZoom) {
+  const double ax = std::fabs(dx), ay = std::fabs(dy);
+  double distance = 0;
+  switch (handle) {
+    case 5:
+      if (ay == 0 || ay == halfHeight) return std::nullopt;
+      distance = ay;
+      break;
+    case 7:
+      if (ax == 0 || ax == halfWidth) return std::nullopt;
+      distance = ax;
+      break;
+    case 8:
+      if (ax == 0 || ay == 0 || ax == halfWidth || ay == halfHeight) return std::nullopt;
+      distance = std::max(ax, ay);
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (effectiveZoom <= 0) return std::nullopt;
+  const double size = distance * zoom / (effectiveZoom * 0.25);
+  if (size <= 0) return std::nullopt;
+  return size;
+}
+
+namespace {
+
+// The move or resize of a branch pie or flow arrow.
+class TUndoFormatMoveResizePieChartAndFlow : public TUndoFormatGeneric {
+ public:
+  TUndoFormatMoveResizePieChartAndFlow(TNWin* window, const TLinePieChartObject& pie)
+      : TUndoFormatGeneric(window), OldSize(pie.Size), OldAngle(pie.Angle), OldY(pie.Y), OldX(pie.X) {}
+  bool Undo(TScreenObject*& object, std::string& error) override {
+    auto* pie = dynamic_cast<TLinePieChartObject*>(object);
+    if (!pie) {
+      error = "Invalid class type";
+      return false;
+    }
+    pie->Size = OldSize;
+    pie->Angle = OldAngle;
+    const std::int16_t handle = pie->ActiveHandle;
+    pie->ActiveHandle = 0;
+    pie->MoveTo(true, false, OldX, OldY);
+    pie->ActiveHandle = handle;
+    pie->SetPokeRegion();
+    return true;
+  }
+  std::int64_t GetMemorySize() const override { return sizeof(*this); }
+
+  float OldSize, OldAngle;
+  double OldY, OldX;
+};
+
+}  // namespace
+
+std::unique_ptr<TUndoFormatGeneric> TLinePieChartObject::CreateMoveUndo() const {
+  return std::make_unique<TUndoFormatMoveResizePieChartAndFlow>(Window, *this);
+}
+
+void TLinePieChartObject::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
+  const bool handleDrag = Window && Mode == KyObjectModeDragging && ActiveHandle != 0;
+  if (!handleDrag) {
+    TLineAnaGenericObject::MouseDrag(shift, px, py, redraw);
+    return;
+  }
+  redraw = false;
+  const double dx = Window->PixelToX(px) - X, dy = Window->PixelToY(py) - Y;
+  if ((dx != 0 || dy != 0) && !Immobilized) Window->ObjectsMoved = true;
+  if (Immobilized) return;
+  const TPieGeometry g = ComputePieGeometry(Size);
+  if (const std::optional<double> size =
+          PieSizeFromHandle(ActiveHandle, dx, dy, g.HalfWidth, g.HalfHeight, Window->Zoom, GetEffectiveZoom())) {
+    SetSize(*size);
+    redraw = true;
+  }
+  ComputePieGeometry(Size);
+  SetPokeRegion();
+}
+
 bool TLinePieChartObject::HasDynamicFillColor() const {
   if (TLineAnaGenericObject::HasDynamicFillColor()) return true;
   if (!Window || !Window->IsBlinkingEnabled() || !LinkedBranch() || IsInService()) return false;
@@ -380,6 +464,7 @@ TLineFlowObject::TLineFlowObject(TNWin* window, double x, double y, std::int32_t
                                  const std::string& circuit, double size)
     : TLinePieChartObject(window, x, y, nearBus, farBus, circuit, size) {
   Angle = 0;
+  Resizable = false;
 }
 
 std::unique_ptr<TScreenObject> TLineFlowObject::CreateCopy() const {
@@ -388,6 +473,7 @@ std::unique_ptr<TScreenObject> TLineFlowObject::CreateCopy() const {
 
 bool TLineFlowObject::ReadRecord(TOnelineReader& reader) {
   if (!TLinePieChartObject::ReadRecord(reader)) return false;
+  Resizable = false;
   Angle = reader.Single();
   Flags.TextAbove = reader.Byte() != 0;
   Flags.ShowMW = reader.Byte() != 0;

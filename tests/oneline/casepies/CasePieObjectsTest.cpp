@@ -11,6 +11,7 @@
 #include "foundation/StringClass.h"
 #include "objects/ModeFlags.h"
 #include <memory>
+#include <optional>
 
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
@@ -20,6 +21,7 @@
 #include "oneline/Canvas.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PieChartGaugeStyle.h"
+#include "oneline/UndoStack.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casepies/CaseGauges.h"
@@ -210,6 +212,61 @@ TEST_F(CasePieObjects, PiesAndArrowsOfOpenBranchesBlink) {
   window_->PaintingBlinkColors = false;
   window_->BlinkingOn = false;
   line_->SetStatus(1);
+}
+
+TEST(PieHandleResize, TheDraggedDistanceBecomesTheRadius) {
+  struct TCase {
+    int Handle;
+    double Dx, Dy;
+    std::optional<double> Size;  // at zoom 1 and effective zoom 1: four times the distance
+  };
+  const double half = 2;  // the present half width and half height
+  const TCase cases[] = {
+      {5, 1, -3, 12},         {7, -3, 1, 12},          {8, 1, -3, 12},         {8, 3.5, 1, 14},
+      {5, 4, 0, std::nullopt}, {7, 2, 5, std::nullopt}, {5, 1, 2, std::nullopt}, {8, 0, 3, std::nullopt},
+      {8, 2, 3, std::nullopt}, {1, 3, 3, std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Handle) + " " + std::to_string(c.Dx) + " " + std::to_string(c.Dy));
+    EXPECT_EQ(PieSizeFromHandle(c.Handle, c.Dx, c.Dy, half, half, 1, 1), c.Size);
+  }
+  EXPECT_EQ(PieSizeFromHandle(7, 3, 0, half, half, 2, 1), 24);
+}
+
+TEST_F(CasePieObjects, APiesHandlesResizeItAndItsMoveRecordUndoesTheChange) {
+  TLinePieChartObject pie(window_.get(), 50, 50, 1, 2, "1", 4);
+  pie.Mode = KyObjectModeDragging;
+  pie.ActiveHandle = 7;
+  bool redraw = false;
+  const int px = window_->XToPixel(53), py = window_->YToPixel(50);
+  pie.MouseDrag(0, px, py, redraw);
+  EXPECT_TRUE(redraw);
+  EXPECT_NEAR(pie.Size, 4 * (window_->PixelToX(px) - 50) * window_->Zoom / pie.GetEffectiveZoom(), 1e-9);
+  pie.Immobilized = true;
+  const float size = pie.Size;
+  pie.MouseDrag(0, window_->XToPixel(58), py, redraw);
+  EXPECT_FLOAT_EQ(pie.Size, size);
+  TLineFlowObject arrow(window_.get(), 50, 50, 1, 2, "1", 5);
+  EXPECT_FALSE(arrow.Resizable);
+  EXPECT_TRUE(pie.Resizable);
+
+  // The move record brings size, angle and position back, for a pie of its kind only.
+  const std::unique_ptr<TUndoFormatGeneric> undo = pie.CreateMoveUndo();
+  const float angle = pie.Angle;
+  pie.Size = 20;
+  pie.Angle = 0;
+  pie.MoveTo(true, false, 70, 30);
+  TScreenObject* object = &pie;
+  std::string error;
+  ASSERT_TRUE(undo->Undo(object, error)) << error;
+  EXPECT_FLOAT_EQ(pie.Size, size);
+  EXPECT_FLOAT_EQ(pie.Angle, angle);
+  EXPECT_DOUBLE_EQ(pie.X, 50);
+  EXPECT_DOUBLE_EQ(pie.Y, 50);
+  TBusGauge gauge(window_.get(), 1, 0, 0, 4, 1);
+  object = &gauge;
+  EXPECT_FALSE(undo->Undo(object, error));
+  EXPECT_EQ(error, "Invalid class type");
 }
 
 TEST_F(CasePieObjects, GaugeRecordsKeepTheirDefaultsAtOldIndices) {
