@@ -18,6 +18,7 @@
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casepies/BranchPieKeys.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/styles/HintValues.h"
 #include "oneline/casesymbols/NearestBranch.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -358,6 +359,16 @@ class TUndoFormatMoveResizePieChartAndFlow : public TUndoFormatGeneric {
 };
 
 }  // namespace
+
+std::string TLinePieChartObject::GetHintText() const { return CaseSymbolHintText(*this); }
+
+bool TLinePieChartObject::GetHintSettings(int index, TOnelineHintLine& line) const {
+  line = TOnelineHintLine{};
+  THintObject item;
+  if (!KyHintValues().GetHintSettings(Class(), index, true, item)) return false;
+  line = {item.FieldType, item.Location, item.Width, item.Digits, item.IncludeSuffix, item.Prefix};
+  return true;
+}
 
 std::unique_ptr<TUndoFormatGeneric> TLinePieChartObject::CreateMoveUndo() const {
   return std::make_unique<TUndoFormatMoveResizePieChartAndFlow>(Window, *this);

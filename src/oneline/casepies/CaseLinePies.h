@@ -112,6 +112,11 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   // Dragging a side or corner handle resizes the pie so that the pointer's distance from the
   // centre becomes its radius; the pie has no rotation handle.
   void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
+  // The hint: the branch's type and identity (when the hint settings show it), then the
+  // lines of the branch pie's hint definition.
+  bool HasHint() const override { return true; }
+  std::string GetHintText() const override;
+  bool GetHintSettings(int index, TOnelineHintLine& line) const override;
   // A move or resize record: the size, the angle and the position come back on undo.
   std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const override;
 

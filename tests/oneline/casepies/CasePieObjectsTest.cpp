@@ -31,6 +31,7 @@
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/options/WindowBlockReaders.h"
+#include "oneline/styles/HintValues.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -212,6 +213,31 @@ TEST_F(CasePieObjects, PiesAndArrowsOfOpenBranchesBlink) {
   window_->PaintingBlinkColors = false;
   window_->BlinkingOn = false;
   line_->SetStatus(1);
+}
+
+// A branch pie's hint is the branch's hint of the pie definition; an unlinked pie says so.
+TEST_F(CasePieObjects, ABranchPiesHintDescribesItsBranch) {
+  KyHintValues().ResetAllToDefaults();
+  TLinePieChartObject pie(window_.get(), 50, 50, 1, 2, "1", 4);
+  EXPECT_EQ(pie.GetLinkDescription(), "unlinked");
+  ASSERT_TRUE(pie.LinkObject());
+  // The identity line, then one line per line of the branch pie's definition.
+  const std::string hint = pie.GetLinkDescription();
+  const std::string id = WideToUTF8(line_->Class().objectNamePretty()) + ": " + line_->whoAmI(KyHintValues().HintType, 0);
+  EXPECT_EQ(pie.GetHintText(), id);
+  EXPECT_EQ(hint.rfind(id, 0), 0u) << hint;
+  int lines = 0;
+  TOnelineHintLine line;
+  for (; pie.GetHintSettings(lines, line); ++lines) {
+    THintObject item;
+    ASSERT_TRUE(KyHintValues().GetHintSettings(TLinePieChartObject::StaticClass(), lines, true, item));
+    EXPECT_EQ(line.FieldType, item.FieldType);
+    EXPECT_EQ(line.Caption, item.Prefix);
+  }
+  EXPECT_GT(lines, 0);
+  std::size_t breaks = 0;
+  for (std::size_t at = hint.find("\r\n"); at != std::string::npos; at = hint.find("\r\n", at + 2)) ++breaks;
+  EXPECT_EQ(breaks, static_cast<std::size_t>(lines));
 }
 
 TEST(PieHandleResize, TheDraggedDistanceBecomesTheRadius) {
