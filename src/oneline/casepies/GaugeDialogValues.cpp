@@ -11,6 +11,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/UndoStack.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/LinePieLoading.h"
 
@@ -48,6 +49,32 @@ void SetAnchored(TScreenObject& object, bool anchored) {
 
 std::int32_t NumberOf(const std::string& text) { return WholeTextToInt(TrimBlank(text)).value_or(0); }
 
+// Undo records of the gauge's members, in the window's open undo group.
+template <class T, class... C, class... V>
+void RecordUndo(T& gauge, V C::*... members) {
+  TNWin* window = gauge.Window;
+  if (!window || !window->UndoRecording) return;
+  (window->AddUndoRecord(&gauge, KyUndoFormat,
+                         std::make_unique<TUndoFieldValue<T, V>>(window, gauge, static_cast<V T::*>(members))),
+   ...);
+}
+
+// The changes of one OK form one undo group of the window.
+class TUndoGroupScope {
+ public:
+  explicit TUndoGroupScope(TNWin* window) : window_(window) {
+    if (window_) window_->BeginUndoGroup();
+  }
+  ~TUndoGroupScope() {
+    if (window_) window_->EndUndoGroup();
+  }
+  TUndoGroupScope(const TUndoGroupScope&) = delete;
+  TUndoGroupScope& operator=(const TUndoGroupScope&) = delete;
+
+ private:
+  TNWin* window_;
+};
+
 }  // namespace
 
 TVoltageGaugeDialogValues VoltageGaugeDialogValues(const TBusGauge& gauge) {
@@ -84,7 +111,9 @@ std::string CheckVoltageGaugeDialogValues(TPowerSystem* ps, TVoltageGaugeDialogV
 }
 
 void ApplyVoltageGaugeDialogValues(TBusGauge& gauge, const TVoltageGaugeDialogValues& v) {
-  if (gauge.Window) gauge.Window->ClearUndo();
+  const TUndoGroupScope group(gauge.Window);
+  RecordUndo(gauge, &TBusGauge::DeviceNumber, &TBusGauge::LowLimit, &TBusGauge::HighLimit, &TBusGauge::Target,
+             &TBusGauge::UseDeviceLimits, &TBusGauge::FillColor, &TBusGauge::Height, &TBusGauge::Width);
   gauge.SetPokeRegion();
   gauge.DeviceNumber = NumberOf(v.BusNumber);
   gauge.LinkObject();
@@ -141,7 +170,10 @@ std::string CheckLineGaugeDialogValues(TPowerSystem* ps, TLineGaugeDialogValues&
 }
 
 void ApplyLineGaugeDialogValues(TLineGaugeObject& gauge, const TLineGaugeDialogValues& v) {
-  if (gauge.Window) gauge.Window->ClearUndo();
+  using G = TLineGaugeObject;
+  const TUndoGroupScope group(gauge.Window);
+  RecordUndo(gauge, &G::NearBus, &G::FarBus, &G::Circuit, &G::Style, &G::UseDeviceLimits, &G::LowLimit, &G::HighLimit,
+             &G::Target);
   gauge.NearBus = NumberOf(v.FromNumber);
   gauge.FarBus = NumberOf(v.ToNumber);
   gauge.Circuit = v.Circuit.substr(0, 2);

@@ -116,6 +116,15 @@ TEST_F(GaugeDialogValues, VoltageGaugeShowsAndTakesBackItsSettings) {
   ApplyVoltageGaugeDialogValues(gauge, v);
   EXPECT_EQ(gauge.DeviceNumber, 0);
   EXPECT_EQ(gauge.GetLinkedObject(), nullptr);
+  // Each OK is one undo step.
+  window_->UndoLastGroup();
+  EXPECT_EQ(gauge.DeviceNumber, 2);
+  window_->UndoLastGroup();
+  EXPECT_EQ(gauge.DeviceNumber, 1);
+  EXPECT_FLOAT_EQ(gauge.LowLimit, 0.92F);
+  EXPECT_FLOAT_EQ(gauge.Target, 1.01F);
+  EXPECT_FALSE(gauge.UseDeviceLimits);
+  EXPECT_DOUBLE_EQ(gauge.GetSize(), 4);
 }
 
 TEST_F(GaugeDialogValues, LineGaugeChecksItsBranchAndSwapsLimitsInTheWrongOrder) {
@@ -181,6 +190,12 @@ TEST_F(GaugeDialogValues, LineGaugeShowsItsLimitsInItsStylesUnitsAndTakesBackIts
   ApplyLineGaugeDialogValues(gauge, v);
   EXPECT_TRUE(gauge.Anchored);
   EXPECT_EQ(gauge.AnchorObject, symbol);
+  EXPECT_EQ(gauge.NearBus, 1);
+  window_->UndoLastGroup();
+  EXPECT_EQ(gauge.NearBus, 2);
+  EXPECT_EQ(gauge.Style, KyPieStyleMW);
+  EXPECT_FLOAT_EQ(gauge.HighLimit, 150);
+  ApplyLineGaugeDialogValues(gauge, v);
   EXPECT_EQ(gauge.NearBus, 1);
   EXPECT_EQ(gauge.FarBus, 2);
   EXPECT_EQ(gauge.LinkedBranch(), line_);
