@@ -1,7 +1,5 @@
 #include "oneline/casepies/PieStyleGrid.h"
 
-#include <algorithm>
-
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "oneline/PieChartGaugeStyle.h"
