@@ -20,6 +20,7 @@
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 
 namespace ky {
 
@@ -118,6 +119,10 @@ IKyCasePieFrontEnd* CasePieFrontEnd() { return FrontEnd(); }
 
 std::vector<TCasePieMenuItem> CasePieRunModeMenu(const TScreenObject& object) {
   if (const auto* e = dynamic_cast<const TCaseElementPie*>(&object)) return ElementPieMenu(*e);
+  // A multi-section line pie: its options and the line's dialog, no branch commands.
+  if (dynamic_cast<const TMSLinePieChartObject*>(&object))
+    return {{"KYS_PMI_PieChartInformationDialog", TCasePieCommand::Options},
+            {"KYS_PMI_MultiSectionLineDialog", TCasePieCommand::RecordDialog}};
   if (const auto* l = dynamic_cast<const TLinePieChartObject*>(&object)) {
     std::vector<TCasePieMenuItem> menu{{"KYS_PMI_PieChartInformationDialog", TCasePieCommand::Options},
                                        {"KYS_PMI_LineTransformerDialog", TCasePieCommand::RecordDialog}};

@@ -13,6 +13,7 @@
 #include "network/groups/Zone.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -107,6 +108,10 @@ TEST_F(CasePieMenus, EachKindOffersItsItemsAndTheZoneItemOpensTheZone) {
   frontEnd_.Choice = 3;
   ASSERT_TRUE(CasePieRightClick(pie, 5, 5));
   EXPECT_EQ(frontEnd_.Violations, line_);
+  // A multi-section line pie offers its options and the line's dialog only.
+  TMSLinePieChartObject sections(window_.get(), 0, 0, 1, 2, "1", 10);
+  EXPECT_EQ(Keys(CasePieRunModeMenu(sections)),
+            (std::vector<std::string>{"KYS_PMI_PieChartInformationDialog", "KYS_PMI_MultiSectionLineDialog"}));
   line_->ViolationList()->Clear();
   // Edit mode keeps the base's behaviour: no menu of this kind.
   window_->Mode = 0;
