@@ -11,8 +11,8 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/OnelineWindow.h"
-#include "oneline/UndoStack.h"
 #include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/CasePieUndo.h"
 #include "oneline/casepies/LinePieLoading.h"
 
 namespace ky {
@@ -48,32 +48,6 @@ void SetAnchored(TScreenObject& object, bool anchored) {
 }
 
 std::int32_t NumberOf(const std::string& text) { return WholeTextToInt(TrimBlank(text)).value_or(0); }
-
-// Undo records of the gauge's members, in the window's open undo group.
-template <class T, class... C, class... V>
-void RecordUndo(T& gauge, V C::*... members) {
-  TNWin* window = gauge.Window;
-  if (!window || !window->UndoRecording) return;
-  (window->AddUndoRecord(&gauge, KyUndoFormat,
-                         std::make_unique<TUndoFieldValue<T, V>>(window, gauge, static_cast<V T::*>(members))),
-   ...);
-}
-
-// The changes of one OK form one undo group of the window.
-class TUndoGroupScope {
- public:
-  explicit TUndoGroupScope(TNWin* window) : window_(window) {
-    if (window_) window_->BeginUndoGroup();
-  }
-  ~TUndoGroupScope() {
-    if (window_) window_->EndUndoGroup();
-  }
-  TUndoGroupScope(const TUndoGroupScope&) = delete;
-  TUndoGroupScope& operator=(const TUndoGroupScope&) = delete;
-
- private:
-  TNWin* window_;
-};
 
 }  // namespace
 
@@ -111,8 +85,8 @@ std::string CheckVoltageGaugeDialogValues(TPowerSystem* ps, TVoltageGaugeDialogV
 }
 
 void ApplyVoltageGaugeDialogValues(TBusGauge& gauge, const TVoltageGaugeDialogValues& v) {
-  const TUndoGroupScope group(gauge.Window);
-  RecordUndo(gauge, &TBusGauge::DeviceNumber, &TBusGauge::LowLimit, &TBusGauge::HighLimit, &TBusGauge::Target,
+  const TCasePieUndoGroup group(gauge.Window);
+  RecordCasePieUndo(gauge, &TBusGauge::DeviceNumber, &TBusGauge::LowLimit, &TBusGauge::HighLimit, &TBusGauge::Target,
              &TBusGauge::UseDeviceLimits, &TBusGauge::FillColor, &TBusGauge::Height, &TBusGauge::Width);
   gauge.SetPokeRegion();
   gauge.DeviceNumber = NumberOf(v.BusNumber);
@@ -171,8 +145,8 @@ std::string CheckLineGaugeDialogValues(TPowerSystem* ps, TLineGaugeDialogValues&
 
 void ApplyLineGaugeDialogValues(TLineGaugeObject& gauge, const TLineGaugeDialogValues& v) {
   using G = TLineGaugeObject;
-  const TUndoGroupScope group(gauge.Window);
-  RecordUndo(gauge, &G::NearBus, &G::FarBus, &G::Circuit, &G::Style, &G::UseDeviceLimits, &G::LowLimit, &G::HighLimit,
+  const TCasePieUndoGroup group(gauge.Window);
+  RecordCasePieUndo(gauge, &G::NearBus, &G::FarBus, &G::Circuit, &G::Style, &G::UseDeviceLimits, &G::LowLimit, &G::HighLimit,
              &G::Target);
   gauge.NearBus = NumberOf(v.FromNumber);
   gauge.FarBus = NumberOf(v.ToNumber);

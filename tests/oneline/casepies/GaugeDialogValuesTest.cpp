@@ -14,6 +14,7 @@
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casepies/GaugeDialogValues.h"
+#include "oneline/casepies/LinePieDialogValues.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "options/EnvironmentOptions.h"
@@ -203,6 +204,22 @@ TEST_F(GaugeDialogValues, LineGaugeShowsItsLimitsInItsStylesUnitsAndTakesBackIts
   EXPECT_TRUE(gauge.UseDeviceLimits);
   EXPECT_FLOAT_EQ(gauge.HighLimit, 80);
   EXPECT_FLOAT_EQ(gauge.Target, 0);
+}
+
+TEST_F(GaugeDialogValues, OneOkOfTheBranchPieDialogIsOneUndoStep) {
+  TLinePieChartObject pie(window_.get(), 0, 0, 1, 2, "1", 10);
+  ASSERT_TRUE(pie.LinkObject());
+  TLinePieDialogValues v = LinePieDialogValues(pie);
+  v.StyleItem = KyPieStyleMW + 1;
+  v.Size = "25";
+  v.AlwaysShowValue = true;
+  ASSERT_TRUE(ApplyLinePieDialogValues(pie, v));
+  EXPECT_EQ(pie.PieStyle, KyPieStyleMW);
+  EXPECT_FLOAT_EQ(pie.Size, 25);
+  window_->UndoLastGroup();
+  EXPECT_EQ(pie.PieStyle, KyPieStyleDefault);
+  EXPECT_FLOAT_EQ(pie.Size, 10);
+  EXPECT_FALSE(pie.NumericFieldAlwaysShowValue);
 }
 
 TEST(GaugeDialogSteps, StepsStayWithinZeroAndTwo) {
