@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
+#include "analysis/contingency/forms/CTGAnalysisForm.h"
 #include "analysis/economics/EconomicsExplorer.h"
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
@@ -154,7 +155,13 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallBackgroundLineOptionsDialog();
   InstallGroupObjectDialog();
   InstallOnelineWindowServices();
-  InstallCasePieFrontEnd();
+  InstallCasePieFrontEnd([this](TKyObject& branch) {
+    OpenContingencyAnalysis();
+    if (TPowerSystem* ps = GetPowerSystem())
+      if (TfrmContingencyAnalysis* form =
+              ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase))
+        form->ShowRelated(nullptr, &branch);
+  });
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);

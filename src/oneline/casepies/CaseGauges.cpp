@@ -15,6 +15,7 @@
 #include "oneline/casepies/BranchPieKeys.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePieClass.h"
+#include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/fields/FieldFieldTypes.h"
@@ -519,6 +520,16 @@ void TLineGaugeObject::SetPokeRegion() {
                    X + UnitLabelWidth * u.PerPixelX});
   YMAX = Y + ValueLabelHeight * u.PerPixelY;
   YMIN = Y - u.Height - (LimitLabelHeight + UnitLabelHeight + ValueLabelHeight) * u.PerPixelY;
+}
+
+bool TBusGauge::SetDisplayOptions(std::uint32_t /*shift*/) { return ShowCasePieOptions(*this); }
+bool TLineGaugeObject::SetDisplayOptions(std::uint32_t /*shift*/) { return ShowCasePieOptions(*this); }
+
+std::string TLineGaugeObject::DialogLimitText(bool high) const {
+  std::optional<TBranchLoadingSnapshot> s;
+  TLineGaugeState g = State(s);
+  g.PercentDisplay = false;
+  return TrimBlank(LineGaugeLimitText(g, high));
 }
 
 bool TLineGaugeObject::IsViolated() const {

@@ -148,6 +148,8 @@ class TBusGauge : public TKyGaugeObject {
   // at least as wide as the limit label, and the two limit labels, above and below; a
   // violated gauge's region grows by a fifth of its width to the left, above and below.
   void SetPokeRegion() override;
+  // "Voltage Gauge Options" through the case pies' front end (Cancel keeps the keys).
+  bool SetDisplayOptions(std::uint32_t shift) override;
 
  protected:
   TBusGauge(const TBusGauge&) = default;
@@ -191,6 +193,11 @@ class TLineGaugeObject : public TKyGaugeObject {
   // the limits shown are not.
   double RecordLowLimit() const override { return LowLimit; }
   double RecordHighLimit() const override { return HighLimit; }
+  // The low or high limit as the options dialog shows it: in the style's units, never as a
+  // percent of the range.
+  std::string DialogLimitText(bool high) const;
+  // "Line Gauge Options" through the case pies' front end (Cancel keeps the keys).
+  bool SetDisplayOptions(std::uint32_t shift) override;
 
   std::uint8_t Style = 255;
   std::int32_t NearBus = 0;

@@ -13,12 +13,14 @@
 #include "oneline/Canvas.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/UndoStack.h"
 #include "oneline/casepies/CasePieClass.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casepies/BranchPieKeys.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/NearestBranch.h"
 #include "oneline/casesymbols/SymbolStreams.h"
+#include "oneline/styles/HintValues.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/fields/FieldFieldTypes.h"
@@ -192,6 +194,8 @@ TLinePieChartObject::TLinePieChartObject(TNWin* window, double x, double y, std:
       Size(static_cast<float>(size)) {
   StackLevel = KyStackLevelTop;
   Anchored = true;
+  // Its handles resize the circle, never the text size.
+  HandleDragEnabled = false;
 }
 
 std::unique_ptr<TScreenObject> TLinePieChartObject::CreateCopy() const {
@@ -212,6 +216,7 @@ bool TLinePieChartObject::ReadRecord(TOnelineReader& reader) {
   LoadingFraction = 0.5f;
   Angle = static_cast<float>(std::numbers::pi);
   StackLevel = KyStackLevelTop;
+  HandleDragEnabled = false;
   return !reader.Failed();
 }
 
@@ -299,6 +304,102 @@ bool TLinePieChartObject::IsInService() const {
   return branch && branch->GetStatusOf(system ? system->GetModelMode() : 0);
 }
 
+std::optional<double> PieSizeFromHandle(int handle, double dx, double dy, double halfWidth, double halfHeight,
+                                        double zoom, double effectiveZoom) {
+  const double ax = std::fabs(dx), ay = std::fabs(dy);
+  double distance = 0;
+  switch (handle) {
+    case 5:
+      if (ay == 0 || ay == halfHeight) return std::nullopt;
+      distance = ay;
+      break;
+    case 7:
+      if (ax == 0 || ax == halfWidth) return std::nullopt;
+      distance = ax;
+      break;
+    case 8:
+      if (ax == 0 || ay == 0 || ax == halfWidth || ay == halfHeight) return std::nullopt;
+      distance = std::max(ax, ay);
+      break;
+    default:
+      return std::nullopt;
+  }
+  if (effectiveZoom <= 0) return std::nullopt;
+  const double size = distance * zoom / (effectiveZoom * 0.25);
+  if (size <= 0) return std::nullopt;
+  return size;
+}
+
+namespace {
+
+// The move or resize of a branch pie or flow arrow.
+class TUndoFormatMoveResizePieChartAndFlow : public TUndoFormatGeneric {
+ public:
+  TUndoFormatMoveResizePieChartAndFlow(TNWin* window, const TLinePieChartObject& pie)
+      : TUndoFormatGeneric(window), OldSize(pie.Size), OldAngle(pie.Angle), OldY(pie.Y), OldX(pie.X) {}
+  bool Undo(TScreenObject*& object, std::string& error) override {
+    auto* pie = dynamic_cast<TLinePieChartObject*>(object);
+    if (!pie) {
+      error = "Invalid class type";
+      return false;
+    }
+    pie->Size = OldSize;
+    pie->Angle = OldAngle;
+    const std::int16_t handle = pie->ActiveHandle;
+    pie->ActiveHandle = 0;
+    pie->MoveTo(true, false, OldX, OldY);
+    pie->ActiveHandle = handle;
+    pie->SetPokeRegion();
+    return true;
+  }
+  std::int64_t GetMemorySize() const override { return sizeof(*this); }
+
+  float OldSize, OldAngle;
+  double OldY, OldX;
+};
+
+}  // namespace
+
+std::string TLinePieChartObject::GetHintText() const { return CaseSymbolHintText(*this); }
+
+bool TLinePieChartObject::GetHintSettings(int index, TOnelineHintLine& line) const {
+  line = TOnelineHintLine{};
+  THintObject item;
+  if (!KyHintValues().GetHintSettings(Class(), index, true, item)) return false;
+  line = {item.FieldType, item.Location, item.Width, item.Digits, item.IncludeSuffix, item.Prefix};
+  return true;
+}
+
+std::unique_ptr<TUndoFormatGeneric> TLinePieChartObject::CreateMoveUndo() const {
+  return std::make_unique<TUndoFormatMoveResizePieChartAndFlow>(Window, *this);
+}
+
+void TLinePieChartObject::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
+  const bool handleDrag = Window && Mode == KyObjectModeDragging && ActiveHandle != 0;
+  if (!handleDrag) {
+    TLineAnaGenericObject::MouseDrag(shift, px, py, redraw);
+    return;
+  }
+  redraw = false;
+  const double dx = Window->PixelToX(px) - X, dy = Window->PixelToY(py) - Y;
+  if ((dx != 0 || dy != 0) && !Immobilized) Window->ObjectsMoved = true;
+  if (Immobilized) return;
+  const TPieGeometry g = ComputePieGeometry(Size);
+  if (const std::optional<double> size =
+          PieSizeFromHandle(ActiveHandle, dx, dy, g.HalfWidth, g.HalfHeight, Window->Zoom, GetEffectiveZoom())) {
+    SetSize(*size);
+    redraw = true;
+  }
+  ComputePieGeometry(Size);
+  SetPokeRegion();
+}
+
+bool TLinePieChartObject::HasDynamicFillColor() const {
+  if (TLineAnaGenericObject::HasDynamicFillColor()) return true;
+  if (!Window || !Window->IsBlinkingEnabled() || !LinkedBranch() || IsInService()) return false;
+  return XMAX >= Window->XMin() && XMIN <= Window->XMax() && YMAX >= Window->GetViewYMin() && YMIN <= Window->YMax();
+}
+
 double TLinePieChartObject::GetShowValuePercent() const {
   const TPieChartOptions* o = WindowPieChartOptions(Window);
   return o ? o->GetShowValuePercent(TPieChartOptions::KindOfLinkClass(&TTRLine::StaticClass()), GetPieStyle()) : 80.0;
@@ -374,6 +475,7 @@ TLineFlowObject::TLineFlowObject(TNWin* window, double x, double y, std::int32_t
                                  const std::string& circuit, double size)
     : TLinePieChartObject(window, x, y, nearBus, farBus, circuit, size) {
   Angle = 0;
+  Resizable = false;
 }
 
 std::unique_ptr<TScreenObject> TLineFlowObject::CreateCopy() const {
@@ -382,6 +484,7 @@ std::unique_ptr<TScreenObject> TLineFlowObject::CreateCopy() const {
 
 bool TLineFlowObject::ReadRecord(TOnelineReader& reader) {
   if (!TLinePieChartObject::ReadRecord(reader)) return false;
+  Resizable = false;
   Angle = reader.Single();
   Flags.TextAbove = reader.Byte() != 0;
   Flags.ShowMW = reader.Byte() != 0;
@@ -452,8 +555,12 @@ void TLineFlowObject::Draw(TKyCanvas& canvas, bool erase) {
   const TFlowArrowAxis axis = Axis();
   const TFlowArrowShape shape = FlowArrowShape(axis, flow.MW);
   auto px = [&](TWorldPoint p) { return TIntPoint{Window->XToPixel(p.X), Window->YToPixel(p.Y)}; };
-  const std::int32_t ink = erase ? Window->BackgroundColor : GetDisplayColor();
-  const std::int32_t fill = erase ? Window->BackgroundColor : GetEffectiveFillColor();
+  // The blink phase paints an arrow that blinks in the window's blink colour.
+  const TKyOutageBlinkingInfo* blink = Window->GetBlinkingInfo() ? Window->GetBlinkingInfo() : GetOutageBlinkingInfo();
+  const bool blinkPhase = !erase && Window->PaintingBlinkColors && HasDynamicFillColor();
+  const std::int32_t blinkColor = blink ? blink->Colour : TKyOutageBlinkingInfo::DefaultColour;
+  const std::int32_t ink = erase ? Window->BackgroundColor : blinkPhase ? blinkColor : GetDisplayColor();
+  const std::int32_t fill = erase ? Window->BackgroundColor : blinkPhase ? blinkColor : GetEffectiveFillColor();
   canvas.SetPen({ink, std::max<std::int32_t>(1, GetDisplayThickness()), KyPenSolid, false});
   canvas.SetBrush({fill < 0 ? 0 : fill, fill < 0});
   canvas.Polygon({px(shape.Wing1), px(shape.Notch), px(shape.Wing2), px(shape.Tip)});

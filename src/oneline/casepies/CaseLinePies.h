@@ -106,6 +106,19 @@ class TLinePieChartObject : public TLineAnaGenericObject {
   std::string GetPieHeaderText() const override;
   std::string GetPieFooterText() const override;
   bool IsInService() const override;
+  // Redrawn at every blink while its branch is open, it lies in view and the window blinks
+  // its outages (or when a conditional format gives it a colour).
+  bool HasDynamicFillColor() const override;
+  // Dragging a side or corner handle resizes the pie so that the pointer's distance from the
+  // centre becomes its radius; the pie has no rotation handle.
+  void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
+  // The hint: the branch's type and identity (when the hint settings show it), then the
+  // lines of the branch pie's hint definition.
+  bool HasHint() const override { return true; }
+  std::string GetHintText() const override;
+  bool GetHintSettings(int index, TOnelineHintLine& line) const override;
+  // A move or resize record: the size, the angle and the position come back on undo.
+  std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const override;
 
   std::uint8_t PieStyle = KyPieStyleDefault;
   float LoadingFraction = 0.5f;
@@ -148,6 +161,13 @@ class TLineFlowObject : public TLinePieChartObject {
   TFlowArrowFlags Flags;
   bool ShowUnits = true;
 };
+
+// The size a handle drag gives a branch pie whose centre lies Dx, Dy (world) from the pointer:
+// handle 5 takes |Dy|, 7 |Dx|, 8 the larger of the two, which then must both be other than 0
+// and than the present half sizes; none when the distance is 0 or the present half size (the
+// half height for 5, the half width for 7). The distance becomes the radius at the zoom.
+std::optional<double> PieSizeFromHandle(int handle, double dx, double dy, double halfWidth, double halfHeight,
+                                        double zoom, double effectiveZoom);
 
 // Registers the pie, the flow arrow and the gauges in the case diagram's file codes.
 void RegisterCasePieClasses();

@@ -1,11 +1,26 @@
 #include "oneline/casepies/CasePieMenus.h"
 
+#include "case/PowerSystem.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/PowerFlowList.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 
 namespace ky {
 
@@ -104,13 +119,63 @@ IKyCasePieFrontEnd* CasePieFrontEnd() { return FrontEnd(); }
 
 std::vector<TCasePieMenuItem> CasePieRunModeMenu(const TScreenObject& object) {
   if (const auto* e = dynamic_cast<const TCaseElementPie*>(&object)) return ElementPieMenu(*e);
+  // A multi-section line pie: its options and the line's dialog, no branch commands.
+  if (dynamic_cast<const TMSLinePieChartObject*>(&object))
+    return {{"KYS_PMI_PieChartInformationDialog", TCasePieCommand::Options},
+            {"KYS_PMI_MultiSectionLineDialog", TCasePieCommand::RecordDialog}};
   if (const auto* l = dynamic_cast<const TLinePieChartObject*>(&object)) {
     std::vector<TCasePieMenuItem> menu{{"KYS_PMI_PieChartInformationDialog", TCasePieCommand::Options},
                                        {"KYS_PMI_LineTransformerDialog", TCasePieCommand::RecordDialog}};
     if (l->IsInService()) menu.push_back({"KYS_PMI_CorrectLineOverloads", TCasePieCommand::CorrectOverloads});
+    const auto* branch = dynamic_cast<const TTRLine*>(l->GetLinkedObject());
+    if (branch && branch->ViolationList() && branch->ViolationList()->Count() > 0)
+      menu.push_back({"KYS_PMI_ShowContingencyViolations", TCasePieCommand::ContingencyViolations});
     return menu;
   }
   return {};
+}
+
+std::optional<TKyCaseDialogRequest> CasePieRecordDialogRequest(const TScreenObject& object, TKyObject& record) {
+  TKyCaseDialogRequest request;
+  request.Case = object.Window ? dynamic_cast<TPowerSystem*>(object.Window->GetCaseModel()) : nullptr;
+  request.Record = &record;
+  if (!request.Case) return std::nullopt;
+  if (dynamic_cast<TBus*>(&record)) {
+    request.Dialog = case_dialog::BusInformation;
+  } else if (auto* gen = dynamic_cast<TGen*>(&record)) {
+    request.Dialog = case_dialog::GenInformation;
+    request.Position = request.Case->GetGenIndex(gen);
+  } else if (dynamic_cast<TSwitchedSHunt*>(&record)) {
+    request.Dialog = case_dialog::ShuntInformation;
+  } else if (dynamic_cast<TArea*>(&record)) {
+    request.Dialog = "Area Dialog";
+  } else if (dynamic_cast<TZone*>(&record)) {
+    request.Dialog = "Zone Information";
+  } else if (auto* superArea = dynamic_cast<TSuperArea*>(&record)) {
+    request.Dialog = "Super Area Information";
+    if (!request.Case->FindSuperAreaByName(superArea->GetName(), request.Position)) return std::nullopt;
+  } else if (dynamic_cast<TSubstation*>(&record)) {
+    request.Dialog = case_dialog::SubstationInformation;
+  } else if (dynamic_cast<TOwnerObject*>(&record)) {
+    request.Dialog = "Owner Dialog";
+  } else if (dynamic_cast<TInjectionGroup*>(&record)) {
+    request.Dialog = case_dialog::InjectionGroups;
+  } else if (dynamic_cast<TMSLine*>(&record)) {
+    request.Dialog = case_dialog::MSLineInformation;
+  } else if (dynamic_cast<TTRLine*>(&record)) {
+    request.Dialog = case_dialog::BranchInformation;
+  } else {
+    return std::nullopt;
+  }
+  return request;
+}
+
+bool ShowCasePieRecordDialog(TScreenObject& object, TKyObject& record) {
+  const std::optional<TKyCaseDialogRequest> request = CasePieRecordDialogRequest(object, record);
+  if (!request) return false;
+  KyShowCaseDialog(*request);
+  if (object.Window) object.Window->RequestRepaint();
+  return true;
 }
 
 bool RunCasePieCommand(TScreenObject& object, TCasePieCommand command) {
@@ -128,6 +193,12 @@ bool RunCasePieCommand(TScreenObject& object, TCasePieCommand command) {
     case TCasePieCommand::CorrectOverloads:
       if (TKyObject* record = object.GetLinkedObject()) {
         frontEnd->ShowOverloadCorrection(object, *record);
+        return true;
+      }
+      return false;
+    case TCasePieCommand::ContingencyViolations:
+      if (TKyObject* record = object.GetLinkedObject()) {
+        frontEnd->ShowContingencyViolations(object, *record);
         return true;
       }
       return false;

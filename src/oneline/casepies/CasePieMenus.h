@@ -4,18 +4,24 @@
 // dialog waits for an answer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "grids/CaseGridPS.h"
+
 namespace ky {
 
+class TKyFormGeneric;
 class TKyObject;
+class TKyPieChartGaugeStyle;
 class TScreenObject;
 
 enum class TCasePieCommand {
   Options,       // the object's own options dialog
   RecordDialog,  // the linked record's information dialog
   CorrectOverloads,
+  ContingencyViolations,  // the branch's violations in the contingency analysis window
 };
 
 struct TCasePieMenuItem {
@@ -34,6 +40,10 @@ class IKyCasePieFrontEnd {
   // Shows the record's information dialog.
   virtual void ShowRecordDialog(TScreenObject& object, TKyObject& record) = 0;
   virtual void ShowOverloadCorrection(TScreenObject& /*object*/, TKyObject& /*branch*/) {}
+  // The contingency analysis window on the branch's violations.
+  virtual void ShowContingencyViolations(TScreenObject& /*object*/, TKyObject& /*branch*/) {}
+  // The style dialog of the window on the style (none: no style is current); true on OK.
+  virtual bool ShowStyleDialog(TKyFormGeneric& /*window*/, TKyPieChartGaugeStyle* /*style*/) { return false; }
 };
 
 // Installs the front end (not owned; null removes it) and answers the one before.
@@ -47,6 +57,13 @@ std::vector<TCasePieMenuItem> CasePieRunModeMenu(const TScreenObject& object);
 // runs. False outside Run mode, without a front end or without items.
 bool CasePieRightClick(TScreenObject& object, int px, int py);
 bool RunCasePieCommand(TScreenObject& object, TCasePieCommand command);
+
+// The information dialog the record item of a case pie's Run-mode menu opens: the record's
+// own (bus, generator, switched shunt, area, zone, super area, substation, owner, injection
+// group, branch or multi-section line) through the case's dialogs; none for another record.
+std::optional<TKyCaseDialogRequest> CasePieRecordDialogRequest(const TScreenObject& object, TKyObject& record);
+// Opens it and repaints the window afterwards. False when the record has no dialog.
+bool ShowCasePieRecordDialog(TScreenObject& object, TKyObject& record);
 
 // The options dialog of a case pie or gauge: the object is linked by its keys (an unlinked
 // pie of an element is previewed with the record found) before the front end shows the

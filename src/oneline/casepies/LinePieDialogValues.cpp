@@ -12,6 +12,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CasePieUndo.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
@@ -67,7 +68,15 @@ bool ApplyLinePieDialogValues(TLinePieChartObject& pie, const TLinePieDialogValu
   }
   const bool keysKept = nearBus == pie.NearBus && farBus == pie.FarBus && circuit == pie.Circuit;
   const bool baseCase = ValueKindOf(pie) == 1;
-  if (pie.Window) pie.Window->ClearUndo();
+  // One undo step for a branch pie; the records restore only their own class, so a pie of
+  // another kind (a multi-section line's) cannot be undone and empties the stack instead.
+  using P = TLinePieChartObject;
+  const TCasePieUndoGroup group(pie.Window);
+  if (&pie.Class() == &P::StaticClass())
+    RecordCasePieUndo(pie, &P::NearBus, &P::FarBus, &P::Circuit, &P::Size, &P::NumericFieldIgnoreDynamicSizing,
+                      &P::NumericFieldIgnoreDynamicOpenSizing, &P::NumericFieldAlwaysShowValue, &P::PieStyle);
+  else if (pie.Window)
+    pie.Window->ClearUndo();
   if (!baseCase) {
     const std::optional<double> size = WholeTextToReal(TrimBlank(v.Size));
     if (size && *size > 0) pie.Size = static_cast<float>(*size);

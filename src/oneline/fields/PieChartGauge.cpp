@@ -784,4 +784,11 @@ void TGenericPiechartGaugeObject::ScaleGaugeForDrag(int handle, double x, double
   SetPokeRegion();
 }
 
+void SwitchPieGaugeStyle(TNWin& window, const TScreenObjectStyle& from, TScreenObjectStyle& to) {
+  auto* style = dynamic_cast<TKyPieChartGaugeStyle*>(&to);
+  for (TScreenLListRec* rec = window.Objects().First(); rec; rec = rec->Next)
+    if (auto* pie = dynamic_cast<TGenericPiechartGaugeObject*>(rec->Item); pie && pie->Style == &from)
+      pie->Style = style;
+}
+
 }  // namespace ky

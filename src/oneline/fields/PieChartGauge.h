@@ -14,6 +14,8 @@
 namespace ky {
 
 class TKyPieChartGaugeStyle;
+class TNWin;
+class TScreenObjectStyle;
 
 struct TPieLimits {
   double High = 0;
@@ -182,5 +184,9 @@ class TGenericPiechartGaugeObject : public TKyAnalogGenericObject {
   // The gauge settings of the style (the defaults without one).
   TGaugeOptions GaugeOptions() const;
 };
+
+// Every pie chart and gauge of the window drawn with the style From is drawn with To from
+// now on (a style about to leave the window's list hands its charts over).
+void SwitchPieGaugeStyle(TNWin& window, const TScreenObjectStyle& from, TScreenObjectStyle& to);
 
 }  // namespace ky

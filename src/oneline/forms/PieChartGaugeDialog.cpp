@@ -512,9 +512,7 @@ void TPieChartGaugeDialog::Delete() {
     return true;
   };
   const auto switchObjects = [this](TScreenObjectStyle& from, TScreenObjectStyle& to) {
-    for (TScreenLListRec* rec = window_.Objects().First(); rec; rec = rec->Next)
-      if (auto* pie = dynamic_cast<TGenericPiechartGaugeObject*>(rec->Item); pie && pie->Style == &from)
-        pie->Style = static_cast<TKyPieChartGaugeStyle*>(&to);
+    SwitchPieGaugeStyle(window_, from, to);
   };
   if (DeletePieChartGaugeStyles(styles, {deleted}, questions, switchObjects) > 0) ShowCurrentStyle();
 }

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Zone.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -35,6 +37,7 @@ class TFakeFrontEnd : public IKyCasePieFrontEnd {
     return Answer;
   }
   void ShowRecordDialog(TScreenObject&, TKyObject& record) override { Record = &record; }
+  void ShowContingencyViolations(TScreenObject&, TKyObject& branch) override { Violations = &branch; }
 
   std::vector<TCasePieMenuItem> Shown;
   int Choice = -1;
@@ -42,6 +45,7 @@ class TFakeFrontEnd : public IKyCasePieFrontEnd {
   bool Answer = false;
   std::function<void(TScreenObject&)> Edit;
   TKyObject* Record = nullptr;
+  TKyObject* Violations = nullptr;
 };
 
 class CasePieMenus : public ::testing::Test {
@@ -96,6 +100,19 @@ TEST_F(CasePieMenus, EachKindOffersItsItemsAndTheZoneItemOpensTheZone) {
   EXPECT_EQ(Keys(CasePieRunModeMenu(pie)),
             (std::vector<std::string>{"KYS_PMI_PieChartInformationDialog", "KYS_PMI_LineTransformerDialog",
                                       "KYS_PMI_CorrectLineOverloads"}));
+  // A branch with contingency violations offers them, last.
+  line_->ViolationList()->AddViolation(nullptr, nullptr);
+  const std::vector<TCasePieMenuItem> withViolations = CasePieRunModeMenu(pie);
+  ASSERT_EQ(withViolations.size(), 4u);
+  EXPECT_EQ(withViolations[3].CaptionKey, "KYS_PMI_ShowContingencyViolations");
+  frontEnd_.Choice = 3;
+  ASSERT_TRUE(CasePieRightClick(pie, 5, 5));
+  EXPECT_EQ(frontEnd_.Violations, line_);
+  // A multi-section line pie offers its options and the line's dialog only.
+  TMSLinePieChartObject sections(window_.get(), 0, 0, 1, 2, "1", 10);
+  EXPECT_EQ(Keys(CasePieRunModeMenu(sections)),
+            (std::vector<std::string>{"KYS_PMI_PieChartInformationDialog", "KYS_PMI_MultiSectionLineDialog"}));
+  line_->ViolationList()->Clear();
   // Edit mode keeps the base's behaviour: no menu of this kind.
   window_->Mode = 0;
   frontEnd_.Shown.clear();
@@ -131,6 +148,45 @@ TEST_F(CasePieMenus, CancelledOptionsLeaveKeysAndLinkAsTheyWere) {
   EXPECT_FALSE(ShowCasePieOptions(line));
   EXPECT_EQ(line.NearBus, 1);
   EXPECT_EQ(line.GetLinkedObject(), line_);
+}
+
+// The record items open the record's own information dialog through the case's dialogs.
+TEST_F(CasePieMenus, RecordItemsOpenTheRecordsInformationDialog) {
+  std::vector<TKyCaseDialogRequest> requests;
+  auto& hook = KyCaseGridHooks().ShowDialog;
+  const auto before = hook;
+  hook = [&](const TKyCaseDialogRequest& r) {
+    requests.push_back(r);
+    return KyResultOK;
+  };
+  struct TCase {
+    TKind Kind;
+    int Number;
+    const char* Dialog;
+  };
+  const TCase cases[] = {{TKind::Bus, 2, "Bus Information"}, {TKind::Zone, 4, "Zone Information"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Dialog);
+    requests.clear();
+    TCaseElementPie pie(c.Kind, window_.get(), 0, 0, 10);
+    pie.DeviceNumber = c.Number;
+    ASSERT_TRUE(pie.LinkObject());
+    ASSERT_TRUE(ShowCasePieRecordDialog(pie, *pie.GetLinkedObject()));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Dialog, c.Dialog);
+    EXPECT_EQ(requests[0].Record, pie.GetLinkedObject());
+    EXPECT_EQ(requests[0].Case, &ps_);
+  }
+  TLinePieChartObject line(window_.get(), 0, 0, 1, 2, "1", 10);
+  ASSERT_TRUE(line.LinkObject());
+  ASSERT_TRUE(CasePieRecordDialogRequest(line, *line_));
+  EXPECT_EQ(CasePieRecordDialogRequest(line, *line_)->Dialog, "Branch Information Dialog");
+  // A record of no kind of its own has none, and a window without a case opens nothing.
+  EXPECT_FALSE(CasePieRecordDialogRequest(line, *window_->PieGaugeStyles.GetDefaultStyle()));
+  TCaseWindow bare(nullptr);
+  TLinePieChartObject unbound(&bare, 0, 0, 1, 2, "1", 10);
+  EXPECT_FALSE(ShowCasePieRecordDialog(unbound, *line_));
+  hook = before;
 }
 
 }  // namespace

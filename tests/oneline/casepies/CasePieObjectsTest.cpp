@@ -11,6 +11,7 @@
 #include "foundation/StringClass.h"
 #include "objects/ModeFlags.h"
 #include <memory>
+#include <optional>
 
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
@@ -20,13 +21,18 @@
 #include "oneline/Canvas.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PieChartGaugeStyle.h"
+#include "oneline/UndoStack.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/GaugeScale.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/options/PieChartOptions.h"
+#include "oneline/options/WindowBlockReaders.h"
+#include "oneline/styles/HintValues.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 namespace {
@@ -164,6 +170,129 @@ TEST_F(CasePieObjects, ArrowShowsTheSampleFlowInEditModeAndDrawsItsDart) {
       EXPECT_EQ(call.Points.size(), 4u);
     }
   EXPECT_EQ(polygons, 1);
+}
+
+// Outage blinking redraws a branch pie or arrow of an open branch in view; the arrow's blink
+// phase paints it in the blink colour.
+TEST_F(CasePieObjects, PiesAndArrowsOfOpenBranchesBlink) {
+  TLineFlowObject arrow(window_.get(), 50, 50, 1, 2, "1", 5);
+  ASSERT_TRUE(arrow.LinkObject());
+  arrow.SetPokeRegion();
+  struct TCase {
+    bool BlinkingOn, Open, InView, Blinks;
+  };
+  const TCase cases[] = {{true, true, true, true},
+                         {false, true, true, false},
+                         {true, false, true, false},
+                         {true, true, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.BlinkingOn) + std::to_string(c.Open) + std::to_string(c.InView));
+    window_->BlinkingOn = c.BlinkingOn;
+    line_->SetStatus(c.Open ? 0 : 1);
+    arrow.X = c.InView ? 50 : 5000;
+    arrow.SetPokeRegion();
+    EXPECT_EQ(arrow.HasDynamicFillColor(), c.Blinks);
+  }
+  arrow.X = 50;
+  arrow.SetPokeRegion();
+  line_->SetStatus(0);
+  window_->BlinkingOn = true;
+  window_->PaintingBlinkColors = true;
+  TKyRecordingCanvas canvas;
+  arrow.Draw(canvas, false);
+  const TKyOutageBlinkingInfo* info = GetOutageBlinkingInfo();
+  const std::int32_t blink = info ? info->Colour : TKyOutageBlinkingInfo::DefaultColour;
+  bool drawn = false;
+  for (const TKyCanvasCall& call : canvas.Calls)
+    if (call.What == TKyCanvasCall::Polygon) {
+      drawn = true;
+      EXPECT_EQ(call.Pen.Color, blink);
+      EXPECT_EQ(call.Brush.Color, blink);
+    }
+  EXPECT_TRUE(drawn);
+  window_->PaintingBlinkColors = false;
+  window_->BlinkingOn = false;
+  line_->SetStatus(1);
+}
+
+// A branch pie's hint is the branch's hint of the pie definition; an unlinked pie says so.
+TEST_F(CasePieObjects, ABranchPiesHintDescribesItsBranch) {
+  KyHintValues().ResetAllToDefaults();
+  TLinePieChartObject pie(window_.get(), 50, 50, 1, 2, "1", 4);
+  EXPECT_EQ(pie.GetLinkDescription(), "unlinked");
+  ASSERT_TRUE(pie.LinkObject());
+  // The identity line, then one line per line of the branch pie's definition.
+  const std::string hint = pie.GetLinkDescription();
+  const std::string id = WideToUTF8(line_->Class().objectNamePretty()) + ": " + line_->whoAmI(KyHintValues().HintType, 0);
+  EXPECT_EQ(pie.GetHintText(), id);
+  EXPECT_EQ(hint.rfind(id, 0), 0u) << hint;
+  int lines = 0;
+  TOnelineHintLine line;
+  for (; pie.GetHintSettings(lines, line); ++lines) {
+    THintObject item;
+    ASSERT_TRUE(KyHintValues().GetHintSettings(TLinePieChartObject::StaticClass(), lines, true, item));
+    EXPECT_EQ(line.FieldType, item.FieldType);
+    EXPECT_EQ(line.Caption, item.Prefix);
+  }
+  EXPECT_GT(lines, 0);
+  std::size_t breaks = 0;
+  for (std::size_t at = hint.find("\r\n"); at != std::string::npos; at = hint.find("\r\n", at + 2)) ++breaks;
+  EXPECT_EQ(breaks, static_cast<std::size_t>(lines));
+}
+
+TEST(PieHandleResize, TheDraggedDistanceBecomesTheRadius) {
+  struct TCase {
+    int Handle;
+    double Dx, Dy;
+    std::optional<double> Size;  // at zoom 1 and effective zoom 1: four times the distance
+  };
+  const double half = 2;  // the present half width and half height
+  const TCase cases[] = {
+      {5, 1, -3, 12},         {7, -3, 1, 12},          {8, 1, -3, 12},         {8, 3.5, 1, 14},
+      {5, 4, 0, std::nullopt}, {7, 2, 5, std::nullopt}, {5, 1, 2, std::nullopt}, {8, 0, 3, std::nullopt},
+      {8, 2, 3, std::nullopt}, {1, 3, 3, std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Handle) + " " + std::to_string(c.Dx) + " " + std::to_string(c.Dy));
+    EXPECT_EQ(PieSizeFromHandle(c.Handle, c.Dx, c.Dy, half, half, 1, 1), c.Size);
+  }
+  EXPECT_EQ(PieSizeFromHandle(7, 3, 0, half, half, 2, 1), 24);
+}
+
+TEST_F(CasePieObjects, APiesHandlesResizeItAndItsMoveRecordUndoesTheChange) {
+  TLinePieChartObject pie(window_.get(), 50, 50, 1, 2, "1", 4);
+  pie.Mode = KyObjectModeDragging;
+  pie.ActiveHandle = 7;
+  bool redraw = false;
+  const int px = window_->XToPixel(53), py = window_->YToPixel(50);
+  pie.MouseDrag(0, px, py, redraw);
+  EXPECT_TRUE(redraw);
+  EXPECT_NEAR(pie.Size, 4 * (window_->PixelToX(px) - 50) * window_->Zoom / pie.GetEffectiveZoom(), 1e-9);
+  pie.Immobilized = true;
+  const float size = pie.Size;
+  pie.MouseDrag(0, window_->XToPixel(58), py, redraw);
+  EXPECT_FLOAT_EQ(pie.Size, size);
+  TLineFlowObject arrow(window_.get(), 50, 50, 1, 2, "1", 5);
+  EXPECT_FALSE(arrow.Resizable);
+  EXPECT_TRUE(pie.Resizable);
+
+  // The move record brings size, angle and position back, for a pie of its kind only.
+  const std::unique_ptr<TUndoFormatGeneric> undo = pie.CreateMoveUndo();
+  const float angle = pie.Angle;
+  pie.Size = 20;
+  pie.Angle = 0;
+  pie.MoveTo(true, false, 70, 30);
+  TScreenObject* object = &pie;
+  std::string error;
+  ASSERT_TRUE(undo->Undo(object, error)) << error;
+  EXPECT_FLOAT_EQ(pie.Size, size);
+  EXPECT_FLOAT_EQ(pie.Angle, angle);
+  EXPECT_DOUBLE_EQ(pie.X, 50);
+  EXPECT_DOUBLE_EQ(pie.Y, 50);
+  TBusGauge gauge(window_.get(), 1, 0, 0, 4, 1);
+  object = &gauge;
+  EXPECT_FALSE(undo->Undo(object, error));
+  EXPECT_EQ(error, "Invalid class type");
 }
 
 TEST_F(CasePieObjects, GaugeRecordsKeepTheirDefaultsAtOldIndices) {
@@ -316,6 +445,52 @@ TEST_F(CasePieObjects, BusGaugeLabelsNameTheOwnLimitColumnsTheGroupSelects) {
   EXPECT_GT(tall.LimitLabelHeight, 0);
   EXPECT_GE(tall.XMAX, 20 + 1.15 * 10 + tall.ValueLabelWidth * window_->XUnitsPerPixel() - 1e-9);
   EXPECT_LE(tall.YMIN, 80 - 40 - 2 * tall.LimitLabelHeight * window_->YUnitsPerPixel() + 1e-9);
+}
+
+// The window's two gauge switches, limit values (6633) and limit labels (6634), come back
+// from the diagram file and decide which texts a bus gauge draws.
+TEST_F(CasePieObjects, TheWindowsGaugeSwitchesDecideTheBusGaugesTextsAndAreKeptInItsFile) {
+  InstallWindowBlockReaders();
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "case_gauge_switches";
+  std::filesystem::create_directories(dir);
+  window_->Folder = dir.string() + "/";
+  window_->FileName = u"gauges.kyd";
+  window_->AddObject(std::make_unique<TBusGauge>(window_.get(), buses_[0]->GetBusNum(), 20, 80, 40, 10));
+  struct TCase {
+    bool Values, Labels;
+  };
+  const TCase cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Values) + std::to_string(c.Labels));
+    if (!window_->PieChartOptions) window_->PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+    window_->PieChartOptions->BusGaugeFlag1 = c.Values;
+    window_->PieChartOptions->BusGaugeFlag2 = c.Labels;
+    ASSERT_EQ(window_->SaveOneline(KyOnelineCurrentFormatIndex, 230, false), 1);
+    TCaseWindow back(&ps_);
+    std::string error;
+    ASSERT_TRUE(back.OpenOnelineFile((dir / "gauges.kyd").string(), false, &error)) << error;
+    ASSERT_NE(back.PieChartOptions, nullptr);
+    EXPECT_EQ(back.PieChartOptions->BusGaugeFlag1, c.Values);
+    EXPECT_EQ(back.PieChartOptions->BusGaugeFlag2, c.Labels);
+    TBusGauge* gauge = nullptr;
+    back.Objects().ForEach([&](TScreenObject* o) { gauge = gauge ? gauge : dynamic_cast<TBusGauge*>(o); });
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_TRUE(gauge->LinkObject());
+    // Labels above and below the body, then the limits and the target beside it.
+    std::vector<std::string> expected;
+    if (c.Labels)
+      for (bool high : {true, false}) expected.push_back(BusGaugeLimitLabel(gauge->State(), high));
+    if (c.Values)
+      for (double v : {gauge->GetHighLimit(), gauge->GetLowLimit(), gauge->GetTarget()})
+        expected.push_back(GaugeNumberText(v) + " pu");
+    TKyRecordingCanvas canvas;
+    gauge->Draw(canvas, false);
+    std::vector<std::string> texts;
+    for (const TKyCanvasCall& call : canvas.Calls)
+      if (call.What == TKyCanvasCall::TextRun) texts.push_back(call.Text);
+    EXPECT_EQ(texts, expected);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // After a drawing the click region holds the gauge's texts: a line gauge's reaches a value

@@ -21,8 +21,11 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePieMenus.h"
+#include "oneline/casepies/forms/GaugeOptionsDialogs.h"
+#include "oneline/forms/PieChartGaugeDialog.h"
 
 namespace ky {
 
@@ -148,24 +151,47 @@ class TQtCasePieFrontEnd : public IKyCasePieFrontEnd {
     return chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
   }
   bool ShowOptions(TScreenObject& object) override {
+    TPowerSystem* ps = object.Window ? dynamic_cast<TPowerSystem*>(object.Window->GetCaseModel()) : nullptr;
+    if (auto* bus = dynamic_cast<TBusGauge*>(&object)) {
+      TfrmVoltageGaugeOptions dialog(QApplication::activeWindow(), ps);
+      dialog.Fill(VoltageGaugeDialogValues(*bus));
+      if (dialog.exec() != QDialog::Accepted) return false;
+      ApplyVoltageGaugeDialogValues(*bus, dialog.Values());
+      return true;
+    }
+    if (auto* line = dynamic_cast<TLineGaugeObject*>(&object)) {
+      TfrmLineGaugeOptions dialog(QApplication::activeWindow(), ps);
+      dialog.Fill(LineGaugeDialogValues(*line));
+      if (dialog.exec() != QDialog::Accepted) return false;
+      ApplyLineGaugeDialogValues(*line, dialog.Values());
+      return true;
+    }
     auto* pie = dynamic_cast<TLinePieChartObject*>(&object);
     if (!pie) return false;
     TLinePieDisplayOptions dialog(QApplication::activeWindow());
     dialog.Fill(LinePieDialogValues(*pie));
     return dialog.exec() == QDialog::Accepted && ApplyLinePieDialogValues(*pie, dialog.Values());
   }
-  void ShowRecordDialog(TScreenObject&, TKyObject&) override {}
+  void ShowRecordDialog(TScreenObject& object, TKyObject& record) override { ShowCasePieRecordDialog(object, record); }
   void ShowOverloadCorrection(TScreenObject& object, TKyObject& branch) override {
     auto* line = dynamic_cast<TTRLine*>(&branch);
     auto* ps = object.Window ? dynamic_cast<TPowerSystem*>(object.Window->GetCaseModel()) : nullptr;
     if (line && ps) ShowLineCorrectionFormModal(QApplication::activeWindow(), *line, *ps);
   }
+  void ShowContingencyViolations(TScreenObject&, TKyObject& branch) override {
+    if (ShowViolations) ShowViolations(branch);
+  }
+  std::function<void(TKyObject&)> ShowViolations;
+  bool ShowStyleDialog(TKyFormGeneric& window, TKyPieChartGaugeStyle* style) override {
+    return ShowPieChartGaugeStyleDialog(QApplication::activeWindow(), window, style, {});
+  }
 };
 
 }  // namespace
 
-void InstallCasePieFrontEnd() {
+void InstallCasePieFrontEnd(std::function<void(TKyObject& branch)> showViolations) {
   static TQtCasePieFrontEnd frontEnd;
+  frontEnd.ShowViolations = std::move(showViolations);
   SetCasePieFrontEnd(&frontEnd);
 }
 

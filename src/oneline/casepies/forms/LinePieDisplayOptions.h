@@ -3,6 +3,8 @@
 // controls from the pie's dialog values and hands them back on OK.
 #pragma once
 
+#include <functional>
+
 #include "oneline/casepies/LinePieDialogValues.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
@@ -13,6 +15,8 @@ class QLabel;
 class QLineEdit;
 
 namespace ky {
+
+class TKyObject;
 
 class TLinePieDisplayOptions : public TRootDialogNonKyForm {
  public:
@@ -40,8 +44,9 @@ class TLinePieDisplayOptions : public TRootDialogNonKyForm {
   TLinePieDialogValues shown_;
 };
 
-// Installs the case pies' front end: the Run-mode menus pop up at the cursor and the branch
-// pie's options show this dialog.
-void InstallCasePieFrontEnd();
+// Installs the case pies' front end: the Run-mode menus pop up at the cursor, the branch
+// pie's and gauges' options show their dialogs, and a branch's contingency violations are
+// shown by ShowViolations (nothing without it).
+void InstallCasePieFrontEnd(std::function<void(TKyObject& branch)> showViolations = {});
 
 }  // namespace ky
