@@ -67,6 +67,7 @@
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
+#include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
 #include "oneline/forms/OpenWindowServices.h"
@@ -155,6 +156,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallGroupObjectDialog();
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd();
+  InstallCaseObjectMenus();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);
