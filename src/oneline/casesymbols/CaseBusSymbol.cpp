@@ -156,10 +156,13 @@ const char* CaseBoundObjectName(std::string_view className) {
 
 }  // namespace
 
-const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
-                                     std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
+namespace {
+
+template <class ClassType>
+const TKyObjectClass& NewCaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
+                                        std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
   const char* objectName = CaseBoundObjectName(name);
-  return *new TScreenObjectClass(
+  return *new ClassType(
       [&] {
         TKyObjectClassSpec spec;
         spec.ClassName = name;
@@ -171,8 +174,27 @@ const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& par
                              objectName ? objectName : "", false, std::move(fileFields)});
 }
 
+// The bus symbol's class: a record's orientation is applied before its other fields.
+class TBusObjectClass : public TScreenObjectClass {
+ public:
+  using TScreenObjectClass::TScreenObjectClass;
+  TSGFieldList NewExtraFieldList() const override {
+    TSGFieldList list = TScreenObjectClass::NewExtraFieldList();
+    list.AddField(KyFieldTypeSOOrientation, 0);
+    return list;
+  }
+};
+
+}  // namespace
+
+const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
+                                     std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
+  return NewCaseBoundClass<TScreenObjectClass>(name, parent, link, std::move(fields), std::move(fileFields));
+}
+
 const TKyObjectClass& TBusObject::StaticClass() {
-  static const TKyObjectClass& cls = CaseBoundClass("TBusObject", TBusGenericObject::StaticClass(), TBus::StaticClass());
+  static const TKyObjectClass& cls =
+      NewCaseBoundClass<TBusObjectClass>("TBusObject", TBusGenericObject::StaticClass(), TBus::StaticClass(), {}, {});
   return cls;
 }
 const TKyObjectClass& TBusObject::Class() const { return StaticClass(); }

@@ -10,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
+#include "objects/SGFieldList.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineTestSupport.h"
@@ -173,6 +174,12 @@ TEST_F(CaseBusSymbol, OwnFieldsReadAndWriteThroughTheFieldProtocol) {
   EXPECT_EQ(bus->DeviceNumber, 5);
   EXPECT_TRUE(bus->PutData(KyFieldTypeBusNum, "12"));
   EXPECT_EQ(bus->DeviceNumber, 12);
+}
+
+TEST_F(CaseBusSymbol, RecordsApplyTheOrientationFirst) {
+  const TSGFieldList extra = TBusObject::StaticClass().NewExtraFieldList();
+  EXPECT_GE(extra.IndexOfField(KyFieldTypeSOOrientation, 0), 0);
+  EXPECT_EQ(extra.Count(), TBusGenericObject::StaticClass().NewExtraFieldList().Count() + 1);
 }
 
 TEST_F(CaseBusSymbol, ToggleOffersTheNextOrientationAndStyle) {
