@@ -46,6 +46,8 @@ class IKyFaultSolver {
   // The fault current of the last fault (per unit) and the faulted bus (null when none).
   virtual std::complex<double> TotalFaultCurrent() const = 0;
   virtual const TBus* FaultedBusOfResults() const = 0;
+  // The number of the temporary bus a fault along a line is solved at (0: none).
+  virtual int FaultPointBusNumber() const { return 0; }
 
   // Takes the results of the last fault away, with a temporary fault bus (before a save, so
   // that no file keeps the temporary bus).

@@ -233,7 +233,7 @@ class TPowerSystemSC : public IKyFaultSolver {
   void SetFaultCurrent(float re, float im) { faultCurrent_ = {re, im}; }
   bool ResultsValid() const { return resultsValid_; }
   void SetResultsValid(bool valid) { resultsValid_ = valid; }
-  int FaultPointBusNumber() const { return faultPointBusNumber_; }
+  int FaultPointBusNumber() const override { return faultPointBusNumber_; }
   TTRLine* FaultedBranch() const { return faultedBranch_; }
   TBus* FaultedBus() const { return faultedBus_; }
   float FaultedBusNominalKV() const;

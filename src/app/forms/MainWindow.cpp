@@ -68,6 +68,7 @@
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
+#include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
 #include "oneline/forms/OpenWindowServices.h"
@@ -162,6 +163,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
               ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase))
         form->ShowRelated(nullptr, &branch);
   });
+  InstallCaseObjectMenus();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);

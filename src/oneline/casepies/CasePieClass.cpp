@@ -81,18 +81,6 @@ const TKyObjectClass& CasePieClass(const char* className, const TKyObjectClass& 
   return *cls;
 }
 
-TKyFieldDef LinkedRecordTextField(std::uint16_t fieldType, int highestLocation) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.HighestLocation = highestLocation;
-  d.AuthorityLevel = KyAuthorityNever;
-  d.GetText = [fieldType](const TKyObject& o, int location) {
-    const TKyObject* record = static_cast<const TScreenObject&>(o).GetLinkedObject();
-    return record ? record->SGGetField(fieldType, location, 0, 0) : std::string();
-  };
-  return d;
-}
-
 bool ToggleStyleName(TKyObject& object, std::uint16_t fieldType, std::uint8_t style, bool forceOn, bool forceOff,
                      bool& ask, std::u16string& next, const std::string& text) {
   ask = false;

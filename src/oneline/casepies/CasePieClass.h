@@ -10,6 +10,7 @@
 
 #include "objects/KyObject.h"
 #include "oneline/casepies/LinePieLoading.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 
 namespace ky {
 
@@ -41,9 +42,6 @@ TKyFieldDef PieStyleNameField(std::uint16_t fieldType, std::uint8_t T::*member) 
   };
   return d;
 }
-// A read-only companion of an object's keys: the linked record's own text of the same field
-// (empty while unlinked); never written, in grids or files.
-TKyFieldDef LinkedRecordTextField(std::uint16_t fieldType, int highestLocation = 0);
 // The toggle of a style field, a list: both forces change nothing; force on writes Text;
 // otherwise the name of the style after Style in the cycle is written. Next gets the name
 // written; Ask is cleared. Answers true (the field is handled).

@@ -47,6 +47,27 @@ double OfKind(int kind, double present, const TBCBus* base, T TBCBus::*member) {
   return kind == 1 ? base->*member : present - base->*member;
 }
 
+// ElementID: the device ID of the codes that carry one (empty for the others), written for
+// those codes only (the first two characters of a text that is not blank; the field relinks).
+TKyFieldDef ElementIDField() {
+  TKyFieldDef d;
+  d.FieldType = KyFieldTypeElementID;
+  d.GetText = [](const TKyObject& o, int) {
+    const auto& field = static_cast<const TBusAnaObject&>(o);
+    return TBusAnaObject::CarriesElementID(field.ANATYPE) ? field.DeviceID : std::string();
+  };
+  d.SetText = [](TKyObject& o, int, const std::string& text) {
+    auto& field = static_cast<TBusAnaObject&>(o);
+    if (field.Window) field.Window->ClearUndo();
+    const std::string_view id = TrimBlankView(text);
+    if (id.empty() || !TBusAnaObject::CarriesElementID(field.ANATYPE)) return;
+    field.DeviceID = std::string(id.substr(0, 2));
+    field.DeviceID.resize(2, ' ');
+    field.LinkObject();
+  };
+  return d;
+}
+
 }  // namespace
 
 const TBusFieldCode* FindBusFieldCode(int code) {
@@ -57,10 +78,21 @@ const TBusFieldCode* FindBusFieldCode(int code) {
 
 const TKyObjectClass& TBusAnaObject::StaticClass() {
   static const TKyObjectClass& cls =
-      CaseBoundClass("TBusAnaObject", TBusAnaGenericObject::StaticClass(), TBus::StaticClass());
+      CaseBoundClass("TBusAnaObject", TBusAnaGenericObject::StaticClass(), TBus::StaticClass(),
+                     {LinkedRecordTextField(KyFieldTypeBusNameNomVolt), ElementIDField()});
   return cls;
 }
 const TKyObjectClass& TBusAnaObject::Class() const { return StaticClass(); }
+
+bool TBusAnaObject::CarriesElementID(int code) { return (code >= 1 && code <= 5) || code == 7 || code == 8 || code == 14; }
+
+int TBusAnaObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
+  if (fieldType == KyFieldTypeElementID && !CarriesElementID(ANATYPE)) {
+    reason = "Field type does not require element ID";
+    return 0;
+  }
+  return TBusAnaGenericObject::CheckValidity(mode, fieldType, location, reason);
+}
 
 TBusAnaObject::TBusAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, std::int16_t code,
                              std::int16_t digits, std::int16_t decimals, float step)

@@ -17,6 +17,8 @@ class TBusGenericObject;
 
 inline constexpr std::int16_t KyCodeBusAnaObject = 10112;
 inline constexpr std::int32_t KyHelpContextBusAnaObject = 120;
+// The device ID that bus fields of the device codes of older diagrams keep.
+inline constexpr std::uint16_t KyFieldTypeElementID = 1712;
 
 // The record a bus field code stands for: the kind (0 bus, 1 generator, 2 load, 3 switched
 // shunt), its location and the field type; found false for codes outside the table (codes
@@ -49,6 +51,13 @@ class TBusAnaObject : public TBusAnaGenericObject {
   // without a value.
   void UpdateValue() override;
   bool AllowsIncrement() const override { return ANATYPE >= 1 && (ANATYPE <= 5 || ANATYPE == 14); }
+  // Code 14 (a generator setpoint) keeps its step in per unit as typed.
+  bool IncrementAsTyped() const override { return ANATYPE == 14; }
+  // The codes whose device ID is offered as ElementID (1-5, 7, 8, 14).
+  static bool CarriesElementID(int code);
+  // ElementID for a code that carries none is refused with "Field type does not require
+  // element ID".
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
   std::string FieldTextPlusSuffixText() const override;
   bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
   void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;

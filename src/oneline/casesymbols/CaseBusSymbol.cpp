@@ -1,4 +1,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
+
+#include "case/FaultSolverHook.h"
+#include "case/MainWindowRequests.h"
 #include "oneline/OnelineLink.h"
 #include "oneline/casesymbols/CaseConnStatusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
@@ -153,10 +156,13 @@ const char* CaseBoundObjectName(std::string_view className) {
 
 }  // namespace
 
-const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
-                                     std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
+namespace {
+
+template <class ClassType>
+const TKyObjectClass& NewCaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
+                                        std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
   const char* objectName = CaseBoundObjectName(name);
-  return *new TScreenObjectClass(
+  return *new ClassType(
       [&] {
         TKyObjectClassSpec spec;
         spec.ClassName = name;
@@ -168,8 +174,27 @@ const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& par
                              objectName ? objectName : "", false, std::move(fileFields)});
 }
 
+// The bus symbol's class: a record's orientation is applied before its other fields.
+class TBusObjectClass : public TScreenObjectClass {
+ public:
+  using TScreenObjectClass::TScreenObjectClass;
+  TSGFieldList NewExtraFieldList() const override {
+    TSGFieldList list = TScreenObjectClass::NewExtraFieldList();
+    list.AddField(KyFieldTypeSOOrientation, 0);
+    return list;
+  }
+};
+
+}  // namespace
+
+const TKyObjectClass& CaseBoundClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass& link,
+                                     std::vector<TKyFieldDef> fields, std::vector<std::uint16_t> fileFields) {
+  return NewCaseBoundClass<TScreenObjectClass>(name, parent, link, std::move(fields), std::move(fileFields));
+}
+
 const TKyObjectClass& TBusObject::StaticClass() {
-  static const TKyObjectClass& cls = CaseBoundClass("TBusObject", TBusGenericObject::StaticClass(), TBus::StaticClass());
+  static const TKyObjectClass& cls =
+      NewCaseBoundClass<TBusObjectClass>("TBusObject", TBusGenericObject::StaticClass(), TBus::StaticClass(), {}, {});
   return cls;
 }
 const TKyObjectClass& TBusObject::Class() const { return StaticClass(); }
@@ -192,6 +217,11 @@ bool TBusObject::LinkObject() {
 }
 
 TBus* TBusObject::LinkedBus() const { return dynamic_cast<TBus*>(GetLinkedObject()); }
+
+std::string TBusObject::whoAmI(int style, int width) const {
+  const TBus* bus = LinkedBus();
+  return bus ? bus->whoAmI(style, width) : std::string();
+}
 
 std::string TBusObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                        std::uint8_t decimals, int reserved) const {
@@ -224,15 +254,12 @@ bool TBusObject::PutDataText(std::uint16_t fieldType, const std::string& value, 
                              int location) {
   if (fieldType != KyFieldTypeBusNum && fieldType != KyFieldTypeSOOrientation && fieldType != KyFieldTypeSOStyle)
     return TBusGenericObject::PutDataText(fieldType, value, extraText, location);
-  if (Window) Window->ClearUndo();
   if (fieldType == KyFieldTypeBusNum) {
-    const std::int32_t number = ShortStrToLongIntDef(value, DeviceNumber);
-    if (number > 0)
-      DeviceNumber = number;
-    else
-      KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_AbusmusthaveabusnumbergreaterthanzeroTryagain"), KyDlgInformation,
-                   KyBtnOK, 0, KyResultOK, false);
-  } else if (fieldType == KyFieldTypeSOOrientation) {
+    PutPositiveBusNumber(*this, DeviceNumber, value, "KYS_Msg_AbusmusthaveabusnumbergreaterthanzeroTryagain");
+    return true;
+  }
+  if (Window) Window->ClearUndo();
+  if (fieldType == KyFieldTypeSOOrientation) {
     if (const int orientation = OrientationOfText(value)) SetOrientation(static_cast<std::int16_t>(orientation));
   } else if (const int style = StyleOfText(value); style >= 0) {
     Style = static_cast<std::uint8_t>(style);
@@ -290,6 +317,66 @@ bool TBusObject::AcceptsFieldTypeCode(int code) const {
   return !TBus::StaticClass()
               .SGGetFieldAvail(static_cast<std::uint16_t>(code - 100), 0, highest, Window ? GetDataModel() : nullptr)
               .empty();
+}
+
+namespace {
+std::intptr_t MessageParameter(const void* pointer) { return reinterpret_cast<std::intptr_t>(pointer); }
+
+// The temporary bus that a fault along a line is solved at.
+bool IsFaultPointBus(const TBus& bus) {
+  const IKyFaultSolver* solver = bus.GetCase() ? bus.GetCase()->GetFaultSolver() : nullptr;
+  return solver && solver->FaultPointBusNumber() > 0 && solver->FaultPointBusNumber() == bus.GetBusNum();
+}
+}  // namespace
+
+std::vector<TKyCaseMenuItem> TBusObject::MenuItems() {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* window = Window;
+  if (!window) return items;
+  const bool run = !window->IsEditMode();
+  TBus* bus = LinkedBus();
+  const bool linked = bus != nullptr;
+  // Each command asks for the bus again: the menu may outlive the record.
+  auto withBus = [this](auto act) {
+    return [this, act] {
+      if (TBus* linkedBus = LinkedBus()) act(*linkedBus);
+    };
+  };
+  items.push_back({kUnit, "KYS_PMI_BusInformationDialog", [this] { CaseObjectUi().ShowSymbolDialog(*this); }});
+  items.push_back({kUnit, "KYS_PMI_BusView",
+                   withBus([](TBus& b) { SendMainWindowMessage(KyMsgShowBusView, b.GetBusNum(), 0); }), linked});
+  items.push_back({kUnit, "KYS_PMI_QuickPowerFlowList",
+                   withBus([window](TBus& b) { CaseObjectUi().ShowQuickPowerFlowList(*window, b); }), linked});
+  if (!run) {
+    items.push_back({kUnit, "KYS_PMI_BusPalette", [this, window] { CaseObjectUi().ShowBusPalette(*window, *this); }});
+    TKyCaseMenuItem insert{kUnit, "KYS_PMI_InsertConnectedBuses", {}};
+    static constexpr const char* kInsertKeys[] = {"KYS_PMI_BusesOnly", "KYS_PMI_ThenAutoInsertLines",
+                                                  "KYS_PMI_ThenAutoInsertLinesGensLoadsShunts",
+                                                  "KYS_PMI_AutoInsertOptions"};
+    for (int then = 0; then < 4; ++then)
+      insert.SubItems.push_back(
+          {kUnit, kInsertKeys[then], [this, window, then] { CaseObjectUi().InsertConnectedBuses(*window, *this, then); }});
+    items.push_back(std::move(insert));
+    for (const auto& [key, message] : {std::pair{"KYS_PMI_MoveEquipment", KyMsgMoveEquipment},
+                                       std::pair{"KYS_PMI_SplitBus", KyMsgSplitBus}})
+      items.push_back({kUnit, key, withBus([window, message](TBus& b) {
+                         SendMainWindowMessage(message, MessageParameter(&b), MessageParameter(window));
+                       }),
+                       linked});
+  } else {
+    items.push_back({kUnit, "KYS_PMI_Fault",
+                     withBus([](TBus& b) { SendMainWindowMessage(KyMsgShowFault, 0, MessageParameter(&b)); }),
+                     linked && !IsFaultPointBus(*bus)});
+    if (linked && bus->ViolationCount() > 0)
+      items.push_back({kUnit, "KYS_PMI_ShowContingencyViolations",
+                       withBus([](TBus& b) { SendMainWindowMessage(KyMsgShowContingencies, 0, MessageParameter(&b)); })});
+  }
+  CaseObjectUi().AddCommonMenuItems(*window, bus, "KYS_PMI_Bus", true, run ? 1 : 0, items);
+  return items;
+}
+
+void TBusObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
+  if (Window) CaseObjectUi().PopupMenu(*Window, MenuItems(), px, py);
 }
 
 std::vector<TBusAnaObject*> TBusObject::AddBusFields(const TDDAnaTypeList& list) {

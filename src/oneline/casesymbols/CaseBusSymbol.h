@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "oneline/OnelineFileCodes.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/symbols/BusSymbol.h"
 
@@ -76,6 +77,8 @@ class TBusObject : public TBusGenericObject {
   TBus* LinkedBus() const;
   bool HasHint() const override { return true; }
   std::string GetHintText() const override { return CaseSymbolHintText(*this); }
+  // The linked bus's; empty unlinked.
+  std::string whoAmI(int style, int width) const override;
 
   // ---- Field protocol ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
@@ -91,6 +94,15 @@ class TBusObject : public TBusGenericObject {
   double GetNominalVoltage(float& kv) const override;
   // Codes -2 to 14, and codes from 101 on whose field (code - 100) the bus record offers.
   bool AcceptsFieldTypeCode(int code) const;
+
+  // The bus menu in both modes, built afresh at every right click and shown at the click.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Its items for the window's present mode: the symbol's dialog, the bus view and the quick
+  // power flow list (enabled when linked); in Edit mode the bus palette, the insertion of
+  // connected buses, moving equipment and splitting the bus; in Run mode the fault (enabled
+  // when linked and not the temporary bus of a fault along a line) and, for a bus with
+  // contingency violations, those. Then the window's common items of buses.
+  std::vector<TKyCaseMenuItem> MenuItems();
 
   // Places a bus field for every entry of the list whose code the symbol accepts, at the
   // entry's position code around the bar (text height: the window's font size / 14.54),

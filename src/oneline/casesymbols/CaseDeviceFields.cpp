@@ -21,6 +21,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/symbols/DeviceSymbols.h"
@@ -104,7 +105,8 @@ IKyFieldCaseEvents& FieldCaseEvents() { return *gFieldEvents; }
 
 const TKyObjectClass& TGenAnaObject::StaticClass() {
   static const TKyObjectClass& cls =
-      CaseBoundClass("TGenAnaObject", TGenAnaGenericObject::StaticClass(), TGen::StaticClass());
+      CaseBoundClass("TGenAnaObject", TGenAnaGenericObject::StaticClass(), TGen::StaticClass(),
+                     {LinkedRecordTextField(KyFieldTypeBusNameNomVolt)});
   return cls;
 }
 const TKyObjectClass& TGenAnaObject::Class() const { return StaticClass(); }
@@ -319,11 +321,20 @@ TKyFieldDef ConstantPFField() {
 
 const TKyObjectClass& TLoadAnaObject::StaticClass() {
   static const TKyObjectClass& cls = CaseBoundClass("TLoadAnaObject", TLoadAnaGenericObject::StaticClass(),
-                                                    TBusLoad::StaticClass(), {ConstantPFField()},
+                                                    TBusLoad::StaticClass(),
+                                                    {ConstantPFField(), LinkedRecordTextField(KyFieldTypeBusNameNomVolt)},
                                                     {KyFieldTypeUseConstantPF});
   return cls;
 }
 const TKyObjectClass& TLoadAnaObject::Class() const { return StaticClass(); }
+
+bool TLoadAnaObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                 int location) {
+  if (fieldType != KyFieldTypeBusNum || location != 0)
+    return TLoadAnaGenericObject::PutDataText(fieldType, value, extraText, location);
+  PutPositiveBusNumber(*this, DeviceNumber, value, DeviceSymbolMessages(TLoadObject::StaticClass()).BadBusNumber);
+  return true;
+}
 
 int TLoadAnaObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
   if (fieldType == KyFieldTypeUseConstantPF && ANATYPE != 0) {
@@ -493,10 +504,19 @@ std::int32_t TLoadAnaObject::GetFontColor() const {
 
 const TKyObjectClass& TShuntAnaObject::StaticClass() {
   static const TKyObjectClass& cls =
-      CaseBoundClass("TShuntAnaObject", TShuntAnaGenericObject::StaticClass(), TSwitchedSHunt::StaticClass());
+      CaseBoundClass("TShuntAnaObject", TShuntAnaGenericObject::StaticClass(), TSwitchedSHunt::StaticClass(),
+                     {LinkedRecordTextField(KyFieldTypeBusNameNomVolt)});
   return cls;
 }
 const TKyObjectClass& TShuntAnaObject::Class() const { return StaticClass(); }
+
+bool TShuntAnaObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                  int location) {
+  if (fieldType != KyFieldTypeBusNum || location != 0)
+    return TShuntAnaGenericObject::PutDataText(fieldType, value, extraText, location);
+  PutPositiveBusNumber(*this, DeviceNumber, value, DeviceSymbolMessages(TSwitchedShuntObject::StaticClass()).BadBusNumber);
+  return true;
+}
 
 TShuntAnaObject::TShuntAnaObject(TNWin* window, double x, double y, std::int32_t busNumber, const std::string& id,
                                  std::int16_t code, std::int16_t digits, std::int16_t decimals, float step)

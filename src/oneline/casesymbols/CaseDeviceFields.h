@@ -54,6 +54,8 @@ class TGenAnaObject : public TGenAnaGenericObject {
   void UpdateUnitSuffix() override;
   void UpdateValue() override;
   bool AllowsIncrement() const override { return ANATYPE == 0 || ANATYPE == 1 || ANATYPE == 4; }
+  // The voltage setpoint's step is in per unit as typed.
+  bool IncrementAsTyped() const override { return ANATYPE == 4; }
   std::string FieldTextPlusSuffixText() const override;
   bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const override;
   void SetSGFieldTypeAndBusloc(std::uint16_t fieldType, int location) override;
@@ -93,6 +95,9 @@ class TLoadAnaObject : public TLoadAnaGenericObject {
   // load, gives the first load).
   bool LinkObject() override;
   TBusLoad* LinkedLoad() const;
+  // BusNum takes a number above 0 only (see PutPositiveBusNumber); the rest as the base.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   int GetHelpContext() const override { return KyHelpContextLoadAnaObject; }
   void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
   void UpdateUnitSuffix() override;
@@ -144,6 +149,9 @@ class TShuntAnaObject : public TShuntAnaGenericObject {
   // The bus by number, then its switched shunt by ID (the first one for an empty or blank ID).
   bool LinkObject() override;
   TSwitchedSHunt* LinkedShunt() const;
+  // BusNum takes a number above 0 only (see PutPositiveBusNumber); the rest as the base.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   int GetHelpContext() const override { return KyHelpContextShuntAnaObject; }
   void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
   void UpdateUnitSuffix() override;

@@ -86,6 +86,8 @@ struct TGenSymbolKind {
   using Field = TGenAnaObject;
   using Record = TGen;
   static constexpr const char* ClassName = "TGenObject";
+  // The kind caption of the window's common menu items.
+  static constexpr const char* MenuKindKey = "KYS_PMI_Generator";
   static constexpr std::uint8_t EventKind = 5;
   static constexpr bool EventCarriesID = false;
   // MW, Mvar, participation, fault current, rotor angle.
@@ -119,6 +121,8 @@ struct TLoadSymbolKind {
   using Field = TLoadAnaObject;
   using Record = TBusLoad;
   static constexpr const char* ClassName = "TLoadObject";
+  // The kind caption of the window's common menu items.
+  static constexpr const char* MenuKindKey = "KYS_PMI_Load";
   static constexpr std::uint8_t EventKind = 2;
   static constexpr bool EventCarriesID = false;
   static bool DrawsField(std::uint16_t field) { return field == 71 || field == 72 || field == kCustomSingle; }
@@ -146,6 +150,8 @@ struct TShuntSymbolKind {
   using Field = TShuntAnaObject;
   using Record = TSwitchedSHunt;
   static constexpr const char* ClassName = "TSwitchedShuntObject";
+  // The kind caption of the window's common menu items.
+  static constexpr const char* MenuKindKey = "KYS_PMI_SwitchedShunt";
   static constexpr std::uint8_t EventKind = 4;
   static constexpr bool EventCarriesID = true;
   // Actual, nominal, maximum and minimum Mvar.
@@ -183,6 +189,13 @@ bool TCaseDeviceSymbol<Base, Kind>::LinkObject() {
   typename Kind::Record* record = system ? Kind::Find(*system, this->DeviceNumber, this->DeviceID) : nullptr;
   this->SetLinkedObject(record);
   return record != nullptr;
+}
+
+template <class Base, class Kind>
+std::string TCaseDeviceSymbol<Base, Kind>::whoAmI(int style, int width) const {
+  if constexpr (std::is_same_v<typename Kind::Record, TSwitchedSHunt>) return Base::whoAmI(style, width);
+  const TKyObject* record = LinkedRecord();
+  return record ? record->whoAmI(style, width) : std::string();
 }
 
 template <class Base, class Kind>
@@ -281,14 +294,12 @@ bool TCaseDeviceSymbol<Base, Kind>::PutDataText(std::uint16_t fieldType, const s
   const TDeviceSymbolMessages& messages = DeviceSymbolMessages(StaticClass());
   if (fieldType != KyFieldTypeBusNum && fieldType != messages.IdField)
     return Base::PutDataText(fieldType, value, extraText, location);
-  if (this->Window) this->Window->ClearUndo();
   if (fieldType == KyFieldTypeBusNum) {
-    const std::int32_t number = ShortStrToLongIntDef(value, this->DeviceNumber);
-    if (number > 0)
-      this->DeviceNumber = number;
-    else
-      KyMessageDlg(GetMsgText("PowerObj", messages.BadBusNumber), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
-  } else if (const std::string_view id = TrimBlankView(value); !id.empty()) {
+    PutPositiveBusNumber(*this, this->DeviceNumber, value, messages.BadBusNumber);
+    return true;
+  }
+  if (this->Window) this->Window->ClearUndo();
+  if (const std::string_view id = TrimBlankView(value); !id.empty()) {
     this->DeviceID = CutDeviceID(id);
   }
   return true;
@@ -394,6 +405,11 @@ std::vector<TKyCaseMenuItem> TCaseDeviceSymbol<Base, Kind>::MenuItems() {
                                                                        : "KYS_PMI_SwitchedShuntInformationDialog";
     items.push_back({"PowerObj", key, [this] { CaseObjectUi().ShowSymbolDialog(*this); }});
   }
+  // A linked device's bus, where its own items show; then the window's common items.
+  const auto* device = dynamic_cast<const typename Kind::Record*>(record);
+  if (device && device->GetBus() && (!run || std::is_same_v<typename Kind::Record, TGen>))
+    CaseObjectUi().AddBusInformationMenu(*window, *device->GetBus(), nullptr, items);
+  CaseObjectUi().AddCommonMenuItems(*window, record, Kind::MenuKindKey, true, run ? 1 : 0, items);
   return items;
 }
 

@@ -52,6 +52,8 @@ class TCaseDeviceSymbol : public Base {
   TKyObject* LinkedRecord() const { return this->GetLinkedObject(); }
   bool HasHint() const override { return true; }
   std::string GetHintText() const override { return CaseSymbolHintText(*this); }
+  // A generator's or load's: its record's (empty unlinked); a shunt's: the object default.
+  std::string whoAmI(int style, int width) const override;
   // Linked: the record's status is closed; unlinked: closed.
   bool IsDeviceClosed() const override;
   // Linked: the case deletes the record. True in every case.

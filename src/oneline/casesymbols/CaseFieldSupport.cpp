@@ -7,9 +7,20 @@
 
 #include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "grids/BranchGrids.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
@@ -32,6 +43,56 @@ IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui) {
 }
 
 IKyCaseObjectUi& CaseObjectUi() { return *gCaseObjectUi; }
+
+namespace {
+// The case dialog of a record's Run-mode information; empty for a record without one. A
+// branch's "Branch Options" request shows its Run-mode dialog in Run mode.
+std::string_view RunModeDialogOf(const TKyObject& record) {
+  if (dynamic_cast<const TBus*>(&record)) return case_dialog::BusInformation;
+  if (dynamic_cast<const TGen*>(&record)) return case_dialog::GenInformation;
+  if (dynamic_cast<const TBusLoad*>(&record)) return case_dialog::LoadInformation;
+  if (dynamic_cast<const TSwitchedSHunt*>(&record)) return case_dialog::ShuntInformation;
+  if (dynamic_cast<const TTRLine*>(&record)) return case_dialog::BranchOptions;
+  if (dynamic_cast<const TInterface*>(&record)) return case_dialog::InterfaceDialog;
+  return {};
+}
+
+TPowerSystem* CaseOfWindow(TNWin& window) {
+  if (auto* form = dynamic_cast<TKyForm*>(&window)) return form->GetPowerSystem();
+  return dynamic_cast<TPowerSystem*>(window.GetCaseModel());
+}
+
+// The case dialog of the record for the window's case; false without a case or when the
+// dialog is not left with OK.
+bool ShowCaseDialogOf(TNWin& window, std::string_view dialog, TKyObject& record) {
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(dialog);
+  request.Case = CaseOfWindow(window);
+  request.Record = &record;
+  request.OnelineForm = &window;
+  return request.Case && KyShowCaseDialog(request) == KyResultOK;
+}
+}  // namespace
+
+bool IKyCaseObjectUi::ShowRunModeDialog(TNWin& window, TKyObject& record, const std::string& /*page*/) {
+  const std::string_view dialog = RunModeDialogOf(record);
+  return !dialog.empty() && ShowCaseDialogOf(window, dialog, record);
+}
+
+void IKyCaseObjectUi::ShowGeneratorCurve(TNWin& window, TKyObject& generator, int kind, const std::string& captionKey) {
+  auto* gen = dynamic_cast<TGen*>(&generator);
+  TPowerSystem* system = CaseOfWindow(window);
+  const auto& show = KyCaseGridHooks().ShowGenCurve;
+  if (gen && system && show) show(*system, *gen, kind, GetBmcText("PowerObj", captionKey));
+}
+
+void IKyCaseObjectUi::ShowAreaCurves(TNWin& window, TKyObject& generator, bool supplyCurve) {
+  const auto* gen = dynamic_cast<const TGen*>(&generator);
+  TArea* area = gen && gen->GetBus() ? gen->GetBus()->GetArea() : nullptr;
+  if (area)
+    ShowCaseDialogOf(window, supplyCurve ? "Area Composite Incremental Cost" : "Area Generator Incremental Cost Curve",
+                     *area);
+}
 
 void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
                           TKyObject* record, bool recordItemActs, const std::string& page) {
@@ -60,6 +121,28 @@ int DefaultFieldFontPixels(const TScreenObject& symbol, double kv, int fallback)
     points = WholeTextToReal(std::get<std::string>(*value));
   if (!points || !(*points > 0 && *points < 1000)) return fallback;
   return static_cast<int>(std::lround(*points * 96.0 / 72.0));
+}
+
+TKyFieldDef LinkedRecordTextField(std::uint16_t fieldType, int highestLocation) {
+  TKyFieldDef d;
+  d.FieldType = fieldType;
+  d.HighestLocation = highestLocation;
+  d.AuthorityLevel = KyAuthorityNever;
+  d.GetText = [fieldType](const TKyObject& o, int location) {
+    const TKyObject* record = static_cast<const TScreenObject&>(o).GetLinkedObject();
+    return record ? record->SGGetField(fieldType, location, 0, 0) : std::string();
+  };
+  return d;
+}
+
+void PutPositiveBusNumber(TScreenObject& object, std::int32_t& number, const std::string& value,
+                          const char* messageKey) {
+  if (object.Window) object.Window->ClearUndo();
+  const std::int32_t typed = ShortStrToLongIntDef(value, number);
+  if (typed > 0)
+    number = typed;
+  else
+    KyMessageDlg(GetMsgText("PowerObj", messageKey), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }
 
 int CaseFieldValueKind(const TScreenObject& field) {

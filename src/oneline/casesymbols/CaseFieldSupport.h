@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "oneline/OnelineWindow.h"
@@ -40,11 +41,15 @@ Field* AddDefaultField(TNWin& window, std::unique_ptr<Field> field, const TDDAna
 }
 
 // One item of a popup menu: its caption (section and key of the caption file) and what it
-// does.
+// does; a disabled item is shown greyed and does nothing; an item with sub-items opens them.
 struct TKyCaseMenuItem {
+  TKyCaseMenuItem(std::string section, std::string captionKey, std::function<void()> action, bool enabled = true)
+      : Section(std::move(section)), CaptionKey(std::move(captionKey)), Action(std::move(action)), Enabled(enabled) {}
   std::string Section;
   std::string CaptionKey;
   std::function<void()> Action;
+  bool Enabled = true;
+  std::vector<TKyCaseMenuItem> SubItems;
 };
 
 // What the case diagram's objects need of the front end: their popup menus and the dialogs
@@ -56,20 +61,41 @@ class IKyCaseObjectUi {
   virtual void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& /*items*/, int /*px*/, int /*py*/) {}
   // The options dialog of the field; true on OK.
   virtual bool ShowFieldOptions(TScreenObject& /*field*/) { return false; }
-  // The Run-mode information dialog of the record (on the page named; empty: the first).
-  virtual bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& /*record*/, const std::string& /*page*/) {
-    return false;
-  }
+  // The Run-mode information dialog of the record (on the page named; empty: the first); true
+  // on OK. By default the case's element dialog of a bus, generator, load, switched shunt,
+  // branch or interface (the dialogs the front end installs for the case grids) for the
+  // window's case; false for other records.
+  virtual bool ShowRunModeDialog(TNWin& window, TKyObject& record, const std::string& page);
   // The window's dialog of the selected symbol (its options in Edit mode, its record's
   // information in Run mode): by default the dialog registered for its class.
   virtual bool ShowSymbolDialog(TScreenObject& symbol) { return OpenSymbolDialog(symbol); }
   // A curve window of the generator (kind 1 input-output, 2 fuel cost, 3 incremental cost,
-  // 4 heat rate, 6 reactive capability) with the caption of the key.
-  virtual void ShowGeneratorCurve(TNWin& /*window*/, TKyObject& /*generator*/, int /*kind*/,
-                                  const std::string& /*captionKey*/) {}
+  // 4 heat rate, 6 reactive capability) with the caption of the key; by default the case
+  // grids' generator curve window.
+  virtual void ShowGeneratorCurve(TNWin& window, TKyObject& generator, int kind, const std::string& captionKey);
   // The incremental cost curves of every generator of the generator's area, or the area's
-  // composite supply curve.
-  virtual void ShowAreaCurves(TNWin& /*window*/, TKyObject& /*generator*/, bool /*supplyCurve*/) {}
+  // composite supply curve; by default the windows of the case grids' area commands (nothing
+  // for a generator without a bus in an area).
+  virtual void ShowAreaCurves(TNWin& window, TKyObject& generator, bool supplyCurve);
+
+  // ---- The window's own items and commands of the symbol menus ----
+  // Appends the window's bus information items of the bus (and of a second one): its bus
+  // view and its quick power flow list.
+  virtual void AddBusInformationMenu(TNWin& /*window*/, TKyObject& /*bus*/, TKyObject* /*secondBus*/,
+                                     std::vector<TKyCaseMenuItem>& /*items*/) {}
+  // Appends the window's common element items for the element (or none) of the kind named by
+  // the caption key (section "frmPwrFlowOneline"): with AllowAddFields the item that adds new
+  // fields around the symbol; Mode 0 Edit, 1 Run.
+  virtual void AddCommonMenuItems(TNWin& /*window*/, TKyObject* /*element*/, const std::string& /*kindKey*/,
+                                  bool /*allowAddFields*/, int /*mode*/, std::vector<TKyCaseMenuItem>& /*items*/) {}
+  // The quick power flow list of the bus.
+  virtual void ShowQuickPowerFlowList(TNWin& /*window*/, TKyObject& /*bus*/) {}
+  // The window's bus palette, positioned on the symbol's bus.
+  virtual void ShowBusPalette(TNWin& /*window*/, TScreenObject& /*busSymbol*/) {}
+  // Inserts the connected buses the window lacks around the symbol (Then 0 buses only, 1 then
+  // their lines, 2 then lines, generators, loads and shunts), or (Then 3) shows the automatic
+  // insertion options.
+  virtual void InsertConnectedBuses(TNWin& /*window*/, TScreenObject& /*busSymbol*/, int /*then*/) {}
 };
 // Installs the front end's (not owned; null restores the default) and answers the one before.
 IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui);
@@ -79,6 +105,17 @@ IKyCaseObjectUi& CaseObjectUi();
 // RecordItemActs; the window is refreshed after it). Shown at the field's position.
 void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
                           TKyObject* record, bool recordItemActs, const std::string& page = {});
+
+// A read-only companion of an object's keys (such as BusName_NomVolt): the linked record's
+// own text of the same field at the location (empty while unlinked); never written, in
+// grids or files.
+TKyFieldDef LinkedRecordTextField(std::uint16_t fieldType, int highestLocation = 0);
+// A bus number written to a case-bound object through the field protocol: a number above 0
+// is taken; 0, less or no number keeps the old one and shows the message of the key (section
+// "PowerObj"; in automation mode it goes to the message list). The undo stack is cleared
+// first.
+void PutPositiveBusNumber(TScreenObject& object, std::int32_t& number, const std::string& value,
+                          const char* messageKey);
 
 int CaseFieldValueKind(const TScreenObject& field);
 // The flow as the field's window shows it: its absolute value where the case diagram shows

@@ -77,12 +77,15 @@ std::vector<TKyFieldDef> ElementFieldDefs() {
   step.FieldType = KyFieldTypeIncrementValue;
   step.ValueType = TKyFieldValueType::Real;
   step.GetReal = [](const TKyObject& o, int) {
-    return static_cast<double>(static_cast<const T&>(o).IncrementValue) * GetDisplaySBase();
+    const auto& field = static_cast<const T&>(o);
+    const double delta = field.IncrementValue;
+    return field.IncrementAsTyped() ? delta : delta * GetDisplaySBase();
   };
   step.SetReal = [](TKyObject& o, int, double v) {
     auto& field = static_cast<T&>(o);
-    const double base = GetDisplaySBase();
-    if (field.AllowsIncrement() && base != 0) field.SetStep(static_cast<float>(v / base));
+    if (!field.AllowsIncrement()) return;
+    const double base = field.IncrementAsTyped() ? 1.0 : GetDisplaySBase();
+    if (base != 0) field.SetStep(static_cast<float>(v / base));
   };
   fields.push_back(std::move(step));
   return fields;

@@ -69,6 +69,9 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
     return 0;
   }
   virtual bool AllowsIncrement() const { return false; }
+  // The step of the field's code is kept as typed (a voltage setpoint in per unit), not in
+  // per unit of the system base; IncrementValue then reads and writes it unscaled.
+  virtual bool IncrementAsTyped() const { return false; }
 
   // ---- The look of the pie (the window's pie chart options; styles answer their own) ----
   const IKyPieChartOptions& PieOptions() const { return PieChartOptionsOf(Window); }

@@ -62,18 +62,8 @@ TKyFieldDef TextGetter(std::uint16_t type, std::function<std::string(const TKyOb
 
 // The record keys a bus, generator, load or shunt field is linked by: the bus number (the
 // field's device number) and the device ID, so that files write them and read them back.
-constexpr std::uint16_t kLoadIdField = 70;
-constexpr std::uint16_t kGenIdField = 91;
-constexpr std::uint16_t kShuntIdField = 957;
-
 bool IsDeviceIdField(std::uint16_t fieldType) {
-  return fieldType == kLoadIdField || fieldType == kGenIdField || fieldType == kShuntIdField;
-}
-
-TKyFieldDef DeviceIdGetter(std::uint16_t fieldType) {
-  return TextGetter(fieldType, [](const TKyObject& o, int) {
-    return TrimCopy(static_cast<const TGLSAnaGenericObject&>(o).DeviceID);
-  });
+  return fieldType == KyFieldTypeLoadID || fieldType == KyFieldTypeGenID || fieldType == KyFieldTypeShuntID;
 }
 
 TKyFieldDef BusNumberGetter() {
@@ -97,6 +87,10 @@ bool PutBusNumber(TKyAnalogGenericObject& field, const std::string& value) {
 }
 
 }  // namespace
+
+TKyFieldDef DeviceIdField(std::uint16_t fieldType) {
+  return TextGetter(fieldType, [](const TKyObject& o, int) { return static_cast<const TGLSAnaGenericObject&>(o).DeviceID; });
+}
 
 void WriteDeviceId(TOnelineWriter& writer, const std::string& id) { writer.FixedShortString(id, 2); }
 std::string ReadDeviceId(TOnelineReader& reader) { return reader.FixedShortString(2); }
@@ -212,8 +206,7 @@ const TKyObjectClass& TGLSAnaGenericObject::StaticClass() {
                 {TextGetter(KyFieldTypeSOID2, [](const TKyObject& o, int) {
                   return static_cast<const TGLSAnaGenericObject&>(o).DeviceID;
                 }),
-                 BusNumberGetter(), DeviceIdGetter(kGenIdField), DeviceIdGetter(kLoadIdField),
-                 DeviceIdGetter(kShuntIdField)});
+                 BusNumberGetter()});
   return cls;
 }
 const TKyObjectClass& TGLSAnaGenericObject::Class() const { return StaticClass(); }
@@ -231,7 +224,8 @@ std::unique_ptr<TScreenObject> TGLSAnaGenericObject::CreateCopy() const {
 bool TGLSAnaGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                                        int location) {
   if (fieldType == KyFieldTypeBusNum && location == 0) return PutBusNumber(*this, value);
-  if (IsDeviceIdField(fieldType) && location == 0) {
+  // Only the ID field of the field's own device.
+  if (IsDeviceIdField(fieldType) && location == 0 && Class().FindFieldDef(fieldType)) {
     if (TrimCopy(value).empty()) return false;
     if (Window) Window->ClearUndo();
     DeviceID = FirstTwo(TrimCopy(value));
@@ -263,7 +257,8 @@ bool TGLSAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
 }
 
 const TKyObjectClass& TLoadAnaGenericObject::StaticClass() {
-  static const TKyObjectClass& cls = ElementFieldKindClass("TLoadAnaGenericObject", TGLSAnaGenericObject::StaticClass());
+  static const TKyObjectClass& cls =
+      ElementFieldKindClass("TLoadAnaGenericObject", TGLSAnaGenericObject::StaticClass(), {DeviceIdField(KyFieldTypeLoadID)});
   return cls;
 }
 const TKyObjectClass& TLoadAnaGenericObject::Class() const { return StaticClass(); }

@@ -43,13 +43,19 @@ TKyFieldDef BranchEndBusField(std::int32_t T::*nearBus, std::int32_t T::*farBus)
 const TKyObjectClass& ElementFieldKindClass(const char* name, const TKyObjectClass& parent,
                                             std::vector<TKyFieldDef> fields = {});
 
-// A kind that differs from its base only in its class (and so in its file code).
-template <class Base, const char* Name>
+// The device ID field (GenID, LoadID or ShuntID) of a generator, load or shunt field: the ID
+// as stored, read only (a file's value is taken by PutData).
+TKyFieldDef DeviceIdField(std::uint16_t fieldType);
+
+// A kind that differs from its base only in its class (and so in its file code) and, for a
+// device field, in the field of its device's ID (IdField; 0 none).
+template <class Base, const char* Name, std::uint16_t IdField = 0>
 class TFieldKind : public Base {
  public:
   using Base::Base;
   static const TKyObjectClass& StaticClass() {
-    static const TKyObjectClass& cls = ElementFieldKindClass(Name, Base::StaticClass());
+    static const TKyObjectClass& cls = ElementFieldKindClass(
+        Name, Base::StaticClass(), IdField ? std::vector<TKyFieldDef>{DeviceIdField(IdField)} : std::vector<TKyFieldDef>{});
     return cls;
   }
   const TKyObjectClass& Class() const override { return StaticClass(); }
@@ -190,8 +196,8 @@ inline constexpr char KyShuntAnaName[] = "TShuntAnaGenericObject";
 inline constexpr char KyDCLineAnaName[] = "TDCLineAnaGenericObject";
 inline constexpr char KyMSLineAnaName[] = "TMSLineAnaGenericObject";
 inline constexpr char KySubstationAnaName[] = "TSubstationAnaGenericObject";
-using TGenAnaGenericObject = TFieldKind<TGLSAnaGenericObject, KyGenAnaName>;
-using TShuntAnaGenericObject = TFieldKind<TGLSAnaGenericObject, KyShuntAnaName>;
+using TGenAnaGenericObject = TFieldKind<TGLSAnaGenericObject, KyGenAnaName, KyFieldTypeGenID>;
+using TShuntAnaGenericObject = TFieldKind<TGLSAnaGenericObject, KyShuntAnaName, KyFieldTypeShuntID>;
 using TDCLineAnaGenericObject = TFieldKind<TLineAnaGenericObject, KyDCLineAnaName>;
 using TMSLineAnaGenericObject = TFieldKind<TLineAnaGenericObject, KyMSLineAnaName>;
 using TSubstationAnaGenericObject = TFieldKind<TKyAnalogGenericObject, KySubstationAnaName>;

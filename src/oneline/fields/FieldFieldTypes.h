@@ -6,6 +6,10 @@
 namespace ky {
 
 inline constexpr std::uint16_t KyFieldTypeBusNum = 1;
+// The device IDs of the generator, load and switched shunt fields.
+inline constexpr std::uint16_t KyFieldTypeLoadID = 70;
+inline constexpr std::uint16_t KyFieldTypeGenID = 91;
+inline constexpr std::uint16_t KyFieldTypeShuntID = 957;
 inline constexpr std::uint16_t KyFieldTypeLineCircuit = 118;
 inline constexpr std::uint16_t KyFieldTypeLineMaxPercent = 139;
 inline constexpr std::uint16_t KyFieldTypeLineLimitPercent = 145;

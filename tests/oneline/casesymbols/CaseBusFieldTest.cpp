@@ -27,6 +27,7 @@ namespace {
 
 using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
+using casesymbols_test::TPhaseVoltages;
 using casesymbols_test::TRecordingUi;
 
 class CaseBusField : public ::testing::Test {
@@ -216,29 +217,6 @@ TEST_F(CaseBusField, DroppedOnAnotherBarAsksToRelink) {
   SetKyMessageSink(before);
 }
 
-// Phase voltages 1.0, 0.9 and 0.8 pu at every bus.
-class TPhaseVoltages : public IKyFaultSolver {
- public:
-  bool FaultResultsValid() const override { return true; }
-  bool FaultCurrentsInAmps() const override { return false; }
-  bool BusFaultVoltage(const TBus&, bool, int index, std::complex<double>& v) const override {
-    v = std::polar(1.1 - 0.1 * index, 0.0);
-    return true;
-  }
-  bool GenFaultCurrent(const TGen&, bool, int, std::complex<double>&) const override { return false; }
-  bool BranchFaultCurrent(const TTRLine&, bool, int, std::complex<double>&) const override { return false; }
-  bool LoadFaultCurrent(const TBus&, const TBusLoad*, int, std::complex<double>&) const override { return false; }
-  bool ShuntFaultCurrent(const TBus&, const TSwitchedSHunt*, int, std::complex<double>&) const override {
-    return false;
-  }
-  const TYBus* SequenceMatrixOf(int) const override { return nullptr; }
-  std::complex<double> TotalFaultCurrent() const override { return {}; }
-  const TBus* FaultedBusOfResults() const override { return nullptr; }
-  void ClearFaultResults() override {}
-  void BranchDeleted(const TTRLine&) override {}
-  void ChangeSystemBase(double, double) override {}
-};
-
 TEST_F(CaseBusField, FaultDisplayStacksThePhaseVoltagesAndHidesOtherCodes) {
   ps_.SetFaultSolver(std::make_unique<TPhaseVoltages>());
   window_->SetDrawWidth(100);
@@ -288,5 +266,39 @@ TEST_F(CaseBusField, FaultDisplayStacksThePhaseVoltagesAndHidesOtherCodes) {
   ps_.SetFaultSolver(nullptr);
 }
 
+
+TEST_F(CaseBusField, ElementIDBusNameAndDeltaThroughTheFieldProtocol) {
+  int highest = 0;
+  for (std::uint16_t offered : {KyFieldTypeBusNum, KyFieldTypeBusNameNomVolt, KyFieldTypeElementID})
+    EXPECT_FALSE(TBusAnaObject::StaticClass().SGGetFieldAvail(offered, 0, highest, nullptr).empty()) << offered;
+  auto voltage = NewField(0);
+  EXPECT_EQ(voltage->SGGetField(KyFieldTypeBusNameNomVolt, 0, 0, 0), bus_->SGGetField(KyFieldTypeBusNameNomVolt, 0, 0, 0));
+  EXPECT_EQ(NewField(0, 99)->SGGetField(KyFieldTypeBusNameNomVolt, 0, 0, 0), "");
+  EXPECT_EQ(voltage->EnterAuthorityLevel(KyFieldTypeElementID, 0), KyAuthorityEditable);
+
+  // Only the device codes of older diagrams (1-5, 7, 8, 14) carry an element ID.
+  const double s = GetDisplaySBase();
+  struct Case {
+    std::int16_t code;
+    bool carries;
+  };
+  for (const Case& c : {Case{1, true}, Case{5, true}, Case{6, false}, Case{8, true}, Case{9, false}, Case{14, true},
+                        Case{0, false}, Case{-2, false}}) {
+    SCOPED_TRACE(c.code);
+    auto field = NewField(c.code);
+    std::string reason;
+    EXPECT_EQ(field->CheckValidity(0, KyFieldTypeElementID, 0, reason) > 0, c.carries);
+    EXPECT_EQ(reason, c.carries ? "" : "Field type does not require element ID");
+    EXPECT_TRUE(field->PutData(KyFieldTypeElementID, " AB7"));
+    EXPECT_EQ(field->DeviceID, c.carries ? "AB" : "1 ");
+    EXPECT_EQ(field->SGGetField(KyFieldTypeElementID, 0, 0, 0), c.carries ? "AB" : "");
+    EXPECT_TRUE(field->PutData(KyFieldTypeElementID, "   "));
+    EXPECT_EQ(field->DeviceID, c.carries ? "AB" : "1 ") << "a blank ID changes nothing";
+    // The delta: code 14's (a voltage setpoint) as typed, the others' in display units.
+    EXPECT_TRUE(field->PutData(KyFieldTypeIncrementValue, "2"));
+    const bool takesDelta = field->AllowsIncrement();
+    EXPECT_FLOAT_EQ(field->IncrementValue, !takesDelta ? 0.0F : c.code == 14 ? 2.0F : static_cast<float>(2 / s));
+  }
+}
 }  // namespace
 }  // namespace ky

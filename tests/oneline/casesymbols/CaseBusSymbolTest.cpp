@@ -10,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
+#include "objects/SGFieldList.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineTestSupport.h"
@@ -175,6 +176,12 @@ TEST_F(CaseBusSymbol, OwnFieldsReadAndWriteThroughTheFieldProtocol) {
   EXPECT_EQ(bus->DeviceNumber, 12);
 }
 
+TEST_F(CaseBusSymbol, RecordsApplyTheOrientationFirst) {
+  const TSGFieldList extra = TBusObject::StaticClass().NewExtraFieldList();
+  EXPECT_GE(extra.IndexOfField(KyFieldTypeSOOrientation, 0), 0);
+  EXPECT_EQ(extra.Count(), TBusGenericObject::StaticClass().NewExtraFieldList().Count() + 1);
+}
+
 TEST_F(CaseBusSymbol, ToggleOffersTheNextOrientationAndStyle) {
   const std::pair<int, const char16_t*> orientations[] = {{1, u"Up"}, {3, u"Down"}, {4, u"Right"}, {5, u"Right"}};
   for (const auto& [orientation, next] : orientations) {
@@ -321,6 +328,100 @@ TEST_F(CaseBusSymbol, AddsAcceptedFieldsAtTheirPositionsAnchoredAndLinked) {
   EXPECT_EQ(fields[1]->Text, "pu");
   // The fields leave the anchor's list before the symbol goes.
   for (TBusAnaObject* field : fields) field->DetachAnchors();
+}
+
+// The main window's requests sent while a test runs.
+struct TSentRequest {
+  std::uint32_t Message;
+  std::intptr_t WParam;
+  std::intptr_t LParam;
+};
+std::vector<TSentRequest>& SentRequests() {
+  static std::vector<TSentRequest> sent;
+  return sent;
+}
+
+TEST_F(CaseBusSymbol, MenuByModeSendsItsRequestsAndEndsWithTheWindowsCommonItems) {
+  casesymbols_test::TRecordingUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  TKyMainWindowMessageHandler handlerBefore = SetMainWindowMessageHandler(
+      [](std::uint32_t message, std::intptr_t w, std::intptr_t l) { SentRequests().push_back({message, w, l}); });
+  SentRequests().clear();
+  auto keys = [](const std::vector<TKyCaseMenuItem>& items) {
+    std::vector<std::string> out;
+    for (const TKyCaseMenuItem& item : items) out.push_back(item.CaptionKey + (item.Enabled ? "" : " (off)"));
+    return out;
+  };
+  auto linked = NewBus(5);
+  ASSERT_TRUE(linked->LinkObject());
+  auto unlinked = NewBus(99);
+  const auto editItems = linked->MenuItems();
+  EXPECT_EQ(keys(editItems),
+            (std::vector<std::string>{"KYS_PMI_BusInformationDialog", "KYS_PMI_BusView", "KYS_PMI_QuickPowerFlowList",
+                                      "KYS_PMI_BusPalette", "KYS_PMI_InsertConnectedBuses", "KYS_PMI_MoveEquipment",
+                                      "KYS_PMI_SplitBus"}));
+  EXPECT_EQ(ui.CommonKind, "KYS_PMI_Bus");
+  EXPECT_EQ(ui.CommonMode, 0);
+  EXPECT_EQ(ui.CommonElement, bus_);
+  EXPECT_EQ(keys(editItems[4].SubItems),
+            (std::vector<std::string>{"KYS_PMI_BusesOnly", "KYS_PMI_ThenAutoInsertLines",
+                                      "KYS_PMI_ThenAutoInsertLinesGensLoadsShunts", "KYS_PMI_AutoInsertOptions"}));
+  editItems[4].SubItems[2].Action();
+  EXPECT_EQ(ui.InsertThen, 2);
+  editItems[0].Action();
+  EXPECT_EQ(ui.SymbolDialogOf, linked.get());
+  editItems[1].Action();
+  editItems[5].Action();
+  editItems[6].Action();
+  ASSERT_EQ(SentRequests().size(), 3u);
+  const auto busParameter = reinterpret_cast<std::intptr_t>(bus_);
+  const auto windowParameter = reinterpret_cast<std::intptr_t>(window_.get());
+  EXPECT_EQ(SentRequests()[0].Message, 1024u + 147);
+  EXPECT_EQ(SentRequests()[0].WParam, 5);
+  EXPECT_EQ(SentRequests()[1].Message, 1024u + 165);
+  EXPECT_EQ(SentRequests()[2].Message, 1024u + 168);
+  for (int k : {1, 2}) {
+    EXPECT_EQ(SentRequests()[k].WParam, busParameter);
+    EXPECT_EQ(SentRequests()[k].LParam, windowParameter);
+  }
+  // Unlinked: every item that needs the bus is off and sends nothing.
+  SentRequests().clear();
+  const auto offItems = unlinked->MenuItems();
+  EXPECT_EQ(keys(offItems),
+            (std::vector<std::string>{"KYS_PMI_BusInformationDialog", "KYS_PMI_BusView (off)",
+                                      "KYS_PMI_QuickPowerFlowList (off)", "KYS_PMI_BusPalette",
+                                      "KYS_PMI_InsertConnectedBuses", "KYS_PMI_MoveEquipment (off)",
+                                      "KYS_PMI_SplitBus (off)"}));
+  for (const TKyCaseMenuItem& item : offItems)
+    if (!item.Enabled) item.Action();
+  EXPECT_TRUE(SentRequests().empty());
+  EXPECT_EQ(ui.CommonElement, nullptr);
+
+  // Run mode: the fault, off on the temporary bus of a fault along a line.
+  window_->SetMode(KyOnelineRunMode);
+  auto runItems = linked->MenuItems();
+  EXPECT_EQ(keys(runItems), (std::vector<std::string>{"KYS_PMI_BusInformationDialog", "KYS_PMI_BusView",
+                                                      "KYS_PMI_QuickPowerFlowList", "KYS_PMI_Fault"}));
+  EXPECT_EQ(ui.CommonMode, 1);
+  runItems[3].Action();
+  ASSERT_EQ(SentRequests().size(), 1u);
+  EXPECT_EQ(SentRequests()[0].Message, 1024u + 157);
+  EXPECT_EQ(SentRequests()[0].WParam, 0);
+  EXPECT_EQ(SentRequests()[0].LParam, busParameter);
+  auto solver = std::make_unique<casesymbols_test::TPhaseVoltages>();
+  solver->FaultPoint = 4;
+  casesymbols_test::TPhaseVoltages* results = solver.get();
+  ps_.SetFaultSolver(std::move(solver));
+  EXPECT_TRUE(linked->MenuItems()[3].Enabled) << "another bus is the fault point";
+  results->FaultPoint = 5;
+  EXPECT_FALSE(linked->MenuItems()[3].Enabled);
+  ps_.SetFaultSolver(nullptr);
+
+  // The right click shows the items.
+  linked->RightButtonDown(TKyMouseButton::Right, 0, 3, 4);
+  EXPECT_EQ(keys(ui.Items), keys(linked->MenuItems()));
+  SetMainWindowMessageHandler(handlerBefore);
+  SetCaseObjectUi(uiBefore);
 }
 
 TEST(BusFieldPlacement, EightPositionCodesAroundEachOrientation) {

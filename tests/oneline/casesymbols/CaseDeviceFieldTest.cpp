@@ -26,6 +26,9 @@
 #include "options/SimulationOptions.h"
 #include "network/groups/Area.h"
 #include "options/OPFOptions.h"
+#include "foundation/CaptionLookup.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
 
 namespace ky {
 namespace {
@@ -33,6 +36,15 @@ namespace {
 using casesymbols_test::TAnsweringSink;
 using casesymbols_test::TCaseWindow;
 using casesymbols_test::WriteAndReadBack;
+
+// Keeps the items of the menu shown; the dialogs stay the default ones.
+class TRecordingMenuUi : public IKyCaseObjectUi {
+ public:
+  void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& items, int /*px*/, int /*py*/) override {
+    Items = items;
+  }
+  std::vector<TKyCaseMenuItem> Items;
+};
 
 class TRecordingEvents : public IKyFieldCaseEvents {
  public:
@@ -566,5 +578,129 @@ TEST_F(CaseShuntField, MinimalDetailHidesTheFieldsItCovers) {
   window_->Display.DisplayDetail = 0;
 }
 
+
+TEST_F(CaseShuntField, KeysBusNameAndDeltaThroughTheFieldProtocol) {
+  auto gen = New<TGenAnaObject>(0);
+  auto load = New<TLoadAnaObject>(0);
+  auto shunt = New<TShuntAnaObject>(0);
+  struct Case {
+    TGLSAnaGenericObject* field;
+    std::uint16_t ownID;
+    bool refusesBusNumbersUpTo0;
+  };
+  const std::uint16_t ids[] = {KyFieldTypeGenID, KyFieldTypeLoadID, KyFieldTypeShuntID};
+  for (const Case& c : {Case{gen.get(), KyFieldTypeGenID, false}, Case{load.get(), KyFieldTypeLoadID, true},
+                        Case{shunt.get(), KyFieldTypeShuntID, true}}) {
+    SCOPED_TRACE(c.field->Class().ClassName());
+    const TKyObjectClass& cls = c.field->Class();
+    int highest = 0;
+    // Each field offers the ID of its own device only, kept as stored; keys are read-only.
+    for (std::uint16_t id : ids)
+      EXPECT_EQ(cls.SGGetFieldAvail(id, 0, highest, nullptr).empty(), id != c.ownID) << id;
+    EXPECT_FALSE(cls.SGGetFieldAvail(KyFieldTypeBusNameNomVolt, 0, highest, nullptr).empty());
+    EXPECT_EQ(c.field->EnterAuthorityLevel(KyFieldTypeBusNum, 0), KyAuthorityNever);
+    EXPECT_EQ(c.field->EnterAuthorityLevel(c.ownID, 0), KyAuthorityNever);
+    EXPECT_EQ(c.field->SGGetField(c.ownID, 0, 0, 0), "1 ");
+    EXPECT_EQ(c.field->SGGetField(KyFieldTypeBusNum, 0, 4, 0), "   5");
+    // The bus name and nominal kV come from the linked device, empty while unlinked.
+    const std::string named = c.field->SGGetField(KyFieldTypeBusNameNomVolt, 0, 0, 0);
+    EXPECT_EQ(named, c.field->GetLinkedObject()->SGGetField(KyFieldTypeBusNameNomVolt, 0, 0, 0));
+    EXPECT_NE(named.find("North"), std::string::npos);
+    for (std::uint16_t id : ids) {
+      if (id != c.ownID) {
+        EXPECT_FALSE(c.field->PutData(id, "7")) << id;
+      }
+    }
+    EXPECT_TRUE(c.field->PutData(c.ownID, " 9X1"));
+    EXPECT_EQ(c.field->DeviceID, "9X");
+    EXPECT_FALSE(c.field->LinkObject());
+    EXPECT_EQ(c.field->SGGetField(KyFieldTypeBusNameNomVolt, 0, 0, 0), "");
+    // A bus number of 0 or less: loads and shunts keep theirs and say so.
+    GeneralMessageList().Clear();
+    EXPECT_TRUE(c.field->PutData(KyFieldTypeBusNum, "-4"));
+    EXPECT_EQ(c.field->DeviceNumber, c.refusesBusNumbersUpTo0 ? 5 : -4);
+    EXPECT_EQ(GeneralMessageList().Count(), c.refusesBusNumbersUpTo0 ? 1 : 0);
+    EXPECT_TRUE(c.field->PutData(KyFieldTypeBusNum, "12"));
+    EXPECT_EQ(c.field->DeviceNumber, 12);
+  }
+
+  // The delta: a voltage setpoint's as typed, the others in display units.
+  const double s = GetDisplaySBase();
+  struct Step {
+    TKyAnalogGenericObject* field;
+    std::int16_t code;
+    const char* typed;
+    float stored;
+  };
+  auto setpoint = New<TGenAnaObject>(4);
+  for (const Step& step : {Step{setpoint.get(), 4, "0.01", 0.01F}, Step{gen.get(), 0, "10", static_cast<float>(10 / s)},
+                           Step{load.get(), 0, "5", static_cast<float>(5 / s)}}) {
+    EXPECT_TRUE(step.field->PutData(KyFieldTypeIncrementValue, step.typed));
+    EXPECT_FLOAT_EQ(step.field->IncrementValue, step.stored) << step.code;
+    EXPECT_TRUE(step.field->ShowSpin);
+    bool valid = false;
+    EXPECT_NEAR(static_cast<double>(step.field->SGGetValue(KyFieldTypeIncrementValue, 0, 0, valid)),
+                std::stod(step.typed), 1e-6);
+  }
+}
+
+TEST_F(CaseShuntField, RecordDialogsOfTheMenusGoToTheCasesElementDialogs) {
+  std::vector<TKyCaseDialogRequest> asked;
+  const auto hookBefore = KyCaseGridHooks().ShowDialog;
+  KyCaseGridHooks().ShowDialog = [&asked](const TKyCaseDialogRequest& request) {
+    asked.push_back(request);
+    return KyResultOK;
+  };
+  const std::pair<TKyObject*, std::string_view> cases[] = {{bus_, case_dialog::BusInformation},
+                                                           {gen_, case_dialog::GenInformation},
+                                                           {load_, case_dialog::LoadInformation},
+                                                           {shunt_, case_dialog::ShuntInformation}};
+  for (const auto& [record, dialog] : cases) {
+    asked.clear();
+    EXPECT_TRUE(CaseObjectUi().ShowRunModeDialog(*window_, *record, {}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Dialog, dialog);
+    EXPECT_EQ(asked[0].Case, &ps_);
+    EXPECT_EQ(asked[0].Record, record);
+  }
+  // A record without a Run-mode dialog asks for none.
+  asked.clear();
+  TArea area(7, &ps_, 0, 0, nullptr, 0, "Seven");
+  EXPECT_FALSE(CaseObjectUi().ShowRunModeDialog(*window_, area, {}));
+  EXPECT_TRUE(asked.empty());
+  // The field menu's record item reaches the dialog the same way.
+  auto field = New<TGenAnaObject>(0);
+  TRecordingMenuUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  field->RunModeRightClick(0);
+  SetCaseObjectUi(uiBefore);
+  ASSERT_EQ(ui.Items.size(), 2u);
+  asked.clear();
+  ui.Items[1].Action();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Record, gen_);
+
+  // The generator menu's curves and area curves reach the case grids' windows.
+  const auto curveBefore = KyCaseGridHooks().ShowGenCurve;
+  std::u16string caption;
+  int curveKind = 0;
+  KyCaseGridHooks().ShowGenCurve = [&](TPowerSystem& system, TGen& gen, int kind, const std::u16string& text) {
+    EXPECT_EQ(&system, &ps_);
+    EXPECT_EQ(&gen, gen_);
+    curveKind = kind;
+    caption = text;
+  };
+  CaseObjectUi().ShowGeneratorCurve(*window_, *gen_, 2, "KYS_Cap_GeneratorFuelCostCurve");
+  EXPECT_EQ(curveKind, 2);
+  EXPECT_EQ(caption, GetBmcText("PowerObj", "KYS_Cap_GeneratorFuelCostCurve"));
+  KyCaseGridHooks().ShowGenCurve = curveBefore;
+  asked.clear();
+  CaseObjectUi().ShowAreaCurves(*window_, *gen_, true);
+  ASSERT_NE(bus_->GetArea(), nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Dialog, "Area Composite Incremental Cost");
+  EXPECT_EQ(asked[0].Record, bus_->GetArea());
+  KyCaseGridHooks().ShowDialog = hookBefore;
+}
 }  // namespace
 }  // namespace ky

@@ -56,6 +56,12 @@ class CaseDeviceSymbol : public ::testing::Test {
   static TBusLoad* NewLoad(const char* id, TBus* bus) {
     return new TBusLoad(id, 1, bus, 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1, 1);
   }
+  // A generator "1" at bus 1.
+  TGen* AddGenAtBus1() {
+    auto* gen = ps_.GetGen(ps_.InsertGen(new TGen("1", buses_[0], 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.5F)));
+    BusAddGen(*buses_[0], gen);
+    return gen;
+  }
   std::unique_ptr<TLoadObject> NewLoadSymbol(std::int32_t bus, const char* id) {
     auto symbol = std::make_unique<TLoadObject>(window_.get(), KyObjectModeIdle, bus, id, 0.0, 0.0, 1.0, 1.0,
                                                 std::int16_t{1}, std::int16_t{4});
@@ -362,6 +368,24 @@ TEST_F(CaseDeviceSymbol, NoToAllStopsTheDragQuestionsEverywhere) {
   SetKyMessageSink(before);
 }
 
+TEST_F(CaseDeviceSymbol, WhoAmIIsTheLinkedRecordsOwn) {
+  auto load = NewLoadSymbol(1, "2");
+  auto missingLoad = NewLoadSymbol(1, "9");
+  TBusObject bus(window_.get(), KyObjectModeIdle, 2, 0, 0, 0.2, 10, 1, 1, 0);
+  TBusObject missingBus(window_.get(), KyObjectModeIdle, 77, 0, 0, 0.2, 10, 1, 1, 0);
+  ASSERT_TRUE(bus.LinkObject());
+  const std::pair<const TScreenObject*, const TKyObject*> cases[] = {
+      {load.get(), load->GetLinkedObject()}, {&bus, buses_[1]}, {missingLoad.get(), nullptr}, {&missingBus, nullptr}};
+  for (const auto& [symbol, record] : cases) {
+    for (int style : {0, 2, 3}) {
+      EXPECT_EQ(symbol->whoAmI(style, 0), record ? record->whoAmI(style, 0) : std::string());
+      if (record) {
+        EXPECT_FALSE(symbol->whoAmI(style, 0).empty());
+      }
+    }
+  }
+}
+
 TEST_F(CaseDeviceSymbol, HintsNameTheLinkedRecord) {
   // The default hint settings show the identifier of buses and loads.
   auto load = NewLoadSymbol(1, "2");
@@ -382,8 +406,7 @@ TEST_F(CaseDeviceSymbol, HintsNameTheLinkedRecord) {
 TEST_F(CaseDeviceSymbol, MenusByKindAndMode) {
   TRecordingUi ui;
   IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
-  auto* gen = ps_.GetGen(ps_.InsertGen(new TGen("1", buses_[0], 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.5F)));
-  BusAddGen(*buses_[0], gen);
+  AddGenAtBus1();
   TGenObject genSymbol(window_.get(), KyObjectModeIdle, 1, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
   ASSERT_TRUE(genSymbol.LinkObject());
   auto keys = [](const std::vector<TKyCaseMenuItem>& items) {
@@ -407,6 +430,40 @@ TEST_F(CaseDeviceSymbol, MenusByKindAndMode) {
   load->RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
   EXPECT_TRUE(ui.Items.empty());
   EXPECT_EQ(ui.DialogOf, load1_);
+  SetCaseObjectUi(before);
+}
+
+TEST_F(CaseDeviceSymbol, MenusAddTheBusItemsAndTheWindowsCommonItemsOfTheirKind) {
+  TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  TGen* gen = AddGenAtBus1();
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 1, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
+  ASSERT_TRUE(genSymbol.LinkObject());
+  auto load = NewLoadSymbol(1, "1");
+  auto missing = NewLoadSymbol(1, "9");
+  struct Case {
+    TBasicPwrflowObject* symbol;
+    int mode;
+    TKyObject* busItems;
+    TKyObject* element;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {&genSymbol, KyObjectModeIdle, buses_[0], gen, "KYS_PMI_Generator"},
+      {&genSymbol, KyOnelineRunMode, buses_[0], gen, "KYS_PMI_Generator"},
+      {load.get(), KyObjectModeIdle, buses_[0], load1_, "KYS_PMI_Load"},
+      {missing.get(), KyObjectModeIdle, nullptr, nullptr, "KYS_PMI_Load"},
+  };
+  for (const Case& c : cases) {
+    window_->SetMode(c.mode);
+    ui.BusItemsOf = ui.CommonElement = nullptr;
+    c.symbol->RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+    EXPECT_EQ(ui.BusItemsOf, c.busItems) << c.kind << " " << c.mode;
+    EXPECT_EQ(ui.CommonElement, c.element) << c.kind << " " << c.mode;
+    EXPECT_EQ(ui.CommonKind, c.kind);
+    EXPECT_EQ(ui.CommonMode, c.mode == KyOnelineRunMode ? 1 : 0);
+  }
+  window_->SetMode(KyObjectModeIdle);
   SetCaseObjectUi(before);
 }
 

@@ -1,11 +1,13 @@
 // Fixtures of the case-bound symbol tests: a case diagram window over a case (or none).
 #pragma once
 
+#include <complex>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
@@ -101,10 +103,52 @@ class TRecordingUi : public IKyCaseObjectUi {
     SymbolDialogOf = &symbol;
     return true;
   }
+  void AddBusInformationMenu(TNWin& /*window*/, TKyObject& bus, TKyObject* /*secondBus*/,
+                             std::vector<TKyCaseMenuItem>& /*items*/) override {
+    BusItemsOf = &bus;
+  }
+  void AddCommonMenuItems(TNWin& /*window*/, TKyObject* element, const std::string& kindKey, bool /*allowAddFields*/,
+                          int mode, std::vector<TKyCaseMenuItem>& /*items*/) override {
+    CommonElement = element;
+    CommonKind = kindKey;
+    CommonMode = mode;
+  }
+  void InsertConnectedBuses(TNWin& /*window*/, TScreenObject& /*busSymbol*/, int then) override { InsertThen = then; }
   std::vector<TKyCaseMenuItem> Items;
+  TKyObject* BusItemsOf = nullptr;
+  TKyObject* CommonElement = nullptr;
+  std::string CommonKind;
+  int CommonMode = -1;
+  int InsertThen = -1;
   TScreenObject* OptionsOf = nullptr;
   TKyObject* DialogOf = nullptr;
   TScreenObject* SymbolDialogOf = nullptr;
+};
+
+// Fault results with phase voltages 1.0, 0.9 and 0.8 pu at every bus (and a fault point
+// bus when FaultPoint is set).
+class TPhaseVoltages : public IKyFaultSolver {
+ public:
+  bool FaultResultsValid() const override { return true; }
+  bool FaultCurrentsInAmps() const override { return false; }
+  bool BusFaultVoltage(const TBus&, bool, int index, std::complex<double>& v) const override {
+    v = std::polar(1.1 - 0.1 * index, 0.0);
+    return true;
+  }
+  bool GenFaultCurrent(const TGen&, bool, int, std::complex<double>&) const override { return false; }
+  bool BranchFaultCurrent(const TTRLine&, bool, int, std::complex<double>&) const override { return false; }
+  bool LoadFaultCurrent(const TBus&, const TBusLoad*, int, std::complex<double>&) const override { return false; }
+  bool ShuntFaultCurrent(const TBus&, const TSwitchedSHunt*, int, std::complex<double>&) const override {
+    return false;
+  }
+  const TYBus* SequenceMatrixOf(int) const override { return nullptr; }
+  std::complex<double> TotalFaultCurrent() const override { return {}; }
+  const TBus* FaultedBusOfResults() const override { return nullptr; }
+  int FaultPointBusNumber() const override { return FaultPoint; }
+  void ClearFaultResults() override {}
+  void BranchDeleted(const TTRLine&) override {}
+  void ChangeSystemBase(double, double) override {}
+  int FaultPoint = 0;
 };
 
 }  // namespace ky::casesymbols_test

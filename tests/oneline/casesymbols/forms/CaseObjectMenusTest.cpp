@@ -1,0 +1,66 @@
+// A bus symbol's menu as the front end shows it: captions from the caption file, the items
+// that need the bus greyed while it is unlinked, the insertion sub-menu, the chosen item
+// (saved as a picture when KY_FORM_IMAGES names a folder).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include <cstdlib>
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/forms/CaseObjectMenus.h"
+#include "oneline/caseview/KyForm.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace {
+
+class TMenuWindow : public TKyForm {
+ public:
+  explicit TMenuWindow(TKyGenericDataModel* model) : TKyForm({0, 100, 0, 100}, model) {}
+};
+
+TEST(CaseObjectMenus, BusMenuShowsCaptionsGreysWhatNeedsTheBusAndRunsTheChosenItem) {
+  test::TProgramCaptions programCaptions;
+  RegisterCaseBoundSymbolClasses();
+  TPowerSystem ps("Menus");
+  ps.InsertBus(new TBus(&ps, "North", 5, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
+  TMenuWindow window(&ps);
+  TBusObject linked(&window, KyObjectModeIdle, 5, 10, 20, 0.2, 10, 1, 1, 0);
+  TBusObject unlinked(&window, KyObjectModeIdle, 99, 10, 20, 0.2, 10, 1, 1, 0);
+  ASSERT_TRUE(linked.LinkObject());
+
+  const auto linkedItems = linked.MenuItems();
+  QMenu menu;
+  const TKyCaseMenuItem* chosen = nullptr;
+  FillCaseObjectMenu(menu, linkedItems, [&chosen](const TKyCaseMenuItem& item) { chosen = &item; });
+  const QList<QAction*> actions = menu.actions();
+  ASSERT_EQ(actions.size(), 7);
+  const char* captions[] = {"Bus Information Dialog...", "Bus View", "Quick Power Flow List", "Bus Palette...",
+                            "Insert Connected Buses", "Move Equipment...", "Split Bus..."};
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(actions[k]->text().toStdString(), captions[k]);
+  ASSERT_NE(actions[4]->menu(), nullptr);
+  EXPECT_EQ(actions[4]->menu()->actions().size(), 4);
+  EXPECT_EQ(actions[4]->menu()->actions()[3]->text().toStdString(), "Auto Insert Options...");
+  actions[2]->trigger();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->CaptionKey, "KYS_PMI_QuickPowerFlowList");
+
+  const auto unlinkedItems = unlinked.MenuItems();
+  QMenu off;
+  FillCaseObjectMenu(off, unlinkedItems, [](const TKyCaseMenuItem&) {});
+  const bool enabled[] = {true, false, false, true, true, false, false};
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(off.actions()[k]->isEnabled(), enabled[k]) << k;
+
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) {
+    off.adjustSize();
+    off.grab().save(QString::fromUtf8(folder) + "/CaseBusMenu.png");
+  }
+}
+
+}  // namespace
+}  // namespace ky
