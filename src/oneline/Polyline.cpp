@@ -368,7 +368,7 @@ void TLine::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py
 void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
   redraw = false;
   if (!Window) return;
-  if (ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount() && Mode == KyObjectModeDragging) {
+  if (IsDraggingVertex()) {
     if (Immobilized) {
       Window->ShowHintAt(
           u"Immobilized. To move or resize this object, you must change its \"Immobilized\" property to false.",
