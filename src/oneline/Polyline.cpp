@@ -12,6 +12,7 @@
 #include "oneline/DashedDrawing.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/UnlinkedMark.h"
 #include "options/SolutionOptionBlock.h"
 #include "ui/LogSink.h"
 
@@ -594,6 +595,16 @@ void TLine::Draw(TKyCanvas& canvas, bool erase) {
                         Window->XToPixel(Window->XMax()), Window->YToPixel(Window->GetViewYMin())};
     int split = SplitVertex + 1;
     const std::vector<TIntPoint> points = BuildPixelPoints(view, split);
+    // A branch body whose symbol found no record lies on its polyline in the highlight style.
+    if (UnlinkedHighlight && !erase && Mode == KyObjectModeIdle && Window->IsEditMode()) {
+      const TKyUnlinkedHighlight highlight = KyUnlinkedHighlight();
+      if (highlight.On) {
+        const TKyPen pen = canvas.Pen();
+        canvas.SetPen({highlight.Color, pen.Width + std::max(0, highlight.ExtraLineWidth), KyPenSolid, false});
+        canvas.Polyline(points);
+        canvas.SetPen(pen);
+      }
+    }
     if (fill < 0 || Mode == KyObjectModeResizing) {
       if (SplitVertex < 1 || split < 0) {
         DrawPath(canvas, points, false);
