@@ -400,6 +400,12 @@ void TLine::ScaleY(double factor) {
   SetPokeRegion();
 }
 
+void TLine::UnscaleY(double factor) {
+  TGraphicObject::UnscaleY(factor);
+  for (TLinePoint& v : Vertices) v.Y /= factor;
+  SetPokeRegion();
+}
+
 // ---- Flow symbols ----
 
 void TLine::SetFlowSymbols(std::int16_t kind, float spacing, float startSize, std::int32_t arrowColour) {

@@ -102,6 +102,7 @@ class TLine : public TGraphicObject {
     return ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount() && Mode == KyObjectModeDragging;
   }
   void ScaleY(double factor) override;
+  void UnscaleY(double factor) override;
 
   // ---- Flow symbols ----
   void SetFlowSymbols(std::int16_t kind, float spacing, float startSize, std::int32_t arrowColour);

@@ -1307,6 +1307,9 @@ TEST(BranchLineEditing, FiltersHandlesAndStretchReachTheBody) {
   line.ScaleY(0.5);
   EXPECT_EQ(body.Vertices, (std::vector<TLinePoint>{{10, 25}, {90, 25}}));
   EXPECT_EQ(line.YMAX, body.YMAX);
+  line.UnscaleY(0.5);
+  EXPECT_EQ(body.Vertices, (std::vector<TLinePoint>{{10, 50}, {90, 50}}));
+  EXPECT_EQ(line.YMAX, body.YMAX);
 }
 
 TEST(BranchLineCopy, KeepsPendingFlagsButNotTheArrowBan) {
