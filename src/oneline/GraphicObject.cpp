@@ -453,6 +453,12 @@ void TGraphicObject::ScaleY(double factor) {
   SecondY *= factor;
 }
 
+void TGraphicObject::UnscaleY(double factor) {
+  TPokeObject::UnscaleY(factor);
+  SetScaledHeight(GetScaledHeight() / factor);
+  SecondY /= factor;
+}
+
 // ---- Drawing ----
 
 void TGraphicObject::PrepareCanvas(TKyCanvas& canvas, bool erase, bool keepFillWhileBlinking) const {

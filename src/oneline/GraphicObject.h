@@ -102,6 +102,7 @@ class TGraphicObject : public TPokeObject {
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
   void AnchorMoved(TScreenObject* anchor, bool redraw, double dx, double dy) override;
   void ScaleY(double factor) override;
+  void UnscaleY(double factor) override;
 
   // ---- Drawing ----
   // Pen and brush of a filled shape: erasing in the window's background, blinking in the

@@ -12,6 +12,7 @@
 #include "oneline/DashedDrawing.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/UnlinkedMark.h"
 #include "options/SolutionOptionBlock.h"
 #include "ui/LogSink.h"
 
@@ -368,7 +369,7 @@ void TLine::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py
 void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
   redraw = false;
   if (!Window) return;
-  if (ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount() && Mode == KyObjectModeDragging) {
+  if (IsDraggingVertex()) {
     if (Immobilized) {
       Window->ShowHintAt(
           u"Immobilized. To move or resize this object, you must change its \"Immobilized\" property to false.",
@@ -396,6 +397,12 @@ void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
 void TLine::ScaleY(double factor) {
   TGraphicObject::ScaleY(factor);
   for (TLinePoint& v : Vertices) v.Y *= factor;
+  SetPokeRegion();
+}
+
+void TLine::UnscaleY(double factor) {
+  TGraphicObject::UnscaleY(factor);
+  for (TLinePoint& v : Vertices) v.Y /= factor;
   SetPokeRegion();
 }
 
@@ -594,6 +601,16 @@ void TLine::Draw(TKyCanvas& canvas, bool erase) {
                         Window->XToPixel(Window->XMax()), Window->YToPixel(Window->GetViewYMin())};
     int split = SplitVertex + 1;
     const std::vector<TIntPoint> points = BuildPixelPoints(view, split);
+    // A branch body whose symbol found no record lies on its polyline in the highlight style.
+    if (UnlinkedHighlight && !erase && Mode == KyObjectModeIdle && Window->IsEditMode()) {
+      const TKyUnlinkedHighlight highlight = KyUnlinkedHighlight();
+      if (highlight.On) {
+        const TKyPen pen = canvas.Pen();
+        canvas.SetPen({highlight.Color, pen.Width + std::max(0, highlight.ExtraLineWidth), KyPenSolid, false});
+        canvas.Polyline(points);
+        canvas.SetPen(pen);
+      }
+    }
     if (fill < 0 || Mode == KyObjectModeResizing) {
       if (SplitVertex < 1 || split < 0) {
         DrawPath(canvas, points, false);

@@ -97,7 +97,12 @@ class TLine : public TGraphicObject {
   void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
   // The vertex handle under the pixel: 1 with GrabbedVertex set, else 0.
   int FindVertexHandleAt(int px, int py);
+  // A grabbed vertex is being dragged.
+  bool IsDraggingVertex() const {
+    return ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount() && Mode == KyObjectModeDragging;
+  }
   void ScaleY(double factor) override;
+  void UnscaleY(double factor) override;
 
   // ---- Flow symbols ----
   void SetFlowSymbols(std::int16_t kind, float spacing, float startSize, std::int32_t arrowColour);

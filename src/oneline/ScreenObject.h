@@ -144,6 +144,9 @@ struct TScreenObjectClassSpec {
   std::vector<std::uint16_t> WithdrawnFields{};
   // The path caption when the type's object name has none.
   std::u16string PathFallback{};
+  // SUBDATA blocks of other types that the type's records, and its descendants', carry
+  // (the line body of a branch symbol).
+  std::vector<const TKyObjectClass*> CarriedSubData{};
 };
 
 class TScreenObjectClass : public TKyObjectClass {

@@ -189,6 +189,9 @@ bool TScreenObjectClass::IsSupplementalDataLink() const {
 
 std::vector<const TKyObjectClass*> TScreenObjectClass::GetSubDataClasses() const {
   if (screen_.OwnSubDataBlock) return {this};
+  for (const TKyObjectClass* c = this; c; c = c->Parent())
+    if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(c); screen && !screen->screen_.CarriedSubData.empty())
+      return screen->screen_.CarriedSubData;
   return TKyObjectClass::GetSubDataClasses();
 }
 

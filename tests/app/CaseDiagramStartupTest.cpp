@@ -1,9 +1,12 @@
 // The program's start-up wires the case diagrams: the element fields' file codes beside the
-// symbols', the breaker figures, and the window's pie chart options as the fields' source.
+// symbols', the breaker figures, the window's pie chart options as the fields' source and
+// the user's settings as the mark of unlinked objects.
 #include <gtest/gtest.h>
 
 #include "app/shell/AppStartup.h"
+#include "app/shell/ProgramSettings.h"
 #include "oneline/Canvas.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/PieChartOptionsSource.h"
 #include "oneline/options/PieChartOptions.h"
@@ -52,6 +55,21 @@ TEST(CaseDiagramStartupTest, SymbolsFieldsBreakerFiguresAndPieOptionsAreWired) {
   EXPECT_NE(&PieChartOptionsOf(window.get()), options.get());
   window->PieChartOptions = options;
   EXPECT_EQ(&PieChartOptionsOf(window.get()), options.get());
+}
+
+TEST(CaseDiagramStartupTest, TheMarkOfUnlinkedObjectsFollowsTheUsersSettings) {
+  RunProgramStartup();
+  TKyProgramSettings& settings = KyProgramSettings();
+  const TKyProgramSettings saved = settings;
+  settings.HighlightUnlinkedObjects = true;
+  settings.HighlightUnlinkedColor = 0x123456;
+  settings.HighlightUnlinkedExtraLineWidth = 4;
+  EXPECT_TRUE(KyUnlinkedHighlight().On);
+  EXPECT_EQ(KyUnlinkedHighlight().Color, 0x123456);
+  EXPECT_EQ(KyUnlinkedHighlight().ExtraLineWidth, 4);
+  settings.HighlightUnlinkedObjects = false;
+  EXPECT_FALSE(KyUnlinkedHighlight().On);
+  settings = saved;
 }
 
 }  // namespace

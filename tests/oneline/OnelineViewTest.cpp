@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OnelineTestSupport.h"
+#include "oneline/Polyline.h"
 
 namespace ky::view_test {
 
@@ -110,6 +111,23 @@ TEST(OnelineViewTest, AStretchAppliedAndRemovedGivesBackEveryY) {
     EXPECT_DOUBLE_EQ(boxes[i]->YMAX, ys[i]);
   }
   EXPECT_DOUBLE_EQ(window->YMax(), yMax);
+}
+
+// Removing the stretch gives a polyline back its vertices and a graphic object its height.
+TEST(OnelineViewTest, AStretchAppliedAndRemovedGivesBackEveryVertexAndHeight) {
+  auto window = NewWindow();
+  auto* line = window->AddObject(std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0));
+  const std::vector<TLinePoint> vertices{{0, 0.1}, {5, -7.3}, {9, 12345.678}};
+  for (const TLinePoint& v : vertices) line->AddPoint(v.X, v.Y);
+  line->SetScaledHeight(8);
+  line->SetPokeRegion();
+  const double yMax = line->YMAX;
+  window->ApplyYStretch(false, 0.75);
+  EXPECT_DOUBLE_EQ(line->Vertices[2].Y, 12345.678 * 0.75);
+  window->RemoveYStretch();
+  for (std::size_t i = 0; i < vertices.size(); ++i) EXPECT_DOUBLE_EQ(line->Vertices[i].Y, vertices[i].Y) << i;
+  EXPECT_DOUBLE_EQ(line->GetScaledHeight(), 8);
+  EXPECT_DOUBLE_EQ(line->YMAX, yMax);
 }
 
 TEST(OnelineViewTest, ShiftingTheWorldKeepsThePictureAndFocusFitsTheNeighbours) {

@@ -7,6 +7,7 @@
 #include "analysis/atc/ATCServices.h"
 #include "analysis/transfer/ATCAuxTypes.h"
 #include "app/shell/CaseOnelines.h"
+#include "app/shell/ProgramSettings.h"
 #include "app/shell/CaseSession.h"
 #include "app/shell/CaseTemplate.h"
 #include "app/shell/StartupRegistrations.h"
@@ -44,6 +45,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casegroups/FaultDisplayStore.h"
@@ -173,6 +175,12 @@ int RunProgramStartup() {
   });
   InstallBreakerFigures();
   InstallWindowBlockReaders();
+  // Diagrams mark the objects that found no record as the user's settings say.
+  SetUnlinkedHighlightSource([] {
+    const TKyProgramSettings& s = KyProgramSettings();
+    return TKyUnlinkedHighlight{s.HighlightUnlinkedObjects, s.HighlightUnlinkedColor, s.HighlightUnlinkedMinSize,
+                                s.HighlightUnlinkedExtraLineWidth};
+  });
   RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
   // The case file keeps the arrangement of its oneline windows.

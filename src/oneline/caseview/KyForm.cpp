@@ -10,6 +10,7 @@
 #include "network/buses/Bus.h"
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
+#include "oneline/DisplayObjectCondition.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
@@ -120,6 +121,11 @@ void TKyForm::FillDisplayState(TOnelineDisplayState& state) const {
   state.Win.ShowFlowSymbols = Display.ShowAnimatedFlows;
   state.Win.FlowDensity = Display.Density;
   state.Win.FlowSymbolSize = Display.Size;
+  state.Win.UseDisplayDetailFilter = Options.Bool(6628);
+  state.Win.DisplayDetailFilter = DisplayDetailFilter();
+  state.Win.UseEmphasisFilter = Options.Bool(6629);
+  state.Win.EmphasisFilter = EmphasisFilter();
+  state.Win.EmphasisAmount = Options.Byte(6822, state.Win.EmphasisAmount);
   state.Form.VoltsInKV = Display.VoltsInKV != 0;
   state.Form.DisplayDetail = Display.DisplayDetail;
   state.Form.FlowVisualization = FlowQuantity();
@@ -144,6 +150,11 @@ void TKyForm::ApplyDisplayState(const TOnelineDisplayState& state) {
   Display.ShowAnimatedFlows = state.Win.ShowFlowSymbols;
   Display.Density = state.Win.FlowDensity;
   Display.Size = state.Win.FlowSymbolSize;
+  Options.SetBool(6628, state.Win.UseDisplayDetailFilter);
+  Options.SetText(7002, state.Win.DisplayDetailFilter ? state.Win.DisplayDetailFilter->Name : std::string());
+  Options.SetBool(6629, state.Win.UseEmphasisFilter);
+  Options.SetText(7001, state.Win.EmphasisFilter ? state.Win.EmphasisFilter->Name : std::string());
+  Options.SetByte(6822, state.Win.EmphasisAmount);
   Display.VoltsInKV = state.Form.VoltsInKV ? 1 : 0;
   Display.DisplayDetail = state.Form.DisplayDetail;
   Options.SetInt16(1090, state.Form.FlowVisualization);

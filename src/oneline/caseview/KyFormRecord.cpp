@@ -16,6 +16,7 @@
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/options/SavedViews.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -407,9 +408,15 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
   }
   if (f > 1 && caseVersion > 172) {
     writer.Int16(6654);
-    const bool styles = GeoViewStylesBlock.Present && !GeoViewStylesBlock.Bytes.empty();
-    writer.Byte(styles ? 1 : 0);
-    if (styles) WriteKeptOrLeast(writer, GeoViewStylesBlock);
+    // The window's list as it is now; without one the bytes a file brought.
+    if (const TGeoDataViewStyleList* list = GeoViewStyleList()) {
+      writer.Byte(list->Count() > 0 ? 1 : 0);
+      if (list->Count() > 0) list->WriteToStream(writer, caseVersion);
+    } else {
+      const bool styles = GeoViewStylesBlock.Present && !GeoViewStylesBlock.Bytes.empty();
+      writer.Byte(styles ? 1 : 0);
+      if (styles) WriteKeptOrLeast(writer, GeoViewStylesBlock);
+    }
   }
   for (const TTag& tag : FinalTags()) {
     if (!tag.Written(f)) continue;

@@ -19,6 +19,7 @@
 #include "oneline/Polyline.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/io/StyleAuxBlocks.h"
+#include "oneline/symbols/LineSymbols.h"
 
 namespace ky {
 
@@ -27,6 +28,14 @@ namespace {
 TNWin*& LastActive() {
   static TNWin* window = nullptr;
   return window;
+}
+
+// The statements of a SUBDATA block up to its end.
+std::vector<std::string> BlockStatements(TSubDataLineSource& source) {
+  std::vector<std::string> lines;
+  std::string statement;
+  while (source.ReadStatement(statement)) lines.push_back(statement);
+  return lines;
 }
 
 }  // namespace
@@ -47,10 +56,7 @@ void RegisterDisplayAuxSubDataHandlers() {
     line.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
       auto* l = dynamic_cast<TLine*>(&owner);
       if (!l) return false;
-      std::vector<std::string> lines;
-      std::string statement;
-      while (source.ReadStatement(statement)) lines.push_back(statement);
-      const bool read = l->ReadVertexBlock(lines, std::string(1, delimiter), log);
+      const bool read = l->ReadVertexBlock(BlockStatements(source), std::string(1, delimiter), log);
       // A line needs two vertices: one the block left shorter goes.
       if (l->VertexCount() < 2 && l->Window) {
         if (TNWinDataModel* model = l->Window->GetDisplayModel()) model->RemoveAfterLoad(l);
@@ -58,6 +64,26 @@ void RegisterDisplayAuxSubDataHandlers() {
       return read;
     };
     RegisterAuxSubDataHandler(std::move(line));
+
+    // A branch symbol's block is its body's; the symbol's box follows the vertices read.
+    TAuxSubDataHandler branch;
+    branch.OwnerClass = &TMultiLineGenericObject::StaticClass();
+    branch.SubDataClass = &TLine::StaticClass();
+    branch.Write = [](const TKyObject& owner, char delimiter, int indent) {
+      std::vector<std::string> lines;
+      const auto* symbol = dynamic_cast<const TMultiLineGenericObject*>(&owner);
+      if (symbol && symbol->GetLineBody()) symbol->GetLineBody()->WriteVertexBlock(lines, delimiter, indent);
+      return lines;
+    };
+    branch.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      auto* symbol = dynamic_cast<TMultiLineGenericObject*>(&owner);
+      if (!symbol || !symbol->GetLineBody()) return false;
+      if (!symbol->GetLineBody()->ReadVertexBlock(BlockStatements(source), std::string(1, delimiter), log))
+        return false;
+      symbol->SetPokeRegion();
+      return true;
+    };
+    RegisterAuxSubDataHandler(std::move(branch));
   });
 }
 

@@ -5,9 +5,11 @@
 #include <variant>
 #include <vector>
 
+#include "objects/KyDataModel.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/options/SavedViews.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
@@ -157,6 +159,22 @@ void InstallWindowBlockReaders() {
                          auto views = std::make_shared<TSaveViewList>();
                          if (views->LoadFromStream(reader, version, nullptr) && !reader.Failed())
                            window.SavedViews = std::move(views);
+                       });
+  // The geographic data view styles are read for the case version the record names; a list
+  // that reads cleanly is read again into the window's list (the case's), where styles of a
+  // name and type it holds take the values read in place.
+  SetWindowBlockReader(TKyWindowBlock::GeoViewStyles,
+                       [](TOnelineReader& reader, TKyFormGeneric& window, std::int32_t, std::int32_t,
+                          std::int16_t) {
+                         auto* model = dynamic_cast<TKyDataModel*>(window.CaseModelReference());
+                         TKyStream& stream = reader.Stream();
+                         const std::int64_t start = stream.Position();
+                         TGeoDataViewStyleList read;
+                         read.ReadFromStream(reader, model, false, window.FilterBlockCount);
+                         TGeoDataViewStyleList* styles = window.GeoViewStyleList();
+                         if (reader.Failed() || !styles) return;
+                         stream.SetPosition(start);
+                         styles->ReadFromStream(reader, model, false, window.FilterBlockCount);
                        });
   SetPieOptionsExchange({PieOptionsFromWindow, PieOptionsToWindow});
   SetPieChartOptionsLookup([](const TNWin& window) -> const IKyPieChartOptions* {

@@ -9,6 +9,7 @@
 #include "oneline/DashedDrawing.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
@@ -188,6 +189,7 @@ double TBusGenericObject::GetCenterY() const {
 void TBusGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   if (!Window) return;
   SetPokeRegion();
+  if (!erase) DrawUnlinkedMark(*this, canvas);
   if (Blinking && Window->PaintingBlinkColors) {
     canvas.SetPen(TKyPen{BlinkColor, 1, KyPenSolid, false});
   } else if (erase) {

@@ -10,6 +10,7 @@
 #include "oneline/DashedDrawing.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
@@ -385,6 +386,7 @@ void TLoadGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   TKyFormGeneric* window = GenericWindow();
   if (!Window) return;
   SetPokeRegion();
+  if (!erase) DrawUnlinkedMark(*this, canvas);
   SetGlyphPen(canvas, erase);
   const double l = SignedLength();
   const double w = GetScaledWidth();
@@ -531,6 +533,7 @@ void TGenGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   TKyFormGeneric* window = GenericWindow();
   if (!Window) return;
   SetPokeRegion();
+  if (!erase) DrawUnlinkedMark(*this, canvas);
   ComputeGeneratorRadius();
   const bool highlight = IsHighlighted(erase);
   double cx = 0, cy = 0;
@@ -767,6 +770,7 @@ void TSwitchedShuntGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   TKyFormGeneric* window = GenericWindow();
   if (!Window) return;
   SetPokeRegion();
+  if (!erase) DrawUnlinkedMark(*this, canvas);
   SetGlyphPen(canvas, erase);
   DrawShuntGlyph(canvas, DrawsCapacitor());
   ResetPen(canvas);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "oneline/DisplayObjectCondition.h"
 #include "oneline/symbols/PwrflowObject.h"
 
 namespace ky {
@@ -91,6 +92,11 @@ double PolylineDistance(const std::vector<TKyWorldPoint>& points, double px, dou
 }
 
 // ---- The window ----
+
+TDisplayObjectCondition* TKyFormGeneric::NamedCondition(std::int16_t code) const {
+  const std::string name = Options.Text(code);
+  return name.empty() ? nullptr : KyDisplayObjectConditions().FindByName(name);
+}
 
 TKyFormGeneric::TKyFormGeneric(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseModel)
     : TNWin(baseExtent, caseModel) {

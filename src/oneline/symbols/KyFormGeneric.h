@@ -190,6 +190,8 @@ enum class TKyWindowBlock : int {
   ThreeDViewOption,
 };
 class TKyFormGeneric;
+class TDisplayObjectCondition;
+class TGeoDataViewStyleList;
 using TKyWindowBlockReader = std::function<void(TOnelineReader& reader, TKyFormGeneric& window,
                                                 std::int32_t version, std::int32_t count, std::int16_t code)>;
 // Installs (or, with an empty reader, removes) the reader of a block.
@@ -436,6 +438,11 @@ class TKyFormGeneric : public TNWin {
   std::uint8_t DefaultBreakerShape = 0;
   // Every tagged option the window keeps under its code (those without a field above).
   TKyWindowOptions Options;
+  // The emphasis and the display detail filters, whose names codes 7001 and 7002 hold: the
+  // conditions of those names in the program's display condition list; none when the list
+  // holds no such name (the name is still kept and written back).
+  TDisplayObjectCondition* EmphasisFilter() const { return NamedCondition(7001); }
+  TDisplayObjectCondition* DisplayDetailFilter() const { return NamedCondition(7002); }
   // The pie chart and gauge styles, sorted by name, with their default style.
   TKyPieChartGaugeStyleVector PieGaugeStyles;
   TKyPieChartGaugeStyleVector* GetPieChartGaugeStyles() override { return &PieGaugeStyles; }
@@ -453,6 +460,9 @@ class TKyFormGeneric : public TNWin {
   TKyKeptBlock FormattingListBlock;
   TKyKeptBlock ListBlock;
   TKyKeptBlock GeoViewStylesBlock;
+  // The geographic data view styles that a record's list is read into (code 6654): the
+  // case's in a case window; none here, where the list is read and only its bytes kept.
+  virtual TGeoDataViewStyleList* GeoViewStyleList() { return nullptr; }
   // The parsed objects of the pie chart options and saved views blocks, made by their
   // owners' readers (null until a record held the block); the kept bytes above stay what
   // the window writes back.
@@ -468,6 +478,7 @@ class TKyFormGeneric : public TNWin {
   std::function<void(double factor)> ScaleSavedViews;
 
  private:
+  TDisplayObjectCondition* NamedCondition(std::int16_t code) const;
   std::unique_ptr<TKyFormLocation> location_;
 };
 

@@ -100,7 +100,12 @@ const TKyObjectClass& TMultiLineGenericObject::StaticClass() {
         spec.Parent = &TBranchObject::StaticClass();
         return spec;
       }(),
-      TScreenObjectClassSpec{BranchKinds(), nullptr, "DisplayBranch"});
+      [] {
+        // Every branch symbol drawn along vertices carries its body's vertex block.
+        TScreenObjectClassSpec screen{BranchKinds(), nullptr, "DisplayBranch"};
+        screen.CarriedSubData = {&TLine::StaticClass()};
+        return screen;
+      }());
   return cls;
 }
 const TKyObjectClass& TMultiLineGenericObject::Class() const { return StaticClass(); }
@@ -245,7 +250,46 @@ void TMultiLineGenericObject::MouseDown(TKyMouseButton button, std::uint32_t shi
 
 void TMultiLineGenericObject::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if (LineBody) LineBody->MouseUp(button, shift, px, py);
+  if (CapturesMouse && Window) Window->CaptureMouse(false);
   if (IsEditMode() && Mode != KyObjectModeResizing && !GetGroupOwner()) VerifyOverlappingObject();
+}
+
+void TMultiLineGenericObject::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
+  redraw = false;
+  if (!LineBody) return;
+  LineBody->MouseDrag(shift, px, py, redraw);
+  SetPokeRegion();
+}
+
+void TMultiLineGenericObject::MouseMove(std::uint32_t shift, int px, int py) {
+  if (!LineBody) return;
+  if (CapturesMouse && Window && LineBody->IsDraggingVertex()) Window->CaptureMouse(true);
+  LineBody->MouseMove(shift, px, py);
+  SetPokeRegion();
+}
+
+std::vector<TOnelineHandleSquare> TMultiLineGenericObject::DrawSelectionHandles(bool erase, int n) {
+  HandlesDrawn = !erase;
+  return LineBody ? LineBody->DrawSelectionHandles(erase, n) : std::vector<TOnelineHandleSquare>{};
+}
+
+void TMultiLineGenericObject::ScaleY(double factor) {
+  TBranchObject::ScaleY(factor);
+  if (LineBody) LineBody->ScaleY(factor);
+  SetPokeRegion();
+}
+
+void TMultiLineGenericObject::UnscaleY(double factor) {
+  TBranchObject::UnscaleY(factor);
+  if (LineBody) LineBody->UnscaleY(factor);
+  SetPokeRegion();
+}
+
+void TMultiLineGenericObject::ApplyDisplayFilters() {
+  TBranchObject::ApplyDisplayFilters();
+  if (!LineBody) return;
+  LineBody->HiddenByFilter = HiddenByFilter;
+  LineBody->HighlightedByCondition = HighlightedByCondition;
 }
 
 void TMultiLineGenericObject::SetMode(int mode) {

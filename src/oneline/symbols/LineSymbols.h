@@ -93,7 +93,18 @@ class TMultiLineGenericObject : public TBranchObject {
   bool ContainsPoint(double x, double y) const override;
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Releases the mouse the window held while a vertex was dragged.
   void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // A drag step moves the body (its grabbed vertex, or the whole line); the symbol's box
+  // follows.
+  void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
+  // While a vertex of the body is dragged the window holds the mouse for the symbol.
+  void MouseMove(std::uint32_t shift, int px, int py) override;
+  std::vector<TOnelineHandleSquare> DrawSelectionHandles(bool erase, int n) override;
+  void ScaleY(double factor) override;
+  void UnscaleY(double factor) override;
+  // The display filter's hidden and highlight flags hold for the body as well.
+  void ApplyDisplayFilters() override;
   void SetMode(int mode) override;
   void SetPokeRegion() override;
   void UpdateSizes() override;

@@ -78,6 +78,9 @@ class TBasicPwrflowObject : public TGraphicObject {
 
   // ---- Answers to inherited queries ----
   bool IsCaseBound() const override { return true; }
+  // A record is linked; it is a case element, never supplemental data (background graphics).
+  bool HasValidLink() const override { return GetLinkedObject() != nullptr; }
+  bool IsSupplementalDataLink() const override { return false; }
   bool ClickableInRunMode() const override { return true; }
   double GetNumericValue() const;
 

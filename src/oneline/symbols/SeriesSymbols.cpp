@@ -8,6 +8,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/symbols/KyFormGeneric.h"
 
 namespace ky {
@@ -590,6 +591,7 @@ void T3WXformerGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   if (!Window) return;
   const TNWin& w = *Window;
   const auto px = [&](double x, double y) { return TIntPoint{w.XToPixel(x), w.YToPixel(y)}; };
+  if (!erase) DrawUnlinkedMark(*this, canvas);
   if (erase) {
     canvas.SetPen({w.BackgroundColor, 3, KyPenSolid, false});
     canvas.SetBrush({w.BackgroundColor, false});

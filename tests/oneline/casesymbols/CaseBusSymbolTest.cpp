@@ -89,6 +89,17 @@ TEST_F(CaseBusSymbol, LinksByNumberAndTakesTheAbsoluteOrientation) {
   EXPECT_DOUBLE_EQ(missing->GetNominalVoltage(kv), 0.0);
 }
 
+// Deleting the unlinked objects of a diagram takes the symbols whose element the case lacks
+// (symbols are never taken for supplemental-data graphics) and keeps the linked ones.
+TEST_F(CaseBusSymbol, DeletingUnlinkedObjectsTakesSymbolsWithoutTheirElement) {
+  TBusObject* kept = window_->AddObject(NewBus(5));
+  window_->AddObject(NewBus(6));
+  EXPECT_EQ(window_->DeleteUnlinkedObjects(nullptr), 1);
+  ASSERT_EQ(window_->Objects().Count(), 1);
+  EXPECT_EQ(window_->Objects().First()->Item, kept);
+  EXPECT_TRUE(kept->HasValidLink());
+}
+
 // A case-bound symbol on a window without a case used to end the program: it now reports
 // and stays unlinked (a generic window tells once).
 TEST_F(CaseBusSymbol, WindowWithoutACaseReportsAndStaysUnlinked) {

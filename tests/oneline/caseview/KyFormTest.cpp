@@ -8,10 +8,12 @@
 #include <numbers>
 
 #include "foundation/KyRegistry.h"
+#include "oneline/DisplayObjectCondition.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
@@ -42,6 +44,37 @@ TEST(KyFormCase, FaultDisplayAndModelModeComeFromTheCase) {
   EXPECT_EQ(form->GetCaseDrawOption(), 3);
   system->FaultSettings().DisplayMode = 9;  // out of range: shown as normal
   EXPECT_FALSE(form->FaultDisplayActive());
+}
+
+// The window's display detail and emphasis filters (by name), their switches and the
+// emphasis amount go into the display state the option sets take, and come from one they give.
+TEST(KyFormDisplayState, FiltersTravelWithTheDisplayState) {
+  auto system = SmallCase();
+  auto form = NewForm(system.get());
+  TDisplayObjectConditionList& list = KyDisplayObjectConditions();
+  TDisplayObjectCondition* heavy = list.Add(std::make_unique<TDisplayObjectCondition>(nullptr, TKyClassList{}, "Heavy"));
+  TDisplayObjectCondition* light = list.Add(std::make_unique<TDisplayObjectCondition>(nullptr, TKyClassList{}, "Light"));
+  form->Options.SetText(7001, "Heavy");
+  form->Options.SetBool(6629, true);
+  form->Options.SetByte(6822, 90);
+  TOnelineDisplayState state;
+  form->FillDisplayState(state);
+  EXPECT_EQ(state.Win.EmphasisFilter, heavy);
+  EXPECT_TRUE(state.Win.UseEmphasisFilter);
+  EXPECT_EQ(state.Win.EmphasisAmount, 90);
+  EXPECT_EQ(state.Win.DisplayDetailFilter, nullptr);
+  EXPECT_FALSE(state.Win.UseDisplayDetailFilter);
+
+  state.Win.DisplayDetailFilter = light;
+  state.Win.UseDisplayDetailFilter = true;
+  state.Win.EmphasisFilter = nullptr;
+  form->ApplyDisplayState(state);
+  EXPECT_EQ(form->DisplayDetailFilter(), light);
+  EXPECT_TRUE(form->Options.Bool(6628));
+  EXPECT_EQ(form->EmphasisFilter(), nullptr);
+  EXPECT_EQ(form->Options.Text(7001), "");
+  list.Delete(heavy);
+  list.Delete(light);
 }
 
 TEST(KyFormNames, IdentifiersStayUniqueAmongOpenWindows) {

@@ -19,6 +19,7 @@
 #include "oneline/Picture.h"
 #include "oneline/Polyline.h"
 #include "oneline/TextObject.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "support/TestTempPath.h"
 
 namespace ky::display_aux_file_test {
@@ -205,6 +206,40 @@ TEST(DisplayAuxFileTest, OneRecordTypeIsWrittenOnlyWhenTheDisplayHoldsRecordsOfI
   std::ifstream in(file);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const std::string& id : ids) EXPECT_NE(written.find("\"" + id + "\""), std::string::npos) << written;
+  std::filesystem::remove(file);
+}
+
+// A branch symbol's record carries its body's vertex block: written with the symbol and read
+// back into a new symbol's body, whose box the symbol takes.
+TEST(DisplayAuxFileTest, BranchSymbolsCarryTheirBodysVertices) {
+  test::RegisterScriptServices();
+  RegisterOnelineObjectClasses();
+  RegisterDrawnDisplayClass(TACLineGenericObject::StaticClass(), [](TNWin& w) {
+    return std::make_unique<TACLineGenericObject>(&w, 0, 0, 0, 0, "");
+  });
+  auto source = NewWindow();
+  auto body = std::make_unique<TLine>(source.get(), KyObjectModeIdle, 0, 1, 0);
+  for (const TLinePoint& p : {TLinePoint{1, 2}, TLinePoint{3.5, 4}, TLinePoint{10, -6.25}}) body->AddPoint(p.X, p.Y);
+  source->AddObject(std::make_unique<TACLineGenericObject>(source.get(), 0, 0, 1, 2, "1", std::move(body)))
+      ->AuxiliaryID = "B1";
+  const std::filesystem::path file = test::UniqueTempPath("branch.axd");
+  std::string error;
+  ASSERT_TRUE(WriteDisplayAuxRecordsOfType(*source->GetDisplayModel(), "DisplayBranch", file.string(), error)) << error;
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<SUBDATA Line>"), std::string::npos) << text;
+
+  auto target = NewWindow();
+  ASSERT_TRUE(LoadDisplayAuxFile(file.string(), *target, 1));
+  ASSERT_EQ(target->Objects().Count(), 1);
+  const auto* line = dynamic_cast<const TACLineGenericObject*>(target->Objects().First()->Item);
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->GetLineBody(), nullptr);
+  EXPECT_EQ(line->GetLineBody()->Vertices, (std::vector<TLinePoint>{{1, 2}, {3.5, 4}, {10, -6.25}}));
+  const TLine& read = *line->GetLineBody();
+  EXPECT_EQ(std::vector<double>({line->XMIN, line->YMIN, line->XMAX, line->YMAX}),
+            std::vector<double>({read.XMIN, read.YMIN, read.XMAX, read.YMAX}));
+  EXPECT_GE(line->XMAX, 10);
   std::filesystem::remove(file);
 }
 

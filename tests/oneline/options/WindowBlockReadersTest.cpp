@@ -8,6 +8,8 @@
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/options/SavedViews.h"
 #include "oneline/options/WindowBlockReaders.h"
+#include "oneline/styles/GeoDataViewStyle.h"
+#include "objects/KyDataModelHolder.h"
 #include "oneline/symbols/SymbolTestSupport.h"
 
 namespace ky::window_blocks_test {
@@ -59,7 +61,8 @@ std::vector<std::uint8_t> ViewsBlock() {
 
 // A full (not compact) record of the present version, after its code.
 std::vector<std::uint8_t> HandBuiltRecord(const std::vector<std::uint8_t>& pie,
-                                          const std::vector<std::uint8_t>& views) {
+                                          const std::vector<std::uint8_t>& views,
+                                          const std::vector<std::uint8_t>& moreTags = {}) {
   Bytes b;
   b.I32(0).I32(0).I16(0).I32(0x00C0FFEE).I16(0).I32(KyOnelineCurrentVersionCode);
   b.I8(0).I32(3).I16(1);
@@ -77,6 +80,7 @@ std::vector<std::uint8_t> HandBuiltRecord(const std::vector<std::uint8_t>& pie,
   StandIn(b, 2);   // list block
   b.I16(1150);
   for (std::uint8_t c : views) b.I8(c);
+  for (std::uint8_t c : moreTags) b.I8(c);
   b.I16(0);
   return b.Data();
 }
@@ -108,7 +112,8 @@ class WindowBlockReaders : public ::testing::Test {
   }
   void TearDown() override {
     for (TKyWindowBlock block : {TKyWindowBlock::Filter, TKyWindowBlock::Contour, TKyWindowBlock::List,
-                                 TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews})
+                                 TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews,
+                                 TKyWindowBlock::GeoViewStyles})
       SetWindowBlockReader(block, nullptr);
     SetPieChartOptionsLookup(nullptr);
     SetPieOptionsExchange({});
@@ -143,6 +148,60 @@ TEST_F(WindowBlockReaders, TheWindowOwnsThePiesAndViewsAndWritesTheirBlocksBackB
   ASSERT_NE(copy->SavedViews, nullptr);
   EXPECT_EQ(copy->SavedViews->Count(), 2);
   EXPECT_EQ(WrittenSettings(*copy), written);
+}
+
+class TStylesWindow : public symbols_test::TFakeCaseWindow {
+ public:
+  TGeoDataViewStyleList* GeoViewStyleList() override { return &Styles; }
+  TGeoDataViewStyleList Styles;
+};
+
+// A record's geographic data view styles (code 6654) are read for the case version it names
+// (its filter block count): into the window's list when it has one, where a style of a name
+// and type the list holds takes the values read in place, else read and only kept; the
+// bytes go back unchanged, and a damaged list stops the read and leaves the list alone.
+TEST_F(WindowBlockReaders, GeographicStylesReachTheWindowsListOrAreKept) {
+  const TKyObjectClass& type = symbols_test::TFakeRecord::StaticClass();
+  RegisterDataModelClass({"TWindowStylesTestModel", [&type](TKyClassList& l) { l.push_back(&type); }});
+  TGeoDataViewStyleList file;
+  for (const char* name : {"Loads", "New"}) file.Add(std::make_unique<TGeoDataViewStyle>(name, nullptr, &type))->Width = 7;
+  TKyMemoryStream stream;
+  TOnelineWriter writer(stream);
+  writer.Int16(6654);
+  writer.Byte(1);
+  file.WriteToStream(writer, 3);  // the hand-built record's filter block count
+  const std::vector<std::uint8_t> tags = stream.Bytes();
+  const std::vector<std::uint8_t> record = HandBuiltRecord(PieBlock(), ViewsBlock(), tags);
+  const std::string listBytes(tags.begin() + 3, tags.end());
+
+  auto plain = NewCaseWindow();
+  std::string error;
+  ASSERT_TRUE(ReadSettings(*plain, record, error)) << error;
+  EXPECT_EQ(plain->GeoViewStylesBlock.Bytes, listBytes);
+  auto copy = NewCaseWindow();
+  ASSERT_TRUE(ReadSettings(*copy, WrittenSettings(*plain), error)) << error;
+  EXPECT_EQ(copy->GeoViewStylesBlock.Bytes, listBytes);
+
+  TStylesWindow window;
+  TGeoDataViewStyle* present = window.Styles.Add(std::make_unique<TGeoDataViewStyle>(" loads ", nullptr, &type));
+  present->Width = 3;
+  ASSERT_TRUE(ReadSettings(window, record, error)) << error;
+  ASSERT_EQ(window.Styles.Count(), 2);
+  EXPECT_EQ(window.Styles.GetItem(0), present);
+  EXPECT_FLOAT_EQ(present->Width, 7);
+  EXPECT_EQ(window.Styles.GetItem(1)->Name, "New");
+  EXPECT_EQ(window.GeoViewStylesBlock.Bytes, listBytes);
+
+  std::vector<std::uint8_t> damaged = record;
+  // The list's head (two reserved values and the count) alone, its count far too large.
+  damaged.resize(damaged.size() - 2 - listBytes.size() + 10);
+  damaged.back() = 0x7F;
+  TStylesWindow untouched;
+  untouched.Styles.Add(std::make_unique<TGeoDataViewStyle>("Kept", nullptr, &type));
+  EXPECT_FALSE(ReadSettings(untouched, damaged, error));
+  ASSERT_EQ(untouched.Styles.Count(), 1);
+  EXPECT_EQ(untouched.Styles.GetItem(0)->Name, "Kept");
+  UnregisterDataModelClass("TWindowStylesTestModel");
 }
 
 // The record's pie chart styles and flag and the tagged pie chart values reach the parsed

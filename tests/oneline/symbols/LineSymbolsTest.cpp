@@ -1235,6 +1235,83 @@ TEST(BranchLineGoTo, AnEndMarkerShowsWhereTheEndLeads) {
   window->RemoveObserver(&watcher);
 }
 
+struct TCaptureWatcher : IKyOnelineWindowObserver {
+  void CaptureMouse(TNWin&, bool capture) override { Captures.push_back(capture); }
+  std::vector<bool> Captures;
+};
+
+// The window drives a selected symbol by drag steps: a plain drag moves the whole body, a
+// grabbed vertex moves alone while the window holds the mouse (released on the button's
+// release); the symbol's box follows the body at each step.
+TEST(BranchLineEditing, DragStepsMoveTheBodyAndAVertexDragHoldsTheMouse) {
+  auto window = NewCaseWindow();
+  TCaptureWatcher watcher;
+  window->AddObserver(&watcher);
+  TACLineGenericObject line(window.get(), 0, 0, 1, 2, "1", Body(window.get(), {{10, 50}, {90, 50}}));
+  TLine& body = *line.GetLineBody();
+  auto boxFollows = [&] {
+    EXPECT_EQ(std::vector<double>({line.XMIN, line.YMIN, line.XMAX, line.YMAX}),
+              std::vector<double>({body.XMIN, body.YMIN, body.XMAX, body.YMAX}));
+  };
+
+  line.MouseDown(TKyMouseButton::Left, 0, 50, 50);
+  bool redraw = false;
+  line.MouseDrag(0, 60, 40, redraw);
+  EXPECT_TRUE(redraw);
+  EXPECT_EQ(body.Vertices, (std::vector<TLinePoint>{{20, 60}, {100, 60}}));
+  boxFollows();
+  line.MouseMove(0, 60, 40);
+  EXPECT_TRUE(std::find(watcher.Captures.begin(), watcher.Captures.end(), true) == watcher.Captures.end())
+      << "a whole-line drag takes no hold";
+  line.MouseUp(TKyMouseButton::Left, 0, 60, 40);
+
+  watcher.Captures.clear();
+  line.MouseDown(TKyMouseButton::Left, 0, 100, 40);
+  ASSERT_EQ(body.FindVertexHandleAt(100, 40), 1);
+  line.MouseMove(0, 100, 30);
+  EXPECT_EQ(watcher.Captures, (std::vector<bool>{true}));
+  line.MouseDrag(0, 100, 30, redraw);
+  EXPECT_EQ(body.Vertices, (std::vector<TLinePoint>{{20, 60}, {100, 70}}));
+  boxFollows();
+  line.MouseUp(TKyMouseButton::Left, 0, 100, 30);
+  EXPECT_EQ(watcher.Captures, (std::vector<bool>{true, false}));
+  window->RemoveObserver(&watcher);
+}
+
+struct TRejectAll : IKyOnelineCondition {
+  bool ObjectMeets(const TScreenObject&, bool) const override { return false; }
+};
+
+// What the window does to every object reaches the body: the display filter's hidden and
+// highlight flags, the handles and the vertical stretch.
+TEST(BranchLineEditing, FiltersHandlesAndStretchReachTheBody) {
+  auto window = NewCaseWindow();
+  TACLineGenericObject line(window.get(), 0, 0, 1, 2, "1", Body(window.get(), {{10, 50}, {90, 50}}));
+  TLine& body = *line.GetLineBody();
+  TRejectAll none;
+  window->DisplayFilter = &none;
+  window->DisplayFilterOn = true;
+  window->HighlightCondition = &none;
+  window->HighlightOn = true;
+  line.ApplyDisplayFilters();
+  EXPECT_TRUE(body.HiddenByFilter);
+  EXPECT_FALSE(body.HighlightedByCondition);
+  window->DisplayFilterOn = false;
+  line.ApplyDisplayFilters();
+  EXPECT_FALSE(body.HiddenByFilter);
+
+  EXPECT_FALSE(line.RedrawSelectionHandles(false).empty());
+  EXPECT_TRUE(line.HandlesDrawn);
+  EXPECT_TRUE(body.HandlesDrawn);
+
+  line.ScaleY(0.5);
+  EXPECT_EQ(body.Vertices, (std::vector<TLinePoint>{{10, 25}, {90, 25}}));
+  EXPECT_EQ(line.YMAX, body.YMAX);
+  line.UnscaleY(0.5);
+  EXPECT_EQ(body.Vertices, (std::vector<TLinePoint>{{10, 50}, {90, 50}}));
+  EXPECT_EQ(line.YMAX, body.YMAX);
+}
+
 TEST(BranchLineCopy, KeepsPendingFlagsButNotTheArrowBan) {
   auto window = NewCaseWindow();
   TACLineGenericObject line(window.get(), 0, 0, 1, 2, "123", Body(window.get(), {{0, 0}, {5, 0}}), true);

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "oneline/Canvas.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/DynamicFormatting.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
+#include "oneline/symbols/LineSymbols.h"
+#include "oneline/symbols/SeriesSymbols.h"
 #include "oneline/symbols/SymbolTestSupport.h"
 
 namespace ky {
@@ -344,6 +348,64 @@ TEST(DeviceSymbol, PTDFFlowsShowOnGeneratorsOnly) {
 
 // Conditional formatting forces flow symbols in its own colour where the window shows
 // none, hides them where it does, and crosses a device out; each device kind alike.
+// While the user's settings ask for it, a symbol without a record is outlined first in the
+// highlight colour with the pen widened (boxes at least the minimum size across, a branch
+// body along its vertices), and the pen it draws with after that is its own; never once
+// linked, in Run mode or with the highlight off, nor while the handles of a symbol other
+// than a branch show.
+TEST(UnlinkedMark, SymbolsWithoutARecordAreOutlinedFirstInEditMode) {
+  constexpr std::int32_t kMark = 0x00FF00FF;
+  bool on = true;
+  SetUnlinkedHighlightSource([&on] { return TKyUnlinkedHighlight{on, kMark, 25, 10}; });
+  auto window = NewCaseWindow();
+  TFakeRecord record;
+  TBusGenericObject bus(window.get(), KyObjectModeIdle, 1, 50, 50, 2, 20, 1, 1, 0);
+  TLoadGenericObject load(window.get(), KyObjectModeIdle, 7, 0, 50, 10, 30, 1, 1);
+  TGenGenericObject gen(window.get(), KyObjectModeIdle, 7, 0, 50, 10, 30, 1, 1);
+  TSwitchedShuntGenericObject shunt(window.get(), KyObjectModeIdle, 7, 0, 50, 10, 30, 1, 1);
+  T3WXformerGenericObject threeWinding(window.get(), 20, 20, 48, 32, 1);
+  auto body = std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0);
+  body->AddPoint(10, 80);
+  body->AddPoint(90, 80);
+  TACLineGenericObject line(window.get(), 0, 0, 1, 2, "1", std::move(body));
+  TBasicPwrflowObject* symbols[] = {&bus, &load, &gen, &shunt, &threeWinding, &line};
+
+  // The first call in the mark's colour and width (and no later one).
+  const auto mark = [&](TBasicPwrflowObject& symbol) -> std::optional<TKyCanvasCall> {
+    TKyRecordingCanvas canvas;
+    symbol.Draw(canvas, false);
+    if (canvas.Calls.empty() || canvas.Calls[0].Pen.Color != kMark) return std::nullopt;
+    EXPECT_EQ(canvas.Calls[0].Pen.Width, 11);
+    for (std::size_t i = 1; i < canvas.Calls.size(); ++i) EXPECT_NE(canvas.Calls[i].Pen.Color, kMark) << i;
+    return canvas.Calls[0];
+  };
+  const int editMode = window->Mode;
+  for (TBasicPwrflowObject* symbol : symbols) {
+    SCOPED_TRACE(symbol->Class().ClassName());
+    const std::optional<TKyCanvasCall> call = mark(*symbol);
+    ASSERT_TRUE(call);
+    if (symbol == &line) {
+      EXPECT_EQ(call->What, TKyCanvasCall::Polyline);
+      EXPECT_EQ(call->Points, (std::vector<TIntPoint>{{10, 20}, {90, 20}}));
+    } else {
+      EXPECT_EQ(call->What, TKyCanvasCall::Rectangle);
+      EXPECT_GE(std::min(call->Points[1].X - call->Points[0].X, call->Points[1].Y - call->Points[0].Y), 25);
+    }
+    symbol->HandlesDrawn = true;
+    EXPECT_EQ(mark(*symbol).has_value(), symbol == &line) << "showing its handles (a body's mark stays)";
+    symbol->HandlesDrawn = false;
+    on = false;
+    EXPECT_FALSE(mark(*symbol)) << "highlight off";
+    on = true;
+    window->SetMode(KyOnelineRunMode);
+    EXPECT_FALSE(mark(*symbol)) << "Run mode";
+    window->SetMode(editMode);
+    window->Link(*symbol, record);
+    EXPECT_FALSE(mark(*symbol)) << "linked";
+  }
+  SetUnlinkedHighlightSource(nullptr);
+}
+
 TEST(DeviceSymbol, ConditionalFormattingForcesHidesAndCrossesOut) {
   constexpr std::int32_t kForced = 0x0000AA, kCross = 0x00CC00;
   struct TCase {

@@ -2,6 +2,7 @@
 // version gates, and its tagged options.
 #include <gtest/gtest.h>
 
+#include "oneline/DisplayObjectCondition.h"
 #include "oneline/symbols/SymbolTestSupport.h"
 
 namespace ky {
@@ -284,6 +285,24 @@ TEST_F(WindowSettingsRecord, ReservedCodesAreSkippedAndTheLastValueWins) {
   EXPECT_EQ(window->Options.Text(17000), "memo");
   ASSERT_NE(window->ThreeDView.Options.Raw(14001), nullptr);
   EXPECT_EQ(*window->ThreeDView.Options.Raw(14001), std::string("\x02\0\0\0\x09\x08", 6));
+}
+
+// The filter names of codes 7001 and 7002 find the program's display conditions (trimmed,
+// any case); a name the list does not hold, or a condition deleted since, leaves the window
+// without that filter.
+TEST_F(WindowSettingsRecord, FilterNamesFindTheProgramsConditions) {
+  TDisplayObjectConditionList& list = KyDisplayObjectConditions();
+  TDisplayObjectCondition* heavy =
+      list.Add(std::make_unique<TDisplayObjectCondition>(nullptr, TKyClassList{}, "Heavy"));
+  TRecordSpec spec;
+  spec.Options.I16(7001).Str(" heavy ").I16(7002).Str("Missing");
+  auto window = NewCaseWindow();
+  const TReadResult r = ReadRecord(*window, BuildRecord(spec));
+  ASSERT_TRUE(r.Answer) << r.Error;
+  EXPECT_EQ(window->EmphasisFilter(), heavy);
+  EXPECT_EQ(window->DisplayDetailFilter(), nullptr);
+  list.Delete(heavy);
+  EXPECT_EQ(window->EmphasisFilter(), nullptr);
 }
 
 TEST_F(WindowSettingsRecord, UnknownOptionCodeStopsTheRead) {

@@ -1,0 +1,55 @@
+#include "oneline/UnlinkedMark.h"
+
+#include <algorithm>
+
+#include "oneline/Canvas.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/ScreenObject.h"
+
+namespace ky {
+
+namespace {
+
+TKyUnlinkedHighlightSource& Source() {
+  static TKyUnlinkedHighlightSource source;
+  return source;
+}
+
+}  // namespace
+
+void SetUnlinkedHighlightSource(TKyUnlinkedHighlightSource source) { Source() = std::move(source); }
+
+TKyUnlinkedHighlight KyUnlinkedHighlight() { return Source() ? Source()() : TKyUnlinkedHighlight{}; }
+
+bool ShowsUnlinkedMark(const TScreenObject& object) {
+  const TNWin* window = object.Window;
+  if (!window || !window->IsEditMode() || !KyUnlinkedHighlight().On) return false;
+  return !object.HasValidLink() && !object.IsSupplementalDataLink() && object.IsLayerVisible() &&
+         object.IsInView() && !object.HandlesDrawn;
+}
+
+bool DrawUnlinkedMark(const TScreenObject& object, TKyCanvas& canvas) {
+  if (!ShowsUnlinkedMark(object)) return false;
+  TIntRect box;
+  if (!object.GetScreenRect(box)) return false;
+  const TKyUnlinkedHighlight highlight = KyUnlinkedHighlight();
+  const auto grow = [&highlight](std::int32_t& low, std::int32_t& high) {
+    if (low > high) std::swap(low, high);
+    const std::int32_t missing = highlight.MinSize - (high - low);
+    if (missing <= 0) return;
+    low -= missing / 2;
+    high += missing - missing / 2;
+  };
+  grow(box.Left, box.Right);
+  grow(box.Top, box.Bottom);
+  const TKyPen pen = canvas.Pen();
+  const TKyBrush brush = canvas.Brush();
+  canvas.SetPen({highlight.Color, std::max(1, pen.Width) + std::max(0, highlight.ExtraLineWidth), KyPenSolid, false});
+  canvas.SetBrush({brush.Color, true});
+  canvas.Rectangle(box);
+  canvas.SetPen(pen);
+  canvas.SetBrush(brush);
+  return true;
+}
+
+}  // namespace ky
