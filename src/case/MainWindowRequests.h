@@ -13,8 +13,8 @@ inline constexpr std::uint32_t KyMsgOpenCaseInfoDisplay = 1024 + 133;
 inline constexpr std::uint32_t KyMsgManageContingencies = 1024 + 169;
 inline constexpr std::uint32_t KyMsgLimitMonitoring = 1024 + 170;
 // The bus menu of a case diagram: the bus view of a bus number (WParam), the contingency
-// violations and the fault dialog of a bus (LParam), the equipment mover and the split bus
-// dialog of a bus (WParam) from a diagram window (LParam).
+// violations and the fault dialog of a bus (LParam, as its TKyObject), the equipment mover
+// and the split bus dialog of a bus (WParam) from a diagram window (LParam).
 inline constexpr std::uint32_t KyMsgShowBusView = 1024 + 147;
 inline constexpr std::uint32_t KyMsgShowContingencies = 1024 + 156;
 inline constexpr std::uint32_t KyMsgShowFault = 1024 + 157;

@@ -156,13 +156,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallBackgroundLineOptionsDialog();
   InstallGroupObjectDialog();
   InstallOnelineWindowServices();
-  InstallCasePieFrontEnd([this](TKyObject& branch) {
-    OpenContingencyAnalysis();
-    if (TPowerSystem* ps = GetPowerSystem())
-      if (TfrmContingencyAnalysis* form =
-              ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase))
-        form->ShowRelated(nullptr, &branch);
-  });
+  InstallCasePieFrontEnd([this](TKyObject& branch) { ShowContingencyViolationsOf(branch); });
   InstallCaseObjectMenus();
   InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);

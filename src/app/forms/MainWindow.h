@@ -346,6 +346,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindProjectAndTopologyCommands();
   // Contingency Analysis: the window of the open case, brought up when it is open already.
   void OpenContingencyAnalysis();
+  // The contingency analysis window on the violations of an element of the open case.
+  void ShowContingencyViolationsOf(TKyObject& element);
   void BindRenumberingCommands();
   void BindListCommands();
   void Report(const std::string& errorText);

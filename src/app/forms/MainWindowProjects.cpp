@@ -31,6 +31,7 @@
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "files/CaseFileDispatch.h"
+#include "grids/CaseGridPS.h"
 #include "grids/forms/DynamicFormatDialog.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/DynamicFormatting.h"
@@ -46,14 +47,12 @@ namespace {
 
 constexpr std::uint32_t kMsgTopologyStep = 1024 + 264;
 // Requests of other windows (with those of case/MainWindowRequests.h): the title status, the
-// external system's save (LParam 1 with its ties), Solve and Animate, the main options
-// dialog, the equipment mover and the split bus dialog for a bus (WParam).
+// external system's save (LParam 1 with its ties), Solve and Animate and the main options
+// dialog.
 constexpr std::uint32_t kMsgSetTitleStatus = 1024 + 116;
 constexpr std::uint32_t kMsgSaveExternalSystem = 1024 + 135;
 constexpr std::uint32_t kMsgPlay = 1024 + 142;
 constexpr std::uint32_t kMsgMainOptions = 1024 + 153;
-constexpr std::uint32_t kMsgMoveEquipment = 1024 + 165;
-constexpr std::uint32_t kMsgSplitBus = 1024 + 168;
 // A oneline's auto tap of a line (LParam) at a position in percent (WParam).
 constexpr std::uint32_t kMsgAutoTapLine = 1024 + 166;
 
@@ -235,14 +234,23 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
     case kMsgMainOptions:
       ShowOptionsDialog(0);
       break;
-    case kMsgMoveEquipment:
+    case KyMsgMoveEquipment:
       ShowEquipmentMover(*this, reinterpret_cast<TBus*>(wParam), nullptr);
       break;
     case kMsgAutoTapLine:
       AutoTapLineRequest(*this, reinterpret_cast<TKyObject*>(lParam), static_cast<int>(wParam));
       break;
-    case kMsgSplitBus:
+    case KyMsgSplitBus:
       ShowSplitBusDialog(*this, reinterpret_cast<TBus*>(wParam));
+      break;
+    case KyMsgShowBusView:
+      // A bus menu's bus view names the bus by its number.
+      if (TPowerSystem* ps = GetPowerSystem())
+        if (TBus* bus = ps->GetBusByNumber(static_cast<int>(wParam)); bus && KyCaseGridHooks().OpenBusViewOneline)
+          KyCaseGridHooks().OpenBusViewOneline(*ps, *bus);
+      break;
+    case KyMsgShowContingencies:
+      if (auto* element = reinterpret_cast<TKyObject*>(lParam)) ShowContingencyViolationsOf(*element);
       break;
     case KyMsgManageContingencies:
       if (OpenCaseOf(wParam)) OpenContingencyAnalysis();

@@ -122,7 +122,6 @@ constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;
 constexpr std::uint32_t kMsgStopAnimation = 1024 + 143;
 constexpr std::uint32_t kMsgRunShortCut = 1024 + 125;
 constexpr std::uint32_t kMsgSolveStep = 1024 + 152;
-constexpr std::uint32_t kMsgFaultRequest = 1024 + 157;
 
 // Raised while WM_USER+106 runs.
 bool gRefreshingDisplays = false;
@@ -686,7 +685,7 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
     case kMsgStopAnimation:
       StopSolveAndAnimate();
       break;
-    case kMsgFaultRequest:
+    case KyMsgShowFault:
       RequestFault(reinterpret_cast<TKyObject*>(lParam), static_cast<int>(wParam));
       break;
     case KyMsgStartSolveAndAnimate:
@@ -1165,6 +1164,14 @@ void TKyMainWindow::OpenContingencyAnalysis() {
             [](int mode) { KyProgramSettings().ContingencySetReferenceCase = mode; });
   }
   ShowCaseToolWindow(form);
+}
+
+void TKyMainWindow::ShowContingencyViolationsOf(TKyObject& element) {
+  OpenContingencyAnalysis();
+  if (TPowerSystem* ps = GetPowerSystem())
+    if (TfrmContingencyAnalysis* form =
+            ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase))
+      form->ShowRelated(nullptr, &element);
 }
 
 }  // namespace ky

@@ -365,11 +365,12 @@ std::vector<TKyCaseMenuItem> TBusObject::MenuItems() {
                        linked});
   } else {
     items.push_back({kUnit, "KYS_PMI_Fault",
-                     withBus([](TBus& b) { SendMainWindowMessage(KyMsgShowFault, 0, MessageParameter(&b)); }),
+                     withBus([](TBus& b) { SendMainWindowMessage(KyMsgShowFault, 0, MessageParameter(static_cast<const TKyObject*>(&b))); }),
                      linked && !IsFaultPointBus(*bus)});
     if (linked && bus->ViolationCount() > 0)
       items.push_back({kUnit, "KYS_PMI_ShowContingencyViolations",
-                       withBus([](TBus& b) { SendMainWindowMessage(KyMsgShowContingencies, 0, MessageParameter(&b)); })});
+                       withBus([](TBus& b) { SendMainWindowMessage(KyMsgShowContingencies, 0,
+                                                          MessageParameter(static_cast<const TKyObject*>(&b))); })});
   }
   CaseObjectUi().AddCommonMenuItems(*window, bus, "KYS_PMI_Bus", true, run ? 1 : 0, items);
   return items;

@@ -20,7 +20,10 @@
 #include "app/forms/ShellWindows.h"
 #include "app/shell/ProgramSettings.h"
 #include "app/shell/WindowPlacement.h"
+#include "analysis/contingency/forms/CTGAnalysisForm.h"
+#include "case/MainWindowRequests.h"
 #include "case/forms/EquipmentTransferForm.h"
+#include "grids/CaseGridPS.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "network/buses/Bus.h"
@@ -290,6 +293,33 @@ TEST_F(MainWindowTest, TheEquipmentMoverTakesTheSelectedBusPairOrAsks) {
     EXPECT_EQ(form->DestinationNumber() == nullptr, row.destinationFixed);
     delete form.data();
   }
+}
+
+// A case diagram's bus menu asks the main window for the bus view of a bus number and for the
+// contingency violations of a bus: each reaches its window, and a number the case lacks opens
+// nothing.
+TEST_F(MainWindowTest, TheBusMenusRequestsReachTheirWindows) {
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  TPowerSystem& ps = *GetPowerSystem();
+  ps.SetModified(false);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  TKyCaseGridHooks& hooks = KyCaseGridHooks();
+  const auto installed = hooks.OpenBusViewOneline;
+  std::vector<int> viewed;
+  hooks.OpenBusViewOneline = [&viewed](TPowerSystem&, TBus& bus) { viewed.push_back(bus.GetBusNum()); };
+  SendMainWindowMessage(KyMsgShowBusView, 5, 0);
+  SendMainWindowMessage(KyMsgShowBusView, 999, 0);
+  hooks.OpenBusViewOneline = installed;
+  EXPECT_EQ(viewed, std::vector<int>{5});
+
+  TBus* bus = ps.GetBusByNumber(5);
+  ASSERT_NE(bus, nullptr);
+  SendMainWindowMessage(KyMsgShowContingencies, 0, reinterpret_cast<std::intptr_t>(static_cast<TKyObject*>(bus)));
+  const std::vector<QWidget*> tools = window_->CaseToolWindows();
+  EXPECT_EQ(std::count_if(tools.begin(), tools.end(),
+                          [](QWidget* w) { return qobject_cast<TfrmContingencyAnalysis*>(w) != nullptr; }),
+            1);
+  EXPECT_TRUE(window_->CloseCaseCommand());
 }
 
 // Leaving Run mode closes the windows only Run mode has and hides the clock; entering it
