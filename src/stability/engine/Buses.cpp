@@ -265,7 +265,10 @@ double TTxBusObject::FrequencyDeviationHz() const {
 double TTxBusObject::NominalFrequency() const { return Island != nullptr ? Island->F0 : 0.0; }
 double TTxBusObject::AngularPeriodFactor() const { return Island != nullptr ? Island->AngularPeriodFactor : 0.0; }
 
-void TTxBusObject::ShiftAngle(const TComplex& rotation, double) { SetVoltage(ComplexMul(V, rotation)); }
+void TTxBusObject::ShiftAngle(const TComplex& rotation, double angle) {
+  SetVoltage(ComplexMul(V, rotation));
+  for (TTxGenObject* gen : gens_) gen->ShiftAngle(rotation, angle);
+}
 
 void TTxBusObject::ApplyFaultImpedance(double r, double x) {
   const TComplex z{r, x};
@@ -291,21 +294,11 @@ void TTxBusObject::ApplyUnbalancedFault(int kind, bool& accepted, double r, doub
   }
   if (kind != 0 && kind != 1 && kind != 3) return;
   TTxPowerSystem* ps = PowerSystem();
-  TComplex z2;
-  TComplex z0;
-  const bool has = ps != nullptr && ps->SequenceImpedance;
-  if (!has || !ps->SequenceImpedance(*this, 2, z2) || ((kind == 0 || kind == 3) && !ps->SequenceImpedance(*this, 0, z0))) {
+  TComplex y;
+  if (ps == nullptr || !ps->UnbalancedFaultAdmittance(*this, kind, TComplex{r, x}, y)) {
     accepted = false;
     return;
   }
-  const TComplex zf{r, x};
-  TComplex y;
-  if (kind == 0)
-    y = ComplexInvert(ComplexAdd(ComplexAdd(ComplexScale(zf, 3.0), z0), z2));
-  else if (kind == 1)
-    y = ComplexInvert(ComplexAdd(zf, z2));
-  else
-    y = ComplexAdd(ComplexInvert(ComplexAdd(z0, ComplexScale(zf, 3.0))), ComplexInvert(z2));
   FaultAdmittance = y;
   FaultFlag = true;
   ps->MarkMatrixChanged();

@@ -851,7 +851,7 @@ int TTxGenObject::LastStateIndex() const {
 bool TTxGenObject::Trip() {
   if (!GetEnabled()) return false;
   SetEnabled(false);
-  PreTripRotorAngle = static_cast<float>(RotorAngle());
+  PreTripRotorAngle = RotorAngle();
   if (machine_ != nullptr) machine_->Deactivate();
   for (auto& m : others_)
     if (m != nullptr) m->Deactivate();
@@ -936,6 +936,17 @@ TComplex TTxGenObject::NetworkAdmittance() const {
 
 TComplex TTxGenObject::SourceCurrent() const {
   return GetEnabled() && machine_ != nullptr && Bus != nullptr ? machine_->NortonSourceCurrent(Bus->V) : TComplex{};
+}
+
+void TTxGenObject::ShiftAngle(const TComplex& rotation, double angle) {
+  if (!GetEnabled()) {
+    PreTripRotorAngle += angle;
+    return;
+  }
+  if (machine_ != nullptr) machine_->ShiftAngle(rotation, angle);
+  for (const auto& model : others_)
+    if (model != nullptr) model->ShiftAngle(rotation, angle);
+  EtAngle += angle;
 }
 
 void TTxGenObject::UpdateMachineCurrent() {

@@ -328,6 +328,9 @@ class TTxGenObject : public TTxGenericObject {
   TComplex NetworkAdmittance() const;
   TComplex SourceCurrent() const;
   void UpdateMachineCurrent();
+  // Turns the generator's angles by angle radians: its models' and its terminal voltage's
+  // in service, the rotor angle it had when tripped while out.
+  void ShiftAngle(const TComplex& rotation, double angle);
   bool IsVoltageDependentInjection() const { return ConstantInjection && VoltageDependentInjection; }
   double InjectedActivePower(double v) const;
   double InjectedReactivePower(double v) const;
@@ -393,7 +396,8 @@ class TTxGenObject : public TTxGenericObject {
   bool ConstantInjection = false;
   bool VoltageDependentInjection = false;
   bool InfiniteBusFlag = false;
-  float PreTripRotorAngle = 0.0F;
+  // Turns with the system while the generator is out (so held in double precision).
+  double PreTripRotorAngle = 0.0;
   float RT = 0.0F, XT = 0.0F;
   float Tap = 1.0F, InvTap = 1.0F;
   double EtMag = 0.0, EtAngle = 0.0, Pt = 0.0, Qt = 0.0;

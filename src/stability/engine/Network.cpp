@@ -38,6 +38,10 @@ void TTxNetwork::Clear() {
   MTDCLines.clear();
   busLoads_.clear();
   built_ = false;
+  sequenceBuilt_ = false;
+  sequenceValue_.clear();
+  sequenceIsolated_.clear();
+  SequenceFills = 0;
   MatrixBuilds = MatrixRefreshes = MatrixFactorizations = DirectSolves = JacobianBuilds = FailedLoadFits = 0;
   FlooredBuses.clear();
 }
@@ -143,6 +147,7 @@ void TTxNetwork::CompleteSetUp(bool factorizeNow) {
                        "the rest of each load draws their share");
   for (const auto& line : DCLines) line->UpdateDCLine();
   BuildMatrix();
+  if (sequenceBuilt_) FillSequenceValues();
   RefreshValues(ps_.Options.NetworkMethod == 0);
   if (ps_.Options.NetworkMethod == 0 && factorizeNow) FactorAdmittance();
 }
@@ -198,6 +203,8 @@ void TTxNetwork::BuildMatrix() {
   }
   y_.Analyse(graph);
   jac_.Analyse(graph, &y_.Order());
+  sequenceBuilt_ = ps_.SequenceNetwork;
+  if (sequenceBuilt_) sequence_.Analyse(graph, &y_.Order());
   csrSlot_.resize(csrColumn_.size());
   for (std::int32_t i = 0; i < n; ++i)
     for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
@@ -475,6 +482,91 @@ void TTxNetwork::WriteMatrix(TKyStream& stream) const {
     }
     put(std::int32_t{0});
   }
+}
+
+// ---- the sequence network and Thevenin impedances ----
+
+void TTxNetwork::FillSequenceValues() {
+  if (!sequenceBuilt_) return;
+  const std::int32_t n = ps_.BusCount();
+  sequenceValue_.assign(csrValue_.size(), {});
+  sequenceIsolated_.assign(static_cast<std::size_t>(n), false);
+  auto add = [&](std::int32_t position, float g, float b) {
+    if (position < 0) return;
+    TComplex& v = sequenceValue_[static_cast<std::size_t>(position)];
+    v = ComplexAddParts(v, g, b);
+  };
+  for (std::int32_t i = 0; i < n; ++i) {
+    const TTxBusObject* bus = ps_.BusByIndex(i + 1);
+    if (!Energised(bus)) {
+      sequenceValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(i)])] = {1.0, 0.0};
+      sequenceIsolated_[static_cast<std::size_t>(i)] = true;
+    } else if (bus->HasSecondPair) {
+      add(csrStart_[static_cast<std::size_t>(i)], bus->SecondPair[0], bus->SecondPair[1]);
+    }
+  }
+  for (const auto& gen : ps_.Generators)
+    if (gen->GetEnabled() && gen->HasAdmittance && Energised(gen->Bus))
+      add(csrStart_[static_cast<std::size_t>(Row(gen->Bus))], gen->GAdd, gen->BAdd);
+  // A line's entries in the rows of isolated buses are left out: such a row stays the
+  // identity, which holds the bus at zero in the sequence network.
+  for (std::size_t k = 0; k < Lines.size(); ++k) {
+    const TTxACLineObject& line = *Lines[k];
+    const TLineSlots& slots = lineSlots_[k];
+    if (!line.GetEnabled() || !line.HasSequence || slots.FF < 0) continue;
+    const bool from = Energised(line.FromBus);
+    const bool to = Energised(line.ToBus);
+    const auto& y = line.Sequence;
+    if (to) add(slots.TT, y[0], y[1]);
+    if (from && to) {
+      add(slots.TF, y[2], y[3]);
+      add(slots.FT, y[4], y[5]);
+    }
+    if (from) add(slots.FF, y[6], y[7]);
+  }
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (sequenceIsolated_[static_cast<std::size_t>(i)]) continue;
+    bool empty = true;
+    for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
+      if (!ComplexIsZero(sequenceValue_[static_cast<std::size_t>(p)])) empty = false;
+    if (!empty) continue;
+    sequenceValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(i)])] = {1.0, 0.0};
+    sequenceIsolated_[static_cast<std::size_t>(i)] = true;
+  }
+  sequence_.ZeroValues();
+  for (std::size_t p = 0; p < sequenceValue_.size(); ++p) sequence_.Value(csrSlot_[p]) = sequenceValue_[p];
+  sequenceFactorOk_ = sequence_.Factorize(kPivotFloor, 0.0);
+  if (!sequenceFactorOk_)
+    Report("The sequence admittance matrix has " + std::to_string(sequence_.FlooredRows().size()) +
+           " bus(es) without a path to ground whose pivots were floored (first: bus " +
+           std::to_string(ps_.BusByIndex(sequence_.FlooredRows().front() + 1)->Number) + ")");
+  sequenceChanges_ = ps_.MatrixChanges;
+  ++SequenceFills;
+}
+
+bool TTxNetwork::EnsureFactorized() {
+  if (!built_) BuildMatrix();
+  if (ps_.MatrixChanged) RefreshValues(ps_.Options.NetworkMethod == 0);
+  if (!y_.Factorized()) return FactorAdmittance();
+  return y_.FlooredRows().empty();
+}
+
+bool TTxNetwork::DrivingPointImpedance(std::int32_t row, int kind, TComplex& z) {
+  z = {};
+  if (row < 0 || row >= ps_.BusCount()) return false;
+  if (kind == 2) {
+    if (!sequenceBuilt_) return false;
+    if (sequenceChanges_ != ps_.MatrixChanges) FillSequenceValues();
+    if (sequenceIsolated_[static_cast<std::size_t>(row)]) {
+      z = {1e10, 0.0};
+      return true;
+    }
+    z = sequence_.DiagonalOfInverse(row, pathWork_, 0.0);
+    return sequenceFactorOk_;
+  }
+  const bool ok = EnsureFactorized();
+  z = y_.DiagonalOfInverse(row, pathWork_, 0.0);
+  return ok;
 }
 
 // ---- the solution ----

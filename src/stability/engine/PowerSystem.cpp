@@ -33,6 +33,7 @@ TTxPowerSystem::~TTxPowerSystem() = default;
 
 void TTxPowerSystem::ClearSystem() {
   Network->Clear();
+  ReferenceGenerator = nullptr;
   Generators.Clear();
   Buses.Clear();
   Zones.Clear();
@@ -140,10 +141,11 @@ void TTxPowerSystem::SetFrequency(double hz) {
   Omega0 = kTwoPi * hz;
 }
 
-void TTxPowerSystem::SetAngleReference(std::int32_t, const std::string&) {
-  // No generator of this engine can be the reference yet: the references that need one
-  // (terminal and internal angle) fall back to the average.
-  if (AngleReference == 2 || AngleReference == 3) AngleReference = 0;
+void TTxPowerSystem::SetAngleReference(std::int32_t busNumber, const std::string& id) {
+  ReferenceGenerator = FindGenerator(busNumber, id);
+  // The references that need a generator (its terminal or internal angle) fall back to the
+  // average when it is not found; the others keep theirs.
+  if (ReferenceGenerator == nullptr && (AngleReference == 2 || AngleReference == 3)) AngleReference = 0;
 }
 
 int TTxPowerSystem::DisabledBusCount() const {
@@ -209,9 +211,34 @@ bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const T
 }
 
 double TTxPowerSystem::ReferenceAngle() const {
-  // The generators' average (weighted or not) and the reference generator's angles: none
-  // in this engine yet, so 0.
-  return 0.0;
+  switch (AngleReference) {
+    case 0: return Generators.AverageRotorAngle(false);
+    case 1: return Generators.AverageRotorAngle(true);
+    case 2: return ReferenceGenerator != nullptr ? ReferenceGenerator->EtAngle : 0.0;
+    case 3: return ReferenceGenerator != nullptr ? ReferenceGenerator->RotorAngle() : 0.0;
+    default: return 0.0;
+  }
+}
+
+void TTxPowerSystem::RestoreReferenceAngle() {
+  if (MultiIsland || AngleReference > 1) return;
+  const bool weighted = AngleReference == 1;
+  double total = 0.0;
+  double inService = 0.0;
+  double out = 0.0;
+  for (const auto& g : Generators) {
+    if (g->Machine() == nullptr) continue;
+    const double w = weighted ? g->MBase : 1.0;
+    total += w;
+    if (g->GetEnabled())
+      inService += w * g->RotorAngle();
+    else
+      out += w;
+  }
+  if (out == 0.0) return;
+  const double angle = (InitialReferenceAngle * total - inService) / out;
+  for (const auto& g : Generators)
+    if (g->Machine() != nullptr && !g->GetEnabled()) g->PreTripRotorAngle = angle;
 }
 
 void TTxPowerSystem::ReReferenceAngles(bool initial) {
@@ -226,6 +253,48 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
   if (AngleShift == 0.0) return;
   const TComplex r = ComplexFromPolar(1.0, -AngleShift);
   for (const auto& bus : Buses) bus->ShiftAngle(r, -AngleShift);
+}
+
+bool TTxPowerSystem::DrivingPointImpedance(const TTxBusObject& bus, int kind, TComplex& z) {
+  return Network->DrivingPointImpedance(bus.Index - 1, kind, z);
+}
+
+bool TTxPowerSystem::EnsureFactorized() { return Network->EnsureFactorized(); }
+
+bool TTxPowerSystem::DeviceEquivalent(const TTxGenObject* gen, TComplex& impedance, TComplex& voltage) {
+  impedance = voltage = {};
+  TComplex z;
+  if (gen == nullptr || gen->Bus == nullptr || !DrivingPointImpedance(*gen->Bus, 0, z) || ComplexIsZero(z))
+    return false;
+  const TComplex y = ComplexSub(ComplexInvert(z), gen->NetworkAdmittance());
+  if (ComplexIsZero(y)) return false;
+  impedance = ComplexScale(ComplexInvert(y), gen->GenToSystemBase());
+  voltage = ComplexSub(gen->Bus->V, ComplexMul(gen->DeviceCurrent(), impedance));
+  return true;
+}
+
+bool TTxPowerSystem::SequenceTheveninImpedance(const TTxBusObject& bus, int kind, TComplex& z) {
+  if (SequenceImpedance) return SequenceImpedance(bus, kind, z);
+  // The negative sequence is taken as the positive one of the admittance matrix; the
+  // sequence matrix holds the zero sequence.
+  if (kind == 2) return DrivingPointImpedance(bus, 1, z);
+  if (kind == 0) return DrivingPointImpedance(bus, 2, z);
+  return false;
+}
+
+bool TTxPowerSystem::UnbalancedFaultAdmittance(const TTxBusObject& bus, int kind, const TComplex& zf, TComplex& y) {
+  if (kind != 0 && kind != 1 && kind != 3) return false;
+  TComplex z2;
+  TComplex z0;
+  if (!SequenceTheveninImpedance(bus, 2, z2)) return false;
+  if (kind != 1 && !SequenceTheveninImpedance(bus, 0, z0)) return false;
+  if (kind == 0)
+    y = ComplexInvert(ComplexAdd(ComplexAdd(ComplexScale(zf, 3.0), z0), z2));
+  else if (kind == 1)
+    y = ComplexInvert(ComplexAdd(zf, z2));
+  else
+    y = ComplexAdd(ComplexInvert(ComplexAdd(z0, ComplexScale(zf, 3.0))), ComplexInvert(z2));
+  return true;
 }
 
 double TTxPowerSystem::AngleSpread() const {

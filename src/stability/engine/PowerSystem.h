@@ -84,11 +84,34 @@ class TTxPowerSystem {
   bool FinishStep(const TTxTime& time, double stepSeconds, const TTxTime& minMaxStartTime, bool& minMaxStarted);
   double ReferenceAngle() const;
   void ReReferenceAngles(bool initial);
+  // After the states of a saved run are restored: the generators out of service take the
+  // rotor angles that put the average reference where the run held it (at its initial
+  // angle), as only their weighted sum bears on it.
+  void RestoreReferenceAngle();
   double AngleSpread() const;
-  void MarkMatrixChanged() { MatrixChanged = true; }
+  void MarkMatrixChanged() {
+    MatrixChanged = true;
+    ++MatrixChanges;
+  }
 
-  // The negative- (kind 2) or zero-sequence (kind 0) Thevenin impedance at a bus; the
-  // network solution installs it. False when it cannot answer.
+  // ---- Thevenin impedances and equivalents ----
+  // The impedance the network shows at a bus (kinds 0 and 1: the admittance matrix, the
+  // negative sequence taken as the positive; kind 2: the sequence matrix, 1e10 at a bus it
+  // does not reach). False when the matrix is missing or a pivot had to be floored.
+  bool DrivingPointImpedance(const TTxBusObject& bus, int kind, TComplex& z);
+  // Refreshes and factorises the admittance matrix when needed; false on a floored pivot.
+  bool EnsureFactorized();
+  // The network seen from a generator, on its own base: the impedance behind its bus
+  // without its own admittance, and the voltage behind that impedance. False (both 0) when
+  // the generator has no bus or the matrix cannot be factorised.
+  bool DeviceEquivalent(const TTxGenObject* gen, TComplex& impedance, TComplex& voltage);
+  // The negative- (kind 2) or zero-sequence (kind 0) Thevenin impedance at a bus.
+  bool SequenceTheveninImpedance(const TTxBusObject& bus, int kind, TComplex& z);
+  // The admittance of an unbalanced fault through zf at a bus: kind 0 line to ground,
+  // 1 line to line, 3 double line to ground. False for another kind or when a sequence
+  // impedance cannot be found.
+  bool UnbalancedFaultAdmittance(const TTxBusObject& bus, int kind, const TComplex& zf, TComplex& y);
+  // When installed, answers SequenceTheveninImpedance in place of the matrices.
   std::function<bool(const TTxBusObject& bus, int kind, TComplex& z)> SequenceImpedance;
 
   TTxSolutionObject* Solution = nullptr;
@@ -106,6 +129,7 @@ class TTxPowerSystem {
   double Omega0 = 2.0 * 3.14159265358979323846 * 60.0;
   double SBase = 100.0;
   std::uint8_t AngleReference = 0;
+  TTxGenObject* ReferenceGenerator = nullptr;
   double InitialReferenceAngle = 0.0;
   double AngleShift = 0.0;
   double TotalAngleShift = 0.0;
@@ -128,6 +152,8 @@ class TTxPowerSystem {
   std::uint8_t SwingEquation = 0;
   double StoredValue7001 = 0.0;
   bool MatrixChanged = true;
+  // Counts the marks, so that what depends on the network can tell that it changed.
+  std::uint64_t MatrixChanges = 0;
 
   // ---- devices by position and key (null outside the range or when not found) ----
   // Gives every bus its loads and the lines that end there.

@@ -113,6 +113,7 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   states.SetCount(static_cast<int>(s.States.size()));
   for (std::size_t i = 0; i < s.States.size(); ++i) states.Put(static_cast<int>(i) + 1, s.States[i]);
   engine->SetStates(s.StateCount, &states);
+  ps.RestoreReferenceAngle();
   // The machines take their currents from a network solved at the restored states, so that
   // the next step starts from the paused run's operating point.
   engine->SolveNetwork(true);
