@@ -938,6 +938,10 @@ TComplex TTxGenObject::SourceCurrent() const {
   return GetEnabled() && machine_ != nullptr && Bus != nullptr ? machine_->NortonSourceCurrent(Bus->V) : TComplex{};
 }
 
+void TTxGenObject::CheckAdmittanceChange(bool& changed, TComplex& entry) const {
+  if (GetEnabled() && machine_ != nullptr) machine_->CheckAdmittanceChange(changed, entry);
+}
+
 void TTxGenObject::ShiftAngle(const TComplex& rotation, double angle) {
   if (!GetEnabled()) {
     PreTripRotorAngle += angle;

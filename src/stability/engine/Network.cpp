@@ -578,7 +578,19 @@ void TTxNetwork::UpdateBusOutputs() {
   }
 }
 
+void TTxNetwork::CheckAdmittanceChanges() {
+  if (!built_) return;
+  bool changed = false;
+  for (const auto& gen : ps_.Generators)
+    if (Energised(gen->Bus))
+      gen->CheckAdmittanceChange(changed, csrValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(Row(gen->Bus))])]);
+  if (!changed) return;
+  y_.ClearFactorized();
+  jac_.ClearFactorized();
+}
+
 int TTxNetwork::Solve(const TTxTime& time, bool final) {
+  CheckAdmittanceChanges();
   int result = 0;
   if (ps_.Options.NetworkMethod == 0) {
     DirectSolve();

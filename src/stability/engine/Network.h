@@ -96,6 +96,8 @@ class TTxNetwork {
   std::int32_t SequenceFills = 0;
 
  private:
+  // The machines' admittance checks; a change reported makes both factorisations again.
+  void CheckAdmittanceChanges();
   void ComputeInjections(std::vector<TComplex>& v, bool direct);
   void MultiplyY(std::vector<TComplex>& out) const;
   int NewtonSolve(const TTxTime& time, bool final);

@@ -445,6 +445,12 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
   }
 }
 
+void TTxSolutionObject::LogRefusedFault(const TTxEventObject& event, const std::string& where) {
+  messages_.push_back("The unbalanced fault " + where + " at " + std::to_string(TimeToSeconds(event.Time)) +
+                      " s cannot be placed (inside a line, or no sequence impedance is known there); the event "
+                      "changes nothing");
+}
+
 bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& networkChanged) {
   TTxPowerSystem& ps = *powerSystem_;
   auto refuseClose = [&](const char* what) {
@@ -492,16 +498,17 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
       const int fc = event.FaultCode;
       const bool unbalanced = fc >= 2840 && fc <= 2843;
       const int kind = fc == 2840 ? 0 : fc == 2841 ? 1 : fc == 2842 ? 3 : 4;
+      bool placed = true;
       switch (event.EventAction) {
         case 1:
           if (unbalanced)
-            line->ApplyUnbalancedFault(kind, 0.0, 0.0, location);
+            placed = line->ApplyUnbalancedFault(kind, 0.0, 0.0, location);
           else
             line->ApplySolidFault(location);
           break;
         case 2:
           if (unbalanced)
-            line->ApplyUnbalancedFault(kind, event.EventValue2, event.EventValue3, location);
+            placed = line->ApplyUnbalancedFault(kind, event.EventValue2, event.EventValue3, location);
           else
             line->ApplyFaultImpedance(event.EventValue2, event.EventValue3, location);
           break;
@@ -523,6 +530,9 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
         default:
           break;
       }
+      if (!placed)
+        LogRefusedFault(event, "on the line from bus " + std::to_string(line->FromNumber) + " to " +
+                                   std::to_string(line->ToNumber) + " #" + line->Circuit);
       ps.MarkMatrixChanged();
       return true;
     }
@@ -583,6 +593,8 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
     default:
       break;
   }
+  if (unbalanced && event.EventAction >= 1 && event.EventAction <= 3 && !accepted)
+    LogRefusedFault(event, "at bus " + std::to_string(bus->Number));
   if (event.EventAction >= 1 && event.EventAction <= 3) ps.Generators.MarkAllEventTimes(event.Time);
   return true;
 }

@@ -47,12 +47,30 @@ void PutSequenceLine(TTxStreamBuilder& b, const TTxLineRecord& l, const TComplex
     b.Single(static_cast<float>(v.Re)).Single(static_cast<float>(v.Im));
 }
 
+struct TEvent {
+  std::int32_t Micros;
+  std::uint8_t Kind;  // 1 bus, 2 generator, 5 AC line
+  std::int32_t Number1;
+  std::uint8_t Action;
+  std::int16_t FaultCode = 0;
+  std::int32_t Number2 = 0;
+  double Value1 = 0.0;
+};
+
+void PutEvents(TTxStreamBuilder& b, const std::vector<TEvent>& events) {
+  b.U16(1000).I32(static_cast<std::int32_t>(events.size())).U16(0);
+  for (const TEvent& e : events) {
+    b.U16(1).Time(e.Micros).Byte(e.Kind).I32(e.Number1).I32(e.Number2).Text16(e.Kind == 1 ? "" : "1").Byte(e.Action);
+    b.Double(e.Value1).Double(0).Double(0).I16(e.FaultCode).I32(0);
+  }
+}
+
 // Bus 1 infinite; lines 1-2 and 2-3 with zero-sequence series admittances; bus 3 grounded
 // in the zero sequence; bus 4 hangs on a line without sequence data.
 const TComplex kY12{0.0, -10.0}, kY23{0.0, -5.0};
 const TComplex kY012{0.0, -1.0 / 0.3}, kY023{0.0, -1.0 / 0.6}, kShunt3{0.0, -5.0}, kShunt23{0.01, -0.5};
 
-std::vector<std::uint8_t> SequenceStream(std::uint8_t method, bool sequenceNetwork) {
+std::vector<std::uint8_t> SequenceStream(std::uint8_t method, bool sequenceNetwork, const std::vector<TEvent>& events = {}) {
   TTxStreamBuilder b;
   b.Header(230).RunOptions(10000, 1000000);
   b.U16(5010).Byte(method).U16(4012).Byte(sequenceNetwork ? 1 : 0);
@@ -68,7 +86,8 @@ std::vector<std::uint8_t> SequenceStream(std::uint8_t method, bool sequenceNetwo
   PutSequenceLine(b, {2, 3, "1", 0.0F, 0.2F}, kY023, kShunt23);
   PutSequenceLine(b, {3, 4, "1", 0.0F, 0.1F}, {});
   b.EndSections();
-  b.Events({}, 230).EndTrailer();
+  PutEvents(b, events);
+  b.EndTrailer();
   return b.Bytes;
 }
 
@@ -169,6 +188,27 @@ TEST(TxSequenceNetworkTest, UnreachedBusesAreIsolatedAndAnOpenedLineRefillsTheMa
   EXPECT_FALSE(ps.EnsureFactorized());
 }
 
+TEST(TxSequenceNetworkTest, AFaultThatCannotBePlacedIsLoggedAndChangesNothing) {
+  // Without the sequence matrix a line-to-ground fault at a bus has no zero sequence; a
+  // line-to-line fault half way along a line is refused by the line.
+  TEngine e(SequenceStream(0, false, {{100000, 1, 2, 1, 2840}, {100000, 5, 1, 1, 2841, 2, 50.0}}));
+  ASSERT_TRUE(e.Ok) << e.Engine.ErrorText();
+  ASSERT_TRUE(e.Engine.PrepareEngine());
+  TTxTime end;
+  end.Micros = 200000;
+  e.Engine.RunToTime(false, end, 0);
+  EXPECT_FALSE(e.Bus(2).FaultFlag);
+  EXPECT_FALSE(e.Ps().FindACLine(1, 2, "1")->Faulted);
+  int logged = 0;
+  for (const std::string& m : e.Engine.Messages())
+    if (m.find("cannot be placed") != std::string::npos) {
+      ++logged;
+      EXPECT_TRUE(m.find("at bus 2 at 0.1") != std::string::npos || m.find("line from bus 1 to 2 #1 at 0.1") != std::string::npos)
+          << m;
+    }
+  EXPECT_EQ(logged, 2);
+}
+
 // ---- generators ----
 
 struct TGen {
@@ -190,13 +230,6 @@ void PutGen(TTxStreamBuilder& b, const TGen& g) {
 
 // Buses 1 and 2 at v1 and v2 joined by lines of reactances xs, each bus with its
 // generator (bus 1 infinite when asked, then without one) carrying the flow exactly.
-struct TEvent {
-  std::int32_t Micros;
-  std::uint8_t Kind;  // 1 bus, 2 generator
-  std::int32_t Bus;
-  std::uint8_t Action;
-};
-
 std::vector<std::uint8_t> MachineStream(const TComplex& v1, const TComplex& v2, const std::vector<float>& xs,
                                         bool infinite, const std::function<void(TTxStreamBuilder&)>& options,
                                         const std::vector<TEvent>& events = {}) {
@@ -222,11 +255,7 @@ std::vector<std::uint8_t> MachineStream(const TComplex& v1, const TComplex& v2, 
   for (std::size_t k = 0; k < xs.size(); ++k)
     test::PutLine(b, {1, 2, std::to_string(k + 1), 0.0F, xs[k]});
   b.EndSections();
-  b.U16(1000).I32(static_cast<std::int32_t>(events.size())).U16(0);
-  for (const TEvent& e : events) {
-    b.U16(1).Time(e.Micros).Byte(e.Kind).I32(e.Bus).I32(0).Text16(e.Kind == 2 ? "1" : "").Byte(e.Action);
-    b.Double(0).Double(0).Double(0).I16(0).I32(0);
-  }
+  PutEvents(b, events);
   b.EndTrailer();
   return b.Bytes;
 }
@@ -256,6 +285,45 @@ TEST(TxSequenceNetworkTest, TheEquivalentBehindAGeneratorIsTheNetworkToTheInfini
   TComplex v{1.0, 1.0};
   EXPECT_FALSE(e.Ps().DeviceEquivalent(nullptr, z, v));
   EXPECT_TRUE(ComplexIsZero(z) && ComplexIsZero(v));
+}
+
+// A machine that draws no current and, once armed, reports a susceptance step at its bus.
+class TSusceptanceStep : public TTxGenericMachineModel {
+ public:
+  using TTxGenericMachineModel::TTxGenericMachineModel;
+  void CheckAdmittanceChange(bool& changed, TComplex& entry) override {
+    if (!Armed) return;
+    entry = ComplexAddParts(entry, 0.0, Step);
+    changed = true;
+    Armed = false;
+  }
+  bool Armed = false;
+  double Step = 0.0;
+};
+
+TEST(TxSequenceNetworkTest, AnAdmittanceChangeAMachineReportsEntersTheNextSolution) {
+  // Bus 2 hangs on the infinite bus through j0.2; the machine's step puts a shunt there.
+  for (std::uint8_t method : {0, 1}) {
+    SCOPED_TRACE(method == 0 ? "direct" : "Newton");
+    TEngine e(MachineStream({1.0, 0.0}, {1.0, 0.0}, {0.2F}, true, [&](TTxStreamBuilder& b) { b.U16(5010).Byte(method); }));
+    ASSERT_TRUE(e.Ok) << e.Engine.ErrorText();
+    TTxPowerSystem& ps = e.Ps();
+    TTxGenObject& gen = *ps.Generators.ByIndex(1);
+    gen.SetModel(TTxGenModelPlace::Machine, std::make_unique<TSusceptanceStep>(&ps, &gen));
+    auto* machine = dynamic_cast<TSusceptanceStep*>(gen.Machine());
+    ASSERT_NE(machine, nullptr);
+    TTxTime t;
+    ASSERT_EQ(ps.SolveNetwork(t, true), 0);
+    EXPECT_LT(Distance(e.Bus(2).V, {1.0, 0.0}), 1e-9);
+    machine->Armed = true;
+    machine->Step = -1.0;
+    const TComplex y12 = ComplexInvert({0.0, static_cast<double>(0.2F)});
+    const TComplex expected = ComplexDiv(y12, ComplexAdd(y12, {0.0, -1.0}));
+    for (int solution = 0; solution < 2; ++solution) {
+      ASSERT_EQ(ps.SolveNetwork(t, true), 0);
+      EXPECT_LT(Distance(e.Bus(2).V, expected), 1e-6) << "solution " << solution;
+    }
+  }
 }
 
 TEST(TxSequenceNetworkTest, TheAngleReferenceTurnsTheWholeSystemWithoutChangingItsMotion) {
