@@ -36,7 +36,6 @@ void TTxNetwork::Clear() {
   Lines.clear();
   DCLines.clear();
   MTDCLines.clear();
-  busLoads_.clear();
   built_ = false;
   sequenceBuilt_ = false;
   sequenceValue_.clear();
@@ -124,10 +123,6 @@ bool TTxNetwork::ReadSection(std::uint16_t code, std::int32_t count, TTxReader& 
 
 void TTxNetwork::CompleteSetUp(bool factorizeNow) {
   TTxMessages& messages = *log_;
-  const int n = ps_.BusCount();
-  busLoads_.assign(static_cast<std::size_t>(n), {});
-  for (const auto& load : Loads)
-    if (Row(load->Bus) >= 0) busLoads_[static_cast<std::size_t>(Row(load->Bus))].push_back(load.get());
   // Every load, in service or not, is fitted at its bus's power-flow voltage.
   FailedLoadFits = 0;
   std::int32_t firstFailed = 0;
@@ -251,8 +246,7 @@ void TTxNetwork::RefreshValues(bool direct) {
     }
     d = {bus->G, bus->B};
     if (bus->FaultFlag) d = ComplexAdd(d, bus->FaultAdmittance);
-    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)])
-      d = ComplexAdd(d, direct ? load->EquivalentAdmittance(bus->V0Mag) : load->ConstantAdmittance());
+    d = ComplexAdd(d, direct ? bus->LoadEquivalentAdmittance() : bus->LoadConstantAdmittance());
     for (const TTxGenObject* gen : bus->Generators()) gen->AddNetworkAdmittance(d, direct);
   }
   for (std::size_t k = 0; k < Lines.size(); ++k) {
@@ -342,27 +336,20 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
     const TTxBusObject* bus = ps_.BusByIndex(i);
     if (!Energised(bus)) continue;
     TComplex& t = v[static_cast<std::size_t>(i - 1)];
+    t = ComplexAdd(t, bus->SourceCurrent());
+    if (direct) continue;
     for (const TTxGenObject* gen : bus->Generators()) {
-      if (!gen->GetEnabled()) continue;
-      if (gen->Machine() != nullptr) {
-        t = ComplexAdd(t, gen->SourceCurrent());
-      } else if (!direct && gen->IsVoltageDependentInjection()) {
-        double ir = 0.0;
-        double ii = 0.0;
-        if (gen->InjectionCurrent(ir, ii)) t = ComplexAddParts(t, ir, ii);
-      }
-    }
-  }
-  if (direct) return;
-  for (int i = 1; i <= n; ++i) {
-    const TTxBusObject* bus = ps_.BusByIndex(i);
-    if (!Energised(bus)) continue;
-    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)]) {
       double ir = 0.0;
       double ii = 0.0;
-      if (load->CurrentInjection(bus->V, ir, ii)) v[static_cast<std::size_t>(i - 1)] = ComplexSubParts(v[static_cast<std::size_t>(i - 1)], ir, ii);
+      if (gen->GetEnabled() && gen->Machine() == nullptr && gen->IsVoltageDependentInjection() &&
+          gen->InjectionCurrent(ir, ii))
+        t = ComplexAddParts(t, ir, ii);
     }
+    double ir = 0.0;
+    double ii = 0.0;
+    if (bus->LoadCurrentInjection(ir, ii)) t = ComplexSubParts(t, ir, ii);
   }
+  if (direct) return;
   for (const auto& line : DCLines) {
     if (line->FixedInjection || !line->GetEnabled()) continue;
     TComplex ir;
@@ -419,25 +406,13 @@ void TTxNetwork::FillJacobian() {
   for (int i = 1; i <= ps_.BusCount(); ++i) {
     const TTxBusObject* bus = ps_.BusByIndex(i);
     if (!Energised(bus)) continue;
+    TTxCurrentJacobian j;
+    if (!bus->InjectionJacobian(j)) continue;
     TTxBlock2& d = jac_.Value(jac_.Slot(i - 1, i - 1));
-    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)]) {
-      TTxCurrentJacobian j;
-      if (!load->CurrentJacobian(bus->V, j)) continue;
-      d.A11 += j.IrVr;
-      d.A12 += j.IrVi;
-      d.A21 += j.IiVr;
-      d.A22 += j.IiVi;
-    }
-    for (const TTxGenObject* gen : bus->Generators()) {
-      double rr = 0.0, ri = 0.0, ii = 0.0, ir = 0.0;
-      if (!gen->GetEnabled() || gen->Machine() != nullptr || !gen->IsVoltageDependentInjection() ||
-          !gen->InjectionJacobian(rr, ri, ii, ir))
-        continue;
-      d.A11 -= rr;
-      d.A12 -= ri;
-      d.A21 -= ir;
-      d.A22 -= ii;
-    }
+    d.A11 += j.IrVr;
+    d.A12 += j.IrVi;
+    d.A21 += j.IiVr;
+    d.A22 += j.IiVi;
   }
   for (std::size_t k = 0; k < DCLines.size(); ++k) {
     TTxDCLineObject& line = *DCLines[k];
@@ -605,10 +580,8 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
     result = NewtonSolve(time, final);
   }
   UpdateBusOutputs();
-  for (const auto& gen : ps_.Generators) {
-    gen->UpdateMachineCurrent();
-    gen->UpdateTerminalConditions(gen->Bus != nullptr ? gen->Bus->V : TComplex{});
-  }
+  for (int i = 1; i <= ps_.BusCount(); ++i) ps_.BusByIndex(i)->UpdateMachineCurrents();
+  for (const auto& gen : ps_.Generators) gen->UpdateTerminalConditions(gen->Bus != nullptr ? gen->Bus->V : TComplex{});
   return result;
 }
 

@@ -117,7 +117,6 @@ class TTxNetwork {
   };
   std::vector<TLineSlots> lineSlots_;
   std::vector<std::array<std::int32_t, 4>> dcSlots_;  // rr, ri, ir, ii Jacobian slots
-  std::vector<std::vector<TTxLoadObject*>> busLoads_;
   TTxComplexLU y_;
   TTxBlockLU jac_;
   std::vector<TComplex> work_, yv_;
