@@ -943,6 +943,7 @@ void TTxGenObject::CheckAdmittanceChange(bool& changed, TComplex& entry) const {
 }
 
 void TTxGenObject::ShiftAngle(const TComplex& rotation, double angle) {
+  EtAngle += angle;
   if (!GetEnabled()) {
     PreTripRotorAngle += angle;
     return;
@@ -950,7 +951,6 @@ void TTxGenObject::ShiftAngle(const TComplex& rotation, double angle) {
   if (machine_ != nullptr) machine_->ShiftAngle(rotation, angle);
   for (const auto& model : others_)
     if (model != nullptr) model->ShiftAngle(rotation, angle);
-  EtAngle += angle;
 }
 
 void TTxGenObject::UpdateMachineCurrent() {

@@ -215,13 +215,19 @@ double TTxPowerSystem::ReferenceAngle() const {
     case 0: return Generators.AverageRotorAngle(false);
     case 1: return Generators.AverageRotorAngle(true);
     case 2: return ReferenceGenerator != nullptr ? ReferenceGenerator->EtAngle : 0.0;
-    case 3: return ReferenceGenerator != nullptr ? ReferenceGenerator->RotorAngle() : 0.0;
+    case 3:
+      // Out of service, the generator's machine holds no angle: its last one stands in.
+      if (ReferenceGenerator == nullptr) return 0.0;
+      return ReferenceGenerator->GetEnabled() ? ReferenceGenerator->RotorAngle() : ReferenceGenerator->PreTripRotorAngle;
     default: return 0.0;
   }
 }
 
 void TTxPowerSystem::RestoreReferenceAngle() {
-  if (MultiIsland || AngleReference > 1) return;
+  if (MultiIsland) return;
+  if (AngleReference == 3 && ReferenceGenerator != nullptr && !ReferenceGenerator->GetEnabled())
+    ReferenceGenerator->PreTripRotorAngle = InitialReferenceAngle;
+  if (AngleReference > 1) return;
   const bool weighted = AngleReference == 1;
   double total = 0.0;
   double inService = 0.0;

@@ -85,8 +85,8 @@ class TTxPowerSystem {
   double ReferenceAngle() const;
   void ReReferenceAngles(bool initial);
   // After the states of a saved run are restored: the generators out of service take the
-  // rotor angles that put the average reference where the run held it (at its initial
-  // angle), as only their weighted sum bears on it.
+  // rotor angles that put the reference where the run held it (at its initial angle); for
+  // the average only their weighted sum bears on it.
   void RestoreReferenceAngle();
   double AngleSpread() const;
   void MarkMatrixChanged() {

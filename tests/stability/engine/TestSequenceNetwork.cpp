@@ -327,17 +327,17 @@ TEST(TxSequenceNetworkTest, AnAdmittanceChangeAMachineReportsEntersTheNextSoluti
 }
 
 TEST(TxSequenceNetworkTest, TheAngleReferenceTurnsTheWholeSystemWithoutChangingItsMotion) {
-  // Two machines swing apart after a fault at bus 2 (and the first may trip); every
-  // reference but the synchronous one keeps its own angle where it started, a tripped
-  // machine's last angle turning with the system, and the machines' angle difference is
-  // the same under every reference.
+  // Two machines swing apart after a fault at bus 2 (and one may trip); every reference
+  // but the synchronous one keeps its own angle where it started, a tripped machine's last
+  // angle turning with the system (also when it is the reference), and the machines' angle
+  // difference is the same under every reference.
   struct TRun {
     double Spread, Drift, Total;
   };
-  auto run = [](std::uint8_t reference, bool trip) {
+  auto run = [](std::uint8_t reference, std::int32_t trip) {
     auto options = [&](TTxStreamBuilder& b) { b.U16(5003).Byte(reference).U16(3001).I32(2).U16(6000).Text16("1"); };
     std::vector<TEvent> events{{100000, 1, 2, 1}, {150000, 1, 2, 4}};
-    if (trip) events.push_back({300000, 2, 1, 5});
+    if (trip != 0) events.push_back({300000, 2, trip, 5});
     TEngine e(MachineStream({1.0, 0.0}, ComplexFromPolar(1.0, -0.1), {0.2F}, false, options, events));
     EXPECT_TRUE(e.Ok) << e.Engine.ErrorText();
     EXPECT_TRUE(e.Engine.PrepareEngine());
@@ -346,18 +346,18 @@ TEST(TxSequenceNetworkTest, TheAngleReferenceTurnsTheWholeSystemWithoutChangingI
     TTxTime end;
     end.Micros = 600000;
     e.Engine.RunToTime(false, end, 0);
-    const TTxGenObject& g1 = *ps.Generators.ByIndex(1);
-    EXPECT_EQ(g1.GetEnabled(), !trip);
-    const double a1 = trip ? g1.PreTripRotorAngle : g1.RotorAngle();
-    return TRun{a1 - ps.Generators.ByIndex(2)->RotorAngle(), ps.ReferenceAngle() - ps.InitialReferenceAngle,
-                ps.TotalAngleShift};
+    auto angle = [](const TTxGenObject& g) { return g.GetEnabled() ? g.RotorAngle() : g.PreTripRotorAngle; };
+    EXPECT_EQ(ps.Generators.ByIndex(1)->GetEnabled(), trip != 1);
+    return TRun{angle(*ps.Generators.ByIndex(1)) - angle(*ps.Generators.ByIndex(2)),
+                ps.ReferenceAngle() - ps.InitialReferenceAngle, ps.TotalAngleShift};
   };
+  // The reference generator is the one at bus 2; trip names the bus of a generator tripped.
   struct TRow {
     std::uint8_t Reference;
-    bool Trip;
+    std::int32_t Trip;
   };
-  for (const TRow& r : {TRow{0, false}, TRow{1, false}, TRow{2, false}, TRow{3, false}, TRow{0, true}, TRow{1, true}}) {
-    SCOPED_TRACE(std::to_string(r.Reference) + (r.Trip ? ", tripped" : ""));
+  for (const TRow& r : {TRow{0, 0}, TRow{1, 0}, TRow{2, 0}, TRow{3, 0}, TRow{0, 1}, TRow{1, 1}, TRow{2, 2}, TRow{3, 2}}) {
+    SCOPED_TRACE(std::to_string(r.Reference) + ", trip at bus " + std::to_string(r.Trip));
     const TRun synchronous = run(4, r.Trip);
     EXPECT_EQ(synchronous.Total, 0.0);
     const TRun turned = run(r.Reference, r.Trip);
