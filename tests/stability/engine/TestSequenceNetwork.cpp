@@ -332,10 +332,12 @@ TEST(TxSequenceNetworkTest, TheAngleReferenceTurnsTheWholeSystemWithoutChangingI
   // angle turning with the system (also when it is the reference), and the machines' angle
   // difference is the same under every reference.
   struct TRun {
-    double Spread, Drift, Total;
+    double Spread, Drift, Total, Initial;
   };
-  auto run = [](std::uint8_t reference, std::int32_t trip) {
-    auto options = [&](TTxStreamBuilder& b) { b.U16(5003).Byte(reference).U16(3001).I32(2).U16(6000).Text16("1"); };
+  auto run = [](std::uint8_t reference, std::int32_t trip, bool atStart) {
+    auto options = [&](TTxStreamBuilder& b) {
+      b.U16(5003).Byte(reference).U16(3001).I32(2).U16(6000).Text16("1").U16(4002).Byte(atStart ? 1 : 0);
+    };
     std::vector<TEvent> events{{100000, 1, 2, 1}, {150000, 1, 2, 4}};
     if (trip != 0) events.push_back({300000, 2, trip, 5});
     TEngine e(MachineStream({1.0, 0.0}, ComplexFromPolar(1.0, -0.1), {0.2F}, false, options, events));
@@ -349,21 +351,28 @@ TEST(TxSequenceNetworkTest, TheAngleReferenceTurnsTheWholeSystemWithoutChangingI
     auto angle = [](const TTxGenObject& g) { return g.GetEnabled() ? g.RotorAngle() : g.PreTripRotorAngle; };
     EXPECT_EQ(ps.Generators.ByIndex(1)->GetEnabled(), trip != 1);
     return TRun{angle(*ps.Generators.ByIndex(1)) - angle(*ps.Generators.ByIndex(2)),
-                ps.ReferenceAngle() - ps.InitialReferenceAngle, ps.TotalAngleShift};
+                ps.ReferenceAngle() - ps.InitialReferenceAngle, ps.TotalAngleShift, ps.InitialReferenceAngle};
   };
-  // The reference generator is the one at bus 2; trip names the bus of a generator tripped.
+  // The reference generator is the one at bus 2; trip names the bus of a generator
+  // tripped; referred at the start, the reference starts at 0.
   struct TRow {
     std::uint8_t Reference;
     std::int32_t Trip;
+    bool AtStart = false;
   };
-  for (const TRow& r : {TRow{0, 0}, TRow{1, 0}, TRow{2, 0}, TRow{3, 0}, TRow{0, 1}, TRow{1, 1}, TRow{2, 2}, TRow{3, 2}}) {
-    SCOPED_TRACE(std::to_string(r.Reference) + ", trip at bus " + std::to_string(r.Trip));
-    const TRun synchronous = run(4, r.Trip);
+  for (const TRow& r : {TRow{0, 0}, TRow{1, 0}, TRow{2, 0}, TRow{3, 0}, TRow{0, 1}, TRow{1, 1}, TRow{2, 2}, TRow{3, 2},
+                        TRow{3, 0, true}, TRow{0, 1, true}}) {
+    SCOPED_TRACE(std::to_string(r.Reference) + ", trip at bus " + std::to_string(r.Trip) + (r.AtStart ? ", at start" : ""));
+    const TRun synchronous = run(4, r.Trip, r.AtStart);
     EXPECT_EQ(synchronous.Total, 0.0);
-    const TRun turned = run(r.Reference, r.Trip);
+    const TRun turned = run(r.Reference, r.Trip, r.AtStart);
     EXPECT_NEAR(turned.Drift, 0.0, 1e-9);
     EXPECT_GT(std::abs(turned.Total), 1e-3);
     EXPECT_NEAR(turned.Spread, synchronous.Spread, 1e-9);
+    if (r.AtStart)
+      EXPECT_NEAR(turned.Initial, 0.0, 1e-12);
+    else
+      EXPECT_GT(std::abs(turned.Initial), 1e-3);
   }
 }
 
