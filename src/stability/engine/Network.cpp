@@ -200,6 +200,7 @@ void TTxNetwork::BuildMatrix() {
   jac_.Analyse(graph, &y_.Order());
   sequenceBuilt_ = ps_.SequenceNetwork;
   if (sequenceBuilt_) sequence_.Analyse(graph, &y_.Order());
+  sequenceIsolated_.clear();  // filled again on its next use
   csrSlot_.resize(csrColumn_.size());
   for (std::int32_t i = 0; i < n; ++i)
     for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
@@ -531,7 +532,8 @@ bool TTxNetwork::DrivingPointImpedance(std::int32_t row, int kind, TComplex& z) 
   if (row < 0 || row >= ps_.BusCount()) return false;
   if (kind == 2) {
     if (!sequenceBuilt_) return false;
-    if (sequenceChanges_ != ps_.MatrixChanges) FillSequenceValues();
+    if (sequenceChanges_ != ps_.MatrixChanges || sequenceIsolated_.size() != static_cast<std::size_t>(ps_.BusCount()))
+      FillSequenceValues();
     if (sequenceIsolated_[static_cast<std::size_t>(row)]) {
       z = {1e10, 0.0};
       return true;
