@@ -445,10 +445,9 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
   }
 }
 
-void TTxSolutionObject::LogRefusedFault(const TTxEventObject& event, const std::string& where) {
+void TTxSolutionObject::LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why) {
   messages_.push_back("The unbalanced fault " + where + " at " + std::to_string(TimeToSeconds(event.Time)) +
-                      " s cannot be placed (inside a line, or no sequence impedance is known there); the event "
-                      "changes nothing");
+                      " s cannot be placed (" + why + "); the event changes nothing");
 }
 
 bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& networkChanged) {
@@ -532,7 +531,8 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
       }
       if (!placed)
         LogRefusedFault(event, "on the line from bus " + std::to_string(line->FromNumber) + " to " +
-                                   std::to_string(line->ToNumber) + " #" + line->Circuit);
+                                   std::to_string(line->ToNumber) + " #" + line->Circuit,
+                        "it lies inside the line, or no sequence impedance is known at its end");
       ps.MarkMatrixChanged();
       return true;
     }
@@ -594,7 +594,7 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
       break;
   }
   if (unbalanced && event.EventAction >= 1 && event.EventAction <= 3 && !accepted)
-    LogRefusedFault(event, "at bus " + std::to_string(bus->Number));
+    LogRefusedFault(event, "at bus " + std::to_string(bus->Number), "no sequence impedance is known there");
   if (event.EventAction >= 1 && event.EventAction <= 3) ps.Generators.MarkAllEventTimes(event.Time);
   return true;
 }

@@ -186,7 +186,7 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
   void StoreTimePoint(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
-  void LogRefusedFault(const TTxEventObject& event, const std::string& where);
+  void LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why);
   bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);
   TTxGenericObject* FindEventObject(const TTxEventObject& event) const;
   TTxGenericObject* FindSelectionElement(const TTxResultSelection& selection) const;
