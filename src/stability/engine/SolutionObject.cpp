@@ -17,6 +17,7 @@ namespace ky {
 namespace {
 
 constexpr std::uint8_t kMagic[4] = {0x3E, 0x5F, 0x61, 0x63};
+constexpr std::int32_t kMaxNewtonIterations = 1000;
 
 // Payload width of an option tag: -1 a text, 0 none.
 int OptionWidth(std::uint16_t tag) {
@@ -169,7 +170,15 @@ bool TTxSolutionObject::ReadOptions(TTxReader& reader) {
         case 3000: StepSize = v; break;
         case 3001: ReferenceBusNumber = v; break;
         case 3002: MessageInterval = v; break;
-        case 3004: o.MaxIterations = v; break;
+        case 3004:
+          // A Newton solution that ran a garbled limit of iterations would never end, and
+          // a negative one would report every solution as converged.
+          o.MaxIterations = std::clamp(v, 0, kMaxNewtonIterations);
+          if (o.MaxIterations != v)
+            messages_.push_back("The Newton iteration limit " + std::to_string(v) + " is outside 0 to " +
+                                std::to_string(kMaxNewtonIterations) + "; " + std::to_string(o.MaxIterations) +
+                                " is used");
+          break;
         case 3005: o.RefactorAfterIterations = v; break;
         default: break;
       }
