@@ -471,6 +471,11 @@ double TTxBusFreqMeasModel::StateValue(int index, bool& valid) const {
 
 void TTxPSVoltageExtrapolationObject::Clear() { t1_ = t2_ = t3_ = TPoint{}; }
 
+void TTxPSVoltageExtrapolationObject::ShiftAngle(double angle) {
+  for (TPoint* p : {&t1_, &t2_, &t3_})
+    for (TComplex& v : p->Values) v.Im += angle;
+}
+
 int TTxPSVoltageExtrapolationObject::StoredCount() const {
   return (t1_.Stored ? 1 : 0) + (t2_.Stored ? 1 : 0) + (t3_.Stored ? 1 : 0);
 }

@@ -254,6 +254,8 @@ class TTxPSVoltageExtrapolationObject {
   void Store(const TTxTime& time, const TTxBusVector& buses);
   bool Extrapolate(const TTxTime& time, TTxBusVector& buses) const;
   int StoredCount() const;
+  // Turns the stored angles with the system, so that the prediction is in its present frame.
+  void ShiftAngle(double angle);
 
  private:
   struct TPoint {

@@ -259,6 +259,7 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
   if (AngleShift == 0.0) return;
   const TComplex r = ComplexFromPolar(1.0, -AngleShift);
   for (const auto& bus : Buses) bus->ShiftAngle(r, -AngleShift);
+  Extrapolation.ShiftAngle(-AngleShift);
 }
 
 bool TTxPowerSystem::DrivingPointImpedance(const TTxBusObject& bus, int kind, TComplex& z) {
