@@ -1,8 +1,8 @@
 // The network seen from a bus or a generator: unbalanced faults from the sequence matrix
 // and the admittance matrix against hand-solved two-bus matrices, buses the sequence
-// network does not reach, the sequence matrix following a line that opens; the equivalent
-// behind a generator; and the angle reference turning the whole system without changing
-// its motion.
+// network does not reach, the sequence matrix following a line that opens, faults that
+// cannot be placed; the equivalent behind a generator; a machine's admittance change; and
+// the angle reference turning the whole system without changing its motion.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,7 +67,7 @@ void PutEvents(TTxStreamBuilder& b, const std::vector<TEvent>& events) {
 
 // Bus 1 infinite; lines 1-2 and 2-3 with zero-sequence series admittances; bus 3 grounded
 // in the zero sequence; bus 4 hangs on a line without sequence data.
-const TComplex kY12{0.0, -10.0}, kY23{0.0, -5.0};
+const TComplex kY12{0.0, -10.0};
 const TComplex kY012{0.0, -1.0 / 0.3}, kY023{0.0, -1.0 / 0.6}, kShunt3{0.0, -5.0}, kShunt23{0.01, -0.5};
 
 std::vector<std::uint8_t> SequenceStream(std::uint8_t method, bool sequenceNetwork, const std::vector<TEvent>& events = {}) {
