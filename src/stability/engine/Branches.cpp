@@ -74,19 +74,8 @@ bool TTxBranchObject::ApplyUnbalancedFault(int kind, double r, double x, double 
   }
   TTxPowerSystem* ps = PowerSystem();
   const TTxBusObject* bus = location == 0.0 ? FromBus : ToBus;
-  if (ps == nullptr || bus == nullptr || !ps->SequenceImpedance) return false;
-  TComplex z2;
-  TComplex z0;
-  if (!ps->SequenceImpedance(*bus, 2, z2)) return false;
-  if ((kind == 0 || kind == 3) && !ps->SequenceImpedance(*bus, 0, z0)) return false;
-  const TComplex zf{r, x};
   TComplex y;
-  switch (kind) {
-    case 0: y = ComplexInvert(ComplexAdd(ComplexAdd(ComplexScale(zf, 3.0), z0), z2)); break;
-    case 1: y = ComplexInvert(ComplexAdd(zf, z2)); break;
-    case 3: y = ComplexAdd(ComplexInvert(ComplexAdd(z0, ComplexScale(zf, 3.0))), ComplexInvert(z2)); break;
-    default: return false;
-  }
+  if (ps == nullptr || bus == nullptr || !ps->UnbalancedFaultAdmittance(*bus, kind, TComplex{r, x}, y)) return false;
   ApplyFaultAdmittance(y, location);
   return true;
 }
@@ -127,8 +116,9 @@ bool TTxACLineObject::ReadRecord(TTxReader& reader, int version) {
     MagB = reader.Single("a magnetising B");
   }
   if (b & 2) HasXF3 = true;
-  if (b & 4)
-    for (float& k : Kept) k = reader.Single("a kept line value");
+  HasSequence = (b & 4) != 0;
+  if (HasSequence)
+    for (float& v : Sequence) v = reader.Single("a line sequence value");
   return reader.Ok();
 }
 

@@ -78,7 +78,10 @@ class TTxACLineObject : public TTxBranchObject {
   bool HasXF = false;
   float MagG = 0.0F, MagB = 0.0F;
   bool HasXF3 = false;
-  std::array<float, 8> Kept{};
+  // The line's four entries in the sequence network (to-to, to-from, from-to, from-from,
+  // each G then B), when the stream gives them; a line without them is open there.
+  bool HasSequence = false;
+  std::array<float, 8> Sequence{};
 
   // The Newton Jacobian slots of the line's entries, set when the network is built.
   std::int32_t SlotFT = -1, SlotTF = -1;

@@ -294,21 +294,11 @@ void TTxBusObject::ApplyUnbalancedFault(int kind, bool& accepted, double r, doub
   }
   if (kind != 0 && kind != 1 && kind != 3) return;
   TTxPowerSystem* ps = PowerSystem();
-  TComplex z2;
-  TComplex z0;
-  const bool has = ps != nullptr && ps->SequenceImpedance;
-  if (!has || !ps->SequenceImpedance(*this, 2, z2) || ((kind == 0 || kind == 3) && !ps->SequenceImpedance(*this, 0, z0))) {
+  TComplex y;
+  if (ps == nullptr || !ps->UnbalancedFaultAdmittance(*this, kind, TComplex{r, x}, y)) {
     accepted = false;
     return;
   }
-  const TComplex zf{r, x};
-  TComplex y;
-  if (kind == 0)
-    y = ComplexInvert(ComplexAdd(ComplexAdd(ComplexScale(zf, 3.0), z0), z2));
-  else if (kind == 1)
-    y = ComplexInvert(ComplexAdd(zf, z2));
-  else
-    y = ComplexAdd(ComplexInvert(ComplexAdd(z0, ComplexScale(zf, 3.0))), ComplexInvert(z2));
   FaultAdmittance = y;
   FaultFlag = true;
   ps->MarkMatrixChanged();
@@ -480,6 +470,11 @@ double TTxBusFreqMeasModel::StateValue(int index, bool& valid) const {
 // ---- voltage extrapolation ----
 
 void TTxPSVoltageExtrapolationObject::Clear() { t1_ = t2_ = t3_ = TPoint{}; }
+
+void TTxPSVoltageExtrapolationObject::ShiftAngle(double angle) {
+  for (TPoint* p : {&t1_, &t2_, &t3_})
+    for (TComplex& v : p->Values) v.Im += angle;
+}
 
 int TTxPSVoltageExtrapolationObject::StoredCount() const {
   return (t1_.Stored ? 1 : 0) + (t2_.Stored ? 1 : 0) + (t3_.Stored ? 1 : 0);

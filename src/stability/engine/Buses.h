@@ -19,6 +19,7 @@ class TTxBusFreqMeasModel;
 class TTxLoadObject;
 class TTxGenObject;
 class TTxBranchObject;
+struct TTxCurrentJacobian;
 class TKyStream;
 
 // One line ending at a bus: its kind (0 an AC line), the bus at the other end and the line.
@@ -158,6 +159,18 @@ class TTxBusObject : public TTxGenericObject {
   TTxBranchObject* FindBranch(std::int32_t otherBus, const std::string& circuit) const;
   // V conj(the current leaving the bus through its in-service AC lines).
   TComplex NetworkInjection() const;
+  // ---- the bus's share of the network solution (its devices in service) ----
+  // The generators' Norton source currents.
+  TComplex SourceCurrent() const;
+  // The loads' constant admittance, or their equivalent admittance at |V0|.
+  TComplex LoadConstantAdmittance() const;
+  TComplex LoadEquivalentAdmittance() const;
+  // The loads' current at the present voltage; false when none draws one.
+  bool LoadCurrentInjection(double& ire, double& iim) const;
+  // The partial derivatives of the current the bus's devices draw: the loads' less those of
+  // the generators with voltage-dependent injection; false when none contributes.
+  bool InjectionJacobian(TTxCurrentJacobian& j) const;
+  void UpdateMachineCurrents();
 
   std::int32_t Number = 0;
   std::string Name;
@@ -241,6 +254,8 @@ class TTxPSVoltageExtrapolationObject {
   void Store(const TTxTime& time, const TTxBusVector& buses);
   bool Extrapolate(const TTxTime& time, TTxBusVector& buses) const;
   int StoredCount() const;
+  // Turns the stored angles with the system, so that the prediction is in its present frame.
+  void ShiftAngle(double angle);
 
  private:
   struct TPoint {

@@ -124,6 +124,68 @@ TComplex TTxBusObject::NetworkInjection() const {
   return ComplexMul(V, ComplexConj(leaving));
 }
 
+TComplex TTxBusObject::SourceCurrent() const {
+  TComplex i;
+  for (const TTxGenObject* gen : gens_) i = ComplexAdd(i, gen->SourceCurrent());
+  return i;
+}
+
+TComplex TTxBusObject::LoadConstantAdmittance() const {
+  TComplex y;
+  for (const TTxLoadObject* load : loads_) y = ComplexAdd(y, load->ConstantAdmittance());
+  return y;
+}
+
+TComplex TTxBusObject::LoadEquivalentAdmittance() const {
+  TComplex y;
+  for (const TTxLoadObject* load : loads_) y = ComplexAdd(y, load->EquivalentAdmittance(V0Mag));
+  return y;
+}
+
+bool TTxBusObject::LoadCurrentInjection(double& ire, double& iim) const {
+  ire = iim = 0.0;
+  bool any = false;
+  for (const TTxLoadObject* load : loads_) {
+    double r = 0.0;
+    double i = 0.0;
+    if (!load->CurrentInjection(V, r, i)) continue;
+    ire += r;
+    iim += i;
+    any = true;
+  }
+  return any;
+}
+
+bool TTxBusObject::InjectionJacobian(TTxCurrentJacobian& j) const {
+  j = {};
+  bool any = false;
+  for (const TTxLoadObject* load : loads_) {
+    TTxCurrentJacobian l;
+    if (!load->CurrentJacobian(V, l)) continue;
+    j.IrVr += l.IrVr;
+    j.IrVi += l.IrVi;
+    j.IiVr += l.IiVr;
+    j.IiVi += l.IiVi;
+    any = true;
+  }
+  for (const TTxGenObject* gen : gens_) {
+    double rr = 0.0, ri = 0.0, ii = 0.0, ir = 0.0;
+    if (!gen->GetEnabled() || gen->Machine() != nullptr || !gen->IsVoltageDependentInjection() ||
+        !gen->InjectionJacobian(rr, ri, ii, ir))
+      continue;
+    j.IrVr -= rr;
+    j.IrVi -= ri;
+    j.IiVr -= ir;
+    j.IiVi -= ii;
+    any = true;
+  }
+  return any;
+}
+
+void TTxBusObject::UpdateMachineCurrents() {
+  for (TTxGenObject* gen : gens_) gen->UpdateMachineCurrent();
+}
+
 // ---- power system ----
 
 void TTxPowerSystem::AttachBusDevices() {

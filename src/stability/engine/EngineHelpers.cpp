@@ -100,6 +100,15 @@ void SecondsToMinuteMicros(TTxTime& time, double seconds) {
   }
   const double whole = std::trunc(seconds);
   const double minutes = std::trunc(whole / 60.0);
+  // Beyond the minutes a time holds, the time saturates (a cast would be undefined).
+  if (minutes > static_cast<double>(INT32_MAX)) {
+    time = TTxTime{static_cast<std::int32_t>(TxMicrosPerMinute - 1), INT32_MAX};
+    return;
+  }
+  if (minutes < static_cast<double>(INT32_MIN)) {
+    time = TTxTime{0, INT32_MIN};
+    return;
+  }
   const double micros = std::nearbyint((seconds - 60.0 * minutes) * 1e6);
   time = FromTotal(static_cast<std::int64_t>(minutes), static_cast<std::int64_t>(micros));
 }

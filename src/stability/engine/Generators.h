@@ -67,6 +67,9 @@ class TTxGenericMachineModel : public TTxDynamicGenObject {
   virtual double InternalVoltageD() const { return 0.0; }
   virtual double InternalVoltageQ() const { return 0.0; }
   void ShiftAngle(const TComplex&, double angle) override { SetRotorAngle(RotorAngle() + angle); }
+  // Before every network solution: a machine whose admittance moved puts the change into
+  // its bus's diagonal entry and sets changed; the base has none.
+  virtual void CheckAdmittanceChange(bool&, TComplex&) {}
 
   TComplex NortonAdmittance() const { return {G, B}; }
   TComplex NortonAdmittanceOnSystemBase() const;
@@ -341,6 +344,11 @@ class TTxGenObject : public TTxGenericObject {
   TComplex NetworkAdmittance() const;
   TComplex SourceCurrent() const;
   void UpdateMachineCurrent();
+  // The machine's admittance check, while the generator is in service.
+  void CheckAdmittanceChange(bool& changed, TComplex& entry) const;
+  // Turns the generator's angles by angle radians: its terminal voltage's, and its models'
+  // in service or the rotor angle it had when tripped while out.
+  void ShiftAngle(const TComplex& rotation, double angle);
   bool IsVoltageDependentInjection() const { return ConstantInjection && VoltageDependentInjection; }
   double InjectedActivePower(double v) const;
   double InjectedReactivePower(double v) const;

@@ -36,8 +36,11 @@ void TTxNetwork::Clear() {
   Lines.clear();
   DCLines.clear();
   MTDCLines.clear();
-  busLoads_.clear();
   built_ = false;
+  sequenceBuilt_ = false;
+  sequenceValue_.clear();
+  sequenceIsolated_.clear();
+  SequenceFills = 0;
   MatrixBuilds = MatrixRefreshes = MatrixFactorizations = DirectSolves = JacobianBuilds = FailedLoadFits = 0;
   FlooredBuses.clear();
 }
@@ -120,10 +123,6 @@ bool TTxNetwork::ReadSection(std::uint16_t code, std::int32_t count, TTxReader& 
 
 void TTxNetwork::CompleteSetUp(bool factorizeNow) {
   TTxMessages& messages = *log_;
-  const int n = ps_.BusCount();
-  busLoads_.assign(static_cast<std::size_t>(n), {});
-  for (const auto& load : Loads)
-    if (Row(load->Bus) >= 0) busLoads_[static_cast<std::size_t>(Row(load->Bus))].push_back(load.get());
   // Every load, in service or not, is fitted at its bus's power-flow voltage.
   FailedLoadFits = 0;
   std::int32_t firstFailed = 0;
@@ -143,6 +142,7 @@ void TTxNetwork::CompleteSetUp(bool factorizeNow) {
                        "the rest of each load draws their share");
   for (const auto& line : DCLines) line->UpdateDCLine();
   BuildMatrix();
+  if (sequenceBuilt_) FillSequenceValues();
   RefreshValues(ps_.Options.NetworkMethod == 0);
   if (ps_.Options.NetworkMethod == 0 && factorizeNow) FactorAdmittance();
 }
@@ -198,6 +198,9 @@ void TTxNetwork::BuildMatrix() {
   }
   y_.Analyse(graph);
   jac_.Analyse(graph, &y_.Order());
+  sequenceBuilt_ = ps_.SequenceNetwork;
+  if (sequenceBuilt_) sequence_.Analyse(graph, &y_.Order());
+  sequenceIsolated_.clear();  // filled again on its next use
   csrSlot_.resize(csrColumn_.size());
   for (std::int32_t i = 0; i < n; ++i)
     for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
@@ -244,8 +247,7 @@ void TTxNetwork::RefreshValues(bool direct) {
     }
     d = {bus->G, bus->B};
     if (bus->FaultFlag) d = ComplexAdd(d, bus->FaultAdmittance);
-    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)])
-      d = ComplexAdd(d, direct ? load->EquivalentAdmittance(bus->V0Mag) : load->ConstantAdmittance());
+    d = ComplexAdd(d, direct ? bus->LoadEquivalentAdmittance() : bus->LoadConstantAdmittance());
     for (const TTxGenObject* gen : bus->Generators()) gen->AddNetworkAdmittance(d, direct);
   }
   for (std::size_t k = 0; k < Lines.size(); ++k) {
@@ -335,27 +337,20 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
     const TTxBusObject* bus = ps_.BusByIndex(i);
     if (!Energised(bus)) continue;
     TComplex& t = v[static_cast<std::size_t>(i - 1)];
+    t = ComplexAdd(t, bus->SourceCurrent());
+    if (direct) continue;
     for (const TTxGenObject* gen : bus->Generators()) {
-      if (!gen->GetEnabled()) continue;
-      if (gen->Machine() != nullptr) {
-        t = ComplexAdd(t, gen->SourceCurrent());
-      } else if (!direct && gen->IsVoltageDependentInjection()) {
-        double ir = 0.0;
-        double ii = 0.0;
-        if (gen->InjectionCurrent(ir, ii)) t = ComplexAddParts(t, ir, ii);
-      }
-    }
-  }
-  if (direct) return;
-  for (int i = 1; i <= n; ++i) {
-    const TTxBusObject* bus = ps_.BusByIndex(i);
-    if (!Energised(bus)) continue;
-    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)]) {
       double ir = 0.0;
       double ii = 0.0;
-      if (load->CurrentInjection(bus->V, ir, ii)) v[static_cast<std::size_t>(i - 1)] = ComplexSubParts(v[static_cast<std::size_t>(i - 1)], ir, ii);
+      if (gen->GetEnabled() && gen->Machine() == nullptr && gen->IsVoltageDependentInjection() &&
+          gen->InjectionCurrent(ir, ii))
+        t = ComplexAddParts(t, ir, ii);
     }
+    double ir = 0.0;
+    double ii = 0.0;
+    if (bus->LoadCurrentInjection(ir, ii)) t = ComplexSubParts(t, ir, ii);
   }
+  if (direct) return;
   for (const auto& line : DCLines) {
     if (line->FixedInjection || !line->GetEnabled()) continue;
     TComplex ir;
@@ -412,25 +407,13 @@ void TTxNetwork::FillJacobian() {
   for (int i = 1; i <= ps_.BusCount(); ++i) {
     const TTxBusObject* bus = ps_.BusByIndex(i);
     if (!Energised(bus)) continue;
+    TTxCurrentJacobian j;
+    if (!bus->InjectionJacobian(j)) continue;
     TTxBlock2& d = jac_.Value(jac_.Slot(i - 1, i - 1));
-    for (const TTxLoadObject* load : busLoads_[static_cast<std::size_t>(i - 1)]) {
-      TTxCurrentJacobian j;
-      if (!load->CurrentJacobian(bus->V, j)) continue;
-      d.A11 += j.IrVr;
-      d.A12 += j.IrVi;
-      d.A21 += j.IiVr;
-      d.A22 += j.IiVi;
-    }
-    for (const TTxGenObject* gen : bus->Generators()) {
-      double rr = 0.0, ri = 0.0, ii = 0.0, ir = 0.0;
-      if (!gen->GetEnabled() || gen->Machine() != nullptr || !gen->IsVoltageDependentInjection() ||
-          !gen->InjectionJacobian(rr, ri, ii, ir))
-        continue;
-      d.A11 -= rr;
-      d.A12 -= ri;
-      d.A21 -= ir;
-      d.A22 -= ii;
-    }
+    d.A11 += j.IrVr;
+    d.A12 += j.IrVi;
+    d.A21 += j.IiVr;
+    d.A22 += j.IiVi;
   }
   for (std::size_t k = 0; k < DCLines.size(); ++k) {
     TTxDCLineObject& line = *DCLines[k];
@@ -477,6 +460,92 @@ void TTxNetwork::WriteMatrix(TKyStream& stream) const {
   }
 }
 
+// ---- the sequence network and Thevenin impedances ----
+
+void TTxNetwork::FillSequenceValues() {
+  if (!sequenceBuilt_) return;
+  const std::int32_t n = ps_.BusCount();
+  sequenceValue_.assign(csrValue_.size(), {});
+  sequenceIsolated_.assign(static_cast<std::size_t>(n), false);
+  auto add = [&](std::int32_t position, float g, float b) {
+    if (position < 0) return;
+    TComplex& v = sequenceValue_[static_cast<std::size_t>(position)];
+    v = ComplexAddParts(v, g, b);
+  };
+  for (std::int32_t i = 0; i < n; ++i) {
+    const TTxBusObject* bus = ps_.BusByIndex(i + 1);
+    if (!Energised(bus)) {
+      sequenceValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(i)])] = {1.0, 0.0};
+      sequenceIsolated_[static_cast<std::size_t>(i)] = true;
+    } else if (bus->HasSecondPair) {
+      add(csrStart_[static_cast<std::size_t>(i)], bus->SecondPair[0], bus->SecondPair[1]);
+    }
+  }
+  for (const auto& gen : ps_.Generators)
+    if (gen->GetEnabled() && gen->HasAdmittance && Energised(gen->Bus))
+      add(csrStart_[static_cast<std::size_t>(Row(gen->Bus))], gen->GAdd, gen->BAdd);
+  // A line's entries in the rows of isolated buses are left out: such a row stays the
+  // identity, which holds the bus at zero in the sequence network.
+  for (std::size_t k = 0; k < Lines.size(); ++k) {
+    const TTxACLineObject& line = *Lines[k];
+    const TLineSlots& slots = lineSlots_[k];
+    if (!line.GetEnabled() || !line.HasSequence || slots.FF < 0) continue;
+    const bool from = Energised(line.FromBus);
+    const bool to = Energised(line.ToBus);
+    const auto& y = line.Sequence;
+    if (to) add(slots.TT, y[0], y[1]);
+    if (from && to) {
+      add(slots.TF, y[2], y[3]);
+      add(slots.FT, y[4], y[5]);
+    }
+    if (from) add(slots.FF, y[6], y[7]);
+  }
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (sequenceIsolated_[static_cast<std::size_t>(i)]) continue;
+    bool empty = true;
+    for (std::int32_t p = csrStart_[static_cast<std::size_t>(i)]; p < csrStart_[static_cast<std::size_t>(i) + 1]; ++p)
+      if (!ComplexIsZero(sequenceValue_[static_cast<std::size_t>(p)])) empty = false;
+    if (!empty) continue;
+    sequenceValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(i)])] = {1.0, 0.0};
+    sequenceIsolated_[static_cast<std::size_t>(i)] = true;
+  }
+  sequence_.ZeroValues();
+  for (std::size_t p = 0; p < sequenceValue_.size(); ++p) sequence_.Value(csrSlot_[p]) = sequenceValue_[p];
+  sequenceFactorOk_ = sequence_.Factorize(kPivotFloor, 0.0);
+  if (!sequenceFactorOk_)
+    Report("The sequence admittance matrix has " + std::to_string(sequence_.FlooredRows().size()) +
+           " bus(es) without a path to ground whose pivots were floored (first: bus " +
+           std::to_string(ps_.BusByIndex(sequence_.FlooredRows().front() + 1)->Number) + ")");
+  sequenceChanges_ = ps_.MatrixChanges;
+  ++SequenceFills;
+}
+
+bool TTxNetwork::EnsureFactorized() {
+  if (!built_) BuildMatrix();
+  if (ps_.MatrixChanged) RefreshValues(ps_.Options.NetworkMethod == 0);
+  if (!y_.Factorized()) return FactorAdmittance();
+  return y_.FlooredRows().empty();
+}
+
+bool TTxNetwork::DrivingPointImpedance(std::int32_t row, int kind, TComplex& z) {
+  z = {};
+  if (row < 0 || row >= ps_.BusCount()) return false;
+  if (kind == 2) {
+    if (!sequenceBuilt_) return false;
+    if (sequenceChanges_ != ps_.MatrixChanges || sequenceIsolated_.size() != static_cast<std::size_t>(ps_.BusCount()))
+      FillSequenceValues();
+    if (sequenceIsolated_[static_cast<std::size_t>(row)]) {
+      z = {1e10, 0.0};
+      return true;
+    }
+    z = sequence_.DiagonalOfInverse(row, pathWork_, 0.0);
+    return sequenceFactorOk_;
+  }
+  const bool ok = EnsureFactorized();
+  z = y_.DiagonalOfInverse(row, pathWork_, 0.0);
+  return ok;
+}
+
 // ---- the solution ----
 
 void TTxNetwork::UpdateBusOutputs() {
@@ -486,7 +555,19 @@ void TTxNetwork::UpdateBusOutputs() {
   }
 }
 
+void TTxNetwork::CheckAdmittanceChanges() {
+  if (!built_) return;
+  bool changed = false;
+  for (const auto& gen : ps_.Generators)
+    if (Energised(gen->Bus))
+      gen->CheckAdmittanceChange(changed, csrValue_[static_cast<std::size_t>(csrStart_[static_cast<std::size_t>(Row(gen->Bus))])]);
+  if (!changed) return;
+  y_.ClearFactorized();
+  jac_.ClearFactorized();
+}
+
 int TTxNetwork::Solve(const TTxTime& time, bool final) {
+  CheckAdmittanceChanges();
   int result = 0;
   if (ps_.Options.NetworkMethod == 0) {
     DirectSolve();
@@ -501,10 +582,8 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
     result = NewtonSolve(time, final);
   }
   UpdateBusOutputs();
-  for (const auto& gen : ps_.Generators) {
-    gen->UpdateMachineCurrent();
-    gen->UpdateTerminalConditions(gen->Bus != nullptr ? gen->Bus->V : TComplex{});
-  }
+  for (int i = 1; i <= ps_.BusCount(); ++i) ps_.BusByIndex(i)->UpdateMachineCurrents();
+  for (const auto& gen : ps_.Generators) gen->UpdateTerminalConditions(gen->Bus != nullptr ? gen->Bus->V : TComplex{});
   return result;
 }
 

@@ -82,7 +82,22 @@ class TTxNetwork {
   // Factorises the admittance values in place; false (and logged) when a pivot was floored.
   bool FactorAdmittance();
 
+  // ---- the sequence network and Thevenin impedances ----
+  // Fills the sequence matrix from the buses', generators' and lines' sequence data and
+  // factorises it; a bus out of service, of fixed voltage or without any sequence entry is
+  // isolated. Filled again after any change of the network.
+  void FillSequenceValues();
+  bool HasSequenceMatrix() const { return sequenceBuilt_; }
+  // By bus position (0-based); empty without the sequence matrix.
+  const std::vector<bool>& SequenceIsolated() const { return sequenceIsolated_; }
+  bool EnsureFactorized();
+  // Kinds 0 and 1 of the admittance matrix, kind 2 of the sequence matrix.
+  bool DrivingPointImpedance(std::int32_t row, int kind, TComplex& z);
+  std::int32_t SequenceFills = 0;
+
  private:
+  // The machines' admittance checks; a change reported makes both factorisations again.
+  void CheckAdmittanceChanges();
   void ComputeInjections(std::vector<TComplex>& v, bool direct);
   void MultiplyY(std::vector<TComplex>& out) const;
   int NewtonSolve(const TTxTime& time, bool final);
@@ -102,10 +117,16 @@ class TTxNetwork {
   };
   std::vector<TLineSlots> lineSlots_;
   std::vector<std::array<std::int32_t, 4>> dcSlots_;  // rr, ri, ir, ii Jacobian slots
-  std::vector<std::vector<TTxLoadObject*>> busLoads_;
   TTxComplexLU y_;
   TTxBlockLU jac_;
   std::vector<TComplex> work_, yv_;
+  TTxComplexLU sequence_;
+  std::vector<TComplex> sequenceValue_;
+  std::vector<bool> sequenceIsolated_;
+  bool sequenceBuilt_ = false;
+  bool sequenceFactorOk_ = false;
+  std::uint64_t sequenceChanges_ = 0;  // the network's change count it was filled at
+  std::vector<TComplex> pathWork_;
 };
 
 }  // namespace ky

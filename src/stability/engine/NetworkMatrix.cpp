@@ -133,6 +133,39 @@ void TTxSparseLU<Ops>::Backward(std::vector<TComplex>& rhs, double zeroDetermina
   }
 }
 
+template <class Ops>
+TComplex TTxSparseLU<Ops>::DiagonalOfInverse(std::int32_t row, std::vector<TComplex>& work,
+                                             double zeroDeterminant) const {
+  if (!factorized_ || row < 0 || row >= n_) return {};
+  if (work.size() < static_cast<std::size_t>(n_)) work.resize(static_cast<std::size_t>(n_));
+  // The path runs up the elimination tree, so its steps ascend; L^-1 e reaches only them,
+  // and each row of U on the path refers only to steps further up.
+  std::vector<std::int32_t> path;
+  for (std::int32_t k = sym_.StepOf[static_cast<std::size_t>(row)]; k >= 0; k = sym_.Parent[static_cast<std::size_t>(k)])
+    path.push_back(k);
+  // work[k] less the row's entries (lower or upper) times the values of their steps.
+  auto reduced = [&](std::int32_t k, const std::vector<std::int32_t>& start, const std::vector<std::int32_t>& steps,
+                     std::int32_t base) {
+    TComplex b = work[static_cast<std::size_t>(k)];
+    for (std::int32_t p = start[static_cast<std::size_t>(k)]; p < start[static_cast<std::size_t>(k) + 1]; ++p) {
+      const TComplex d = Ops::Apply(values_[static_cast<std::size_t>(base + p)],
+                                    work[static_cast<std::size_t>(steps[static_cast<std::size_t>(p)])]);
+      b.Re -= d.Re;
+      b.Im -= d.Im;
+    }
+    return b;
+  };
+  work[static_cast<std::size_t>(path.front())] = {1.0, 0.0};
+  for (std::int32_t k : path) work[static_cast<std::size_t>(k)] = reduced(k, sym_.LowerStart, sym_.Lower, lowerBase_);
+  for (auto it = path.rbegin(); it != path.rend(); ++it)
+    work[static_cast<std::size_t>(*it)] =
+        Ops::Apply(Ops::Inverse(values_[static_cast<std::size_t>(*it)], zeroDeterminant),
+                   reduced(*it, sym_.UpperStart, sym_.Upper, upperBase_));
+  const TComplex z = work[static_cast<std::size_t>(path.front())];
+  for (std::int32_t k : path) work[static_cast<std::size_t>(k)] = {};
+  return z;
+}
+
 template class TTxSparseLU<TTxComplexOps>;
 template class TTxSparseLU<TTxBlockOps>;
 

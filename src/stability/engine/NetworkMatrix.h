@@ -111,6 +111,10 @@ class TTxSparseLU {
     Forward(rhs);
     Backward(rhs, zeroDeterminant);
   }
+  // Entry (row, row) of the inverse from the factors, computed only along the row's path
+  // in the elimination tree (the steps the unit vector of the row reaches). work holds one
+  // value per step, zero on entry and again on return; 0 without factors.
+  TComplex DiagonalOfInverse(std::int32_t row, std::vector<TComplex>& work, double zeroDeterminant) const;
 
  private:
   bool FactorRows(double pivotFloor, double zeroDeterminant, std::vector<TComplex>* rhs);

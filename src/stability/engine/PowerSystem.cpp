@@ -33,6 +33,7 @@ TTxPowerSystem::~TTxPowerSystem() = default;
 
 void TTxPowerSystem::ClearSystem() {
   Network->Clear();
+  ReferenceGenerator = nullptr;
   Generators.Clear();
   Buses.Clear();
   Zones.Clear();
@@ -215,7 +216,10 @@ double TTxPowerSystem::ReferenceAngle() const {
     case 0: return Generators.AverageRotorAngle(false);
     case 1: return Generators.AverageRotorAngle(true);
     case 2: return ReferenceGenerator != nullptr ? ReferenceGenerator->EtAngle : 0.0;
-    case 3: return ReferenceGenerator != nullptr ? ReferenceGenerator->RotorAngle() : 0.0;
+    case 3:
+      // Out of service, the generator's machine holds no angle: its last one stands in.
+      if (ReferenceGenerator == nullptr) return 0.0;
+      return ReferenceGenerator->GetEnabled() ? ReferenceGenerator->RotorAngle() : ReferenceGenerator->PreTripRotorAngle;
     default: return 0.0;
   }
 }
@@ -232,6 +236,49 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
   for (const auto& bus : Buses) bus->ShiftAngle(r, -AngleShift);
   // The terminal conditions turn with the voltages (a terminal-angle reference reads them).
   Generators.UpdateAllTerminalConditions();
+  Extrapolation.ShiftAngle(-AngleShift);
+}
+
+bool TTxPowerSystem::DrivingPointImpedance(const TTxBusObject& bus, int kind, TComplex& z) {
+  return Network->DrivingPointImpedance(bus.Index - 1, kind, z);
+}
+
+bool TTxPowerSystem::EnsureFactorized() { return Network->EnsureFactorized(); }
+
+bool TTxPowerSystem::DeviceEquivalent(const TTxGenObject* gen, TComplex& impedance, TComplex& voltage) {
+  impedance = voltage = {};
+  TComplex z;
+  if (gen == nullptr || gen->Bus == nullptr || !DrivingPointImpedance(*gen->Bus, 0, z) || ComplexIsZero(z))
+    return false;
+  const TComplex y = ComplexSub(ComplexInvert(z), gen->NetworkAdmittance());
+  if (ComplexIsZero(y)) return false;
+  impedance = ComplexScale(ComplexInvert(y), gen->GenToSystemBase());
+  voltage = ComplexSub(gen->Bus->V, ComplexMul(gen->DeviceCurrent(), impedance));
+  return true;
+}
+
+bool TTxPowerSystem::SequenceTheveninImpedance(const TTxBusObject& bus, int kind, TComplex& z) {
+  if (SequenceImpedance) return SequenceImpedance(bus, kind, z);
+  // The negative sequence is taken as the positive one of the admittance matrix; the
+  // sequence matrix holds the zero sequence.
+  if (kind == 2) return DrivingPointImpedance(bus, 1, z);
+  if (kind == 0) return DrivingPointImpedance(bus, 2, z);
+  return false;
+}
+
+bool TTxPowerSystem::UnbalancedFaultAdmittance(const TTxBusObject& bus, int kind, const TComplex& zf, TComplex& y) {
+  if (kind != 0 && kind != 1 && kind != 3) return false;
+  TComplex z2;
+  TComplex z0;
+  if (!SequenceTheveninImpedance(bus, 2, z2)) return false;
+  if (kind != 1 && !SequenceTheveninImpedance(bus, 0, z0)) return false;
+  if (kind == 0)
+    y = ComplexInvert(ComplexAdd(ComplexAdd(ComplexScale(zf, 3.0), z0), z2));
+  else if (kind == 1)
+    y = ComplexInvert(ComplexAdd(zf, z2));
+  else
+    y = ComplexAdd(ComplexInvert(ComplexAdd(z0, ComplexScale(zf, 3.0))), ComplexInvert(z2));
+  return true;
 }
 
 double TTxPowerSystem::AngleSpread() const {

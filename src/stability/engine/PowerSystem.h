@@ -85,10 +85,29 @@ class TTxPowerSystem {
   double ReferenceAngle() const;
   void ReReferenceAngles(bool initial);
   double AngleSpread() const;
-  void MarkMatrixChanged() { MatrixChanged = true; }
+  void MarkMatrixChanged() {
+    MatrixChanged = true;
+    ++MatrixChanges;
+  }
 
-  // The negative- (kind 2) or zero-sequence (kind 0) Thevenin impedance at a bus; the
-  // network solution installs it. False when it cannot answer.
+  // ---- Thevenin impedances and equivalents ----
+  // The impedance the network shows at a bus (kinds 0 and 1: the admittance matrix, the
+  // negative sequence taken as the positive; kind 2: the sequence matrix, 1e10 at a bus it
+  // does not reach). False when the matrix is missing or a pivot had to be floored.
+  bool DrivingPointImpedance(const TTxBusObject& bus, int kind, TComplex& z);
+  // Refreshes and factorises the admittance matrix when needed; false on a floored pivot.
+  bool EnsureFactorized();
+  // The network seen from a generator, on its own base: the impedance behind its bus
+  // without its own admittance, and the voltage behind that impedance. False (both 0) when
+  // the generator has no bus or the matrix cannot be factorised.
+  bool DeviceEquivalent(const TTxGenObject* gen, TComplex& impedance, TComplex& voltage);
+  // The negative- (kind 2) or zero-sequence (kind 0) Thevenin impedance at a bus.
+  bool SequenceTheveninImpedance(const TTxBusObject& bus, int kind, TComplex& z);
+  // The admittance of an unbalanced fault through zf at a bus: kind 0 line to ground,
+  // 1 line to line, 3 double line to ground. False for another kind or when a sequence
+  // impedance cannot be found.
+  bool UnbalancedFaultAdmittance(const TTxBusObject& bus, int kind, const TComplex& zf, TComplex& y);
+  // When installed, answers SequenceTheveninImpedance in place of the matrices.
   std::function<bool(const TTxBusObject& bus, int kind, TComplex& z)> SequenceImpedance;
 
   TTxSolutionObject* Solution = nullptr;
@@ -130,6 +149,8 @@ class TTxPowerSystem {
   std::uint8_t SwingEquation = 0;
   double StoredValue7001 = 0.0;
   bool MatrixChanged = true;
+  // Counts the marks, so that what depends on the network can tell that it changed.
+  std::uint64_t MatrixChanges = 0;
 
   // ---- devices by position and key (null outside the range or when not found) ----
   // Gives every bus its loads and the lines that end there.

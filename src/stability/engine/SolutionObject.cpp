@@ -17,6 +17,7 @@ namespace ky {
 namespace {
 
 constexpr std::uint8_t kMagic[4] = {0x3E, 0x5F, 0x61, 0x63};
+constexpr std::int32_t kMaxNewtonIterations = 1000;
 
 // Payload width of an option tag: -1 a text, 0 none.
 int OptionWidth(std::uint16_t tag) {
@@ -195,7 +196,15 @@ bool TTxSolutionObject::ReadOptions(TTxReader& reader) {
         case 3000: StepSize = v; break;
         case 3001: ReferenceBusNumber = v; break;
         case 3002: MessageInterval = v; break;
-        case 3004: o.MaxIterations = v; break;
+        case 3004:
+          // A Newton solution that ran a garbled limit of iterations would never end, and
+          // a negative one would report every solution as converged.
+          o.MaxIterations = std::clamp(v, 0, kMaxNewtonIterations);
+          if (o.MaxIterations != v)
+            messages_.push_back("The Newton iteration limit " + std::to_string(v) + " is outside 0 to " +
+                                std::to_string(kMaxNewtonIterations) + "; " + std::to_string(o.MaxIterations) +
+                                " is used");
+          break;
         case 3005: o.RefactorAfterIterations = v; break;
         default: break;
       }
@@ -480,6 +489,11 @@ TTxGenericObject* TTxSolutionObject::FindEventObject(const TTxEventObject& e) co
   }
 }
 
+void TTxSolutionObject::LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why) {
+  messages_.push_back("The unbalanced fault " + where + " at " + std::to_string(TimeToSeconds(event.Time)) +
+                      " s cannot be placed (" + why + "); the event changes nothing");
+}
+
 bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& networkChanged) {
   TTxPowerSystem& ps = *powerSystem_;
   auto refuseClose = [&](const char* what) {
@@ -527,16 +541,17 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
       const int fc = event.FaultCode;
       const bool unbalanced = fc >= 2840 && fc <= 2843;
       const int kind = fc == 2840 ? 0 : fc == 2841 ? 1 : fc == 2842 ? 3 : 4;
+      bool placed = true;
       switch (event.EventAction) {
         case 1:
           if (unbalanced)
-            line->ApplyUnbalancedFault(kind, 0.0, 0.0, location);
+            placed = line->ApplyUnbalancedFault(kind, 0.0, 0.0, location);
           else
             line->ApplySolidFault(location);
           break;
         case 2:
           if (unbalanced)
-            line->ApplyUnbalancedFault(kind, event.EventValue2, event.EventValue3, location);
+            placed = line->ApplyUnbalancedFault(kind, event.EventValue2, event.EventValue3, location);
           else
             line->ApplyFaultImpedance(event.EventValue2, event.EventValue3, location);
           break;
@@ -558,6 +573,10 @@ bool TTxSolutionObject::ApplyElementEvent(const TTxEventObject& event, bool& net
         default:
           break;
       }
+      if (!placed)
+        LogRefusedFault(event, "on the line from bus " + std::to_string(line->FromNumber) + " to " +
+                                   std::to_string(line->ToNumber) + " #" + line->Circuit,
+                        "it lies inside the line, or no sequence impedance is known at its end");
       ps.MarkMatrixChanged();
       return true;
     }
@@ -622,6 +641,8 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
     default:
       break;
   }
+  if (unbalanced && event.EventAction >= 1 && event.EventAction <= 3 && !accepted)
+    LogRefusedFault(event, "at bus " + std::to_string(bus->Number), "no sequence impedance is known there");
   if (event.EventAction >= 1 && event.EventAction <= 3) ps.Generators.MarkAllEventTimes(event.Time);
   return true;
 }

@@ -196,6 +196,7 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ReadSelections(TTxReader& reader, std::uint16_t tag);
   void StoreTimePoint(const TTxTime& time);
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
+  void LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why);
   bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);
   // Kind 7: a model opened for undervoltage (action 11) is deactivated; the log names its owner.
   void ApplyModelEvent(const TTxEventObject& event);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/LoadModels.h"
 #include "stability/engine/Network.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/engine/TxNetworkStreamBuilder.h"
@@ -242,6 +243,67 @@ TEST(TxBusDevicesTest, StateRecordsCarryTheFlagsTheExtremesTheVoltagesAndTheMatr
   EXPECT_EQ(ValueAt<std::int32_t>(s, 8 + 2 * 20), 3) << "the buses by number";
   EXPECT_EQ(ValueAt<double>(s, 8 + 2 * 20 + 4), e.Bus(3).V.Re);
   EXPECT_EQ(std::memcmp(s.Memory() + 4 + voltages, matrix.Memory(), static_cast<std::size_t>(matrix.Size())), 0);
+}
+
+// Bus 2 of an infinite bus and a line, with a ZIP load and a constant-power load out of
+// service, and a generator without a machine injecting its power as a voltage-dependent
+// current (the Newton method's constant injection).
+std::vector<std::uint8_t> DeviceBusStream() {
+  TTxStreamBuilder b;
+  b.Header(230).RunOptions(10000, 1000000);
+  b.U16(5010).Byte(1);
+  b.EndOptions();
+  b.Section(50, 1).Island(1, 1);
+  b.Section(100, 2);
+  b.Bus(1, "ONE", 1, 0, 0, 138.0F, 1.0, 0.0, 1);
+  b.Bus(2, "TWO", 1, 0, 0, 138.0F, 0.99, -0.04);
+  b.Section(200, 1);
+  b.I16(1).I32(2).Text16("1").Single(0.2F).Single(0.05F).Single(100.0F).Single(0.0F).Single(0.0F).Single(1.0F).U16(16);
+  b.Section(250, 2);
+  test::PutLoad(b, 2, "1", 0.5F, 0.2F, {test::ZipEntry(0.2F, 0.3F, 0.3F, 0.3F, 0.5F, 0.4F)});
+  test::PutLoad(b, 2, "2", 0.3F, 0.1F, {test::ZipEntry(0, 0, 0, 0, 1, 1)}, 230, false);
+  b.Section(500, 1);
+  test::PutLine(b, {1, 2, "1", 0.01F, 0.1F});
+  b.EndSections();
+  b.Events({}, 230).EndTrailer();
+  return b.Bytes;
+}
+
+TEST(TxBusDevicesTest, ABusSumsItsDevicesInServiceAndItsJacobianIsTheirCurrentsDerivative) {
+  TTxSolutionObject engine(nullptr);
+  ASSERT_TRUE(test::ReadStream(engine, DeviceBusStream())) << engine.ErrorText();
+  TTxPowerSystem& ps = engine.PowerSystemOf();
+  TTxBusObject& bus = *ps.BusByNumber(2);
+  const TTxLoadObject& in = *ps.FindLoad(2, "1");
+  EXPECT_FALSE(ps.FindLoad(2, "2")->GetEnabled());
+  EXPECT_EQ(ComplexAbs(ComplexSub(bus.LoadConstantAdmittance(), in.ConstantAdmittance())), 0.0);
+  EXPECT_EQ(ComplexAbs(ComplexSub(bus.LoadEquivalentAdmittance(), in.EquivalentAdmittance(bus.V0Mag))), 0.0);
+  EXPECT_TRUE(ComplexIsZero(bus.SourceCurrent())) << "no machine";
+  const TTxGenObject& gen = *ps.FindGenerator(2, "1");
+  ASSERT_TRUE(gen.IsVoltageDependentInjection());
+  // The current the bus's devices draw: the load's less the generator's injection.
+  auto drawn = [&](const TComplex& v) {
+    bus.V = v;
+    double lr = 0.0, li = 0.0, gr = 0.0, gi = 0.0;
+    bus.LoadCurrentInjection(lr, li);
+    gen.InjectionCurrent(gr, gi);
+    return TComplex{lr - gr, li - gi};
+  };
+  // Above both thresholds, between them (constant power reduced) and below both.
+  for (double magnitude : {1.0, 0.6, 0.4}) {
+    SCOPED_TRACE(magnitude);
+    const TComplex v = ComplexFromPolar(magnitude, -0.3);
+    bus.V = v;
+    TTxCurrentJacobian j;
+    ASSERT_TRUE(bus.InjectionJacobian(j));
+    const double h = 1e-6;
+    const TComplex dr = ComplexScale(ComplexSub(drawn(ComplexAddParts(v, h, 0.0)), drawn(ComplexAddParts(v, -h, 0.0))), 0.5 / h);
+    const TComplex di = ComplexScale(ComplexSub(drawn(ComplexAddParts(v, 0.0, h)), drawn(ComplexAddParts(v, 0.0, -h))), 0.5 / h);
+    EXPECT_NEAR(j.IrVr, dr.Re, 1e-5);
+    EXPECT_NEAR(j.IiVr, dr.Im, 1e-5);
+    EXPECT_NEAR(j.IrVi, di.Re, 1e-5);
+    EXPECT_NEAR(j.IiVi, di.Im, 1e-5);
+  }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ TEST(TxEngineHelpersTest, TimeArithmetic) {
       {"half a microsecond rounds to even", TimeFromSeconds(0.0000005), 0, 0},
       {"1.5 microseconds rounds to even", TimeFromSeconds(0.0000015), 2, 0},
       {"a rounded 60 s moves to the minute", TimeFromSeconds(59.9999999), 0, 1},
+      {"seconds beyond the last minute saturate", TimeFromSeconds(7.6e98), 59999999, INT32_MAX},
+      {"and before the first", TimeFromSeconds(-7.6e98), 0, INT32_MIN},
       {"multiply", TimeMultiply(TTxTime{40000000, 0}, 3), 0, 2},
       {"sub", TimeSub(TTxTime{0, 2}, TTxTime{1, 0}), 59999999, 1},
   };

@@ -311,6 +311,11 @@ TEST(TxBusTest, BusEdgeCases) {
   ASSERT_TRUE(ex.Extrapolate(TTxTime{30000, 0}, buses));
   EXPECT_NEAR(ComplexAbs(b1.V), 0.94, 1e-12);
   EXPECT_NEAR(ComplexArg(b1.V), 0.3, 1e-12);
+  // Turned with the system, the history predicts in the turned frame.
+  ex.ShiftAngle(-0.25);
+  ASSERT_TRUE(ex.Extrapolate(TTxTime{30000, 0}, buses));
+  EXPECT_NEAR(ComplexAbs(b1.V), 0.94, 1e-12);
+  EXPECT_NEAR(ComplexArg(b1.V), 0.05, 1e-12);
 }
 
 TEST(TxPowerSystemTest, AngleReferenceEdgeCases) {

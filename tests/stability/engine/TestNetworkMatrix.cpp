@@ -142,6 +142,17 @@ TEST(TxSparseLUTest, ComplexSolvesAgreeWithDenseSolves) {
     lu2.FactorizeForward(1e-9, 0.0, b2);
     lu2.Backward(b2, 0.0);
     for (std::size_t i = 0; i < b2.size(); ++i) EXPECT_NEAR(ComplexAbs(ComplexSub(b2[i], expected2[i])), 0.0, 1e-9);
+    // The driving point of a bus along its path alone is the diagonal of the dense inverse,
+    // and the work vector is left zero for the next bus.
+    std::vector<TComplex> work;
+    for (std::int32_t bus : {0, c.Buses / 2, c.Buses - 1}) {
+      std::vector<TComplex> unit(static_cast<std::size_t>(c.Buses));
+      unit[static_cast<std::size_t>(bus)] = {1.0, 0.0};
+      const TComplex expected3 = DenseSolve(y, unit)[static_cast<std::size_t>(bus)];
+      EXPECT_NEAR(ComplexAbs(ComplexSub(lu.DiagonalOfInverse(bus, work, 0.0), expected3)), 0.0,
+                  1e-9 * ComplexAbs(expected3)) << bus;
+      for (const TComplex& w : work) ASSERT_TRUE(ComplexIsZero(w));
+    }
   }
 }
 

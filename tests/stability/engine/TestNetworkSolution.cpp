@@ -76,13 +76,7 @@ std::vector<std::uint8_t> Stream(const TSystem& s, std::uint8_t method, const st
 struct TEngine {
   TTxSolutionObject Engine{nullptr};
   bool Ok = false;
-  explicit TEngine(const std::vector<std::uint8_t>& bytes) {
-    TKyMemoryStream s;
-    s.Write(bytes.data(), bytes.size());
-    s.SetPosition(0);
-    int status = -1;
-    Ok = Engine.ReadTxInputStream(s, status);
-  }
+  explicit TEngine(const std::vector<std::uint8_t>& bytes) : Ok(test::ReadStream(Engine, bytes)) {}
   TTxPowerSystem& Ps() { return Engine.PowerSystemOf(); }
   TTxNetwork& Net() { return *Engine.PowerSystemOf().Network; }
   TComplex V(std::int32_t bus) { return Ps().BusByNumber(bus)->V; }

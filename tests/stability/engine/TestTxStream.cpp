@@ -95,6 +95,19 @@ TEST(TxStreamTest, IntakeFixtures) {
          EXPECT_EQ(e.EndTime.Minutes, 1);
          EXPECT_EQ(e.Integrator().DivergenceLimit, 1e8);
        }},
+      {"a Newton iteration limit beyond 1000 is capped and logged",
+       Stream(230, [](TTxStreamBuilder& b) { b.U16(3004).I32(2000000000); }), true,
+       [](TTxSolutionObject& e) {
+         EXPECT_EQ(e.PowerSystemOf().Options.MaxIterations, 1000);
+         ASSERT_FALSE(e.Messages().empty());
+         EXPECT_NE(e.Messages()[0].find("2000000000 is outside 0 to 1000; 1000 is used"), std::string::npos);
+       }},
+      {"a negative Newton iteration limit", Stream(230, [](TTxStreamBuilder& b) { b.U16(3004).I32(-5); }), true,
+       [](TTxSolutionObject& e) {
+         EXPECT_EQ(e.PowerSystemOf().Options.MaxIterations, 0);
+         ASSERT_FALSE(e.Messages().empty());
+         EXPECT_NE(e.Messages()[0].find("-5 is outside"), std::string::npos);
+       }},
       {"unsorted islands and buses are sorted and bound", Stream(230, nullptr), true,
        [](TTxSolutionObject& e) {
          TTxPowerSystem& ps = e.PowerSystemOf();

@@ -7,7 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "foundation/KyStream.h"
+
 namespace ky::test {
+
+// Reads built bytes into an engine (any class with the engine's stream reader); false when
+// it refuses them.
+template <class Engine>
+bool ReadStream(Engine& engine, const std::vector<std::uint8_t>& bytes) {
+  TKyMemoryStream s;
+  s.Write(bytes.data(), bytes.size());
+  s.SetPosition(0);
+  int status = 0;
+  return engine.ReadTxInputStream(s, status);
+}
 
 class TTxStreamBuilder {
  public:
