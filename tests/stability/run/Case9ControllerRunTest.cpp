@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
@@ -152,6 +153,8 @@ TEST_F(Case9ControllerRun, RunTransferAndRestoreLeaveTheCaseAsItWas) {
   for (const TTSTimePointResult& p : results->TimePoints())
     EXPECT_EQ(static_cast<int>(p.Values.size()), selected);
   EXPECT_DOUBLE_EQ(results->TimePoints().back().TimeSeconds(), 5.0);
+  // The window shows the solve time the engine measured and sent with the results.
+  EXPECT_EQ(s.Controller.SolutionTimeText(), FormatRealWithDecimalsDot(8, 3, results->Header().SolveSeconds));
   s.Controller.TransferToPowerFlow();
   EXPECT_EQ(s.Log.back(), "Transient Stability Results Transfered to Power Flow for Simulation time    5.000");
   EXPECT_FALSE(s.Setup.HasNewResultsSinceTransfer());
