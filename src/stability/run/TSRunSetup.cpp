@@ -215,12 +215,12 @@ bool TTSRunSetup::TransferToPowerFlow(bool solve) {
     line->SetGamma(twin->Gamma);
     if (!twin->GetEnabled() && line->IsInService()) line->SetStatus(KyBranchStatusOpen);
   }
-  for (const TKyTxPair& pair : map_.MTDCConverterRecords) {
-    const auto* twin = static_cast<const TTxMTDCConverter*>(pair.EngineObject);
+  for (const auto& pair : map_.MTDCConverterRecords) {
+    const auto* twin = static_cast<const TTxMTDCConverter*>(pair->EngineObject);
     if (twin == nullptr) continue;
     double p = 0, q = 0;
     twin->ConverterPowers(p, q);
-    static_cast<TMTDCConverter*>(pair.CaseElement)->SetPQ(p, q);
+    static_cast<TMTDCConverter*>(pair->CaseElement)->SetPQ(p, q);
   }
   if (solve) ps.CalculateBusMismatches(TTesSolutionOptions::getSolutionMethod(), 1, ps.BusCount(), true);
   return true;

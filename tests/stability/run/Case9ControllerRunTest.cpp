@@ -262,8 +262,9 @@ TEST_F(Case9ControllerRun, DCLinesAndConvertersTakeTheEnginesPowersAndComeBackWi
   map.Unlink();
   for (const TKyObject* e : std::initializer_list<const TKyObject*>{line, record, rectifier, inverter})
     EXPECT_EQ(map.EngineObjectOf(e), nullptr);
-  for (const auto* list : {&map.DCLineRecords, &map.MTDCRecords, &map.MTDCConverterRecords})
-    for (const TKyTxPair& pair : *list) EXPECT_EQ(pair.EngineObject, nullptr);
+  for (const auto& pair : map.DCLineRecords) EXPECT_EQ(pair->EngineObject, nullptr);
+  for (const auto& pair : map.MTDCRecords) EXPECT_EQ(pair->EngineObject, nullptr);
+  for (const auto& pair : map.MTDCConverterRecords) EXPECT_EQ(pair->EngineObject, nullptr);
 }
 
 // DC lines and multi-terminal records added out of the engine's order (the engine sorts DC
