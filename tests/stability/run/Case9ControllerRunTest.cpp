@@ -292,11 +292,16 @@ TEST_F(Case9ControllerRun, DCLinesAndRecordsOutOfTheEnginesOrderTakeTheirOwnTwin
   struct TRecord {
     int Number;
     std::vector<TConverter> Converters;
+    bool InService = true;
     TMultiTerminalDC* Record = nullptr;
   };
-  TRecord records[] = {{7, {{bus6, 0.2, 0.05}, {bus5, -0.19, 0.04}}}, {5, {{bus5, 0.3, 0.1}, {bus6, -0.29, 0.08}}}};
+  // A record out of service carries nothing after the transfer.
+  TRecord records[] = {{7, {{bus6, 0.2, 0.05}, {bus5, -0.19, 0.04}}},
+                       {5, {{bus5, 0.3, 0.1}, {bus6, -0.29, 0.08}}},
+                       {9, {{bus5, 0.25, 0.07}, {bus6, -0.24, 0.06}}, false}};
   for (TRecord& r : records) {
     r.Record = test::AddRecord(Ps, KyMTDCModePower, 5, r.Number);
+    r.Record->SetStatusValue(r.InService ? 1 : 0);
     test::AddDCBus(*r.Record, 1, r.Converters[0].Bus);
     test::AddDCBus(*r.Record, 2, r.Converters[1].Bus);
     for (TConverter& c : r.Converters) {
@@ -325,11 +330,13 @@ TEST_F(Case9ControllerRun, DCLinesAndRecordsOutOfTheEnginesOrderTakeTheirOwnTwin
   for (const TRecord& r : records) {
     SCOPED_TRACE(r.Number);
     const auto* twin = static_cast<const TTxMTDCLineObject*>(map.EngineObjectOf(r.Record));
-    ASSERT_NE(twin, nullptr);
-    EXPECT_EQ(twin->Number, r.Number);
+    if (r.InService) {
+      ASSERT_NE(twin, nullptr);
+      EXPECT_EQ(twin->Number, r.Number);
+    }
     for (const TConverter& c : r.Converters) {
-      EXPECT_NEAR(c.Converter->GetP(), c.P * ratio(c.Bus), 1e-6);
-      EXPECT_NEAR(c.Converter->GetQ(), c.Q * ratio(c.Bus), 1e-6);
+      EXPECT_NEAR(c.Converter->GetP(), r.InService ? c.P * ratio(c.Bus) : 0.0, 1e-6);
+      EXPECT_NEAR(c.Converter->GetQ(), r.InService ? c.Q * ratio(c.Bus) : 0.0, 1e-6);
     }
   }
 }
