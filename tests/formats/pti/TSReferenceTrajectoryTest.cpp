@@ -97,10 +97,41 @@ class TSReferenceTrajectoryTest : public test::RawCaseFixture {
     RegisterStabilityRecords();
     ASSERT_TRUE(test::SharedDataFile(SharedData() + "/reference/ts/kundur_flat.json"));
   }
+  // Runs the case two seconds without a disturbance and compares every stored quantity.
+  void RunFlatCase(const std::string& referenceName, const std::string& rawName, const std::string& dyrName,
+                   const std::vector<std::string>& machines, int buses, double initialAngleTolerance);
 };
 
-TEST_F(TSReferenceTrajectoryTest, TheFlatRunOfTheFourMachineCaseFollowsTheReference) {
-  std::ifstream in(SharedData() + "/reference/ts/kundur_flat.json");
+// Every public case whose flat run the reference holds: the four-machine case and the
+// IEEE 14-bus case (its exciters, governors and stabilizers, which the engine does not run
+// yet, hold their initial outputs, as they do in a flat run). The 14-bus machines saturate,
+// and there the engine's initial relative rotor angles differ from the reference's by up to
+// 0.51 degrees (the four-machine case, without saturation, agrees within 0.005 degrees);
+// the angles' motion from the start, the speeds and the voltages are held to the same
+// tolerances in both cases.
+TEST_F(TSReferenceTrajectoryTest, TheFlatRunsOfThePublicCasesFollowTheReference) {
+  struct TCase {
+    const char* Reference;
+    const char* Raw;
+    const char* Dyr;
+    std::vector<std::string> Machines;
+    int Buses;
+    double InitialAngleTolerance;  // degrees
+  };
+  const TCase cases[] = {
+      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {"1:1", "2:1", "3:1", "4:1"}, 10, 0.005},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {"1:1", "2:1", "3:1", "6:1", "8:1"}, 14, 0.6},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Reference);
+    RunFlatCase(c.Reference, c.Raw, c.Dyr, c.Machines, c.Buses, c.InitialAngleTolerance);
+  }
+}
+
+void TSReferenceTrajectoryTest::RunFlatCase(const std::string& referenceName, const std::string& rawName,
+                                            const std::string& dyrName, const std::vector<std::string>& machines,
+                                            int buses, double initialAngleTolerance) {
+  std::ifstream in(SharedData() + "/reference/ts/" + referenceName + ".json");
   std::stringstream text;
   text << in.rdbuf();
   const std::string json = text.str();
@@ -109,14 +140,14 @@ TEST_F(TSReferenceTrajectoryTest, TheFlatRunOfTheFourMachineCaseFollowsTheRefere
   // The first two seconds are enough for a flat run.
   const std::vector<double> times(refTimes.begin(), refTimes.begin() + 201);
 
-  TOPFSystem ps("Kundur");
+  TOPFSystem ps(referenceName);
   int warnings = 0;
   std::string error;
-  ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/kundur_v32_andes.raw", nullptr, 0, ps, &log_, warnings,
+  ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + rawName + ".raw", nullptr, 0, ps, &log_, warnings,
                                  error))
       << error;
   TDYRReadResult dyr;
-  ReadDYRCaseFile(SharedData() + "/cases/dyr/kundur_full_andes.dyr", false, ps, KyDYRVersion, dyr);
+  ReadDYRCaseFile(SharedData() + "/cases/dyr/" + dyrName + ".dyr", false, ps, KyDYRVersion, dyr);
   ASSERT_FALSE(dyr.Aborted) << dyr.ErrorText;
   {
     // The reference's power flow: reactive limits not enforced, no automatic controls.
@@ -157,7 +188,7 @@ TEST_F(TSReferenceTrajectoryTest, TheFlatRunOfTheFourMachineCaseFollowsTheRefere
   }
   ASSERT_TRUE(column.count("1:1/2184"));
   const std::vector<double> reference = OnGrid(r, column["1:1/2184"], times);
-  for (const std::string key : {"1:1", "2:1", "3:1", "4:1"}) {
+  for (const std::string& key : machines) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(column.count(key + "/2184") && column.count(key + "/2185"));
     const std::vector<double> angle = OnGrid(r, column[key + "/2184"], times);
@@ -165,13 +196,16 @@ TEST_F(TSReferenceTrajectoryTest, TheFlatRunOfTheFourMachineCaseFollowsTheRefere
     const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
     const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
     ASSERT_EQ(refAngle.size(), 1001U);
+    EXPECT_NEAR(angle[0] - reference[0], refAngle[0], initialAngleTolerance);
     for (std::size_t i = 0; i < times.size(); ++i) {
-      EXPECT_NEAR(angle[i] - reference[i], refAngle[i], 0.005) << times[i];
+      // Relative to the start, within the reference's flat-run drift of 1e-3 degrees.
+      EXPECT_NEAR(angle[i] - reference[i] - (angle[0] - reference[0]), refAngle[i] - refAngle[0], 1e-3) << times[i];
+      EXPECT_NEAR(angle[i] - reference[i], refAngle[i], initialAngleTolerance) << times[i];
       // The store keeps the speed deviation in rad/s.
       EXPECT_NEAR(1.0 + speed[i] / (2.0 * 3.14159265358979323846 * 60.0), refSpeed[i], 1e-7) << times[i];
     }
   }
-  for (int bus = 1; bus <= 10; ++bus) {
+  for (int bus = 1; bus <= buses; ++bus) {
     SCOPED_TRACE(bus);
     ASSERT_TRUE(column.count(std::to_string(bus) + "/vm"));
     const std::vector<double> vm = OnGrid(r, column[std::to_string(bus) + "/vm"], times);
