@@ -72,24 +72,6 @@ std::string WithoutBlanks(const std::string& s) {
   return out;
 }
 
-// The column's values linearly interpolated at the times.
-std::vector<double> OnGrid(const TTSResults& r, int column, const std::vector<double>& times) {
-  const std::vector<double> t = r.TimesSeconds();
-  const std::vector<double> v = r.ColumnValues(column);
-  std::vector<double> out;
-  std::size_t k = 0;
-  for (double x : times) {
-    while (k + 1 < t.size() && t[k + 1] < x) ++k;
-    if (k + 1 >= t.size()) {
-      out.push_back(v.empty() ? 0.0 : v.back());
-      continue;
-    }
-    const double w = t[k + 1] > t[k] ? (x - t[k]) / (t[k + 1] - t[k]) : 0.0;
-    out.push_back(v[k] + w * (v[k + 1] - v[k]));
-  }
-  return out;
-}
-
 class TSReferenceTrajectoryTest : public test::RawCaseFixture {
  protected:
   void SetUp() override {
@@ -187,12 +169,12 @@ void TSReferenceTrajectoryTest::RunFlatCase(const std::string& referenceName, co
       column[std::to_string(bus->GetBusNum()) + "/vm"] = c;
   }
   ASSERT_TRUE(column.count("1:1/2184"));
-  const std::vector<double> reference = OnGrid(r, column["1:1/2184"], times);
+  const std::vector<double> reference = r.ColumnOnTimeGrid(column["1:1/2184"], times);
   for (const std::string& key : machines) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(column.count(key + "/2184") && column.count(key + "/2185"));
-    const std::vector<double> angle = OnGrid(r, column[key + "/2184"], times);
-    const std::vector<double> speed = OnGrid(r, column[key + "/2185"], times);
+    const std::vector<double> angle = r.ColumnOnTimeGrid(column[key + "/2184"], times);
+    const std::vector<double> speed = r.ColumnOnTimeGrid(column[key + "/2185"], times);
     const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
     const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
     ASSERT_EQ(refAngle.size(), 1001U);
@@ -208,7 +190,7 @@ void TSReferenceTrajectoryTest::RunFlatCase(const std::string& referenceName, co
   for (int bus = 1; bus <= buses; ++bus) {
     SCOPED_TRACE(bus);
     ASSERT_TRUE(column.count(std::to_string(bus) + "/vm"));
-    const std::vector<double> vm = OnGrid(r, column[std::to_string(bus) + "/vm"], times);
+    const std::vector<double> vm = r.ColumnOnTimeGrid(column[std::to_string(bus) + "/vm"], times);
     const std::vector<double> refVm = NumberArray(json, {"bus_series", std::to_string(bus), "vm_pu"});
     ASSERT_EQ(refVm.size(), 1001U);
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(vm[i], refVm[i], 1e-5) << times[i];

@@ -328,6 +328,30 @@ TEST(TSResultsTest, EventsFindTheirElementsByKind) {
     EXPECT_EQ(results->Event(i)->Element, rows[i - 1].Element) << i;
 }
 
+// A column on another time grid: linear between points, the first of two points stored at
+// one time (the value before an event), the end values held outside the run.
+TEST(TSResultsTest, AColumnOnAnotherTimeGrid) {
+  TResultsCase c;
+  TTxStreamBuilder b;
+  b.Byte(1).I32(230);
+  Header(b);
+  Objects(b);
+  const std::pair<std::int32_t, float> points[] = {{0, 1.0F}, {10000, 2.0F}, {10000, 4.0F}, {20000, 8.0F}};
+  b.I32(static_cast<std::int32_t>(std::size(points)));
+  for (const auto& [micros, value] : points) {
+    b.Time(micros).I32(7);
+    for (int v = 1; v <= 7; ++v) b.Single(v == 3 ? value : 0.0F);
+  }
+  b.I32(0);
+  std::string error;
+  auto results = Read(b.Bytes, c, error);
+  ASSERT_TRUE(results) << error;
+  EXPECT_EQ(results->ColumnOnTimeGrid(3, {-0.01, 0.0, 0.005, 0.01, 0.015, 0.02, 0.5}),
+            (std::vector<double>{1.0, 1.0, 1.5, 2.0, 6.0, 8.0, 8.0}));
+  TTSResults empty(nullptr, nullptr);
+  EXPECT_TRUE(empty.ColumnOnTimeGrid(1, {0.0}).empty());
+}
+
 TEST(TSResultsTest, EventLogOptions) {
   TResultsCase c;
   std::string error;
