@@ -463,6 +463,29 @@ std::vector<double> TTSResults::ColumnValues(int column) const {
   return out;
 }
 
+std::vector<double> TTSResults::ColumnOnTimeGrid(int column, const std::vector<double>& seconds) const {
+  std::vector<double> out;
+  if (timePoints_.empty()) return out;
+  out.reserve(seconds.size());
+  std::size_t k = 0;  // the first point at or after the time asked
+  for (double x : seconds) {
+    while (k < timePoints_.size() && timePoints_[k].TimeSeconds() < x) ++k;
+    if (k == timePoints_.size()) {
+      out.push_back(timePoints_.back().ValueAt(column));
+      continue;
+    }
+    const TTSTimePointResult& after = timePoints_[k];
+    if (k == 0 || after.TimeSeconds() == x) {
+      out.push_back(after.ValueAt(column));
+      continue;
+    }
+    const TTSTimePointResult& before = timePoints_[k - 1];
+    const double w = (x - before.TimeSeconds()) / (after.TimeSeconds() - before.TimeSeconds());
+    out.push_back(before.ValueAt(column) + w * (after.ValueAt(column) - before.ValueAt(column)));
+  }
+  return out;
+}
+
 double TTSResults::DisplayValue(int timePoint, int column, const TTSResultDisplay& display) const {
   const TTSTimePointResult* p = TimePoint(timePoint);
   return p ? TSResultDisplayValue(p->ValueAt(column), ColumnField(column), display) : 0.0;

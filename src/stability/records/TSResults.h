@@ -177,6 +177,10 @@ class TTSResults {
   // The stored values of a column at every time point, and the times in seconds.
   std::vector<double> TimesSeconds() const;
   std::vector<double> ColumnValues(int column) const;
+  // A column on another time grid (seconds, ascending): linear between the stored points, the
+  // first of several points stored at a time (the value just before an event there), the
+  // first and last values held before and after the run; empty without time points.
+  std::vector<double> ColumnOnTimeGrid(int column, const std::vector<double>& seconds) const;
   // A stored value as shown with the display options.
   double DisplayValue(int timePoint, int column, const TTSResultDisplay& display) const;
   // The display options of the solution (defaults without one), the case's frequency and

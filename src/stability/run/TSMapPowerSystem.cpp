@@ -5,12 +5,14 @@
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "objects/FieldTypeTable.h"
 #include "stability/engine/Branches.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/engine/Network.h"
@@ -87,16 +89,24 @@ std::string TKyTxState::Header(std::uint16_t fieldType) {
   }
 }
 
+bool TKyTxState::OwnValue(std::uint16_t fieldType, int, double& value) const {
+  TTxSolutionObject* engine = Map != nullptr ? Map->Engine() : nullptr;
+  if (engine == nullptr || Model == nullptr) return false;
+  TTxIntegrationObject& integrator = engine->Integrator();
+  if (fieldType == 2507) value = integrator.GetState(StateIndex);
+  else if (fieldType == 2658) value = integrator.HasOutputDerivatives() ? integrator.OutputDerivative(StateIndex) : 0.0;
+  else return false;
+  return true;
+}
+
 std::string TKyTxState::FieldText(std::uint16_t fieldType, int width, int decimals) const {
   TTxSolutionObject* engine = Map != nullptr ? Map->Engine() : nullptr;
   if (engine == nullptr || Model == nullptr) return {};
   TTxIntegrationObject& integrator = engine->Integrator();
   const auto* generic = dynamic_cast<const TTxGenericObject*>(Model);
   switch (fieldType) {
-    case 2507: return FormatRealWithDecimals(width, decimals, integrator.GetState(StateIndex));
-    case 2658:
-      return FormatRealWithDecimals(width, decimals,
-                                    integrator.HasOutputDerivatives() ? integrator.OutputDerivative(StateIndex) : 0.0);
+    case 2507:
+    case 2658: return TKyTxObject::OwnText(fieldType, 0, width, decimals);
     case 2749: return generic != nullptr ? generic->ClassInfo().StateNameAt(LocalIndex()) : std::string();
     case 2750: return integrator.IsAlgebraic(StateIndex) ? "YES" : "NO ";
     case 2751: {
@@ -111,6 +121,12 @@ std::string TKyTxState::FieldText(std::uint16_t fieldType, int width, int decima
 }
 
 // ---- bus and generator records ----
+
+TKyTxBus::TKyTxBus(TTSMapPowerSystem* map, TBus* bus, TTxGenericObject* engineObject)
+    : TKyTxPair(map, bus, engineObject) {}
+
+TKyTXGen::TKyTXGen(TTSMapPowerSystem* map, TGen* gen, TTxGenericObject* engineObject)
+    : TKyTxPair(map, gen, engineObject) {}
 
 std::string TKyTxBus::Header(std::uint16_t fieldType, int location) {
   static const char* const volts[] = {"Minimum Volt",      "Maximum Volt",          "Original Volt",
@@ -146,6 +162,8 @@ std::string TKyTXGen::Header(std::uint16_t fieldType, int location) {
   if (fieldType == 2765 && location >= 0 && location <= 2) return freqs[location];
   if (fieldType == 2996 && time) return location == 0 ? "Time Min Angle" : "Time Max Angle";
   if (fieldType == 2997 && time) return location == 0 ? "Time Min Freq" : "Time Max Freq";
+  if ((fieldType >= 3027 && fieldType <= 3030) || fieldType == 3032) return WideToUTF8(FieldTypeCaption(fieldType));
+  if (fieldType == 3031 && location >= 1) return "Eigenvalue " + std::to_string(location);
   return {};
 }
 
@@ -171,6 +189,14 @@ bool TKyTXGen::MinMaxValue(std::uint16_t fieldType, int location, double& value)
     value = Map->TimeForDisplay(t);
     return true;
   }
+  if ((fieldType == 3027 || fieldType == 3028) && s.EigenCalculated) {
+    value = fieldType == 3027 ? s.MinimumEigenvalue : s.MaximumEigenvalue;
+    return true;
+  }
+  if (fieldType == 3029 || fieldType == 3030) {
+    value = fieldType == 3029 ? s.EigenvalueCount : s.ZeroEigenvalueCount;
+    return true;
+  }
   return false;
 }
 
@@ -182,6 +208,8 @@ TTSMapPowerSystem::TTSMapPowerSystem(TPowerSystem& ownerCase, TTSSolution& solut
 double TTSMapPowerSystem::NominalFrequency() const { return TTSSolution::Frequency(); }
 
 double TTSMapPowerSystem::TimeForDisplay(const MinuteMicroTime& time) const { return solution_.TimeForDisplay(time); }
+
+int TTSMapPowerSystem::TimeDecimals() const { return solution_.Options().ShowTimesInCycles == 1 ? 1 : 3; }
 
 TTxGenericObject* TTSMapPowerSystem::EngineObjectOf(const TKyObject* caseElement) const {
   const auto it = links_.find(caseElement);
@@ -209,10 +237,16 @@ void TTSMapPowerSystem::Clear(bool freeAll) {
 void TTSMapPowerSystem::Unlink() {
   engine_ = nullptr;
   links_.clear();
-  for (TKyTxBus& b : BusRecords) b.EngineObject = nullptr;
-  for (TKyTXGen& g : GenRecords) g.EngineObject = nullptr;
-  for (auto* list : {&LoadRecords, &BranchRecords, &DCLineRecords, &MTDCRecords, &MTDCConverterRecords})
-    for (TKyTxPair& p : *list) p.EngineObject = nullptr;
+  const auto forget = [](auto& records) {
+    for (auto& r : records) r->EngineObject = nullptr;
+  };
+  forget(BusRecords);
+  forget(GenRecords);
+  forget(LoadRecords);
+  forget(BranchRecords);
+  forget(DCLineRecords);
+  forget(MTDCRecords);
+  forget(MTDCConverterRecords);
   StateRecords.clear();
 }
 
@@ -227,16 +261,16 @@ void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
   for (TGen* gen : case_.Gens()) {
     TTxGenObject* twin = gen->GetBus() != nullptr ? ps.Generators.Find(gen->GetBus()->GetBusNum(), gen->GetID()) : nullptr;
     Link(gen, twin);
-    if (twin != nullptr) GenRecords.push_back({this, gen, twin, {}});
+    if (twin != nullptr) GenRecords.push_back(std::make_unique<TKyTXGen>(this, gen, twin));
   }
   for (TBus* bus : case_.Buses()) {
     TTxBusObject* twin = ps.BusByNumber(bus->GetBusNum());
     Link(bus, twin);
-    if (twin != nullptr) BusRecords.push_back({this, bus, twin, {}});
+    if (twin != nullptr) BusRecords.push_back(std::make_unique<TKyTxBus>(this, bus, twin));
     for (TBusLoad* load : bus->Loads()) {
       TTxLoadObject* loadTwin = ps.FindLoad(bus->GetBusNum(), load->GetID());
       Link(load, loadTwin);
-      if (loadTwin != nullptr) LoadRecords.push_back({this, load, loadTwin});
+      if (loadTwin != nullptr) LoadRecords.push_back(std::make_unique<TKyTXLoad>(this, load, loadTwin));
     }
   }
   for (TTRLine* b = case_.FirstBranch(); b != nullptr; b = b->NextBranch()) {
@@ -244,7 +278,7 @@ void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
                                 ? ps.FindACLine(b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(), b->GetCircuit())
                                 : nullptr;
     Link(b, twin);
-    if (twin != nullptr) BranchRecords.push_back({this, b, twin});
+    if (twin != nullptr) BranchRecords.push_back(std::make_unique<TKyTXBranch>(this, b, twin));
   }
   // The engine sorts its DC lines by their buses and leaves out a line whose bus it lacks, so
   // each line is found by its rectifier, inverter and id.
@@ -256,7 +290,7 @@ void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
                                                          static_cast<std::uint8_t>(line->GetCircuitID()))
                                 : nullptr;
     Link(line, twin);
-    if (twin != nullptr) DCLineRecords.push_back({this, line, twin});
+    if (twin != nullptr) DCLineRecords.push_back(std::make_unique<TKyTXDCLine>(this, line, twin));
   }
   // Multi-terminal records by number (the engine sorts them so and leaves out incomplete
   // ones); a record's converters keep the order the stream writes them in.
@@ -268,12 +302,12 @@ void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
       if (ps.MTDCLineByIndex(i)->Number == record->GetNumber()) twin = ps.MTDCLineByIndex(i);
     Link(record, twin);
     if (twin == nullptr) continue;
-    MTDCRecords.push_back({this, record, twin});
+    MTDCRecords.push_back(std::make_unique<TKyTXMTDCLine>(this, record, twin));
     for (int c = 0; c < record->Converters().Count(); ++c) {
       TMTDCConverter* converter = record->Converters().GetItem(c);
       TTxMTDCConverter* converterTwin = twin->ConverterByIndex(c + 1);
       Link(converter, converterTwin);
-      MTDCConverterRecords.push_back({this, converter, converterTwin});
+      MTDCConverterRecords.push_back(std::make_unique<TKyTXMTDCConverter>(this, converter, converterTwin));
     }
   }
 }
@@ -287,7 +321,7 @@ void TTSMapPowerSystem::BuildStateList() {
     TTxIObject* model = integrator.ModelByIndex(m);
     if (model == nullptr) continue;
     for (int i = model->FirstStateIndex(); i >= 1 && i <= model->LastStateIndex(); ++i)
-      StateRecords.push_back({this, model, i});
+      StateRecords.push_back(std::make_unique<TKyTxState>(this, model, i));
   }
 }
 
@@ -303,7 +337,7 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
         return false;
       }
       // Summaries beyond the case's generators are read and dropped.
-      if (i < GenCount()) GenRecords[static_cast<std::size_t>(i)].Summary = s;
+      if (i < GenCount()) GenRecords[static_cast<std::size_t>(i)]->Summary = s;
     }
     return true;
   };
@@ -316,7 +350,7 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
         errorText = "A bus summary is cut short.";
         return false;
       }
-      if (i < BusCount()) BusRecords[static_cast<std::size_t>(i)].Summary = s;
+      if (i < BusCount()) BusRecords[static_cast<std::size_t>(i)]->Summary = s;
     }
     return true;
   };
@@ -333,23 +367,24 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
 bool TTSMapPowerSystem::CreateFromResults(int version, TKyStream& stream, std::string& errorText) {
   Unlink();
   Clear(true);
-  for (TGen* gen : case_.Gens()) GenRecords.push_back({this, gen, nullptr, {}});
+  for (TGen* gen : case_.Gens()) GenRecords.push_back(std::make_unique<TKyTXGen>(this, gen, nullptr));
   for (TBus* bus : case_.Buses()) {
-    BusRecords.push_back({this, bus, nullptr, {}});
-    for (TBusLoad* load : bus->Loads()) LoadRecords.push_back({this, load, nullptr});
+    BusRecords.push_back(std::make_unique<TKyTxBus>(this, bus, nullptr));
+    for (TBusLoad* load : bus->Loads()) LoadRecords.push_back(std::make_unique<TKyTXLoad>(this, load, nullptr));
   }
-  for (TTRLine* b = case_.FirstBranch(); b != nullptr; b = b->NextBranch()) BranchRecords.push_back({this, b, nullptr});
-  for (TDCLine* line : case_.DCLines()) DCLineRecords.push_back({this, line, nullptr});
+  for (TTRLine* b = case_.FirstBranch(); b != nullptr; b = b->NextBranch())
+    BranchRecords.push_back(std::make_unique<TKyTXBranch>(this, b, nullptr));
+  for (TDCLine* line : case_.DCLines()) DCLineRecords.push_back(std::make_unique<TKyTXDCLine>(this, line, nullptr));
   for (int k = 0; k < case_.MTDCCount(); ++k) {
     TMultiTerminalDC* record = case_.MTDCRecords().GetItem(k);
     if (record == nullptr) continue;
-    MTDCRecords.push_back({this, record, nullptr});
+    MTDCRecords.push_back(std::make_unique<TKyTXMTDCLine>(this, record, nullptr));
     for (int c = 0; c < record->Converters().Count(); ++c)
-      MTDCConverterRecords.push_back({this, record->Converters().GetItem(c), nullptr});
+      MTDCConverterRecords.push_back(std::make_unique<TKyTXMTDCConverter>(this, record->Converters().GetItem(c), nullptr));
   }
   if (ReadSummaryBlock(stream, version, false, errorText)) return true;
-  for (TKyTXGen& g : GenRecords) g.Summary = {};
-  for (TKyTxBus& b : BusRecords) b.Summary = {};
+  for (auto& g : GenRecords) g->Summary = {};
+  for (auto& b : BusRecords) b->Summary = {};
   return false;
 }
 
@@ -360,8 +395,8 @@ bool TTSMapPowerSystem::ReadEngineSummaries(TKyStream& stream, std::string& erro
 bool TTSMapPowerSystem::WriteSummaries(TKyStream& s, int version) const {
   const bool times = version >= KyTSSummaryTimesVersion;
   bool ok = s.WriteValue(static_cast<std::int32_t>(GenCount()));
-  for (const TKyTXGen& r : GenRecords) {
-    const TTSGenSummary& g = r.Summary;
+  for (const auto& r : GenRecords) {
+    const TTSGenSummary& g = r->Summary;
     ok = ok && s.WriteValue(static_cast<std::uint8_t>(g.Recorded ? 1 : 0)) && s.WriteValue(g.InitialAngle) &&
          s.WriteValue(g.MinimumAngle) && s.WriteValue(g.MaximumAngle) && s.WriteValue(g.MinimumFrequency) &&
          s.WriteValue(g.MaximumFrequency);
@@ -370,8 +405,8 @@ bool TTSMapPowerSystem::WriteSummaries(TKyStream& s, int version) const {
            WriteTime(s, g.TimeOfMinimumFrequency) && WriteTime(s, g.TimeOfMaximumFrequency);
   }
   ok = ok && s.WriteValue(static_cast<std::int32_t>(BusCount()));
-  for (const TKyTxBus& r : BusRecords) {
-    const TTSBusSummary& b = r.Summary;
+  for (const auto& r : BusRecords) {
+    const TTSBusSummary& b = r->Summary;
     ok = ok && s.WriteValue(static_cast<std::uint8_t>(b.Recorded ? 1 : 0)) && s.WriteValue(b.InitialValue) &&
          s.WriteValue(b.MinimumValue) && s.WriteValue(b.MaximumValue);
     if (times) ok = ok && WriteTime(s, b.TimeOfMinimum) && WriteTime(s, b.TimeOfMaximum);
@@ -380,13 +415,13 @@ bool TTSMapPowerSystem::WriteSummaries(TKyStream& s, int version) const {
 }
 
 const TKyTxState* TTSMapPowerSystem::State(int i) const {
-  return i >= 1 && i <= StateCount() ? &StateRecords[static_cast<std::size_t>(i - 1)] : nullptr;
+  return i >= 1 && i <= StateCount() ? StateRecords[static_cast<std::size_t>(i - 1)].get() : nullptr;
 }
 const TKyTxBus* TTSMapPowerSystem::Bus(int i) const {
-  return i >= 1 && i <= BusCount() ? &BusRecords[static_cast<std::size_t>(i - 1)] : nullptr;
+  return i >= 1 && i <= BusCount() ? BusRecords[static_cast<std::size_t>(i - 1)].get() : nullptr;
 }
 const TKyTXGen* TTSMapPowerSystem::Gen(int i) const {
-  return i >= 1 && i <= GenCount() ? &GenRecords[static_cast<std::size_t>(i - 1)] : nullptr;
+  return i >= 1 && i <= GenCount() ? GenRecords[static_cast<std::size_t>(i - 1)].get() : nullptr;
 }
 
 }  // namespace ky

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/DateTime.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -31,7 +32,6 @@ class TBus;
 class TBusLoad;
 class TDCLine;
 class TGen;
-class TKyObject;
 class TKyStream;
 class TPowerSystem;
 class TTRLine;
@@ -62,9 +62,67 @@ struct TTSGenSummary {
 
 class TTSMapPowerSystem;
 
-// One integration state of one engine model.
-struct TKyTxState {
+// What a display record type answers without an instance: its object type name, its own
+// fields (each with its header), the fields its engine class lists (caption and header from
+// the field table) and, for every other field, the case class's answer with the caption
+// prefixed by the case class's pretty name and a backslash.
+class TKyTxObjectClass : public TKyObjectClass {
+ public:
+  using THeader = std::string (*)(std::uint16_t fieldType, int location);
+  using TEngineLists = bool (*)(int fieldType);
+  TKyTxObjectClass(std::string className, std::string typeName, THeader ownHeader, TEngineLists engineLists,
+                   const TKyObjectClass* caseClass);
+
+  std::string objectName() const override { return typeName_; }
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+
+  bool IsOwnField(std::uint16_t fieldType, int location) const;
+  // An own field whose value the record holds (the bus frequency has only its caption here;
+  // its value is the engine's or the case's).
+  bool HoldsOwnValue(std::uint16_t fieldType, int location) const {
+    return fieldType != 1178 && IsOwnField(fieldType, location);
+  }
+  bool EngineLists(std::uint16_t fieldType) const;
+  const TKyObjectClass* CaseClass() const { return caseClass_; }
+
+ private:
+  std::string typeName_;
+  THeader ownHeader_;
+  TEngineLists engineLists_;
+  const TKyObjectClass* caseClass_;
+};
+
+// The base of the display records: a field is answered from the record's own values, from
+// the engine object when the engine class lists the field (not available without an engine
+// object), or from the case element.
+class TKyTxObject : public TKyObject {
+ public:
+  explicit TKyTxObject(TTSMapPowerSystem* map) : Map(map) {}
   TTSMapPowerSystem* Map = nullptr;
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  const TKyTxObjectClass& TxClass() const { return static_cast<const TKyTxObjectClass&>(Class()); }
+  virtual TKyObject* CaseObject() const { return nullptr; }
+  virtual TTxGenericObject* EngineTwin() const { return nullptr; }
+  // An own field's number (false when it has none) and text.
+  virtual bool OwnValue(std::uint16_t, int, double&) const { return false; }
+  virtual std::string OwnText(std::uint16_t fieldType, int location, int width, int decimals) const;
+};
+
+// One integration state of one engine model ("KYTXSTATE").
+class TKyTxState : public TKyTxObject {
+ public:
+  TKyTxState(TTSMapPowerSystem* map, TTxIObject* model, std::int32_t stateIndex)
+      : TKyTxObject(map), Model(model), StateIndex(stateIndex) {}
+  static const TKyTxObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+
   TTxIObject* Model = nullptr;
   std::int32_t StateIndex = 0;  // global, 1-based
   int LocalIndex() const;
@@ -73,35 +131,91 @@ struct TKyTxState {
   std::string FieldText(std::uint16_t fieldType, int width, int decimals) const;
   // The header of one of the eight fields; empty for other fields.
   static std::string Header(std::uint16_t fieldType);
+
+ protected:
+  bool OwnValue(std::uint16_t fieldType, int location, double& value) const override;
+  std::string OwnText(std::uint16_t fieldType, int, int width, int decimals) const override {
+    return FieldText(fieldType, width, decimals);
+  }
 };
 
-struct TKyTxBus {
-  TTSMapPowerSystem* Map = nullptr;
-  TBus* CaseElement = nullptr;
+// A record that pairs a case element with its engine twin.
+class TKyTxPair : public TKyTxObject {
+ public:
+  TKyTxPair(TTSMapPowerSystem* map, TKyObject* caseElement, TTxGenericObject* engineObject)
+      : TKyTxObject(map), CaseElement(caseElement), EngineObject(engineObject) {}
+  TKyObject* CaseElement = nullptr;
   TTxGenericObject* EngineObject = nullptr;
+
+ protected:
+  TKyObject* CaseObject() const override { return CaseElement; }
+  TTxGenericObject* EngineTwin() const override { return EngineObject; }
+};
+
+// "KYTXBUS": a bus with its voltage minimum and maximum.
+class TKyTxBus : public TKyTxPair {
+ public:
+  TKyTxBus(TTSMapPowerSystem* map, TBus* bus, TTxGenericObject* engineObject);
+  static const TKyTxObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   TTSBusSummary Summary;
   // Field 2766 (locations 0 .. 5) and 2998 (0, 1: seconds); false for other fields.
   bool MinMaxValue(std::uint16_t fieldType, int location, double& value) const;
   static std::string Header(std::uint16_t fieldType, int location);
+
+ protected:
+  bool OwnValue(std::uint16_t fieldType, int location, double& value) const override {
+    return MinMaxValue(fieldType, location, value);
+  }
+  std::string OwnText(std::uint16_t fieldType, int location, int width, int decimals) const override;
 };
 
-struct TKyTXGen {
-  TTSMapPowerSystem* Map = nullptr;
-  TGen* CaseElement = nullptr;
-  TTxGenericObject* EngineObject = nullptr;
+// "KYTXGEN": a generator with its angle and frequency minimum and maximum and its
+// eigenvalue summary.
+class TKyTXGen : public TKyTxPair {
+ public:
+  TKyTXGen(TTSMapPowerSystem* map, TGen* gen, TTxGenericObject* engineObject);
+  static const TKyTxObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   TTSGenSummary Summary;
-  // Fields 2764 (degrees, 0 .. 5), 2765 (Hz, 0 .. 2), 2996 and 2997 (0, 1: seconds);
-  // false for other fields.
+  // Fields 2764 (degrees, 0 .. 5), 2765 (Hz, 0 .. 2), 2996 and 2997 (0, 1: seconds), and
+  // the eigenvalue summary 3027 and 3028 (when calculated), 3029 and 3030; false for other
+  // fields.
   bool MinMaxValue(std::uint16_t fieldType, int location, double& value) const;
   static std::string Header(std::uint16_t fieldType, int location);
+
+ protected:
+  bool OwnValue(std::uint16_t fieldType, int location, double& value) const override {
+    return MinMaxValue(fieldType, location, value);
+  }
+  std::string OwnText(std::uint16_t fieldType, int location, int width, int decimals) const override;
 };
 
-// A load, branch, DC line, multi-terminal DC or converter pair (no fields of its own).
-struct TKyTxPair {
-  TTSMapPowerSystem* Map = nullptr;
-  TKyObject* CaseElement = nullptr;
-  TTxGenericObject* EngineObject = nullptr;
+// Loads, branches, DC lines, multi-terminal DC records and their converters have no fields
+// of their own; each kind has its own object type.
+enum class TKyTxPairKind { Load, Branch, DCLine, MTDCLine, MTDCConverter };
+template <TKyTxPairKind Kind>
+class TKyTxPairRecord : public TKyTxPair {
+ public:
+  using TKyTxPair::TKyTxPair;
+  static const TKyTxObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
 };
+using TKyTXLoad = TKyTxPairRecord<TKyTxPairKind::Load>;                    // "KYTXLOAD"
+using TKyTXBranch = TKyTxPairRecord<TKyTxPairKind::Branch>;                // "KYTXBRANCH"
+using TKyTXDCLine = TKyTxPairRecord<TKyTxPairKind::DCLine>;                // "KYTXDCLINE"
+using TKyTXMTDCLine = TKyTxPairRecord<TKyTxPairKind::MTDCLine>;            // "KYTXMTDCLINE"
+using TKyTXMTDCConverter = TKyTxPairRecord<TKyTxPairKind::MTDCConverter>;  // "KYTXMTDCConvertBus"
+template <>
+const TKyTxObjectClass& TKyTXLoad::StaticClass();
+template <>
+const TKyTxObjectClass& TKyTXBranch::StaticClass();
+template <>
+const TKyTxObjectClass& TKyTXDCLine::StaticClass();
+template <>
+const TKyTxObjectClass& TKyTXMTDCLine::StaticClass();
+template <>
+const TKyTxObjectClass& TKyTXMTDCConverter::StaticClass();
 
 class TTSMapPowerSystem {
  public:
@@ -129,6 +243,8 @@ class TTSMapPowerSystem {
   double NominalFrequency() const;
   // Seconds, or cycles when the options show times in cycles.
   double TimeForDisplay(const MinuteMicroTime& time) const;
+  // The decimals of a time shown: 3 for seconds, 1 for cycles.
+  int TimeDecimals() const;
 
   int StateCount() const { return static_cast<int>(StateRecords.size()); }
   int BusCount() const { return static_cast<int>(BusRecords.size()); }
@@ -139,15 +255,15 @@ class TTSMapPowerSystem {
   const TKyTXGen* Gen(int i) const;
   TTxSolutionObject* Engine() const { return engine_; }
 
-  std::vector<TKyTxState> StateRecords;
-  std::vector<TKyTxBus> BusRecords;
-  std::vector<TKyTXGen> GenRecords;
-  std::vector<TKyTxPair> LoadRecords;
-  std::vector<TKyTxPair> BranchRecords;
-  std::vector<TKyTxPair> DCLineRecords;
-  std::vector<TKyTxPair> MTDCRecords;
+  std::vector<std::unique_ptr<TKyTxState>> StateRecords;
+  std::vector<std::unique_ptr<TKyTxBus>> BusRecords;
+  std::vector<std::unique_ptr<TKyTXGen>> GenRecords;
+  std::vector<std::unique_ptr<TKyTXLoad>> LoadRecords;
+  std::vector<std::unique_ptr<TKyTXBranch>> BranchRecords;
+  std::vector<std::unique_ptr<TKyTXDCLine>> DCLineRecords;
+  std::vector<std::unique_ptr<TKyTXMTDCLine>> MTDCRecords;
   // The converters of every multi-terminal DC record, record after record.
-  std::vector<TKyTxPair> MTDCConverterRecords;
+  std::vector<std::unique_ptr<TKyTXMTDCConverter>> MTDCConverterRecords;
   // The integrator's state count when the state list was built.
   std::int32_t IntegratorStateCount = 0;
 

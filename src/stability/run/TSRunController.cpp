@@ -39,6 +39,7 @@ void TTSRunController::Open() {
   SetRunControls(true, false, false, false);
   if (!services_.HoldsTransferredValues()) services_.SavePowerFlowState();
   RefreshPowerFlowButtons();
+  RefreshResultSummary(false);
   if (services_.HasPausedSnapshot() && InitializeEngine()) {
     if (!services_.ApplySnapshot()) {
       // The engine stays initialised at the start time, as after Reset to Start.
@@ -132,6 +133,7 @@ int TTSRunController::RunEngine(bool first, double toSeconds, bool runUntil, std
       SetRunControls(true, false, false, false);
     }
     services_.FetchResults(false, store_);
+    RefreshResultSummary(false);
     Log(std::string(state == TxEnginePaused ? "Transient Stability Solution was Paused at "
                                             : "Transient Stability Solution Finished at ") +
         Now());
@@ -153,7 +155,7 @@ void TTSRunController::AbortRun() {
   store_.FreeResults();
   SetRunControls(true, false, false, false);
   if (RefreshValidation) RefreshValidation();
-  solutionTime_ = tsrun::SolutionAborted;
+  RefreshResultSummary(true);
 }
 
 bool TTSRunController::InitializeEngine() {
@@ -171,7 +173,14 @@ bool TTSRunController::InitializeEngine() {
 
 void TTSRunController::ResetResultsForRun() {
   store_.ClearResults();
-  solutionTime_.clear();
+  RefreshResultSummary(false);
+}
+
+void TTSRunController::RefreshResultSummary(bool aborted) {
+  double seconds = 0.0;
+  if (aborted) solutionTime_ = tsrun::SolutionAborted;
+  else if (store_.SolveSeconds(seconds)) solutionTime_ = FormatRealWithDecimalsDot(8, 3, seconds);
+  else solutionTime_.clear();
 }
 
 bool TTSRunController::ValidateBeforeRun() {
@@ -187,8 +196,12 @@ int TTSRunController::Progress() {
   status_ = std::string(tsrun::RunningTime) + PresentTimeText(-9);
   const TTSOptionValues& o = services_.Options();
   if (o.TimeStepUpdateTransferToPF) TransferToPowerFlow();
-  if (o.TimeStepUpdateResults) services_.FetchResults(false, store_);
-  else if (o.TransferImmediatelyForEvents) services_.FetchResults(true, store_);
+  if (o.TimeStepUpdateResults) {
+    services_.FetchResults(false, store_);
+    RefreshResultSummary(false);
+  } else if (o.TransferImmediatelyForEvents) {
+    services_.FetchResults(true, store_);
+  }
   return answer;
 }
 

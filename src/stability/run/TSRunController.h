@@ -37,6 +37,8 @@ class TTSRunResultStore {
   virtual void ClearResults() = 0;
   // Releases the store (an abort).
   virtual void FreeResults() = 0;
+  // The engine's solve time of the results held, in seconds; false while none are held.
+  virtual bool SolveSeconds(double& seconds) const = 0;
 };
 
 // What the controller needs of the case and of the engine.
@@ -183,6 +185,8 @@ class TTSRunController : public TTxEngineHost {
   void AbortRun();
   bool InitializeEngine();
   void ResetResultsForRun();
+  // "Time to Solve (Seconds)": the solve time of the results held, or the abort text.
+  void RefreshResultSummary(bool aborted);
   bool ValidateBeforeRun();
   void SetRunControls(bool idle, bool running, bool manual, bool paused);
   void RefreshPowerFlowButtons();

@@ -25,6 +25,11 @@ class TTSRunResults : public TTSRunResultStore {
     if (Results() != nullptr) Results()->Clear();
   }
   void FreeResults() override { solution_.ReleaseResults(); }
+  bool SolveSeconds(double& seconds) const override {
+    if (Results() == nullptr || Results()->IsEmpty()) return false;
+    seconds = Results()->Header().SolveSeconds;
+    return true;
+  }
 
  private:
   TTSSolution& solution_;

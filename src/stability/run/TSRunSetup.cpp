@@ -215,12 +215,15 @@ bool TTSRunSetup::TransferToPowerFlow(bool solve) {
     line->SetGamma(twin->Gamma);
     if (!twin->GetEnabled() && line->IsInService()) line->SetStatus(KyBranchStatusOpen);
   }
-  for (const TKyTxPair& pair : map_.MTDCConverterRecords) {
-    const auto* twin = static_cast<const TTxMTDCConverter*>(pair.EngineObject);
+  // Converters take the engine's powers; those of a record out of service carry nothing (the
+  // engine still holds them as admittances).
+  for (const auto& pair : map_.MTDCConverterRecords) {
+    const auto* twin = static_cast<const TTxMTDCConverter*>(pair->EngineObject);
     if (twin == nullptr) continue;
+    auto* converter = static_cast<TMTDCConverter*>(pair->CaseElement);
     double p = 0, q = 0;
-    twin->ConverterPowers(p, q);
-    static_cast<TMTDCConverter*>(pair.CaseElement)->SetPQ(p, q);
+    if (converter->GetRecord() == nullptr || converter->GetRecord()->GetStatus()) twin->ConverterPowers(p, q);
+    converter->SetPQ(p, q);
   }
   if (solve) ps.CalculateBusMismatches(TTesSolutionOptions::getSolutionMethod(), 1, ps.BusCount(), true);
   return true;

@@ -72,24 +72,6 @@ std::string WithoutBlanks(const std::string& s) {
   return out;
 }
 
-// The column's values linearly interpolated at the times.
-std::vector<double> OnGrid(const TTSResults& r, int column, const std::vector<double>& times) {
-  const std::vector<double> t = r.TimesSeconds();
-  const std::vector<double> v = r.ColumnValues(column);
-  std::vector<double> out;
-  std::size_t k = 0;
-  for (double x : times) {
-    while (k + 1 < t.size() && t[k + 1] < x) ++k;
-    if (k + 1 >= t.size()) {
-      out.push_back(v.empty() ? 0.0 : v.back());
-      continue;
-    }
-    const double w = t[k + 1] > t[k] ? (x - t[k]) / (t[k + 1] - t[k]) : 0.0;
-    out.push_back(v[k] + w * (v[k + 1] - v[k]));
-  }
-  return out;
-}
-
 class TSReferenceTrajectoryTest : public test::RawCaseFixture {
  protected:
   void SetUp() override {
@@ -97,10 +79,41 @@ class TSReferenceTrajectoryTest : public test::RawCaseFixture {
     RegisterStabilityRecords();
     ASSERT_TRUE(test::SharedDataFile(SharedData() + "/reference/ts/kundur_flat.json"));
   }
+  // Runs the case two seconds without a disturbance and compares every stored quantity.
+  void RunFlatCase(const std::string& referenceName, const std::string& rawName, const std::string& dyrName,
+                   const std::vector<std::string>& machines, int buses, double initialAngleTolerance);
 };
 
-TEST_F(TSReferenceTrajectoryTest, TheFlatRunOfTheFourMachineCaseFollowsTheReference) {
-  std::ifstream in(SharedData() + "/reference/ts/kundur_flat.json");
+// Every public case whose flat run the reference holds: the four-machine case and the
+// IEEE 14-bus case (its exciters, governors and stabilizers, which the engine does not run
+// yet, hold their initial outputs, as they do in a flat run). The 14-bus machines saturate,
+// and there the engine's initial relative rotor angles differ from the reference's by up to
+// 0.51 degrees (the four-machine case, without saturation, agrees within 0.005 degrees);
+// the angles' motion from the start, the speeds and the voltages are held to the same
+// tolerances in both cases.
+TEST_F(TSReferenceTrajectoryTest, TheFlatRunsOfThePublicCasesFollowTheReference) {
+  struct TCase {
+    const char* Reference;
+    const char* Raw;
+    const char* Dyr;
+    std::vector<std::string> Machines;
+    int Buses;
+    double InitialAngleTolerance;  // degrees
+  };
+  const TCase cases[] = {
+      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {"1:1", "2:1", "3:1", "4:1"}, 10, 0.005},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {"1:1", "2:1", "3:1", "6:1", "8:1"}, 14, 0.6},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Reference);
+    RunFlatCase(c.Reference, c.Raw, c.Dyr, c.Machines, c.Buses, c.InitialAngleTolerance);
+  }
+}
+
+void TSReferenceTrajectoryTest::RunFlatCase(const std::string& referenceName, const std::string& rawName,
+                                            const std::string& dyrName, const std::vector<std::string>& machines,
+                                            int buses, double initialAngleTolerance) {
+  std::ifstream in(SharedData() + "/reference/ts/" + referenceName + ".json");
   std::stringstream text;
   text << in.rdbuf();
   const std::string json = text.str();
@@ -109,14 +122,14 @@ TEST_F(TSReferenceTrajectoryTest, TheFlatRunOfTheFourMachineCaseFollowsTheRefere
   // The first two seconds are enough for a flat run.
   const std::vector<double> times(refTimes.begin(), refTimes.begin() + 201);
 
-  TOPFSystem ps("Kundur");
+  TOPFSystem ps(referenceName);
   int warnings = 0;
   std::string error;
-  ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/kundur_v32_andes.raw", nullptr, 0, ps, &log_, warnings,
+  ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + rawName + ".raw", nullptr, 0, ps, &log_, warnings,
                                  error))
       << error;
   TDYRReadResult dyr;
-  ReadDYRCaseFile(SharedData() + "/cases/dyr/kundur_full_andes.dyr", false, ps, KyDYRVersion, dyr);
+  ReadDYRCaseFile(SharedData() + "/cases/dyr/" + dyrName + ".dyr", false, ps, KyDYRVersion, dyr);
   ASSERT_FALSE(dyr.Aborted) << dyr.ErrorText;
   {
     // The reference's power flow: reactive limits not enforced, no automatic controls.
@@ -156,25 +169,28 @@ TEST_F(TSReferenceTrajectoryTest, TheFlatRunOfTheFourMachineCaseFollowsTheRefere
       column[std::to_string(bus->GetBusNum()) + "/vm"] = c;
   }
   ASSERT_TRUE(column.count("1:1/2184"));
-  const std::vector<double> reference = OnGrid(r, column["1:1/2184"], times);
-  for (const std::string key : {"1:1", "2:1", "3:1", "4:1"}) {
+  const std::vector<double> reference = r.ColumnOnTimeGrid(column["1:1/2184"], times);
+  for (const std::string& key : machines) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(column.count(key + "/2184") && column.count(key + "/2185"));
-    const std::vector<double> angle = OnGrid(r, column[key + "/2184"], times);
-    const std::vector<double> speed = OnGrid(r, column[key + "/2185"], times);
+    const std::vector<double> angle = r.ColumnOnTimeGrid(column[key + "/2184"], times);
+    const std::vector<double> speed = r.ColumnOnTimeGrid(column[key + "/2185"], times);
     const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
     const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
     ASSERT_EQ(refAngle.size(), 1001U);
+    EXPECT_NEAR(angle[0] - reference[0], refAngle[0], initialAngleTolerance);
     for (std::size_t i = 0; i < times.size(); ++i) {
-      EXPECT_NEAR(angle[i] - reference[i], refAngle[i], 0.005) << times[i];
+      // Relative to the start, within the reference's flat-run drift of 1e-3 degrees.
+      EXPECT_NEAR(angle[i] - reference[i] - (angle[0] - reference[0]), refAngle[i] - refAngle[0], 1e-3) << times[i];
+      EXPECT_NEAR(angle[i] - reference[i], refAngle[i], initialAngleTolerance) << times[i];
       // The store keeps the speed deviation in rad/s.
       EXPECT_NEAR(1.0 + speed[i] / (2.0 * 3.14159265358979323846 * 60.0), refSpeed[i], 1e-7) << times[i];
     }
   }
-  for (int bus = 1; bus <= 10; ++bus) {
+  for (int bus = 1; bus <= buses; ++bus) {
     SCOPED_TRACE(bus);
     ASSERT_TRUE(column.count(std::to_string(bus) + "/vm"));
-    const std::vector<double> vm = OnGrid(r, column[std::to_string(bus) + "/vm"], times);
+    const std::vector<double> vm = r.ColumnOnTimeGrid(column[std::to_string(bus) + "/vm"], times);
     const std::vector<double> refVm = NumberArray(json, {"bus_series", std::to_string(bus), "vm_pu"});
     ASSERT_EQ(refVm.size(), 1001U);
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(vm[i], refVm[i], 1e-5) << times[i];

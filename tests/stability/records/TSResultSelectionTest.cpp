@@ -17,7 +17,11 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "stability/engine/TxStreamBuilder.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/DCTestCase.h"
+#include "stability/records/DCLineModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/TSEvents.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSEngineClasses.h"
 #include "stability/records/TSResultSelection.h"
@@ -48,9 +52,10 @@ struct TSelectionCase {
   }
 };
 
-Bytes EngineBlock(const TPowerSystem& ps, K kind, bool saveForOpen = false) {
+Bytes EngineBlock(const TPowerSystem& ps, K kind, bool saveForOpen = false,
+                  const TTSEventObjectVector* events = nullptr) {
   TKyMemoryStream out;
-  WriteTSResultSelectionEngineBlock(out, ps, kind, nullptr, saveForOpen);
+  WriteTSResultSelectionEngineBlock(out, ps, kind, events, saveForOpen);
   return {out.Memory(), out.Memory() + out.Size()};
 }
 
@@ -154,6 +159,11 @@ TEST(TSResultSelectionTest, EngineBlocksByteForByte) {
   c.Gen->SetStatus(0);
   EXPECT_EQ(EngineBlock(c.Ps, K::Gen), TTxStreamBuilder().I32(0).U16(0).Bytes);
   EXPECT_EQ(EngineBlock(c.Ps, K::Gen, true), all.Bytes);
+  // ... or an event of the run names it.
+  TTSEventObjectVector events;
+  auto open = std::make_unique<TTSEventObject>(&events, 0, 0, TTSEventAction::Open, c.Gen, 0.1);
+  ASSERT_TRUE(events.InsertSorted(open));
+  EXPECT_EQ(EngineBlock(c.Ps, K::Gen, false, &events), all.Bytes);
   // An element whose flags are all off is written to the case, not to the engine.
   c.Line->SetResultSavingFlag(2887, true);
   c.Line->SetResultSavingFlag(2887, false);
@@ -228,6 +238,44 @@ TEST(TSResultSelectionTest, FlagsThroughAuxValuesAndTheCaseSectionByVersion) {
     ASSERT_NE(target.Bus1->TSResultInput(), nullptr) << row.Version;
     EXPECT_FALSE(target.Bus1->TSResultInput()->HasAnyFlag());
   }
+}
+
+// A toggle makes an element's selection only when it turns a flag on.
+TEST(TSResultSelectionTest, ToggleMakesASelectionOnlyToTurnAFlagOn) {
+  struct TRow {
+    bool ForceOn, ForceOff;
+    bool HasSelection;
+  };
+  for (const TRow& r : {TRow{false, true, false}, TRow{false, false, true}, TRow{true, false, true}}) {
+    TSelectionCase c;
+    bool ask = true;
+    std::u16string yes, no;
+    EXPECT_TRUE(c.Gen->Toggle(2231, 0, r.ForceOn, r.ForceOff, ask, yes, no, ""));
+    EXPECT_EQ(c.Gen->TSResultInput() != nullptr, r.HasSelection) << r.ForceOn << r.ForceOff;
+    EXPECT_EQ(c.Gen->GetResultSavingFlag(2231), r.HasSelection) << r.ForceOn << r.ForceOff;
+  }
+}
+
+// A DC line's model states are selected by their own flag, which has no result field of
+// its own: its block holds only the state pairs of the active model.
+TEST(TSResultSelectionTest, DCLineStatesFlagWritesOnlyTheStatePairs) {
+  TSelectionCase c;
+  TDCLine* line = test::AddTestDCLine(c.Ps, c.Bus1, c.Bus2);
+  auto record = TBPADDCLineModel::StaticClass().Create(&c.Ps, true, line);
+  const std::string engineClass = record->ModelClass().TxDynamicModelObjectClass();
+  ASSERT_FALSE(engineClass.empty());
+  TTxModelClassInfo info;
+  info.StateCount = 3;
+  info.OtherOutputCount = 1;
+  RegisterTxModelClass(engineClass, info);
+  ASSERT_TRUE(line->TSModels().Add(std::move(record)));
+  line->SetResultSavingFlag(2904, true);
+  TTxStreamBuilder b;
+  b.I32(1).U16(0).I32(1).I32(2).Text16(std::string(1, line->GetCircuitID()));
+  for (std::uint16_t k = 1; k <= 4; ++k) b.U16(2862).U16(k);
+  b.U16(0);
+  EXPECT_EQ(EngineBlock(c.Ps, K::DCLine), b.Bytes);
+  UnregisterTxModelClass(engineClass);
 }
 
 TEST(TSResultSelectionTest, SaveAllForAKindTouchesOnlyElementsWithASelection) {

@@ -2,6 +2,7 @@
 // and case block read back to the same store, later blocks, display conversions, damage.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "stability/EngineFromCase.h"
@@ -286,6 +288,68 @@ TEST(TSResultsTest, DisplayConversions) {
   };
   for (const TRow& row : rows)
     EXPECT_NEAR(TSResultDisplayValue(row.Stored, row.Field, row.Display), row.Shown, 1e-5) << row.Field;
+}
+
+// An event's element is found by its kind's keys; a switched shunt (kind 4) through its bus
+// and ID.
+TEST(TSResultsTest, EventsFindTheirElementsByKind) {
+  TResultsCase c;
+  std::array<float, 10> blocks{};
+  std::array<std::int16_t, 10> steps{};
+  auto* shunt =
+      new TSwitchedSHunt(c.Bus2, c.Bus2, 1, 0, 1, 0.0F, 0.0F, 0.25F, blocks, steps, false, "7", 0, 0.0F, 0.0F, 0.0F);
+  TSwitchedShuntList(*c.Bus2).AddShunt(shunt);
+  const std::string shuntId = shunt->GetID();
+  struct TRow {
+    std::uint8_t Kind;
+    std::int32_t Number1, Number2;
+    const char* Id;
+    const TKyObject* Element;
+  };
+  const TRow rows[] = {
+      {1, 2, 0, "", c.Bus2},      {2, 1, 0, "2", c.Gen2},      {4, 2, 0, shuntId.c_str(), shunt},
+      {4, 1, 0, "7", nullptr},    {4, 3, 0, "7", nullptr},     {5, 1, 2, "1", c.Line},
+      {0, 1, 0, "1", nullptr},
+  };
+  TTxStreamBuilder b;
+  b.Byte(1).I32(230);
+  Header(b);
+  Objects(b);
+  Points(b, 0, 0, 7);
+  b.I32(static_cast<std::int32_t>(std::size(rows)));
+  for (const TRow& r : rows)
+    b.U16(0).Time(100000).Byte(1).Byte(5).Byte(r.Kind).I32(r.Number1).I32(r.Number2).Text16(r.Id).Utf8("").Utf8("").Utf8(
+        "Open");
+  std::string error;
+  auto results = Read(b.Bytes, c, error);
+  ASSERT_TRUE(results) << error;
+  ASSERT_EQ(results->EventCount(), static_cast<int>(std::size(rows)));
+  for (int i = 1; i <= results->EventCount(); ++i)
+    EXPECT_EQ(results->Event(i)->Element, rows[i - 1].Element) << i;
+}
+
+// A column on another time grid: linear between points, the first of two points stored at
+// one time (the value before an event), the end values held outside the run.
+TEST(TSResultsTest, AColumnOnAnotherTimeGrid) {
+  TResultsCase c;
+  TTxStreamBuilder b;
+  b.Byte(1).I32(230);
+  Header(b);
+  Objects(b);
+  const std::pair<std::int32_t, float> points[] = {{0, 1.0F}, {10000, 2.0F}, {10000, 4.0F}, {20000, 8.0F}};
+  b.I32(static_cast<std::int32_t>(std::size(points)));
+  for (const auto& [micros, value] : points) {
+    b.Time(micros).I32(7);
+    for (int v = 1; v <= 7; ++v) b.Single(v == 3 ? value : 0.0F);
+  }
+  b.I32(0);
+  std::string error;
+  auto results = Read(b.Bytes, c, error);
+  ASSERT_TRUE(results) << error;
+  EXPECT_EQ(results->ColumnOnTimeGrid(3, {-0.01, 0.0, 0.005, 0.01, 0.015, 0.02, 0.5}),
+            (std::vector<double>{1.0, 1.0, 1.5, 2.0, 6.0, 8.0, 8.0}));
+  TTSResults empty(nullptr, nullptr);
+  EXPECT_TRUE(empty.ColumnOnTimeGrid(1, {0.0}).empty());
 }
 
 TEST(TSResultsTest, EventLogOptions) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
@@ -152,6 +153,8 @@ TEST_F(Case9ControllerRun, RunTransferAndRestoreLeaveTheCaseAsItWas) {
   for (const TTSTimePointResult& p : results->TimePoints())
     EXPECT_EQ(static_cast<int>(p.Values.size()), selected);
   EXPECT_DOUBLE_EQ(results->TimePoints().back().TimeSeconds(), 5.0);
+  // The window shows the solve time the engine measured and sent with the results.
+  EXPECT_EQ(s.Controller.SolutionTimeText(), FormatRealWithDecimalsDot(8, 3, results->Header().SolveSeconds));
   s.Controller.TransferToPowerFlow();
   EXPECT_EQ(s.Log.back(), "Transient Stability Results Transfered to Power Flow for Simulation time    5.000");
   EXPECT_FALSE(s.Setup.HasNewResultsSinceTransfer());
@@ -259,8 +262,9 @@ TEST_F(Case9ControllerRun, DCLinesAndConvertersTakeTheEnginesPowersAndComeBackWi
   map.Unlink();
   for (const TKyObject* e : std::initializer_list<const TKyObject*>{line, record, rectifier, inverter})
     EXPECT_EQ(map.EngineObjectOf(e), nullptr);
-  for (const auto* list : {&map.DCLineRecords, &map.MTDCRecords, &map.MTDCConverterRecords})
-    for (const TKyTxPair& pair : *list) EXPECT_EQ(pair.EngineObject, nullptr);
+  for (const auto& pair : map.DCLineRecords) EXPECT_EQ(pair->EngineObject, nullptr);
+  for (const auto& pair : map.MTDCRecords) EXPECT_EQ(pair->EngineObject, nullptr);
+  for (const auto& pair : map.MTDCConverterRecords) EXPECT_EQ(pair->EngineObject, nullptr);
 }
 
 // DC lines and multi-terminal records added out of the engine's order (the engine sorts DC
@@ -288,11 +292,16 @@ TEST_F(Case9ControllerRun, DCLinesAndRecordsOutOfTheEnginesOrderTakeTheirOwnTwin
   struct TRecord {
     int Number;
     std::vector<TConverter> Converters;
+    bool InService = true;
     TMultiTerminalDC* Record = nullptr;
   };
-  TRecord records[] = {{7, {{bus6, 0.2, 0.05}, {bus5, -0.19, 0.04}}}, {5, {{bus5, 0.3, 0.1}, {bus6, -0.29, 0.08}}}};
+  // A record out of service carries nothing after the transfer.
+  TRecord records[] = {{7, {{bus6, 0.2, 0.05}, {bus5, -0.19, 0.04}}},
+                       {5, {{bus5, 0.3, 0.1}, {bus6, -0.29, 0.08}}},
+                       {9, {{bus5, 0.25, 0.07}, {bus6, -0.24, 0.06}}, false}};
   for (TRecord& r : records) {
     r.Record = test::AddRecord(Ps, KyMTDCModePower, 5, r.Number);
+    r.Record->SetStatusValue(r.InService ? 1 : 0);
     test::AddDCBus(*r.Record, 1, r.Converters[0].Bus);
     test::AddDCBus(*r.Record, 2, r.Converters[1].Bus);
     for (TConverter& c : r.Converters) {
@@ -321,11 +330,13 @@ TEST_F(Case9ControllerRun, DCLinesAndRecordsOutOfTheEnginesOrderTakeTheirOwnTwin
   for (const TRecord& r : records) {
     SCOPED_TRACE(r.Number);
     const auto* twin = static_cast<const TTxMTDCLineObject*>(map.EngineObjectOf(r.Record));
-    ASSERT_NE(twin, nullptr);
-    EXPECT_EQ(twin->Number, r.Number);
+    if (r.InService) {
+      ASSERT_NE(twin, nullptr);
+      EXPECT_EQ(twin->Number, r.Number);
+    }
     for (const TConverter& c : r.Converters) {
-      EXPECT_NEAR(c.Converter->GetP(), c.P * ratio(c.Bus), 1e-6);
-      EXPECT_NEAR(c.Converter->GetQ(), c.Q * ratio(c.Bus), 1e-6);
+      EXPECT_NEAR(c.Converter->GetP(), r.InService ? c.P * ratio(c.Bus) : 0.0, 1e-6);
+      EXPECT_NEAR(c.Converter->GetQ(), r.InService ? c.Q * ratio(c.Bus) : 0.0, 1e-6);
     }
   }
 }

@@ -7,9 +7,13 @@
 #include <string>
 
 #include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "objects/FieldTypeTable.h"
 #include "options/SimulationOptions.h"
+#include "stability/engine/Buses.h"
 #include "stability/engine/Generators.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunSetup.h"
@@ -50,7 +54,7 @@ TEST_F(Case9Map, LinksEveryElementAndUnlinkLeavesNone) {
   map.Unlink();
   EXPECT_FALSE(map.Linked());
   for (const TKyObject* e : elements) EXPECT_EQ(map.EngineObjectOf(e), nullptr) << e->whoAmI(0, 0);
-  for (const TKyTXGen& g : map.GenRecords) EXPECT_EQ(g.EngineObject, nullptr);
+  for (const auto& g : map.GenRecords) EXPECT_EQ(g->EngineObject, nullptr);
   EXPECT_EQ(map.Bus(0), nullptr);
   EXPECT_EQ(map.Gen(map.GenCount() + 1), nullptr);
 }
@@ -80,7 +84,7 @@ TEST_F(Case9Map, StateListHasOneRecordPerStateOfEveryModel) {
 
 TEST_F(Case9Map, MinimumAndMaximumDisplays) {
   TTSMapPowerSystem map(Ps, Ps.TSSolution());
-  TKyTxBus bus{&map, nullptr, nullptr, {}};
+  TKyTxBus bus(&map, nullptr, nullptr);
   bus.Summary.InitialValue = 1.0F;
   bus.Summary.MinimumValue = 0.7F;
   bus.Summary.MaximumValue = 1.05F;
@@ -136,6 +140,107 @@ TEST_F(Case9Map, MinimumAndMaximumDisplays) {
   }
 }
 
+// The records answer grids through the field protocol: their own minimum and maximum fields
+// with their headers, the fields the engine classes list from the engine objects (not
+// available without one), and every other field from the case element with its caption
+// prefixed by the case class's name.
+TEST_F(Case9Map, DisplayRecordsAnswerTheFieldProtocol) {
+  TTSMapPowerSystem map(Ps, Ps.TSSolution());
+  auto engine = LinkedEngine(Ps, map);
+  ASSERT_FALSE(map.LoadRecords.empty());
+  ASSERT_FALSE(map.BranchRecords.empty());
+  ASSERT_GT(map.StateCount(), 0);
+  TKyTxBus& bus = *map.BusRecords[0];
+  TKyTXGen& gen = *map.GenRecords[0];
+  const TKyTxState& state = *map.StateRecords[0];
+  bus.Summary.MinimumValue = 0.7F;
+  bus.Summary.TimeOfMaximum = SecondsToMinuteMicros(0.15);
+  gen.Summary.EigenvalueCount = 7;
+  gen.Summary.Eigenvalues = {{-1.5, 2.25}};
+
+  const struct {
+    const TKyObject* Record;
+    const char* Type;
+  } types[] = {{&bus, "KYTXBUS"},
+               {&gen, "KYTXGEN"},
+               {&state, "KYTXSTATE"},
+               {map.LoadRecords[0].get(), "KYTXLOAD"},
+               {map.BranchRecords[0].get(), "KYTXBRANCH"}};
+  for (const auto& t : types) EXPECT_EQ(t.Record->objectName(), t.Type);
+  EXPECT_EQ(TKyTXDCLine::StaticClass().objectName(), "KYTXDCLINE");
+  EXPECT_EQ(TKyTXMTDCLine::StaticClass().objectName(), "KYTXMTDCLINE");
+  EXPECT_EQ(TKyTXMTDCConverter::StaticClass().objectName(), "KYTXMTDCConvertBus");
+
+  const auto* engineBus = static_cast<const TTxBusObject*>(bus.EngineObject);
+  const auto* engineGen = static_cast<const TTxGenObject*>(gen.EngineObject);
+  const TKyObject& caseGen = *gen.CaseElement;
+  const TKyObject& caseLoad = *map.LoadRecords[0]->CaseElement;
+  const std::u16string genPrefix = caseGen.Class().objectNamePretty() + u"\\";
+  const std::u16string loadPrefix = caseLoad.Class().objectNamePretty() + u"\\";
+  int ignored = 0;
+  struct TRow {
+    const TKyObject* Record;
+    std::uint16_t Field;
+    int Location;
+    std::u16string Caption;  // of SGGetFieldAvail
+    std::u16string Header;
+    int Highest;
+    std::string Text;  // width 8, 3 decimals
+  };
+  const TRow rows[] = {
+      {&bus, 2766, 0, u"Minimum Volt", u"Minimum Volt", 5, "   0.700"},
+      {&bus, 2766, 3, u"Maximum Volt Drop", u"Maximum Volt Drop", 5, "  -0.700"},
+      {&bus, 2998, 1, u"Time Max Volt", u"Time Max Volt", 0, "   0.150"},
+      {&bus, 1178, 0, u"Freq. Deviation (Hz)", u"Freq. Deviation (Hz)", 0,
+       FormatRealWithDecimals(8, 3, engineBus->FieldValue(1178, 0))},
+      {&bus, 2229, 0, UTF8ToWide(TxFieldName(2229)), UTF8ToWide(TxFieldName(2229)), 0,
+       FormatRealWithDecimals(8, 3, engineBus->FieldValue(2229, 0))},
+      {&gen, 2765, 2, u"Maximum Abs Hz", u"Maximum Abs Hz", 2, "   0.000"},
+      {&gen, 2761, 0, UTF8ToWide(TxFieldName(2761)), UTF8ToWide(TxFieldName(2761)), 0,
+       FormatRealWithDecimals(8, 3, engineGen->FieldValue(2761, 0))},
+      {&gen, 3029, 0, FieldTypeCaption(3029), FieldTypeCaption(3029), 0, "       7"},
+      {&gen, 3031, 1, u"Eigenvalue 1", u"Eigenvalue 1", 1, ComplexToStr(8, 3, -1.5, 2.25)},
+      {&gen, 3031, 2, u"Eigenvalue 2", u"Eigenvalue 2", 1, ""},
+      {&gen, 3032, 0, FieldTypeCaption(3032), FieldTypeCaption(3032), 0, "NO "},
+      {&gen, KyFieldGenMW, 0, genPrefix + caseGen.Class().SGGetFieldAvail(KyFieldGenMW, 0, ignored, nullptr),
+       caseGen.Class().SGGetColHeader(KyFieldGenMW, 0, nullptr), 0, caseGen.SGGetField(KyFieldGenMW, 0, 8, 3)},
+      {map.LoadRecords[0].get(), KyFieldLoadMW, 0,
+       loadPrefix + caseLoad.Class().SGGetFieldAvail(KyFieldLoadMW, 0, ignored, nullptr),
+       caseLoad.Class().SGGetColHeader(KyFieldLoadMW, 0, nullptr), 0, caseLoad.SGGetField(KyFieldLoadMW, 0, 8, 3)},
+      {&state, 2749, 0, u"State Name", u"State Name", 0, state.FieldText(2749, 8, 3)},
+      {&state, 2507, 0, u"Value", u"Value", 0, state.FieldText(2507, 8, 3)},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(std::to_string(r.Field) + ":" + std::to_string(r.Location) + " " + r.Record->objectName());
+    int highest = -1;
+    EXPECT_EQ(r.Record->Class().SGGetFieldAvail(r.Field, r.Location, highest, nullptr), r.Caption);
+    EXPECT_EQ(highest, r.Highest);
+    EXPECT_EQ(r.Record->Class().SGGetColHeader(r.Field, r.Location, nullptr), r.Header);
+    EXPECT_EQ(r.Record->SGGetField(r.Field, r.Location, 8, 3), r.Text);
+  }
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(static_cast<double>(state.SGGetValue(2507, 0, 0, valid)),
+                   engine->Integrator().GetState(state.StateIndex));
+  EXPECT_TRUE(valid);
+  EXPECT_DOUBLE_EQ(static_cast<double>(gen.SGGetValue(KyFieldGenMW, 0, 0, valid)),
+                   static_cast<double>(caseGen.SGGetValue(KyFieldGenMW, 0, 0, valid)));
+  EXPECT_TRUE(valid);
+  gen.Summary.EigenCalculated = true;
+  EXPECT_EQ(gen.SGGetField(3032, 0, 8, 3), "YES");
+
+  // Times in cycles: seconds times the nominal frequency, with one decimal.
+  Ps.TSSolution().Options().ShowTimesInCycles = 1;
+  EXPECT_EQ(bus.SGGetField(2998, 1, 8, 3), FormatRealWithDecimals(8, 1, 0.15 * TTSSolution::Frequency()));
+  Ps.TSSolution().Options().ShowTimesInCycles = 0;
+
+  // Without an engine object the engine's fields are not available; the case still answers.
+  map.Unlink();
+  EXPECT_EQ(bus.SGGetField(1178, 0, 8, 3), "");
+  bus.SGGetValue(1178, 0, 0, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_EQ(gen.SGGetField(KyFieldGenMW, 0, 8, 3), caseGen.SGGetField(KyFieldGenMW, 0, 8, 3));
+}
+
 TEST_F(Case9Map, SavedSummariesRoundTripAndBoundTheirCounts) {
   TTSMapPowerSystem map(Ps, Ps.TSSolution());
   TKyMemoryStream empty;
@@ -145,9 +250,9 @@ TEST_F(Case9Map, SavedSummariesRoundTripAndBoundTheirCounts) {
   empty.SetPosition(0);
   ASSERT_TRUE(map.CreateFromResults(230, empty, error)) << error;
   ASSERT_EQ(map.GenCount(), 3);
-  map.GenRecords[1].Summary.MaximumAngle = 0.75F;
-  map.GenRecords[1].Summary.TimeOfMaximumAngle = SecondsToMinuteMicros(0.4);
-  map.BusRecords[8].Summary.MinimumValue = 0.25F;
+  map.GenRecords[1]->Summary.MaximumAngle = 0.75F;
+  map.GenRecords[1]->Summary.TimeOfMaximumAngle = SecondsToMinuteMicros(0.4);
+  map.BusRecords[8]->Summary.MinimumValue = 0.25F;
   TKyMemoryStream saved;
   ASSERT_TRUE(map.WriteSummaries(saved, 230));
   TTSMapPowerSystem read(Ps, Ps.TSSolution());

@@ -32,7 +32,12 @@ class TFakeStore : public TTSRunResultStore {
     exists = false;
     ++frees;
   }
+  bool SolveSeconds(double& seconds) const override {
+    seconds = solveSeconds;
+    return exists;
+  }
   bool exists = false;
+  double solveSeconds = 0.0;
   int reads = 0, clears = 0, frees = 0;
 };
 
@@ -205,6 +210,27 @@ TEST_F(TSRunControllerTest, AbortWhilePausedFreesTheStoreAndWhileRunningWaitsFor
   controller.PauseContinue();
   controller.Abort();
   EXPECT_EQ(services.engines, 2);
+}
+
+TEST_F(TSRunControllerTest, TimeToSolveShowsTheSolveTimeOfTheResultsHeldOrTheAbort) {
+  EXPECT_EQ(controller.SolutionTimeText(), "");  // no results yet
+  store.solveSeconds = 1.25;
+  onStep = [&](int step) {
+    if (step == 12) controller.PauseContinue();
+  };
+  controller.Run();
+  ASSERT_EQ(services.state, TxEnginePaused);
+  EXPECT_EQ(controller.SolutionTimeText(), "   1.250");
+  controller.Abort();
+  EXPECT_EQ(controller.SolutionTimeText(), "Solution aborted");
+  onStep = nullptr;
+  store.solveSeconds = 12.5;
+  controller.Run();
+  EXPECT_EQ(controller.SolutionTimeText(), "  12.500");
+  // A window opened on a case that holds results shows their solve time.
+  TTSRunController reopened(services, store);
+  reopened.Open();
+  EXPECT_EQ(reopened.SolutionTimeText(), "  12.500");
 }
 
 TEST_F(TSRunControllerTest, DoNStepsFromAFreshFormValidatesAndEndsPaused) {

@@ -13,6 +13,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "options/SolutionOptions.h"
+#include "stability/records/MachineModels.h"
 #include "stability/records/OtherModels.h"
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSRunSetup.h"
@@ -98,6 +99,37 @@ TEST_F(Case9, ValidationWithoutAutoCorrectStillTurnsModelsOff) {
   // A generator with no active model left is no longer dynamic.
   EXPECT_FALSE(setup.IsDynamicGenerator(*Ps.Gens()[0], false));
   EXPECT_TRUE(setup.IsNegativeLoadGenerator(*Ps.Gens()[0]));
+}
+
+// A model that is not fully supported is reported as the option says (an error, a warning
+// or nothing), and its parameters are checked all the same.
+TEST_F(Case9, UnsupportedModelsAreReportedAsTheOptionSaysAndStillChecked) {
+  const std::string notSupported = "GENTPF model not supported in this version; contact Korvantine for more information.";
+  struct TRow {
+    std::uint8_t Option;
+    bool InErrors, InWarnings;
+  };
+  for (const TRow& r : {TRow{0, true, false}, TRow{1, false, true}, TRow{2, false, false}}) {
+    SCOPED_TRACE(static_cast<int>(r.Option));
+    TOPFSystem ps("Case9");
+    ReadCase9(ps);
+    ps.TSSolution().Options().ValidationAllowUnSupportedModel = r.Option;
+    TGen* gen = ps.Gens()[0];
+    gen->TSModels().Machines.GetActiveModel()->SetActive(false);
+    ASSERT_TRUE(gen->AddModel(std::make_unique<TGENTPFMachineModel>(&ps, gen)));
+    ASSERT_EQ(gen->TSModels().Machines.GetActiveModel()->ModelType(), "GENTPF");
+    TTSRunSetup setup(ps.TSSolution());
+    setup.Validate(false, false);
+    const auto errors = Messages(ps.TSSolution().Errors());
+    const auto warnings = Messages(ps.TSSolution().Warnings());
+    EXPECT_EQ(Contains(errors, notSupported), r.InErrors);
+    EXPECT_EQ(Contains(warnings, notSupported), r.InWarnings);
+    // The record's zero parameters are still refused.
+    int parameterMessages = 0;
+    for (const auto* list : {&errors, &warnings})
+      for (const std::string& m : *list) parameterMessages += m.rfind("Parameter ", 0) == 0 ? 1 : 0;
+    EXPECT_GT(parameterMessages, 0);
+  }
 }
 
 TEST(TSRunSetupTexts, ValidationSummaries) {

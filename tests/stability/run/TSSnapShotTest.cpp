@@ -27,6 +27,7 @@ class TNoStore : public TTSRunResultStore {
   bool ReadResults(TKyStream&, bool, std::string&) override { return true; }
   void ClearResults() override {}
   void FreeResults() override {}
+  bool SolveSeconds(double&) const override { return false; }
 };
 
 class Case9Snapshot : public test::Case9RunFixture {
