@@ -144,6 +144,10 @@ struct TScreenObjectClassSpec {
   std::vector<std::uint16_t> WithdrawnFields{};
   // The path caption when the type's object name has none.
   std::u16string PathFallback{};
+  // The conditional formatting dialog offers its X-out and its flow-arrow settings for the
+  // type and its descendants.
+  bool SupportsXOut = false;
+  bool HasFlowArrows = false;
 };
 
 class TScreenObjectClass : public TKyObjectClass {
@@ -153,6 +157,9 @@ class TScreenObjectClass : public TKyObjectClass {
   std::uint32_t FormatKinds() const { return screen_.FormatKinds; }
   // Whether the type or an ancestor withdraws the field and no nearer type declares it.
   bool WithdrawsField(std::uint16_t fieldType) const;
+  // Whether the type or an ancestor offers X-out or flow arrows to conditional formatting.
+  bool SupportsXOut() const;
+  bool HasFlowArrows() const;
   bool SupportsKind(int kind) const;
   const TKyObjectClass* LinkClass() const { return screen_.LinkClass; }
   bool IsSupplementalDataLink() const;

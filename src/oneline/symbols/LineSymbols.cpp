@@ -100,7 +100,11 @@ const TKyObjectClass& TMultiLineGenericObject::StaticClass() {
         spec.Parent = &TBranchObject::StaticClass();
         return spec;
       }(),
-      TScreenObjectClassSpec{BranchKinds(), nullptr, "DisplayBranch"});
+      [] {
+        TScreenObjectClassSpec screen{BranchKinds(), nullptr, "DisplayBranch"};
+        screen.HasFlowArrows = true;  // along the vertices
+        return screen;
+      }());
   return cls;
 }
 const TKyObjectClass& TMultiLineGenericObject::Class() const { return StaticClass(); }
