@@ -59,6 +59,8 @@
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/FormattingListFile.h"
+#include "oneline/io/GeoDataViewStyleCaseList.h"
+#include "oneline/io/HintDefinitionTypes.h"
 #include "oneline/io/HintValuesFile.h"
 #include "oneline/io/StyleAuxBlocks.h"
 #include "oneline/io/OnelineWindowExtras.h"
@@ -187,7 +189,9 @@ int RunProgramStartup() {
   RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();
+  RegisterHintDefinitionObjectType();
   RegisterStyleAuxSubDataHandlers();
+  RegisterGeoDataViewStyleCaseServices();
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();
   RegisterStartupExplorerNodes();
