@@ -41,6 +41,7 @@
 #include "objects/SupplementalData.h"
 #include "oneline/caseview/CriteriaElementHooks.h"
 #include "oneline/caseview/DisplaySetTypes.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
@@ -192,6 +193,8 @@ int RunProgramStartup() {
   RegisterHintDefinitionObjectType();
   RegisterStyleAuxSubDataHandlers();
   RegisterGeoDataViewStyleCaseServices();
+  // A formatting set's blinking switched on or off: the open diagrams follow.
+  SetDFBlinkListener([] { UpdateConditionalBlinking(); });
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();
   RegisterStartupExplorerNodes();
