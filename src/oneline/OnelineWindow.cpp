@@ -458,6 +458,13 @@ void TNWin::NotifySelectionChanged(int what) {
   for (IKyOnelineWindowObserver* o : observers) o->SelectionChanged(*this, what);
 }
 
+void TNWin::SetConditionalBlinkActive(bool active) {
+  if (active == conditionalBlink_) return;
+  conditionalBlink_ = active;
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->ConditionalBlinkChanged(*this, active);
+}
+
 void TNWin::RequestRepaint() {
   const auto observers = observers_;
   for (IKyOnelineWindowObserver* o : observers) o->RepaintRequested(*this);

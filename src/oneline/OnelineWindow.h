@@ -72,6 +72,8 @@ class IKyOnelineWindowObserver {
   virtual void MoveCursor(TNWin& /*window*/, int /*px*/, int /*py*/) {}
   // Run the end-of-navigation timer with the interval (milliseconds), or stop it (0).
   virtual void QuickNavigationTimer(TNWin& /*window*/, int /*intervalMs*/) {}
+  // The conditional-blink flag changed (the blink timer runs while it or outage blinking is on).
+  virtual void ConditionalBlinkChanged(TNWin& /*window*/, bool /*active*/) {}
 };
 
 // Told when any window goes away, before it is freed (grid forms drop their references).
@@ -563,6 +565,10 @@ class TNWin : public TBWin {
   virtual bool IsToolActive() const { return false; }
   virtual const TKyOutageBlinkingInfo* GetBlinkingInfo() const { return nullptr; }
   virtual bool IsBlinkingEnabled() const { return BlinkingOn; }
+  // Set while a formatting set that reaches the window's objects blinks: each blink tick then
+  // draws the objects the sets make blink. The observers are told of a change.
+  bool IsConditionalBlinkActive() const { return conditionalBlink_; }
+  void SetConditionalBlinkActive(bool active);
   virtual std::unique_ptr<TNWinDataModel> CreateDisplayModel();
   // Puts a window class's own display model in place of the one the constructor made.
   void InstallDisplayModel(std::unique_ptr<TNWinDataModel> model) { displayModel_ = std::move(model); }
@@ -754,6 +760,7 @@ class TNWin : public TBWin {
   std::unique_ptr<TNWinLastDisplay> lastDisplay_;
   std::vector<std::unique_ptr<TOnelineDBaseTable>> dBaseTables_;
   std::vector<IKyOnelineWindowObserver*> observers_;
+  bool conditionalBlink_ = false;
   std::vector<TOnelineMenuItem> selectionMenu_;
   std::vector<TOnelineMenuItem> objectMenu_;
   std::vector<TOnelineMenuItem> measureMenu_;

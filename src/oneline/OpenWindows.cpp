@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/DynamicFormatting.h"
+#include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/SelectionGroup.h"
 
@@ -105,6 +107,23 @@ bool PanToScreenObject(TKyObject* object) {
   window.FocusObject(screen, false);
   window.RequestRepaint();
   return true;
+}
+
+namespace {
+
+bool ListBlinks(const TKyGenericDataModel* model) {
+  const auto* list = model ? dynamic_cast<const TConditionalDynamicFormattingList*>(model->DynamicFormats()) : nullptr;
+  return list && list->AnyBlinking();
+}
+
+}  // namespace
+
+bool WindowWantsConditionalBlink(const TNWin& window) {
+  return ListBlinks(window.CaseModelReference()) || ListBlinks(window.GetDisplayModel());
+}
+
+void UpdateConditionalBlinking() {
+  for (TNWin* window : OpenOnelineWindows()) window->SetConditionalBlinkActive(WindowWantsConditionalBlink(*window));
 }
 
 }  // namespace ky

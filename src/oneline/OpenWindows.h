@@ -37,4 +37,11 @@ std::vector<std::pair<std::string, TScreenObject*>> OnelineObjectsLinkedTo(const
 // the only one selected, the view is centred on it and repainted. False for anything else.
 bool PanToScreenObject(TKyObject* object);
 
+// Whether the window blinks by conditional formatting: a set of its case's formatting list,
+// or of its own display model's list, is active and blinks.
+bool WindowWantsConditionalBlink(const TNWin& window);
+// Sets every open window's conditional-blink flag so (the answer to the formatting sets'
+// blink notice).
+void UpdateConditionalBlinking();
+
 }  // namespace ky

@@ -147,6 +147,10 @@ struct TScreenObjectClassSpec {
   // SUBDATA blocks of other types that the type's records, and its descendants', carry
   // (the line body of a branch symbol).
   std::vector<const TKyObjectClass*> CarriedSubData{};
+  // The conditional formatting dialog offers its X-out and its flow-arrow settings for the
+  // type and its descendants.
+  bool SupportsXOut = false;
+  bool HasFlowArrows = false;
 };
 
 class TScreenObjectClass : public TKyObjectClass {
@@ -156,6 +160,9 @@ class TScreenObjectClass : public TKyObjectClass {
   std::uint32_t FormatKinds() const { return screen_.FormatKinds; }
   // Whether the type or an ancestor withdraws the field and no nearer type declares it.
   bool WithdrawsField(std::uint16_t fieldType) const;
+  // Whether the type or an ancestor offers X-out or flow arrows to conditional formatting.
+  bool SupportsXOut() const;
+  bool HasFlowArrows() const;
   bool SupportsKind(int kind) const;
   const TKyObjectClass* LinkClass() const { return screen_.LinkClass; }
   bool IsSupplementalDataLink() const;

@@ -216,6 +216,25 @@ std::u16string TScreenObjectClass::objectPathPretty() const {
   return caption;
 }
 
+namespace {
+
+template <class Flag>
+bool AnyScreenAncestor(const TKyObjectClass* cls, Flag flag) {
+  for (const TKyObjectClass* c = cls; c; c = c->Parent())
+    if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(c); screen && flag(*screen)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TScreenObjectClass::SupportsXOut() const {
+  return AnyScreenAncestor(this, [](const TScreenObjectClass& c) { return c.screen_.SupportsXOut; });
+}
+
+bool TScreenObjectClass::HasFlowArrows() const {
+  return AnyScreenAncestor(this, [](const TScreenObjectClass& c) { return c.screen_.HasFlowArrows; });
+}
+
 bool TScreenObjectClass::WithdrawsField(std::uint16_t fieldType) const {
   for (const TKyObjectClass* c = this; c; c = c->Parent()) {
     const auto* screen = dynamic_cast<const TScreenObjectClass*>(c);

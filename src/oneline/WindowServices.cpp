@@ -38,7 +38,7 @@ void TOnelineBlinker::SetBlinkInterval(std::int32_t ms) {
 }
 
 int TOnelineBlinker::Blink(TKyCanvas& canvas, bool toggle) {
-  if (!window_.IsBlinkingEnabled()) return 0;
+  if (!window_.IsBlinkingEnabled() && !window_.IsConditionalBlinkActive()) return 0;
   if (toggle) BlinkPhase = !BlinkPhase;
   const std::int16_t state = window_.PaintState;
   const bool painting = window_.PaintingBlinkColors;

@@ -23,8 +23,9 @@ struct TOnelineWorldBox {
   TIntRect PixelRect(const TNWin& window) const;
 };
 
-// Blinking of out-of-service elements: the phase flips at every tick and the blinking
-// objects in view are drawn again in the colour of the phase.
+// Blinking of out-of-service elements and of objects that formatting sets make blink: the
+// phase flips at every tick and the blinking objects in view are drawn again in the colour
+// of the phase.
 class TOnelineBlinker {
  public:
   // Settings may be none: nothing blinks then.
@@ -37,7 +38,8 @@ class TOnelineBlinker {
   // Stores the interval in the settings and tells the timer's owner.
   void SetBlinkInterval(std::int32_t ms);
   // One tick: with Toggle the phase flips and every blinking object in view whose layer is
-  // visible is erased and drawn again. Nothing while the window does not blink. Answers the
+  // visible is erased and drawn again. Nothing while the window blinks neither outages nor
+  // by conditional formatting. Answers the
   // number of objects drawn again.
   int Blink(TKyCanvas& canvas, bool toggle);
 

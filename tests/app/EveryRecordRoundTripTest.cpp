@@ -37,6 +37,7 @@
 #include "network/records/ConnStatus.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 #include "options/EnvironmentOptions.h"
 #include "plots/CaseInfoPlots.h"
 #include "stability/records/TSGenericObject.h"
@@ -265,6 +266,10 @@ DATA (ShapefileExportDescription, [DOCName, DOCOnlyVisible], AUXDEF)
 DATA (KyFormOptions, [OOName, OODisplayDetailFilter, OOUseDisplayDetailFilter, OOFlowViz], AUXDEF)
 {
 "Night" "Transmission" "YES" "MW/Mvar"
+}
+DATA (GeoDataViewStyle, [ObjectType, SOSName, SOWidth], AUXDEF)
+{
+"Bus" "Load size" 12
 }
 )");
   // A case information plot with one sub-plot, axis group and series.
@@ -578,6 +583,8 @@ class EveryRecordRoundTrip : public ::testing::Test {
     TTesEnvironmentOptions::setSaveUnlinked(savedUnlinked_);
     TTesEnvironmentOptions::setSEOShowGEDataInGrids(savedShowGE_);
     SetKyLogSink(previousLog_);
+    // The case's styles go with the case, as when the program lets a case go.
+    KyGeoDataViewStyles().Clear();
   }
 
   // Some types offer a field only under its caption, as the program has them.

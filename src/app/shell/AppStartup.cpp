@@ -42,6 +42,7 @@
 #include "objects/SupplementalData.h"
 #include "oneline/caseview/CriteriaElementHooks.h"
 #include "oneline/caseview/DisplaySetTypes.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
@@ -61,6 +62,8 @@
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/io/FormattingListFile.h"
+#include "oneline/io/GeoDataViewStyleCaseList.h"
+#include "oneline/io/HintDefinitionTypes.h"
 #include "oneline/io/HintValuesFile.h"
 #include "oneline/io/StyleAuxBlocks.h"
 #include "oneline/io/OnelineWindowExtras.h"
@@ -195,7 +198,11 @@ int RunProgramStartup() {
   RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();
+  RegisterHintDefinitionObjectType();
   RegisterStyleAuxSubDataHandlers();
+  RegisterGeoDataViewStyleCaseServices();
+  // A formatting set's blinking switched on or off: the open diagrams follow.
+  SetDFBlinkListener([] { UpdateConditionalBlinking(); });
   // The layouts of the grid types no module has made, and the explorers' nodes.
   RegisterStartupGridLayouts();
   RegisterStartupExplorerNodes();

@@ -34,6 +34,7 @@
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/options/CriteriaSets.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 #include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/EnvironmentOptions.h"
@@ -543,12 +544,15 @@ void ResetGridLayouts() {
 }  // namespace
 
 // The program's lists that belong to the case they came with: a case that goes takes them
-// along, so the next case starts without the last one's filters, display option sets, colours,
-// expressions, custom field captions, supplemental classifications and grid layouts.
+// along, so the next case starts without the last one's filters, display option sets,
+// geographic data view styles, colours, expressions, custom field captions, supplemental
+// classifications and grid layouts.
 void ClearCaseBoundLists() {
   ResetGridLayouts();
   KyCustomFieldDescriptionList().Clear();
   KySupplementalClassifications().Clear();
+  // The styles hold filters of the list: they go first.
+  KyGeoDataViewStyles().Clear();
   KyFilterList().Clear();
   KyDisplayObjectConditions().Clear();
   KyShapefileExportDescriptions().Clear();

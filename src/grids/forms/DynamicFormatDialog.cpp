@@ -534,6 +534,20 @@ void TConditionalDynamicFormatForm::SelectObjectType(const TKyObjectClass* type,
   FillCriteria(working_.ObjectType == type ? working_.Filter : nullptr);
   panChooseObjectType->setVisible(type == nullptr);
   FillContextList();
+  // X-out and flow arrows are offered only for a type that a class with them shows.
+  xoutOffered_ = flowsOffered_ = false;
+  if (type)
+    for (const TKyObjectClass* cls : ListScreenObjectClassesOfType(type, windowClass_))
+      if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(cls)) {
+        xoutOffered_ = xoutOffered_ || screen->SupportsXOut();
+        flowsOffered_ = flowsOffered_ || screen->HasFlowArrows();
+      }
+  if (!xoutOffered_) cbDoXout->setChecked(false);
+  if (!flowsOffered_) {
+    cbForceShowFlows->setChecked(false);
+    cbPreventShowFlows->setChecked(false);
+  }
+  UpdatePanels();
   for (auto* form : lookupForms_)
     if (form && form->isVisible()) {
       StoreLookupFields();
@@ -794,12 +808,13 @@ void TConditionalDynamicFormatForm::UpdatePanels() {
   cbFontSize->setEnabled(cbChangeFontSize->isChecked());
   edFontColor->setEnabled(cbChangeFontColor->isChecked());
   for (QCheckBox* box : {cbBold, cbItalic, cbUnderline, cbStrikeout}) box->setEnabled(cbChangeStyle->isChecked());
-  edXoutColor->setEnabled(cbDoXout->isChecked());
+  cbDoXout->setEnabled(xoutOffered_);
+  edXoutColor->setEnabled(xoutOffered_ && cbDoXout->isChecked());
   edBlinkColor->setEnabled(cbDoBlinking->isChecked());
-  edFlowColor->setEnabled(cbForceShowFlows->isChecked());
-  edSecondaryFlowColor->setEnabled(cbForceShowFlows->isChecked());
-  cbPreventShowFlows->setEnabled(!cbForceShowFlows->isChecked());
-  cbForceShowFlows->setEnabled(!cbPreventShowFlows->isChecked());
+  edFlowColor->setEnabled(flowsOffered_ && cbForceShowFlows->isChecked());
+  edSecondaryFlowColor->setEnabled(flowsOffered_ && cbForceShowFlows->isChecked());
+  cbPreventShowFlows->setEnabled(flowsOffered_ && !cbForceShowFlows->isChecked());
+  cbForceShowFlows->setEnabled(flowsOffered_ && !cbPreventShowFlows->isChecked());
   UpdatePreview();
 }
 

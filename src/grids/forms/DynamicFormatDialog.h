@@ -218,6 +218,9 @@ class TConditionalDynamicFormatForm : public TRootDialogNonKyForm {
   TConditionalDynamicFormatting working_;
   TCDFContextObjectList contexts_;
   const TKyObjectClass* objectType_ = nullptr;
+  // Whether a display class of the chosen type has an X-out, or flow arrows.
+  bool xoutOffered_ = false;
+  bool flowsOffered_ = false;
   std::vector<const TKyObjectClass*> objectTypes_;
   std::vector<const TKyObjectClass*> contextClasses_;
   // The filter of each criteria item after the first.

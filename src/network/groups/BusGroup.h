@@ -412,6 +412,18 @@ class TBusGroup : public TPSElement {
   // group's own kind when one of the member buses' groups does. An advanced filter, no
   // filter and every other class test the group itself.
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  // The formats of a field: the group's own (the case's first applicable set for the group),
+  // then, for a field whose value the group takes
+  // from a field of its buses (load and generation totals, generator limits, lambdas,
+  // nominal kV, voltages, angles, generic sensitivities), every case format of buses for
+  // that field that one of the member buses meets, in list order.
+  void GetFormattingTargets(std::vector<IKyFormattingSource*>& list, std::uint16_t fieldType,
+                            int location) const override;
+  // Adds the case's formats of buses for the bus field that one of the buses meets.
+  void AddBusFormats(std::vector<IKyFormattingSource*>& list, const std::vector<TBus*>& buses,
+                     std::uint16_t busField, int location) const;
+  // The conditional formats of the group's case; null without one.
+  const IKyConditionalFormatList* CaseFormats() const;
   // For BGNominalkvRange the distinct nominal kV values of the member buses, each once.
   bool AddFieldValuesToVector(std::uint16_t fieldType, int location,
                               std::vector<double>& values) const override;

@@ -10,6 +10,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroup.h"
 #include "network/groups/BusGroupFieldIds.h"
+#include "network/groups/GroupMemberFormats.h"
 #include "network/buses/BusLoad.h"
 #include "network/ElementRecordReader.h"
 #include "network/buses/Gen.h"
@@ -83,6 +84,54 @@ bool TBusGroup::AddFieldValuesToVector(std::uint16_t fieldType, int location,
       values.push_back(kv);
   }
   return true;
+}
+
+namespace {
+
+TGroupMemberFormatCollector gMemberFormats = nullptr;
+
+// The bus field a group field is taken from; 0 for the other fields.
+std::uint16_t MemberBusField(std::uint16_t groupField) {
+  switch (groupField) {
+    case 40: case 41: case 42: case 43: return static_cast<std::uint16_t>(groupField - 28);  // load and generation
+    case 94: case 95: case 97: case 98: return groupField;                                  // generator limits
+    case 395: case 396: case 397: case 398: return 29;                                      // lambdas
+    case 1276: case 1277: return 5;                                                         // nominal kV
+    case 1278: case 1279: case 1280: return 3;                                              // per-unit voltage
+    case 1281: case 1282: case 1283: return 6;                                              // angle in degrees
+    case 1284: case 1285: case 1286: return 7;                                              // angle in radians
+    case 1289: case 1290: case 1291: case 2493: return 270;                                 // sensitivity to P
+    case 1292: case 1293: case 1294: return 271;                                            // sensitivity to Q
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void SetGroupMemberFormatCollector(TGroupMemberFormatCollector collector) { gMemberFormats = collector; }
+
+const IKyConditionalFormatList* TBusGroup::CaseFormats() const {
+  const IKyObjectDataModel* model = GetDataModel();
+  if (!model) model = case_;
+  return model ? model->ConditionalFormats() : nullptr;
+}
+
+void TBusGroup::GetFormattingTargets(std::vector<IKyFormattingSource*>& list, std::uint16_t fieldType,
+                                     int location) const {
+  TPSElement::GetFormattingTargets(list, fieldType, location);
+  // A group answers no data model of its own: its case's formats are asked here.
+  if (!GetDataModel())
+    if (const IKyConditionalFormatList* formats = CaseFormats())
+      formats->AddApplicableFormats(list, *this, fieldType, location);
+  if (const std::uint16_t busField = MemberBusField(fieldType)) AddBusFormats(list, GetBusList(), busField, location);
+}
+
+void TBusGroup::AddBusFormats(std::vector<IKyFormattingSource*>& list, const std::vector<TBus*>& buses,
+                              std::uint16_t busField, int location) const {
+  const IKyConditionalFormatList* formats = CaseFormats();
+  if (!formats || buses.empty() || !gMemberFormats) return;
+  const std::vector<const TKyObject*> members(buses.begin(), buses.end());
+  gMemberFormats(*formats, list, members, TBus::StaticClass(), busField, location);
 }
 
 bool TBusGroup::MeetsFilter(const TKyObject* filter, bool flag) const {

@@ -197,6 +197,11 @@ class TSubstation : public TBusGroup {
   bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
   bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const override;
   bool IsFieldAtLimit(std::uint16_t fieldType, int location) const override;
+  // The bus group's formats, then for BusNomVolt the case's bus formats of the member buses'
+  // BusNomVolt, and for the lowest voltage at the highest nominal kV those of BusPUVolt that
+  // the energized buses at that kV meet.
+  void GetFormattingTargets(std::vector<IKyFormattingSource*>& list, std::uint16_t fieldType,
+                            int location) const override;
 
  protected:
   bool PutDataText(std::uint16_t fieldType, const std::string& value,

@@ -235,6 +235,16 @@ bool TSubstation::AcceptsBlankEntry(std::uint16_t t, int loc) const {
   return IsPositionField(t) || TBusGroup::AcceptsBlankEntry(t, loc);
 }
 
+void TSubstation::GetFormattingTargets(std::vector<IKyFormattingSource*>& list, std::uint16_t t, int loc) const {
+  TBusGroup::GetFormattingTargets(list, t, loc);
+  if (t == fBusNomVolt) {
+    AddBusFormats(list, GetBusList(), fBusNomVolt, loc);
+  } else if (t == fMinKVOfHighestNomkV || t == fMinPUOfHighestNomkV) {
+    double kV = 0;
+    AddBusFormats(list, EnergizedHighestVoltageBuses(kV), fBusPUVolt, loc);
+  }
+}
+
 bool TSubstation::IsFieldAtLimit(std::uint16_t t, int loc) const {
   if (t == fMinKVOfHighestNomkV || t == fMinPUOfHighestNomkV) {
     double kV = 0;

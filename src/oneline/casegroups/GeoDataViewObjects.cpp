@@ -37,9 +37,24 @@ namespace ky {
 const TKyObjectClass& TGDVGenericObject::StaticClass() {
   // The style decides what these would: anchoring, the shown data, the shape file record,
   // the highlight, the group and the shape file.
-  static const TKyObjectClass& cls =
-      NewSymbolClass("TGDVGenericObject", "GDVGenericObject", TLinkedShapeTextObject::StaticClass(),
-                     KyLinkedShapeFormatKinds, {229, 489, 1442, 1487, 1787, 1837});
+  static const TKyObjectClass& cls = *new TScreenObjectClass(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TGDVGenericObject";
+        spec.Parent = &TLinkedShapeTextObject::StaticClass();
+        // The style's name; written through PutDataText, which looks it up in the case's styles.
+        TKyFieldDef style;
+        style.FieldType = KyFieldTypeGeoDataViewStyleName;
+        style.ValueType = TKyFieldValueType::Text;
+        style.AuthorityLevel = KyAuthorityEditable;
+        style.GetText = [](const TKyObject& o, int) {
+          return static_cast<const TGDVGenericObject&>(o).GetGeoDataViewStyleName();
+        };
+        spec.Fields.push_back(std::move(style));
+        return spec;
+      }(),
+      TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, "GDVGenericObject", false,
+                             {KyFieldTypeGeoDataViewStyleName}, {229, 489, 1442, 1487, 1787, 1837}});
   return cls;
 }
 const TKyObjectClass& TGDVGenericObject::Class() const { return StaticClass(); }
@@ -159,6 +174,23 @@ void TGDVGenericObject::ResolveGeoDataViewStyle(const TGeoDataViewStyleList& sty
     SelectGeoDataViewStyle(styles, ReadStyleIndex_);
   // With no style of the class at all the name stays held, so it is written again.
   if (!Style_ && !name.empty()) ReadStyleName_ = name;
+}
+
+void TGDVGenericObject::SetLinkedObject(TKyObject* object) {
+  TLinkedShapeTextObject::SetLinkedObject(object);
+  // A style named (or placed) by the file is looked up once the object meets its case.
+  if (!Style_ && (!ReadStyleName_.empty() || ReadStyleIndex_ >= 0)) ResolveGeoDataViewStyle(KyGeoDataViewStyles());
+}
+
+bool TGDVGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                    int location) {
+  if (fieldType != KyFieldTypeGeoDataViewStyleName)
+    return TLinkedShapeTextObject::PutDataText(fieldType, value, extraText, location);
+  if (Window) Window->ClearUndo();
+  // Only a style of the record class is taken; a name the case's styles lack changes nothing.
+  if (TGeoDataViewStyle* style = KyGeoDataViewStyles().FindByNameAndClass(TrimBlank(value), RecordClass()))
+    SetGeoDataViewStyle(style);
+  return false;
 }
 
 bool TGDVGenericObject::ShowRunModeDialog() {

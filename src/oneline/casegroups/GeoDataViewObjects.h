@@ -79,6 +79,8 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   // The style the file named (or placed), else the first of the record class; nothing
   // when the file gave none. With no style of the class the name stays held.
   void ResolveGeoDataViewStyle(const TGeoDataViewStyleList& styles);
+  // Links the record, then resolves a style held from a file against the case's styles.
+  void SetLinkedObject(TKyObject* object) override;
 
   // ---- Fields ----
   // Where a member's key field takes its value: the key number; a branch's bus number (the
@@ -92,6 +94,10 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   // The key fields and the style's name; the rest from the base.
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
+  // The style's name (2598) takes the case's style of that name and the record class when
+  // there is one, and answers false either way.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   // The key numbers; the rest from the base.
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
   // The linked record's; empty unlinked.

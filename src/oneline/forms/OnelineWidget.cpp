@@ -246,10 +246,12 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
     this->window()->activateWindow();
     setFocus();
   });
+  window_.SetConditionalBlinkActive(WindowWantsConditionalBlink(window_));
+  if (window_.IsConditionalBlinkActive() && !blinkTimer_.isActive()) blinkTimer_.start();
 }
 
 void TOnelineWidget::BlinkTick() {
-  if (!window_.IsBlinkingEnabled()) return;
+  if (!window_.IsBlinkingEnabled() && !window_.IsConditionalBlinkActive()) return;
   // The next paint draws blinking objects in the colour of the new phase.
   blinker_->BlinkPhase = !blinker_->BlinkPhase;
   window_.PaintingBlinkColors = blinker_->BlinkPhase;
@@ -341,6 +343,13 @@ void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
     quickNavigationTimer_.start(intervalMs);
   else
     quickNavigationTimer_.stop();
+}
+
+void TOnelineWidget::ConditionalBlinkChanged(TNWin& /*window*/, bool active) {
+  if (active && !blinkTimer_.isActive())
+    blinkTimer_.start();
+  else if (!active && !blinker_->IsBlinkingConfigured())
+    blinkTimer_.stop();
 }
 
 TOnelineWidget::~TOnelineWidget() {

@@ -6,6 +6,7 @@
 #include "files/NativeCaseFile.h"
 #include "grids/Filter.h"
 #include "case/PowerSystem.h"
+#include "network/groups/GroupMemberFormats.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
@@ -82,6 +83,14 @@ void RegisterFormattingListFileServices() {
       };
       RegisterAuxSubDataHandler(std::move(handler));
     }
+    // A bus group's field taken from its buses shows the bus sets its buses meet (the case
+    // information context).
+    SetGroupMemberFormatCollector([](const IKyConditionalFormatList& formats, std::vector<IKyFormattingSource*>& list,
+                                     const std::vector<const TKyObject*>& members, const TKyObjectClass& memberClass,
+                                     std::uint16_t fieldType, int location) {
+      if (const auto* sets = dynamic_cast<const TConditionalDynamicFormattingList*>(&formats))
+        sets->CollectForMembers(&list, members, &memberClass, nullptr, fieldType, location);
+    });
     RegisterNativeCaseFileBlocks();
     TNativeCaseBlock block;
     block.Id = native_case_block::FormattingList;

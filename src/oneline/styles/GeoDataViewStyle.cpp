@@ -801,9 +801,18 @@ void TGeoDataViewStyleList::ReadFromStream(TOnelineReader& reader, TKyDataModel*
     });
     if (same == items_.end())
       items_.push_back(std::move(style));
-    else if (!keepExisting)
+    else if (!keepExisting) {
       (*same)->CopyFrom(*style);  // in place: the view's objects keep pointing at a live style
+      (*same)->Model = model;
+    }
   }
+}
+
+TGeoDataViewStyleList& KyGeoDataViewStyles() {
+  // Never freed: lists freed at the end of the process (the filters) still tell it of their
+  // deletions then.
+  static TGeoDataViewStyleList& styles = *new TGeoDataViewStyleList();
+  return styles;
 }
 
 }  // namespace ky

@@ -224,4 +224,9 @@ class TGeoDataViewStyleList {
   std::vector<std::unique_ptr<TGeoDataViewStyle>> items_;
 };
 
+// The styles of the present case: the program keeps one list for the case it holds (the
+// native case file stores it, auxiliary files and grids reach it through the case), emptied
+// with the case's other lists when the case goes.
+TGeoDataViewStyleList& KyGeoDataViewStyles();
+
 }  // namespace ky

@@ -65,8 +65,20 @@ std::int16_t OrientationOfFirstChar(const std::string& text, std::int16_t other)
 // ---- Device base ----
 
 const TKyObjectClass& TSwitchedBusObject::StaticClass() {
-  static const TKyObjectClass& cls =
-      NewSymbolClass("TSwitchedBusObject", "SwitchedBusObject", TBasicPwrflowObject::StaticClass(), kDeviceKinds);
+  // Devices on a bus can be crossed out and show flow arrows on their stub.
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TSwitchedBusObject";
+        spec.Parent = &TBasicPwrflowObject::StaticClass();
+        return spec;
+      }(),
+      [] {
+        TScreenObjectClassSpec screen{kDeviceKinds, nullptr, "SwitchedBusObject"};
+        screen.SupportsXOut = true;
+        screen.HasFlowArrows = true;
+        return screen;
+      }());
   return cls;
 }
 const TKyObjectClass& TSwitchedBusObject::Class() const { return StaticClass(); }

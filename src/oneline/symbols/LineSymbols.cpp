@@ -101,9 +101,11 @@ const TKyObjectClass& TMultiLineGenericObject::StaticClass() {
         return spec;
       }(),
       [] {
-        // Every branch symbol drawn along vertices carries its body's vertex block.
+        // Every branch symbol drawn along vertices carries its body's vertex block and flow
+        // arrows along those vertices.
         TScreenObjectClassSpec screen{BranchKinds(), nullptr, "DisplayBranch"};
         screen.CarriedSubData = {&TLine::StaticClass()};
+        screen.HasFlowArrows = true;
         return screen;
       }());
   return cls;

@@ -23,7 +23,9 @@
 #include "grids/forms/DynamicFormatDialog.h"
 #include "grids/forms/DynamicFormatPriorityDialog.h"
 #include "grids/forms/RenderSupport.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "oneline/PokeObject.h"
 #include "oneline/ScreenObject.h"
 #include "plots/grids/PlotRecordServices.h"
@@ -47,9 +49,35 @@ const TKyObjectClass& BusSymbolClass() {
   return cls;
 }
 
+// A symbol of loads with an X-out and flow arrows; a branch symbol whose base has flow arrows.
+const TKyObjectClass& SymbolClass(const char* name, const TKyObjectClass& parent, const TKyObjectClass* link,
+                                  bool xout, bool flows) {
+  TKyObjectClassSpec spec;
+  spec.ClassName = name;
+  spec.Parent = &parent;
+  TScreenObjectClassSpec screen{KyScreenObjectFormatKinds, link, {}};
+  screen.SupportsXOut = xout;
+  screen.HasFlowArrows = flows;
+  return *new TScreenObjectClass(std::move(spec), std::move(screen));
+}
+const TKyObjectClass& LoadSymbolClass() {
+  static const TKyObjectClass& cls =
+      SymbolClass("TDFDialogLoadSymbol", TPokeObject::StaticClass(), &TBusLoad::StaticClass(), true, true);
+  return cls;
+}
+const TKyObjectClass& BranchSymbolClass() {
+  static const TKyObjectClass& base = SymbolClass("TDFDialogFlowBase", TPokeObject::StaticClass(), nullptr, false, true);
+  static const TKyObjectClass& cls = SymbolClass("TDFDialogBranchSymbol", base, &TTRLine::StaticClass(), false, false);
+  return cls;
+}
+
 class DynamicFormatDialogTest : public testing::FormsTest {
  protected:
-  static void SetUpTestSuite() { RegisterDFScreenObjectClass("TNWin", BusSymbolClass()); }
+  static void SetUpTestSuite() {
+    RegisterDFScreenObjectClass("TNWin", BusSymbolClass());
+    RegisterDFScreenObjectClass("TNWin", LoadSymbolClass());
+    RegisterDFScreenObjectClass("TNWin", BranchSymbolClass());
+  }
 
   // A dialog whose questions are answered from Names and whose messages are collected.
   std::unique_ptr<TConditionalDynamicFormatForm> Open(TDFDialogMode mode, bool* useCase = nullptr,
@@ -366,6 +394,40 @@ TEST_F(DynamicFormatDialogTest, SaveAllWritesTheFiltersUsedFirstAndLoadAllReadsT
   oneline->LoadAllFromAux();
   EXPECT_EQ(messages_.size(), 2U);
   KyFilterList().RemoveFilter(low);
+}
+
+// X-out and flow arrows are offered only for a type that a display class with them (or with
+// an ancestor that has them) shows; a set loaded for another type loses them.
+TEST_F(DynamicFormatDialogTest, XoutAndFlowArrowsFollowTheDisplayClassesOfTheType) {
+  auto dialog = Open(TDFDialogMode::Case);
+  const struct {
+    const TKyObjectClass* Type;
+    bool Xout;
+    bool Flows;
+  } types[] = {{&TBusLoad::StaticClass(), true, true},
+               {&TTRLine::StaticClass(), false, true},
+               {&TBus::StaticClass(), false, false},
+               {nullptr, false, false}};
+  for (const auto& t : types) {
+    SCOPED_TRACE(t.Type ? t.Type->ClassName() : "none");
+    dialog->SelectObjectType(&TBusLoad::StaticClass(), true);
+    dialog->cbDoXout->setChecked(true);
+    dialog->cbForceShowFlows->setChecked(true);
+    dialog->SelectObjectType(t.Type, true);
+    EXPECT_EQ(dialog->cbDoXout->isEnabled(), t.Xout);
+    EXPECT_EQ(dialog->cbDoXout->isChecked(), t.Xout);
+    EXPECT_EQ(dialog->cbForceShowFlows->isEnabled(), t.Flows);
+    EXPECT_EQ(dialog->cbForceShowFlows->isChecked(), t.Flows);
+    EXPECT_EQ(dialog->edFlowColor->isEnabled(), t.Flows);
+    EXPECT_FALSE(dialog->cbPreventShowFlows->isEnabled());  // forced flows, or none offered
+  }
+  TConditionalDynamicFormatting bus("Bus", "TNWin");
+  bus.ObjectType = &TBus::StaticClass();
+  bus.DFDoXout = true;
+  bus.DFDoHideFlows = true;
+  dialog->LoadSet(&bus);
+  EXPECT_FALSE(dialog->cbDoXout->isChecked());
+  EXPECT_FALSE(dialog->cbPreventShowFlows->isChecked());
 }
 
 TEST_F(DynamicFormatDialogTest, TheCaseInformationDisplayKeepsTheFieldsChosen) {

@@ -72,6 +72,13 @@ class GeoDataViewObject : public ::testing::Test {
                                            std::string* bytes = nullptr) {
     return groupsymbols_test::RoundTrip(*window_, object, formatIndex, code, bytes);
   }
+  // A load object of the style, written and read back at index 92 (the style travels by name).
+  std::unique_ptr<TScreenObject> LoadReadBackWithStyle(TGeoDataViewStyle* style) {
+    TGDVLoadObject load(window_.get(), 5, 0, "2", 10, 20, 3, 4);
+    load.SetGeoDataViewStyle(style);
+    std::int16_t code = 0;
+    return RoundTrip(load, 92, code);
+  }
 
   TPowerSystem ps_{"geography"};
   TBus* bus_[2] = {};
@@ -255,15 +262,13 @@ TEST_F(GeoDataViewObject, TheStyleTravelsByNameAndIsFoundInTheCaseStyles) {
   styles.Add(std::make_unique<TGeoDataViewStyle>("Buses", &ps_, &TBus::StaticClass()));
   TGeoDataViewStyle* first = styles.Add(std::make_unique<TGeoDataViewStyle>("Plain", &ps_, &TBusLoad::StaticClass()));
   TGeoDataViewStyle* loads = styles.Add(std::make_unique<TGeoDataViewStyle>("Loads", &ps_, &TBusLoad::StaticClass()));
-  TGDVLoadObject load(window_.get(), 5, 0, "2", 10, 20, 3, 4);
-  load.SetGeoDataViewStyle(loads);
-  std::int16_t code = 0;
-  auto read = RoundTrip(load, 92, code);
+  auto read = LoadReadBackWithStyle(loads);
   auto* back = dynamic_cast<TGDVLoadObject*>(read.get());
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->GetGeoDataViewStyle(), nullptr);
   EXPECT_EQ(back->GetGeoDataViewStyleName(), "Loads");
   // Written again before it is resolved, the name is kept.
+  std::int16_t code = 0;
   auto again = RoundTrip(*back, 92, code);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetGeoDataViewStyleName(), "Loads");
@@ -286,10 +291,44 @@ TEST_F(GeoDataViewObject, TheStyleTravelsByNameAndIsFoundInTheCaseStyles) {
   back->ResolveGeoDataViewStyle(styles);
   EXPECT_EQ(back->GetGeoDataViewStyle(), first);
   // An object without a style is written without one.
-  TGDVLoadObject plain(window_.get(), 5, 0, "2", 10, 20, 3, 4);
-  auto bare = RoundTrip(plain, 92, code);
+  auto bare = LoadReadBackWithStyle(nullptr);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->GetGeoDataViewStyleName(), "");
+}
+
+// The case's styles: a read object takes the style its file named once it links, and the
+// style name field takes only a style of the object's record class.
+TEST_F(GeoDataViewObject, TheCaseStylesAreFoundOnLinkingAndThroughTheStyleNameField) {
+  TGeoDataViewStyleList& styles = KyGeoDataViewStyles();
+  styles.Clear();
+  TGeoDataViewStyle* buses = styles.Add(std::make_unique<TGeoDataViewStyle>("Heavy", &ps_, &TBus::StaticClass()));
+  TGeoDataViewStyle* loads = styles.Add(std::make_unique<TGeoDataViewStyle>("Loads", &ps_, &TBusLoad::StaticClass()));
+  TGeoDataViewStyle* heavy = styles.Add(std::make_unique<TGeoDataViewStyle>("Heavy", &ps_, &TBusLoad::StaticClass()));
+  auto read = LoadReadBackWithStyle(heavy);
+  auto* back = dynamic_cast<TGDVLoadObject*>(read.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetGeoDataViewStyle(), nullptr);
+  ASSERT_TRUE(back->LinkObject());
+  EXPECT_EQ(back->GetGeoDataViewStyle(), heavy);
+
+  int highest = 0;
+  const std::uint16_t field = KyFieldTypeGeoDataViewStyleName;
+  EXPECT_FALSE(TGDVBusObject::StaticClass().SGGetFieldAvail(field, 0, highest, nullptr).empty());
+  EXPECT_EQ(back->EnterAuthorityLevel(field, 0), KyAuthorityEditable);
+  const struct {
+    const char* Text;
+    TGeoDataViewStyle* Expected;
+  } writes[] = {{" loads ", loads}, {"Gone", loads}, {"Heavy", heavy}};
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.Text);
+    EXPECT_FALSE(back->PutData(field, w.Text, 0));  // answers false whether taken or not
+    EXPECT_EQ(back->GetGeoDataViewStyle(), w.Expected);
+    EXPECT_EQ(back->SGGetField(field, 0, 0, 0), w.Expected->GetName());
+  }
+  TGDVBusObject bus(window_.get(), 5, 0, "", 0, 0, 1, 1);
+  bus.PutData(field, "Heavy", 0);
+  EXPECT_EQ(bus.GetGeoDataViewStyle(), buses);
+  styles.Clear();
 }
 
 TEST_F(GeoDataViewObject, TheStyleHidesRecordsInRunModeByItsField) {

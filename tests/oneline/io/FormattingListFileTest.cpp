@@ -1,14 +1,25 @@
 // The case's formatting sets through an auxiliary DATA section with SUBDATA blocks and
-// through the native case file.
+// through the native case file; a substation's cells through its buses; the open diagrams'
+// blinking.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
+#include "grids/Condition.h"
+#include "grids/Filter.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/PokeObject.h"
 #include "oneline/io/FormattingListFile.h"
 #include "plots/grids/PlotRecordServices.h"
@@ -126,6 +137,98 @@ TEST(FormattingListFileTest, AOnelineSetComesBeforeTheCaseSetWhichTheWindowMaySw
   EXPECT_EQ(symbol.GetDisplayFontColor(), 8);
   symbol.FreeConditionalFormats();
   EXPECT_EQ(symbol.GetDisplayColor(), 7);
+}
+
+// A substation's cell collects its own set first, then every bus set for the matching bus
+// field that one of its buses meets; the lowest voltage at the highest nominal kV looks at
+// the buses at that kV alone, and a field its buses do not give shows the own set only.
+TEST(FormattingListFileTest, ASubstationCellCollectsTheBusSetsOfItsBusesAfterItsOwn) {
+  test::RegisterScriptServices();
+  RegisterPlotRecordServices();
+  RegisterFormattingListFileServices();
+  TPowerSystem ps("case");
+  ps.AddArea(nullptr, 1, 0, 0, nullptr, 0, "Lakes");
+  ps.AddZone(nullptr, 1, true, "Hills");
+  std::vector<std::unique_ptr<TFilter>> filters;
+  TConditionalDynamicFormattingList& list = Formats(ps);
+  TConditionalDynamicFormatting& own = *static_cast<TConditionalDynamicFormatting*>(list.Add("Own"));
+  own.ObjectType = &TSubstation::StaticClass();
+  own.Contexts.Add()->IsCaseInfo = true;
+  TSubstation* substation = nullptr;
+  std::vector<TConditionalDynamicFormatting*> busSets;
+  for (const auto& [number, kV] : {std::pair{5, 138.0F}, std::pair{6, 345.0F}}) {
+    TBus* bus = ps.GetBus(ps.InsertBus(new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0,
+                                                0.0, kV, 0, 0),
+                                       true));
+    substation = ps.SetBusSubstationByNumber(bus, 3, false, 0, "S3", "Ridge");
+    // A set for this bus alone.
+    auto filter = std::make_unique<TFilter>(&TBus::StaticClass(), "Bus " + std::to_string(number));
+    filter->AddCondition(std::make_unique<TCondition>(filter.get(), 1, KyOpEqual, 1, 0, static_cast<float>(number),
+                                                      0.0F, number, 0, "", "", 0));
+    auto* set = static_cast<TConditionalDynamicFormatting*>(list.Add(filter->GetName()));
+    set->ObjectType = &TBus::StaticClass();
+    set->Contexts.Add()->IsCaseInfo = true;
+    set->Filter = filter.get();
+    busSets.push_back(set);
+    filters.push_back(std::move(filter));
+  }
+  ASSERT_NE(substation, nullptr);
+  ASSERT_EQ(substation->MemberCount(), 2);
+  const struct {
+    const char* Variable;
+    std::vector<const IKyFormattingSource*> Expected;
+  } cells[] = {{"BGLoadMW", {&own, busSets[0], busSets[1]}},
+               {"BusNomVolt", {&own, busSets[0], busSets[1]}},
+               {"MinPUOfHighestNomkV", {&own, busSets[1]}},
+               {"SubName", {&own}}};
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(cell.Variable);
+    const std::uint16_t field = FindFieldTypeByVariableName(cell.Variable).value_or(0);
+    ASSERT_NE(field, 0);
+    std::vector<IKyFormattingSource*> sets;
+    substation->GetFormattingTargets(sets, field, 0);
+    EXPECT_EQ(std::vector<const IKyFormattingSource*>(sets.begin(), sets.end()), cell.Expected);
+  }
+  for (TConditionalDynamicFormatting* set : busSets) set->Filter = nullptr;
+}
+
+// The open diagrams blink while a set of the case's list, or of their own display model's
+// list, is active and blinks; each change of the flag is told to the window's observers.
+TEST(FormattingListFileTest, OpenDiagramsBlinkWhileASetThatReachesThemBlinks) {
+  test::RegisterScriptServices();
+  RegisterPlotRecordServices();
+  struct TBlinkObserver : IKyOnelineWindowObserver {
+    std::vector<bool> changes;
+    void ConditionalBlinkChanged(TNWin&, bool active) override { changes.push_back(active); }
+  } observer;
+  TPowerSystem ps("case");
+  TNWin first(std::array<float, 4>{0, 100, 0, 100}, &ps);
+  TNWin second(std::array<float, 4>{0, 100, 0, 100}, &ps);
+  ASSERT_NE(second.GetDisplayModel(), nullptr);
+  RegisterOpenOnelineWindow(first, {});
+  RegisterOpenOnelineWindow(second, {});
+  second.AddObserver(&observer);
+  const TDFBlinkListener saved = SetDFBlinkListener([] { UpdateConditionalBlinking(); });
+
+  TConditionalDynamicFormattingList& own = Formats(*second.GetDisplayModel());
+  auto* ownSet = static_cast<TConditionalDynamicFormatting*>(own.Add("Own"));
+  ownSet->SetBlink(true, 0x0000FF, 500);
+  auto* caseSet = static_cast<TConditionalDynamicFormatting*>(Formats(ps).Add("Case"));
+  EXPECT_FALSE(first.IsConditionalBlinkActive());
+  EXPECT_TRUE(second.IsConditionalBlinkActive());
+  caseSet->SetBlink(true, 0x00FF00, 500);
+  EXPECT_TRUE(first.IsConditionalBlinkActive());
+  EXPECT_TRUE(second.IsConditionalBlinkActive());
+  caseSet->SetActive(false);
+  EXPECT_FALSE(first.IsConditionalBlinkActive());
+  own.Delete(0);
+  EXPECT_FALSE(second.IsConditionalBlinkActive());
+  EXPECT_EQ(observer.changes, (std::vector<bool>{true, false}));
+
+  SetDFBlinkListener(saved);
+  second.RemoveObserver(&observer);
+  UnregisterOpenOnelineWindow(first);
+  UnregisterOpenOnelineWindow(second);
 }
 
 }  // namespace ky::formatting_file_test
