@@ -192,6 +192,8 @@ class TPowerSystem : public TKyDataModel {
 
   const std::string& GetModelName() const { return modelName_; }
   void SetModelName(std::string_view name);
+  // The case's formatting sets address the display classes of the case diagram window.
+  std::string_view GetDisplayFormClass() const override { return "TKyForm"; }
 
   // The difference-flow display mode: 0 present case, 1 base case, 2 present minus base
   // case. Mode 3 is stored as 0. Setting the present mode does nothing; otherwise, with

@@ -5,6 +5,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PieChartGaugeStyle.h"
@@ -39,7 +40,10 @@ TKyPieChartGaugeStyleVector* StylesOf(TNWin* window, const TKyObjectClass& cls) 
 }  // namespace
 
 void RegisterDrawnDisplayClass(const TKyObjectClass& cls, TDrawnDisplayMaker maker) {
-  if (!MakerOf(cls)) Drawn().emplace_back(&cls, std::move(maker));
+  if (MakerOf(cls)) return;
+  Drawn().emplace_back(&cls, std::move(maker));
+  // Every diagram window shows the drawn types, so every window's formatting sets may name them.
+  RegisterDFScreenObjectClass("TNWin", cls);
 }
 
 const TDrawnList& DrawnDisplayClasses() { return Drawn(); }

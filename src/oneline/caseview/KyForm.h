@@ -127,6 +127,8 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The code of the exact class from this table at the format index, else the plain
   // diagram window's (the generic symbol classes are never written by a case diagram).
   std::int16_t FileCodeOfClass(const TKyObjectClass& cls, int formatIndex) const override;
+  // A case diagram reads its geographic data view styles into the case's list.
+  TGeoDataViewStyleList* GeoViewStyleList() override;
 
   // True from construction until destruction starts.
   bool IsAlive() const { return alive_; }

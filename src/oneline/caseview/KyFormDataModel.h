@@ -27,6 +27,8 @@ class TKyFormDataModel : public TNWinDataModel {
   TKyForm* Form() const { return form_; }
 
   void GetObjectClasses(TKyClassList& list) const override;
+  // A case diagram's own formatting sets address the case diagram window's display classes.
+  std::string_view GetDisplayFormClass() const override { return "TKyForm"; }
   // The inherited level, else 10000 for the case-bound types (but the two transient
   // stability symbols), else -1.
   int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;

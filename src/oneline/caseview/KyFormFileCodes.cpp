@@ -1,11 +1,13 @@
 // The file codes of the case-bound diagram classes.
 #include <algorithm>
 
+#include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 
 namespace ky {
 
@@ -124,6 +126,8 @@ bool RegisterCaseOnelineClass(const TKyObjectClass& cls, TOnelineObjectReader re
   if (!entry) return false;
   if (!KyFormFileCodes().Register({entry->Code, &cls, entry->MinFormatIndex, std::move(reader)})) return false;
   OwnClasses().push_back(&cls);
+  // The case diagram window shows the case-bound types too: its formatting sets may name them.
+  RegisterDFScreenObjectClass("TKyForm", cls);
   return true;
 }
 
@@ -174,5 +178,7 @@ std::int16_t TKyForm::FileCodeOfClass(const TKyObjectClass& cls, int formatIndex
   }
   return BaseOnelineFileCodes().CodeOfClass(cls, formatIndex);
 }
+
+TGeoDataViewStyleList* TKyForm::GeoViewStyleList() { return &KyGeoDataViewStyles(); }
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 // The bus symbol of a case: linking, records and streams, the field protocol, field placement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "network/buses/Bus.h"
 #include "objects/SGFieldList.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/casesymbols/CaseBusField.h"
@@ -91,6 +93,20 @@ TEST_F(CaseBusSymbol, LinksByNumberAndTakesTheAbsoluteOrientation) {
 
 // Deleting the unlinked objects of a diagram takes the symbols whose element the case lacks
 // (symbols are never taken for supplemental-data graphics) and keeps the linked ones.
+// The case's formatting sets address the case diagram's classes: the case-bound symbols'
+// element types may be named by a set of the case (and of a case diagram), not by a set of a
+// plain diagram.
+TEST_F(CaseBusSymbol, TheCasesFormattingSetsMayNameTheTypesOfTheCaseDiagram) {
+  EXPECT_EQ(ps_.GetDisplayFormClass(), "TKyForm");
+  const auto has = [](const std::vector<const TKyObjectClass*>& types, const TKyObjectClass& cls) {
+    return std::find(types.begin(), types.end(), &cls) != types.end();
+  };
+  EXPECT_TRUE(has(ListFormattableObjectTypes("TKyForm"), TBus::StaticClass()));
+  EXPECT_FALSE(has(ListFormattableObjectTypes("TNWin"), TBus::StaticClass()));
+  EXPECT_EQ(FindScreenObjectClassOfType(TBusObject::StaticClass().objectName(), &TBus::StaticClass(), "TKyForm"),
+            &TBusObject::StaticClass());
+}
+
 TEST_F(CaseBusSymbol, DeletingUnlinkedObjectsTakesSymbolsWithoutTheirElement) {
   TBusObject* kept = window_->AddObject(NewBus(5));
   window_->AddObject(NewBus(6));
