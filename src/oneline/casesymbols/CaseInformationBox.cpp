@@ -184,6 +184,9 @@ bool TKyCaseInformationTextBoxObject::ReadBoxContent(TOnelineReader& reader) {
 }
 
 void TKyCaseInformationTextBoxObject::StartTextEdit() {
+  if (!Editable) return;
+  // Another box's edit ends first (it switches undo recording back on).
+  if (Window && Window->InPlaceEditor() != this) Window->FinishInPlaceEdit();
   if (Window) Window->UndoRecording = false;
   TTextBoxObject::StartTextEdit();
 }
