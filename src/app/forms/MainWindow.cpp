@@ -69,6 +69,7 @@
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
+#include "oneline/forms/OnelineLinkDialog.h"
 #include "oneline/forms/OpenWindowServices.h"
 #include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
@@ -152,6 +153,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallQtImageEncoder();
   InstallImageObjectOptionsDialog();
   InstallBackgroundLineOptionsDialog();
+  InstallOnelineLinkOptionsDialog();
   InstallGroupObjectDialog();
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd();
