@@ -183,6 +183,10 @@ bool TKyCaseInformationTextBoxObject::ReadBoxContent(TOnelineReader& reader) {
   return !reader.Failed();
 }
 
+TKyCaseInformationTextBoxObject::~TKyCaseInformationTextBoxObject() {
+  if (Window && Window->InPlaceEditor() == this) Window->UndoRecording = true;
+}
+
 void TKyCaseInformationTextBoxObject::StartTextEdit() {
   if (!Editable) return;
   // Another box's edit ends first (it switches undo recording back on).

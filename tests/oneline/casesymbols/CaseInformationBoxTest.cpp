@@ -63,6 +63,13 @@ TEST_F(CaseInformationBox, EditOfASecondBoxEndsTheFirstAndKeepsUndoRecordingOffU
   second.StartTextEdit();
   EXPECT_TRUE(window_->UndoRecording);
   EXPECT_EQ(window_->InPlaceEditor(), nullptr);
+  // A box freed while edited leaves undo recording on.
+  auto freed = std::make_unique<TKyCaseInformationTextBoxObject>(window_.get(), KyObjectModeIdle, 10, 10);
+  freed->StartTextEdit();
+  ASSERT_FALSE(window_->UndoRecording);
+  freed.reset();
+  EXPECT_TRUE(window_->UndoRecording);
+  EXPECT_EQ(window_->InPlaceEditor(), nullptr);
 }
 
 TEST_F(CaseInformationBox, EditOfAnotherSessionTextIsLostAtTheNextDraw) {
