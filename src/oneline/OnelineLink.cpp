@@ -9,6 +9,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/UndoStack.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -65,12 +66,58 @@ IKyOnelineLinkHost* SetOnelineLinkHost(IKyOnelineLinkHost* host) {
 
 IKyOnelineLinkHost* GetOnelineLinkHost() { return InstalledHost(); }
 
+namespace {
+
+std::string LowerExtensionOf(const std::string& fileName) {
+  return AsciiLowerText(std::filesystem::path(WithoutFolder(fileName)).extension().string());
+}
+
+TKyOnelineLinkOptionsOpener& LinkOptionsOpener() {
+  static TKyOnelineLinkOptionsOpener opener;
+  return opener;
+}
+
+// The link's text and names as they were before the options dialog's OK.
+class TUndoOnelineLinkTexts : public TUndoFormatGeneric {
+ public:
+  TUndoOnelineLinkTexts(TNWin* window, const TOnelinePokeObject& link)
+      : TUndoFormatGeneric(window), text_(link.Text), fileName_(link.FileName), viewName_(link.ViewName) {}
+  bool Undo(TScreenObject*& object, std::string& error) override {
+    auto* link = dynamic_cast<TOnelinePokeObject*>(object);
+    if (!link) {
+      error = "The oneline link of an undo record is gone";
+      return false;
+    }
+    link->Text = text_;
+    link->FileName = fileName_;
+    link->ViewName = viewName_;
+    return true;
+  }
+  std::int64_t GetMemorySize() const override {
+    return static_cast<std::int64_t>(sizeof(*this) + text_.size() + fileName_.size() + viewName_.size());
+  }
+
+ private:
+  std::string text_, fileName_, viewName_;
+};
+
+}  // namespace
+
 TOnelineLinkAction OnelineLinkActionOf(const std::string& fileName) {
-  const std::string extension = AsciiLowerText(std::filesystem::path(WithoutFolder(fileName)).extension().string());
+  const std::string extension = LowerExtensionOf(fileName);
   if (extension == ".aux") return TOnelineLinkAction::LoadAux;
   if (extension == ".axd") return TOnelineLinkAction::OpenDisplayAux;
   return TOnelineLinkAction::OpenOneline;
 }
+
+bool OnelineLinkOffersSavedView(const std::string& fileName) { return LowerExtensionOf(fileName) == ".kyd"; }
+
+int OnelineLinkFilterIndex(const std::string& fileName) {
+  const std::string extension = LowerExtensionOf(fileName);
+  return extension == ".aux" ? 2 : (extension == ".axd" ? 3 : 1);
+}
+
+void SetKyOnelineLinkOptionsOpener(TKyOnelineLinkOptionsOpener opener) { LinkOptionsOpener() = std::move(opener); }
 
 // ---- Generic link ----
 
@@ -181,6 +228,22 @@ bool TOnelinePokeObject::TakeDialogValues(const std::string& text, const std::st
   ViewName = CutName(viewName);
   if (std::filesystem::path(WithoutFolder(FileName)).extension().empty()) FileName += ".kyd";
   return true;
+}
+
+bool TOnelinePokeObject::ApplyDialogValues(const std::string& text, const std::string& fileName,
+                                           const std::string& viewName, std::int16_t rotation) {
+  if (fileName.empty()) return false;
+  if (Window) Window->BeginUndoGroup();
+  RecordFormatUndo(std::make_unique<TUndoOnelineLinkTexts>(Window, *this));
+  TakeDialogValues(text, fileName, viewName);
+  SetFormatInteger(rotation, KyFormatTextRotation);
+  if (Window) Window->EndUndoGroup();
+  return true;
+}
+
+bool TOnelinePokeObject::SetDisplayOptions(std::uint32_t /*shift*/) {
+  const TKyOnelineLinkOptionsOpener& opener = LinkOptionsOpener();
+  return opener && opener(*this);
 }
 
 std::string TOnelinePokeObject::ResolvePath(TOnelineLinkAction& action) const {

@@ -9,6 +9,7 @@
 // user (automation runs, no front end).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,13 @@ class TOnelinePokeObject : public TOnelinePokeGenericObject {
   // The options dialog's answer: text, file and view name (each cut to 255 characters); a
   // file name without extension gets ".kyd". False (nothing taken) for an empty file name.
   bool TakeDialogValues(const std::string& text, const std::string& fileName, const std::string& viewName);
+  // The same after OK of the options dialog, in one undo group of the window (undo records
+  // for the text and both names, and the rotation); nothing is taken or recorded for an
+  // empty file name.
+  bool ApplyDialogValues(const std::string& text, const std::string& fileName, const std::string& viewName,
+                         std::int16_t rotation);
+  // The options dialog (through the installed opener; false without one or on Cancel).
+  bool SetDisplayOptions(std::uint32_t shift) override;
 
   std::string ViewName;
 
@@ -99,5 +107,14 @@ class TOnelinePokeObject : public TOnelinePokeGenericObject {
 
 // The action of a file name by its extension, in any case: ".aux", ".axd", else a diagram.
 TOnelineLinkAction OnelineLinkActionOf(const std::string& fileName);
+// Only a diagram file named with ".kyd" (any case) can be shown at a saved view.
+bool OnelineLinkOffersSavedView(const std::string& fileName);
+// The file dialog's filter row for the name: 2 auxiliary files (".aux"), 3 display auxiliary
+// files (".axd"), else 1 diagrams.
+int OnelineLinkFilterIndex(const std::string& fileName);
+
+// The front end's options dialog of a link (installed at start-up).
+using TKyOnelineLinkOptionsOpener = std::function<bool(TOnelinePokeObject& link)>;
+void SetKyOnelineLinkOptionsOpener(TKyOnelineLinkOptionsOpener opener);
 
 }  // namespace ky

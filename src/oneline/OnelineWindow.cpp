@@ -14,6 +14,7 @@
 #include "oneline/FormatCopy.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
+#include "oneline/TextBox.h"
 
 namespace ky {
 
@@ -196,6 +197,8 @@ TNWin::TNWin(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseMo
 }
 
 TNWin::~TNWin() {
+  // The objects go below: no editor is told of their end any more.
+  inPlaceEditor_ = nullptr;
   KyDisplayObjectConditions().RemoveDeletionListener(conditionListener_);
   if (responder_) {
     if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
@@ -500,6 +503,28 @@ void TNWin::PopupSelectionMenu(int px, int py) {
 void TNWin::PopupObjectMenu(const std::vector<TOnelineMenuItem>& items, int px, int py) {
   const auto observers = observers_;
   for (IKyOnelineWindowObserver* o : observers) o->PopupObjectMenu(*this, items, px, py);
+}
+
+void TNWin::FinishInPlaceEdit() {
+  TTextBoxObject* box = inPlaceEditor_;
+  if (!box) return;
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->FinishInPlaceEdit(*this, *box);
+  if (inPlaceEditor_ == box) box->FinishTextEdit(box->Lines);
+}
+
+void TNWin::OpenInPlaceEditor(TTextBoxObject& box) {
+  if (inPlaceEditor_ != &box) FinishInPlaceEdit();
+  inPlaceEditor_ = &box;
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->StartInPlaceEdit(*this, box);
+}
+
+void TNWin::CloseInPlaceEditor(TTextBoxObject& box) {
+  if (inPlaceEditor_ != &box) return;
+  inPlaceEditor_ = nullptr;
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->EndInPlaceEdit(*this, box);
 }
 
 void TNWin::HandleChangeEvent(const std::shared_ptr<IKyEvent>& event) {

@@ -36,6 +36,7 @@ namespace ky {
 
 class TNWin;
 class TPokeObject;
+class TTextBoxObject;
 class IKyEvent;
 class TKyOutageBlinkingInfo;
 class TKyPieChartGaugeStyleVector;
@@ -74,6 +75,16 @@ class IKyOnelineWindowObserver {
   virtual void QuickNavigationTimer(TNWin& /*window*/, int /*intervalMs*/) {}
   // The conditional-blink flag changed (the blink timer runs while it or outage blinking is on).
   virtual void ConditionalBlinkChanged(TNWin& /*window*/, bool /*active*/) {}
+  // A text box is edited in place: the front end lays its editor over the box's editor
+  // rectangle with the box's lines and hands the edited lines back (FinishTextEdit) when the
+  // editor loses focus.
+  virtual void StartInPlaceEdit(TNWin& /*window*/, TTextBoxObject& /*box*/) {}
+  // The edit must end now (another box starts one): the front end hands its editor's lines
+  // back through the box's FinishTextEdit.
+  virtual void FinishInPlaceEdit(TNWin& /*window*/, TTextBoxObject& /*box*/) {}
+  // The box's edit is over (finished, or the box goes away): the editor closes, keeping
+  // nothing.
+  virtual void EndInPlaceEdit(TNWin& /*window*/, TTextBoxObject& /*box*/) {}
 };
 
 // Told when any window goes away, before it is freed (grid forms drop their references).
@@ -543,6 +554,13 @@ class TNWin : public TBWin {
   void SetCursor(TOnelineCursor cursor);
   void PopupSelectionMenu(int px, int py);
   void PopupObjectMenu(const std::vector<TOnelineMenuItem>& items, int px, int py);
+  // The window's in-place editor: the text box whose lines it edits (null: none). Closing
+  // it for a box that is not the one edited changes nothing. FinishInPlaceEdit ends the
+  // present edit with the front end's lines (the box's own when no front end takes them).
+  TTextBoxObject* InPlaceEditor() const { return inPlaceEditor_; }
+  void OpenInPlaceEditor(TTextBoxObject& box);
+  void CloseInPlaceEditor(TTextBoxObject& box);
+  void FinishInPlaceEdit();
   // The change event of the case (category 1), as the dispatcher hands it over on a worker
   // thread: kind 1 repaints the window, through the main thread; other events are ignored.
   void HandleChangeEvent(const std::shared_ptr<IKyEvent>& event);
@@ -761,6 +779,7 @@ class TNWin : public TBWin {
   std::vector<std::unique_ptr<TOnelineDBaseTable>> dBaseTables_;
   std::vector<IKyOnelineWindowObserver*> observers_;
   bool conditionalBlink_ = false;
+  TTextBoxObject* inPlaceEditor_ = nullptr;
   std::vector<TOnelineMenuItem> selectionMenu_;
   std::vector<TOnelineMenuItem> objectMenu_;
   std::vector<TOnelineMenuItem> measureMenu_;

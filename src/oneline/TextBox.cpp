@@ -51,8 +51,14 @@ TTextBoxObject::TTextBoxObject(TNWin* window, int mode, double x, double y)
   FillColor = -1;
 }
 
+TTextBoxObject::~TTextBoxObject() {
+  if (Window) Window->CloseInPlaceEditor(*this);
+}
+
 std::unique_ptr<TScreenObject> TTextBoxObject::CreateCopy() const {
-  return std::unique_ptr<TScreenObject>(new TTextBoxObject(*this));
+  std::unique_ptr<TTextBoxObject> copy(new TTextBoxObject(*this));
+  copy->Editing = false;  // the window's editor stays with this box
+  return copy;
 }
 
 std::string TTextBoxObject::GetFullTextField() const {
@@ -75,7 +81,7 @@ void TTextBoxObject::SetFullTextField(const std::string& value) {
 void TTextBoxObject::Draw(TKyCanvas& canvas, bool erase) {
   if (!Window) return;
   SetPokeRegion();
-  const int height = RoundHalfEvenToInt32(Window->TextHeightPixels(this, 1.0, FontSize));
+  const int height = LineHeightPixels();
   const bool drawable = !(Window->DrawingPicture && erase) && std::abs(height) >= (Window->DrawingPicture ? 1 : 3);
   const TIntRect r{Window->XToPixel(X), Window->YToPixel(Y), Window->XToPixel(X + GetScaledWidth()),
                    Window->YToPixel(Y - GetScaledHeight())};
@@ -173,9 +179,48 @@ bool TTextBoxObject::ReadBoxContent(TOnelineReader& reader) {
   return !reader.Failed();
 }
 
+int TTextBoxObject::LineHeightPixels() const {
+  return Window ? RoundHalfEvenToInt32(Window->TextHeightPixels(this, 1.0, FontSize)) : 0;
+}
+
+TIntRect TTextBoxObject::EditorRect() const {
+  if (!Window) return {};
+  const std::int32_t t = GetDisplayThickness();
+  TIntRect r{Window->XToPixel(X) + t / 2, Window->YToPixel(Y) + t / 2, Window->XToPixel(X + GetScaledWidth()) - t / 2,
+             Window->YToPixel(Y - GetScaledHeight()) - RoundHalfEvenToInt32(1.5 * t)};
+  if (!GetHeaderText().empty()) r.Top += RoundHalfEvenToInt32(2.5 * t) + std::abs(LineHeightPixels());
+  return r;
+}
+
+std::int32_t TTextBoxObject::EditorColor() const {
+  const std::int32_t fill = GetEffectiveFillColor();
+  return fill >= 0 || !Window ? fill : Window->BackgroundColor;
+}
+
+void TTextBoxObject::StartTextEdit() {
+  if (!Editable) return;
+  if (Window && Window->InPlaceEditor() != this) Window->FinishInPlaceEdit();
+  Editing = true;
+  if (Window) Window->OpenInPlaceEditor(*this);
+}
+
 void TTextBoxObject::FinishTextEdit(const std::vector<std::string>& lines) {
   Lines = lines;
   Editing = false;
+  if (Window) Window->CloseInPlaceEditor(*this);
+}
+
+void TTextBoxObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/, int /*py*/) {
+  if (CapturesMouse && Window) Window->CaptureMouse(false);
+  if (IsEditMode()) StartTextEdit();
+}
+
+void TTextBoxObject::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  TGraphicObject::MouseUp(button, shift, px, py);
+  if (!EditOnRelease) return;
+  EditOnRelease = false;
+  if (Window) Window->MoveCursorTo(X, Y);
+  StartTextEdit();
 }
 
 bool TTextBoxObject::ReadRecord(TOnelineReader& reader) {

@@ -1,7 +1,8 @@
 // TTextBoxObject: a framed block of text lines on a diagram, its top-left corner at the
 // position (orientation 6). The lines are kept here; editing them in place is the diagram
-// widget's (it shows an editor over the box and hands the lines back). Only the lines that
-// end inside the box are drawn.
+// widget's: a right click in Edit mode opens the window's in-place editor over the box
+// (EditorRect), and the widget hands the edited lines back when its editor loses focus.
+// Only the lines that end inside the box are drawn.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,8 @@ std::string JoinBoxLines(const std::vector<std::string>& lines);
 class TTextBoxObject : public TGraphicObject {
  public:
   TTextBoxObject(TNWin* window, int mode, double x, double y);
+  // A box that goes away while it is edited closes the window's editor.
+  ~TTextBoxObject() override;
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
@@ -36,10 +39,24 @@ class TTextBoxObject : public TGraphicObject {
   // The box's content in its record, after the font part: the lines joined by CR LF.
   virtual void WriteBoxContent(TOnelineWriter& writer) const;
   virtual bool ReadBoxContent(TOnelineReader& reader);
-  // Editing in place: the front end opens its editor over the box on the start and hands
-  // the edited lines back at the finish, which closes the editor.
-  virtual void StartTextEdit() { Editing = true; }
+  // Editing in place (only an editable box): the start makes the box the window's in-place
+  // editor, which the front end shows over it; the finish takes the edited lines and closes
+  // the editor.
+  virtual void StartTextEdit();
   virtual void FinishTextEdit(const std::vector<std::string>& lines);
+  // Edit mode: starts editing in place (no menu); Run mode: nothing.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // After the graphic object's release: with EditOnRelease (a box just inserted) the mouse
+  // goes to the box's top-left corner and editing starts; the flag is cleared.
+  void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // The editor's client pixels: the box inside its frame (half the thickness in from the
+  // left, top and right, one and a half from the bottom), below the header when there is one
+  // (moved down by 2.5 thicknesses, rounded, and a line).
+  TIntRect EditorRect() const;
+  // The editor's colours: the fill (the window's background without one) and the text's.
+  std::int32_t EditorColor() const;
+  // The pixel height of the box's lines.
+  int LineHeightPixels() const;
 
   std::vector<std::string> Lines;
   bool Editing = false;

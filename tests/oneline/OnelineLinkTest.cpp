@@ -148,6 +148,34 @@ TEST_F(OnelineLink, DialogAddsTheDiagramExtensionAndFieldsKeepOrClear) {
   EXPECT_EQ(link.SGGetField(KyFieldTypeLinkFileName, 0, 0, 0), "dir.v2/next.kyd");
 }
 
+TEST_F(OnelineLink, DialogValuesAreOneUndoStepAndTheExtensionDecidesViewAndFilter) {
+  TOnelinePokeObject& link = *window_->AddObject(std::make_unique<TOnelinePokeObject>(window_.get(), KyObjectModeIdle, 0, 0));
+  link.Text = "Old";
+  link.FileName = "old.kyd";
+  link.ViewName = "Far";
+  EXPECT_FALSE(link.ApplyDialogValues("New", "", "Near", 90));
+  EXPECT_EQ(link.Text, "Old");
+  EXPECT_TRUE(link.ApplyDialogValues("New", "next", "Near", 90));
+  EXPECT_EQ(link.FileName, "next.kyd");
+  EXPECT_EQ(link.Rotation, 90);
+  window_->UndoLastGroup();
+  EXPECT_EQ(link.Text, "Old");
+  EXPECT_EQ(link.FileName, "old.kyd");
+  EXPECT_EQ(link.ViewName, "Far");
+  EXPECT_EQ(link.Rotation, 0);
+  struct Case {
+    const char* name;
+    bool view;
+    int filter;
+  };
+  const Case cases[] = {{"a.kyd", true, 1}, {"C:\\x\\a.KYD", true, 1}, {"a.Aux", false, 2},
+                        {"a.axd", false, 3},  {"a", false, 1},             {"", false, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(OnelineLinkOffersSavedView(c.name), c.view) << c.name;
+    EXPECT_EQ(OnelineLinkFilterIndex(c.name), c.filter) << c.name;
+  }
+}
+
 TEST_F(OnelineLink, ViewNameIsStoredFromFormatThirtyThree) {
   for (const int index : {32, 33, KyOnelineCurrentFormatIndex}) {
     TOnelinePokeObject link(window_.get(), KyObjectModeIdle, 3, 4);

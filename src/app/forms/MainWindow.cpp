@@ -71,6 +71,7 @@
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
+#include "oneline/forms/OnelineLinkDialog.h"
 #include "oneline/forms/OpenWindowServices.h"
 #include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
@@ -154,6 +155,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallQtImageEncoder();
   InstallImageObjectOptionsDialog();
   InstallBackgroundLineOptionsDialog();
+  InstallOnelineLinkOptionsDialog();
   InstallGroupObjectDialog();
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd([this](TKyObject& branch) { ShowContingencyViolationsOf(branch); });

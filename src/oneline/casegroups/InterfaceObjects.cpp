@@ -115,6 +115,11 @@ TInterfaceObject::TInterfaceObject(TNWin* window, double x, double y, const std:
 
 TInterface* TInterfaceObject::LinkedInterface() const { return dynamic_cast<TInterface*>(GetLinkedObject()); }
 
+std::string TInterfaceObject::whoAmI(int style, int width) const {
+  const TInterface* record = LinkedInterface();
+  return record ? record->whoAmI(style, width) : std::string();
+}
+
 bool TInterfaceObject::LinkObject() {
   TInterface* found = FindInterfaceOf(*this, LinkName);
   SetLinkedObject(found);
@@ -254,7 +259,7 @@ void TInterfaceObject::RightButtonDown(TKyMouseButton button, std::uint32_t shif
                            px, py);
 }
 
-std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const TDDAnaTypeList& list) {
+std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const TDDAnaTypeList& list, bool drawNow) {
   std::vector<TInterfaceFieldObject*> added;
   const TInterface* interface = LinkedInterface();
   if (list.Count() == 0 || !interface || !Window || !LineBody) return added;
@@ -291,7 +296,12 @@ std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const T
     auto field = std::make_unique<TInterfaceFieldObject>(Window, x, y, interface->GetName(), entry.FieldType,
                                                          static_cast<std::int16_t>(entry.TotalDigits),
                                                          static_cast<std::int16_t>(entry.Decimals));
-    added.push_back(AddDefaultField(*Window, std::move(field), entry, fontSize, *this));
+    TInterfaceFieldObject* raw = AddDefaultField(*Window, std::move(field), entry, fontSize, *this);
+    if (drawNow) {
+      raw->SetPokeRegion();
+      raw->Redraw(false, true);
+    }
+    added.push_back(raw);
   }
   return added;
 }

@@ -35,6 +35,8 @@ class TInterfaceObject : public TInterfaceGenericObject {
   // direction flag from the group symbols nearest the polyline's start.
   bool LinkObject() override;
   TInterface* LinkedInterface() const;
+  // The linked interface's identification in the style; empty when unlinked.
+  std::string whoAmI(int style, int width) const override;
   // The group symbol nearest the first vertex among those of the interface's area-area and
   // zone-zone elements becomes the start group; the flag is set when it is the element's
   // first group.
@@ -63,8 +65,9 @@ class TInterfaceObject : public TInterfaceGenericObject {
   // window (or the default drawing value of the font size at the interface's highest branch
   // kV, in points). Position codes 1 and 2 go beside the start of the polyline on one side,
   // 3 and 4 on the other, 5 and 6 on either side of its middle; any other code takes the
-  // place of the field before it. None for an empty list or an unlinked symbol.
-  std::vector<TInterfaceFieldObject*> AddInterfaceFields(const TDDAnaTypeList& list);
+  // place of the field before it. None for an empty list or an unlinked symbol. With
+  // DrawNow each field's screen rectangle is painted as it is added.
+  std::vector<TInterfaceFieldObject*> AddInterfaceFields(const TDDAnaTypeList& list, bool drawNow);
 
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 

@@ -183,7 +183,14 @@ bool TKyCaseInformationTextBoxObject::ReadBoxContent(TOnelineReader& reader) {
   return !reader.Failed();
 }
 
+TKyCaseInformationTextBoxObject::~TKyCaseInformationTextBoxObject() {
+  if (Window && Window->InPlaceEditor() == this) Window->UndoRecording = true;
+}
+
 void TKyCaseInformationTextBoxObject::StartTextEdit() {
+  if (!Editable) return;
+  // Another box's edit ends first (it switches undo recording back on).
+  if (Window && Window->InPlaceEditor() != this) Window->FinishInPlaceEdit();
   if (Window) Window->UndoRecording = false;
   TTextBoxObject::StartTextEdit();
 }

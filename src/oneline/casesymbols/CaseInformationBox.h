@@ -50,11 +50,15 @@ class TKyCaseInformationTextBoxObject : public TTextBoxObject {
  public:
   TKyCaseInformationTextBoxObject(TNWin* window, int mode, double x, double y,
                                   std::uint16_t sessionField = KySessionCaseDescription, bool showHeader = true);
+  // A box freed while it is edited switches undo recording back on.
+  ~TKyCaseInformationTextBoxObject() override;
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override { return StaticClass(); }
   std::int64_t GetInstanceSize() const override { return sizeof(TKyCaseInformationTextBoxObject); }
   std::unique_ptr<TScreenObject> CreateCopy() const override {
-    return std::unique_ptr<TScreenObject>(new TKyCaseInformationTextBoxObject(*this));
+    std::unique_ptr<TKyCaseInformationTextBoxObject> copy(new TKyCaseInformationTextBoxObject(*this));
+    copy->Editing = false;  // the window's editor stays with this box
+    return copy;
   }
 
   // The lines become the session's text of the field, then the text box draws.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -84,6 +85,17 @@ bool T3WXformerObject::LinkObject() {
 }
 
 T3WXFormer* T3WXformerObject::LinkedTransformer() const { return dynamic_cast<T3WXFormer*>(GetLinkedObject()); }
+
+std::u16string T3WXformerObject::MissingTransformerText() const {
+  const std::string keys = std::to_string(DeviceNumber) + " " + std::to_string(Key1) + " " + std::to_string(Key2) +
+                           " " + std::string(TrimBlankView(DeviceID));
+  return GetMsgText("PowerObj", "KYS_Msg_ThreeWindingTransformerDoesNotExistInThisCase:1") + UTF8ToWide(keys) +
+         GetMsgText("PowerObj", "KYS_Msg_ThreeWindingTransformerDoesNotExistInThisCase:2");
+}
+
+std::u16string T3WXformerObject::MissingTransformerCaption() const {
+  return GetMsgText("PowerObj", "KYS_Msg_ThreeWindingTransformerDoesNotExistInThisCase:3");
+}
 
 bool T3WXformerObject::DeleteLinkedRecord() {
   T3WXFormer* transformer = LinkedTransformer();

@@ -36,6 +36,10 @@ class T3WXformerObject : public T3WXformerGenericObject {
   // The case's transformer on the three buses (in any order) with the circuit.
   bool LinkObject() override;
   T3WXFormer* LinkedTransformer() const;
+  // The message that no transformer of the symbol's keys is in the case (the three bus
+  // numbers and the circuit, each trimmed), and its caption.
+  std::u16string MissingTransformerText() const;
+  std::u16string MissingTransformerCaption() const;
   // Unlinked: true; linked: the case frees the transformer and answers.
   bool DeleteLinkedRecord() override;
   void GetTerminalBuses(TKyObject*& from, TKyObject*& to, TKyObject*& third) const override;

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QClipboard>
 #include <QMimeData>
 #include <QSlider>
@@ -34,6 +35,7 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/Painting.h"
 #include "oneline/PokeObject.h"
+#include "oneline/TextBox.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/WheelZoom.h"
 #include "oneline/styles/HintValues.h"
@@ -46,6 +48,12 @@
 namespace ky {
 
 namespace {
+
+// The in-place editor's place (the box's editor rectangle, right and bottom outside).
+QRect EditorGeometry(const TTextBoxObject& box) {
+  const TIntRect r = box.EditorRect();
+  return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
 
 // How often a held mouse button is looked at.
 constexpr int kHoldTickMs = 100;
@@ -353,12 +361,17 @@ void TOnelineWidget::ConditionalBlinkChanged(TNWin& /*window*/, bool active) {
 }
 
 TOnelineWidget::~TOnelineWidget() {
+  // The window may outlive this view: the box takes what was typed, and no edit is left that
+  // this view could no longer end.
+  if (editedBox_) editedBox_->FinishTextEdit(EditorLines());
   UnregisterOpenOnelineWindow(window_);
   window_.RemoveObserver(this);
 }
 
 void TOnelineWidget::RepaintRequested(TNWin& /*window*/) {
   managedWindows_.RepositionAll();
+  // The editor follows its box through zooms and pans.
+  if (editedBox_ && editor_) editor_->setGeometry(EditorGeometry(*editedBox_));
   update();
 }
 
@@ -614,6 +627,65 @@ void TOnelineWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   interaction_->DoubleClick(ShiftState(event->modifiers()), p.x(), p.y());
   update();
+}
+
+void TOnelineWidget::StartInPlaceEdit(TNWin& /*window*/, TTextBoxObject& box) {
+  if (!editor_) {
+    editor_ = new QPlainTextEdit(this);
+    editor_->setObjectName("InPlaceEditor");
+    editor_->setFrameShape(QFrame::Box);
+    editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor_->installEventFilter(this);
+  }
+  editedBox_ = &box;
+  editor_->setGeometry(EditorGeometry(box));
+  QPalette palette = editor_->palette();
+  palette.setColor(QPalette::Base, TKyQtCanvas::ToQColor(box.EditorColor()));
+  palette.setColor(QPalette::Text, TKyQtCanvas::ToQColor(box.GetDisplayFontColor()));
+  editor_->setPalette(palette);
+  TKyFont font;
+  font.Name = box.FontName;
+  font.Height = box.LineHeightPixels();
+  font.Style = box.FontStyle;
+  editor_->setFont(TKyQtCanvas::ToQFont(font));
+  editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QStringList lines;
+  for (const std::string& line : box.Lines) lines << QString::fromStdString(line);
+  editor_->setPlainText(lines.join('\n'));
+  editor_->setReadOnly(false);
+  editor_->moveCursor(QTextCursor::Start);
+  editor_->show();
+  editor_->raise();
+  editor_->setFocus();
+}
+
+void TOnelineWidget::FinishInPlaceEdit(TNWin& /*window*/, TTextBoxObject& box) {
+  if (editedBox_ != &box || !editor_) return;
+  // The finish closes the editor (EndInPlaceEdit).
+  box.FinishTextEdit(EditorLines());
+  window_.RequestRepaint();
+}
+
+std::vector<std::string> TOnelineWidget::EditorLines() const {
+  std::vector<std::string> lines;
+  if (editor_)
+    for (const QString& line : editor_->toPlainText().split('\n')) lines.push_back(line.toStdString());
+  return lines;
+}
+
+void TOnelineWidget::EndInPlaceEdit(TNWin& /*window*/, TTextBoxObject& box) {
+  if (editedBox_ != &box) return;
+  editedBox_ = nullptr;
+  if (!editor_) return;
+  editor_->setReadOnly(true);
+  editor_->hide();
+}
+
+bool TOnelineWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editor_ && event->type() == QEvent::FocusOut && editedBox_)
+    FinishInPlaceEdit(window_, *editedBox_);
+  return QWidget::eventFilter(watched, event);
 }
 
 bool TOnelineWidget::ChildControlHasFocus() const {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oneline/Interaction.h"
 #include "oneline/OnelineWindow.h"
@@ -15,6 +16,7 @@
 #include "oneline/forms/ManagedWindows.h"
 
 class QLabel;
+class QPlainTextEdit;
 
 namespace ky {
 
@@ -77,8 +79,18 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // event that asked for the menu is over.
   void PopupSelectionMenu(TNWin& window, int px, int py) override;
   void PopupObjectMenu(TNWin& window, const std::vector<TOnelineMenuItem>& items, int px, int py) override;
+  // The in-place editor of text boxes: laid over the box's editor rectangle in its colours
+  // and font with its lines, word-wrapping, focused with the caret at the start. Losing
+  // focus hands the lines back to the box and hides it.
+  void StartInPlaceEdit(TNWin& window, TTextBoxObject& box) override;
+  void FinishInPlaceEdit(TNWin& window, TTextBoxObject& box) override;
+  void EndInPlaceEdit(TNWin& window, TTextBoxObject& box) override;
+  // The editor (null until a box was first edited) and the box it edits.
+  QPlainTextEdit* InPlaceEditor() const { return editor_; }
+  TTextBoxObject* EditedBox() const { return editedBox_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -94,6 +106,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
 
  private:
   bool ChildControlHasFocus() const;
+  // The in-place editor's text as lines.
+  std::vector<std::string> EditorLines() const;
   // The one-page PDF of the view (see SaveAsVectorPicture).
   bool VectorPicture(QByteArray& bytes, std::string& errorText);
   // Shows the menu at the client pixel; the chosen item's command runs once the present
@@ -118,6 +132,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // Hides the hint the hide delay after it showed.
   QTimer hintHideTimer_;
   QLabel* hintWindow_ = nullptr;
+  QPlainTextEdit* editor_ = nullptr;
+  TTextBoxObject* editedBox_ = nullptr;
 };
 
 }  // namespace ky

@@ -71,8 +71,7 @@ void TKyQtCanvas::SetBrush(const TKyBrush& brush) {
   painter_.setBrush(brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(brush.Color)));
 }
 
-void TKyQtCanvas::SetFont(const TKyFont& font) {
-  TKyCanvas::SetFont(font);
+QFont TKyQtCanvas::ToQFont(const TKyFont& font) {
   QFont qfont(font.Name == "Arial" ? KyBundledFontFamily() : QString::fromStdString(font.Name));
   qfont.setPixelSize(std::max(1, std::abs(font.Height)));
   qfont.setBold((font.Style & 1) != 0);
@@ -80,7 +79,12 @@ void TKyQtCanvas::SetFont(const TKyFont& font) {
   qfont.setUnderline((font.Style & 4) != 0);
   qfont.setStrikeOut((font.Style & 8) != 0);
   qfont.setStyleStrategy(QFont::NoAntialias);
-  painter_.setFont(qfont);
+  return qfont;
+}
+
+void TKyQtCanvas::SetFont(const TKyFont& font) {
+  TKyCanvas::SetFont(font);
+  painter_.setFont(ToQFont(font));
 }
 
 void TKyQtCanvas::Polyline(const std::vector<TIntPoint>& points) { painter_.drawPolyline(ToPolygon(points)); }

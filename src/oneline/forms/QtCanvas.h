@@ -30,6 +30,8 @@ class TKyQtCanvas : public TKyCanvas {
   void FillRegion(const TKyRegion& region) override;
 
   static QColor ToQColor(std::int32_t colour);
+  // The Qt font of a canvas font (its height in pixels).
+  static QFont ToQFont(const TKyFont& font);
 
  private:
   QPainter& painter_;

@@ -32,8 +32,6 @@
 
 namespace ky {
 
-namespace {
-
 TKyLongUpDownEdit* NewRotationBox(QWidget* parent) {
   auto* box = new TKyLongUpDownEdit(parent);
   box->setObjectName("seRotationAngle");
@@ -43,6 +41,8 @@ TKyLongUpDownEdit* NewRotationBox(QWidget* parent) {
   box->SetValue(0);
   return box;
 }
+
+namespace {
 
 std::string Trimmed(const QString& text) { return text.trimmed().toStdString(); }
 

@@ -23,6 +23,10 @@ class THTMLLinkObject;
 class TKyDataModel;
 class TKySupplementalDataFieldObject;
 
+// The rotation angle box of the text dialogs ("seRotationAngle"): -32768 to 32767 in steps
+// of 1, at 0.
+TKyLongUpDownEdit* NewRotationBox(QWidget* parent);
+
 class TfrmTextdopt : public TRootDialogForm {
   Q_OBJECT
 

@@ -900,6 +900,11 @@ std::unique_ptr<TScreenObject> TDCLineGenericObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TDCLineGenericObject(*this));
 }
 
+std::string TDCLineGenericObject::whoAmI(int style, int width) const {
+  const TKyObject* line = GetLinkedObject();
+  return line ? line->whoAmI(style, width) : std::string();
+}
+
 TDCLineGenericObject::TDCArrows TDCLineGenericObject::ComputeArrows() const {
   TDCArrows a;
   const TKyFormGeneric* window = GenericWindow();

@@ -252,6 +252,8 @@ class TDCLineGenericObject : public TTransmissionLineGenericObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool IsDCLine() const override { return true; }
+  // The linked DC line's identification in the style; empty when unlinked.
+  std::string whoAmI(int style, int width) const override;
   void Draw(TKyCanvas& canvas, bool erase) override;
   // The base size, phase and flow of the arrows as the drawing computes them, the body
   // unchanged.

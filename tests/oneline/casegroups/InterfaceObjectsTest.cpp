@@ -99,6 +99,16 @@ TEST_F(InterfaceObjects, SymbolDrawnBetweenAreaSymbolsLinksEitherWay) {
   EXPECT_FALSE(byName.FromAtStart);
 }
 
+TEST_F(InterfaceObjects, SymbolNamesItsInterfaceInTheStyleAndNothingWhenUnlinked) {
+  TInterfaceObject linked(window_.get(), 0.0, 0.0, "Ties");
+  ASSERT_TRUE(linked.LinkObject());
+  EXPECT_EQ(linked.whoAmI(0, 0), "Ties");
+  EXPECT_EQ(linked.whoAmI(2, 0), ties_->whoAmI(2, 0));
+  TInterfaceObject unlinked(window_.get(), 0.0, 0.0, "Missing");
+  ASSERT_FALSE(unlinked.LinkObject());
+  EXPECT_EQ(unlinked.whoAmI(0, 0), "");
+}
+
 // Default fields around a new symbol: beside its start by the direction it leaves in, on
 // either side of its middle, and where the field before went for any other code; in the
 // window's text size when no default drawing value gives one.
@@ -117,21 +127,32 @@ TEST_F(InterfaceObjects, DefaultFieldsGoBesideTheStartAndTheMiddle) {
     const char* Case;
     std::array<double, 4> Line;  // from x, y to x, y
     std::array<std::array<double, 2>, 7> At;
+    bool DrawNow;
   };
   const TRow rows[] = {
       {"across", {25, -5, 45, -5},
        {{{25 + r, -5 + 1.5 * r}, {25 + r, -5 + 0.5 * r}, {25 + r, -5 - 1.5 * r}, {25 + r, -5 - 0.5 * r},
-         {35, -5 - r}, {35, -5 + r}, {35, -5 + r}}}},
+         {35, -5 - r}, {35, -5 + r}, {35, -5 + r}}},
+       false},
       {"up", {0, 0, 0, 20},
-       {{{-w - r, 2.5 * r}, {-w - r, 1.5 * r}, {r, 2.5 * r}, {r, 1.5 * r}, {r, 10}, {-r - w, 10}, {-r - w, 10}}}},
+       {{{-w - r, 2.5 * r}, {-w - r, 1.5 * r}, {r, 2.5 * r}, {r, 1.5 * r}, {r, 10}, {-r - w, 10}, {-r - w, 10}}},
+       true},
   };
+  // Drawn at once, each field's rectangle is painted as it comes.
+  struct TRepaints : IKyOnelineWindowObserver {
+    void RepaintRect(TNWin& /*window*/, const TIntRect& /*rect*/, bool /*flag*/) override { ++Count; }
+    int Count = 0;
+  } repaints;
+  window_->AddObserver(&repaints);
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Case);
     auto* symbol = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "Ties"));
     symbol->GetLineBody()->Vertices = {{row.Line[0], row.Line[1]}, {row.Line[2], row.Line[3]}};
     ASSERT_TRUE(symbol->LinkObject());
-    const std::vector<TInterfaceFieldObject*> fields = symbol->AddInterfaceFields(list);
+    repaints.Count = 0;
+    const std::vector<TInterfaceFieldObject*> fields = symbol->AddInterfaceFields(list, row.DrawNow);
     ASSERT_EQ(fields.size(), row.At.size());
+    EXPECT_EQ(repaints.Count, row.DrawNow ? 7 : 0);
     for (std::size_t k = 0; k < fields.size(); ++k) {
       EXPECT_NEAR(fields[k]->X, row.At[k][0], 1e-9) << k;
       EXPECT_NEAR(fields[k]->Y, row.At[k][1], 1e-9) << k;
@@ -142,7 +163,8 @@ TEST_F(InterfaceObjects, DefaultFieldsGoBesideTheStartAndTheMiddle) {
   TInterfaceObject unlinked(window_.get(), 0.0, 0.0, "Missing");
   unlinked.GetLineBody()->Vertices = {{0, 0}, {10, 0}};
   EXPECT_FALSE(unlinked.LinkObject());
-  EXPECT_TRUE(unlinked.AddInterfaceFields(list).empty());
+  EXPECT_TRUE(unlinked.AddInterfaceFields(list, true).empty());
+  window_->RemoveObserver(&repaints);
 }
 
 TEST_F(InterfaceObjects, RunModeMenuOpensTheInterfaceDialog) {

@@ -46,6 +46,32 @@ TEST_F(CaseInformationBox, EditOfTheDescriptionGoesIntoTheCaseAndClosesTheEditor
   EXPECT_EQ(ps_.Description(), (std::vector<std::string>{"Winter", "valley"}));
 }
 
+TEST_F(CaseInformationBox, EditOfASecondBoxEndsTheFirstAndKeepsUndoRecordingOffUntilItEnds) {
+  TKyCaseInformationTextBoxObject first(window_.get(), KyObjectModeIdle, 10, 90);
+  TKyCaseInformationTextBoxObject second(window_.get(), KyObjectModeIdle, 50, 50);
+  first.Lines = {"First"};
+  first.StartTextEdit();
+  second.StartTextEdit();
+  EXPECT_FALSE(first.Editing);
+  EXPECT_EQ(ps_.Description(), std::vector<std::string>{"First"});
+  EXPECT_EQ(window_->InPlaceEditor(), &second);
+  EXPECT_FALSE(window_->UndoRecording);
+  second.FinishTextEdit({"Second"});
+  EXPECT_TRUE(window_->UndoRecording);
+  // A box that may not be edited leaves undo recording as it was.
+  second.Editable = false;
+  second.StartTextEdit();
+  EXPECT_TRUE(window_->UndoRecording);
+  EXPECT_EQ(window_->InPlaceEditor(), nullptr);
+  // A box freed while edited leaves undo recording on.
+  auto freed = std::make_unique<TKyCaseInformationTextBoxObject>(window_.get(), KyObjectModeIdle, 10, 10);
+  freed->StartTextEdit();
+  ASSERT_FALSE(window_->UndoRecording);
+  freed.reset();
+  EXPECT_TRUE(window_->UndoRecording);
+  EXPECT_EQ(window_->InPlaceEditor(), nullptr);
+}
+
 TEST_F(CaseInformationBox, EditOfAnotherSessionTextIsLostAtTheNextDraw) {
   TKyCaseInformationTextBoxObject box(window_.get(), KyObjectModeIdle, 10, 90, KySessionSimulationTime, false);
   TKyRecordingCanvas canvas;

@@ -85,6 +85,16 @@ TEST_F(CaseMultiLineSymbol, DCLineLinksByBusesAndFirstIDCharacter) {
   }
 }
 
+TEST_F(CaseMultiLineSymbol, DCLineSymbolNamesItsLineAndNothingWhenUnlinked) {
+  TDCLineObject linked(window_.get(), 0.0, 0.0, 2, 1, "2");
+  ASSERT_TRUE(linked.LinkObject());
+  EXPECT_EQ(linked.whoAmI(6, 0), second_->whoAmI(6, 0));
+  EXPECT_NE(linked.whoAmI(6, 0).find("CKT 2"), std::string::npos);
+  TDCLineObject unlinked(window_.get(), 0.0, 0.0, 1, 2, "3");
+  ASSERT_FALSE(unlinked.LinkObject());
+  EXPECT_EQ(unlinked.whoAmI(6, 0), "");
+}
+
 TEST_F(CaseMultiLineSymbol, DCLineKeyFields) {
   TDCLineObject symbol(window_.get(), 0.0, 0.0, 1, 2, "1");
   symbol.PutData(KyFieldTypeDCLID, "AB", "", 0);

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -15,11 +16,13 @@
 #include <tuple>
 
 #include "oneline/DocumentLink.h"
+#include "oneline/OnelineLink.h"
 #include "oneline/OnelineTestSupport.h"
 #include "objects/SupplementalData.h"
 #include "oneline/Shapes.h"
 #include "oneline/ValueField.h"
 #include "oneline/WindowRecords.h"
+#include "oneline/forms/OnelineLinkDialog.h"
 #include "oneline/forms/PrintingOptionsDialog.h"
 #include "oneline/forms/TextObjectDialogs.h"
 #include "support/TestCaptions.h"
@@ -43,6 +46,41 @@ class ObjectDialogsTest : public ::testing::Test {
   test::TQueuedAnswerSink sink_;
   IKyMessageSink* former_ = nullptr;
 };
+
+TEST_F(ObjectDialogsTest, TheOnelineLinkDialogOffersTheViewForDiagramsAndWritesBackWithTheExtension) {
+  auto window = NewWindow();
+  TOnelinePokeObject link(window.get(), KyObjectModeIdle, 10, 10);
+  link.Text = "North";
+  link.FileName = "north.KYD";
+  link.ViewName = "Plant";
+  link.SetRotation(30);
+  TOnelinePokeOptions dialog(nullptr);
+  LoadOnelineLinkDialog(dialog, link);
+  EXPECT_EQ(dialog.TheText->text(), "North");
+  EXPECT_EQ(dialog.SavedView->text(), "Plant");
+  EXPECT_EQ(dialog.seRotationAngle->Value(), 30);
+  EXPECT_TRUE(dialog.SavedView->isEnabled());
+  Save(dialog, "OnelineLinkOptions");
+  // The view follows the extension as it is typed; the chooser opens on the file's filter.
+  const std::pair<const char*, const char*> names[] = {{"changes.aux", "Auxiliary File (*.aux)"},
+                                                       {"shown.axd", "Display Auxiliary File (*.axd)"},
+                                                       {"south", "Oneline Diagram (*.kyd)"}};
+  for (const auto& [name, filter] : names) {
+    dialog.Oneline->setText(name);
+    EXPECT_FALSE(dialog.SavedView->isEnabled()) << name;
+    EXPECT_FALSE(dialog.labSavedView->isEnabled()) << name;
+    EXPECT_EQ(dialog.PrepareFileDialog()->selectedNameFilter(), filter) << name;
+  }
+  dialog.TheText->setText("South");
+  dialog.seRotationAngle->SetValue(-45);
+  ASSERT_TRUE(SaveOnelineLinkDialog(dialog, link));
+  EXPECT_EQ(link.FileName, "south.kyd");
+  EXPECT_EQ(link.Text, "South");
+  EXPECT_EQ(link.Rotation, -45);
+  dialog.Oneline->setText("");
+  EXPECT_FALSE(SaveOnelineLinkDialog(dialog, link));
+  EXPECT_EQ(link.FileName, "south.kyd");
+}
 
 TEST_F(ObjectDialogsTest, TheTextDialogFillsFromItsObjectAndWritesBack) {
   auto window = NewWindow();

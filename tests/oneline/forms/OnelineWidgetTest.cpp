@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QSlider>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 
 #include "oneline/OnelineTestSupport.h"
 #include "oneline/Shapes.h"
+#include "oneline/TextBox.h"
 #include "oneline/forms/ManagedWindows.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/QtCanvas.h"
@@ -341,6 +343,49 @@ TEST(OnelineWidgetTest, ARightPressOnASelectionOfSeveralShowsTheSelectionMenuAnd
   EXPECT_TRUE(WaitFor([&] { return window->FormatCopied(); }));
   EXPECT_EQ(window->Selection().Count(), 2);
   window->SetClock(nullptr);
+}
+
+TEST(OnelineWidgetTest, ARightPressOnATextBoxEditsItInPlaceAndLeavingTheEditorKeepsTheLines) {
+  auto window = NewWindow();
+  auto* box = window->AddObject(std::make_unique<TTextBoxObject>(window.get(), KyObjectModeIdle, 10, 90));
+  box->Width = 70;
+  box->Height = 40;
+  box->Thickness = 2;
+  box->FillColor = 0x00FFFF;
+  box->FontColor = kBlue;
+  box->FontSize = 100;  // 9 px lines
+  box->Lines = {"first", "second"};
+  TShownWidget shown(*window);
+  const QPoint at(window->XToPixel(40), window->YToPixel(70));
+  QTest::mousePress(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(&shown.widget, Qt::RightButton, Qt::NoModifier, at);
+  QPlainTextEdit* editor = shown.widget.InPlaceEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_FALSE(editor->isReadOnly());
+  const TIntRect r = box->EditorRect();
+  EXPECT_EQ(editor->geometry(), QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)));
+  EXPECT_EQ(editor->toPlainText(), "first\nsecond");
+  EXPECT_EQ(editor->textCursor().position(), 0);
+  EXPECT_EQ(editor->palette().color(QPalette::Base), Colour(0x00FFFF));
+  EXPECT_EQ(editor->palette().color(QPalette::Text), Colour(kBlue));
+  EXPECT_EQ(editor->font().pixelSize(), 9);
+  QTest::keyClicks(editor, "new ");
+  if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+    shown.widget.grab().save(QString::fromUtf8(folder) + "/TextBoxInPlaceEditor.png");
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(editor, &out);
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(editor->isReadOnly());
+  EXPECT_EQ(box->Lines, (std::vector<std::string>{"new first", "second"}));
+  EXPECT_EQ(window->InPlaceEditor(), nullptr);
+  // The box going away while edited closes the editor without touching it again.
+  box->RightButtonDown(TKyMouseButton::Right, 0, at.x(), at.y());
+  ASSERT_TRUE(editor->isVisible());
+  window->Objects().Remove(box, false);
+  delete box;
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(shown.widget.EditedBox(), nullptr);
 }
 
 TEST(OnelineWidgetTest, AGroupFromAShapefileOffersItsDialogAndItsShapefileRecordOnARightPress) {

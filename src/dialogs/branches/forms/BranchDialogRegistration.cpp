@@ -48,12 +48,18 @@ bool ShowBranchSymbolDialog(TScreenObject& symbol) {
   return dialog.Applied || result == QDialog::Accepted;
 }
 
-// A three-winding transformer symbol: the dialog of its transformer, in either mode.
+// A three-winding transformer symbol: the dialog of its transformer, in either mode; in Run
+// mode a symbol whose transformer is not in the case says so.
 bool ShowThreeWindingSymbolDialog(TScreenObject& symbol) {
   auto* xfSymbol = dynamic_cast<T3WXformerObject*>(&symbol);
   TPowerSystem* ps = xfSymbol ? CaseOfSymbolWindow(symbol) : nullptr;
-  const T3WXFormer* xf = ps ? xfSymbol->LinkedTransformer() : nullptr;
-  if (!xf) return false;
+  if (!ps) return false;
+  xfSymbol->LinkObject();
+  const T3WXFormer* xf = xfSymbol->LinkedTransformer();
+  if (!xf) {
+    if (IsRunMode()) KyMessageBox(xfSymbol->MissingTransformerText(), xfSymbol->MissingTransformerCaption());
+    return false;
+  }
   int index = 0;
   while (index < ps->ThreeWindingXFCount() && ps->GetThreeWindingXF(index) != xf) ++index;
   if (index >= ps->ThreeWindingXFCount()) return false;

@@ -272,6 +272,26 @@ TEST_F(SymbolDialogsTest, ARunModeSymbolWithoutARecordAndAnySymbolInAutomationOp
   EXPECT_EQ(opened, 1);
 }
 
+// A three-winding transformer symbol whose transformer is not in the case says so in Run
+// mode, naming its keys; in Edit mode it opens nothing.
+TEST_F(SymbolDialogsTest, ARunModeThreeWindingSymbolWithoutItsTransformerSaysSo) {
+  auto* symbol =
+      window_->AddObject(std::make_unique<T3WXformerObject>(window_.get(), 20.0, 20.0, 4.0, 4.0, 10, 11, 13, " 1"));
+  int opened = 0;
+  SetModalRunner([&](QDialog&) {
+    ++opened;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  SetRunMode(false);
+  DoubleClick(symbol);
+  EXPECT_TRUE(sink_.boxes.empty());
+  SetRunMode(true);
+  DoubleClick(symbol);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(sink_.boxes, std::vector<std::string>{"Three-winding transformer 10 11 13 1 does not exist in this case."});
+  EXPECT_EQ(WideToUTF8(symbol->MissingTransformerCaption()), "Display Link Error");
+}
+
 // The mouse on the diagram's widget: a double click on the generator symbol opens its
 // options dialog with it.
 TEST_F(SymbolDialogsTest, AMouseDoubleClickOnTheDiagramOpensTheSymbolUnderIt) {
