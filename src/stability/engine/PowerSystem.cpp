@@ -33,7 +33,6 @@ TTxPowerSystem::~TTxPowerSystem() = default;
 
 void TTxPowerSystem::ClearSystem() {
   Network->Clear();
-  ReferenceGenerator = nullptr;
   Generators.Clear();
   Buses.Clear();
   Zones.Clear();
@@ -230,6 +229,9 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
   // The first turn (the reference to 0 at the start) counts in the total too: the unshifted
   // angles, which the bus frequency measurements follow, then never jump.
   AngleShift = initial ? ReferenceAngle() : ReferenceAngle() - InitialReferenceAngle;
+  // A terminal angle is read in (-pi, pi]: one that steps across pi has moved by the small
+  // step, not by a whole turn.
+  if (!initial && AngleReference == 2) AngleShift = std::remainder(AngleShift, kTwoPi);
   TotalAngleShift += AngleShift;
   if (AngleShift == 0.0) return;
   const TComplex r = ComplexFromPolar(1.0, -AngleShift);

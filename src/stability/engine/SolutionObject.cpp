@@ -602,7 +602,7 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
   TTxPowerSystem& ps = *powerSystem_;
   ps.Options.RefactorJacobian = true;
   if (event.EventObjectKind == 7) {
-    ApplyModelEvent(event);
+    ApplyModelEvent(event, networkChanged);
     return true;
   }
   AddResultEvent(event.Time, 1, event);
@@ -647,13 +647,14 @@ bool TTxSolutionObject::ApplyEvent(const TTxEventObject& event, bool& networkCha
   return true;
 }
 
-void TTxSolutionObject::ApplyModelEvent(const TTxEventObject& event) {
+void TTxSolutionObject::ApplyModelEvent(const TTxEventObject& event, bool& networkChanged) {
   auto* model = dynamic_cast<TTxDynamicModelObject*>(event.EventObject);
   TTxEventObject logged = event;
   if (event.EventAction == 11 && model != nullptr && model->Deactivate()) {
     TTxPowerSystem& ps = *powerSystem_;
     ps.Options.NetworkChangeLevel = 1;
     ps.MarkMatrixChanged();
+    networkChanged = true;
     // The log names the device the model belongs to.
     if (TTxGenericObject* owner = model->Owner()) {
       logged.EventObject = owner;

@@ -198,8 +198,9 @@ class TTxSolutionObject : public TTxIntegrationSolutionObject {
   bool ApplyEvent(const TTxEventObject& event, bool& networkChanged);
   void LogRefusedFault(const TTxEventObject& event, const std::string& where, const char* why);
   bool ApplyElementEvent(const TTxEventObject& event, bool& networkChanged);
-  // Kind 7: a model opened for undervoltage (action 11) is deactivated; the log names its owner.
-  void ApplyModelEvent(const TTxEventObject& event);
+  // Kind 7: a model opened for undervoltage (action 11) is deactivated and the network is
+  // solved again; the log names its owner.
+  void ApplyModelEvent(const TTxEventObject& event, bool& networkChanged);
   TTxGenericObject* FindEventObject(const TTxEventObject& event) const;
   TTxGenericObject* FindSelectionElement(const TTxResultSelection& selection) const;
   // The next unapplied event when it is due now (the applied count then advances).

@@ -1002,6 +1002,22 @@ TEST(TxGeneratorTest, GovernorAndStabilizerBaseEdgeCases) {
 // A model that trips during the run makes an event for now plus its breaker delay: it goes
 // after the events already applied and before any later one, and when applied it deactivates
 // the model and is logged under the device the model belongs to.
+// A model opened during the run changes the network at once: the network is solved again at
+// the event, as after any other event that changes it; a disabled event changes nothing.
+TEST(TxGeneratorTest, AModelOpenedByAnEventIsSolvedIntoTheNetworkAtTheEvent) {
+  std::int32_t solutions[2] = {};
+  for (const bool enabled : {false, true}) {
+    TEngine e(Stream(ClassicalOnInfiniteBus()));
+    ASSERT_TRUE(e.Ok);
+    e.RunTo(0.2);
+    e.Engine.InsertEventSorted(TTxEventObject::Create(7, 0.3, e.Gen().Machine(), 11, enabled));
+    const std::int32_t before = e.Engine.PowerSystemOf().NetworkSolutions;
+    e.RunTo(0.35);
+    solutions[enabled ? 1 : 0] = e.Engine.PowerSystemOf().NetworkSolutions - before;
+  }
+  EXPECT_EQ(solutions[1], solutions[0] + 1);
+}
+
 TEST(TxGeneratorTest, AnEventMadeDuringTheRunLandsAfterTheAppliedOnesAndBeforeLaterOnes) {
   TCase c = ClassicalOnInfiniteBus();
   c.Events = {{100000, 1, 2, 0, "", 4}, {500000, 1, 2, 0, "", 4}};

@@ -5,8 +5,10 @@
 // the angle reference turning the whole system without changing its motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "foundation/KyStream.h"
 #include "stability/engine/Network.h"
@@ -373,6 +375,35 @@ TEST(TxSequenceNetworkTest, TheAngleReferenceTurnsTheWholeSystemWithoutChangingI
       EXPECT_NEAR(turned.Initial, 0.0, 1e-12);
     else
       EXPECT_GT(std::abs(turned.Initial), 1e-3);
+  }
+}
+
+// A terminal angle is read in (-pi, pi]: a reference generator standing just inside either
+// end turns the system by the small step its angle takes across pi, never by a whole turn,
+// so the machines' angles move smoothly and the shifts add up to the drift alone.
+TEST(TxSequenceNetworkTest, ATerminalReferenceCrossingPiTurnsTheSystemByTheSmallStep) {
+  for (const double side : {1.0, -1.0}) {
+    SCOPED_TRACE(side);
+    const double at = side * (std::numbers::pi - 1e-4);
+    auto options = [](TTxStreamBuilder& b) { b.U16(5003).Byte(2).U16(3001).I32(2).U16(6000).Text16("1"); };
+    TEngine e(MachineStream(ComplexFromPolar(1.0, at + 0.1), ComplexFromPolar(1.0, at), {0.2F}, false, options,
+                            {{100000, 1, 1, 1}, {150000, 1, 1, 4}}));
+    ASSERT_TRUE(e.Ok) << e.Engine.ErrorText();
+    ASSERT_TRUE(e.Engine.PrepareEngine());
+    TTxPowerSystem& ps = e.Ps();
+    ASSERT_EQ(ps.AngleReference, 2);
+    const TTxGenObject& machine = *ps.Generators.ByIndex(1);
+    double previous = machine.RotorAngle();
+    double largestStep = 0.0;
+    for (int k = 1; k <= 400; ++k) {
+      TTxTime t;
+      t.Micros = k * 1000;
+      e.Engine.RunToTime(false, t, 0);
+      largestStep = std::max(largestStep, std::abs(machine.RotorAngle() - previous));
+      previous = machine.RotorAngle();
+    }
+    EXPECT_LT(largestStep, 0.5);
+    EXPECT_LT(std::abs(ps.TotalAngleShift), 1.0);
   }
 }
 
