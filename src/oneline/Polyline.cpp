@@ -613,7 +613,7 @@ void TLine::Draw(TKyCanvas& canvas, bool erase) {
       const TKyUnlinkedHighlight highlight = KyUnlinkedHighlight();
       if (highlight.On) {
         const TKyPen pen = canvas.Pen();
-        canvas.SetPen({highlight.Color, pen.Width + std::max(0, highlight.ExtraLineWidth), KyPenSolid, false});
+        canvas.SetPen({highlight.Color, pen.Width + highlight.ExtraLineWidth, KyPenSolid, false});
         canvas.Polyline(points);
         canvas.SetPen(pen);
       }
