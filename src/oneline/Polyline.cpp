@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
@@ -29,6 +30,12 @@ std::int32_t Round(double v) { return RoundHalfEvenToInt32(v); }
 std::string Trim(std::string_view text) { return std::string(TrimBlankView(text)); }
 
 const char* const kProjectionNames[] = {"Simple Conic", "Albers Conic", "Mercator", "x,y"};
+
+// A coordinate of a vertex block: the whole text a finite number (no "nan" or "inf").
+std::optional<double> Coordinate(std::string_view text) {
+  const std::optional<double> v = WholeTextToReal(text);
+  return v && std::isfinite(*v) ? v : std::nullopt;
+}
 
 void Warn(IKyLogSink* log, const char* key, const std::string& typeName, const std::string& extra = {}) {
   if (log == nullptr) return;
@@ -606,7 +613,7 @@ void TLine::Draw(TKyCanvas& canvas, bool erase) {
       const TKyUnlinkedHighlight highlight = KyUnlinkedHighlight();
       if (highlight.On) {
         const TKyPen pen = canvas.Pen();
-        canvas.SetPen({highlight.Color, pen.Width + std::max(0, highlight.ExtraLineWidth), KyPenSolid, false});
+        canvas.SetPen({highlight.Color, pen.Width + highlight.ExtraLineWidth, KyPenSolid, false});
         canvas.Polyline(points);
         canvas.SetPen(pen);
       }
@@ -841,12 +848,12 @@ bool TLine::ReadVertexBlock(const std::vector<std::string>& lines, std::string d
             Warn(log, "KYS_Log_WarningforSUBDATAInvalidcoordinatesfound", typeName);
             return false;
           }
-          const std::optional<double> a = WholeTextToReal(tokens[0]);
+          const std::optional<double> a = Coordinate(tokens[0]);
           if (!a) {
             Warn(log, "KYS_Log_WarningforSUBDATAInvalidxcoordinatefound", typeName);
             return false;
           }
-          const std::optional<double> b = WholeTextToReal(tokens[1]);
+          const std::optional<double> b = Coordinate(tokens[1]);
           if (!b) {
             Warn(log, "KYS_Log_WarningforSUBDATAInvalidycoordinatefound", typeName);
             return false;
@@ -875,7 +882,7 @@ bool TLine::ReadVertexBlock(const std::vector<std::string>& lines, std::string d
     std::vector<double> numbers;
     for (const std::string& line : body) {
       for (const std::string& token : SplitOptionItems(line, delimiters)) {
-        const std::optional<double> v = WholeTextToReal(token);
+        const std::optional<double> v = Coordinate(token);
         if (!v) {
           Warn(log, "KYS_Log_WarningforSUBDATANonnumericcoordinatevaluefoundonl", typeName, line);
           return false;

@@ -214,7 +214,8 @@ class TBasicPoint : public TKyObject {
   // "X: " and "Y: " lines, values in 9 characters with 4 decimals.
   virtual void WriteText(std::vector<std::string>& lines) const;
   virtual void ScaleY(double factor) { Y *= factor; }
-  // Divides Y by the factor (a stretch taken off again gives back the same values).
+  // Divides Y by the factor: a stretch taken off again gives back each value to within its
+  // last digit (a factor below 1 maps neighbouring values onto one).
   virtual void UnscaleY(double factor) { Y /= factor; }
 
   double X = 0;

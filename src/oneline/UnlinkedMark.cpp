@@ -19,7 +19,14 @@ TKyUnlinkedHighlightSource& Source() {
 
 void SetUnlinkedHighlightSource(TKyUnlinkedHighlightSource source) { Source() = std::move(source); }
 
-TKyUnlinkedHighlight KyUnlinkedHighlight() { return Source() ? Source()() : TKyUnlinkedHighlight{}; }
+TKyUnlinkedHighlight KyUnlinkedHighlight() {
+  if (!Source()) return {};
+  TKyUnlinkedHighlight highlight = Source()();
+  // The settings are the user's file's: sizes beyond any screen are cut to it.
+  highlight.MinSize = std::clamp(highlight.MinSize, 0, KyUnlinkedHighlightMaxPixels);
+  highlight.ExtraLineWidth = std::clamp(highlight.ExtraLineWidth, 0, KyUnlinkedHighlightMaxPixels);
+  return highlight;
+}
 
 bool ShowsUnlinkedMark(const TScreenObject& object) {
   const TNWin* window = object.Window;
@@ -44,7 +51,7 @@ bool DrawUnlinkedMark(const TScreenObject& object, TKyCanvas& canvas) {
   grow(box.Top, box.Bottom);
   const TKyPen pen = canvas.Pen();
   const TKyBrush brush = canvas.Brush();
-  canvas.SetPen({highlight.Color, std::max(1, pen.Width) + std::max(0, highlight.ExtraLineWidth), KyPenSolid, false});
+  canvas.SetPen({highlight.Color, std::max(1, pen.Width) + highlight.ExtraLineWidth, KyPenSolid, false});
   canvas.SetBrush({brush.Color, true});
   canvas.Rectangle(box);
   canvas.SetPen(pen);

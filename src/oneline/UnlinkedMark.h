@@ -21,8 +21,11 @@ struct TKyUnlinkedHighlight {
   std::int32_t ExtraLineWidth = 10;
 };
 
+// The largest minimum size and extra pen width taken from the settings, in pixels.
+inline constexpr std::int32_t KyUnlinkedHighlightMaxPixels = 1000;
+
 // Where the settings in force come from (the front end installs the user's); without a
-// source the mark is off.
+// source the mark is off. The sizes it gives are taken between 0 and the largest.
 using TKyUnlinkedHighlightSource = std::function<TKyUnlinkedHighlight()>;
 void SetUnlinkedHighlightSource(TKyUnlinkedHighlightSource source);
 TKyUnlinkedHighlight KyUnlinkedHighlight();

@@ -127,6 +127,10 @@ TEST(PolylineTest, VertexBlocksReadAndRefuseWithTheirWarnings) {
       {{"1 2 3", "</SUBDATA>"}, true, 1, "odd number"},
       {{"1", "</SUBDATA>"}, false, 0, "only one"},
       {{"1 2 x", "</SUBDATA>"}, false, 0, "non-numeric"},
+      // Numbers that are no place on the diagram.
+      {{"[nan, 2], [3, 4]", "</SUBDATA>"}, false, 0, "invalid x"},
+      {{"[1, 2], [3, -inf]", "</SUBDATA>"}, false, 0, "invalid y"},
+      {{"1 2 3 infinity", "</SUBDATA>"}, false, 0, "non-numeric"},
   };
   test::TProgramCaptions captions;
   auto window = NewWindow();

@@ -408,15 +408,12 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
   }
   if (f > 1 && caseVersion > 172) {
     writer.Int16(6654);
-    // The window's list as it is now; without one the bytes a file brought.
-    if (const TGeoDataViewStyleList* list = GeoViewStyleList()) {
-      writer.Byte(list->Count() > 0 ? 1 : 0);
-      if (list->Count() > 0) list->WriteToStream(writer, caseVersion);
-    } else {
-      const bool styles = GeoViewStylesBlock.Present && !GeoViewStylesBlock.Bytes.empty();
-      writer.Byte(styles ? 1 : 0);
-      if (styles) WriteKeptOrLeast(writer, GeoViewStylesBlock);
-    }
+    // The case's styles as they are now, with a diagram that shows geographic data views
+    // only: reading a diagram puts its styles over the case's.
+    const TGeoDataViewStyleList& styles = KyGeoDataViewStyles();
+    const bool written = styles.Count() > 0 && HasGeoDataViewObjects();
+    writer.Byte(written ? 1 : 0);
+    if (written) styles.WriteToStream(writer, caseVersion);
   }
   for (const TTag& tag : FinalTags()) {
     if (!tag.Written(f)) continue;

@@ -65,7 +65,9 @@ void RegisterDisplayAuxSubDataHandlers() {
     };
     RegisterAuxSubDataHandler(std::move(line));
 
-    // A branch symbol's block is its body's; the symbol's box follows the vertices read.
+    // A branch symbol's block is its body's; the symbol's box follows the vertices read. A
+    // branch runs between two vertices at least: a block that leaves its body fewer is refused
+    // and the body keeps the vertices it had.
     TAuxSubDataHandler branch;
     branch.OwnerClass = &TMultiLineGenericObject::StaticClass();
     branch.SubDataClass = &TLine::StaticClass();
@@ -78,10 +80,15 @@ void RegisterDisplayAuxSubDataHandlers() {
     branch.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
       auto* symbol = dynamic_cast<TMultiLineGenericObject*>(&owner);
       if (!symbol || !symbol->GetLineBody()) return false;
-      if (!symbol->GetLineBody()->ReadVertexBlock(BlockStatements(source), std::string(1, delimiter), log))
-        return false;
+      TLine& body = *symbol->GetLineBody();
+      std::vector<TLinePoint> kept = body.Vertices;
+      bool read = body.ReadVertexBlock(BlockStatements(source), std::string(1, delimiter), log);
+      if (body.VertexCount() < 2) {
+        body.Vertices = std::move(kept);
+        read = false;
+      }
       symbol->SetPokeRegion();
-      return true;
+      return read;
     };
     RegisterAuxSubDataHandler(std::move(branch));
   });

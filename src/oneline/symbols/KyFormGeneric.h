@@ -455,7 +455,9 @@ class TKyFormGeneric : public TNWin {
   TKyKeptBlock ContourOptionsBlock;
   TKyKeptBlock SavedViewsBlock;
   TKyKeptBlock FilterBlock;
-  // The filter block count of the record.
+  // The filter block count of the record: the case window writes its case version there,
+  // so the record's blocks kept by case version (the filter and display extras, the pie
+  // chart and gauge styles, the geographic data view styles) are read for it.
   std::int32_t FilterBlockCount = 0;
   TKyKeptBlock FormattingListBlock;
   TKyKeptBlock ListBlock;

@@ -9,6 +9,7 @@
 
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
@@ -19,6 +20,7 @@
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/options/SavedViews.h"
 #include "oneline/options/WindowBlockReaders.h"
+#include "oneline/styles/GeoDataViewStyle.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 
@@ -116,6 +118,41 @@ TEST_F(KyFormFileTest, EveryOfferedFormatReadsBackThroughTheDiagramReader) {
       EXPECT_EQ(back->Options.Text(7003), "kept text");
     }
   }
+}
+
+// A rectangle that counts as a geographic data view.
+class TGeoBox : public TRectangleObject {
+ public:
+  explicit TGeoBox(TNWin* window) : TRectangleObject(window, KyObjectModeIdle, 5, 5, 2, 2, 1, 1) {}
+  bool IsGeoDataView() const override { return true; }
+};
+
+// The case's geographic data view styles go with the diagrams that show geographic data
+// views only: reading another diagram leaves the case's styles as they are.
+TEST_F(KyFormFileTest, GeographicStylesGoOnlyWithDiagramsThatShowThem) {
+  InstallWindowBlockReaders();
+  TGeoDataViewStyleList& styles = KyGeoDataViewStyles();
+  styles.Clear();
+  TGeoDataViewStyle* style =
+      styles.Add(std::make_unique<TGeoDataViewStyle>("Buses", system_.get(), &TBus::StaticClass()));
+  for (const bool shows : {false, true}) {
+    SCOPED_TRACE(shows);
+    auto form = NewForm(system_.get());
+    if (shows) form->Objects().Add(new TGeoBox(form.get()), false);
+    style->Width = 7;
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    form->WriteWindowSettings(writer, 1, 92);
+    ASSERT_FALSE(writer.Failed());
+    style->Width = 3;
+    stream.SetPosition(2);
+    TOnelineReader reader(stream);
+    auto back = NewForm(system_.get());
+    ASSERT_TRUE(back->ReadWindowSettings(reader, true)) << reader.ErrorText();
+    ASSERT_EQ(styles.Count(), 1);
+    EXPECT_FLOAT_EQ(style->Width, shows ? 7 : 3);
+  }
+  styles.Clear();
 }
 
 // The saved views are written as the window has them: a view deleted after the file was

@@ -15,6 +15,8 @@
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "files/CustomAuxFileData.h"
+#include "objects/SubDataLineSource.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/Picture.h"
 #include "oneline/Polyline.h"
@@ -241,6 +243,32 @@ TEST(DisplayAuxFileTest, BranchSymbolsCarryTheirBodysVertices) {
             std::vector<double>({read.XMIN, read.YMIN, read.XMAX, read.YMAX}));
   EXPECT_GE(line->XMAX, 10);
   std::filesystem::remove(file);
+}
+
+// A branch symbol's block that leaves its body fewer than two vertices, or that is damaged,
+// is refused and the body keeps its vertices; a good one replaces them.
+TEST(DisplayAuxFileTest, BranchBlocksThatLeaveNoLineAreRefused) {
+  RegisterDisplayAuxSubDataHandlers();
+  auto window = NewWindow();
+  auto body = std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0);
+  body->AddPoint(1, 2);
+  body->AddPoint(3, 4);
+  TACLineGenericObject line(window.get(), 0, 0, 1, 2, "1", std::move(body));
+  const TAuxSubDataHandler* handler = FindAuxSubDataHandler(line.Class(), TLine::StaticClass());
+  ASSERT_NE(handler, nullptr);
+  const auto read = [&](std::vector<std::string> lines) {
+    TSubDataLineList source(lines);
+    return handler->Read(line, source, ',', nullptr);
+  };
+  const std::vector<TLinePoint> before{{1, 2}, {3, 4}};
+  for (const std::vector<std::string>& lines : std::vector<std::vector<std::string>>{
+           {"</SUBDATA>"}, {"[5, 6]", "</SUBDATA>"}, {"[5, 6], [7, x]", "</SUBDATA>"}}) {
+    EXPECT_FALSE(read(lines)) << lines[0];
+    EXPECT_EQ(line.GetLineBody()->Vertices, before) << lines[0];
+  }
+  EXPECT_TRUE(read({"[5, 6], [70, 8]", "</SUBDATA>"}));
+  EXPECT_EQ(line.GetLineBody()->Vertices, (std::vector<TLinePoint>{{5, 6}, {70, 8}}));
+  EXPECT_EQ(line.XMAX, line.GetLineBody()->XMAX);
 }
 
 }  // namespace ky::display_aux_file_test

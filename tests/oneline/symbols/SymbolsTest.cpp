@@ -1,7 +1,9 @@
 // Bus, device and breaker symbols over the fake case window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "oneline/Canvas.h"
@@ -346,8 +348,6 @@ TEST(DeviceSymbol, PTDFFlowsShowOnGeneratorsOnly) {
   EXPECT_GT(CountCalls(canvas, TKyCanvasCall::Polygon), 0U);
 }
 
-// Conditional formatting forces flow symbols in its own colour where the window shows
-// none, hides them where it does, and crosses a device out; each device kind alike.
 // While the user's settings ask for it, a symbol without a record is outlined first in the
 // highlight colour with the pen widened (boxes at least the minimum size across, a branch
 // body along its vertices), and the pen it draws with after that is its own; never once
@@ -406,6 +406,29 @@ TEST(UnlinkedMark, SymbolsWithoutARecordAreOutlinedFirstInEditMode) {
   SetUnlinkedHighlightSource(nullptr);
 }
 
+// Sizes in the user's settings beyond any screen are cut, negative ones taken as none.
+TEST(UnlinkedMark, SettingsBeyondAnyScreenAreCut) {
+  constexpr std::int32_t kMark = 0x00FF00FF;
+  auto window = NewCaseWindow();
+  TBusGenericObject bus(window.get(), KyObjectModeIdle, 1, 50, 50, 2, 20, 1, 1, 0);
+  struct TCase {
+    std::int32_t Size, Extra, PenWidth;
+  };
+  for (const TCase& c : {TCase{INT32_MAX, INT32_MAX, 1 + KyUnlinkedHighlightMaxPixels}, TCase{-5, -5, 1}}) {
+    SetUnlinkedHighlightSource([&c] { return TKyUnlinkedHighlight{true, kMark, c.Size, c.Extra}; });
+    TKyRecordingCanvas canvas;
+    bus.Draw(canvas, false);
+    ASSERT_FALSE(canvas.Calls.empty());
+    const TKyCanvasCall& mark = canvas.Calls[0];
+    ASSERT_EQ(mark.Pen.Color, kMark);
+    EXPECT_EQ(mark.Pen.Width, c.PenWidth) << c.Size;
+    EXPECT_LE(mark.Points[1].X - mark.Points[0].X, std::max(KyUnlinkedHighlightMaxPixels, 20) + 1) << c.Size;
+  }
+  SetUnlinkedHighlightSource(nullptr);
+}
+
+// Conditional formatting forces flow symbols in its own colour where the window shows
+// none, hides them where it does, and crosses a device out; each device kind alike.
 TEST(DeviceSymbol, ConditionalFormattingForcesHidesAndCrossesOut) {
   constexpr std::int32_t kForced = 0x0000AA, kCross = 0x00CC00;
   struct TCase {
