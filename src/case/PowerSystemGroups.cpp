@@ -39,15 +39,14 @@ void ReportCapacity(std::string_view key) {
 
 std::string NumberText(int number) { return std::to_string(number); }
 
-// The devices of a bus that may belong to an area and zone of their own: generators,
-// loads and switched shunts.
-std::vector<TPSShuntObject*> BusDevices(const TBus* bus) {
-  std::vector<TPSShuntObject*> devices;
-  devices.reserve(bus->Generators().size() + bus->Loads().size() + bus->SwitchedShunts().size());
-  for (TGen* gen : bus->Generators()) devices.push_back(gen);
-  for (TBusLoad* load : bus->Loads()) devices.push_back(load);
-  for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) devices.push_back(shunt);
-  return devices;
+// Visits the devices of a bus that may belong to an area and zone of their own: generators,
+// loads and switched shunts, in that order, straight from the bus's lists (the relinks visit
+// every bus of the case, and gathering each bus's devices first cost an allocation a bus).
+template <class TVisit>
+void ForEachBusDevice(const TBus* bus, TVisit&& visit) {
+  for (TGen* gen : bus->Generators()) visit(static_cast<TPSShuntObject*>(gen));
+  for (TBusLoad* load : bus->Loads()) visit(static_cast<TPSShuntObject*>(load));
+  for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) visit(static_cast<TPSShuntObject*>(shunt));
 }
 
 // The name of a new group: the given name, or the number as text when it is blank.
@@ -226,8 +225,9 @@ void TPowerSystem::MoveBusToArea(TBus* bus, TArea* area, bool removeFromOld, boo
   if (!bus || bus->GetArea() == area) return;
   if (TArea* old = bus->GetArea()) {
     if (moveDevices && area)
-      for (TPSShuntObject* device : BusDevices(bus))
+      ForEachBusDevice(bus, [&](TPSShuntObject* device) {
         if (device->GetOwnArea() == old) device->SetArea(area, false);
+      });
     if (removeFromOld) old->RemoveBus(bus);
     if (mergeInterchange && area && !old->HasMembers()) {
       for (TStudyTrans* t : old->StudyTransactions()) {
@@ -376,8 +376,9 @@ void TPowerSystem::MoveBusToZone(TBus* bus, TZone* zone, bool moveDevices) {
   if (!bus || bus->GetZone() == zone) return;
   if (TZone* old = bus->GetZone()) {
     if (moveDevices && zone)
-      for (TPSShuntObject* device : BusDevices(bus))
+      ForEachBusDevice(bus, [&](TPSShuntObject* device) {
         if (device->GetOwnZone() == old) device->SetZone(zone, false);
+      });
     old->RemoveBus(bus);
   }
   bus->SetZone(zone);
@@ -440,8 +441,7 @@ void TPowerSystem::RelinkBusAreas(bool create) {
       if (!found && create) found = AddArea(nullptr, own, 0.01, 0, nullptr, 2, NumberText(own));
       return found ? found : area;
     };
-    for (TPSShuntObject* device : BusDevices(bus))
-      device->SetArea(ownArea(device->GetAreaNum()), false);
+    ForEachBusDevice(bus, [&](TPSShuntObject* device) { device->SetArea(ownArea(device->GetAreaNum()), false); });
   }
 }
 
@@ -451,13 +451,13 @@ void TPowerSystem::RelinkBusZones(bool create) {
     TZone* zone = GetZoneByNumber(number);
     if (!zone && create && number > 0) zone = AddZone(nullptr, number, false, NumberText(number));
     bus->SetZone(zone);
-    for (TPSShuntObject* device : BusDevices(bus)) {
+    ForEachBusDevice(bus, [&](TPSShuntObject* device) {
       const int own = device->GetZoneNum();
       TZone* found = (own == 0 || own == number) ? zone : GetZoneByNumber(own);
       // A device that follows a bus without zone makes no zone 0.
       if (!found && create && own > 0) found = AddZone(nullptr, own, false, NumberText(own));
       device->SetZone(found ? found : zone, false);
-    }
+    });
   }
 }
 
@@ -478,7 +478,7 @@ void TPowerSystem::RelinkAreasAndZones(bool areas, bool zones, bool includeDC) {
   if (zones) RelinkBusZones(true);
   // Devices whose own group differs from their bus's tie the two groups.
   for (TBus* bus : buses_) {
-    for (TPSShuntObject* device : BusDevices(bus)) {
+    ForEachBusDevice(bus, [&](TPSShuntObject* device) {
       const int kind = device->GetDeviceTypeCode();
       if (areas && device->GetArea() != bus->GetArea()) {
         AddGroupTieElement(device->GetArea(), kind, device, bus);
@@ -488,7 +488,7 @@ void TPowerSystem::RelinkAreasAndZones(bool areas, bool zones, bool includeDC) {
         AddGroupTieElement(device->GetZone(), kind, device, bus);
         AddGroupTieElement(bus->GetZone(), kind, device, bus);
       }
-    }
+    });
   }
   for (TTRLine* branch = branchHead_; branch; branch = branch->NextBranch()) {
     TBus* from = branch->GetFromBus();

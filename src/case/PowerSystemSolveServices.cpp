@@ -166,10 +166,12 @@ void TPowerSystem::CheckIslandAngleRange() {
 
 void TPowerSystem::UpdateLossFractions() {
   if (UseDCApprox()) return;
-  for (TArea* area : areas_) area->UpdateLossRatio(false);
+  // One look at the branches for line shunts serves every area and island.
+  const bool lineShunts = CaseHasLineShunts(this);
+  for (TArea* area : areas_) area->UpdateLossRatio(false, lineShunts);
   for (TSuperArea* sa : superAreas_) sa->UpdateLossRatio(false);
   for (TIsland* island = islandHead_; island; island = island->NextIsland)
-    if (island->Energized) island->UpdateLossFraction(false);
+    if (island->Energized) island->UpdateLossFraction(false, lineShunts);
 }
 
 void TPowerSystem::SetTransactionsFromTieFlows() {

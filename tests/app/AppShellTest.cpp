@@ -6,6 +6,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseHistory.h"
@@ -23,6 +25,8 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "powerflow/SolvePowerFlow.h"
@@ -218,6 +222,57 @@ TEST_F(ShellTest, EnteringRunModeBuildsTheSolutionStructuresAndASnapshotOfTheEnt
   ps.FreeStateSnapshots();
   EXPECT_EQ(ps.GetRunModeState(), nullptr);
   EXPECT_EQ(ps.GetOPFSnapshot(), nullptr);
+}
+
+// Entering Run mode leaves every bus in the area its number names and the tie lines a fresh
+// link of the whole case would give, whether the number was written before the switch (the
+// case check links it) or by a window while the switch runs, marking the links stale.
+TEST_F(ShellTest, EnteringRunModeLinksTheAreasAsTheBusesNameThem) {
+  OpenExample();
+  TPowerSystem& ps = *GetPowerSystem();
+  using TTies = std::vector<std::tuple<int, const TPSElement*, int, int>>;
+  const auto ties = [&ps] {
+    TTies all;
+    for (const TArea* area : ps.Areas())
+      for (const auto& tie : area->TieLines())
+        all.emplace_back(area->GetNumber(), tie->GetObject(), tie->GetKind(), tie->GetStoredSign());
+    for (const TZone* zone : ps.Zones())
+      for (const auto& tie : zone->TieLines())
+        all.emplace_back(-zone->GetNumber(), tie->GetObject(), tie->GetKind(), tie->GetStoredSign());
+    return all;
+  };
+  struct Row {
+    const char* What;
+    int Area;
+    bool ByTheWindow;
+  };
+  const Row rows[] = {
+      {"written before the switch", 71, false},
+      {"written by a window during the switch", 72, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    ASSERT_TRUE(program_->Modes().EnterEditMode());
+    TBus* bus = ps.Buses().back();
+    TKyAppModes::THooks hooks;
+    if (row.ByTheWindow)
+      hooks.DiagramModeChanged = [&](int code) {
+        if (code != KyDiagramModeRun) return;
+        bus->SetAreaNum(row.Area);
+        ps.InvalidateGroupTieLists();
+      };
+    else
+      bus->SetAreaNum(row.Area);
+    program_->Modes().SetHooks(hooks);
+    ASSERT_TRUE(program_->Modes().EnterRunMode());
+    ASSERT_NE(bus->GetArea(), nullptr);
+    EXPECT_EQ(bus->GetArea()->GetNumber(), row.Area);
+    const TTies entered = ties();
+    EXPECT_FALSE(entered.empty());
+    ps.RelinkAreasAndZones(true, true, true);
+    EXPECT_EQ(entered, ties());
+    program_->Modes().SetHooks({});
+  }
 }
 
 // The case check logs each finding; warnings let the case into Run mode, errors keep it out.

@@ -80,7 +80,9 @@ bool TKyAppModes::EnterRunMode() {
     SetRunMode(true);
     SetAppSubMode(1);
     SetDiagramMode(KyDiagramModeRun);
-    PrepareCaseForRunMode(*ps);
+    // The validation has just linked the areas and zones of every bus and device; they are
+    // linked again only when something since has marked the links stale.
+    PrepareCaseForRunMode(*ps, ps->GroupTieListsValid());
     ps->MarkCaseModified();
   } else {
     SetRunMode(true);
@@ -96,8 +98,8 @@ void TKyAppModes::SetDiagramMode(int code) {
   if (hooks_.DiagramModeChanged) hooks_.DiagramModeChanged(code);
 }
 
-void PrepareCaseForRunMode(TPowerSystem& ps) {
-  ps.RelinkAreasAndZones(true, true, true);
+void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked) {
+  if (!groupsLinked) ps.RelinkAreasAndZones(true, true, true);
   if (!ps.IsYBusBuilt()) ps.BuildYBus(true);
   // The network counts as changed: the next solution refactors its matrices.
   if (TYBus* yBus = ps.GetYBus()) yBus->SetNetworkChanged(true);

@@ -28,7 +28,9 @@ inline constexpr int KyDiagramModeRun = 10;
 // present state, an empty OPF snapshot (the last solution's snapshot is dropped), the
 // Jacobian's structure (cleared when it no longer fits the Y-bus), the islands when their
 // slacks changed, and a stored base case compared again (at once when it is shown).
-void PrepareCaseForRunMode(TPowerSystem& ps);
+// groupsLinked says the caller has just linked the areas and zones (the case validation
+// does, as one of its steps), so they are not linked again.
+void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked = false);
 
 class TKyAppModes {
  public:

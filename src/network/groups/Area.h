@@ -272,7 +272,8 @@ class TArea : public TBusGroup {
   // The ACE from injections (generation minus losses minus load minus shunts) minus the
   // scheduled interchange; 0 when the island lies in a single area.
   double GetInjectionACE(const TIsland* island, bool dc) const;
-  void UpdateLossRatio(bool skip);
+  // lineShunts: CaseHasLineShunts, when the caller has answered it (see GetShuntParts).
+  void UpdateLossRatio(bool skip, bool lineShunts = true);
   double GetGenerationTarget(bool estimate, bool skipLosses) const;
   bool AnyAGCGenOutsideMWLimits(bool all) const;
 

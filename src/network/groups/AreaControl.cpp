@@ -56,11 +56,12 @@ double TArea::GetInjectionACE(const TIsland* island, bool dc) const {
   return const_cast<TArea*>(this)->GetNetInjection(1, dc) - GetTotalScheduledInterchange();
 }
 
-void TArea::UpdateLossRatio(bool skip) {
+void TArea::UpdateLossRatio(bool skip, bool lineShunts) {
   if (skip) return;
   const double load = GetTotalLoad(1, true);
   // GetInterchangeBalance(1, false), with the load just taken instead of a second walk.
-  const double losses = GetTotalGen(1, true) - GetTieLineInterchange(1, false) - load - GetShuntTotal(1, false);
+  const double losses =
+      GetTotalGen(1, true) - GetTieLineInterchange(1, false) - load - GetShuntParts(1, false, lineShunts).Total;
   const double scheduled = GetTotalScheduledInterchange();
   if (load > 0)
     lossRatio_ = losses / load;

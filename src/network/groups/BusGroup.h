@@ -354,8 +354,10 @@ class TBusGroup : public TPSElement {
     bool HasBus = false;
     bool HasSwitched = false;
   };
-  // Kind 0 MVA, 1 MW, 2 Mvar; powers consumed by the shunts.
-  TShuntParts GetShuntParts(int kind, bool dc);
+  // Kind 0 MVA, 1 MW, 2 Mvar; powers consumed by the shunts. lineShunts false says the caller
+  // knows no branch of the case carries line shunts (CaseHasLineShunts), so the branches at
+  // the group's buses, which then add nothing in AC, are not walked.
+  TShuntParts GetShuntParts(int kind, bool dc, bool lineShunts = true);
   double GetShuntTotal(int kind, bool dc) { return GetShuntParts(kind, dc).Total; }
   // Kind 2 Mvar, else MW. Internal branches counted once, a tie branch at its non-metered
   // end.

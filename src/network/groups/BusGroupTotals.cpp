@@ -169,7 +169,7 @@ double TBusGroup::GetAGCParticipation(double change) {
   return total;
 }
 
-TBusGroup::TShuntParts TBusGroup::GetShuntParts(int kind, bool dc) {
+TBusGroup::TShuntParts TBusGroup::GetShuntParts(int kind, bool dc, bool lineShunts) {
   TShuntParts parts;
   if (dc && kind == 2) return parts;
   const bool mw = kind == 1 || (dc && kind == 0);
@@ -182,16 +182,21 @@ TBusGroup::TShuntParts TBusGroup::GetShuntParts(int kind, bool dc) {
     parts.Switched += which == 1 ? s->GetActualMW()
                       : which == 2 ? s->GetActualMvar()
                                    : std::hypot(s->GetActualMW(), s->GetActualMvar());
+  // The branches at the buses add something in DC (a branch's own conductance) and where the
+  // case has line shunts; only then are they walked.
+  const bool branches = dc || lineShunts;
   // The group's branch ties with the metered bus of the first tie of each branch (what
   // FindBranchTie answers), looked up once instead of once per connection.
   std::unordered_map<const TPSElement*, TBus*> branchTies;
-  for (const auto& tie : ties_)
-    if (tie->GetKind() == KyTieKindACBranch) branchTies.emplace(tie->GetObject(), tie->GetMeteredBus());
+  if (branches)
+    for (const auto& tie : ties_)
+      if (tie->GetKind() == KyTieKindACBranch) branchTies.emplace(tie->GetObject(), tie->GetMeteredBus());
   for (TBus* bus : members_) {
     if (bus->GetBusStatus() != 1) continue;
     const double busPart = bus->GetShuntPower(which, false);
     if (busPart != 0) parts.HasBus = true;
     parts.Bus += busPart;
+    if (!branches) continue;
     // Line shunts: an internal branch gives the end at this bus (both ends over the two
     // visits); a tie branch gives both ends to the group at its non-metered end.
     for (const TConnection& c : bus->Connections()) {

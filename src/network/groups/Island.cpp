@@ -197,10 +197,6 @@ double TIsland::GetGenTotal(int kind) const {
   return sum;
 }
 
-namespace {
-
-// Whether any branch of the case (the branches consolidation took out too) carries line
-// shunts: only then do the shunt parts walk the branches at each bus.
 bool CaseHasLineShunts(const TPowerSystem* ps) {
   if (!ps) return false;
   for (const TTRLine* head : {ps->FirstBranch(), ps->FirstRemovedBranch(1), ps->FirstRemovedBranch(2)})
@@ -208,6 +204,8 @@ bool CaseHasLineShunts(const TPowerSystem* ps) {
       if (!b->LineShunts().empty()) return true;
   return false;
 }
+
+namespace {
 
 // What one bus adds to the shunt parts of its island (which: 1 MW, 2 Mvar); LineShunts as
 // CaseHasLineShunts answers.
@@ -383,10 +381,11 @@ double TIsland::GetGenerationNeeded(bool useEstimate, bool dcMode) const {
   return withLosses + GetShuntTotal(1) + GetDCExports(0, false);
 }
 
-TIsland::TMWTotals TIsland::GetMWTotals(bool dcMode) const {
+TIsland::TMWTotals TIsland::GetMWTotals(bool dcMode) const { return GetMWTotals(dcMode, CaseHasLineShunts(System)); }
+
+TIsland::TMWTotals TIsland::GetMWTotals(bool dcMode, bool lineShunts) const {
   TMWTotals totals;
   TShuntParts shunts;
-  const bool lineShunts = CaseHasLineShunts(System);
   ForEachBus([&](const TBus& bus) {
     totals.Load += bus.GetLoadMW(dcMode);
     totals.Gen += bus.GetGenMW();
@@ -409,8 +408,13 @@ double TIsland::GetGenerationShortfall(bool dcMode) const {
 
 void TIsland::UpdateLossFraction(bool dcMode) {
   if (dcMode) return;
+  UpdateLossFraction(false, CaseHasLineShunts(System));
+}
+
+void TIsland::UpdateLossFraction(bool dcMode, bool lineShunts) {
+  if (dcMode) return;
   // (The totals of LossesWithLoad.)
-  const TMWTotals t = GetMWTotals(false);
+  const TMWTotals t = GetMWTotals(false, lineShunts);
   LossFraction = t.Load > 0 ? static_cast<float>((t.Gen - GetDCExports(0, false) - t.Load - t.Shunt) / t.Load) : 0.0F;
 }
 

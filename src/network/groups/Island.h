@@ -163,6 +163,8 @@ class TIsland : public TKyObject {
 
   // ---- Loss fraction ----
   void UpdateLossFraction(bool dcMode);
+  // The same, with CaseHasLineShunts already answered by the caller (for every island at once).
+  void UpdateLossFraction(bool dcMode, bool lineShunts);
   bool LossFractionKnown() const { return LossFraction > -0.5F; }
   void SaveLossFraction() { SavedLossFraction = LossFraction; }
   void RestoreLossFraction();
@@ -221,6 +223,11 @@ class TIsland : public TKyObject {
     double Shunt = 0;
   };
   TMWTotals GetMWTotals(bool dcMode) const;
+  TMWTotals GetMWTotals(bool dcMode, bool lineShunts) const;
 };
+
+// Whether any branch of the case (the branches consolidation took out too) carries line
+// shunts: only then do the shunt totals of islands and groups walk the branches at each bus.
+bool CaseHasLineShunts(const TPowerSystem* ps);
 
 }  // namespace ky

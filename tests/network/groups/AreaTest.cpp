@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "case/OPFSystem.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
+#include "network/groups/Island.h"
+#include "network/branches/LineShunts.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/CaseBuilder.h"
@@ -301,6 +305,53 @@ TEST_F(AreaTest, LossRatioAndGenerationTarget) {
   ASSERT_NE(loaded->GetShuntTotal(1, false), 0);
   ASSERT_NE(balance, 0);
   EXPECT_EQ(loaded->GetLossRatio(), balance / loaded->GetTotalLoad(1, true));
+}
+
+// Told that no branch of the case carries line shunts, an area skips the branches at its buses:
+// its shunt parts and loss ratio stay those of the full walk, bit for bit, in AC and in DC (where
+// a branch's own conductance counts), with no line shunt, one inside an area and one on a tie.
+TEST_F(AreaTest, TheCasesLineShuntAnswerLeavesTheShuntPartsAndLossRatiosOfTheFullWalk) {
+  AddGen(1, "1", 1.3F, 1);
+  auto* load = new TBusLoad("1", 1, Bus(2), 1, 1, 0.7F, 0.2F, 0.1F, 0.0F, 0.05F, 0.0F, 1, 1);
+  Bus(2)->LoadChain().push_back(load);
+  Bus(4)->SetShuntGValue(0.03F);
+  ps_.FindBranch(3, 4, "1")->SetG(0.01);  // counted in DC
+  ps_.RebuildGroupBusLists();
+  const auto addLineShunt = [&](int from, int to, bool atFrom) {
+    TTRLine* line = ps_.FindBranch(from, to, "1");
+    ASSERT_NE(line, nullptr);
+    line->LineShunts().push_back(std::make_unique<TLineShunts>(line, 0.02F, 0.1F, atFrom, 1, "1"));
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"no line shunt", [] {}},
+      {"a line shunt inside area 1", [&] { addLineShunt(1, 2, true); }},
+      {"a line shunt on the tie 2-3", [&] { addLineShunt(2, 3, false); }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.Name);
+    state.Set();
+    const bool lineShunts = CaseHasLineShunts(&ps_);
+    for (const int n : {1, 2, 3})
+      for (const int kind : {0, 1, 2})
+        for (const bool dc : {false, true}) {
+          const TBusGroup::TShuntParts told = Area(n)->GetShuntParts(kind, dc, lineShunts);
+          const TBusGroup::TShuntParts walked = Area(n)->GetShuntParts(kind, dc);
+          EXPECT_EQ(told.Total, walked.Total) << "area " << n << ", kind " << kind << (dc ? ", DC" : ", AC");
+          EXPECT_EQ(told.Line, walked.Line) << "area " << n << ", kind " << kind << (dc ? ", DC" : ", AC");
+          EXPECT_EQ(told.HasLine, walked.HasLine) << "area " << n << ", kind " << kind << (dc ? ", DC" : ", AC");
+        }
+    ps_.UpdateLossFractions();
+    for (const int n : {1, 2, 3}) {
+      const double ratio = Area(n)->GetLossRatio();
+      Area(n)->UpdateLossRatio(false);
+      EXPECT_EQ(ratio, Area(n)->GetLossRatio()) << "area " << n;
+    }
+  }
+  EXPECT_NE(Area(1)->GetShuntParts(1, false).Line, 0);
+  EXPECT_NE(Area(2)->GetShuntParts(1, true).Line, 0);
 }
 
 TEST_F(AreaTest, SuperAreaByName) {
