@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "objects/KyLabels.h"
 #include "objects/BasicObj.h"
 #include "objects/KeyIdentifierChoiceScope.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
@@ -23,6 +25,7 @@
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "support/TestLogSinks.h"
 
 namespace ky {
 namespace {
@@ -85,14 +88,21 @@ class CaseDisplayFile : public ::testing::Test {
   }
 
   // Writes the window's display file with the key kind and reads it into a new window.
+  // Each object is written once, in the section of its own type, and every record finds or
+  // makes its object.
   std::unique_ptr<TCaseWindow> WriteAndReadBack(int keyKind) {
     std::string error;
     {
       TKeyIdentifierChoiceScope scope(keyKind);
       EXPECT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path_.string(), false, error)) << error;
     }
+    std::ifstream in(path_);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("DATA (ScreenObject"), std::string::npos) << text;
     auto back = std::make_unique<TCaseWindow>(&ps_);
-    EXPECT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking));
+    test::TRecordingLog log;
+    EXPECT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking, &log));
+    EXPECT_FALSE(log.Has("Could not")) << log.lines.front();
     return back;
   }
 
@@ -122,8 +132,14 @@ TEST_F(CaseDisplayFile, ReadingTheFileAgainFindsTheObjects) {
 
 TEST_F(CaseDisplayFile, RecordsFindTheirBusByNumberOrByName) {
   {
+    // A refused record refuses itself only: the records and sections after it are read.
     std::ofstream out(path_);
-    out << "DATA (DisplayBus, [BusName_NomVolt SOX SOY])\n{\n"
+    out << "DATA (DisplayBus, [BusNum SOX SOY])\n{\n"
+           "x1 5 5\n"  // not a number: no object
+           "0 6 6\n"   // no bus 0: not made
+           "1 7 7\n"
+           "}\n"
+           "DATA (DisplayBus, [BusName_NomVolt SOX SOY])\n{\n"
            "\"South_138.00\" 50 10\n"
            "\"Nowhere_138.00\" 20 20\n"  // a bus the case lacks: number 0, not made
            "\"South\" 30 30\n"           // no voltage: not a name key
@@ -132,17 +148,49 @@ TEST_F(CaseDisplayFile, RecordsFindTheirBusByNumberOrByName) {
            "DATA (DisplayGen, [BusName_NomVolt GenID SOX SOY])\n{\n"
            "\"North_138.00\" \"1\" 10 30\n"
            "\"Nowhere_138.00\" \"1\" 10 40\n"
-           "}\n"
-           "DATA (DisplayBus, [BusNum SOX SOY])\n{\n"
-           "x1 5 5\n"  // not a number: no object
-           "0 6 6\n"   // no bus 0: not made
-           "1 7 7\n"
            "}\n";
   }
-  LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking);
+  test::TRecordingLog log;
+  EXPECT_FALSE(LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking, &log));
+  EXPECT_TRUE(log.Has("x1")) << log.lines.front();
   EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TBusObject DisplayBus '1' '1'", {7, 7}},
                                               {"TBusObject DisplayBus '2' '1'", {52, 12}},
                                               {"TGenObject DisplayGen '1' '1' '1'", {10, 30}}}));
+}
+
+// Records keyed by label find the element by its own label, or a branch or device by the
+// labels of its buses followed by the circuit or ID; a label naming nothing gives no object.
+TEST_F(CaseDisplayFile, RecordsFindTheirElementByLabelOrByTheirBusesLabels) {
+  ps_.CreateLabelManager();
+  TKyLabelObjectManager& labels = *ps_.LabelManager();
+  labels.AddLabel("N1", ps_.GetBusByNumber(1), true);
+  labels.AddLabel("S 2", ps_.GetBusByNumber(2), true);
+  auto* gen = new TGen("2", ps_.GetBusByNumber(1), 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.2F, 0.5F);
+  ps_.InsertGen(gen);
+  ps_.GetBusByNumber(1)->GeneratorChain().push_back(gen);
+  labels.AddLabel("G-A", gen, true);
+  {
+    std::ofstream out(path_);
+    out << "DATA (DisplayBus, [Label SOX SOY])\n{\n"
+           "\"N1\" 10 10\n"
+           "\"Nobody\" 1 1\n"
+           "}\n"
+           "DATA (DisplayTransmissionLine, [Label SOX SOY])\n{\n"
+           "\"'N1' 'S 2' '1'\" 20 0\n"  // the branch has no label: its buses' labels name it
+           "\"'N1' 'S 2' '9'\" 20 5\n"  // no such circuit
+           "\"'N1' 'Nobody' '1'\" 20 6\n"
+           "}\n"
+           "DATA (DisplayGen, [Label SOX SOY])\n{\n"
+           "\"G-A\" 10 30\n"
+           "\"N1 2 // the same generator by its bus\" 12 32\n"
+           "\"N1 7\" 12 40\n"
+           "}\n";
+  }
+  test::TRecordingLog log;
+  LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking, &log);
+  EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TBusObject DisplayBus '1' '1'", {10, 10}},
+                                              {"TACTransmissionLineObject DisplayTransmissionLine '1' '2' '1' '1'", {0, 0}},
+                                              {"TGenObject DisplayGen '1' '2' '1'", {12, 32}}}));
 }
 
 }  // namespace
