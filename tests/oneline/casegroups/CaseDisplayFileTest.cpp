@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -14,17 +17,25 @@
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
-#include "objects/KyLabels.h"
 #include "objects/BasicObj.h"
 #include "objects/KeyIdentifierChoiceScope.h"
+#include "objects/KyLabels.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
+#include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "oneline/options/WindowBlockReaders.h"
 #include "support/TestLogSinks.h"
 
 namespace ky {
@@ -191,6 +202,96 @@ TEST_F(CaseDisplayFile, RecordsFindTheirElementByLabelOrByTheirBusesLabels) {
   EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TBusObject DisplayBus '1' '1'", {10, 10}},
                                               {"TACTransmissionLineObject DisplayTransmissionLine '1' '2' '1' '1'", {0, 0}},
                                               {"TGenObject DisplayGen '1' '2' '1'", {12, 32}}}));
+}
+
+// A case diagram holding one object of every registered case-bound type, saved in each
+// offered (format, case version) pair and opened again through the diagram reader.
+TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFormat) {
+  InstallWindowBlockReaders();
+  RegisterCaseBoundSymbolClasses();
+  RegisterCasePieClasses();
+  RegisterCaseElementPieClasses();
+  RegisterMSLinePieClass();
+  RegisterAreaZoneSymbolClasses();
+  RegisterSubstationSymbolClasses();
+  RegisterSubsystemSymbolClasses();
+  RegisterInterfaceObjectClasses();
+  RegisterGroupFieldClasses();
+  RegisterOwnerSubstationFieldClasses();
+  RegisterGeoDataViewObjectClasses();
+  TPowerSystem ps{"Formats"};
+  casepies_test::AddTwoBusLine(ps, {"North", "South"});
+  auto* gen = new TGen("1", ps.GetBusByNumber(1), 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.2F, 0.5F);
+  ps.InsertGen(gen);
+  ps.GetBusByNumber(1)->GeneratorChain().push_back(gen);
+
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("case_formats_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::pair<int, int> pairs[] = {{92, 230}, {89, 196}, {80, 165}, {62, 134}, {30, 103},
+                                       {15, 61},  {4, 42},   {2, 37},   {1, 26},   {0, 11}};
+  std::vector<std::string> made;
+  std::set<std::string> lostBefore;
+  for (const auto& [format, caseVersion] : pairs) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    TCaseWindow window(&ps);
+    window.Folder = dir.string() + "/";
+    window.FileName = u"all.kyd";
+    // One object of each type, keyed to the case's elements where its keys are theirs.
+    double x = 0;
+    for (const std::string& name : KyFormDisplayClassNames()) {
+      // An unlinked three-winding symbol (its keys are three buses) is not read back: left out.
+      if (name == "T3WXformerObject") continue;
+      const TKyObjectClass* cls = FindCaseOnelineClass(name);
+      const TDrawnDisplayMaker* maker = cls ? CaseDisplayMakerOf(*cls) : nullptr;
+      if (!maker) continue;
+      std::unique_ptr<TScreenObject> object = (*maker)(window);
+      if (!object) continue;
+      const std::vector<TKyFieldAddress> keys = cls->GetPrimaryKeyFields();
+      const std::vector<std::string> values =
+          keys.size() == 3 ? std::vector<std::string>{"1", "2", "1"} : std::vector<std::string>{"1", "1"};
+      for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
+        object->PutData(keys[i].FieldType, values[i], keys[i].Location);
+      object->X = x;
+      object->Y = 2 * x;
+      x += 10;
+      window.AddObject(std::move(object))->LinkObject();
+      if (format == 92) made.push_back(name);
+    }
+    const TObjectList written = ObjectsOf(window);
+    ASSERT_EQ(window.SaveOneline(format, caseVersion, false), 1);
+    // The conversions an older format needs are undone after the write.
+    EXPECT_EQ(ObjectsOf(window), written);
+    TCaseWindow back(&ps);
+    std::string error;
+    ASSERT_TRUE(back.OpenOnelineFile((dir / "all.kyd").string(), false, &error)) << error;
+    // Every object read back is one written, with its keys and place (the older formats
+    // after their upgrades); the types a format holds are all there, and a newer format holds
+    // every type an older one does.
+    const TObjectList read = ObjectsOf(back);
+    std::set<std::string> lost;
+    std::string gained;
+    for (const auto& [key, place] : written)
+      if (!read.count(key)) lost.insert(key);
+    // Places within the precision of the format (single reals before format 56).
+    const auto near = [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+      return std::abs(a.first - b.first) < 1e-4 && std::abs(a.second - b.second) < 1e-4;
+    };
+    for (const auto& [key, place] : read) {
+      const auto [first, last] = written.equal_range(key);
+      if (std::none_of(first, last, [&](const auto& w) { return near(w.second, place); }))
+        gained += key + " at " + std::to_string(place.first) + " " + std::to_string(place.second) + "; ";
+    }
+    EXPECT_EQ(gained, "");
+    if (format == 92) {
+      EXPECT_TRUE(lost.empty()) << *lost.begin();
+    }
+    for (const std::string& key : lostBefore) EXPECT_TRUE(lost.count(key)) << key << " came back at an older format";
+    lostBefore = lost;
+    EXPECT_LT(lost.size(), written.size());
+  }
+  EXPECT_GE(made.size(), 40U);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
