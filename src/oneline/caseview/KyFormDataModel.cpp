@@ -182,6 +182,11 @@ std::optional<int> BusNumberOfNameKey(TPowerSystem& system, const std::string& t
   return system.GetBusNumberByNameKV(trimmed);
 }
 
+// Whether the object's "Label" field (its element's label) is not empty.
+bool HasLabelField(const TKyObject& object) {
+  return !TrimCopy(object.SGGetField(KyFieldTypeLabel, 0, 0, 0)).empty();
+}
+
 // The option types of a case diagram that belong to the case: records of them are the
 // case's, found and made by the case.
 bool IsCaseOptionClassName(std::string_view name) {
@@ -408,7 +413,7 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TKyObject*> labelled, others;
     for (const auto& [key, object] : sorted)
-      (keyKind == KyKeyIdentifierLabel && !object->GetLabel().empty() ? labelled : others).push_back(object);
+      (keyKind == KyKeyIdentifierLabel && HasLabelField(*object) ? labelled : others).push_back(object);
     section(*cls, labelled);
     if (keyKind == KyKeyIdentifierLabel) KeyIdentifierChoice = KyKeyIdentifierPrimary;
     section(*cls, others);

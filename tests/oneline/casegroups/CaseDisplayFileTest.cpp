@@ -204,6 +204,24 @@ TEST_F(CaseDisplayFile, RecordsFindTheirElementByLabelOrByTheirBusesLabels) {
                                               {"TGenObject DisplayGen '1' '2' '1'", {12, 32}}}));
 }
 
+// With label keys the symbols whose element has a label are written by it, in a section of
+// their own before the others, and read back through it.
+TEST_F(CaseDisplayFile, LabelledSymbolsAreWrittenFirstByTheirLabelsAndReadBack) {
+  ps_.CreateLabelManager();
+  ps_.LabelManager()->AddLabel("N1", ps_.GetBusByNumber(1), true);
+  AddSmallDiagram();
+  const auto back = WriteAndReadBack(KyKeyIdentifierLabel);
+  EXPECT_EQ(ObjectsOf(*back), ObjectsOf(*window_));
+  std::ifstream in(path_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t byLabel = text.find("DATA (DisplayBus, [Label");
+  const std::size_t byNumber = text.find("DATA (DisplayBus, [BusNum");
+  ASSERT_NE(byLabel, std::string::npos) << text;
+  ASSERT_NE(byNumber, std::string::npos) << text;
+  EXPECT_LT(byLabel, byNumber);
+  EXPECT_NE(text.find("\"N1\"", byLabel), std::string::npos);
+}
+
 // A case diagram holding one object of every registered case-bound type, saved in each
 // offered (format, case version) pair and opened again through the diagram reader.
 TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFormat) {
