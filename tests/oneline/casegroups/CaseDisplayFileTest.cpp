@@ -2,11 +2,11 @@
 // and read back into an empty window, by number and by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
