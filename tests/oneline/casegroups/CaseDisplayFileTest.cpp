@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "objects/BasicObj.h"
@@ -202,6 +203,28 @@ TEST_F(CaseDisplayFile, RecordsFindTheirElementByLabelOrByTheirBusesLabels) {
   EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TBusObject DisplayBus '1' '1'", {10, 10}},
                                               {"TACTransmissionLineObject DisplayTransmissionLine '1' '2' '1' '1'", {0, 0}},
                                               {"TGenObject DisplayGen '1' '2' '1'", {12, 32}}}));
+}
+
+// A multi-section line named by its buses' labels in either order: the symbol runs from the
+// line's from bus to its to bus.
+TEST_F(CaseDisplayFile, AMultiSectionLineByItsBusesLabelsRunsFromItsFromBus) {
+  auto line = std::make_unique<TMSLine>(&ps_, nullptr, "1", "Ridge");
+  line->SetFromBus(ps_.GetBusByNumber(1));
+  line->SetToBus(ps_.GetBusByNumber(2));
+  ASSERT_TRUE(ps_.AddMSLine(std::move(line))->LinkSections());
+  ps_.CreateLabelManager();
+  ps_.LabelManager()->AddLabel("N1", ps_.GetBusByNumber(1), true);
+  ps_.LabelManager()->AddLabel("S2", ps_.GetBusByNumber(2), true);
+  {
+    std::ofstream out(path_);
+    out << "DATA (DisplayMultiSectionLine, [Label SOAuxiliaryID])\n{\n"
+           "\"S2 N1 1\" \"1\"\n"
+           "\"N1 S2 1\" \"2\"\n"
+           "}\n";
+  }
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking));
+  EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TMSLineObject DisplayMultiSectionLine '1' '2' '1' '1'", {0, 0}},
+                                              {"TMSLineObject DisplayMultiSectionLine '1' '2' '1' '2'", {0, 0}}}));
 }
 
 // With label keys the symbols whose element has a label are written by it, in a section of
