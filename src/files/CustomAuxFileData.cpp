@@ -226,10 +226,10 @@ class TAuxReader {
                                               : ReadScriptSection(header, selected, errorText);
       if (!ok) return false;
       // A script asked to end the run (ExitProgram): the rest of the file is not read.
-      if (ScriptRunEndRequested()) return true;
+      if (ScriptRunEndRequested()) break;
     }
     if (source_.Overlong()) return Fail(errorText, OverlongText());
-    return true;
+    return refusal_.empty() || Fail(errorText, refusal_);
   }
 
  private:
@@ -346,11 +346,12 @@ class TAuxReader {
     if (ok && !closed) ok = Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
     // Records that could not be applied (a number that is none, an object that could not
     // be made) fail the section once it is read to its end, so that the log lists them all.
-    if (ok && failed_ > 0)
-      ok = Fail(errorText, firstFailure_ +
-                               (failed_ > 1 ? " (" + std::to_string(failed_) + " records of the DATA section of " +
-                                                  cls->objectName() + " were refused.)"
-                                            : std::string()));
+    // The refused records fail the file, but only themselves: the sections after this one
+    // are read all the same, and the reader's answer names the first section's refusal.
+    if (ok && failed_ > 0 && refusal_.empty())
+      refusal_ = firstFailure_ + (failed_ > 1 ? " (" + std::to_string(failed_) + " records of the DATA section of " +
+                                                    cls->objectName() + " were refused.)"
+                                              : std::string());
     return ok;
   }
 
@@ -547,6 +548,8 @@ class TAuxReader {
   bool cannotCreate_ = false;
   const std::vector<std::string>* fieldNames_ = nullptr;
   int failed_ = 0;
+  // The refusal of the first DATA section with refused records (empty while there is none).
+  std::string refusal_;
   std::string firstFailure_;
   TKyGenericDataModel*& model_;
   IKyLogSink* log_;

@@ -311,8 +311,9 @@ TEST(AuxDataReader, AuthorityRefusesCreationButNotUpdates) {
 }
 
 // A value of a number field that is no number refuses its whole record (nothing of it is
-// applied, nothing is made); the section is read to its end, and then the load fails with the
-// first such record: the file, the line, the object type and the field by its name.
+// applied, nothing is made); the section and the sections after it are read to their end, and
+// then the load fails with the first such record: the file, the line, the object type and the
+// field by its name.
 TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
   const struct {
     const char* Record;
@@ -329,7 +330,8 @@ TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Record);
     std::ofstream(name, std::ios::binary) << "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt], CREATE)\n{\n1, 5, 1.5\n"
-                                          << row.Record << "\n3, 5, @AreaNum\n3, 5, INF\n}\n";
+                                          << row.Record << "\n3, 5, @AreaNum\n3, 5, INF\n}\n"
+                                          << "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt], CREATE)\n{\n4, 5, 1.5\n}\n";
     TTestModel model;
     TKyGenericDataModel* m = &model;
     std::string error;
@@ -337,8 +339,10 @@ TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
     EXPECT_FALSE(LoadAuxDataFile(name, m, error, nullptr, {}, &result));
     EXPECT_EQ(error.rfind(name + ", line 4: AuxTestItem record, " + row.Field + ": ", 0), 0u) << error;
     EXPECT_NE(error.find("is not a number."), std::string::npos) << error;
-    // Records 1 and 3 (a reference and an infinite value are numbers of a kind) are made.
-    EXPECT_EQ(model.Items.size(), 2u);
+    // Records 1 and 3 (a reference and an infinite value are numbers of a kind) are made, and
+    // the section after the refused record is read too.
+    EXPECT_EQ(model.Items.size(), 3u);
+    EXPECT_NE(model.Find(4), nullptr);
     EXPECT_EQ(model.Find(2), nullptr);
     EXPECT_EQ(result.Refused, 1);
   }

@@ -1,10 +1,18 @@
 #include "oneline/caseview/KyFormDataModel.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <ostream>
 
 #include "case/PowerSystem.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -14,6 +22,7 @@
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/SelectionGroup.h"
+#include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/DisplayOptionSets.h"
@@ -36,19 +45,120 @@ bool IsTransientStabilitySymbol(std::string_view name) {
   return name == "TGDVTSBusShuntObject" || name == "TGDVTSGenObject";
 }
 
-// How a name-keyed record of the type names its element: by one bus, by the two buses of a
-// branch, or by a bus and a device ID.
-enum class TNameKeyedGroup { None, Bus, Branch, Device };
+// How a record of the type names its element: by one bus, by the two buses of a branch, a
+// multi-section line or a DC line, or by a bus and a device ID; areas and zones by number;
+// three-winding transformers by their three buses.
+enum class TNameKeyedGroup { None, Bus, Branch, Device, MSLine, DCLine, AreaZone, ThreeWinding };
+
+const TKyObjectClass* LinkClassOf(const TKyObjectClass& cls) {
+  const auto* screen = dynamic_cast<const TScreenObjectClass*>(&cls);
+  return screen ? screen->LinkClass() : nullptr;
+}
 
 TNameKeyedGroup NameKeyedGroupOf(const TKyObjectClass& cls) {
-  const auto* screen = dynamic_cast<const TScreenObjectClass*>(&cls);
-  const TKyObjectClass* link = screen ? screen->LinkClass() : nullptr;
+  static const std::array<std::string_view, 8> areaZone{
+      "TAreaObject", "TAreaAnaObject", "TAreaPieChartGaugeObject", "TGDVAreaObject",
+      "TZoneObject", "TZoneAnaObject", "TZonePieChartGaugeObject", "TGDVZoneObject"};
+  if (std::find(areaZone.begin(), areaZone.end(), cls.ClassName()) != areaZone.end()) return TNameKeyedGroup::AreaZone;
+  const TKyObjectClass* link = LinkClassOf(cls);
   if (!link) return TNameKeyedGroup::None;
   const std::string& name = link->ClassName();
   if (name == "TBus") return TNameKeyedGroup::Bus;
   if (name == "TTRLine") return TNameKeyedGroup::Branch;
   if (name == "TGen" || name == "TLoad" || name == "TSwitchedShunt") return TNameKeyedGroup::Device;
+  if (name == "TMSLine") return TNameKeyedGroup::MSLine;
+  if (name == "TDCLine") return TNameKeyedGroup::DCLine;
+  if (name == "T3WXFormer") return TNameKeyedGroup::ThreeWinding;
   return TNameKeyedGroup::None;
+}
+
+// The items of a label key: blanks part them, "//" ends them, single quotes group words and
+// a doubled quote inside a group stands for one.
+std::vector<std::string> LabelKeyItems(std::string_view text) {
+  std::vector<std::string> items;
+  std::size_t i = 0;
+  const auto blank = [&](std::size_t at) { return text[at] == ' ' || text[at] == '\t'; };
+  while (true) {
+    while (i < text.size() && blank(i)) ++i;
+    if (i >= text.size() || text.substr(i, 2) == "//") break;
+    std::string item;
+    if (text[i] == '\'') {
+      for (++i; i < text.size(); ++i) {
+        if (text[i] != '\'') {
+          item += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '\'') {
+          item += '\'';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+    } else {
+      while (i < text.size() && !blank(i)) item += text[i++];
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+// A label key naming the element through its buses: n bus labels, then the circuit or ID.
+// False unless the first bus (and the second when there are two) has the label and the
+// circuit is not empty.
+bool ParseBusLabelKeys(TPowerSystem& system, const std::string& key, int n, std::array<TBus*, 3>& buses,
+                       std::string& circuit) {
+  buses = {nullptr, nullptr, nullptr};
+  const std::vector<std::string> items = LabelKeyItems(key);
+  if (n < 1 || n > 3 || static_cast<int>(items.size()) < n + 1) return false;
+  for (int k = 0; k < n; ++k)
+    buses[static_cast<std::size_t>(k)] =
+        dynamic_cast<TBus*>(system.FindObjectByLabel(TrimCopy(items[static_cast<std::size_t>(k)]), &TBus::StaticClass()));
+  circuit = TrimCopy(items[static_cast<std::size_t>(n)]);
+  return buses[0] && (n < 2 || buses[1]) && !circuit.empty();
+}
+
+// The case element that a label key names: the element of the type's element class with
+// that label, else the one its bus labels and circuit or ID name.
+TKyObject* FindElementByLabel(TPowerSystem& system, TNameKeyedGroup group, const TKyObjectClass& link,
+                              const std::string& key) {
+  if (TKyObject* labelled = system.FindObjectByLabel(TrimCopy(key), &link)) return labelled;
+  const int busCount = group == TNameKeyedGroup::Bus || group == TNameKeyedGroup::Device ? 1 : 2;
+  std::array<TBus*, 3> buses{};
+  std::string circuit;
+  if (group == TNameKeyedGroup::Bus || !ParseBusLabelKeys(system, key, busCount, buses, circuit)) return nullptr;
+  const std::string& name = link.ClassName();
+  switch (group) {
+    case TNameKeyedGroup::Branch:
+      return buses[0]->FindBranch(buses[1], circuit);
+    case TNameKeyedGroup::MSLine:
+      return buses[0]->FindMSLine(buses[1], circuit);
+    case TNameKeyedGroup::DCLine:
+      return buses[0]->FindDCLine(buses[1], circuit.substr(0, 1));
+    case TNameKeyedGroup::Device:
+      if (name == "TGen") return buses[0]->FindGen(circuit);
+      if (name == "TLoad") return buses[0]->FindLoad(circuit);
+      return buses[0]->FindSwitchedShunt(circuit);
+    case TNameKeyedGroup::None:
+    case TNameKeyedGroup::Bus:
+    case TNameKeyedGroup::AreaZone:
+    case TNameKeyedGroup::ThreeWinding:
+      break;
+  }
+  return nullptr;
+}
+
+// The display type's primary key values as its element gives them; none when the two key
+// lists differ.
+std::optional<std::vector<std::string>> KeyValuesOfElement(const TKyObjectClass& display, const TKyObject& element) {
+  const std::vector<TKyFieldAddress> own = display.GetPrimaryKeyFields();
+  const std::vector<TKyFieldAddress> theirs = element.Class().GetPrimaryKeyFields();
+  if (own.empty() || own.size() != theirs.size()) return std::nullopt;
+  std::vector<std::string> values;
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (own[i].FieldType != theirs[i].FieldType) return std::nullopt;
+    values.push_back(TrimCopy(element.SGGetField(theirs[i].FieldType, theirs[i].Location, 0, 0)));
+  }
+  return values;
 }
 
 // Whether a type's secondary keys are its primary ones (or it has none of its own).
@@ -70,6 +180,18 @@ std::optional<int> BusNumberOfNameKey(TPowerSystem& system, const std::string& t
       !StringClass::TryValToDouble(TrimCopy(std::string_view(trimmed).substr(split + 1)), kV) || !(kV > 0))
     return std::nullopt;
   return system.GetBusNumberByNameKV(trimmed);
+}
+
+// Whether the object's "Label" field (its element's label) is not empty.
+bool HasLabelField(const TKyObject& object) {
+  return !TrimCopy(object.SGGetField(KyFieldTypeLabel, 0, 0, 0)).empty();
+}
+
+// The option types of a case diagram that belong to the case: records of them are the
+// case's, found and made by the case.
+bool IsCaseOptionClassName(std::string_view name) {
+  return name == "TKyFormOptions" || name == "TDisplayObjectConditionPS" || name == "TGeoDataViewStyle" ||
+         name == "TColorMap";
 }
 
 }  // namespace
@@ -119,11 +241,22 @@ void TKyFormDataModel::GetObjectClasses(TKyClassList& list) const {
   TNWinDataModel::GetObjectClasses(list);
   for (const std::string& name : KyFormDisplayClassNames())
     if (const TKyObjectClass* cls = FindCaseOnelineClass(name)) list.push_back(cls);
+  // Asked of any window: one without a case lists none of the case's types, unreported.
+  if (auto* system = form_ ? dynamic_cast<TPowerSystem*>(form_->CaseModelReference()) : nullptr)
+    for (const TKyObjectClass* cls : system->RegisteredClasses())
+      if (IsCaseOptionClassName(cls->ClassName())) list.push_back(cls);
+}
+
+TPowerSystem* TKyFormDataModel::CaseOfOptionClass(const TKyObjectClass& cls) const {
+  if (!form_ || !IsCaseOptionClassName(cls.ClassName())) return nullptr;
+  auto* system = dynamic_cast<TPowerSystem*>(form_->CaseModelReference());
+  return system && system->FindObjectClass(cls.objectName(), false) == &cls ? system : nullptr;
 }
 
 int TKyFormDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   const int inherited = TNWinDataModel::GetClassAuthorityLevel(cls);
   if (inherited != -1) return inherited;
+  if (CaseOfOptionClass(cls)) return 10000;
   const auto& names = KyFormDisplayClassNames();
   const std::string& name = cls.ClassName();
   if (FindCaseOnelineClass(name) == &cls && std::find(names.begin(), names.end(), name) != names.end() &&
@@ -151,13 +284,21 @@ std::optional<std::vector<TKyObject*>> TKyFormDataModel::GetFilteredObjectList(c
 TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
                                                 std::string& errorText, bool& created, std::uint8_t& creationMode) {
   created = false;
+  if (keys.Class)
+    if (TPowerSystem* system = CaseOfOptionClass(*keys.Class))
+      return system->FindOrCreateObject(keys, values, errorText, created, creationMode);
   if (TKyObject* found = TNWinDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
     return found;
   if (created || !keys.Class || !form_) return nullptr;
   const TDrawnDisplayMaker* maker = CaseDisplayMakerOf(*keys.Class);
-  if (!maker || keys.LookupKind == KyLookupLabel) return nullptr;
-  const TNameKeyedGroup group = NameKeyedGroupOf(*keys.Class);
+  if (!maker) return nullptr;
+  TNameKeyedGroup group = NameKeyedGroupOf(*keys.Class);
+  if (keys.LookupKind == KyLookupLabel && group != TNameKeyedGroup::None)
+    return FindOrCreateByLabel(*maker, static_cast<int>(group), keys, values, errorText, created, creationMode);
   const bool byName = keys.LookupKind == KyLookupSecondaryKey;
+  // Name keys resolve through the buses of bus, branch and device symbols only.
+  if (group != TNameKeyedGroup::Bus && group != TNameKeyedGroup::Branch && group != TNameKeyedGroup::Device)
+    group = TNameKeyedGroup::None;
   if (group == TNameKeyedGroup::None)
     return !byName || SameKeyFields(keys.Class->GetSecondaryKeyFields(), keys.Class->GetPrimaryKeyFields())
                ? FindOrMakeDisplayObject(*maker, keys, values, errorText, created, creationMode)
@@ -188,15 +329,51 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
   return FindOrMakeDisplayObject(*maker, byNumber, numbered, errorText, created, creationMode);
 }
 
+TKyObject* TKyFormDataModel::FindOrCreateByLabel(const TDrawnDisplayMaker& maker, int groupCode,
+                                                 const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                                 std::string& errorText, bool& created, std::uint8_t& creationMode) {
+  const auto group = static_cast<TNameKeyedGroup>(groupCode);
+  // Areas and zones take no labels, and a three-winding symbol's keys are not its
+  // transformer's: such a record names nothing.
+  if (group == TNameKeyedGroup::AreaZone || group == TNameKeyedGroup::ThreeWinding || keys.KeyCount < 1)
+    return nullptr;
+  TPowerSystem* system = form_->GetPowerSystem();
+  const TKyObjectClass* link = LinkClassOf(*keys.Class);
+  if (!system || !link) return nullptr;
+  const TKyObject* element =
+      FindElementByLabel(*system, group, *link, KyRecordValue(values, keys.KeyPositions[0]));
+  const std::optional<std::vector<std::string>> numbers =
+      element ? KeyValuesOfElement(*keys.Class, *element) : std::nullopt;
+  if (!numbers) return nullptr;
+  // The record again, keyed by the element's numbers after its own values.
+  std::vector<std::string> numbered = values;
+  TKyKeyLayout byNumber = keys;
+  byNumber.LookupKind = KyLookupPrimaryKey;
+  byNumber.KeyCount = static_cast<int>(std::min<std::size_t>(numbers->size(), 3));
+  byNumber.RequiredPositions.clear();
+  for (int k = 0; k < byNumber.KeyCount; ++k) {
+    byNumber.KeyPositions[static_cast<std::size_t>(k)] = static_cast<int>(numbered.size());
+    numbered.push_back((*numbers)[static_cast<std::size_t>(k)]);
+  }
+  return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, creationMode);
+}
+
+void TKyFormDataModel::BeginClassLoad(const TKyObjectClass& cls) {
+  TNWinDataModel::BeginClassLoad(cls);
+  if (TPowerSystem* system = CaseOfOptionClass(cls)) system->BeginClassLoad(cls);
+}
+
 void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
-  TNWinDataModel::EndClassLoad(cls, log);
-  if (form_ && cls.ClassName() == "TKyFormOptions") {
+  // The current display's set goes to this window before the case's own end of the type,
+  // which drops it for want of a window.
+  if (form_ && cls.ClassName() == "TKyFormOptions" && KyDisplayOptionSets().FindByName(KyCurrentDisplayOptionsName)) {
     TOnelineDisplayState state;
     form_->FillDisplayState(state);
-    const bool present = KyDisplayOptionSets().FindByName(KyCurrentDisplayOptionsName) != nullptr;
     KyDisplayOptionSets().ApplyCurrentDisplaySet(&state);
-    if (present) form_->ApplyDisplayState(state);
+    form_->ApplyDisplayState(state);
   }
+  if (TPowerSystem* system = CaseOfOptionClass(cls)) system->EndClassLoad(cls, log);
+  TNWinDataModel::EndClassLoad(cls, log);
 }
 
 bool TKyFormDataModel::WritesInExtraSections(const TKyObjectClass& cls) const {
@@ -213,6 +390,18 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
   const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
     if (ok && !objects.empty()) ok = TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);
   };
+  // The case's display option sets with one more taken from the window under the name that
+  // a reader applies to its own window (added for this section only).
+  {
+    TOnelineDisplayState state;
+    form_->FillDisplayState(state);
+    TNWinOptionsList& sets = KyDisplayOptionSets();
+    TKyFormOptions* current = sets.Add(std::make_unique<TKyFormOptions>(KyCurrentDisplayOptionsName, &state));
+    std::vector<TKyObject*> objects;
+    for (int i = 0; i < sets.Count(); ++i) objects.push_back(&DisplayOptionSetObject(*sets.GetItem(i)));
+    section(DisplayOptionSetClass(), objects);
+    sets.Delete(current);
+  }
   // The case-bound types, each by identifier; with label keys the labelled ones first.
   for (const std::string& name : KyFormAuxWriteClassNames()) {
     const TKyObjectClass* cls = FindCaseOnelineClass(name);
@@ -224,7 +413,7 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TKyObject*> labelled, others;
     for (const auto& [key, object] : sorted)
-      (keyKind == KyKeyIdentifierLabel && !object->GetLabel().empty() ? labelled : others).push_back(object);
+      (keyKind == KyKeyIdentifierLabel && HasLabelField(*object) ? labelled : others).push_back(object);
     section(*cls, labelled);
     if (keyKind == KyKeyIdentifierLabel) KeyIdentifierChoice = KyKeyIdentifierPrimary;
     section(*cls, others);

@@ -13,6 +13,7 @@
 namespace ky {
 
 class TKyForm;
+class TPowerSystem;
 
 // The case-bound display types in the order the model lists them, and in the order the
 // display auxiliary file writes them.
@@ -42,17 +43,23 @@ class TKyFormDataModel : public TNWinDataModel {
   // when missing and creation is allowed, a new one with the construction values of its
   // class, linked by those keys. Records keyed by name (bus, branch and device symbols)
   // find their buses in the case (a bus the case lacks counts as number 0: a bus record
-  // then gives no object, a branch record an unlinked one); other types, and label keys,
-  // are not looked up.
+  // then gives no object, a branch record an unlinked one). Records keyed by label find
+  // their element by its label, or (branches, multi-section and DC lines, devices) by the
+  // labels of its buses followed by the circuit or ID; a label that names no element, and
+  // any label of an area or zone symbol, gives no object.
   TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
                                 std::string& errorText, bool& created, std::uint8_t& creationMode) override;
-  // After the display option sets of a file: the set named for the current display is
-  // applied to the window and removed.
+  // The option types that belong to the case (display option sets, selection criteria
+  // sets, colour maps, geographic view styles) are read by the case; after the display
+  // option sets of a file, the set named for the current display is applied to the window
+  // and removed.
+  void BeginClassLoad(const TKyObjectClass& cls) override;
   void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override;
 
-  // After the drawn types of the display file: the case-bound types each sorted by
-  // identifier (with label keys labelled objects first, then the others by their primary
-  // keys).
+  // After the drawn types of the display file: the case's display option sets with the
+  // window's own under the current display's name, then the case-bound types each sorted
+  // by identifier (with label keys labelled objects first, then the others by their
+  // primary keys).
   bool WriteExtraDisplaySections(std::ostream& out, bool selectedOnly, std::string& errorText) override;
   bool WritesInExtraSections(const TKyObjectClass& cls) const override;
   // Writes the window's display file: the drawn types, then the case-bound types. False,
@@ -62,6 +69,12 @@ class TKyFormDataModel : public TNWinDataModel {
   bool WriteDisplayAuxFile(const std::string& fileName, bool selectedOnly, std::string& errorText);
 
  private:
+  // The window's case when the type is one of its option types the case knows; else null.
+  TPowerSystem* CaseOfOptionClass(const TKyObjectClass& cls) const;
+  TKyObject* FindOrCreateByLabel(const TDrawnDisplayMaker& maker, int group, const TKyKeyLayout& keys,
+                                 const std::vector<std::string>& values, std::string& errorText, bool& created,
+                                 std::uint8_t& creationMode);
+
   TKyForm* form_;
 };
 

@@ -516,8 +516,11 @@ void TKyForm::UndoFormatPreparation(int formatIndex) {
 
 void TKyForm::AfterLoad(int kind) {
   TKyFormGeneric::AfterLoad(kind);
+  // The version of the settings record just read: the window's file version is only set
+  // once the open has succeeded.
+  const std::int32_t read = RecordVersion != 0 ? RecordVersion : FileVersionCode;
   for (const auto& step : FormatConversions())
-    if (FileVersionCode != 0 && FileVersionCode < OnelineVersionByIndex(step.BelowIndex) && step.Up) step.Up(*this);
+    if (read != 0 && read < OnelineVersionByIndex(step.BelowIndex) && step.Up) step.Up(*this);
   ClearConvertedReferences();
 }
 

@@ -138,8 +138,11 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, std::ostream& out, bool selected
   // members of the groups in it) and the other records marked selected.
   std::unordered_set<const TKyObject*> selected;
   if (selectedOnly) ForEachObjectAndMember(window->Selection(), [&](TScreenObject* o) { selected.insert(o); });
+  // The display file's own types (custom colours, formatting sets, filters, layers, styles,
+  // the drawn types); not the type that stands for every object, which would write each
+  // object a second time under a name no reader knows.
   TKyClassList drawn;
-  model.TNWinDataModel::GetObjectClasses(drawn);
+  model.TNWinDataModel::GetDisplayObjectClasses(drawn);
   for (const TKyObjectClass* cls : drawn) {
     if (model.WritesInExtraSections(*cls)) continue;
     std::optional<std::vector<TKyObject*>> list =

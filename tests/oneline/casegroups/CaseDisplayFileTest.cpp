@@ -2,27 +2,42 @@
 // and read back into an empty window, by number and by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "objects/BasicObj.h"
 #include "objects/KeyIdentifierChoiceScope.h"
+#include "objects/KyLabels.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
+#include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "oneline/options/WindowBlockReaders.h"
+#include "support/TestLogSinks.h"
 
 namespace ky {
 namespace {
@@ -85,14 +100,21 @@ class CaseDisplayFile : public ::testing::Test {
   }
 
   // Writes the window's display file with the key kind and reads it into a new window.
+  // Each object is written once, in the section of its own type, and every record finds or
+  // makes its object.
   std::unique_ptr<TCaseWindow> WriteAndReadBack(int keyKind) {
     std::string error;
     {
       TKeyIdentifierChoiceScope scope(keyKind);
       EXPECT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path_.string(), false, error)) << error;
     }
+    std::ifstream in(path_);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("DATA (ScreenObject"), std::string::npos) << text;
     auto back = std::make_unique<TCaseWindow>(&ps_);
-    EXPECT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking));
+    test::TRecordingLog log;
+    EXPECT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking, &log));
+    EXPECT_FALSE(log.Has("Could not")) << log.lines.front();
     return back;
   }
 
@@ -122,8 +144,14 @@ TEST_F(CaseDisplayFile, ReadingTheFileAgainFindsTheObjects) {
 
 TEST_F(CaseDisplayFile, RecordsFindTheirBusByNumberOrByName) {
   {
+    // A refused record refuses itself only: the records and sections after it are read.
     std::ofstream out(path_);
-    out << "DATA (DisplayBus, [BusName_NomVolt SOX SOY])\n{\n"
+    out << "DATA (DisplayBus, [BusNum SOX SOY])\n{\n"
+           "x1 5 5\n"  // not a number: no object
+           "0 6 6\n"   // no bus 0: not made
+           "1 7 7\n"
+           "}\n"
+           "DATA (DisplayBus, [BusName_NomVolt SOX SOY])\n{\n"
            "\"South_138.00\" 50 10\n"
            "\"Nowhere_138.00\" 20 20\n"  // a bus the case lacks: number 0, not made
            "\"South\" 30 30\n"           // no voltage: not a name key
@@ -132,17 +160,179 @@ TEST_F(CaseDisplayFile, RecordsFindTheirBusByNumberOrByName) {
            "DATA (DisplayGen, [BusName_NomVolt GenID SOX SOY])\n{\n"
            "\"North_138.00\" \"1\" 10 30\n"
            "\"Nowhere_138.00\" \"1\" 10 40\n"
-           "}\n"
-           "DATA (DisplayBus, [BusNum SOX SOY])\n{\n"
-           "x1 5 5\n"  // not a number: no object
-           "0 6 6\n"   // no bus 0: not made
-           "1 7 7\n"
            "}\n";
   }
-  LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking);
+  test::TRecordingLog log;
+  EXPECT_FALSE(LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking, &log));
+  EXPECT_TRUE(log.Has("x1")) << log.lines.front();
   EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TBusObject DisplayBus '1' '1'", {7, 7}},
                                               {"TBusObject DisplayBus '2' '1'", {52, 12}},
                                               {"TGenObject DisplayGen '1' '1' '1'", {10, 30}}}));
+}
+
+// Records keyed by label find the element by its own label, or a branch or device by the
+// labels of its buses followed by the circuit or ID; a label naming nothing gives no object.
+TEST_F(CaseDisplayFile, RecordsFindTheirElementByLabelOrByTheirBusesLabels) {
+  ps_.CreateLabelManager();
+  TKyLabelObjectManager& labels = *ps_.LabelManager();
+  labels.AddLabel("N1", ps_.GetBusByNumber(1), true);
+  labels.AddLabel("S 2", ps_.GetBusByNumber(2), true);
+  auto* gen = new TGen("2", ps_.GetBusByNumber(1), 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.2F, 0.5F);
+  ps_.InsertGen(gen);
+  ps_.GetBusByNumber(1)->GeneratorChain().push_back(gen);
+  labels.AddLabel("G-A", gen, true);
+  {
+    std::ofstream out(path_);
+    out << "DATA (DisplayBus, [Label SOX SOY])\n{\n"
+           "\"N1\" 10 10\n"
+           "\"Nobody\" 1 1\n"
+           "}\n"
+           "DATA (DisplayTransmissionLine, [Label SOX SOY])\n{\n"
+           "\"'N1' 'S 2' '1'\" 20 0\n"  // the branch has no label: its buses' labels name it
+           "\"'N1' 'S 2' '9'\" 20 5\n"  // no such circuit
+           "\"'N1' 'Nobody' '1'\" 20 6\n"
+           "}\n"
+           "DATA (DisplayGen, [Label SOX SOY])\n{\n"
+           "\"G-A\" 10 30\n"
+           "\"N1 2 // the same generator by its bus\" 12 32\n"
+           "\"N1 7\" 12 40\n"
+           "}\n";
+  }
+  test::TRecordingLog log;
+  LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking, &log);
+  EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TBusObject DisplayBus '1' '1'", {10, 10}},
+                                              {"TACTransmissionLineObject DisplayTransmissionLine '1' '2' '1' '1'", {0, 0}},
+                                              {"TGenObject DisplayGen '1' '2' '1'", {12, 32}}}));
+}
+
+// A multi-section line named by its buses' labels in either order: the symbol runs from the
+// line's from bus to its to bus.
+TEST_F(CaseDisplayFile, AMultiSectionLineByItsBusesLabelsRunsFromItsFromBus) {
+  auto line = std::make_unique<TMSLine>(&ps_, nullptr, "1", "Ridge");
+  line->SetFromBus(ps_.GetBusByNumber(1));
+  line->SetToBus(ps_.GetBusByNumber(2));
+  ASSERT_TRUE(ps_.AddMSLine(std::move(line))->LinkSections());
+  ps_.CreateLabelManager();
+  ps_.LabelManager()->AddLabel("N1", ps_.GetBusByNumber(1), true);
+  ps_.LabelManager()->AddLabel("S2", ps_.GetBusByNumber(2), true);
+  {
+    std::ofstream out(path_);
+    out << "DATA (DisplayMultiSectionLine, [Label SOAuxiliaryID])\n{\n"
+           "\"S2 N1 1\" \"1\"\n"
+           "\"N1 S2 1\" \"2\"\n"
+           "}\n";
+  }
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking));
+  EXPECT_EQ(ObjectsOf(*window_), (TObjectList{{"TMSLineObject DisplayMultiSectionLine '1' '2' '1' '1'", {0, 0}},
+                                              {"TMSLineObject DisplayMultiSectionLine '1' '2' '1' '2'", {0, 0}}}));
+}
+
+// With label keys the symbols whose element has a label are written by it, in a section of
+// their own before the others, and read back through it.
+TEST_F(CaseDisplayFile, LabelledSymbolsAreWrittenFirstByTheirLabelsAndReadBack) {
+  ps_.CreateLabelManager();
+  ps_.LabelManager()->AddLabel("N1", ps_.GetBusByNumber(1), true);
+  AddSmallDiagram();
+  const auto back = WriteAndReadBack(KyKeyIdentifierLabel);
+  EXPECT_EQ(ObjectsOf(*back), ObjectsOf(*window_));
+  std::ifstream in(path_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t byLabel = text.find("DATA (DisplayBus, [Label");
+  const std::size_t byNumber = text.find("DATA (DisplayBus, [BusNum");
+  ASSERT_NE(byLabel, std::string::npos) << text;
+  ASSERT_NE(byNumber, std::string::npos) << text;
+  EXPECT_LT(byLabel, byNumber);
+  EXPECT_NE(text.find("\"N1\"", byLabel), std::string::npos);
+}
+
+// A case diagram holding one object of every registered case-bound type, saved in each
+// offered (format, case version) pair and opened again through the diagram reader.
+TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFormat) {
+  InstallWindowBlockReaders();
+  RegisterCaseBoundSymbolClasses();
+  RegisterCasePieClasses();
+  RegisterCaseElementPieClasses();
+  RegisterMSLinePieClass();
+  RegisterAreaZoneSymbolClasses();
+  RegisterSubstationSymbolClasses();
+  RegisterSubsystemSymbolClasses();
+  RegisterInterfaceObjectClasses();
+  RegisterGroupFieldClasses();
+  RegisterOwnerSubstationFieldClasses();
+  RegisterGeoDataViewObjectClasses();
+  TPowerSystem ps{"Formats"};
+  casepies_test::AddTwoBusLine(ps, {"North", "South"});
+  auto* gen = new TGen("1", ps.GetBusByNumber(1), 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.2F, 0.5F);
+  ps.InsertGen(gen);
+  ps.GetBusByNumber(1)->GeneratorChain().push_back(gen);
+
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("case_formats_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::pair<int, int> pairs[] = {{92, 230}, {89, 196}, {80, 165}, {62, 134}, {30, 103},
+                                       {15, 61},  {4, 42},   {2, 37},   {1, 26},   {0, 11}};
+  std::vector<std::string> made;
+  std::set<std::string> lostBefore;
+  for (const auto& [format, caseVersion] : pairs) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    TCaseWindow window(&ps);
+    window.Folder = dir.string() + "/";
+    window.FileName = u"all.kyd";
+    // One object of each type, keyed to the case's elements where its keys are theirs.
+    double x = 0;
+    for (const std::string& name : KyFormDisplayClassNames()) {
+      // An unlinked three-winding symbol (its keys are three buses) is not read back: left out.
+      if (name == "T3WXformerObject") continue;
+      const TKyObjectClass* cls = FindCaseOnelineClass(name);
+      const TDrawnDisplayMaker* maker = cls ? CaseDisplayMakerOf(*cls) : nullptr;
+      if (!maker) continue;
+      std::unique_ptr<TScreenObject> object = (*maker)(window);
+      if (!object) continue;
+      const std::vector<TKyFieldAddress> keys = cls->GetPrimaryKeyFields();
+      const std::vector<std::string> values =
+          keys.size() == 3 ? std::vector<std::string>{"1", "2", "1"} : std::vector<std::string>{"1", "1"};
+      for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
+        object->PutData(keys[i].FieldType, values[i], keys[i].Location);
+      object->X = x;
+      object->Y = 2 * x;
+      x += 10;
+      window.AddObject(std::move(object))->LinkObject();
+      if (format == 92) made.push_back(name);
+    }
+    const TObjectList written = ObjectsOf(window);
+    ASSERT_EQ(window.SaveOneline(format, caseVersion, false), 1);
+    // The conversions an older format needs are undone after the write.
+    EXPECT_EQ(ObjectsOf(window), written);
+    TCaseWindow back(&ps);
+    std::string error;
+    ASSERT_TRUE(back.OpenOnelineFile((dir / "all.kyd").string(), false, &error)) << error;
+    // Every object read back is one written, with its keys and place (the older formats
+    // after their upgrades); the types a format holds are all there, and a newer format holds
+    // every type an older one does.
+    const TObjectList read = ObjectsOf(back);
+    std::set<std::string> lost;
+    std::string gained;
+    for (const auto& [key, place] : written)
+      if (!read.count(key)) lost.insert(key);
+    // Places within the precision of the format (single reals before format 56).
+    const auto near = [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+      return std::abs(a.first - b.first) < 1e-4 && std::abs(a.second - b.second) < 1e-4;
+    };
+    for (const auto& [key, place] : read) {
+      const auto [first, last] = written.equal_range(key);
+      if (std::none_of(first, last, [&](const auto& w) { return near(w.second, place); }))
+        gained += key + " at " + std::to_string(place.first) + " " + std::to_string(place.second) + "; ";
+    }
+    EXPECT_EQ(gained, "");
+    if (format == 92) {
+      EXPECT_TRUE(lost.empty()) << *lost.begin();
+    }
+    for (const std::string& key : lostBefore) EXPECT_TRUE(lost.count(key)) << key << " came back at an older format";
+    lostBefore = lost;
+    EXPECT_LT(lost.size(), written.size());
+  }
+  EXPECT_GE(made.size(), 40U);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
+#include "oneline/caseview/DisplaySetTypes.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/options/DisplayOptionSets.h"
+#include "support/TestLogSinks.h"
 #include "oneline/io/DisplayAuxFile.h"
 
 namespace ky::caseview_test {
@@ -72,15 +76,51 @@ TEST(KyFormDataModel, DisplayFileReadsBackIntoAnEmptyWindow) {
   std::ifstream in(path);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_NE(text.find("DATA ("), std::string::npos);
-  // Only the selection: an empty selection writes no object section.
+  // Only the selection: an empty selection writes no object section, only the options.
   std::ostringstream selected;
   EXPECT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(selected, true, error));
-  EXPECT_EQ(selected.str().find("DATA ("), std::string::npos);
+  EXPECT_EQ(selected.str().find("DATA (Rectangle"), std::string::npos) << selected.str();
+  EXPECT_EQ(selected.str().find("DATA (Text"), std::string::npos) << selected.str();
+  EXPECT_NE(selected.str().find("DATA (KyFormOptions"), std::string::npos) << selected.str();
 
   auto back = NewForm(system.get());
   ASSERT_TRUE(LoadDisplayAuxFile(path.string(), *back, KyCreateWithoutAsking));
   EXPECT_EQ(Counts(*back), Counts(*form));
   std::filesystem::remove(path);
+}
+
+// The file carries the window's display options under the current display's name: a window
+// reading it takes them over, and neither the writer's nor the reader's case keeps that set.
+TEST(KyFormDataModel, DisplayFileCarriesTheCurrentDisplayOptions) {
+  ResetDisplayOptionSets();
+  RegisterDisplaySetObjectTypes();
+  auto system = SmallCase();
+  KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Mine"));
+  auto form = NewForm(system.get());
+  form->BackgroundColor = 0x123456;
+  form->GridColor = 0x00FF00;
+  form->Objects().Add(new TRectangleObject(form.get(), KyObjectModeIdle, 5, 6, 2, 3, 1, 1), false);
+  std::ostringstream text;
+  std::string error;
+  ASSERT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(text, false, error)) << error;
+  EXPECT_NE(text.str().find("\"THESE_OPTIONS_ARE_APPLIED_TO_THE_CURRENT_DISPLAY\""), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("\"Mine\""), std::string::npos) << text.str();
+  ASSERT_EQ(KyDisplayOptionSets().Count(), 1);
+
+  const auto path = std::filesystem::path(::testing::TempDir()) / ("options_" + std::to_string(::getpid()) + ".axd");
+  std::ofstream(path) << text.str();
+  auto back = NewForm(system.get());
+  ASSERT_EQ(back->BackgroundColor, 0xFFFFFF);
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadDisplayAuxFile(path.string(), *back, KyCreateWithoutAsking, &log));
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  EXPECT_EQ(back->BackgroundColor, 0x123456);
+  EXPECT_EQ(back->GridColor, 0x00FF00);
+  EXPECT_EQ(KyDisplayOptionSets().FindByName(KyCurrentDisplayOptionsName), nullptr);
+  EXPECT_NE(KyDisplayOptionSets().FindByName("Mine"), nullptr);
+  EXPECT_EQ(Counts(*back), Counts(*form));
+  std::filesystem::remove(path);
+  ResetDisplayOptionSets();
 }
 
 }  // namespace

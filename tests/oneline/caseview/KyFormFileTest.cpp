@@ -5,17 +5,21 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/PieChartOptionsSource.h"
+#include "oneline/io/OnelineWindowExtras.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/options/SavedViews.h"
@@ -201,6 +205,251 @@ TEST_F(KyFormFileTest, AbsentFlowQuantityKeepsTheReadersDefaultAndSmallSpacingIs
   ASSERT_TRUE(back->ReadWindowSettings(reader, true)) << reader.ErrorText();
   EXPECT_EQ(back->FlowQuantity(), 3);
   EXPECT_EQ(back->ContourWindow, form->ContourWindow);
+}
+
+// The settings record against a fixture built from its layout: the fields before the tagged
+// list byte for byte, then the tags in their order with the widths their numbers give, and
+// the values the window set. The sub-records of other owners (the extras, the pie chart
+// options, the formatting list, the saved views) are their writers' bytes.
+class TRecordFixture {
+ public:
+  void I8(std::uint8_t v) { bytes.push_back(v); }
+  void I16(std::int16_t v) { Raw(&v, 2); }
+  void I32(std::int32_t v) { Raw(&v, 4); }
+  void F32(float v) { Raw(&v, 4); }
+  void F64(double v) { Raw(&v, 8); }
+  void Raw(const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    bytes.insert(bytes.end(), p, p + n);
+  }
+  template <class F>
+  void Record(F&& write) {
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    write(writer);
+    Raw(stream.Bytes().data(), stream.Bytes().size());
+  }
+  std::vector<std::uint8_t> bytes;
+};
+
+// One tag of the list and its value bytes.
+struct TTagValue {
+  std::int16_t Code;
+  std::vector<std::uint8_t> Value;
+};
+
+// Walks the tagged list from At to its closing 0 by the widths the tag numbers give (the
+// variable records checked against their writers' bytes by the caller); false when the list
+// runs past the end.
+bool WalkTags(const std::vector<std::uint8_t>& bytes, std::size_t at, std::vector<TTagValue>& tags,
+              const std::map<std::int16_t, std::vector<std::uint8_t>>& records) {
+  const auto i16 = [&](std::size_t p) {
+    std::int16_t v = 0;
+    std::memcpy(&v, bytes.data() + p, 2);
+    return v;
+  };
+  while (at + 2 <= bytes.size()) {
+    const std::int16_t code = i16(at);
+    at += 2;
+    if (code == 0) return true;
+    std::size_t width = 0;
+    if (const auto record = records.find(code); record != records.end()) {
+      width = record->second.size();
+    } else if (code == 17000 || (code >= 7000 && code < 7100)) {
+      if (at + 2 > bytes.size()) return false;
+      width = 2 + static_cast<std::size_t>(i16(at));
+    } else if (code == 17201) {
+      width = 8;
+    } else if (code >= 6000 && code < 6100) {
+      width = 4;
+    } else if (code >= 6200 && code < 6300) {
+      width = 2;
+    } else if (code >= 6400 && code < 6500) {
+      width = 4;
+    } else if (code >= 6600 && code < 6900) {
+      width = 1;
+    } else {
+      // The 10xx and 11xx tags by the table.
+      static const std::map<std::int16_t, std::size_t> widths{
+          {1000, 4}, {1005, 4}, {1010, 4}, {1015, 4}, {1018, 4}, {1020, 4}, {1030, 4}, {1035, 4}, {1040, 4},
+          {1050, 2}, {1060, 1}, {1090, 2}, {1100, 4}, {1110, 2}, {1120, 1}, {1130, 4}, {1140, 4}};
+      const auto known = widths.find(code);
+      if (known == widths.end()) return false;
+      width = known->second;
+    }
+    if (at + width > bytes.size()) return false;
+    tags.push_back({code, std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(at),
+                                                    bytes.begin() + static_cast<long>(at + width))});
+    at += width;
+  }
+  return false;
+}
+
+std::vector<std::int16_t> Range(std::int16_t first, std::int16_t last) {
+  std::vector<std::int16_t> codes;
+  for (std::int16_t c = first; c <= last; ++c) codes.push_back(c);
+  return codes;
+}
+
+// The tags a window with a generator angle change, no flow quantity, views, its default pie
+// chart styles and an animation rate other than 0.15 writes, at format 92 or 58, in the
+// order of the table.
+std::vector<std::int16_t> ExpectedTags(int f) {
+  std::vector<std::int16_t> codes;
+  const auto add = [&](std::initializer_list<std::int16_t> list) { codes.insert(codes.end(), list); };
+  const auto addRange = [&](std::int16_t a, std::int16_t b) {
+    const auto r = Range(a, b);
+    codes.insert(codes.end(), r.begin(), r.end());
+  };
+  add({6404, 6606, 6006, 6608, 6609, 6610, 1050, 6603, 6621, 6622, 1100, 6425, 1110, 1120, 6801, 6008});
+  addRange(6009, 6016);
+  add({6804, 6406, 6407, 6408, 6409, 6411, 6412, 6413, 6414});
+  addRange(6805, 6808);
+  addRange(6814, 6817);
+  add({6611, 6612, 6618, 6619, 6809});
+  addRange(6810, 6813);
+  add({6827});
+  addRange(6415, 6418);
+  addRange(6430, 6433);
+  addRange(6648, 6651);
+  if (f > 83) add({6828});
+  add({6831, 6620, 6645, 6439, 6440, 6829, 6830, 6027, 6656, 6410, 6818, 17201, 6419, 6420, 6421, 6422, 6017,
+       6623, 6624, 6655, 6625, 6820, 6626, 6627});
+  if (f > 59)
+    add({6823, 6824, 6424, 7003, 7004, 7005, 7006, 7008, 6202, 6020, 6021, 6426, 7007, 7009, 7010, 7011, 7012,
+         6203, 6022, 6023, 6825, 6631, 6632, 6633, 6634, 6427});
+  if (f > 62) add({6635});
+  add({6802, 6605, 1150, 6647, 6400, 6401, 6403, 6429, 6434, 6652, 6646, 6026, 6600, 6000, 6601, 6800, 6001, 6002, 6025,
+       6826, 6602, 6402, 6803, 6819, 6653, 6003, 6004, 6604, 6200, 6201, 6405, 6607, 6007, 6435, 6436, 6437, 6438,
+       6654, 17000, 6821, 6644, 6822, 6629, 6628});
+  if (f > 59) add({6630});
+  if (f > 61) addRange(6636, 6643);
+  if (f > 71) add({6428, 6024});
+  add({3900});
+  if (f >= 66) add({3901});
+  return codes;
+}
+
+TEST_F(KyFormFileTest, SettingsRecordEqualsTheFixtureOfItsLayout) {
+  struct TSetsReset {
+    ~TSetsReset() { ResetDisplayOptionSets(); }
+  } reset;
+  for (const int f : {92, 58}) {
+    SCOPED_TRACE(f);
+    ResetDisplayOptionSets();
+    KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Planning"));
+    auto form = Filled();
+    form->Options.SetInt16(1090, 0);
+    form->GridX = 0.05F;
+    form->SavedViews = std::make_shared<TSaveViewList>();
+    form->SavedViews->Add("West", 200, 20, 10);
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    form->WriteWindowSettings(writer, 1, f);
+    ASSERT_FALSE(writer.Failed());
+    const std::vector<std::uint8_t>& bytes = stream.Bytes();
+
+    TRecordFixture x;
+    x.I16(10105);
+    x.I32(0);
+    x.I32(0);
+    x.I16(0);
+    x.I32(form->BackgroundColor);
+    x.I16(0);
+    x.I32(OnelineVersionByIndex(f));
+    if (f >= 89) x.I8(0);
+    x.I32(form->SaveCaseVersion);
+    if (f >= 89) x.I16(static_cast<std::int16_t>(GetOnelineExtrasFlags() | 0x100));
+    x.Record([&](TOnelineWriter& w) {
+      std::string error;
+      WriteOnelineWindowExtras(w.Stream(), form->SaveCaseVersion, form.get(), error);
+      if (f >= 77) KyDisplayOptionSets().SaveToStream(w, form->SaveCaseVersion);
+    });
+    x.I16(static_cast<std::int16_t>(form->DefaultFontSize));
+    x.I8(1);
+    x.I8(form->SnapToGrid ? 1 : 0);
+    x.I16(1000);  // 0.05 taken as 0.1
+    x.I16(200);   // 0.5
+    x.I16(768);
+    x.I8(form->DefaultFontStyle);
+    x.I8(5);
+    x.Raw("Serif", 5);
+    for (int i = 0; i < 26; ++i) x.I8(0);
+    x.I32(form->DefaultFontColor);
+    x.F64(form->StoredZoom);
+    x.F64(form->StoredLeft);
+    x.F64(form->StoredTop);
+    x.I16(99);
+    x.I32(form->KeptRecordValue);
+    x.I16(form->Display.ShowAnimatedFlows);
+    x.F32(form->Display.Density);
+    x.F32(form->Display.Size);
+    x.I8(form->Display.FlowParameter);
+    x.I8(form->Display.Animate);
+    x.I8(form->Display.SizeByFlow);
+    x.F32(form->Display.MaxFlow);
+    x.I8(1);
+    x.I32(f >= 75 || form->Display.UseFillColors ? form->Display.MWFillColor : -1);
+    x.I16(form->Display.SymbolKind);
+    x.I8(form->Display.VoltsInKV);
+    x.I8(form->LinePieChartStyle);
+    x.I8(form->LineGaugeStyle);
+    x.I8(form->Display.DisplayDetail);
+    x.I8(0);  // the contour options
+    x.Record([](TOnelineWriter& w) { TPieChartOptionsPS().SaveToStream(w, 4); });
+    if (f >= 59) {
+      x.I8(1);
+      x.Record([](TOnelineWriter& w) { TConditionalDynamicFormattingList().WriteToStream(w, 4); });
+    }
+    if (f >= 73) x.I8(0);  // the window's list record
+    ASSERT_GE(bytes.size(), x.bytes.size());
+    ASSERT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(x.bytes.size())), x.bytes);
+
+    TRecordFixture views;
+    views.Record([&](TOnelineWriter& w) { form->SavedViews->SaveToStream(w, f, nullptr); });
+    std::vector<TTagValue> tags;
+    TRecordFixture styles;
+    styles.I8(1);
+    styles.Record([&](TOnelineWriter& w) { form->PieGaugeStyles.WriteToStream(w, f, form->SaveCaseVersion); });
+    ASSERT_GT(form->PieGaugeStyles.Count(), 0);
+    // The identification lists with their tags, as the renumbering lists write them.
+    const auto listBytes = [&](bool groups) {
+      TRecordFixture list;
+      list.Record([&](TOnelineWriter& w) { form->WriteIdentificationList(w, groups); });
+      return std::vector<std::uint8_t>(list.bytes.begin() + 2, list.bytes.end());
+    };
+    const std::vector<std::uint8_t> buses = listBytes(false), groups = listBytes(true);
+    const bool walked = WalkTags(bytes, x.bytes.size(), tags,
+                                 {{1150, views.bytes}, {6635, styles.bytes}, {3900, buses}, {3901, groups}});
+    std::vector<std::int16_t> codes;
+    std::map<std::int16_t, std::vector<std::uint8_t>> values;
+    for (const TTagValue& tag : tags) {
+      codes.push_back(tag.Code);
+      values[tag.Code] = tag.Value;
+    }
+    std::string walkedCodes;
+    for (const std::int16_t code : codes) walkedCodes += std::to_string(code) + " ";
+    ASSERT_TRUE(walked) << walkedCodes;
+    std::string expectedCodes;
+    for (const std::int16_t code : ExpectedTags(f)) expectedCodes += std::to_string(code) + " ";
+    EXPECT_EQ(walkedCodes, expectedCodes);
+    const auto int32Of = [&](std::int16_t code) {
+      std::int32_t v = 0;
+      if (values[code].size() == 4) std::memcpy(&v, values[code].data(), 4);
+      return v;
+    };
+    EXPECT_EQ(values[1150], views.bytes);
+    if (f > 62) {
+      EXPECT_EQ(values[6635], styles.bytes);
+    }
+    EXPECT_EQ(values[1110], (std::vector<std::uint8_t>{12, 0}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(int32Of(static_cast<std::int16_t>(6435 + i)), form->ContourWindow[i]);
+    EXPECT_EQ(values[17000], (std::vector<std::uint8_t>{4, 0, 'm', 'e', 'm', 'o'}));
+    if (f > 59) {
+      EXPECT_EQ(int32Of(6424), 77);
+      EXPECT_EQ(values[7003], (std::vector<std::uint8_t>{9, 0, 'k', 'e', 'p', 't', ' ', 't', 'e', 'x', 't'}));
+    }
+  }
 }
 
 TEST_F(KyFormFileTest, SavingEdgeCases) {
