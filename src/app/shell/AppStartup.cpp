@@ -41,6 +41,7 @@
 #include "objects/SupplementalData.h"
 #include "oneline/caseview/CriteriaElementHooks.h"
 #include "oneline/caseview/DisplaySetTypes.h"
+#include "oneline/caseview/SavedViewType.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
@@ -184,6 +185,7 @@ int RunProgramStartup() {
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterDisplaySetObjectTypes();
+  RegisterSavedViewType();
   RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();

@@ -15,8 +15,10 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineLookup.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "oneline/options/SavedViews.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -31,6 +33,8 @@ void ForEachWindowObject(const TNWin& window, bool selectedOnly, F&& f) {
     ForEachObjectAndMember(window.Objects(), f);
   }
 }
+
+bool IsViewClass(const TKyObjectClass& cls) { return &cls == &TSaveViewListElem::StaticClass(); }
 
 bool IsTransientStabilitySymbol(std::string_view name) {
   return name == "TGDVTSBusShuntObject" || name == "TGDVTSGenObject";
@@ -119,11 +123,13 @@ void TKyFormDataModel::GetObjectClasses(TKyClassList& list) const {
   TNWinDataModel::GetObjectClasses(list);
   for (const std::string& name : KyFormDisplayClassNames())
     if (const TKyObjectClass* cls = FindCaseOnelineClass(name)) list.push_back(cls);
+  if (form_) list.push_back(&TSaveViewListElem::StaticClass());
 }
 
 int TKyFormDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   const int inherited = TNWinDataModel::GetClassAuthorityLevel(cls);
   if (inherited != -1) return inherited;
+  if (form_ && IsViewClass(cls)) return KyAuthorityAlways;
   const auto& names = KyFormDisplayClassNames();
   const std::string& name = cls.ClassName();
   if (FindCaseOnelineClass(name) == &cls && std::find(names.begin(), names.end(), name) != names.end() &&
@@ -140,6 +146,13 @@ int TKyFormDataModel::GetMaxAuthorityLevel() const {
 std::optional<std::vector<TKyObject*>> TKyFormDataModel::GetFilteredObjectList(const TKyObjectClass& cls,
                                                                                std::uint8_t filterKind,
                                                                                const TKyObject* filter) {
+  if (form_ && IsViewClass(cls)) {
+    std::vector<TKyObject*> views;
+    for (int i = 0; form_->SavedViews && i < form_->SavedViews->Count(); ++i)
+      if (TSaveViewListElem* view = form_->SavedViews->GetItem(i); PassesFilterKind(*view, filterKind, filter))
+        views.push_back(view);
+    return views;
+  }
   const std::string& name = cls.ClassName();
   if (form_ && FindCaseOnelineClass(name) == &cls && name != "TTransformerPieChartGaugeObject" &&
       name.rfind("TGDV", 0) != 0) {
@@ -154,6 +167,17 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
   if (TKyObject* found = TNWinDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
     return found;
   if (created || !keys.Class || !form_) return nullptr;
+  // A view by its name; a new one shows display information at 100 percent.
+  if (IsViewClass(*keys.Class)) {
+    const std::string name = keys.KeyCount > 0 ? TrimCopy(KyRecordValue(values, keys.KeyPositions[0])) : std::string();
+    if (name.empty()) return nullptr;
+    if (form_->SavedViews)
+      if (TSaveViewListElem* view = form_->SavedViews->FindByName(name)) return view;
+    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
+    created = true;
+    return form_->SavedViews->Add(name, 100, 0, 0);
+  }
   const TDrawnDisplayMaker* maker = CaseDisplayMakerOf(*keys.Class);
   if (!maker || keys.LookupKind == KyLookupLabel) return nullptr;
   const TNameKeyedGroup group = NameKeyedGroupOf(*keys.Class);
@@ -190,6 +214,11 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
 
 void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   TNWinDataModel::EndClassLoad(cls, log);
+  // The view of the current display a file carried is applied once its views are read.
+  if (form_ && IsViewClass(cls) && form_->SavedViews) {
+    const std::unique_ptr<ISavedViewWindow> window = MakeSavedViewWindow(*form_);
+    form_->SavedViews->ApplyAndRemoveCurrentDisplayView(*window);
+  }
   if (form_ && cls.ClassName() == "TKyFormOptions") {
     TOnelineDisplayState state;
     form_->FillDisplayState(state);
@@ -231,6 +260,16 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     KeyIdentifierChoice = keyKind;
   }
   KeyIdentifierChoice = keyKind;
+  // The full file ends with the window's views and one that describes the present display.
+  if (ok && !selectedOnly) {
+    if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
+    TSaveViewList& views = *form_->SavedViews;
+    views.AddCurrentDisplayView(*MakeSavedViewWindow(*form_));
+    std::vector<TKyObject*> objects;
+    for (int i = 0; i < views.Count(); ++i) objects.push_back(views.GetItem(i));
+    section(TSaveViewListElem::StaticClass(), objects);
+    views.RemoveCurrentDisplayView();
+  }
   return ok;
 }
 
