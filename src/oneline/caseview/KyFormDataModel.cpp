@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "case/PowerSystem.h"
+#include "foundation/SafeFileWrite.h"
+#include "objects/KyDataModelHooks.h"
+#include "oneline/DisplayObjectCondition.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -279,6 +283,47 @@ bool TKyFormDataModel::WriteDisplayAuxFile(std::ostream& out, bool selectedOnly,
 
 bool TKyFormDataModel::WriteDisplayAuxFile(const std::string& fileName, bool selectedOnly, std::string& errorText) {
   return ky::WriteDisplayAuxFile(*this, fileName, selectedOnly, errorText);
+}
+
+bool TKyFormDataModel::WriteSavedViewsAuxData(std::ostream& out, std::string& errorText) {
+  if (!form_) return false;
+  const TAuxWriteOptions options;
+  const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
+    return objects.empty() || TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);
+  };
+  if (IKyFilterRecords* filters = KyFilterRecords()) {
+    std::vector<TKyObject*> used;
+    KyDisplayObjectConditions().CollectFilters(used);
+    if (!section(filters->FilterRecordClass(), used)) return false;
+  }
+  // The types by class name, in this order, from the display or else from the case.
+  TKyClassList own, caseClasses;
+  GetObjectClasses(own);
+  TKyGenericDataModel* caseModel = form_->CaseModelReference();
+  if (caseModel) caseModel->GetObjectClasses(caseClasses);
+  for (const char* name : {"TCustomColors", "TColorMap", "TPSContourTypeInfo", "TScreenLayer",
+                           "TDisplayObjectConditionPS", "TKyFormOptions", "TSaveViewListElem"}) {
+    const auto named = [name](const TKyObjectClass* c) { return c->ClassName() == name; };
+    std::optional<std::vector<TKyObject*>> objects;
+    const TKyObjectClass* cls = nullptr;
+    if (const auto it = std::find_if(own.begin(), own.end(), named); it != own.end()) {
+      cls = *it;
+      objects = GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
+    }
+    const auto inCase = std::find_if(caseClasses.begin(), caseClasses.end(), named);
+    if (!objects && inCase != caseClasses.end()) {
+      cls = *inCase;
+      objects = caseModel->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
+    }
+    if (objects && !section(*cls, *objects)) return false;
+  }
+  return true;
+}
+
+bool TKyFormDataModel::WriteSavedViewsAuxData(const std::string& fileName, std::string& errorText) {
+  std::ostringstream text;
+  if (!WriteSavedViewsAuxData(text, errorText)) return false;
+  return WriteFileSafely(fileName, text.str(), errorText);
 }
 
 }  // namespace ky

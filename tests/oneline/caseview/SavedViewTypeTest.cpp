@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "network/buses/Bus.h"
@@ -14,6 +15,8 @@
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "oneline/caseview/DisplaySetTypes.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 
 namespace ky::caseview_test {
@@ -110,6 +113,34 @@ TEST(SavedViewType, ViewsTravelThroughTheDisplayFileAndTheCurrentDisplayIsApplie
   ASSERT_TRUE(listed.has_value());
   EXPECT_EQ(listed->size(), 2U);
   std::filesystem::remove(path);
+}
+
+// The views file of the dialog: layers, option sets and the views, without the present display.
+TEST(SavedViewType, ViewsFileCarriesTheSetsTheViewsName) {
+  RegisterTestCaseBus();
+  RegisterDisplaySetObjectTypes();
+  RegisterSavedViewType();
+  auto system = SmallCase();
+  auto form = NewForm(system.get());
+  form->SavedViews = std::make_shared<TSaveViewList>();
+  TSaveViewListElem& view = *form->SavedViews->Add("Evening", 100, 1, 2);
+  view.SaveDisplayOptionsLink = true;
+  view.OptionSetName = "Planning";
+  KyDisplayOptionSets().Clear();
+  KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Planning"));
+  std::ostringstream out;
+  std::string error;
+  ASSERT_TRUE(form->GetFormDataModel()->WriteSavedViewsAuxData(out, error)) << error;
+  const std::string text = out.str();
+  const std::size_t layers = text.find("DATA (ScreenLayer,"), sets = text.find("DATA (KyFormOptions,"),
+                    views = text.find("DATA (View,");
+  EXPECT_NE(layers, std::string::npos) << text;
+  EXPECT_NE(sets, std::string::npos) << text;
+  EXPECT_NE(views, std::string::npos) << text;
+  EXPECT_LT(layers, sets);
+  EXPECT_LT(sets, views);
+  EXPECT_EQ(text.find(KyCurrentDisplayViewName), std::string::npos);
+  KyDisplayOptionSets().Clear();
 }
 
 }  // namespace
