@@ -6,15 +6,15 @@
 #include <sstream>
 
 #include "case/PowerSystem.h"
-#include "foundation/SafeFileWrite.h"
-#include "objects/KyDataModelHooks.h"
-#include "oneline/DisplayObjectCondition.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
+#include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
+#include "oneline/DisplayObjectCondition.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/SelectionGroup.h"
