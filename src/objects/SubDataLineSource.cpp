@@ -7,6 +7,13 @@
 
 namespace ky {
 
+std::vector<std::string> ReadSubDataStatements(TSubDataLineSource& source) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (source.ReadStatement(line)) lines.push_back(line);
+  return lines;
+}
+
 bool TSubDataLineList::ReadStatement(std::string& line) {
   while (position_ < lines_.size()) {
     const std::string& candidate = lines_[position_++];

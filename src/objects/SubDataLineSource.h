@@ -47,6 +47,9 @@ class TSubDataLineList : public TSubDataLineSource {
   std::size_t position_;
 };
 
+// Every statement line left in the source (the closing line included).
+std::vector<std::string> ReadSubDataStatements(TSubDataLineSource& source);
+
 // True when the line (trimmed) closes a SUBDATA block: its first ten characters,
 // upper-cased, are "</SUBDATA>".
 bool IsSubDataEndLine(const std::string& trimmedLine);

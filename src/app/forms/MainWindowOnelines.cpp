@@ -184,6 +184,7 @@ void TKyMainWindow::SaveViewOfActiveOneline() {
     if (!layer.Shown) hidden.push_back(layer.Name);
   const std::unique_ptr<ISavedViewWindow> view = MakeSavedViewWindow(*form);
   TSaveViewForm dialog(this, *view, *form->SavedViews, false, std::move(setNames), std::move(hidden));
+  dialog.SetDisplayWindow(form);
   dialog.exec();
   // The views travel with the diagram's file: a changed list is saved with it.
   if (dialog.ViewsChanged()) form->Modified = true;

@@ -43,6 +43,7 @@
 #include "oneline/caseview/CriteriaElementHooks.h"
 #include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/DynamicFormatting.h"
+#include "oneline/caseview/SavedViewType.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
@@ -195,6 +196,7 @@ int RunProgramStartup() {
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterDisplaySetObjectTypes();
+  RegisterSavedViewType();
   RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();

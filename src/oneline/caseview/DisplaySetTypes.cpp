@@ -242,13 +242,6 @@ class TDisplaySetTypeProvider : public ICaseObjectTypeProvider {
   }
 };
 
-std::vector<std::string> ReadBlockLines(TSubDataLineSource& source) {
-  std::vector<std::string> lines;
-  std::string line;
-  while (source.ReadStatement(line)) lines.push_back(line);
-  return lines;
-}
-
 void RegisterCriteriaSubData(const TKyObjectClass& owner) {
   for (const TKyObjectClass* block : owner.GetSubDataClasses()) {
     TAuxSubDataHandler h;
@@ -260,7 +253,8 @@ void RegisterCriteriaSubData(const TKyObjectClass& owner) {
           .WriteSubData(name, delimiter, indent);
     };
     h.Read = [name](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
-      return static_cast<TDisplayObjectConditionPS&>(o).ReadSubData(name, ReadBlockLines(source), delimiter, log);
+      auto& set = static_cast<TDisplayObjectConditionPS&>(o);
+      return set.ReadSubData(name, ReadSubDataStatements(source), delimiter, log);
     };
     RegisterAuxSubDataHandler(std::move(h));
   }
@@ -290,7 +284,7 @@ void RegisterDisplaySetObjectTypes() {
   };
   pies.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
     TKyFormOptions* set = SetOf(owner);
-    return set && set->ReadPieSubData(kPieBlock, ReadBlockLines(source), delimiter, log);
+    return set && set->ReadPieSubData(kPieBlock, ReadSubDataStatements(source), delimiter, log);
   };
   RegisterAuxSubDataHandler(std::move(pies));
   RegisterCriteriaSubData(TDisplayObjectConditionPS::StaticClass());

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "case/PowerSystem.h"
 #include "network/branches/MSLine.h"
@@ -14,18 +15,23 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
+#include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
+#include "oneline/DisplayObjectCondition.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineLookup.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "oneline/options/SavedViews.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -40,6 +46,8 @@ void ForEachWindowObject(const TNWin& window, bool selectedOnly, F&& f) {
     ForEachObjectAndMember(window.Objects(), f);
   }
 }
+
+bool IsViewClass(const TKyObjectClass& cls) { return &cls == &TSaveViewListElem::StaticClass(); }
 
 bool IsTransientStabilitySymbol(std::string_view name) {
   return name == "TGDVTSBusShuntObject" || name == "TGDVTSGenObject";
@@ -245,6 +253,7 @@ void TKyFormDataModel::GetObjectClasses(TKyClassList& list) const {
   if (auto* system = form_ ? dynamic_cast<TPowerSystem*>(form_->CaseModelReference()) : nullptr)
     for (const TKyObjectClass* cls : system->RegisteredClasses())
       if (IsCaseOptionClassName(cls->ClassName())) list.push_back(cls);
+  if (form_) list.push_back(&TSaveViewListElem::StaticClass());
 }
 
 TPowerSystem* TKyFormDataModel::CaseOfOptionClass(const TKyObjectClass& cls) const {
@@ -257,6 +266,7 @@ int TKyFormDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   const int inherited = TNWinDataModel::GetClassAuthorityLevel(cls);
   if (inherited != -1) return inherited;
   if (CaseOfOptionClass(cls)) return 10000;
+  if (form_ && IsViewClass(cls)) return KyAuthorityAlways;
   const auto& names = KyFormDisplayClassNames();
   const std::string& name = cls.ClassName();
   if (FindCaseOnelineClass(name) == &cls && std::find(names.begin(), names.end(), name) != names.end() &&
@@ -273,6 +283,13 @@ int TKyFormDataModel::GetMaxAuthorityLevel() const {
 std::optional<std::vector<TKyObject*>> TKyFormDataModel::GetFilteredObjectList(const TKyObjectClass& cls,
                                                                                std::uint8_t filterKind,
                                                                                const TKyObject* filter) {
+  if (form_ && IsViewClass(cls)) {
+    std::vector<TKyObject*> views;
+    for (int i = 0; form_->SavedViews && i < form_->SavedViews->Count(); ++i)
+      if (TSaveViewListElem* view = form_->SavedViews->GetItem(i); PassesFilterKind(*view, filterKind, filter))
+        views.push_back(view);
+    return views;
+  }
   const std::string& name = cls.ClassName();
   if (form_ && FindCaseOnelineClass(name) == &cls && name != "TTransformerPieChartGaugeObject" &&
       name.rfind("TGDV", 0) != 0) {
@@ -290,6 +307,17 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
   if (TKyObject* found = TNWinDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
     return found;
   if (created || !keys.Class || !form_) return nullptr;
+  // A view by its name; a new one shows display information at 100 percent.
+  if (IsViewClass(*keys.Class)) {
+    const std::string name = keys.KeyCount > 0 ? TrimCopy(KyRecordValue(values, keys.KeyPositions[0])) : std::string();
+    if (name.empty()) return nullptr;
+    if (form_->SavedViews)
+      if (TSaveViewListElem* view = form_->SavedViews->FindByName(name)) return view;
+    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
+    created = true;
+    return form_->SavedViews->Add(name, 100, 0, 0);
+  }
   const TDrawnDisplayMaker* maker = CaseDisplayMakerOf(*keys.Class);
   if (!maker) return nullptr;
   TNameKeyedGroup group = NameKeyedGroupOf(*keys.Class);
@@ -364,6 +392,11 @@ void TKyFormDataModel::BeginClassLoad(const TKyObjectClass& cls) {
 }
 
 void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
+  // The view of the current display a file carried is applied once its views are read.
+  if (form_ && IsViewClass(cls) && form_->SavedViews) {
+    const std::unique_ptr<ISavedViewWindow> window = MakeSavedViewWindow(*form_);
+    form_->SavedViews->ApplyAndRemoveCurrentDisplayView(*window);
+  }
   // The current display's set goes to this window before the case's own end of the type,
   // which drops it for want of a window.
   if (form_ && cls.ClassName() == "TKyFormOptions" && KyDisplayOptionSets().FindByName(KyCurrentDisplayOptionsName)) {
@@ -420,6 +453,16 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     KeyIdentifierChoice = keyKind;
   }
   KeyIdentifierChoice = keyKind;
+  // The full file ends with the window's views and one that describes the present display.
+  if (ok && !selectedOnly) {
+    if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
+    TSaveViewList& views = *form_->SavedViews;
+    views.AddCurrentDisplayView(*MakeSavedViewWindow(*form_));
+    std::vector<TKyObject*> objects;
+    for (int i = 0; i < views.Count(); ++i) objects.push_back(views.GetItem(i));
+    section(TSaveViewListElem::StaticClass(), objects);
+    views.RemoveCurrentDisplayView();
+  }
   return ok;
 }
 
@@ -429,6 +472,47 @@ bool TKyFormDataModel::WriteDisplayAuxFile(std::ostream& out, bool selectedOnly,
 
 bool TKyFormDataModel::WriteDisplayAuxFile(const std::string& fileName, bool selectedOnly, std::string& errorText) {
   return ky::WriteDisplayAuxFile(*this, fileName, selectedOnly, errorText);
+}
+
+bool TKyFormDataModel::WriteSavedViewsAuxData(std::ostream& out, std::string& errorText) {
+  if (!form_) return false;
+  const TAuxWriteOptions options;
+  const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
+    return objects.empty() || TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);
+  };
+  if (IKyFilterRecords* filters = KyFilterRecords()) {
+    std::vector<TKyObject*> used;
+    KyDisplayObjectConditions().CollectFilters(used);
+    if (!section(filters->FilterRecordClass(), used)) return false;
+  }
+  // The types by class name, in this order, from the display or else from the case.
+  TKyClassList own, caseClasses;
+  GetObjectClasses(own);
+  TKyGenericDataModel* caseModel = form_->CaseModelReference();
+  if (caseModel) caseModel->GetObjectClasses(caseClasses);
+  for (const char* name : {"TCustomColors", "TColorMap", "TPSContourTypeInfo", "TScreenLayer",
+                           "TDisplayObjectConditionPS", "TKyFormOptions", "TSaveViewListElem"}) {
+    const auto named = [name](const TKyObjectClass* c) { return c->ClassName() == name; };
+    std::optional<std::vector<TKyObject*>> objects;
+    const TKyObjectClass* cls = nullptr;
+    if (const auto it = std::find_if(own.begin(), own.end(), named); it != own.end()) {
+      cls = *it;
+      objects = GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
+    }
+    const auto inCase = std::find_if(caseClasses.begin(), caseClasses.end(), named);
+    if (!objects && inCase != caseClasses.end()) {
+      cls = *inCase;
+      objects = caseModel->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr);
+    }
+    if (objects && !section(*cls, *objects)) return false;
+  }
+  return true;
+}
+
+bool TKyFormDataModel::WriteSavedViewsAuxData(const std::string& fileName, std::string& errorText) {
+  std::ostringstream text;
+  if (!WriteSavedViewsAuxData(text, errorText)) return false;
+  return WriteFileSafely(fileName, text.str(), errorText);
 }
 
 }  // namespace ky

@@ -67,6 +67,11 @@ class TKyFormDataModel : public TNWinDataModel {
   bool WriteDisplayAuxFile(std::ostream& out, bool selectedOnly, std::string& errorText);
   // The same into the file (written beside and renamed; no file for an empty window).
   bool WriteDisplayAuxFile(const std::string& fileName, bool selectedOnly, std::string& errorText);
+  // The views file: the advanced filters the display object conditions use, then the whole
+  // lists of custom colours, colour maps, contour types, screen layers, display object
+  // conditions, display option sets and the window's views (each type the program has).
+  bool WriteSavedViewsAuxData(std::ostream& out, std::string& errorText);
+  bool WriteSavedViewsAuxData(const std::string& fileName, std::string& errorText);
 
  private:
   // The window's case when the type is one of its option types the case knows; else null.

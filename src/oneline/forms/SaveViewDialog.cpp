@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,6 +23,12 @@
 #include "foundation/TextToNumber.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "grids/KyGridFrontEnd.h"
+#include "objects/SGFieldList.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/io/DisplayAuxFile.h"
+#include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/UpDownEdit.h"
@@ -33,6 +41,23 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
+
+// The captions of a view's contour type and field ("None" for none).
+QString ContourTypeCaption(std::int32_t code) {
+  const ISavedViewContourTypes* types = SavedViewContourTypes();
+  const std::string caption = types && code != 0 ? types->Caption(code) : std::string();
+  return caption.empty() ? QString("None") : Q(caption);
+}
+
+QString ContourFieldCaption(std::int32_t code, std::int16_t fieldType, std::int32_t location) {
+  const ISavedViewContourTypes* types = SavedViewContourTypes();
+  const TKyObjectClass* shown = types ? types->ElementClass(code) : nullptr;
+  if (!shown || fieldType <= 0) return "None";
+  int highest = 0;
+  const std::u16string caption =
+      shown->SGGetFieldAvail(static_cast<std::uint16_t>(fieldType), location, highest, nullptr);
+  return caption.empty() ? QString("None") : QString::fromStdU16String(caption);
+}
 TKyRealUpDownEdit* AngleEdit(QWidget* parent, double low, double high) {
   auto* edit = new TKyRealUpDownEdit(parent);
   edit->SetDecimals(1);
@@ -134,6 +159,8 @@ TSaveViewForm::TSaveViewForm(QWidget* owner, ISavedViewWindow& window, TSaveView
   auto* buttons = new QDialogButtonBox(this);
   SaveBtn = buttons->addButton("Save", QDialogButtonBox::ActionRole);
   DeleteBtn = buttons->addButton("Delete", QDialogButtonBox::ActionRole);
+  btnSaveToAXD = buttons->addButton("Save to AXD...", QDialogButtonBox::ActionRole);
+  btnLoadFromAXD = buttons->addButton("Load from AXD...", QDialogButtonBox::ActionRole);
   buttons->addButton(QDialogButtonBox::Ok);
   buttons->addButton(QDialogButtonBox::Cancel);
   layout->addWidget(buttons);
@@ -146,6 +173,23 @@ TSaveViewForm::TSaveViewForm(QWidget* owner, ISavedViewWindow& window, TSaveView
     if (name && !name->empty()) SaveView(*name);
   });
   connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteView(); });
+  connect(btnSaveToAXD, &QPushButton::clicked, this, [this] {
+    if (list_.Count() == 0) {
+      SaveToAxd({});
+      return;
+    }
+    const std::optional<std::string> file =
+        KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
+    if (!file) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SaveToAxd(*file);
+    QApplication::restoreOverrideCursor();
+  });
+  connect(btnLoadFromAXD, &QPushButton::clicked, this, [this] {
+    if (const std::optional<std::string> file =
+            KyGridFrontEnd().ChooseOpenFile("Display Auxiliary files (*.axd)|*.AXD", "axd"))
+      LoadFromAxd(*file);
+  });
   connect(NameEdit, &QComboBox::activated, this, [this](int index) {
     ShowView(list_.GetItem(index));
     saved_ = true;
@@ -222,8 +266,10 @@ void TSaveViewForm::ShowView(const TSaveViewListElem* view) {
   Xedit->setText(number(view->X, 5));
   Yedit->setText(number(view->Y, 5));
   const bool contour = view->SaveContourInfo && view->ContourObjectType != 0;
-  ObjectTypeToContour->setText(contour ? QString::number(view->ContourObjectType) : QString("None"));
-  ContourField->setText(contour ? QString::number(view->ContourFieldType) : QString("None"));
+  ObjectTypeToContour->setText(contour ? ContourTypeCaption(view->ContourObjectType) : QString("None"));
+  ContourField->setText(contour ? ContourFieldCaption(view->ContourObjectType, view->ContourFieldType,
+                                                      view->ContourLocation)
+                                : QString("None"));
   if (threeD_) {
     ZoomZEdit->setText(number(view->Z, 5));
     RotationAngle->SetValue(view->Rotation * kDegrees);
@@ -277,7 +323,50 @@ bool TSaveViewForm::SaveView(const std::string& name) {
   view->SaveDisplayInfo = chkSaveDisplay->isChecked();
   view->SaveContourInfo = chkSaveContour->isChecked();
   view->DialogSaved = true;
+  // The contour shown in the edits, by its captions.
+  const ISavedViewContourTypes* types = SavedViewContourTypes();
+  view->ContourObjectType = types ? types->CodeOfCaption(S(ObjectTypeToContour->text())) : 0;
+  view->ContourFieldType = 0;
+  view->ContourLocation = 0;
+  if (const TKyObjectClass* shown = types ? types->ElementClass(view->ContourObjectType) : nullptr) {
+    const TKyFieldAddress field = KyFieldTypeFromCaption(*shown, ContourField->text().toStdU16String(), nullptr);
+    if (field.FieldType <= static_cast<std::uint16_t>(INT16_MAX)) {
+      view->ContourFieldType = static_cast<std::int16_t>(field.FieldType);
+      view->ContourLocation = field.Location;
+    }
+  }
   return true;
+}
+
+bool TSaveViewForm::SaveToAxd(const std::string& fileName) {
+  if (list_.Count() == 0) {
+    KyMessageDlg(GetMsgText("SaveView", "KYS_Msg_NoViewsToSave"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
+  if (!form_) return false;
+  std::string error;
+  if (form_->GetFormDataModel()->WriteSavedViewsAuxData(fileName, error)) return true;
+  KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  return false;
+}
+
+bool TSaveViewForm::LoadFromAxd(const std::string& fileName) {
+  if (!form_) return false;
+  const std::string shown = TrimCopy(S(NameEdit->currentText()));
+  // The load reports its own failures; what it read stays either way.
+  const bool loaded = LoadDisplayAuxFile(fileName, *form_, KyCreateWithoutAsking);
+  viewsChanged_ = true;
+  optionSetNames_.clear();
+  const TNWinOptionsList& sets = KyDisplayOptionSets();
+  for (int i = 0; i < sets.Count(); ++i) optionSetNames_.push_back(sets.GetItem(i)->Name);
+  FillViewNames();
+  FillOptionSetNames();
+  if (const TSaveViewListElem* view = shown.empty() ? nullptr : list_.FindByName(shown)) {
+    NameEdit->setCurrentText(Q(view->Name));
+    ShowView(view);
+    saved_ = true;
+  }
+  return loaded;
 }
 
 bool TSaveViewForm::DeleteView() {

@@ -1,7 +1,8 @@
 // "Save View Level": creates, overwrites and deletes the saved views of a case diagram
 // window. The edits show a view (or the window now); Save stores them under a name,
 // Delete removes the named view. The window's option set names and presently hidden
-// layers are given by the caller.
+// layers are given by the caller. Given the case diagram window, Save to AXD writes the views
+// file of the window and Load from AXD reads a display file into it.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ class QPushButton;
 namespace ky {
 
 class ISavedViewWindow;
+class TKyForm;
 class TKyRealUpDownEdit;
 class TSaveViewList;
 class TSaveViewListElem;
@@ -36,6 +38,13 @@ class TSaveViewForm : public TRootDialogNonKyForm {
   bool SaveView(const std::string& name);
   // Deletes the view named in the name box; false (with a message) when none has the name.
   bool DeleteView();
+  // The window whose display files the AXD buttons write and read (none: they do nothing).
+  void SetDisplayWindow(TKyForm* form) { form_ = form; }
+  // Writes the views file (a message when there are no views or writing fails); false
+  // when nothing was written.
+  bool SaveToAxd(const std::string& fileName);
+  // Reads the display file, then refills the names and shows again the view shown before.
+  bool LoadFromAxd(const std::string& fileName);
 
   bool ViewsChanged() const { return viewsChanged_; }
   bool Saved() const { return saved_; }
@@ -60,12 +69,15 @@ class TSaveViewForm : public TRootDialogNonKyForm {
   QLabel* labHiddenLayers = nullptr;
   QPushButton* SaveBtn = nullptr;
   QPushButton* DeleteBtn = nullptr;
+  QPushButton* btnSaveToAXD = nullptr;
+  QPushButton* btnLoadFromAXD = nullptr;
 
  private:
   void Ok();
   void UpdateEnabled();
 
   ISavedViewWindow& window_;
+  TKyForm* form_ = nullptr;
   TSaveViewList& list_;
   bool threeD_;
   std::vector<std::string> optionSetNames_;

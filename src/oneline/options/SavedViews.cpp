@@ -7,6 +7,8 @@
 #include "foundation/StringClass.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
+#include "oneline/ScreenLayer.h"
 #include "oneline/OnelineRecord.h"
 #include "ui/LogSink.h"
 #include "ui/PiecedLog.h"
@@ -32,7 +34,157 @@ bool CentreRatio(const TSaveViewListElem& view, const ISavedViewWindow* window, 
   return true;
 }
 
+// Fields of a view.
+constexpr std::uint16_t kX = 223;                   // SOX
+constexpr std::uint16_t kY = 224;                   // SOY
+constexpr std::uint16_t kZoomLevel = 2149;          // ViewZoomLevel
+constexpr std::uint16_t kZ = 2150;                  // SOZ
+constexpr std::uint16_t kRotation = 2151;           // ViewRotationAngle
+constexpr std::uint16_t kPitch = 2152;              // ViewPitchAngle
+constexpr std::uint16_t kName = 1746;               // ViewName
+constexpr std::uint16_t kSaveDisplay = 2145;        // ViewSaveDisplayInfo
+constexpr std::uint16_t kSaveContour = 2146;        // ViewSaveContourInfo
+constexpr std::uint16_t kObjectType = 469;          // ObjectType
+constexpr std::uint16_t kVariableName = 655;        // VariableName
+constexpr std::uint16_t kSaveOptionsLink = 2147;    // ViewSaveDisplayOptionsLink
+constexpr std::uint16_t kOptionSetName = 1209;      // OOName
+constexpr std::uint16_t kSaveHiddenLayers = 2148;   // ViewSaveHiddenLayers
+constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+
+const ISavedViewContourTypes*& ContourTypes() {
+  static const ISavedViewContourTypes* types = nullptr;
+  return types;
+}
+
+TKyFieldDef DegreesField(std::uint16_t field, double TSaveViewListElem::*member) {
+  TKyFieldDef d = KyRealField(field, member);
+  d.GetReal = [member](const TKyObject& o, int) {
+    return static_cast<const TSaveViewListElem&>(o).*member * kDegreesPerRadian;
+  };
+  d.SetReal = [member](TKyObject& o, int, double degrees) {
+    static_cast<TSaveViewListElem&>(o).*member = degrees / kDegreesPerRadian;
+  };
+  return d;
+}
+
+// The view type: its names, the display-field captions of its fields and ObjectType read
+// before the other fields of a record (VariableName needs it).
+class TSaveViewClass : public TKyObjectClass {
+ public:
+  using TKyObjectClass::TKyObjectClass;
+  std::string objectName() const override { return TSaveViewListElem::ObjectName(); }
+  std::u16string objectNamePretty() const override {
+    std::u16string caption = GetDisplayObjectNameCaption(TSaveViewListElem::ObjectName());
+    return caption.empty() ? u"View" : caption;
+  }
+  std::u16string objectPathPretty() const override {
+    std::u16string caption = GetDisplayObjectPathCaption(TSaveViewListElem::ObjectName());
+    return caption.empty() ? u"Other" : caption;
+  }
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override {
+    std::u16string caption = TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+    if (caption.empty()) return caption;
+    std::u16string own =
+        GetDisplayFieldCaption(TSaveViewListElem::ObjectName(), KyObjectFieldVariableName(fieldType, location));
+    return own.empty() ? caption : own;
+  }
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location, const IKyObjectDataModel* model) const override {
+    std::u16string own =
+        GetDisplayFieldHeader(TSaveViewListElem::ObjectName(), KyObjectFieldVariableName(fieldType, location));
+    return own.empty() ? TKyObjectClass::SGGetColHeader(fieldType, location, model) : own;
+  }
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override {
+    std::u16string own =
+        GetDisplayFieldDescription(TSaveViewListElem::ObjectName(), KyObjectFieldVariableName(fieldType, location));
+    return own.empty() ? TKyObjectClass::sgGetFieldDescription(fieldType, location) : own;
+  }
+  TSGFieldList NewExtraFieldList() const override {
+    TSGFieldList list = TKyObjectClass::NewExtraFieldList();
+    list.AddField(kObjectType, 0);
+    return list;
+  }
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override { return {&TScreenLayer::StaticClass()}; }
+};
+
 }  // namespace
+
+void SetSavedViewContourTypes(const ISavedViewContourTypes* types) { ContourTypes() = types; }
+const ISavedViewContourTypes* SavedViewContourTypes() { return ContourTypes(); }
+
+const TKyObjectClass& TSaveViewListElem::StaticClass() {
+  static const TSaveViewClass cls([] {
+    using T = TSaveViewListElem;
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TSaveViewListElem";
+    spec.Parent = &TKyObject::StaticClass();
+    spec.Fields.push_back(KyRealField(kX, &T::X));
+    spec.Fields.push_back(KyRealField(kY, &T::Y));
+    spec.Fields.push_back(KyRealField(kZoomLevel, &T::ZoomLevel));
+    spec.Fields.push_back(KyRealField(kZ, &T::Z));
+    spec.Fields.push_back(DegreesField(kRotation, &T::Rotation));
+    spec.Fields.push_back(DegreesField(kPitch, &T::Pitch));
+    spec.Fields.push_back(KyTextField(kName, &T::Name, KyAuthorityNever));
+    spec.Fields.push_back(KyBooleanField(kSaveDisplay, &T::SaveDisplayInfo));
+    spec.Fields.push_back(KyBooleanField(kSaveContour, &T::SaveContourInfo));
+    TKyFieldDef type;
+    type.FieldType = kObjectType;
+    type.GetText = [](const TKyObject& o, int) {
+      const auto& view = static_cast<const T&>(o);
+      const ISavedViewContourTypes* types = ContourTypes();
+      return types && view.ContourObjectType != 0 ? types->Caption(view.ContourObjectType) : std::string();
+    };
+    type.SetText = [](TKyObject& o, int, const std::string& text) {
+      const ISavedViewContourTypes* types = ContourTypes();
+      static_cast<T&>(o).ContourObjectType = types ? types->CodeOfCaption(TrimCopy(text)) : 0;
+    };
+    spec.Fields.push_back(std::move(type));
+    TKyFieldDef variable;
+    variable.FieldType = kVariableName;
+    variable.GetText = [](const TKyObject& o, int) {
+      const auto& view = static_cast<const T&>(o);
+      return view.ContourFieldType == 0
+                 ? std::string()
+                 : KyObjectFieldVariableName(static_cast<std::uint16_t>(view.ContourFieldType), view.ContourLocation);
+    };
+    // Written by PutDataText, which parses the text against the contour type's class.
+    variable.SetText = [](TKyObject&, int, const std::string&) {};
+    spec.Fields.push_back(std::move(variable));
+    spec.Fields.push_back(KyBooleanField(kSaveOptionsLink, &T::SaveDisplayOptionsLink));
+    spec.Fields.push_back(KyTextField(kOptionSetName, &T::OptionSetName));
+    spec.Fields.push_back(KyBooleanField(kSaveHiddenLayers, &T::SaveHiddenLayers));
+    spec.PrimaryKeyFields = {{kName, 0}};
+    return spec;
+  }());
+  return cls;
+}
+
+bool TSaveViewListElem::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                                    int location) {
+  const TKyFieldDef* def = location == 0 ? Class().FindFieldDef(fieldType) : nullptr;
+  if (def && def->ValueType == TKyFieldValueType::Real && def->SetReal) {
+    double number = 0;
+    if (!StringClass::TryValToDouble(TrimCopy(value), number) || !std::isfinite(number)) return false;
+    def->SetReal(*this, location, number);
+    return true;
+  }
+  if (def && fieldType == kVariableName) {
+    if (ContourObjectType == 0) {
+      ContourFieldType = 0;
+      ContourLocation = 0;
+      return false;
+    }
+    const ISavedViewContourTypes* types = ContourTypes();
+    const TKyObjectClass* shown = types ? types->ElementClass(ContourObjectType) : nullptr;
+    if (!shown) return false;
+    const TKyParsedFieldVariable parsed = VariableNameToFieldType(*shown, TrimCopy(value));
+    if (!parsed.Ok || parsed.FieldType > static_cast<std::uint16_t>(INT16_MAX)) return false;
+    ContourFieldType = static_cast<std::int16_t>(parsed.FieldType);
+    ContourLocation = parsed.Location;
+    return true;
+  }
+  return TKyObject::PutDataText(fieldType, value, extraText, location);
+}
 
 // ---- Views ----
 

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/KyObject.h"
+
 namespace ky {
 
 class TOnelineReader;
@@ -71,9 +73,28 @@ class ISavedViewWindow {
   virtual void DisplayChanged() {}
 };
 
-class TSaveViewListElem {
+// The diagram types a view's contour names: the caption of a contour object-type code
+// (empty for none), the code of a display type's caption (trimmed, without regard to case;
+// 0 when no type has it, KyContourCodeOther for a type without a code of its own) and the
+// case element class that the type of a code shows (null for none). The case diagram
+// installs them at start-up; without them a view names no contour type.
+class ISavedViewContourTypes {
+ public:
+  virtual ~ISavedViewContourTypes() = default;
+  virtual std::string Caption(std::int32_t code) const = 0;
+  virtual std::int32_t CodeOfCaption(std::string_view caption) const = 0;
+  virtual const TKyObjectClass* ElementClass(std::int32_t code) const = 0;
+};
+void SetSavedViewContourTypes(const ISavedViewContourTypes* types);
+const ISavedViewContourTypes* SavedViewContourTypes();
+
+// A view is an object of type "View" (key ViewName): grids, scripts and auxiliary files
+// reach its fields by their variable names, the angles in degrees.
+class TSaveViewListElem : public TKyObject {
  public:
   static const char* ObjectName() { return "View"; }
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
 
   bool Has3DData() const { return Z != 0 || Rotation != 0 || Pitch != 0; }
   void Set3DCamera(double z, double rotation, double pitch) {
@@ -109,6 +130,13 @@ class TSaveViewListElem {
   std::string OptionSetName;
   bool SaveHiddenLayers = false;
   std::vector<std::string> HiddenLayers;
+
+ protected:
+  // A real that is no number, a contour field the contour type does not have, or a
+  // contour field without a contour type is refused (the value stays; without a type both
+  // parts become 0).
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 // One item of the views menu: a caption and a tag (a view index, or -1 for the chooser).

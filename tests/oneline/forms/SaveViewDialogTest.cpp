@@ -7,6 +7,12 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "case/OPFSystem.h"
+#include "oneline/caseview/KyForm.h"
 
 #include "oneline/forms/SaveViewDialog.h"
 #include "oneline/options/SavedViews.h"
@@ -96,6 +102,53 @@ TEST(SaveViewDialogTest, ThreeDimensionalViewsKeepTheCamera) {
   EXPECT_EQ(camera->Z, 30);
   EXPECT_NEAR(camera->Rotation, 1.5707963, 1e-6);
   EXPECT_TRUE(camera->Has3DData());
+}
+
+std::unique_ptr<TKyForm> CaseWindow(TKyGenericDataModel* model) {
+  RegisterCaseOnelineRecords();
+  auto form = std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, model);
+  form->SetDrawWidth(100);
+  form->SetDrawHeight(100);
+  form->SavedViews = std::make_shared<TSaveViewList>();
+  return form;
+}
+
+TEST(SaveViewDialogTest, ViewsGoToADisplayFileAndComeBackFromIt) {
+  test::TProgramCaptions captions;
+  test::TQueuedAnswerSinkScope scope;
+  TOPFSystem system("Views");
+  const auto path = std::filesystem::path(::testing::TempDir()) / ("dialog_views_" + std::to_string(::getpid()) + ".axd");
+  std::filesystem::remove(path);
+  auto form = CaseWindow(&system);
+  TWindow window;
+  TSaveViewForm dialog(nullptr, window, *form->SavedViews, false, {}, {});
+  dialog.SetDisplayWindow(form.get());
+  // Without views nothing is written.
+  EXPECT_FALSE(dialog.SaveToAxd(path.string()));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(scope.sink.boxes.size(), 1u);
+  EXPECT_TRUE(dialog.SaveView("East"));
+  EXPECT_TRUE(dialog.SaveView("West"));
+  ASSERT_TRUE(dialog.SaveToAxd(path.string()));
+  std::ifstream in(path);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(text.find("DATA (View,"), std::string::npos) << text;
+  EXPECT_EQ(text.find(KyCurrentDisplayViewName), std::string::npos);
+
+  // Read into another window, the views fill its dialog; the one shown before is shown again.
+  auto other = CaseWindow(&system);
+  TSaveViewForm second(nullptr, window, *other->SavedViews, false, {}, {});
+  second.SetDisplayWindow(other.get());
+  second.NameEdit->setEditText("west");
+  ASSERT_TRUE(second.LoadFromAxd(path.string()));
+  ASSERT_EQ(other->SavedViews->Count(), 2);
+  EXPECT_EQ(second.NameEdit->count(), 2);
+  EXPECT_EQ(second.NameEdit->currentText(), "West");
+  EXPECT_EQ(second.Xedit->text(), "12.50000");
+  EXPECT_TRUE(second.ViewsChanged());
+  if (const char* folder = std::getenv("KY_FORM_IMAGES"))
+    second.grab().save(QString::fromUtf8(folder) + "/SaveViewDialogLoaded.png");
+  std::filesystem::remove(path);
 }
 
 }  // namespace ky::save_view_dialog_test

@@ -8,6 +8,9 @@
 
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
 #include "oneline/options/OptionsTestSupport.h"
 #include "ui/LogSink.h"
 
@@ -287,6 +290,96 @@ TEST(SavedViews, HiddenLayerBlockWritesAndReads) {
   EXPECT_EQ(back.HiddenLayers[0], "Labels");
   EXPECT_EQ(back.HiddenLayers[2], "Roads");
   EXPECT_EQ(log.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+// Contour types of a diagram with one coded type whose elements offer one real field.
+class TFakeContourTypes : public ISavedViewContourTypes {
+ public:
+  std::string Caption(std::int32_t code) const override { return code == 5040 ? "Area Symbol" : ""; }
+  std::int32_t CodeOfCaption(std::string_view caption) const override {
+    if (UpperTrim(caption) == "AREA SYMBOL") return 5040;
+    return UpperTrim(caption) == "TEXT" ? KyContourCodeOther : 0;
+  }
+  const TKyObjectClass* ElementClass(std::int32_t code) const override {
+    static const TKyObjectClass element([] {
+      TKyObjectClassSpec spec;
+      spec.ClassName = "TContourElement";
+      spec.Parent = &TKyObject::StaticClass();
+      TKyFieldDef volt;
+      volt.FieldType = 3;  // BusPUVolt
+      volt.ValueType = TKyFieldValueType::Real;
+      volt.HighestLocation = 2;
+      spec.Fields.push_back(volt);
+      return spec;
+    }());
+    return code == 5040 ? &element : nullptr;
+  }
+};
+
+TEST(SavedViews, FieldsTakeTheirTextsAndRefuseWhatTheyCannotHold) {
+  static const TFakeContourTypes types;
+  SetSavedViewContourTypes(&types);
+  TSaveViewList list;
+  TSaveViewListElem& view = *list.Add("North", 100, 5, 7);
+  const auto field = [](const char* variable) { return *FindFieldTypeByVariableName(variable); };
+  struct TRow {
+    const char* Variable;
+    const char* Text;
+    bool Accepted;
+    const char* Shown;  // SGGetField at width 0 and 3 decimals afterwards
+  };
+  const TRow rows[] = {
+      {"SOX", "12.5", true, "12.500"},
+      {"SOX", "twelve", false, "12.500"},
+      {"SOY", "-3", true, "-3.000"},
+      {"ViewZoomLevel", "250", true, "250.000"},
+      {"SOZ", "1e400", false, "0.000"},
+      {"ViewRotationAngle", "90", true, "90.000"},
+      {"ViewPitchAngle", "-45", true, "-45.000"},
+      {"ViewName", "South", false, "North"},
+      {"ViewSaveDisplayInfo", "NO", true, "NO "},
+      {"ViewSaveContourInfo", "YES", true, "YES"},
+      {"ViewSaveDisplayOptionsLink", "yes", true, "YES"},
+      {"ViewSaveHiddenLayers", "YES", true, "YES"},
+      {"OOName", "Planning", true, "Planning"},
+      // The contour field needs its type first; without one it is cleared.
+      {"VariableName", "BusPUVolt:1", false, ""},
+      {"ObjectType", " area symbol ", true, "Area Symbol"},
+      {"VariableName", "BusPUVolt:1", true, "BusPUVolt:1"},
+      {"VariableName", "NoSuchField", false, "BusPUVolt:1"},
+      {"ObjectType", "Text", true, ""},
+      {"VariableName", "BusPUVolt", false, "BusPUVolt:1"},
+      {"ObjectType", "Nothing", true, ""},
+      {"VariableName", "BusPUVolt", false, ""},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::string(row.Variable) + " = " + row.Text);
+    EXPECT_EQ(view.PutData(field(row.Variable), row.Text), row.Accepted);
+    EXPECT_EQ(view.SGGetField(field(row.Variable), 0, 0, 3), row.Shown);
+  }
+  EXPECT_DOUBLE_EQ(view.Rotation, 3.14159265358979323846 / 2);
+  EXPECT_EQ(view.ContourObjectType, 0);
+  EXPECT_EQ(view.EnterAuthorityLevel(field("ViewName"), 0), KyAuthorityNever);
+  EXPECT_EQ(view.EnterAuthorityLevel(field("ViewPitchAngle"), 0), KyAuthorityEditable);
+  // The four flags toggle; a forced value sets them.
+  bool ask = true;
+  std::u16string yes, no;
+  EXPECT_TRUE(view.Toggle(field("ViewSaveHiddenLayers"), 0, false, false, ask, yes, no, ""));
+  EXPECT_FALSE(view.SaveHiddenLayers);
+  EXPECT_TRUE(view.Toggle(field("ViewSaveDisplayInfo"), 0, true, false, ask, yes, no, ""));
+  EXPECT_TRUE(view.SaveDisplayInfo);
+  EXPECT_FALSE(view.Toggle(field("SOX"), 0, false, false, ask, yes, no, ""));
+  // ObjectType is read before the other fields of a record.
+  const TSGFieldList first = TSaveViewListElem::StaticClass().NewExtraFieldList();
+  EXPECT_EQ(first.IndexOfField(field("ObjectType"), 0), 0);
+  EXPECT_EQ(TSaveViewListElem::StaticClass().objectName(), "View");
+  SetSavedViewContourTypes(nullptr);
 }
 
 }  // namespace
