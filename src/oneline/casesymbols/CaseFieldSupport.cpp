@@ -141,7 +141,7 @@ void PutPositiveBusNumber(TScreenObject& object, std::int32_t& number, const std
   const std::int32_t typed = ShortStrToLongIntDef(value, number);
   if (typed > 0)
     number = typed;
-  else
+  else if (TKyObject::EnableUnknownValueMessages())  // off while files and scripts apply values
     KyMessageDlg(GetMsgText("PowerObj", messageKey), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }
 

@@ -112,8 +112,9 @@ void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char*
 TKyFieldDef LinkedRecordTextField(std::uint16_t fieldType, int highestLocation = 0);
 // A bus number written to a case-bound object through the field protocol: a number above 0
 // is taken; 0, less or no number keeps the old one and shows the message of the key (section
-// "PowerObj"; in automation mode it goes to the message list). The undo stack is cleared
-// first.
+// "PowerObj"; in automation mode it goes to the message list), unless the field messages are
+// off (TKyUnknownValueMessagesOff: values applied in bulk from a file or script). The undo
+// stack is cleared first.
 void PutPositiveBusNumber(TScreenObject& object, std::int32_t& number, const std::string& value,
                           const char* messageKey);
 

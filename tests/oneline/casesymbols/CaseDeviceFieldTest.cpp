@@ -620,6 +620,13 @@ TEST_F(CaseShuntField, KeysBusNameAndDeltaThroughTheFieldProtocol) {
     EXPECT_TRUE(c.field->PutData(KyFieldTypeBusNum, "-4"));
     EXPECT_EQ(c.field->DeviceNumber, c.refusesBusNumbersUpTo0 ? 5 : -4);
     EXPECT_EQ(GeneralMessageList().Count(), c.refusesBusNumbersUpTo0 ? 1 : 0);
+    {
+      // Applied in bulk (a file or a script): refused just the same, without a message.
+      const TKyUnknownValueMessagesOff quiet;
+      EXPECT_TRUE(c.field->PutData(KyFieldTypeBusNum, "0"));
+    }
+    EXPECT_EQ(c.field->DeviceNumber, c.refusesBusNumbersUpTo0 ? 5 : 0);
+    EXPECT_EQ(GeneralMessageList().Count(), c.refusesBusNumbersUpTo0 ? 1 : 0);
     EXPECT_TRUE(c.field->PutData(KyFieldTypeBusNum, "12"));
     EXPECT_EQ(c.field->DeviceNumber, 12);
   }
