@@ -95,12 +95,14 @@ void IKyCaseObjectUi::ShowAreaCurves(TNWin& window, TKyObject& generator, bool s
 }
 
 void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
-                          TKyObject* record, bool recordItemActs, const std::string& page) {
+                          bool recordItemActs, const std::string& page) {
   TNWin* window = field.Window;
   if (!window) return;
   std::vector<TKyCaseMenuItem> items;
   items.push_back({section, fieldKey, [&field] { CaseObjectUi().ShowFieldOptions(field); }});
-  items.push_back({section, recordKey, [window, record, recordItemActs, page] {
+  // The record is asked for when the item runs: the menu may outlive it.
+  items.push_back({section, recordKey, [&field, window, recordItemActs, page] {
+                     TKyObject* record = field.GetLinkedObject();
                      if (!recordItemActs || !record) return;
                      CaseObjectUi().ShowRunModeDialog(*window, *record, page);
                      window->Refresh();

@@ -101,10 +101,11 @@ class IKyCaseObjectUi {
 IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui);
 IKyCaseObjectUi& CaseObjectUi();
 
-// The Run-mode menu of a field: its options dialog, then the record's Run-mode dialog (when
-// RecordItemActs; the window is refreshed after it). Shown at the field's position.
+// The Run-mode menu of a field: its options dialog, then the Run-mode dialog of the record
+// the field is linked to when the item runs (when RecordItemActs; the window is refreshed
+// after it). Shown at the field's position.
 void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
-                          TKyObject* record, bool recordItemActs, const std::string& page = {});
+                          bool recordItemActs, const std::string& page = {});
 
 // A read-only companion of an object's keys (such as BusName_NomVolt): the linked record's
 // own text of the same field at the location (empty while unlinked); never written, in

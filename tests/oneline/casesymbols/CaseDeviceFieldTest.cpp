@@ -579,6 +579,24 @@ TEST_F(CaseShuntField, MinimalDetailHidesTheFieldsItCovers) {
 }
 
 
+// The record item of a field's Run-mode menu names the record the field is linked to when
+// it runs: run after the generator left the case it opens nothing.
+TEST_F(CaseDeviceField, TheFieldMenusRecordItemFindsTheRecordWhenItRuns) {
+  auto field = New<TGenAnaObject>(0, 0, "2");
+  ASSERT_EQ(field->GetLinkedObject(), gen2_);
+  casesymbols_test::TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  EXPECT_TRUE(field->RunModeRightClick(0));
+  ASSERT_EQ(ui.Items.size(), 2u);
+  ui.Items[1].Action();
+  EXPECT_EQ(ui.DialogOf, gen2_);
+  ui.DialogOf = nullptr;
+  ASSERT_TRUE(ps_.DeleteGen(gen2_));
+  ui.Items[1].Action();
+  EXPECT_EQ(ui.DialogOf, nullptr);
+  SetCaseObjectUi(before);
+}
+
 TEST_F(CaseShuntField, KeysBusNameAndDeltaThroughTheFieldProtocol) {
   auto gen = New<TGenAnaObject>(0);
   auto load = New<TLoadAnaObject>(0);
