@@ -30,6 +30,7 @@
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "stability/records/TSSolution.h"
@@ -162,6 +163,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
       ClearLODFMatrixResults();
     ForgetInGroups(*this, branch, bulkDeletion_);
     RemoveInterfaceReferencesTo(branch);
+    corridors_->ForgetBranch(branch);
     FreeZBRLines();
     if (consolidation_)
       for (int end = 0; end < 2; ++end)
