@@ -101,6 +101,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   // Transient-stability events that name the object are kept unlinked.
   if (tsSolution_) tsSolution_->Events().ElementDeleted(object);
 
+  if (const auto* hub = dynamic_cast<const TBusHub*>(object)) corridors_->ForgetHub(hub);
   if (auto* bus = dynamic_cast<TBus*>(object)) {
     std::erase(shuntRegulatedBuses_, bus);
     // Devices that regulate it from elsewhere regulate their own terminal bus.

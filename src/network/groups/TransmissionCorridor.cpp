@@ -631,6 +631,10 @@ void TTransmissionCorridorList::ForgetBranch(const TTRLine* branch) {
   for (const auto& corridor : corridors_) corridor->ForgetLine(branch);
 }
 
+void TTransmissionCorridorList::ForgetHub(const TBusHub* hub) {
+  std::erase_if(corridors_, [hub](const auto& c) { return c->UsesHub(hub); });
+}
+
 void TTransmissionCorridorList::DropIncomplete() {
   std::erase_if(corridors_, [](const auto& c) { return c->IsIncomplete(); });
   corridors_.shrink_to_fit();

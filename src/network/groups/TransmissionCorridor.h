@@ -168,6 +168,8 @@ class TTransmissionCorridorList {
   void DropIncomplete();
   // A branch being deleted leaves every corridor's branches.
   void ForgetBranch(const TTRLine* branch);
+  // The corridors of a hub being deleted are freed.
+  void ForgetHub(const TBusHub* hub);
 
   // The corridor section of the case file: int32 count, two bytes, then each corridor.
   // Reading appends to the list and then drops the incomplete corridors; false with the

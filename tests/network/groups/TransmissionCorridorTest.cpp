@@ -183,6 +183,19 @@ TEST_F(TransmissionCorridorTest, ADeletedBranchLeavesTheCorridor) {
   EXPECT_NEAR(c->GetLinePercent(lines_[5]), 40, 1e-4);
 }
 
+// A hub deleted from the case takes its corridors along; the others stay.
+TEST_F(TransmissionCorridorTest, ADeletedHubTakesItsCorridors) {
+  TBusHub* empty = ps_.BusHubs().FindOrAdd(4, "Hub4", false);
+  Add(1, 2);
+  Add(1, 4);
+  Add(4, 3);
+  ASSERT_EQ(ps_.Corridors().Count(), 3);
+  ps_.BusHubs().DeleteHubs(empty);
+  ASSERT_EQ(Hub(4), nullptr);
+  ASSERT_EQ(ps_.Corridors().Count(), 1);
+  EXPECT_EQ(ps_.Corridors().GetCorridor(0), ps_.Corridors().FindByHubs(1, 2));
+}
+
 TEST_F(TransmissionCorridorTest, RefusalsLeaveTheCorridorAsItWas) {
   std::string error;
   TTransmissionCorridor self(&ps_, Hub(1), Hub(1));
