@@ -30,6 +30,7 @@
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "stability/records/TSSolution.h"
@@ -100,6 +101,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   // Transient-stability events that name the object are kept unlinked.
   if (tsSolution_) tsSolution_->Events().ElementDeleted(object);
 
+  if (const auto* hub = dynamic_cast<const TBusHub*>(object)) corridors_->ForgetHub(hub);
   if (auto* bus = dynamic_cast<TBus*>(object)) {
     std::erase(shuntRegulatedBuses_, bus);
     // Devices that regulate it from elsewhere regulate their own terminal bus.
@@ -162,6 +164,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
       ClearLODFMatrixResults();
     ForgetInGroups(*this, branch, bulkDeletion_);
     RemoveInterfaceReferencesTo(branch);
+    corridors_->ForgetBranch(branch);
     FreeZBRLines();
     if (consolidation_)
       for (int end = 0; end < 2; ++end)

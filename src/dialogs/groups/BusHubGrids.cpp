@@ -146,6 +146,11 @@ bool TKyTransmissionCorridorGrid::DeleteRecord(TKyObject* record) {
   return corridor && ps && !corridor->IsIncomplete() && DeleteCorridorOfKey(*ps, KeyOfCorridor(*corridor));
 }
 
+bool TKyTransmissionCorridorGrid::DeleteConfirmText(int count) {
+  const TPowerSystem* ps = GetPowerSystem();
+  return ps && DialogWritesCase(*ps) && TKyElementStringGrid::DeleteConfirmText(count);
+}
+
 void TKyTransmissionCorridorGrid::CellEdited(int col, int row) {
   TKyElementStringGrid::CellEdited(col, row);
   KyAfterGroupFilterEdit(*this, col);

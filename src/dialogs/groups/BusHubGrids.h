@@ -47,6 +47,9 @@ class TKyTransmissionCorridorGrid : public TKyElementStringGrid {
   void CellEdited(int col, int row) override;
   // Removes the corridor from the case; true only when the case had it.
   bool DeleteRecord(TKyObject* record) override;
+  // The delete question, asked only while the case shows its present values (nothing is
+  // deleted otherwise, so nothing is asked).
+  bool DeleteConfirmText(int count) override;
 
  protected:
   std::vector<TKyObject*> Candidates() const override;

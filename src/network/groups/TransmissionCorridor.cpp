@@ -190,6 +190,10 @@ TTRLine* TTransmissionCorridor::GetLine(int index) const {
 
 void TTransmissionCorridor::ClearLines() { lines_.clear(); }
 
+void TTransmissionCorridor::ForgetLine(const TTRLine* branch) {
+  std::erase_if(lines_, [branch](const TLine& line) { return line.Branch == branch; });
+}
+
 void TTransmissionCorridor::SetLineValues(TTRLine* branch, float percent, float forwardPTDF,
                                           float backwardPTDF) {
   if (!branch) return;
@@ -621,6 +625,14 @@ bool TTransmissionCorridorList::RemoveCorridor(TTransmissionCorridor* corridor, 
   }
   if (free) delete corridor;
   return false;
+}
+
+void TTransmissionCorridorList::ForgetBranch(const TTRLine* branch) {
+  for (const auto& corridor : corridors_) corridor->ForgetLine(branch);
+}
+
+void TTransmissionCorridorList::ForgetHub(const TBusHub* hub) {
+  std::erase_if(corridors_, [hub](const auto& c) { return c->UsesHub(hub); });
 }
 
 void TTransmissionCorridorList::DropIncomplete() {

@@ -74,6 +74,8 @@ class TTransmissionCorridor : public TKyObject {
   // 1-based; null outside.
   TTRLine* GetLine(int index) const;
   void ClearLines();
+  // The branch leaves the corridor's branches (it is being deleted).
+  void ForgetLine(const TTRLine* branch);
   // Puts the branch at its place with its values, or overwrites the values of a listed one.
   void SetLineValues(TTRLine* branch, float percent, float forwardPTDF, float backwardPTDF);
   // Times 100; 0 when the branch is not in the corridor.
@@ -164,6 +166,10 @@ class TTransmissionCorridorList {
   void Clear();
   // Frees the corridors that lost a hub.
   void DropIncomplete();
+  // A branch being deleted leaves every corridor's branches.
+  void ForgetBranch(const TTRLine* branch);
+  // The corridors of a hub being deleted are freed.
+  void ForgetHub(const TBusHub* hub);
 
   // The corridor section of the case file: int32 count, two bytes, then each corridor.
   // Reading appends to the list and then drops the incomplete corridors; false with the

@@ -291,7 +291,7 @@ bool TLineAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   const bool transformer = dynamic_cast<const TTransAnaObject*>(this) != nullptr;
   ShowFieldRunModeMenu(*this, "PowerOb2",
                        transformer ? "KYS_PMI_TransformerFieldInformationDialog" : "KYS_PMI_LineFieldInformationDialog",
-                       "KYS_PMI_LineTransformerDialog", GetLinkedObject(), true, transformer ? "Transformer" : "");
+                       "KYS_PMI_LineTransformerDialog", true, transformer ? "Transformer" : "");
   return true;
 }
 

@@ -247,7 +247,7 @@ bool TBusAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   const bool deviceCode = (ANATYPE >= 1 && ANATYPE <= 9) || ANATYPE == 14;
   const bool busCode = ANATYPE == -2 || ANATYPE == -1 || ANATYPE == 0 || (ANATYPE >= 10 && ANATYPE <= 13);
   ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_BusFieldInformationDialog",
-                       busCode ? "KYS_PMI_BusDialog" : "KYS_PMI_ObjectDialog", GetLinkedObject(), !deviceCode);
+                       busCode ? "KYS_PMI_BusDialog" : "KYS_PMI_ObjectDialog", !deviceCode);
   return true;
 }
 

@@ -657,7 +657,7 @@ void TGenAnaObject::ApplyDisplayFilters() {
 
 bool TGenAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_GeneratorFieldInformationDialog", "KYS_PMI_GeneratorDialog",
-                       GetLinkedObject(), true);
+                       true);
   return true;
 }
 
@@ -669,7 +669,7 @@ void TLoadAnaObject::ApplyDisplayFilters() {
 
 bool TLoadAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_LoadFieldInformationDialog", "KYS_PMI_LoadDialog",
-                       GetLinkedObject(), true);
+                       true);
   return true;
 }
 
@@ -681,7 +681,7 @@ void TShuntAnaObject::ApplyDisplayFilters() {
 
 bool TShuntAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
   ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_SwitchedShuntFieldInformationDialog",
-                       "KYS_PMI_SwitchedShuntDialog", GetLinkedObject(), true);
+                       "KYS_PMI_SwitchedShuntDialog", true);
   return true;
 }
 

@@ -389,16 +389,19 @@ std::vector<TKyCaseMenuItem> TCaseDeviceSymbol<Base, Kind>::MenuItems() {
           {"KYS_PMI_HeatRateCurve", 4, "KYS_Cap_GeneratorHeatRateCurve"},
           {"KYS_PMI_ReactivePowerCapability", 6, "KYS_Cap_GeneratorReactiveCapability"},
       };
+      // Each command asks for the generator again: the menu runs its item later, when the
+      // generator may be gone.
       for (const TCurve& curve : kCurves)
-        items.push_back({"PowerObj", curve.Key, [window, record, curve] {
-                           if (record) CaseObjectUi().ShowGeneratorCurve(*window, *record, curve.CurveKind, curve.Caption);
+        items.push_back({"PowerObj", curve.Key, [this, window, curve] {
+                           if (TKyObject* gen = LinkedRecord())
+                             CaseObjectUi().ShowGeneratorCurve(*window, *gen, curve.CurveKind, curve.Caption);
                          }});
-      items.push_back({"PowerObj", "KYS_PMI_AllAreaGenICCurves", [window, record] {
-                         if (record) CaseObjectUi().ShowAreaCurves(*window, *record, false);
+      items.push_back({"PowerObj", "KYS_PMI_AllAreaGenICCurves", [this, window] {
+                         if (TKyObject* gen = LinkedRecord()) CaseObjectUi().ShowAreaCurves(*window, *gen, false);
                        }});
     }
-    items.push_back({"PowerObj", "KYS_PMI_AreaSupplyCurve", [window, record] {
-                       if (record) CaseObjectUi().ShowAreaCurves(*window, *record, true);
+    items.push_back({"PowerObj", "KYS_PMI_AreaSupplyCurve", [this, window] {
+                       if (TKyObject* gen = LinkedRecord()) CaseObjectUi().ShowAreaCurves(*window, *gen, true);
                      }});
   } else if (!run) {
     const char* key = std::is_same_v<typename Kind::Record, TBusLoad> ? "KYS_PMI_LoadInformationDialog"

@@ -95,12 +95,14 @@ void IKyCaseObjectUi::ShowAreaCurves(TNWin& window, TKyObject& generator, bool s
 }
 
 void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
-                          TKyObject* record, bool recordItemActs, const std::string& page) {
+                          bool recordItemActs, const std::string& page) {
   TNWin* window = field.Window;
   if (!window) return;
   std::vector<TKyCaseMenuItem> items;
   items.push_back({section, fieldKey, [&field] { CaseObjectUi().ShowFieldOptions(field); }});
-  items.push_back({section, recordKey, [window, record, recordItemActs, page] {
+  // The record is asked for when the item runs: the menu may outlive it.
+  items.push_back({section, recordKey, [&field, window, recordItemActs, page] {
+                     TKyObject* record = field.GetLinkedObject();
                      if (!recordItemActs || !record) return;
                      CaseObjectUi().ShowRunModeDialog(*window, *record, page);
                      window->Refresh();
@@ -141,7 +143,7 @@ void PutPositiveBusNumber(TScreenObject& object, std::int32_t& number, const std
   const std::int32_t typed = ShortStrToLongIntDef(value, number);
   if (typed > 0)
     number = typed;
-  else
+  else if (TKyObject::EnableUnknownValueMessages())  // off while files and scripts apply values
     KyMessageDlg(GetMsgText("PowerObj", messageKey), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }
 

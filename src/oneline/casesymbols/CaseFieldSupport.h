@@ -101,10 +101,11 @@ class IKyCaseObjectUi {
 IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui);
 IKyCaseObjectUi& CaseObjectUi();
 
-// The Run-mode menu of a field: its options dialog, then the record's Run-mode dialog (when
-// RecordItemActs; the window is refreshed after it). Shown at the field's position.
+// The Run-mode menu of a field: its options dialog, then the Run-mode dialog of the record
+// the field is linked to when the item runs (when RecordItemActs; the window is refreshed
+// after it). Shown at the field's position.
 void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,
-                          TKyObject* record, bool recordItemActs, const std::string& page = {});
+                          bool recordItemActs, const std::string& page = {});
 
 // A read-only companion of an object's keys (such as BusName_NomVolt): the linked record's
 // own text of the same field at the location (empty while unlinked); never written, in
@@ -112,8 +113,9 @@ void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char*
 TKyFieldDef LinkedRecordTextField(std::uint16_t fieldType, int highestLocation = 0);
 // A bus number written to a case-bound object through the field protocol: a number above 0
 // is taken; 0, less or no number keeps the old one and shows the message of the key (section
-// "PowerObj"; in automation mode it goes to the message list). The undo stack is cleared
-// first.
+// "PowerObj"; in automation mode it goes to the message list), unless the field messages are
+// off (TKyUnknownValueMessagesOff: values applied in bulk from a file or script). The undo
+// stack is cleared first.
 void PutPositiveBusNumber(TScreenObject& object, std::int32_t& number, const std::string& value,
                           const char* messageKey);
 

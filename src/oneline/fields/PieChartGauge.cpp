@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
@@ -786,9 +787,15 @@ void TGenericPiechartGaugeObject::ScaleGaugeForDrag(int handle, double x, double
 
 void SwitchPieGaugeStyle(TNWin& window, const TScreenObjectStyle& from, TScreenObjectStyle& to) {
   auto* style = dynamic_cast<TKyPieChartGaugeStyle*>(&to);
-  for (TScreenLListRec* rec = window.Objects().First(); rec; rec = rec->Next)
-    if (auto* pie = dynamic_cast<TGenericPiechartGaugeObject*>(rec->Item); pie && pie->Style == &from)
-      pie->Style = style;
+  // The window's charts (members of groups too) and the deleted ones its undo records keep
+  // to bring back: none may keep the style that leaves the list.
+  std::vector<TScreenObject*> objects, removed;
+  window.CollectObjects(nullptr, objects, true, false, false, 0);
+  for (const TUndoStackRec& entry : window.UndoStack().Entries())
+    if (entry.Kind == KyUndoRemoved && entry.Object) removed.push_back(entry.Object);
+  TNWin::FilterObjectsOfClass(nullptr, removed, objects, true, false);
+  for (TScreenObject* object : objects)
+    if (auto* pie = dynamic_cast<TGenericPiechartGaugeObject*>(object); pie && pie->Style == &from) pie->Style = style;
 }
 
 }  // namespace ky

@@ -186,7 +186,8 @@ class TGenericPiechartGaugeObject : public TKyAnalogGenericObject {
 };
 
 // Every pie chart and gauge of the window drawn with the style From is drawn with To from
-// now on (a style about to leave the window's list hands its charts over).
+// now on, in groups and among the deleted objects its undo stack keeps (a style about to
+// leave the window's list hands its charts over).
 void SwitchPieGaugeStyle(TNWin& window, const TScreenObjectStyle& from, TScreenObjectStyle& to);
 
 }  // namespace ky

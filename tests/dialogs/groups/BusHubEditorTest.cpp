@@ -18,6 +18,7 @@
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky {
 namespace bus_hub_editor_test {
@@ -274,6 +275,23 @@ TEST_F(BusHubEditorTest, TheCorridorGridDeletesOnlyCorridorsTheCaseHas) {
   grid->RefreshData();
   ASSERT_EQ(grid->RecordCount(), 1);
   EXPECT_EQ(TrimBlank(grid->GetCellText(1, 1)), "20");
+}
+
+// Outside the present values the corridor grid's Delete asks nothing and deletes nothing.
+TEST_F(BusHubEditorTest, TheCorridorGridAsksNoDeleteQuestionOutsideThePresentValues) {
+  const auto grid = Make<TKyTransmissionCorridorGrid>(30);
+  ASSERT_EQ(grid->RecordCount(), 2);
+  test::TQueuedAnswerSinkScope user;
+  user.sink.answers = {KyResultYes};
+  grid->SetSelection({1, 1, 1, 1});
+  ps_.SetModelMode(KyModelModeBaseCase, false);
+  grid->DoDelete();
+  EXPECT_TRUE(user.sink.boxes.empty());
+  EXPECT_NE(ps_.Corridors().FindByHubs(10, 30), nullptr);
+  ps_.SetModelMode(KyModelModePresent, false);
+  grid->DoDelete();
+  EXPECT_EQ(user.sink.boxes.size(), 1U);
+  EXPECT_EQ(ps_.Corridors().FindByHubs(10, 30), nullptr);
 }
 
 }  // namespace bus_hub_editor_test

@@ -170,6 +170,32 @@ TEST_F(TransmissionCorridorTest, CalculateGivesTheHandWorkedTraces) {
   EXPECT_EQ(c->GetForwardShare(2), 0);
 }
 
+// A branch deleted from the case leaves the corridors' branches; the others keep their values.
+TEST_F(TransmissionCorridorTest, ADeletedBranchLeavesTheCorridor) {
+  TTransmissionCorridor* c = Add(1, 2);
+  std::string error;
+  ASSERT_TRUE(c->Calculate(error, false, 0.01, 0.05)) << error;
+  ASSERT_EQ(c->GetLineCount(), 3);
+  ASSERT_TRUE(ps_.DeleteBranch(lines_[3]));
+  ASSERT_EQ(c->GetLineCount(), 2);
+  EXPECT_EQ(c->GetLine(1), lines_[0]);
+  EXPECT_EQ(c->GetLine(2), lines_[5]);
+  EXPECT_NEAR(c->GetLinePercent(lines_[5]), 40, 1e-4);
+}
+
+// A hub deleted from the case takes its corridors along; the others stay.
+TEST_F(TransmissionCorridorTest, ADeletedHubTakesItsCorridors) {
+  TBusHub* empty = ps_.BusHubs().FindOrAdd(4, "Hub4", false);
+  Add(1, 2);
+  Add(1, 4);
+  Add(4, 3);
+  ASSERT_EQ(ps_.Corridors().Count(), 3);
+  ps_.BusHubs().DeleteHubs(empty);
+  ASSERT_EQ(Hub(4), nullptr);
+  ASSERT_EQ(ps_.Corridors().Count(), 1);
+  EXPECT_EQ(ps_.Corridors().GetCorridor(0), ps_.Corridors().FindByHubs(1, 2));
+}
+
 TEST_F(TransmissionCorridorTest, RefusalsLeaveTheCorridorAsItWas) {
   std::string error;
   TTransmissionCorridor self(&ps_, Hub(1), Hub(1));

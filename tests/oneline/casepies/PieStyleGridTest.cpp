@@ -175,5 +175,21 @@ TEST_F(PieStyleGrid, DeletingKeepsDefaultStylesAndHandsTheirChartsToTheFirstDefa
   }
 }
 
+// A chart deleted with undo keeps no deleted style: the undo brings it back drawn with the
+// first default style.
+TEST_F(PieStyleGrid, AChartTheUndoStackKeepsTakesTheDefaultStyleToo) {
+  TCaseElementPie* deleted = charts_[0];  // on A1
+  window_->DeleteObject(deleted, false, true);
+  ASSERT_EQ(window_->Objects().FindRecord(deleted), nullptr);
+  test::TQueuedAnswerSinkScope user;
+  user.sink.answers = {KyResultYes};
+  SelectRows(1, 1);
+  grid_->DoDelete();
+  ASSERT_EQ(styles().FindByName("A1"), nullptr);
+  window_->UndoLastGroup();
+  ASSERT_NE(window_->Objects().FindRecord(deleted), nullptr);
+  EXPECT_EQ(deleted->Style, styles().FindPieStyle("Default_GenStyle"));
+}
+
 }  // namespace
 }  // namespace ky

@@ -579,6 +579,24 @@ TEST_F(CaseShuntField, MinimalDetailHidesTheFieldsItCovers) {
 }
 
 
+// The record item of a field's Run-mode menu names the record the field is linked to when
+// it runs: run after the generator left the case it opens nothing.
+TEST_F(CaseDeviceField, TheFieldMenusRecordItemFindsTheRecordWhenItRuns) {
+  auto field = New<TGenAnaObject>(0, 0, "2");
+  ASSERT_EQ(field->GetLinkedObject(), gen2_);
+  casesymbols_test::TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  EXPECT_TRUE(field->RunModeRightClick(0));
+  ASSERT_EQ(ui.Items.size(), 2u);
+  ui.Items[1].Action();
+  EXPECT_EQ(ui.DialogOf, gen2_);
+  ui.DialogOf = nullptr;
+  ASSERT_TRUE(ps_.DeleteGen(gen2_));
+  ui.Items[1].Action();
+  EXPECT_EQ(ui.DialogOf, nullptr);
+  SetCaseObjectUi(before);
+}
+
 TEST_F(CaseShuntField, KeysBusNameAndDeltaThroughTheFieldProtocol) {
   auto gen = New<TGenAnaObject>(0);
   auto load = New<TLoadAnaObject>(0);
@@ -619,6 +637,13 @@ TEST_F(CaseShuntField, KeysBusNameAndDeltaThroughTheFieldProtocol) {
     GeneralMessageList().Clear();
     EXPECT_TRUE(c.field->PutData(KyFieldTypeBusNum, "-4"));
     EXPECT_EQ(c.field->DeviceNumber, c.refusesBusNumbersUpTo0 ? 5 : -4);
+    EXPECT_EQ(GeneralMessageList().Count(), c.refusesBusNumbersUpTo0 ? 1 : 0);
+    {
+      // Applied in bulk (a file or a script): refused just the same, without a message.
+      const TKyUnknownValueMessagesOff quiet;
+      EXPECT_TRUE(c.field->PutData(KyFieldTypeBusNum, "0"));
+    }
+    EXPECT_EQ(c.field->DeviceNumber, c.refusesBusNumbersUpTo0 ? 5 : 0);
     EXPECT_EQ(GeneralMessageList().Count(), c.refusesBusNumbersUpTo0 ? 1 : 0);
     EXPECT_TRUE(c.field->PutData(KyFieldTypeBusNum, "12"));
     EXPECT_EQ(c.field->DeviceNumber, 12);

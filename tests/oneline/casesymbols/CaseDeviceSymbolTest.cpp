@@ -433,6 +433,29 @@ TEST_F(CaseDeviceSymbol, MenusByKindAndMode) {
   SetCaseObjectUi(before);
 }
 
+// The generator's curve items name the generator the symbol is linked to when they run: a
+// menu item run after the generator left the case opens nothing.
+TEST_F(CaseDeviceSymbol, TheCurveItemsFindTheGeneratorWhenTheyRun) {
+  TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  TGen* gen = AddGenAtBus1();
+  TGenObject genSymbol(window_.get(), KyObjectModeIdle, 1, "1", 0.0, 0.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{1});
+  ASSERT_TRUE(genSymbol.LinkObject());
+  window_->SetMode(KyOnelineRunMode);
+  std::vector<TKyCaseMenuItem> items = genSymbol.MenuItems();
+  ASSERT_EQ(items.size(), 8u);
+  const auto runCurves = [&items] {
+    for (std::size_t i = 1; i <= 7; ++i) items[i].Action();  // the curves and area curves
+  };
+  runCurves();
+  EXPECT_EQ(ui.CurvesOf, std::vector<TKyObject*>(7, gen));
+  ui.CurvesOf.clear();
+  ASSERT_TRUE(ps_.DeleteGen(gen));
+  runCurves();
+  EXPECT_TRUE(ui.CurvesOf.empty());
+  SetCaseObjectUi(before);
+}
+
 TEST_F(CaseDeviceSymbol, MenusAddTheBusItemsAndTheWindowsCommonItemsOfTheirKind) {
   TRecordingUi ui;
   IKyCaseObjectUi* before = SetCaseObjectUi(&ui);

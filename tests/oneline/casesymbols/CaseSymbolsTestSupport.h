@@ -114,7 +114,15 @@ class TRecordingUi : public IKyCaseObjectUi {
     CommonMode = mode;
   }
   void InsertConnectedBuses(TNWin& /*window*/, TScreenObject& /*busSymbol*/, int then) override { InsertThen = then; }
+  void ShowGeneratorCurve(TNWin& /*window*/, TKyObject& generator, int /*kind*/, const std::string& /*key*/) override {
+    CurvesOf.push_back(&generator);
+  }
+  void ShowAreaCurves(TNWin& /*window*/, TKyObject& generator, bool /*supplyCurve*/) override {
+    CurvesOf.push_back(&generator);
+  }
   std::vector<TKyCaseMenuItem> Items;
+  // The generator of each curve or area curve window asked for.
+  std::vector<TKyObject*> CurvesOf;
   TKyObject* BusItemsOf = nullptr;
   TKyObject* CommonElement = nullptr;
   std::string CommonKind;
