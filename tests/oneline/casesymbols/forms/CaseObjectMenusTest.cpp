@@ -39,10 +39,16 @@ TEST(CaseObjectMenus, BusMenuShowsCaptionsGreysWhatNeedsTheBusAndRunsTheChosenIt
   const TKyCaseMenuItem* chosen = nullptr;
   FillCaseObjectMenu(menu, linkedItems, [&chosen](const TKyCaseMenuItem& item) { chosen = &item; });
   const QList<QAction*> actions = menu.actions();
-  ASSERT_EQ(actions.size(), 7);
+  // The bus's own items, a separator and the window's common tail with the kind's caption.
+  ASSERT_EQ(actions.size(), 15);
   const char* captions[] = {"Bus Information Dialog...", "Bus View", "Quick Power Flow List", "Bus Palette...",
-                            "Insert Connected Buses", "Move Equipment...", "Split Bus..."};
-  for (int k = 0; k < 7; ++k) EXPECT_EQ(actions[k]->text().toStdString(), captions[k]);
+                            "Insert Connected Buses", "Move Equipment...", "Split Bus...", "",
+                            "Format Bus...", "Add New Fields Around Bus...", "Apply Default Drawing Values to Bus...",
+                            "Copy Format from Bus", "Paste Format into Bus", "Snap Bus to Grid",
+                            "Show Shapefile Fields..."};
+  for (int k = 0; k < 15; ++k) EXPECT_EQ(actions[k]->text().toStdString(), captions[k]) << k;
+  EXPECT_TRUE(actions[7]->isSeparator());
+  EXPECT_FALSE(actions[12]->isEnabled()) << "no format copied yet";
   ASSERT_NE(actions[4]->menu(), nullptr);
   EXPECT_EQ(actions[4]->menu()->actions().size(), 4);
   EXPECT_EQ(actions[4]->menu()->actions()[3]->text().toStdString(), "Auto Insert Options...");
