@@ -9,6 +9,7 @@
 #include "oneline/casesymbols/CaseInformationBox.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/OnelineExport.h"
 
 #include <bit>
 #include <cstdlib>
@@ -451,6 +452,7 @@ void RegisterCaseBoundSymbolClasses() {
   });
   RegisterCaseMultiLineSymbolClasses();
   RegisterCaseMultiLineFieldClasses();
+  RegisterCaseSymbolExportRecords();
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {
