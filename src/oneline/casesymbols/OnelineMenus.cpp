@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "case/CTGSet.h"
 #include "case/FaultSolverHook.h"
@@ -162,15 +163,20 @@ std::vector<TKyCaseMenuItem> BranchMenuItems(TMultiLineGenericObject& symbol, in
   if (!edit && branch)
     items.push_back({kWindow, "KYS_PMI_CorrectLineOverloads",
                      withBranch([window](TTRLine& b) { CaseObjectUi().CorrectLineOverloads(*window, b); })});
-  if (TBus* from = branch ? branch->GetFromBus() : nullptr)
-    CaseObjectUi().AddBusInformationMenu(*window, *from, branch->GetToBus(), items);
+  if (branch && branch->GetFromBus()) {
+    // The symbol's own ends in its order.
+    TBus* first = branch->GetFromBus();
+    TBus* second = branch->GetToBus();
+    if (!StartsAtBranchFromBus(symbol, *branch) && second) std::swap(first, second);
+    CaseObjectUi().AddBusInformationMenu(*window, *first, second, items);
+  }
   if (!edit && branch) {
     if (branch->ViolationList() && branch->ViolationList()->Count() > 0)
       items.push_back({kWindow, "KYS_PMI_ShowContingencyViolations", withBranch([](TTRLine& b) {
                          SendMainWindowMessage(KyMsgShowContingencies, 0, MessageParameter(&b));
                        })});
-    const TPowerSystem* system = branch->GetCase();
-    if (system && system->HasCTGSet() && const_cast<TPowerSystem*>(system)->CTGSet().Count() > 0)
+    TPowerSystem* system = branch->GetCase();
+    if (system && system->HasCTGSet() && system->CTGSet().Count() > 0)
       items.push_back({kWindow, "KYS_PMI_LookforContingencyRecord", withBranch([](TTRLine& b) {
                          SendMainWindowMessage(KyMsgShowContingencies, MessageParameter(&b), 0);
                        })});
@@ -275,7 +281,7 @@ void IKyCaseObjectUi::AddCommonMenuItems(TNWin& window, TKyObject* element, cons
   }
   items.push_back(Separator());
   const std::u16string kind = GetPmiText(kWindow, kindKey);
-  auto add = [&items, &kind](const char* key, std::u16string caption, std::function<void()> act, bool enabled = true) {
+  auto add = [&items](const char* key, std::u16string caption, std::function<void()> act, bool enabled = true) {
     TKyCaseMenuItem item{kWindow, key, std::move(act), enabled};
     item.Caption = std::move(caption);
     items.push_back(std::move(item));
