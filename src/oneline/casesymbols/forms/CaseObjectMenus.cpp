@@ -10,6 +10,8 @@
 
 #include "analysis/sensitivity/forms/LineCorrectionForm.h"
 #include "case/PowerSystem.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/caseview/KyForm.h"
 #include "foundation/CaptionLookup.h"
 #include "network/branches/TRLine.h"
 #include "oneline/casesymbols/OnelineMenus.h"
@@ -59,6 +61,17 @@ class TQtCaseObjectUi : public IKyCaseObjectUi {
     const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), QString::fromStdU16String(caption),
                                                  QString::fromStdU16String(prompt), items, 0, false, &ok);
     return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+  }
+  void AutoInsertOnSelection(TNWin& window, int kind) override {
+    auto* form = dynamic_cast<TKyForm*>(&window);
+    if (!form) return;
+    if (kind == 0) {
+      TLineFlowInsertOptions options;
+      options.OnlySelected = true;
+      InsertLineFlowObjects(*form, options);
+    } else {
+      InsertLinePiesOrBreakers(*form, kind == 1, false, 0, true, 0);
+    }
   }
   void CorrectLineOverloads(TNWin& window, TKyObject& branch) override {
     auto* line = dynamic_cast<TTRLine*>(&branch);
