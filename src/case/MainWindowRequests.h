@@ -20,5 +20,10 @@ inline constexpr std::uint32_t KyMsgShowContingencies = 1024 + 156;
 inline constexpr std::uint32_t KyMsgShowFault = 1024 + 157;
 inline constexpr std::uint32_t KyMsgMoveEquipment = 1024 + 165;
 inline constexpr std::uint32_t KyMsgSplitBus = 1024 + 168;
+// The substation view of a substation number (WParam).
+inline constexpr std::uint32_t KyMsgShowSubstationView = 1024 + 150;
+// The line tap dialog of a branch (LParam) at a percent of its length from its from bus
+// (WParam).
+inline constexpr std::uint32_t KyMsgTapLine = 1024 + 166;
 
 }  // namespace ky

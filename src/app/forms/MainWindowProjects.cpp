@@ -34,6 +34,7 @@
 #include "grids/CaseGridPS.h"
 #include "grids/forms/DynamicFormatDialog.h"
 #include "network/events/TimedEvent.h"
+#include "network/groups/Substation.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
@@ -53,8 +54,6 @@ constexpr std::uint32_t kMsgSetTitleStatus = 1024 + 116;
 constexpr std::uint32_t kMsgSaveExternalSystem = 1024 + 135;
 constexpr std::uint32_t kMsgPlay = 1024 + 142;
 constexpr std::uint32_t kMsgMainOptions = 1024 + 153;
-// A oneline's auto tap of a line (LParam) at a position in percent (WParam).
-constexpr std::uint32_t kMsgAutoTapLine = 1024 + 166;
 
 // The case a request names when it is the open case; a request about a case that has gone
 // (or about anything else) names none.
@@ -237,7 +236,7 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
     case KyMsgMoveEquipment:
       ShowEquipmentMover(*this, reinterpret_cast<TBus*>(wParam), nullptr);
       break;
-    case kMsgAutoTapLine:
+    case KyMsgTapLine:
       AutoTapLineRequest(*this, reinterpret_cast<TKyObject*>(lParam), static_cast<int>(wParam));
       break;
     case KyMsgSplitBus:
@@ -248,6 +247,14 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
       if (TPowerSystem* ps = GetPowerSystem())
         if (TBus* bus = ps->GetBusByNumber(static_cast<int>(wParam)); bus && KyCaseGridHooks().OpenBusViewOneline)
           KyCaseGridHooks().OpenBusViewOneline(*ps, *bus);
+      break;
+    case KyMsgShowSubstationView:
+      if (TPowerSystem* ps = GetPowerSystem()) {
+        int index = -1;
+        if (TSubstation* substation = ps->GetSubstationByNumber(static_cast<int>(wParam), index);
+            substation && KyCaseGridHooks().OpenSubstationViewOneline)
+          KyCaseGridHooks().OpenSubstationViewOneline(*ps, *substation);
+      }
       break;
     case KyMsgShowContingencies:
       if (auto* element = reinterpret_cast<TKyObject*>(lParam)) ShowContingencyViolationsOf(*element);

@@ -25,6 +25,8 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/OnelineMenus.h"
+#include "case/MainWindowRequests.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "options/EnvironmentOptions.h"
@@ -417,6 +419,27 @@ void TSubstationObject::MouseDown(TKyMouseButton button, std::uint32_t shift, in
     return;
   }
   FollowDocumentLink();
+}
+
+std::vector<TKyCaseMenuItem> TSubstationObject::MenuItems() {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* window = Window;
+  if (!window) return items;
+  constexpr const char* kSection = "frmPwrFlowOneline";
+  items.push_back({kSection, "KYS_PMI_SubstationInformationDialog", [this] { CaseObjectUi().ShowSymbolDialog(*this); }});
+  TSubstation* substation = LinkedSubstation();
+  if (substation) {
+    const std::int32_t number = substation->GetNumber();
+    items.push_back({kSection, "KYS_PMI_SubstationView",
+                     [number] { SendMainWindowMessage(KyMsgShowSubstationView, number, 0); }});
+    items.push_back(SubstationBusViewMenu(*window, *substation));
+  }
+  CaseObjectUi().AddCommonMenuItems(*window, substation, "KYS_PMI_Substation", true, WindowMenuMode(*window), items);
+  return items;
+}
+
+void TSubstationObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
+  if (Window) CaseObjectUi().PopupMenu(*Window, MenuItems(), px, py);
 }
 
 std::string TSubstationObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

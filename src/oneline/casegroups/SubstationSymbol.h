@@ -7,9 +7,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/casegroups/LinkedShapeText.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 
 namespace ky {
 
@@ -130,6 +132,10 @@ class TSubstationObject : public TSubstationGenericObject {
   // the layout opener. Nothing opens without a user. False when nothing was opened.
   bool FollowDocumentLink();
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Its information dialog, its substation view and the bus views of its buses, then the
+  // window's common items.
+  std::vector<TKyCaseMenuItem> MenuItems();
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;

@@ -5,6 +5,7 @@
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CaseMSLinePie.h"
+#include "oneline/casesymbols/OnelineExport.h"
 #include "oneline/caseview/KyForm.h"
 
 namespace ky {
@@ -13,6 +14,9 @@ void RegisterCasePieClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  RegisterJavaRecordWriter("TLinePieChartObject", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
+    static_cast<const TLinePieChartObject&>(o).WriteJavaStream(s);
+  });
   RegisterCaseDisplayClass(TLinePieChartObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0);
   });

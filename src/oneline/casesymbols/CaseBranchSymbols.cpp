@@ -1,6 +1,7 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -17,6 +18,7 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/casesymbols/OnelineMenus.h"
 
 namespace ky {
 
@@ -47,19 +49,21 @@ bool TCaseBranchSymbol<Base, Kind>::LinkObject() {
   return branch != nullptr;
 }
 
+template <class Base, class Kind>
+void TCaseBranchSymbol<Base, Kind>::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if constexpr (std::is_base_of_v<TMultiLineGenericObject, Base>) {
+    if (this->Window) {
+      CaseObjectUi().PopupMenu(*this->Window, BranchMenuItems(*this, WindowMenuMode(*this->Window)), px, py);
+      return;
+    }
+  }
+  Base::RightButtonDown(button, shift, px, py);
+}
+
 template class TCaseBranchSymbol<TACLineGenericObject, TACLineSymbolKind>;
 template class TCaseBranchSymbol<TTransformerGenericObject, TTransformerSymbolKind>;
 template class TCaseBranchSymbol<TACSeriesCapacitorGenericObject, TSeriesCapacitorSymbolKind>;
 template class TCaseBranchSymbol<TCBGenericObject, TBreakerSymbolKind>;
-
-namespace {
-
-// Object kind of a branch in case events and the actions of the breaker.
-constexpr std::uint8_t kEventKindBranch = 6;
-constexpr std::uint8_t kEventActionClose = 14;
-constexpr std::uint8_t kEventActionOpen = 49;
-
-}  // namespace
 
 namespace {
 
@@ -184,14 +188,7 @@ bool TCBObject::RunModeClick() {
   auto* branch = dynamic_cast<TTRLine*>(GetLinkedObject());
   if (!system || !branch || !Window || Window->IsEditMode() || system->GetModelMode() == KyModelModeBaseCase)
     return false;
-  const bool closed = IsInService();
-  if (!closed && branch->GetReturnTime() > 0) return false;
-  IKyFieldCaseEvents& events = FieldCaseEvents();
-  events.SendEventToMainForm(std::make_unique<TEvent>(kEventKindBranch, 0, 0, 0, "", branch, events.PresentTime(),
-                                                      closed ? kEventActionOpen : kEventActionClose, 0.0F, 0.0F,
-                                                      nullptr, false),
-                             true);
-  return true;
+  return SendBranchStatusEvent(*branch, IsInService());
 }
 
 void TCBObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {

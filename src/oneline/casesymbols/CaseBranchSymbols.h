@@ -36,6 +36,8 @@ class TCaseBranchSymbol : public Base {
   // Lines, transformers and series capacitors; breakers have none.
   bool HasHint() const override { return true; }
   std::string GetHintText() const override { return CaseSymbolHintText(*this); }
+  // The branch menu (a breaker keeps the generic handling).
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
  protected:
   TCaseBranchSymbol(const TCaseBranchSymbol&) = default;

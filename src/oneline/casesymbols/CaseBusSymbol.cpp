@@ -9,6 +9,7 @@
 #include "oneline/casesymbols/CaseInformationBox.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/casesymbols/OnelineExport.h"
 
 #include <bit>
 #include <cstdlib>
@@ -452,6 +453,7 @@ void RegisterCaseBoundSymbolClasses() {
   });
   RegisterCaseMultiLineSymbolClasses();
   RegisterCaseMultiLineFieldClasses();
+  RegisterCaseSymbolExportRecords();
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {

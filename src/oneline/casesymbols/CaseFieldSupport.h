@@ -50,6 +50,8 @@ struct TKyCaseMenuItem {
   std::function<void()> Action;
   bool Enabled = true;
   std::vector<TKyCaseMenuItem> SubItems;
+  // A caption put together from several texts (empty: the key's text).
+  std::u16string Caption;
 };
 
 // What the case diagram's objects need of the front end: their popup menus and the dialogs
@@ -79,15 +81,32 @@ class IKyCaseObjectUi {
   virtual void ShowAreaCurves(TNWin& window, TKyObject& generator, bool supplyCurve);
 
   // ---- The window's own items and commands of the symbol menus ----
-  // Appends the window's bus information items of the bus (and of a second one): its bus
-  // view and its quick power flow list.
-  virtual void AddBusInformationMenu(TNWin& /*window*/, TKyObject& /*bus*/, TKyObject* /*secondBus*/,
-                                     std::vector<TKyCaseMenuItem>& /*items*/) {}
+  // Appends the window's bus information submenu of the bus (and of a second one): the bus
+  // views, then the quick power flow lists.
+  virtual void AddBusInformationMenu(TNWin& window, TKyObject& bus, TKyObject* secondBus,
+                                     std::vector<TKyCaseMenuItem>& items);
   // Appends the window's common element items for the element (or none) of the kind named by
-  // the caption key (section "frmPwrFlowOneline"): with AllowAddFields the item that adds new
-  // fields around the symbol; Mode 0 Edit, 1 Run.
-  virtual void AddCommonMenuItems(TNWin& /*window*/, TKyObject* /*element*/, const std::string& /*kindKey*/,
-                                  bool /*allowAddFields*/, int /*mode*/, std::vector<TKyCaseMenuItem>& /*items*/) {}
+  // the caption key (section "frmPwrFlowOneline"): the breaker isolation, the format and
+  // graphic commands (with AllowAddFields the item that adds new fields around the symbol),
+  // the memo of an element that has one; Mode 0 Edit, 1 Run, 2 Real-Time.
+  virtual void AddCommonMenuItems(TNWin& window, TKyObject* element, const std::string& kindKey,
+                                  bool allowAddFields, int mode, std::vector<TKyCaseMenuItem>& items);
+  // The memo dialog with the text, read-only until the user allows editing; true on OK, the
+  // text replaced only when the user changed it.
+  virtual bool EditMemo(const std::u16string& /*caption*/, std::string& /*memo*/) { return false; }
+  // The automatic insertion on the window's selection (Kind 0 line flows, 1 line pie charts,
+  // 2 circuit breakers).
+  virtual void AutoInsertOnSelection(TNWin& /*window*/, int /*kind*/) {}
+  // The long line voltage profile of the branch (or of its multi-section line): by default
+  // the case dialog the front end installs for the branch grids.
+  virtual void ShowBranchVoltageProfile(TNWin& window, TKyObject& branch);
+  // The index of the choice the user takes from the list (-1: none).
+  virtual int ChooseFromList(TNWin& /*window*/, const std::u16string& /*caption*/, const std::u16string& /*prompt*/,
+                             const std::vector<std::u16string>& /*choices*/) {
+    return -1;
+  }
+  // The overload correction form of the branch.
+  virtual void CorrectLineOverloads(TNWin& /*window*/, TKyObject& /*branch*/) {}
   // The quick power flow list of the bus.
   virtual void ShowQuickPowerFlowList(TNWin& /*window*/, TKyObject& /*bus*/) {}
   // The window's bus palette, positioned on the symbol's bus.

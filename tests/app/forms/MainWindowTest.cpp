@@ -296,8 +296,8 @@ TEST_F(MainWindowTest, TheEquipmentMoverTakesTheSelectedBusPairOrAsks) {
 }
 
 // A case diagram's bus menu asks the main window for the bus view of a bus number and for the
-// contingency violations of a bus: each reaches its window, and a number the case lacks opens
-// nothing.
+// contingency violations of a bus: each reaches its window, and a bus or substation number the
+// case lacks opens nothing.
 TEST_F(MainWindowTest, TheBusMenusRequestsReachTheirWindows) {
   window_->OpenCommandLineFile({"ieee14.aux"});
   TPowerSystem& ps = *GetPowerSystem();
@@ -311,6 +311,12 @@ TEST_F(MainWindowTest, TheBusMenusRequestsReachTheirWindows) {
   SendMainWindowMessage(KyMsgShowBusView, 999, 0);
   hooks.OpenBusViewOneline = installed;
   EXPECT_EQ(viewed, std::vector<int>{5});
+  const auto installedSubstation = hooks.OpenSubstationViewOneline;
+  int substationViews = 0;
+  hooks.OpenSubstationViewOneline = [&substationViews](TPowerSystem&, TKyObject&) { ++substationViews; };
+  SendMainWindowMessage(KyMsgShowSubstationView, 999, 0);  // no such substation
+  hooks.OpenSubstationViewOneline = installedSubstation;
+  EXPECT_EQ(substationViews, 0);
 
   TBus* bus = ps.GetBusByNumber(5);
   ASSERT_NE(bus, nullptr);

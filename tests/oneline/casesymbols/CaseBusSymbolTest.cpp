@@ -357,16 +357,7 @@ TEST_F(CaseBusSymbol, AddsAcceptedFieldsAtTheirPositionsAnchoredAndLinked) {
   for (TBusAnaObject* field : fields) field->DetachAnchors();
 }
 
-// The main window's requests sent while a test runs.
-struct TSentRequest {
-  std::uint32_t Message;
-  std::intptr_t WParam;
-  std::intptr_t LParam;
-};
-std::vector<TSentRequest>& SentRequests() {
-  static std::vector<TSentRequest> sent;
-  return sent;
-}
+using casesymbols_test::SentRequests;
 
 TEST_F(CaseBusSymbol, MenuByModeSendsItsRequestsAndEndsWithTheWindowsCommonItems) {
   casesymbols_test::TRecordingUi ui;

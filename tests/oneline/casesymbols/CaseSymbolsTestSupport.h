@@ -2,6 +2,7 @@
 #pragma once
 
 #include <complex>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/Polyline.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
@@ -59,6 +61,27 @@ inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenO
   auto read = window.CreateObjectFromStream(reader, code, cont);
   if (reader.Failed() || stream.Remaining() != 0) return nullptr;
   return read;
+}
+
+// The main window's requests sent while a test runs (the test installs the handler).
+struct TSentRequest {
+  std::uint32_t Message;
+  std::intptr_t WParam;
+  std::intptr_t LParam;
+};
+inline std::vector<TSentRequest>& SentRequests() {
+  static std::vector<TSentRequest> sent;
+  return sent;
+}
+
+// Buses 1 and 2 ("B1", "B2", 138 kV) joined by line 1 (X 0.1).
+inline TTRLine* TwoBusesJoinedByLine(TPowerSystem& ps, TBus* (&buses)[2]) {
+  for (int number : {1, 2})
+    buses[number - 1] = ps.GetBus(ps.InsertBus(
+        new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+  auto* line = new TTRLine(buses[0], buses[1], "1", 1, KyBranchDeviceLine);
+  line->SetX(0.1);
+  return ps.InsertBranch(line) ? line : nullptr;
 }
 
 // An answer standing for no user at all: no message sink is set.

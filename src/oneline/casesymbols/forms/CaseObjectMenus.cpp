@@ -3,17 +3,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QInputDialog>
+#include <QStringList>
 #include <QMenu>
 #include <QTimer>
 
+#include "analysis/sensitivity/forms/LineCorrectionForm.h"
+#include "case/PowerSystem.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/caseview/KyForm.h"
 #include "foundation/CaptionLookup.h"
+#include "network/branches/TRLine.h"
+#include "oneline/casesymbols/OnelineMenus.h"
+#include "oneline/casesymbols/forms/MemoDialog.h"
 
 namespace ky {
 
 void FillCaseObjectMenu(QMenu& menu, const std::vector<TKyCaseMenuItem>& items,
                         const std::function<void(const TKyCaseMenuItem&)>& chosen) {
   for (const TKyCaseMenuItem& item : items) {
-    const QString caption = QString::fromStdU16String(GetPmiText(item.Section, item.CaptionKey));
+    if (item.CaptionKey == KyMenuSeparatorKey) {
+      menu.addSeparator();
+      continue;
+    }
+    const QString caption =
+        QString::fromStdU16String(item.Caption.empty() ? GetPmiText(item.Section, item.CaptionKey) : item.Caption);
     if (!item.SubItems.empty()) {
       QMenu* sub = menu.addMenu(caption);
       sub->setEnabled(item.Enabled);
@@ -38,6 +52,38 @@ class TQtCaseObjectUi : public IKyCaseObjectUi {
     // The press that opened the menu is still being handled: an item that deletes or
     // replaces objects waits until it is over.
     if (action) QTimer::singleShot(0, qApp, action);
+  }
+  int ChooseFromList(TNWin& /*window*/, const std::u16string& caption, const std::u16string& prompt,
+                     const std::vector<std::u16string>& choices) override {
+    QStringList items;
+    for (const std::u16string& choice : choices) items << QString::fromStdU16String(choice);
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), QString::fromStdU16String(caption),
+                                                 QString::fromStdU16String(prompt), items, 0, false, &ok);
+    return ok ? static_cast<int>(items.indexOf(chosen)) : -1;
+  }
+  void AutoInsertOnSelection(TNWin& window, int kind) override {
+    auto* form = dynamic_cast<TKyForm*>(&window);
+    if (!form) return;
+    if (kind == 0) {
+      TLineFlowInsertOptions options;
+      options.OnlySelected = true;
+      InsertLineFlowObjects(*form, options);
+    } else {
+      InsertLinePiesOrBreakers(*form, kind == 1, false, 0, true, 0);
+    }
+  }
+  void CorrectLineOverloads(TNWin& window, TKyObject& branch) override {
+    auto* line = dynamic_cast<TTRLine*>(&branch);
+    auto* ps = dynamic_cast<TPowerSystem*>(window.GetCaseModel());
+    if (line && ps) ShowLineCorrectionFormModal(QApplication::activeWindow(), *line, *ps);
+  }
+  bool EditMemo(const std::u16string& caption, std::string& memo) override {
+    TMemoDialog dialog(QApplication::activeWindow(), memo);
+    dialog.setWindowTitle(QString::fromStdU16String(caption));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.GetMemo(memo);
+    return true;
   }
 };
 

@@ -1,0 +1,55 @@
+// The case diagram window's own parts of the symbol menus: the bus information items, the
+// common tail of format and graphic commands, the branch symbol's menu and the commands
+// behind them (the percent along a branch, the line status toggle, the element's memo).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "oneline/casesymbols/CaseFieldSupport.h"
+
+namespace ky {
+
+class TMultiLineGenericObject;
+class TSubstation;
+class TTRLine;
+
+// The program modes the menus are built for.
+inline constexpr int KyMenuModeEdit = 0;
+inline constexpr int KyMenuModeRun = 1;
+inline constexpr int KyMenuModeRealTime = 2;
+// The caption key of a menu separator.
+inline constexpr const char* KyMenuSeparatorKey = "-";
+
+// Every selected background line reverses its vertices; every selected branch symbol its
+// polyline, its two bus references and its end anchors.
+void ReverseSelectedVertices(TNWin& window);
+
+// The menu mode of the window: Edit or Run.
+int WindowMenuMode(const TNWin& window);
+
+// The percent along a branch symbol that its fault and line tap commands send: the fraction
+// of the symbol's length rounded to a percent and held to 1..99; counted from the branch's
+// from bus, so 100 minus it when the symbol starts at the branch's to bus.
+int BranchCommandPercent(double fraction, bool startsAtBranchFromBus);
+// The same for the window's last click on the symbol.
+int BranchClickPercent(const TMultiLineGenericObject& symbol);
+
+// Sends the branch's immediate open (closed branch) or close event (an open branch whose
+// return time is not above 0) to the main window; false when nothing was sent.
+bool SendBranchStatusEvent(TTRLine& branch, bool closed);
+
+// The menu of an AC line, transformer or series capacitor symbol in the mode.
+std::vector<TKyCaseMenuItem> BranchMenuItems(TMultiLineGenericObject& symbol, int mode);
+
+// The substation's bus view submenu: one item per bus (its description) for at most 5
+// buses; with more, the first 5 and "More", which lets the user choose among all of them
+// (sorted by description). Each sends the bus view of the bus's number.
+TKyCaseMenuItem SubstationBusViewMenu(TNWin& window, TSubstation& substation);
+
+// The element's memo in the front end's memo dialog, captioned with its description and
+// " Memo"; the memo is stored back only when the dialog changed it. False when the element
+// has no memo record or the dialog was cancelled.
+bool EditElementMemo(TKyObject& element);
+
+}  // namespace ky

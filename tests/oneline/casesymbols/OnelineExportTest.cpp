@@ -1,0 +1,126 @@
+// The Java-compatible and 3D files of a case diagram: their headers, the framing of the
+// object records and which objects are written.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/casesymbols/OnelineExport.h"
+#include "oneline/casesymbols/SymbolStreams.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+// Header sizes of the Java file with version 0 ahead of the font name, and after it.
+constexpr std::size_t kJavaBeforeName = 16 + 4 + 4 + 4 + 2 + 4 + 2 + 4 + 1;
+constexpr std::size_t kJavaAfterName = 2 + 4 + 4 + 1 + 1 + 1 + 4 + 4 + 2 + 4 + 2 + 4 * 8;
+// The 3D header ahead of the font name.
+constexpr std::size_t k3DBeforeName = 4 + 4 + 4 + 4 + 32 + 4 + 4 + 4 + 2 + 4 + 2 + 4 + 1;
+
+std::vector<std::uint8_t> Java(TCaseWindow& window, int version) {
+  TKyMemoryStream stream;
+  WriteJavaOnelineStream(window, version, stream);
+  return stream.Bytes();
+}
+
+std::vector<std::uint8_t> ThreeD(TCaseWindow& window) {
+  TKyMemoryStream stream;
+  Write3DOnelineStream(window, 0, stream);
+  return stream.Bytes();
+}
+
+std::int16_t BigEndian16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::int16_t>((bytes[at] << 8) | bytes[at + 1]);
+}
+
+class OnelineExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    ps_.InsertBus(new TBus(&ps_, "North", 5, 1, 1, KyBusTypeLoad, 1.02, 10.0, 138.0F, 0, 0), true);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    window_->DefaultFontName = "Arial";
+  }
+  TPowerSystem ps_{"Export"};
+  std::unique_ptr<TCaseWindow> window_;
+};
+
+TEST_F(OnelineExport, AnEmptyWindowWritesExactlyTheHeaderWithTheFontNameShifted) {
+  const std::vector<std::uint8_t> v0 = Java(*window_, 0);
+  ASSERT_EQ(v0.size(), kJavaBeforeName + 6 + kJavaAfterName);
+  const std::vector<std::uint8_t> arial = {0x05, 0xC1, 0xF2, 0xE9, 0xE1, 0xEC};
+  EXPECT_EQ(std::vector<std::uint8_t>(v0.begin() + kJavaBeforeName, v0.begin() + kJavaBeforeName + 6), arial);
+  // The marker 99 stands between the flow settings and the pie chart limits.
+  EXPECT_EQ(BigEndian16(v0, kJavaBeforeName + 6 + 2 + 4 + 4 + 1 + 1 + 1 + 4 + 4 + 2 + 4), 99);
+
+  // Version 100: the version and the MVA base first, then the same header.
+  const std::vector<std::uint8_t> v100 = Java(*window_, 100);
+  ASSERT_EQ(v100.size(), v0.size() + 8);
+  EXPECT_EQ(std::vector<std::uint8_t>(v100.begin(), v100.begin() + 4), (std::vector<std::uint8_t>{0, 0, 0, 100}));
+  EXPECT_EQ(std::vector<std::uint8_t>(v100.begin() + 8, v100.end()), v0);
+
+  // The 3D file: signatures, the name as a length and its bytes, then the end word.
+  const std::vector<std::uint8_t> d3 = ThreeD(*window_);
+  ASSERT_EQ(d3.size(), k3DBeforeName + 2 + 5 + 2);
+  std::int32_t signature = 0;
+  std::memcpy(&signature, d3.data(), 4);
+  EXPECT_EQ(signature, 0x52A5744B);
+  EXPECT_EQ(std::string(d3.begin() + k3DBeforeName + 2, d3.begin() + k3DBeforeName + 7), "Arial");
+  EXPECT_EQ(d3[d3.size() - 2], 0);
+  EXPECT_EQ(d3[d3.size() - 1], 0);
+}
+
+TEST_F(OnelineExport, OnlyLinkedObjectsOfTheTablesAreWrittenBaseLevelFirst) {
+  const std::size_t javaHeader = Java(*window_, 0).size();
+  const std::size_t header3D = ThreeD(*window_).size() - 2;
+  auto* top = window_->AddObject(std::make_unique<TBusObject>(window_.get(), KyObjectModeIdle, 5, 10, 20, 0.2, 10, 1, 1, 0));
+  top->StackLevel = KyStackLevelTop;
+  window_->AddObject(std::make_unique<TBusObject>(window_.get(), KyObjectModeIdle, 99, 30, 20, 0.2, 10, 1, 1, 0));
+  auto* base = window_->AddObject(std::make_unique<TBusObject>(window_.get(), KyObjectModeIdle, 5, 50, 20, 0.2, 10, 1, 1, 0));
+  base->StackLevel = KyStackLevelBase;
+
+  // The linked ones, the base-level symbol first; the symbol of bus 99 is left out.
+  TKyMemoryStream expected;
+  for (const TBusObject* symbol : {base, top}) {
+    JavaInt16(expected, 10110);
+    symbol->WriteJavaStream(expected, 0);
+  }
+  const std::vector<std::uint8_t> java = Java(*window_, 0);
+  ASSERT_EQ(java.size(), javaHeader + expected.Bytes().size());
+  EXPECT_EQ(std::vector<std::uint8_t>(java.begin() + javaHeader, java.end()), expected.Bytes());
+
+  TKyMemoryStream expected3D;
+  for (const TBusObject* symbol : {base, top}) {
+    NativeValue<std::int16_t>(expected3D, 10110);
+    symbol->Write3DStream(expected3D, 0);
+  }
+  NativeValue<std::int16_t>(expected3D, 0);
+  const std::vector<std::uint8_t> d3 = ThreeD(*window_);
+  ASSERT_EQ(d3.size(), header3D + expected3D.Bytes().size());
+  EXPECT_EQ(std::vector<std::uint8_t>(d3.begin() + header3D, d3.end()), expected3D.Bytes());
+
+  // The files are written whole.
+  const std::string file = (std::filesystem::temp_directory_path() / "ky_export_test.kyj").string();
+  std::string error;
+  ASSERT_TRUE(WriteJavaOneline(*window_, file, 0, error)) << error;
+  TKyMemoryStream read;
+  ASSERT_TRUE(read.LoadFromFile(file));
+  EXPECT_EQ(read.Bytes(), java);
+  std::filesystem::remove(file);
+  EXPECT_FALSE(WriteJavaOneline(*window_, "/nonexistent-folder/x.kyj", 0, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace ky

@@ -1,0 +1,258 @@
+// The case diagram window's parts of the symbol menus: the branch menu by mode, the percent
+// its fault command sends, the common tail's memo item and the memo command.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/MainWindowRequests.h"
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
+#include "foundation/StringClass.h"
+#include "oneline/Polyline.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/casesymbols/OnelineMenus.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+std::vector<casesymbols_test::TSentRequest>& Sent() { return casesymbols_test::SentRequests(); }
+
+// A list choice that takes the entry given and keeps what it was offered.
+class TChoosingUi : public IKyCaseObjectUi {
+ public:
+  int ChooseFromList(TNWin&, const std::u16string&, const std::u16string& prompt,
+                     const std::vector<std::u16string>& choices) override {
+    Prompt = prompt;
+    Offered = choices;
+    return Choice;
+  }
+  std::u16string Prompt;
+  std::vector<std::u16string> Offered;
+  int Choice = 0;
+};
+
+// A memo dialog that answers OK, typing Typed first when it is set.
+class TMemoUi : public IKyCaseObjectUi {
+ public:
+  bool EditMemo(const std::u16string& caption, std::string& memo) override {
+    Caption = caption;
+    if (!Typed.empty()) memo = Typed;
+    return Answer;
+  }
+  std::u16string Caption;
+  std::string Typed;
+  bool Answer = true;
+};
+
+std::vector<std::string> Keys(const std::vector<TKyCaseMenuItem>& items) {
+  std::vector<std::string> out;
+  for (const TKyCaseMenuItem& item : items) out.push_back(item.CaptionKey + (item.Enabled ? "" : " (off)"));
+  return out;
+}
+
+bool Has(const std::vector<TKyCaseMenuItem>& items, const std::string& key) {
+  for (const TKyCaseMenuItem& item : items)
+    if (item.CaptionKey == key) return true;
+  return false;
+}
+
+class OnelineMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    line_ = casesymbols_test::TwoBusesJoinedByLine(ps_, buses_);
+    ASSERT_NE(line_, nullptr);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    before_ = SetMainWindowMessageHandler(
+        [](std::uint32_t message, std::intptr_t w, std::intptr_t l) { Sent().push_back({message, w, l}); });
+    Sent().clear();
+  }
+  void TearDown() override { SetMainWindowMessageHandler(before_); }
+
+  // A line symbol from (0, 0) to (100, 0), drawn from bus From to bus To.
+  std::unique_ptr<TACTransmissionLineObject> NewLine(std::int32_t from, std::int32_t to) {
+    auto symbol = std::make_unique<TACTransmissionLineObject>(window_.get(), 0.0, 0.0, from, to, "1");
+    symbol->GetLineBody()->AddPoint(0, 0);
+    symbol->GetLineBody()->AddPoint(100, 0);
+    EXPECT_TRUE(symbol->LinkObject());
+    return symbol;
+  }
+
+  test::TProgramCaptions captions_;
+  TPowerSystem ps_{"Menus"};
+  TBus* buses_[2] = {};
+  TTRLine* line_ = nullptr;
+  std::unique_ptr<TCaseWindow> window_;
+  TKyMainWindowMessageHandler before_{};
+};
+
+TEST(BranchCommandPercent, RoundsHoldsToOneTo99AndCountsFromTheBranchsFromBus) {
+  const struct {
+    double Fraction;
+    bool FromStart;
+    int Percent;
+  } cases[] = {
+      {0.0, true, 1},    {0.0, false, 99},  // the very start is held to 1
+      {1.0, true, 99},   {1.0, false, 1},   // the very end to 99
+      {0.304, true, 30}, {0.304, false, 70}, {0.995, true, 99}, {0.005, true, 1}, {0.5, false, 50},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BranchCommandPercent(c.Fraction, c.FromStart), c.Percent) << c.Fraction << " " << c.FromStart;
+}
+
+TEST_F(OnelineMenus, TheBranchMenuByModeAndItsFaultFromEitherEnd) {
+  auto forward = NewLine(1, 2);
+  const std::vector<std::string> run = {"KYS_PMI_LineInformationDialog",
+                                        "KYS_PMI_Fault",
+                                        "KYS_PMI_OpenLine",
+                                        "KYS_PMI_ShowLongLineVoltageProfile",
+                                        "KYS_PMI_CorrectLineOverloads",
+                                        "KYS_PMI_BusInformation",
+                                        "-",
+                                        "KYS_PMI_ShowShapefileFields"};
+  EXPECT_EQ(Keys(BranchMenuItems(*forward, KyMenuModeRun)), run);
+  // Real-Time: no fault, toggle or voltage profile.
+  const auto realTime = BranchMenuItems(*forward, KyMenuModeRealTime);
+  for (const char* key : {"KYS_PMI_Fault", "KYS_PMI_OpenLine", "KYS_PMI_CloseLine", "KYS_PMI_ToggleLineStatus",
+                          "KYS_PMI_ShowLongLineVoltageProfile"})
+    EXPECT_FALSE(Has(realTime, key)) << key;
+  EXPECT_TRUE(Has(realTime, "KYS_PMI_CorrectLineOverloads"));
+  // Edit: the insertions and the line tap, no fault, overloads or contingency items.
+  const auto edit = Keys(BranchMenuItems(*forward, KyMenuModeEdit));
+  const std::vector<std::string> editHead = {"KYS_PMI_LineInformationDialog",
+                                             "KYS_PMI_AutoInsertLineFlowObjectsonLineXFMR",
+                                             "KYS_PMI_AutoInsertLineFlowPieChartObjectsonLineXFMR",
+                                             "KYS_PMI_AutoInsertCircuitBreakerObjectsonLineXFMR",
+                                             "KYS_PMI_InsertLineTap",
+                                             "KYS_PMI_OpenLine",
+                                             "KYS_PMI_ShowLongLineVoltageProfile",
+                                             "KYS_PMI_BusInformation",
+                                             "-",
+                                             "KYS_PMI_Format"};
+  EXPECT_EQ(std::vector<std::string>(edit.begin(), edit.begin() + 10), editHead);
+  EXPECT_EQ(edit.back(), "KYS_PMI_Reverseverticesin");
+  // An open branch offers to close; an unlinked symbol a disabled toggle.
+  line_->SetOpen();
+  EXPECT_TRUE(Has(BranchMenuItems(*forward, KyMenuModeRun), "KYS_PMI_CloseLine"));
+  TACTransmissionLineObject unlinked(window_.get(), 0.0, 0.0, 1, 2, "9");
+  EXPECT_EQ(Keys(BranchMenuItems(unlinked, KyMenuModeRun))[1], "KYS_PMI_ToggleLineStatus (off)");
+  line_->SetClosed();
+
+  // The fault at a click 30 % along: 30 from the branch's from end, 70 on a symbol drawn
+  // to-from; a click at the very start sends 99 there.
+  auto reversed = NewLine(2, 1);
+  const struct {
+    TACTransmissionLineObject* Symbol;
+    double ClickX;
+    std::intptr_t Percent;
+  } clicks[] = {{forward.get(), 30, 30}, {reversed.get(), 30, 70}, {reversed.get(), -5, 99}, {forward.get(), 100, 99}};
+  for (const auto& c : clicks) {
+    window_->LastDownX = c.ClickX;
+    window_->LastDownY = 1;
+    Sent().clear();
+    for (const TKyCaseMenuItem& item : BranchMenuItems(*c.Symbol, KyMenuModeRun))
+      if (item.CaptionKey == "KYS_PMI_Fault") item.Action();
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].Message, KyMsgShowFault);
+    EXPECT_EQ(Sent()[0].WParam, c.Percent) << c.ClickX;
+    EXPECT_EQ(Sent()[0].LParam, reinterpret_cast<std::intptr_t>(line_));
+  }
+}
+
+TEST_F(OnelineMenus, TheMemoItemOnlyForAMemoAndOKWithoutEditingLeavesItUntouched) {
+  TMemoUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  auto symbol = NewLine(1, 2);
+  TACTransmissionLineObject* shown = window_->AddObject(std::move(symbol));
+  window_->Selection().SelectOnly(shown);
+  EXPECT_FALSE(Has(BranchMenuItems(*shown, KyMenuModeRun), "KYS_PMI_View:1")) << "no memo, no item";
+  line_->SetMemo("first\r\nsecond");
+  const auto items = BranchMenuItems(*shown, KyMenuModeRun);
+  ASSERT_TRUE(Has(items, "KYS_PMI_View:1"));
+  EXPECT_EQ(items.back().Caption, u"View Line/Transformer Memo...");
+
+  const struct {
+    const char* Typed;
+    bool Answer;
+    const char* Memo;
+  } cases[] = {
+      {"", true, "first\r\nsecond"},           // OK without editing
+      {"", false, "first\r\nsecond"},          // Cancel
+      {"changed\r\n", false, "first\r\nsecond"},  // typed, then Cancel
+      {"changed\r\n", true, "changed\r\n"},       // typed, then OK
+  };
+  for (const auto& c : cases) {
+    line_->SetMemo("first\r\nsecond");
+    ui.Typed = c.Typed;
+    ui.Answer = c.Answer;
+    for (const TKyCaseMenuItem& item : BranchMenuItems(*shown, KyMenuModeRun))
+      if (item.CaptionKey == "KYS_PMI_View:1") item.Action();
+    EXPECT_EQ(line_->GetMemo(), c.Memo) << c.Typed << " " << c.Answer;
+    EXPECT_EQ(ui.Caption, UTF8ToWide(line_->whoAmI(3, 0) + " Memo"));
+  }
+  // A record without a memo of its own is refused before any dialog.
+  ui.Caption.clear();
+  TScreenObject& plain = *shown;
+  EXPECT_FALSE(EditElementMemo(plain));
+  EXPECT_TRUE(ui.Caption.empty());
+  SetCaseObjectUi(uiBefore);
+}
+
+TEST_F(OnelineMenus, ASubstationShowsAtMostFiveBusesAndMoreChoosesAmongAllSorted) {
+  TChoosingUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  // Buses 10 to 15 named so that the order of description differs from the list's.
+  const char* names[] = {"Pine", "Oak", "Elm", "Birch", "Ash", "Cedar"};
+  for (int k = 0; k < 6; ++k)
+    ps_.InsertBus(new TBus(&ps_, names[k], 10 + k, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
+  for (int size : {5, 6}) {
+    SCOPED_TRACE(size);
+    const int substationNumber = size;
+    for (int k = 0; k < size; ++k)
+      ps_.SetBusSubstationByNumber(ps_.GetBusByNumber(10 + k), substationNumber, false, 0, "", "S");
+    int index = 0;
+    TSubstation* substation = ps_.GetSubstationByNumber(substationNumber, index);
+    ASSERT_NE(substation, nullptr);
+    ASSERT_EQ(substation->GetBusList().size(), static_cast<std::size_t>(size));
+    const TKyCaseMenuItem menu = SubstationBusViewMenu(*window_, *substation);
+    ASSERT_EQ(menu.SubItems.size(), 5u + (size > 5 ? 1 : 0));
+    EXPECT_EQ(menu.SubItems.back().CaptionKey, size > 5 ? "KYS_PMI_More" : "KYS_PMI_BusViewfor");
+    Sent().clear();
+    menu.SubItems[0].Action();
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].Message, KyMsgShowBusView);
+    EXPECT_EQ(Sent()[0].WParam, substation->GetBusList()[0]->GetBusNum());
+    if (size < 6) continue;
+    // More: every bus, sorted by description; the second choice is sent.
+    ui.Choice = 1;
+    Sent().clear();
+    menu.SubItems.back().Action();
+    ASSERT_EQ(ui.Offered.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(ui.Offered.begin(), ui.Offered.end()));
+    EXPECT_NE(ui.Prompt.find(UTF8ToWide(substation->whoAmI(2, 0))), std::u16string::npos);
+    ASSERT_EQ(Sent().size(), 1u);
+    const TBus* second = ps_.GetBusByNumber(static_cast<int>(Sent()[0].WParam));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(UTF8ToWide(second->whoAmI(2, 0)), ui.Offered[1]);
+    // Nothing chosen sends nothing.
+    ui.Choice = -1;
+    Sent().clear();
+    menu.SubItems.back().Action();
+    EXPECT_TRUE(Sent().empty());
+  }
+  SetCaseObjectUi(uiBefore);
+}
+
+}  // namespace
+}  // namespace ky
