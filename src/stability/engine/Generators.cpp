@@ -997,17 +997,6 @@ void TTxGenObject::CheckAdmittanceChange(bool& changed, TComplex& entry) const {
   if (GetEnabled() && machine_ != nullptr) machine_->CheckAdmittanceChange(changed, entry);
 }
 
-void TTxGenObject::ShiftAngle(const TComplex& rotation, double angle) {
-  EtAngle += angle;
-  if (!GetEnabled()) {
-    PreTripRotorAngle += angle;
-    return;
-  }
-  if (machine_ != nullptr) machine_->ShiftAngle(rotation, angle);
-  for (const auto& model : others_)
-    if (model != nullptr) model->ShiftAngle(rotation, angle);
-}
-
 void TTxGenObject::UpdateMachineCurrent() {
   if (GetEnabled() && machine_ != nullptr && Bus != nullptr) machine_->UpdateCurrentFromVoltage(Bus->V);
 }

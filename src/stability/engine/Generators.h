@@ -346,9 +346,6 @@ class TTxGenObject : public TTxGenericObject {
   void UpdateMachineCurrent();
   // The machine's admittance check, while the generator is in service.
   void CheckAdmittanceChange(bool& changed, TComplex& entry) const;
-  // Turns the generator's angles by angle radians: its terminal voltage's, and its models'
-  // in service or the rotor angle it had when tripped while out.
-  void ShiftAngle(const TComplex& rotation, double angle);
   bool IsVoltageDependentInjection() const { return ConstantInjection && VoltageDependentInjection; }
   double InjectedActivePower(double v) const;
   double InjectedReactivePower(double v) const;
