@@ -15,6 +15,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "stability/records/TSSequenceValues.h"
 
 namespace ky {
 
@@ -331,6 +332,8 @@ void RegisterFaultAnalysis() {
     RegisterNativeCaseLeftOut(native_case_block::FaultSolver, [](TPowerSystem& ps) {
       return CaseHasSequenceData(ps) ? std::string("the fault sequence data and mutual impedances") : std::string();
     });
+    // Transient-stability runs with an unbalanced fault take their sequence network from here.
+    SetTSSequenceValuesSource(&SequenceValues);
     return true;
   }();
   (void)registered;

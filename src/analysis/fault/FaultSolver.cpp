@@ -228,49 +228,65 @@ void TPowerSystemSC::SortLists() {
   SortByKey(shunts_, [](const TSShuntSC& r) { return NumberOf(r.Bus); });
 }
 
+std::unique_ptr<TGenSCRecord> TPowerSystemSC::MakeGenRecord(TGen& gen) {
+  const float r1 = gen.GetImpedanceValue(0);
+  const float x1 = gen.GetImpedanceValue(1);
+  if (const TGenSC* own = gen.GetFaultRecord())
+    return std::make_unique<TGenSCRecord>(&gen, false, own->NeutralGrounded, static_cast<float>(own->SeqR[2]),
+                                          static_cast<float>(own->SeqX[2]), static_cast<float>(own->SeqR[1]),
+                                          static_cast<float>(own->SeqX[1]), static_cast<float>(own->NeutralR),
+                                          static_cast<float>(own->NeutralX));
+  return std::make_unique<TGenSCRecord>(&gen, true, true, r1, x1, r1, x1, 0, 0);
+}
+
+std::unique_ptr<TTRLineSC> TPowerSystemSC::MakeLineRecord(TTRLine& branch) {
+  // A branch without data of its own takes the estimate.
+  const bool own = branch.GetSequenceData() != nullptr;
+  const TTRLineSequenceData d = own ? *branch.GetSequenceData() : branch.EstimatedSequenceData();
+  return std::make_unique<TTRLineSC>(
+      &branch, !own, d.Configuration, d.OpenInZeroSequence, static_cast<float>(d.R0), static_cast<float>(d.X0),
+      static_cast<float>(d.B0), static_cast<float>(d.GFrom), static_cast<float>(d.BFrom), static_cast<float>(d.GTo),
+      static_cast<float>(d.BTo), static_cast<float>(d.GroundRFrom), static_cast<float>(d.GroundXFrom),
+      static_cast<float>(d.GroundRTo), static_cast<float>(d.GroundXTo));
+}
+
+std::unique_ptr<TLoadSC> TPowerSystemSC::MakeLoadRecord(TBus& bus) {
+  if (bus.Loads().empty()) return nullptr;
+  if (const auto& d = bus.GetFaultLoadData())
+    return std::make_unique<TLoadSC>(&bus, false, (*d)[0], (*d)[2], (*d)[1], (*d)[3]);
+  return std::make_unique<TLoadSC>(&bus, true, 0, 0, 0, 0);
+}
+
+std::unique_ptr<TSShuntSC> TPowerSystemSC::MakeShuntRecord(TBus& bus) {
+  if (!bus.HasSwitchedShunts()) return nullptr;
+  if (const TSShuntSeqData* d = bus.GetFaultShuntData())
+    return std::make_unique<TSShuntSC>(&bus, false, std::clamp<int>(d->BlockCount, 0, 8), d->BlockB0, d->G0);
+  return std::make_unique<TSShuntSC>(&bus, true, std::clamp(bus.SwitchedShunts().front()->GetBlockCount(), 0, 8),
+                                     std::array<float, 8>{}, 0);
+}
+
+namespace {
+
+template <class T>
+void Adopt(std::vector<std::unique_ptr<T>>& records, std::unordered_map<const void*, void*>& links,
+           const void* element, std::unique_ptr<T> record) {
+  if (!record) return;
+  links[element] = record.get();
+  records.push_back(std::move(record));
+}
+
+}  // namespace
+
 void TPowerSystemSC::CreateDefaultRecords() {
   RemoveDefaultRecords();
   for (TBus* bus : case_.Buses()) AddBusSC(bus, false);
+  for (TBus* bus : case_.Buses())
+    for (TGen* gen : bus->Generators()) Adopt(gens_, links_[kLinkGen], gen, MakeGenRecord(*gen));
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
+    Adopt(lines_, links_[kLinkLine], b, MakeLineRecord(*b));
   for (TBus* bus : case_.Buses()) {
-    for (TGen* gen : bus->Generators()) {
-      const float r1 = gen->GetImpedanceValue(0);
-      const float x1 = gen->GetImpedanceValue(1);
-      if (const TGenSC* own = gen->GetFaultRecord()) {
-        AddGenSC(gen, false, own->NeutralGrounded, static_cast<float>(own->SeqR[2]),
-                 static_cast<float>(own->SeqX[2]), static_cast<float>(own->SeqR[1]),
-                 static_cast<float>(own->SeqX[1]), static_cast<float>(own->NeutralR),
-                 static_cast<float>(own->NeutralX), r1, x1, false);
-      } else {
-        AddGenSC(gen, true, true, r1, x1, r1, x1, 0, 0, r1, x1, false);
-      }
-    }
-  }
-  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
-    // A branch without data of its own takes the estimate.
-    const bool own = b->GetSequenceData() != nullptr;
-    const TTRLineSequenceData d = own ? *b->GetSequenceData() : b->EstimatedSequenceData();
-    const int configuration = d.Configuration;
-    const auto g0From = static_cast<float>(d.GFrom), b0From = static_cast<float>(d.BFrom);
-    const auto g0To = static_cast<float>(d.GTo), b0To = static_cast<float>(d.BTo);
-    const auto r0 = static_cast<float>(d.R0), x0 = static_cast<float>(d.X0);
-    AddLineSC(b, !own, configuration, d.OpenInZeroSequence, r0, x0, static_cast<float>(d.B0), g0From, b0From,
-              g0To, b0To, static_cast<float>(d.GroundRFrom), static_cast<float>(d.GroundXFrom),
-              static_cast<float>(d.GroundRTo), static_cast<float>(d.GroundXTo), false);
-  }
-  for (TBus* bus : case_.Buses()) {
-    if (!bus->Loads().empty()) {
-      const auto& d = bus->GetFaultLoadData();
-      if (d)
-        AddLoadSC(bus, false, (*d)[0], (*d)[2], (*d)[1], (*d)[3], false);
-      else
-        AddLoadSC(bus, true, 0, 0, 0, 0, false);
-    }
-    if (bus->HasSwitchedShunts()) {
-      if (const TSShuntSeqData* d = bus->GetFaultShuntData())
-        AddShuntSC(bus, false, d->BlockCount, d->BlockB0, d->G0, false);
-      else
-        AddShuntSC(bus, true, bus->SwitchedShunts().front()->GetBlockCount(), {}, 0, false);
-    }
+    Adopt(loads_, links_[kLinkLoad], bus, MakeLoadRecord(*bus));
+    Adopt(shunts_, links_[kLinkShunt], bus, MakeShuntRecord(*bus));
   }
   SortLists();
   defaultsCreated_ = true;

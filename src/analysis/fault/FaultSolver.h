@@ -267,6 +267,12 @@ class TPowerSystemSC : public IKyFaultSolver {
                                float s2, float e2, bool sort);
   // Working records for every element from its own data (or the defaults).
   void CreateDefaultRecords();
+  // The working record of one element, kept by nobody; null for a bus without loads or
+  // without switched shunts.
+  static std::unique_ptr<TGenSCRecord> MakeGenRecord(TGen& gen);
+  static std::unique_ptr<TTRLineSC> MakeLineRecord(TTRLine& branch);
+  static std::unique_ptr<TLoadSC> MakeLoadRecord(TBus& bus);
+  static std::unique_ptr<TSShuntSC> MakeShuntRecord(TBus& bus);
   bool DefaultsCreated() const { return defaultsCreated_; }
   // Drops the working records (mutual couplings stay).
   void RemoveDefaultRecords();
@@ -389,7 +395,14 @@ TPowerSystemSC& GetOrCreateFaultSolver(TPowerSystem& ownerCase);
 // The case's solver when it has one.
 TPowerSystemSC* FaultSolverOf(const TPowerSystem& ownerCase);
 
-// Registers the native case file's fault block (start-up; later calls do nothing).
+struct TTSSequenceValues;
+// The values of every element of the case in a sequence network as the transient-stability
+// engine input stream carries them (StreamSequenceValues.cpp); the zero sequence only,
+// false for another.
+bool SequenceValues(TPowerSystem& ps, int sequence, TTSSequenceValues& values);
+
+// Registers the native case file's fault block and the stability stream's sequence values
+// (start-up; later calls do nothing).
 void RegisterFaultAnalysis();
 
 }  // namespace ky

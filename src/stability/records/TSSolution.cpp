@@ -382,7 +382,9 @@ bool TTSSolution::WriteOptionRecords(TKyStream& s) const {
       WriteTaggedInteger(3004, s, v.MaxItr) && WriteTaggedInteger(3005, s, v.JacobianRefreshIteration) &&
       WriteTaggedByte(5011, s, v.GroupResultsBy) && WriteTaggedBoolean(4010, s, v.DisplayWInHz) &&
       WriteTaggedBoolean(4011, s, v.ResultsUseAreaZoneFilters) &&
-      WriteTaggedSingle(1005, s, v.FrequencyMeasurementTime) && WriteTaggedBoolean(4012, s, false) &&
+      WriteTaggedSingle(1005, s, v.FrequencyMeasurementTime) &&
+      // The engine builds its sequence network only for a run with an unbalanced fault.
+      WriteTaggedBoolean(4012, s, events_.HasUnbalancedFault()) &&
       WriteTaggedBoolean(4013, s, v.UseVoltageExtrapolation) && WriteTaggedSingle(1006, s, v.InnerLoopScalar) &&
       WriteTaggedByte(5012, s, v.SaveMinMaxValues) && WriteTagged8Bytes(9004, s, v.SaveMinMaxValuesTime) &&
       WriteTaggedByte(5013, s, v.ShowTimesInCycles) && WriteTaggedByte(5014, s, v.ResultEventLogging) &&

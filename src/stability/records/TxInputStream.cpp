@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "case/PowerSystem.h"
@@ -32,6 +34,7 @@
 #include "stability/records/MachineModels.h"
 #include "stability/records/TSModelSearch.h"
 #include "stability/records/TSResultSelection.h"
+#include "stability/records/TSSequenceValues.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -164,48 +167,49 @@ void WriteMadeUpLoadModel(TTxWriter& w, const TBusLoad& load, const TTSLoadModel
   w.Bytes(body.Memory(), static_cast<std::size_t>(body.Size()));
 }
 
-// The stored zero-sequence values an unbalanced fault needs; fault analysis gives no other
-// sequence here. Each answers whether the record has a value that is not zero.
-bool SwitchedShuntPair(const TBus& bus, float pair[2]) {
-  const TSShuntSeqData* d = bus.HasSwitchedShunts() ? bus.GetFaultShuntData() : nullptr;
-  if (d == nullptr) return false;
-  pair[0] = d->G0;
-  pair[1] = 0;
-  for (int k = 0; k < d->BlockCount && k < static_cast<int>(d->BlockB0.size()); ++k) pair[1] += d->BlockB0[k];
-  return pair[0] != 0 || pair[1] != 0;
-}
-bool BusShuntPair(const TBus& bus, float pair[2]) {
-  const auto& d = bus.GetFaultLoadData();  // G2, G0, B2, B0
-  if (!d) return false;
-  pair[0] = (*d)[1];
-  pair[1] = (*d)[3];
-  return pair[0] != 0 || pair[1] != 0;
-}
-bool GenSequencePair(const TGen& gen, float pair[2]) {
-  const TGenSC* d = gen.GetFaultRecord();
-  if (d == nullptr) return false;
-  pair[0] = static_cast<float>(d->SeqR[2]);
-  pair[1] = static_cast<float>(d->SeqX[2]);
-  return pair[0] != 0 || pair[1] != 0;
-}
-// R0, X0, B0, the from-end G and B, the to-end G and B, and 1 when the branch is open in the
-// zero sequence; written when one of the first four is not zero.
-bool BranchSequenceValues(const TTRLine& branch, float values[8]) {
-  const TTRLineSequenceData* d = branch.GetSequenceData();
-  if (d == nullptr) return false;
-  const double all[8] = {d->R0, d->X0, d->B0, d->GFrom, d->BFrom, d->GTo, d->BTo, d->OpenInZeroSequence ? 1.0 : 0.0};
-  for (int i = 0; i < 8; ++i) values[i] = static_cast<float>(all[i]);
-  return values[0] != 0 || values[1] != 0 || values[2] != 0 || values[3] != 0;
+TTSSequenceValuesSource& SequenceValuesSource() {
+  static TTSSequenceValuesSource source;
+  return source;
 }
 
+// The zero-sequence values of a stream for an unbalanced fault: the fault analysis's when
+// it is installed; without it only the buses' stored shunt fault data (G0, B0), which the
+// stream carries as they stand.
+TTSSequenceValues StreamSequenceValues(TPowerSystem& ps) {
+  TTSSequenceValues values;
+  if (const TTSSequenceValuesSource& source = SequenceValuesSource();
+      source && source(ps, KyTSSequenceZero, values))
+    return values;
+  values = {};
+  for (const TBus* bus : ps.Buses())
+    if (const auto& d = bus->GetFaultLoadData()) values.BusShunts[bus] = {(*d)[1], (*d)[3]};  // G2, G0, B2, B0
+  return values;
+}
+
+// An element's values rounded to single; true when one of them is not zero.
+template <class TKey, std::size_t N>
+bool StreamSingles(const std::unordered_map<const TKey*, std::array<double, N>>& values, const TKey* key,
+                   float (&out)[N]) {
+  const auto at = values.find(key);
+  if (at == values.end()) return false;
+  bool any = false;
+  for (std::size_t i = 0; i < N; ++i) {
+    out[i] = static_cast<float>(at->second[i]);
+    if (out[i] != 0) any = true;
+  }
+  return any;
+}
 
 }  // namespace
+
+void SetTSSequenceValuesSource(TTSSequenceValuesSource source) { SequenceValuesSource() = std::move(source); }
 
 bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initialiseOnly,
                                      std::string& errorText) {
   TPowerSystem& ps = *case_;
   // Sequence data go only into the stream of a run with an unbalanced fault.
   const bool sequences = events_.HasUnbalancedFault();
+  const TTSSequenceValues sequenceValues = sequences ? StreamSequenceValues(ps) : TTSSequenceValues();
   TTxWriter w(stream);
   w.Bytes(kTxMagic, sizeof kTxMagic);
   w.I32(version);
@@ -265,8 +269,8 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     w.I32(0);
     w.I32(0);
     float shunts[2] = {}, busShunts[2] = {};
-    const bool withShunts = sequences && SwitchedShuntPair(*bus, shunts);
-    const bool withBusShunts = sequences && BusShuntPair(*bus, busShunts);
+    const bool withShunts = sequences && StreamSingles(sequenceValues.SwitchedShunts, bus, shunts);
+    const bool withBusShunts = sequences && StreamSingles(sequenceValues.BusShunts, bus, busShunts);
     w.Word((IsInfiniteTSBus(bus, options_) ? 1 : 0) | (withShunts ? 2 : 0) | (withBusShunts ? 4 : 0));
     if (withShunts) w.Bytes(shunts, sizeof shunts);
     if (withBusShunts) w.Bytes(busShunts, sizeof busShunts);
@@ -310,7 +314,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     if (IsTSNegativeLoadGen(*gen, options_)) flags |= 16;
     if (infinite) flags |= 64;
     float pair[2] = {};
-    if (sequences && GenSequencePair(*gen, pair)) flags |= 128;
+    if (sequences && StreamSingles(sequenceValues.Gens, gen, pair)) flags |= 128;
     w.Word(live ? 1 : 0);
     w.I32(BusNumberOf(bus));
     w.Text16(gen->GetID());
@@ -393,7 +397,9 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     if (xf != nullptr) extra |= 1;
     if (branch->GetThreeWindingXF() != nullptr) extra |= 2;
     float sequence[8] = {};
-    if (sequences && BranchSequenceValues(*branch, sequence)) extra |= 4;
+    // Written when any entry is not zero: a grounded winding at the from end has its
+    // only entry there.
+    if (sequences && StreamSingles(sequenceValues.Branches, branch, sequence)) extra |= 4;
     w.Byte(extra);
     if (xf != nullptr) {
       w.Put(xf->GetMagnetizingG());

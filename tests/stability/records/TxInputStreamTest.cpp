@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -29,6 +30,7 @@
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSModelLists.h"
+#include "stability/records/TSSequenceValues.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -142,6 +144,7 @@ struct TDecoded {
   std::int32_t Version = 0, InitialiseOnly = -1;
   std::string Comment;
   std::vector<std::uint16_t> OptionTags;
+  int SequenceOption = -1;  // the byte of option 4012
   std::vector<std::int32_t> IslandNumbers, IslandSlacks;
   std::vector<TBusRow> Buses;
   std::vector<TGenRow> Gens;
@@ -185,7 +188,10 @@ TDecoded Decode(const Bytes& bytes, const Bytes& events = {0, 0, 0, 0, 0, 0}) {
   r.Comment = d.T16();
   for (std::uint16_t tag = d.W(); d.Ok() && tag != 0; tag = d.W()) {
     r.OptionTags.push_back(tag);
-    d.Skip(OptionWidth(d, tag));
+    if (tag == 4012)
+      r.SequenceOption = d.Get<std::uint8_t>();
+    else
+      d.Skip(OptionWidth(d, tag));
   }
   for (std::int32_t n = d.Head(50), i = 0; d.Ok() && i < n; ++i) {
     d.W();
@@ -505,48 +511,61 @@ TEST(TxInputStreamTest, AFailedWriteLeavesTheCaseAsItWas) {
   }
 }
 
-// Sequence data go into the stream only for a run with an unbalanced fault, each only where
-// its stored data hold a value that is not zero: the bus's shunt pair (G0, B0), the
-// generator's zero-sequence pair, the branch's eight values.
+// Installs a sequence-value source for the life of the guard.
+struct TSourceGuard {
+  explicit TSourceGuard(TTSSequenceValuesSource source) { SetTSSequenceValuesSource(std::move(source)); }
+  ~TSourceGuard() { SetTSSequenceValuesSource({}); }
+  TSourceGuard(const TSourceGuard&) = delete;
+  TSourceGuard& operator=(const TSourceGuard&) = delete;
+};
+
+// The case's events block after adding a fault event (none for a null text).
+Bytes AddFault(TStreamCase& c, const char* text, TBus* bus) {
+  if (text == nullptr) return {0, 0, 0, 0, 0, 0};
+  TTSEventAct act;
+  std::string warning;
+  EXPECT_TRUE(ParseTSEventText(text, &TBus::StaticClass(), warning, act)) << warning;
+  auto event = std::make_unique<TTSEventObject>(&c.Ps.TSSolution().Events(), act.SubOption, act.SubCode, act.Action,
+                                                bus, 1.0);
+  for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
+  EXPECT_TRUE(c.Ps.TSSolution().Events().InsertSorted(event));
+  TKyMemoryStream block;
+  EXPECT_TRUE(c.Ps.TSSolution().Events().SaveToStream(block, 230));
+  return block.Bytes();
+}
+
+// Sequence data go into the stream only for a run with an unbalanced fault, which also asks
+// the engine for its sequence network (option 4012): the values the installed source gives,
+// each element's only where one of its values is not zero. A branch whose only entry is at
+// its from end (a grounded winding there) still writes its eight values.
 TEST(TxInputStreamTest, SequenceDataOnlyWithAnUnbalancedFault) {
   struct TRow {
     const char* Fault;  // null: no event
     bool Sequences;
   };
   for (const TRow& row : {TRow{nullptr, false}, TRow{"FAULT 3PB SOLID", false}, TRow{"FAULT SLG SOLID", true},
-                          TRow{"FAULT DLG IMPEDANCE 0.01 0.1", true}}) {
+                          TRow{"FAULT DLG IMPEDANCE 0.01 0.1", true}, TRow{"FAULT LL SOLID", true}}) {
     SCOPED_TRACE(row.Fault != nullptr ? row.Fault : "no event");
     TStreamCase c;
     TBus* bus2 = c.Ps.GetBusByNumber(2);
-    bus2->SetFaultLoadData(0.5F, 0.25F, 0.125F, -2.0F);  // G2, B2, G0, B0
-    TGenSC sc = TGenSC::DefaultsOf(*c.Gens[3]);
-    sc.SeqR[2] = 0.0625;
-    sc.SeqX[2] = 0.375;
-    c.Gens[3]->SetFaultRecord(sc);
-    TTRLine* line = c.Ps.FirstBranch();
-    TTRLineSequenceData seq;
-    seq.R0 = 0.25;
-    seq.X0 = 0.75;
-    seq.B0 = 0.5;
-    seq.GTo = 0.125;
-    seq.OpenInZeroSequence = true;
-    line->SetSequenceData(seq);
-    Bytes events = {0, 0, 0, 0, 0, 0};
-    if (row.Fault != nullptr) {
-      TTSEventAct act;
-      std::string warning;
-      ASSERT_TRUE(ParseTSEventText(row.Fault, &TBus::StaticClass(), warning, act)) << warning;
-      auto event = std::make_unique<TTSEventObject>(&c.Ps.TSSolution().Events(), act.SubOption, act.SubCode,
-                                                    act.Action, bus2, 1.0);
-      for (int i = 1; i <= 3; ++i) event->SetValue(i, act.Values[i - 1]);
-      ASSERT_TRUE(c.Ps.TSSolution().Events().InsertSorted(event));
-      TKyMemoryStream block;
-      ASSERT_TRUE(c.Ps.TSSolution().Events().SaveToStream(block, 230));
-      events = block.Bytes();
-    }
+    const TTRLine* line = c.Ps.FirstBranch();
+    int asked = -1;
+    TSourceGuard guard([&](TPowerSystem& ps, int sequence, TTSSequenceValues& v) {
+      EXPECT_EQ(&ps, &c.Ps);
+      asked = sequence;
+      v.BusShunts[bus2] = {0.125, -2.0};
+      v.SwitchedShunts[c.Ps.GetBusByNumber(3)] = {0, 0};
+      v.Gens[c.Gens[3]] = {0.0625, -0.375};
+      v.Gens[c.Gens[0]] = {0, 0};
+      v.Branches[line] = {0, 0, 0, 0, 0, 0, 0.5, 1.0 / 3.0};
+      return true;
+    });
+    const Bytes events = AddFault(c, row.Fault, bus2);
     const TDecoded d = Decode(c.Write(), events);
     ASSERT_TRUE(d.Complete);
     EXPECT_EQ(d.Events, row.Fault != nullptr ? 1 : 0);
+    EXPECT_EQ(d.SequenceOption, row.Sequences ? 1 : 0);
+    EXPECT_EQ(asked, row.Sequences ? KyTSSequenceZero : -1);
     ASSERT_EQ(d.Buses.size(), 4U);
     ASSERT_EQ(d.Gens.size(), 4U);
     ASSERT_EQ(d.Branches.size(), 1U);
@@ -561,28 +580,37 @@ TEST(TxInputStreamTest, SequenceDataOnlyWithAnUnbalancedFault) {
       SCOPED_TRACE(i);
       const bool with = row.Sequences && i == 3;
       EXPECT_EQ(d.Gens[i].ModelFlags & 128, with ? 128 : 0);
-      EXPECT_EQ(d.Gens[i].Sequence, with ? (Floats{0.0625F, 0.375F}) : Floats{});
+      EXPECT_EQ(d.Gens[i].Sequence, with ? (Floats{0.0625F, -0.375F}) : Floats{});
     }
     // The model records still follow the pair.
     EXPECT_EQ(d.Gens[3].Records.size(), 2U);
     EXPECT_EQ(d.Branches[0].Extra, row.Sequences ? 4 : 0);
-    EXPECT_EQ(d.Branches[0].Sequence, row.Sequences ? (Floats{0.25F, 0.75F, 0.5F, 0, 0, 0.125F, 0, 1}) : Floats{});
+    EXPECT_EQ(d.Branches[0].Sequence,
+              row.Sequences ? (Floats{0, 0, 0, 0, 0, 0, 0.5F, static_cast<float>(1.0 / 3.0)}) : Floats{});
   }
-  // A branch whose first four values are all zero writes none.
+}
+
+// Without a source the stream carries the buses' stored shunt fault data alone: no stored
+// generator or branch data, which are not the admittances the engine reads.
+TEST(TxInputStreamTest, WithoutTheFaultAnalysisOnlyTheBusShuntDataGo) {
   TStreamCase c;
+  TBus* bus2 = c.Ps.GetBusByNumber(2);
+  bus2->SetFaultLoadData(0.5F, 0.25F, 0.125F, -2.0F);  // G2, B2, G0, B0
+  TGenSC sc = TGenSC::DefaultsOf(*c.Gens[3]);
+  sc.SeqR[2] = 0.0625;
+  sc.SeqX[2] = 0.375;
+  c.Gens[3]->SetFaultRecord(sc);
   TTRLineSequenceData seq;
-  seq.GTo = 0.5;
+  seq.R0 = 0.25;
+  seq.X0 = 0.75;
   c.Ps.FirstBranch()->SetSequenceData(seq);
-  TTSEventAct act;
-  std::string warning;
-  ASSERT_TRUE(ParseTSEventText("FAULT LL SOLID", &TBus::StaticClass(), warning, act));
-  auto event = std::make_unique<TTSEventObject>(&c.Ps.TSSolution().Events(), act.SubOption, act.SubCode, act.Action,
-                                                c.Ps.GetBusByNumber(1), 1.0);
-  ASSERT_TRUE(c.Ps.TSSolution().Events().InsertSorted(event));
-  TKyMemoryStream block;
-  ASSERT_TRUE(c.Ps.TSSolution().Events().SaveToStream(block, 230));
-  const TDecoded d = Decode(c.Write(), block.Bytes());
+  const Bytes events = AddFault(c, "FAULT SLG SOLID", bus2);
+  const TDecoded d = Decode(c.Write(), events);
   ASSERT_TRUE(d.Complete);
+  EXPECT_EQ(d.SequenceOption, 1);
+  for (const TBusRow& b : d.Buses)
+    EXPECT_EQ(b.Sequence, b.Number == 2 ? (std::vector<float>{0.125F, -2.0F}) : std::vector<float>{});
+  for (const TGenRow& g : d.Gens) EXPECT_EQ(g.ModelFlags & 128, 0);
   EXPECT_EQ(d.Branches[0].Extra, 0);
 }
 
