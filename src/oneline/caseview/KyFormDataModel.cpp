@@ -386,6 +386,19 @@ TKyObject* TKyFormDataModel::FindOrCreateByLabel(const TDrawnDisplayMaker& maker
   return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, creationMode);
 }
 
+bool TKyFormDataModel::DeleteObject(TKyObject* object) {
+  if (!object || !form_ || !IsViewClass(object->Class())) return TNWinDataModel::DeleteObject(object);
+  auto* view = static_cast<TSaveViewListElem*>(object);
+  TSaveViewList* views = form_->SavedViews.get();
+  for (int i = 0; views && i < views->Count(); ++i)
+    if (views->GetItem(i) == view) {
+      ObjectDeleted(view);
+      views->Remove(view);
+      return true;
+    }
+  return false;
+}
+
 void TKyFormDataModel::BeginClassLoad(const TKyObjectClass& cls) {
   TNWinDataModel::BeginClassLoad(cls);
   if (TPowerSystem* system = CaseOfOptionClass(cls)) system->BeginClassLoad(cls);

@@ -53,6 +53,9 @@ class TKyFormDataModel : public TNWinDataModel {
   // sets, colour maps, geographic view styles) are read by the case; after the display
   // option sets of a file, the set named for the current display is applied to the window
   // and removed.
+  // A view goes from the window's list (a record refused after its view was made leaves
+  // none behind); other objects as the display model deletes them.
+  bool DeleteObject(TKyObject* object) override;
   void BeginClassLoad(const TKyObjectClass& cls) override;
   void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override;
 
