@@ -470,11 +470,12 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
   if (ok && !selectedOnly) {
     if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
     TSaveViewList& views = *form_->SavedViews;
-    views.AddCurrentDisplayView(*MakeSavedViewWindow(*form_));
+    // Taken out again by itself: a view of the list that bears the same name stays.
+    TSaveViewListElem* present = views.AddCurrentDisplayView(*MakeSavedViewWindow(*form_));
     std::vector<TKyObject*> objects;
     for (int i = 0; i < views.Count(); ++i) objects.push_back(views.GetItem(i));
     section(TSaveViewListElem::StaticClass(), objects);
-    views.RemoveCurrentDisplayView();
+    views.Remove(present);
   }
   return ok;
 }

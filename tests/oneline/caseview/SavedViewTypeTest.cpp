@@ -77,6 +77,13 @@ TEST(SavedViewType, ViewsTravelThroughTheDisplayFileAndTheCurrentDisplayIsApplie
   EXPECT_NE(text.find("<SUBDATA ScreenLayer>"), std::string::npos);
   // The transient view of the present display is gone from the list again.
   EXPECT_EQ(form->SavedViews->Count(), 2);
+  // ... also when a view of the list bears its name: that view stays.
+  TSaveViewListElem* namesake = form->SavedViews->Add(KyCurrentDisplayViewName, 100, 0, 0);
+  ASSERT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string() + ".2", false, error)) << error;
+  ASSERT_EQ(form->SavedViews->Count(), 3);
+  EXPECT_EQ(form->SavedViews->GetItem(2), namesake);
+  form->SavedViews->Remove(namesake);
+  std::filesystem::remove(path.string() + ".2");
 
   auto back = NewForm(system.get());
   back->ScrollTopLeftTo(false, 40, 60);
