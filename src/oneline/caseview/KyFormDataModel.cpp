@@ -386,6 +386,19 @@ TKyObject* TKyFormDataModel::FindOrCreateByLabel(const TDrawnDisplayMaker& maker
   return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, creationMode);
 }
 
+bool TKyFormDataModel::DeleteObject(TKyObject* object) {
+  if (!object || !form_ || !IsViewClass(object->Class())) return TNWinDataModel::DeleteObject(object);
+  auto* view = static_cast<TSaveViewListElem*>(object);
+  TSaveViewList* views = form_->SavedViews.get();
+  for (int i = 0; views && i < views->Count(); ++i)
+    if (views->GetItem(i) == view) {
+      ObjectDeleted(view);
+      views->Remove(view);
+      return true;
+    }
+  return false;
+}
+
 void TKyFormDataModel::BeginClassLoad(const TKyObjectClass& cls) {
   TNWinDataModel::BeginClassLoad(cls);
   if (TPowerSystem* system = CaseOfOptionClass(cls)) system->BeginClassLoad(cls);
@@ -457,11 +470,12 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
   if (ok && !selectedOnly) {
     if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
     TSaveViewList& views = *form_->SavedViews;
-    views.AddCurrentDisplayView(*MakeSavedViewWindow(*form_));
+    // Taken out again by itself: a view of the list that bears the same name stays.
+    TSaveViewListElem* present = views.AddCurrentDisplayView(*MakeSavedViewWindow(*form_));
     std::vector<TKyObject*> objects;
     for (int i = 0; i < views.Count(); ++i) objects.push_back(views.GetItem(i));
     section(TSaveViewListElem::StaticClass(), objects);
-    views.RemoveCurrentDisplayView();
+    views.Remove(present);
   }
   return ok;
 }

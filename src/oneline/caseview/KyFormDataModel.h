@@ -49,6 +49,9 @@ class TKyFormDataModel : public TNWinDataModel {
   // any label of an area or zone symbol, gives no object.
   TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
                                 std::string& errorText, bool& created, std::uint8_t& creationMode) override;
+  // A view goes from the window's list (a record refused after its view was made leaves
+  // none behind); other objects as the display model deletes them.
+  bool DeleteObject(TKyObject* object) override;
   // The option types that belong to the case (display option sets, selection criteria
   // sets, colour maps, geographic view styles) are read by the case; after the display
   // option sets of a file, the set named for the current display is applied to the window

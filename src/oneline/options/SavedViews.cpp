@@ -412,10 +412,6 @@ TSaveViewListElem* TSaveViewList::AddCurrentDisplayView(const ISavedViewWindow& 
   return views_.back().get();
 }
 
-void TSaveViewList::RemoveCurrentDisplayView() {
-  if (TSaveViewListElem* v = FindByName(KyCurrentDisplayViewName)) Remove(v);
-}
-
 void TSaveViewList::ApplyAndRemoveCurrentDisplayView(ISavedViewWindow& window) {
   TSaveViewListElem* v = FindByName(KyCurrentDisplayViewName);
   if (!v) return;

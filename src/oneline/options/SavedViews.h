@@ -170,8 +170,9 @@ class TSaveViewList {
   // False, with the list as before, when the record is damaged.
   bool LoadFromStream(TOnelineReader& reader, std::int32_t versionCode, const ISavedViewWindow* window);
 
+  // The view of the present display, under the name a reader applies to its own window,
+  // added at the end (the caller removes it again by this pointer).
   TSaveViewListElem* AddCurrentDisplayView(const ISavedViewWindow& window);
-  void RemoveCurrentDisplayView();
   void ApplyAndRemoveCurrentDisplayView(ISavedViewWindow& window);
 
  private:

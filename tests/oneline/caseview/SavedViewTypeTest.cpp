@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "files/CustomAuxFileData.h"
 #include "network/buses/Bus.h"
 #include "objects/FieldTypeTable.h"
 #include "oneline/Shapes.h"
@@ -76,6 +77,13 @@ TEST(SavedViewType, ViewsTravelThroughTheDisplayFileAndTheCurrentDisplayIsApplie
   EXPECT_NE(text.find("<SUBDATA ScreenLayer>"), std::string::npos);
   // The transient view of the present display is gone from the list again.
   EXPECT_EQ(form->SavedViews->Count(), 2);
+  // ... also when a view of the list bears its name: that view stays.
+  TSaveViewListElem* namesake = form->SavedViews->Add(KyCurrentDisplayViewName, 100, 0, 0);
+  ASSERT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string() + ".2", false, error)) << error;
+  ASSERT_EQ(form->SavedViews->Count(), 3);
+  EXPECT_EQ(form->SavedViews->GetItem(2), namesake);
+  form->SavedViews->Remove(namesake);
+  std::filesystem::remove(path.string() + ".2");
 
   auto back = NewForm(system.get());
   back->ScrollTopLeftTo(false, 40, 60);
@@ -113,6 +121,30 @@ TEST(SavedViewType, ViewsTravelThroughTheDisplayFileAndTheCurrentDisplayIsApplie
   ASSERT_TRUE(listed.has_value());
   EXPECT_EQ(listed->size(), 2U);
   std::filesystem::remove(path);
+}
+
+// A view record refused for a number that is none leaves no view behind, the one of the
+// present display included (the window stays where it is); the good records are read.
+TEST(SavedViewType, ARefusedViewRecordLeavesNoView) {
+  RegisterTestCaseBus();
+  RegisterSavedViewType();
+  auto system = SmallCase();
+  auto form = NewForm(system.get());
+  form->ScrollTopLeftTo(false, 40, 60);
+  const double left = form->XMin(), top = form->YMax();
+  const std::string text = std::string("DATA (View, [ViewName, SOX, SOY, ViewZoomLevel])\n{\n") +
+                           "\"Evening\", 1.5, 2.5, 200\n\"Bad\", abc, 2, 100\n\"" +
+                           std::string(KyCurrentDisplayViewName) + "\", 7, xyz, 100\n}\n";
+  TKyGenericDataModel* model = form->GetFormDataModel();
+  std::string error;
+  EXPECT_FALSE(LoadAuxDataText(text, model, error, nullptr, {}, nullptr));
+  EXPECT_NE(error.find("SOX"), std::string::npos) << error;
+  ASSERT_TRUE(form->SavedViews);
+  ASSERT_EQ(form->SavedViews->Count(), 1);
+  EXPECT_EQ(form->SavedViews->GetItem(0)->Name, "Evening");
+  EXPECT_EQ(form->SavedViews->GetItem(0)->X, 1.5);
+  EXPECT_DOUBLE_EQ(form->XMin(), left);
+  EXPECT_DOUBLE_EQ(form->YMax(), top);
 }
 
 // The views file of the dialog: layers, option sets and the views, without the present display.
