@@ -31,6 +31,10 @@ bool TOnelineBlinker::IsBlinkingConfigured() const {
   return settings_ && settings_->BlinkingOn && settings_->Interval > 0;
 }
 
+bool TOnelineBlinker::WantsBlinkTimer() const {
+  return BlinkInterval() > 0 && (IsBlinkingConfigured() || window_.IsConditionalBlinkActive());
+}
+
 void TOnelineBlinker::SetBlinkInterval(std::int32_t ms) {
   if (!settings_) return;
   settings_->Interval = ms;

@@ -35,6 +35,10 @@ class TOnelineBlinker {
   std::int32_t BlinkInterval() const;
   std::int32_t BlinkColor() const;
   bool IsBlinkingConfigured() const;
+  // Whether a blink timer should run: outage blinking is configured, or formatting sets make
+  // the window's objects blink, and the interval is above 0 (a timer of 0 ms would tick
+  // without pause).
+  bool WantsBlinkTimer() const;
   // Stores the interval in the settings and tells the timer's owner.
   void SetBlinkInterval(std::int32_t ms);
   // One tick: with Toggle the phase flips and every blinking object in view whose layer is

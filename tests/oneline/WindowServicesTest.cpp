@@ -80,6 +80,31 @@ TEST(WindowServicesTest, BlinkingNeedsSettingsAndATogglingTick) {
   EXPECT_TRUE(blinker.BlinkPhase);
 }
 
+// The blink timer runs for outage blinking or blinking formatting sets, never at an interval
+// of 0 (the timer would tick without pause).
+TEST(WindowServicesTest, TheBlinkTimerRunsOnlyForABlinkAndAnIntervalAboveZero) {
+  auto window = NewWindow();
+  TKyOutageBlinkingInfo settings;
+  TOnelineBlinker blinker(*window, &settings);
+  TOnelineBlinker none(*window, nullptr);
+  const struct {
+    bool Outages;
+    bool Conditional;
+    std::int32_t Interval;
+    bool Wanted;
+  } cases[] = {{false, false, 500, false}, {true, false, 500, true}, {false, true, 500, true},
+               {false, true, 0, false},    {true, true, 0, false},   {false, true, -5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Outages << c.Conditional << c.Interval);
+    settings.BlinkingOn = c.Outages;
+    settings.Interval = c.Interval;
+    window->SetConditionalBlinkActive(c.Conditional);
+    EXPECT_EQ(blinker.WantsBlinkTimer(), c.Wanted);
+    // Without settings the default interval serves the formatting sets.
+    EXPECT_EQ(none.WantsBlinkTimer(), c.Conditional);
+  }
+}
+
 TEST(WindowServicesTest, AnimationClockStepsAndTotals) {
   TOnelineAnimationClock clock;
   EXPECT_FALSE(clock.Start(0));

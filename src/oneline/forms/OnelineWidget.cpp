@@ -227,11 +227,11 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
   blinker_ = std::make_unique<TOnelineBlinker>(window_, window_.GetBlinkingInfo() ? GetOutageBlinkingInfo() : nullptr);
   blinker_->IntervalChanged = [this](std::int32_t ms) {
     blinkTimer_.setInterval(ms);
-    if (blinker_->IsBlinkingConfigured() && !blinkTimer_.isActive()) blinkTimer_.start();
+    UpdateBlinkTimer();
   };
   blinkTimer_.setInterval(blinker_->BlinkInterval());
   connect(&blinkTimer_, &QTimer::timeout, this, [this] { BlinkTick(); });
-  if (blinker_->IsBlinkingConfigured()) blinkTimer_.start();
+  UpdateBlinkTimer();
   quickNavigationTimer_.setSingleShot(true);
   connect(&quickNavigationTimer_, &QTimer::timeout, this, [this] { window_.EndQuickNavigation(); });
   holdTimer_.setInterval(kHoldTickMs);
@@ -255,7 +255,7 @@ TOnelineWidget::TOnelineWidget(TNWin& window, QWidget* parent)
     setFocus();
   });
   window_.SetConditionalBlinkActive(WindowWantsConditionalBlink(window_));
-  if (window_.IsConditionalBlinkActive() && !blinkTimer_.isActive()) blinkTimer_.start();
+  UpdateBlinkTimer();
 }
 
 void TOnelineWidget::BlinkTick() {
@@ -353,11 +353,18 @@ void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
     quickNavigationTimer_.stop();
 }
 
-void TOnelineWidget::ConditionalBlinkChanged(TNWin& /*window*/, bool active) {
-  if (active && !blinkTimer_.isActive())
-    blinkTimer_.start();
-  else if (!active && !blinker_->IsBlinkingConfigured())
+void TOnelineWidget::UpdateBlinkTimer() {
+  if (blinker_->BlinkInterval() <= 0)
     blinkTimer_.stop();
+  else if (blinker_->WantsBlinkTimer() && !blinkTimer_.isActive())
+    blinkTimer_.start();
+}
+
+void TOnelineWidget::ConditionalBlinkChanged(TNWin& /*window*/, bool active) {
+  if (!active && !blinker_->IsBlinkingConfigured())
+    blinkTimer_.stop();
+  else
+    UpdateBlinkTimer();
 }
 
 TOnelineWidget::~TOnelineWidget() {

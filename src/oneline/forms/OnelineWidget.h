@@ -73,6 +73,8 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   void RepaintRect(TNWin& window, const TIntRect& rect, bool flag) override;
   void QuickNavigationTimer(TNWin& window, int intervalMs) override;
   void ConditionalBlinkChanged(TNWin& window, bool active) override;
+  // Starts the blink timer when the blinker wants one; stops it at an interval of 0 or less.
+  void UpdateBlinkTimer();
   void SetCursor(TNWin& window, TOnelineCursor cursor) override;
   void ShowHint(TNWin& window, const std::u16string& text, int px, int py) override;
   // The window's selection menu at the client pixel; the chosen command runs once the mouse

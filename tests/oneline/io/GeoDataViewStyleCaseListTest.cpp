@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
@@ -15,6 +17,7 @@
 #include "grids/FilterList.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "oneline/OnelineRecord.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "oneline/styles/ValueMap.h"
 #include "support/ScriptTestServices.h"
@@ -109,6 +112,48 @@ TEST_F(GeoDataViewStyleCaseList, ACaseWithoutStylesAndACaseCopyLeaveTheListAsItI
   EXPECT_EQ(KyGeoDataViewStyles().Count(), 0);
   ApplyPendingSettings(pending);
   EXPECT_EQ(KyGeoDataViewStyles().Count(), 2);
+}
+
+// A damaged block fails the read and leaves the held styles as they were: a count beyond
+// the bytes, a record cut short, bytes after the list.
+TEST_F(GeoDataViewStyleCaseList, ADamagedBlockFailsTheReadAndLeavesTheStyles) {
+  const auto& blocks = NativeCaseBlocks();
+  const auto block = std::find_if(blocks.begin(), blocks.end(),
+                                  [](const TNativeCaseBlock& b) { return b.Id == native_case_block::GeoDataViewStyles; });
+  ASSERT_NE(block, blocks.end());
+  TPowerSystem ps("case");
+  FillStyles(ps);
+  // The block of the two styles, whole.
+  TKyMemoryStream whole;
+  {
+    TOnelineWriter writer(whole);
+    writer.Byte(1);
+    KyGeoDataViewStyles().WriteToStream(writer, 230);
+  }
+  KyGeoDataViewStyles().GetItem(0)->Width = 2.0f;
+  TKyMemoryStream huge;
+  {
+    TOnelineWriter writer(huge);
+    writer.Byte(1);
+    writer.Int16(0);
+    writer.Int32(0);
+    writer.Byte(4);
+    writer.Int32(100000000);
+  }
+  const std::vector<std::uint8_t> tooMany = huge.Bytes();
+  std::vector<std::uint8_t> cut = whole.Bytes();
+  cut.resize(cut.size() - 5);
+  std::vector<std::uint8_t> longer = whole.Bytes();
+  longer.push_back(0);
+  for (const std::vector<std::uint8_t>& damaged : {tooMany, cut, longer}) {
+    TKyMemoryViewStream view(damaged.data(), damaged.size());
+    TNativeCaseReadContext context(view, ps, 230, nullptr);
+    EXPECT_FALSE(block->Read(context));
+    EXPECT_FALSE(context.ErrorText.empty());
+    for (auto& action : context.SuccessActions()) action();
+    ASSERT_EQ(KyGeoDataViewStyles().Count(), 2);
+    EXPECT_EQ(KyGeoDataViewStyles().GetItem(0)->Width, 2.0f);
+  }
 }
 
 TEST_F(GeoDataViewStyleCaseList, AuxiliaryRecordsFindOrMakeTheStyleOfTheirTypeAndName) {
