@@ -60,6 +60,7 @@ class TKyObject;
 class IKyShortCutDiagrams;
 class TKyForm;
 class TNWin;
+class TfrmContingencyAnalysis;
 class TOnelineWidget;
 
 // The texts as the list commands show them.
@@ -344,8 +345,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The messages of the case commands that MainWindowMessage does not handle itself.
   void CaseCommandMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
   void BindProjectAndTopologyCommands();
-  // Contingency Analysis: the window of the open case, brought up when it is open already.
-  void OpenContingencyAnalysis();
+  // Contingency Analysis: the window of the open case, brought up when it is open already
+  // (null without a case).
+  TfrmContingencyAnalysis* OpenContingencyAnalysis();
   // The contingency analysis window on the violations of an element of the open case.
   void ShowContingencyViolationsOf(TKyObject& element);
   void BindRenumberingCommands();

@@ -1153,9 +1153,9 @@ void TKyMainWindow::SwitchFloatingWindows() {
 }
 
 // The contingency analysis window keeps one window per case caption.
-void TKyMainWindow::OpenContingencyAnalysis() {
+TfrmContingencyAnalysis* TKyMainWindow::OpenContingencyAnalysis() {
   TPowerSystem* ps = GetPowerSystem();
-  if (!ps) return;
+  if (!ps) return nullptr;
   TfrmContingencyAnalysis* form = ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase);
   // The window's Miscellaneous page sets the program's reference-case mode.
   if (form && !form->property("kyReferenceModeLinked").toBool()) {
@@ -1164,14 +1164,11 @@ void TKyMainWindow::OpenContingencyAnalysis() {
             [](int mode) { KyProgramSettings().ContingencySetReferenceCase = mode; });
   }
   ShowCaseToolWindow(form);
+  return form;
 }
 
 void TKyMainWindow::ShowContingencyViolationsOf(TKyObject& element) {
-  OpenContingencyAnalysis();
-  if (TPowerSystem* ps = GetPowerSystem())
-    if (TfrmContingencyAnalysis* form =
-            ShowContingencyAnalysisForm(this, ps, KyProgramSettings().ContingencySetReferenceCase))
-      form->ShowRelated(nullptr, &element);
+  if (TfrmContingencyAnalysis* form = OpenContingencyAnalysis()) form->ShowRelated(nullptr, &element);
 }
 
 }  // namespace ky
