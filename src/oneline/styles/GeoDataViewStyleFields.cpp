@@ -16,6 +16,7 @@
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/OnelineServices.h"
+#include "oneline/ScreenObjectStyleBits.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 
 namespace ky {
@@ -166,7 +167,7 @@ TKyFieldDef SingleRow(std::uint16_t fieldType, int highestLocation, std::functio
   };
   d.SetReal = [member](TKyObject& o, int l, double v) {
     float* value = member(static_cast<T&>(o), l);
-    if (value && std::isfinite(v) && std::fabs(v) <= 3.4e38) *value = static_cast<float>(v);
+    if (value && style_record::FitsSingle(v)) *value = static_cast<float>(v);
   };
   return d;
 }
@@ -345,7 +346,7 @@ std::vector<TKyFieldDef> GeoFields() {
   };
   brightness.SetReal = [](TKyObject& o, int l, double v) {
     TColorMap* map = ColorSlot(static_cast<T&>(o), l).Map.get();
-    if (map && std::isfinite(v) && std::fabs(v) <= 3.4e38) map->SetBrightness(static_cast<float>(v));
+    if (map && style_record::FitsSingle(v)) map->SetBrightness(static_cast<float>(v));
   };
   f.push_back(std::move(brightness));
   f.push_back(MapFlagRow(
