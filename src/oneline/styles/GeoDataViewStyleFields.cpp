@@ -10,8 +10,6 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/ColorMap.h"
-#include "objects/KyDataModel.h"
-#include "objects/KyDataModelHolder.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
@@ -224,11 +222,7 @@ std::vector<TKyFieldDef> GeoFields() {
   std::vector<TKyFieldDef> f;
   f.push_back(TextRow(
       FtObjectType, 0, [](const T& s, int) { return s.ObjectClass ? s.ObjectClass->objectName() : std::string(); },
-      [](T& s, int, const std::string& text) {
-        const std::string name = TrimCopy(text);
-        const TKyObjectClass* cls = s.Model ? s.Model->FindObjectClass(name, false) : FindObjectClassInModels(name, false);
-        if (cls) s.ObjectClass = cls;
-      }));
+      [](T& s, int, const std::string& text) { s.TakeObjectTypeName(TrimCopy(text)); }));
   f.push_back(KyTextField<T>(FtName, &T::Name, KyAuthorityNever));
   f.push_back(IntRow(FtThickness, 1, [](T& s, int l) -> std::int32_t& {
     return l == 1 ? s.SelectedBorderThickness : s.BorderWidth;
