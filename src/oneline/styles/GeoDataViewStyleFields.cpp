@@ -71,16 +71,12 @@ constexpr std::string_view kDataTexts[] = {"Name", "Number", "Name/Number", "Num
 constexpr std::string_view kVisibilities[] = {"All", "Field", "Filter"};
 constexpr std::string_view kFontStyleNames[] = {"Bold", "Italic", "Underline", "Strikeout"};
 
-std::string NameOfValue(const TNamedValue (&names)[5], int value) {
+// The name of the value in the table; the fallback for a value the table lacks.
+template <std::size_t N>
+std::string NameOfValue(const TNamedValue (&names)[N], int value, std::string_view fallback) {
   for (const TNamedValue& n : names)
     if (n.Value == value) return std::string(n.Name);
-  return std::string(names[0].Name);
-}
-
-std::string NameOfLevel(int value) {
-  for (const TNamedValue& n : kLevels)
-    if (n.Value == value) return std::string(n.Name);
-  return "Middle";
+  return std::string(fallback);
 }
 
 // The colour slot of a location: 0 line, 1 fill, 2 second fill.
@@ -233,7 +229,7 @@ std::vector<TKyFieldDef> GeoFields() {
   f.push_back(IntRow(FtFillColor, 0, [](T& s, int) -> std::int32_t& { return s.NormalColor; }));
   f.push_back(IntRow(FtFontColor, 0, [](T& s, int) -> std::int32_t& { return s.FontColor; }));
   f.push_back(TextRow(
-      FtShape, 0, [](const T& s, int) { return NameOfValue(kShapes, static_cast<int>(s.Shape)); },
+      FtShape, 0, [](const T& s, int) { return NameOfValue(kShapes, static_cast<int>(s.Shape), kShapes[0].Name); },
       [](T& s, int, const std::string& text) {
         const std::string key = UpperTrim(text).substr(0, 2);
         if (key == "EL") s.Shape = TGeoShape::Ellipse;
@@ -262,7 +258,7 @@ std::vector<TKyFieldDef> GeoFields() {
       [](T& s, int, const std::string& text) { SetFontStyles(s, text); }));
   f.push_back(BoolRow(FtImmobile, 0, [](T& s, int) -> bool& { return s.Immobile; }));
   f.push_back(TextRow(
-      FtLevel, 0, [](const T& s, int) { return NameOfLevel(s.StackLevel); },
+      FtLevel, 0, [](const T& s, int) { return NameOfValue(kLevels, s.StackLevel, "Middle"); },
       [](T& s, int, const std::string& text) {
         const std::string key = UpperTrim(text).substr(0, 3);
         if (key == "TOP") s.StackLevel = 1;
