@@ -90,8 +90,12 @@ void TNWin::CollectObjects(const TKyObjectClass* cls, std::vector<TScreenObject*
   const TScreenLList& source = fromSelection ? static_cast<const TScreenLList&>(*selection_) : *objects_;
   WalkList(source, intoGroups, onlyOpenGroups, [&](TScreenObject* o) {
     if (!IsOfClass(*o, cls)) return true;
-    const bool labelled = !o->SGGetField(KyFieldTypeLabel, 0, 0, 0).empty();
-    if ((linkFilter != 1 || labelled) && (linkFilter != 2 || !labelled)) list.push_back(o);
+    // The label is read only when the filter asks about it.
+    if (linkFilter == 1 || linkFilter == 2) {
+      const bool labelled = !o->SGGetField(KyFieldTypeLabel, 0, 0, 0).empty();
+      if (labelled != (linkFilter == 1)) return true;
+    }
+    list.push_back(o);
     return true;
   });
 }

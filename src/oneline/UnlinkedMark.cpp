@@ -1,6 +1,7 @@
 #include "oneline/UnlinkedMark.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "oneline/Canvas.h"
 #include "oneline/OnelineWindow.h"
@@ -13,6 +14,18 @@ namespace {
 TKyUnlinkedHighlightSource& Source() {
   static TKyUnlinkedHighlightSource source;
   return source;
+}
+
+// The highlight in force when the mark applies to the object; the settings are asked only
+// for a window in Edit mode.
+std::optional<TKyUnlinkedHighlight> MarkFor(const TScreenObject& object) {
+  const TNWin* window = object.Window;
+  if (!window || !window->IsEditMode()) return std::nullopt;
+  TKyUnlinkedHighlight highlight = KyUnlinkedHighlight();
+  if (!highlight.On || object.HasValidLink() || object.IsSupplementalDataLink() || !object.IsLayerVisible() ||
+      !object.IsInView() || object.HandlesDrawn)
+    return std::nullopt;
+  return highlight;
 }
 
 }  // namespace
@@ -28,18 +41,14 @@ TKyUnlinkedHighlight KyUnlinkedHighlight() {
   return highlight;
 }
 
-bool ShowsUnlinkedMark(const TScreenObject& object) {
-  const TNWin* window = object.Window;
-  if (!window || !window->IsEditMode() || !KyUnlinkedHighlight().On) return false;
-  return !object.HasValidLink() && !object.IsSupplementalDataLink() && object.IsLayerVisible() &&
-         object.IsInView() && !object.HandlesDrawn;
-}
+bool ShowsUnlinkedMark(const TScreenObject& object) { return MarkFor(object).has_value(); }
 
 bool DrawUnlinkedMark(const TScreenObject& object, TKyCanvas& canvas) {
-  if (!ShowsUnlinkedMark(object)) return false;
+  const std::optional<TKyUnlinkedHighlight> mark = MarkFor(object);
+  if (!mark) return false;
   TIntRect box;
   if (!object.GetScreenRect(box)) return false;
-  const TKyUnlinkedHighlight highlight = KyUnlinkedHighlight();
+  const TKyUnlinkedHighlight& highlight = *mark;
   const auto grow = [&highlight](std::int32_t& low, std::int32_t& high) {
     if (low > high) std::swap(low, high);
     const std::int32_t missing = highlight.MinSize - (high - low);

@@ -119,6 +119,11 @@ void TGeoDataViewStyle::CopyFrom(const TGeoDataViewStyle& source) {
   Filter = source.Filter;
 }
 
+void TGeoDataViewStyle::TakeObjectTypeName(const std::string& name) {
+  if (const TKyObjectClass* cls = Model ? Model->FindObjectClass(name, false) : FindObjectClassInModels(name, false))
+    ObjectClass = cls;
+}
+
 void TGeoDataViewStyle::SetDefaults() {
   TScreenObjectStyle::SetDefaults();
   BorderWidth = 1;
@@ -570,8 +575,7 @@ void TGeoDataViewStyle::ReadStyleRecord(TOnelineReader& reader, int v) {
   UseAutoWidth = HasBit16(flagsA, 4);
   Animate = HasBit16(flagsA, 6);
   const std::string typeName = reader.ShortString();
-  if (const TKyObjectClass* cls = Model ? Model->FindObjectClass(typeName, false) : FindObjectClassInModels(typeName, false))
-    ObjectClass = cls;
+  TakeObjectTypeName(typeName);
   std::vector<TGeoFieldRef> oldRefs;
   if (v <= 190) {
     const std::int32_t types = reader.Int32();

@@ -80,6 +80,9 @@ class TGeoDataViewStyle : public TScreenObjectStyle {
   static std::unique_ptr<TGeoDataViewStyle> CreateCopy(std::string_view name, const TGeoDataViewStyle& source);
   // Every setting of the source, through the record at the highest version (the name too).
   void CopyFrom(const TGeoDataViewStyle& source);
+  // The object type of the name in the style's model (in any model for a style without
+  // one); a name no model knows keeps the present type.
+  void TakeObjectTypeName(const std::string& name);
 
   void SetDefaults() override;
 

@@ -10,12 +10,11 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/ColorMap.h"
-#include "objects/KyDataModel.h"
-#include "objects/KyDataModelHolder.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/OnelineServices.h"
+#include "oneline/ScreenObjectStyleBits.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 
 namespace ky {
@@ -72,16 +71,12 @@ constexpr std::string_view kDataTexts[] = {"Name", "Number", "Name/Number", "Num
 constexpr std::string_view kVisibilities[] = {"All", "Field", "Filter"};
 constexpr std::string_view kFontStyleNames[] = {"Bold", "Italic", "Underline", "Strikeout"};
 
-std::string NameOfValue(const TNamedValue (&names)[5], int value) {
+// The name of the value in the table; the fallback for a value the table lacks.
+template <std::size_t N>
+std::string NameOfValue(const TNamedValue (&names)[N], int value, std::string_view fallback) {
   for (const TNamedValue& n : names)
     if (n.Value == value) return std::string(n.Name);
-  return std::string(names[0].Name);
-}
-
-std::string NameOfLevel(int value) {
-  for (const TNamedValue& n : kLevels)
-    if (n.Value == value) return std::string(n.Name);
-  return "Middle";
+  return std::string(fallback);
 }
 
 // The colour slot of a location: 0 line, 1 fill, 2 second fill.
@@ -166,7 +161,7 @@ TKyFieldDef SingleRow(std::uint16_t fieldType, int highestLocation, std::functio
   };
   d.SetReal = [member](TKyObject& o, int l, double v) {
     float* value = member(static_cast<T&>(o), l);
-    if (value && std::isfinite(v) && std::fabs(v) <= 3.4e38) *value = static_cast<float>(v);
+    if (value && style_record::FitsSingle(v)) *value = static_cast<float>(v);
   };
   return d;
 }
@@ -223,11 +218,7 @@ std::vector<TKyFieldDef> GeoFields() {
   std::vector<TKyFieldDef> f;
   f.push_back(TextRow(
       FtObjectType, 0, [](const T& s, int) { return s.ObjectClass ? s.ObjectClass->objectName() : std::string(); },
-      [](T& s, int, const std::string& text) {
-        const std::string name = TrimCopy(text);
-        const TKyObjectClass* cls = s.Model ? s.Model->FindObjectClass(name, false) : FindObjectClassInModels(name, false);
-        if (cls) s.ObjectClass = cls;
-      }));
+      [](T& s, int, const std::string& text) { s.TakeObjectTypeName(TrimCopy(text)); }));
   f.push_back(KyTextField<T>(FtName, &T::Name, KyAuthorityNever));
   f.push_back(IntRow(FtThickness, 1, [](T& s, int l) -> std::int32_t& {
     return l == 1 ? s.SelectedBorderThickness : s.BorderWidth;
@@ -238,7 +229,7 @@ std::vector<TKyFieldDef> GeoFields() {
   f.push_back(IntRow(FtFillColor, 0, [](T& s, int) -> std::int32_t& { return s.NormalColor; }));
   f.push_back(IntRow(FtFontColor, 0, [](T& s, int) -> std::int32_t& { return s.FontColor; }));
   f.push_back(TextRow(
-      FtShape, 0, [](const T& s, int) { return NameOfValue(kShapes, static_cast<int>(s.Shape)); },
+      FtShape, 0, [](const T& s, int) { return NameOfValue(kShapes, static_cast<int>(s.Shape), kShapes[0].Name); },
       [](T& s, int, const std::string& text) {
         const std::string key = UpperTrim(text).substr(0, 2);
         if (key == "EL") s.Shape = TGeoShape::Ellipse;
@@ -267,7 +258,7 @@ std::vector<TKyFieldDef> GeoFields() {
       [](T& s, int, const std::string& text) { SetFontStyles(s, text); }));
   f.push_back(BoolRow(FtImmobile, 0, [](T& s, int) -> bool& { return s.Immobile; }));
   f.push_back(TextRow(
-      FtLevel, 0, [](const T& s, int) { return NameOfLevel(s.StackLevel); },
+      FtLevel, 0, [](const T& s, int) { return NameOfValue(kLevels, s.StackLevel, "Middle"); },
       [](T& s, int, const std::string& text) {
         const std::string key = UpperTrim(text).substr(0, 3);
         if (key == "TOP") s.StackLevel = 1;
@@ -345,7 +336,7 @@ std::vector<TKyFieldDef> GeoFields() {
   };
   brightness.SetReal = [](TKyObject& o, int l, double v) {
     TColorMap* map = ColorSlot(static_cast<T&>(o), l).Map.get();
-    if (map && std::isfinite(v) && std::fabs(v) <= 3.4e38) map->SetBrightness(static_cast<float>(v));
+    if (map && style_record::FitsSingle(v)) map->SetBrightness(static_cast<float>(v));
   };
   f.push_back(std::move(brightness));
   f.push_back(MapFlagRow(
