@@ -305,7 +305,7 @@ void IKyCaseObjectUi::AddCommonMenuItems(TNWin& window, TKyObject* element, cons
                                                 "KYS_PMI_BackgroundLine", "KYS_PMI_MultiSectionLine",
                                                 "KYS_PMI_DCLine"};
   if (mode == KyMenuModeEdit &&
-      std::any_of(std::begin(kReversible), std::end(kReversible), [&](const char* key) { return text(key) == kind; }))
+      std::any_of(std::begin(kReversible), std::end(kReversible), [&](const char* key) { return kindKey == key; }))
     add("KYS_PMI_Reverseverticesin", text("KYS_PMI_Reverseverticesin") + kind, [w] { ReverseSelectedVertices(*w); });
   const auto* data = dynamic_cast<const TKyDataObject*>(element);
   if (data && !data->GetMemo().empty()) {
