@@ -162,13 +162,14 @@ class TAutoInsertRun {
       for (int slot = 1; slot <= ps_.GenCount(); ++slot)
         if (TGen* gen = ps_.GetGen(slot); gen && InsertDevice<TGenObject, TGenGenericObject>(*gen))
           ++counts.Generators;
+    const std::string equivID = TEquivOptions::getEquivLineID();
     for (int slot = 1; slot <= ps_.BusCount(); ++slot) {
       TBus* bus = ps_.GetBus(slot);
       if (!bus) continue;
       if (kinds.Loads)
         for (TBusLoad* load : bus->Loads()) {
           if (!load) continue;
-          if (!settings_.AIInsertEquivalenced && IsEquivalentCircuitID(load->GetID(), TEquivOptions::getEquivLineID()))
+          if (!settings_.AIInsertEquivalenced && IsEquivalentCircuitID(load->GetID(), equivID))
             continue;
           if (InsertDevice<TLoadObject, TLoadGenericObject>(*load)) ++counts.Loads;
         }

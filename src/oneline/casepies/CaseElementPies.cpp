@@ -409,7 +409,7 @@ std::string TCaseElementPie::GetFieldUnitText() const {
 
 void TCaseElementPie::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   TElementPieChartGaugeObject::MouseUp(button, shift, px, py);
-  if (IsEditMode() && !SkipOverlapCheck && !IgnoreOverlappingObject()) VerifyOverlappingObject();
+  if (IsEditMode()) VerifyOverlappingObject();
 }
 
 void TCaseElementPie::VerifyOverlappingObject() {

@@ -361,7 +361,7 @@ bool TLineGaugeObject::PutDataText(std::uint16_t fieldType, const std::string& v
 
 void TLineGaugeObject::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   TKyGaugeObject::MouseUp(button, shift, px, py);
-  if (IsEditMode() && !SkipOverlapCheck && !IgnoreOverlappingObject()) VerifyOverlappingObject();
+  if (IsEditMode()) VerifyOverlappingObject();
 }
 
 void TLineGaugeObject::VerifyOverlappingObject() {

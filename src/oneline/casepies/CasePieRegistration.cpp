@@ -17,36 +17,33 @@ void RegisterCasePieClasses() {
   RegisterJavaRecordWriter("TLinePieChartObject", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
     static_cast<const TLinePieChartObject&>(o).WriteJavaStream(s);
   });
-  RegisterCaseDisplayClass(TLinePieChartObject::StaticClass(), [](TNWin& window) {
+  // The same makers serve the case oneline files and the display auxiliary files.
+  const TDrawnDisplayMaker linePie = [](TNWin& window) {
     return std::make_unique<TLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0);
-  });
-  RegisterCaseDisplayClass(TLineFlowObject::StaticClass(), [](TNWin& window) {
+  };
+  const TDrawnDisplayMaker lineFlow = [](TNWin& window) {
     return std::make_unique<TLineFlowObject>(&window, 0.0, 0.0, 0, 0, "1", 5.0);
-  });
-  RegisterMSLinePieClass();
-  RegisterCaseDisplayClass(TBusGauge::StaticClass(), [](TNWin& window) {
+  };
+  const TDrawnDisplayMaker busGauge = [](TNWin& window) {
     return std::make_unique<TBusGauge>(&window, 0, 0.0, 0.0, 1.0, 0.25);
-  });
+  };
+  const TDrawnDisplayMaker lineGauge = [](TNWin& window) {
+    return std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1");
+  };
+  RegisterCaseDisplayClass(TLinePieChartObject::StaticClass(), linePie);
+  RegisterCaseDisplayClass(TLineFlowObject::StaticClass(), lineFlow);
+  RegisterMSLinePieClass();
+  RegisterCaseDisplayClass(TBusGauge::StaticClass(), busGauge);
   RegisterCaseDisplayClass(TGenGaugeObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TGenGaugeObject>(&window, 0, 0.0, 0.0, 1.0, 0.25);
   });
-  RegisterCaseDisplayClass(TLineGaugeObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1");
-  });
+  RegisterCaseDisplayClass(TLineGaugeObject::StaticClass(), lineGauge);
   RegisterCaseElementPieClasses();
   // Display auxiliary files create them by their object type names.
-  RegisterDrawnDisplayClass(TLinePieChartObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0);
-  });
-  RegisterDrawnDisplayClass(TLineFlowObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TLineFlowObject>(&window, 0.0, 0.0, 0, 0, "1", 5.0);
-  });
-  RegisterDrawnDisplayClass(TBusGauge::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TBusGauge>(&window, 0, 0.0, 0.0, 1.0, 0.25);
-  });
-  RegisterDrawnDisplayClass(TLineGaugeObject::StaticClass(), [](TNWin& window) {
-    return std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1");
-  });
+  RegisterDrawnDisplayClass(TLinePieChartObject::StaticClass(), linePie);
+  RegisterDrawnDisplayClass(TLineFlowObject::StaticClass(), lineFlow);
+  RegisterDrawnDisplayClass(TBusGauge::StaticClass(), busGauge);
+  RegisterDrawnDisplayClass(TLineGaugeObject::StaticClass(), lineGauge);
 }
 
 }  // namespace ky

@@ -30,14 +30,6 @@ TNWin*& LastActive() {
   return window;
 }
 
-// The statements of a SUBDATA block up to its end.
-std::vector<std::string> BlockStatements(TSubDataLineSource& source) {
-  std::vector<std::string> lines;
-  std::string statement;
-  while (source.ReadStatement(statement)) lines.push_back(statement);
-  return lines;
-}
-
 }  // namespace
 
 void RegisterDisplayAuxSubDataHandlers() {
@@ -56,7 +48,7 @@ void RegisterDisplayAuxSubDataHandlers() {
     line.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
       auto* l = dynamic_cast<TLine*>(&owner);
       if (!l) return false;
-      const bool read = l->ReadVertexBlock(BlockStatements(source), std::string(1, delimiter), log);
+      const bool read = l->ReadVertexBlock(ReadSubDataStatements(source), std::string(1, delimiter), log);
       // A line needs two vertices: one the block left shorter goes.
       if (l->VertexCount() < 2 && l->Window) {
         if (TNWinDataModel* model = l->Window->GetDisplayModel()) model->RemoveAfterLoad(l);
@@ -82,7 +74,7 @@ void RegisterDisplayAuxSubDataHandlers() {
       if (!symbol || !symbol->GetLineBody()) return false;
       TLine& body = *symbol->GetLineBody();
       std::vector<TLinePoint> kept = body.Vertices;
-      bool read = body.ReadVertexBlock(BlockStatements(source), std::string(1, delimiter), log);
+      bool read = body.ReadVertexBlock(ReadSubDataStatements(source), std::string(1, delimiter), log);
       if (body.VertexCount() < 2) {
         body.Vertices = std::move(kept);
         read = false;

@@ -22,6 +22,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/casepies/LinePieDialogValues.h"
 #include "oneline/forms/CustomColorDialog.h"
+#include "oneline/forms/QtCanvas.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -64,9 +65,7 @@ QDialogButtonBox* OkCancel(QDialog* dialog, const std::function<void()>& ok) {
 }
 
 void ShowColor(QLineEdit* edit, std::int32_t color) {
-  // Colours are kept as 0x00BBGGRR.
-  const QColor c(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-  edit->setStyleSheet(QString("background-color: %1;").arg(c.name()));
+  edit->setStyleSheet(QString("background-color: %1;").arg(TKyQtCanvas::ToQColor(color).name()));
 }
 
 std::vector<TKyObject*> BusRecords(const TPowerSystem* ps) {
