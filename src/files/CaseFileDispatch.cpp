@@ -100,12 +100,16 @@ std::string TypeName(int fileType) {
 
 // ---- Reading ----
 
+// The installed reset of the program's lists that belong to a case (empty without one).
+std::function<void()> InstalledListsReset() {
+  std::lock_guard lock(Formats().Mutex);
+  return Formats().ListsReset;
+}
+
 // The reset of the program's lists that belong to a case, for an open that replaces the case
 // worked on; empty for other opens or without one installed.
 std::function<void()> CaseListsReset(const TCaseOpenRequest& request) {
-  if (!request.ResetOptions) return {};
-  std::lock_guard lock(Formats().Mutex);
-  return Formats().ListsReset;
+  return request.ResetOptions ? InstalledListsReset() : std::function<void()>{};
 }
 
 // Readers widen and name the program's custom field descriptions as they fill records. An
@@ -431,12 +435,7 @@ void SetCaseBoundListsReset(std::function<void()> reset) {
 }
 
 void ResetCaseBoundLists() {
-  std::function<void()> reset;
-  {
-    std::lock_guard lock(Formats().Mutex);
-    reset = Formats().ListsReset;
-  }
-  if (reset) reset();
+  if (const std::function<void()> reset = InstalledListsReset()) reset();
 }
 
 // ---------------------------------------------------------------------------------------

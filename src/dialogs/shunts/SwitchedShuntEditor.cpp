@@ -300,14 +300,22 @@ TShuntKey KeyOfShunt(const TSwitchedSHunt& shunt) {
   return {shunt.GetBus() ? shunt.GetBus()->GetBusNum() : 0, shunt.GetID()};
 }
 
+namespace {
+
+// The bus's switched shunt of the ID, compared trimmed and upper-cased; null when none.
+TSwitchedSHunt* ShuntOfID(const TBus& bus, std::string_view idText) {
+  const std::string id = UpperTrimmed(idText);
+  for (TSwitchedSHunt* s : bus.SwitchedShunts())
+    if (UpperTrimmed(s->GetID()) == id) return s;
+  return nullptr;
+}
+
+}  // namespace
+
 TSwitchedSHunt* FindShuntOfKey(const TPowerSystem& ps, const TShuntKey& key) {
   if (key.Bus < 1) return nullptr;
   const TBus* bus = ps.GetBusByNumber(key.Bus);
-  if (!bus) return nullptr;
-  const std::string id = UpperTrimmed(key.ID);
-  for (TSwitchedSHunt* s : bus->SwitchedShunts())
-    if (UpperTrimmed(s->GetID()) == id) return s;
-  return nullptr;
+  return bus ? ShuntOfID(*bus, key.ID) : nullptr;
 }
 
 TShuntFindResult FindShuntAtBus(const TBus* bus, std::string_view idText, bool editMode, std::string_view busText) {
@@ -324,11 +332,10 @@ TShuntFindResult FindShuntAtBus(const TBus* bus, std::string_view idText, bool e
     result.Message = message("KYS_Msg_AbusnameddoesnotexistError", "KYS_Msg_BusNamedDoesNotExist");
     return result;
   }
-  for (const TSwitchedSHunt* s : bus->SwitchedShunts())
-    if (UpperTrimmed(s->GetID()) == UpperTrimmed(id)) {
-      result.Key = KeyOfShunt(*s);
-      return result;
-    }
+  if (const TSwitchedSHunt* s = ShuntOfID(*bus, id)) {
+    result.Key = KeyOfShunt(*s);
+    return result;
+  }
   result.Message = message("KYS_Msg_BusnumberdoesnothaveaswitchedshuntError", "KYS_Msg_BusNumberDoesNotHaveSS");
   return result;
 }

@@ -123,7 +123,8 @@ void TBusGroup::GetFormattingTargets(std::vector<IKyFormattingSource*>& list, st
   if (!GetDataModel())
     if (const IKyConditionalFormatList* formats = CaseFormats())
       formats->AddApplicableFormats(list, *this, fieldType, location);
-  if (const std::uint16_t busField = MemberBusField(fieldType)) AddBusFormats(list, GetBusList(), busField, location);
+  // (Which formats apply does not hang on the buses' order: the members are passed as held.)
+  if (const std::uint16_t busField = MemberBusField(fieldType)) AddBusFormats(list, members_, busField, location);
 }
 
 void TBusGroup::AddBusFormats(std::vector<IKyFormattingSource*>& list, const std::vector<TBus*>& buses,
