@@ -583,7 +583,7 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
   }
   UpdateBusOutputs();
   for (int i = 1; i <= ps_.BusCount(); ++i) ps_.BusByIndex(i)->UpdateMachineCurrents();
-  for (const auto& gen : ps_.Generators) gen->UpdateTerminalConditions(gen->Bus != nullptr ? gen->Bus->V : TComplex{});
+  ps_.Generators.UpdateAllTerminalConditions();
   return result;
 }
 
