@@ -140,10 +140,22 @@ TFaultProfile TPowerSystemSC::CurrentProfile() {
 
 // ---- Records ----
 
+namespace {
+
+// Keeps a record (none for null) and links its element to it.
+template <class T>
+void Adopt(std::vector<std::unique_ptr<T>>& records, std::unordered_map<const void*, void*>& links,
+           const void* element, std::unique_ptr<T> record) {
+  if (!record) return;
+  links[element] = record.get();
+  records.push_back(std::move(record));
+}
+
+}  // namespace
+
 TBusSC* TPowerSystemSC::AddBusSC(TBus* bus, bool sort) {
-  buses_.push_back(std::make_unique<TBusSC>(bus));
+  Adopt(buses_, links_[kLinkBus], bus, std::make_unique<TBusSC>(bus));
   TBusSC* added = buses_.back().get();
-  links_[kLinkBus][bus] = added;
   if (sort) SortLists();
   return added;
 }
@@ -153,9 +165,9 @@ TGenSCRecord* TPowerSystemSC::AddGenSC(TGen* gen, bool isDefault, bool grounded,
                                        bool sort) {
   gen->SetImpedanceValue(0, r1);
   gen->SetImpedanceValue(1, x1);
-  gens_.push_back(std::make_unique<TGenSCRecord>(gen, isDefault, grounded, r0, x0, r2, x2, rn, xn));
+  Adopt(gens_, links_[kLinkGen], gen,
+        std::make_unique<TGenSCRecord>(gen, isDefault, grounded, r0, x0, r2, x2, rn, xn));
   TGenSCRecord* added = gens_.back().get();
-  links_[kLinkGen][gen] = added;
   if (sort) SortLists();
   return added;
 }
@@ -163,28 +175,27 @@ TGenSCRecord* TPowerSystemSC::AddGenSC(TGen* gen, bool isDefault, bool grounded,
 TTRLineSC* TPowerSystemSC::AddLineSC(TTRLine* line, bool isDefault, int configuration, bool openInZero,
                                      float r0, float x0, float b0, float g0From, float b0From, float g0To,
                                      float b0To, float rg1, float xg1, float rg2, float xg2, bool sort) {
-  lines_.push_back(std::make_unique<TTRLineSC>(line, isDefault, configuration, openInZero, r0, x0, b0,
-                                               g0From, b0From, g0To, b0To, rg1, xg1, rg2, xg2));
+  Adopt(lines_, links_[kLinkLine], line,
+        std::make_unique<TTRLineSC>(line, isDefault, configuration, openInZero, r0, x0, b0, g0From, b0From,
+                                    g0To, b0To, rg1, xg1, rg2, xg2));
   TTRLineSC* added = lines_.back().get();
-  links_[kLinkLine][line] = added;
   if (sort) SortLists();
   return added;
 }
 
 TLoadSC* TPowerSystemSC::AddLoadSC(TBus* bus, bool isDefault, float g2, float b2, float g0, float b0,
                                    bool sort) {
-  loads_.push_back(std::make_unique<TLoadSC>(bus, isDefault, g2, b2, g0, b0));
+  Adopt(loads_, links_[kLinkLoad], bus, std::make_unique<TLoadSC>(bus, isDefault, g2, b2, g0, b0));
   TLoadSC* added = loads_.back().get();
-  links_[kLinkLoad][bus] = added;
   if (sort) SortLists();
   return added;
 }
 
 TSShuntSC* TPowerSystemSC::AddShuntSC(TBus* bus, bool isDefault, int blockCount,
                                       const std::array<float, 8>& blocks, float g0, bool sort) {
-  shunts_.push_back(std::make_unique<TSShuntSC>(bus, isDefault, std::clamp(blockCount, 0, 8), blocks, g0));
+  Adopt(shunts_, links_[kLinkShunt], bus,
+        std::make_unique<TSShuntSC>(bus, isDefault, std::clamp(blockCount, 0, 8), blocks, g0));
   TSShuntSC* added = shunts_.back().get();
-  links_[kLinkShunt][bus] = added;
   if (sort) SortLists();
   return added;
 }
@@ -264,18 +275,6 @@ std::unique_ptr<TSShuntSC> TPowerSystemSC::MakeShuntRecord(TBus& bus) {
   return std::make_unique<TSShuntSC>(&bus, true, std::clamp(bus.SwitchedShunts().front()->GetBlockCount(), 0, 8),
                                      std::array<float, 8>{}, 0);
 }
-
-namespace {
-
-template <class T>
-void Adopt(std::vector<std::unique_ptr<T>>& records, std::unordered_map<const void*, void*>& links,
-           const void* element, std::unique_ptr<T> record) {
-  if (!record) return;
-  links[element] = record.get();
-  records.push_back(std::move(record));
-}
-
-}  // namespace
 
 void TPowerSystemSC::CreateDefaultRecords() {
   RemoveDefaultRecords();

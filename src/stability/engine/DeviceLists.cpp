@@ -170,9 +170,7 @@ bool TTxBusObject::InjectionJacobian(TTxCurrentJacobian& j) const {
   }
   for (const TTxGenObject* gen : gens_) {
     double rr = 0.0, ri = 0.0, ii = 0.0, ir = 0.0;
-    if (!gen->GetEnabled() || gen->Machine() != nullptr || !gen->IsVoltageDependentInjection() ||
-        !gen->InjectionJacobian(rr, ri, ii, ir))
-      continue;
+    if (!gen->DrawsInjectionCurrent() || !gen->InjectionJacobian(rr, ri, ii, ir)) continue;
     j.IrVr -= rr;
     j.IrVi -= ri;
     j.IiVr -= ir;

@@ -347,6 +347,9 @@ class TTxGenObject : public TTxGenericObject {
   // The machine's admittance check, while the generator is in service.
   void CheckAdmittanceChange(bool& changed, TComplex& entry) const;
   bool IsVoltageDependentInjection() const { return ConstantInjection && VoltageDependentInjection; }
+  // In service without a machine, with a voltage-dependent injection: the Newton method
+  // takes its current and the current's derivatives at the bus.
+  bool DrawsInjectionCurrent() const { return GetEnabled() && machine_ == nullptr && IsVoltageDependentInjection(); }
   double InjectedActivePower(double v) const;
   double InjectedReactivePower(double v) const;
   bool InjectionCurrent(double& ire, double& iim) const;

@@ -342,8 +342,7 @@ void TTxNetwork::ComputeInjections(std::vector<TComplex>& v, bool direct) {
     for (const TTxGenObject* gen : bus->Generators()) {
       double ir = 0.0;
       double ii = 0.0;
-      if (gen->GetEnabled() && gen->Machine() == nullptr && gen->IsVoltageDependentInjection() &&
-          gen->InjectionCurrent(ir, ii))
+      if (gen->DrawsInjectionCurrent() && gen->InjectionCurrent(ir, ii))
         t = ComplexAddParts(t, ir, ii);
     }
     double ir = 0.0;
@@ -583,7 +582,7 @@ int TTxNetwork::Solve(const TTxTime& time, bool final) {
   }
   UpdateBusOutputs();
   for (int i = 1; i <= ps_.BusCount(); ++i) ps_.BusByIndex(i)->UpdateMachineCurrents();
-  for (const auto& gen : ps_.Generators) gen->UpdateTerminalConditions(gen->Bus != nullptr ? gen->Bus->V : TComplex{});
+  ps_.Generators.UpdateAllTerminalConditions();
   return result;
 }
 
