@@ -6,7 +6,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/LimitTrack.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"

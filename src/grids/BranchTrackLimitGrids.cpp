@@ -4,7 +4,7 @@
 #include "grids/AnalysisElementGrids.h"
 
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/LimitTrack.h"
 #include "network/branches/TRLine.h"
 #include "objects/FieldTypeTable.h"

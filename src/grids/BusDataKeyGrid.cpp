@@ -2,7 +2,7 @@
 #include "grids/BusDataKeyGrid.h"
 
 #include "foundation/DateTime.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/BusFieldTypes.h"
 #include "network/records/BusDataKey.h"
 

@@ -3,7 +3,7 @@
 // security-constrained OPF's sensitivity dialog shows its bus injection sensitivities in it.
 #pragma once
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 
 namespace ky {
 

@@ -6,7 +6,7 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/BusShortestPath.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"

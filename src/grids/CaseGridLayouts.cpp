@@ -4,7 +4,7 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/LimitViol.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"

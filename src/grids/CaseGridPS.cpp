@@ -10,7 +10,7 @@
 #include "case/tools/CaseInformation.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"

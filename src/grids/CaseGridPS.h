@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 
 namespace ky {
 

@@ -1,7 +1,7 @@
 // The grids' Plot Columns command (see ColumnPlotHook.h).
 #include "grids/ColumnPlotHook.h"
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 
 namespace ky {
 

@@ -4,7 +4,7 @@
 
 #include "case/PowerSystem.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/XFCorrection.h"
 #include "objects/ModeFlags.h"
 

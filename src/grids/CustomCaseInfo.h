@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/CaseWideServices.h"
 #include "objects/KyObject.h"
 

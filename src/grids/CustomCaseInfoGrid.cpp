@@ -6,7 +6,7 @@
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "objects/FieldTypeTable.h"
 
 namespace ky {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "grids/CustomCaseInfo.h"
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 
 namespace ky {
 

@@ -1,8 +1,8 @@
 #include "grids/CustomFieldDescriptionGrid.h"
 
 #include "foundation/CaptionLookup.h"
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "ui/MessageSink.h"
 

@@ -3,7 +3,7 @@
 // user-defined layouts.
 #pragma once
 
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 #include "objects/SGFieldList.h"
 
 namespace ky {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 

@@ -5,8 +5,8 @@
 
 #include "case/PowerSystem.h"
 #include "grids/GroupGrids.h"
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "case/PowerSystem.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/CaseGridLayouts.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"

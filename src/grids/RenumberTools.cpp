@@ -12,7 +12,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"

@@ -12,7 +12,7 @@
 
 #include "case/tools/BusNumberSwap.h"
 #include "case/tools/TopologyCompare.h"
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 
 namespace ky {
 

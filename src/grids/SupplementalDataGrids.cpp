@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/SupplementalData.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 
 namespace ky {
 

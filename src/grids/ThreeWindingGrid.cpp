@@ -2,8 +2,8 @@
 
 #include "case/PowerSystem.h"
 #include "case/tools/CompositeBusRenumbering.h"
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "ui/LogSink.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseGridLayouts.h"

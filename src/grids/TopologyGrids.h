@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "case/tools/TopologyCompare.h"
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 
 namespace ky {
 

@@ -11,7 +11,7 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"

@@ -8,7 +8,7 @@
 #include "options/ApplicationOptions.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "objects/FileClass.h"
 #include "objects/ModeFlags.h"
 #include "ui/CircularListBoxGeneric.h"

@@ -8,7 +8,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "analysis/timestep/TimeStepRun.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "case/InterfaceAutoInsert.h"
 #include "case/PowerSystem.h"
 #include "case/tools/TieLineTransactions.h"

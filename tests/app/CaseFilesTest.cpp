@@ -29,7 +29,7 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/FileTypeTable.h"

@@ -15,8 +15,8 @@
 #include "files/NativeCaseFixture.h"
 #include "files/PlotDefinitionsAux.h"
 #include "foundation/KyStream.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "plots/CaseInfoPlots.h"
 #include "plots/PlotFields.h"
 

@@ -25,7 +25,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
 #include "oneline/OnelineServices.h"
 #include "ui/CircularListBoxGeneric.h"

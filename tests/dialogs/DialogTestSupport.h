@@ -17,7 +17,7 @@
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "formats/pti/PTIRawFormat.h"
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "objects/CustomFieldDescriptions.h"

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "grids/AdvancedSort.h"
-#include "grids/Filter.h"
+#include "grids/filters/AdvancedSort.h"
+#include "grids/filters/Filter.h"
 #include "grids/FilterTestSupport.h"
 
 namespace ky {

@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "foundation/KyStream.h"
-#include "grids/BGCalculatedField.h"
+#include "grids/expressions/BGCalculatedField.h"
 #include "grids/ExpressionTestCase.h"
-#include "grids/Filter.h"
+#include "grids/filters/Filter.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"

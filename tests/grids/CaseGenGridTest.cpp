@@ -11,7 +11,7 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/GenTextDataFiles.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"

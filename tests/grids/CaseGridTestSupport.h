@@ -16,7 +16,7 @@
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseGridPS.h"
 #include "grids/GridTestSupport.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "grids/Condition.h"
-#include "grids/Filter.h"
+#include "grids/filters/Condition.h"
+#include "grids/filters/Filter.h"
 #include "grids/FilterTestSupport.h"
 
 namespace ky {

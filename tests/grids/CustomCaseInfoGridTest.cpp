@@ -11,7 +11,7 @@
 #include "files/CustomAuxFileData.h"
 #include "grids/CustomCaseInfoGrid.h"
 #include "grids/EditTestSupport.h"
-#include "grids/GridDisplayServices.h"
+#include "grids/stringgrid/GridDisplayServices.h"
 #include "grids/GridTestSupport.h"
 #include "network/CaseBuilder.h"
 #include "support/TestLogSinks.h"

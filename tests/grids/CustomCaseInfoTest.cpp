@@ -17,7 +17,7 @@
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "grids/CustomCaseInfo.h"
-#include "grids/GridDisplayServices.h"
+#include "grids/stringgrid/GridDisplayServices.h"
 #include "grids/GridTestSupport.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"

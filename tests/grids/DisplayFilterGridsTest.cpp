@@ -9,9 +9,9 @@
 
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
-#include "grids/DisplayFilterGrids.h"
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyGridMenu.h"
+#include "grids/filters/DisplayFilterGrids.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"

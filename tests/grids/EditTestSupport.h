@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "grids/GridTestSupport.h"
-#include "grids/KyDataModelStringGrid.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "objects/KyPastedObject.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"

@@ -9,9 +9,9 @@
 
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
-#include "grids/BGCalculatedField.h"
+#include "grids/expressions/BGCalculatedField.h"
 #include "grids/ExpressionTestCase.h"
-#include "grids/ModelCriteria.h"
+#include "grids/filters/ModelCriteria.h"
 
 namespace ky {
 namespace expression_case_file_test {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "grids/BGCalculatedField.h"
+#include "grids/expressions/BGCalculatedField.h"
 #include "grids/EditTestSupport.h"
-#include "grids/ExpressionGrids.h"
+#include "grids/expressions/ExpressionGrids.h"
 #include "grids/ExpressionTestCase.h"
 #include "support/TestTempPath.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "grids/ExpressionParser.h"
+#include "grids/expressions/ExpressionParser.h"
 
 namespace ky {
 namespace expression_parser_test {

@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "grids/BGCalculatedField.h"
+#include "grids/expressions/BGCalculatedField.h"
 #include "grids/ExpressionTestCase.h"
 #include "grids/RawCaseSupport.h"
 #include "network/groups/Area.h"

@@ -2,7 +2,7 @@
 // the mixed number panel, block moves, SUBDATA lists and the filter object choice.
 #include <gtest/gtest.h>
 
-#include "grids/FieldSelection.h"
+#include "grids/stringgrid/FieldSelection.h"
 #include "grids/GridTestSupport.h"
 #include "objects/FieldChooserTree.h"
 

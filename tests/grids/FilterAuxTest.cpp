@@ -10,7 +10,7 @@
 
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "grids/FilterTestSupport.h"
 #include "network/groups/Area.h"
 #include "objects/KyObjectText.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "grids/BasicDataCustom.h"
-#include "grids/Filter.h"
+#include "grids/filters/Filter.h"
 #include "grids/FilterTestSupport.h"
 
 namespace ky {

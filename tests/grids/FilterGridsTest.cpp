@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "grids/CaseGridTestSupport.h"
-#include "grids/Condition.h"
-#include "grids/Filter.h"
-#include "grids/FilterGrids.h"
-#include "grids/FilterList.h"
-#include "grids/KyGridMenu.h"
+#include "grids/filters/Condition.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterGrids.h"
+#include "grids/filters/FilterList.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "network/buses/Bus.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"

@@ -8,8 +8,8 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "grids/FilterTestSupport.h"
 #include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"

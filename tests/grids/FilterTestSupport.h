@@ -14,9 +14,9 @@
 
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
-#include "grids/Condition.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Condition.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"

@@ -1,7 +1,7 @@
 // The rules of the grid windows without widgets: the zoom box, heading kinds, the filter
 // drop-down's grouping, the toolbar layouts of window classes, and the refreshes that reach
 // every open grid window.
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "GridTestSupport.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 
 namespace ky::grid_containers_test {
 

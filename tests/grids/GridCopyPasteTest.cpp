@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "grids/EditTestSupport.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "support/TestLogSinks.h"
 #include "options/CaseInfoOptions.h"
 #include "support/TestTempPath.h"

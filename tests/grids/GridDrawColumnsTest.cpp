@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "grids/EditTestSupport.h"
-#include "grids/Filter.h"
-#include "grids/GridContainers.h"
+#include "grids/filters/Filter.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "objects/ColorKey.h"
 #include "objects/FieldTypeTable.h"
 #include "options/CaseInfoOptions.h"

@@ -12,10 +12,10 @@
 
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "grids/GridTestSupport.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "objects/SubDataLineSource.h"

@@ -8,8 +8,8 @@
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "grids/EditTestSupport.h"
-#include "grids/Filter.h"
-#include "grids/KyStringGridOptions.h"
+#include "grids/filters/Filter.h"
+#include "grids/stringgrid/KyStringGridOptions.h"
 
 namespace ky {
 namespace grid_options_test {

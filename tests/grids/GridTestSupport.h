@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "files/AuxFileLoader.h"
-#include "grids/FilterList.h"
-#include "grids/GridDisplayServices.h"
-#include "grids/KyStringGrid.h"
+#include "grids/filters/FilterList.h"
+#include "grids/stringgrid/GridDisplayServices.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyObject.h"
 #include "objects/SGFieldList.h"

@@ -16,8 +16,8 @@
 #include "grids/GridTestSupport.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
-#include "grids/Filter.h"
-#include "grids/KyStringGrid.h"
+#include "grids/filters/Filter.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "options/CaseInfoOptions.h"
 
 namespace ky {

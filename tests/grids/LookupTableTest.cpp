@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/KyStream.h"
-#include "grids/LookupTable.h"
+#include "grids/expressions/LookupTable.h"
 #include "objects/SubDataLineSource.h"
 
 namespace ky {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "grids/ExpressionTestCase.h"
-#include "grids/ModelCriteria.h"
-#include "grids/ModelCriteriaGrids.h"
+#include "grids/filters/ModelCriteria.h"
+#include "grids/filters/ModelCriteriaGrids.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 

@@ -7,9 +7,9 @@
 
 #include "foundation/KyStream.h"
 #include "grids/ExpressionTestCase.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
-#include "grids/ModelCriteria.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
+#include "grids/filters/ModelCriteria.h"
 #include "network/buses/Gen.h"
 #include "objects/ModeFlags.h"
 #include "support/TestCaptions.h"

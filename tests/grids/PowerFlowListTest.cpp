@@ -13,7 +13,7 @@
 
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
-#include "grids/Filter.h"
+#include "grids/filters/Filter.h"
 #include "grids/PowerFlowList.h"
 #include "grids/RawCaseSupport.h"
 #include "powerflow/PowerFlowTestCases.h"

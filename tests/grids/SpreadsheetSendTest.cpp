@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "grids/EditTestSupport.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "support/TestTempPath.h"
 
 namespace ky {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "grids/ValueMapping.h"
+#include "grids/expressions/ValueMapping.h"
 #include "objects/FieldTypeTable.h"
 
 namespace ky {

@@ -19,7 +19,7 @@
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
 #include "foundation/StringClass.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"

@@ -42,7 +42,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/buses/Bus.h"

@@ -19,7 +19,7 @@
 #include "formats/pti/RawSamples.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/NumberFormat.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"

@@ -31,7 +31,7 @@
 #include "formats/CaseFormats.h"
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"

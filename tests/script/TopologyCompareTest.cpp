@@ -14,7 +14,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "files/TopologyDifferencesAux.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"

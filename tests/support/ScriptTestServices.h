@@ -5,7 +5,7 @@
 
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "objects/ScriptRunner.h"

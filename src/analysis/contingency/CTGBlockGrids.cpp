@@ -5,7 +5,7 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "ui/MessageSink.h"
 
 namespace ky {

@@ -12,8 +12,8 @@
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "ui/MessageSink.h"
 

@@ -22,7 +22,7 @@
 #include "objects/FieldTypeTable.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/KyObjectText.h"

@@ -11,7 +11,7 @@
 #include "objects/KyObjectText.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

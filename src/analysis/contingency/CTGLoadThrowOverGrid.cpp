@@ -4,8 +4,8 @@
 #include "analysis/contingency/CTGPTIFiles.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/FieldTypeTable.h"
 #include "ui/MessageSink.h"
 

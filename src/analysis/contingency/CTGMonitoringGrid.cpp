@@ -4,8 +4,8 @@
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "ui/MessageSink.h"
 
 namespace ky {

@@ -4,7 +4,7 @@
 #include "analysis/contingency/CTGGrids.h"
 #include "case/PowerSystem.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

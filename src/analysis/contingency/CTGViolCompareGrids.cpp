@@ -4,7 +4,7 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

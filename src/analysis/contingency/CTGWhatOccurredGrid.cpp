@@ -3,7 +3,7 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGApply.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 
 namespace ky {
 

@@ -6,7 +6,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/SpecificObjectBid.h"

@@ -4,7 +4,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 
 namespace ky {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 
 namespace ky {
 

@@ -15,7 +15,7 @@
 #include "dialogs/interfaces/InterfaceRecordGrids.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
-#include "grids/DisplayFilterGrids.h"
+#include "grids/filters/DisplayFilterGrids.h"
 
 namespace ky {
 

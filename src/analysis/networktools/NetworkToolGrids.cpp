@@ -7,7 +7,7 @@
 #include "foundation/NumberFormat.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 

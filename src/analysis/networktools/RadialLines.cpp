@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Island.h"

@@ -16,7 +16,7 @@
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "network/buses/Bus.h"
 #include "objects/KyObject.h"
 #include "objects/SubDataLineSource.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "case/PowerSystem.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "network/LimitTrack.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

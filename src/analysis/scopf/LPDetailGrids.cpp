@@ -6,7 +6,7 @@
 #include "analysis/opf/lp/LPTableau.h"
 #include "analysis/opf/lp/LPVariable.h"
 #include "analysis/opf/lp/LPVariables.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 
 namespace ky {
 namespace {

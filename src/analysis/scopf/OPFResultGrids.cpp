@@ -12,7 +12,7 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/groups/Area.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

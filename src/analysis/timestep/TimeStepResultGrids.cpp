@@ -9,7 +9,7 @@
 #include "case/tools/CaseInformation.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/schedules/SchedSubscription.h"
 #include "network/schedules/TimeSchedule.h"
 #include "objects/FieldTypeTable.h"

@@ -10,7 +10,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Zone.h"

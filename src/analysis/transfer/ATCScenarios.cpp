@@ -14,7 +14,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "network/ElementFieldRow.h"
 #include "network/NamedElementClass.h"
 #include "objects/KyObjectText.h"

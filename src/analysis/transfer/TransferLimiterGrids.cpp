@@ -7,7 +7,7 @@
 #include "analysis/transfer/TransferAnalysis.h"
 #include "case/PowerSystem.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 
 namespace ky {
 

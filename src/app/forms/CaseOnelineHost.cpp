@@ -14,7 +14,7 @@
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "foundation/StringClass.h"
 #include "objects/KyDataModelHolder.h"
 #include "oneline/caseview/ActiveOneline.h"

@@ -25,7 +25,7 @@
 #include "files/CaseFileDispatch.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/TopologyCompareForm.h"
 #include "network/branches/TRLine.h"

@@ -63,7 +63,7 @@
 #include "foundation/KyRegistry.h"
 #include "foundation/ProgramTitle.h"
 #include "foundation/StringClass.h"
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"

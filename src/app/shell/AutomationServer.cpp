@@ -16,7 +16,7 @@
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyGenericDataModel.h"
 #include "script/ScriptAction.h"

@@ -13,7 +13,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/ObjectFieldDescriptions.h"
 #include "ui/LogSink.h"

@@ -15,7 +15,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "objects/FileTypeTable.h"
 #include "oneline/OnelineServices.h"
 #include "options/ATCOptions.h"

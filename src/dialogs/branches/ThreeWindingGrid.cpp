@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "network/branches/ThreeWindingXFormer.h"

@@ -6,7 +6,7 @@
 #include "case/PowerSystem.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/GroupGrids.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusHub.h"

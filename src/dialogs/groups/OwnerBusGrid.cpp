@@ -1,7 +1,7 @@
 #include "dialogs/groups/OwnerBusGrid.h"
 
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/groups/OwnerObject.h"
 

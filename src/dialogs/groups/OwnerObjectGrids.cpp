@@ -2,7 +2,7 @@
 
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/BusLoad.h"

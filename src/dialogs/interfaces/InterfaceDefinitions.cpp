@@ -5,7 +5,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/interfaces/InterfaceElementGrids.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/interfaces/Interface.h"

@@ -4,7 +4,7 @@
 #include "formats/epc/EPCFormat.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "objects/FileTypeTable.h"
 #include "ui/MessageSink.h"
 

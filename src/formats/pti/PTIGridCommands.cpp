@@ -8,7 +8,7 @@
 #include "foundation/FileStringList.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "ui/MessageSink.h"
 
 namespace ky {

@@ -6,7 +6,7 @@
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "network/branches/LineShunts.h"

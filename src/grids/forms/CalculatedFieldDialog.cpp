@@ -15,8 +15,8 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/BGCalculatedField.h"
-#include "grids/Filter.h"
+#include "grids/expressions/BGCalculatedField.h"
+#include "grids/filters/Filter.h"
 #include "grids/forms/FilterDialog.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"

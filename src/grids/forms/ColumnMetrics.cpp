@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 
 namespace ky {
 

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "ui/forms/RootDialogForm.h"
 
 namespace ky {

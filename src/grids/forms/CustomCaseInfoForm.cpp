@@ -23,8 +23,8 @@
 #include "foundation/StringClass.h"
 #include "grids/CustomCaseInfoGrid.h"
 #include "grids/CaseInfoDisplays.h"
-#include "grids/GridDisplayServices.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/GridDisplayServices.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 #include "ui/MessageSink.h"
 

@@ -11,7 +11,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/CustomExpression.h"
+#include "grids/expressions/CustomExpression.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"

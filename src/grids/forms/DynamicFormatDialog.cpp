@@ -28,7 +28,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "grids/forms/DynamicFormatPriorityDialog.h"
 #include "grids/forms/FilterDialog.h"
 #include "objects/KyGenericDataModel.h"

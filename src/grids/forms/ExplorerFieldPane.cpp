@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "grids/KyStringGrid.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/FieldChooserTree.h"
 #include "foundation/CaptionLookup.h"
 #include "objects/KyGenericDataModel.h"

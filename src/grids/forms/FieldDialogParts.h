@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/KyStringGridDraw.h"
+#include "grids/stringgrid/KyStringGridDraw.h"
 #include "objects/SGFieldList.h"
 
 class QDropEvent;

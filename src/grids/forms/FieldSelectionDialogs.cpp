@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-#include "grids/KyStringGridDraw.h"
+#include "grids/stringgrid/KyStringGridDraw.h"
 #include "grids/forms/FieldDialogParts.h"
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"

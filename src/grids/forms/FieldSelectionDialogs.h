@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/FieldSelection.h"
+#include "grids/stringgrid/FieldSelection.h"
 #include "objects/FieldChooserTree.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 

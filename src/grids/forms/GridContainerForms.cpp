@@ -25,12 +25,12 @@
 #include <optional>
 #include <typeinfo>
 
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGrid.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyStringGridView.h"
 #include "foundation/CaptionLookup.h"

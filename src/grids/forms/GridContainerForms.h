@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "ui/forms/RootDialogForm.h"
 
 class QAction;

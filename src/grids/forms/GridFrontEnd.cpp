@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "foundation/StringClass.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "grids/forms/CaseGridForms.h"
-#include "grids/KyStringGrid.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/KyStringGrid.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "grids/forms/ColorDataFillDialog.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/TableFormatDialog.h"

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "ui/forms/RootDialogForm.h"
 
 namespace ky {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "grids/KyStringGridOptions.h"
+#include "grids/stringgrid/KyStringGridOptions.h"
 #include "grids/forms/FieldDialogParts.h"
 #include "objects/FieldChooserTree.h"
 #include "ui/forms/RootDialogNonKyForm.h"

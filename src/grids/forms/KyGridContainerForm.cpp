@@ -3,7 +3,7 @@
 
 #include <QVBoxLayout>
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/forms/ColorKeyForm.h"
 

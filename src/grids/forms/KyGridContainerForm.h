@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {

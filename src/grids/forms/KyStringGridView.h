@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 
 namespace ky {
 

@@ -12,9 +12,9 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
-#include "grids/ModelCriteria.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
+#include "grids/filters/ModelCriteria.h"
 #include "grids/forms/FilterDialog.h"
 #include "objects/KyDataModel.h"
 #include "objects/KyObjectText.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/Filter.h"
+#include "grids/filters/Filter.h"
 #include "objects/KyGenericDataModel.h"
 #include "ui/forms/ReturnKyObject.h"
 #include "ui/forms/RootDialogForm.h"

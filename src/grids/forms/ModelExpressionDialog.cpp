@@ -20,9 +20,9 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/ExpressionServices.h"
-#include "grids/LookupTable.h"
-#include "grids/ModelExpression.h"
+#include "grids/expressions/ExpressionServices.h"
+#include "grids/expressions/LookupTable.h"
+#include "grids/expressions/ModelExpression.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "objects/KyDataModel.h"
 #include "objects/KyObjectText.h"

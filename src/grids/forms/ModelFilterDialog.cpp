@@ -17,7 +17,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
-#include "grids/ModelCriteria.h"
+#include "grids/filters/ModelCriteria.h"
 #include "objects/KyDataModel.h"
 #include "objects/KyObjectText.h"
 #include "ui/MessageSink.h"

@@ -25,7 +25,7 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/PowerFlowList.h"
 #include "grids/forms/CaseGridForms.h"
 #include "network/branches/MSLine.h"

@@ -16,7 +16,7 @@
 #include "case/tools/BusGroupSwap.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 
 namespace ky {

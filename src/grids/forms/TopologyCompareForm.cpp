@@ -24,7 +24,7 @@
 #include "files/TopologyDifferencesAux.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/RenumberForms.h"
 #include "objects/BasicObj.h"

@@ -3,7 +3,7 @@
 
 #include "grids/DataModelDisplays.h"
 #include "grids/forms/CaseGridForms.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/GridLayoutContainer.h"
 

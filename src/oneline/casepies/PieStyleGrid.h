@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 
 namespace ky {
 

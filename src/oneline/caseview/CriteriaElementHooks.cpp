@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"

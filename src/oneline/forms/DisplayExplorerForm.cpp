@@ -10,7 +10,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/GridLayoutContainer.h"
 #include "oneline/GroupObject.h"

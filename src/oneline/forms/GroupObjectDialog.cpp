@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/CaptionLookup.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "objects/ModeFlags.h"
 #include "oneline/DisplayFieldTypes.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QPushButton;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "oneline/Polyline.h"
 
 namespace ky {

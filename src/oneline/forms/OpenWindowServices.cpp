@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/ScreenObject.h"

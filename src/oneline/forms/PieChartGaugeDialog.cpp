@@ -25,7 +25,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/PieChartGaugeStyle.h"

@@ -23,7 +23,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "objects/SGFieldList.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/KyFormDataModel.h"

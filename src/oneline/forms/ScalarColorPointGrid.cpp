@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "foundation/CaptionLookup.h"
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/forms/CustomColorDialog.h"

@@ -11,7 +11,7 @@
 
 #include <QDialog>
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "oneline/ScreenObjectStyle.h"
 
 class QDoubleSpinBox;

@@ -1,7 +1,7 @@
 #include "oneline/forms/ScreenLayerGrid.h"
 
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/LayerAndPointEdits.h"
 #include "oneline/OnelineWindow.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 
 namespace ky {
 

@@ -4,7 +4,7 @@
 
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
-#include "grids/Filter.h"
+#include "grids/filters/Filter.h"
 #include "case/PowerSystem.h"
 #include "network/groups/GroupMemberFormats.h"
 #include "objects/KyGenericDataModel.h"

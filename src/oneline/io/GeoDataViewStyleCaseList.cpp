@@ -7,8 +7,8 @@
 #include "case/PowerSystem.h"
 #include "files/NativeCaseFile.h"
 #include "objects/KyObjectText.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 

@@ -4,7 +4,7 @@
 
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "foundation/StringClass.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/GroupObject.h"

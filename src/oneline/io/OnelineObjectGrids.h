@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 
 namespace ky {
 

@@ -7,7 +7,7 @@
 #include "case/PowerSystem.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/DisplayObjectCondition.h"

@@ -39,7 +39,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "grids/ColumnPlotHook.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/ManagedWindows.h"

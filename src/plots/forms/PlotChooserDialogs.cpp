@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "grids/Filter.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/filters/Filter.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/forms/FilterDialog.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/forms/CustomColorDialog.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/StringClass.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 

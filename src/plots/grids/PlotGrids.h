@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "grids/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 #include "plots/PlotList.h"
 
 namespace ky {

@@ -2,9 +2,9 @@
 
 #include <mutex>
 
-#include "grids/AdvancedSort.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/AdvancedSort.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/DynamicFormatting.h"

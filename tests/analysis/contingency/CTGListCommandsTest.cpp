@@ -15,7 +15,7 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridTestSupport.h"
-#include "grids/SpreadsheetSend.h"
+#include "grids/stringgrid/SpreadsheetSend.h"
 #include "grids/ViolationGrids.h"
 #include "case/contingency/LimitViol.h"
 #include "foundation/NumberFormat.h"

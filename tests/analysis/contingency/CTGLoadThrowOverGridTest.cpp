@@ -7,8 +7,8 @@
 
 #include "analysis/contingency/CTGLoadThrowOverGrid.h"
 #include "grids/CaseGridTestSupport.h"
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "objects/KyObjectText.h"

@@ -11,7 +11,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
 #include "grids/CaseGridTestSupport.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

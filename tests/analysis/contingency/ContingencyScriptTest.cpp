@@ -27,7 +27,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CaseCopy.h"
 #include "formats/CaseFormats.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

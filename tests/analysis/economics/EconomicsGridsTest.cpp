@@ -15,7 +15,7 @@
 #include "analysis/economics/EconomicsTestCase.h"
 #include "analysis/economics/MarketPower.h"
 #include "case/OPFSystem.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"

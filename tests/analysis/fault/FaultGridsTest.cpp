@@ -16,7 +16,7 @@
 #include "grids/FilterTestSupport.h"
 #include "grids/GridTestSupport.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "ui/MessageSink.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

@@ -7,8 +7,8 @@
 
 #include "analysis/limitmonitoring/LimitMonitoringGrids.h"
 #include "case/LimitSet.h"
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"

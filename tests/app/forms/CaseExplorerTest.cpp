@@ -19,9 +19,9 @@
 
 #include "app/forms/MainWindowTestCase.h"
 #include "files/CaseFileDispatch.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/ExplorerFieldPane.h"
 #include "grids/forms/ModelExplorerForm.h"
 #include "objects/ExplorerHistory.h"

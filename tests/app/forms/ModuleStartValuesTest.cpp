@@ -15,7 +15,7 @@
 #include "case/CaseChooserFill.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CustomCaseInfoGrid.h"
-#include "grids/KyStringGridDraw.h"
+#include "grids/stringgrid/KyStringGridDraw.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "network/branches/TRLine.h"
 #include "network/interfaces/InterfaceElement.h"

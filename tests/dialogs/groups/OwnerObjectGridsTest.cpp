@@ -7,7 +7,7 @@
 #include "dialogs/groups/OwnerBusGrid.h"
 #include "dialogs/groups/OwnerObjectGrids.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/BranchOwners.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"

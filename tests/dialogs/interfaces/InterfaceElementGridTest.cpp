@@ -7,8 +7,8 @@
 
 #include "dialogs/interfaces/InterfaceElementGrids.h"
 #include "dialogs/interfaces/Wecc240Case.h"
-#include "grids/KyGridMenu.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"

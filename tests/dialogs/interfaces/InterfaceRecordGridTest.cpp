@@ -15,7 +15,7 @@
 #include "dialogs/interfaces/Wecc240Case.h"
 #include "foundation/StringClass.h"
 #include "grids/GroupGrids.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"

@@ -15,7 +15,7 @@
 #include "grids/BranchGrids.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/GroupGrids.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "grids/PowerFlowList.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/MSLine.h"

@@ -19,7 +19,7 @@
 #include "formats/pti/RawSamples.h"
 #include "foundation/FileStringList.h"
 #include "foundation/LocaleSettings.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenVarLim.h"
 #include "support/TestTempPath.h"

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "grids/BGCalculatedField.h"
+#include "grids/expressions/BGCalculatedField.h"
 #include "grids/ExpressionTestCase.h"
-#include "grids/Filter.h"
+#include "grids/filters/Filter.h"
 #include "grids/forms/CalculatedFieldDialog.h"
 #include "grids/forms/FilterDialog.h"
 

@@ -19,7 +19,7 @@
 #include "grids/CustomCaseInfoGrid.h"
 #include "grids/EditTestSupport.h"
 #include "foundation/KyEvent.h"
-#include "grids/GridDisplayServices.h"
+#include "grids/stringgrid/GridDisplayServices.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"

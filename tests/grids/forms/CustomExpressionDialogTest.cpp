@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "grids/CustomExpression.h"
+#include "grids/expressions/CustomExpression.h"
 #include "grids/ExpressionTestCase.h"
 #include "grids/forms/CustomExpressionDialog.h"
 #include "objects/Variable.h"

@@ -19,7 +19,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "grids/forms/DynamicFormatDialog.h"
 #include "grids/forms/DynamicFormatPriorityDialog.h"
 #include "grids/forms/RenderSupport.h"

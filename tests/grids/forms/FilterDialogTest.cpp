@@ -15,9 +15,9 @@
 #include <filesystem>
 
 #include "grids/CaseGridTestSupport.h"
-#include "grids/Condition.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Condition.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "grids/forms/FilterDialog.h"
 #include "network/buses/Bus.h"
 

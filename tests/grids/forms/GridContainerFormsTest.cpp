@@ -18,8 +18,8 @@
 
 #include "grids/GridTestSupport.h"
 #include "grids/forms/KyStringGridView.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "options/CaseInfoOptions.h"
 
 namespace ky::grid_container_forms_test {

@@ -29,7 +29,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "grids/EditTestSupport.h"
-#include "grids/KyStringGridDraw.h"
+#include "grids/stringgrid/KyStringGridDraw.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridOptionsDialog.h"
 #include "grids/forms/KyGridContainerForm.h"

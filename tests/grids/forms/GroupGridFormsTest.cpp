@@ -19,7 +19,7 @@
 #include "grids/CaseGridTestSupport.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
-#include "grids/DisplayFilterGrids.h"
+#include "grids/filters/DisplayFilterGrids.h"
 #include "grids/GroupGrids.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/OwnerObject.h"

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "grids/Condition.h"
+#include "grids/filters/Condition.h"
 #include "grids/ExpressionTestCase.h"
-#include "grids/Filter.h"
-#include "grids/ModelCriteria.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/ModelCriteria.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/ModelConditionDialog.h"
 #include "network/buses/Gen.h"

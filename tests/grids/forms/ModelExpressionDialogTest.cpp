@@ -19,10 +19,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "grids/ExpressionServices.h"
+#include "grids/expressions/ExpressionServices.h"
 #include "grids/ExpressionTestCase.h"
-#include "grids/LookupTable.h"
-#include "grids/ModelExpression.h"
+#include "grids/expressions/LookupTable.h"
+#include "grids/expressions/ModelExpression.h"
 #include "grids/forms/ModelExpressionDialog.h"
 
 namespace ky {

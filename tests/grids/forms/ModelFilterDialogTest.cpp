@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "grids/ExpressionTestCase.h"
-#include "grids/ModelCriteria.h"
+#include "grids/filters/ModelCriteria.h"
 #include "grids/forms/ModelFilterDialog.h"
 
 namespace ky {

@@ -8,7 +8,7 @@
 
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/RenderSupport.h"
 #include "grids/forms/UserDefinedRecList.h"
 #include "network/buses/Bus.h"

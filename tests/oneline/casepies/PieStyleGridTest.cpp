@@ -11,7 +11,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenObject.h"
 #include "oneline/casepies/CaseElementPies.h"

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "objects/ExplorerHistory.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"

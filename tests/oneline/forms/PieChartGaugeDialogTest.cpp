@@ -23,7 +23,7 @@
 #include <QTimer>
 
 #include "files/AuxFileLoader.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/fields/PieChartGauge.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "objects/KyObjectText.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/ScreenObjectStyle.h"

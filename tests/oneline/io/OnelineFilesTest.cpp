@@ -6,7 +6,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
-#include "grids/Filter.h"
+#include "grids/filters/Filter.h"
 #include "network/buses/Bus.h"
 #include "objects/KyObject.h"
 #include "plots/PlotChoosers.h"

@@ -45,7 +45,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/GovernorPowerFlow.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/ViolationGrids.h"
 #include "grids/forms/KyStringGridView.h"
 #include "options/CTGOptions.h"

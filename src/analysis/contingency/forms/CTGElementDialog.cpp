@@ -18,8 +18,8 @@
 
 #include "analysis/contingency/CTGGrids.h"
 #include "case/PowerSystem.h"
-#include "grids/KyGridFrontEnd.h"
-#include "grids/ModelExpression.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/expressions/ModelExpression.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
@@ -34,7 +34,7 @@
 #include "ui/MessageSink.h"
 #include "ui/forms/ReturnKyObject.h"
 #include "case/forms/ChooseKyObject.h"
-#include "grids/ModelCriteria.h"
+#include "grids/filters/ModelCriteria.h"
 #include "grids/forms/ModelFieldDialog.h"
 
 namespace ky {

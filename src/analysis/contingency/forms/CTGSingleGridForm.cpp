@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "case/PowerSystem.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "grids/forms/KyStringGridView.h"
 
 namespace ky {

@@ -9,7 +9,7 @@
 
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/CTGViolCompareGrids.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"

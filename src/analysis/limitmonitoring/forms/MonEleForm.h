@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "analysis/limitmonitoring/LimitMonitoringGrids.h"
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 
 class QCheckBox;
 class QComboBox;

@@ -20,7 +20,7 @@
 #include "analysis/networktools/NetworkToolGrids.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "grids/forms/FilterDialog.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"

@@ -30,7 +30,7 @@
 
 #include "analysis/pv/forms/PVScenariosGrid.h"
 #include "foundation/CaptionLookup.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/ElementFieldRow.h"
 #include "network/NamedElementClass.h"

@@ -13,7 +13,7 @@
 #include "case/contingency/LimitViol.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseElementGrids.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "options/SolutionOptions.h"

@@ -3,9 +3,9 @@
 
 #include "analysis/pv/TrackedLimits.h"
 #include "case/PowerSystem.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/LimitTrack.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

@@ -20,7 +20,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"

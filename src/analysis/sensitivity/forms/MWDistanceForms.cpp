@@ -24,7 +24,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"

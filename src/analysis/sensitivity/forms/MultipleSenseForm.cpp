@@ -24,7 +24,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"

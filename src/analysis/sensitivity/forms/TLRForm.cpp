@@ -32,7 +32,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/ObjectSelectGridForm.h"
 #include "network/branches/TRLine.h"

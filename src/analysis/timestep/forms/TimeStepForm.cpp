@@ -67,7 +67,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/KyEvent.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 #include "options/ScalingOptions.h"
 #include "options/SimulationOptions.h"

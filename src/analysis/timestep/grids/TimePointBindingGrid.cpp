@@ -1,7 +1,7 @@
 #include "analysis/timestep/grids/TimePointBindingGrid.h"
 
 #include "analysis/timestep/TimePoint.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "objects/CompactDataLists.h"
 
 namespace ky {

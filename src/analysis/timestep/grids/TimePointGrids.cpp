@@ -11,8 +11,8 @@
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
-#include "grids/KyGridFrontEnd.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "ui/MessageSink.h"
 #include "ui/LogSink.h"
 

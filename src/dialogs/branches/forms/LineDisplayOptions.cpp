@@ -30,7 +30,7 @@
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/forms/ModalRunner.h"
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "grids/forms/BranchGridForms.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/LineShunts.h"

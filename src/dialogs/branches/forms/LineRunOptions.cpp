@@ -31,7 +31,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/branches/TRLine.h"
 #include "options/EnvironmentOptions.h"

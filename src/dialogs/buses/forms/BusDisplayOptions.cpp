@@ -24,7 +24,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/CaseElementGrids.h"
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"

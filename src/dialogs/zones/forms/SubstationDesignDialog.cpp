@@ -31,7 +31,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"

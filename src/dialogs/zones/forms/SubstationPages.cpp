@@ -18,7 +18,7 @@
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/SubstationEditor.h"
 #include "foundation/StringClass.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/groups/Substation.h"
 

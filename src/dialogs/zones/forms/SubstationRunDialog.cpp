@@ -18,7 +18,7 @@
 #include "dialogs/zones/forms/SubstationPages.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 

@@ -23,7 +23,7 @@
 #include "dialogs/forms/LabelManagerDialog.h"
 #include "grids/BranchGrids.h"
 #include "grids/CaseElementGrids.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/groups/ZoneEditor.h"
 #include "foundation/CaptionPlaceholders.h"

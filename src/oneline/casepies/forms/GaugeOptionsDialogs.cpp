@@ -17,7 +17,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/casepies/LinePieDialogValues.h"

@@ -20,8 +20,8 @@
 #include <sstream>
 
 #include "case/OPFSystem.h"
-#include "grids/Filter.h"
-#include "grids/FilterList.h"
+#include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
 #include "network/CaseBuilder.h"
 #include "options/ApplicationOptions.h"
 #include "options/CtgAutoInsertOptions.h"

@@ -15,7 +15,7 @@
 
 #include "analysis/contingency/forms/CTGFormsTestCase.h"
 #include "case/contingency/CTGAction.h"
-#include "grids/KyGridFrontEnd.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"

@@ -18,7 +18,7 @@
 
 #include "case/LimitSet.h"
 #include "files/CustomAuxFileData.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "objects/FieldTypeTable.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "options/ApplicationOptions.h"

@@ -32,7 +32,7 @@
 #include "analysis/pv/forms/TrackLimitsPage.h"
 #include "analysis/pv/forms/ToolSettingsWriter.h"
 #include "analysis/transfer/forms/ATCExtraMonitorForm.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/LimitTrack.h"
 #include "options/ApplicationOptions.h"
 #include "objects/KyObjectText.h"

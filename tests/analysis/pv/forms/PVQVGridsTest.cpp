@@ -15,7 +15,7 @@
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"

@@ -16,7 +16,7 @@
 #include "analysis/pv/PVTestCases.h"
 #include "analysis/pv/forms/PVScenariosGrid.h"
 #include "analysis/pv/forms/QVOptionEntries.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "case/CTGSet.h"
 #include "options/QVOptions.h"
 #include "support/TestMessageSinks.h"

@@ -21,7 +21,7 @@
 #include "analysis/scopf/LPDetailGrids.h"
 #include "analysis/scopf/SCOPFGrids.h"
 #include "case/OPFSystem.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 

@@ -22,7 +22,7 @@
 #include "analysis/scopf/forms/OPFResultForms.h"
 #include "case/OPFSystem.h"
 #include "foundation/KyEvent.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "grids/CaseInfoDisplays.h"

@@ -24,7 +24,7 @@
 #include "grids/CaseElementGrids.h"
 #include "network/dc/DCLine.h"
 #include "grids/CaseInfoDisplays.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"

@@ -25,7 +25,7 @@
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
-#include "grids/FilterList.h"
+#include "grids/filters/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"

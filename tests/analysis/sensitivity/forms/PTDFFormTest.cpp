@@ -34,7 +34,7 @@
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/StringClass.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "foundation/KyEvent.h"

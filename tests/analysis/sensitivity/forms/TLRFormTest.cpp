@@ -22,7 +22,7 @@
 #include "analysis/sensitivity/TLR.h"
 #include "case/LODFChoice.h"
 #include "case/PowerSystem.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/ObjectSelectGridForm.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"

@@ -16,7 +16,7 @@
 
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "dialogs/branches/forms/LineDisplayOptions.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/OnelineTestSupport.h"

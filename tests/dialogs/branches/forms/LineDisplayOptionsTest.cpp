@@ -19,7 +19,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/forms/BranchLimitArrayGrid.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
-#include "grids/GridContainers.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/KyObjectText.h"
 #include "network/branches/TRLine.h"

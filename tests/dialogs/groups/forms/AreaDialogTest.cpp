@@ -34,7 +34,7 @@
 #include "dialogs/groups/forms/StudyTransDialog.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"

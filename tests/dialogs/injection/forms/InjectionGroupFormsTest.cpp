@@ -18,7 +18,7 @@
 #include "dialogs/injection/forms/InjectionGroupForms.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/CaseInfoDisplays.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/RenderSupport.h"
 #include "network/buses/Bus.h"

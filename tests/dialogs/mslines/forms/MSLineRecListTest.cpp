@@ -12,7 +12,7 @@
 #include "dialogs/mslines/forms/MSLineDialogRegistration.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/GridTestSupport.h"
-#include "grids/KyGridMenu.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/MSLine.h"
 #include "ui/forms/FormsTestSupport.h"

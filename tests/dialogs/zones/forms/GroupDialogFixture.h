@@ -15,7 +15,7 @@
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/Wecc240Case.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/TieLine.h"
 #include "support/TestCaptions.h"

@@ -22,7 +22,7 @@
 #include "dialogs/groups/SubstationEditor.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Substation.h"

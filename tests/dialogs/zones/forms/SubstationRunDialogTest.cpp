@@ -16,7 +16,7 @@
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 #include "network/groups/TieLine.h"

@@ -22,7 +22,7 @@
 #include "dialogs/zones/forms/SuperAreaDialog.h"
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "dialogs/forms/CustomFieldsFrame.h"
-#include "grids/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/TieLine.h"
