@@ -447,16 +447,12 @@ void TGraphicObject::AnchorMoved(TScreenObject* anchor, bool redraw, double dx, 
   SetPokeRegion();
 }
 
-void TGraphicObject::ScaleY(double factor) {
-  TPokeObject::ScaleY(factor);
-  SetScaledHeight(GetScaledHeight() * factor);
-  SecondY *= factor;
-}
-
-void TGraphicObject::UnscaleY(double factor) {
-  TPokeObject::UnscaleY(factor);
-  SetScaledHeight(GetScaledHeight() / factor);
-  SecondY /= factor;
+// The stored height is stretched itself (the scaled height is it times the size factor, so the
+// two scale alike, and a size factor of 0 keeps the height).
+void TGraphicObject::ForEachStretchedY(const std::function<void(double&)>& visit) {
+  TPokeObject::ForEachStretchedY(visit);
+  visit(Height);
+  visit(SecondY);
 }
 
 // ---- Drawing ----

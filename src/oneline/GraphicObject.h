@@ -101,8 +101,7 @@ class TGraphicObject : public TPokeObject {
   int FindTwoPointHandleAt(int px, int py);
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
   void AnchorMoved(TScreenObject* anchor, bool redraw, double dx, double dy) override;
-  void ScaleY(double factor) override;
-  void UnscaleY(double factor) override;
+  void ForEachStretchedY(const std::function<void(double&)>& visit) override;
 
   // ---- Drawing ----
   // Pen and brush of a filled shape: erasing in the window's background, blinking in the

@@ -404,14 +404,13 @@ void TMultiplePokeObject::MoveBy(double dx, double dy) {
   SetPokeRegion();
 }
 
-void TMultiplePokeObject::ScaleY(double factor) {
-  TPokeObject::ScaleY(factor);
-  for (TScreenObject* member : members_) member->ScaleY(factor);
+void TMultiplePokeObject::ForEachStretchedY(const std::function<void(double&)>& visit) {
+  TPokeObject::ForEachStretchedY(visit);
+  for (TScreenObject* member : members_) member->ForEachStretchedY(visit);
 }
 
-void TMultiplePokeObject::UnscaleY(double factor) {
-  TPokeObject::UnscaleY(factor);
-  for (TScreenObject* member : members_) member->UnscaleY(factor);
+void TMultiplePokeObject::StretchedYChanged() {
+  for (TScreenObject* member : members_) member->StretchedYChanged();
 }
 
 void TMultiplePokeObject::SetStayOnScreen(bool value) {

@@ -85,8 +85,8 @@ class TMultiplePokeObject : public TPokeObject {
   void SetPokeRegion() override;
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
   void MoveBy(double dx, double dy) override;
-  void ScaleY(double factor) override;
-  void UnscaleY(double factor) override;
+  void ForEachStretchedY(const std::function<void(double&)>& visit) override;
+  void StretchedYChanged() override;
   void SetStayOnScreen(bool value) override;
   void SetFixedZoom(bool value) override;
   void SetFixedZoomValue(double value) override;

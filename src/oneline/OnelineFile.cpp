@@ -77,13 +77,15 @@ int TBWin::GetScaledClientHeight() const {
 
 bool TNWin::SaveToFile(const std::string& fileName, int formatIndex, int settings, TKyStream* stream,
                        std::string* errorText) {
-  // Old formats hold unstretched Y: the stretch is taken off for the writing.
-  double stretch = 0;
+  // Old formats hold unstretched Y: the stretch is taken off for the writing, and the stretched
+  // values are kept and put back exactly afterwards (applying the stretch again would move each
+  // value by its last digit on every such save).
+  DeleteEmptyGroupObjects();
+  std::optional<TStretchedState> stretched;
   if (formatIndex <= kLastUnstretchedFormat && VerticalStretchApplied) {
-    stretch = VerticalStretchFactor;
+    stretched = KeepStretchedState();
     RemoveYStretch();
   }
-  DeleteEmptyGroupObjects();
 
   TKyMemoryStream own;
   TKyMemoryStream* memory = nullptr;
@@ -122,7 +124,7 @@ bool TNWin::SaveToFile(const std::string& fileName, int formatIndex, int setting
                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
     if (ok) Modified = false;
   }
-  if (stretch > 0) ApplyYStretch(true, stretch);
+  if (stretched) RestoreStretchedState(*stretched);
   if (!ok && errorText) *errorText = error.empty() ? "The diagram could not be written." : error;
   return ok;
 }

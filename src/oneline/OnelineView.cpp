@@ -323,6 +323,32 @@ void TNWin::ApplyYStretch(bool pan, double factor) {
   VerticalStretchApplied = true;
 }
 
+TNWin::TStretchedState TNWin::KeepStretchedState() {
+  TStretchedState state;
+  state.Factor = VerticalStretchFactor;
+  state.View = {xMin_, xMax_, yMin_, yMax_};
+  objects_->ForEach([&](TScreenObject* o) { o->ForEachStretchedY([&](double& y) { state.Values.push_back(y); }); });
+  return state;
+}
+
+void TNWin::RestoreStretchedState(const TStretchedState& state) {
+  std::size_t next = 0;
+  objects_->ForEach([&](TScreenObject* o) {
+    o->ForEachStretchedY([&](double& y) {
+      if (next < state.Values.size()) y = state.Values[next++];
+    });
+    o->StretchedYChanged();
+  });
+  xMin_ = state.View[0];
+  xMax_ = state.View[1];
+  yMin_ = state.View[2];
+  yMax_ = state.View[3];
+  UpdateScales();
+  UpdateDrawingArea();
+  VerticalStretchFactor = state.Factor;
+  VerticalStretchApplied = true;
+}
+
 void TNWin::RemoveYStretch() {
   const double factor = VerticalStretchFactor;
   if (!VerticalStretchApplied || !(factor > 0)) return;

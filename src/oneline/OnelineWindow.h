@@ -525,6 +525,15 @@ class TNWin : public TBWin {
   // Multiplies every object's Y by the factor (and pans); RemoveYStretch divides it back.
   virtual void ApplyYStretch(bool pan, double factor);
   virtual void RemoveYStretch();
+  // The stretched values of every object and the view, kept across a save in an older format
+  // (which takes the stretch off) and put back bit for bit.
+  struct TStretchedState {
+    double Factor = 0;
+    std::array<double, 4> View{};
+    std::vector<double> Values;
+  };
+  TStretchedState KeepStretchedState();
+  void RestoreStretchedState(const TStretchedState& state);
   // Moves the mouse cursor to the grid point under it (when snapping) and stores it as the
   // last press.
   void SnapCursor(int px, int py);

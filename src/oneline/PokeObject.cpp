@@ -157,16 +157,10 @@ void TPokeObject::WriteText(std::vector<std::string>& lines) const {
   lines.push_back(OnelineTextLine("FILLCOLOR: ", IntToStrWidth(FillColor, 8)));
 }
 
-void TPokeObject::ScaleY(double factor) {
-  TScreenObject::ScaleY(factor);
-  YMIN *= factor;
-  YMAX *= factor;
-}
-
-void TPokeObject::UnscaleY(double factor) {
-  TScreenObject::UnscaleY(factor);
-  YMIN /= factor;
-  YMAX /= factor;
+void TPokeObject::ForEachStretchedY(const std::function<void(double&)>& visit) {
+  TScreenObject::ForEachStretchedY(visit);
+  visit(YMIN);
+  visit(YMAX);
 }
 
 // ---- Slots ----

@@ -31,8 +31,7 @@ class TPokeObject : public TScreenObject {
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   // The screen object's lines, then "DEVNUM: ", the box and "FILLCOLOR: ".
   void WriteText(std::vector<std::string>& lines) const override;
-  void ScaleY(double factor) override;
-  void UnscaleY(double factor) override;
+  void ForEachStretchedY(const std::function<void(double&)>& visit) override;
 
   // ---- Slots of the poke object ----
   // Whether the record carries the box.

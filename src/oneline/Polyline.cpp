@@ -401,16 +401,9 @@ void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
   TPokeObject::MouseDrag(shift, px, py, redraw);
 }
 
-void TLine::ScaleY(double factor) {
-  TGraphicObject::ScaleY(factor);
-  for (TLinePoint& v : Vertices) v.Y *= factor;
-  SetPokeRegion();
-}
-
-void TLine::UnscaleY(double factor) {
-  TGraphicObject::UnscaleY(factor);
-  for (TLinePoint& v : Vertices) v.Y /= factor;
-  SetPokeRegion();
+void TLine::ForEachStretchedY(const std::function<void(double&)>& visit) {
+  TGraphicObject::ForEachStretchedY(visit);
+  for (TLinePoint& v : Vertices) visit(v.Y);
 }
 
 // ---- Flow symbols ----

@@ -101,8 +101,8 @@ class TLine : public TGraphicObject {
   bool IsDraggingVertex() const {
     return ActiveHandle == 1 && GrabbedVertex >= 0 && GrabbedVertex < VertexCount() && Mode == KyObjectModeDragging;
   }
-  void ScaleY(double factor) override;
-  void UnscaleY(double factor) override;
+  void ForEachStretchedY(const std::function<void(double&)>& visit) override;
+  void StretchedYChanged() override { SetPokeRegion(); }
 
   // ---- Flow symbols ----
   void SetFlowSymbols(std::int16_t kind, float spacing, float startSize, std::int32_t arrowColour);

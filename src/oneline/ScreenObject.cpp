@@ -75,6 +75,16 @@ void TBasicPoint::WriteText(std::vector<std::string>& lines) const {
   lines.push_back(OnelineTextLine("Y: ", FormatRealWithDecimalsDot(9, 4, Y)));
 }
 
+void TBasicPoint::ScaleY(double factor) {
+  ForEachStretchedY([factor](double& y) { y *= factor; });
+  StretchedYChanged();
+}
+
+void TBasicPoint::UnscaleY(double factor) {
+  ForEachStretchedY([factor](double& y) { y /= factor; });
+  StretchedYChanged();
+}
+
 // ---------------------------------------------------------------------------------------
 // Screen object: life
 

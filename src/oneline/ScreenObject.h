@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,10 +214,16 @@ class TBasicPoint : public TKyObject {
   virtual void WriteToStream(TOnelineWriter& writer, int formatIndex);
   // "X: " and "Y: " lines, values in 9 characters with 4 decimals.
   virtual void WriteText(std::vector<std::string>& lines) const;
-  virtual void ScaleY(double factor) { Y *= factor; }
-  // Divides Y by the factor: a stretch taken off again gives back each value to within its
-  // last digit (a factor below 1 maps neighbouring values onto one).
-  virtual void UnscaleY(double factor) { Y /= factor; }
+  // Every Y-valued member a vertical stretch scales, in a fixed order (a derived class visits
+  // its base's first, then its own). The stretch, its removal and the exact restore after a
+  // save in an older format all go through it.
+  virtual void ForEachStretchedY(const std::function<void(double&)>& visit) { visit(Y); }
+  // Called after a stretch changed the values (poke regions follow them).
+  virtual void StretchedYChanged() {}
+  void ScaleY(double factor);
+  // Divides every stretched value by the factor: a stretch taken off again gives back each value
+  // to within its last digit (a factor below 1 maps neighbouring values onto one).
+  void UnscaleY(double factor);
 
   double X = 0;
   double Y = 0;

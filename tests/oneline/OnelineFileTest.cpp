@@ -10,6 +10,7 @@
 
 #include "OnelineTestSupport.h"
 #include "foundation/StringClass.h"
+#include "oneline/Polyline.h"
 
 namespace ky::file_test {
 
@@ -152,6 +153,30 @@ TEST(OnelineFileTest, OldFormatsGetUnstretchedYAndTheWindowStaysStretched) {
   auto newer = Open(Save(*window, 92), ok);
   ASSERT_TRUE(ok);
   EXPECT_EQ(newer->Objects().First()->Item->Y, 9);
+}
+
+// Saving in an older format takes the stretch off for the writing only: every stretched value
+// and the view are the same bits afterwards, however often it is saved.
+TEST(OnelineFileTest, SavingInAnOlderFormatKeepsTheStretchedValuesAndTheViewBitForBit) {
+  auto window = NewWindow();
+  for (double y : {0.1, -7.3, 12345.678, 1e-3, 33.3}) AddBox(*window, 0, y - 1.1, 1, y);
+  auto* line = window->AddObject(std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0));
+  for (const TLinePoint& v : {TLinePoint{0, 0.7}, TLinePoint{5, -3.1}, TLinePoint{9, 987.654321}}) line->AddPoint(v.X, v.Y);
+  line->SetPokeRegion();
+  window->ApplyYStretch(true, 0.7);
+  // Drawn after the stretch: values no stretch made, which dividing and multiplying again moves.
+  AddBox(*window, 2, -53.134 - 1, 3, -53.134);
+  AddBox(*window, 4, 98.198 - 1, 5, 98.198);
+  const auto values = [&] {
+    std::vector<double> all{window->XMin(), window->XMax(), window->YMin(), window->YMax()};
+    window->Objects().ForEach([&](TScreenObject* o) { o->ForEachStretchedY([&](double& y) { all.push_back(y); }); });
+    return all;
+  };
+  const std::vector<double> before = values();
+  for (int i = 0; i < 3; ++i) Save(*window, 30);
+  EXPECT_EQ(values(), before);
+  EXPECT_TRUE(window->VerticalStretchApplied);
+  EXPECT_EQ(window->VerticalStretchFactor, 0.7);
 }
 
 TEST(OnelineFileTest, ADamagedFileFailsNamingTheRecordAndKeepsWhatWasRead) {

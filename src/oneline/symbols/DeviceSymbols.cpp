@@ -268,10 +268,10 @@ void TSwitchedBusObject::WorldLine(TKyCanvas& canvas, double x1, double y1, doub
   canvas.Polyline({Pixel(*Window, x1, y1), Pixel(*Window, x2, y2)});
 }
 
-void TSwitchedBusObject::ScaleY(double factor) {
-  TBasicPwrflowObject::ScaleY(factor);
-  StatusCenterY *= factor;
-  ClickCenterY *= factor;
+void TSwitchedBusObject::ForEachStretchedY(const std::function<void(double&)>& visit) {
+  TBasicPwrflowObject::ForEachStretchedY(visit);
+  visit(StatusCenterY);
+  visit(ClickCenterY);
 }
 
 void TSwitchedBusObject::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {

@@ -108,7 +108,7 @@ class TSwitchedBusObject : public TBasicPwrflowObject {
   void WorldLine(TKyCanvas& canvas, double x1, double y1, double x2, double y2) const;
 
   // ---- Answers to inherited queries ----
-  void ScaleY(double factor) override;
+  void ForEachStretchedY(const std::function<void(double&)>& visit) override;
   bool IsBusSymbol() const override { return false; }
   void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // The window's double-click handling goes on unless the point is in the status square.

@@ -275,15 +275,14 @@ std::vector<TOnelineHandleSquare> TMultiLineGenericObject::DrawSelectionHandles(
   return LineBody ? LineBody->DrawSelectionHandles(erase, n) : std::vector<TOnelineHandleSquare>{};
 }
 
-void TMultiLineGenericObject::ScaleY(double factor) {
-  TBranchObject::ScaleY(factor);
-  if (LineBody) LineBody->ScaleY(factor);
-  SetPokeRegion();
+void TMultiLineGenericObject::ForEachStretchedY(const std::function<void(double&)>& visit) {
+  TBranchObject::ForEachStretchedY(visit);
+  if (LineBody) LineBody->ForEachStretchedY(visit);
 }
 
-void TMultiLineGenericObject::UnscaleY(double factor) {
-  TBranchObject::UnscaleY(factor);
-  if (LineBody) LineBody->UnscaleY(factor);
+void TMultiLineGenericObject::StretchedYChanged() {
+  TBranchObject::StretchedYChanged();
+  if (LineBody) LineBody->StretchedYChanged();
   SetPokeRegion();
 }
 

@@ -101,8 +101,8 @@ class TMultiLineGenericObject : public TBranchObject {
   // While a vertex of the body is dragged the window holds the mouse for the symbol.
   void MouseMove(std::uint32_t shift, int px, int py) override;
   std::vector<TOnelineHandleSquare> DrawSelectionHandles(bool erase, int n) override;
-  void ScaleY(double factor) override;
-  void UnscaleY(double factor) override;
+  void ForEachStretchedY(const std::function<void(double&)>& visit) override;
+  void StretchedYChanged() override;
   // The display filter's hidden and highlight flags hold for the body as well.
   void ApplyDisplayFilters() override;
   void SetMode(int mode) override;

@@ -185,6 +185,20 @@ TEST(DeviceSymbol, OrientationFieldPutsTogglesAndNames) {
   EXPECT_EQ(load.Orientation, 2) << "force on puts the text";
 }
 
+// A device's status square and click box follow the diagram's vertical stretch both ways.
+TEST(DeviceSymbol, AStretchTakenOffGivesTheStatusAndClickCentresBack) {
+  auto window = NewCaseWindow();
+  TLoadGenericObject load(window.get(), 1, 7, 0, 0, 10, 30, 1, 1);
+  load.StatusCenterY = 20;
+  load.ClickCenterY = -8;
+  load.ScaleY(0.75);
+  EXPECT_DOUBLE_EQ(load.StatusCenterY, 15);
+  EXPECT_DOUBLE_EQ(load.ClickCenterY, -6);
+  load.UnscaleY(0.75);
+  EXPECT_DOUBLE_EQ(load.StatusCenterY, 20);
+  EXPECT_DOUBLE_EQ(load.ClickCenterY, -8);
+}
+
 TEST(DeviceSymbol, StatusSquareAndClickBoxEdges) {
   auto window = NewCaseWindow();
   TLoadGenericObject load(window.get(), 1, 7, 0, 0, 10, 30, 1, 1);
