@@ -24,8 +24,10 @@
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/Island.h"
 #include "network/groups/Zone.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
@@ -272,6 +274,82 @@ TEST_F(ShellTest, EnteringRunModeLinksTheAreasAsTheBusesNameThem) {
     ps.RelinkAreasAndZones(true, true, true);
     EXPECT_EQ(entered, ties());
     program_->Modes().SetHooks({});
+  }
+}
+
+// Entering Run mode gives the islands, bus types, start voltages and snapshot of the switch
+// that forms the islands again after the case check (with a new slack allowed), whether
+// nothing changed since the check, an island was cut off before the switch, a window cuts one
+// off during it or joins a dead one again.
+TEST_F(ShellTest, EnteringRunModeGivesTheIslandsOfFormingThemAgain) {
+  // Buses 6, 11, 12 and 13 (a unit and loads) and the three branches that join them to the
+  // rest.
+  const auto setBranches = [](TPowerSystem& ps, std::uint8_t status) {
+    for (const auto& [from, to] : {std::pair{5, 6}, std::pair{10, 11}, std::pair{13, 14}}) {
+      TTRLine* branch = ps.FindBranch(from, to, "1");
+      ASSERT_NE(branch, nullptr) << from << "-" << to;
+      branch->SetStatus(status);
+    }
+  };
+  using TBusStates = std::vector<std::tuple<int, std::int16_t, bool, int, double, double>>;
+  const auto busStates = [](const TPowerSystem& ps) {
+    TBusStates all;
+    for (const TBus* bus : ps.Buses()) {
+      const TIsland* island = bus->GetIsland();
+      all.emplace_back(bus->GetBusNum(), bus->GetBusType(), bus->IsConnected(),
+                       island && island->SlackBus ? island->SlackBus->GetBusNum() : 0, bus->GetVoltPU(),
+                       bus->GetAngleRad());
+    }
+    return all;
+  };
+  struct Row {
+    const char* What;
+    int Before;  // -1 nothing, else the three branches' status before the switch
+    int ByTheWindow;  // -1 nothing, else their status set by a window during it
+    bool CutOffEnergised;
+  };
+  const Row rows[] = {
+      {"nothing changed since the check", -1, -1, true},
+      {"an island cut off before the switch", 0, -1, false},
+      {"an island cut off by a window during the switch", -1, 0, true},
+      {"a dead island joined again by a window during the switch", 0, 1, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    // The switch, and then the same steps with the islands always formed again.
+    std::vector<TBusStates> states;
+    for (const bool formAgain : {false, true}) {
+      OpenExample();
+      TPowerSystem& ps = *GetPowerSystem();
+      ASSERT_TRUE(program_->Modes().EnterEditMode());
+      ps.FreeSolutionStructures(true, true);
+      if (row.Before >= 0) setBranches(ps, static_cast<std::uint8_t>(row.Before));
+      const auto window = [&] {
+        if (row.ByTheWindow >= 0) setBranches(ps, static_cast<std::uint8_t>(row.ByTheWindow));
+      };
+      if (formAgain) {
+        ASSERT_EQ(ValidateCase(ps).Errors, 0);
+        window();
+        PrepareCaseForRunMode(ps, false, false);
+      } else {
+        TKyAppModes::THooks hooks;
+        hooks.DiagramModeChanged = [&](int code) {
+          if (code == KyDiagramModeRun) window();
+        };
+        program_->Modes().SetHooks(hooks);
+        ASSERT_TRUE(program_->Modes().EnterRunMode());
+        program_->Modes().SetHooks({});
+      }
+      ASSERT_TRUE(ps.IsYBusBuilt());
+      EXPECT_EQ(ps.GetBusByNumber(12)->IsConnected(), row.CutOffEnergised);
+      states.push_back(busStates(ps));
+      // What the snapshot gives back.
+      for (TBus* bus : ps.Buses()) bus->SetVoltPolar(0.5, 0.25);
+      ps.GetRunModeState()->Restore(false, false, false);
+      states.push_back(busStates(ps));
+    }
+    EXPECT_EQ(states[0], states[2]);
+    EXPECT_EQ(states[1], states[3]);
   }
 }
 

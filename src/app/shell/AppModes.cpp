@@ -4,6 +4,7 @@
 
 #include "case/CTGSet.h"
 #include "case/BusJacobianMatrix.h"
+#include "case/IslandSlackChoice.h"
 #include "case/basecase/BaseCase.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -80,9 +81,10 @@ bool TKyAppModes::EnterRunMode() {
     SetRunMode(true);
     SetAppSubMode(1);
     SetDiagramMode(KyDiagramModeRun);
-    // The validation has just linked the areas and zones of every bus and device; they are
-    // linked again only when something since has marked the links stale.
-    PrepareCaseForRunMode(*ps, ps->GroupTieListsValid());
+    // The validation has just linked the areas and zones of every bus and device, and
+    // formed the islands; the links are made again only when something since has marked
+    // them stale, the islands only when they could have changed.
+    PrepareCaseForRunMode(*ps, ps->GroupTieListsValid(), true);
     ps->MarkCaseModified();
   } else {
     SetRunMode(true);
@@ -98,9 +100,13 @@ void TKyAppModes::SetDiagramMode(int code) {
   if (hooks_.DiagramModeChanged) hooks_.DiagramModeChanged(code);
 }
 
-void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked) {
+void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked, bool islandsFormed) {
   if (!groupsLinked) ps.RelinkAreasAndZones(true, true, true);
-  if (!ps.IsYBusBuilt()) ps.BuildYBus(true);
+  if (!ps.IsYBusBuilt()) {
+    // Islands formed again with a new slack allowed are the ones just formed unless some
+    // island could take a new slack or the case changed since in a way the island check sees.
+    ps.BuildYBus(!(islandsFormed && IslandsStandWithANewSlackAllowed(ps)));
+  }
   // The network counts as changed: the next solution refactors its matrices.
   if (TYBus* yBus = ps.GetYBus()) yBus->SetNetworkChanged(true);
   EstimateNewBusVoltages(ps);

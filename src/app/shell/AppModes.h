@@ -29,8 +29,11 @@ inline constexpr int KyDiagramModeRun = 10;
 // Jacobian's structure (cleared when it no longer fits the Y-bus), the islands when their
 // slacks changed, and a stored base case compared again (at once when it is shown).
 // groupsLinked says the caller has just linked the areas and zones (the case validation
-// does, as one of its steps), so they are not linked again.
-void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked = false);
+// does, as one of its steps), so they are not linked again; islandsFormed that it has just
+// formed the islands without allowing a new slack (the validation's last step): the Y-bus
+// is then built on them unless a new slack could change them or the island check finds
+// them no longer right.
+void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked = false, bool islandsFormed = false);
 
 class TKyAppModes {
  public:

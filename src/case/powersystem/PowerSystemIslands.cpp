@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "case/IslandReachMemo.h"
+#include "case/IslandSlackChoice.h"
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "foundation/CaptionLookup.h"
@@ -34,6 +35,12 @@
 namespace ky {
 
 namespace {
+
+// An island's slack bus that is no longer of the slack type, or has no online generator.
+bool SlackLost(const TBus& slack) { return slack.GetBusType() != KyBusTypeSlack || !slack.FirstOnlineGen(false); }
+
+// A user's slack bus that is not of the slack type but has an online generator again.
+bool SlackRegained(const TBus& bus) { return bus.GetBusType() != KyBusTypeSlack && bus.FirstOnlineGen(false); }
 
 constexpr std::int32_t kRed = 255;
 constexpr std::string_view kSection = "PwrSys";
@@ -249,12 +256,25 @@ bool TPowerSystem::ChooseIslandSlack(TIsland* island, bool allowNewSlack) {
   island->SlackBus = FindIslandSlackBus(island);
   if (island->SlackBus) return true;
   if (!allowNewSlack) return false;
+  TBus* chosen = NewIslandSlack(*this, *island);
+  if (!chosen) return false;
+  island->SlackBus = chosen;
+  // Its type before it became the slack, given back when the islands are cleared (the
+  // energising pass records the same; without it the chosen bus would come back as a load
+  // bus).
+  island->SlackBusOrigType = chosen->GetBusType();
+  AddColoredMessageToLog(Framed("KYS_Log_Theislandofbusdoesnothaveaslack", chosen), kRed, false);
+  AddColoredMessageToLog(Framed("KYS_Log_Buschangedtoslackbus", chosen), kRed, false);
+  return true;
+}
+
+TBus* NewIslandSlack(TPowerSystem& ps, const TIsland& island) {
   const double capacityLimit = 5000.0 / GetSBase();
   bool hasLoad = false;
   TBus* chosen = nullptr;
   int bestRank = 0;
   float bestCapacity = 0;
-  for (TBus* bus : island->Buses) {
+  for (TBus* bus : island.Buses) {
     TConnectedRestorer connected(*bus);
     for (const TBusLoad* load : bus->Loads())
       if (load->IsInService() &&
@@ -280,17 +300,19 @@ bool TPowerSystem::ChooseIslandSlack(TIsland* island, bool allowNewSlack) {
       bestCapacity = capacity;
     }
   }
-  if (chosen && !hasLoad && !IsIslandDCLinked(island)) chosen = nullptr;
-  if (chosen && island->Buses.size() == 1 && !IsIslandDCLinked(island) && BusCount() > 1) chosen = nullptr;
-  if (!chosen) return false;
-  island->SlackBus = chosen;
-  // Its type before it became the slack, given back when the islands are cleared (the
-  // energising pass records the same; without it the chosen bus would come back as a load
-  // bus).
-  island->SlackBusOrigType = chosen->GetBusType();
-  AddColoredMessageToLog(Framed("KYS_Log_Theislandofbusdoesnothaveaslack", chosen), kRed, false);
-  AddColoredMessageToLog(Framed("KYS_Log_Buschangedtoslackbus", chosen), kRed, false);
-  return true;
+  if (chosen && !hasLoad && !ps.IsIslandDCLinked(&island)) chosen = nullptr;
+  if (chosen && island.Buses.size() == 1 && !ps.IsIslandDCLinked(&island) && ps.BusCount() > 1) chosen = nullptr;
+  return chosen;
+}
+
+bool IslandsStandWithANewSlackAllowed(TPowerSystem& ps) {
+  for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
+    if (island->SlackBus ? SlackLost(*island->SlackBus) : NewIslandSlack(ps, *island) != nullptr) return false;
+  }
+  for (const TBus* bus : ps.SlackBuses())
+    if (SlackRegained(*bus)) return false;
+  // With neither of those the check mends nothing.
+  return !ps.ValidateIslandSlacks();
 }
 
 // =======================================================================================
@@ -577,20 +599,15 @@ bool TPowerSystem::ValidateIslandSlacks() {
   for (TIsland* island = islandHead_; island; island = island->NextIsland) {
     if (island->Energized && island->ClosedLoadCount <= 0 && !IsIslandDCLinked(island)) redo = true;
     TBus* slack = island->SlackBus;
-    if (!slack) continue;
-    if (slack->GetBusType() != KyBusTypeSlack) {
-      island->SlackBus = nullptr;
-      redo = true;
-    } else if (!slack->FirstOnlineGen(false)) {
-      slack->SetBusType(KyBusTypeLoad);
-      island->SlackBus = nullptr;
-      redo = true;
-    }
+    if (!slack || !SlackLost(*slack)) continue;
+    if (slack->GetBusType() == KyBusTypeSlack) slack->SetBusType(KyBusTypeLoad);
+    island->SlackBus = nullptr;
+    redo = true;
   }
   // 3. User slack buses that have generation again.
   const std::vector<TBus*>& users = SlackBuses();
   for (TBus* bus : users) {
-    if (bus->GetBusType() == KyBusTypeSlack || !bus->FirstOnlineGen(false)) continue;
+    if (!SlackRegained(*bus)) continue;
     redo = true;
     bus->SetBusType(KyBusTypeSlack);
     const TIsland* island = bus->GetIsland();
