@@ -1,5 +1,7 @@
 #include "oneline/autoinsert/AutoInsert.h"
 
+#include "oneline/autoinsert/StubBays.h"
+
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -77,13 +79,28 @@ TScreenObject* AddBranchBreaker(TKyForm& window, TACLineGenericObject& symbol, d
   return breaker;
 }
 
+// A point at the fraction of one segment of the line (clamped to its segments) and the
+// segment's unit direction (0, 0 for a segment of no length).
+void PointOnSegment(const TLine& line, int segment, double fraction, double& x, double& y, double& dx, double& dy) {
+  const int last = line.VertexCount() - 2;
+  segment = std::clamp(segment, 0, std::max(last, 0));
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  line.GetVertex(segment, ax, ay);
+  line.GetVertex(std::min(segment + 1, line.VertexCount() - 1), bx, by);
+  x = ax + (bx - ax) * fraction;
+  y = ay + (by - ay) * fraction;
+  const double length = std::hypot(bx - ax, by - ay);
+  dx = length > 0 ? (bx - ax) / length : 0;
+  dy = length > 0 ? (by - ay) / length : 0;
+}
+
 // One run over one window: the bus symbols that represent the buses, and the elements that
 // already have a symbol there.
 class TAutoInsertRun {
  public:
   TAutoInsertRun(TKyForm& window, TPowerSystem& ps, const TAutoInsertSettings& settings,
                  const TDefaultDrawingValues& store)
-      : window_(window), ps_(ps), settings_(settings), store_(store) {}
+      : window_(window), ps_(ps), settings_(settings), store_(store), bays_(window, store) {}
 
   void Prepare() {
     window_.RelinkAllObjects();
@@ -120,7 +137,8 @@ class TAutoInsertRun {
   }
 
   // Multi-section lines whose two terminals have different symbols and none of whose
-  // intermediate buses has one, drawn straight between the terminals, with a pie half way.
+  // intermediate buses has one, drawn between the terminals (with stubs where the level has
+  // them), with a pie half way.
   void InsertMSLines(const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
     for (TMSLine* line = ps_.FirstMSLine(); line; line = line->NextMSLine()) {
       TBus* from = line->GetFromBus();
@@ -136,8 +154,16 @@ class TAutoInsertRun {
       const double x1 = fromSymbol->GetCenterX(), y1 = fromSymbol->GetCenterY();
       auto* symbol = new TMSLineObject(&window_, x1, y1, from->GetBusNum(), to->GetBusNum(), line->GetCircuit());
       store_.ApplyDefaults(*symbol, kV);
-      symbol->GetLineBody()->AddPoint(x1, y1);
-      symbol->GetLineBody()->AddPoint(toSymbol->GetCenterX(), toSymbol->GetCenterY());
+      bays_.MarkNew(*symbol);
+      symbol->FromBusRef = from;
+      symbol->ToBusRef = to;
+      if (level.StubsOn) {
+        AddStubbedEnd(*symbol, *fromSymbol, *toSymbol, level, true);
+        AddStubbedEnd(*symbol, *toSymbol, *fromSymbol, level, false);
+      } else {
+        symbol->GetLineBody()->AddPoint(x1, y1);
+        symbol->GetLineBody()->AddPoint(toSymbol->GetCenterX(), toSymbol->GetCenterY());
+      }
       Adopt(symbol);
       drawn_.insert(line);
       symbol->AttachToAnchor(fromSymbol, true);
@@ -157,10 +183,10 @@ class TAutoInsertRun {
   }
 
   // Generators (case order), then loads and switched shunts bus by bus.
-  void InsertDevices(const TAutoInsertKinds& kinds, TAutoInsertCounts& counts) {
+  void InsertDevices(const TAutoInsertKinds& kinds, const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
     if (kinds.Generators)
       for (int slot = 1; slot <= ps_.GenCount(); ++slot)
-        if (TGen* gen = ps_.GetGen(slot); gen && InsertDevice<TGenObject, TGenGenericObject>(*gen))
+        if (TGen* gen = ps_.GetGen(slot); gen && InsertDevice<TGenObject, TGenGenericObject>(*gen, level))
           ++counts.Generators;
     const std::string equivID = TEquivOptions::getEquivLineID();
     for (int slot = 1; slot <= ps_.BusCount(); ++slot) {
@@ -171,12 +197,12 @@ class TAutoInsertRun {
           if (!load) continue;
           if (!settings_.AIInsertEquivalenced && IsEquivalentCircuitID(load->GetID(), equivID))
             continue;
-          if (InsertDevice<TLoadObject, TLoadGenericObject>(*load)) ++counts.Loads;
+          if (InsertDevice<TLoadObject, TLoadGenericObject>(*load, level)) ++counts.Loads;
         }
       if (kinds.SwitchedShunts)
         for (int index = 0; index < bus->SwitchedShuntCount(); ++index)
           if (TSwitchedSHunt* shunt = bus->GetSwitchedShunt(index);
-              shunt && InsertDevice<TSwitchedShuntObject, TSwitchedShuntGenericObject>(*shunt))
+              shunt && InsertDevice<TSwitchedShuntObject, TSwitchedShuntGenericObject>(*shunt, level))
             ++counts.SwitchedShunts;
     }
   }
@@ -216,9 +242,22 @@ class TAutoInsertRun {
       const float high = LineLevelValue(store_, KyDDFieldColor, highKV, 0, &found);
       if (found) symbol->SecondColor = static_cast<std::int32_t>(high);
     }
-    // Every new branch is drawn straight between the centres of its two bus symbols.
-    symbol->GetLineBody()->AddPoint(x1, y1);
-    symbol->GetLineBody()->AddPoint(x2, y2);
+    const bool busTie = IsBusTie(branch.IsTransformer(), branch.IsSeriesCap(), branch.GetR(), branch.GetX(),
+                                 settings_.BusTieMaxImp);
+    const bool stubs = level.StubsOn && !(busTie && settings_.BusTieNoStubs);
+    bays_.MarkNew(*symbol);
+    symbol->FromBusRef = branch.GetFromBus();
+    symbol->ToBusRef = branch.GetToBus();
+    TLine& body = *symbol->GetLineBody();
+    if (stubs) {
+      AddStubbedEnd(*symbol, fromSymbol, toSymbol, level, true);
+      AddStubbedEnd(*symbol, toSymbol, fromSymbol, level, false);
+    } else {
+      body.AddPoint(x1, y1);
+      body.AddPoint(x2, y2);
+    }
+    // The series symbol sits on the segment between the stubs.
+    if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol)) series->SymbolSegment = level.StubsOn ? 2 : 1;
     Adopt(symbol);
     drawn_.insert(&branch);
     symbol->AttachToAnchor(&fromSymbol, true);
@@ -226,29 +265,51 @@ class TAutoInsertRun {
     symbol->SetPokeRegion();
     ++counts.Branches;
 
-    const bool busTie = IsBusTie(branch.IsTransformer(), branch.IsSeriesCap(), branch.GetR(), branch.GetX(),
-                                 settings_.BusTieMaxImp);
-    TLine& body = *symbol->GetLineBody();
     double px = 0, py = 0, dx = 0, dy = 0;
     if (level.PieSize > 0 && BranchGetsPieChart(settings_, branch.GetMinPositiveRating(), busTie)) {
       body.GetPointAtFraction(0.5, px, py, dx, dy);
       AddBranchPie(window_, *symbol, px, py, level.PieSize);
       ++counts.Pies;
     }
-    for (const TBreakerPlace& place : BranchBreakerPlaces(settings_, busTie, false, true, true, 1)) {
+    for (const TBreakerPlace& place :
+         BranchBreakerPlaces(settings_, busTie, stubs, true, true, body.VertexCount() - 1)) {
       const bool middle = busTie && settings_.BusTieOneCB;
       const TBus* end = place.FromEnd ? branch.GetFromBus() : branch.GetToBus();
       const double size = middle ? level.CBSize : LineLevelValue(store_, KyDDFieldCBSize, end->GetNomVolt(), level.CBSize);
       if (!(size > 0)) continue;
-      body.GetPointAtFraction(place.Fraction, px, py, dx, dy);
+      PointOnSegment(body, place.Segment, place.Fraction, px, py, dx, dy);
       AddBranchBreaker(window_, *symbol, px, py, size, place.FromEnd);
       ++counts.Breakers;
     }
   }
 
-  // The device at its bus's symbol, the devices of its kind there spread evenly along it.
+  // One end of a new branch with its stub: in a bay of a bus symbol that takes them (the stub
+  // size and space of that bus's level), else from the symbol's centre to where the line
+  // toward the far symbol leaves it.
+  void AddStubbedEnd(TTransmissionLineGenericObject& symbol, TBusObject& end, TBusObject& far, const TAutoInsertLevel& level,
+                     bool fromEnd) {
+    TLine& body = *symbol.GetLineBody();
+    if (bays_.UsesBays(end)) {
+      float kv = 0;
+      const TStubValues stub = StubValuesAt(store_, end.GetNominalVoltage(kv), {level.StubSize, level.StubSpace});
+      if (bays_.PlaceBranchEnd(end, symbol, far, stub, fromEnd)) return;
+    }
+    const TPoint2D centre{end.GetCenterX(), end.GetCenterY()};
+    const TPoint2D exit =
+        EllipseExitPoint(centre, end.GetScaledWidth(), end.GetScaledHeight(), {far.GetCenterX(), far.GetCenterY()});
+    if (fromEnd) {
+      body.InsertPoint(0, exit.X, exit.Y);
+      body.InsertPoint(0, centre.X, centre.Y);
+    } else {
+      body.AddPoint(exit.X, exit.Y);
+      body.AddPoint(centre.X, centre.Y);
+    }
+  }
+
+  // The device at its bus's symbol: in a bay of a bus symbol that takes them (spaced by the
+  // level's stub space), else with the devices of its kind there spread evenly along it.
   template <class Symbol, class Kind, class Record>
-  bool InsertDevice(Record& record) {
+  bool InsertDevice(Record& record, const TAutoInsertLevel& level) {
     TBus* bus = record.GetBus();
     if (!bus || bus->GetNomVolt() < settings_.AIMinKV || drawn_.count(&record)) return false;
     TBusObject* busSymbol = SymbolOf(bus);
@@ -258,6 +319,16 @@ class TAutoInsertRun {
                               busSymbol->Y, 1.0, 1.0, std::int16_t{1}, generator ? kOrientationDown : kOrientationUp);
     store_.ApplyDefaults(*device, bus->GetNomVolt());
     device->Orientation = generator ? kOrientationDown : kOrientationUp;
+    bays_.MarkNew(*device);
+    if (bays_.UsesBays(*busSymbol)) {
+      Adopt(device);
+      drawn_.insert(&record);
+      device->AttachToAnchor(busSymbol, true);
+      bays_.PlaceDevice(*busSymbol, *device, level.StubSpace);
+      device->SetPokeRegion();
+      busSymbol->SetPokeRegion();
+      return true;
+    }
 
     std::vector<Kind*> present;
     for (TScreenObject* anchored : busSymbol->GetAnchoredList())
@@ -291,6 +362,7 @@ class TAutoInsertRun {
   const TDefaultDrawingValues& store_;
   std::unordered_map<const TBus*, TBusObject*> busSymbols_;
   std::unordered_set<const TKyObject*> drawn_;
+  TKyCommandBays bays_;
 };
 
 }  // namespace
@@ -310,7 +382,7 @@ TAutoInsertCounts AutoInsertOnWindow(TKyForm& window, const TAutoInsertKinds& ki
     }
     if (kinds.Branches) run.InsertBranches(level, counts);
     if (kinds.Branches && settings.AIInsertMSLines) run.InsertMSLines(level, counts);
-    run.InsertDevices(kinds, counts);
+    run.InsertDevices(kinds, level, counts);
     return true;
   });
   window.EndUndoGroup();
@@ -356,21 +428,6 @@ std::vector<std::pair<TACLineGenericObject*, TTRLine*>> DecoratedBranches(
   else
     window.Objects().ForEach(consider);
   return found;
-}
-
-// A point at the fraction of one segment of the line (clamped to its segments) and the
-// segment's unit direction (0, 0 for a segment of no length).
-void PointOnSegment(const TLine& line, int segment, double fraction, double& x, double& y, double& dx, double& dy) {
-  const int last = line.VertexCount() - 2;
-  segment = std::clamp(segment, 0, std::max(last, 0));
-  double ax = 0, ay = 0, bx = 0, by = 0;
-  line.GetVertex(segment, ax, ay);
-  line.GetVertex(std::min(segment + 1, line.VertexCount() - 1), bx, by);
-  x = ax + (bx - ax) * fraction;
-  y = ay + (by - ay) * fraction;
-  const double length = std::hypot(bx - ax, by - ay);
-  dx = length > 0 ? (bx - ax) / length : 0;
-  dy = length > 0 ? (by - ay) / length : 0;
 }
 
 }  // namespace

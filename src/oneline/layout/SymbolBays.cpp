@@ -66,6 +66,41 @@ class TKyBusSymbolBays::TDeviceAdapter : public IKyBayDevice {
   TSwitchedBusObject& device_;
 };
 
+void TKyAnchoredLinePlaces::Capture(const TScreenObject& symbol, const TLine& line) {
+  places_.clear();
+  vertexCount_ = line.Vertices.size();
+  for (TScreenObject* anchored : symbol.GetAnchoredList())
+    if (auto* poke = dynamic_cast<TPokeObject*>(anchored)) {
+      const TLine::TNearest nearest = line.GetNearestPoint(poke->GetCenterX(), poke->GetCenterY());
+      places_.push_back({poke, nearest.Segment, nearest.SegmentFraction, nearest.LineFraction});
+    }
+}
+
+void TKyAnchoredLinePlaces::Restore(const TLine& line) const {
+  for (const TPlace& place : places_) {
+    double x = 0, y = 0, dx = 0, dy = 0;
+    const auto segment = static_cast<std::size_t>(place.Segment);
+    if (line.Vertices.size() == vertexCount_ && place.Segment >= 0 && segment + 1 < vertexCount_) {
+      const TLinePoint& a = line.Vertices[segment];
+      const TLinePoint& b = line.Vertices[segment + 1];
+      x = a.X + (b.X - a.X) * place.SegmentFraction;
+      y = a.Y + (b.Y - a.Y) * place.SegmentFraction;
+    } else {
+      line.GetPointAtFraction(place.LineFraction, x, y, dx, dy);
+    }
+    place.Object->X += x - place.Object->GetCenterX();
+    place.Object->Y += y - place.Object->GetCenterY();
+    place.Object->AnchorPositionStale = true;
+    place.Object->SetPokeRegion();
+  }
+}
+
+std::vector<TPokeObject*> TKyAnchoredLinePlaces::Objects() const {
+  std::vector<TPokeObject*> objects;
+  for (const TPlace& place : places_) objects.push_back(place.Object);
+  return objects;
+}
+
 class TKyBusSymbolBays::TLineAdapter : public IKyBayBranch {
  public:
   TLineAdapter(TLine& line, TBranchObject* branch) : line_(line), branch_(branch) {}
@@ -76,6 +111,12 @@ class TKyBusSymbolBays::TLineAdapter : public IKyBayBranch {
   }
   void InsertVertex(int index, double x, double y) override { line_.InsertPoint(index, x, y); }
   void AddVertex(double x, double y) override { line_.AddPoint(x, y); }
+  void BeginVertexMove() override {
+    if (branch_) places_.Capture(*branch_, line_);
+  }
+  void EndVertexMove() override {
+    if (branch_) places_.Restore(line_);
+  }
   void SetPokeRegion() override { line_.SetPokeRegion(); }
   void SetEndBay(bool fromEnd, TBusBay* bay) override {
     if (branch_) (fromEnd ? branch_->FromBay : branch_->ToBay) = bay;
@@ -84,6 +125,7 @@ class TKyBusSymbolBays::TLineAdapter : public IKyBayBranch {
  private:
   TLine& line_;
   TBranchObject* branch_;
+  TKyAnchoredLinePlaces places_;
 };
 
 TKyBusSymbolBays::TKyBusSymbolBays(TBusGenericObject& bus)

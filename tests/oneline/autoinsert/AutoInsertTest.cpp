@@ -60,6 +60,15 @@ class AutoInsertTest : public ::testing::Test {
     symbol->SetPokeRegion();
     return symbol;
   }
+  // The stub size of every line and transformer level ("none" for no stubs).
+  static void SetStubSizes(const char* size) {
+    TDDObjectOptionList& lines = KyDefaultDrawingValues().GetList(TDDKind::LineXFMR);
+    for (int i = 0; i < lines.Count(); ++i) lines.GetOption(i)->PutData(KyDDFieldStubSize, size, 0);
+  }
+  // The distance of a point to the box of a symbol (0 on it).
+  static double DistanceTo(const TPokeObject& symbol, double x, double y) {
+    return DistancePointToRect({x, y}, symbol.XMIN, symbol.YMIN, symbol.XMAX, symbol.YMAX);
+  }
   std::vector<TScreenObject*> ObjectList() const {
     std::vector<TScreenObject*> list;
     window_->Objects().ForEach([&](TScreenObject* o) { list.push_back(o); });
@@ -103,6 +112,8 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
     busSymbols[bus] = PlaceBus(bus->GetBusNum(), 40.0 * (slot % 12), 40.0 * (slot / 12));
   }
   const std::vector<TScreenObject*> before = ObjectList();
+  std::map<const TBusObject*, std::pair<double, double>> extents;
+  for (auto [bus, symbol] : busSymbols) extents[symbol] = {symbol->XMIN, symbol->XMAX};
 
   const TAutoInsertCounts counts = AutoInsertAll(*window_);
   EXPECT_GT(counts.Levels, 0);
@@ -115,15 +126,14 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
     EXPECT_EQ(dynamic_cast<const TTransformerObject*>(&symbol) != nullptr, branch->IsTransformer());
     const TBusObject* from = busSymbols.at(branch->GetFromBus());
     const TBusObject* to = busSymbols.at(branch->GetToBus());
+    // The factory levels draw stubs; bus ties go straight between the centres.
     const TLine& body = *symbol.GetLineBody();
-    ASSERT_EQ(body.VertexCount(), 2);
-    double x = 0, y = 0;
-    body.GetVertex(0, x, y);
-    EXPECT_DOUBLE_EQ(x, from->GetCenterX());
-    EXPECT_DOUBLE_EQ(y, from->GetCenterY());
-    body.GetVertex(1, x, y);
-    EXPECT_DOUBLE_EQ(x, to->GetCenterX());
-    EXPECT_DOUBLE_EQ(y, to->GetCenterY());
+    const bool busTie = IsBusTie(branch->IsTransformer(), branch->IsSeriesCap(), branch->GetR(), branch->GetX(),
+                                 KyAutoInsertSettings().BusTieMaxImp);
+    ASSERT_EQ(body.VertexCount(), busTie ? 2 : 4);
+    const TLinePoint first = body.Vertices.front(), last = body.Vertices.back();
+    EXPECT_EQ(DistanceTo(*from, first.X, first.Y), 0);
+    EXPECT_EQ(DistanceTo(*to, last.X, last.Y), 0);
     EXPECT_EQ(symbol.GetAnchorObject(), from);
     EXPECT_EQ(symbol.GetSecondAnchorObject(), to);
     const double lowKV = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
@@ -137,6 +147,17 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
   }
   EXPECT_EQ(counts.Branches, branches);
   EXPECT_GT(steppingTransformers, 0);
+  // Pies and breakers stay on their lines while later bays move the stubs they sit on.
+  int onLines = 0, offLines = 0;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (!dynamic_cast<TCBObject*>(o) && !dynamic_cast<TLinePieChartObject*>(o)) return;
+    const auto* line = dynamic_cast<const TACLineGenericObject*>(o->GetAnchorObject());
+    const auto& poke = static_cast<const TPokeObject&>(*o);
+    const bool on = line && line->GetLineBody()->GetNearestPoint(poke.GetCenterX(), poke.GetCenterY()).Distance < 1e-9;
+    ++(on ? onLines : offLines);
+  });
+  EXPECT_EQ(offLines, 0);
+  EXPECT_EQ(onLines, counts.Pies + counts.Breakers);
 
   // Devices: one symbol each, on its bus's symbol, the devices of one kind at a bus at
   // distinct points within the bus.
@@ -169,6 +190,10 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
 
   window_->UndoLastGroup();
   EXPECT_EQ(ObjectList(), before);
+  for (auto [symbol, extent] : extents) {
+    EXPECT_DOUBLE_EQ(symbol->XMIN, extent.first);
+    EXPECT_DOUBLE_EQ(symbol->XMAX, extent.second);
+  }
 
   // Again, then a second run that finds everything drawn.
   EXPECT_EQ(AutoInsertAll(*window_).Total(), counts.Total());
@@ -177,26 +202,34 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
   EXPECT_EQ(ObjectList().size(), drawn);
 }
 
-// Buses 1 to 4 of the kVs, with a bus symbol each 100 apart.
+// Two buses of 138 kV, their bus symbols 100 apart, and one branch between them.
 struct TBranchCase {
   const char* Name;
   double R, X;
   float Rating;
   bool OneBreaker;
+  const char* StubSize;  // of every level
+  bool TiesWithoutStubs;
+  int Vertices;
   int Pies;
-  std::vector<double> BreakerFractions;  // along the branch, from its from end
+  std::vector<std::pair<int, double>> Breakers;  // segment and fraction along it
 };
 
 TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
   const TBranchCase cases[] = {
-      {"bus tie, one breaker", 0, 0.00005, 100, true, 0, {0.5}},
-      {"bus tie, two breakers", 0, 0.00005, 100, false, 0, {0.04, 0.96}},
-      {"line with a limit", 0.01, 0.1, 100, true, 1, {0.04, 0.96}},
-      {"line without limits", 0.01, 0.1, 0, true, 0, {0.04, 0.96}},
+      {"bus tie, one breaker", 0, 0.00005, 100, true, "none", true, 2, 0, {{0, 0.5}}},
+      {"bus tie, two breakers", 0, 0.00005, 100, false, "none", true, 2, 0, {{0, 0.04}, {0, 0.96}}},
+      {"line with a limit", 0.01, 0.1, 100, true, "none", true, 2, 1, {{0, 0.04}, {0, 0.96}}},
+      {"line without limits", 0.01, 0.1, 0, true, "none", true, 2, 0, {{0, 0.04}, {0, 0.96}}},
+      {"line with stubs", 0.01, 0.1, 100, true, "2", true, 4, 1, {{0, 0.5}, {2, 0.5}}},
+      {"bus tie among stubs", 0, 0.00005, 100, true, "2", true, 2, 0, {{0, 0.5}}},
+      {"bus tie with stubs", 0, 0.00005, 100, true, "2", false, 4, 0, {{1, 0.5}}},
   };
   for (const TBranchCase& c : cases) {
     SCOPED_TRACE(c.Name);
     window_.reset();
+    ResetDefaultDrawingValues();
+    SetStubSizes(c.StubSize);
     ps_ = std::make_unique<TOPFSystem>("Branch");
     for (int number : {1, 2})
       ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
@@ -208,18 +241,34 @@ TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
     ASSERT_TRUE(ps_->InsertBranch(branch));
     OpenWindow();
     const TBusObject* from = PlaceBus(1, 0, 0);
-    PlaceBus(2, 100, 0);
+    const TBusObject* to = PlaceBus(2, 100, 0);
     KyAutoInsertSettings().BusTieOneCB = c.OneBreaker;
+    KyAutoInsertSettings().BusTieNoStubs = c.TiesWithoutStubs;
 
     const TAutoInsertCounts counts = AutoInsertLines(*window_);
     EXPECT_EQ(counts.Branches, 1);
     EXPECT_EQ(counts.Pies, c.Pies);
-    std::vector<double> fractions;
+    const auto lines = LinkedSymbols<TACLineGenericObject>();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<TLinePoint>& v = lines.begin()->second->GetLineBody()->Vertices;
+    ASSERT_EQ(static_cast<int>(v.size()), c.Vertices);
+    EXPECT_EQ(DistanceTo(*from, v.front().X, v.front().Y), 0);
+    EXPECT_EQ(DistanceTo(*to, v.back().X, v.back().Y), 0);
+    if (c.Vertices == 4) {  // a stub of the level's size at each end
+      EXPECT_NEAR(std::hypot(v[1].X - v[0].X, v[1].Y - v[0].Y), 2, 1e-9);
+      EXPECT_NEAR(std::hypot(v[3].X - v[2].X, v[3].Y - v[2].Y), 2, 1e-9);
+    }
+    std::vector<TScreenObject*> breakers;
     window_->Objects().ForEach([&](TScreenObject* o) {
-      if (dynamic_cast<TCBObject*>(o)) fractions.push_back((o->X - from->GetCenterX()) / 100);
+      if (dynamic_cast<TCBObject*>(o)) breakers.push_back(o);
     });
-    ASSERT_EQ(fractions.size(), c.BreakerFractions.size());
-    for (std::size_t i = 0; i < fractions.size(); ++i) EXPECT_NEAR(fractions[i], c.BreakerFractions[i], 1e-9);
+    ASSERT_EQ(breakers.size(), c.Breakers.size());
+    for (std::size_t i = 0; i < breakers.size(); ++i) {
+      const auto [segment, fraction] = c.Breakers[i];
+      const TLinePoint a = v[static_cast<std::size_t>(segment)], b = v[static_cast<std::size_t>(segment) + 1];
+      EXPECT_NEAR(breakers[i]->X, a.X + (b.X - a.X) * fraction, 1e-9) << i;
+      EXPECT_NEAR(breakers[i]->Y, a.Y + (b.Y - a.Y) * fraction, 1e-9) << i;
+    }
   }
 }
 
@@ -229,6 +278,7 @@ TEST_F(AutoInsertTest, DevicesOfOneKindSpreadAlongTheBusAtQuarters) {
     ps_->InsertGen(new TGen(id, ps_->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
   };
   addGen("1");
+  SetStubSizes("none");  // a bus without bays
   OpenWindow();
   const TBusObject* bus = PlaceBus(1, 0, 0);
   const double left = bus->XMIN, width = bus->XMAX - bus->XMIN;

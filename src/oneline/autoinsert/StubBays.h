@@ -1,0 +1,82 @@
+// The bays of the bus symbols one command works with. A bus symbol takes branch ends and
+// devices in bays while its voltage level draws stubs (a stub size above 0). The bays last
+// as long as the command: they are made empty when the command first places something on a
+// bus symbol, and the bay references of the symbols placed are cleared when it ends, so no
+// symbol keeps a reference into bays that are gone. Every symbol whose geometry the
+// placement changes gets an undo record of its old geometry first, once.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "oneline/Polyline.h"
+#include "oneline/UndoStack.h"
+#include "oneline/layout/SymbolBays.h"
+
+namespace ky {
+
+class TBranchObject;
+class TBusGenericObject;
+class TDefaultDrawingValues;
+class TLine;
+class TNWin;
+class TPokeObject;
+class TScreenObject;
+class TSwitchedBusObject;
+
+// The position, size and orientation of a symbol and, for a branch symbol, its vertices.
+class TUndoSymbolGeometry : public TUndoFormatGeneric {
+ public:
+  TUndoSymbolGeometry(TNWin* window, const TScreenObject& object);
+  bool Undo(TScreenObject*& object, std::string& error) override;
+  std::int64_t GetMemorySize() const override;
+
+ private:
+  double x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  std::int16_t orientation_ = 0;
+  bool hasBody_ = false;
+  std::vector<TLinePoint> vertices_;
+};
+
+// The line of a branch symbol (AC, DC or multi-section line), or none.
+TLine* BranchBody(TScreenObject& symbol);
+
+// The stub size and stub space of the line and transformer level of a kV, with fallbacks.
+struct TStubValues {
+  double Size = 0;
+  double Space = 0;
+};
+TStubValues StubValuesAt(const TDefaultDrawingValues& store, double kV, TStubValues fallback);
+
+class TKyCommandBays {
+ public:
+  TKyCommandBays(TNWin& window, const TDefaultDrawingValues& store) : window_(window), store_(store) {}
+  ~TKyCommandBays();
+  TKyCommandBays(const TKyCommandBays&) = delete;
+  TKyCommandBays& operator=(const TKyCommandBays&) = delete;
+
+  // Whether the symbol's level draws stubs, so that it takes branch ends and devices in bays.
+  bool UsesBays(const TBusGenericObject& bus) const;
+  // One end of the branch symbol's line onto the bus symbol, the stub facing Far.
+  bool PlaceBranchEnd(TBusGenericObject& bus, TScreenObject& branch, const TPokeObject& far, TStubValues stub,
+                      bool atFromEnd);
+  bool PlaceDevice(TBusGenericObject& bus, TSwitchedBusObject& device, double spacing);
+  // An undo record of the object's geometry unless it has one in this command.
+  void RecordGeometry(TScreenObject& object);
+  // A symbol the command adds: its addition is undone, so it needs no geometry record.
+  void MarkNew(const TScreenObject& object) { recorded_.insert(&object); }
+
+ private:
+  TKyBusSymbolBays& BaysOf(TBusGenericObject& bus);
+
+  TNWin& window_;
+  const TDefaultDrawingValues& store_;
+  std::map<const TBusGenericObject*, std::unique_ptr<TKyBusSymbolBays>> bays_;
+  std::set<const TScreenObject*> recorded_;
+  std::vector<TBranchObject*> branches_;
+  std::vector<TSwitchedBusObject*> devices_;
+};
+
+}  // namespace ky
