@@ -4,6 +4,9 @@
 // drawing values of each element's kV, as one undo step.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "oneline/defaults/AutoInsertRules.h"
 
 namespace ky {
@@ -89,6 +92,31 @@ int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, dou
 // sides, pushed apart to at least MinimumLength. With a PieSize above 0 each gets a pie
 // chart half way. One undo step; the number of interface symbols added.
 int AutoInsertInterfaces(TKyForm& window, double pieSize, double minimumLength);
+
+// ---- Reset of stub locations ----
+
+class TScreenObject;
+
+// Whether a branch symbol (AC, DC or multi-section line) has its ends laid out in bays: it is
+// linked, anchored at both ends, knows its from bus, and is not a bus tie (by the impedance
+// limit) while bus ties get no stubs.
+bool LineGetsStubs(const TScreenObject& symbol, bool busTieNoStubs, double busTieMaxImp);
+
+// Lays the stubs of bus symbols out anew: of the given symbols, else of the selection
+// (OnlySelected) or of the whole window, those whose level has a stub size above 0 forget
+// their bays; the old stub vertices of the branches ending on them go (those closer to the
+// symbol than 4 stub sizes) and every branch end and device there gets a bay again. One undo
+// step; the number of bus symbols reset.
+int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
+                         const std::vector<TScreenObject*>* symbols, double busTieMaxImp);
+
+// The settings dialog of the reset (installed by the front end); true on OK. It may change
+// AIUseOnlySelected, BusTieNoStubs and BusTieMaxImp.
+using TKyStubResetDialog = std::function<bool(bool hasSelection)>;
+// The command: nothing on a window without bus and substation symbols or when the dialog is
+// cancelled; from 50 symbols on only after a confirmation (never in automation, where the
+// log says so). The number of bus symbols reset.
+int ResetStubLocations(TKyForm& window, const TKyStubResetDialog& dialog = {});
 
 // The y where a device stands on the outline of a symbol's box (XMin, YMin, XMax, YMax) at x:
 // edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <tuple>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +35,10 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
@@ -514,6 +520,142 @@ TEST_F(DrawnBranchTest, AMultiSectionLineIsDrawnOnlyWhileNoneOfItsInnerBusesIs) 
     EXPECT_EQ(counts.Pies, 0);  // no section has a limit
     EXPECT_EQ(ObjectsOf<TMSLineObject>().size(), static_cast<std::size_t>(c.MSLines));
     EXPECT_EQ(AutoInsertLines(*window_).Total(), 0);
+  }
+}
+
+// Buses 1 and 2 of 138 kV, whose level draws stubs of 2, and bus 3 of 69 kV, whose level
+// draws none; a bus symbol each, branches 1-2 and 2-3 and a load at buses 1 and 3, drawn by
+// the test.
+class StubResetTest : public AutoInsertTest {
+ protected:
+  void SetUp() override {
+    AutoInsertTest::SetUp();
+    SetStubSizes("2");
+    KyDefaultDrawingValues().GetList(TDDKind::LineXFMR).OptionForLevel(69)->PutData(KyDDFieldStubSize, "none", 0);
+    for (int number : {1, 2, 3})
+      ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0,
+                              number == 3 ? 69.0F : 138.0F, 0, 0),
+                     false);
+    for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 3}}) {
+      auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
+      branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);  // no bus tie
+      ASSERT_TRUE(ps_->InsertBranch(branch));
+    }
+    for (int number : {1, 3})
+      ps_->GetBusByNumber(number)->AddLoad(
+          new TBusLoad("1", 1, ps_->GetBusByNumber(number), 1, 1, 0.10F, 0.05F, 0, 0, 0, 0, 1, 1), false);
+    OpenWindow();
+    for (auto [number, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}, std::tuple{3, 100.0, 100.0}})
+      buses_[number] = PlaceBus(number, x, y);
+  }
+  TACTransmissionLineObject* DrawLine(int from, int to, const std::vector<TLinePoint>& vertices) {
+    auto* symbol = new TACTransmissionLineObject(window_.get(), vertices[0].X, vertices[0].Y, from, to, "1");
+    symbol->GetLineBody()->Vertices = vertices;
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    symbol->AttachToAnchor(buses_.at(from), true);
+    symbol->AttachToSecondAnchor(buses_.at(to));
+    symbol->FromBusRef = ps_->GetBusByNumber(from);
+    symbol->ToBusRef = ps_->GetBusByNumber(to);
+    symbol->SetPokeRegion();
+    return symbol;
+  }
+  TLoadObject* PlaceLoad(int bus, double x, double y) {
+    auto* load = new TLoadObject(window_.get(), KyObjectModeIdle, bus, "1", x, y, 1.0, 1.0, std::int16_t{1},
+                                 std::int16_t{2});
+    window_->Objects().Add(load, false);
+    load->LinkObject();
+    load->AttachToAnchor(buses_.at(bus), true);
+    load->SetPokeRegion();
+    return load;
+  }
+  std::map<int, TBusObject*> buses_;
+};
+
+TEST_F(StubResetTest, MarkedBusSymbolsGetTheirEndsAndDevicesInBaysAgainAsOneUndoStep) {
+  // Bus 1 is too short for two bays. Line 1-2: a vertex on bus 1's bar, one 4 stub sizes
+  // above it (kept), a bend, bus 2's centre.
+  buses_[1]->SetScaledWidth(1);
+  buses_[1]->SetPokeRegion();
+  const double top = std::max(buses_[1]->YMIN, buses_[1]->YMAX);
+  const std::vector<TLinePoint> drawn{{0.5, 0}, {0.5, top + 8}, {50, 30}, {110, 0}};
+  TACTransmissionLineObject* line = DrawLine(1, 2, drawn);
+  TACTransmissionLineObject* down = DrawLine(2, 3, {{110, 0}, {110, 100}});
+  auto* pie = new TLinePieChartObject(window_.get(), 50, 30, 1, 2, "1", 5);
+  window_->Objects().Add(pie, false);
+  pie->AttachToAnchor(line, true);
+  pie->SetPokeRegion();
+  TLoadObject* load1 = PlaceLoad(1, 5, 40);
+  TLoadObject* load3 = PlaceLoad(3, 105, 140);
+  const auto extentOf = [](const TBusObject* bus) { return std::vector<double>{bus->XMIN, bus->XMAX, bus->YMIN, bus->YMAX}; };
+  const std::vector<double> bus1 = extentOf(buses_[1]);
+
+  test::TQueuedAnswerSinkScope answers;
+  EXPECT_EQ(ResetStubLocations(*window_), 2) << "the 69 kV level draws no stubs";
+  EXPECT_TRUE(answers.sink.boxes.empty()) << "three symbols need no question";
+
+  const std::vector<TLinePoint>& v = line->GetLineBody()->Vertices;
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_EQ(v[2], drawn[1]) << "the vertex 4 stub sizes away stays";
+  EXPECT_EQ(v[3], drawn[2]);
+  EXPECT_EQ(DistanceTo(*buses_[1], v[0].X, v[0].Y), 0);
+  EXPECT_EQ(DistanceTo(*buses_[2], v[5].X, v[5].Y), 0);
+  EXPECT_NEAR(std::hypot(v[1].X - v[0].X, v[1].Y - v[0].Y), 2, 1e-9);
+  EXPECT_NEAR(std::hypot(v[4].X - v[5].X, v[4].Y - v[5].Y), 2, 1e-9);
+  EXPECT_NEAR(line->GetLineBody()->GetNearestPoint(pie->GetCenterX(), pie->GetCenterY()).Distance, 0, 1e-9)
+      << "objects on the line follow it";
+
+  // Line 2-3 gets a bay at bus 2 only; bus 3's end and load stay as drawn.
+  const std::vector<TLinePoint>& w = down->GetLineBody()->Vertices;
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_EQ(DistanceTo(*buses_[2], w[0].X, w[0].Y), 0);
+  EXPECT_EQ(w[2], (TLinePoint{110, 100}));
+  EXPECT_DOUBLE_EQ(load3->X, 105);
+  EXPECT_DOUBLE_EQ(load3->Y, 140);
+  EXPECT_EQ(DistanceTo(*buses_[1], load1->X, load1->Y), 0) << "the load takes a bay on its bus";
+  EXPECT_EQ(load1->Bay, nullptr) << "no reference into bays that are gone";
+  EXPECT_GT(buses_[1]->XMAX - buses_[1]->XMIN, bus1[1] - bus1[0]) << "bus 1 grew to hold its bays";
+
+  window_->UndoLastGroup();
+  EXPECT_EQ(line->GetLineBody()->Vertices, drawn);
+  EXPECT_EQ(down->GetLineBody()->Vertices, (std::vector<TLinePoint>{{110, 0}, {110, 100}}));
+  EXPECT_DOUBLE_EQ(load1->X, 5);
+  EXPECT_DOUBLE_EQ(load1->Y, 40);
+  EXPECT_EQ(extentOf(buses_[1]), bus1);
+}
+
+TEST_F(StubResetTest, FiftySymbolsAskFirstAndAutomationCancels) {
+  struct {
+    const char* Name;
+    int Symbols;
+    std::deque<int> Answers;
+    bool Automation;
+    int Reset;
+    std::size_t Boxes, LogLines;
+  } const cases[] = {
+      {"49 at once", 49, {}, false, 49, 0, 0},
+      {"50 after Yes", 50, {KyResultYes}, false, 50, 1, 0},
+      {"50 cancelled", 50, {KyResultCancel}, false, 0, 1, 0},
+      {"50 in automation", 50, {}, true, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenWindow();
+    for (int i = 0; i < c.Symbols; ++i) PlaceBus(1, 0, 30.0 * i);
+    test::TQueuedAnswerSinkScope answers;
+    answers.sink.answers = c.Answers;
+    test::TRecordingLog log;
+    IKyLogSink* logBefore = SetKyLogSink(&log);
+    RemotixServerMode = c.Automation;
+    const int reset = ResetStubLocations(*window_);
+    RemotixServerMode = false;
+    SetKyLogSink(logBefore);
+    EXPECT_EQ(reset, c.Reset);
+    EXPECT_EQ(answers.sink.boxes.size(), c.Boxes);
+    ASSERT_EQ(log.lines.size(), c.LogLines);
+    if (c.LogLines) {
+      EXPECT_NE(log.lines[0].find("were not reset"), std::string::npos) << log.lines[0];
+    }
   }
 }
 
