@@ -26,6 +26,7 @@
 #include "oneline/Polyline.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
@@ -45,6 +46,12 @@ double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax
     const double t = rx > 0 ? (x - cx) / rx : 0;
     const double half = ry * std::sqrt(std::max(0.0, 1 - t * t));
     return edge == 2 ? cy + half : cy - half;
+  }
+  if (shape == 2 && edge == 2) {  // a triangle: its apex at the middle of the upper side
+    const double cx = (xMin + xMax) / 2;
+    const double divisor = x > cx ? xMax - cx : cx - xMin;
+    if (divisor == 0) return yMax;
+    return x > cx ? yMax + (x - cx) * (yMin - yMax) / divisor : yMax + (x - cx) * (yMax - yMin) / divisor;
   }
   return edge == 2 ? yMax : yMin;
 }
@@ -108,10 +115,18 @@ class TAutoInsertRun {
     if (settings_.AIUseOnlySelected) window_.Selection().ForEach([&](TScreenObject* o) { selected.insert(o); });
     window_.Objects().ForEach([&](TScreenObject* object) {
       if (!object) return;
+      const bool takesPart = !settings_.AIUseOnlySelected || selected.count(object);
       if (&object->Class() == &TBusObject::StaticClass()) {
         auto* bus = static_cast<TBusObject*>(object);
-        if (bus->LinkedBus() && (!settings_.AIUseOnlySelected || selected.count(object)))
+        if (bus->LinkedBus() && takesPart)
           busSymbols_[bus->LinkedBus()] = bus;  // a later symbol of the bus replaces an earlier one
+        return;
+      }
+      // A bus without a bus symbol of its own ends at the first symbol of its substation.
+      if (&object->Class() == &TSubstationObject::StaticClass()) {
+        auto* substation = static_cast<TSubstationObject*>(object);
+        if (substation->LinkedSubstation() && takesPart)
+          substationSymbols_.emplace(substation->LinkedSubstation(), substation);
         return;
       }
       if (dynamic_cast<TACLineGenericObject*>(object) || dynamic_cast<TMSLineGenericObject*>(object) ||
@@ -129,8 +144,8 @@ class TAutoInsertRun {
       if (!settings_.AIInsertEquivalenced && IsEquivalentCircuitID(branch->GetCircuit(), equivID)) continue;
       const double kV = std::min(from->GetNomVolt(), to->GetNomVolt());
       if (kV < settings_.AIMinKV) continue;
-      TBusObject* fromSymbol = SymbolOf(from);
-      TBusObject* toSymbol = SymbolOf(to);
+      TGraphicObject* fromSymbol = SymbolOf(from);
+      TGraphicObject* toSymbol = SymbolOf(to);
       if (!fromSymbol || !toSymbol || fromSymbol == toSymbol || drawn_.count(branch)) continue;
       InsertBranch(*branch, kV, *fromSymbol, *toSymbol, level, counts);
     }
@@ -145,8 +160,8 @@ class TAutoInsertRun {
       TBus* to = line->GetToBus();
       if (!from || !to || drawn_.count(line)) continue;
       const double kV = std::min(from->GetNomVolt(), to->GetNomVolt());
-      TBusObject* fromSymbol = SymbolOf(from);
-      TBusObject* toSymbol = SymbolOf(to);
+      TGraphicObject* fromSymbol = SymbolOf(from);
+      TGraphicObject* toSymbol = SymbolOf(to);
       if (kV < settings_.AIMinKV || !fromSymbol || !toSymbol || fromSymbol == toSymbol) continue;
       bool inner = false;
       for (int i = 1; i <= line->GetDummyBusCount() && !inner; ++i) inner = SymbolOf(line->GetBus(i)) != nullptr;
@@ -208,9 +223,11 @@ class TAutoInsertRun {
   }
 
  private:
-  TBusObject* SymbolOf(const TBus* bus) const {
+  TGraphicObject* SymbolOf(const TBus* bus) const {
     const auto found = busSymbols_.find(bus);
-    return found == busSymbols_.end() ? nullptr : found->second;
+    if (found != busSymbols_.end()) return found->second;
+    const auto substation = bus ? substationSymbols_.find(bus->GetSubstation()) : substationSymbols_.end();
+    return substation == substationSymbols_.end() ? nullptr : substation->second;
   }
 
   template <class T>
@@ -218,7 +235,7 @@ class TAutoInsertRun {
     return AdoptInto(window_, object);
   }
 
-  void InsertBranch(TTRLine& branch, double kV, TBusObject& fromSymbol, TBusObject& toSymbol,
+  void InsertBranch(TTRLine& branch, double kV, TGraphicObject& fromSymbol, TGraphicObject& toSymbol,
                     const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
     const std::int32_t fromNumber = branch.GetFromBus()->GetBusNum();
     const std::int32_t toNumber = branch.GetToBus()->GetBusNum();
@@ -272,7 +289,8 @@ class TAutoInsertRun {
       ++counts.Pies;
     }
     for (const TBreakerPlace& place :
-         BranchBreakerPlaces(settings_, busTie, stubs, true, true, body.VertexCount() - 1)) {
+         BranchBreakerPlaces(settings_, busTie, stubs, !IsSubstationSymbol(fromSymbol), !IsSubstationSymbol(toSymbol),
+                             body.VertexCount() - 1)) {
       const bool middle = busTie && settings_.BusTieOneCB;
       const TBus* end = place.FromEnd ? branch.GetFromBus() : branch.GetToBus();
       const double size = middle ? level.CBSize : LineLevelValue(store_, KyDDFieldCBSize, end->GetNomVolt(), level.CBSize);
@@ -286,12 +304,11 @@ class TAutoInsertRun {
   // One end of a new branch with its stub: in a bay of a bus symbol that takes them (the stub
   // size and space of that bus's level), else from the symbol's centre to where the line
   // toward the far symbol leaves it.
-  void AddStubbedEnd(TTransmissionLineGenericObject& symbol, TBusObject& end, TBusObject& far, const TAutoInsertLevel& level,
-                     bool fromEnd) {
+  void AddStubbedEnd(TTransmissionLineGenericObject& symbol, TGraphicObject& end, TGraphicObject& far,
+                     const TAutoInsertLevel& level, bool fromEnd) {
     TLine& body = *symbol.GetLineBody();
     if (bays_.UsesBays(end)) {
-      float kv = 0;
-      const TStubValues stub = StubValuesAt(store_, end.GetNominalVoltage(kv), {level.StubSize, level.StubSpace});
+      const TStubValues stub = StubValuesAt(store_, SymbolNominalKV(end), {level.StubSize, level.StubSpace});
       if (bays_.PlaceBranchEnd(end, symbol, far, stub, fromEnd)) return;
     }
     const TPoint2D centre{end.GetCenterX(), end.GetCenterY()};
@@ -312,7 +329,7 @@ class TAutoInsertRun {
   bool InsertDevice(Record& record, const TAutoInsertLevel& level) {
     TBus* bus = record.GetBus();
     if (!bus || bus->GetNomVolt() < settings_.AIMinKV || drawn_.count(&record)) return false;
-    TBusObject* busSymbol = SymbolOf(bus);
+    TGraphicObject* busSymbol = SymbolOf(bus);
     if (!busSymbol) return false;
     const bool generator = std::is_same_v<Kind, TGenGenericObject>;
     auto* device = new Symbol(&window_, KyObjectModeIdle, bus->GetBusNum(), record.GetID(), busSymbol->X,
@@ -320,7 +337,7 @@ class TAutoInsertRun {
     store_.ApplyDefaults(*device, bus->GetNomVolt());
     device->Orientation = generator ? kOrientationDown : kOrientationUp;
     bays_.MarkNew(*device);
-    if (bays_.UsesBays(*busSymbol)) {
+    if (bays_.PlacesDevices(*busSymbol)) {
       Adopt(device);
       drawn_.insert(&record);
       device->AttachToAnchor(busSymbol, true);
@@ -337,7 +354,7 @@ class TAutoInsertRun {
         SpreadDevicesAlongBus(busSymbol->GetCenterX(), busSymbol->XMAX - busSymbol->XMIN, static_cast<int>(present.size()));
     const int edge = generator ? 1 : 2;
     const auto yAt = [&](double x) {
-      return BusOutlineY(busSymbol->GetShapeStyle(), busSymbol->XMIN, busSymbol->YMIN, busSymbol->XMAX,
+      return BusOutlineY(busSymbol->Style, busSymbol->XMIN, busSymbol->YMIN, busSymbol->XMAX,
                          busSymbol->YMAX, edge, x);
     };
     for (std::size_t k = 0; k < present.size(); ++k) {
@@ -360,7 +377,8 @@ class TAutoInsertRun {
   TPowerSystem& ps_;
   const TAutoInsertSettings& settings_;
   const TDefaultDrawingValues& store_;
-  std::unordered_map<const TBus*, TBusObject*> busSymbols_;
+  std::unordered_map<const TBus*, TGraphicObject*> busSymbols_;
+  std::unordered_map<const TSubstation*, TGraphicObject*> substationSymbols_;
   std::unordered_set<const TKyObject*> drawn_;
   TKyCommandBays bays_;
 };

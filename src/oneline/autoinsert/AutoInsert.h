@@ -102,11 +102,11 @@ class TScreenObject;
 // limit) while bus ties get no stubs.
 bool LineGetsStubs(const TScreenObject& symbol, bool busTieNoStubs, double busTieMaxImp);
 
-// Lays the stubs of bus symbols out anew: of the given symbols, else of the selection
-// (OnlySelected) or of the whole window, those whose level has a stub size above 0 forget
+// Lays the stubs of bus and substation symbols out anew: of the given symbols, else of the
+// selection (OnlySelected) or of the whole window, those whose level has a stub size above 0 forget
 // their bays; the old stub vertices of the branches ending on them go (those closer to the
 // symbol than 4 stub sizes) and every branch end and device there gets a bay again. One undo
-// step; the number of bus symbols reset.
+// step; the number of symbols reset.
 int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
                          const std::vector<TScreenObject*>* symbols, double busTieMaxImp);
 
@@ -115,11 +115,12 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
 using TKyStubResetDialog = std::function<bool(bool hasSelection)>;
 // The command: nothing on a window without bus and substation symbols or when the dialog is
 // cancelled; from 50 symbols on only after a confirmation (never in automation, where the
-// log says so). The number of bus symbols reset.
+// log says so). The number of symbols reset.
 int ResetStubLocations(TKyForm& window, const TKyStubResetDialog& dialog = {});
 
 // The y where a device stands on the outline of a symbol's box (XMin, YMin, XMax, YMax) at x:
-// edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse.
+// edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse, the upper
+// side of a triangle (2) rises to its apex at the middle.
 double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax, int edge, double x);
 
 }  // namespace ky

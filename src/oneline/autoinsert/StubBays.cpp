@@ -1,6 +1,11 @@
 #include "oneline/autoinsert/StubBays.h"
 
+#include <algorithm>
+
+#include "network/groups/Substation.h"
 #include "oneline/GraphicObject.h"
+#include "oneline/casegroups/LinkedShapeText.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/defaults/AutoInsertRules.h"
 #include "oneline/defaults/DDOptions.h"
@@ -10,6 +15,20 @@
 #include "oneline/symbols/LineSymbols.h"
 
 namespace ky {
+
+double SymbolNominalKV(const TScreenObject& symbol) {
+  if (const auto* substation = dynamic_cast<const TSubstationObject*>(&symbol)) {
+    const TSubstation* record = substation->LinkedSubstation();
+    return record ? std::max(record->GetSubstationBusFacts().MaxNomKV, 0.0) : 0;
+  }
+  const auto* bus = dynamic_cast<const TBusGenericObject*>(&symbol);
+  float kv = 0;
+  return bus ? bus->GetNominalVoltage(kv) : 0;
+}
+
+bool IsSubstationSymbol(const TScreenObject& symbol) {
+  return dynamic_cast<const TSubstationGenericObject*>(&symbol) != nullptr;
+}
 
 TLine* BranchBody(TScreenObject& symbol) {
   auto* line = dynamic_cast<TTransmissionLineGenericObject*>(&symbol);
@@ -63,16 +82,23 @@ TKyCommandBays::~TKyCommandBays() {
   for (TSwitchedBusObject* device : devices_) device->Bay = nullptr;
 }
 
-bool TKyCommandBays::UsesBays(const TBusGenericObject& bus) const {
-  float kv = 0;
-  return SymbolGetsStubReset(store_, bus.GetNominalVoltage(kv));
+bool TKyCommandBays::UsesBays(const TGraphicObject& symbol) const {
+  return IsSubstationSymbol(symbol) || SymbolGetsStubReset(store_, SymbolNominalKV(symbol));
 }
 
-TKyBusSymbolBays& TKyCommandBays::BaysOf(TBusGenericObject& bus) {
-  auto& bays = bays_[&bus];
+bool TKyCommandBays::PlacesDevices(const TGraphicObject& symbol) const {
+  if (IsSubstationSymbol(symbol)) return symbol.Style == KyShapeSubstationLayout;
+  return UsesBays(symbol);
+}
+
+TKyBusSymbolBays& TKyCommandBays::BaysOf(TGraphicObject& symbol) {
+  auto& bays = bays_[&symbol];
   if (!bays) {
-    RecordGeometry(bus);
-    bays = std::make_unique<TKyBusSymbolBays>(bus);
+    RecordGeometry(symbol);
+    if (auto* bus = dynamic_cast<TBusGenericObject*>(&symbol))
+      bays = std::make_unique<TKyBusSymbolBays>(*bus);
+    else
+      bays = std::make_unique<TKyBusSymbolBays>(symbol, std::int16_t{symbol.Style});
   }
   return *bays;
 }
@@ -82,7 +108,7 @@ void TKyCommandBays::RecordGeometry(TScreenObject& object) {
     window_.AddUndoRecord(&object, KyUndoFormat, std::make_unique<TUndoSymbolGeometry>(&window_, object));
 }
 
-bool TKyCommandBays::PlaceBranchEnd(TBusGenericObject& bus, TScreenObject& branch, const TPokeObject& far,
+bool TKyCommandBays::PlaceBranchEnd(TGraphicObject& bus, TScreenObject& branch, const TPokeObject& far,
                                     TStubValues stub, bool atFromEnd) {
   TLine* body = BranchBody(branch);
   if (!body) return false;
@@ -93,7 +119,7 @@ bool TKyCommandBays::PlaceBranchEnd(TBusGenericObject& bus, TScreenObject& branc
   return bays.PlaceBranchEnd(*body, symbol, far, stub.Size, stub.Space, stub.Space, atFromEnd);
 }
 
-bool TKyCommandBays::PlaceDevice(TBusGenericObject& bus, TSwitchedBusObject& device, double spacing) {
+bool TKyCommandBays::PlaceDevice(TGraphicObject& bus, TSwitchedBusObject& device, double spacing) {
   TKyBusSymbolBays& bays = BaysOf(bus);
   RecordGeometry(device);
   devices_.push_back(&device);

@@ -1,5 +1,7 @@
-// The bays of the bus symbols one command works with. A bus symbol takes branch ends and
-// devices in bays while its voltage level draws stubs (a stub size above 0). The bays last
+// The bays of the bus and substation symbols one command works with. A bus symbol takes
+// branch ends and devices in bays while its voltage level draws stubs (a stub size above 0);
+// a substation symbol takes branch ends always and devices when drawn in its substation
+// layout (their bays meet its edges). The bays last
 // as long as the command: they are made empty when the command first places something on a
 // bus symbol, and the bay references of the symbols placed are cleared when it ends, so no
 // symbol keeps a reference into bays that are gone. Every symbol whose geometry the
@@ -18,8 +20,8 @@
 namespace ky {
 
 class TBranchObject;
-class TBusGenericObject;
 class TDefaultDrawingValues;
+class TGraphicObject;
 class TLine;
 class TNWin;
 class TPokeObject;
@@ -40,6 +42,12 @@ class TUndoSymbolGeometry : public TUndoFormatGeneric {
   std::vector<TLinePoint> vertices_;
 };
 
+// The nominal kV of a bus symbol's bus or the highest of a substation symbol's buses; 0 for
+// other and unlinked symbols.
+double SymbolNominalKV(const TScreenObject& symbol);
+// A substation symbol.
+bool IsSubstationSymbol(const TScreenObject& symbol);
+
 // The line of a branch symbol (AC, DC or multi-section line), or none.
 TLine* BranchBody(TScreenObject& symbol);
 
@@ -57,23 +65,25 @@ class TKyCommandBays {
   TKyCommandBays(const TKyCommandBays&) = delete;
   TKyCommandBays& operator=(const TKyCommandBays&) = delete;
 
-  // Whether the symbol's level draws stubs, so that it takes branch ends and devices in bays.
-  bool UsesBays(const TBusGenericObject& bus) const;
-  // One end of the branch symbol's line onto the bus symbol, the stub facing Far.
-  bool PlaceBranchEnd(TBusGenericObject& bus, TScreenObject& branch, const TPokeObject& far, TStubValues stub,
+  // Whether a branch end at the bus or substation symbol goes into a bay.
+  bool UsesBays(const TGraphicObject& symbol) const;
+  // Whether a device there does.
+  bool PlacesDevices(const TGraphicObject& symbol) const;
+  // One end of the branch symbol's line onto the bus or substation symbol, the stub facing Far.
+  bool PlaceBranchEnd(TGraphicObject& symbol, TScreenObject& branch, const TPokeObject& far, TStubValues stub,
                       bool atFromEnd);
-  bool PlaceDevice(TBusGenericObject& bus, TSwitchedBusObject& device, double spacing);
+  bool PlaceDevice(TGraphicObject& symbol, TSwitchedBusObject& device, double spacing);
   // An undo record of the object's geometry unless it has one in this command.
   void RecordGeometry(TScreenObject& object);
   // A symbol the command adds: its addition is undone, so it needs no geometry record.
   void MarkNew(const TScreenObject& object) { recorded_.insert(&object); }
 
  private:
-  TKyBusSymbolBays& BaysOf(TBusGenericObject& bus);
+  TKyBusSymbolBays& BaysOf(TGraphicObject& symbol);
 
   TNWin& window_;
   const TDefaultDrawingValues& store_;
-  std::map<const TBusGenericObject*, std::unique_ptr<TKyBusSymbolBays>> bays_;
+  std::map<const TGraphicObject*, std::unique_ptr<TKyBusSymbolBays>> bays_;
   std::set<const TScreenObject*> recorded_;
   std::vector<TBranchObject*> branches_;
   std::vector<TSwitchedBusObject*> devices_;

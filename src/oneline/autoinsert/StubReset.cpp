@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "network/branches/TRLine.h"
+#include "oneline/GraphicObject.h"
 #include "oneline/Polyline.h"
 #include "oneline/autoinsert/AutoInsert.h"
 #include "oneline/autoinsert/StubBays.h"
@@ -23,10 +24,8 @@ namespace {
 constexpr double kStubFallback = 5;
 
 TStubValues StubValuesOf(const TDefaultDrawingValues& store, const TScreenObject& symbol) {
-  const auto* bus = dynamic_cast<const TBasicPwrflowObject*>(&symbol);
-  if (!bus || !bus->GetLinkedObject()) return {kStubFallback, kStubFallback};
-  float kv = 0;
-  return StubValuesAt(store, bus->GetNominalVoltage(kv), {kStubFallback, kStubFallback});
+  if (!symbol.GetLinkedObject()) return {kStubFallback, kStubFallback};
+  return StubValuesAt(store, SymbolNominalKV(symbol), {kStubFallback, kStubFallback});
 }
 
 using TMarkedSymbols = std::set<const TScreenObject*>;
@@ -39,9 +38,9 @@ void StripOldStubs(TLine& body, const TScreenObject* fromEnd, const TScreenObjec
   const auto decide = [&](const TScreenObject* end, std::size_t index) {
     const auto* poke = dynamic_cast<const TPokeObject*>(end);
     if (!poke || !marked.count(end) || index >= v.size()) return;
-    const double distance =
-        DistancePointToRect({v[index].X, v[index].Y}, std::min(poke->XMIN, poke->XMAX), std::min(poke->YMIN, poke->YMAX),
-                            std::max(poke->XMIN, poke->XMAX), std::max(poke->YMIN, poke->YMAX));
+    const double distance = DistancePointToRect({v[index].X, v[index].Y}, std::min(poke->XMIN, poke->XMAX),
+                                                std::min(poke->YMIN, poke->YMAX), std::max(poke->XMIN, poke->XMAX),
+                                                std::max(poke->YMIN, poke->YMAX));
     if (StubVertexStripped(distance, StubValuesOf(store, *end).Size))
       v.erase(v.begin() + static_cast<std::ptrdiff_t>(index));
   };
@@ -70,9 +69,10 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
   const TDefaultDrawingValues& store = KyDefaultDrawingValues();
   TMarkedSymbols marked;
   const auto consider = [&](TScreenObject* object) {
-    auto* bus = dynamic_cast<TBusGenericObject*>(object);
-    float kv = 0;
-    if (bus && SymbolGetsStubReset(store, bus->GetNominalVoltage(kv))) marked.insert(bus);
+    auto* symbol = dynamic_cast<TGraphicObject*>(object);
+    if (symbol && (dynamic_cast<TBusGenericObject*>(symbol) || IsSubstationSymbol(*symbol)) &&
+        SymbolGetsStubReset(store, SymbolNominalKV(*symbol)))
+      marked.insert(symbol);
   };
   if (symbols)
     for (TScreenObject* object : *symbols) consider(object);
@@ -111,7 +111,7 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
           const auto* far = dynamic_cast<const TPokeObject*>(fromEnd ? object->GetSecondAnchorObject()
                                                                      : object->GetAnchorObject());
           if (!marked.count(end) || !far) continue;
-          bays.PlaceBranchEnd(static_cast<TBusGenericObject&>(*end), *object, *far, StubValuesOf(store, *end), fromEnd);
+          bays.PlaceBranchEnd(static_cast<TGraphicObject&>(*end), *object, *far, StubValuesOf(store, *end), fromEnd);
         }
         lines[next].second.Restore(*BranchBody(*object));
         static_cast<TPokeObject*>(object)->SetPokeRegion();
@@ -120,7 +120,7 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
       }
       auto* device = dynamic_cast<TSwitchedBusObject*>(object);
       if (!device || !device->GetLinkedObject() || !marked.count(device->GetAnchorObject())) continue;
-      auto& bus = static_cast<TBusGenericObject&>(*device->GetAnchorObject());
+      auto& bus = static_cast<TGraphicObject&>(*device->GetAnchorObject());
       bays.PlaceDevice(bus, *device, StubValuesOf(store, bus).Space);
     }
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@ namespace ky {
 
 class TBranchObject;
 class TBusGenericObject;
+class TGraphicObject;
 class TLine;
 class TPokeObject;
 class TScreenObject;
@@ -45,6 +47,9 @@ class TKyAnchoredLinePlaces {
 class TKyBusSymbolBays {
  public:
   explicit TKyBusSymbolBays(TBusGenericObject& bus);
+  // The bays of a substation drawn as a box of the shape (3: its bays meet its edges, else
+  // branch ends run to its centre).
+  TKyBusSymbolBays(TGraphicObject& substation, std::int16_t shape);
   ~TKyBusSymbolBays();
   TKyBusSymbolBays(const TKyBusSymbolBays&) = delete;
   TKyBusSymbolBays& operator=(const TKyBusSymbolBays&) = delete;

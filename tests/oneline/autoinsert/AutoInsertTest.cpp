@@ -25,7 +25,9 @@
 #include "oneline/GraphicObject.h"
 #include "oneline/Polyline.h"
 #include "oneline/autoinsert/AutoInsert.h"
+#include "network/groups/Substation.h"
 #include "network/interfaces/Interface.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
@@ -206,6 +208,62 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
   const std::size_t drawn = ObjectList().size();
   EXPECT_EQ(AutoInsertAll(*window_).Total(), 0);
   EXPECT_EQ(ObjectList().size(), drawn);
+}
+
+TEST_F(AutoInsertTest, ASubstationSymbolStandsForItsBusesThatHaveNoBusSymbol) {
+  // Buses 1 to 3 in one substation drawn as an ellipse; buses 3 and 4 have bus symbols.
+  for (int number : {1, 2, 3, 4})
+    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
+                   false);
+  TSubstation* seven = ps_->AddSubstation(nullptr, 7, "", "Seven");
+  for (int number : {1, 2, 3})
+    ps_->SetBusSubstation(ps_->GetBusByNumber(number), seven, TPowerSystem::KyEmptiedSubstationKeep);
+  for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 4}, std::pair{3, 4}}) {
+    auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+  }
+  ps_->InsertGen(new TGen("1", ps_->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
+  ps_->GetBusByNumber(2)->AddLoad(new TBusLoad("1", 1, ps_->GetBusByNumber(2), 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1, 1),
+                                  false);
+  OpenWindow();
+  auto* substation = new TSubstationObject(window_.get(), 7, 0, 0, 20, 40);
+  substation->Style = 1;
+  window_->Objects().Add(substation, false);
+  substation->LinkObject();
+  substation->SetPokeRegion();
+  const TBusObject* three = PlaceBus(3, 0, 100);
+  const TBusObject* four = PlaceBus(4, 200, 0);
+
+  const TAutoInsertCounts counts = AutoInsertAll(*window_);
+  EXPECT_EQ(counts.Branches, 2) << "1-2 lies inside the substation";
+  EXPECT_EQ(counts.Breakers, 3) << "none at the substation's end";
+  std::map<std::pair<int, int>, const TACLineGenericObject*> drawn;
+  for (auto [record, symbol] : LinkedSymbols<TACLineGenericObject>()) drawn[{symbol->FromBus, symbol->ToBus}] = symbol;
+  const TACLineGenericObject* fromSubstation = drawn[std::pair{2, 4}];
+  const TACLineGenericObject* fromBus = drawn[std::pair{3, 4}];
+  ASSERT_TRUE(fromSubstation && fromBus);
+  EXPECT_EQ(fromSubstation->GetAnchorObject(), substation);
+  EXPECT_EQ(fromSubstation->GetSecondAnchorObject(), four);
+  EXPECT_EQ(fromBus->GetAnchorObject(), three) << "the bus symbol before its substation's";
+  const TLinePoint start = fromSubstation->GetLineBody()->Vertices.front();
+  EXPECT_NEAR(start.X, substation->GetCenterX(), 1e-9) << "an ellipse's branches start at its centre";
+  EXPECT_NEAR(start.Y, substation->GetCenterY(), 1e-9);
+
+  // Devices follow the ellipse: the generator on its lower half, the load on its upper.
+  const auto onOutline = [&](const TScreenObject& device, int edge) {
+    EXPECT_EQ(device.GetAnchorObject(), substation);
+    EXPECT_NEAR(device.Y,
+                BusOutlineY(1, substation->XMIN, substation->YMIN, substation->XMAX, substation->YMAX, edge, device.X),
+                1e-9);
+  };
+  const auto gens = LinkedSymbols<TGenGenericObject>();
+  const auto loads = LinkedSymbols<TLoadGenericObject>();
+  ASSERT_EQ(gens.size(), 1u);
+  ASSERT_EQ(loads.size(), 1u);
+  onOutline(*gens.begin()->second, 1);
+  onOutline(*loads.begin()->second, 2);
+  EXPECT_LT(gens.begin()->second->Y, loads.begin()->second->Y);
 }
 
 // Two buses of 138 kV, their bus symbols 100 apart, and one branch between them.
@@ -587,7 +645,9 @@ TEST_F(StubResetTest, MarkedBusSymbolsGetTheirEndsAndDevicesInBaysAgainAsOneUndo
   pie->SetPokeRegion();
   TLoadObject* load1 = PlaceLoad(1, 5, 40);
   TLoadObject* load3 = PlaceLoad(3, 105, 140);
-  const auto extentOf = [](const TBusObject* bus) { return std::vector<double>{bus->XMIN, bus->XMAX, bus->YMIN, bus->YMAX}; };
+  const auto extentOf = [](const TBusObject* bus) {
+    return std::vector<double>{bus->XMIN, bus->XMAX, bus->YMIN, bus->YMAX};
+  };
   const std::vector<double> bus1 = extentOf(buses_[1]);
 
   test::TQueuedAnswerSinkScope answers;
@@ -625,23 +685,27 @@ TEST_F(StubResetTest, MarkedBusSymbolsGetTheirEndsAndDevicesInBaysAgainAsOneUndo
 }
 
 TEST_F(StubResetTest, FiftySymbolsAskFirstAndAutomationCancels) {
+  // Bus symbols of bus 1 and substation symbols of no substation (kV 0, no stubs).
   struct {
     const char* Name;
-    int Symbols;
+    int Buses, Substations;
     std::deque<int> Answers;
     bool Automation;
     int Reset;
     std::size_t Boxes, LogLines;
   } const cases[] = {
-      {"49 at once", 49, {}, false, 49, 0, 0},
-      {"50 after Yes", 50, {KyResultYes}, false, 50, 1, 0},
-      {"50 cancelled", 50, {KyResultCancel}, false, 0, 1, 0},
-      {"50 in automation", 50, {}, true, 0, 0, 1},
+      {"49 at once", 49, 0, {}, false, 49, 0, 0},
+      {"50 after Yes", 50, 0, {KyResultYes}, false, 50, 1, 0},
+      {"50 cancelled", 50, 0, {KyResultCancel}, false, 0, 1, 0},
+      {"50 in automation", 50, 0, {}, true, 0, 0, 1},
+      {"substations count", 40, 10, {KyResultYes}, false, 40, 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     OpenWindow();
-    for (int i = 0; i < c.Symbols; ++i) PlaceBus(1, 0, 30.0 * i);
+    for (int i = 0; i < c.Buses; ++i) PlaceBus(1, 0, 30.0 * i);
+    for (int i = 0; i < c.Substations; ++i)
+      window_->Objects().Add(new TSubstationObject(window_.get(), 9, 100, 30.0 * i, 10, 10), false);
     test::TQueuedAnswerSinkScope answers;
     answers.sink.answers = c.Answers;
     test::TRecordingLog log;
