@@ -24,6 +24,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casegroups/SubstationSymbol.h"
@@ -115,7 +116,7 @@ class TAutoInsertRun {
     if (settings_.AIUseOnlySelected) window_.Selection().ForEach([&](TScreenObject* o) { selected.insert(o); });
     window_.Objects().ForEach([&](TScreenObject* object) {
       if (!object) return;
-      const bool takesPart = !settings_.AIUseOnlySelected || selected.count(object);
+      const bool takesPart = (!settings_.AIUseOnlySelected || selected.count(object)) && AdmitsZoom(*object);
       if (&object->Class() == &TBusObject::StaticClass()) {
         auto* bus = static_cast<TBusObject*>(object);
         if (bus->LinkedBus() && takesPart)
@@ -133,6 +134,14 @@ class TAutoInsertRun {
           dynamic_cast<TSwitchedBusObject*>(object))
         if (const TKyObject* linked = object->GetLinkedObject()) drawn_.insert(linked);
     });
+  }
+
+  // Whether the symbol's first layer admits the window's zoom (its range inclusive at both
+  // ends; whether the layer is shown does not matter).
+  bool AdmitsZoom(const TScreenObject& symbol) const {
+    const TScreenLayer* layer = symbol.GetLayer(0);
+    const double zoom = window_.Zoom;
+    return !layer || !layer->UseZoomRange || zoom == 0 || (layer->LowZoom <= zoom && zoom <= layer->HighZoom);
   }
 
   void InsertBranches(const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
@@ -301,9 +310,9 @@ class TAutoInsertRun {
     }
   }
 
-  // One end of a new branch with its stub: in a bay of a bus symbol that takes them (the stub
-  // size and space of that bus's level), else from the symbol's centre to where the line
-  // toward the far symbol leaves it.
+  // One end of a new branch with its stub: in a bay of a bus or substation symbol that takes
+  // them (the stub size and space of that symbol's level), else from the symbol's centre to
+  // where the line toward the far symbol leaves it.
   void AddStubbedEnd(TTransmissionLineGenericObject& symbol, TGraphicObject& end, TGraphicObject& far,
                      const TAutoInsertLevel& level, bool fromEnd) {
     TLine& body = *symbol.GetLineBody();

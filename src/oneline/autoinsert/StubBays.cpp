@@ -30,6 +30,11 @@ bool IsSubstationSymbol(const TScreenObject& symbol) {
   return dynamic_cast<const TSubstationGenericObject*>(&symbol) != nullptr;
 }
 
+const TLine* BranchBody(const TScreenObject& symbol) {
+  const auto* line = dynamic_cast<const TTransmissionLineGenericObject*>(&symbol);
+  return line ? line->GetLineBody() : nullptr;
+}
+
 TLine* BranchBody(TScreenObject& symbol) {
   auto* line = dynamic_cast<TTransmissionLineGenericObject*>(&symbol);
   return line ? line->GetLineBody() : nullptr;
@@ -42,7 +47,7 @@ TUndoSymbolGeometry::TUndoSymbolGeometry(TNWin* window, const TScreenObject& obj
     height_ = graphic->Height;
   }
   if (const auto* poke = dynamic_cast<const TPokeObject*>(&object)) orientation_ = poke->Orientation;
-  if (const TLine* body = BranchBody(const_cast<TScreenObject&>(object))) {
+  if (const TLine* body = BranchBody(object)) {
     hasBody_ = true;
     vertices_ = body->Vertices;
   }

@@ -1,11 +1,11 @@
 // The bays of the bus and substation symbols one command works with. A bus symbol takes
 // branch ends and devices in bays while its voltage level draws stubs (a stub size above 0);
 // a substation symbol takes branch ends always and devices when drawn in its substation
-// layout (their bays meet its edges). The bays last
-// as long as the command: they are made empty when the command first places something on a
-// bus symbol, and the bay references of the symbols placed are cleared when it ends, so no
-// symbol keeps a reference into bays that are gone. Every symbol whose geometry the
-// placement changes gets an undo record of its old geometry first, once.
+// layout (their bays meet its edges). The bays last as long as the command: they are made
+// empty when the command first places something on a symbol, and the bay references of the
+// symbols placed are cleared when it ends, so no symbol keeps a reference into bays that are
+// gone. Every symbol whose geometry the placement changes gets an undo record of its old
+// geometry first, once.
 #pragma once
 
 #include <map>
@@ -50,6 +50,7 @@ bool IsSubstationSymbol(const TScreenObject& symbol);
 
 // The line of a branch symbol (AC, DC or multi-section line), or none.
 TLine* BranchBody(TScreenObject& symbol);
+const TLine* BranchBody(const TScreenObject& symbol);
 
 // The stub size and stub space of the line and transformer level of a kV, with fallbacks.
 struct TStubValues {

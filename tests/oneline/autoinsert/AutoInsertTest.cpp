@@ -24,6 +24,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "oneline/GraphicObject.h"
 #include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
 #include "oneline/autoinsert/AutoInsert.h"
 #include "network/groups/Substation.h"
 #include "network/interfaces/Interface.h"
@@ -551,6 +552,32 @@ TEST_F(DrawnBranchTest, OnlySelectedBusesTakePartAndBranchesDrawnAnywhereAreLeft
     KyAutoInsertSettings().AIUseOnlySelected = true;
     EXPECT_EQ(AutoInsertLines(*window_).Branches, c.Inserted);
     EXPECT_EQ(LinkedSymbols<TACLineGenericObject>().count(ps_->FirstBranch()), c.OneTwoSymbols);
+  }
+}
+
+TEST_F(DrawnBranchTest, ABusSymbolTakesPartWhileItsLayerAdmitsTheZoom) {
+  struct {
+    const char* Name;
+    double Zoom;
+    bool Shown;
+    int Branches;
+  } const cases[] = {
+      {"below the range", 1, true, 0}, {"at its low end", 2, true, 1}, {"at its high end", 5, true, 1},
+      {"above the range", 6, true, 0}, {"hidden but in range", 3, false, 1}, {"zoom 0", 0, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    PlaceBus(1, 0, 0);
+    TBusObject* two = PlaceBus(2, 100, 0);
+    TScreenLayer* layer = window_->FindLayer("Far", true);
+    layer->UseZoomRange = true;
+    layer->LowZoom = 2;
+    layer->HighZoom = 5;
+    layer->Shown = c.Shown;
+    two->SetLayer(0, layer);
+    window_->Zoom = c.Zoom;
+    EXPECT_EQ(AutoInsertLines(*window_).Branches, c.Branches);
   }
 }
 
