@@ -385,7 +385,11 @@ void TKyMainWindow::BuildCommands() {
   });
   // The case's tool windows are modeless: they go with the case.
   c.Bind("mnuMoveBusEquipment", [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowEquipmentTransfer(this, *ps));
+    if (TPowerSystem* ps = GetPowerSystem()) {
+      TfrmEquipmentTransfer* form = KyShowEquipmentTransfer(this, *ps);
+      LayOutStubsAfterMoves(*form, ActiveCaseOneline());
+      ShowCaseToolWindow(form);
+    }
   });
   c.Bind("FacilityAnalysis", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFacilityAnalysis(this, *ps));

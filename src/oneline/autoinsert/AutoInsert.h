@@ -110,6 +110,12 @@ bool LineGetsStubs(const TScreenObject& symbol, bool busTieNoStubs, double busTi
 int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
                          const std::vector<TScreenObject*>* symbols, double busTieMaxImp);
 
+class TBus;
+// The stubs at the window's bus symbols of the bus and at the substation symbols of its
+// substation laid out anew (after equipment moved to the bus), with the process's bus-tie
+// settings; the number of symbols reset.
+int ResetStubLocationsAtBus(TKyForm& window, const TBus& bus);
+
 // The settings dialog of the reset (installed by the front end); true on OK. It may change
 // AIUseOnlySelected, BusTieNoStubs and BusTieMaxImp.
 using TKyStubResetDialog = std::function<bool(bool hasSelection)>;

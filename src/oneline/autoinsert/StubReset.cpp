@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
 #include "oneline/GraphicObject.h"
 #include "oneline/Polyline.h"
 #include "oneline/autoinsert/AutoInsert.h"
@@ -126,6 +128,20 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
   }
   window.EndUndoGroup();
   return static_cast<int>(marked.size());
+}
+
+int ResetStubLocationsAtBus(TKyForm& window, const TBus& bus) {
+  std::vector<TScreenObject*> symbols;
+  window.Objects().ForEach([&](TScreenObject* object) {
+    if (!object) return;
+    const TKyObject* linked = object->GetLinkedObject();
+    const bool isBus = dynamic_cast<TBusGenericObject*>(object) && linked == &bus;
+    const bool isSubstation = IsSubstationSymbol(*object) && linked && linked == bus.GetSubstation();
+    if (isBus || isSubstation) symbols.push_back(object);
+  });
+  if (symbols.empty()) return 0;
+  const TAutoInsertSettings& settings = KyAutoInsertSettings();
+  return DoResetStubLocations(window, false, settings.BusTieNoStubs, &symbols, settings.BusTieMaxImp);
 }
 
 int ResetStubLocations(TKyForm& window, const TKyStubResetDialog& dialog) {

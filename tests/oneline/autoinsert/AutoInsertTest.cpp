@@ -711,6 +711,17 @@ TEST_F(StubResetTest, MarkedBusSymbolsGetTheirEndsAndDevicesInBaysAgainAsOneUndo
   EXPECT_EQ(extentOf(buses_[1]), bus1);
 }
 
+TEST_F(StubResetTest, AfterAMoveOnlyTheSymbolsOfTheDestinationBusAreLaidOut) {
+  TACTransmissionLineObject* line = DrawLine(1, 2, {{10, 0}, {110, 0}});
+  EXPECT_EQ(ResetStubLocationsAtBus(*window_, *ps_->GetBusByNumber(2)), 1);
+  const std::vector<TLinePoint>& v = line->GetLineBody()->Vertices;
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0], (TLinePoint{10, 0})) << "bus 1's end stays";
+  EXPECT_EQ(DistanceTo(*buses_[2], v[2].X, v[2].Y), 0);
+  EXPECT_NEAR(std::hypot(v[1].X - v[2].X, v[1].Y - v[2].Y), 2, 1e-9);
+  EXPECT_EQ(ResetStubLocationsAtBus(*window_, *ps_->GetBusByNumber(3)), 0) << "its level draws no stubs";
+}
+
 TEST_F(StubResetTest, FiftySymbolsAskFirstAndAutomationCancels) {
   // Bus symbols of bus 1 and substation symbols of no substation (kV 0, no stubs).
   struct {
