@@ -11,8 +11,10 @@
 
 namespace ky {
 
+class TBus;
 class TDefaultDrawingValues;
 class TKyForm;
+class TScreenObject;
 
 // The element kinds a run inserts.
 struct TAutoInsertKinds {
@@ -95,22 +97,19 @@ int AutoInsertInterfaces(TKyForm& window, double pieSize, double minimumLength);
 
 // ---- Reset of stub locations ----
 
-class TScreenObject;
-
 // Whether a branch symbol (AC, DC or multi-section line) has its ends laid out in bays: it is
 // linked, anchored at both ends, knows its from bus, and is not a bus tie (by the impedance
 // limit) while bus ties get no stubs.
 bool LineGetsStubs(const TScreenObject& symbol, bool busTieNoStubs, double busTieMaxImp);
 
 // Lays the stubs of bus and substation symbols out anew: of the given symbols, else of the
-// selection (OnlySelected) or of the whole window, those whose level has a stub size above 0 forget
-// their bays; the old stub vertices of the branches ending on them go (those closer to the
+// selection (OnlySelected) or of the whole window, those whose level has a stub size above 0
+// forget their bays; the old stub vertices of the branches ending on them go (those closer to the
 // symbol than 4 stub sizes) and every branch end and device there gets a bay again. One undo
 // step; the number of symbols reset.
 int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
                          const std::vector<TScreenObject*>* symbols, double busTieMaxImp);
 
-class TBus;
 // The stubs at the window's bus symbols of the bus and at the substation symbols of its
 // substation laid out anew (after equipment moved to the bus), with the process's bus-tie
 // settings; the number of symbols reset.

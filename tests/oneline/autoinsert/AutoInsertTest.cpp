@@ -69,6 +69,16 @@ class AutoInsertTest : public ::testing::Test {
     symbol->SetPokeRegion();
     return symbol;
   }
+  void AddBus(int number, float kV) {
+    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, kV, 0, 0),
+                   false);
+  }
+  // A branch that is no bus tie.
+  void AddLine(int from, int to) {
+    auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+  }
   // The stub size of every line and transformer level ("none" for no stubs).
   static void SetStubSizes(const char* size) {
     TDDObjectOptionList& lines = KyDefaultDrawingValues().GetList(TDDKind::LineXFMR);
@@ -213,17 +223,11 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
 
 TEST_F(AutoInsertTest, ASubstationSymbolStandsForItsBusesThatHaveNoBusSymbol) {
   // Buses 1 to 3 in one substation drawn as an ellipse; buses 3 and 4 have bus symbols.
-  for (int number : {1, 2, 3, 4})
-    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
-                   false);
+  for (int number : {1, 2, 3, 4}) AddBus(number, 138);
   TSubstation* seven = ps_->AddSubstation(nullptr, 7, "", "Seven");
   for (int number : {1, 2, 3})
     ps_->SetBusSubstation(ps_->GetBusByNumber(number), seven, TPowerSystem::KyEmptiedSubstationKeep);
-  for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 4}, std::pair{3, 4}}) {
-    auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
-    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
-    ASSERT_TRUE(ps_->InsertBranch(branch));
-  }
+  for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 4}, std::pair{3, 4}}) AddLine(from, to);
   ps_->InsertGen(new TGen("1", ps_->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
   ps_->GetBusByNumber(2)->AddLoad(new TBusLoad("1", 1, ps_->GetBusByNumber(2), 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1, 1),
                                   false);
@@ -617,15 +621,8 @@ class StubResetTest : public AutoInsertTest {
     AutoInsertTest::SetUp();
     SetStubSizes("2");
     KyDefaultDrawingValues().GetList(TDDKind::LineXFMR).OptionForLevel(69)->PutData(KyDDFieldStubSize, "none", 0);
-    for (int number : {1, 2, 3})
-      ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0,
-                              number == 3 ? 69.0F : 138.0F, 0, 0),
-                     false);
-    for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 3}}) {
-      auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
-      branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);  // no bus tie
-      ASSERT_TRUE(ps_->InsertBranch(branch));
-    }
+    for (int number : {1, 2, 3}) AddBus(number, number == 3 ? 69 : 138);
+    for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 3}}) AddLine(from, to);
     for (int number : {1, 3})
       ps_->GetBusByNumber(number)->AddLoad(
           new TBusLoad("1", 1, ps_->GetBusByNumber(number), 1, 1, 0.10F, 0.05F, 0, 0, 0, 0, 1, 1), false);
