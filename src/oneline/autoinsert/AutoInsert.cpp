@@ -254,8 +254,11 @@ class TAutoInsertRun {
     TACLineGenericObject* symbol = nullptr;
     if (branch.IsTransformer())
       symbol = new TTransformerObject(&window_, x1, y1, fromNumber, toNumber, circuit);
-    else if (branch.IsSeriesCap())
-      symbol = new TSeriesCapacitorObject(&window_, x1, y1, fromNumber, toNumber, circuit);
+    else if (branch.IsSeriesCap()) {
+      auto* capacitor = new TSeriesCapacitorObject(&window_, x1, y1, fromNumber, toNumber, circuit);
+      capacitor->Gap = branch.GetX() >= 0 ? 0.3F : 0.15F;  // a reactor draws narrower
+      symbol = capacitor;
+    }
     else
       symbol = new TACTransmissionLineObject(&window_, x1, y1, fromNumber, toNumber, circuit);
     store_.ApplyDefaults(*symbol, kV);

@@ -341,6 +341,50 @@ TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
   }
 }
 
+TEST_F(AutoInsertTest, SeriesSymbolsSitBetweenTheStubsAndReactorsDrawNarrower) {
+  struct {
+    const char* Name;
+    bool Transformer;
+    double X;
+    const char* StubSize;
+    int Segment;
+    float Gap;  // of a series capacitor
+  } const cases[] = {
+      {"transformer with stubs", true, 0.1, "2", 2, 0},
+      {"transformer without stubs", true, 0.1, "none", 1, 0},
+      {"series capacitor", false, 0.1, "2", 2, 0.3F},
+      {"series reactor", false, -0.1, "2", 2, 0.15F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    window_.reset();
+    ResetDefaultDrawingValues();
+    SetStubSizes(c.StubSize);
+    ps_ = std::make_unique<TOPFSystem>("Series");
+    AddBus(1, 138);
+    AddBus(2, 138);
+    auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, c.X, 0, 1, 0);
+    if (c.Transformer)
+      branch->SetIsTransformer(true);
+    else
+      branch->SetIsSeriesCap(true);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+    OpenWindow();
+    PlaceBus(1, 0, 0);
+    PlaceBus(2, 100, 0);
+    ASSERT_EQ(AutoInsertLines(*window_).Branches, 1);
+    const auto symbols = LinkedSymbols<TACLineSeriesGenericObject>();
+    ASSERT_EQ(symbols.size(), 1u);
+    const TACLineSeriesGenericObject& symbol = *symbols.begin()->second;
+    EXPECT_EQ(symbol.SymbolSegment, c.Segment);
+    if (const auto* capacitor = dynamic_cast<const TSeriesCapacitorObject*>(&symbol))
+      EXPECT_FLOAT_EQ(capacitor->Gap, c.Gap);
+    else
+      EXPECT_TRUE(c.Transformer);
+  }
+}
+
 TEST_F(AutoInsertTest, DevicesOfOneKindSpreadAlongTheBusAtQuarters) {
   ps_->InsertBus(new TBus(ps_.get(), "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false);
   const auto addGen = [&](const char* id) {
