@@ -73,6 +73,15 @@ class AutoInsertTest : public ::testing::Test {
     ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, kV, 0, 0),
                    false);
   }
+  // A fresh case of buses 1 and 2 at 138 kV, every level drawing stubs of the size.
+  void NewTwoBusCase(const char* stubSize) {
+    window_.reset();
+    ResetDefaultDrawingValues();
+    SetStubSizes(stubSize);
+    ps_ = std::make_unique<TOPFSystem>("Two buses");
+    AddBus(1, 138);
+    AddBus(2, 138);
+  }
   // A branch that is no bus tie.
   void AddLine(int from, int to) {
     auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
@@ -296,13 +305,7 @@ TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
   };
   for (const TBranchCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    window_.reset();
-    ResetDefaultDrawingValues();
-    SetStubSizes(c.StubSize);
-    ps_ = std::make_unique<TOPFSystem>("Branch");
-    for (int number : {1, 2})
-      ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
-                     false);
+    NewTwoBusCase(c.StubSize);
     auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
     TBranchRatings ratings{};
     ratings[0] = c.Rating;
@@ -357,12 +360,7 @@ TEST_F(AutoInsertTest, SeriesSymbolsSitBetweenTheStubsAndReactorsDrawNarrower) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    window_.reset();
-    ResetDefaultDrawingValues();
-    SetStubSizes(c.StubSize);
-    ps_ = std::make_unique<TOPFSystem>("Series");
-    AddBus(1, 138);
-    AddBus(2, 138);
+    NewTwoBusCase(c.StubSize);
     auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
     branch->SetElectricalData(TBranchRatings{}, 1, 0.01, c.X, 0, 1, 0);
     if (c.Transformer)
