@@ -62,6 +62,8 @@
 
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "app/forms/TopologyProcessingCommands.h"
@@ -390,6 +392,9 @@ void TKyMainWindow::BuildCommands() {
       LayOutStubsAfterMoves(*form, ActiveCaseOneline());
       ShowCaseToolWindow(form);
     }
+  });
+  c.Bind("dxBarButtonResetStubLocationsAll", [this] {
+    if (TKyForm* oneline = ActiveCaseOneline(); oneline && ResetStubLocations(*oneline) > 0) oneline->RepaintView();
   });
   c.Bind("FacilityAnalysis", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFacilityAnalysis(this, *ps));

@@ -322,6 +322,8 @@ TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
     EXPECT_EQ(counts.Pies, c.Pies);
     const auto lines = LinkedSymbols<TACLineGenericObject>();
     ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.begin()->second->FromBusRef, ps_->GetBusByNumber(1)) << "flows and stubs know the from end";
+    EXPECT_EQ(lines.begin()->second->ToBusRef, ps_->GetBusByNumber(2));
     const std::vector<TLinePoint>& v = lines.begin()->second->GetLineBody()->Vertices;
     ASSERT_EQ(static_cast<int>(v.size()), c.Vertices);
     EXPECT_EQ(DistanceTo(*from, v.front().X, v.front().Y), 0);
