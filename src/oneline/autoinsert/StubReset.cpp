@@ -1,4 +1,4 @@
-// The reset of stub locations: the bays of chosen bus symbols are laid out anew.
+// The reset of stub locations: the bays of chosen bus and substation symbols are laid out anew.
 #include <set>
 #include <utility>
 #include <vector>
@@ -22,7 +22,7 @@ namespace ky {
 
 namespace {
 
-// Stub size and space where a bus symbol has no linked bus or its level no value.
+// Stub size and space where a symbol has no linked record or its level no value.
 constexpr double kStubFallback = 5;
 
 TStubValues StubValuesOf(const TDefaultDrawingValues& store, const TScreenObject& symbol) {

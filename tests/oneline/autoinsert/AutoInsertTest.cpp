@@ -1,17 +1,18 @@
-// The automatic insertion of branches, generators, loads and switched shunts next to bus
-// symbols placed by the test: one linked symbol per element, styled by its voltage level, no
-// second copy on a second run, one undo step.
+// The automatic insertion of branches, generators, loads and switched shunts next to bus and
+// substation symbols placed by the test: one linked symbol per element, styled by its voltage
+// level, with stubs in the bays of bus symbols, no second copy on a second run, one undo step;
+// and the reset of stub locations.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <deque>
-#include <tuple>
 #include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -28,8 +29,8 @@
 #include "oneline/autoinsert/AutoInsert.h"
 #include "network/groups/Substation.h"
 #include "network/interfaces/Interface.h"
-#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
