@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
@@ -32,6 +34,9 @@
 #include "network/events/TimedEvent.h"
 #include "network/groups/Area.h"
 #include "objects/FileTypeTable.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/caseview/KyForm.h"
 #include "plots/events/WindowEvents.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -43,7 +48,17 @@ void ShowEquipmentMover(TKyMainWindow& window, TBus* origin, TBus* destination) 
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
   auto* form = new TfrmEquipmentTransfer(&window, *ps, origin, origin != nullptr, destination, destination != nullptr);
+  LayOutStubsAfterMoves(*form, window.ActiveCaseOneline());
   window.ShowCaseToolWindow(form);
+}
+
+void LayOutStubsAfterMoves(TfrmEquipmentTransfer& form, TKyForm* oneline) {
+  if (!oneline) return;
+  form.SetAfterMove([oneline](TBus& destination) {
+    const std::vector<TNWin*> open = OpenOnelineWindows();
+    if (std::find(open.begin(), open.end(), static_cast<TNWin*>(oneline)) != open.end())
+      ResetStubLocationsAtBus(*oneline, destination);
+  });
 }
 
 void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus) {

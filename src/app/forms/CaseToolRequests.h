@@ -6,12 +6,17 @@
 namespace ky {
 
 class TBus;
+class TfrmEquipmentTransfer;
+class TKyForm;
 class TKyObject;
 class TKyMainWindow;
 
 // The equipment mover from the bus (none: chosen in the window; a given bus stays fixed) to
 // the destination (none: chosen), as a tool window of the main window. Nothing without a case.
 void ShowEquipmentMover(TKyMainWindow& window, TBus* origin, TBus* destination);
+// After each move of the mover, the stubs at the destination bus's symbols on the case
+// diagram it was opened from are laid out anew (while that diagram is open).
+void LayOutStubsAfterMoves(TfrmEquipmentTransfer& form, TKyForm* oneline);
 // The modal split bus dialog for the bus (none: typed in it); on OK the equipment mover
 // opens from the bus to the new one.
 void ShowSplitBusDialog(TKyMainWindow& window, TBus* bus);

@@ -62,6 +62,8 @@
 
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "app/forms/TopologyProcessingCommands.h"
@@ -385,7 +387,14 @@ void TKyMainWindow::BuildCommands() {
   });
   // The case's tool windows are modeless: they go with the case.
   c.Bind("mnuMoveBusEquipment", [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowEquipmentTransfer(this, *ps));
+    if (TPowerSystem* ps = GetPowerSystem()) {
+      TfrmEquipmentTransfer* form = KyShowEquipmentTransfer(this, *ps);
+      LayOutStubsAfterMoves(*form, ActiveCaseOneline());
+      ShowCaseToolWindow(form);
+    }
+  });
+  c.Bind("dxBarButtonResetStubLocationsAll", [this] {
+    if (TKyForm* oneline = ActiveCaseOneline(); oneline && ResetStubLocations(*oneline) > 0) oneline->RepaintView();
   });
   c.Bind("FacilityAnalysis", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFacilityAnalysis(this, *ps));

@@ -135,7 +135,9 @@ void TfrmEquipmentTransfer::CellChanged(QTableWidgetItem* item) {
 }
 
 int TfrmEquipmentTransfer::MoveEquipment() {
+  auto* destination = dynamic_cast<TBus*>(list_->GetDestination());
   const int result = ky::MoveEquipment(*list_);
+  if (result == 0 && destination && afterMove_) afterMove_(*destination);
   RefreshGrid();
   return result;
 }

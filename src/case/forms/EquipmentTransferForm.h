@@ -5,6 +5,7 @@
 // with what is left at the origin.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "ui/forms/RootDialogForm.h"
@@ -34,8 +35,10 @@ class TfrmEquipmentTransfer : public TRootDialogForm {
   void OriginChosen(TBus* bus);
   // The bus becomes the destination; nothing without a bus.
   void DestinationChosen(TBus* bus);
-  // Moves the ticked records; answers the result code (0 moved).
+  // Moves the ticked records; answers the result code (0 moved). After a move the hook (when
+  // set) is told of the destination bus.
   int MoveEquipment();
+  void SetAfterMove(std::function<void(TBus& destination)> afterMove) { afterMove_ = std::move(afterMove); }
   // The grid from the list's records.
   void RefreshGrid();
 
@@ -60,6 +63,7 @@ class TfrmEquipmentTransfer : public TRootDialogForm {
   QTableWidget* grid_;
   QPushButton* move_;
   bool filling_ = false;
+  std::function<void(TBus&)> afterMove_;
 };
 
 // The buses the mover starts from: the selected buses of the case in number order, the

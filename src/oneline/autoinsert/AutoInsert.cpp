@@ -1,5 +1,7 @@
 #include "oneline/autoinsert/AutoInsert.h"
 
+#include "oneline/autoinsert/StubBays.h"
+
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -22,8 +24,10 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
@@ -43,6 +47,12 @@ double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax
     const double t = rx > 0 ? (x - cx) / rx : 0;
     const double half = ry * std::sqrt(std::max(0.0, 1 - t * t));
     return edge == 2 ? cy + half : cy - half;
+  }
+  if (shape == 2 && edge == 2) {  // a triangle: its apex at the middle of the upper side
+    const double cx = (xMin + xMax) / 2;
+    const double divisor = x > cx ? xMax - cx : cx - xMin;
+    if (divisor == 0) return yMax;
+    return x > cx ? yMax + (x - cx) * (yMin - yMax) / divisor : yMax + (x - cx) * (yMax - yMin) / divisor;
   }
   return edge == 2 ? yMax : yMin;
 }
@@ -77,13 +87,28 @@ TScreenObject* AddBranchBreaker(TKyForm& window, TACLineGenericObject& symbol, d
   return breaker;
 }
 
+// A point at the fraction of one segment of the line (clamped to its segments) and the
+// segment's unit direction (0, 0 for a segment of no length).
+void PointOnSegment(const TLine& line, int segment, double fraction, double& x, double& y, double& dx, double& dy) {
+  const int last = line.VertexCount() - 2;
+  segment = std::clamp(segment, 0, std::max(last, 0));
+  double ax = 0, ay = 0, bx = 0, by = 0;
+  line.GetVertex(segment, ax, ay);
+  line.GetVertex(std::min(segment + 1, line.VertexCount() - 1), bx, by);
+  x = ax + (bx - ax) * fraction;
+  y = ay + (by - ay) * fraction;
+  const double length = std::hypot(bx - ax, by - ay);
+  dx = length > 0 ? (bx - ax) / length : 0;
+  dy = length > 0 ? (by - ay) / length : 0;
+}
+
 // One run over one window: the bus symbols that represent the buses, and the elements that
 // already have a symbol there.
 class TAutoInsertRun {
  public:
   TAutoInsertRun(TKyForm& window, TPowerSystem& ps, const TAutoInsertSettings& settings,
                  const TDefaultDrawingValues& store)
-      : window_(window), ps_(ps), settings_(settings), store_(store) {}
+      : window_(window), ps_(ps), settings_(settings), store_(store), bays_(window, store) {}
 
   void Prepare() {
     window_.RelinkAllObjects();
@@ -91,16 +116,32 @@ class TAutoInsertRun {
     if (settings_.AIUseOnlySelected) window_.Selection().ForEach([&](TScreenObject* o) { selected.insert(o); });
     window_.Objects().ForEach([&](TScreenObject* object) {
       if (!object) return;
+      const bool takesPart = (!settings_.AIUseOnlySelected || selected.count(object)) && AdmitsZoom(*object);
       if (&object->Class() == &TBusObject::StaticClass()) {
         auto* bus = static_cast<TBusObject*>(object);
-        if (bus->LinkedBus() && (!settings_.AIUseOnlySelected || selected.count(object)))
+        if (bus->LinkedBus() && takesPart)
           busSymbols_[bus->LinkedBus()] = bus;  // a later symbol of the bus replaces an earlier one
+        return;
+      }
+      // A bus without a bus symbol of its own ends at the first symbol of its substation.
+      if (&object->Class() == &TSubstationObject::StaticClass()) {
+        auto* substation = static_cast<TSubstationObject*>(object);
+        if (substation->LinkedSubstation() && takesPart)
+          substationSymbols_.emplace(substation->LinkedSubstation(), substation);
         return;
       }
       if (dynamic_cast<TACLineGenericObject*>(object) || dynamic_cast<TMSLineGenericObject*>(object) ||
           dynamic_cast<TSwitchedBusObject*>(object))
         if (const TKyObject* linked = object->GetLinkedObject()) drawn_.insert(linked);
     });
+  }
+
+  // Whether the symbol's first layer admits the window's zoom (its range inclusive at both
+  // ends; whether the layer is shown does not matter).
+  bool AdmitsZoom(const TScreenObject& symbol) const {
+    const TScreenLayer* layer = symbol.GetLayer(0);
+    const double zoom = window_.Zoom;
+    return !layer || !layer->UseZoomRange || zoom == 0 || (layer->LowZoom <= zoom && zoom <= layer->HighZoom);
   }
 
   void InsertBranches(const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
@@ -112,23 +153,24 @@ class TAutoInsertRun {
       if (!settings_.AIInsertEquivalenced && IsEquivalentCircuitID(branch->GetCircuit(), equivID)) continue;
       const double kV = std::min(from->GetNomVolt(), to->GetNomVolt());
       if (kV < settings_.AIMinKV) continue;
-      TBusObject* fromSymbol = SymbolOf(from);
-      TBusObject* toSymbol = SymbolOf(to);
+      TGraphicObject* fromSymbol = SymbolOf(from);
+      TGraphicObject* toSymbol = SymbolOf(to);
       if (!fromSymbol || !toSymbol || fromSymbol == toSymbol || drawn_.count(branch)) continue;
       InsertBranch(*branch, kV, *fromSymbol, *toSymbol, level, counts);
     }
   }
 
   // Multi-section lines whose two terminals have different symbols and none of whose
-  // intermediate buses has one, drawn straight between the terminals, with a pie half way.
+  // intermediate buses has one, drawn between the terminals (with stubs where the level has
+  // them), with a pie half way.
   void InsertMSLines(const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
     for (TMSLine* line = ps_.FirstMSLine(); line; line = line->NextMSLine()) {
       TBus* from = line->GetFromBus();
       TBus* to = line->GetToBus();
       if (!from || !to || drawn_.count(line)) continue;
       const double kV = std::min(from->GetNomVolt(), to->GetNomVolt());
-      TBusObject* fromSymbol = SymbolOf(from);
-      TBusObject* toSymbol = SymbolOf(to);
+      TGraphicObject* fromSymbol = SymbolOf(from);
+      TGraphicObject* toSymbol = SymbolOf(to);
       if (kV < settings_.AIMinKV || !fromSymbol || !toSymbol || fromSymbol == toSymbol) continue;
       bool inner = false;
       for (int i = 1; i <= line->GetDummyBusCount() && !inner; ++i) inner = SymbolOf(line->GetBus(i)) != nullptr;
@@ -136,8 +178,16 @@ class TAutoInsertRun {
       const double x1 = fromSymbol->GetCenterX(), y1 = fromSymbol->GetCenterY();
       auto* symbol = new TMSLineObject(&window_, x1, y1, from->GetBusNum(), to->GetBusNum(), line->GetCircuit());
       store_.ApplyDefaults(*symbol, kV);
-      symbol->GetLineBody()->AddPoint(x1, y1);
-      symbol->GetLineBody()->AddPoint(toSymbol->GetCenterX(), toSymbol->GetCenterY());
+      bays_.MarkNew(*symbol);
+      symbol->FromBusRef = from;
+      symbol->ToBusRef = to;
+      if (level.StubsOn) {
+        AddStubbedEnd(*symbol, *fromSymbol, *toSymbol, level, true);
+        AddStubbedEnd(*symbol, *toSymbol, *fromSymbol, level, false);
+      } else {
+        symbol->GetLineBody()->AddPoint(x1, y1);
+        symbol->GetLineBody()->AddPoint(toSymbol->GetCenterX(), toSymbol->GetCenterY());
+      }
       Adopt(symbol);
       drawn_.insert(line);
       symbol->AttachToAnchor(fromSymbol, true);
@@ -157,10 +207,10 @@ class TAutoInsertRun {
   }
 
   // Generators (case order), then loads and switched shunts bus by bus.
-  void InsertDevices(const TAutoInsertKinds& kinds, TAutoInsertCounts& counts) {
+  void InsertDevices(const TAutoInsertKinds& kinds, const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
     if (kinds.Generators)
       for (int slot = 1; slot <= ps_.GenCount(); ++slot)
-        if (TGen* gen = ps_.GetGen(slot); gen && InsertDevice<TGenObject, TGenGenericObject>(*gen))
+        if (TGen* gen = ps_.GetGen(slot); gen && InsertDevice<TGenObject, TGenGenericObject>(*gen, level))
           ++counts.Generators;
     const std::string equivID = TEquivOptions::getEquivLineID();
     for (int slot = 1; slot <= ps_.BusCount(); ++slot) {
@@ -171,20 +221,22 @@ class TAutoInsertRun {
           if (!load) continue;
           if (!settings_.AIInsertEquivalenced && IsEquivalentCircuitID(load->GetID(), equivID))
             continue;
-          if (InsertDevice<TLoadObject, TLoadGenericObject>(*load)) ++counts.Loads;
+          if (InsertDevice<TLoadObject, TLoadGenericObject>(*load, level)) ++counts.Loads;
         }
       if (kinds.SwitchedShunts)
         for (int index = 0; index < bus->SwitchedShuntCount(); ++index)
           if (TSwitchedSHunt* shunt = bus->GetSwitchedShunt(index);
-              shunt && InsertDevice<TSwitchedShuntObject, TSwitchedShuntGenericObject>(*shunt))
+              shunt && InsertDevice<TSwitchedShuntObject, TSwitchedShuntGenericObject>(*shunt, level))
             ++counts.SwitchedShunts;
     }
   }
 
  private:
-  TBusObject* SymbolOf(const TBus* bus) const {
+  TGraphicObject* SymbolOf(const TBus* bus) const {
     const auto found = busSymbols_.find(bus);
-    return found == busSymbols_.end() ? nullptr : found->second;
+    if (found != busSymbols_.end()) return found->second;
+    const auto substation = bus ? substationSymbols_.find(bus->GetSubstation()) : substationSymbols_.end();
+    return substation == substationSymbols_.end() ? nullptr : substation->second;
   }
 
   template <class T>
@@ -192,7 +244,7 @@ class TAutoInsertRun {
     return AdoptInto(window_, object);
   }
 
-  void InsertBranch(TTRLine& branch, double kV, TBusObject& fromSymbol, TBusObject& toSymbol,
+  void InsertBranch(TTRLine& branch, double kV, TGraphicObject& fromSymbol, TGraphicObject& toSymbol,
                     const TAutoInsertLevel& level, TAutoInsertCounts& counts) {
     const std::int32_t fromNumber = branch.GetFromBus()->GetBusNum();
     const std::int32_t toNumber = branch.GetToBus()->GetBusNum();
@@ -202,8 +254,11 @@ class TAutoInsertRun {
     TACLineGenericObject* symbol = nullptr;
     if (branch.IsTransformer())
       symbol = new TTransformerObject(&window_, x1, y1, fromNumber, toNumber, circuit);
-    else if (branch.IsSeriesCap())
-      symbol = new TSeriesCapacitorObject(&window_, x1, y1, fromNumber, toNumber, circuit);
+    else if (branch.IsSeriesCap()) {
+      auto* capacitor = new TSeriesCapacitorObject(&window_, x1, y1, fromNumber, toNumber, circuit);
+      capacitor->Gap = branch.GetX() >= 0 ? 0.3F : 0.15F;  // a reactor draws narrower
+      symbol = capacitor;
+    }
     else
       symbol = new TACTransmissionLineObject(&window_, x1, y1, fromNumber, toNumber, circuit);
     store_.ApplyDefaults(*symbol, kV);
@@ -216,9 +271,22 @@ class TAutoInsertRun {
       const float high = LineLevelValue(store_, KyDDFieldColor, highKV, 0, &found);
       if (found) symbol->SecondColor = static_cast<std::int32_t>(high);
     }
-    // Every new branch is drawn straight between the centres of its two bus symbols.
-    symbol->GetLineBody()->AddPoint(x1, y1);
-    symbol->GetLineBody()->AddPoint(x2, y2);
+    const bool busTie = IsBusTie(branch.IsTransformer(), branch.IsSeriesCap(), branch.GetR(), branch.GetX(),
+                                 settings_.BusTieMaxImp);
+    const bool stubs = level.StubsOn && !(busTie && settings_.BusTieNoStubs);
+    bays_.MarkNew(*symbol);
+    symbol->FromBusRef = branch.GetFromBus();
+    symbol->ToBusRef = branch.GetToBus();
+    TLine& body = *symbol->GetLineBody();
+    if (stubs) {
+      AddStubbedEnd(*symbol, fromSymbol, toSymbol, level, true);
+      AddStubbedEnd(*symbol, toSymbol, fromSymbol, level, false);
+    } else {
+      body.AddPoint(x1, y1);
+      body.AddPoint(x2, y2);
+    }
+    // The series symbol sits on the segment between the stubs.
+    if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol)) series->SymbolSegment = level.StubsOn ? 2 : 1;
     Adopt(symbol);
     drawn_.insert(&branch);
     symbol->AttachToAnchor(&fromSymbol, true);
@@ -226,38 +294,70 @@ class TAutoInsertRun {
     symbol->SetPokeRegion();
     ++counts.Branches;
 
-    const bool busTie = IsBusTie(branch.IsTransformer(), branch.IsSeriesCap(), branch.GetR(), branch.GetX(),
-                                 settings_.BusTieMaxImp);
-    TLine& body = *symbol->GetLineBody();
     double px = 0, py = 0, dx = 0, dy = 0;
     if (level.PieSize > 0 && BranchGetsPieChart(settings_, branch.GetMinPositiveRating(), busTie)) {
       body.GetPointAtFraction(0.5, px, py, dx, dy);
       AddBranchPie(window_, *symbol, px, py, level.PieSize);
       ++counts.Pies;
     }
-    for (const TBreakerPlace& place : BranchBreakerPlaces(settings_, busTie, false, true, true, 1)) {
+    for (const TBreakerPlace& place :
+         BranchBreakerPlaces(settings_, busTie, stubs, !IsSubstationSymbol(fromSymbol), !IsSubstationSymbol(toSymbol),
+                             body.VertexCount() - 1)) {
       const bool middle = busTie && settings_.BusTieOneCB;
       const TBus* end = place.FromEnd ? branch.GetFromBus() : branch.GetToBus();
       const double size = middle ? level.CBSize : LineLevelValue(store_, KyDDFieldCBSize, end->GetNomVolt(), level.CBSize);
       if (!(size > 0)) continue;
-      body.GetPointAtFraction(place.Fraction, px, py, dx, dy);
+      PointOnSegment(body, place.Segment, place.Fraction, px, py, dx, dy);
       AddBranchBreaker(window_, *symbol, px, py, size, place.FromEnd);
       ++counts.Breakers;
     }
   }
 
-  // The device at its bus's symbol, the devices of its kind there spread evenly along it.
+  // One end of a new branch with its stub: in a bay of a bus or substation symbol that takes
+  // them (the stub size and space of that symbol's level), else from the symbol's centre to
+  // where the line toward the far symbol leaves it.
+  void AddStubbedEnd(TTransmissionLineGenericObject& symbol, TGraphicObject& end, TGraphicObject& far,
+                     const TAutoInsertLevel& level, bool fromEnd) {
+    TLine& body = *symbol.GetLineBody();
+    if (bays_.UsesBays(end)) {
+      const TStubValues stub = StubValuesAt(store_, SymbolNominalKV(end), {level.StubSize, level.StubSpace});
+      if (bays_.PlaceBranchEnd(end, symbol, far, stub, fromEnd)) return;
+    }
+    const TPoint2D centre{end.GetCenterX(), end.GetCenterY()};
+    const TPoint2D exit =
+        EllipseExitPoint(centre, end.GetScaledWidth(), end.GetScaledHeight(), {far.GetCenterX(), far.GetCenterY()});
+    if (fromEnd) {
+      body.InsertPoint(0, exit.X, exit.Y);
+      body.InsertPoint(0, centre.X, centre.Y);
+    } else {
+      body.AddPoint(exit.X, exit.Y);
+      body.AddPoint(centre.X, centre.Y);
+    }
+  }
+
+  // The device at its bus's symbol: in a bay of a bus symbol that takes them (spaced by the
+  // level's stub space), else with the devices of its kind there spread evenly along it.
   template <class Symbol, class Kind, class Record>
-  bool InsertDevice(Record& record) {
+  bool InsertDevice(Record& record, const TAutoInsertLevel& level) {
     TBus* bus = record.GetBus();
     if (!bus || bus->GetNomVolt() < settings_.AIMinKV || drawn_.count(&record)) return false;
-    TBusObject* busSymbol = SymbolOf(bus);
+    TGraphicObject* busSymbol = SymbolOf(bus);
     if (!busSymbol) return false;
     const bool generator = std::is_same_v<Kind, TGenGenericObject>;
     auto* device = new Symbol(&window_, KyObjectModeIdle, bus->GetBusNum(), record.GetID(), busSymbol->X,
                               busSymbol->Y, 1.0, 1.0, std::int16_t{1}, generator ? kOrientationDown : kOrientationUp);
     store_.ApplyDefaults(*device, bus->GetNomVolt());
     device->Orientation = generator ? kOrientationDown : kOrientationUp;
+    bays_.MarkNew(*device);
+    if (bays_.PlacesDevices(*busSymbol)) {
+      Adopt(device);
+      drawn_.insert(&record);
+      device->AttachToAnchor(busSymbol, true);
+      bays_.PlaceDevice(*busSymbol, *device, level.StubSpace);
+      device->SetPokeRegion();
+      busSymbol->SetPokeRegion();
+      return true;
+    }
 
     std::vector<Kind*> present;
     for (TScreenObject* anchored : busSymbol->GetAnchoredList())
@@ -266,7 +366,7 @@ class TAutoInsertRun {
         SpreadDevicesAlongBus(busSymbol->GetCenterX(), busSymbol->XMAX - busSymbol->XMIN, static_cast<int>(present.size()));
     const int edge = generator ? 1 : 2;
     const auto yAt = [&](double x) {
-      return BusOutlineY(busSymbol->GetShapeStyle(), busSymbol->XMIN, busSymbol->YMIN, busSymbol->XMAX,
+      return BusOutlineY(busSymbol->Style, busSymbol->XMIN, busSymbol->YMIN, busSymbol->XMAX,
                          busSymbol->YMAX, edge, x);
     };
     for (std::size_t k = 0; k < present.size(); ++k) {
@@ -289,8 +389,10 @@ class TAutoInsertRun {
   TPowerSystem& ps_;
   const TAutoInsertSettings& settings_;
   const TDefaultDrawingValues& store_;
-  std::unordered_map<const TBus*, TBusObject*> busSymbols_;
+  std::unordered_map<const TBus*, TGraphicObject*> busSymbols_;
+  std::unordered_map<const TSubstation*, TGraphicObject*> substationSymbols_;
   std::unordered_set<const TKyObject*> drawn_;
+  TKyCommandBays bays_;
 };
 
 }  // namespace
@@ -310,7 +412,7 @@ TAutoInsertCounts AutoInsertOnWindow(TKyForm& window, const TAutoInsertKinds& ki
     }
     if (kinds.Branches) run.InsertBranches(level, counts);
     if (kinds.Branches && settings.AIInsertMSLines) run.InsertMSLines(level, counts);
-    run.InsertDevices(kinds, counts);
+    run.InsertDevices(kinds, level, counts);
     return true;
   });
   window.EndUndoGroup();
@@ -356,21 +458,6 @@ std::vector<std::pair<TACLineGenericObject*, TTRLine*>> DecoratedBranches(
   else
     window.Objects().ForEach(consider);
   return found;
-}
-
-// A point at the fraction of one segment of the line (clamped to its segments) and the
-// segment's unit direction (0, 0 for a segment of no length).
-void PointOnSegment(const TLine& line, int segment, double fraction, double& x, double& y, double& dx, double& dy) {
-  const int last = line.VertexCount() - 2;
-  segment = std::clamp(segment, 0, std::max(last, 0));
-  double ax = 0, ay = 0, bx = 0, by = 0;
-  line.GetVertex(segment, ax, ay);
-  line.GetVertex(std::min(segment + 1, line.VertexCount() - 1), bx, by);
-  x = ax + (bx - ax) * fraction;
-  y = ay + (by - ay) * fraction;
-  const double length = std::hypot(bx - ax, by - ay);
-  dx = length > 0 ? (bx - ax) / length : 0;
-  dy = length > 0 ? (by - ay) / length : 0;
 }
 
 }  // namespace

@@ -4,12 +4,17 @@
 // drawing values of each element's kV, as one undo step.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "oneline/defaults/AutoInsertRules.h"
 
 namespace ky {
 
+class TBus;
 class TDefaultDrawingValues;
 class TKyForm;
+class TScreenObject;
 
 // The element kinds a run inserts.
 struct TAutoInsertKinds {
@@ -90,8 +95,37 @@ int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, dou
 // chart half way. One undo step; the number of interface symbols added.
 int AutoInsertInterfaces(TKyForm& window, double pieSize, double minimumLength);
 
+// ---- Reset of stub locations ----
+
+// Whether a branch symbol (AC, DC or multi-section line) has its ends laid out in bays: it is
+// linked, anchored at both ends, knows its from bus, and is not a bus tie (by the impedance
+// limit) while bus ties get no stubs.
+bool LineGetsStubs(const TScreenObject& symbol, bool busTieNoStubs, double busTieMaxImp);
+
+// Lays the stubs of bus and substation symbols out anew: of the given symbols, else of the
+// selection (OnlySelected) or of the whole window, those whose level has a stub size above 0
+// forget their bays; the old stub vertices of the branches ending on them go (those closer to the
+// symbol than 4 stub sizes) and every branch end and device there gets a bay again. One undo
+// step; the number of symbols reset.
+int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
+                         const std::vector<TScreenObject*>* symbols, double busTieMaxImp);
+
+// The stubs at the window's bus symbols of the bus and at the substation symbols of its
+// substation laid out anew (after equipment moved to the bus), with the process's bus-tie
+// settings; the number of symbols reset.
+int ResetStubLocationsAtBus(TKyForm& window, const TBus& bus);
+
+// The settings dialog of the reset (installed by the front end); true on OK. It may change
+// AIUseOnlySelected, BusTieNoStubs and BusTieMaxImp.
+using TKyStubResetDialog = std::function<bool(bool hasSelection)>;
+// The command: nothing on a window without bus and substation symbols or when the dialog is
+// cancelled; from 50 symbols on only after a confirmation (never in automation, where the
+// log says so). The number of symbols reset.
+int ResetStubLocations(TKyForm& window, const TKyStubResetDialog& dialog = {});
+
 // The y where a device stands on the outline of a symbol's box (XMin, YMin, XMax, YMax) at x:
-// edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse.
+// edge 1 the lower side, edge 2 the upper; an elliptic shape (1) follows the ellipse, the upper
+// side of a triangle (2) rises to its apex at the middle.
 double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax, int edge, double x);
 
 }  // namespace ky

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
@@ -59,7 +61,10 @@ TEST_F(EquipmentTransferFormTest, APartialMoveFromFixedSides) {
   EXPECT_FALSE(form.Grid()->item(lineRow, 2)->flags() & Qt::ItemIsEditable);
   form.Grid()->item(loadRow, 1)->setCheckState(Qt::Checked);
   form.Grid()->item(loadRow, 2)->setText("40");
+  std::vector<TBus*> toldOf;
+  form.SetAfterMove([&](TBus& destination) { toldOf.push_back(&destination); });
   ASSERT_EQ(form.MoveEquipment(), 0);
+  EXPECT_EQ(toldOf, std::vector<TBus*>{B(3)}) << "the hook hears of the destination";
   EXPECT_TRUE(sink_.boxes.empty());
   ASSERT_EQ(B(3)->Loads().size(), 1U);
   EXPECT_NEAR(B(3)->Loads()[0]->GetSMW(), 0.4, 1e-6);
@@ -79,7 +84,10 @@ TEST_F(EquipmentTransferFormTest, TypedSidesAndTheSameBusRefusal) {
   emit form.DestinationNumber()->editingFinished();
   ASSERT_EQ(form.Grid()->rowCount(), 2);
   form.Grid()->item(RowOf(form, load_), 1)->setCheckState(Qt::Checked);
+  bool told = false;
+  form.SetAfterMove([&](TBus&) { told = true; });
   EXPECT_EQ(form.MoveEquipment(), 1);
+  EXPECT_FALSE(told) << "nothing moved";
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text), "The origin and destination buses cannot be the same.");
   EXPECT_EQ(B(1)->Loads().size(), 1U);

@@ -1,15 +1,18 @@
-// The automatic insertion of branches, generators, loads and switched shunts next to bus
-// symbols placed by the test: one linked symbol per element, styled by its voltage level, no
-// second copy on a second run, one undo step.
+// The automatic insertion of branches, generators, loads and switched shunts next to bus and
+// substation symbols placed by the test: one linked symbol per element, styled by its voltage
+// level, with stubs in the bays of bus symbols, no second copy on a second run, one undo step;
+// and the reset of stub locations.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -22,9 +25,12 @@
 #include "network/buses/SwitchedShunt.h"
 #include "oneline/GraphicObject.h"
 #include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
 #include "oneline/autoinsert/AutoInsert.h"
+#include "network/groups/Substation.h"
 #include "network/interfaces/Interface.h"
 #include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -33,6 +39,10 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
@@ -59,6 +69,34 @@ class AutoInsertTest : public ::testing::Test {
     symbol->LinkObject();
     symbol->SetPokeRegion();
     return symbol;
+  }
+  void AddBus(int number, float kV) {
+    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, kV, 0, 0),
+                   false);
+  }
+  // A fresh case of buses 1 and 2 at 138 kV, every level drawing stubs of the size.
+  void NewTwoBusCase(const char* stubSize) {
+    window_.reset();
+    ResetDefaultDrawingValues();
+    SetStubSizes(stubSize);
+    ps_ = std::make_unique<TOPFSystem>("Two buses");
+    AddBus(1, 138);
+    AddBus(2, 138);
+  }
+  // A branch that is no bus tie.
+  void AddLine(int from, int to) {
+    auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+  }
+  // The stub size of every line and transformer level ("none" for no stubs).
+  static void SetStubSizes(const char* size) {
+    TDDObjectOptionList& lines = KyDefaultDrawingValues().GetList(TDDKind::LineXFMR);
+    for (int i = 0; i < lines.Count(); ++i) lines.GetOption(i)->PutData(KyDDFieldStubSize, size, 0);
+  }
+  // The distance of a point to the box of a symbol (0 on it).
+  static double DistanceTo(const TPokeObject& symbol, double x, double y) {
+    return DistancePointToRect({x, y}, symbol.XMIN, symbol.YMIN, symbol.XMAX, symbol.YMAX);
   }
   std::vector<TScreenObject*> ObjectList() const {
     std::vector<TScreenObject*> list;
@@ -103,6 +141,8 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
     busSymbols[bus] = PlaceBus(bus->GetBusNum(), 40.0 * (slot % 12), 40.0 * (slot / 12));
   }
   const std::vector<TScreenObject*> before = ObjectList();
+  std::map<const TBusObject*, std::pair<double, double>> extents;
+  for (auto [bus, symbol] : busSymbols) extents[symbol] = {symbol->XMIN, symbol->XMAX};
 
   const TAutoInsertCounts counts = AutoInsertAll(*window_);
   EXPECT_GT(counts.Levels, 0);
@@ -115,15 +155,14 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
     EXPECT_EQ(dynamic_cast<const TTransformerObject*>(&symbol) != nullptr, branch->IsTransformer());
     const TBusObject* from = busSymbols.at(branch->GetFromBus());
     const TBusObject* to = busSymbols.at(branch->GetToBus());
+    // The factory levels draw stubs; bus ties go straight between the centres.
     const TLine& body = *symbol.GetLineBody();
-    ASSERT_EQ(body.VertexCount(), 2);
-    double x = 0, y = 0;
-    body.GetVertex(0, x, y);
-    EXPECT_DOUBLE_EQ(x, from->GetCenterX());
-    EXPECT_DOUBLE_EQ(y, from->GetCenterY());
-    body.GetVertex(1, x, y);
-    EXPECT_DOUBLE_EQ(x, to->GetCenterX());
-    EXPECT_DOUBLE_EQ(y, to->GetCenterY());
+    const bool busTie = IsBusTie(branch->IsTransformer(), branch->IsSeriesCap(), branch->GetR(), branch->GetX(),
+                                 KyAutoInsertSettings().BusTieMaxImp);
+    ASSERT_EQ(body.VertexCount(), busTie ? 2 : 4);
+    const TLinePoint first = body.Vertices.front(), last = body.Vertices.back();
+    EXPECT_EQ(DistanceTo(*from, first.X, first.Y), 0);
+    EXPECT_EQ(DistanceTo(*to, last.X, last.Y), 0);
     EXPECT_EQ(symbol.GetAnchorObject(), from);
     EXPECT_EQ(symbol.GetSecondAnchorObject(), to);
     const double lowKV = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
@@ -137,6 +176,17 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
   }
   EXPECT_EQ(counts.Branches, branches);
   EXPECT_GT(steppingTransformers, 0);
+  // Pies and breakers stay on their lines while later bays move the stubs they sit on.
+  int onLines = 0, offLines = 0;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (!dynamic_cast<TCBObject*>(o) && !dynamic_cast<TLinePieChartObject*>(o)) return;
+    const auto* line = dynamic_cast<const TACLineGenericObject*>(o->GetAnchorObject());
+    const auto& poke = static_cast<const TPokeObject&>(*o);
+    const bool on = line && line->GetLineBody()->GetNearestPoint(poke.GetCenterX(), poke.GetCenterY()).Distance < 1e-9;
+    ++(on ? onLines : offLines);
+  });
+  EXPECT_EQ(offLines, 0);
+  EXPECT_EQ(onLines, counts.Pies + counts.Breakers);
 
   // Devices: one symbol each, on its bus's symbol, the devices of one kind at a bus at
   // distinct points within the bus.
@@ -169,6 +219,10 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
 
   window_->UndoLastGroup();
   EXPECT_EQ(ObjectList(), before);
+  for (auto [symbol, extent] : extents) {
+    EXPECT_DOUBLE_EQ(symbol->XMIN, extent.first);
+    EXPECT_DOUBLE_EQ(symbol->XMAX, extent.second);
+  }
 
   // Again, then a second run that finds everything drawn.
   EXPECT_EQ(AutoInsertAll(*window_).Total(), counts.Total());
@@ -177,30 +231,82 @@ TEST_F(AutoInsertTest, SharedCaseGetsOneStyledSymbolPerElementOnceAndUndoesInOne
   EXPECT_EQ(ObjectList().size(), drawn);
 }
 
-// Buses 1 to 4 of the kVs, with a bus symbol each 100 apart.
+TEST_F(AutoInsertTest, ASubstationSymbolStandsForItsBusesThatHaveNoBusSymbol) {
+  // Buses 1 to 3 in one substation drawn as an ellipse; buses 3 and 4 have bus symbols.
+  for (int number : {1, 2, 3, 4}) AddBus(number, 138);
+  TSubstation* seven = ps_->AddSubstation(nullptr, 7, "", "Seven");
+  for (int number : {1, 2, 3})
+    ps_->SetBusSubstation(ps_->GetBusByNumber(number), seven, TPowerSystem::KyEmptiedSubstationKeep);
+  for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 4}, std::pair{3, 4}}) AddLine(from, to);
+  ps_->InsertGen(new TGen("1", ps_->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
+  ps_->GetBusByNumber(2)->AddLoad(new TBusLoad("1", 1, ps_->GetBusByNumber(2), 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1, 1),
+                                  false);
+  OpenWindow();
+  auto* substation = new TSubstationObject(window_.get(), 7, 0, 0, 20, 40);
+  substation->Style = 1;
+  window_->Objects().Add(substation, false);
+  substation->LinkObject();
+  substation->SetPokeRegion();
+  const TBusObject* three = PlaceBus(3, 0, 100);
+  const TBusObject* four = PlaceBus(4, 200, 0);
+
+  const TAutoInsertCounts counts = AutoInsertAll(*window_);
+  EXPECT_EQ(counts.Branches, 2) << "1-2 lies inside the substation";
+  EXPECT_EQ(counts.Breakers, 3) << "none at the substation's end";
+  std::map<std::pair<int, int>, const TACLineGenericObject*> drawn;
+  for (auto [record, symbol] : LinkedSymbols<TACLineGenericObject>()) drawn[{symbol->FromBus, symbol->ToBus}] = symbol;
+  const TACLineGenericObject* fromSubstation = drawn[std::pair{2, 4}];
+  const TACLineGenericObject* fromBus = drawn[std::pair{3, 4}];
+  ASSERT_TRUE(fromSubstation && fromBus);
+  EXPECT_EQ(fromSubstation->GetAnchorObject(), substation);
+  EXPECT_EQ(fromSubstation->GetSecondAnchorObject(), four);
+  EXPECT_EQ(fromBus->GetAnchorObject(), three) << "the bus symbol before its substation's";
+  const TLinePoint start = fromSubstation->GetLineBody()->Vertices.front();
+  EXPECT_NEAR(start.X, substation->GetCenterX(), 1e-9) << "an ellipse's branches start at its centre";
+  EXPECT_NEAR(start.Y, substation->GetCenterY(), 1e-9);
+
+  // Devices follow the ellipse: the generator on its lower half, the load on its upper.
+  const auto onOutline = [&](const TScreenObject& device, int edge) {
+    EXPECT_EQ(device.GetAnchorObject(), substation);
+    EXPECT_NEAR(device.Y,
+                BusOutlineY(1, substation->XMIN, substation->YMIN, substation->XMAX, substation->YMAX, edge, device.X),
+                1e-9);
+  };
+  const auto gens = LinkedSymbols<TGenGenericObject>();
+  const auto loads = LinkedSymbols<TLoadGenericObject>();
+  ASSERT_EQ(gens.size(), 1u);
+  ASSERT_EQ(loads.size(), 1u);
+  onOutline(*gens.begin()->second, 1);
+  onOutline(*loads.begin()->second, 2);
+  EXPECT_LT(gens.begin()->second->Y, loads.begin()->second->Y);
+}
+
+// Two buses of 138 kV, their bus symbols 100 apart, and one branch between them.
 struct TBranchCase {
   const char* Name;
   double R, X;
   float Rating;
   bool OneBreaker;
+  const char* StubSize;  // of every level
+  bool TiesWithoutStubs;
+  int Vertices;
   int Pies;
-  std::vector<double> BreakerFractions;  // along the branch, from its from end
+  std::vector<std::pair<int, double>> Breakers;  // segment and fraction along it
 };
 
 TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
   const TBranchCase cases[] = {
-      {"bus tie, one breaker", 0, 0.00005, 100, true, 0, {0.5}},
-      {"bus tie, two breakers", 0, 0.00005, 100, false, 0, {0.04, 0.96}},
-      {"line with a limit", 0.01, 0.1, 100, true, 1, {0.04, 0.96}},
-      {"line without limits", 0.01, 0.1, 0, true, 0, {0.04, 0.96}},
+      {"bus tie, one breaker", 0, 0.00005, 100, true, "none", true, 2, 0, {{0, 0.5}}},
+      {"bus tie, two breakers", 0, 0.00005, 100, false, "none", true, 2, 0, {{0, 0.04}, {0, 0.96}}},
+      {"line with a limit", 0.01, 0.1, 100, true, "none", true, 2, 1, {{0, 0.04}, {0, 0.96}}},
+      {"line without limits", 0.01, 0.1, 0, true, "none", true, 2, 0, {{0, 0.04}, {0, 0.96}}},
+      {"line with stubs", 0.01, 0.1, 100, true, "2", true, 4, 1, {{0, 0.5}, {2, 0.5}}},
+      {"bus tie among stubs", 0, 0.00005, 100, true, "2", true, 2, 0, {{0, 0.5}}},
+      {"bus tie with stubs", 0, 0.00005, 100, true, "2", false, 4, 0, {{1, 0.5}}},
   };
   for (const TBranchCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    window_.reset();
-    ps_ = std::make_unique<TOPFSystem>("Branch");
-    for (int number : {1, 2})
-      ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
-                     false);
+    NewTwoBusCase(c.StubSize);
     auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
     TBranchRatings ratings{};
     ratings[0] = c.Rating;
@@ -208,18 +314,75 @@ TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
     ASSERT_TRUE(ps_->InsertBranch(branch));
     OpenWindow();
     const TBusObject* from = PlaceBus(1, 0, 0);
-    PlaceBus(2, 100, 0);
+    const TBusObject* to = PlaceBus(2, 100, 0);
     KyAutoInsertSettings().BusTieOneCB = c.OneBreaker;
+    KyAutoInsertSettings().BusTieNoStubs = c.TiesWithoutStubs;
 
     const TAutoInsertCounts counts = AutoInsertLines(*window_);
     EXPECT_EQ(counts.Branches, 1);
     EXPECT_EQ(counts.Pies, c.Pies);
-    std::vector<double> fractions;
+    const auto lines = LinkedSymbols<TACLineGenericObject>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.begin()->second->FromBusRef, ps_->GetBusByNumber(1)) << "flows and stubs know the from end";
+    EXPECT_EQ(lines.begin()->second->ToBusRef, ps_->GetBusByNumber(2));
+    const std::vector<TLinePoint>& v = lines.begin()->second->GetLineBody()->Vertices;
+    ASSERT_EQ(static_cast<int>(v.size()), c.Vertices);
+    EXPECT_EQ(DistanceTo(*from, v.front().X, v.front().Y), 0);
+    EXPECT_EQ(DistanceTo(*to, v.back().X, v.back().Y), 0);
+    if (c.Vertices == 4) {  // a stub of the level's size at each end
+      EXPECT_NEAR(std::hypot(v[1].X - v[0].X, v[1].Y - v[0].Y), 2, 1e-9);
+      EXPECT_NEAR(std::hypot(v[3].X - v[2].X, v[3].Y - v[2].Y), 2, 1e-9);
+    }
+    std::vector<TScreenObject*> breakers;
     window_->Objects().ForEach([&](TScreenObject* o) {
-      if (dynamic_cast<TCBObject*>(o)) fractions.push_back((o->X - from->GetCenterX()) / 100);
+      if (dynamic_cast<TCBObject*>(o)) breakers.push_back(o);
     });
-    ASSERT_EQ(fractions.size(), c.BreakerFractions.size());
-    for (std::size_t i = 0; i < fractions.size(); ++i) EXPECT_NEAR(fractions[i], c.BreakerFractions[i], 1e-9);
+    ASSERT_EQ(breakers.size(), c.Breakers.size());
+    for (std::size_t i = 0; i < breakers.size(); ++i) {
+      const auto [segment, fraction] = c.Breakers[i];
+      const TLinePoint a = v[static_cast<std::size_t>(segment)], b = v[static_cast<std::size_t>(segment) + 1];
+      EXPECT_NEAR(breakers[i]->X, a.X + (b.X - a.X) * fraction, 1e-9) << i;
+      EXPECT_NEAR(breakers[i]->Y, a.Y + (b.Y - a.Y) * fraction, 1e-9) << i;
+    }
+  }
+}
+
+TEST_F(AutoInsertTest, SeriesSymbolsSitBetweenTheStubsAndReactorsDrawNarrower) {
+  struct {
+    const char* Name;
+    bool Transformer;
+    double X;
+    const char* StubSize;
+    int Segment;
+    float Gap;  // of a series capacitor
+  } const cases[] = {
+      {"transformer with stubs", true, 0.1, "2", 2, 0},
+      {"transformer without stubs", true, 0.1, "none", 1, 0},
+      {"series capacitor", false, 0.1, "2", 2, 0.3F},
+      {"series reactor", false, -0.1, "2", 2, 0.15F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewTwoBusCase(c.StubSize);
+    auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, c.X, 0, 1, 0);
+    if (c.Transformer)
+      branch->SetIsTransformer(true);
+    else
+      branch->SetIsSeriesCap(true);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+    OpenWindow();
+    PlaceBus(1, 0, 0);
+    PlaceBus(2, 100, 0);
+    ASSERT_EQ(AutoInsertLines(*window_).Branches, 1);
+    const auto symbols = LinkedSymbols<TACLineSeriesGenericObject>();
+    ASSERT_EQ(symbols.size(), 1u);
+    const TACLineSeriesGenericObject& symbol = *symbols.begin()->second;
+    EXPECT_EQ(symbol.SymbolSegment, c.Segment);
+    if (const auto* capacitor = dynamic_cast<const TSeriesCapacitorObject*>(&symbol))
+      EXPECT_FLOAT_EQ(capacitor->Gap, c.Gap);
+    else
+      EXPECT_TRUE(c.Transformer);
   }
 }
 
@@ -229,6 +392,7 @@ TEST_F(AutoInsertTest, DevicesOfOneKindSpreadAlongTheBusAtQuarters) {
     ps_->InsertGen(new TGen(id, ps_->GetBusByNumber(1), 1, 0, 100, -50, 50, 1.0F, 0, 10));
   };
   addGen("1");
+  SetStubSizes("none");  // a bus without bays
   OpenWindow();
   const TBusObject* bus = PlaceBus(1, 0, 0);
   const double left = bus->XMIN, width = bus->XMAX - bus->XMIN;
@@ -440,6 +604,32 @@ TEST_F(DrawnBranchTest, OnlySelectedBusesTakePartAndBranchesDrawnAnywhereAreLeft
   }
 }
 
+TEST_F(DrawnBranchTest, ABusSymbolTakesPartWhileItsLayerAdmitsTheZoom) {
+  struct {
+    const char* Name;
+    double Zoom;
+    bool Shown;
+    int Branches;
+  } const cases[] = {
+      {"below the range", 1, true, 0}, {"at its low end", 2, true, 1}, {"at its high end", 5, true, 1},
+      {"above the range", 6, true, 0}, {"hidden but in range", 3, false, 1}, {"zoom 0", 0, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    PlaceBus(1, 0, 0);
+    TBusObject* two = PlaceBus(2, 100, 0);
+    TScreenLayer* layer = window_->FindLayer("Far", true);
+    layer->UseZoomRange = true;
+    layer->LowZoom = 2;
+    layer->HighZoom = 5;
+    layer->Shown = c.Shown;
+    two->SetLayer(0, layer);
+    window_->Zoom = c.Zoom;
+    EXPECT_EQ(AutoInsertLines(*window_).Branches, c.Branches);
+  }
+}
+
 TEST_F(DrawnBranchTest, AMultiSectionLineIsDrawnOnlyWhileNoneOfItsInnerBusesIs) {
   struct {
     const char* Name;
@@ -464,6 +654,152 @@ TEST_F(DrawnBranchTest, AMultiSectionLineIsDrawnOnlyWhileNoneOfItsInnerBusesIs) 
     EXPECT_EQ(counts.Pies, 0);  // no section has a limit
     EXPECT_EQ(ObjectsOf<TMSLineObject>().size(), static_cast<std::size_t>(c.MSLines));
     EXPECT_EQ(AutoInsertLines(*window_).Total(), 0);
+  }
+}
+
+// Buses 1 and 2 of 138 kV, whose level draws stubs of 2, and bus 3 of 69 kV, whose level
+// draws none; a bus symbol each, branches 1-2 and 2-3 and a load at buses 1 and 3, drawn by
+// the test.
+class StubResetTest : public AutoInsertTest {
+ protected:
+  void SetUp() override {
+    AutoInsertTest::SetUp();
+    SetStubSizes("2");
+    KyDefaultDrawingValues().GetList(TDDKind::LineXFMR).OptionForLevel(69)->PutData(KyDDFieldStubSize, "none", 0);
+    for (int number : {1, 2, 3}) AddBus(number, number == 3 ? 69 : 138);
+    for (auto [from, to] : {std::pair{1, 2}, std::pair{2, 3}}) AddLine(from, to);
+    for (int number : {1, 3})
+      ps_->GetBusByNumber(number)->AddLoad(
+          new TBusLoad("1", 1, ps_->GetBusByNumber(number), 1, 1, 0.10F, 0.05F, 0, 0, 0, 0, 1, 1), false);
+    OpenWindow();
+    for (auto [number, x, y] : {std::tuple{1, 0.0, 0.0}, std::tuple{2, 100.0, 0.0}, std::tuple{3, 100.0, 100.0}})
+      buses_[number] = PlaceBus(number, x, y);
+  }
+  TACTransmissionLineObject* DrawLine(int from, int to, const std::vector<TLinePoint>& vertices) {
+    auto* symbol = new TACTransmissionLineObject(window_.get(), vertices[0].X, vertices[0].Y, from, to, "1");
+    symbol->GetLineBody()->Vertices = vertices;
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    symbol->AttachToAnchor(buses_.at(from), true);
+    symbol->AttachToSecondAnchor(buses_.at(to));
+    symbol->FromBusRef = ps_->GetBusByNumber(from);
+    symbol->ToBusRef = ps_->GetBusByNumber(to);
+    symbol->SetPokeRegion();
+    return symbol;
+  }
+  TLoadObject* PlaceLoad(int bus, double x, double y) {
+    auto* load = new TLoadObject(window_.get(), KyObjectModeIdle, bus, "1", x, y, 1.0, 1.0, std::int16_t{1},
+                                 std::int16_t{2});
+    window_->Objects().Add(load, false);
+    load->LinkObject();
+    load->AttachToAnchor(buses_.at(bus), true);
+    load->SetPokeRegion();
+    return load;
+  }
+  std::map<int, TBusObject*> buses_;
+};
+
+TEST_F(StubResetTest, MarkedBusSymbolsGetTheirEndsAndDevicesInBaysAgainAsOneUndoStep) {
+  // Bus 1 is too short for two bays. Line 1-2: a vertex on bus 1's bar, one 4 stub sizes
+  // above it (kept), a bend, bus 2's centre.
+  buses_[1]->SetScaledWidth(1);
+  buses_[1]->SetPokeRegion();
+  const double top = std::max(buses_[1]->YMIN, buses_[1]->YMAX);
+  const std::vector<TLinePoint> drawn{{0.5, 0}, {0.5, top + 8}, {50, 30}, {110, 0}};
+  TACTransmissionLineObject* line = DrawLine(1, 2, drawn);
+  TACTransmissionLineObject* down = DrawLine(2, 3, {{110, 0}, {110, 100}});
+  auto* pie = new TLinePieChartObject(window_.get(), 50, 30, 1, 2, "1", 5);
+  window_->Objects().Add(pie, false);
+  pie->AttachToAnchor(line, true);
+  pie->SetPokeRegion();
+  TLoadObject* load1 = PlaceLoad(1, 5, 40);
+  TLoadObject* load3 = PlaceLoad(3, 105, 140);
+  const auto extentOf = [](const TBusObject* bus) {
+    return std::vector<double>{bus->XMIN, bus->XMAX, bus->YMIN, bus->YMAX};
+  };
+  const std::vector<double> bus1 = extentOf(buses_[1]);
+
+  test::TQueuedAnswerSinkScope answers;
+  EXPECT_EQ(ResetStubLocations(*window_), 2) << "the 69 kV level draws no stubs";
+  EXPECT_TRUE(answers.sink.boxes.empty()) << "three symbols need no question";
+
+  const std::vector<TLinePoint>& v = line->GetLineBody()->Vertices;
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_EQ(v[2], drawn[1]) << "the vertex 4 stub sizes away stays";
+  EXPECT_EQ(v[3], drawn[2]);
+  EXPECT_EQ(DistanceTo(*buses_[1], v[0].X, v[0].Y), 0);
+  EXPECT_EQ(DistanceTo(*buses_[2], v[5].X, v[5].Y), 0);
+  EXPECT_NEAR(std::hypot(v[1].X - v[0].X, v[1].Y - v[0].Y), 2, 1e-9);
+  EXPECT_NEAR(std::hypot(v[4].X - v[5].X, v[4].Y - v[5].Y), 2, 1e-9);
+  EXPECT_NEAR(line->GetLineBody()->GetNearestPoint(pie->GetCenterX(), pie->GetCenterY()).Distance, 0, 1e-9)
+      << "objects on the line follow it";
+
+  // Line 2-3 gets a bay at bus 2 only; bus 3's end and load stay as drawn.
+  const std::vector<TLinePoint>& w = down->GetLineBody()->Vertices;
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_EQ(DistanceTo(*buses_[2], w[0].X, w[0].Y), 0);
+  EXPECT_EQ(w[2], (TLinePoint{110, 100}));
+  EXPECT_DOUBLE_EQ(load3->X, 105);
+  EXPECT_DOUBLE_EQ(load3->Y, 140);
+  EXPECT_EQ(DistanceTo(*buses_[1], load1->X, load1->Y), 0) << "the load takes a bay on its bus";
+  EXPECT_EQ(load1->Bay, nullptr) << "no reference into bays that are gone";
+  EXPECT_GT(buses_[1]->XMAX - buses_[1]->XMIN, bus1[1] - bus1[0]) << "bus 1 grew to hold its bays";
+
+  window_->UndoLastGroup();
+  EXPECT_EQ(line->GetLineBody()->Vertices, drawn);
+  EXPECT_EQ(down->GetLineBody()->Vertices, (std::vector<TLinePoint>{{110, 0}, {110, 100}}));
+  EXPECT_DOUBLE_EQ(load1->X, 5);
+  EXPECT_DOUBLE_EQ(load1->Y, 40);
+  EXPECT_EQ(extentOf(buses_[1]), bus1);
+}
+
+TEST_F(StubResetTest, AfterAMoveOnlyTheSymbolsOfTheDestinationBusAreLaidOut) {
+  TACTransmissionLineObject* line = DrawLine(1, 2, {{10, 0}, {110, 0}});
+  EXPECT_EQ(ResetStubLocationsAtBus(*window_, *ps_->GetBusByNumber(2)), 1);
+  const std::vector<TLinePoint>& v = line->GetLineBody()->Vertices;
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0], (TLinePoint{10, 0})) << "bus 1's end stays";
+  EXPECT_EQ(DistanceTo(*buses_[2], v[2].X, v[2].Y), 0);
+  EXPECT_NEAR(std::hypot(v[1].X - v[2].X, v[1].Y - v[2].Y), 2, 1e-9);
+  EXPECT_EQ(ResetStubLocationsAtBus(*window_, *ps_->GetBusByNumber(3)), 0) << "its level draws no stubs";
+}
+
+TEST_F(StubResetTest, FiftySymbolsAskFirstAndAutomationCancels) {
+  // Bus symbols of bus 1 and substation symbols of no substation (kV 0, no stubs).
+  struct {
+    const char* Name;
+    int Buses, Substations;
+    std::deque<int> Answers;
+    bool Automation;
+    int Reset;
+    std::size_t Boxes, LogLines;
+  } const cases[] = {
+      {"49 at once", 49, 0, {}, false, 49, 0, 0},
+      {"50 after Yes", 50, 0, {KyResultYes}, false, 50, 1, 0},
+      {"50 cancelled", 50, 0, {KyResultCancel}, false, 0, 1, 0},
+      {"50 in automation", 50, 0, {}, true, 0, 0, 1},
+      {"substations count", 40, 10, {KyResultYes}, false, 40, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    OpenWindow();
+    for (int i = 0; i < c.Buses; ++i) PlaceBus(1, 0, 30.0 * i);
+    for (int i = 0; i < c.Substations; ++i)
+      window_->Objects().Add(new TSubstationObject(window_.get(), 9, 100, 30.0 * i, 10, 10), false);
+    test::TQueuedAnswerSinkScope answers;
+    answers.sink.answers = c.Answers;
+    test::TRecordingLog log;
+    IKyLogSink* logBefore = SetKyLogSink(&log);
+    RemotixServerMode = c.Automation;
+    const int reset = ResetStubLocations(*window_);
+    RemotixServerMode = false;
+    SetKyLogSink(logBefore);
+    EXPECT_EQ(reset, c.Reset);
+    EXPECT_EQ(answers.sink.boxes.size(), c.Boxes);
+    ASSERT_EQ(log.lines.size(), c.LogLines);
+    if (c.LogLines) {
+      EXPECT_NE(log.lines[0].find("were not reset"), std::string::npos) << log.lines[0];
+    }
   }
 }
 
