@@ -451,12 +451,14 @@ int InsertMSLinePies(TKyForm& window, bool onlyWhereNone, double size, bool only
   int added = 0;
   for (auto [symbol, line] : found) {
     const double kV = std::min(line->GetFromBus()->GetNomVolt(), line->GetToBus()->GetNomVolt());
-    const double pieSize = size > 0 ? size : LevelValue(KyDefaultDrawingValues(), TDDKind::MSLine, KyDDFieldPieSize, kV, 0);
+    const double pieSize =
+        size > 0 ? size : LevelValue(KyDefaultDrawingValues(), TDDKind::MSLine, KyDDFieldPieSize, kV, 0);
     if (!(pieSize > 0)) continue;
     double x = 0, y = 0, dx = 0, dy = 0;
     symbol->GetLineBody()->GetPointAtFraction(0.5, x, y, dx, dy);
     auto* pie = AdoptInto(window, new TMSLinePieChartObject(&window, x, y, line->GetFromBus()->GetBusNum(),
-                                                            line->GetToBus()->GetBusNum(), line->GetCircuit(), pieSize));
+                                                            line->GetToBus()->GetBusNum(), line->GetCircuit(),
+                                                            pieSize));
     pie->AttachToAnchor(symbol, true);
     pie->SetPokeRegion();
     ++added;

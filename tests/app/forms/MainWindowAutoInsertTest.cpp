@@ -67,7 +67,8 @@ class MainWindowAutoInsertTest : public ::testing::Test {
   // Presses the command and answers its dialog.
   void Press(const char* name, bool ok) {
     QTimer::singleShot(0, [ok] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) ok ? dialog->accept() : dialog->reject();
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        ok ? dialog->accept() : dialog->reject();
     });
     QAction* action = window_->Command(name);
     ASSERT_NE(action, nullptr) << name;

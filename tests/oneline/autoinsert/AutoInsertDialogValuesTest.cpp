@@ -105,9 +105,11 @@ TEST(LineFlowDialogTest, EachModeShowsItsPanels) {
     bool Identifier, Display, AutoInsert, MSLinePies, Where, Angle, Hint;
     std::string Caption;
   } const rows[] = {
-      {TLineFlowDialogMode::OneObject, true, true, false, false, false, true, false, "KYS_Cap_LineTransformerFlowObject"},
+      {TLineFlowDialogMode::OneObject, true, true, false, false, false, true, false,
+       "KYS_Cap_LineTransformerFlowObject"},
       {TLineFlowDialogMode::InsertFlows, false, true, true, false, true, false, false, "KYS_Cap_AutoInsertFlowObjects"},
-      {TLineFlowDialogMode::InsertPies, false, false, true, true, false, false, true, "KYS_Cap_AutoInsertPieCharObjects"},
+      {TLineFlowDialogMode::InsertPies, false, false, true, true, false, false, true,
+       "KYS_Cap_AutoInsertPieCharObjects"},
       {TLineFlowDialogMode::InsertBreakers, false, false, true, false, false, false, true,
        "KYS_Cap_AutoInsertCircuitBreakerObjects"},
   };

@@ -108,7 +108,8 @@ TLineFlowObjectDisplayOptions::TLineFlowObjectDisplayOptions(QWidget* owner, TLi
   cbShowMVA = Named(new QCheckBox(QStringLiteral("Show sss")), "cbShowMVA");
   cbShowComplexMWMvar = Named(new QCheckBox(QStringLiteral("Show Complex (ppp+jqqq)")), "cbShowComplexMWMvar");
   cbShowSuffix = Named(new QCheckBox(QStringLiteral("Show Units")), "cbShowSuffix");
-  for (QCheckBox* box : {Anchored, cbAutoOrientArrow, cbShowMW, cbShowMVAR, cbShowMVA, cbShowComplexMWMvar, cbShowSuffix}) {
+  for (QCheckBox* box :
+       {Anchored, cbAutoOrientArrow, cbShowMW, cbShowMVAR, cbShowMVA, cbShowComplexMWMvar, cbShowSuffix}) {
     box->setChecked(box != cbShowComplexMWMvar);
     flows->addWidget(box);
   }

@@ -167,7 +167,8 @@ class TQtCasePieFrontEnd : public IKyCasePieFrontEnd {
       ApplyLineGaugeDialogValues(*line, dialog.Values());
       return true;
     }
-    if (auto* flow = dynamic_cast<TLineFlowObject*>(&object)) return ShowLineFlowObjectOptions(QApplication::activeWindow(), *flow);
+    if (auto* flow = dynamic_cast<TLineFlowObject*>(&object))
+      return ShowLineFlowObjectOptions(QApplication::activeWindow(), *flow);
     auto* pie = dynamic_cast<TLinePieChartObject*>(&object);
     if (!pie) return false;
     TLinePieDisplayOptions dialog(QApplication::activeWindow());

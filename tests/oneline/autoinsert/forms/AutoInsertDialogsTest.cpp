@@ -41,7 +41,8 @@ void SaveDialogImage(QWidget& dialog, const char* name) {
 // Answers the next modal dialog with OK or Cancel once it is up.
 void AnswerNextDialog(bool ok) {
   QTimer::singleShot(0, [ok] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) ok ? dialog->accept() : dialog->reject();
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      ok ? dialog->accept() : dialog->reject();
   });
 }
 
