@@ -112,6 +112,11 @@ TAutoInsertCounts RunAutoInsertCommand(TKyForm& window, TAutoInsertCommand comma
   return AutoInsertLines(window);
 }
 
+TUseOnlySelectedScope::TUseOnlySelectedScope(bool useOnlySelected) : saved_(KyAutoInsertSettings().AIUseOnlySelected) {
+  KyAutoInsertSettings().AIUseOnlySelected = useOnlySelected;
+}
+TUseOnlySelectedScope::~TUseOnlySelectedScope() { KyAutoInsertSettings().AIUseOnlySelected = saved_; }
+
 // ---- The line flow object dialog ----
 
 TLineFlowDialogLayout LineFlowDialogLayout(TLineFlowDialogMode mode) {

@@ -57,6 +57,19 @@ std::string FormatBusTieImpedance(float value);
 // Runs the command with the process's settings and default drawing values.
 TAutoInsertCounts RunAutoInsertCommand(TKyForm& window, TAutoInsertCommand command);
 
+// Sets AIUseOnlySelected of the process's settings for its lifetime (the menus and palettes
+// that run a command on their own selection); the value before comes back at its end.
+class TUseOnlySelectedScope {
+ public:
+  explicit TUseOnlySelectedScope(bool useOnlySelected);
+  ~TUseOnlySelectedScope();
+  TUseOnlySelectedScope(const TUseOnlySelectedScope&) = delete;
+  TUseOnlySelectedScope& operator=(const TUseOnlySelectedScope&) = delete;
+
+ private:
+  bool saved_;
+};
+
 // ---- The line flow object dialog ----
 
 // Its uses: the options of one flow object, or the settings of an insertion.

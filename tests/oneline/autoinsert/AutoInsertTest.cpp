@@ -469,6 +469,27 @@ TEST_F(DrawnBranchTest, AMultiSectionLineIsDrawnOnlyWhileNoneOfItsInnerBusesIs) 
   }
 }
 
+TEST_F(DrawnBranchTest, TheSelectionChoiceOfOneRunComesBackAfterIt) {
+  struct {
+    bool Setting, ForTheRun;
+    int Inserted;
+  } const cases[] = {{false, true, 1}, {true, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ForTheRun);
+    NewCase();
+    std::vector<TBusObject*> buses;
+    for (int number : {1, 2, 3}) buses.push_back(PlaceBus(number, 100.0 * number, 0));
+    window_->Selection().Add(buses[0], false);
+    window_->Selection().Add(buses[1], false);
+    KyAutoInsertSettings().AIUseOnlySelected = c.Setting;
+    {
+      const TUseOnlySelectedScope scope(c.ForTheRun);
+      EXPECT_EQ(RunAutoInsertCommand(*window_, TAutoInsertCommand::Lines).Branches, c.Inserted);
+    }
+    EXPECT_EQ(KyAutoInsertSettings().AIUseOnlySelected, c.Setting);
+  }
+}
+
 TEST_F(DrawnBranchTest, MultiSectionLinesTakePiesOnlyWhenAskedAndNeverBreakers) {
   auto line = std::make_unique<TMSLine>(ps_.get(), nullptr, "1", "Ridge");
   line->SetFromBus(ps_->GetBusByNumber(1));
