@@ -323,6 +323,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void CaseCommandDone();
   void BindCaseInformationCommands();
   void BindWindowCommands();
+  // The automatic insertion commands on the active case diagram.
+  void BindAutoInsertCommands();
   void BindSolutionCommands();
   void BindOptionControls();
   void BindOnelineCommands();

@@ -453,6 +453,7 @@ void TKyMainWindow::BuildCommands() {
   BindOnelineFileCommands();
   BindRenumberingCommands();
   BindListCommands();
+  BindAutoInsertCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it
   // to refresh everything after.

@@ -433,31 +433,39 @@ TAutoInsertCounts AutoInsertSwitchedShunts(TKyForm& window) {
 }
 namespace {
 
-// The AC branch symbols a decoration command works on, with their branches: linked, at least
-// MinKV, and (OnlyWhereNone) no object of the kind linked to their branch anywhere.
-std::vector<std::pair<TACLineGenericObject*, TTRLine*>> DecoratedBranches(
-    TKyForm& window, bool onlyWhereNone, bool onlySelected, double minKV,
-    const std::function<bool(const TScreenObject&)>& ofKind) {
-  window.RelinkAllObjects();
+// The symbols of the class a decoration command works on, with their records: linked to a
+// record of the class with both terminals, at least MinKV (the lower kV of the terminals), and
+// (OnlyWhereNone) no object of the kind linked to their record anywhere on the window.
+template <class TSymbol, class TRecord>
+std::vector<std::pair<TSymbol*, TRecord*>> SymbolsToDecorate(TKyForm& window, bool onlyWhereNone, bool onlySelected,
+                                                             double minKV,
+                                                             const std::function<bool(const TScreenObject&)>& ofKind) {
   std::unordered_set<const TKyObject*> carrying;
   if (onlyWhereNone)
     window.Objects().ForEach([&](TScreenObject* o) {
       if (o && ofKind(*o) && o->GetLinkedObject()) carrying.insert(o->GetLinkedObject());
     });
-  std::vector<std::pair<TACLineGenericObject*, TTRLine*>> found;
+  std::vector<std::pair<TSymbol*, TRecord*>> found;
   const auto consider = [&](TScreenObject* o) {
-    auto* symbol = dynamic_cast<TACLineGenericObject*>(o);
+    auto* symbol = dynamic_cast<TSymbol*>(o);
     if (!symbol || !symbol->GetLineBody()) return;
-    auto* branch = dynamic_cast<TTRLine*>(symbol->GetLinkedObject());
-    if (!branch || !branch->GetFromBus() || !branch->GetToBus() || carrying.count(branch)) return;
-    if (minKV > std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt())) return;
-    found.emplace_back(symbol, branch);
+    auto* record = dynamic_cast<TRecord*>(symbol->GetLinkedObject());
+    if (!record || !record->GetFromBus() || !record->GetToBus() || carrying.count(record)) return;
+    if (minKV > std::min(record->GetFromBus()->GetNomVolt(), record->GetToBus()->GetNomVolt())) return;
+    found.emplace_back(symbol, record);
   };
   if (onlySelected)
     window.Selection().ForEach(consider);
   else
     window.Objects().ForEach(consider);
   return found;
+}
+
+std::vector<std::pair<TACLineGenericObject*, TTRLine*>> DecoratedBranches(
+    TKyForm& window, bool onlyWhereNone, bool onlySelected, double minKV,
+    const std::function<bool(const TScreenObject&)>& ofKind) {
+  window.RelinkAllObjects();
+  return SymbolsToDecorate<TACLineGenericObject, TTRLine>(window, onlyWhereNone, onlySelected, minKV, ofKind);
 }
 
 }  // namespace
@@ -518,8 +526,37 @@ int InsertLineFlowObjects(TKyForm& window, const TLineFlowInsertOptions& options
   return added;
 }
 
+namespace {
+
+// Multi-section line pies half way along the linked multi-section line symbols of at least
+// MinKV (the lower kV of the line's terminals); with OnlyWhereNone not where the line carries
+// one anywhere on the window.
+int InsertMSLinePies(TKyForm& window, bool onlyWhereNone, double size, bool onlySelected, double minKV) {
+  const auto found = SymbolsToDecorate<TMSLineObject, TMSLine>(
+      window, onlyWhereNone, onlySelected, minKV,
+      [](const TScreenObject& o) { return &o.Class() == &TMSLinePieChartObject::StaticClass(); });
+  int added = 0;
+  for (auto [symbol, line] : found) {
+    const double kV = std::min(line->GetFromBus()->GetNomVolt(), line->GetToBus()->GetNomVolt());
+    const double pieSize =
+        size > 0 ? size : LevelValue(KyDefaultDrawingValues(), TDDKind::MSLine, KyDDFieldPieSize, kV, 0);
+    if (!(pieSize > 0)) continue;
+    double x = 0, y = 0, dx = 0, dy = 0;
+    symbol->GetLineBody()->GetPointAtFraction(0.5, x, y, dx, dy);
+    auto* pie = AdoptInto(window, new TMSLinePieChartObject(&window, x, y, line->GetFromBus()->GetBusNum(),
+                                                            line->GetToBus()->GetBusNum(), line->GetCircuit(),
+                                                            pieSize));
+    pie->AttachToAnchor(symbol, true);
+    pie->SetPokeRegion();
+    ++added;
+  }
+  return added;
+}
+
+}  // namespace
+
 int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, double size, bool onlySelected,
-                             double minKV) {
+                             double minKV, bool msLinePies) {
   if (!window.GetPowerSystem()) return 0;
   window.BeginUndoGroup();
   int added = 0;
@@ -554,6 +591,7 @@ int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, dou
       ++added;
     }
   }
+  if (pies && msLinePies) added += InsertMSLinePies(window, onlyWhereNone, size, onlySelected, minKV);
   window.EndUndoGroup();
   return added;
 }

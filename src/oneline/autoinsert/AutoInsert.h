@@ -81,9 +81,10 @@ struct TLineFlowInsertOptions {
 // objects added.
 int InsertLineFlowObjects(TKyForm& window, const TLineFlowInsertOptions& options);
 // The same for a pie chart half way (Pies) or a breaker two breaker sizes from each end. A
-// size of 0 or less takes the default drawing value of the branch's level.
+// size of 0 or less takes the default drawing value of the branch's level. Pies with
+// MSLinePies also go half way along the multi-section line symbols (which never get breakers).
 int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, double size, bool onlySelected,
-                             double minKV);
+                             double minKV, bool msLinePies = false);
 
 // ---- Interfaces ----
 

@@ -145,12 +145,17 @@ bool ConfirmStubReset(int buses, int substations, bool onlySelected) {
   return false;
 }
 
-float LineLevelValue(const TDefaultDrawingValues& store, std::uint16_t field, double kV, float fallback,
-                     bool* found) {
+float LevelValue(const TDefaultDrawingValues& store, TDDKind kind, std::uint16_t field, double kV, float fallback,
+                 bool* found) {
   bool present = false;
-  const float value = RealOr(*store.GetList(TDDKind::LineXFMR).OptionForLevel(kV), field, fallback, present);
+  const float value = RealOr(*store.GetList(kind).OptionForLevel(kV), field, fallback, present);
   if (found) *found = present;
   return value;
+}
+
+float LineLevelValue(const TDefaultDrawingValues& store, std::uint16_t field, double kV, float fallback,
+                     bool* found) {
+  return LevelValue(store, TDDKind::LineXFMR, field, kV, fallback, found);
 }
 
 bool SymbolGetsStubReset(const TDefaultDrawingValues& store, double kV) {

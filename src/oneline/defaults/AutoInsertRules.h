@@ -50,8 +50,11 @@ struct TAutoInsertLevel {
 int RunAutoInsertLevels(const TDefaultDrawingValues& store, TDDKind kind, TAutoInsertSettings& settings,
                         const std::function<bool(const TAutoInsertLevel&)>& insert);
 
-// A value of the line and transformer set of the kV's level (Fallback when the level has none;
-// Found tells which).
+// A value of the kind's set of the kV's level (Fallback when the level has none; Found tells
+// which).
+float LevelValue(const TDefaultDrawingValues& store, TDDKind kind, std::uint16_t field, double kV, float fallback,
+                 bool* found = nullptr);
+// The same of the line and transformer sets.
 float LineLevelValue(const TDefaultDrawingValues& store, std::uint16_t field, double kV, float fallback,
                      bool* found = nullptr);
 

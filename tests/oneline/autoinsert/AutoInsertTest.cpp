@@ -28,10 +28,12 @@
 #include "oneline/ScreenLayer.h"
 #include "oneline/autoinsert/AutoInsert.h"
 #include "network/groups/Substation.h"
+#include "oneline/autoinsert/AutoInsertDialogValues.h"
 #include "network/interfaces/Interface.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
@@ -801,6 +803,106 @@ TEST_F(StubResetTest, FiftySymbolsAskFirstAndAutomationCancels) {
       EXPECT_NE(log.lines[0].find("were not reset"), std::string::npos) << log.lines[0];
     }
   }
+}
+
+TEST_F(DrawnBranchTest, TheSelectionChoiceOfOneRunComesBackAfterIt) {
+  struct {
+    bool Setting, ForTheRun;
+    int Inserted;
+  } const cases[] = {{false, true, 1}, {true, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ForTheRun);
+    NewCase();
+    std::vector<TBusObject*> buses;
+    for (int number : {1, 2, 3}) buses.push_back(PlaceBus(number, 100.0 * number, 0));
+    window_->Selection().Add(buses[0], false);
+    window_->Selection().Add(buses[1], false);
+    KyAutoInsertSettings().AIUseOnlySelected = c.Setting;
+    {
+      const TUseOnlySelectedScope scope(c.ForTheRun);
+      EXPECT_EQ(RunAutoInsertCommand(*window_, TAutoInsertCommand::Lines).Branches, c.Inserted);
+    }
+    EXPECT_EQ(KyAutoInsertSettings().AIUseOnlySelected, c.Setting);
+  }
+}
+
+TEST_F(DrawnBranchTest, MultiSectionLinesTakePiesOnlyWhenAskedAndNeverBreakers) {
+  auto line = std::make_unique<TMSLine>(ps_.get(), nullptr, "1", "Ridge");
+  line->SetFromBus(ps_->GetBusByNumber(1));
+  line->SetToBus(ps_->GetBusByNumber(3));
+  line->SetBus(1, ps_->GetBusByNumber(2));
+  ASSERT_TRUE(ps_->AddMSLine(std::move(line))->LinkSections());
+  auto* symbol = new TMSLineObject(window_.get(), 0, 40, 1, 3, "1");
+  symbol->GetLineBody()->AddPoint(0, 40);
+  symbol->GetLineBody()->AddPoint(100, 40);
+  window_->Objects().Add(symbol, false);
+  ASSERT_TRUE(symbol->LinkObject());
+
+  struct {
+    const char* Name;
+    bool Pies, MSLinePies;
+    double MinKV;
+    int MSPies;
+  } const steps[] = {
+      {"breakers", false, true, 0, 0},
+      {"pies without the multi-section box", true, false, 0, 0},
+      {"pies below the line's lower terminal kV", true, true, 100, 0},
+      {"pies with the box", true, true, 0, 1},
+      {"again, where none", true, true, 0, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    InsertLinePiesOrBreakers(*window_, step.Pies, true, 4, false, step.MinKV, step.MSLinePies);
+    const auto pies = ObjectsOf<TMSLinePieChartObject>();
+    ASSERT_EQ(pies.size(), static_cast<std::size_t>(step.MSPies));
+    for (const TMSLinePieChartObject* pie : pies) {
+      EXPECT_EQ(pie->GetAnchorObject(), symbol);
+      EXPECT_EQ(pie->GetLinkedObject(), symbol->GetLinkedObject());
+      EXPECT_NEAR(pie->X, 50, 1e-9);
+    }
+    for (const TCBObject* breaker : ObjectsOf<TCBObject>()) EXPECT_NE(breaker->GetAnchorObject(), symbol);
+  }
+}
+
+TEST_F(DrawnBranchTest, TheFlowObjectsOptionsShowItsBranchAndApplyAsOneUndoStep) {
+  DrawBranch(1, 2, {{0, 0}, {100, 0}});
+  auto* flow = new TLineFlowObject(window_.get(), 50, 0, 2, 1, "1", 3);
+  flow->Angle = static_cast<float>(-std::numbers::pi / 2);
+  window_->Objects().Add(flow, false);
+  ASSERT_TRUE(flow->LinkObject());
+
+  TLineFlowDialogValues v = LineFlowObjectDialogValues(*flow);
+  EXPECT_EQ(v.Identifier.NearNumber, "2");
+  EXPECT_EQ(v.Identifier.NearName, "B2");
+  EXPECT_EQ(v.Identifier.FarName, "B1");
+  EXPECT_EQ(v.Identifier.FarKV, " 138.000");
+  EXPECT_NEAR(v.AngleDegrees, 270, 1e-4);
+  EXPECT_DOUBLE_EQ(v.Size, 3);
+
+  // A key that is no bus number is refused and changes nothing.
+  for (const char* refused : {"x", "0", ""}) {
+    TLineFlowDialogValues wrong = v;
+    wrong.Identifier.NearNumber = refused;
+    EXPECT_FALSE(ApplyLineFlowObjectDialogValues(*flow, wrong)) << refused;
+    EXPECT_EQ(flow->NearBus, 2);
+  }
+  v.Identifier.NearNumber = "1";
+  v.Identifier.FarNumber = "2";
+  v.AngleDegrees = 180;
+  v.ShowComplex = true;
+  v.Size = 6;
+  ASSERT_TRUE(ApplyLineFlowObjectDialogValues(*flow, v));
+  EXPECT_EQ(flow->NearBus, 1);
+  EXPECT_EQ(flow->FarBus, 2);
+  EXPECT_NEAR(flow->Angle, std::numbers::pi, 1e-6);
+  EXPECT_TRUE(flow->Flags.ShowComplex);
+  EXPECT_FLOAT_EQ(flow->Size, 6);
+  window_->UndoLastGroup();
+  EXPECT_EQ(flow->NearBus, 2);
+  EXPECT_EQ(flow->FarBus, 1);
+  EXPECT_NEAR(flow->Angle, -std::numbers::pi / 2, 1e-6);
+  EXPECT_FALSE(flow->Flags.ShowComplex);
+  EXPECT_FLOAT_EQ(flow->Size, 3);
 }
 
 TEST(BusOutlineYTest, RectanglesTakeTheirEdgesAndEllipsesFollowTheOutline) {

@@ -17,6 +17,7 @@
 
 #include "analysis/sensitivity/forms/LineCorrectionForm.h"
 #include "case/PowerSystem.h"
+#include "oneline/autoinsert/forms/LineFlowObjectDisplayOptions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -166,6 +167,8 @@ class TQtCasePieFrontEnd : public IKyCasePieFrontEnd {
       ApplyLineGaugeDialogValues(*line, dialog.Values());
       return true;
     }
+    if (auto* flow = dynamic_cast<TLineFlowObject*>(&object))
+      return ShowLineFlowObjectOptions(QApplication::activeWindow(), *flow);
     auto* pie = dynamic_cast<TLinePieChartObject*>(&object);
     if (!pie) return false;
     TLinePieDisplayOptions dialog(QApplication::activeWindow());

@@ -45,7 +45,7 @@ class TLinePieDisplayOptions : public TRootDialogNonKyForm {
 };
 
 // Installs the case pies' front end: the Run-mode menus pop up at the cursor, the branch
-// pie's and gauges' options show their dialogs, and a branch's contingency violations are
+// pie's, flow arrow's and gauges' options show their dialogs, and a branch's contingency violations are
 // shown by ShowViolations (nothing without it).
 void InstallCasePieFrontEnd(std::function<void(TKyObject& branch)> showViolations = {});
 

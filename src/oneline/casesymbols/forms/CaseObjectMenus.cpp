@@ -10,7 +10,7 @@
 
 #include "analysis/sensitivity/forms/LineCorrectionForm.h"
 #include "case/PowerSystem.h"
-#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/autoinsert/forms/LineFlowObjectDisplayOptions.h"
 #include "oneline/caseview/KyForm.h"
 #include "foundation/CaptionLookup.h"
 #include "network/branches/TRLine.h"
@@ -64,14 +64,8 @@ class TQtCaseObjectUi : public IKyCaseObjectUi {
   }
   void AutoInsertOnSelection(TNWin& window, int kind) override {
     auto* form = dynamic_cast<TKyForm*>(&window);
-    if (!form) return;
-    if (kind == 0) {
-      TLineFlowInsertOptions options;
-      options.OnlySelected = true;
-      InsertLineFlowObjects(*form, options);
-    } else {
-      InsertLinePiesOrBreakers(*form, kind == 1, false, 0, true, 0);
-    }
+    if (!form || kind < 0 || kind > 2) return;
+    AutoInsertLineDecorations(QApplication::activeWindow(), *form, static_cast<TLineFlowDialogMode>(kind + 1), true);
   }
   void CorrectLineOverloads(TNWin& window, TKyObject& branch) override {
     auto* line = dynamic_cast<TTRLine*>(&branch);
