@@ -8,9 +8,9 @@
 // microseconds, int32 minutes each); run state byte; the time of the last run-state change
 // (float64 days); time step (int32 microseconds); step mode byte; step count, applied event
 // count and state count (int32 each); from layout 1 the engine's total angle shift (float64
-// radians, finite); the states, the bus voltage
-// magnitudes and the bus voltage angles (each an int32 count and its float64 values); then
-// sections, each a uint16 tag and an int32 count, ended by tag 0 without count:
+// radians, finite); the states, the bus voltage magnitudes and the bus voltage angles (each
+// an int32 count and its float64 values); then sections, each a uint16 tag and an int32
+// count, ended by tag 0 without count:
 //   1000 buses: number int32, enabled byte, faulted byte, fault admittance (two float64);
 //   1100 loads and 1200 generators: bus number int32, id (int16 length and text), enabled;
 //   1300 AC lines: from and to numbers (int32), circuit (int16 length and text), enabled,

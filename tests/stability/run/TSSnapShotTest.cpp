@@ -315,7 +315,8 @@ TEST_F(Case9Snapshot, AResumedRunKeepsTheAngleShiftItsBusFrequenciesFollow) {
 // Branch 8-9 opened at 0.05 s and bus 8 faulted at 0.1 s, paused at 0.15 s: the stream
 // holds one bus record (section 1000) and one AC line record (section 1300) and no other
 // section; unchanged elements are not written. Applied to a fresh engine, an applied-event
-// count of 0 leaves the engine's count as it is, and the snapshot is left empty.
+// count of 0 leaves the engine's count as it is, and the snapshot is left empty; applied
+// twice, the second time changes nothing.
 class Case9OpenedAndFaultedSnapshot : public Case9Snapshot {
  protected:
   void AddEvents() override {
@@ -366,6 +367,11 @@ TEST_F(Case9OpenedAndFaultedSnapshot, OnlyTheChangedElementsAreWrittenAndApplyin
   EXPECT_EQ(snapshot.RunState, 1);
   EXPECT_TRUE(snapshot.States.empty() && snapshot.BusVoltageMagnitudes.empty() && snapshot.Buses.empty() &&
               snapshot.ACLines.empty() && snapshot.DelayBlocks.empty());
+  // Applied again, the emptied snapshot changes nothing.
+  const double present = engine.CurrentTimeSeconds();
+  EXPECT_FALSE(ApplyTSSnapShotToEngine(snapshot, &engine));
+  EXPECT_EQ(engine.CurrentTimeSeconds(), present);
+  EXPECT_EQ(engine.AppliedEventCount(), 1);
 }
 
 // A paused snapshot whose counts of states or buses are not the engine's (saved before the
