@@ -410,17 +410,8 @@ TEST_F(Case9ControllerRun, ElementsDeletedWhileAMapExistsLeaveNothingPointingAtT
     for (int c = 1; c <= results->ColumnCount(); ++c) columnsLetGo += gone.count(results->ColumnElement(c)) > 0 ? 1 : 0;
     ASSERT_TRUE(Ps.DeleteObject(element));
 
-    std::set<const TKyObject*> live;
-    for (TGen* g : Ps.Gens()) live.insert(g);
-    for (TBus* b : Ps.Buses()) {
-      live.insert(b);
-      for (TBusLoad* l : b->Loads()) live.insert(l);
-    }
-    for (TTRLine* b = Ps.FirstBranch(); b != nullptr; b = b->NextBranch()) live.insert(b);
-    for (int k = 0; k < Ps.MTDCCount(); ++k) {
-      live.insert(Ps.MTDCRecords().GetItem(k));
-      for (const auto& c : Ps.MTDCRecords().GetItem(k)->Converters()) live.insert(c.get());
-    }
+    const std::vector<const TKyObject*> elements = CaseElements(Ps);
+    const std::set<const TKyObject*> live(elements.begin(), elements.end());
     for (const TKyObject* e : gone) {
       EXPECT_EQ(live.count(e), 0U);
       EXPECT_EQ(map.EngineObjectOf(e), nullptr);
