@@ -350,7 +350,7 @@ TEST_F(Case9ControllerRun, DCLinesAndRecordsOutOfTheEnginesOrderTakeTheirOwnTwin
 // link, map record, result column, result event or validation row points at them, the map's
 // records keep their places (the summaries go by place), and the power flow saved before
 // the run, which named them, goes; a transfer after the deletion saves the case's values
-// of then, and the restore brings those back.
+// of then, and the restore brings those back (the generators' outputs are compared).
 TEST_F(Case9ControllerRun, ElementsDeletedWhileAMapExistsLeaveNothingPointingAtThem) {
   TBus* bus5 = Ps.GetBusByNumber(5);
   TBus* bus6 = Ps.GetBusByNumber(6);
