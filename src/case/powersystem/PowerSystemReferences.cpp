@@ -98,8 +98,9 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   if (ctgSet_) ctgSet_->ObjectDeleted(object);
   if (compareSet_) compareSet_->ObjectDeleted(object);
   ForgetInCaseRecords(object);
-  // Transient-stability events that name the object are kept unlinked.
-  if (tsSolution_) tsSolution_->Events().ElementDeleted(object);
+  // Transient-stability events that name the object are kept unlinked; the stored results,
+  // validation rows and a run's map let go of it.
+  if (tsSolution_) tsSolution_->ElementDeleted(object);
 
   if (const auto* hub = dynamic_cast<const TBusHub*>(object)) corridors_->ForgetHub(hub);
   if (auto* bus = dynamic_cast<TBus*>(object)) {

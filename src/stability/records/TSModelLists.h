@@ -254,6 +254,8 @@ class TKyTSValidationObject : public TKyObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   TKyObject* GetObject() const { return object_; }
+  // The element is about to be freed; the row keeps its message.
+  void ForgetObject() { object_ = nullptr; }
   const std::string& GetMessage() const { return message_; }
 
  protected:

@@ -428,6 +428,17 @@ const TTSTimePointResult* TTSResults::TimePoint(int index) const {
   return index < 1 || index > TimePointCount() ? nullptr : &timePoints_[static_cast<std::size_t>(index - 1)];
 }
 
+void TTSResults::ElementDeleted(const TKyObject* element) {
+  if (element == nullptr) return;
+  for (const auto& list : objects_)
+    for (const auto& object : list)
+      if (object->Element == element) object->Element = nullptr;
+  for (TTSTimePointResultEvent& event : events_)
+    if (event.Element == element) event.Element = nullptr;
+  for (TKyObject*& column : columnElements_)
+    if (column == element) column = nullptr;
+}
+
 const TTSResultObject* TTSResults::FindResultObject(const TKyObject* element) const {
   if (element == nullptr) return nullptr;
   for (const auto& list : objects_)

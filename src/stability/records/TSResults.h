@@ -151,6 +151,9 @@ class TTSResults {
 
   // Frees every event, time point and result object; the column index stays.
   void Clear();
+  // An element of the case is about to be freed: the result objects, columns and events
+  // that name it keep their keys and no longer point at it.
+  void ElementDeleted(const TKyObject* element);
   bool IsEmpty() const { return timePoints_.empty() && events_.empty(); }
 
   int EventCount() const { return static_cast<int>(events_.size()); }

@@ -1,5 +1,7 @@
 #include "stability/records/TSSnapShot.h"
 
+#include <cmath>
+
 #include "foundation/KyStream.h"
 #include "stability/records/TSStreamReader.h"
 
@@ -82,7 +84,9 @@ bool TTSSnapShot::ReadFromStream(TKyStream& stream, int, std::string& errorText)
   Clear();
   TTSSnapShot s;
   TReader r(stream);
-  r.Value<std::uint16_t>("the header");
+  const auto layout = r.Value<std::uint16_t>("the layout");
+  if (r.Ok() && layout > KyTSSnapShotLayout)
+    r.Fail("layout " + std::to_string(layout) + ", which this program does not know,");
   s.StartTime = r.Time("the start time");
   s.PresentTime = r.Time("the present time");
   s.RunState = r.Value<std::uint8_t>("the run state");
@@ -92,6 +96,10 @@ bool TTSSnapShot::ReadFromStream(TKyStream& stream, int, std::string& errorText)
   s.StepCount = r.Value<std::int32_t>("the step count");
   s.AppliedEventCount = r.Value<std::int32_t>("the applied event count");
   s.StateCount = r.Value<std::int32_t>("the state count");
+  if (layout >= 1) {
+    s.TotalAngleShift = r.Value<double>("the angle shift");
+    if (r.Ok() && !std::isfinite(s.TotalAngleShift)) r.Fail("an angle shift that is not a number");
+  }
   s.States = r.Doubles("states");
   s.BusVoltageMagnitudes = r.Doubles("bus voltage magnitudes");
   s.BusVoltageAngles = r.Doubles("bus voltage angles");
@@ -177,7 +185,7 @@ bool TTSSnapShot::ReadFromStream(TKyStream& stream, int, std::string& errorText)
 
 bool TTSSnapShot::WriteToStream(TKyStream& stream, int) const {
   TWriter w(stream);
-  w.Put(std::uint16_t{0});
+  w.Put(KyTSSnapShotLayout);
   w.Time(StartTime);
   w.Time(PresentTime);
   w.Put(RunState);
@@ -187,6 +195,7 @@ bool TTSSnapShot::WriteToStream(TKyStream& stream, int) const {
   w.Put(StepCount);
   w.Put(AppliedEventCount);
   w.Put(StateCount);
+  w.Put(TotalAngleShift);
   w.Doubles(States);
   w.Doubles(BusVoltageMagnitudes);
   w.Doubles(BusVoltageAngles);

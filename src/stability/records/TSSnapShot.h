@@ -3,12 +3,14 @@
 // counters, its integration states, the bus voltages, the elements whose status differs
 // from the start or that carry a fault, and the contents of every pure time-delay block.
 //
-// The snapshot stream (little-endian): a reserved uint16 (written 0); start time and present
-// time (int32 microseconds, int32 minutes each); run state byte; the time of the last
-// run-state change (float64 days); time step (int32 microseconds); step mode byte; step
-// count, applied event count and state count (int32 each); the states, the bus voltage
-// magnitudes and the bus voltage angles (each an int32 count and its float64 values); then
-// sections, each a uint16 tag and an int32 count, ended by tag 0 without count:
+// The snapshot stream (little-endian): the layout (uint16: 0 the first layout, 1 with the
+// angle shift; a layout above 1 is refused); start time and present time (int32
+// microseconds, int32 minutes each); run state byte; the time of the last run-state change
+// (float64 days); time step (int32 microseconds); step mode byte; step count, applied event
+// count and state count (int32 each); from layout 1 the engine's total angle shift (float64
+// radians, finite); the states, the bus voltage magnitudes and the bus voltage angles (each
+// an int32 count and its float64 values); then sections, each a uint16 tag and an int32
+// count, ended by tag 0 without count:
 //   1000 buses: number int32, enabled byte, faulted byte, fault admittance (two float64);
 //   1100 loads and 1200 generators: bus number int32, id (int16 length and text), enabled;
 //   1300 AC lines: from and to numbers (int32), circuit (int16 length and text), enabled,
@@ -66,6 +68,9 @@ struct TTSDelayBlockState {
   std::int32_t BlockIndex = 0;  // 1-based in the integrator's delay-block list
 };
 
+// The layout this program writes.
+inline constexpr std::uint16_t KyTSSnapShotLayout = 1;
+
 class TTSSnapShot {
  public:
   void Clear();
@@ -85,6 +90,10 @@ class TTSSnapShot {
   std::int32_t StepCount = 0;
   std::int32_t AppliedEventCount = 0;
   std::int32_t StateCount = 0;
+  // The angle the engine has turned the whole system by since the start of the run (the
+  // bus voltages are held turned): what the measurements that follow the unturned angles
+  // need to go on without a jump. 0 from a snapshot of the first layout.
+  double TotalAngleShift = 0;
   std::vector<double> States, BusVoltageMagnitudes, BusVoltageAngles;
   std::vector<TTSSnapShotBus> Buses;
   std::vector<TTSSnapShotBusShunt> Loads, Generators;

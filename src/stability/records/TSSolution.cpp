@@ -242,6 +242,26 @@ void TTSSolution::Reset() {
   if (snapshot_) snapshot_->Clear();
 }
 
+void TTSSolution::ElementDeleted(const TKyObject* element) {
+  events_.ElementDeleted(element);
+  for (TKyTSValidationObjectVector* rows : {&errors_, &warnings_, &others_})
+    for (const auto& row : *rows)
+      if (row->GetObject() == element) row->ForgetObject();
+  if (results_) results_->ElementDeleted(element);
+  // A watcher may remove itself while it is told.
+  const std::vector<ITSCaseElementWatcher*> watchers = watchers_;
+  for (ITSCaseElementWatcher* watcher : watchers)
+    if (std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end())
+      watcher->CaseElementDeleted(element);
+}
+
+void TTSSolution::AddElementWatcher(ITSCaseElementWatcher* watcher) {
+  if (watcher != nullptr && std::find(watchers_.begin(), watchers_.end(), watcher) == watchers_.end())
+    watchers_.push_back(watcher);
+}
+
+void TTSSolution::RemoveElementWatcher(ITSCaseElementWatcher* watcher) { std::erase(watchers_, watcher); }
+
 bool TTSSolution::ReadResults(TKyStream& stream, bool releaseFirst, bool logNewEvents, std::string& errorText) {
   if (releaseFirst) results_.reset();
   int first = 1;

@@ -145,6 +145,14 @@ struct TTSOptionValues {
   TTSOptionValues();
 };
 
+// What keeps pointers to the case's elements beside the solution (a run's map of the case
+// to the engine, its saved power flow) and must let go of an element before it is freed.
+class ITSCaseElementWatcher {
+ public:
+  virtual ~ITSCaseElementWatcher() = default;
+  virtual void CaseElementDeleted(const TKyObject* element) = 0;
+};
+
 class TTSSolution : public TKyObject {
  public:
   explicit TTSSolution(TPowerSystem* ownerCase);
@@ -171,6 +179,14 @@ class TTSSolution : public TKyObject {
   // The events of a run, in the event order.
   TTSEventObjectVector& Events() { return events_; }
   const TTSEventObjectVector& Events() const { return events_; }
+
+  // An element of the case is about to be freed: the events that name it are kept unlinked,
+  // the validation rows and the stored results keep no pointer to it, and every watcher is
+  // told.
+  void ElementDeleted(const TKyObject* element);
+  // A watcher is told of every deletion from its addition until its removal (added once).
+  void AddElementWatcher(ITSCaseElementWatcher* watcher);
+  void RemoveElementWatcher(ITSCaseElementWatcher* watcher);
 
   // ---- Stored results ----
   // The store of the last run (or of the case file, or of a results file); null when none.
@@ -272,6 +288,7 @@ class TTSSolution : public TKyObject {
   std::unique_ptr<TTSResults> results_;
   std::unique_ptr<TTSSnapShot> snapshot_;
   TSnapShotWriter engineSnapShotWriter_;
+  std::vector<ITSCaseElementWatcher*> watchers_;
 };
 
 // The format of TSOBusIDFormat from a text: the upper-case words "NAME", "NUM" and "KV" as

@@ -232,6 +232,33 @@ void TTSMapPowerSystem::Clear(bool freeAll) {
   DCLineRecords.clear();
   MTDCRecords.clear();
   MTDCConverterRecords.clear();
+  IndexRecords();
+}
+
+void TTSMapPowerSystem::IndexRecords() {
+  recordOf_.clear();
+  const auto index = [this](const auto& records) {
+    for (const auto& r : records)
+      if (r->CaseElement != nullptr) recordOf_[r->CaseElement] = r.get();
+  };
+  index(BusRecords);
+  index(GenRecords);
+  index(LoadRecords);
+  index(BranchRecords);
+  index(DCLineRecords);
+  index(MTDCRecords);
+  index(MTDCConverterRecords);
+}
+
+void TTSMapPowerSystem::CaseElementDeleted(const TKyObject* element) {
+  // A multi-terminal record frees its converters without a word about each.
+  if (const auto* record = dynamic_cast<const TMultiTerminalDC*>(element))
+    for (int c = 0; c < record->Converters().Count(); ++c) CaseElementDeleted(record->Converters().GetItem(c));
+  links_.erase(element);
+  const auto it = recordOf_.find(element);
+  if (it == recordOf_.end()) return;
+  it->second->CaseElement = nullptr;
+  recordOf_.erase(it);
 }
 
 void TTSMapPowerSystem::Unlink() {
@@ -253,6 +280,7 @@ void TTSMapPowerSystem::Unlink() {
 void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
   Clear(false);
   BusRecords.clear();
+  recordOf_.clear();
   links_.clear();
   engine_ = engine;
   if (engine == nullptr) return;
@@ -310,6 +338,7 @@ void TTSMapPowerSystem::BuildEngineMap(TTxSolutionObject* engine) {
       MTDCConverterRecords.push_back(std::make_unique<TKyTXMTDCConverter>(this, converter, converterTwin));
     }
   }
+  IndexRecords();
 }
 
 void TTSMapPowerSystem::BuildStateList() {
@@ -382,6 +411,7 @@ bool TTSMapPowerSystem::CreateFromResults(int version, TKyStream& stream, std::s
     for (int c = 0; c < record->Converters().Count(); ++c)
       MTDCConverterRecords.push_back(std::make_unique<TKyTXMTDCConverter>(this, record->Converters().GetItem(c), nullptr));
   }
+  IndexRecords();
   if (ReadSummaryBlock(stream, version, false, errorText)) return true;
   for (auto& g : GenRecords) g->Summary = {};
   for (auto& b : BusRecords) b->Summary = {};

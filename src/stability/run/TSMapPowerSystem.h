@@ -237,6 +237,9 @@ class TTSMapPowerSystem {
   bool ReadEngineSummaries(TKyStream& stream, std::string& errorText);
   void Unlink();
   void Clear(bool freeAll);
+  // An element of the case is about to be freed: its link goes, and its record stays in
+  // its place (the summaries go by place) without the element, answering no case field.
+  void CaseElementDeleted(const TKyObject* element);
 
   // The engine twin of a case element (null when unlinked or without a twin).
   TTxGenericObject* EngineObjectOf(const TKyObject* caseElement) const;
@@ -269,12 +272,15 @@ class TTSMapPowerSystem {
 
  private:
   void Link(const TKyObject* caseElement, TTxGenericObject* engineObject);
+  // Makes the table of the records by case element again.
+  void IndexRecords();
   bool ReadSummaryBlock(TKyStream& stream, int version, bool engineMessage, std::string& errorText);
 
   TPowerSystem& case_;
   TTSSolution& solution_;
   TTxSolutionObject* engine_ = nullptr;
   std::unordered_map<const TKyObject*, TTxGenericObject*> links_;
+  std::unordered_map<const TKyObject*, TKyTxPair*> recordOf_;
 };
 
 }  // namespace ky

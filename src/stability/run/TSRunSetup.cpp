@@ -62,9 +62,21 @@ std::string TSEngineStatusText(const TTxSolutionObject* engine, int width, int d
   }
 }
 
-TTSRunSetup::TTSRunSetup(TTSSolution& solution) : solution_(solution), map_(*solution.GetCase(), solution) {}
+TTSRunSetup::TTSRunSetup(TTSSolution& solution) : solution_(solution), map_(*solution.GetCase(), solution) {
+  solution_.AddElementWatcher(this);
+}
 
-TTSRunSetup::~TTSRunSetup() { ResetEngine(true); }
+TTSRunSetup::~TTSRunSetup() {
+  solution_.RemoveElementWatcher(this);
+  ResetEngine(true);
+}
+
+void TTSRunSetup::CaseElementDeleted(const TKyObject* element) {
+  map_.CaseElementDeleted(element);
+  if (savedState_ == nullptr || restoring_) return;
+  savedState_.reset();
+  runFlag_ = false;
+}
 
 TPowerSystem& TTSRunSetup::Case() const { return *solution_.GetCase(); }
 
@@ -147,14 +159,20 @@ bool TTSRunSetup::HasSavedStateForRun() const { return savedState_ != nullptr &&
 bool TTSRunSetup::RestoreStateAfterRun() {
   if (!runFlag_ || savedState_ == nullptr) return false;
   // The state also holds the solution options' load voltage thresholds, which the transfer
-  // set to 0.
+  // set to 0. The loads the restore removes (added since the state was saved) are not named
+  // by the state, which stays.
+  restoring_ = true;
   savedState_->Restore(false, true, true);
+  restoring_ = false;
   runFlag_ = false;
   return true;
 }
 
 bool TTSRunSetup::TransferToPowerFlow(bool solve) {
-  if (savedState_ == nullptr || engine_ == nullptr) return false;
+  if (engine_ == nullptr) return false;
+  // After a deletion took the saved state, the values the case holds now are the ones a
+  // restore brings back.
+  if (savedState_ == nullptr && !SaveStateForRun()) return false;
   runFlag_ = true;
   transferred_ = true;
   lastTransferSeconds_ = engine_->CurrentTimeSeconds();
@@ -219,8 +237,8 @@ bool TTSRunSetup::TransferToPowerFlow(bool solve) {
   // engine still holds them as admittances).
   for (const auto& pair : map_.MTDCConverterRecords) {
     const auto* twin = static_cast<const TTxMTDCConverter*>(pair->EngineObject);
-    if (twin == nullptr) continue;
     auto* converter = static_cast<TMTDCConverter*>(pair->CaseElement);
+    if (twin == nullptr || converter == nullptr) continue;
     double p = 0, q = 0;
     if (converter->GetRecord() == nullptr || converter->GetRecord()->GetStatus()) twin->ConverterPowers(p, q);
     converter->SetPQ(p, q);

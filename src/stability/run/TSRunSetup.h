@@ -14,6 +14,7 @@
 
 #include "foundation/DateTime.h"
 #include "stability/engine/SolutionObject.h"
+#include "stability/records/TSSolution.h"
 #include "stability/run/TSMapPowerSystem.h"
 
 namespace ky {
@@ -34,7 +35,7 @@ std::string TSValidationSummaryText(bool autoCorrect, std::size_t errors, std::s
 // present time in seconds, fixed-point with Width (negative: left-aligned) and Decimals.
 std::string TSEngineStatusText(const TTxSolutionObject* engine, int width, int decimals);
 
-class TTSRunSetup {
+class TTSRunSetup : private ITSCaseElementWatcher {
  public:
   explicit TTSRunSetup(TTSSolution& solution);
   ~TTSRunSetup();
@@ -60,7 +61,8 @@ class TTSRunSetup {
   bool SaveStateForRun();
   bool HasSavedStateForRun() const;
   bool RestoreStateAfterRun();
-  // Copies the engine's present state into the case; needs a saved state and an engine.
+  // Copies the engine's present state into the case; needs an engine, and saves the case's
+  // state first when none is saved.
   bool TransferToPowerFlow(bool solve);
   bool HasNewResultsSinceTransfer() const;
   // The case holds transferred values (the run flag).
@@ -95,11 +97,17 @@ class TTSRunSetup {
   bool IsDynamicGenerator(const TGen& gen, bool countInfinite) const;
 
  private:
+  // An element of the case is about to be freed: the map lets go of it, and the power flow
+  // saved before the run, which names every element, goes (as the case's own saved states
+  // go with a deletion): the case's present values are then its own.
+  void CaseElementDeleted(const TKyObject* element) override;
+
   TTSSolution& solution_;
   TTSMapPowerSystem map_;
   std::unique_ptr<TTxSolutionObject> engine_;
   std::shared_ptr<TSystemState> savedState_;
   bool runFlag_ = false;
+  bool restoring_ = false;
   double lastValidationDays_ = 0;
   double lastTransferSeconds_ = 0;
   bool transferred_ = false;

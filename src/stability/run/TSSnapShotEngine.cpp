@@ -39,6 +39,7 @@ void CaptureTSSnapShot(const TTxSolutionObject& engine, TTSSnapShot& s) {
   s.StepCount = engine.StepsTaken;
   s.AppliedEventCount = engine.AppliedEventCount();
   s.StateCount = integrator.StateCount();
+  s.TotalAngleShift = ps.TotalAngleShift;
   for (int i = 1; i <= integrator.StateCount(); ++i) s.States.push_back(integrator.GetState(i));
   ps.BusVoltageTable(s.BusVoltageMagnitudes, s.BusVoltageAngles);
   for (int i = 1; i <= ps.BusCount(); ++i) {
@@ -88,6 +89,9 @@ bool ApplyTSSnapShotToEngine(TTSSnapShot& s, TTxSolutionObject* engine) {
   engine->StepsTaken = s.StepCount;
   engine->SetAppliedEventCount(s.AppliedEventCount);
   ps.Buses.SetVoltagesPolar(s.BusVoltageMagnitudes, s.BusVoltageAngles);
+  // The voltages are held turned by the run's shift; the bus frequency measurements follow
+  // the angles without it.
+  ps.TotalAngleShift = s.TotalAngleShift;
   for (const TTSSnapShotBus& b : s.Buses)
     ps.SetBusFault(b.Number, b.Enabled, b.Faulted, {b.FaultAdmittance.real(), b.FaultAdmittance.imag()});
   for (const TTSSnapShotBusShunt& l : s.Loads) ps.SetLoadEnabled(l.Number, l.Id, l.Enabled);

@@ -9,8 +9,8 @@ namespace ky {
 class TKyStream;
 class TTxSolutionObject;
 
-// The engine's present state: the clock and counters, the integration states, the bus
-// voltages, the buses and AC lines whose status differs from the start or that carry a
+// The engine's present state: the clock and counters, the total angle shift, the
+// integration states, the bus voltages, the buses and AC lines whose status differs from the start or that carry a
 // fault, the generators and loads whose status differs, and every delay block's points.
 void CaptureTSSnapShot(const TTxSolutionObject& engine, TTSSnapShot& snapshot);
 // The snapshot stream of the engine's present state.

@@ -7,11 +7,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
+#include "network/TSResultInput.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
@@ -339,6 +343,123 @@ TEST_F(Case9ControllerRun, DCLinesAndRecordsOutOfTheEnginesOrderTakeTheirOwnTwin
       EXPECT_NEAR(c.Converter->GetQ(), r.InService ? c.Q * ratio(c.Bus) : 0.0, 1e-6);
     }
   }
+}
+
+// Elements deleted while a paused run holds its map of the case (a load, a generator, a
+// branch, a bus with what hangs on it, a multi-terminal record with its converters): no
+// link, map record, result column, result event or validation row points at them, the map's
+// records keep their places (the summaries go by place), and the power flow saved before
+// the run, which named them, goes; a transfer after the deletion saves the case's values
+// of then, and the restore brings those back (the generators' outputs are compared).
+TEST_F(Case9ControllerRun, ElementsDeletedWhileAMapExistsLeaveNothingPointingAtThem) {
+  TBus* bus5 = Ps.GetBusByNumber(5);
+  TBus* bus6 = Ps.GetBusByNumber(6);
+  TMultiTerminalDC* record = test::AddRecord(Ps, KyMTDCModePower, 5);
+  test::AddDCBus(*record, 1, bus5);
+  test::AddDCBus(*record, 2, bus6);
+  test::AddConverter(*record, test::ConverterData(bus5, KyMTDCRectifier, 30))->SetPQ(0.3, 0.1);
+  test::AddConverter(*record, test::ConverterData(bus6, KyMTDCInverter, 29))->SetPQ(-0.29, 0.08);
+  // Results stored for the generator and the bus that go.
+  Ps.GetGenByBusAndID(3, "1")->SetResultSavingFlag(KyFieldTypeTSSaveAll, true);
+  Ps.GetBusByNumber(9)->SetResultSavingFlag(KyFieldTypeTSSaveAll, true);
+  TSession s(Ps.TSSolution());
+  ASSERT_TRUE(s.Setup.Validate(false, false));
+  s.Controller.RunUntil(0.5, "0.5");
+  ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+  TTSMapPowerSystem& map = s.Setup.Map();
+  const TTSResults* results = s.Store.Results();
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(map.EngineObjectOf(record), nullptr);
+  const auto placesInMap = [&map] {
+    return std::vector<std::size_t>{map.BusRecords.size(),    map.GenRecords.size(),    map.LoadRecords.size(),
+                                    map.BranchRecords.size(), map.DCLineRecords.size(), map.MTDCRecords.size(),
+                                    map.MTDCConverterRecords.size()};
+  };
+  const std::vector<std::size_t> places = placesInMap();
+
+  struct TRow {
+    const char* What;
+    std::function<TKyObject*()> Element;
+  };
+  const TRow rows[] = {
+      {"a load", [&] { return static_cast<TKyObject*>(Ps.GetBusByNumber(5)->Loads().front()); }},
+      {"a generator", [&] { return static_cast<TKyObject*>(Ps.GetGenByBusAndID(3, "1")); }},
+      {"a branch", [&] { return static_cast<TKyObject*>(Branch(4, 5) != nullptr ? Branch(4, 5) : Branch(5, 4)); }},
+      {"a bus with its load and branches", [&] { return static_cast<TKyObject*>(Ps.GetBusByNumber(9)); }},
+      {"a multi-terminal record with its converters", [&] { return static_cast<TKyObject*>(record); }},
+  };
+  int columnsLetGo = 0;
+  double until = 0.5;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    TKyObject* element = row.Element();
+    ASSERT_NE(element, nullptr);
+    ASSERT_TRUE(s.Setup.TransferToPowerFlow(true));
+    ASSERT_TRUE(s.Setup.HoldsTransferredValues());
+    // What goes with the element.
+    std::set<const TKyObject*> gone{element};
+    if (auto* bus = dynamic_cast<TBus*>(element)) {
+      for (TBusLoad* l : bus->Loads()) gone.insert(l);
+      for (TTRLine* b = Ps.FirstBranch(); b != nullptr; b = b->NextBranch())
+        if (b->GetFromBus() == bus || b->GetToBus() == bus) gone.insert(b);
+    }
+    if (record == element) {
+      for (const auto& c : record->Converters()) gone.insert(c.get());
+      record = nullptr;
+    }
+    for (int c = 1; c <= results->ColumnCount(); ++c) columnsLetGo += gone.count(results->ColumnElement(c)) > 0 ? 1 : 0;
+    ASSERT_TRUE(Ps.DeleteObject(element));
+
+    const std::vector<const TKyObject*> elements = CaseElements(Ps);
+    const std::set<const TKyObject*> live(elements.begin(), elements.end());
+    for (const TKyObject* e : gone) {
+      EXPECT_EQ(live.count(e), 0U);
+      EXPECT_EQ(map.EngineObjectOf(e), nullptr);
+    }
+    const auto expectLiveOrNone = [&live](const TKyObject* e) { EXPECT_TRUE(e == nullptr || live.count(e) == 1); };
+    const auto expectRecords = [&](const auto& records) {
+      for (const auto& r : records) {
+        expectLiveOrNone(r->CaseElement);
+        // A record without its element answers no case field.
+        if (r->CaseElement == nullptr) {
+          EXPECT_EQ(r->SGGetField(KyFieldGenMW, 0, 8, 3), "");
+        }
+      }
+    };
+    expectRecords(map.BusRecords);
+    expectRecords(map.GenRecords);
+    expectRecords(map.LoadRecords);
+    expectRecords(map.BranchRecords);
+    expectRecords(map.MTDCRecords);
+    expectRecords(map.MTDCConverterRecords);
+    EXPECT_EQ(placesInMap(), places);
+    for (int c = 1; c <= results->ColumnCount(); ++c) expectLiveOrNone(results->ColumnElement(c));
+    for (int e = 1; e <= results->EventCount(); ++e) expectLiveOrNone(results->Event(e)->Element);
+    for (auto* validation : {&Ps.TSSolution().Errors(), &Ps.TSSolution().Warnings(), &Ps.TSSolution().Others()})
+      for (const auto& r : *validation) expectLiveOrNone(r->GetObject());
+    // The saved power flow named the element: it went, and the case's values are its own.
+    EXPECT_FALSE(s.Setup.HoldsTransferredValues());
+    EXPECT_FALSE(s.Setup.HasSavedStateForRun());
+
+    // The run goes on; a transfer saves the values of now first, and the restore brings back
+    // the generators' outputs of now.
+    const auto outputs = [this] {
+      std::vector<double> out;
+      for (const TGen* g : Ps.Gens()) out.insert(out.end(), {g->GetGenMW(), g->GetMvar()});
+      return out;
+    };
+    const std::vector<double> now = outputs();
+    until += 0.1;
+    s.Controller.RunUntil(until, "t");
+    ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+    ASSERT_TRUE(s.Setup.TransferToPowerFlow(true));
+    EXPECT_NE(outputs(), now);
+    ASSERT_TRUE(s.Setup.RestoreStateAfterRun());
+    EXPECT_EQ(outputs(), now);
+    EXPECT_FALSE(s.Setup.HoldsTransferredValues());
+  }
+  // The columns of the generator and of the bus.
+  EXPECT_GT(columnsLetGo, 1);
 }
 
 }  // namespace case9_controller_run_test

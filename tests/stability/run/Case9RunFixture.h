@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case/OPFSystem.h"
 #include "formats/pti/DyrFile.h"
@@ -13,6 +14,9 @@
 #include "formats/pti/RawCaseFixture.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSSolution.h"
@@ -41,6 +45,23 @@ class Case9RunFixture : public RawCaseFixture {
     ReadDYRCaseFile(data + "/cases/dyr/wscc9.dyr", false, ps, KyDYRVersion, result);
     ASSERT_FALSE(result.Aborted) << result.ErrorText;
     ps.TSSolution().Options().TimeStep = kStepMicros;
+  }
+
+  // The case's generators, buses with their loads, branches, and multi-terminal DC records
+  // with their converters.
+  static std::vector<const TKyObject*> CaseElements(TPowerSystem& ps) {
+    std::vector<const TKyObject*> elements;
+    for (TGen* g : ps.Gens()) elements.push_back(g);
+    for (TBus* b : ps.Buses()) {
+      elements.push_back(b);
+      for (TBusLoad* l : b->Loads()) elements.push_back(l);
+    }
+    for (TTRLine* b = ps.FirstBranch(); b != nullptr; b = b->NextBranch()) elements.push_back(b);
+    for (int k = 0; k < ps.MTDCCount(); ++k) {
+      elements.push_back(ps.MTDCRecords().GetItem(k));
+      for (const auto& c : ps.MTDCRecords().GetItem(k)->Converters()) elements.push_back(c.get());
+    }
+    return elements;
   }
 
   TTRLine* Branch(int from, int to) const {

@@ -43,13 +43,7 @@ TEST_F(Case9Map, LinksEveryElementAndUnlinkLeavesNone) {
   EXPECT_TRUE(map.Linked());
   EXPECT_EQ(map.GenCount(), Ps.GenCount());
   EXPECT_EQ(map.BusCount(), Ps.BusCount());
-  std::vector<const TKyObject*> elements;
-  for (TGen* g : Ps.Gens()) elements.push_back(g);
-  for (TBus* b : Ps.Buses()) {
-    elements.push_back(b);
-    for (TBusLoad* l : b->Loads()) elements.push_back(l);
-  }
-  for (TTRLine* b = Ps.FirstBranch(); b != nullptr; b = b->NextBranch()) elements.push_back(b);
+  const std::vector<const TKyObject*> elements = CaseElements(Ps);
   for (const TKyObject* e : elements) EXPECT_NE(map.EngineObjectOf(e), nullptr) << e->whoAmI(0, 0);
   map.Unlink();
   EXPECT_FALSE(map.Linked());

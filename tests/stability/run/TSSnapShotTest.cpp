@@ -3,6 +3,7 @@
 // streams that leave the snapshot cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "files/NativeCaseFile.h"
+#include "foundation/Complex.h"
 #include "foundation/KyStream.h"
 #include "stability/engine/Blocks.h"
 #include "stability/run/Case9RunFixture.h"
@@ -19,6 +21,10 @@
 
 namespace ky {
 namespace ts_snapshot_test {
+
+// Where the state vector's count lies: after the layout, the two times, the run state, the
+// state change time, the step, the step mode, the three counters and the angle shift.
+constexpr std::size_t kStatesAt = 52;
 
 class TNoStore : public TTSRunResultStore {
  public:
@@ -247,10 +253,70 @@ TEST_F(Case9Snapshot, ACaseSavedAgainBeforeItsPausedRunResumesKeepsTheRun) {
   ExpectContinuedEnd(resumed, uninterrupted);
 }
 
+// Under the default reference (the average rotor angle) the run turns the whole system
+// every step; the bus frequency measurements follow the angles without those turns. A run
+// paused at 1 s, saved with the case, opened again and continued keeps the turns it made:
+// every bus's frequency and angle (turned and not) at every 20 ms to the end are those of
+// the run that was never paused.
+TEST_F(Case9Snapshot, AResumedRunKeepsTheAngleShiftItsBusFrequenciesFollow) {
+  TTSOptionValues& options = Ps.TSSolution().Options();
+  options.StorageOption = 3;
+  options.TransferOnRunUntil = false;
+  ASSERT_EQ(options.AngleReferenceOption, 0);
+  // The engine's buses measure their frequency in their island.
+  Ps.DetermineIslands(true, false);
+  // Per point, per bus: frequency deviation, angle, angle without the turns.
+  const auto trajectory = [](TSession& s) {
+    std::vector<double> out;
+    for (int k = 0; k <= 50; ++k) {
+      if (k > 0) s.Controller.RunUntil(1.0 + 0.02 * k, "t");
+      for (const auto& bus : s.Setup.Engine()->PowerSystemOf().Buses) {
+        out.push_back(bus->FrequencyDeviation());
+        out.push_back(ComplexArg(bus->V));
+        out.push_back(bus->AngleNoShift());
+      }
+    }
+    EXPECT_EQ(s.Setup.EngineState(), TxEngineFinished);
+    return out;
+  };
+  std::vector<double> uninterrupted;
+  std::vector<std::uint8_t> saved;
+  double shiftAtPause = 0;
+  {
+    TSession s(Ps.TSSolution(), nullptr);
+    s.Controller.RunUntil(1.0, "1.0");
+    ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+    shiftAtPause = s.Setup.Engine()->PowerSystemOf().TotalAngleShift;
+    saved = SaveCase(Ps);
+    uninterrupted = trajectory(s);
+    s.Controller.RestorePowerFlow();
+  }
+  // The measurements are there, and the shift is large enough to show: lost, it makes a jump
+  // of about shift / (2 pi 60 T) in frequency.
+  EXPECT_GT(std::fabs(uninterrupted[0]), 1e-3);
+  EXPECT_GT(std::fabs(shiftAtPause), 1e-3);
+  TOPFSystem reopened{"Reopened"};
+  OpenCase(saved, reopened);
+  reopened.DetermineIslands(true, false);
+  ASSERT_TRUE(reopened.TSSolution().SnapShot().HoldsPausedRun());
+  EXPECT_EQ(reopened.TSSolution().SnapShot().TotalAngleShift, shiftAtPause);
+  TSession resumed(reopened.TSSolution(), nullptr);
+  ASSERT_EQ(resumed.Controller.Status(), "Paused at 1.000    ");
+  EXPECT_EQ(resumed.Setup.Engine()->PowerSystemOf().TotalAngleShift, shiftAtPause);
+  const std::vector<double> continued = trajectory(resumed);
+  ASSERT_EQ(continued.size(), uninterrupted.size());
+  double worst = 0;
+  for (std::size_t i = 0; i < continued.size(); ++i)
+    worst = std::max(worst, std::fabs(continued[i] - uninterrupted[i]));
+  EXPECT_LE(worst, 1e-12);
+  resumed.Controller.RestorePowerFlow();
+}
+
 // Branch 8-9 opened at 0.05 s and bus 8 faulted at 0.1 s, paused at 0.15 s: the stream
 // holds one bus record (section 1000) and one AC line record (section 1300) and no other
 // section; unchanged elements are not written. Applied to a fresh engine, an applied-event
-// count of 0 leaves the engine's count as it is, and the snapshot is left empty.
+// count of 0 leaves the engine's count as it is, and the snapshot is left empty; applied
+// twice, the second time changes nothing.
 class Case9OpenedAndFaultedSnapshot : public Case9Snapshot {
  protected:
   void AddEvents() override {
@@ -277,7 +343,7 @@ TEST_F(Case9OpenedAndFaultedSnapshot, OnlyTheChangedElementsAreWrittenAndApplyin
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
   };
-  std::size_t pos = 44;
+  std::size_t pos = kStatesAt;
   for (int v = 0; v < 3; ++v) pos += 4 + 8 * static_cast<std::size_t>(at(pos, std::int32_t{}));
   std::vector<std::pair<std::uint16_t, std::int32_t>> sections;
   for (std::uint16_t tag = at(pos, std::uint16_t{}); tag != 0; tag = at(pos, std::uint16_t{})) {
@@ -301,6 +367,11 @@ TEST_F(Case9OpenedAndFaultedSnapshot, OnlyTheChangedElementsAreWrittenAndApplyin
   EXPECT_EQ(snapshot.RunState, 1);
   EXPECT_TRUE(snapshot.States.empty() && snapshot.BusVoltageMagnitudes.empty() && snapshot.Buses.empty() &&
               snapshot.ACLines.empty() && snapshot.DelayBlocks.empty());
+  // Applied again, the emptied snapshot changes nothing.
+  const double present = engine.CurrentTimeSeconds();
+  EXPECT_FALSE(ApplyTSSnapShotToEngine(snapshot, &engine));
+  EXPECT_EQ(engine.CurrentTimeSeconds(), present);
+  EXPECT_EQ(engine.AppliedEventCount(), 1);
 }
 
 // A paused snapshot whose counts of states or buses are not the engine's (saved before the
@@ -409,6 +480,54 @@ TEST_F(Case9Snapshot, DelayBlocksKeepTheirPointsAndHeldValue) {
   EXPECT_EQ(snapshot.RunState, 1);
 }
 
+// The first layout (word 0) has no angle shift and reads with 0; a layout this program
+// does not know and a shift that is not a number are refused.
+TEST_F(Case9Snapshot, SnapshotLayoutsAndTheAngleShift) {
+  TSession s(Ps.TSSolution(), nullptr);
+  s.Controller.RunUntil(0.5, "0.5");
+  TKyMemoryStream stream;
+  ASSERT_TRUE(WriteTSSnapShotFromEngine(stream, 230, *s.Setup.Engine()));
+  const std::vector<std::uint8_t> bytes = stream.Bytes();
+  double written = 0;
+  std::memcpy(&written, bytes.data() + kStatesAt - 8, 8);
+  ASSERT_EQ(written, s.Setup.Engine()->PowerSystemOf().TotalAngleShift);
+  ASSERT_NE(written, 0.0);
+  struct TRow {
+    const char* What;
+    std::uint16_t Layout;
+    bool WithShift;
+    double Shift;
+    const char* Refusal;  // null: read
+  };
+  const double nan = std::nan("");
+  for (const TRow& row : {TRow{"first layout", 0, false, 0, nullptr}, TRow{"with the shift", 1, true, 0.25, nullptr},
+                          TRow{"newer layout", 2, true, 0.25, "layout 2,"},
+                          TRow{"shift not a number", 1, true, nan, "angle shift"},
+                          TRow{"infinite shift", 1, true, HUGE_VAL, "angle shift"}}) {
+    SCOPED_TRACE(row.What);
+    std::vector<std::uint8_t> b = bytes;
+    std::memcpy(b.data(), &row.Layout, 2);
+    if (row.WithShift)
+      std::memcpy(b.data() + kStatesAt - 8, &row.Shift, 8);
+    else
+      b.erase(b.begin() + kStatesAt - 8, b.begin() + kStatesAt);
+    TKyMemoryStream part(b);
+    TTSSnapShot snapshot;
+    std::string error;
+    const bool read = snapshot.ReadFromStream(part, 230, error);
+    EXPECT_EQ(read, row.Refusal == nullptr) << error;
+    if (row.Refusal != nullptr) {
+      EXPECT_NE(error.find(row.Refusal), std::string::npos) << error;
+      EXPECT_EQ(snapshot.RunState, 1);
+      continue;
+    }
+    EXPECT_EQ(part.Position(), part.Size());
+    EXPECT_EQ(snapshot.TotalAngleShift, row.Shift);
+    EXPECT_EQ(snapshot.StepCount, 125);
+    EXPECT_EQ(snapshot.States.size(), static_cast<std::size_t>(s.Setup.Engine()->Integrator().StateCount()));
+  }
+}
+
 TEST_F(Case9Snapshot, DamagedStreamsLeaveTheSnapshotCleared) {
   TSession s(Ps.TSSolution(), nullptr);
   s.Controller.RunUntil(0.5, "0.5");
@@ -435,7 +554,7 @@ TEST_F(Case9Snapshot, DamagedStreamsLeaveTheSnapshotCleared) {
     std::size_t Offset;
     std::int32_t Value;
   };
-  for (const TRow& r : {TRow{44, 0x7fffffff}, TRow{44, -1}}) {
+  for (const TRow& r : {TRow{kStatesAt, 0x7fffffff}, TRow{kStatesAt, -1}}) {
     std::vector<char> damaged = bytes;
     std::memcpy(damaged.data() + r.Offset, &r.Value, 4);
     TKyMemoryStream part;
