@@ -257,8 +257,8 @@ std::unique_ptr<TAreaZoneObject> TAreaZoneObject::SplitFrom(const TAreaZoneObjec
 // ---- Areas ----
 
 const TKyObjectClass& TAreaObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TAreaObject", "AreaObject", TAreaZoneObject::StaticClass(),
-                                                    KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls =
+      NewGroupSymbolClass("TAreaObject", "DisplayArea", u"Area", TAreaZoneObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TAreaObject::Class() const { return StaticClass(); }
@@ -299,8 +299,8 @@ bool TAreaObject::PutDataText(std::uint16_t fieldType, const std::string& value,
 // ---- Zones ----
 
 const TKyObjectClass& TZoneObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TZoneObject", "ZoneObject", TAreaZoneObject::StaticClass(),
-                                                    KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls =
+      NewGroupSymbolClass("TZoneObject", "DisplayZone", u"Zone", TAreaZoneObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TZoneObject::Class() const { return StaticClass(); }
@@ -340,9 +340,8 @@ bool TZoneObject::PutDataText(std::uint16_t fieldType, const std::string& value,
 // ---- Super areas ----
 
 const TKyObjectClass& TSuperAreaObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TSuperAreaObject", "SuperAreaObject",
-                                                    TAreaZoneObject::StaticClass(),
-                                                    KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls = NewGroupSymbolClass("TSuperAreaObject", "DisplaySuperArea", u"Super Area",
+                                                         TAreaZoneObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TSuperAreaObject::Class() const { return StaticClass(); }

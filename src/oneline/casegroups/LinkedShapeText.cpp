@@ -7,6 +7,7 @@
 
 #include "oneline/Canvas.h"
 
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObject.h"
@@ -72,6 +73,37 @@ int AllowedTextWidth(std::uint8_t shape, double widthFraction, int pixelWidth) {
   double allowed = std::round(widthFraction * pixelWidth);
   if (shape == KyShapeEllipse || shape == KyShapePie) allowed = std::round(allowed * KyEllipseTextWidthShare);
   return static_cast<int>(allowed);
+}
+
+namespace {
+
+class TGroupSymbolClass : public TScreenObjectClass {
+ public:
+  TGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
+                    const TKyObjectClass& parent)
+      : TScreenObjectClass(
+            [&] {
+              TKyObjectClassSpec spec;
+              spec.ClassName = className;
+              spec.Parent = &parent;
+              return spec;
+            }(),
+            TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, objectName}),
+        pretty_(prettyName) {}
+  std::u16string objectNamePretty() const override {
+    const std::u16string caption = GetDisplayObjectNameCaption(objectName());
+    return caption.empty() ? pretty_ : caption;
+  }
+
+ private:
+  std::u16string pretty_;
+};
+
+}  // namespace
+
+const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
+                                          const TKyObjectClass& parent) {
+  return *new TGroupSymbolClass(className, objectName, prettyName, parent);
 }
 
 const TKyObjectClass& TLinkedShapeTextObject::StaticClass() {

@@ -17,10 +17,13 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "grids/CaseGridPS.h"
 #include "network/groups/Zone.h"
+#include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "ui/MessageSink.h"
@@ -392,6 +395,34 @@ TEST_F(AreaZoneSymbol, GroupRecordsOpenTheirCaseDialogs) {
   }
   EXPECT_EQ(asked, (std::vector<std::string>{"Area Dialog", "Zone Information", "Super Area Information"}));
   KyCaseGridHooks().ShowDialog = hook;
+}
+
+// The group symbols go by "Display" and their record type's name (as display auxiliary
+// files and the explorer name them) and by the record type's pretty name.
+TEST_F(AreaZoneSymbol, GroupSymbolsGoByTheirDisplayTypeNames) {
+  RegisterSubsystemSymbolClasses();
+  RegisterSubstationSymbolClasses();
+  const struct {
+    const TKyObjectClass& cls;
+    const char* name;
+    const char16_t* pretty;
+  } cases[] = {
+      {TAreaObject::StaticClass(), "DisplayArea", u"Area"},
+      {TZoneObject::StaticClass(), "DisplayZone", u"Zone"},
+      {TSuperAreaObject::StaticClass(), "DisplaySuperArea", u"Super Area"},
+      {TKyOwnerObject::StaticClass(), "DisplayOwner", u"Owner"},
+      {TKyBusHubObject::StaticClass(), "DisplayBusHub", u"BusHub"},
+      {TInjectionGroupObject::StaticClass(), "DisplayInjectionGroup", u"Injection Group"},
+      {TSubstationObject::StaticClass(), "DisplaySubstation", u"Substation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.cls.objectName(), c.name);
+    EXPECT_EQ(c.cls.objectNamePretty(), c.pretty);
+  }
+  // The case diagram's display model finds them by that name.
+  EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("DisplayArea", false), &TAreaObject::StaticClass());
+  EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("displaysubstation", false), &TSubstationObject::StaticClass());
 }
 
 }  // namespace
