@@ -314,18 +314,10 @@ void DeviceKeys(const TKyObject* record, std::int32_t& number, std::string& id) 
 
 // The class of a member: its pretty name is the view's word and the record type's pretty
 // name ("Geographic Display Area"), its path the view's.
-class TGDVMemberClass : public TScreenObjectClass {
+class TGDVMemberClass : public TLinkedShapeClass {
  public:
   TGDVMemberClass(const char* className, const TKyObjectClass& parent, const TKyObjectClass& record)
-      : TScreenObjectClass(
-            [&] {
-              TKyObjectClassSpec spec;
-              spec.ClassName = className;
-              spec.Parent = &parent;
-              return spec;
-            }(),
-            TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, className + 1}),
-        record_(record) {}
+      : TLinkedShapeClass(className, className + 1, u"", parent), record_(record) {}
   std::u16string objectNamePretty() const override {
     const std::u16string caption = GetDisplayObjectNameCaption("GDVPSObject");
     return (caption.empty() ? u"Geographic Display" : caption) + u" " + record_.objectNamePretty();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "oneline/Canvas.h"
@@ -75,35 +76,26 @@ int AllowedTextWidth(std::uint8_t shape, double widthFraction, int pixelWidth) {
   return static_cast<int>(allowed);
 }
 
-namespace {
+TLinkedShapeClass::TLinkedShapeClass(const char* className, const char* objectName, std::u16string prettyName,
+                                     const TKyObjectClass& parent)
+    : TScreenObjectClass(
+          [&] {
+            TKyObjectClassSpec spec;
+            spec.ClassName = className;
+            spec.Parent = &parent;
+            return spec;
+          }(),
+          TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, objectName}),
+      pretty_(std::move(prettyName)) {}
 
-class TGroupSymbolClass : public TScreenObjectClass {
- public:
-  TGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
-                    const TKyObjectClass& parent)
-      : TScreenObjectClass(
-            [&] {
-              TKyObjectClassSpec spec;
-              spec.ClassName = className;
-              spec.Parent = &parent;
-              return spec;
-            }(),
-            TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, objectName}),
-        pretty_(prettyName) {}
-  std::u16string objectNamePretty() const override {
-    const std::u16string caption = GetDisplayObjectNameCaption(objectName());
-    return caption.empty() ? pretty_ : caption;
-  }
-
- private:
-  std::u16string pretty_;
-};
-
-}  // namespace
+std::u16string TLinkedShapeClass::objectNamePretty() const {
+  const std::u16string caption = GetDisplayObjectNameCaption(objectName());
+  return caption.empty() ? pretty_ : caption;
+}
 
 const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
                                           const TKyObjectClass& parent) {
-  return *new TGroupSymbolClass(className, objectName, prettyName, parent);
+  return *new TLinkedShapeClass(className, objectName, prettyName, parent);
 }
 
 const TKyObjectClass& TLinkedShapeTextObject::StaticClass() {

@@ -44,9 +44,20 @@ inline constexpr std::uint32_t KyLinkedShapeFormatKinds =
     (KyGraphicFormatKinds & ~((1u << 12) | (1u << 13))) | (1u << KyFormatFontName) | (1u << KyFormatFontStyle) |
     (1u << KyFormatFontColor) | (1u << KyFormatWidth) | (1u << KyFormatShapeStyle);
 
+// The class of a linked shape symbol: the linked shapes' format kinds, the object type name
+// given, and as pretty name the display-object caption of that name, else the literal given.
+class TLinkedShapeClass : public TScreenObjectClass {
+ public:
+  TLinkedShapeClass(const char* className, const char* objectName, std::u16string prettyName,
+                    const TKyObjectClass& parent);
+  std::u16string objectNamePretty() const override;
+
+ private:
+  std::u16string pretty_;
+};
+
 // The class of a group record's symbol: its object type name is "Display" and the record
-// type's ("DisplayArea"), its pretty name the display-object caption of that name, else the
-// literal given ("Area").
+// type's ("DisplayArea"), its pretty name the caption of that name, else the literal ("Area").
 const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
                                           const TKyObjectClass& parent);
 
