@@ -18,6 +18,8 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/casesymbols/OnelineMenus.h"
+#include "oneline/casesymbols/OnelineExport.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDAnaType.h"
@@ -151,6 +153,47 @@ std::string TAreaZoneObject::whoAmI(int style, int width) const {
   return kind + record->whoAmI(style, width);
 }
 
+bool TAreaZoneObject::ShowRunModeDialog() {
+  TKyObject* record = GetLinkedObject();
+  return Window && record && CaseObjectUi().ShowRunModeDialog(*Window, *record, {});
+}
+
+std::vector<TKyCaseMenuItem> TAreaZoneObject::MenuItems() {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* window = Window;
+  if (!window) return items;
+  constexpr const char* kUnit = "PowerObj";
+  items.push_back({kUnit, "KYS_PMI_InformationDialog", [this] { ShowRunModeDialog(); }});
+  // The record is asked for when an item runs: the menu may outlive a link.
+  if (!window->IsEditMode()) {
+    if (LinkKind == KyLinkKindArea || LinkKind == KyLinkKindName)
+      items.push_back({kUnit, "KYS_PMI_AreaSupplyCurve", [this, window] {
+                         if (TKyObject* group = GetLinkedObject()) CaseObjectUi().ShowGroupSupplyCurve(*window, *group);
+                       }});
+  } else if (LinkKind == KyLinkKindArea || LinkKind == KyLinkKindZone) {
+    const bool area = LinkKind == KyLinkKindArea;
+    items.push_back({kUnit, area ? "KYS_PMI_AreaPalette" : "KYS_PMI_ZonePalette", [this, window] {
+                       if (GetLinkedObject()) CaseObjectUi().ShowGroupPalette(*window, *this);
+                     }});
+    items.push_back({kUnit, area ? "KYS_PMI_InsertConnectedAreas" : "KYS_PMI_InsertConnectedZones", [this, window] {
+                       if (GetLinkedObject()) CaseObjectUi().InsertConnectedGroups(*window, *this);
+                     }});
+  }
+  const char* kind = LinkKind == KyLinkKindArea   ? "KYS_PMI_Area"
+                     : LinkKind == KyLinkKindZone ? "KYS_PMI_Zone"
+                                                  : "KYS_PMI_SuperArea";
+  CaseObjectUi().AddCommonMenuItems(*window, GetLinkedObject(), kind, false, WindowMenuMode(*window), items);
+  return items;
+}
+
+void TAreaZoneObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
+  if (Window) CaseObjectUi().PopupMenu(*Window, MenuItems(), px, py);
+}
+
+void TAreaZoneObject::AddFields(const TDDAnaTypeList& list, bool drawNow) {
+  if (IsArea() || IsZone() || IsSuperArea()) AddGroupFields(list, drawNow);
+}
+
 std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAnaTypeList& list, bool drawNow) {
   std::vector<TKyAnalogGenericObject*> added;
   const TKyObject* record = GetLinkedObject();
@@ -214,8 +257,8 @@ std::unique_ptr<TAreaZoneObject> TAreaZoneObject::SplitFrom(const TAreaZoneObjec
 // ---- Areas ----
 
 const TKyObjectClass& TAreaObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TAreaObject", "AreaObject", TAreaZoneObject::StaticClass(),
-                                                    KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls =
+      NewGroupSymbolClass("TAreaObject", "DisplayArea", u"Area", TAreaZoneObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TAreaObject::Class() const { return StaticClass(); }
@@ -256,8 +299,8 @@ bool TAreaObject::PutDataText(std::uint16_t fieldType, const std::string& value,
 // ---- Zones ----
 
 const TKyObjectClass& TZoneObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TZoneObject", "ZoneObject", TAreaZoneObject::StaticClass(),
-                                                    KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls =
+      NewGroupSymbolClass("TZoneObject", "DisplayZone", u"Zone", TAreaZoneObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TZoneObject::Class() const { return StaticClass(); }
@@ -297,9 +340,8 @@ bool TZoneObject::PutDataText(std::uint16_t fieldType, const std::string& value,
 // ---- Super areas ----
 
 const TKyObjectClass& TSuperAreaObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TSuperAreaObject", "SuperAreaObject",
-                                                    TAreaZoneObject::StaticClass(),
-                                                    KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls = NewGroupSymbolClass("TSuperAreaObject", "DisplaySuperArea", u"Super Area",
+                                                         TAreaZoneObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TSuperAreaObject::Class() const { return StaticClass(); }
@@ -374,6 +416,10 @@ void RegisterAreaZoneSymbolClasses() {
   RegisterGroupSymbol<TAreaObject>(0);
   RegisterGroupSymbol<TZoneObject>(0);
   RegisterGroupSymbol<TSuperAreaObject>(std::string());
+  // Only the combined symbol has a code in the Java-compatible oneline.
+  RegisterJavaRecordWriter("TAreaZoneObject", [](const TScreenObject& object, TKyStream& stream, int /*version*/) {
+    static_cast<const TAreaZoneObject&>(object).WriteJavaStream(stream);
+  });
 }
 
 }  // namespace ky

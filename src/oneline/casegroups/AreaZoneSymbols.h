@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "oneline/casegroups/LinkedShapeText.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 
 namespace ky {
 
@@ -71,6 +72,17 @@ class TAreaZoneObject : public TAreaZoneGenericObject {
   // values at the group's highest nominal kV, else the window's). With DrawNow each is
   // drawn at once. Nothing for an empty list or an unlinked symbol.
   std::vector<TKyAnalogGenericObject*> AddGroupFields(const TDDAnaTypeList& list, bool drawNow);
+  // The newer symbols put the default fields around themselves (AddGroupFields); the
+  // combined one puts none.
+  void AddFields(const TDDAnaTypeList& list, bool drawNow) override;
+
+  // The information dialog of the linked area, zone or super area; nothing unlinked.
+  bool ShowRunModeDialog();
+  // The menu: the information dialog; in Run mode the supply curve of an area or super
+  // area; in Edit mode the area or zone palette and the insertion of the connected groups;
+  // then the window's common items of the record.
+  std::vector<TKyCaseMenuItem> MenuItems();
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
   // The combined symbol of a newer one (formats before the per-kind codes), and the newer
   // symbol a combined one becomes by its link kind (null for other kinds).

@@ -13,6 +13,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/defaults/DDAnaType.h"
 
 namespace ky {
 
@@ -86,6 +87,21 @@ bool TWinStoreFaultSpecificObjects::StoreForLine(TNWin& window, const TTRLine& b
   if (shown && !StoreOf(window))
     Registry().stores[&window] = std::make_unique<TWinStoreFaultSpecificObjects>(&window);
   return shown;
+}
+
+const TDDAnaTypeList& FaultLineFields() {
+  static const TDDAnaTypeList list = [] {
+    TDDAnaTypeList fields;
+    for (std::int16_t position : {3, 9}) {
+      TDDAnaType entry;
+      entry.TotalDigits = 5;
+      entry.Decimals = 1;
+      entry.Position = position;
+      fields.SetPosition(entry);
+    }
+    return fields;
+  }();
+  return list;
 }
 
 TWinStoreFaultSpecificObjects* TWinStoreFaultSpecificObjects::StoreOf(const TNWin& window) {
@@ -175,8 +191,7 @@ void TWinStoreFaultSpecificObjects::AddFaultObjects(const TTRLine& firstHalf, co
       symbol->SetPokeRegion();
       TACTransmissionLineObject* added = window_->AddObject(std::move(symbol));
       added_.push_back(added);
-      std::vector<TScreenObject*> fields;
-      added->AddFields(fields, true);
+      added->AddFields(FaultLineFields(), true);
     };
     std::vector<TLinePoint> first(body->Vertices.begin(),
                                   body->Vertices.begin() + static_cast<std::ptrdiff_t>(std::min(k, body->Vertices.size())));

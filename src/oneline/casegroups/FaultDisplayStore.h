@@ -10,6 +10,7 @@
 namespace ky {
 
 class TBus;
+class TDDAnaTypeList;
 class TKyObject;
 class TNWin;
 class TScreenObject;
@@ -17,6 +18,10 @@ class TTRLine;
 
 // How far hidden objects go below the drawn stack levels.
 inline constexpr int KyFaultHiddenStackShift = 100;
+
+// The default fields of the two halves of a faulted branch: the field of type 0 at positions
+// 3 and 9, five digits with one decimal, no step per click, with the suffix, no prefix.
+const TDDAnaTypeList& FaultLineFields();
 
 class TWinStoreFaultSpecificObjects {
  public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -75,6 +76,13 @@ void TGDVGenericObject::SetGeoDataViewStyle(TGeoDataViewStyle* style) {
   ReadStyleName_.clear();
   ReadStyleIndex_ = -1;
   if (Style_) StackLevel = Style_->StackLevel;
+  TakeStyleLayer();
+}
+
+void TGDVGenericObject::TakeStyleLayer() {
+  if (!Style_ || !Window) return;
+  if (TScreenLayer* layer = Window->FindLayer(Style_->LayerName, true); layer && GetLayer(0) != layer)
+    SetLayer(0, layer);
 }
 
 void TGDVGenericObject::SelectGeoDataViewStyle(const TGeoDataViewStyleList& styles, int index) {
@@ -113,6 +121,7 @@ bool TGDVGenericObject::ApplyStyle() {
   if (!Style_->FontName.empty()) FontName = Style_->FontName;
   FontStyle = Style_->FontStyles;
   FontColor = Style_->FontColor;
+  TakeStyleLayer();
   if (changed) SetPokeRegion();
   return changed;
 }
@@ -211,6 +220,25 @@ void TGDVGenericObject::MouseDown(TKyMouseButton button, std::uint32_t shift, in
   TLinkedShapeTextObject::MouseDown(button, shift, px, py);
 }
 
+std::vector<TKyCaseMenuItem> TGDVGenericObject::MenuItems() {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* window = Window;
+  if (!window) return items;
+  if (const TKyObject* record = GetLinkedObject()) {
+    TKyCaseMenuItem info("PowerObj", "KYS_PMI_InformationDialog", [this] { ShowRunModeDialog(); });
+    info.Caption = UTF8ToWide(record->objectName()) + u" " + GetPmiText("PowerObj", "KYS_PMI_InformationDialog");
+    items.push_back(std::move(info));
+  }
+  if (Style_)
+    items.push_back({"PowerObj", "KYS_PMI_ViewGeographicDataViewOptions",
+                     [window] { CaseObjectUi().ShowGeoDataViewOptions(*window); }});
+  return items;
+}
+
+void TGDVGenericObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
+  if (Window) CaseObjectUi().PopupMenu(*Window, MenuItems(), px, py);
+}
+
 bool TGDVGenericObject::ReadRecord(TOnelineReader& reader) {
   if (!TLinkedShapeTextObject::ReadRecord(reader)) return false;
   reader.Int16();
@@ -284,12 +312,36 @@ void DeviceKeys(const TKyObject* record, std::int32_t& number, std::string& id) 
   }
 }
 
+// The class of a member: its pretty name is the view's word and the record type's pretty
+// name ("Geographic Display Area"), its path the view's.
+class TGDVMemberClass : public TLinkedShapeClass {
+ public:
+  TGDVMemberClass(const char* className, const TKyObjectClass& parent, const TKyObjectClass& record)
+      : TLinkedShapeClass(className, className + 1, u"", parent), record_(record) {}
+  std::u16string objectNamePretty() const override {
+    const std::u16string caption = GetDisplayObjectNameCaption("GDVPSObject");
+    return (caption.empty() ? u"Geographic Display" : caption) + u" " + record_.objectNamePretty();
+  }
+  std::u16string objectPathPretty() const override {
+    const std::u16string caption = GetDisplayObjectPathCaption(objectName());
+    return caption.empty() ? u"Geographic Data View" : caption;
+  }
+
+ private:
+  const TKyObjectClass& record_;
+};
+
+const TKyObjectClass& NewGeoDataViewMemberClass(const char* className, const TKyObjectClass& parent,
+                                                const TKyObjectClass& record) {
+  return *new TGDVMemberClass(className, parent, record);
+}
+
 }  // namespace
 
 #define KY_GDV_CLASS(Name, Record)                                                                            \
   const TKyObjectClass& Name::StaticClass() {                                                                 \
     static const TKyObjectClass& cls =                                                                        \
-        NewSymbolClass(#Name, #Name + 1, TGDVGenericObject::StaticClass(), KyLinkedShapeFormatKinds);         \
+        NewGeoDataViewMemberClass(#Name, TGDVGenericObject::StaticClass(), Record::StaticClass());            \
     return cls;                                                                                               \
   }                                                                                                           \
   const TKyObjectClass& Name::Class() const { return StaticClass(); }                                         \
@@ -504,8 +556,8 @@ void TGDVTSBusShuntObject::WriteToStream(TOnelineWriter& writer, int formatIndex
 }
 
 const TKyObjectClass& TGDVTSGenObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TGDVTSGenObject", "GDVTSGenObject",
-                                                    TGDVTSBusShuntObject::StaticClass(), KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls =
+      NewGeoDataViewMemberClass("TGDVTSGenObject", TGDVTSBusShuntObject::StaticClass(), TTSGenObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TGDVTSGenObject::Class() const { return StaticClass(); }

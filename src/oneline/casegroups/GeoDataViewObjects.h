@@ -10,8 +10,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "oneline/casegroups/LinkedShapeText.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 
 namespace ky {
 
@@ -39,14 +41,15 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   // The style of the name and record class (trimmed, any case), else the first of the class.
   void SetGeoDataViewStyleByName(const TGeoDataViewStyleList& styles, const std::string& name);
   TGeoDataViewStyle* GetGeoDataViewStyle() const { return Style_; }
-  // Takes the style (none allowed) and its stack level, dropping a style name held from a file.
+  // Takes the style (none allowed), its stack level and its layer (made on the window when
+  // it has none of that name), dropping a style name held from a file.
   void SetGeoDataViewStyle(TGeoDataViewStyle* style);
   bool GetGeoDataViewToggleState() const { return ToggleState; }
 
   // What the style gives for the record: the size (fixed without a size field, the pie
   // fraction then 0.5), the shape, the fill, the line colour and thickness (the toggled
-  // ones while toggled, where the style allows it), the line style and the font (its name
-  // when the style names one). False when the size and shape did not change.
+  // ones while toggled, where the style allows it), the line style, the font (its name
+  // when the style names one) and the layer. False when the size and shape did not change.
   bool ApplyStyle();
   double GetPieFraction() const override { return PieFraction; }
   std::int32_t GetSecondFillColor() const override;
@@ -66,6 +69,10 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   virtual bool ShowRunModeDialog();
   // Run mode: a style that allows it flips the toggle state.
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // The Run-mode menu: the record's information dialog (its item named by the record's
+  // type) while linked, then the window's geographic data view options while a style is set.
+  std::vector<TKyCaseMenuItem> MenuItems();
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
@@ -119,6 +126,8 @@ class TGDVGenericObject : public TLinkedShapeTextObject {
   virtual bool RunModeDialogUnlinkedAnswer() const { return false; }
 
  private:
+  void TakeStyleLayer();
+
   TGeoDataViewStyle* Style_ = nullptr;
   // The style as the file named it, until resolved.
   std::string ReadStyleName_;

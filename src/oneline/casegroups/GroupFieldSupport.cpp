@@ -7,6 +7,8 @@
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/OnelineExport.h"
+#include "oneline/casesymbols/SymbolStreams.h"
 #include "options/ApplicationOptions.h"
 #include "objects/SGFieldList.h"
 #include "oneline/fields/FieldFieldTypes.h"
@@ -64,6 +66,25 @@ const TKyObjectClass& GroupFieldClass(const char* name, const TKyObjectClass& pa
 void TellGroupFieldInput(const char* key) {
   if (!ShowPutDataMessages()) return;
   KyMessageDlg(GetMsgText("PowerOb2", key), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+}
+
+void WriteTextJavaRecord(const TTextObject& text, TKyStream& stream) {
+  JavaSingle(stream, text.X);
+  JavaSingle(stream, text.YMIN);
+  const bool coloured = text.Color != 0, filled = text.FillColor != -1;
+  JavaByte(stream, static_cast<std::uint8_t>(1 | (coloured ? 2 : 0) | (filled ? 4 : 0)));
+  JavaInt16(stream, static_cast<std::int16_t>(std::min<int>(text.FontSize, 32767)));
+  JavaByte(stream, text.FontStyle);
+  if (coloured) JavaInt32(stream, text.Color);
+  if (filled) JavaInt32(stream, text.FillColor);
+  JavaText(stream, text.GetPrefixText() + text.FieldTextPlusSuffixText());
+}
+
+void RegisterTextJavaRecord(const TKyObjectClass& objectClass) {
+  RegisterJavaRecordWriter(std::string(objectClass.ClassName()), [](const TScreenObject& object, TKyStream& stream,
+                                                                    int /*version*/) {
+    WriteTextJavaRecord(static_cast<const TTextObject&>(object), stream);
+  });
 }
 
 }  // namespace ky

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "oneline/Canvas.h"
 
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObject.h"
@@ -72,6 +74,28 @@ int AllowedTextWidth(std::uint8_t shape, double widthFraction, int pixelWidth) {
   double allowed = std::round(widthFraction * pixelWidth);
   if (shape == KyShapeEllipse || shape == KyShapePie) allowed = std::round(allowed * KyEllipseTextWidthShare);
   return static_cast<int>(allowed);
+}
+
+TLinkedShapeClass::TLinkedShapeClass(const char* className, const char* objectName, std::u16string prettyName,
+                                     const TKyObjectClass& parent)
+    : TScreenObjectClass(
+          [&] {
+            TKyObjectClassSpec spec;
+            spec.ClassName = className;
+            spec.Parent = &parent;
+            return spec;
+          }(),
+          TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, objectName}),
+      pretty_(std::move(prettyName)) {}
+
+std::u16string TLinkedShapeClass::objectNamePretty() const {
+  const std::u16string caption = GetDisplayObjectNameCaption(objectName());
+  return caption.empty() ? pretty_ : caption;
+}
+
+const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
+                                          const TKyObjectClass& parent) {
+  return *new TLinkedShapeClass(className, objectName, prettyName, parent);
 }
 
 const TKyObjectClass& TLinkedShapeTextObject::StaticClass() {

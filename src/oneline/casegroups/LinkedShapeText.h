@@ -44,6 +44,23 @@ inline constexpr std::uint32_t KyLinkedShapeFormatKinds =
     (KyGraphicFormatKinds & ~((1u << 12) | (1u << 13))) | (1u << KyFormatFontName) | (1u << KyFormatFontStyle) |
     (1u << KyFormatFontColor) | (1u << KyFormatWidth) | (1u << KyFormatShapeStyle);
 
+// The class of a linked shape symbol: the linked shapes' format kinds, the object type name
+// given, and as pretty name the display-object caption of that name, else the literal given.
+class TLinkedShapeClass : public TScreenObjectClass {
+ public:
+  TLinkedShapeClass(const char* className, const char* objectName, std::u16string prettyName,
+                    const TKyObjectClass& parent);
+  std::u16string objectNamePretty() const override;
+
+ private:
+  std::u16string pretty_;
+};
+
+// The class of a group record's symbol: its object type name is "Display" and the record
+// type's ("DisplayArea"), its pretty name the caption of that name, else the literal ("Area").
+const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
+                                          const TKyObjectClass& parent);
+
 // The SOData input: "nu" and "na" (any case) give 2, only "na" 0, only "nu" 1; else a first
 // character 0, 1 or 2; -1 leaves the value unchanged.
 int CaptionKindOfText(const std::string& text);

@@ -281,8 +281,8 @@ void TSubstationGenericObject::WriteToStream(TOnelineWriter& writer, int formatI
 // ---- Case substation ----
 
 const TKyObjectClass& TSubstationObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TSubstationObject", "SubstationObject",
-                                                    TSubstationGenericObject::StaticClass(), KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls = NewGroupSymbolClass("TSubstationObject", "DisplaySubstation", u"Substation",
+                                                         TSubstationGenericObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TSubstationObject::Class() const { return StaticClass(); }

@@ -198,8 +198,8 @@ std::string TPSSubsystemObject::GetHintText() const { return LinkedRecordHint();
 // ---- Owners ----
 
 const TKyObjectClass& TKyOwnerObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TKyOwnerObject", "KyOwnerObject", TPSSubsystemObject::StaticClass(),
-                                                    KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls = NewGroupSymbolClass("TKyOwnerObject", "DisplayOwner", u"Owner",
+                                                         TPSSubsystemObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TKyOwnerObject::Class() const { return StaticClass(); }
@@ -216,8 +216,8 @@ bool TKyOwnerObject::LinkObject() {
 // ---- Bus hubs ----
 
 const TKyObjectClass& TKyBusHubObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TKyBusHubObject", "KyBusHubObject", TPSSubsystemObject::StaticClass(),
-                                                    KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls = NewGroupSymbolClass("TKyBusHubObject", "DisplayBusHub", u"BusHub",
+                                                         TPSSubsystemObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TKyBusHubObject::Class() const { return StaticClass(); }
@@ -262,8 +262,8 @@ void TKyBusHubObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
 // ---- Injection groups ----
 
 const TKyObjectClass& TInjectionGroupObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TInjectionGroupObject", "InjectionGroupObject",
-                                                    TPSSubsystemObject::StaticClass(), KyLinkedShapeFormatKinds);
+  static const TKyObjectClass& cls = NewGroupSymbolClass("TInjectionGroupObject", "DisplayInjectionGroup",
+                                                         u"Injection Group", TPSSubsystemObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TInjectionGroupObject::Class() const { return StaticClass(); }

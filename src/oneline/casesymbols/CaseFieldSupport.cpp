@@ -16,6 +16,10 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
@@ -54,6 +58,11 @@ std::string_view RunModeDialogOf(const TKyObject& record) {
   if (dynamic_cast<const TSwitchedSHunt*>(&record)) return case_dialog::ShuntInformation;
   if (dynamic_cast<const TTRLine*>(&record)) return case_dialog::BranchOptions;
   if (dynamic_cast<const TInterface*>(&record)) return case_dialog::InterfaceDialog;
+  if (dynamic_cast<const TArea*>(&record)) return "Area Dialog";
+  if (dynamic_cast<const TZone*>(&record)) return "Zone Information";
+  if (dynamic_cast<const TSuperArea*>(&record)) return "Super Area Information";
+  if (dynamic_cast<const TSubstation*>(&record)) return case_dialog::SubstationInformation;
+  if (dynamic_cast<const TInjectionGroup*>(&record)) return case_dialog::InjectionGroups;
   return {};
 }
 
@@ -92,6 +101,16 @@ void IKyCaseObjectUi::ShowAreaCurves(TNWin& window, TKyObject& generator, bool s
   if (area)
     ShowCaseDialogOf(window, supplyCurve ? "Area Composite Incremental Cost" : "Area Generator Incremental Cost Curve",
                      *area);
+}
+
+void IKyCaseObjectUi::ShowGroupSupplyCurve(TNWin& window, TKyObject& group) {
+  TKyCaseDialogRequest request;
+  request.Dialog = "Area Composite Incremental Cost";
+  request.Case = CaseOfWindow(window);
+  request.Record = &group;
+  request.OnelineForm = &window;
+  request.Modal = false;
+  if (request.Case) KyShowCaseDialog(request);
 }
 
 void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,

@@ -111,6 +111,16 @@ class IKyCaseObjectUi {
   virtual void ShowQuickPowerFlowList(TNWin& /*window*/, TKyObject& /*bus*/) {}
   // The window's bus palette, positioned on the symbol's bus.
   virtual void ShowBusPalette(TNWin& /*window*/, TScreenObject& /*busSymbol*/) {}
+  // The window's geographic data view options.
+  virtual void ShowGeoDataViewOptions(TNWin& /*window*/) {}
+  // The composite incremental cost window of an area or super area; by default the case
+  // grids' window, shown without waiting.
+  virtual void ShowGroupSupplyCurve(TNWin& window, TKyObject& group);
+  // The window's area or zone palette, positioned on the symbol's group.
+  virtual void ShowGroupPalette(TNWin& /*window*/, TScreenObject& /*groupSymbol*/) {}
+  // Inserts the symbols of the groups joined to the symbol's group that the window lacks
+  // (without lines between them).
+  virtual void InsertConnectedGroups(TNWin& /*window*/, TScreenObject& /*groupSymbol*/) {}
   // Inserts the connected buses the window lacks around the symbol (Then 0 buses only, 1 then
   // their lines, 2 then lines, generators, loads and shunts), or (Then 3) shows the automatic
   // insertion options.

@@ -161,20 +161,17 @@ void InstallWindowBlockReaders() {
                            window.SavedViews = std::move(views);
                        });
   // The geographic data view styles are read for the case version the record names; a list
-  // that reads cleanly is read again into the window's list (the case's), where styles of a
-  // name and type it holds take the values read in place.
+  // that reads cleanly goes into the window's list (the case's), where styles of a name and
+  // type it holds take the values read in place.
   SetWindowBlockReader(TKyWindowBlock::GeoViewStyles,
                        [](TOnelineReader& reader, TKyFormGeneric& window, std::int32_t, std::int32_t,
                           std::int16_t) {
                          auto* model = dynamic_cast<TKyDataModel*>(window.CaseModelReference());
-                         TKyStream& stream = reader.Stream();
-                         const std::int64_t start = stream.Position();
                          TGeoDataViewStyleList read;
                          read.ReadFromStream(reader, model, false, window.FilterBlockCount);
                          TGeoDataViewStyleList* styles = window.GeoViewStyleList();
                          if (reader.Failed() || !styles) return;
-                         stream.SetPosition(start);
-                         styles->ReadFromStream(reader, model, false, window.FilterBlockCount);
+                         styles->TakeFrom(read, model, false);
                        });
   SetPieOptionsExchange({PieOptionsFromWindow, PieOptionsToWindow});
   SetPieChartOptionsLookup([](const TNWin& window) -> const IKyPieChartOptions* {

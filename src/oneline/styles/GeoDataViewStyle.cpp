@@ -800,15 +800,25 @@ void TGeoDataViewStyleList::ReadFromStream(TOnelineReader& reader, TKyDataModel*
     auto style = std::make_unique<TGeoDataViewStyle>("", model, nullptr);
     style->ReadStyleRecord(reader, v);
     if (reader.Failed() || !style->ObjectClass) continue;
-    const auto same = std::find_if(items_.begin(), items_.end(), [&style](const auto& s) {
-      return s->ObjectClass == style->ObjectClass && UpperTrim(s->Name) == UpperTrim(style->Name);
-    });
-    if (same == items_.end())
-      items_.push_back(std::move(style));
-    else if (!keepExisting) {
-      (*same)->CopyFrom(*style);  // in place: the view's objects keep pointing at a live style
-      (*same)->Model = model;
-    }
+    Merge(std::move(style), model, keepExisting);
+  }
+}
+
+void TGeoDataViewStyleList::TakeFrom(TGeoDataViewStyleList& other, TKyDataModel* model, bool keepExisting) {
+  std::vector<std::unique_ptr<TGeoDataViewStyle>> taken = std::move(other.items_);
+  other.items_.clear();
+  for (auto& style : taken) Merge(std::move(style), model, keepExisting);
+}
+
+void TGeoDataViewStyleList::Merge(std::unique_ptr<TGeoDataViewStyle> style, TKyDataModel* model, bool keepExisting) {
+  const auto same = std::find_if(items_.begin(), items_.end(), [&style](const auto& s) {
+    return s->ObjectClass == style->ObjectClass && UpperTrim(s->Name) == UpperTrim(style->Name);
+  });
+  if (same == items_.end())
+    items_.push_back(std::move(style));
+  else if (!keepExisting) {
+    (*same)->CopyFrom(*style);  // in place: the view's objects keep pointing at a live style
+    (*same)->Model = model;
   }
 }
 

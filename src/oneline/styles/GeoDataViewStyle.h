@@ -222,8 +222,11 @@ class TGeoDataViewStyleList {
   // already is dropped with KeepExisting, else it replaces that style in its place.
   void ReadFromStream(TOnelineReader& reader, TKyDataModel* model, bool keepExisting, int caseVersion);
   void WriteToStream(TOnelineWriter& writer, int caseVersion) const;
+  // Moves the styles of the other list here by the reading rule above, leaving it empty.
+  void TakeFrom(TGeoDataViewStyleList& other, TKyDataModel* model, bool keepExisting);
 
  private:
+  void Merge(std::unique_ptr<TGeoDataViewStyle> style, TKyDataModel* model, bool keepExisting);
   std::vector<std::unique_ptr<TGeoDataViewStyle>> items_;
 };
 

@@ -33,6 +33,7 @@ namespace ky {
 class TBasicPwrflowObject;
 class TBranchObject;
 class TBusGenericObject;
+class TDDAnaTypeList;
 class TGenGenericObject;
 class TKyObject;
 class TLoadGenericObject;
@@ -266,11 +267,11 @@ class TKyFormGeneric : public TNWin {
   virtual double GetDefaultPieSize(const TBasicPwrflowObject& /*symbol*/) const { return 0; }  // 17
   virtual void VerifyBranchEnds(TBasicPwrflowObject& /*symbol*/) {}             // 18
   virtual void BranchRightButtonDown(TBasicPwrflowObject& /*symbol*/, int /*px*/, int /*py*/) {}  // 19
-  virtual void AddBranchFields(TBasicPwrflowObject& /*symbol*/, std::vector<TScreenObject*>& /*list*/,
-                               bool /*flag*/) {}                                // 20
+  virtual void AddBranchFields(TBasicPwrflowObject& /*symbol*/, const TDDAnaTypeList& /*list*/,
+                               bool /*redraw*/) {}                              // 20
   virtual void LinkBranchEnds(TBasicPwrflowObject& /*symbol*/) {}               // 21
-  virtual void AddMultiSectionLineFields(TBasicPwrflowObject& /*symbol*/, std::vector<TScreenObject*>& /*list*/,
-                                         bool /*flag*/) {}                      // 22
+  virtual void AddMultiSectionLineFields(TBasicPwrflowObject& /*symbol*/, const TDDAnaTypeList& /*list*/,
+                                         bool /*redraw*/) {}                    // 22
   virtual double GetMultiSectionLineDefaultPieSize(const TBasicPwrflowObject& /*symbol*/) const { return 0; }  // 23
   // The insertions make an object anchored to a line body at the point with the size.
   virtual TScreenObject* InsertMultiSectionLinePie(TBasicPwrflowObject& /*body*/, double /*x*/, double /*y*/,

@@ -737,8 +737,8 @@ void TACLineGenericObject::VerifyOverlappingObject() {
   if (TKyFormGeneric* window = GenericWindow()) window->VerifyBranchEnds(*this);
 }
 
-void TACLineGenericObject::AddFields(std::vector<TScreenObject*>& list, bool flag) {
-  if (TKyFormGeneric* window = GenericWindow()) window->AddBranchFields(*this, list, flag);
+void TACLineGenericObject::AddFields(const TDDAnaTypeList& list, bool drawNow) {
+  if (TKyFormGeneric* window = GenericWindow()) window->AddBranchFields(*this, list, drawNow);
 }
 
 bool TACLineGenericObject::PointAt(double fraction, double& x, double& y) const {

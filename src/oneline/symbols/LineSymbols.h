@@ -217,7 +217,7 @@ class TACLineGenericObject : public TTransmissionLineGenericObject {
   void FindAndSetAnchorFromShortList() override;
   bool DeleteLinkedRecord() override;
   void VerifyOverlappingObject() override;
-  void AddFields(std::vector<TScreenObject*>& list, bool flag) override;
+  void AddFields(const TDDAnaTypeList& list, bool drawNow) override;
   // The bus numbers and the circuit are keys that only their own PutData changes.
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 

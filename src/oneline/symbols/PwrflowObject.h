@@ -16,6 +16,7 @@
 
 namespace ky {
 
+class TDDAnaTypeList;
 class TKyFormGeneric;
 class TKyObject;
 
@@ -55,7 +56,9 @@ class TBasicPwrflowObject : public TGraphicObject {
   // A group symbol linked to its record that holds the bus of the number (a substation);
   // false here.
   virtual bool ContainsBus(std::int32_t /*busNumber*/) const { return false; }
-  virtual void AddFields(std::vector<TScreenObject*>& /*list*/, bool /*flag*/) {}
+  // Puts the default fields of the list around the symbol (drawn at once with DrawNow);
+  // nothing here.
+  virtual void AddFields(const TDDAnaTypeList& /*list*/, bool /*drawNow*/) {}
   virtual bool IsInService() const { return true; }
   // Also while the window blinks its outages: an element out of service in view is drawn
   // again at every blink.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
@@ -15,8 +17,13 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "grids/CaseGridPS.h"
+#include "network/groups/Zone.h"
+#include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "ui/MessageSink.h"
@@ -287,7 +294,135 @@ TEST_F(AreaZoneSymbol, AddedFieldsStandInRowsOnBothSides) {
   EXPECT_FALSE(missing.LinkObject());
   EXPECT_TRUE(missing.AddGroupFields(list, false).empty());
   EXPECT_TRUE(area.AddGroupFields(TDDAnaTypeList(), false).empty());
+  // Through the symbols' own operation the newer symbols add their fields, the combined none.
+  auto countFields = [this] {
+    int n = 0;
+    window_->Objects().ForEach([&](TScreenObject* o) { n += dynamic_cast<TKyAnalogGenericObject*>(o) ? 1 : 0; });
+    return n;
+  };
+  const int before = countFields();
+  TBasicPwrflowObject& asSymbol = area;
+  asSymbol.AddFields(list, false);
+  EXPECT_EQ(countFields(), before + 5);
+  TAreaZoneObject combined(window_.get(), 7, 0, 0, 10, 20, KyLinkKindArea);
+  ASSERT_TRUE(combined.LinkObject());
+  static_cast<TBasicPwrflowObject&>(combined).AddFields(list, false);
+  EXPECT_EQ(countFields(), before + 5);
   ResetDefaultDrawingValues();
+}
+
+// Records what the menus of the symbols ask of the front end.
+class TMenuUi : public IKyCaseObjectUi {
+ public:
+  bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& /*page*/) override {
+    Shown.push_back(&record);
+    return true;
+  }
+  void ShowGroupSupplyCurve(TNWin& /*window*/, TKyObject& group) override { Shown.push_back(&group); }
+  void ShowGroupPalette(TNWin& /*window*/, TScreenObject& symbol) override { Shown.push_back(symbol.GetLinkedObject()); }
+  void AddCommonMenuItems(TNWin& /*window*/, TKyObject* element, const std::string& kindKey, bool /*allowAddFields*/,
+                          int mode, std::vector<TKyCaseMenuItem>& items) override {
+    items.push_back({"common", kindKey, nullptr});
+    CommonElement = element;
+    CommonMode = mode;
+  }
+  std::vector<const TKyObject*> Shown;
+  const TKyObject* CommonElement = nullptr;
+  int CommonMode = -1;
+};
+
+TEST_F(AreaZoneSymbol, MenusByKindAndModeActOnTheLinkedGroup) {
+  if (!ps_.GetZoneByNumber(3)) ps_.AddZone(nullptr, 3, true, "Hills");
+  TMenuUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  TAreaObject area(window_.get(), 7, 0, 0, 10, 20);
+  TZoneObject zone(window_.get(), 3, 0, 0, 10, 20);
+  TSuperAreaObject west(window_.get(), "West", 0, 0, 10, 20);
+  for (TAreaZoneObject* symbol : std::vector<TAreaZoneObject*>{&area, &zone, &west}) ASSERT_TRUE(symbol->LinkObject());
+  struct Case {
+    TAreaZoneObject* symbol;
+    bool run;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {&area, true, {"KYS_PMI_InformationDialog", "KYS_PMI_AreaSupplyCurve", "KYS_PMI_Area"}},
+      {&zone, true, {"KYS_PMI_InformationDialog", "KYS_PMI_Zone"}},
+      {&west, true, {"KYS_PMI_InformationDialog", "KYS_PMI_AreaSupplyCurve", "KYS_PMI_SuperArea"}},
+      {&area, false, {"KYS_PMI_InformationDialog", "KYS_PMI_AreaPalette", "KYS_PMI_InsertConnectedAreas", "KYS_PMI_Area"}},
+      {&zone, false, {"KYS_PMI_InformationDialog", "KYS_PMI_ZonePalette", "KYS_PMI_InsertConnectedZones", "KYS_PMI_Zone"}},
+      {&west, false, {"KYS_PMI_InformationDialog", "KYS_PMI_SuperArea"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol->Class().ClassName() + (c.run ? " run" : " edit"));
+    window_->SetMode(c.run ? KyOnelineRunMode : KyObjectModeIdle);
+    const std::vector<TKyCaseMenuItem> items = c.symbol->MenuItems();
+    std::vector<std::string> keys;
+    for (const TKyCaseMenuItem& item : items) keys.push_back(item.CaptionKey);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(ui.CommonElement, c.symbol->GetLinkedObject());
+    // The information item, and the supply curve or palette, open on the symbol's group.
+    ui.Shown.clear();
+    items[0].Action();
+    if (items.size() > 2) items[1].Action();
+    EXPECT_EQ(ui.Shown, std::vector<const TKyObject*>(items.size() > 2 ? 2 : 1, c.symbol->GetLinkedObject()));
+  }
+  // Unlinked, the items open nothing.
+  TZoneObject missing(window_.get(), 99, 0, 0, 10, 20);
+  EXPECT_FALSE(missing.LinkObject());
+  ui.Shown.clear();
+  for (const TKyCaseMenuItem& item : missing.MenuItems())
+    if (item.Action) item.Action();
+  EXPECT_TRUE(ui.Shown.empty());
+  window_->SetMode(KyObjectModeIdle);
+  SetCaseObjectUi(before);
+}
+
+// The information dialogs of the groups' records are the case's dialogs of their kinds.
+TEST_F(AreaZoneSymbol, GroupRecordsOpenTheirCaseDialogs) {
+  if (!ps_.GetZoneByNumber(3)) ps_.AddZone(nullptr, 3, true, "Hills");
+  std::vector<std::string> asked;
+  auto hook = KyCaseGridHooks().ShowDialog;
+  KyCaseGridHooks().ShowDialog = [&asked](const TKyCaseDialogRequest& request) {
+    asked.push_back(request.Dialog);
+    return 1;
+  };
+  TAreaObject area(window_.get(), 7, 0, 0, 10, 20);
+  TZoneObject zone(window_.get(), 3, 0, 0, 10, 20);
+  TSuperAreaObject west(window_.get(), "West", 0, 0, 10, 20);
+  for (TAreaZoneObject* symbol : std::vector<TAreaZoneObject*>{&area, &zone, &west}) {
+    ASSERT_TRUE(symbol->LinkObject());
+    symbol->ShowRunModeDialog();
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"Area Dialog", "Zone Information", "Super Area Information"}));
+  KyCaseGridHooks().ShowDialog = hook;
+}
+
+// The group symbols go by "Display" and their record type's name (as display auxiliary
+// files and the explorer name them) and by the record type's pretty name.
+TEST_F(AreaZoneSymbol, GroupSymbolsGoByTheirDisplayTypeNames) {
+  RegisterSubsystemSymbolClasses();
+  RegisterSubstationSymbolClasses();
+  const struct {
+    const TKyObjectClass& cls;
+    const char* name;
+    const char16_t* pretty;
+  } cases[] = {
+      {TAreaObject::StaticClass(), "DisplayArea", u"Area"},
+      {TZoneObject::StaticClass(), "DisplayZone", u"Zone"},
+      {TSuperAreaObject::StaticClass(), "DisplaySuperArea", u"Super Area"},
+      {TKyOwnerObject::StaticClass(), "DisplayOwner", u"Owner"},
+      {TKyBusHubObject::StaticClass(), "DisplayBusHub", u"BusHub"},
+      {TInjectionGroupObject::StaticClass(), "DisplayInjectionGroup", u"Injection Group"},
+      {TSubstationObject::StaticClass(), "DisplaySubstation", u"Substation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.cls.objectName(), c.name);
+    EXPECT_EQ(c.cls.objectNamePretty(), c.pretty);
+  }
+  // The case diagram's display model finds them by that name.
+  EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("DisplayArea", false), &TAreaObject::StaticClass());
+  EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("displaysubstation", false), &TSubstationObject::StaticClass());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
@@ -12,11 +13,27 @@
 #include "oneline/casegroups/FaultDisplayStore.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/defaults/DDAnaType.h"
 
 namespace ky {
 namespace {
 
 using casesymbols_test::TCaseWindow;
+
+// Keeps the default fields the window is asked to put around branch symbols.
+class TFieldRecordingWindow : public TCaseWindow {
+ public:
+  using TCaseWindow::TCaseWindow;
+  struct TRequest {
+    TBasicPwrflowObject* Symbol;
+    TDDAnaTypeList List;
+    bool Redraw;
+  };
+  void AddBranchFields(TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) override {
+    Requests.push_back({&symbol, list, redraw});
+  }
+  std::vector<TRequest> Requests;
+};
 
 TEST(FaultBarSize, FromTheBarsAtTheEnds) {
   // Bars of sizes 10 and 6, thicknesses 2 and 3.
@@ -41,7 +58,7 @@ class FaultDisplayStore : public ::testing::Test {
     line_ = AddLine(1, 2);
     first_ = AddLine(1, 3);
     second_ = AddLine(3, 2);
-    window_ = std::make_unique<TCaseWindow>(&ps_);
+    window_ = std::make_unique<TFieldRecordingWindow>(&ps_);
     // Bus bars of widths 10 and 6 and thicknesses 2 and 3.
     window_->AddObject(std::make_unique<TBusObject>(window_.get(), KyObjectModeIdle, 1, 0, 0, 1, 10, 2, 1, 0));
     window_->AddObject(std::make_unique<TBusObject>(window_.get(), KyObjectModeIdle, 2, 40, 0, 1, 6, 3, 1, 0));
@@ -73,7 +90,7 @@ class FaultDisplayStore : public ::testing::Test {
   TTRLine* line_ = nullptr;
   TTRLine* first_ = nullptr;
   TTRLine* second_ = nullptr;
-  std::unique_ptr<TCaseWindow> window_;
+  std::unique_ptr<TFieldRecordingWindow> window_;
 };
 
 TEST_F(FaultDisplayStore, SplitsTheLineAtTheFaultAndPutsItBack) {
@@ -111,6 +128,25 @@ TEST_F(FaultDisplayStore, SplitsTheLineAtTheFaultAndPutsItBack) {
   ASSERT_EQ(half2->GetLineBody()->Vertices.size(), 3u);
   EXPECT_EQ(half2->GetLineBody()->Vertices.front(), (TLinePoint{10, 0}));
   EXPECT_EQ(half2->GetLineBody()->Vertices.back(), (TLinePoint{40, 0}));
+  // Each half asks at once for its field of type 0 at positions 3 and 9.
+  ASSERT_EQ(window_->Requests.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& request = window_->Requests[i];
+    EXPECT_EQ(request.Symbol, i == 0 ? half1 : half2);
+    EXPECT_TRUE(request.Redraw);
+    ASSERT_EQ(request.List.Count(), 2);
+    for (int k = 0; k < 2; ++k) {
+      const TDDAnaType& entry = request.List.GetItem(k);
+      EXPECT_EQ(entry.Position, k == 0 ? 3 : 9);
+      EXPECT_EQ(entry.FieldType, 0);
+      EXPECT_EQ(entry.Location, 0);
+      EXPECT_EQ(entry.TotalDigits, 5);
+      EXPECT_EQ(entry.Decimals, 1);
+      EXPECT_EQ(entry.DeltaPerClick, 0);
+      EXPECT_TRUE(entry.IncludeSuffix);
+      EXPECT_TRUE(entry.Prefix.empty());
+    }
+  }
 
   // Freeing removes the temporary objects and restores the levels.
   EXPECT_TRUE(TWinStoreFaultSpecificObjects::FreeStore(*window_));

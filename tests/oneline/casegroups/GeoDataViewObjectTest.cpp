@@ -9,8 +9,10 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -368,6 +370,8 @@ class TDialogUi : public IKyCaseObjectUi, public IKyOnelineWindowObserver {
     return Answer;
   }
   void RepaintRequested(TNWin& /*window*/) override { ++Repaints; }
+  void ShowGeoDataViewOptions(TNWin& /*window*/) override { ++OptionsShown; }
+  int OptionsShown = 0;
   bool Answer = false;
   bool OpenBranch = false;
   TKyObject* Record = nullptr;
@@ -430,6 +434,53 @@ TEST_F(GeoDataViewObject, RunModeDialogsOpenOnTheRecordAndAnswerByKind) {
   EXPECT_EQ(ui.Repaints, 1);
   window_->RemoveObserver(&ui);
   SetCaseObjectUi(before);
+}
+
+// The Run-mode menu names the record's type before its information item and offers the
+// view's options only with a style; the members carry the view's pretty name and path, and
+// a style puts its objects on its layer, made when the window lacks it.
+TEST_F(GeoDataViewObject, MenuNamesAndLayerComeFromTheRecordAndTheStyle) {
+  TDialogUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  TGDVAreaObject area(window_.get(), 1, 0, "", 0, 0, 1, 1);
+  ASSERT_TRUE(area.LinkObject());
+  std::vector<TKyCaseMenuItem> items = area.MenuItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].Caption, u"Area " + GetPmiText("PowerObj", "KYS_PMI_InformationDialog"));
+  items[0].Action();
+  EXPECT_EQ(ui.Record, ps_.GetAreaByNumber(1));
+
+  TGeoDataViewStyle style("Lakes view", &ps_, &TArea::StaticClass());
+  style.LayerName = "Geography";
+  ASSERT_EQ(window_->FindLayer("Geography", false), nullptr);
+  area.SetGeoDataViewStyle(&style);
+  TScreenLayer* layer = window_->FindLayer("Geography", false);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(area.IsOnLayer(layer));
+  items = area.MenuItems();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].CaptionKey, "KYS_PMI_ViewGeographicDataViewOptions");
+  items[1].Action();
+  EXPECT_EQ(ui.OptionsShown, 1);
+  // Unlinked, only the options.
+  TGDVAreaObject unlinked(window_.get(), 99, 0, "", 0, 0, 1, 1);
+  EXPECT_FALSE(unlinked.LinkObject());
+  unlinked.SetGeoDataViewStyle(&style);
+  items = unlinked.MenuItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].CaptionKey, "KYS_PMI_ViewGeographicDataViewOptions");
+  // A style of another layer moves the object there at its next drawing.
+  style.LayerName = "Second";
+  area.ApplyStyle();
+  EXPECT_TRUE(area.IsOnLayer(window_->FindLayer("Second", false)));
+  EXPECT_FALSE(area.IsOnLayer(layer));
+  SetCaseObjectUi(before);
+
+  EXPECT_EQ(TGDVAreaObject::StaticClass().objectNamePretty(),
+            u"Geographic Display " + TArea::StaticClass().objectNamePretty());
+  EXPECT_EQ(TGDVTSGenObject::StaticClass().objectNamePretty(),
+            u"Geographic Display " + TTSGenObject::StaticClass().objectNamePretty());
+  EXPECT_EQ(TGDVLoadObject::StaticClass().objectPathPretty(), u"Geographic Data View");
 }
 
 TEST_F(GeoDataViewObject, StyleGivesFixedSizeAndTogglesOnRunClicks) {

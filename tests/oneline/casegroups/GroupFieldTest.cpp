@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +22,12 @@
 #include "network/groups/Zone.h"
 #include "objects/SGFieldList.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/casesymbols/OnelineExport.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "options/ApplicationOptions.h"
 #include "foundation/StringClass.h"
@@ -331,6 +334,70 @@ TEST_F(GroupField, OwnerFieldCodeFromIndex31AndRecordsReadBack) {
   EXPECT_EQ(back->ANATYPE, 11);
   EXPECT_EQ(back->OtherAreaNumber, 2);
   EXPECT_EQ(back->TransactionID, "T9");
+}
+
+// The Java-compatible oneline carries the group fields as text records and the combined area
+// and zone symbol as a linked shape; the newer symbols have no code there, and a field that
+// links nothing is left out.
+TEST_F(GroupField, JavaRecordsOfTheFieldsAndTheCombinedSymbol) {
+  RegisterAreaZoneSymbolClasses();
+  auto javaBytes = [this] {
+    TKyMemoryStream stream;
+    WriteJavaOnelineStream(*window_, 0, stream);
+    return stream.Bytes();
+  };
+  const std::size_t header = javaBytes().size();
+  TAreaAnaObject* load = window_->AddObject(AreaField(0, 0));
+  load->SetPrefix(u"L ");
+  load->X = 2.5;
+  load->YMIN = -1.5;
+  load->FontSize = 11;
+  load->Color = 0x123456;
+  const std::string loadText = "L " + Shown(*load);
+  auto* symbol = window_->AddObject(std::make_unique<TAreaZoneObject>(window_.get(), 1, 4.0, 5.0, 1.0, 2.0, KyLinkKindArea));
+  window_->AddObject(std::make_unique<TAreaObject>(window_.get(), 1, 0.0, 0.0, 1.0, 1.0));
+  window_->AddObject(std::make_unique<TSuperAreaAnaObject>(window_.get(), 0, 0, "Nowhere", 1, 6, 2));
+  symbol->Style = KyShapeEllipse;
+
+  const std::vector<std::uint8_t> bytes = javaBytes();
+  std::size_t at = header;
+  auto take = [&](std::size_t n) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < n && at < bytes.size(); ++i) v = (v << 8) | bytes[at++];
+    return v;
+  };
+  auto text = [&] {
+    std::string t(take(1), ' ');
+    for (char& c : t) c = static_cast<char>(take(1) + 128);
+    return t;
+  };
+  std::vector<std::int16_t> codes;
+  while (at + 2 <= bytes.size()) {
+    const auto code = static_cast<std::int16_t>(take(2));
+    codes.push_back(code);
+    if (code == 10180) {
+      EXPECT_FLOAT_EQ(std::bit_cast<float>(take(4)), 2.5F);
+      EXPECT_FLOAT_EQ(std::bit_cast<float>(take(4)), -1.5F);
+      EXPECT_EQ(take(1), 1u | 2u) << "a colour and no fill";
+      EXPECT_EQ(take(2), 11u);
+      EXPECT_EQ(take(1), load->FontStyle);
+      EXPECT_EQ(take(4), 0x123456u);
+      EXPECT_EQ(text(), loadText);
+    } else if (code == 10175) {
+      EXPECT_EQ(take(1), static_cast<std::uint32_t>(KyLinkKindArea + 2)) << "an ellipse adds 2";
+      EXPECT_FLOAT_EQ(std::bit_cast<float>(take(4)), 4.0F);
+      at += 4 * 3 + 4 + 4;
+      ASSERT_EQ(take(1), 0u) << "its own font";
+      at += 2 + 4 + 1;
+      EXPECT_EQ(text(), "One");
+    } else {
+      ADD_FAILURE() << "code " << code;
+      break;
+    }
+  }
+  EXPECT_EQ(at, bytes.size());
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::int16_t>{10175, 10180}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
 #include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
 #include "options/OPFOptions.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseElementGrids.h"
@@ -676,10 +677,12 @@ TEST_F(CaseShuntField, RecordDialogsOfTheMenusGoToTheCasesElementDialogs) {
     asked.push_back(request);
     return KyResultOK;
   };
+  TArea area(7, &ps_, 0, 0, nullptr, 0, "Seven");
   const std::pair<TKyObject*, std::string_view> cases[] = {{bus_, case_dialog::BusInformation},
                                                            {gen_, case_dialog::GenInformation},
                                                            {load_, case_dialog::LoadInformation},
-                                                           {shunt_, case_dialog::ShuntInformation}};
+                                                           {shunt_, case_dialog::ShuntInformation},
+                                                           {&area, "Area Dialog"}};
   for (const auto& [record, dialog] : cases) {
     asked.clear();
     EXPECT_TRUE(CaseObjectUi().ShowRunModeDialog(*window_, *record, {}));
@@ -690,8 +693,9 @@ TEST_F(CaseShuntField, RecordDialogsOfTheMenusGoToTheCasesElementDialogs) {
   }
   // A record without a Run-mode dialog asks for none.
   asked.clear();
-  TArea area(7, &ps_, 0, 0, nullptr, 0, "Seven");
-  EXPECT_FALSE(CaseObjectUi().ShowRunModeDialog(*window_, area, {}));
+  TOwnerObject* owner = ps_.Owners().FindOrAddOwner(12, "Twelve", false);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_FALSE(CaseObjectUi().ShowRunModeDialog(*window_, *owner, {}));
   EXPECT_TRUE(asked.empty());
   // The field menu's record item reaches the dialog the same way.
   auto field = New<TGenAnaObject>(0);
