@@ -510,7 +510,10 @@ void TOnelineInteraction::MouseUp(TKyMouseButton button, std::uint32_t shift, in
 
 void TOnelineInteraction::DoubleClick(std::uint32_t shift, int px, int py) {
   doubleClickPending_ = true;
-  if (window_.DoubleClickEdits) {
+  if (TScreenObject* drawn = window_.ObjectBeingDrawn()) {
+    // The double click ends the object being drawn; the release that follows is ignored.
+    window_.EndVertexDrawing(*drawn);
+  } else if (window_.DoubleClickEdits) {
     TGroup& selection = window_.Selection();
     if (selection.Count() == 1 && selection.First()->Item == selection.Current()) {
       TScreenObject* o = selection.Current();
@@ -526,6 +529,12 @@ void TOnelineInteraction::DoubleClick(std::uint32_t shift, int px, int py) {
 
 bool TOnelineInteraction::KeyDown(TOnelineKey key, std::uint32_t shift) {
   if (ChildHasFocus) return false;
+  if (key == TOnelineKey::Escape) {
+    // Escape drops the object being drawn and the pending insert tool.
+    const bool dropped = window_.CancelVertexDrawing();
+    window_.ResetDrawingTool();
+    if (dropped) return true;
+  }
   const bool ctrl = (shift & KyCtrlKey) != 0;
   const bool withShift = (shift & KyShiftKey) != 0;
   TNWin& w = window_;
