@@ -273,6 +273,8 @@ void TOnelineInteraction::ReadOut() {
 }
 
 void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool leftHeld, bool rightHeld) {
+  movePx_ = px;
+  movePy_ = py;
   const double prevX = window_.LastPointX;
   const double prevY = window_.LastPointY;
   window_.LastPointX = window_.PixelToX(px);
@@ -534,6 +536,14 @@ bool TOnelineInteraction::KeyDown(TOnelineKey key, std::uint32_t shift) {
     const bool dropped = window_.CancelVertexDrawing();
     window_.ResetDrawingTool();
     if (dropped) return true;
+  }
+  if (key == TOnelineKey::Enter && window_.ObjectBeingDrawn()) {
+    // Enter ends the drawing as a click at the cursor and a double click there would.
+    MouseDown(TKyMouseButton::Left, shift, movePx_, movePy_);
+    MouseUp(TKyMouseButton::Left, shift, movePx_, movePy_);
+    DoubleClick(shift, movePx_, movePy_);
+    doubleClickPending_ = false;
+    return true;
   }
   const bool ctrl = (shift & KyCtrlKey) != 0;
   const bool withShift = (shift & KyShiftKey) != 0;

@@ -473,28 +473,30 @@ TEST(InteractionTest, TheHintTimingComesFromTheHintSettingsWithinSaneBounds) {
 // A line drawn click by click: each press adds the rubber band's end (snapped, along the axis
 // with Shift), a repeated point or a press outside the client area adds nothing, and the
 // double click ends it: with one vertex the line goes and no undo entry stays; with more it
-// stays as one undoable insertion. Escape drops the line being drawn; without one it changes
-// nothing.
+// stays as one undoable insertion. Enter ends it with a last vertex at the cursor; Escape
+// drops the line being drawn, and without one changes nothing.
 TEST(InteractionTest, ALineDrawnClickByClickEndsAtTheDoubleClick) {
   struct TPress {
     int Px, Py;
     std::uint32_t Shift;
   };
+  enum TEnd { Double, Escape, Enter };
   struct TCase {
     const char* Name;
     std::vector<TPress> Presses;
-    bool Escape;
+    TEnd End;
     std::vector<TLinePoint> Kept;  // empty: the line is gone
   };
   const TCase cases[] = {
-      {"one vertex", {{10, 90, 0}}, false, {}},
-      {"the same point twice", {{10, 90, 0}, {10, 90, 0}}, false, {}},
-      {"two vertices", {{10, 90, 0}, {50, 60, 0}}, false, {{10, 10}, {50, 40}}},
+      {"one vertex", {{10, 90, 0}}, Double, {}},
+      {"the same point twice", {{10, 90, 0}, {10, 90, 0}}, Double, {}},
+      {"two vertices", {{10, 90, 0}, {50, 60, 0}}, Double, {{10, 10}, {50, 40}}},
       {"Shift keeps the larger offset", {{10, 90, 0}, {50, 80, KyShiftKey}, {45, 30, KyShiftKey}},
-       false, {{10, 10}, {50, 10}, {50, 70}}},
-      {"snapped to the grid", {{11, 89, 0}, {49, 61, 0}}, false, {{10, 10}, {50, 40}}},
-      {"outside the client area", {{10, 90, 0}, {150, 90, 0}}, false, {}},
-      {"Escape", {{10, 90, 0}, {50, 60, 0}}, true, {}},
+       Double, {{10, 10}, {50, 10}, {50, 70}}},
+      {"snapped to the grid", {{11, 89, 0}, {49, 61, 0}}, Double, {{10, 10}, {50, 40}}},
+      {"outside the client area", {{10, 90, 0}, {150, 90, 0}}, Double, {}},
+      {"Escape", {{10, 90, 0}, {50, 60, 0}}, Escape, {}},
+      {"Enter", {{10, 90, 0}, {50, 60, 0}}, Enter, {{10, 10}, {50, 40}, {80, 40}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -512,8 +514,11 @@ TEST(InteractionTest, ALineDrawnClickByClickEndsAtTheDoubleClick) {
       input.MouseMove(p.Shift, p.Px, p.Py);
       Click(input, p.Px, p.Py, p.Shift);
     }
-    if (c.Escape) {
+    if (c.End == Escape) {
       EXPECT_TRUE(input.KeyDown(TOnelineKey::Escape, 0));
+    } else if (c.End == Enter) {
+      input.MouseMove(0, 80, 60);
+      EXPECT_TRUE(input.KeyDown(TOnelineKey::Enter, 0));
     } else {
       input.DoubleClick(0, c.Presses.back().Px, c.Presses.back().Py);
       input.MouseUp(TKyMouseButton::Left, 0, c.Presses.back().Px, c.Presses.back().Py);
