@@ -566,7 +566,7 @@ bool TGraphicObject::ReadRecord(TOnelineReader& reader) {
 void TGraphicObject::WriteText(std::vector<std::string>& lines) const {
   TPokeObject::WriteText(lines);
   lines.push_back(OnelineTextLine("HEIGHT: ", FormatRealWithDecimalsDot(9, 3, Height)));
-  lines.push_back(OnelineTextLine("WIDTH: ", FormatRealWithDecimalsDot(9, 3, Width)));
+  lines.push_back(OnelineTextLine("WIDTH: ", FormatRealWithDecimalsDot(9, 3, TextWidth())));
   lines.push_back(OnelineTextLine("ORIENTATION: ", IntToStrWidth(Orientation, 3)));
   lines.push_back(OnelineTextLine("STYLE: ", IntToStrWidth(Style, 3)));
 }

@@ -49,6 +49,9 @@ class TGraphicObject : public TPokeObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void WriteText(std::vector<std::string>& lines) const override;
+  // The width the text form writes (a class whose older records stored another scale
+  // answers that one).
+  virtual double TextWidth() const { return Width; }
   bool LinkObject() override { return LinkToSupplementalData(*this, LinkClassification, LinkName); }
   bool IsSupplementalDataLink() const override { return true; }
 

@@ -273,6 +273,8 @@ void TOnelineInteraction::ReadOut() {
 }
 
 void TOnelineInteraction::MouseMove(std::uint32_t shift, int px, int py, bool leftHeld, bool rightHeld) {
+  movePx_ = px;
+  movePy_ = py;
   const double prevX = window_.LastPointX;
   const double prevY = window_.LastPointY;
   window_.LastPointX = window_.PixelToX(px);
@@ -510,7 +512,10 @@ void TOnelineInteraction::MouseUp(TKyMouseButton button, std::uint32_t shift, in
 
 void TOnelineInteraction::DoubleClick(std::uint32_t shift, int px, int py) {
   doubleClickPending_ = true;
-  if (window_.DoubleClickEdits) {
+  if (TScreenObject* drawn = window_.ObjectBeingDrawn()) {
+    // The double click ends the object being drawn; the release that follows is ignored.
+    window_.EndVertexDrawing(*drawn);
+  } else if (window_.DoubleClickEdits) {
     TGroup& selection = window_.Selection();
     if (selection.Count() == 1 && selection.First()->Item == selection.Current()) {
       TScreenObject* o = selection.Current();
@@ -526,6 +531,20 @@ void TOnelineInteraction::DoubleClick(std::uint32_t shift, int px, int py) {
 
 bool TOnelineInteraction::KeyDown(TOnelineKey key, std::uint32_t shift) {
   if (ChildHasFocus) return false;
+  if (key == TOnelineKey::Escape) {
+    // Escape drops the object being drawn and the pending insert tool.
+    const bool dropped = window_.CancelVertexDrawing();
+    window_.ResetDrawingTool();
+    if (dropped) return true;
+  }
+  if (key == TOnelineKey::Enter && window_.ObjectBeingDrawn()) {
+    // Enter ends the drawing as a click at the cursor and a double click there would.
+    MouseDown(TKyMouseButton::Left, shift, movePx_, movePy_);
+    MouseUp(TKyMouseButton::Left, shift, movePx_, movePy_);
+    DoubleClick(shift, movePx_, movePy_);
+    doubleClickPending_ = false;
+    return true;
+  }
   const bool ctrl = (shift & KyCtrlKey) != 0;
   const bool withShift = (shift & KyShiftKey) != 0;
   TNWin& w = window_;

@@ -19,7 +19,7 @@ class TKyObjectClass;
 
 // The keys the window reacts to.
 enum class TOnelineKey : std::uint8_t {
-  Other, Space, PageUp, PageDown, End, Home, Left, Up, Right, Down, F1, F2, A, Escape
+  Other, Space, PageUp, PageDown, End, Home, Left, Up, Right, Down, F1, F2, A, Escape, Enter
 };
 
 // The rubber band: kinds 0 zoom in, 1 zoom out, 2 select (replacing), 3 add to the
@@ -136,6 +136,8 @@ class TOnelineInteraction {
   bool selectionChangedByPress_ = false;
   TScreenObject* pressObject_ = nullptr;
   int lastPx_ = 0, lastPy_ = 0;
+  // The cursor's pixel at the last move.
+  int movePx_ = 0, movePy_ = 0;
   std::string status_;
   // Only compared, never used: the object may be gone.
   const TScreenObject* hinted_ = nullptr;

@@ -131,6 +131,56 @@ void TNWin::DiscardLastUndoGroup() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Drawing vertex by vertex
+
+void TNWin::BeginVertexDrawing(std::unique_ptr<TScreenObject> object) {
+  if (!object) return;
+  selection_->Clear();
+  BeginUndoGroup();
+  DrawingUndoGroup = UndoGroupId;
+  TScreenObject* drawn = AddObject(std::move(object));
+  EndUndoGroup();
+  drawn->SetMode(KyObjectModeResizing);
+  selection_->SelectOnly(drawn);
+  // Presses go to the object being drawn rather than select.
+  ClickSelects = false;
+}
+
+TScreenObject* TNWin::ObjectBeingDrawn() const {
+  TScreenObject* current = selection_->Current();
+  return current && current->Mode == KyObjectModeResizing ? current : nullptr;
+}
+
+void TNWin::EndVertexDrawing(TScreenObject& object) {
+  object.EndEdit();
+  const TScreenObject* line = object.DrawingLine();
+  if (line && line->VertexCount() < 2)
+    DropDrawnObject(object);
+  else
+    DrawingUndoGroup = -1;
+}
+
+void TNWin::DropDrawnObject(TScreenObject& object) {
+  const bool recording = UndoRecording;
+  UndoRecording = false;
+  // Groups are numbered upwards: every group from the drawing's own on belongs to it.
+  const auto& entries = undoStack_->Entries();
+  while (DrawingUndoGroup >= 0 && !entries.empty() && entries.back().GroupId >= DrawingUndoGroup)
+    DiscardLastUndoGroup();
+  DrawingUndoGroup = -1;
+  DeleteObject(&object, true, false);
+  UndoRecording = recording;
+  ClickSelects = true;
+}
+
+bool TNWin::CancelVertexDrawing() {
+  TScreenObject* drawn = ObjectBeingDrawn();
+  if (!drawn) return false;
+  DropDrawnObject(*drawn);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
 // Removing objects
 
 void TNWin::RemoveObjects(TGroup& group) {
@@ -363,12 +413,21 @@ int TNWin::CountUnlinkable(const TKyObject* filter) {
 }
 
 int TNWin::DeleteUnlinkedObjects(const TKyObject* filter) {
+  return DeleteUnlinkedObjectsWhere(
+      [filter](const TScreenObject& o) { return !filter || o.MeetsFilter(filter, false); });
+}
+
+int TNWin::DeleteUnlinkedObjectsOfClass(const TKyObjectClass& cls) {
+  return DeleteUnlinkedObjectsWhere([&cls](const TScreenObject& o) { return o.Class().InheritsFrom(cls); });
+}
+
+int TNWin::DeleteUnlinkedObjectsWhere(const std::function<bool(const TScreenObject&)>& candidate) {
   RelinkEnabled = false;
   Relinking = true;
   int removed = 0;
   for (TScreenLListRec* link = objects_->First(); link;) {
     TScreenObject* o = link->Item;
-    if (o->IsSupplementalDataLink() || o->LinkObject() || (filter && !o->MeetsFilter(filter, false))) {
+    if (o->IsSupplementalDataLink() || o->LinkObject() || !candidate(*o)) {
       link = link->Next;
       continue;
     }

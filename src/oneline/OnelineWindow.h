@@ -349,6 +349,28 @@ class TNWin : public TBWin {
   void UndoLastGroup();
   // Drops the newest undo group without applying it (objects it kept are freed).
   void DiscardLastUndoGroup();
+
+  // ---- Drawing an object vertex by vertex ----
+  // The object (a line, or a symbol drawn along a line body) joins the window as the only
+  // selected object in mode 3, recorded as added in an undo group of its own; presses then
+  // go to it (each adds a vertex) until a double click ends the drawing.
+  void BeginVertexDrawing(std::unique_ptr<TScreenObject> object);
+  // The selection's current object while it is being drawn, else null.
+  TScreenObject* ObjectBeingDrawn() const;
+  // A double click ended the drawing of the object: it ends editing; one drawn along a line
+  // that has fewer than two vertices is dropped (DropDrawnObject). Case diagrams add what a
+  // finished symbol takes.
+  virtual void EndVertexDrawing(TScreenObject& object);
+  // Deletes the object being drawn together with every undo record made since its drawing
+  // began, so that nothing of it can be undone.
+  void DropDrawnObject(TScreenObject& object);
+  // Escape while an object is being drawn: it goes (DropDrawnObject); answers whether there
+  // was one.
+  bool CancelVertexDrawing();
+  // The pending insert tool is dropped (Escape; the end of a drawing); none in the base.
+  virtual void ResetDrawingTool() {}
+  // The undo group that recorded the object being drawn (-1 while none is).
+  std::int32_t DrawingUndoGroup = -1;
   // Takes the group's objects out of the window; with undo recording the undo stack keeps
   // them (one group), else they are freed.
   void RemoveObjects(TGroup& group);
@@ -372,6 +394,8 @@ class TNWin : public TBWin {
   // filter, objects that do not meet it stay); answers how many went. CountUnlinkable
   // counts them without freeing.
   int DeleteUnlinkedObjects(const TKyObject* filter);
+  // The same for the objects of the class (and classes derived from it) alone.
+  int DeleteUnlinkedObjectsOfClass(const TKyObjectClass& cls);
   int CountUnlinkable(const TKyObject* filter);
   // Objects whose first layer has the name move to the default layer.
   void MoveObjectsToDefaultLayer(std::string_view layerName);
@@ -774,6 +798,8 @@ class TNWin : public TBWin {
   void UpdateScales();
 
  private:
+  // Frees the objects the candidate test accepts that do not link to a record.
+  int DeleteUnlinkedObjectsWhere(const std::function<bool(const TScreenObject&)>& candidate);
   class TResponder;
 
   TKyGenericDataModel* caseModel_;

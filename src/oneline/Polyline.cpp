@@ -331,6 +331,10 @@ int TLine::FindVertexHandleAt(int px, int py) {
 }
 
 void TLine::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (Mode == KyObjectModeResizing) {
+    TGraphicObject::MouseDown(button, shift, px, py);
+    return;
+  }
   if (Window && button == TKyMouseButton::Left && (shift & KyCtrlKey) != 0 && IsEditMode()) {
     FindVertexHandleAt(px, py);
     if (GrabbedVertex >= 0) {
@@ -371,6 +375,61 @@ void TLine::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py
     return;
   }
   TGraphicObject::MouseDown(button, shift, px, py);
+}
+
+void TLine::MouseDownResize(std::uint32_t shift, int px, int py) {
+  if (!Window) return;
+  if (!DrawingInProgress) {
+    double x = Window->PixelToX(px);
+    double y = Window->PixelToY(py);
+    SnapPoint(x, y);
+    Vertices.clear();
+    AddPoint(x, y);
+    RubberEnd = TLinePoint{x, y};
+    DrawingInProgress = true;
+    SetPokeRegion();
+    return;
+  }
+  if (px < 0 || py < 0 || px > Window->GetScaledClientWidth() || py > Window->GetScaledClientHeight()) {
+    Window->ShowHintAt(u"Double click on the display to end line drawing", px, py);
+    return;
+  }
+  MouseMove(shift, px, py);
+  if (Vertices.empty() || !(Vertices.back() == RubberEnd)) AddPoint(RubberEnd.X, RubberEnd.Y);
+  Window->Modified = true;
+  SetPokeRegion();
+}
+
+void TLine::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  if (Mode == KyObjectModeResizing) return;
+  TGraphicObject::MouseUp(button, shift, px, py);
+}
+
+void TLine::MouseMove(std::uint32_t shift, int px, int py) {
+  if (!Window || Mode != KyObjectModeResizing || !DrawingInProgress || Vertices.empty()) return;
+  if (px < -12000 || px > 11999 || py < -5999 || py > 7999) return;
+  if (CapturesMouse) Window->CaptureMouse(true);
+  double x = Window->PixelToX(px);
+  double y = Window->PixelToY(py);
+  if ((shift & KyShiftKey) != 0) {
+    const TLinePoint& last = Vertices.back();
+    if (std::abs(x - last.X) >= std::abs(y - last.Y))
+      y = last.Y;
+    else
+      x = last.X;
+  }
+  SnapPoint(x, y);
+  RubberEnd = TLinePoint{x, y};
+}
+
+void TLine::EndEdit() {
+  if (Mode == KyObjectModeResizing) {
+    Mode = KyObjectModeIdle;
+    DrawingInProgress = false;
+    SetPokeRegion();
+    if (Window) Window->CaptureMouse(false);
+  }
+  TGraphicObject::EndEdit();
 }
 
 void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {

@@ -58,6 +58,7 @@ class TLine : public TGraphicObject {
 
   // ---- Vertices ----
   int VertexCount() const override { return static_cast<int>(Vertices.size()); }
+  const TScreenObject* DrawingLine() const override { return this; }
   bool GetVertex(int index, double& x, double& y) const override;
   double GetX() const override { return Vertices.empty() ? 0 : Vertices.front().X; }
   double GetY() const override { return Vertices.empty() ? 0 : Vertices.front().Y; }
@@ -95,6 +96,22 @@ class TLine : public TGraphicObject {
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
+
+  // ---- Drawing vertex by vertex (mode 3, a line a drawing tool made) ----
+  // A press: the first puts the first vertex at the snapped pointer; a later one appends the
+  // rubber band's end unless it equals the last vertex (outside the client area it only
+  // hints how drawing ends).
+  void MouseDownResize(std::uint32_t shift, int px, int py) override;
+  // A release keeps the line being drawn.
+  void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // While drawing, the rubber band's end follows the pointer (snapped; with Shift along the
+  // horizontal or vertical through the last vertex, whichever offset is larger).
+  void MouseMove(std::uint32_t shift, int px, int py) override;
+  // Ends drawing: the line becomes idle with its box recomputed.
+  void EndEdit() override;
+  // Where the next vertex goes while drawing.
+  TLinePoint RubberEnd;
+
   // The vertex handle under the pixel: 1 with GrabbedVertex set, else 0.
   int FindVertexHandleAt(int px, int py);
   // A grabbed vertex is being dragged.

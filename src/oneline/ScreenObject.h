@@ -440,6 +440,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // ---- Polylines and positions along them ----
   // A polyline answers its vertices (none in the base).
   virtual int VertexCount() const { return 0; }
+  // The polyline an object drawn vertex by vertex grows along (a line itself, the body of a
+  // symbol drawn along one); null for other objects.
+  virtual const TScreenObject* DrawingLine() const { return nullptr; }
   virtual bool GetVertex(int /*index*/, double& /*x*/, double& /*y*/) const { return false; }
   // The classes that hang on lines keep their place along the line; none in the base.
   virtual bool GetLinePosition(TLinePosition& position) const {

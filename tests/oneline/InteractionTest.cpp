@@ -8,6 +8,7 @@
 #include "oneline/DocumentLink.h"
 #include "oneline/Interaction.h"
 #include "oneline/Painting.h"
+#include "oneline/Polyline.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/TextObject.h"
 #include "oneline/WindowRecords.h"
@@ -467,6 +468,85 @@ TEST(InteractionTest, TheHintTimingComesFromTheHintSettingsWithinSaneBounds) {
   auto values = [](const TOnelineHintTiming& t) { return std::array<int, 3>{t.ShowDelayMs, t.HideDelayMs, t.MaxWidth}; };
   for (const TCase& c : cases) EXPECT_EQ(values(OnelineHintTiming(&c.Settings)), values(c.Taken));
   EXPECT_EQ(values(OnelineHintTiming(nullptr)), (std::array<int, 3>{500, 500, 0}));
+}
+
+// A line drawn click by click: each press adds the rubber band's end (snapped, along the axis
+// with Shift), a repeated point or a press outside the client area adds nothing, and the
+// double click ends it: with one vertex the line goes and no undo entry stays; with more it
+// stays as one undoable insertion. Enter ends it with a last vertex at the cursor; Escape
+// drops the line being drawn, and without one changes nothing.
+TEST(InteractionTest, ALineDrawnClickByClickEndsAtTheDoubleClick) {
+  struct TPress {
+    int Px, Py;
+    std::uint32_t Shift;
+  };
+  enum TEnd { Double, Escape, Enter };
+  struct TCase {
+    const char* Name;
+    std::vector<TPress> Presses;
+    TEnd End;
+    std::vector<TLinePoint> Kept;  // empty: the line is gone
+  };
+  const TCase cases[] = {
+      {"one vertex", {{10, 90, 0}}, Double, {}},
+      {"the same point twice", {{10, 90, 0}, {10, 90, 0}}, Double, {}},
+      {"two vertices", {{10, 90, 0}, {50, 60, 0}}, Double, {{10, 10}, {50, 40}}},
+      {"Shift keeps the larger offset", {{10, 90, 0}, {50, 80, KyShiftKey}, {45, 30, KyShiftKey}},
+       Double, {{10, 10}, {50, 10}, {50, 70}}},
+      {"snapped to the grid", {{11, 89, 0}, {49, 61, 0}}, Double, {{10, 10}, {50, 40}}},
+      {"outside the client area", {{10, 90, 0}, {150, 90, 0}}, Double, {}},
+      {"Escape", {{10, 90, 0}, {50, 60, 0}}, Escape, {}},
+      {"Enter", {{10, 90, 0}, {50, 60, 0}}, Enter, {{10, 10}, {50, 40}, {80, 40}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto window = NewWindow();
+    window->ClientWidth = 100;
+    window->ClientHeight = 100;
+    window->SnapToGrid = std::string(c.Name) == "snapped to the grid";
+    window->GridX = window->GridY = 10;
+    TOnelineInteraction input(*window);
+    auto made = std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0);
+    TLine* line = made.get();
+    window->BeginVertexDrawing(std::move(made));
+    EXPECT_EQ(window->ObjectBeingDrawn(), line);
+    for (const TPress& p : c.Presses) {
+      input.MouseMove(p.Shift, p.Px, p.Py);
+      Click(input, p.Px, p.Py, p.Shift);
+    }
+    if (c.End == Escape) {
+      EXPECT_TRUE(input.KeyDown(TOnelineKey::Escape, 0));
+    } else if (c.End == Enter) {
+      input.MouseMove(0, 80, 60);
+      EXPECT_TRUE(input.KeyDown(TOnelineKey::Enter, 0));
+    } else {
+      input.DoubleClick(0, c.Presses.back().Px, c.Presses.back().Py);
+      input.MouseUp(TKyMouseButton::Left, 0, c.Presses.back().Px, c.Presses.back().Py);
+    }
+    EXPECT_EQ(window->ObjectBeingDrawn(), nullptr);
+    EXPECT_TRUE(window->ClickSelects);
+    if (c.Kept.empty()) {
+      EXPECT_EQ(window->Objects().Count(), 0);
+      EXPECT_TRUE(window->Selection().IsEmpty());
+      EXPECT_TRUE(window->UndoStack().IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(window->Objects().Count(), 1);
+    EXPECT_EQ(line->Vertices, c.Kept);
+    EXPECT_EQ(line->Mode, KyObjectModeIdle);
+    EXPECT_FALSE(line->DrawingInProgress);
+    EXPECT_EQ(window->UndoStack().TopGroupSize(), window->UndoStack().EntryCount());
+    window->UndoLastGroup();
+    EXPECT_EQ(window->Objects().Count(), 0);
+  }
+  // Escape with nothing being drawn leaves the diagram as it is.
+  auto window = NewWindow();
+  TPickBox* box = Add(*window, 10, 10, 20, 20);
+  window->Selection().Add(box, true);
+  TOnelineInteraction input(*window);
+  input.KeyDown(TOnelineKey::Escape, 0);
+  EXPECT_EQ(window->Objects().Count(), 1);
+  EXPECT_EQ(Selected(*window), std::vector<TScreenObject*>{box});
 }
 
 }  // namespace ky::interaction_test

@@ -22,6 +22,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
 #include "oneline/caseview/SaveDisplayAs.h"
+#include "oneline/casesymbols/ConsolidatedCopy.h"
 #include "oneline/forms/DuplicateOnelineDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -380,6 +381,19 @@ bool TKyCaseOnelineHost::SaveOneline(std::size_t index, const std::string& folde
 }
 
 bool TKyCaseOnelineHost::SaveOnelineNow(TKyForm& form, bool asNewName) {
+  // With the consolidated case shown, a copy read over it is saved and the diagram stays.
+  TKyGenericDataModel* consolidated = GetCurrentModelIndex() == KyConsolidatedCaseSlot ? GetSecondDataModel() : nullptr;
+  if (consolidated && form.CaseModelReference() != consolidated) {
+    std::string error;
+    const std::unique_ptr<TKyForm> copy = CreateConsolidatedOnelineCopy(
+        form, consolidated, &error,
+        [this](TKyGenericDataModel* model) { return std::make_unique<TKyHostedForm>(*this, model); });
+    if (!copy) {
+      KyShowMessage(UTF8ToWide("The consolidated copy of the oneline could not be made: " + error), true);
+      return false;
+    }
+    return (asNewName ? copy->SaveOnelineAs() : copy->SaveOneline(KyCurrentOnelineFormatIndex, 230, false)) == 1;
+  }
   const bool saved =
       (asNewName ? form.SaveOnelineAs() : form.SaveOneline(KyCurrentOnelineFormatIndex, 230, false)) == 1;
   if (saved) form.Modified = false;

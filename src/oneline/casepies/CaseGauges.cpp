@@ -421,11 +421,26 @@ std::uint8_t TLineGaugeObject::EffectiveStyle() const {
   return ResolvePieStyle(Style, options ? options->LineGaugeStyle : KyPieStyleAmpMVA);
 }
 
+std::optional<TBranchLoadingSnapshot> TLineGaugeObject::BranchLoading() const {
+  const TTRLine* branch = LinkedBranch();
+  if (!branch) return std::nullopt;
+  const TPowerSystem* system = Case();
+  return MakeBranchSnapshot(*branch, NearBus, system ? system->GetModelMode() : 0);
+}
+
+void TLineGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
+  drawLoading_ = BranchLoading();
+  drawing_ = true;
+  TKyGaugeObject::Draw(canvas, erase);
+  drawing_ = false;
+  drawLoading_.reset();
+}
+
 TLineGaugeState TLineGaugeObject::State(std::optional<TBranchLoadingSnapshot>& snapshot) const {
   TLineGaugeState g;
-  if (const TTRLine* branch = LinkedBranch()) {
-    const TPowerSystem* system = Case();
-    snapshot = MakeBranchSnapshot(*branch, NearBus, system ? system->GetModelMode() : 0);
+  if (drawing_) {
+    if (drawLoading_) g.Branch = &*drawLoading_;
+  } else if ((snapshot = BranchLoading())) {
     g.Branch = &*snapshot;
   }
   g.Style = EffectiveStyle();

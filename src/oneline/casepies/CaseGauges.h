@@ -224,9 +224,19 @@ class TLineGaugeObject : public TKyGaugeObject {
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
 
+ public:
+  // One drawing reads the branch once: the loading taken as it starts serves its labels,
+  // marks and fill.
+  void Draw(TKyCanvas& canvas, bool erase) override;
+
  private:
-  // The state the line gauge rules read; Snapshot receives the branch's.
+  // The state the line gauge rules read; Snapshot receives the branch's (while drawing,
+  // the drawing's is used).
   TLineGaugeState State(std::optional<TBranchLoadingSnapshot>& snapshot) const;
+  // The loading of the linked branch seen from the near bus; none without a branch.
+  std::optional<TBranchLoadingSnapshot> BranchLoading() const;
+  std::optional<TBranchLoadingSnapshot> drawLoading_;
+  bool drawing_ = false;
 };
 
 }  // namespace ky

@@ -53,7 +53,7 @@ template <class Base, class Kind>
 void TCaseBranchSymbol<Base, Kind>::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if constexpr (std::is_base_of_v<TMultiLineGenericObject, Base>) {
     if (this->Window) {
-      CaseObjectUi().PopupMenu(*this->Window, BranchMenuItems(*this, WindowMenuMode(*this->Window)), px, py);
+      CaseObjectUi().PopupObjectMenu(*this->Window, *this, BranchMenuItems(*this, WindowMenuMode(*this->Window)), px, py);
       return;
     }
   }
@@ -152,13 +152,8 @@ void TSeriesCapacitorObject::WriteToStream(TOnelineWriter& writer, int formatInd
   Width = width;
 }
 
-void TSeriesCapacitorObject::WriteText(std::vector<std::string>& lines) const {
-  const std::size_t first = lines.size();
-  TCaseSeriesCapacitorBase::WriteText(lines);
-  if (VersionCode >= kSeriesCapWidthVersion) return;
-  const std::string width = OnelineTextLine("WIDTH: ", FormatRealWithDecimalsDot(9, 3, Width));
-  const auto at = std::find(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end(), width);
-  if (at != lines.end()) *at = OnelineTextLine("WIDTH: ", FormatRealWithDecimalsDot(9, 3, 2 * Width));
+double TSeriesCapacitorObject::TextWidth() const {
+  return VersionCode < kSeriesCapWidthVersion ? 2 * Width : Width;
 }
 
 bool TCBObject::LinkObject() {

@@ -107,7 +107,7 @@ class TSeriesCapacitorObject : public TCaseSeriesCapacitorBase, public IKyPasted
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   // The text form of a symbol read from a record older than 2005-10-18 gives twice its width
   // (the symbol keeps its own).
-  void WriteText(std::vector<std::string>& lines) const override;
+  double TextWidth() const override;
 
  protected:
   TSeriesCapacitorObject(const TSeriesCapacitorObject&) = default;

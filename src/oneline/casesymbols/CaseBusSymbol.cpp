@@ -321,7 +321,6 @@ bool TBusObject::AcceptsFieldTypeCode(int code) const {
 }
 
 namespace {
-std::intptr_t MessageParameter(const void* pointer) { return reinterpret_cast<std::intptr_t>(pointer); }
 
 // The temporary bus that a fault along a line is solved at.
 bool IsFaultPointBus(const TBus& bus) {
@@ -378,7 +377,7 @@ std::vector<TKyCaseMenuItem> TBusObject::MenuItems() {
 }
 
 void TBusObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
-  if (Window) CaseObjectUi().PopupMenu(*Window, MenuItems(), px, py);
+  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, MenuItems(), px, py);
 }
 
 std::vector<TBusAnaObject*> TBusObject::AddBusFields(const TDDAnaTypeList& list) {

@@ -427,7 +427,7 @@ void TCaseDeviceSymbol<Base, Kind>::RightButtonDown(TKyMouseButton button, std::
   }
   (void)button;
   (void)shift;
-  CaseObjectUi().PopupMenu(*window, MenuItems(), px, py);
+  CaseObjectUi().PopupObjectMenu(*window, *this, MenuItems(), px, py);
 }
 
 template <class Base, class Kind>

@@ -126,7 +126,7 @@ void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char*
                      CaseObjectUi().ShowRunModeDialog(*window, *record, page);
                      window->Refresh();
                    }});
-  CaseObjectUi().PopupMenu(*window, items, window->XToPixel(field.GetX()), window->YToPixel(field.GetY()));
+  CaseObjectUi().PopupObjectMenu(*window, field, items, window->XToPixel(field.GetX()), window->YToPixel(field.GetY()));
 }
 
 

@@ -19,6 +19,9 @@ namespace ky {
 
 class TKyCanvas;
 
+// A pointer as a parameter of a request to the main window.
+inline std::intptr_t MessageParameter(const void* pointer) { return reinterpret_cast<std::intptr_t>(pointer); }
+
 // The pixel size of the text of a symbol's default fields: the font size in points of the
 // default drawing values at the nominal kV (a number, or text that reads as one, above 0 and
 // below 1000), else the fallback.
@@ -61,6 +64,13 @@ class IKyCaseObjectUi {
   virtual ~IKyCaseObjectUi() = default;
   // Shows the items at the window's pixel point.
   virtual void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& /*items*/, int /*px*/, int /*py*/) {}
+  // The same for the menu of one of the window's objects, whose chosen item runs only while
+  // the window and the object are still there (MenuObjectStillShown); the default shows it
+  // as PopupMenu does.
+  virtual void PopupObjectMenu(TNWin& window, const TScreenObject& /*object*/, const std::vector<TKyCaseMenuItem>& items,
+                               int px, int py) {
+    PopupMenu(window, items, px, py);
+  }
   // The options dialog of the field; true on OK.
   virtual bool ShowFieldOptions(TScreenObject& /*field*/) { return false; }
   // The Run-mode information dialog of the record (on the page named; empty: the first); true

@@ -23,7 +23,9 @@
 #include "network/groups/Substation.h"
 #include "network/events/TimedEvent.h"
 #include "objects/KyDataObject.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
+#include "oneline/ScreenObjectList.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "ui/MessageSink.h"
@@ -37,8 +39,6 @@ constexpr const char* kWindow = "frmPwrFlowOneline";
 constexpr std::uint8_t kEventKindBranch = 6;
 constexpr std::uint8_t kEventActionClose = 14;
 constexpr std::uint8_t kEventActionOpen = 49;
-
-std::intptr_t MessageParameter(const void* pointer) { return reinterpret_cast<std::intptr_t>(pointer); }
 
 TKyCaseMenuItem Separator() { return {kWindow, KyMenuSeparatorKey, {}}; }
 
@@ -89,6 +89,14 @@ void ReverseSelectedVertices(TNWin& window) {
     }
   }
   window.Refresh();
+}
+
+bool MenuObjectStillShown(const TNWin* window, const TScreenObject* object) {
+  const std::vector<TNWin*> open = OpenOnelineWindows();
+  if (!object || std::find(open.begin(), open.end(), window) == open.end()) return false;
+  bool found = false;
+  window->Objects().ForEach([&](TScreenObject* shown) { found = found || shown == object; });
+  return found;
 }
 
 int WindowMenuMode(const TNWin& window) { return window.IsEditMode() ? KyMenuModeEdit : KyMenuModeRun; }

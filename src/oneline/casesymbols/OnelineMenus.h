@@ -28,6 +28,10 @@ void ReverseSelectedVertices(TNWin& window);
 // The menu mode of the window: Edit or Run.
 int WindowMenuMode(const TNWin& window);
 
+// An item chosen from an object's menu runs after the click: only while the window is still
+// open and the object still one of its objects.
+bool MenuObjectStillShown(const TNWin* window, const TScreenObject* object);
+
 // The percent along a branch symbol that its fault and line tap commands send: the fraction
 // of the symbol's length rounded to a percent and held to 1..99; counted from the branch's
 // from bus, so 100 minus it when the symbol starts at the branch's to bus.

@@ -200,7 +200,15 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   virtual void ShowAreaInformation() { CaseOnelineEvents().Beep(); }
   virtual void ShowAreaInformationDialog() { CaseOnelineEvents().Beep(); }
   virtual void ShowContourOptions() { CaseOnelineEvents().Beep(); }
-  virtual bool IsInModalEdit() const { return false; }
+  // True while a line or a branch symbol is being drawn vertex by vertex.
+  virtual bool IsInModalEdit() const { return ObjectBeingDrawn() != nullptr; }
+  // A double click ended the drawing. A branch symbol drawn along a line of two vertices or
+  // more stays: an AC line or multi-section line linked to its record takes the default
+  // drawing values of the lower nominal kV of its terminals (applied without undo records).
+  // With fewer vertices it goes, and no undo record of it stays. Any other object ends as
+  // in every diagram window. The insert tool is reset and the window marked modified.
+  void EndVertexDrawing(TScreenObject& object) override;
+  void ResetDrawingTool() override;
   // A double click on the one selected object: the dialog registered for its class (the
   // view is repainted when the dialog changed something).
   void OpenObjectDialog(const TKyObjectClass* cls) override;

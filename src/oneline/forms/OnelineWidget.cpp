@@ -109,6 +109,8 @@ TOnelineKey KeyOf(int key) {
     case Qt::Key_F2: return TOnelineKey::F2;
     case Qt::Key_A: return TOnelineKey::A;
     case Qt::Key_Escape: return TOnelineKey::Escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return TOnelineKey::Enter;
     default: return TOnelineKey::Other;
   }
 }

@@ -247,7 +247,9 @@ void TMultiLineGenericObject::MoveTo(bool redrawFollowers, bool force, double x,
 }
 
 void TMultiLineGenericObject::MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
-  if (LineBody) LineBody->MouseDown(button, shift, px, py);
+  if (!LineBody) return;
+  LineBody->MouseDown(button, shift, px, py);
+  if (Mode == KyObjectModeResizing) SetPokeRegion();
 }
 
 void TMultiLineGenericObject::MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) {

@@ -88,6 +88,7 @@ class TMultiLineGenericObject : public TBranchObject {
   virtual std::vector<int> RemoveDuplicateVertices();
 
   TLine* GetLineBody() const { return LineBody.get(); }
+  const TScreenObject* DrawingLine() const override { return LineBody.get(); }
   double GetX() const override;
   double GetY() const override;
   bool ContainsPoint(double x, double y) const override;

@@ -271,6 +271,15 @@ TEST_F(CaseBranchSymbol, SeriesCapacitorWidthRoundTripsAtEveryFormat) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << version;
     EXPECT_DOUBLE_EQ(capacitor.Width, width);
   }
+  // Line for line the older text is the newer one of a symbol twice as wide.
+  std::vector<std::string> older, wider;
+  capacitor.VersionCode = OnelineVersionFromDate(2005, 10, 17);
+  capacitor.WriteText(older);
+  capacitor.VersionCode = OnelineVersionFromDate(2005, 10, 18);
+  capacitor.Width = 2 * width;
+  capacitor.WriteText(wider);
+  capacitor.Width = width;
+  EXPECT_EQ(older, wider);
   // Bypass and reactor answers come from the branch.
   ASSERT_TRUE(capacitor.LinkObject());
   EXPECT_TRUE(capacitor.IsNotBypassed());

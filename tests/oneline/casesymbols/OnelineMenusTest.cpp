@@ -14,6 +14,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 #include "foundation/StringClass.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -252,6 +253,19 @@ TEST_F(OnelineMenus, ASubstationShowsAtMostFiveBusesAndMoreChoosesAmongAllSorted
     EXPECT_TRUE(Sent().empty());
   }
   SetCaseObjectUi(uiBefore);
+}
+
+// An item chosen from a menu runs later: only while its window is open and its symbol is still
+// one of the window's objects.
+TEST_F(OnelineMenus, AChosenItemRunsOnlyWhileItsWindowAndSymbolAreThere) {
+  TACTransmissionLineObject* shown = window_->AddObject(NewLine(1, 2));
+  EXPECT_FALSE(MenuObjectStillShown(window_.get(), shown));
+  RegisterOpenOnelineWindow(*window_, [] {});
+  EXPECT_TRUE(MenuObjectStillShown(window_.get(), shown));
+  EXPECT_FALSE(MenuObjectStillShown(window_.get(), nullptr));
+  window_->DeleteObject(shown, true, false);
+  EXPECT_FALSE(MenuObjectStillShown(window_.get(), shown));
+  UnregisterOpenOnelineWindow(*window_);
 }
 
 }  // namespace

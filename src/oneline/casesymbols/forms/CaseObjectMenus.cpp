@@ -45,13 +45,14 @@ namespace {
 class TQtCaseObjectUi : public IKyCaseObjectUi {
  public:
   void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& items, int /*px*/, int /*py*/) override {
-    QMenu menu(QApplication::activeWindow());
-    std::function<void()> action;
-    FillCaseObjectMenu(menu, items, [&action](const TKyCaseMenuItem& item) { action = item.Action; });
-    menu.exec(QCursor::pos());
-    // The press that opened the menu is still being handled: an item that deletes or
-    // replaces objects waits until it is over.
-    if (action) QTimer::singleShot(0, qApp, action);
+    if (std::function<void()> action = Choose(items)) QTimer::singleShot(0, qApp, action);
+  }
+  void PopupObjectMenu(TNWin& window, const TScreenObject& object, const std::vector<TKyCaseMenuItem>& items,
+                       int /*px*/, int /*py*/) override {
+    if (std::function<void()> action = Choose(items))
+      QTimer::singleShot(0, qApp, [action, w = &window, o = &object] {
+        if (MenuObjectStillShown(w, o)) action();
+      });
   }
   int ChooseFromList(TNWin& /*window*/, const std::u16string& caption, const std::u16string& prompt,
                      const std::vector<std::u16string>& choices) override {
@@ -78,6 +79,18 @@ class TQtCaseObjectUi : public IKyCaseObjectUi {
     if (dialog.exec() != QDialog::Accepted) return false;
     dialog.GetMemo(memo);
     return true;
+  }
+
+ private:
+  // The menu at the cursor; the chosen item's action (none when nothing was chosen). The
+  // press that opened the menu is still being handled: an item that deletes or replaces
+  // objects runs once it is over.
+  static std::function<void()> Choose(const std::vector<TKyCaseMenuItem>& items) {
+    QMenu menu(QApplication::activeWindow());
+    std::function<void()> action;
+    FillCaseObjectMenu(menu, items, [&action](const TKyCaseMenuItem& item) { action = item.Action; });
+    menu.exec(QCursor::pos());
+    return action;
   }
 };
 

@@ -1,0 +1,90 @@
+// A branch symbol drawn click by click on a case diagram: the double click that ends it with
+// one vertex leaves no symbol and no undo entry; with two it stays, takes the default
+// drawing values of the lower kV of its branch's buses and can be undone in one step.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "oneline/Interaction.h"
+#include "oneline/Polyline.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
+
+namespace ky {
+namespace {
+
+using casesymbols_test::TCaseWindow;
+
+TEST(BranchDrawingTest, TheDoubleClickKeepsABranchOfTwoVerticesAndLeavesNothingOfOne) {
+  RegisterCaseBoundSymbolClasses();
+  TPowerSystem ps("Drawing");
+  TBus* from = ps.GetBus(ps.InsertBus(new TBus(&ps, "A", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 345.0F, 0, 0), true));
+  TBus* to = ps.GetBus(ps.InsertBus(new TBus(&ps, "B", 2, 1, 1, KyBusTypeLoad, 1.0, 0.0, 69.0F, 0, 0), true));
+  auto* branch = new TTRLine(from, to, "1", 1, KyBranchDeviceLine);
+  ASSERT_TRUE(ps.InsertBranch(branch));
+  // The store's defaults of the level the symbol must take, and of the other one.
+  TCaseWindow probes(&ps);
+  TACTransmissionLineObject atLower(&probes, 0, 0, 1, 2, "1");
+  TACTransmissionLineObject atHigher(&probes, 0, 0, 1, 2, "1");
+  KyDefaultDrawingValues().ApplyDefaults(atLower, 69);
+  KyDefaultDrawingValues().ApplyDefaults(atHigher, 345);
+
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<int, int>> Presses;
+    bool Kept;
+  };
+  const TCase cases[] = {
+      {"one vertex", {{10, 90}}, false},
+      {"two vertices", {{10, 90}, {60, 90}}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCaseWindow window(&ps);
+    window.SetDrawWidth(100);
+    window.SetDrawHeight(100);
+    window.SetYPixelOffset(100);
+    window.ClientWidth = 100;
+    window.ClientHeight = 100;
+    KyInsertTool() = TKyInsertTool{17, true};
+    auto made = std::make_unique<TACTransmissionLineObject>(&window, 0, 0, 1, 2, "1");
+    TACTransmissionLineObject* symbol = made.get();
+    symbol->LinkObject();
+    symbol->Thickness = 77;
+    window.BeginVertexDrawing(std::move(made));
+    EXPECT_TRUE(window.IsInModalEdit());
+    TOnelineInteraction input(window);
+    for (const auto& [px, py] : c.Presses) {
+      input.MouseMove(0, px, py);
+      input.MouseDown(TKyMouseButton::Left, 0, px, py);
+      input.MouseUp(TKyMouseButton::Left, 0, px, py);
+    }
+    input.DoubleClick(0, c.Presses.back().first, c.Presses.back().second);
+    EXPECT_FALSE(window.IsInModalEdit());
+    EXPECT_EQ(KyInsertTool().Kind, 0);
+    EXPECT_TRUE(window.Modified);
+    if (!c.Kept) {
+      EXPECT_EQ(window.Objects().Count(), 0);
+      EXPECT_TRUE(window.UndoStack().IsEmpty());
+      continue;
+    }
+    ASSERT_EQ(window.Objects().Count(), 1);
+    EXPECT_EQ(symbol->GetLinkedObject(), branch);
+    EXPECT_EQ(symbol->GetLineBody()->Vertices, (std::vector<TLinePoint>{{10, 10}, {60, 10}}));
+    EXPECT_EQ(symbol->Mode, KyObjectModeIdle);
+    EXPECT_EQ(symbol->Thickness, atLower.Thickness);
+    EXPECT_EQ(symbol->Color, atLower.Color);
+    EXPECT_TRUE(atLower.Thickness != atHigher.Thickness || atLower.Color != atHigher.Color);
+    // Only the insertion is left to undo.
+    EXPECT_EQ(window.UndoStack().TopGroupSize(), window.UndoStack().EntryCount());
+    window.UndoLastGroup();
+    EXPECT_EQ(window.Objects().Count(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace ky
