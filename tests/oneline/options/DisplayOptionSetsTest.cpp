@@ -267,7 +267,8 @@ TEST(DisplayOptionSets, OldestRecordMatchesTheTableByteForByte) {
 }
 
 // The record of a factory set named "C" with display detail Moderate and a third point and
-// its own normal colour on the branch MVA pie, for case versions 120 to 230, from the tables.
+// its own normal colour on the branch MVA pie, for case versions 120 to 230 (no bus view
+// values), from the tables.
 std::vector<std::uint8_t> TableRecordOfC(int version) {
   const TScalarColorPoint limit{100, 255, 0, 0, 2.0f}, warning{80, 255, 128, 0, 1.5f}, third{60, 1, 2, 3, 1.25f};
   const std::int32_t cyan = 16776960, own = 0x123456;
@@ -373,8 +374,9 @@ TEST(DisplayOptionSets, RecordsOfThePieFormatsMatchTheTablesByteForByte) {
   lineMva.ColorMap().AddScalarPointRGB(60, 1.25f, 1, 2, 3);
   lineMva.ColorMap().FinishPoints();
   // 120 stores the branch maps alone, 121 both lists' maps, 122 whole entries and no
-  // legacy values, 128 drops the obsolete byte; 230 is the present record.
-  for (int version : {120, 121, 122, 128, 230}) {
+  // legacy values, 126 adds the filters, 128 drops the obsolete byte, 130, 159, 160 and 168
+  // add window values; 230 is the present record.
+  for (int version : {120, 121, 122, 125, 126, 127, 128, 129, 130, 158, 159, 160, 167, 168, 230}) {
     SCOPED_TRACE(version);
     const std::vector<std::uint8_t> table = TableRecordOfC(version);
     EXPECT_EQ(Save(set, version), table);
