@@ -395,6 +395,42 @@ TEST(DisplayOptionSets, RecordsOfThePieFormatsMatchTheTablesByteForByte) {
   }
 }
 
+// A set taken from a bus view carries the bus view values right after the window part, in
+// the table's order: the link colour from 101, the labels from 94, the consolidated topology
+// from 197; the rest of the record is that of a set without them.
+TEST(DisplayOptionSets, BusViewValuesFollowTheTableAtTheirThresholds) {
+  TKyFormOptions plain("V");
+  TKyFormOptions taken("V");
+  taken.BusViewPresent = true;
+  taken.BusView = {3, false, 0x123, true, false, 1, 2, true};
+  for (int version : {93, 94, 100, 101, 196, 197}) {
+    SCOPED_TRACE(version);
+    TKyMemoryStream window;
+    TOnelineWriter windowWriter(window);
+    plain.TNWinOptions::SaveToStream(windowWriter, version);
+    const std::size_t at = window.Bytes().size();
+    std::vector<std::uint8_t> expected = Save(plain, version);
+    ASSERT_GT(expected.size(), at);
+    ASSERT_EQ(expected[at], 0);  // no bus view values
+    TBytes bus;
+    bus.U8(1).I32(3).U8(0);
+    if (version >= 101) bus.I32(0x123);
+    if (version >= 94) bus.U8(1);
+    bus.U8(0).U8(1).U8(2);
+    if (version >= 197) bus.U8(1);
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), bus.b.begin(), bus.b.end());
+    EXPECT_EQ(Save(taken, version), expected);
+    bool ok = false;
+    const auto back = Load(expected, version, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(back->BusView.BusLinkColor, version >= 101 ? 0x123 : 0xFFFF);
+    EXPECT_EQ(back->BusView.Labels, version >= 94);
+    EXPECT_EQ(back->BusView.ConsolidatedTopology, version >= 197);
+    EXPECT_EQ(back->BusView.Windows, 1);
+  }
+}
+
 TEST(DisplayOptionSets, TaggedPartSkipsUnknownTagsAndRefusesBadOnes) {
   TKyFormOptions set("T");
   set.Form.BreakerShape = 3;  // not a breaker shape
