@@ -20,6 +20,7 @@
 #include "files/AuxOutputQuestions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/FieldNumbers.h"
+#include "foundation/FieldRefusals.h"
 #include "foundation/LocaleSettings.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -38,6 +39,7 @@
 #include "network/interfaces/Nomogram.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/Schedule.h"
 #include "network/schedules/TimeSchedule.h"
 #include "objects/ScriptRunner.h"
@@ -98,6 +100,9 @@ std::string Trimmed(std::string_view s) {
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   return std::string(s.substr(b, e - b));
 }
+
+// Refused values a load lists one by one in the log; the rest are only counted in one line.
+constexpr int kMaxRefusedValueLines = 100;
 
 std::string LineRef(const TAuxLineSource& source) {
   return " (line " + std::to_string(source.LineNumber()) + ")";
@@ -363,6 +368,48 @@ class TAuxReader {
     if (firstFailure_.empty()) firstFailure_ = text;
   }
 
+  // The field at a position of the section's field list, as the header names it.
+  std::string FieldName(int position) const {
+    const auto p = static_cast<std::size_t>(position);
+    return fieldNames_ && p < fieldNames_->size() ? (*fieldNames_)[p] : FieldPositionName(position);
+  }
+
+  // True when the position holds one of the record's key fields (with Extra, its extra key
+  // fields too).
+  static bool IsKeyPosition(const TKyKeyLayout& keys, int position, bool extra) {
+    const auto keysEnd = keys.KeyPositions.begin() + keys.KeyCount;
+    if (std::find(keys.KeyPositions.begin(), keysEnd, position) != keysEnd) return true;
+    return extra && std::find(keys.ExtraKeyPositions.begin(), keys.ExtraKeyPositions.end(), position) !=
+                        keys.ExtraKeyPositions.end();
+  }
+
+  // Logs the values the object refused (it keeps those fields as they were); past the first
+  // kMaxRefusedValueLines of the file, one line says that more are not listed. Nothing is
+  // lost, and nothing reported, when the value is blank (it asks for nothing: writers leave
+  // fields that do not apply blank), a key that found the object, or the text the field
+  // shows already (an object that will not take its own name, or a "NO" where there is
+  // nothing to switch on, again).
+  void LogRefusedValues(const TKyObjectClass& cls, const TKyObject& object, const TSGFieldList& fields,
+                        const TKyKeyLayout& keys, const std::vector<int>& positions,
+                        const std::vector<std::string>& values) {
+    for (int position : positions) {
+      const std::string& value = KyRecordValue(values, position);
+      if (IsBlankFieldText(value) || IsKeyPosition(keys, position, true)) continue;
+      const TSGFieldTypeBusLoc* field = fields.GetField(position);
+      if (field && TrimBlankView(object.SGGetField(field->FieldType, field->Location, 0,
+                                                   static_cast<std::uint8_t>(KyRoundTripDecimals))) ==
+                       TrimBlankView(value))
+        continue;
+      ++valuesRefused_;
+      if (valuesRefused_ > kMaxRefusedValueLines + 1) continue;
+      if (valuesRefused_ == kMaxRefusedValueLines + 1) {
+        Log(log_, "More values are refused" + LineRef(source_) + "; they are not listed.");
+        continue;
+      }
+      Log(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value));
+    }
+  }
+
   // The place of the record in hand, for the errors that name a field.
   TFieldPlace RecordPlace(const TKyObjectClass& cls, std::string field) const {
     return {source_.SourceName(), source_.LineNumber(), cls.objectName(), std::move(field)};
@@ -397,18 +444,13 @@ class TAuxReader {
       const std::string& value = values[static_cast<std::size_t>(p)];
       if (TrimBlankView(value).empty() || IsNumberText(value)) continue;
       if (IsAuxNumberFieldWord(cls, field->FieldType, value)) continue;
-      const bool key = std::find(keys.KeyPositions.begin(), keys.KeyPositions.begin() + keys.KeyCount, p) !=
-                       keys.KeyPositions.begin() + keys.KeyCount;
-      if (!key) {
+      if (!IsKeyPosition(keys, p, false)) {
         if (!object) continue;
         const std::string present =
             object->SGGetField(field->FieldType, field->Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
         if (TrimBlankView(present).empty() || !IsNumberText(present)) continue;
       }
-      const std::string name = fieldNames_ && static_cast<std::size_t>(p) < fieldNames_->size()
-                                   ? (*fieldNames_)[static_cast<std::size_t>(p)]
-                                   : FieldPositionName(p);
-      return NotANumberText(RecordPlace(cls, name), value);
+      return NotANumberText(RecordPlace(cls, FieldName(p)), value);
     }
     return {};
   }
@@ -467,8 +509,10 @@ class TAuxReader {
     if (created) ++result_.Created;
     const TKyUnknownValueMessagesOff quiet;
     const TKyApplyingFileRecords fromFile;
-    TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, order);
+    std::vector<int> refused;
+    KyPutDataFromListsNotingRefusals(*object, fields, values, nullptr, level, true, order, &refused);
     object->AfterValuesApplied();
+    LogRefusedValues(cls, *object, fields, keys, refused, values);
     return object;
   }
 
@@ -547,6 +591,8 @@ class TAuxReader {
   // failure's text.
   bool cannotCreate_ = false;
   const std::vector<std::string>* fieldNames_ = nullptr;
+  // Values refused by the objects of applied records so far.
+  int valuesRefused_ = 0;
   int failed_ = 0;
   // The refusal of the first DATA section with refused records (empty while there is none).
   std::string refusal_;

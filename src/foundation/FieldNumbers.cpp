@@ -1,4 +1,5 @@
 #include "foundation/FieldNumbers.h"
+#include "foundation/FieldRefusals.h"
 
 #include <charconv>
 #include <cmath>
@@ -115,6 +116,10 @@ bool BeginsLikeNumberText(std::string_view text) {
 
 std::string NotANumberText(const TFieldPlace& place, std::string_view text) {
   return Where(place) + ": \"" + Shown(text) + "\" is not a number.";
+}
+
+std::string RefusedValueText(const TFieldPlace& place, std::string_view text) {
+  return Where(place) + ": \"" + Shown(text) + "\" is refused; the field keeps its value.";
 }
 
 std::string MissingNumberText(const TFieldPlace& place) {

@@ -12,6 +12,7 @@
 #include "objects/FieldLookUp.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/PutDataRefusals.h"
 #include "objects/SecretFieldAccess.h"
 
 namespace ky {
@@ -1061,6 +1062,15 @@ bool TKyObject::PutDataFromLists(TKyObject& object, const TSGFieldList& list,
                                  const std::vector<std::string>& values,
                                  const std::vector<std::string>* extraTexts, int minimumLevel,
                                  bool allowKeyFields, const std::vector<int>* order) {
+  return KyPutDataFromListsNotingRefusals(object, list, values, extraTexts, minimumLevel, allowKeyFields, order,
+                                          nullptr);
+}
+
+bool KyPutDataFromListsNotingRefusals(TKyObject& object, const TSGFieldList& list,
+                                      const std::vector<std::string>& values,
+                                      const std::vector<std::string>* extraTexts, int minimumLevel,
+                                      bool allowKeyFields, const std::vector<int>* order,
+                                      std::vector<int>* refused) {
   bool written = false;
   for (int p = 0; p < list.Count(); ++p) {
     int index = p;
@@ -1078,8 +1088,11 @@ bool TKyObject::PutDataFromLists(TKyObject& object, const TSGFieldList& list,
     const std::string extra = (extraTexts && static_cast<size_t>(index) < extraTexts->size())
                                   ? (*extraTexts)[static_cast<size_t>(index)]
                                   : std::string();
-    const std::string value = ExpandValueReference(object, values[static_cast<size_t>(index)]);
-    if (object.PutData(field->FieldType, value, extra, field->Location)) written = true;
+    const std::string value = TKyObject::ExpandValueReference(object, values[static_cast<size_t>(index)]);
+    if (object.PutData(field->FieldType, value, extra, field->Location))
+      written = true;
+    else if (refused)
+      refused->push_back(index);
   }
   return written;
 }

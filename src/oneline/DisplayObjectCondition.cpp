@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/StringClass.h"
+#include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
@@ -106,6 +107,12 @@ void TDOCScreenObjectManagerList::ResetAll(bool restrictToFields) {
 
 void TDOCScreenObjectManagerList::SetTestByFieldKind(bool value) {
   for (const auto& m : managers_) m->TestByFieldKind = value;
+}
+
+void TDOCScreenObjectManagerList::SortByTypeName() {
+  std::stable_sort(managers_.begin(), managers_.end(), [](const auto& a, const auto& b) {
+    return KyCompareTextNoCase(a->ObjectClass->objectName(), b->ObjectClass->objectName()) < 0;
+  });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -84,6 +84,8 @@ class TDOCScreenObjectManagerList {
   // Restrict to the value, not selected, no filter, common fields only, no fields.
   void ResetAll(bool restrictToFields);
   void SetTestByFieldKind(bool value);
+  // Orders the managers by their type's object name without regard to case (stable).
+  void SortByTypeName();
 
  private:
   std::vector<std::unique_ptr<TDOCScreenObjectManager>> managers_;

@@ -51,9 +51,11 @@ using namespace option_rows;
 
 constexpr std::int64_t kMaxColour = 50331647;
 
-bool SetColour(std::int32_t& target, std::int64_t value, const char* name,
+// A colour in range, or the field's factory value: some factory values are system colours,
+// which files written of them carry and which must read back.
+bool SetColour(std::int32_t& target, std::int64_t value, std::int32_t factory, const char* name,
                std::string& message) {
-  if (value < 0 || value > kMaxColour) return Refuse(message, ColourRangeRefusal(value, name));
+  if ((value < 0 || value > kMaxColour) && value != factory) return Refuse(message, ColourRangeRefusal(value, name));
   target = static_cast<std::int32_t>(value);
   return true;
 }
@@ -258,9 +260,9 @@ KY_PLAIN_SETTER(UseColumnHeadingWordWrap, bool)
 KY_PLAIN_SETTER(ShowCaseInfoHints, bool)
 #undef KY_PLAIN_SETTER
 
-#define KY_COLOUR_SETTER(Name, ColourName)                           \
-  bool O::set##Name(std::int64_t value, std::string& message) {      \
-    return SetColour(gInfo.Name, value, ColourName, message);        \
+#define KY_COLOUR_SETTER(Name, ColourName)                                                \
+  bool O::set##Name(std::int64_t value, std::string& message) {                           \
+    return SetColour(gInfo.Name, value, KyCaseInfoLightScheme.Name, ColourName, message); \
   }
 KY_COLOUR_SETTER(CaseInfoSpecialExternalColor, "Special External")
 KY_COLOUR_SETTER(CaseInfoEnterColor, "Enterable")
@@ -275,7 +277,9 @@ KY_COLOUR_SETTER(SEOCaseInfoHighlightSelectedColor, "HIGHLIGHTSELECTED")
 #undef KY_COLOUR_SETTER
 
 bool O::setCaseInfoBackgroundColor(std::int64_t value, std::string& message) {
-  if (!SetColour(gInfo.CaseInfoBackgroundColor, value, "Background", message)) return false;
+  if (!SetColour(gInfo.CaseInfoBackgroundColor, value, KyCaseInfoLightScheme.CaseInfoBackgroundColor, "Background",
+                 message))
+    return false;
   gInfo.CaseInfoRowTintColor = RowTintFromBackground(gInfo.CaseInfoBackgroundColor);
   return true;
 }

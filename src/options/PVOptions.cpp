@@ -482,7 +482,9 @@ bool O::setPVCMaxShift(int location, double value, std::string& message) {
     gPV.PVCMaxReverseShift = static_cast<float>(value);
     return true;
   }
-  if (!(value >= 0)) return Refuse(message, "Maximum Shift must be larger than zero.");
+  // The factory value, written to files as it stands, says "no cap" and reads back as such.
+  const bool noCap = static_cast<float>(value) == PVFactorySettings.PVCMaxShift;
+  if (!(value >= 0) && !noCap) return Refuse(message, "Maximum Shift must be larger than zero.");
   gPV.PVCMaxShift = static_cast<float>(value);
   return true;
 }

@@ -63,6 +63,10 @@ class TItem : public TKyObject {
   const TKyObjectClass& Class() const override { return StaticClass(); }
   IKyObjectDataModel* GetDataModel() const override { return Model; }
 
+  // A name is refused when another item holds it, or this one (as some element types do).
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
   int Number = 0;
   std::string Name;
   double Value = 0;
@@ -138,6 +142,15 @@ class TTestModel : public TKyGenericDataModel {
   int ItemLevel = 100;
   std::vector<std::unique_ptr<TItem>> Items;
 };
+
+bool TItem::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                        int location) {
+  if (fieldType == kName && Model) {
+    for (const auto& item : static_cast<TTestModel*>(Model)->Items)
+      if (item->Name == value) return false;
+  }
+  return TKyObject::PutDataText(fieldType, value, extraText, location);
+}
 
 // A user who answers every question with one result.
 class TAnsweringSink : public test::TBoxOnlySink {
@@ -347,6 +360,48 @@ TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
     EXPECT_EQ(result.Refused, 1);
   }
   std::filesystem::remove_all(folder);
+}
+
+// A value the object refuses leaves that field as it was and is logged with the file, the line
+// and the field; the record's other values are applied and the load goes on and succeeds. A key
+// value that found the object, or a value the field shows already, that the object refuses to
+// take again is no refusal. Past a hundred refusals, one line says that more are not listed.
+TEST(AuxDataReader, RefusedValuesAreLoggedByPlaceAndReadingGoesOn) {
+  TTestModel model;
+  auto held = std::make_unique<TItem>();
+  held->Model = &model;
+  held->Number = 9;
+  held->Name = "Held";
+  model.Items.push_back(std::move(held));
+  test::TRecordingLog log;
+  TLoad r = Load(model,
+                 "DATA (AuxTestItem, [BusNum, BusName, BusPUVolt, AreaNum], CREATE)\n{\n1, \"Held\", 0.5, 4\n"
+                 "2, \"Free\", 0.7, 4\n9, \"Held\", 0.8, 4\n}\n"
+                 "DATA (AuxTestItem, [BusName, BusPUVolt])\n{\n\"Held\", 0.9\n}\n",
+                 &log);
+  EXPECT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(r.Result.Records, 4);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("line 3: AuxTestItem record, BusName: \"Held\" is refused; the field keeps its value."),
+            std::string::npos)
+      << log.lines[0];
+  ASSERT_NE(model.Find(1), nullptr);
+  EXPECT_EQ(model.Find(1)->Name, "");
+  EXPECT_EQ(model.Find(1)->Value, 0.5);
+  EXPECT_EQ(model.Find(2)->Name, "Free");
+  EXPECT_EQ(model.Find(9)->Value, 0.9);
+
+  constexpr int listed = 100;
+  std::string many = "DATA (AuxTestItem, [BusNum, BusName, AreaNum], CREATE)\n{\n";
+  for (int n = 100; n < 100 + listed + 5; ++n) many += std::to_string(n) + ", \"Held\", 4\n";
+  many += "}\n";
+  log.Clear();
+  r = Load(model, many, &log);
+  EXPECT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(r.Result.Records, listed + 5);
+  EXPECT_EQ(log.Count("is refused; the field keeps its value."), listed);
+  EXPECT_EQ(log.Count("More values are refused"), 1);
+  EXPECT_EQ(log.lines.size(), static_cast<std::size_t>(listed + 1));
 }
 
 TEST(AuxDataReader, RefusedSubDataBlocksAreLoggedAndReadingGoesOn) {

@@ -120,6 +120,7 @@ TEST_F(AnalysisToolOptionsTest, PutDataTable) {
       {pv, 833, 0, "0.0005", false, "Minimum Step Size must be 0.1 MW or greater.", "0.1000"},
       {pv, 833, 0, "0.002", true, "", "0.0020"},
       {pv, 834, 0, "-1", false, "Maximum Shift must be larger than zero.", "5.0000", "5"},
+      {pv, 834, 0, "-9999.900390625", true, "", "-9999.9004", "5"},  // no cap, as files carry it
       {pv, 834, 1, "500", true, "", "500.0000"},
       {pv, 834, 1, "0", false, "Maximum Reverse Transfer must be larger than zero.", "1000.0000"},
       {pv, 851, 0, "8", false, "Lock Controls must be between 0 and 7", "7"},
@@ -258,6 +259,8 @@ TEST_F(AnalysisToolOptionsTest, PutDataTable) {
       {ci, 615, 0, "-16777201", false,
        "-16777201 is not within allowed Limit color range (0 to 50331647)", "7850"},
       {ci, 877, 0, "1", true, "", "1"},
+      // A system colour is refused, but for the field whose factory value it is (files carry it).
+      {ci, 877, 0, "-16777201", true, "", "-16777201", "1"},
       {ci, 796, 0, "italic bold", true, "", "BOLD ITALIC"},
       {ci, 796, 0, "strikeout UNDERLINE", true, "", "UNDERLINE STRIKEOUT"},
       {ci, 1228, 0, "CSV", false, "Default auxiliary file save format can not be changed to CSV",

@@ -105,10 +105,10 @@ const TKyObjectClass& TKyOPFCTGViolation::StaticClass() {
         spec.Fields = {Row(kCTGLabel, V::Text),       Row(kCTGSkip, V::Boolean, KyAuthorityEditable),
                        Row(kLimViolID, V::Text),      Row(kLimViolCat, V::Text),
                        Row(kLimViolValue, V::Real),   Row(kViolSkip, V::Boolean, KyAuthorityEditable),
-                       Row(kNewValue, V::Real),       Row(kError, V::Real),
+                       Row(kNewValue, V::Real),       Row(kError, V::Real, KyAuthorityNever),
                        Row(kIncluded, V::Boolean),    Row(kMarginalCost, V::Real),
                        Row(kUnenforceable, V::Boolean), Row(KyFieldLPRowPos, V::Integer),
-                       Row(kScaledLimit, V::Real),    Row(kOrgValue, V::Real),
+                       Row(kScaledLimit, V::Real, KyAuthorityNever), Row(kOrgValue, V::Real),
                        Row(kMustInclude, V::Boolean), Row(kLineMonEle, V::Boolean, KyAuthorityEditable)};
         spec.PrimaryKeyFields = {{kCTGLabel, 0}, {kLimViolCat, 0}, {kLimViolID, 0}};
         return spec;
@@ -182,6 +182,9 @@ bool TKyOPFCTGViolation::PutDataText(std::uint16_t fieldType, const std::string&
 
 int TKyOPFCTGViolation::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (!StaticClass().FindFieldDef(fieldType)) return TKyObject::EnterAuthorityLevel(fieldType, location);
+  // The scaled limit and the amount over it follow from the other values: shown, written to
+  // files, never entered.
+  if (fieldType == kError || fieldType == kScaledLimit) return KyAuthorityNever;
   return fieldType == kCTGSkip || fieldType == kViolSkip || fieldType == kLineMonEle ? KyAuthorityEditable
                                                                                    : KyAuthorityKeyField;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/BCKeptValues.h"
 #include "network/groups/Area.h"
@@ -206,6 +207,8 @@ bool TSuperArea::PutDataText(std::uint16_t t, const std::string& value,
       return accept();
     }
     case fBGLambda: {
+      // The text shown for no lambda (and written to files) takes nothing.
+      if (AsciiUpperText(TrimCopy(value)) == "OFF ED") return true;
       const double sbase = GetSBase();
       const bool ed = GetAGCStatus() == KyAGCED;
       const auto v = GroupShownNumber(value, ed ? GetEDLambda() / sbase : GetOPFLambda());

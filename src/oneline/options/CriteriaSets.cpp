@@ -340,7 +340,7 @@ class TCriteriaBlockClass : public TKyObjectClass {
 
 class TCriteriaSetClass : public TKyObjectClass {
  public:
-  TCriteriaSetClass(std::string className, std::string objectName)
+  TCriteriaSetClass(std::string className, std::string objectName, std::u16string prettyName)
       : TKyObjectClass([&] {
           TKyObjectClassSpec spec = SpecOf(std::move(className), TDisplayObjectCondition::StaticClass());
           for (std::uint16_t field = KyFieldTypeDOCName; field <= KyFieldTypeDOCUseAllLayers; ++field) {
@@ -358,8 +358,18 @@ class TCriteriaSetClass : public TKyObjectClass {
           spec.PrimaryKeyFields = {{KyFieldTypeDOCName, 0}};
           return spec;
         }()),
-        objectName_(std::move(objectName)) {}
+        objectName_(std::move(objectName)),
+        prettyName_(std::move(prettyName)) {}
   std::string objectName() const override { return objectName_; }
+  // The captions' names, else the set's own; the sets sit with the case's diagrams.
+  std::u16string objectNamePretty() const override {
+    std::u16string caption = GetDisplayObjectNameCaption(objectName_);
+    return caption.empty() ? prettyName_ : caption;
+  }
+  std::u16string objectPathPretty() const override {
+    std::u16string caption = GetDisplayObjectPathCaption(objectName_);
+    return caption.empty() ? u"Onelines" : caption;
+  }
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override {
     static const TCriteriaBlockClass areas("TDOCAreaBlock", "Area");
     static const TCriteriaBlockClass zones("TDOCZoneBlock", "Zone");
@@ -368,19 +378,21 @@ class TCriteriaSetClass : public TKyObjectClass {
 
  private:
   std::string objectName_;
+  std::u16string prettyName_;
 };
 
 }  // namespace
 
 const TKyObjectClass& TDisplayObjectConditionPS::StaticClass() {
-  static const TCriteriaSetClass cls("TDisplayObjectConditionPS", "SelectByCriteriaSet");
+  static const TCriteriaSetClass cls("TDisplayObjectConditionPS", "SelectByCriteriaSet", u"Select By Criteria Set");
   return cls;
 }
 
 const TKyObjectClass& TDisplayObjectConditionPS::Class() const { return StaticClass(); }
 
 const TKyObjectClass& TShapeFileExportDescription::StaticClass() {
-  static const TCriteriaSetClass cls("TShapeFileExportDescription", "ShapefileExportDescription");
+  static const TCriteriaSetClass cls("TShapeFileExportDescription", "ShapefileExportDescription",
+                                     u"Shapefile Export Description");
   return cls;
 }
 
@@ -413,6 +425,27 @@ std::vector<std::string> Items(const std::string& line, char delimiter) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The element class an entry's type shows the records of; none for a type that links none.
+const TKyObjectClass* LinkClassOf(const TDOCScreenObjectManager& entry) {
+  const auto* screen = dynamic_cast<const TScreenObjectClass*>(entry.ObjectClass);
+  return screen ? screen->LinkClass() : nullptr;
+}
+
+// The class whose fields an entry's type shows: its linked element class, else the type.
+const TKyObjectClass& FieldClassOf(const TDOCScreenObjectManager& entry) {
+  const TKyObjectClass* link = LinkClassOf(entry);
+  return link ? *link : *entry.ObjectClass;
+}
+
+// Whether an entry may list the field: a type that shows the elements of a linked class
+// takes only what that class offers in the set's case (its own custom fields included).
+bool EntryOffersField(const TDOCScreenObjectManager& entry, const TKyGenericDataModel* model,
+                      std::uint16_t fieldType, int location) {
+  const TKyObjectClass* link = LinkClassOf(entry);
+  int highest = 0;
+  return !link || !link->SGGetFieldAvail(fieldType, location, highest, model).empty();
+}
+
 }  // namespace
 
 std::vector<std::string> TDisplayObjectConditionPS::WriteSubData(std::string_view block, char delimiter, int indent) {
@@ -422,6 +455,8 @@ std::vector<std::string> TDisplayObjectConditionPS::WriteSubData(std::string_vie
   std::vector<std::string> lines;
   const TCriteriaElementHooks& hooks = KyCriteriaElementHooks();
   if (block == kTypeBlock) {
+    // The set keeps the order its entries are written in.
+    Managers.SortByTypeName();
     for (int i = 0; i < Managers.Count(); ++i) {
       const TDOCScreenObjectManager* m = Managers.Get(i);
       if (!m->Selected) continue;
@@ -567,11 +602,9 @@ bool TDisplayObjectConditionPS::ReadSubData(std::string_view block, const std::v
         entry->RestrictToFields = false;
       } else if (mode == "SPECIFIED") {
         entry->RestrictToFields = true;
-        const auto* screen = dynamic_cast<const TScreenObjectClass*>(entry->ObjectClass);
-        const TKyObjectClass* fieldClass = screen && screen->LinkClass() ? screen->LinkClass() : entry->ObjectClass;
         for (std::size_t k = 3; k < items.size(); ++k) {
-          const TKyParsedFieldVariable parsed = TKyObject::VariableNameToFieldType(*fieldClass, items[k]);
-          if (parsed.Ok)
+          const TKyParsedFieldVariable parsed = TKyObject::VariableNameToFieldType(FieldClassOf(*entry), items[k]);
+          if (parsed.Ok && EntryOffersField(*entry, Case, parsed.FieldType, parsed.Location))
             entry->FieldList.AddField(parsed.FieldType, parsed.Location);
           else
             Warn(log, "KYS_Log_WarningforSUBDATAThefieldisnotvalidfor", {blockName, items[k], typeName}, false);
@@ -675,7 +708,8 @@ void TDisplayObjectConditionPS::LoadFromStream(TOnelineReader& r) {
     if (entryFlags & (kEntryAll | kEntryAllOld)) entry->RestrictToFields = false;
     if (entryFlags & kEntrySpecified) {
       entry->RestrictToFields = true;
-      for (const TSGFieldTypeBusLoc& f : fields) entry->FieldList.AddField(f.FieldType, f.Location);
+      for (const TSGFieldTypeBusLoc& f : fields)
+        if (EntryOffersField(*entry, Case, f.FieldType, f.Location)) entry->FieldList.AddField(f.FieldType, f.Location);
     }
   }
 }

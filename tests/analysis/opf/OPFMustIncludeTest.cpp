@@ -281,6 +281,9 @@ TEST_F(OPFMustIncludeTest, ACandidateAnswersItsFields) {
   EXPECT_TRUE(v->Skip);
   EXPECT_EQ(v->EnterAuthorityLevel(763, 0), KyAuthorityEditable);
   EXPECT_EQ(v->EnterAuthorityLevel(764, 0), KyAuthorityKeyField);
+  // The amount over the limit and the scaled limit follow from the other values.
+  EXPECT_EQ(v->EnterAuthorityLevel(765, 0), KyAuthorityNever);
+  EXPECT_EQ(v->EnterAuthorityLevel(1029, 0), KyAuthorityNever);
 }
 
 // The binary form of the candidates: the fields back (values in single precision), the

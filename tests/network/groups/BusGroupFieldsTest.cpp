@@ -100,6 +100,12 @@ TEST_F(GroupFields, SuperAreaLambdaAndTexts) {
   super_->SetAGCStatus(KyAGCOff);
   EXPECT_TRUE(super_->PutData(fBGLambda, "30"));
   EXPECT_EQ(super_->SGGetField(fBGLambda, 0, 0, 0), "Off ED");
+  // That text (files carry it) reads back and changes neither lambda.
+  EXPECT_TRUE(super_->PutData(fBGLambda, "Off ED"));
+  super_->SetAGCStatus(KyAGCED);
+  EXPECT_EQ(super_->SGGetField(fBGLambda, 0, 0, 0), "30");
+  EXPECT_FALSE(super_->PutData(fBGLambda, "Off"));
+  super_->SetAGCStatus(KyAGCOff);
   bool valid = true;
   super_->SGGetValue(fBGLambda, 0, 0, valid);
   EXPECT_FALSE(valid);

@@ -350,6 +350,10 @@ TEST_F(CriteriaSetsTest, ExportDescriptionsTakeOneTypeAndEveryObjectField) {
   TDisplayObjectConditionPS plain(nullptr, classes_, "Plain");
   EXPECT_FALSE(plain.Managers.Get(0)->RestrictToFields);
   EXPECT_EQ(plain.PreviousConditionName(), "Previous Select By Criteria Set Used");
+  // Without captions the types take their own pretty names and sit with the diagrams.
+  EXPECT_EQ(description.Class().objectNamePretty(), u"Shapefile Export Description");
+  EXPECT_EQ(plain.Class().objectNamePretty(), u"Select By Criteria Set");
+  EXPECT_EQ(plain.Class().objectPathPretty(), u"Onelines");
 }
 
 TEST_F(CriteriaSetsTest, SubDataLinesWarnWithTheirValuesInOrder) {
@@ -447,6 +451,58 @@ TEST_F(CriteriaSetsTest, SubDataBlocksReadBackWhatTheyWrite) {
   std::string text;
   set->GetField(KyFieldTypeDOCUseAllAreas, text);
   EXPECT_EQ(text, "NO ");
+}
+
+// A type that shows the elements of a linked class lists only the fields that class offers,
+// whether a file names them or a binary record holds their numbers.
+TEST_F(CriteriaSetsTest, SpecifiedFieldsAreThoseTheLinkedClassOffers) {
+  static const TScreenObjectClass linked(
+      TKyObjectClassSpec{"TLinkedFieldObject", &TPokeObject::StaticClass(), {}, {}, {}},
+      TScreenObjectClassSpec{KyScreenObjectFormatKinds | (1u << KyFormatVariableName),
+                             &TDisplayObjectConditionPS::StaticClass(), {}});
+  const std::uint16_t notOffered = 7;
+  int highest = 0;
+  ASSERT_TRUE(TDisplayObjectConditionPS::StaticClass().SGGetFieldAvail(notOffered, 0, highest, nullptr).empty());
+  const std::string name = linked.objectName();
+
+  TDisplayObjectConditionPS fromFile(nullptr, TKyClassList{&linked}, "F");
+  TLinesLog log;
+  ASSERT_TRUE(fromFile.ReadSubData(
+      "SelectByCriteriaSetType",
+      {name + " \"\" SPECIFIED DOCMinkV " + KyObjectFieldVariableName(notOffered, 0), "</SUBDATA>"}, ' ', &log));
+  const TDOCScreenObjectManager* entry = fromFile.Managers.Get(0);
+  EXPECT_TRUE(entry->RestrictToFields);
+  ASSERT_EQ(entry->FieldList.Count(), 1);
+  EXPECT_TRUE(entry->AcceptsField(KyFieldTypeDOCMinkV, 0));
+  EXPECT_EQ(log.lines.size(), 1u);
+
+  TBytes record;
+  record.U8(0).I32(1).Text(name.c_str()).U8(0x08).I32(2).I16(KyFieldTypeDOCMinkV).I32(0).I16(notOffered).I32(0);
+  TKyMemoryStream in(record.b);
+  TOnelineReader reader(in);
+  TDisplayObjectConditionPS fromRecord(nullptr, TKyClassList{&linked}, "R");
+  fromRecord.LoadFromStream(reader);
+  ASSERT_FALSE(reader.Failed());
+  entry = fromRecord.Managers.Get(0);
+  ASSERT_EQ(entry->FieldList.Count(), 1);
+  EXPECT_TRUE(entry->AcceptsField(KyFieldTypeDOCMinkV, 0));
+  EXPECT_FALSE(entry->AcceptsField(notOffered, 0));
+}
+
+TEST_F(CriteriaSetsTest, TypesAreWrittenInNameOrderAndTheSetKeepsThatOrder) {
+  auto set = NewSet();
+  std::vector<std::string> before;
+  for (int i = 0; i < set->Managers.Count(); ++i) before.push_back(set->Managers.Get(i)->ObjectClass->objectName());
+  std::vector<std::string> sorted = before;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const std::string& a, const std::string& b) { return AsciiUpperText(a) < AsciiUpperText(b); });
+  ASSERT_NE(before, sorted) << "the fixture's types must start out of order";
+  const std::vector<std::string> lines = set->WriteSubData("SelectByCriteriaSetType", ' ', 0);
+  ASSERT_EQ(lines.size(), sorted.size() + 2);
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    EXPECT_EQ(lines[i + 1].rfind("  " + sorted[i], 0), 0u) << lines[i + 1];
+    EXPECT_EQ(set->Managers.Get(static_cast<int>(i))->ObjectClass->objectName(), sorted[i]);
+  }
 }
 
 }  // namespace

@@ -266,6 +266,171 @@ TEST(DisplayOptionSets, OldestRecordMatchesTheTableByteForByte) {
   }
 }
 
+// The record of a factory set named "C" with display detail Moderate and a third point and
+// its own normal colour on the branch MVA pie, for case versions 120 to 230 (no bus view
+// values), from the tables.
+std::vector<std::uint8_t> TableRecordOfC(int version) {
+  const TScalarColorPoint limit{100, 255, 0, 0, 2.0f}, warning{80, 255, 128, 0, 1.5f}, third{60, 1, 2, 3, 1.25f};
+  const std::int32_t cyan = 16776960, own = 0x123456;
+  TBytes e;
+  e.Text("C").I32(0xFFFFFF);
+  if (version >= 126) e.Text("").U8(0).Text("").U8(0).U8(180);
+  e.U8(0).U8(1).F32(0.25f).F32(4);
+  if (version >= 159) e.F32(10).U8(0);
+  e.U8(1).I32(0xFFFFFF).U8(1);
+  e.U8(1).F32(1).F32(1).U8(0).I16(1).I16(1).I32(0xC8C8C8).U8(0).F32(0.15f).I16(1).F32(10);
+  if (version >= 168) e.U8(1);
+  e.F32(10).U8(0).U8(1).U8(1).U8(1).F32(3).F32(3).F32(3);
+  e.I32(0x00FF00).I32(0xFF0000).I32(0).I32(0);
+  if (version >= 160) e.I32(0).U8(1).U8(1);
+  if (version >= 168) e.I32(0x800080);
+  e.I16(1).F32(200);
+  if (version >= 130) e.I32(0);
+  // The case part: no bus view, volts, detail, the obsolete byte, the pie header flags.
+  e.U8(0).U8(0).U8(1);
+  if (version < 128) e.U8(0);
+  e.U8(1).U8(1);
+  if (version < 122) e.F32(80).F32(1).I32(own);
+  if (version == 120) {
+    // Format 2: the branch maps alone.
+    e.U8(2).I32(6).Map(true, 0, {limit, warning, third});
+    for (int s = 1; s < 6; ++s) e.Map(true, 0, {});
+  } else if (version == 121) {
+    // Format 3: both lists, maps only, each carrying its entry's "same as" style.
+    e.U8(3).I32(2).I32(6).Map(true, 255, {limit, warning, third});
+    for (int s = 1; s < 6; ++s) e.Map(true, 0, {});
+    e.I32(6).Map(true, 1, {}).Map(true, 0, {limit, warning});
+    for (int s = 2; s < 6; ++s) e.Map(true, 1, {});
+  } else {
+    // Format 4: whole entries.
+    e.U8(4).I32(2).I32(6).F32(80).F32(1).I32(own).U8(255).Map(true, 0, {limit, warning, third});
+    for (int s = 1; s < 6; ++s) e.F32(80).F32(1).I32(cyan).U8(0).U8(0).Map(true, 0, {});
+    e.I32(6).F32(80).F32(1).I32(cyan).U8(1).U8(1).Map(true, 0, {});
+    e.F32(80).F32(1).I32(cyan).U8(0).U8(0).Map(true, 0, {limit, warning});
+    for (int s = 2; s < 6; ++s) e.F32(80).F32(1).I32(cyan).U8(1).U8(1).Map(true, 0, {});
+  }
+  e.I16(99).F32(5).F32(50).U8(0).I32(0xFFFFFF).U8(0).U8(0).U8(3).U8(3).U8(0).U8(1).U8(0);
+  e.I16(0).I16(0).U8(1).U8(0).U8(0).F32(0.3333333f);
+  // The tagged part in the writer's order.
+  const auto single = [&e](int tag, float v) { e.I16(static_cast<std::int16_t>(tag)).F32(v); };
+  const auto int32 = [&e](int tag, std::int32_t v) { e.I16(static_cast<std::int16_t>(tag)).I32(v); };
+  const auto byte = [&e](int tag, int v) { e.I16(static_cast<std::int16_t>(tag)).U8(static_cast<std::uint8_t>(v)); };
+  const float layout[] = {0.26f, 0.36f, 0.06f, 0.06f, 0, 1.0f, 0, 0};
+  for (int i = 0; i < 8; ++i) single(1000 + i, layout[i]);
+  byte(6000, 0);
+  int32(4000, 34);
+  int32(4001, 1277);
+  for (int tag : {4002, 4003, 4005, 4006, 4007, 4008}) int32(tag, 0);
+  const int digits[] = {0, 0, 6, 2};
+  for (int i = 0; i < 4; ++i) byte(6001 + i, digits[i]);
+  for (int tag : {6010, 6012}) {
+    byte(tag, 6);
+    byte(tag + 1, 2);
+  }
+  for (int tag = 5000; tag <= 5003; ++tag) byte(tag, 1);
+  byte(6005, 0);
+  const int corners[] = {1, 2, 4, 3};
+  for (int i = 0; i < 4; ++i) byte(6006 + i, corners[i]);
+  byte(6015, 0);
+  int32(4004, 0);
+  const std::int32_t breakers[] = {0xFF, 0xFF00, 0xFF, 0xFF00};
+  for (int i = 0; i < 4; ++i) int32(4009 + i, breakers[i]);
+  for (int i = 0; i < 4; ++i) int32(4019 + i, breakers[i]);
+  for (int i = 0; i < 4; ++i) byte(5011 + i, i % 2 == 0);
+  byte(6016, 1);
+  single(1008, 1.0f);
+  if (version < 122) {
+    single(1009, 80);
+    single(1010, 1);
+  }
+  int32(4013, 0);
+  int32(4014, 0xFFFFFF);
+  int32(4015, 0x8000);
+  int32(4016, 3);
+  int32(4017, 0x8000);
+  if (version < 122) int32(4018, own);  // the interface entries follow the branch MVA entry
+  for (int tag = 5004; tag <= 5007; ++tag) byte(tag, 1);
+  byte(5008, 0);
+  byte(5009, 0);
+  byte(6014, 1);
+  for (int tag = 5016; tag <= 5019; ++tag) byte(tag, 1);
+  byte(5010, 1);
+  int32(4023, 0);
+  int32(4024, 0);
+  byte(6017, 4);
+  byte(6018, 0);
+  single(1011, 50);
+  byte(5015, 1);
+  byte(6019, 0);
+  e.I16(0);
+  return e.b;
+}
+
+TEST(DisplayOptionSets, RecordsOfThePieFormatsMatchTheTablesByteForByte) {
+  TKyFormOptions set("C");
+  set.Form.DisplayDetail = 1;
+  TPieSizeColorOptions& lineMva = *set.Pies.GetSettings(KyPieKindLine, 0);
+  lineMva.NormalColor = 0x123456;
+  lineMva.ColorMap().AddScalarPointRGB(60, 1.25f, 1, 2, 3);
+  lineMva.ColorMap().FinishPoints();
+  // 120 stores the branch maps alone, 121 both lists' maps, 122 whole entries and no
+  // legacy values, 126 adds the filters, 128 drops the obsolete byte, 130, 159, 160 and 168
+  // add window values; 230 is the present record.
+  for (int version : {120, 121, 122, 125, 126, 127, 128, 129, 130, 158, 159, 160, 167, 168, 230}) {
+    SCOPED_TRACE(version);
+    const std::vector<std::uint8_t> table = TableRecordOfC(version);
+    EXPECT_EQ(Save(set, version), table);
+    bool ok = false;
+    const auto back = Load(table, version, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(back->Form.DisplayDetail, 1);
+    EXPECT_EQ(back->Pies.GetLineNormalColor(), 0x123456);
+    const TScalarColorMap& map = back->Pies.GetSettings(KyPieKindLine, 0)->ColorMap();
+    ASSERT_EQ(map.Count(), 3);
+    EXPECT_EQ(map.Points()[2].Percent, 60);
+    EXPECT_EQ(map.Points()[2].Scalar, 1.25f);
+    if (version >= 122) {
+      EXPECT_EQ(back->Pies.ResolveSettings(KyPieKindInterface, 4), back->Pies.GetSettings(KyPieKindLine, 0));
+    }
+  }
+}
+
+// A set taken from a bus view carries the bus view values right after the window part, in
+// the table's order: the link colour from 101, the labels from 94, the consolidated topology
+// from 197; the rest of the record is that of a set without them.
+TEST(DisplayOptionSets, BusViewValuesFollowTheTableAtTheirThresholds) {
+  TKyFormOptions plain("V");
+  TKyFormOptions taken("V");
+  taken.BusViewPresent = true;
+  taken.BusView = {3, false, 0x123, true, false, 1, 2, true};
+  for (int version : {93, 94, 100, 101, 196, 197}) {
+    SCOPED_TRACE(version);
+    TKyMemoryStream window;
+    TOnelineWriter windowWriter(window);
+    plain.TNWinOptions::SaveToStream(windowWriter, version);
+    const std::size_t at = window.Bytes().size();
+    std::vector<std::uint8_t> expected = Save(plain, version);
+    ASSERT_GT(expected.size(), at);
+    ASSERT_EQ(expected[at], 0);  // no bus view values
+    TBytes bus;
+    bus.U8(1).I32(3).U8(0);
+    if (version >= 101) bus.I32(0x123);
+    if (version >= 94) bus.U8(1);
+    bus.U8(0).U8(1).U8(2);
+    if (version >= 197) bus.U8(1);
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), bus.b.begin(), bus.b.end());
+    EXPECT_EQ(Save(taken, version), expected);
+    bool ok = false;
+    const auto back = Load(expected, version, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(back->BusView.BusLinkColor, version >= 101 ? 0x123 : 0xFFFF);
+    EXPECT_EQ(back->BusView.Labels, version >= 94);
+    EXPECT_EQ(back->BusView.ConsolidatedTopology, version >= 197);
+    EXPECT_EQ(back->BusView.Windows, 1);
+  }
+}
+
 TEST(DisplayOptionSets, TaggedPartSkipsUnknownTagsAndRefusesBadOnes) {
   TKyFormOptions set("T");
   set.Form.BreakerShape = 3;  // not a breaker shape
