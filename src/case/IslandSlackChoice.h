@@ -12,9 +12,9 @@ class TPowerSystem;
 TBus* NewIslandSlack(TPowerSystem& ps, const TIsland& island);
 
 // True when forming the islands again, with a new slack allowed, would give the islands the
-// case holds: no island without a slack could take one, every island's slack is still a
-// slack bus with generation, no user's slack bus has generation again, and the island check
-// finds nothing else to form again.
+// case holds: no island without a slack holds a slack bus or could take one, every island's
+// slack is still a slack bus with generation, no user's slack bus has generation again, and
+// the island check finds nothing else to form again.
 bool IslandsStandWithANewSlackAllowed(TPowerSystem& ps);
 
 }  // namespace ky

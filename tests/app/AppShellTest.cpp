@@ -280,7 +280,7 @@ TEST_F(ShellTest, EnteringRunModeLinksTheAreasAsTheBusesNameThem) {
 // Entering Run mode gives the islands, bus types, start voltages and snapshot of the switch
 // that forms the islands again after the case check (with a new slack allowed), whether
 // nothing changed since the check, an island was cut off before the switch, a window cuts one
-// off during it or joins a dead one again.
+// off during it, joins a dead one again or makes a bus of a dead one a slack bus.
 TEST_F(ShellTest, EnteringRunModeGivesTheIslandsOfFormingThemAgain) {
   // Buses 6, 11, 12 and 13 (a unit and loads) and the three branches that join them to the
   // rest.
@@ -307,12 +307,14 @@ TEST_F(ShellTest, EnteringRunModeGivesTheIslandsOfFormingThemAgain) {
     int Before;  // -1 nothing, else the three branches' status before the switch
     int ByTheWindow;  // -1 nothing, else their status set by a window during it
     bool CutOffEnergised;
+    int SlackByTheWindow = 0;  // a bus the window makes a slack bus during the switch
   };
   const Row rows[] = {
       {"nothing changed since the check", -1, -1, true},
       {"an island cut off before the switch", 0, -1, false},
       {"an island cut off by a window during the switch", -1, 0, true},
       {"a dead island joined again by a window during the switch", 0, 1, true},
+      {"a bus of a dead island made a slack bus by a window during the switch", 0, -1, true, 6},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.What);
@@ -326,6 +328,7 @@ TEST_F(ShellTest, EnteringRunModeGivesTheIslandsOfFormingThemAgain) {
       if (row.Before >= 0) setBranches(ps, static_cast<std::uint8_t>(row.Before));
       const auto window = [&] {
         if (row.ByTheWindow >= 0) setBranches(ps, static_cast<std::uint8_t>(row.ByTheWindow));
+        if (row.SlackByTheWindow > 0) ps.GetBusByNumber(row.SlackByTheWindow)->SetBusType(KyBusTypeSlack);
       };
       if (formAgain) {
         ASSERT_EQ(ValidateCase(ps).Errors, 0);

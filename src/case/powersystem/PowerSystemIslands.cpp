@@ -307,7 +307,11 @@ TBus* NewIslandSlack(TPowerSystem& ps, const TIsland& island) {
 
 bool IslandsStandWithANewSlackAllowed(TPowerSystem& ps) {
   for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
-    if (island->SlackBus ? SlackLost(*island->SlackBus) : NewIslandSlack(ps, *island) != nullptr) return false;
+    // An island without a slack takes a bus of the slack type it holds (one a window made a
+    // slack bus since), else a new slack.
+    const bool changes = island->SlackBus ? SlackLost(*island->SlackBus)
+                                          : ps.FindIslandSlackBus(island) || NewIslandSlack(ps, *island);
+    if (changes) return false;
   }
   for (const TBus* bus : ps.SlackBuses())
     if (SlackRegained(*bus)) return false;

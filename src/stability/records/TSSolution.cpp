@@ -14,6 +14,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/TextToNumber.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
@@ -243,6 +244,13 @@ void TTSSolution::Reset() {
 }
 
 void TTSSolution::ElementDeleted(const TKyObject* element) {
+  // A multi-terminal record frees its DC buses, converters and DC links without a word about
+  // each.
+  if (const auto* record = dynamic_cast<const TMultiTerminalDC*>(element)) {
+    for (int i = 0; i < record->Buses().Count(); ++i) ElementDeleted(record->Buses().GetItem(i));
+    for (int i = 0; i < record->Converters().Count(); ++i) ElementDeleted(record->Converters().GetItem(i));
+    for (int i = 0; i < record->Lines().Count(); ++i) ElementDeleted(record->Lines().GetItem(i));
+  }
   events_.ElementDeleted(element);
   for (TKyTSValidationObjectVector* rows : {&errors_, &warnings_, &others_})
     for (const auto& row : *rows)

@@ -182,7 +182,7 @@ class TTSSolution : public TKyObject {
 
   // An element of the case is about to be freed: the events that name it are kept unlinked,
   // the validation rows and the stored results keep no pointer to it, and every watcher is
-  // told.
+  // told (of a multi-terminal record's DC buses, converters and DC links as well).
   void ElementDeleted(const TKyObject* element);
   // A watcher is told of every deletion from its addition until its removal (added once).
   void AddElementWatcher(ITSCaseElementWatcher* watcher);

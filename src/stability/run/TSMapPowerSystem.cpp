@@ -251,9 +251,6 @@ void TTSMapPowerSystem::IndexRecords() {
 }
 
 void TTSMapPowerSystem::CaseElementDeleted(const TKyObject* element) {
-  // A multi-terminal record frees its converters without a word about each.
-  if (const auto* record = dynamic_cast<const TMultiTerminalDC*>(element))
-    for (int c = 0; c < record->Converters().Count(); ++c) CaseElementDeleted(record->Converters().GetItem(c));
   links_.erase(element);
   const auto it = recordOf_.find(element);
   if (it == recordOf_.end()) return;

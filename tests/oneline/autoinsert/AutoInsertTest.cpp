@@ -714,6 +714,7 @@ TEST_F(StubResetTest, MarkedBusSymbolsGetTheirEndsAndDevicesInBaysAgainAsOneUndo
   window_->Objects().Add(pie, false);
   pie->AttachToAnchor(line, true);
   pie->SetPokeRegion();
+  const std::pair pieAt{pie->X, pie->Y};
   TLoadObject* load1 = PlaceLoad(1, 5, 40);
   TLoadObject* load3 = PlaceLoad(3, 105, 140);
   const auto extentOf = [](const TBusObject* bus) {
@@ -753,6 +754,7 @@ TEST_F(StubResetTest, MarkedBusSymbolsGetTheirEndsAndDevicesInBaysAgainAsOneUndo
   EXPECT_DOUBLE_EQ(load1->X, 5);
   EXPECT_DOUBLE_EQ(load1->Y, 40);
   EXPECT_EQ(extentOf(buses_[1]), bus1);
+  EXPECT_EQ((std::pair{pie->X, pie->Y}), pieAt) << "the pie goes back to where it stood";
 }
 
 TEST_F(StubResetTest, AfterAMoveOnlyTheSymbolsOfTheDestinationBusAreLaidOut) {

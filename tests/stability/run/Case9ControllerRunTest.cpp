@@ -462,5 +462,26 @@ TEST_F(Case9ControllerRun, ElementsDeletedWhileAMapExistsLeaveNothingPointingAtT
   EXPECT_GT(columnsLetGo, 1);
 }
 
+// A multi-terminal record frees its DC buses, converters and DC links without a word about
+// each: the validation rows that name the record or any of its parts let go with it.
+TEST_F(Case9ControllerRun, ValidationRowsNamingAMultiTerminalRecordOrItsPartsLetGoWithIt) {
+  TMultiTerminalDC* record = test::AddRecord(Ps, KyMTDCModePower, 5);
+  test::AddDCBus(*record, 1, Ps.GetBusByNumber(5));
+  test::AddDCBus(*record, 2, Ps.GetBusByNumber(6));
+  test::AddConverter(*record, test::ConverterData(Ps.GetBusByNumber(5), KyMTDCRectifier, 30));
+  test::AddConverter(*record, test::ConverterData(Ps.GetBusByNumber(6), KyMTDCInverter, 29));
+  test::AddDCLink(*record, 1, 2, 5);
+  std::vector<TKyObject*> named{record};
+  for (const auto& b : record->Buses()) named.push_back(b.get());
+  for (const auto& c : record->Converters()) named.push_back(c.get());
+  for (const auto& l : record->Lines()) named.push_back(l.get());
+  ASSERT_EQ(named.size(), 6U);
+  TKyTSValidationObjectVector& rows = Ps.TSSolution().Warnings();
+  for (TKyObject* element : named) AddValidationRow(rows, element, "names a part");
+  ASSERT_TRUE(Ps.DeleteObject(record));
+  ASSERT_EQ(rows.size(), named.size());
+  for (const auto& row : rows) EXPECT_EQ(row->GetObject(), nullptr);
+}
+
 }  // namespace case9_controller_run_test
 }  // namespace ky
