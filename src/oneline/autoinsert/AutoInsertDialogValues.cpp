@@ -53,11 +53,6 @@ bool InsertsLines(TAutoInsertCommand command) {
   return command == TAutoInsertCommand::Lines || command == TAutoInsertCommand::All;
 }
 
-// The impedance typed, unless it is no number.
-void StoreBusTieImpedance(const std::string& text, TAutoInsertSettings& settings) {
-  if (const std::optional<double> impedance = StrictRealText(text)) settings.BusTieMaxImp = static_cast<float>(*impedance);
-}
-
 }  // namespace
 
 TAutoLineDialogValues AutoLineDialogValues(TAutoInsertCommand command, const TAutoInsertSettings& settings,
@@ -100,23 +95,8 @@ void StoreAutoLineDialogValues(TAutoInsertCommand command, const TAutoLineDialog
   settings.AIInsertMSLines = values.InsertMSLines;
   settings.BusTieNoStubs = values.NoBusTieStubs;
   settings.BusTieOneCB = values.OneBusTieBreaker;
-  StoreBusTieImpedance(values.MaxBusTieImpedance, settings);
-}
-
-TAutoLineDialogValues StubResetDialogValues(const TAutoInsertSettings& settings, bool hasSelection) {
-  TAutoLineDialogValues v = AutoLineDialogValues(TAutoInsertCommand::Lines, settings, 0);
-  v.Caption.clear();
-  v.HelpContext = 840;
-  v.SelectionEnabled = v.UseOnlySelected = hasSelection;
-  v.KVVisible = v.TextFieldsVisible = v.OneBusTieBreakerVisible = false;
-  v.EquivalencedVisible = v.PieForNoLimitVisible = v.MSLinesVisible = false;
-  return v;
-}
-
-void StoreStubResetDialogValues(const TAutoLineDialogValues& values, TAutoInsertSettings& settings) {
-  settings.AIUseOnlySelected = values.UseOnlySelected && values.SelectionEnabled;
-  settings.BusTieNoStubs = values.NoBusTieStubs;
-  StoreBusTieImpedance(values.MaxBusTieImpedance, settings);
+  if (const std::optional<double> impedance = StrictRealText(values.MaxBusTieImpedance))
+    settings.BusTieMaxImp = static_cast<float>(*impedance);
 }
 
 std::string FormatBusTieImpedance(float value) { return FormatRealWithDecimalsDot(9, 5, value); }

@@ -40,11 +40,6 @@ struct TAutoLineDialogValues {
   bool PieForNoLimit = false;
   bool MSLinesVisible = true;
   bool InsertMSLines = true;
-  // The reset of stub locations shows neither the kV panel, the text fields nor the single
-  // breaker.
-  bool KVVisible = true;
-  bool TextFieldsVisible = true;
-  bool OneBusTieBreakerVisible = true;
 };
 
 // The bus and substation symbols (exactly those classes) of the window's selection.
@@ -57,13 +52,6 @@ TAutoLineDialogValues AutoLineDialogValues(TAutoInsertCommand command, const TAu
 // number keeps the one before).
 void StoreAutoLineDialogValues(TAutoInsertCommand command, const TAutoLineDialogValues& values,
                                TAutoInsertSettings& settings);
-// The dialog of the reset of stub locations (no caption): the selection box, checked and
-// enabled when the window's selection holds a bus or substation symbol, and the bus tie
-// impedance and stubs; nothing else shows.
-TAutoLineDialogValues StubResetDialogValues(const TAutoInsertSettings& settings, bool hasSelection);
-// OK there: AIUseOnlySelected, BusTieNoStubs and BusTieMaxImp (an impedance that is no number
-// keeps the one before), nothing else.
-void StoreStubResetDialogValues(const TAutoLineDialogValues& values, TAutoInsertSettings& settings);
 // The bus tie impedance as the dialog shows it: 5 decimals in 9 characters.
 std::string FormatBusTieImpedance(float value);
 // Runs the command with the process's settings and default drawing values.

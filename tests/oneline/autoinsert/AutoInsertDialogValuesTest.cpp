@@ -99,46 +99,6 @@ TEST(AutoLineDialogValuesTest, OkStoresOnlyWhatTheCommandsDialogOwns) {
   EXPECT_FALSE(settings.AIUseOnlySelected);
 }
 
-// The reset of stub locations shows the selection box and the bus tie impedance and stubs
-// only, and its OK stores those three settings and nothing else.
-TEST(AutoLineDialogValuesTest, TheStubResetDialogShowsAndStoresOnlyTheSelectionAndBusTies) {
-  TAutoInsertSettings settings;
-  settings.BusTieMaxImp = 0.003f;
-  for (const bool hasSelection : {false, true}) {
-    SCOPED_TRACE(hasSelection ? "a bus selected" : "nothing selected");
-    TAutoLineDialogValues v = StubResetDialogValues(settings, hasSelection);
-    EXPECT_TRUE(v.Caption.empty());
-    EXPECT_EQ(v.HelpContext, 840);
-    EXPECT_EQ(v.SelectionEnabled, hasSelection);
-    EXPECT_EQ(v.UseOnlySelected, hasSelection);
-    EXPECT_TRUE(v.BusTiesVisible);
-    EXPECT_EQ(v.MaxBusTieImpedance, "  0.00300");
-    for (const bool shown : {v.KVVisible, v.TextFieldsVisible, v.OneBusTieBreakerVisible, v.EquivalencedVisible,
-                             v.PieForNoLimitVisible, v.MSLinesVisible})
-      EXPECT_FALSE(shown);
-
-    v.MinKV = 500;
-    v.InsertEquivalenced = v.InsertTextFields = v.OneBusTieBreaker = v.InsertMSLines = false;
-    v.PieForNoLimit = true;
-    v.NoBusTieStubs = false;
-    v.MaxBusTieImpedance = "0.02";
-    TAutoInsertSettings stored = settings;
-    StoreStubResetDialogValues(v, stored);
-    EXPECT_EQ(stored.AIUseOnlySelected, hasSelection);
-    EXPECT_FALSE(stored.BusTieNoStubs);
-    EXPECT_FLOAT_EQ(stored.BusTieMaxImp, 0.02f);
-    EXPECT_EQ(stored.AIMinKV, settings.AIMinKV);
-    EXPECT_EQ(stored.AIInsertEquivalenced, settings.AIInsertEquivalenced);
-    EXPECT_EQ(stored.AIInsertTextFields, settings.AIInsertTextFields);
-    EXPECT_EQ(stored.BusTieOneCB, settings.BusTieOneCB);
-    EXPECT_EQ(stored.AIInsertMSLines, settings.AIInsertMSLines);
-    EXPECT_EQ(stored.AINoPieIfLimitIsZero, settings.AINoPieIfLimitIsZero);
-    v.MaxBusTieImpedance = "x";
-    StoreStubResetDialogValues(v, stored);
-    EXPECT_FLOAT_EQ(stored.BusTieMaxImp, 0.02f) << "no number keeps the one before";
-  }
-}
-
 TEST(LineFlowDialogTest, EachModeShowsItsPanels) {
   struct {
     TLineFlowDialogMode Mode;

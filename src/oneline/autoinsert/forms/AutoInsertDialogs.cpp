@@ -89,8 +89,7 @@ Tautolinedlg::Tautolinedlg(QWidget* owner) : TRootDialogForm(owner) {
 
 void Tautolinedlg::LoadValues(const TAutoLineDialogValues& v) {
   loaded_ = v;
-  setWindowTitle(QString::fromStdU16String(v.Caption));
-  panKVDependent->setVisible(v.KVVisible);
+  if (!v.Caption.empty()) setWindowTitle(QString::fromStdU16String(v.Caption));
   rseMinKV->setValue(v.MinKV);
   chkAISelected->setChecked(v.UseOnlySelected);
   chkAISelected->setEnabled(v.SelectionEnabled);
@@ -98,12 +97,10 @@ void Tautolinedlg::LoadValues(const TAutoLineDialogValues& v) {
   InsEquiv->setVisible(v.EquivalencedVisible);
   InsEquiv->setEnabled(v.EquivalencedEnabled);
   InsertTextFields->setChecked(v.InsertTextFields);
-  InsertTextFields->setVisible(v.TextFieldsVisible);
   BusTies->setVisible(v.BusTiesVisible);
   MaxBTBI->setText(QString::fromStdString(v.MaxBusTieImpedance));
   NoBTBStubs->setChecked(v.NoBusTieStubs);
   OneCB->setChecked(v.OneBusTieBreaker);
-  OneCB->setVisible(v.OneBusTieBreakerVisible);
   cbALINoPieIfLimitIsZero->setVisible(v.PieForNoLimitVisible);
   cbALINoPieIfLimitIsZero->setChecked(v.PieForNoLimit);
   cbAutoInsertMSLines->setVisible(v.MSLinesVisible);
@@ -199,16 +196,6 @@ TAutoInsertCounts AutoInsertWithDialog(QWidget* owner, TKyForm& window, TAutoIns
   }
   const TBusyCursor busy;
   return RunAutoInsertCommand(window, command);
-}
-
-int ResetStubLocationsWithDialog(QWidget* owner, TKyForm& window) {
-  return ResetStubLocations(window, [&](bool hasSelection) {
-    Tautolinedlg dialog(owner);
-    dialog.LoadValues(StubResetDialogValues(KyAutoInsertSettings(), hasSelection));
-    if (dialog.exec() != QDialog::Accepted) return false;
-    StoreStubResetDialogValues(dialog.Values(), KyAutoInsertSettings());
-    return true;
-  });
 }
 
 int AutoInsertInterfacesWithDialog(QWidget* owner, TKyForm& window, bool showDialog) {

@@ -71,9 +71,6 @@ class TAutoInfDlg : public TRootDialogForm {
 // The command's dialog (when asked for), then the run; nothing on Cancel (the settings stay
 // as they were). What the run added.
 TAutoInsertCounts AutoInsertWithDialog(QWidget* owner, TKyForm& window, TAutoInsertCommand command, bool showDialog);
-// The reset of stub locations with its settings dialog (OK stores the dialog's settings,
-// Cancel changes nothing); the symbols reset.
-int ResetStubLocationsWithDialog(QWidget* owner, TKyForm& window);
 // The interface insertion: the dialog (when asked for), then the run with its pie size and
 // minimum length; without the dialog the default pie size and no minimum. The symbols added.
 int AutoInsertInterfacesWithDialog(QWidget* owner, TKyForm& window, bool showDialog);

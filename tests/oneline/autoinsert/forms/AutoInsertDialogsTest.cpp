@@ -242,44 +242,5 @@ TEST_F(AutoInsertDialogs, TheCommandsRunOnOkAndChangeNothingOnCancel) {
   EXPECT_FLOAT_EQ(KyAutoInsertSettings().AIMinKV, 69);  // put back after the run
 }
 
-// The reset of stub locations asks for its settings first: the dialog shows only the
-// selection box and the bus ties; Cancel changes nothing, OK stores what it shows.
-TEST_F(AutoInsertDialogs, TheStubResetAsksForItsSettingsAndCancelChangesNothing) {
-  auto* bus = new TBusObject(window_.get(), KyObjectModeIdle, 7, 0, 0, 1, 20, 1, 1, 0);
-  window_->Objects().Add(bus, false);
-  ASSERT_TRUE(bus->LinkObject());
-  Tautolinedlg reset(nullptr);
-  reset.LoadValues(StubResetDialogValues(KyAutoInsertSettings(), true));
-  reset.show();
-  SaveDialogImage(reset, "StubReset.png");
-  EXPECT_EQ(reset.windowTitle(), "");
-  for (QWidget* shown : std::initializer_list<QWidget*>{reset.chkAISelected, reset.BusTies, reset.MaxBTBI,
-                                                       reset.NoBTBStubs})
-    EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
-  for (QWidget* hidden :
-       std::initializer_list<QWidget*>{reset.panKVDependent, reset.InsEquiv, reset.InsertTextFields, reset.OneCB,
-                                       reset.cbALINoPieIfLimitIsZero, reset.cbAutoInsertMSLines})
-    EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
-
-  const bool noStubs = KyAutoInsertSettings().BusTieNoStubs;
-  const auto answer = [noStubs](bool ok) {
-    QTimer::singleShot(0, [noStubs, ok] {
-      if (auto* dialog = dynamic_cast<Tautolinedlg*>(QApplication::activeModalWidget())) {
-        dialog->NoBTBStubs->setChecked(!noStubs);
-        dialog->MaxBTBI->setText("0.04");
-        ok ? dialog->accept() : dialog->reject();
-      }
-    });
-  };
-  answer(false);
-  EXPECT_EQ(ResetStubLocationsWithDialog(nullptr, *window_), 0);
-  EXPECT_EQ(KyAutoInsertSettings().BusTieNoStubs, noStubs);
-  EXPECT_FLOAT_EQ(KyAutoInsertSettings().BusTieMaxImp, 0.0001f);
-  answer(true);
-  ResetStubLocationsWithDialog(nullptr, *window_);
-  EXPECT_EQ(KyAutoInsertSettings().BusTieNoStubs, !noStubs);
-  EXPECT_FLOAT_EQ(KyAutoInsertSettings().BusTieMaxImp, 0.04f);
-}
-
 }  // namespace auto_insert_dialogs_test
 }  // namespace ky
