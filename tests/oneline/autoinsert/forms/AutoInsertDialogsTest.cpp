@@ -1,6 +1,6 @@
 // The automatic insertion dialogs offscreen: the line flow object dialog's panels per use,
-// its flow boxes and "Find ...", the settings dialog of each command, the interface dialog's
-// pie size, and the commands run through them (saved as pictures when KY_FORM_IMAGES names a
+// its flow boxes and "Find ...", the settings dialog of each command and of the stub reset, the
+// interface dialog's pie size, and the commands run through them (saved as pictures when KY_FORM_IMAGES names a
 // folder).
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
@@ -28,6 +30,7 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "support/TestCaptions.h"
 
@@ -240,6 +243,86 @@ TEST_F(AutoInsertDialogs, TheCommandsRunOnOkAndChangeNothingOnCancel) {
   AutoInsertWithDialog(nullptr, *window_, TAutoInsertCommand::Lines, true);
   EXPECT_FALSE(KyAutoInsertSettings().AINoPieIfLimitIsZero);
   EXPECT_FLOAT_EQ(KyAutoInsertSettings().AIMinKV, 69);  // put back after the run
+}
+
+TEST_F(AutoInsertDialogs, TheStubResetRunsWithItsDialogsSettingsAndCancelResetsNothing) {
+  TDDObjectOptionList& levels = KyDefaultDrawingValues().GetList(TDDKind::LineXFMR);
+  for (int i = 0; i < levels.Count(); ++i) levels.GetOption(i)->PutData(KyDDFieldStubSize, "2", 0);
+  TBusObject* ends[2] = {};
+  for (const auto& [index, number, x] : {std::tuple{0, 7, 0.0}, std::tuple{1, 9, 100.0}}) {
+    ends[index] = new TBusObject(window_.get(), KyObjectModeIdle, number, x, 0, 1, 20, 1, 1, 0);
+    window_->Objects().Add(ends[index], false);
+    ASSERT_TRUE(ends[index]->LinkObject());
+    ends[index]->SetPokeRegion();
+  }
+  // The branch has no impedance: a bus tie, which keeps its line while bus ties get no stubs.
+  line_->AttachToAnchor(ends[0], true);
+  line_->AttachToSecondAnchor(ends[1]);
+  line_->FromBusRef = ps_.GetBusByNumber(7);
+  line_->ToBusRef = ps_.GetBusByNumber(9);
+  window_->Selection().Add(ends[0], false);
+  const std::vector<TLinePoint> drawn = line_->GetLineBody()->Vertices;
+
+  int lineDialogHeight = 0;
+  {
+    Tautolinedlg lines(nullptr);
+    lines.LoadValues(AutoLineDialogValues(TAutoInsertCommand::Lines, KyAutoInsertSettings(), 2));
+    lines.show();
+    lineDialogHeight = lines.height();
+  }
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<Tautolinedlg*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = true;
+    SaveDialogImage(*dialog, "ResetStubs.png");
+    EXPECT_TRUE(dialog->windowTitle().isEmpty());
+    EXPECT_TRUE(dialog->chkAISelected->isEnabled());
+    EXPECT_TRUE(dialog->chkAISelected->isChecked());
+    EXPECT_TRUE(dialog->BusTies->isVisible());
+    EXPECT_TRUE(dialog->NoBTBStubs->isVisible());
+    EXPECT_EQ(dialog->MaxBTBI->text(), "  0.00010");
+    for (QWidget* hidden : std::initializer_list<QWidget*>{dialog->panKVDependent, dialog->InsEquiv,
+                                                          dialog->InsertTextFields, dialog->OneCB,
+                                                          dialog->cbALINoPieIfLimitIsZero, dialog->cbAutoInsertMSLines})
+      EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_LT(dialog->chkAISelected->mapTo(dialog, QPoint()).y(), dialog->BusTies->mapTo(dialog, QPoint()).y());
+    EXPECT_LT(dialog->height(), lineDialogHeight);
+    dialog->chkAISelected->setChecked(false);
+    dialog->NoBTBStubs->setChecked(false);
+    dialog->MaxBTBI->setText("0.002");
+    dialog->reject();
+  });
+  EXPECT_EQ(ResetStubLocationsWithDialog(nullptr, *window_), 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(line_->GetLineBody()->Vertices, drawn);
+  EXPECT_TRUE(KyAutoInsertSettings().BusTieNoStubs);
+  EXPECT_FALSE(KyAutoInsertSettings().AIUseOnlySelected);
+  EXPECT_FLOAT_EQ(KyAutoInsertSettings().BusTieMaxImp, 0.0001f);
+
+  // OK on the whole window: both bus symbols are reset, the bus tie keeps its line while bus
+  // ties get no stubs, and takes a stub at each end once they do.
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = dynamic_cast<Tautolinedlg*>(QApplication::activeModalWidget())) {
+      dialog->chkAISelected->setChecked(false);
+      dialog->accept();
+    }
+  });
+  EXPECT_EQ(ResetStubLocationsWithDialog(nullptr, *window_), 2);
+  EXPECT_EQ(line_->GetLineBody()->Vertices, drawn);
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = dynamic_cast<Tautolinedlg*>(QApplication::activeModalWidget())) {
+      dialog->chkAISelected->setChecked(false);
+      dialog->NoBTBStubs->setChecked(false);
+      dialog->MaxBTBI->setText("0.002");
+      dialog->accept();
+    }
+  });
+  EXPECT_EQ(ResetStubLocationsWithDialog(nullptr, *window_), 2);
+  EXPECT_FALSE(KyAutoInsertSettings().BusTieNoStubs);
+  EXPECT_FALSE(KyAutoInsertSettings().AIUseOnlySelected);
+  EXPECT_FLOAT_EQ(KyAutoInsertSettings().BusTieMaxImp, 0.002f);
+  EXPECT_EQ(line_->GetLineBody()->Vertices.size(), 4u) << "a stub at each end";
 }
 
 }  // namespace auto_insert_dialogs_test
