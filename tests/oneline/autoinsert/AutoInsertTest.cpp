@@ -285,6 +285,33 @@ TEST_F(AutoInsertTest, ASubstationSymbolStandsForItsBusesThatHaveNoBusSymbol) {
   EXPECT_LT(gens.begin()->second->Y, loads.begin()->second->Y);
 }
 
+TEST_F(AutoInsertTest, ASelectedSubstationSymbolTakesPartForItsBusesAlone) {
+  // Buses 1 and 2 in substation 7, drawn as one symbol; bus 3 has a bus symbol. A generator at
+  // each bus; only the substation symbol is selected.
+  for (int number : {1, 2, 3}) AddBus(number, 138);
+  TSubstation* seven = ps_->AddSubstation(nullptr, 7, "", "Seven");
+  for (int number : {1, 2})
+    ps_->SetBusSubstation(ps_->GetBusByNumber(number), seven, TPowerSystem::KyEmptiedSubstationKeep);
+  for (int number : {1, 2, 3})
+    ps_->InsertGen(new TGen("1", ps_->GetBusByNumber(number), 1, 0, 100, -50, 50, 1.0F, 0, 10));
+  OpenWindow();
+  auto* substation = new TSubstationObject(window_.get(), 7, 0, 0, 20, 40);
+  window_->Objects().Add(substation, false);
+  substation->LinkObject();
+  substation->SetPokeRegion();
+  PlaceBus(3, 200, 0);
+  window_->Selection().Add(substation, false);
+  KyAutoInsertSettings().AIUseOnlySelected = true;
+
+  EXPECT_EQ(AutoInsertGenerators(*window_).Generators, 2);
+  std::set<int> buses;
+  for (const auto& [record, symbol] : LinkedSymbols<TGenGenericObject>()) {
+    EXPECT_EQ(symbol->GetAnchorObject(), substation);
+    buses.insert(static_cast<const TGen*>(record)->GetBus()->GetBusNum());
+  }
+  EXPECT_EQ(buses, (std::set<int>{1, 2}));
+}
+
 // Two buses of 138 kV, their bus symbols 100 apart, and one branch between them.
 struct TBranchCase {
   const char* Name;
