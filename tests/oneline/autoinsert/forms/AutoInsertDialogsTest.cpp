@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -16,7 +17,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/Polyline.h"
 #include "oneline/autoinsert/forms/AutoInsertDialogs.h"
+#include "oneline/autoinsert/forms/DataMemoDialog.h"
 #include "oneline/autoinsert/forms/LineFlowObjectDisplayOptions.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
@@ -323,6 +327,35 @@ TEST_F(AutoInsertDialogs, TheStubResetRunsWithItsDialogsSettingsAndCancelResetsN
   EXPECT_FALSE(KyAutoInsertSettings().AIUseOnlySelected);
   EXPECT_FLOAT_EQ(KyAutoInsertSettings().BusTieMaxImp, 0.002f);
   EXPECT_EQ(line_->GetLineBody()->Vertices.size(), 4u) << "a stub at each end";
+}
+
+TEST_F(AutoInsertDialogs, TheDataMemoGivesTheFieldOfTheCaptionChosenAndNoneWithoutOne) {
+  TfrmDataMemo session(nullptr);
+  session.show();
+  SaveDialogImage(session, "DataMemo.png");
+  EXPECT_EQ(session.windowTitle(), "Data memo");
+  EXPECT_EQ(session.comboField->currentText(), "<SELECT>");
+  EXPECT_EQ(session.GetSelectedField(), TKyFieldAddress{}) << "nothing chosen gives field 0";
+
+  // Over a class with fields every caption of the list names its own field.
+  TfrmDataMemo buses(nullptr, TBus::StaticClass());
+  EXPECT_EQ(buses.GetSelectedField(), TKyFieldAddress{});
+  TKyFieldCaptionList captions;
+  KyFillFieldCaptionList(TBus::StaticClass(), captions, KyAllFieldKinds, true, nullptr);
+  ASSERT_EQ(buses.comboField->count(), static_cast<int>(captions.size()));
+  ASSERT_FALSE(captions.empty());
+  std::map<std::u16string, int> uses;
+  for (const TKyFieldCaptionItem& item : captions) ++uses[item.Caption];
+  int checked = 0;
+  for (int i = 0; i < buses.comboField->count(); ++i) {
+    const TKyFieldCaptionItem& item = captions[static_cast<std::size_t>(i)];
+    if (uses[item.Caption] > 1 || !item.Field) continue;  // a caption used twice names its last field
+    buses.comboField->setCurrentIndex(i);
+    EXPECT_EQ(buses.GetSelectedField(), (TKyFieldAddress{item.Field->FieldType, item.Field->Location}))
+        << buses.comboField->currentText().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
 }
 
 }  // namespace auto_insert_dialogs_test
