@@ -154,7 +154,9 @@ TEST_F(DefaultDrawingValuesTest, ALevelKeyMayCarryAGreaterSignButMustHoldANumber
   struct {
     const char* Key;
     bool Read;
-  } const rows[] = {{"\">120\"", true}, {"\"> 120\"", true}, {"\">12x\"", false}, {"\">\"", false}, {"\"<120\"", false}};
+  } const rows[] = {
+      {"\">120\"", true}, {"\"> 120\"", true}, {"\">12x\"", false}, {"\">\"", false}, {"\"<120\"", false},
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Key);
     ResetDefaultDrawingValues();
