@@ -62,6 +62,7 @@ namespace {
 struct TNumberFieldWords {
   std::mutex Lock;
   std::set<std::tuple<std::string, std::uint16_t, std::string>> Words;  // type, field, upper-case word
+  std::set<std::tuple<std::string, std::uint16_t, char>> Prefixes;       // type, field, leading character
 };
 
 TNumberFieldWords& NumberFieldWords() {
@@ -77,10 +78,19 @@ void AddAuxNumberFieldWord(const TKyObjectClass& cls, std::uint16_t fieldType, s
   words.Words.emplace(cls.objectName(), fieldType, AsciiUpperText(TrimBlankView(word)));
 }
 
+void AddAuxNumberFieldPrefix(const TKyObjectClass& cls, std::uint16_t fieldType, char prefix) {
+  TNumberFieldWords& words = NumberFieldWords();
+  const std::lock_guard<std::mutex> hold(words.Lock);
+  words.Prefixes.emplace(cls.objectName(), fieldType, prefix);
+}
+
 bool IsAuxNumberFieldWord(const TKyObjectClass& cls, std::uint16_t fieldType, std::string_view text) {
   TNumberFieldWords& words = NumberFieldWords();
   const std::lock_guard<std::mutex> hold(words.Lock);
-  return words.Words.count({cls.objectName(), fieldType, AsciiUpperText(TrimBlankView(text))}) > 0;
+  text = TrimBlankView(text);
+  if (words.Words.count({cls.objectName(), fieldType, AsciiUpperText(text)}) > 0) return true;
+  return !text.empty() && words.Prefixes.count({cls.objectName(), fieldType, text.front()}) > 0 &&
+         StrictRealText(TrimBlankView(text.substr(1))).has_value();
 }
 
 namespace {

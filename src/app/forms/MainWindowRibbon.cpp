@@ -62,7 +62,7 @@
 
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
-#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/autoinsert/forms/AutoInsertDialogs.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -394,7 +394,7 @@ void TKyMainWindow::BuildCommands() {
     }
   });
   c.Bind("dxBarButtonResetStubLocationsAll", [this] {
-    if (TKyForm* oneline = ActiveCaseOneline(); oneline && ResetStubLocations(*oneline) > 0) oneline->RepaintView();
+    if (TKyForm* oneline = ActiveCaseOneline()) ResetStubLocationsWithDialog(this, *oneline);
   });
   c.Bind("FacilityAnalysis", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFacilityAnalysis(this, *ps));

@@ -53,6 +53,13 @@ bool InsertsLines(TAutoInsertCommand command) {
   return command == TAutoInsertCommand::Lines || command == TAutoInsertCommand::All;
 }
 
+// The bus tie group's stub box and impedance, shared by the insertion and the stub reset.
+void StoreBusTieStubSettings(const TAutoLineDialogValues& values, TAutoInsertSettings& settings) {
+  settings.BusTieNoStubs = values.NoBusTieStubs;
+  if (const std::optional<double> impedance = StrictRealText(values.MaxBusTieImpedance))
+    settings.BusTieMaxImp = static_cast<float>(*impedance);
+}
+
 }  // namespace
 
 TAutoLineDialogValues AutoLineDialogValues(TAutoInsertCommand command, const TAutoInsertSettings& settings,
@@ -93,10 +100,26 @@ void StoreAutoLineDialogValues(TAutoInsertCommand command, const TAutoLineDialog
   settings.AIInsertEquivalenced = values.InsertEquivalenced;
   settings.AINoPieIfLimitIsZero = !values.PieForNoLimit;
   settings.AIInsertMSLines = values.InsertMSLines;
-  settings.BusTieNoStubs = values.NoBusTieStubs;
   settings.BusTieOneCB = values.OneBusTieBreaker;
-  if (const std::optional<double> impedance = StrictRealText(values.MaxBusTieImpedance))
-    settings.BusTieMaxImp = static_cast<float>(*impedance);
+  StoreBusTieStubSettings(values, settings);
+}
+
+TAutoLineDialogValues StubResetDialogValues(const TAutoInsertSettings& settings, bool hasSelection) {
+  TAutoLineDialogValues v;
+  v.Caption.clear();
+  v.HelpContext = 840;
+  v.KVDependentVisible = false;
+  v.SelectionEnabled = v.UseOnlySelected = hasSelection;
+  v.EquivalencedVisible = v.TextFieldsVisible = v.OneBusTieBreakerVisible = false;
+  v.PieForNoLimitVisible = v.MSLinesVisible = false;
+  v.MaxBusTieImpedance = FormatBusTieImpedance(settings.BusTieMaxImp);
+  v.NoBusTieStubs = settings.BusTieNoStubs;
+  return v;
+}
+
+void StoreStubResetDialogValues(const TAutoLineDialogValues& values, TAutoInsertSettings& settings) {
+  settings.AIUseOnlySelected = values.UseOnlySelected && values.SelectionEnabled;
+  StoreBusTieStubSettings(values, settings);
 }
 
 std::string FormatBusTieImpedance(float value) { return FormatRealWithDecimalsDot(9, 5, value); }

@@ -30,11 +30,15 @@ struct TAutoLineDialogValues {
   bool EquivalencedVisible = true;
   bool EquivalencedEnabled = true;
   bool InsertTextFields = true;
+  bool TextFieldsVisible = true;
+  // The minimum kV row; the stub reset has none.
+  bool KVDependentVisible = true;
   // The bus tie group, the pie box and the multi-section box show for lines only.
   bool BusTiesVisible = true;
   std::string MaxBusTieImpedance;
   bool NoBusTieStubs = true;
   bool OneBusTieBreaker = true;
+  bool OneBusTieBreakerVisible = true;
   bool PieForNoLimitVisible = true;
   // "Insert Pie Chart for Lines with no Limit and Bus Ties": the negation of AINoPieIfLimitIsZero.
   bool PieForNoLimit = false;
@@ -56,6 +60,13 @@ void StoreAutoLineDialogValues(TAutoInsertCommand command, const TAutoLineDialog
 std::string FormatBusTieImpedance(float value);
 // Runs the command with the process's settings and default drawing values.
 TAutoInsertCounts RunAutoInsertCommand(TKyForm& window, TAutoInsertCommand command);
+
+// The stub reset's settings on the same dialog: no caption, only the selection box (offered
+// when any bus or substation symbol is selected) and the bus tie impedance and stub boxes.
+TAutoLineDialogValues StubResetDialogValues(const TAutoInsertSettings& settings, bool hasSelection);
+// OK on the stub reset's dialog: the selection choice, BusTieNoStubs and BusTieMaxImp (an
+// impedance that is no number keeps the one before).
+void StoreStubResetDialogValues(const TAutoLineDialogValues& values, TAutoInsertSettings& settings);
 
 // Sets AIUseOnlySelected of the process's settings for its lifetime (the menus and palettes
 // that run a command on their own selection); the value before comes back at its end.

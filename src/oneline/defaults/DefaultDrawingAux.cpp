@@ -116,6 +116,9 @@ void RegisterDefaultDrawingObjectTypes() {
       {TDDKind::LineXFMR, KyDDFieldPieSize},  {TDDKind::LineXFMR, KyDDFieldStubSize},
       {TDDKind::MSLine, KyDDFieldPieSize},    {TDDKind::MSLine, KyDDFieldStubSize}};
   for (const auto& [kind, field] : noneFields) AddAuxNumberFieldWord(DDOptionClass(kind), field, "NONE");
+  // A level key may be written ">100".
+  for (int k = 0; k < KyDDKindCount; ++k)
+    AddAuxNumberFieldPrefix(DDOptionClass(static_cast<TDDKind>(k)), KyDDFieldNomKV, '>');
   // The case's SQL statements write the program's sets.
   SetDefaultDrawingSQLSource([] { return DefaultDrawingSQLValuesOf(KyDefaultDrawingValues()); });
 }

@@ -99,6 +99,54 @@ TEST(AutoLineDialogValuesTest, OkStoresOnlyWhatTheCommandsDialogOwns) {
   EXPECT_FALSE(settings.AIUseOnlySelected);
 }
 
+TEST(AutoLineDialogValuesTest, TheStubResetShowsOnlyItsBusTieBoxesAndStoresOnlyThem) {
+  TAutoInsertSettings settings;
+  settings.BusTieMaxImp = 0.00025f;
+  settings.BusTieNoStubs = false;
+  settings.AIInsertTextFields = settings.AIInsertEquivalenced = settings.BusTieOneCB = settings.AIInsertMSLines = true;
+  for (const bool hasSelection : {false, true}) {
+    SCOPED_TRACE(hasSelection);
+    const TAutoLineDialogValues v = StubResetDialogValues(settings, hasSelection);
+    EXPECT_TRUE(v.Caption.empty());
+    EXPECT_EQ(v.HelpContext, 840);
+    EXPECT_EQ(v.SelectionEnabled, hasSelection);
+    EXPECT_EQ(v.UseOnlySelected, hasSelection);
+    EXPECT_EQ(v.MaxBusTieImpedance, "  0.00025");
+    EXPECT_FALSE(v.NoBusTieStubs);
+    EXPECT_TRUE(v.BusTiesVisible);
+    for (const bool shown : {v.KVDependentVisible, v.EquivalencedVisible, v.TextFieldsVisible,
+                             v.OneBusTieBreakerVisible, v.PieForNoLimitVisible, v.MSLinesVisible})
+      EXPECT_FALSE(shown);
+  }
+  // OK writes the selection choice and the bus tie stubs and impedance, nothing else; an
+  // impedance that is no number keeps the one before.
+  struct {
+    const char* Impedance;
+    bool SelectionEnabled;
+    float Stored;
+    bool OnlySelected;
+  } const rows[] = {{"0.002", true, 0.002f, true}, {"0.00x", true, 0.00025f, true}, {"0.002", false, 0.002f, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Impedance);
+    TAutoLineDialogValues v = StubResetDialogValues(settings, row.SelectionEnabled);
+    v.UseOnlySelected = true;
+    v.MaxBusTieImpedance = row.Impedance;
+    v.NoBusTieStubs = true;
+    v.MinKV = 500;
+    v.InsertTextFields = v.InsertEquivalenced = v.OneBusTieBreaker = v.InsertMSLines = false;
+    TAutoInsertSettings stored = settings;
+    StoreStubResetDialogValues(v, stored);
+    EXPECT_FLOAT_EQ(stored.BusTieMaxImp, row.Stored);
+    EXPECT_TRUE(stored.BusTieNoStubs);
+    EXPECT_EQ(stored.AIUseOnlySelected, row.OnlySelected);
+    EXPECT_EQ(stored.AIMinKV, settings.AIMinKV);
+    EXPECT_EQ(stored.AIInsertTextFields, settings.AIInsertTextFields);
+    EXPECT_EQ(stored.AIInsertEquivalenced, settings.AIInsertEquivalenced);
+    EXPECT_EQ(stored.BusTieOneCB, settings.BusTieOneCB);
+    EXPECT_EQ(stored.AIInsertMSLines, settings.AIInsertMSLines);
+  }
+}
+
 TEST(LineFlowDialogTest, EachModeShowsItsPanels) {
   struct {
     TLineFlowDialogMode Mode;

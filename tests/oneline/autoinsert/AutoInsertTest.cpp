@@ -29,7 +29,9 @@
 #include "oneline/autoinsert/AutoInsert.h"
 #include "network/groups/Substation.h"
 #include "oneline/autoinsert/AutoInsertDialogValues.h"
+#include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CaseLinePies.h"
@@ -283,6 +285,33 @@ TEST_F(AutoInsertTest, ASubstationSymbolStandsForItsBusesThatHaveNoBusSymbol) {
   EXPECT_LT(gens.begin()->second->Y, loads.begin()->second->Y);
 }
 
+TEST_F(AutoInsertTest, ASelectedSubstationSymbolTakesPartForItsBusesAlone) {
+  // Buses 1 and 2 in substation 7, drawn as one symbol; bus 3 has a bus symbol. A generator at
+  // each bus; only the substation symbol is selected.
+  for (int number : {1, 2, 3}) AddBus(number, 138);
+  TSubstation* seven = ps_->AddSubstation(nullptr, 7, "", "Seven");
+  for (int number : {1, 2})
+    ps_->SetBusSubstation(ps_->GetBusByNumber(number), seven, TPowerSystem::KyEmptiedSubstationKeep);
+  for (int number : {1, 2, 3})
+    ps_->InsertGen(new TGen("1", ps_->GetBusByNumber(number), 1, 0, 100, -50, 50, 1.0F, 0, 10));
+  OpenWindow();
+  auto* substation = new TSubstationObject(window_.get(), 7, 0, 0, 20, 40);
+  window_->Objects().Add(substation, false);
+  substation->LinkObject();
+  substation->SetPokeRegion();
+  PlaceBus(3, 200, 0);
+  window_->Selection().Add(substation, false);
+  KyAutoInsertSettings().AIUseOnlySelected = true;
+
+  EXPECT_EQ(AutoInsertGenerators(*window_).Generators, 2);
+  std::set<int> buses;
+  for (const auto& [record, symbol] : LinkedSymbols<TGenGenericObject>()) {
+    EXPECT_EQ(symbol->GetAnchorObject(), substation);
+    buses.insert(static_cast<const TGen*>(record)->GetBus()->GetBusNum());
+  }
+  EXPECT_EQ(buses, (std::set<int>{1, 2}));
+}
+
 // Two buses of 138 kV, their bus symbols 100 apart, and one branch between them.
 struct TBranchCase {
   const char* Name;
@@ -455,6 +484,18 @@ class DrawnBranchTest : public AutoInsertTest {
     });
     return found;
   }
+  // The vertices of the window's only interface symbol; none unless there is exactly one.
+  std::vector<TLinePoint> OnlyInterfaceVertices() const {
+    const auto symbols = ObjectsOf<TInterfaceObject>();
+    return symbols.size() == 1 ? symbols[0]->GetLineBody()->Vertices : std::vector<TLinePoint>{};
+  }
+  // Moves the symbol so that its centre stands on the point.
+  static void CentreOn(TPokeObject& symbol, double x, double y) {
+    symbol.SetPokeRegion();
+    symbol.X += x - symbol.GetCenterX();
+    symbol.Y += y - symbol.GetCenterY();
+    symbol.SetPokeRegion();
+  }
 };
 
 TEST_F(DrawnBranchTest, FlowObjectsSitWhereAskedFacingTheirFarBus) {
@@ -557,26 +598,60 @@ TEST_F(DrawnBranchTest, InterfacesRunBetweenTheirSidesAtLeastTheMinimumLengthOnc
     const double firstX = c.SecondBusX == 50 ? 50 : 0;
     TBusObject* one = PlaceBus(1, firstX, 50);
     TBusObject* two = PlaceBus(2, c.SecondBusX, 50);
-    one->X += firstX - one->GetCenterX();  // centre the symbols on the given points
-    two->X += c.SecondBusX - two->GetCenterX();
-    one->SetPokeRegion();
-    two->SetPokeRegion();
+    CentreOn(*one, firstX, 50);
+    CentreOn(*two, c.SecondBusX, 50);
 
     EXPECT_EQ(AutoInsertInterfaces(*window_, 10, 40), 1);
-    const auto symbols = ObjectsOf<TInterfaceObject>();
-    ASSERT_EQ(symbols.size(), 1u);
-    const TLine& body = *symbols[0]->GetLineBody();
-    ASSERT_EQ(body.VertexCount(), 2);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    body.GetVertex(0, x1, y1);
-    body.GetVertex(1, x2, y2);
-    EXPECT_NEAR(std::min(x1, x2), c.Ends.first, 1e-9);
-    EXPECT_NEAR(std::max(x1, x2), c.Ends.second, 1e-9);
-    EXPECT_NEAR(y1, one->GetCenterY(), 1e-9);
-    EXPECT_NEAR(y2, one->GetCenterY(), 1e-9);
-    EXPECT_EQ(symbols[0]->GetLinkedObject(), record);
+    const std::vector<TLinePoint> ends = OnlyInterfaceVertices();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_NEAR(std::min(ends[0].X, ends[1].X), c.Ends.first, 1e-9);
+    EXPECT_NEAR(std::max(ends[0].X, ends[1].X), c.Ends.second, 1e-9);
+    EXPECT_NEAR(ends[0].Y, 50, 1e-9);
+    EXPECT_NEAR(ends[1].Y, 50, 1e-9);
+    EXPECT_EQ(ObjectsOf<TInterfaceObject>()[0]->GetLinkedObject(), record);
     EXPECT_EQ(ObjectsOf<TInterfacePieObject>().size(), 1u);
     EXPECT_EQ(AutoInsertInterfaces(*window_, 10, 40), 0);
+  }
+}
+
+TEST_F(DrawnBranchTest, AnAreaToAreaInterfaceRunsBetweenItsAreaSymbolsOrElseItsBusSymbols) {
+  // Bus 1 in area West, bus 2 in area East; the interface from West to East.
+  struct {
+    const char* Name;
+    bool AreaSymbols;
+    double FromX, ToX;  // the x of the first and second point; y stays 50
+  } const cases[] = {
+      {"area symbols drawn: from East, whose name sorts first", true, 300, 200},
+      {"no area symbols: between the bus symbols", false, 0, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewCase();
+    TArea* west = ps_->SetBusArea(ps_->GetBusByNumber(1), 5, false, false, "West");
+    TArea* east = ps_->SetBusArea(ps_->GetBusByNumber(2), 6, false, false, "East");
+    ASSERT_TRUE(west && east);
+    TInterface* record = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 1, "West-East"));
+    ASSERT_TRUE(record->AddElement(KyIntElemArea, west, east, false, true, 1));
+    for (auto [number, x] : {std::pair{1, 0.0}, std::pair{2, 100.0}}) CentreOn(*PlaceBus(number, x, 50), x, 50);
+    std::map<const TArea*, TAreaObject*> areaSymbols;
+    if (c.AreaSymbols)
+      for (auto [area, x] : {std::pair{west, 200.0}, std::pair{east, 300.0}}) {
+        auto* symbol = new TAreaObject(window_.get(), area->GetNumber(), x, 50, 20, 20);
+        window_->Objects().Add(symbol, false);
+        ASSERT_TRUE(symbol->LinkObject());
+        CentreOn(*symbol, x, 50);
+        areaSymbols[area] = symbol;
+      }
+
+    EXPECT_EQ(AutoInsertInterfaces(*window_, 0, 0), 1);
+    const std::vector<TLinePoint> ends = OnlyInterfaceVertices();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0], (TLinePoint{c.FromX, 50}));
+    EXPECT_EQ(ends[1], (TLinePoint{c.ToX, 50}));
+    const TInterfaceObject* symbol = ObjectsOf<TInterfaceObject>()[0];
+    EXPECT_EQ(symbol->GetAnchorObject(), c.AreaSymbols ? areaSymbols[east] : nullptr);
+    EXPECT_EQ(symbol->GetSecondAnchorObject(), c.AreaSymbols ? areaSymbols[west] : nullptr);
+    EXPECT_TRUE(ObjectsOf<TInterfacePieObject>().empty()) << "no pie without a size";
   }
 }
 

@@ -150,6 +150,31 @@ TEST_F(DefaultDrawingValuesTest, AuxiliaryRecordsFindOrMakeTheirLevel) {
   EXPECT_TRUE(sink_.boxes.empty()) << "files ask nothing";
 }
 
+TEST_F(DefaultDrawingValuesTest, ALevelKeyMayCarryAGreaterSignButMustHoldANumber) {
+  struct {
+    const char* Key;
+    bool Read;
+  } const rows[] = {
+      {"\">120\"", true}, {"\"> 120\"", true}, {"\">12x\"", false}, {"\">\"", false}, {"\"<120\"", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Key);
+    ResetDefaultDrawingValues();
+    TPowerSystem ps("defaults");
+    TKyGenericDataModel* model = &ps;
+    std::string error;
+    const bool ok = LoadAuxDataText(std::string("DATA (DefDrawBus, [BusNomVolt SOSize])\n{\n") + row.Key + " 7\n}\n",
+                                    model, error, nullptr, {}, nullptr);
+    EXPECT_EQ(ok, row.Read) << error;
+    const TDDBaseOption* level = Store().GetList(TDDKind::Bus).FindOption(120);
+    ASSERT_EQ(level != nullptr, row.Read);
+    if (level) {
+      EXPECT_EQ(level->SGGetField(KyDDFieldSize, 0, 0, 1), "7.0");
+    }
+    EXPECT_EQ(Store().GetList(TDDKind::Bus).Count(), row.Read ? 7 : 6);
+  }
+}
+
 TEST_F(DefaultDrawingValuesTest, SettingsRoundTripUserStoreFirst) {
   const std::string root = KyRegistryRootKey;
   const std::string key = TDefaultDrawingValues::StoreKey(root);

@@ -89,7 +89,8 @@ Tautolinedlg::Tautolinedlg(QWidget* owner) : TRootDialogForm(owner) {
 
 void Tautolinedlg::LoadValues(const TAutoLineDialogValues& v) {
   loaded_ = v;
-  if (!v.Caption.empty()) setWindowTitle(QString::fromStdU16String(v.Caption));
+  setWindowTitle(QString::fromStdU16String(v.Caption));
+  panKVDependent->setVisible(v.KVDependentVisible);
   rseMinKV->setValue(v.MinKV);
   chkAISelected->setChecked(v.UseOnlySelected);
   chkAISelected->setEnabled(v.SelectionEnabled);
@@ -97,10 +98,12 @@ void Tautolinedlg::LoadValues(const TAutoLineDialogValues& v) {
   InsEquiv->setVisible(v.EquivalencedVisible);
   InsEquiv->setEnabled(v.EquivalencedEnabled);
   InsertTextFields->setChecked(v.InsertTextFields);
+  InsertTextFields->setVisible(v.TextFieldsVisible);
   BusTies->setVisible(v.BusTiesVisible);
   MaxBTBI->setText(QString::fromStdString(v.MaxBusTieImpedance));
   NoBTBStubs->setChecked(v.NoBusTieStubs);
   OneCB->setChecked(v.OneBusTieBreaker);
+  OneCB->setVisible(v.OneBusTieBreakerVisible);
   cbALINoPieIfLimitIsZero->setVisible(v.PieForNoLimitVisible);
   cbALINoPieIfLimitIsZero->setChecked(v.PieForNoLimit);
   cbAutoInsertMSLines->setVisible(v.MSLinesVisible);
@@ -196,6 +199,21 @@ TAutoInsertCounts AutoInsertWithDialog(QWidget* owner, TKyForm& window, TAutoIns
   }
   const TBusyCursor busy;
   return RunAutoInsertCommand(window, command);
+}
+
+bool ResetStubsDialog(QWidget* owner, bool hasSelection) {
+  Tautolinedlg dialog(owner);
+  dialog.LoadValues(StubResetDialogValues(KyAutoInsertSettings(), hasSelection));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  StoreStubResetDialogValues(dialog.Values(), KyAutoInsertSettings());
+  return true;
+}
+
+int ResetStubLocationsWithDialog(QWidget* owner, TKyForm& window) {
+  const int reset =
+      ResetStubLocations(window, [owner](bool hasSelection) { return ResetStubsDialog(owner, hasSelection); });
+  if (reset > 0) window.RepaintView();
+  return reset;
 }
 
 int AutoInsertInterfacesWithDialog(QWidget* owner, TKyForm& window, bool showDialog) {

@@ -1,6 +1,7 @@
 // The settings dialogs of the automatic insertion on a case diagram: the one of lines,
 // generators, loads, switched shunts and the combined command (which controls show depends
-// on the command), and the one of interfaces; with the commands that show them and run.
+// on the command; the stub reset uses it too), and the one of interfaces; with the commands
+// that show them and run.
 #pragma once
 
 #include <functional>
@@ -74,5 +75,11 @@ TAutoInsertCounts AutoInsertWithDialog(QWidget* owner, TKyForm& window, TAutoIns
 // The interface insertion: the dialog (when asked for), then the run with its pie size and
 // minimum length; without the dialog the default pie size and no minimum. The symbols added.
 int AutoInsertInterfacesWithDialog(QWidget* owner, TKyForm& window, bool showDialog);
+// The stub reset's settings on the insertion settings dialog; OK stores them in the process's
+// settings and answers true.
+bool ResetStubsDialog(QWidget* owner, bool hasSelection);
+// The stub reset through its settings dialog (and its confirmation from 50 symbols on); the
+// window repainted when anything was reset. The number of symbols reset.
+int ResetStubLocationsWithDialog(QWidget* owner, TKyForm& window);
 
 }  // namespace ky

@@ -1,12 +1,13 @@
 // The automatic insertion dialogs offscreen: the line flow object dialog's panels per use,
-// its flow boxes and "Find ...", the settings dialog of each command, the interface dialog's
-// pie size, and the commands run through them (saved as pictures when KY_FORM_IMAGES names a
+// its flow boxes and "Find ...", the settings dialog of each command and of the stub reset, the
+// interface dialog's pie size, and the commands run through them (saved as pictures when KY_FORM_IMAGES names a
 // folder).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
@@ -16,18 +17,24 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/Polyline.h"
 #include "oneline/autoinsert/forms/AutoInsertDialogs.h"
+#include "oneline/autoinsert/forms/DataMemoDialog.h"
 #include "oneline/autoinsert/forms/LineFlowObjectDisplayOptions.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "support/TestCaptions.h"
 
@@ -240,6 +247,115 @@ TEST_F(AutoInsertDialogs, TheCommandsRunOnOkAndChangeNothingOnCancel) {
   AutoInsertWithDialog(nullptr, *window_, TAutoInsertCommand::Lines, true);
   EXPECT_FALSE(KyAutoInsertSettings().AINoPieIfLimitIsZero);
   EXPECT_FLOAT_EQ(KyAutoInsertSettings().AIMinKV, 69);  // put back after the run
+}
+
+TEST_F(AutoInsertDialogs, TheStubResetRunsWithItsDialogsSettingsAndCancelResetsNothing) {
+  TDDObjectOptionList& levels = KyDefaultDrawingValues().GetList(TDDKind::LineXFMR);
+  for (int i = 0; i < levels.Count(); ++i) levels.GetOption(i)->PutData(KyDDFieldStubSize, "2", 0);
+  TBusObject* ends[2] = {};
+  for (const auto& [index, number, x] : {std::tuple{0, 7, 0.0}, std::tuple{1, 9, 100.0}}) {
+    ends[index] = new TBusObject(window_.get(), KyObjectModeIdle, number, x, 0, 1, 20, 1, 1, 0);
+    window_->Objects().Add(ends[index], false);
+    ASSERT_TRUE(ends[index]->LinkObject());
+    ends[index]->SetPokeRegion();
+  }
+  // The branch has no impedance: a bus tie, which keeps its line while bus ties get no stubs.
+  line_->AttachToAnchor(ends[0], true);
+  line_->AttachToSecondAnchor(ends[1]);
+  line_->FromBusRef = ps_.GetBusByNumber(7);
+  line_->ToBusRef = ps_.GetBusByNumber(9);
+  window_->Selection().Add(ends[0], false);
+  const std::vector<TLinePoint> drawn = line_->GetLineBody()->Vertices;
+
+  int lineDialogHeight = 0;
+  {
+    Tautolinedlg lines(nullptr);
+    lines.LoadValues(AutoLineDialogValues(TAutoInsertCommand::Lines, KyAutoInsertSettings(), 2));
+    lines.show();
+    lineDialogHeight = lines.height();
+  }
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<Tautolinedlg*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = true;
+    SaveDialogImage(*dialog, "ResetStubs.png");
+    EXPECT_TRUE(dialog->windowTitle().isEmpty());
+    EXPECT_TRUE(dialog->chkAISelected->isEnabled());
+    EXPECT_TRUE(dialog->chkAISelected->isChecked());
+    EXPECT_TRUE(dialog->BusTies->isVisible());
+    EXPECT_TRUE(dialog->NoBTBStubs->isVisible());
+    EXPECT_EQ(dialog->MaxBTBI->text(), "  0.00010");
+    for (QWidget* hidden : std::initializer_list<QWidget*>{dialog->panKVDependent, dialog->InsEquiv,
+                                                          dialog->InsertTextFields, dialog->OneCB,
+                                                          dialog->cbALINoPieIfLimitIsZero, dialog->cbAutoInsertMSLines})
+      EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    EXPECT_LT(dialog->chkAISelected->mapTo(dialog, QPoint()).y(), dialog->BusTies->mapTo(dialog, QPoint()).y());
+    EXPECT_LT(dialog->height(), lineDialogHeight);
+    dialog->chkAISelected->setChecked(false);
+    dialog->NoBTBStubs->setChecked(false);
+    dialog->MaxBTBI->setText("0.002");
+    dialog->reject();
+  });
+  EXPECT_EQ(ResetStubLocationsWithDialog(nullptr, *window_), 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(line_->GetLineBody()->Vertices, drawn);
+  EXPECT_TRUE(KyAutoInsertSettings().BusTieNoStubs);
+  EXPECT_FALSE(KyAutoInsertSettings().AIUseOnlySelected);
+  EXPECT_FLOAT_EQ(KyAutoInsertSettings().BusTieMaxImp, 0.0001f);
+
+  // OK on the whole window: both bus symbols are reset, the bus tie keeps its line while bus
+  // ties get no stubs, and takes a stub at each end once they do.
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = dynamic_cast<Tautolinedlg*>(QApplication::activeModalWidget())) {
+      dialog->chkAISelected->setChecked(false);
+      dialog->accept();
+    }
+  });
+  EXPECT_EQ(ResetStubLocationsWithDialog(nullptr, *window_), 2);
+  EXPECT_EQ(line_->GetLineBody()->Vertices, drawn);
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = dynamic_cast<Tautolinedlg*>(QApplication::activeModalWidget())) {
+      dialog->chkAISelected->setChecked(false);
+      dialog->NoBTBStubs->setChecked(false);
+      dialog->MaxBTBI->setText("0.002");
+      dialog->accept();
+    }
+  });
+  EXPECT_EQ(ResetStubLocationsWithDialog(nullptr, *window_), 2);
+  EXPECT_FALSE(KyAutoInsertSettings().BusTieNoStubs);
+  EXPECT_FALSE(KyAutoInsertSettings().AIUseOnlySelected);
+  EXPECT_FLOAT_EQ(KyAutoInsertSettings().BusTieMaxImp, 0.002f);
+  EXPECT_EQ(line_->GetLineBody()->Vertices.size(), 4u) << "a stub at each end";
+}
+
+TEST_F(AutoInsertDialogs, TheDataMemoGivesTheFieldOfTheCaptionChosenAndNoneWithoutOne) {
+  TfrmDataMemo session(nullptr);
+  session.show();
+  SaveDialogImage(session, "DataMemo.png");
+  EXPECT_EQ(session.windowTitle(), "Data memo");
+  EXPECT_EQ(session.comboField->currentText(), "<SELECT>");
+  EXPECT_EQ(session.GetSelectedField(), TKyFieldAddress{}) << "nothing chosen gives field 0";
+
+  // Over a class with fields every caption of the list names its own field.
+  TfrmDataMemo buses(nullptr, TBus::StaticClass());
+  EXPECT_EQ(buses.GetSelectedField(), TKyFieldAddress{});
+  TKyFieldCaptionList captions;
+  KyFillFieldCaptionList(TBus::StaticClass(), captions, KyAllFieldKinds, true, nullptr);
+  ASSERT_EQ(buses.comboField->count(), static_cast<int>(captions.size()));
+  ASSERT_FALSE(captions.empty());
+  std::map<std::u16string, int> uses;
+  for (const TKyFieldCaptionItem& item : captions) ++uses[item.Caption];
+  int checked = 0;
+  for (int i = 0; i < buses.comboField->count(); ++i) {
+    const TKyFieldCaptionItem& item = captions[static_cast<std::size_t>(i)];
+    if (uses[item.Caption] > 1 || !item.Field) continue;  // a caption used twice names its last field
+    buses.comboField->setCurrentIndex(i);
+    EXPECT_EQ(buses.GetSelectedField(), (TKyFieldAddress{item.Field->FieldType, item.Field->Location}))
+        << buses.comboField->currentText().toStdString();
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
 }
 
 }  // namespace auto_insert_dialogs_test
