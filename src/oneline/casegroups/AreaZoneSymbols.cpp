@@ -416,6 +416,9 @@ void RegisterAreaZoneSymbolClasses() {
   RegisterGroupSymbol<TAreaObject>(0);
   RegisterGroupSymbol<TZoneObject>(0);
   RegisterGroupSymbol<TSuperAreaObject>(std::string());
+  for (const TKyObjectClass* cls :
+       {&TAreaObject::StaticClass(), &TZoneObject::StaticClass(), &TSuperAreaObject::StaticClass()})
+    KeepClassNameAsFormerName(*cls);
   // Only the combined symbol has a code in the Java-compatible oneline.
   RegisterJavaRecordWriter("TAreaZoneObject", [](const TScreenObject& object, TKyStream& stream, int /*version*/) {
     static_cast<const TAreaZoneObject&>(object).WriteJavaStream(stream);

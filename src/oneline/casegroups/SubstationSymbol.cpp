@@ -515,6 +515,7 @@ void RegisterSubstationSymbolClasses() {
   RegisterCaseDisplayClass(TSubstationObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TSubstationObject>(&window, 0, 0.0, 0.0, 0.0, 0.0);
   });
+  KeepClassNameAsFormerName(TSubstationObject::StaticClass());
 }
 
 }  // namespace ky

@@ -13,6 +13,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
+#include "objects/KyGenericDataModel.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
@@ -402,25 +403,31 @@ TEST_F(AreaZoneSymbol, GroupRecordsOpenTheirCaseDialogs) {
 TEST_F(AreaZoneSymbol, GroupSymbolsGoByTheirDisplayTypeNames) {
   RegisterSubsystemSymbolClasses();
   RegisterSubstationSymbolClasses();
+  // The former names are the ones files written before these names carry.
   const struct {
     const TKyObjectClass& cls;
     const char* name;
     const char16_t* pretty;
+    const char* former;
   } cases[] = {
-      {TAreaObject::StaticClass(), "DisplayArea", u"Area"},
-      {TZoneObject::StaticClass(), "DisplayZone", u"Zone"},
-      {TSuperAreaObject::StaticClass(), "DisplaySuperArea", u"Super Area"},
-      {TKyOwnerObject::StaticClass(), "DisplayOwner", u"Owner"},
-      {TKyBusHubObject::StaticClass(), "DisplayBusHub", u"BusHub"},
-      {TInjectionGroupObject::StaticClass(), "DisplayInjectionGroup", u"Injection Group"},
-      {TSubstationObject::StaticClass(), "DisplaySubstation", u"Substation"},
+      {TAreaObject::StaticClass(), "DisplayArea", u"Area", "AreaObject"},
+      {TZoneObject::StaticClass(), "DisplayZone", u"Zone", "ZoneObject"},
+      {TSuperAreaObject::StaticClass(), "DisplaySuperArea", u"Super Area", "SuperAreaObject"},
+      {TKyOwnerObject::StaticClass(), "DisplayOwner", u"Owner", "KyOwnerObject"},
+      {TKyBusHubObject::StaticClass(), "DisplayBusHub", u"BusHub", "KyBusHubObject"},
+      {TInjectionGroupObject::StaticClass(), "DisplayInjectionGroup", u"Injection Group", "InjectionGroupObject"},
+      {TSubstationObject::StaticClass(), "DisplaySubstation", u"Substation", "SubstationObject"},
   };
+  TKyClassList classes;
+  for (const auto& c : cases) classes.push_back(&c.cls);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.cls.objectName(), c.name);
     EXPECT_EQ(c.cls.objectNamePretty(), c.pretty);
+    EXPECT_EQ(TKyGenericDataModel::FindObjectClassByName(classes, c.former, false), &c.cls);
   }
-  // The case diagram's display model finds them by that name.
+  // The case diagram's display model finds them by that name, and by the former one.
+  EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("areaobject", false), &TAreaObject::StaticClass());
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("DisplayArea", false), &TAreaObject::StaticClass());
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("displaysubstation", false), &TSubstationObject::StaticClass());
 }
