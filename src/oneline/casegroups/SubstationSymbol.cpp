@@ -23,6 +23,8 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/OnelineMenus.h"
@@ -288,6 +290,15 @@ const TKyObjectClass& TSubstationObject::StaticClass() {
 const TKyObjectClass& TSubstationObject::Class() const { return StaticClass(); }
 std::unique_ptr<TScreenObject> TSubstationObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TSubstationObject(*this));
+}
+
+void TSubstationObject::AddFields(const TDDAnaTypeList& list, bool drawNow) {
+  PlaceGroupFields(*this, list, drawNow, [this](double px, double py, const TDDAnaType& entry) {
+    return std::unique_ptr<TKyAnalogGenericObject>(
+        std::make_unique<TSubstationAnaObject>(Window, px, py, DeviceNumber, entry.FieldType,
+                                               static_cast<std::int16_t>(entry.TotalDigits),
+                                               static_cast<std::int16_t>(entry.Decimals)));
+  });
 }
 
 bool TSubstationObject::LinkObject() {

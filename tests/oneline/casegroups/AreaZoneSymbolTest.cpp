@@ -18,6 +18,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -290,6 +291,27 @@ TEST_F(AreaZoneSymbol, AddedFieldsStandInRowsOnBothSides) {
   ASSERT_EQ(named.size(), 5u);
   ASSERT_NE(dynamic_cast<const TSuperAreaAnaObject*>(named[0]), nullptr);
   EXPECT_EQ(named[0]->GetLinkedObject(), west.GetLinkedObject());
+  // A substation symbol places fields of its substation, by number, the same way.
+  ps_.SetBusSubstationByNumber(ps_.GetBusByNumber(5), 3, false, 0, "S3", "Ridge");
+  TSubstationObject ridge(window_.get(), 3, 40, 30, 10, 20);
+  ASSERT_TRUE(ridge.LinkObject());
+  TBasicPwrflowObject& ridgeSymbol = ridge;
+  const int objectsBefore = window_->Objects().Count();
+  ridgeSymbol.AddFields(list, false);
+  ASSERT_EQ(window_->Objects().Count(), objectsBefore + 5);
+  double sx = 0, sy = 0;
+  ridge.GetCenterPoints(sx, sy);
+  int placed = 0;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    const auto* field = dynamic_cast<const TSubstationAnaObject*>(o);
+    if (!field || field->GetAnchorObject() != &ridge) return;
+    EXPECT_EQ(field->GetLinkedObject(), ridge.GetLinkedObject());
+    if (placed++ == 0) {
+      EXPECT_NEAR(field->X, 40 - 3 * 1.5 * window_->DefaultFontSize / 14.54, 1e-9);
+      EXPECT_NEAR(field->Y, sy + 2.75 * 1.5 * window_->DefaultFontSize / 14.54, 1e-9);
+    }
+  });
+  EXPECT_EQ(placed, 5);
   // Nothing for an unlinked symbol or an empty list.
   TAreaObject missing(window_.get(), 99, 0, 0, 10, 20);
   EXPECT_FALSE(missing.LinkObject());
