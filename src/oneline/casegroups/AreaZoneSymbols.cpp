@@ -230,19 +230,19 @@ std::vector<TKyAnalogGenericObject*> PlaceGroupFields(TScreenObject& symbol, con
 }
 
 std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAnaTypeList& list, bool drawNow) {
-  return PlaceGroupFields(*this, list, drawNow,
-                          [this](double px, double py, const TDDAnaType& entry) -> std::unique_ptr<TKyAnalogGenericObject> {
-                            const auto digits = static_cast<std::int16_t>(entry.TotalDigits);
-                            const auto decimals = static_cast<std::int16_t>(entry.Decimals);
-                            if (LinkKind == KyLinkKindArea)
-                              return std::make_unique<TAreaAnaObject>(Window, px, py, DeviceNumber, entry.FieldType,
-                                                                      digits, decimals, entry.DeltaPerClick);
-                            if (LinkKind == KyLinkKindZone)
-                              return std::make_unique<TZoneAnaObject>(Window, px, py, DeviceNumber, entry.FieldType,
-                                                                      digits, decimals, entry.DeltaPerClick);
-                            return std::make_unique<TSuperAreaAnaObject>(Window, px, py, Trimmed(LinkName),
-                                                                         entry.FieldType, digits, decimals);
-                          });
+  const auto make = [this](double px, double py, const TDDAnaType& entry) -> std::unique_ptr<TKyAnalogGenericObject> {
+    const auto digits = static_cast<std::int16_t>(entry.TotalDigits);
+    const auto decimals = static_cast<std::int16_t>(entry.Decimals);
+    if (LinkKind == KyLinkKindArea)
+      return std::make_unique<TAreaAnaObject>(Window, px, py, DeviceNumber, entry.FieldType, digits, decimals,
+                                              entry.DeltaPerClick);
+    if (LinkKind == KyLinkKindZone)
+      return std::make_unique<TZoneAnaObject>(Window, px, py, DeviceNumber, entry.FieldType, digits, decimals,
+                                              entry.DeltaPerClick);
+    return std::make_unique<TSuperAreaAnaObject>(Window, px, py, Trimmed(LinkName), entry.FieldType, digits,
+                                                 decimals);
+  };
+  return PlaceGroupFields(*this, list, drawNow, make);
 }
 
 std::unique_ptr<TAreaZoneObject> TAreaZoneObject::CombinedFrom(const TAreaZoneObject& source) {
