@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "objects/FormerObjectNames.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
 #include "ui/MessageSink.h"
@@ -265,6 +267,8 @@ const TKyObjectClass* TKyGenericDataModel::FindObjectClass(std::string_view name
     lastFoundClass_ = found;
     return found;
   }
+  if (const std::string present = PresentObjectName(name); UpperTrim(present) != key)
+    return FindObjectClass(present, alsoSubData);
   if (alsoSubData)
     for (const TKyObjectClass* cls : classes)
       if (const TKyObjectClass* sub = TKyObject::FindSubDataClassByName(*cls, name)) return sub;
@@ -277,11 +281,37 @@ const TKyObjectClass* TKyGenericDataModel::FindObjectClassByName(const TKyClassL
   const std::string key = AsciiUpperText(name);
   for (const TKyObjectClass* cls : classes)
     if (cls && AsciiUpperText(cls->objectName()) == key) return cls;
+  if (const std::string present = PresentObjectName(name); AsciiUpperText(present) != key)
+    return FindObjectClassByName(classes, present, alsoSubData);
   if (alsoSubData)
     for (const TKyObjectClass* cls : classes)
       if (cls)
         if (const TKyObjectClass* sub = TKyObject::FindSubDataClassByName(*cls, name)) return sub;
   return nullptr;
+}
+
+namespace {
+
+// Upper-cased, trimmed former names and the present names they stand for.
+std::vector<std::pair<std::string, std::string>>& FormerObjectNames() {
+  static std::vector<std::pair<std::string, std::string>> names;
+  return names;
+}
+
+}  // namespace
+
+void RegisterFormerObjectName(std::string_view former, std::string_view present) {
+  auto& names = FormerObjectNames();
+  const std::string key = UpperTrim(former);
+  if (std::none_of(names.begin(), names.end(), [&](const auto& entry) { return entry.first == key; }))
+    names.emplace_back(key, std::string(present));
+}
+
+std::string PresentObjectName(std::string_view name) {
+  const std::string key = UpperTrim(name);
+  for (const auto& [former, present] : FormerObjectNames())
+    if (former == key) return present;
+  return std::string(name);
 }
 
 void TKyGenericDataModel::AddClassesRelatedTo(const TKyObjectClass& target,

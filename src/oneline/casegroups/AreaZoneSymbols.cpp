@@ -194,44 +194,32 @@ void TAreaZoneObject::AddFields(const TDDAnaTypeList& list, bool drawNow) {
   if (IsArea() || IsZone() || IsSuperArea()) AddGroupFields(list, drawNow);
 }
 
-std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAnaTypeList& list, bool drawNow) {
+std::vector<TKyAnalogGenericObject*> PlaceGroupFields(TScreenObject& symbol, const TDDAnaTypeList& list, bool drawNow,
+                                                      const TGroupFieldMaker& make) {
   std::vector<TKyAnalogGenericObject*> added;
-  const TKyObject* record = GetLinkedObject();
-  if (list.Count() == 0 || !record || !Window) return added;
-  // The font of the default drawing values at the group's highest nominal kV (super areas
-  // at 0 kV), else the window's.
+  const TKyObject* record = symbol.GetLinkedObject();
+  TNWin* window = symbol.Window;
+  if (list.Count() == 0 || !record || !window) return added;
   double kv = 0;
   if (const auto* group = dynamic_cast<const TBusGroup*>(record)) {
     kv = -9999.9;
     for (const TBus* bus : group->GetBusList())
       if (bus->GetNomVolt() > kv) kv = bus->GetNomVolt();
   }
-  const int fontSize = DefaultFieldFontPixels(*this, kv, Window->DefaultFontSize);
+  const int fontSize = DefaultFieldFontPixels(symbol, kv, window->DefaultFontSize);
   const double step = TNWin::SizeFromPixels(std::abs(fontSize)) * 1.5;
   double centreX = 0, centreY = 0;
-  GetCenterPoints(centreX, centreY);
+  symbol.GetCenterPoints(centreX, centreY);
   const double top = centreY + 2.75 * step;
-  const double width = 2 * (centreX - X);
+  const double width = 2 * (centreX - symbol.X);
   double px = 0, py = 0;
   for (const TDDAnaType& entry : list.Items()) {
     if (entry.Position >= 1 && entry.Position <= 8) {
       const int row = (entry.Position - 1) % 4;
-      px = entry.Position <= 4 ? X - 3 * step : X + width;
+      px = entry.Position <= 4 ? symbol.X - 3 * step : symbol.X + width;
       py = top - 1.5 * step * row;
     }
-    std::unique_ptr<TKyAnalogGenericObject> field;
-    const auto digits = static_cast<std::int16_t>(entry.TotalDigits);
-    const auto decimals = static_cast<std::int16_t>(entry.Decimals);
-    if (LinkKind == KyLinkKindArea)
-      field = std::make_unique<TAreaAnaObject>(Window, px, py, DeviceNumber, entry.FieldType, digits, decimals,
-                                               entry.DeltaPerClick);
-    else if (LinkKind == KyLinkKindZone)
-      field = std::make_unique<TZoneAnaObject>(Window, px, py, DeviceNumber, entry.FieldType, digits, decimals,
-                                               entry.DeltaPerClick);
-    else
-      field = std::make_unique<TSuperAreaAnaObject>(Window, px, py, Trimmed(LinkName), entry.FieldType, digits,
-                                                    decimals);
-    TKyAnalogGenericObject* raw = AddDefaultField(*Window, std::move(field), entry, fontSize, *this);
+    TKyAnalogGenericObject* raw = AddDefaultField(*window, make(px, py, entry), entry, fontSize, symbol);
     if (drawNow) {
       raw->SetPokeRegion();
       raw->Redraw(false, true);
@@ -239,6 +227,22 @@ std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAn
     added.push_back(raw);
   }
   return added;
+}
+
+std::vector<TKyAnalogGenericObject*> TAreaZoneObject::AddGroupFields(const TDDAnaTypeList& list, bool drawNow) {
+  const auto make = [this](double px, double py, const TDDAnaType& entry) -> std::unique_ptr<TKyAnalogGenericObject> {
+    const auto digits = static_cast<std::int16_t>(entry.TotalDigits);
+    const auto decimals = static_cast<std::int16_t>(entry.Decimals);
+    if (LinkKind == KyLinkKindArea)
+      return std::make_unique<TAreaAnaObject>(Window, px, py, DeviceNumber, entry.FieldType, digits, decimals,
+                                              entry.DeltaPerClick);
+    if (LinkKind == KyLinkKindZone)
+      return std::make_unique<TZoneAnaObject>(Window, px, py, DeviceNumber, entry.FieldType, digits, decimals,
+                                              entry.DeltaPerClick);
+    return std::make_unique<TSuperAreaAnaObject>(Window, px, py, Trimmed(LinkName), entry.FieldType, digits,
+                                                 decimals);
+  };
+  return PlaceGroupFields(*this, list, drawNow, make);
 }
 
 std::unique_ptr<TAreaZoneObject> TAreaZoneObject::CombinedFrom(const TAreaZoneObject& source) {
@@ -416,6 +420,9 @@ void RegisterAreaZoneSymbolClasses() {
   RegisterGroupSymbol<TAreaObject>(0);
   RegisterGroupSymbol<TZoneObject>(0);
   RegisterGroupSymbol<TSuperAreaObject>(std::string());
+  for (const TKyObjectClass* cls :
+       {&TAreaObject::StaticClass(), &TZoneObject::StaticClass(), &TSuperAreaObject::StaticClass()})
+    KeepClassNameAsFormerName(*cls);
   // Only the combined symbol has a code in the Java-compatible oneline.
   RegisterJavaRecordWriter("TAreaZoneObject", [](const TScreenObject& object, TKyStream& stream, int /*version*/) {
     static_cast<const TAreaZoneObject&>(object).WriteJavaStream(stream);

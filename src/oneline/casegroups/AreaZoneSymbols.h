@@ -3,6 +3,8 @@
 // symbol that links by its link kind; the three newer classes each link one kind.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "oneline/casegroups/LinkedShapeText.h"
@@ -36,6 +38,16 @@ class TAreaZoneGenericObject : public TLinkedShapeTextObject {
  protected:
   TAreaZoneGenericObject(const TAreaZoneGenericObject& source) = default;
 };
+
+// Puts a field made for each entry at the entry's position around the group symbol and
+// anchors it there: positions 1 to 4 in rows down from the top row left of the symbol, 5 to 8
+// the same rows at its right edge (rows 1.5 font heights apart; the font size of the default
+// drawing values at the linked group's highest nominal kV, 0 kV for a record without buses,
+// else the window's). With DrawNow each is drawn at once. Nothing for an empty list or an
+// unlinked symbol.
+using TGroupFieldMaker = std::function<std::unique_ptr<TKyAnalogGenericObject>(double x, double y, const TDDAnaType&)>;
+std::vector<TKyAnalogGenericObject*> PlaceGroupFields(TScreenObject& symbol, const TDDAnaTypeList& list, bool drawNow,
+                                                      const TGroupFieldMaker& make);
 
 class TAreaZoneObject : public TAreaZoneGenericObject {
  public:

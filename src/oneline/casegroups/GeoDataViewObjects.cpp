@@ -54,7 +54,7 @@ const TKyObjectClass& TGDVGenericObject::StaticClass() {
         spec.Fields.push_back(std::move(style));
         return spec;
       }(),
-      TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, "GDVGenericObject", false,
+      TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, "GeoGDVGenericObject", false,
                              {KyFieldTypeGeoDataViewStyleName}, {229, 489, 1442, 1487, 1787, 1837}});
   return cls;
 }
@@ -312,12 +312,13 @@ void DeviceKeys(const TKyObject* record, std::int32_t& number, std::string& id) 
   }
 }
 
-// The class of a member: its pretty name is the view's word and the record type's pretty
-// name ("Geographic Display Area"), its path the view's.
+// The class of a member: its object type name is "Geo" before the record's screen object
+// name ("GeoDisplayArea"), its pretty name the view's word and the record type's pretty name
+// ("Geographic Display Area"), its path the view's.
 class TGDVMemberClass : public TLinkedShapeClass {
  public:
   TGDVMemberClass(const char* className, const TKyObjectClass& parent, const TKyObjectClass& record)
-      : TLinkedShapeClass(className, className + 1, u"", parent), record_(record) {}
+      : TLinkedShapeClass(className, ("GeoDisplay" + record.objectName()).c_str(), u"", parent), record_(record) {}
   std::u16string objectNamePretty() const override {
     const std::u16string caption = GetDisplayObjectNameCaption("GDVPSObject");
     return (caption.empty() ? u"Geographic Display" : caption) + u" " + record_.objectNamePretty();
@@ -516,7 +517,7 @@ void TGDVZoneObject::UpdateKeysFromRecord() {
 // ---- Transient-stability models ----
 
 const TKyObjectClass& TGDVTSBusShuntObject::StaticClass() {
-  static const TKyObjectClass& cls = NewSymbolClass("TGDVTSBusShuntObject", "GDVTSBusShuntObject",
+  static const TKyObjectClass& cls = NewSymbolClass("TGDVTSBusShuntObject", "GeoGDVTSBusShuntObject",
                                                     TGDVGenericObject::StaticClass(), KyLinkedShapeFormatKinds);
   return cls;
 }
@@ -607,6 +608,7 @@ void RegisterMember() {
   RegisterCaseDisplayClass(T::StaticClass(), [](TNWin& window) {
     return std::make_unique<T>(&window, 0, 0, "", 0.0, 0.0, 0.0, 0.0);
   });
+  KeepClassNameAsFormerName(T::StaticClass());
 }
 
 }  // namespace
@@ -626,6 +628,8 @@ void RegisterGeoDataViewObjectClasses() {
   RegisterMember<TGDVTRLineSymbolObject>();
   RegisterMember<TGDVZoneObject>();
   RegisterMember<TGDVTSGenObject>();
+  KeepClassNameAsFormerName(TGDVGenericObject::StaticClass());
+  KeepClassNameAsFormerName(TGDVTSBusShuntObject::StaticClass());
 }
 
 }  // namespace ky

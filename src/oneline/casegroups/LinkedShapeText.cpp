@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "objects/FormerObjectNames.h"
 #include "objects/KyObject.h"
 #include "foundation/NumericHelpers.h"
 #include "oneline/DisplayFieldTypes.h"
@@ -96,6 +98,10 @@ std::u16string TLinkedShapeClass::objectNamePretty() const {
 const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
                                           const TKyObjectClass& parent) {
   return *new TLinkedShapeClass(className, objectName, prettyName, parent);
+}
+
+void KeepClassNameAsFormerName(const TKyObjectClass& cls) {
+  RegisterFormerObjectName(std::string_view(cls.ClassName()).substr(1), cls.objectName());
 }
 
 const TKyObjectClass& TLinkedShapeTextObject::StaticClass() {

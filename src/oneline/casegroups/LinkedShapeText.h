@@ -60,6 +60,9 @@ class TLinkedShapeClass : public TScreenObjectClass {
 // type's ("DisplayArea"), its pretty name the caption of that name, else the literal ("Area").
 const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
                                           const TKyObjectClass& parent);
+// Files written before these symbols took their display type names carry the class name
+// without its "T" ("AreaObject", "GDVAreaObject"): it is kept as the type's former name.
+void KeepClassNameAsFormerName(const TKyObjectClass& cls);
 
 // The SOData input: "nu" and "na" (any case) give 2, only "na" 0, only "nu" 1; else a first
 // character 0, 1 or 2; -1 leaves the value unchanged.

@@ -23,6 +23,8 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/OnelineMenus.h"
@@ -290,6 +292,15 @@ std::unique_ptr<TScreenObject> TSubstationObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TSubstationObject(*this));
 }
 
+void TSubstationObject::AddFields(const TDDAnaTypeList& list, bool drawNow) {
+  PlaceGroupFields(*this, list, drawNow, [this](double px, double py, const TDDAnaType& entry) {
+    return std::unique_ptr<TKyAnalogGenericObject>(
+        std::make_unique<TSubstationAnaObject>(Window, px, py, DeviceNumber, entry.FieldType,
+                                               static_cast<std::int16_t>(entry.TotalDigits),
+                                               static_cast<std::int16_t>(entry.Decimals)));
+  });
+}
+
 bool TSubstationObject::LinkObject() {
   TPowerSystem* system = CaseOfSymbolWindow(*this);
   int index = 0;
@@ -515,6 +526,7 @@ void RegisterSubstationSymbolClasses() {
   RegisterCaseDisplayClass(TSubstationObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TSubstationObject>(&window, 0, 0.0, 0.0, 0.0, 0.0);
   });
+  KeepClassNameAsFormerName(TSubstationObject::StaticClass());
 }
 
 }  // namespace ky

@@ -136,6 +136,9 @@ class TSubstationObject : public TSubstationGenericObject {
   // window's common items.
   std::vector<TKyCaseMenuItem> MenuItems();
   void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Substation fields keyed by its number around it, placed as a group symbol's
+  // (PlaceGroupFields) at the substation's highest nominal kV.
+  void AddFields(const TDDAnaTypeList& list, bool drawNow) override;
 
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;

@@ -319,6 +319,9 @@ void RegisterSubsystemSymbolClasses() {
   RegisterCaseDisplayClass(TInjectionGroupObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TInjectionGroupObject>(&window, 0, 0.0, 0.0, 0.0, 0.0, "");
   });
+  for (const TKyObjectClass* cls :
+       {&TKyOwnerObject::StaticClass(), &TKyBusHubObject::StaticClass(), &TInjectionGroupObject::StaticClass()})
+    KeepClassNameAsFormerName(*cls);
 }
 
 }  // namespace ky

@@ -8,6 +8,7 @@
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "grids/filters/FilterList.h"
+#include "objects/FormerObjectNames.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/DisplayObjectCondition.h"
@@ -68,7 +69,8 @@ std::unique_ptr<TDisplayObjectCondition> ReadCondition(TOnelineReader& r, int ve
   const std::int32_t managers = r.Int32();
   if (!r.CheckCount(managers, 15, "condition set types")) return nullptr;
   for (std::int32_t i = 0; i < managers && !r.Failed(); ++i) {
-    const std::string typeName = r.ShortString();
+    // A renamed display type is read under its former name too.
+    const std::string typeName = PresentObjectName(r.ShortString());
     const std::uint8_t flags = r.Byte();
     const std::string filterType = r.ShortString();
     const std::string filterName = r.ShortString();

@@ -13,10 +13,12 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/SuperArea.h"
+#include "objects/KyGenericDataModel.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -289,6 +291,27 @@ TEST_F(AreaZoneSymbol, AddedFieldsStandInRowsOnBothSides) {
   ASSERT_EQ(named.size(), 5u);
   ASSERT_NE(dynamic_cast<const TSuperAreaAnaObject*>(named[0]), nullptr);
   EXPECT_EQ(named[0]->GetLinkedObject(), west.GetLinkedObject());
+  // A substation symbol places fields of its substation, by number, the same way.
+  ps_.SetBusSubstationByNumber(ps_.GetBusByNumber(5), 3, false, 0, "S3", "Ridge");
+  TSubstationObject ridge(window_.get(), 3, 40, 30, 10, 20);
+  ASSERT_TRUE(ridge.LinkObject());
+  TBasicPwrflowObject& ridgeSymbol = ridge;
+  const int objectsBefore = window_->Objects().Count();
+  ridgeSymbol.AddFields(list, false);
+  ASSERT_EQ(window_->Objects().Count(), objectsBefore + 5);
+  double sx = 0, sy = 0;
+  ridge.GetCenterPoints(sx, sy);
+  int placed = 0;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    const auto* field = dynamic_cast<const TSubstationAnaObject*>(o);
+    if (!field || field->GetAnchorObject() != &ridge) return;
+    EXPECT_EQ(field->GetLinkedObject(), ridge.GetLinkedObject());
+    if (placed++ == 0) {
+      EXPECT_NEAR(field->X, 40 - 3 * 1.5 * window_->DefaultFontSize / 14.54, 1e-9);
+      EXPECT_NEAR(field->Y, sy + 2.75 * 1.5 * window_->DefaultFontSize / 14.54, 1e-9);
+    }
+  });
+  EXPECT_EQ(placed, 5);
   // Nothing for an unlinked symbol or an empty list.
   TAreaObject missing(window_.get(), 99, 0, 0, 10, 20);
   EXPECT_FALSE(missing.LinkObject());
@@ -402,25 +425,31 @@ TEST_F(AreaZoneSymbol, GroupRecordsOpenTheirCaseDialogs) {
 TEST_F(AreaZoneSymbol, GroupSymbolsGoByTheirDisplayTypeNames) {
   RegisterSubsystemSymbolClasses();
   RegisterSubstationSymbolClasses();
+  // The former names are the ones files written before these names carry.
   const struct {
     const TKyObjectClass& cls;
     const char* name;
     const char16_t* pretty;
+    const char* former;
   } cases[] = {
-      {TAreaObject::StaticClass(), "DisplayArea", u"Area"},
-      {TZoneObject::StaticClass(), "DisplayZone", u"Zone"},
-      {TSuperAreaObject::StaticClass(), "DisplaySuperArea", u"Super Area"},
-      {TKyOwnerObject::StaticClass(), "DisplayOwner", u"Owner"},
-      {TKyBusHubObject::StaticClass(), "DisplayBusHub", u"BusHub"},
-      {TInjectionGroupObject::StaticClass(), "DisplayInjectionGroup", u"Injection Group"},
-      {TSubstationObject::StaticClass(), "DisplaySubstation", u"Substation"},
+      {TAreaObject::StaticClass(), "DisplayArea", u"Area", "AreaObject"},
+      {TZoneObject::StaticClass(), "DisplayZone", u"Zone", "ZoneObject"},
+      {TSuperAreaObject::StaticClass(), "DisplaySuperArea", u"Super Area", "SuperAreaObject"},
+      {TKyOwnerObject::StaticClass(), "DisplayOwner", u"Owner", "KyOwnerObject"},
+      {TKyBusHubObject::StaticClass(), "DisplayBusHub", u"BusHub", "KyBusHubObject"},
+      {TInjectionGroupObject::StaticClass(), "DisplayInjectionGroup", u"Injection Group", "InjectionGroupObject"},
+      {TSubstationObject::StaticClass(), "DisplaySubstation", u"Substation", "SubstationObject"},
   };
+  TKyClassList classes;
+  for (const auto& c : cases) classes.push_back(&c.cls);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.cls.objectName(), c.name);
     EXPECT_EQ(c.cls.objectNamePretty(), c.pretty);
+    EXPECT_EQ(TKyGenericDataModel::FindObjectClassByName(classes, c.former, false), &c.cls);
   }
-  // The case diagram's display model finds them by that name.
+  // The case diagram's display model finds them by that name, and by the former one.
+  EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("areaobject", false), &TAreaObject::StaticClass());
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("DisplayArea", false), &TAreaObject::StaticClass());
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("displaysubstation", false), &TSubstationObject::StaticClass());
 }

@@ -1,7 +1,8 @@
 // Geographic data view objects: every member links by its keys and takes them back from its
 // record, a load keyed by bus and ID and a generator model keyed by its type text are found
 // again after their records are read, the style's
-// fixed size and toggled colours, and the format index from which the members have codes.
+// fixed size and toggled colours, the format index from which the members have codes, and
+// the object type names with the former names files still carry.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -25,6 +27,8 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/TestModelRecords.h"
+#include "objects/FormerObjectNames.h"
+#include "objects/KyGenericDataModel.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -217,6 +221,46 @@ TEST(GeoDataViewObjectFields, FieldsTheStyleDecidesAreNotOffered) {
   // The linked shape offers the shape file record; the objects of a view do not.
   EXPECT_FALSE(TLinkedShapeTextObject::StaticClass().SGGetFieldAvail(1442, 0, highest, nullptr).empty());
   EXPECT_FALSE(TGDVBusObject::StaticClass().SGGetFieldAvail(2170, 0, highest, nullptr).empty());
+}
+
+// The object type names put "Geo" before the record's display name; the names files written
+// before carry (the class name without its "T") still find the classes.
+TEST_F(GeoDataViewObject, TypeNamesPutGeoBeforeTheDisplayNameAndFormerNamesStillFindTheClass) {
+  struct TRow {
+    const TKyObjectClass& Class;
+    const char* Name;
+    const char* Former;
+  };
+  const TRow rows[] = {
+      {TGDVAreaObject::StaticClass(), "GeoDisplayArea", "GDVAreaObject"},
+      {TGDVBusObject::StaticClass(), "GeoDisplayBus", "GDVBusObject"},
+      {TGDVGenObject::StaticClass(), "GeoDisplayGen", "GDVGenObject"},
+      {TGDVInjectionGroupObject::StaticClass(), "GeoDisplayInjectionGroup", "GDVInjectionGroupObject"},
+      {TGDVLoadObject::StaticClass(), "GeoDisplayLoad", "GDVLoadObject"},
+      {TGDVSubstationObject::StaticClass(), "GeoDisplaySubstation", "GDVSubstationObject"},
+      {TGDVSuperAreaObject::StaticClass(), "GeoDisplaySuperArea", "GDVSuperAreaObject"},
+      {TGDVSwitchedShuntObject::StaticClass(), "GeoDisplayShunt", "GDVSwitchedShuntObject"},
+      {TGDVTRLineSymbolObject::StaticClass(), "GeoDisplayBranch", "GDVTRLineSymbolObject"},
+      {TGDVZoneObject::StaticClass(), "GeoDisplayZone", "GDVZoneObject"},
+      {TGDVTSBusShuntObject::StaticClass(), "GeoGDVTSBusShuntObject", "GDVTSBusShuntObject"},
+      {TGDVGenericObject::StaticClass(), "GeoGDVGenericObject", "GDVGenericObject"},
+  };
+  TKyClassList classes;
+  for (const TRow& row : rows) classes.push_back(&row.Class);
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(row.Class.objectName(), row.Name);
+    EXPECT_EQ(TKyGenericDataModel::FindObjectClassByName(classes, row.Name, false), &row.Class);
+    EXPECT_EQ(TKyGenericDataModel::FindObjectClassByName(classes, std::string(" ") + row.Former, false), &row.Class);
+    EXPECT_EQ(PresentObjectName(AsciiLowerText(row.Former)), row.Name);
+  }
+  // The case diagram's display model takes a former name too.
+  EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("GDVLoadObject", false), &TGDVLoadObject::StaticClass());
+  EXPECT_EQ(TGDVTSGenObject::StaticClass().objectName(), "GeoDisplay" + TTSGenObject::StaticClass().objectName());
+  EXPECT_EQ(PresentObjectName("GDVTSGenObject"), TGDVTSGenObject::StaticClass().objectName());
+  // Other names are left as they are; an unknown one finds nothing.
+  EXPECT_EQ(PresentObjectName("DisplayArea"), "DisplayArea");
+  EXPECT_EQ(TKyGenericDataModel::FindObjectClassByName(classes, "GDVNoSuchObject", false), nullptr);
 }
 
 TEST_F(GeoDataViewObject, ALoadIsFoundAgainAfterItsRecordIsRead) {
