@@ -17,6 +17,7 @@
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -362,6 +363,18 @@ int TKyForm::BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber) {
       symbol->ChangeBusNumber(oldNumber, newNumber);
       if (symbol->DeviceNumber != newNumber) symbol->DeviceNumber = newNumber;
       hit = true;
+    }
+    if (hit) ++changed;
+  });
+  // The fields keyed by bus: a branch field's near and far end each keep their side.
+  Objects().ForEach([&](TScreenObject* object) {
+    bool hit = false;
+    if (auto* line = dynamic_cast<TLineAnaGenericObject*>(object)) {
+      if (line->NearBus == oldNumber) line->NearBus = newNumber, hit = true;
+      if (line->FarBus == oldNumber) line->FarBus = newNumber, hit = true;
+    } else if (dynamic_cast<TBusAnaGenericObject*>(object) || dynamic_cast<TGLSAnaGenericObject*>(object)) {
+      auto* field = static_cast<TPokeObject*>(object);
+      if (field->DeviceNumber == oldNumber) field->DeviceNumber = newNumber, hit = true;
     }
     if (hit) ++changed;
   });
