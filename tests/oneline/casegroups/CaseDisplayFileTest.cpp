@@ -33,6 +33,7 @@
 #include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -281,8 +282,6 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
     // One object of each type, keyed to the case's elements where its keys are theirs.
     double x = 0;
     for (const std::string& name : KyFormDisplayClassNames()) {
-      // An unlinked three-winding symbol (its keys are three buses) is not read back: left out.
-      if (name == "T3WXformerObject") continue;
       const TKyObjectClass* cls = FindCaseOnelineClass(name);
       const TDrawnDisplayMaker* maker = cls ? CaseDisplayMakerOf(*cls) : nullptr;
       if (!maker) continue;
@@ -293,6 +292,12 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
           keys.size() == 3 ? std::vector<std::string>{"1", "2", "1"} : std::vector<std::string>{"1", "1"};
       for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
         object->PutData(keys[i].FieldType, values[i], keys[i].Location);
+      // A three-winding symbol keyed by three buses the case does not join (it stays unlinked).
+      if (auto* threeWinding = dynamic_cast<T3WXformerObject*>(object.get())) {
+        threeWinding->DeviceNumber = 1;
+        threeWinding->Key1 = 2;
+        threeWinding->Key2 = 7;
+      }
       object->X = x;
       object->Y = 2 * x;
       x += 10;
@@ -332,6 +337,7 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
     EXPECT_LT(lost.size(), written.size());
   }
   EXPECT_GE(made.size(), 40U);
+  EXPECT_NE(std::find(made.begin(), made.end(), "T3WXformerObject"), made.end());
   std::filesystem::remove_all(dir);
 }
 
