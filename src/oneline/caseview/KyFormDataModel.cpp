@@ -422,11 +422,8 @@ void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) 
   TNWinDataModel::EndClassLoad(cls, log);
 }
 
-bool TKyFormDataModel::WritesInExtraSections(const TKyObjectClass& cls) const {
-  const auto& names = KyFormAuxWriteClassNames();
-  return form_ && FindCaseOnelineClass(cls.ClassName()) == &cls &&
-         std::find(names.begin(), names.end(), cls.ClassName()) != names.end();
-}
+// A case diagram writes every section itself, in its own order.
+bool TKyFormDataModel::WritesInExtraSections(const TKyObjectClass& /*cls*/) const { return form_ != nullptr; }
 
 bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selectedOnly, std::string& errorText) {
   if (!form_) return true;
@@ -436,6 +433,37 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
   const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
     if (ok && !objects.empty()) ok = TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);
   };
+  // The window's drawn and option types of the plain diagram window by class name, and the
+  // case's option lists.
+  TKyClassList inherited;
+  TNWinDataModel::GetDisplayObjectClasses(inherited);
+  const auto inheritedNamed = [&](std::string_view name) -> const TKyObjectClass* {
+    const auto it = std::find_if(inherited.begin(), inherited.end(),
+                                 [&](const TKyObjectClass* c) { return c->ClassName() == name; });
+    return it == inherited.end() ? nullptr : *it;
+  };
+  const auto wholeInherited = [&](std::string_view name) {
+    if (const TKyObjectClass* cls = inheritedNamed(name))
+      if (const auto list = TNWinDataModel::GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
+  };
+  TKyGenericDataModel* caseModel = form_->CaseModelReference();
+  const auto wholeOfCase = [&](std::string_view name) {
+    if (!caseModel) return;
+    TKyClassList classes;
+    caseModel->GetObjectClasses(classes);
+    for (const TKyObjectClass* cls : classes)
+      if (cls && cls->ClassName() == name) {
+        if (const auto list = caseModel->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
+        return;
+      }
+  };
+  // Colours, filters, selection conditions, formatting sets and layers, whole.
+  wholeInherited("TCustomColors");
+  if (IKyFilterRecords* filters = KyFilterRecords())
+    wholeInherited(filters->FilterRecordClass().ClassName());
+  wholeOfCase("TDisplayObjectConditionPS");
+  wholeInherited("TConditionalDynamicFormatting");
+  wholeInherited("TScreenLayer");
   // The case's display option sets with one more taken from the window under the name that
   // a reader applies to its own window (added for this section only).
   {
@@ -448,10 +476,26 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     section(DisplayOptionSetClass(), objects);
     sets.Delete(current);
   }
-  // The case-bound types, each by identifier; with label keys the labelled ones first.
-  for (const std::string& name : KyFormAuxWriteClassNames()) {
-    const TKyObjectClass* cls = FindCaseOnelineClass(name);
-    if (!cls) continue;
+  // Colour maps, geographic view styles (with geographic symbols on the window) and the pie
+  // chart and gauge styles, whole.
+  wholeOfCase("TColorMap");
+  bool geographic = false;
+  ForEachObjectAndMember(form_->Objects(), [&](TScreenObject* o) {
+    geographic = geographic || o->Class().ClassName().rfind("TGDV", 0) == 0;
+  });
+  if (geographic) wholeOfCase("TGeoDataViewStyle");
+  wholeInherited("TKyPieChartGaugeStyle");
+  // The drawn types of the plain window, then the case-bound types, each by identifier (the
+  // selected objects only when asked); with label keys the labelled ones first.
+  std::vector<const TKyObjectClass*> caseBound;
+  for (const std::string& name : KyFormAuxWriteClassNames())
+    if (const TKyObjectClass* cls = FindCaseOnelineClass(name)) caseBound.push_back(cls);
+  // A case-bound type that is drawn too is written once, among the case-bound types.
+  std::vector<const TKyObjectClass*> written;
+  for (const auto& [cls, maker] : DrawnDisplayClasses())
+    if (std::find(caseBound.begin(), caseBound.end(), cls) == caseBound.end()) written.push_back(cls);
+  written.insert(written.end(), caseBound.begin(), caseBound.end());
+  for (const TKyObjectClass* cls : written) {
     std::vector<std::pair<std::string, TKyObject*>> sorted;
     ForEachWindowObject(*form_, selectedOnly, [&](TScreenObject* o) {
       if (&o->Class() == cls) sorted.emplace_back(o->GetIdentifierText(), o);
@@ -466,8 +510,8 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     KeyIdentifierChoice = keyKind;
   }
   KeyIdentifierChoice = keyKind;
-  // The full file ends with the window's views and one that describes the present display.
-  if (ok && !selectedOnly) {
+  // The window's views and one that describes the present display.
+  if (ok) {
     if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
     TSaveViewList& views = *form_->SavedViews;
     // Taken out again by itself: a view of the list that bears the same name stays.

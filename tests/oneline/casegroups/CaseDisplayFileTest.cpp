@@ -35,6 +35,9 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/Polyline.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/WindowBlockReaders.h"
@@ -112,6 +115,11 @@ class CaseDisplayFile : public ::testing::Test {
     std::ifstream in(path_);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("DATA (ScreenObject"), std::string::npos) << text;
+    // Each type has one section (two with label keys: the labelled objects first).
+    std::map<std::string, int> sections;
+    for (std::size_t at = text.find("DATA ("); at != std::string::npos; at = text.find("DATA (", at + 1))
+      ++sections[text.substr(at, text.find(',', at) - at)];
+    for (const auto& [header, count] : sections) EXPECT_LE(count, keyKind == KyKeyIdentifierLabel ? 2 : 1) << header;
     auto back = std::make_unique<TCaseWindow>(&ps_);
     test::TRecordingLog log;
     EXPECT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking, &log));
@@ -244,6 +252,42 @@ TEST_F(CaseDisplayFile, LabelledSymbolsAreWrittenFirstByTheirLabelsAndReadBack) 
   ASSERT_NE(byNumber, std::string::npos) << text;
   EXPECT_LT(byLabel, byNumber);
   EXPECT_NE(text.find("\"N1\"", byLabel), std::string::npos);
+}
+
+// The display file of a small diagram, byte for byte: layers, the current display's option
+// set, the pie chart styles with their colour map, the drawn types, the case-bound types by
+// identifier (a line with its vertices), and the view of the present display last. Numbers
+// are written exactly (they read back unchanged). The blocks are there even when nothing
+// was read before.
+TEST_F(CaseDisplayFile, WritesTheHandCheckedFile) {
+  Add("TBusObject", {"2"}, 50, 10);
+  Add("TBusObject", {"1"}, 10, 10);
+  Add("TGenObject", {"1", "1"}, 10, 30);
+  {
+    std::unique_ptr<TScreenObject> line = (*CaseDisplayMakerOf(*FindCaseOnelineClass("TACTransmissionLineObject")))(*window_);
+    auto* body = dynamic_cast<TMultiLineGenericObject&>(*line).GetLineBody();
+    body->AddPoint(10, 10);
+    body->AddPoint(50, 10.5);
+    for (const auto& [field, value] : {std::pair{0, "1"}, {1, "2"}, {2, "1"}}) {
+      const TKyFieldAddress key = line->Class().GetPrimaryKeyFields()[static_cast<std::size_t>(field)];
+      ASSERT_TRUE(line->PutData(key.FieldType, value, key.Location));
+    }
+    Place(std::move(line), 10, 10);
+  }
+  for (const auto& [cls, maker] : DrawnDisplayClasses())
+    if (cls->ClassName() == "TTextObject") {
+      std::unique_ptr<TScreenObject> text = maker(*window_);
+      ASSERT_TRUE(text->PutData(KyFieldTypeTextObjectFullText, "North end", 0));
+      Place(std::move(text), 5, 40);
+    }
+  std::string error;
+  ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path_.string(), false, error)) << error;
+  std::ifstream in(path_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream goldenFile(std::string(KY_TEST_DATA_DIR) + "/oneline/case_display.axd");
+  const std::string golden((std::istreambuf_iterator<char>(goldenFile)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(text, golden);
 }
 
 // A case diagram holding one object of every registered case-bound type, saved in each
