@@ -21,9 +21,9 @@ namespace {
 // take it.
 constexpr double KyBranchFieldTextScale = 14.54;
 
-// Y of a field beside an end on a mostly horizontal line: half a row above the point
-// towards the direction's side, a row more on the right-going side, a row less for the
-// lower codes (Lower), and another row on the right-going side.
+// Y of a field beside an end on a mostly horizontal line: on a line running right 2.5 rows
+// above the point (1.5 for the lower codes of a pair), on one running left 0.5 rows below it
+// (1.5 for the lower codes).
 double BesideEndY(double py, double dx, double r, bool lower) {
   const double s = dx > 0 ? 1.0 : -1.0;
   double y = py + 0.5 * r * s;

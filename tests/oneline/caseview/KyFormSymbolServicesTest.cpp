@@ -39,6 +39,13 @@ class TChoosingEvents : public IKyCaseOnelineEvents {
 
 std::string Trimmed(const std::string& text) { return TrimBlank(text); }
 
+// The symbol's from bus, to bus and circuit (trimmed).
+void ExpectKeys(const TBranchObject& symbol, int from, int to, const char* circuit) {
+  EXPECT_EQ(symbol.FromBus, from);
+  EXPECT_EQ(symbol.ToBus, to);
+  EXPECT_EQ(Trimmed(symbol.Circuit), circuit);
+}
+
 // Buses 1 to 3 with one line 1-2 (circuit 1) and two lines 1-3 (circuits 1 and 2).
 struct TDrawingCase {
   std::unique_ptr<TOPFSystem> System = SmallCase();
@@ -73,9 +80,7 @@ TEST(KyFormNewLine, TakesTheOnlyUndrawnBranchWithoutAsking) {
   TDrawingCase c;
   TBranchObject* symbol = c.NewSymbol();
   ASSERT_TRUE(c.Form->AssignBranchOfNewLine(*symbol, c.Bus(2), c.Bus(1)));
-  EXPECT_EQ(symbol->FromBus, 1);
-  EXPECT_EQ(symbol->ToBus, 2);
-  EXPECT_EQ(Trimmed(symbol->Circuit), "1");
+  ExpectKeys(*symbol, 1, 2, "1");
   EXPECT_EQ(symbol->GetLinkedObject(), c.Line12);
   EXPECT_TRUE(sink.Texts.empty());
   EXPECT_TRUE(events.Captions.empty());
@@ -108,9 +113,7 @@ TEST(KyFormNewLine, SeveralUndrawnBranchesOfferTheirChoiceAndANewLine) {
     EXPECT_EQ(events.Choices[2], "Add a new line between Bus One (1) and Bus Three (3)");
     EXPECT_EQ(events.Explanation.rfind("2 lines not yet drawn", 0), 0U) << events.Explanation;
     EXPECT_NE(events.Explanation.find("\n    Bus One (1) and Bus Three (3).\n"), std::string::npos);
-    EXPECT_EQ(symbol->FromBus, 1);
-    EXPECT_EQ(symbol->ToBus, 3);
-    EXPECT_EQ(Trimmed(symbol->Circuit), row.Circuit);
+    ExpectKeys(*symbol, 1, 3, row.Circuit);
     EXPECT_EQ(symbol->GetLinkedObject() != nullptr, row.Linked);
     EXPECT_TRUE(sink.Texts.empty());
   }
@@ -158,9 +161,7 @@ TEST(KyFormNewLine, NewLinesTakeTheNextFreeCircuitAndOpenEndsKeepTheOtherEnd) {
   // Between buses without a line: circuit 1, nothing asked.
   TBranchObject* fresh = c.NewSymbol();
   ASSERT_TRUE(c.Form->AssignBranchOfNewLine(*fresh, c.Bus(2), c.Bus(3)));
-  EXPECT_EQ(fresh->FromBus, 2);
-  EXPECT_EQ(fresh->ToBus, 3);
-  EXPECT_EQ(Trimmed(fresh->Circuit), "1");
+  ExpectKeys(*fresh, 2, 3, "1");
   // A DC line: the first free character from "1"; with the DC line 2-3 "1" drawn, Yes
   // gives "2".
   TBranchObject* dc = c.NewSymbol(true);
