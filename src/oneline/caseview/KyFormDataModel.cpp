@@ -73,7 +73,7 @@ TNameKeyedGroup NameKeyedGroupOf(const TKyObjectClass& cls) {
   const std::string& name = link->ClassName();
   if (name == "TBus") return TNameKeyedGroup::Bus;
   if (name == "TTRLine") return TNameKeyedGroup::Branch;
-  if (name == "TGen" || name == "TLoad" || name == "TSwitchedShunt") return TNameKeyedGroup::Device;
+  if (name == "TGen" || name == "TBusLoad" || name == "TSwitchedSHunt") return TNameKeyedGroup::Device;
   if (name == "TMSLine") return TNameKeyedGroup::MSLine;
   if (name == "TDCLine") return TNameKeyedGroup::DCLine;
   if (name == "T3WXFormer") return TNameKeyedGroup::ThreeWinding;
@@ -144,7 +144,7 @@ TKyObject* FindElementByLabel(TPowerSystem& system, TNameKeyedGroup group, const
       return buses[0]->FindDCLine(buses[1], circuit.substr(0, 1));
     case TNameKeyedGroup::Device:
       if (name == "TGen") return buses[0]->FindGen(circuit);
-      if (name == "TLoad") return buses[0]->FindLoad(circuit);
+      if (name == "TBusLoad") return buses[0]->FindLoad(circuit);
       return buses[0]->FindSwitchedShunt(circuit);
     case TNameKeyedGroup::None:
     case TNameKeyedGroup::Bus:
@@ -304,8 +304,12 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
   if (keys.Class)
     if (TPowerSystem* system = CaseOfOptionClass(*keys.Class))
       return system->FindOrCreateObject(keys, values, errorText, created, creationMode);
-  if (TKyObject* found = TNWinDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
-    return found;
+  // A case-bound type that the plain window draws too is found here alone: the plain
+  // window would take its name keys for numbers.
+  const TDrawnDisplayMaker* caseMaker = keys.Class && form_ ? CaseDisplayMakerOf(*keys.Class) : nullptr;
+  if (!caseMaker)
+    if (TKyObject* found = TNWinDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
+      return found;
   if (created || !keys.Class || !form_) return nullptr;
   // A view by its name; a new one shows display information at 100 percent.
   if (IsViewClass(*keys.Class)) {
@@ -318,18 +322,26 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
     created = true;
     return form_->SavedViews->Add(name, 100, 0, 0);
   }
-  const TDrawnDisplayMaker* maker = CaseDisplayMakerOf(*keys.Class);
-  if (!maker) return nullptr;
+  if (!caseMaker) return nullptr;
+  TKyObject* object = FindOrCreateCaseBound(*caseMaker, keys, values, errorText, created, creationMode);
+  // A new object stands for its element at once.
+  if (auto* screen = created ? dynamic_cast<TScreenObject*>(object) : nullptr) screen->LinkObject();
+  return object;
+}
+
+TKyObject* TKyFormDataModel::FindOrCreateCaseBound(const TDrawnDisplayMaker& maker, const TKyKeyLayout& keys,
+                                                   const std::vector<std::string>& values, std::string& errorText,
+                                                   bool& created, std::uint8_t& creationMode) {
   TNameKeyedGroup group = NameKeyedGroupOf(*keys.Class);
   if (keys.LookupKind == KyLookupLabel && group != TNameKeyedGroup::None)
-    return FindOrCreateByLabel(*maker, static_cast<int>(group), keys, values, errorText, created, creationMode);
+    return FindOrCreateByLabel(maker, static_cast<int>(group), keys, values, errorText, created, creationMode);
   const bool byName = keys.LookupKind == KyLookupSecondaryKey;
   // Name keys resolve through the buses of bus, branch and device symbols only.
   if (group != TNameKeyedGroup::Bus && group != TNameKeyedGroup::Branch && group != TNameKeyedGroup::Device)
     group = TNameKeyedGroup::None;
   if (group == TNameKeyedGroup::None)
     return !byName || SameKeyFields(keys.Class->GetSecondaryKeyFields(), keys.Class->GetPrimaryKeyFields())
-               ? FindOrMakeDisplayObject(*maker, keys, values, errorText, created, creationMode)
+               ? FindOrMakeDisplayObject(maker, keys, values, errorText, created, creationMode)
                : nullptr;
   // The bus keys as numbers: given (an integer), or the case's buses of the names.
   TPowerSystem* system = byName ? form_->GetPowerSystem() : nullptr;
@@ -352,9 +364,9 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
   // whatever its buses (unlinked when the case lacks them).
   if (group != TNameKeyedGroup::Branch && firstBus <= 0) {
     std::uint8_t never = KyCreateNever;
-    return FindOrMakeDisplayObject(*maker, byNumber, numbered, errorText, created, never);
+    return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, never);
   }
-  return FindOrMakeDisplayObject(*maker, byNumber, numbered, errorText, created, creationMode);
+  return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, creationMode);
 }
 
 TKyObject* TKyFormDataModel::FindOrCreateByLabel(const TDrawnDisplayMaker& maker, int groupCode,
@@ -429,6 +441,8 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
   if (!form_) return true;
   const int keyKind = KeyIdentifierChoice.load();
   TAuxWriteOptions options;
+  // Records written by names carry no numbers, so that a reader finds them by the names.
+  options.SecondaryKeysSuffice = true;
   bool ok = true;
   const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
     if (ok && !objects.empty()) ok = TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);

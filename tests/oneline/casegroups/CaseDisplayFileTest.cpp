@@ -14,13 +14,19 @@
 #include <utility>
 #include <vector>
 
+#include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
+#include "foundation/FileStringList.h"
+#include "formats/ieee/IEEECommonFormat.h"
+#include "network/branches/TRLine.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "objects/BasicObj.h"
 #include "objects/KeyIdentifierChoiceScope.h"
 #include "objects/KyLabels.h"
+#include "objects/KyObjectText.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -288,6 +294,83 @@ TEST_F(CaseDisplayFile, WritesTheHandCheckedFile) {
   const std::string golden((std::istreambuf_iterator<char>(goldenFile)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(text, golden);
+}
+
+std::unique_ptr<TOPFSystem> ReadIeee14(int offset) {
+  std::ifstream in(std::string(KY_TEST_DATA_DIR) + "/formats/cdf/ieee14cdf.txt", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  auto system = std::make_unique<TOPFSystem>("ieee14");
+  TFileStringList lines;
+  EXPECT_TRUE(lines.LoadFromText(text, "ieee14cdf.txt"));
+  std::string last;
+  TIEEEReadResult result;
+  EXPECT_TRUE(ReadIEEECommonFormatCase(lines, *system, last, {}, result)) << result.ErrorText;
+  std::vector<TBus*> buses;
+  for (TBus* bus : system->Buses()) buses.push_back(bus);
+  for (auto it = buses.rbegin(); offset != 0 && it != buses.rend(); ++it)
+    system->RenumberBus(*it, (*it)->GetBusNum() + offset, nullptr);
+  return system;
+}
+
+// Per object: its type, display number, position and the element it stands for by the
+// element's names (its secondary key texts), or "unlinked".
+std::multiset<std::string> LinksOf(const TNWin& window) {
+  std::multiset<std::string> links;
+  window.Objects().ForEach([&](TScreenObject* o) {
+    std::string text = o->Class().ClassName() + " #" + o->SGGetField(KyFieldTypeSOAuxiliaryID, 0, 0, 0) + " at " +
+                       std::to_string(o->X) + "," + std::to_string(o->Y) + ":";
+    const TKyObject* element = o->GetLinkedObject();
+    if (!element) text += " unlinked";
+    for (const TKyFieldAddress& key : element ? element->Class().GetSecondaryKeyFields() : std::vector<TKyFieldAddress>{})
+      text += " " + element->SGGetField(key.FieldType, key.Location, 0, 0);
+    links.insert(text);
+  });
+  return links;
+}
+
+// A diagram of a whole case written by names and read into an empty diagram of a copy whose
+// buses were all renumbered: every object comes back, linked to the element of the same
+// names.
+TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
+  const auto original = ReadIeee14(0);
+  const auto renumbered = ReadIeee14(1000);
+  ASSERT_NE(renumbered->GetBusByNumber(1014), nullptr);
+  window_ = std::make_unique<TCaseWindow>(original.get());
+  const auto keysOf = [](const TKyObject& element) {
+    std::vector<std::string> keys;
+    for (const TKyFieldAddress& key : element.Class().GetPrimaryKeyFields())
+      keys.push_back(TrimCopy(element.SGGetField(key.FieldType, key.Location, 0, 0)));
+    return keys;
+  };
+  double x = 0;
+  for (TBus* bus : original->Buses()) {
+    Add("TBusObject", keysOf(*bus), x += 20, 10);
+    Add("TBusAnaObject", keysOf(*bus), x, 14);
+    for (TBusLoad* load : bus->Loads()) Add("TLoadObject", keysOf(*load), x, 30);
+  }
+  for (TGen* gen : original->Gens()) Add("TGenObject", keysOf(*gen), x += 20, 40);
+  for (TTRLine* branch = original->FirstBranch(); branch; branch = branch->NextBranch()) {
+    const std::vector<std::string> keys = keysOf(*branch);
+    Add(branch->IsTransformer() ? "TTransformerObject" : "TACTransmissionLineObject", keys, 0, 0);
+    Add("TLineAnaObject", keys, x += 20, 60);
+    Add("TLinePieChartObject", keys, x, 64);
+  }
+  const std::multiset<std::string> written = LinksOf(*window_);
+  ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& t) { return t.ends_with("unlinked"); }), 0);
+  {
+    const TKeyIdentifierChoiceScope scope(KyKeyIdentifierSecondary);
+    std::string error;
+    ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path_.string(), false, error)) << error;
+  }
+  std::ifstream in(path_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Every record is keyed by names alone: no numbers, and no record without its first name.
+  EXPECT_EQ(text.find("BusNum"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\n\"\" "), std::string::npos) << text;
+  TCaseWindow back(renumbered.get());
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), back, KyCreateWithoutAsking, &log)) << log.lines.front();
+  EXPECT_EQ(LinksOf(back), written);
 }
 
 // A case diagram holding one object of every registered case-bound type, saved in each
