@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <sstream>
 
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
@@ -395,6 +396,44 @@ int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::string_view oldID, std
   });
   if (changed) BuildKeyIndexIfPresent();
   return changed;
+}
+
+int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::int32_t newBusNumber, int kind, std::string_view oldID,
+                             std::string_view newID) {
+  static constexpr const char* kFieldKinds[] = {"TGenAnaGenericObject", "TLoadAnaGenericObject",
+                                                "TShuntAnaGenericObject"};
+  if (kind < 1 || kind > 3) return 0;
+  const char* fieldKind = kFieldKinds[kind - 1];
+  int changed = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* field = dynamic_cast<TGLSAnaGenericObject*>(object);
+    if (field && field->Class().InheritsFromNamed(fieldKind) &&
+        field->ChangeDeviceKey(busNumber, newBusNumber, std::string(newID), std::string(oldID)))
+      ++changed;
+  });
+  if (changed) BuildKeyIndexIfPresent();
+  return changed;
+}
+
+int TKyForm::UnlinkSymbolsOfBus(std::int32_t busNumber) {
+  // The key fields that hold terminal bus numbers: a bus number at any location, and the
+  // three winding buses of a three-winding transformer in one text.
+  constexpr std::uint16_t kBusNumField = 1, kWindingBusesField = 545;
+  const std::string number = std::to_string(busNumber);
+  int unlinked = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    if (!object->GetLinkedObject() || !object->GetLinkObjectClass()) return;
+    bool hit = false;
+    for (const TKyFieldAddress& key : object->Class().GetPrimaryKeyFields()) {
+      if (key.FieldType != kBusNumField && key.FieldType != kWindingBusesField) continue;
+      std::istringstream words(object->SGGetField(key.FieldType, key.Location, 0, 0));
+      for (std::string word; !hit && words >> word;) hit = word == number;
+    }
+    if (!hit) return;
+    object->SetLinkedObject(nullptr);
+    ++unlinked;
+  });
+  return unlinked;
 }
 
 void TKyForm::BuildKeyIndexIfPresent() {

@@ -222,6 +222,14 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // Every device symbol of the bus with the old ID takes the new one (trimmed, two
   // characters at most); answers how many changed.
   virtual int DeviceIDChanged(std::int32_t busNumber, std::string_view oldID, std::string_view newID);
+  // A device of the bus changed its bus or ID: of kind 1 every generator field, 2 every load
+  // field, 3 every shunt field keyed to the bus and the old ID takes the new bus and ID;
+  // answers how many changed.
+  int DeviceIDChanged(std::int32_t busNumber, std::int32_t newBusNumber, int kind, std::string_view oldID,
+                      std::string_view newID);
+  // Every element symbol or field whose keys name the bus among its terminal buses loses its
+  // link (the bus changed or goes); answers how many were unlinked.
+  int UnlinkSymbolsOfBus(std::int32_t busNumber);
 
   // ---- Commands the derived windows give behaviour ----
   virtual int SaveOnelineAs() { return 0; }

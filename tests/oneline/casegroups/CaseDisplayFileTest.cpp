@@ -14,10 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
-#include "foundation/FileStringList.h"
-#include "formats/ieee/IEEECommonFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
@@ -47,6 +44,7 @@
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/WindowBlockReaders.h"
+#include "support/Ieee14Case.h"
 #include "support/TestLogSinks.h"
 
 namespace ky {
@@ -296,22 +294,6 @@ TEST_F(CaseDisplayFile, WritesTheHandCheckedFile) {
   EXPECT_EQ(text, golden);
 }
 
-std::unique_ptr<TOPFSystem> ReadIeee14(int offset) {
-  std::ifstream in(std::string(KY_TEST_DATA_DIR) + "/formats/cdf/ieee14cdf.txt", std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  auto system = std::make_unique<TOPFSystem>("ieee14");
-  TFileStringList lines;
-  EXPECT_TRUE(lines.LoadFromText(text, "ieee14cdf.txt"));
-  std::string last;
-  TIEEEReadResult result;
-  EXPECT_TRUE(ReadIEEECommonFormatCase(lines, *system, last, {}, result)) << result.ErrorText;
-  std::vector<TBus*> buses;
-  for (TBus* bus : system->Buses()) buses.push_back(bus);
-  for (auto it = buses.rbegin(); offset != 0 && it != buses.rend(); ++it)
-    system->RenumberBus(*it, (*it)->GetBusNum() + offset, nullptr);
-  return system;
-}
-
 // Per object: its type, display number, position and the element it stands for by the
 // element's names (its secondary key texts), or "unlinked".
 std::multiset<std::string> LinksOf(const TNWin& window) {
@@ -332,8 +314,8 @@ std::multiset<std::string> LinksOf(const TNWin& window) {
 // buses were all renumbered: every object comes back, linked to the element of the same
 // names.
 TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
-  const auto original = ReadIeee14(0);
-  const auto renumbered = ReadIeee14(1000);
+  const auto original = test::ReadIeee14(0);
+  const auto renumbered = test::ReadIeee14(1000);
   ASSERT_NE(renumbered->GetBusByNumber(1014), nullptr);
   window_ = std::make_unique<TCaseWindow>(original.get());
   const auto keysOf = [](const TKyObject& element) {
@@ -371,6 +353,31 @@ TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
   test::TRecordingLog log;
   ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), back, KyCreateWithoutAsking, &log)) << log.lines.front();
   EXPECT_EQ(LinksOf(back), written);
+}
+
+// The symbols and fields whose keys name a bus lose their link when the bus changes; the
+// others keep theirs.
+using CaseDiagramBus = CaseDisplayFile;
+TEST_F(CaseDiagramBus, UnlinkingABusReachesEverySymbolAndFieldAtIt) {
+  struct Row {
+    int Bus;
+    int Unlinked;
+    std::multiset<std::string> StillLinked;
+  };
+  for (const Row& row : {Row{1, 6, {"TAreaObject", "TBusAnaObject", "TBusObject"}},
+                         Row{2, 5, {"TAreaObject", "TBusObject", "TGenAnaObject", "TGenObject"}},
+                         Row{9, 0, {"TACTransmissionLineObject", "TAreaObject", "TBusAnaObject", "TBusObject", "TBusObject",
+                                    "TGenAnaObject", "TGenObject", "TLineAnaObject", "TLinePieChartObject"}}}) {
+    SCOPED_TRACE(row.Bus);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    AddSmallDiagram();
+    EXPECT_EQ(window_->UnlinkSymbolsOfBus(row.Bus), row.Unlinked);
+    std::multiset<std::string> linked;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (o->GetLinkedObject()) linked.insert(o->Class().ClassName());
+    });
+    EXPECT_EQ(linked, row.StillLinked);
+  }
 }
 
 // A case diagram holding one object of every registered case-bound type, saved in each
