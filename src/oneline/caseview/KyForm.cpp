@@ -436,6 +436,17 @@ int TKyForm::UnlinkSymbolsOfBus(std::int32_t busNumber) {
   return unlinked;
 }
 
+bool TKyForm::HasLinkedElement(const TScreenLList& group) const {
+  bool linked = false;
+  group.ForEach([&](TScreenObject* object) {
+    const TKyObjectClass& cls = object->Class();
+    linked = linked || (dynamic_cast<const TBasicPwrflowObject*>(object) && object->GetLinkedObject() &&
+                        !cls.InheritsFromNamed("TCBGenericObject") && !cls.InheritsFromNamed("TAreaZoneObject") &&
+                        !cls.InheritsFromNamed("TKyGaugeObject"));
+  });
+  return linked;
+}
+
 void TKyForm::BuildKeyIndexIfPresent() {
   if (HasKeyIndex()) BuildKeyIndex();
 }

@@ -230,6 +230,9 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // Every element symbol or field whose keys name the bus among its terminal buses loses its
   // link (the bus changed or goes); answers how many were unlinked.
   int UnlinkSymbolsOfBus(std::int32_t busNumber);
+  // Whether any element symbol of the group (not a breaker, area or zone symbol or gauge)
+  // stands for an element of the case.
+  bool HasLinkedElement(const TScreenLList& group) const;
 
   // ---- Commands the derived windows give behaviour ----
   virtual int SaveOnelineAs() { return 0; }

@@ -1,5 +1,6 @@
 // Display auxiliary files of a case diagram: the case-bound objects written by the window
-// and read back into an empty window, by number and by name.
+// and read back into an empty window, by number and by name; and the links a changed bus
+// takes from the diagram.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,7 @@
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/Polyline.h"
+#include "oneline/SelectionGroup.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
@@ -377,6 +379,27 @@ TEST_F(CaseDiagramBus, UnlinkingABusReachesEverySymbolAndFieldAtIt) {
       if (o->GetLinkedObject()) linked.insert(o->Class().ClassName());
     });
     EXPECT_EQ(linked, row.StillLinked);
+  }
+}
+
+// A group holds a linked element when one of its element symbols is linked; an area
+// symbol, a field or an unlinked symbol is none.
+TEST_F(CaseDiagramBus, AGroupHoldsALinkedElementOnlyThroughALinkedElementSymbol) {
+  AddSmallDiagram();
+  window_->UnlinkSymbolsOfBus(2);
+  std::map<std::string, std::vector<TScreenObject*>> byClass;
+  window_->Objects().ForEach([&](TScreenObject* o) { byClass[o->Class().ClassName()].push_back(o); });
+  struct Row {
+    std::vector<std::string> Members;
+    bool Linked;
+  };
+  for (const Row& row : {Row{{}, false}, Row{{"TAreaObject", "TBusAnaObject", "TACTransmissionLineObject"}, false},
+                         Row{{"TAreaObject", "TGenObject"}, true}, Row{{"TBusObject"}, true}}) {
+    TGroup group(window_.get());
+    group.NotifyMainWindow = false;
+    for (const std::string& name : row.Members) group.Add(byClass.at(name).front(), true);
+    EXPECT_EQ(window_->HasLinkedElement(group), row.Linked) << (row.Members.empty() ? "" : row.Members.back());
+    group.Clear();
   }
 }
 
