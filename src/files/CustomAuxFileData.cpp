@@ -1181,8 +1181,14 @@ bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel
   // The key fields and the required fields first, when the list lacks them.
   {
     TSGFieldList front;
-    bool hasLabel = list.IndexOfFieldType(KyFieldTypeLabel) >= 0;
-    if (!hasLabel)
+    const auto holdsAll = [&](const std::vector<TKyFieldAddress>& keys) {
+      return !keys.empty() && std::all_of(keys.begin(), keys.end(), [&](const TKyFieldAddress& k) {
+        return list.IndexOfField(k.FieldType, k.Location) >= 0;
+      });
+    };
+    const bool keyed = list.IndexOfFieldType(KyFieldTypeLabel) >= 0 ||
+                       (options.SecondaryKeysSuffice && holdsAll(cls.GetSecondaryKeyFields()));
+    if (!keyed)
       for (const TKyFieldAddress& k : cls.GetPrimaryKeyFields())
         if (list.IndexOfField(k.FieldType, k.Location) < 0) front.AddField(k.FieldType, k.Location);
     if (!options.OnlyKeyFields) {

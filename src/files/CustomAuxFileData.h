@@ -151,6 +151,9 @@ struct TAuxWriteOptions {
   // Only the type's key fields are added in front of the list given (SaveData): not the
   // fields a new object needs nor those other values are stated on.
   bool OnlyKeyFields = false;
+  // A list that holds all of the type's secondary key fields names its records by them
+  // alone: the primary keys are not added in front (a reader would take those instead).
+  bool SecondaryKeysSuffice = false;
   bool WithSubData = true;
   // The SUBDATA types to write with every object, without asking; null: each type's write
   // mode decides.

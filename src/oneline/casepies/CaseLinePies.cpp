@@ -18,6 +18,7 @@
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casepies/BranchPieKeys.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/NearestBranch.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/styles/HintValues.h"
@@ -47,6 +48,7 @@ constexpr std::uint16_t kFlowTypeField = 1753;
 TCasePieFields LinePieFields() {
   TCasePieFields f;
   f.Rows.push_back(PieStyleNameField(KyFieldTypeSOStyle, &TLinePieChartObject::PieStyle));
+  f.Rows.push_back(BranchFieldEndNameField());
   f.Withdrawn = {KyFieldTypeVariableName, KyFieldTypeIncrementValue};
   f.DropFromFile = f.Withdrawn;
   f.AddToFile = {{KyFieldTypeSOStyle, 0}};

@@ -82,7 +82,8 @@ void SetTapAndPhase(TTRLine& branch, double tap, double phase) {
 
 const TKyObjectClass& TLineAnaObject::StaticClass() {
   static const TKyObjectClass& cls =
-      CaseBoundClass("TLineAnaObject", TLineAnaGenericObject::StaticClass(), TTRLine::StaticClass());
+      CaseBoundClass("TLineAnaObject", TLineAnaGenericObject::StaticClass(), TTRLine::StaticClass(),
+                     {BranchFieldEndNameField()});
   return cls;
 }
 const TKyObjectClass& TLineAnaObject::Class() const { return StaticClass(); }

@@ -29,6 +29,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "options/SimulationOptions.h"
 #include "ui/MessageSink.h"
@@ -152,6 +153,18 @@ TKyFieldDef LinkedRecordTextField(std::uint16_t fieldType, int highestLocation) 
   d.GetText = [fieldType](const TKyObject& o, int location) {
     const TKyObject* record = static_cast<const TScreenObject&>(o).GetLinkedObject();
     return record ? record->SGGetField(fieldType, location, 0, 0) : std::string();
+  };
+  return d;
+}
+
+TKyFieldDef BranchFieldEndNameField() {
+  TKyFieldDef d = LinkedRecordTextField(KyFieldTypeBusNameNomVolt, 1);
+  d.GetText = [](const TKyObject& o, int location) {
+    const auto& field = static_cast<const TLineAnaGenericObject&>(o);
+    const auto* branch = dynamic_cast<const TTRLine*>(field.GetLinkedObject());
+    if (!branch || (location != 0 && location != 1) || !branch->GetFromBus()) return std::string();
+    const bool nearIsFrom = branch->GetFromBus()->GetBusNum() == field.NearBus;
+    return branch->SGGetField(KyFieldTypeBusNameNomVolt, (location == 0) == nearIsFrom ? 0 : 1, 0, 0);
   };
   return d;
 }

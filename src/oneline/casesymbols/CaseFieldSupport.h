@@ -150,6 +150,9 @@ void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char*
 // own text of the same field at the location (empty while unlinked); never written, in
 // grids or files.
 TKyFieldDef LinkedRecordTextField(std::uint16_t fieldType, int highestLocation = 0);
+// BusName_NomVolt of a branch field or pie, keyed by its near (location 0) and far
+// (location 1) bus: the linked branch's text of the end at that bus.
+TKyFieldDef BranchFieldEndNameField();
 // A bus number written to a case-bound object through the field protocol: a number above 0
 // is taken; 0, less or no number keeps the old one and shows the message of the key (section
 // "PowerObj"; in automation mode it goes to the message list), unless the field messages are

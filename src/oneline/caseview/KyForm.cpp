@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <sstream>
 
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
@@ -17,6 +18,7 @@
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -365,6 +367,18 @@ int TKyForm::BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber) {
     }
     if (hit) ++changed;
   });
+  // The fields keyed by bus: a branch field's near and far end each keep their side.
+  Objects().ForEach([&](TScreenObject* object) {
+    bool hit = false;
+    if (auto* line = dynamic_cast<TLineAnaGenericObject*>(object)) {
+      if (line->NearBus == oldNumber) line->NearBus = newNumber, hit = true;
+      if (line->FarBus == oldNumber) line->FarBus = newNumber, hit = true;
+    } else if (dynamic_cast<TBusAnaGenericObject*>(object) || dynamic_cast<TGLSAnaGenericObject*>(object)) {
+      auto* field = static_cast<TPokeObject*>(object);
+      if (field->DeviceNumber == oldNumber) field->DeviceNumber = newNumber, hit = true;
+    }
+    if (hit) ++changed;
+  });
   if (changed) BuildKeyIndexIfPresent();
   return changed;
 }
@@ -382,6 +396,55 @@ int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::string_view oldID, std
   });
   if (changed) BuildKeyIndexIfPresent();
   return changed;
+}
+
+int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::int32_t newBusNumber, int kind, std::string_view oldID,
+                             std::string_view newID) {
+  static constexpr const char* kFieldKinds[] = {"TGenAnaGenericObject", "TLoadAnaGenericObject",
+                                                "TShuntAnaGenericObject"};
+  if (kind < 1 || kind > 3) return 0;
+  const char* fieldKind = kFieldKinds[kind - 1];
+  int changed = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* field = dynamic_cast<TGLSAnaGenericObject*>(object);
+    if (field && field->Class().InheritsFromNamed(fieldKind) &&
+        field->ChangeDeviceKey(busNumber, newBusNumber, std::string(newID), std::string(oldID)))
+      ++changed;
+  });
+  if (changed) BuildKeyIndexIfPresent();
+  return changed;
+}
+
+int TKyForm::UnlinkSymbolsOfBus(std::int32_t busNumber) {
+  // The key fields that hold terminal bus numbers: a bus number at any location, and the
+  // three winding buses of a three-winding transformer in one text.
+  constexpr std::uint16_t kBusNumField = 1, kWindingBusesField = 545;
+  const std::string number = std::to_string(busNumber);
+  int unlinked = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    if (!object->GetLinkedObject() || !object->GetLinkObjectClass()) return;
+    bool hit = false;
+    for (const TKyFieldAddress& key : object->Class().GetPrimaryKeyFields()) {
+      if (key.FieldType != kBusNumField && key.FieldType != kWindingBusesField) continue;
+      std::istringstream words(object->SGGetField(key.FieldType, key.Location, 0, 0));
+      for (std::string word; !hit && words >> word;) hit = word == number;
+    }
+    if (!hit) return;
+    object->SetLinkedObject(nullptr);
+    ++unlinked;
+  });
+  return unlinked;
+}
+
+bool TKyForm::HasLinkedElement(const TScreenLList& group) const {
+  bool linked = false;
+  group.ForEach([&](TScreenObject* object) {
+    const TKyObjectClass& cls = object->Class();
+    linked = linked || (dynamic_cast<const TBasicPwrflowObject*>(object) && object->GetLinkedObject() &&
+                        !cls.InheritsFromNamed("TCBGenericObject") && !cls.InheritsFromNamed("TAreaZoneObject") &&
+                        !cls.InheritsFromNamed("TKyGaugeObject"));
+  });
+  return linked;
 }
 
 void TKyForm::BuildKeyIndexIfPresent() {

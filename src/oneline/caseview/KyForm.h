@@ -45,6 +45,12 @@ class IKyCaseOnelineEvents {
   virtual bool Show3DView(TKyForm& /*window*/) { return false; }
   virtual void Hide3DView(TKyForm& /*window*/) {}
   virtual void Beep() {}
+  // The index of the entry the user picks from the list shown with the caption and the
+  // explanation; -1 when nothing was picked (and where nobody can answer).
+  virtual int ChooseFromList(TKyForm& /*window*/, const std::u16string& /*caption*/,
+                             const std::u16string& /*explanation*/, const std::vector<std::u16string>& /*choices*/) {
+    return -1;
+  }
 };
 // Installs the events (not owned; null removes them) and answers those installed before.
 IKyCaseOnelineEvents* SetCaseOnelineEvents(IKyCaseOnelineEvents* events);
@@ -114,6 +120,8 @@ void RegisterCaseOnelineBlockReaders();
 
 class TBusNumberSwapList;
 class TBusGroupSwapList;
+class TBus;
+class TSubstation;
 
 class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
  public:
@@ -187,12 +195,44 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   int GetSelectorMode() const override { return SelectorChoice; }
   void CreateThreeDView() override;
 
+  // ---- Element symbol services ----
+  // The bus of the bus symbol nearest to the point, that symbol and its distance (to the
+  // bar's segment for orientations 1-4, else to its position; 1e10 when none). With
+  // LinkedOnly unlinked symbols are passed over; without it an unlinked symbol may be the
+  // nearest, and the answer is then null with the symbol set.
+  TKyObject* FindClosestBus(bool linkedOnly, TBusGenericObject*& symbol, double& distance, double x, double y) const;
+  // The first visible branch symbol (not a breaker) linked to the branch; null when none.
+  TBranchObject* FindBranchSymbol(const TKyObject* branch) const;
+  // Decides which branch of the case a newly drawn line symbol stands for, from the
+  // elements under its start and end (a bus, a substation or neither): the one branch
+  // between them not drawn yet, the user's pick when there are more, or the first free
+  // circuit for a new branch (when every branch is drawn, after a question; No links the
+  // drawn branch again). False when the user picked no bus of a substation (the symbol
+  // is then unchanged).
+  bool AssignBranchOfNewLine(TBranchObject& line, TKyObject* start, TKyObject* end);
+  // The bus when given; else the bus of the substation the user picks for the end named
+  // by the label ("From", "To"); null when none is picked.
+  TBus* ChooseBusInSubstation(const std::string& label, TBus* bus, TSubstation* substation);
+
   // ---- Re-keying ----
-  // Every symbol keyed to the old bus number takes the new one; answers how many changed.
+  // Every symbol keyed to the old bus number takes the new one, and so does every bus,
+  // generator, load, shunt and branch field (a branch field keeps which end is near);
+  // answers how many objects changed.
   virtual int BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber);
   // Every device symbol of the bus with the old ID takes the new one (trimmed, two
   // characters at most); answers how many changed.
   virtual int DeviceIDChanged(std::int32_t busNumber, std::string_view oldID, std::string_view newID);
+  // A device of the bus changed its bus or ID: of kind 1 every generator field, 2 every load
+  // field, 3 every shunt field keyed to the bus and the old ID takes the new bus and ID;
+  // answers how many changed.
+  int DeviceIDChanged(std::int32_t busNumber, std::int32_t newBusNumber, int kind, std::string_view oldID,
+                      std::string_view newID);
+  // Every element symbol or field whose keys name the bus among its terminal buses loses its
+  // link (the bus changed or goes); answers how many were unlinked.
+  int UnlinkSymbolsOfBus(std::int32_t busNumber);
+  // Whether any element symbol of the group (not a breaker, area or zone symbol or gauge)
+  // stands for an element of the case.
+  bool HasLinkedElement(const TScreenLList& group) const;
 
   // ---- Commands the derived windows give behaviour ----
   virtual int SaveOnelineAs() { return 0; }

@@ -73,7 +73,7 @@ TNameKeyedGroup NameKeyedGroupOf(const TKyObjectClass& cls) {
   const std::string& name = link->ClassName();
   if (name == "TBus") return TNameKeyedGroup::Bus;
   if (name == "TTRLine") return TNameKeyedGroup::Branch;
-  if (name == "TGen" || name == "TLoad" || name == "TSwitchedShunt") return TNameKeyedGroup::Device;
+  if (name == "TGen" || name == "TBusLoad" || name == "TSwitchedSHunt") return TNameKeyedGroup::Device;
   if (name == "TMSLine") return TNameKeyedGroup::MSLine;
   if (name == "TDCLine") return TNameKeyedGroup::DCLine;
   if (name == "T3WXFormer") return TNameKeyedGroup::ThreeWinding;
@@ -144,7 +144,7 @@ TKyObject* FindElementByLabel(TPowerSystem& system, TNameKeyedGroup group, const
       return buses[0]->FindDCLine(buses[1], circuit.substr(0, 1));
     case TNameKeyedGroup::Device:
       if (name == "TGen") return buses[0]->FindGen(circuit);
-      if (name == "TLoad") return buses[0]->FindLoad(circuit);
+      if (name == "TBusLoad") return buses[0]->FindLoad(circuit);
       return buses[0]->FindSwitchedShunt(circuit);
     case TNameKeyedGroup::None:
     case TNameKeyedGroup::Bus:
@@ -304,8 +304,12 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
   if (keys.Class)
     if (TPowerSystem* system = CaseOfOptionClass(*keys.Class))
       return system->FindOrCreateObject(keys, values, errorText, created, creationMode);
-  if (TKyObject* found = TNWinDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
-    return found;
+  // A case-bound type that the plain window draws too is found here alone: the plain
+  // window would take its name keys for numbers.
+  const TDrawnDisplayMaker* caseMaker = keys.Class && form_ ? CaseDisplayMakerOf(*keys.Class) : nullptr;
+  if (!caseMaker)
+    if (TKyObject* found = TNWinDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
+      return found;
   if (created || !keys.Class || !form_) return nullptr;
   // A view by its name; a new one shows display information at 100 percent.
   if (IsViewClass(*keys.Class)) {
@@ -318,18 +322,26 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
     created = true;
     return form_->SavedViews->Add(name, 100, 0, 0);
   }
-  const TDrawnDisplayMaker* maker = CaseDisplayMakerOf(*keys.Class);
-  if (!maker) return nullptr;
+  if (!caseMaker) return nullptr;
+  TKyObject* object = FindOrCreateCaseBound(*caseMaker, keys, values, errorText, created, creationMode);
+  // A new object stands for its element at once.
+  if (auto* screen = created ? dynamic_cast<TScreenObject*>(object) : nullptr) screen->LinkObject();
+  return object;
+}
+
+TKyObject* TKyFormDataModel::FindOrCreateCaseBound(const TDrawnDisplayMaker& maker, const TKyKeyLayout& keys,
+                                                   const std::vector<std::string>& values, std::string& errorText,
+                                                   bool& created, std::uint8_t& creationMode) {
   TNameKeyedGroup group = NameKeyedGroupOf(*keys.Class);
   if (keys.LookupKind == KyLookupLabel && group != TNameKeyedGroup::None)
-    return FindOrCreateByLabel(*maker, static_cast<int>(group), keys, values, errorText, created, creationMode);
+    return FindOrCreateByLabel(maker, static_cast<int>(group), keys, values, errorText, created, creationMode);
   const bool byName = keys.LookupKind == KyLookupSecondaryKey;
   // Name keys resolve through the buses of bus, branch and device symbols only.
   if (group != TNameKeyedGroup::Bus && group != TNameKeyedGroup::Branch && group != TNameKeyedGroup::Device)
     group = TNameKeyedGroup::None;
   if (group == TNameKeyedGroup::None)
     return !byName || SameKeyFields(keys.Class->GetSecondaryKeyFields(), keys.Class->GetPrimaryKeyFields())
-               ? FindOrMakeDisplayObject(*maker, keys, values, errorText, created, creationMode)
+               ? FindOrMakeDisplayObject(maker, keys, values, errorText, created, creationMode)
                : nullptr;
   // The bus keys as numbers: given (an integer), or the case's buses of the names.
   TPowerSystem* system = byName ? form_->GetPowerSystem() : nullptr;
@@ -352,9 +364,9 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
   // whatever its buses (unlinked when the case lacks them).
   if (group != TNameKeyedGroup::Branch && firstBus <= 0) {
     std::uint8_t never = KyCreateNever;
-    return FindOrMakeDisplayObject(*maker, byNumber, numbered, errorText, created, never);
+    return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, never);
   }
-  return FindOrMakeDisplayObject(*maker, byNumber, numbered, errorText, created, creationMode);
+  return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, creationMode);
 }
 
 TKyObject* TKyFormDataModel::FindOrCreateByLabel(const TDrawnDisplayMaker& maker, int groupCode,
@@ -422,20 +434,50 @@ void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) 
   TNWinDataModel::EndClassLoad(cls, log);
 }
 
-bool TKyFormDataModel::WritesInExtraSections(const TKyObjectClass& cls) const {
-  const auto& names = KyFormAuxWriteClassNames();
-  return form_ && FindCaseOnelineClass(cls.ClassName()) == &cls &&
-         std::find(names.begin(), names.end(), cls.ClassName()) != names.end();
-}
+// A case diagram writes every section itself, in its own order.
+bool TKyFormDataModel::WritesInExtraSections(const TKyObjectClass& /*cls*/) const { return form_ != nullptr; }
 
 bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selectedOnly, std::string& errorText) {
   if (!form_) return true;
   const int keyKind = KeyIdentifierChoice.load();
   TAuxWriteOptions options;
+  // Records written by names carry no numbers, so that a reader finds them by the names.
+  options.SecondaryKeysSuffice = true;
   bool ok = true;
   const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
     if (ok && !objects.empty()) ok = TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);
   };
+  // The window's drawn and option types of the plain diagram window by class name, and the
+  // case's option lists.
+  TKyClassList inherited;
+  TNWinDataModel::GetDisplayObjectClasses(inherited);
+  const auto inheritedNamed = [&](std::string_view name) -> const TKyObjectClass* {
+    const auto it = std::find_if(inherited.begin(), inherited.end(),
+                                 [&](const TKyObjectClass* c) { return c->ClassName() == name; });
+    return it == inherited.end() ? nullptr : *it;
+  };
+  const auto wholeInherited = [&](std::string_view name) {
+    if (const TKyObjectClass* cls = inheritedNamed(name))
+      if (const auto list = TNWinDataModel::GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
+  };
+  TKyGenericDataModel* caseModel = form_->CaseModelReference();
+  const auto wholeOfCase = [&](std::string_view name) {
+    if (!caseModel) return;
+    TKyClassList classes;
+    caseModel->GetObjectClasses(classes);
+    for (const TKyObjectClass* cls : classes)
+      if (cls && cls->ClassName() == name) {
+        if (const auto list = caseModel->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
+        return;
+      }
+  };
+  // Colours, filters, selection conditions, formatting sets and layers, whole.
+  wholeInherited("TCustomColors");
+  if (IKyFilterRecords* filters = KyFilterRecords())
+    wholeInherited(filters->FilterRecordClass().ClassName());
+  wholeOfCase("TDisplayObjectConditionPS");
+  wholeInherited("TConditionalDynamicFormatting");
+  wholeInherited("TScreenLayer");
   // The case's display option sets with one more taken from the window under the name that
   // a reader applies to its own window (added for this section only).
   {
@@ -448,10 +490,26 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     section(DisplayOptionSetClass(), objects);
     sets.Delete(current);
   }
-  // The case-bound types, each by identifier; with label keys the labelled ones first.
-  for (const std::string& name : KyFormAuxWriteClassNames()) {
-    const TKyObjectClass* cls = FindCaseOnelineClass(name);
-    if (!cls) continue;
+  // Colour maps, geographic view styles (with geographic symbols on the window) and the pie
+  // chart and gauge styles, whole.
+  wholeOfCase("TColorMap");
+  bool geographic = false;
+  ForEachObjectAndMember(form_->Objects(), [&](TScreenObject* o) {
+    geographic = geographic || o->Class().ClassName().rfind("TGDV", 0) == 0;
+  });
+  if (geographic) wholeOfCase("TGeoDataViewStyle");
+  wholeInherited("TKyPieChartGaugeStyle");
+  // The drawn types of the plain window, then the case-bound types, each by identifier (the
+  // selected objects only when asked); with label keys the labelled ones first.
+  std::vector<const TKyObjectClass*> caseBound;
+  for (const std::string& name : KyFormAuxWriteClassNames())
+    if (const TKyObjectClass* cls = FindCaseOnelineClass(name)) caseBound.push_back(cls);
+  // A case-bound type that is drawn too is written once, among the case-bound types.
+  std::vector<const TKyObjectClass*> written;
+  for (const auto& [cls, maker] : DrawnDisplayClasses())
+    if (std::find(caseBound.begin(), caseBound.end(), cls) == caseBound.end()) written.push_back(cls);
+  written.insert(written.end(), caseBound.begin(), caseBound.end());
+  for (const TKyObjectClass* cls : written) {
     std::vector<std::pair<std::string, TKyObject*>> sorted;
     ForEachWindowObject(*form_, selectedOnly, [&](TScreenObject* o) {
       if (&o->Class() == cls) sorted.emplace_back(o->GetIdentifierText(), o);
@@ -466,8 +524,8 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     KeyIdentifierChoice = keyKind;
   }
   KeyIdentifierChoice = keyKind;
-  // The full file ends with the window's views and one that describes the present display.
-  if (ok && !selectedOnly) {
+  // The window's views and one that describes the present display.
+  if (ok) {
     if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
     TSaveViewList& views = *form_->SavedViews;
     // Taken out again by itself: a view of the list that bears the same name stays.

@@ -79,6 +79,10 @@ class TKyFormDataModel : public TNWinDataModel {
  private:
   // The window's case when the type is one of its option types the case knows; else null.
   TPowerSystem* CaseOfOptionClass(const TKyObjectClass& cls) const;
+  // A symbol, field or chart bound to a case element, by number, name or label.
+  TKyObject* FindOrCreateCaseBound(const TDrawnDisplayMaker& maker, const TKyKeyLayout& keys,
+                                   const std::vector<std::string>& values, std::string& errorText, bool& created,
+                                   std::uint8_t& creationMode);
   TKyObject* FindOrCreateByLabel(const TDrawnDisplayMaker& maker, int group, const TKyKeyLayout& keys,
                                  const std::vector<std::string>& values, std::string& errorText, bool& created,
                                  std::uint8_t& creationMode);

@@ -241,6 +241,15 @@ void TGLSAnaGenericObject::SetDeviceKey(std::int32_t number, const std::string& 
   LinkObject();
 }
 
+bool TGLSAnaGenericObject::ChangeDeviceKey(std::int32_t oldBus, std::int32_t newBus, const std::string& newID,
+                                           const std::string& oldID) {
+  if (DeviceNumber != oldBus || TrimCopy(FirstTwo(DeviceID)) != TrimCopy(FirstTwo(oldID))) return false;
+  DeviceNumber = newBus;
+  DeviceID = FirstTwo(TrimCopy(newID));
+  DeviceID.resize(2, ' ');
+  return true;
+}
+
 void TGLSAnaGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   TKyAnalogGenericObject::WriteToStream(writer, formatIndex);
   WriteDeviceId(writer, DeviceID);

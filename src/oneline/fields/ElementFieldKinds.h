@@ -105,6 +105,10 @@ class TGLSAnaGenericObject : public TKyAnalogGenericObject {
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
   void SetDeviceKey(std::int32_t number, const std::string& id);
+  // A field keyed to the old bus and the old ID (both IDs compared trimmed, two characters
+  // at most) takes the new bus and the new ID, two wide; it is not relinked. True when it
+  // changed.
+  bool ChangeDeviceKey(std::int32_t oldBus, std::int32_t newBus, const std::string& newID, const std::string& oldID);
   // Anchors to the nearest generator, load or shunt symbol of the key (by the kind's class),
   // else to the bus symbol of the bus, on a case window.
   void SetAnchorFromList() override;

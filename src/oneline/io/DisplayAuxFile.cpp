@@ -124,6 +124,8 @@ void SetLastActiveDiagramWindow(TNWin* window) { LastActive() = window; }
 bool WriteDisplayAuxFile(TNWinDataModel& model, std::ostream& out, bool selectedOnly, std::string& errorText) {
   TNWin* window = model.Window();
   if (!window || window->Objects().IsEmpty()) return false;
+  // The blocks of line vertices and style colour maps are written even before any file was read.
+  RegisterDisplayAuxSubDataHandlers();
   // Every object gets an identifier of its own, so that each record names one object.
   ForEachObjectAndMember(window->Objects(), [](TScreenObject* o) { o->MakeAuxiliaryIDUnique(); });
   // Only the selected objects: the display objects of the window's selection (with the

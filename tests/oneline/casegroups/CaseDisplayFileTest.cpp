@@ -1,5 +1,6 @@
 // Display auxiliary files of a case diagram: the case-bound objects written by the window
-// and read back into an empty window, by number and by name.
+// and read back into an empty window, by number and by name; and the links a changed bus
+// takes from the diagram.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,15 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "objects/BasicObj.h"
 #include "objects/KeyIdentifierChoiceScope.h"
 #include "objects/KyLabels.h"
+#include "objects/KyObjectText.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -33,10 +37,16 @@
 #include "oneline/casepies/CaseMSLinePie.h"
 #include "oneline/casepies/CasePiesTestSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/Polyline.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/WindowBlockReaders.h"
+#include "support/Ieee14Case.h"
 #include "support/TestLogSinks.h"
 
 namespace ky {
@@ -111,6 +121,11 @@ class CaseDisplayFile : public ::testing::Test {
     std::ifstream in(path_);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("DATA (ScreenObject"), std::string::npos) << text;
+    // Each type has one section (two with label keys: the labelled objects first).
+    std::map<std::string, int> sections;
+    for (std::size_t at = text.find("DATA ("); at != std::string::npos; at = text.find("DATA (", at + 1))
+      ++sections[text.substr(at, text.find(',', at) - at)];
+    for (const auto& [header, count] : sections) EXPECT_LE(count, keyKind == KyKeyIdentifierLabel ? 2 : 1) << header;
     auto back = std::make_unique<TCaseWindow>(&ps_);
     test::TRecordingLog log;
     EXPECT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking, &log));
@@ -245,6 +260,149 @@ TEST_F(CaseDisplayFile, LabelledSymbolsAreWrittenFirstByTheirLabelsAndReadBack) 
   EXPECT_NE(text.find("\"N1\"", byLabel), std::string::npos);
 }
 
+// The display file of a small diagram, byte for byte: layers, the current display's option
+// set, the pie chart styles with their colour map, the drawn types, the case-bound types by
+// identifier (a line with its vertices), and the view of the present display last. Numbers
+// are written exactly (they read back unchanged). The blocks are there even when nothing
+// was read before.
+TEST_F(CaseDisplayFile, WritesTheHandCheckedFile) {
+  Add("TBusObject", {"2"}, 50, 10);
+  Add("TBusObject", {"1"}, 10, 10);
+  Add("TGenObject", {"1", "1"}, 10, 30);
+  {
+    std::unique_ptr<TScreenObject> line = (*CaseDisplayMakerOf(*FindCaseOnelineClass("TACTransmissionLineObject")))(*window_);
+    auto* body = dynamic_cast<TMultiLineGenericObject&>(*line).GetLineBody();
+    body->AddPoint(10, 10);
+    body->AddPoint(50, 10.5);
+    for (const auto& [field, value] : {std::pair{0, "1"}, {1, "2"}, {2, "1"}}) {
+      const TKyFieldAddress key = line->Class().GetPrimaryKeyFields()[static_cast<std::size_t>(field)];
+      ASSERT_TRUE(line->PutData(key.FieldType, value, key.Location));
+    }
+    Place(std::move(line), 10, 10);
+  }
+  for (const auto& [cls, maker] : DrawnDisplayClasses())
+    if (cls->ClassName() == "TTextObject") {
+      std::unique_ptr<TScreenObject> text = maker(*window_);
+      ASSERT_TRUE(text->PutData(KyFieldTypeTextObjectFullText, "North end", 0));
+      Place(std::move(text), 5, 40);
+    }
+  std::string error;
+  ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path_.string(), false, error)) << error;
+  std::ifstream in(path_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream goldenFile(std::string(KY_TEST_DATA_DIR) + "/oneline/case_display.axd");
+  const std::string golden((std::istreambuf_iterator<char>(goldenFile)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(text, golden);
+}
+
+// Per object: its type, display number, position and the element it stands for by the
+// element's names (its secondary key texts), or "unlinked".
+std::multiset<std::string> LinksOf(const TNWin& window) {
+  std::multiset<std::string> links;
+  window.Objects().ForEach([&](TScreenObject* o) {
+    std::string text = o->Class().ClassName() + " #" + o->SGGetField(KyFieldTypeSOAuxiliaryID, 0, 0, 0) + " at " +
+                       std::to_string(o->X) + "," + std::to_string(o->Y) + ":";
+    const TKyObject* element = o->GetLinkedObject();
+    if (!element) text += " unlinked";
+    for (const TKyFieldAddress& key : element ? element->Class().GetSecondaryKeyFields() : std::vector<TKyFieldAddress>{})
+      text += " " + element->SGGetField(key.FieldType, key.Location, 0, 0);
+    links.insert(text);
+  });
+  return links;
+}
+
+// A diagram of a whole case written by names and read into an empty diagram of a copy whose
+// buses were all renumbered: every object comes back, linked to the element of the same
+// names.
+TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
+  const auto original = test::ReadIeee14(0);
+  const auto renumbered = test::ReadIeee14(1000);
+  ASSERT_NE(renumbered->GetBusByNumber(1014), nullptr);
+  window_ = std::make_unique<TCaseWindow>(original.get());
+  const auto keysOf = [](const TKyObject& element) {
+    std::vector<std::string> keys;
+    for (const TKyFieldAddress& key : element.Class().GetPrimaryKeyFields())
+      keys.push_back(TrimCopy(element.SGGetField(key.FieldType, key.Location, 0, 0)));
+    return keys;
+  };
+  double x = 0;
+  for (TBus* bus : original->Buses()) {
+    Add("TBusObject", keysOf(*bus), x += 20, 10);
+    Add("TBusAnaObject", keysOf(*bus), x, 14);
+    for (TBusLoad* load : bus->Loads()) Add("TLoadObject", keysOf(*load), x, 30);
+  }
+  for (TGen* gen : original->Gens()) Add("TGenObject", keysOf(*gen), x += 20, 40);
+  for (TTRLine* branch = original->FirstBranch(); branch; branch = branch->NextBranch()) {
+    const std::vector<std::string> keys = keysOf(*branch);
+    Add(branch->IsTransformer() ? "TTransformerObject" : "TACTransmissionLineObject", keys, 0, 0);
+    Add("TLineAnaObject", keys, x += 20, 60);
+    Add("TLinePieChartObject", keys, x, 64);
+  }
+  const std::multiset<std::string> written = LinksOf(*window_);
+  ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& t) { return t.ends_with("unlinked"); }), 0);
+  {
+    const TKeyIdentifierChoiceScope scope(KyKeyIdentifierSecondary);
+    std::string error;
+    ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path_.string(), false, error)) << error;
+  }
+  std::ifstream in(path_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Every record is keyed by names alone: no numbers, and no record without its first name.
+  EXPECT_EQ(text.find("BusNum"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\n\"\" "), std::string::npos) << text;
+  TCaseWindow back(renumbered.get());
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), back, KyCreateWithoutAsking, &log)) << log.lines.front();
+  EXPECT_EQ(LinksOf(back), written);
+}
+
+// The symbols and fields whose keys name a bus lose their link when the bus changes; the
+// others keep theirs.
+using CaseDiagramBus = CaseDisplayFile;
+TEST_F(CaseDiagramBus, UnlinkingABusReachesEverySymbolAndFieldAtIt) {
+  struct Row {
+    int Bus;
+    int Unlinked;
+    std::multiset<std::string> StillLinked;
+  };
+  for (const Row& row : {Row{1, 6, {"TAreaObject", "TBusAnaObject", "TBusObject"}},
+                         Row{2, 5, {"TAreaObject", "TBusObject", "TGenAnaObject", "TGenObject"}},
+                         Row{9, 0, {"TACTransmissionLineObject", "TAreaObject", "TBusAnaObject", "TBusObject", "TBusObject",
+                                    "TGenAnaObject", "TGenObject", "TLineAnaObject", "TLinePieChartObject"}}}) {
+    SCOPED_TRACE(row.Bus);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    AddSmallDiagram();
+    EXPECT_EQ(window_->UnlinkSymbolsOfBus(row.Bus), row.Unlinked);
+    std::multiset<std::string> linked;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (o->GetLinkedObject()) linked.insert(o->Class().ClassName());
+    });
+    EXPECT_EQ(linked, row.StillLinked);
+  }
+}
+
+// A group holds a linked element when one of its element symbols is linked; an area
+// symbol, a field or an unlinked symbol is none.
+TEST_F(CaseDiagramBus, AGroupHoldsALinkedElementOnlyThroughALinkedElementSymbol) {
+  AddSmallDiagram();
+  window_->UnlinkSymbolsOfBus(2);
+  std::map<std::string, std::vector<TScreenObject*>> byClass;
+  window_->Objects().ForEach([&](TScreenObject* o) { byClass[o->Class().ClassName()].push_back(o); });
+  struct Row {
+    std::vector<std::string> Members;
+    bool Linked;
+  };
+  for (const Row& row : {Row{{}, false}, Row{{"TAreaObject", "TBusAnaObject", "TACTransmissionLineObject"}, false},
+                         Row{{"TAreaObject", "TGenObject"}, true}, Row{{"TBusObject"}, true}}) {
+    TGroup group(window_.get());
+    group.NotifyMainWindow = false;
+    for (const std::string& name : row.Members) group.Add(byClass.at(name).front(), true);
+    EXPECT_EQ(window_->HasLinkedElement(group), row.Linked) << (row.Members.empty() ? "" : row.Members.back());
+    group.Clear();
+  }
+}
+
 // A case diagram holding one object of every registered case-bound type, saved in each
 // offered (format, case version) pair and opened again through the diagram reader.
 TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFormat) {
@@ -281,8 +439,6 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
     // One object of each type, keyed to the case's elements where its keys are theirs.
     double x = 0;
     for (const std::string& name : KyFormDisplayClassNames()) {
-      // An unlinked three-winding symbol (its keys are three buses) is not read back: left out.
-      if (name == "T3WXformerObject") continue;
       const TKyObjectClass* cls = FindCaseOnelineClass(name);
       const TDrawnDisplayMaker* maker = cls ? CaseDisplayMakerOf(*cls) : nullptr;
       if (!maker) continue;
@@ -293,6 +449,12 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
           keys.size() == 3 ? std::vector<std::string>{"1", "2", "1"} : std::vector<std::string>{"1", "1"};
       for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
         object->PutData(keys[i].FieldType, values[i], keys[i].Location);
+      // A three-winding symbol keyed by three buses the case does not join (it stays unlinked).
+      if (auto* threeWinding = dynamic_cast<T3WXformerObject*>(object.get())) {
+        threeWinding->DeviceNumber = 1;
+        threeWinding->Key1 = 2;
+        threeWinding->Key2 = 7;
+      }
       object->X = x;
       object->Y = 2 * x;
       x += 10;
@@ -332,6 +494,7 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
     EXPECT_LT(lost.size(), written.size());
   }
   EXPECT_GE(made.size(), 40U);
+  EXPECT_NE(std::find(made.begin(), made.end(), "T3WXformerObject"), made.end());
   std::filesystem::remove_all(dir);
 }
 

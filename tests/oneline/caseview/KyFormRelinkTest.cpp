@@ -6,33 +6,15 @@
 #include <iterator>
 #include <unistd.h>
 
-#include "case/OPFSystem.h"
-#include "foundation/FileStringList.h"
-#include "formats/ieee/IEEECommonFormat.h"
-#include "network/buses/Bus.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/symbols/BusSymbol.h"
+#include "support/Ieee14Case.h"
 
 namespace ky::caseview_test {
 namespace {
 
-std::unique_ptr<TOPFSystem> ReadIeee14(int offset) {
-  std::ifstream in(std::string(KY_TEST_DATA_DIR) + "/formats/cdf/ieee14cdf.txt", std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  auto system = std::make_unique<TOPFSystem>("ieee14");
-  TFileStringList lines;
-  EXPECT_TRUE(lines.LoadFromText(text, "ieee14cdf.txt"));
-  std::string last;
-  TIEEEReadResult result;
-  EXPECT_TRUE(ReadIEEECommonFormatCase(lines, *system, last, {}, result)) << result.ErrorText;
-  if (offset != 0) {
-    std::vector<TBus*> buses;
-    for (TBus* bus : system->Buses()) buses.push_back(bus);
-    for (auto it = buses.rbegin(); it != buses.rend(); ++it) system->RenumberBus(*it, (*it)->GetBusNum() + offset, nullptr);
-  }
-  return system;
-}
+using test::ReadIeee14;
 
 TEST(KyFormRelink, NameAndKVLinkingRelinksARenumberedCaseOnYes) {
   RegisterCaseOnelineRecords();

@@ -13,6 +13,7 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -261,6 +262,37 @@ TEST(KyFormKeys, RenumberingAndNewIDsRekeyTheSymbols) {
   EXPECT_EQ(gen->DeviceID, "G7");
   EXPECT_EQ(otherGen->DeviceID, "1");
   EXPECT_EQ(form->DeviceIDChanged(101, "xx", "G8"), 0);
+}
+
+// A device that changed its bus or ID re-keys the fields of its own kind only: those of the
+// bus with the old ID (compared trimmed) take the new bus and the ID two wide.
+TEST(KyFormKeys, DeviceKeyChangesReachTheFieldsOfTheirKind) {
+  auto system = SmallCase();
+  struct Row {
+    int Kind;
+    const char* OldID;
+    int Changed;
+    std::vector<std::string> Keys;  // generator, load, shunt field, generator field of bus 2
+  };
+  for (const Row& row : {Row{1, " 1", 1, {"7 G7", "1 1 ", "1 1 ", "2 1 "}}, Row{2, "1", 1, {"1 1 ", "7 G7", "1 1 ", "2 1 "}},
+                         Row{3, "1 ", 1, {"1 1 ", "1 1 ", "7 G7", "2 1 "}}, Row{1, "2", 0, {"1 1 ", "1 1 ", "1 1 ", "2 1 "}},
+                         Row{4, "1", 0, {"1 1 ", "1 1 ", "1 1 ", "2 1 "}}}) {
+    SCOPED_TRACE(row.Kind);
+    auto form = NewForm(system.get());
+    std::vector<TGLSAnaGenericObject*> fields{new TGenAnaGenericObject(form.get(), 0, 0, "", 4, 1, 1),
+                                              new TLoadAnaGenericObject(form.get(), 0, 0, "", 4, 1, 1),
+                                              new TShuntAnaGenericObject(form.get(), 0, 0, "", 4, 1, 1),
+                                              new TGenAnaGenericObject(form.get(), 0, 0, "", 4, 1, 1)};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      fields[i]->DeviceNumber = i == 3 ? 2 : 1;
+      fields[i]->DeviceID = "1 ";
+      form->Objects().Add(fields[i], false);
+    }
+    EXPECT_EQ(form->DeviceIDChanged(1, 7, row.Kind, row.OldID, " G7 "), row.Changed);
+    std::vector<std::string> keys;
+    for (const TGLSAnaGenericObject* field : fields) keys.push_back(std::to_string(field->DeviceNumber) + " " + field->DeviceID);
+    EXPECT_EQ(keys, row.Keys);
+  }
 }
 
 TEST(KyFormKeys, NearestBusIsTheClosestLinkedBar) {
