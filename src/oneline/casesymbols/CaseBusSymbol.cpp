@@ -1,5 +1,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 
+#include "oneline/casesymbols/OnelineMenus.h"
+
 #include "case/FaultSolverHook.h"
 #include "case/MainWindowRequests.h"
 #include "oneline/OnelineLink.h"
@@ -453,6 +455,7 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterCaseMultiLineSymbolClasses();
   RegisterCaseMultiLineFieldClasses();
   RegisterCaseSymbolExportRecords();
+  RegisterCaseSelectionMenu();
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/MainWindowRequests.h"
@@ -21,6 +22,7 @@
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/casesymbols/OnelineMenus.h"
 #include "support/TestCaptions.h"
+#include "grids/CaseGridPS.h"
 
 namespace ky {
 namespace {
@@ -266,6 +268,62 @@ TEST_F(OnelineMenus, AChosenItemRunsOnlyWhileItsWindowAndSymbolAreThere) {
   window_->DeleteObject(shown, true, false);
   EXPECT_FALSE(MenuObjectStillShown(window_.get(), shown));
   UnregisterOpenOnelineWindow(*window_);
+}
+
+// The buses handed to the merge dialog request.
+std::vector<std::int32_t>& MergedBuses() {
+  static std::vector<std::int32_t> numbers;
+  return numbers;
+}
+
+TEST_F(OnelineMenus, TheSelectionMenuOffersWhatTheSelectionHoldsAndItsCommandsTakeTheLinkedRecords) {
+  SetMainWindowMessageHandler([](std::uint32_t message, std::intptr_t, std::intptr_t l) {
+    if (message == KyMsgMergeBuses)
+      for (const TBus* bus : *reinterpret_cast<const std::vector<TBus*>*>(l)) MergedBuses().push_back(bus->GetBusNum());
+  });
+  TBusObject* busSymbols[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    busSymbols[i] = new TBusObject(window_.get(), KyObjectModeIdle, i + 1, 10.0 * i, 50.0, 2.0, 20.0, 1, 1, 0);
+    busSymbols[i]->LinkObject();
+    window_->Objects().Add(busSymbols[i], false);
+  }
+  TACTransmissionLineObject* line = casesymbols_test::AddLineSymbol(*window_, 20.0, "1");
+  auto offered = [this](const std::vector<TScreenObject*>& selected) {
+    window_->Selection().ClearAndRedraw();
+    for (TScreenObject* o : selected) window_->Selection().Add(o, true);
+    window_->PopupSelectionMenu(0, 0);
+    std::vector<std::string> keys;
+    for (const TOnelineMenuItem& item : window_->SelectionMenu())
+      if (item.Visible && !item.Separator &&
+          (item.Command >= TNWin::CmdFirstAddedCommand || item.Command == TNWin::CmdAddFieldsAroundSelection))
+        keys.push_back(item.CaptionKey);
+    return keys;
+  };
+  const std::vector<std::string> lineItems = {
+      "KYS_PMI_AddNewFieldsaroundSelection", "KYS_PMI_AutoInsertLineFlowObjectsonSelection",
+      "KYS_PMI_AutoInsertLineFlowPieChartObjectsonSelect", "KYS_PMI_AutoInsertCircuitBreakerObjectsonSelection",
+      "KYS_PMI_CreateInterfaceFromSelection"};
+  EXPECT_EQ(offered({busSymbols[0]}),
+            (std::vector<std::string>{"KYS_PMI_AddNewFieldsaroundSelection", "KYS_PMI_Mergeselectedbuses"}));
+  EXPECT_EQ(offered({line}), lineItems);
+  // Built anew each time: nothing is offered twice.
+  EXPECT_EQ(offered({line}), lineItems);
+  EXPECT_EQ(offered({busSymbols[0], busSymbols[1], line}).size(), lineItems.size() + 1);
+
+  std::vector<std::pair<std::string, std::size_t>> dialogs;
+  const auto hookBefore = KyCaseGridHooks().ShowDialog;
+  KyCaseGridHooks().ShowDialog = [&dialogs](const TKyCaseDialogRequest& request) {
+    dialogs.emplace_back(request.Dialog, request.Records.size());
+    return KyResultOK;
+  };
+  MergedBuses().clear();
+  for (const TOnelineMenuItem& item : window_->SelectionMenu())
+    if (item.Command >= TNWin::CmdFirstAddedCommand && item.Visible &&
+        item.CaptionKey.find("AutoInsert") == std::string::npos)
+      window_->RunMenuCommand(static_cast<TNWin::TMenuCommand>(item.Command));
+  KyCaseGridHooks().ShowDialog = hookBefore;
+  EXPECT_EQ(MergedBuses(), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(dialogs, (std::vector<std::pair<std::string, std::size_t>>{{"Create Interface From Selection", 1}}));
 }
 
 }  // namespace
