@@ -69,6 +69,11 @@ TOnelineSelectionMenuAddition& SelectionMenuAddition() {
   return addition;
 }
 
+TOnelineObjectMenu& ObjectMenuHook() {
+  static TOnelineObjectMenu menu;
+  return menu;
+}
+
 }  // namespace
 
 TOnelineMenuItem OnelineMenuItem(const char* key, int command) { return MenuItem(key, command); }
@@ -501,6 +506,12 @@ void TNWin::SetCursor(TOnelineCursor cursor) {
 
 void SetOnelineSelectionMenuAddition(TOnelineSelectionMenuAddition addition) {
   SelectionMenuAddition() = std::move(addition);
+}
+
+void SetOnelineObjectMenu(TOnelineObjectMenu menu) { ObjectMenuHook() = std::move(menu); }
+
+bool ShowOnelineObjectMenu(TNWin& window, TScreenObject& object, int px, int py) {
+  return ObjectMenuHook() && ObjectMenuHook()(window, object, px, py);
 }
 
 void TNWin::PopupSelectionMenu(int px, int py) {

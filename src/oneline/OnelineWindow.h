@@ -121,6 +121,13 @@ struct TOnelineSelectionMenuAddition {
 };
 void SetOnelineSelectionMenuAddition(TOnelineSelectionMenuAddition addition);
 
+// The menu a right press in Edit mode shows on an idle object in place of its dialog (the
+// case symbols install one for background lines, rectangles and ellipses of case diagrams);
+// true when it showed one, false to let the dialog open.
+using TOnelineObjectMenu = std::function<bool(TNWin& window, TScreenObject& object, int px, int py)>;
+void SetOnelineObjectMenu(TOnelineObjectMenu menu);
+bool ShowOnelineObjectMenu(TNWin& window, TScreenObject& object, int px, int py);
+
 // Shows the shapefile record of the window's current object (the front end installs it).
 using TOnelineShapefileRecordViewer = std::function<void(TNWin& window)>;
 void SetOnelineShapefileRecordViewer(TOnelineShapefileRecordViewer viewer);

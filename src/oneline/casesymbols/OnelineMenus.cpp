@@ -28,6 +28,7 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenObjectList.h"
+#include "oneline/Shapes.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -206,6 +207,37 @@ void RunCaseSelectionCommand(TNWin& window, int command) {
 
 void RegisterCaseSelectionMenu() {
   SetOnelineSelectionMenuAddition({AppendCaseSelectionItems, RunCaseSelectionCommand});
+  SetOnelineObjectMenu([](TNWin& window, TScreenObject& object, int px, int py) {
+    if (!dynamic_cast<TPowerSystem*>(window.GetCaseModel())) return false;
+    const std::vector<TKyCaseMenuItem> items = BackgroundShapeMenuItems(window, object);
+    if (items.empty()) return false;
+    CaseObjectUi().PopupObjectMenu(window, object, items, px, py);
+    return true;
+  });
+}
+
+std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObject& shape) {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* w = &window;
+  auto command = [w](TNWin::TMenuCommand c) { return [w, c] { w->RunMenuCommand(c); }; };
+  const char* kind = nullptr;
+  if (dynamic_cast<const TLine*>(&shape)) {
+    kind = "KYS_PMI_BackgroundLine";
+    items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenDialog)});
+    items.push_back({"BasicScreenObj", "KYS_PMI_SplitBackgroundLine", command(TNWin::CmdSplitBackgroundLine)});
+  } else if (dynamic_cast<const TArcObject*>(&shape)) {
+    return items;
+  } else if (dynamic_cast<const TEllipseObject*>(&shape)) {
+    kind = "KYS_PMI_BackgroundEllipse";
+  } else if (dynamic_cast<const TRectangleObject*>(&shape)) {
+    kind = "KYS_PMI_BackgroundRectangle";
+  } else {
+    return items;
+  }
+  if (items.empty())
+    items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenCurrentObjectDialog)});
+  CaseObjectUi().AddCommonMenuItems(window, nullptr, kind, false, KyMenuModeEdit, items);
+  return items;
 }
 
 void ReverseSelectedVertices(TNWin& window) {

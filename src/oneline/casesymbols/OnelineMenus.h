@@ -55,6 +55,11 @@ std::vector<TKyCaseMenuItem> BranchMenuItems(TMultiLineGenericObject& symbol, in
 // when a case element's symbol is selected. Windows of no case get nothing.
 void RegisterCaseSelectionMenu();
 
+// The menu of a background line (its dialog, splitting it), rectangle or ellipse (its dialog),
+// then the common tail of its kind without element; empty for other objects. The case
+// symbols' registration installs it as the Edit-mode right press menu of case diagrams.
+std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObject& shape);
+
 // The menu of a multi-section line symbol: its information dialog; for a linked line with
 // intermediate buses the bus views of every bus along it (from bus first) and the dialog of
 // each section (the Run-mode information, else the edit options); the long line voltage

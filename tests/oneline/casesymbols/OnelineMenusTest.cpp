@@ -17,6 +17,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
+#include "oneline/Shapes.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
@@ -324,6 +325,59 @@ TEST_F(OnelineMenus, TheSelectionMenuOffersWhatTheSelectionHoldsAndItsCommandsTa
   KyCaseGridHooks().ShowDialog = hookBefore;
   EXPECT_EQ(MergedBuses(), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(dialogs, (std::vector<std::pair<std::string, std::size_t>>{{"Create Interface From Selection", 1}}));
+}
+
+// A popup that keeps the keys of the object menu it was asked to show.
+class TPopupUi : public IKyCaseObjectUi {
+ public:
+  void PopupObjectMenu(TNWin&, const TScreenObject&, const std::vector<TKyCaseMenuItem>& items, int, int) override {
+    Shown = Keys(items);
+  }
+  std::vector<std::string> Shown;
+};
+
+TEST_F(OnelineMenus, BackgroundShapesOfferTheirDialogsAndTheCommonTailOfTheirKind) {
+  const std::vector<std::string> tail = {"-",
+                                         "KYS_PMI_Format",
+                                         "KYS_PMI_ApplyDefaultDrawValuesTo",
+                                         "KYS_PMI_CopyFormatFrom",
+                                         "KYS_PMI_PasteFormatInto (off)",
+                                         "KYS_PMI_Snap:1",
+                                         "KYS_PMI_ShowShapefileFields"};
+  auto with = [&tail](std::vector<std::string> head, bool reversible) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    if (reversible) head.push_back("KYS_PMI_Reverseverticesin");
+    return head;
+  };
+  TLine line(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  TRectangleObject rectangle(window_.get(), KyObjectModeIdle, 0, 0, 10, 10, 1, 0);
+  TEllipseObject ellipse(window_.get(), KyObjectModeIdle, 0, 0, 10, 10, 1, 0);
+  TArcObject arc(window_.get(), KyObjectModeIdle, 0, 0, 10, 10, 1, 0, 0.0F, 1.0F);
+  const struct {
+    TScreenObject* Shape;
+    std::vector<std::string> Keys;
+    std::u16string Format;
+  } cases[] = {
+      {&line, with({"KYS_PMI_OpenDialog", "KYS_PMI_SplitBackgroundLine"}, true), u"Format Background Line..."},
+      {&rectangle, with({"KYS_PMI_OpenDialog"}, false), u"Format Background Rectangle..."},
+      {&ellipse, with({"KYS_PMI_OpenDialog"}, false), u"Format Background Ellipse..."},
+      {&arc, {}, u""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TKyCaseMenuItem> items = BackgroundShapeMenuItems(*window_, *c.Shape);
+    EXPECT_EQ(Keys(items), c.Keys) << WideToUTF8(c.Format);
+    for (const TKyCaseMenuItem& item : items) {
+      if (item.CaptionKey == "KYS_PMI_Format") {
+        EXPECT_EQ(item.Caption, c.Format);
+      }
+    }
+  }
+  // A right press in Edit mode shows the menu in place of the dialog.
+  TPopupUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  rectangle.RightButtonDown(TKyMouseButton::Right, 0, 5, 5);
+  SetCaseObjectUi(uiBefore);
+  EXPECT_EQ(ui.Shown, cases[1].Keys);
 }
 
 }  // namespace
