@@ -52,7 +52,8 @@ std::vector<TKyCaseMenuItem> BranchMenuItems(TMultiLineGenericObject& symbol, in
 // insertion of line flows, line pie charts and circuit breakers and the new interface (shown
 // when AC line symbols are selected), the new injection group (generator or load symbols) and
 // the merging of the selected buses (bus symbols); the window's add-fields item shows only
-// when a case element's symbol is selected. Windows of no case get nothing.
+// when a case element's symbol is selected. Windows of no case get nothing. Also installs the
+// background shapes' Edit-mode menu (BackgroundShapeMenuItems) for case diagrams.
 void RegisterCaseSelectionMenu();
 
 // The menu of a background line (its dialog, splitting it), rectangle or ellipse (its dialog),
