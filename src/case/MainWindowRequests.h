@@ -25,5 +25,8 @@ inline constexpr std::uint32_t KyMsgShowSubstationView = 1024 + 150;
 // The line tap dialog of a branch (LParam) at a percent of its length from its from bus
 // (WParam).
 inline constexpr std::uint32_t KyMsgTapLine = 1024 + 166;
+// The merge buses dialog loaded with the buses (LParam, a std::vector<TBus*> that lives for
+// the call).
+inline constexpr std::uint32_t KyMsgMergeBuses = 1024 + 182;
 
 }  // namespace ky

@@ -64,6 +64,16 @@ TOnelineShapefileRecordViewer& ShapefileRecordViewer() {
   return viewer;
 }
 
+TOnelineSelectionMenuAddition& SelectionMenuAddition() {
+  static TOnelineSelectionMenuAddition addition;
+  return addition;
+}
+
+TOnelineObjectMenu& ObjectMenuHook() {
+  static TOnelineObjectMenu menu;
+  return menu;
+}
+
 }  // namespace
 
 TOnelineMenuItem OnelineMenuItem(const char* key, int command) { return MenuItem(key, command); }
@@ -494,8 +504,20 @@ void TNWin::SetCursor(TOnelineCursor cursor) {
   for (IKyOnelineWindowObserver* o : observers) o->SetCursor(*this, cursor);
 }
 
+void SetOnelineSelectionMenuAddition(TOnelineSelectionMenuAddition addition) {
+  SelectionMenuAddition() = std::move(addition);
+}
+
+void SetOnelineObjectMenu(TOnelineObjectMenu menu) { ObjectMenuHook() = std::move(menu); }
+
+bool ShowOnelineObjectMenu(TNWin& window, TScreenObject& object, int px, int py) {
+  return ObjectMenuHook() && ObjectMenuHook()(window, object, px, py);
+}
+
 void TNWin::PopupSelectionMenu(int px, int py) {
+  BuildSelectionMenu();
   SelectionMenuPopup();
+  if (const auto& append = SelectionMenuAddition().Append) append(*this, selectionMenu_);
   const auto observers = observers_;
   for (IKyOnelineWindowObserver* o : observers) o->PopupSelectionMenu(*this, px, py);
 }
@@ -611,6 +633,9 @@ void TNWin::RunMenuCommand(TMenuCommand command) {
       if (auto* current = dynamic_cast<TPokeObject*>(selection_->Current())) current->SetDisplayOptions(0);
       break;
     case CmdShowShapefileFields: ShowShapefileRecord(); break;
+    default:
+      if (const auto& run = SelectionMenuAddition().Run; run && command >= CmdFirstAddedCommand) run(*this, command);
+      break;
   }
 }
 

@@ -112,6 +112,22 @@ TOnelineMenuItem OnelineMenuItem(const char* key, int command);
 using TOnelineDeleteQuestion = std::function<std::optional<int>()>;
 void SetOnelineDeleteQuestion(TOnelineDeleteQuestion question);
 
+// Items another part of the program appends to the selection menu at each popup, after the
+// window's own: Append adds them (commands from TNWin::CmdFirstAddedCommand on) and may show
+// or hide the window's items for the selection; Run runs one of its commands.
+struct TOnelineSelectionMenuAddition {
+  std::function<void(TNWin& window, std::vector<TOnelineMenuItem>& items)> Append;
+  std::function<void(TNWin& window, int command)> Run;
+};
+void SetOnelineSelectionMenuAddition(TOnelineSelectionMenuAddition addition);
+
+// The menu a right press in Edit mode shows on an idle object in place of its dialog (the
+// case symbols install one for background lines, rectangles and ellipses of case diagrams);
+// true when it showed one, false to let the dialog open.
+using TOnelineObjectMenu = std::function<bool(TNWin& window, TScreenObject& object, int px, int py)>;
+void SetOnelineObjectMenu(TOnelineObjectMenu menu);
+bool ShowOnelineObjectMenu(TNWin& window, TScreenObject& object, int px, int py);
+
 // Shows the shapefile record of the window's current object (the front end installs it).
 using TOnelineShapefileRecordViewer = std::function<void(TNWin& window)>;
 void SetOnelineShapefileRecordViewer(TOnelineShapefileRecordViewer viewer);
@@ -201,6 +217,8 @@ class TNWin : public TBWin {
     // The dialog of the selection's current object; its shapefile record.
     CmdOpenCurrentObjectDialog,
     CmdShowShapefileFields,
+    // The first command of the items a selection menu addition appends.
+    CmdFirstAddedCommand = 1000,
   };
 
   // Builds the window in the order of its parts (see the constructor). The case model is
@@ -585,6 +603,7 @@ class TNWin : public TBWin {
   void ShowHintAt(const std::u16string& text, int px, int py);
   void CaptureMouse(bool capture);
   void SetCursor(TOnelineCursor cursor);
+  // Builds the selection menu anew for the selection (with the installed addition) and pops it up.
   void PopupSelectionMenu(int px, int py);
   void PopupObjectMenu(const std::vector<TOnelineMenuItem>& items, int px, int py);
   // The window's in-place editor: the text box whose lines it edits (null: none). Closing

@@ -365,6 +365,7 @@ void TPokeObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t shift
     Window->SetCursor(TOnelineCursor::Default);
     Window->LastDownX = Window->PixelToX(px);
     Window->LastDownY = Window->PixelToY(py);
+    if (Window->IsEditMode() && ShowOnelineObjectMenu(*Window, *this, px, py)) return;
     // The dialog may free this object (a group ungrouped there): only the window is used after it.
     TNWin* window = Window;
     SetDisplayOptions(shift);

@@ -308,6 +308,12 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   virtual std::string LinkErrorMessage() const { return {}; }
   virtual bool IsBusSymbol() const { return false; }
   virtual TKyObject* GetLinkedObject() const { return LinkedObject; }
+  // The linked record's description in the style; empty without a link (what a symbol that
+  // stands for its record answers as its own).
+  std::string LinkedObjectWhoAmI(int style, int width) const {
+    const TKyObject* record = GetLinkedObject();
+    return record ? record->whoAmI(style, width) : std::string();
+  }
   // The class of records the object shows (the descriptor's).
   virtual const TKyObjectClass* GetLinkObjectClass() const { return ScreenClass().LinkClass(); }
   // Objects that link, when at all, only to supplemental data (they are not "unlinked"

@@ -47,6 +47,7 @@ namespace ky {
 
 class IKyIdentificationPrompt;
 class IKyLogSink;
+class TBus;
 class TCircularListForm;
 class TClock;
 class TKyCommandRegistry;
@@ -275,7 +276,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // "Quick Power Flow List...": the shared quick list of the active case, brought into view.
   QWidget* ShowQuickPowerFlowList();
   // Merge Buses...: the bus merging dialog on the case with an empty list; logs the outcome.
-  void MergeBusesCommand();
+  // The merge buses dialog, loaded with the buses given.
+  void MergeBusesCommand(std::vector<TBus*> buses = {});
 
   // ---- Projects, onelines and topology processing ----
   // Open Project: the project's case opens; one that asks to start solves and animates.

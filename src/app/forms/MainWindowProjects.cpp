@@ -242,6 +242,9 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
     case KyMsgSplitBus:
       ShowSplitBusDialog(*this, reinterpret_cast<TBus*>(wParam));
       break;
+    case KyMsgMergeBuses:
+      if (auto* buses = reinterpret_cast<std::vector<TBus*>*>(lParam)) MergeBusesCommand(*buses);
+      break;
     case KyMsgShowBusView:
       // A bus menu's bus view names the bus by its number.
       if (TPowerSystem* ps = GetPowerSystem())

@@ -343,10 +343,9 @@ void TKyMainWindow::RequestFault(TKyObject* element, int percent) {
   }
 }
 
-void TKyMainWindow::MergeBusesCommand() {
+void TKyMainWindow::MergeBusesCommand(std::vector<TBus*> buses) {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return;
-  std::vector<TBus*> buses;
   auto* dialog = new TMergeBusDlg(this, *ps);
   dialog->LoadFromBuses(buses);
   dialog->exec();

@@ -290,10 +290,7 @@ long double TGDVGenericObject::SGGetValue(std::uint16_t fieldType, int location,
   return TLinkedShapeTextObject::SGGetValue(fieldType, location, mode, valid);
 }
 
-std::string TGDVGenericObject::whoAmI(int style, int width) const {
-  const TKyObject* record = GetLinkedObject();
-  return record ? record->whoAmI(style, width) : std::string();
-}
+std::string TGDVGenericObject::whoAmI(int style, int width) const { return LinkedObjectWhoAmI(style, width); }
 
 // ---- Members ----
 

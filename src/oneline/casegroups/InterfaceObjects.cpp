@@ -115,10 +115,7 @@ TInterfaceObject::TInterfaceObject(TNWin* window, double x, double y, const std:
 
 TInterface* TInterfaceObject::LinkedInterface() const { return dynamic_cast<TInterface*>(GetLinkedObject()); }
 
-std::string TInterfaceObject::whoAmI(int style, int width) const {
-  const TInterface* record = LinkedInterface();
-  return record ? record->whoAmI(style, width) : std::string();
-}
+std::string TInterfaceObject::whoAmI(int style, int width) const { return LinkedObjectWhoAmI(style, width); }
 
 bool TInterfaceObject::LinkObject() {
   TInterface* found = FindInterfaceOf(*this, LinkName);

@@ -1,5 +1,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 
+#include "oneline/casesymbols/OnelineMenus.h"
+
 #include "case/FaultSolverHook.h"
 #include "case/MainWindowRequests.h"
 #include "oneline/OnelineLink.h"
@@ -219,10 +221,7 @@ bool TBusObject::LinkObject() {
 
 TBus* TBusObject::LinkedBus() const { return dynamic_cast<TBus*>(GetLinkedObject()); }
 
-std::string TBusObject::whoAmI(int style, int width) const {
-  const TBus* bus = LinkedBus();
-  return bus ? bus->whoAmI(style, width) : std::string();
-}
+std::string TBusObject::whoAmI(int style, int width) const { return LinkedObjectWhoAmI(style, width); }
 
 std::string TBusObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                        std::uint8_t decimals, int reserved) const {
@@ -453,6 +452,7 @@ void RegisterCaseBoundSymbolClasses() {
   RegisterCaseMultiLineSymbolClasses();
   RegisterCaseMultiLineFieldClasses();
   RegisterCaseSymbolExportRecords();
+  RegisterCaseSelectionMenu();
 }
 
 TBusObject* FirstBusSymbolOfNumber(const TNWin& window, std::int32_t number) {

@@ -194,8 +194,7 @@ bool TCaseDeviceSymbol<Base, Kind>::LinkObject() {
 template <class Base, class Kind>
 std::string TCaseDeviceSymbol<Base, Kind>::whoAmI(int style, int width) const {
   if constexpr (std::is_same_v<typename Kind::Record, TSwitchedSHunt>) return Base::whoAmI(style, width);
-  const TKyObject* record = LinkedRecord();
-  return record ? record->whoAmI(style, width) : std::string();
+  return this->LinkedObjectWhoAmI(style, width);
 }
 
 template <class Base, class Kind>

@@ -16,6 +16,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -96,6 +97,10 @@ bool TDCLineObject::LinkObject() {
 }
 
 TDCLine* TDCLineObject::LinkedDCLine() const { return dynamic_cast<TDCLine*>(GetLinkedObject()); }
+
+void TDCLineObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
+  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, DCLineMenuItems(*this, WindowMenuMode(*Window)), px, py);
+}
 
 bool TDCLineObject::IsInService() const {
   const TDCLine* line = LinkedDCLine();
@@ -179,6 +184,10 @@ bool TMSLineObject::LinkObject() {
 }
 
 TMSLine* TMSLineObject::LinkedMSLine() const { return dynamic_cast<TMSLine*>(GetLinkedObject()); }
+
+void TMSLineObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
+  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, MSLineMenuItems(*this, WindowMenuMode(*Window)), px, py);
+}
 
 bool TMSLineObject::IsInService() const {
   const TMSLine* line = LinkedMSLine();

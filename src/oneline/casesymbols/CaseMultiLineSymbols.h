@@ -60,6 +60,8 @@ class TDCLineObject : public TCaseMultiLineSymbol<TDCLineGenericObject> {
   bool DeleteLinkedRecord() override;
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // The DC line symbol's menu.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
  protected:
   TDCLineObject(const TDCLineObject&) = default;
@@ -97,6 +99,8 @@ class TMSLineObject : public TCaseMultiLineSymbol<TMSLineGenericObject> {
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // The multi-section line symbol's menu.
+  void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
 
  protected:
   TMSLineObject(const TMSLineObject&) = default;

@@ -19,15 +19,21 @@
 #include "network/ContingencyObjectViolList.h"
 #include "network/PSElement.h"
 #include "network/branches/TRLine.h"
+#include "network/dc/DCLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 #include "network/events/TimedEvent.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyDataObject.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenObjectList.h"
+#include "oneline/Shapes.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
+#include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -73,7 +79,166 @@ void ShowBranchVoltageProfile(TNWin& window, TTRLine& branch) {
                KyBtnOK, 0, KyResultOK, false);
 }
 
+// The caption of a bus's item of the bus information menus: "Bus", its description and the
+// key's text.
+std::u16string BusItemCaption(const TKyObject& bus, const char* key) {
+  return GetPmiText(kWindow, "KYS_PMI_Bus") + u" " + UTF8ToWide(bus.whoAmI(3, 0)) + GetPmiText(kWindow, key);
+}
+
+// The case window's commands of the selection menu.
+enum : int {
+  kCmdAutoInsertLineFlows = TNWin::CmdFirstAddedCommand,
+  kCmdAutoInsertLinePies,
+  kCmdAutoInsertBreakers,
+  kCmdCreateInjectionGroup,
+  kCmdCreateInterface,
+  kCmdMergeBuses,
+};
+
+bool IsDeviceSymbol(const TScreenObject& o) {
+  return dynamic_cast<const TGenGenericObject*>(&o) || dynamic_cast<const TLoadGenericObject*>(&o);
+}
+
+bool IsOtherElementSymbol(const TScreenObject& o) {
+  if (dynamic_cast<const TBusGenericObject*>(&o) || dynamic_cast<const TSwitchedShuntGenericObject*>(&o) ||
+      dynamic_cast<const TInterfaceGenericObject*>(&o))
+    return true;
+  const TKyObjectClass& cls = o.Class();
+  return cls.InheritsFromNamed("TAreaZoneObject") || cls.InheritsFromNamed("TSuperAreaObject") ||
+         cls.InheritsFromNamed("TSubstationObject");
+}
+
+// The records linked to the selected symbols that pass the test.
+template <class Test>
+std::vector<TKyObject*> LinkedRecordsOfSelection(TNWin& window, Test test) {
+  std::vector<TKyObject*> records;
+  window.Selection().ForEach([&](TScreenObject* o) {
+    if (TKyObject* linked = test(*o) ? o->GetLinkedObject() : nullptr) records.push_back(linked);
+  });
+  return records;
+}
+
+void AppendCaseSelectionItems(TNWin& window, std::vector<TOnelineMenuItem>& items) {
+  if (!dynamic_cast<TPowerSystem*>(window.GetCaseModel())) return;
+  bool devices = false;
+  bool lines = false;
+  bool any = false;
+  bool buses = false;
+  window.Selection().ForEach([&](const TScreenObject* o) {
+    const bool device = IsDeviceSymbol(*o);
+    const bool line = dynamic_cast<const TACLineGenericObject*>(o) != nullptr;
+    devices = devices || device;
+    lines = lines || line;
+    any = any || device || line || IsOtherElementSymbol(*o);
+    buses = buses || dynamic_cast<const TBusGenericObject*>(o) != nullptr;
+  });
+  for (TOnelineMenuItem& item : items)
+    if (item.Command == TNWin::CmdAddFieldsAroundSelection) item.Visible = any;
+  TOnelineMenuItem separator;
+  separator.Separator = true;
+  items.push_back(separator);
+  const struct {
+    const char* Key;
+    int Command;
+    bool Visible;
+  } added[] = {
+      {"KYS_PMI_AutoInsertLineFlowObjectsonSelection", kCmdAutoInsertLineFlows, lines},
+      {"KYS_PMI_AutoInsertLineFlowPieChartObjectsonSelect", kCmdAutoInsertLinePies, lines},
+      {"KYS_PMI_AutoInsertCircuitBreakerObjectsonSelection", kCmdAutoInsertBreakers, lines},
+      {"KYS_PMI_CreateInjectionGroupFromSelection", kCmdCreateInjectionGroup, devices},
+      {"KYS_PMI_CreateInterfaceFromSelection", kCmdCreateInterface, lines},
+      {"KYS_PMI_Mergeselectedbuses", kCmdMergeBuses, buses},
+  };
+  for (const auto& a : added) {
+    TOnelineMenuItem item;
+    item.CaptionKey = a.Key;
+    item.Caption = GetPmiText(kWindow, a.Key);
+    item.Command = a.Command;
+    item.Visible = a.Visible;
+    items.push_back(std::move(item));
+  }
+}
+
+// A case dialog over the records, then every open grid form is told to refresh.
+void ShowSelectionDialog(TNWin& window, std::string_view dialog, std::vector<TKyObject*> records) {
+  if (records.empty()) return;
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(dialog);
+  request.Case = dynamic_cast<TPowerSystem*>(window.GetCaseModel());
+  request.OnelineForm = &window;
+  request.Records = std::move(records);
+  KyShowCaseDialog(request);
+  if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
+}
+
+void RunCaseSelectionCommand(TNWin& window, int command) {
+  switch (command) {
+    case kCmdAutoInsertLineFlows:
+    case kCmdAutoInsertLinePies:
+    case kCmdAutoInsertBreakers:
+      CaseObjectUi().AutoInsertOnSelection(window, command - kCmdAutoInsertLineFlows);
+      break;
+    case kCmdCreateInjectionGroup:
+      ShowSelectionDialog(window, case_dialog::InjectionGroups, LinkedRecordsOfSelection(window, [](const TScreenObject& o) {
+                            return IsDeviceSymbol(o) || dynamic_cast<const TSwitchedShuntGenericObject*>(&o);
+                          }));
+      break;
+    case kCmdCreateInterface:
+      ShowSelectionDialog(window, case_dialog::NewInterfaceFromBranches,
+                          LinkedRecordsOfSelection(window, [](const TScreenObject& o) {
+                            return dynamic_cast<const TACLineGenericObject*>(&o) != nullptr;
+                          }));
+      break;
+    case kCmdMergeBuses: {
+      std::vector<TBus*> buses;
+      for (TKyObject* record : LinkedRecordsOfSelection(
+               window, [](const TScreenObject& o) { return dynamic_cast<const TBusGenericObject*>(&o) != nullptr; }))
+        if (auto* bus = dynamic_cast<TBus*>(record); bus && std::find(buses.begin(), buses.end(), bus) == buses.end())
+          buses.push_back(bus);
+      SendMainWindowMessage(KyMsgMergeBuses, 0, MessageParameter(&buses));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace
+
+void RegisterCaseSelectionMenu() {
+  SetOnelineSelectionMenuAddition({AppendCaseSelectionItems, RunCaseSelectionCommand});
+  SetOnelineObjectMenu([](TNWin& window, TScreenObject& object, int px, int py) {
+    if (!dynamic_cast<TPowerSystem*>(window.GetCaseModel())) return false;
+    const std::vector<TKyCaseMenuItem> items = BackgroundShapeMenuItems(window, object);
+    if (items.empty()) return false;
+    CaseObjectUi().PopupObjectMenu(window, object, items, px, py);
+    return true;
+  });
+}
+
+std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObject& shape) {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* w = &window;
+  auto command = [w](TNWin::TMenuCommand c) { return [w, c] { w->RunMenuCommand(c); }; };
+  const char* kind = nullptr;
+  if (dynamic_cast<const TLine*>(&shape)) {
+    kind = "KYS_PMI_BackgroundLine";
+    items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenDialog)});
+    items.push_back({"BasicScreenObj", "KYS_PMI_SplitBackgroundLine", command(TNWin::CmdSplitBackgroundLine)});
+  } else if (dynamic_cast<const TArcObject*>(&shape)) {
+    return items;
+  } else if (dynamic_cast<const TEllipseObject*>(&shape)) {
+    kind = "KYS_PMI_BackgroundEllipse";
+  } else if (dynamic_cast<const TRectangleObject*>(&shape)) {
+    kind = "KYS_PMI_BackgroundRectangle";
+  } else {
+    return items;
+  }
+  if (items.empty())
+    items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenCurrentObjectDialog)});
+  CaseObjectUi().AddCommonMenuItems(window, nullptr, kind, false, KyMenuModeEdit, items);
+  return items;
+}
 
 void ReverseSelectedVertices(TNWin& window) {
   for (TScreenLListRec* link = window.Selection().First(); link; link = link->Next) {
@@ -193,6 +358,66 @@ std::vector<TKyCaseMenuItem> BranchMenuItems(TMultiLineGenericObject& symbol, in
   return items;
 }
 
+std::vector<TKyCaseMenuItem> MSLineMenuItems(TMSLineObject& symbol, int mode) {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* window = symbol.Window;
+  if (!window) return items;
+  items.push_back(
+      {kWindow, "KYS_PMI_MultiSectionLineInformationDialog", [&symbol] { CaseObjectUi().ShowSymbolDialog(symbol); }});
+  TMSLine* line = symbol.LinkedMSLine();
+  if (line && line->GetDummyBusCount() > 0) {
+    const int buses = line->GetDummyBusCount() + 2;
+    TKyCaseMenuItem info{kWindow, "KYS_PMI_BusInformation", {}};
+    // The items keep bus numbers: the menu may outlive the records.
+    for (int k = 0; k < buses; ++k)
+      if (const TBus* bus = line->GetSequenceBus(k)) {
+        const std::int32_t number = bus->GetBusNum();
+        TKyCaseMenuItem item{kWindow, "KYS_PMI_BusView", [number] { SendMainWindowMessage(KyMsgShowBusView, number, 0); }};
+        item.Caption = BusItemCaption(*bus, "KYS_PMI_BusView");
+        info.SubItems.push_back(std::move(item));
+      }
+    items.push_back(std::move(info));
+    TKyCaseMenuItem sections{kWindow, "KYS_PMI_LineSectionInformation", {}};
+    for (int i = 1; i <= line->GetSectionCount(); ++i) {
+      const TTRLine* section = line->GetSection(i);
+      if (!section) continue;
+      // The section is looked up again when chosen.
+      TKyCaseMenuItem item{kWindow, "KYS_PMI_LineInformationDialogBroken:1", [&symbol, window, mode, i] {
+                             TMSLine* ms = symbol.LinkedMSLine();
+                             TTRLine* branch = ms ? ms->GetSection(i) : nullptr;
+                             if (!branch) return;
+                             const bool edit = mode == KyMenuModeEdit;
+                             TKyCaseDialogRequest request;
+                             request.Dialog =
+                                 std::string(edit ? case_dialog::BranchOptions : case_dialog::BranchInformation);
+                             request.Case = dynamic_cast<TPowerSystem*>(window->GetCaseModel());
+                             request.Record = branch;
+                             request.OnelineForm = window;
+                             KyShowCaseDialog(request);
+                             if (edit) window->Refresh();
+                           }};
+      item.Caption = GetPmiText(kWindow, "KYS_PMI_LineInformationDialogBroken:1") + UTF8ToWide(section->whoAmI(3, 0)) +
+                     GetPmiText(kWindow, "KYS_PMI_LineInformationDialogBroken:2");
+      sections.SubItems.push_back(std::move(item));
+    }
+    items.push_back(std::move(sections));
+  }
+  items.push_back({kWindow, "KYS_PMI_ShowLongLineVoltageProfile", [&symbol, window] {
+                     if (TMSLine* ms = symbol.LinkedMSLine()) CaseObjectUi().ShowBranchVoltageProfile(*window, *ms);
+                   }});
+  CaseObjectUi().AddCommonMenuItems(*window, line, "KYS_PMI_MultiSectionLine", true, mode, items);
+  return items;
+}
+
+std::vector<TKyCaseMenuItem> DCLineMenuItems(TDCLineObject& symbol, int mode) {
+  std::vector<TKyCaseMenuItem> items;
+  TNWin* window = symbol.Window;
+  if (!window) return items;
+  items.push_back({kWindow, "KYS_PMI_DCLineInformationDialog", [&symbol] { CaseObjectUi().ShowSymbolDialog(symbol); }});
+  CaseObjectUi().AddCommonMenuItems(*window, symbol.LinkedDCLine(), "KYS_PMI_DCLine", true, mode, items);
+  return items;
+}
+
 TKyCaseMenuItem SubstationBusViewMenu(TNWin& window, TSubstation& substation) {
   constexpr std::size_t kShown = 5;
   TKyCaseMenuItem menu{kWindow, "KYS_PMI_BusViewfor", {}};
@@ -235,11 +460,12 @@ bool EditElementMemo(TKyObject& element) {
 
 void IKyCaseObjectUi::ShowBranchVoltageProfile(TNWin& window, TKyObject& branch) {
   auto* line = dynamic_cast<TTRLine*>(&branch);
-  if (!line) return;
+  auto* ms = line ? line->GetMSLine() : dynamic_cast<TMSLine*>(&branch);
+  if (!line && !ms) return;
   TKyCaseDialogRequest request;
   request.Dialog = std::string(case_dialog::LineVoltageProfile);
   request.Case = dynamic_cast<TPowerSystem*>(window.GetCaseModel());
-  request.Records = {line->GetMSLine() ? static_cast<TKyObject*>(line->GetMSLine()) : line};
+  request.Records = {ms ? static_cast<TKyObject*>(ms) : line};
   KyShowCaseDialog(request);
 }
 
@@ -247,10 +473,6 @@ void IKyCaseObjectUi::AddBusInformationMenu(TNWin& window, TKyObject& bus, TKyOb
                                             std::vector<TKyCaseMenuItem>& items) {
   TKyCaseMenuItem info{kWindow, "KYS_PMI_BusInformation", {}};
   TKyObject* buses[] = {&bus, secondBus};
-  const std::u16string busText = GetPmiText(kWindow, "KYS_PMI_Bus");
-  auto caption = [&busText](const TKyObject& b, const char* key) {
-    return busText + u" " + UTF8ToWide(b.whoAmI(3, 0)) + GetPmiText(kWindow, key);
-  };
   // The items keep the bus numbers: the menu may outlive the records.
   auto busOf = [&window](std::int32_t number) -> TBus* {
     auto* system = dynamic_cast<TPowerSystem*>(window.GetCaseModel());
@@ -269,7 +491,7 @@ void IKyCaseObjectUi::AddBusInformationMenu(TNWin& window, TKyObject& bus, TKyOb
           if (TBus* found = busOf(number)) ShowQuickPowerFlowList(window, *found);
         };
       TKyCaseMenuItem item{kWindow, key, std::move(act)};
-      item.Caption = caption(*record, key);
+      item.Caption = BusItemCaption(*record, key);
       info.SubItems.push_back(std::move(item));
     }
   if (!info.SubItems.empty()) items.push_back(std::move(info));

@@ -10,6 +10,8 @@
 
 namespace ky {
 
+class TDCLineObject;
+class TMSLineObject;
 class TMultiLineGenericObject;
 class TSubstation;
 class TTRLine;
@@ -45,6 +47,27 @@ bool SendBranchStatusEvent(TTRLine& branch, bool closed);
 
 // The menu of an AC line, transformer or series capacitor symbol in the mode.
 std::vector<TKyCaseMenuItem> BranchMenuItems(TMultiLineGenericObject& symbol, int mode);
+
+// Installs the case window's items of the selection menu: after a separator, the automatic
+// insertion of line flows, line pie charts and circuit breakers and the new interface (shown
+// when AC line symbols are selected), the new injection group (generator or load symbols) and
+// the merging of the selected buses (bus symbols); the window's add-fields item shows only
+// when a case element's symbol is selected. Windows of no case get nothing. Also installs the
+// background shapes' Edit-mode menu (BackgroundShapeMenuItems) for case diagrams.
+void RegisterCaseSelectionMenu();
+
+// The menu of a background line (its dialog, splitting it), rectangle or ellipse (its dialog),
+// then the common tail of its kind without element; empty for other objects. The case
+// symbols' registration installs it as the Edit-mode right press menu of case diagrams.
+std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObject& shape);
+
+// The menu of a multi-section line symbol: its information dialog; for a linked line with
+// intermediate buses the bus views of every bus along it (from bus first) and the dialog of
+// each section (the Run-mode information, else the edit options); the long line voltage
+// profile; the common tail.
+std::vector<TKyCaseMenuItem> MSLineMenuItems(TMSLineObject& symbol, int mode);
+// The menu of a DC line symbol: its information dialog, then the common tail.
+std::vector<TKyCaseMenuItem> DCLineMenuItems(TDCLineObject& symbol, int mode);
 
 // The substation's bus view submenu: one item per bus (its description) for at most 5
 // buses; with more, the first 5 and "More", which lets the user choose among all of them

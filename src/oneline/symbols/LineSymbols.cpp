@@ -901,10 +901,7 @@ std::unique_ptr<TScreenObject> TDCLineGenericObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TDCLineGenericObject(*this));
 }
 
-std::string TDCLineGenericObject::whoAmI(int style, int width) const {
-  const TKyObject* line = GetLinkedObject();
-  return line ? line->whoAmI(style, width) : std::string();
-}
+std::string TDCLineGenericObject::whoAmI(int style, int width) const { return LinkedObjectWhoAmI(style, width); }
 
 TDCLineGenericObject::TDCArrows TDCLineGenericObject::ComputeArrows() const {
   TDCArrows a;

@@ -3,10 +3,14 @@
 // deletion and records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/LocaleSettings.h"
 #include "foundation/StringClass.h"
 #include "network/branches/MSLine.h"
@@ -21,6 +25,9 @@
 #include "oneline/OnelineWindow.h"
 #include "foundation/KyStream.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/casesymbols/OnelineMenus.h"
+#include "case/MainWindowRequests.h"
+#include "support/TestCaptions.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "options/EnvironmentOptions.h"
 
@@ -300,6 +307,69 @@ TEST_F(CaseMultiLineSymbol, LineKindFieldRecordsStartAtTheirFormatIndices) {
     EXPECT_EQ(field->ANATYPE, static_cast<const TKyAnalogGenericObject&>(*row.field).ANATYPE);
     EXPECT_TRUE(field->LinkObject()) << row.code;
   }
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+std::vector<std::string> MenuKeys(const std::vector<TKyCaseMenuItem>& items) {
+  std::vector<std::string> keys;
+  for (const TKyCaseMenuItem& item : items) keys.push_back(item.CaptionKey);
+  return keys;
+}
+
+TEST_F(CaseMultiLineSymbol, MenusOfAMultiSectionLineAndADCLine) {
+  test::TProgramCaptions captions;
+  const TKyMainWindowMessageHandler before = SetMainWindowMessageHandler(
+      [](std::uint32_t message, std::intptr_t w, std::intptr_t l) {
+        casesymbols_test::SentRequests().push_back({message, w, l});
+      });
+  auto shownBuses = [] {
+    std::vector<std::int32_t> shown;
+    for (const auto& sent : casesymbols_test::SentRequests())
+      if (sent.Message == KyMsgShowBusView) shown.push_back(static_cast<std::int32_t>(sent.WParam));
+    return shown;
+  };
+  // Drawn from the line's to bus: the buses still go from the line's from bus.
+  TMSLineObject ms(window_.get(), 0.0, 0.0, 4, 1, "1");
+  ASSERT_TRUE(ms.LinkObject());
+  for (const int mode : {KyMenuModeEdit, KyMenuModeRun}) {
+    const std::vector<TKyCaseMenuItem> items = MSLineMenuItems(ms, mode);
+    const std::vector<std::string> keys = MenuKeys(items);
+    ASSERT_GE(keys.size(), 5U);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 5),
+              (std::vector<std::string>{"KYS_PMI_MultiSectionLineInformationDialog", "KYS_PMI_BusInformation",
+                                        "KYS_PMI_LineSectionInformation", "KYS_PMI_ShowLongLineVoltageProfile", "-"}))
+        << mode;
+    // Edit mode ends with the graphic commands, reversing the vertices among them.
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), "KYS_PMI_Reverseverticesin") != keys.end(), mode == KyMenuModeEdit);
+    const TKyCaseMenuItem& buses = items[1];
+    ASSERT_EQ(buses.SubItems.size(), 3U);
+    EXPECT_EQ(buses.SubItems[1].Caption,
+              GetPmiText("frmPwrFlowOneline", "KYS_PMI_Bus") + u" " + UTF8ToWide(Bus(3)->whoAmI(3, 0)) +
+                  GetPmiText("frmPwrFlowOneline", "KYS_PMI_BusView"));
+    casesymbols_test::SentRequests().clear();
+    for (const TKyCaseMenuItem& item : buses.SubItems) item.Action();
+    EXPECT_EQ(shownBuses(), (std::vector<std::int32_t>{1, 3, 4}));
+    const TKyCaseMenuItem& sections = items[2];
+    ASSERT_EQ(sections.SubItems.size(), 2U);
+    EXPECT_NE(sections.SubItems[1].Caption.find(UTF8ToWide(shifter_->whoAmI(3, 0))), std::u16string::npos);
+  }
+  // A line without intermediate buses has neither submenu.
+  ms_->ClearBuses();
+  EXPECT_EQ(MenuKeys(MSLineMenuItems(ms, KyMenuModeRun)).at(1), "KYS_PMI_ShowLongLineVoltageProfile");
+
+  TDCLineObject dc(window_.get(), 0.0, 0.0, 2, 1, "2");
+  ASSERT_TRUE(dc.LinkObject());
+  const std::vector<std::string> run = MenuKeys(DCLineMenuItems(dc, KyMenuModeRun));
+  EXPECT_EQ(run, (std::vector<std::string>{"KYS_PMI_DCLineInformationDialog", "-", "KYS_PMI_ShowShapefileFields"}));
+  const std::vector<std::string> edit = MenuKeys(DCLineMenuItems(dc, KyMenuModeEdit));
+  EXPECT_EQ(edit.back(), "KYS_PMI_Reverseverticesin");
+  EXPECT_NE(std::find(edit.begin(), edit.end(), "KYS_PMI_AddNewFieldsAround"), edit.end());
+  SetMainWindowMessageHandler(before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/MainWindowRequests.h"
@@ -16,11 +17,13 @@
 #include "foundation/StringClass.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
+#include "oneline/Shapes.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/casesymbols/OnelineMenus.h"
 #include "support/TestCaptions.h"
+#include "grids/CaseGridPS.h"
 
 namespace ky {
 namespace {
@@ -266,6 +269,115 @@ TEST_F(OnelineMenus, AChosenItemRunsOnlyWhileItsWindowAndSymbolAreThere) {
   window_->DeleteObject(shown, true, false);
   EXPECT_FALSE(MenuObjectStillShown(window_.get(), shown));
   UnregisterOpenOnelineWindow(*window_);
+}
+
+// The buses handed to the merge dialog request.
+std::vector<std::int32_t>& MergedBuses() {
+  static std::vector<std::int32_t> numbers;
+  return numbers;
+}
+
+TEST_F(OnelineMenus, TheSelectionMenuOffersWhatTheSelectionHoldsAndItsCommandsTakeTheLinkedRecords) {
+  SetMainWindowMessageHandler([](std::uint32_t message, std::intptr_t, std::intptr_t l) {
+    if (message == KyMsgMergeBuses)
+      for (const TBus* bus : *reinterpret_cast<const std::vector<TBus*>*>(l)) MergedBuses().push_back(bus->GetBusNum());
+  });
+  TBusObject* busSymbols[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    busSymbols[i] = new TBusObject(window_.get(), KyObjectModeIdle, i + 1, 10.0 * i, 50.0, 2.0, 20.0, 1, 1, 0);
+    busSymbols[i]->LinkObject();
+    window_->Objects().Add(busSymbols[i], false);
+  }
+  TACTransmissionLineObject* line = casesymbols_test::AddLineSymbol(*window_, 20.0, "1");
+  auto offered = [this](const std::vector<TScreenObject*>& selected) {
+    window_->Selection().ClearAndRedraw();
+    for (TScreenObject* o : selected) window_->Selection().Add(o, true);
+    window_->PopupSelectionMenu(0, 0);
+    std::vector<std::string> keys;
+    for (const TOnelineMenuItem& item : window_->SelectionMenu())
+      if (item.Visible && !item.Separator &&
+          (item.Command >= TNWin::CmdFirstAddedCommand || item.Command == TNWin::CmdAddFieldsAroundSelection))
+        keys.push_back(item.CaptionKey);
+    return keys;
+  };
+  const std::vector<std::string> lineItems = {
+      "KYS_PMI_AddNewFieldsaroundSelection", "KYS_PMI_AutoInsertLineFlowObjectsonSelection",
+      "KYS_PMI_AutoInsertLineFlowPieChartObjectsonSelect", "KYS_PMI_AutoInsertCircuitBreakerObjectsonSelection",
+      "KYS_PMI_CreateInterfaceFromSelection"};
+  EXPECT_EQ(offered({busSymbols[0]}),
+            (std::vector<std::string>{"KYS_PMI_AddNewFieldsaroundSelection", "KYS_PMI_Mergeselectedbuses"}));
+  EXPECT_EQ(offered({line}), lineItems);
+  // Built anew each time: nothing is offered twice.
+  EXPECT_EQ(offered({line}), lineItems);
+  EXPECT_EQ(offered({busSymbols[0], busSymbols[1], line}).size(), lineItems.size() + 1);
+
+  std::vector<std::pair<std::string, std::size_t>> dialogs;
+  const auto hookBefore = KyCaseGridHooks().ShowDialog;
+  KyCaseGridHooks().ShowDialog = [&dialogs](const TKyCaseDialogRequest& request) {
+    dialogs.emplace_back(request.Dialog, request.Records.size());
+    return KyResultOK;
+  };
+  MergedBuses().clear();
+  for (const TOnelineMenuItem& item : window_->SelectionMenu())
+    if (item.Command >= TNWin::CmdFirstAddedCommand && item.Visible &&
+        item.CaptionKey.find("AutoInsert") == std::string::npos)
+      window_->RunMenuCommand(static_cast<TNWin::TMenuCommand>(item.Command));
+  KyCaseGridHooks().ShowDialog = hookBefore;
+  EXPECT_EQ(MergedBuses(), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(dialogs, (std::vector<std::pair<std::string, std::size_t>>{{"Create Interface From Selection", 1}}));
+}
+
+// A popup that keeps the keys of the object menu it was asked to show.
+class TPopupUi : public IKyCaseObjectUi {
+ public:
+  void PopupObjectMenu(TNWin&, const TScreenObject&, const std::vector<TKyCaseMenuItem>& items, int, int) override {
+    Shown = Keys(items);
+  }
+  std::vector<std::string> Shown;
+};
+
+TEST_F(OnelineMenus, BackgroundShapesOfferTheirDialogsAndTheCommonTailOfTheirKind) {
+  const std::vector<std::string> tail = {"-",
+                                         "KYS_PMI_Format",
+                                         "KYS_PMI_ApplyDefaultDrawValuesTo",
+                                         "KYS_PMI_CopyFormatFrom",
+                                         "KYS_PMI_PasteFormatInto (off)",
+                                         "KYS_PMI_Snap:1",
+                                         "KYS_PMI_ShowShapefileFields"};
+  auto with = [&tail](std::vector<std::string> head, bool reversible) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    if (reversible) head.push_back("KYS_PMI_Reverseverticesin");
+    return head;
+  };
+  TLine line(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  TRectangleObject rectangle(window_.get(), KyObjectModeIdle, 0, 0, 10, 10, 1, 0);
+  TEllipseObject ellipse(window_.get(), KyObjectModeIdle, 0, 0, 10, 10, 1, 0);
+  TArcObject arc(window_.get(), KyObjectModeIdle, 0, 0, 10, 10, 1, 0, 0.0F, 1.0F);
+  const struct {
+    TScreenObject* Shape;
+    std::vector<std::string> Keys;
+    std::u16string Format;
+  } cases[] = {
+      {&line, with({"KYS_PMI_OpenDialog", "KYS_PMI_SplitBackgroundLine"}, true), u"Format Background Line..."},
+      {&rectangle, with({"KYS_PMI_OpenDialog"}, false), u"Format Background Rectangle..."},
+      {&ellipse, with({"KYS_PMI_OpenDialog"}, false), u"Format Background Ellipse..."},
+      {&arc, {}, u""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TKyCaseMenuItem> items = BackgroundShapeMenuItems(*window_, *c.Shape);
+    EXPECT_EQ(Keys(items), c.Keys) << WideToUTF8(c.Format);
+    for (const TKyCaseMenuItem& item : items) {
+      if (item.CaptionKey == "KYS_PMI_Format") {
+        EXPECT_EQ(item.Caption, c.Format);
+      }
+    }
+  }
+  // A right press in Edit mode shows the menu in place of the dialog.
+  TPopupUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  rectangle.RightButtonDown(TKyMouseButton::Right, 0, 5, 5);
+  SetCaseObjectUi(uiBefore);
+  EXPECT_EQ(ui.Shown, cases[1].Keys);
 }
 
 }  // namespace
