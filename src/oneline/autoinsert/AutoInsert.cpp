@@ -194,6 +194,7 @@ class TAutoInsertRun {
       symbol->AttachToSecondAnchor(toSymbol);
       symbol->SetPokeRegion();
       ++counts.MSLines;
+      AddDefaultFields(*symbol, "TMSLineObject", kV, counts);
       if (level.PieSize > 0 && (!settings_.AINoPieIfLimitIsZero || line->GetMinSectionRating() > 0)) {
         double px = 0, py = 0, dx = 0, dy = 0;
         symbol->GetLineBody()->GetPointAtFraction(0.5, px, py, dx, dy);
@@ -229,6 +230,11 @@ class TAutoInsertRun {
               shunt && InsertDevice<TSwitchedShuntObject, TSwitchedShuntGenericObject>(*shunt, level))
             ++counts.SwitchedShunts;
     }
+    // After every candidate is placed, each new device gets the default fields of its class
+    // at its bus's kV.
+    for (const auto& [device, kV] : placedDevices_)
+      AddDefaultFields(*device, TDefaultDrawingValues::DefaultDrawClassOf(*device), kV, counts);
+    placedDevices_.clear();
   }
 
  private:
@@ -242,6 +248,16 @@ class TAutoInsertRun {
   template <class T>
   T* Adopt(T* object) {
     return AdoptInto(window_, object);
+  }
+
+  // The default text fields of the symbol class at the kV, when the settings ask for them.
+  void AddDefaultFields(TBasicPwrflowObject& symbol, std::string_view symbolClass, double kV, TAutoInsertCounts& counts) {
+    if (!settings_.AIInsertTextFields) return;
+    const TDDAnaTypeList* list = store_.GetFieldPositions(symbolClass, kV);
+    if (!list) return;
+    const int before = window_.Objects().Count();
+    symbol.AddFields(*list, false);
+    counts.Fields += window_.Objects().Count() - before;
   }
 
   void InsertBranch(TTRLine& branch, double kV, TGraphicObject& fromSymbol, TGraphicObject& toSymbol,
@@ -293,6 +309,7 @@ class TAutoInsertRun {
     symbol->AttachToSecondAnchor(&toSymbol);
     symbol->SetPokeRegion();
     ++counts.Branches;
+    AddDefaultFields(*symbol, "TACTransmissionLineObject", kV, counts);
 
     double px = 0, py = 0, dx = 0, dy = 0;
     if (level.PieSize > 0 && BranchGetsPieChart(settings_, branch.GetMinPositiveRating(), busTie)) {
@@ -356,6 +373,7 @@ class TAutoInsertRun {
       bays_.PlaceDevice(*busSymbol, *device, level.StubSpace);
       device->SetPokeRegion();
       busSymbol->SetPokeRegion();
+      placedDevices_.emplace_back(device, bus->GetNomVolt());
       return true;
     }
 
@@ -382,6 +400,7 @@ class TAutoInsertRun {
     device->AttachToAnchor(busSymbol, true);
     device->SetPokeRegion();
     busSymbol->SetPokeRegion();
+    placedDevices_.emplace_back(device, bus->GetNomVolt());
     return true;
   }
 
@@ -392,6 +411,7 @@ class TAutoInsertRun {
   std::unordered_map<const TBus*, TGraphicObject*> busSymbols_;
   std::unordered_map<const TSubstation*, TGraphicObject*> substationSymbols_;
   std::unordered_set<const TKyObject*> drawn_;
+  std::vector<std::pair<TBasicPwrflowObject*, double>> placedDevices_;
   TKyCommandBays bays_;
 };
 

@@ -34,7 +34,9 @@ struct TAutoInsertCounts {
   int Generators = 0;
   int Loads = 0;
   int SwitchedShunts = 0;
-  int Total() const { return Branches + MSLines + Pies + Breakers + Generators + Loads + SwitchedShunts; }
+  // The default text fields the new symbols got.
+  int Fields = 0;
+  int Total() const { return Branches + MSLines + Pies + Breakers + Generators + Loads + SwitchedShunts + Fields; }
 };
 
 // The run: nothing without a case. With AIUseOnlySelected only the selected bus symbols take

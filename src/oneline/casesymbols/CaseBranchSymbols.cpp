@@ -14,6 +14,7 @@
 #include "network/events/TimedEvent.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/casesymbols/BranchFieldPlacement.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
@@ -221,6 +222,9 @@ void RegisterLine() {
 }  // namespace
 
 void RegisterCaseBranchSymbolClasses() {
+  TKyForm::SetBranchFieldPlacer([](TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) {
+    if (auto* branch = dynamic_cast<TBranchObject*>(&symbol)) AddBranchFields(*branch, list, redraw);
+  });
   RegisterLine<TACTransmissionLineObject>();
   RegisterLine<TTransformerObject>();
   RegisterLine<TSeriesCapacitorObject>();

@@ -70,6 +70,7 @@ class TCaseDeviceSymbol : public Base {
   // and the symbol's orientation choose, keyed to the device, anchored to the symbol and
   // linked (nothing while unlinked). Answers the fields added to the window.
   std::vector<TKyAnalogGenericObject*> AddDeviceFields(const TDDAnaTypeList& list);
+  void AddFields(const TDDAnaTypeList& list, bool /*drawNow*/) override { AddDeviceFields(list); }
 
   // ---- Status toggle ----
   // The breaker square's toggle: on present or difference values, in Run mode and linked,

@@ -191,6 +191,11 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   TKyObject* FindBranchRecord(const TBasicPwrflowObject& symbol) const override;
   // The linked record's value of the field (0 unlinked or without a value).
   double GetSymbolRecordValue(const TBasicPwrflowObject& symbol, std::uint16_t field, int location) const override;
+  // The default fields around a branch symbol, placed by the branch field rules the case
+  // symbols install at start-up (SetBranchFieldPlacer); nothing without them.
+  void AddBranchFields(TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) override;
+  using TBranchFieldPlacer = std::function<void(TBasicPwrflowObject&, const TDDAnaTypeList&, bool)>;
+  static void SetBranchFieldPlacer(TBranchFieldPlacer placer);
   int GetCaseDrawOption() const override { return static_cast<int>(FaultDisplayChoice()); }
   int GetSelectorMode() const override { return SelectorChoice; }
   void CreateThreeDView() override;

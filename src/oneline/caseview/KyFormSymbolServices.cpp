@@ -23,6 +23,19 @@
 namespace ky {
 
 namespace {
+TKyForm::TBranchFieldPlacer& BranchFieldPlacer() {
+  static TKyForm::TBranchFieldPlacer placer;
+  return placer;
+}
+}  // namespace
+
+void TKyForm::SetBranchFieldPlacer(TBranchFieldPlacer placer) { BranchFieldPlacer() = std::move(placer); }
+
+void TKyForm::AddBranchFields(TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) {
+  if (const TBranchFieldPlacer& placer = BranchFieldPlacer()) placer(symbol, list, redraw);
+}
+
+namespace {
 
 constexpr double KyClosestBusStartDistance = 1.0E10;
 constexpr char KyFormSection[] = "KyForm";

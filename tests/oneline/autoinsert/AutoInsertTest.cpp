@@ -36,8 +36,10 @@
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CaseMSLinePie.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/caseview/KyForm.h"
@@ -325,6 +327,49 @@ struct TBranchCase {
   std::vector<std::pair<int, double>> Breakers;  // segment and fraction along it
 };
 
+// New branch and device symbols get the default text fields of their class at their kV when
+// the settings ask for them, inside the command's one undo step; without the setting none.
+TEST_F(AutoInsertTest, NewSymbolsGetTheDefaultTextFieldsOfTheirLevel) {
+  for (const bool insertFields : {true, false}) {
+    SCOPED_TRACE(insertFields);
+    NewTwoBusCase("none");
+    AddLine(1, 2);
+    ps_->GetBusByNumber(2)->AddLoad(
+        new TBusLoad("1", 1, ps_->GetBusByNumber(2), 1, 1, 0.10F, 0.05F, 0, 0, 0, 0, 1, 1), false);
+    TDDAnaType lineField;
+    lineField.FieldType = 1;
+    lineField.Position = 3;
+    lineField.TotalDigits = 6;
+    // One field per level in place of the factory's.
+    TDDAnaTypeList* linePositions =
+        KyDefaultDrawingValues().GetList(TDDKind::LineXFMR).OptionForLevel(138)->GetFieldPositions();
+    linePositions->Clear();
+    linePositions->SetPosition(lineField);
+    TDDAnaTypeList* loadPositions =
+        KyDefaultDrawingValues().GetList(TDDKind::Load).OptionForLevel(138)->GetFieldPositions();
+    loadPositions->Clear();
+    TDDAnaType loadField = lineField;
+    loadField.Position = 1;
+    loadPositions->SetPosition(loadField);
+    KyAutoInsertSettings().AIInsertTextFields = insertFields;
+    OpenWindow();
+    PlaceBus(1, 0, 0);
+    PlaceBus(2, 100, 0);
+    const std::vector<TScreenObject*> before = ObjectList();
+    const TAutoInsertCounts counts = AutoInsertAll(*window_);
+    EXPECT_EQ(counts.Fields, insertFields ? 2 : 0);
+    const TTRLine* branch = ps_->FirstBranch();
+    ASSERT_TRUE(branch);
+    const auto lineFields = LinkedSymbols<TLineAnaObject>();
+    const auto loadFields = LinkedSymbols<TLoadAnaObject>();
+    EXPECT_EQ(lineFields.count(branch), insertFields ? 1u : 0u);
+    EXPECT_EQ(loadFields.size(), insertFields ? 1u : 0u);
+    for (const auto& [record, field] : lineFields) EXPECT_TRUE(field->GetAnchorObject()) << "anchored to its line";
+    window_->UndoLastGroup();
+    EXPECT_EQ(ObjectList(), before) << "fields and symbols go in one step";
+  }
+}
+
 TEST_F(AutoInsertTest, BusTiesPiesAndBreakersOfANewBranch) {
   const TBranchCase cases[] = {
       {"bus tie, one breaker", 0, 0.00005, 100, true, "none", true, 2, 0, {{0, 0.5}}},
@@ -428,7 +473,8 @@ TEST_F(AutoInsertTest, DevicesOfOneKindSpreadAlongTheBusAtQuarters) {
   const TBusObject* bus = PlaceBus(1, 0, 0);
   const double left = bus->XMIN, width = bus->XMAX - bus->XMIN;
   ASSERT_EQ(AutoInsertGenerators(*window_).Generators, 1);
-  TScreenObject* first = ObjectList().back();
+  ASSERT_EQ(LinkedSymbols<TGenGenericObject>().size(), 1u);
+  TScreenObject* first = LinkedSymbols<TGenGenericObject>().begin()->second;
   const double alone = first->X;
   EXPECT_NEAR(alone, left + width / 2, 1e-9);
 
