@@ -15,6 +15,7 @@
 #include "network/groups/SuperArea.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -452,6 +453,10 @@ TEST_F(AreaZoneSymbol, GroupSymbolsGoByTheirDisplayTypeNames) {
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("areaobject", false), &TAreaObject::StaticClass());
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("DisplayArea", false), &TAreaObject::StaticClass());
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("displaysubstation", false), &TSubstationObject::StaticClass());
+  // So do the formatting sets that name a screen type.
+  RegisterDFScreenObjectClass("TKyForm", TAreaObject::StaticClass());
+  for (const char* name : {"DisplayArea", "AreaObject"})
+    EXPECT_EQ(FindScreenObjectClassOfType(name, nullptr, "TKyForm"), &TAreaObject::StaticClass()) << name;
 }
 
 }  // namespace
