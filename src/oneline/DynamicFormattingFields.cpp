@@ -9,6 +9,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
 #include "objects/KyDataModelHooks.h"
+#include "objects/FormerObjectNames.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/DynamicFormatting.h"
@@ -111,7 +112,7 @@ std::vector<TKyFieldDef> SetFields() {
       FtObjectType, [](const T& s) { return s.ObjectType ? s.ObjectType->objectName() : std::string(); },
       [](T& s, const std::string& text) {
         s.ObjectType = nullptr;
-        const std::string key = UpperTrim(text);
+        const std::string key = UpperTrim(PresentObjectName(text));
         for (const TKyObjectClass* cls : ListFormattableObjectTypes(s.WindowClass))
           if (UpperTrim(cls->objectName()) == key) {
             s.ObjectType = cls;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "objects/KyDataModelHooks.h"
+#include "objects/FormerObjectNames.h"
 #include "objects/KyObjectText.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/ScreenObject.h"
@@ -77,7 +78,7 @@ std::vector<const TKyObjectClass*> ListScreenObjectClassesOfType(const TKyObject
 
 const TKyObjectClass* FindScreenObjectClassOfType(std::string_view name, const TKyObjectClass* objectType,
                                                   std::string_view windowClass) {
-  const std::string key = UpperTrim(name);
+  const std::string key = UpperTrim(PresentObjectName(name));
   for (const TKyObjectClass* cls : ListScreenObjectClassesOfType(objectType, windowClass))
     if (UpperTrim(cls->objectName()) == key) return cls;
   return nullptr;
@@ -330,7 +331,7 @@ void TConditionalDynamicFormatting::ReadFromStream(TOnelineReader& reader, int r
   SetActive(reader.Byte() != 0);
   DFApplyToAll = reader.Byte() != 0;
   DFForceVisibility = reader.Byte() != 0;
-  const std::string typeName = reader.ShortString();
+  const std::string typeName = PresentObjectName(reader.ShortString());
   ObjectType = nullptr;
   for (const TKyObjectClass* cls : ListFormattableObjectTypes(WindowClass))
     if (cls->objectName() == typeName) {

@@ -75,6 +75,12 @@ void SetOnelineDeleteQuestion(TOnelineDeleteQuestion question) { DeleteQuestion(
 // Undo groups
 
 void TNWin::UndoLastGroup() {
+  // An undo while an object is being drawn drops the drawing: nothing of it is left to undo.
+  if (CancelVertexDrawing()) {
+    ResetDrawingTool();
+    RequestRepaint();
+    return;
+  }
   selection_->Clear();
   bool& always = OnelineAlwaysDeleteObjectsOnly();
   const bool savedAlways = always;

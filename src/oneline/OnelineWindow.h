@@ -363,7 +363,8 @@ class TNWin : public TBWin {
   // ---- Commands on the selection and the object list ----
   // Undoes the newest undo group: removed objects come back with unique key texts and are
   // linked again, saved states are applied, and objects the undone action added are
-  // deleted again without a question.
+  // deleted again without a question. While an object is being drawn, it drops the drawing
+  // instead (as Escape does).
   void UndoLastGroup();
   // Drops the newest undo group without applying it (objects it kept are freed).
   void DiscardLastUndoGroup();

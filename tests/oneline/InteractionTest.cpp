@@ -473,14 +473,14 @@ TEST(InteractionTest, TheHintTimingComesFromTheHintSettingsWithinSaneBounds) {
 // A line drawn click by click: each press adds the rubber band's end (snapped, along the axis
 // with Shift), a repeated point or a press outside the client area adds nothing, and the
 // double click ends it: with one vertex the line goes and no undo entry stays; with more it
-// stays as one undoable insertion. Enter ends it with a last vertex at the cursor; Escape
-// drops the line being drawn, and without one changes nothing.
+// stays as one undoable insertion. Enter ends it with a last vertex at the cursor; Escape, or
+// an undo, drops the line being drawn, and Escape without one changes nothing.
 TEST(InteractionTest, ALineDrawnClickByClickEndsAtTheDoubleClick) {
   struct TPress {
     int Px, Py;
     std::uint32_t Shift;
   };
-  enum TEnd { Double, Escape, Enter };
+  enum TEnd { Double, Escape, Enter, Undo };
   struct TCase {
     const char* Name;
     std::vector<TPress> Presses;
@@ -496,6 +496,7 @@ TEST(InteractionTest, ALineDrawnClickByClickEndsAtTheDoubleClick) {
       {"snapped to the grid", {{11, 89, 0}, {49, 61, 0}}, Double, {{10, 10}, {50, 40}}},
       {"outside the client area", {{10, 90, 0}, {150, 90, 0}}, Double, {}},
       {"Escape", {{10, 90, 0}, {50, 60, 0}}, Escape, {}},
+      {"undo", {{10, 90, 0}, {50, 60, 0}}, Undo, {}},
       {"Enter", {{10, 90, 0}, {50, 60, 0}}, Enter, {{10, 10}, {50, 40}, {80, 40}}},
   };
   for (const TCase& c : cases) {
@@ -516,6 +517,8 @@ TEST(InteractionTest, ALineDrawnClickByClickEndsAtTheDoubleClick) {
     }
     if (c.End == Escape) {
       EXPECT_TRUE(input.KeyDown(TOnelineKey::Escape, 0));
+    } else if (c.End == Undo) {
+      window->UndoLastGroup();
     } else if (c.End == Enter) {
       input.MouseMove(0, 80, 60);
       EXPECT_TRUE(input.KeyDown(TOnelineKey::Enter, 0));

@@ -236,7 +236,7 @@ std::vector<TKyCaseMenuItem> TGDVGenericObject::MenuItems() {
 }
 
 void TGDVGenericObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
-  if (Window) CaseObjectUi().PopupMenu(*Window, MenuItems(), px, py);
+  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, MenuItems(), px, py);
 }
 
 bool TGDVGenericObject::ReadRecord(TOnelineReader& reader) {

@@ -247,13 +247,13 @@ TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
 
 void TInterfaceObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if (!Window || Window->IsEditMode()) return TInterfaceGenericObject::RightButtonDown(button, shift, px, py);
-  CaseObjectUi().PopupMenu(*Window,
-                           {{"PowerObj", "KYS_PMI_InterfaceInformationDialog",
-                             [this] {
-                               if (TInterface* interface = LinkedInterface(); interface && Window)
-                                 CaseObjectUi().ShowRunModeDialog(*Window, *interface, {});
-                             }}},
-                           px, py);
+  CaseObjectUi().PopupObjectMenu(*Window, *this,
+                                 {{"PowerObj", "KYS_PMI_InterfaceInformationDialog",
+                                   [this] {
+                                     if (TInterface* interface = LinkedInterface(); interface && Window)
+                                       CaseObjectUi().ShowRunModeDialog(*Window, *interface, {});
+                                   }}},
+                                 px, py);
 }
 
 std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const TDDAnaTypeList& list, bool drawNow) {

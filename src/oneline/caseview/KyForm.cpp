@@ -171,6 +171,8 @@ void TKyForm::ApplyDisplayState(const TOnelineDisplayState& state) {
 
 TKyForm::~TKyForm() {
   alive_ = false;
+  // A drawing cut short by the window's end leaves no insert tool pending.
+  if (ObjectBeingDrawn()) ResetDrawingTool();
   if (ActiveOnelineFormReference() == this) SetActiveOnelineForm(nullptr);
   if (LastActiveOnelineWindow() == this) SetLastActiveOneline(nullptr);
   ClearFoundObjects(true);

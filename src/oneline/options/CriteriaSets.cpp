@@ -8,6 +8,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/KyLabels.h"
+#include "objects/FormerObjectNames.h"
 #include "objects/KyObjectText.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
@@ -571,8 +572,9 @@ bool TDisplayObjectConditionPS::ReadSubData(std::string_view block, const std::v
     }
     TDOCScreenObjectManager* entry = nullptr;
     bool knownType = false;
+    const std::string wanted = UpperTrim(PresentObjectName(items[0]));
     for (int i = 0; i < Managers.Count() && !entry; ++i)
-      if (UpperTrim(Managers.Get(i)->ObjectClass->objectName()) == UpperTrim(items[0])) entry = Managers.Get(i);
+      if (UpperTrim(Managers.Get(i)->ObjectClass->objectName()) == wanted) entry = Managers.Get(i);
     knownType = entry != nullptr;
     if (!knownType) {
       Warn(log, "KYS_Log_WarningforSUBDATAisaninvalidscreenobjectforaLinewi", {blockName, items[0], SetObjectName()});
@@ -686,7 +688,7 @@ void TDisplayObjectConditionPS::LoadFromStream(TOnelineReader& r) {
   if (!r.CheckCount(entries, 3, "criteria set types")) return;
   const TCriteriaElementHooks& hooks = KyCriteriaElementHooks();
   for (std::int32_t i = 0; i < entries && !r.Failed(); ++i) {
-    const std::string typeName = UpperTrim(r.ShortString());
+    const std::string typeName = UpperTrim(PresentObjectName(r.ShortString()));
     const std::uint8_t entryFlags = r.Byte();
     const std::string filterName = (entryFlags & kEntryFilter) ? r.ShortString() : std::string();
     TSGFieldList fields;

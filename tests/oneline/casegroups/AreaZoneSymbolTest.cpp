@@ -15,6 +15,7 @@
 #include "network/groups/SuperArea.h"
 #include "objects/KyGenericDataModel.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -349,7 +350,12 @@ class TMenuUi : public IKyCaseObjectUi {
     CommonElement = element;
     CommonMode = mode;
   }
+  void PopupObjectMenu(TNWin& /*window*/, const TScreenObject& object, const std::vector<TKyCaseMenuItem>& /*items*/,
+                       int /*px*/, int /*py*/) override {
+    MenuObject = &object;
+  }
   std::vector<const TKyObject*> Shown;
+  const TScreenObject* MenuObject = nullptr;
   const TKyObject* CommonElement = nullptr;
   int CommonMode = -1;
 };
@@ -388,6 +394,10 @@ TEST_F(AreaZoneSymbol, MenusByKindAndModeActOnTheLinkedGroup) {
     items[0].Action();
     if (items.size() > 2) items[1].Action();
     EXPECT_EQ(ui.Shown, std::vector<const TKyObject*>(items.size() > 2 ? 2 : 1, c.symbol->GetLinkedObject()));
+    // The right press shows the menu as the symbol's: its items run only while it is shown.
+    ui.MenuObject = nullptr;
+    c.symbol->RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+    EXPECT_EQ(ui.MenuObject, c.symbol);
   }
   // Unlinked, the items open nothing.
   TZoneObject missing(window_.get(), 99, 0, 0, 10, 20);
@@ -452,6 +462,10 @@ TEST_F(AreaZoneSymbol, GroupSymbolsGoByTheirDisplayTypeNames) {
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("areaobject", false), &TAreaObject::StaticClass());
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("DisplayArea", false), &TAreaObject::StaticClass());
   EXPECT_EQ(window_->GetFormDataModel()->FindObjectClass("displaysubstation", false), &TSubstationObject::StaticClass());
+  // So do the formatting sets that name a screen type.
+  RegisterDFScreenObjectClass("TKyForm", TAreaObject::StaticClass());
+  for (const char* name : {"DisplayArea", "AreaObject"})
+    EXPECT_EQ(FindScreenObjectClassOfType(name, nullptr, "TKyForm"), &TAreaObject::StaticClass()) << name;
 }
 
 }  // namespace

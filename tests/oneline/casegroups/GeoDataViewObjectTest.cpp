@@ -415,6 +415,11 @@ class TDialogUi : public IKyCaseObjectUi, public IKyOnelineWindowObserver {
   }
   void RepaintRequested(TNWin& /*window*/) override { ++Repaints; }
   void ShowGeoDataViewOptions(TNWin& /*window*/) override { ++OptionsShown; }
+  void PopupObjectMenu(TNWin& /*window*/, const TScreenObject& object, const std::vector<TKyCaseMenuItem>& /*items*/,
+                       int /*px*/, int /*py*/) override {
+    MenuObject = &object;
+  }
+  const TScreenObject* MenuObject = nullptr;
   int OptionsShown = 0;
   bool Answer = false;
   bool OpenBranch = false;
@@ -493,6 +498,9 @@ TEST_F(GeoDataViewObject, MenuNamesAndLayerComeFromTheRecordAndTheStyle) {
   EXPECT_EQ(items[0].Caption, u"Area " + GetPmiText("PowerObj", "KYS_PMI_InformationDialog"));
   items[0].Action();
   EXPECT_EQ(ui.Record, ps_.GetAreaByNumber(1));
+  // The right press shows the menu as the symbol's: its items run only while it is shown.
+  area.RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  EXPECT_EQ(ui.MenuObject, &area);
 
   TGeoDataViewStyle style("Lakes view", &ps_, &TArea::StaticClass());
   style.LayerName = "Geography";

@@ -177,6 +177,7 @@ TEST_F(InterfaceObjects, RunModeMenuOpensTheInterfaceDialog) {
   window_->SetMode(KyOnelineRunMode);
   symbol.RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
   ASSERT_EQ(ui.Items.size(), 1U);
+  EXPECT_EQ(ui.MenuObject, &symbol);
   EXPECT_EQ(ui.Items[0].CaptionKey, "KYS_PMI_InterfaceInformationDialog");
   ui.Items[0].Action();
   EXPECT_EQ(ui.DialogOf, ties_);

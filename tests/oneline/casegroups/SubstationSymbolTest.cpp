@@ -227,5 +227,18 @@ TEST_F(SubstationSymbol, LinksOpenOnlyTheSafeWay) {
   EXPECT_EQ(opener_.Started.size(), 1u);
 }
 
+// The right press shows the menu as the symbol's: its items run only while it is shown.
+TEST_F(SubstationSymbol, TheMenuIsShownAsTheSymbols) {
+  casesymbols_test::TRecordingUi ui;
+  IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+  TSubstationObject symbol(window_.get(), 3, 0, 0, 10, 10);
+  ASSERT_TRUE(symbol.LinkObject());
+  symbol.RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+  SetCaseObjectUi(before);
+  EXPECT_EQ(ui.MenuObject, &symbol);
+  ASSERT_FALSE(ui.Items.empty());
+  EXPECT_EQ(ui.Items[0].CaptionKey, "KYS_PMI_SubstationInformationDialog");
+}
+
 }  // namespace
 }  // namespace ky

@@ -84,6 +84,17 @@ TEST(BranchDrawingTest, TheDoubleClickKeepsABranchOfTwoVerticesAndLeavesNothingO
     window.UndoLastGroup();
     EXPECT_EQ(window.Objects().Count(), 0);
   }
+  // A window closed during a drawing takes the tool that began it along; one that draws
+  // nothing leaves another window's tool pending.
+  for (const bool drawing : {true, false}) {
+    SCOPED_TRACE(drawing ? "closed while drawing" : "closed idle");
+    auto window = std::make_unique<TCaseWindow>(&ps);
+    KyInsertTool() = TKyInsertTool{17, true};
+    if (drawing) window->BeginVertexDrawing(std::make_unique<TACTransmissionLineObject>(window.get(), 0, 0, 1, 2, "1"));
+    window.reset();
+    EXPECT_EQ(KyInsertTool().Kind, drawing ? 0 : 17);
+  }
+  KyInsertTool() = TKyInsertTool{};
 }
 
 }  // namespace

@@ -114,6 +114,13 @@ class TRecordingUi : public IKyCaseObjectUi {
   void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& items, int /*px*/, int /*py*/) override {
     Items = items;
   }
+  // The object whose menu was shown (its items run only while it is still shown).
+  void PopupObjectMenu(TNWin& window, const TScreenObject& object, const std::vector<TKyCaseMenuItem>& items, int px,
+                       int py) override {
+    MenuObject = &object;
+    PopupMenu(window, items, px, py);
+  }
+  const TScreenObject* MenuObject = nullptr;
   bool ShowFieldOptions(TScreenObject& field) override {
     OptionsOf = &field;
     return true;

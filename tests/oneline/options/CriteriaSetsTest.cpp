@@ -8,6 +8,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "objects/FormerObjectNames.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -411,6 +412,34 @@ TEST_F(CriteriaSetsTest, SubDataLinesWarnWithTheirValuesInOrder) {
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_TRUE(InOrder(log.lines[0], {"SelectByCriteriaSetType", "ShapefileExportDescription"}));
   EXPECT_EQ(log.lines[1], UTF8ToWide(" " + bus));
+}
+
+// A display type renamed since a file was written is found under its former name, in a
+// saved list as in a SUBDATA line.
+TEST_F(CriteriaSetsTest, AFormerTypeNameSelectsThePresentType) {
+  const TKyObjectClass& text = DisplayClass("TTextObject");
+  RegisterFormerObjectName("FormerTextType", text.objectName());
+  const auto make = [this](const std::string& name) {
+    return std::make_unique<TDisplayObjectConditionPS>(nullptr, classes_, name);
+  };
+  TBytes file;
+  file.I32(1).Text("Old").U8(0).I32(1).Text(" formertexttype ").U8(0x04);
+  TKyMemoryStream in(file.b);
+  TOnelineReader reader(in);
+  TDisplayObjectConditionList list;
+  ASSERT_TRUE(LoadCriteriaSetsFromStream(reader, list, nullptr, make));
+  ASSERT_EQ(list.Count(), 1);
+  const auto* read = dynamic_cast<TDisplayObjectConditionPS*>(list.Item(0));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Managers.SelectedCount(), 1);
+  EXPECT_TRUE(read->Managers.ManagerFor(text)->Selected);
+
+  auto set = NewSet();
+  TLinesLog log;
+  ASSERT_TRUE(set->ReadSubData("SelectByCriteriaSetType", {"FormerTextType", "</SUBDATA>"}, ' ', &log));
+  EXPECT_TRUE(log.lines.empty()) << (log.lines.empty() ? "" : WideToUTF8(log.lines[0]));
+  EXPECT_EQ(set->Managers.SelectedCount(), 1);
+  EXPECT_TRUE(set->Managers.ManagerFor(text)->Selected);
 }
 
 TEST_F(CriteriaSetsTest, SubDataBlocksReadBackWhatTheyWrite) {
