@@ -236,7 +236,7 @@ void RegisterCaseSymbolExportRecords() {
   auto vectorRecord = [](bool java) {
     return [java](const TScreenObject& o, TKyStream& s, int version) {
       std::vector<std::uint8_t> bytes;
-      const auto& line = static_cast<const TACTransmissionLineObject&>(o);
+      const auto& line = static_cast<const TACLineGenericObject&>(o);
       if (java)
         line.WriteJavaStream(bytes, version);
       else
@@ -246,6 +246,8 @@ void RegisterCaseSymbolExportRecords() {
   };
   RegisterJavaRecordWriter("TACTransmissionLineObject", vectorRecord(true));
   Register3DRecordWriter("TACTransmissionLineObject", vectorRecord(false));
+  // A transformer writes its branch's record; the 3D file has no code for it.
+  RegisterJavaRecordWriter("TTransformerObject", vectorRecord(true));
   RegisterTextAndLineExportRecords();
 }
 

@@ -11,7 +11,9 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/Polyline.h"
 #include "oneline/TextObject.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -204,6 +206,25 @@ TEST_F(OnelineExport, ATextTooLongForItsLengthByteRefusesTheJavaFile) {
   window_->AddObject(std::make_unique<TTextObject>(window_.get(), KyObjectModeIdle, 0, 0, std::string(255, 'x')));
   ASSERT_TRUE(WriteJavaOneline(*window_, file, 0, error)) << error;
   std::filesystem::remove(file);
+}
+
+// A transformer writes its branch's record after its code (version 1: with the keys): the
+// vertex count and the vertices, the bus numbers, the shifted circuit, then the flows at the
+// start and the limit (zero while no end is attached). The 3D file has no code for it.
+TEST_F(OnelineExport, ATransformerWritesItsBranchRecordInTheJavaFileOnly) {
+  ps_.InsertBus(new TBus(&ps_, "South", 6, 1, 1, KyBusTypeLoad, 1.0, 0.0, 69.0F, 0, 0), true);
+  auto* branch = new TTRLine(ps_.GetBusByNumber(5), ps_.GetBusByNumber(6), "2", 1, KyBranchDeviceTransformer);
+  branch->SetX(0.1);
+  ASSERT_TRUE(ps_.InsertBranch(branch));
+  const std::size_t javaHeader = Java(*window_, 1).size();
+  const std::size_t size3D = ThreeD(*window_).size();
+  auto* symbol = window_->AddObject(std::make_unique<TTransformerObject>(window_.get(), 0.0, 0.0, 5, 6, "2"));
+  symbol->GetLineBody()->Vertices = {{0, 0}, {5, 0}};
+  const std::vector<std::uint8_t> java = Java(*window_, 1);
+  EXPECT_EQ(std::vector<std::uint8_t>(java.begin() + static_cast<std::ptrdiff_t>(javaHeader), java.end()),
+            (std::vector<std::uint8_t>{0x27, 0xB7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0xA0, 0, 0, 0, 0, 0, 0,
+                                       0, 0, 0, 5, 0, 0, 0, 6, 0x01, 0xB2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ThreeD(*window_).size(), size3D);
 }
 
 }  // namespace
