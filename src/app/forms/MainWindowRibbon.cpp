@@ -524,7 +524,7 @@ void TKyMainWindow::BindWindowCommands() {
   c.BindList("dxBarListItemOpenOnelines", [this] { return OpenOnelineCaptionsNow(); },
              [this](int, const QString& caption) { ShowWindowByCaption(caption); });
   c.Bind("dxBarBtnToggleOnelines", [this] { SwapOnelines(); });
-  c.Bind("dxBarBtnBrowseOnelines", [this] { ShowBrowseOnelineForm(this, GetPowerSystem()); });
+  c.Bind("dxBarBtnBrowseOnelines", [this] { ShowBrowseOnelineForm(this, program_.Session().Case()); });
   c.BindList("dxBarListItemLanguage", [] { return std::vector<QString>(); }, [](int, const QString&) {});
   c.Bind("dxBarFloatingWindows", [this] { SwitchFloatingWindows(); });
   c.Bind("dxBarButtonResetFormStyleToContained", [] {
