@@ -63,6 +63,7 @@
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "oneline/autoinsert/forms/AutoInsertDialogs.h"
+#include "oneline/casesymbols/forms/BrowseOnelineForm.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -523,6 +524,7 @@ void TKyMainWindow::BindWindowCommands() {
   c.BindList("dxBarListItemOpenOnelines", [this] { return OpenOnelineCaptionsNow(); },
              [this](int, const QString& caption) { ShowWindowByCaption(caption); });
   c.Bind("dxBarBtnToggleOnelines", [this] { SwapOnelines(); });
+  c.Bind("dxBarBtnBrowseOnelines", [this] { ShowBrowseOnelineForm(this, program_.Session().Case()); });
   c.BindList("dxBarListItemLanguage", [] { return std::vector<QString>(); }, [](int, const QString&) {});
   c.Bind("dxBarFloatingWindows", [this] { SwitchFloatingWindows(); });
   c.Bind("dxBarButtonResetFormStyleToContained", [] {

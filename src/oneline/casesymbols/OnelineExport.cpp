@@ -8,7 +8,10 @@
 
 #include "foundation/KyStream.h"
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/Polyline.h"
+#include "oneline/TextObject.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
@@ -110,6 +113,18 @@ void Write3DHeader(TKyFormGeneric& w, int version, TKyStream& s) {
   WriteViewAndFont(w, k3D, s);
 }
 
+// A text or a background line that names no record to show is written although it links to
+// nothing; one that names a record the case lacks is left out like any other.
+bool NeedsNoLink(const TScreenObject& object) {
+  const auto namesNothing = [](const auto& o) {
+    return TrimBlankView(o.LinkClassification).empty() && TrimBlankView(o.LinkName).empty();
+  };
+  const std::string_view name = object.Class().ClassName();
+  if (name == "TTextObject") return namesNothing(static_cast<const TTextObject&>(object));
+  if (name == "TLine") return namesNothing(static_cast<const TLine&>(object));
+  return false;
+}
+
 // The objects by stack level, each level in the window's list order.
 void WriteObjects(TKyFormGeneric& w, bool java, int version, TKyStream& s) {
   const auto& writers = Writers(java);
@@ -120,7 +135,7 @@ void WriteObjects(TKyFormGeneric& w, bool java, int version, TKyStream& s) {
       const std::string_view name = object->Class().ClassName();
       const std::int16_t code = java ? JavaObjectCode(std::string(name)) : ThreeDObjectCode(std::string(name));
       const auto writer = writers.find(name);
-      if (code == 0 || writer == writers.end() || !object->LinkObject()) continue;
+      if (code == 0 || writer == writers.end() || !(object->LinkObject() || NeedsNoLink(*object))) continue;
       if (java)
         JavaInt16(s, code);
       else
@@ -129,10 +144,7 @@ void WriteObjects(TKyFormGeneric& w, bool java, int version, TKyStream& s) {
     }
 }
 
-bool WriteExportFile(const std::string& fileName, std::string& errorText,
-                     const std::function<void(TKyStream&)>& write) {
-  TKyMemoryStream buffer;
-  write(buffer);
+bool WriteExportBytes(const std::string& fileName, const TKyMemoryStream& buffer, std::string& errorText) {
   const std::vector<std::uint8_t>& bytes = buffer.Bytes();
   return WriteFileSafely(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                          errorText);
@@ -185,11 +197,21 @@ void Write3DOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream
 }
 
 bool WriteJavaOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText) {
-  return WriteExportFile(fileName, errorText, [&](TKyStream& s) { WriteJavaOnelineStream(window, version, s); });
+  TKyMemoryStream buffer;
+  TakeLongestCutJavaText();
+  WriteJavaOnelineStream(window, version, buffer);
+  if (const std::size_t longest = TakeLongestCutJavaText()) {
+    errorText = "The Java file was not written: a text of " + std::to_string(longest) +
+                " characters is longer than the 255 the file allows";
+    return false;
+  }
+  return WriteExportBytes(fileName, buffer, errorText);
 }
 
 bool Write3DOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText) {
-  return WriteExportFile(fileName, errorText, [&](TKyStream& s) { Write3DOnelineStream(window, version, s); });
+  TKyMemoryStream buffer;
+  Write3DOnelineStream(window, version, buffer);
+  return WriteExportBytes(fileName, buffer, errorText);
 }
 
 void RegisterCaseSymbolExportRecords() {
@@ -214,7 +236,7 @@ void RegisterCaseSymbolExportRecords() {
   auto vectorRecord = [](bool java) {
     return [java](const TScreenObject& o, TKyStream& s, int version) {
       std::vector<std::uint8_t> bytes;
-      const auto& line = static_cast<const TACTransmissionLineObject&>(o);
+      const auto& line = static_cast<const TACLineGenericObject&>(o);
       if (java)
         line.WriteJavaStream(bytes, version);
       else
@@ -224,6 +246,9 @@ void RegisterCaseSymbolExportRecords() {
   };
   RegisterJavaRecordWriter("TACTransmissionLineObject", vectorRecord(true));
   Register3DRecordWriter("TACTransmissionLineObject", vectorRecord(false));
+  // A transformer writes its branch's record; the 3D file has no code for it.
+  RegisterJavaRecordWriter("TTransformerObject", vectorRecord(true));
+  RegisterTextAndLineExportRecords();
 }
 
 }  // namespace ky

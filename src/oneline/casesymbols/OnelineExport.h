@@ -34,7 +34,9 @@ void Write3DOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream
 bool WriteJavaOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText);
 bool Write3DOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText);
 
-// Installs the record writers of the bus, device and AC line symbols.
+// Installs the record writers of the bus, device and AC line symbols, and those of texts,
+// the bus and device fields and background lines.
 void RegisterCaseSymbolExportRecords();
+void RegisterTextAndLineExportRecords();
 
 }  // namespace ky

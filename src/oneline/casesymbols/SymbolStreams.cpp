@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "foundation/KyStream.h"
 #include "oneline/GraphicObject.h"
@@ -9,6 +10,9 @@
 namespace ky {
 
 namespace {
+
+// The length of the longest text cut to its length byte since the last reset (0: none).
+std::size_t longestCutText = 0;
 
 void JavaBytes(TKyStream& stream, std::uint64_t value, int count) {
   for (int i = count - 1; i >= 0; --i) {
@@ -27,9 +31,12 @@ void JavaSingle(TKyStream& stream, double value) {
 }
 void JavaText(TKyStream& stream, const std::string& text) {
   const std::size_t n = std::min<std::size_t>(text.size(), 255);
+  if (text.size() > n) longestCutText = std::max(longestCutText, text.size());
   JavaByte(stream, static_cast<std::uint8_t>(n));
   for (std::size_t i = 0; i < n; ++i) JavaByte(stream, static_cast<std::uint8_t>(static_cast<unsigned char>(text[i]) - 128));
 }
+
+std::size_t TakeLongestCutJavaText() { return std::exchange(longestCutText, 0); }
 
 template <class T>
 void NativeValue(TKyStream& stream, T value) {

@@ -3,6 +3,7 @@
 // followed by each character's code minus 128 (modulo 256); 3D numbers in native order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,10 @@ void JavaInt32(TKyStream& stream, std::int32_t value);
 void JavaInt16(TKyStream& stream, std::int16_t value);
 void JavaByte(TKyStream& stream, std::uint8_t value);
 void JavaSingle(TKyStream& stream, double value);
+// A text longer than its length byte allows keeps its first 255 characters and is remembered.
 void JavaText(TKyStream& stream, const std::string& text);
+// The length of the longest text cut since the last call (0: none), and forgets it.
+std::size_t TakeLongestCutJavaText();
 
 template <class T>
 void NativeValue(TKyStream& stream, T value);

@@ -1,5 +1,5 @@
-// "Area/Zone Filters..." and "Quick Power Flow List..." from the main window on the IEEE
-// 30-bus case.
+// "Area/Zone Filters...", "Quick Power Flow List..." and "Browse Open Onelines..." from the
+// main window on the IEEE 30-bus case.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include "app/forms/MainWindowTestCase.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/forms/PowerFlowListForms.h"
+#include "oneline/casesymbols/forms/BrowseOnelineForm.h"
 
 namespace ky {
 namespace main_window_list_commands_test {
@@ -56,6 +57,22 @@ TEST_F(MainWindowListCommandsTest, TheQuickListComesUpIntoViewWhenItIsLowOnTheDe
   window_->Command("QuickPowerFlowList1")->trigger();
   EXPECT_EQ(list->frameGeometry().top(), top);
   list->close();
+}
+
+// The command belongs to the oneline commands: it is offered while a oneline is active.
+TEST_F(MainWindowListCommandsTest, BrowseOpenOnelinesShowsTheBrowserOnTheOpenCase) {
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  QAction* command = window_->Command("dxBarBtnBrowseOnelines");
+  ASSERT_NE(command, nullptr);
+  command->trigger();
+  std::vector<TBrowseOnelineFrm*> forms;
+  for (QWidget* widget : window_->findChildren<QWidget*>())
+    if (auto* form = dynamic_cast<TBrowseOnelineFrm*>(widget)) forms.push_back(form);
+  ASSERT_EQ(forms.size(), 1U);
+  EXPECT_FALSE(forms.front()->isHidden());
+  EXPECT_EQ(forms.front()->Case(), program_->Session().Case());
+  forms.front()->close();
 }
 
 }  // namespace main_window_list_commands_test

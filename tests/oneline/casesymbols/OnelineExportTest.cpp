@@ -11,7 +11,11 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/Polyline.h"
+#include "oneline/TextObject.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/casesymbols/OnelineExport.h"
@@ -120,6 +124,107 @@ TEST_F(OnelineExport, OnlyLinkedObjectsOfTheTablesAreWrittenBaseLevelFirst) {
   std::filesystem::remove(file);
   EXPECT_FALSE(WriteJavaOneline(*window_, "/nonexistent-folder/x.kyj", 0, error));
   EXPECT_FALSE(error.empty());
+}
+
+// The records of texts and background lines after the header, byte for byte as their tables
+// lay them out: a text's position, the flags naming the values that follow, its font and
+// colours and the shown text; a line's pen, fill and vertices (singles most significant byte
+// first in the Java file, doubles in native order in the 3D file with the count repeated).
+TEST_F(OnelineExport, TextAndBackgroundLineRecordsByteForByte) {
+  using Bytes = std::vector<std::uint8_t>;
+  struct TTextCase {
+    const char* Name;
+    std::int32_t Color;
+    std::int32_t FillColor;
+    Bytes Record;  // after the code 10015
+  };
+  const Bytes head = {0x3F, 0xC0, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00};  // 1.5, -2.0
+  const Bytes font = {0x00, 0x0C, 0x01};                                 // size 12, style 1
+  const Bytes hi = {0x02, 0xC8, 0xE9};                                   // "Hi" shifted
+  auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const std::vector<TTextCase> texts = {
+      {"size and style only", 0, -1, join({head, {0x01}, font, hi})},
+      {"with colour", 0x123456, -1, join({head, {0x03}, font, {0x00, 0x12, 0x34, 0x56}, hi})},
+      {"with fill", 0, 0xABCDEF, join({head, {0x05}, font, {0x00, 0xAB, 0xCD, 0xEF}, hi})},
+      {"with both", 0x123456, 0xABCDEF,
+       join({head, {0x07}, font, {0x00, 0x12, 0x34, 0x56}, {0x00, 0xAB, 0xCD, 0xEF}, hi})},
+  };
+  const std::size_t javaHeader = Java(*window_, 0).size();
+  const std::size_t header3D = ThreeD(*window_).size() - 2;
+  for (const TTextCase& c : texts) {
+    SCOPED_TRACE(c.Name);
+    auto* text = window_->AddObject(std::make_unique<TTextObject>(window_.get(), KyObjectModeIdle, 1.5, 0, "Hi"));
+    text->YMIN = -2.0;
+    text->FontSize = 12;
+    text->FontStyle = 1;
+    text->Color = c.Color;
+    text->FillColor = c.FillColor;
+    const Bytes java = Java(*window_, 0);
+    EXPECT_EQ(Bytes(java.begin() + static_cast<std::ptrdiff_t>(javaHeader), java.end()),
+              join({{0x27, 0x1F}, c.Record}));
+    EXPECT_EQ(ThreeD(*window_).size(), header3D + 2);  // texts have no 3D record
+    // A text naming a record the case lacks is left out.
+    text->LinkClassification = "Notes";
+    text->LinkName = "missing";
+    EXPECT_EQ(Java(*window_, 0).size(), javaHeader);
+    window_->DeleteObject(text, true, false);
+  }
+
+  auto* line = window_->AddObject(std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 2, 0x0000FF));
+  line->FillColor = -1;
+  line->Vertices = {{1, 2}, {3, 4}};
+  const Bytes java = Java(*window_, 0);
+  EXPECT_EQ(Bytes(java.begin() + static_cast<std::ptrdiff_t>(javaHeader), java.end()),
+            (Bytes{0x27, 0x16, 0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02,
+                   0x3F, 0x80, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x40, 0x80, 0x00, 0x00}));
+  line->FillColor = 0x00FF00;
+  const Bytes d3 = ThreeD(*window_);
+  Bytes expected3D = {0x16, 0x27, 0x02, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x01,
+                      0x02, 0x00, 0x00, 0x00, 0x00, 0x02};
+  for (std::uint8_t top : {0xF0, 0x00, 0x08, 0x10}) {  // 1.0, 2.0, 3.0, 4.0 as doubles
+    const Bytes value = {0, 0, 0, 0, 0, 0, top, static_cast<std::uint8_t>(top == 0xF0 ? 0x3F : 0x40)};
+    expected3D.insert(expected3D.end(), value.begin(), value.end());
+  }
+  expected3D.insert(expected3D.end(), {0x00, 0x00});
+  EXPECT_EQ(Bytes(d3.begin() + static_cast<std::ptrdiff_t>(header3D), d3.end()), expected3D);
+}
+
+TEST_F(OnelineExport, ATextTooLongForItsLengthByteRefusesTheJavaFile) {
+  const std::string file = (std::filesystem::temp_directory_path() / "ky_export_long_text.kyj").string();
+  std::filesystem::remove(file);
+  window_->AddObject(std::make_unique<TTextObject>(window_.get(), KyObjectModeIdle, 0, 0, std::string(300, 'x')));
+  std::string error;
+  EXPECT_FALSE(WriteJavaOneline(*window_, file, 0, error));
+  EXPECT_NE(error.find("300 characters"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // A text of exactly 255 characters fits, and the refusal is not carried over.
+  window_->DeleteObject(window_->Objects().First()->Item, true, false);
+  window_->AddObject(std::make_unique<TTextObject>(window_.get(), KyObjectModeIdle, 0, 0, std::string(255, 'x')));
+  ASSERT_TRUE(WriteJavaOneline(*window_, file, 0, error)) << error;
+  std::filesystem::remove(file);
+}
+
+// A transformer writes its branch's record after its code (version 1: with the keys): the
+// vertex count and the vertices, the bus numbers, the shifted circuit, then the flows at the
+// start and the limit (zero while no end is attached). The 3D file has no code for it.
+TEST_F(OnelineExport, ATransformerWritesItsBranchRecordInTheJavaFileOnly) {
+  ps_.InsertBus(new TBus(&ps_, "South", 6, 1, 1, KyBusTypeLoad, 1.0, 0.0, 69.0F, 0, 0), true);
+  auto* branch = new TTRLine(ps_.GetBusByNumber(5), ps_.GetBusByNumber(6), "2", 1, KyBranchDeviceTransformer);
+  branch->SetX(0.1);
+  ASSERT_TRUE(ps_.InsertBranch(branch));
+  const std::size_t javaHeader = Java(*window_, 1).size();
+  const std::size_t size3D = ThreeD(*window_).size();
+  auto* symbol = window_->AddObject(std::make_unique<TTransformerObject>(window_.get(), 0.0, 0.0, 5, 6, "2"));
+  symbol->GetLineBody()->Vertices = {{0, 0}, {5, 0}};
+  const std::vector<std::uint8_t> java = Java(*window_, 1);
+  EXPECT_EQ(std::vector<std::uint8_t>(java.begin() + static_cast<std::ptrdiff_t>(javaHeader), java.end()),
+            (std::vector<std::uint8_t>{0x27, 0xB7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0xA0, 0, 0, 0, 0, 0, 0,
+                                       0, 0, 0, 5, 0, 0, 0, 6, 0x01, 0xB2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ThreeD(*window_).size(), size3D);
 }
 
 }  // namespace
