@@ -406,7 +406,8 @@ int TKyStringGrid::UpdateHeaderRowHeight(const std::function<int(const std::stri
   const int margin = std::max(Zoomed(zoom, textTopMargin_), fontHeight / 4);
   int lines = 1;
   int needed = Zoomed(zoom, DefaultRowHeight()) + 2 * margin + 1;
-  for (int c = 1; c < ColCount(); ++c) {
+  // Every column counts, the first too: a grid whose first column holds data heads it like the rest.
+  for (int c = 0; c < ColCount(); ++c) {
     const auto wrapped = HeaderLines(c, width);
     const int n = std::max(static_cast<int>(wrapped.size()), 1);
     lines = std::max(lines, n);
