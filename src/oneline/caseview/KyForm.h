@@ -26,6 +26,7 @@ class TDefaultDrawingValues;
 class TKyFormDataModel;
 class TPowerSystem;
 class TTRLine;
+class TMSLine;
 class TMultiLineGenericObject;
 class TKyForm;
 
@@ -233,6 +234,17 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // and circuit; a field whose near bus was the number is near the from bus, any other
   // near the to bus. Answers how many changed.
   int RefreshBranchSymbolKeys(const TTRLine& branch, std::int32_t number);
+  // The same for the multi-section line symbols and fields of a multi-section line.
+  int RefreshMultiSectionSymbolKeys(const TMSLine& line, std::int32_t number);
+  // Which bus of the line symbol's element (an AC branch, DC line or multi-section line) its
+  // first vertex lies at: the one whose bus or substation symbols lie nearest to it; when
+  // only one of the two buses has symbols, the last vertex decides (nearer to them, the
+  // line starts at the other bus). End is the other bus. False when neither has a symbol
+  // or the element has not two distinct buses.
+  bool ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start, TBus*& end) const;
+  // Every linked line symbol records the buses of its first and last vertex as they resolve
+  // (a symbol that does not resolve keeps what it had); answers how many resolved.
+  int ResolveAllLineEnds();
 
   // ---- Nearest symbols (world units; symbols drawn as a bar, orientations 1-4, are
   // measured to the bar, others to their position) ----

@@ -509,6 +509,7 @@ bool TKyForm::ReconnectBranchEnds(TMultiLineGenericObject& line) {
   TBus* newTo = atEnd;
   if (recordedFrom != branch->GetFromBus()) std::swap(newFrom, newTo);
   const std::int32_t oldFrom = branch->GetFromBus() ? branch->GetFromBus()->GetBusNum() : 0;
+  const bool sameWay = recordedFrom == branch->GetFromBus();
   std::string circuit = branch->GetCircuit();
   if (const TTRLine* existing = system->FindBranch(newFrom->GetBusNum(), newTo->GetBusNum(), circuit);
       existing && existing != branch)
@@ -535,33 +536,110 @@ bool TKyForm::ReconnectBranchEnds(TMultiLineGenericObject& line) {
     return false;
   }
   RefreshBranchSymbolKeys(*branch, oldFrom);
-  line.FromBusRef = branch->GetFromBus();
-  line.ToBusRef = branch->GetToBus();
+  line.FromBusRef = sameWay ? branch->GetFromBus() : branch->GetToBus();
+  line.ToBusRef = sameWay ? branch->GetToBus() : branch->GetFromBus();
   line.SetAnchorFromList();
   return true;
 }
 
-int TKyForm::RefreshBranchSymbolKeys(const TTRLine& branch, std::int32_t number) {
-  const std::int32_t from = branch.GetFromBus() ? branch.GetFromBus()->GetBusNum() : 0;
-  const std::int32_t to = branch.GetToBus() ? branch.GetToBus()->GetBusNum() : 0;
+namespace {
+
+// Every symbol and field linked to the element takes its from bus, to bus and circuit; a
+// field whose near bus was the number is near the from bus, any other near the to bus.
+int RefreshLineKeys(const TScreenLList& objects, const TKyObject& element, const TBus* fromBus, const TBus* toBus,
+                    const std::string& circuit, std::int32_t number) {
+  const std::int32_t from = fromBus ? fromBus->GetBusNum() : 0;
+  const std::int32_t to = toBus ? toBus->GetBusNum() : 0;
   int changed = 0;
-  Objects().ForEach([&](TScreenObject* object) {
-    if (object->GetLinkedObject() != &branch) return;
+  objects.ForEach([&](TScreenObject* object) {
+    if (object->GetLinkedObject() != &element) return;
     if (auto* field = dynamic_cast<TLineAnaGenericObject*>(object)) {
       const bool nearFrom = field->NearBus == number;
       field->NearBus = nearFrom ? from : to;
       field->FarBus = nearFrom ? to : from;
-      field->Circuit = branch.GetCircuit();
+      field->Circuit = circuit;
       ++changed;
     } else if (auto* symbol = dynamic_cast<TBranchObject*>(object)) {
       symbol->FromBus = from;
       symbol->ToBus = to;
-      symbol->Circuit = branch.GetCircuit();
+      symbol->Circuit = circuit;
       ++changed;
     }
   });
+  return changed;
+}
+
+}  // namespace
+
+int TKyForm::RefreshBranchSymbolKeys(const TTRLine& branch, std::int32_t number) {
+  const int changed = RefreshLineKeys(Objects(), branch, branch.GetFromBus(), branch.GetToBus(), branch.GetCircuit(),
+                                      number);
   if (changed) BuildKeyIndexIfPresent();
   return changed;
+}
+
+int TKyForm::RefreshMultiSectionSymbolKeys(const TMSLine& line, std::int32_t number) {
+  const int changed = RefreshLineKeys(Objects(), line, line.GetFromBus(), line.GetToBus(), line.GetCircuit(), number);
+  if (changed) BuildKeyIndexIfPresent();
+  return changed;
+}
+
+namespace {
+
+// The two terminal buses of a line symbol's element.
+bool LineElementBuses(const TKyObject* element, TBus*& a, TBus*& b) {
+  a = b = nullptr;
+  if (const auto* ac = dynamic_cast<const TTRLine*>(element)) a = ac->GetFromBus(), b = ac->GetToBus();
+  if (const auto* ms = dynamic_cast<const TMSLine*>(element)) a = ms->GetFromBus(), b = ms->GetToBus();
+  if (const auto* dc = dynamic_cast<const TDCLine*>(element)) a = dc->GetRectifierBus(), b = dc->GetInverterBus();
+  return a && b && a != b;
+}
+
+}  // namespace
+
+bool TKyForm::ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start, TBus*& end) const {
+  start = end = nullptr;
+  TBus* a = nullptr;
+  TBus* b = nullptr;
+  const TLine* body = line.GetLineBody();
+  if (!body || body->Vertices.empty() || !LineElementBuses(line.GetLinkedObject(), a, b)) return false;
+  // The distance from the point to the nearest bus or substation symbol of the bus.
+  const auto nearest = [&](const TBus* bus, const TLinePoint& point) {
+    double onBus = KyNoSymbolDistance, onSubstation = KyNoSymbolDistance;
+    FindBusSymbolNear(bus->GetBusNum(), nullptr, point.X, point.Y, onBus);
+    FindSymbolHoldingBusNear(bus->GetBusNum(), nullptr, point.X, point.Y, onSubstation);
+    return std::min(onBus, onSubstation);
+  };
+  const TLinePoint& first = body->Vertices.front();
+  const double toA = nearest(a, first);
+  const double toB = nearest(b, first);
+  const bool hasA = toA < KyNoSymbolDistance;
+  const bool hasB = toB < KyNoSymbolDistance;
+  if (!hasA && !hasB) return false;
+  if (hasA && hasB) {
+    start = toB < toA ? b : a;
+  } else {
+    // One bus drawn: the line starts there unless its last vertex lies nearer to it.
+    TBus* drawn = hasA ? a : b;
+    TBus* other = hasA ? b : a;
+    start = nearest(drawn, body->Vertices.back()) < std::min(toA, toB) ? other : drawn;
+  }
+  end = start == a ? b : a;
+  return true;
+}
+
+int TKyForm::ResolveAllLineEnds() {
+  int resolved = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* line = dynamic_cast<TTransmissionLineGenericObject*>(object);
+    TBus* start = nullptr;
+    TBus* end = nullptr;
+    if (!line || !ResolveLineEnds(*line, start, end)) return;
+    line->FromBusRef = start;
+    line->ToBusRef = end;
+    ++resolved;
+  });
+  return resolved;
 }
 
 }  // namespace ky

@@ -416,5 +416,31 @@ TEST_F(CaseMultiLineSymbol, DefaultFieldsOfAMultiSectionLineAreItsFields) {
   }
 }
 
+// After a bus of the multi-section line changed, its symbols take the line's keys and each
+// field keeps its side: the one near the changed end (old number 9) is near the from bus.
+TEST_F(CaseMultiLineSymbol, RefreshedKeysFollowTheMultiSectionLine) {
+  auto* symbol = new TMSLineObject(window_.get(), 0.0, 0.0, 9, 4, "x");
+  auto* nearOld = new TMSLineAnaObject(window_.get(), 0, 0, 9, 4, "x", 0, 6, 2);
+  auto* nearTo = new TMSLineAnaObject(window_.get(), 0, 0, 4, 9, "x", 0, 6, 2);
+  auto* other = new TMSLineAnaObject(window_.get(), 0, 0, 9, 4, "x", 0, 6, 2);
+  for (TScreenObject* o : std::initializer_list<TScreenObject*>{symbol, nearOld, nearTo, other}) {
+    if (o != other) o->SetLinkedObjectDirect(ms_);
+    window_->Objects().Add(o, false);
+  }
+  EXPECT_EQ(window_->RefreshMultiSectionSymbolKeys(*ms_, 9), 3);
+  EXPECT_EQ(symbol->FromBus, 1);
+  EXPECT_EQ(symbol->ToBus, 4);
+  EXPECT_EQ(symbol->Circuit, ms_->GetCircuit());
+  struct Row {
+    TMSLineAnaObject* Field;
+    int Near, Far;
+  };
+  for (const Row& row : {Row{nearOld, 1, 4}, Row{nearTo, 4, 1}, Row{other, 9, 4}}) {
+    EXPECT_EQ(row.Field->NearBus, row.Near);
+    EXPECT_EQ(row.Field->FarBus, row.Far);
+  }
+  EXPECT_EQ(other->Circuit, "x") << "not linked to the line";
+}
+
 }  // namespace
 }  // namespace ky

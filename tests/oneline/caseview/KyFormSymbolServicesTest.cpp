@@ -370,6 +370,46 @@ TEST(KyFormKeys, DraggingALineEndOntoAnotherBusMovesTheBranch) {
   }
 }
 
+TEST(KyFormKeys, LineEndsResolveToTheBusWhoseSymbolsAreNearest) {
+  struct Row {
+    const char* Name;
+    bool Bar1, Bar2;  // which bus bars are drawn (bus 1 at x 0-20, bus 2 at 40-60)
+    double StartX, EndX;
+    int Start;  // 0: unresolved
+  };
+  for (const Row& row : {Row{"one to two", true, true, 5, 45, 1}, Row{"two to one", true, true, 45, 5, 2},
+                         Row{"only bus 2 drawn, reached last", false, true, 5, 45, 1},
+                         Row{"only bus 2 drawn, left first", false, true, 45, 5, 2},
+                         Row{"no bar", false, false, 5, 45, 0}}) {
+    SCOPED_TRACE(row.Name);
+    TDrawingCase c;
+    for (int n : {1, 2}) {
+      if (!(n == 1 ? row.Bar1 : row.Bar2)) continue;
+      auto* bar = new TBusGenericObject(c.Form.get(), 0, n, 40.0 * (n - 1), 10, 2, 20, 1, 1, 0);
+      bar->SetLinkedObjectDirect(c.Bus(n));
+      c.Form->Objects().Add(bar, false);
+    }
+    auto* line = new TACLineGenericObject(c.Form.get(), 0, 0, 1, 2, "1");
+    line->GetLineBody()->AddPoint(row.StartX, 10.5);
+    line->GetLineBody()->AddPoint(row.EndX, 10.5);
+    line->SetLinkedObjectDirect(c.Line12);
+    c.Form->Objects().Add(line, false);
+    TBus* start = nullptr;
+    TBus* end = nullptr;
+    EXPECT_EQ(c.Form->ResolveLineEnds(*line, start, end), row.Start != 0);
+    EXPECT_EQ(c.Form->ResolveAllLineEnds(), row.Start != 0 ? 1 : 0);
+    if (row.Start == 0) {
+      EXPECT_EQ(start, nullptr);
+      EXPECT_EQ(line->FromBusRef, nullptr);
+      continue;
+    }
+    EXPECT_EQ(start, c.Bus(row.Start));
+    EXPECT_EQ(end, c.Bus(3 - row.Start));
+    EXPECT_EQ(line->FromBusRef, start);
+    EXPECT_EQ(line->ToBusRef, end);
+  }
+}
+
 TEST(KyFormKeys, RenumberingABusKeepsEachBranchFieldsSide) {
   auto system = SmallCase();
   auto form = NewForm(system.get());
