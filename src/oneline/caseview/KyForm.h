@@ -202,6 +202,10 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The same for a multi-section line symbol (its fields are multi-section line fields).
   void AddMultiSectionLineFields(TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) override;
   static void SetMultiSectionFieldPlacer(TBranchFieldPlacer placer);
+  // The breaker ("CB Size") and pie chart ("Pie Size") sizes of the AC line defaults at the
+  // lower nominal kV of the symbol's branch; 1 and 10 when the defaults give none.
+  double GetDefaultBreakerSize(const TBasicPwrflowObject& symbol) const override;
+  double GetDefaultPieSize(const TBasicPwrflowObject& symbol) const override;
   int GetCaseDrawOption() const override { return static_cast<int>(FaultDisplayChoice()); }
   int GetSelectorMode() const override { return SelectorChoice; }
   void CreateThreeDView() override;
@@ -470,5 +474,7 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
 
 // The window as a case diagram window (null for other windows).
 TKyForm* AsKyForm(TNWin* window);
+// UnlinkSymbolsOfBus on every open case diagram; answers how many were unlinked in all.
+int UnlinkSymbolsOfBusEverywhere(std::int32_t busNumber);
 
 }  // namespace ky

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
@@ -179,12 +183,14 @@ std::string RightAligned(std::int64_t number, int width) {
   return text;
 }
 
-std::int32_t FromBusNumberOf(const TKyObject* element) {
-  const TBus* from = nullptr;
-  if (const auto* ac = dynamic_cast<const TTRLine*>(element)) from = ac->GetFromBus();
-  if (const auto* ms = dynamic_cast<const TMSLine*>(element)) from = ms->GetFromBus();
-  if (const auto* dc = dynamic_cast<const TDCLine*>(element)) from = dc->GetRectifierBus();
-  return from ? from->GetBusNum() : 0;
+// The two terminal buses of a line symbol's element (an AC branch, multi-section line or DC
+// line); false unless both exist and differ.
+bool LineElementBuses(const TKyObject* element, TBus*& a, TBus*& b) {
+  a = b = nullptr;
+  if (const auto* ac = dynamic_cast<const TTRLine*>(element)) a = ac->GetFromBus(), b = ac->GetToBus();
+  if (const auto* ms = dynamic_cast<const TMSLine*>(element)) a = ms->GetFromBus(), b = ms->GetToBus();
+  if (const auto* dc = dynamic_cast<const TDCLine*>(element)) a = dc->GetRectifierBus(), b = dc->GetInverterBus();
+  return a && b && a != b;
 }
 
 }  // namespace
@@ -301,7 +307,8 @@ TKyObject* TKyForm::FindAreaNear(TBasicPwrflowObject*& symbol, double& distance,
   TBusGenericObject* bus = nullptr;
   double areaDistance = 0, substationDistance = 0, busDistance = 0;
   TKyObject* areaRecord = FindClosestAreaZone(0, area, areaDistance, x, y);
-  const auto* substationRecord = dynamic_cast<const TSubstation*>(FindClosestSubstation(substation, substationDistance, x, y));
+  const auto* substationRecord =
+      dynamic_cast<const TSubstation*>(FindClosestSubstation(substation, substationDistance, x, y));
   const auto* busRecord = dynamic_cast<const TBus*>(FindClosestBus(true, bus, busDistance, x, y));
   symbol = nullptr;
   distance = KyClosestBusStartDistance;
@@ -343,7 +350,9 @@ TKyObject* TKyForm::FindBranchUnderPoint(TBranchObject*& symbol, double& angle, 
   if (fraction > 0.5) angle += std::numbers::pi;
   if (angle > std::numbers::pi) angle -= 2 * std::numbers::pi;
   TKyObject* element = found->GetLinkedObject();
-  if (element && found->FromBus != FromBusNumberOf(element)) fraction = 1 - fraction;
+  TBus* from = nullptr;
+  TBus* to = nullptr;
+  if (LineElementBuses(element, from, to) && found->FromBus != from->GetBusNum()) fraction = 1 - fraction;
   nearFrom = fraction <= 0.5;
   return element;
 }
@@ -502,7 +511,9 @@ bool TKyForm::ReconnectBranchEnds(TMultiLineGenericObject& line) {
   if (!line.IsFromEndAtStart()) std::swap(atStart, atEnd);
   auto* recordedFrom = dynamic_cast<TBus*>(line.FromBusRef);
   auto* recordedTo = dynamic_cast<TBus*>(line.ToBusRef);
-  if (!atStart || !atEnd || !recordedFrom || !recordedTo || (atStart == recordedFrom && atEnd == recordedTo))
+  // Both ends on one bus would make the branch a loop.
+  if (!atStart || !atEnd || atStart == atEnd || !recordedFrom || !recordedTo ||
+      (atStart == recordedFrom && atEnd == recordedTo))
     return false;
   // The new ends in the branch's own order.
   TBus* newFrom = atStart;
@@ -528,7 +539,8 @@ bool TKyForm::ReconnectBranchEnds(TMultiLineGenericObject& line) {
     };
     consider(from, newFrom);
     consider(to, newTo);
-    if (refused) KyShowMessage(GetMsgText(KyFormSection, "KYS_Msg_Threewindingtransformerterminalscannotbeatthesameb"), false);
+    if (refused)
+      KyShowMessage(GetMsgText(KyFormSection, "KYS_Msg_Threewindingtransformerterminalscannotbeatthesameb"), false);
     if ((from == branch->GetFromBus() && to == branch->GetToBus()) ||
         !system->MoveBranchEnds(branch, from, to, branch->GetCircuit()))
       return false;
@@ -584,19 +596,6 @@ int TKyForm::RefreshMultiSectionSymbolKeys(const TMSLine& line, std::int32_t num
   return changed;
 }
 
-namespace {
-
-// The two terminal buses of a line symbol's element.
-bool LineElementBuses(const TKyObject* element, TBus*& a, TBus*& b) {
-  a = b = nullptr;
-  if (const auto* ac = dynamic_cast<const TTRLine*>(element)) a = ac->GetFromBus(), b = ac->GetToBus();
-  if (const auto* ms = dynamic_cast<const TMSLine*>(element)) a = ms->GetFromBus(), b = ms->GetToBus();
-  if (const auto* dc = dynamic_cast<const TDCLine*>(element)) a = dc->GetRectifierBus(), b = dc->GetInverterBus();
-  return a && b && a != b;
-}
-
-}  // namespace
-
 bool TKyForm::ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start, TBus*& end) const {
   start = end = nullptr;
   TBus* a = nullptr;
@@ -640,6 +639,32 @@ int TKyForm::ResolveAllLineEnds() {
     ++resolved;
   });
   return resolved;
+}
+
+namespace {
+
+// The positive default of the AC line defaults for the field at the lower nominal kV of the
+// symbol's branch; the fallback otherwise.
+double BranchDefaultSize(const TBasicPwrflowObject& symbol, std::uint16_t field, double fallback) {
+  const auto* branch = dynamic_cast<const TTRLine*>(symbol.GetLinkedObject());
+  if (!branch || !branch->GetFromBus() || !branch->GetToBus()) return fallback;
+  const double kv = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
+  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValue("TACTransmissionLineObject", field, kv);
+  if (!value) return fallback;
+  double size = fallback;
+  if (const auto* real = std::get_if<double>(&*value)) size = *real;
+  if (const auto* whole = std::get_if<std::int64_t>(&*value)) size = static_cast<double>(*whole);
+  return size > 0 && std::isfinite(size) ? size : fallback;
+}
+
+}  // namespace
+
+double TKyForm::GetDefaultBreakerSize(const TBasicPwrflowObject& symbol) const {
+  return BranchDefaultSize(symbol, KyDDFieldCBSize, 1.0);
+}
+
+double TKyForm::GetDefaultPieSize(const TBasicPwrflowObject& symbol) const {
+  return BranchDefaultSize(symbol, KyDDFieldPieSize, 10.0);
 }
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "network/dc/DCLine.h"
 #include "oneline/Polyline.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/DeviceSymbols.h"
@@ -332,7 +335,8 @@ TEST(KyFormKeys, DraggingALineEndOntoAnotherBusMovesTheBranch) {
   };
   // Bus 3 has circuits 1 and 2 from bus 1 already: the moved line takes circuit 3.
   for (const Row& row : {Row{"onto bus 3", 85, 0, true, 3, "3"}, Row{"left in place", 45, 0, false, 2, "1"},
-                         Row{"off every bus", 70, 0, false, 2, "1"}, Row{"selector choice 1", 85, 1, false, 2, "1"}}) {
+                         Row{"off every bus", 70, 0, false, 2, "1"},
+                         Row{"back onto its from bus", 10, 0, false, 2, "1"}, Row{"selector choice 1", 85, 1, false, 2, "1"}}) {
     SCOPED_TRACE(row.Name);
     TDrawingCase c;
     TBusGenericObject* bars[3] = {};
@@ -408,6 +412,31 @@ TEST(KyFormKeys, LineEndsResolveToTheBusWhoseSymbolsAreNearest) {
     EXPECT_EQ(line->FromBusRef, start);
     EXPECT_EQ(line->ToBusRef, end);
   }
+}
+
+TEST(KyFormSearches, BreakerAndPieSizesComeFromTheLineDefaultsOfTheLowerLevel) {
+  TDrawingCase c;
+  TBranchObject* symbol = c.NewSymbol();
+  EXPECT_EQ(c.Form->GetDefaultBreakerSize(*symbol), 1.0) << "unlinked";
+  EXPECT_EQ(c.Form->GetDefaultPieSize(*symbol), 10.0);
+  symbol->SetLinkedObjectDirect(c.Line12);
+  TDefaultDrawingValues& defaults = KyDefaultDrawingValues();
+  const std::optional<TDDValue> cb = defaults.GetDefaultValue("TACTransmissionLineObject", KyDDFieldCBSize, 138);
+  const std::optional<TDDValue> pie = defaults.GetDefaultValue("TACTransmissionLineObject", KyDDFieldPieSize, 138);
+  ASSERT_TRUE(cb && pie) << "the stock defaults hold both sizes";
+  struct Row {
+    double Value, Breaker, Pie;
+  };
+  // A size that is no positive number falls back.
+  for (const Row& row : {Row{2.5, 2.5, 2.5}, Row{0, 1, 10}, Row{-3, 1, 10}}) {
+    SCOPED_TRACE(row.Value);
+    ASSERT_TRUE(defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldCBSize, row.Value, 138));
+    ASSERT_TRUE(defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldPieSize, row.Value, 138));
+    EXPECT_EQ(c.Form->GetDefaultBreakerSize(*symbol), row.Breaker);
+    EXPECT_EQ(c.Form->GetDefaultPieSize(*symbol), row.Pie);
+  }
+  defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldCBSize, *cb, 138);
+  defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldPieSize, *pie, 138);
 }
 
 TEST(KyFormKeys, RenumberingABusKeepsEachBranchFieldsSide) {
