@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "oneline/Polyline.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/casesymbols/CaseMultiLineFields.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/symbols/LineSymbols.h"
@@ -83,16 +86,32 @@ double BranchFieldFraction(int code, bool drawnForward) {
   return drawnForward ? fraction : 1.0 - fraction;
 }
 
-std::vector<TLineAnaObject*> AddBranchFields(TBranchObject& symbol, const TDDAnaTypeList& list, bool redraw) {
-  std::vector<TLineAnaObject*> added;
+namespace {
+
+// The terminal buses of a line symbol's element (an AC branch or a multi-section line).
+bool ElementBuses(const TKyObject* element, const TBus*& from, const TBus*& to) {
+  if (const auto* branch = dynamic_cast<const TTRLine*>(element)) {
+    from = branch->GetFromBus(), to = branch->GetToBus();
+    return true;
+  }
+  if (const auto* ms = dynamic_cast<const TMSLine*>(element)) {
+    from = ms->GetFromBus(), to = ms->GetToBus();
+    return true;
+  }
+  return false;
+}
+
+template <class Field>
+std::vector<Field*> PlaceLineFields(TBranchObject& symbol, const TDDAnaTypeList& list, bool redraw) {
+  std::vector<Field*> added;
   auto* line = dynamic_cast<TMultiLineGenericObject*>(&symbol);
   TKyForm* window = AsKyForm(symbol.Window);
   if (list.Count() == 0 || !symbol.GetLinkedObject() || !line || !line->GetLineBody() || !window) return added;
   int fontSize = window->GetDefaultFontSize();
   bool forward = true;
-  if (const auto* branch = dynamic_cast<const TTRLine*>(symbol.GetLinkedObject())) {
-    const TBus* from = branch->GetFromBus();
-    const TBus* to = branch->GetToBus();
+  const TBus* from = nullptr;
+  const TBus* to = nullptr;
+  if (ElementBuses(symbol.GetLinkedObject(), from, to)) {
     if (from && to) fontSize = DefaultFieldFontPixels(symbol, std::min(from->GetNomVolt(), to->GetNomVolt()), fontSize);
     forward = from && from->GetBusNum() == symbol.FromBus;
   }
@@ -106,16 +125,35 @@ std::vector<TLineAnaObject*> AddBranchFields(TBranchObject& symbol, const TDDAna
     double x = 0, y = 0;
     if (!BranchFieldPoint(entry.Position, px, py, dx, dy, r, w, x, y)) continue;
     const bool atFrom = entry.Position <= 6;
-    auto field = std::make_unique<TLineAnaObject>(window, x, y, atFrom ? symbol.FromBus : symbol.ToBus,
-                                                  atFrom ? symbol.ToBus : symbol.FromBus, symbol.Circuit,
-                                                  entry.FieldType, static_cast<std::int16_t>(entry.TotalDigits),
-                                                  static_cast<std::int16_t>(entry.Decimals), 0.0F);
-    TLineAnaObject* made = AddDefaultField(*window, std::move(field), entry, fontSize, symbol);
+    std::unique_ptr<Field> field;
+    const std::int32_t nearBus = atFrom ? symbol.FromBus : symbol.ToBus;
+    const std::int32_t farBus = atFrom ? symbol.ToBus : symbol.FromBus;
+    const auto digits = static_cast<std::int16_t>(entry.TotalDigits);
+    const auto decimals = static_cast<std::int16_t>(entry.Decimals);
+    if constexpr (std::is_same_v<Field, TLineAnaObject>)
+      field = std::make_unique<Field>(window, x, y, nearBus, farBus, symbol.Circuit, entry.FieldType, digits,
+                                      decimals, 0.0F);
+    else
+      field = std::make_unique<Field>(window, x, y, nearBus, farBus, symbol.Circuit, entry.FieldType, digits,
+                                      decimals);
+    Field* made = AddDefaultField(*window, std::move(field), entry, fontSize, symbol);
     if (redraw) made->SetPokeRegion();
     added.push_back(made);
   }
   if (redraw && !added.empty()) window->RepaintView();
   return added;
+}
+
+}  // namespace
+
+std::vector<TLineAnaObject*> AddBranchFields(TBranchObject& symbol, const TDDAnaTypeList& list, bool redraw) {
+  return PlaceLineFields<TLineAnaObject>(symbol, list, redraw);
+}
+
+std::vector<TMSLineAnaObject*> AddMultiSectionLineFields(TBranchObject& symbol, const TDDAnaTypeList& list,
+                                                         bool redraw) {
+  if (!dynamic_cast<const TMSLine*>(symbol.GetLinkedObject())) return {};
+  return PlaceLineFields<TMSLineAnaObject>(symbol, list, redraw);
 }
 
 }  // namespace ky

@@ -9,6 +9,7 @@ namespace ky {
 class TBranchObject;
 class TDDAnaTypeList;
 class TLineAnaObject;
+class TMSLineAnaObject;
 
 // The point of a default field of the position code, for a symbol whose polyline point (px,
 // py) has the unit direction (dx, dy) there, with the row step r (1.5 text heights) and the
@@ -28,5 +29,9 @@ double BranchFieldFraction(int code, bool drawnForward);
 // window's default font size), anchored to the symbol and linked. With Redraw each is given
 // its screen region and repainted. Answers the fields made (none for an unlinked symbol).
 std::vector<TLineAnaObject*> AddBranchFields(TBranchObject& symbol, const TDDAnaTypeList& list, bool redraw);
+// The same for a line symbol linked to a multi-section line: multi-section line fields, in
+// the text size at the lower nominal kV of the line's end buses.
+std::vector<TMSLineAnaObject*> AddMultiSectionLineFields(TBranchObject& symbol, const TDDAnaTypeList& list,
+                                                         bool redraw);
 
 }  // namespace ky

@@ -225,6 +225,9 @@ void RegisterCaseBranchSymbolClasses() {
   TKyForm::SetBranchFieldPlacer([](TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) {
     if (auto* branch = dynamic_cast<TBranchObject*>(&symbol)) AddBranchFields(*branch, list, redraw);
   });
+  TKyForm::SetMultiSectionFieldPlacer([](TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) {
+    if (auto* line = dynamic_cast<TBranchObject*>(&symbol)) AddMultiSectionLineFields(*line, list, redraw);
+  });
   RegisterLine<TACTransmissionLineObject>();
   RegisterLine<TTransformerObject>();
   RegisterLine<TSeriesCapacitorObject>();

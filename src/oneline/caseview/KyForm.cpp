@@ -438,6 +438,13 @@ int TKyForm::UnlinkSymbolsOfBus(std::int32_t busNumber) {
   return unlinked;
 }
 
+int UnlinkSymbolsOfBusEverywhere(std::int32_t busNumber) {
+  int unlinked = 0;
+  for (TNWin* window : OpenOnelineWindows())
+    if (TKyForm* form = AsKyForm(window)) unlinked += form->UnlinkSymbolsOfBus(busNumber);
+  return unlinked;
+}
+
 bool TKyForm::HasLinkedElement(const TScreenLList& group) const {
   bool linked = false;
   group.ForEach([&](TScreenObject* object) {

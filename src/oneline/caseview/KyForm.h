@@ -25,6 +25,9 @@ namespace ky {
 class TDefaultDrawingValues;
 class TKyFormDataModel;
 class TPowerSystem;
+class TTRLine;
+class TMSLine;
+class TMultiLineGenericObject;
 class TKyForm;
 
 // What a case diagram window tells the main window (the front end installs one).
@@ -196,6 +199,13 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   void AddBranchFields(TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) override;
   using TBranchFieldPlacer = std::function<void(TBasicPwrflowObject&, const TDDAnaTypeList&, bool)>;
   static void SetBranchFieldPlacer(TBranchFieldPlacer placer);
+  // The same for a multi-section line symbol (its fields are multi-section line fields).
+  void AddMultiSectionLineFields(TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) override;
+  static void SetMultiSectionFieldPlacer(TBranchFieldPlacer placer);
+  // The breaker ("CB Size") and pie chart ("Pie Size") sizes of the AC line defaults at the
+  // lower nominal kV of the symbol's branch; 1 and 10 when the defaults give none.
+  double GetDefaultBreakerSize(const TBasicPwrflowObject& symbol) const override;
+  double GetDefaultPieSize(const TBasicPwrflowObject& symbol) const override;
   int GetCaseDrawOption() const override { return static_cast<int>(FaultDisplayChoice()); }
   int GetSelectorMode() const override { return SelectorChoice; }
   void CreateThreeDView() override;
@@ -218,6 +228,65 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The bus when given; else the bus of the substation the user picks for the end named
   // by the label ("From", "To"); null when none is picked.
   TBus* ChooseBusInSubstation(const std::string& label, TBus* bus, TSubstation* substation);
+  // A linked branch symbol whose end vertices were dragged onto other bus symbols moves its
+  // branch there (not while the object selector offers its first choice): the branch keeps
+  // its circuit unless one already joins the new buses under it (then the first free one).
+  // A three-winding transformer's winding keeps, after a message, an end that would put two
+  // of its terminals at one bus. True when the branch moved.
+  bool ReconnectBranchEnds(TMultiLineGenericObject& line);
+  // Every branch symbol and branch field linked to the branch takes its from bus, to bus
+  // and circuit; a field whose near bus was the number is near the from bus, any other
+  // near the to bus. Answers how many changed.
+  int RefreshBranchSymbolKeys(const TTRLine& branch, std::int32_t number);
+  // The same for the multi-section line symbols and fields of a multi-section line.
+  int RefreshMultiSectionSymbolKeys(const TMSLine& line, std::int32_t number);
+  // Which bus of the line symbol's element (an AC branch, DC line or multi-section line) its
+  // first vertex lies at: the one whose bus or substation symbols lie nearest to it; when
+  // only one of the two buses has symbols, the last vertex decides (nearer to them, the
+  // line starts at the other bus). End is the other bus. False when neither has a symbol
+  // or the element has not two distinct buses.
+  bool ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start, TBus*& end) const;
+  // Every linked line symbol records the buses of its first and last vertex as they resolve
+  // (a symbol that does not resolve keeps what it had); answers how many resolved.
+  int ResolveAllLineEnds();
+
+  // ---- Nearest symbols (world units; symbols drawn as a bar, orientations 1-4, are
+  // measured to the bar, others to their position) ----
+  // The substation of the nearest linked substation symbol, measured to the symbol's centre
+  // (its position plus half its width, less half its height); 1e10 when none.
+  TKyObject* FindClosestSubstation(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const;
+  // The element of the nearest generator, load or switched shunt symbol (for shunts linked
+  // symbols only); 1e100 when none.
+  TKyObject* FindClosestGenerator(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const;
+  TKyObject* FindClosestLoad(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const;
+  TKyObject* FindClosestSwitchedShunt(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const;
+  // The bus number of the nearest generator (kind 1), load (2) or switched shunt (3) symbol
+  // right-aligned in five characters, "    0" when none; its ID in two, "0 " when none.
+  std::string ClosestDeviceBusText(int kind, double x, double y) const;
+  std::string ClosestDeviceID(int kind, double x, double y) const;
+  // The number of the nearest bus symbol, right-aligned in five characters ("    0").
+  std::string ClosestBusText(bool linkedOnly, double x, double y) const;
+  // The element of the nearest area (kind 0), zone (1) or super area (2) symbol, measured
+  // to its position; 1e10 when none.
+  TKyObject* FindClosestAreaZone(std::uint8_t kind, TBasicPwrflowObject*& symbol, double& distance, double x,
+                                 double y) const;
+  // The last visible area or zone symbol that holds the point; null when none.
+  TBasicPwrflowObject* FindAreaZoneAt(double x, double y) const;
+  // The visible interface symbol whose line passes nearest to the point; null when none.
+  TBranchObject* FindClosestInterface(double x, double y) const;
+  // The bus of the last visible bus symbol whose click region holds the point (an unlinked
+  // one is linked first); null when none or still unlinked.
+  TKyObject* FindBusAt(TBusGenericObject*& symbol, double x, double y);
+  // The area at the point: that of the nearest area symbol when it is no farther than the
+  // nearest linked bus and substation symbols, else that of the nearer of those two (the
+  // substation on a tie); its symbol and distance. Null when there is no candidate.
+  TKyObject* FindAreaNear(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const;
+  // The last visible branch symbol (not an interface, multi-section or DC line; with
+  // MultiSection the multi-section lines alone) holding the point, its element, the angle
+  // of the line there (turned by pi past the middle, within (-pi, pi]) and whether the
+  // point lies in the half nearer the element's from bus. Null when no symbol holds it.
+  TKyObject* FindBranchUnderPoint(TBranchObject*& symbol, double& angle, bool& nearFrom, double x, double y,
+                                  bool multiSection = false) const;
 
   // ---- Re-keying ----
   // Every symbol keyed to the old bus number takes the new one, and so does every bus,
@@ -405,5 +474,7 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
 
 // The window as a case diagram window (null for other windows).
 TKyForm* AsKyForm(TNWin* window);
+// UnlinkSymbolsOfBus on every open case diagram; answers how many were unlinked in all.
+int UnlinkSymbolsOfBusEverywhere(std::int32_t busNumber);
 
 }  // namespace ky

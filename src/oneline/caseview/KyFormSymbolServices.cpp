@@ -3,21 +3,35 @@
 // symbols and fields after a bus renumbering.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <variant>
 #include <string>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "oneline/Polyline.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
 #include "foundation/StringClass.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
+#include "network/buses/PSShuntObject.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
+#include "network/groups/Area.h"
 #include "network/groups/Substation.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/DeviceSymbols.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -27,12 +41,21 @@ TKyForm::TBranchFieldPlacer& BranchFieldPlacer() {
   static TKyForm::TBranchFieldPlacer placer;
   return placer;
 }
+TKyForm::TBranchFieldPlacer& MultiSectionFieldPlacer() {
+  static TKyForm::TBranchFieldPlacer placer;
+  return placer;
+}
 }  // namespace
 
 void TKyForm::SetBranchFieldPlacer(TBranchFieldPlacer placer) { BranchFieldPlacer() = std::move(placer); }
+void TKyForm::SetMultiSectionFieldPlacer(TBranchFieldPlacer placer) { MultiSectionFieldPlacer() = std::move(placer); }
 
 void TKyForm::AddBranchFields(TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) {
   if (const TBranchFieldPlacer& placer = BranchFieldPlacer()) placer(symbol, list, redraw);
+}
+
+void TKyForm::AddMultiSectionLineFields(TBasicPwrflowObject& symbol, const TDDAnaTypeList& list, bool redraw) {
+  if (const TBranchFieldPlacer& placer = MultiSectionFieldPlacer()) placer(symbol, list, redraw);
 }
 
 namespace {
@@ -111,6 +134,227 @@ TKyObject* TKyForm::FindClosestBus(bool linkedOnly, TBusGenericObject*& symbol, 
     if (d < distance) distance = d, symbol = bus;
   });
   return symbol ? symbol->GetLinkedObject() : nullptr;
+}
+
+namespace {
+
+constexpr double KyClosestDeviceStartDistance = 1.0E100;
+
+// The nearest symbol the filter accepts by the measure, starting from the distance given.
+template <class T, class Accept, class Measure>
+T* NearestSymbol(const TScreenLList& objects, double& distance, double start, Accept accept, Measure measure) {
+  T* found = nullptr;
+  distance = start;
+  objects.ForEach([&](TScreenObject* object) {
+    auto* symbol = dynamic_cast<T*>(object);
+    if (!symbol || !accept(*symbol)) return;
+    const double d = measure(*symbol);
+    if (d < distance) distance = d, found = symbol;
+  });
+  return found;
+}
+
+const char* DeviceSymbolClass(int kind) {
+  switch (kind) {
+    case 1: return "TGenGenericObject";
+    case 2: return "TLoadGenericObject";
+    case 3: return "TSwitchedShuntGenericObject";
+    default: return nullptr;
+  }
+}
+
+bool IsRecordOf(const TScreenObject& symbol, std::string_view className) {
+  const TKyObject* record = symbol.GetLinkedObject();
+  return record && record->Class().InheritsFromNamed(className);
+}
+
+// The kind byte of an area or zone symbol by its record: 0 area, 1 zone, 2 super area; -1
+// when unlinked.
+int AreaZoneKind(const TScreenObject& symbol) {
+  if (IsRecordOf(symbol, "TArea")) return 0;
+  if (IsRecordOf(symbol, "TZone")) return 1;
+  if (IsRecordOf(symbol, "TSuperArea")) return 2;
+  return -1;
+}
+
+std::string RightAligned(std::int64_t number, int width) {
+  std::string text = std::to_string(number);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+// The two terminal buses of a line symbol's element (an AC branch, multi-section line or DC
+// line); false unless both exist and differ.
+bool LineElementBuses(const TKyObject* element, TBus*& a, TBus*& b) {
+  a = b = nullptr;
+  if (const auto* ac = dynamic_cast<const TTRLine*>(element)) a = ac->GetFromBus(), b = ac->GetToBus();
+  if (const auto* ms = dynamic_cast<const TMSLine*>(element)) a = ms->GetFromBus(), b = ms->GetToBus();
+  if (const auto* dc = dynamic_cast<const TDCLine*>(element)) a = dc->GetRectifierBus(), b = dc->GetInverterBus();
+  return a && b && a != b;
+}
+
+}  // namespace
+
+TKyObject* TKyForm::FindClosestSubstation(TBasicPwrflowObject*& symbol, double& distance, double x,
+                                          double y) const {
+  symbol = NearestSymbol<TBasicPwrflowObject>(
+      Objects(), distance, KyClosestBusStartDistance,
+      [](const TBasicPwrflowObject& s) {
+        return s.Class().InheritsFromNamed("TSubstationGenericObject") && IsRecordOf(s, "TSubstation");
+      },
+      [&](const TBasicPwrflowObject& s) {
+        return std::hypot(s.X + 0.5 * s.GetScaledWidth() - x, s.Y - 0.5 * s.GetScaledHeight() - y);
+      });
+  return symbol ? symbol->GetLinkedObject() : nullptr;
+}
+
+namespace {
+
+TKyObject* ClosestDevice(const TScreenLList& objects, int kind, TBasicPwrflowObject*& symbol, double& distance,
+                         double x, double y) {
+  const char* cls = DeviceSymbolClass(kind);
+  symbol = NearestSymbol<TBasicPwrflowObject>(
+      objects, distance, KyClosestDeviceStartDistance,
+      [&](const TBasicPwrflowObject& s) {
+        return cls && s.Class().InheritsFromNamed(cls) && (kind != 3 || s.GetLinkedObject());
+      },
+      [&](const TBasicPwrflowObject& s) { return SegmentSymbolDistance(s, x, y); });
+  return symbol ? symbol->GetLinkedObject() : nullptr;
+}
+
+}  // namespace
+
+TKyObject* TKyForm::FindClosestGenerator(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const {
+  return ClosestDevice(Objects(), 1, symbol, distance, x, y);
+}
+
+TKyObject* TKyForm::FindClosestLoad(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const {
+  return ClosestDevice(Objects(), 2, symbol, distance, x, y);
+}
+
+TKyObject* TKyForm::FindClosestSwitchedShunt(TBasicPwrflowObject*& symbol, double& distance, double x,
+                                             double y) const {
+  return ClosestDevice(Objects(), 3, symbol, distance, x, y);
+}
+
+std::string TKyForm::ClosestDeviceBusText(int kind, double x, double y) const {
+  TBasicPwrflowObject* symbol = nullptr;
+  double distance = 0;
+  ClosestDevice(Objects(), kind, symbol, distance, x, y);
+  return RightAligned(symbol ? symbol->DeviceNumber : 0, 5);
+}
+
+std::string TKyForm::ClosestDeviceID(int kind, double x, double y) const {
+  TBasicPwrflowObject* symbol = nullptr;
+  double distance = 0;
+  ClosestDevice(Objects(), kind, symbol, distance, x, y);
+  std::string id = symbol ? TrimBlank(symbol->DeviceID).substr(0, 2) : "0";
+  id.resize(2, ' ');
+  return id;
+}
+
+std::string TKyForm::ClosestBusText(bool linkedOnly, double x, double y) const {
+  TBusGenericObject* symbol = nullptr;
+  double distance = 0;
+  FindClosestBus(linkedOnly, symbol, distance, x, y);
+  return RightAligned(symbol ? symbol->DeviceNumber : 0, 5);
+}
+
+TKyObject* TKyForm::FindClosestAreaZone(std::uint8_t kind, TBasicPwrflowObject*& symbol, double& distance, double x,
+                                        double y) const {
+  symbol = NearestSymbol<TBasicPwrflowObject>(
+      Objects(), distance, KyClosestBusStartDistance,
+      [&](const TBasicPwrflowObject& s) {
+        return s.Class().InheritsFromNamed("TAreaZoneObject") && AreaZoneKind(s) == kind;
+      },
+      [&](const TBasicPwrflowObject& s) { return std::hypot(s.X - x, s.Y - y); });
+  return symbol ? symbol->GetLinkedObject() : nullptr;
+}
+
+TBasicPwrflowObject* TKyForm::FindAreaZoneAt(double x, double y) const {
+  TBasicPwrflowObject* found = nullptr;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object);
+    if (symbol && symbol->Class().InheritsFromNamed("TAreaZoneObject") && symbol->IsLayerVisible() &&
+        symbol->ContainsPoint(x, y))
+      found = symbol;
+  });
+  return found;
+}
+
+TBranchObject* TKyForm::FindClosestInterface(double x, double y) const {
+  double distance = 0;
+  return NearestSymbol<TInterfaceGenericObject>(
+      Objects(), distance, KyClosestBusStartDistance,
+      [](const TInterfaceGenericObject& s) { return s.IsLayerVisible() && s.GetLineBody(); },
+      [&](const TInterfaceGenericObject& s) { return s.GetLineBody()->GetNearestPoint(x, y).Distance; });
+}
+
+TKyObject* TKyForm::FindBusAt(TBusGenericObject*& symbol, double x, double y) {
+  symbol = nullptr;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* bus = dynamic_cast<TBusGenericObject*>(object);
+    if (bus && bus->IsLayerVisible() && bus->ContainsPoint(x, y)) symbol = bus;
+  });
+  if (!symbol) return nullptr;
+  if (!symbol->GetLinkedObject()) symbol->LinkObject();
+  return symbol->GetLinkedObject();
+}
+
+TKyObject* TKyForm::FindAreaNear(TBasicPwrflowObject*& symbol, double& distance, double x, double y) const {
+  TBasicPwrflowObject* area = nullptr;
+  TBasicPwrflowObject* substation = nullptr;
+  TBusGenericObject* bus = nullptr;
+  double areaDistance = 0, substationDistance = 0, busDistance = 0;
+  TKyObject* areaRecord = FindClosestAreaZone(0, area, areaDistance, x, y);
+  const auto* substationRecord =
+      dynamic_cast<const TSubstation*>(FindClosestSubstation(substation, substationDistance, x, y));
+  const auto* busRecord = dynamic_cast<const TBus*>(FindClosestBus(true, bus, busDistance, x, y));
+  symbol = nullptr;
+  distance = KyClosestBusStartDistance;
+  if (area && areaDistance <= std::min(substationDistance, busDistance)) {
+    symbol = area, distance = areaDistance;
+    return areaRecord;
+  }
+  if (substation && substationDistance <= busDistance) {
+    symbol = substation, distance = substationDistance;
+    return substationRecord ? substationRecord->GetMainArea() : nullptr;
+  }
+  if (bus) {
+    symbol = bus, distance = busDistance;
+    return busRecord ? busRecord->GetArea() : nullptr;
+  }
+  return nullptr;
+}
+
+TKyObject* TKyForm::FindBranchUnderPoint(TBranchObject*& symbol, double& angle, bool& nearFrom, double x, double y,
+                                         bool multiSection) const {
+  symbol = nullptr;
+  angle = 0;
+  nearFrom = false;
+  TMultiLineGenericObject* found = nullptr;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* line = dynamic_cast<TMultiLineGenericObject*>(object);
+    if (!line || !line->GetLineBody() || !line->IsLayerVisible()) return;
+    if (multiSection ? !line->IsMSLine()
+                     : (line->IsMSLine() || line->IsDCLine() || dynamic_cast<TInterfaceGenericObject*>(line)))
+      return;
+    if (line->ContainsPoint(x, y)) found = line;
+  });
+  if (!found) return nullptr;
+  symbol = found;
+  double fraction = found->GetLineBody()->GetNearestPoint(x, y).LineFraction;
+  double px = 0, py = 0, dx = 0, dy = 0;
+  found->GetLineBody()->GetPointAtFraction(fraction, px, py, dx, dy);
+  angle = std::atan2(dy, dx);
+  if (fraction > 0.5) angle += std::numbers::pi;
+  if (angle > std::numbers::pi) angle -= 2 * std::numbers::pi;
+  TKyObject* element = found->GetLinkedObject();
+  TBus* from = nullptr;
+  TBus* to = nullptr;
+  if (LineElementBuses(element, from, to) && found->FromBus != from->GetBusNum()) fraction = 1 - fraction;
+  nearFrom = fraction <= 0.5;
+  return element;
 }
 
 TBranchObject* TKyForm::FindBranchSymbol(const TKyObject* branch) const {
@@ -240,6 +484,187 @@ bool TKyForm::AssignBranchOfNewLine(TBranchObject& line, TKyObject* start, TKyOb
   line.ToBus = toBus->GetBusNum();
   line.Circuit = dc ? std::string(1, fromBus->GetUniqueDCCircuitID(toBus)) : fromBus->GetUniqueCircuitID(toBus);
   return true;
+}
+
+namespace {
+
+// Whether the winding's end may move to the bus: no other terminal of its transformer is
+// there.
+bool WindingEndMayMove(const T3WXFormer& transformer, const TTRLine& winding, const TBus* bus) {
+  const int own = transformer.IndexOfWinding(&winding);
+  for (int index = 0; index < transformer.WindingCount(); ++index)
+    if (index != own && transformer.GetTerminalBus(index) == bus) return false;
+  return true;
+}
+
+}  // namespace
+
+bool TKyForm::ReconnectBranchEnds(TMultiLineGenericObject& line) {
+  auto* branch = dynamic_cast<TTRLine*>(line.GetLinkedObject());
+  const TLine* body = line.GetLineBody();
+  if (SelectorChoice == 1 || !branch || !body || body->Vertices.size() < 2) return false;
+  TPowerSystem* system = GetPowerSystem();
+  if (!system) return false;
+  TBusGenericObject* found = nullptr;
+  auto* atStart = dynamic_cast<TBus*>(FindBusAt(found, body->Vertices.front().X, body->Vertices.front().Y));
+  auto* atEnd = dynamic_cast<TBus*>(FindBusAt(found, body->Vertices.back().X, body->Vertices.back().Y));
+  if (!line.IsFromEndAtStart()) std::swap(atStart, atEnd);
+  auto* recordedFrom = dynamic_cast<TBus*>(line.FromBusRef);
+  auto* recordedTo = dynamic_cast<TBus*>(line.ToBusRef);
+  // Both ends on one bus would make the branch a loop.
+  if (!atStart || !atEnd || atStart == atEnd || !recordedFrom || !recordedTo ||
+      (atStart == recordedFrom && atEnd == recordedTo))
+    return false;
+  // The new ends in the branch's own order.
+  TBus* newFrom = atStart;
+  TBus* newTo = atEnd;
+  if (recordedFrom != branch->GetFromBus()) std::swap(newFrom, newTo);
+  const std::int32_t oldFrom = branch->GetFromBus() ? branch->GetFromBus()->GetBusNum() : 0;
+  const bool sameWay = recordedFrom == branch->GetFromBus();
+  std::string circuit = branch->GetCircuit();
+  if (const TTRLine* existing = system->FindBranch(newFrom->GetBusNum(), newTo->GetBusNum(), circuit);
+      existing && existing != branch)
+    circuit = newFrom->GetUniqueCircuitID(newTo);
+  if (const T3WXFormer* transformer = branch->GetThreeWindingXF()) {
+    // Each end that changes moves only when it joins no other terminal of the transformer.
+    TBus* from = branch->GetFromBus();
+    TBus* to = branch->GetToBus();
+    bool refused = false;
+    const auto consider = [&](TBus*& end, TBus* wanted) {
+      if (end == wanted) return;
+      if (WindingEndMayMove(*transformer, *branch, wanted))
+        end = wanted;
+      else
+        refused = true;
+    };
+    consider(from, newFrom);
+    consider(to, newTo);
+    if (refused)
+      KyShowMessage(GetMsgText(KyFormSection, "KYS_Msg_Threewindingtransformerterminalscannotbeatthesameb"), false);
+    if ((from == branch->GetFromBus() && to == branch->GetToBus()) ||
+        !system->MoveBranchEnds(branch, from, to, branch->GetCircuit()))
+      return false;
+  } else if (!system->MoveBranchEnds(branch, newFrom, newTo, circuit)) {
+    return false;
+  }
+  RefreshBranchSymbolKeys(*branch, oldFrom);
+  line.FromBusRef = sameWay ? branch->GetFromBus() : branch->GetToBus();
+  line.ToBusRef = sameWay ? branch->GetToBus() : branch->GetFromBus();
+  line.SetAnchorFromList();
+  return true;
+}
+
+namespace {
+
+// Every symbol and field linked to the element takes its from bus, to bus and circuit; a
+// field whose near bus was the number is near the from bus, any other near the to bus.
+int RefreshLineKeys(const TScreenLList& objects, const TKyObject& element, const TBus* fromBus, const TBus* toBus,
+                    const std::string& circuit, std::int32_t number) {
+  const std::int32_t from = fromBus ? fromBus->GetBusNum() : 0;
+  const std::int32_t to = toBus ? toBus->GetBusNum() : 0;
+  int changed = 0;
+  objects.ForEach([&](TScreenObject* object) {
+    if (object->GetLinkedObject() != &element) return;
+    if (auto* field = dynamic_cast<TLineAnaGenericObject*>(object)) {
+      const bool nearFrom = field->NearBus == number;
+      field->NearBus = nearFrom ? from : to;
+      field->FarBus = nearFrom ? to : from;
+      field->Circuit = circuit;
+      ++changed;
+    } else if (auto* symbol = dynamic_cast<TBranchObject*>(object)) {
+      symbol->FromBus = from;
+      symbol->ToBus = to;
+      symbol->Circuit = circuit;
+      ++changed;
+    }
+  });
+  return changed;
+}
+
+}  // namespace
+
+int TKyForm::RefreshBranchSymbolKeys(const TTRLine& branch, std::int32_t number) {
+  const int changed = RefreshLineKeys(Objects(), branch, branch.GetFromBus(), branch.GetToBus(), branch.GetCircuit(),
+                                      number);
+  if (changed) BuildKeyIndexIfPresent();
+  return changed;
+}
+
+int TKyForm::RefreshMultiSectionSymbolKeys(const TMSLine& line, std::int32_t number) {
+  const int changed = RefreshLineKeys(Objects(), line, line.GetFromBus(), line.GetToBus(), line.GetCircuit(), number);
+  if (changed) BuildKeyIndexIfPresent();
+  return changed;
+}
+
+bool TKyForm::ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start, TBus*& end) const {
+  start = end = nullptr;
+  TBus* a = nullptr;
+  TBus* b = nullptr;
+  const TLine* body = line.GetLineBody();
+  if (!body || body->Vertices.empty() || !LineElementBuses(line.GetLinkedObject(), a, b)) return false;
+  // The distance from the point to the nearest bus or substation symbol of the bus.
+  const auto nearest = [&](const TBus* bus, const TLinePoint& point) {
+    double onBus = KyNoSymbolDistance, onSubstation = KyNoSymbolDistance;
+    FindBusSymbolNear(bus->GetBusNum(), nullptr, point.X, point.Y, onBus);
+    FindSymbolHoldingBusNear(bus->GetBusNum(), nullptr, point.X, point.Y, onSubstation);
+    return std::min(onBus, onSubstation);
+  };
+  const TLinePoint& first = body->Vertices.front();
+  const double toA = nearest(a, first);
+  const double toB = nearest(b, first);
+  const bool hasA = toA < KyNoSymbolDistance;
+  const bool hasB = toB < KyNoSymbolDistance;
+  if (!hasA && !hasB) return false;
+  if (hasA && hasB) {
+    start = toB < toA ? b : a;
+  } else {
+    // One bus drawn: the line starts there unless its last vertex lies nearer to it.
+    TBus* drawn = hasA ? a : b;
+    TBus* other = hasA ? b : a;
+    start = nearest(drawn, body->Vertices.back()) < std::min(toA, toB) ? other : drawn;
+  }
+  end = start == a ? b : a;
+  return true;
+}
+
+int TKyForm::ResolveAllLineEnds() {
+  int resolved = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    auto* line = dynamic_cast<TTransmissionLineGenericObject*>(object);
+    TBus* start = nullptr;
+    TBus* end = nullptr;
+    if (!line || !ResolveLineEnds(*line, start, end)) return;
+    line->FromBusRef = start;
+    line->ToBusRef = end;
+    ++resolved;
+  });
+  return resolved;
+}
+
+namespace {
+
+// The positive default of the AC line defaults for the field at the lower nominal kV of the
+// symbol's branch; the fallback otherwise.
+double BranchDefaultSize(const TBasicPwrflowObject& symbol, std::uint16_t field, double fallback) {
+  const auto* branch = dynamic_cast<const TTRLine*>(symbol.GetLinkedObject());
+  if (!branch || !branch->GetFromBus() || !branch->GetToBus()) return fallback;
+  const double kv = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
+  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValue("TACTransmissionLineObject", field, kv);
+  if (!value) return fallback;
+  double size = fallback;
+  if (const auto* real = std::get_if<double>(&*value)) size = *real;
+  if (const auto* whole = std::get_if<std::int64_t>(&*value)) size = static_cast<double>(*whole);
+  return size > 0 && std::isfinite(size) ? size : fallback;
+}
+
+}  // namespace
+
+double TKyForm::GetDefaultBreakerSize(const TBasicPwrflowObject& symbol) const {
+  return BranchDefaultSize(symbol, KyDDFieldCBSize, 1.0);
+}
+
+double TKyForm::GetDefaultPieSize(const TBasicPwrflowObject& symbol) const {
+  return BranchDefaultSize(symbol, KyDDFieldPieSize, 10.0);
 }
 
 }  // namespace ky

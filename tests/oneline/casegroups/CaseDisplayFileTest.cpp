@@ -25,6 +25,7 @@
 #include "objects/KeyIdentifierChoiceScope.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
@@ -380,6 +381,13 @@ TEST_F(CaseDiagramBus, UnlinkingABusReachesEverySymbolAndFieldAtIt) {
     });
     EXPECT_EQ(linked, row.StillLinked);
   }
+  // Every open case diagram unlinks its own.
+  window_ = std::make_unique<TCaseWindow>(&ps_);
+  AddSmallDiagram();
+  EXPECT_EQ(UnlinkSymbolsOfBusEverywhere(1), 0) << "not open";
+  RegisterOpenOnelineWindow(*window_, [] {});
+  EXPECT_EQ(UnlinkSymbolsOfBusEverywhere(1), 6);
+  UnregisterOpenOnelineWindow(*window_);
 }
 
 // A group holds a linked element when one of its element symbols is linked; an area

@@ -19,7 +19,9 @@
 #include "oneline/Canvas.h"
 #include "oneline/DocumentLink.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/symbols/BusSymbol.h"
 #include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "support/TestMessageSinks.h"
@@ -238,6 +240,47 @@ TEST_F(SubstationSymbol, TheMenuIsShownAsTheSymbols) {
   EXPECT_EQ(ui.MenuObject, &symbol);
   ASSERT_FALSE(ui.Items.empty());
   EXPECT_EQ(ui.Items[0].CaptionKey, "KYS_PMI_SubstationInformationDialog");
+}
+
+// The area at a point: the nearest area symbol unless a linked bus or substation symbol is
+// nearer (ties go to the area, then to the substation); substations are measured to their
+// centre.
+TEST_F(SubstationSymbol, TheAreaNearAPointComesFromTheNearestGroupSymbol) {
+  TBasicPwrflowObject* symbol = nullptr;
+  double distance = 0;
+  EXPECT_EQ(window_->FindAreaNear(symbol, distance, 0, 0), nullptr);
+  EXPECT_EQ(symbol, nullptr);
+  int index = 0;
+  // A substation box from (0, 100) 20 wide and 10 high (centre (10, 95)), a bus dot at
+  // (50, 95) and an area symbol at (100, 95).
+  auto* substation = new TSubstationObject(window_.get(), 3, 0, 100, 10, 20);
+  substation->SetLinkedObjectDirect(ps_.GetSubstationByNumber(3, index));
+  auto* bus = new TBusGenericObject(window_.get(), 0, 5, 50, 95, 0, 0, 1, 0, 0);
+  bus->SetLinkedObjectDirect(bus_);
+  auto* area = new TAreaObject(window_.get(), 1, 100, 95, 10, 10);
+  area->SetLinkedObjectDirect(bus_->GetArea());
+  ASSERT_NE(bus_->GetArea(), nullptr);
+  for (TScreenObject* o : std::initializer_list<TScreenObject*>{substation, bus, area}) window_->Objects().Add(o, false);
+  EXPECT_EQ(window_->FindClosestSubstation(symbol, distance, 10, 98), substation->GetLinkedObject());
+  EXPECT_DOUBLE_EQ(distance, 3);
+  struct Row {
+    double X;
+    TBasicPwrflowObject* Symbol;
+    double Distance;
+  };
+  for (const Row& row : {Row{10, substation, 0}, Row{30, substation, 20}, Row{52, bus, 2}, Row{75, area, 25},
+                         Row{99, area, 1}}) {
+    SCOPED_TRACE(row.X);
+    EXPECT_EQ(window_->FindAreaNear(symbol, distance, row.X, 95), bus_->GetArea());
+    EXPECT_EQ(symbol, row.Symbol);
+    EXPECT_DOUBLE_EQ(distance, row.Distance);
+  }
+  TBasicPwrflowObject* areaSymbol = nullptr;
+  EXPECT_EQ(window_->FindClosestAreaZone(0, areaSymbol, distance, 100, 99), bus_->GetArea());
+  EXPECT_EQ(areaSymbol, area);
+  EXPECT_DOUBLE_EQ(distance, 4);
+  EXPECT_EQ(window_->FindClosestAreaZone(1, areaSymbol, distance, 100, 99), nullptr) << "no zone symbol";
+  EXPECT_DOUBLE_EQ(distance, 1.0E10);
 }
 
 }  // namespace

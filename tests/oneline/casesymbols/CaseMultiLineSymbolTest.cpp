@@ -19,6 +19,7 @@
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
 #include "oneline/Polyline.h"
+#include "oneline/defaults/DDAnaType.h"
 #include "oneline/casesymbols/CaseMultiLineFields.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/OnelineRecord.h"
@@ -370,6 +371,75 @@ TEST_F(CaseMultiLineSymbol, MenusOfAMultiSectionLineAndADCLine) {
   EXPECT_EQ(edit.back(), "KYS_PMI_Reverseverticesin");
   EXPECT_NE(std::find(edit.begin(), edit.end(), "KYS_PMI_AddNewFieldsAround"), edit.end());
   SetMainWindowMessageHandler(before);
+}
+
+// The window's hook places the default fields of a multi-section line as its own fields,
+// codes 1-6 near the symbol's from end and 7-10 near its to end, in either drawing direction.
+TEST_F(CaseMultiLineSymbol, DefaultFieldsOfAMultiSectionLineAreItsFields) {
+  TDDAnaTypeList list;
+  TDDAnaType entry;
+  entry.FieldType = 1;
+  entry.TotalDigits = 6;
+  for (int code : {2, 8, 0}) {
+    entry.Position = static_cast<std::int16_t>(code);
+    list.SetPosition(entry);
+  }
+  struct Row {
+    int From, To;
+    double Start;  // X of the end code 2 sits at
+  };
+  for (const Row& row : {Row{1, 4, 0}, Row{4, 1, 20}}) {
+    SCOPED_TRACE(row.From);
+    auto* symbol = new TMSLineObject(window_.get(), 0.0, 0.0, row.From, row.To, "1");
+    symbol->GetLineBody()->AddPoint(0, 0);
+    symbol->GetLineBody()->AddPoint(20, 0);
+    window_->Objects().Add(symbol, false);
+    const int before = window_->Objects().Count();
+    window_->AddMultiSectionLineFields(*symbol, list, false);
+    EXPECT_EQ(window_->Objects().Count(), before) << "unlinked";
+    ASSERT_TRUE(symbol->LinkObject());
+    ASSERT_EQ(symbol->GetLinkedObject(), ms_);
+    window_->AddMultiSectionLineFields(*symbol, list, true);
+    std::vector<TMSLineAnaObject*> fields;
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      if (auto* f = dynamic_cast<TMSLineAnaObject*>(o); f && f->GetAnchorObject() == symbol) fields.push_back(f);
+    });
+    ASSERT_EQ(fields.size(), 2U) << "code 0 places nothing";
+    EXPECT_EQ(fields[0]->NearBus, row.From);
+    EXPECT_EQ(fields[0]->FarBus, row.To);
+    EXPECT_EQ(fields[1]->NearBus, row.To);
+    EXPECT_EQ(fields[1]->FarBus, row.From);
+    EXPECT_TRUE(fields[0]->LinkObject());
+    // Code 2 lies left of the end it belongs to, code 8 left of the other end.
+    EXPECT_LT(fields[0]->X, row.Start);
+    EXPECT_LT(fields[1]->X, 20 - row.Start);
+  }
+}
+
+// After a bus of the multi-section line changed, its symbols take the line's keys and each
+// field keeps its side: the one near the changed end (old number 9) is near the from bus.
+TEST_F(CaseMultiLineSymbol, RefreshedKeysFollowTheMultiSectionLine) {
+  auto* symbol = new TMSLineObject(window_.get(), 0.0, 0.0, 9, 4, "x");
+  auto* nearOld = new TMSLineAnaObject(window_.get(), 0, 0, 9, 4, "x", 0, 6, 2);
+  auto* nearTo = new TMSLineAnaObject(window_.get(), 0, 0, 4, 9, "x", 0, 6, 2);
+  auto* other = new TMSLineAnaObject(window_.get(), 0, 0, 9, 4, "x", 0, 6, 2);
+  for (TScreenObject* o : std::initializer_list<TScreenObject*>{symbol, nearOld, nearTo, other}) {
+    if (o != other) o->SetLinkedObjectDirect(ms_);
+    window_->Objects().Add(o, false);
+  }
+  EXPECT_EQ(window_->RefreshMultiSectionSymbolKeys(*ms_, 9), 3);
+  EXPECT_EQ(symbol->FromBus, 1);
+  EXPECT_EQ(symbol->ToBus, 4);
+  EXPECT_EQ(symbol->Circuit, ms_->GetCircuit());
+  struct Row {
+    TMSLineAnaObject* Field;
+    int Near, Far;
+  };
+  for (const Row& row : {Row{nearOld, 1, 4}, Row{nearTo, 4, 1}, Row{other, 9, 4}}) {
+    EXPECT_EQ(row.Field->NearBus, row.Near);
+    EXPECT_EQ(row.Field->FarBus, row.Far);
+  }
+  EXPECT_EQ(other->Circuit, "x") << "not linked to the line";
 }
 
 }  // namespace

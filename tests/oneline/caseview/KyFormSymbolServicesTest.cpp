@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "network/branches/TRLine.h"
 #include "network/dc/DCLine.h"
+#include "oneline/Polyline.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/BranchSymbols.h"
+#include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "support/TestCaptions.h"
 
@@ -211,6 +217,226 @@ TEST(KyFormSearches, ClosestBusMeasuresToTheBarAndMayAnswerAnUnlinkedSymbol) {
   EXPECT_NEAR(distance, 2, 1e-9);
   EXPECT_EQ(form->FindClosestBus(true, symbol, distance, 42, 20), system->GetBusByNumber(1));
   EXPECT_EQ(symbol, linked);
+}
+
+TEST(KyFormSearches, ClosestDevicesAnswerTheirBusAndID) {
+  auto system = SmallCase();
+  auto form = NewForm(system.get());
+  TBasicPwrflowObject* symbol = nullptr;
+  double distance = 0;
+  EXPECT_EQ(form->FindClosestGenerator(symbol, distance, 0, 0), nullptr);
+  EXPECT_DOUBLE_EQ(distance, 1.0E100);
+  // A linked generator symbol at (10, 10), an unlinked load drawn right from (30, 10) and an
+  // unlinked shunt at (12, 10), which no search counts.
+  auto* gen = new TGenGenericObject(form.get(), 0, 1, "1", 10, 10, 4, 4, 1, 0);
+  gen->SetLinkedObjectDirect(system->GetBusByNumber(1));  // the search answers whatever it stands for
+  auto* load = new TLoadGenericObject(form.get(), 0, 2, "ab", 30, 10, 4, 6, 1, 1);
+  auto* shunt = new TSwitchedShuntGenericObject(form.get(), 0, 3, "7", 12, 10, 4, 4, 1, 0);
+  for (TScreenObject* o : std::initializer_list<TScreenObject*>{gen, load, shunt}) form->Objects().Add(o, false);
+  EXPECT_EQ(form->FindClosestGenerator(symbol, distance, 10, 13), gen->GetLinkedObject());
+  EXPECT_DOUBLE_EQ(distance, 3);
+  EXPECT_EQ(form->FindClosestLoad(symbol, distance, 33, 12), nullptr) << "unlinked";
+  EXPECT_EQ(symbol, load);
+  EXPECT_DOUBLE_EQ(distance, 2) << "measured to the bar";
+  EXPECT_EQ(form->FindClosestSwitchedShunt(symbol, distance, 12, 10), nullptr);
+  EXPECT_EQ(symbol, nullptr);
+  struct Row {
+    int Kind;
+    double X;
+    const char* Bus;
+    const char* ID;
+  };
+  for (const Row& row : {Row{1, 12, "    1", "1 "}, Row{2, 12, "    2", "ab"}, Row{3, 12, "    0", "0 "},
+                         Row{4, 12, "    0", "0 "}}) {
+    SCOPED_TRACE(row.Kind);
+    EXPECT_EQ(form->ClosestDeviceBusText(row.Kind, row.X, 10), row.Bus);
+    EXPECT_EQ(form->ClosestDeviceID(row.Kind, row.X, 10), row.ID);
+  }
+  EXPECT_EQ(form->ClosestBusText(false, 0, 0), "    0");
+  auto* bus = new TBusGenericObject(form.get(), 0, 3, 40, 40, 2, 20, 1, 1, 0);
+  form->Objects().Add(bus, false);
+  EXPECT_EQ(form->ClosestBusText(false, 0, 0), "    3");
+  EXPECT_EQ(form->ClosestBusText(true, 0, 0), "    0");
+}
+
+TEST(KyFormSearches, BusesInterfacesAndBranchesUnderThePoint) {
+  auto system = SmallCase();
+  auto form = NewForm(system.get());
+  TBusGenericObject* busSymbol = nullptr;
+  EXPECT_EQ(form->FindBusAt(busSymbol, 10, 10), nullptr);
+  // Two overlapping bars: the later one in the list wins; one that cannot be linked gives
+  // no bus.
+  auto* first = new TBusGenericObject(form.get(), 0, 1, 0, 10, 2, 20, 1, 1, 0);
+  auto* second = new TBusGenericObject(form.get(), 0, 2, 5, 10, 2, 20, 1, 1, 0);
+  first->SetLinkedObjectDirect(system->GetBusByNumber(1));
+  form->Objects().Add(first, false);
+  form->Objects().Add(second, false);
+  EXPECT_EQ(form->FindBusAt(busSymbol, 10, 10.5), nullptr);
+  EXPECT_EQ(busSymbol, second);
+  second->SetLinkedObjectDirect(system->GetBusByNumber(2));
+  EXPECT_EQ(form->FindBusAt(busSymbol, 10, 10.5), system->GetBusByNumber(2));
+  EXPECT_EQ(form->FindBusAt(busSymbol, 2, 10.5), system->GetBusByNumber(1));
+  EXPECT_EQ(busSymbol, first);
+  EXPECT_EQ(form->FindBusAt(busSymbol, 100, 100), nullptr);
+  EXPECT_EQ(busSymbol, nullptr);
+  // Two interfaces: the one whose line passes nearest wins.
+  EXPECT_EQ(form->FindClosestInterface(0, 0), nullptr);
+  auto* near = new TInterfaceGenericObject(form.get(), 0, 0, "Near");
+  auto* far = new TInterfaceGenericObject(form.get(), 0, 0, "Far");
+  near->GetLineBody()->AddPoint(0, 50);
+  near->GetLineBody()->AddPoint(100, 50);
+  far->GetLineBody()->AddPoint(0, 80);
+  far->GetLineBody()->AddPoint(100, 80);
+  form->Objects().Add(far, false);
+  form->Objects().Add(near, false);
+  EXPECT_EQ(form->FindClosestInterface(50, 60), near);
+  EXPECT_EQ(form->FindClosestInterface(50, 70), far);
+  // A line from (0, 30) to (100, 30) stored from bus 1 to 2, then one stored the other way
+  // round: the angle turns past the middle, the side flips with the drawing direction.
+  TTRLine* branch = new TTRLine(system->GetBusByNumber(1), system->GetBusByNumber(2), "1", 1, KyBranchDeviceLine);
+  ASSERT_TRUE(system->InsertBranch(branch));
+  TBranchObject* symbol = nullptr;
+  double angle = 9;
+  bool nearFrom = true;
+  EXPECT_EQ(form->FindBranchUnderPoint(symbol, angle, nearFrom, 20, 30), nullptr);
+  auto* line = new TACLineGenericObject(form.get(), 0, 0, 1, 2, "1");
+  line->GetLineBody()->AddPoint(0, 30);
+  line->GetLineBody()->AddPoint(100, 30);
+  line->SetLinkedObjectDirect(branch);
+  form->Objects().Add(line, false);
+  struct Row {
+    int From;
+    double X;
+    double Angle;
+    bool NearFrom;
+  };
+  for (const Row& row : {Row{1, 20, 0, true}, Row{1, 80, std::numbers::pi, false}, Row{2, 20, 0, false},
+                         Row{2, 80, std::numbers::pi, true}}) {
+    SCOPED_TRACE(::testing::Message() << row.From << " " << row.X);
+    line->FromBus = row.From;
+    line->ToBus = 3 - row.From;
+    ASSERT_EQ(form->FindBranchUnderPoint(symbol, angle, nearFrom, row.X, 30), branch);
+    EXPECT_EQ(symbol, line);
+    EXPECT_NEAR(angle, row.Angle, 1e-9);
+    EXPECT_EQ(nearFrom, row.NearFrom);
+  }
+  EXPECT_EQ(form->FindBranchUnderPoint(symbol, angle, nearFrom, 20, 30, true), nullptr) << "no multi-section line";
+}
+
+TEST(KyFormKeys, DraggingALineEndOntoAnotherBusMovesTheBranch) {
+  TRecordingSink sink;
+  struct Row {
+    const char* Name;
+    double EndX;      // where the end vertex is dragged to (bus 2's bar at 40, bus 3's at 80)
+    int Selector;
+    bool Moved;
+    int To;
+    const char* Circuit;
+  };
+  // Bus 3 has circuits 1 and 2 from bus 1 already: the moved line takes circuit 3.
+  for (const Row& row : {Row{"onto bus 3", 85, 0, true, 3, "3"}, Row{"left in place", 45, 0, false, 2, "1"},
+                         Row{"off every bus", 70, 0, false, 2, "1"},
+                         Row{"back onto its from bus", 10, 0, false, 2, "1"}, Row{"selector choice 1", 85, 1, false, 2, "1"}}) {
+    SCOPED_TRACE(row.Name);
+    TDrawingCase c;
+    TBusGenericObject* bars[3] = {};
+    for (int n = 1; n <= 3; ++n) {
+      bars[n - 1] = new TBusGenericObject(c.Form.get(), 0, n, 40.0 * (n - 1), 10, 2, 20, 1, 1, 0);
+      bars[n - 1]->SetLinkedObjectDirect(c.Bus(n));
+      c.Form->Objects().Add(bars[n - 1], false);
+    }
+    auto* line = new TACLineGenericObject(c.Form.get(), 0, 0, 1, 2, "1");
+    line->GetLineBody()->AddPoint(5, 10.5);
+    line->GetLineBody()->AddPoint(45, 10.5);
+    line->SetLinkedObjectDirect(c.Line12);
+    line->FromBusRef = c.Bus(1);
+    line->ToBusRef = c.Bus(2);
+    c.Form->Objects().Add(line, false);
+    // A field near bus 2 and one near bus 1 of the same line.
+    auto* nearTo = new TLineAnaGenericObject(c.Form.get(), 0, 0, "", 4, 0, 2, 1, "1 ");
+    auto* nearFrom = new TLineAnaGenericObject(c.Form.get(), 0, 0, "", 4, 0, 1, 2, "1 ");
+    for (auto* field : {nearTo, nearFrom}) {
+      field->SetLinkedObjectDirect(c.Line12);
+      c.Form->Objects().Add(field, false);
+    }
+    line->GetLineBody()->Vertices.back().X = row.EndX;
+    c.Form->SelectorChoice = row.Selector;
+    EXPECT_EQ(c.Form->ReconnectBranchEnds(*line), row.Moved);
+    EXPECT_EQ(c.Line12->GetToBus()->GetBusNum(), row.To);
+    EXPECT_EQ(Trimmed(c.Line12->GetCircuit()), row.Circuit);
+    ExpectKeys(*line, 1, row.To, row.Circuit);
+    EXPECT_EQ(nearTo->NearBus, row.To);
+    EXPECT_EQ(nearTo->FarBus, 1);
+    EXPECT_EQ(nearFrom->NearBus, 1);
+    EXPECT_EQ(nearFrom->FarBus, row.To);
+    EXPECT_EQ(Trimmed(nearTo->Circuit), row.Circuit);
+    EXPECT_TRUE(sink.Texts.empty());
+  }
+}
+
+TEST(KyFormKeys, LineEndsResolveToTheBusWhoseSymbolsAreNearest) {
+  struct Row {
+    const char* Name;
+    bool Bar1, Bar2;  // which bus bars are drawn (bus 1 at x 0-20, bus 2 at 40-60)
+    double StartX, EndX;
+    int Start;  // 0: unresolved
+  };
+  for (const Row& row : {Row{"one to two", true, true, 5, 45, 1}, Row{"two to one", true, true, 45, 5, 2},
+                         Row{"only bus 2 drawn, reached last", false, true, 5, 45, 1},
+                         Row{"only bus 2 drawn, left first", false, true, 45, 5, 2},
+                         Row{"no bar", false, false, 5, 45, 0}}) {
+    SCOPED_TRACE(row.Name);
+    TDrawingCase c;
+    for (int n : {1, 2}) {
+      if (!(n == 1 ? row.Bar1 : row.Bar2)) continue;
+      auto* bar = new TBusGenericObject(c.Form.get(), 0, n, 40.0 * (n - 1), 10, 2, 20, 1, 1, 0);
+      bar->SetLinkedObjectDirect(c.Bus(n));
+      c.Form->Objects().Add(bar, false);
+    }
+    auto* line = new TACLineGenericObject(c.Form.get(), 0, 0, 1, 2, "1");
+    line->GetLineBody()->AddPoint(row.StartX, 10.5);
+    line->GetLineBody()->AddPoint(row.EndX, 10.5);
+    line->SetLinkedObjectDirect(c.Line12);
+    c.Form->Objects().Add(line, false);
+    TBus* start = nullptr;
+    TBus* end = nullptr;
+    EXPECT_EQ(c.Form->ResolveLineEnds(*line, start, end), row.Start != 0);
+    EXPECT_EQ(c.Form->ResolveAllLineEnds(), row.Start != 0 ? 1 : 0);
+    if (row.Start == 0) {
+      EXPECT_EQ(start, nullptr);
+      EXPECT_EQ(line->FromBusRef, nullptr);
+      continue;
+    }
+    EXPECT_EQ(start, c.Bus(row.Start));
+    EXPECT_EQ(end, c.Bus(3 - row.Start));
+    EXPECT_EQ(line->FromBusRef, start);
+    EXPECT_EQ(line->ToBusRef, end);
+  }
+}
+
+TEST(KyFormSearches, BreakerAndPieSizesComeFromTheLineDefaultsOfTheLowerLevel) {
+  TDrawingCase c;
+  TBranchObject* symbol = c.NewSymbol();
+  EXPECT_EQ(c.Form->GetDefaultBreakerSize(*symbol), 1.0) << "unlinked";
+  EXPECT_EQ(c.Form->GetDefaultPieSize(*symbol), 10.0);
+  symbol->SetLinkedObjectDirect(c.Line12);
+  TDefaultDrawingValues& defaults = KyDefaultDrawingValues();
+  const std::optional<TDDValue> cb = defaults.GetDefaultValue("TACTransmissionLineObject", KyDDFieldCBSize, 138);
+  const std::optional<TDDValue> pie = defaults.GetDefaultValue("TACTransmissionLineObject", KyDDFieldPieSize, 138);
+  ASSERT_TRUE(cb && pie) << "the stock defaults hold both sizes";
+  struct Row {
+    double Value, Breaker, Pie;
+  };
+  // A size that is no positive number falls back.
+  for (const Row& row : {Row{2.5, 2.5, 2.5}, Row{0, 1, 10}, Row{-3, 1, 10}}) {
+    SCOPED_TRACE(row.Value);
+    ASSERT_TRUE(defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldCBSize, row.Value, 138));
+    ASSERT_TRUE(defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldPieSize, row.Value, 138));
+    EXPECT_EQ(c.Form->GetDefaultBreakerSize(*symbol), row.Breaker);
+    EXPECT_EQ(c.Form->GetDefaultPieSize(*symbol), row.Pie);
+  }
+  defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldCBSize, *cb, 138);
+  defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldPieSize, *pie, 138);
 }
 
 TEST(KyFormKeys, RenumberingABusKeepsEachBranchFieldsSide) {
