@@ -365,38 +365,31 @@ class TAutoInsertRun {
     store_.ApplyDefaults(*device, bus->GetNomVolt());
     device->Orientation = generator ? kOrientationDown : kOrientationUp;
     bays_.MarkNew(*device);
-    if (bays_.PlacesDevices(*busSymbol)) {
-      Adopt(device);
-      drawn_.insert(&record);
-      device->AttachToAnchor(busSymbol, true);
-      bays_.PlaceDevice(*busSymbol, *device, level.StubSpace);
-      device->SetPokeRegion();
-      busSymbol->SetPokeRegion();
-      placedDevices_.emplace_back(device, bus->GetNomVolt());
-      return true;
+    const bool inBay = bays_.PlacesDevices(*busSymbol);
+    if (!inBay) {
+      std::vector<Kind*> present;
+      for (TScreenObject* anchored : busSymbol->GetAnchoredList())
+        if (auto* same = dynamic_cast<Kind*>(anchored)) present.push_back(same);
+      const std::vector<double> xs = SpreadDevicesAlongBus(busSymbol->GetCenterX(), busSymbol->XMAX - busSymbol->XMIN,
+                                                           static_cast<int>(present.size()));
+      const int edge = generator ? 1 : 2;
+      const auto yAt = [&](double x) {
+        return BusOutlineY(busSymbol->Style, busSymbol->XMIN, busSymbol->YMIN, busSymbol->XMAX, busSymbol->YMAX, edge,
+                           x);
+      };
+      for (std::size_t k = 0; k < present.size(); ++k) {
+        window_.AddUndoRecord(present[k], KyUndoFormat, present[k]->CreateMoveUndo());
+        present[k]->X = xs[k];
+        present[k]->Y = yAt(xs[k]);
+        present[k]->SetPokeRegion();
+      }
+      device->X = xs.back();
+      device->Y = yAt(xs.back());
     }
-
-    std::vector<Kind*> present;
-    for (TScreenObject* anchored : busSymbol->GetAnchoredList())
-      if (auto* same = dynamic_cast<Kind*>(anchored)) present.push_back(same);
-    const std::vector<double> xs =
-        SpreadDevicesAlongBus(busSymbol->GetCenterX(), busSymbol->XMAX - busSymbol->XMIN, static_cast<int>(present.size()));
-    const int edge = generator ? 1 : 2;
-    const auto yAt = [&](double x) {
-      return BusOutlineY(busSymbol->Style, busSymbol->XMIN, busSymbol->YMIN, busSymbol->XMAX,
-                         busSymbol->YMAX, edge, x);
-    };
-    for (std::size_t k = 0; k < present.size(); ++k) {
-      window_.AddUndoRecord(present[k], KyUndoFormat, present[k]->CreateMoveUndo());
-      present[k]->X = xs[k];
-      present[k]->Y = yAt(xs[k]);
-      present[k]->SetPokeRegion();
-    }
-    device->X = xs.back();
-    device->Y = yAt(xs.back());
     Adopt(device);
     drawn_.insert(&record);
     device->AttachToAnchor(busSymbol, true);
+    if (inBay) bays_.PlaceDevice(*busSymbol, *device, level.StubSpace);
     device->SetPokeRegion();
     busSymbol->SetPokeRegion();
     placedDevices_.emplace_back(device, bus->GetNomVolt());
