@@ -181,13 +181,7 @@ class TAutoInsertRun {
       bays_.MarkNew(*symbol);
       symbol->FromBusRef = from;
       symbol->ToBusRef = to;
-      if (level.StubsOn) {
-        AddStubbedEnd(*symbol, *fromSymbol, *toSymbol, level, true);
-        AddStubbedEnd(*symbol, *toSymbol, *fromSymbol, level, false);
-      } else {
-        symbol->GetLineBody()->AddPoint(x1, y1);
-        symbol->GetLineBody()->AddPoint(toSymbol->GetCenterX(), toSymbol->GetCenterY());
-      }
+      AddEnds(*symbol, *fromSymbol, *toSymbol, level, level.StubsOn);
       Adopt(symbol);
       drawn_.insert(line);
       symbol->AttachToAnchor(fromSymbol, true);
@@ -266,7 +260,6 @@ class TAutoInsertRun {
     const std::int32_t toNumber = branch.GetToBus()->GetBusNum();
     const std::string& circuit = branch.GetCircuit();
     const double x1 = fromSymbol.GetCenterX(), y1 = fromSymbol.GetCenterY();
-    const double x2 = toSymbol.GetCenterX(), y2 = toSymbol.GetCenterY();
     TACLineGenericObject* symbol = nullptr;
     if (branch.IsTransformer())
       symbol = new TTransformerObject(&window_, x1, y1, fromNumber, toNumber, circuit);
@@ -294,13 +287,7 @@ class TAutoInsertRun {
     symbol->FromBusRef = branch.GetFromBus();
     symbol->ToBusRef = branch.GetToBus();
     TLine& body = *symbol->GetLineBody();
-    if (stubs) {
-      AddStubbedEnd(*symbol, fromSymbol, toSymbol, level, true);
-      AddStubbedEnd(*symbol, toSymbol, fromSymbol, level, false);
-    } else {
-      body.AddPoint(x1, y1);
-      body.AddPoint(x2, y2);
-    }
+    AddEnds(*symbol, fromSymbol, toSymbol, level, stubs);
     // The series symbol sits on the segment between the stubs.
     if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(symbol)) series->SymbolSegment = level.StubsOn ? 2 : 1;
     Adopt(symbol);
@@ -327,6 +314,18 @@ class TAutoInsertRun {
       PointOnSegment(body, place.Segment, place.Fraction, px, py, dx, dy);
       AddBranchBreaker(window_, *symbol, px, py, size, place.FromEnd);
       ++counts.Breakers;
+    }
+  }
+
+  // The two ends of a new branch's line: with their stubs, else the centres of its symbols.
+  void AddEnds(TTransmissionLineGenericObject& symbol, TGraphicObject& from, TGraphicObject& to,
+               const TAutoInsertLevel& level, bool stubs) {
+    if (stubs) {
+      AddStubbedEnd(symbol, from, to, level, true);
+      AddStubbedEnd(symbol, to, from, level, false);
+    } else {
+      symbol.GetLineBody()->AddPoint(from.GetCenterX(), from.GetCenterY());
+      symbol.GetLineBody()->AddPoint(to.GetCenterX(), to.GetCenterY());
     }
   }
 
@@ -366,38 +365,31 @@ class TAutoInsertRun {
     store_.ApplyDefaults(*device, bus->GetNomVolt());
     device->Orientation = generator ? kOrientationDown : kOrientationUp;
     bays_.MarkNew(*device);
-    if (bays_.PlacesDevices(*busSymbol)) {
-      Adopt(device);
-      drawn_.insert(&record);
-      device->AttachToAnchor(busSymbol, true);
-      bays_.PlaceDevice(*busSymbol, *device, level.StubSpace);
-      device->SetPokeRegion();
-      busSymbol->SetPokeRegion();
-      placedDevices_.emplace_back(device, bus->GetNomVolt());
-      return true;
+    const bool inBay = bays_.PlacesDevices(*busSymbol);
+    if (!inBay) {
+      std::vector<Kind*> present;
+      for (TScreenObject* anchored : busSymbol->GetAnchoredList())
+        if (auto* same = dynamic_cast<Kind*>(anchored)) present.push_back(same);
+      const std::vector<double> xs = SpreadDevicesAlongBus(busSymbol->GetCenterX(), busSymbol->XMAX - busSymbol->XMIN,
+                                                           static_cast<int>(present.size()));
+      const int edge = generator ? 1 : 2;
+      const auto yAt = [&](double x) {
+        return BusOutlineY(busSymbol->Style, busSymbol->XMIN, busSymbol->YMIN, busSymbol->XMAX, busSymbol->YMAX, edge,
+                           x);
+      };
+      for (std::size_t k = 0; k < present.size(); ++k) {
+        window_.AddUndoRecord(present[k], KyUndoFormat, present[k]->CreateMoveUndo());
+        present[k]->X = xs[k];
+        present[k]->Y = yAt(xs[k]);
+        present[k]->SetPokeRegion();
+      }
+      device->X = xs.back();
+      device->Y = yAt(xs.back());
     }
-
-    std::vector<Kind*> present;
-    for (TScreenObject* anchored : busSymbol->GetAnchoredList())
-      if (auto* same = dynamic_cast<Kind*>(anchored)) present.push_back(same);
-    const std::vector<double> xs =
-        SpreadDevicesAlongBus(busSymbol->GetCenterX(), busSymbol->XMAX - busSymbol->XMIN, static_cast<int>(present.size()));
-    const int edge = generator ? 1 : 2;
-    const auto yAt = [&](double x) {
-      return BusOutlineY(busSymbol->Style, busSymbol->XMIN, busSymbol->YMIN, busSymbol->XMAX,
-                         busSymbol->YMAX, edge, x);
-    };
-    for (std::size_t k = 0; k < present.size(); ++k) {
-      window_.AddUndoRecord(present[k], KyUndoFormat, present[k]->CreateMoveUndo());
-      present[k]->X = xs[k];
-      present[k]->Y = yAt(xs[k]);
-      present[k]->SetPokeRegion();
-    }
-    device->X = xs.back();
-    device->Y = yAt(xs.back());
     Adopt(device);
     drawn_.insert(&record);
     device->AttachToAnchor(busSymbol, true);
+    if (inBay) bays_.PlaceDevice(*busSymbol, *device, level.StubSpace);
     device->SetPokeRegion();
     busSymbol->SetPokeRegion();
     placedDevices_.emplace_back(device, bus->GetNomVolt());
