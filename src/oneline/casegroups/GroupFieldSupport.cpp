@@ -8,7 +8,6 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/OnelineExport.h"
-#include "oneline/casesymbols/SymbolStreams.h"
 #include "options/ApplicationOptions.h"
 #include "objects/SGFieldList.h"
 #include "oneline/fields/FieldFieldTypes.h"
@@ -68,22 +67,11 @@ void TellGroupFieldInput(const char* key) {
   KyMessageDlg(GetMsgText("PowerOb2", key), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }
 
-void WriteTextJavaRecord(const TTextObject& text, TKyStream& stream) {
-  JavaSingle(stream, text.X);
-  JavaSingle(stream, text.YMIN);
-  const bool coloured = text.Color != 0, filled = text.FillColor != -1;
-  JavaByte(stream, static_cast<std::uint8_t>(1 | (coloured ? 2 : 0) | (filled ? 4 : 0)));
-  JavaInt16(stream, static_cast<std::int16_t>(std::min<int>(text.FontSize, 32767)));
-  JavaByte(stream, text.FontStyle);
-  if (coloured) JavaInt32(stream, text.Color);
-  if (filled) JavaInt32(stream, text.FillColor);
-  JavaText(stream, text.GetPrefixText() + text.FieldTextPlusSuffixText());
-}
-
 void RegisterTextJavaRecord(const TKyObjectClass& objectClass) {
   RegisterJavaRecordWriter(std::string(objectClass.ClassName()), [](const TScreenObject& object, TKyStream& stream,
                                                                     int /*version*/) {
-    WriteTextJavaRecord(static_cast<const TTextObject&>(object), stream);
+    const auto& text = static_cast<const TTextObject&>(object);
+    WriteJavaTextRecord(text, text.GetPrefixText() + text.FieldTextPlusSuffixText(), stream);
   });
 }
 

@@ -12,8 +12,6 @@
 
 namespace ky {
 
-class TKyStream;
-
 // Run mode on a case whose values may change (present or difference values); a field of
 // number 0 (the whole case) counts although it links no record.
 bool GroupFieldClicksAllowed(const TKyAnalogGenericObject& field);
@@ -27,12 +25,8 @@ const TKyObjectClass& GroupFieldClass(const char* name, const TKyObjectClass& pa
 // from field writes are on.
 void TellGroupFieldInput(const char* key);
 
-// The text object's record of the Java-compatible oneline, which the group fields write:
-// X and the box's YMin (singles), a flag byte (1, +2 with a colour other than 0, +4 with a
-// fill), the font size (int16) and style (byte), the colour and the fill colour as the flag
-// says, then the shown text (prefix and value).
-void WriteTextJavaRecord(const TTextObject& text, TKyStream& stream);
-// Installs the Java-compatible record writer of the text record for the class.
+// Installs the Java-compatible record writer of the text record for the class: the shown
+// text is the prefix and the value with its suffix (WriteJavaTextRecord).
 void RegisterTextJavaRecord(const TKyObjectClass& objectClass);
 
 }  // namespace ky

@@ -688,7 +688,8 @@ void RegisterGroupFieldClasses() {
   });
   RegisterCaseDisplayClass(TSuperAreaAnaObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TSuperAreaAnaObject>(&window, 0.0, 0.0, "", 0, 0, 0);
-  });  for (const TKyObjectClass* c :
+  });
+  for (const TKyObjectClass* c :
        {&TAreaAnaObject::StaticClass(), &TZoneAnaObject::StaticClass(), &TSuperAreaAnaObject::StaticClass()})
     RegisterTextJavaRecord(*c);
 }

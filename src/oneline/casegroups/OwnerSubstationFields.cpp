@@ -257,7 +257,8 @@ void RegisterOwnerSubstationFieldClasses() {
   });
   RegisterCaseDisplayClass(TSubstationAnaObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TSubstationAnaObject>(&window, 0.0, 0.0, 0, 0, 0, 0);
-  });  // Its record in the Java-compatible oneline is the text record it inherits.
+  });
+  // Its record in the Java-compatible oneline is the text record it inherits.
   RegisterTextJavaRecord(TSubstationAnaObject::StaticClass());
 }
 

@@ -14,6 +14,7 @@ namespace ky {
 class TKyFormGeneric;
 class TKyStream;
 class TScreenObject;
+class TTextObject;
 
 // Writes an object's own record (after its code) for the version.
 using TKyExportRecordWriter = std::function<void(const TScreenObject& object, TKyStream& stream, int version)>;
@@ -38,5 +39,9 @@ bool Write3DOneline(TKyFormGeneric& window, const std::string& fileName, int ver
 // the bus and device fields and background lines.
 void RegisterCaseSymbolExportRecords();
 void RegisterTextAndLineExportRecords();
+// A text's Java record: its X and the box's bottom (singles), a flag byte (1, +2 with a colour
+// other than 0, +4 with a fill), the font size (int16, at most 32767) and style (byte), the
+// colour and the fill colour as the flag says, then the text given as shown.
+void WriteJavaTextRecord(const TTextObject& text, const std::string& shown, TKyStream& s);
 
 }  // namespace ky

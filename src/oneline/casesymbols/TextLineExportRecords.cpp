@@ -12,22 +12,6 @@ namespace ky {
 
 namespace {
 
-// Position, the box's bottom, which of size and style, colour and fill colour follow, then
-// the shown text.
-void WriteJavaTextRecord(const TTextObject& text, TKyStream& s) {
-  JavaSingle(s, text.X);
-  JavaSingle(s, text.YMIN);
-  std::uint8_t flags = 1;
-  if (text.Color != 0) flags |= 2;
-  if (text.FillColor != -1) flags |= 4;
-  JavaByte(s, flags);
-  JavaInt16(s, static_cast<std::int16_t>(text.FontSize));
-  JavaByte(s, text.FontStyle);
-  if (flags & 2) JavaInt32(s, text.Color);
-  if (flags & 4) JavaInt32(s, text.FillColor);
-  JavaText(s, text.GetDisplayText());
-}
-
 // Thickness, colour, fill colour and whether it fills, then the vertices: the Java record
 // counts them in 16 bits and writes singles; the 3D record counts them in 32 bits, repeats the
 // count in 16 bits most significant byte first and writes doubles. Both carry at most as many
@@ -62,10 +46,24 @@ void WriteLineRecord(const TLine& line, TKyStream& s, bool java) {
 
 }  // namespace
 
+void WriteJavaTextRecord(const TTextObject& text, const std::string& shown, TKyStream& s) {
+  JavaSingle(s, text.X);
+  JavaSingle(s, text.YMIN);
+  std::uint8_t flags = 1;
+  if (text.Color != 0) flags |= 2;
+  if (text.FillColor != -1) flags |= 4;
+  JavaByte(s, flags);
+  JavaInt16(s, static_cast<std::int16_t>(std::min<int>(text.FontSize, 32767)));
+  JavaByte(s, text.FontStyle);
+  if (flags & 2) JavaInt32(s, text.Color);
+  if (flags & 4) JavaInt32(s, text.FillColor);
+  JavaText(s, shown);
+}
+
 void RegisterTextAndLineExportRecords() {
   for (const char* name : {"TTextObject", "TBusAnaObject", "TGenAnaObject", "TLoadAnaObject", "TShuntAnaObject"})
     RegisterJavaRecordWriter(name, [](const TScreenObject& o, TKyStream& s, int /*version*/) {
-      if (const auto* text = dynamic_cast<const TTextObject*>(&o)) WriteJavaTextRecord(*text, s);
+      if (const auto* text = dynamic_cast<const TTextObject*>(&o)) WriteJavaTextRecord(*text, text->GetDisplayText(), s);
     });
   RegisterJavaRecordWriter("TLine", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
     WriteLineRecord(static_cast<const TLine&>(o), s, true);

@@ -461,11 +461,10 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
       if (const auto list = TNWinDataModel::GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
   };
   TKyGenericDataModel* caseModel = form_->CaseModelReference();
+  TKyClassList caseClasses;
+  if (caseModel) caseModel->GetObjectClasses(caseClasses);
   const auto wholeOfCase = [&](std::string_view name) {
-    if (!caseModel) return;
-    TKyClassList classes;
-    caseModel->GetObjectClasses(classes);
-    for (const TKyObjectClass* cls : classes)
+    for (const TKyObjectClass* cls : caseClasses)
       if (cls && cls->ClassName() == name) {
         if (const auto list = caseModel->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr)) section(*cls, *list);
         return;

@@ -14,6 +14,7 @@
 #include "oneline/Polyline.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -177,12 +178,6 @@ int AreaZoneKind(const TScreenObject& symbol) {
   return -1;
 }
 
-std::string RightAligned(std::int64_t number, int width) {
-  std::string text = std::to_string(number);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
 // The two terminal buses of a line symbol's element (an AC branch, multi-section line or DC
 // line); false unless both exist and differ.
 bool LineElementBuses(const TKyObject* element, TBus*& a, TBus*& b) {
@@ -241,7 +236,7 @@ std::string TKyForm::ClosestDeviceBusText(int kind, double x, double y) const {
   TBasicPwrflowObject* symbol = nullptr;
   double distance = 0;
   ClosestDevice(Objects(), kind, symbol, distance, x, y);
-  return RightAligned(symbol ? symbol->DeviceNumber : 0, 5);
+  return BlankPadLeft(std::to_string(symbol ? symbol->DeviceNumber : 0), 5);
 }
 
 std::string TKyForm::ClosestDeviceID(int kind, double x, double y) const {
@@ -257,7 +252,7 @@ std::string TKyForm::ClosestBusText(bool linkedOnly, double x, double y) const {
   TBusGenericObject* symbol = nullptr;
   double distance = 0;
   FindClosestBus(linkedOnly, symbol, distance, x, y);
-  return RightAligned(symbol ? symbol->DeviceNumber : 0, 5);
+  return BlankPadLeft(std::to_string(symbol ? symbol->DeviceNumber : 0), 5);
 }
 
 TKyObject* TKyForm::FindClosestAreaZone(std::uint8_t kind, TBasicPwrflowObject*& symbol, double& distance, double x,
@@ -648,8 +643,8 @@ namespace {
 double BranchDefaultSize(const TBasicPwrflowObject& symbol, std::uint16_t field, double fallback) {
   const auto* branch = dynamic_cast<const TTRLine*>(symbol.GetLinkedObject());
   if (!branch || !branch->GetFromBus() || !branch->GetToBus()) return fallback;
-  const double kv = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
-  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValue("TACTransmissionLineObject", field, kv);
+  const std::optional<TDDValue> value =
+      KyDefaultDrawingValues().GetDefaultValue("TACTransmissionLineObject", field, branch->GetMinNominalKV());
   if (!value) return fallback;
   double size = fallback;
   if (const auto* real = std::get_if<double>(&*value)) size = *real;
