@@ -199,7 +199,7 @@ std::int32_t TTextBoxObject::EditorColor() const {
 
 void TTextBoxObject::StartTextEdit() {
   if (!Editable) return;
-  if (Window && Window->InPlaceEditor() != this) Window->FinishInPlaceEdit();
+  // Opening the window's editor ends another box's edit first.
   Editing = true;
   if (Window) Window->OpenInPlaceEditor(*this);
 }

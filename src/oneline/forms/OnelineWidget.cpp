@@ -356,18 +356,13 @@ void TOnelineWidget::QuickNavigationTimer(TNWin& /*window*/, int intervalMs) {
 }
 
 void TOnelineWidget::UpdateBlinkTimer() {
-  if (blinker_->BlinkInterval() <= 0)
+  if (!blinker_->WantsBlinkTimer())
     blinkTimer_.stop();
-  else if (blinker_->WantsBlinkTimer() && !blinkTimer_.isActive())
+  else if (!blinkTimer_.isActive())
     blinkTimer_.start();
 }
 
-void TOnelineWidget::ConditionalBlinkChanged(TNWin& /*window*/, bool active) {
-  if (!active && !blinker_->IsBlinkingConfigured())
-    blinkTimer_.stop();
-  else
-    UpdateBlinkTimer();
-}
+void TOnelineWidget::ConditionalBlinkChanged(TNWin& /*window*/, bool /*active*/) { UpdateBlinkTimer(); }
 
 TOnelineWidget::~TOnelineWidget() {
   // The window may outlive this view: the box takes what was typed, and no edit is left that
