@@ -20,7 +20,6 @@
 #include "files/AuxOutputQuestions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/FieldNumbers.h"
-#include "foundation/FieldRefusals.h"
 #include "foundation/LocaleSettings.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"

@@ -1,5 +1,4 @@
 #include "foundation/FieldNumbers.h"
-#include "foundation/FieldRefusals.h"
 
 #include <charconv>
 #include <cmath>

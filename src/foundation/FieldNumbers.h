@@ -45,6 +45,9 @@ bool BeginsLikeNumberText(std::string_view text);
 std::string NotANumberText(const TFieldPlace& place, std::string_view text);
 // '<file>, line <n>: <record> record, <field> is empty; it must hold a number.'
 std::string MissingNumberText(const TFieldPlace& place);
+// A value its record refused: '<file>, line <n>: <record> record, <field>: "<text>" is
+// refused; the field keeps its value.'
+std::string RefusedValueText(const TFieldPlace& place, std::string_view text);
 
 // A field's number: Default for a blank text when Required is false. Otherwise a text that is
 // no number sets Error (once: the first error of a read is kept) and answers Default.
