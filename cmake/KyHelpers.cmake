@@ -13,6 +13,10 @@
 #
 # When SOURCES is omitted, every .cpp of the calling folder (not its subfolders) is used.
 
+# The scratch folder of this build's tests (GoogleTest's temporary folder).
+set(KY_TEST_TMPDIR "${CMAKE_BINARY_DIR}/test-tmp")
+file(MAKE_DIRECTORY "${KY_TEST_TMPDIR}")
+
 option(KY_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" ON)
 set(KY_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
 
@@ -192,15 +196,17 @@ function(ky_test target)
   if(NOT ARG_PREFIX)
     string(REGEX REPLACE "_tests$" "" ARG_PREFIX ${target})
   endif()
+  # Scratch files go under this build's own folder, so two checkouts running the same test at
+  # once never share a fixture folder.
+  set(_ky_test_env ENVIRONMENT "TEST_TMPDIR=${KY_TEST_TMPDIR}")
   if(ARG_FORMS)
     # Widget tests run without a display, on Qt's offscreen platform.
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PRIVATE Qt6::Test)
-    gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  else()
-    gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    list(APPEND _ky_test_env ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
+  gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ${_ky_test_env})
 endfunction()
 
 # ky_shared_data(<target>)

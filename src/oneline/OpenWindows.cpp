@@ -1,6 +1,7 @@
 #include "oneline/OpenWindows.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "oneline/DisplayFieldTypes.h"
@@ -16,7 +17,14 @@ namespace {
 struct TOpenWindow {
   TNWin* Window;
   std::function<void()> BringToFront;
+  // Never given twice, so a window opened where a closed one stood is not taken for it.
+  std::uint64_t Token;
 };
+
+std::uint64_t NextToken() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
 std::vector<TOpenWindow>& Registry() {
   static std::vector<TOpenWindow> windows;
@@ -46,11 +54,22 @@ void RegisterOpenOnelineWindow(TNWin& window, std::function<void()> bringToFront
   if (TOpenWindow* open = FindOpen(&window))
     open->BringToFront = std::move(bringToFront);
   else
-    Registry().push_back({&window, std::move(bringToFront)});
+    Registry().push_back({&window, std::move(bringToFront), NextToken()});
 }
 
 void UnregisterOpenOnelineWindow(const TNWin& window) {
   std::erase_if(Registry(), [&window](const TOpenWindow& open) { return open.Window == &window; });
+}
+
+std::uint64_t OpenOnelineWindowToken(const TNWin& window) {
+  const TOpenWindow* open = FindOpen(&window);
+  return open ? open->Token : 0;
+}
+
+TNWin* OpenOnelineWindowOfToken(std::uint64_t token) {
+  for (const TOpenWindow& open : Registry())
+    if (token != 0 && open.Token == token) return open.Window;
+  return nullptr;
 }
 
 std::vector<TNWin*> OpenOnelineWindows() {

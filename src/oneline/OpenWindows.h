@@ -4,6 +4,7 @@
 // it (with how to bring its form to the front) and unregisters it when the form goes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,6 +21,11 @@ void RegisterOpenOnelineWindow(TNWin& window, std::function<void()> bringToFront
 void UnregisterOpenOnelineWindow(const TNWin& window);
 // In the order they were opened.
 std::vector<TNWin*> OpenOnelineWindows();
+// A number naming the window while it stays registered (0 when it is not); the number of a
+// window that went is never given again, so code holding one finds the window it meant or
+// none.
+std::uint64_t OpenOnelineWindowToken(const TNWin& window);
+TNWin* OpenOnelineWindowOfToken(std::uint64_t token);
 
 // Every object of every window linked again, with the window's relink switch set to Enabled
 // meanwhile.

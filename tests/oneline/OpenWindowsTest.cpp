@@ -107,4 +107,23 @@ TEST(OpenWindowsTest, PanningSelectsOnlyTheObjectCentresItAndBringsItsWindowForw
   EXPECT_FALSE(PanToScreenObject(AddBox(*closed, 0, 0, 1, 1)));
 }
 
+// A window closed and opened again (here at the very same address) is not the one a holder of
+// its old token meant.
+TEST(OpenWindowsTest, ATokenNamesOnlyTheOpeningItWasGivenFor) {
+  auto window = NewWindow();
+  EXPECT_EQ(OpenOnelineWindowToken(*window), 0u);
+  std::uint64_t first = 0;
+  {
+    TOpenScope open(*window);
+    first = OpenOnelineWindowToken(*window);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(OpenOnelineWindowOfToken(first), window.get());
+  }
+  EXPECT_EQ(OpenOnelineWindowOfToken(first), nullptr);
+  TOpenScope reopened(*window);
+  EXPECT_NE(OpenOnelineWindowToken(*window), first);
+  EXPECT_EQ(OpenOnelineWindowOfToken(first), nullptr);
+  EXPECT_EQ(OpenOnelineWindowOfToken(0), nullptr);
+}
+
 }  // namespace ky::open_windows_test

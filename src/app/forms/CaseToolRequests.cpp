@@ -54,10 +54,10 @@ void ShowEquipmentMover(TKyMainWindow& window, TBus* origin, TBus* destination) 
 
 void LayOutStubsAfterMoves(TfrmEquipmentTransfer& form, TKyForm* oneline) {
   if (!oneline) return;
-  form.SetAfterMove([oneline](TBus& destination) {
-    const std::vector<TNWin*> open = OpenOnelineWindows();
-    if (std::find(open.begin(), open.end(), static_cast<TNWin*>(oneline)) != open.end())
-      ResetStubLocationsAtBus(*oneline, destination);
+  // The window is found again by its token: it may have closed while the mover was open.
+  form.SetAfterMove([token = OpenOnelineWindowToken(*oneline)](TBus& destination) {
+    if (auto* window = dynamic_cast<TKyForm*>(OpenOnelineWindowOfToken(token)))
+      ResetStubLocationsAtBus(*window, destination);
   });
 }
 

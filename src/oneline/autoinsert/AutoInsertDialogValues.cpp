@@ -192,6 +192,17 @@ std::optional<TLineFlowIdentifier> LineFlowIdentifierOf(const TTRLine& branch, c
   return id;
 }
 
+namespace {
+
+// The arrow's angle in degrees from 0 up to 360, as the dialog shows it.
+double FlowAngleDegrees(float radians) {
+  double degrees = std::fmod(static_cast<double>(radians) * 180 / std::numbers::pi, 360.0);
+  if (degrees < 0) degrees += 360;
+  return degrees;
+}
+
+}  // namespace
+
 TLineFlowDialogValues LineFlowObjectDialogValues(const TLineFlowObject& flow) {
   TLineFlowDialogValues v;
   const TTRLine* branch = flow.LinkedBranch();
@@ -202,9 +213,7 @@ TLineFlowDialogValues LineFlowObjectDialogValues(const TLineFlowObject& flow) {
   v.Identifier.NearNumber = std::to_string(flow.NearBus);
   v.Identifier.FarNumber = std::to_string(flow.FarBus);
   v.Identifier.Circuit = flow.Circuit;
-  double degrees = std::fmod(flow.Angle * 180 / std::numbers::pi, 360.0);
-  if (degrees < 0) degrees += 360;
-  v.AngleDegrees = degrees;
+  v.AngleDegrees = FlowAngleDegrees(flow.Angle);
   v.Anchored = flow.Anchored;
   v.AutoAngle = flow.Flags.AutoAngle;
   v.ShowMW = flow.Flags.ShowMW;
@@ -219,15 +228,35 @@ TLineFlowDialogValues LineFlowObjectDialogValues(const TLineFlowObject& flow) {
   return v;
 }
 
+namespace {
+
+struct TFlowIdentifierKeys {
+  std::int32_t NearBus = 0;
+  std::int32_t FarBus = 0;
+  std::string Circuit;
+  bool Valid() const { return NearBus > 0 && FarBus > 0 && !Circuit.empty(); }
+};
+
+TFlowIdentifierKeys FlowIdentifierKeys(const TLineFlowIdentifier& id) {
+  return {StrictIntText(id.NearNumber).value_or(0), StrictIntText(id.FarNumber).value_or(0),
+          TrimBlank(id.Circuit).substr(0, 2)};
+}
+
+}  // namespace
+
+bool LineFlowIdentifierAccepted(const TLineFlowDialogValues& v) {
+  if (FlowIdentifierKeys(v.Identifier).Valid()) return true;
+  KyMessageDlg(GetMsgText("PowerOb2", "KYS_Msg_Errorbothbusnumbersandthecircuitnumbermustbe"), KyDlgError, KyBtnOK, 0,
+               KyResultOK, false);
+  return false;
+}
+
 bool ApplyLineFlowObjectDialogValues(TLineFlowObject& flow, const TLineFlowDialogValues& v) {
-  const std::int32_t nearBus = StrictIntText(v.Identifier.NearNumber).value_or(0);
-  const std::int32_t farBus = StrictIntText(v.Identifier.FarNumber).value_or(0);
-  const std::string circuit = TrimBlank(v.Identifier.Circuit).substr(0, 2);
-  if (nearBus <= 0 || farBus <= 0 || circuit.empty()) {
-    KyMessageDlg(GetMsgText("PowerOb2", "KYS_Msg_Errorbothbusnumbersandthecircuitnumbermustbe"), KyDlgError, KyBtnOK,
-                 0, KyResultOK, false);
-    return false;
-  }
+  if (!LineFlowIdentifierAccepted(v)) return false;
+  const TFlowIdentifierKeys keys = FlowIdentifierKeys(v.Identifier);
+  const std::int32_t nearBus = keys.NearBus;
+  const std::int32_t farBus = keys.FarBus;
+  const std::string& circuit = keys.Circuit;
   using F = TLineFlowObject;
   const TCasePieUndoGroup group(flow.Window);
   RecordCasePieUndo(flow, &F::NearBus, &F::FarBus, &F::Circuit, &F::Size, &F::Angle, &F::Anchored, &F::Flags,
@@ -236,7 +265,10 @@ bool ApplyLineFlowObjectDialogValues(TLineFlowObject& flow, const TLineFlowDialo
   flow.FarBus = farBus;
   flow.Circuit = circuit;
   if (v.Size > 0) flow.Size = static_cast<float>(v.Size);
-  flow.Angle = static_cast<float>(v.AngleDegrees * std::numbers::pi / 180);
+  // The angle the dialog was given back leaves the stored one as it is (a turn of 360 or a
+  // conversion's last digit would change it).
+  if (v.AngleDegrees != FlowAngleDegrees(flow.Angle))
+    flow.Angle = static_cast<float>(v.AngleDegrees * std::numbers::pi / 180);
   flow.Anchored = v.Anchored;
   flow.Flags.AutoAngle = v.AutoAngle;
   flow.Flags.ShowMW = v.ShowMW;

@@ -149,8 +149,11 @@ struct TLineFlowDialogValues {
 // The options of one flow object: its keys, with the names and nominal kV of the buses of its
 // branch when it is linked.
 TLineFlowDialogValues LineFlowObjectDialogValues(const TLineFlowObject& flow);
-// OK on one flow object, as one undo step; false, with the message shown, when a bus number
-// is not a whole number above 0 or the circuit is blank (nothing changes then).
+// Whether the identifier names a branch at all: both bus numbers whole numbers above 0 and a
+// circuit that is not blank. When not, the message is shown (the dialog stays open on it).
+bool LineFlowIdentifierAccepted(const TLineFlowDialogValues& values);
+// OK on one flow object, as one undo step; false, with the message shown, when the identifier
+// is not accepted (nothing changes then).
 bool ApplyLineFlowObjectDialogValues(TLineFlowObject& flow, const TLineFlowDialogValues& values);
 // Runs the insertion of the mode (none for one object); the objects added.
 int InsertFromLineFlowDialog(TKyForm& window, TLineFlowDialogMode mode, const TLineFlowDialogValues& values);

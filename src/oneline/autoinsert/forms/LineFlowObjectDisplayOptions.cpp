@@ -225,6 +225,10 @@ void TLineFlowObjectDisplayOptions::LoadValues(const TLineFlowDialogValues& v) {
   cbShowComplexMWMvar->setChecked(v.ShowComplex);
   cbShowSuffix->setChecked(v.ShowUnits);
   ShowMWClick();
+  loaded_ = v;
+  haveLoaded_ = true;
+  loadedAngleShown_ = edAngle->value();
+  loadedSizeShown_ = size->value();
 }
 
 TLineFlowDialogValues TLineFlowObjectDisplayOptions::Values() const {
@@ -232,7 +236,8 @@ TLineFlowDialogValues TLineFlowObjectDisplayOptions::Values() const {
   const auto text = [](const QLineEdit* edit) { return edit->text().toStdString(); };
   v.Identifier = {text(nBusnum), text(nBusName), text(nNomkV), text(fBusNum), text(fBusName), text(fNomkV),
                   text(Circuit)};
-  v.AngleDegrees = edAngle->value();
+  const auto asLoaded = [this](double shown, double loadedShown) { return haveLoaded_ && shown == loadedShown; };
+  v.AngleDegrees = asLoaded(edAngle->value(), loadedAngleShown_) ? loaded_.AngleDegrees : edAngle->value();
   v.Anchored = Anchored->isChecked();
   v.AutoAngle = cbAutoOrientArrow->isChecked();
   v.MinKV = rseMinKV->value();
@@ -240,7 +245,7 @@ TLineFlowDialogValues TLineFlowObjectDisplayOptions::Values() const {
   v.OnlyWhereNone = cbDoNotInsertIfTheyAlreadyExist->isChecked();
   v.MSLinePies = cbInsertMSLinePies->isChecked();
   v.Where = whereToInsert->checkedId();
-  v.Size = size->value();
+  v.Size = asLoaded(size->value(), loadedSizeShown_) ? loaded_.Size : size->value();
   v.TotalDigits = TotalDigits->value();
   v.Decimals = DecimalPlaces->value();
   v.TextAbove = textPosition->checkedId() == 0;
@@ -250,6 +255,11 @@ TLineFlowDialogValues TLineFlowObjectDisplayOptions::Values() const {
   v.ShowComplex = cbShowComplexMWMvar->isChecked();
   v.ShowUnits = cbShowSuffix->isChecked();
   return v;
+}
+
+void TLineFlowObjectDisplayOptions::accept() {
+  if (mode_ == TLineFlowDialogMode::OneObject && !LineFlowIdentifierAccepted(Values())) return;
+  TRootDialogForm::accept();
 }
 
 void TLineFlowObjectDisplayOptions::SetSelectionChoice(const TSelectionChoice& choice) {

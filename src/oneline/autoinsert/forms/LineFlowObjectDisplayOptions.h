@@ -83,8 +83,18 @@ class TLineFlowObjectDisplayOptions : public TRootDialogForm {
   QDoubleSpinBox* size = nullptr;
   QLabel* labPieCBOnly = nullptr;
 
+  // OK on one flow object stays open while its identifier names no branch.
+  void accept() override;
+
  private:
   void ShowIdentifier(const TLineFlowIdentifier& id);
+
+  // The values loaded and what the rounding edits showed of them: an angle or size left as
+  // shown gives back the value loaded, not its rounding.
+  TLineFlowDialogValues loaded_;
+  bool haveLoaded_ = false;
+  double loadedAngleShown_ = 0;
+  double loadedSizeShown_ = 0;
 
   TLineFlowDialogMode mode_;
   TPowerSystem* ps_;

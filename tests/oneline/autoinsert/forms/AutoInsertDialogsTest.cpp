@@ -37,6 +37,7 @@
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky {
 namespace auto_insert_dialogs_test {
@@ -168,6 +169,41 @@ TEST_F(AutoInsertDialogs, FindAtTheToEndSwapsTheBusesAndCancelChangesNothing) {
   dialog.btnFind->click();
   EXPECT_EQ(dialog.nBusnum->text(), "9");
   EXPECT_EQ(dialog.fBusNum->text(), "7");
+}
+
+// OK on a flow object's options: an angle and size left as the edits showed them keep their
+// exact values; keys that name no branch keep the dialog open with the message, and nothing
+// changes.
+TEST_F(AutoInsertDialogs, OkOnAFlowObjectKeepsWhatWasNotEditedAndStaysOpenOnRefusedKeys) {
+  auto* flow = new TLineFlowObject(window_.get(), 50, 0, 7, 9, "2", 3.14159274F);
+  window_->Objects().Add(flow, false);
+  ASSERT_TRUE(flow->LinkObject());
+  const float size = flow->Size;
+  for (const float angle : {0.123456789F, -1.2345678F, 7.0F}) {
+    flow->Angle = angle;
+    AnswerNextDialog(true);
+    ASSERT_TRUE(ShowLineFlowObjectOptions(nullptr, *flow));
+    EXPECT_EQ(flow->Angle, angle);
+    EXPECT_EQ(flow->Size, size);
+  }
+
+  test::TQueuedAnswerSinkScope messages;
+  TLineFlowObjectDisplayOptions dialog(nullptr, TLineFlowDialogMode::OneObject, &ps_);
+  dialog.LoadValues(LineFlowObjectDialogValues(*flow));
+  dialog.show();
+  for (const char* circuit : {"", "  "}) {
+    dialog.Circuit->setText(QString::fromUtf8(circuit));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible()) << '"' << circuit << '"';
+  }
+  EXPECT_EQ(messages.sink.boxes.size(), 2u);
+  dialog.Circuit->setText(QStringLiteral("2"));
+  dialog.edAngle->setValue(45);
+  dialog.accept();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(dialog.Values().AngleDegrees, 45);
+  EXPECT_DOUBLE_EQ(dialog.Values().Size, size);
 }
 
 TEST_F(AutoInsertDialogs, TheSettingsDialogShrinksAroundTheControlsOfItsCommand) {
