@@ -15,6 +15,7 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -185,9 +186,20 @@ std::int16_t ThreeDObjectCode(const std::string& className) {
   return found == codes.end() ? 0 : found->second;
 }
 
-void WriteJavaOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream) {
-  WriteJavaHeader(window, version, stream);
-  WriteObjects(window, true, version, stream);
+bool WriteJavaOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream, std::string& errorText) {
+  TKyMemoryStream buffer;
+  TakeLongestCutJavaText();
+  WriteJavaHeader(window, version, buffer);
+  WriteObjects(window, true, version, buffer);
+  if (const std::size_t longest = TakeLongestCutJavaText()) {
+    errorText = "The Java file was not written: a text of " + std::to_string(longest) +
+                " characters is longer than the 255 the file allows";
+    return false;
+  }
+  const std::vector<std::uint8_t>& bytes = buffer.Bytes();
+  if (stream.WriteExact(bytes.data(), bytes.size())) return true;
+  errorText = "The Java file was not written: the stream took fewer bytes than the file holds";
+  return false;
 }
 
 void Write3DOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream) {
@@ -198,14 +210,7 @@ void Write3DOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream
 
 bool WriteJavaOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText) {
   TKyMemoryStream buffer;
-  TakeLongestCutJavaText();
-  WriteJavaOnelineStream(window, version, buffer);
-  if (const std::size_t longest = TakeLongestCutJavaText()) {
-    errorText = "The Java file was not written: a text of " + std::to_string(longest) +
-                " characters is longer than the 255 the file allows";
-    return false;
-  }
-  return WriteExportBytes(fileName, buffer, errorText);
+  return WriteJavaOnelineStream(window, version, buffer, errorText) && WriteExportBytes(fileName, buffer, errorText);
 }
 
 bool Write3DOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText) {
@@ -248,6 +253,13 @@ void RegisterCaseSymbolExportRecords() {
   Register3DRecordWriter("TACTransmissionLineObject", vectorRecord(false));
   // A transformer writes its branch's record; the 3D file has no code for it.
   RegisterJavaRecordWriter("TTransformerObject", vectorRecord(true));
+  RegisterJavaRecordWriter("TDCLineObject", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
+    static_cast<const TDCLineObject&>(o).WriteJavaStream(s);
+  });
+  // Multi-section lines and three-winding transformers have no record of their own: the
+  // code alone says that one is there.
+  for (const char* name : {"TMSLineObject", "T3WXformerObject"})
+    RegisterJavaRecordWriter(name, [](const TScreenObject&, TKyStream&, int) {});
   RegisterTextAndLineExportRecords();
 }
 
