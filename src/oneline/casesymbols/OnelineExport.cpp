@@ -1,7 +1,9 @@
 #include "oneline/casesymbols/OnelineExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -44,10 +46,12 @@ void Native32(TKyStream& s, std::int32_t v) { NativeValue(s, v); }
 void NativeSingle(TKyStream& s, double v) { NativeValue(s, static_cast<float>(v)); }
 void NativeDouble(TKyStream& s, double v) { NativeValue(s, v); }
 void NativeByte(TKyStream& s, std::uint8_t v) { NativeValue(s, v); }
-// A 3D text: an int16 length and the bytes.
+// A 3D text: an int16 length and the bytes; a longer text keeps as many bytes as the length
+// can tell, so that the length and the bytes agree.
 void NativeText(TKyStream& s, const std::string& text) {
-  Native16(s, static_cast<std::int16_t>(text.size()));
-  s.Write(text.data(), text.size());
+  const std::size_t n = std::min<std::size_t>(text.size(), std::numeric_limits<std::int16_t>::max());
+  Native16(s, static_cast<std::int16_t>(n));
+  s.Write(text.data(), n);
 }
 
 // The primitive writers of one file kind.

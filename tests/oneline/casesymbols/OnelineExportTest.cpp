@@ -83,6 +83,20 @@ TEST_F(OnelineExport, AnEmptyWindowWritesExactlyTheHeaderWithTheFontNameShifted)
   EXPECT_EQ(d3[d3.size() - 1], 0);
 }
 
+// The 3D file counts its font name in 16 bits: a longer name keeps the first 32767 bytes, so
+// that the count, the bytes and the end word still line up.
+TEST_F(OnelineExport, A3DFontNameLongerThanItsCountKeepsWhatTheCountTells) {
+  window_->DefaultFontName = std::string(40000, 'a');
+  const std::vector<std::uint8_t> d3 = ThreeD(*window_);
+  ASSERT_EQ(d3.size(), k3DBeforeName + 2 + 32767 + 2);
+  std::int16_t count = 0;
+  std::memcpy(&count, d3.data() + k3DBeforeName, 2);
+  EXPECT_EQ(count, 32767);
+  EXPECT_EQ(d3[d3.size() - 3], 'a');
+  EXPECT_EQ(d3[d3.size() - 2], 0);
+  EXPECT_EQ(d3[d3.size() - 1], 0);
+}
+
 TEST_F(OnelineExport, OnlyLinkedObjectsOfTheTablesAreWrittenBaseLevelFirst) {
   const std::size_t javaHeader = Java(*window_, 0).size();
   const std::size_t header3D = ThreeD(*window_).size() - 2;
