@@ -1,15 +1,18 @@
 #include "oneline/Polyline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/KyStream.h"
 #include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/StringClass.h"
+#include "objects/BasicObj.h"
 #include "oneline/DashedDrawing.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -770,6 +773,47 @@ void TLine::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   for (std::int32_t i = 0; i < n; ++i) {
     writer.Single(static_cast<float>(Vertices[static_cast<std::size_t>(i)].X));
     writer.Single(static_cast<float>(Vertices[static_cast<std::size_t>(i)].Y));
+  }
+}
+
+namespace {
+
+// The vertices an export record carries: at most as many as its 16-bit count holds.
+std::size_t ExportedVertexCount(const std::vector<TLinePoint>& vertices) {
+  return std::min<std::size_t>(vertices.size(), KyLineShortCountLimit);
+}
+
+template <class T>
+void WriteNative(TKyStream& stream, T value) {
+  stream.Write(&value, sizeof value);
+}
+
+}  // namespace
+
+void TLine::WriteJavaStream(TKyStream& stream) const {
+  const std::size_t n = ExportedVertexCount(Vertices);
+  KyWriteInt16BigEndian(stream, Thickness);
+  KyWriteInt32BigEndian(stream, Color);
+  KyWriteInt32BigEndian(stream, FillColor);
+  KyWriteByte(stream, FillColor >= 0 ? 1 : 0);
+  KyWriteInt16BigEndian(stream, static_cast<std::int16_t>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    KyWritePointerBigEndian(stream, std::bit_cast<std::uint32_t>(static_cast<float>(Vertices[i].X)));
+    KyWritePointerBigEndian(stream, std::bit_cast<std::uint32_t>(static_cast<float>(Vertices[i].Y)));
+  }
+}
+
+void TLine::Write3DStream(TKyStream& stream) const {
+  const std::size_t n = ExportedVertexCount(Vertices);
+  WriteNative(stream, Thickness);
+  WriteNative(stream, Color);
+  WriteNative(stream, FillColor);
+  WriteNative(stream, static_cast<std::uint8_t>(FillColor >= 0 ? 1 : 0));
+  WriteNative(stream, static_cast<std::int32_t>(n));
+  KyWriteInt16BigEndian(stream, static_cast<std::int16_t>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    WriteNative(stream, Vertices[i].X);
+    WriteNative(stream, Vertices[i].Y);
   }
 }
 

@@ -16,6 +16,7 @@
 namespace ky {
 
 class IKyLogSink;
+class TKyStream;
 
 struct TLinePoint {
   double X = 0;
@@ -50,6 +51,15 @@ class TLine : public TGraphicObject {
   // (the log says so).
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
   void WriteText(std::vector<std::string>& lines) const override;
+  // The record of the Java-compatible oneline (most significant byte first): thickness
+  // (int16), colour and fill colour (int32), a byte 1 when the fill colour is not negative,
+  // the vertex count (int16) and the vertices as singles.
+  void WriteJavaStream(TKyStream& stream) const;
+  // The record of the 3D oneline (native order): the same pen and fill, the vertex count
+  // (int32), the count again as an int16 most significant byte first, the vertices as
+  // doubles. Both records carry at most as many vertices as a 16-bit count holds, so that
+  // the count and the vertices agree.
+  void Write3DStream(TKyStream& stream) const;
   // The SUBDATA vertex block: "[x, y], [x, y]" lines of at most 80 characters.
   void WriteVertexBlock(std::vector<std::string>& lines, char delimiter, int indent) const;
   // Reads the block's lines (up to "</SUBDATA>"); false and a warning in the log on the

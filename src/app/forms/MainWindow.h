@@ -154,6 +154,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void SetOptionsDialogRunner(std::function<int(TKySolEnvOpt&)> runner) { optionsRunner_ = std::move(runner); }
   // The file "Save to Aux" writes (empty: cancelled); none: a file dialog.
   void SetAuxOutputChooser(std::function<std::string()> chooser) { auxChooser_ = std::move(chooser); }
+  // The file "Save Java File" and "Save in 3D format" write, asked with the filter index the
+  // command presets (1 Java-compatible, 2 3D; empty: cancelled); none: a file dialog.
+  void SetOnelineExportChooser(std::function<std::string(int filterIndex)> chooser) {
+    exportChooser_ = std::move(chooser);
+  }
 
   // ---- Help ----
   // The page of a help context (0: the contents) in the desktop's browser; false when none
@@ -389,6 +394,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<bool(const std::string&)> helpPageShower_;
   std::function<int(TKySolEnvOpt&)> optionsRunner_;
   std::function<std::string()> auxChooser_;
+  std::function<std::string(int)> exportChooser_;
   QTimer* rotation_ = nullptr;
   bool closing_ = false;
   int ribbonColor_ = 0;

@@ -2,9 +2,9 @@
 // that opens a oneline, so it opens as a script's ONELINE event does), Save Oneline and Save
 // Oneline As on the active case oneline, Close Oneline on the active case oneline or case
 // information display, Print Oneline and Printer Setup on the run's printer, Export Oneline
-// (a picture of the active diagram) and Save Ybus or Jacobian (the windows are the oneline
-// host's: CaseOnelineHost.h); Export Case Object Fields to a text file or a spreadsheet
-// (app/shell/CaseCommands.h).
+// (a picture of the active diagram), the Java-compatible and 3D exports of the active case
+// oneline and Save Ybus or Jacobian (the windows are the oneline host's: CaseOnelineHost.h);
+// Export Case Object Fields to a text file or a spreadsheet (app/shell/CaseCommands.h).
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -27,6 +27,7 @@
 #include "foundation/StringClass.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/casesymbols/OnelineExport.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelinePrinting.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -133,6 +134,31 @@ void TKyMainWindow::BindOnelineFileCommands() {
   c.Bind("mnuExportOneLine", [this] {
     if (TOnelineWidget* view = ActiveOnelineWidget()) view->SaveImageAs(program_.Session().CaseDirectory());
   });
+  // The active case oneline written for outside viewers, the file asked with the command's
+  // filter preset.
+  const auto exportOneline = [this](int filterIndex) {
+    TKyForm* form = ActiveCaseOneline();
+    if (!form) return;
+    std::string file;
+    if (exportChooser_) {
+      file = exportChooser_(filterIndex);
+    } else {
+      const QString java = tr("Java-Compatible One-lines (*.kyj)");
+      const QString threeD = tr("Interactive 3D One-lines (*.ky3)");
+      QString chosen = filterIndex == 2 ? threeD : java;
+      const QString folder = QString::fromStdString(program_.Session().CaseDirectory());
+      file = QFileDialog::getSaveFileName(this, tr("Save As"), folder, java + QStringLiteral(";;") + threeD, &chosen)
+                 .toStdString();
+    }
+    if (file.empty()) return;
+    std::string error;
+    const bool written =
+        filterIndex == 2 ? Write3DOneline(*form, file, 0, error) : WriteJavaOneline(*form, file, 0, error);
+    if (!written)
+      KyShowMessage(UTF8ToWide(error.empty() ? "The oneline could not be written to " + file + "." : error), false);
+  };
+  c.Bind("SaveJavaFile1", [exportOneline] { exportOneline(1); });
+  c.Bind("Save3DFormatFile", [exportOneline] { exportOneline(2); });
   c.Bind("SaveYBusorJacobian1", [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowSaveYBusDialog(this, *ps);
   });

@@ -26,6 +26,8 @@
 #include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/casesymbols/OnelineExport.h"
+#include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/defaults/DDOptions.h"
@@ -33,6 +35,7 @@
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/options/PieChartOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -603,6 +606,23 @@ int TInterfacePieObject::EnterAuthorityLevel(std::uint16_t fieldType, int locati
   return TInterfacePieGenericObject::EnterAuthorityLevel(fieldType, location);
 }
 
+// ---- Java-compatible records ----
+
+void TInterfaceObject::WriteJavaStream(TKyStream& stream) const {
+  if (!LineBody) return;
+  LineBody->WriteJavaStream(stream);
+  const TInterface* interface = LinkedInterface();
+  JavaSingle(stream, interface ? interface->GetShownFlow(KyFlowMW, 2) * GetSBase() : 0.0);
+}
+
+void TInterfacePieObject::WriteJavaStream(TKyStream& stream) const {
+  if (!LinkedInterface()) return;
+  JavaSingle(stream, X);
+  JavaSingle(stream, Y);
+  JavaSingle(stream, Size);
+  JavaInt32(stream, 0);
+}
+
 // ---- Registration ----
 
 void RegisterInterfaceObjectClasses() {
@@ -617,6 +637,12 @@ void RegisterInterfaceObjectClasses() {
   });
   RegisterCaseDisplayClass(TInterfacePieObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TInterfacePieObject>(&window, 0.0, 0.0, 1.0, "");
+  });
+  RegisterJavaRecordWriter("TInterfaceObject", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
+    static_cast<const TInterfaceObject&>(o).WriteJavaStream(s);
+  });
+  RegisterJavaRecordWriter("TInterfacePieObject", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
+    static_cast<const TInterfacePieObject&>(o).WriteJavaStream(s);
   });
 }
 

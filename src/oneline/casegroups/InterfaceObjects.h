@@ -19,6 +19,7 @@ class TDDAnaTypeList;
 class TInterface;
 class TInterfaceFieldObject;
 class TInterfacePieObject;
+class TKyStream;
 class TPowerSystem;
 
 inline constexpr std::uint16_t KyFieldTypeFGName = 183;
@@ -70,6 +71,10 @@ class TInterfaceObject : public TInterfaceGenericObject {
   std::vector<TInterfaceFieldObject*> AddInterfaceFields(const TDDAnaTypeList& list, bool drawNow);
 
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // The Java-compatible oneline's record: the body's, then the interface's MW flow as the
+  // display shows it (a single, most significant byte first; 0 while unlinked). Nothing
+  // without a body.
+  void WriteJavaStream(TKyStream& stream) const;
 
   bool PiePending = false;
 
@@ -140,6 +145,9 @@ class TInterfacePieObject : public TInterfacePieGenericObject {
   // The dialog's rating: the limit of the rating set x display base (0 unlinked).
   double DialogRating() const;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // The Java-compatible oneline's record, only while linked: X, Y and the size (singles)
+  // and a 32-bit 0, most significant byte first.
+  void WriteJavaStream(TKyStream& stream) const;
 
  protected:
   TInterfacePieObject(const TInterfacePieObject&) = default;

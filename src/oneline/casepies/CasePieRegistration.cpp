@@ -14,9 +14,11 @@ void RegisterCasePieClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterJavaRecordWriter("TLinePieChartObject", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
-    static_cast<const TLinePieChartObject&>(o).WriteJavaStream(s);
-  });
+  // A multi-section line's pie writes the line pie's record with its own fraction.
+  for (const char* name : {"TLinePieChartObject", "TMSLinePieChartObject"})
+    RegisterJavaRecordWriter(name, [](const TScreenObject& o, TKyStream& s, int /*version*/) {
+      static_cast<const TLinePieChartObject&>(o).WriteJavaStream(s);
+    });
   // The same makers serve the case oneline files and the display auxiliary files.
   const TDrawnDisplayMaker linePie = [](TNWin& window) {
     return std::make_unique<TLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0);

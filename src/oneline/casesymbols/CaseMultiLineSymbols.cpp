@@ -12,11 +12,13 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
+#include "options/SolutionOptions.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/OnelineMenus.h"
+#include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -100,6 +102,22 @@ TDCLine* TDCLineObject::LinkedDCLine() const { return dynamic_cast<TDCLine*>(Get
 
 void TDCLineObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
   if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, DCLineMenuItems(*this, WindowMenuMode(*Window)), px, py);
+}
+
+void TDCLineObject::WriteJavaStream(TKyStream& stream) const {
+  if (!LineBody) return;
+  LineBody->WriteJavaStream(stream);
+  double rectifier = 0;
+  double inverter = 0;
+  TDCLine* line = LinkedDCLine();
+  if (line && FromBusRef) {
+    const TPowerSystem* system = CaseOfSymbolWindow(*this);
+    const int kind = system ? system->GetModelMode() : KyModelModePresent;
+    const bool dc = TPowerSystem::UseDCApprox();
+    rectifier = line->GetTerminalMWOf(kind, line->GetRectifierBus(), dc) * GetSBase();
+    inverter = line->GetTerminalMWOf(kind, line->GetInverterBus(), dc) * GetSBase();
+  }
+  for (const double mw : {rectifier, inverter, rectifier}) JavaSingle(stream, mw);
 }
 
 bool TDCLineObject::IsInService() const {

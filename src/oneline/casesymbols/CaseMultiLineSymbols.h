@@ -16,6 +16,7 @@
 namespace ky {
 
 class TDCLine;
+class TKyStream;
 class TMSLine;
 
 inline constexpr std::uint16_t KyFieldTypeSOShowSymbol = 1754;
@@ -62,6 +63,11 @@ class TDCLineObject : public TCaseMultiLineSymbol<TDCLineGenericObject> {
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
   // The DC line symbol's menu.
   void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // The Java-compatible oneline's record: the body's, then the MW at the rectifier, at the
+  // inverter and at the rectifier again (singles, most significant byte first) for the
+  // case's value kind, or three zeros while unlinked or no start bus is attached. Nothing
+  // without a body.
+  void WriteJavaStream(TKyStream& stream) const;
 
  protected:
   TDCLineObject(const TDCLineObject&) = default;

@@ -1,7 +1,9 @@
 #include "oneline/casesymbols/OnelineExport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -43,10 +46,12 @@ void Native32(TKyStream& s, std::int32_t v) { NativeValue(s, v); }
 void NativeSingle(TKyStream& s, double v) { NativeValue(s, static_cast<float>(v)); }
 void NativeDouble(TKyStream& s, double v) { NativeValue(s, v); }
 void NativeByte(TKyStream& s, std::uint8_t v) { NativeValue(s, v); }
-// A 3D text: an int16 length and the bytes.
+// A 3D text: an int16 length and the bytes; a longer text keeps as many bytes as the length
+// can tell, so that the length and the bytes agree.
 void NativeText(TKyStream& s, const std::string& text) {
-  Native16(s, static_cast<std::int16_t>(text.size()));
-  s.Write(text.data(), text.size());
+  const std::size_t n = std::min<std::size_t>(text.size(), std::numeric_limits<std::int16_t>::max());
+  Native16(s, static_cast<std::int16_t>(n));
+  s.Write(text.data(), n);
 }
 
 // The primitive writers of one file kind.
@@ -185,9 +190,20 @@ std::int16_t ThreeDObjectCode(const std::string& className) {
   return found == codes.end() ? 0 : found->second;
 }
 
-void WriteJavaOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream) {
-  WriteJavaHeader(window, version, stream);
-  WriteObjects(window, true, version, stream);
+bool WriteJavaOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream, std::string& errorText) {
+  TKyMemoryStream buffer;
+  TakeLongestCutJavaText();
+  WriteJavaHeader(window, version, buffer);
+  WriteObjects(window, true, version, buffer);
+  if (const std::size_t longest = TakeLongestCutJavaText()) {
+    errorText = "The Java file was not written: a text of " + std::to_string(longest) +
+                " characters is longer than the 255 the file allows";
+    return false;
+  }
+  const std::vector<std::uint8_t>& bytes = buffer.Bytes();
+  if (stream.WriteExact(bytes.data(), bytes.size())) return true;
+  errorText = "The Java file was not written: the stream took fewer bytes than the file holds";
+  return false;
 }
 
 void Write3DOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream) {
@@ -198,14 +214,7 @@ void Write3DOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream
 
 bool WriteJavaOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText) {
   TKyMemoryStream buffer;
-  TakeLongestCutJavaText();
-  WriteJavaOnelineStream(window, version, buffer);
-  if (const std::size_t longest = TakeLongestCutJavaText()) {
-    errorText = "The Java file was not written: a text of " + std::to_string(longest) +
-                " characters is longer than the 255 the file allows";
-    return false;
-  }
-  return WriteExportBytes(fileName, buffer, errorText);
+  return WriteJavaOnelineStream(window, version, buffer, errorText) && WriteExportBytes(fileName, buffer, errorText);
 }
 
 bool Write3DOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText) {
@@ -248,6 +257,13 @@ void RegisterCaseSymbolExportRecords() {
   Register3DRecordWriter("TACTransmissionLineObject", vectorRecord(false));
   // A transformer writes its branch's record; the 3D file has no code for it.
   RegisterJavaRecordWriter("TTransformerObject", vectorRecord(true));
+  RegisterJavaRecordWriter("TDCLineObject", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
+    static_cast<const TDCLineObject&>(o).WriteJavaStream(s);
+  });
+  // Multi-section lines and three-winding transformers have no record of their own: the
+  // code alone says that one is there.
+  for (const char* name : {"TMSLineObject", "T3WXformerObject"})
+    RegisterJavaRecordWriter(name, [](const TScreenObject&, TKyStream&, int) {});
   RegisterTextAndLineExportRecords();
 }
 

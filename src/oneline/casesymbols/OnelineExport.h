@@ -27,8 +27,9 @@ std::int16_t JavaObjectCode(const std::string& className);
 std::int16_t ThreeDObjectCode(const std::string& className);
 
 // The whole file into the stream. With a version above 0 the Java file starts with the
-// version and the MVA base.
-void WriteJavaOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream);
+// version and the MVA base. A text longer than the 255 characters its length byte allows
+// refuses the Java file: false with the reason, and nothing is written to the stream.
+bool WriteJavaOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream, std::string& errorText);
 void Write3DOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream);
 // The same into the file (replaced only once the whole file is written); false with the
 // reason.

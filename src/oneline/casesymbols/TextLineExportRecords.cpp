@@ -1,7 +1,6 @@
 // The export records of texts, the fields that write as texts, and background lines.
 #include <algorithm>
 #include <cstdint>
-#include <span>
 
 #include "oneline/Polyline.h"
 #include "oneline/TextObject.h"
@@ -9,42 +8,6 @@
 #include "oneline/casesymbols/SymbolStreams.h"
 
 namespace ky {
-
-namespace {
-
-// Thickness, colour, fill colour and whether it fills, then the vertices: the Java record
-// counts them in 16 bits and writes singles; the 3D record counts them in 32 bits, repeats the
-// count in 16 bits most significant byte first and writes doubles. Both carry at most as many
-// vertices as a 16-bit count holds, so that the count and the vertices agree.
-void WriteLineRecord(const TLine& line, TKyStream& s, bool java) {
-  const std::uint8_t fills = line.FillColor >= 0 ? 1 : 0;
-  const auto count = static_cast<std::int16_t>(std::min<std::size_t>(line.Vertices.size(), KyLineShortCountLimit));
-  const auto vertices = std::span(line.Vertices).first(static_cast<std::size_t>(count));
-  if (java) {
-    JavaInt16(s, line.Thickness);
-    JavaInt32(s, line.Color);
-    JavaInt32(s, line.FillColor);
-    JavaByte(s, fills);
-    JavaInt16(s, count);
-    for (const TLinePoint& v : vertices) {
-      JavaSingle(s, v.X);
-      JavaSingle(s, v.Y);
-    }
-    return;
-  }
-  NativeValue(s, line.Thickness);
-  NativeValue(s, line.Color);
-  NativeValue(s, line.FillColor);
-  NativeValue(s, fills);
-  NativeValue(s, static_cast<std::int32_t>(count));
-  JavaInt16(s, count);
-  for (const TLinePoint& v : vertices) {
-    NativeValue(s, v.X);
-    NativeValue(s, v.Y);
-  }
-}
-
-}  // namespace
 
 void WriteJavaTextRecord(const TTextObject& text, const std::string& shown, TKyStream& s) {
   JavaSingle(s, text.X);
@@ -61,15 +24,16 @@ void WriteJavaTextRecord(const TTextObject& text, const std::string& shown, TKyS
 }
 
 void RegisterTextAndLineExportRecords() {
-  for (const char* name : {"TTextObject", "TBusAnaObject", "TGenAnaObject", "TLoadAnaObject", "TShuntAnaObject"})
+  for (const char* name : {"TTextObject", "TBusAnaObject", "TGenAnaObject", "TLoadAnaObject", "TShuntAnaObject",
+                           "TLineAnaObject", "TTransAnaObject", "TDCLineAnaObject", "TMSLineAnaObject"})
     RegisterJavaRecordWriter(name, [](const TScreenObject& o, TKyStream& s, int /*version*/) {
       if (const auto* text = dynamic_cast<const TTextObject*>(&o)) WriteJavaTextRecord(*text, text->GetDisplayText(), s);
     });
   RegisterJavaRecordWriter("TLine", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
-    WriteLineRecord(static_cast<const TLine&>(o), s, true);
+    static_cast<const TLine&>(o).WriteJavaStream(s);
   });
   Register3DRecordWriter("TLine", [](const TScreenObject& o, TKyStream& s, int /*version*/) {
-    WriteLineRecord(static_cast<const TLine&>(o), s, false);
+    static_cast<const TLine&>(o).Write3DStream(s);
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
+#include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -70,14 +71,14 @@ void PutBigEndian(std::vector<std::uint8_t>& out, T value) {
   out.insert(out.end(), bytes, bytes + sizeof(T));
 }
 
-// The body's part of both streams: the vertex count and the vertices as singles.
-template <class Put>
-void PutBody(const TLine& body, Put put) {
-  put(static_cast<std::int32_t>(body.Vertices.size()));
-  for (const TLinePoint& v : body.Vertices) {
-    put(static_cast<float>(v.X));
-    put(static_cast<float>(v.Y));
-  }
+// The body's part of both streams: the polyline's own Java or 3D record.
+void PutBody(std::vector<std::uint8_t>& out, const TLine& body, bool java) {
+  TKyMemoryStream record;
+  if (java)
+    body.WriteJavaStream(record);
+  else
+    body.Write3DStream(record);
+  out.insert(out.end(), record.Bytes().begin(), record.Bytes().end());
 }
 
 }  // namespace
@@ -800,7 +801,7 @@ void TACLineGenericObject::StartEndValues(float& mw, float& mvar, float& limit) 
 
 void TACLineGenericObject::WriteJavaStream(std::vector<std::uint8_t>& out, int version) const {
   if (!LineBody) return;
-  PutBody(*LineBody, [&](auto v) { PutBigEndian(out, v); });
+  PutBody(out, *LineBody, true);
   if (version >= 1) {
     if (GetLinkedObject()) {
       PutBigEndian(out, FromBus);
@@ -820,7 +821,7 @@ void TACLineGenericObject::WriteJavaStream(std::vector<std::uint8_t>& out, int v
 
 void TACLineGenericObject::Write3DStream(std::vector<std::uint8_t>& out, int /*version*/) const {
   if (!LineBody) return;
-  PutBody(*LineBody, [&](auto v) { PutNative(out, v); });
+  PutBody(out, *LineBody, false);
   if (!GetLinkedObject()) {
     PutNative(out, std::int32_t{0});
     return;

@@ -228,7 +228,8 @@ class TACLineGenericObject : public TTransmissionLineGenericObject {
   void AutoInsertSwitches(double fromFraction, double toFraction, double size);
   void AutoInsertPies(double fraction, double size);
 
-  // The applet stream (big-endian) and the 3D stream (native order); nothing without a body.
+  // The applet stream (big-endian) and the 3D stream (native order): the body's own record,
+  // then the keys and the flows at the start end and the limit; nothing without a body.
   void WriteJavaStream(std::vector<std::uint8_t>& out, int version) const;
   void Write3DStream(std::vector<std::uint8_t>& out, int version) const;
 

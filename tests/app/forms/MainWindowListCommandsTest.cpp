@@ -8,11 +8,18 @@
 #include <QScreen>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/forms/MainWindowTestCase.h"
+#include "foundation/KyStream.h"
 #include "grids/forms/GroupGridForms.h"
 #include "grids/forms/PowerFlowListForms.h"
+#include "oneline/casesymbols/OnelineExport.h"
 #include "oneline/casesymbols/forms/BrowseOnelineForm.h"
+#include "oneline/caseview/KyForm.h"
 
 namespace ky {
 namespace main_window_list_commands_test {
@@ -73,6 +80,47 @@ TEST_F(MainWindowListCommandsTest, BrowseOpenOnelinesShowsTheBrowserOnTheOpenCas
   EXPECT_FALSE(forms.front()->isHidden());
   EXPECT_EQ(forms.front()->Case(), program_->Session().Case());
   forms.front()->close();
+}
+
+// "Save Java File" and "Save in 3D format" write the active case oneline through the file
+// asked with their filter (1 and 2); a cancelled choice writes nothing.
+TEST_F(MainWindowListCommandsTest, TheExportCommandsWriteTheActiveCaseOnelineAsTheirFilterSays) {
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  TKyForm* form = window_->ActiveCaseOneline();
+  ASSERT_NE(form, nullptr);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  std::vector<int> asked;
+  std::string answer;
+  window_->SetOnelineExportChooser([&](int filterIndex) {
+    asked.push_back(filterIndex);
+    return answer;
+  });
+  struct TRow {
+    const char* Command;
+    const char* File;
+  };
+  for (const TRow& row : {TRow{"SaveJavaFile1", "ky_main_export.kyj"}, TRow{"Save3DFormatFile", "ky_main_export.ky3"}}) {
+    SCOPED_TRACE(row.Command);
+    const std::filesystem::path file = folder / row.File;
+    std::filesystem::remove(file);
+    answer.clear();
+    window_->Command(row.Command)->trigger();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    answer = file.string();
+    window_->Command(row.Command)->trigger();
+    TKyMemoryStream written;
+    ASSERT_TRUE(written.LoadFromFile(file.string()));
+    TKyMemoryStream expected;
+    std::string error;
+    if (std::string_view(row.Command) == "SaveJavaFile1")
+      ASSERT_TRUE(WriteJavaOnelineStream(*form, 0, expected, error)) << error;
+    else
+      Write3DOnelineStream(*form, 0, expected);
+    EXPECT_EQ(written.Bytes(), expected.Bytes());
+    std::filesystem::remove(file);
+  }
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 2, 2}));
 }
 
 }  // namespace main_window_list_commands_test

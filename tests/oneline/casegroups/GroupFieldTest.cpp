@@ -341,11 +341,7 @@ TEST_F(GroupField, OwnerFieldCodeFromIndex31AndRecordsReadBack) {
 // links nothing is left out.
 TEST_F(GroupField, JavaRecordsOfTheFieldsAndTheCombinedSymbol) {
   RegisterAreaZoneSymbolClasses();
-  auto javaBytes = [this] {
-    TKyMemoryStream stream;
-    WriteJavaOnelineStream(*window_, 0, stream);
-    return stream.Bytes();
-  };
+  auto javaBytes = [this] { return casesymbols_test::JavaOnelineBytes(*window_); };
   const std::size_t header = javaBytes().size();
   TAreaAnaObject* load = window_->AddObject(AreaField(0, 0));
   load->SetPrefix(u"L ");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -24,6 +25,7 @@
 #include "oneline/defaults/DDAnaType.h"
 #include "oneline/options/PieChartOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 namespace {
@@ -295,6 +297,39 @@ TEST_F(InterfaceObjects, PieDialogWritesTheRatingInPerUnit) {
   ASSERT_TRUE(ties_->SetLimitGroup(0));
   EXPECT_TRUE(pie.SetRatingFromDialog(250));
   EXPECT_FLOAT_EQ(ties_->GetLimit(ties_->GetLimitGroupRatingSet()), static_cast<float>(250 / base));
+}
+
+// The Java-compatible records after the header, byte for byte as their tables lay them out:
+// the symbol writes its body (thickness, colour, fill colour, whether it fills, the 16-bit
+// vertex count, the vertices as singles) and the interface's MW flow; the pie its X, Y, size
+// and a 0; the interface field has no code in that file.
+TEST_F(InterfaceObjects, JavaRecordsOfTheSymbolAndThePieByteForByte) {
+  using Bytes = std::vector<std::uint8_t>;
+  ASSERT_EQ(GetSBase(), 100.0F);
+  ties_->SetFlowOffset(-1.25);  // -125 MW
+  auto java = [this] { return casesymbols_test::JavaOnelineBytes(*window_); };
+  const std::size_t header = java().size();  // the area symbols have no code there
+  auto* pie = window_->AddObject(std::make_unique<TInterfacePieObject>(window_.get(), 2.0, 3.0, 5.0, "Ties"));
+  pie->StackLevel = KyStackLevelTop;
+  window_->AddObject(std::make_unique<TInterfaceFieldObject>(window_.get(), 1.0, 2.0, "Ties", 1, 7, 2));
+  auto* symbol = window_->AddObject(std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "Ties"));
+  symbol->StackLevel = KyStackLevelBase;
+  TLine* body = symbol->GetLineBody();
+  body->Vertices = {{1, 2}, {3, 4}};
+  body->Thickness = 2;
+  body->Color = 0x0000FF;
+  body->FillColor = -1;
+  const Bytes bytes = java();
+  EXPECT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end()),
+            (Bytes{0x27, 0xA6, 0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02,
+                   0x3F, 0x80, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x40, 0x80, 0x00, 0x00,
+                   0xC2, 0xFA, 0x00, 0x00,
+                   0x27, 0xAC, 0x40, 0x00, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x40, 0xA0, 0x00, 0x00,
+                   0x00, 0x00, 0x00, 0x00}));
+  // Naming an interface the case lacks, both are left out.
+  symbol->LinkName = "Missing";
+  pie->LinkName = "Missing";
+  EXPECT_EQ(java().size(), header);
 }
 
 TEST_F(InterfaceObjects, RecordsReadBackAtOldAndNewIndices) {

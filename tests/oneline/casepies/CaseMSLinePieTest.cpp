@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
@@ -113,6 +114,15 @@ TEST_F(CaseMSLinePie, LinkedLineWithoutFlowStillShowsItsPie) {
   TKyMemoryStream stream;
   pie.WriteJavaStream(stream);
   EXPECT_EQ(stream.Size(), 16);
+  // In the Java-compatible oneline it stands under its own code with the line pie's record:
+  // X 2, Y 3, size 10 and no loading, as singles most significant byte first.
+  auto java = [this] { return casesymbols_test::JavaOnelineBytes(*window_); };
+  const std::size_t header = java().size();
+  window_->AddObject(std::make_unique<TMSLinePieChartObject>(window_.get(), 2, 3, 1, 2, "1", 10));
+  const std::vector<std::uint8_t> bytes = java();
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end()),
+            (std::vector<std::uint8_t>{0x27, 0xBE, 0x40, 0x00, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x41, 0x20, 0x00,
+                                       0x00, 0x00, 0x00, 0x00, 0x00}));
   // Without limits on any section there is nothing relevant to show.
   first_->SetRatingMVA(1, 0.0);
   second_->SetRatingMVA(1, 0.0);

@@ -31,6 +31,7 @@
 #include "support/TestCaptions.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 namespace {
@@ -308,6 +309,73 @@ TEST_F(CaseMultiLineSymbol, LineKindFieldRecordsStartAtTheirFormatIndices) {
     EXPECT_EQ(field->ANATYPE, static_cast<const TKyAnalogGenericObject&>(*row.field).ANATYPE);
     EXPECT_TRUE(field->LinkObject()) << row.code;
   }
+}
+
+// The Java-compatible records of the line kinds after the header, byte for byte as their
+// tables lay them out: a DC line symbol writes its body (thickness, colour, fill colour,
+// whether it fills, the 16-bit vertex count, the vertices as singles) and the MW at the
+// rectifier, at the inverter and at the rectifier again, zeros while no start bus is
+// attached; a multi-section line symbol has no record of its own after its code; a
+// multi-section line field writes the text object's record.
+TEST_F(CaseMultiLineSymbol, JavaRecordsOfTheLineKindsByteForByte) {
+  using Bytes = std::vector<std::uint8_t>;
+  ASSERT_EQ(GetSBase(), 100.0F);
+  // 150 MW leave the rectifier's bus and 125 MW reach the inverter's, as a stability run left them.
+  first_->SetMode(KyDCLineModePower);
+  first_->SetFlows({1.5, 0.2, -1.25, 0.3});
+  ps_.SetShowsTransientStabilityValues(true);
+  auto java = [this] { return casesymbols_test::JavaOnelineBytes(*window_); };
+  const std::size_t header = java().size();
+  const Bytes body = {0x00, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02,
+                      0x3F, 0x80, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x40, 0x80, 0x00, 0x00};
+  const Bytes mw150 = {0x43, 0x16, 0x00, 0x00};
+  const Bytes mwMinus125 = {0xC2, 0xFA, 0x00, 0x00};
+  auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  auto withBody = [](auto symbol) {
+    TLine* line = symbol->GetLineBody();
+    line->Vertices = {{1, 2}, {3, 4}};
+    line->Thickness = 2;
+    line->Color = 0x0000FF;
+    line->FillColor = -1;
+    return symbol;
+  };
+  auto attached = withBody(std::make_unique<TDCLineObject>(window_.get(), 0.0, 0.0, 1, 2, "1"));
+  attached->FromBusRef = Bus(1);
+  auto northField = std::make_unique<TMSLineAnaObject>(window_.get(), 1.5, 0.0, 1, 4, "1", 0, 8, 1);
+  northField->YMIN = -2.0;
+  northField->FontSize = 12;
+  northField->FontStyle = 1;
+  northField->Color = 0;
+  northField->FillColor = -1;
+  struct TRow {
+    const char* Name;
+    std::unique_ptr<TScreenObject> Object;
+    Bytes Record;  // the code and the record
+  };
+  TRow rows[] = {
+      {"DC line with its start bus", std::move(attached), join({{0x27, 0xB4}, body, mw150, mwMinus125, mw150})},
+      {"DC line without a start bus", withBody(std::make_unique<TDCLineObject>(window_.get(), 0.0, 0.0, 1, 2, "1")),
+       join({{0x27, 0xB4}, body, Bytes(12, 0)})},
+      {"multi-section line", withBody(std::make_unique<TMSLineObject>(window_.get(), 0.0, 0.0, 1, 4, "1")),
+       {0x27, 0xB8}},
+      {"multi-section line field", std::move(northField),
+       {0x27, 0xB9, 0x3F, 0xC0, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x01, 0x00, 0x0C, 0x01,
+        0x05, 0xCE, 0xEF, 0xF2, 0xF4, 0xE8}},
+  };
+  for (TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TScreenObject* object = window_->AddObject(std::move(row.Object));
+    const Bytes bytes = java();
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end()), row.Record);
+    window_->DeleteObject(object, true, false);
+  }
+  // An unlinked DC line symbol is left out.
+  window_->AddObject(withBody(std::make_unique<TDCLineObject>(window_.get(), 0.0, 0.0, 1, 2, "3")));
+  EXPECT_EQ(java().size(), header);
 }
 
 }  // namespace

@@ -71,6 +71,18 @@ TEST_F(CaseThreeWinding, LinksWithItsBusesInAnyOrder) {
   EXPECT_EQ(SymbolText(wrongCircuit, KyFieldTypeBusNameNomVolt), "1 2 3");
 }
 
+// The symbol has no record of its own in the Java-compatible oneline: a linked one is its code
+// (10176) alone, an unlinked one is left out; the 3D file has no code for it.
+TEST_F(CaseThreeWinding, JavaFileHoldsTheCodeOfALinkedSymbolAlone) {
+  const std::size_t header = casesymbols_test::JavaOnelineBytes(*window_).size();
+  window_->AddObject(std::make_unique<T3WXformerObject>(window_.get(), 10, 10, 4, 4, 1, 2, 3, "2"));
+  EXPECT_EQ(casesymbols_test::JavaOnelineBytes(*window_).size(), header);
+  window_->AddObject(std::make_unique<T3WXformerObject>(window_.get(), 10, 10, 4, 4, 1, 2, 3, "1"));
+  const std::vector<std::uint8_t> bytes = casesymbols_test::JavaOnelineBytes(*window_);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end()),
+            (std::vector<std::uint8_t>{0x27, 0xC0}));
+}
+
 TEST_F(CaseThreeWinding, OrientationFieldSetsOrientationOrSide) {
   T3WXformerObject symbol(window_.get(), 10, 10, 4, 4, 1, 2, 3, "1");
   struct Case {

@@ -1,6 +1,8 @@
 // Fixtures of the case-bound symbol tests: a case diagram window over a case (or none).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <complex>
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/casesymbols/OnelineExport.h"
 #include "oneline/caseview/KyForm.h"
 #include "ui/MessageSink.h"
 
@@ -68,6 +71,14 @@ inline std::unique_ptr<TScreenObject> WriteAndReadBack(TKyForm& window, TScreenO
   auto read = window.CreateObjectFromStream(reader, code, cont);
   if (reader.Failed() || stream.Remaining() != 0) return nullptr;
   return read;
+}
+
+// The Java-compatible oneline of the window (the test fails when it is refused).
+inline std::vector<std::uint8_t> JavaOnelineBytes(TKyForm& window, int version = 0) {
+  TKyMemoryStream stream;
+  std::string error;
+  EXPECT_TRUE(WriteJavaOnelineStream(window, version, stream, error)) << error;
+  return stream.Bytes();
 }
 
 // The main window's requests sent while a test runs (the test installs the handler).

@@ -33,9 +33,7 @@ constexpr std::size_t kJavaAfterName = 2 + 4 + 4 + 1 + 1 + 1 + 4 + 4 + 2 + 4 + 2
 constexpr std::size_t k3DBeforeName = 4 + 4 + 4 + 4 + 32 + 4 + 4 + 4 + 2 + 4 + 2 + 4 + 1;
 
 std::vector<std::uint8_t> Java(TCaseWindow& window, int version) {
-  TKyMemoryStream stream;
-  WriteJavaOnelineStream(window, version, stream);
-  return stream.Bytes();
+  return casesymbols_test::JavaOnelineBytes(window, version);
 }
 
 std::vector<std::uint8_t> ThreeD(TCaseWindow& window) {
@@ -81,6 +79,20 @@ TEST_F(OnelineExport, AnEmptyWindowWritesExactlyTheHeaderWithTheFontNameShifted)
   std::memcpy(&signature, d3.data(), 4);
   EXPECT_EQ(signature, 0x52A5744B);
   EXPECT_EQ(std::string(d3.begin() + k3DBeforeName + 2, d3.begin() + k3DBeforeName + 7), "Arial");
+  EXPECT_EQ(d3[d3.size() - 2], 0);
+  EXPECT_EQ(d3[d3.size() - 1], 0);
+}
+
+// The 3D file counts its font name in 16 bits: a longer name keeps the first 32767 bytes, so
+// that the count, the bytes and the end word still line up.
+TEST_F(OnelineExport, A3DFontNameLongerThanItsCountKeepsWhatTheCountTells) {
+  window_->DefaultFontName = std::string(40000, 'a');
+  const std::vector<std::uint8_t> d3 = ThreeD(*window_);
+  ASSERT_EQ(d3.size(), k3DBeforeName + 2 + 32767 + 2);
+  std::int16_t count = 0;
+  std::memcpy(&count, d3.data() + k3DBeforeName, 2);
+  EXPECT_EQ(count, 32767);
+  EXPECT_EQ(d3[d3.size() - 3], 'a');
   EXPECT_EQ(d3[d3.size() - 2], 0);
   EXPECT_EQ(d3[d3.size() - 1], 0);
 }
@@ -201,6 +213,12 @@ TEST_F(OnelineExport, ATextTooLongForItsLengthByteRefusesTheJavaFile) {
   EXPECT_FALSE(WriteJavaOneline(*window_, file, 0, error));
   EXPECT_NE(error.find("300 characters"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(file));
+  // Written to a stream the file is refused the same way, and the stream keeps nothing.
+  TKyMemoryStream stream;
+  error.clear();
+  EXPECT_FALSE(WriteJavaOnelineStream(*window_, 0, stream, error));
+  EXPECT_NE(error.find("300 characters"), std::string::npos) << error;
+  EXPECT_EQ(stream.Size(), 0);
   // A text of exactly 255 characters fits, and the refusal is not carried over.
   window_->DeleteObject(window_->Objects().First()->Item, true, false);
   window_->AddObject(std::make_unique<TTextObject>(window_.get(), KyObjectModeIdle, 0, 0, std::string(255, 'x')));
@@ -209,8 +227,9 @@ TEST_F(OnelineExport, ATextTooLongForItsLengthByteRefusesTheJavaFile) {
 }
 
 // A transformer writes its branch's record after its code (version 1: with the keys): the
-// vertex count and the vertices, the bus numbers, the shifted circuit, then the flows at the
-// start and the limit (zero while no end is attached). The 3D file has no code for it.
+// body's record (thickness, colour, fill colour, whether it fills, the 16-bit vertex count and
+// the vertices), the bus numbers, the shifted circuit, then the flows at the start and the
+// limit (zero while no end is attached). The 3D file has no code for it.
 TEST_F(OnelineExport, ATransformerWritesItsBranchRecordInTheJavaFileOnly) {
   ps_.InsertBus(new TBus(&ps_, "South", 6, 1, 1, KyBusTypeLoad, 1.0, 0.0, 69.0F, 0, 0), true);
   auto* branch = new TTRLine(ps_.GetBusByNumber(5), ps_.GetBusByNumber(6), "2", 1, KyBranchDeviceTransformer);
@@ -219,10 +238,15 @@ TEST_F(OnelineExport, ATransformerWritesItsBranchRecordInTheJavaFileOnly) {
   const std::size_t javaHeader = Java(*window_, 1).size();
   const std::size_t size3D = ThreeD(*window_).size();
   auto* symbol = window_->AddObject(std::make_unique<TTransformerObject>(window_.get(), 0.0, 0.0, 5, 6, "2"));
-  symbol->GetLineBody()->Vertices = {{0, 0}, {5, 0}};
+  TLine* body = symbol->GetLineBody();
+  body->Vertices = {{0, 0}, {5, 0}};
+  body->Thickness = 2;
+  body->Color = 0x0000FF;
+  body->FillColor = -1;
   const std::vector<std::uint8_t> java = Java(*window_, 1);
   EXPECT_EQ(std::vector<std::uint8_t>(java.begin() + static_cast<std::ptrdiff_t>(javaHeader), java.end()),
-            (std::vector<std::uint8_t>{0x27, 0xB7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0xA0, 0, 0, 0, 0, 0, 0,
+            (std::vector<std::uint8_t>{0x27, 0xB7, 0x00, 0x02, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x02,
+                                       0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0xA0, 0, 0, 0, 0, 0, 0,
                                        0, 0, 0, 5, 0, 0, 0, 6, 0x01, 0xB2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(ThreeD(*window_).size(), size3D);
 }

@@ -266,27 +266,36 @@ std::vector<std::uint8_t> BigEndianGolden(std::initializer_list<std::pair<char, 
   return out;
 }
 
+// Both records start with the body's own: thickness (int16), colour and fill colour (int32), a
+// byte 1 when it fills, then the vertex count (int16) and singles in the applet record; in the
+// 3D record the count as an int32, again as an int16 most significant byte first, and doubles.
 TEST(ACLineStreams, AppletAndThreeDRecordsMatchTheirGoldens) {
   TFlowFixture f;
   std::vector<std::uint8_t> java;
   f.line->WriteJavaStream(java, 1);
-  EXPECT_EQ(java, BigEndianGolden({{'i', 2}, {'f', 0}, {'f', 50}, {'f', 80}, {'f', 50}, {'i', 1}, {'i', 2},
+  EXPECT_EQ(java, BigEndianGolden({{'b', 0}, {'b', 1}, {'i', 0}, {'i', -1}, {'b', 0}, {'b', 0}, {'b', 2},
+                                   {'f', 0}, {'f', 50}, {'f', 80}, {'f', 50}, {'i', 1}, {'i', 2},
                                    {'b', 1}, {'b', 0xB1}, {'f', 50}, {'f', 10}, {'f', 100}}));
   std::vector<std::uint8_t> threeD;
   f.line->Write3DStream(threeD, 1);
   oneline_test::TBytes golden;
-  golden.I32(2).F32(0).F32(50).F32(80).F32(50).I32(1).I32(2).I16(1).I8('1').F32(50).F32(10).F32(100);
+  golden.I16(1).I32(0).I32(-1).I8(0).I32(2).I8(0).I8(2).F64(0).F64(50).F64(80).F64(50);
+  golden.I32(1).I32(2).I16(1).I8('1').F32(50).F32(10).F32(100);
   EXPECT_EQ(threeD, golden.Data());
 
-  // Unlinked: an int32 0 for the keys and three zero singles in the applet record.
+  // Unlinked: an int32 0 for the keys and three zero singles in the applet record, the 0
+  // alone after the body in the 3D record.
   auto unlinked = NewLine<TACLineGenericObject>(f.window.get(), {{0, 0}, {1, 0}});
   java.clear();
   unlinked->WriteJavaStream(java, 1);
-  EXPECT_EQ(java, BigEndianGolden({{'i', 2}, {'f', 0}, {'f', 0}, {'f', 1}, {'f', 0}, {'i', 0}, {'f', 0}, {'f', 0},
+  EXPECT_EQ(java, BigEndianGolden({{'b', 0}, {'b', 1}, {'i', 0}, {'i', -1}, {'b', 0}, {'b', 0}, {'b', 2},
+                                   {'f', 0}, {'f', 0}, {'f', 1}, {'f', 0}, {'i', 0}, {'f', 0}, {'f', 0},
                                    {'f', 0}}));
   threeD.clear();
   unlinked->Write3DStream(threeD, 1);
-  EXPECT_EQ(threeD.size(), 4u + 16u + 4u);
+  oneline_test::TBytes unlinkedGolden;
+  unlinkedGolden.I16(1).I32(0).I32(-1).I8(0).I32(2).I8(0).I8(2).F64(0).F64(0).F64(1).F64(0).I32(0);
+  EXPECT_EQ(threeD, unlinkedGolden.Data());
 }
 
 // ---- Flow symbols ----
