@@ -28,5 +28,7 @@ inline constexpr std::uint32_t KyMsgTapLine = 1024 + 166;
 // The merge buses dialog loaded with the buses (LParam, a std::vector<TBus*> that lives for
 // the call).
 inline constexpr std::uint32_t KyMsgMergeBuses = 1024 + 182;
+// The main window brings its commands up to date (what is enabled, shown and checked).
+inline constexpr std::uint32_t KyMsgUpdateCommands = 1024 + 109;
 
 }  // namespace ky

@@ -179,6 +179,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
     rightHeld_ = true;
     rightPressTime_ = window_.Now();
   }
+  window_.LastClickTime = window_.Now();
   window_.RebuildAnchoredLists();
   lastPx_ = px;
   lastPy_ = py;

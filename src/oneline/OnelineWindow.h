@@ -121,9 +121,10 @@ struct TOnelineSelectionMenuAddition {
 };
 void SetOnelineSelectionMenuAddition(TOnelineSelectionMenuAddition addition);
 
-// The menu a right press in Edit mode shows on an idle object in place of its dialog (the
-// case symbols install one for background lines, rectangles and ellipses of case diagrams);
-// true when it showed one, false to let the dialog open.
+// The menu a right press shows on an object: in Edit mode on an idle object in place of its
+// dialog, in Run mode before the object's own Run-mode handling (the case symbols install one
+// for background lines, rectangles and ellipses of case diagrams); true when it showed one,
+// false to let the dialog or the Run-mode handling go on.
 using TOnelineObjectMenu = std::function<bool(TNWin& window, TScreenObject& object, int px, int py)>;
 void SetOnelineObjectMenu(TOnelineObjectMenu menu);
 bool ShowOnelineObjectMenu(TNWin& window, TScreenObject& object, int px, int py);
@@ -738,6 +739,8 @@ class TNWin : public TBWin {
   float BottomMarginFactor = 0;
   double PaintRectLeft = 0, PaintRectRight = 0, PaintRectBottom = 0, PaintRectTop = 0;
   double LastDownX = 0, LastDownY = 0, LastPointX = 0, LastPointY = 0;
+  // When the last press came (Now()).
+  double LastClickTime = -1e9;
   bool SnapToGrid = false;
   float GridX = 1.0F;
   float GridY = 1.0F;

@@ -373,6 +373,9 @@ void TPokeObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t shift
     window->NotifySelectionChanged(0);
   } else if (Mode == KyOnelineRunMode) {
     Window->SetCursor(TOnelineCursor::Default);
+    Window->LastDownX = Window->PixelToX(px);
+    Window->LastDownY = Window->PixelToY(py);
+    if (ShowOnelineObjectMenu(*Window, *this, px, py)) return;
     RunModeRightClick(shift);
   }
 }

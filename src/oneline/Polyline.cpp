@@ -27,6 +27,8 @@ namespace {
 constexpr std::int32_t kFlowKindFrom = OnelineVersionFromDate(1996, 1, 1);    // 35744
 constexpr std::int32_t kLongCountFrom = OnelineVersionFromDate(2006, 7, 26);  // 39675
 constexpr int kLongCountIndex = 81;
+// A drag while drawing adds no vertex this soon after the last press (seconds).
+constexpr double kDrawnVertexDelaySeconds = 0.15;
 
 std::int32_t Round(double v) { return RoundHalfEvenToInt32(v); }
 
@@ -438,6 +440,14 @@ void TLine::EndEdit() {
 void TLine::MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) {
   redraw = false;
   if (!Window) return;
+  if (Mode == KyObjectModeResizing) {
+    // Dragging while drawing lays vertices along the pointer's way, none just after a click.
+    if (DrawingInProgress && ActiveHandle == 0 && Window->Now() - Window->LastClickTime > kDrawnVertexDelaySeconds) {
+      const TLinePoint point{Window->PixelToX(px), Window->PixelToY(py)};
+      if (Vertices.empty() || !(Vertices.back() == point)) AddPoint(point.X, point.Y);
+    }
+    return;
+  }
   if (IsDraggingVertex()) {
     if (Immobilized) {
       Window->ShowHintAt(

@@ -103,6 +103,13 @@ class TLine : public TGraphicObject {
   bool SetDisplayOptions(std::uint32_t shift) override;
   std::uint32_t SupportedFormatKinds() const override;
   bool ContainsPoint(double x, double y) const override;
+  // In Run mode the body of a branch symbol answers clicks as its symbol does; a line of its
+  // own only when it carries a shapefile record.
+  bool ClickableInRunMode() const override {
+    return owner_.Symbol ? owner_.Symbol->ClickableInRunMode() : ShapeFileTable != nullptr;
+  }
+  // The branch symbol whose body the line is (a copy of the line belongs to none).
+  void SetOwnerSymbol(const TPokeObject* symbol) { owner_.Symbol = symbol; }
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
@@ -186,6 +193,13 @@ class TLine : public TGraphicObject {
     std::unique_ptr<TLineLinkSymbol> Symbol;
   };
   TLinkSymbolSlot linkSymbol_;
+  struct TOwnerSlot {
+    TOwnerSlot() = default;
+    TOwnerSlot(const TOwnerSlot&) {}
+    TOwnerSlot& operator=(const TOwnerSlot&) { return *this; }
+    const TPokeObject* Symbol = nullptr;
+  };
+  TOwnerSlot owner_;
   void DrawPath(TKyCanvas& canvas, const std::vector<TIntPoint>& points, bool polygon) const;
 };
 

@@ -32,6 +32,8 @@ class TEllipseObject : public TGraphicObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool ContainsPoint(double x, double y) const override;
+  // In Run mode an ellipse answers clicks only when it carries a shapefile record.
+  bool ClickableInRunMode() const override { return ShapeFileTable != nullptr; }
   void Draw(TKyCanvas& canvas, bool erase) override;
 
  protected:

@@ -552,4 +552,42 @@ TEST(InteractionTest, ALineDrawnClickByClickEndsAtTheDoubleClick) {
   EXPECT_EQ(Selected(*window), std::vector<TScreenObject*>{box});
 }
 
+// A drag while drawing lays a vertex at the pointer's (unsnapped) point on each move, except
+// within 0.15 s of the last press: a press held still and then dragged draws freehand.
+TEST(InteractionTest, ADragWhileDrawingAddsVerticesOnlyPastTheClickDelay) {
+  const struct {
+    double DragAfter;  // seconds after the press
+    std::vector<TLinePoint> Kept;
+  } cases[] = {
+      {0.10, {{10, 10}, {60, 60}}},
+      {0.15, {{10, 10}, {60, 60}}},
+      {0.16, {{10, 10}, {31, 21}, {42, 33}, {60, 60}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.DragAfter);
+    auto window = NewWindow();
+    window->ClientWidth = 100;
+    window->ClientHeight = 100;
+    window->SnapToGrid = true;
+    window->GridX = window->GridY = 10;
+    double now = 0;  // the press at 0: the times after it are exact
+    window->SetClock([&now] { return now; });
+    TOnelineInteraction input(*window);
+    auto made = std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0);
+    TLine* line = made.get();
+    window->BeginVertexDrawing(std::move(made));
+    input.MouseMove(0, 10, 90);
+    input.MouseDown(TKyMouseButton::Left, 0, 10, 90);
+    now += c.DragAfter;
+    for (const auto& [px, py] : {std::pair{31, 79}, std::pair{42, 67}, std::pair{42, 67}})
+      input.MouseMove(0, px, py, true);
+    input.MouseUp(TKyMouseButton::Left, 0, 42, 67);
+    now += 1;
+    input.MouseMove(0, 60, 40);
+    Click(input, 60, 40);
+    input.DoubleClick(0, 60, 40);
+    EXPECT_EQ(line->Vertices, c.Kept);
+  }
+}
+
 }  // namespace ky::interaction_test

@@ -118,7 +118,7 @@ namespace ky {
 namespace {
 
 constexpr std::uint32_t kMsgRefreshBeforeCapture = 1024 + 101;
-constexpr std::uint32_t kMsgRefreshRibbonSection = 1024 + 109;
+constexpr std::uint32_t kMsgRefreshRibbonSection = KyMsgUpdateCommands;
 constexpr std::uint32_t kMsgRecomputeMaximisedBounds = 1024 + 113;
 constexpr std::uint32_t kMsgRefreshCaptions = 1024 + 126;
 constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;

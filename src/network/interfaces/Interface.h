@@ -452,6 +452,9 @@ class TInterface : public TPSElement {
   bool HasTrackLimitStates(int kind, bool changes) const;
   // The AC branches the interface measures, element by element (repeats kept).
   void GetBranches(std::vector<TTRLine*>& list) const;
+  // The nominal kV its diagram symbols take their drawing defaults at: the highest nominal kV
+  // at the ends of its branches, -9999.9 when it measures none.
+  double GetDrawingKV() const;
   // With the kind text "DC" (any case, trimmed): scales the multi-terminal DC converters
   // at the interface's branches by the factor and solves their records.
   void ScaleDCConverters(std::string_view kindText, double factor);

@@ -575,6 +575,16 @@ bool TInterface::HasTrackLimitStates(int kind, bool changes) const {
 // ---------------------------------------------------------------------------------------
 // Measured branches and DC converter scaling
 
+double TInterface::GetDrawingKV() const {
+  double kv = -9999.9;
+  std::vector<TTRLine*> branches;
+  GetBranches(branches);
+  for (const TTRLine* branch : branches)
+    for (const TBus* bus : {branch->GetFromBus(), branch->GetToBus()})
+      if (bus && bus->GetNomVolt() > kv) kv = bus->GetNomVolt();
+  return kv;
+}
+
 void TInterface::GetBranches(std::vector<TTRLine*>& list) const {
   for (const auto& e : elements_) {
     switch (e->GetElementType()) {

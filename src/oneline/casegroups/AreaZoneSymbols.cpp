@@ -187,7 +187,7 @@ std::vector<TKyCaseMenuItem> TAreaZoneObject::MenuItems() {
 }
 
 void TAreaZoneObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
-  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, MenuItems(), px, py);
+  if (Window) PopupSymbolMenu(*Window, *this, MenuItems(), px, py);
 }
 
 void TAreaZoneObject::AddFields(const TDDAnaTypeList& list, bool drawNow) {

@@ -26,6 +26,7 @@
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/styles/GeoDataViewStyle.h"
@@ -236,7 +237,7 @@ std::vector<TKyCaseMenuItem> TGDVGenericObject::MenuItems() {
 }
 
 void TGDVGenericObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
-  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, MenuItems(), px, py);
+  if (Window) PopupSymbolMenu(*Window, *this, MenuItems(), px, py);
 }
 
 bool TGDVGenericObject::ReadRecord(TOnelineReader& reader) {

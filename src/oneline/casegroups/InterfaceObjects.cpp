@@ -27,6 +27,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/OnelineExport.h"
+#include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDAnaType.h"
@@ -217,26 +218,11 @@ std::string TInterfaceObject::GetEndBusText(bool first) const {
 
 std::string TInterfaceObject::GetHintText() const { return RecordHint(LinkedInterface()); }
 
-namespace {
-
-// The highest nominal kV of the interface's branch elements; -9999.9 without any.
-double InterfaceNominalKV(const TInterface& interface) {
-  double kv = -9999.9;
-  std::vector<TTRLine*> branches;
-  interface.GetBranches(branches);
-  for (const TTRLine* branch : branches)
-    for (const TBus* bus : {branch->GetFromBus(), branch->GetToBus()})
-      if (bus && bus->GetNomVolt() > kv) kv = bus->GetNomVolt();
-  return kv;
-}
-
-}  // namespace
-
 TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
   const TInterface* interface = LinkedInterface();
   if (!interface || !Window || !LineBody) return nullptr;
   const std::optional<TDDValue> value =
-      KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldPieSize, InterfaceNominalKV(*interface));
+      KyDefaultDrawingValues().GetDefaultValueFor(*this, KyDDFieldPieSize, interface->GetDrawingKV());
   const double* size = value ? std::get_if<double>(&*value) : nullptr;
   if (!size || !(*size > 0)) return nullptr;
   double x = 0, y = 0, dx = 0, dy = 0;
@@ -250,13 +236,13 @@ TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
 
 void TInterfaceObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if (!Window || Window->IsEditMode()) return TInterfaceGenericObject::RightButtonDown(button, shift, px, py);
-  CaseObjectUi().PopupObjectMenu(*Window, *this,
-                                 {{"PowerObj", "KYS_PMI_InterfaceInformationDialog",
-                                   [this] {
-                                     if (TInterface* interface = LinkedInterface(); interface && Window)
-                                       CaseObjectUi().ShowRunModeDialog(*Window, *interface, {});
-                                   }}},
-                                 px, py);
+  PopupSymbolMenu(*Window, *this,
+                  {{"PowerObj", "KYS_PMI_InterfaceInformationDialog",
+                    [this] {
+                      if (TInterface* interface = LinkedInterface(); interface && Window)
+                        CaseObjectUi().ShowRunModeDialog(*Window, *interface, {});
+                    }}},
+                  px, py);
 }
 
 std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const TDDAnaTypeList& list, bool drawNow) {
@@ -264,7 +250,7 @@ std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const T
   const TInterface* interface = LinkedInterface();
   if (list.Count() == 0 || !interface || !Window || !LineBody) return added;
   const int fontSize =
-      DefaultFieldFontPixels(*this, InterfaceNominalKV(*interface), std::abs(Window->GetFontHeight()));
+      DefaultFieldFontPixels(*this, interface->GetDrawingKV(), std::abs(Window->GetFontHeight()));
   const double r = 1.5 * TNWin::SizeFromPixels(fontSize);
   const double w = 3 * r;
   double x0 = 0, y0 = 0, dx = 0, dy = 0;

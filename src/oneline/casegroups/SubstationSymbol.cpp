@@ -450,7 +450,7 @@ std::vector<TKyCaseMenuItem> TSubstationObject::MenuItems() {
 }
 
 void TSubstationObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
-  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, MenuItems(), px, py);
+  if (Window) PopupSymbolMenu(*Window, *this, MenuItems(), px, py);
 }
 
 std::string TSubstationObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

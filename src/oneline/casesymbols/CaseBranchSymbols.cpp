@@ -54,7 +54,7 @@ template <class Base, class Kind>
 void TCaseBranchSymbol<Base, Kind>::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if constexpr (std::is_base_of_v<TMultiLineGenericObject, Base>) {
     if (this->Window) {
-      CaseObjectUi().PopupObjectMenu(*this->Window, *this, BranchMenuItems(*this, WindowMenuMode(*this->Window)), px, py);
+      PopupSymbolMenu(*this->Window, *this, BranchMenuItems(*this, WindowMenuMode(*this->Window)), px, py);
       return;
     }
   }

@@ -371,12 +371,12 @@ std::vector<TKyCaseMenuItem> TBusObject::MenuItems() {
                        withBus([](TBus& b) { SendMainWindowMessage(KyMsgShowContingencies, 0,
                                                           MessageParameter(static_cast<const TKyObject*>(&b))); })});
   }
-  CaseObjectUi().AddCommonMenuItems(*window, bus, "KYS_PMI_Bus", true, run ? 1 : 0, items);
+  CaseObjectUi().AddCommonMenuItems(*window, bus, "KYS_PMI_Bus", true, WindowMenuMode(*window), items);
   return items;
 }
 
 void TBusObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
-  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, MenuItems(), px, py);
+  if (Window) PopupSymbolMenu(*Window, *this, MenuItems(), px, py);
 }
 
 std::vector<TBusAnaObject*> TBusObject::AddBusFields(const TDDAnaTypeList& list) {

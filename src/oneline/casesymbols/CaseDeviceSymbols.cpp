@@ -16,6 +16,7 @@
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/casesymbols/SymbolStreams.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/caseview/KyForm.h"
@@ -411,7 +412,7 @@ std::vector<TKyCaseMenuItem> TCaseDeviceSymbol<Base, Kind>::MenuItems() {
   const auto* device = dynamic_cast<const typename Kind::Record*>(record);
   if (device && device->GetBus() && (!run || std::is_same_v<typename Kind::Record, TGen>))
     CaseObjectUi().AddBusInformationMenu(*window, *device->GetBus(), nullptr, items);
-  CaseObjectUi().AddCommonMenuItems(*window, record, Kind::MenuKindKey, true, run ? 1 : 0, items);
+  CaseObjectUi().AddCommonMenuItems(*window, record, Kind::MenuKindKey, true, WindowMenuMode(*window), items);
   return items;
 }
 
@@ -426,7 +427,7 @@ void TCaseDeviceSymbol<Base, Kind>::RightButtonDown(TKyMouseButton button, std::
   }
   (void)button;
   (void)shift;
-  CaseObjectUi().PopupObjectMenu(*window, *this, MenuItems(), px, py);
+  PopupSymbolMenu(*window, *this, MenuItems(), px, py);
 }
 
 template <class Base, class Kind>

@@ -29,6 +29,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "options/SimulationOptions.h"
@@ -127,7 +128,7 @@ void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char*
                      CaseObjectUi().ShowRunModeDialog(*window, *record, page);
                      window->Refresh();
                    }});
-  CaseObjectUi().PopupObjectMenu(*window, field, items, window->XToPixel(field.GetX()), window->YToPixel(field.GetY()));
+  PopupSymbolMenu(*window, field, items, window->XToPixel(field.GetX()), window->YToPixel(field.GetY()));
 }
 
 

@@ -101,7 +101,7 @@ bool TDCLineObject::LinkObject() {
 TDCLine* TDCLineObject::LinkedDCLine() const { return dynamic_cast<TDCLine*>(GetLinkedObject()); }
 
 void TDCLineObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
-  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, DCLineMenuItems(*this, WindowMenuMode(*Window)), px, py);
+  if (Window) PopupSymbolMenu(*Window, *this, DCLineMenuItems(*this, WindowMenuMode(*Window)), px, py);
 }
 
 void TDCLineObject::WriteJavaStream(TKyStream& stream) const {
@@ -204,7 +204,7 @@ bool TMSLineObject::LinkObject() {
 TMSLine* TMSLineObject::LinkedMSLine() const { return dynamic_cast<TMSLine*>(GetLinkedObject()); }
 
 void TMSLineObject::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
-  if (Window) CaseObjectUi().PopupObjectMenu(*Window, *this, MSLineMenuItems(*this, WindowMenuMode(*Window)), px, py);
+  if (Window) PopupSymbolMenu(*Window, *this, MSLineMenuItems(*this, WindowMenuMode(*Window)), px, py);
 }
 
 bool TMSLineObject::IsInService() const {

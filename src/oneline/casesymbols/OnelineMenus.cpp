@@ -25,6 +25,7 @@
 #include "network/events/TimedEvent.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyDataObject.h"
+#include "objects/ModeFlags.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenObjectList.h"
@@ -176,7 +177,7 @@ void RunCaseSelectionCommand(TNWin& window, int command) {
     case kCmdAutoInsertLineFlows:
     case kCmdAutoInsertLinePies:
     case kCmdAutoInsertBreakers:
-      CaseObjectUi().AutoInsertOnSelection(window, command - kCmdAutoInsertLineFlows);
+      AutoInsertOnSelection(window, command - kCmdAutoInsertLineFlows);
       break;
     case kCmdCreateInjectionGroup:
       ShowSelectionDialog(window, case_dialog::InjectionGroups, LinkedRecordsOfSelection(window, [](const TScreenObject& o) {
@@ -203,14 +204,25 @@ void RunCaseSelectionCommand(TNWin& window, int command) {
   }
 }
 
+// The items without the shapefile fields item when the symbol carries no shapefile record.
+std::vector<TKyCaseMenuItem> WithoutUnrecordedShapefileItem(const TScreenObject& symbol,
+                                                            std::vector<TKyCaseMenuItem> items) {
+  if (!symbol.ShapeFileTable)
+    std::erase_if(items, [](const TKyCaseMenuItem& item) { return item.CaptionKey == "KYS_PMI_ShowShapefileFields"; });
+  return items;
+}
+
 }  // namespace
 
 void RegisterCaseSelectionMenu() {
   SetOnelineSelectionMenuAddition({AppendCaseSelectionItems, RunCaseSelectionCommand});
   SetOnelineObjectMenu([](TNWin& window, TScreenObject& object, int px, int py) {
     if (!dynamic_cast<TPowerSystem*>(window.GetCaseModel())) return false;
-    const std::vector<TKyCaseMenuItem> items = BackgroundShapeMenuItems(window, object);
-    if (items.empty()) return false;
+    const std::vector<TKyCaseMenuItem> items =
+        WithoutUnrecordedShapefileItem(object, BackgroundShapeMenuItems(window, object));
+    // A menu of separators alone is not shown.
+    const auto separator = [](const TKyCaseMenuItem& item) { return item.CaptionKey == KyMenuSeparatorKey; };
+    if (std::all_of(items.begin(), items.end(), separator)) return false;
     CaseObjectUi().PopupObjectMenu(window, object, items, px, py);
     return true;
   });
@@ -220,23 +232,28 @@ std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObje
   std::vector<TKyCaseMenuItem> items;
   TNWin* w = &window;
   auto command = [w](TNWin::TMenuCommand c) { return [w, c] { w->RunMenuCommand(c); }; };
+  const int mode = WindowMenuMode(window);
+  const bool edit = mode == KyMenuModeEdit;
   const char* kind = nullptr;
   if (dynamic_cast<const TLine*>(&shape)) {
     kind = "KYS_PMI_BackgroundLine";
-    items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenDialog)});
-    items.push_back({"BasicScreenObj", "KYS_PMI_SplitBackgroundLine", command(TNWin::CmdSplitBackgroundLine)});
+    if (edit) {
+      items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenDialog)});
+      items.push_back({"BasicScreenObj", "KYS_PMI_SplitBackgroundLine", command(TNWin::CmdSplitBackgroundLine)});
+    }
   } else if (dynamic_cast<const TArcObject*>(&shape)) {
     return items;
   } else if (dynamic_cast<const TEllipseObject*>(&shape)) {
     kind = "KYS_PMI_BackgroundEllipse";
-  } else if (dynamic_cast<const TRectangleObject*>(&shape)) {
+  } else if (dynamic_cast<const TRectangleObject*>(&shape) && edit) {
+    // Outside Edit mode a rectangle keeps its own Run-mode handling.
     kind = "KYS_PMI_BackgroundRectangle";
   } else {
     return items;
   }
-  if (items.empty())
+  if (edit && items.empty())
     items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenCurrentObjectDialog)});
-  CaseObjectUi().AddCommonMenuItems(window, nullptr, kind, false, KyMenuModeEdit, items);
+  CaseObjectUi().AddCommonMenuItems(window, nullptr, kind, false, mode, items);
   return items;
 }
 
@@ -264,7 +281,20 @@ bool MenuObjectStillShown(const TNWin* window, const TScreenObject* object) {
   return found;
 }
 
-int WindowMenuMode(const TNWin& window) { return window.IsEditMode() ? KyMenuModeEdit : KyMenuModeRun; }
+int WindowMenuMode(const TNWin& window) {
+  if (window.IsEditMode()) return KyMenuModeEdit;
+  const TAppSubModeRecord* submode = KyCurrentAppSubModeRecord();
+  return submode && submode->Mode == KyAppModeRealTime ? KyMenuModeRealTime : KyMenuModeRun;
+}
+
+void PopupSymbolMenu(TNWin& window, const TScreenObject& symbol, std::vector<TKyCaseMenuItem> items, int px, int py) {
+  CaseObjectUi().PopupObjectMenu(window, symbol, WithoutUnrecordedShapefileItem(symbol, std::move(items)), px, py);
+}
+
+void AutoInsertOnSelection(TNWin& window, int kind) {
+  CaseObjectUi().AutoInsertOnSelection(window, kind);
+  SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
+}
 
 int BranchCommandPercent(double fraction, bool startsAtBranchFromBus) {
   const double percent = std::clamp(std::round(fraction * 100.0), 1.0, 99.0);
@@ -310,7 +340,7 @@ std::vector<TKyCaseMenuItem> BranchMenuItems(TMultiLineGenericObject& symbol, in
                                                   "KYS_PMI_AutoInsertLineFlowPieChartObjectsonLineXFMR",
                                                   "KYS_PMI_AutoInsertCircuitBreakerObjectsonLineXFMR"};
     for (int kind = 0; kind < 3; ++kind)
-      items.push_back({kWindow, kAutoInsert[kind], [window, kind] { CaseObjectUi().AutoInsertOnSelection(*window, kind); }});
+      items.push_back({kWindow, kAutoInsert[kind], [window, kind] { AutoInsertOnSelection(*window, kind); }});
   }
   if (!edit && branch && !seriesCap && mode != KyMenuModeRealTime)
     items.push_back({kWindow, "KYS_PMI_Fault", [&symbol] {

@@ -27,8 +27,17 @@ inline constexpr const char* KyMenuSeparatorKey = "-";
 // polyline, its two bus references and its end anchors.
 void ReverseSelectedVertices(TNWin& window);
 
-// The menu mode of the window: Edit or Run.
+// The menu mode of the window: Edit, else Real-Time while the program's submode is one of
+// Real-Time, else Run.
 int WindowMenuMode(const TNWin& window);
+
+// Pops up a symbol's menu (CaseObjectUi().PopupObjectMenu) without the shapefile fields item
+// when the symbol carries no shapefile record.
+void PopupSymbolMenu(TNWin& window, const TScreenObject& symbol, std::vector<TKyCaseMenuItem> items, int px, int py);
+
+// The automatic insertion of line flows (Kind 0), line pie charts (1) or circuit breakers (2)
+// on the window's selection; then the main window refreshes its commands.
+void AutoInsertOnSelection(TNWin& window, int kind);
 
 // An item chosen from an object's menu runs after the click: only while the window is still
 // open and the object still one of its objects.
@@ -53,12 +62,13 @@ std::vector<TKyCaseMenuItem> BranchMenuItems(TMultiLineGenericObject& symbol, in
 // when AC line symbols are selected), the new injection group (generator or load symbols) and
 // the merging of the selected buses (bus symbols); the window's add-fields item shows only
 // when a case element's symbol is selected. Windows of no case get nothing. Also installs the
-// background shapes' Edit-mode menu (BackgroundShapeMenuItems) for case diagrams.
+// background shapes' menu (BackgroundShapeMenuItems) for case diagrams.
 void RegisterCaseSelectionMenu();
 
 // The menu of a background line (its dialog, splitting it), rectangle or ellipse (its dialog),
-// then the common tail of its kind without element; empty for other objects. The case
-// symbols' registration installs it as the Edit-mode right press menu of case diagrams.
+// then the common tail of its kind without element; empty for other objects. Outside Edit
+// mode only lines and ellipses have one, the common tail alone (their shapefile record). The
+// case symbols' registration installs it as the right press menu of case diagrams.
 std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObject& shape);
 
 // The menu of a multi-section line symbol: its information dialog; for a linked line with

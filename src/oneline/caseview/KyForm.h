@@ -317,11 +317,18 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // True while a line or a branch symbol is being drawn vertex by vertex.
   virtual bool IsInModalEdit() const { return ObjectBeingDrawn() != nullptr; }
   // A double click ended the drawing. A branch symbol drawn along a line of two vertices or
-  // more stays: an AC line or multi-section line linked to its record takes the default
-  // drawing values of the lower nominal kV of its terminals (applied without undo records).
-  // With fewer vertices it goes, and no undo record of it stays. Any other object ends as
-  // in every diagram window. The insert tool is reset and the window marked modified.
+  // more that accepts its links (AcceptsDrawnLinks) stays: an AC line or multi-section line
+  // linked to its record takes the default drawing values of the lower nominal kV of its
+  // terminals, an interface symbol that found its interface those of the interface's kV
+  // (applied without undo records). Otherwise it goes, and no undo record of it stays. Any
+  // other object ends as in every diagram window. The insert tool is reset and the window
+  // marked modified.
   void EndVertexDrawing(TScreenObject& object) override;
+  // A drawn branch symbol that found no record at its ends opens its dialog, where the user
+  // gives it one; it is accepted when it is linked to a record then.
+  virtual bool AcceptsDrawnLinks(TMultiLineGenericObject& symbol);
+  // The insert tool goes and the main window brings its commands up to date (not while the
+  // window is being destroyed).
   void ResetDrawingTool() override;
   // A double click on the one selected object: the dialog registered for its class (the
   // view is repainted when the dialog changed something).

@@ -1,11 +1,15 @@
 // The end of drawing a branch symbol vertex by vertex on a case diagram.
 #include <algorithm>
 
+#include "case/MainWindowRequests.h"
+#include "case/PowerSystem.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
 #include "oneline/Polyline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/symbols/LineSymbols.h"
 
@@ -23,7 +27,24 @@ bool LowerTerminalKV(const TScreenObject& symbol, double& kV) {
   return true;
 }
 
+// The kV at which a drawn symbol takes its default drawing values: an AC line's or
+// multi-section line's lower terminal kV, an interface's own kV; false for other symbols and
+// unlinked ones.
+bool DrawnSymbolKV(const TMultiLineGenericObject& symbol, double& kV) {
+  if (dynamic_cast<const TACLineGenericObject*>(&symbol)) return LowerTerminalKV<TTRLine>(symbol, kV);
+  if (dynamic_cast<const TMSLineGenericObject*>(&symbol)) return LowerTerminalKV<TMSLine>(symbol, kV);
+  const auto* interface = dynamic_cast<const TInterface*>(symbol.GetLinkedObject());
+  if (!dynamic_cast<const TInterfaceGenericObject*>(&symbol) || !interface) return false;
+  kV = interface->GetDrawingKV();
+  return true;
+}
+
 }  // namespace
+
+bool TKyForm::AcceptsDrawnLinks(TMultiLineGenericObject& symbol) {
+  if (!symbol.GetLinkedObject()) OpenSymbolDialog(symbol);
+  return symbol.GetLinkedObject() != nullptr;
+}
 
 void TKyForm::EndVertexDrawing(TScreenObject& object) {
   auto* symbol = dynamic_cast<TMultiLineGenericObject*>(&object);
@@ -34,14 +55,11 @@ void TKyForm::EndVertexDrawing(TScreenObject& object) {
     const bool recording = UndoRecording;
     UndoRecording = false;
     const TLine* body = symbol->GetLineBody();
-    if (!body || body->VertexCount() < 2) {
+    if (!body || body->VertexCount() < 2 || !AcceptsDrawnLinks(*symbol)) {
       DropDrawnObject(*symbol);
     } else {
       DrawingUndoGroup = -1;
-      double kV = 0;
-      if ((dynamic_cast<TACLineGenericObject*>(symbol) && LowerTerminalKV<TTRLine>(*symbol, kV)) ||
-          (dynamic_cast<TMSLineGenericObject*>(symbol) && LowerTerminalKV<TMSLine>(*symbol, kV)))
-        KyDefaultDrawingValues().ApplyDefaults(*symbol, kV);
+      if (double kV = 0; DrawnSymbolKV(*symbol, kV)) KyDefaultDrawingValues().ApplyDefaults(*symbol, kV);
     }
     UndoRecording = recording;
   }
@@ -50,6 +68,10 @@ void TKyForm::EndVertexDrawing(TScreenObject& object) {
   Modified = true;
 }
 
-void TKyForm::ResetDrawingTool() { KyInsertTool() = TKyInsertTool{}; }
+void TKyForm::ResetDrawingTool() {
+  KyInsertTool() = TKyInsertTool{};
+  // A window on its way out tells nobody: the main window would look at it.
+  if (alive_) SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
+}
 
 }  // namespace ky

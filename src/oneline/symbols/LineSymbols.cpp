@@ -154,6 +154,7 @@ TMultiLineGenericObject::~TMultiLineGenericObject() = default;
 void TMultiLineGenericObject::FinishConstruction() {
   InConstruction = true;
   if (LineBody) {
+    LineBody->SetOwnerSymbol(this);
     LineBody->CreateLinkSymbol();
     LineBody->FlowSpacing = FlowSymbolSpacing;
     LineBody->UpdateSizes();

@@ -13,6 +13,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
@@ -23,6 +24,7 @@
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/defaults/DDAnaType.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/options/PieChartOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -99,6 +101,41 @@ TEST_F(InterfaceObjects, SymbolDrawnBetweenAreaSymbolsLinksEitherWay) {
   ASSERT_TRUE(byName.LinkObject());
   EXPECT_EQ(byName.RecordReference, ps_.GetAreaByNumber(1));
   EXPECT_FALSE(byName.FromAtStart);
+}
+
+// The interface's kV is the highest kV of the branches it measures. Drawn on the window
+// between two area symbols, a symbol that finds its interface stays and takes the drawing
+// defaults; one that finds none, its dialog giving it none, goes.
+TEST_F(InterfaceObjects, ADrawnSymbolTakesTheDefaultsOfItsInterfacesKV) {
+  TBus* b1 = ps_.GetBusByNumber(1);
+  TBus* b2 = ps_.GetBusByNumber(2);
+  ASSERT_TRUE(ps_.InsertBranch(new TTRLine(b1, b2, "1", 1, KyBranchDeviceLine)));
+  b2->SetNomVolt(345.0F);
+  EXPECT_DOUBLE_EQ(ties_->GetDrawingKV(), 345.0);
+  EXPECT_DOUBLE_EQ(other_->GetDrawingKV(), -9999.9) << "no branch joins areas 1 and 3";
+  // Interface symbols keep one set of defaults.
+  ResetDefaultDrawingValues();
+  ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue("TInterfaceObject", KyDDFieldThickness,
+                                                       TDDValue{std::int64_t{7}}, 345.0));
+  const struct {
+    double X1, X2;
+    bool Kept;
+  } cases[] = {{45.0, 25.0, true}, {45.0, 65.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.X2);
+    auto made = std::make_unique<TInterfaceObject>(window_.get(), 0.0, 0.0, "");
+    made->Thickness = 1;
+    made->GetLineBody()->Vertices = {{c.X1, -5.0}, {c.X2, -5.0}};
+    TInterfaceObject* symbol = made.get();
+    const int before = window_->Objects().Count();
+    window_->BeginVertexDrawing(std::move(made));
+    window_->EndVertexDrawing(*symbol);
+    ASSERT_EQ(window_->Objects().Count(), before + (c.Kept ? 1 : 0));
+    if (!c.Kept) continue;
+    EXPECT_EQ(symbol->GetLinkedObject(), ties_);
+    EXPECT_EQ(symbol->Thickness, 7);
+  }
+  ResetDefaultDrawingValues();
 }
 
 TEST_F(InterfaceObjects, SymbolNamesItsInterfaceInTheStyleAndNothingWhenUnlinked) {

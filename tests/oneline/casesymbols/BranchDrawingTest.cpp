@@ -1,10 +1,12 @@
 // A branch symbol drawn click by click on a case diagram: the double click that ends it with
 // one vertex leaves no symbol and no undo entry; with two it stays, takes the default
-// drawing values of the lower kV of its branch's buses and can be undone in one step.
+// drawing values of the lower kV of its branch's buses and can be undone in one step; one
+// that names no branch stays only when its dialog gives it one.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -12,6 +14,7 @@
 #include "oneline/Polyline.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 
 namespace ky {
@@ -95,6 +98,65 @@ TEST(BranchDrawingTest, TheDoubleClickKeepsABranchOfTwoVerticesAndLeavesNothingO
     EXPECT_EQ(KyInsertTool().Kind, drawing ? 0 : 17);
   }
   KyInsertTool() = TKyInsertTool{};
+}
+
+// A branch symbol whose ends name no branch of the case opens its dialog at the end of the
+// drawing; it stays only when the dialog gave it a branch. A linked one opens nothing. Every
+// end of a drawing has the main window bring its commands up to date.
+TEST(BranchDrawingTest, ADrawnBranchWithoutARecordStaysOnlyWhenItsDialogGivesItOne) {
+  RegisterCaseBoundSymbolClasses();
+  TPowerSystem ps("Drawing");
+  TBus* buses[3] = {};
+  casesymbols_test::AddBuses(ps, buses, 3);
+  ASSERT_TRUE(ps.InsertBranch(new TTRLine(buses[0], buses[1], "1", 1, KyBranchDeviceLine)));
+  int opened = 0;
+  bool enters = false;
+  RegisterSymbolDialog(TACTransmissionLineObject::StaticClass(), [&](TScreenObject& symbol) {
+    ++opened;
+    if (!enters) return false;
+    auto& line = dynamic_cast<TACTransmissionLineObject&>(symbol);
+    ps.InsertBranch(new TTRLine(ps.GetBusByNumber(line.FromBus), ps.GetBusByNumber(line.ToBus), "1", 1,
+                                KyBranchDeviceLine));
+    return line.LinkObject();
+  });
+  static std::vector<std::uint32_t> sent;
+  const TKyMainWindowMessageHandler before =
+      SetMainWindowMessageHandler([](std::uint32_t message, std::intptr_t, std::intptr_t) { sent.push_back(message); });
+  const struct {
+    const char* Name;
+    std::int32_t ToBus;
+    bool Enters;
+    int Opened;
+    bool Kept;
+  } cases[] = {
+      {"linked", 2, false, 0, true},
+      {"no branch, dialog cancelled", 3, false, 1, false},
+      {"no branch, dialog enters one", 3, true, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCaseWindow window(&ps);
+    window.ClientWidth = 100;
+    window.ClientHeight = 100;
+    auto made = std::make_unique<TACTransmissionLineObject>(&window, 0, 0, 1, c.ToBus, "1");
+    made->LinkObject();
+    made->GetLineBody()->AddPoint(10, 10);
+    made->GetLineBody()->AddPoint(60, 10);
+    TACTransmissionLineObject* symbol = made.get();
+    window.BeginVertexDrawing(std::move(made));
+    opened = 0;
+    enters = c.Enters;
+    sent.clear();
+    window.EndVertexDrawing(*symbol);
+    EXPECT_EQ(opened, c.Opened);
+    EXPECT_EQ(window.Objects().Count(), c.Kept ? 1 : 0);
+    if (!c.Kept) {
+      EXPECT_TRUE(window.UndoStack().IsEmpty());
+    }
+    EXPECT_EQ(sent, std::vector<std::uint32_t>{KyMsgUpdateCommands});
+  }
+  SetMainWindowMessageHandler(before);
+  RegisterSymbolDialog(TACTransmissionLineObject::StaticClass(), {});
 }
 
 }  // namespace

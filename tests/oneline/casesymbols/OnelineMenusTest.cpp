@@ -15,6 +15,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 #include "foundation/StringClass.h"
+#include "oneline/Interaction.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
 #include "oneline/Shapes.h"
@@ -24,6 +25,7 @@
 #include "oneline/casesymbols/OnelineMenus.h"
 #include "support/TestCaptions.h"
 #include "grids/CaseGridPS.h"
+#include "objects/ModeFlags.h"
 
 namespace ky {
 namespace {
@@ -372,12 +374,179 @@ TEST_F(OnelineMenus, BackgroundShapesOfferTheirDialogsAndTheCommonTailOfTheirKin
       }
     }
   }
-  // A right press in Edit mode shows the menu in place of the dialog.
+  // A right press in Edit mode shows the menu in place of the dialog, without the shapefile
+  // item of a rectangle that carries no shapefile record.
   TPopupUi ui;
   IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
   rectangle.RightButtonDown(TKyMouseButton::Right, 0, 5, 5);
   SetCaseObjectUi(uiBefore);
-  EXPECT_EQ(ui.Shown, cases[1].Keys);
+  std::vector<std::string> shown = cases[1].Keys;
+  std::erase(shown, "KYS_PMI_ShowShapefileFields");
+  EXPECT_EQ(ui.Shown, shown);
+}
+
+// In Run mode a background line or ellipse that carries a shapefile record answers clicks and
+// its right press shows the Run-mode tail (the shapefile item); without a record it is not
+// hit and shows no menu; a rectangle keeps its own Run-mode handling.
+TEST_F(OnelineMenus, BackgroundShapesInRunModeOfferTheirShapefileRecord) {
+  TPopupUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  RegisterCaseSelectionMenu();
+  auto line = std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0);
+  line->AddPoint(0, 5);
+  line->AddPoint(10, 5);
+  auto rectangle = std::make_unique<TRectangleObject>(window_.get(), KyObjectModeIdle, 0, 0, 10, 10, 1, 0);
+  auto ellipse = std::make_unique<TEllipseObject>(window_.get(), KyObjectModeIdle, 5, 5, 10, 10, 1, 0);
+  const struct {
+    TScreenObject* Shape;
+    std::vector<std::string> Menu;  // with a shapefile record
+  } cases[] = {
+      {window_->AddObject(std::move(line)), {"-", "KYS_PMI_ShowShapefileFields"}},
+      {window_->AddObject(std::move(rectangle)), {}},
+      {window_->AddObject(std::move(ellipse)), {"-", "KYS_PMI_ShowShapefileFields"}},
+  };
+  window_->SetMode(KyOnelineRunMode);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Shape->Class().ClassName());
+    for (const bool recorded : {false, true}) {
+      c.Shape->ShapeFileTable = recorded ? window_->FindOrAddDBaseTable("parcels.dbf") : nullptr;
+      const bool lineOrEllipse = !c.Menu.empty();
+      EXPECT_EQ(dynamic_cast<TPokeObject&>(*c.Shape).ClickableInRunMode(), recorded && lineOrEllipse);
+      ui.Shown = {"nothing shown"};
+      c.Shape->RightButtonDown(TKyMouseButton::Right, 0, 5, 5);
+      EXPECT_EQ(ui.Shown, recorded && lineOrEllipse ? c.Menu : std::vector<std::string>{"nothing shown"});
+    }
+  }
+  SetCaseObjectUi(uiBefore);
+}
+
+// The shapefile item of a symbol's menu shows only while the symbol carries a shapefile
+// record, in either mode.
+TEST_F(OnelineMenus, TheShapefileItemShowsOnlyOnASymbolWithAShapefileRecord) {
+  TPopupUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  TACTransmissionLineObject* line = window_->AddObject(NewLine(1, 2));
+  auto* bus = new TBusObject(window_.get(), KyObjectModeIdle, 1, 0.0, 50.0, 2.0, 20.0, 1, 1, 0);
+  bus->LinkObject();
+  window_->Objects().Add(bus, false);
+  for (const int mode : {KyObjectModeIdle, KyOnelineRunMode}) {
+    window_->SetMode(mode);
+    for (TScreenObject* symbol : {static_cast<TScreenObject*>(line), static_cast<TScreenObject*>(bus)}) {
+      for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(symbol->Class().ClassName() + (recorded ? " with a record " : " without a record ") +
+                     std::to_string(mode));
+        symbol->ShapeFileTable = recorded ? window_->FindOrAddDBaseTable("roads.dbf") : nullptr;
+        window_->Selection().SelectOnly(symbol);
+        ui.Shown.clear();
+        symbol->RightButtonDown(TKyMouseButton::Right, 0, 5, 5);
+        ASSERT_FALSE(ui.Shown.empty());
+        EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(), "KYS_PMI_ShowShapefileFields"), recorded ? 1 : 0);
+      }
+    }
+  }
+  SetCaseObjectUi(uiBefore);
+}
+
+// In Run mode a branch symbol answers clicks along its line (its body answers as the symbol
+// does), so a right press there pops its Run-mode menu up.
+TEST_F(OnelineMenus, ARightPressAlongABranchInRunModeShowsItsMenu) {
+  TPopupUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  TACTransmissionLineObject* line = window_->AddObject(NewLine(1, 2));
+  window_->SetMode(KyOnelineRunMode);
+  EXPECT_TRUE(line->ContainsPoint(50, 0));
+  EXPECT_FALSE(line->ContainsPoint(50, 40));
+  TOnelineInteraction input(*window_);
+  const int px = window_->XToPixel(50);
+  const int py = window_->YToPixel(0);
+  EXPECT_EQ(input.HitTest(px, py), line);
+  input.MouseDown(TKyMouseButton::Right, 0, px, py);
+  input.MouseUp(TKyMouseButton::Right, 0, px, py);
+  ASSERT_FALSE(ui.Shown.empty());
+  EXPECT_EQ(ui.Shown.front(), "KYS_PMI_LineInformationDialog");
+  EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(), "KYS_PMI_Fault"), 1);
+  // A copy of the body is a line of its own again.
+  std::unique_ptr<TScreenObject> copy = line->GetLineBody()->CreateCopy();
+  copy->SetMode(KyOnelineRunMode);
+  EXPECT_FALSE(dynamic_cast<TPokeObject&>(*copy).ClickableInRunMode());
+  SetCaseObjectUi(uiBefore);
+}
+
+// While the program's submode is a Real-Time one, Run-mode menus are built for Real-Time: the
+// branch menu has no fault, toggle or profile item and no symbol offers breaker isolation;
+// Edit-mode windows keep their Edit menus.
+TEST_F(OnelineMenus, TheRealTimeSubmodeGivesRunModeWindowsTheRealTimeMenus) {
+  TPopupUi ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  // A breaker makes breaker isolation possible.
+  TBus* third = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "B3", 3, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+  ASSERT_TRUE(ps_.InsertBranch(new TTRLine(buses_[1], third, "1", 1, KyBranchDeviceBreaker)));
+  TACTransmissionLineObject* line = window_->AddObject(NewLine(1, 2));
+  auto* bus = new TBusObject(window_.get(), KyObjectModeIdle, 1, 0.0, 50.0, 2.0, 20.0, 1, 1, 0);
+  bus->LinkObject();
+  window_->Objects().Add(bus, false);
+  const std::uint8_t retrieve = *KyFindAppSubMode("RETRIEVE");
+  const std::uint8_t powerFlow = *KyFindAppSubMode("POWERFLOW");
+  const struct {
+    bool RunWindow;
+    std::uint8_t Submode;
+    int Mode;
+  } cases[] = {
+      {false, retrieve, KyMenuModeEdit},
+      {true, powerFlow, KyMenuModeRun},
+      {true, retrieve, KyMenuModeRealTime},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Submode) + (c.RunWindow ? " run" : " edit"));
+    SetAppSubMode(c.Submode);
+    window_->SetMode(c.RunWindow ? KyOnelineRunMode : KyObjectModeIdle);
+    EXPECT_EQ(WindowMenuMode(*window_), c.Mode);
+    ui.Shown.clear();
+    line->RightButtonDown(TKyMouseButton::Right, 0, 5, 5);
+    const bool realTime = c.Mode == KyMenuModeRealTime;
+    for (const char* key : {"KYS_PMI_OpenLine", "KYS_PMI_ShowLongLineVoltageProfile"})
+      EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(), key), realTime ? 0 : 1) << key;
+    EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(), "KYS_PMI_Fault"), c.Mode == KyMenuModeRun ? 1 : 0);
+    ui.Shown.clear();
+    bus->RightButtonDown(TKyMouseButton::Right, 0, 5, 5);
+    EXPECT_EQ(std::count(ui.Shown.begin(), ui.Shown.end(), "KYS_PMI_OpenBreakersToIsolate"), realTime ? 0 : 1);
+  }
+  SetAppSubMode(0);
+  SetCaseObjectUi(uiBefore);
+}
+
+// An automatic insertion from the selection or from a branch menu has the main window bring
+// its commands up to date afterwards.
+TEST_F(OnelineMenus, AutomaticInsertionsRefreshTheMainWindowsCommands) {
+  class TInsertingUi : public IKyCaseObjectUi {
+   public:
+    void AutoInsertOnSelection(TNWin&, int kind) override {
+      Kinds.push_back(kind);
+      SentBefore = Sent().size();
+    }
+    std::vector<int> Kinds;
+    std::size_t SentBefore = 0;
+  } ui;
+  IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
+  TACTransmissionLineObject* line = window_->AddObject(NewLine(1, 2));
+  window_->Selection().SelectOnly(line);
+  window_->PopupSelectionMenu(0, 0);
+  std::vector<std::function<void()>> commands;
+  for (const TOnelineMenuItem& item : window_->SelectionMenu())
+    if (item.Visible && item.CaptionKey.find("AutoInsert") != std::string::npos)
+      commands.push_back([this, c = item.Command] { window_->RunMenuCommand(static_cast<TNWin::TMenuCommand>(c)); });
+  for (const TKyCaseMenuItem& item : BranchMenuItems(*line, KyMenuModeEdit))
+    if (item.CaptionKey.find("AutoInsert") != std::string::npos) commands.push_back(item.Action);
+  ASSERT_EQ(commands.size(), 6u);
+  for (const auto& command : commands) {
+    Sent().clear();
+    command();
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(ui.SentBefore, 0u) << "the commands are refreshed after the insertion";
+    EXPECT_EQ(Sent()[0].Message, KyMsgUpdateCommands);
+  }
+  EXPECT_EQ(ui.Kinds, (std::vector<int>{0, 1, 2, 0, 1, 2}));
+  SetCaseObjectUi(uiBefore);
 }
 
 }  // namespace
