@@ -14,6 +14,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "options/SimulationOptions.h"
@@ -250,6 +251,21 @@ bool ValidateCase(TPowerSystem& ps, int& errors, int& warnings, bool registerSla
   // The home area: a number the case does not hold falls back to its first area.
   if (!ps.Areas().empty() && ps.FindAreaIndex(TTesSimulationOptions::getHomeAreaNum()) < 1)
     TTesSimulationOptions::setHomeAreaNum(ps.Areas().front()->GetNumber());
+
+  // Multi-terminal DC records: what keeps one from being solved is a warning of its own.
+  for (const auto& record : ps.MTDCRecords())
+    for (const TMultiTerminalDC::TPrepareProblem problem : record->Prepare(ps)) {
+      ++warnings;
+      const std::u16string name = UTF8ToWide(record->whoAmI(0, 0));
+      if (problem == TMultiTerminalDC::TPrepareProblem::ConverterWithoutACBus) {
+        const std::string_view key = "KYS_Log_WarningMTDCConverterWithoutACBus";
+        AddMessageToLog(Piece(key, 1) + name + Piece(key, 2), false);
+      } else {
+        const std::string_view key = "KYS_Log_WarningMTDCControlBusWithoutConverter";
+        AddMessageToLog(Piece(key, 1) + name + Piece(key, 2) + Name(record->GetControlBus(false)) + Piece(key, 3),
+                        false);
+      }
+    }
 
   ps.RelinkAreasAndZones(true, true, true);
   ps.CreateBusConnections();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case/tools/EquivalentSelection.h"
+#include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
@@ -324,7 +325,7 @@ void RemoveExternalSlacks(TPowerSystem& ps) {
 
 }  // namespace
 
-bool BuildEquivalent(TPowerSystem& ps, bool /*removeFromOnelines*/, std::string& error) {
+bool BuildEquivalent(TPowerSystem& ps, bool removeFromOnelines, std::string& error) {
   if (TPowerSystem::UseDCApprox()) {
     error = "Creating an equivalent is not allowed when using a DC approximation (DC power flow)";
     return false;
@@ -341,6 +342,8 @@ bool BuildEquivalent(TPowerSystem& ps, bool /*removeFromOnelines*/, std::string&
     std::map<int, double> ace;
     for (TArea* a : ps.Areas())
       if (ace.size() < 1500) ace[a->GetNumber()] = a->GetTieFlowACE(nullptr, false);
+    // The restore snapshot names buses the pass may remove.
+    ps.FreeLastSolutionState();
     RemoveExternalSlacks(ps);
     for (int slot = 1; slot <= ps.BusCount(); ++slot)
       if (TBus* bus = ps.GetBus(slot); bus->IsExternal() && GenerationRating(bus) > threshold) bus->SetExternal(false);
@@ -357,17 +360,22 @@ bool BuildEquivalent(TPowerSystem& ps, bool /*removeFromOnelines*/, std::string&
   }
   if (deleteEmpty) groups.DeleteNew(ps);
   ps.CalculateBranchFlows(false);
+  if (ps.GetConsolidationState() == 0) {
+    ps.DetermineTopologyGroups(false, false);
+    ps.DetermineIslands(true, true);
+  }
   if (TEquivOptions::getAdjustAreaUnspecifiedInterchange())
     for (TArea* a : ps.Areas()) a->SetUnspecifiedInterchange(a->GetUnspecifiedInterchange() + a->GetTieFlowACE(nullptr, false));
   for (TArea* a : ps.Areas()) a->SetExternal(false);
   for (TZone* z : ps.Zones()) z->SetExternal(false);
   ps.SetStructureChanged(true);
+  NotifyOnelinesRecordsRemoved(ps, removeFromOnelines);
   AddMessageToLog(GetLogText("EquivNew", "KYS_Log_Equivalentsuccessfullybuilt"), false);
   ps.SetModified(true);
   return true;
 }
 
-int DeleteExternalSystem(TPowerSystem& ps, bool /*removeFromOnelines*/) {
+int DeleteExternalSystem(TPowerSystem& ps, bool removeFromOnelines) {
   RemoveExternalSlacks(ps);
   TEmptyGroups groups;
   const bool deleteEmpty = TEquivOptions::getDeleteEmptyBusGroups();
@@ -375,6 +383,7 @@ int DeleteExternalSystem(TPowerSystem& ps, bool /*removeFromOnelines*/) {
   ps.TSSolution().Events().Clear();
   const int removed = ps.RemoveExternalSystem();
   if (deleteEmpty) groups.DeleteNew(ps);
+  NotifyOnelinesRecordsRemoved(ps, removeFromOnelines);
   const std::string count = std::to_string(removed);
   AddMessageToLog(std::u16string(count.begin(), count.end()) + GetLogText("EquivNew", "KYS_Log_BusesRemovedFromCase"), false);
   ps.SetModified(true);

@@ -33,12 +33,13 @@ TEquivalentSummary ReduceExternalSystem(TPowerSystem& ps, bool convertShuntsToLo
 // The equivalencing pass of the case under the equivalencing options (generator
 // retention, radial removal, branch terminal retention, remote regulation, empty groups,
 // interchange). False with the reason in Error when the solution uses the DC approximation;
-// the case is then unchanged.
+// the case is then unchanged. Afterwards the open onelines of the case free their objects
+// whose records went (RemoveFromOnelines) or every open oneline relinks its objects.
 bool BuildEquivalent(TPowerSystem& ps, bool removeFromOnelines, std::string& error);
 
 // Deletes every external bus with its equipment (regulation into the external system goes
 // to the devices' own buses); empty groups go with the option DeleteEmptyBusGroups.
-// Answers the number of buses deleted.
+// The onelines as after BuildEquivalent. Answers the number of buses deleted.
 int DeleteExternalSystem(TPowerSystem& ps, bool removeFromOnelines);
 
 }  // namespace ky

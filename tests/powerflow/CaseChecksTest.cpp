@@ -12,6 +12,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/DCTestCase.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/CaseChecks.h"
 #include "powerflow/PowerFlowTestCases.h"
@@ -64,6 +66,14 @@ struct TChecksCase {
   void DCLine(int from, int to, char id) {
     auto* line = new TDCLine(Bus(from), id, Bus(to));
     ASSERT_GT(ps.AddDCLine(line, true), 0);
+  }
+  // A multi-terminal record in power mode controlled at the bus, with one converter at each
+  // of the buses (0: a converter without an AC bus).
+  TMultiTerminalDC* MTDC(int controlBus, std::initializer_list<int> converterBuses) {
+    TMultiTerminalDC* record = test::AddRecord(ps, KyMTDCModePower, controlBus);
+    for (const int at : converterBuses)
+      test::AddConverter(*record, test::ConverterData(at ? Bus(at) : nullptr, KyMTDCRectifier, 100));
+    return record;
   }
 };
 
@@ -221,6 +231,39 @@ const std::vector<TRow>& Rows() {
        0,
        1,
        {{"DC line bus {4} is in an AC island without generation", 1}},
+       {}},
+      {"MTDCConvertersTakeTheOrderOfTheirACBuses",
+       [](TChecksCase& c) { c.MTDC(3, {3, 1, 2}); },
+       0,
+       0,
+       {{"multi-terminal DC line", 0}},
+       [](TChecksCase& c) {
+         const TMultiTerminalDC* record = c.ps.MTDCRecords().GetItem(0);
+         std::vector<int> order;
+         for (const auto& converter : record->Converters()) {
+           order.push_back(converter->GetACBus()->GetBusNum());
+           EXPECT_EQ(converter->GetRecord(), record);
+         }
+         EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+         EXPECT_EQ(record->GetCase(), &c.ps);
+       }},
+      {"MTDCConverterWithoutAnACBus",
+       [](TChecksCase& c) { c.MTDC(2, {2, 0, 3}); },
+       0,
+       1,
+       {{"multi-terminal DC line 1 has a converter without an AC bus", 1}},
+       {}},
+      {"MTDCControlledWhereItHasNoConverter",
+       [](TChecksCase& c) { c.MTDC(1, {2, 3}); },
+       0,
+       1,
+       {{"multi-terminal DC line 1 controls the voltage at bus {1}, where it has no converter", 1}},
+       {}},
+      {"BlockedMTDCNeedsNoConverterAtItsControlBus",
+       [](TChecksCase& c) { c.MTDC(1, {2, 3})->SetModeValue(KyMTDCModeBlocked); },
+       0,
+       0,
+       {{"multi-terminal DC line", 0}},
        {}},
   };
   return rows;

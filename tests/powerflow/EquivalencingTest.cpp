@@ -7,6 +7,8 @@
 
 #include "case/CaseInvariants.h"
 #include "case/OPFSystem.h"
+#include "case/OnelineRecordsRemoved.h"
+#include "case/SystemState.h"
 #include "network/CaseBuilder.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "network/dc/DCTestCase.h"
@@ -77,6 +79,42 @@ TEST_F(EquivalencingTest, RadialChainsGoPassByPass) {
   for (int n : {10, 11, 12, 13, 14}) EXPECT_EQ(B(n), nullptr) << n;
   EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
   EXPECT_EQ(log_.Count("Equivalent"), 1);
+}
+
+// What the onelines heard, through the case's notifier.
+std::vector<std::pair<TPowerSystem*, bool>> gRemovalsHeard;
+
+// Both operations tell the onelines once, passing whether their objects of removed records
+// go; the equivalent also drops the restore snapshot (it names removed buses) and determines
+// the islands of what stays.
+TEST_F(EquivalencingTest, TheOnelinesHearOfTheRemovalAndTheEquivalentHasItsIslands) {
+  SetOnelineRecordsRemovedService(
+      [](TPowerSystem& ps, bool deleteObjects) { gRemovalsHeard.emplace_back(&ps, deleteObjects); });
+  for (const bool build : {true, false})
+    for (const bool removeFromOnelines : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "build " << build << ", remove " << removeFromOnelines);
+      TOPFSystem ps("Equivalents");
+      for (int n : {1, 2, 3}) test::AddTestBus(ps, n, test::TTestBus().AtVoltage(1.0, -n));
+      test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.01, 0.1, 0.02);
+      test::AddTestLine(ps, ps.GetBusByNumber(2), ps.GetBusByNumber(3), 0.01, 0.1, 0.02);
+      test::AddTestGen(ps, ps.GetBusByNumber(1), "1", 0.5F);
+      ps.CalculateBranchFlows(false);
+      ps.SetLastSolutionState(std::make_shared<TSystemState>(ps, false));
+      ps.GetBusByNumber(3)->SetExternal(true);
+      gRemovalsHeard.clear();
+      std::string error;
+      if (build)
+        ASSERT_TRUE(BuildEquivalent(ps, removeFromOnelines, error)) << error;
+      else
+        EXPECT_EQ(DeleteExternalSystem(ps, removeFromOnelines), 1);
+      EXPECT_EQ(ps.GetBusByNumber(3), nullptr);
+      EXPECT_EQ(gRemovalsHeard, (std::vector<std::pair<TPowerSystem*, bool>>{{&ps, removeFromOnelines}}));
+      if (!build) continue;
+      EXPECT_EQ(ps.GetLastSolutionState(), nullptr);
+      ASSERT_NE(ps.GetBusByNumber(2)->GetIsland(), nullptr);
+      EXPECT_EQ(ps.GetBusByNumber(2)->GetIsland(), ps.GetBusByNumber(1)->GetIsland());
+    }
+  SetOnelineRecordsRemovedService(nullptr);
 }
 
 // External bus 4 holds a 500 MW unit: with the threshold at 400 MW its bus stays; deleting

@@ -132,8 +132,9 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterSwitchedShuntDialogs();
   RegisterColumnPlotWindow();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
-  KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
-    KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
+  // The curve windows are owned by the present main window, like the area curves below.
+  KyCaseGridHooks().ShowGenCurve = [](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
+    KyShowGenCostCurveForm(KyMainWindow(), gen, kind, false, QString::fromStdU16String(caption));
   };
   // The area and super area curve windows of the group grids, owned by the present main
   // window.

@@ -1,5 +1,6 @@
 #include "app/forms/CaseOnelineHost.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +21,7 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/DuplicateOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineClose.h"
 #include "oneline/caseview/OnelineLookup.h"
 #include "oneline/caseview/SaveDisplayAs.h"
 #include "oneline/casesymbols/ConsolidatedCopy.h"
@@ -196,6 +198,7 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std
   new TOwnedCaseForm(*this, std::move(form), view);
   QMdiSubWindow* frame = area_.addSubWindow(view);
   frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->installEventFilter(this);
   frame->setWindowTitle(QString::fromStdString(core.Caption()));
   const QSize area = area_.viewport()->size();
   const auto [left, top, width, height] = placement;
@@ -210,6 +213,20 @@ QMdiSubWindow* TKyCaseOnelineHost::Show(std::unique_ptr<TKyForm> form, const std
   area_.setActiveSubWindow(frame);
   SetActiveOnelineForm(&core);
   return frame;
+}
+
+bool TKyCaseOnelineHost::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close)
+    for (const TEntry& e : Live()) {
+      if (e.Frame.data() != watched) continue;
+      TKyForm& form = *e.Form;
+      if (!OnelineMayClose(form, [this, &form] { return SaveOnelineNow(form, false); })) {
+        event->ignore();
+        return true;
+      }
+      break;
+    }
+  return QObject::eventFilter(watched, event);
 }
 
 std::unique_ptr<TKyForm> TKyCaseOnelineHost::ReadOneline(const std::string& fileName) {

@@ -105,6 +105,11 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
     copyQuestion_ = std::move(question);
   }
 
+ protected:
+  // A frame the user closes asks first about a changed oneline (OnelineMayClose): a Yes
+  // saves it, and the frame stays when nothing was written or the user cancelled.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct TEntry {
     QPointer<TOnelineWidget> View;

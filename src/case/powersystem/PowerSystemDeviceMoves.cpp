@@ -5,6 +5,7 @@
 #include <string>
 
 #include "case/PowerSystem.h"
+#include "case/OnelineRecordsRemoved.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -232,6 +233,16 @@ void TPowerSystem::NotifyOnelinesBranchChanged(TKyObject* branch, int fromNumber
                                                std::string_view circuit, int toNumber) {
   if (gOnelineNotifier.BranchChanged && branch)
     gOnelineNotifier.BranchChanged(branch, fromNumber, circuit, toNumber);
+}
+
+namespace {
+TOnelineRecordsRemovedService gRecordsRemoved = nullptr;
+}  // namespace
+
+void SetOnelineRecordsRemovedService(TOnelineRecordsRemovedService service) { gRecordsRemoved = service; }
+
+void NotifyOnelinesRecordsRemoved(TPowerSystem& ps, bool deleteObjects) {
+  if (gRecordsRemoved) gRecordsRemoved(ps, deleteObjects);
 }
 
 }  // namespace ky

@@ -165,6 +165,20 @@ void TMultiTerminalDC::PrepareSolution() {
   SolveDCNetwork(TPowerSystem::UseDCApprox(), false);
 }
 
+std::vector<TMultiTerminalDC::TPrepareProblem> TMultiTerminalDC::Prepare(TPowerSystem& ps) {
+  case_ = &ps;
+  for (const auto& bus : buses_) bus->SetRecord(this);
+  for (const auto& line : lines_) line->SetRecord(this);
+  for (const auto& converter : converters_) converter->SetRecord(this);
+  converters_.Sort(CompareMTDCConverters);
+  std::vector<TPrepareProblem> problems;
+  for (const auto& converter : converters_)
+    if (!converter->GetACBus()) problems.push_back(TPrepareProblem::ConverterWithoutACBus);
+  if (IsActive() && controlBus_ && !converters_.FindByACBus(controlBus_))
+    problems.push_back(TPrepareProblem::ControlBusWithoutConverter);
+  return problems;
+}
+
 void TMultiTerminalDC::SetMode(std::uint8_t mode) {
   if (mode == mode_) return;
   if (mode == KyMTDCModePower || mode == KyMTDCModeCurrent) {

@@ -825,6 +825,12 @@ class TMultiTerminalDC : public TKyBranchDataObject {
   // One DC solution and new P and Q, without allocation.
   void UpdateFlows();
   void PrepareSolution();
+  // Readies the record for a check of the case: the record and its parts take the case, its
+  // converters stand in the order of their AC bus numbers. Answers what keeps the record
+  // from being solved: an entry for each converter without an AC bus, and one when an
+  // active record's control bus holds none of its converters (empty when nothing does).
+  enum class TPrepareProblem : std::uint8_t { ConverterWithoutACBus = 1, ControlBusWithoutConverter = 2 };
+  std::vector<TPrepareProblem> Prepare(TPowerSystem& ps);
   // A new control mode: the other converters' setpoints follow, then the record solves.
   void SetMode(std::uint8_t mode);
 

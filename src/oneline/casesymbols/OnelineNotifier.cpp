@@ -4,11 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/ScreenObjectList.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/PwrflowObject.h"
@@ -71,11 +73,22 @@ void BranchChanged(TKyObject* branch, int fromNumber, std::string_view circuit, 
   }
 }
 
+void OnelineRecordsRemoved(TPowerSystem& ps, bool deleteObjects) {
+  if (!deleteObjects) {
+    RelinkAllOnelines(true);
+    return;
+  }
+  for (TNWin* window : OpenOnelineWindows())
+    if (auto* form = dynamic_cast<TKyForm*>(window); form && form->GetPowerSystem() == &ps)
+      form->DeleteUnlinkedObjects(nullptr);
+}
+
 void InstallCaseOnelineNotifier() {
   TPowerSystem::TOnelineNotifier notifier;
   notifier.DeviceMoved = &Moved;
   notifier.BranchChanged = &BranchChanged;
   TPowerSystem::SetOnelineNotifier(notifier);
+  SetOnelineRecordsRemovedService(&OnelineRecordsRemoved);
 }
 
 }  // namespace ky

@@ -10,13 +10,17 @@
 namespace ky {
 
 class TKyObject;
+class TPowerSystem;
 
-// Installs the two services into the case (called once at start-up).
+// Installs the services into the case (called once at start-up).
 void InstallCaseOnelineNotifier();
 
 // The services themselves. WithID: the device is a switchable one whose ID may have changed.
 void DeviceMoved(TKyObject* device, int busNumber, std::string_view id);
 void DeviceMovedNoID(TKyObject* device, int busNumber);
 void BranchChanged(TKyObject* branch, int fromNumber, std::string_view circuit, int toNumber);
+// Records of the case went: with DeleteObjects every open oneline of the case frees the
+// display objects whose records are gone; otherwise every open oneline relinks its objects.
+void OnelineRecordsRemoved(TPowerSystem& ps, bool deleteObjects);
 
 }  // namespace ky

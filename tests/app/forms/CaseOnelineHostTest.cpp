@@ -543,6 +543,42 @@ TEST_F(CaseOnelineHostTest, CloseOnelineClosesOnlyACaseOnelineOrACaseInformation
   EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 1);
 }
 
+// Closing the frame of a changed oneline asks first: Cancel keeps it, Yes saves and closes
+// it, No closes it unsaved; an unchanged one closes without a question.
+TEST_F(CaseOnelineHostTest, ClosingAChangedOnelineAsksToSaveItFirst) {
+  OpenCase();
+  TKyForm& saved = DrawAndSave("asked.kyd");
+  const fs::path file = folder_ / "asked.kyd";
+  ASSERT_TRUE(fs::exists(file));
+  fs::remove(file);
+  saved.Modified = true;
+  const std::size_t boxes = sink_.boxes.size();
+  sink_.answers = {KyResultCancel};
+  host_->FrameOf(saved)->close();
+  Settle();
+  ASSERT_EQ(host_->Onelines().size(), 1U);
+  ASSERT_EQ(sink_.boxes.size(), boxes + 1);
+  EXPECT_NE(WideToUTF8(sink_.boxes.back().Text).find("has changed. Save the changes?"), std::string::npos);
+  sink_.answers = {KyResultYes};
+  host_->FrameOf(saved)->close();
+  Settle();
+  EXPECT_TRUE(host_->Onelines().empty());
+  EXPECT_TRUE(fs::exists(file));
+
+  for (const bool modified : {true, false}) {
+    Press("NewOneline1");
+    TKyForm& unsaved = *host_->Onelines().back();
+    unsaved.Modified = modified;
+    const std::size_t before = sink_.boxes.size();
+    sink_.answers = {KyResultNo};
+    host_->FrameOf(unsaved)->close();
+    Settle();
+    EXPECT_TRUE(host_->Onelines().empty());
+    EXPECT_EQ(sink_.boxes.size(), before + (modified ? 1 : 0));
+  }
+  EXPECT_FALSE(fs::exists(folder_ / "NewOne1.kyd"));
+}
+
 // The window lists name the case onelines (the open-windows list missed them: their caption
 // is their frame's), a caption chosen makes its frame the active one, and Swap Onelines
 // shows the oneline furthest behind, so that pressing it again goes back.

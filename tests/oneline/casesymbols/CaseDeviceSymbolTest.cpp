@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "case/OnelineRecordsRemoved.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -176,6 +177,52 @@ TEST_F(CaseDeviceSymbol, AMovedLoadIsRekeyedAndReanchoredOnEveryOpenOneline) {
     UnregisterOpenOnelineWindow(*o.Window);
   }
   TPowerSystem::SetOnelineNotifier({});
+}
+
+// After the case deleted records (the external system here): asked to, the onelines of the
+// case free the symbols whose records went, onelines of other cases keep theirs; otherwise
+// every oneline only relinks.
+TEST_F(CaseDeviceSymbol, DeletedRecordsLeaveTheCasesOnelinesOnlyWhenAsked) {
+  InstallCaseOnelineNotifier();
+  for (const bool deleteObjects : {true, false}) {
+    SCOPED_TRACE(deleteObjects);
+    TPowerSystem ps("Equivalent");
+    TPowerSystem other("Other");
+    for (int number : {1, 2})
+      ps.InsertBus(new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
+                   true);
+    ps.GetBusByNumber(2)->AddLoad(NewLoad("1", ps.GetBusByNumber(2)), false);
+    TCaseWindow window(&ps);
+    TCaseWindow otherWindow(&other);
+    RegisterOpenOnelineWindow(window, {});
+    RegisterOpenOnelineWindow(otherWindow, {});
+    std::vector<TScreenObject*> shown;
+    for (int number : {1, 2}) {
+      shown.push_back(window.AddObject(
+          std::make_unique<TBusObject>(&window, KyObjectModeIdle, number, 50.0 * number, 0, 0.2, 10, 1, 1, 0)));
+      shown.back()->LinkObject();
+    }
+    shown.push_back(window.AddObject(std::make_unique<TLoadObject>(&window, KyObjectModeIdle, 2, "1", 0.0, 0.0, 1.0,
+                                                                   1.0, std::int16_t{1}, std::int16_t{4})));
+    ASSERT_TRUE(shown.back()->LinkObject());
+    otherWindow.AddObject(
+        std::make_unique<TBusObject>(&otherWindow, KyObjectModeIdle, 2, 0, 0, 0.2, 10, 1, 1, 0));
+
+    ps.GetBusByNumber(2)->SetExternal(true);
+    ASSERT_EQ(ps.RemoveExternalSystem(), 1);
+    NotifyOnelinesRecordsRemoved(ps, deleteObjects);
+    EXPECT_EQ(window.Objects().Count(), deleteObjects ? 1 : 3);
+    EXPECT_EQ(window.Objects().First()->Item, shown[0]);
+    EXPECT_NE(shown[0]->GetLinkedObject(), nullptr);
+    if (!deleteObjects) {
+      EXPECT_EQ(shown[1]->GetLinkedObject(), nullptr);
+    }
+    EXPECT_EQ(otherWindow.Objects().Count(), 1);
+    UnregisterOpenOnelineWindow(window);
+    UnregisterOpenOnelineWindow(otherWindow);
+  }
+  TPowerSystem::SetOnelineNotifier({});
+  SetOnelineRecordsRemovedService(nullptr);
 }
 
 TEST_F(CaseDeviceSymbol, BusNumberAndIDThroughTheFieldProtocol) {

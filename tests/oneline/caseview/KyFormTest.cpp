@@ -12,6 +12,7 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
+#include "oneline/caseview/OnelineClose.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/options/DisplayOptionSets.h"
@@ -339,6 +340,42 @@ TEST(KyFormThreeD, AViewThatCannotRenderLeavesTheWindowIn2D) {
   form->Show3DView();  // no renderer installed
   EXPECT_FALSE(form->ThreeDShown);
   EXPECT_FALSE(form->ThreeDRequested);
+}
+
+// Closing asks only about a changed oneline; Yes closes once the save wrote, Cancel keeps the
+// window, No (or any other answer) drops the changes.
+TEST(KyFormClose, AChangedOnelineAsksAndOnlyCancelOrAFailedSaveKeepsIt) {
+  struct TRow {
+    const char* Name;
+    bool Modified;
+    int Answer;
+    bool SaveWrites;
+    bool MayClose;
+    int Questions, Saves;
+  };
+  const TRow rows[] = {
+      {"Unchanged", false, KyResultCancel, true, true, 0, 0},
+      {"YesAndSaved", true, KyResultYes, true, true, 1, 1},
+      {"YesButNotWritten", true, KyResultYes, false, false, 1, 1},
+      {"No", true, KyResultNo, true, true, 1, 0},
+      {"Cancel", true, KyResultCancel, true, false, 1, 0},
+      {"AnotherAnswer", true, KyResultOK, true, true, 1, 0},
+  };
+  auto system = SmallCase();
+  auto form = NewForm(system.get());
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TRecordingSink sink;
+    sink.Answer = row.Answer;
+    form->Modified = row.Modified;
+    int saves = 0;
+    EXPECT_EQ(OnelineMayClose(*form, [&] { return ++saves, row.SaveWrites; }), row.MayClose);
+    EXPECT_EQ(static_cast<int>(sink.Texts.size()), row.Questions);
+    EXPECT_EQ(saves, row.Saves);
+    if (row.Questions > 0) {
+      EXPECT_NE(sink.Texts[0].find("has changed. Save the changes?"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
