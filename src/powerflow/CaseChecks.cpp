@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -217,7 +218,9 @@ bool ValidateCase(TPowerSystem& ps, int& errors, int& warnings, bool registerSla
       Colored(Piece(key, 1) + Name(bus) + Piece(key, 2), kGenColor);
       gen->SetRegBus(bus);
     }
-    if (bus->FindGen(gen->GetID()) != gen) bus->AddGen(gen);
+    // A bus's first generator is the one its identifier finds there; the others are looked up.
+    const std::vector<TGen*>& listed = bus->Generators();
+    if ((listed.empty() || listed.front() != gen) && bus->FindGen(gen->GetID()) != gen) bus->AddGen(gen);
     if (bus->GetBusType() == 0) bus->SetBusType(2);
   }
 

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
@@ -400,6 +403,60 @@ TEST_F(ShellTest, TheCaseCheckLogsItsFindingsAndOnlyErrorsRefuseRunMode) {
   EXPECT_TRUE(log.Has("Validation error: bus " + std::to_string(first->GetBusNum()) + " has a wrong slot"));
   ASSERT_EQ(sink_.boxes.size(), 1u);
   EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text), Msg("KYS_Msg_CaseHasValidationErrorsThatMust"));
+  SetKyLogSink(previousLog);
+}
+
+// Each contradiction of the tables is an error naming its bus; a sound case logs none.
+TEST_F(ShellTest, TheCaseCheckNamesTheBusOfEachContradictionOfTheTables) {
+  OpenExample();
+  TPowerSystem& ps = *GetPowerSystem();
+  ASSERT_GE(ps.Buses().size(), 3u);
+  TBus* first = ps.Buses()[0];
+  TBus* second = ps.Buses()[1];
+  TBus* withDevice = nullptr;
+  for (TBus* bus : ps.Buses())
+    if (!withDevice && !bus->Generators().empty() && !bus->Loads().empty()) withDevice = bus;
+  ASSERT_NE(withDevice, nullptr);
+  TBus* other = withDevice == first ? second : first;
+  TGen* gen = withDevice->Generators().front();
+  TBusLoad* load = withDevice->Loads().front();
+  const std::int32_t number = second->GetBusNum();
+  struct TRow {
+    const char* Name;
+    std::function<void()> Break, Mend;
+    const TBus* Named;
+    std::string Text;
+  };
+  const std::vector<TRow> rows = {
+      {"sound", [] {}, [] {}, nullptr, ""},
+      {"wrong slot", [&] { first->SetTableIndex(7); }, [&] { first->SetTableIndex(1); }, first, " has a wrong slot"},
+      {"out of order", [&] { second->SetBusNum(first->GetBusNum()); }, [&] { second->SetBusNum(number); }, second,
+       " is out of order"},
+      {"generator of another bus", [&] { gen->SetBus(other); }, [&] { gen->SetBus(withDevice); }, withDevice,
+       " lists a generator of another bus"},
+      {"load of another bus", [&] { load->SetBus(other); }, [&] { load->SetBus(withDevice); }, withDevice,
+       " lists a load of another bus"},
+  };
+  test::TRecordingLog log;
+  IKyLogSink* previousLog = SetKyLogSink(&log);
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    // The bus number is read while the fault stands (the out-of-order row changes it).
+    row.Break();
+    const std::string expected =
+        row.Named ? "Validation error: bus " + std::to_string(row.Named->GetBusNum()) + row.Text : "";
+    log.Clear();
+    const TKyCaseValidation counts = ValidateCase(ps);
+    row.Mend();
+    // (A bus out of its slot also leaves its branches joining a bus the case does not hold.)
+    if (row.Named) {
+      EXPECT_GE(counts.Errors, 1);
+      EXPECT_TRUE(log.Has(expected));
+    } else {
+      EXPECT_EQ(counts.Errors, 0);
+      EXPECT_FALSE(log.Has("Validation error: "));
+    }
+  }
   SetKyLogSink(previousLog);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -271,6 +272,46 @@ TEST_F(PowerSystemGroupsTest, RelinkCreatesMissingGroupsAndFillsTieLists) {
   ps_.EnsureGroupsLinked();
   EXPECT_TRUE(ps_.GroupTieListsValid());
   EXPECT_EQ(kinds(ps_.GetAreaByNumber(4)), (Ties{{KyTieKindACBranch, inside}}));
+}
+
+// However the numbers of neighbouring buses run, a relink gives every bus the area and zone
+// its numbers name, and a group missing from the tables is made once.
+TEST_F(PowerSystemGroupsTest, RelinkGivesEveryBusTheGroupsItsNumbersName) {
+  struct TRow {
+    const char* Name;
+    std::vector<int> Areas;  // in slot order
+    std::vector<int> Zones;
+  };
+  const TRow rows[] = {
+      {"alternating", {1, 2, 1, 2, 1}, {1, 1, 2, 2, 1}},
+      {"runs with missing groups", {3, 3, 8, 8, 3, 9, 9}, {4, 6, 6, 4, 4, 4, 6}},
+      {"a missing group between runs of a known one", {1, 1, 5, 1, 1, 5}, {2, 7, 2, 2, 7, 7}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TOPFSystem ps("Relink");
+    std::vector<TBus*> buses;
+    for (std::size_t k = 0; k < row.Areas.size(); ++k) {
+      const int number = static_cast<int>(k) + 1;
+      auto* bus = new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0);
+      buses.push_back(ps.GetBus(ps.InsertBus(bus, true)));
+    }
+    for (std::size_t k = 0; k < buses.size(); ++k) {
+      buses[k]->SetAreaNum(row.Areas[k]);
+      buses[k]->SetZoneNum(row.Zones[k]);
+    }
+    ps.RelinkAreasAndZones(true, true, true);
+    for (const TBus* bus : buses) {
+      ASSERT_NE(bus->GetArea(), nullptr);
+      ASSERT_NE(bus->GetZone(), nullptr);
+      EXPECT_EQ(bus->GetArea()->GetNumber(), bus->GetAreaNum()) << bus->GetBusNum();
+      EXPECT_EQ(bus->GetZone()->GetNumber(), bus->GetZoneNum()) << bus->GetBusNum();
+    }
+    const std::vector<int> areas = Numbers(ps.Areas());
+    const std::vector<int> zones = Numbers(ps.Zones());
+    for (const int n : row.Areas) EXPECT_EQ(std::count(areas.begin(), areas.end(), n), 1) << "area " << n;
+    for (const int n : row.Zones) EXPECT_EQ(std::count(zones.begin(), zones.end(), n), 1) << "zone " << n;
+  }
 }
 
 TEST_F(PowerSystemGroupsTest, RebuiltBusListsRunInSlotOrder) {

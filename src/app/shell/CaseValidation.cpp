@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "case/PowerSystem.h"
@@ -50,16 +51,19 @@ std::vector<std::string> StructuralErrors(const TPowerSystem& ps) {
   };
   for (std::size_t i = 0; i < buses.size(); ++i) {
     const TBus* bus = buses[i];
-    const std::string name = "bus " + std::to_string(bus->GetBusNum());
-    if (bus->GetTableIndex() != static_cast<std::int32_t>(i) + 1) errors.push_back(name + " has a wrong slot");
-    if (i > 0 && buses[i - 1]->GetBusNum() >= bus->GetBusNum()) errors.push_back(name + " is out of order");
-    if (bus->GetCase() != &ps) errors.push_back(name + " belongs to another case");
+    // The bus is named only in an error: a sound case makes no text.
+    const auto fault = [&errors, bus](std::string_view what) {
+      errors.push_back("bus " + std::to_string(bus->GetBusNum()) + " " + std::string(what));
+    };
+    if (bus->GetTableIndex() != static_cast<std::int32_t>(i) + 1) fault("has a wrong slot");
+    if (i > 0 && buses[i - 1]->GetBusNum() >= bus->GetBusNum()) fault("is out of order");
+    if (bus->GetCase() != &ps) fault("belongs to another case");
     for (const TGen* gen : bus->Generators())
-      if (gen->GetBus() != bus) errors.push_back(name + " lists a generator of another bus");
+      if (gen->GetBus() != bus) fault("lists a generator of another bus");
     for (const TBusLoad* load : bus->Loads())
-      if (load->GetBus() != bus) errors.push_back(name + " lists a load of another bus");
+      if (load->GetBus() != bus) fault("lists a load of another bus");
     for (const TSwitchedSHunt* shunt : bus->SwitchedShunts())
-      if (shunt->GetBus() != bus) errors.push_back(name + " lists a switched shunt of another bus");
+      if (shunt->GetBus() != bus) fault("lists a switched shunt of another bus");
   }
   for (const TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
     if (!held(branch->GetFromBus()) || !held(branch->GetToBus()))

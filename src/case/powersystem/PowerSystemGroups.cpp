@@ -2,7 +2,10 @@
 // ordering them, moving buses between them, and relinking buses, devices and tie elements
 // after a case was read or its groups changed.
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -80,6 +83,29 @@ int FindGroupSlot(const std::vector<TGroup*>& table, int number, bool scanOnMiss
       if (table[i]->GetNumber() == number) return static_cast<int>(i) + 1;
   return 0;
 }
+
+// The group of a number, looked up again only when the number or the table's length
+// changed since the last question (groups are only added while a relink runs, never
+// removed); a miss is always asked again.
+template <class TGroup, class TFind>
+class TGroupLookUp {
+ public:
+  TGroupLookUp(const std::vector<TGroup*>& table, TFind find) : table_(table), find_(std::move(find)) {}
+  TGroup* operator()(int number) {
+    if (last_ && number == lastNumber_ && table_.size() == lastSize_) return last_;
+    last_ = find_(number);
+    lastNumber_ = number;
+    lastSize_ = table_.size();
+    return last_;
+  }
+
+ private:
+  const std::vector<TGroup*>& table_;
+  TFind find_;
+  TGroup* last_ = nullptr;
+  int lastNumber_ = 0;
+  std::size_t lastSize_ = 0;
+};
 
 template <class TGroup>
 void IndexGroups(std::vector<TGroup*>& table) {
@@ -428,9 +454,11 @@ bool TPowerSystem::SortZones() { return SortGroupsByNumber(zones_); }
 // Relinking and tie lists
 
 void TPowerSystem::RelinkBusAreas(bool create) {
+  // Neighbouring buses mostly share an area: the last look-up stands while the table is the same.
+  TGroupLookUp lookUp(areas_, [this](int n) { return GetAreaByNumber(n); });
   for (TBus* bus : buses_) {
     const int number = bus->GetAreaNum();
-    TArea* area = GetAreaByNumber(number);
+    TArea* area = lookUp(number);
     if (!area && create && number > 0)
       area = AddArea(nullptr, number, 0.01, 0, nullptr, 0, NumberText(number));
     bus->SetArea(area);
@@ -446,9 +474,10 @@ void TPowerSystem::RelinkBusAreas(bool create) {
 }
 
 void TPowerSystem::RelinkBusZones(bool create) {
+  TGroupLookUp lookUp(zones_, [this](int n) { return GetZoneByNumber(n); });
   for (TBus* bus : buses_) {
     const int number = bus->GetZoneNum();
-    TZone* zone = GetZoneByNumber(number);
+    TZone* zone = lookUp(number);
     if (!zone && create && number > 0) zone = AddZone(nullptr, number, false, NumberText(number));
     bus->SetZone(zone);
     ForEachBusDevice(bus, [&](TPSShuntObject* device) {

@@ -652,6 +652,8 @@ bool TPowerSystem::ValidateIslandSlacks() {
   bool memorable = true;
   if (!kept) {
     walked.assign(static_cast<std::size_t>(n) + 1, 0);
+    // About two crossings a branch: each closed one is crossed once from each end.
+    crossings.reserve(2 * static_cast<std::size_t>(listNumber));
     std::vector<TBus*> queue;
     for (const TIsland* island = islandHead_; island; island = island->NextIsland) {
       if (!island->Energized) continue;

@@ -1,6 +1,7 @@
 // Tie-line records of a bus group and the interchange computed from them.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "case/PowerSystem.h"
 #include "network/BCKeptValues.h"
@@ -18,12 +19,28 @@
 
 namespace ky {
 
+namespace {
+
+// The element as a branch record: those are of exactly their type, so the full cast is
+// spared for them.
+const TTRLine* AsBranch(const TPSElement* element) {
+  if (typeid(*element) == typeid(TTRLine)) return static_cast<const TTRLine*>(element);
+  return dynamic_cast<const TTRLine*>(element);
+}
+
+}  // namespace
+
 bool TBusGroup::AddTieLine(int kind, TPSElement* element, TBus* bus, TPSElement* dcTerminal) {
   if (!element) return false;
   int sign = 1;
   bool metered = true;
   if (kind == KyTieKindLoad || kind == KyTieKindGenerator || kind == KyTieKindSwitchedShunt) {
     sign = DeviceGroupOfSameKind(element) == this ? -1 : 1;
+  } else if (const TTRLine* branch = kind == KyTieKindMTDCConverter ? nullptr : AsBranch(element)) {
+    // (A branch record is neither kind of DC line, so it is asked first: the most of the ties.)
+    metered = branch->GetMeteredAtFrom();
+    sign = metered ? 1 : -1;
+    if (bus && bus == branch->GetToBus()) sign = -sign;
   } else if (const auto* line = dynamic_cast<const TDCLine*>(element)) {
     // Metered at the rectifier ("R") or the inverter.
     metered = line->GetMeteredEnd() == 'R';
@@ -37,10 +54,6 @@ bool TBusGroup::AddTieLine(int kind, TPSElement* element, TBus* bus, TPSElement*
     sign = metered ? 1 : -1;
     const auto* dcBus = dynamic_cast<const TMTDCBus*>(dcTerminal);
     if (dcBus && dcBus->GetNumber() == mtdcLine->GetToBusNumber()) sign = -sign;
-  } else if (const auto* branch = dynamic_cast<const TTRLine*>(element)) {
-    metered = branch->GetMeteredAtFrom();
-    sign = metered ? 1 : -1;
-    if (bus && bus == branch->GetToBus()) sign = -sign;
   }
   if (case_ && case_->GroupTieListsValid()) {
     // Outside a rebuild the list stays sorted.
