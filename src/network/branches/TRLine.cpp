@@ -798,6 +798,7 @@ void TTRLine::SetBypassChangedMark(bool on) {
   SetBit(markFlags_, 0x20U, on);
   if (TPowerSystem* ownerCase = on ? GetCase() : nullptr) ownerCase->NoteChangeMark();
 }
+
 void TTRLine::SetOpenedMark(bool on) { SetBit(markFlags_, 0x10U, on); }
 
 bool TTRLine::MoveToConsolidatedBuses(bool keep, int ends) {
