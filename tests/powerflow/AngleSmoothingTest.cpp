@@ -238,6 +238,7 @@ const TMarkWriterRow kMarkWriterRows[] = {
        t.Bus(2)->SetNewlyEnergized(true);
        t.Line(1, 2)->SetStatusChangedMark(true);
        t.ps_.CopyCaseTo(table.copy_, false, false, false);
+       EXPECT_TRUE(table.copy_.GetBusByNumber(2)->GetNewlyEnergized());
        return table.copy_;
      }},
 };
