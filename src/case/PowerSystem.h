@@ -1126,7 +1126,15 @@ class TPowerSystem : public TKyDataModel {
   // -- Services of the solution, sensitivities and the OPF --
   void ClearSensitivityVectorA();
   void ClearSensitivityVectorB();
+  // Sets every transformer's reversal count and last move and every switched shunt's last
+  // change, oscillation count and regulation mark to zero; the walk over the objects runs
+  // only when one may differ from zero (ControlCountersNoted).
   void ResetControlCounters();
+  // Whether one of those counters may differ from zero: every writer of a value other than
+  // zero notes it here (and every bus or branch joining the case, and every switched shunt
+  // read into it), and ResetControlCounters takes the note away with the counters.
+  bool ControlCountersNoted() const { return controlCountersNoted_; }
+  void NoteControlCounters() { controlCountersNoted_ = true; }
   void ClearOPFBindingMarks();
   void CollectRegulatedBusTargets();
   bool GetSCOPFActive() const { return scopfActive_; }
@@ -1576,8 +1584,15 @@ class TPowerSystem : public TKyDataModel {
   // The interchange summaries of areas, super areas and islands: loss fractions refreshed.
   void UpdateInterchangeSummaries();
   // Clears the status-changed and bypass-changed marks of every branch, the newly-energised
-  // bit of every bus and the marks of the topology records.
+  // bit of every bus and the marks of the topology records. The walk over the objects runs
+  // only when a mark may have been set since the last one (ChangeMarksNoted).
   void ClearChangeMarks();
+  // Whether a branch's status or bypass mark or a bus's newly-energised bit may be set:
+  // every writer that sets one (and every bus or branch joining the case) notes it here,
+  // and ClearChangeMarks takes the note away with the marks. Without a note every mark of
+  // the case is clear.
+  bool ChangeMarksNoted() const { return changeMarksNoted_; }
+  void NoteChangeMark() { changeMarksNoted_ = true; }
   // Set once start values were estimated for the present marks (the caller of a solution
   // or the solve driver estimates, not both); cleared with the marks and by a new mark.
   bool GetStartValuesEstimated() const { return startValuesEstimated_; }
@@ -2281,6 +2296,8 @@ class TPowerSystem : public TKyDataModel {
   bool solvedWithoutIteration_ = false;
   bool interchangeControlRun_ = false;
   bool startValuesEstimated_ = false;
+  bool changeMarksNoted_ = true;
+  bool controlCountersNoted_ = true;
   std::unique_ptr<std::vector<TAccumulatedSlackErrorGen>> slackErrors_;
   // State snapshots and the contingency set (PowerSystemStates.cpp); shared pointers so
   // that their types may stay incomplete here.

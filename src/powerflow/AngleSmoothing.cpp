@@ -295,10 +295,12 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
 
   // Whether any closed branch was just closed, and any branch carries a bypass mark: without
   // the first steps 1 and 2 find nothing, without both step 4 (a closed branch with a status
-  // mark, or a bypass mark) finds nothing either. An opened branch's mark asks for no walk.
+  // mark, or a bypass mark) finds nothing either. An opened branch's mark asks for no walk,
+  // and without a noted mark in the case no branch holds one.
   bool anyJustClosed = false;
   bool anyBypassMark = false;
-  for (const TTRLine* b = ps.FirstBranch(); b && !anyJustClosed; b = b->NextBranch()) {
+  const bool noted = ps.ChangeMarksNoted();
+  for (const TTRLine* b = noted ? ps.FirstBranch() : nullptr; b && !anyJustClosed; b = b->NextBranch()) {
     anyJustClosed = b->GetStatusChangedMark() && b->IsClosed();
     anyBypassMark = anyBypassMark || b->GetBypassChangedMark();
   }
@@ -407,7 +409,7 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   std::vector<TBus*> deadInGroups;
   for (TBus* bus : buses) {
     if (!bus->IsConnected()) continue;
-    if (bus->GetNewlyEnergized()) energised.push_back(bus);
+    if (noted && bus->GetNewlyEnergized()) energised.push_back(bus);
     if (bus->GetZBRHead()) deadInGroups.push_back(bus);
   }
   if (!energised.empty()) {

@@ -744,9 +744,13 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
     CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
   }
-  ps.CalculateBranchFlows(false);
-  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+  // Every branch's stored flows (as CalculateBranchFlows) and its transformer's step limit,
+  // in one walk of the branches.
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    b->UpdateStoredFlows(false);
     if (TXFormer* xf = b->XFData()) xf->UpdateMaxTapMoveSteps();
+  }
+  ps.SetBranchFlowsValid(true);
   ps.CopyVoltagesToConsolidatedBuses();
   ps.SetSolvedWithoutIteration(outerCount == 1 && !loop.anyIteration);
   if (ps.GetSolutionStatus() == 0 && callerKind != KyCallerContingency && callerKind != KyCallerForwarded)

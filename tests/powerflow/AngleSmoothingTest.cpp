@@ -175,6 +175,90 @@ TEST_F(AngleSmoothingTest, ClosingABranchMarksItForOneEstimate) {
   EXPECT_FALSE(ps_.GetStartValuesEstimated());
 }
 
+// Every writer of a change mark leaves a note in its case, so the next clear walks the
+// objects and leaves no mark behind; the clear takes the note away. Each row sets marks
+// its own way on the cleared triangle and answers the case it marked.
+struct TMarkWriterRow {
+  const char* Name;
+  TPowerSystem& (*Write)(AngleSmoothingTest& t);
+};
+
+void PrintTo(const TMarkWriterRow& row, std::ostream* out) { *out << row.Name; }
+
+class MarkWriterTable : public AngleSmoothingTest, public ::testing::WithParamInterface<TMarkWriterRow> {
+ public:
+  TOPFSystem copy_{"Copy"};
+};
+
+const TMarkWriterRow kMarkWriterRows[] = {
+    {"LineClosed",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Line(4, 5)->ChangeLineStatus(t.ps_.GetYBus(), true, KyBranchStatusOpen, false);
+       t.ps_.ClearChangeMarks();
+       t.Line(4, 5)->ChangeLineStatus(t.ps_.GetYBus(), true, KyBranchStatusClosed, false);
+       return t.ps_;
+     }},
+    {"LineBypassed",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Line(4, 5)->ChangeBypassStatus(t.ps_.GetYBus(), false);
+       return t.ps_;
+     }},
+    {"StatusMarkSet",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Line(2, 3)->SetStatusChangedMark(true);
+       return t.ps_;
+     }},
+    {"BypassMarkSet",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Line(2, 3)->SetBypassChangedMark(true);
+       return t.ps_;
+     }},
+    {"BusEnergised",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Bus(4)->SetNewlyEnergized(true);
+       return t.ps_;
+     }},
+    {"FlagByteWritten",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       t.Bus(3)->SetFlags3(static_cast<std::uint8_t>(t.Bus(3)->GetFlags3() | 0x04U));
+       return t.ps_;
+     }},
+    {"BusAssignedFromAMarkedOne",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       TOPFSystem other{"Other"};
+       TBus* source = test::AddTestBus(other, 40);
+       source->SetNewlyEnergized(true);
+       t.Bus(6)->AssignData(*source);
+       return t.ps_;
+     }},
+    {"CaseCopiedWithAMarkedBus",
+     [](AngleSmoothingTest& t) -> TPowerSystem& {
+       auto& table = static_cast<MarkWriterTable&>(t);
+       table.copy_.ClearChangeMarks();
+       t.Bus(2)->SetNewlyEnergized(true);
+       t.Line(1, 2)->SetStatusChangedMark(true);
+       t.ps_.CopyCaseTo(table.copy_, false, false, false);
+       EXPECT_TRUE(table.copy_.GetBusByNumber(2)->GetNewlyEnergized());
+       return table.copy_;
+     }},
+};
+
+TEST_P(MarkWriterTable, TheClearFollowsTheNote) {
+  ASSERT_FALSE(ps_.ChangeMarksNoted());
+  TPowerSystem& marked = GetParam().Write(*this);
+  EXPECT_TRUE(marked.ChangeMarksNoted());
+  marked.ClearChangeMarks();
+  EXPECT_FALSE(marked.ChangeMarksNoted());
+  for (const TBus* bus : marked.Buses()) EXPECT_FALSE(bus->GetNewlyEnergized()) << bus->GetBusNum();
+  for (const TTRLine* b = marked.FirstBranch(); b; b = b->NextBranch()) {
+    EXPECT_FALSE(b->GetStatusChangedMark()) << b->GetFromBus()->GetBusNum() << "-" << b->GetToBus()->GetBusNum();
+    EXPECT_FALSE(b->GetBypassChangedMark()) << b->GetFromBus()->GetBusNum() << "-" << b->GetToBus()->GetBusNum();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, MarkWriterTable, ::testing::ValuesIn(kMarkWriterRows),
+                         [](const ::testing::TestParamInfo<TMarkWriterRow>& row) { return std::string(row.param.Name); });
+
 // Paths joined across series buses: buses 1 and 4 are junctions, 2 and 3 hang between
 // them on one branch each side; the chain 2-3 carries a 5-degree phase shift.
 class JoinPathsTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/ParallelTransformers.h"
 #include "powerflow/PowerFlowServices.h"
@@ -204,6 +206,50 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, LTCEdgeCases,
                                            test::TEdgeCase<LTCTest>{"IgnoredForALowSensitivityAndTakenUpAgainWhenItRecovers", &LTCTest::IgnoredForALowSensitivityAndTakenUpAgainWhenItRecovers},
                                            test::TEdgeCase<LTCTest>{"AStepToTheUpperLimitIsLoggedAtMaxTap", &LTCTest::AStepToTheUpperLimitIsLoggedAtMaxTap}),
                          test::EdgeCaseName<test::TEdgeCase<LTCTest>>);
+
+// Every writer of a control counter other than zero leaves a note in the case, so the
+// next reset walks the objects and leaves every counter at zero; the reset takes the note
+// away. Each row counts its own way on the solved case, with a switched shunt at bus 3.
+struct TCounterWriterRow {
+  const char* Name;
+  void (*Write)(TTRLine& ltc, TSwitchedSHunt& shunt, TPowerSystem& ps);
+};
+
+void PrintTo(const TCounterWriterRow& row, std::ostream* out) { *out << row.Name; }
+
+class CounterWriterTable : public LTCTest, public ::testing::WithParamInterface<TCounterWriterRow> {};
+
+const TCounterWriterRow kCounterWriterRows[] = {
+    {"TapMovedByItsControl",
+     [](TTRLine&, TSwitchedSHunt&, TPowerSystem& ps) { ASSERT_TRUE(AdjustTransformerControls(ps, true, false, false, false)); }},
+    {"TapReversalCounted", [](TTRLine& ltc, TSwitchedSHunt&, TPowerSystem&) { ltc.XFData()->SetReversalCount(2); }},
+    {"TapMoveKept", [](TTRLine& ltc, TSwitchedSHunt&, TPowerSystem&) { ltc.XFData()->SetLastMoveSteps(-1); }},
+    {"ShuntChangeKept", [](TTRLine&, TSwitchedSHunt& shunt, TPowerSystem&) { shunt.SetLastChange(0.1); }},
+    {"ShuntOscillationCounted", [](TTRLine&, TSwitchedSHunt& shunt, TPowerSystem&) { shunt.SetOscillationCount(3); }},
+    {"ShuntMarkedForRegulation", [](TTRLine&, TSwitchedSHunt& shunt, TPowerSystem&) { shunt.SetRegulationMark(true); }},
+};
+
+TEST_P(CounterWriterTable, TheResetFollowsTheNote) {
+  std::array<float, 10> mvar{0.1F};
+  std::array<std::int16_t, 10> steps{1};
+  auto* shunt = new TSwitchedSHunt(Bus(3), nullptr, 1, KySSModeDiscrete, 1, 1.0F, 0.99F, 0.1F, mvar, steps, false,
+                                   "1", KySSRegulatesVolt, 0.0F, 0.0F, 0.0F);
+  Bus(3)->SwitchedShuntList().push_back(shunt);
+  ps_.ResetControlCounters();
+  ASSERT_FALSE(ps_.ControlCountersNoted());
+  GetParam().Write(*ltc_, *shunt, ps_);
+  EXPECT_TRUE(ps_.ControlCountersNoted());
+  ps_.ResetControlCounters();
+  EXPECT_FALSE(ps_.ControlCountersNoted());
+  EXPECT_EQ(ltc_->XFData()->GetReversalCount(), 0);
+  EXPECT_EQ(ltc_->XFData()->GetLastMoveSteps(), 0);
+  EXPECT_EQ(shunt->GetLastChange(), 0);
+  EXPECT_EQ(shunt->GetOscillationCount(), 0);
+  EXPECT_FALSE(shunt->GetRegulationMark());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, CounterWriterTable, ::testing::ValuesIn(kCounterWriterRows),
+                         [](const ::testing::TestParamInfo<TCounterWriterRow>& row) { return std::string(row.param.Name); });
 
 TEST_F(LTCTest, LimitsAreEnforcedBeforeASolution) {
   ltc_->SetTap(1.2);

@@ -376,6 +376,9 @@ int TPowerSystem::InsertBus(TBus* bus, bool link) {
   const int slot = static_cast<int>(at - buses_.begin()) + 1;
   buses_.insert(at, bus);
   bus->SetCase(this);
+  // (A bus marked or counted before it joined the case.)
+  NoteChangeMark();
+  NoteControlCounters();
   if (sortedBusNames_) AddToSortedBusNameList(bus);
   IndexBuses(slot);
   if (link) {

@@ -568,8 +568,14 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
                            agcColor, false);
     area->SetAGCStatus(KyAGCOff);
   }
-  // 19. (The interface list is renumbered by its own owner.)
-  NumberBranches();
+  // 19. (The interface list is renumbered by its own owner.) The same walk of the branches
+  // gathers the transformers of step 21 (as MarkRadialPhaseShifters).
+  std::vector<TTRLine*> transformers;
+  std::int32_t number = 0;
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    b->SetListNumber(++number);
+    if (b->XFData()) transformers.push_back(b);
+  }
   // 20.
   for (const TLoss& loss : losses)
     if (TIsland* island = loss.Slack->GetIsland(); island && island->SlackBus == loss.Slack) {
@@ -577,7 +583,7 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
       island->SavedLossFraction = loss.Stored;
     }
   // 21.
-  MarkRadialPhaseShifters();
+  MarkRadialAmong(*this, transformers);
 }
 
 void TPowerSystem::DetermineConsolidatedIslands(bool allowNewSlack) {

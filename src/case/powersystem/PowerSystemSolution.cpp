@@ -537,6 +537,7 @@ void TPowerSystem::ClearSensitivityVectorB() {
 }
 
 void TPowerSystem::ResetControlCounters() {
+  if (!controlCountersNoted_) return;
   for (TTRLine* b = branchHead_; b; b = b->NextBranch())
     if (TXFormer* xf = b->XFData()) {
       xf->SetReversalCount(0);
@@ -548,6 +549,7 @@ void TPowerSystem::ResetControlCounters() {
       shunt->SetOscillationCount(0);
       shunt->SetRegulationMark(false);
     }
+  controlCountersNoted_ = false;
 }
 
 void TPowerSystem::ClearOPFBindingMarks() {

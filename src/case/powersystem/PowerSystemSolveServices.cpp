@@ -66,6 +66,7 @@ void TPowerSystem::UpdateInterchangeSummaries() { UpdateLossFractions(); }
 
 void TPowerSystem::ClearChangeMarks() {
   startValuesEstimated_ = false;
+  if (!changeMarksNoted_) return;
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
     b->SetStatusChangedMark(false);
     b->SetBypassChangedMark(false);
@@ -76,6 +77,7 @@ void TPowerSystem::ClearChangeMarks() {
     Superbuses().ClearChangeMarks();
     Subnets().ClearChangeMarks();
   }
+  changeMarksNoted_ = false;
 }
 
 void TPowerSystem::CheckIslandAngleRange() {

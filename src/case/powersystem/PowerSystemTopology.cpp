@@ -232,6 +232,9 @@ bool TPowerSystem::InsertBranch(TTRLine* branch) {
     return false;
   }
   FreeSolutionStructures(false, false);
+  // (A branch marked or counted before it joined the case.)
+  NoteChangeMark();
+  NoteControlCounters();
   branch->SetPrevBranch(branchTail_);
   branch->SetNextBranch(nullptr);
   if (branchTail_)

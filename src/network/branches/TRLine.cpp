@@ -789,7 +789,16 @@ std::string TTRLine::GetOPFStatusText() const {
   return {};
 }
 
-void TTRLine::SetStatusChangedMark(bool on) { SetBit(markFlags_, 0x08U, on); }
+void TTRLine::SetStatusChangedMark(bool on) {
+  SetBit(markFlags_, 0x08U, on);
+  if (TPowerSystem* ownerCase = on ? GetCase() : nullptr) ownerCase->NoteChangeMark();
+}
+
+void TTRLine::SetBypassChangedMark(bool on) {
+  SetBit(markFlags_, 0x20U, on);
+  if (TPowerSystem* ownerCase = on ? GetCase() : nullptr) ownerCase->NoteChangeMark();
+}
+
 void TTRLine::SetOpenedMark(bool on) { SetBit(markFlags_, 0x10U, on); }
 
 bool TTRLine::MoveToConsolidatedBuses(bool keep, int ends) {

@@ -584,7 +584,8 @@ class TTRLine : public TKyBranchDataObject {
 
   // ---- Topology marks ----
 
-  // The status changed since the marks were cleared.
+  // The status changed since the marks were cleared. Setting this mark or the bypass mark
+  // notes it in the case (TPowerSystem::NoteChangeMark).
   bool GetStatusChangedMark() const { return (markFlags_ & 0x08U) != 0; }
   void SetStatusChangedMark(bool on);
   // The status was changed to open.
@@ -602,9 +603,7 @@ class TTRLine : public TKyBranchDataObject {
   void SetAppliedContingencyMark(bool on) { SetTopologyFlag(KyBranchTopoContingency, on); }
   // The bypass changed since the marks were cleared.
   bool GetBypassChangedMark() const { return (markFlags_ & 0x20U) != 0; }
-  void SetBypassChangedMark(bool on) {
-    markFlags_ = static_cast<std::uint8_t>(on ? (markFlags_ | 0x20U) : (markFlags_ & ~0x20U));
-  }
+  void SetBypassChangedMark(bool on);
 
   // ---- Consolidation ----
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
@@ -411,12 +412,27 @@ bool TXFormer::AtMinLimit() const {
   }
 }
 
+void TXFormer::NoteControlCounters() const {
+  if (TPowerSystem* ownerCase = branch_ ? branch_->GetCase() : nullptr) ownerCase->NoteControlCounters();
+}
+
+void TXFormer::SetLastMoveSteps(long double value) {
+  lastMoveSteps_ = value;
+  if (value != 0) NoteControlCounters();
+}
+
+void TXFormer::SetReversalCount(std::uint8_t value) {
+  reversalCount_ = value;
+  if (value != 0) NoteControlCounters();
+}
+
 void TXFormer::CheckOscillation(long double moveSteps) {
   if (moveSteps == 0 || moveSteps != -lastMoveSteps_) {
     reversalCount_ = 0;
     return;
   }
   if (reversalCount_ < 255) ++reversalCount_;
+  NoteControlCounters();
   if (reversalCount_ >= KyXFOscillationLimit) {
     SwitchOff(TXFControlBlock::Oscillating,
               "KYS_Log_ControlofTransformerappearstobeoscillatingandwillb",

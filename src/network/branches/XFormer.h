@@ -291,9 +291,10 @@ class TXFormer : public TPSElement {
   float GetSensitivitySign() const { return sensitivitySign_; }
   void SetSensitivitySign(float value) { sensitivitySign_ = value; }
   long double GetLastMoveSteps() const { return lastMoveSteps_; }
-  void SetLastMoveSteps(long double value) { lastMoveSteps_ = value; }
+  // A value other than zero is noted in the branch's case (TPowerSystem::NoteControlCounters).
+  void SetLastMoveSteps(long double value);
   std::uint8_t GetReversalCount() const { return reversalCount_; }
-  void SetReversalCount(std::uint8_t value) { reversalCount_ = value; }
+  void SetReversalCount(std::uint8_t value);
   std::int32_t GetControlIndex() const { return controlIndex_; }
   void SetControlIndex(std::int32_t value) { controlIndex_ = value; }
   // Bits 1..5; writing bit 1 also sets bit 5. Bit 1: the regulated bus lies on the from
@@ -386,6 +387,8 @@ class TXFormer : public TPSElement {
   // Switches control off, remembers why and logs it.
   void SwitchOff(TXFControlBlock reason, const char* key, std::int32_t color);
   bool NeedsMove(double x, double position, double mUp, double mDown) const;
+  // Notes a counter other than zero in the branch's case.
+  void NoteControlCounters() const;
 
   TTRLine* branch_ = nullptr;
   TBus* regBus_ = nullptr;

@@ -667,6 +667,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   ownHigh_.reset();
   if (version >= KyBusVersionOwnLimits) {
     if (!r.Get(flags3_, "third flag byte")) return false;
+    NoteNewlyEnergizedMark();
     for (int which = 0; which < 2; ++which) {
       std::uint8_t count = 0;
       if (!r.Get(count, "own voltage limits")) return false;
@@ -807,6 +808,7 @@ void TBus::AssignData(const TKyObject& source) {
   mcFlags_ = s->mcFlags_;
   flags2_ = s->flags2_;
   flags3_ = s->flags3_;
+  NoteNewlyEnergizedMark();
   limitGroup_ = s->limitGroup_;
   ownLow_ = s->ownLow_;
   ownHigh_ = s->ownHigh_;
@@ -1201,6 +1203,20 @@ void TBus::SetLPOPFConstraint(int value) {
 }
 
 void TBus::SetVoltageEntered(bool on) { SetFlagBit(flags3_, 4, on && voltPU_ != 0); }
+
+void TBus::SetNewlyEnergized(bool on) {
+  SetFlagBit(flags3_, 3, on);
+  NoteNewlyEnergizedMark();
+}
+
+void TBus::SetFlags3(std::uint8_t value) {
+  flags3_ = value;
+  NoteNewlyEnergizedMark();
+}
+
+void TBus::NoteNewlyEnergizedMark() const {
+  if (case_ && GetNewlyEnergized()) case_->NoteChangeMark();
+}
 
 bool TBus::GetPVMonitorFlag(int index) const {
   return index >= 0 && index <= 6 && FlagBit(flags4_, index + 2);

@@ -506,7 +506,7 @@ class TBus : public TPSElement {
   std::uint8_t GetFlags4() const { return flags4_; }
   void SetFlags1(std::uint8_t value) { flags1_ = value; }
   void SetFlags2(std::uint8_t value) { flags2_ = value; }
-  void SetFlags3(std::uint8_t value) { flags3_ = value; }
+  void SetFlags3(std::uint8_t value);
   void SetFlags4(std::uint8_t value) { flags4_ = value; }
   // Bits 1 to 8 from the least significant.
   static bool FlagBit(std::uint8_t flags, int bit) { return ((flags >> (bit - 1)) & 1U) != 0; }
@@ -546,7 +546,8 @@ class TBus : public TPSElement {
   bool IsAngleReference() const { return FlagBit(flags3_, 2); }
   void SetAngleReference(bool on) { SetFlagBit(flags3_, 2, on); }
   bool GetNewlyEnergized() const { return FlagBit(flags3_, 3); }
-  void SetNewlyEnergized(bool on) { SetFlagBit(flags3_, 3, on); }
+  // Setting the bit notes a change mark in the case (TPowerSystem::NoteChangeMark).
+  void SetNewlyEnergized(bool on);
   bool GetVoltageEntered() const { return FlagBit(flags3_, 4); }
   // Refused (the mark cleared) while the magnitude is 0.
   void SetVoltageEntered(bool on);
@@ -1399,6 +1400,8 @@ class TBus : public TPSElement {
   void InitDefaults();
   bool ReadRecord(TKyStream& stream, int version, std::string* errorText);
   bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
+  // With the newly-energised bit set, notes a change mark in the case.
+  void NoteNewlyEnergizedMark() const;
 
   // The load model lists.
   TTSLoadModelListsHolder tsLoadModels_;

@@ -769,12 +769,32 @@ double TSwitchedSHunt::GetDeviationOf(int view) const {
   return 0;
 }
 
+void TSwitchedSHunt::NoteControlCounters() const {
+  if (TPowerSystem* ownerCase = GetCase()) ownerCase->NoteControlCounters();
+}
+
+void TSwitchedSHunt::SetLastChange(double value) {
+  lastChange_ = value;
+  if (value != 0) NoteControlCounters();
+}
+
+void TSwitchedSHunt::SetRegulationMark(bool value) {
+  regulationMark_ = value;
+  if (value) NoteControlCounters();
+}
+
+void TSwitchedSHunt::SetOscillationCount(std::uint8_t value) {
+  oscillationCount_ = value;
+  if (value != 0) NoteControlCounters();
+}
+
 void TSwitchedSHunt::CheckOscillation(double change) {
   if (change == 0 || change != -lastChange_) {
     oscillationCount_ = 0;
     return;
   }
   ++oscillationCount_;
+  NoteControlCounters();
   if (oscillationCount_ < gOscillationLimit) return;
   const std::string key = "KYS_Log_Controlofappearstobeoscillatingandwillbesetoffcont";
   WideString text = GetLogText("Globals", key + ":1");
@@ -1109,6 +1129,7 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
       (!r.GetState(sensitivity_, "its sensitivity") || !r.Get(oscillationCount_, "its oscillation count") ||
        !r.GetState(lastChange_, "its last change")))
     return false;
+  if (oscillationCount_ != 0 || lastChange_ != 0) NoteControlCounters();
   geSwitchedShunt_.reset();
   geShunt_.reset();
   if (version >= KySSVersionGERecords && (flags & 0xC0U)) {
@@ -1147,6 +1168,8 @@ TSwitchedSHunt* TSwitchedSHunt::ReadIntoCase(TKyStream& stream, int version,
   std::unique_ptr<TSwitchedSHunt> shunt =
       CreateFromStream(stream, version, busNumber, regNumber, errorText);
   if (!shunt) return nullptr;
+  // (Its counters were read before it had a bus in the case.)
+  ownerCase.NoteControlCounters();
   if (!shunt->ReadLabels(stream, version, &ownerCase, errorText)) {
     DiscardShunt(std::move(shunt), ownerCase);
     return nullptr;

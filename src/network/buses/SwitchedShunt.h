@@ -295,13 +295,15 @@ class TSwitchedSHunt : public TPSShuntObject {
   float GetSensitivity() const { return sensitivity_; }
   void SetSensitivity(float value) { sensitivity_ = value; }
   double GetLastChange() const { return lastChange_; }
-  void SetLastChange(double value) { lastChange_ = value; }
+  // These three note a value other than zero in the shunt's case
+  // (TPowerSystem::NoteControlCounters).
+  void SetLastChange(double value);
   // Marks the shunt as the one its bus regulates with in the present solution (set by the
   // bus, cleared before each solution).
   bool GetRegulationMark() const { return regulationMark_; }
-  void SetRegulationMark(bool value) { regulationMark_ = value; }
+  void SetRegulationMark(bool value);
   std::uint8_t GetOscillationCount() const { return oscillationCount_; }
-  void SetOscillationCount(std::uint8_t value) { oscillationCount_ = value; }
+  void SetOscillationCount(std::uint8_t value);
   bool GetAtHighLimit() const { return atHigh_; }
   bool GetAtLowLimit() const { return atLow_; }
   void SetAtHighLimit(bool value) { atHigh_ = value; }
@@ -450,6 +452,8 @@ class TSwitchedSHunt : public TPSShuntObject {
   std::unique_ptr<TGESwitchedShunt> geSwitchedShunt_;
   std::unique_ptr<TGEShunt> geShunt_;
   TSwitchedSHunt();
+  // Notes a counter other than zero in the shunt's case.
+  void NoteControlCounters() const;
   bool ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
                   std::int32_t& regBusNumber, std::string* errorText);
   bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
