@@ -18,20 +18,26 @@
 // yardstick of the per-contingency time).
 //
 // Counters: contingencies, unsolvable, violations; per_ctg_ms, the wall time of one
-// contingency; klu_flat_ms and klu_flat_iterations, the bare solver's flat-start solve (its
-// thread's processor time; klu_flat_angles 0 when the flat angles did not solve and the
-// case's angles were taken) and ratio, per_ctg_ms over klu_flat_ms.
+// contingency; newton_per_ctg, the mean Newton iterations of a contingency (one
+// factorisation each); jacobian_builds, the Jacobian structures the open case laid out during
+// the run (0: every contingency solved on the base case's ordering and layout); klu_flat_ms
+// and klu_flat_iterations, the bare solver's flat-start solve (its thread's processor time;
+// klu_flat_angles 0 when the flat angles did not solve and the case's angles were taken)
+// and ratio, per_ctg_ms over klu_flat_ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/contingency/ContingencyRun.h"
+#include "case/BusJacobianMatrix.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
@@ -82,9 +88,13 @@ TPrepared* Prepared(int buses, int limit) {
   return &p;
 }
 
-void Counters(benchmark::State& state, TPrepared& p, double wallSeconds) {
+void Counters(benchmark::State& state, TPrepared& p, double wallSeconds, std::int64_t buildsBefore) {
   TCTGSet& set = p.Case->CTGSet();
   state.counters["contingencies"] = set.Count();
+  double iterations = 0;
+  for (const auto& r : set.Records()) iterations += r->NIterations;
+  state.counters["newton_per_ctg"] = set.Count() > 0 ? iterations / static_cast<double>(set.Count()) : 0;
+  state.counters["jacobian_builds"] = static_cast<double>(p.Case->Jacobian().GetBuildCount() - buildsBefore);
   state.counters["unsolvable"] = set.GetUnsolvableCount();
   state.counters["violations"] = set.GetViolationTotal();
   const double perCtg = set.Count() > 0 ? wallSeconds * 1000 / static_cast<double>(set.Count()) : 0;
@@ -128,6 +138,7 @@ void BM_FullSerial(benchmark::State& state) {
   TSolutionOptionsScope scope;
   if (state.range(2) == 1) ControlsOff(scope.Values());
   TCTGSet& set = p->Case->CTGSet();
+  const std::int64_t builds = p->Case->Jacobian().GetBuildCount();
   double wall = 0;
   for (auto _ : state) {
     set.SetContinueRun(false);
@@ -136,7 +147,7 @@ void BM_FullSerial(benchmark::State& state) {
     RunContingencyAnalysis(*p->Case, nullptr, false);
     wall = Seconds(t0, Clock::now());
   }
-  Counters(state, *p, wall);
+  Counters(state, *p, wall, builds);
 }
 
 void IdlePump() {}
@@ -153,6 +164,7 @@ void BM_FullWorkers(benchmark::State& state) {
   TSolutionOptionsScope scope;
   if (state.range(2) == 1) ControlsOff(scope.Values());
   TCTGSet& set = p->Case->CTGSet();
+  const std::int64_t builds = p->Case->Jacobian().GetBuildCount();
   double wall = 0;
   for (auto _ : state) {
     set.SetRunState(KyCTGRunRunning);
@@ -160,7 +172,7 @@ void BM_FullWorkers(benchmark::State& state) {
     set.RunParallel(nullptr, 2, TTesSolutionOptions::getSolutionMethod());
     wall = Seconds(t0, Clock::now());
   }
-  Counters(state, *p, wall);
+  Counters(state, *p, wall, builds);
 }
 
 void BM_LinearDC(benchmark::State& state) {

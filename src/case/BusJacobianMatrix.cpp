@@ -371,6 +371,7 @@ bool TBusJacobianMatrix::Build() {
   }
   LinkMirrors();
   structureBuilt_ = true;
+  ++buildCount_;
   factored_ = false;
   transposed_ = false;
   LinkCase(ps, remote);

@@ -87,6 +87,8 @@ class TBusJacobianMatrix {
   std::int32_t OrderingRule = KyOrderingAuto;
   // True when the last Build used the established rule.
   bool UsedReferenceOrdering() const { return usedReference_; }
+  // Structures laid out (ordering and fill-in computed) since the matrix was made.
+  std::int64_t GetBuildCount() const { return buildCount_; }
 
   // Pivot blocks whose determinant was exactly zero and was replaced by a small value so
   // that a factorisation or solve could complete; counted since the last Build.
@@ -172,6 +174,7 @@ class TBusJacobianMatrix {
   bool usedReference_ = false;
   bool clearLinks_ = true;
   std::int64_t patchedPivots_ = 0;
+  std::int64_t buildCount_ = 0;
   std::vector<std::int32_t> order_;      // step -> bus position (index 0 unused)
   std::vector<std::int32_t> stepOf_;     // bus position -> step (index 0 unused)
   std::vector<std::int32_t> rowStart_;   // step -> first block (steps 1..size + 1)

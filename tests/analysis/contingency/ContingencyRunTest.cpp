@@ -13,9 +13,11 @@
 #include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "analysis/sensitivity/LinearContingency.h"
+#include "case/BusJacobianMatrix.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
+#include "case/YBus.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -134,6 +136,70 @@ TEST_F(ContingencyRunTest, GivesTheResultsOfAOneWorkerRunAndPutsTheBaseCaseBack)
   // The run names each contingency and its solve frames it.
   EXPECT_EQ(log_.Count("Solving contingency Out"), 20);
   EXPECT_TRUE(log_.Has("Contingency Out1 successfully solved."));
+}
+
+// Every branch outage of a run is solved from the base case on the base case's Jacobian
+// structure: after each solve the Y-bus differs from the base case's only in the rows of the
+// outaged branch's two buses, and the Jacobian keeps the ordering and the blocks of the base
+// case's structure, laid out once.
+class TStructureWatch : public IKyCTGProgressSink {
+ public:
+  struct TEntry {
+    int Row, Column;
+    double G, B;
+    bool SameValues(const TEntry& o) const { return G == o.G && B == o.B; }
+  };
+  explicit TStructureWatch(TPowerSystem& ps) : ps_(ps) {}
+  void Notify(std::uint32_t message) override {
+    if (message != KyMsgCTGProgress) return;
+    const TBusJacobianMatrix& jac = ps_.Jacobian();
+    builds.push_back(jac.GetBuildCount());
+    orders.push_back(jac.Order());
+    blocks.push_back(jac.BlockCount());
+    std::vector<TEntry> entries;
+    for (int i = 1; i <= ps_.BusCount(); ++i)
+      for (const TYBusEntry* e = ps_.GetYBusRow(i); e; e = e->Next) entries.push_back({i, e->Column, e->G, e->B});
+    yBus.push_back(entries);
+  }
+  std::vector<std::int64_t> builds;
+  std::vector<std::vector<std::int32_t>> orders;
+  std::vector<std::int64_t> blocks;
+  std::vector<std::vector<TEntry>> yBus;
+
+ private:
+  TPowerSystem& ps_;
+};
+
+TEST_F(ContingencyRunTest, EachOutageIsSolvedOnTheBaseCasesJacobianStructure) {
+  TStructureWatch base(ps_);
+  base.Notify(KyMsgCTGProgress);
+  ASSERT_GT(base.builds[0], 0);
+  TStructureWatch watch(ps_);
+  Run(&watch);
+  ASSERT_EQ(set().GetSolvedCount(), 10);
+  ASSERT_EQ(set().GetUnsolvableCount(), 0);
+  ASSERT_EQ(watch.builds.size(), 10U);
+  int k = 0;
+  for (TTRLine* b = ps_.FirstBranch(); b && k < 10; b = b->NextBranch(), ++k) {
+    const std::string what = "Out" + std::to_string(k + 1);
+    EXPECT_EQ(watch.builds[k], base.builds[0]) << what;
+    EXPECT_EQ(watch.orders[k], base.orders[0]) << what;
+    EXPECT_EQ(watch.blocks[k], base.blocks[0]) << what;
+    const int from = b->GetFromBus()->GetTableIndex();
+    const int to = b->GetToBus()->GetTableIndex();
+    ASSERT_EQ(watch.yBus[k].size(), base.yBus[0].size()) << what;
+    int changedInOwnRows = 0;
+    for (std::size_t e = 0; e < base.yBus[0].size(); ++e) {
+      const TStructureWatch::TEntry& was = base.yBus[0][e];
+      const TStructureWatch::TEntry& now = watch.yBus[k][e];
+      EXPECT_TRUE(now.Row == was.Row && now.Column == was.Column) << what;
+      if (was.Row == from || was.Row == to)
+        changedInOwnRows += !now.SameValues(was);
+      else
+        EXPECT_TRUE(now.SameValues(was)) << what << " row " << was.Row << " column " << was.Column;
+    }
+    EXPECT_GE(changedInOwnRows, 4) << what;  // both diagonals and both couplings
+  }
 }
 
 // With a linear calculation method the run screens every contingency with one screening
