@@ -22,6 +22,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/SuperArea.h"
 #include "foundation/KyStream.h"
 #include "oneline/OnelineRecord.h"
 #include "network/PSElement.h"
@@ -247,6 +249,84 @@ TEST_F(CaseDisplayFile, CreatedObjectsStartWithTheirKindsValues) {
   ASSERT_TRUE(made.count("TZoneObject"));
   EXPECT_EQ(dynamic_cast<TGraphicObject&>(*made["TZoneObject"]).Width, 33);
   EXPECT_EQ(dynamic_cast<TGraphicObject&>(*made["TZoneObject"]).Height, 5);
+}
+
+// A super area or injection group gauge read into an empty diagram shows its group's name
+// as its text, by number keys and by name keys alike; a gauge naming a group the case lacks
+// is made all the same, with the name it was given, and stands for nothing.
+TEST_F(CaseDisplayFile, GroupGaugesReadBackWithTheirGroupsNames) {
+  RegisterCaseElementPieClasses();
+  TSuperArea* pool = ps_.AddSuperArea(new TSuperArea(&ps_, "East Pool"));
+  TInjectionGroup* peakers =
+      ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Peakers", &ps_)));
+  Add("TSuperAreaPieChartGaugeObject", {"East Pool"}, 20, 20);
+  Add("TInjectionGroupPieChartGaugeObject", {"Peakers"}, 40, 20);
+  const auto gauges = [](const TNWin& window) {
+    std::map<std::string, std::pair<std::string, const TKyObject*>> list;
+    window.Objects().ForEach([&](TScreenObject* o) {
+      if (const auto* pie = dynamic_cast<const TCaseElementPie*>(o))
+        list[o->Class().ClassName() + " #" + TrimCopy(o->SGGetField(KyFieldTypeSOAuxiliaryID, 0, 0, 0))] = {
+            pie->Text, o->GetLinkedObject()};
+    });
+    return list;
+  };
+  using TGauges = std::map<std::string, std::pair<std::string, const TKyObject*>>;
+  const TGauges expected{{"TInjectionGroupPieChartGaugeObject #1", {"Peakers", peakers}},
+                         {"TSuperAreaPieChartGaugeObject #1", {"East Pool", pool}}};
+  ASSERT_EQ(gauges(*window_), expected);
+  for (const int keyKind : {KyKeyIdentifierPrimary, KyKeyIdentifierSecondary}) {
+    SCOPED_TRACE(keyKind);
+    EXPECT_EQ(gauges(*WriteAndReadBack(keyKind)), expected);
+  }
+  {
+    std::ofstream out(path_);
+    out << "DATA (DisplaySuperAreaPie, [SAName SOAuxiliaryID SOX SOY])\n{\n"
+           "\"  West Pool \" \"2\" 5 5\n"
+           "}\n"
+           "DATA (DisplayInjectionGroupPie, [InjGrpName SOAuxiliaryID SOX SOY])\n{\n"
+           "\"Base Units\" \"2\" 6 6\n"
+           "\"Peakers\" \"3\" 7 7\n"
+           "}\n";
+  }
+  auto reader = std::make_unique<TCaseWindow>(&ps_);
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *reader, KyCreateWithoutAsking));
+  EXPECT_EQ(gauges(*reader), (TGauges{{"TInjectionGroupPieChartGaugeObject #2", {"Base Units", nullptr}},
+                                      {"TInjectionGroupPieChartGaugeObject #3", {"Peakers", peakers}},
+                                      {"TSuperAreaPieChartGaugeObject #2", {"West Pool", nullptr}}}));
+}
+
+// The group symbols and geographic views of a super area or injection group read from a
+// display file stand for the group their record names.
+// Not yet: these types offer no name key field in files, so a record makes an unlinked one.
+TEST_F(CaseDisplayFile, DISABLED_GroupSymbolsReadBackLinkedByTheirGroupsNames) {
+  TSuperArea* pool = ps_.AddSuperArea(new TSuperArea(&ps_, "East Pool"));
+  TInjectionGroup* peakers =
+      ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Peakers", &ps_)));
+  RegisterSubsystemSymbolClasses();
+  RegisterGeoDataViewObjectClasses();
+  std::string file;
+  const std::vector<std::pair<const char*, const TKyObject*>> symbols{{"TSuperAreaObject", pool},
+                                                                      {"TInjectionGroupObject", peakers},
+                                                                      {"TGDVSuperAreaObject", pool},
+                                                                      {"TGDVInjectionGroupObject", peakers}};
+  for (const auto& [className, group] : symbols) {
+    const TKyObjectClass* cls = FindCaseOnelineClass(className);
+    ASSERT_NE(cls, nullptr) << className;
+    file += "DATA (" + cls->objectName() + ", [" + (group == pool ? "SAName" : "InjGrpName") + "])\n{\n\"" +
+            (group == pool ? "East Pool" : "Peakers") + "\"\n}\n";
+  }
+  {
+    std::ofstream out(path_);
+    out << file;
+  }
+  auto reader = std::make_unique<TCaseWindow>(&ps_);
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *reader, KyCreateWithoutAsking)) << file;
+  std::map<std::string, const TKyObject*> linked;
+  reader->Objects().ForEach([&](TScreenObject* o) { linked[o->Class().ClassName()] = o->GetLinkedObject(); });
+  for (const auto& [className, group] : symbols) {
+    ASSERT_TRUE(linked.count(className)) << className << "\n" << file;
+    EXPECT_EQ(linked[className], group) << className;
+  }
 }
 
 TEST_F(CaseDisplayFile, ReadingTheFileAgainFindsTheObjects) {
