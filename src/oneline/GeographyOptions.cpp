@@ -6,6 +6,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/TextToNumber.h"
 #include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
 #include "oneline/OnelineWindow.h"
 
 namespace ky {
@@ -32,6 +33,11 @@ class TGeographyFormOptionsClass : public TKyObjectClass {
   std::u16string objectPathPretty() const override {
     std::u16string caption = GetDisplayObjectPathCaption("GeographyDisplayOptions");
     return caption.empty() ? u"Onelines" : caption;
+  }
+  // A file record holds the two settings alone.
+  void addFileFormatFields(TSGFieldList& list) const override {
+    list.AddField(kFieldMapProjection, 0);
+    list.AddField(kFieldShowLonLat, 0);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
 #include "oneline/DynamicFormatting.h"
+#include "oneline/GeographyOptions.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PieChartGaugeStyle.h"
@@ -52,11 +53,16 @@ TNWinDataModel::TNWinDataModel(TNWin* window) : window_(window) {}
 
 TNWinDataModel::~TNWinDataModel() = default;
 
+namespace {
+bool IsGeographyClass(const TKyObjectClass& cls) { return &cls == &TGeographyFormOptions::StaticClass(); }
+}  // namespace
+
 void TNWinDataModel::GetObjectClasses(TKyClassList& list) const {
   TKyGenericDataModel::GetObjectClasses(list);
   for (const auto& entry : Drawn()) list.push_back(entry.first);
   if (IKyFilterRecords* filters = KyFilterRecords()) list.push_back(&filters->FilterRecordClass());
   list.push_back(&TScreenLayer::StaticClass());
+  list.push_back(&TGeographyFormOptions::StaticClass());
   if (window_ && window_->GetPieChartGaugeStyles()) list.push_back(&TKyPieChartGaugeStyle::StaticClass());
   list.push_back(&TScreenObject::StaticClass());
 }
@@ -65,6 +71,7 @@ void TNWinDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
   TKyGenericDataModel::GetDisplayObjectClasses(list);
   if (IKyFilterRecords* filters = KyFilterRecords()) list.push_back(&filters->FilterRecordClass());
   list.push_back(&TScreenLayer::StaticClass());
+  list.push_back(&TGeographyFormOptions::StaticClass());
   if (window_ && window_->GetPieChartGaugeStyles()) list.push_back(&TKyPieChartGaugeStyle::StaticClass());
   for (const auto& entry : Drawn()) list.push_back(entry.first);
 }
@@ -72,7 +79,8 @@ void TNWinDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
 int TNWinDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   const int inherited = TKyGenericDataModel::GetClassAuthorityLevel(cls);
   if (inherited != KyAuthorityNever) return inherited;
-  if (MakerOf(cls) || &cls == &TScreenLayer::StaticClass() || StylesOf(window_, cls)) return KyAuthorityAlways;
+  if (MakerOf(cls) || &cls == &TScreenLayer::StaticClass() || IsGeographyClass(cls) || StylesOf(window_, cls))
+    return KyAuthorityAlways;
   if (IKyFilterRecords* filters = KyFilterRecords())
     if (&cls == &filters->FilterRecordClass()) return KyAuthorityAlways;
   return KyAuthorityNever;
@@ -260,6 +268,15 @@ TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const st
     return window_->Layers().Add(TScreenLayer::NewPlain(name, window_));
   }
 
+  // Every record of the window's geography options read in a section is a new object taken
+  // from the window (a look-up outside a section finds none: the options have no keys).
+  if (IsGeographyClass(cls)) {
+    if (!loading_) return nullptr;
+    geography_.push_back(std::make_unique<TGeographyFormOptions>(window_));
+    created = true;
+    return geography_.back().get();
+  }
+
   // A style is found by its trimmed name without regard to case; a missing one is made as a
   // style of its own (not a default style).
   if (TKyPieChartGaugeStyleVector* styles = StylesOf(window_, cls)) {
@@ -324,6 +341,13 @@ std::optional<std::vector<TKyObject*>> TNWinDataModel::GetFilteredObjectList(con
   return TKyGenericDataModel::GetFilteredObjectList(cls, filterKind, filter);
 }
 
+bool TNWinDataModel::DeleteObject(TKyObject* object) {
+  const auto it = std::find_if(geography_.begin(), geography_.end(), [&](const auto& g) { return g.get() == object; });
+  if (it == geography_.end()) return TKyGenericDataModel::DeleteObject(object);
+  geography_.erase(it);
+  return true;
+}
+
 void TNWinDataModel::BeginClassLoad(const TKyObjectClass& cls) {
   loading_ = true;
   if (window_) {
@@ -350,6 +374,9 @@ void TNWinDataModel::RemoveQueuedObjects() {
 void TNWinDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   loading_ = false;
   RemoveQueuedObjects();
+  // The geography records read reach the window in file order.
+  for (std::unique_ptr<TGeographyFormOptions>& options : geography_) TGeographyFormOptions::CheckAfterAuxRead(options);
+  geography_.clear();
   lookup_.reset();
   lookupClass_ = nullptr;
   TKyGenericDataModel::EndClassLoad(cls, log);

@@ -29,6 +29,7 @@ namespace ky {
 class TNWin;
 class TScreenObject;
 class TMultiplePokeObject;
+class TGeographyFormOptions;
 
 // Makes a new display object of a drawn type in the window, with its defaults and the
 // auxiliary ID; the model puts it into the window.
@@ -47,11 +48,13 @@ class TNWinDataModel : public TKyGenericDataModel {
   TNWin* Window() const { return window_; }
 
   // ---- The generic model's questions ----
-  // The base types, the drawn types, the filters, "ScreenLayer", "PieChartGaugeStyle" (for a
-  // window with pie chart and gauge styles) and the screen object base.
+  // The base types, the drawn types, the filters, "ScreenLayer", "GeographyDisplayOptions",
+  // "PieChartGaugeStyle" (for a window with pie chart and gauge styles) and the screen
+  // object base.
   void GetObjectClasses(TKyClassList& list) const override;
   void GetDisplayObjectClasses(TKyClassList& list) const override;
-  // 10000 for the drawn types, filters, layers and styles; -1 for every other type.
+  // 10000 for the drawn types, filters, layers, geography options and styles; -1 for every
+  // other type.
   int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;
   int GetMaxAuthorityLevel() const override { return KyAuxAuthorityCap; }
   // The window's rule: the class's level against the maximum level itself, literal error
@@ -64,6 +67,9 @@ class TNWinDataModel : public TKyGenericDataModel {
   std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
                                                                std::uint8_t filterKind,
                                                                const TKyObject* filter) override;
+  // A geography options record always makes a new object from the window; the window takes
+  // its settings when the section ends, and the objects go.
+  bool DeleteObject(TKyObject* object) override;
   // A section of one type: the window stops repainting meanwhile; at its end the look-up
   // goes and the window counts as modified.
   void BeginClassLoad(const TKyObjectClass& cls) override;
@@ -123,6 +129,7 @@ class TNWinDataModel : public TKyGenericDataModel {
   bool loading_ = false;
   bool savedUserNotices_ = true;
   std::vector<TScreenObject*> removeAfterLoad_;
+  std::vector<std::unique_ptr<TGeographyFormOptions>> geography_;
   void RemoveQueuedObjects();
 };
 

@@ -105,6 +105,11 @@ IKyGridFrontEnd& KyGridFrontEnd() {
   return Headless();
 }
 
+std::optional<std::string> PromptForAuxOutputFile(const std::string& filter, const std::string& defaultExtension) {
+  return KyGridFrontEnd().ChooseSaveFile(filter.empty() ? std::string(KyAuxFileFilter) : filter,
+                                         defaultExtension.empty() ? std::string(".aux") : defaultExtension);
+}
+
 void SetGridRelinkOnelinesHook(std::function<void()> hook) { RelinkHook() = std::move(hook); }
 
 namespace {

@@ -153,6 +153,15 @@ class TKyHeadlessGridFrontEnd : public IKyGridFrontEnd {
 IKyGridFrontEnd* SetKyGridFrontEnd(IKyGridFrontEnd* frontEnd);
 IKyGridFrontEnd& KyGridFrontEnd();
 
+// The auxiliary output file the user names in the front end's save dialog, with the filter
+// and default extension given (the auxiliary file filter and ".aux" when empty); the dialog
+// asks before it replaces a file. None when cancelled, in automation and without a front end.
+// The caller writes the file (through WriteFileSafely).
+inline constexpr const char* KyAuxFileFilter = "Auxiliary Files (*.aux)|*.aux";
+inline constexpr const char* KyDisplayAuxFileFilter = "Display Auxiliary Files (*.axd)|*.axd";
+std::optional<std::string> PromptForAuxOutputFile(const std::string& filter = {},
+                                                  const std::string& defaultExtension = {});
+
 // True while a grid deletes records: oneline windows skip their per-object relinking then,
 // and the grid relinks them once at the end.
 extern std::atomic<bool> GridDeletionInProgress;

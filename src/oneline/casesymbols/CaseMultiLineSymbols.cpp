@@ -247,7 +247,12 @@ bool TMSLineObject::DeleteLinkedRecord() {
   TPowerSystem* system = CaseOfSymbolWindow(*this);
   if (!line || !system) return true;
   SetLinkedObject(nullptr);
+  std::vector<TTRLine*> sections;
+  if (const TKyFormGeneric* window = GenericWindow(); window && window->DeleteContainedElements)
+    for (int i = 1; i <= line->GetSectionCount(); ++i)
+      if (TTRLine* section = line->GetSection(i)) sections.push_back(section);
   system->DeleteMSLine(line);
+  for (TTRLine* section : sections) system->DeleteBranch(section);
   return true;
 }
 

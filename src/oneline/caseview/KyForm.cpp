@@ -1,6 +1,7 @@
 #include "oneline/caseview/KyForm.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -417,25 +418,66 @@ int TKyForm::DeviceIDChanged(std::int32_t busNumber, std::int32_t newBusNumber, 
   return changed;
 }
 
-int TKyForm::UnlinkSymbolsOfBus(std::int32_t busNumber) {
+bool SymbolKeysNameBus(const TScreenObject& object, std::int32_t busNumber) {
   // The key fields that hold terminal bus numbers: a bus number at any location, and the
   // three winding buses of a three-winding transformer in one text.
   constexpr std::uint16_t kBusNumField = 1, kWindingBusesField = 545;
+  if (!object.GetLinkObjectClass()) return false;
   const std::string number = std::to_string(busNumber);
+  for (const TKyFieldAddress& key : object.Class().GetPrimaryKeyFields()) {
+    if (key.FieldType != kBusNumField && key.FieldType != kWindingBusesField) continue;
+    std::istringstream words(object.SGGetField(key.FieldType, key.Location, 0, 0));
+    for (std::string word; words >> word;)
+      if (word == number) return true;
+  }
+  return false;
+}
+
+void TKyForm::WriteObjectText(std::vector<std::string>& lines, const TScreenObject& object, const std::string& word) {
+  static const std::map<std::string, std::string, std::less<>> words{
+      {"TBasicPwrflowObject", "PWRFLOWOBJECT"},
+      {"TOnelinePokeObject", "ONELINEPOKEOBJECT"},
+      {"TBusObject", "BUSOBJECT"},
+      {"TBusAnaObject", "BUSANAOBJECT"},
+      {"TGenAnaObject", "GENANAOBJECT"},
+      {"TLoadAnaObject", "LOADANAOBJECT"},
+      {"TShuntAnaObject", "SHUNTANAOBJECT"},
+      {"TSwitchedShuntObject", "SWITCHEDSHUNTOBJECT"},
+      {"TLoadObject", "LOADOBJECT"},
+      {"TGenObject", "GENOBJECT"},
+      {"TLineAnaObject", "LINEANAOBJECT"},
+      {"TACTransmissionLineObject", "ACLINEOBJECT"},
+      {"TDCLineObject", "DCLINEOBJECT"},
+      {"TTransformerObject", "TRANSFORMEROBJECT"},
+      {"TTransAnaObject", "TRANSANAOBJECT"},
+      {"TCBObject", "CBOBJECT"},
+      {"TLinePieChartObject", "LINEPIECHARTOBJECT"},
+      {"TAreaAnaObject", "AREAANAOBJECT"},
+      {"TSubstationAnaObject", "SUBSTATIONANAOBJECT"},
+  };
+  const auto it = words.find(object.Class().ClassName());
+  TNWin::WriteObjectText(lines, object, it != words.end() ? it->second : word);
+}
+
+int TKyForm::UnlinkSymbolsOfBus(std::int32_t busNumber) {
+  if (OnelineUpdatesStopped()) return 0;
   int unlinked = 0;
   Objects().ForEach([&](TScreenObject* object) {
-    if (!object->GetLinkedObject() || !object->GetLinkObjectClass()) return;
-    bool hit = false;
-    for (const TKyFieldAddress& key : object->Class().GetPrimaryKeyFields()) {
-      if (key.FieldType != kBusNumField && key.FieldType != kWindingBusesField) continue;
-      std::istringstream words(object->SGGetField(key.FieldType, key.Location, 0, 0));
-      for (std::string word; !hit && words >> word;) hit = word == number;
-    }
-    if (!hit) return;
+    if (!object->GetLinkedObject() || !SymbolKeysNameBus(*object, busNumber)) return;
     object->SetLinkedObject(nullptr);
     ++unlinked;
   });
   return unlinked;
+}
+
+int TKyForm::RedrawSymbolsOfBus(std::int32_t busNumber, const TScreenObject* except) {
+  int redrawn = 0;
+  Objects().ForEach([&](TScreenObject* object) {
+    if (object == except || !SymbolKeysNameBus(*object, busNumber)) return;
+    object->Redraw(false, true);
+    ++redrawn;
+  });
+  return redrawn;
 }
 
 int UnlinkSymbolsOfBusEverywhere(std::int32_t busNumber) {

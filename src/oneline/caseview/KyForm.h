@@ -304,9 +304,42 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // Every element symbol or field whose keys name the bus among its terminal buses loses its
   // link (the bus changed or goes); answers how many were unlinked.
   int UnlinkSymbolsOfBus(std::int32_t busNumber);
+  // Every element symbol or field whose keys name the bus among its terminal buses (but the
+  // excepted one) is drawn again; answers how many.
+  int RedrawSymbolsOfBus(std::int32_t busNumber, const TScreenObject* except);
   // Whether any element symbol of the group (not a breaker, area or zone symbol or gauge)
   // stands for an element of the case.
   bool HasLinkedElement(const TScreenLList& group) const;
+
+  // ---- Deleting symbols with their elements ----
+  // A selection holds case objects when it holds a linked element symbol.
+  bool SelectionHasCaseObjects(const TGroup& selection) const override;
+  // DeleteElementsOfObjects.
+  void DeleteLinkedRecords(TGroup& selection) override;
+  // The elements of the group's element symbols (not breakers) go from the case, devices and
+  // branches before buses, each symbol then unlinked; a symbol whose element stays leaves
+  // the group (its symbol stays on the diagram). When a symbol holds other elements (a
+  // multi-section line its sections) the user is asked whether they go too. Every case
+  // diagram is relinked afterwards.
+  void DeleteElementsOfObjects(TGroup& group);
+  // A removed symbol or field is no more listed by its element (an undo links it again).
+  void BeforeDeleteObjects(TGroup& group, bool deleteRecords) override;
+  // The symbol's branch goes from the case; true.
+  bool DeleteBranchRecord(TBasicPwrflowObject& symbol) override;
+  // The records of the copied symbols beside the copy (WriteCopiedRecords).
+  void WriteClipboardExtras(const TGroup& selection, TKyStream& stream) override;
+  // The number of bus symbols of the group (int32), then tagged records in the case's
+  // native record form: each linked bus symbol's bus (15000), its area (15005) and zone
+  // (15010); then per linked element symbol but breakers a load (15020), switched shunt
+  // (15040) or generator (15060) after its bus number (0 without bus symbols in the group)
+  // and two-character ID, a branch (15100), and markers for DC lines (15150), interfaces
+  // (15200) and multi-section lines (15250); an int16 0 ends the list. False with the reason
+  // when a record cannot be written.
+  bool WriteCopiedRecords(const TScreenLList& group, TKyStream& stream, std::string* errorText = nullptr) const;
+
+  // The text form of an object (TNWin::WriteObjectText) with the case diagram's type words
+  // for its own classes (compared by exact class).
+  static void WriteObjectText(std::vector<std::string>& lines, const TScreenObject& object, const std::string& word);
 
   // ---- Commands the derived windows give behaviour ----
   virtual int SaveOnelineAs() { return 0; }
@@ -481,6 +514,11 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
 
 // The window as a case diagram window (null for other windows).
 TKyForm* AsKyForm(TNWin* window);
+// While set (the elements of deleted symbols are going), no diagram unlinks the symbols of a
+// changed bus.
+bool& OnelineUpdatesStopped();
+// Whether the object's key fields name the bus among its terminal buses.
+bool SymbolKeysNameBus(const TScreenObject& object, std::int32_t busNumber);
 // UnlinkSymbolsOfBus on every open case diagram; answers how many were unlinked in all.
 int UnlinkSymbolsOfBusEverywhere(std::int32_t busNumber);
 

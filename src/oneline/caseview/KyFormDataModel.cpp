@@ -32,6 +32,10 @@
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/GeographyOptions.h"
+#include "oneline/GraphicObject.h"
+#include "oneline/symbols/SeriesSymbols.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -48,6 +52,42 @@ void ForEachWindowObject(const TNWin& window, bool selectedOnly, F&& f) {
 }
 
 bool IsViewClass(const TKyObjectClass& cls) { return &cls == &TSaveViewListElem::StaticClass(); }
+
+// The values an object made for a display file record starts with beyond its class's
+// construction values: the group symbols are light blue boxes of thickness 1 (10 by 5, a
+// substation 10 by 10), geographic data view symbols 150 by 100, the case memo box shows
+// the case description without its field name line, a oneline link reads "Oneline Link",
+// and a transformer or series capacitor draws its symbol on the first segment.
+void GiveStartingValues(TScreenObject& object) {
+  constexpr std::int32_t kGroupFill = 16763080;  // red 200, green 200, blue 255
+  constexpr std::uint16_t kShowHeaderField = 1662;  // the memo box's field name line
+  const std::string& name = object.Class().ClassName();
+  const auto box = [&](double width, double height, bool groupLook) {
+    auto* shape = dynamic_cast<TGraphicObject*>(&object);
+    if (!shape) return;
+    shape->Width = width;
+    shape->Height = height;
+    if (!groupLook) return;
+    shape->FillColor = kGroupFill;
+    shape->Thickness = 1;
+  };
+  if (name == "TAreaObject" || name == "TZoneObject" || name == "TSuperAreaObject" || name == "TKyOwnerObject" ||
+      name == "TInjectionGroupObject")
+    box(10, 5, true);
+  else if (name == "TSubstationObject")
+    box(10, 10, true);
+  else if (name.rfind("TGDV", 0) == 0)
+    box(150, 100, false);
+  else if (name == "TKyCaseInformationTextBoxObject")
+    object.PutData(kShowHeaderField, "NO", 0);
+  else if (name == "TOnelinePokeObject")
+    object.PutData(KyFieldTypeTextObjectFullText, "Oneline Link", 0);
+  if (auto* series = dynamic_cast<TACLineSeriesGenericObject*>(&object)) {
+    series->SymbolSegment = 1;
+    if (name == "TSeriesCapacitorObject") series->PendingSymbolSegment = 1;
+  }
+  if (auto* poke = dynamic_cast<TPokeObject*>(&object)) poke->SetPokeRegion();
+}
 
 bool IsTransientStabilitySymbol(std::string_view name) {
   return name == "TGDVTSBusShuntObject" || name == "TGDVTSGenObject";
@@ -317,15 +357,22 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
     if (name.empty()) return nullptr;
     if (form_->SavedViews)
       if (TSaveViewListElem* view = form_->SavedViews->FindByName(name)) return view;
-    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    // The view of the current display is made without asking, for this record alone (the
+    // section's mode stays as it was).
+    std::uint8_t currentViewMode = KyCreateWithoutAsking;
+    const bool currentView = AsciiUpperText(name) == KyCurrentDisplayViewName;
+    if (!CanCreateObject(keys, values, errorText, currentView ? currentViewMode : creationMode)) return nullptr;
     if (!form_->SavedViews) form_->SavedViews = std::make_shared<TSaveViewList>();
     created = true;
     return form_->SavedViews->Add(name, 100, 0, 0);
   }
   if (!caseMaker) return nullptr;
   TKyObject* object = FindOrCreateCaseBound(*caseMaker, keys, values, errorText, created, creationMode);
-  // A new object stands for its element at once.
-  if (auto* screen = created ? dynamic_cast<TScreenObject*>(object) : nullptr) screen->LinkObject();
+  // A new object has its starting values and stands for its element at once.
+  if (auto* screen = created ? dynamic_cast<TScreenObject*>(object) : nullptr) {
+    GiveStartingValues(*screen);
+    screen->LinkObject();
+  }
   return object;
 }
 
@@ -488,6 +535,11 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
     for (int i = 0; i < sets.Count(); ++i) objects.push_back(&DisplayOptionSetObject(*sets.GetItem(i)));
     section(DisplayOptionSetClass(), objects);
     sets.Delete(current);
+  }
+  // The window's geography settings, as a reader's window takes them.
+  {
+    TGeographyFormOptions geography(form_);
+    section(TGeographyFormOptions::StaticClass(), {&geography});
   }
   // Colour maps, geographic view styles (with geographic symbols on the window) and the pie
   // chart and gauge styles, whole.

@@ -8,6 +8,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
+#include "oneline/CustomColors.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/caseview/KyForm.h"
@@ -400,6 +401,11 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
   } else if (f > 0 && SavedViewsBlock.Present && !SavedViewsBlock.Bytes.empty()) {
     writer.Int16(1150);
     WriteKeptOrLeast(writer, SavedViewsBlock);
+  }
+  // The program's custom colours, while it holds any.
+  if (ProgramCustomColors().Count() > 0) {
+    writer.Int16(1200);
+    ProgramCustomColors().WriteToStream(writer);
   }
   for (const TTag& tag : LateTags()) {
     if (!tag.Written(f)) continue;

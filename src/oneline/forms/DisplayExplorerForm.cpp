@@ -134,7 +134,7 @@ void TfrmModelExplorerDisplay::SaveCompleteDisplayClick() {
     return;
   }
   const std::optional<std::string> file =
-      KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
+      PromptForAuxOutputFile(KyDisplayAuxFileFilter, ".axd");
   if (!file || file->empty()) return;
   KyChooseKeyIdentifier(true, this);
   if (!SaveCompleteDisplay(*file, error) && !error.empty())

@@ -541,7 +541,7 @@ void TPieChartGaugeDialog::SaveAxd() {
     return;
   }
   const std::optional<std::string> file =
-      KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
+      PromptForAuxOutputFile(KyDisplayAuxFileFilter, ".axd");
   TNWinDataModel* model = window_.GetDisplayModel();
   if (!file || !model) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -179,7 +179,7 @@ TSaveViewForm::TSaveViewForm(QWidget* owner, ISavedViewWindow& window, TSaveView
       return;
     }
     const std::optional<std::string> file =
-        KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
+        PromptForAuxOutputFile(KyDisplayAuxFileFilter, ".axd");
     if (!file) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SaveToAxd(*file);

@@ -97,7 +97,7 @@ std::vector<TKyObject*> TAllScreenObjectStringGrid::SourceRecords() {
 
 void TAllScreenObjectStringGrid::SaveAsAuxFile() {
   const std::optional<std::string> file =
-      KyGridFrontEnd().ChooseSaveFile("Display Auxiliary Files (*.axd)|*.axd", ".axd");
+      PromptForAuxOutputFile(KyDisplayAuxFileFilter, ".axd");
   if (!file || file->empty()) return;
   std::string error;
   if (!SaveRowsToDisplayAux(*file, error) && !error.empty())

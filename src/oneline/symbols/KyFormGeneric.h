@@ -263,6 +263,9 @@ class TKyFormGeneric : public TNWin {
   virtual std::int32_t GetCachedBranchKey(const TBasicPwrflowObject& /*symbol*/) const { return 0; }  // 13
   virtual void AssignBranchEnds(TBasicPwrflowObject& /*symbol*/, TKyObject* /*from*/, TKyObject* /*to*/) {}  // 14
   virtual bool DeleteBranchRecord(TBasicPwrflowObject& /*symbol*/) { return false; }  // 15
+  // Set while the elements of deleted symbols go: the elements they hold go too (the
+  // sections of a multi-section line).
+  bool DeleteContainedElements = false;
   virtual double GetDefaultBreakerSize(const TBasicPwrflowObject& /*symbol*/) const { return 0; }  // 16
   virtual double GetDefaultPieSize(const TBasicPwrflowObject& /*symbol*/) const { return 0; }  // 17
   virtual void VerifyBranchEnds(TBasicPwrflowObject& /*symbol*/) {}             // 18

@@ -34,6 +34,11 @@ DATA (KyFormOptions, [LoadMVA LineMVA SOZoomHigh SOZoomHigh:1 SOZoomHigh:2 SOZoo
 3 3 4 200 10 500 "DivideBy" "NO " 1 0.25 10 1 "NO " 1 "UR" "Arrows" 255 65280 255 65280 65280 16711680 0 0 0 8388736 "Actual" "Amp/MVA" "Amp/MVA" 0.15000000596046448 "NO " "YES" "YES" 3 "NO " "NO " 0 0 "AreaName" "BGMaxNominalKV" "" "" "" "YES" "NO " "NO " 0 6 6 6 4 0 2 2 2 0 16777215 16777215 "NO " "NO " 1 1 13158600 "YES" 10 "YES" "YES" "YES" "NO " "Complete" 50 "Oneline" 16777215 "NO " "NO " "MW" 0 "THESE_OPTIONS_ARE_APPLIED_TO_THE_CURRENT_DISPLAY" "YES" "YES" "Name" 33.33333134651184 25.999999046325684 36.000001430511475 5.999999865889549 5.999999865889549 0 100 0 0 "YES" "YES" "YES" "YES" "YES" "YES" "Gen" "Load" "Buses" "Shunt" "Reduce Font" "Reduce Font" "NO " 50 "" "NO " "" "NO " 180 0 "YES" "Rectangle" "YES" 3 255 65280 255 65280 "YES" "NO " "YES" "NO " "YES" 0 0 140 200 "NO " "NO " "NO " "NO " "NO " "Ellipse" "YES" "YES" "YES" "YES"
 }
 
+DATA (GeographyDisplayOptions, [MapProjection ShowLonLat], AUXDEF)
+{
+"x,y" "YES"
+}
+
 DATA (PieChartGaugeStyle, [Selected SOSName SOSNormalSizeScalar SOSNormalColor SOSDefaultStyle
         SOSDoOpenFormatting SOSNegNumFormat SOSFieldType SOSOpenSymbol SOSOpenBorderWidth
         SOSOpenSymbolColor SOSOpenScalar SOSColorMapEntries SOSOpenUseBackgroundColor

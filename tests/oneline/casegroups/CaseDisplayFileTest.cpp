@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,11 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/SuperArea.h"
+#include "foundation/KyStream.h"
+#include "oneline/OnelineRecord.h"
+#include "network/PSElement.h"
 #include "objects/BasicObj.h"
 #include "objects/KeyIdentifierChoiceScope.h"
 #include "objects/KyLabels.h"
@@ -44,11 +50,14 @@
 #include "oneline/Polyline.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/symbols/LineSymbols.h"
+#include "oneline/symbols/SeriesSymbols.h"
 #include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/options/WindowBlockReaders.h"
 #include "support/Ieee14Case.h"
+#include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky {
 namespace {
@@ -147,6 +156,176 @@ TEST_F(CaseDisplayFile, ObjectsReadBackWithTheirKeysAndPlaces) {
     SCOPED_TRACE(keyKind);
     const auto back = WriteAndReadBack(keyKind);
     EXPECT_EQ(ObjectsOf(*back), written);
+  }
+}
+
+// The window's geography settings travel in a section of their own: a reader's window
+// takes them (every pair of projection and read-out), and a record naming no known
+// projection leaves the reader's projection as it was.
+TEST_F(CaseDisplayFile, GeographySettingsTravelWithTheDisplay) {
+  AddSmallDiagram();
+  for (const auto& [projection, lonLat, text] :
+       {std::tuple{2, false, "\"Mercator\" \"NO \""}, std::tuple{0, true, "\"Simple Conic\" \"YES\""}}) {
+    SCOPED_TRACE(text);
+    window_->MapProjection = static_cast<std::uint8_t>(projection);
+    window_->ShowLonLat = lonLat;
+    const auto back = WriteAndReadBack(KyKeyIdentifierPrimary);
+    EXPECT_EQ(back->MapProjection, projection);
+    EXPECT_EQ(back->ShowLonLat, lonLat);
+    std::ifstream in(path_);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("DATA (GeographyDisplayOptions, [MapProjection ShowLonLat], AUXDEF)\n{\n" +
+                        std::string(text) + "\n}\n"),
+              std::string::npos)
+        << file;
+  }
+  auto reader = std::make_unique<TCaseWindow>(&ps_);
+  reader->MapProjection = 1;
+  {
+    std::ofstream out(path_);
+    out << "DATA (GeographyDisplayOptions, [MapProjection ShowLonLat])\n{\n\"Lambert\" \"NO\"\n}\n";
+  }
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *reader, KyCreateWithoutAsking));
+  EXPECT_EQ(reader->MapProjection, 1);
+  EXPECT_FALSE(reader->ShowLonLat);
+}
+
+// A record that creates its object gives it the starting values of its kind before the
+// record's own fields: group symbols are light blue boxes, geographic data views 150 by 100,
+// a transformer draws its symbol on the first segment; a field of the record wins.
+TEST_F(CaseDisplayFile, CreatedObjectsStartWithTheirKindsValues) {
+  struct Row {
+    const char* ClassName;
+    const char* KeyFields;
+    const char* KeyValues;
+    double Width, Height;
+    std::int32_t Fill;  // -2: not checked
+  };
+  RegisterGeoDataViewObjectClasses();
+  std::string file;
+  const std::vector<Row> rows{{"TAreaObject", "AreaNum", "1", 10, 5, 16763080},
+                              {"TSubstationObject", "SubNum", "1", 10, 10, 16763080},
+                              {"TGDVBusObject", "BusNum", "1", 150, 100, -2},
+                              {"TTransformerObject", "BusNum BusNum:1 LineCircuit", "1 2 \"1\"", -1, -1, -2},
+                              {"TKyCaseInformationTextBoxObject", "SOAuxiliaryID", "\"7\"", -1, -1, -2},
+                              {"TOnelinePokeObject", "SOAuxiliaryID", "\"7\"", -1, -1, -2}};
+  for (const Row& row : rows) {
+    const TKyObjectClass* cls = FindCaseOnelineClass(row.ClassName);
+    ASSERT_NE(cls, nullptr) << row.ClassName;
+    file += "DATA (" + cls->objectName() + ", [" + row.KeyFields + "])\n{\n" + row.KeyValues + "\n}\n";
+  }
+  // The record's own width wins over the starting one.
+  file += "DATA (" + FindCaseOnelineClass("TZoneObject")->objectName() + ", [ZoneNum SOWidth])\n{\n1 33\n}\n";
+  {
+    std::ofstream out(path_);
+    out << file;
+  }
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *window_, KyCreateWithoutAsking, &log)) << file;
+  std::map<std::string, TScreenObject*> made;
+  window_->Objects().ForEach([&](TScreenObject* o) { made[o->Class().ClassName()] = o; });
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.ClassName);
+    ASSERT_TRUE(made.count(row.ClassName)) << file;
+    TScreenObject* object = made[row.ClassName];
+    if (row.Width >= 0) {
+      auto* shape = dynamic_cast<TGraphicObject*>(object);
+      ASSERT_NE(shape, nullptr);
+      EXPECT_EQ(shape->Width, row.Width);
+      EXPECT_EQ(shape->Height, row.Height);
+      if (row.Fill != -2) {
+        EXPECT_EQ(shape->FillColor, row.Fill);
+        EXPECT_EQ(shape->Thickness, 1);
+      }
+    }
+  }
+  // The memo box shows the case description without its field name line; a link says so.
+  EXPECT_EQ(made["TKyCaseInformationTextBoxObject"]->SGGetField(1662, 0, 0, 0), "NO ");
+  EXPECT_EQ(made["TKyCaseInformationTextBoxObject"]->SGGetField(KyFieldTypeVariableName, 0, 0, 0), "CaseDescription");
+  EXPECT_EQ(made["TOnelinePokeObject"]->SGGetField(KyFieldTypeTextObjectFullText, 0, 0, 0), "Oneline Link");
+  auto* transformer = dynamic_cast<TACLineSeriesGenericObject*>(made["TTransformerObject"]);
+  ASSERT_NE(transformer, nullptr);
+  EXPECT_EQ(transformer->SymbolSegment, 1);
+  ASSERT_TRUE(made.count("TZoneObject"));
+  EXPECT_EQ(dynamic_cast<TGraphicObject&>(*made["TZoneObject"]).Width, 33);
+  EXPECT_EQ(dynamic_cast<TGraphicObject&>(*made["TZoneObject"]).Height, 5);
+}
+
+// A super area or injection group gauge read into an empty diagram shows its group's name
+// as its text, by number keys and by name keys alike; a gauge naming a group the case lacks
+// is made all the same, with the name it was given, and stands for nothing.
+TEST_F(CaseDisplayFile, GroupGaugesReadBackWithTheirGroupsNames) {
+  RegisterCaseElementPieClasses();
+  TSuperArea* pool = ps_.AddSuperArea(new TSuperArea(&ps_, "East Pool"));
+  TInjectionGroup* peakers =
+      ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Peakers", &ps_)));
+  Add("TSuperAreaPieChartGaugeObject", {"East Pool"}, 20, 20);
+  Add("TInjectionGroupPieChartGaugeObject", {"Peakers"}, 40, 20);
+  const auto gauges = [](const TNWin& window) {
+    std::map<std::string, std::pair<std::string, const TKyObject*>> list;
+    window.Objects().ForEach([&](TScreenObject* o) {
+      if (const auto* pie = dynamic_cast<const TCaseElementPie*>(o))
+        list[o->Class().ClassName() + " #" + TrimCopy(o->SGGetField(KyFieldTypeSOAuxiliaryID, 0, 0, 0))] = {
+            pie->Text, o->GetLinkedObject()};
+    });
+    return list;
+  };
+  using TGauges = std::map<std::string, std::pair<std::string, const TKyObject*>>;
+  const TGauges expected{{"TInjectionGroupPieChartGaugeObject #1", {"Peakers", peakers}},
+                         {"TSuperAreaPieChartGaugeObject #1", {"East Pool", pool}}};
+  ASSERT_EQ(gauges(*window_), expected);
+  for (const int keyKind : {KyKeyIdentifierPrimary, KyKeyIdentifierSecondary}) {
+    SCOPED_TRACE(keyKind);
+    EXPECT_EQ(gauges(*WriteAndReadBack(keyKind)), expected);
+  }
+  {
+    std::ofstream out(path_);
+    out << "DATA (DisplaySuperAreaPie, [SAName SOAuxiliaryID SOX SOY])\n{\n"
+           "\"  West Pool \" \"2\" 5 5\n"
+           "}\n"
+           "DATA (DisplayInjectionGroupPie, [InjGrpName SOAuxiliaryID SOX SOY])\n{\n"
+           "\"Base Units\" \"2\" 6 6\n"
+           "\"Peakers\" \"3\" 7 7\n"
+           "}\n";
+  }
+  auto reader = std::make_unique<TCaseWindow>(&ps_);
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *reader, KyCreateWithoutAsking));
+  EXPECT_EQ(gauges(*reader), (TGauges{{"TInjectionGroupPieChartGaugeObject #2", {"Base Units", nullptr}},
+                                      {"TInjectionGroupPieChartGaugeObject #3", {"Peakers", peakers}},
+                                      {"TSuperAreaPieChartGaugeObject #2", {"West Pool", nullptr}}}));
+}
+
+// The group symbols and geographic views of a super area or injection group read from a
+// display file stand for the group their record names.
+// Not yet: these types offer no name key field in files, so a record makes an unlinked one.
+TEST_F(CaseDisplayFile, DISABLED_GroupSymbolsReadBackLinkedByTheirGroupsNames) {
+  TSuperArea* pool = ps_.AddSuperArea(new TSuperArea(&ps_, "East Pool"));
+  TInjectionGroup* peakers =
+      ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Peakers", &ps_)));
+  RegisterSubsystemSymbolClasses();
+  RegisterGeoDataViewObjectClasses();
+  std::string file;
+  const std::vector<std::pair<const char*, const TKyObject*>> symbols{{"TSuperAreaObject", pool},
+                                                                      {"TInjectionGroupObject", peakers},
+                                                                      {"TGDVSuperAreaObject", pool},
+                                                                      {"TGDVInjectionGroupObject", peakers}};
+  for (const auto& [className, group] : symbols) {
+    const TKyObjectClass* cls = FindCaseOnelineClass(className);
+    ASSERT_NE(cls, nullptr) << className;
+    file += "DATA (" + cls->objectName() + ", [" + (group == pool ? "SAName" : "InjGrpName") + "])\n{\n\"" +
+            (group == pool ? "East Pool" : "Peakers") + "\"\n}\n";
+  }
+  {
+    std::ofstream out(path_);
+    out << file;
+  }
+  auto reader = std::make_unique<TCaseWindow>(&ps_);
+  ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *reader, KyCreateWithoutAsking)) << file;
+  std::map<std::string, const TKyObject*> linked;
+  reader->Objects().ForEach([&](TScreenObject* o) { linked[o->Class().ClassName()] = o->GetLinkedObject(); });
+  for (const auto& [className, group] : symbols) {
+    ASSERT_TRUE(linked.count(className)) << className << "\n" << file;
+    EXPECT_EQ(linked[className], group) << className;
   }
 }
 
@@ -409,6 +588,236 @@ TEST_F(CaseDiagramBus, AGroupHoldsALinkedElementOnlyThroughALinkedElementSymbol)
     EXPECT_EQ(window_->HasLinkedElement(group), row.Linked) << (row.Members.empty() ? "" : row.Members.back());
     group.Clear();
   }
+}
+
+// Deleting a selection with its records: the elements of its element symbols go from the
+// case (devices and branches before their buses), the symbols and the other selected objects
+// go from the diagram, and what stood for a deleted element elsewhere is unlinked. Deleting
+// the objects only keeps the case as it was.
+TEST_F(CaseDiagramBus, DeletingSymbolsWithTheirRecordsDeletesTheElements) {
+  struct Row {
+    std::vector<std::string> Selected;
+    int Answer;  // 0 objects and records, 1 objects only
+    int Buses, Branches, Gens;
+    std::multiset<std::string> Left;  // the diagram afterwards, "*" after a linked object
+  };
+  const std::multiset<std::string> all{"TACTransmissionLineObject*", "TAreaObject*", "TBusAnaObject*", "TBusObject*",
+                                       "TBusObject*", "TGenAnaObject*", "TGenObject*", "TLineAnaObject*",
+                                       "TLinePieChartObject*"};
+  for (const Row& row : {
+           Row{{"TGenObject", "TGenAnaObject"}, 0, 2, 1, 0,
+               {"TACTransmissionLineObject*", "TAreaObject*", "TBusAnaObject*", "TBusObject*", "TBusObject*",
+                "TLineAnaObject*", "TLinePieChartObject*"}},
+           // Bus 2 takes its line along: the line's symbol, field and pie stay unlinked.
+           Row{{"TBusObject:2"}, 0, 1, 0, 1,
+               {"TACTransmissionLineObject", "TAreaObject*", "TBusAnaObject", "TBusObject*", "TGenAnaObject*",
+                "TGenObject*", "TLineAnaObject", "TLinePieChartObject"}},
+           // The generator goes before its bus; the area symbol is no element symbol.
+           Row{{"TBusObject:1", "TGenObject", "TAreaObject"}, 0, 1, 0, 0,
+               {"TACTransmissionLineObject", "TBusAnaObject*", "TBusObject*", "TGenAnaObject", "TLineAnaObject",
+                "TLinePieChartObject"}},
+           Row{{"TACTransmissionLineObject"}, 1, 2, 1, 1,
+               {"TAreaObject*", "TBusAnaObject*", "TBusObject*", "TBusObject*", "TGenAnaObject*", "TGenObject*",
+                "TLineAnaObject*", "TLinePieChartObject*"}},
+       }) {
+    SCOPED_TRACE(row.Selected.front() + " answer " + std::to_string(row.Answer));
+    TPowerSystem ps("Deleting");
+    casepies_test::AddTwoBusLine(ps, {"North", "South"});
+    ps.InsertGen(new TGen("1", ps.GetBusByNumber(1), 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.2F, 0.5F));
+    window_ = std::make_unique<TCaseWindow>(&ps);
+    AddSmallDiagram();
+    const auto onDiagram = [&] {
+      std::multiset<std::string> list;
+      window_->Objects().ForEach(
+          [&](TScreenObject* o) { list.insert(o->Class().ClassName() + (o->GetLinkedObject() ? "*" : "")); });
+      return list;
+    };
+    ASSERT_EQ(onDiagram(), all);
+    window_->Objects().ForEach([&](TScreenObject* o) {
+      for (const std::string& name : row.Selected) {
+        const std::size_t colon = name.find(':');
+        if (o->Class().ClassName() == name.substr(0, colon) &&
+            (colon == std::string::npos || o->SGGetField(1, 0, 0, 0).find(name.substr(colon + 1)) != std::string::npos))
+          window_->Selection().Add(o, true);
+      }
+    });
+    ASSERT_EQ(window_->Selection().Count(), static_cast<int>(row.Selected.size()));
+    OnelineAlwaysDeleteObjectsOnly() = false;
+    int asked = 0;
+    SetOnelineDeleteQuestion([&]() -> std::optional<int> {
+      ++asked;
+      return row.Answer;
+    });
+    window_->DeleteSelection(true);
+    SetOnelineDeleteQuestion(nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ((ps.GetBusByNumber(1) ? 1 : 0) + (ps.GetBusByNumber(2) ? 1 : 0), row.Buses);
+    EXPECT_EQ(ps.BranchCount(), row.Branches);
+    EXPECT_EQ(ps.GenCount(), row.Gens);
+    EXPECT_EQ(onDiagram(), row.Left);
+    window_.reset();
+  }
+}
+
+// A symbol deleted from the diagram is no more listed by its element (so that line ends
+// never find it among their bus's symbols); undoing the delete lists and links it again.
+TEST_F(CaseDiagramBus, ARemovedSymbolLeavesItsElementsListUntilUndone) {
+  AddSmallDiagram();
+  TBus* north = ps_.GetBusByNumber(1);
+  TScreenObject* symbol = nullptr;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (o->Class().ClassName() == "TBusObject" && o->GetLinkedObject() == north) symbol = o;
+  });
+  ASSERT_NE(symbol, nullptr);
+  const auto listed = [&] {
+    const auto* displays = north->LinkedDisplays();
+    return displays && std::find(displays->begin(), displays->end(), static_cast<IKyLinkedDisplay*>(symbol)) !=
+                           displays->end();
+  };
+  ASSERT_TRUE(listed());
+  window_->Selection().Add(symbol, true);
+  OnelineAlwaysDeleteObjectsOnly() = false;
+  SetOnelineDeleteQuestion([]() -> std::optional<int> { return 1; });
+  window_->DeleteSelection(true);
+  SetOnelineDeleteQuestion(nullptr);
+  EXPECT_EQ(ps_.GetBusByNumber(1), north);
+  EXPECT_FALSE(listed());
+  window_->UndoLastGroup();
+  ASSERT_NE(window_->Objects().FindRecord(symbol), nullptr);
+  EXPECT_EQ(symbol->GetLinkedObject(), north);
+  EXPECT_TRUE(listed());
+}
+
+// A multi-section line symbol deleted with its record: the user says whether its sections
+// go too; the question is not put for a selection that holds no such symbol.
+TEST_F(CaseDiagramBus, AMultiSectionLinesSectionsGoOnlyWhenTheUserSaysSo) {
+  const test::TProgramCaptions captions;
+  for (const int answer : {KyResultYes, KyResultNo}) {
+    SCOPED_TRACE(answer);
+    TPowerSystem ps("Sections");
+    casepies_test::AddTwoBusLine(ps, {"North", "South"});
+    auto line = std::make_unique<TMSLine>(&ps, nullptr, "1", "Ridge");
+    line->SetFromBus(ps.GetBusByNumber(1));
+    line->SetToBus(ps.GetBusByNumber(2));
+    ASSERT_TRUE(ps.AddMSLine(std::move(line))->LinkSections());
+    window_ = std::make_unique<TCaseWindow>(&ps);
+    Add("TMSLineObject", {"1", "2", "1"}, 0, 0);
+    Add("TBusObject", {"1"}, 10, 10);
+    ASSERT_NE(window_->Objects().First()->Item->GetLinkedObject(), nullptr);
+    window_->Selection().Add(window_->Objects().First()->Item, true);
+    test::TQueuedAnswerSinkScope user;
+    user.sink.answers = {answer};
+    OnelineAlwaysDeleteObjectsOnly() = false;
+    SetOnelineDeleteQuestion([]() -> std::optional<int> { return 0; });
+    window_->DeleteSelection(true);
+    ASSERT_EQ(user.sink.boxes.size(), 1U);
+    EXPECT_NE(user.sink.boxes[0].Text.find(u"lines contained in multi-section lines?"), std::u16string::npos);
+    EXPECT_EQ(ps.FindMSLine(1, 2, "1"), nullptr);
+    EXPECT_EQ(ps.BranchCount(), answer == KyResultYes ? 0 : 1);
+    // A bus symbol alone asks nothing more.
+    window_->Selection().Add(window_->Objects().First()->Item, true);
+    window_->DeleteSelection(true);
+    SetOnelineDeleteQuestion(nullptr);
+    EXPECT_EQ(user.sink.boxes.size(), 1U);
+    EXPECT_EQ(ps.GetBusByNumber(1), nullptr);
+    window_.reset();
+  }
+}
+
+// Copied symbols carry their records in the case's own record form: the buses with their
+// areas and zones first, then the devices after their bus number and ID, and the branches;
+// breakers, fields and graphics add none. Without bus symbols the devices go with bus 0.
+TEST_F(CaseDiagramBus, CopiedSymbolsCarryTheirRecords) {
+  AddSmallDiagram();
+  std::map<std::string, TScreenObject*> byClass;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (!byClass.count(o->Class().ClassName())) byClass[o->Class().ClassName()] = o;
+  });
+  TBus* north = ps_.GetBusByNumber(1);
+  TGen* gen = dynamic_cast<TGen*>(byClass.at("TGenObject")->GetLinkedObject());
+  TTRLine* line = dynamic_cast<TTRLine*>(byClass.at("TACTransmissionLineObject")->GetLinkedObject());
+  ASSERT_EQ(byClass.at("TBusObject")->GetLinkedObject(), north);
+  ASSERT_TRUE(gen && line);
+  for (const bool withBus : {true, false}) {
+    SCOPED_TRACE(withBus);
+    TGroup group(window_.get());
+    group.NotifyMainWindow = false;
+    for (const char* name : {"TACTransmissionLineObject", "TGenAnaObject", "TGenObject", "TAreaObject"})
+      group.Add(byClass.at(name), true);
+    if (withBus) group.Add(byClass.at("TBusObject"), true);
+    TKyMemoryStream copied;
+    std::string error;
+    ASSERT_TRUE(window_->WriteCopiedRecords(group, copied, &error)) << error;
+    TKyMemoryStream expected;
+    TOnelineWriter w(expected);
+    w.Int32(withBus ? 1 : 0);
+    if (withBus) {
+      w.Int16(15000);
+      ASSERT_TRUE(north->SaveToStream(expected, KyCaseFileVersion, nullptr));
+      if (north->GetArea()) {
+        w.Int16(15005);
+        ASSERT_TRUE(north->GetArea()->SaveToStream(expected, KyCaseFileVersion, nullptr));
+      }
+      if (north->GetZone()) {
+        w.Int16(15010);
+        ASSERT_TRUE(north->GetZone()->SaveToStream(expected, KyCaseFileVersion, nullptr));
+      }
+    }
+    w.Int16(15100);
+    ASSERT_TRUE(line->SaveToStream(expected, KyCaseFileVersion, nullptr));
+    w.Int16(15060);
+    w.Int32(withBus ? 1 : 0);
+    w.FixedShortString("1", 2);
+    ASSERT_TRUE(gen->SaveToStream(expected, KyCaseFileVersion, nullptr));
+    w.Int16(0);
+    EXPECT_EQ(copied.Bytes(), expected.Bytes());
+    group.Clear();
+    if (!withBus) continue;
+    // The bus record is the case's: it reads back as the bus.
+    copied.SetPosition(6);
+    TPowerSystem other("Paste");
+    const std::unique_ptr<TBus> back = TBus::CreateFromStream(copied, &other, KyCaseFileVersion, &error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->GetBusNum(), 1);
+    EXPECT_EQ(back->GetName(), "North");
+  }
+}
+
+// Redrawing the symbols at a bus reaches every symbol and field whose keys name it, but the
+// one excepted.
+TEST_F(CaseDiagramBus, RedrawingABusReachesItsSymbolsAndFields) {
+  AddSmallDiagram();
+  TScreenObject* first = window_->Objects().First()->Item;
+  EXPECT_EQ(window_->RedrawSymbolsOfBus(1, nullptr), 6);
+  EXPECT_EQ(window_->RedrawSymbolsOfBus(1, first), 5);
+  EXPECT_EQ(window_->RedrawSymbolsOfBus(2, nullptr), 5);
+  EXPECT_EQ(window_->RedrawSymbolsOfBus(9, nullptr), 0);
+}
+
+// The text form of an object names it by the case diagram's word for its exact class; a
+// class without one keeps the plain window's word or the word given.
+TEST_F(CaseDisplayFile, TextFormsNameTheCaseClassesByTheirWords) {
+  for (const auto& [className, word] :
+       {std::pair{"TBusObject", "BUSOBJECT"}, {"TGenObject", "GENOBJECT"}, {"TCBObject", "CBOBJECT"},
+        {"TACTransmissionLineObject", "ACLINEOBJECT"}, {"TLinePieChartObject", "LINEPIECHARTOBJECT"},
+        {"TTransformerObject", "TRANSFORMEROBJECT"}, {"TBusAnaObject", "BUSANAOBJECT"},
+        {"TMSLineObject", "GIVEN"}}) {
+    SCOPED_TRACE(className);
+    const TKyObjectClass* cls = FindCaseOnelineClass(className);
+    ASSERT_NE(cls, nullptr);
+    const std::unique_ptr<TScreenObject> object = (*CaseDisplayMakerOf(*cls))(*window_);
+    std::vector<std::string> lines;
+    TKyForm::WriteObjectText(lines, *object, "GIVEN");
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines.front(), word);
+    EXPECT_EQ(lines.back(), "ENDOBJECT");
+  }
+  for (const auto& [cls, maker] : DrawnDisplayClasses())
+    if (cls->ClassName() == "TTextObject") {
+      std::vector<std::string> lines;
+      TKyForm::WriteObjectText(lines, *maker(*window_), "GIVEN");
+      EXPECT_EQ(lines.front(), "TEXTOBJECT");
+    }
 }
 
 // A case diagram holding one object of every registered case-bound type, saved in each

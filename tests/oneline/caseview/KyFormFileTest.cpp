@@ -12,6 +12,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "oneline/CustomColors.h"
 #include "oneline/DynamicFormatting.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/Shapes.h"
@@ -293,8 +294,8 @@ std::vector<std::int16_t> Range(std::int16_t first, std::int16_t last) {
 
 // The tags a window with a generator angle change, no flow quantity, views, its default pie
 // chart styles and an animation rate other than 0.15 writes, at format 92 or 58, in the
-// order of the table.
-std::vector<std::int16_t> ExpectedTags(int f) {
+// order of the table (the custom colours only while the program holds any).
+std::vector<std::int16_t> ExpectedTags(int f, bool customColours) {
   std::vector<std::int16_t> codes;
   const auto add = [&](std::initializer_list<std::int16_t> list) { codes.insert(codes.end(), list); };
   const auto addRange = [&](std::int16_t a, std::int16_t b) {
@@ -319,7 +320,9 @@ std::vector<std::int16_t> ExpectedTags(int f) {
     add({6823, 6824, 6424, 7003, 7004, 7005, 7006, 7008, 6202, 6020, 6021, 6426, 7007, 7009, 7010, 7011, 7012,
          6203, 6022, 6023, 6825, 6631, 6632, 6633, 6634, 6427});
   if (f > 62) add({6635});
-  add({6802, 6605, 1150, 6647, 6400, 6401, 6403, 6429, 6434, 6652, 6646, 6026, 6600, 6000, 6601, 6800, 6001, 6002, 6025,
+  add({6802, 6605, 1150});
+  if (customColours) add({1200});
+  add({6647, 6400, 6401, 6403, 6429, 6434, 6652, 6646, 6026, 6600, 6000, 6601, 6800, 6001, 6002, 6025,
        6826, 6602, 6402, 6803, 6819, 6653, 6003, 6004, 6604, 6200, 6201, 6405, 6607, 6007, 6435, 6436, 6437, 6438,
        6654, 17000, 6821, 6644, 6822, 6629, 6628});
   if (f > 59) add({6630});
@@ -332,11 +335,18 @@ std::vector<std::int16_t> ExpectedTags(int f) {
 
 TEST_F(KyFormFileTest, SettingsRecordEqualsTheFixtureOfItsLayout) {
   struct TSetsReset {
-    ~TSetsReset() { ResetDisplayOptionSets(); }
+    ~TSetsReset() {
+      ResetDisplayOptionSets();
+      ProgramCustomColors().Clear();
+    }
   } reset;
   for (const int f : {92, 58}) {
     SCOPED_TRACE(f);
     ResetDisplayOptionSets();
+    // The program's custom colours go with the record at 92 (a count byte and each colour);
+    // at 58 the program holds none and the tag is absent.
+    ProgramCustomColors().Clear();
+    if (f == 92) ProgramCustomColors().AddColor(0x123456);
     KyDisplayOptionSets().Add(std::make_unique<TKyFormOptions>("Planning"));
     auto form = Filled();
     form->Options.SetInt16(1090, 0);
@@ -420,7 +430,8 @@ TEST_F(KyFormFileTest, SettingsRecordEqualsTheFixtureOfItsLayout) {
     };
     const std::vector<std::uint8_t> buses = listBytes(false), groups = listBytes(true);
     const bool walked = WalkTags(bytes, x.bytes.size(), tags,
-                                 {{1150, views.bytes}, {6635, styles.bytes}, {3900, buses}, {3901, groups}});
+                                 {{1150, views.bytes}, {1200, {1, 0x56, 0x34, 0x12, 0}}, {6635, styles.bytes},
+                                  {3900, buses}, {3901, groups}});
     std::vector<std::int16_t> codes;
     std::map<std::int16_t, std::vector<std::uint8_t>> values;
     for (const TTagValue& tag : tags) {
@@ -431,7 +442,7 @@ TEST_F(KyFormFileTest, SettingsRecordEqualsTheFixtureOfItsLayout) {
     for (const std::int16_t code : codes) walkedCodes += std::to_string(code) + " ";
     ASSERT_TRUE(walked) << walkedCodes;
     std::string expectedCodes;
-    for (const std::int16_t code : ExpectedTags(f)) expectedCodes += std::to_string(code) + " ";
+    for (const std::int16_t code : ExpectedTags(f, f == 92)) expectedCodes += std::to_string(code) + " ";
     EXPECT_EQ(walkedCodes, expectedCodes);
     const auto int32Of = [&](std::int16_t code) {
       std::int32_t v = 0;
@@ -439,6 +450,9 @@ TEST_F(KyFormFileTest, SettingsRecordEqualsTheFixtureOfItsLayout) {
       return v;
     };
     EXPECT_EQ(values[1150], views.bytes);
+    if (f == 92) {
+      EXPECT_EQ(values[1200], (std::vector<std::uint8_t>{1, 0x56, 0x34, 0x12, 0}));
+    }
     if (f > 62) {
       EXPECT_EQ(values[6635], styles.bytes);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky::caseview_test {
 namespace {
@@ -145,6 +147,43 @@ TEST(SavedViewType, ARefusedViewRecordLeavesNoView) {
   EXPECT_EQ(form->SavedViews->GetItem(0)->X, 1.5);
   EXPECT_DOUBLE_EQ(form->XMin(), left);
   EXPECT_DOUBLE_EQ(form->YMax(), top);
+}
+
+// The view of the current display is made without asking whatever the section's creation
+// mode, also written in lower case, then applied and removed; other views follow the mode
+// (a question per new view when asked, none made when never).
+TEST(SavedViewType, TheCurrentDisplaysViewIsMadeWithoutAsking) {
+  RegisterTestCaseBus();
+  RegisterSavedViewType();
+  auto system = SmallCase();
+  std::string lower(KyCurrentDisplayViewName);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string text = "DATA (View, [ViewName, SOX, SOY, ViewZoomLevel])\n{\n\"" + lower +
+                           "\", 70, 30, 100\n\"Evening\", 1.5, 2.5, 200\n}\n";
+  struct TCase {
+    std::uint8_t Mode;
+    int Answer;
+    int Questions;
+    int Views;
+  };
+  for (const TCase& c : {TCase{KyCreateAsk, KyResultNo, 1, 0}, TCase{KyCreateAsk, KyResultYes, 1, 1},
+                         TCase{KyCreateNever, KyResultYes, 0, 0}, TCase{KyCreateWithoutAsking, KyResultNo, 0, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.Mode) * 10 + (c.Answer == KyResultYes));
+    auto form = NewForm(system.get());
+    const double left = form->XMin();
+    test::TQueuedAnswerSinkScope user;
+    user.sink.answers = {c.Answer};
+    TAuxLoadOptions options;
+    options.DefaultCreateMode = c.Mode;
+    TKyGenericDataModel* model = form->GetFormDataModel();
+    std::string error;
+    LoadAuxDataText(text, model, error, nullptr, options, nullptr);
+    EXPECT_EQ(static_cast<int>(user.sink.boxes.size()), c.Questions);
+    ASSERT_TRUE(form->SavedViews);
+    EXPECT_FALSE(form->SavedViews->FindByName(KyCurrentDisplayViewName));
+    EXPECT_EQ(form->SavedViews->Count(), c.Views);
+    EXPECT_NE(form->XMin(), left);
+  }
 }
 
 // The views file of the dialog: layers, option sets and the views, without the present display.
