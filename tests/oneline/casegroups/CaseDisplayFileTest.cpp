@@ -49,6 +49,8 @@
 #include "oneline/options/WindowBlockReaders.h"
 #include "support/Ieee14Case.h"
 #include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
@@ -96,6 +98,30 @@ class CaseDisplayFile : public ::testing::Test {
     object->X = x;
     object->Y = y;
     window_->AddObject(std::move(object))->LinkObject();
+  }
+
+  // Every bus a symbol and a field, every load and generator a symbol, every branch a symbol, a
+  // field and a pie, keyed by the case's elements.
+  void AddWholeCase(TPowerSystem& ps) {
+    const auto keysOf = [](const TKyObject& element) {
+      std::vector<std::string> keys;
+      for (const TKyFieldAddress& key : element.Class().GetPrimaryKeyFields())
+        keys.push_back(TrimCopy(element.SGGetField(key.FieldType, key.Location, 0, 0)));
+      return keys;
+    };
+    double x = 0;
+    for (TBus* bus : ps.Buses()) {
+      Add("TBusObject", keysOf(*bus), x += 20, 10);
+      Add("TBusAnaObject", keysOf(*bus), x, 14);
+      for (TBusLoad* load : bus->Loads()) Add("TLoadObject", keysOf(*load), x, 30);
+    }
+    for (TGen* gen : ps.Gens()) Add("TGenObject", keysOf(*gen), x += 20, 40);
+    for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+      const std::vector<std::string> keys = keysOf(*branch);
+      Add(branch->IsTransformer() ? "TTransformerObject" : "TACTransmissionLineObject", keys, 0, 0);
+      Add("TLineAnaObject", keys, x += 20, 60);
+      Add("TLinePieChartObject", keys, x, 64);
+    }
   }
 
   void AddSmallDiagram() {
@@ -321,25 +347,7 @@ TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
   const auto renumbered = test::ReadIeee14(1000);
   ASSERT_NE(renumbered->GetBusByNumber(1014), nullptr);
   window_ = std::make_unique<TCaseWindow>(original.get());
-  const auto keysOf = [](const TKyObject& element) {
-    std::vector<std::string> keys;
-    for (const TKyFieldAddress& key : element.Class().GetPrimaryKeyFields())
-      keys.push_back(TrimCopy(element.SGGetField(key.FieldType, key.Location, 0, 0)));
-    return keys;
-  };
-  double x = 0;
-  for (TBus* bus : original->Buses()) {
-    Add("TBusObject", keysOf(*bus), x += 20, 10);
-    Add("TBusAnaObject", keysOf(*bus), x, 14);
-    for (TBusLoad* load : bus->Loads()) Add("TLoadObject", keysOf(*load), x, 30);
-  }
-  for (TGen* gen : original->Gens()) Add("TGenObject", keysOf(*gen), x += 20, 40);
-  for (TTRLine* branch = original->FirstBranch(); branch; branch = branch->NextBranch()) {
-    const std::vector<std::string> keys = keysOf(*branch);
-    Add(branch->IsTransformer() ? "TTransformerObject" : "TACTransmissionLineObject", keys, 0, 0);
-    Add("TLineAnaObject", keys, x += 20, 60);
-    Add("TLinePieChartObject", keys, x, 64);
-  }
+  AddWholeCase(*original);
   const std::multiset<std::string> written = LinksOf(*window_);
   ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& t) { return t.ends_with("unlinked"); }), 0);
   {
@@ -356,6 +364,52 @@ TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
   test::TRecordingLog log;
   ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), back, KyCreateWithoutAsking, &log)) << log.lines.front();
   EXPECT_EQ(LinksOf(back), written);
+}
+
+// A diagram file of a whole case opened on a copy whose buses were all renumbered, with
+// name and kV linking: Yes (and automation, which asks nothing) relinks every symbol, field
+// and pie to the element of the same names; No keeps the numbers, which name no bus there.
+TEST_F(CaseDisplayFile, ADiagramFileOfAWholeCaseRelinksByNameOnARenumberedCopy) {
+  const auto original = test::ReadIeee14(0);
+  const auto renumbered = test::ReadIeee14(1000);
+  window_ = std::make_unique<TCaseWindow>(original.get());
+  AddWholeCase(*original);
+  const std::multiset<std::string> written = LinksOf(*window_);
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("case_relink_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  window_->Folder = dir.string() + "/";
+  window_->FileName = u"ieee14.kyd";
+  ASSERT_EQ(window_->SaveOneline(92, 230, false), 1);
+  struct Row {
+    const char* What;
+    bool User;
+    int Answer;
+    bool Relinked;
+  };
+  for (const Row& row : {Row{"Yes", true, KyResultYes, true}, Row{"No", true, KyResultNo, false},
+                         Row{"automation", false, 0, true}}) {
+    SCOPED_TRACE(row.What);
+    test::TQueuedAnswerSink sink;
+    sink.answers = {row.Answer};
+    IKyMessageSink* previous = SetKyMessageSink(row.User ? &sink : nullptr);
+    TCaseWindow back(renumbered.get());
+    std::string error;
+    const bool opened = back.OpenOnelineFile((dir / "ieee14.kyd").string(), true, &error);
+    SetKyMessageSink(previous);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(sink.boxes.size(), row.User ? 1U : 0U);
+    const std::multiset<std::string> links = LinksOf(back);
+    if (row.Relinked) {
+      std::vector<std::string> missing;
+      std::set_difference(written.begin(), written.end(), links.begin(), links.end(), std::back_inserter(missing));
+      EXPECT_TRUE(missing.empty()) << missing.size() << " not back, the first: " << missing.front();
+      EXPECT_EQ(links.size(), written.size());
+    } else {
+      EXPECT_EQ(links.size(), written.size());
+      EXPECT_TRUE(std::all_of(links.begin(), links.end(), [](const std::string& t) { return t.ends_with("unlinked"); }));
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // The symbols and fields whose keys name a bus lose their link when the bus changes; the
