@@ -339,6 +339,45 @@ std::multiset<std::string> LinksOf(const TNWin& window) {
   return links;
 }
 
+// A display file keeps only whether an object is anchored; read back, an anchored field
+// looks its anchor up again by its own rule, the symbol of its element, wherever it stands.
+TEST_F(CaseDisplayFile, AnAnchoredFieldFindsItsElementsSymbolAgain) {
+  AddSmallDiagram();
+  const auto find = [](const TNWin& window, const std::string& className) {
+    TScreenObject* found = nullptr;
+    window.Objects().ForEach([&](TScreenObject* o) {
+      if (!found && o->Class().ClassName() == className) found = o;
+    });
+    return found;
+  };
+  struct Row {
+    const char* Field;
+    const char* Symbol;
+  };
+  const Row rows[] = {{"TBusAnaObject", "TBusObject"}, {"TGenAnaObject", "TGenObject"}};
+  for (const Row& row : rows) {
+    TScreenObject* field = find(*window_, row.Field);
+    TScreenObject* symbol = find(*window_, row.Symbol);
+    ASSERT_NE(field, nullptr) << row.Field;
+    ASSERT_NE(symbol, nullptr) << row.Symbol;
+    field->AttachToAnchor(symbol, true);
+    field->X += 300;  // far from every symbol
+    field->Y += 300;
+  }
+  const auto back = WriteAndReadBack(KyKeyIdentifierPrimary);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Field);
+    const TScreenObject* read = find(*back, row.Field);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsAnchored());
+    const TScreenObject* anchor = read->GetAnchorObject();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->Class().ClassName(), row.Symbol);
+    EXPECT_EQ(static_cast<const TPokeObject*>(anchor)->DeviceNumber,
+              static_cast<const TPokeObject*>(read)->DeviceNumber);
+  }
+}
+
 // A diagram of a whole case written by names and read into an empty diagram of a copy whose
 // buses were all renumbered: every object comes back, linked to the element of the same
 // names.
