@@ -9,6 +9,9 @@
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
@@ -26,7 +29,8 @@ namespace {
 
 // A display object as renumbering sees it: the bus numbers it keeps, by its kind (bus and
 // device symbols and fields one, branch symbols, branch fields and pie charts their two
-// ends, a multi-section line its own bus as well, a three-winding symbol its three buses).
+// ends, a multi-section line its own bus as well, a three-winding symbol its three buses;
+// area, zone and substation objects their group's number).
 class TDisplayNumbers : public IKyRenumberableDisplay {
  public:
   TDisplayNumbers(TKyForm& window, TScreenObject& object, TKyDisplayNumberKind kind,
@@ -41,7 +45,9 @@ class TDisplayNumbers : public IKyRenumberableDisplay {
   }
   std::array<TBus*, 3> GetLinkedBuses() override {
     std::array<TBus*, 3> buses{nullptr, nullptr, nullptr};
-    auto* system = dynamic_cast<TPowerSystem*>(window_.CaseModelReference());
+    const bool groupNumber =
+        kind_ == TKyDisplayNumberKind::Area || kind_ == TKyDisplayNumberKind::Zone || kind_ == TKyDisplayNumberKind::Substation;
+    auto* system = groupNumber ? nullptr : dynamic_cast<TPowerSystem*>(window_.CaseModelReference());
     // A multi-section line's own bus is one of its ends.
     const int terminals = kind_ == TKyDisplayNumberKind::MultiLine ? 2 : 3;
     for (int i = 0; system && i < terminals; ++i)
@@ -65,6 +71,16 @@ std::unique_ptr<IKyRenumberableDisplay> DisplayNumbersOf(TKyForm& window, TScree
   const auto view = [&](K kind, std::array<std::int32_t*, 3> numbers) {
     return std::make_unique<TDisplayNumbers>(window, object, kind, numbers);
   };
+  // Group symbols (of the group libraries' linked shape class) keep their group's number,
+  // never a bus number: their linked record tells which group.
+  if (object.Class().InheritsFromNamed("TLinkedShapeTextObject")) {
+    std::int32_t* number = &static_cast<TPokeObject&>(object).DeviceNumber;
+    const TKyObject* linked = object.GetLinkedObject();
+    if (dynamic_cast<const TArea*>(linked)) return view(K::Area, {number, nullptr, nullptr});
+    if (dynamic_cast<const TZone*>(linked)) return view(K::Zone, {number, nullptr, nullptr});
+    if (dynamic_cast<const TSubstation*>(linked)) return view(K::Substation, {number, nullptr, nullptr});
+    return nullptr;
+  }
   if (auto* t = dynamic_cast<T3WXformerGenericObject*>(&object))
     return view(K::ThreeWinding, {&t->DeviceNumber, &t->Key1, &t->Key2});
   if (auto* m = dynamic_cast<TMultiLineGenericObject*>(&object))

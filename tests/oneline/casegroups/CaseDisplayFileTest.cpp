@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/tools/BusNumberSwap.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
@@ -42,6 +43,7 @@
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/Polyline.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/caseview/KyFormDataModel.h"
@@ -449,6 +451,43 @@ TEST_F(CaseDisplayFile, ADiagramFileOfAWholeCaseRelinksByNameOnARenumberedCopy) 
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// A renumbering list applied to a case diagram changes every bus number its objects keep,
+// each in its place: symbols, fields and pies, a line symbol's two ends, a three-winding
+// symbol's three buses; an area symbol keeps its area number.
+TEST_F(CaseDisplayFile, RenumberingChangesEveryBusNumberTheObjectsKeep) {
+  AddSmallDiagram();
+  const TKyObjectClass* cls = FindCaseOnelineClass("T3WXformerObject");
+  ASSERT_NE(cls, nullptr);
+  std::unique_ptr<TScreenObject> made = (*CaseDisplayMakerOf(*cls))(*window_);
+  auto* threeWinding = dynamic_cast<T3WXformerObject*>(made.get());
+  ASSERT_NE(threeWinding, nullptr);
+  threeWinding->DeviceNumber = 1;
+  threeWinding->Key1 = 2;
+  threeWinding->Key2 = 7;
+  window_->AddObject(std::move(made));
+  TBusNumberSwapList list;
+  for (const auto& [present, next] : {std::pair{1, 101}, std::pair{2, 102}, std::pair{7, 107}})
+    list.Add(std::make_unique<TBusNumberSwap>(present, next, "", "", 138.0F, true));
+  EXPECT_GT(list.RelinkOneline(*window_, false, nullptr), 0);
+  std::multiset<std::string> numbers;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    std::string text = o->Class().ClassName();
+    if (auto* t = dynamic_cast<T3WXformerGenericObject*>(o))
+      text += " " + std::to_string(t->DeviceNumber) + " " + std::to_string(t->Key1) + " " + std::to_string(t->Key2);
+    else if (auto* b = dynamic_cast<TBranchObject*>(o))
+      text += " " + std::to_string(b->FromBus) + " " + std::to_string(b->ToBus);
+    else if (auto* l = dynamic_cast<TLineAnaGenericObject*>(o))
+      text += " " + std::to_string(l->NearBus) + " " + std::to_string(l->FarBus);
+    else
+      text += " " + std::to_string(static_cast<TPokeObject*>(o)->DeviceNumber);
+    numbers.insert(text);
+  });
+  EXPECT_EQ(numbers, (std::multiset<std::string>{"T3WXformerObject 101 102 107", "TACTransmissionLineObject 101 102",
+                                                 "TAreaObject 1", "TBusAnaObject 102", "TBusObject 101",
+                                                 "TBusObject 102", "TGenAnaObject 101", "TGenObject 101",
+                                                 "TLineAnaObject 101 102", "TLinePieChartObject 101 102"}));
 }
 
 // The symbols and fields whose keys name a bus lose their link when the bus changes; the
