@@ -618,7 +618,7 @@ bool TKyLineShuntStringGrid::PrefilterActive() const { return !workingList_ && T
 void TKyLineShuntStringGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Find", "KYS_PMI_Insert", "KYS_PMI_Delete"}, true);
-  ShowLocalMenuItems({"KYS_PMI_Paste"}, !workingList_);
+  ShowLocalMenuItems({"KYS_PMI_Paste", "KYS_PMI_Embed"}, !workingList_);
 }
 
 bool TKyLineShuntStringGrid::PrepareLocalMenu() {

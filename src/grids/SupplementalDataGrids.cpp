@@ -78,7 +78,7 @@ void TKySupplementalClassificationStringGrid::SetLocalMenuOptions() {
   TKyDataModelStringGrid::SetLocalMenuOptions();
   Show(*this, {"KYS_PMI_Paste", "KYS_PMI_Delete"}, true);
   // A classification stands nowhere on a oneline.
-  Show(*this, {"KYS_PMI_PantoObjectonOpenOnelines"}, false);
+  HidePanToObject = true;
 }
 
 }  // namespace ky

@@ -573,4 +573,53 @@ TEST(GridPanToObjectTest, NothingLinkedIsReportedAndNothingPanned) {
   EXPECT_FALSE(chooserShown);
 }
 
+// Pan to Object is offered only while a oneline is open and the grid does not hide it; the
+// Embed item names what it would do and hands the command to the grid's view.
+TEST(GridPanToObjectTest, PanIsOfferedWithAnOpenOnelineAndEmbedFollowsTheForm) {
+  TGridEnvironment environment;
+  TGridRecord row;
+  struct TCase {
+    bool HooksInstalled;
+    bool AnyOpen;
+    bool Hidden;
+    bool Offered;
+  };
+  for (const TCase& c : {TCase{false, false, false, false}, TCase{true, false, false, false},
+                         TCase{true, true, false, true}, TCase{true, true, true, false}}) {
+    TKyOnelinePanHooks hooks;
+    if (c.HooksInstalled) hooks.AnyOpen = [open = c.AnyOpen] { return open; };
+    TPanHooksScope scope(std::move(hooks));
+    auto grid = MakeGrid();
+    grid->source = {&row};
+    grid->RefreshData();
+    grid->SetCurrentCell(1, 1);
+    grid->HidePanToObject = c.Hidden;
+    grid->PrepareLocalMenu();
+    const TKyMenuItem* pan = grid->MenuItem("KYS_PMI_PantoObjectonOpenOnelines");
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(pan->Visible, c.Offered) << c.HooksInstalled << c.AnyOpen << c.Hidden;
+    EXPECT_TRUE(pan->Enabled);
+  }
+
+  auto grid = MakeGrid();
+  grid->PrepareLocalMenu();
+  ASSERT_NE(grid->EmbedItem, nullptr);
+  EXPECT_EQ(grid->EmbedItem->Caption, u"Embed");  // no view: never embedded
+  grid->EmbedItem->Command();                      // and nothing happens
+  bool embedded = false;
+  int commands = 0;
+  grid->FormEmbedded = [&] { return embedded; };
+  grid->EmbedCommand = [&] {
+    ++commands;
+    embedded = !embedded;
+  };
+  grid->EmbedItem->Command();
+  EXPECT_EQ(commands, 1);
+  grid->PrepareLocalMenu();
+  EXPECT_EQ(grid->EmbedItem->Caption, u"Release");
+  grid->EmbedItem->Command();
+  grid->PrepareLocalMenu();
+  EXPECT_EQ(grid->EmbedItem->Caption, u"Embed");
+}
+
 }  // namespace ky::grid_pan_test

@@ -30,6 +30,7 @@
 #include "grids/forms/ColumnMetrics.h"
 #include "grids/forms/CopySendSpecial.h"
 #include "grids/forms/GridOptionsDialog.h"
+#include "ui/forms/DiagramEmbedding.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/MenuItemHelpers.h"
 #include "ui/forms/JpegOptions.h"
@@ -517,6 +518,15 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
   });
   grid_.SetView(this);
   grid_.CopySendSpecialCommand = [this] { DoCopySendSpecial(grid_, this); };
+  // Embed/Release acts on the form the grid belongs to; nothing while a modal dialog shows.
+  grid_.EmbedCommand = [this] {
+    if (QApplication::activeModalWidget()) return;
+    if (TRootDialogNonKyForm* form = FindOwningForm(*this)) EmbedOrReleaseForm(*form);
+  };
+  grid_.FormEmbedded = [this] {
+    const TRootDialogNonKyForm* form = FindOwningForm(*this);
+    return form && EmbeddingDiagram(*form);
+  };
   // The local-menu commands of this view.
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_SearchforText")) item->Command = [this] { DoSearchText(); };
   if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_GetColumnMetrics")) item->Command = [this] { DoColumnMetrics(); };
@@ -529,6 +539,8 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
 TKyStringGridView::~TKyStringGridView() {
   grid_.CopySendSpecialCommand = nullptr;
   grid_.PrintCommand = nullptr;
+  grid_.EmbedCommand = nullptr;
+  grid_.FormEmbedded = nullptr;
   for (const char* key : {"KYS_PMI_SearchforText", "KYS_PMI_GetColumnMetrics", "KYS_PMI_Jpeg",
                           "KYS_PMI_DisplayColumnOptions"})
     if (TKyMenuItem* item = grid_.MenuItem(key)) item->Command = nullptr;

@@ -182,6 +182,8 @@ struct TKyOnelinePanHooks {
                            const std::u16string& explanation)>
       Choose;
   std::function<void(TKyObject& object)> PanTo;
+  // Whether any oneline window is open (the grids offer Pan to Object only then).
+  std::function<bool()> AnyOpen;
 };
 void SetKyOnelinePanHooks(TKyOnelinePanHooks hooks);
 const TKyOnelinePanHooks& KyOnelinePanHooks();

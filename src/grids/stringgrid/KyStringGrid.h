@@ -346,6 +346,10 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // Pans the open onelines to the current record's display objects; false when no oneline
   // shows it (the user is told).
   virtual bool DoPanToObject();
+  // Embed/Release: the grid's form is taken into the active oneline, or released from the
+  // oneline it is in. The view showing the grid carries it out (EmbedCommand) and tells
+  // whether the form is embedded (FormEmbedded); without a view nothing happens.
+  virtual void EmbedInOneline();
 
   // ---- Column metrics ----
   void ComputeColumnStatistics(int startCol, int endCol, TKyColumnStatistics& stats, int blanks,
@@ -412,6 +416,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   bool SaveSelectedColumnsOnly = false;
   int DeleteColumnsFirstCol = -1;
   TKyMenuItem* DeleteColumnsItem = nullptr;
+  // Embed/Release; a kind of grid whose form is never embedded hides it.
+  TKyMenuItem* EmbedItem = nullptr;
 
   // Selection helpers for subclasses: the records of the selected rows (all records when All
   // is set or the selection starts at row 0), and the field and location of each selected
@@ -460,6 +466,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // The Copy/Send Special dialog and Print belong to the front end (the view sets them).
   std::function<void()> CopySendSpecialCommand;
   std::function<void()> PrintCommand;
+  std::function<void()> EmbedCommand;
+  std::function<bool()> FormEmbedded;
   // Why the current cell may not be edited, shown in a message box.
   void ShowWhyDisabled();
   virtual std::u16string GetPrintTitle() const { return {}; }

@@ -173,6 +173,7 @@ void TKyStringGrid::BuildLocalMenu() {
   add(m, "KYS_PMI_Print", [this] {
     if (PrintCommand) PrintCommand();
   });
+  EmbedItem = add(m, "KYS_PMI_Embed", [this] { EmbedInOneline(); });
   // Hidden until a data-model grid shows them.
   for (std::string_view key : {"KYS_PMI_AuxiliaryFile", "KYS_PMI_AuxiliaryFileonlyselectedrecordscolumns",
                                "KYS_PMI_CSVCommadelimited", "KYS_PMI_CSVonlyselectedrecordscolumns",
@@ -330,8 +331,11 @@ bool TKyStringGrid::PrepareLocalMenu() {
       !IsCellEditable(CurrentCol(), CurrentRow()) && !CellDisabledText(CurrentRow(), CurrentCol(), reason) &&
       !reason.empty();
   SetState(m.Find("KYS_PMI_Whyisthisfieldorlinedisabled"), disabledWithReason, disabledWithReason);
-  // 15. Pan to object: no oneline window exists in this program yet.
-  Show(m.Find("KYS_PMI_PantoObjectonOpenOnelines"), false);
+  // 15. Pan to object, while any oneline is open.
+  const TKyOnelinePanHooks& pan = KyOnelinePanHooks();
+  Show(m.Find("KYS_PMI_PantoObjectonOpenOnelines"), !HidePanToObject && pan.AnyOpen && pan.AnyOpen());
+  // 16. Embed or release.
+  if (EmbedItem) EmbedItem->Caption = Pmi(FormEmbedded && FormEmbedded() ? "KYS_PMI_Release" : "KYS_PMI_Embed");
   // 17. The Records submenu.
   recordsMenu_->Visible = recordsMenu_->HasVisibleItems();
   // 18.

@@ -264,6 +264,10 @@ bool TKyStringGrid::DoPanToObject() {
   return false;
 }
 
+void TKyStringGrid::EmbedInOneline() {
+  if (EmbedCommand) EmbedCommand();
+}
+
 // ---------------------------------------------------------------------------------------
 // Column metrics
 

@@ -1,5 +1,6 @@
 // Conversions between formats and the renumbering of the case diagram's objects.
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "case/PowerSystem.h"
@@ -8,54 +9,90 @@
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
+#include "oneline/symbols/LineSymbols.h"
+#include "oneline/symbols/SeriesSymbols.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
 
 namespace {
 
-// A symbol as renumbering sees it: bus-keyed symbols keep their device number, branch
-// symbols their two end buses.
-class TSymbolNumbers : public IKyRenumberableDisplay {
+// A display object as renumbering sees it: the bus numbers it keeps, by its kind (bus and
+// device symbols and fields one, branch symbols, branch fields and pie charts their two
+// ends, a multi-section line its own bus as well, a three-winding symbol its three buses;
+// area, zone and substation objects their group's number).
+class TDisplayNumbers : public IKyRenumberableDisplay {
  public:
-  TSymbolNumbers(TKyForm& window, TBasicPwrflowObject& symbol)
-      : window_(window), symbol_(symbol), branch_(dynamic_cast<TBranchObject*>(&symbol)) {}
-  TKyDisplayNumberKind NumberKind() const override {
-    return branch_ ? TKyDisplayNumberKind::Branch : TKyDisplayNumberKind::Bus;
-  }
+  TDisplayNumbers(TKyForm& window, TScreenObject& object, TKyDisplayNumberKind kind,
+                  std::array<std::int32_t*, 3> numbers)
+      : window_(window), object_(object), kind_(kind), numbers_(numbers) {}
+  TKyDisplayNumberKind NumberKind() const override { return kind_; }
   std::int32_t GetStoredNumber(int which) const override {
-    if (!branch_) return which == 0 ? symbol_.DeviceNumber : 0;
-    return which == 0 ? branch_->FromBus : which == 1 ? branch_->ToBus : 0;
+    return which >= 0 && which < 3 && numbers_[which] ? *numbers_[which] : 0;
   }
   void SetStoredNumber(int which, std::int32_t number) override {
-    if (!branch_) {
-      if (which == 0) symbol_.DeviceNumber = number;
-      return;
-    }
-    if (which == 0) branch_->FromBus = number;
-    if (which == 1) branch_->ToBus = number;
+    if (which >= 0 && which < 3 && numbers_[which]) *numbers_[which] = number;
   }
   std::array<TBus*, 3> GetLinkedBuses() override {
-    auto* system = dynamic_cast<TPowerSystem*>(window_.CaseModelReference());
-    if (!system) return {nullptr, nullptr, nullptr};
-    if (!branch_) return {system->GetBusByNumber(symbol_.DeviceNumber), nullptr, nullptr};
-    return {system->GetBusByNumber(branch_->FromBus), system->GetBusByNumber(branch_->ToBus), nullptr};
+    std::array<TBus*, 3> buses{nullptr, nullptr, nullptr};
+    const bool groupNumber =
+        kind_ == TKyDisplayNumberKind::Area || kind_ == TKyDisplayNumberKind::Zone || kind_ == TKyDisplayNumberKind::Substation;
+    auto* system = groupNumber ? nullptr : dynamic_cast<TPowerSystem*>(window_.CaseModelReference());
+    // A multi-section line's own bus is one of its ends.
+    const int terminals = kind_ == TKyDisplayNumberKind::MultiLine ? 2 : 3;
+    for (int i = 0; system && i < terminals; ++i)
+      if (numbers_[i]) buses[i] = system->GetBusByNumber(*numbers_[i]);
+    return buses;
   }
-  TKyObject* LinkedObject() const override { return symbol_.GetLinkedObject(); }
-  void UnlinkObject() override { symbol_.SetLinkedObjectDirect(nullptr); }
-  bool LinkObject() override { return symbol_.LinkObject(); }
+  TKyObject* LinkedObject() const override { return object_.GetLinkedObject(); }
+  void UnlinkObject() override { object_.SetLinkedObjectDirect(nullptr); }
+  bool LinkObject() override { return object_.LinkObject(); }
 
  private:
   TKyForm& window_;
-  TBasicPwrflowObject& symbol_;
-  TBranchObject* branch_;
+  TScreenObject& object_;
+  TKyDisplayNumberKind kind_;
+  std::array<std::int32_t*, 3> numbers_;
 };
+
+// The view of an object that keeps bus numbers; null for any other.
+std::unique_ptr<IKyRenumberableDisplay> DisplayNumbersOf(TKyForm& window, TScreenObject& object) {
+  using K = TKyDisplayNumberKind;
+  const auto view = [&](K kind, std::array<std::int32_t*, 3> numbers) {
+    return std::make_unique<TDisplayNumbers>(window, object, kind, numbers);
+  };
+  // Group symbols (of the group libraries' linked shape class) keep their group's number,
+  // never a bus number: their linked record tells which group.
+  if (object.Class().InheritsFromNamed("TLinkedShapeTextObject")) {
+    std::int32_t* number = &static_cast<TPokeObject&>(object).DeviceNumber;
+    const TKyObject* linked = object.GetLinkedObject();
+    if (dynamic_cast<const TArea*>(linked)) return view(K::Area, {number, nullptr, nullptr});
+    if (dynamic_cast<const TZone*>(linked)) return view(K::Zone, {number, nullptr, nullptr});
+    if (dynamic_cast<const TSubstation*>(linked)) return view(K::Substation, {number, nullptr, nullptr});
+    return nullptr;
+  }
+  if (auto* t = dynamic_cast<T3WXformerGenericObject*>(&object))
+    return view(K::ThreeWinding, {&t->DeviceNumber, &t->Key1, &t->Key2});
+  if (auto* m = dynamic_cast<TMultiLineGenericObject*>(&object))
+    return view(K::MultiLine, {&m->FromBus, &m->ToBus, &m->DeviceNumber});
+  if (auto* b = dynamic_cast<TBranchObject*>(&object)) return view(K::Branch, {&b->FromBus, &b->ToBus, nullptr});
+  if (auto* l = dynamic_cast<TLineAnaGenericObject*>(&object))
+    return view(K::LineField, {&l->NearBus, &l->FarBus, nullptr});
+  if (dynamic_cast<TBasicPwrflowObject*>(&object) || dynamic_cast<TBusAnaGenericObject*>(&object) ||
+      dynamic_cast<TGLSAnaGenericObject*>(&object))
+    return view(K::Bus, {&static_cast<TPokeObject&>(object).DeviceNumber, nullptr, nullptr});
+  return nullptr;
+}
 
 }  // namespace
 
@@ -100,9 +137,10 @@ std::vector<IKyRenumberableDisplay*> TKyForm::DisplayObjects() {
   displayViews_.clear();
   std::vector<IKyRenumberableDisplay*> views;
   Objects().ForEach([&](TScreenObject* object) {
-    if (auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object)) {
-      displayViews_.push_back(std::make_unique<TSymbolNumbers>(*this, *symbol));
-      views.push_back(displayViews_.back().get());
+    if (!object) return;
+    if (std::unique_ptr<IKyRenumberableDisplay> view = DisplayNumbersOf(*this, *object)) {
+      views.push_back(view.get());
+      displayViews_.push_back(std::move(view));
     }
   });
   return views;

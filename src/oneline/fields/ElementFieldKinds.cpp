@@ -160,11 +160,11 @@ void TGLSAnaGenericObject::SetAnchorFromList() {
   TScreenObject* found = nullptr;
   double distance = 0;
   if (window) {
-    if (IsKindOf(TGenAnaGenericObject::StaticClass()))
+    if (InheritsFromClass(TGenAnaGenericObject::StaticClass()))
       found = window->FindGenSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
-    else if (IsKindOf(TLoadAnaGenericObject::StaticClass()))
+    else if (InheritsFromClass(TLoadAnaGenericObject::StaticClass()))
       found = window->FindLoadSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
-    else if (IsKindOf(TShuntAnaGenericObject::StaticClass()))
+    else if (InheritsFromClass(TShuntAnaGenericObject::StaticClass()))
       found = window->FindShuntSymbolNear(DeviceNumber, DeviceID, nullptr, X, Y, distance);
     else
       found = window->FindBusSymbolNear(DeviceNumber, nullptr, X, Y, distance);

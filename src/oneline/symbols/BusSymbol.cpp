@@ -259,9 +259,11 @@ template <class T>
 T* FindDevice(const TKyFormGeneric& window, std::int32_t bus, std::string_view id,
               const std::vector<TScreenObject*>* candidates, double x, double y, double& distance) {
   const std::string_view key = TrimBlankView(id);
+  // A case diagram's symbols are of classes derived from the generic ones.
   return static_cast<T*>(window.FindSymbolNear(
-      T::StaticClass(), candidates,
+      candidates,
       [&](const TScreenObject& o) {
+        if (!o.InheritsFromClass(T::StaticClass())) return false;
         const auto& d = static_cast<const T&>(o);
         return d.DeviceNumber == bus && TrimBlankView(d.DeviceID) == key;
       },
@@ -278,8 +280,11 @@ TBusGenericObject* TKyFormGeneric::FindBusSymbolNear(std::int32_t busNumber,
                                                      const std::vector<TScreenObject*>* candidates, double x, double y,
                                                      double& distance) const {
   return static_cast<TBusGenericObject*>(FindSymbolNear(
-      TBusGenericObject::StaticClass(), candidates,
-      [&](const TScreenObject& o) { return static_cast<const TBusGenericObject&>(o).DeviceNumber == busNumber; },
+      candidates,
+      [&](const TScreenObject& o) {
+        return o.InheritsFromClass(TBusGenericObject::StaticClass()) &&
+               static_cast<const TBusGenericObject&>(o).DeviceNumber == busNumber;
+      },
       [&](const TScreenObject& o) {
         const auto& b = static_cast<const TBusGenericObject&>(o);
         return BusBarDistance(b.X, b.Y, b.GetScaledWidth(), b.GetScaledHeight(), b.Orientation, x, y);

@@ -368,7 +368,7 @@ class TKyFormGeneric : public TNWin {
 
   // The searches by kind: a bus bar of the number (the distance to its rectangle, 0
   // inside); a device of the bus number and ID, both trimmed and exact (the distance to its
-  // stem); a branch symbol of the class (exactly) between the two buses in either order
+  // stem); bus bars and devices of a case diagram's derived classes count; a branch symbol of the class (exactly) between the two buses in either order
   // with the circuit, trimmed and exact (the distance to its polyline, else to its anchor).
   TBusGenericObject* FindBusSymbolNear(std::int32_t busNumber, const std::vector<TScreenObject*>* candidates,
                                        double x, double y, double& distance) const;

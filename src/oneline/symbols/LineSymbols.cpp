@@ -149,7 +149,12 @@ TMultiLineGenericObject::TMultiLineGenericObject(const TMultiLineGenericObject& 
   FinishConstruction();
 }
 
-TMultiLineGenericObject::~TMultiLineGenericObject() = default;
+TMultiLineGenericObject::~TMultiLineGenericObject() {
+  // The anchors are kept by the body: they are let go while it is still there (the base's
+  // destructor no longer sees it), so no anchor keeps this symbol in its list.
+  ReleaseAnchored(true, false);
+  DetachAnchors();
+}
 
 void TMultiLineGenericObject::FinishConstruction() {
   InConstruction = true;

@@ -40,10 +40,9 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/ColumnPlotHook.h"
 #include "grids/stringgrid/KyStringGrid.h"
-#include "oneline/caseview/ActiveOneline.h"
-#include "oneline/caseview/KyForm.h"
 #include "oneline/forms/ManagedWindows.h"
 #include "oneline/forms/OnelineWidget.h"
+#include "oneline/forms/OpenWindowServices.h"
 #include "plots/grids/GridColumnPlotSource.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
@@ -113,15 +112,6 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::vector<TfrmSGPlot*>& OpenWindows() {
   static std::vector<TfrmSGPlot*> windows;
   return windows;
-}
-
-// The view of the active case diagram, null when none is active or shown.
-TOnelineWidget* ActiveCaseDiagramView() {
-  const TNWin* window = GetActiveOnelineForm();
-  if (!window) return nullptr;
-  for (QWidget* widget : QApplication::allWidgets())
-    if (auto* view = qobject_cast<TOnelineWidget*>(widget); view && &view->Window() == window) return view;
-  return nullptr;
 }
 
 std::string Extended(const std::string& fileName, int format) {

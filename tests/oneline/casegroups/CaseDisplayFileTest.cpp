@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/tools/BusNumberSwap.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
@@ -48,6 +49,7 @@
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/Polyline.h"
+#include "oneline/fields/ElementFieldKinds.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
@@ -58,6 +60,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
@@ -105,6 +108,30 @@ class CaseDisplayFile : public ::testing::Test {
     object->X = x;
     object->Y = y;
     window_->AddObject(std::move(object))->LinkObject();
+  }
+
+  // Every bus a symbol and a field, every load and generator a symbol, every branch a symbol, a
+  // field and a pie, keyed by the case's elements.
+  void AddWholeCase(TPowerSystem& ps) {
+    const auto keysOf = [](const TKyObject& element) {
+      std::vector<std::string> keys;
+      for (const TKyFieldAddress& key : element.Class().GetPrimaryKeyFields())
+        keys.push_back(TrimCopy(element.SGGetField(key.FieldType, key.Location, 0, 0)));
+      return keys;
+    };
+    double x = 0;
+    for (TBus* bus : ps.Buses()) {
+      Add("TBusObject", keysOf(*bus), x += 20, 10);
+      Add("TBusAnaObject", keysOf(*bus), x, 14);
+      for (TBusLoad* load : bus->Loads()) Add("TLoadObject", keysOf(*load), x, 30);
+    }
+    for (TGen* gen : ps.Gens()) Add("TGenObject", keysOf(*gen), x += 20, 40);
+    for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+      const std::vector<std::string> keys = keysOf(*branch);
+      Add(branch->IsTransformer() ? "TTransformerObject" : "TACTransmissionLineObject", keys, 0, 0);
+      Add("TLineAnaObject", keys, x += 20, 60);
+      Add("TLinePieChartObject", keys, x, 64);
+    }
   }
 
   void AddSmallDiagram() {
@@ -492,6 +519,45 @@ std::multiset<std::string> LinksOf(const TNWin& window) {
   return links;
 }
 
+// A display file keeps only whether an object is anchored; read back, an anchored field
+// looks its anchor up again by its own rule, the symbol of its element, wherever it stands.
+TEST_F(CaseDisplayFile, AnAnchoredFieldFindsItsElementsSymbolAgain) {
+  AddSmallDiagram();
+  const auto find = [](const TNWin& window, const std::string& className) {
+    TScreenObject* found = nullptr;
+    window.Objects().ForEach([&](TScreenObject* o) {
+      if (!found && o->Class().ClassName() == className) found = o;
+    });
+    return found;
+  };
+  struct Row {
+    const char* Field;
+    const char* Symbol;
+  };
+  const Row rows[] = {{"TBusAnaObject", "TBusObject"}, {"TGenAnaObject", "TGenObject"}};
+  for (const Row& row : rows) {
+    TScreenObject* field = find(*window_, row.Field);
+    TScreenObject* symbol = find(*window_, row.Symbol);
+    ASSERT_NE(field, nullptr) << row.Field;
+    ASSERT_NE(symbol, nullptr) << row.Symbol;
+    field->AttachToAnchor(symbol, true);
+    field->X += 300;  // far from every symbol
+    field->Y += 300;
+  }
+  const auto back = WriteAndReadBack(KyKeyIdentifierPrimary);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Field);
+    const TScreenObject* read = find(*back, row.Field);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsAnchored());
+    const TScreenObject* anchor = read->GetAnchorObject();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->Class().ClassName(), row.Symbol);
+    EXPECT_EQ(static_cast<const TPokeObject*>(anchor)->DeviceNumber,
+              static_cast<const TPokeObject*>(read)->DeviceNumber);
+  }
+}
+
 // A diagram of a whole case written by names and read into an empty diagram of a copy whose
 // buses were all renumbered: every object comes back, linked to the element of the same
 // names.
@@ -500,25 +566,7 @@ TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
   const auto renumbered = test::ReadIeee14(1000);
   ASSERT_NE(renumbered->GetBusByNumber(1014), nullptr);
   window_ = std::make_unique<TCaseWindow>(original.get());
-  const auto keysOf = [](const TKyObject& element) {
-    std::vector<std::string> keys;
-    for (const TKyFieldAddress& key : element.Class().GetPrimaryKeyFields())
-      keys.push_back(TrimCopy(element.SGGetField(key.FieldType, key.Location, 0, 0)));
-    return keys;
-  };
-  double x = 0;
-  for (TBus* bus : original->Buses()) {
-    Add("TBusObject", keysOf(*bus), x += 20, 10);
-    Add("TBusAnaObject", keysOf(*bus), x, 14);
-    for (TBusLoad* load : bus->Loads()) Add("TLoadObject", keysOf(*load), x, 30);
-  }
-  for (TGen* gen : original->Gens()) Add("TGenObject", keysOf(*gen), x += 20, 40);
-  for (TTRLine* branch = original->FirstBranch(); branch; branch = branch->NextBranch()) {
-    const std::vector<std::string> keys = keysOf(*branch);
-    Add(branch->IsTransformer() ? "TTransformerObject" : "TACTransmissionLineObject", keys, 0, 0);
-    Add("TLineAnaObject", keys, x += 20, 60);
-    Add("TLinePieChartObject", keys, x, 64);
-  }
+  AddWholeCase(*original);
   const std::multiset<std::string> written = LinksOf(*window_);
   ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& t) { return t.ends_with("unlinked"); }), 0);
   {
@@ -535,6 +583,89 @@ TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
   test::TRecordingLog log;
   ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), back, KyCreateWithoutAsking, &log)) << log.lines.front();
   EXPECT_EQ(LinksOf(back), written);
+}
+
+// A diagram file of a whole case opened on a copy whose buses were all renumbered, with
+// name and kV linking: Yes (and automation, which asks nothing) relinks every symbol, field
+// and pie to the element of the same names; No keeps the numbers, which name no bus there.
+TEST_F(CaseDisplayFile, ADiagramFileOfAWholeCaseRelinksByNameOnARenumberedCopy) {
+  const auto original = test::ReadIeee14(0);
+  const auto renumbered = test::ReadIeee14(1000);
+  window_ = std::make_unique<TCaseWindow>(original.get());
+  AddWholeCase(*original);
+  const std::multiset<std::string> written = LinksOf(*window_);
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("case_relink_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  window_->Folder = dir.string() + "/";
+  window_->FileName = u"ieee14.kyd";
+  ASSERT_EQ(window_->SaveOneline(92, 230, false), 1);
+  struct Row {
+    const char* What;
+    bool User;
+    int Answer;
+    bool Relinked;
+  };
+  for (const Row& row : {Row{"Yes", true, KyResultYes, true}, Row{"No", true, KyResultNo, false},
+                         Row{"automation", false, 0, true}}) {
+    SCOPED_TRACE(row.What);
+    test::TQueuedAnswerSink sink;
+    sink.answers = {row.Answer};
+    IKyMessageSink* previous = SetKyMessageSink(row.User ? &sink : nullptr);
+    TCaseWindow back(renumbered.get());
+    std::string error;
+    const bool opened = back.OpenOnelineFile((dir / "ieee14.kyd").string(), true, &error);
+    SetKyMessageSink(previous);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(sink.boxes.size(), row.User ? 1U : 0U);
+    const std::multiset<std::string> links = LinksOf(back);
+    if (row.Relinked) {
+      std::vector<std::string> missing;
+      std::set_difference(written.begin(), written.end(), links.begin(), links.end(), std::back_inserter(missing));
+      EXPECT_TRUE(missing.empty()) << missing.size() << " not back, the first: " << missing.front();
+      EXPECT_EQ(links.size(), written.size());
+    } else {
+      EXPECT_EQ(links.size(), written.size());
+      EXPECT_TRUE(std::all_of(links.begin(), links.end(), [](const std::string& t) { return t.ends_with("unlinked"); }));
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A renumbering list applied to a case diagram changes every bus number its objects keep,
+// each in its place: symbols, fields and pies, a line symbol's two ends, a three-winding
+// symbol's three buses; an area symbol keeps its area number.
+TEST_F(CaseDisplayFile, RenumberingChangesEveryBusNumberTheObjectsKeep) {
+  AddSmallDiagram();
+  const TKyObjectClass* cls = FindCaseOnelineClass("T3WXformerObject");
+  ASSERT_NE(cls, nullptr);
+  std::unique_ptr<TScreenObject> made = (*CaseDisplayMakerOf(*cls))(*window_);
+  auto* threeWinding = dynamic_cast<T3WXformerObject*>(made.get());
+  ASSERT_NE(threeWinding, nullptr);
+  threeWinding->DeviceNumber = 1;
+  threeWinding->Key1 = 2;
+  threeWinding->Key2 = 7;
+  window_->AddObject(std::move(made));
+  TBusNumberSwapList list;
+  for (const auto& [present, next] : {std::pair{1, 101}, std::pair{2, 102}, std::pair{7, 107}})
+    list.Add(std::make_unique<TBusNumberSwap>(present, next, "", "", 138.0F, true));
+  EXPECT_GT(list.RelinkOneline(*window_, false, nullptr), 0);
+  std::multiset<std::string> numbers;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    std::string text = o->Class().ClassName();
+    if (auto* t = dynamic_cast<T3WXformerGenericObject*>(o))
+      text += " " + std::to_string(t->DeviceNumber) + " " + std::to_string(t->Key1) + " " + std::to_string(t->Key2);
+    else if (auto* b = dynamic_cast<TBranchObject*>(o))
+      text += " " + std::to_string(b->FromBus) + " " + std::to_string(b->ToBus);
+    else if (auto* l = dynamic_cast<TLineAnaGenericObject*>(o))
+      text += " " + std::to_string(l->NearBus) + " " + std::to_string(l->FarBus);
+    else
+      text += " " + std::to_string(static_cast<TPokeObject*>(o)->DeviceNumber);
+    numbers.insert(text);
+  });
+  EXPECT_EQ(numbers, (std::multiset<std::string>{"T3WXformerObject 101 102 107", "TACTransmissionLineObject 101 102",
+                                                 "TAreaObject 1", "TBusAnaObject 102", "TBusObject 101",
+                                                 "TBusObject 102", "TGenAnaObject 101", "TGenObject 101",
+                                                 "TLineAnaObject 101 102", "TLinePieChartObject 101 102"}));
 }
 
 // The symbols and fields whose keys name a bus lose their link when the bus changes; the

@@ -1340,3 +1340,36 @@ TEST(BranchLineCopy, KeepsPendingFlagsButNotTheArrowBan) {
 
 }  // namespace
 }  // namespace ky
+
+namespace ky {
+namespace {
+
+// A case diagram's bus bar, of a class derived from the generic one.
+class TDerivedBusBar : public TBusGenericObject {
+ public:
+  using TBusGenericObject::TBusGenericObject;
+  static const TKyObjectClass& StaticClass() {
+    static const TKyObjectClass& cls = NewSymbolClass("TDerivedBusBar", "DerivedBusBar", TBusGenericObject::StaticClass(),
+                                                      KyScreenObjectFormatKinds);
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+};
+
+// A line symbol keeps its anchors in its body; one that goes leaves no anchor pointing at
+// it, and the bus bar search also finds bars of derived classes.
+TEST(LineSymbolAnchors, ADeletedLineLeavesNoAnchorHoldingIt) {
+  auto window = symbols_test::NewCaseWindow();
+  auto* bus = window->AddObject(std::make_unique<TDerivedBusBar>(window.get(), KyObjectModeIdle, 1, 0, 0, 1, 10, 2, 1, 0));
+  double distance = 0;
+  EXPECT_EQ(window->FindBusSymbolNear(1, nullptr, 0, 0, distance), bus);
+  auto* line = window->AddObject(NewLine<TMultiLineGenericObject>(window.get(), {{0, 0}, {20, 0}}));
+  line->AttachToAnchor(bus, true);
+  line->AttachToSecondAnchor(bus);
+  ASSERT_EQ(bus->CountAnchored(), 1);
+  window->DeleteObject(line, true, false);
+  EXPECT_EQ(bus->CountAnchored(), 0);
+}
+
+}  // namespace
+}  // namespace ky

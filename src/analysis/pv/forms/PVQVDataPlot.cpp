@@ -36,6 +36,7 @@
 #include "network/NamedElementClass.h"
 #include "foundation/StringClass.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/DiagramEmbedding.h"
 
 namespace ky {
 
@@ -72,12 +73,22 @@ TKySingle2D2AxisPlotForm::TKySingle2D2AxisPlotForm(QWidget* owner, TKySeriesPlot
     QPrinter printer;
     QPageSetupDialog(&printer, this).exec();
   });
+  embed_ = menu_->addAction(EmbedCaption());
+  connect(embed_, &QAction::triggered, this, [this] { EmbedOrRelease(); });
+  connect(menu_, &QMenu::aboutToShow, this, [this] { embed_->setText(EmbedCaption()); });
   menu_->addSeparator();
   connect(menu_->addAction("&Close"), &QAction::triggered, this, [this] { close(); });
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { menu_->popup(view_->mapToGlobal(at)); });
 }
+
+QString TKySingle2D2AxisPlotForm::EmbedCaption() const {
+  return QString::fromStdU16String(
+      GetMsgText("PVPlotForm", EmbeddingDiagram(*this) ? "KYS_Cap_Release" : "KYS_Cap_Embed"));
+}
+
+bool TKySingle2D2AxisPlotForm::EmbedOrRelease() { return EmbedOrReleaseForm(*this) != TKyEmbedResult::Nothing; }
 
 void TKySingle2D2AxisPlotForm::showEvent(QShowEvent* event) {
   TKyPlotForm::showEvent(event);

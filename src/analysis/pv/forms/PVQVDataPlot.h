@@ -16,6 +16,7 @@
 #include "grids/CaseElementGrids.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
+class QAction;
 class QChart;
 class QChartView;
 class QCheckBox;
@@ -86,6 +87,12 @@ class TKySingle2D2AxisPlotForm : public TKyPlotForm {
   void Print();
   // The chart's lines as an SVG drawing.
   QString SvgText() const;
+  // Embed/Release: the window is released from the oneline it is embedded in, else taken into
+  // the active oneline (nothing without one). False when nothing changed.
+  bool EmbedOrRelease();
+  // "Release" while the window is embedded in a oneline, else "Embed".
+  QString EmbedCaption() const;
+  QAction* EmbedAction() const { return embed_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -95,6 +102,7 @@ class TKySingle2D2AxisPlotForm : public TKyPlotForm {
   QChart* chart_;
   QChartView* view_;
   QMenu* menu_;
+  QAction* embed_;
 };
 
 class TfrmPVQVDataPlot : public TRootDialogNonKyForm {

@@ -5,7 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QAction>
+#include <QMenu>
 #include <QPointer>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +25,7 @@
 #include "case/CTGSet.h"
 #include "options/QVOptions.h"
 #include "support/TestMessageSinks.h"
+#include "ui/forms/DiagramEmbedding.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -165,6 +171,14 @@ class PVPlotTest : public ky::testing::FormsTest {
   }
   TPVMonitoredElement Voltage() const { return {c_.Bus2, 3, 0}; }
   TPVMonitoredElement Nominal() const { return {nullptr, 925, 0}; }
+  // The contingency's bus voltage against the nominal shift, plotted from the page.
+  TKySingle2D2AxisPlotForm* PlotVoltage(TfrmPVQVDataPlot& page, bool show) {
+    page.Selection().Select(Voltage(), true);
+    ctg_->SetPlot(true);
+    page.Vertical()->setCurrentIndex(page.Vertical()->findData(3));
+    page.Horizontal()->setCurrentIndex(0);
+    return page.PlotCommand(show);
+  }
 
   test::TProgramCaptions captions_;
   test::TQueuedAnswerSink sink_;
@@ -242,11 +256,7 @@ TEST_F(PVPlotTest, ThePageAsksForBothAxesAndOffersNoElementsOfATransferQuantity)
 
 TEST_F(PVPlotTest, TheWindowSavesEachKindAndReplacesAFileOnlyAfterAYes) {
   TfrmPVQVDataPlot page(5, &set_, nullptr, &c_.ps);
-  page.Selection().Select(Voltage(), true);
-  ctg_->SetPlot(true);
-  page.Vertical()->setCurrentIndex(page.Vertical()->findData(3));
-  page.Horizontal()->setCurrentIndex(0);
-  TKySingle2D2AxisPlotForm* window = page.PlotCommand(false);
+  TKySingle2D2AxisPlotForm* window = PlotVoltage(page, false);
   ASSERT_NE(window, nullptr);
   window->resize(400, 300);
 
@@ -287,6 +297,57 @@ TEST_F(PVPlotTest, TheWindowSavesEachKindAndReplacesAFileOnlyAfterAYes) {
   EXPECT_TRUE(window->SaveToFile(QString::fromStdString(kept.string()), 4));
   EXPECT_NE(window->SvgText().indexOf("<polyline"), -1);
   std::filesystem::remove_all(dir);
+}
+
+// Embed takes the window into the active diagram (a stand-in view here) and Release gives it
+// back its window; the menu item names what it would do when the menu opens.
+TEST_F(PVPlotTest, EmbedTakesTheWindowIntoTheActiveDiagramAndReleaseGivesItBack) {
+  TfrmPVQVDataPlot page(5, &set_, nullptr, &c_.ps);
+  TKySingle2D2AxisPlotForm* window = PlotVoltage(page, true);
+  ASSERT_NE(window, nullptr);
+
+  QWidget diagram;
+  diagram.resize(600, 400);
+  diagram.show();
+  QWidget* active = nullptr;
+  std::vector<const QWidget*> held;
+  TKyDiagramEmbedding e;
+  e.ActiveDiagram = [&] { return active; };
+  e.IsDiagram = [&](const QWidget& w) { return &w == &diagram; };
+  e.Holds = [&](QWidget&, const QWidget& form) { return std::find(held.begin(), held.end(), &form) != held.end(); };
+  e.Embed = [&](QWidget& view, QWidget& form) {
+    held.push_back(&form);
+    form.setParent(&view, Qt::Widget);
+  };
+  e.Release = [&](QWidget&, QWidget& form) {
+    std::erase(held, &form);
+    form.setParent(nullptr, Qt::Window);
+  };
+  SetKyDiagramEmbedding(std::move(e));
+
+  const auto caption = [&] {
+    emit window->Menu()->aboutToShow();
+    return window->EmbedAction()->text();
+  };
+  EXPECT_EQ(caption(), "Embed");
+  EXPECT_FALSE(window->EmbedOrRelease());  // no active diagram
+  EXPECT_TRUE(window->isWindow());
+  active = &diagram;
+  window->EmbedAction()->trigger();
+  EXPECT_EQ(window->parentWidget(), &diagram);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(caption(), "Release");
+  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder) {
+    QCoreApplication::processEvents();
+    diagram.grab().save(QString::fromStdString((std::filesystem::path(folder) / "PVPlotEmbedded.png").string()));
+  }
+  active = nullptr;  // released whatever diagram is active
+  EXPECT_TRUE(window->EmbedOrRelease());
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_TRUE(held.empty());
+  EXPECT_EQ(caption(), "Embed");
+  SetKyDiagramEmbedding({});
+  page.ClosePlots();
 }
 
 }  // namespace pvqv_plot_and_options_test
