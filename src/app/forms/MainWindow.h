@@ -222,6 +222,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // A full-screen diagram of the area that other windows cover comes to front (with a log
   // line): at once, or with Delayed 2 s after the first delayed pass that found it covered.
   void KeepFullScreenOnelinesOnTop(bool delayed);
+  // The periodic update of every visible, not minimised diagram of the present case (Advance:
+  // the flow animation moves on); answers the number of diagrams that painted. Solve and
+  // Animate's idle steps call it, advancing after each step that solved.
+  int UpdateDiagramDisplays(bool advance);
   // Floating-windows mode: dialogs are windows of their own below the main window's strip.
   void SwitchFloatingWindows();
   bool FloatingWindows() const;

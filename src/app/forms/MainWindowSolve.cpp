@@ -37,6 +37,8 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "objects/KyDataModelHolder.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -104,10 +106,15 @@ void TKyMainWindow::BindSolutionCommands() {
     // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
     KeepFullScreenOnelinesOnTop(true);
     const TKySolutionAbortWatch::TScope watched(*abortWatch_);
-    if (!solver_->Tick())
+    const unsigned solutions = solver_->SolutionCount();
+    if (!solver_->Tick()) {
       animation_->stop();
-    else  // waiting on Display Only: looked at again every quarter second
-      animation_->setInterval(solver_->DisplayOnlyApplies() ? 250 : 0);
+      return;
+    }
+    // The diagrams' frames move on with each solution; while Display Only waits they stay.
+    UpdateDiagramDisplays(solver_->SolutionCount() != solutions);
+    // waiting on Display Only: looked at again every quarter second
+    animation_->setInterval(solver_->DisplayOnlyApplies() ? 250 : 0);
   });
 
   TKyCommandRegistry& c = Commands();
@@ -298,6 +305,25 @@ void TKyMainWindow::SingleSolutionDecoupled() {
   TTesSolutionOptions::setSolutionMethod(3, message);
   SingleSolution();
   TTesSolutionOptions::setSolutionMethod(kept, message);
+}
+
+int TKyMainWindow::UpdateDiagramDisplays(bool advance) {
+  const TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return 0;
+  const auto shown = [](const QWidget* view) {
+    if (!view->isVisible()) return false;
+    for (const QWidget* w = view; w; w = w->parentWidget())
+      if (w->isMinimized()) return false;
+    return true;
+  };
+  int painted = 0;
+  for (TOnelineWidget* view : findChildren<TOnelineWidget*>()) {
+    auto* form = dynamic_cast<TKyForm*>(&view->Window());
+    if (form && dynamic_cast<const TPowerSystem*>(form->CaseModelReference()) == ps && shown(view) &&
+        form->UpdateDisplay(advance))
+      ++painted;
+  }
+  return painted;
 }
 
 void TKyMainWindow::StartSolveAndAnimate() {

@@ -647,11 +647,29 @@ void TKyForm::AdvanceRotorAngle() {
   GeneratorRotationPhase = angle;
 }
 
+void TKyForm::DrawFrame() {
+  AdvanceRotorAngle();
+  RepaintView();
+}
+
 void TKyForm::DrawFrameStill() {
   const bool turning = TurnRotors;
   TurnRotors = false;
-  AdvanceRotorAngle();
+  DrawFrame();
   TurnRotors = turning;
+}
+
+// ---- Periodic update ----
+
+bool TKyForm::UpdateDisplay(bool advance) {
+  if (TickDivisor <= 0) return false;
+  if (++TickCounter < TickDivisor) return false;
+  if (advance)
+    DrawFrame();
+  else
+    DrawFrameStill();
+  TickCounter = 0;
+  return true;
 }
 
 // ---- Animated flow estimate ----

@@ -403,11 +403,24 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // One animation step: a change beyond 90 degrees becomes 0; with rotors turning the angle
   // decreases by the change (kept within (-pi, pi]); no change resets the angle.
   void AdvanceRotorAngle();
+  // The next animation frame: the rotors advance one step, then the window repaints.
+  void DrawFrame();
   // A repaint: the angle is not advanced.
   void DrawFrameStill();
   std::int16_t GenAngleChange = 0;
   // Flows shown as absolute values: line MW, line Mvar, interface MW.
   bool AbsoluteFlows[3] = {true, false, false};
+
+  // ---- Periodic update ----
+  // One call of the main window's periodic update (made for every visible, not minimised
+  // diagram of the case). Nothing while the tick divisor is 0 or less; otherwise the call is
+  // counted and, at the divisor's count, the window paints the next animation frame (advance)
+  // or the present one, and counting starts again. Answers whether the window painted.
+  bool UpdateDisplay(bool advance);
+  // Calls of the periodic update between two refreshes (1: every call refreshes) and the
+  // calls counted since the last refresh.
+  std::int32_t TickDivisor = 1;
+  std::int32_t TickCounter = 0;
 
   // ---- Animated flow estimate ----
   struct TFlowEstimate {

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QMouseEvent>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "app/forms/CaseEventHost.h"
+#include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/AppModes.h"
@@ -38,6 +40,7 @@
 #include "grids/stringgrid/GridContainers.h"
 #include "grids/forms/DynamicFormatDialog.h"
 #include "network/groups/Area.h"
+#include "oneline/caseview/KyForm.h"
 #include "script/ScriptCommands.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/limitmonitoring/forms/MonEleForm.h"
@@ -278,6 +281,43 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateStepsUntilStopByCommandAndByMessage) 
   Command("Play1")->trigger();
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   EXPECT_FALSE(window_->Solver().Running());
+}
+
+// Solve and Animate's idle steps turn the frames of the case's diagrams on screen only: a
+// hidden and a minimised diagram keep their frame, and nothing moves once it stopped.
+TEST_F(MainWindowSolveTest, SolveAndAnimateAdvancesTheVisibleDiagramsOnly) {
+  ASSERT_NE(Open(), nullptr);
+  TTesSimulationOptions::setUseFixedTimeStep(true);
+  TTesSimulationOptions::setNeverEnds(true);
+  window_->resize(900, 650);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*window_);
+  ASSERT_NE(host, nullptr);
+  for (int i = 0; i < 3; ++i) Command("NewOneline1")->trigger();
+  const std::vector<TKyForm*> forms = host->Onelines();
+  ASSERT_EQ(forms.size(), 3U);
+  TKyForm& shown = *forms[0];
+  TKyForm& hidden = *forms[1];
+  TKyForm& minimised = *forms[2];
+  host->FrameOf(hidden)->hide();
+  host->FrameOf(minimised)->showMinimized();
+  for (TKyForm* form : forms) form->GenAngleChange = 10;
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  const unsigned before = window_->Solver().SolutionCount();
+  Command("Play1")->trigger();
+  QElapsedTimer waited;
+  waited.start();
+  while (window_->Solver().SolutionCount() < before + 3 && waited.elapsed() < 20000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  Command("Pause1")->trigger();
+  EXPECT_GE(window_->Solver().SolutionCount(), before + 3);
+  EXPECT_NE(shown.GeneratorRotationPhase, 0.0);
+  EXPECT_EQ(hidden.GeneratorRotationPhase, 0.0);
+  EXPECT_EQ(minimised.GeneratorRotationPhase, 0.0);
+  const double stopped = shown.GeneratorRotationPhase;
+  QApplication::processEvents(QEventLoop::AllEvents, 100);
+  EXPECT_EQ(shown.GeneratorRotationPhase, stopped);
 }
 
 // Between iterations the solution lets the waiting events run with all input held back: a

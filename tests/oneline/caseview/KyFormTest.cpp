@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <unistd.h>
 #include <numbers>
+#include <vector>
 
 #include "foundation/KyRegistry.h"
 #include "oneline/DisplayObjectCondition.h"
+#include "oneline/OnelineTestSupport.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
@@ -159,6 +161,47 @@ TEST(KyFormAnimation, RotorAngleChangeIsLimitedAndRepaintsDoNotAdvance) {
   form->GenAngleChange = 90;
   for (int i = 0; i < 9; ++i) form->AdvanceRotorAngle();
   EXPECT_GT(form->GeneratorRotationPhase, -std::numbers::pi);
+}
+
+// The main window's periodic calls: counted up to the divisor, then a frame (advanced or
+// still) and counting starts again; a divisor of 0 or less never paints.
+TEST(KyFormAnimation, PeriodicUpdatesCountToTheDivisorThenPaint) {
+  EXPECT_EQ(NewForm(nullptr)->TickDivisor, 1);
+  struct Row {
+    std::int32_t Divisor;
+    bool Advance;
+    std::vector<bool> Painted;  // the answer of each call in turn
+    std::int32_t CounterAfter;
+  };
+  const std::vector<Row> rows = {
+      {0, true, {false, false, false, false}, 0},
+      {-1, true, {false, false, false, false}, 0},
+      {1, true, {true, true, true, true}, 0},
+      {1, false, {true, true}, 0},
+      {3, true, {false, false, true, false, false, true, false}, 1},
+      {3, false, {false, false, true, false, false, true}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "divisor " << row.Divisor << (row.Advance ? " advancing" : " still"));
+    auto form = NewForm(nullptr);
+    oneline_test::TCountingObserver observer;
+    form->AddObserver(&observer);
+    form->TickDivisor = row.Divisor;
+    form->GenAngleChange = 10;
+    int frames = 0;
+    for (std::size_t call = 0; call < row.Painted.size(); ++call) {
+      const bool painted = form->UpdateDisplay(row.Advance);
+      EXPECT_EQ(painted, row.Painted[call]) << "call " << call + 1;
+      frames += painted ? 1 : 0;
+    }
+    EXPECT_EQ(form->TickCounter, row.CounterAfter);
+    EXPECT_EQ(observer.repaints, frames);
+    // Only advancing frames turn the rotors, one step each.
+    const double turned = row.Advance ? frames * 10 * std::numbers::pi / 180 : 0.0;
+    EXPECT_NEAR(form->GeneratorRotationPhase, -turned, 1e-12);
+    EXPECT_TRUE(form->TurnRotors);
+    form->RemoveObserver(&observer);
+  }
 }
 
 TEST(KyFormActive, ActiveAndLastActiveFollowFocusEmbeddingAndDestruction) {
