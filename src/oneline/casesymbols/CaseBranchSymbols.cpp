@@ -231,6 +231,12 @@ void RegisterCaseBranchSymbolClasses() {
   RegisterLine<TACTransmissionLineObject>();
   RegisterLine<TTransformerObject>();
   RegisterLine<TSeriesCapacitorObject>();
+  TKyForm::SetLineObjectMaker(TKyForm::TLineObjectKind::Breaker,
+                              [](TKyForm& window, const TKyForm::TLineObjectRequest& request) {
+                                return std::make_unique<TCBObject>(&window, KyObjectModeIdle, request.X, request.Y,
+                                                                   request.Size, 1, request.Circuit, request.ToBus,
+                                                                   request.FromBus);
+                              });
   RegisterCaseDisplayClass(TCBObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TCBObject>(&window, KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 0, 0);
   });

@@ -127,6 +127,10 @@ class TMultiLineGenericObject : public TBranchObject {
   TKyObject* FromBusRef = nullptr;
   TKyObject* ToBusRef = nullptr;
   bool FlowArrowsDisabled = false;
+  // The number of the bus the first vertex is anchored at, as the window last gave it (0
+  // when none): refreshed before each write and when the ends are swapped.
+  std::int32_t CachedBranchKey = 0;
+  void RefreshCachedBranchKey();
 
  protected:
   TMultiLineGenericObject(const TMultiLineGenericObject& source);
