@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -72,6 +73,14 @@ struct TDrawingCase {
     return line;
   }
   TBus* Bus(int number) const { return System->GetBusByNumber(number); }
+  // The bar of each bus at x 40 (n - 1), y 10, 20 wide, linked to it.
+  void AddBars(std::initializer_list<int> numbers) {
+    for (int n : numbers) {
+      auto* bar = new TBusGenericObject(Form.get(), 0, n, 40.0 * (n - 1), 10, 2, 20, 1, 1, 0);
+      bar->SetLinkedObjectDirect(Bus(n));
+      Form->Objects().Add(bar, false);
+    }
+  }
   // A line symbol on the window, unlinked until a branch is assigned.
   TBranchObject* NewSymbol(bool dc = false) {
     TBranchObject* symbol = dc ? static_cast<TBranchObject*>(new TDCLineGenericObject(Form.get(), 0, 0, 0, 0, "1"))
@@ -391,11 +400,7 @@ struct TDraggedLine {
   TACLineGenericObject* Line = nullptr;
 
   explicit TDraggedLine(double endX) {
-    for (int n = 1; n <= 3; ++n) {
-      auto* bar = new TBusGenericObject(Case.Form.get(), 0, n, 40.0 * (n - 1), 10, 2, 20, 1, 1, 0);
-      bar->SetLinkedObjectDirect(Case.Bus(n));
-      Case.Form->Objects().Add(bar, false);
-    }
+    Case.AddBars({1, 2, 3});
     Line = new TACLineGenericObject(Case.Form.get(), 0, 0, 1, 2, "1");
     Line->GetLineBody()->AddPoint(5, 10.5);
     Line->GetLineBody()->AddPoint(45, 10.5);
@@ -517,11 +522,7 @@ TEST(KyFormKeys, ALinkedLineResolvesItsEndsAndTheRecordedAnchorBusDecides) {
                          Row{"recorded bus of neither end is cleared", 3, 45, 2, 0}}) {
     SCOPED_TRACE(row.Name);
     TDrawingCase c;
-    for (int n : {1, 2}) {
-      auto* bar = new TBusGenericObject(c.Form.get(), 0, n, 40.0 * (n - 1), 10, 2, 20, 1, 1, 0);
-      bar->SetLinkedObjectDirect(c.Bus(n));
-      c.Form->Objects().Add(bar, false);
-    }
+    c.AddBars({1, 2});
     auto* line = new TACLineGenericObject(c.Form.get(), 0, 0, 1, 2, "1");
     line->GetLineBody()->AddPoint(row.StartX, 10.5);
     line->GetLineBody()->AddPoint(row.StartX == 5 ? 45 : 5, 10.5);
@@ -544,11 +545,7 @@ TEST(KyFormKeys, ALinkedLineResolvesItsEndsAndTheRecordedAnchorBusDecides) {
 TEST(KyFormNewLine, ADrawnLineTakesItsBranchAndEndsFromTheBusesUnderIt) {
   TRecordingSink sink;
   TDrawingCase c;
-  for (int n : {1, 2}) {
-    auto* bar = new TBusGenericObject(c.Form.get(), 0, n, 40.0 * (n - 1), 10, 2, 20, 1, 1, 0);
-    bar->SetLinkedObjectDirect(c.Bus(n));
-    c.Form->Objects().Add(bar, false);
-  }
+  c.AddBars({1, 2});
   auto* line = new TACLineGenericObject(c.Form.get(), 0, 0, 0, 0, "");
   line->GetLineBody()->AddPoint(45, 10.5);
   line->GetLineBody()->AddPoint(5, 10.5);
