@@ -47,6 +47,8 @@ bool TCaseBranchSymbol<Base, Kind>::LinkObject() {
   const TPowerSystem* system = CaseOfSymbolWindow(*this);
   TTRLine* branch = system ? system->FindBranch(this->FromBus, this->ToBus, TrimBlankView(this->Circuit)) : nullptr;
   this->SetLinkedObject(branch);
+  // As every line symbol, unless its window relinks every object: the buses at its ends.
+  if (TKyFormGeneric* window = this->GenericWindow(); window && !window->Relinking) window->LinkBranchEnds(*this);
   return branch != nullptr;
 }
 

@@ -647,10 +647,22 @@ bool TKyForm::ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start,
     end = start == a ? b : a;
     return true;
   }
-  // The distance from the point to the nearest bus or substation symbol of the bus.
+  // The distance from the point to the nearest bus symbol (of any bus symbol class, the
+  // case-bound ones included) or substation symbol of the bus.
   const auto nearest = [&](const TBus* bus, const TLinePoint& point) {
     double onBus = KyNoSymbolDistance, onSubstation = KyNoSymbolDistance;
-    FindBusSymbolNear(bus->GetBusNum(), nullptr, point.X, point.Y, onBus);
+    FindSymbolNear(
+        nullptr,
+        [&](const TScreenObject& o) {
+          const auto* symbol = dynamic_cast<const TBusGenericObject*>(&o);
+          return symbol && symbol->DeviceNumber == bus->GetBusNum();
+        },
+        [&](const TScreenObject& o) {
+          const auto& bar = static_cast<const TBusGenericObject&>(o);
+          return BusBarDistance(bar.X, bar.Y, bar.GetScaledWidth(), bar.GetScaledHeight(), bar.Orientation, point.X,
+                                point.Y);
+        },
+        onBus);
     FindSymbolHoldingBusNear(bus->GetBusNum(), nullptr, point.X, point.Y, onSubstation);
     return std::min(onBus, onSubstation);
   };
