@@ -70,21 +70,14 @@ T* AdoptInto(TKyForm& window, T* object) {
   return object;
 }
 
-// A pie chart or breaker of the branch symbol at the point, anchored to its line.
-TScreenObject* AddBranchPie(TKyForm& window, TACLineGenericObject& symbol, double x, double y, double size) {
-  auto* pie = AdoptInto(window, new TLinePieChartObject(&window, x, y, symbol.FromBus, symbol.ToBus, symbol.Circuit, size));
-  pie->AttachToAnchor(&symbol, true);
-  pie->SetPokeRegion();
-  return pie;
+// A pie chart or breaker of the branch symbol at the point, anchored to its line (the
+// window's makers build them); a breaker at the to end is keyed from the to bus.
+bool AddBranchPie(TKyForm& window, TACLineGenericObject& symbol, double x, double y, double size) {
+  return window.CreateLinePieChart(symbol.FromBus, symbol.ToBus, symbol.Circuit, &symbol, x, y, size) != nullptr;
 }
-TScreenObject* AddBranchBreaker(TKyForm& window, TACLineGenericObject& symbol, double x, double y, double size,
-                                bool fromEnd) {
-  auto* breaker = AdoptInto(window, new TCBObject(&window, KyObjectModeIdle, x, y, size, 1, symbol.Circuit,
-                                                  fromEnd ? symbol.ToBus : symbol.FromBus,
-                                                  fromEnd ? symbol.FromBus : symbol.ToBus));
-  breaker->AttachToAnchor(&symbol, true);
-  breaker->SetPokeRegion();
-  return breaker;
+bool AddBranchBreaker(TKyForm& window, TACLineGenericObject& symbol, double x, double y, double size, bool fromEnd) {
+  return window.CreateBreakerSymbol(fromEnd ? symbol.FromBus : symbol.ToBus, fromEnd ? symbol.ToBus : symbol.FromBus,
+                                    symbol.Circuit, &symbol, x, y, size) != nullptr;
 }
 
 // A point at the fraction of one segment of the line (clamped to its segments) and the
@@ -192,11 +185,9 @@ class TAutoInsertRun {
       if (level.PieSize > 0 && (!settings_.AINoPieIfLimitIsZero || line->GetMinSectionRating() > 0)) {
         double px = 0, py = 0, dx = 0, dy = 0;
         symbol->GetLineBody()->GetPointAtFraction(0.5, px, py, dx, dy);
-        auto* pie = Adopt(new TMSLinePieChartObject(&window_, px, py, from->GetBusNum(), to->GetBusNum(),
-                                                    line->GetCircuit(), level.PieSize));
-        pie->AttachToAnchor(symbol, true);
-        pie->SetPokeRegion();
-        ++counts.Pies;
+        if (window_.CreateMultiSectionLinePieChart(from->GetBusNum(), to->GetBusNum(), line->GetCircuit(), symbol,
+                                                   px, py, level.PieSize))
+          ++counts.Pies;
       }
     }
   }
@@ -301,8 +292,7 @@ class TAutoInsertRun {
     double px = 0, py = 0, dx = 0, dy = 0;
     if (level.PieSize > 0 && BranchGetsPieChart(settings_, branch.GetMinPositiveRating(), busTie)) {
       body.GetPointAtFraction(0.5, px, py, dx, dy);
-      AddBranchPie(window_, *symbol, px, py, level.PieSize);
-      ++counts.Pies;
+      if (AddBranchPie(window_, *symbol, px, py, level.PieSize)) ++counts.Pies;
     }
     for (const TBreakerPlace& place :
          BranchBreakerPlaces(settings_, busTie, stubs, !IsSubstationSymbol(fromSymbol), !IsSubstationSymbol(toSymbol),
@@ -312,8 +302,7 @@ class TAutoInsertRun {
       const double size = middle ? level.CBSize : LineLevelValue(store_, KyDDFieldCBSize, end->GetNomVolt(), level.CBSize);
       if (!(size > 0)) continue;
       PointOnSegment(body, place.Segment, place.Fraction, px, py, dx, dy);
-      AddBranchBreaker(window_, *symbol, px, py, size, place.FromEnd);
-      ++counts.Breakers;
+      if (AddBranchBreaker(window_, *symbol, px, py, size, place.FromEnd)) ++counts.Breakers;
     }
   }
 
@@ -555,12 +544,9 @@ int InsertMSLinePies(TKyForm& window, bool onlyWhereNone, double size, bool only
     if (!(pieSize > 0)) continue;
     double x = 0, y = 0, dx = 0, dy = 0;
     symbol->GetLineBody()->GetPointAtFraction(0.5, x, y, dx, dy);
-    auto* pie = AdoptInto(window, new TMSLinePieChartObject(&window, x, y, line->GetFromBus()->GetBusNum(),
-                                                            line->GetToBus()->GetBusNum(), line->GetCircuit(),
-                                                            pieSize));
-    pie->AttachToAnchor(symbol, true);
-    pie->SetPokeRegion();
-    ++added;
+    if (window.CreateMultiSectionLinePieChart(line->GetFromBus()->GetBusNum(), line->GetToBus()->GetBusNum(),
+                                              line->GetCircuit(), symbol, x, y, pieSize))
+      ++added;
   }
   return added;
 }
@@ -587,8 +573,7 @@ int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, dou
       const double pieSize = sizeOr(KyDDFieldPieSize);
       if (!(pieSize > 0)) continue;
       body.GetPointAtFraction(0.5, x, y, dx, dy);
-      AddBranchPie(window, *symbol, x, y, pieSize);
-      ++added;
+      if (AddBranchPie(window, *symbol, x, y, pieSize)) ++added;
       continue;
     }
     const double breakerSize = sizeOr(KyDDFieldCBSize);
@@ -599,8 +584,7 @@ int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, dou
       const double fraction = fromEnd ? fromFraction : 1 - fromFraction;
       if (!(fraction > 0 && fraction <= 1)) continue;
       body.GetPointAtFraction(fraction, x, y, dx, dy);
-      AddBranchBreaker(window, *symbol, x, y, breakerSize, fromEnd);
-      ++added;
+      if (AddBranchBreaker(window, *symbol, x, y, breakerSize, fromEnd)) ++added;
     }
   }
   if (pies && msLinePies) added += InsertMSLinePies(window, onlyWhereNone, size, onlySelected, minKV);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <span>
 #include <variant>
 #include <vector>
@@ -129,25 +128,8 @@ bool TInterfaceObject::LinkObject() {
 }
 
 void TInterfaceObject::AnchorToInterfaceGroups() {
-  const TInterface* interface = LinkedInterface();
-  if (!interface || !Window || !LineBody || LineBody->Vertices.empty()) return;
-  const TLinePoint start = LineBody->Vertices.front();
-  double best = std::numeric_limits<double>::infinity();
-  Window->Objects().ForEach([&](TScreenObject* object) {
-    auto* group = dynamic_cast<TAreaZoneGenericObject*>(object);
-    if (!group || !group->GetLinkedObject()) return;
-    for (const auto& element : interface->Elements()) {
-      if (!IsGroupPairElement(*element)) continue;
-      const bool first = group->GetLinkedObject() == element->GetElement();
-      if (!first && group->GetLinkedObject() != element->GetOtherGroup()) continue;
-      const double d = std::hypot(group->GetX() - start.X, group->GetY() - start.Y);
-      if (d < best) {
-        best = d;
-        RecordReference = group->GetLinkedObject();
-        FromAtStart = first;
-      }
-    }
-  });
+  // The case window finds the group symbol nearest to the start.
+  if (TKyForm* form = AsKyForm(Window)) form->AssignInterfaceEnds(*this);
 }
 
 void TInterfaceObject::EndEdit() {

@@ -119,6 +119,12 @@ void RegisterMSLinePieClass() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  TKyForm::SetLineObjectMaker(TKyForm::TLineObjectKind::MultiSectionPie,
+                              [](TKyForm& window, const TKyForm::TLineObjectRequest& request) {
+                                return std::make_unique<TMSLinePieChartObject>(&window, request.X, request.Y,
+                                                                               request.FromBus, request.ToBus,
+                                                                               request.Circuit, request.Size);
+                              });
   RegisterCaseDisplayClass(TMSLinePieChartObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TMSLinePieChartObject>(&window, 0.0, 0.0, 0, 0, "1", 10.0);
   });

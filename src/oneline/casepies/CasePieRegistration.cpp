@@ -32,6 +32,12 @@ void RegisterCasePieClasses() {
   const TDrawnDisplayMaker lineGauge = [](TNWin& window) {
     return std::make_unique<TLineGaugeObject>(&window, 0.0, 0.0, 1.0, 0.25, 0, 0, "1");
   };
+  TKyForm::SetLineObjectMaker(TKyForm::TLineObjectKind::LinePie,
+                              [](TKyForm& window, const TKyForm::TLineObjectRequest& request) {
+                                return std::make_unique<TLinePieChartObject>(&window, request.X, request.Y,
+                                                                             request.FromBus, request.ToBus,
+                                                                             request.Circuit, request.Size);
+                              });
   RegisterCaseDisplayClass(TLinePieChartObject::StaticClass(), linePie);
   RegisterCaseDisplayClass(TLineFlowObject::StaticClass(), lineFlow);
   RegisterMSLinePieClass();

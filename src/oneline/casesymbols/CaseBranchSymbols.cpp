@@ -47,6 +47,8 @@ bool TCaseBranchSymbol<Base, Kind>::LinkObject() {
   const TPowerSystem* system = CaseOfSymbolWindow(*this);
   TTRLine* branch = system ? system->FindBranch(this->FromBus, this->ToBus, TrimBlankView(this->Circuit)) : nullptr;
   this->SetLinkedObject(branch);
+  // As every line symbol, unless its window relinks every object: the buses at its ends.
+  if (TKyFormGeneric* window = this->GenericWindow(); window && !window->Relinking) window->LinkBranchEnds(*this);
   return branch != nullptr;
 }
 
@@ -231,6 +233,12 @@ void RegisterCaseBranchSymbolClasses() {
   RegisterLine<TACTransmissionLineObject>();
   RegisterLine<TTransformerObject>();
   RegisterLine<TSeriesCapacitorObject>();
+  TKyForm::SetLineObjectMaker(TKyForm::TLineObjectKind::Breaker,
+                              [](TKyForm& window, const TKyForm::TLineObjectRequest& request) {
+                                return std::make_unique<TCBObject>(&window, KyObjectModeIdle, request.X, request.Y,
+                                                                   request.Size, 1, request.Circuit, request.ToBus,
+                                                                   request.FromBus);
+                              });
   RegisterCaseDisplayClass(TCBObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TCBObject>(&window, KyObjectModeIdle, 0.0, 0.0, 1.0, 1, "1", 0, 0);
   });

@@ -373,6 +373,11 @@ void TConnStatusObject::DrawEarthingSwitch(TKyCanvas& canvas, bool closed, std::
 }
 
 void RegisterConnStatusSymbolClass() {
+  TKyForm::SetLineObjectMaker(TKyForm::TLineObjectKind::ConnectionStatus,
+                              [](TKyForm& window, const TKyForm::TLineObjectRequest& request) {
+                                return std::make_unique<TConnStatusObject>(&window, request.Number, request.X,
+                                                                           request.Y, request.Size);
+                              });
   RegisterCaseDisplayClass(TConnStatusObject::StaticClass(), [](TNWin& window) {
     return std::make_unique<TConnStatusObject>(&window, 0, 0.0, 0.0, 0.0);
   });

@@ -28,7 +28,9 @@ class TPowerSystem;
 class TTRLine;
 class TMSLine;
 class TMultiLineGenericObject;
+class TInterfaceGenericObject;
 class TKyForm;
+class TPokeObject;
 
 // What a case diagram window tells the main window (the front end installs one).
 class IKyCaseOnelineEvents {
@@ -206,6 +208,70 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // lower nominal kV of the symbol's branch; 1 and 10 when the defaults give none.
   double GetDefaultBreakerSize(const TBasicPwrflowObject& symbol) const override;
   double GetDefaultPieSize(const TBasicPwrflowObject& symbol) const override;
+
+  // ---- Line symbols (the generic window's hooks answered by the services below) ----
+  // The number of the bus at a line symbol's from end (FromBusRef); 0 without one.
+  std::int32_t GetCachedBranchKey(const TBasicPwrflowObject& symbol) const override;
+  // A newly drawn line takes its branch from the elements at its ends (AssignBranchOfNewLine).
+  void AssignBranchEnds(TBasicPwrflowObject& symbol, TKyObject* from, TKyObject* to) override;
+  // A bus itself; for a substation the first of its buses numbered From or To; null for
+  // anything else.
+  TKyObject* ResolveBusReference(TKyObject* element, std::int32_t from, std::int32_t to) const override;
+  // The bus references of a linked line symbol from the buses its ends resolve to
+  // (ResolveLineEnds); a recorded anchor bus number that is neither of the symbol's bus
+  // numbers is cleared first. Unresolved references stay as they were.
+  void LinkBranchEnds(TBasicPwrflowObject& symbol) override;
+  // A line symbol whose ends were dragged moves its branch (ReconnectBranchEnds).
+  void VerifyBranchEnds(TBasicPwrflowObject& symbol) override;
+  // The "Pie Size" of the multi-section line defaults at the lower nominal kV of the line's
+  // terminals; 10 when the defaults give none.
+  double GetMultiSectionLineDefaultPieSize(const TBasicPwrflowObject& symbol) const override;
+  // An interface symbol linked to an interface takes its start group (AssignInterfaceEnds).
+  void BuildInterfaceSymbol(TBasicPwrflowObject& symbol) override;
+  // The start group of an interface symbol: of the area and zone ties of its interface, the
+  // group whose area or zone symbol lies nearest to the symbol's first vertex; the
+  // direction flag tells whether that group is the tie's first group. Reset (no group,
+  // flag set) when the interface has no tie with a group symbol here. Nothing unlinked.
+  void AssignInterfaceEnds(TInterfaceGenericObject& symbol) const;
+
+  // ---- Objects made on a branch ----
+  // The breaker, line pie chart, multi-section line pie chart and connection status symbol
+  // classes live in libraries above this one and install their makers at start-up; a
+  // maker builds the object from the request (nothing is made without one). The window
+  // takes the object, links it, anchors it to the request's anchor and sets its click
+  // region.
+  enum class TLineObjectKind : int { Breaker, LinePie, MultiSectionPie, ConnectionStatus };
+  struct TLineObjectRequest {
+    std::int32_t FromBus = 0;
+    std::int32_t ToBus = 0;
+    std::string Circuit;
+    double X = 0;
+    double Y = 0;
+    double Size = 0;
+    // The connection status record's number.
+    std::int32_t Number = 0;
+  };
+  using TLineObjectMaker = std::function<std::unique_ptr<TPokeObject>(TKyForm&, const TLineObjectRequest&)>;
+  static void SetLineObjectMaker(TLineObjectKind kind, TLineObjectMaker maker);
+  // A breaker of the branch (from bus, to bus, circuit of at most two characters) at the
+  // point, anchored to the anchor; null without a maker.
+  TScreenObject* CreateBreakerSymbol(std::int32_t from, std::int32_t to, const std::string& circuit,
+                                     TScreenObject* anchor, double x, double y, double size);
+  TScreenObject* CreateLinePieChart(std::int32_t from, std::int32_t to, const std::string& circuit,
+                                    TScreenObject* anchor, double x, double y, double size);
+  TScreenObject* CreateMultiSectionLinePieChart(std::int32_t from, std::int32_t to, const std::string& circuit,
+                                                TScreenObject* anchor, double x, double y, double size);
+  // First a connection status record of the case with the key and the next number (one
+  // more than the last record's, 1 for the first), then its symbol; null without a case
+  // or a maker (no record is then added).
+  TScreenObject* CreateConnectionStatusSymbol(std::int32_t from, std::int32_t to, const std::string& circuit,
+                                              TScreenObject* anchor, double x, double y, double size);
+  // The insertions along a line symbol: the objects above with the symbol's keys (a switch
+  // at the to end is keyed from the to bus), anchored to the symbol.
+  TScreenObject* InsertBreaker(TBasicPwrflowObject& body, double x, double y, double size) override;
+  TScreenObject* InsertSwitch(TBasicPwrflowObject& body, double x, double y, double size, bool atToEnd) override;
+  TScreenObject* InsertBranchPie(TBasicPwrflowObject& body, double x, double y, double size) override;
+  TScreenObject* InsertMultiSectionLinePie(TBasicPwrflowObject& body, double x, double y, double size) override;
   int GetCaseDrawOption() const override { return static_cast<int>(FaultDisplayChoice()); }
   int GetSelectorMode() const override { return SelectorChoice; }
   void CreateThreeDView() override;
@@ -229,10 +295,13 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // by the label ("From", "To"); null when none is picked.
   TBus* ChooseBusInSubstation(const std::string& label, TBus* bus, TSubstation* substation);
   // A linked branch symbol whose end vertices were dragged onto other bus symbols moves its
-  // branch there (not while the object selector offers its first choice): the branch keeps
-  // its circuit unless one already joins the new buses under it (then the first free one).
-  // A three-winding transformer's winding keeps, after a message, an end that would put two
-  // of its terminals at one bus. True when the branch moved.
+  // branch there after the case's question (not while the object selector offers its first
+  // choice, nor once the user answered No to All, which sets "Do not prompt regarding
+  // relinking objects after dragging"): the branch keeps its circuit unless one already
+  // joins the new buses under it (then the first free one). A three-winding transformer's
+  // winding keeps, after a message, an end that would put two of its terminals at one bus;
+  // when it moves, its symbols and fields on every open case diagram take its keys and
+  // every object there is linked again. True when the branch moved.
   bool ReconnectBranchEnds(TMultiLineGenericObject& line);
   // Every branch symbol and branch field linked to the branch takes its from bus, to bus
   // and circuit; a field whose near bus was the number is near the from bus, any other

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "oneline/PokeObject.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
@@ -25,6 +27,9 @@
 #include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
+#include "network/records/ConnStatus.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -494,10 +499,29 @@ bool WindingEndMayMove(const T3WXFormer& transformer, const TTRLine& winding, co
 
 }  // namespace
 
+namespace {
+
+// On the window and every other open case diagram the symbols and fields of the branch take
+// its keys (a field near the number stays near the from bus), then every object is linked
+// again.
+void RelinkEveryOneline(TKyForm& window, const TTRLine& branch, std::int32_t number) {
+  std::vector<TKyForm*> forms{&window};
+  for (TNWin* open : OpenOnelineWindows())
+    if (TKyForm* form = AsKyForm(open); form && form != &window) forms.push_back(form);
+  for (TKyForm* form : forms) {
+    form->RefreshBranchSymbolKeys(branch, number);
+    form->RelinkAllObjects();
+  }
+}
+
+}  // namespace
+
 bool TKyForm::ReconnectBranchEnds(TMultiLineGenericObject& line) {
   auto* branch = dynamic_cast<TTRLine*>(line.GetLinkedObject());
   const TLine* body = line.GetLineBody();
   if (SelectorChoice == 1 || !branch || !body || body->Vertices.size() < 2) return false;
+  // The user asked not to be asked about relinking after a drag: nothing is moved.
+  if (IgnoreOverlappingObject()) return false;
   TPowerSystem* system = GetPowerSystem();
   if (!system) return false;
   TBusGenericObject* found = nullptr;
@@ -516,12 +540,16 @@ bool TKyForm::ReconnectBranchEnds(TMultiLineGenericObject& line) {
   if (recordedFrom != branch->GetFromBus()) std::swap(newFrom, newTo);
   const std::int32_t oldFrom = branch->GetFromBus() ? branch->GetFromBus()->GetBusNum() : 0;
   const bool sameWay = recordedFrom == branch->GetFromBus();
-  std::string circuit = branch->GetCircuit();
-  if (const TTRLine* existing = system->FindBranch(newFrom->GetBusNum(), newTo->GetBusNum(), circuit);
-      existing && existing != branch)
-    circuit = newFrom->GetUniqueCircuitID(newTo);
+  // The case asks before it moves the branch (with No to All, which stops the asking).
+  int answer = KyResultYes;
+  bool moved = false;
+  const auto move = [&](TBus* from, TBus* to, const std::string& circuit, bool confirm) {
+    moved = system->ChangeBranchTerminals(branch, from, &answer, true, confirm, circuit, to) == 1;
+    return moved;
+  };
   if (const T3WXFormer* transformer = branch->GetThreeWindingXF()) {
-    // Each end that changes moves only when it joins no other terminal of the transformer.
+    // Each end that changes moves only when it joins no other terminal of the transformer;
+    // the case moves a winding one end at a time.
     TBus* from = branch->GetFromBus();
     TBus* to = branch->GetToBus();
     bool refused = false;
@@ -536,13 +564,26 @@ bool TKyForm::ReconnectBranchEnds(TMultiLineGenericObject& line) {
     consider(to, newTo);
     if (refused)
       KyShowMessage(GetMsgText(KyFormSection, "KYS_Msg_Threewindingtransformerterminalscannotbeatthesameb"), false);
-    if ((from == branch->GetFromBus() && to == branch->GetToBus()) ||
-        !system->MoveBranchEnds(branch, from, to, branch->GetCircuit()))
-      return false;
-  } else if (!system->MoveBranchEnds(branch, newFrom, newTo, circuit)) {
-    return false;
+    bool asked = false;
+    if (from != branch->GetFromBus()) {
+      asked = true;
+      move(from, branch->GetToBus(), branch->GetCircuit(), true);
+    }
+    if (to != branch->GetToBus() && (!asked || moved)) move(branch->GetFromBus(), to, branch->GetCircuit(), !asked);
+  } else {
+    std::string circuit = branch->GetCircuit();
+    if (const TTRLine* existing = system->FindBranch(newFrom->GetBusNum(), newTo->GetBusNum(), circuit);
+        existing && existing != branch)
+      circuit = newFrom->GetUniqueCircuitID(newTo);
+    move(newFrom, newTo, circuit, true);
   }
-  RefreshBranchSymbolKeys(*branch, oldFrom);
+  if (answer == KyResultNoToAll) SetIgnoreOverlappingObject(true);
+  if (!moved) return false;
+  // A winding's symbols and fields follow it on every diagram, other branches' on this one.
+  if (branch->GetThreeWindingXF())
+    RelinkEveryOneline(*this, *branch, oldFrom);
+  else
+    RefreshBranchSymbolKeys(*branch, oldFrom);
   line.FromBusRef = sameWay ? branch->GetFromBus() : branch->GetToBus();
   line.ToBusRef = sameWay ? branch->GetToBus() : branch->GetFromBus();
   line.SetAnchorFromList();
@@ -597,10 +638,31 @@ bool TKyForm::ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start,
   TBus* b = nullptr;
   const TLine* body = line.GetLineBody();
   if (!body || body->Vertices.empty() || !LineElementBuses(line.GetLinkedObject(), a, b)) return false;
-  // The distance from the point to the nearest bus or substation symbol of the bus.
+  // A recorded anchor bus that is one of the symbol's buses decides; one that is neither
+  // branch bus resolves nothing.
+  const std::int32_t anchored = line.CachedBranchKey;
+  if (anchored != 0 && (anchored == line.FromBus || anchored == line.ToBus)) {
+    if (anchored != a->GetBusNum() && anchored != b->GetBusNum()) return false;
+    start = anchored == a->GetBusNum() ? a : b;
+    end = start == a ? b : a;
+    return true;
+  }
+  // The distance from the point to the nearest bus symbol (of any bus symbol class, the
+  // case-bound ones included) or substation symbol of the bus.
   const auto nearest = [&](const TBus* bus, const TLinePoint& point) {
     double onBus = KyNoSymbolDistance, onSubstation = KyNoSymbolDistance;
-    FindBusSymbolNear(bus->GetBusNum(), nullptr, point.X, point.Y, onBus);
+    FindSymbolNear(
+        nullptr,
+        [&](const TScreenObject& o) {
+          const auto* symbol = dynamic_cast<const TBusGenericObject*>(&o);
+          return symbol && symbol->DeviceNumber == bus->GetBusNum();
+        },
+        [&](const TScreenObject& o) {
+          const auto& bar = static_cast<const TBusGenericObject&>(o);
+          return BusBarDistance(bar.X, bar.Y, bar.GetScaledWidth(), bar.GetScaledHeight(), bar.Orientation, point.X,
+                                point.Y);
+        },
+        onBus);
     FindSymbolHoldingBusNear(bus->GetBusNum(), nullptr, point.X, point.Y, onSubstation);
     return std::min(onBus, onSubstation);
   };
@@ -638,13 +700,13 @@ int TKyForm::ResolveAllLineEnds() {
 
 namespace {
 
-// The positive default of the AC line defaults for the field at the lower nominal kV of the
-// symbol's branch; the fallback otherwise.
-double BranchDefaultSize(const TBasicPwrflowObject& symbol, std::uint16_t field, double fallback) {
-  const auto* branch = dynamic_cast<const TTRLine*>(symbol.GetLinkedObject());
-  if (!branch || !branch->GetFromBus() || !branch->GetToBus()) return fallback;
-  const std::optional<TDDValue> value =
-      KyDefaultDrawingValues().GetDefaultValue("TACTransmissionLineObject", field, branch->GetMinNominalKV());
+// The positive default of the class's defaults for the field at the lower nominal kV of the
+// two buses; the fallback otherwise.
+double DefaultSizeAt(const char* className, std::uint16_t field, const TBus* from, const TBus* to,
+                     double fallback) {
+  if (!from || !to) return fallback;
+  const double kV = std::min(from->GetNomVolt(), to->GetNomVolt());
+  const std::optional<TDDValue> value = KyDefaultDrawingValues().GetDefaultValue(className, field, kV);
   if (!value) return fallback;
   double size = fallback;
   if (const auto* real = std::get_if<double>(&*value)) size = *real;
@@ -652,7 +714,106 @@ double BranchDefaultSize(const TBasicPwrflowObject& symbol, std::uint16_t field,
   return size > 0 && std::isfinite(size) ? size : fallback;
 }
 
+// The same from the AC line defaults for the symbol's branch.
+double BranchDefaultSize(const TBasicPwrflowObject& symbol, std::uint16_t field, double fallback) {
+  const auto* branch = dynamic_cast<const TTRLine*>(symbol.GetLinkedObject());
+  return branch ? DefaultSizeAt("TACTransmissionLineObject", field, branch->GetFromBus(), branch->GetToBus(), fallback)
+                : fallback;
+}
+
 }  // namespace
+
+namespace {
+
+TKyForm::TLineObjectMaker& LineObjectMaker(TKyForm::TLineObjectKind kind) {
+  static TKyForm::TLineObjectMaker makers[4];
+  return makers[static_cast<int>(kind)];
+}
+
+}  // namespace
+
+void TKyForm::SetLineObjectMaker(TLineObjectKind kind, TLineObjectMaker maker) {
+  LineObjectMaker(kind) = std::move(maker);
+}
+
+namespace {
+
+// The object the kind's maker builds for the request, taken by the window, linked, anchored
+// and given its click region; null without a maker.
+TScreenObject* MakeLineObject(TKyForm& window, TKyForm::TLineObjectKind kind, TKyForm::TLineObjectRequest request,
+                              TScreenObject* anchor) {
+  const TKyForm::TLineObjectMaker& maker = LineObjectMaker(kind);
+  if (!maker) return nullptr;
+  if (request.Circuit.size() > 2) request.Circuit.resize(2);
+  std::unique_ptr<TPokeObject> made = maker(window, request);
+  if (!made) return nullptr;
+  TPokeObject* object = window.AddObject(std::move(made));
+  object->LinkObject();
+  if (anchor) object->AttachToAnchor(anchor, true);
+  object->SetPokeRegion();
+  return object;
+}
+
+TKyForm::TLineObjectRequest LineRequest(std::int32_t from, std::int32_t to, const std::string& circuit, double x,
+                                        double y, double size) {
+  return {.FromBus = from, .ToBus = to, .Circuit = circuit, .X = x, .Y = y, .Size = size, .Number = 0};
+}
+
+}  // namespace
+
+TScreenObject* TKyForm::CreateBreakerSymbol(std::int32_t from, std::int32_t to, const std::string& circuit,
+                                            TScreenObject* anchor, double x, double y, double size) {
+  return MakeLineObject(*this, TLineObjectKind::Breaker, LineRequest(from, to, circuit, x, y, size), anchor);
+}
+
+TScreenObject* TKyForm::CreateLinePieChart(std::int32_t from, std::int32_t to, const std::string& circuit,
+                                           TScreenObject* anchor, double x, double y, double size) {
+  return MakeLineObject(*this, TLineObjectKind::LinePie, LineRequest(from, to, circuit, x, y, size), anchor);
+}
+
+TScreenObject* TKyForm::CreateMultiSectionLinePieChart(std::int32_t from, std::int32_t to,
+                                                       const std::string& circuit, TScreenObject* anchor, double x,
+                                                       double y, double size) {
+  return MakeLineObject(*this, TLineObjectKind::MultiSectionPie, LineRequest(from, to, circuit, x, y, size), anchor);
+}
+
+TScreenObject* TKyForm::CreateConnectionStatusSymbol(std::int32_t from, std::int32_t to, const std::string& circuit,
+                                                     TScreenObject* anchor, double x, double y, double size) {
+  TPowerSystem* system = GetPowerSystem();
+  if (!system || !LineObjectMaker(TLineObjectKind::ConnectionStatus)) return nullptr;
+  TConnStatusList& records = system->ConnStatusList();
+  // The list is kept ascending by number: the last record holds the largest.
+  const TConnStatus* last = records.Count() > 0 ? records.Get(records.Count() - 1) : nullptr;
+  const std::int32_t number = last ? last->GetNumber() + 1 : 1;
+  records.Add(std::make_unique<TConnStatus>(system, number, from, to, circuit));
+  TLineObjectRequest request = LineRequest(from, to, circuit, x, y, size);
+  request.Number = number;
+  return MakeLineObject(*this, TLineObjectKind::ConnectionStatus, request, anchor);
+}
+
+TScreenObject* TKyForm::InsertBreaker(TBasicPwrflowObject& body, double x, double y, double size) {
+  auto* line = dynamic_cast<TBranchObject*>(&body);
+  return line ? CreateBreakerSymbol(line->FromBus, line->ToBus, line->Circuit, line, x, y, size) : nullptr;
+}
+
+TScreenObject* TKyForm::InsertSwitch(TBasicPwrflowObject& body, double x, double y, double size, bool atToEnd) {
+  auto* line = dynamic_cast<TBranchObject*>(&body);
+  if (!line) return nullptr;
+  const std::int32_t near = atToEnd ? line->ToBus : line->FromBus;
+  const std::int32_t far = atToEnd ? line->FromBus : line->ToBus;
+  return CreateConnectionStatusSymbol(near, far, line->Circuit, line, x, y, size);
+}
+
+TScreenObject* TKyForm::InsertBranchPie(TBasicPwrflowObject& body, double x, double y, double size) {
+  auto* line = dynamic_cast<TBranchObject*>(&body);
+  return line ? CreateLinePieChart(line->FromBus, line->ToBus, line->Circuit, line, x, y, size) : nullptr;
+}
+
+TScreenObject* TKyForm::InsertMultiSectionLinePie(TBasicPwrflowObject& body, double x, double y, double size) {
+  auto* line = dynamic_cast<TBranchObject*>(&body);
+  return line ? CreateMultiSectionLinePieChart(line->FromBus, line->ToBus, line->Circuit, line, x, y, size)
+              : nullptr;
+}
 
 double TKyForm::GetDefaultBreakerSize(const TBasicPwrflowObject& symbol) const {
   return BranchDefaultSize(symbol, KyDDFieldCBSize, 1.0);
@@ -660,6 +821,80 @@ double TKyForm::GetDefaultBreakerSize(const TBasicPwrflowObject& symbol) const {
 
 double TKyForm::GetDefaultPieSize(const TBasicPwrflowObject& symbol) const {
   return BranchDefaultSize(symbol, KyDDFieldPieSize, 10.0);
+}
+
+double TKyForm::GetMultiSectionLineDefaultPieSize(const TBasicPwrflowObject& symbol) const {
+  const auto* line = dynamic_cast<const TMSLine*>(symbol.GetLinkedObject());
+  return line ? DefaultSizeAt("TMSLineObject", KyDDFieldPieSize, line->GetFromBus(), line->GetToBus(), 10.0) : 10.0;
+}
+
+std::int32_t TKyForm::GetCachedBranchKey(const TBasicPwrflowObject& symbol) const {
+  const auto* line = dynamic_cast<const TMultiLineGenericObject*>(&symbol);
+  const auto* bus = line ? dynamic_cast<const TBus*>(line->FromBusRef) : nullptr;
+  return bus ? bus->GetBusNum() : 0;
+}
+
+void TKyForm::AssignBranchEnds(TBasicPwrflowObject& symbol, TKyObject* from, TKyObject* to) {
+  if (auto* line = dynamic_cast<TBranchObject*>(&symbol)) AssignBranchOfNewLine(*line, from, to);
+}
+
+TKyObject* TKyForm::ResolveBusReference(TKyObject* element, std::int32_t from, std::int32_t to) const {
+  if (auto* bus = dynamic_cast<TBus*>(element)) return bus;
+  if (const auto* substation = dynamic_cast<const TSubstation*>(element))
+    for (TBus* bus : substation->GetBusList())
+      if (bus && (bus->GetBusNum() == from || bus->GetBusNum() == to)) return bus;
+  return nullptr;
+}
+
+void TKyForm::LinkBranchEnds(TBasicPwrflowObject& symbol) {
+  auto* line = dynamic_cast<TMultiLineGenericObject*>(&symbol);
+  if (!line || !line->GetLinkedObject()) return;
+  if (line->CachedBranchKey != line->FromBus && line->CachedBranchKey != line->ToBus) line->CachedBranchKey = 0;
+  TBus* start = nullptr;
+  TBus* end = nullptr;
+  if (!ResolveLineEnds(*line, start, end)) return;
+  line->FromBusRef = start;
+  line->ToBusRef = end;
+}
+
+void TKyForm::VerifyBranchEnds(TBasicPwrflowObject& symbol) {
+  if (auto* line = dynamic_cast<TMultiLineGenericObject*>(&symbol)) ReconnectBranchEnds(*line);
+}
+
+void TKyForm::BuildInterfaceSymbol(TBasicPwrflowObject& symbol) {
+  if (auto* interface = dynamic_cast<TInterfaceGenericObject*>(&symbol)) AssignInterfaceEnds(*interface);
+}
+
+void TKyForm::AssignInterfaceEnds(TInterfaceGenericObject& symbol) const {
+  const auto* interface = dynamic_cast<const TInterface*>(symbol.GetLinkedObject());
+  if (!interface) return;
+  symbol.RecordReference = nullptr;
+  symbol.FromAtStart = true;
+  const TLine* body = symbol.GetLineBody();
+  if (!body || body->Vertices.empty()) return;
+  const TLinePoint start = body->Vertices.front();
+  // The distance from the first vertex to the nearest area or zone symbol of the group.
+  const auto nearest = [&](const TKyObject* group) {
+    double distance = KyClosestBusStartDistance;
+    if (!group) return distance;
+    Objects().ForEach([&](TScreenObject* object) {
+      if (object->GetLinkedObject() == group && object->Class().InheritsFromNamed("TAreaZoneGenericObject"))
+        distance = std::min(distance, std::hypot(object->GetX() - start.X, object->GetY() - start.Y));
+    });
+    return distance;
+  };
+  double best = KyClosestBusStartDistance;
+  for (const auto& element : interface->Elements()) {
+    if (element->GetElementType() != KyIntElemArea && element->GetElementType() != KyIntElemZone) continue;
+    for (const bool first : {true, false}) {
+      TKyObject* group = first ? element->GetElement() : element->GetOtherGroup();
+      const double distance = nearest(group);
+      if (distance >= best) continue;
+      best = distance;
+      symbol.RecordReference = group;
+      symbol.FromAtStart = first;
+    }
+  }
 }
 
 }  // namespace ky

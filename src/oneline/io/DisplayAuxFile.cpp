@@ -79,6 +79,8 @@ void RegisterDisplayAuxSubDataHandlers() {
         body.Vertices = std::move(kept);
         read = false;
       }
+      // New vertices may start at another bus: the recorded anchor bus no longer holds.
+      if (read) symbol->CachedBranchKey = 0;
       symbol->SetPokeRegion();
       return read;
     };

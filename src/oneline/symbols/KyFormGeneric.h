@@ -291,7 +291,9 @@ class TKyFormGeneric : public TNWin {
   virtual TScreenObject* InsertBreaker(TBasicPwrflowObject& /*body*/, double /*x*/, double /*y*/, double /*size*/) {
     return nullptr;
   }                                                                             // 29
-  virtual TScreenObject* InsertSwitch(TBasicPwrflowObject& /*body*/, double /*x*/, double /*y*/, double /*size*/) {
+  // A switch at the line's from end, or with AtToEnd at its to end.
+  virtual TScreenObject* InsertSwitch(TBasicPwrflowObject& /*body*/, double /*x*/, double /*y*/, double /*size*/,
+                                      bool /*atToEnd*/) {
     return nullptr;
   }                                                                             // 30
   virtual TScreenObject* InsertBranchPie(TBasicPwrflowObject& /*body*/, double /*x*/, double /*y*/, double /*size*/) {

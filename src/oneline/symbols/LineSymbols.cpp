@@ -138,7 +138,8 @@ TMultiLineGenericObject::TMultiLineGenericObject(const TMultiLineGenericObject& 
       SuppressFlowArrows(source.SuppressFlowArrows),
       FromBusRef(source.FromBusRef),
       ToBusRef(source.ToBusRef),
-      FlowArrowsDisabled(false) {
+      FlowArrowsDisabled(false),
+      CachedBranchKey(source.CachedBranchKey) {
   if (source.LineBody) {
     std::unique_ptr<TScreenObject> copy = source.LineBody->CreateCopy();
     LineBody.reset(static_cast<TLine*>(copy.release()));
@@ -228,7 +229,13 @@ bool TMultiLineGenericObject::ReadRecord(TOnelineReader& reader) {
   return true;
 }
 
+void TMultiLineGenericObject::RefreshCachedBranchKey() {
+  const TKyFormGeneric* window = GenericWindow();
+  CachedBranchKey = window ? window->GetCachedBranchKey(*this) : 0;
+}
+
 void TMultiLineGenericObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  RefreshCachedBranchKey();
   TBranchObject::WriteToStream(writer, formatIndex);
   if (LineBody) LineBody->WriteToStream(writer, formatIndex);
 }
@@ -352,7 +359,10 @@ bool TMultiLineGenericObject::ReconnectEnds(bool check, bool apply) {
   const TBusGenericObject& at = inA ? *a : *b;
   const TBusGenericObject& other = inA ? *b : *a;
   if (busOf(at) != ToBusRef || busOf(other) != FromBusRef) return inherited;
-  if (apply) std::swap(FromBusRef, ToBusRef);
+  if (apply) {
+    std::swap(FromBusRef, ToBusRef);
+    RefreshCachedBranchKey();
+  }
   return true;
 }
 
@@ -772,7 +782,7 @@ void TACLineGenericObject::InsertAtEnds(double fromFraction, double toFraction, 
     double x = 0, y = 0;
     if (!(f > 0 && f <= 1) || !PointAt(f, x, y)) continue;
     if (switches)
-      window->InsertSwitch(*this, x, y, size);
+      window->InsertSwitch(*this, x, y, size, end == 1);
     else
       window->InsertBreaker(*this, x, y, size);
   }

@@ -127,6 +127,11 @@ class TMultiLineGenericObject : public TBranchObject {
   TKyObject* FromBusRef = nullptr;
   TKyObject* ToBusRef = nullptr;
   bool FlowArrowsDisabled = false;
+  // The number of the bus the first vertex is anchored at, as the window last gave it (0
+  // when none): refreshed before each write and when the ends are swapped, cleared when a
+  // display file replaces the vertices.
+  std::int32_t CachedBranchKey = 0;
+  void RefreshCachedBranchKey();
 
  protected:
   TMultiLineGenericObject(const TMultiLineGenericObject& source);

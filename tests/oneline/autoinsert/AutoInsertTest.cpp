@@ -57,6 +57,7 @@ class AutoInsertTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterCaseBoundSymbolClasses();
+    RegisterCasePieClasses();
     ResetAutoInsertSettings();
     ResetDefaultDrawingValues();
   }

@@ -138,6 +138,44 @@ TEST_F(InterfaceObjects, ADrawnSymbolTakesTheDefaultsOfItsInterfacesKV) {
   ResetDefaultDrawingValues();
 }
 
+TEST_F(InterfaceObjects, StartGroupIsTheTieGroupWhoseSymbolIsNearestTheFirstVertex) {
+  // Ties from area 1 to 2 and from area 3 to 2; area 4 has no symbol (symbols at x 20, 40, 60).
+  ps_.AddArea(nullptr, 4, 0, 0, nullptr, 0, "A4");
+  auto two = std::make_unique<TInterface>(&ps_, 0, "Two ties", std::array<float, 8>{1.0F, 2.0F});
+  two->AddElement(KyIntElemArea, ps_.GetAreaByNumber(1), ps_.GetAreaByNumber(2), false, false, 1.0F);
+  two->AddElement(KyIntElemArea, ps_.GetAreaByNumber(3), ps_.GetAreaByNumber(2), false, false, 1.0F);
+  ps_.AddInterface(std::move(two));
+  Add("Unseen", 4, 4);
+  struct Row {
+    const char* Name;
+    const char* Interface;
+    double StartX;
+    int Group;  // 0: none
+    bool FromAtStart;
+  };
+  for (const Row& row : {Row{"first group of the first tie", "Two ties", 21, 1, true},
+                         Row{"other group of both ties", "Two ties", 41, 2, false},
+                         Row{"first group of the second tie", "Two ties", 58, 3, true},
+                         Row{"no group symbol: reset", "Unseen", 41, 0, true}}) {
+    SCOPED_TRACE(row.Name);
+    TInterfaceObject symbol(window_.get(), 0.0, 0.0, row.Interface);
+    symbol.GetLineBody()->Vertices = {{row.StartX, -5.0}, {100.0, -5.0}};
+    symbol.SetLinkedObjectDirect(ps_.FindInterfaceByName(row.Interface));
+    symbol.RecordReference = ps_.GetAreaByNumber(4);
+    symbol.FromAtStart = false;
+    window_->BuildInterfaceSymbol(symbol);
+    EXPECT_EQ(symbol.RecordReference, row.Group ? ps_.GetAreaByNumber(row.Group) : nullptr);
+    EXPECT_EQ(symbol.FromAtStart, row.FromAtStart);
+  }
+  // An unlinked symbol keeps what it had.
+  TInterfaceObject unlinked(window_.get(), 0.0, 0.0, "Missing");
+  unlinked.GetLineBody()->Vertices = {{21.0, -5.0}, {100.0, -5.0}};
+  unlinked.FromAtStart = false;
+  window_->AssignInterfaceEnds(unlinked);
+  EXPECT_FALSE(unlinked.FromAtStart);
+  EXPECT_EQ(unlinked.RecordReference, nullptr);
+}
+
 TEST_F(InterfaceObjects, SymbolNamesItsInterfaceInTheStyleAndNothingWhenUnlinked) {
   TInterfaceObject linked(window_.get(), 0.0, 0.0, "Ties");
   ASSERT_TRUE(linked.LinkObject());

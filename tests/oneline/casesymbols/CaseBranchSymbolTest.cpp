@@ -247,6 +247,36 @@ TEST_F(CaseBranchSymbol, TransformerStyleSidesAndRegulation) {
   EXPECT_FALSE(unlinked.IsRegulating());
 }
 
+TEST_F(CaseBranchSymbol, ALinkedLineStartsAtTheBusItsFirstVertexIsDrawnAt) {
+  // Bus 1's bar at x 0-20, bus 2's at 40-60; the transformer's record runs from bus 1 to 2.
+  for (int number : {1, 2}) {
+    auto* bar = window_->AddObject(std::make_unique<TBusObject>(window_.get(), KyObjectModeIdle, number,
+                                                                40.0 * (number - 1), 10.0, 1, 20, 1, 1, 0));
+    bar->LinkObject();
+  }
+  auto* xf = new TTRLine(buses_[0], buses_[1], "2", 1, KyBranchDeviceTransformer);
+  xf->SetX(0.1);
+  ASSERT_TRUE(ps_.InsertBranch(xf));
+  struct Row {
+    const char* Name;
+    double StartX, EndX;
+    int Start;
+    bool FromAtStart;
+  };
+  for (const Row& row : {Row{"drawn from bus 1", 5, 45, 1, true}, Row{"drawn from bus 2", 45, 5, 2, false}}) {
+    SCOPED_TRACE(row.Name);
+    TTransformerObject symbol(window_.get(), 0.0, 0.0, 1, 2, "2");
+    symbol.GetLineBody()->AddPoint(row.StartX, 10);
+    symbol.GetLineBody()->AddPoint(row.EndX, 10);
+    ASSERT_TRUE(symbol.LinkObject());
+    EXPECT_EQ(symbol.FromBusRef, buses_[row.Start - 1]);
+    EXPECT_EQ(symbol.ToBusRef, buses_[2 - row.Start]);
+    bool atFrom = !row.FromAtStart;
+    symbol.GetSymbolStyle(atFrom);
+    EXPECT_EQ(atFrom, row.FromAtStart);
+  }
+}
+
 TEST_F(CaseBranchSymbol, SeriesCapacitorWidthRoundTripsAtEveryFormat) {
   TSeriesCapacitorObject capacitor(window_.get(), 0.0, 0.0, 1, 2, "1");
   capacitor.SetScaledWidth(0.4);

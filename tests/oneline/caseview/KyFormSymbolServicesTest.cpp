@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/KyStream.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/Substation.h"
 #include "network/dc/DCLine.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/OpenWindows.h"
 #include "oneline/Polyline.h"
 #include "oneline/caseview/CaseViewTestSupport.h"
 #include "oneline/defaults/DDOptions.h"
@@ -66,6 +73,14 @@ struct TDrawingCase {
     return line;
   }
   TBus* Bus(int number) const { return System->GetBusByNumber(number); }
+  // The bar of each bus at x 40 (n - 1), y 10, 20 wide, linked to it.
+  void AddBars(std::initializer_list<int> numbers) {
+    for (int n : numbers) {
+      auto* bar = new TBusGenericObject(Form.get(), 0, n, 40.0 * (n - 1), 10, 2, 20, 1, 1, 0);
+      bar->SetLinkedObjectDirect(Bus(n));
+      Form->Objects().Add(bar, false);
+    }
+  }
   // A line symbol on the window, unlinked until a branch is assigned.
   TBranchObject* NewSymbol(bool dc = false) {
     TBranchObject* symbol = dc ? static_cast<TBranchObject*>(new TDCLineGenericObject(Form.get(), 0, 0, 0, 0, "1"))
@@ -324,7 +339,9 @@ TEST(KyFormSearches, BusesInterfacesAndBranchesUnderThePoint) {
 }
 
 TEST(KyFormKeys, DraggingALineEndOntoAnotherBusMovesTheBranch) {
+  test::TProgramCaptions captions;
   TRecordingSink sink;
+  sink.Answer = KyResultYes;
   struct Row {
     const char* Name;
     double EndX;      // where the end vertex is dragged to (bus 2's bar at 40, bus 3's at 80)
@@ -370,7 +387,196 @@ TEST(KyFormKeys, DraggingALineEndOntoAnotherBusMovesTheBranch) {
     EXPECT_EQ(nearFrom->NearBus, 1);
     EXPECT_EQ(nearFrom->FarBus, row.To);
     EXPECT_EQ(Trimmed(nearTo->Circuit), row.Circuit);
-    EXPECT_TRUE(sink.Texts.empty());
+    // The case asks before it moves the branch.
+    EXPECT_EQ(sink.Texts.size(), row.Moved ? 1u : 0u);
+    sink.Texts.clear();
+  }
+}
+
+// Bus bars 1 to 3 at x 0, 40 and 80 (y 10, 20 wide) and a symbol of line 1-2 from bus 1 to
+// bus 2 whose end is then dragged to the point.
+struct TDraggedLine {
+  TDrawingCase Case;
+  TACLineGenericObject* Line = nullptr;
+
+  explicit TDraggedLine(double endX) {
+    Case.AddBars({1, 2, 3});
+    Line = new TACLineGenericObject(Case.Form.get(), 0, 0, 1, 2, "1");
+    Line->GetLineBody()->AddPoint(5, 10.5);
+    Line->GetLineBody()->AddPoint(45, 10.5);
+    Line->SetLinkedObjectDirect(Case.Line12);
+    Case.Form->Objects().Add(Line, false);
+    Case.Form->LinkBranchEnds(*Line);
+    Line->GetLineBody()->Vertices.back().X = endX;
+  }
+};
+
+TEST(KyFormKeys, TheAnswerToTheMoveQuestionDecidesAndNoToAllStopsTheAsking) {
+  test::TProgramCaptions captions;
+  struct Row {
+    const char* Name;
+    int Answer;
+    bool AlreadyIgnoring;
+    bool Moved;
+    std::size_t Questions;
+    bool IgnoringAfter;
+  };
+  for (const Row& row : {Row{"yes", KyResultYes, false, true, 1, false}, Row{"no", KyResultNo, false, false, 1, false},
+                         Row{"no to all", KyResultNoToAll, false, false, 1, true},
+                         Row{"asked not to ask", KyResultYes, true, false, 0, true}}) {
+    SCOPED_TRACE(row.Name);
+    TRecordingSink sink;
+    sink.Answer = row.Answer;
+    SetIgnoreOverlappingObject(row.AlreadyIgnoring);
+    TDraggedLine d(85);
+    // The symbol's own mouse-up check reaches the move through the window.
+    d.Line->VerifyOverlappingObject();
+    EXPECT_EQ(d.Case.Line12->GetToBus()->GetBusNum(), row.Moved ? 3 : 2);
+    EXPECT_EQ(sink.Texts.size(), row.Questions);
+    EXPECT_EQ(IgnoreOverlappingObject(), row.IgnoringAfter);
+    SetIgnoreOverlappingObject(false);
+  }
+}
+
+TEST(KyFormKeys, AWindingMovesOnlyWhereItsTransformerHasNoTerminalAndEveryOnelineFollows) {
+  test::TProgramCaptions captions;
+  // Terminal buses 1, 2 and 3, star bus 4, a spare bus 5; windings from each terminal to the
+  // star bus.
+  std::unique_ptr<TOPFSystem> system = SmallCase();
+  for (int n : {4, 5})
+    system->InsertBus(new TBus(system.get(), "B" + std::to_string(n), n, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
+                      false);
+  TTRLine* windings[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    windings[k] = new TTRLine(system->GetBusByNumber(k + 1), system->GetBusByNumber(4), " 1", 1, KyBranchDeviceLine);
+    windings[k]->SetX(0.1);
+    ASSERT_TRUE(system->InsertBranch(windings[k]));
+  }
+  system->AddThreeWindingXF(std::make_unique<T3WXFormer>(windings[0], windings[1], windings[2], "1", T3WXFormerData{}));
+  struct Row {
+    const char* Name;
+    int Target;  // the bus bar the winding's start is dragged onto
+    bool Moved;
+    int From;
+    const char* Message;
+  };
+  for (const Row& row : {Row{"onto the spare bus", 5, true, 5, nullptr},
+                         Row{"onto another terminal", 2, false, 1, "Three-winding transformer terminals"}}) {
+    SCOPED_TRACE(row.Name);
+    TRecordingSink sink;
+    sink.Answer = KyResultYes;
+    std::unique_ptr<TKyForm> forms[2] = {NewForm(system.get()), NewForm(system.get())};
+    RegisterOpenOnelineWindow(*forms[1], [] {});
+    TACLineGenericObject* symbols[2] = {};
+    TLineAnaGenericObject* fields[2] = {};
+    for (int f = 0; f < 2; ++f) {
+      for (int n : {1, 2, 4, 5}) {
+        auto* bar = new TBusGenericObject(forms[f].get(), 0, n, 20.0 * (n - 1), 10, 2, 10, 1, 1, 0);
+        bar->SetLinkedObjectDirect(system->GetBusByNumber(n));
+        forms[f]->Objects().Add(bar, false);
+      }
+      symbols[f] = new TACLineGenericObject(forms[f].get(), 0, 0, 1, 4, " 1");
+      symbols[f]->GetLineBody()->AddPoint(2, 10.5);
+      symbols[f]->GetLineBody()->AddPoint(62, 10.5);
+      symbols[f]->SetLinkedObjectDirect(windings[0]);
+      forms[f]->Objects().Add(symbols[f], false);
+      forms[f]->LinkBranchEnds(*symbols[f]);
+      fields[f] = new TLineAnaGenericObject(forms[f].get(), 0, 0, "", 4, 0, 1, 4, " 1");
+      fields[f]->SetLinkedObjectDirect(windings[0]);
+      forms[f]->Objects().Add(fields[f], false);
+    }
+    symbols[0]->GetLineBody()->Vertices.front().X = 20.0 * (row.Target - 1) + 2;
+    EXPECT_EQ(forms[0]->ReconnectBranchEnds(*symbols[0]), row.Moved);
+    EXPECT_EQ(windings[0]->GetFromBus()->GetBusNum(), row.From);
+    EXPECT_EQ(windings[0]->GetToBus()->GetBusNum(), 4);
+    ASSERT_EQ(sink.Texts.size(), 1u);
+    if (row.Message) {
+      EXPECT_NE(sink.Texts[0].find(row.Message), std::string::npos) << sink.Texts[0];
+    }
+    // The symbol and the field of the winding on both windows carry its keys and stay linked.
+    for (int f = 0; f < 2; ++f) {
+      SCOPED_TRACE(f);
+      EXPECT_EQ(symbols[f]->FromBus, row.From);
+      EXPECT_EQ(symbols[f]->GetLinkedObject(), windings[0]);
+      EXPECT_EQ(fields[f]->NearBus, row.From);
+      EXPECT_EQ(fields[f]->FarBus, 4);
+      EXPECT_EQ(fields[f]->GetLinkedObject(), windings[0]);
+    }
+    UnregisterOpenOnelineWindow(*forms[1]);
+    // Back where it was for the next row.
+    if (row.Moved) system->ChangeBranchTerminals(windings[0], system->GetBusByNumber(1), nullptr, false, false, " 1",
+                                                  system->GetBusByNumber(4));
+  }
+}
+
+TEST(KyFormKeys, ALinkedLineResolvesItsEndsAndTheRecordedAnchorBusDecides) {
+  struct Row {
+    const char* Name;
+    std::int32_t Recorded;  // the anchor bus number recorded on the symbol
+    double StartX;          // the first vertex (bus 1's bar at x 0-20, bus 2's at 40-60)
+    int Start;
+    std::int32_t RecordedAfter;
+  };
+  for (const Row& row : {Row{"nearest bar decides", 0, 5, 1, 0}, Row{"drawn the other way", 0, 45, 2, 0},
+                         Row{"recorded to bus", 2, 5, 2, 2}, Row{"recorded from bus", 1, 45, 1, 1},
+                         Row{"recorded bus of neither end is cleared", 3, 45, 2, 0}}) {
+    SCOPED_TRACE(row.Name);
+    TDrawingCase c;
+    c.AddBars({1, 2});
+    auto* line = new TACLineGenericObject(c.Form.get(), 0, 0, 1, 2, "1");
+    line->GetLineBody()->AddPoint(row.StartX, 10.5);
+    line->GetLineBody()->AddPoint(row.StartX == 5 ? 45 : 5, 10.5);
+    c.Form->Objects().Add(line, false);
+    line->CachedBranchKey = row.Recorded;
+    line->SetLinkedObjectDirect(c.Line12);
+    // Linking the symbol resolves its ends through the window.
+    ASSERT_TRUE(line->LinkObject());
+    EXPECT_EQ(line->CachedBranchKey, row.RecordedAfter);
+    EXPECT_EQ(line->FromBusRef, c.Bus(row.Start));
+    EXPECT_EQ(line->ToBusRef, c.Bus(3 - row.Start));
+    // Writing the symbol records the bus at its from end.
+    TKyMemoryStream stream;
+    TOnelineWriter writer(stream);
+    line->WriteToStream(writer, KyOnelineCurrentFormatIndex);
+    EXPECT_EQ(line->CachedBranchKey, row.Start);
+  }
+}
+
+TEST(KyFormNewLine, ADrawnLineTakesItsBranchAndEndsFromTheBusesUnderIt) {
+  TRecordingSink sink;
+  TDrawingCase c;
+  c.AddBars({1, 2});
+  auto* line = new TACLineGenericObject(c.Form.get(), 0, 0, 0, 0, "");
+  line->GetLineBody()->AddPoint(45, 10.5);
+  line->GetLineBody()->AddPoint(5, 10.5);
+  c.Form->Objects().Add(line, false);
+  line->SetMode(KyObjectModeResizing);
+  line->EndEdit();
+  ExpectKeys(*line, 1, 2, "1");
+  EXPECT_EQ(line->GetLinkedObject(), c.Line12);
+  EXPECT_EQ(line->FromBusRef, c.Bus(2));
+  EXPECT_EQ(line->ToBusRef, c.Bus(1));
+  EXPECT_TRUE(sink.Texts.empty());
+}
+
+TEST(KyFormKeys, ASubstationEndStandsForItsBusOfTheBranch) {
+  TDrawingCase c;
+  TSubstation* substation = c.System->AddSubstation(nullptr, 7, "", "Sub");
+  ASSERT_NE(substation, nullptr);
+  for (int n : {2, 3}) c.System->SetBusSubstation(c.Bus(n), substation, 0);
+  struct Row {
+    const char* Name;
+    TKyObject* Element;
+    std::int32_t From, To;
+    TKyObject* Bus;
+  };
+  for (const Row& row : {Row{"a bus is itself", c.Bus(1), 9, 9, c.Bus(1)},
+                         Row{"the substation's bus of the to number", substation, 1, 3, c.Bus(3)},
+                         Row{"the substation's bus of the from number", substation, 2, 1, c.Bus(2)},
+                         Row{"no bus of the numbers", substation, 1, 9, nullptr},
+                         Row{"neither bus nor substation", c.Line12, 1, 2, nullptr}}) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(c.Form->ResolveBusReference(row.Element, row.From, row.To), row.Bus);
   }
 }
 

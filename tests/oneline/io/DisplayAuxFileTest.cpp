@@ -246,7 +246,8 @@ TEST(DisplayAuxFileTest, BranchSymbolsCarryTheirBodysVertices) {
 }
 
 // A branch symbol's block that leaves its body fewer than two vertices, or that is damaged,
-// is refused and the body keeps its vertices; a good one replaces them.
+// is refused and the body keeps its vertices (and the symbol its recorded anchor bus); a good
+// one replaces them and clears the recorded bus.
 TEST(DisplayAuxFileTest, BranchBlocksThatLeaveNoLineAreRefused) {
   RegisterDisplayAuxSubDataHandlers();
   auto window = NewWindow();
@@ -261,12 +262,15 @@ TEST(DisplayAuxFileTest, BranchBlocksThatLeaveNoLineAreRefused) {
     return handler->Read(line, source, ',', nullptr);
   };
   const std::vector<TLinePoint> before{{1, 2}, {3, 4}};
+  line.CachedBranchKey = 2;
   for (const std::vector<std::string>& lines : std::vector<std::vector<std::string>>{
            {"</SUBDATA>"}, {"[5, 6]", "</SUBDATA>"}, {"[5, 6], [7, x]", "</SUBDATA>"}}) {
     EXPECT_FALSE(read(lines)) << lines[0];
     EXPECT_EQ(line.GetLineBody()->Vertices, before) << lines[0];
+    EXPECT_EQ(line.CachedBranchKey, 2) << lines[0];
   }
   EXPECT_TRUE(read({"[5, 6], [70, 8]", "</SUBDATA>"}));
+  EXPECT_EQ(line.CachedBranchKey, 0);
   EXPECT_EQ(line.GetLineBody()->Vertices, (std::vector<TLinePoint>{{5, 6}, {70, 8}}));
   EXPECT_EQ(line.XMAX, line.GetLineBody()->XMAX);
 }

@@ -59,6 +59,7 @@ class AutoInsertDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterCaseBoundSymbolClasses();
+    RegisterCasePieClasses();
     RegisterCaseOnelineRecords();
     ResetAutoInsertSettings();
     ResetDefaultDrawingValues();
