@@ -151,6 +151,24 @@ const std::vector<TRow>& Rows() {
        0,
        {},
        [](TChecksCase& c) { EXPECT_EQ(c.Bus(3)->GetBusType(), 2); }},
+      // A bus lists each identifier once however its units spell it: a second unit whose
+      // identifier differs from the first's only by case stays where the list holds it, and a
+      // unit the list lacks joins it in identifier order.
+      {"UnitsOfOneIdentifierAndAnUnlistedUnit",
+       [](TChecksCase& c) {
+         c.Gen(3, nullptr, 1.0F, "a");
+         auto* second = new TGen("A", c.Bus(3), nullptr, 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.0F, 0.5F);
+         c.Bus(3)->GeneratorChain().push_back(c.ps.GetGen(c.ps.InsertGen(second)));
+         c.ps.InsertGen(new TGen("2", c.Bus(3), nullptr, 1, 0.0F, 2.0F, -1.0F, 1.0F, 1.0F, 0.0F, 0.5F));
+       },
+       0,
+       0,
+       {},
+       [](TChecksCase& c) {
+         std::vector<std::string> ids;
+         for (const TGen* gen : c.Bus(3)->Generators()) ids.push_back(gen->GetID());
+         EXPECT_EQ(ids, (std::vector<std::string>{"2", "a", "A"}));
+       }},
       {"TwoDiscreteShuntsAtOneBus",
        [](TChecksCase& c) {
          c.Shunt(3, KySSModeDiscrete, 1.05F, 0.95F);

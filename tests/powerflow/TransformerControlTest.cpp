@@ -227,6 +227,24 @@ const TCounterWriterRow kCounterWriterRows[] = {
     {"ShuntChangeKept", [](TTRLine&, TSwitchedSHunt& shunt, TPowerSystem&) { shunt.SetLastChange(0.1); }},
     {"ShuntOscillationCounted", [](TTRLine&, TSwitchedSHunt& shunt, TPowerSystem&) { shunt.SetOscillationCount(3); }},
     {"ShuntMarkedForRegulation", [](TTRLine&, TSwitchedSHunt& shunt, TPowerSystem&) { shunt.SetRegulationMark(true); }},
+    // A shunt of another case read in with what its last solution counted.
+    {"ShuntReadInWithItsCounters",
+     [](TTRLine&, TSwitchedSHunt&, TPowerSystem& ps) {
+       TOPFSystem other{"Other"};
+       TBus* bus = test::AddTestBus(other, 3);
+       std::array<float, 10> mvar{0.1F};
+       std::array<std::int16_t, 10> steps{1};
+       auto* source = new TSwitchedSHunt(bus, nullptr, 1, KySSModeDiscrete, 1, 1.0F, 0.99F, 0.1F, mvar, steps, false,
+                                         "2", KySSRegulatesVolt, 0.0F, 0.0F, 0.0F);
+       bus->SwitchedShuntList().push_back(source);
+       source->SetOscillationCount(3);
+       source->SetLastChange(0.1);
+       std::string error;
+       const TSwitchedSHunt* copy = source->CopyViaStream(ps, &error);
+       ASSERT_NE(copy, nullptr) << error;
+       EXPECT_EQ(copy->GetOscillationCount(), 3);
+       EXPECT_EQ(copy->GetLastChange(), 0.1);
+     }},
 };
 
 TEST_P(CounterWriterTable, TheResetFollowsTheNote) {
@@ -243,9 +261,12 @@ TEST_P(CounterWriterTable, TheResetFollowsTheNote) {
   EXPECT_FALSE(ps_.ControlCountersNoted());
   EXPECT_EQ(ltc_->XFData()->GetReversalCount(), 0);
   EXPECT_EQ(ltc_->XFData()->GetLastMoveSteps(), 0);
-  EXPECT_EQ(shunt->GetLastChange(), 0);
-  EXPECT_EQ(shunt->GetOscillationCount(), 0);
-  EXPECT_FALSE(shunt->GetRegulationMark());
+  for (const TBus* bus : ps_.Buses())
+    for (const TSwitchedSHunt* s : bus->SwitchedShunts()) {
+      EXPECT_EQ(s->GetLastChange(), 0) << s->GetID();
+      EXPECT_EQ(s->GetOscillationCount(), 0) << s->GetID();
+      EXPECT_FALSE(s->GetRegulationMark()) << s->GetID();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CounterWriterTable, ::testing::ValuesIn(kCounterWriterRows),

@@ -1129,7 +1129,6 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
       (!r.GetState(sensitivity_, "its sensitivity") || !r.Get(oscillationCount_, "its oscillation count") ||
        !r.GetState(lastChange_, "its last change")))
     return false;
-  if (oscillationCount_ != 0 || lastChange_ != 0) NoteControlCounters();
   geSwitchedShunt_.reset();
   geShunt_.reset();
   if (version >= KySSVersionGERecords && (flags & 0xC0U)) {
