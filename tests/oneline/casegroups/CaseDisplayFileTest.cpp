@@ -297,8 +297,7 @@ TEST_F(CaseDisplayFile, GroupGaugesReadBackWithTheirGroupsNames) {
 
 // The group symbols and geographic views of a super area or injection group read from a
 // display file stand for the group their record names.
-// Not yet: these types offer no name key field in files, so a record makes an unlinked one.
-TEST_F(CaseDisplayFile, DISABLED_GroupSymbolsReadBackLinkedByTheirGroupsNames) {
+TEST_F(CaseDisplayFile, GroupSymbolsReadBackLinkedByTheirGroupsNames) {
   TSuperArea* pool = ps_.AddSuperArea(new TSuperArea(&ps_, "East Pool"));
   TInjectionGroup* peakers =
       ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Peakers", &ps_)));
@@ -326,6 +325,47 @@ TEST_F(CaseDisplayFile, DISABLED_GroupSymbolsReadBackLinkedByTheirGroupsNames) {
   for (const auto& [className, group] : symbols) {
     ASSERT_TRUE(linked.count(className)) << className << "\n" << file;
     EXPECT_EQ(linked[className], group) << className;
+  }
+}
+
+// Area and zone symbols by number or by their group's name: area 0 stands for no area and
+// is made, zone 0 is not; a name the case lacks and a number that is none make nothing.
+TEST_F(CaseDisplayFile, AreaAndZoneSymbolsByNumberOrName) {
+  const TBus& north = *ps_.GetBusByNumber(1);
+  ASSERT_TRUE(north.GetArea() && north.GetZone());
+  const std::string area = north.GetArea()->GetName(), zone = north.GetZone()->GetName();
+  const int areaNumber = north.GetArea()->GetNumber(), zoneNumber = north.GetZone()->GetNumber();
+  struct Row {
+    const char* Type;
+    const char* Key;
+    std::string Value;
+    std::string Made;  // the identifier, empty: nothing made
+    bool Linked;
+  };
+  const std::string a = std::to_string(areaNumber), z = std::to_string(zoneNumber);
+  for (const Row& row : {Row{"DisplayArea", "AreaNum", a, "DisplayArea '" + a + "' '1'", true},
+                         Row{"DisplayArea", "AreaNum", "0", "DisplayArea '0' '1'", false},
+                         Row{"DisplayArea", "AreaNum", "x1", "", false},
+                         Row{"DisplayArea", "AreaName", area, "DisplayArea '" + a + "' '1'", true},
+                         Row{"DisplayArea", "AreaName", "", "DisplayArea '0' '1'", false},
+                         Row{"DisplayArea", "AreaName", "Nowhere", "", false},
+                         Row{"DisplayZone", "ZoneNum", z, "DisplayZone '" + z + "' '1'", true},
+                         Row{"DisplayZone", "ZoneNum", "0", "", false},
+                         Row{"DisplayZone", "ZoneName", zone, "DisplayZone '" + z + "' '1'", true},
+                         Row{"DisplayZone", "ZoneName", "Nowhere", "", false}}) {
+    SCOPED_TRACE(std::string(row.Key) + " " + row.Value);
+    {
+      std::ofstream out(path_);
+      out << "DATA (" << row.Type << ", [" << row.Key << "])\n{\n\"" << row.Value << "\"\n}\n";
+    }
+    TCaseWindow reader(&ps_);
+    LoadDisplayAuxFile(path_.string(), reader, KyCreateWithoutAsking);
+    std::vector<std::string> made;
+    reader.Objects().ForEach([&](TScreenObject* o) {
+      made.push_back(o->GetIdentifierText());
+      EXPECT_EQ(o->GetLinkedObject() != nullptr, row.Linked);
+    });
+    EXPECT_EQ(made, row.Made.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.Made});
   }
 }
 
