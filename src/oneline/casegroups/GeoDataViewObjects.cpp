@@ -283,7 +283,7 @@ std::string TGDVGenericObject::SGGetFieldText(std::uint16_t fieldType, int locat
       case TKeySource::Text: return KeyText;
       case TKeySource::Record: {
         const TKyObject* record = GetLinkedObject();
-        return record ? record->SGGetField(fieldType, 0, width, decimals) : std::string();
+        return record ? record->SGGetField(fieldType, location, width, decimals) : std::string();
       }
     }
   }

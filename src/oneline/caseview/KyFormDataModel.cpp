@@ -108,6 +108,15 @@ TNameKeyedGroup NameKeyedGroupOf(const TKyObjectClass& cls) {
       "TAreaObject", "TAreaAnaObject", "TAreaPieChartGaugeObject", "TGDVAreaObject",
       "TZoneObject", "TZoneAnaObject", "TZonePieChartGaugeObject", "TGDVZoneObject"};
   if (std::find(areaZone.begin(), areaZone.end(), cls.ClassName()) != areaZone.end()) return TNameKeyedGroup::AreaZone;
+  // The geographic data view members are keyed by their record's keys without a link class.
+  static const std::array<std::pair<std::string_view, TNameKeyedGroup>, 5> views{
+      {{"TGDVBusObject", TNameKeyedGroup::Bus},
+       {"TGDVGenObject", TNameKeyedGroup::Device},
+       {"TGDVLoadObject", TNameKeyedGroup::Device},
+       {"TGDVSwitchedShuntObject", TNameKeyedGroup::Device},
+       {"TGDVTRLineSymbolObject", TNameKeyedGroup::Branch}}};
+  for (const auto& [viewName, group] : views)
+    if (cls.ClassName() == viewName) return group;
   const TKyObjectClass* link = LinkClassOf(cls);
   if (!link) return TNameKeyedGroup::None;
   const std::string& name = link->ClassName();

@@ -579,6 +579,22 @@ TEST_F(CaseDisplayFile, NameKeysRelinkEveryObjectOnARenumberedCase) {
 
 // The symbols and fields whose keys name a bus lose their link when the bus changes; the
 // others keep theirs.
+// Geographic data view members written by number or by names read back linked to the same
+// bus, generator and branch.
+TEST_F(CaseDisplayFile, GeographicViewMembersReadBackLinked) {
+  RegisterGeoDataViewObjectClasses();
+  Add("TGDVBusObject", {"2"}, 10, 10);
+  Add("TGDVGenObject", {"1", "1"}, 20, 10);
+  Add("TGDVTRLineSymbolObject", {"1", "2", "1"}, 30, 10);
+  const std::multiset<std::string> written = LinksOf(*window_);
+  ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& t) { return t.ends_with("unlinked"); }), 0)
+      << *written.begin();
+  for (const int keyKind : {KyKeyIdentifierPrimary, KyKeyIdentifierSecondary}) {
+    SCOPED_TRACE(keyKind);
+    EXPECT_EQ(LinksOf(*WriteAndReadBack(keyKind)), written);
+  }
+}
+
 using CaseDiagramBus = CaseDisplayFile;
 TEST_F(CaseDiagramBus, UnlinkingABusReachesEverySymbolAndFieldAtIt) {
   struct Row {
