@@ -228,8 +228,9 @@ TKyObject* TNWinDataModel::FindOrMakeDisplayObject(const TDrawnDisplayMaker& mak
   std::unique_ptr<TScreenObject> object = maker(*window_);
   if (!object) return nullptr;
   object->AuxiliaryID = id;
-  // A type bound to case records is keyed by its record's keys: the new object takes them.
-  if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(&cls); screen && screen->LinkClass()) {
+  // A type keyed by a case record's keys (its linked record's or its own): the new object
+  // takes them.
+  if (dynamic_cast<const TScreenObjectClass*>(&cls)) {
     const std::vector<TKyFieldAddress> fields = cls.GetPrimaryKeyFields();
     for (int i = 0; i < keys.KeyCount && i < static_cast<int>(fields.size()); ++i)
       object->PutData(fields[static_cast<std::size_t>(i)].FieldType,

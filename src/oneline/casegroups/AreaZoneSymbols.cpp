@@ -262,7 +262,7 @@ std::unique_ptr<TAreaZoneObject> TAreaZoneObject::SplitFrom(const TAreaZoneObjec
 
 const TKyObjectClass& TAreaObject::StaticClass() {
   static const TKyObjectClass& cls =
-      NewGroupSymbolClass("TAreaObject", "DisplayArea", u"Area", TAreaZoneObject::StaticClass());
+      NewGroupSymbolClass("TAreaObject", "DisplayArea", u"Area", TAreaZoneObject::StaticClass(), &TArea::StaticClass());
   return cls;
 }
 const TKyObjectClass& TAreaObject::Class() const { return StaticClass(); }
@@ -304,7 +304,7 @@ bool TAreaObject::PutDataText(std::uint16_t fieldType, const std::string& value,
 
 const TKyObjectClass& TZoneObject::StaticClass() {
   static const TKyObjectClass& cls =
-      NewGroupSymbolClass("TZoneObject", "DisplayZone", u"Zone", TAreaZoneObject::StaticClass());
+      NewGroupSymbolClass("TZoneObject", "DisplayZone", u"Zone", TAreaZoneObject::StaticClass(), &TZone::StaticClass());
   return cls;
 }
 const TKyObjectClass& TZoneObject::Class() const { return StaticClass(); }
@@ -345,7 +345,7 @@ bool TZoneObject::PutDataText(std::uint16_t fieldType, const std::string& value,
 
 const TKyObjectClass& TSuperAreaObject::StaticClass() {
   static const TKyObjectClass& cls = NewGroupSymbolClass("TSuperAreaObject", "DisplaySuperArea", u"Super Area",
-                                                         TAreaZoneObject::StaticClass());
+                                                         TAreaZoneObject::StaticClass(), &TSuperArea::StaticClass());
   return cls;
 }
 const TKyObjectClass& TSuperAreaObject::Class() const { return StaticClass(); }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -194,6 +196,19 @@ void TGDVGenericObject::SetLinkedObject(TKyObject* object) {
 
 bool TGDVGenericObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                                     int location) {
+  // The keys of the record shown, as a file gives them; the link follows at the next
+  // LinkObject. A number that is none keeps the key.
+  for (const TKeyField& key : KeyFields()) {
+    if (key.FieldType != fieldType || key.Source == TKeySource::Record) continue;
+    if (key.Source == TKeySource::Text) {
+      KeyText = TrimBlank(value);
+      return true;
+    }
+    const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(value));
+    if (!number) return false;
+    (key.Source == TKeySource::BranchEnds && location == 1 ? SecondKey : DeviceNumber) = *number;
+    return true;
+  }
   if (fieldType != KyFieldTypeGeoDataViewStyleName)
     return TLinkedShapeTextObject::PutDataText(fieldType, value, extraText, location);
   if (Window) Window->ClearUndo();
@@ -269,7 +284,7 @@ std::string TGDVGenericObject::SGGetFieldText(std::uint16_t fieldType, int locat
       case TKeySource::Text: return KeyText;
       case TKeySource::Record: {
         const TKyObject* record = GetLinkedObject();
-        return record ? record->SGGetField(fieldType, 0, width, decimals) : std::string();
+        return record ? record->SGGetField(fieldType, location, width, decimals) : std::string();
       }
     }
   }
@@ -316,7 +331,8 @@ void DeviceKeys(const TKyObject* record, std::int32_t& number, std::string& id) 
 class TGDVMemberClass : public TLinkedShapeClass {
  public:
   TGDVMemberClass(const char* className, const TKyObjectClass& parent, const TKyObjectClass& record)
-      : TLinkedShapeClass(className, ("GeoDisplay" + record.objectName()).c_str(), u"", parent), record_(record) {}
+      : TLinkedShapeClass(className, ("GeoDisplay" + record.objectName()).c_str(), u"", parent, &record),
+        record_(record) {}
   std::u16string objectNamePretty() const override {
     const std::u16string caption = GetDisplayObjectNameCaption("GDVPSObject");
     return (caption.empty() ? u"Geographic Display" : caption) + u" " + record_.objectNamePretty();

@@ -58,7 +58,10 @@ const TKyObjectClass& GroupFieldClass(const char* name, const TKyObjectClass& pa
   spec.ClassName = name;
   spec.Parent = &parent;
   return *new TGroupFieldClass(
-      spec, TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link, ""},
+      // A field is typed apart from its record's symbol: "Display", the record type, "Field".
+      spec,
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(parent).FormatKinds(), &link,
+                             "Display" + link.objectName() + "Field"},
       std::move(extra), withoutStep);
 }
 

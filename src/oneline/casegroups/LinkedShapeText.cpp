@@ -79,7 +79,7 @@ int AllowedTextWidth(std::uint8_t shape, double widthFraction, int pixelWidth) {
 }
 
 TLinkedShapeClass::TLinkedShapeClass(const char* className, const char* objectName, std::u16string prettyName,
-                                     const TKyObjectClass& parent)
+                                     const TKyObjectClass& parent, const TKyObjectClass* keyRecord)
     : TScreenObjectClass(
           [&] {
             TKyObjectClassSpec spec;
@@ -88,7 +88,31 @@ TLinkedShapeClass::TLinkedShapeClass(const char* className, const char* objectNa
             return spec;
           }(),
           TScreenObjectClassSpec{KyLinkedShapeFormatKinds, nullptr, objectName}),
-      pretty_(std::move(prettyName)) {}
+      pretty_(std::move(prettyName)),
+      keyRecord_(keyRecord) {}
+
+std::vector<TKyFieldAddress> TLinkedShapeClass::GetPrimaryKeyFields() const {
+  return keyRecord_ ? keyRecord_->GetPrimaryKeyFields() : TScreenObjectClass::GetPrimaryKeyFields();
+}
+
+std::u16string TLinkedShapeClass::SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                                  const IKyObjectDataModel* model) const {
+  std::u16string caption = TScreenObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  if (!caption.empty() || !keyRecord_) return caption;
+  const auto isKey = [&](const std::vector<TKyFieldAddress>& keys) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const TKyFieldAddress& k) { return k.FieldType == fieldType && k.Location == location; });
+  };
+  if (isKey(GetPrimaryKeyFields()) || isKey(GetSecondaryKeyFields()))
+    return keyRecord_->SGGetFieldAvail(fieldType, location, highestLocation, model);
+  return caption;
+}
+
+std::vector<TKyFieldAddress> TLinkedShapeClass::GetSecondaryKeyFields() const {
+  if (!keyRecord_) return TScreenObjectClass::GetSecondaryKeyFields();
+  std::vector<TKyFieldAddress> keys = keyRecord_->GetSecondaryKeyFields();
+  return keys.empty() ? keyRecord_->GetPrimaryKeyFields() : keys;
+}
 
 std::u16string TLinkedShapeClass::objectNamePretty() const {
   const std::u16string caption = GetDisplayObjectNameCaption(objectName());
@@ -96,8 +120,8 @@ std::u16string TLinkedShapeClass::objectNamePretty() const {
 }
 
 const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
-                                          const TKyObjectClass& parent) {
-  return *new TLinkedShapeClass(className, objectName, prettyName, parent);
+                                          const TKyObjectClass& parent, const TKyObjectClass* keyRecord) {
+  return *new TLinkedShapeClass(className, objectName, prettyName, parent, keyRecord);
 }
 
 void KeepClassNameAsFormerName(const TKyObjectClass& cls) {

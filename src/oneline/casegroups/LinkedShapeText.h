@@ -48,18 +48,28 @@ inline constexpr std::uint32_t KyLinkedShapeFormatKinds =
 // given, and as pretty name the display-object caption of that name, else the literal given.
 class TLinkedShapeClass : public TScreenObjectClass {
  public:
+  // A shape keyed by a case record's keys (in files and identifiers) names the record class.
   TLinkedShapeClass(const char* className, const char* objectName, std::u16string prettyName,
-                    const TKyObjectClass& parent);
+                    const TKyObjectClass& parent, const TKyObjectClass* keyRecord = nullptr);
   std::u16string objectNamePretty() const override;
+  // The key record's keys; none without one.
+  std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override;
+  std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
+  const TKyObjectClass* KeyRecordClass() const { return keyRecord_; }
+  // The key record's keys are the shape's own fields: files write them and read them back.
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
 
  private:
   std::u16string pretty_;
+  const TKyObjectClass* keyRecord_ = nullptr;
 };
 
 // The class of a group record's symbol: its object type name is "Display" and the record
 // type's ("DisplayArea"), its pretty name the caption of that name, else the literal ("Area").
+// A symbol of a group record is keyed by the keys of the record class given.
 const TKyObjectClass& NewGroupSymbolClass(const char* className, const char* objectName, const char16_t* prettyName,
-                                          const TKyObjectClass& parent);
+                                          const TKyObjectClass& parent, const TKyObjectClass* keyRecord = nullptr);
 // Files written before these symbols took their display type names carry the class name
 // without its "T" ("AreaObject", "GDVAreaObject"): it is kept as the type's former name.
 void KeepClassNameAsFormerName(const TKyObjectClass& cls);

@@ -284,7 +284,8 @@ void TSubstationGenericObject::WriteToStream(TOnelineWriter& writer, int formatI
 
 const TKyObjectClass& TSubstationObject::StaticClass() {
   static const TKyObjectClass& cls = NewGroupSymbolClass("TSubstationObject", "DisplaySubstation", u"Substation",
-                                                         TSubstationGenericObject::StaticClass());
+                                                         TSubstationGenericObject::StaticClass(),
+                                                         &TSubstation::StaticClass());
   return cls;
 }
 const TKyObjectClass& TSubstationObject::Class() const { return StaticClass(); }

@@ -199,7 +199,7 @@ std::string TPSSubsystemObject::GetHintText() const { return LinkedRecordHint();
 
 const TKyObjectClass& TKyOwnerObject::StaticClass() {
   static const TKyObjectClass& cls = NewGroupSymbolClass("TKyOwnerObject", "DisplayOwner", u"Owner",
-                                                         TPSSubsystemObject::StaticClass());
+                                                         TPSSubsystemObject::StaticClass(), &TOwnerObject::StaticClass());
   return cls;
 }
 const TKyObjectClass& TKyOwnerObject::Class() const { return StaticClass(); }
@@ -263,7 +263,8 @@ void TKyBusHubObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
 
 const TKyObjectClass& TInjectionGroupObject::StaticClass() {
   static const TKyObjectClass& cls = NewGroupSymbolClass("TInjectionGroupObject", "DisplayInjectionGroup",
-                                                         u"Injection Group", TPSSubsystemObject::StaticClass());
+                                                         u"Injection Group", TPSSubsystemObject::StaticClass(),
+                                                         &TInjectionGroup::StaticClass());
   return cls;
 }
 const TKyObjectClass& TInjectionGroupObject::Class() const { return StaticClass(); }

@@ -108,6 +108,15 @@ TNameKeyedGroup NameKeyedGroupOf(const TKyObjectClass& cls) {
       "TAreaObject", "TAreaAnaObject", "TAreaPieChartGaugeObject", "TGDVAreaObject",
       "TZoneObject", "TZoneAnaObject", "TZonePieChartGaugeObject", "TGDVZoneObject"};
   if (std::find(areaZone.begin(), areaZone.end(), cls.ClassName()) != areaZone.end()) return TNameKeyedGroup::AreaZone;
+  // The geographic data view members are keyed by their record's keys without a link class.
+  static const std::array<std::pair<std::string_view, TNameKeyedGroup>, 5> views{
+      {{"TGDVBusObject", TNameKeyedGroup::Bus},
+       {"TGDVGenObject", TNameKeyedGroup::Device},
+       {"TGDVLoadObject", TNameKeyedGroup::Device},
+       {"TGDVSwitchedShuntObject", TNameKeyedGroup::Device},
+       {"TGDVTRLineSymbolObject", TNameKeyedGroup::Branch}}};
+  for (const auto& [viewName, group] : views)
+    if (cls.ClassName() == viewName) return group;
   const TKyObjectClass* link = LinkClassOf(cls);
   if (!link) return TNameKeyedGroup::None;
   const std::string& name = link->ClassName();
@@ -383,6 +392,8 @@ TKyObject* TKyFormDataModel::FindOrCreateCaseBound(const TDrawnDisplayMaker& mak
   if (keys.LookupKind == KyLookupLabel && group != TNameKeyedGroup::None)
     return FindOrCreateByLabel(maker, static_cast<int>(group), keys, values, errorText, created, creationMode);
   const bool byName = keys.LookupKind == KyLookupSecondaryKey;
+  if (group == TNameKeyedGroup::AreaZone)
+    return FindOrCreateAreaOrZone(maker, keys, values, errorText, created, creationMode);
   // Name keys resolve through the buses of bus, branch and device symbols only.
   if (group != TNameKeyedGroup::Bus && group != TNameKeyedGroup::Branch && group != TNameKeyedGroup::Device)
     group = TNameKeyedGroup::None;
@@ -410,6 +421,34 @@ TKyObject* TKyFormDataModel::FindOrCreateCaseBound(const TDrawnDisplayMaker& mak
   // A bus or device symbol needs a bus above 0 to be created; a branch symbol is created
   // whatever its buses (unlinked when the case lacks them).
   if (group != TNameKeyedGroup::Branch && firstBus <= 0) {
+    std::uint8_t never = KyCreateNever;
+    return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, never);
+  }
+  return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, creationMode);
+}
+
+TKyObject* TKyFormDataModel::FindOrCreateAreaOrZone(const TDrawnDisplayMaker& maker, const TKyKeyLayout& keys,
+                                                    const std::vector<std::string>& values, std::string& errorText,
+                                                    bool& created, std::uint8_t& creationMode) {
+  if (keys.KeyCount < 1) return nullptr;
+  const int position = keys.KeyPositions[0];
+  if (position < 0 || position >= static_cast<int>(values.size())) return nullptr;
+  const bool isArea = keys.Class->ClassName().find("Area") != std::string::npos;
+  const std::string key = TrimCopy(values[static_cast<std::size_t>(position)]);
+  std::optional<int> number;
+  if (keys.LookupKind != KyLookupSecondaryKey) {
+    number = WholeTextToInt(key);
+  } else if (TPowerSystem* system = form_->GetPowerSystem()) {
+    // By name: the case's group of that name (an area named by a blank key is area 0).
+    number = isArea ? (key.empty() ? 0 : system->GetAreaNumberByName(key)) : system->GetZoneNumberByName(key);
+  }
+  if (!number) return nullptr;
+  std::vector<std::string> numbered = values;
+  numbered[static_cast<std::size_t>(position)] = std::to_string(*number);
+  TKyKeyLayout byNumber = keys;
+  byNumber.LookupKind = KyLookupPrimaryKey;
+  // Area 0 stands for no area chosen; zones start at 1.
+  if (*number < (isArea ? 0 : 1)) {
     std::uint8_t never = KyCreateNever;
     return FindOrMakeDisplayObject(maker, byNumber, numbered, errorText, created, never);
   }

@@ -83,6 +83,11 @@ class TKyFormDataModel : public TNWinDataModel {
   TKyObject* FindOrCreateCaseBound(const TDrawnDisplayMaker& maker, const TKyKeyLayout& keys,
                                    const std::vector<std::string>& values, std::string& errorText, bool& created,
                                    std::uint8_t& creationMode);
+  // An area or zone object by its group's number or name: made only for area 0 or more, for
+  // zone 1 or more.
+  TKyObject* FindOrCreateAreaOrZone(const TDrawnDisplayMaker& maker, const TKyKeyLayout& keys,
+                                    const std::vector<std::string>& values, std::string& errorText, bool& created,
+                                    std::uint8_t& creationMode);
   TKyObject* FindOrCreateByLabel(const TDrawnDisplayMaker& maker, int group, const TKyKeyLayout& keys,
                                  const std::vector<std::string>& values, std::string& errorText, bool& created,
                                  std::uint8_t& creationMode);

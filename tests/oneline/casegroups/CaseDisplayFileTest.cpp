@@ -324,8 +324,7 @@ TEST_F(CaseDisplayFile, GroupGaugesReadBackWithTheirGroupsNames) {
 
 // The group symbols and geographic views of a super area or injection group read from a
 // display file stand for the group their record names.
-// Not yet: these types offer no name key field in files, so a record makes an unlinked one.
-TEST_F(CaseDisplayFile, DISABLED_GroupSymbolsReadBackLinkedByTheirGroupsNames) {
+TEST_F(CaseDisplayFile, GroupSymbolsReadBackLinkedByTheirGroupsNames) {
   TSuperArea* pool = ps_.AddSuperArea(new TSuperArea(&ps_, "East Pool"));
   TInjectionGroup* peakers =
       ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Peakers", &ps_)));
@@ -353,6 +352,47 @@ TEST_F(CaseDisplayFile, DISABLED_GroupSymbolsReadBackLinkedByTheirGroupsNames) {
   for (const auto& [className, group] : symbols) {
     ASSERT_TRUE(linked.count(className)) << className << "\n" << file;
     EXPECT_EQ(linked[className], group) << className;
+  }
+}
+
+// Area and zone symbols by number or by their group's name: area 0 stands for no area and
+// is made, zone 0 is not; a name the case lacks and a number that is none make nothing.
+TEST_F(CaseDisplayFile, AreaAndZoneSymbolsByNumberOrName) {
+  const TBus& north = *ps_.GetBusByNumber(1);
+  ASSERT_TRUE(north.GetArea() && north.GetZone());
+  const std::string area = north.GetArea()->GetName(), zone = north.GetZone()->GetName();
+  const int areaNumber = north.GetArea()->GetNumber(), zoneNumber = north.GetZone()->GetNumber();
+  struct Row {
+    const char* Type;
+    const char* Key;
+    std::string Value;
+    std::string Made;  // the identifier, empty: nothing made
+    bool Linked;
+  };
+  const std::string a = std::to_string(areaNumber), z = std::to_string(zoneNumber);
+  for (const Row& row : {Row{"DisplayArea", "AreaNum", a, "DisplayArea '" + a + "' '1'", true},
+                         Row{"DisplayArea", "AreaNum", "0", "DisplayArea '0' '1'", false},
+                         Row{"DisplayArea", "AreaNum", "x1", "", false},
+                         Row{"DisplayArea", "AreaName", area, "DisplayArea '" + a + "' '1'", true},
+                         Row{"DisplayArea", "AreaName", "", "DisplayArea '0' '1'", false},
+                         Row{"DisplayArea", "AreaName", "Nowhere", "", false},
+                         Row{"DisplayZone", "ZoneNum", z, "DisplayZone '" + z + "' '1'", true},
+                         Row{"DisplayZone", "ZoneNum", "0", "", false},
+                         Row{"DisplayZone", "ZoneName", zone, "DisplayZone '" + z + "' '1'", true},
+                         Row{"DisplayZone", "ZoneName", "Nowhere", "", false}}) {
+    SCOPED_TRACE(std::string(row.Key) + " " + row.Value);
+    {
+      std::ofstream out(path_);
+      out << "DATA (" << row.Type << ", [" << row.Key << "])\n{\n\"" << row.Value << "\"\n}\n";
+    }
+    TCaseWindow reader(&ps_);
+    LoadDisplayAuxFile(path_.string(), reader, KyCreateWithoutAsking);
+    std::vector<std::string> made;
+    reader.Objects().ForEach([&](TScreenObject* o) {
+      made.push_back(o->GetIdentifierText());
+      EXPECT_EQ(o->GetLinkedObject() != nullptr, row.Linked);
+    });
+    EXPECT_EQ(made, row.Made.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.Made});
   }
 }
 
@@ -670,6 +710,22 @@ TEST_F(CaseDisplayFile, RenumberingChangesEveryBusNumberTheObjectsKeep) {
 
 // The symbols and fields whose keys name a bus lose their link when the bus changes; the
 // others keep theirs.
+// Geographic data view members written by number or by names read back linked to the same
+// bus, generator and branch.
+TEST_F(CaseDisplayFile, GeographicViewMembersReadBackLinked) {
+  RegisterGeoDataViewObjectClasses();
+  Add("TGDVBusObject", {"2"}, 10, 10);
+  Add("TGDVGenObject", {"1", "1"}, 20, 10);
+  Add("TGDVTRLineSymbolObject", {"1", "2", "1"}, 30, 10);
+  const std::multiset<std::string> written = LinksOf(*window_);
+  ASSERT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& t) { return t.ends_with("unlinked"); }), 0)
+      << *written.begin();
+  for (const int keyKind : {KyKeyIdentifierPrimary, KyKeyIdentifierSecondary}) {
+    SCOPED_TRACE(keyKind);
+    EXPECT_EQ(LinksOf(*WriteAndReadBack(keyKind)), written);
+  }
+}
+
 using CaseDiagramBus = CaseDisplayFile;
 TEST_F(CaseDiagramBus, UnlinkingABusReachesEverySymbolAndFieldAtIt) {
   struct Row {
