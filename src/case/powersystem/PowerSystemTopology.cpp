@@ -68,11 +68,12 @@ struct TConsolidationData {
     ConsolidatedShunts[bus] = {bus->GetShuntG(), bus->GetShuntB(), bus->GetFaultB()};
   }
   // The bus's own shunts back, together with any change made to them while consolidated
-  // (left exact when there is none).
-  void RestoreShunt(TBus* bus) const {
+  // (left exact when there is none); they are its saved and present values from now on,
+  // for a subnet that stays expanded or is consolidated again.
+  void RestoreShunt(TBus* bus) {
     auto it = OriginalShunts.find(bus);
     if (it == OriginalShunts.end()) return;
-    TShunt shunt = it->second;
+    TShunt& shunt = it->second;
     if (auto now = ConsolidatedShunts.find(bus); now != ConsolidatedShunts.end()) {
       if (bus->GetShuntG() != now->second.G) shunt.G += bus->GetShuntG() - now->second.G;
       if (bus->GetShuntB() != now->second.B) shunt.B += bus->GetShuntB() - now->second.B;
@@ -81,6 +82,7 @@ struct TConsolidationData {
     bus->SetShuntGValue(shunt.G);
     bus->SetShuntBValue(shunt.B);
     bus->SetFaultB(shunt.Fault);
+    ConsolidatedShunts[bus] = shunt;
   }
 
   void ClearSaved() {
