@@ -2133,6 +2133,11 @@ class TPowerSystem : public TKyDataModel {
   int ConsolidateExpandedSubnets(bool withContingencies, bool incremental, bool log);
   // Takes every bus that is not its own primary bus out of the bus table.
   void CompactBusTable();
+  // While consolidated, before the external system goes: every bus consolidation set aside
+  // takes the external mark of its primary bus; those of external superbuses leave the
+  // set-aside list (into Gone, for the caller to free), and what was saved of the external
+  // buses and their devices is forgotten, so that expansion brings none of it back.
+  void TakeSetAsideExternalBuses(std::vector<TBus*>& gone);
   // Every generator regulating a bus that is not its own primary bus regulates the primary.
   void RegulatePrimaryBuses();
   // After a consolidation or expansion: the islands and slack buses again, then the Y-bus

@@ -27,6 +27,7 @@
 #include "network/groups/Zone.h"
 #include "options/ScalingOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/YBusReduction.h"
 #include "stability/records/TSSolution.h"
 #include "ui/LogSink.h"
@@ -330,6 +331,11 @@ bool BuildEquivalent(TPowerSystem& ps, bool removeFromOnelines, std::string& err
     error = "Creating an equivalent is not allowed when using a DC approximation (DC power flow)";
     return false;
   }
+  // With consolidation the pass runs on the superbuses of a breaker-level case (each takes
+  // the mark of its primary bus) and the case is expanded after it; a case already
+  // consolidated by another tool stays so.
+  const bool consolidate = TTesSolutionOptions::getSEOUseConsolidation() && ps.GetConsolidationState() == 0;
+  if (consolidate) ps.Consolidate(false);
   const double threshold =
       TEquivOptions::getDeleteAllExtGen() ? 1e10 : TEquivOptions::getEquivRetainGen() / GetDisplaySBase();
   TEmptyGroups groups;
@@ -360,12 +366,16 @@ bool BuildEquivalent(TPowerSystem& ps, bool removeFromOnelines, std::string& err
   }
   if (deleteEmpty) groups.DeleteNew(ps);
   ps.CalculateBranchFlows(false);
+  if (TEquivOptions::getAdjustAreaUnspecifiedInterchange())
+    for (TArea* a : ps.Areas()) a->SetUnspecifiedInterchange(a->GetUnspecifiedInterchange() + a->GetTieFlowACE(nullptr, false));
+  if (consolidate) {
+    ps.Expand(false);
+    ps.CalculateBranchFlows(false);
+  }
   if (ps.GetConsolidationState() == 0) {
     ps.DetermineTopologyGroups(false, false);
     ps.DetermineIslands(true, true);
   }
-  if (TEquivOptions::getAdjustAreaUnspecifiedInterchange())
-    for (TArea* a : ps.Areas()) a->SetUnspecifiedInterchange(a->GetUnspecifiedInterchange() + a->GetTieFlowACE(nullptr, false));
   for (TArea* a : ps.Areas()) a->SetExternal(false);
   for (TZone* z : ps.Zones()) z->SetExternal(false);
   ps.SetStructureChanged(true);

@@ -243,6 +243,35 @@ TEST_F(TopologyConsolidationTest, AnAppliedFaultGoesToThePrimaryBusAndBack) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(nodes[k]->GetFaultB(), k == 2 ? -1000 : 0) << k;
 }
 
+// What a tool adds to a primary bus's shunts while the case is consolidated stays with that
+// bus on expansion (whole and incremental); the other nodes get their own values back.
+TEST_F(TopologyConsolidationTest, ShuntsAddedToAPrimaryBusStayWithItOnExpansion) {
+  for (bool incremental : {false, true}) {
+    SCOPED_TRACE(incremental);
+    TBus* const nodes[] = {Bus(1), Bus(2), Bus(3)};
+    ps_.Consolidate(false);
+    ASSERT_EQ(nodes[1]->GetRepresentativeBus(), nodes[0]);
+    nodes[0]->SetShuntGValue(nodes[0]->GetShuntG() + 0.25F);
+    nodes[0]->SetShuntBValue(nodes[0]->GetShuntB() - 0.5F);
+    if (incremental) {
+      TTRLine* breaker = FindConnectedBranch(nodes[0], nodes[1], "1");
+      ASSERT_NE(breaker, nullptr);
+      breaker->SetStatusChangedMark(true);
+      ps_.IncrementalTopologyProcessing(false, true);
+      breaker->SetStatusChangedMark(false);
+    }
+    ps_.Expand(false);
+    const float g[] = {0.25F, 0.1F, 0};
+    const float b[] = {-0.5F, 0.2F, 0.3F};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_FLOAT_EQ(nodes[k]->GetShuntG(), g[k]) << k;
+      EXPECT_FLOAT_EQ(nodes[k]->GetShuntB(), b[k]) << k;
+    }
+    nodes[0]->SetShuntGValue(0);
+    nodes[0]->SetShuntBValue(0);
+  }
+}
+
 TEST_F(TopologyConsolidationTest, ExpandWithoutConsolidationChangesNothing) {
   const TCaseImage before = Image(ps_);
   ps_.Expand(true);

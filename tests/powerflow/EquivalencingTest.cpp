@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,9 @@
 #include "case/OnelineRecordsRemoved.h"
 #include "case/SystemState.h"
 #include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "network/dc/DCTestCase.h"
 #include "network/groups/Area.h"
@@ -17,6 +21,9 @@
 #include "options/ScalingOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/Equivalencing.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "options/SolutionOptions.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
@@ -180,4 +187,151 @@ TEST_F(EquivalencingTest, ADCLineAcrossTheBoundaryKeepsItsStudyTerminalFlow) {
 }
 
 }  // namespace equivalencing_test
+}  // namespace ky
+
+namespace ky {
+namespace equivalencing_consolidation_test {
+
+// A breaker-level case: study buses 1 (the slack unit), 2 and the superbus 3 + 30 (closed
+// breaker 3-30, a load at node 30); external buses 4, 6 and the superbus 5 + 50 (closed
+// breaker 5-50, loads at 50 and 6, a small unit at 6). Lines 1-2, 2-3, 1-30, 30-4, 3-5,
+// 4-50, 50-6, 5-6 and 4-6. Every case of the test is its own; the consolidation option
+// and the equivalencing options are restored after.
+class EquivalencingConsolidationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousLog_ = SetKyLogSink(&log_);
+    saved_ = TEquivOptions::Values();
+    savedConsolidation_ = TTesSolutionOptions::getSEOUseConsolidation();
+  }
+  void TearDown() override {
+    TTesSolutionOptions::setSEOUseConsolidation(savedConsolidation_);
+    std::string message;
+    TEquivOptions::setDeleteAllExtGen(saved_.DeleteAllExtGen);
+    TEquivOptions::setEquivRetainGen(saved_.EquivRetainGen, message);
+    SetKyLogSink(previousLog_);
+  }
+
+  static std::unique_ptr<TOPFSystem> MakeCase() {
+    auto ps = std::make_unique<TOPFSystem>("Breakers");
+    for (int n : {1, 2, 3, 30, 4, 5, 50, 6})
+      test::AddTestBus(*ps, n, test::TTestBus().OfType(n == 1 ? KyBusTypeSlack : KyBusTypeLoad));
+    TPowerSystem& c = *ps;
+    auto bus = [&c](int n) { return c.GetBusByNumber(n); };
+    for (auto [a, b] : std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {1, 30}, {30, 4}, {3, 5}, {4, 50}, {50, 6},
+                                                         {5, 6}, {4, 6}})
+      test::AddTestLine(c, bus(a), bus(b), 0.01, 0.08 + 0.01 * a, 0.02);
+    for (auto [a, b] : std::vector<std::pair<int, int>>{{3, 30}, {5, 50}})
+      EXPECT_TRUE(c.InsertBranch(new TTRLine(bus(a), bus(b), "1", 1, KyBranchDeviceBreaker)));
+    test::AddTestGen(c, bus(1), "1", 0.8F);
+    test::AddTestGen(c, bus(6), "1", 0.2F);
+    for (auto [n, p] : std::vector<std::pair<int, float>>{{2, 0.2F}, {30, 0.3F}, {50, 0.25F}, {6, 0.35F}})
+      bus(n)->LoadChain().push_back(new TBusLoad("1", 1, bus(n), 1, 1, p, p / 4, 0, 0, 0, 0, 1, 1));
+    c.RebuildBranchList(false);
+    c.RelinkAreasAndZones(true, true, true);
+    return ps;
+  }
+  static int Solve(TPowerSystem& ps) {
+    bool changed = false;
+    SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+    return ps.GetSolutionStatus();
+  }
+  static void MarkExternal(TPowerSystem& ps) {
+    for (int n : {4, 5, 50, 6}) ps.GetBusByNumber(n)->SetExternal(true);
+  }
+  // Voltage and angle of the study buses.
+  static std::vector<std::pair<double, double>> StudyVoltages(const TPowerSystem& ps) {
+    std::vector<std::pair<double, double>> v;
+    for (int n : {1, 2, 3, 30}) {
+      const TBus* bus = ps.GetBusByNumber(n);
+      v.emplace_back(bus ? bus->GetVoltPU() : -1, bus ? bus->GetAngleRad() : -1);
+    }
+    return v;
+  }
+  // What is left is the study system with its breaker, and its load back at node 30.
+  static void ExpectStudySystemBack(const TPowerSystem& ps) {
+    EXPECT_EQ(ps.BusCount(), 4);
+    for (int n : {4, 5, 50, 6}) EXPECT_EQ(ps.GetBusByNumber(n), nullptr) << n;
+    EXPECT_EQ(ps.GetConsolidationState(), 0);
+    EXPECT_EQ(ps.FirstRemovedBranch(0), nullptr);
+    EXPECT_EQ(ps.FirstRemovedBranch(1), nullptr);
+    int breakers = 0;
+    for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+      const int from = b->GetFromBus()->GetBusNum();
+      const int to = b->GetToBus()->GetBusNum();
+      EXPECT_TRUE(ps.GetBus(b->GetFromBus()->GetTableIndex()) == b->GetFromBus() &&
+                  ps.GetBus(b->GetToBus()->GetTableIndex()) == b->GetToBus())
+          << from << "-" << to;
+      if (b->GetStoredDeviceType() == KyBranchDeviceBreaker) {
+        ++breakers;
+        EXPECT_EQ(std::make_pair(from, to), std::make_pair(3, 30));
+      }
+    }
+    EXPECT_EQ(breakers, 1);
+    const TBus* node = ps.GetBusByNumber(30);
+    ASSERT_NE(node, nullptr);
+    const auto own = std::find_if(node->Loads().begin(), node->Loads().end(),
+                                  [](const TBusLoad* load) { return load->GetID().front() == '1'; });
+    ASSERT_NE(own, node->Loads().end());
+    EXPECT_EQ((*own)->GetBus(), node);
+    for (const TBus* bus : ps.Buses())
+      for (const TConnection& c : bus->Connections())
+        EXPECT_EQ(ps.GetBus(c.FarBus->GetTableIndex()), c.FarBus) << bus->GetBusNum();
+  }
+
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+  TEquivDefaults saved_;
+  bool savedConsolidation_ = false;
+};
+
+// The equivalent built on the consolidated case and expanded after answers as the one
+// built on the expanded case: the reduced cases solve to the same study voltages, which
+// are those of the full case.
+TEST_F(EquivalencingConsolidationTest, TheEquivalentOfTheConsolidatedCaseIsTheExpandedOne) {
+  std::vector<std::pair<double, double>> full;
+  std::vector<std::vector<std::pair<double, double>>> reduced;
+  for (bool consolidation : {false, true}) {
+    SCOPED_TRACE(consolidation);
+    TTesSolutionOptions::setSEOUseConsolidation(consolidation);
+    auto ps = MakeCase();
+    ASSERT_EQ(Solve(*ps), KySolutionSolved);
+    full = StudyVoltages(*ps);
+    MarkExternal(*ps);
+    std::string error;
+    ASSERT_TRUE(BuildEquivalent(*ps, false, error)) << error;
+    ExpectStudySystemBack(*ps);
+    ASSERT_EQ(Solve(*ps), KySolutionSolved);
+    reduced.push_back(StudyVoltages(*ps));
+  }
+  // The equivalent's values go through single-precision fields: the two reduced cases
+  // agree with each other and with the full case to well below what the fields carry.
+  for (std::size_t i = 0; i < full.size(); ++i)
+    for (const auto& v : reduced) {
+      EXPECT_NEAR(v[i].first, full[i].first, 2e-6) << i;
+      EXPECT_NEAR(v[i].second, full[i].second, 2e-6) << i;
+    }
+}
+
+// Deleting the external system of a case held consolidated takes the nodes and breakers
+// of external superbuses too (counted with the buses), so expanding it gives back only
+// the study system.
+TEST_F(EquivalencingConsolidationTest, DeletingTheExternalSystemOfAConsolidatedCaseTakesItsNodes) {
+  TTesSolutionOptions::setSEOUseConsolidation(true);
+  auto ps = MakeCase();
+  MarkExternal(*ps);
+  TBus* nodes[4] = {ps->GetBusByNumber(3), ps->GetBusByNumber(30), ps->GetBusByNumber(5), ps->GetBusByNumber(50)};
+  ps->Consolidate(false);
+  ASSERT_EQ(ps->BusCount(), 6);
+  // A node takes the mark of its primary bus: a stray mark on the study superbus's node is
+  // dropped, the unmarked node of the external superbus goes with its primary.
+  const auto setAside = [](TBus* a, TBus* b) { return a->GetRepresentativeBus() == a ? b : a; };
+  setAside(nodes[0], nodes[1])->SetExternal(true);
+  setAside(nodes[2], nodes[3])->SetExternal(false);
+  EXPECT_EQ(DeleteExternalSystem(*ps, false), 4);
+  ps->Expand(true);
+  ExpectStudySystemBack(*ps);
+}
+
+}  // namespace equivalencing_consolidation_test
 }  // namespace ky

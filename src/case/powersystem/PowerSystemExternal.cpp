@@ -63,6 +63,10 @@ int TPowerSystem::FixExternalRegulation(bool keep) {
 
 int TPowerSystem::RemoveExternalSystem() {
   const int before = BusCount();
+  // In a consolidated case the nodes of external superbuses go too (they are not in the
+  // bus table, so they are counted apart).
+  std::vector<TBus*> setAside;
+  TakeSetAsideExternalBuses(setAside);
   FreeSolutionStructures(false, false);
   ClearIslands();
   FixExternalRegulation(false);
@@ -87,8 +91,10 @@ int TPowerSystem::RemoveExternalSystem() {
     if (external) DeleteMTDC(record);
   }
   std::vector<TTRLine*> branches;
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
-    if (External(b->GetFromBus()) || External(b->GetToBus())) branches.push_back(b);
+  // The breakers and branches consolidation took out of the list go with the rest.
+  for (TTRLine* head : {branchHead_, removedBranchHeads_[0], removedBranchHeads_[1]})
+    for (TTRLine* b = head; b; b = b->NextBranch())
+      if (External(b->GetFromBus()) || External(b->GetToBus())) branches.push_back(b);
   for (TTRLine* b : branches) RemoveBranch(b);
   // The generator and bus tables are compacted in one pass each (the kept entries keep
   // their order); the entries that go leave the table before they are freed, so that no
@@ -111,6 +117,7 @@ int TPowerSystem::RemoveExternalSystem() {
     busesGone.push_back(bus);
     return true;
   });
+  busesGone.insert(busesGone.end(), setAside.begin(), setAside.end());
   IndexBuses(1);
   const bool nameList = sortedBusNames_ != nullptr;
   FreeSortedBusNameList();
@@ -147,7 +154,7 @@ int TPowerSystem::RemoveExternalSystem() {
   CreateBusConnections();
   RelinkAreasAndZones(true, true, true);
   DetermineIslands(false, true);
-  return before - BusCount();
+  return before - BusCount() + static_cast<int>(setAside.size());
 }
 
 }  // namespace ky

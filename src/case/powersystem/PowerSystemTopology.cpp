@@ -46,6 +46,9 @@ struct TConsolidationData {
     double Fault = 0;  // an applied fault's susceptance
   };
   std::unordered_map<const TBus*, TShunt> OriginalShunts;
+  // Each bus's shunts once consolidated: what a tool adds to a primary bus meanwhile stays
+  // with it on expansion.
+  std::unordered_map<const TBus*, TShunt> ConsolidatedShunts;
   struct TGenOrigin {
     TBus* Bus = nullptr;
     std::string ID;
@@ -61,9 +64,31 @@ struct TConsolidationData {
   std::unordered_set<const TSwitchedSHunt*> MovedShunts;
   std::unordered_map<const TBus*, std::vector<TSwitchedSHunt*>> OriginalShuntLists;
 
+  void NoteConsolidatedShunt(const TBus* bus) {
+    ConsolidatedShunts[bus] = {bus->GetShuntG(), bus->GetShuntB(), bus->GetFaultB()};
+  }
+  // The bus's own shunts back, together with any change made to them while consolidated
+  // (left exact when there is none); they are its saved and present values from now on,
+  // for a subnet that stays expanded or is consolidated again.
+  void RestoreShunt(TBus* bus) {
+    auto it = OriginalShunts.find(bus);
+    if (it == OriginalShunts.end()) return;
+    TShunt& shunt = it->second;
+    if (auto now = ConsolidatedShunts.find(bus); now != ConsolidatedShunts.end()) {
+      if (bus->GetShuntG() != now->second.G) shunt.G += bus->GetShuntG() - now->second.G;
+      if (bus->GetShuntB() != now->second.B) shunt.B += bus->GetShuntB() - now->second.B;
+      if (bus->GetFaultB() != now->second.Fault) shunt.Fault += bus->GetFaultB() - now->second.Fault;
+    }
+    bus->SetShuntGValue(shunt.G);
+    bus->SetShuntBValue(shunt.B);
+    bus->SetFaultB(shunt.Fault);
+    ConsolidatedShunts[bus] = shunt;
+  }
+
   void ClearSaved() {
     OriginalBuses.clear();
     OriginalShunts.clear();
+    ConsolidatedShunts.clear();
     OriginalGens.clear();
     OriginalGenChains.clear();
     MovedLoads.clear();
@@ -462,6 +487,7 @@ void TPowerSystem::Consolidate(bool withContingencies) {
   bool gensMoved = false;
   for (TBus* bus : buses_)
     gensMoved = MoveNodeDevicesToPrimary(bus, data.MovedLoads, data.MovedShunts) || gensMoved;
+  for (const TBus* bus : buses_) data.NoteConsolidatedShunt(bus);
   if (gensMoved) SortGenerators();
   RegulatePrimaryBuses();
 
@@ -569,13 +595,7 @@ void TPowerSystem::Expand(bool redetermineGroups) {
     if (it != data.OriginalShuntLists.end()) RestoreChainOrder(bus->SwitchedShuntList(), it->second);
   }
 
-  for (TBus* bus : buses_) {
-    auto it = data.OriginalShunts.find(bus);
-    if (it == data.OriginalShunts.end()) continue;
-    bus->SetShuntGValue(it->second.G);
-    bus->SetShuntBValue(it->second.B);
-    bus->SetFaultB(it->second.Fault);
-  }
+  for (TBus* bus : buses_) data.RestoreShunt(bus);
 
   // Branches back to their terminals; the removed lists join the branch list.
   auto restore = [](TTRLine* b) { b->RestoreSavedBuses(); };
@@ -647,6 +667,39 @@ void TPowerSystem::CompactBusTable() {
   IndexBuses(1);
 }
 
+void TPowerSystem::TakeSetAsideExternalBuses(std::vector<TBus*>& gone) {
+  if (consolidationState_ == 0 || !consolidation_) return;
+  TConsolidationData& data = *consolidation_;
+  std::unordered_set<const TBus*> goneSet;
+  std::erase_if(data.RemovedBuses, [&](TBus* bus) {
+    const TBus* primary = bus->GetRepresentativeBus();
+    const bool external = primary != bus && primary->IsExternal();
+    bus->SetExternal(external);
+    if (!external) return false;
+    gone.push_back(bus);
+    goneSet.insert(bus);
+    return true;
+  });
+  for (TBus* bus : buses_)
+    if (bus->IsExternal()) goneSet.insert(bus);
+  std::erase_if(data.OriginalBuses, [&goneSet](const TBus* bus) { return goneSet.count(bus) != 0; });
+  for (const TBus* bus : goneSet) {
+    data.OriginalShunts.erase(bus);
+    data.ConsolidatedShunts.erase(bus);
+    data.OriginalGenChains.erase(bus);
+    data.OriginalLoadChains.erase(bus);
+    data.OriginalShuntLists.erase(bus);
+  }
+  // The devices now at external buses go with them: their saved places are forgotten, so
+  // that no record made later at a freed address is taken for one of them.
+  for (TBus* bus : buses_) {
+    if (!bus->IsExternal()) continue;
+    for (const TGen* gen : bus->Generators()) data.OriginalGens.erase(gen);
+    for (const TBusLoad* load : bus->Loads()) data.MovedLoads.erase(load);
+    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) data.MovedShunts.erase(shunt);
+  }
+}
+
 int TPowerSystem::ExpandChangedSubnets(bool log) {
   if (consolidationState_ != 1 || !consolidation_) return 0;
   TConsolidationData& data = *consolidation_;
@@ -701,12 +754,7 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
       auto shuntList = data.OriginalShuntLists.find(bus);
       if (shuntList != data.OriginalShuntLists.end())
         RestoreChainOrder(bus->SwitchedShuntList(), shuntList->second);
-      auto shunt = data.OriginalShunts.find(bus);
-      if (shunt != data.OriginalShunts.end()) {
-        bus->SetShuntGValue(shunt->second.G);
-        bus->SetShuntBValue(shunt->second.B);
-        bus->SetFaultB(shunt->second.Fault);
-      }
+      data.RestoreShunt(bus);
       auto gens = data.OriginalGenChains.find(bus);
       if (gens != data.OriginalGenChains.end()) RestoreChainOrder(bus->GeneratorChain(), gens->second);
       auto chain = data.OriginalLoadChains.find(bus);
@@ -776,6 +824,7 @@ int TPowerSystem::ConsolidateExpandedSubnets(bool withContingencies, bool increm
         superbus->SetConsolidationState(KyTopologyConsolidated);
       gensMoved = MoveNodeDevicesToPrimary(bus, data.MovedLoads, data.MovedShunts) || gensMoved;
     }
+    for (const TBus* bus : subnet->Buses()) data.NoteConsolidatedShunt(bus);
     for (TBus* bus : subnet->Buses()) {
       std::vector<TTRLine*> ends;
       for (const TConnection& c : bus->Connections())
