@@ -2,11 +2,14 @@
 // from the case, the removed symbols dropped from the lists their elements keep, and the
 // records of copied symbols written beside the copy.
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -23,6 +26,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -108,7 +112,21 @@ void TKyForm::BeforeDeleteObjects(TGroup& group, bool /*deleteRecords*/) {
   });
 }
 
-void TKyForm::WriteClipboardExtras(const TGroup& selection, TKyStream& stream) { WriteCopiedRecords(selection, stream); }
+void TKyForm::WriteClipboardExtras(const TGroup& selection, TKyStream& stream) {
+  // The records are written aside first: a list that could not be written whole goes as an
+  // empty one (no bus symbols, no records), never as a part of a record, and the log says why.
+  TKyMemoryStream records;
+  std::string error;
+  if (WriteCopiedRecords(selection, records, &error)) {
+    const std::vector<std::uint8_t>& bytes = records.Bytes();
+    if (stream.WriteExact(bytes.data(), bytes.size())) return;
+    error = "the clipboard took fewer bytes than the records hold";
+  }
+  AddMessageToLog(UTF8ToWide("The records of the copied objects were not copied: " + error), false);
+  TOnelineWriter empty(stream);
+  empty.Int32(0);
+  empty.Int16(0);
+}
 
 bool TKyForm::WriteCopiedRecords(const TScreenLList& group, TKyStream& stream, std::string* errorText) const {
   TOnelineWriter writer(stream);

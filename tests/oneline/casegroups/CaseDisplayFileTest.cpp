@@ -29,6 +29,7 @@
 #include "oneline/OnelineRecord.h"
 #include "network/PSElement.h"
 #include "objects/BasicObj.h"
+#include "objects/KyDataObject.h"
 #include "objects/KeyIdentifierChoiceScope.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
@@ -60,6 +61,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -968,6 +970,45 @@ TEST_F(CaseDiagramBus, CopiedSymbolsCarryTheirRecords) {
     EXPECT_EQ(back->GetBusNum(), 1);
     EXPECT_EQ(back->GetName(), "North");
   }
+}
+
+// A copy puts its records on the clipboard beside the objects; a record that cannot be
+// written (a bus memo longer than a case file holds) leaves an empty list there, not a part
+// of a record, and the log says why.
+TEST_F(CaseDiagramBus, ACopyWhoseRecordsCannotBeWrittenCarriesNone) {
+  AddSmallDiagram();
+  TScreenObject* busSymbol = nullptr;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (!busSymbol && o->Class().ClassName() == "TBusObject") busSymbol = o;
+  });
+  ASSERT_NE(busSymbol, nullptr);
+  auto* bus = dynamic_cast<TBus*>(busSymbol->GetLinkedObject());
+  ASSERT_NE(bus, nullptr);
+  TKyMemoryStream none;
+  {
+    TOnelineWriter w(none);
+    w.Int32(0);
+    w.Int16(0);
+  }
+  for (const bool tooLong : {false, true}) {
+    SCOPED_TRACE(tooLong);
+    bus->SetMemo(std::string(tooLong ? KyMaxStreamTextLength + 1 : 10, 'm'));
+    TGroup group(window_.get());
+    group.NotifyMainWindow = false;
+    group.Add(busSymbol, true);
+    TKyMemoryStream direct;
+    const bool written = window_->WriteCopiedRecords(group, direct);
+    EXPECT_EQ(written, !tooLong);
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    window_->CopyToClipboard(group, true);
+    SetKyLogSink(previous);
+    ASSERT_NE(OnelineClipboard().Extras, nullptr);
+    EXPECT_EQ(OnelineClipboard().Extras->Bytes(), tooLong ? none.Bytes() : direct.Bytes());
+    EXPECT_EQ(log.Has("were not copied"), tooLong);
+    group.Clear();
+  }
+  bus->SetMemo({});
 }
 
 // Redrawing the symbols at a bus reaches every symbol and field whose keys name it, but the
