@@ -234,36 +234,32 @@ struct TFlowIdentifierKeys {
   std::int32_t NearBus = 0;
   std::int32_t FarBus = 0;
   std::string Circuit;
-  bool Valid() const { return NearBus > 0 && FarBus > 0 && !Circuit.empty(); }
 };
 
-TFlowIdentifierKeys FlowIdentifierKeys(const TLineFlowIdentifier& id) {
-  return {StrictIntText(id.NearNumber).value_or(0), StrictIntText(id.FarNumber).value_or(0),
-          TrimBlank(id.Circuit).substr(0, 2)};
+// The keys the identifier names, or none with the message shown.
+std::optional<TFlowIdentifierKeys> AcceptedFlowKeys(const TLineFlowIdentifier& id) {
+  TFlowIdentifierKeys keys{StrictIntText(id.NearNumber).value_or(0), StrictIntText(id.FarNumber).value_or(0),
+                           TrimBlank(id.Circuit).substr(0, 2)};
+  if (keys.NearBus > 0 && keys.FarBus > 0 && !keys.Circuit.empty()) return keys;
+  KyMessageDlg(GetMsgText("PowerOb2", "KYS_Msg_Errorbothbusnumbersandthecircuitnumbermustbe"), KyDlgError, KyBtnOK, 0,
+               KyResultOK, false);
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool LineFlowIdentifierAccepted(const TLineFlowDialogValues& v) {
-  if (FlowIdentifierKeys(v.Identifier).Valid()) return true;
-  KyMessageDlg(GetMsgText("PowerOb2", "KYS_Msg_Errorbothbusnumbersandthecircuitnumbermustbe"), KyDlgError, KyBtnOK, 0,
-               KyResultOK, false);
-  return false;
-}
+bool LineFlowIdentifierAccepted(const TLineFlowDialogValues& v) { return AcceptedFlowKeys(v.Identifier).has_value(); }
 
 bool ApplyLineFlowObjectDialogValues(TLineFlowObject& flow, const TLineFlowDialogValues& v) {
-  if (!LineFlowIdentifierAccepted(v)) return false;
-  const TFlowIdentifierKeys keys = FlowIdentifierKeys(v.Identifier);
-  const std::int32_t nearBus = keys.NearBus;
-  const std::int32_t farBus = keys.FarBus;
-  const std::string& circuit = keys.Circuit;
+  const std::optional<TFlowIdentifierKeys> keys = AcceptedFlowKeys(v.Identifier);
+  if (!keys) return false;
   using F = TLineFlowObject;
   const TCasePieUndoGroup group(flow.Window);
   RecordCasePieUndo(flow, &F::NearBus, &F::FarBus, &F::Circuit, &F::Size, &F::Angle, &F::Anchored, &F::Flags,
                     &F::ShowUnits, &F::Digits, &F::Decimals);
-  flow.NearBus = nearBus;
-  flow.FarBus = farBus;
-  flow.Circuit = circuit;
+  flow.NearBus = keys->NearBus;
+  flow.FarBus = keys->FarBus;
+  flow.Circuit = keys->Circuit;
   if (v.Size > 0) flow.Size = static_cast<float>(v.Size);
   // The angle the dialog was given back leaves the stored one as it is (a turn of 360 or a
   // conversion's last digit would change it).
