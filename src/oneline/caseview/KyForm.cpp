@@ -356,24 +356,19 @@ void TKyForm::CreateThreeDView() {
 int TKyForm::BusNumberChanged(std::int32_t oldNumber, std::int32_t newNumber) {
   int changed = 0;
   Objects().ForEach([&](TScreenObject* object) {
-    auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object);
-    if (!symbol) return;
     bool hit = false;
-    if (auto* branch = dynamic_cast<TBranchObject*>(symbol)) {
-      if (branch->FromBus == oldNumber) branch->FromBus = newNumber, hit = true;
-      if (branch->ToBus == oldNumber) branch->ToBus = newNumber, hit = true;
-    }
-    if (symbol->DeviceNumber == oldNumber) {
-      symbol->ChangeBusNumber(oldNumber, newNumber);
-      if (symbol->DeviceNumber != newNumber) symbol->DeviceNumber = newNumber;
-      hit = true;
-    }
-    if (hit) ++changed;
-  });
-  // The fields keyed by bus: a branch field's near and far end each keep their side.
-  Objects().ForEach([&](TScreenObject* object) {
-    bool hit = false;
-    if (auto* line = dynamic_cast<TLineAnaGenericObject*>(object)) {
+    if (auto* symbol = dynamic_cast<TBasicPwrflowObject*>(object)) {
+      if (auto* branch = dynamic_cast<TBranchObject*>(symbol)) {
+        if (branch->FromBus == oldNumber) branch->FromBus = newNumber, hit = true;
+        if (branch->ToBus == oldNumber) branch->ToBus = newNumber, hit = true;
+      }
+      if (symbol->DeviceNumber == oldNumber) {
+        symbol->ChangeBusNumber(oldNumber, newNumber);
+        if (symbol->DeviceNumber != newNumber) symbol->DeviceNumber = newNumber;
+        hit = true;
+      }
+    } else if (auto* line = dynamic_cast<TLineAnaGenericObject*>(object)) {
+      // The fields keyed by bus: a branch field's near and far end each keep their side.
       if (line->NearBus == oldNumber) line->NearBus = newNumber, hit = true;
       if (line->FarBus == oldNumber) line->FarBus = newNumber, hit = true;
     } else if (dynamic_cast<TBusAnaGenericObject*>(object) || dynamic_cast<TGLSAnaGenericObject*>(object)) {

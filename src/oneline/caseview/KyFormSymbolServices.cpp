@@ -127,25 +127,6 @@ void TakeBranch(TBranchObject& line, TKyObject* branch) {
 
 std::u16string Text(const std::string& text) { return UTF8ToWide(text); }
 
-}  // namespace
-
-TKyObject* TKyForm::FindClosestBus(bool linkedOnly, TBusGenericObject*& symbol, double& distance, double x,
-                                   double y) const {
-  symbol = nullptr;
-  distance = KyClosestBusStartDistance;
-  Objects().ForEach([&](TScreenObject* object) {
-    auto* bus = dynamic_cast<TBusGenericObject*>(object);
-    if (!bus || (linkedOnly && !bus->GetLinkedObject())) return;
-    const double d = SegmentSymbolDistance(*bus, x, y);
-    if (d < distance) distance = d, symbol = bus;
-  });
-  return symbol ? symbol->GetLinkedObject() : nullptr;
-}
-
-namespace {
-
-constexpr double KyClosestDeviceStartDistance = 1.0E100;
-
 // The nearest symbol the filter accepts by the measure, starting from the distance given.
 template <class T, class Accept, class Measure>
 T* NearestSymbol(const TScreenLList& objects, double& distance, double start, Accept accept, Measure measure) {
@@ -159,6 +140,21 @@ T* NearestSymbol(const TScreenLList& objects, double& distance, double start, Ac
   });
   return found;
 }
+
+}  // namespace
+
+TKyObject* TKyForm::FindClosestBus(bool linkedOnly, TBusGenericObject*& symbol, double& distance, double x,
+                                   double y) const {
+  symbol = NearestSymbol<TBusGenericObject>(
+      Objects(), distance, KyClosestBusStartDistance,
+      [&](const TBusGenericObject& s) { return !linkedOnly || s.GetLinkedObject(); },
+      [&](const TBusGenericObject& s) { return SegmentSymbolDistance(s, x, y); });
+  return symbol ? symbol->GetLinkedObject() : nullptr;
+}
+
+namespace {
+
+constexpr double KyClosestDeviceStartDistance = 1.0E100;
 
 const char* DeviceSymbolClass(int kind) {
   switch (kind) {
