@@ -73,14 +73,15 @@ TPowerSystem* CaseOfWindow(TNWin& window) {
   return dynamic_cast<TPowerSystem*>(window.GetCaseModel());
 }
 
-// The case dialog of the record for the window's case; false without a case or when the
-// dialog is not left with OK.
-bool ShowCaseDialogOf(TNWin& window, std::string_view dialog, TKyObject& record) {
+// The case dialog of the record for the window's case (without Modal, shown without
+// waiting); false without a case or when the dialog is not left with OK.
+bool ShowCaseDialogOf(TNWin& window, std::string_view dialog, TKyObject& record, bool modal = true) {
   TKyCaseDialogRequest request;
   request.Dialog = std::string(dialog);
   request.Case = CaseOfWindow(window);
   request.Record = &record;
   request.OnelineForm = &window;
+  request.Modal = modal;
   return request.Case && KyShowCaseDialog(request) == KyResultOK;
 }
 }  // namespace
@@ -106,13 +107,7 @@ void IKyCaseObjectUi::ShowAreaCurves(TNWin& window, TKyObject& generator, bool s
 }
 
 void IKyCaseObjectUi::ShowGroupSupplyCurve(TNWin& window, TKyObject& group) {
-  TKyCaseDialogRequest request;
-  request.Dialog = "Area Composite Incremental Cost";
-  request.Case = CaseOfWindow(window);
-  request.Record = &group;
-  request.OnelineForm = &window;
-  request.Modal = false;
-  if (request.Case) KyShowCaseDialog(request);
+  ShowCaseDialogOf(window, "Area Composite Incremental Cost", group, false);
 }
 
 void ShowFieldRunModeMenu(TScreenObject& field, const char* section, const char* fieldKey, const char* recordKey,

@@ -134,7 +134,7 @@ TEST_F(LineObjectInsertion, WithoutAMakerNothingIsMadeAndNoRecordAdded) {
 }
 
 TEST_F(LineObjectInsertion, AMultiSectionLinePieIsLinkedToItsLine) {
-  ps_.InsertBus(new TBus(&ps_, "B3", 3, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
+  casesymbols_test::AddBus(ps_, 3);
   for (auto [a, b] : {std::pair{1, 3}, std::pair{3, 2}}) {
     auto* section = new TTRLine(ps_.GetBusByNumber(a), ps_.GetBusByNumber(b), "2", 1, KyBranchDeviceLine);
     section->SetX(0.1);

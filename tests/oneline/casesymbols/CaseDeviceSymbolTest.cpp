@@ -188,9 +188,7 @@ TEST_F(CaseDeviceSymbol, DeletedRecordsLeaveTheCasesOnelinesOnlyWhenAsked) {
     SCOPED_TRACE(deleteObjects);
     TPowerSystem ps("Equivalent");
     TPowerSystem other("Other");
-    for (int number : {1, 2})
-      ps.InsertBus(new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
-                   true);
+    for (int number : {1, 2}) casesymbols_test::AddBus(ps, number);
     ps.GetBusByNumber(2)->AddLoad(NewLoad("1", ps.GetBusByNumber(2)), false);
     TCaseWindow window(&ps);
     TCaseWindow otherWindow(&other);

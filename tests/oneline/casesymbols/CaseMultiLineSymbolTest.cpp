@@ -330,11 +330,7 @@ TEST_F(CaseMultiLineSymbol, JavaRecordsOfTheLineKindsByteForByte) {
                       0x3F, 0x80, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x40, 0x80, 0x00, 0x00};
   const Bytes mw150 = {0x43, 0x16, 0x00, 0x00};
   const Bytes mwMinus125 = {0xC2, 0xFA, 0x00, 0x00};
-  auto join = [](std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-  };
+  const auto join = casesymbols_test::JoinBytes;
   auto withBody = [](auto symbol) {
     TLine* line = symbol->GetLineBody();
     line->Vertices = {{1, 2}, {3, 4}};

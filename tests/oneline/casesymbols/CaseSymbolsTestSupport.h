@@ -5,6 +5,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,11 +27,22 @@
 
 namespace ky::casesymbols_test {
 
+// Bus Number ("B" and the number) of 138 kV, put into the case.
+inline TBus* AddBus(TPowerSystem& ps, int number) {
+  return ps.GetBus(ps.InsertBus(
+      new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+}
+
 // Buses 1 to Count ("B1", "B2" ...) of 138 kV, put into Buses.
 inline void AddBuses(TPowerSystem& ps, TBus** buses, int count) {
-  for (int number = 1; number <= count; ++number)
-    buses[number - 1] = ps.GetBus(ps.InsertBus(
-        new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+  for (int number = 1; number <= count; ++number) buses[number - 1] = AddBus(ps, number);
+}
+
+// The parts' bytes one after the other.
+inline std::vector<std::uint8_t> JoinBytes(std::initializer_list<std::vector<std::uint8_t>> parts) {
+  std::vector<std::uint8_t> all;
+  for (const std::vector<std::uint8_t>& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
 }
 
 // The line symbol of the circuit between buses 1 and 2, drawn from (0, y) to (10, y) and

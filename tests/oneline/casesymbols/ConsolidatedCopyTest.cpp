@@ -19,12 +19,8 @@
 namespace ky {
 namespace {
 
+using casesymbols_test::AddBus;
 using casesymbols_test::TCaseWindow;
-
-TBus* AddBus(TPowerSystem& ps, int number) {
-  return ps.GetBus(ps.InsertBus(
-      new TBus(&ps, "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
-}
 
 TTRLine* AddBranch(TPowerSystem& ps, TBus* from, TBus* to, const char* circuit, std::uint8_t type) {
   auto* branch = new TTRLine(from, to, circuit, 1, type);

@@ -153,11 +153,7 @@ TEST_F(OnelineExport, TextAndBackgroundLineRecordsByteForByte) {
   const Bytes head = {0x3F, 0xC0, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00};  // 1.5, -2.0
   const Bytes font = {0x00, 0x0C, 0x01};                                 // size 12, style 1
   const Bytes hi = {0x02, 0xC8, 0xE9};                                   // "Hi" shifted
-  auto join = [](std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-  };
+  const auto join = casesymbols_test::JoinBytes;
   const std::vector<TTextCase> texts = {
       {"size and style only", 0, -1, join({head, {0x01}, font, hi})},
       {"with colour", 0x123456, -1, join({head, {0x03}, font, {0x00, 0x12, 0x34, 0x56}, hi})},

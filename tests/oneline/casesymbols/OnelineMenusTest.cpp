@@ -479,7 +479,7 @@ TEST_F(OnelineMenus, TheRealTimeSubmodeGivesRunModeWindowsTheRealTimeMenus) {
   TPopupUi ui;
   IKyCaseObjectUi* uiBefore = SetCaseObjectUi(&ui);
   // A breaker makes breaker isolation possible.
-  TBus* third = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "B3", 3, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+  TBus* third = casesymbols_test::AddBus(ps_, 3);
   ASSERT_TRUE(ps_.InsertBranch(new TTRLine(buses_[1], third, "1", 1, KyBranchDeviceBreaker)));
   TACTransmissionLineObject* line = window_->AddObject(NewLine(1, 2));
   auto* bus = new TBusObject(window_.get(), KyObjectModeIdle, 1, 0.0, 50.0, 2.0, 20.0, 1, 1, 0);
