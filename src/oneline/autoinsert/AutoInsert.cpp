@@ -57,6 +57,10 @@ double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax
   return edge == 2 ? yMax : yMin;
 }
 
+bool BranchIsBusTie(const TTRLine& branch, double maxImpedance) {
+  return IsBusTie(branch.IsTransformer(), branch.IsSeriesCap(), branch.GetR(), branch.GetX(), maxImpedance);
+}
+
 namespace {
 
 constexpr std::int16_t kOrientationUp = 2;
@@ -271,8 +275,7 @@ class TAutoInsertRun {
       const float high = LineLevelValue(store_, KyDDFieldColor, highKV, 0, &found);
       if (found) symbol->SecondColor = static_cast<std::int32_t>(high);
     }
-    const bool busTie = IsBusTie(branch.IsTransformer(), branch.IsSeriesCap(), branch.GetR(), branch.GetX(),
-                                 settings_.BusTieMaxImp);
+    const bool busTie = BranchIsBusTie(branch, settings_.BusTieMaxImp);
     const bool stubs = level.StubsOn && !(busTie && settings_.BusTieNoStubs);
     bays_.MarkNew(*symbol);
     symbol->FromBusRef = branch.GetFromBus();

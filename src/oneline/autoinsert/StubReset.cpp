@@ -63,8 +63,7 @@ bool LineGetsStubs(const TScreenObject& symbol, bool busTieNoStubs, double busTi
     return false;
   if (!busTieNoStubs) return true;
   const auto* branch = dynamic_cast<const TTRLine*>(line->GetLinkedObject());
-  return !branch ||
-         !IsBusTie(branch->IsTransformer(), branch->IsSeriesCap(), branch->GetR(), branch->GetX(), busTieMaxImp);
+  return !branch || !BranchIsBusTie(*branch, busTieMaxImp);
 }
 
 int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
