@@ -113,17 +113,19 @@ class TAutoInsertRun {
     if (settings_.AIUseOnlySelected) window_.Selection().ForEach([&](TScreenObject* o) { selected.insert(o); });
     window_.Objects().ForEach([&](TScreenObject* object) {
       if (!object) return;
-      const bool takesPart = (!settings_.AIUseOnlySelected || selected.count(object)) && AdmitsZoom(*object);
+      const auto takesPart = [&] {
+        return (!settings_.AIUseOnlySelected || selected.count(object)) && AdmitsZoom(*object);
+      };
       if (&object->Class() == &TBusObject::StaticClass()) {
         auto* bus = static_cast<TBusObject*>(object);
-        if (bus->LinkedBus() && takesPart)
+        if (bus->LinkedBus() && takesPart())
           busSymbols_[bus->LinkedBus()] = bus;  // a later symbol of the bus replaces an earlier one
         return;
       }
       // A bus without a bus symbol of its own ends at the first symbol of its substation.
       if (&object->Class() == &TSubstationObject::StaticClass()) {
         auto* substation = static_cast<TSubstationObject*>(object);
-        if (substation->LinkedSubstation() && takesPart)
+        if (substation->LinkedSubstation() && takesPart())
           substationSymbols_.emplace(substation->LinkedSubstation(), substation);
         return;
       }
