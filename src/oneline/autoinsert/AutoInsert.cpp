@@ -57,6 +57,10 @@ double BusOutlineY(int shape, double xMin, double yMin, double xMax, double yMax
   return edge == 2 ? yMax : yMin;
 }
 
+bool BranchIsBusTie(const TTRLine& branch, double maxImpedance) {
+  return IsBusTie(branch.IsTransformer(), branch.IsSeriesCap(), branch.GetR(), branch.GetX(), maxImpedance);
+}
+
 namespace {
 
 constexpr std::int16_t kOrientationUp = 2;
@@ -109,17 +113,19 @@ class TAutoInsertRun {
     if (settings_.AIUseOnlySelected) window_.Selection().ForEach([&](TScreenObject* o) { selected.insert(o); });
     window_.Objects().ForEach([&](TScreenObject* object) {
       if (!object) return;
-      const bool takesPart = (!settings_.AIUseOnlySelected || selected.count(object)) && AdmitsZoom(*object);
+      const auto takesPart = [&] {
+        return (!settings_.AIUseOnlySelected || selected.count(object)) && AdmitsZoom(*object);
+      };
       if (&object->Class() == &TBusObject::StaticClass()) {
         auto* bus = static_cast<TBusObject*>(object);
-        if (bus->LinkedBus() && takesPart)
+        if (bus->LinkedBus() && takesPart())
           busSymbols_[bus->LinkedBus()] = bus;  // a later symbol of the bus replaces an earlier one
         return;
       }
       // A bus without a bus symbol of its own ends at the first symbol of its substation.
       if (&object->Class() == &TSubstationObject::StaticClass()) {
         auto* substation = static_cast<TSubstationObject*>(object);
-        if (substation->LinkedSubstation() && takesPart)
+        if (substation->LinkedSubstation() && takesPart())
           substationSymbols_.emplace(substation->LinkedSubstation(), substation);
         return;
       }
@@ -271,8 +277,7 @@ class TAutoInsertRun {
       const float high = LineLevelValue(store_, KyDDFieldColor, highKV, 0, &found);
       if (found) symbol->SecondColor = static_cast<std::int32_t>(high);
     }
-    const bool busTie = IsBusTie(branch.IsTransformer(), branch.IsSeriesCap(), branch.GetR(), branch.GetX(),
-                                 settings_.BusTieMaxImp);
+    const bool busTie = BranchIsBusTie(branch, settings_.BusTieMaxImp);
     const bool stubs = level.StubsOn && !(busTie && settings_.BusTieNoStubs);
     bays_.MarkNew(*symbol);
     symbol->FromBusRef = branch.GetFromBus();

@@ -15,6 +15,7 @@ class TBus;
 class TDefaultDrawingValues;
 class TKyForm;
 class TScreenObject;
+class TTRLine;
 
 // The element kinds a run inserts.
 struct TAutoInsertKinds {
@@ -99,6 +100,9 @@ int InsertLinePiesOrBreakers(TKyForm& window, bool pies, bool onlyWhereNone, dou
 int AutoInsertInterfaces(TKyForm& window, double pieSize, double minimumLength);
 
 // ---- Reset of stub locations ----
+
+// Whether the branch is a bus tie by the impedance limit: IsBusTie of its kind, R and X.
+bool BranchIsBusTie(const TTRLine& branch, double maxImpedance);
 
 // Whether a branch symbol (AC, DC or multi-section line) has its ends laid out in bays: it is
 // linked, anchored at both ends, knows its from bus, and is not a bus tie (by the impedance

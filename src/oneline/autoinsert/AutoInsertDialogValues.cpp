@@ -106,7 +106,6 @@ void StoreAutoLineDialogValues(TAutoInsertCommand command, const TAutoLineDialog
 
 TAutoLineDialogValues StubResetDialogValues(const TAutoInsertSettings& settings, bool hasSelection) {
   TAutoLineDialogValues v;
-  v.Caption.clear();
   v.HelpContext = 840;
   v.KVDependentVisible = false;
   v.SelectionEnabled = v.UseOnlySelected = hasSelection;

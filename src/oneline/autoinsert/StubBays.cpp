@@ -1,7 +1,5 @@
 #include "oneline/autoinsert/StubBays.h"
 
-#include <algorithm>
-
 #include "network/groups/Substation.h"
 #include "oneline/GraphicObject.h"
 #include "oneline/casegroups/LinkedShapeText.h"
@@ -19,7 +17,7 @@ namespace ky {
 double SymbolNominalKV(const TScreenObject& symbol) {
   if (const auto* substation = dynamic_cast<const TSubstationObject*>(&symbol)) {
     const TSubstation* record = substation->LinkedSubstation();
-    return record ? std::max(record->GetSubstationBusFacts().MaxNomKV, 0.0) : 0;
+    return record ? record->GetMaxNomKV() : 0;
   }
   const auto* bus = dynamic_cast<const TBusGenericObject*>(&symbol);
   float kv = 0;

@@ -1,5 +1,5 @@
 // The reset of stub locations: the bays of chosen bus and substation symbols are laid out anew.
-#include <set>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -30,20 +30,21 @@ TStubValues StubValuesOf(const TDefaultDrawingValues& store, const TScreenObject
   return StubValuesAt(store, SymbolNominalKV(symbol), {kStubFallback, kStubFallback});
 }
 
-using TMarkedSymbols = std::set<const TScreenObject*>;
+// The symbols the reset lays out, each with its stub size and space.
+using TMarkedSymbols = std::map<const TScreenObject*, TStubValues>;
 
 // Drops the vertices at the line's ends that lie closer to a marked end symbol than 4 of its
 // stub sizes: the to end decides on the last two, then the from end on the first two.
-void StripOldStubs(TLine& body, const TScreenObject* fromEnd, const TScreenObject* toEnd, const TMarkedSymbols& marked,
-                   const TDefaultDrawingValues& store) {
+void StripOldStubs(TLine& body, const TScreenObject* fromEnd, const TScreenObject* toEnd, const TMarkedSymbols& marked) {
   std::vector<TLinePoint>& v = body.Vertices;
   const auto decide = [&](const TScreenObject* end, std::size_t index) {
     const auto* poke = dynamic_cast<const TPokeObject*>(end);
-    if (!poke || !marked.count(end) || index >= v.size()) return;
+    const auto stub = marked.find(end);
+    if (!poke || stub == marked.end() || index >= v.size()) return;
     const double distance = DistancePointToRect({v[index].X, v[index].Y}, std::min(poke->XMIN, poke->XMAX),
                                                 std::min(poke->YMIN, poke->YMAX), std::max(poke->XMIN, poke->XMAX),
                                                 std::max(poke->YMIN, poke->YMAX));
-    if (StubVertexStripped(distance, StubValuesOf(store, *end).Size))
+    if (StubVertexStripped(distance, stub->second.Size))
       v.erase(v.begin() + static_cast<std::ptrdiff_t>(index));
   };
   const std::size_t n = v.size();
@@ -62,8 +63,7 @@ bool LineGetsStubs(const TScreenObject& symbol, bool busTieNoStubs, double busTi
     return false;
   if (!busTieNoStubs) return true;
   const auto* branch = dynamic_cast<const TTRLine*>(line->GetLinkedObject());
-  return !branch ||
-         !IsBusTie(branch->IsTransformer(), branch->IsSeriesCap(), branch->GetR(), branch->GetX(), busTieMaxImp);
+  return !branch || !BranchIsBusTie(*branch, busTieMaxImp);
 }
 
 int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
@@ -74,7 +74,7 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
     auto* symbol = dynamic_cast<TGraphicObject*>(object);
     if (symbol && (dynamic_cast<TBusGenericObject*>(symbol) || IsSubstationSymbol(*symbol)) &&
         SymbolGetsStubReset(store, SymbolNominalKV(*symbol)))
-      marked.insert(symbol);
+      marked.emplace(symbol, StubValuesOf(store, *symbol));
   };
   if (symbols)
     for (TScreenObject* object : *symbols) consider(object);
@@ -103,7 +103,7 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
       places.Capture(*object, *body);
       for (TPokeObject* hanging : places.Objects()) bays.RecordGeometry(*hanging);
       lines.emplace_back(object, std::move(places));
-      StripOldStubs(*body, from, to, marked, store);
+      StripOldStubs(*body, from, to, marked);
     }
     std::size_t next = 0;
     for (TScreenObject* object : objects) {
@@ -112,8 +112,9 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
           TScreenObject* end = fromEnd ? object->GetAnchorObject() : object->GetSecondAnchorObject();
           const auto* far = dynamic_cast<const TPokeObject*>(fromEnd ? object->GetSecondAnchorObject()
                                                                      : object->GetAnchorObject());
-          if (!marked.count(end) || !far) continue;
-          bays.PlaceBranchEnd(static_cast<TGraphicObject&>(*end), *object, *far, StubValuesOf(store, *end), fromEnd);
+          const auto stub = marked.find(end);
+          if (stub == marked.end() || !far) continue;
+          bays.PlaceBranchEnd(static_cast<TGraphicObject&>(*end), *object, *far, stub->second, fromEnd);
         }
         lines[next].second.Restore(*BranchBody(*object));
         static_cast<TPokeObject*>(object)->SetPokeRegion();
@@ -121,9 +122,10 @@ int DoResetStubLocations(TKyForm& window, bool onlySelected, bool busTieNoStubs,
         continue;
       }
       auto* device = dynamic_cast<TSwitchedBusObject*>(object);
-      if (!device || !device->GetLinkedObject() || !marked.count(device->GetAnchorObject())) continue;
-      auto& bus = static_cast<TGraphicObject&>(*device->GetAnchorObject());
-      bays.PlaceDevice(bus, *device, StubValuesOf(store, bus).Space);
+      if (!device || !device->GetLinkedObject()) continue;
+      const auto stub = marked.find(device->GetAnchorObject());
+      if (stub == marked.end()) continue;
+      bays.PlaceDevice(static_cast<TGraphicObject&>(*device->GetAnchorObject()), *device, stub->second.Space);
     }
   }
   window.EndUndoGroup();
