@@ -218,9 +218,7 @@ bool ValidateCase(TPowerSystem& ps, int& errors, int& warnings, bool registerSla
       Colored(Piece(key, 1) + Name(bus) + Piece(key, 2), kGenColor);
       gen->SetRegBus(bus);
     }
-    // A bus's first generator is the one its identifier finds there; the others are looked up.
-    const std::vector<TGen*>& listed = bus->Generators();
-    if ((listed.empty() || listed.front() != gen) && bus->FindGen(gen->GetID()) != gen) bus->AddGen(gen);
+    if (bus->FindGen(gen->GetID()) != gen) bus->AddGen(gen);
     if (bus->GetBusType() == 0) bus->SetBusType(2);
   }
 

@@ -342,14 +342,14 @@ bool BuildEquivalent(TPowerSystem& ps, bool removeFromOnelines, std::string& err
   const bool deleteEmpty = TEquivOptions::getDeleteEmptyBusGroups();
   if (deleteEmpty) groups.Remember(ps);
   const bool radial = TEquivOptions::getLMS_IgnoreRadial();
+  // The restore snapshot names buses the passes may remove.
+  ps.FreeLastSolutionState();
   for (;;) {
     const int before = ps.BusCount();
     if (radial) MarkRadialBuses(ps);
     std::map<int, double> ace;
     for (TArea* a : ps.Areas())
       if (ace.size() < 1500) ace[a->GetNumber()] = a->GetTieFlowACE(nullptr, false);
-    // The restore snapshot names buses the pass may remove.
-    ps.FreeLastSolutionState();
     RemoveExternalSlacks(ps);
     for (int slot = 1; slot <= ps.BusCount(); ++slot)
       if (TBus* bus = ps.GetBus(slot); bus->IsExternal() && GenerationRating(bus) > threshold) bus->SetExternal(false);

@@ -111,6 +111,8 @@ TGen* TBus::RemoveGen(std::string_view id) {
 }
 
 TGen* TBus::FindGen(std::string_view id) const {
+  // The first generator under exactly that identifier is the one the keys would find.
+  if (!generators_.empty() && generators_.front() && generators_.front()->GetID() == id) return generators_.front();
   const std::string key = Key(id);
   for (TGen* gen : generators_)
     if (gen && Key(gen->GetID()) == key) return gen;

@@ -174,7 +174,7 @@ std::vector<TMultiTerminalDC::TPrepareProblem> TMultiTerminalDC::Prepare(TPowerS
   std::vector<TPrepareProblem> problems;
   for (const auto& converter : converters_)
     if (!converter->GetACBus()) problems.push_back(TPrepareProblem::ConverterWithoutACBus);
-  if (IsActive() && controlBus_ && !converters_.FindByACBus(controlBus_))
+  if (IsActive() && controlBus_ && !HasConverterAtBus(controlBus_))
     problems.push_back(TPrepareProblem::ControlBusWithoutConverter);
   return problems;
 }
