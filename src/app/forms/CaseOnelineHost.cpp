@@ -398,6 +398,10 @@ bool TKyCaseOnelineHost::SaveOneline(std::size_t index, const std::string& folde
 }
 
 bool TKyCaseOnelineHost::SaveOnelineNow(TKyForm& form, bool asNewName) {
+  // The present format, or a file asked for first; true when the file was written.
+  const auto save = [asNewName](TKyForm& saved) {
+    return (asNewName ? saved.SaveOnelineAs() : saved.SaveOneline(KyCurrentOnelineFormatIndex, 230, false)) == 1;
+  };
   // With the consolidated case shown, a copy read over it is saved and the diagram stays.
   TKyGenericDataModel* consolidated = GetCurrentModelIndex() == KyConsolidatedCaseSlot ? GetSecondDataModel() : nullptr;
   if (consolidated && form.CaseModelReference() != consolidated) {
@@ -409,10 +413,9 @@ bool TKyCaseOnelineHost::SaveOnelineNow(TKyForm& form, bool asNewName) {
       KyShowMessage(UTF8ToWide("The consolidated copy of the oneline could not be made: " + error), true);
       return false;
     }
-    return (asNewName ? copy->SaveOnelineAs() : copy->SaveOneline(KyCurrentOnelineFormatIndex, 230, false)) == 1;
+    return save(*copy);
   }
-  const bool saved =
-      (asNewName ? form.SaveOnelineAs() : form.SaveOneline(KyCurrentOnelineFormatIndex, 230, false)) == 1;
+  const bool saved = save(form);
   if (saved) form.Modified = false;
   if (QMdiSubWindow* frame = FrameOf(form)) frame->setWindowTitle(QString::fromStdString(form.Caption()));
   return saved;

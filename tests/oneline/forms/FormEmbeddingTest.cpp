@@ -1,5 +1,5 @@
 // A grid's form embedded in the active case diagram through the grid's Embed command, and
-// released again, offscreen.
+// released again, offscreen (saved as a picture when KY_FORM_IMAGES names a folder).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "case/PowerSystem.h"
@@ -43,9 +42,9 @@ class TEmbeddingScope {
   TEmbeddingScope& operator=(const TEmbeddingScope&) = delete;
 };
 
+// Saved as a picture when KY_FORM_IMAGES names a folder, as the folder's other window tests do.
 void SaveRendering(QWidget& widget, const char* name) {
-  if (const char* folder = std::getenv("KY_RENDER_DIR"); folder && *folder)
-    widget.grab().save(QString::fromStdString((std::filesystem::path(folder) / name).string()));
+  if (const char* folder = std::getenv("KY_FORM_IMAGES")) widget.grab().save(QString::fromUtf8(folder) + "/" + name);
 }
 
 }  // namespace
