@@ -42,8 +42,12 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
 // computed before and after.
 void ZeroOutMismatches(TPowerSystem& ps);
 
-// Rectangular form.
-void BuildJacobian(TPowerSystem& ps);
+// Rectangular form. AfterMismatches: the solution loop calls it right after a mismatch walk
+// over every bus, with nothing done to the case in between (no step, no generation update,
+// no control check, no message pump); the fill then reads the bus voltages, types and the
+// equation types the walk found instead of gathering and asking them again (where the walk
+// was another, or the states were gathered again since, it gathers and asks as without).
+void BuildJacobian(TPowerSystem& ps, bool afterMismatches = false);
 // The equation types (TPowerFlowEquationType) that the last rectangular fill of the case on
 // this thread gave the buses, by position (KyEquationTypeOutside for a bus that was not
 // energised or was a slack, KyEquationTypeNotFilled where it passed another bus over),
