@@ -162,12 +162,29 @@ thread_local TFillEquations tFillEquations;
 // units; KyEquationTypeNotFilled elsewhere), taken while the walk had the bus and its
 // units at hand. What decides the type of such a bus is its own state and its own units';
 // the rest of the walk shares only other buses' units, so the type holds to the walk's end.
+//
+// The walk itself only shares Mvar among a bus's voltage-holding units by what the network and
+// the loads take (freeing them from their var limits), which a second walk over the same states
+// shares alike, so a second walk gives the same mismatches (Repeatable) unless the walk met a
+// bus whose answer reads what the walk may change after it: line-drop units (their target
+// follows their own Mvar), a remote-regulation slave (its share counts the group's units that
+// hold a voltage, which a later member's sharing may free) or a regulating continuous shunt
+// (found only while no unit of its group holds the voltage).
 struct TMismatchHandOn {
   const TPowerSystem* Case = nullptr;
   std::uint64_t Gather = 0;
+  int Method = 0;
+  bool Repeatable = false;
   std::vector<std::uint8_t> Types;
 };
 thread_local TMismatchHandOn tMismatchHandOn;
+
+// TBus::DistributeLDCMvar; a bus with line-drop units leaves the walk not repeatable.
+bool DistributeLineDropMvar(TBus& bus, bool& repeatable) {
+  const bool has = bus.DistributeLDCMvar();
+  if (has) repeatable = false;
+  return has;
+}
 
 std::uint8_t HandedOnEquationType(const TBus& bus) {
   const T equation = bus.GetPowerFlowEquationType();
@@ -188,6 +205,16 @@ const TMismatchHandOn* TakeMismatchHandOn(const TPowerSystem& ps, const TSolveKe
   handed.Case = nullptr;
   return current ? &handed : nullptr;
 }
+
+}  // namespace
+
+bool MismatchesStandAsWalked(const TPowerSystem& ps, int method) {
+  const TMismatchHandOn& handed = tMismatchHandOn;
+  return handed.Case == &ps && handed.Gather == tGatherCount && handed.Method == method && handed.Repeatable &&
+         handed.Types.size() == U(ps.BusCount()) + 1 && ActiveSolveKernel(ps);
+}
+
+namespace {
 
 void FinishFill(TBusJacobianMatrix& jac, bool polar) {
   jac.SetPolar(polar);
@@ -292,6 +319,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   handed.Case = nullptr;
   const bool handOn = kernel && first == 1 && last == ps.BusCount() && !includeAll;
   if (handOn) handed.Types.assign(U(last) + 1, KyEquationTypeNotFilled);
+  bool repeatable = true;
   // (Every bus of the table belongs to this case, so the case's state answers for all.)
   const bool consolidationTerms =
       ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
@@ -327,6 +355,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     TBus* bus = ps.GetBus(i);
     const bool hasShunts = bus->HasSwitchedShunts();
     const TSwitchedSHunt* shunt = hasShunts ? bus->GetRegulatingContinuousShunt(false) : nullptr;
+    if (shunt) repeatable = false;
     // The class of the Q mismatch where the branch taken below already tells it (kUnknownRow:
     // asked after the walk's work at the bus).
     std::uint8_t row = kUnknownRow;
@@ -337,7 +366,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       p += bus->GetGenMW();
       if (includeAll) {
         q += bus->GetGenMvar(true);
-      } else if (bus->IsPQ() || bus->DistributeLDCMvar()) {
+      } else if (bus->IsPQ() || DistributeLineDropMvar(*bus, repeatable)) {
         // (No voltage held, or units with line-drop compensation: an Mvar balance either way.)
         q += bus->GetGenMvar(true);
         row = kMvarBalanceRow;
@@ -346,6 +375,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       } else if (bus->GetRegSlave()) {
         q += bus->GetRemoteRegMvarShare(*y);
         row = kMvarBalanceRow;
+        repeatable = false;
       } else {
         const TBus* controlled = nullptr;
         double setpoint = 0;
@@ -394,6 +424,8 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   if (handOn) {
     handed.Case = &ps;
     handed.Gather = states.Gather;
+    handed.Method = method;
+    handed.Repeatable = repeatable;
   }
 
   // The largest mismatches: buses with an Mvar balance apart from buses with a voltage

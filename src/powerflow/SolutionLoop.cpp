@@ -714,7 +714,9 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
           callerKind != KyCallerContingency || O::getChkShunts() || O::getChkTaps() || O::getChkPhaseShifters();
       {
         const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
-        CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+        // (Right after the last iteration's walk the mismatches stand as walked.)
+        if (!(loop.mismatchesLast && MismatchesStandAsWalked(ps, KyMethodRectangularNR)))
+          CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
         if (factorsWanted) BuildJacobian(ps, true);
       }
       if (factorsWanted) {

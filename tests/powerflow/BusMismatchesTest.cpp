@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,64 @@ TEST_F(BusMismatchesTest, AFillAfterTheMismatchWalkGivesTheBlocksOfAFillThatAsks
     for (std::size_t k = 0; k < asked.first.size(); ++k) EXPECT_EQ(handed.first[k], asked.first[k]) << k;
     if (outside) unit->SetStatus(1);
   }
+}
+
+// Inside a solution loop the mismatches stand as walked while no bus states were gathered
+// since the last walk over every bus and the walk met no bus whose answer reads what it changes
+// later: a second walk of the same form then gives every mismatch and every largest mismatch
+// bit for bit. A partial walk, a fill that gathers, a walk of the other form, a walk outside
+// the loop, a unit with line-drop compensation or a remote-regulation slave (bus 7, sharing
+// the regulation of bus 8 with bus 6) leave them to be walked again.
+TEST_F(BusMismatchesTest, TheMismatchesStandAsWalkedUntilAGatherOrABusThatReadsTheWalk) {
+  TGen* unit = Bus(2)->Generators().front();
+  TGen* slave = Bus(7)->Generators().front();
+  struct TRow {
+    const char* What;
+    std::function<void()> Between;  // after the walk (null: nothing)
+    int Method;                     // asked for
+    bool LineDrop;
+    bool Slave;
+    bool Inside;
+    bool Stand;
+  };
+  const TRow rows[] = {
+      {"right after the walk", nullptr, KyMethodRectangularNR, false, false, true, true},
+      {"after a partial walk", [&] { CalculateBusMismatches(KyMethodRectangularNR, 2, 4, false, ps_); },
+       KyMethodRectangularNR, false, false, true, false},
+      {"after a fill that gathers", [&] { BuildJacobian(ps_); }, KyMethodRectangularNR, false, false, true, false},
+      {"asked for the polar form", nullptr, KyMethodPolarNR, false, false, true, false},
+      {"outside the loop", nullptr, KyMethodRectangularNR, false, false, false, false},
+      {"a unit with line-drop compensation", nullptr, KyMethodRectangularNR, true, false, true, false},
+      {"a remote-regulation slave", nullptr, KyMethodRectangularNR, false, true, true, false},
+  };
+  auto mismatches = [&] {
+    const TSolutionData& d = ps_.Solution();
+    std::vector<double> values{d.MaxPMismatch, d.MaxQMismatch, d.MaxVMismatch, d.MaxMismatch,
+                               static_cast<double>(d.MaxPMismatchBus), static_cast<double>(d.MaxQMismatchBus)};
+    for (int n = 1; n <= 9; ++n) values.insert(values.end(), {Mismatch(n)[0], Mismatch(n)[1]});
+    return values;
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    unit->SetLDCUse(row.LineDrop ? 1 : 0);
+    unit->SetLDCX(0.05F);
+    slave->SetStatus(row.Slave ? 1 : 0);
+    ps_.BuildRemoteRegulation(false, false);
+    ASSERT_EQ(Bus(2)->HasLDCGens(false), row.LineDrop);
+    ASSERT_EQ(Bus(7)->GetRegSlave() && Bus(7)->FirstOnlineGen(false), row.Slave);
+    std::optional<TSolveKernelScope> kernel;
+    if (row.Inside) kernel.emplace(ps_);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
+    if (row.Between) row.Between();
+    EXPECT_EQ(MismatchesStandAsWalked(ps_, row.Method), row.Stand);
+    if (row.Stand) {
+      const std::vector<double> walked = mismatches();
+      CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
+      EXPECT_EQ(mismatches(), walked);
+    }
+  }
+  unit->SetLDCUse(0);
+  slave->SetStatus(1);
 }
 
 // The control case with a 100 MW DC line from load bus 3 to load bus 9 and a record whose
