@@ -95,13 +95,21 @@ struct TBusStates {
   // The plain marks by position: the kernel's inside a solution loop, else OwnPlain.
   const std::uint8_t* Plain = nullptr;
   std::vector<std::uint8_t> OwnPlain;
+  // The case and the count of the gather (tGatherCount) the arrays hold.
+  const TPowerSystem* Case = nullptr;
+  std::uint64_t Gather = 0;
 };
+thread_local TBusStates tBusStates;
+// The gathers of bus states on this thread, counted.
+thread_local std::uint64_t tGatherCount = 0;
 
 // With StorePrevious every bus also keeps its present voltage as the one the values are
 // for (the start of a Jacobian fill). Inside a solution loop the plain marks come from its
 // kernel.
 const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* kernel, bool storePrevious) {
-  thread_local TBusStates states;
+  TBusStates& states = tBusStates;
+  states.Case = &ps;
+  states.Gather = ++tGatherCount;
   const auto n = static_cast<std::size_t>(ps.BusCount()) + 1;
   states.E.resize(n);
   states.F.resize(n);
@@ -145,6 +153,68 @@ struct TFillEquations {
   bool Current = false;
 };
 thread_local TFillEquations tFillEquations;
+
+// What the last mismatch walk over every bus of a case inside its solution loop hands to a
+// rectangular Jacobian fill that follows it with nothing done to the case in between: the
+// bus states it gathered (still the thread's last gather), and by position the equation
+// type of each bus that is not plain and has no switched shunt wherever the fill needs
+// nothing more of the bus object (a voltage equation, or a Q balance without line-drop
+// units; KyEquationTypeNotFilled elsewhere), taken while the walk had the bus and its
+// units at hand. What decides the type of such a bus is its own state and its own units';
+// the rest of the walk shares only other buses' units, so the type holds to the walk's end.
+//
+// The walk itself only shares Mvar among a bus's voltage-holding units by what the network and
+// the loads take (freeing them from their var limits), which a second walk over the same states
+// shares alike, so a second walk gives the same mismatches (Repeatable) unless the walk met a
+// bus whose answer reads what the walk may change after it: line-drop units (their target
+// follows their own Mvar), a remote-regulation slave (its share counts the group's units that
+// hold a voltage, which a later member's sharing may free) or a regulating continuous shunt
+// (found only while no unit of its group holds the voltage).
+struct TMismatchHandOn {
+  const TPowerSystem* Case = nullptr;
+  std::uint64_t Gather = 0;
+  int Method = 0;
+  bool Repeatable = false;
+  std::vector<std::uint8_t> Types;
+};
+thread_local TMismatchHandOn tMismatchHandOn;
+
+// TBus::DistributeLDCMvar; a bus with line-drop units leaves the walk not repeatable.
+bool DistributeLineDropMvar(TBus& bus, bool& repeatable) {
+  const bool has = bus.DistributeLDCMvar();
+  if (has) repeatable = false;
+  return has;
+}
+
+std::uint8_t HandedOnEquationType(const TBus& bus) {
+  const T equation = bus.GetPowerFlowEquationType();
+  if (equation == T::pfetV || (equation == T::pfetQ && !bus.HasLDCGens(false)))
+    return static_cast<std::uint8_t>(equation);
+  return KyEquationTypeNotFilled;
+}
+
+// The hand-on of the case's last mismatch walk, taken (once): null when the walk was of
+// another case, partial, outside a solution loop, or the states were gathered again since.
+const TMismatchHandOn* TakeMismatchHandOn(const TPowerSystem& ps, const TSolveKernel* kernel) {
+  TMismatchHandOn& handed = tMismatchHandOn;
+  const TBusStates& states = tBusStates;
+  const std::size_t size = U(ps.BusCount()) + 1;
+  const bool current = kernel && handed.Case == &ps && handed.Gather == tGatherCount && states.Case == &ps &&
+                       states.Gather == tGatherCount && handed.Types.size() == size && states.E.size() == size &&
+                       states.Plain == kernel->Plain.data();
+  handed.Case = nullptr;
+  return current ? &handed : nullptr;
+}
+
+}  // namespace
+
+bool MismatchesStandAsWalked(const TPowerSystem& ps, int method) {
+  const TMismatchHandOn& handed = tMismatchHandOn;
+  return handed.Case == &ps && handed.Gather == tGatherCount && handed.Method == method && handed.Repeatable &&
+         handed.Types.size() == U(ps.BusCount()) + 1 && ActiveSolveKernel(ps);
+}
+
+namespace {
 
 void FinishFill(TBusJacobianMatrix& jac, bool polar) {
   jac.SetPolar(polar);
@@ -245,6 +315,11 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
   const TBusStates& states = GatherBusStates(ps, kernel, false);
   const bool compact = UseCompactRows(ps, kernel);
+  TMismatchHandOn& handed = tMismatchHandOn;
+  handed.Case = nullptr;
+  const bool handOn = kernel && first == 1 && last == ps.BusCount() && !includeAll;
+  if (handOn) handed.Types.assign(U(last) + 1, KyEquationTypeNotFilled);
+  bool repeatable = true;
   // (Every bus of the table belongs to this case, so the case's state answers for all.)
   const bool consolidationTerms =
       ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
@@ -280,14 +355,18 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     TBus* bus = ps.GetBus(i);
     const bool hasShunts = bus->HasSwitchedShunts();
     const TSwitchedSHunt* shunt = hasShunts ? bus->GetRegulatingContinuousShunt(false) : nullptr;
+    if (shunt) repeatable = false;
     // The class of the Q mismatch where the branch taken below already tells it (kUnknownRow:
     // asked after the walk's work at the bus).
     std::uint8_t row = kUnknownRow;
+    // The bus's equation type where the branch taken tells it (KyEquationTypeNotFilled:
+    // asked after the walk's work at the bus).
+    std::uint8_t equation = KyEquationTypeNotFilled;
     if ((type == KyBusTypeGenerator && bus->FirstOnlineGen(false)) || includeAll || shunt) {
       p += bus->GetGenMW();
       if (includeAll) {
         q += bus->GetGenMvar(true);
-      } else if (bus->IsPQ() || bus->DistributeLDCMvar()) {
+      } else if (bus->IsPQ() || DistributeLineDropMvar(*bus, repeatable)) {
         // (No voltage held, or units with line-drop compensation: an Mvar balance either way.)
         q += bus->GetGenMvar(true);
         row = kMvarBalanceRow;
@@ -296,6 +375,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       } else if (bus->GetRegSlave()) {
         q += bus->GetRemoteRegMvarShare(*y);
         row = kMvarBalanceRow;
+        repeatable = false;
       } else {
         const TBus* controlled = nullptr;
         double setpoint = 0;
@@ -309,6 +389,9 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
           controlled = bus->GetRegulatedBus(false);
           setpoint = bus->GetGenVoltSetpoint();
           row = kVoltageRow;
+          // (A bus holding its own voltage has a voltage equation; one holding another's is
+          // left to be asked.)
+          if (controlled == bus) equation = static_cast<std::uint8_t>(T::pfetV);
         }
         if (!controlled) controlled = bus;
         if (method == KyMethodRectangularNR) {
@@ -332,9 +415,17 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       }
     // (Without switched shunts what decides the class is the bus's own and its units'; the
     // rest of this walk shares only other buses' units, so the class holds to its end.)
-    if (!hasShunts)
+    if (!hasShunts) {
       rowClass[U(i)] = row != kUnknownRow ? row : (HoldsMvarBalance(*bus) ? kMvarBalanceRow : kVoltageRow);
+      if (handOn) handed.Types[U(i)] = row == kVoltageRow ? equation : HandedOnEquationType(*bus);
+    }
     data.Mismatches[U(i)] = {static_cast<float>(p), static_cast<float>(q)};
+  }
+  if (handOn) {
+    handed.Case = &ps;
+    handed.Gather = states.Gather;
+    handed.Method = method;
+    handed.Repeatable = repeatable;
   }
 
   // The largest mismatches: buses with an Mvar balance apart from buses with a voltage
@@ -386,13 +477,16 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
 // =======================================================================================
 // Rectangular Jacobian
 
-void BuildJacobian(TPowerSystem& ps) {
+void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
   TBusJacobianMatrix& jac = ps.Jacobian();
   const TYBus* y = ps.GetYBus();
   if (!jac.StructureBuilt() || !y) return;
   const int n = ps.BusCount();
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
-  const TBusStates& states = GatherBusStates(ps, kernel, true);
+  const TMismatchHandOn* handed = afterMismatches ? TakeMismatchHandOn(ps, kernel) : nullptr;
+  if (handed)
+    for (TBus* bus : ps.Buses()) bus->StorePreviousVoltage();
+  const TBusStates& states = handed ? tBusStates : GatherBusStates(ps, kernel, true);
   const bool compact = UseCompactRows(ps, kernel);
   jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
@@ -420,8 +514,10 @@ void BuildJacobian(TPowerSystem& ps) {
     const Sum bii = diagonal.B;
     // (A plain bus has the rows of a load bus.)
     const bool plain = states.Plain[U(i)] != 0;
-    TBus* bus = plain ? nullptr : ps.GetBus(i);
-    const T equation = plain ? T::pfetQ : bus->GetPowerFlowEquationType();
+    // (A type handed on by the mismatch walk needs nothing more of the bus.)
+    const std::uint8_t known = handed && !plain ? handed->Types[U(i)] : KyEquationTypeNotFilled;
+    TBus* bus = plain || known != KyEquationTypeNotFilled ? nullptr : ps.GetBus(i);
+    const T equation = plain ? T::pfetQ : bus ? bus->GetPowerFlowEquationType() : static_cast<T>(known);
     filled.Types[U(i)] = static_cast<std::uint8_t>(equation);
     double load[4];
     if (kernel)
@@ -436,7 +532,7 @@ void BuildJacobian(TPowerSystem& ps) {
       db = 2 * e * bii - load[2];
       dd = 2 * f * bii - load[3];
       double slope = 0;
-      if (!plain && bus->GetLDCVoltSensitivityChecked(slope) && bus->GetVoltPU() != 0) {
+      if (bus && bus->GetLDCVoltSensitivityChecked(slope) && bus->GetVoltPU() != 0) {
         db += slope * e / bus->GetVoltPU();
         dd += slope * f / bus->GetVoltPU();
       }

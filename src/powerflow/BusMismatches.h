@@ -34,6 +34,13 @@ inline constexpr int KyMethodPolarNR = 1;
 // with its Q mismatch in Mvar. 0 (the range zeroed) without a Y-bus.
 double CalculateBusMismatches(int method, int first, int last, bool includeAll, TPowerSystem& ps);
 
+// Inside a solution loop: whether the case's mismatches as they stand are those a walk of the
+// method over every bus would give now, when the loop has done nothing to the case since the
+// last such walk (no step, generation update, control check or message pump): they are when no
+// bus states were gathered since and the walk met no bus whose answer reads what the walk
+// changes after it (line-drop units, a remote-regulation slave, a regulating continuous shunt).
+bool MismatchesStandAsWalked(const TPowerSystem& ps, int method);
+
 // Makes the bus mismatches vanish by changing the buses' fixed shunts (nothing under the DC
 // approximation): at every energised bus with a voltage, a P mismatch above the convergence
 // tolerance goes into the shunt conductance (G + P / |V|^2) and, at load buses (whose
@@ -42,8 +49,12 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
 // computed before and after.
 void ZeroOutMismatches(TPowerSystem& ps);
 
-// Rectangular form.
-void BuildJacobian(TPowerSystem& ps);
+// Rectangular form. AfterMismatches: the solution loop calls it right after a mismatch walk
+// over every bus, with nothing done to the case in between (no step, no generation update,
+// no control check, no message pump); the fill then reads the bus voltages, types and the
+// equation types the walk found instead of gathering and asking them again (where the walk
+// was another, or the states were gathered again since, it gathers and asks as without).
+void BuildJacobian(TPowerSystem& ps, bool afterMismatches = false);
 // The equation types (TPowerFlowEquationType) that the last rectangular fill of the case on
 // this thread gave the buses, by position (KyEquationTypeOutside for a bus that was not
 // energised or was a slack, KyEquationTypeNotFilled where it passed another bus over),

@@ -112,6 +112,10 @@ struct TLoop {
   bool bpFactor = true;
   bool bppFactor = true;
   bool ldc = false;
+  // The last thing done to the case was a mismatch walk over every bus, which the next
+  // Jacobian fill may then build on (BuildJacobian's AfterMismatches); anything else the loop
+  // does to the case between passes clears it.
+  bool mismatchesLast = false;
   std::vector<std::array<double, 2>> gsPrevious;
 
   TSolutionData& Data() { return ps.Solution(); }
@@ -119,6 +123,7 @@ struct TLoop {
   // The generation update of the mode at every bus; inside the loop's kernel only the buses
   // that are not plain (IsPlainBus), where it does anything, are visited.
   void UpdateGeneration(int mode) {
+    mismatchesLast = false;
     if (const TSolveKernel* kernel = ActiveSolveKernel(ps))
       ps.UpdateBusGeneration(kernel->NonPlain, mode);
     else
@@ -137,6 +142,13 @@ struct TLoop {
     }
     norm = CalculateBusMismatches(method == KyMethodPolarNR ? KyMethodPolarNR : KyMethodRectangularNR, 1, N(),
                                   false, ps);
+    mismatchesLast = true;
+  }
+  // The message pump, with the kernel gathered again after it.
+  void Pump(TSolveKernelScope& kernel) {
+    mismatchesLast = false;
+    RunPowerFlowMessagePump();
+    kernel.Regather();
   }
 
   void SaveMismatchPairs() {
@@ -204,8 +216,9 @@ void TLoop::RectangularIteration() {
   if (!jac.StructureBuilt()) ps.BuildJacobianStructure();
   {
     const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
-    BuildJacobian(ps);
+    BuildJacobian(ps, mismatchesLast);
   }
+  mismatchesLast = false;
   std::vector<TBusPQ>& x = Data().Mismatches;
   {
     const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);
@@ -361,6 +374,7 @@ void TLoop::DecoupledIteration() {
 
 void TLoop::CheckInnerControls() {
   if (!(O::getChkVars() > Data().MaxMismatch) || controlsChanged) return;
+  mismatchesLast = false;
   if (method == KyMethodFastDecoupled) {
     if (CheckVoltageControls(ps, method, pump, static_cast<float>(tolerance))) {
       ps.BuildRemoteRegulation(false, false);
@@ -599,10 +613,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   bool moved = false;
   bool dcSettled = true;
   do {
-    if (loop.pump) {
-      RunPowerFlowMessagePump();
-      kernel.Regather();
-    }
+    if (loop.pump) loop.Pump(kernel);
     // (Inside the kernel only the buses that are not plain can have generators.)
     if (const TSolveKernel* active = ActiveSolveKernel(ps)) {
       for (const std::int32_t i : active->NonPlain) ps.GetBus(i)->GensHaveNoVarRange();
@@ -637,6 +648,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
         LogLine(Stars(53), false);
         LogLine(Log("KYS_Log_Settingselecteddiscreteshuntstocontinuousshunts"), false);
         LogLine(Stars(53), false);
+        loop.mismatchesLast = false;
         ps.SetShuntsControlMode(innerShunts, 2);
         shuntsContinuous = true;
         loop.RefreshMismatchSummary();
@@ -657,15 +669,15 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
         }
         ranHere = true;
         loop.anyIteration = true;
-        if (loop.pump) {
-          RunPowerFlowMessagePump();
-          kernel.Regather();
-        }
+        if (loop.pump) loop.Pump(kernel);
         ps.SetSolutionIterations(ps.GetSolutionIterations() + 1);
         ++data.LoopIterations;
         if (!ranThisPass) ++data.LoopPasses;
         ranThisPass = true;
-        if (loop.ldc) ps.CheckLDCRCCControls();
+        if (loop.ldc) {
+          loop.mismatchesLast = false;
+          ps.CheckLDCRCCControls();
+        }
         loop.CheckInnerControls();
         loop.OneIteration();
         changed = true;
@@ -684,6 +696,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       LogLine(Stars(47), false);
       LogLine(Log("KYS_Log_Settingselectedshuntsbacktodiscreteshunts"), false);
       LogLine(Stars(47), false);
+      loop.mismatchesLast = false;
       ps.SetShuntsControlMode(innerShunts, 1);
       shuntsContinuous = false;
       loop.RefreshMismatchSummary();
@@ -701,8 +714,10 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
           callerKind != KyCallerContingency || O::getChkShunts() || O::getChkTaps() || O::getChkPhaseShifters();
       {
         const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
-        CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
-        if (factorsWanted) BuildJacobian(ps);
+        // (Right after the last iteration's walk the mismatches stand as walked.)
+        if (!(loop.mismatchesLast && MismatchesStandAsWalked(ps, KyMethodRectangularNR)))
+          CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+        if (factorsWanted) BuildJacobian(ps, true);
       }
       if (factorsWanted) {
         const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);

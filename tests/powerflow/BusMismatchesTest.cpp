@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,139 @@ TEST_F(BusMismatchesTest, TheLargestMismatchesGroupEachBusAsItStandsAfterThePass
     EXPECT_EQ(data.MaxQMismatchBus == 2, !row.HoldsVoltage || voltageWins);
     EXPECT_EQ(second->GetAtVarLimit(), row.SecondAtLimit && !row.HoldsVoltage);
   }
+}
+
+// Inside a solution loop a rectangular fill right after a mismatch walk over every bus takes
+// the walk's bus states and equation types: its blocks and the types it hands to the step must
+// be those of a fill that gathers and asks again, after each change the loop makes to a bus
+// between its walks (a unit at its var limit, one freed, a bus made a load bus, a unit taken
+// off) and for every kind of row. A gather between the walk and the fill (a partial walk, a
+// polar fill) leaves the walk's answers stale: the fill must then gather and ask itself.
+TEST_F(BusMismatchesTest, AFillAfterTheMismatchWalkGivesTheBlocksOfAFillThatAsksAgain) {
+  using T = TPowerFlowEquationType;
+  TGen* unit = Bus(2)->Generators().front();
+  struct TRow {
+    const char* What;
+    std::function<void()> Change;
+    // Done after the walk: a gather the fill must notice (null: nothing in between).
+    std::function<void()> Between;
+    T Bus2;  // bus 2's equation when the fill is made
+  };
+  const TRow rows[] = {
+      {"as the case stands", [] {}, nullptr, T::pfetV},
+      {"the unit at its var limit", [&] { unit->SetAtVarLimit(true); }, nullptr, T::pfetQ},
+      {"the unit freed again", [&] { unit->SetAtVarLimit(false); }, nullptr, T::pfetV},
+      {"bus 2 made a load bus", [&] { Bus(2)->SetBusType(KyBusTypeLoad); }, nullptr, T::pfetQ},
+      {"bus 2 a generator bus again", [&] { Bus(2)->SetBusType(KyBusTypeGenerator); }, nullptr, T::pfetV},
+      {"the unit off", [&] { unit->SetStatus(0); }, nullptr, T::pfetQ},
+      {"the unit on", [&] { unit->SetStatus(1); }, nullptr, T::pfetV},
+      {"at its limit after a partial walk", [] {},
+       [&] {
+         unit->SetAtVarLimit(true);
+         CalculateBusMismatches(KyMethodRectangularNR, 2, 2, false, ps_);
+       },
+       T::pfetQ},
+      {"freed after a polar fill", [] {},
+       [&] {
+         unit->SetAtVarLimit(false);
+         BuildPolarJacobian(ps_, true, false);
+       },
+       T::pfetV},
+      {"off after a walk outside the loop", [] {}, nullptr, T::pfetQ},
+  };
+  // The blocks of the fill and the types it hands on.
+  auto fill = [&](bool afterMismatches) {
+    BuildJacobian(ps_, afterMismatches);
+    std::vector<float> values;
+    const TBusJacobianMatrix& jac = ps_.Jacobian();
+    for (int s = 1; s <= jac.GetSize(); ++s)
+      for (std::int32_t k = jac.RowBegin(s); k < jac.RowEnd(s); ++k) {
+        const TJacobianBlock& b = jac.Block(k);
+        values.insert(values.end(), {b.A, b.B, b.C, b.D});
+      }
+    const std::vector<std::uint8_t>* types = TakeJacobianEquationTypes(ps_);
+    return std::pair{values, types ? *types : std::vector<std::uint8_t>{}};
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    row.Change();
+    ps_.BuildRemoteRegulation(false, false);
+    const bool outside = row.What == std::string("off after a walk outside the loop");
+    if (outside) {
+      CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
+      unit->SetStatus(0);
+    }
+    const TSolveKernelScope kernel(ps_);
+    if (!outside) CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
+    if (row.Between) row.Between();
+    ASSERT_EQ(Bus(2)->GetPowerFlowEquationType(), row.Bus2);
+    const auto handed = fill(true);
+    const auto asked = fill(false);
+    ASSERT_EQ(handed.second.size(), 10U);
+    EXPECT_EQ(handed.second, asked.second);
+    EXPECT_EQ(handed.second[static_cast<std::size_t>(Bus(2)->GetTableIndex())], static_cast<std::uint8_t>(row.Bus2));
+    ASSERT_EQ(handed.first.size(), asked.first.size());
+    for (std::size_t k = 0; k < asked.first.size(); ++k) EXPECT_EQ(handed.first[k], asked.first[k]) << k;
+    if (outside) unit->SetStatus(1);
+  }
+}
+
+// Inside a solution loop the mismatches stand as walked while no bus states were gathered
+// since the last walk over every bus and the walk met no bus whose answer reads what it changes
+// later: a second walk of the same form then gives every mismatch and every largest mismatch
+// bit for bit. A partial walk, a fill that gathers, a walk of the other form, a walk outside
+// the loop, a unit with line-drop compensation or a remote-regulation slave (bus 7, sharing
+// the regulation of bus 8 with bus 6) leave them to be walked again.
+TEST_F(BusMismatchesTest, TheMismatchesStandAsWalkedUntilAGatherOrABusThatReadsTheWalk) {
+  TGen* unit = Bus(2)->Generators().front();
+  TGen* slave = Bus(7)->Generators().front();
+  struct TRow {
+    const char* What;
+    std::function<void()> Between;  // after the walk (null: nothing)
+    int Method;                     // asked for
+    bool LineDrop;
+    bool Slave;
+    bool Inside;
+    bool Stand;
+  };
+  const TRow rows[] = {
+      {"right after the walk", nullptr, KyMethodRectangularNR, false, false, true, true},
+      {"after a partial walk", [&] { CalculateBusMismatches(KyMethodRectangularNR, 2, 4, false, ps_); },
+       KyMethodRectangularNR, false, false, true, false},
+      {"after a fill that gathers", [&] { BuildJacobian(ps_); }, KyMethodRectangularNR, false, false, true, false},
+      {"asked for the polar form", nullptr, KyMethodPolarNR, false, false, true, false},
+      {"outside the loop", nullptr, KyMethodRectangularNR, false, false, false, false},
+      {"a unit with line-drop compensation", nullptr, KyMethodRectangularNR, true, false, true, false},
+      {"a remote-regulation slave", nullptr, KyMethodRectangularNR, false, true, true, false},
+  };
+  auto mismatches = [&] {
+    const TSolutionData& d = ps_.Solution();
+    std::vector<double> values{d.MaxPMismatch, d.MaxQMismatch, d.MaxVMismatch, d.MaxMismatch,
+                               static_cast<double>(d.MaxPMismatchBus), static_cast<double>(d.MaxQMismatchBus)};
+    for (int n = 1; n <= 9; ++n) values.insert(values.end(), {Mismatch(n)[0], Mismatch(n)[1]});
+    return values;
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    unit->SetLDCUse(row.LineDrop ? 1 : 0);
+    unit->SetLDCX(0.05F);
+    slave->SetStatus(row.Slave ? 1 : 0);
+    ps_.BuildRemoteRegulation(false, false);
+    ASSERT_EQ(Bus(2)->HasLDCGens(false), row.LineDrop);
+    ASSERT_EQ(Bus(7)->GetRegSlave() && Bus(7)->FirstOnlineGen(false), row.Slave);
+    std::optional<TSolveKernelScope> kernel;
+    if (row.Inside) kernel.emplace(ps_);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
+    if (row.Between) row.Between();
+    EXPECT_EQ(MismatchesStandAsWalked(ps_, row.Method), row.Stand);
+    if (row.Stand) {
+      const std::vector<double> walked = mismatches();
+      CalculateBusMismatches(KyMethodRectangularNR, 1, 9, false, ps_);
+      EXPECT_EQ(mismatches(), walked);
+    }
+  }
+  unit->SetLDCUse(0);
+  slave->SetStatus(1);
 }
 
 // The control case with a 100 MW DC line from load bus 3 to load bus 9 and a record whose
