@@ -358,6 +358,15 @@ class TBusGroup : public TPSElement {
   // knows no branch of the case carries line shunts (CaseHasLineShunts), so the branches at
   // the group's buses, which then add nothing in AC, are not walked.
   TShuntParts GetShuntParts(int kind, bool dc, bool lineShunts = true);
+  // GetTotalLoad(1, true), GetTotalGen(1, true) and GetShuntParts(1, false, lineShunts).Total,
+  // the same to the last bit, with the load and unit lists refreshed as those refresh them,
+  // from one walk of the member buses.
+  struct TMWTotals {
+    double Load = 0;
+    double Gen = 0;
+    double Shunt = 0;
+  };
+  TMWTotals RefreshMWTotals(bool lineShunts);
   double GetShuntTotal(int kind, bool dc) { return GetShuntParts(kind, dc).Total; }
   // Kind 2 Mvar, else MW. Internal branches counted once, a tie branch at its non-metered
   // end.
