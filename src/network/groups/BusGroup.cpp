@@ -379,7 +379,7 @@ void TBusGroup::GetSwitchedShuntList(std::vector<TSwitchedSHunt*>& list,
   AppendTieSwitchedShunts(*this, check, list, includeDeadBuses);
 }
 
-TBusGroup::TMWTotals TBusGroup::RefreshMWTotals(bool lineShunts) {
+TBusGroup::TMWTotals TBusGroup::RefreshMWTotals(bool lineShunts, const std::function<void(const TBus&)>* eachMember) {
   // The three lists are built as RefreshLoadList, RefreshGenList(true, true, false) and
   // GetSwitchedShuntList(false) build them, in one walk of the members; each sum takes its
   // terms in its own list's order, and the bus shunts in member order (as GetShuntParts),
@@ -409,6 +409,7 @@ TBusGroup::TMWTotals TBusGroup::RefreshMWTotals(bool lineShunts) {
   if (gens) genList_.clear();
   for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
     const TBus& bus = **it;
+    if (eachMember) (*eachMember)(bus);
     std::size_t from = loadList_.size();
     AppendMemberLoads(*this, check, bus, loadList_);
     addLoads(from);
