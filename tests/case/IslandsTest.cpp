@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "case/IslandReachMemo.h"
@@ -505,6 +506,70 @@ TEST_F(IslandsTest, ClosedLoadsAreCountedAsTheyOpenAndClose) {
   ps_.ClearIslands();
   b->SetStatus(1);
   EXPECT_TRUE(ps_.GetIslandRecheckNeeded());
+}
+
+// The energisation and the island's load count and area flags read each bus as the
+// energisation leaves it: a bus that was off with no voltage comes back at 1 pu as a load bus
+// and its in-service load counts; an island with no unit stays dead; without energising the
+// statuses stand and only connected buses count. Buses 1-4 (bus 4 in area 2) form the live
+// island, 5-6 the dead one; bus 3 starts disconnected.
+TEST_F(IslandsTest, EnergisingAndCountingSeeEachBusAsTheEnergisationLeftIt) {
+  struct TRow {
+    const char* Name;
+    bool Energise;
+    std::vector<int> Status;  // buses 1-6
+    std::vector<int> Types;
+    std::vector<bool> Newly;
+    int LiveLoads;
+  };
+  const std::vector<TRow> rows = {
+      {"energised", true, {1, 1, 1, 1, 0, 0},
+       {KyBusTypeSlack, KyBusTypeLoad, KyBusTypeLoad, KyBusTypeLoad, KyBusTypeDisconnected, KyBusTypeDisconnected},
+       {false, false, true, false, false, false}, 3},
+      {"statuses kept", false, {1, 1, 0, 1, 1, 1},
+       {KyBusTypeSlack, KyBusTypeLoad, KyBusTypeDisconnected, KyBusTypeLoad, KyBusTypeLoad, KyBusTypeLoad},
+       {false, false, false, false, false, false}, 2},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TOPFSystem ps("Energise");
+    for (int n = 1; n <= 6; ++n) test::AddTestBus(ps, n, test::TTestBus().InArea(n == 4 ? 2 : 1));
+    TBus* bus[7] = {nullptr};
+    for (int n = 1; n <= 6; ++n) bus[n] = ps.GetBusByNumber(n);
+    for (const auto& [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}, {5, 6}}) {
+      auto* line = new TTRLine(bus[a], bus[b], "1", 1, KyBranchDeviceLine);
+      line->SetX(0.1);
+      ASSERT_TRUE(ps.InsertBranch(line));
+    }
+    auto* gen = new TGen("1", bus[1], nullptr, 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.2F);
+    BusAddGen(*bus[1], ps.GetGen(ps.InsertGen(gen)));
+    bus[1]->SetBusType(KyBusTypeSlack);
+    ps.AddSlackBus(bus[1]);
+    for (const int n : {2, 3, 4, 5})
+      bus[n]->LoadChain().push_back(new TBusLoad("1", 1, bus[n], 1, 1, 0.3F, 0.1F, 0, 0, 0, 0, 1, 1));
+    auto* open = new TBusLoad("2", 0, bus[2], 1, 1, 0.3F, 0.1F, 0, 0, 0, 0, 1, 1);
+    bus[2]->LoadChain().push_back(open);
+    bus[3]->SetDisconnectedState();
+    ps.RelinkAreasAndZones(true, true, true);
+    ps.RebuildGroupBusLists();
+    ps.DetermineIslands(row.Energise, true);
+    const TIsland* live = bus[1]->GetIsland();
+    ASSERT_NE(live, nullptr);
+    for (int n = 1; n <= 6; ++n) {
+      SCOPED_TRACE("bus " + std::to_string(n));
+      EXPECT_EQ(bus[n]->GetIsland(), n <= 4 ? live : bus[5]->GetIsland());
+      EXPECT_EQ(bus[n]->GetBusStatus(), row.Status[static_cast<std::size_t>(n - 1)]);
+      EXPECT_EQ(bus[n]->GetBusType(), row.Types[static_cast<std::size_t>(n - 1)]);
+      EXPECT_EQ(bus[n]->GetNewlyEnergized(), row.Newly[static_cast<std::size_t>(n - 1)]);
+    }
+    EXPECT_EQ(bus[3]->GetVoltPU(), row.Energise ? 1.0 : 0.0);
+    EXPECT_TRUE(live->Energized);
+    EXPECT_FALSE(bus[5]->GetIsland()->Energized);
+    EXPECT_EQ(live->ClosedLoadCount, row.LiveLoads);
+    EXPECT_FALSE(live->SingleArea);
+    EXPECT_EQ(bus[4]->GetArea()->GetIslands(), (std::vector<TIsland*>{const_cast<TIsland*>(live)}));
+    EXPECT_EQ(bus[1]->GetArea()->GetIslands(), (std::vector<TIsland*>{const_cast<TIsland*>(live)}));
+  }
 }
 
 TEST_F(IslandsTest, RadialPhaseShiftersAreFrozenAndStatusesRestored) {

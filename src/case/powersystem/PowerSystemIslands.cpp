@@ -447,12 +447,22 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
   // 9. Islands without a slack bus may get one.
   for (TIsland* island = islandHead_; island; island = island->NextIsland)
     if (!island->SlackBus) island->Energized = ChooseIslandSlack(island, allowNewSlack);
-  // 10. Energisation.
-  if (energise) {
+  // 11. Area flags and load counts start anew (the energisation reads none of them, so
+  // steps 10 and 12 share one walk of the buses: what step 12 reads of a bus is final once
+  // step 10 has passed it).
+  for (TIsland* island = islandHead_; island; island = island->NextIsland) {
+    island->SingleArea = true;
+    island->SingleSuperArea = true;
+    island->ClosedLoadCount = 0;
+    island->KeepsLoadCount = true;
+  }
+  if (energise)
     for (TArea* area : areas_) area->SetEnergized(false);
-    for (int i = 1; i <= n; ++i) {
-      TBus* bus = GetBus(i);
-      TIsland* island = bus->GetIsland();
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = GetBus(i);
+    TIsland* island = bus->GetIsland();
+    // 10. Energisation.
+    if (energise) {
       if (island && island->Energized) {
         if (!bus->IsConnected()) bus->SetNewlyEnergized(true);
         bus->SetBusStatus(1);
@@ -467,17 +477,7 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
       }
       if (bus->IsConnected() && bus->GetArea()) bus->GetArea()->SetEnergized(true);
     }
-  }
-  // 11-12. Area flags and the in-service loads of every island.
-  for (TIsland* island = islandHead_; island; island = island->NextIsland) {
-    island->SingleArea = true;
-    island->SingleSuperArea = true;
-    island->ClosedLoadCount = 0;
-    island->KeepsLoadCount = true;
-  }
-  for (int i = 1; i <= n; ++i) {
-    TBus* bus = GetBus(i);
-    TIsland* island = bus->GetIsland();
+    // 12. The in-service loads of every island and the areas it spans.
     TArea* area = bus->GetArea();
     if (!bus->IsConnected() || !island || !island->Energized || !area) continue;
     island->ClosedLoadCount += bus->CountLoads(true);

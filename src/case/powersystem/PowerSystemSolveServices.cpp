@@ -4,8 +4,10 @@
 // slack error records of the PV tool, and the buses whose loads the solution reduces.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "case/TopologyGroups.h"
@@ -170,10 +172,31 @@ void TPowerSystem::UpdateLossFractions() {
   if (UseDCApprox()) return;
   // One look at the branches for line shunts serves every area and island.
   const bool lineShunts = CaseHasLineShunts(this);
-  for (TArea* area : areas_) area->UpdateLossRatio(false, lineShunts);
+  if (lineShunts) {
+    for (TArea* area : areas_) area->UpdateLossRatio(false, lineShunts);
+    for (TSuperArea* sa : superAreas_) sa->UpdateLossRatio(false);
+    for (TIsland* island = islandHead_; island; island = island->NextIsland)
+      if (island->Energized) island->UpdateLossFraction(false, lineShunts);
+    return;
+  }
+  // Without line shunts what each bus adds to its island is taken while the areas walk their
+  // buses (the objects then at hand), the buses of no area after; the islands then sum those
+  // parts in table order, as their own walks would.
+  const int n = BusCount();
+  std::vector<TIsland::TBusMWParts> parts(static_cast<std::size_t>(n) + 1);
+  std::vector<char> taken(static_cast<std::size_t>(n) + 1, 0);
+  const std::function<void(const TBus&)> take = [&](const TBus& bus) {
+    const int k = bus.GetTableIndex();
+    if (k < 1 || k > n || GetBus(k) != &bus || taken[static_cast<std::size_t>(k)]) return;
+    parts[static_cast<std::size_t>(k)] = TIsland::BusMWParts(bus);
+    taken[static_cast<std::size_t>(k)] = 1;
+  };
+  for (TArea* area : areas_) area->UpdateLossRatio(false, false, &take);
   for (TSuperArea* sa : superAreas_) sa->UpdateLossRatio(false);
+  for (int k = 1; k <= n; ++k)
+    if (!taken[static_cast<std::size_t>(k)]) parts[static_cast<std::size_t>(k)] = TIsland::BusMWParts(*GetBus(k));
   for (TIsland* island = islandHead_; island; island = island->NextIsland)
-    if (island->Energized) island->UpdateLossFraction(false, lineShunts);
+    if (island->Energized) island->UpdateLossFraction(parts);
 }
 
 void TPowerSystem::SetTransactionsFromTieFlows() {

@@ -273,7 +273,9 @@ class TArea : public TBusGroup {
   // scheduled interchange; 0 when the island lies in a single area.
   double GetInjectionACE(const TIsland* island, bool dc) const;
   // lineShunts: CaseHasLineShunts, when the caller has answered it (see GetShuntParts).
-  void UpdateLossRatio(bool skip, bool lineShunts = true);
+  // EachMember as TBusGroup::RefreshMWTotals.
+  void UpdateLossRatio(bool skip, bool lineShunts = true,
+                       const std::function<void(const TBus&)>* eachMember = nullptr);
   double GetGenerationTarget(bool estimate, bool skipLosses) const;
   bool AnyAGCGenOutsideMWLimits(bool all) const;
 

@@ -56,12 +56,12 @@ double TArea::GetInjectionACE(const TIsland* island, bool dc) const {
   return const_cast<TArea*>(this)->GetNetInjection(1, dc) - GetTotalScheduledInterchange();
 }
 
-void TArea::UpdateLossRatio(bool skip, bool lineShunts) {
+void TArea::UpdateLossRatio(bool skip, bool lineShunts, const std::function<void(const TBus&)>* eachMember) {
   if (skip) return;
-  const double load = GetTotalLoad(1, true);
-  // GetInterchangeBalance(1, false), with the load just taken instead of a second walk.
-  const double losses =
-      GetTotalGen(1, true) - GetTieLineInterchange(1, false) - load - GetShuntParts(1, false, lineShunts).Total;
+  // GetInterchangeBalance(1, false), with the load, generation and shunts of one walk.
+  const TMWTotals totals = RefreshMWTotals(lineShunts, eachMember);
+  const double load = totals.Load;
+  const double losses = totals.Gen - GetTieLineInterchange(1, false) - load - totals.Shunt;
   const double scheduled = GetTotalScheduledInterchange();
   if (load > 0)
     lossRatio_ = losses / load;

@@ -261,11 +261,78 @@ TBusGroup* TBusGroup::DeviceGroupOfSameKind(const TPSElement* device) const {
 namespace {
 
 // The area and zone checks of the element lists: an area lists only devices whose own area
-// is the area, a zone only those whose own zone is the zone.
-bool PassesGroupCheck(const TBusGroup* group, const TPSShuntObject* device) {
-  if (dynamic_cast<const TArea*>(group)) return device->GetArea() == group;
-  if (dynamic_cast<const TZone*>(group)) return device->GetZone() == group;
+// is the area, a zone only those whose own zone is the zone. The group's kind is asked once
+// per list.
+enum class TGroupCheck { Area, Zone, None };
+
+TGroupCheck GroupCheckOf(const TBusGroup* group) {
+  if (dynamic_cast<const TArea*>(group)) return TGroupCheck::Area;
+  if (dynamic_cast<const TZone*>(group)) return TGroupCheck::Zone;
+  return TGroupCheck::None;
+}
+
+bool PassesGroupCheck(const TBusGroup* group, TGroupCheck check, const TPSShuntObject* device) {
+  if (check == TGroupCheck::Area) return device->GetArea() == group;
+  if (check == TGroupCheck::Zone) return device->GetZone() == group;
   return true;
+}
+
+// What one member bus adds to each element list, and what the tie records add after the
+// members (each device once).
+void AppendMemberGens(const TBusGroup& group, TGroupCheck check, const TBus& bus, std::vector<TGen*>& list,
+                      bool onlineOnly, bool useFilter, bool allowFastStart) {
+  for (TGen* gen : bus.Generators()) {
+    const bool statusOK = !onlineOnly || gen->GetStatus() || (allowFastStart && gen->GetOPFFastStart());
+    if (!statusOK) continue;
+    if (useFilter && !group.GenPassesFilter(gen)) continue;
+    if (!PassesGroupCheck(&group, check, gen)) continue;
+    list.push_back(gen);
+  }
+}
+
+void AppendTieGens(const TBusGroup& group, TGroupCheck check, std::vector<TGen*>& list, bool onlineOnly,
+                   bool useFilter) {
+  for (const auto& tie : group.TieLines()) {
+    if (tie->GetKind() != KyTieKindGenerator) continue;
+    auto* gen = dynamic_cast<TGen*>(tie->GetObject());
+    if (!gen || (onlineOnly && !gen->GetStatus())) continue;
+    if (useFilter && !group.GenPassesFilter(gen)) continue;
+    if (!PassesGroupCheck(&group, check, gen)) continue;
+    // A unit at a member bus is listed already.
+    if (std::find(list.begin(), list.end(), gen) == list.end()) list.push_back(gen);
+  }
+}
+
+void AppendMemberLoads(const TBusGroup& group, TGroupCheck check, const TBus& bus, std::vector<TBusLoad*>& list) {
+  for (TBusLoad* load : bus.Loads())
+    if (PassesGroupCheck(&group, check, load)) list.push_back(load);
+}
+
+void AppendTieLoads(const TBusGroup& group, TGroupCheck check, std::vector<TBusLoad*>& list) {
+  for (const auto& tie : group.TieLines()) {
+    if (tie->GetKind() != KyTieKindLoad) continue;
+    auto* load = dynamic_cast<TBusLoad*>(tie->GetObject());
+    if (load && PassesGroupCheck(&group, check, load) && std::find(list.begin(), list.end(), load) == list.end())
+      list.push_back(load);
+  }
+}
+
+void AppendMemberSwitchedShunts(const TBusGroup& group, TGroupCheck check, const TBus& bus,
+                                std::vector<TSwitchedSHunt*>& list, bool includeDeadBuses) {
+  if (!includeDeadBuses && bus.GetBusStatus() != 1) return;
+  for (TSwitchedSHunt* shunt : bus.SwitchedShunts())
+    if (PassesGroupCheck(&group, check, shunt)) list.push_back(shunt);
+}
+
+void AppendTieSwitchedShunts(const TBusGroup& group, TGroupCheck check, std::vector<TSwitchedSHunt*>& list,
+                             bool includeDeadBuses) {
+  for (const auto& tie : group.TieLines()) {
+    if (tie->GetKind() != KyTieKindSwitchedShunt) continue;
+    auto* shunt = dynamic_cast<TSwitchedSHunt*>(tie->GetObject());
+    if (!shunt || !PassesGroupCheck(&group, check, shunt)) continue;
+    if (!includeDeadBuses && (!shunt->GetBus() || shunt->GetBus()->GetBusStatus() != 1)) continue;
+    if (std::find(list.begin(), list.end(), shunt) == list.end()) list.push_back(shunt);
+  }
 }
 
 }  // namespace
@@ -277,25 +344,10 @@ void TBusGroup::GetGenList(std::vector<TGen*>& list, bool onlineOnly, bool useFi
     list = genList_;
     return;
   }
-  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
-    for (TGen* gen : (*it)->Generators()) {
-      const bool statusOK =
-          !onlineOnly || gen->GetStatus() || (allowFastStart && gen->GetOPFFastStart());
-      if (!statusOK) continue;
-      if (useFilter && !GenPassesFilter(gen)) continue;
-      if (!PassesGroupCheck(this, gen)) continue;
-      list.push_back(gen);
-    }
-  }
-  for (const auto& tie : ties_) {
-    if (tie->GetKind() != KyTieKindGenerator) continue;
-    auto* gen = dynamic_cast<TGen*>(tie->GetObject());
-    if (!gen || (onlineOnly && !gen->GetStatus())) continue;
-    if (useFilter && !GenPassesFilter(gen)) continue;
-    if (!PassesGroupCheck(this, gen)) continue;
-    // A unit at a member bus is listed already.
-    if (std::find(list.begin(), list.end(), gen) == list.end()) list.push_back(gen);
-  }
+  const TGroupCheck check = GroupCheckOf(this);
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it)
+    AppendMemberGens(*this, check, **it, list, onlineOnly, useFilter, allowFastStart);
+  AppendTieGens(*this, check, list, onlineOnly, useFilter);
 }
 
 void TBusGroup::RefreshGenList(bool onlineOnly, bool useFilter, bool allowFastStart) {
@@ -307,16 +359,9 @@ void TBusGroup::RefreshGenList(bool onlineOnly, bool useFilter, bool allowFastSt
 
 void TBusGroup::GetLoadList(std::vector<TBusLoad*>& list) const {
   list.clear();
-  for (auto it = members_.rbegin(); it != members_.rend(); ++it)
-    for (TBusLoad* load : (*it)->Loads())
-      if (PassesGroupCheck(this, load)) list.push_back(load);
-  for (const auto& tie : ties_) {
-    if (tie->GetKind() != KyTieKindLoad) continue;
-    auto* load = dynamic_cast<TBusLoad*>(tie->GetObject());
-    if (load && PassesGroupCheck(this, load) &&
-        std::find(list.begin(), list.end(), load) == list.end())
-      list.push_back(load);
-  }
+  const TGroupCheck check = GroupCheckOf(this);
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it) AppendMemberLoads(*this, check, **it, list);
+  AppendTieLoads(*this, check, list);
 }
 
 void TBusGroup::RefreshLoadList() {
@@ -328,18 +373,80 @@ void TBusGroup::RefreshLoadList() {
 void TBusGroup::GetSwitchedShuntList(std::vector<TSwitchedSHunt*>& list,
                                      bool includeDeadBuses) const {
   list.clear();
+  const TGroupCheck check = GroupCheckOf(this);
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it)
+    AppendMemberSwitchedShunts(*this, check, **it, list, includeDeadBuses);
+  AppendTieSwitchedShunts(*this, check, list, includeDeadBuses);
+}
+
+TBusGroup::TMWTotals TBusGroup::RefreshMWTotals(bool lineShunts, const std::function<void(const TBus&)>* eachMember) {
+  // The three lists are built as RefreshLoadList, RefreshGenList(true, true, false) and
+  // GetSwitchedShuntList(false) build them, in one walk of the members; each sum takes its
+  // terms in its own list's order, and the bus shunts in member order (as GetShuntParts),
+  // so every total is the one of the walks taken apart.
+  const TGroupCheck check = GroupCheckOf(this);
+  const bool dc = TPowerSystem::UseDCApprox();
+  const bool gens = !genListFrozen_;
+  auto atConnectedBus = [](const TPSShuntObject* device) {
+    return device->GetBus() && device->GetBus()->GetBusStatus() == 1;
+  };
+  TMWTotals totals;
+  double switched = 0;
+  std::vector<TSwitchedSHunt*> shunts;
+  std::vector<double> busParts;  // last member first
+  auto addLoads = [&](std::size_t from) {
+    for (std::size_t k = from; k < loadList_.size(); ++k)
+      if (atConnectedBus(loadList_[k])) totals.Load += loadList_[k]->GetMW(dc);
+  };
+  auto addGens = [&](std::size_t from) {
+    for (std::size_t k = from; k < genList_.size(); ++k)
+      if (atConnectedBus(genList_[k])) totals.Gen += genList_[k]->GetMW(false);
+  };
+  auto addShunts = [&](std::size_t from) {
+    for (std::size_t k = from; k < shunts.size(); ++k) switched += shunts[k]->GetActualMW();
+  };
+  loadList_.clear();
+  if (gens) genList_.clear();
   for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
-    if (!includeDeadBuses && (*it)->GetBusStatus() != 1) continue;
-    for (TSwitchedSHunt* shunt : (*it)->SwitchedShunts())
-      if (PassesGroupCheck(this, shunt)) list.push_back(shunt);
+    const TBus& bus = **it;
+    if (eachMember) (*eachMember)(bus);
+    std::size_t from = loadList_.size();
+    AppendMemberLoads(*this, check, bus, loadList_);
+    addLoads(from);
+    if (gens) {
+      from = genList_.size();
+      AppendMemberGens(*this, check, bus, genList_, true, true, false);
+      addGens(from);
+    }
+    if (lineShunts) continue;
+    from = shunts.size();
+    AppendMemberSwitchedShunts(*this, check, bus, shunts, false);
+    addShunts(from);
+    if (bus.GetBusStatus() == 1) busParts.push_back(bus.GetShuntPower(1, false));
   }
-  for (const auto& tie : ties_) {
-    if (tie->GetKind() != KyTieKindSwitchedShunt) continue;
-    auto* shunt = dynamic_cast<TSwitchedSHunt*>(tie->GetObject());
-    if (!shunt || !PassesGroupCheck(this, shunt)) continue;
-    if (!includeDeadBuses && (!shunt->GetBus() || shunt->GetBus()->GetBusStatus() != 1)) continue;
-    if (std::find(list.begin(), list.end(), shunt) == list.end()) list.push_back(shunt);
+  std::size_t from = loadList_.size();
+  AppendTieLoads(*this, check, loadList_);
+  addLoads(from);
+  if (gens) {
+    from = genList_.size();
+    AppendTieGens(*this, check, genList_, true, true);
+    addGens(from);
+  } else {
+    addGens(0);
   }
+  if (lineShunts) {
+    totals.Shunt = GetShuntParts(1, false, true).Total;
+    return totals;
+  }
+  from = shunts.size();
+  AppendTieSwitchedShunts(*this, check, shunts, false);
+  addShunts(from);
+  double bus = 0;
+  for (auto it = busParts.rbegin(); it != busParts.rend(); ++it) bus += *it;
+  const double line = 0;  // no branch of the case carries line shunts
+  totals.Shunt = switched + bus;
+  totals.Shunt += line;
+  return totals;
 }
 
 std::vector<TArea*> TBusGroup::GetMemberAreas() const {

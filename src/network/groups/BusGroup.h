@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -358,6 +359,16 @@ class TBusGroup : public TPSElement {
   // knows no branch of the case carries line shunts (CaseHasLineShunts), so the branches at
   // the group's buses, which then add nothing in AC, are not walked.
   TShuntParts GetShuntParts(int kind, bool dc, bool lineShunts = true);
+  // GetTotalLoad(1, true), GetTotalGen(1, true) and GetShuntParts(1, false, lineShunts).Total,
+  // the same to the last bit, with the load and unit lists refreshed as those refresh them,
+  // from one walk of the member buses. EachMember, when given, is shown every member bus in
+  // that walk (for other totals of the same buses while their objects are at hand).
+  struct TMWTotals {
+    double Load = 0;
+    double Gen = 0;
+    double Shunt = 0;
+  };
+  TMWTotals RefreshMWTotals(bool lineShunts, const std::function<void(const TBus&)>* eachMember = nullptr);
   double GetShuntTotal(int kind, bool dc) { return GetShuntParts(kind, dc).Total; }
   // Kind 2 Mvar, else MW. Internal branches counted once, a tie branch at its non-metered
   // end.

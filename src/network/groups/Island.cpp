@@ -231,6 +231,11 @@ void TotalShuntParts(TIsland::TShuntParts& parts) {
   parts.Total = static_cast<float>(parts.Switched + parts.Fixed + parts.Line);
 }
 
+// The loss fraction of the totals (load, generation, shunts and the DC exports).
+float LossFractionOf(double load, double gen, double dcExports, double shunt) {
+  return load > 0 ? static_cast<float>((gen - dcExports - load - shunt) / load) : 0.0F;
+}
+
 
 }  // namespace
 
@@ -415,7 +420,34 @@ void TIsland::UpdateLossFraction(bool dcMode, bool lineShunts) {
   if (dcMode) return;
   // (The totals of LossesWithLoad.)
   const TMWTotals t = GetMWTotals(false, lineShunts);
-  LossFraction = t.Load > 0 ? static_cast<float>((t.Gen - GetDCExports(0, false) - t.Load - t.Shunt) / t.Load) : 0.0F;
+  LossFraction = LossFractionOf(t.Load, t.Gen, GetDCExports(0, false), t.Shunt);
+}
+
+TIsland::TBusMWParts TIsland::BusMWParts(const TBus& bus) {
+  TBusMWParts parts;
+  parts.Island = bus.GetIsland();
+  parts.Load = bus.GetLoadMW(false);
+  parts.Gen = bus.GetGenMW();
+  parts.Switched = bus.GetSwitchedShuntTotal(1, false, false, false);
+  parts.Connected = bus.IsConnected();
+  if (parts.Connected) parts.Fixed = bus.GetShuntPower(1, false);
+  return parts;
+}
+
+void TIsland::UpdateLossFraction(const std::vector<TBusMWParts>& parts) {
+  // The terms of GetMWTotals(false, false) in bus-table order, as its walk adds them.
+  TMWTotals t;
+  TShuntParts shunts;
+  for (const TBusMWParts& bus : parts) {
+    if (bus.Island != this) continue;
+    t.Load += bus.Load;
+    t.Gen += bus.Gen;
+    shunts.Switched += bus.Switched;
+    if (bus.Connected) shunts.Fixed += bus.Fixed;
+  }
+  TotalShuntParts(shunts);
+  t.Shunt = shunts.Total;
+  LossFraction = LossFractionOf(t.Load, t.Gen, GetDCExports(0, false), t.Shunt);
 }
 
 void TIsland::RestoreLossFraction() {

@@ -165,6 +165,20 @@ class TIsland : public TKyObject {
   void UpdateLossFraction(bool dcMode);
   // The same, with CaseHasLineShunts already answered by the caller (for every island at once).
   void UpdateLossFraction(bool dcMode, bool lineShunts);
+  // What one bus adds to its island's MW totals when no branch of the case carries line
+  // shunts (as the loss fraction's own walk takes it), with the bus's island.
+  struct TBusMWParts {
+    const TIsland* Island = nullptr;
+    double Load = 0;
+    double Gen = 0;
+    double Switched = 0;
+    double Fixed = 0;
+    bool Connected = false;
+  };
+  static TBusMWParts BusMWParts(const TBus& bus);
+  // UpdateLossFraction(false, false), the same to the last bit, from the parts of every bus
+  // of the case's table already taken (Parts[k] for the bus at table position k).
+  void UpdateLossFraction(const std::vector<TBusMWParts>& parts);
   bool LossFractionKnown() const { return LossFraction > -0.5F; }
   void SaveLossFraction() { SavedLossFraction = LossFraction; }
   void RestoreLossFraction();

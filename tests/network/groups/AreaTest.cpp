@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -16,6 +18,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
 #include "network/branches/TRLine.h"
@@ -352,6 +355,84 @@ TEST_F(AreaTest, TheCasesLineShuntAnswerLeavesTheShuntPartsAndLossRatiosOfTheFul
   }
   EXPECT_NE(Area(1)->GetShuntParts(1, false).Line, 0);
   EXPECT_NE(Area(2)->GetShuntParts(1, true).Line, 0);
+}
+
+// The load, generation and shunt totals an area takes in one walk of its buses equal those of
+// the walks taken apart, bit for bit, and leave the same load and unit lists behind: with loads,
+// a unit and a switched shunt whose own area differs from their bus's (tie records), a unit
+// offline, a disconnected bus, a frozen unit list and a line shunt.
+TEST_F(AreaTest, OneWalksTotalsAndListsEqualTheWalksTakenApart) {
+  const auto addLoad = [&](int bus, const char* id, float mw) {
+    auto* load = new TBusLoad(id, 1, Bus(bus), 1, 1, mw, 0.02F, 0.0F, 0.0F, 0.0F, 0.0F, 1, 1);
+    Bus(bus)->LoadChain().push_back(load);
+    return load;
+  };
+  // Two more buses in area 1, so that the order of each sum shows in its last bit.
+  for (const int n : {6, 7}) {
+    test::AddTestBus(ps_, n, test::TTestBus().InArea(1));
+    Add(1, n);
+  }
+  AddGen(1, "1", 1.3F, 1);
+  AddGen(2, "1", 0.1F, 1);
+  AddGen(6, "1", 0.77F, 1);
+  AddGen(7, "1", 0.31F, 1);
+  AddGen(3, "1", 0.3F, 1)->SetArea(Area(1), false);
+  AddGen(4, "1", 0.6F, 1)->SetStatus(0);
+  AddGen(5, "1", 0.2F, 1);
+  addLoad(1, "1", 0.1F);
+  addLoad(2, "1", 0.2F);
+  addLoad(2, "2", 0.3F);
+  addLoad(6, "1", 0.72F);
+  addLoad(7, "1", 0.38F);
+  addLoad(4, "1", 0.7F)->SetArea(Area(1), false);
+  addLoad(5, "1", 0.45F)->SetArea(Area(2), false);
+  std::array<float, 10> mvar{0.1F};
+  std::array<std::int16_t, 10> steps{2};
+  auto* shunt = new TSwitchedSHunt(Bus(3), Bus(3), 1, KySSModeDiscrete, 1, 1.05F, 0.95F, 0.1F, mvar, steps, true, "9",
+                                   KySSRegulatesVolt, 0, 0, 0);
+  TSwitchedShuntList(*Bus(3)).AddShunt(shunt);
+  shunt->SetArea(Area(1), false);
+  const std::pair<int, float> shuntG[] = {{1, 0.04F}, {2, 0.23F}, {6, 0.72F}, {7, 0.38F}, {4, 0.07F}};
+  for (const auto& [n, g] : shuntG) Bus(n)->SetShuntGValue(g);
+  ps_.RelinkAreasAndZones(true, true, true);
+  ps_.RebuildGroupBusLists();
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"as built", [] {}},
+      {"bus 2 disconnected", [&] { Bus(2)->SetBusStatus(0); }},
+      {"the unit list of area 1 frozen", [&] {
+         Bus(2)->SetBusStatus(1);
+         Area(1)->RefreshGenList(false, false, false);
+         Area(1)->SetGenListFrozen(true);
+       }},
+      {"a line shunt", [&] {
+         TTRLine* line = ps_.FindBranch(1, 2, "1");
+         line->LineShunts().push_back(std::make_unique<TLineShunts>(line, 0.02F, 0.1F, true, 1, "1"));
+       }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.Name);
+    state.Set();
+    for (const bool lineShunts : {CaseHasLineShunts(&ps_), true})
+      for (const int n : {1, 2, 3}) {
+        SCOPED_TRACE("area " + std::to_string(n) + (lineShunts ? ", line shunts looked at" : ""));
+        TArea& area = *Area(n);
+        const TBusGroup::TMWTotals one = area.RefreshMWTotals(lineShunts);
+        const std::vector<TBusLoad*> loads = area.LoadList();
+        const std::vector<TGen*> gens = area.GenList();
+        EXPECT_EQ(one.Load, area.GetTotalLoad(1, true));
+        EXPECT_EQ(loads, area.LoadList());
+        EXPECT_EQ(one.Gen, area.GetTotalGen(1, true));
+        EXPECT_EQ(gens, area.GenList());
+        EXPECT_EQ(one.Shunt, area.GetShuntParts(1, false, lineShunts).Total);
+      }
+  }
+  // The ties took part: area 1 lists the foreign load and unit, area 2 does not.
+  EXPECT_EQ(Area(1)->LoadList().size(), 6U);
+  EXPECT_EQ(Area(2)->LoadList().size(), 1U);
+  EXPECT_NE(Area(1)->GetShuntParts(1, false).Line, 0);
 }
 
 TEST_F(AreaTest, SuperAreaByName) {

@@ -262,6 +262,57 @@ TEST_F(IslandTest, TheShortfallFromOneWalkEqualsTheTotalsTakenApart) {
   EXPECT_EQ(a_->GetShuntParts(1).Line, 0);
 }
 
+// The loss fractions and ratios the case updates at once, each bus's part taken while the
+// areas walk their buses, equal every island's and area's own walk to the last bit: with the
+// line shunt, without line shunts, with a bus left out of every area's list, a bus disconnected
+// and an island that is not energised.
+TEST_F(IslandTest, TheCasesLossFractionsEqualEachIslandsAndAreasOwnWalk) {
+  Bus(1)->SetShuntGValue(0.013F);
+  Bus(4)->SetShuntGValue(0.029F);
+  // The case's own islands (the same two).
+  ps_.DetermineIslands(true, true);
+  TIsland* a = Bus(1)->GetIsland();
+  TIsland* b = Bus(4)->GetIsland();
+  ASSERT_EQ(ps_.IslandCount(), 2);
+  ASSERT_TRUE(a && b && a != b && a->Energized && b->Energized);
+  const struct {
+    const char* Name;
+    std::function<void()> Set;
+  } states[] = {
+      {"a line shunt", [] {}},
+      {"no line shunts", [&] { ps_.FindBranch(2, 3, "1")->LineShunts().clear(); }},
+      {"bus 5 in no area's list", [&] {
+         Bus(5)->SetArea(nullptr);
+         ps_.RebuildGroupBusLists();
+       }},
+      {"bus 3 disconnected", [&] { Bus(3)->SetBusStatus(0); }},
+      {"island B not energised", [&] { b->Energized = false; }},
+  };
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.Name);
+    state.Set();
+    a->LossFraction = b->LossFraction = -1;
+    ps_.UpdateLossFractions();
+    const float fractionA = a->LossFraction;
+    const float fractionB = b->LossFraction;
+    const double ratio1 = Area(1)->GetLossRatio();
+    const double ratio2 = Area(2)->GetLossRatio();
+    a->UpdateLossFraction(false);
+    EXPECT_EQ(fractionA, a->LossFraction);
+    if (b->Energized) {
+      b->UpdateLossFraction(false);
+      EXPECT_EQ(fractionB, b->LossFraction);
+    } else {
+      EXPECT_EQ(fractionB, -1);
+    }
+    Area(1)->UpdateLossRatio(false);
+    Area(2)->UpdateLossRatio(false);
+    EXPECT_EQ(ratio1, Area(1)->GetLossRatio());
+    EXPECT_EQ(ratio2, Area(2)->GetLossRatio());
+    EXPECT_NE(fractionA, 0);
+  }
+}
+
 TEST_F(IslandTest, FieldsAnswerTotalsAndTheSlackBus) {
   EXPECT_EQ(a_->SGGetField(KyFieldIslandLoadMW, 0, 8, 2), "  180.00");
   EXPECT_EQ(a_->SGGetField(KyFieldIslandGenMW, 0, 0, 1), "210.0");
