@@ -253,6 +253,9 @@ int TPowerSystem::BranchCount() const { return CountList(branchHead_); }
 const std::vector<TTRLine*>& TPowerSystem::BranchesInListOrder() const {
   if (!branchArrayValid_) {
     branchArray_.clear();
+    // Sized before it is filled: an array grown step by step leaves its earlier blocks
+    // free among the heap blocks a solution allocates next.
+    branchArray_.reserve(static_cast<std::size_t>(CountList(branchHead_)));
     for (TTRLine* b = branchHead_; b; b = b->NextBranch()) branchArray_.push_back(b);
     branchArrayValid_ = true;
   }
