@@ -853,6 +853,12 @@ class TPowerSystem : public TKyDataModel {
   // -- AC branches: one doubly linked branch list, plus two lists of the branches that
   //    consolidation took out. --
   TTRLine* FirstBranch() const { return branchHead_; }
+  // The branch list as one contiguous array in list order, for walks that read every
+  // branch: each branch's address is at hand without waiting for the one before it. Made
+  // again on first use after the list changed; every writer of the list leaves it stale
+  // (BranchListChanged), so the array never names a branch that left the list. Valid until
+  // the list changes.
+  const std::vector<TTRLine*>& BranchesInListOrder() const;
   // The head of removed list 1 or 2; null for another number.
   TTRLine* FirstRemovedBranch(int list) const;
   int BranchCount() const;
@@ -2119,6 +2125,10 @@ class TPowerSystem : public TKyDataModel {
   // ---- BEGIN topology members ----
   TTRLine* branchHead_ = nullptr;
   TTRLine* branchTail_ = nullptr;
+  // BranchesInListOrder's array and whether it still holds the list.
+  mutable std::vector<TTRLine*> branchArray_;
+  mutable bool branchArrayValid_ = false;
+  void BranchListChanged() { branchArrayValid_ = false; }
   std::array<TTRLine*, 2> removedBranchHeads_{};
   std::unique_ptr<TYBus> yBus_;
   std::uint8_t consolidationState_ = 0;

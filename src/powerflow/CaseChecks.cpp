@@ -141,7 +141,7 @@ void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, 
     CountRegulator(mark);
   }
 
-  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+  for (TTRLine* branch : ps.BranchesInListOrder()) {
     TXFormer* xf = branch->XFData();
     if (!xf || !xf->GetRegBus()) continue;
     const std::int16_t type = xf->GetXFType();

@@ -761,7 +761,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   }
   // Every branch's stored flows (as CalculateBranchFlows) and its transformer's step limit,
   // in one walk of the branches.
-  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+  for (TTRLine* b : ps.BranchesInListOrder()) {
     b->UpdateStoredFlows(false);
     if (TXFormer* xf = b->XFData()) xf->UpdateMaxTapMoveSteps();
   }

@@ -518,5 +518,110 @@ TEST_F(TopologyConsolidationTest, DirectionResultsAreResetAndFreedOnEveryBranch)
   EXPECT_EQ(counts(), everywhere(0));
 }
 
+// ---- The branch list's array beside the list ----
+
+class BranchListWriterTable;
+
+// One writer of the branch list: Prepare brings the case to where the writer applies, Write
+// changes the list (and answers the case whose list it changed).
+struct TBranchListWriterRow {
+  const char* Name;
+  void (*Prepare)(BranchListWriterTable& t);
+  TPowerSystem& (*Write)(BranchListWriterTable& t);
+};
+
+void PrintTo(const TBranchListWriterRow& row, std::ostream* out) { *out << row.Name; }
+
+class BranchListWriterTable : public TopologyConsolidationTest,
+                              public ::testing::WithParamInterface<TBranchListWriterRow> {
+ public:
+  using TopologyConsolidationTest::Branch;
+  using TopologyConsolidationTest::Bus;
+  using TopologyConsolidationTest::ps_;
+  TTRLine* Find(int from, int to) const { return FindConnectedBranch(Bus(from), Bus(to), "1"); }
+  TOPFSystem copy_{"Copy"};
+};
+
+void NoPreparation(BranchListWriterTable&) {}
+
+const TBranchListWriterRow kBranchListWriterRows[] = {
+    {"BranchAppended", NoPreparation,
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       t.Branch(4, 10, "1", 1, KyBranchDeviceLine);
+       return t.ps_;
+     }},
+    {"FirstBranchRemoved", NoPreparation,
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       EXPECT_TRUE(t.ps_.RemoveBranch(t.ps_.FirstBranch()));
+       return t.ps_;
+     }},
+    {"InnerBranchRemoved", NoPreparation,
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       EXPECT_TRUE(t.ps_.RemoveBranch(t.Find(2, 10)));
+       return t.ps_;
+     }},
+    {"ListRebuiltInBusOrder", [](BranchListWriterTable& t) { t.Branch(12, 1, "2", 1, KyBranchDeviceLine); },
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       t.ps_.RebuildBranchList(false);
+       return t.ps_;
+     }},
+    {"Consolidated", NoPreparation,
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       t.ps_.Consolidate(false);
+       return t.ps_;
+     }},
+    {"Expanded", [](BranchListWriterTable& t) { t.ps_.Consolidate(false); },
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       t.ps_.Expand(false);
+       return t.ps_;
+     }},
+    {"OpenedBreakerReturnsByIncrementalProcessing",
+     [](BranchListWriterTable& t) {
+       TTRLine* breaker = t.Find(2, 3);
+       t.ps_.Consolidate(false);
+       breaker->SetStatus(KyBranchStatusOpen);
+       breaker->SetStatusChangedMark(true);
+     },
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       t.ps_.IncrementalTopologyProcessing(false, true);
+       return t.ps_;
+     }},
+    {"EveryBranchFreed", NoPreparation,
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       t.ps_.FreeBranches();
+       return t.ps_;
+     }},
+    {"CaseCopied", NoPreparation,
+     [](BranchListWriterTable& t) -> TPowerSystem& {
+       t.ps_.CopyCaseTo(t.copy_, false, false, false);
+       return t.copy_;
+     }},
+};
+
+std::vector<const TTRLine*> ListWalk(const TPowerSystem& ps) {
+  std::vector<const TTRLine*> list;
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) list.push_back(b);
+  return list;
+}
+
+// After each writer the array holds the list as it now stands, though it was made before
+// the change (so a writer that leaves it as it was fails here).
+TEST_P(BranchListWriterTable, TheArrayFollowsEveryChangeOfTheList) {
+  GetParam().Prepare(*this);
+  (void)ps_.BranchesInListOrder();
+  (void)copy_.BranchesInListOrder();
+  const std::vector<const TTRLine*> before = ListWalk(ps_);
+  TPowerSystem& changed = GetParam().Write(*this);
+  const std::vector<const TTRLine*> after = ListWalk(changed);
+  EXPECT_NE(after, before);
+  const std::vector<TTRLine*>& array = changed.BranchesInListOrder();
+  EXPECT_EQ(std::vector<const TTRLine*>(array.begin(), array.end()), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, BranchListWriterTable, ::testing::ValuesIn(kBranchListWriterRows),
+                         [](const ::testing::TestParamInfo<TBranchListWriterRow>& row) {
+                           return std::string(row.param.Name);
+                         });
+
 }  // namespace topology_consolidation_test
 }  // namespace ky

@@ -250,6 +250,7 @@ bool TPowerSystem::RemoveBranch(TTRLine* branch) {
       while (tail && tail->NextBranch()) tail = tail->NextBranch();
       UnlinkFromList(b, head, tail);
     } else {
+      BranchListChanged();
       UnlinkFromList(b, branchHead_, branchTail_);
     }
     if (TMSLine* line = b->GetMSLine()) DeleteMSLine(line);

@@ -196,7 +196,7 @@ void TPowerSystem::ShiftIslandAngles(TIsland* island, double angle) {
 
 void TPowerSystem::NumberBranches() {
   std::int32_t k = 0;
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) b->SetListNumber(++k);
+  for (TTRLine* b : BranchesInListOrder()) b->SetListNumber(++k);
 }
 
 void TPowerSystem::CheckAreaIslandControl() {
@@ -349,7 +349,7 @@ void TPowerSystem::FormIslands(const std::vector<TBus*>& candidates, bool overRe
   }
   // Every connected set keeps its smallest label (DC lines join nothing here).
   TLabelSets sets(labels);
-  for (const TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+  for (const TTRLine* b : BranchesInListOrder()) {
     if (!b->IsClosed() || !InTable(*this, b->GetFromBus()) || !InTable(*this, b->GetToBus())) continue;
     TBus* from = overRepresentatives ? repOf(b->GetFromBus()) : b->GetFromBus();
     TBus* to = overRepresentatives ? repOf(b->GetToBus()) : b->GetToBus();
@@ -572,7 +572,7 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
   // gathers the transformers of step 21 (as MarkRadialPhaseShifters).
   std::vector<TTRLine*> transformers;
   std::int32_t number = 0;
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+  for (TTRLine* b : BranchesInListOrder()) {
     b->SetListNumber(++number);
     if (b->XFData()) transformers.push_back(b);
   }
@@ -635,7 +635,7 @@ bool TPowerSystem::ValidateIslandSlacks() {
   memo.Begin(*this);
   std::vector<TTRLine*> transformers;
   std::int32_t listNumber = 0;
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+  for (TTRLine* b : BranchesInListOrder()) {
     memo.Compare(static_cast<std::size_t>(listNumber), *b);
     b->SetListNumber(++listNumber);
     if (b->XFData()) transformers.push_back(b);
@@ -776,7 +776,7 @@ void MarkRadialAmong(const TPowerSystem& ps, const std::vector<TTRLine*>& transf
 
 void TPowerSystem::MarkRadialPhaseShifters() {
   std::vector<TTRLine*> transformers;
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+  for (TTRLine* b : BranchesInListOrder())
     if (b->XFData()) transformers.push_back(b);
   MarkRadialAmong(*this, transformers);
 }

@@ -47,12 +47,12 @@ void AGCLog(const std::string& text, bool on) {
 }  // namespace
 
 void TPowerSystem::CalculateBranchFlows(bool dc) {
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) b->UpdateStoredFlows(dc);
+  for (TTRLine* b : BranchesInListOrder()) b->UpdateStoredFlows(dc);
   branchFlowsValid_ = true;
 }
 
 void TPowerSystem::CalculateBranchEndValues(bool dc) {
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+  for (TTRLine* b : BranchesInListOrder()) {
     if (!b->GetFromBus() || !b->GetToBus()) continue;
     b->UpdateStoredFlows(dc);
     b->SetFlowsCurrent(true);
@@ -69,7 +69,7 @@ void TPowerSystem::UpdateInterchangeSummaries() { UpdateLossFractions(); }
 void TPowerSystem::ClearChangeMarks() {
   startValuesEstimated_ = false;
   if (!changeMarksNoted_) return;
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+  for (TTRLine* b : BranchesInListOrder()) {
     b->SetStatusChangedMark(false);
     b->SetBypassChangedMark(false);
   }

@@ -250,6 +250,18 @@ TTRLine* TPowerSystem::FirstRemovedBranch(int list) const {
 
 int TPowerSystem::BranchCount() const { return CountList(branchHead_); }
 
+const std::vector<TTRLine*>& TPowerSystem::BranchesInListOrder() const {
+  if (!branchArrayValid_) {
+    branchArray_.clear();
+    // Sized before it is filled: an array grown step by step leaves its earlier blocks
+    // free among the heap blocks a solution allocates next.
+    branchArray_.reserve(static_cast<std::size_t>(CountList(branchHead_)));
+    for (TTRLine* b = branchHead_; b; b = b->NextBranch()) branchArray_.push_back(b);
+    branchArrayValid_ = true;
+  }
+  return branchArray_;
+}
+
 bool TPowerSystem::InsertBranch(TTRLine* branch) {
   if (!branch) return false;
   if (!branch->GetFromBus() || !branch->GetToBus()) {
@@ -260,6 +272,7 @@ bool TPowerSystem::InsertBranch(TTRLine* branch) {
   // (A branch marked or counted before it joined the case.)
   NoteChangeMark();
   NoteControlCounters();
+  BranchListChanged();
   branch->SetPrevBranch(branchTail_);
   branch->SetNextBranch(nullptr);
   if (branchTail_)
@@ -362,6 +375,7 @@ void TPowerSystem::RebuildBranchList(bool resetRemovedLists) {
     }
   }
   for (TTRLine* b : previous) file(b);
+  BranchListChanged();
   branchHead_ = lists[0].Head;
   branchTail_ = lists[0].Tail;
   removedBranchHeads_[0] = lists[1].Head;
@@ -603,6 +617,7 @@ void TPowerSystem::Expand(bool redetermineGroups) {
   ForEachInList(removedBranchHeads_[0], restore);
   ForEachInList(removedBranchHeads_[1], restore);
   ExpandDCLines();
+  BranchListChanged();
   for (std::size_t i = 0; i < removedBranchHeads_.size(); ++i) {
     TBranchChain chain{branchHead_, branchTail_};
     ForEachInList(removedBranchHeads_[i], [&chain](TTRLine* b) { chain.Append(b); });
@@ -783,6 +798,7 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
       TTRLine* tail = nullptr;
       UnlinkBranch(removedBranchHeads_[code - 1U], tail, b);
       b->SetRemovedListCode(KyRemovedListNone);
+      BranchListChanged();
       TBranchChain chain{branchHead_, branchTail_};
       chain.Append(b);
       branchHead_ = chain.Head;
@@ -881,6 +897,7 @@ void TPowerSystem::FreeBranches() {
   ForEachInList(branchHead_, free);
   ForEachInList(removedBranchHeads_[0], free);
   ForEachInList(removedBranchHeads_[1], free);
+  BranchListChanged();
   branchHead_ = nullptr;
   branchTail_ = nullptr;
   removedBranchHeads_ = {};

@@ -199,7 +199,9 @@ double TIsland::GetGenTotal(int kind) const {
 
 bool CaseHasLineShunts(const TPowerSystem* ps) {
   if (!ps) return false;
-  for (const TTRLine* head : {ps->FirstBranch(), ps->FirstRemovedBranch(1), ps->FirstRemovedBranch(2)})
+  for (const TTRLine* b : ps->BranchesInListOrder())
+    if (!b->LineShunts().empty()) return true;
+  for (const TTRLine* head : {ps->FirstRemovedBranch(1), ps->FirstRemovedBranch(2)})
     for (const TTRLine* b = head; b; b = b->NextBranch())
       if (!b->LineShunts().empty()) return true;
   return false;
