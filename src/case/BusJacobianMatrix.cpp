@@ -265,7 +265,8 @@ void TBusJacobianMatrix::OrderScalable(TPowerSystem& ps,
     graph.Start.push_back(static_cast<std::int32_t>(graph.Adjacent.size()));
     before[U(i)] = graph.Start[U(i)] - graph.Start[U(i) - 1] + 1;
   }
-  const std::vector<std::int32_t> order = ApproximateMinimumDegreeOrder(graph);
+  // (Symmetric: every Y-bus entry has its mirror, and every coupling is listed both ways.)
+  const std::vector<std::int32_t> order = ApproximateMinimumDegreeOrder(graph, nullptr, true);
   const TSymbolicFactor factor = SymbolicFactorPattern(graph, order, true);
   for (int s = 1; s <= n; ++s) order_[U(s)] = order[U(s) - 1] + 1;
   for (int s = 1; s <= n; ++s) stepOf_[U(order_[U(s)])] = s;

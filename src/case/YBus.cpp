@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -38,34 +40,41 @@ TYBus::TYBus(int size, bool withDiagonals)
 }
 
 TYBusEntry* TYBus::NewEntry(int column) {
-  if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<TYBusEntry[]>(kChunk));
-  TYBusEntry& e = chunks_[used_ / kChunk][used_ % kChunk];
+  static_assert(std::is_trivially_destructible_v<TYBusEntry>, "entries are left in their slots unended");
+  if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique_for_overwrite<TEntrySlot[]>(kChunk));
+  auto* e = new (chunks_[used_ / kChunk][used_ % kChunk].Bytes) TYBusEntry{};
   ++used_;
-  e.Column = column;
-  return &e;
+  e->Column = column;
+  return e;
 }
 
-void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
+struct TYBus::TLaidOutBranch {
+  TTRLine* Branch;
+  std::int32_t From;
+  std::int32_t To;
+  bool Open;
+  TTRLine::TPiModelTerms Terms;
+};
+
+void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch>& branches) {
   const int n = Size();
   const auto rows = static_cast<std::size_t>(n) + 1;
   // Each row's columns: its diagonal and the far buses of its branches, sorted, once each
   // (counted into rows, then each row sorted on its own).
-  // The branches' terminals, taken in one walk of the branch list.
-  struct TEnds {
-    TTRLine* Branch;
-    std::int32_t From;
-    std::int32_t To;
-  };
-  std::vector<TEnds> ends;
+  // The branches' terminals, state and terms, taken in one walk of the branch list (the
+  // terms computed while the next branch is fetched, the fill reading them from here).
+  branches.clear();
+  branches.reserve(static_cast<std::size_t>(n) * 2);
   for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
     const int from = IndexOf(branch->GetFromBus());
     const int to = IndexOf(branch->GetToBus());
     if (from == 0 || to == 0 || from == to) continue;
-    ends.push_back({branch, from, to});
+    TLaidOutBranch& b = branches.emplace_back(TLaidOutBranch{branch, from, to, branch->IsOpen(), {}});
+    if (!b.Open) b.Terms = branch->GetPiModelTerms(branch->GetStatusByte());
   }
   std::vector<std::int32_t> start(rows + 1, 0);
   for (int i = 1; i <= n; ++i) start[static_cast<std::size_t>(i) + 1] = 1;
-  for (const TEnds& e : ends) {
+  for (const TLaidOutBranch& e : branches) {
     ++start[static_cast<std::size_t>(e.From) + 1];
     ++start[static_cast<std::size_t>(e.To) + 1];
   }
@@ -73,7 +82,7 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
   std::vector<std::int32_t> columns(static_cast<std::size_t>(start[rows]));
   std::vector<std::int32_t> at(start.begin(), start.end() - 1);
   for (int i = 1; i <= n; ++i) columns[static_cast<std::size_t>(at[static_cast<std::size_t>(i)]++)] = i;
-  for (const TEnds& e : ends) {
+  for (const TLaidOutBranch& e : branches) {
     columns[static_cast<std::size_t>(at[static_cast<std::size_t>(e.From)]++)] = e.To;
     columns[static_cast<std::size_t>(at[static_cast<std::size_t>(e.To)]++)] = e.From;
   }
@@ -111,11 +120,6 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
       c->Mirror = e;
       c = c->Next;
     }
-  if (!linkBranches) return;
-  for (const TEnds& e : ends) {
-    TYBusEntry* ft = FindEntry(e.From, e.To);
-    e.Branch->SetYBusEntries(serial_, ft, ft->Mirror);
-  }
 }
 
 int TYBus::IndexOf(const TBus* bus) const {
@@ -298,10 +302,33 @@ void TYBus::Stamp(TTRLine& branch, double sign, bool linkBranches) {
 
 std::unique_ptr<TYBus> TYBus::BuildFromCase(const TPowerSystem& ownerCase, bool linkBranches) {
   auto yBus = std::make_unique<TYBus>(ownerCase.BusCount(), false);
-  yBus->LayOutRows(ownerCase, linkBranches);
-  // (The layout made the pair of every branch.)
-  yBus->FillFromCase(ownerCase, linkBranches, false);
+  std::vector<TLaidOutBranch> branches;
+  yBus->LayOutRows(ownerCase, branches);
+  yBus->FillLaidOut(ownerCase, linkBranches, branches);
   return yBus;
+}
+
+void TYBus::FillLaidOut(const TPowerSystem& ownerCase, bool linkBranches,
+                        const std::vector<TLaidOutBranch>& branches) {
+  ++fills_;
+  NoteYBusEntriesChanged();
+  FillDiagonalShunts(ownerCase);
+  for (const TLaidOutBranch& b : branches) {
+    TYBusEntry* ft = FindEntry(b.From, b.To);
+    if (linkBranches) b.Branch->SetYBusEntries(serial_, ft, ft->Mirror);
+    if (b.Open) continue;
+    AddBranchTermValues(TYBusBranchEntries{this, Diagonal(b.From), Diagonal(b.To), ft, ft->Mirror}, b.Terms, 1.0);
+  }
+}
+
+void TYBus::FillDiagonalShunts(const TPowerSystem& ownerCase) {
+  for (int slot = 1; slot <= ownerCase.BusCount(); ++slot) {
+    const TBus* bus = ownerCase.GetBus(slot);
+    TYBusEntry* d = DiagonalOf(bus);
+    if (d == nullptr) continue;
+    d->G = bus->GetTotalShuntG();
+    d->B = bus->GetTotalShuntB();
+  }
 }
 
 void TYBus::Refill(const TPowerSystem& ownerCase) { FillFromCase(ownerCase, true, true); }
@@ -371,13 +398,7 @@ void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool 
   filling_ = true;
   ++fills_;
   ClearValues();
-  for (int slot = 1; slot <= ownerCase.BusCount(); ++slot) {
-    const TBus* bus = ownerCase.GetBus(slot);
-    TYBusEntry* d = DiagonalOf(bus);
-    if (d == nullptr) continue;
-    d->G = bus->GetTotalShuntG();
-    d->B = bus->GetTotalShuntB();
-  }
+  FillDiagonalShunts(ownerCase);
   // Every pair (open branches too) before any value goes in.
   if (makePairs)
     for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())

@@ -20,8 +20,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -229,11 +231,21 @@ class TYBus {
   // Calls F on every entry.
   template <class F>
   void ForEachEntry(F f) {
-    for (std::size_t k = 0; k < used_; ++k) f(chunks_[k / kChunk][k % kChunk]);
+    for (std::size_t k = 0; k < used_; ++k) f(Slot(k));
   }
+  // A branch of the branch list with both terminals in the matrix, as the layout found it:
+  // its rows, whether it is open and, when it is not, its pi-model terms.
+  struct TLaidOutBranch;
   // The structure of the case's branch list, each row's entries allocated one after the
-  // other in column order.
-  void LayOutRows(const TPowerSystem& ownerCase, bool linkBranches);
+  // other in column order; Branches gets the list's branches in list order, taken in the
+  // same walk.
+  void LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch>& branches);
+  // The values of a matrix just laid out (every entry still zero) from the branches the
+  // layout took, summed in list order as FillFromCase sums them; with LinkBranches every
+  // branch keeps its two entries.
+  void FillLaidOut(const TPowerSystem& ownerCase, bool linkBranches, const std::vector<TLaidOutBranch>& branches);
+  // Every diagonal set to its bus's shunt totals.
+  void FillDiagonalShunts(const TPowerSystem& ownerCase);
   // MakePairs: first the pair of every branch that has none (a matrix laid out before).
   void FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool makePairs);
   // Adds Sign times a branch's terms, through the entries it keeps of this matrix when
@@ -247,9 +259,17 @@ class TYBus {
   std::vector<std::int32_t> compactStart_;  // rows 1..Size, then the end
   std::vector<std::int32_t> compactDiagonal_;  // CompactDiagonal's place in compact_, -1 for none
   std::uint64_t compactMadeAt_ = ~std::uint64_t{0};  // the change count when made
-  // Stable storage of every entry, in chunks that never move.
+  // Stable storage of every entry, in chunks that never move; an entry is made in its slot
+  // when the slot is taken (a chunk is not written as a whole first).
   static constexpr std::size_t kChunk = 2048;
-  std::vector<std::unique_ptr<TYBusEntry[]>> chunks_;
+  struct TEntrySlot {
+    alignas(TYBusEntry) std::byte Bytes[sizeof(TYBusEntry)];
+  };
+  std::vector<std::unique_ptr<TEntrySlot[]>> chunks_;
+  // The entry in slot K (below used_).
+  TYBusEntry& Slot(std::size_t k) {
+    return *std::launder(reinterpret_cast<TYBusEntry*>(chunks_[k / kChunk][k % kChunk].Bytes));
+  }
   std::size_t used_ = 0;
   std::uint64_t serial_ = 0;
   bool networkChanged_ = false;
@@ -273,13 +293,10 @@ struct TYBusBranchEntries {
 };
 bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& entries);
 
-// Adds Sign times a branch's pi-model terms (TTRLine::TPiModelTerms) to its four entries
-// and notes their two rows as written.
+// Adds Sign times a branch's pi-model terms (TTRLine::TPiModelTerms) to its four entries,
+// noting nothing (for a whole fill, which notes its change once).
 template <class TTerms>
-void AddBranchTerms(const TYBusBranchEntries& e, const TTerms& t, double sign) {
-  NoteYBusEntriesChanged();
-  e.Matrix->NoteRowWritten(e.From->Column);
-  e.Matrix->NoteRowWritten(e.To->Column);
+void AddBranchTermValues(const TYBusBranchEntries& e, const TTerms& t, double sign) {
   e.From->G += sign * t.Gff;
   e.From->B += sign * t.Bff;
   e.To->G += sign * t.Gtt;
@@ -288,6 +305,15 @@ void AddBranchTerms(const TYBusBranchEntries& e, const TTerms& t, double sign) {
   e.FromTo->B += sign * t.Bft;
   e.ToFrom->G += sign * t.Gtf;
   e.ToFrom->B += sign * t.Btf;
+}
+
+// The same, noting the change and the two rows as written.
+template <class TTerms>
+void AddBranchTerms(const TYBusBranchEntries& e, const TTerms& t, double sign) {
+  NoteYBusEntriesChanged();
+  e.Matrix->NoteRowWritten(e.From->Column);
+  e.Matrix->NoteRowWritten(e.To->Column);
+  AddBranchTermValues(e, t, sign);
 }
 
 }  // namespace ky

@@ -19,7 +19,7 @@ inline std::size_t U(Index i) { return static_cast<std::size_t>(i); }
 // list of a new element goes to the end of the pool.
 class TQuotientGraph {
  public:
-  TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group);
+  TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group, bool symmetric);
   std::vector<Index> Run();
 
  private:
@@ -75,7 +75,8 @@ class TQuotientGraph {
   std::vector<Index> order_;
 };
 
-TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group)
+TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group,
+                               bool symmetric)
     : n_(graph.Nodes),
       start_(U(graph.Nodes), 0),
       ecount_(U(graph.Nodes), 0),
@@ -96,15 +97,16 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
   if (group && group->size() == U(n_))
     for (Index i = 0; i < n_; ++i) group_[U(i)] = (*group)[U(i)] ? 1 : 0;
   // The lists given and their transposes, merged without repeats or self entries: every
-  // neighbour relation holds both ways.
+  // neighbour relation holds both ways. (A symmetric graph's transposes add nothing to its
+  // lists: they are not made.)
   std::vector<Index> inStart(U(n_) + 1, 0);
   auto valid = [this](Index i, Index j) { return j >= 0 && j < n_ && j != i; };
-  for (Index i = 0; i < n_; ++i)
+  for (Index i = 0; i < n_ && !symmetric; ++i)
     for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
       if (const Index j = graph.Adjacent[U(k)]; valid(i, j)) ++inStart[U(j) + 1];
   for (Index i = 0; i < n_; ++i) inStart[U(i) + 1] += inStart[U(i)];
   std::vector<Index> in(U(inStart[U(n_)]));
-  {
+  if (!symmetric) {
     std::vector<Index> at(inStart.begin(), inStart.end() - 1);
     for (Index i = 0; i < n_; ++i)
       for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
@@ -359,9 +361,9 @@ std::vector<Index> TQuotientGraph::Run() {
 }  // namespace
 
 std::vector<std::int32_t> ApproximateMinimumDegreeOrder(const TSparseGraph& graph,
-                                                        const std::vector<std::uint8_t>* group) {
+                                                        const std::vector<std::uint8_t>* group, bool symmetric) {
   if (graph.Nodes <= 0) return {};
-  TQuotientGraph q(graph, group);
+  TQuotientGraph q(graph, group, symmetric);
   return q.Run();
 }
 

@@ -30,9 +30,11 @@ struct TSparseGraph {
 
 // The order (Order[k] = the node eliminated k-th) by approximate minimum degree. Nodes with
 // Group[i] = 1 (when given, one entry per node) are kept until every node of group 0 is
-// eliminated.
+// eliminated. With Symmetric the caller promises that every neighbour relation is listed both
+// ways (the order is the same as without the promise).
 std::vector<std::int32_t> ApproximateMinimumDegreeOrder(const TSparseGraph& graph,
-                                                        const std::vector<std::uint8_t>* group = nullptr);
+                                                        const std::vector<std::uint8_t>* group = nullptr,
+                                                        bool symmetric = false);
 
 // The pattern of the factors of a system with the graph's pattern eliminated in Order.
 struct TSymbolicFactor {

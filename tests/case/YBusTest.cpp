@@ -170,6 +170,45 @@ TEST_F(YBusTest, InvariantsHoldAfterBuildRefillAndInsert) {
   EXPECT_FALSE(y->CheckInvariants(&ps_).empty());
 }
 
+// A build sums every branch's terms as a whole refill of the same entries does, bit for bit,
+// whatever the ends of a branch are, and every branch keeps the two entries of its terminals;
+// a matrix built for comparison holds the same values without linking the branches.
+TEST_F(YBusTest, ABuildHoldsTheValuesOfAWholeRefillBitForBit) {
+  struct TRow {
+    const char* What;
+    std::uint8_t Status;  // of the branch 3-4
+    bool Bypassed;        // the line 4-1
+  };
+  const TRow rows[] = {{"3-4 open", 0, false},
+                       {"3-4 closed", 1, false},
+                       {"3-4 at its from end only", 2, false},
+                       {"3-4 at its to end only", 3, false},
+                       {"3-4 closed, 4-1 bypassed", 1, true}};
+  auto bits = [](const TYBus& y) {
+    std::vector<std::array<std::uint64_t, 2>> values;
+    for (int i = 1; i <= y.Size(); ++i)
+      for (const TYBusEntry* e = y.Row(i); e; e = e->Next)
+        values.push_back({std::bit_cast<std::uint64_t>(e->G), std::bit_cast<std::uint64_t>(e->B)});
+    return values;
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    open_->SetStatus(row.Status);
+    shunted_->SetNotBypassed(!row.Bypassed);
+    const auto compared = TYBus::BuildFromCase(ps_, false);
+    EXPECT_NE(open_->GetYBusSerial(), compared->Serial());
+    const auto built = TYBus::BuildFromCase(ps_);
+    EXPECT_TRUE(built->CheckInvariants(&ps_).empty());
+    const auto asBuilt = bits(*built);
+    EXPECT_EQ(bits(*compared), asBuilt);
+    built->Refill(ps_);
+    EXPECT_EQ(bits(*built), asBuilt);
+    // (The matrix goes with this row: no branch keeps its entries.)
+    for (TTRLine* branch = ps_.FirstBranch(); branch; branch = branch->NextBranch())
+      branch->SetYBusEntries(0, nullptr, nullptr);
+  }
+}
+
 // The entries a row visits by position are those of its links, in order; a row changed by
 // an insert, and a row whose entries were made across two storage chunks, go by their links.
 std::vector<const TYBusEntry*> Linked(const TYBus& y, int row) {

@@ -197,5 +197,36 @@ TEST(MinimumDegreeOrdering, FillIsCloseToExactMinimumDegreeOnMeshes) {
   }
 }
 
+// A graph listed both ways is ordered the same with the promise as without it (which merges
+// each list with its transpose), repeats and self entries included.
+TEST(MinimumDegreeOrdering, ThePromiseOfSymmetryKeepsTheOrder) {
+  std::mt19937 rng(5);
+  struct Row {
+    const char* name;
+    int n;
+    Edges edges;
+  };
+  Edges mesh = Lattice(30, 30);
+  std::uniform_int_distribution<int> pick(0, 899);
+  for (int k = 0; k < 40; ++k) mesh.emplace_back(pick(rng), pick(rng));
+  const std::vector<Row> rows = {
+      {"star", 6, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}},
+      {"self loops and repeats", 4, {{0, 0}, {0, 1}, {0, 1}, {1, 2}, {2, 3}, {3, 3}}},
+      {"random", 80, RandomEdges(80, 0.06, rng)},
+      {"mesh with chords", 900, mesh},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Edges both = row.edges;
+    for (auto [a, b] : row.edges) both.emplace_back(b, a);
+    // (Shuffled, so that no list is sorted.)
+    std::shuffle(both.begin(), both.end(), rng);
+    const TSparseGraph g = GraphOf(row.n, both);
+    const auto order = ApproximateMinimumDegreeOrder(g);
+    ASSERT_TRUE(IsPermutation(order, row.n));
+    EXPECT_EQ(ApproximateMinimumDegreeOrder(g, nullptr, true), order);
+  }
+}
+
 }  // namespace minimum_degree_ordering_test
 }  // namespace ky
