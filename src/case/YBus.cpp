@@ -65,7 +65,7 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch
   // terms computed while the next branch is fetched, the fill reading them from here).
   branches.clear();
   branches.reserve(static_cast<std::size_t>(n) * 2);
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
+  for (TTRLine* branch : ownerCase.BranchesInListOrder()) {
     const int from = IndexOf(branch->GetFromBus());
     const int to = IndexOf(branch->GetToBus());
     if (from == 0 || to == 0 || from == to) continue;
@@ -354,7 +354,7 @@ void TYBus::RefillWrittenRows(const TPowerSystem& ownerCase) {
   // The branches with a written terminal, in the order of the branch list (the order of a
   // whole fill, so that every entry sums the same terms in the same order).
   std::vector<TTRLine*> branches;
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
+  for (TTRLine* branch : ownerCase.BranchesInListOrder()) {
     const int from = IndexOf(branch->GetFromBus());
     const int to = IndexOf(branch->GetToBus());
     if (from == 0 || to == 0 || from == to || (!written(from) && !written(to))) continue;
@@ -401,9 +401,9 @@ void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool 
   FillDiagonalShunts(ownerCase);
   // Every pair (open branches too) before any value goes in.
   if (makePairs)
-    for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
+    for (TTRLine* branch : ownerCase.BranchesInListOrder())
       Stamp(*branch, 0.0, linkBranches);
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
+  for (TTRLine* branch : ownerCase.BranchesInListOrder())
     Stamp(*branch, 1.0, linkBranches);
   filling_ = false;
   ForgetWrittenRows();
@@ -465,7 +465,7 @@ std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) c
     }
   }
   if (!ownerCase) return faults;
-  for (const TTRLine* b = ownerCase->FirstBranch(); b; b = b->NextBranch()) {
+  for (const TTRLine* b : ownerCase->BranchesInListOrder()) {
     const int from = IndexOf(b->GetFromBus());
     const int to = IndexOf(b->GetToBus());
     if (from == 0 || to == 0 || from == to) continue;

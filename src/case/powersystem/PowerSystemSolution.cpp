@@ -232,7 +232,7 @@ int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize)
 // The first (B') and second (B'') solution matrices
 
 void TPowerSystem::ClearPhaseShifterRows() {
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+  for (TTRLine* b : BranchesInListOrder())
     if (TXFormer* xf = b->XFData()) {
       xf->SetAngleRow(0);
       xf->SetAngleRowElements({});
@@ -241,7 +241,7 @@ void TPowerSystem::ClearPhaseShifterRows() {
 
 int TPowerSystem::CountPhaseShifterRows() const {
   int n = 0;
-  for (const TTRLine* b = branchHead_; b; b = b->NextBranch())
+  for (const TTRLine* b : BranchesInListOrder())
     if (b->IsTransformer() && b->GetXFType() == KyXFTypePhase) ++n;
   return n;
 }
@@ -286,7 +286,7 @@ void TPowerSystem::BuildSolutionMatrices(bool buildBP, bool buildBPP, bool phase
     }
   if (buildBP && phaseShifterRows) {
     int r = n;
-    for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    for (TTRLine* b : BranchesInListOrder()) {
       if (!b->IsTransformer() || b->GetXFType() != KyXFTypePhase) continue;
       ++r;
       TXFormer* xf = b->XFData();
@@ -385,7 +385,7 @@ void TPowerSystem::ResetToFlatStart(bool releaseGenLimits, bool uniform, bool fl
     }
   // 5. Transformer controls to the middle of their ranges.
   if ((ltcTaps || phaseShifters) && !uniform)
-    for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    for (TTRLine* b : BranchesInListOrder()) {
       TXFormer* xf = b->XFData();
       if (!xf || !b->IsClosed() || !xf->CheckAutoControl(false)) continue;
       double tap = b->GetTap();
@@ -413,7 +413,7 @@ void TPowerSystem::ResetToFlatStart(bool releaseGenLimits, bool uniform, bool fl
     // 6b. Values carried across near-zero impedances.
     const double threshold = 8e-5 * GetSBase();
     for (int pass = 0; pass < 5; ++pass)
-      for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+      for (TTRLine* b : BranchesInListOrder()) {
         TBus* from = b->GetFromBus();
         TBus* to = b->GetToBus();
         if (!b->IsClosed() || !from || !to) continue;
@@ -498,7 +498,7 @@ void TPowerSystem::AddVoltageMagnitudes(const std::vector<double>& changes) {
 
 bool TPowerSystem::HasExcessiveAngleDifference() const {
   if (!angleCheck_) return false;
-  for (const TTRLine* b = branchHead_; b; b = b->NextBranch())
+  for (const TTRLine* b : BranchesInListOrder())
     if (b->IsClosed() && b->GetFromBus() && b->GetToBus() &&
         std::fabs(b->GetFromBus()->GetAngleRad() - b->GetToBus()->GetAngleRad()) > 2 * kPi)
       return true;
@@ -538,7 +538,7 @@ void TPowerSystem::ClearSensitivityVectorB() {
 
 void TPowerSystem::ResetControlCounters() {
   if (!controlCountersNoted_) return;
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+  for (TTRLine* b : BranchesInListOrder())
     if (TXFormer* xf = b->XFData()) {
       xf->SetReversalCount(0);
       xf->SetLastMoveSteps(0);
@@ -555,7 +555,7 @@ void TPowerSystem::ResetControlCounters() {
 void TPowerSystem::ClearOPFBindingMarks() {
   // The branches' four binding marks (areas, interfaces and super areas keep theirs in the
   // OPF's own records).
-  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+  for (TTRLine* b : BranchesInListOrder())
     b->SetOPFFlag(KyBranchOPFUnenforceable | KyBranchOPFUnenforceableCtg | KyBranchOPFBinding |
                       KyBranchOPFBindingCtg,
                   false);
