@@ -1397,7 +1397,8 @@ void TBus::EnergizeBus(double angle, double magnitude) {
     bus->busStatus_ = 1;
     if (!bus->GetVoltageEntered()) {
       bus->voltPU_ = magnitude;
-      bus->angle_ = angle;
+      bus->angleRad_ = angle;
+      bus->anglePending_ = false;
       bus->CalcRectVoltage();
     }
     for (const TConnection& c : bus->connections_) {
@@ -1428,7 +1429,8 @@ bool TBus::EstimateVoltageFromNeighbours() {
     m += c.FarBus->GetVoltPU() / x;
   }
   if (!counted || w <= 0) return counted;
-  angle_ = a / w;
+  angleRad_ = a / w;
+  anglePending_ = false;
   if (std::fabs(voltPU_ - kUnsetMagnitude) <= 1e-16) voltPU_ = m / w + 1e-10;
   CalcRectVoltage();
   return counted;
