@@ -1120,6 +1120,9 @@ class TPowerSystem : public TKyDataModel {
   // One (E change, F change) pair per bus position; answers the factor used.
   long double ApplyRectangularStep(const std::vector<std::array<float, 2>>& step, bool limit,
                                    bool recomputePolar, long double factor);
+  // Stores the bus angles a rectangular step left to be worked out when asked for (a walk
+  // only after such a step).
+  void SettleAngles();
   void AddAngles(const std::vector<double>& angles);
   void SetAngles(const std::vector<double>& angles, bool reduce);
   void AddVoltageMagnitudes(const std::vector<double>& changes);
@@ -2313,6 +2316,8 @@ class TPowerSystem : public TKyDataModel {
   bool startValuesEstimated_ = false;
   bool changeMarksNoted_ = true;
   bool controlCountersNoted_ = true;
+  // Whether a rectangular step left bus angles to be worked out (SettleAngles).
+  bool anglesPending_ = false;
   std::unique_ptr<std::vector<TAccumulatedSlackErrorGen>> slackErrors_;
   // State snapshots and the contingency set (PowerSystemStates.cpp); shared pointers so
   // that their types may stay incomplete here.

@@ -586,6 +586,12 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     return;
   }
   const int n = ps.BusCount();
+  // The angles the steps leave to be worked out are stored when the loop ends, however it
+  // ends.
+  struct TAngleSettling {
+    TPowerSystem& Case;
+    ~TAngleSettling() { Case.SettleAngles(); }
+  } settling{ps};
   // What the passes read of the buses and loads, gathered once for the loop.
   TSolveKernelScope kernel(ps);
   ps.ClearChangeMarks();

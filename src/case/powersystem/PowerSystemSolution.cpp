@@ -456,12 +456,21 @@ long double TPowerSystem::ApplyRectangularStep(const std::vector<std::array<floa
     TBus* bus = GetBus(i);
     const long double e = bus->GetBusE() - factor * step[static_cast<std::size_t>(i)][0];
     const long double f = bus->GetBusF() - factor * step[static_cast<std::size_t>(i)][1];
+    // (The angles are worked out when asked for or settled: the next pass sets every bus
+    // again.)
     if (recomputePolar)
-      bus->SetVoltRect(static_cast<double>(e), static_cast<double>(f));
+      bus->SetVoltRectAngleLater(static_cast<double>(e), static_cast<double>(f));
     else
       bus->SetRectParts(static_cast<double>(e), static_cast<double>(f));
   }
+  if (recomputePolar && n > 0) anglesPending_ = true;
   return factor;
+}
+
+void TPowerSystem::SettleAngles() {
+  if (!anglesPending_) return;
+  for (TBus* bus : buses_) bus->SettleAngle();
+  anglesPending_ = false;
 }
 
 void TPowerSystem::AddAngles(const std::vector<double>& angles) {

@@ -259,7 +259,7 @@ TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number
   busType_ = busType;
   busStatus_ = 1;
   voltPU_ = voltPU;
-  angle_ = angleDeg * kPi / 180.0;
+  angleRad_ = angleDeg * kPi / 180.0;
   CalcRectVoltage();
   SetName(name);
   areaNum_ = areaNum;
@@ -292,7 +292,8 @@ TBus::~TBus() {
 }
 
 void TBus::InitSolutionData(bool createViolationList) {
-  if (angle_ == 0) {
+  SettleAngle();
+  if (angleRad_ == 0) {
     busE_ = voltPU_;
     busF_ = 0;
   } else {
@@ -396,15 +397,15 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     return refuse("its long name is longer than 65535 bytes");
   if (version >= KyBusVersionDoubleVoltage) {
     w.Put(voltPU_);
-    w.Put(angle_);
+    w.Put(GetAngleRad());
   } else if (version >= 2) {
     w.Put(static_cast<float>(voltPU_));
-    w.Put(static_cast<float>(angle_));
+    w.Put(static_cast<float>(GetAngleRad()));
   } else {
     std::uint8_t ext[10];
     DoubleToExtended(voltPU_, ext);
     w.PutBytes(ext, 10);
-    DoubleToExtended(angle_, ext);
+    DoubleToExtended(GetAngleRad(), ext);
     w.PutBytes(ext, 10);
   }
   const bool noShunt = g_ == 0 && b_ == 0;
@@ -557,20 +558,21 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     busLongName_ = DefaultLongName(busName_, busNomVolt_);
   }
   if (version >= KyBusVersionDoubleVoltage) {
-    if (!r.GetState(voltPU_, "voltage") || !r.GetState(angle_, "voltage")) return false;
+    if (!r.GetState(voltPU_, "voltage") || !r.GetState(angleRad_, "voltage")) return false;
   } else if (version >= 2) {
     float v = 0;
     float a = 0;
     if (!r.GetState(v, "voltage") || !r.GetState(a, "voltage")) return false;
     voltPU_ = v;
-    angle_ = a;
+    angleRad_ = a;
   } else {
     std::uint8_t ext[10];
     if (!r.GetBytes(ext, 10, "voltage")) return false;
     voltPU_ = ExtendedToDouble(ext);
     if (!r.GetBytes(ext, 10, "voltage")) return false;
-    angle_ = ExtendedToDouble(ext);
+    angleRad_ = ExtendedToDouble(ext);
   }
+  anglePending_ = false;
   std::uint8_t noShunt = 0;
   if (version >= KyBusVersionNoShuntByte && !r.Get(noShunt, "shunt")) return false;
   g_ = b_ = 0;
@@ -781,7 +783,8 @@ void TBus::AssignData(const TKyObject& source) {
   busType_ = s->busType_;
   busStatus_ = s->busStatus_;
   voltPU_ = s->voltPU_;
-  angle_ = s->angle_;
+  angleRad_ = s->GetAngleRad();
+  anglePending_ = false;
   busE_ = s->busE_;
   busF_ = s->busF_;
   busName_ = s->busName_;
@@ -998,7 +1001,8 @@ std::int16_t TBus::GetBusTypeCode() const { return busType_; }
 void TBus::SetDisconnectedState() {
   busStatus_ = 0;
   voltPU_ = 0;
-  angle_ = 0;
+  angleRad_ = 0;
+  anglePending_ = false;
   busE_ = 0;
   busF_ = 0;
   busType_ = KyBusTypeDisconnected;
@@ -1014,8 +1018,8 @@ double TBus::GetVoltPUOf(int kind) const {
   return kind == 1 ? baseCase_->VoltPU : voltPU_ - baseCase_->VoltPU;
 }
 double TBus::GetVoltAngleOf(int kind) const {
-  if (!baseCase_ || (kind != 1 && kind != 2)) return angle_;
-  return kind == 1 ? baseCase_->Angle : angle_ - baseCase_->Angle;
+  if (!baseCase_ || (kind != 1 && kind != 2)) return GetAngleRad();
+  return kind == 1 ? baseCase_->Angle : GetAngleRad() - baseCase_->Angle;
 }
 double TBus::GetVoltEOf(int kind) const {
   if (!baseCase_ || (kind != 1 && kind != 2)) return busE_;
@@ -1074,18 +1078,21 @@ double TBus::SumGenLimitOf(int which, int kind, bool onlineOnly) const {
 }
 
 void TBus::CalcRectVoltage() {
-  busE_ = voltPU_ * std::cos(angle_);
-  busF_ = voltPU_ * std::sin(angle_);
+  SettleAngle();
+  busE_ = voltPU_ * std::cos(angleRad_);
+  busF_ = voltPU_ * std::sin(angleRad_);
 }
 
 void TBus::CalcPolarVoltage() {
   voltPU_ = std::sqrt(busE_ * busE_ + busF_ * busF_);
-  angle_ = (busE_ == 0 && busF_ == 0) ? 0.0 : std::atan2(busF_, busE_);
+  angleRad_ = AngleOfParts();
+  anglePending_ = false;
 }
 
 void TBus::SetVoltPolar(double magnitude, double angle) {
   voltPU_ = magnitude;
-  angle_ = angle;
+  angleRad_ = angle;
+  anglePending_ = false;
   CalcRectVoltage();
 }
 
@@ -1093,6 +1100,13 @@ void TBus::SetVoltRect(double e, double f) {
   busE_ = e;
   busF_ = f;
   CalcPolarVoltage();
+}
+
+void TBus::SetVoltRectAngleLater(double e, double f) {
+  busE_ = e;
+  busF_ = f;
+  voltPU_ = std::sqrt(busE_ * busE_ + busF_ * busF_);
+  anglePending_ = true;
 }
 
 void TBus::SetVoltageOfGroupMembers(double magnitude, double angle) {

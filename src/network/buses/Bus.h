@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstdint>
 #include <functional>
@@ -372,7 +373,8 @@ class TBus : public TPSElement {
   // ---- Voltage ----
 
   double GetVoltPU() const { return voltPU_; }
-  double GetAngleRad() const { return angle_; }
+  // (An angle left for later by SetVoltRectAngleLater is worked out from the parts here.)
+  double GetAngleRad() const { return anglePending_ ? AngleOfParts() : angleRad_; }
   double GetBusE() const { return busE_; }
   double GetBusF() const { return busF_; }
   // Kind 0 present, 1 base case, 2 present minus base case (present without a base case).
@@ -397,8 +399,20 @@ class TBus : public TPSElement {
   void SetVoltPolar(double magnitude, double angle);
   // Sets the rectangular parts and recomputes magnitude and angle from them.
   void SetVoltRect(double e, double f);
+  // Sets the rectangular parts and the magnitude from them; until SettleAngle or the next
+  // writer of the voltage stores it, the angle is worked out from the parts whenever asked
+  // for, with the same value. (A solution's steps set every bus in every pass, and only the
+  // last step's angles are read.)
+  void SetVoltRectAngleLater(double e, double f);
+  // Stores an angle left for later (nothing without one).
+  void SettleAngle() {
+    if (!anglePending_) return;
+    angleRad_ = AngleOfParts();
+    anglePending_ = false;
+  }
   // Sets the rectangular parts only (magnitude and angle as they were).
   void SetRectParts(double e, double f) {
+    SettleAngle();
     busE_ = e;
     busF_ = f;
   }
@@ -1421,11 +1435,16 @@ class TBus : public TPSElement {
   std::int16_t limitGroup_ = 1;
   std::int32_t secondBusNum_ = 0;
 
+  // The angle of the rectangular parts (as CalcPolarVoltage works it out).
+  double AngleOfParts() const { return (busE_ == 0 && busF_ == 0) ? 0.0 : std::atan2(busF_, busE_); }
   // Type, status and voltage.
   std::int16_t busType_ = KyBusTypeLoad;
   std::uint8_t busStatus_ = 1;
+  // Whether the angle is still to be worked out from the rectangular parts (angleRad_ is
+  // then out of date); every writer of angleRad_ clears it.
+  bool anglePending_ = false;
   double voltPU_ = 1.0;
-  double angle_ = 0.0;
+  double angleRad_ = 0.0;
   double busE_ = 1.0;
   double busF_ = 0.0;
   float g_ = 0;

@@ -1570,17 +1570,17 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
     case BusSlack:
       return PutSlackEntry(value);
     case BusPUVolt:
-      putVoltage(NumberOr(value, voltPU_), angle_);
+      putVoltage(NumberOr(value, voltPU_), GetAngleRad());
       return true;
     case BusKVVolt: {
       const double kv = NumberOr(value, voltPU_ * busNomVolt_);
-      putVoltage(busNomVolt_ == 0 ? 0.0 : kv / busNomVolt_, angle_);
+      putVoltage(busNomVolt_ == 0 ? 0.0 : kv / busNomVolt_, GetAngleRad());
       return true;
     }
     case BusAngle:
     case BusRad: {
       if (location != 0) return true;
-      const double current = fieldType == BusAngle ? angle_ * 180.0 / kPi : angle_;
+      const double current = fieldType == BusAngle ? GetAngleRad() * 180.0 / kPi : GetAngleRad();
       const double v = NumberOr(value, current);
       putVoltage(voltPU_, fieldType == BusAngle ? v * kPi / 180.0 : v);
       return true;
@@ -1590,7 +1590,7 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
       const double e = fieldType == BusE ? NumberOr(value, busE_) : busE_;
       const double f = fieldType == BusF ? NumberOr(value, busF_) : busF_;
       SetVoltRect(e, f);
-      if (e == 0 && f == 0) angle_ = 0;
+      if (e == 0 && f == 0) angleRad_ = 0;
       SetNewlyEnergized(false);
       if (voltPU_ != 0) SetVoltageEntered(true);
       modified();

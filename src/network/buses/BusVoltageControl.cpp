@@ -813,7 +813,8 @@ class TSmallGenList {
 
  private:
   static constexpr std::size_t kInline = 8;
-  std::array<TGen*, kInline> inline_{};
+  // (Only the first count_ places are ever read, so the list is not cleared first.)
+  std::array<TGen*, kInline> inline_;
   std::vector<TGen*> more_;
   std::size_t count_ = 0;
 };
@@ -846,27 +847,41 @@ void ShareOver(const Gens& gens, double total, double sumMax, double sumMin, boo
   }
 }
 
-}  // namespace
+// The voltage-holding units of a bus (kept on the stack for the usual handful) with the sums
+// of their var ranges, the total less the other online units' output and, when asked,
+// whether one of them has line-drop compensation.
+struct TAVRShare {
+  TSmallGenList Gens;
+  double SumMax = 0;
+  double SumMin = 0;
+  double Total = 0;
+  bool LineDrop = false;
+};
 
-void TBus::ShareMvar(double total) {
-  double sumMax = 0;
-  double sumMin = 0;
-  // The voltage-holding units, kept on the stack for the usual handful.
-  TSmallGenList avr;
-  for (TGen* gen : generators_) {
+void CollectAVRShare(const std::vector<TGen*>& generators, double total, bool lineDrop, TAVRShare& share) {
+  share.Total = total;
+  for (TGen* gen : generators) {
     if (!gen->IsOnline(false)) continue;
     if (gen->GetAVR()) {
       double max = 0;
       double min = 0;
       VarLimitsOf(gen, max, min);
-      sumMax += max;
-      sumMin += min;
-      avr.push_back(gen);
+      share.SumMax += max;
+      share.SumMin += min;
+      share.Gens.push_back(gen);
+      if (lineDrop && gen->UsesLDC()) share.LineDrop = true;
     } else {
-      total -= gen->GetMvar();
+      share.Total -= gen->GetMvar();
     }
   }
-  ShareOver(avr, total, sumMax, sumMin, true);
+}
+
+}  // namespace
+
+void TBus::ShareMvar(double total) {
+  TAVRShare share;
+  CollectAVRShare(generators_, total, false, share);
+  ShareOver(share.Gens, share.Total, share.SumMax, share.SumMin, true);
 }
 
 void TBus::ShareMvarOverList(const std::vector<TGen*>& gens, double total) {
@@ -883,8 +898,19 @@ void TBus::ShareMvarOverList(const std::vector<TGen*>& gens, double total) {
 }
 
 void TBus::ShareMvarUnlessLDC(bool tryLDC, double total) {
-  if (tryLDC && DistributeLDCMvar()) return;
-  ShareMvar(total);
+  if (!tryLDC || generators_.empty() || (case_ && case_->GetLineDropCompOff())) {
+    ShareMvar(total);
+    return;
+  }
+  // (One walk of the units answers both: a voltage-holding unit with line-drop compensation
+  // is what DistributeLDCMvar looks for, and without one the sharing goes on from the walk.)
+  TAVRShare share;
+  CollectAVRShare(generators_, total, true, share);
+  if (share.LineDrop) {
+    DistributeLDCMvar();
+    return;
+  }
+  ShareOver(share.Gens, share.Total, share.SumMax, share.SumMin, true);
 }
 
 bool TBus::CheckGenVarLimits(int /*kind*/, bool allowBackOff, TVarLimitCheck& result,
@@ -1224,13 +1250,15 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
 }
 
 void TBus::AllocateSlackAndPVGeneration(int kind, const TYBus* yBus, bool dc) {
-  if (generators_.empty() || CountOnlineGens(false) == 0) return;
+  if (generators_.empty()) return;
   const bool solving = !dc;
   // The injection the network asks of the bus, taken only where it is shared out: by the
-  // units holding a voltage, and at the slack.
-  const bool shared = solving && (kind == 2 || kind == 4) && busType_ == KyBusTypeGenerator && GetRegulatingGen();
+  // units holding a voltage, and at the slack; nothing at all without an online unit. (The
+  // bus type answers before the units are walked; a unit holding the voltage is online.)
+  const bool shared = solving && (kind == 2 || kind == 4) && busType_ == KyBusTypeGenerator;
   const bool slack = (kind == 3 || kind == 4) && IsSlack(this);
   if (!shared && !slack) return;
+  if (shared ? !GetRegulatingGen() : CountOnlineGens(false) == 0) return;
   const TRequiredInjection required = GetRequiredInjection(yBus, dc);
   double p = required.P;
   if (shared) ShareMvarUnlessLDC(true, required.Q);
@@ -1369,7 +1397,8 @@ void TBus::EnergizeBus(double angle, double magnitude) {
     bus->busStatus_ = 1;
     if (!bus->GetVoltageEntered()) {
       bus->voltPU_ = magnitude;
-      bus->angle_ = angle;
+      bus->angleRad_ = angle;
+      bus->anglePending_ = false;
       bus->CalcRectVoltage();
     }
     for (const TConnection& c : bus->connections_) {
@@ -1400,7 +1429,8 @@ bool TBus::EstimateVoltageFromNeighbours() {
     m += c.FarBus->GetVoltPU() / x;
   }
   if (!counted || w <= 0) return counted;
-  angle_ = a / w;
+  angleRad_ = a / w;
+  anglePending_ = false;
   if (std::fabs(voltPU_ - kUnsetMagnitude) <= 1e-16) voltPU_ = m / w + 1e-10;
   CalcRectVoltage();
   return counted;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -405,6 +407,47 @@ TEST(BusRecordTest, MarginalCostsRoundTrip) {
   EXPECT_DOUBLE_EQ(read->GetMCMvar(), 3.25);
   EXPECT_DOUBLE_EQ(read->GetMCVolt(), 0.5);
   EXPECT_EQ(Save(*read, KyCaseFileVersion), Save(*bus, KyCaseFileVersion));
+}
+
+// ---- Voltages ----
+
+// A voltage set with its angle left for later answers, after every kind of writer that can
+// follow it, what the same voltage set with its angle worked out at once answers: the same
+// magnitude, angle and parts, bit for bit, and the same saved record.
+TEST(BusVoltageTest, AnAngleLeftForLaterIsTheAngleWorkedOutAtOnce) {
+  struct Row {
+    const char* Name;
+    std::function<void(TBus&)> Writer;
+  } rows[] = {
+      {"nothing", [](TBus&) {}},
+      {"the parts set again, the angle kept", [](TBus& b) { b.SetRectParts(0.9, 0.1); }},
+      {"the parts from the polar values", [](TBus& b) { b.CalcRectVoltage(); }},
+      {"the polar values from the parts", [](TBus& b) { b.CalcPolarVoltage(); }},
+      {"a polar voltage", [](TBus& b) { b.SetVoltPolar(1.05, 0.2); }},
+      {"a second step", [](TBus& b) { b.SetVoltRect(-0.3, 0.95); }},
+      {"the solution data", [](TBus& b) { b.InitSolutionData(false); }},
+      {"disconnected", [](TBus& b) { b.SetDisconnectedState(); }},
+  };
+  for (const Row& row : rows) {
+    for (const auto& [e, f] : {std::pair{0.6, -0.7}, std::pair{-1.02, 0.0}, std::pair{0.0, 0.0}}) {
+      TBus now(nullptr, "Alpha", 1, 1, 1, KyBusTypeLoad, 1.0, 10.0, 138.0F, 0, 0);
+      TBus later(nullptr, "Alpha", 1, 1, 1, KyBusTypeLoad, 1.0, 10.0, 138.0F, 0, 0);
+      now.SetVoltRect(e, f);
+      later.SetVoltRectAngleLater(e, f);
+      const bool secondStep = std::string(row.Name) == "a second step";
+      if (secondStep) later.SetVoltRectAngleLater(-0.3, 0.95);
+      if (!secondStep) row.Writer(later);
+      row.Writer(now);
+      const std::string where = std::string(row.Name) + " after (" + std::to_string(e) + ", " + std::to_string(f) + ")";
+      EXPECT_EQ(later.GetAngleRad(), now.GetAngleRad()) << where;
+      EXPECT_EQ(later.GetVoltPU(), now.GetVoltPU()) << where;
+      EXPECT_EQ(later.GetBusE(), now.GetBusE()) << where;
+      EXPECT_EQ(later.GetBusF(), now.GetBusF()) << where;
+      EXPECT_EQ(Save(later, KyCaseFileVersion), Save(now, KyCaseFileVersion)) << where;
+      later.SettleAngle();
+      EXPECT_EQ(later.GetAngleRad(), now.GetAngleRad()) << where;
+    }
+  }
 }
 
 // ---- Keys and texts ----

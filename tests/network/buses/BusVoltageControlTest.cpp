@@ -122,6 +122,68 @@ TEST_F(BusVoltageControlTest, AMaximumBelowTheMinimumCountsWithTheMean) {
   EXPECT_NEAR(fixedMvar->GetMvar(), 0.3, 1e-6);
 }
 
+// The generation update of each kind at a bus of each type with units in each state: only a
+// voltage-holding bus with a regulating unit shares out its Mvar (kinds 2 and 4), over every
+// online unit on AVR (one at its limit too, whose flag is cleared), less the others' output;
+// a unit with line-drop compensation takes that sharing instead.
+TEST_F(BusVoltageControlTest, TheGenerationUpdateSharesOnlyWhereAUnitHoldsTheVoltage) {
+  enum TUnit { Avr, AvrAtLimit, Offline, NoAvr, LineDrop };
+  struct Row {
+    const char* Name;
+    std::int16_t Type;
+    int Kind;
+    std::vector<TUnit> Units;
+    double LoadMvar;
+    std::vector<double> Mvar;  // each unit's after the update; every unit starts at 0.25
+  } rows[] = {
+      {"two on AVR", KyBusTypeGenerator, 4, {Avr, Avr}, 1.0, {0.5, 0.5}},
+      {"kind 2 as kind 4", KyBusTypeGenerator, 2, {Avr, Avr}, -1.0, {-0.5, -0.5}},
+      {"slack kind only", KyBusTypeGenerator, 3, {Avr, Avr}, 1.0, {0.25, 0.25}},
+      {"load bus", KyBusTypeLoad, 4, {Avr, Avr}, 1.0, {0.25, 0.25}},
+      {"only unit offline", KyBusTypeGenerator, 4, {Offline}, 1.0, {0.25}},
+      {"only unit at its limit", KyBusTypeGenerator, 4, {AvrAtLimit}, 1.0, {0.25}},
+      {"one at its limit beside one on AVR", KyBusTypeGenerator, 4, {AvrAtLimit, Avr}, 1.0, {0.5, 0.5}},
+      {"a unit off AVR keeps its output", KyBusTypeGenerator, 4, {NoAvr, Avr}, 1.0, {0.25, 0.75}},
+      {"an offline unit takes no share", KyBusTypeGenerator, 4, {Offline, Avr}, 0.5, {0.25, 0.5}},
+      {"nine on AVR", KyBusTypeGenerator, 4, {Avr, Avr, Avr, Avr, Avr, Avr, Avr, Avr, Avr}, 4.5,
+       {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}},
+      {"line drop", KyBusTypeGenerator, 4, {LineDrop, Avr}, 1.0, {}},
+  };
+  int number = 0;
+  for (const Row& row : rows) {
+    TBus* bus = AddBus(++number);
+    bus->SetFirstLoadMvar(static_cast<float>(row.LoadMvar));
+    std::vector<TGen*> units;
+    for (const TUnit unit : row.Units) {
+      TGen* gen = AddGen(bus, std::to_string(units.size() + 1), -1.0F, 1.0F, 0.25F);
+      gen->SetAtVarLimit(unit == AvrAtLimit);
+      if (unit == Offline) gen->SetStatus(0);
+      if (unit == NoAvr) gen->SetAVR(false);
+      if (unit == LineDrop) {
+        gen->SetLDCUse(1);
+        gen->SetLDCX(0.05F);
+      }
+      units.push_back(gen);
+    }
+    bus->SetBusType(row.Type);  // (a unit joining makes the bus a generator bus)
+    std::vector<double> expected = row.Mvar;
+    if (expected.empty()) {
+      // The line-drop sharing, as the bus's own path gives it.
+      ASSERT_TRUE(bus->DistributeLDCMvar()) << row.Name;
+      for (const TGen* gen : units) expected.push_back(gen->GetMvar());
+      for (TGen* gen : units) gen->SetMvar(0.25F);
+    }
+    bus->AllocateSlackAndPVGeneration(row.Kind, nullptr, false);
+    for (std::size_t k = 0; k < units.size(); ++k) {
+      EXPECT_NEAR(units[k]->GetMvar(), expected[k], 1e-6) << row.Name << ", unit " << k + 1;
+      if (row.Units[k] == AvrAtLimit) {
+        EXPECT_EQ(units[k]->GetAtVarLimit(), row.Mvar[k] == 0.25) << row.Name;
+      }
+    }
+  }
+  EXPECT_EQ(sink_.calls, 0);
+}
+
 // ---- The var-limit check ----
 
 TEST_F(BusVoltageControlTest, CheckGenVarLimitsTable) {
