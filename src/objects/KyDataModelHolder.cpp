@@ -181,8 +181,12 @@ void TKyDataModelList::ClassificationDeleted(TKyObject* classification) {
 }
 
 TKyDataModelList& KyDataModels() {
-  static TKyDataModelList list;
-  return list;
+  // Never destroyed. A model still in it when the process ends would be freed after every
+  // process-wide object made later than the list (object types made on first use, the list
+  // of live models, hooks ...) and reach them gone. What is still open then (a test's case,
+  // a case a run left open) is given back with the process, unfreed.
+  static TKyDataModelList* const list = new TKyDataModelList;
+  return *list;
 }
 
 TKyCurrentDataModel GetCurrentDataModel(bool fallBack) {

@@ -100,8 +100,8 @@ class TKyDataModelList {
   void ModelGoing(int index);
 };
 
-// The process's data model list (made on first use, freed at the end of the process with
-// the models still in it).
+// The process's data model list (made on first use, never freed: models still in it at the
+// end of the process stay unfreed, as what they would reach may already be gone).
 TKyDataModelList& KyDataModels();
 
 struct TKyCurrentDataModel {

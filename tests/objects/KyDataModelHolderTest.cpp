@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -177,6 +178,34 @@ TEST(DataModelListTest, ConsolidatedFileNameFollowsTheCurrentModel) {
   FreeModelAt(0);
   FreeModelAt(1);
   SetCurrentModelIndex(0);
+}
+
+// The end of a process whose list still holds a model. Objects of the process made after
+// the list go before it; a model freed after them would reach them gone (the open case
+// reaches its object types and the list of live models). The child runs this test alone
+// in a fresh process, so the list is made first.
+bool gMadeLaterGone = false;
+struct TMadeLater {
+  ~TMadeLater() { gMadeLaterGone = true; }
+};
+class TModelReachingMadeLater : public TKyGenericDataModel {
+ public:
+  ~TModelReachingMadeLater() override {
+    if (gMadeLaterGone) std::_Exit(3);
+  }
+};
+
+[[noreturn]] void EndTheProcessWithAModelInTheList() {
+  static_cast<void>(KyDataModels());
+  static TMadeLater madeLater;
+  static_cast<void>(madeLater);
+  SetModelAt(std::make_unique<TModelReachingMadeLater>(), KyFullCaseSlot);
+  std::exit(0);
+}
+
+TEST(DataModelListTest, AModelLeftInTheProcessListReachesNothingFreedAtTheEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(EndTheProcessWithAModelInTheList(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace ky_data_model_holder_test
