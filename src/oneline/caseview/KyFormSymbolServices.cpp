@@ -647,18 +647,7 @@ bool TKyForm::ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start,
   // case-bound ones included) or substation symbol of the bus.
   const auto nearest = [&](const TBus* bus, const TLinePoint& point) {
     double onBus = KyNoSymbolDistance, onSubstation = KyNoSymbolDistance;
-    FindSymbolNear(
-        nullptr,
-        [&](const TScreenObject& o) {
-          const auto* symbol = dynamic_cast<const TBusGenericObject*>(&o);
-          return symbol && symbol->DeviceNumber == bus->GetBusNum();
-        },
-        [&](const TScreenObject& o) {
-          const auto& bar = static_cast<const TBusGenericObject&>(o);
-          return BusBarDistance(bar.X, bar.Y, bar.GetScaledWidth(), bar.GetScaledHeight(), bar.Orientation, point.X,
-                                point.Y);
-        },
-        onBus);
+    FindBusSymbolNear(bus->GetBusNum(), nullptr, point.X, point.Y, onBus);
     FindSymbolHoldingBusNear(bus->GetBusNum(), nullptr, point.X, point.Y, onSubstation);
     return std::min(onBus, onSubstation);
   };
