@@ -619,11 +619,11 @@ void TKyLineShuntStringGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Find", "KYS_PMI_Insert", "KYS_PMI_Delete"}, true);
   ShowLocalMenuItems({"KYS_PMI_Paste", "KYS_PMI_Embed"}, !workingList_);
+  HidePanToObject = true;
 }
 
 bool TKyLineShuntStringGrid::PrepareLocalMenu() {
   const bool open = TKyStringGridPS::PrepareLocalMenu();
-  ShowLocalMenuItems({"KYS_PMI_PantoObjectonOpenOnelines"}, false);
   if (workingList_) ShowLocalMenuItems({"KYS_PMI_Plot"}, false);
   return open;
 }

@@ -434,7 +434,7 @@ TKyStringGridOptions::TKyStringGridOptions(QWidget* owner, int type, TKyStringGr
     LoadFromGrid();
   });
   connect(SaveSGCustomSettings, &QPushButton::clicked, this, [this] {
-    const std::optional<std::string> file = KyGridFrontEnd().ChooseSaveFile("Auxiliary Files (*.aux)|*.aux", ".aux");
+    const std::optional<std::string> file = PromptForAuxOutputFile();
     if (!file) return;
     std::string error;
     if (!editor_.SaveCustomSettings(*file, error))

@@ -184,7 +184,7 @@ void TKyOPFTimePointGrid::AddLocalMenuItems() {
 void TKyOPFTimePointGrid::SetLocalMenuOptions() {
   TKyStringGridPS::SetLocalMenuOptions();
   ShowLocalMenuItems({"KYS_PMI_Delete", "KYS_PMI_Insert", "KYS_PMI_Paste"}, true);
-  ShowLocalMenuItems({"KYS_PMI_ShowDialog", "KYS_PMI_PantoObjectonOpenOnelines", "KYS_PMI_Embed"}, false);
+  ShowLocalMenuItems({"KYS_PMI_ShowDialog", "KYS_PMI_Embed"}, false);
   HidePanToObject = true;
   if (TKyMenuItem* del = MenuItem("KYS_PMI_Delete"))
     del->Caption = GetPmiText(kSection, "KYS_PMI_DeleteEntireTimepointRecord");
