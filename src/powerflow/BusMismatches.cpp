@@ -193,25 +193,28 @@ std::uint8_t HandedOnEquationType(const TBus& bus) {
   return KyEquationTypeNotFilled;
 }
 
+// Whether the hand-on is of the case's last walk over every bus, with no bus states gathered
+// since.
+bool HandOnOfLastGather(const TPowerSystem& ps) {
+  const TMismatchHandOn& handed = tMismatchHandOn;
+  return handed.Case == &ps && handed.Gather == tGatherCount && handed.Types.size() == U(ps.BusCount()) + 1;
+}
+
 // The hand-on of the case's last mismatch walk, taken (once): null when the walk was of
 // another case, partial, outside a solution loop, or the states were gathered again since.
 const TMismatchHandOn* TakeMismatchHandOn(const TPowerSystem& ps, const TSolveKernel* kernel) {
-  TMismatchHandOn& handed = tMismatchHandOn;
   const TBusStates& states = tBusStates;
-  const std::size_t size = U(ps.BusCount()) + 1;
-  const bool current = kernel && handed.Case == &ps && handed.Gather == tGatherCount && states.Case == &ps &&
-                       states.Gather == tGatherCount && handed.Types.size() == size && states.E.size() == size &&
-                       states.Plain == kernel->Plain.data();
-  handed.Case = nullptr;
-  return current ? &handed : nullptr;
+  const bool current = kernel && HandOnOfLastGather(ps) && states.Case == &ps && states.Gather == tGatherCount &&
+                       states.E.size() == U(ps.BusCount()) + 1 && states.Plain == kernel->Plain.data();
+  tMismatchHandOn.Case = nullptr;
+  return current ? &tMismatchHandOn : nullptr;
 }
 
 }  // namespace
 
 bool MismatchesStandAsWalked(const TPowerSystem& ps, int method) {
   const TMismatchHandOn& handed = tMismatchHandOn;
-  return handed.Case == &ps && handed.Gather == tGatherCount && handed.Method == method && handed.Repeatable &&
-         handed.Types.size() == U(ps.BusCount()) + 1 && ActiveSolveKernel(ps);
+  return HandOnOfLastGather(ps) && handed.Method == method && handed.Repeatable && ActiveSolveKernel(ps);
 }
 
 namespace {

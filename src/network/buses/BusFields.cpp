@@ -1590,7 +1590,6 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
       const double e = fieldType == BusE ? NumberOr(value, busE_) : busE_;
       const double f = fieldType == BusF ? NumberOr(value, busF_) : busF_;
       SetVoltRect(e, f);
-      if (e == 0 && f == 0) angleRad_ = 0;
       SetNewlyEnergized(false);
       if (voltPU_ != 0) SetVoltageEntered(true);
       modified();

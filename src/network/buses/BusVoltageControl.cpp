@@ -898,14 +898,11 @@ void TBus::ShareMvarOverList(const std::vector<TGen*>& gens, double total) {
 }
 
 void TBus::ShareMvarUnlessLDC(bool tryLDC, double total) {
-  if (!tryLDC || generators_.empty() || (case_ && case_->GetLineDropCompOff())) {
-    ShareMvar(total);
-    return;
-  }
   // (One walk of the units answers both: a voltage-holding unit with line-drop compensation
-  // is what DistributeLDCMvar looks for, and without one the sharing goes on from the walk.)
+  // is what DistributeLDCMvar looks for, and without one the sharing goes on from the walk,
+  // as ShareMvar shares.)
   TAVRShare share;
-  CollectAVRShare(generators_, total, true, share);
+  CollectAVRShare(generators_, total, tryLDC && !(case_ && case_->GetLineDropCompOff()), share);
   if (share.LineDrop) {
     DistributeLDCMvar();
     return;

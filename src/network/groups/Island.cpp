@@ -430,9 +430,7 @@ TIsland::TBusMWParts TIsland::BusMWParts(const TBus& bus) {
   parts.Island = bus.GetIsland();
   parts.Load = bus.GetLoadMW(false);
   parts.Gen = bus.GetGenMW();
-  parts.Switched = bus.GetSwitchedShuntTotal(1, false, false, false);
-  parts.Connected = bus.IsConnected();
-  if (parts.Connected) parts.Fixed = bus.GetShuntPower(1, false);
+  AddShuntPartsOf(bus, 1, false, parts.Shunts);
   return parts;
 }
 
@@ -444,8 +442,8 @@ void TIsland::UpdateLossFraction(const std::vector<TBusMWParts>& parts) {
     if (bus.Island != this) continue;
     t.Load += bus.Load;
     t.Gen += bus.Gen;
-    shunts.Switched += bus.Switched;
-    if (bus.Connected) shunts.Fixed += bus.Fixed;
+    shunts.Switched += bus.Shunts.Switched;
+    shunts.Fixed += bus.Shunts.Fixed;
   }
   TotalShuntParts(shunts);
   t.Shunt = shunts.Total;

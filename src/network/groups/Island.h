@@ -171,9 +171,8 @@ class TIsland : public TKyObject {
     const TIsland* Island = nullptr;
     double Load = 0;
     double Gen = 0;
-    double Switched = 0;
-    double Fixed = 0;
-    bool Connected = false;
+    // Its switched and fixed shunt MW (Line stays 0).
+    TShuntParts Shunts;
   };
   static TBusMWParts BusMWParts(const TBus& bus);
   // UpdateLossFraction(false, false), the same to the last bit, from the parts of every bus
