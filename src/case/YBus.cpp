@@ -282,20 +282,9 @@ bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchE
   return true;
 }
 
-void TYBus::Stamp(TTRLine& branch, double sign, bool linkBranches) {
+void TYBus::Stamp(TTRLine& branch, double sign) {
   TYBusBranchEntries e;
-  if (linkBranches) {
-    if (!LocateBranchEntries(*this, branch, true, e)) return;
-  } else {
-    const int from = IndexOf(branch.GetFromBus());
-    const int to = IndexOf(branch.GetToBus());
-    if (from == 0 || to == 0 || from == to) return;
-    e.Matrix = this;
-    e.From = Diagonal(from);
-    e.To = Diagonal(to);
-    e.FromTo = FindOrInsertPair(from, to);
-    e.ToFrom = e.FromTo->Mirror;
-  }
+  if (!LocateBranchEntries(*this, branch, true, e)) return;
   if (sign == 0 || branch.IsOpen()) return;
   AddBranchTerms(e, branch.GetPiModelTerms(branch.GetStatusByte()), sign);
 }
@@ -330,8 +319,6 @@ void TYBus::FillDiagonalShunts(const TPowerSystem& ownerCase) {
     d->B = bus->GetTotalShuntB();
   }
 }
-
-void TYBus::Refill(const TPowerSystem& ownerCase) { FillFromCase(ownerCase, true, true); }
 
 void TYBus::ForgetWrittenRows() {
   for (const std::int32_t row : writtenRows_) rowWritten_[static_cast<std::size_t>(row)] = 0;
@@ -394,17 +381,14 @@ void TYBus::RefillWrittenRows(const TPowerSystem& ownerCase) {
   ForgetWrittenRows();
 }
 
-void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool makePairs) {
+void TYBus::Refill(const TPowerSystem& ownerCase) {
   filling_ = true;
   ++fills_;
   ClearValues();
   FillDiagonalShunts(ownerCase);
   // Every pair (open branches too) before any value goes in.
-  if (makePairs)
-    for (TTRLine* branch : ownerCase.BranchesInListOrder())
-      Stamp(*branch, 0.0, linkBranches);
-  for (TTRLine* branch : ownerCase.BranchesInListOrder())
-    Stamp(*branch, 1.0, linkBranches);
+  for (TTRLine* branch : ownerCase.BranchesInListOrder()) Stamp(*branch, 0.0);
+  for (TTRLine* branch : ownerCase.BranchesInListOrder()) Stamp(*branch, 1.0);
   filling_ = false;
   ForgetWrittenRows();
 }

@@ -241,16 +241,14 @@ class TYBus {
   // same walk.
   void LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch>& branches);
   // The values of a matrix just laid out (every entry still zero) from the branches the
-  // layout took, summed in list order as FillFromCase sums them; with LinkBranches every
+  // layout took, summed in list order as Refill sums them; with LinkBranches every
   // branch keeps its two entries.
   void FillLaidOut(const TPowerSystem& ownerCase, bool linkBranches, const std::vector<TLaidOutBranch>& branches);
   // Every diagonal set to its bus's shunt totals.
   void FillDiagonalShunts(const TPowerSystem& ownerCase);
-  // MakePairs: first the pair of every branch that has none (a matrix laid out before).
-  void FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool makePairs);
-  // Adds Sign times a branch's terms, through the entries it keeps of this matrix when
-  // LinkBranches (made and kept when missing), else through a search.
-  void Stamp(TTRLine& branch, double sign, bool linkBranches);
+  // Adds Sign times a branch's terms through the entries it keeps of this matrix (made and
+  // kept when missing).
+  void Stamp(TTRLine& branch, double sign);
 
   std::vector<TYBusEntry*> diagonals_;  // index 0 unused
   std::vector<TYBusEntry*> rows_;       // index 0 unused

@@ -695,8 +695,16 @@ void TPowerSystem::TakeSetAsideExternalBuses(std::vector<TBus*>& gone) {
     goneSet.insert(bus);
     return true;
   });
-  for (TBus* bus : buses_)
-    if (bus->IsExternal()) goneSet.insert(bus);
+  // The external buses of the table go too, and the devices now at them with them: their
+  // saved places are forgotten, so that no record made later at a freed address is taken
+  // for one of them.
+  for (TBus* bus : buses_) {
+    if (!bus->IsExternal()) continue;
+    goneSet.insert(bus);
+    for (const TGen* gen : bus->Generators()) data.OriginalGens.erase(gen);
+    for (const TBusLoad* load : bus->Loads()) data.MovedLoads.erase(load);
+    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) data.MovedShunts.erase(shunt);
+  }
   std::erase_if(data.OriginalBuses, [&goneSet](const TBus* bus) { return goneSet.count(bus) != 0; });
   for (const TBus* bus : goneSet) {
     data.OriginalShunts.erase(bus);
@@ -704,14 +712,6 @@ void TPowerSystem::TakeSetAsideExternalBuses(std::vector<TBus*>& gone) {
     data.OriginalGenChains.erase(bus);
     data.OriginalLoadChains.erase(bus);
     data.OriginalShuntLists.erase(bus);
-  }
-  // The devices now at external buses go with them: their saved places are forgotten, so
-  // that no record made later at a freed address is taken for one of them.
-  for (TBus* bus : buses_) {
-    if (!bus->IsExternal()) continue;
-    for (const TGen* gen : bus->Generators()) data.OriginalGens.erase(gen);
-    for (const TBusLoad* load : bus->Loads()) data.MovedLoads.erase(load);
-    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) data.MovedShunts.erase(shunt);
   }
 }
 
