@@ -111,8 +111,7 @@ void TDCLineObject::WriteJavaStream(TKyStream& stream) const {
   double inverter = 0;
   TDCLine* line = LinkedDCLine();
   if (line && FromBusRef) {
-    const TPowerSystem* system = CaseOfSymbolWindow(*this);
-    const int kind = system ? system->GetModelMode() : KyModelModePresent;
+    const int kind = CaseFieldValueKind(*this);
     const bool dc = TPowerSystem::UseDCApprox();
     rectifier = line->GetTerminalMWOf(kind, line->GetRectifierBus(), dc) * GetSBase();
     inverter = line->GetTerminalMWOf(kind, line->GetInverterBus(), dc) * GetSBase();

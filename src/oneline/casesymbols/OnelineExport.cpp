@@ -155,6 +155,20 @@ bool WriteExportBytes(const std::string& fileName, const TKyMemoryStream& buffer
                          errorText);
 }
 
+// The whole Java file into the buffer; false with the reason when a text is longer than the
+// 255 characters its length byte allows.
+bool BuildJavaOneline(TKyFormGeneric& window, int version, TKyMemoryStream& buffer, std::string& errorText) {
+  TakeLongestCutJavaText();
+  WriteJavaHeader(window, version, buffer);
+  WriteObjects(window, true, version, buffer);
+  if (const std::size_t longest = TakeLongestCutJavaText()) {
+    errorText = "The Java file was not written: a text of " + std::to_string(longest) +
+                " characters is longer than the 255 the file allows";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void RegisterJavaRecordWriter(const std::string& className, TKyExportRecordWriter writer) {
@@ -192,14 +206,7 @@ std::int16_t ThreeDObjectCode(const std::string& className) {
 
 bool WriteJavaOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream, std::string& errorText) {
   TKyMemoryStream buffer;
-  TakeLongestCutJavaText();
-  WriteJavaHeader(window, version, buffer);
-  WriteObjects(window, true, version, buffer);
-  if (const std::size_t longest = TakeLongestCutJavaText()) {
-    errorText = "The Java file was not written: a text of " + std::to_string(longest) +
-                " characters is longer than the 255 the file allows";
-    return false;
-  }
+  if (!BuildJavaOneline(window, version, buffer, errorText)) return false;
   const std::vector<std::uint8_t>& bytes = buffer.Bytes();
   if (stream.WriteExact(bytes.data(), bytes.size())) return true;
   errorText = "The Java file was not written: the stream took fewer bytes than the file holds";
@@ -214,7 +221,7 @@ void Write3DOnelineStream(TKyFormGeneric& window, int version, TKyStream& stream
 
 bool WriteJavaOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText) {
   TKyMemoryStream buffer;
-  return WriteJavaOnelineStream(window, version, buffer, errorText) && WriteExportBytes(fileName, buffer, errorText);
+  return BuildJavaOneline(window, version, buffer, errorText) && WriteExportBytes(fileName, buffer, errorText);
 }
 
 bool Write3DOneline(TKyFormGeneric& window, const std::string& fileName, int version, std::string& errorText) {

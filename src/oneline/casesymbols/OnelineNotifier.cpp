@@ -79,7 +79,7 @@ void OnelineRecordsRemoved(TPowerSystem& ps, bool deleteObjects) {
     return;
   }
   for (TNWin* window : OpenOnelineWindows())
-    if (auto* form = dynamic_cast<TKyForm*>(window); form && form->GetPowerSystem() == &ps)
+    if (TKyForm* form = AsKyForm(window); form && form->GetPowerSystem() == &ps)
       form->DeleteUnlinkedObjects(nullptr);
 }
 
