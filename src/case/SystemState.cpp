@@ -79,15 +79,19 @@ TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
       shunts_.back().Bus = bus;
     }
   };
+  // The branches are taken from the case's array of its list: its size is known at once, and
+  // each branch is named without reading the one before it.
+  const std::vector<TTRLine*>& branches = case_.BranchesInListOrder();
   buses_.reserve(case_.Buses().size());
   gens_.reserve(case_.Gens().size());
+  lines_.reserve(branches.size());
   for (TBus* bus : case_.Buses()) visitBus(bus, buses_);
   for (TBus* bus : case_.RemovedBuses()) visitBus(bus, removedBuses_);
   for (TGen* gen : case_.Gens()) {
     gens_.push_back({});
     gens_.back().Gen = gen;
   }
-  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+  for (TTRLine* b : branches) {
     lines_.push_back({});
     lines_.back().Branch = b;
   }

@@ -274,6 +274,108 @@ TEST_F(PowerSystemGroupsTest, RelinkCreatesMissingGroupsAndFillsTieLists) {
   EXPECT_EQ(kinds(ps_.GetAreaByNumber(4)), (Ties{{KyTieKindACBranch, inside}}));
 }
 
+// A relink links each bus and its devices and enters their ties in one walk of the buses. It
+// leaves every link, group table and tie list that linking every bus first and entering the
+// ties after leaves, also when the numbers changed since the last relink (the links it
+// finds are stale) and when a group is made during the walk.
+TEST_F(PowerSystemGroupsTest, RelinkingInOneWalkEqualsLinkingEveryBusBeforeItsTies) {
+  struct TRow {
+    const char* Name;
+    std::vector<std::pair<int, int>> BusNumbers;   // area and zone of buses 1..4 after the first relink
+    std::vector<std::pair<int, int>> LoadNumbers;  // own area and zone of the load at each bus
+  };
+  const TRow rows[] = {
+      {"nothing changed", {{1, 1}, {1, 2}, {2, 2}, {2, 1}}, {{0, 0}, {2, 0}, {0, 1}, {0, 0}}},
+      {"buses moved to groups the tables hold", {{2, 2}, {1, 1}, {1, 1}, {2, 2}}, {{0, 0}, {2, 0}, {0, 1}, {0, 0}}},
+      {"buses moved to groups made during the walk", {{6, 1}, {6, 7}, {2, 7}, {8, 8}}, {{0, 0}, {2, 0}, {0, 1}, {0, 0}}},
+      {"loads given groups of their own, one made during the walk", {{1, 1}, {1, 2}, {2, 2}, {2, 1}}, {{2, 9}, {1, 0}, {9, 2}, {2, 1}}},
+      {"a load's own group becomes its bus's", {{1, 1}, {1, 2}, {2, 1}, {2, 1}}, {{0, 0}, {1, 0}, {0, 1}, {0, 0}}},
+  };
+  // Four buses in a ring, a load and a unit at each; what a relink leaves, by numbers and
+  // by each element's place in the case.
+  struct TCase {
+    TOPFSystem Ps{"Relink"};
+    std::vector<TBus*> Buses;
+    std::vector<TBusLoad*> Loads;
+    std::vector<TTRLine*> Branches;
+  };
+  // Made with the numbers of the first row and relinked, then given the row's numbers.
+  const auto build = [&rows](TCase& c, const TRow& row) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int number = static_cast<int>(k) + 1;
+      const auto [area, zone] = rows[0].BusNumbers[k];
+      auto* bus = new TBus(&c.Ps, "B" + std::to_string(number), number, area, zone, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0);
+      TBus* held = c.Ps.GetBus(c.Ps.InsertBus(bus, true));
+      c.Buses.push_back(held);
+      const auto [loadArea, loadZone] = rows[0].LoadNumbers[k];
+      auto* load = new TBusLoad("1", 1, held, loadArea, loadZone, 0.1F, 0, 0, 0, 0, 0, 1, 1);
+      held->LoadChain().push_back(load);
+      c.Loads.push_back(load);
+      auto* gen = new TGen("1", held, 1, 0, 1, -1, 1, 1.0F, 0, 0.5F);
+      c.Ps.InsertGen(gen);
+      held->GeneratorChain().push_back(gen);
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+      auto* branch = new TTRLine(c.Buses[k], c.Buses[(k + 1) % 4], "1", 1, KyBranchDeviceLine);
+      EXPECT_TRUE(c.Ps.InsertBranch(branch));
+      c.Branches.push_back(branch);
+    }
+    c.Ps.RelinkAreasAndZones(true, true, true);
+    for (std::size_t k = 0; k < 4; ++k) {
+      c.Buses[k]->SetAreaNum(row.BusNumbers[k].first);
+      c.Buses[k]->SetZoneNum(row.BusNumbers[k].second);
+      c.Loads[k]->SetAreaNum(row.LoadNumbers[k].first);
+      c.Loads[k]->SetZoneNum(row.LoadNumbers[k].second);
+    }
+  };
+  const auto described = [](const TCase& c) {
+    const auto place = [&c](const TKyObject* object) -> std::string {
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (object == c.Buses[k]) return "bus" + std::to_string(k);
+        if (object == c.Loads[k]) return "load" + std::to_string(k);
+        if (object == c.Buses[k]->Generators().front()) return "gen" + std::to_string(k);
+        if (object == c.Branches[k]) return "branch" + std::to_string(k);
+      }
+      return object ? "other" : "none";
+    };
+    const auto number = [](const TBusGroup* group) { return group ? group->GetNumber() : -1; };
+    std::vector<std::string> lines;
+    const auto groups = [&](const char* kind, const auto& table) {
+      for (const TBusGroup* group : table) {
+        std::string line = std::string(kind) + " " + std::to_string(group->GetNumber()) + ":";
+        for (const auto& tie : group->TieLines())
+          line += " " + std::to_string(tie->GetKind()) + "/" + place(tie->GetObject()) + "/" +
+                  std::to_string(tie->GetSign()) + "/" + place(tie->GetNearBus());
+        lines.push_back(line);
+      }
+    };
+    groups("area", c.Ps.Areas());
+    groups("zone", c.Ps.Zones());
+    for (std::size_t k = 0; k < 4; ++k) {
+      const TPSShuntObject* load = c.Loads[k];
+      const TPSShuntObject* gen = c.Buses[k]->Generators().front();
+      lines.push_back(place(c.Buses[k]) + " " + std::to_string(number(c.Buses[k]->GetArea())) + " " +
+                      std::to_string(number(c.Buses[k]->GetZone())) + " load " + std::to_string(number(load->GetArea())) +
+                      " " + std::to_string(number(load->GetZone())) + " gen " + std::to_string(number(gen->GetArea())) +
+                      " " + std::to_string(number(gen->GetZone())));
+    }
+    return lines;
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TCase walked;
+    build(walked, row);
+    walked.Ps.RelinkAreasAndZones(true, true, true);
+    TCase linkedFirst;
+    build(linkedFirst, row);
+    linkedFirst.Ps.RelinkBusAreas(true);
+    linkedFirst.Ps.RelinkBusZones(true);
+    linkedFirst.Ps.RelinkAreasAndZones(true, true, true);
+    EXPECT_TRUE(walked.Ps.GroupTieListsValid());
+    EXPECT_EQ(described(walked), described(linkedFirst));
+  }
+}
+
 // However the numbers of neighbouring buses run, a relink gives every bus the area and zone
 // its numbers name, and a group missing from the tables is made once.
 TEST_F(PowerSystemGroupsTest, RelinkGivesEveryBusTheGroupsItsNumbersName) {

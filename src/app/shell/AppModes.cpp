@@ -102,10 +102,14 @@ void TKyAppModes::SetDiagramMode(int code) {
 
 void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked, bool islandsFormed) {
   if (!groupsLinked) ps.RelinkAreasAndZones(true, true, true);
+  // Whether the island check has found the islands standing, with nothing done to the case
+  // since that it could see.
+  bool islandsChecked = false;
   if (!ps.IsYBusBuilt()) {
     // Islands formed again with a new slack allowed are the ones just formed unless some
     // island could take a new slack or the case changed since in a way the island check sees.
-    ps.BuildYBus(!(islandsFormed && IslandsStandWithANewSlackAllowed(ps)));
+    islandsChecked = islandsFormed && IslandsStandWithANewSlackAllowed(ps);
+    ps.BuildYBus(!islandsChecked);
   }
   // The network counts as changed: the next solution refactors its matrices.
   if (TYBus* yBus = ps.GetYBus()) yBus->SetNetworkChanged(true);
@@ -128,7 +132,9 @@ void PrepareCaseForRunMode(TPowerSystem& ps, bool groupsLinked, bool islandsForm
   } else {
     ps.BuildJacobianStructure();
   }
-  if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+  // What follows the check above leaves the islands, bus types, units and branches alone, so
+  // the check would find the same again.
+  if (!islandsChecked && ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
   // A stored base case is compared again now when it is shown, else on its next use.
   BaseCaseModeEntered(ps, true);
 }

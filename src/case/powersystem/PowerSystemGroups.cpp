@@ -453,41 +453,52 @@ bool TPowerSystem::SortZones() { return SortGroupsByNumber(zones_); }
 // =======================================================================================
 // Relinking and tie lists
 
+namespace {
+
+// Links a bus to the area its number names, and each of its devices to its own area when it
+// has one (else the bus's); with create a missing area is made. Neighbouring buses mostly
+// share an area: the look-up's last answer stands while the table is the same.
+template <class TLookUp>
+void LinkBusArea(TPowerSystem& ps, TLookUp& lookUp, TBus* bus, bool create) {
+  const int number = bus->GetAreaNum();
+  TArea* area = lookUp(number);
+  if (!area && create && number > 0) area = ps.AddArea(nullptr, number, 0.01, 0, nullptr, 0, NumberText(number));
+  bus->SetArea(area);
+  auto ownArea = [&](int own) -> TArea* {
+    if (own == 0 || own == number) return area;
+    TArea* found = ps.GetAreaByNumber(own);
+    if (!found && create) found = ps.AddArea(nullptr, own, 0.01, 0, nullptr, 2, NumberText(own));
+    return found ? found : area;
+  };
+  ForEachBusDevice(bus, [&](TPSShuntObject* device) { device->SetArea(ownArea(device->GetAreaNum()), false); });
+}
+
+// The same for zones.
+template <class TLookUp>
+void LinkBusZone(TPowerSystem& ps, TLookUp& lookUp, TBus* bus, bool create) {
+  const int number = bus->GetZoneNum();
+  TZone* zone = lookUp(number);
+  if (!zone && create && number > 0) zone = ps.AddZone(nullptr, number, false, NumberText(number));
+  bus->SetZone(zone);
+  ForEachBusDevice(bus, [&](TPSShuntObject* device) {
+    const int own = device->GetZoneNum();
+    TZone* found = (own == 0 || own == number) ? zone : ps.GetZoneByNumber(own);
+    // A device that follows a bus without zone makes no zone 0.
+    if (!found && create && own > 0) found = ps.AddZone(nullptr, own, false, NumberText(own));
+    device->SetZone(found ? found : zone, false);
+  });
+}
+
+}  // namespace
+
 void TPowerSystem::RelinkBusAreas(bool create) {
-  // Neighbouring buses mostly share an area: the last look-up stands while the table is the same.
   TGroupLookUp lookUp(areas_, [this](int n) { return GetAreaByNumber(n); });
-  for (TBus* bus : buses_) {
-    const int number = bus->GetAreaNum();
-    TArea* area = lookUp(number);
-    if (!area && create && number > 0)
-      area = AddArea(nullptr, number, 0.01, 0, nullptr, 0, NumberText(number));
-    bus->SetArea(area);
-    // A device with an area of its own keeps it; the area is made when missing.
-    auto ownArea = [&](int own) -> TArea* {
-      if (own == 0 || own == number) return area;
-      TArea* found = GetAreaByNumber(own);
-      if (!found && create) found = AddArea(nullptr, own, 0.01, 0, nullptr, 2, NumberText(own));
-      return found ? found : area;
-    };
-    ForEachBusDevice(bus, [&](TPSShuntObject* device) { device->SetArea(ownArea(device->GetAreaNum()), false); });
-  }
+  for (TBus* bus : buses_) LinkBusArea(*this, lookUp, bus, create);
 }
 
 void TPowerSystem::RelinkBusZones(bool create) {
   TGroupLookUp lookUp(zones_, [this](int n) { return GetZoneByNumber(n); });
-  for (TBus* bus : buses_) {
-    const int number = bus->GetZoneNum();
-    TZone* zone = lookUp(number);
-    if (!zone && create && number > 0) zone = AddZone(nullptr, number, false, NumberText(number));
-    bus->SetZone(zone);
-    ForEachBusDevice(bus, [&](TPSShuntObject* device) {
-      const int own = device->GetZoneNum();
-      TZone* found = (own == 0 || own == number) ? zone : GetZoneByNumber(own);
-      // A device that follows a bus without zone makes no zone 0.
-      if (!found && create && own > 0) found = AddZone(nullptr, own, false, NumberText(own));
-      device->SetZone(found ? found : zone, false);
-    });
-  }
+  for (TBus* bus : buses_) LinkBusZone(*this, lookUp, bus, create);
 }
 
 void TPowerSystem::RebuildGroupBusLists() {
@@ -503,10 +514,15 @@ void TPowerSystem::RebuildGroupBusLists() {
 void TPowerSystem::RelinkAreasAndZones(bool areas, bool zones, bool includeDC) {
   ClearGroupTieLists(areas, zones);
   groupRelinkInProgress_ = true;
-  if (areas) RelinkBusAreas(true);
-  if (zones) RelinkBusZones(true);
-  // Devices whose own group differs from their bus's tie the two groups.
+  // One walk of the buses links each bus and its devices to their groups and enters the
+  // devices whose own group differs from their bus's as ties of the two groups. A bus's ties
+  // depend on its own links only, and groups are only added meanwhile, so the walk leaves
+  // what linking every bus first and then walking for the ties leaves, in each group's order.
+  TGroupLookUp areaLookUp(areas_, [this](int n) { return GetAreaByNumber(n); });
+  TGroupLookUp zoneLookUp(zones_, [this](int n) { return GetZoneByNumber(n); });
   for (TBus* bus : buses_) {
+    if (areas) LinkBusArea(*this, areaLookUp, bus, true);
+    if (zones) LinkBusZone(*this, zoneLookUp, bus, true);
     ForEachBusDevice(bus, [&](TPSShuntObject* device) {
       const int kind = device->GetDeviceTypeCode();
       if (areas && device->GetArea() != bus->GetArea()) {
