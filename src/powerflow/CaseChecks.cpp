@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/PowerSystem.h"
@@ -88,25 +89,39 @@ TKyBusRegulationMark& MarkOf(TKyRegulationMarks& marks, const TBus* bus) {
   return marks[static_cast<std::size_t>(slot) - 1];
 }
 
+// What the preparation walked and the checks walk again: the voltage-controlling units with
+// their regulated buses, and the buses that hold switched shunts, each in table order.
+struct TRegulationWalk {
+  std::vector<std::pair<const TGen*, const TBus*>> Units;
+  std::vector<TBus*> ShuntBuses;
+};
+
 // The preparation before the checks: no bus marked, the band middle of each bus's first
 // controlling voltage shunt stored on its regulated bus, then every voltage-controlling
 // generator marking its regulated bus with its setpoint.
-void PrepareRegulationMarks(const TPowerSystem& ps, TKyRegulationMarks& marks) {
+TRegulationWalk PrepareRegulationMarks(const TPowerSystem& ps, TKyRegulationMarks& marks) {
+  TRegulationWalk walk;
   marks.assign(ps.Buses().size(), TKyBusRegulationMark{});
-  for (const TBus* bus : ps.Buses())
+  for (TBus* bus : ps.Buses()) {
+    if (bus->SwitchedShunts().empty()) continue;
+    walk.ShuntBuses.push_back(bus);
     for (const TSwitchedSHunt* shunt : bus->SwitchedShunts())
       if (shunt->IsControlling() && shunt->GetRegulates() == KySSRegulatesVolt) {
         if (const TBus* regulated = shunt->GetRegBus())
           MarkOf(marks, regulated).Setpoint = (shunt->GetVHigh() + shunt->GetVLow()) / 2;
         break;
       }
+  }
+  walk.Units.reserve(ps.Gens().size());
   for (const TGen* gen : ps.Gens()) {
     const TBus* regulated = gen->GetRegBus();
     if (!regulated || !gen->GetBus() || !TakesPartInVoltageControl(*gen)) continue;
+    walk.Units.emplace_back(gen, regulated);
     TKyBusRegulationMark& mark = MarkOf(marks, regulated);
     mark.Regulated = true;
     mark.Setpoint = gen->GetVoltSetpoint();
   }
+  return walk;
 }
 
 void CountRegulator(TKyBusRegulationMark& mark) {
@@ -124,11 +139,10 @@ bool TakesPartInVoltageControl(const TGen& gen) {
 void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, TKyRegulationMarks* marksOut) {
   TKyRegulationMarks local;
   TKyRegulationMarks& marks = marksOut ? *marksOut : local;
-  PrepareRegulationMarks(ps, marks);
+  // (Nothing the preparation read changes before the checks below walk what it found.)
+  const TRegulationWalk walk = PrepareRegulationMarks(ps, marks);
 
-  for (const TGen* gen : ps.Gens()) {
-    const TBus* regulated = gen->GetRegBus();
-    if (!gen->GetBus() || !regulated || !TakesPartInVoltageControl(*gen)) continue;
+  for (const auto& [gen, regulated] : walk.Units) {
     TKyBusRegulationMark& mark = MarkOf(marks, regulated);
     if (!mark.Regulated) continue;
     // Setpoints are kept in single precision: two typed 0.0001 apart are within the limit.
@@ -180,7 +194,7 @@ void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, 
     }
   }
 
-  for (TBus* bus : ps.Buses())
+  for (TBus* bus : walk.ShuntBuses)
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
       shunt->SortBlocks();
       if (shunt->GetControlMode() == KySSModeDiscrete && shunt->GetVHigh() == shunt->GetVLow()) {

@@ -572,6 +572,63 @@ TEST_F(IslandsTest, EnergisingAndCountingSeeEachBusAsTheEnergisationLeftIt) {
   }
 }
 
+TEST_F(IslandsTest, EachDeterminationGivesEveryBusTheLabelAndIslandOfItsOwnWalk) {
+  // Buses 1-2 and 3-4 each hold a user slack (1 listed first); the tie 2-3 joins them; 5-6
+  // hold no unit. The rows run one after the other on the same case, so every determination
+  // starts from the labels and islands of the one before.
+  for (int n = 1; n <= 6; ++n) AddBus(n);
+  Line(1, 2);
+  TTRLine* tie = Line(2, 3, 0);
+  Line(3, 4);
+  Line(5, 6);
+  Gen(1);
+  Gen(4);
+  Load(2);
+  Load(3);
+  Slack(1);
+  Slack(4);
+  ps_.RelinkAreasAndZones(true, true, true);
+  constexpr int kNone = -1;  // no island
+  struct TRow {
+    const char* Name;
+    std::uint8_t Tie;
+    bool Multiple;
+    int Islands;
+    std::vector<int> Labels;  // buses 1-6
+    std::vector<int> Slacks;  // the island's slack bus (0: an island without one)
+  };
+  const std::vector<TRow> rows = {
+      {"apart", 0, true, 3, {0, 0, 1, 1, 6, 6}, {1, 1, 4, 4, 0, 0}},
+      {"joined: the second slack is a unit bus of the first's island", 1, true, 2, {0, 0, 0, 0, 6, 6},
+       {1, 1, 1, 1, 0, 0}},
+      {"apart again: the second slack roots its own island", 0, true, 3, {0, 0, 1, 1, 6, 6}, {1, 1, 4, 4, 0, 0}},
+      {"one island without a slack at most: 5-6 lose theirs", 0, false, 2, {0, 0, 1, 1, 6, 6},
+       {1, 1, 4, 4, kNone, kNone}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    tie->SetStatus(row.Tie);
+    TTesSolutionOptions::setAllowMultIslands(row.Multiple);
+    ps_.DetermineIslands(true, true);
+    EXPECT_EQ(ps_.IslandCount(), row.Islands);
+    for (int n = 1; n <= 6; ++n) {
+      SCOPED_TRACE("bus " + std::to_string(n));
+      const std::size_t k = static_cast<std::size_t>(n - 1);
+      const TIsland* island = Bus(n)->GetIsland();
+      EXPECT_EQ(Bus(n)->GetIslandLabel(), row.Labels[k]);
+      if (row.Slacks[k] == kNone) {
+        EXPECT_EQ(island, nullptr);
+        continue;
+      }
+      ASSERT_TRUE(ps_.IsIslandOfCase(island));
+      EXPECT_EQ(island->IslandKey, row.Labels[k]);
+      EXPECT_EQ(island->SlackBus, row.Slacks[k] ? Bus(row.Slacks[k]) : nullptr);
+      EXPECT_EQ(island->Energized, row.Slacks[k] != 0);
+      EXPECT_NE(std::find(island->Buses.begin(), island->Buses.end(), Bus(n)), island->Buses.end());
+    }
+  }
+}
+
 TEST_F(IslandsTest, RadialPhaseShiftersAreFrozenAndStatusesRestored) {
   for (int n = 1; n <= 4; ++n) AddBus(n);
   Line(1, 2);

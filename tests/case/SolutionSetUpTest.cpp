@@ -204,6 +204,39 @@ TEST_F(SolutionSetUpTest, ARegulationRebuildLeavesNoBookkeepingOfTheRegulationBe
   check("restored", {{1, 0, 0, false}, {2, 0, 3, false}, {3, 2, 0, false}, {4, 0, 3, true}, {5, 0, 0, false}});
 }
 
+TEST_F(SolutionSetUpTest, AHeadsOwnUnitJoinsItsListOnlyBesideARemoteRegulator) {
+  Buses(4);
+  for (int k = 2; k <= 4; ++k) Branch(k - 1, k);
+  TGen* second = Gen(2);
+  TGen* third = Gen(3);
+  ps_.Solution();
+  struct TRow {
+    const char* Name;
+    int SecondRegulates;  // 0: no regulated bus
+    int ThirdRegulates;
+    std::size_t Regulators;  // bus 3's list
+    int SecondHead;          // 0: none
+    int ThirdHead;
+  };
+  const TRow rows[] = {
+      {"a remote unit and the head's own", 3, 3, 2, 3, 3},
+      {"a remote unit alone", 3, 0, 1, 3, 0},
+      {"the head's own unit alone", 2, 3, 0, 0, 0},
+      {"again beside a remote unit", 3, 3, 2, 3, 3},
+      {"no regulated bus at all", 0, 0, 0, 0, 0},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    second->SetRegBus(row.SecondRegulates ? Bus(row.SecondRegulates) : nullptr);
+    third->SetRegBus(row.ThirdRegulates ? Bus(row.ThirdRegulates) : nullptr);
+    ps_.BuildRemoteRegulation(false, false);
+    EXPECT_EQ(Bus(3)->RegulatingBuses().size(), row.Regulators);
+    EXPECT_EQ(Bus(2)->GetRegHeadBus(), row.SecondHead ? Bus(row.SecondHead) : nullptr);
+    EXPECT_EQ(Bus(3)->GetRegHeadBus(), row.ThirdHead ? Bus(row.ThirdHead) : nullptr);
+    for (const int n : {1, 2, 4}) EXPECT_TRUE(Bus(n)->RegulatingBuses().empty()) << "bus " << n;
+  }
+}
+
 // ---- Zero-impedance groups and node ranks ----
 
 TEST_F(SolutionSetUpTest, NodeRanksByWhatTheBusHolds) {

@@ -138,16 +138,26 @@ void TPowerSystem::AppendIsland(TIsland* island) {
   ++islandCount_;
 }
 
-void TPowerSystem::ClearIslands() {
-  for (TArea* area : areas_) area->ClearIslands();
-  for (TIsland* island = islandHead_; island;) {
+namespace {
+
+// Frees a case's island list, each slack bus given back its type from before, and empties
+// its areas' island lists; the buses still point at the islands freed.
+void FreeIslandList(const std::vector<TArea*>& areas, TIsland*& head, int& count) {
+  for (TArea* area : areas) area->ClearIslands();
+  for (TIsland* island = head; island;) {
     TIsland* next = island->NextIsland;
     if (island->SlackBus) island->SlackBus->SetBusType(island->SlackBusOrigType);
     delete island;
     island = next;
   }
-  islandHead_ = nullptr;
-  islandCount_ = 0;
+  head = nullptr;
+  count = 0;
+}
+
+}  // namespace
+
+void TPowerSystem::ClearIslands() {
+  FreeIslandList(areas_, islandHead_, islandCount_);
   for (TBus* bus : buses_) bus->SetIsland(nullptr);
   for (TBus* bus : RemovedBuses()) bus->SetIsland(nullptr);
 }
@@ -356,24 +366,26 @@ void TPowerSystem::FormIslands(const std::vector<TBus*>& candidates, bool overRe
     if (from != to)
       sets.Join(static_cast<std::size_t>(from->GetTableIndex()), static_cast<std::size_t>(to->GetTableIndex()));
   }
-  for (int i = 1; i <= n; ++i) {
-    TBus* bus = GetBus(i);
+  auto labelOf = [&](TBus* bus) {
     const TBus* labelled = overRepresentatives ? repOf(bus) : bus;
-    bus->SetIslandLabel(sets.Label(static_cast<std::size_t>(labelled->GetTableIndex())));
-  }
-  // A rooted island for each candidate still holding its own label.
+    return sets.Label(static_cast<std::size_t>(labelled->GetTableIndex()));
+  };
+  // A rooted island for each candidate still holding its own label (the label it gets
+  // below, asked of the sets before the buses are walked).
   std::unordered_map<std::int32_t, TIsland*> byLabel;
   for (std::int32_t k = 0; k < candidateCount; ++k) {
     TBus* c = candidates[static_cast<std::size_t>(k)];
-    if (c->GetIslandLabel() != k) continue;
+    if (labelOf(c) != k) continue;
     auto* island = new TIsland(this, c->GetBusType(), c, 0, true, k);
     AppendIsland(island);
     byLabel[k] = island;
   }
-  // Membership; without multiple islands only one island without a candidate exists.
+  // Each bus's label and membership in one walk (a bus's membership reads its own label
+  // only); without multiple islands only one island without a candidate exists.
   const bool multiple = TTesSolutionOptions::getAllowMultIslands();
   for (int i = 1; i <= n; ++i) {
     TBus* bus = GetBus(i);
+    bus->SetIslandLabel(labelOf(bus));
     if (overRepresentatives && repOf(bus) != bus) continue;
     auto it = byLabel.find(bus->GetIslandLabel());
     TIsland* island = nullptr;
@@ -408,8 +420,9 @@ void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
   for (const TIsland* island = islandHead_; island; island = island->NextIsland)
     if (island->Energized && island->SlackBus)
       losses.push_back({island->SlackBus, island->LossFraction, island->SavedLossFraction});
-  // 3.
-  ClearIslands();
+  // 3. (Every bus of the table takes its island in the membership walk below, and every
+  // bus consolidation took out in step 15, so no walk of the buses clears them first.)
+  FreeIslandList(areas_, islandHead_, islandCount_);
   // 4-7. Labels, their spreading over closed branches, the islands and their members.
   FormIslands(candidates, false);
   // 8. Several slack buses in one island: the larger online capacity stays slack.

@@ -183,16 +183,19 @@ void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
       NoteRegulatedBus(*this, b);
     }
   }
-  for (TGen* gen : gens_) {
-    TBus* b = gen->GetBus();
-    if (!gen->GetRegBus() || !b) continue;
-    TBus* t = HeadOf(gen->GetRegBus());
-    if (t == b && !t->RegulatingBuses().empty() && qualifies(gen, b)) {
-      b->AddRegulatingBus(b);
-      b->SetRegHeadBus(b);
-      NoteRegulatedBus(*this, b);
+  // A head's own units join its list. With no remote regulator no bus has a list after the
+  // clearing, and the units are not walked again.
+  if (!heads.empty())
+    for (TGen* gen : gens_) {
+      TBus* b = gen->GetBus();
+      if (!gen->GetRegBus() || !b) continue;
+      TBus* t = HeadOf(gen->GetRegBus());
+      if (t == b && !t->RegulatingBuses().empty() && qualifies(gen, b)) {
+        b->AddRegulatingBus(b);
+        b->SetRegHeadBus(b);
+        NoteRegulatedBus(*this, b);
+      }
     }
-  }
   // The masters are assigned in table order; with one regulated bus (or none) there is no
   // order to keep, and the table is not walked.
   const bool single = std::all_of(heads.begin(), heads.end(), [&heads](const TBus* t) { return t == heads[0]; });
