@@ -87,8 +87,13 @@ void AddDCTerminalDerivatives(TPowerSystem& ps, bool polar) {
 // mismatches are a P and a Q balance, its Jacobian rows those of a load bus). The arrays are
 // kept per thread between passes.
 struct TBusStates {
-  std::vector<double> E;
-  std::vector<double> F;
+  // The real and imaginary voltage parts side by side, so that a row walk reads both of a
+  // neighbour from one place.
+  struct TParts {
+    double E;
+    double F;
+  };
+  std::vector<TParts> EF;
   std::vector<double> V;
   std::vector<std::int16_t> Type;
   std::vector<std::uint8_t> Connected;
@@ -111,8 +116,7 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
   states.Case = &ps;
   states.Gather = ++tGatherCount;
   const auto n = static_cast<std::size_t>(ps.BusCount()) + 1;
-  states.E.resize(n);
-  states.F.resize(n);
+  states.EF.resize(n);
   states.V.resize(n);
   states.Type.resize(n);
   states.Connected.resize(n);
@@ -122,8 +126,7 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
   for (std::size_t i = 1; i < n; ++i) {
     TBus* bus = buses[i - 1];
     if (storePrevious) bus->StorePreviousVoltage();
-    states.E[i] = bus->GetBusE();
-    states.F[i] = bus->GetBusF();
+    states.EF[i] = {bus->GetBusE(), bus->GetBusF()};
     states.V[i] = bus->GetVoltPU();
     states.Type[i] = bus->GetBusType();
     states.Connected[i] = bus->IsConnected();
@@ -132,13 +135,43 @@ const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* ke
   return states;
 }
 
+// The bus objects of the buses that are not plain lie far apart in memory, and a walk reads
+// from each the members that settle its regulation (its unit and switched-shunt lists, its
+// remote-regulation group and mark). Asking for those members of the bus a few such buses on,
+// when the walk reaches one, lets their reads overlap the rows walked in between (a hint only:
+// nothing read or computed changes).
+class TRegulationPrefetch {
+ public:
+  TRegulationPrefetch(const TPowerSystem& ps, const TSolveKernel* kernel)
+      : ps_(ps), nonPlain_(kernel ? &kernel->NonPlain : nullptr) {}
+  // At the walk's work on the bus position, one that is not plain.
+  void Reach(int position) {
+    if (!nonPlain_) return;
+    const std::vector<std::int32_t>& buses = *nonPlain_;
+    while (next_ < buses.size() && buses[next_] <= position) ++next_;
+    if (next_ + kAhead >= buses.size()) return;
+    const TBus& bus = *ps_.GetBus(buses[next_ + kAhead]);
+    __builtin_prefetch(&bus.RegulatingBuses());
+    __builtin_prefetch(&bus.Generators());
+    __builtin_prefetch(&bus.SwitchedShunts());
+  }
+
+ private:
+  // The hint is for the bus that is not plain this many such buses after the next one.
+  static constexpr std::size_t kAhead = 3;
+  const TPowerSystem& ps_;
+  const std::vector<std::int32_t>* nonPlain_;
+  std::size_t next_ = 0;
+};
+
 // The network current injected at a bus: I = sum over the row of Y * V.
 void RowCurrent(const TBusStates& v, const TYBus& y, bool compact, int i, Sum& ir, Sum& ii) {
   ir = ii = 0;
   y.ForEachRowValue(i, compact, [&](std::int32_t column, double g, double b, std::int32_t) {
     const auto k = U(column);
-    ir += static_cast<Sum>(g) * v.E[k] - static_cast<Sum>(b) * v.F[k];
-    ii += static_cast<Sum>(g) * v.F[k] + static_cast<Sum>(b) * v.E[k];
+    const TBusStates::TParts& parts = v.EF[k];
+    ir += static_cast<Sum>(g) * parts.E - static_cast<Sum>(b) * parts.F;
+    ii += static_cast<Sum>(g) * parts.F + static_cast<Sum>(b) * parts.E;
   });
 }
 
@@ -205,7 +238,7 @@ bool HandOnOfLastGather(const TPowerSystem& ps) {
 const TMismatchHandOn* TakeMismatchHandOn(const TPowerSystem& ps, const TSolveKernel* kernel) {
   const TBusStates& states = tBusStates;
   const bool current = kernel && HandOnOfLastGather(ps) && states.Case == &ps && states.Gather == tGatherCount &&
-                       states.E.size() == U(ps.BusCount()) + 1 && states.Plain == kernel->Plain.data();
+                       states.EF.size() == U(ps.BusCount()) + 1 && states.Plain == kernel->Plain.data();
   tMismatchHandOn.Case = nullptr;
   return current ? &tMismatchHandOn : nullptr;
 }
@@ -331,6 +364,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   thread_local std::vector<std::uint8_t> rowClass;
   rowClass.assign(U(last) + 1, kUnknownRow);
 
+  TRegulationPrefetch prefetch(ps, includeAll || consolidationTerms ? nullptr : kernel);
   for (int i = first; i <= last; ++i) {
     const std::int16_t type = states.Type[U(i)];
     if ((!includeAll && type == KyBusTypeSlack) || !states.Connected[U(i)]) continue;
@@ -338,8 +372,8 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     Sum ir = 0;
     Sum ii = 0;
     RowCurrent(states, *y, compact, i, ir, ii);
-    const Sum e = states.E[U(i)];
-    const Sum f = states.F[U(i)];
+    const Sum e = states.EF[U(i)].E;
+    const Sum f = states.EF[U(i)].F;
     Sum p = data.Mismatches[U(i)][0];
     Sum q = data.Mismatches[U(i)][1];
     const bool plain = states.Plain[U(i)] && !includeAll && !consolidationTerms;
@@ -355,6 +389,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       data.Mismatches[U(i)] = {static_cast<float>(p), static_cast<float>(q)};
       continue;
     }
+    prefetch.Reach(i);
     TBus* bus = ps.GetBus(i);
     const bool hasShunts = bus->HasSwitchedShunts();
     const TSwitchedSHunt* shunt = hasShunts ? bus->GetRegulatingContinuousShunt(false) : nullptr;
@@ -397,12 +432,15 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
           if (controlled == bus) equation = static_cast<std::uint8_t>(T::pfetV);
         }
         if (!controlled) controlled = bus;
+        // (A bus holding its own voltage reads it from the states gathered: nothing in the walk
+        // moves a voltage.)
+        const bool own = controlled == bus;
         if (method == KyMethodRectangularNR) {
-          const Sum ec = controlled->GetBusE();
-          const Sum fc = controlled->GetBusF();
+          const Sum ec = own ? e : controlled->GetBusE();
+          const Sum fc = own ? f : controlled->GetBusF();
           q = static_cast<Sum>(setpoint) * setpoint - (ec * ec + fc * fc);
         } else {
-          q = static_cast<Sum>(setpoint) - controlled->GetVoltPU();
+          q = static_cast<Sum>(setpoint) - (own ? states.V[U(i)] : controlled->GetVoltPU());
         }
       }
     }
@@ -511,8 +549,8 @@ void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
       d->D = -1;
       continue;
     }
-    const Sum e = states.E[U(i)];
-    const Sum f = states.F[U(i)];
+    const Sum e = states.EF[U(i)].E;
+    const Sum f = states.EF[U(i)].F;
     const Sum gii = diagonal.G;
     const Sum bii = diagonal.B;
     // (A plain bus has the rows of a load bus.)
@@ -524,7 +562,7 @@ void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
     filled.Types[U(i)] = static_cast<std::uint8_t>(equation);
     double load[4];
     if (kernel)
-      kernel->LoadDerivatives(i, states.V[U(i)], states.E[U(i)], states.F[U(i)], 0, 4, load);
+      kernel->LoadDerivatives(i, states.V[U(i)], states.EF[U(i)].E, states.EF[U(i)].F, 0, 4, load);
     else
       ps.GetBus(i)->SumLoadVoltageDerivatives(0, 4, load);
     Sum da = -2 * e * gii - load[0];
@@ -563,8 +601,9 @@ void BuildJacobian(TPowerSystem& ps, bool afterMismatches) {
       const auto k = U(column);
       const Sum g = gk;
       const Sum b = bk;
-      rr -= states.E[k] * g - states.F[k] * b;
-      ri -= states.E[k] * b + states.F[k] * g;
+      const TBusStates::TParts& parts = states.EF[k];
+      rr -= parts.E * g - parts.F * b;
+      ri -= parts.E * b + parts.F * g;
       TJacobianBlock* x = block(jacobianBlock);
       if (!x || !(states.Type[k] < KyBusTypeSlack || states.Type[k] == 7)) return;
       x->A = static_cast<float>(-e * g - f * b);
@@ -657,7 +696,7 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
     const bool qRow = equation == T::pfetQ;
     double load[2];
     if (kernel && states.Connected[U(j)])
-      kernel->LoadDerivatives(j, states.V[U(j)], states.E[U(j)], states.F[U(j)], 4, 2, load);
+      kernel->LoadDerivatives(j, states.V[U(j)], states.EF[U(j)].E, states.EF[U(j)].F, 4, 2, load);
     else
       bus->SumLoadVoltageDerivatives(4, 2, load);
     Sum da = 0;
