@@ -62,9 +62,9 @@ TOutcome Outcome(TPowerSystem& ps) {
 // var limit, every unit there, regulation turned off) and for every kind of bus and case-wide
 // option the walk reads the update's work by: a line-drop unit, a remote regulation from or to
 // the bus, a switched shunt at it (which the update may move), a group of buses joined by
-// zero-impedance branches, consolidation terms. Bus 2 of the control
-// case holds its own voltage with one unit; the other buses with units regulate remotely or are
-// the slack, and are always updated.
+// zero-impedance branches, consolidation terms. Bus 2 of the control case holds its own voltage
+// with one unit; the other buses with units regulate remotely or are the slack, and are always
+// updated.
 TEST(WalkSharedMvarTest, TheBusesLeftToTheWalkEndAsAnUpdateBeforeTheWalkLeavesThem) {
   struct TRow {
     const char* What;
