@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "options/SolutionOptions.h"
@@ -58,6 +59,8 @@ std::vector<std::int32_t> PositionsNotSharedByTheWalk(const TPowerSystem& ps, co
 
 bool WalkSharesMvarInCase(const TPowerSystem& ps) {
   if (TPowerSystem::UseDCApprox()) return false;
+  // (A walk over a Y-bus of another size computes nothing.)
+  if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) return false;
   return !(ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation());
 }
 
