@@ -37,6 +37,7 @@
 #include "powerflow/SolveProfile.h"
 #include "powerflow/TransformerControl.h"
 #include "powerflow/VoltageControls.h"
+#include "powerflow/WalkSharedMvar.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -121,11 +122,15 @@ struct TLoop {
   TSolutionData& Data() { return ps.Solution(); }
   int N() const { return ps.BusCount(); }
   // The generation update of the mode at every bus; inside the loop's kernel only the buses
-  // that are not plain (IsPlainBus), where it does anything, are visited.
-  void UpdateGeneration(int mode) {
+  // that are not plain (IsPlainBus), where it does anything, are visited. When a mismatch
+  // walk over every bus follows (walkFollows) the buses whose sharing it repeats are left to
+  // it (WalkSharedMvar.h).
+  void UpdateGeneration(int mode, bool walkFollows = false) {
     mismatchesLast = false;
     if (const TSolveKernel* kernel = ActiveSolveKernel(ps))
-      ps.UpdateBusGeneration(kernel->NonPlain, mode);
+      ps.UpdateBusGeneration(mode == 4 && walkFollows && WalkSharesMvarInCase(ps) ? kernel->NonPlainNotSharedByTheWalk
+                                                                                 : kernel->NonPlain,
+                             mode);
     else
       ps.UpdateBusGeneration(1, N(), mode);
   }
@@ -250,8 +255,9 @@ void TLoop::RectangularIteration() {
       }
     }
   }
-  UpdateGeneration(4);
-  if (!(Data().MaxMismatch < tolerance)) {
+  const bool walk = !(Data().MaxMismatch < tolerance);
+  UpdateGeneration(4, walk);
+  if (walk) {
     ps.BuildRemoteRegulation(false, false);
     Mismatches();
   }
@@ -269,8 +275,8 @@ void TLoop::PolarIteration() {
   std::vector<std::array<double, 2>> step(x.size());
   for (std::size_t k = 0; k < x.size(); ++k) step[k] = {x[k][0], x[k][1]};
   ps.ApplyPolarStep(step);
-  UpdateGeneration(4);
   const bool wasConverged = Data().MaxMismatch < tolerance;
+  UpdateGeneration(4, !wasConverged);
   if (!wasConverged) Mismatches();
 }
 

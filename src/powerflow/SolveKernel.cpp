@@ -8,6 +8,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/SwitchedShunt.h"
+#include "powerflow/WalkSharedMvar.h"
 
 namespace ky {
 
@@ -64,6 +65,7 @@ void TSolveKernel::Gather(const TPowerSystem& ps) {
     DerivativeBandTop[i] = bandTop;
   }
   LoadStart[n] = static_cast<std::int32_t>(Loads.size());
+  NonPlainNotSharedByTheWalk = PositionsNotSharedByTheWalk(ps, NonPlain);
 }
 
 bool TSolveKernel::Fits(const TPowerSystem& ps) const { return Case == &ps && BusCount == ps.BusCount(); }

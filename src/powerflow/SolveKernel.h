@@ -76,6 +76,9 @@ struct TSolveKernel {
   std::vector<TLoad> Loads;
   // The positions of the buses that are not plain, in table order.
   std::vector<std::int32_t> NonPlain;
+  // Those of them whose generation update the mismatch walk after a step does not repeat
+  // (PositionsNotSharedByTheWalk).
+  std::vector<std::int32_t> NonPlainNotSharedByTheWalk;
 };
 
 // The kernel of the solution loop running for the case on this thread; null outside one
