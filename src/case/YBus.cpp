@@ -79,8 +79,18 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch
     ++start[static_cast<std::size_t>(from) + 1];
     ++start[static_cast<std::size_t>(to) + 1];
   }
-  for (TLaidOutBranch& b : branches)
+  // (The terms read the branch's impedances, which lie just past its line-shunt list: those
+  // are asked for a few branches ahead, as the call leaves no room to reach them earlier.)
+  constexpr std::size_t kAhead = 6;
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    if (k + kAhead < branches.size()) {
+      const auto* shunts = &std::as_const(*branches[k + kAhead].Branch).LineShunts();
+      __builtin_prefetch(shunts);
+      __builtin_prefetch(shunts + 1);
+    }
+    TLaidOutBranch& b = branches[k];
     if (!b.Open) b.Terms = b.Branch->GetPiModelTerms(b.Status);
+  }
   for (std::size_t i = 1; i <= rows; ++i) start[i] += start[i - 1];
   std::vector<std::int32_t> columns(static_cast<std::size_t>(start[rows]));
   std::vector<std::int32_t> at(start.begin(), start.end() - 1);
