@@ -53,6 +53,7 @@ struct TYBus::TLaidOutBranch {
   std::int32_t From;
   std::int32_t To;
   bool Open;
+  std::uint8_t Status;
   TTRLine::TPiModelTerms Terms;
 };
 
@@ -61,22 +62,34 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch
   const auto rows = static_cast<std::size_t>(n) + 1;
   // Each row's columns: its diagonal and the far buses of its branches, sorted, once each
   // (counted into rows, then each row sorted on its own).
-  // The branches' terminals, state and terms, taken in one walk of the branch list (the
-  // terms computed while the next branch is fetched, the fill reading them from here).
+  // The branches' terminals and state first, in a short loop of its own: each branch's
+  // terminals are read without waiting for the branch before, so the loads of many branch
+  // and bus objects are under way together. Then the terms of the branches kept (from the
+  // state taken, so that no branch is waited for twice), which the fill reads from here.
+  const std::vector<TTRLine*>& list = ownerCase.BranchesInListOrder();
   branches.clear();
-  branches.reserve(static_cast<std::size_t>(n) * 2);
-  for (TTRLine* branch : ownerCase.BranchesInListOrder()) {
+  branches.reserve(list.size());
+  std::vector<std::int32_t> start(rows + 1, 0);
+  for (int i = 1; i <= n; ++i) start[static_cast<std::size_t>(i) + 1] = 1;
+  for (TTRLine* branch : list) {
     const int from = IndexOf(branch->GetFromBus());
     const int to = IndexOf(branch->GetToBus());
     if (from == 0 || to == 0 || from == to) continue;
-    TLaidOutBranch& b = branches.emplace_back(TLaidOutBranch{branch, from, to, branch->IsOpen(), {}});
-    if (!b.Open) b.Terms = branch->GetPiModelTerms(branch->GetStatusByte());
+    branches.push_back(TLaidOutBranch{branch, from, to, branch->IsOpen(), branch->GetStatusByte(), {}});
+    ++start[static_cast<std::size_t>(from) + 1];
+    ++start[static_cast<std::size_t>(to) + 1];
   }
-  std::vector<std::int32_t> start(rows + 1, 0);
-  for (int i = 1; i <= n; ++i) start[static_cast<std::size_t>(i) + 1] = 1;
-  for (const TLaidOutBranch& e : branches) {
-    ++start[static_cast<std::size_t>(e.From) + 1];
-    ++start[static_cast<std::size_t>(e.To) + 1];
+  // (The terms read the branch's impedances, which lie just past its line-shunt list: those
+  // are asked for a few branches ahead, as the call leaves no room to reach them earlier.)
+  constexpr std::size_t kAhead = 6;
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    if (k + kAhead < branches.size()) {
+      const auto* shunts = &std::as_const(*branches[k + kAhead].Branch).LineShunts();
+      __builtin_prefetch(shunts);
+      __builtin_prefetch(shunts + 1);
+    }
+    TLaidOutBranch& b = branches[k];
+    if (!b.Open) b.Terms = b.Branch->GetPiModelTerms(b.Status);
   }
   for (std::size_t i = 1; i <= rows; ++i) start[i] += start[i - 1];
   std::vector<std::int32_t> columns(static_cast<std::size_t>(start[rows]));
