@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -396,6 +398,56 @@ TEST_F(SolutionSetUpTest, StepsOfTheIterativeSolutions) {
   EXPECT_TRUE(ps_.HasExcessiveAngleDifference());
   ps_.SetAngleCheck(false);
   EXPECT_FALSE(ps_.HasExcessiveAngleDifference());
+}
+
+// A step over a table longer than the walk looks ahead: each bus moves by its own row and
+// no other, the buses past a short step keep their voltages, and the settled angles are
+// those of the parts.
+TEST_F(SolutionSetUpTest, ARectangularStepMovesEachBusByItsOwnRowOnly) {
+  constexpr int kBuses = 41;
+  Buses(kBuses);
+  struct TRow {
+    const char* what;
+    int rows;  // step rows after the unused row 0
+    bool limit;
+    long double factor;
+    float second;  // the second parts of the step rows are Second times the row's number mod 7
+  };
+  const TRow rows[] = {
+      {"every bus", kBuses, false, 1.0L, -0.003F},
+      {"a step of the first buses only", kBuses - 9, false, 0.5L, -0.003F},
+      {"a step longer than the table", kBuses + 13, false, 1.0L, -0.003F},
+      {"a step of fewer buses than the look ahead", 5, false, 1.0L, -0.003F},
+      {"a step limited by a first part", kBuses, true, 4.0L, -0.003F},
+      {"a step limited by a second part", kBuses - 9, true, 4.0L, -0.03F},
+      {"a limited step that needs no cut", kBuses, true, 2.0L, -0.003F},
+      {"no rows", 0, false, 1.0L, -0.003F},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<std::array<float, 2>> step(static_cast<std::size_t>(row.rows) + 1, {0.0F, 0.0F});
+    for (int i = 1; i <= row.rows; ++i)
+      step[static_cast<std::size_t>(i)] = {0.002F * static_cast<float>(i), row.second * static_cast<float>(i % 7)};
+    for (int i = 1; i <= kBuses; ++i) ps_.GetBus(i)->SetVoltRect(1.0 + 0.001 * i, 0.01 * (i % 5) - 0.02);
+    const long double used = ps_.ApplyRectangularStep(step, row.limit, true, row.factor);
+    ps_.SettleAngles();
+    // (A limited step is cut to 0.25 per unit at its largest part.)
+    const double largest = std::max(0.002 * std::min(kBuses, row.rows), std::fabs(row.second) * 6.0);
+    const double factor =
+        row.limit ? std::min(static_cast<double>(row.factor), 0.25 / largest) : static_cast<double>(row.factor);
+    EXPECT_NEAR(static_cast<double>(used), factor, 1e-6);
+    for (int i = 1; i <= kBuses; ++i) {
+      SCOPED_TRACE(i);
+      const TBus* bus = ps_.GetBus(i);
+      const bool moved = i <= row.rows;
+      const double e = 1.0 + 0.001 * i - (moved ? factor * 0.002 * i : 0.0);
+      const double f = 0.01 * (i % 5) - 0.02 - (moved ? factor * row.second * (i % 7) : 0.0);
+      EXPECT_NEAR(bus->GetBusE(), e, 1e-7);
+      EXPECT_NEAR(bus->GetBusF(), f, 1e-7);
+      EXPECT_EQ(bus->GetVoltPU(), std::sqrt(bus->GetBusE() * bus->GetBusE() + bus->GetBusF() * bus->GetBusF()));
+      EXPECT_EQ(bus->GetAngleRad(), std::atan2(bus->GetBusF(), bus->GetBusE()));
+    }
+  }
 }
 
 // ---- Services ----

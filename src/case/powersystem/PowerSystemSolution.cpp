@@ -31,6 +31,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// How many buses ahead the walks over every bus's voltage ask for its memory
+// (TBus::PrefetchVoltage): far enough for the fetch to arrive before the bus is reached.
+constexpr int kVoltagePrefetchAhead = 16;
+
 // An angle brought into [-pi, pi].
 double Wrapped(double angle) {
   if (angle >= -kPi && angle <= kPi) return angle;
@@ -446,14 +450,21 @@ long double TPowerSystem::ApplyRectangularStep(const std::vector<std::array<floa
                                                bool limit, bool recomputePolar, long double factor) {
   const int n = std::min<int>(BusCount(), static_cast<int>(step.size()) - 1);
   if (limit) {
-    long double largest = 0;
-    for (int i = 1; i <= n; ++i)
-      for (const float v : step[static_cast<std::size_t>(i)])
-        largest = std::max<long double>(largest, std::fabs(static_cast<long double>(v)));
+    // (The largest part is one of the parts, so it is found in their own precision, the two
+    // kinds of part apart, and only then widened: the same value.)
+    float largestE = 0;
+    float largestF = 0;
+    for (int i = 1; i <= n; ++i) {
+      largestE = std::max(largestE, std::fabs(step[static_cast<std::size_t>(i)][0]));
+      largestF = std::max(largestF, std::fabs(step[static_cast<std::size_t>(i)][1]));
+    }
+    const long double largest = std::max(largestE, largestF);
     if (factor * largest > 0.25L) factor = 0.25L / largest;
   }
   for (int i = 1; i <= n; ++i) {
-    TBus* bus = GetBus(i);
+    TBus* bus = buses_[static_cast<std::size_t>(i - 1)];
+    if (i + kVoltagePrefetchAhead <= n)
+      buses_[static_cast<std::size_t>(i - 1 + kVoltagePrefetchAhead)]->PrefetchVoltage();
     const long double e = bus->GetBusE() - factor * step[static_cast<std::size_t>(i)][0];
     const long double f = bus->GetBusF() - factor * step[static_cast<std::size_t>(i)][1];
     // (The angles are worked out when asked for or settled: the next pass sets every bus
@@ -469,7 +480,12 @@ long double TPowerSystem::ApplyRectangularStep(const std::vector<std::array<floa
 
 void TPowerSystem::SettleAngles() {
   if (!anglesPending_) return;
-  for (TBus* bus : buses_) bus->SettleAngle();
+  const std::size_t n = buses_.size();
+  const auto ahead = static_cast<std::size_t>(kVoltagePrefetchAhead);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + ahead < n) buses_[k + ahead]->PrefetchVoltage();
+    buses_[k]->SettleAngle();
+  }
   anglesPending_ = false;
 }
 

@@ -1102,13 +1102,6 @@ void TBus::SetVoltRect(double e, double f) {
   CalcPolarVoltage();
 }
 
-void TBus::SetVoltRectAngleLater(double e, double f) {
-  busE_ = e;
-  busF_ = f;
-  voltPU_ = std::sqrt(busE_ * busE_ + busF_ * busF_);
-  anglePending_ = true;
-}
-
 void TBus::SetVoltageOfGroupMembers(double magnitude, double angle) {
   for (TBus* member : zbrMembers_)
     if (member) member->SetVoltPolar(magnitude, angle);

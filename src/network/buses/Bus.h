@@ -403,7 +403,16 @@ class TBus : public TPSElement {
   // writer of the voltage stores it, the angle is worked out from the parts whenever asked
   // for, with the same value. (A solution's steps set every bus in every pass, and only the
   // last step's angles are read.)
-  void SetVoltRectAngleLater(double e, double f);
+  void SetVoltRectAngleLater(double e, double f) {
+    busE_ = e;
+    busF_ = f;
+    voltPU_ = std::sqrt(busE_ * busE_ + busF_ * busF_);
+    anglePending_ = true;
+  }
+  // Asks for the memory of the bus's voltage (its parts, magnitude and angle) ahead of its
+  // use: a walk over many buses calls it a few buses ahead so that their memory is fetched
+  // while it works, rather than waiting on each bus in turn. Nothing is read or changed.
+  void PrefetchVoltage() const { __builtin_prefetch(&busE_, 1); }
   // Stores an angle left for later (nothing without one).
   void SettleAngle() {
     if (!anglePending_) return;
