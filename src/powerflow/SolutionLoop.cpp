@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <utility>
 #include <vector>
 
 #include "case/BusJacobianMatrix.h"
@@ -43,6 +44,10 @@
 namespace ky {
 
 namespace {
+
+// How many branches ahead the walk over the branch list that stores the flows asks for a
+// branch's memory.
+constexpr std::size_t kBranchPrefetchAhead = 8;
 
 using O = TTesSolutionOptions;
 using Sum = long double;
@@ -772,8 +777,28 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
   }
   // Every branch's stored flows (as CalculateBranchFlows) and its transformer's step limit,
-  // in one walk of the branches.
-  for (TTRLine* b : ps.BranchesInListOrder()) {
+  // in one walk of the branches. Each branch would wait on its own fields and then on its two
+  // ends' voltages, one branch after another: the walk asks for the lines of the branch a few
+  // places on (its status beside its ratings, its terminals beside its circuit, its flows, its
+  // impedances beside its line-shunt list) and for the ends' voltages of the branch half as far
+  // on. Hints only: nothing read or computed changes.
+  const std::vector<TTRLine*>& branches = ps.BranchesInListOrder();
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    if (k + kBranchPrefetchAhead < branches.size()) {
+      TTRLine& further = *branches[k + kBranchPrefetchAhead];
+      __builtin_prefetch(&std::as_const(further).GetRatings());
+      __builtin_prefetch(&further.GetCircuit());
+      __builtin_prefetch(&further.StoredFlows(), 1);
+      const auto* shunts = &std::as_const(further).LineShunts();
+      __builtin_prefetch(shunts);
+      __builtin_prefetch(shunts + 1);
+    }
+    if (k + kBranchPrefetchAhead / 2 < branches.size()) {
+      const TTRLine& nearer = *branches[k + kBranchPrefetchAhead / 2];
+      if (const TBus* from = nearer.GetFromBus()) from->PrefetchVoltage();
+      if (const TBus* to = nearer.GetToBus()) to->PrefetchVoltage();
+    }
+    TTRLine* b = branches[k];
     b->UpdateStoredFlows(false);
     if (TXFormer* xf = b->XFData()) xf->UpdateMaxTapMoveSteps();
   }
