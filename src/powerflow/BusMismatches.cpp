@@ -343,6 +343,15 @@ void ZeroOutMismatches(TPowerSystem& ps) {
   CalculateBusMismatches(method, 1, ps.BusCount(), false, ps);
 }
 
+bool MismatchWalkComputes(const TPowerSystem& ps) {
+  const TYBus* y = ps.GetYBus();
+  return y && y->Size() == ps.BusCount();
+}
+
+bool MismatchWalkAddsConsolidationTerms(const TPowerSystem& ps) {
+  return ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
+}
+
 double CalculateBusMismatches(int method, int first, int last, bool includeAll, TPowerSystem& ps) {
   // (Switched-shunt moves asked for during earlier calculations are carried out by the
   // switched-shunt control before it calls here.)
@@ -350,8 +359,8 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   first = std::max(first, 1);
   last = std::min(last, ps.BusCount());
   for (int i = first; i <= last; ++i) data.Mismatches[U(i)] = {0, 0};
+  if (!MismatchWalkComputes(ps)) return 0;
   const TYBus* y = ps.GetYBus();
-  if (!y || y->Size() != ps.BusCount()) return 0;
   AddDCTerminalMismatches(ps, first, last);
   const TSolveKernel* kernel = ActiveSolveKernel(ps);
   const TBusStates& states = GatherBusStates(ps, kernel, false);
@@ -362,8 +371,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   if (handOn) handed.Types.assign(U(last) + 1, KyEquationTypeNotFilled);
   bool repeatable = true;
   // (Every bus of the table belongs to this case, so the case's state answers for all.)
-  const bool consolidationTerms =
-      ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
+  const bool consolidationTerms = MismatchWalkAddsConsolidationTerms(ps);
   // The class of each bus's Q mismatch for the largest mismatches below, taken while the walk
   // has the bus at hand where it cannot change before them (kUnknownRow: asked there).
   thread_local std::vector<std::uint8_t> rowClass;

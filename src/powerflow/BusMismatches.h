@@ -33,6 +33,11 @@ inline constexpr int KyMethodPolarNR = 1;
 // their squares. IncludeAll treats every bus, slack buses included, as a generator bus
 // with its Q mismatch in Mvar. 0 (the range zeroed) without a Y-bus.
 double CalculateBusMismatches(int method, int first, int last, bool includeAll, TPowerSystem& ps);
+// Whether that walk computes anything: the case has a Y-bus of its size.
+bool MismatchWalkComputes(const TPowerSystem& ps);
+// Whether that walk keeps the buses of a superbus apart and adds the flows of the branches
+// inside it to their mismatches (as TBus::UsesConsolidationTerms, for every bus of the case).
+bool MismatchWalkAddsConsolidationTerms(const TPowerSystem& ps);
 
 // Inside a solution loop: whether the case's mismatches as they stand are those a walk of the
 // method over every bus would give now, when the loop has done nothing to the case since the

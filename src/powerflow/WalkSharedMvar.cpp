@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
-#include "case/YBus.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
-#include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
 
 namespace ky {
 
@@ -59,9 +58,7 @@ std::vector<std::int32_t> PositionsNotSharedByTheWalk(const TPowerSystem& ps, co
 
 bool WalkSharesMvarInCase(const TPowerSystem& ps) {
   if (TPowerSystem::UseDCApprox()) return false;
-  // (A walk over a Y-bus of another size computes nothing.)
-  if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) return false;
-  return !(ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation());
+  return MismatchWalkComputes(ps) && !MismatchWalkAddsConsolidationTerms(ps);
 }
 
 }  // namespace ky
