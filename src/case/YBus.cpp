@@ -52,9 +52,9 @@ struct TYBus::TLaidOutBranch {
   TTRLine* Branch;
   std::int32_t From;
   std::int32_t To;
-  bool Open;
   std::uint8_t Status;
   TTRLine::TPiModelTerms Terms;
+  bool Open() const { return Status == KyBranchStatusOpen; }
 };
 
 void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch>& branches) {
@@ -75,7 +75,7 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch
     const int from = IndexOf(branch->GetFromBus());
     const int to = IndexOf(branch->GetToBus());
     if (from == 0 || to == 0 || from == to) continue;
-    branches.push_back(TLaidOutBranch{branch, from, to, branch->IsOpen(), branch->GetStatusByte(), {}});
+    branches.push_back(TLaidOutBranch{branch, from, to, branch->GetStatusByte(), {}});
     ++start[static_cast<std::size_t>(from) + 1];
     ++start[static_cast<std::size_t>(to) + 1];
   }
@@ -89,7 +89,7 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, std::vector<TLaidOutBranch
       __builtin_prefetch(shunts + 1);
     }
     TLaidOutBranch& b = branches[k];
-    if (!b.Open) b.Terms = b.Branch->GetPiModelTerms(b.Status);
+    if (!b.Open()) b.Terms = b.Branch->GetPiModelTerms(b.Status);
   }
   for (std::size_t i = 1; i <= rows; ++i) start[i] += start[i - 1];
   std::vector<std::int32_t> columns(static_cast<std::size_t>(start[rows]));
@@ -318,7 +318,7 @@ void TYBus::FillLaidOut(const TPowerSystem& ownerCase, bool linkBranches,
   for (const TLaidOutBranch& b : branches) {
     TYBusEntry* ft = FindEntry(b.From, b.To);
     if (linkBranches) b.Branch->SetYBusEntries(serial_, ft, ft->Mirror);
-    if (b.Open) continue;
+    if (b.Open()) continue;
     AddBranchTermValues(TYBusBranchEntries{this, Diagonal(b.From), Diagonal(b.To), ft, ft->Mirror}, b.Terms, 1.0);
   }
 }
