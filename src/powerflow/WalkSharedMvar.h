@@ -12,9 +12,10 @@
 // repeats) without switched shunts and line-drop units, outside every remote regulation (no
 // unit of it names another bus, no other bus's unit names it), outside every group of buses
 // joined by zero-impedance branches, while the walk adds no consolidation terms. (At a bus with
-// a switched shunt the update may also move the shunt, which the walk reads.) What decides the bus part stays fixed while one solution loop
-// runs (the loop gathers it again after its message pump); the case-wide part is asked at each
-// pass.
+// a switched shunt the update may also move the shunt, which the walk reads.) The bus part is
+// taken when the loop gathers its kernel (again after its message pump): a bus the loop turns
+// into a generator bus later is updated as before, and at one it turns into a load bus the
+// update shares nothing. The case-wide part is asked at each pass.
 #pragma once
 
 #include <cstdint>
