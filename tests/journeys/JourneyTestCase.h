@@ -1,0 +1,88 @@
+// The fixture of the journey tests: the program's own start-up, a program and its main window
+// (offscreen), the message sink of the tests answering the questions a step asks, commands
+// pressed by name as a click presses them, and pictures of the window for a look afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPixmap>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/forms/MainWindow.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/Program.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+#include "ui/MessageSink.h"
+
+namespace ky::test {
+
+class JourneyTestCase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    ResetScriptCaseState();
+    previousSink_ = SetKyMessageSink(&sink_);
+    program_ = std::make_unique<TKyProgram>();
+    window_ = std::make_unique<TKyMainWindow>(*program_);
+    SetKyMessageSink(&sink_);  // over the window's own
+    window_->resize(1280, 800);
+    window_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    window_.reset();
+    program_.reset();
+    SetKyMessageSink(previousSink_);
+    ResetScriptCaseState();
+  }
+
+  // Presses a command of the window's command table as a click does: it must exist, be
+  // visible in the edition's set-up or run by name (hidden items), and be enabled.
+  ::testing::AssertionResult Press(std::string_view name) {
+    QAction* action = window_->Command(name);
+    if (!action) return ::testing::AssertionFailure() << "no command " << name;
+    if (!action->isEnabled()) return ::testing::AssertionFailure() << "command " << name << " is disabled";
+    action->trigger();
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+  }
+
+  // A case of the shared data (a path below its folder) opened as the open command opens the
+  // file the user chose.
+  ::testing::AssertionResult OpenSharedCase(const std::string& relative) {
+    const std::string file = SharedDataFolder() + "/" + relative;
+    if (::testing::AssertionResult there = SharedDataFile(file); !there) return there;
+    if (!window_->OpenCaseCommand(file, TypeOfExtension(file)))
+      return ::testing::AssertionFailure() << "the open command refused " << file;
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Renders the main window to build/test-tmp/journeys/<name>.png and answers the file's path.
+  std::filesystem::path Snapshot(const std::string& name) {
+    QApplication::processEvents();
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = folder / (name + ".png");
+    EXPECT_TRUE(window_->grab().save(QString::fromStdString(file.string()), "PNG")) << file;
+    return file;
+  }
+
+  TProgramCaptions captions_;
+  TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  std::unique_ptr<TKyProgram> program_;
+  std::unique_ptr<TKyMainWindow> window_;
+};
+
+}  // namespace ky::test
