@@ -130,6 +130,14 @@ TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndFi
             std::string::npos)
       << output;
   EXPECT_EQ(output.find("Script: LogAdd"), std::string::npos) << output;
+
+  // A run that cannot start (no dynamic models) fails with the validation's reason.
+  std::ofstream(folder_ / "norun.aux") << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nEnterMode(RUN);\nTSRun(1);\n}\n";
+  EXPECT_EQ(RunProgram("norun.aux", output), 1) << output;
+  EXPECT_NE(output.find("Script action \"TSRun\" the transient stability run did not reach its end time: There must "
+                        "be at least one transient stability generator machine or induction motor model defined."),
+            std::string::npos)
+      << output;
 }
 
 }  // namespace stability_study_test

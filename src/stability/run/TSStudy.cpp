@@ -76,7 +76,7 @@ bool RunTransientStabilityStudy(TTSSolution& solution, double endSeconds,
   const bool finished = setup.IsEngineFinished() && !controller.AbortRequested();
   if (!finished) {
     errorText = "the transient stability run did not reach its end time";
-    if (!solution.Errors().empty()) errorText += ": " + GetValidationMessage(solution.Errors(), 0);
+    if (!solution.Errors().empty()) errorText += ": " + GetValidationMessage(solution.Errors(), 1);
     if (!last.empty()) errorText += " (" + last + ")";
   }
   controller.Shutdown();
