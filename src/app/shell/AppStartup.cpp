@@ -75,6 +75,7 @@
 #include "plots/grids/PlotRecordServices.h"
 #include "script/ScriptCommands.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/run/TSEngineClassRegistry.h"
 
 namespace ky {
 
@@ -101,6 +102,8 @@ int RunProgramStartup() {
   // The transient-stability model records: the readers of their families and their
   // object types.
   RegisterStabilityRecords();
+  // The engine's model classes give the records their states (result selections, state grids).
+  RegisterTxEngineModelClasses();
   RegisterAuxFileServices();
   // Cases own their custom case information displays; the grid types' layouts are made.
   RegisterGridDisplayServices();

@@ -161,10 +161,17 @@ void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& to
 
 }  // namespace
 
+namespace {
+constexpr std::string_view kBadValuesText = "Incorrect numeric values for the following elements: ";
+}  // namespace
+
 std::string TSTextValuesMessage(const std::string& errors) {
   if (errors.empty()) return {};
-  return "Incorrect numeric values for the following elements: " + TrimCopy(errors) +
-         ". Zero was assumed for such values.";
+  return std::string(kBadValuesText) + TrimCopy(errors) + ". Zero was assumed for such values.";
+}
+
+bool TSTextValuesMessageNamesBadValues(const std::string& message) {
+  return message.find(kBadValuesText) != std::string::npos;
 }
 
 std::string TSTextValueText(double value) {

@@ -73,7 +73,9 @@ TTSRunSetup::~TTSRunSetup() {
 
 void TTSRunSetup::CaseElementDeleted(const TKyObject* element) {
   map_.CaseElementDeleted(element);
-  if (savedState_ == nullptr || restoring_) return;
+  // The saved power flow goes only with an element it names: it would restore into freed
+  // records; an element it never held leaves it whole.
+  if (savedState_ == nullptr || restoring_ || !savedState_->NamesElement(element)) return;
   savedState_.reset();
   runFlag_ = false;
 }

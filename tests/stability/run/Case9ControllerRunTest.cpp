@@ -462,6 +462,28 @@ TEST_F(Case9ControllerRun, ElementsDeletedWhileAMapExistsLeaveNothingPointingAtT
   EXPECT_GT(columnsLetGo, 1);
 }
 
+// An element the saved power flow never named (a load added during the paused run) goes
+// without dropping it: the restore still brings the case back to its values before the run.
+TEST_F(Case9ControllerRun, ADeletionTheSavedPowerFlowNeverNamedKeepsIt) {
+  TSession s(Ps.TSSolution());
+  ASSERT_TRUE(s.Setup.Validate(false, false));
+  s.Controller.RunUntil(0.5, "0.5");
+  ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+  ASSERT_TRUE(s.Setup.TransferToPowerFlow(true));
+  ASSERT_TRUE(s.Setup.HasSavedStateForRun());
+  TBus* bus = Ps.GetBusByNumber(7);
+  TBusLoad* added = bus->AddLoad(new TBusLoad(bus->GetUniqueLoadID("9"), 1, bus, bus->GetAreaNum(), bus->GetZoneNum(),
+                                              0.05F, 0.01F, 0, 0, 0, 0, 1.0F, 1.0F),
+                                 false);
+  ASSERT_NE(added, nullptr);
+  ASSERT_TRUE(Ps.DeleteObject(added));
+  EXPECT_TRUE(s.Setup.HasSavedStateForRun());
+  EXPECT_TRUE(s.Setup.HoldsTransferredValues());
+  // A load it named drops it.
+  ASSERT_TRUE(Ps.DeleteObject(Ps.GetBusByNumber(5)->Loads().front()));
+  EXPECT_FALSE(s.Setup.HasSavedStateForRun());
+}
+
 // A multi-terminal record frees its DC buses, converters and DC links without a word about
 // each: the validation rows that name the record or any of its parts let go with it.
 TEST_F(Case9ControllerRun, ValidationRowsNamingAMultiTerminalRecordOrItsPartsLetGoWithIt) {
