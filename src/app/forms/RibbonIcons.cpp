@@ -216,8 +216,6 @@ class TSvgIconEngine : public QIconEngine {
 
 }  // namespace
 
-bool KyHasOwnIcon(std::string_view name) { return OwnDrawings().count(name) > 0; }
-
 QIcon KyThemeIcon(std::string_view name) {
   if (name.empty()) return {};
   const QString themeName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));

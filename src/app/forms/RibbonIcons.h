@@ -14,8 +14,6 @@ namespace ky {
 // The icon of a name: the theme's, else the program's own ("ky-..." names are only ours); a
 // null icon for a name neither has.
 QIcon KyThemeIcon(std::string_view name);
-// Whether the program has its own drawing of the name.
-bool KyHasOwnIcon(std::string_view name);
 // The icon name of a command (by its name, else its category); empty when it has none.
 std::string KyCommandIconName(std::string_view command, std::string_view category);
 // The icon name of a ribbon group; empty when it has none of its own.
