@@ -429,6 +429,31 @@ void RegisterCaseFileWriter(const std::vector<std::uint8_t>& fileTypes, TCaseFil
   for (std::uint8_t type : fileTypes) Formats().Writers[type] = writer;
 }
 
+namespace {
+
+template <typename TFormats>
+std::vector<std::uint8_t> DispatcherTypes(const TFormats& registered) {
+  std::vector<std::uint8_t> types;
+  for (const TNativeType& t : kNativeTypes) types.push_back(t.FileType);
+  types.insert(types.end(), {kAux, kAuxSecondaryKeys, kAuxLabels});
+  for (const auto& [type, format] : registered) types.push_back(type);
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  return types;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadableCaseFileTypes() {
+  std::lock_guard lock(Formats().Mutex);
+  return DispatcherTypes(Formats().Readers);
+}
+
+std::vector<std::uint8_t> WritableCaseFileTypes() {
+  std::lock_guard lock(Formats().Mutex);
+  return DispatcherTypes(Formats().Writers);
+}
+
 void SetCaseBoundListsReset(std::function<void()> reset) {
   std::lock_guard lock(Formats().Mutex);
   Formats().ListsReset = std::move(reset);

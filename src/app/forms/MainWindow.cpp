@@ -41,6 +41,7 @@
 #include "app/forms/CaseGridWindows.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "app/shell/CaseFileFilters.h"
 #include "app/shell/ProgramSettings.h"
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
@@ -92,10 +93,6 @@
 namespace ky {
 
 namespace {
-
-constexpr const char* kOpenFilter =
-    "Korvantine Binary (*.kyb);;PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;"
-    "Korvantine Auxiliary Data (*.aux);;All Files (*)";
 
 // The windows that only Run mode has, closed when the program goes back to Edit mode, and
 // the one that only Edit mode has, closed on entering Run mode.
@@ -207,6 +204,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   if (settings_) LoadOptions();
   ApplyAutoSaveInterval();
   SetUpRibbon();
+  // The edition's own tab is the one a user starts on.
+  ribbon_->SetActiveTab("dxRibTabNim");
   RefreshTitle();
 }
 
@@ -224,10 +223,33 @@ TKyMainWindow::~TKyMainWindow() {
   SetKyMainWindow(nullptr);
 }
 
+namespace {
+
+QStringList DialogFilters(const std::vector<TKyCaseFileFilter>& filters) {
+  QStringList texts;
+  for (const TKyCaseFileFilter& filter : filters) texts << QString::fromStdString(filter.Text);
+  return texts;
+}
+
+}  // namespace
+
 void TKyMainWindow::OpenCaseDialog() {
-  const QString name = QFileDialog::getOpenFileName(this, tr("Open Case"), QString::fromStdString(program_.Session().CurrentFolder()),
-                                                    QString::fromLatin1(kOpenFilter));
-  if (!name.isEmpty()) OpenCaseCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
+  // "All case files" first, then a filter per kind the open reads; the chosen filter names the
+  // type the file is read as.
+  const std::vector<TKyCaseFileFilter> filters = OpenCaseFileFilters();
+  TFileDialogRequest request;
+  request.Title = tr("Open Case");
+  request.Folder = QString::fromStdString(program_.Session().CurrentFolder());
+  request.Filters = DialogFilters(filters);
+  const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+  if (!answer || answer->FileName.isEmpty()) return;
+  const std::string name = answer->FileName.toStdString();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(program_.Session().Resolve(name), ec)) {
+    KyShowMessageOK(GetMsgText("KyMain", "KYS_Msg_FileDoesNotExistInThisDir"));
+    return;
+  }
+  OpenCaseCommand(name, FileTypeOfChoice(filters, answer->Filter, name).value_or(TypeOfExtension(name)));
 }
 
 int TKyMainWindow::HelpContextOf(const QAction* action) {
@@ -410,15 +432,21 @@ bool TKyMainWindow::AskSaveCaseAs() {
   // The dialog works on the session's proposed name: a cancelled or refused save as leaves
   // the case's own name as it was.
   const auto dialog = [this](std::string& fileName, std::uint8_t& fileType) {
-    QFileDialog box(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()));
-    box.setAcceptMode(QFileDialog::AcceptSave);
-    box.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is refused by the session
-    box.setNameFilters(QtNameFilters(KySaveDialogFilter()));
-    box.selectFile(QString::fromStdString(fileName));
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
-    const int index = static_cast<int>(box.nameFilters().indexOf(box.selectedNameFilter())) + 1;
-    fileType = KyFileTypeFromSaveIndex(index).value_or(0);
-    fileName = box.selectedFiles().front().toStdString();
+    // "All case files" first, then a filter per kind the save writes, the case's own shown;
+    // with "All case files" the name's extension chooses, else the edition's own type.
+    const std::vector<TKyCaseFileFilter> filters = SaveCaseFileFilters();
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = tr("Save Case As");
+    request.Folder = QString::fromStdString(program_.Session().CurrentFolder());
+    request.FileName = QString::fromStdString(fileName);
+    request.Filters = DialogFilters(filters);
+    request.Filter = FilterIndexOfType(filters, program_.Session().CaseFileType());
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return false;
+    fileName = answer->FileName.toStdString();
+    const std::uint8_t ownType = filters.size() > 1 && filters[1].FileType ? *filters[1].FileType : 0;
+    fileType = FileTypeOfChoice(filters, answer->Filter, fileName).value_or(ownType);
     return true;
   };
   std::string error;
@@ -457,6 +485,8 @@ void TKyMainWindow::ShowMessageLog(bool show) {
     log_->setWindowTitle(file.empty() ? base : base + ": " + QString::fromStdString(file));
     const TLogWindowSettings& s = LogWindowSettings();
     log_->SetPlacement(s.LogWindowTop, s.LogWindowLeft, s.LogWindowHeight, s.LogWindowWidth);
+    // Never narrower than a whole line.
+    if (const int whole = LogWholeLineWidth(*log_); log_->width() < whole) log_->resize(whole, log_->height());
   }
   log_->setVisible(show);
   if (show) log_->raise();

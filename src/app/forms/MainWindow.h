@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "app/shell/OptionControls.h"
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
+#include "app/shell/StandardKeys.h"
 #include "app/shell/StatusBar.h"
 #include "app/shell/StudyMode.h"
 #include "objects/KyDataModelHolder.h"
@@ -174,6 +176,39 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The table from the settings (the rotation starts when it is enabled).
   void LoadShortCuts();
   QTimer* RotationTimer() const { return rotation_; }
+
+  // ---- Standard keys ----
+  // The desktop's standard keys (app/shell/StandardKeys.h) for the ribbon as the edition shows
+  // it; the menus show them beside their commands.
+  const std::vector<TKyStandardKey>& StandardKeyTable() const { return standardKeys_; }
+  // Runs the action of a standard key; false when the key is none or its command is disabled.
+  bool RunStandardKey(std::uint16_t key);
+  // Ctrl+W, Ctrl+F4: the program's active window closes as its close box closes it (a window of
+  // its own, else the active frame of the area); false when none is active.
+  bool CloseActiveWindow();
+  // Ctrl+F: the find of the grid that has the focus, else of the active grid of the active
+  // window; false when the active window shows no grid.
+  bool FindInActiveGrid();
+
+  // ---- File dialogs ----
+  // What the Open Case and Save Case As dialogs ask, and what the user chose (the filter's
+  // index from 0). None: cancelled.
+  struct TFileDialogRequest {
+    bool Save = false;
+    QString Title;
+    QString Folder;
+    QString FileName;
+    QStringList Filters;
+    int Filter = 0;  // the filter shown first
+  };
+  struct TFileDialogAnswer {
+    QString FileName;
+    int Filter = 0;
+  };
+  using TFileDialog = std::function<std::optional<TFileDialogAnswer>(const TFileDialogRequest&)>;
+  // Where the dialogs are asked (tests answer them); none: the desktop's file dialog.
+  void SetFileDialog(TFileDialog dialog) { fileDialog_ = std::move(dialog); }
+  std::optional<TFileDialogAnswer> RunFileDialog(const TFileDialogRequest& request);
 
   // ---- Study and test mode ----
   // How the window finds the open time-step form and makes one for the open case (none: the
@@ -350,6 +385,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   IKyShortCutDiagrams* ShortCutDiagrams();
   void BindHelpCommands();
   void InstallShortCuts();
+  // The standard keys for the ribbon as it is set up now, shown in the menus.
+  void ApplyStandardKeys();
   void BindTrainingCommands();
   TKyHelpHooks HelpHooks();
   void InstallExplorerWindows();
@@ -399,6 +436,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<int(TKySolEnvOpt&)> optionsRunner_;
   std::function<std::string()> auxChooser_;
   std::function<std::string(int)> exportChooser_;
+  TFileDialog fileDialog_;
+  std::vector<TKyStandardKey> standardKeys_;
   QTimer* rotation_ = nullptr;
   bool closing_ = false;
   int ribbonColor_ = 0;

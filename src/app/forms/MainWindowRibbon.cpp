@@ -631,6 +631,7 @@ void TKyMainWindow::SetUpRibbon() {
   ::ky::SetUpRibbon(ribbonModel_, RibbonSnapshot(), RibbonHooks());
   SetLegacyMenusShown(KyProgramSettings().ShowLegacyMenus);
   ribbon_->Sync();
+  ApplyStandardKeys();
   updatingRibbon_ = false;
 }
 
