@@ -41,7 +41,7 @@ const std::vector<TKyEditionPackage>& EditionPackages() {
       {"Available Transfer Capability", R::Scripts, {"TransferAnalysis1"}},
       {"PV and QV Curves", R::Scripts, {"mnuIntegratedPVQV", "mnuQVCurves"}},
       {"Fault Analysis", R::Scripts, {"ShortCircuitAnalysis1"}},
-      {"Transient Stability", R::RecordsOnly, {"dxBarLargeButtonTransientStability"}},
+      {"Transient Stability", R::Window, {"dxBarLargeButtonTransientStability", "dxBarBtnLoadTSPTIData"}},
   };
   return packages;
 }
@@ -51,15 +51,13 @@ std::string PackageReachHeading(TKyPackageReach reach) {
     case TKyPackageReach::Window: return "In this window:";
     case TKyPackageReach::LegacyMenus: return "In the legacy menus (Window > Ribbon Settings > Legacy Menus: Show):";
     case TKyPackageReach::Scripts: return "Hidden; run from scripts and the automation interface:";
-    case TKyPackageReach::RecordsOnly: return "Hidden; its records are kept with the case:";
   }
   return {};
 }
 
 std::vector<std::string> EditionPackageLines() {
   std::vector<std::string> lines;
-  for (const TKyPackageReach reach : {TKyPackageReach::Window, TKyPackageReach::LegacyMenus, TKyPackageReach::Scripts,
-                                      TKyPackageReach::RecordsOnly}) {
+  for (const TKyPackageReach reach : {TKyPackageReach::Window, TKyPackageReach::LegacyMenus, TKyPackageReach::Scripts}) {
     lines.push_back(PackageReachHeading(reach));
     for (const TKyEditionPackage& package : EditionPackages())
       if (package.Reach == reach) lines.push_back(std::string("    ") + package.Name);

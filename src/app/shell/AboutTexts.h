@@ -26,7 +26,6 @@ enum class TKyPackageReach {
   Window,       // a command of the ribbon
   LegacyMenus,  // a command of the legacy menus only (the "Menus" tab)
   Scripts,      // no command: script words and the automation interface
-  RecordsOnly,  // no command and no run: its records are read and saved with the case
 };
 
 struct TKyEditionPackage {
