@@ -57,7 +57,7 @@ BENCHMARK(BM_RebuildMostConnectedBusView)->Unit(benchmark::kMillisecond);
 void BM_WalkToANeighbourAndBack(benchmark::State& state) {
   TFixture f = Prepare(state);
   if (!f.View || f.View->LinkBoxes.empty()) return;
-  TBus* neighbour = f.View->LinkBoxes.front()->Bus;
+  TBus* neighbour = f.View->LinkBoxes.front()->Bus();
   for (auto _ : state) {
     f.View->ShowBus(neighbour);
     f.View->ShowBus(f.Busiest);

@@ -102,7 +102,7 @@ TEST_F(BusViewJourney, OpenTheViewsEveryWayAndWalkTheNetwork) {
 
   // A click on a far bus's box moves the view there and records it.
   TBusLinkObject* box = view.LinkBoxes.front();
-  TBus* far = box->Bus;
+  TBus* far = box->Bus();
   box->MouseDown(TKyMouseButton::Left, 0, 0, 0);
   QApplication::processEvents();
   EXPECT_EQ(view.CurrentBus, far);

@@ -49,8 +49,13 @@ class TBusLinkObject : public TTextObject {
   // caller fails its operation).
   TPowerSystem* GetCase() const;
 
+  // The box's bus: the record link, so a bus taken from the case leaves the box without
+  // one (drawn without marks, clicks still go by the bus number).
+  TBus* Bus() const;
+  // Links the bus of the box's number again.
+  bool LinkObject() override;
+
   bool ShowDeviceMarks = true;
-  TBus* Bus = nullptr;
   double BoxWidth = 0;
 
   // The widths the marks of the last drawing took from the right edge (world units):

@@ -384,7 +384,7 @@ void TBusViewOneLine::AddSecondTierBranches(std::vector<TScreenObject*>& list, T
 
 void TBusViewOneLine::ShiftFollowingObjects(std::vector<TScreenObject*>& list, TBus& bus) {
   const auto touches = [&](TScreenObject* o) {
-    if (auto* box = dynamic_cast<TBusLinkObject*>(o)) return box->Bus && SameSuper(box->Bus, &bus);
+    if (auto* box = dynamic_cast<TBusLinkObject*>(o)) return box->Bus() && SameSuper(box->Bus(), &bus);
     if (auto* branch = dynamic_cast<TBranchObject*>(o))
       return branch->FromBus == bus.GetBusNum() || branch->ToBus == bus.GetBusNum() ||
              (Consolidated && Case &&
@@ -550,7 +550,7 @@ void TBusViewOneLine::AddBranchColumns(double busY) {
     bool sameEnd = false;
     if (J > 1) {
       if (groupBoxes.size() == 1 && previousEndBox && groupBoxes.front() != previousEndBox &&
-          !groupBoxes.front()->DrawEnabled && groupBoxes.front()->Bus == previousEndBox->Bus) {
+          !groupBoxes.front()->DrawEnabled && groupBoxes.front()->Bus() == previousEndBox->Bus()) {
         previousEndBox->SetBoxWidth(previousEndBox->BoxWidth + U);
         previousEndBox->SetPokeRegion();
       } else {
@@ -609,7 +609,7 @@ void TBusViewOneLine::AddBranchColumns(double busY) {
         }
         for (TBus*& bus : chain) bus = SuperOf(bus);
       }
-      sameEnd = previousEndBox && previousEndBox->Bus && SameSuper(chain.back(), previousEndBox->Bus);
+      sameEnd = previousEndBox && previousEndBox->Bus() && SameSuper(chain.back(), previousEndBox->Bus());
       if (sameEnd) Q = previousEndBox->Y;
       double s = kRowSpacing;
       const double m = ViewKind == KyBusViewSystemState ? 10 : 15;

@@ -217,8 +217,8 @@ void TSubstationViewOneLine::SearchText(const std::string& text) {
       std::vector<std::u16string> choices;
       for (const auto& [shown, substation] : matches) choices.push_back(UTF8ToWide(shown));
       const int index =
-          CaseOnelineEvents().ChooseFromList(*this, GetMsgText("SubView", "KYS_BMC_ChooseTheSubstationToView:2"),
-                                             GetMsgText("SubView", "KYS_BMC_ChooseTheSubstationToView:1"), choices);
+          CaseOnelineEvents().ChooseFromList(*this, GetMsgText("SubView", "KYS_Msg_ChooseTheSubstationToView:2"),
+                                             GetMsgText("SubView", "KYS_Msg_ChooseTheSubstationToView:1"), choices);
       if (index >= 0 && index < static_cast<int>(matches.size())) chosen = matches[static_cast<std::size_t>(index)].second;
     }
     SelectObject(chosen);

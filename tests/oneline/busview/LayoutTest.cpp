@@ -135,9 +135,9 @@ TEST_F(LayoutTest, ASerialChainStandsInOneColumn) {
   std::set<double> columns;
   std::vector<int> numbers;
   for (TBusLinkObject* box : view.LinkBoxes) {
-    if (box->Bus->GetBusNum() == 5) continue;
+    if (box->Bus()->GetBusNum() == 5) continue;
     columns.insert(box->X);
-    numbers.push_back(box->Bus->GetBusNum());
+    numbers.push_back(box->Bus()->GetBusNum());
   }
   EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(columns.size(), 1U);
@@ -160,8 +160,8 @@ TEST_F(LayoutTest, AChainLongerThanTheSlotsSaysHowManyMore) {
   // The last bus of the chain is drawn, the ones between the slots are not.
   bool last = false, middle = false;
   for (TBusLinkObject* box : view.LinkBoxes) {
-    last = last || box->Bus->GetBusNum() == 40;
-    middle = middle || box->Bus->GetBusNum() == 30;
+    last = last || box->Bus()->GetBusNum() == 40;
+    middle = middle || box->Bus()->GetBusNum() == 30;
   }
   EXPECT_TRUE(last);
   EXPECT_FALSE(middle);
@@ -204,7 +204,7 @@ TEST_F(LayoutTest, ARadialBusWithParallelBranchesTakesItsOwnColumns) {
   // Both branches run up to the radial bus's box, spread under it.
   int up = 0;
   for (const auto& d : view.DrawnConnections)
-    if (d.EndBox && d.EndBox->Bus == Bus(2)) ++up;
+    if (d.EndBox && d.EndBox->Bus() == Bus(2)) ++up;
   EXPECT_EQ(up, 2);
 }
 

@@ -58,9 +58,9 @@ class SharedCaseWalkTest : public BusViewTestCase {
         if (!fresh) {
           EXPECT_EQ(at->second, d.EndBox);
         }
-        auto [other, added] = busOfBox.emplace(d.EndBox, d.EndBox->Bus);
+        auto [other, added] = busOfBox.emplace(d.EndBox, d.EndBox->Bus());
         if (!added) {
-          EXPECT_EQ(other->second, d.EndBox->Bus);
+          EXPECT_EQ(other->second, d.EndBox->Bus());
         }
       }
       EXPECT_EQ(got, wanted);

@@ -66,6 +66,12 @@ TEST_F(ViewRulesTest, DeviceMarksAndTheTint) {
   EXPECT_EQ(plain.FillColor, substations.BackgroundColor);
   EXPECT_EQ(BlendColour(0x000000, 0xFFFFFF, 245), 0xF4F4F4);
   EXPECT_EQ(BlendColour(0x0000FF, 0xFFFFFF, 128), 0x7F7FFF);
+  // A bus taken from the case leaves its boxes without one: drawn unmarked, no fault.
+  TBusLinkObject* gone = view.Take(new TBusLinkObject(&view, 30, 50, 10, "", 3));
+  ps_->DeleteBus(Bus(3));
+  EXPECT_EQ(gone->Bus(), nullptr);
+  EXPECT_EQ(MarksOf(*gone).HalfWidth, 0);
+  gone->FitTextToBox();
 }
 
 TEST_F(ViewRulesTest, ARightClickOpensTheBusDialogByMode) {
@@ -98,7 +104,7 @@ TEST_F(ViewRulesTest, ABoxWithoutACaseSaysSoAndTheProgramGoesOn) {
   TKyForm window(std::array<float, 4>{0, 100, 0, 100}, nullptr);
   answers_.sink.boxes.clear();
   TBusLinkObject box(&window, 9, 10, 10, "", 1);
-  EXPECT_EQ(box.Bus, nullptr);
+  EXPECT_EQ(box.Bus(), nullptr);
   EXPECT_EQ(box.GetCase(), nullptr);
   EXPECT_GE(answers_.sink.boxes.size(), 1U);
   // A click does nothing more.
