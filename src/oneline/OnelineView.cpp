@@ -71,7 +71,7 @@ int TNWin::YLengthToPixels(double d) const {
 
 double TNWin::TextHeightWorld(const TScreenObject* object, double factor, double size) const {
   double height = size * factor * 0.09;
-  if (object && Zoom != 0) height = height * object->GetSizeFactor() / Zoom;
+  if (object && Zoom != 0) height = height * object->GetSizeFactor() / (TextsFollowZoom ? 1.0 : Zoom);
   return height;
 }
 

@@ -193,6 +193,9 @@ class TBWin {
   // Set to 1.0 by the constructor and by every load.
   double LoadFactor = 1.0;
   bool EmbeddedInMainWindow = false;
+  // Texts keep their size in world units, so they grow and shrink with the zoom as the
+  // drawing does (the generated views); otherwise they keep their size on the screen.
+  bool TextsFollowZoom = false;
   // The extent the base window was made with (left, right, bottom, top).
   std::array<float, 4> BaseExtent{0, 0, 0, 0};
 };

@@ -271,6 +271,13 @@ DATA (GeoDataViewStyle, [ObjectType, SOSName, SOWidth], AUXDEF)
 {
 "Bus" "Load size" 12
 }
+DATA (BusViewFormOptions, [OOName], AUXDEF)
+{
+"Flows"
+   <SUBDATA BusViewLineField>
+   0,"MW Flow@6@1@0@0@1"
+   </SUBDATA>
+}
 )");
   // A case information plot with one sub-plot, axis group and series.
   if (auto* plots = dynamic_cast<TKySGPlotList*>(ps.Plots())) {

@@ -402,6 +402,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void ShowContingencyViolationsOf(TKyObject& element);
   void BindRenumberingCommands();
   void BindListCommands();
+  // The bus and substation views: their host in the area and the two Case Information commands.
+  void BindBusViewCommands();
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();

@@ -33,6 +33,7 @@
 #include "files/CaseFileDispatch.h"
 #include "grids/CaseGridPS.h"
 #include "grids/forms/DynamicFormatDialog.h"
+#include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
 #include "network/groups/Substation.h"
 #include "oneline/DynamicFormatting.h"
@@ -296,11 +297,14 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
           KyCaseGridHooks().OpenBusViewOneline(*ps, *bus);
       break;
     case KyMsgShowSubstationView:
-      if (TPowerSystem* ps = GetPowerSystem()) {
+      // A substation's number, or minus the number of a bus that belongs to none.
+      if (TPowerSystem* ps = GetPowerSystem(); ps && KyCaseGridHooks().OpenSubstationViewOneline) {
         int index = -1;
-        if (TSubstation* substation = ps->GetSubstationByNumber(static_cast<int>(wParam), index);
-            substation && KyCaseGridHooks().OpenSubstationViewOneline)
+        if (wParam < 0) {
+          if (TBus* bus = ps->GetBusByNumber(static_cast<int>(-wParam))) KyCaseGridHooks().OpenSubstationViewOneline(*ps, *bus);
+        } else if (TSubstation* substation = ps->GetSubstationByNumber(static_cast<int>(wParam), index)) {
           KyCaseGridHooks().OpenSubstationViewOneline(*ps, *substation);
+        }
       }
       break;
     case KyMsgShowContingencies:

@@ -454,6 +454,7 @@ void TKyMainWindow::BuildCommands() {
   BindOnelineFileCommands();
   BindRenumberingCommands();
   BindListCommands();
+  BindBusViewCommands();
   BindAutoInsertCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it

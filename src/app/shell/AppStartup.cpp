@@ -55,6 +55,8 @@
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/busview/BusViewOptionSets.h"
+#include "oneline/busview/ViewOpeners.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -199,6 +201,10 @@ int RunProgramStartup() {
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterDisplaySetObjectTypes();
+  // The case's bus view option sets (case file block and auxiliary type), and the bus and
+  // substation views opened from the grids and the main window's requests.
+  RegisterBusViewOptionSetTypes();
+  InstallViewOpeners();
   RegisterSavedViewType();
   RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();

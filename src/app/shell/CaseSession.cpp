@@ -33,6 +33,7 @@
 #include "oneline/CustomColors.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/options/CriteriaSets.h"
+#include "oneline/busview/BusViewOptionSets.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "objects/KyCaseInUse.h"
@@ -557,6 +558,7 @@ void ClearCaseBoundLists() {
   KyDisplayObjectConditions().Clear();
   KyShapefileExportDescriptions().Clear();
   ResetDisplayOptionSets();
+  ResetBusViewOptionSets();
   ProgramCustomColors().Clear();
   if (TCustomExpressionList* expressions = KyProgramCustomExpressions()) expressions->Clear();
   if (TBGCalculatedFieldList* fields = KyProgramCalculatedFields()) fields->Clear();
