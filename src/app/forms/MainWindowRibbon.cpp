@@ -86,6 +86,7 @@
 #include "grids/forms/ModelExplorerForm.h"
 #include "oneline/forms/DisplayExplorerForm.h"
 #include "oneline/OnelineWindow.h"
+#include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -956,10 +957,14 @@ void TKyMainWindow::InstallExplorerWindows() {
     if (auto* ps = dynamic_cast<TPowerSystem*>(model))
       for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries())
         if (entry.Id == node->NodeID && !entry.FormClass.empty()) return KyOpenEconomicsExplorerEntry(parent, *ps, entry.Id);
+    // A node with a record window of its own opens it, as the Case Information menu does.
+    if (const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(node->NodeID); display && display->Create)
+      return display->Create(parent, model, window, node);
     if (!node->ObjectClass) return nullptr;
-    IKyGridLayout* layout = KyGridLayouts().GetPrimaryLayout(node->ObjectClass);
-    auto grid = std::make_unique<TKyDataModelStringGrid>(
-        64, layout ? dynamic_cast<TKyStringGridCust*>(&layout->LayoutObject()) : nullptr, node->ObjectClass, nullptr, model);
+    // Any other node is a grid type of its own, with a layout of its own: a grid that
+    // borrowed the layout of its record class's window would rewrite that window's columns.
+    auto grid = std::make_unique<TKyDataModelStringGrid>(64, KyListingLayout(node->NodeID, node->ObjectClass),
+                                                         node->ObjectClass, nullptr, model);
     grid->AfterConstruction();
     auto* form = new TKyStringGridContainerForm(parent, std::move(grid), Q(node->GetText()));
     return form;
