@@ -249,6 +249,15 @@ std::optional<std::uint8_t> KyFileTypeFromExtension(std::string_view extension) 
   return std::nullopt;
 }
 
+std::optional<std::uint8_t> KyFileTypeFromFilterText(std::string_view filter) {
+  const std::string_view chosen = TrimBlankView(filter);
+  if (chosen.empty()) return std::nullopt;
+  for (int code = 0; code < KyFileTypeCount; ++code)
+    if (code != KyFileTypeMisc && AsciiSameText(kFileTypes[code].FilterText, chosen))
+      return static_cast<std::uint8_t>(code);
+  return std::nullopt;
+}
+
 // ---------------------------------------------------------------------------------------
 // Auxiliary data formats
 

@@ -66,6 +66,10 @@ std::optional<std::uint8_t> KyParseOpenFileType(std::string_view text);
 // regard to ASCII case; none when no code has it.
 std::optional<std::uint8_t> KyFileTypeFromKeyword(std::string_view keyword);
 std::optional<std::uint8_t> KyFileTypeFromExtension(std::string_view extension);
+// The code whose filter text a file dialog's chosen filter is (trimmed, without regard to
+// ASCII case): the type the user chose, whatever the file's extension; none for a filter of
+// several types or of all files.
+std::optional<std::uint8_t> KyFileTypeFromFilterText(std::string_view filter);
 
 // ---- Auxiliary data formats ----
 

@@ -225,9 +225,14 @@ TKyMainWindow::~TKyMainWindow() {
 }
 
 void TKyMainWindow::OpenCaseDialog() {
+  QString chosen;
   const QString name = QFileDialog::getOpenFileName(this, tr("Open Case"), QString::fromStdString(program_.Session().CurrentFolder()),
-                                                    QString::fromLatin1(kOpenFilter));
-  if (!name.isEmpty()) OpenCaseCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
+                                                    QString::fromLatin1(kOpenFilter), &chosen);
+  // The type of the chosen filter reads the file, whatever its extension; a filter of all
+  // files goes by the extension.
+  if (!name.isEmpty())
+    OpenCaseCommand(name.toStdString(),
+                    KyFileTypeFromFilterText(chosen.toStdString()).value_or(TypeOfExtension(name.toStdString())));
 }
 
 int TKyMainWindow::HelpContextOf(const QAction* action) {
