@@ -129,6 +129,18 @@ class CloseWhileNestedTest : public test::MainWindowTestCase {
     };
   }
 
+  // A row of a window with grids: the shown grid's menu, dialog or chooser is up as the
+  // window is closed.
+  void CloseGridWindowWhileUp(QWidget* opened, TNested nested) {
+    QPointer<QWidget> window(opened);
+    ASSERT_TRUE(window);
+    QApplication::processEvents();
+    TKyStringGridView* view = ShownGridView(window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(CloseWhileUp(window, OnGrid(view, nested)));
+    EXPECT_TRUE(window.isNull());
+  }
+
   QWidget* OpenGridWindow() { return window_->OpenCaseInfoDisplay(2); }
 
   QWidget* OpenExplorer() {
@@ -156,13 +168,7 @@ TEST_F(CloseWhileNestedTest, GridWindowAndExplorer) {
   for (const bool explorer : {false, true})
     for (const TNested nested : {TNested::Menu, TNested::Dialog, TNested::Chooser}) {
       SCOPED_TRACE(std::string(explorer ? "explorer, " : "grid window, ") + NestedName(nested));
-      QPointer<QWidget> window = explorer ? OpenExplorer() : OpenGridWindow();
-      ASSERT_TRUE(window);
-      QApplication::processEvents();
-      TKyStringGridView* view = ShownGridView(window);
-      ASSERT_NE(view, nullptr);
-      EXPECT_TRUE(CloseWhileUp(window, OnGrid(view, nested)));
-      EXPECT_TRUE(window.isNull());
+      CloseGridWindowWhileUp(explorer ? OpenExplorer() : OpenGridWindow(), nested);
     }
 }
 
@@ -171,7 +177,6 @@ TEST_F(CloseWhileNestedTest, Oneline) {
     SCOPED_TRACE(NestedName(nested));
     QPointer<TOnelineWidget> view = OpenOneline();
     ASSERT_TRUE(view);
-    QPointer<QWidget> window = view->window() == window_.get() ? view->parentWidget() : view->window();
     const std::string picture = (std::filesystem::path(::testing::TempDir()) / "close_while_nested.jpg").string();
     OnelineImageChoices().AlwaysUseJpegSettings = false;
     EXPECT_TRUE(CloseWhileUp(view, [view, nested, picture] {
@@ -192,13 +197,7 @@ TEST_F(CloseWhileNestedTest, ContingencyWindow) {
     SCOPED_TRACE(NestedName(nested));
     window_->Command("ContingencyAnalysis")->trigger();
     QApplication::processEvents();
-    QPointer<QWidget> window = window_->findChild<TfrmContingencyAnalysis*>();
-    ASSERT_TRUE(window);
-    QApplication::processEvents();
-    TKyStringGridView* view = ShownGridView(window);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(CloseWhileUp(window, OnGrid(view, nested)));
-    EXPECT_TRUE(window.isNull());
+    CloseGridWindowWhileUp(window_->findChild<TfrmContingencyAnalysis*>(), nested);
   }
 }
 
