@@ -1085,7 +1085,8 @@ std::vector<TKyWindowInfo> ScreenWindowInfos(const std::vector<TScreenWindow>& w
     info.Caption = window.Caption.toStdU16String();
     info.IsMainWindow = widget == main;
     info.IsDiagram = widget != main && IsDiagramWindow(*widget);
-    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr;
+    // Every child window of the work area is listed, whatever kind of window it is.
+    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr || qobject_cast<QMdiSubWindow*>(window.Shown);
     info.Visible = widget->isVisible();
     QWidget* parent = widget->parentWidget();
     info.ParentIsMainOrNone = !parent || parent == main || parent == area->viewport() || qobject_cast<QMdiSubWindow*>(parent);
