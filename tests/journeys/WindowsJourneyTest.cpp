@@ -11,10 +11,13 @@
 #include <QTimer>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/shell/CaseHistory.h"
 #include "case/PowerSystem.h"
+#include "oneline/forms/OnelineWidget.h"
 
 namespace ky {
 namespace windows_journey {
@@ -62,6 +65,47 @@ TEST_F(WindowsJourney, ACaseOfAnyExtensionOpensByTheTypeChosenInTheOpenDialog) {
   EXPECT_EQ(ps->Buses().size(), 14U);
   EXPECT_TRUE(InRecentCases("ieee14cdf.txt"));
   EXPECT_EQ(program_->Session().CaseFileType(), 9);
+}
+
+// Three record windows, the case explorer and a oneline over the IEEE 118-bus case: each
+// a child window of the work area, listed in Open Windows, tiled and pictured together; the
+// ribbon stays in view when one of them is maximised.
+TEST_F(WindowsJourney, GridsTheExplorerAndAOnelineLiveInTheWorkArea) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  // The case opens with its Buses display (it has no oneline); two more record windows and
+  // the explorer.
+  for (const char* command : {"GeneratorRecords1", "LoadRecords1", "dxBarLargeButtonModelExplorer"})
+    ASSERT_TRUE(Press(command)) << command;
+  auto* area = window_->findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  // A oneline (this edition opens diagrams from files; the hidden New Oneline command makes an
+  // empty one here).
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  const QList<QMdiSubWindow*> frames = area->subWindowList();
+  std::string captions;
+  for (QMdiSubWindow* frame : frames)
+    captions += frame->windowTitle().toStdString() + "; ";
+  EXPECT_EQ(frames.size(), 5) << captions;
+  int onelines = 0;
+  for (QMdiSubWindow* frame : frames) onelines += frame->findChild<TOnelineWidget*>() != nullptr;
+  EXPECT_EQ(onelines, 1);
+  for (QMdiSubWindow* frame : frames) {
+    ASSERT_NE(frame->widget(), nullptr);
+    const QString caption = frame->widget()->windowTitle().isEmpty() ? frame->windowTitle() : frame->widget()->windowTitle();
+    const std::vector<QString> listed = window_->OpenWindowCaptionsNow();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), caption), listed.end()) << caption.toStdString();
+  }
+  ASSERT_TRUE(Press("Tile1"));
+  Snapshot("windows_tiled");
+  // Maximised inside the area, a window leaves the ribbon where it is.
+  QWidget* ribbon = window_->findChild<QWidget*>(QStringLiteral("ribbon"));
+  ASSERT_NE(ribbon, nullptr);
+  frames.front()->showMaximized();
+  QApplication::processEvents();
+  EXPECT_TRUE(ribbon->isVisible());
+  EXPECT_LE(frames.front()->height(), area->viewport()->height());
+  Snapshot("windows_one_maximised");
 }
 
 }  // namespace windows_journey

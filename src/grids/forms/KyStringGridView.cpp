@@ -889,13 +889,14 @@ void TKyStringGridView::GridInvalidated() { viewport()->update(); }
 
 namespace {
 
-// The window whose caption the grid writes: the window around the view (a form in the main
-// window's container counts as one) when the view is its only grid. A window of several grids
-// keeps a caption of its own.
+// The window whose caption the grid writes: the form around the view (a window, a form in the
+// main window's container, or a form embedded in another, such as the case explorer's display)
+// when the view is its only grid. A window of several grids keeps a caption of its own.
 QWidget* CaptionHolder(const TKyStringGridView* view) {
   QWidget* holder = nullptr;
   for (QWidget* w = view->parentWidget(); w && !holder; w = w->parentWidget())
-    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) holder = w;
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) || qobject_cast<TRootDialogNonKyForm*>(w))
+      holder = w;
   if (!holder || holder->findChildren<TKyStringGridView*>().size() != 1) return nullptr;
   return holder;
 }
