@@ -106,6 +106,14 @@ TEST_F(WindowsJourney, GridsTheExplorerAndAOnelineLiveInTheWorkArea) {
   EXPECT_TRUE(ribbon->isVisible());
   EXPECT_LE(frames.front()->height(), area->viewport()->height());
   Snapshot("windows_one_maximised");
+  // The zero-impedance groupings are a window of their own, with their own columns.
+  frames.front()->showNormal();
+  ASSERT_TRUE(Press("BusZBRMenuItem"));
+  QWidget* groupings = area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+  ASSERT_NE(groupings, nullptr);
+  EXPECT_EQ(groupings->windowTitle().toStdString(), "Bus Zero-Impedance Branch Groupings");
+  area->activeSubWindow()->showMaximized();
+  Snapshot("windows_zero_impedance_groupings");
 }
 
 }  // namespace windows_journey
