@@ -70,6 +70,17 @@ void LogFastStart(const TGen& gen, const std::string& key) {
 
 }  // namespace
 
+std::vector<std::u16string> KyOPFErrorAdvice(int code) {
+  std::vector<std::u16string> lines;
+  if (code == KyOPFStatusNoBalanceRows)
+    for (const char* key : {"KYS_Log_FatalErrorNoAreasorSuperAreassetasOPFConstraints",
+                            "KYS_Log_TocorrectontheOPFAreaRecordsorOPFSuperAreaRecordsd",
+                            "KYS_Log_toggletheAGCStatusfieldtoOPFforsomeareassuperareas",
+                            "KYS_LOG_ALSOCHECKGENERATORAGCANDCOSTMODEL"})
+      lines.push_back(GetLogText("LPPrimal", key));
+  return lines;
+}
+
 std::string KyOPFErrorText(int code) {
   switch (code) {
     case 1: return "LP Reached Maximum Number of Iterations";

@@ -42,6 +42,7 @@
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolutionSupport.h"
+#include "analysis/opf/OPFSolve.h"
 #include "case/BusJacobianMatrix.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -661,11 +662,7 @@ void TKyLPOPFTableau::AddBalanceRows(bool dc) {
   AddIslandRows(dc);
   if (RowCount() == 0) {
     SetStatus(KyOPFStatusNoBalanceRows);
-    for (const char* key : {"KYS_Log_FatalErrorNoAreasorSuperAreassetasOPFConstraints",
-                            "KYS_Log_TocorrectontheOPFAreaRecordsorOPFSuperAreaRecordsd",
-                            "KYS_Log_toggletheAGCStatusfieldtoOPFforsomeareassuperareas",
-                            "KYS_LOG_ALSOCHECKGENERATORAGCANDCOSTMODEL"})
-      LogText(Text(key));
+    for (const std::u16string& line : KyOPFErrorAdvice(KyOPFStatusNoBalanceRows)) LogText(line);
   }
 }
 

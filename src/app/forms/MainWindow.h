@@ -242,6 +242,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // ---- Case information ----
   // Opens the display of an explorer node on the active data model; null when none opens.
   QWidget* OpenCaseInfoDisplay(int nodeID);
+  // A grid, record window or explorer becomes a child window of the work area (unless windows
+  // float, or its class keeps another window mode); a class without a remembered placement
+  // opens at nine tenths of the work area.
+  void PlaceInWorkArea(QWidget* form);
 
   // ---- Windows ----
   void TileWindows(bool vertically);

@@ -17,7 +17,9 @@
 #include "options/SimulationClock.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "script/ScriptCommands.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -147,10 +149,12 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
                       true);
       const double solveStarted = Now();
       bool changed = false;
+      int iterations = 0;
       if (hooks_.Solve) {
         result = hooks_.Solve(ps, method, changed, purpose);
+        iterations = ps.GetSolutionIterations();
       } else {
-        SolvePowerFlow(method, ps, changed, purpose == 3, purpose, true, false, -1);
+        iterations = SolvePowerFlow(method, ps, changed, purpose == 3, purpose, true, false, -1);
         result = ps.GetSolutionStatus();
       }
       if (changed) refreshSensitivities_ = true;
@@ -161,6 +165,13 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       if (result == 0) {
         AddMessageToLog(prefix + Log("KYS_Log_SuccessfulPowerFlowSol"), true);
         if (KyMayBeLowVoltageSolution(ps)) AddMessageToLog(Log("KYS_Log_ButMayHaveConvergedLowVolt"), true);
+        // A command's solution reports what a script's does (an animation step stays short).
+        if (single)
+          for (const std::string& line : SolutionSummaryLines(ps, iterations)) AddMessageToLog(UTF8ToWide(line), true);
+      } else if (result == KySolutionInterrupted) {
+        // Aborted by the user: an abort, not a failure, and the animation pauses.
+        AddMessageToLog(prefix + Log("KYS_Log_PowerFlowAborted"), true);
+        if (Running() || simulationStatus_ == 2) Stop();
       } else if (result == 20) {
         Stop();
         KyMessageDlg(Msg("KYS_Msg_PowerSysHasErrorsBeforeRunning"), KyDlgError, KyBtnOK, 0, KyResultOK, false);

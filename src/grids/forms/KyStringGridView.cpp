@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSlider>
@@ -698,8 +699,9 @@ void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
       return;
     }
   }
+  // A right press leaves the selection as it is; the context menu event that the platform
+  // sends with it opens the menu (once: opened here too, it came again when it had closed).
   if (event->button() == Qt::RightButton && index.isValid()) {
-    OpenLocalMenu(index.column(), index.row() + 1, event->globalPosition().toPoint());
     event->accept();
     return;
   }
@@ -786,14 +788,15 @@ bool TKyStringGridView::OpenLocalMenu(int col, int row, const QPoint& globalPos)
     if (TKyMenuItem* item = grid_.MenuItem(key)) item->Visible = ownForm;
   grid_.PrintCommand = [this] { DoPrintGrid(grid_, this); };
   ++MenusOpened;
-  QMenu* menu = BuildLocalMenu(this);
+  QPointer<QMenu> menu = BuildLocalMenu(this);
   if (PopupWithoutWaiting) {
     menu->popup(globalPos);
     menu->close();
   } else {
     menu->exec(globalPos);
   }
-  delete menu;
+  // The menu went with the view when the view's window was freed meanwhile.
+  delete menu.data();
   return true;
 }
 
@@ -886,13 +889,14 @@ void TKyStringGridView::GridInvalidated() { viewport()->update(); }
 
 namespace {
 
-// The window whose caption the grid writes: the window around the view (a form in the main
-// window's container counts as one) when the view is its only grid. A window of several grids
-// keeps a caption of its own.
+// The window whose caption the grid writes: the form around the view (a window, a form in the
+// main window's container, or a form embedded in another, such as the case explorer's display)
+// when the view is its only grid. A window of several grids keeps a caption of its own.
 QWidget* CaptionHolder(const TKyStringGridView* view) {
   QWidget* holder = nullptr;
   for (QWidget* w = view->parentWidget(); w && !holder; w = w->parentWidget())
-    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) holder = w;
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) || qobject_cast<TRootDialogNonKyForm*>(w))
+      holder = w;
   if (!holder || holder->findChildren<TKyStringGridView*>().size() != 1) return nullptr;
   return holder;
 }

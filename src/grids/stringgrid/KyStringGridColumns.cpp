@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/CaptionLookup.h"
+#include "grids/stringgrid/GridLifetime.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "objects/FieldTypeTable.h"
 #include "ui/MessageSink.h"
@@ -84,8 +85,10 @@ void TKyStringGrid::RemoveDraggedColumn() {
 
 void TKyStringGrid::ReplaceLayout(TKyStringGridCust* layout) {
   if (layout_ && layout_ != layout) CaptureVisualState();
+  KyFollowGridLayout(layout_, ownedLayout_.get(), this, false);
   layout_ = layout;
   if (layout != ownedLayout_.get()) ownedLayout_.reset();
+  KyFollowGridLayout(layout_, ownedLayout_.get(), this, true);
   MarkRecordsChanged();
 }
 
