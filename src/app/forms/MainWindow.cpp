@@ -39,6 +39,7 @@
 #include "analysis/simulation/forms/ClockForm.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseGridWindows.h"
+#include "app/forms/FrontEndHooks.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/ProgramSettings.h"
@@ -146,33 +147,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   statusTexts_.Clear();
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
-  // The front end of the core: questions, file dialogs, grids, format options, identification.
-  InstallKyUiFrontEnd();
-  SetKyMainWindow(this, mdi_);
-  InstallQtGridFrontEnd();
-  InstallGridContainerNotices();
-  InstallQtImageDecoder();
-  InstallQtImageEncoder();
-  InstallImageObjectOptionsDialog();
-  InstallBackgroundLineOptionsDialog();
-  InstallOnelineLinkOptionsDialog();
-  InstallGroupObjectDialog();
-  InstallOnelineWindowServices();
-  InstallCasePieFrontEnd([this](TKyObject& branch) { ShowContingencyViolationsOf(branch); });
-  InstallCaseObjectMenus();
-  InstallCaseGridWindows(this);
-  InstallQtFileDialogs(this);
-  InstallPTIRawOptionsDialog(this);
-  InstallImportPTISubsystemDialog(this);
-  InstallGEEPCOptionsDialog(this);
-  InstallSystemFontList();
-  InstallPVQVForms(this);
-  InstallLODFFileOpener();
-  InstallQVForms();
-  InstallTimeStepForms(*this);
-  InstallCaseEventHost(*this, program_);
-  // The case's oneline files open as diagram windows of the area.
-  InstallCaseOnelineHost(*this, program_);
+  // The front end of the core: every hook and request interface, then the identification.
+  InstallFrontEndHooks(*this, program_);
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());
   // The case's log: collected from the start, shown on request.
@@ -219,6 +195,7 @@ TKyMainWindow::~TKyMainWindow() {
   SetKyMainWindowNotifier(nullptr);
   program_.SetMessageForwarder(nullptr);
   SetIdentificationPrompt(nullptr);
+  RemoveFrontEndHooks(*this);
   SetKyLogSink(previousLog_);
   RemoveKyUiFrontEnd();
   SetKyMainWindow(nullptr);

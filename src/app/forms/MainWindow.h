@@ -103,6 +103,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
 
   // The help context a command carries (0 when none).
   static int HelpContextOf(const QAction* action);
+  // The commands whose function this build does not have yet: each tells the user so.
+  static std::vector<std::string> NotYetBuiltCommands();
 
   // ---- Commands and the ribbon ----
   TKyCommandRegistry& Commands() const { return *commands_; }
@@ -321,6 +323,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void RefreshTitle();
 
  protected:
+  friend void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program);
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -365,6 +368,16 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void ShowContingencyViolationsOf(TKyObject& element);
   void BindRenumberingCommands();
   void BindListCommands();
+  // The auxiliary-file, web and anchor commands; the commands whose function this build does
+  // not have yet, which say so (bound last: a command bound by then keeps its handler).
+  void BindAuxiliaryCommands();
+  void BindUnavailableCommands();
+  // "Auxiliary File Format": the reference document beside the program, or one the user
+  // points to.
+  void ShowAuxFormatDocument();
+  // The descriptions of a model's object types and fields: to a text file the user names, or
+  // to a spreadsheet.
+  void ExportFieldDescriptions(const TKyGenericDataModel& model, bool toText);
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();

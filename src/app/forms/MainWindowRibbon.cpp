@@ -455,11 +455,13 @@ void TKyMainWindow::BuildCommands() {
   BindRenumberingCommands();
   BindListCommands();
   BindAutoInsertCommands();
+  BindAuxiliaryCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it
   // to refresh everything after.
   InstallPostedGridAuxLoads(*this);
   SetGridRefreshAllDisplaysHook([this] { RefreshAllDisplays(); });
+  BindUnavailableCommands();
 }
 
 void TKyMainWindow::BindCaseInformationCommands() {

@@ -79,8 +79,8 @@ void TKyMainWindow::BindTrainingCommands() {
     TWindowTrainingHost host(*this, timeStepForms_);
     training_.TimeScaleChange(host, scale);
   });
-  // "Set Case Username and Password" has no behaviour in this edition.
-  c.Bind("dxBarBtnNimSetID", [] {});
+  // "Set Case Username and Password" has no behaviour in this edition (and is hidden): no
+  // handler.
   // The three training commands wait for a case with time points in Run mode.
   for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest", "dxBarBtnAbortNimTest"})
     ribbonModel_.Enable(name, false);
