@@ -442,8 +442,12 @@ void TKyMainWindow::ShowMessageLog(bool show) {
 }
 
 void TKyMainWindow::CaseCommandDone() {
-  // A case that came or went starts the solution driver afresh.
-  if (solver_ && solver_->Case() != GetPowerSystem()) solver_->SetCase(GetPowerSystem());
+  // A case that came or went starts the solution driver afresh; the open dialogs take a case
+  // that came.
+  if (solver_ && solver_->Case() != GetPowerSystem()) {
+    solver_->SetCase(GetPowerSystem());
+    if (GetPowerSystem()) NotifyDialogsOfModel(0);
+  }
   RefreshTitle();
   UpdateRibbonState(0, false);
   UpdateStatusBar();

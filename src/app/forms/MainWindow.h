@@ -207,6 +207,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void SaveOptions();
 
   // ---- Case information ----
+  // Tells every open dialog of a data model (see KyMsgDataModelNotice): with 0 to 2 that it
+  // was replaced, with 3 to 5 that it changed; any other value or a missing model does nothing.
+  void NotifyDialogsOfModel(int which);
   // Opens the display of an explorer node on the active data model; null when none opens.
   QWidget* OpenCaseInfoDisplay(int nodeID);
 
@@ -354,6 +357,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindHelpCommands();
   void InstallShortCuts();
   void BindTrainingCommands();
+  // The training simulation's part of each solve step (after the solution commands).
+  void BindSimulationRun();
   TKyHelpHooks HelpHooks();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();

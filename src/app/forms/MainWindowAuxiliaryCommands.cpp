@@ -1,4 +1,5 @@
-// The main window's auxiliary-file and web commands (the display objects' field
+// The main window's notice of a replaced or changed data model to the open dialogs, its
+// auxiliary-file and web commands (the display objects' field
 // descriptions, the auxiliary file format document, the case file headers of a folder, the
 // maker's pages), the oneline's anchors and "All Oneline Objects", and the commands whose
 // function this build does not have yet, which say so.
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QPointer>
 #include <QUrl>
 
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseCommands.h"
 #include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
 #include "oneline/NWinDataModel.h"
@@ -21,6 +25,7 @@
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/NotAvailable.h"
+#include "ui/forms/RootDialogForm.h"
 
 namespace ky {
 
@@ -69,6 +74,24 @@ constexpr const char* kNotYetBuilt[] = {
 
 std::vector<std::string> TKyMainWindow::NotYetBuiltCommands() {
   return std::vector<std::string>(std::begin(kNotYetBuilt), std::end(kNotYetBuilt));
+}
+
+void TKyMainWindow::NotifyDialogsOfModel(int which) {
+  if (which < 0 || which > 5) return;
+  const int slot = which % 3;
+  TKyGenericDataModel* model = GetCurrentDataModel(false).Model;
+  if (slot == 0) model = GetPowerSystem();
+  if (slot == 1) model = GetSecondDataModel();
+  if (!model) return;
+  // Every open dialog, in screen order; a dialog a notice closes is no longer told.
+  std::vector<QPointer<TRootDialogForm>> dialogs;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* dialog = qobject_cast<TRootDialogForm*>(widget)) dialogs.emplace_back(dialog);
+  for (const QPointer<TRootDialogForm>& dialog : dialogs) {
+    if (!dialog) continue;
+    if (which < 3) dialog->DataModelReplaced(model, true);
+    else dialog->DataModelChanged(model);
+  }
 }
 
 void TKyMainWindow::BindAuxiliaryCommands() {

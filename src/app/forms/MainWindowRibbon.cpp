@@ -450,6 +450,7 @@ void TKyMainWindow::BuildCommands() {
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
+  BindSimulationRun();
   BindProjectAndTopologyCommands();
   BindOnelineFileCommands();
   BindRenumberingCommands();
@@ -707,6 +708,9 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
       break;
     case KyMsgStopSolveAndAnimate:
       StopSolveAndAnimate();
+      break;
+    case KyMsgDataModelNotice:
+      NotifyDialogsOfModel(static_cast<int>(wParam));
       break;
     case KyMsgExitProgram:
       // A script's ExitProgram: the window closes once the script has ended.
