@@ -45,6 +45,7 @@
 #include "oneline/forms/OpenWindowServices.h"
 #include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
+#include "oneline/forms/TextObjectDialogs.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "app/shell/CaseOnelines.h"
 #include "options/forms/KyStringGridOptionsForm.h"
@@ -106,6 +107,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallBackgroundLineOptionsDialog();
   InstallOnelineLinkOptionsDialog();
   InstallGroupObjectDialog();
+  InstallTextObjectDialogs();
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd([&window](TKyObject& branch) { window.ShowContingencyViolationsOf(branch); });
   InstallCaseObjectMenus();
