@@ -17,6 +17,7 @@
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
+#include "oneline/Picture.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/io/StyleAuxBlocks.h"
 #include "oneline/symbols/LineSymbols.h"
@@ -156,6 +157,20 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, std::ostream& out, bool selected
 
 bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, bool selectedOnly,
                          std::string& errorText) {
+  // The pictures go beside the file first, each into a file of its own there (never one that
+  // exists, never outside the folder), and their records name those files.
+  if (TNWin* window = model.Window()) {
+    std::unordered_set<const TScreenObject*> selected;
+    if (selectedOnly) ForEachObjectAndMember(window->Selection(), [&](TScreenObject* o) { selected.insert(o); });
+    const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(fileName)).parent_path();
+    bool written = true;
+    ForEachObjectAndMember(window->Objects(), [&](TScreenObject* o) {
+      auto* picture = dynamic_cast<TImageObject*>(o);
+      if (!written || !picture || (selectedOnly && !selected.count(o))) return;
+      written = picture->BeforeAuxWrite(folder, errorText);
+    });
+    if (!written) return false;
+  }
   std::ostringstream text;
   if (!WriteDisplayAuxFile(model, text, selectedOnly, errorText)) return false;
   return WriteFileSafely(fileName, text.str(), errorText);

@@ -166,6 +166,43 @@ TEST(DisplayAuxFileTest, PicturesLoadTheirFilesAndThoseWithNothingToShowGo) {
   std::filesystem::remove_all(folder);
 }
 
+// A display file written with pictures saves each beside it (a name of its own, never over a
+// file there, never outside the folder), and the file read into another window brings them
+// back.
+TEST(DisplayAuxFileTest, PicturesWrittenWithADisplayFileGoBesideItAndComeBack) {
+  test::RegisterScriptServices();
+  test::TProgramCaptions captions;
+  RegisterOnelineObjectClasses();
+  const std::filesystem::path folder = test::UniqueTempPath("aux-picture-write");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Image_1.bmp") << "kept";
+  auto window = NewWindow();
+  const std::vector<std::vector<std::uint8_t>> bytes = {{'B', 'M', 1}, {'B', 'M', 2}};
+  for (const char* stored : {"", "../outside.bmp"}) {
+    auto* picture = window->AddObject(std::make_unique<TImageObject>(window.get(), KyObjectModeIdle, 0, 0));
+    picture->FileName = stored;
+    picture->Encoded = bytes[window->Objects().Count() - 1];
+  }
+  std::string error;
+  ASSERT_TRUE(WriteDisplayAuxFile(*window->GetDisplayModel(), (folder / "yard.axd").string(), false, error)) << error;
+  std::ifstream kept(folder / "Image_1.bmp");
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "kept");
+  EXPECT_TRUE(std::filesystem::exists(folder / "Image_2.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "outside.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "outside.bmp"));
+
+  auto second = NewWindow();
+  LoadDisplayAuxFile((folder / "yard.axd").string(), *second, 1);
+  std::vector<std::vector<std::uint8_t>> read;
+  second->Objects().ForEach([&](TScreenObject* o) {
+    if (const auto* picture = dynamic_cast<const TImageObject*>(o)) read.push_back(picture->Encoded);
+  });
+  EXPECT_EQ(read, bytes);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(DisplayAuxFileTest, OneRecordTypeIsWrittenOnlyWhenTheDisplayHoldsRecordsOfIt) {
   test::RegisterScriptServices();
   RegisterOnelineObjectClasses();
