@@ -5,6 +5,7 @@
 #include "journeys/JourneyTestCase.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
 #include <QMenu>
 #include <QTableView>
 
@@ -19,6 +20,7 @@
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseInfoDisplays.h"
+#include "network/buses/Bus.h"
 
 namespace ky {
 namespace command_reachability {
@@ -216,6 +218,20 @@ TEST_F(CommandReachability, NoCaptionOfACommandOrHeaderOfACaseGridIsARawKey) {
     delete form;
   }
   EXPECT_GT(grids, 40);
+}
+
+// Paste with a grid window active pastes the clipboard's records into its grid.
+TEST_F(CommandReachability, PasteGoesToTheActiveGridWindow) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  ASSERT_TRUE(Press("BusRecords1"));
+  QApplication::processEvents();
+  QApplication::clipboard()->setText(QStringLiteral("BUS\nBusNum\tBusName\n1\tRenamed\n"));
+  QAction* paste = window_->Command("Paste1");  // hidden in this edition: run by name
+  paste->setEnabled(true);
+  paste->trigger();
+  TBus* bus = GetPowerSystem()->GetBusByNumber(1);
+  ASSERT_NE(bus, nullptr);
+  EXPECT_EQ(bus->GetName(), "Renamed");
 }
 
 }  // namespace command_reachability

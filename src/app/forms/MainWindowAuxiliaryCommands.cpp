@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QUrl>
 
@@ -15,11 +17,14 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseCommands.h"
+#include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "ui/LogSink.h"
@@ -126,6 +131,18 @@ void TKyMainWindow::BindAuxiliaryCommands() {
   });
   c.Bind("dxBarButtonAllOnelineObjectsRunMode", [this] {
     if (QAction* all = Command("ShowOnelineObjects1")) all->trigger();
+  });
+  // Paste: a grid window that is the active one pastes the clipboard into its grid; any other
+  // window, the diagram paste.
+  c.Bind("Paste1", [this] {
+    QWidget* active = QApplication::activeWindow();
+    if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
+    if (auto* container = qobject_cast<TKyStringGridContainerForm*>(active)) {
+      container->Grid().DoPaste();
+      return;
+    }
+    OnelineWindowCommand(OnelineCommandHost(), "Paste1");
+    ribbon_->Sync();
   });
 }
 
