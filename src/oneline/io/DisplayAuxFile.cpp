@@ -13,6 +13,7 @@
 #include "files/CustomAuxFileData.h"
 #include "foundation/SafeFileWrite.h"
 #include "objects/SubDataLineSource.h"
+#include "oneline/CustomColors.h"
 #include "oneline/GroupObject.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
@@ -86,6 +87,21 @@ void RegisterDisplayAuxSubDataHandlers() {
       return read;
     };
     RegisterAuxSubDataHandler(std::move(branch));
+
+    // The custom colours' record carries the program's set.
+    TAuxSubDataHandler colours;
+    colours.OwnerClass = &TCustomColorsRecord::StaticClass();
+    colours.SubDataClass = &TCustomColorsRecord::StaticClass();
+    colours.Write = [](const TKyObject&, char, int indent) {
+      std::vector<std::string> lines;
+      ProgramCustomColors().WriteSubData(lines, indent);
+      return lines;
+    };
+    colours.Read = [](TKyObject&, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      ProgramCustomColors().ReadSubData(ReadSubDataStatements(source), std::string(1, delimiter), log);
+      return true;
+    };
+    RegisterAuxSubDataHandler(std::move(colours));
   });
 }
 

@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "oneline/OnelineTestSupport.h"
+#include <sstream>
+#include "plots/grids/PlotRecordServices.h"
+#include "oneline/CustomColors.h"
+#include "files/AuxFileLoader.h"
+#include "case/OPFSystem.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
@@ -200,6 +205,50 @@ TEST(DisplayAuxFileTest, PicturesWrittenWithADisplayFileGoBesideItAndComeBack) {
     if (const auto* picture = dynamic_cast<const TImageObject*>(o)) read.push_back(picture->Encoded);
   });
   EXPECT_EQ(read, bytes);
+  std::filesystem::remove_all(folder);
+}
+
+// The program's custom colours are a record of every data model: an auxiliary file's
+// CustomColors block adds its colours to the set, a written one carries them, and the
+// overwrite field written true empties the set.
+TEST(DisplayAuxFileTest, CustomColoursTravelInTheirRecordsBlock) {
+  test::RegisterScriptServices();
+  test::TProgramCaptions captions;
+  RegisterPlotRecordServices();
+  RegisterDisplayAuxSubDataHandlers();
+  ProgramCustomColors().Clear();
+  const std::filesystem::path folder = test::UniqueTempPath("custom-colours");
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "colours.aux");
+    out << "DATA (CustomColors, [CustomColorsOverwrite])\n{\n\"NO\"\n<SUBDATA CustomColors>\n  255\n  65280\n"
+           "  word\n</SUBDATA>\n}\n";
+  }
+  auto ps = std::make_unique<TOPFSystem>("Colours");
+  TKyGenericDataModel* model = ps.get();
+  test::TRecordingLog log;
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile((folder / "colours.aux").string(), model, 0, &log, error)) << error;
+  ASSERT_EQ(ProgramCustomColors().Count(), 2);
+  EXPECT_EQ(ProgramCustomColors().Slot(1), 255);
+  EXPECT_EQ(ProgramCustomColors().Slot(2), 65280);
+  // Written back, the record carries the set.
+  const std::optional<std::vector<TKyObject*>> records =
+      model->GetFilteredObjectList(TCustomColorsRecord::StaticClass(), KyFilterKindAll, nullptr);
+  ASSERT_TRUE(records && records->size() == 1U);
+  std::ostringstream written;
+  ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(written, *model, error, TAuxWriteOptions{}, *records, nullptr,
+                                                   TCustomColorsRecord::StaticClass()))
+      << error;
+  EXPECT_NE(written.str().find("<SUBDATA CustomColors>"), std::string::npos) << written.str();
+  EXPECT_NE(written.str().find("65280"), std::string::npos);
+  // Overwrite YES empties the set.
+  {
+    std::ofstream out(folder / "clear.aux");
+    out << "DATA (CustomColors, [CustomColorsOverwrite])\n{\n\"YES\"\n}\n";
+  }
+  ASSERT_TRUE(LoadAuxFile((folder / "clear.aux").string(), model, 0, &log, error)) << error;
+  EXPECT_EQ(ProgramCustomColors().Count(), 0);
   std::filesystem::remove_all(folder);
 }
 
