@@ -21,6 +21,7 @@
 #include "foundation/StringClass.h"
 #include "grids/CaseInfoDisplays.h"
 #include "network/buses/Bus.h"
+#include "oneline/DocumentLink.h"
 
 namespace ky {
 namespace command_reachability {
@@ -62,6 +63,11 @@ const std::map<std::string, std::string> kNotYetBuilt = {
     {"ShowlinkedDisplayObjects1", "unlinked display objects"},
     {"SelectbyCriteria1", "selection by criteria"},
     {"ListofUnusedBusNumbers1", "unused bus numbers"},
+    {"mnuAreaPalette", "object palettes"},
+    {"mnuBusPalette", "object palettes"},
+    {"mnuSubstationPalette", "object palettes"},
+    {"mnuZonePalette", "object palettes"},
+    {"mnuNewBusPalette", "object palettes"},
     {"dxBarButtonInsertGISData", "geography: shapefiles"},
     {"dxBarBtnGreatCircleDistance", "geography: great-circle distances"},
     {"dxBarButtonConvertXYtoLL", "geography: coordinates from x, y"},
@@ -232,6 +238,31 @@ TEST_F(CommandReachability, PasteGoesToTheActiveGridWindow) {
   TBus* bus = GetPowerSystem()->GetBusByNumber(1);
   ASSERT_NE(bus, nullptr);
   EXPECT_EQ(bus->GetName(), "Renamed");
+}
+
+// The reference of the auxiliary file format beside the program and the maker's pages open
+// through the program's document opener.
+class TRecordingOpener : public IKyDocumentOpener {
+ public:
+  bool OpenDocument(const std::string& target) override {
+    opened.push_back(target);
+    return true;
+  }
+  bool StartProgram(const std::string&, const std::vector<std::string>&) override { return false; }
+  std::vector<std::string> opened;
+};
+
+TEST_F(CommandReachability, TheReferenceAndTheMakersPagesOpenThroughTheDocumentOpener) {
+  TRecordingOpener opener;
+  IKyDocumentOpener* previous = SetKyDocumentOpener(&opener);
+  for (const char* name : {"dxBarBtnAuxFileDescriptions", "dxBarBtnOpenWebsite", "dxBarButtonKorvantinePatch"})
+    EXPECT_TRUE(Press(name)) << name;
+  SetKyDocumentOpener(previous);
+  ASSERT_EQ(opener.opened.size(), 3U);
+  EXPECT_EQ(std::filesystem::path(opener.opened[0]).filename(), "AUX_FORMAT.md");
+  EXPECT_TRUE(std::filesystem::exists(opener.opened[0]));
+  EXPECT_EQ(opener.opened[1].rfind("https://", 0), 0U);
+  EXPECT_EQ(opener.opened[2].rfind("https://", 0), 0U);
 }
 
 }  // namespace command_reachability

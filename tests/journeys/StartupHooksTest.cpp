@@ -68,6 +68,11 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"grids: area/zone/owner filters", [&grid] { return static_cast<bool>(grid.ShowAreaZoneOwnerFilters); }},
       {"grids: generator curves", [&grid] { return static_cast<bool>(grid.ShowGenCurve); }},
       {"grids: shortest path", [&grid] { return static_cast<bool>(grid.ShowShortestPath); }},
+      // (The bus and substation views and the geographic data views say that they are not in
+      // this build until their own parts install them.)
+      {"grids: bus view", [&grid] { return static_cast<bool>(grid.OpenBusViewOneline); }},
+      {"grids: substation view", [&grid] { return static_cast<bool>(grid.OpenSubstationViewOneline); }},
+      {"grids: geographic data view", [&grid] { return static_cast<bool>(grid.GeoDataView); }},
       {"grids: EPC export of records",
        [&grid] { return static_cast<bool>(grid.EPCSupportsClass) && static_cast<bool>(grid.SaveRecordsAsEPC); }},
       // The diagram windows.

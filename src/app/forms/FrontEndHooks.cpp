@@ -26,6 +26,7 @@
 #include "formats/forms/GEEPCFileLoadOptions.h"
 #include "formats/forms/ImportPTISubsystems.h"
 #include "formats/forms/PTIRAWFileLoadOptions.h"
+#include "grids/CaseGridPS.h"
 #include "grids/forms/GridContainerForms.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/ModelFieldDialog.h"
@@ -50,6 +51,7 @@
 #include "app/shell/CaseOnelines.h"
 #include "options/forms/KyStringGridOptionsForm.h"
 #include "stability/records/TSAttachments.h"
+#include "ui/NotAvailable.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/WidgetMessageSink.h"
 
@@ -140,6 +142,15 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   auto& receivers = FieldEventsOfWindows();
   receivers[&window] = std::make_unique<TWindowFieldEvents>(window);
   SetFieldCaseEvents(receivers[&window].get());
+  // The grids' views still to come say so plainly (their own parts install the real ones).
+  TKyCaseGridHooks& grid = KyCaseGridHooks();
+  if (!grid.OpenBusViewOneline)
+    grid.OpenBusViewOneline = [](TPowerSystem&, TBus&) { KyShowNotAvailable(u"Bus View"); };
+  if (!grid.OpenSubstationViewOneline)
+    grid.OpenSubstationViewOneline = [](TPowerSystem&, TKyObject&) { KyShowNotAvailable(u"Substation View"); };
+  if (!grid.GeoDataView)
+    grid.GeoDataView = [](TPowerSystem&, const std::vector<TKyObject*>&, const std::vector<std::uint16_t>&,
+                          const std::vector<int>&, bool) { KyShowNotAvailable(u"Geographic Data View"); };
   // Choosers: "Choose an Object" for the stability records' extra objects.
   SetTSChooseObjectHook([&window](TPowerSystem& ps, const std::vector<const TKyObjectClass*>& classes, TKyObject*& object) {
     TKyClassList list(classes.begin(), classes.end());

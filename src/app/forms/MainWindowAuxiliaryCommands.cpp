@@ -5,12 +5,10 @@
 // function this build does not have yet, which say so.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -25,6 +23,7 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/stringgrid/KyStringGrid.h"
+#include "oneline/DocumentLink.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "ui/LogSink.h"
@@ -47,8 +46,9 @@ constexpr const char* kMakerPatches = "https://korvantine.example/patches/";
 
 std::u16string Msg(std::string_view key) { return GetMsgText("MainForm", key); }
 
-bool OpenThroughDesktop(const QString& target, bool localFile) {
-  return QDesktopServices::openUrl(localFile ? QUrl::fromLocalFile(target) : QUrl(target));
+// Documents and web pages go to the desktop through the program's document opener.
+bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
+  return GetKyDocumentOpener().OpenDocument(target.toStdString());
 }
 
 // The commands whose function a later part of the program brings; until then they tell the
@@ -64,8 +64,9 @@ constexpr const char* kNotYetBuilt[] = {
     "dxBarSpinEditContourNominal", "dxBarSpinEditContourBreakLow", "dxBarSpinEditContourMinimum",
     "dxBarComboContourKindOfValue", "dxBarSpinEditContourDataPointsPerLine", "dxBarSpinEditContourBrightness",
     "dxBarSpinEditContourResolution", "dxBarSpinEditContourInfluence", "N3DView", "dxBarCombo3DView",
-    // Unlinked display objects, select by criteria, the unused bus numbers.
-    "ShowlinkedDisplayObjects1", "SelectbyCriteria1", "ListofUnusedBusNumbers1",
+    // Unlinked display objects, select by criteria, the unused bus numbers, the palettes.
+    "ShowlinkedDisplayObjects1", "SelectbyCriteria1", "ListofUnusedBusNumbers1", "mnuAreaPalette", "mnuBusPalette",
+    "mnuSubstationPalette", "mnuZonePalette", "mnuNewBusPalette",
     // Geography: GIS data, great-circle distances, coordinates, KML, shapefiles and the
     // export format descriptions.
     "dxBarButtonInsertGISData", "dxBarBtnGreatCircleDistance", "dxBarButtonConvertXYtoLL", "dxBarButtonExportKML",
