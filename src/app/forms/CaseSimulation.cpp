@@ -85,6 +85,11 @@ void TKyCaseSimulation::Reset() {
   window_.RefreshClock();
 }
 
+void TKyCaseSimulation::CaseGoing() {
+  resume_->stop();
+  run_.reset();
+}
+
 TKyCaseSimulation& CaseSimulationOf(TKyCaseEventHost& host) {
   auto* simulation = host.findChild<TKyCaseSimulation*>(QString(), Qt::FindDirectChildrenOnly);
   return simulation ? *simulation : *new TKyCaseSimulation(host, host.Window());

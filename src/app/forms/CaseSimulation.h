@@ -34,6 +34,9 @@ class TKyCaseSimulation : public QObject {
   void Continue();
   void Pause();
   void Reset();
+  // The case goes: its run with it (a case made later, even where the old one stood, starts
+  // afresh).
+  void CaseGoing();
   // The automatic resume of a timed pause, while it waits.
   QTimer& ResumeTimer() const { return *resume_; }
 

@@ -35,6 +35,7 @@
 #include "app/forms/TimeStepFormHost.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseOnelineHost.h"
+#include "app/forms/CaseSimulation.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/simulation/forms/ClockForm.h"
 #include "analysis/timestep/TimePointList.h"
@@ -296,6 +297,7 @@ void TKyMainWindow::CaseGoing(int slot) {
   training_.CaseOpened();  // the next case may be practised and tested afresh
   if (animation_) animation_->stop();
   if (solver_) solver_->SetCase(nullptr);
+  if (TKyCaseEventHost* host = CaseEventHostOf(*this)) CaseSimulationOf(*host).CaseGoing();
   // Freed at once: the case goes as soon as this returns, and a window freed later would
   // still point at it. Besides the tracked tools, every open window the main window owns
   // shows the case (grids, network tools, economics windows), except the message log; a
