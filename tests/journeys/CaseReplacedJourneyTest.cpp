@@ -1,5 +1,5 @@
-// A user opens another case while Bus Records, the contingency analysis window and a oneline
-// of the first case are open: every window that stays shows the new case, the others are
+// A user opens another case while Bus Records, the contingency analysis window, a oneline and
+// a user-defined display of the first case are open: every window that stays shows the new case, the others are
 // closed; none keeps pointing into the case that went.
 #include "journeys/JourneyTestCase.h"
 
@@ -12,6 +12,9 @@
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "grids/forms/KyGridContainerForm.h"
+#include "network/buses/Bus.h"
+#include "objects/ExplorerNodes.h"
+#include "objects/GridLayoutContainer.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/OpenWindows.h"
 #include "ui/forms/RootDialogForm.h"
@@ -54,6 +57,11 @@ TEST_F(CaseReplacedJourney, WindowsOfTheFirstCaseShowTheNewOneOrClose) {
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   window_->Command("ContingencyAnalysis")->trigger();  // hidden in this edition, run by name
   window_->Command("NewOneline1")->trigger();
+  // A user-defined display of the case, open in its window: the display goes with the case.
+  TGUINodeObjectUserDefined* node =
+      KyUserDefinedDisplays().AddUserDefinedDisplay("Voltages", &TBus::StaticClass(), nullptr);
+  ASSERT_NE(node, nullptr);
+  window_->ShowCaseToolWindow(static_cast<QWidget*>(node->OpenProc(window_.get(), first, nullptr, node)));
   QApplication::processEvents();
   TWatchingDialog watching;
   watching.shown = first;
