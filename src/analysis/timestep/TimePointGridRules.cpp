@@ -134,7 +134,8 @@ int KyInsertTimePoints(TKyOPFTimePointList& list, double first, int count, int h
 }
 
 std::optional<double> KyPastedHour(std::string_view text) {
-  const std::string_view t = TrimBlank(text);
+  const std::string trimmed = TrimBlank(text);  // held: the view below must not outlive it
+  const std::string_view t = trimmed;
   if (t.empty()) return std::nullopt;
   if (const std::optional<double> time = ParseTimeOfDayText(t)) return time;
   int hours = 0;

@@ -868,12 +868,21 @@ void TKyPlotDesigner::SelectObject(TKyPlotRelatedObject* object, bool expand) {
   };
   for (int i = 0; i < tree_->topLevelItemCount(); ++i)
     if (QTreeWidgetItem* item = find(tree_->topLevelItem(i))) {
-      tree_->clearSelection();
-      tree_->setCurrentItem(item);
-      item->setSelected(true);
-      if (expand) item->setExpanded(true);
-      ShowObject(tree_->ObjectOf(item));
-      list_.SetSelectedObject(tree_->ObjectOf(item));
+      // The tree's own selection handlers stay quiet: showing the object may rebuild the
+      // tree, and the item would then be gone under them.
+      TKyPlotRelatedObject* shown = tree_->ObjectOf(item);
+      {
+        const QSignalBlocker quiet(tree_);
+        tree_->clearSelection();
+        tree_->setCurrentItem(item);
+        item->setSelected(true);
+        if (expand) {
+          item->setExpanded(true);
+          if (shown) shown->Expanded = true;
+        }
+      }
+      ShowObject(shown);
+      list_.SetSelectedObject(shown);
       return;
     }
 }

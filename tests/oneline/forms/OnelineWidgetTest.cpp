@@ -388,6 +388,7 @@ TEST(OnelineWidgetTest, ARightPressOnATextBoxEditsItInPlaceAndLeavingTheEditorKe
   // The box going away while edited closes the editor without touching it again.
   box->RightButtonDown(TKyMouseButton::Right, 0, at.x(), at.y());
   ASSERT_TRUE(editor->isVisible());
+  window->Selection().Remove(box, false);
   window->Objects().Remove(box, false);
   delete box;
   EXPECT_FALSE(editor->isVisible());
