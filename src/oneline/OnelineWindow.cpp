@@ -15,6 +15,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
 #include "oneline/TextBox.h"
+#include "ui/NotAvailable.h"
 
 namespace ky {
 
@@ -91,6 +92,37 @@ void RemoveOnelineWindowListener(IKyOnelineWindowListener* listener) {
 void SetOnelineMainThreadCall(TOnelineMainThreadCall call) {
   std::lock_guard<std::mutex> guard(MainThreadCall().Lock);
   MainThreadCall().Call = std::move(call);
+}
+
+bool OnelineMainThreadCallInstalled() {
+  std::lock_guard<std::mutex> guard(MainThreadCall().Lock);
+  return static_cast<bool>(MainThreadCall().Call);
+}
+
+namespace {
+
+TOnelineAlignmentDialog& AlignmentDialog() {
+  static TOnelineAlignmentDialog dialog;
+  return dialog;
+}
+
+// A menu command of the window's menus that this build does not have.
+void TellNotAvailable(const char* captionKey) { KyShowNotAvailable(GetPmiText("BasicScreenObj", captionKey)); }
+
+}  // namespace
+
+void SetOnelineAlignmentDialog(TOnelineAlignmentDialog dialog) { AlignmentDialog() = std::move(dialog); }
+bool OnelineAlignmentDialogInstalled() { return static_cast<bool>(AlignmentDialog()); }
+
+void TNWin::FormatSelection() { TellNotAvailable("KYS_PMI_FormatSelection"); }
+void TNWin::AddFieldsAroundSelection() { TellNotAvailable("KYS_PMI_AddNewFieldsaroundSelection"); }
+void TNWin::ApplyDefaultDrawValues() { TellNotAvailable("KYS_PMI_ApplyDefaultDrawValues"); }
+void TNWin::SetSelectedFieldToYes() { TellNotAvailable("KYS_PMI_SetSelectedFieldtoYES"); }
+void TNWin::MeasureLength() { TellNotAvailable("KYS_PMI_MeasureLength"); }
+
+void TNWin::AlignSelection() {
+  if (AlignmentDialog()) AlignmentDialog()(*this);
+  else TellNotAvailable("KYS_PMI_AlignGroupObjects");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -163,20 +163,10 @@ void TKyMainWindow::BindOnelineFileCommands() {
     if (TPowerSystem* ps = GetPowerSystem()) ShowSaveYBusDialog(this, *ps);
   });
   c.Bind("TextFile1", [this] {
-    const TPowerSystem* ps = GetPowerSystem();
-    if (!ps) return;
-    // The command asks itself before it replaces a file.
-    const QString name = QFileDialog::getSaveFileName(this, tr("Exporting Object Field Descriptions"),
-                                                      QString::fromStdString(program_.Session().CaseDirectory()),
-                                                      tr("Text file (*.txt)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (name.isEmpty()) return;
-    ExportObjectFieldsToTextFile(*ps, name.toStdString(), [](const std::string& file) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
-    });
+    if (const TPowerSystem* ps = GetPowerSystem()) ExportFieldDescriptions(*ps, true);
   });
   c.Bind("dxBarBtnSendHelp", [this] {
-    if (const TPowerSystem* ps = GetPowerSystem()) SendObjectFieldsToSpreadsheet(*ps);
+    if (const TPowerSystem* ps = GetPowerSystem()) ExportFieldDescriptions(*ps, false);
   });
 }
 

@@ -462,17 +462,20 @@ void TKyMainWindow::BuildCommands() {
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
+  BindSimulationRun();
   BindProjectAndTopologyCommands();
   BindOnelineFileCommands();
   BindRenumberingCommands();
   BindListCommands();
   BindBusViewCommands();
   BindAutoInsertCommands();
+  BindAuxiliaryCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it
   // to refresh everything after.
   InstallPostedGridAuxLoads(*this);
   SetGridRefreshAllDisplaysHook([this] { RefreshAllDisplays(); });
+  BindUnavailableCommands();
 }
 
 void TKyMainWindow::BindCaseInformationCommands() {
@@ -719,6 +722,9 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
       break;
     case KyMsgStopSolveAndAnimate:
       StopSolveAndAnimate();
+      break;
+    case KyMsgDataModelNotice:
+      NotifyDialogsOfModel(static_cast<int>(wParam));
       break;
     case KyMsgExitProgram:
       // A script's ExitProgram: the window closes once the script has ended.

@@ -115,6 +115,10 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     } else if (!single) {
       stateBeforeAttempt_.reset();
     }
+    // The training simulation's part before the solution: its events, overheated lines and
+    // random outages at the simulated time; a changed network went through its topology hook.
+    if (hooks_.SimulationBefore && hooks_.SimulationBefore(ps, single, simulationTime_, timeStep_))
+      refreshSensitivities_ = true;
     if (TPowerSystem::UseDCApprox())
       ps.ResetToFlatStart(false, true, true, false, false, false);
     else if (single && TTesSolutionOptions::getFlatStart())
@@ -187,6 +191,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
                                           base * static_cast<double>(timeStep_) / 3600.0;
       }
     }
+    if (hooks_.SimulationAfter) hooks_.SimulationAfter(ps, result == 0);
     if (CountEnergisedBuses(ps) <= 1) result = 5;
     UpdateRestoreCommands(result);
     if (result >= 1 && result <= 9) {
@@ -209,6 +214,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     const long double speedUp = TTesSimulationOptions::getTimeSpeedUp();
     timeStep_ = TTesSimulationOptions::getUseFixedTimeStep() ? speedUp
                                                             : speedUp * static_cast<long double>(Now() - started);
+    if (hooks_.NextTimeStep) timeStep_ = hooks_.NextTimeStep(timeStep_);
     if (Running()) AdvanceClock();
   }
   return result;

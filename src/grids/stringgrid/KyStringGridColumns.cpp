@@ -83,6 +83,16 @@ void TKyStringGrid::RemoveDraggedColumn() {
   layout_->SetCustomized(true);
 }
 
+void TKyStringGrid::TakeOwnLayout() {
+  if (OwnsLayout()) return;
+  if (layout_) CaptureVisualState();
+  ownedLayout_ = TKyStringGridCust::CreateForClass(recordClass_);
+  layout_ = ownedLayout_.get();
+  SetDefaultData(*layout_);
+  ApplyLayout(true);
+  MarkRecordsChanged();
+}
+
 void TKyStringGrid::ReplaceLayout(TKyStringGridCust* layout) {
   if (layout_ && layout_ != layout) CaptureVisualState();
   KyFollowGridLayout(layout_, ownedLayout_.get(), this, false);

@@ -1005,6 +1005,7 @@ bool TTSLoadModelObject::Toggle(std::uint16_t t, int l, bool forceOn, bool force
 }
 
 void SetTSChooseObjectHook(TTSChooseObjectHook hook) { ChooseHook() = std::move(hook); }
+bool TSChooseObjectHookInstalled() { return static_cast<bool>(ChooseHook()); }
 
 // ---------------------------------------------------------------------------------------
 // DC lines
