@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "foundation/KyStream.h"
@@ -118,6 +119,57 @@ struct TTxExciterEngine {
     for (int i = 1; i <= in.StateCount(); ++i)
       if (!in.IsAlgebraic(i)) worst = std::max(worst, std::fabs(in.OutputDerivative(i)));
     return worst;
+  }
+};
+
+// An exciter on a generator without machine or network whose terminal voltage the test
+// holds (the field voltage it starts from is then that voltage), on an integrator of its
+// own: the model runs open loop.
+struct TTxHeldExciter {
+  TTxGenObject Gen{nullptr, nullptr};
+  TTxIntegrationObject Integrator{nullptr};
+  TTxGenericExciterModel* Exciter = nullptr;
+  TTxMessages Messages;
+  TTxTime Time;
+  bool Initialized = false;
+
+  TTxHeldExciter(std::int16_t id, const std::vector<float>& values, double vt = 1.0,
+                 const std::vector<std::int32_t>& integers = {}) {
+    Gen.SetEnabled(true);
+    Gen.EtMag = vt;
+    std::unique_ptr<TTxDynamicGenObject> model = MakeGenModel(id, nullptr, &Gen);
+    if (model == nullptr) return;
+    TTxStreamBuilder r = ModelHeader(2, "1");
+    for (std::int32_t i : integers) r.I32(i);
+    for (float x : values) r.Single(x);
+    TKyMemoryStream s;
+    s.Write(r.Bytes.data(), r.Bytes.size());
+    s.SetPosition(0);
+    TTxReader reader(s);
+    if (!model->ReadRecord(reader, 230) || reader.Left() != 0) return;
+    Exciter = dynamic_cast<TTxGenericExciterModel*>(model.get());
+    Gen.SetModel(TTxGenModelPlace::Exciter, std::move(model));
+    Initialized = Exciter != nullptr && Exciter->Initialize(&Integrator, Messages, false);
+    Integrator.Initialize(Messages);
+  }
+  double State(int k) const { return Integrator.GetState(Exciter->FirstStateIndex() + k); }
+  void SetState(int k, double value) { Integrator.SetState(Exciter->FirstStateIndex() + k, value); }
+  // The model's own passes at the present states, as one stage of a step runs them.
+  void Update() { Exciter->UpdateAlgebraicStates(Integrator.States, Integrator.AlgebraicFlags); }
+  double Derivative(int k) {
+    Update();
+    Exciter->ComputeDerivatives(Integrator.K1);
+    return Integrator.K1.Get(Exciter->FirstStateIndex() + k);
+  }
+  // State K after the integrator's limits (the status answered).
+  std::uint8_t Limit(int k) { return Exciter->ApplyLimit(Exciter->FirstStateIndex() + k, Integrator.States); }
+  void Step(std::int32_t micros) {
+    int code = 0;
+    Integrator.IntegrateStep(Time, micros, code);
+  }
+  void RunFor(double seconds, std::int32_t micros) {
+    const auto steps = static_cast<int>(std::llround(seconds * 1e6 / micros));
+    for (int k = 0; k < steps; ++k) Step(micros);
   }
 };
 
