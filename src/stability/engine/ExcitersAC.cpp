@@ -215,7 +215,9 @@ class TTxEXAC3ExciterModel : public TACRegulatorModel {
   virtual void ReadTail(TTxReader& reader) { reader.Single("VFEMAX"); }
   virtual const char* FeedbackName() const { return "Feedack"; }
   // The rate feedback's input: KF EFD below EFDN, above it KF EFDN + KN (EFD - EFDN).
-  double FeedbackInput(double efd) const { return efd >= Efdn ? Kf * Efdn + Kn * (efd - Efdn) : Kf * efd; }
+  double FeedbackInput(double efd) const {
+    return efd >= Efdn ? static_cast<double>(Kf) * Efdn + Kn * (efd - Efdn) : Kf * efd;
+  }
   // The regulator's input and its value at the start.
   virtual double RegulatorInput() {
     return std::max(ll_.BlockOutput(), static_cast<double>(Klv) * (Vlv - FieldVoltage()));

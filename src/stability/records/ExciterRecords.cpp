@@ -599,6 +599,8 @@ void ListExciterClasses(std::vector<const TTSModelClass*>& list) {
 }
 
 void ListExciterGroup(std::vector<const TKyObjectClass*>& list) {
+  // The family base first: the record class of the exciter listings.
+  list.push_back(&TTSGenericExciter::StaticClass());
   std::vector<const TTSModelClass*> classes;
   ListExciterClasses(classes);
   list.insert(list.end(), classes.begin(), classes.end());

@@ -89,7 +89,8 @@ const TTSModelClass* ExciterClassOfId(int modelId);
 // Appends the exciter classes found by name, written to auxiliary files and shown in the
 // model catalogue, in their fixed order (the generic records and AC7B are not among them).
 void ListExciterClasses(std::vector<const TTSModelClass*>& list);
-// The same as object types of the case (the exciter group of the class registry).
+// The family base and those classes as object types of the case (the exciter group of the
+// class registry).
 void ListExciterGroup(std::vector<const TKyObjectClass*>& list);
 
 // Reads Count framed exciter records of the native case file into the generator's exciter

@@ -140,7 +140,9 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
   if (dynamic == 0)
     AddValidationRow(errors, nullptr,
                      "There must be at least one transient stability generator machine or induction motor model defined.");
-  if (errors.empty()) WarnOfInitialFieldVoltages(warnings);
+  // These warnings are logged as they are found unless the summary below lists them.
+  const bool summaryLogsWarnings = solution_.Options().LogValidationSummary && logAlways;
+  if (errors.empty()) WarnOfInitialFieldVoltages(warnings, !summaryLogsWarnings);
   lastValidationDays_ = NowInSeconds() / 86400.0;
   if (solution_.Options().LogValidationSummary && (logAlways || !errors.empty())) {
     Log(TSValidationSummaryText(autoCorrect, errors.size(), warnings.size(), others.size()));
@@ -156,7 +158,7 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
 // it (its initial state past one of its limits), one that gives no field voltage of its own
 // and one refused for a parameter it would divide by is named, on its record. Only a case
 // with an active exciter makes that engine.
-void TTSRunSetup::WarnOfInitialFieldVoltages(TKyTSValidationObjectVector& warnings) {
+void TTSRunSetup::WarnOfInitialFieldVoltages(TKyTSValidationObjectVector& warnings, bool log) {
   TPowerSystem& ps = Case();
   const auto activeExciter = [](const TGen& gen) -> TTSGenericObject* {
     const TGenTSModelLists* lists = gen.GetTSModels();
@@ -181,7 +183,9 @@ void TTSRunSetup::WarnOfInitialFieldVoltages(TKyTSValidationObjectVector& warnin
     if (exciter == nullptr || exciter->InitialNote().empty()) continue;
     TGen* gen = ps.GetGenByBusAndID(engineGen->BusNumberRead, engineGen->Id);
     TTSGenericObject* record = gen != nullptr ? activeExciter(*gen) : nullptr;
-    AddValidationRow(warnings, record != nullptr ? static_cast<TKyObject*>(record) : gen, exciter->InitialNote());
+    TKyObject* object = record != nullptr ? static_cast<TKyObject*>(record) : gen;
+    AddValidationRow(warnings, object, exciter->InitialNote());
+    if (log) Log((object != nullptr ? object->whoAmI(0, 0) + ": " : std::string()) + exciter->InitialNote());
   }
 }
 

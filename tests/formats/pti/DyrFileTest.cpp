@@ -387,6 +387,48 @@ TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
   EXPECT_NE(DYRFileText(ps, KyDYRVersion).find("  2 'SEXS' 1  "), std::string::npos) << DYRFileText(ps, KyDYRVersion);
 }
 
+// Every exciter class a PTI file carries, with values of its own, written as a DYR record
+// and read into another case: the same class and the values the record holds (the fewest a
+// record may give; the rest keep their defaults). A record of 19 values breaks its lines
+// after the 7th and the 16th.
+TEST_F(DyrFileTest, EveryExciterRecordOfThePTIFormReadsBack) {
+  std::vector<const TTSModelClass*> classes;
+  ListExciterClasses(classes);
+  int written = 0;
+  for (const TTSModelClass* cls : classes) {
+    if (!cls->ModelSupport(KyTSProgramPTI)) continue;
+    SCOPED_TRACE(cls->ModelType());
+    TOPFSystem ps("Case9");
+    ReadCase9(ps);
+    TGen* gen = ps.GetGenByBusAndID(2, "1");
+    std::unique_ptr<TTSGenericObject> record = cls->Create(&ps, true, gen);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) record->SetParameterValue(i, 0.375 * i - 1.5);
+    const std::string text = DYRRecordText(ps, KyDYRVersion, *record);
+    ASSERT_NE(text.find("'" + cls->ModelTypeInGEorPTI() + "'"), std::string::npos) << text;
+    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(lines, 1 + (cls->MinNumberOfAllParameters() > 7) + (cls->MinNumberOfAllParameters() > 16)) << text;
+    if (cls->ModelType() == "ESAC1A") {
+      EXPECT_EQ(cls->MinNumberOfAllParameters(), 19);
+      EXPECT_EQ(Words(text.substr(0, text.find('\n'))).size(), 3U + 7U) << text;
+    }
+    TOPFSystem copy("Copy");
+    ReadCase9(copy);
+    TDYRReadResult result;
+    ASSERT_TRUE(ReadText(text, copy, result)) << result.ErrorText;
+    const TTSGenericObject* back =
+        copy.GetGenByBusAndID(2, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(&back->ModelClass(), cls);
+    const std::unique_ptr<TTSGenericObject> defaults = cls->Create(&ps, true, gen);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i)
+      EXPECT_EQ(back->GetParameterValue(i),
+                i <= cls->MinNumberOfAllParameters() ? record->GetParameterValue(i) : defaults->GetParameterValue(i))
+          << i;
+    ++written;
+  }
+  EXPECT_EQ(written, 28);
+}
+
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.
 TEST_F(DyrFileTest, SlackWithInfiniteBusModellingWritesOnlyAClassicalMachine) {
   TOPFSystem ps("Case9");
