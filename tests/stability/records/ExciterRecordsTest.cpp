@@ -1,5 +1,6 @@
 // The exciter records: one table over every class (identity, support, counts, the parameter
-// headers in record order, the parameter map and its inverse, the family's matching rule),
+// headers in record order, the parameter map and its inverse, the family's matching rule,
+// the attachment to the generator),
 // the shared descriptions as they are written, defaults and checks, the GE record forms,
 // the framed records of the native file at every version that carries them, the factory's
 // handling of repeated and unknown ids, and the class list the names are looked up in.
@@ -14,11 +15,13 @@
 
 #include "foundation/KyStream.h"
 #include "network/OneGenCase.h"
+#include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "objects/FieldTypeTable.h"
 #include "stability/records/ExciterRecords.h"
 #include "stability/records/RecordBytes.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/TSAttachments.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -168,6 +171,37 @@ TEST_F(ExciterRecordsTest, EveryClassAnswersItsSheet) {
     EXPECT_EQ(headers, row.Headers);
     int none = 0;
     EXPECT_EQ(cls->ParameterByIndex(cls->NumberOfAllParameters() + 1, false, none), 0);
+  }
+}
+
+// Every exciter stands on its generator: the bus, the device ID and the MVA base are the
+// generator's, as are the generator's fields in its grid; the type column shows the model,
+// is read-only and is described as a machine model's; a rescale by the generator leaves
+// the values as they are.
+TEST_F(ExciterRecordsTest, EveryClassIsAttachedToItsGenerator) {
+  for (const TClassRow& row : ClassRows()) {
+    SCOPED_TRACE(row.Type);
+    const TTSModelClass& cls = *ExciterClassOfId(row.Id);
+    const std::unique_ptr<TTSGenericObject> record = Make(cls);
+    auto* attached = dynamic_cast<TTSGenObject*>(record.get());
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->GetGen(), gen_);
+    EXPECT_EQ(attached->GetBusNumber(), gen_->GetBusNumber());
+    EXPECT_EQ(attached->GetDeviceID(), gen_->GetID());
+    EXPECT_EQ(attached->MachineMVABase(), gen_->GetMVABase());
+    EXPECT_EQ(cls.FilterLinkObject(), &TGen::StaticClass());
+    for (const std::uint16_t field :
+         {tsfield::BusNum, tsfield::BusName, tsfield::GenID, tsfield::GenMVABase, tsfield::BusNameNomVolt}) {
+      EXPECT_EQ(record->SGGetField(field, 0, 10, 3, 0), gen_->SGGetField(field, 0, 10, 3, 0)) << field;
+      EXPECT_EQ(cls.sgGetFieldDescription(field, 0), TGen::StaticClass().sgGetFieldDescription(field, 0)) << field;
+    }
+    EXPECT_EQ(record->SGGetField(tsfield::ObjectType, 0, 10, 3, 0), row.Type);
+    EXPECT_EQ(cls.SGGetColHeader(tsfield::ObjectType, 0, nullptr), u"Type");
+    EXPECT_EQ(cls.sgGetFieldDescription(tsfield::ObjectType, 0), u"Type of machine model");
+    EXPECT_EQ(record->EnterAuthorityLevel(tsfield::ObjectType, 0), KyAuthorityNever);
+    for (int i = 1; i <= cls.NumberOfAllParameters(); ++i) record->SetParameterValue(i, 0.5 * i);
+    attached->RescaleToGenMVABase(2.0);
+    for (int i = 1; i <= cls.NumberOfAllParameters(); ++i) EXPECT_EQ(record->GetParameterValue(i), 0.5 * i) << i;
   }
 }
 
