@@ -834,6 +834,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"MachineModel_GENTPF", "(objects)", 196, R_OLDER},
     {"MachineModel_GENTRA", "(objects)", 196, R_OLDER},
     {"MachineModel_Generic", "(objects)", 196, R_OLDER},
+    {"Exciter_ESAC1A, Exciter_ESAC2A, Exciter_ESAC3A, Exciter_ESAC4A, Exciter_ESAC5A, Exciter_ESAC6A, Exciter_ESDC1A, Exciter_ESDC2A, Exciter_EXAC1, Exciter_EXAC1A, Exciter_EXAC2, Exciter_EXAC3, Exciter_EXAC3A, Exciter_EXAC4, Exciter_EXAC6A, Exciter_EXAC8B, Exciter_Generic, Exciter_IEEET1, Exciter_IEEET2, Exciter_IEEET3, Exciter_IEEET4, Exciter_IEEET5, Exciter_IEEEX1, Exciter_IEEEX2, Exciter_IEEEX3, Exciter_IEEEX4, Exciter_IEET1A, Exciter_IEET1B, Exciter_IEET5A, Exciter_IEEX2A, Exciter_SCRX, Exciter_SEXS_GE, Exciter_SEXS_PTI", "(objects)", 166, R_OLDER},
     {"GenOtherModel_COMP, GenOtherModel_COMPCC, GenOtherModel_Generic, GenOtherModel_IEEEVC, GenOtherModel_LCFB1, GenOtherModel_MAXEX1, GenOtherModel_MAXEX2, GenOtherModel_MNLEX1, GenOtherModel_MNLEX2, GenOtherModel_MNLEX3, GenOtherModel_OEL1, GenOtherModel_REMCMP", "(objects)", 230, R_OLDER},
     {"LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC", "(objects)", 230, R_OLDER},
     {"DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine", "(objects)", 230, R_OLDER},

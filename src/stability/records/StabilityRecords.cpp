@@ -7,6 +7,7 @@
 #include "foundation/KyStream.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/DCLineModels.h"
+#include "stability/records/ExciterRecords.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/OtherModels.h"
@@ -44,11 +45,12 @@ TTSModelReader SkippingReader(const char* family) {
 void RegisterStabilityRecords() {
   static const bool registered = [] {
     SetTSModelReader(TTSGenModelFamily::Machine, ReadMachineModelList);
-    SetTSModelReader(TTSGenModelFamily::Exciter, SkippingReader("exciter"));
+    SetTSModelReader(TTSGenModelFamily::Exciter, ReadExciterList);
     SetTSModelReader(TTSGenModelFamily::Governor, SkippingReader("governor"));
     SetTSModelReader(TTSGenModelFamily::Stabilizer, SkippingReader("stabilizer"));
     SetTSModelReader(TTSGenModelFamily::Other, ReadOtherModelList);
     SetTransientModelClassLister(TTSModelClassGroup::Machine, ListMachineGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListExciterGroup);
     SetTransientModelClassLister(TTSModelClassGroup::LoadCharacteristic, ListLoadCharacteristicGroup);
     SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::DCLine, ListDCLineModelGroup);

@@ -190,8 +190,9 @@ class TTSModelClass : public TKyObjectClass {
   int NumberOfTextRecordParameters() const;
   bool IsParameterSkippedInTextRecord(int index) const;
   // The parameter index of the field type and sub-index (0: none); Count is the highest
-  // sub-index the field type has in the model.
-  int HasParameter(std::uint16_t fieldType, int subIndex, int& count) const;
+  // sub-index the field type has in the model. Here only the exact sub-index matches; a
+  // family may match more loosely.
+  virtual int HasParameter(std::uint16_t fieldType, int subIndex, int& count) const;
   // The field type of a parameter index (0 outside the parameters) and its sub-index.
   std::uint16_t ParameterByIndex(int index, bool geForm, int& subIndex) const;
   // The column header and the description of a parameter.

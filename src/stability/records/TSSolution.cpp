@@ -252,9 +252,14 @@ void TTSSolution::ElementDeleted(const TKyObject* element) {
     for (int i = 0; i < record->Lines().Count(); ++i) ElementDeleted(record->Lines().GetItem(i));
   }
   events_.ElementDeleted(element);
+  // A row on one of the element's model records goes with the records the element frees.
+  const auto ownedRecord = [element](const TKyObject* object) {
+    const auto* record = dynamic_cast<const TTSGenericObject*>(object);
+    return record != nullptr && record->GetOwner() == element;
+  };
   for (TKyTSValidationObjectVector* rows : {&errors_, &warnings_, &others_})
     for (const auto& row : *rows)
-      if (row->GetObject() == element) row->ForgetObject();
+      if (row->GetObject() == element || ownedRecord(row->GetObject())) row->ForgetObject();
   if (results_) results_->ElementDeleted(element);
   // A watcher may remove itself while it is told.
   const std::vector<ITSCaseElementWatcher*> watchers = watchers_;

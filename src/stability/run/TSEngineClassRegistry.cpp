@@ -1,6 +1,7 @@
 #include "stability/run/TSEngineClassRegistry.h"
 
 #include "stability/engine/Branches.h"
+#include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/LoadModels.h"
@@ -41,7 +42,9 @@ void RegisterTxEngineModelClasses() {
   Register("TTxEXTLLoadModel", TTxEXTLLoadModel::Class());
   // DC line models.
   Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
-  // Exciters, governors and stabilizers: their engine classes register here when they come.
+  // Exciters.
+  for (const auto& [name, info] : TxExciterModelClasses()) Register(name, *info);
+  // Governors and stabilizers: their engine classes register here when they come.
 }
 
 }  // namespace ky

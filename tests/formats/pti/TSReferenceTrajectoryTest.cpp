@@ -3,11 +3,19 @@
 // engine, on the reference's 0.01 s grid over 10 s, with the tolerances the references name
 // (relative rotor angles, speeds, terminal electrical powers, bus voltages).
 //
-// The engine has no exciters, governors or stabilizers yet. A run row says which control
-// outputs the fixture imposes on which machines: the reference's own field voltage and
-// mechanical power, as deviations from their initial values added to the engine's initial
-// values (so that the start stays in equilibrium). A flat run without any imposed quantity
-// must stay within the tolerances too. Rows of later control models impose fewer quantities.
+// A run row says which control outputs the fixture imposes on which machines: the
+// reference's own field voltage and mechanical power, as deviations from their initial
+// values added to the engine's initial values (so that the start stays in equilibrium). A
+// flat run without any imposed quantity must stay within the tolerances too. Rows of the
+// control models the engine has impose fewer quantities: the four-machine case's exciters
+// run as IEEEX1 (the reference reads its EXDC2 records so: regulator limits not scaled by
+// the terminal voltage) from a copy of its DYR file with the records renamed, and only the
+// mechanical power is imposed; their field voltages are compared too. The reference's
+// exciter output is multiplied by the speed and IEEEX1's is not: the rows with the
+// exciters' speed factor switched on (MultiplyBySpeed, the reference's convention) meet
+// every tolerance; those without meet them for angles, powers, voltages and field voltages,
+// while the speed, with the mechanical power imposed and no governor to hold the frequency,
+// drifts with the small difference in the loads' power and is only reported.
 //
 // The reference's conventions, set here: the torque swing equation (the governor's output
 // is a torque: the option that ignores speed effects in the swing equation), no stator speed
@@ -20,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -40,6 +49,7 @@
 #include "powerflow/SolvePowerFlow.h"
 #include "stability/EngineFromCase.h"
 #include "stability/engine/EngineHelpers.h"
+#include "stability/engine/ExciterModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/SolutionObject.h"
@@ -121,12 +131,32 @@ struct TRun {
   unsigned Imposed;
   // The machines ("bus:id") the quantities are imposed on; empty: every machine.
   std::vector<std::string> ImposedOn;
+  // The exciters' output multiplied by the speed, as the reference's EXDC2 gives it.
+  bool ExciterSpeedFactor = false;
+  // Without that factor the system frequency drifts from the reference's (the mechanical
+  // power is imposed, so nothing pulls it back): the speed is then reported, not checked.
+  bool CheckSpeed = true;
 };
 
-// The largest difference of each quantity, for the report.
+// The largest difference of each quantity, for the report (Efd only for the machines whose
+// field voltage is not imposed).
 struct TDifferences {
-  double Angle = 0, Speed = 0, Pe = 0, Vm = 0;
+  double Angle = 0, Speed = 0, Pe = 0, Vm = 0, Efd = 0;
 };
+
+// The four-machine case's DYR file with its EXDC2 records renamed IEEEX1 (the same sixteen
+// values), in the test's scratch folder; its name without the extension.
+std::string KundurWithIEEEX1() {
+  std::ifstream in(SharedData() + "/cases/dyr/kundur_full_andes.dyr");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string dyr = text.str();
+  for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
+    dyr.replace(at, 8, "'IEEEX1'");
+  const std::string name = ::testing::TempDir() + "kundur_ieeex1";
+  std::ofstream(name + ".dyr") << dyr;
+  return name;
+}
 
 class TSReferenceTrajectoryTest : public test::RawCaseFixture {
  protected:
@@ -163,6 +193,27 @@ TEST_F(TSReferenceTrajectoryTest, TheMachinesFollowTheReferenceWithItsControlsIm
   }
 }
 
+TEST_F(TSReferenceTrajectoryTest, TheFourMachineExcitersFollowTheReferenceWithTheMechanicalPowerImposed) {
+  const std::string dyr = KundurWithIEEEX1();
+  const char* raw = "kundur_v32_andes";
+  const TRun runs[] = {
+      {"kundur_flat", raw, dyr.c_str(), {}, kNothing, {}},
+      {"kundur_flat", raw, dyr.c_str(), {}, kMechanicalPower, {}},
+      {"kundur_fault", raw, dyr.c_str(), kKundurFault, kMechanicalPower, {}, true},
+      {"kundur_linetrip", raw, dyr.c_str(), kKundurTrip, kMechanicalPower, {}, true},
+      {"kundur_fault", raw, dyr.c_str(), kKundurFault, kMechanicalPower, {}, false, false},
+      {"kundur_linetrip", raw, dyr.c_str(), kKundurTrip, kMechanicalPower, {}, false, false},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Reference) + (run.Imposed == kNothing ? " without imposed controls" : "") +
+                 (run.ExciterSpeedFactor ? " with the speed factor" : ""));
+    const TDifferences d = Compare(run);
+    std::printf("%-16s %-11s %-9s angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, efd %.3g pu\n",
+                run.Reference, run.Imposed == kNothing ? "free" : "pm imposed",
+                run.ExciterSpeedFactor ? "efd x w" : "efd", d.Angle, d.Speed, d.Pe, d.Vm, d.Efd);
+  }
+}
+
 TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   TDifferences worst;
   std::ifstream in(SharedData() + "/reference/ts/" + run.Reference + ".json");
@@ -181,7 +232,10 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
       << error;
   TDYRReadResult dyr;
   // The control models the program does not have are skipped; the machines are read.
-  EXPECT_TRUE(ReadDYRCaseFile(SharedData() + "/cases/dyr/" + run.Dyr + ".dyr", true, ps, KyDYRVersion, dyr))
+  const std::string dyrPath = std::filesystem::path(run.Dyr).is_absolute()
+                                  ? std::string(run.Dyr) + ".dyr"
+                                  : SharedData() + "/cases/dyr/" + run.Dyr + ".dyr";
+  EXPECT_TRUE(ReadDYRCaseFile(dyrPath, true, ps, KyDYRVersion, dyr))
       << dyr.ErrorText;
   EXPECT_GT(dyr.Skipped, 0);
   {
@@ -211,6 +265,7 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     gen->SetResultSavingFlag(KyFieldTypeTSSaveGenDelta, true);
     gen->SetResultSavingFlag(2232, true);  // speed
     gen->SetResultSavingFlag(2235, true);  // terminal electrical power
+    gen->SetResultSavingFlag(2238, true);  // field voltage
   }
   for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
 
@@ -218,6 +273,9 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   EXPECT_TRUE(test::StartEngineFromCase(ps, engine));
   TTxPowerSystem& system = engine.PowerSystemOf();
   system.StatorSpeedVoltage = false;
+  for (int i = 1; i <= system.GeneratorCount(); ++i)
+    if (TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel())
+      exciter->MultiplyBySpeed = run.ExciterSpeedFactor;
   for (int i = 1; i <= system.GeneratorCount(); ++i) {
     TTxGenObject* gen = system.GeneratorByIndex(i);
     const std::string key = std::to_string(gen->BusNumberRead) + ":" + WithoutBlanks(gen->Id);
@@ -273,6 +331,8 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   const double speedTol = flat ? 1e-6 : tolerance("speed_pu", 2e-5, 0.02);
   const double peTol = flat ? 1e-5 : tolerance("pe_pu", 5e-3, 0.02);
   const double vmTol = flat ? 1e-5 : 5e-3;
+  const double efdTol = flat ? 1e-5 : tolerance("efd_pu", 0.05, 0.03);
+  const bool efdCompared = (run.Imposed & kFieldVoltage) == 0;
 
   EXPECT_TRUE(column.count("1:1/2184"));
   const std::vector<double> reference = r.ColumnOnTimeGrid(column["1:1/2184"], times);
@@ -281,6 +341,8 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     const std::vector<double> angle = r.ColumnOnTimeGrid(column[key + "/2184"], times);
     const std::vector<double> speed = r.ColumnOnTimeGrid(column[key + "/2185"], times);
     const std::vector<double> pe = r.ColumnOnTimeGrid(column[key + "/2225"], times);
+    const std::vector<double> efd = r.ColumnOnTimeGrid(column[key + "/2228"], times);
+    const std::vector<double> refEfd = NumberArray(json, {"generator_series", key, "efd_pu"});
     const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
     const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
     const std::vector<double> refPe = NumberArray(json, {"generator_series", key, "pe_pu"});
@@ -297,6 +359,10 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
       const double power = pe[i] * GetSBase() / base;
       const double dp = flat ? std::fabs(power - pe[0] * GetSBase() / base - (refPe[i] - refPe[0]))
                              : (atEvent[i] ? 0.0 : std::fabs(power - refPe[i]));
+      if (efdCompared && efd.size() == times.size() && refEfd.size() == times.size() && !atEvent[i]) {
+        const double de = flat ? std::fabs(efd[i] - efd[0] - (refEfd[i] - refEfd[0])) : std::fabs(efd[i] - refEfd[i]);
+        worst.Efd = std::max(worst.Efd, de);
+      }
       worst.Angle = std::max(worst.Angle, da);
       worst.Speed = std::max(worst.Speed, ds);
       worst.Pe = std::max(worst.Pe, dp);
@@ -313,9 +379,14 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
       if (!atEvent[i]) worst.Vm = std::max(worst.Vm, std::fabs(vm[i] - refVm[i]));
   }
   EXPECT_LE(worst.Angle, angleTol);
-  EXPECT_LE(worst.Speed, speedTol);
+  if (run.CheckSpeed) {
+    EXPECT_LE(worst.Speed, speedTol);
+  }
   EXPECT_LE(worst.Pe, peTol);
   EXPECT_LE(worst.Vm, vmTol);
+  if (efdCompared) {
+    EXPECT_LE(worst.Efd, efdTol);
+  }
   return worst;
 }
 
