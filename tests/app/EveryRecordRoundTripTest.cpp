@@ -827,6 +827,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"MachineModel_GENTPF", "(objects)", 196, R_OLDER},
     {"MachineModel_GENTRA", "(objects)", 196, R_OLDER},
     {"MachineModel_Generic", "(objects)", 196, R_OLDER},
+    {"Governor_CRCMGV, Governor_DEGOV, Governor_DEGOV1, Governor_GAST2A, Governor_GASTWD, Governor_GAST_PTI, Governor_Generic, Governor_IEEEG1, Governor_IEESGO, Governor_SHAF25, Governor_TGOV1, Governor_TGOV2, Governor_TGOV3, Governor_TGOV5, Governor_W2301", "(objects)", 166, R_OLDER},
     {"GenOtherModel_COMP, GenOtherModel_COMPCC, GenOtherModel_Generic, GenOtherModel_IEEEVC, GenOtherModel_LCFB1, GenOtherModel_MAXEX1, GenOtherModel_MAXEX2, GenOtherModel_MNLEX1, GenOtherModel_MNLEX2, GenOtherModel_MNLEX3, GenOtherModel_OEL1, GenOtherModel_REMCMP", "(objects)", 230, R_OLDER},
     {"LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC", "(objects)", 230, R_OLDER},
     {"DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine", "(objects)", 230, R_OLDER},

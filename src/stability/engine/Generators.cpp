@@ -8,6 +8,7 @@
 #include "foundation/StringClass.h"
 #include "stability/engine/EngineHelpers.h"
 #include "stability/engine/GenOtherModels.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 
 namespace ky {
@@ -675,8 +676,10 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
     case 1015: return std::make_unique<TTxGENROUMachineModel>(ps, gen);
     case 1020: return std::make_unique<TTxGENROEMachineModel>(ps, gen);
     case 4000: return std::make_unique<TTxGenericStabilizerModel>(ps, gen);
-    default: return MakeGenOtherModel(id, ps, gen);
+    default: break;
   }
+  if (TxModelFamilyOfId(id) == TTxModelFamily::Governor) return MakeGovernorModel(id, ps, gen);
+  return MakeGenOtherModel(id, ps, gen);
 }
 
 // ---- TTxGenObject ----

@@ -3,6 +3,7 @@
 #include "stability/engine/Branches.h"
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/records/TSEngineClasses.h"
 
@@ -41,7 +42,9 @@ void RegisterTxEngineModelClasses() {
   Register("TTxEXTLLoadModel", TTxEXTLLoadModel::Class());
   // DC line models.
   Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
-  // Exciters, governors and stabilizers: their engine classes register here when they come.
+  // Governors.
+  for (const auto& [name, info] : TxGovernorModelClasses()) Register(name, *info);
+  // Exciters and stabilizers: their engine classes register here when they come.
 }
 
 }  // namespace ky
