@@ -131,7 +131,9 @@ void TTxGovernorModel::Refuse(TTxMessages& messages, const std::string& why) {
 
 void TTxGovernorModel::NoteStartOutside(TTxMessages& messages, const char* what, double value, double low,
                                         double high) {
-  if (!(value > high) && !(value < low)) return;
+  // The limits are read as singles: a value within their precision of a limit is at it.
+  constexpr double kAtLimit = 1e-6;
+  if (!(value > high + kAtLimit) && !(value < low - kAtLimit)) return;
   AddCountedGovernorNotice(messages,
                            ModelName() + " governors start with the " + what +
                                " outside its limits and leave their steady state at the first step",

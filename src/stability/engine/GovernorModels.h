@@ -86,7 +86,7 @@ class TTxGovernorModel : public TTxGenericGovernorModel {
   bool IsAlgebraicState(int k) const;
   // Refuses the model (its generator keeps its initial mechanical power) with a notice.
   void Refuse(TTxMessages& messages, const std::string& why);
-  // A notice when value starts outside [low, high] (at a limit is inside).
+  // A notice when value starts outside [low, high] (at a limit, within 1e-6, is inside).
   void NoteStartOutside(TTxMessages& messages, const char* what, double value, double low, double high);
   double NowSeconds() const { return integrator_ != nullptr ? integrator_->NowSeconds() : 0.0; }
   double SecondInitialPower() const;

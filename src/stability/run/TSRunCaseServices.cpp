@@ -29,6 +29,7 @@ bool TTSRunCaseServices::NewEngine(bool initialiseOnly, TTxEngineHost& host, std
   if (initialiseOnly) engine->PrepareEngine();
   TTxSolutionObject* live = engine.get();
   setup_.SetEngine(std::move(engine));
+  messagesTaken_ = 0;
   setup_.Map().BuildEngineMap(live);
   return true;
 }
@@ -53,6 +54,15 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
   stream.SetPosition(0);
   std::string error;
   return store.ReadResults(stream, newStore, error);
+}
+
+std::vector<std::string> TTSRunCaseServices::TakeEngineMessages() {
+  TTxSolutionObject* engine = setup_.Engine();
+  if (engine == nullptr || messagesTaken_ >= engine->Messages().size()) return {};
+  const TTxMessages& all = engine->Messages();
+  std::vector<std::string> taken(all.begin() + static_cast<std::ptrdiff_t>(messagesTaken_), all.end());
+  messagesTaken_ = all.size();
+  return taken;
 }
 
 bool TTSRunCaseServices::HasPausedSnapshot() const { return snapshot_->HoldsPausedRun(); }

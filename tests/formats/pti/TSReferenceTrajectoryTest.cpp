@@ -3,11 +3,15 @@
 // engine, on the reference's 0.01 s grid over 10 s, with the tolerances the references name
 // (relative rotor angles, speeds, terminal electrical powers, bus voltages).
 //
-// The engine has no exciters, governors or stabilizers yet. A run row says which control
-// outputs the fixture imposes on which machines: the reference's own field voltage and
-// mechanical power, as deviations from their initial values added to the engine's initial
-// values (so that the start stays in equilibrium). A flat run without any imposed quantity
-// must stay within the tolerances too. Rows of later control models impose fewer quantities.
+// A run row says which control outputs the fixture imposes on which machines: the
+// reference's own field voltage and mechanical power, as deviations from their initial
+// values added to the engine's initial values (so that the start stays in equilibrium). A
+// flat run without any imposed quantity must stay within the tolerances too. Rows of the
+// control models the engine has impose fewer quantities: with the governors running (TGOV1
+// on the four-machine case, TGOV1 and IEEEG1 on the IEEE 14-bus case) only the field voltage
+// is imposed, and the mechanical power is compared too. On the IEEE 14-bus case unit 6:1 is
+// dispatched at its valve's lower limit: it starts exactly there (at the limit, not outside)
+// and rests on it while the speed is above nominal, so its power never falls below it.
 //
 // The reference's conventions, set here: the torque swing equation (the governor's output
 // is a torque: the option that ignores speed effects in the swing equation), no stator speed
@@ -41,6 +45,7 @@
 #include "stability/EngineFromCase.h"
 #include "stability/engine/EngineHelpers.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/StabilityRecords.h"
@@ -121,11 +126,15 @@ struct TRun {
   unsigned Imposed;
   // The machines ("bus:id") the quantities are imposed on; empty: every machine.
   std::vector<std::string> ImposedOn;
+  // A machine whose TGOV1 valve starts exactly at its lower limit and rests there: its power
+  // stays at or above that limit (empty: none).
+  std::string RestsAtVmin = {};
+  double Vmin = 0.0;
 };
 
 // The largest difference of each quantity, for the report.
 struct TDifferences {
-  double Angle = 0, Speed = 0, Pe = 0, Vm = 0;
+  double Angle = 0, Speed = 0, Pe = 0, Vm = 0, Pm = 0;
 };
 
 class TSReferenceTrajectoryTest : public test::RawCaseFixture {
@@ -160,6 +169,29 @@ TEST_F(TSReferenceTrajectoryTest, TheMachinesFollowTheReferenceWithItsControlsIm
     const TDifferences d = Compare(run);
     std::printf("%-16s %-9s angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu\n", run.Reference,
                 run.Imposed == kNothing ? "free" : "imposed", d.Angle, d.Speed, d.Pe, d.Vm);
+  }
+}
+
+// With the governors running and the reference's field voltages imposed, the machines and
+// their mechanical powers follow the reference. The four-machine case's exciters (EXDC2)
+// and the IEEE 14-bus case's exciters and stabilizers are not simulated yet, so every field
+// voltage is imposed; once they are, the imposed set shrinks to the machines whose exciters
+// the engine still lacks.
+TEST_F(TSReferenceTrajectoryTest, TheGovernorsFollowTheReferenceWithTheFieldVoltageImposed) {
+  const std::vector<std::string> every;
+  const TRun runs[] = {
+      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kFieldVoltage, every},
+      {"kundur_fault", "kundur_v32_andes", "kundur_full_andes", kKundurFault, kFieldVoltage, every},
+      {"kundur_linetrip", "kundur_v32_andes", "kundur_full_andes", kKundurTrip, kFieldVoltage, every},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kFieldVoltage, every, "6:1", 0.3},
+      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kFieldVoltage, every, "6:1", 0.3},
+      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kFieldVoltage, every, "6:1", 0.3},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Reference) + " with the governors");
+    const TDifferences d = Compare(run);
+    std::printf("%-16s governors angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, pm %.3g pu\n", run.Reference,
+                d.Angle, d.Speed, d.Pe, d.Vm, d.Pm);
   }
 }
 
@@ -211,6 +243,7 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     gen->SetResultSavingFlag(KyFieldTypeTSSaveGenDelta, true);
     gen->SetResultSavingFlag(2232, true);  // speed
     gen->SetResultSavingFlag(2235, true);  // terminal electrical power
+    gen->SetResultSavingFlag(2234, true);  // mechanical power
   }
   for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
 
@@ -235,6 +268,22 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     };
     if ((run.Imposed & kFieldVoltage) != 0) gen->ImposedFieldVoltage = imposed("efd_pu", gen->InitialFieldVoltage());
     if ((run.Imposed & kMechanicalPower) != 0) gen->ImposedMechanicalPower = imposed("pm_pu", gen->Pm0);
+  }
+  if (!run.RestsAtVmin.empty()) {
+    // At its lower limit from the start: held there (status 2), and no notice of a start
+    // outside the limits.
+    const std::size_t colon = run.RestsAtVmin.find(':');
+    TTxGenObject* gen =
+        system.FindGenerator(std::stoi(run.RestsAtVmin.substr(0, colon)), run.RestsAtVmin.substr(colon + 1));
+    EXPECT_NE(gen, nullptr);
+    const auto* tgov1 = gen != nullptr ? dynamic_cast<const TTxTGov1Governor*>(gen->Governor()) : nullptr;
+    EXPECT_NE(tgov1, nullptr);
+    if (tgov1 != nullptr) {
+      EXPECT_NEAR(engine.Integrator().GetState(tgov1->FirstStateIndex() + 1), run.Vmin, 1e-6);
+      EXPECT_EQ(engine.Integrator().GetLimitStatus(tgov1->FirstStateIndex() + 1), 2);
+    }
+    for (const std::string& message : engine.Messages())
+      EXPECT_EQ(message.find("outside its limits"), std::string::npos) << message;
   }
   EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
   TKyMemoryStream block;
@@ -273,6 +322,8 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   const double speedTol = flat ? 1e-6 : tolerance("speed_pu", 2e-5, 0.02);
   const double peTol = flat ? 1e-5 : tolerance("pe_pu", 5e-3, 0.02);
   const double vmTol = flat ? 1e-5 : 5e-3;
+  const double pmTol = flat ? 1e-5 : tolerance("pm_pu", 1e-3, 0.03);
+  const bool pmCompared = (run.Imposed & kMechanicalPower) == 0;
 
   EXPECT_TRUE(column.count("1:1/2184"));
   const std::vector<double> reference = r.ColumnOnTimeGrid(column["1:1/2184"], times);
@@ -281,6 +332,8 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     const std::vector<double> angle = r.ColumnOnTimeGrid(column[key + "/2184"], times);
     const std::vector<double> speed = r.ColumnOnTimeGrid(column[key + "/2185"], times);
     const std::vector<double> pe = r.ColumnOnTimeGrid(column[key + "/2225"], times);
+    const std::vector<double> pm = r.ColumnOnTimeGrid(column[key + "/2187"], times);
+    const std::vector<double> refPm = NumberArray(json, {"generator_series", key, "pm_pu"});
     const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
     const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
     const std::vector<double> refPe = NumberArray(json, {"generator_series", key, "pe_pu"});
@@ -297,6 +350,15 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
       const double power = pe[i] * GetSBase() / base;
       const double dp = flat ? std::fabs(power - pe[0] * GetSBase() / base - (refPe[i] - refPe[0]))
                              : (atEvent[i] ? 0.0 : std::fabs(power - refPe[i]));
+      if (pmCompared && pm.size() == times.size() && refPm.size() == times.size()) {
+        const double mech = pm[i] * GetSBase() / base;
+        const double dm =
+            flat ? std::fabs(mech - pm[0] * GetSBase() / base - (refPm[i] - refPm[0])) : std::fabs(mech - refPm[i]);
+        worst.Pm = std::max(worst.Pm, dm);
+        if (key == run.RestsAtVmin) {
+          EXPECT_GE(mech, run.Vmin - 1e-9) << times[i];
+        }
+      }
       worst.Angle = std::max(worst.Angle, da);
       worst.Speed = std::max(worst.Speed, ds);
       worst.Pe = std::max(worst.Pe, dp);
@@ -316,6 +378,9 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   EXPECT_LE(worst.Speed, speedTol);
   EXPECT_LE(worst.Pe, peTol);
   EXPECT_LE(worst.Vm, vmTol);
+  if (pmCompared) {
+    EXPECT_LE(worst.Pm, pmTol);
+  }
   return worst;
 }
 

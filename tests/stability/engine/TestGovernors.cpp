@@ -22,8 +22,6 @@ using test::TTxGovernorCase;
 using test::TTxGovernorEngine;
 using test::TTxGovernorRecord;
 
-constexpr double kOmega0 = 2.0 * 3.14159265358979323846 * 60.0;
-
 TTxGovernorRecord Record(std::int16_t id, std::vector<float> values, std::vector<std::int32_t> integers = {}) {
   TTxGovernorRecord r;
   r.Id = id;

@@ -21,6 +21,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "objects/FieldTypeTable.h"
+#include "stability/engine/EngineHelpers.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/records/GovernorRecords.h"
 #include "stability/records/RecordBytes.h"
 #include "stability/records/StabilityRecords.h"
@@ -377,6 +379,44 @@ TEST_F(GovernorRecordsTest, TheCaseFileReaderReadsEveryForm) {
   ASSERT_TRUE(other.ReadModelRecords(in, 230, ps_, &error)) << error;
   ASSERT_NE(other.TSModels().Governors.GetActiveModel(), nullptr);
   EXPECT_EQ(other.TSModels().Governors.GetActiveModel()->ModelType(), "IEEEG1");
+}
+
+// Every governor the case writes, in the layouts of versions 180 and 181 with a sentinel
+// after each record, is read by the engine to its last byte; GAST and its kin, which the
+// engine has not yet, are the only ones it does not make.
+TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
+  constexpr std::int32_t kSentinel = 0x5EEDF00D;
+  for (const int version : {180, 181}) {
+    TKyMemoryStream stream;
+    std::vector<const TTSModelClass*> written;
+    for (const TTSModelClass* cls : GroupClasses()) {
+      TTxGenObject owner(nullptr, nullptr);
+      if (MakeGovernorModel(static_cast<std::int16_t>(cls->KyModelID()), nullptr, &owner) == nullptr) {
+        EXPECT_TRUE(cls->KyModelID() == 3000 || cls->ModelType().rfind("GAST", 0) == 0) << cls->ModelType();
+        continue;
+      }
+      const auto record = Make(*cls);
+      for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) record->SetParameterValue(i, i);
+      if (cls->CanHaveSecondKyObjectClass()) record->SetSecondBusNumber(7);
+      ASSERT_TRUE(record->WriteTxStreamRecord(stream, version));
+      ASSERT_TRUE(stream.WriteValue(kSentinel));
+      written.push_back(cls);
+    }
+    EXPECT_EQ(written.size(), 11U);
+    stream.SetPosition(0);
+    TTxReader reader(stream);
+    TTxGenObject gen(nullptr, nullptr);
+    gen.MBase = 100.0F;
+    for (const TTSModelClass* cls : written) {
+      SCOPED_TRACE(cls->ModelType() + " " + std::to_string(version));
+      const std::unique_ptr<TTxDynamicGenObject> model =
+          MakeGovernorModel(static_cast<std::int16_t>(cls->KyModelID()), nullptr, &gen);
+      EXPECT_TRUE(model->ReadRecord(reader, version)) << reader.FailureText();
+      EXPECT_EQ(reader.I32("the sentinel"), kSentinel);
+      EXPECT_EQ(model->SecondBusNumber(), cls->CanHaveSecondKyObjectClass() && version > 180 ? 7 : 0);
+    }
+    EXPECT_EQ(reader.Left(), 0);
+  }
 }
 
 // The bus-device and generator bases on the real classes: text records with the second
