@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "case/OPFSystem.h"
 #include "formats/pti/DyrFile.h"
 #include "foundation/FileStringList.h"
 #include "foundation/KyStream.h"
@@ -460,6 +461,48 @@ TEST_F(GovernorRecordsTest, AttachmentBasesOnTheGovernorClasses) {
   EXPECT_TRUE(std::fabs(shown - 0.9) < 1e-6 || std::fabs(shown - 1.8) < 1e-6) << shown;
   record->SetParameterValueOnDisplayBase(7, shown);
   EXPECT_FLOAT_EQ(record->GetParameterValue(7), 0.9F);
+}
+
+// Every governor PTI files carry goes through a DYR file and back with the values its text
+// record holds (the fewest values of the model; the rest keep their defaults), its second
+// machine too.
+TEST_F(GovernorRecordsTest, EveryPTIGovernorRoundTripsThroughADyrFile) {
+  for (const TTSModelClass* cls : GroupClasses()) {
+    if (!cls->ModelSupport(KyTSProgramPTI) || cls->KyModelID() == 3000) continue;
+    SCOPED_TRACE(cls->ModelType());
+    TOPFSystem ps("Dyr");
+    TBus* bus = ps.GetBus(ps.InsertBus(new TBus(&ps, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+    TGen* gen = ps.GetGen(ps.InsertGen(new TGen("1", bus, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
+    BusAddGen(*bus, gen);
+    auto record = cls->Create(&ps, true, gen);
+    const auto fresh = cls->Create(&ps, true, gen);
+    std::vector<double> values;
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) {
+      record->SetParameterValue(i, 0.125 * i + 1);
+      values.push_back(i <= cls->MinNumberOfAllParameters() ? record->GetParameterValue(i) : fresh->GetParameterValue(i));
+    }
+    if (cls->CanHaveSecondKyObjectClass()) record->SetSecondBusNumber(1);
+    gen->AddModel(std::move(record));
+    const std::string text = DYRFileText(ps, KyDYRVersion);
+    EXPECT_NE(text.find("'" + cls->ModelTypeInGEorPTI() + "'"), std::string::npos) << text;
+    TOPFSystem copy("Copy");
+    TBus* copyBus = copy.GetBus(copy.InsertBus(new TBus(&copy, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+    TGen* copyGen = copy.GetGen(copy.InsertGen(new TGen("1", copyBus, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
+    BusAddGen(*copyBus, copyGen);
+    TFileStringList lines;
+    ASSERT_TRUE(lines.LoadFromText(text, "governor.dyr"));
+    TDYRReadResult result;
+    ASSERT_TRUE(ReadDYRFile(lines, true, copy, KyDYRVersion, result)) << result.ErrorText;
+    const TTSGenericObject* back = copyGen->TSModels().Governors.GetActiveModel();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(&back->Class(), cls);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i)
+      EXPECT_EQ(back->GetParameterValue(i), values[static_cast<std::size_t>(i - 1)]) << i;
+    if (cls->CanHaveSecondKyObjectClass()) {
+      EXPECT_EQ(back->GetSecondBusNumber(), 1);
+    }
+    EXPECT_EQ(DYRFileText(copy, KyDYRVersion), text);
+  }
 }
 
 // The generator's post-contingency AGC setting on a governor record is the generator's:
