@@ -216,6 +216,7 @@ const TKyObjectClass* TTSModelClass::FilterLinkObject() const {
 }
 
 int TTSModelClass::GEDYD_MaxParameters() const {
+  if (info_.GEMaxParameters >= 0) return info_.GEMaxParameters;
   return info_.SingleParameters + info_.IntegerParameters;
 }
 

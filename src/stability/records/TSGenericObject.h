@@ -139,6 +139,7 @@ struct TTSModelInfo {
   const TKyObjectClass* (*SecondObjectClass)() = nullptr;
   // GE DYD: position k (1-based) gives parameter GEPositions[k-1]; empty: the same number.
   std::vector<int> GEPositions;
+  int GEMaxParameters = -1;  // below 0: NS + NI
   int GEMinParameters = -1;  // below 0: MinNumberOfSingleParameters + NI
   int GEMWCapIndex = 0;
   // Field types scaled like an impedance, and like a power, on the machine base.
