@@ -1,4 +1,5 @@
 #include "oneline/OnelineWindow.h"
+#include "oneline/HitIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,6 +240,11 @@ TNWin::~TNWin() {
   displayModel_.reset();
   dBaseTables_.clear();
   lastDisplay_.reset();
+}
+
+TOnelineHitIndex& TNWin::HitIndex() const {
+  if (!hitIndex_) hitIndex_ = std::make_unique<TOnelineHitIndex>();
+  return *hitIndex_;
 }
 
 std::unique_ptr<TNWinDataModel> TNWin::CreateDisplayModel() {

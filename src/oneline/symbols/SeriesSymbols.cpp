@@ -129,6 +129,8 @@ bool TACLineSeriesGenericObject::ContainsPoint(double x, double y) const {
   return d <= GetScaledWidth() / 2 && !atEnd;
 }
 
+THitBound TACLineSeriesGenericObject::HitBound() const { return THitBound::Anywhere(); }
+
 void TACLineSeriesGenericObject::SetPokeRegion() {
   TACLineGenericObject::SetPokeRegion();
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -142,10 +144,10 @@ void TACLineSeriesGenericObject::SetPokeRegion() {
   GetTwoPointSidePoints(ax, ay, bx, by);
   X = sx;
   Y = sy;
-  XMIN = std::min({XMIN, ax, bx});
-  XMAX = std::max({XMAX, ax, bx});
-  YMIN = std::min({YMIN, ay, by});
-  YMAX = std::max({YMAX, ay, by});
+  XMIN = std::min({XMIN.Value(), ax, bx});
+  XMAX = std::max({XMAX.Value(), ax, bx});
+  YMIN = std::min({YMIN.Value(), ay, by});
+  YMAX = std::max({YMAX.Value(), ay, by});
   const double px = Window ? 3.5 * Window->XUnitsPerPixel() : 0;
   const double py = Window ? 3.5 * Window->YUnitsPerPixel() : 0;
   XMIN -= px;
