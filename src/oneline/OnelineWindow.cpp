@@ -386,6 +386,8 @@ TScreenLayer* TNWin::LayerByZoomRange(double low, double high) const {
 // View and pixels
 
 void TNWin::UpdateScales() {
+  // (Hit tests widen by pixels and zoomed sizes: a new scale is a hit change.)
+  NoteOnelineHitChange();
   xUnitsPerPixel_ = drawWidth_ != 0 ? (xMax_ - xMin_) / drawWidth_ : 0;
   xPixelsPerUnit_ = xUnitsPerPixel_ != 0 ? 1 / xUnitsPerPixel_ : 0;
   if (EqualScale) {

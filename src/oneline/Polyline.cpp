@@ -298,7 +298,10 @@ bool TLine::ContainsPoint(double x, double y) const {
   return HitLinkSymbol(x, y, atStart);
 }
 
-THitBound TLine::HitBound() const { return linkSymbol_.Symbol ? THitBound::Anywhere() : TPokeObject::HitBound(); }
+THitBound TLine::HitBound() const {
+  const TLineLinkSymbol* marker = linkSymbol_.Symbol.get();
+  return marker && (marker->StartShown || marker->EndShown) ? THitBound::Anywhere() : TPokeObject::HitBound();
+}
 
 void TLine::MoveTo(bool /*redrawFollowers*/, bool force, double x, double y) {
   const double dx = x - X;

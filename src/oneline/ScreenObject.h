@@ -308,6 +308,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The text that explains a broken link (empty in the base).
   virtual std::string LinkErrorMessage() const { return {}; }
   virtual bool IsBusSymbol() const { return false; }
+  // The object as a group object (null for the others): what a dynamic cast to
+  // TMultiplePokeObject answers, without the cast's walk of the class tree.
+  virtual TMultiplePokeObject* AsGroupObject() { return nullptr; }
   virtual TKyObject* GetLinkedObject() const { return LinkedObject; }
   // The linked record's description in the style; empty without a link (what a symbol that
   // stands for its record answers as its own).
