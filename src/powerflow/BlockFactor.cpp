@@ -46,7 +46,6 @@ TBlock Inverse(const TJacobianBlock& d, double zeroDeterminant, TBusJacobianMatr
 // (the compiler does the two in one instruction where it can).
 typedef double TPair __attribute__((vector_size(16), aligned(8)));
 
-inline TPair Pair(double a, double b) { return TPair{a, b}; }
 inline TPair Both(double a) { return TPair{a, a}; }
 inline TPair Low(const TBlock& x) { return TPair{x[0], x[1]}; }
 inline TPair High(const TBlock& x) { return TPair{x[2], x[3]}; }
