@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -121,7 +122,8 @@ int HitThousandPoints(const TOnelineInteraction& input) {
 }
 
 // Cold: the hit index made again before each 1000 (as after any change of the diagram);
-// hits_walked is what a walk of the whole list gives at the same points (checked once).
+// hits_walked is what a walk of the whole list gives at the same points (checked once) and
+// walked_ms how long that walk of 1000 took.
 void BM_HitTest1000Points(benchmark::State& state) {
   auto window = Generated();
   TKyOffscreenCanvas surface(1000, 1000);
@@ -129,7 +131,9 @@ void BM_HitTest1000Points(benchmark::State& state) {
   TOnelineInteraction input(*window);
   const bool cold = state.range(0) != 0;
   TOnelineHitIndex::SetThreshold(INT_MAX);
+  const auto t0 = std::chrono::steady_clock::now();
   const int walked = HitThousandPoints(input);
+  const double walkedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   TOnelineHitIndex::SetThreshold(TOnelineHitIndex::DefaultThreshold);
   int hits = 0;
   for (auto _ : state) {
@@ -139,6 +143,7 @@ void BM_HitTest1000Points(benchmark::State& state) {
   if (hits != walked) state.SkipWithError("the index answers other objects than a walk of the list");
   state.counters["hits"] = hits;
   state.counters["hits_walked"] = walked;
+  state.counters["walked_ms"] = walkedMs;
 }
 BENCHMARK(BM_HitTest1000Points)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
