@@ -58,7 +58,6 @@ void TOnelineHitIndex::CellRange(double xMin, double yMin, double xMax, double y
 }
 
 void TOnelineHitIndex::Build(const TNWin& window) {
-  ++builds_;
   const TScreenLList& list = window.Objects();
   list_ = &list;
   count_ = list.Count();

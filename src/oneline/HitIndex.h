@@ -35,8 +35,6 @@ class TOnelineHitIndex {
   // The objects of the window's list whose hit test may answer true at the world point,
   // last in the list first. Valid until the next query.
   const std::vector<TScreenObject*>& Candidates(const TNWin& window, double x, double y);
-  // Builds made so far (a build happens when a query finds the index out of date).
-  std::int64_t BuildCount() const { return builds_; }
 
  private:
   struct TEntry {
@@ -55,7 +53,6 @@ class TOnelineHitIndex {
   int count_ = -1;
   std::uint64_t epoch_ = 0;
   bool indexed_ = false;
-  std::int64_t builds_ = 0;
   // By list position.
   std::vector<TScreenObject*> objects_;
   std::vector<TEntry> entries_;
