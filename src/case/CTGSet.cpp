@@ -2,6 +2,7 @@
 #include "case/CTGSet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "foundation/TaggedRecordStream.h"
@@ -173,9 +175,13 @@ TCtgRec* TCTGSet::Add(std::unique_ptr<TCtgRec> record) {
 TCtgRec* TCTGSet::InsertAfter(std::unique_ptr<TCtgRec> record, const TCtgRec* after) {
   if (!record->GetCase()) record->Actions().SetCase(&case_);
   auto at = records_.begin();
+  // (A record is in the list once: looked for from the end, where insertions mostly go.)
   if (after)
-    for (auto it = records_.begin(); it != records_.end(); ++it)
-      if (it->get() == after) at = it + 1;
+    for (auto it = records_.end(); it != records_.begin(); --it)
+      if ((it - 1)->get() == after) {
+        at = it;
+        break;
+      }
   return records_.insert(at, std::move(record))->get();
 }
 
@@ -228,10 +234,20 @@ void TCTGSet::RenameReferences(std::string_view oldName, std::string_view newNam
   for (const auto& r : records_) r->Actions().RenameAmountField(oldName, newName);
 }
 
+std::string TCTGSet::NameKey(std::string_view name) { return Upper(name); }
+
 TCtgRec* TCTGSet::FindByName(std::string_view name) const {
   const std::string key = Upper(name);
+  // Each name compared as Upper would give it, without a copy.
+  auto same = [&key](std::string_view other) {
+    const std::string_view trimmed = TrimBlankView(other);
+    if (trimmed.size() != key.size()) return false;
+    for (std::size_t k = 0; k < trimmed.size(); ++k)
+      if (static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[k]))) != key[k]) return false;
+    return true;
+  };
   for (const auto& r : records_)
-    if (Upper(r->GetName()) == key) return r.get();
+    if (same(r->GetName())) return r.get();
   return nullptr;
 }
 

@@ -181,6 +181,9 @@ class TCTGSet {
   void RenameReferences(std::string_view oldName, std::string_view newName);
   // The first record of the trimmed name, any case; null when none.
   TCtgRec* FindByName(std::string_view name) const;
+  // What FindByName compares: the name trimmed, in capitals. Two records of one key are
+  // found by the same name.
+  static std::string NameKey(std::string_view name);
   void Clear();
   // Copies the option-override state and appends a copy of every record of Source, its
   // actions naming the objects of this set's case of the same keys.

@@ -35,6 +35,7 @@
 namespace ky {
 
 class TNWin;
+class TOnelineHitIndex;
 class TPokeObject;
 class TTextBoxObject;
 class IKyEvent;
@@ -245,6 +246,9 @@ class TNWin : public TBWin {
   // ---- Owned parts ----
   TScreenLList& Objects() { return *objects_; }
   const TScreenLList& Objects() const { return *objects_; }
+  // Where the objects can be hit (HitIndex.h): built when a hit test asks, kept while
+  // nothing that hit tests read changes.
+  TOnelineHitIndex& HitIndex() const;
   TGroup& Selection() { return *selection_; }
   const TGroup& Selection() const { return *selection_; }
   TUndoStack& UndoStack() { return *undoStack_; }
@@ -844,6 +848,7 @@ class TNWin : public TBWin {
 
   TKyGenericDataModel* caseModel_;
   std::unique_ptr<TScreenLList> objects_;
+  mutable std::unique_ptr<TOnelineHitIndex> hitIndex_;
   std::unique_ptr<TUndoStack> undoStack_;
   std::unique_ptr<TGroup> selection_;
   std::unique_ptr<TScreenLayerList> layers_;
