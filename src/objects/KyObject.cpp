@@ -520,6 +520,13 @@ long double TKyObject::SGGetValue(std::uint16_t fieldType, int location, int /*m
 bool TKyObject::PutData(std::uint16_t fieldType, const std::string& value,
                         const std::string& extraText, int location) {
   if (KyFieldCapRec(fieldType).Secret && TrimCopy(value) == KySecretFieldMask) return true;
+  // No field takes a control character (a NUL would cut the text short in every file and
+  // peer that reads it); tabs and line breaks belong to texts of several lines.
+  if (std::any_of(value.begin(), value.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 32 && c != '\t' && c != '\n' && c != '\r') || u == 127;
+      }))
+    return false;
   return PutDataText(fieldType, value, extraText, location);
 }
 
