@@ -443,7 +443,13 @@ bool TKyLPOPFTableau::AddGroupBalanceRows(int type, TKyObject* group, const std:
   if (withControls.empty()) {
     const char* key = isSuperArea ? "KYS_Log_WarningSuperareahasNoMWControlsMWPowerBalanceConst"
                                 : "KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint";
-    LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()));
+    // The line says what its units lack, by the fields and option that would give it controls.
+    std::vector<const TArea*> members;
+    for (const TArea* a : GetCase()->Areas())
+      if (inGroup(a)) members.push_back(a);
+    const std::string reason = KyOPFNoGenControlReason(*GetCase(), members);
+    LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()) +
+            (reason.empty() ? std::u16string() : Wide(": " + reason)));
     return true;
   }
   const bool split = withControls.size() > 1;
@@ -661,11 +667,21 @@ void TKyLPOPFTableau::AddBalanceRows(bool dc) {
   AddIslandRows(dc);
   if (RowCount() == 0) {
     SetStatus(KyOPFStatusNoBalanceRows);
-    for (const char* key : {"KYS_Log_FatalErrorNoAreasorSuperAreassetasOPFConstraints",
-                            "KYS_Log_TocorrectontheOPFAreaRecordsorOPFSuperAreaRecordsd",
-                            "KYS_Log_toggletheAGCStatusfieldtoOPFforsomeareassuperareas",
-                            "KYS_LOG_ALSOCHECKGENERATORAGCANDCOSTMODEL"})
-      LogText(Text(key));
+    // Areas on OPF control that built no row said why above; without any, the areas' AGC
+    // status (BGAGC) is what is missing.
+    const bool anyOnOPF = std::any_of(ps.Areas().begin(), ps.Areas().end(),
+                                      [](const TArea* a) { return a && a->IsOnOPFControl(); });
+    if (anyOnOPF) {
+      LogText(Wide("Fatal error: no area or super area on OPF control has MW controls (the warnings above say what "
+                   "their units lack)."));
+    } else {
+      for (const char* key : {"KYS_Log_FatalErrorNoAreasorSuperAreassetasOPFConstraints",
+                              "KYS_Log_TocorrectontheOPFAreaRecordsorOPFSuperAreaRecordsd",
+                              "KYS_Log_toggletheAGCStatusfieldtoOPFforsomeareassuperareas"})
+        LogText(Text(key));
+      LogText(Wide("In a script or file the area's field BGAGC takes \"OPF\"; its units then need AGC (GenAGCAble "
+                   "YES) and a cost model the OPF takes (GenCostModel, with the OPF option OPF_GenCostModel)."));
+    }
   }
 }
 
