@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 #include "case/FastMonitoring.h"
@@ -27,6 +28,7 @@
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -632,6 +634,40 @@ void TCTGSet::SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, in
   if (violated != violatedBefore) withViolations_ += violated ? 1 : -1;
 }
 
+WideString TCTGSet::RunSummaryLine() const {
+  const TRunCounters counts = ReadCounters();
+  const TCtgRec* worst = nullptr;
+  std::size_t worstCount = 0;
+  for (const auto& r : records_) {
+    if (!r->GetProcessed() || !r->GetSolved() || r->HeldForWorker()) continue;
+    const auto n = static_cast<std::size_t>(r->CountViolations(true, true, true, true));
+    if (n == 0) continue;
+    if (!worst || n > worstCount || (n == worstCount && r->MaxBranchLoading > worst->MaxBranchLoading)) {
+      worst = r.get();
+      worstCount = n;
+    }
+  }
+  const auto number = [](double value, int decimals) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(decimals);
+    text << value;
+    return text.str();
+  };
+  std::string line = "Contingency analysis: " + std::to_string(counts.Solved - counts.Unsolvable) + " solved, " +
+                     std::to_string(counts.Unsolvable) + " failed, " + std::to_string(counts.WithViolations) +
+                     " with violations (" + std::to_string(counts.Violations) +
+                     (counts.Violations == 1 ? " violation)" : " violations)");
+  if (worst) {
+    line += "; worst: " + worst->GetName() + " (" + std::to_string(worstCount) +
+            (worstCount == 1 ? " violation" : " violations");
+    if (worst->MaxBranchLoading > 0) line += ", highest branch loading " + number(worst->MaxBranchLoading * 100.0, 1) + " %";
+    if (worst->MinVolt > 0) line += ", lowest voltage " + number(worst->MinVolt, 3) + " pu";
+    line += ")";
+  }
+  return UTF8ToWide(line);
+}
+
 TCTGSet::TRunCounters TCTGSet::ReadCounters() const {
   const std::lock_guard<std::mutex> lock(countersLock_);
   return {visited_.load(),          solved_.load(),          unsolvable_.load(),
@@ -797,11 +833,15 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   privateCopy_.reset();
   linear.reset();
   if (TSystemState* reference = case_.GetCTGReferenceState()) reference->Restore(true, false, true);
+  AddMessageToLog(RunSummaryLine(), true);
   notify(KyMsgCTGRunEnded);
 }
 
 void TCTGSet::WaitForWorkers(IKyCTGProgressSink* progress) {
+  // "n of N, elapsed, left" every few seconds, whichever worker solved the contingencies.
+  TKyProgressLog progressLog(u"Contingency analysis", toProcess_);
   while (!running_.empty()) {
+    progressLog.Step(solved_.load());
     std::deque<TPosted> items;
     {
       std::unique_lock<std::mutex> lock(queueLock_);

@@ -315,6 +315,13 @@ class TCTGSet {
   void SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber,
                     ICTGLinearRun* linear = nullptr, bool countVisited = false);
 
+  // The line that ends every run in the log: how many contingencies solved, failed and
+  // have violations (with their count), and the worst one (the most violations, then the
+  // highest branch loading) with its highest loading and lowest voltage:
+  //   "Contingency analysis: 3205 solved, 1 failed, 12 with violations (30 violations);
+  //    worst: L_5-6C1 (4 violations, highest branch loading 131.2 %, lowest voltage 0.912 pu)"
+  WideString RunSummaryLine() const;
+
   // ---- The parallel run ----
   // Solves the base case, then the contingencies on WorkerRequest (1 or 2) workers; see
   // CTGSet.cpp. Returns when every worker ended. The run state must be 1 (running) when
