@@ -1,11 +1,14 @@
 // A user opens a PTI drawing of the case: the IEEE 14-bus case is opened by the File command,
 // Open Oneline's third filter reads the drawing into a new oneline of the case, which becomes
-// the active one with every symbol linked; the case is solved and the drawing pictured.
+// the active one with every symbol linked (a file that does not read leaves no window); the
+// case is solved and the drawing pictured.
 #include "journeys/JourneyTestCase.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/shell/AppModes.h"
@@ -54,6 +57,23 @@ TEST_F(DrawingJourney, OpenOnelineReadsAPTIDrawingAsTheActiveOnelineOfTheCase) {
   // A work area about as tall for its width as the drawing.
   window_->resize(1280, 1100);
   QApplication::processEvents();
+  // A file that is no text is refused, naming itself, and leaves no window behind.
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+  std::filesystem::create_directories(folder);
+  const std::string broken = (folder / "broken.drw").string();
+  {
+    std::ofstream out(broken, std::ios::binary);
+    out << std::string(4096, '\0');
+  }
+  const int windowsBefore = static_cast<int>(window_->findChild<QMdiArea*>()->subWindowList().size());
+  AnswerNextFileDialog(QStringLiteral("PTI Draw File"), broken);
+  sink_.boxes.clear();
+  ASSERT_TRUE(Press("OpenOneline1"));
+  QApplication::processEvents();
+  EXPECT_EQ(static_cast<int>(window_->findChild<QMdiArea*>()->subWindowList().size()), windowsBefore);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"broken.drw"), std::u16string::npos);
+
   AnswerNextFileDialog(QStringLiteral("PTI Draw File"), std::string(KY_TEST_DATA_DIR) + "/formats/drw/ieee14.drw");
   ASSERT_TRUE(Press("OpenOneline1"));
   EXPECT_EQ(offered_, (QStringList{"Oneline Display File (*.kyd)", "Oneline Display File (Name_KV linking) (*.kyd)",
@@ -99,8 +119,6 @@ TEST_F(DrawingJourney, OpenOnelineReadsAPTIDrawingAsTheActiveOnelineOfTheCase) {
   auto* view = qobject_cast<TOnelineWidget*>(frame->widget());
   ASSERT_NE(view, nullptr);
   QApplication::processEvents();
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
-  std::filesystem::create_directories(folder);
   EXPECT_TRUE(view->grab().save(QString::fromStdString((folder / "pti_drawing_oneline.png").string()), "PNG"));
   Snapshot("pti_drawing");
 }

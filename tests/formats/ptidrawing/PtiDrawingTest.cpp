@@ -447,6 +447,14 @@ TEST_F(PtiDrawingTest, DamagedCopiesOpenWithoutHarmToTheCase) {
   ReadCase(DrawingSample("keywords.raw"));
   const std::string before = test::DumpCase(*ps_);
   const std::string sample = test::FileText(DrawingSample("keywords.drw"));
+  // Values at the ends of the range and records cut short.
+  for (const char* text : {"HD X 1e300 1e300 1e300\nBU , 101 1e300 -1e300 1e300 5\nLI X 101 102 1 1e300 0 0 0 R 1e300\n"
+                           "TX X 0 0 1e300 0 BIG\nLO X 201 1e300 0 -1e300 0\nEN\n",
+                           "HD X 0 0 0\nTX X 0 0 5 0 NO HEIGHT\nBU\nLI\nTR\nDC\nMD\nGE\nRA\nVL\nAN\nTT",
+                           "HD X -10 -10 -1\nLI X 101 102 1 1 1 1 1 Q 5 U -5\nLI X 101 102 1 9 9 8 8\nSH X 301 1 1 1 1\n"}) {
+    NewWindow();
+    EXPECT_TRUE(ReadPtiDrawingText(*window_, text, "edge.drw").Read) << text;
+  }
   std::mt19937 random(178);
   for (int copy = 0; copy < 1000; ++copy) {
     std::string text = test::DamageText(sample, random);
