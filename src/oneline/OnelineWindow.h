@@ -554,6 +554,11 @@ class TNWin : public TBWin {
   // The left X and top Y of the view that zoom z shows around the centre.
   void ViewCornerForZoom(double cx, double cy, double z, double& left, double& top) const;
   static double SizeFromPixels(double n) { return n / 14.54; }
+  // The same for text at the present zoom: texts keep their size on the screen unless they
+  // follow the zoom, so n pixels of text span SizeFromPixels(n) / zoom world units.
+  double TextSizeFromPixels(double n) const {
+    return SizeFromPixels(n) / (TextsFollowZoom || !(Zoom > 0) ? 1.0 : Zoom);
+  }
   static int PixelsFromSize(double s);
   // The point (px, py) lies within Tolerance pixels of the segment.
   bool SegmentNearPoint(double tolerance, double x1, double y1, double x2, double y2, double px,
