@@ -12,6 +12,7 @@
 #include "stability/records/MachineModels.h"
 #include "stability/records/OtherModels.h"
 #include "stability/records/RelayModels.h"
+#include "stability/records/StabilizerRecords.h"
 #include "stability/records/TSEvents.h"
 
 namespace ky {
@@ -47,7 +48,7 @@ void RegisterStabilityRecords() {
     SetTSModelReader(TTSGenModelFamily::Machine, ReadMachineModelList);
     SetTSModelReader(TTSGenModelFamily::Exciter, ReadExciterList);
     SetTSModelReader(TTSGenModelFamily::Governor, SkippingReader("governor"));
-    SetTSModelReader(TTSGenModelFamily::Stabilizer, SkippingReader("stabilizer"));
+    SetTSModelReader(TTSGenModelFamily::Stabilizer, ReadStabilizerList);
     SetTSModelReader(TTSGenModelFamily::Other, ReadOtherModelList);
     SetTransientModelClassLister(TTSModelClassGroup::Machine, ListMachineGroup);
     SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListExciterGroup);
@@ -55,6 +56,7 @@ void RegisterStabilityRecords() {
     SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::DCLine, ListDCLineModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::LoadRelay, ListLoadRelayGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::Stabilizer, ListStabilizerGroup);
     RegisterTSEventObjectType();
     return true;
   }();

@@ -40,6 +40,8 @@ class TTSGenericGovernor : public TTSGenObject {
   const TKyObjectClass& Class() const override;
 };
 
+// The stabilizer base (StabilizerRecords.cpp): it answers the family's headers and
+// descriptions.
 class TTSGenericStabilizer : public TTSGenObject {
  public:
   using TTSGenObject::TTSGenObject;

@@ -5,6 +5,7 @@
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/LoadModels.h"
+#include "stability/engine/StabilizerModels.h"
 #include "stability/records/TSEngineClasses.h"
 
 namespace ky {
@@ -28,6 +29,8 @@ void RegisterTxEngineModelClasses() {
   Register("TTxGENSAEMachineModel", TTxGENSAEMachineModel::Class());
   Register("TTxGENROUMachineModel", TTxGENROUMachineModel::Class());
   Register("TTxGENROEMachineModel", TTxGENROEMachineModel::Class());
+  // Stabilizers.
+  for (const auto& [name, info] : TxStabilizerModelClasses()) Register(name, *info);
   // Further generator models (parameters only, no states).
   Register("TTxGenOther_Comp", TTxGenOther_Comp::Class());
   Register("TTxGenOther_CompCC", TTxGenOther_CompCC::Class());

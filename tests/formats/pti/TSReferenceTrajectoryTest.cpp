@@ -15,7 +15,12 @@
 // exciters' speed factor switched on (MultiplyBySpeed, the reference's convention) meet
 // every tolerance; those without meet them for angles, powers, voltages and field voltages,
 // while the speed, with the mechanical power imposed and no governor to hold the frequency,
-// drifts with the small difference in the loads' power and is only reported.
+// drifts with the small difference in the loads' power and is only reported. The stabilizers
+// the files name (ieee14: IEEEST and ST2CUT, with Vcu = Vcl = 0, no cut-off) run with their
+// machines; where the field voltage is imposed no exciter takes their signal, which the test
+// samples on the reference's grid: within 1e-7 of 0 in the flat runs (they answer the speeds'
+// drift of 1e-11), exactly 0 for the ST2CUT whose gains are 0,
+// an answer to every disturbance otherwise.
 //
 // The reference's conventions, set here: the torque swing equation (the governor's output
 // is a torque: the option that ignores speed effects in the swing equation), no stator speed
@@ -31,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,6 +142,10 @@ struct TRun {
   // Without that factor the system frequency drifts from the reference's (the mechanical
   // power is imposed, so nothing pulls it back): the speed is then reported, not checked.
   bool CheckSpeed = true;
+  // The machines ("bus:id") whose stabilizers answer a disturbance, and those whose
+  // stabilizers give 0 throughout (ieee14's ST2CUT of 1:1 has K1 = K2 = 0).
+  std::vector<std::string> Stabilized = {};
+  std::vector<std::string> Silent = {};
 };
 
 // The largest difference of each quantity, for the report (Efd only for the machines whose
@@ -173,6 +183,10 @@ const std::vector<TEvent> kKundurTrip = {{1.0, "Branch 7 8 1", "OPEN BOTH"}};
 const std::vector<TEvent> kIeee14Fault = {{1.0, "Bus 4", "FAULT 3PB IMPEDANCE 0 0.0001"}, {1.1, "Bus 4", "CLEARFAULT"}};
 const std::vector<TEvent> kIeee14Trip = {{1.0, "Branch 2 4 1", "OPEN BOTH"}};
 constexpr unsigned kControls = kFieldVoltage | kMechanicalPower;
+// ieee14's stabilizers: IEEEST on 3:1 (electrical power) and ST2CUT on 2:1 (speed) answer a
+// disturbance; the ST2CUT of 1:1 has K1 = K2 = 0.
+const std::vector<std::string> kIeee14Stabilized = {"2:1", "3:1"};
+const std::vector<std::string> kIeee14Silent = {"1:1"};
 
 TEST_F(TSReferenceTrajectoryTest, TheMachinesFollowTheReferenceWithItsControlsImposed) {
   const TRun runs[] = {
@@ -180,10 +194,13 @@ TEST_F(TSReferenceTrajectoryTest, TheMachinesFollowTheReferenceWithItsControlsIm
       {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kControls, {}},
       {"kundur_fault", "kundur_v32_andes", "kundur_full_andes", kKundurFault, kControls, {}},
       {"kundur_linetrip", "kundur_v32_andes", "kundur_full_andes", kKundurTrip, kControls, {}},
-      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kNothing, {}},
-      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kControls, {}},
-      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kControls, {}},
-      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kControls, {}},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kNothing, {}, false, true, kIeee14Stabilized, kIeee14Silent},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kControls, {}, false, true, kIeee14Stabilized,
+       kIeee14Silent},
+      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kControls, {}, false, true, kIeee14Stabilized,
+       kIeee14Silent},
+      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kControls, {}, false, true,
+       kIeee14Stabilized, kIeee14Silent},
   };
   for (const TRun& run : runs) {
     SCOPED_TRACE(std::string(run.Reference) + (run.Imposed == kNothing ? " without imposed controls" : ""));
@@ -294,7 +311,37 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     if ((run.Imposed & kFieldVoltage) != 0) gen->ImposedFieldVoltage = imposed("efd_pu", gen->InitialFieldVoltage());
     if ((run.Imposed & kMechanicalPower) != 0) gen->ImposedMechanicalPower = imposed("pm_pu", gen->Pm0);
   }
-  EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
+  // The stabilizers run with the machines; their signals, which no exciter takes where the
+  // field voltage is imposed, are sampled on the reference's grid.
+  std::map<std::string, double> signal;
+  const auto sample = [&] {
+    for (int i = 1; i <= system.GeneratorCount(); ++i) {
+      const TTxGenObject* gen = system.GeneratorByIndex(i);
+      if (gen->Stabilizer() == nullptr) continue;
+      double& largest = signal[std::to_string(gen->BusNumberRead) + ":" + WithoutBlanks(gen->Id)];
+      largest = std::max(largest, std::fabs(gen->StabilizerSignal()));
+    }
+  };
+  sample();
+  int failures = 0;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    if (engine.RunToTime(false, TimeFromSeconds(times[i]), 0) != 0) ++failures;
+    sample();
+  }
+  EXPECT_EQ(failures, 0);
+  std::set<std::string> stabilizers(run.Stabilized.begin(), run.Stabilized.end());
+  stabilizers.insert(run.Silent.begin(), run.Silent.end());
+  std::set<std::string> found;
+  for (const auto& [key, largest] : signal) {
+    found.insert(key);
+    const bool silent = std::find(run.Silent.begin(), run.Silent.end(), key) != run.Silent.end();
+    if (run.Events.empty() || silent) {
+      EXPECT_LE(largest, silent ? 0.0 : 1e-7) << key;
+    } else {
+      EXPECT_GT(largest, 1e-4) << key;
+    }
+  }
+  EXPECT_EQ(found, stabilizers);
   TKyMemoryStream block;
   EXPECT_TRUE(engine.WriteResults(block, 230, true, true, false));
   block.SetPosition(0);
