@@ -269,6 +269,11 @@ void TTxSampleHold::StartSampling(double value) {
   held_ = value;
 }
 
+void TTxSampleHold::StartSampling(const TTxTime& start, double value) {
+  start_ = start;
+  StartSampling(value);
+}
+
 void TTxSampleHold::Sample(const TTxTime& time, double value) {
   if (TimeIsZero(period_)) {
     held_ = value;

@@ -4,6 +4,7 @@
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/engine/StabilizerModels.h"
 #include "stability/records/TSEngineClasses.h"
@@ -29,8 +30,6 @@ void RegisterTxEngineModelClasses() {
   Register("TTxGENSAEMachineModel", TTxGENSAEMachineModel::Class());
   Register("TTxGENROUMachineModel", TTxGENROUMachineModel::Class());
   Register("TTxGENROEMachineModel", TTxGENROEMachineModel::Class());
-  // Stabilizers.
-  for (const auto& [name, info] : TxStabilizerModelClasses()) Register(name, *info);
   // Further generator models (parameters only, no states).
   Register("TTxGenOther_Comp", TTxGenOther_Comp::Class());
   Register("TTxGenOther_CompCC", TTxGenOther_CompCC::Class());
@@ -47,7 +46,10 @@ void RegisterTxEngineModelClasses() {
   Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
   // Exciters.
   for (const auto& [name, info] : TxExciterModelClasses()) Register(name, *info);
-  // Governors and stabilizers: their engine classes register here when they come.
+  // Governors.
+  for (const auto& [name, info] : TxGovernorModelClasses()) Register(name, *info);
+  // Stabilizers.
+  for (const auto& [name, info] : TxStabilizerModelClasses()) Register(name, *info);
 }
 
 }  // namespace ky

@@ -227,12 +227,11 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
   };
   const TFile files[] = {
       {"wscc9.dyr", "mp_case9_v33.raw", 6, 0, 0, ""},
-      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 8, 0, 2,
-       "1 record of model EXST1; 2 records of model IEEEG1; 3 records of model TGOV1; 4 records of model ESST3A; "},
-      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4, 0, 1, "4 records of model EXDC2; 4 records of model TGOV1; "},
-      {"wecc240.dyr", "wecc240_v32.raw", 228, 0, 0,
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 13, 0, 2, "1 record of model EXST1; 4 records of model ESST3A; "},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 8, 0, 1, "4 records of model EXDC2; "},
+      {"wecc240.dyr", "wecc240_v32.raw", 312, 0, 0,
        "25 records of model HYGOV; 37 records of model REECB1; "
-       "37 records of model REGCA1; 37 records of model REPCA1; 37 records of model TGOV1; 47 records of model GAST; "},
+       "37 records of model REGCA1; 37 records of model REPCA1; "},
   };
   for (const TFile& f : files) {
     SCOPED_TRACE(f.Dyr);
