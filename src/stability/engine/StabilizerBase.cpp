@@ -2,6 +2,7 @@
 // factory and class list of the family.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
@@ -20,15 +21,10 @@ TTxPolyIntegrationObject TxStabilizerLeadLag(const char* name, const TTxIObject*
   return TTxPolyIntegrationObject::CreateFirstOrder(name, owner, 1, 1, lag == 0.0 ? 0.0 : lead, 1, lag, ok);
 }
 
+// A stabilizer's class answers as an exciter's (id, name, named states) but for its family.
 TTxClassInfo TxStabilizerClassInfo(std::int16_t id, const char* name, std::vector<std::string> states) {
-  TTxClassInfo info;
-  info.ModelID = id;
-  info.ModelName = name;
+  TTxClassInfo info = TxExciterInfo(id, name, std::move(states));
   info.FamilyName = "Gen Stabilizer";
-  info.NumberOfStates = static_cast<int>(states.size());
-  info.StateName = [states](int i) {
-    return i >= 0 && i < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(i)] : std::string();
-  };
   return info;
 }
 
