@@ -152,10 +152,6 @@ struct TRun {
   // stays at or above that limit (empty: none).
   std::string RestsAtVmin = {};
   double Vmin = 0.0;
-  // The machines ("bus:id") whose stabilizers answer a disturbance, and those whose
-  // stabilizers give 0 throughout (ieee14's ST2CUT of 1:1 has K1 = K2 = 0).
-  std::vector<std::string> Stabilized = {};
-  std::vector<std::string> Silent = {};
 };
 
 // The largest difference of each quantity, for the report (Efd only for the machines whose
@@ -178,6 +174,17 @@ std::string KundurWithIEEEX1() {
   return name;
 }
 
+// The machines ("bus:id") of a case whose stabilizers answer a disturbance, and those whose
+// stabilizers give 0 throughout: on ieee14 IEEEST on 3:1 (electrical power) and ST2CUT on
+// 2:1 (speed) answer, the ST2CUT of 1:1 has K1 = K2 = 0; the four-machine case has none.
+struct TStabilizers {
+  std::set<std::string> Answering, Silent;
+};
+TStabilizers StabilizersOf(const std::string& raw) {
+  if (raw == "ieee14_v32_andes") return {{"2:1", "3:1"}, {"1:1"}};
+  return {};
+}
+
 class TSReferenceTrajectoryTest : public test::RawCaseFixture {
  protected:
   void SetUp() override {
@@ -193,10 +200,6 @@ const std::vector<TEvent> kKundurTrip = {{1.0, "Branch 7 8 1", "OPEN BOTH"}};
 const std::vector<TEvent> kIeee14Fault = {{1.0, "Bus 4", "FAULT 3PB IMPEDANCE 0 0.0001"}, {1.1, "Bus 4", "CLEARFAULT"}};
 const std::vector<TEvent> kIeee14Trip = {{1.0, "Branch 2 4 1", "OPEN BOTH"}};
 constexpr unsigned kControls = kFieldVoltage | kMechanicalPower;
-// ieee14's stabilizers: IEEEST on 3:1 (electrical power) and ST2CUT on 2:1 (speed) answer a
-// disturbance; the ST2CUT of 1:1 has K1 = K2 = 0.
-const std::vector<std::string> kIeee14Stabilized = {"2:1", "3:1"};
-const std::vector<std::string> kIeee14Silent = {"1:1"};
 
 TEST_F(TSReferenceTrajectoryTest, TheMachinesFollowTheReferenceWithItsControlsImposed) {
   const TRun runs[] = {
@@ -204,14 +207,10 @@ TEST_F(TSReferenceTrajectoryTest, TheMachinesFollowTheReferenceWithItsControlsIm
       {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kControls, {}},
       {"kundur_fault", "kundur_v32_andes", "kundur_full_andes", kKundurFault, kControls, {}},
       {"kundur_linetrip", "kundur_v32_andes", "kundur_full_andes", kKundurTrip, kControls, {}},
-      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kNothing, {}, false, true, "", 0.0, kIeee14Stabilized,
-       kIeee14Silent},
-      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kControls, {}, false, true, "", 0.0, kIeee14Stabilized,
-       kIeee14Silent},
-      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kControls, {}, false, true, "", 0.0,
-       kIeee14Stabilized, kIeee14Silent},
-      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kControls, {}, false, true, "", 0.0,
-       kIeee14Stabilized, kIeee14Silent},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kNothing, {}},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kControls, {}},
+      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kControls, {}},
+      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kControls, {}},
   };
   for (const TRun& run : runs) {
     SCOPED_TRACE(std::string(run.Reference) + (run.Imposed == kNothing ? " without imposed controls" : ""));
@@ -244,8 +243,8 @@ TEST_F(TSReferenceTrajectoryTest, TheFourMachineExcitersFollowTheReferenceWithTh
 
 // With the governors running and the reference's field voltages imposed, the machines and
 // their mechanical powers follow the reference. The four-machine case's exciters (EXDC2)
-// and the IEEE 14-bus case's exciters (EXST1, ESST3A) are not simulated yet, so every
-// field voltage is imposed (the stabilizers run, their signal taken by no exciter); once they are, the imposed set shrinks to the machines whose
+// and the IEEE 14-bus case's exciters and stabilizers are not all simulated yet, so every
+// field voltage is imposed; once they are, the imposed set shrinks to the machines whose
 // exciters the engine still lacks.
 TEST_F(TSReferenceTrajectoryTest, TheGovernorsFollowTheReferenceWithTheFieldVoltageImposed) {
   const std::vector<std::string> every;
@@ -253,12 +252,9 @@ TEST_F(TSReferenceTrajectoryTest, TheGovernorsFollowTheReferenceWithTheFieldVolt
       {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kFieldVoltage, every},
       {"kundur_fault", "kundur_v32_andes", "kundur_full_andes", kKundurFault, kFieldVoltage, every},
       {"kundur_linetrip", "kundur_v32_andes", "kundur_full_andes", kKundurTrip, kFieldVoltage, every},
-      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kFieldVoltage, every, false, true, "6:1", 0.3,
-       kIeee14Stabilized, kIeee14Silent},
-      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kFieldVoltage, every, false, true, "6:1", 0.3,
-       kIeee14Stabilized, kIeee14Silent},
-      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kFieldVoltage, every, false, true, "6:1",
-       0.3, kIeee14Stabilized, kIeee14Silent},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kFieldVoltage, every, false, true, "6:1", 0.3},
+      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kFieldVoltage, every, false, true, "6:1", 0.3},
+      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kFieldVoltage, every, false, true, "6:1", 0.3},
   };
   for (const TRun& run : runs) {
     SCOPED_TRACE(std::string(run.Reference) + " with the governors");
@@ -382,19 +378,20 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     sample();
   }
   EXPECT_EQ(failures, 0);
-  std::set<std::string> stabilizers(run.Stabilized.begin(), run.Stabilized.end());
-  stabilizers.insert(run.Silent.begin(), run.Silent.end());
+  const TStabilizers expected = StabilizersOf(run.Raw);
   std::set<std::string> found;
   for (const auto& [key, largest] : signal) {
     found.insert(key);
-    const bool silent = std::find(run.Silent.begin(), run.Silent.end(), key) != run.Silent.end();
+    const bool silent = expected.Silent.count(key) != 0;
     if (run.Events.empty() || silent) {
       EXPECT_LE(largest, silent ? 0.0 : 1e-7) << key;
     } else {
       EXPECT_GT(largest, 1e-4) << key;
     }
   }
-  EXPECT_EQ(found, stabilizers);
+  std::set<std::string> named = expected.Answering;
+  named.insert(expected.Silent.begin(), expected.Silent.end());
+  EXPECT_EQ(found, named);
   TKyMemoryStream block;
   EXPECT_TRUE(engine.WriteResults(block, 230, true, true, false));
   block.SetPosition(0);
