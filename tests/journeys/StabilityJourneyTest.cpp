@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -71,6 +72,35 @@ class StabilityJourney : public test::JourneyTestCase {
     for (const TGen* gen : ps.Gens())
       if (gen->GetTSModels() && gen->GetTSModels()->Machines.GetActiveModel()) ++count;
     return count;
+  }
+  // The case information display of the command (enabled as the explorer's model nodes are)
+  // opened as a click opens it: its listing, the one new window.
+  TKyStringGridContainerForm* OpenListing(const char* command) {
+    const std::vector<QString> before = window_->OpenWindowCaptionsNow();
+    window_->Command(command)->setEnabled(true);
+    if (!Press(command)) return nullptr;
+    const std::vector<QString> after = window_->OpenWindowCaptionsNow();
+    if (after.size() != before.size() + 1) return nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* form = qobject_cast<TKyStringGridContainerForm*>(widget); form && form->windowTitle() == after.back())
+        return form;
+    return nullptr;
+  }
+  // One row per record, on the generators of buses 1 to Count: the bus and its status.
+  static void ExpectActiveRecordsOfBuses(TKyStringGrid& grid, int count) {
+    ASSERT_EQ(grid.RowCount(), count + 1);
+    EXPECT_EQ(grid.CellText(0, 1), "Number of Bus");
+    for (int r = 1; r <= count; ++r) {
+      EXPECT_EQ(TrimCopy(grid.CellText(r, 1)), std::to_string(r));
+      EXPECT_EQ(grid.CellText(r, 4), "Active");
+    }
+  }
+  // The listing at 700 x 200 in the journeys' pictures.
+  static void Picture(QWidget* listing, const char* name) {
+    listing->resize(700, 200);
+    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / (std::string(name) + ".png");
+    fs::create_directories(picture.parent_path());
+    EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
   }
   // "Transient Stability..." opens the run window; its Run button, enabled, runs the study.
   TTSMainFrm* OpenTheRunWindowAndRun() {
@@ -265,31 +295,13 @@ TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
   ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
   EXPECT_EQ(Machines(*ps), 3);
 
-  const std::vector<QString> before = window_->OpenWindowCaptionsNow();
-  window_->Command("dxbbtnExciters")->setEnabled(true);
-  ASSERT_TRUE(Press("dxbbtnExciters"));
-  const std::vector<QString> after = window_->OpenWindowCaptionsNow();
-  ASSERT_EQ(after.size(), before.size() + 1);
-  TKyStringGridContainerForm* listing = nullptr;
-  for (QWidget* widget : QApplication::allWidgets())
-    if (auto* form = qobject_cast<TKyStringGridContainerForm*>(widget); form && form->windowTitle() == after.back())
-      listing = form;
+  TKyStringGridContainerForm* listing = OpenListing("dxbbtnExciters");
   ASSERT_NE(listing, nullptr);
   EXPECT_EQ(listing->windowTitle(), QStringLiteral("Exciter"));
-  // One row per record: its generator's bus and ID and its status.
-  TKyStringGrid& grid = listing->Grid();
-  ASSERT_EQ(grid.RowCount(), 4);
-  EXPECT_EQ(grid.CellText(0, 1), "Number of Bus");
-  for (int r = 1; r <= 3; ++r) {
-    EXPECT_EQ(TrimCopy(grid.CellText(r, 1)), std::to_string(r));
-    EXPECT_EQ(grid.CellText(r, 4), "Active");
-  }
+  ExpectActiveRecordsOfBuses(listing->Grid(), 3);
   for (const TGen* gen : ps->Gens())
     EXPECT_EQ(gen->GetTSModels()->Exciters.GetActiveModel()->ModelType(), "IEEET1");
-  listing->resize(700, 200);
-  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "exciters_listing.png";
-  fs::create_directories(picture.parent_path());
-  EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
+  Picture(listing, "exciters_listing");
   listing->close();
 
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
@@ -314,6 +326,58 @@ TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
     EXPECT_LT(efd[1], efd[0] - 0.1);
   }
   Snapshot("exciters_run");
+}
+
+// The stabilizers of the IEEE 14-bus pair: "Load PTI Data" reads its IEEEST and two ST2CUT
+// records, the "Stabilizers..." case information display lists them on their generators,
+// and a fault run from the window with their signals saved leaves the ST2CUT whose gains are
+// 0 at 0 while the other two answer the fault.
+TEST_F(StabilityJourney, TheStabilizersAreListedAndAnswerAFaultRunFromTheWindow) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ChooseInNextFileDialog(test::SharedDataFolder() + "/cases/dyr/ieee14_andes.dyr");
+  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+  EXPECT_EQ(Machines(*ps), 5);
+
+  TKyStringGridContainerForm* listing = OpenListing("dxbbtnStabilizers");
+  ASSERT_NE(listing, nullptr);
+  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Stabilizer"));
+  ExpectActiveRecordsOfBuses(listing->Grid(), 3);
+  const std::vector<std::string> types = {"ST2CUT", "ST2CUT", "IEEEST"};
+  for (int bus = 1; bus <= 3; ++bus)
+    EXPECT_EQ(ps->GetGenByBusAndID(bus, "1")->GetTSModels()->Stabilizers.GetActiveModel()->ModelType(),
+              types[static_cast<std::size_t>(bus - 1)]);
+  Picture(listing, "stabilizers_listing");
+  listing->close();
+
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  TTSSolution& solution = ps->TSSolution();
+  solution.Options().EndTime = SecondsToMinuteMicros(2.0);
+  solution.Options().TimeStep = 5000;
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.0", "Bus 4", "FAULT 3PB IMPEDANCE 0 0.0001"), nullptr);
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.1", "Bus 4", "CLEARFAULT"), nullptr);
+  for (TGen* gen : ps->Gens()) gen->SetResultSavingFlag(2558, true);  // the stabilizer's signal
+  ASSERT_NE(OpenTheRunWindowAndRun(), nullptr);
+  const TTSResults* results = solution.Results();
+  ASSERT_NE(results, nullptr);
+  std::vector<double> times;
+  for (int k = 0; k <= 200; ++k) times.push_back(0.01 * k);
+  int columns = 0;
+  for (int c = 1; c <= results->ColumnCount(); ++c) {
+    const auto* gen = dynamic_cast<const TGen*>(results->ColumnElement(c));
+    if (gen == nullptr || results->ColumnField(c) != 2557 || gen->GetBus()->GetBusNum() > 3) continue;
+    ++columns;
+    double largest = 0.0;
+    for (const double v : results->ColumnOnTimeGrid(c, times)) largest = std::max(largest, std::fabs(v));
+    if (gen->GetBus()->GetBusNum() == 1) {
+      EXPECT_EQ(largest, 0.0);
+    } else {
+      EXPECT_GT(largest, 1e-4) << gen->GetBus()->GetBusNum();
+    }
+  }
+  EXPECT_EQ(columns, 3);
+  Snapshot("stabilizers_run");
 }
 
 }  // namespace stability_journey
