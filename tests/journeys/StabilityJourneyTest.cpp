@@ -1,7 +1,8 @@
 // A user's stability study from the window: the four-machine case is opened, "Load PTI Data"
 // reads its dynamics file through the import dialog (a second load asks whether to clear the
-// models first), "Transient Stability..." opens the run window in Run mode and its Run button
-// runs the fault study; the results table is the one the bundled script writes, byte for byte.
+// models first), the governor listing shows the units' TGOV1 records, "Transient
+// Stability..." opens the run window in Run mode and its Run button runs the fault study; the
+// results table is the one the bundled script writes, byte for byte.
 #include "journeys/JourneyTestCase.h"
 
 #include <QFileDialog>
@@ -91,6 +92,30 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
             "Do you want to clear the existing transient stability data first?\n"
             "If you click No, the existing data will be overriden!");
   EXPECT_EQ(Machines(*ps), 4);
+
+  // The governors read with the machines: one TGOV1 a unit, listed in the governor display.
+  for (const TGen* gen : ps->Gens()) {
+    ASSERT_NE(gen->GetTSModels(), nullptr);
+    const TTSGenericObject* governor = gen->GetTSModels()->Governors.GetActiveModel();
+    ASSERT_NE(governor, nullptr);
+    EXPECT_EQ(governor->ModelType(), "TGOV1");
+  }
+  window_->Command("dxbbtnGovernors")->setEnabled(true);  // on a tab this edition hides
+  ASSERT_TRUE(Press("dxbbtnGovernors"));
+  QApplication::processEvents();
+  TKyStringGridContainerForm* governors = nullptr;
+  for (QWidget* open : QApplication::allWidgets())
+    if (auto* form = qobject_cast<TKyStringGridContainerForm*>(open);
+        form != nullptr && form->windowTitle() == QStringLiteral("Governor"))
+      governors = form;
+  ASSERT_NE(governors, nullptr);
+  EXPECT_EQ(governors->Grid().RecordCount(), 4);
+  governors->resize(1600, 220);
+  QApplication::processEvents();
+  const fs::path listing = fs::path(::testing::TempDir()) / "journeys" / "stability_governors.png";
+  fs::create_directories(listing.parent_path());
+  EXPECT_TRUE(governors->grab().save(QString::fromStdString(listing.string()), "PNG"));
+  governors->close();
 
   // The study the bundled script makes: its options, selections and events.
   ASSERT_TRUE(Press("dxBarBtnRunMode"));

@@ -9,6 +9,7 @@
 #include "stability/engine/EngineHelpers.h"
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 
 namespace ky {
@@ -683,6 +684,7 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
     default: break;
   }
   if (TxModelFamilyOfId(id) == TTxModelFamily::Exciter) return MakeExciterModel(id, ps, gen);
+  if (TxModelFamilyOfId(id) == TTxModelFamily::Governor) return MakeGovernorModel(id, ps, gen);
   return MakeGenOtherModel(id, ps, gen);
 }
 

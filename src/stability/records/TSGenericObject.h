@@ -141,6 +141,7 @@ struct TTSModelInfo {
   const TKyObjectClass* (*SecondObjectClass)() = nullptr;
   // GE DYD: position k (1-based) gives parameter GEPositions[k-1]; empty: the same number.
   std::vector<int> GEPositions;
+  int GEMaxParameters = -1;  // below 0: NS + NI
   int GEMinParameters = -1;  // below 0: MinNumberOfSingleParameters + NI
   int GEMWCapIndex = 0;
   // Field types scaled like an impedance, and like a power, on the machine base.
@@ -415,8 +416,9 @@ class TTSGenericObject : public TKyObject {
 };
 
 // The text of a single-precision value with at least Decimals decimals, with more when
-// that many do not give the value back (files round-trip their singles). '.' separator,
-// padded on the left to Width.
+// that many do not give the value back (files round-trip their singles); at
+// KyRoundTripDecimals the shortest text that gives the single back. '.' separator, padded on
+// the left to Width.
 std::string KyTSSingleText(int width, int decimals, float value);
 
 // Reads one framed record: the model id, the body size (checked against the bytes left)

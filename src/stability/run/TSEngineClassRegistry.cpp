@@ -4,6 +4,7 @@
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/records/TSEngineClasses.h"
 
@@ -44,7 +45,9 @@ void RegisterTxEngineModelClasses() {
   Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
   // Exciters.
   for (const auto& [name, info] : TxExciterModelClasses()) Register(name, *info);
-  // Governors and stabilizers: their engine classes register here when they come.
+  // Governors.
+  for (const auto& [name, info] : TxGovernorModelClasses()) Register(name, *info);
+  // Stabilizers: their engine classes register here when they come.
 }
 
 }  // namespace ky

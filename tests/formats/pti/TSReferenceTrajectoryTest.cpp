@@ -15,7 +15,12 @@
 // exciters' speed factor switched on (MultiplyBySpeed, the reference's convention) meet
 // every tolerance; those without meet them for angles, powers, voltages and field voltages,
 // while the speed, with the mechanical power imposed and no governor to hold the frequency,
-// drifts with the small difference in the loads' power and is only reported.
+// drifts with the small difference in the loads' power and is only reported. With the
+// governors running (TGOV1 on the four-machine case, TGOV1 and IEEEG1 on the IEEE 14-bus
+// case) the field voltage is imposed and the mechanical power is compared too. On the IEEE
+// 14-bus case unit 6:1 is dispatched at its valve's lower limit: it starts exactly there (at
+// the limit, not outside) and rests on it while the speed is above nominal, so its power
+// never falls below it.
 //
 // The reference's conventions, set here: the torque swing equation (the governor's output
 // is a torque: the option that ignores speed effects in the swing equation), no stator speed
@@ -51,6 +56,7 @@
 #include "stability/engine/EngineHelpers.h"
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/StabilityRecords.h"
@@ -136,12 +142,16 @@ struct TRun {
   // Without that factor the system frequency drifts from the reference's (the mechanical
   // power is imposed, so nothing pulls it back): the speed is then reported, not checked.
   bool CheckSpeed = true;
+  // A machine whose TGOV1 valve starts exactly at its lower limit and rests there: its power
+  // stays at or above that limit (empty: none).
+  std::string RestsAtVmin = {};
+  double Vmin = 0.0;
 };
 
 // The largest difference of each quantity, for the report (Efd only for the machines whose
 // field voltage is not imposed).
 struct TDifferences {
-  double Angle = 0, Speed = 0, Pe = 0, Vm = 0, Efd = 0;
+  double Angle = 0, Speed = 0, Pe = 0, Vm = 0, Efd = 0, Pm = 0;
 };
 
 // The four-machine case's DYR file with its EXDC2 records renamed IEEEX1 (the same sixteen
@@ -214,6 +224,29 @@ TEST_F(TSReferenceTrajectoryTest, TheFourMachineExcitersFollowTheReferenceWithTh
   }
 }
 
+// With the governors running and the reference's field voltages imposed, the machines and
+// their mechanical powers follow the reference. The four-machine case's exciters (EXDC2)
+// and the IEEE 14-bus case's exciters and stabilizers are not all simulated yet, so every
+// field voltage is imposed; once they are, the imposed set shrinks to the machines whose
+// exciters the engine still lacks.
+TEST_F(TSReferenceTrajectoryTest, TheGovernorsFollowTheReferenceWithTheFieldVoltageImposed) {
+  const std::vector<std::string> every;
+  const TRun runs[] = {
+      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kFieldVoltage, every},
+      {"kundur_fault", "kundur_v32_andes", "kundur_full_andes", kKundurFault, kFieldVoltage, every},
+      {"kundur_linetrip", "kundur_v32_andes", "kundur_full_andes", kKundurTrip, kFieldVoltage, every},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kFieldVoltage, every, false, true, "6:1", 0.3},
+      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kFieldVoltage, every, false, true, "6:1", 0.3},
+      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kFieldVoltage, every, false, true, "6:1", 0.3},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Reference) + " with the governors");
+    const TDifferences d = Compare(run);
+    std::printf("%-16s governors angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, pm %.3g pu\n", run.Reference,
+                d.Angle, d.Speed, d.Pe, d.Vm, d.Pm);
+  }
+}
+
 TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   TDifferences worst;
   std::ifstream in(SharedData() + "/reference/ts/" + run.Reference + ".json");
@@ -231,13 +264,12 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
                                  error))
       << error;
   TDYRReadResult dyr;
-  // The control models the program does not have are skipped; the machines are read.
+  // The machines and the control models the program has are read, the others skipped.
   const std::string dyrPath = std::filesystem::path(run.Dyr).is_absolute()
                                   ? std::string(run.Dyr) + ".dyr"
                                   : SharedData() + "/cases/dyr/" + run.Dyr + ".dyr";
   EXPECT_TRUE(ReadDYRCaseFile(dyrPath, true, ps, KyDYRVersion, dyr))
       << dyr.ErrorText;
-  EXPECT_GT(dyr.Skipped, 0);
   {
     // The reference's power flow: reactive limits not enforced, no automatic controls.
     TSolutionOptionsScope scope;
@@ -266,6 +298,7 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     gen->SetResultSavingFlag(2232, true);  // speed
     gen->SetResultSavingFlag(2235, true);  // terminal electrical power
     gen->SetResultSavingFlag(2238, true);  // field voltage
+    gen->SetResultSavingFlag(2234, true);  // mechanical power
   }
   for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
 
@@ -293,6 +326,22 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     };
     if ((run.Imposed & kFieldVoltage) != 0) gen->ImposedFieldVoltage = imposed("efd_pu", gen->InitialFieldVoltage());
     if ((run.Imposed & kMechanicalPower) != 0) gen->ImposedMechanicalPower = imposed("pm_pu", gen->Pm0);
+  }
+  if (!run.RestsAtVmin.empty()) {
+    // At its lower limit from the start: held there (status 2), and no notice of a start
+    // outside the limits.
+    const std::size_t colon = run.RestsAtVmin.find(':');
+    TTxGenObject* gen =
+        system.FindGenerator(std::stoi(run.RestsAtVmin.substr(0, colon)), run.RestsAtVmin.substr(colon + 1));
+    EXPECT_NE(gen, nullptr);
+    const auto* tgov1 = gen != nullptr ? dynamic_cast<const TTxTGov1Governor*>(gen->Governor()) : nullptr;
+    EXPECT_NE(tgov1, nullptr);
+    if (tgov1 != nullptr) {
+      EXPECT_NEAR(engine.Integrator().GetState(tgov1->FirstStateIndex() + 1), run.Vmin, 1e-6);
+      EXPECT_EQ(engine.Integrator().GetLimitStatus(tgov1->FirstStateIndex() + 1), 2);
+    }
+    for (const std::string& message : engine.Messages())
+      EXPECT_EQ(message.find("outside its limits"), std::string::npos) << message;
   }
   EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
   TKyMemoryStream block;
@@ -333,6 +382,8 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   const double vmTol = flat ? 1e-5 : 5e-3;
   const double efdTol = flat ? 1e-5 : tolerance("efd_pu", 0.05, 0.03);
   const bool efdCompared = (run.Imposed & kFieldVoltage) == 0;
+  const double pmTol = flat ? 1e-5 : tolerance("pm_pu", 1e-3, 0.03);
+  const bool pmCompared = (run.Imposed & kMechanicalPower) == 0;
 
   EXPECT_TRUE(column.count("1:1/2184"));
   const std::vector<double> reference = r.ColumnOnTimeGrid(column["1:1/2184"], times);
@@ -343,6 +394,8 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     const std::vector<double> pe = r.ColumnOnTimeGrid(column[key + "/2225"], times);
     const std::vector<double> efd = r.ColumnOnTimeGrid(column[key + "/2228"], times);
     const std::vector<double> refEfd = NumberArray(json, {"generator_series", key, "efd_pu"});
+    const std::vector<double> pm = r.ColumnOnTimeGrid(column[key + "/2187"], times);
+    const std::vector<double> refPm = NumberArray(json, {"generator_series", key, "pm_pu"});
     const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
     const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
     const std::vector<double> refPe = NumberArray(json, {"generator_series", key, "pe_pu"});
@@ -362,6 +415,15 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
       if (efdCompared && efd.size() == times.size() && refEfd.size() == times.size() && !atEvent[i]) {
         const double de = flat ? std::fabs(efd[i] - efd[0] - (refEfd[i] - refEfd[0])) : std::fabs(efd[i] - refEfd[i]);
         worst.Efd = std::max(worst.Efd, de);
+      }
+      if (pmCompared && pm.size() == times.size() && refPm.size() == times.size()) {
+        const double mech = pm[i] * GetSBase() / base;
+        const double dm =
+            flat ? std::fabs(mech - pm[0] * GetSBase() / base - (refPm[i] - refPm[0])) : std::fabs(mech - refPm[i]);
+        worst.Pm = std::max(worst.Pm, dm);
+        if (key == run.RestsAtVmin) {
+          EXPECT_GE(mech, run.Vmin - 1e-9) << times[i];
+        }
       }
       worst.Angle = std::max(worst.Angle, da);
       worst.Speed = std::max(worst.Speed, ds);
@@ -386,6 +448,9 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   EXPECT_LE(worst.Vm, vmTol);
   if (efdCompared) {
     EXPECT_LE(worst.Efd, efdTol);
+  }
+  if (pmCompared) {
+    EXPECT_LE(worst.Pm, pmTol);
   }
   return worst;
 }
