@@ -227,9 +227,9 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
   };
   const TFile files[] = {
       {"wscc9.dyr", "mp_case9_v33.raw", 6, 0, 0, ""},
-      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 10, 0, 2,
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 15, 0, 2,
        "1 record of model IEEEST; 2 records of model ST2CUT; "},
-      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 8, 0, 1, ""},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 12, 0, 1, ""},
       {"wecc240.dyr", "wecc240_v32.raw", 302, 0, 0,
        "10 records of model IEEEST; 25 records of model HYGOV; 37 records of model REECB1; "
        "37 records of model REGCA1; 37 records of model REPCA1; "},
