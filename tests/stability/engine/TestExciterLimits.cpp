@@ -435,6 +435,118 @@ TEST(TxExciterLimitsTest, EdgeCasesOfTheirParameters) {
          h.RunFor(0.2, 1000);
          EXPECT_EQ(h.State(3), 0.0);
        }},
+      {"EXST1 with TF 0: the rate feedback has no state and gives 0, however EFD moves",
+       [] {
+         for (const float tf : {0.0F, 1.0F}) {
+           TTxHeldExciter h(2310, {0, 10, -10, 1, 10, 200, 0.02F, 5, -5, 0, 1, tf, 1, 1, 5, -5, 0, 0, 0});
+           ASSERT_TRUE(h.Initialized);
+           h.Update();
+           const double before = h.Exciter->VoltageError();
+           h.SetState(0, h.State(0) + 2.0);
+           h.Update();
+           if (tf == 0.0F) {
+             EXPECT_EQ(h.Exciter->VoltageError(), before);
+           } else {
+             EXPECT_NE(h.Exciter->VoltageError(), before);
+           }
+         }
+       }},
+      {"ESAC7B's VE stops rising at VEhi; with VFEMAX 0 it has no practical ceiling",
+       [] {
+         for (const float vfemax : {3.0F, 0.0F}) {
+           std::vector<float> values = kESAC7B;
+           values[14] = vfemax;
+           TTxHeldExciter h(2670, values);
+           ASSERT_TRUE(h.Initialized);
+           h.SetState(4, 1000.0);
+           h.SetState(0, 5.0);
+           if (vfemax != 0.0F) {
+             EXPECT_EQ(h.Derivative(0), 0.0);
+           } else {
+             EXPECT_GT(h.Derivative(0), 0.0);
+           }
+         }
+       }},
+      {"ESAC8BGE and AC8B with TDR 0 have no derivative action; with TDR they have",
+       [] {
+         struct TCase {
+           std::int16_t Id;
+           float Tdr;
+         };
+         for (const TCase& c : {TCase{2686, 0}, TCase{2685, 0}, TCase{2686, 0.1F}, TCase{2685, 0.1F}}) {
+           std::vector<float> values =
+               c.Id == 2686 ? ESAC8BGE(0)
+                            : std::vector<float>{0, 80, 5, 10, 0.1F, 35, -35, 1, 0, 35, 0, 0.55F, 1.1F, 1, 1.2F, 0, 0,
+                                                 6.5F, 0.3F, 9, 3};
+           values[4] = c.Tdr;
+           TTxHeldExciter h(c.Id, values);
+           ASSERT_TRUE(h.Initialized) << c.Id;
+           h.Exciter->Vref += 0.01;
+           h.Update();
+           bool valid = true;
+           const double derivative = h.Exciter->StateValue(2, valid);
+           EXPECT_FALSE(valid);
+           if (c.Tdr == 0.0F) {
+             EXPECT_EQ(derivative, 0.0) << c.Id;
+           } else {
+             EXPECT_NE(derivative, 0.0) << c.Id;
+           }
+         }
+       }},
+      {"REXSYS at VT 1 keeps its limits whatever FLIMF; below, FLIMF scales them",
+       [] {
+         std::vector<float> values = REXS(2);
+         values.resize(30);
+         values.push_back(1);  // FLIMF
+         for (const double vt : {1.0, 0.8}) {
+           TTxHeldExciter h(2491, values, vt);
+           ASSERT_TRUE(h.Initialized);
+           h.Update();
+           h.SetState(4, 100.0);
+           h.Limit(4);
+           if (vt == 1.0) {
+             EXPECT_DOUBLE_EQ(h.State(4), 6.0);
+           } else {
+             EXPECT_LT(h.State(4), 6.0);
+           }
+         }
+       }},
+      {"ESST4B reports VM and VR as its PI blocks' outputs and VA as its own state",
+       [] {
+         TTxHeldExciter h(2375,
+                          {0.02F, 10.75F, 10.75F, 1, -0.87F, 0.02F, 1, 0.5F, 99, -99, 0.1F, 9.3F, 0, 11.63F, 0.113F,
+                           0.124F, 0, 999});
+         ASSERT_TRUE(h.Initialized);
+         for (const int k : {0, 2, 3}) {
+           bool valid = true;
+           h.Exciter->StateValue(k, valid);
+           EXPECT_EQ(valid, k == 2) << k;
+         }
+       }},
+      {"EXDC1 with TR and TA 0: the sensed voltage and VR are algebraic",
+       [] {
+         for (const float t : {0.0F, 0.02F}) {
+           std::vector<float> values = kEXDC2;
+           values[0] = t;
+           values[2] = t;
+           TTxHeldExciter h(2410, values);
+           ASSERT_TRUE(h.Initialized);
+           const int first = h.Exciter->FirstStateIndex();
+           EXPECT_EQ(h.Integrator.IsAlgebraic(first + 1), t == 0.0F);
+           EXPECT_EQ(h.Integrator.IsAlgebraic(first + 3), t == 0.0F);
+         }
+       }},
+      {"ESAC1A holds VA within [VRMIN, VRMAX]; VAMAX and VAMIN do nothing",
+       [] {
+         TTxHeldExciter h(2610, ESAC1A(0));
+         ASSERT_TRUE(h.Initialized);
+         h.SetState(2, 100.0);
+         EXPECT_EQ(h.Limit(2), 1);
+         EXPECT_EQ(h.State(2), 14.0);
+         h.SetState(2, 10.0);
+         EXPECT_EQ(h.Limit(2), 0);
+         EXPECT_EQ(h.State(2), 10.0);
+       }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Case);
