@@ -547,6 +547,74 @@ TEST(TxExciterLimitsTest, EdgeCasesOfTheirParameters) {
          EXPECT_EQ(h.Limit(2), 0);
          EXPECT_EQ(h.State(2), 10.0);
        }},
+      {"TEXS with VRMAX and VRMIN 0 has practically no regulator limits",
+       [] {
+         for (const float vrmax : {0.0F, 5.0F}) {
+           TTxHeldExciter h(2493, {0, 20, 20, 0, 1, 0.1F, 0, 1, vrmax, -vrmax, 0, 1, 1, 1, 10, 0.05F, 1});
+           ASSERT_TRUE(h.Initialized);
+           h.SetState(3, 1e7);
+           EXPECT_EQ(h.Limit(3), 1);
+           EXPECT_EQ(h.State(3), vrmax == 0.0F ? 1000000.0 : 5.0);
+         }
+       }},
+      {"TEXS above KCL ILR: the current limiter holds the regulator output at 0 or below",
+       [] {
+         TTxExciterCase c;
+         c.ExciterId = 2493;
+         c.Values = {0, 20, 20, 0, 1, 0.1F, 0, 1, 5, -5, 0, 1, 1, 1, 0.5F, 0.05F, 1};
+         TTxExciterEngine e(c);
+         ASSERT_TRUE(e.Ok);
+         const double ifd = e.Gen().FieldCurrent();
+         ASSERT_GT(ifd, 0.5);
+         e.SetState(3, 3.0);
+         EXPECT_DOUBLE_EQ(e.Exciter()->FieldVoltage(), -0.05F * ifd);
+       }},
+      {"TEXS with VIMAX 0 applies no error limit",
+       [] {
+         for (const float vimax : {0.005F, 0.0F}) {
+           TTxHeldExciter h(2493, {0, 20, 20, 0, 1, vimax, 0, 1, 5, -5, 0, 1, 1, 1, 10, 0.05F, 1});
+           ASSERT_TRUE(h.Initialized);
+           const double vref0 = h.Exciter->Vref;
+           h.Exciter->Vref = vref0 + 0.01;
+           h.Update();
+           const double small = h.Exciter->FieldVoltage();
+           h.Exciter->Vref = vref0 + 0.02;
+           h.Update();
+           const double large = h.Exciter->FieldVoltage();
+           if (vimax > 0.0F) {
+             EXPECT_DOUBLE_EQ(large, small);
+           } else {
+             EXPECT_NEAR(large - small, 20 * 0.01, 1e-9);
+           }
+         }
+       }},
+      {"EXDC2GE's rate feedback follows VR; EXDC1's only EFD",
+       [] {
+         const std::vector<float> values = With({0, 420, 0.03F, 1, 1, 10, -10, 1, 0.3F, 0.1F, 0.8F, 0.3F}, kSat);
+         TTxHeldExciter ge(2422, values), one(2410, values);
+         ASSERT_TRUE(ge.Initialized && one.Initialized);
+         ge.SetState(3, ge.State(3) + 1.0);
+         one.SetState(3, one.State(3) + 1.0);
+         EXPECT_GT(std::fabs(ge.Derivative(4)) + std::fabs(ge.Derivative(5)), 1e-3);
+         EXPECT_NEAR(one.Derivative(4), 0.0, 1e-12);
+       }},
+      {"ESST3A holds VB at VBMAX: the field voltage is VBMAX times VM",
+       [] {
+         for (const float vbmax : {1.5F, 99.0F}) {
+           TTxExciterCase c;
+           c.ExciterId = 2370;
+           c.Values = {0.02F, 0.2F, -0.2F, 8, 1, 5, 20, 0, 99, -99, 1, 3.67F, 0.435F, vbmax, 0.01F, 0.0098F, 3.86F,
+                       3.33F, 0.4F, 99, 0};
+           TTxExciterEngine e(c);
+           ASSERT_TRUE(e.Ok);
+           e.SetState(0, 0.5);
+           if (vbmax < 2.0F) {
+             EXPECT_DOUBLE_EQ(e.Exciter()->FieldVoltage(), 0.75);
+           } else {
+             EXPECT_GT(e.Exciter()->FieldVoltage(), 1.5);
+           }
+         }
+       }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Case);
