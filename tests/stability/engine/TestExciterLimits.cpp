@@ -615,6 +615,52 @@ TEST(TxExciterLimitsTest, EdgeCasesOfTheirParameters) {
            }
          }
        }},
+      {"ESST1A below ILR: no limiter term; its output clamped while the rate feedback's input is not",
+       [] {
+         TTxHeldExciter h(2360, {0.02F, 0.1F, -0.1F, 1, 10, 1, 5, 200, 0.02F, 3, -3, 5, -5, 0.05F, 0.05F, 1, 5, 2.8F},
+                          1.0, {0, 1});
+         ASSERT_TRUE(h.Initialized);
+         h.SetState(0, 2.0);
+         EXPECT_EQ(h.Exciter->UnlimitedFieldVoltage(), 2.0);
+         h.SetState(0, 7.0);
+         EXPECT_EQ(h.Exciter->UnlimitedFieldVoltage(), 7.0);
+         EXPECT_DOUBLE_EQ(h.Exciter->FieldVoltage(), 5.0);
+       }},
+      {"ESST1A: with TA 0 VA is KA times the lead-lags within [VRMIN, VRMAX]; with TA its state within [VAMIN, VAMAX]",
+       [] {
+         for (const float ta : {0.0F, 0.02F}) {
+           TTxHeldExciter h(2360, {0, 10, -10, 1, 0, 1, 0, 200, ta, 3, -3, 5, -5, 0.05F, 0.05F, 1, 5, 2.8F}, 1.0,
+                            {0, 1});
+           ASSERT_TRUE(h.Initialized);
+           if (ta == 0.0F) {
+             h.Exciter->Vref += 1.0;
+             h.Update();
+             EXPECT_EQ(h.State(0), 5.0);
+           } else {
+             h.SetState(0, 100.0);
+             EXPECT_EQ(h.Limit(0), 1);
+             EXPECT_EQ(h.State(0), 3.0);
+           }
+         }
+       }},
+      {"ESST3A with TM and TA 0: VR and VM are algebraic, VR computed first and VM from it",
+       [] {
+         TTxExciterCase c;
+         c.ExciterId = 2370;
+         c.Values = {0.02F, 0.2F, -0.2F, 8, 1, 5, 20, 0, 99, -99, 0, 3.67F, 0.435F, 5.48F, 0.01F, 0.0098F, 3.86F, 3.33F,
+                     0, 99, 0};
+         TTxExciterEngine e(c);
+         ASSERT_TRUE(e.Ok);
+         TTxGenericExciterModel* x = e.Exciter();
+         TTxIntegrationObject& in = e.Integrator();
+         const int first = x->FirstStateIndex();
+         EXPECT_TRUE(in.IsAlgebraic(first) && in.IsAlgebraic(first + 2));
+         const double vr0 = e.State(2);
+         x->Vref += 0.01;
+         x->UpdateAlgebraicStates(in.States, in.AlgebraicFlags);
+         EXPECT_GT(e.State(2), vr0);
+         EXPECT_NEAR(e.State(0), e.State(2) * 8, 1e-12);
+       }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Case);
