@@ -661,6 +661,24 @@ TEST(TxExciterLimitsTest, EdgeCasesOfTheirParameters) {
          EXPECT_GT(e.State(2), vr0);
          EXPECT_NEAR(e.State(0), e.State(2) * 8, 1e-12);
        }},
+      {"EXDC1 with TE 0 leaves EFD at EFD0; with TB 0 its lead-lag passes the error whatever TC",
+       [] {
+         std::vector<float> values = kEXDC2;
+         values[8] = 0;  // TE
+         TTxHeldExciter still(2410, values);
+         ASSERT_TRUE(still.Initialized);
+         still.Exciter->Vref += 0.1;
+         still.RunFor(0.5, 1000);
+         EXPECT_EQ(still.State(0), 1.0);
+         values = kEXDC2;
+         values[0] = 0;  // TR: the error at once
+         values[3] = 0;  // TB
+         values[4] = 5;  // TC
+         TTxHeldExciter unit(2410, values);
+         ASSERT_TRUE(unit.Initialized);
+         unit.Exciter->Vref += 0.01;
+         EXPECT_NEAR(unit.Derivative(3), 20 * 0.01 / static_cast<double>(0.02F), 1e-9);
+       }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Case);
