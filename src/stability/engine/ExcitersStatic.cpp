@@ -13,6 +13,16 @@ namespace {
 
 constexpr double kNoLowerLimit = -1000000.0;
 
+// An algebraic VM = K (U - VG) whose feedback VG = min(G VM, CAP) follows VM itself (G: KG
+// times the source voltage), solved at once: taken from the VM of the pass before, it would
+// swing from limit to limit whenever K G exceeds 1. Gains of other signs keep that form
+// (FALLBACK).
+double AlgebraicVm(double k, double u, double g, double cap, double fallback) {
+  if (k <= 0.0 || g < 0.0) return fallback;
+  const double linear = k * u / (1.0 + k * g);
+  return g * linear <= cap ? linear : k * (u - cap);
+}
+
 // KP (cos θ + j sin θ) and j (KI + XL KP_c), θ given in degrees.
 void CompoundSourceGains(double kp, double ki, double xl, double thetaDegrees, TComplex& kpc, TComplex& kic) {
   const double theta = thetaDegrees / 57.295779513082320877;
@@ -317,7 +327,13 @@ class TTxEXST3ExciterModel : public TTxGenericExciterModel {
   void UpdateModel() override {
     if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
     ll_.BlockInput = LimitValue("Vi", VoltageError(), ViMin, ViMax);
-    if (IsAlgebraic(0)) SetState(0, (ll_.BlockOutput() - Vg()) * Ka);
+    if (IsAlgebraic(0)) {
+      // VG's ceiling: VGMAX, and KG EFDMAX where the product VM VB is limited (EXST3).
+      const double vgMax = VgMax;
+      const double cap = ModelID() == 2330 ? std::min(static_cast<double>(Kg) * FieldVoltageMax, vgMax) : vgMax;
+      const double y = ll_.BlockOutput();
+      SetState(0, AlgebraicVm(Ka, y, Kg * PowerSourceVoltage(), cap, (y - Vg()) * Ka));
+    }
   }
   void ModelDerivatives(TKyDVector& dx) override {
     PutDerivative(dx, 0, ((ll_.BlockOutput() - Vg()) * Ka - State(0)) * InvTA);
@@ -646,7 +662,10 @@ class TTxESST3AExciterModel : public TTxGenericExciterModel {
     if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
     ll_.BlockInput = LimitValue("Vi", VoltageError(), ViMin, ViMax);
     if (IsAlgebraic(2)) SetState(2, LimitValue("Vr", Ka * ll_.BlockOutput(), VrMin, VrMax));
-    if (IsAlgebraic(0)) SetState(0, LimitValue("Vm", (State(2) - Vg()) * Km, VmMin, VmMax));
+    if (IsAlgebraic(0)) {
+      const double vm = AlgebraicVm(Km, State(2), Kg * SourceVoltage(), VgMax, (State(2) - Vg()) * Km);
+      SetState(0, LimitValue("Vm", vm, VmMin, VmMax));
+    }
   }
   void ModelDerivatives(TKyDVector& dx) override {
     PutDerivative(dx, 0, ((State(2) - Vg()) * Km - State(0)) * InvTM);

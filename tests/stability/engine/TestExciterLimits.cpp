@@ -679,6 +679,42 @@ TEST(TxExciterLimitsTest, EdgeCasesOfTheirParameters) {
          unit.Exciter->Vref += 0.01;
          EXPECT_NEAR(unit.Derivative(3), 20 * 0.01 / static_cast<double>(0.02F), 1e-9);
        }},
+      {"ESST3A without TM and EXST3 and EXST3A without TA solve VM with the VG that follows it: one pass settles",
+       [] {
+         struct TCase {
+           std::int16_t Id;
+           std::vector<float> Values;
+           double Km;
+         };
+         const std::vector<float> st3 = {0, 0.2F, -0.2F, 200, 1, 10, 7.24F, 0, 10, -10, 1, 5.1F, 0.5F, 6.35F, 0.14F,
+                                         0.1F, 6.25F, 10};
+         for (const TCase& c :
+              {TCase{2370,
+                     {0.02F, 0.2F, -0.2F, 8, 1, 5, 20, 0, 99, -99, 1, 3.67F, 0.435F, 5.48F, 0.01F, 0.0098F, 3.86F, 3.33F,
+                      0, 99, 0},
+                     8},
+               TCase{2330, st3, 0}, TCase{2331, st3, 0}}) {
+           TTxExciterCase ec;
+           ec.ExciterId = c.Id;
+           ec.Values = c.Values;
+           TTxExciterEngine e(ec);
+           ASSERT_TRUE(e.Ok) << c.Id;
+           TTxGenericExciterModel* x = e.Exciter();
+           TTxIntegrationObject& in = e.Integrator();
+           ASSERT_TRUE(in.IsAlgebraic(x->FirstStateIndex()));
+           x->Vref += 0.01;
+           x->UpdateAlgebraicStates(in.States, in.AlgebraicFlags);
+           const double vm = e.State(0);
+           x->UpdateAlgebraicStates(in.States, in.AlgebraicFlags);
+           EXPECT_NEAR(e.State(0), vm, 1e-12) << c.Id;
+           if (c.Km != 0.0) {
+             EXPECT_NEAR(vm, c.Km * (e.State(2) - std::min(x->FieldVoltage(), 3.86)), 1e-9);
+           }
+           e.RunTo(0.5);
+           EXPECT_EQ(e.Engine.LastErrorCode(), 0);
+           EXPECT_GT(e.Gen().FieldVoltage(), 0.0) << c.Id;
+         }
+       }},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Case);
