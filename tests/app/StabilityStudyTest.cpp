@@ -94,7 +94,8 @@ class StabilityStudyTest : public ::testing::Test {
 TEST_F(StabilityStudyTest, TheExampleGivesOneTableFromTheCommandLineAndTheAutomationServer) {
   std::string output;
   ASSERT_EQ(RunProgram("stability.aux", output), 0) << output;
-  EXPECT_NE(output.find("4 records of model EXDC2 skipped"), std::string::npos) << output;
+  // Every model of the dynamics file is read: its EXDC2 exciters and TGOV1 governors.
+  EXPECT_EQ(output.find("records of model"), std::string::npos) << output;
   EXPECT_NE(output.find("line 37 holds no dynamic model record"), std::string::npos) << output;
   const std::string table = FileText(folder_ / "stability_results.csv");
   // A header of the time, five columns for each of the four generators and one for each of

@@ -188,6 +188,12 @@ void TTxGenericExciterModel::DefaultRegulatorLimits(double ke, double e, double&
   vrmin = -vrmax;
 }
 
+void TTxGenericExciterModel::ReplaceZeroLimitsAndGain(double& ke, double e, double& vrmax, double& vrmin,
+                                                      bool useVrMin) const {
+  if (vrmax == 0.0) DefaultRegulatorLimits(ke, e, vrmax, vrmin);
+  if (ke == 0.0) ke = GainForRegulatorOutput(Efd0, useVrMin && vrmin > 0.0 ? vrmin : 0.0);
+}
+
 bool TTxGenericExciterModel::FitSaturation(double e1, double se1, double e2, double se2) {
   SaturationA = SaturationB = 0.0;
   if (se1 == 0.0) return true;
@@ -302,6 +308,11 @@ double TTxEXACGenericExciterModel::FieldVoltage() {
   return MultiplyBySpeed ? v * Speed() : v;
 }
 
+double TTxEXACGenericExciterModel::ExciterVoltageCeiling(double vfeMax, double ve) const {
+  const double d = Saturation(ve) + KE;
+  return d > 0.0 ? (vfeMax - KD * FieldCurrent()) / d : 1000000.0;
+}
+
 void TTxEXACGenericExciterModel::InitializeExciterStage(bool limitVe) {
   Ve0 = ExciterVoltageForFieldVoltage(Ifd0, Efd0, KC);
   Vfe0 = ExciterFieldDemand(Ve0);
@@ -318,7 +329,8 @@ namespace {
 const std::vector<TTxExciterEntry>& AllEntries() {
   static const std::vector<TTxExciterEntry> entries = [] {
     std::vector<TTxExciterEntry> all;
-    for (auto list : {SimplifiedExciterEntries(), IEEEExciterEntries(), ACExciterEntries(), RotatingExciterEntries()})
+    for (auto list : {SimplifiedExciterEntries(), IEEEExciterEntries(), ACExciterEntries(), RotatingExciterEntries(),
+                      StaticExciterEntries(), BrushlessExciterEntries(), PIDExciterEntries(), FurtherExciterEntries()})
       all.insert(all.end(), list.begin(), list.end());
     return all;
   }();

@@ -86,6 +86,10 @@ class TTxGenericExciterModel : public TTxDynamicGenObject {
   double PotentialSourceVoltage(double ki, double kp) const;
   double ComplexSourceVoltage(const TComplex& kp, const TComplex& ki) const;
   void DefaultRegulatorLimits(double ke, double e, double& vrmax, double& vrmin) const;
+  // VRMAX given as 0: the limits from the saturation at E (with KE as given); then KE given
+  // as 0: the gain that makes the initial regulator output 0 (VRMIN when it is positive and
+  // UseVrMin says so). The order matters: the limits come from the KE of the record.
+  void ReplaceZeroLimitsAndGain(double& ke, double e, double& vrmax, double& vrmin, bool useVrMin = false) const;
   // SE(E) = A exp(B E) through the two points; no saturation when SE(E1) = 0 or the
   // points give no exponential curve (then false).
   bool FitSaturation(double e1, double se1, double e2, double se2);
@@ -130,6 +134,11 @@ class TTxGenericExciterModel : public TTxDynamicGenObject {
   // above its order algebraic, and reports the block's output as state K's value. Answers
   // the steady input.
   double SetUpBlock(TTxPolyIntegrationObject& block, int k, double input, double output, bool deriveInput);
+  // Whether the block can rest at the output Y: a block with an integrator can rest
+  // anywhere, a block without a gain at rest (a washout, a block of zeros) only at 0.
+  static bool CanHoldOutput(const TTxPolyIntegrationObject& block, double y) {
+    return block.Den(0) == 0.0 || block.Num(0) != 0.0 || y == 0.0;
+  }
   // Clamps state K (0-based) of X under the limit's name; the status.
   std::uint8_t ClampState(TKyDVector& x, int k, const std::string& name, double min, double max);
   bool IsAlgebraic(int k) const;
@@ -160,6 +169,9 @@ class TTxEXACGenericExciterModel : public TTxGenericExciterModel {
   using TTxGenericExciterModel::TTxGenericExciterModel;
   double ExciterFieldDemand(double ve) const { return ve * (KE + Saturation(ve)) + KD * FieldCurrent(); }
   double FieldVoltage() override;
+  // VE's ceiling by the exciter field's limit VFEMAX: (VFEMAX - KD IFD)/(SE(VE) + KE); 1e6
+  // without a positive denominator.
+  double ExciterVoltageCeiling(double vfeMax, double ve) const;
 
   float KC = 0.0F, KD = 0.0F, KE = 0.0F;
   double InvTE = 0.0;
@@ -168,6 +180,18 @@ class TTxEXACGenericExciterModel : public TTxGenericExciterModel {
  protected:
   // VE0 from EFD0 through the rectifier, VFE0; VE and the sensed voltage set, VE limited.
   void InitializeExciterStage(bool limitVe);
+};
+
+// A model with the speed factor: the field voltage is multiplied by the speed.
+template <class Base>
+class TTxSpeedMultiplied : public Base {
+ public:
+  using Base::Base;
+  bool ReadRecord(TTxReader& reader, int version) override {
+    const bool ok = Base::ReadRecord(reader, version);
+    this->MultiplyBySpeed = true;
+    return ok;
+  }
 };
 
 // One exciter class of the engine: its id, the name the case side gives it, its answers and
@@ -182,6 +206,10 @@ std::vector<TTxExciterEntry> SimplifiedExciterEntries();
 std::vector<TTxExciterEntry> IEEEExciterEntries();
 std::vector<TTxExciterEntry> ACExciterEntries();
 std::vector<TTxExciterEntry> RotatingExciterEntries();
+std::vector<TTxExciterEntry> StaticExciterEntries();
+std::vector<TTxExciterEntry> BrushlessExciterEntries();
+std::vector<TTxExciterEntry> PIDExciterEntries();
+std::vector<TTxExciterEntry> FurtherExciterEntries();
 
 // The class answers of an exciter model: id, name, the family "Gen Exciter", its states.
 TTxClassInfo TxExciterInfo(std::int16_t id, const char* name, std::vector<std::string> states);

@@ -1,7 +1,7 @@
 // The IEEE alternator-rectifier excitation types EXAC1, EXAC1A, EXAC2, EXAC3, EXAC3A and
-// EXAC4: a lead-lag regulator with rate feedback driving the exciter stage VE, whose output
-// passes the rectifier regulation (EXAC4: a regulator whose output limits move with the
-// field current).
+// EXAC4 and the IEEE 421.5 types ESAC1A to ESAC4A: a lead-lag regulator with rate feedback
+// driving the exciter stage VE, whose output passes the rectifier regulation (EXAC4 and
+// ESAC4A: a regulator whose output limits move with the field current).
 #include <algorithm>
 #include <cmath>
 
@@ -232,9 +232,11 @@ class TTxEXAC3ExciterModel : public TACRegulatorModel {
     const double va0 = Vfe0 / (Efd0 * Kr);
     InitializeRegulator(va0, FeedbackInput(Efd0));
     NoteInitialValue("Va", va0, VaMin, VaMax);
-    NoteInitialValue("Ve", Ve0, 0.0, 999999.0);
+    NoteVe();
     return true;
   }
+  // The initial note of VE's bounds (EXAC3A notes its own once they are known).
+  virtual void NoteVe() { NoteInitialValue("Ve", Ve0, 0.0, 999999.0); }
   void UpdateModel() override {
     UpdateSensed();
     fb_.BlockInput = FeedbackInput(FieldVoltage());
@@ -256,15 +258,10 @@ class TTxEXAC3ExciterModel : public TACRegulatorModel {
 
 // EXAC3A: no low-voltage gate, the feedback after the lead-lag, the speed factor, and VE
 // bounds that follow the regulator.
-class TTxEXAC3AExciterModel : public TTxEXAC3ExciterModel {
+class TTxEXAC3AExciterModel : public TTxSpeedMultiplied<TTxEXAC3ExciterModel> {
  public:
-  using TTxEXAC3ExciterModel::TTxEXAC3ExciterModel;
+  using TTxSpeedMultiplied<TTxEXAC3ExciterModel>::TTxSpeedMultiplied;
   KY_TX_EXCITER_CLASS(2231, "EXAC3A", "VE", "Sensed Vt", "VA", "VLL", "VF")
-  bool ReadRecord(TTxReader& reader, int version) override {
-    const bool ok = TTxEXAC3ExciterModel::ReadRecord(reader, version);
-    MultiplyBySpeed = true;
-    return ok;
-  }
 
   float Kl1 = 0.0F, Kfa = 0.0F;
   double VeMax = 0.0, VeMin = 0.0;
@@ -279,6 +276,7 @@ class TTxEXAC3AExciterModel : public TTxEXAC3ExciterModel {
   double RegulatorInput() override { return ll_.BlockOutput() - fb_.BlockOutput(); }
   double LeadLagInput() override { return VoltageError(); }
   std::uint8_t LimitVe(TKyDVector& x) override { return ClampState(x, 0, "Ve", VeMin, VeMax); }
+  void NoteVe() override {}
   void UpdateBounds() {
     VeMax = (State(1) * (Kl1 - 1.0) + Vref - fb_.BlockOutput() + AuxiliarySignal()) / (static_cast<double>(Kfa) * Kl1);
     const double ve = State(0);
@@ -361,6 +359,145 @@ class TTxEXAC4ExciterModel : public TTxEXACGenericExciterModel {
   TTxPolyIntegrationObject ll_ = TxLeadLagBlock("Lead-lag", this, 0, 0);
 };
 
+// ---- the IEEE 421.5 types ESAC1A to ESAC4A ----
+
+// The bound of VE below which the exciter stage of ESAC1A and ESAC2A never goes.
+constexpr double kVeFloor = 0.02;
+constexpr double kVeCeiling = 1000000.0;
+
+// ESAC1A: the regulator VA within VRMIN and VRMAX drives the exciter stage; VAMAX, VAMIN and
+// SPDMLT are read and have no effect.
+class TTxESAC1AExciterModel : public TACRegulatorModel {
+ public:
+  using TACRegulatorModel::TACRegulatorModel;
+  KY_TX_EXCITER_CLASS(2610, "ESAC1A", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TACRegulatorModel::ReadRecord(reader, version);
+    ReadHead(reader);
+    reader.Single("VAMAX");
+    reader.Single("VAMIN");
+    InvTE = Inverse(reader.Single("TE"));
+    Kf = reader.Single("KF");
+    Tf = reader.Single("TF");
+    KC = reader.Single("KC");
+    KD = reader.Single("KD");
+    KE = reader.Single("KE");
+    ReadSaturation(reader);
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    reader.Single("SPDMLT");
+    MakeBlocks();
+    return reader.Ok();
+  }
+
+  float VrMax = 0.0F, VrMin = 0.0F;
+
+ protected:
+  void MakeBlocks() {
+    ll_ = TxLeadLagBlock("Lead-lag", this, Tc, Tb);
+    fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
+  }
+  // The exciter's input from VA and the exciter's demand, a windup limit.
+  virtual double RegulatorOutput(double va, double) { return LimitValue("Vr", va, VrMin, VrMax); }
+  virtual double InitialRegulatorState() const { return Vfe0; }
+  virtual double VeUpperBound(double) const { return kVeCeiling; }
+  bool InitializeModel(TTxMessages& messages) override {
+    if (Ka == 0.0F) return Refuse(messages, "KA is 0");
+    InitializeExciterStage(true);
+    const double va0 = InitialRegulatorState();
+    InitializeRegulator(va0, Vfe0);
+    NoteInitialValue("Ve", Ve0, kVeFloor, VeUpperBound(Ve0));
+    // VA is held within VRMIN and VRMAX, and so is the exciter's input it gives.
+    NoteInitialValue("Vr", va0, VrMin, VrMax);
+    NoteInitialValue("Vr", Vfe0, VrMin, VrMax);
+    return true;
+  }
+  void UpdateModel() override {
+    UpdateSensed();
+    fb_.BlockInput = ExciterFieldDemand(State(0));
+    ll_.BlockInput = VoltageError() - fb_.BlockOutput();
+    if (IsAlgebraic(2)) SetState(2, Ka * ll_.BlockOutput());
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    const double vfe = ExciterFieldDemand(State(0));
+    PutDerivative(dx, 0, (RegulatorOutput(State(2), vfe) - vfe) * InvTE);
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    PutDerivative(dx, 2, (Ka * ll_.BlockOutput() - State(2)) * InvTA);
+    ll_.WriteDerivatives(dx);
+    fb_.WriteDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override {
+    if (k == 0) return ClampState(x, 0, "Ve", kVeFloor, VeUpperBound(x.Get(first_)));
+    return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0;
+  }
+};
+
+// ESAC2A: the second stage (VA - KH VFE) KB, VE bounded by VFEMAX, the speed factor by SPDMLT.
+class TTxESAC2AExciterModel : public TTxESAC1AExciterModel {
+ public:
+  using TTxESAC1AExciterModel::TTxESAC1AExciterModel;
+  KY_TX_EXCITER_CLASS(2620, "ESAC2A", "VE", "Sensed Vt", "VA", "VLL", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TACRegulatorModel::ReadRecord(reader, version);
+    ReadHead(reader);
+    reader.Single("VAMAX");
+    reader.Single("VAMIN");
+    Kb = reader.Single("KB");
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    InvTE = Inverse(reader.Single("TE"));
+    VfeMax = reader.Single("VFEMAX");
+    Kh = reader.Single("KH");
+    Kf = reader.Single("KF");
+    Tf = reader.Single("TF");
+    KC = reader.Single("KC");
+    KD = reader.Single("KD");
+    KE = reader.Single("KE");
+    ReadSaturation(reader);
+    MultiplyBySpeed = std::lround(reader.Single("SPDMLT")) == 1;
+    MakeBlocks();
+    return reader.Ok();
+  }
+
+  float Kb = 0.0F, VfeMax = 0.0F, Kh = 0.0F;
+
+ protected:
+  double RegulatorOutput(double va, double vfe) override { return LimitValue("Vr", (va - Kh * vfe) * Kb, VrMin, VrMax); }
+  double InitialRegulatorState() const override { return Kh * Vfe0 + Vfe0 / Kb; }
+  double VeUpperBound(double ve) const override { return ExciterVoltageCeiling(VfeMax, ve); }
+  bool InitializeModel(TTxMessages& messages) override {
+    if (Kb == 0.0F) return Refuse(messages, "KB is 0");
+    return TTxESAC1AExciterModel::InitializeModel(messages);
+  }
+};
+
+// ESAC3A: EXAC3's stage and feedback with VE bounded by VFEMIN and VFEMAX (read where EXAC3
+// reads KLV and VLV), the rate feedback after the lead-lag and the speed factor by SPDMLT.
+class TTxESAC3AExciterModel : public TTxEXAC3ExciterModel {
+ public:
+  using TTxEXAC3ExciterModel::TTxEXAC3ExciterModel;
+  KY_TX_EXCITER_CLASS(2630, "ESAC3A", "VE", "Sensed Vt", "VA", "VLL", "VF")
+
+ protected:
+  double VfeMin() const { return Klv; }
+  double VfeMax() const { return Vlv; }
+  void ReadTail(TTxReader& reader) override { MultiplyBySpeed = std::lround(reader.Single("SPDMLT")) == 1; }
+  const char* FeedbackName() const override { return "Feedback"; }
+  double RegulatorInput() override { return ll_.BlockOutput() - fb_.BlockOutput(); }
+  double LeadLagInput() override { return VoltageError(); }
+  std::uint8_t LimitVe(TKyDVector& x) override {
+    return ClampState(x, 0, "Ve", VfeMin(), ExciterVoltageCeiling(VfeMax(), x.Get(first_)));
+  }
+  void NoteVe() override { NoteInitialValue("Ve", Ve0, VfeMin(), ExciterVoltageCeiling(VfeMax(), Ve0)); }
+};
+
+// ESAC4A: EXAC4 under its own name.
+class TTxESAC4AExciterModel : public TTxEXAC4ExciterModel {
+ public:
+  using TTxEXAC4ExciterModel::TTxEXAC4ExciterModel;
+  KY_TX_EXCITER_CLASS(2640, "ESAC4A", "EField before limit", "Sensed Vt", "VLL")
+};
+
 }  // namespace
 
 std::vector<TTxExciterEntry> ACExciterEntries() {
@@ -369,7 +506,11 @@ std::vector<TTxExciterEntry> ACExciterEntries() {
           {2220, "TTXEXAC2ExciterModel", &TTXEXAC2ExciterModel::Class, &TxMakeExciter<TTXEXAC2ExciterModel>},
           {2230, "TTxEXAC3ExciterModel", &TTxEXAC3ExciterModel::Class, &TxMakeExciter<TTxEXAC3ExciterModel>},
           {2231, "TTxEXAC3AExciterModel", &TTxEXAC3AExciterModel::Class, &TxMakeExciter<TTxEXAC3AExciterModel>},
-          {2240, "TTxEXAC4ExciterModel", &TTxEXAC4ExciterModel::Class, &TxMakeExciter<TTxEXAC4ExciterModel>}};
+          {2240, "TTxEXAC4ExciterModel", &TTxEXAC4ExciterModel::Class, &TxMakeExciter<TTxEXAC4ExciterModel>},
+          {2610, "TTxESAC1AExciterModel", &TTxESAC1AExciterModel::Class, &TxMakeExciter<TTxESAC1AExciterModel>},
+          {2620, "TTxESAC2AExciterModel", &TTxESAC2AExciterModel::Class, &TxMakeExciter<TTxESAC2AExciterModel>},
+          {2630, "TTxESAC3AExciterModel", &TTxESAC3AExciterModel::Class, &TxMakeExciter<TTxESAC3AExciterModel>},
+          {2640, "TTxESAC4AExciterModel", &TTxESAC4AExciterModel::Class, &TxMakeExciter<TTxESAC4AExciterModel>}};
 }
 
 }  // namespace ky

@@ -1,7 +1,9 @@
 // The IEEE 1968 excitation types (IEEET1 to IEEET5 with IEET1A, IEET1B, IEET5A) and the 1979
 // types (IEEEX1 to IEEEX4 with IEEX2A): a DC exciter stage with saturation behind a
 // regulator with rate feedback, the potential-source types with their rectifier term, and
-// the rheostat and non-continuously acting regulators.
+// the rheostat and non-continuously acting regulators; and the DC commutator types of the
+// later records (EXDC1, EXDC2 and its variants, EXDC4, ESDC, ESDC1A, ESDC2A, and ESAC5A's DC
+// exciter stage) built on them.
 #include <cmath>
 
 #include "foundation/NumericHelpers.h"
@@ -26,10 +28,7 @@ class TIEEEModel : public TTxIEEETXGenericExciterModel {
   // VRMAX = 0: the limits from the saturation at E2 (with KE as read); then KE = 0: the
   // gain that makes the initial regulator output zero (VRMIN when it is positive and
   // UseVrMin says so).
-  void ApplyZeroRules(bool useVrMin) {
-    if (VrMax == 0.0) DefaultRegulatorLimits(Ke, E2, VrMax, VrMin);
-    if (Ke == 0.0) Ke = GainForRegulatorOutput(Efd0, useVrMin && VrMin > 0.0 ? VrMin : 0.0);
-  }
+  void ApplyZeroRules(bool useVrMin) { ReplaceZeroLimitsAndGain(Ke, E2, VrMax, VrMin, useVrMin); }
   // [TR], KA, TA, VRMAX, VRMIN, KE, TE, KF and TF (TF1): the head of the DC types' records.
   void ReadRegulator(TTxReader& reader, bool withTr) {
     if (withTr) InverseTR = Inverse(reader.Single("TR"));
@@ -515,10 +514,11 @@ class TTxIEEEX1ExciterModel : public TIEEEModel {
     Kf = reader.Single("KF");
     ReadFeedbackTimes(reader);
     E2 = ReadSaturation(reader);
+    ReadTail(reader);
     ll_ = TxLeadLagBlock("Lead-lag", this, Tc, Tb);
     return reader.Ok();
   }
-  double FieldVoltageDerivative() override { return ExciterDerivative(State(3)); }
+  double FieldVoltageDerivative() override { return ExciterDerivative(State(VrAt())); }
 
   double Tb = 0.0, Tc = 0.0;
 
@@ -528,40 +528,54 @@ class TTxIEEEX1ExciterModel : public TIEEEModel {
     reader.Single("SWITCH");
     fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
   }
+  // Values after the saturation points that have no effect.
+  virtual void ReadTail(TTxReader&) {}
+  // Where the lead-lag, the regulator and the rate feedback hold their states.
+  virtual int LeadLagAt() const { return 2; }
+  virtual int VrAt() const { return 3; }
+  virtual int FeedbackAt() const { return 4; }
+  // Whether VRMAX and KE given as 0 are replaced (the EXDC1 record keeps them).
+  virtual bool ReplacesZeros() const { return true; }
+  // The factor of the regulator's limits (the terminal voltage where they follow it).
+  virtual double LimitScale() const { return 1.0; }
   // The feedback's input: the field voltage state (IEEEX2: VR; IEEX2A: the exciter's demand).
   virtual double FeedbackInput() { return UnlimitedFieldVoltage(); }
   virtual double FeedbackInput0(double) const { return Efd0; }
   virtual double FeedbackOutput() const { return fb_.BlockOutput(); }
   bool InitializeModel(TTxMessages& messages) override {
     if (Ka == 0.0) return Refuse(messages, "KA is 0");
-    ApplyZeroRules(false);
+    if (ReplacesZeros()) ApplyZeroRules(false);
     const double vr0 = ExciterDemand(Efd0);
     Vref = Vc0 + vr0 / Ka;
     SetState(0, Efd0);
     SetState(1, Vc0);
-    SetState(3, vr0);
-    SetUpBlock(ll_, 2, 0.0, vr0 / Ka, true);
+    SetState(VrAt(), vr0);
+    SetUpBlock(ll_, LeadLagAt(), 0.0, vr0 / Ka, true);
     MarkAlgebraicWhen(1, InverseTR == 0.0);
-    MarkAlgebraicWhen(3, InvTA == 0.0);
-    MarkLimited(3);
-    SetUpBlock(fb_, 4, FeedbackInput0(vr0), 0.0, false);
-    NoteInitialValue("Vr", vr0, VrMin, VrMax);
+    MarkAlgebraicWhen(VrAt(), InvTA == 0.0);
+    MarkLimited(VrAt());
+    SetUpBlock(fb_, FeedbackAt(), FeedbackInput0(vr0), 0.0, false);
+    NoteInitialValue("Vr", vr0, LimitScale() * VrMin, LimitScale() * VrMax);
     return true;
   }
   void UpdateModel() override {
     if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
     fb_.BlockInput = FeedbackInput();
     ll_.BlockInput = VoltageError() - FeedbackOutput();
-    if (IsAlgebraic(3)) SetState(3, Ka * ll_.BlockOutput());
+    if (IsAlgebraic(VrAt())) SetState(VrAt(), Ka * ll_.BlockOutput());
   }
   void ModelDerivatives(TKyDVector& dx) override {
     PutDerivative(dx, 0, FieldVoltageDerivative());
     PutDerivative(dx, 1, SensedVoltageDerivative());
     ll_.WriteDerivatives(dx);
-    PutDerivative(dx, 3, (Ka * ll_.BlockOutput() - State(3)) * InvTA);
+    PutDerivative(dx, VrAt(), (Ka * ll_.BlockOutput() - State(VrAt())) * InvTA);
     fb_.WriteDerivatives(dx);
   }
-  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 3 ? ClampState(x, 3, "Vr", VrMin, VrMax) : 0; }
+  std::uint8_t LimitVr(TKyDVector& x) {
+    const double m = LimitScale();
+    return ClampState(x, VrAt(), "Vr", m * VrMin, m * VrMax);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == VrAt() ? LimitVr(x) : 0; }
 
   TTxPolyIntegrationObject ll_ = TxLeadLagBlock("Lead-lag", this, 0, 0);
   TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
@@ -651,6 +665,155 @@ class TTxIEEEX4ExciterModel : public TIEEEModel {
   std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0; }
 };
 
+// ESAC5A: IEEET1's DC exciter stage and regulator, with the second-order rate feedback
+// KF s (1 + TF3 s)/((1 + TF1 s)(1 + TF2 s)) from VR (TF3 taken as 0 without TF2); SPDMLT is
+// read and has no effect.
+class TTxESAC5AExciterModel : public TTxIEEET1ExciterModel {
+ public:
+  using TTxIEEET1ExciterModel::TTxIEEET1ExciterModel;
+  KY_TX_EXCITER_CLASS(2650, "ESAC5A", "EField", "Sensed Vt", "VR", "Feedback 1", "Feedback 2")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TDCRegulatorModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    Ka = reader.Single("KA");
+    InvTA = Inverse(reader.Single("TA"));
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    Ke = reader.Single("KE");
+    InvTE = Inverse(reader.Single("TE"));
+    Kf = reader.Single("KF");
+    const double tf1 = reader.Single("TF1");
+    const double tf2 = reader.Single("TF2");
+    const double tf3 = reader.Single("TF3");
+    E2 = ReadSaturation(reader);
+    reader.Single("SPDMLT");
+    fb_ = TxBlock("Feedback", this, 2, 0, Kf, tf2 == 0.0 ? 0.0 : Kf * tf3, 1, tf1 + tf2, tf1 * tf2);
+    return reader.Ok();
+  }
+
+ protected:
+  bool InitializeModel(TTxMessages& messages) override {
+    bool ok = false;
+    StartRegulator(messages, 2, 3, true, false, ok);
+    if (ok) StartTransducer();
+    return ok;
+  }
+  void UpdateModel() override {
+    UpdateTransducer();
+    if (IsAlgebraic(2)) SetState(2, LimitValue("Vr", (VoltageError() - fb_.BlockOutput()) * Ka, VrMin, VrMax));
+    fb_.BlockInput = State(2);
+  }
+};
+
+// ---- the DC commutator types of the IEEE 421.5 records: EXDC1, EXDC2, EXDC2A, EXDC2GE,
+// EXDC4 and ESDC, ESDC1A, ESDC2A ----
+
+// EXDC1: IEEEX1's stage with the record's VRMAX and KE as given; TF2 is read and not used.
+class TTxEXDC1ExciterModel : public TTxIEEEX1ExciterModel {
+ public:
+  using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
+  KY_TX_EXCITER_CLASS(2410, "EXDC1", "EField", "VTerminalSensed", "VB", "VR", "VF")
+
+ protected:
+  void ReadFeedbackTimes(TTxReader& reader) override {
+    Tf = reader.Single("TF1");
+    reader.Single("TF2");
+    fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
+  }
+  bool ReplacesZeros() const override { return false; }
+};
+
+// EXDC2: the regulator's limits follow the terminal voltage; SWITCH is read and not used.
+class TTxEXDC2ExciterModel : public TTxIEEEX1ExciterModel {
+ public:
+  using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
+  KY_TX_EXCITER_CLASS(2420, "EXDC2", "EField", "VTerminalSensed", "VB", "VR", "VF")
+
+ protected:
+  double LimitScale() const override { return TerminalVoltage(); }
+};
+
+// EXDC2A: EXDC2 with the speed factor; its twelfth value (TF2) is read and not used.
+class TTxEXDC2AGEExciterModel : public TTxSpeedMultiplied<TTxEXDC2ExciterModel> {
+ public:
+  using TTxSpeedMultiplied<TTxEXDC2ExciterModel>::TTxSpeedMultiplied;
+  KY_TX_EXCITER_CLASS(2421, "EXDC2A", "EField", "VTerminalSensed", "VB", "VR", "VF")
+};
+
+// EXDC2GE: the rate feedback KF s/((1 + TF1 s)(1 + TF2 s)) from the regulator's output, the
+// limits following the terminal voltage, the speed factor.
+class TTxEXDC2GEExciterModel : public TTxSpeedMultiplied<TTxIEEEX1ExciterModel> {
+ public:
+  using TTxSpeedMultiplied<TTxIEEEX1ExciterModel>::TTxSpeedMultiplied;
+  KY_TX_EXCITER_CLASS(2422, "EXDC2GE", "EField", "VTerminalSensed", "VB", "VR", "VF1", "VF2")
+
+ protected:
+  void ReadFeedbackTimes(TTxReader& reader) override {
+    const double tf1 = reader.Single("TF1");
+    const double tf2 = reader.Single("TF2");
+    Tf = tf1;
+    fb_ = TxBlock("Feedback", this, 2, 0, Kf, 0, 1, tf1 + tf2, tf1 * tf2);
+  }
+  double FeedbackInput() override { return State(3); }
+  double FeedbackInput0(double vr0) const override { return vr0; }
+  double LimitScale() const override { return TerminalVoltage(); }
+};
+
+// EXDC4: IEEET4's rheostat regulator with the speed factor.
+class TTxEXDC4ExciterModel : public TTxSpeedMultiplied<TTxIEEET4ExciterModel> {
+ public:
+  using TTxSpeedMultiplied<TTxIEEET4ExciterModel>::TTxSpeedMultiplied;
+  KY_TX_EXCITER_CLASS(2430, "EXDC4", "EField", "Vrh")
+};
+
+// The ESDC types: IEEEX1's stage with the states in their own order and UEL and EXCLIM read
+// after the saturation points (not used). ESDC itself clamps nothing although EFD and VR are
+// marked; ESDC1A and ESDC2A hold EFD at 0 or above and VR within its limits (ESDC2A's
+// following the terminal voltage).
+class TTxESDCGenericExciterModel : public TTxIEEEX1ExciterModel {
+ public:
+  using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
+  KY_TX_EXCITER_CLASS(2500, "ESDC", "EField", "Sensed Vt", "VR", "VF", "Lead-Lag")
+
+ protected:
+  void ReadTail(TTxReader& reader) override {
+    reader.Single("UEL");
+    reader.Single("EXCLIM");
+  }
+  int LeadLagAt() const override { return 4; }
+  int VrAt() const override { return 2; }
+  int FeedbackAt() const override { return 3; }
+  bool InitializeModel(TTxMessages& messages) override {
+    const bool ok = TTxIEEEX1ExciterModel::InitializeModel(messages);
+    if (ok) MarkLimited(0);
+    return ok;
+  }
+  std::uint8_t LimitState(int, TKyDVector&) override { return 0; }
+  std::uint8_t LimitStates(int k, TKyDVector& x) {
+    if (k == 0) return ClampState(x, 0, "Efd", 0.0, 1e10);
+    return k == VrAt() ? LimitVr(x) : 0;
+  }
+};
+
+class TTxESDC1AExciterModel : public TTxESDCGenericExciterModel {
+ public:
+  using TTxESDCGenericExciterModel::TTxESDCGenericExciterModel;
+  KY_TX_EXCITER_CLASS(2505, "ESDC1A", "EField", "Sensed Vt", "VR", "VF", "Lead-Lag")
+
+ protected:
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return LimitStates(k, x); }
+};
+
+class TTxESDC2AExciterModel : public TTxESDCGenericExciterModel {
+ public:
+  using TTxESDCGenericExciterModel::TTxESDCGenericExciterModel;
+  KY_TX_EXCITER_CLASS(2510, "ESDC2A", "EField", "Sensed Vt", "VR", "VF", "Lead-Lag")
+
+ protected:
+  double LimitScale() const override { return TerminalVoltage(); }
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return LimitStates(k, x); }
+};
+
 }  // namespace
 
 std::vector<TTxExciterEntry> IEEEExciterEntries() {
@@ -666,7 +829,17 @@ std::vector<TTxExciterEntry> IEEEExciterEntries() {
           {2120, "TTxIEEEX2ExciterModel", &TTxIEEEX2ExciterModel::Class, &TxMakeExciter<TTxIEEEX2ExciterModel>},
           {2121, "TTxIEEX2AExciterModel", &TTxIEEX2AExciterModel::Class, &TxMakeExciter<TTxIEEX2AExciterModel>},
           {2130, "TTxIEEEX3ExciterModel", &TTxIEEEX3ExciterModel::Class, &TxMakeExciter<TTxIEEEX3ExciterModel>},
-          {2140, "TTxIEEEX4ExciterModel", &TTxIEEEX4ExciterModel::Class, &TxMakeExciter<TTxIEEEX4ExciterModel>}};
+          {2140, "TTxIEEEX4ExciterModel", &TTxIEEEX4ExciterModel::Class, &TxMakeExciter<TTxIEEEX4ExciterModel>},
+          {2650, "TTxESAC5AExciterModel", &TTxESAC5AExciterModel::Class, &TxMakeExciter<TTxESAC5AExciterModel>},
+          {2410, "TTxEXDC1ExciterModel", &TTxEXDC1ExciterModel::Class, &TxMakeExciter<TTxEXDC1ExciterModel>},
+          {2420, "TTxEXDC2ExciterModel", &TTxEXDC2ExciterModel::Class, &TxMakeExciter<TTxEXDC2ExciterModel>},
+          {2421, "TTxEXDC2AGEExciterModel", &TTxEXDC2AGEExciterModel::Class, &TxMakeExciter<TTxEXDC2AGEExciterModel>},
+          {2422, "TTxEXDC2GEExciterModel", &TTxEXDC2GEExciterModel::Class, &TxMakeExciter<TTxEXDC2GEExciterModel>},
+          {2430, "TTxEXDC4ExciterModel", &TTxEXDC4ExciterModel::Class, &TxMakeExciter<TTxEXDC4ExciterModel>},
+          {2500, "TTxESDCGenericExciterModel", &TTxESDCGenericExciterModel::Class,
+           &TxMakeExciter<TTxESDCGenericExciterModel>},
+          {2505, "TTxESDC1AExciterModel", &TTxESDC1AExciterModel::Class, &TxMakeExciter<TTxESDC1AExciterModel>},
+          {2510, "TTxESDC2AExciterModel", &TTxESDC2AExciterModel::Class, &TxMakeExciter<TTxESDC2AExciterModel>}};
 }
 
 }  // namespace ky

@@ -1,7 +1,7 @@
-// The rotating exciters EXAC6A, EXBAS, EX2000 and EXAC8B: the exciter stage VE against its
-// field demand behind a rectifier, each with a regulator of its own (a lead-lag with an
-// exciter-current feedback, a PI regulator with rate feedback, two cascaded PI regulators,
-// a PID regulator).
+// The rotating exciters EXAC6A (with ESAC6A), EXBAS, EX2000 and EXAC8B: the exciter stage VE
+// against its field demand behind a rectifier, each with a regulator of its own (a lead-lag
+// with an exciter-current feedback, a PI regulator with rate feedback, two cascaded PI
+// regulators, a PID regulator).
 #include <algorithm>
 #include <cmath>
 
@@ -54,10 +54,12 @@ class TTxEXAC6AExciterModel : public TTxEXACGenericExciterModel {
   float Ka = 0.0F, VaMax = 0.0F, VaMin = 0.0F, VrMax = 0.0F, VrMin = 0.0F, Kh = 0.0F, Vfelim = 0.0F, Vhmax = 0.0F;
 
  protected:
+  // The exciter-current feedback at the start (EXAC6A: without its limits).
+  virtual double InitialVh() const { return Kh * (Vfe0 - Vfelim); }
   bool InitializeModel(TTxMessages& messages) override {
     if (Ka == 0.0F) return Refuse(messages, "KA is 0");
     InitializeExciterStage(true);
-    const double vh0 = Kh * (Vfe0 - Vfelim);
+    const double vh0 = InitialVh();
     SetUpBlock(fb_, 4, 0.0, vh0, true);
     SetUpBlock(ll_, 3, 0.0, Vfe0 + vh0, true);
     const double u0 = SetUpBlock(ka_, 2, 0.0, Vfe0 + vh0, true);
@@ -89,10 +91,49 @@ class TTxEXAC6AExciterModel : public TTxEXACGenericExciterModel {
     return k == 3 ? ApplyBlockLimit(ll_, x, VaMax, VaMin) : 0;
   }
 
- private:
   TTxPolyIntegrationObject ka_ = TxLeadLagBlock("KaBlock", this, 0, 0);
   TTxPolyIntegrationObject ll_ = TxLeadLagBlock("Lead-lag", this, 0, 0);
   TTxPolyIntegrationObject fb_ = TxLeadLagBlock("Feedback", this, 0, 0);
+};
+
+// ESAC6A: EXAC6A's equations in its own record order, with the block KA (1 + TK s)/(1 + TA s)
+// (a gain of KA without TA), the initial exciter-current feedback never negative and no
+// speed factor; SPDMLT is read and has no effect.
+class TTxESAC6AExciterModel : public TTxEXAC6AExciterModel {
+ public:
+  using TTxEXAC6AExciterModel::TTxEXAC6AExciterModel;
+  KY_TX_EXCITER_CLASS(2660, "ESAC6A", "VE", "Sensed Vt", "TaBlock", "VLL", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TTxEXACGenericExciterModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    Ka = reader.Single("KA");
+    const double ta = reader.Single("TA");
+    const double tk = reader.Single("TK");
+    const double tb = reader.Single("TB");
+    const double tc = reader.Single("TC");
+    VaMax = reader.Single("VAMAX");
+    VaMin = reader.Single("VAMIN");
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    InvTE = Inverse(reader.Single("TE"));
+    Vfelim = reader.Single("VFELIM");
+    Kh = reader.Single("KH");
+    Vhmax = reader.Single("VHMAX");
+    const double th = reader.Single("TH");
+    const double tj = reader.Single("TJ");
+    KC = reader.Single("KC");
+    KD = reader.Single("KD");
+    KE = reader.Single("KE");
+    ReadSaturation(reader);
+    reader.Single("SPDMLT");
+    ka_ = TxBlock("Ka Block", this, 1, Ka, ta == 0.0 ? 0.0 : Ka * tk, 0, 1, ta, 0);
+    ll_ = TxLeadLagBlock("Lead-lag", this, tc, tb);
+    fb_ = TxLeadLagBlock("Feedback", this, tj, th);
+    return reader.Ok();
+  }
+
+ protected:
+  double InitialVh() const override { return std::max(0.0, TTxEXAC6AExciterModel::InitialVh()); }
 };
 
 // ---- EXBAS ----
@@ -374,7 +415,8 @@ std::vector<TTxExciterEntry> RotatingExciterEntries() {
   return {{2260, "TTxEXAC6AExciterModel", &TTxEXAC6AExciterModel::Class, &TxMakeExciter<TTxEXAC6AExciterModel>},
           {2265, "TTxEXBASExciterModel", &TTxEXBASExciterModel::Class, &TxMakeExciter<TTxEXBASExciterModel>},
           {2270, "TTxEX2000ExciterModel", &TTxEX2000ExciterModel::Class, &TxMakeExciter<TTxEX2000ExciterModel>},
-          {2280, "TTxEXAC8BExciterModel", &TTxEXAC8BExciterModel::Class, &TxMakeExciter<TTxEXAC8BExciterModel>}};
+          {2280, "TTxEXAC8BExciterModel", &TTxEXAC8BExciterModel::Class, &TxMakeExciter<TTxEXAC8BExciterModel>},
+          {2660, "TTxESAC6AExciterModel", &TTxESAC6AExciterModel::Class, &TxMakeExciter<TTxESAC6AExciterModel>}};
 }
 
 }  // namespace ky

@@ -1,9 +1,10 @@
 // The exciter records: the family's descriptor (parameter matching, headers and
-// descriptions), the sheet of every model, the records' defaults, checks and GE record
-// defaults, the factory by model id and the class lists.
+// descriptions), the records' defaults, checks and GE record defaults (from the sheet of
+// each model), the factory by model id and the class lists.
 #include "stability/records/ExciterRecords.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <utility>
@@ -12,303 +13,25 @@
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
 #include "stability/records/ExciterFieldTexts.h"
+#include "stability/records/ExciterSheets.h"
 #include "stability/records/MachineModels.h"
 
 namespace ky {
 
 namespace {
 
+using namespace exciter_sheets;
+
 // ---- Sheets ----
 
-// The kinds of parameter check of the family: the step check (2 time steps, zero allowed or
-// not), the positive check, and a range of "usually" bounds with its own time-step factor.
-enum class TCheckKind : std::uint8_t { None, Step, StepZero, Positive, Range };
-
-struct TCheck {
-  TCheckKind Kind = TCheckKind::None;
-  bool HasLower = false;
-  double Lower = 0;
-  bool HasUpper = false;
-  double Upper = 0;
-  bool ZeroAllowed = false;
-  std::uint8_t Steps = 0;
-};
-
-constexpr TCheck kNo{};
-constexpr TCheck kStep{TCheckKind::Step};
-constexpr TCheck kStepZ{TCheckKind::StepZero};
-constexpr TCheck kPos{TCheckKind::Positive};
-
-constexpr TCheck Range(bool hasLower, double lower, bool hasUpper, double upper, bool zero, std::uint8_t steps = 0) {
-  return {TCheckKind::Range, hasLower, lower, hasUpper, upper, zero, steps};
-}
-
-// One parameter: field variable name, sub-index, default, check.
-struct TParam {
-  const char* Field;
-  int Sub;
-  double Default;
-  TCheck Check = kNo;
-};
-
-// A GE position a record may leave out: the value it takes (or the value found at another
-// GE position) and the note the GE reader reports ("" none; with a copied value the note
-// is its start, followed by the value and "]").
-struct TGEMissing {
-  int Position;
-  double Value;
-  int CopyFrom;  // 0: Value
-  const char* Note;
-};
-
-struct TExciterSheet {
-  const char* Type;
-  const char* Foreign;  // "": the model type
-  int Id;
-  unsigned Support;
-  bool Fully;
-  const char* Engine;
-  int MinSingles;  // below 0: every parameter
-  std::vector<TParam> Params;
-  std::vector<int> GEPositions = {};
-  bool GEDifferent = false;
-  std::vector<TGEMissing> Missing = {};
-};
-
-constexpr unsigned kPTI = KyTSSupportOwn | KyTSSupportPTI;
-constexpr unsigned kGE = KyTSSupportOwn | KyTSSupportGE;
-constexpr unsigned kBoth = KyTSSupportOwn | KyTSSupportPTI | KyTSSupportGE;
-
-// The checks of the simplified exciter by field type (SEXS_GE checks both its minimum and
-// both its maximum entries alike).
-constexpr TCheck kSexsTaTb = Range(true, 0.05, true, 1, true, 1);
-constexpr TCheck kSexsK = Range(true, 10, true, 400, false);
-constexpr TCheck kSexsTe = Range(true, 0, true, 1, true);
-constexpr TCheck kSexsEmin = Range(false, 0, true, 1, true);
-constexpr TCheck kSexsEmax = Range(true, 2, true, 10, true);
-
-std::vector<TParam> ESDCParams() {
-  return {{"TSTr", 0, 0},      {"TSKa", 0, 40},       {"TSTa", 0, 0.1},     {"TSTb", 0, 0},    {"TSTc", 0, 0},
-          {"TSVrMax", 0, 1},   {"TSVrMin", 0, -1},    {"TSKe", 0, 0.1},     {"TSTe", 0, 0.5, kStep},
-          {"TSKf", 0, 0.05},   {"TSTf", 1, 0.7, kStep}, {"TSwitch", 0, 0},  {"TSE", 0, 2.8},   {"TSSE", 0, 0.08},
-          {"TSE", 1, 3.7},     {"TSSE", 1, 0.33},     {"TSUEL", 0, 0},      {"TSExcLim", 0, 0}};
-}
-
-std::vector<TGEMissing> ESDCMissing() { return {{17, 0, 0, " [uelin=0]"}, {18, 0, 0, " [exclim=0]"}}; }
-
-std::vector<TParam> EXAC1Params() {
-  return {{"TSTr", 0, 0, kStepZ},  {"TSTb", 0, 1, kStepZ}, {"TSTc", 0, 1},         {"TSKa", 0, 200},
-          {"TSTa", 0, 0.1, kStepZ}, {"TSVrMax", 0, 7.5},   {"TSVrMin", 0, -7.5},   {"TSTe", 0, 1, kStep},
-          {"TSKf", 0, 0.03},       {"TSTf", 0, 1, kStep},  {"TSKc", 0, 0.5},       {"TSKd", 0, 0.3},
-          {"TSKe", 0, 1},          {"TSE", 0, 3},          {"TSSE", 0, 0.03},      {"TSE", 1, 4},
-          {"TSSE", 1, 0.1},        {"TSVaMax", 0, 7.5},    {"TSVaMin", 0, -7.5}};
-}
-
-// EXAC1's first 17 entries with defaults of EXAC1A's own.
-std::vector<TParam> EXAC1AParams() {
-  std::vector<TParam> params = EXAC1Params();
-  params.resize(17);
-  const double defaults[] = {0, 0, 0, 200, 0.01, 14, -14, 0.8, 0.03, 1, 0.2, 0.38, 1, 3, 0.03, 4, 0.1};
-  for (std::size_t k = 0; k < params.size(); ++k) params[k].Default = defaults[k];
-  return params;
-}
-
-std::vector<TParam> EXAC4Params() {
-  return {{"TSTr", 0, 0, kStepZ}, {"TSViMax", 0, 999}, {"TSViMin", 0, -999}, {"TSTc", 0, 1},
-          {"TSTb", 0, 10, kStepZ}, {"TSKa", 0, 100},   {"TSTa", 0, 0.1, kStepZ}, {"TSVrMax", 0, 5},
-          {"TSVrMin", 0, 0},      {"TSKc", 0, 0}};
-}
-
 const std::vector<TExciterSheet>& Sheets() {
-  static const std::vector<TExciterSheet> sheets = {
-      {"Generic", "", 2000, KyTSSupportOwn, false, "", -1, {}},
-      {"SEXS_PTI", "SEXS", 2005, kPTI, true, "TTxSimplifiedExciterModel", -1,
-       {{"TSTaSlashTb", 0, 0.1, kSexsTaTb},
-        {"TSTb", 0, 10, kStepZ},
-        {"TSK", 0, 200, kSexsK},
-        {"TSTe", 0, 0.05, kSexsTe},
-        {"TSEfdMin", 0, 0, kSexsEmin},
-        {"TSEfdMax", 0, 4, kSexsEmax}}},
-      {"SEXS_GE", "SEXS", 2006, kGE, true, "TTxSimplifiedExciterModelGE", 6,
-       {{"TSTaSlashTb", 0, 0.1, kSexsTaTb},
-        {"TSTb", 0, 10, kStepZ},
-        {"TSK", 0, 100, kSexsK},
-        {"TSTe", 0, 0.05, kSexsTe},
-        {"TSEfdMin", 1, -5, kSexsEmin},
-        {"TSEfdMax", 1, 5, kSexsEmax},
-        {"TSKc", 0, 0.08},
-        {"TSTc", 0, 0},
-        {"TSEfdMin", 0, -5, kSexsEmin},
-        {"TSEfdMax", 0, 5, kSexsEmax},
-        {"TSTr", 0, 0}},
-       {},
-       false,
-       {{7, 0, 0, " [kc=0]"}, {8, 0, 0, " [tc=0]"}, {9, -5, 0, " [efdmin=-5]"}, {10, 5, 0, " [efdmax=5]"},
-        {11, 0, 0, " [tr=0]"}}},
-      {"SCRX", "", 2007, kBoth, true, "TTxSCRXExciterModel", -1,
-       {{"TSTaSlashTb", 0, 0.1},
-        {"TSTb", 0, 10, kStep},
-        {"TSK", 0, 200},
-        {"TSTe", 0, 0.05, kStepZ},
-        {"TSEfdMin", 0, 0},
-        {"TSEfdMax", 0, 5},
-        {"TSCSwitch", 0, 0},
-        {"TSRcSlashRfd", 0, 0}}},
-      {"ESDC", "", 2500, kBoth, true, "", 16, ESDCParams(), {}, false, ESDCMissing()},
-      {"ESDC1A", "", 2505, kBoth, true, "TTxESDC1AExciterModel", 16, ESDCParams(), {}, false, ESDCMissing()},
-      {"ESDC2A", "", 2510, kBoth, true, "TTxESDC2AExciterModel", 16, ESDCParams(), {}, false, ESDCMissing()},
-      {"IEEET1", "", 2010, kBoth, true, "TTxIEEET1ExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKa", 0, 50}, {"TSTa", 0, 0.02, kStepZ}, {"TSVrMax", 0, 1},
-        {"TSVrMin", 0, -1}, {"TSKe", 0, -0.06}, {"TSTe", 0, 0.6, kStep}, {"TSKf", 0, 0.09},
-        {"TSTf", 0, 1.46, kStep}, {"TSwitch", 0, 0}, {"TSE", 0, 2.8}, {"TSSE", 0, 0.04},
-        {"TSE", 1, 3.73}, {"TSSE", 1, 0.33}}},
-      {"IEET1A", "", 2011, kPTI, true, "TTxIEET1AExciterModel", -1,
-       {{"TSKa", 0, 200}, {"TSTa", 0, 0.02, kStepZ}, {"TSVrMax", 0, 5.2}, {"TSVrMin", 0, -5.2},
-        {"TSKe", 0, 1}, {"TSTe", 0, 0.75, kStep}, {"TSKf", 0, 0.03}, {"TSTf", 0, 1, kStep},
-        {"TSEfdMin", 0, 0}, {"TSE", 0, 2.6}, {"TSSE", 0, 0.25}, {"TSEfdMax", 0, 3.45}, {"TSSE", 1, 0.5}}},
-      {"IEET1B", "", 2012, kPTI, false, "TTxIEET1BExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSVsmax", 0, 5}, {"TSVsmin", 0, -5}, {"TSKa", 0, 50},
-        {"TSTa", 1, 0.02, kStepZ}, {"TSVrMax", 0, 1}, {"TSVrMin", 0, -1}, {"TSTa", 2, 0.02, kStepZ},
-        {"TSKf", 1, 0.09}, {"TSTf", 1, 1.46, kStep}, {"TSKe", 0, -0.06}, {"TSTe", 0, 0.6, kStep},
-        {"TSE", 0, 2.8}, {"TSSE", 0, 0.04}, {"TSE", 1, 3.73}, {"TSSE", 1, 0.33}, {"TSwitch", 0, 0},
-        {"TSXe", 0, 0}}},
-      {"IEEET2", "", 2020, kPTI, true, "TTxIEEET2ExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKa", 0, 50}, {"TSTa", 0, 0.02, kStepZ}, {"TSVrMax", 0, 1},
-        {"TSVrMin", 0, -1}, {"TSKe", 0, -0.06}, {"TSTe", 0, 0.6, kStep}, {"TSKf", 0, 0.09},
-        {"TSTf", 1, 1.46, kStep}, {"TSTf", 2, 1.46, kStep}, {"TSE", 0, 2.8}, {"TSSE", 0, 0.04},
-        {"TSE", 1, 3.73}, {"TSSE", 1, 0.33}}},
-      {"IEEET3", "", 2030, kPTI, true, "TTxIEEET3ExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKa", 0, 120}, {"TSTa", 0, 0.15, kStepZ}, {"TSVrMax", 0, 1.2},
-        {"TSVrMin", 0, -1.2}, {"TSTe", 0, 0.5, kStep}, {"TSKf", 0, 0.02}, {"TSTf", 0, 0.5, kStep},
-        {"TSKp", 0, 1.19, kStep}, {"TSKi", 0, 0}, {"TSVbMax", 0, 4, kStep}, {"TSKe", 0, 1}}},
-      {"IEEET4", "", 2040, kPTI, true, "TTxIEEET4ExciterModel", -1,
-       {{"TSKr", 0, 0.01}, {"TSTrh", 0, 20, kStep}, {"TSKv", 0, 0.05}, {"TSVrMax", 0, 5}, {"TSVrMin", 0, 0},
-        {"TSTe", 0, 1.83, kStep}, {"TSKe", 0, 1}, {"TSE", 0, 2.8}, {"TSSE", 0, 0.04}, {"TSE", 1, 3.73},
-        {"TSSE", 1, 0.33}}},
-      {"IEEET5", "", 2050, kPTI, true, "TTxIEEET5ExciterModel", -1,
-       {{"TSTrh", 0, 20, kStep}, {"TSKv", 0, 0.05}, {"TSVrMax", 0, 8.3}, {"TSVrMin", 0, -1.7},
-        {"TSTe", 0, 0.76, kStep}, {"TSKe", 0, 1}, {"TSE", 0, 1.7}, {"TSSE", 0, 0.22}, {"TSE", 1, 4.28},
-        {"TSSE", 1, 0.45}}},
-      {"IEET5A", "", 2051, kPTI, true, "TTxIEET5AExciterModel", -1,
-       {{"TSKa", 0, 0.228}, {"TSTrh", 0, 20, kStepZ}, {"TSKv", 0, 0.06}, {"TSVrMax", 0, 5.7},
-        {"TSVrMin", 0, 0}, {"TSTe", 0, 1.85, kStep}, {"TSKe", 0, 0}, {"TSE", 0, 2.5}, {"TSSE", 0, 0.02},
-        {"TSE", 1, 3.22}, {"TSSE", 1, 0.049}, {"TSEfdMax", 0, 3.227}, {"TSEfdMin", 0, 0}}},
-      {"IEEEX1", "", 2110, kPTI, true, "TTxIEEEX1ExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKa", 0, 40}, {"TSTa", 0, 0.1, kStepZ}, {"TSTb", 0, 0, kStepZ},
-        {"TSTc", 0, 0}, {"TSVrMax", 0, 1}, {"TSVrMin", 0, -1}, {"TSKe", 0, 0.1}, {"TSTe", 0, 0.5, kStep},
-        {"TSKf", 0, 0.05}, {"TSTf", 1, 0.7, kStep}, {"TSwitch", 0, 0}, {"TSE", 0, 2.8}, {"TSSE", 0, 0.04},
-        {"TSE", 1, 3.73}, {"TSSE", 1, 0.33}}},
-      {"IEEEX2", "", 2120, kPTI, true, "TTxIEEEX2ExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKa", 0, 200}, {"TSTa", 0, 0.1, kStepZ}, {"TSTb", 0, 0, kStepZ},
-        {"TSTc", 0, 0}, {"TSVrMax", 0, 8}, {"TSVrMin", 0, -8}, {"TSKe", 0, 1}, {"TSTe", 0, 0.5, kStep},
-        {"TSKf", 0, 0.05}, {"TSTf", 1, 0.7, kStep}, {"TSTf", 2, 0.3, kStep}, {"TSE", 0, 2.8},
-        {"TSSE", 0, 0.04}, {"TSE", 1, 3.73}, {"TSSE", 1, 0.33}}},
-      {"IEEX2A", "", 2121, kPTI, true, "TTxIEEX2AExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKa", 0, 400}, {"TSTa", 0, 0.04, kStepZ}, {"TSTb", 0, 0, kStepZ},
-        {"TSTc", 0, 0}, {"TSVrMax", 0, 3.5}, {"TSVrMin", 0, -3.5}, {"TSKe", 0, 0.4}, {"TSTe", 0, 0.3, kStep},
-        {"TSKf", 0, 0.08}, {"TSTf", 1, 1, kStep}, {"TSE", 0, 2.8}, {"TSSE", 0, 0.04}, {"TSE", 1, 3.73},
-        {"TSSE", 1, 0.33}}},
-      {"IEEEX3", "", 2130, kPTI, true, "TTxIEEEX3ExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKa", 0, 120}, {"TSTa", 0, 0.15, kStepZ}, {"TSVrMax", 0, 4},
-        {"TSVrMin", 0, -1.2}, {"TSTe", 0, 0.5, kStep}, {"TSKf", 0, 0.02}, {"TSTf", 0, 0.65, kStep},
-        {"TSKp", 0, 1.19, kPos}, {"TSKi", 0, 0}, {"TSVbMax", 0, 3.8}, {"TSKe", 0, 1}}},
-      {"IEEEX4", "", 2140, kPTI, true, "TTxIEEEX4ExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSTrh", 0, 20, kStep}, {"TSKv", 0, 0.05}, {"TSVrMax", 0, 4},
-        {"TSVrMin", 0, 0}, {"TSTe", 0, 1.9, kStep}, {"TSKe", 0, 1}, {"TSE", 0, 2.54}, {"TSSE", 0, 0.09},
-        {"TSE", 1, 3.38}, {"TSSE", 1, 0.36}}},
-      {"EXAC1", "", 2210, kBoth, true, "TTxEXAC1ExciterModel", 17, EXAC1Params(),
-       {1, 2, 3, 4, 5, 18, 19, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 6, 7},
-       true,
-       {{18, 0, 6, " [Vrmax=Vamax="}, {19, 0, 7, " [Vrmin=Vamin="}}},
-      {"EXAC1A", "", 2211, kBoth, true, "TTxEXAC1AExciterModel", -1, EXAC1AParams()},
-      {"EXAC2", "", 2220, kBoth, true, "TTXEXAC2ExciterModel", -1,
-       {{"TSTr", 0, 0, kStepZ}, {"TSTb", 0, 0, kStepZ}, {"TSTc", 0, 0}, {"TSKa", 0, 300},
-        {"TSTa", 0, 0.02, kStepZ}, {"TSVaMax", 0, 8}, {"TSVaMin", 0, -8}, {"TSKb", 0, 20},
-        {"TSVrMax", 0, 105}, {"TSVrMin", 0, -85}, {"TSTe", 0, 0.3, kStep}, {"TSKl", 0, 10}, {"TSKh", 0, 1},
-        {"TSKf", 0, 0.03}, {"TSTf", 0, 1.2, kStep}, {"TSKc", 0, 0.3}, {"TSKd", 0, 0.4}, {"TSKe", 0, 1},
-        {"TSVlr", 0, 4.4}, {"TSE", 0, 3.3}, {"TSSE", 0, 0.01}, {"TSE", 1, 4.4}, {"TSSE", 1, 0.08}}},
-      {"EXAC3", "", 2230, kBoth, true, "TTxEXAC3ExciterModel", 22,
-       {{"TSTr", 0, 0, kStepZ}, {"TSTb", 0, 0, kStepZ}, {"TSTc", 0, 0}, {"TSKa", 0, 70},
-        {"TSTa", 0, 0.02, kStepZ}, {"TSVaMax", 0, 1}, {"TSVaMin", 0, -0.95}, {"TSTe", 0, 3.2, kStep},
-        {"TSKlv", 0, 0.185}, {"TSKr", 0, 6.77, kPos}, {"TSKf", 0, 0.143}, {"TSTf", 0, 1, kStep},
-        {"TSKn", 0, 0.05}, {"TSEfdn", 0, 1.63}, {"TSKc", 0, 0.148}, {"TSKd", 0, 0.95}, {"TSKe", 0, 1},
-        {"TSVlv", 0, 0.47}, {"TSE", 0, 4.5}, {"TSSE", 0, 0.09}, {"TSE", 1, 6}, {"TSSE", 1, 0.88},
-        {"TSVfemax", 0, 999}},
-       {},
-       false,
-       {{23, 999, 0, " [ifmx=999]"}}},
-      // Its own step check of Kr replaces EXAC3's positive check.
-      {"EXAC3A", "", 2231, kGE, true, "TTxEXAC3AExciterModel", 22,
-       {{"TSTr", 0, 0, kStepZ}, {"TSTb", 0, 1, kStepZ}, {"TSTc", 0, 1}, {"TSKa", 0, 70},
-        {"TSTa", 0, 0.02, kStepZ}, {"TSVaMax", 0, 1}, {"TSVaMin", 0, -0.95}, {"TSTe", 0, 3.2, kStep},
-        {"TSKlv", 0, 0}, {"TSKr", 0, 6.7, kStep}, {"TSKf", 0, 0.143}, {"TSTf", 0, 1, kStep}, {"TSKn", 0, 0.05},
-        {"TSEfdn", 0, 1.63}, {"TSKc", 0, 0.148}, {"TSKd", 0, 0.95}, {"TSKe", 0, 1}, {"TSVlv", 0, 0.47},
-        {"TSE", 0, 4.5}, {"TSSE", 0, 0.11}, {"TSE", 1, 5.96}, {"TSSE", 1, 1.06}, {"TSKl", 1, 0.6},
-        {"TSKfa", 0, 0.1}},
-       {},
-       false,
-       {{23, 0.59, 0, " [kl1=0.59]"}, {24, 0, 11, " [kfa=kf="}}},
-      {"EXAC4", "", 2240, kBoth, true, "TTxEXAC4ExciterModel", -1, EXAC4Params()},
-      {"ESAC4A", "", 2640, kBoth, true, "TTxESAC4AExciterModel", -1, EXAC4Params()},
-      {"EXAC6A", "", 2260, kGE, true, "TTxEXAC6AExciterModel", -1,
-       {{"TSTr", 0, 0}, {"TSKa", 0, 536}, {"TSTa", 0, 0.086, kStep}, {"TSTk", 0, 0.18}, {"TSTb", 0, 9},
-        {"TSTc", 0, 3}, {"TSVaMax", 0, 75}, {"TSVaMin", 0, -75}, {"TSVrMax", 0, 44}, {"TSVrMin", 0, -36},
-        {"TSTe", 0, 1, kStep}, {"TSKh", 0, 92}, {"TSTj", 0, 0.02}, {"TSTh", 0, 0.08}, {"TSVfelim", 0, 19},
-        {"TSVhmax", 0, 75}, {"TSKc", 0, 0.173}, {"TSKd", 0, 1.91}, {"TSKe", 0, 1.6}, {"TSE", 0, 5.55},
-        {"TSSE", 0, 0.044}, {"TSE", 1, 7.4}, {"TSSE", 1, 0.214}}},
-      {"EXAC8B", "", 2280, kGE, true, "TTxEXAC8BExciterModel", 17,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKvp", 0, 4}, {"TSKvi", 0, 4}, {"TSKvd", 0, 20}, {"TSTvd", 0, 0.05, kStepZ},
-        {"TSViMax", 0, 0.1}, {"TSTa", 0, 0.02, kStepZ}, {"TSVrMax", 0, 10}, {"TSVrMin", 0, -10},
-        {"TSKe", 0, 1}, {"TSTe", 0, 0.2, kStep}, {"TSKc", 0, 0.1}, {"TSKd", 0, 1}, {"TSE", 0, 5},
-        {"TSSE", 0, 0.001}, {"TSE", 1, 7}, {"TSSE", 1, 0.01}, {"TSRcomp", 0, 0}, {"TSXcomp", 0, 0}},
-       {},
-       false,
-       {{18, 0, 0, ""}, {19, 0, 0, ""}}},
-      {"ESAC1A", "", 2610, kBoth, true, "TTxESAC1AExciterModel", 19,
-       {{"TSTr", 0, 0}, {"TSTb", 0, 0, kStepZ}, {"TSTc", 0, 0}, {"TSKa", 0, 200, kPos},
-        {"TSTa", 0, 0.02, kStepZ}, {"TSVaMax", 0, 7.5}, {"TSVaMin", 0, -7.5}, {"TSTe", 0, 0.8, kStep},
-        {"TSKf", 0, 0.03}, {"TSTf", 0, 1, kStep}, {"TSKc", 0, 0.2}, {"TSKd", 0, 0.38}, {"TSKe", 0, 1},
-        {"TSE", 0, 3}, {"TSSE", 0, 0.03}, {"TSE", 1, 4}, {"TSSE", 1, 0.1}, {"TSVrMax", 0, 14},
-        {"TSVrMin", 0, -14}, {"TSSpdmlt", 0, 0}},
-       {},
-       false,
-       {{20, 0, 0, " [spdmlt=0]"}}},
-      {"ESAC2A", "", 2620, kBoth, true, "TTxESAC2AExciterModel", 22,
-       {{"TSTr", 0, 0}, {"TSTb", 0, 0, kStepZ}, {"TSTc", 0, 0}, {"TSKa", 0, 400, kPos},
-        {"TSTa", 0, 0.02, kStepZ}, {"TSVaMax", 0, 115}, {"TSVaMin", 0, -115}, {"TSKb", 0, 1, kPos},
-        {"TSVrMax", 0, 47.9}, {"TSVrMin", 0, -38.8}, {"TSTe", 0, 0.8, kStep}, {"TSVfemax", 0, 18.5},
-        {"TSKh", 0, 0}, {"TSKf", 0, 0.03}, {"TSTf", 0, 1, kStep}, {"TSKc", 0, 0.64}, {"TSKd", 0, 2.48},
-        {"TSKe", 0, 1}, {"TSE", 0, 4.4}, {"TSSE", 0, 0.037}, {"TSE", 1, 3.3}, {"TSSE", 1, 0.012},
-        {"TSSpdmlt", 0, 0}}},
-      {"ESAC3A", "", 2630, kBoth, true, "TTxESAC3AExciterModel", 22,
-       {{"TSTr", 0, 0, kStepZ}, {"TSTb", 0, 0, kStepZ}, {"TSTc", 0, 0}, {"TSKa", 0, 70, kPos},
-        {"TSTa", 0, 0.013, kStepZ}, {"TSVaMax", 0, 1}, {"TSVaMin", 0, -0.95}, {"TSTe", 0, 3.2, kStep},
-        {"TSVfemin", 0, 0}, {"TSKr", 0, 6.77, kPos}, {"TSKf", 0, 0.143}, {"TSTf", 0, 1, kStep},
-        {"TSKn", 0, 0.05}, {"TSEfdn", 0, 1.63}, {"TSKc", 0, 0.148}, {"TSKd", 0, 0.95}, {"TSKe", 0, 1},
-        {"TSVfemax", 0, 10}, {"TSE", 0, 4.5}, {"TSSE", 0, 0.09}, {"TSE", 1, 6}, {"TSSE", 1, 0.88},
-        {"TSSpdmlt", 0, 0}}},
-      {"ESAC5A", "", 2650, kBoth, true, "TTxESAC5AExciterModel", 15,
-       {{"TSTr", 0, 0, kStepZ}, {"TSKa", 0, 640}, {"TSTa", 0, 0.02, kStepZ}, {"TSVrMax", 0, 8.1},
-        {"TSVrMin", 0, -8.1}, {"TSKe", 0, 1}, {"TSTe", 0, 0.95, kStep}, {"TSKf", 0, 0.072},
-        {"TSTf", 1, 1, kStep}, {"TSTf", 2, 0.95, kStepZ}, {"TSTf", 3, 0}, {"TSE", 0, 2.9}, {"TSSE", 0, 0.08},
-        {"TSE", 1, 3.95}, {"TSSE", 1, 0.3}, {"TSSpdmlt", 0, 0}}},
-      {"ESAC6A", "", 2660, kBoth, true, "TTxESAC6AExciterModel", 23,
-       {{"TSTr", 0, 0.02}, {"TSKa", 0, 536}, {"TSTa", 0, 0.086}, {"TSTk", 0, 0.18}, {"TSTb", 0, 9},
-        {"TSTc", 0, 3}, {"TSVaMax", 0, 75}, {"TSVaMin", 0, -75}, {"TSVrMax", 0, 44}, {"TSVrMin", 0, -36},
-        {"TSTe", 0, 1, kStep}, {"TSVfelim", 0, 19}, {"TSKh", 0, 92}, {"TSVhmax", 0, 75}, {"TSTh", 0, 0.08},
-        {"TSTj", 0, 0.02}, {"TSKc", 0, 0.173}, {"TSKd", 0, 1.91}, {"TSKe", 0, 1.6}, {"TSE", 0, 5.55},
-        {"TSSE", 0, 0.044}, {"TSE", 1, 7.4}, {"TSSE", 1, 0.214}, {"TSSpdmlt", 0, 0}},
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 16, 15, 12, 14, 17, 18, 19, 20, 21, 22, 23, 24},
-       false,
-       {{24, 0, 0, ""}}},
-      {"AC7B", "", 2671, kPTI, false, "TTxAC7BExciterModel", -1,
-       {{"TSTr", 0, 0}, {"TSKpr", 0, 3.89}, {"TSKir", 0, 3.89}, {"TSKdr", 0, 0}, {"TSTdr", 0, 0},
-        {"TSVrMax", 0, 6.74}, {"TSVrMin", 0, -6.74}, {"TSKpa", 0, 117.7}, {"TSKia", 0, 26.8},
-        {"TSVaMax", 0, 1}, {"TSVaMin", 0, -0.95}, {"TSKp", 0, 12.08}, {"TSKl", 0, 10}, {"TSKf", 1, 0.194},
-        {"TSKf", 2, 0}, {"TSKf", 3, 0}, {"TSTf", 0, 1, kStep}, {"TSKc", 0, 0.03}, {"TSKd", 0, 1.14},
-        {"TSKe", 0, 1}, {"TSTe", 0, 3, kStep}, {"TSVfemax", 0, 15.2}, {"TSVemin", 0, 0}, {"TSE", 0, 6.67},
-        {"TSSE", 0, 1.951}, {"TSE", 1, 5}, {"TSSE", 1, 0.156}}},
-  };
+  static const std::vector<TExciterSheet> sheets = [] {
+    std::vector<TExciterSheet> all = {{"Generic", "", 2000, KyTSSupportOwn, false, "", -1, {}}};
+    AddDCExciterSheets(all);
+    AddACExciterSheets(all);
+    AddStaticExciterSheets(all);
+    return all;
+  }();
   return sheets;
 }
 
@@ -342,42 +65,149 @@ std::u16string CellText(const TExciterFieldText::TCell& cell, int sub) {
   return cell.Other ? UTF8ToWide(cell.Other) : std::u16string();
 }
 
-// The five descriptions the AC rotating exciters give themselves.
-const char* ACDescription(std::uint16_t t) {
-  static const std::map<std::uint16_t, const char*> texts = {
-      {FieldOf("TSKe"), "Exciter field resistance constant, pu"},
-      {FieldOf("TSKr"), "Field voltage feedback gain, pu"},
-      {FieldOf("TSTr"), "Filter time constant, sec"},
-      {FieldOf("TSVrMax"), "Maximum exciter control signal, pu"},
-      {FieldOf("TSVrMin"), "Minimum exciter control signal, pu"}};
-  const auto it = texts.find(t);
-  return it == texts.end() ? nullptr : it->second;
+// ---- The descriptions a family gives itself ----
+
+// The families whose records describe some fields in their own words; a field they do not
+// describe is described by the family's base (AC, for EXBAS), then by the shared table.
+enum class TTextFamily : std::uint8_t { Base, AC, Static, DC, REX, TEXS, EXBAS, EXWTGE };
+
+using TOwnTexts = std::map<std::uint16_t, TExciterFieldText::TCell>;
+
+TExciterFieldText::TCell All(const char* text) { return {false, text, {}, nullptr}; }
+TExciterFieldText::TCell Subs(std::vector<std::pair<int, const char*>> subs) {
+  return {false, nullptr, std::move(subs), nullptr};
+}
+
+TOwnTexts Texts(std::initializer_list<std::pair<const char*, TExciterFieldText::TCell>> rows) {
+  TOwnTexts texts;
+  for (const auto& [field, cell] : rows) texts.emplace(FieldOf(field), cell);
+  return texts;
+}
+
+const TOwnTexts& OwnTexts(TTextFamily family) {
+  static const TOwnTexts none;
+  static const TOwnTexts ac = Texts({{"TSKe", All("Exciter field resistance constant, pu")},
+                                     {"TSKr", All("Field voltage feedback gain, pu")},
+                                     {"TSTr", All("Filter time constant, sec")},
+                                     {"TSVrMax", All("Maximum exciter control signal, pu")},
+                                     {"TSVrMin", All("Minimum exciter control signal, pu")}});
+  static const TOwnTexts st = Texts({{"TSKa", All("Gain, pu")},
+                                     {"TSKe", All("Exciter field resistance time constant, pu")},
+                                     {"TSTb", Subs({{0, "Lead time constant, sec"}, {1, "Lead time constant, sec"}})},
+                                     {"TSTc", Subs({{0, "Lag time constant, sec"}, {1, "Lag time constant, sec"}})},
+                                     {"TSTr", All("Filter time constant, sec")}});
+  static const TOwnTexts dc = Texts(
+      {{"TSTa", All("Time constant, sec")},
+       {"TSTb", All("Lag time constant, sec")},
+       {"TSTc", All("Lead time constant, sec")},
+       {"TSTe", All("Exciter time constant, sec")},
+       {"TSTf", Subs({{1, "Rate feedback time constant, sec"},
+                      {2, "Second rate feedback time constant, zero for a pure IEEE EX DC2 model, sec"}})},
+       {"TSTr", All("Filter time constant, sec")}});
+  static const TOwnTexts rex = Texts({{"TSE", Subs({{0, "Exciter flux at knee of curve, pu"}, {1, "Maximum exciter, pu"}})},
+                                      {"TSKe", All("Exciter field proportional constant")},
+                                      {"TSRcomp", All("")},
+                                      {"TSXcomp", All("")},
+                                      {"TSKd", All("Exciter regulation factor, pu")},
+                                      {"TSKh", All("Field voltage controller feedback gain")},
+                                      {"TSViMax", All("Voltage regulator input limit, pu")},
+                                      {"TSFbf", All("Rate feedback signal flag")},
+                                      {"TSFlimf", All("Limit type flag")}});
+  static const TOwnTexts texs = Texts({{"TSKg", All("Field current regulator feedback gain")},
+                                       {"TSViMax", All("Voltage regulator input limit, pu")},
+                                       {"TSFlag", All("Excitation power source flag")},
+                                       {"TSTg", All("Field current feedback time constant, sec")}});
+  static const TOwnTexts exbas = Texts({{"TSKa", All("Gain")},
+                                        {"TSKe", All("Exciter field proportional constant")},
+                                        {"TSKi", All("Proportional gain")},
+                                        {"TSKp", All("Integral (reset) gain")},
+                                        {"TSTa", All("Bridge time constant, sec")},
+                                        {"TSTb", All("Lag time constant, sec")},
+                                        {"TSTc", All("Lead time constant, sec")},
+                                        {"TSKc", All("Rectifier regulation factor, pu")},
+                                        {"TSKd", All("Exciter regulation factor, pu")}});
+  static const TOwnTexts exwtge = Texts(
+      {{"TSTc", All("Lag between WindVar output and wind turbine, sec")},
+       {"TSTr", All("WindVar voltage measurement lag, sec")},
+       {"TSTV", All("Time constant in proportional path of WindVAR emulator, sec")},
+       {"TSVmax", All("Max. V at regulated bus, pu")},
+       {"TSVmin", All("Min. V at regulated bus, pu")},
+       {"TSKvi", All("V control integral gain")},
+       {"TSTh", Subs({{1, "Open loop control: first high voltage time, sec"},
+                      {2, "Open loop control: second high voltage time, sec"}})},
+       {"TSvarflg", All("1=Qord from WindVar emulation; -1=Qord from vref; 0=constant")},
+       {"TSvltflg", All("Not used")},
+       {"TSKqi", All("Q control integral gain")},
+       {"TSQmax", All("Max. Q command, pu")},
+       {"TSQmin", All("Min. Q command, pu")},
+       {"TSXIqmax", All("(+Vterm)=max. Eq\"(flux) command, pu")},
+       {"TSXIqmin", All("(+Vterm)=min. Eq\"(flux) command, pu")},
+       {"TSVl", Subs({{1, "Open loop control: low voltage limit, pu"}})},
+       {"TSVh", Subs({{1, "Open loop control: high voltage limit, pu"}})},
+       {"TSTl", Subs({{1, "Open loop control: first low voltage time, sec"},
+                      {2, "Open loop control: second low voltage time, sec"}})},
+       {"TSQl", Subs({{1, "Open loop control: first low voltage Q command, pu"},
+                      {2, "Open loop control: second low voltage Q command, pu"},
+                      {3, "Open loop control: third low voltage Q command, pu"}})},
+       {"TSQh", Subs({{1, "Open loop control: first high voltage Q command, pu"},
+                      {2, "Open loop control: second high voltage Q command, pu"},
+                      {3, "Open loop control: third high voltage Q command, pu"}})},
+       {"TSVhyst", All("Open loop control: voltage hysterisis, pu")},
+       {"TSfn", All("Fraction of WTGs in wind farm that are on-line")},
+       {"TSTpwr", All("Time constant in power measurement for PFA control, sec")},
+       {"TSIpmax", All("Max. Ip command, pu")},
+       {"TSKpv", All("WindVar regulator proportional gain")},
+       {"TSKiv", All("WindVar regulator integral gain")}});
+  switch (family) {
+    case TTextFamily::Base: return none;
+    case TTextFamily::AC: return ac;
+    case TTextFamily::Static: return st;
+    case TTextFamily::DC: return dc;
+    case TTextFamily::REX: return rex;
+    case TTextFamily::TEXS: return texs;
+    case TTextFamily::EXBAS: return exbas;
+    case TTextFamily::EXWTGE: return exwtge;
+  }
+  return none;
 }
 
 // ---- The descriptor ----
 
 class TTSExciterClass : public TTSModelClass {
  public:
-  TTSExciterClass(TKyObjectClassSpec spec, TTSModelInfo info, const TExciterSheet& sheet, bool ac)
-      : TTSModelClass(std::move(spec), std::move(info)), sheet_(&sheet), ac_(ac) {}
+  TTSExciterClass(TKyObjectClassSpec spec, TTSModelInfo info, const TExciterSheet& sheet, TTextFamily family)
+      : TTSModelClass(std::move(spec), std::move(info)), sheet_(&sheet), family_(family) {}
   const TExciterSheet& Sheet() const { return *sheet_; }
 
-  // A field type held at sub-index 0 only is found at any sub-index; with both E and SE
-  // held at 0 and 1 (the two points of the saturation curve), sub-index 0 finds the first
-  // point and any other the second; other field types match their exact sub-index.
+  // A field type held at sub-index 0 only is found at any sub-index (the static exciters:
+  // only at sub-index 0); with both E and SE held at 0 and 1 (the two points of the
+  // saturation curve), sub-index 0 finds the first point and any other the second; other
+  // field types match their exact sub-index. A field type the model finds at another
+  // parameter's index (EXST3A's EFDMAX) answers that index; a parameter the record holds
+  // but does not list is not found.
   int HasParameter(std::uint16_t t, int sub, int& count) const override {
     count = 0;
-    const std::vector<TTSParameter>& params = Info().Parameters;
     std::vector<int> at;
-    for (std::size_t i = 0; i < params.size(); ++i)
-      if (params[i].FieldType == t) {
+    for (std::size_t i = 0; i < sheet_->Params.size(); ++i)
+      if (FieldOf(sheet_->Params[i].Field) == t) {
         at.push_back(static_cast<int>(i) + 1);
-        count = std::max(count, params[i].SubIndex);
+        count = std::max(count, sheet_->Params[i].Sub);
       }
-    if (at.empty()) return 0;
-    if (count == 0) return at.front();
-    if ((t == kE() || t == kSE()) && HoldsSaturationPair()) return sub == 0 ? IndexOf(t, 0) : IndexOf(t, 1);
-    return IndexOf(t, sub);
+    if (at.empty()) {
+      for (const auto& [field, index] : sheet_->Aliases)
+        if (FieldOf(field) == t) return index;
+      return 0;
+    }
+    int index = 0;
+    if (count == 0 && family_ != TTextFamily::Static)
+      index = at.front();
+    else if ((t == kE() || t == kSE()) && HoldsSaturationPair())
+      index = sub == 0 ? IndexOf(t, 0) : IndexOf(t, 1);
+    else
+      index = IndexOf(t, sub);
+    for (const char* field : sheet_->WithoutHighest)
+      if (FieldOf(field) == t) count = 0;
+    return index > static_cast<int>(Info().Parameters.size()) ? 0 : index;
   }
 
   std::u16string SGGetColHeader(std::uint16_t t, int l, const IKyObjectDataModel* model) const override {
@@ -387,8 +217,10 @@ class TTSExciterClass : public TTSModelClass {
   }
 
   std::u16string sgGetFieldDescription(std::uint16_t t, int l) const override {
-    if (ac_)
-      if (const char* text = ACDescription(t)) return UTF8ToWide(text);
+    for (const TTextFamily family : {family_, family_ == TTextFamily::EXBAS ? TTextFamily::AC : TTextFamily::Base}) {
+      const TOwnTexts& own = OwnTexts(family);
+      if (const auto it = own.find(t); it != own.end()) return CellText(it->second, l);
+    }
     const auto it = FieldTexts().find(t);
     if (it == FieldTexts().end() || it->second->Description.FromBase) return TTSModelClass::sgGetFieldDescription(t, l);
     return CellText(it->second->Description, l);
@@ -404,9 +236,8 @@ class TTSExciterClass : public TTSModelClass {
     return type;
   }
   int IndexOf(std::uint16_t t, int sub) const {
-    const std::vector<TTSParameter>& params = Info().Parameters;
-    for (std::size_t i = 0; i < params.size(); ++i)
-      if (params[i].FieldType == t && params[i].SubIndex == sub) return static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < sheet_->Params.size(); ++i)
+      if (FieldOf(sheet_->Params[i].Field) == t && sheet_->Params[i].Sub == sub) return static_cast<int>(i) + 1;
     return 0;
   }
   bool HoldsSaturationPair() const {
@@ -414,8 +245,13 @@ class TTSExciterClass : public TTSModelClass {
   }
 
   const TExciterSheet* sheet_;
-  bool ac_;
+  TTextFamily family_;
 };
+
+// The parameters a sheet lists (the others are held without a field).
+std::size_t ListedOf(const TExciterSheet& sheet) {
+  return sheet.Listed >= 0 ? static_cast<std::size_t>(sheet.Listed) : sheet.Params.size();
+}
 
 template <class T>
 TTSModelInfo ExciterInfo(const TExciterSheet& sheet) {
@@ -429,10 +265,17 @@ TTSModelInfo ExciterInfo(const TExciterSheet& sheet) {
   info.GEModelIsDifferent = sheet.GEDifferent;
   info.EngineClass = sheet.Engine;
   info.Attachment = TTSAttachment::Gen;
-  info.SingleParameters = static_cast<int>(sheet.Params.size());
+  info.IntegerParameters = sheet.Integers;
+  info.SingleParameters = static_cast<int>(sheet.Params.size()) - sheet.Integers;
   info.MinSingleParameters = sheet.MinSingles;
-  for (const TParam& p : sheet.Params) info.Parameters.push_back({FieldOf(p.Field), p.Sub, ""});
+  const std::size_t listed = ListedOf(sheet);
+  if (sheet.ListedCount >= 0)
+    info.ListedSingles = sheet.ListedCount;
+  else if (sheet.Listed >= 0)
+    info.ListedSingles = sheet.Listed - sheet.Integers;
+  for (std::size_t k = 0; k < listed; ++k) info.Parameters.push_back({FieldOf(sheet.Params[k].Field), sheet.Params[k].Sub, ""});
   info.GEPositions = sheet.GEPositions;
+  info.GEMinParameters = sheet.GEMin;
   info.Make = [](TPowerSystem* s, TKyObject* o) { return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o)); };
   return info;
 }
@@ -444,50 +287,84 @@ const TExciterSheet* SheetOfRecord(const TTSGenericObject& record) {
 
 }  // namespace
 
-#define KY_TS_EXCITER_DESCRIPTOR(Cls, Parent, Id, AC)                                                         \
+#define KY_TS_EXCITER_DESCRIPTOR(Cls, Parent, Id, Family)                                                     \
   const TTSModelClass& Cls::StaticClass() {                                                                  \
     static const TTSExciterClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}},            \
-                                     ExciterInfo<Cls>(SheetOf(Id)), SheetOf(Id), AC);                         \
+                                     ExciterInfo<Cls>(SheetOf(Id)), SheetOf(Id), TTextFamily::Family);        \
     return cls;                                                                                              \
   }                                                                                                          \
   const TKyObjectClass& Cls::Class() const { return StaticClass(); }
 
-KY_TS_EXCITER_DESCRIPTOR(TIEEETXGenericExciter, TTSGenericExciter, 2000, false)
-KY_TS_EXCITER_DESCRIPTOR(TEXACGenericExciter, TTSGenericExciter, 2000, true)
-KY_TS_EXCITER_DESCRIPTOR(TSimplifiedExciter, TTSGenericExciter, 2005, false)
-KY_TS_EXCITER_DESCRIPTOR(TSimplifiedExciterGE, TTSGenericExciter, 2006, false)
-KY_TS_EXCITER_DESCRIPTOR(TSCRXExciter, TTSGenericExciter, 2007, false)
-KY_TS_EXCITER_DESCRIPTOR(TESDCGenericExciter, TTSGenericExciter, 2500, false)
-KY_TS_EXCITER_DESCRIPTOR(TESDC1AExciter, TESDCGenericExciter, 2505, false)
-KY_TS_EXCITER_DESCRIPTOR(TESDC2AExciter, TESDCGenericExciter, 2510, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEET1Exciter, TIEEETXGenericExciter, 2010, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEET1AExciter, TIEEETXGenericExciter, 2011, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEET1BExciter, TIEEETXGenericExciter, 2012, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEET2Exciter, TIEEETXGenericExciter, 2020, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEET3Exciter, TIEEETXGenericExciter, 2030, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEET4Exciter, TIEEETXGenericExciter, 2040, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEET5Exciter, TIEEETXGenericExciter, 2050, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEET5AExciter, TIEEETXGenericExciter, 2051, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEEX1Exciter, TIEEETXGenericExciter, 2110, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEEX2Exciter, TIEEEX1Exciter, 2120, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEX2AExciter, TIEEETXGenericExciter, 2121, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEEX3Exciter, TIEEETXGenericExciter, 2130, false)
-KY_TS_EXCITER_DESCRIPTOR(TIEEEX4Exciter, TIEEETXGenericExciter, 2140, false)
-KY_TS_EXCITER_DESCRIPTOR(TEXAC1Exciter, TEXACGenericExciter, 2210, true)
-KY_TS_EXCITER_DESCRIPTOR(TEXAC1AExciter, TEXAC1Exciter, 2211, true)
-KY_TS_EXCITER_DESCRIPTOR(TEXAC2Exciter, TEXACGenericExciter, 2220, true)
-KY_TS_EXCITER_DESCRIPTOR(TEXAC3Exciter, TEXACGenericExciter, 2230, true)
-KY_TS_EXCITER_DESCRIPTOR(TEXAC3AExciter, TEXAC3Exciter, 2231, true)
-KY_TS_EXCITER_DESCRIPTOR(TEXAC4Exciter, TEXACGenericExciter, 2240, true)
-KY_TS_EXCITER_DESCRIPTOR(TESAC4AExciter, TEXAC4Exciter, 2640, true)
-KY_TS_EXCITER_DESCRIPTOR(TEXAC6AExciter, TEXACGenericExciter, 2260, true)
-KY_TS_EXCITER_DESCRIPTOR(TEXAC8BExciter, TEXACGenericExciter, 2280, true)
-KY_TS_EXCITER_DESCRIPTOR(TESAC1AExciter, TEXACGenericExciter, 2610, true)
-KY_TS_EXCITER_DESCRIPTOR(TESAC2AExciter, TEXACGenericExciter, 2620, true)
-KY_TS_EXCITER_DESCRIPTOR(TESAC3AExciter, TEXACGenericExciter, 2630, true)
-KY_TS_EXCITER_DESCRIPTOR(TESAC5AExciter, TEXACGenericExciter, 2650, true)
-KY_TS_EXCITER_DESCRIPTOR(TESAC6AExciter, TEXACGenericExciter, 2660, true)
-KY_TS_EXCITER_DESCRIPTOR(TAC7BExciter, TEXACGenericExciter, 2671, true)
+KY_TS_EXCITER_DESCRIPTOR(TIEEETXGenericExciter, TTSGenericExciter, 2000, Base)
+KY_TS_EXCITER_DESCRIPTOR(TEXACGenericExciter, TTSGenericExciter, 2000, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXSTTSGenericExciter, TTSGenericExciter, 2000, Static)
+KY_TS_EXCITER_DESCRIPTOR(TEXDCGenericExciter, TTSGenericExciter, 2000, DC)
+KY_TS_EXCITER_DESCRIPTOR(TSimplifiedExciter, TTSGenericExciter, 2005, Base)
+KY_TS_EXCITER_DESCRIPTOR(TSimplifiedExciterGE, TTSGenericExciter, 2006, Base)
+KY_TS_EXCITER_DESCRIPTOR(TSCRXExciter, TTSGenericExciter, 2007, Base)
+KY_TS_EXCITER_DESCRIPTOR(TESDCGenericExciter, TTSGenericExciter, 2500, Base)
+KY_TS_EXCITER_DESCRIPTOR(TESDC1AExciter, TESDCGenericExciter, 2505, Base)
+KY_TS_EXCITER_DESCRIPTOR(TESDC2AExciter, TESDCGenericExciter, 2510, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEET1Exciter, TIEEETXGenericExciter, 2010, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEET1AExciter, TIEEETXGenericExciter, 2011, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEET1BExciter, TIEEETXGenericExciter, 2012, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEET2Exciter, TIEEETXGenericExciter, 2020, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEET3Exciter, TIEEETXGenericExciter, 2030, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEET4Exciter, TIEEETXGenericExciter, 2040, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEET5Exciter, TIEEETXGenericExciter, 2050, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEET5AExciter, TIEEETXGenericExciter, 2051, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEEX1Exciter, TIEEETXGenericExciter, 2110, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEEX2Exciter, TIEEEX1Exciter, 2120, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEX2AExciter, TIEEETXGenericExciter, 2121, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEEX3Exciter, TIEEETXGenericExciter, 2130, Base)
+KY_TS_EXCITER_DESCRIPTOR(TIEEEX4Exciter, TIEEETXGenericExciter, 2140, Base)
+KY_TS_EXCITER_DESCRIPTOR(TEXAC1Exciter, TEXACGenericExciter, 2210, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXAC1AExciter, TEXAC1Exciter, 2211, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXAC2Exciter, TEXACGenericExciter, 2220, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXAC3Exciter, TEXACGenericExciter, 2230, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXAC3AExciter, TEXAC3Exciter, 2231, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXAC4Exciter, TEXACGenericExciter, 2240, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC4AExciter, TEXAC4Exciter, 2640, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXAC6AExciter, TEXACGenericExciter, 2260, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXAC8BExciter, TEXACGenericExciter, 2280, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC1AExciter, TEXACGenericExciter, 2610, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC2AExciter, TEXACGenericExciter, 2620, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC3AExciter, TEXACGenericExciter, 2630, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC5AExciter, TEXACGenericExciter, 2650, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC6AExciter, TEXACGenericExciter, 2660, AC)
+KY_TS_EXCITER_DESCRIPTOR(TAC7BExciter, TEXACGenericExciter, 2671, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC7BExciter, TEXACGenericExciter, 2670, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC8BExciter, TEXACGenericExciter, 2680, AC)
+KY_TS_EXCITER_DESCRIPTOR(TAC8BExciter, TEXACGenericExciter, 2685, AC)
+KY_TS_EXCITER_DESCRIPTOR(TESAC8BGEExciter, TAC8BExciter, 2686, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXBASExciter, TEXACGenericExciter, 2265, EXBAS)
+KY_TS_EXCITER_DESCRIPTOR(TEX2000Exciter, TEXACGenericExciter, 2270, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXBBCExciter, TEXACGenericExciter, 2290, AC)
+KY_TS_EXCITER_DESCRIPTOR(TEXELIExciter, TTSGenericExciter, 2295, Base)
+KY_TS_EXCITER_DESCRIPTOR(TEXWTG1Exciter, TTSGenericExciter, 2296, Base)
+KY_TS_EXCITER_DESCRIPTOR(TEXWTGEExciter, TTSGenericExciter, 2297, EXWTGE)
+KY_TS_EXCITER_DESCRIPTOR(TEXPIC1Exciter, TTSGenericExciter, 2298, Base)
+KY_TS_EXCITER_DESCRIPTOR(TEXST1Exciter, TEXSTTSGenericExciter, 2310, Static)
+KY_TS_EXCITER_DESCRIPTOR(TEXST1GEExciter, TEXST1Exciter, 2311, Static)
+KY_TS_EXCITER_DESCRIPTOR(TEXST2Exciter, TEXSTTSGenericExciter, 2320, Static)
+KY_TS_EXCITER_DESCRIPTOR(TEXST2AExciter, TEXST2Exciter, 2321, Static)
+KY_TS_EXCITER_DESCRIPTOR(TEXST3Exciter, TEXSTTSGenericExciter, 2330, Static)
+KY_TS_EXCITER_DESCRIPTOR(TEXST3AExciter, TEXST3Exciter, 2331, Static)
+KY_TS_EXCITER_DESCRIPTOR(TEXST4BExciter, TEXSTTSGenericExciter, 2342, Static)
+KY_TS_EXCITER_DESCRIPTOR(TESST1AExciter, TEXSTTSGenericExciter, 2360, Static)
+KY_TS_EXCITER_DESCRIPTOR(TESST2AExciter, TEXSTTSGenericExciter, 2365, Static)
+KY_TS_EXCITER_DESCRIPTOR(TESST3AExciter, TEXSTTSGenericExciter, 2370, Static)
+KY_TS_EXCITER_DESCRIPTOR(TESST4BExciter, TEXSTTSGenericExciter, 2375, Static)
+KY_TS_EXCITER_DESCRIPTOR(TURST5TExciter, TEXSTTSGenericExciter, 2380, Static)
+KY_TS_EXCITER_DESCRIPTOR(TEXDC1Exciter, TEXDCGenericExciter, 2410, DC)
+KY_TS_EXCITER_DESCRIPTOR(TEXDC2Exciter, TEXDCGenericExciter, 2420, DC)
+KY_TS_EXCITER_DESCRIPTOR(TEXDC2GEExciter, TEXDCGenericExciter, 2422, DC)
+KY_TS_EXCITER_DESCRIPTOR(TEXDC2AGEExciter, TEXDC2GEExciter, 2421, DC)
+KY_TS_EXCITER_DESCRIPTOR(TEXDC4Exciter, TEXDCGenericExciter, 2430, DC)
+KY_TS_EXCITER_DESCRIPTOR(TREXSExciter, TTSGenericExciter, 2490, REX)
+KY_TS_EXCITER_DESCRIPTOR(TREXSYSExciter, TTSGenericExciter, 2491, REX)
+KY_TS_EXCITER_DESCRIPTOR(TREXSY1Exciter, TREXSYSExciter, 2492, REX)
+KY_TS_EXCITER_DESCRIPTOR(TTEXSExciter, TTSGenericExciter, 2493, TEXS)
 
 #undef KY_TS_EXCITER_DESCRIPTOR
 
@@ -508,11 +385,8 @@ int TTSExciterSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, d
   const TExciterSheet* sheet = SheetOfRecord(*this);
   if (!sheet) return KyTSCheckInRange;
   const TParam* param = nullptr;
-  for (const TParam& p : sheet->Params)
-    if (FieldOf(p.Field) == t && p.Sub == sub) {
-      param = &p;
-      break;
-    }
+  for (std::size_t k = 0; k < ListedOf(*sheet) && !param; ++k)
+    if (FieldOf(sheet->Params[k].Field) == t && sheet->Params[k].Sub == sub) param = &sheet->Params[k];
   if (!param) return KyTSCheckInRange;
   const TCheck& c = param->Check;
   switch (c.Kind) {
@@ -575,7 +449,35 @@ const TTSModelClass* ExciterClassOfId(int modelId) {
     case 2231: return &TEXAC3AExciter::StaticClass();
     case 2240: return &TEXAC4Exciter::StaticClass();
     case 2260: return &TEXAC6AExciter::StaticClass();
+    case 2265: return &TEXBASExciter::StaticClass();
+    case 2270: return &TEX2000Exciter::StaticClass();
     case 2280: return &TEXAC8BExciter::StaticClass();
+    case 2290: return &TEXBBCExciter::StaticClass();
+    case 2295: return &TEXELIExciter::StaticClass();
+    case 2296: return &TEXWTG1Exciter::StaticClass();
+    case 2297: return &TEXWTGEExciter::StaticClass();
+    case 2298: return &TEXPIC1Exciter::StaticClass();
+    case 2310: return &TEXST1Exciter::StaticClass();
+    case 2311: return &TEXST1GEExciter::StaticClass();
+    case 2320: return &TEXST2Exciter::StaticClass();
+    case 2321: return &TEXST2AExciter::StaticClass();
+    case 2330: return &TEXST3Exciter::StaticClass();
+    case 2331: return &TEXST3AExciter::StaticClass();
+    case 2342: return &TEXST4BExciter::StaticClass();
+    case 2360: return &TESST1AExciter::StaticClass();
+    case 2365: return &TESST2AExciter::StaticClass();
+    case 2370: return &TESST3AExciter::StaticClass();
+    case 2375: return &TESST4BExciter::StaticClass();
+    case 2380: return &TURST5TExciter::StaticClass();
+    case 2410: return &TEXDC1Exciter::StaticClass();
+    case 2420: return &TEXDC2Exciter::StaticClass();
+    case 2421: return &TEXDC2AGEExciter::StaticClass();
+    case 2422: return &TEXDC2GEExciter::StaticClass();
+    case 2430: return &TEXDC4Exciter::StaticClass();
+    case 2490: return &TREXSExciter::StaticClass();
+    case 2491: return &TREXSYSExciter::StaticClass();
+    case 2492: return &TREXSY1Exciter::StaticClass();
+    case 2493: return &TTEXSExciter::StaticClass();
     case 2500: return &TESDCGenericExciter::StaticClass();
     case 2505: return &TESDC1AExciter::StaticClass();
     case 2510: return &TESDC2AExciter::StaticClass();
@@ -585,16 +487,21 @@ const TTSModelClass* ExciterClassOfId(int modelId) {
     case 2640: return &TESAC4AExciter::StaticClass();
     case 2650: return &TESAC5AExciter::StaticClass();
     case 2660: return &TESAC6AExciter::StaticClass();
+    case 2670: return &TESAC7BExciter::StaticClass();
     case 2671: return &TAC7BExciter::StaticClass();
+    case 2680: return &TESAC8BExciter::StaticClass();
+    case 2685: return &TAC8BExciter::StaticClass();
+    case 2686: return &TESAC8BGEExciter::StaticClass();
     default: return nullptr;
   }
 }
 
 void ListExciterClasses(std::vector<const TTSModelClass*>& list) {
-  // The family's order; the classes still to come take their places between these.
-  for (const int id : {2005, 2006, 2007, 2210, 2211, 2220, 2230, 2231, 2240, 2260, 2280, 2010, 2011, 2012, 2020,
-                       2030, 2040, 2050, 2051, 2110, 2120, 2121, 2130, 2140, 2610, 2620, 2630, 2640, 2650, 2660, 2505,
-                       2510})
+  // The family's order (the BPA records, still to come, follow these).
+  for (const int id : {2005, 2006, 2007, 2210, 2211, 2220, 2230, 2231, 2240, 2410, 2420, 2421, 2422, 2430, 2310, 2311,
+                        2320, 2321, 2330, 2331, 2342, 2260, 2265, 2270, 2280, 2290, 2010, 2011, 2012, 2020, 2030, 2040,
+                        2050, 2051, 2110, 2120, 2121, 2130, 2140, 2490, 2491, 2492, 2493, 2610, 2620, 2630, 2640, 2650,
+                        2660, 2670, 2680, 2685, 2686, 2505, 2510, 2295, 2298, 2296, 2297, 2360, 2365, 2370, 2375, 2380})
     list.push_back(ExciterClassOfId(id));
 }
 

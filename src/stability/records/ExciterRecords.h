@@ -1,6 +1,8 @@
 // The exciter model records of the case: the simplified exciters (SEXS in its PTI and GE
-// forms), SCRX, the ESDC records, the IEEE 1968 and 1979 types, and the AC rotating
-// exciters (EXAC1 to EXAC8B, ESAC1A to ESAC6A, AC7B).
+// forms), SCRX, the ESDC and EXDC records, the IEEE 1968 and 1979 types, the AC exciters
+// (EXAC1 to EXAC8B, ESAC1A to ESAC8B, AC7B, AC8, EXBAS, EX2000, EXBBC), the rotating-rectifier
+// types REXS, REXSYS and REXSY1, the static exciters (EXST, ESST, URST5T, TEXS), EXELI,
+// EXPIC1 and the wind-turbine excitation models EXWTG1 and EXWTGE.
 //
 // Every model keeps its parameters in the floating-point vector. What a model is (its
 // name, id, engine class, foreign support, its parameters with their defaults and checks,
@@ -39,6 +41,8 @@ class TTSExciterSheetRecord : public TTSGenericExciter {
 // The family's intermediate bases (model type "Generic", id 2000, no parameters).
 KY_TS_EXCITER_CLASS(TIEEETXGenericExciter, TTSExciterSheetRecord)
 KY_TS_EXCITER_CLASS(TEXACGenericExciter, TTSExciterSheetRecord)
+KY_TS_EXCITER_CLASS(TEXSTTSGenericExciter, TTSExciterSheetRecord)
+KY_TS_EXCITER_CLASS(TEXDCGenericExciter, TTSExciterSheetRecord)
 
 // Simplified, SCRX and ESDC records.
 KY_TS_EXCITER_CLASS(TSimplifiedExciter, TTSExciterSheetRecord)
@@ -79,6 +83,44 @@ KY_TS_EXCITER_CLASS(TESAC3AExciter, TEXACGenericExciter)
 KY_TS_EXCITER_CLASS(TESAC5AExciter, TEXACGenericExciter)
 KY_TS_EXCITER_CLASS(TESAC6AExciter, TEXACGenericExciter)
 KY_TS_EXCITER_CLASS(TAC7BExciter, TEXACGenericExciter)
+KY_TS_EXCITER_CLASS(TESAC7BExciter, TEXACGenericExciter)
+KY_TS_EXCITER_CLASS(TESAC8BExciter, TEXACGenericExciter)
+KY_TS_EXCITER_CLASS(TAC8BExciter, TEXACGenericExciter)
+KY_TS_EXCITER_CLASS(TESAC8BGEExciter, TAC8BExciter)
+KY_TS_EXCITER_CLASS(TEXBASExciter, TEXACGenericExciter)
+KY_TS_EXCITER_CLASS(TEX2000Exciter, TEXACGenericExciter)
+KY_TS_EXCITER_CLASS(TEXBBCExciter, TEXACGenericExciter)
+
+// EXELI, EXPIC1 and the wind-turbine excitation models.
+KY_TS_EXCITER_CLASS(TEXELIExciter, TTSExciterSheetRecord)
+KY_TS_EXCITER_CLASS(TEXPIC1Exciter, TTSExciterSheetRecord)
+KY_TS_EXCITER_CLASS(TEXWTG1Exciter, TTSExciterSheetRecord)
+KY_TS_EXCITER_CLASS(TEXWTGEExciter, TTSExciterSheetRecord)
+
+// Static exciters.
+KY_TS_EXCITER_CLASS(TEXST1Exciter, TEXSTTSGenericExciter)
+KY_TS_EXCITER_CLASS(TEXST1GEExciter, TEXST1Exciter)
+KY_TS_EXCITER_CLASS(TEXST2Exciter, TEXSTTSGenericExciter)
+KY_TS_EXCITER_CLASS(TEXST2AExciter, TEXST2Exciter)
+KY_TS_EXCITER_CLASS(TEXST3Exciter, TEXSTTSGenericExciter)
+KY_TS_EXCITER_CLASS(TEXST3AExciter, TEXST3Exciter)
+KY_TS_EXCITER_CLASS(TEXST4BExciter, TEXSTTSGenericExciter)
+KY_TS_EXCITER_CLASS(TESST1AExciter, TEXSTTSGenericExciter)
+KY_TS_EXCITER_CLASS(TESST2AExciter, TEXSTTSGenericExciter)
+KY_TS_EXCITER_CLASS(TESST3AExciter, TEXSTTSGenericExciter)
+KY_TS_EXCITER_CLASS(TESST4BExciter, TEXSTTSGenericExciter)
+KY_TS_EXCITER_CLASS(TURST5TExciter, TEXSTTSGenericExciter)
+
+// DC commutator exciters and the rotating-rectifier types.
+KY_TS_EXCITER_CLASS(TEXDC1Exciter, TEXDCGenericExciter)
+KY_TS_EXCITER_CLASS(TEXDC2Exciter, TEXDCGenericExciter)
+KY_TS_EXCITER_CLASS(TEXDC2GEExciter, TEXDCGenericExciter)
+KY_TS_EXCITER_CLASS(TEXDC2AGEExciter, TEXDC2GEExciter)
+KY_TS_EXCITER_CLASS(TEXDC4Exciter, TEXDCGenericExciter)
+KY_TS_EXCITER_CLASS(TREXSExciter, TTSExciterSheetRecord)
+KY_TS_EXCITER_CLASS(TREXSYSExciter, TTSExciterSheetRecord)
+KY_TS_EXCITER_CLASS(TREXSY1Exciter, TREXSYSExciter)
+KY_TS_EXCITER_CLASS(TTEXSExciter, TTSExciterSheetRecord)
 
 #undef KY_TS_EXCITER_CLASS
 

@@ -130,6 +130,8 @@ struct TTSModelInfo {
   int IntegerParameters = 0;   // NI
   int SingleParameters = 0;    // NS
   int MinSingleParameters = -1;  // below 0: NS
+  // The parameters listed in grids and files (NumberOfParameters); below 0: NS.
+  int ListedSingles = -1;
   // The NI integer parameters, then the NS floating-point ones.
   std::vector<TTSParameter> Parameters;
   // Parameter indices that PTI text records do not carry.
@@ -182,7 +184,7 @@ class TTSModelClass : public TKyObjectClass {
   int NumberOfExtraValues() const { return info_.ExtraValues; }
   int NumberOfSingleParameters() const { return info_.SingleParameters; }
   int NumberOfIntegerParameters() const { return info_.IntegerParameters; }
-  int NumberOfParameters() const { return info_.SingleParameters; }
+  int NumberOfParameters() const { return info_.ListedSingles >= 0 ? info_.ListedSingles : info_.SingleParameters; }
   int MinNumberOfSingleParameters() const;
   int NumberOfKeyFields() const;
   int NumberOfAllParameters() const;

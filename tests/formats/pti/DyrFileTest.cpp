@@ -227,8 +227,8 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
   };
   const TFile files[] = {
       {"wscc9.dyr", "mp_case9_v33.raw", 6, 0, 0, ""},
-      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 13, 0, 2, "1 record of model EXST1; 4 records of model ESST3A; "},
-      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 8, 0, 1, "4 records of model EXDC2; "},
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 18, 0, 2, ""},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 12, 0, 1, ""},
       {"wecc240.dyr", "wecc240_v32.raw", 312, 0, 0,
        "25 records of model HYGOV; 37 records of model REECB1; "
        "37 records of model REGCA1; 37 records of model REPCA1; "},
@@ -387,8 +387,8 @@ TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
 
 // Every exciter class a PTI file carries, with values of its own, written as a DYR record
 // and read into another case: the same class and the values the record holds (the fewest a
-// record may give; the rest keep their defaults). A record of 19 values breaks its lines
-// after the 7th and the 16th.
+// record may give; the rest keep their defaults). A record breaks its lines after the 7th,
+// the 16th, the 25th value and so on.
 TEST_F(DyrFileTest, EveryExciterRecordOfThePTIFormReadsBack) {
   std::vector<const TTSModelClass*> classes;
   ListExciterClasses(classes);
@@ -404,7 +404,10 @@ TEST_F(DyrFileTest, EveryExciterRecordOfThePTIFormReadsBack) {
     const std::string text = DYRRecordText(ps, KyDYRVersion, *record);
     ASSERT_NE(text.find("'" + cls->ModelTypeInGEorPTI() + "'"), std::string::npos) << text;
     const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    EXPECT_EQ(lines, 1 + (cls->MinNumberOfAllParameters() > 7) + (cls->MinNumberOfAllParameters() > 16)) << text;
+    // A line break after parameters 7, 16, 25 and so on, not after the last.
+    int breaks = 0;
+    for (int j = 7; j < cls->MinNumberOfAllParameters(); j += 9) ++breaks;
+    EXPECT_EQ(lines, 1 + breaks) << text;
     if (cls->ModelType() == "ESAC1A") {
       EXPECT_EQ(cls->MinNumberOfAllParameters(), 19);
       EXPECT_EQ(Words(text.substr(0, text.find('\n'))).size(), 3U + 7U) << text;
@@ -424,7 +427,45 @@ TEST_F(DyrFileTest, EveryExciterRecordOfThePTIFormReadsBack) {
           << i;
     ++written;
   }
-  EXPECT_EQ(written, 28);
+  EXPECT_EQ(written, 46);
+}
+
+// The names a DYR file gives the models whose records of this program come in forms: EXDC2
+// and EXST1 (the shared cases' exciters) build the PTI forms, EXST1 from its twelve values
+// with the GE form's further values at their defaults.
+TEST_F(DyrFileTest, TheSharedCasesExcitersBuildTheirPTIForms) {
+  struct TCase {
+    const char* Dyr;
+    const char* Raw;
+    int Bus;
+    const char* Type;
+  };
+  for (const TCase& c : {TCase{"kundur_full_andes.dyr", "kundur_v32_andes.raw", 1, "EXDC2_PTI"},
+                         TCase{"ieee14_andes.dyr", "ieee14_v32_andes.raw", 2, "EXST1_PTI"},
+                         TCase{"ieee14_andes.dyr", "ieee14_v32_andes.raw", 6, "ESST3A"}}) {
+    SCOPED_TRACE(c.Type);
+    TOPFSystem ps("Shared");
+    ReadRaw(c.Raw, ps);
+    TDYRReadResult result;
+    ASSERT_TRUE(ReadDYRCaseFile(SharedData() + "/cases/dyr/" + c.Dyr, false, ps, KyDYRVersion, result));
+    const TTSGenericObject* exciter =
+        ps.GetGenByBusAndID(c.Bus, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel();
+    ASSERT_NE(exciter, nullptr);
+    EXPECT_EQ(exciter->ModelType(), c.Type);
+  }
+  TOPFSystem ps("Case9");
+  ReadCase9(ps);
+  TDYRReadResult result;
+  ASSERT_TRUE(ReadText("2 'EXST1' 1 0.02 99 -99 0 0.02 50 0.02 9999 -9999 0 0.01 1 /\n"
+                       "3 'ESAC8B' 1 0 43 11 11 0.03 0.1 0.02 9.3 0 0.45 0.1 7 0.392 9.3 3.74 /\n",
+                       ps, result));
+  const TTSGenericObject* st1 = ps.GetGenByBusAndID(2, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel();
+  ASSERT_NE(st1, nullptr);
+  EXPECT_EQ(st1->ModelType(), "EXST1_PTI");
+  EXPECT_EQ(st1->GetParameterValue(6), 50.0F);
+  EXPECT_EQ(st1->GetParameterValue(15), 5.0F);  // VAMAX of the GE form, not in the record
+  EXPECT_EQ(ps.GetGenByBusAndID(3, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel()->ModelType(),
+            "ESAC8B_PTI");
 }
 
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.

@@ -152,6 +152,13 @@ struct TRun {
   // stays at or above that limit (empty: none).
   std::string RestsAtVmin = {};
   double Vmin = 0.0;
+  // The machines whose field voltage is imposed, where that differs from ImposedOn.
+  std::vector<std::string> FieldVoltageOn = {};
+  // A run the engine models differently from the reference on purpose: the field voltage
+  // within EfdBar pu, angle, speed, powers and voltages within this share of their swing
+  // (0: the usual tolerances).
+  double SwingShare = 0.0;
+  double EfdBar = 0.0;
 };
 
 // The largest difference of each quantity, for the report (Efd only for the machines whose
@@ -160,19 +167,21 @@ struct TDifferences {
   double Angle = 0, Speed = 0, Pe = 0, Vm = 0, Efd = 0, Pm = 0;
 };
 
-// The four-machine case's DYR file with its EXDC2 records renamed IEEEX1 (the same sixteen
-// values), in the test's scratch folder; its name without the extension.
-std::string KundurWithIEEEX1() {
+// The four-machine case's DYR file with its EXDC2 records renamed (the same sixteen values),
+// in the test's scratch folder; its name without the extension.
+std::string KundurWithExcitersAs(const std::string& model) {
   std::ifstream in(SharedData() + "/cases/dyr/kundur_full_andes.dyr");
   std::stringstream text;
   text << in.rdbuf();
   std::string dyr = text.str();
+  std::string quoted = "'" + model + "'";
   for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
-    dyr.replace(at, 8, "'IEEEX1'");
-  const std::string name = ::testing::TempDir() + "kundur_ieeex1";
+    dyr.replace(at, 8, quoted);
+  const std::string name = ::testing::TempDir() + "kundur_" + model;
   std::ofstream(name + ".dyr") << dyr;
   return name;
 }
+std::string KundurWithIEEEX1() { return KundurWithExcitersAs("IEEEX1"); }
 
 // The machines ("bus:id") of a case whose stabilizers answer a disturbance, and those whose
 // stabilizers give 0 throughout: on ieee14 IEEEST on 3:1 (electrical power) and ST2CUT on
@@ -242,10 +251,8 @@ TEST_F(TSReferenceTrajectoryTest, TheFourMachineExcitersFollowTheReferenceWithTh
 }
 
 // With the governors running and the reference's field voltages imposed, the machines and
-// their mechanical powers follow the reference. The four-machine case's exciters (EXDC2)
-// and the IEEE 14-bus case's exciters and stabilizers are not all simulated yet, so every
-// field voltage is imposed; once they are, the imposed set shrinks to the machines whose
-// exciters the engine still lacks.
+// their mechanical powers follow the reference: the governors on their own, apart from the
+// exciters (the whole set runs in the rows of the exciters as the files give them).
 TEST_F(TSReferenceTrajectoryTest, TheGovernorsFollowTheReferenceWithTheFieldVoltageImposed) {
   const std::vector<std::string> every;
   const TRun runs[] = {
@@ -262,6 +269,65 @@ TEST_F(TSReferenceTrajectoryTest, TheGovernorsFollowTheReferenceWithTheFieldVolt
     std::printf("%-16s governors angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, pm %.3g pu\n", run.Reference,
                 d.Angle, d.Speed, d.Pe, d.Vm, d.Pm);
   }
+}
+
+// The exciters as the dynamics files give them, with the mechanical power imposed and with
+// nothing imposed (exciters and governors together). The four-machine case's EXDC2 records
+// build the PTI form, whose regulator limits follow the terminal voltage: inside its limits
+// (flat run, line trip) it meets the tolerances; in the fault 3:1 and 4:1 reach VRMAX while
+// the terminal voltage is low, where the reference keeps its limits constant, so that run
+// meets looser bars (the field voltage within 0.5 pu, the rest within a fifth of its swing),
+// and a copy with the records renamed ESDC1A (constant limits, the reference's reading)
+// meets the tolerances. As in the IEEEX1 rows, the rows with the reference's speed factor on
+// the field voltage check the speed, the others report it. On the IEEE 14-bus case the
+// field voltage of 2:1 and 3:1 is imposed (their stabilizers are compared elsewhere); 1:1,
+// 6:1 and 8:1 run ESST3A.
+TEST_F(TSReferenceTrajectoryTest, TheExcitersFollowTheReferenceAsTheDynamicsFilesGiveThem) {
+  const std::string esdc1a = KundurWithExcitersAs("ESDC1A");
+  const std::vector<std::string> every;
+  const std::vector<std::string> stabilized = {"2:1", "3:1"};
+  const char* kundur = "kundur_v32_andes";
+  const char* ieee14 = "ieee14_v32_andes";
+  const double loose = 0.2, efdBar = 0.5;
+  const TRun runs[] = {
+      {"kundur_flat", kundur, "kundur_full_andes", {}, kMechanicalPower, every},
+      {"kundur_linetrip", kundur, "kundur_full_andes", kKundurTrip, kMechanicalPower, every, true},
+      {"kundur_linetrip", kundur, "kundur_full_andes", kKundurTrip, kMechanicalPower, every, false, false},
+      {"kundur_fault", kundur, esdc1a.c_str(), kKundurFault, kMechanicalPower, every, true},
+      {"kundur_fault", kundur, esdc1a.c_str(), kKundurFault, kMechanicalPower, every, false, false},
+      {"kundur_fault", kundur, "kundur_full_andes", kKundurFault, kMechanicalPower, every, true, true, "", 0.0, {},
+       loose, efdBar},
+      {"kundur_fault", kundur, "kundur_full_andes", kKundurFault, kMechanicalPower, every, false, true, "", 0.0, {},
+       loose, efdBar},
+      // The whole set: exciters and governors, nothing imposed.
+      {"kundur_linetrip", kundur, "kundur_full_andes", kKundurTrip, kNothing, every, true},
+      {"kundur_linetrip", kundur, "kundur_full_andes", kKundurTrip, kNothing, every, false, false},
+      {"kundur_fault", kundur, esdc1a.c_str(), kKundurFault, kNothing, every, true},
+      {"kundur_fault", kundur, esdc1a.c_str(), kKundurFault, kNothing, every, false, false},
+      {"kundur_fault", kundur, "kundur_full_andes", kKundurFault, kNothing, every, true, true, "", 0.0, {}, loose,
+       efdBar},
+      {"kundur_fault", kundur, "kundur_full_andes", kKundurFault, kNothing, every, false, true, "", 0.0, {}, loose,
+       efdBar},
+      {"ieee14_flat", ieee14, "ieee14_andes", {}, kControls, every, false, true, "", 0.0, stabilized},
+      {"ieee14_fault", ieee14, "ieee14_andes", kIeee14Fault, kControls, every, false, true, "", 0.0, stabilized},
+      {"ieee14_linetrip", ieee14, "ieee14_andes", kIeee14Trip, kControls, every, false, true, "", 0.0, stabilized},
+  };
+  for (const TRun& run : runs) {
+    const bool renamed = std::string(run.Dyr) == esdc1a;
+    SCOPED_TRACE(std::string(run.Reference) + (renamed ? " with ESDC1A" : " as given"));
+    const TDifferences d = Compare(run);
+    std::printf("%-16s %-9s %-10s %-7s angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, efd %.3g pu, pm %.3g pu\n",
+                run.Reference, renamed ? "ESDC1A" : "as given", run.Imposed == kNothing ? "full set" : "pm imposed",
+                run.ExciterSpeedFactor ? "efd x w" : "efd", d.Angle, d.Speed, d.Pe, d.Vm, d.Efd, d.Pm);
+  }
+}
+
+// Whether the run imposes its quantities (the field voltage, or the mechanical power) on the
+// machine KEY.
+bool ImposedOn(const TRun& run, const std::string& key, bool fieldVoltage) {
+  const std::vector<std::string>& on =
+      fieldVoltage && !run.FieldVoltageOn.empty() ? run.FieldVoltageOn : run.ImposedOn;
+  return on.empty() || std::find(on.begin(), on.end(), key) != on.end();
 }
 
 TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
@@ -324,13 +390,12 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   TTxPowerSystem& system = engine.PowerSystemOf();
   system.StatorSpeedVoltage = false;
   for (int i = 1; i <= system.GeneratorCount(); ++i)
-    if (TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel())
-      exciter->MultiplyBySpeed = run.ExciterSpeedFactor;
+    if (TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel(); exciter && run.ExciterSpeedFactor)
+      exciter->MultiplyBySpeed = true;
   for (int i = 1; i <= system.GeneratorCount(); ++i) {
     TTxGenObject* gen = system.GeneratorByIndex(i);
     const std::string key = std::to_string(gen->BusNumberRead) + ":" + WithoutBlanks(gen->Id);
-    if (!run.ImposedOn.empty() && std::find(run.ImposedOn.begin(), run.ImposedOn.end(), key) == run.ImposedOn.end())
-      continue;
+    if (!ImposedOn(run, key, false) && !ImposedOn(run, key, true)) continue;
     const auto imposed = [&](const char* quantity, double initial) {
       const std::vector<double> values = NumberArray(json, {"generator_series", key, quantity});
       EXPECT_EQ(values.size(), times.size()) << key << " " << quantity;
@@ -341,8 +406,10 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
         return initial + values[k] + f * (values[k + 1] - values[k]) - values[0];
       };
     };
-    if ((run.Imposed & kFieldVoltage) != 0) gen->ImposedFieldVoltage = imposed("efd_pu", gen->InitialFieldVoltage());
-    if ((run.Imposed & kMechanicalPower) != 0) gen->ImposedMechanicalPower = imposed("pm_pu", gen->Pm0);
+    if ((run.Imposed & kFieldVoltage) != 0 && ImposedOn(run, key, true))
+      gen->ImposedFieldVoltage = imposed("efd_pu", gen->InitialFieldVoltage());
+    if ((run.Imposed & kMechanicalPower) != 0 && ImposedOn(run, key, false))
+      gen->ImposedMechanicalPower = imposed("pm_pu", gen->Pm0);
   }
   if (!run.RestsAtVmin.empty()) {
     // At its lower limit from the start: held there (status 2), and no notice of a start
@@ -424,13 +491,14 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   };
   const bool flat = run.Events.empty();
   // Flat runs: the drift bars (1e-3 deg, 1e-6 pu speed, 1e-5 pu powers and voltages).
-  const double angleTol = flat ? 1e-3 : tolerance("angle_rel_deg", 0.1, 0.02);
-  const double speedTol = flat ? 1e-6 : tolerance("speed_pu", 2e-5, 0.02);
-  const double peTol = flat ? 1e-5 : tolerance("pe_pu", 5e-3, 0.02);
-  const double vmTol = flat ? 1e-5 : 5e-3;
-  const double efdTol = flat ? 1e-5 : tolerance("efd_pu", 0.05, 0.03);
-  const bool efdCompared = (run.Imposed & kFieldVoltage) == 0;
-  const double pmTol = flat ? 1e-5 : tolerance("pm_pu", 1e-3, 0.03);
+  const double loose = run.SwingShare;
+  const double angleTol = flat ? 1e-3 : tolerance("angle_rel_deg", 0.1, loose > 0 ? loose : 0.02);
+  const double speedTol = flat ? 1e-6 : tolerance("speed_pu", 2e-5, loose > 0 ? loose : 0.02);
+  const double peTol = flat ? 1e-5 : tolerance("pe_pu", 5e-3, loose > 0 ? loose : 0.02);
+  const double vmTol = flat ? 1e-5 : (loose > 0 ? tolerance("vm_pu", 5e-3, loose) : 5e-3);
+  const double efdTol = flat ? 1e-5 : (run.EfdBar > 0 ? run.EfdBar : tolerance("efd_pu", 0.05, 0.03));
+  const bool efdCompared = (run.Imposed & kFieldVoltage) == 0 || !run.FieldVoltageOn.empty();
+  const double pmTol = flat ? 1e-5 : tolerance("pm_pu", 1e-3, loose > 0 ? loose : 0.03);
   const bool pmCompared = (run.Imposed & kMechanicalPower) == 0;
 
   EXPECT_TRUE(column.count("1:1/2184"));
@@ -447,6 +515,7 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
     const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
     const std::vector<double> refPe = NumberArray(json, {"generator_series", key, "pe_pu"});
+    const bool efdHere = (run.Imposed & kFieldVoltage) == 0 || !ImposedOn(run, key, true);
     EXPECT_EQ(refAngle.size(), times.size());
     EXPECT_EQ(refPe.size(), times.size());
     if (refAngle.size() != times.size() || refPe.size() != times.size() || angle.size() != times.size()) continue;
@@ -460,7 +529,7 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
       const double power = pe[i] * GetSBase() / base;
       const double dp = flat ? std::fabs(power - pe[0] * GetSBase() / base - (refPe[i] - refPe[0]))
                              : (atEvent[i] ? 0.0 : std::fabs(power - refPe[i]));
-      if (efdCompared && efd.size() == times.size() && refEfd.size() == times.size() && !atEvent[i]) {
+      if (efdHere && efd.size() == times.size() && refEfd.size() == times.size() && !atEvent[i]) {
         const double de = flat ? std::fabs(efd[i] - efd[0] - (refEfd[i] - refEfd[0])) : std::fabs(efd[i] - refEfd[i]);
         worst.Efd = std::max(worst.Efd, de);
       }

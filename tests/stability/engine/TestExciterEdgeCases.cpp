@@ -504,6 +504,23 @@ TEST(TxExciterEdgeCaseTest, WithoutAFieldVoltageOfItsOwnTheMachineHoldsItsInitia
       {"IEEEX1 with KA = 0", 2110, With({0, 0, 0.1F, 0, 0, 5, -5, 1, 0.5F, 0.05F, 0.7F, 0}, kNoSat), {}, "KA is 0"},
       {"a bus-fed SCRX at a terminal voltage of 0", 2007, kScrx, {}, "terminal voltage is 0", 0.0},
       {"EX2000 with KP at a terminal voltage of 0", 2270, EX2000(25, 0, 0), {0, 0}, "terminal voltage is 0", 0.0},
+      // The records read for their parameters only, and the static and PID types' divisors.
+      {"EXBBC", 2290, {0.02F, 1, 1, 1, 1, 100, -5, 5, -5, 5, 0.1F, 0}, {}, "simulates no field voltage"},
+      {"EXWTG1", 2296, std::vector<float>(8, 0.5F), {}, "simulates no field voltage"},
+      {"EXWTGE", 2297, std::vector<float>(33, 0.5F), {}, "simulates no field voltage"},
+      {"EXST1 with KA = 0", 2310, {0, 0.1F, -0.1F, 1, 10, 0, 0.02F, 5, -5, 0, 0, 1, 1, 1, 5, -5, 0, 0, 0}, {}, "KA is 0"},
+      {"EXST3 with KJ = 0", 2330, {0, 0.2F, -0.2F, 0, 1, 10, 7.24F, 0.4F, 1, 0, 1, 5.1F, 0, 6.35F, 0, 0, 6.25F, 0}, {},
+       "KJ is 0"},
+      {"EXST3 without source voltage", 2330,
+       {0, 0.2F, -0.2F, 200, 1, 10, 7.24F, 0.4F, 1, 0, 1, 5.1F, 0, 6.35F, 0, 0, 6.25F, 0}, {},
+       "the source voltage VB is 0", 0.0},
+      {"EXPIC1 without source voltage", 2298,
+       {0, 3, 1, 1, -0.87F, 0.02F, 0, 0, 10, -10, 0, 1, 0, 8.35F, -8.35F, 1, 0.5F, 0, 0, 1, 1, 6.68F, 0, 0.19F}, {},
+       "the source voltage VB is 0", 0.0},
+      {"EXELI with VPI = 0", 2295, {0.01F, 0, 2, 34.5F, 0, 2, 0, -5, 5, 0.06F, 3, 0.1F, 0.2F, 1, 1, 0.1F}, {},
+       "VPI is 0"},
+      {"ESAC8BGE with KA = 0", 2686, {0, 80, 5, 10, 0.1F, 35, 0, 0, 0, 1.2F, 0, 0, 1, 0.55F, 1.1F, 6.5F, 0.3F, 9, 3, 0, 0},
+       {}, "KA is 0"},
   };
   for (const TFault& row : rows) {
     SCOPED_TRACE(row.Case);

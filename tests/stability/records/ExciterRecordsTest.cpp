@@ -48,7 +48,14 @@ struct TClassRow {
   const char* Engine;
   int MinSingles;
   const char* Headers;  // the column headers of the parameters in record order
+  int Integers = 0;
+  int GEMin = -1;   // below 0: the fewest values and the integers
+  int Listed = -1;  // NumberOfParameters; below 0: the values
+  int Hidden = 0;   // values the record holds without a field
 };
+
+constexpr unsigned kGEBPA = kGE | KyTSSupportBPA;
+constexpr unsigned kPTIBPA = kPTI | KyTSSupportBPA;
 
 const std::vector<TClassRow>& ClassRows() {
   static const std::vector<TClassRow> rows = {
@@ -112,6 +119,76 @@ const std::vector<TClassRow>& ClassRows() {
       // The header of KF with sub-index 3 has no text.
       {2671, "AC7B", "AC7B", kPTI, false, "TTxAC7BExciterModel", 27,
        "Tr|Kpr|Kir|Kdr|Tdr|Vrmax|Vrmin|Kpa|Kia|VaMax|VaMin|Kp|Kl|KF1|KF2||Tf|Kc|Kd|Ke|Te|Vfemax|Vemin|E1|SE(E1)|E2|SE(E2)"},
+      {2670, "ESAC7B", "ESAC7B", kGE, false, "TTxESAC7BExciterModel", 27,
+       "Tr|Kpr|Kir|Kdr|Tdr|Vrmax|Vrmin|Kpa|Kia|VaMax|VaMin|Kp|Kl|Te|Vfemax|Vemin|Ke|Kc|Kd|KF1|KF2||Tf|E1|SE(E1)|E2|SE(E2)|"
+       "Spdmlt"},
+      {2680, "ESAC8B_PTI", "ESAC8B", kPTI, true, "TTxESAC8BExciterModel", 15,
+       "Tr|Kpr|Kir|Kdr|Td|Ka|Ta|Vrmax|Vrmin|Te|Ke|E1|SE(E1)|E2|SE(E2)"},
+      {2685, "AC8", "AC8", kPTI, true, "TTxAC8BExciterModel", 21,
+       "Tr|Kpr|Kir|Kdr|Tdr|Vpidmax|Vpidmin|Ka|Ta|Vrmax|Vrmin|Kc|Kd|Ke|Te|Vfemax|Vemin|E1|SE(E1)|E2|SE(E2)"},
+      {2686, "ESAC8B_GE", "ESAC8B", kGE, true, "TTxESAC8BGEExciterModel", 19,
+       "Tr|Kpr|Kir|Kdr|Tdr|Vrmax|Vrmin|Ka|Ta|Te|Vfemax|Vemin|Ke|Kc|Kd|E1|SE(E1)|E2|SE(E2)|VRMinMult|Spdmlt"},
+      {2265, "EXBAS", "EXBAS", kPTI, true, "TTxEXBASExciterModel", 21,
+       "Tr|Kp|Ki|Ka|Ta|Tb|Tc|Vrmax|Vrmin|Kf|Tf|Tf1|Tf2|Ke|Te|Kc|Kd|E1|SE(E1)|E2|SE(E2)"},
+      // Two integers and forty-five values; 47 listed, as the model has always given it.
+      {2270, "EX2000", "EX2000", kPTI, true, "TTxEX2000ExciterModel", 45,
+       "FCL|Min. Gate 2|Kpr|Kir|Vrmax|Vrmin|Kpa|Kia|VaMax|VaMin|Kp|Kl|Te|Vfemax|Ke|Kc|Kd|KF1|KF2|E1|SE(E1)|E2|SE(E2)|"
+       "Kvhz|Krcc|Tr|Ifdref1|Ifdref2|Ifdref3|Ifdref4|I1|T1|I2|T2|I3|T3|I4|T4|Tlead|Tlag|Kpifd|Kiifd|IfdLimP|IfdLimN|"
+       "IfdadVlim|Vemin|Reflimp",
+       2, -1, 47},
+      {2290, "EXBBC", "EXBBC", kGE, false, "TTxEXBBCExciterModel", 12, "Tf|T1|T2|T3|T4|K|Vrmin|Vrmax|Efdmin|Efdmax|Xe|Sisig"},
+      {2295, "EXELI", "EXELI", kBoth, true, "TTxEXELIExciterModel", 16,
+       "Tfv|Tfi|Tnu|Vpu|Vpi|Vpnf|Dpnf|Efmin|Efmax|Xe|Tw|Ks1|Ks2|Ts1|Ts2|Smax"},
+      {2296, "EXWTG1", "EXWTG1", kGE, false, "TTxEXWTG1ExciterModel", 8, "Ta|Kdp|Tdp|Kw|Tw1|Tw2|Rmax|Rmin"},
+      {2297, "EXWTGE", "EXWTGE", kGE, false, "TTxEXWTGEExciterModel", 29,
+       "varflg|vltflg|Kqi|Kvi|Tvz|Vmax|Vmin|Qmax|Qmin|XIqmax|XIqmin|Tr|Tc|Kpv|Kiv|Vl1|Vh1|Tl1|Tl2|Th1|Th2|Ql1|Ql2|Ql3|"
+       "Qh1|Qh2|Qh3|Vhyst|pfaflg|Fn|Tv|Tpwr|Ipmax"},
+      {2298, "EXPIC1", "EXPIC1", kPTI, true, "TTxEXPIC1ExciterModel", 24,
+       "Tr|Ka|Ta1|Vr1|Vr2|Ta2|Ta3|Ta4|Vrmax|Vrmin|Kf|Tf1|Tf2|Efdmax|Efdmin|Ke|Te|E1|SE(E1)|E2|SE(E2)|Kp|Ki|Kc"},
+      // The PTI form of EXST1 holds nineteen values and lists twelve.
+      {2310, "EXST1_PTI", "EXST1", kPTI, true, "TTxEXST1ExciterModel", 12, "Tr|ViMax|ViMin|Tc|Tb|Ka|Ta|Vrmax|Vrmin|Kc|Kf|Tf",
+       0, -1, 12, 7},
+      {2311, "EXST1_GE", "EXST1", kGE, false, "", 12,
+       "Tr|ViMax|ViMin|Tc|Tb|Ka|Ta|Vrmax|Vrmin|Kc|Kf|Tf|Tc1|Tb1|VaMax|VaMin|Xe|Ilr|Klr"},
+      {2320, "EXST2", "EXST2", kBoth, true, "TTxEXST2ExciterModel", 13,
+       "Tr|Ka|Ta|Vrmax|Vrmin|Ke|Te|Kf|Tf|Kp|Ki|Kc|Efdmax|Tb|Tc"},
+      {2321, "EXST2A", "EXST2A", kBoth, true, "TTxEXST2AExciterModel", 13,
+       "Tr|Ka|Ta|Vrmax|Vrmin|Ke|Te|Kf|Tf|Kp|Ki|Kc|Efdmax|Tb|Tc"},
+      {2330, "EXST3", "EXST3", kBoth, true, "TTxEXST3ExciterModel", 18,
+       "Tr|ViMax|ViMin|Kj|Tc|Tb|Ka|Ta|Vrmax|Vrmin|Kg|Kp|Ki|Efdmax|Kc|Xl|VgMax|ThetaP(Deg)"},
+      {2331, "EXST3A", "EXST3A", kGE, true, "TTxEXST3AExciterModel", 18,
+       "Tr|ViMax|ViMin|Kj|Tc|Tb|Ka|Ta|Vrmax|Vrmin|Kg|Kp|Ki|VbMax|Kc|Xl|VgMax|ThetaP(Deg)"},
+      {2342, "EXST4B", "EXST4B", kGE, true, "TTxEXST4BExciterModel", 17,
+       "Tr|Kpr|Kir|Ta|Vrmax|Vrmin|Kpm|Kim|VmMax|VmMin|Kg|Kp|ThetaP(Deg)|Ki|Kc|Xl|VbMax"},
+      {2360, "ESST1A", "ESST1A", kBoth, true, "TTxESST1AExciterModel", 18,
+       "UEL|VOS|Tr|ViMax|ViMin|Tc|Tb|Tc1|Tb1|Ka|Ta|VaMax|VaMin|Vrmax|Vrmin|Kc|Kf|Tf|Klr|Ilr", 2, 16},
+      {2365, "ESST2A", "ESST2A", kBoth, true, "TTxESST2AExciterModel", 13,
+       "Tr|Ka|Ta|Vrmax|Vrmin|Ke|Te|Kf|Tf|Kp|Ki|Kc|Efdmax|UEL|Tb|Tc"},
+      {2370, "ESST3A", "ESST3A", kBoth, true, "TTxESST3AExciterModel", 21,
+       "Tr|ViMax|ViMin|Km|Tc|Tb|Ka|Ta|Vrmax|Vrmin|Kg|Kp|Ki|VbMax|Kc|Xl|VgMax|ThetaP(Deg)|Tm|VmMax|VmMin"},
+      {2375, "ESST4B", "ESST4B", kBoth, true, "TTxESST4BExciterModel", 17,
+       "Tr|Kpr|Kir|Vrmax|Vrmin|Ta|Kpm|Kim|VmMax|VmMin|Kg|Kp|Ki|VbMax|Kc|Xl|ThetaP(Deg)|VgMax"},
+      {2380, "URST5T", "URST5T", kPTI, true, "TTxURST5TExciterModel", 10, "Tr|Tc1|Tb1|Tc2|Tb2|Kr|Vrmax|Vrmin|T1|Kc"},
+      {2410, "EXDC1", "EXDC1", kGEBPA, true, "TTxEXDC1ExciterModel", 16,
+       "Tr|Ka|Ta|Tb|Tc|Vrmax|Vrmin|Ke|Te|Kf|Tf1|Tf2|E1|SE(E1)|E2|SE(E2)"},
+      {2420, "EXDC2_PTI", "EXDC2", kPTIBPA, true, "TTxEXDC2ExciterModel", 16,
+       "Tr|Ka|Ta|Tb|Tc|Vrmax|Vrmin|Ke|Te|Kf|Tf1|Switch|E1|SE(E1)|E2|SE(E2)"},
+      {2421, "EXDC2A", "EXDC2", kGE, true, "TTxEXDC2AGEExciterModel", 16,
+       "Tr|Ka|Ta|Tb|Tc|Vrmax|Vrmin|Ke|Te|Kf|Tf1|Tf2|E1|SE(E1)|E2|SE(E2)"},
+      {2422, "EXDC2_GE", "EXDC2", kGE, true, "TTxEXDC2GEExciterModel", 16,
+       "Tr|Ka|Ta|Tb|Tc|Vrmax|Vrmin|Ke|Te|Kf|Tf1|Tf2|E1|SE(E1)|E2|SE(E2)"},
+      {2430, "EXDC4", "EXDC4", kGE, true, "TTxEXDC4ExciterModel", 11, "Kr|Trh|Kv|Vrmax|Vrmin|Te|Ke|E1|SE(E1)|E2|SE(E2)"},
+      {2490, "REXS", "REXS", kGE, true, "TTxREXSExciterModel", 30,
+       "Tr|Kvp|Kvi|ViMax|Ta|Tb1|Tc1|Tb2|Tc2|Vrmax|Vrmin|Kf|Tf|Tf1|Tf2|Fbf|Kip|Kii|Tp|VfMax|VfMin|Kh|Ke|Te|Kc|Kd|E1|"
+       "SE(E1)|E2|SE(E2)|Rcomp|Xcomp|Nvphz|Kvphz|Flimf|Xc|VcMax|Kefd"},
+      {2491, "REXSYS", "REXSYS", kPTI, true, "TTxREXSYSExciterModel", 31,
+       "Tr|Kvp|Kvi|ViMax|Ta|Tb1|Tc1|Tb2|Tc2|Vrmax|Vrmin|Kf|Tf|Tf1|Tf2|Fbf|Kip|Kii|Tp|VfMax|VfMin|Kh|Ke|Te|Kc|Kd|E1|"
+       "SE(E1)|E2|SE(E2)|Flimf"},
+      {2492, "REXSY1", "REXSY1", kPTI, true, "TTxREXSY1ExciterModel", 33,
+       "Tr|Kvp|Kvi|ViMax|Ta|Tb1|Tc1|Tb2|Tc2|Vrmax|Vrmin|Kf|Tf|Tf1|Tf2|Fbf|Kip|Kii|Tp|VfMax|VfMin|Kh|Ke|Te|Kc|Kd|E1|"
+       "SE(E1)|E2|SE(E2)|Flimf|Xc|VcMax"},
+      {2493, "TEXS", "TEXS", kGE, false, "TTxTEXSExciterModel", 15,
+       "Tr|Kvp|Kvi|Kvd|Tvd|ViMax|Kff|Km|Vrmax|Vrmin|Kg|Tg|Kcl|Klr|Ilr|Xc|Flag"},
   };
   return rows;
 }
@@ -131,21 +208,31 @@ TEST_F(ExciterRecordsTest, EveryClassAnswersItsSheet) {
     EXPECT_EQ(cls->FullySupported(), row.Fully);
     EXPECT_EQ(cls->TxDynamicModelObjectClass(), row.Engine);
     EXPECT_EQ(cls->MinNumberOfSingleParameters(), row.MinSingles);
-    EXPECT_EQ(cls->GEDYD_MinParameters(), row.MinSingles);
-    EXPECT_EQ(cls->GEDYD_MaxParameters(), cls->NumberOfSingleParameters());
-    EXPECT_EQ(cls->NumberOfIntegerParameters(), 0);
+    EXPECT_EQ(cls->NumberOfIntegerParameters(), row.Integers);
+    EXPECT_EQ(cls->GEDYD_MinParameters(), row.GEMin >= 0 ? row.GEMin : row.MinSingles + row.Integers);
+    EXPECT_EQ(cls->GEDYD_MaxParameters(), cls->NumberOfSingleParameters() + row.Integers);
+    EXPECT_EQ(cls->NumberOfParameters(), row.Listed >= 0 ? row.Listed : cls->NumberOfSingleParameters());
     EXPECT_EQ(cls->GEModelIsDifferent(), row.Id == 2210);
     std::string headers;
+    int hidden = 0;
     for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) {
-      headers += (i > 1 ? "|" : "") + cls->ParameterName(i);
-      // The parameter map and its inverse.
+      // The parameter map and its inverse; a value held without a field has no name.
       int sub = 0;
       const std::uint16_t field = cls->ParameterByIndex(i, false, sub);
+      if (field == 0) {
+        ++hidden;
+        EXPECT_EQ(cls->ParameterName(i), "") << i;
+        continue;
+      }
+      headers += (i > 1 ? "|" : "") + cls->ParameterName(i);
       int highest = 0;
       EXPECT_EQ(cls->HasParameter(field, sub, highest), i) << i;
-      EXPECT_GE(highest, sub) << i;
+      if (std::string(row.Type) != "EX2000") {
+        EXPECT_GE(highest, sub) << i;
+      }
     }
     EXPECT_EQ(headers, row.Headers);
+    EXPECT_EQ(hidden, row.Hidden);
     int none = 0;
     EXPECT_EQ(cls->ParameterByIndex(cls->NumberOfAllParameters() + 1, false, none), 0);
   }
@@ -176,9 +263,11 @@ TEST_F(ExciterRecordsTest, EveryClassIsAttachedToItsGenerator) {
     EXPECT_EQ(cls.SGGetColHeader(tsfield::ObjectType, 0, nullptr), u"Type");
     EXPECT_EQ(cls.sgGetFieldDescription(tsfield::ObjectType, 0), u"Type of machine model");
     EXPECT_EQ(record->EnterAuthorityLevel(tsfield::ObjectType, 0), KyAuthorityNever);
-    for (int i = 1; i <= cls.NumberOfAllParameters(); ++i) record->SetParameterValue(i, 0.5 * i);
+    // Whole values for the integers.
+    const auto value = [&cls](int i) { return i <= cls.NumberOfIntegerParameters() ? i : 0.5 * i; };
+    for (int i = 1; i <= cls.NumberOfAllParameters(); ++i) record->SetParameterValue(i, value(i));
     attached->RescaleToGenMVABase(2.0);
-    for (int i = 1; i <= cls.NumberOfAllParameters(); ++i) EXPECT_EQ(record->GetParameterValue(i), 0.5 * i) << i;
+    for (int i = 1; i <= cls.NumberOfAllParameters(); ++i) EXPECT_EQ(record->GetParameterValue(i), value(i)) << i;
   }
 }
 
@@ -199,6 +288,25 @@ TEST_F(ExciterRecordsTest, HasParameterFollowsTheFamilysMatchingRule) {
       {2120, "TSTf", 2, 12, 2},      {2011, "TSSE", 1, 13, 1},      {2011, "TSSE", 2, 0, 1},
       {2011, "TSE", 1, 10, 0},       {2260, "TSSE", 1, 23, 1},      {2211, "TSVaMax", 0, 0, 0},
       {2006, "TSEfdMin", 1, 5, 1},   {2006, "TSEfdMin", 0, 9, 1},   {2006, "TSEfdMin", 2, 0, 1},
+      // EX2000's gate answers at its one sub-index without a highest one; its time points.
+      {2270, "TSMinGate", 2, 2, 0},  {2270, "TSMinGate", 0, 0, 0},  {2270, "TST", 3, 36, 4},
+      {2270, "TSI", 2, 33, 4},       {2297, "TSVl", 1, 16, 1},      {2297, "TSVl", 0, 0, 1},
+      // The PTI form of EXST1 has none of the GE form's further parameters.
+      {2310, "TSTc", 0, 4, 1},       {2310, "TSTc", 1, 0, 1},       {2310, "TSKlr", 0, 0, 0},
+      {2311, "TSTc", 1, 13, 1},      {2311, "TSKlr", 0, 19, 0},     {2360, "TSTb", 1, 9, 1},
+      {2360, "TSTb", 2, 0, 1},       {2360, "TSVOS", 0, 2, 0},
+      // EXST3A finds VBMAX as EFDMAX; a static exciter's field at sub-index 0 only is not
+      // found at another.
+      {2331, "TSEfdMax", 0, 14, 0},  {2331, "TSVbMax", 0, 14, 0},   {2330, "TSEfdMax", 0, 14, 0},
+      {2320, "TSTb", 1, 0, 0},       {2380, "TST", 0, 0, 1},        {2380, "TST", 1, 9, 1},
+      {2380, "TSTb", 2, 5, 2},
+      // EXDC2_PTI's twelfth value is the switch; the others' the second rate feedback time.
+      {2420, "TSTf", 2, 0, 1},       {2420, "TSwitch", 0, 12, 0},   {2410, "TSTf", 2, 12, 2},
+      {2421, "TSTf", 2, 12, 2},      {2422, "TSTf", 2, 12, 2},      {2430, "TSSE", 3, 11, 1},
+      {2490, "TSTf", 0, 13, 2},      {2490, "TSTf", 3, 0, 2},       {2490, "TSTb", 0, 0, 2},
+      {2492, "TSXc", 0, 32, 0},      {2492, "TSVcmax", 0, 33, 0},   {2491, "TSXc", 0, 0, 0},
+      {2670, "TSE", 5, 26, 1},       {2670, "TSKf", 3, 22, 3},      {2670, "TSKf", 0, 0, 3},
+      {2686, "TSVrMinMult", 0, 20, 0}, {2685, "TSVpidmax", 0, 6, 0}, {2686, "TSVpidmax", 0, 0, 0},
   };
   for (const TRow& row : rows) {
     int highest = -1;
@@ -251,6 +359,43 @@ TEST_F(ExciterRecordsTest, HeadersAndDescriptionsStandAsWritten) {
       {2010, "TSAngleP", 0, "ThetaP(Deg)", "Phase angle of potential source, degrees"},
       {2010, "TSX1", 0, "Xl", "P-bar leakage reactance, pu"},
       {2610, "TSSpdmlt", 0, "Spdmlt", "If = 1, multiply output (Efd) by generator speed"},
+      // EXBAS's own descriptions (proportional and integral as they have always stood), then
+      // the AC exciters'.
+      {2265, "TSKi", 0, "Ki", "Proportional gain"},
+      {2265, "TSKp", 0, "Kp", "Integral (reset) gain"},
+      {2265, "TSTa", 0, "Ta", "Bridge time constant, sec"},
+      {2265, "TSKr", 0, "Kr", "Field voltage feedback gain, pu"},
+      {2265, "TSVrMax", 0, "Vrmax", "Maximum exciter control signal, pu"},
+      {2270, "TSKa", 0, "Ka", "Voltage regulator gain"},
+      // The static exciters'.
+      {2310, "TSKa", 0, "Ka", "Gain, pu"},
+      {2320, "TSTb", 0, "Tb", "Lead time constant, sec"},
+      {2360, "TSTc", 1, "Tc1", "Lag time constant, sec"},
+      {2380, "TSTb", 2, "Tb2", ""},
+      {2370, "TSVbMax", 0, "VbMax", "Maximum excitation voltage, pu"},
+      {2342, "TSTr", 0, "Tr", "Filter time constant, sec"},
+      {2330, "TSKe", 0, "Ke", "Exciter field resistance time constant, pu"},
+      // The DC commutator exciters'.
+      {2410, "TSTa", 0, "Ta", "Time constant, sec"},
+      {2422, "TSTf", 2, "Tf2", "Second rate feedback time constant, zero for a pure IEEE EX DC2 model, sec"},
+      {2420, "TSTf", 1, "Tf1", "Rate feedback time constant, sec"},
+      {2420, "TSTf", 0, "Tf", ""},
+      {2430, "TSKe", 0, "Ke", "Exciter field resistance line slope margin, pu"},
+      // The rotating-rectifier types' and TEXS's.
+      {2490, "TSE", 0, "E1", "Exciter flux at knee of curve, pu"},
+      {2492, "TSE", 1, "E2", "Maximum exciter, pu"},
+      {2491, "TSE", 2, "", ""},
+      {2490, "TSRcomp", 0, "Rcomp", ""},
+      {2490, "TSKh", 0, "Kh", "Field voltage controller feedback gain"},
+      {2493, "TSFlag", 0, "Flag", "Excitation power source flag"},
+      {2493, "TSViMax", 0, "ViMax", "Voltage regulator input limit, pu"},
+      // EXWTGE's: a sub-index it does not list has none.
+      {2297, "TSTh", 2, "Th2", "Open loop control: second high voltage time, sec"},
+      {2297, "TSTh", 3, "", ""},
+      {2297, "TSXIqmax", 0, "XIqmax", "(+Vterm)=max. Eq\"(flux) command, pu"},
+      {2297, "TSKpv", 0, "Kpv", "WindVar regulator proportional gain"},
+      {2296, "TSRmax", 0, "Rmax", "Maximum external rotor resistance, pu"},
+      {2670, "TSKf", 3, "", "Rate feedback gain, pu"},
   };
   for (const TRow& row : rows) {
     const TTSModelClass* cls = ExciterClassOfId(row.Id);
@@ -267,13 +412,19 @@ TEST_F(ExciterRecordsTest, TheClassListKeepsItsOrderAndTheNamesAreFound) {
   ListExciterClasses(classes);
   std::vector<std::string> names;
   for (const TTSModelClass* cls : classes) names.push_back(cls->ModelType());
-  EXPECT_EQ(names, (std::vector<std::string>{"SEXS_PTI", "SEXS_GE", "SCRX",   "EXAC1",  "EXAC1A", "EXAC2",  "EXAC3",
-                                             "EXAC3A",   "EXAC4",   "EXAC6A", "EXAC8B", "IEEET1", "IEET1A", "IEET1B",
-                                             "IEEET2",   "IEEET3",  "IEEET4", "IEEET5", "IEET5A",
-                                             "IEEEX1",   "IEEEX2",  "IEEX2A", "IEEEX3", "IEEEX4", "ESAC1A", "ESAC2A",
-                                             "ESAC3A",   "ESAC4A",  "ESAC5A", "ESAC6A", "ESDC1A", "ESDC2A"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "SEXS_PTI",  "SEXS_GE", "SCRX",   "EXAC1",  "EXAC1A", "EXAC2",      "EXAC3",     "EXAC3A", "EXAC4",
+                "EXDC1",     "EXDC2_PTI", "EXDC2A", "EXDC2_GE", "EXDC4", "EXST1_PTI", "EXST1_GE", "EXST2",  "EXST2A",
+                "EXST3",     "EXST3A",  "EXST4B", "EXAC6A", "EXBAS",  "EX2000",     "EXAC8B",    "EXBBC",  "IEEET1",
+                "IEET1A",    "IEET1B",  "IEEET2", "IEEET3", "IEEET4", "IEEET5",     "IEET5A",    "IEEEX1", "IEEEX2",
+                "IEEX2A",    "IEEEX3",  "IEEEX4", "REXS",   "REXSYS", "REXSY1",     "TEXS",      "ESAC1A", "ESAC2A",
+                "ESAC3A",    "ESAC4A",  "ESAC5A", "ESAC6A", "ESAC7B", "ESAC8B_PTI", "AC8",       "ESAC8B_GE",
+                "ESDC1A",    "ESDC2A",  "EXELI",  "EXPIC1", "EXWTG1", "EXWTGE",     "ESST1A",    "ESST2A", "ESST3A",
+                "ESST4B",    "URST5T"}));
   EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, "AC7B"), nullptr);
   EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, "  ieeet1 "), &TIEEET1Exciter::StaticClass());
+  EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, " esac7b  "), &TESAC7BExciter::StaticClass());
   // AC7B is still made from a case file by its id.
   EXPECT_EQ(ExciterClassOfId(2671), &TAC7BExciter::StaticClass());
   EXPECT_EQ(ExciterClassOfId(2000), &TTSGenericExciter::StaticClass());
@@ -284,6 +435,21 @@ TEST_F(ExciterRecordsTest, TheClassListKeepsItsOrderAndTheNamesAreFound) {
   EXPECT_TRUE(TESDC2AExciter::StaticClass().InheritsFrom(TESDCGenericExciter::StaticClass()));
   EXPECT_TRUE(TEXAC1AExciter::StaticClass().InheritsFrom(TEXACGenericExciter::StaticClass()));
   EXPECT_TRUE(TIEEET1Exciter::StaticClass().InheritsFrom(TTSGenericExciter::StaticClass()));
+  EXPECT_TRUE(TEXST1GEExciter::StaticClass().InheritsFrom(TEXST1Exciter::StaticClass()));
+  EXPECT_TRUE(TEXST3AExciter::StaticClass().InheritsFrom(TEXSTTSGenericExciter::StaticClass()));
+  EXPECT_TRUE(TEXDC2AGEExciter::StaticClass().InheritsFrom(TEXDC2GEExciter::StaticClass()));
+  EXPECT_TRUE(TREXSY1Exciter::StaticClass().InheritsFrom(TREXSYSExciter::StaticClass()));
+  EXPECT_TRUE(TESAC8BGEExciter::StaticClass().InheritsFrom(TAC8BExciter::StaticClass()));
+  EXPECT_TRUE(TEX2000Exciter::StaticClass().InheritsFrom(TEXACGenericExciter::StaticClass()));
+  EXPECT_FALSE(TEXELIExciter::StaticClass().InheritsFrom(TEXACGenericExciter::StaticClass()));
+  // Every id the family knows outside the BPA cards makes its class from a case file.
+  int known = 0;
+  for (int id = 2000; id < 2900; ++id)
+    if (const TTSModelClass* cls = ExciterClassOfId(id)) {
+      EXPECT_EQ(cls->KyModelID(), id);
+      ++known;
+    }
+  EXPECT_EQ(known, 67);
 }
 
 TEST_F(ExciterRecordsTest, DefaultsAndChecks) {
@@ -300,6 +466,35 @@ TEST_F(ExciterRecordsTest, DefaultsAndChecks) {
   // EXAC1A has defaults of its own; EXAC3A's KL1 is 0.6.
   EXPECT_EQ(Make(TEXAC1AExciter::StaticClass())->GetParameterValue(6), 14.0F);
   EXPECT_EQ(Make(TEXAC3AExciter::StaticClass())->GetParameterValue(23), 0.6F);
+  // EXST1_PTI lists twelve of its nineteen values and sets every default.
+  const std::unique_ptr<TTSGenericObject> exst1 = Make(TEXST1Exciter::StaticClass());
+  EXPECT_EQ(exst1->ModelClass().NumberOfSingleParameters(), 19);
+  for (const auto& [index, value] : std::vector<std::pair<int, float>>{{13, 1}, {14, 1}, {15, 5}, {16, -5}, {17, 0.04F}, {18, 2.8F}, {19, 5}})
+    EXPECT_EQ(exst1->GetParameterValue(index), value) << index;
+  // EX2000's integers are stored rounded.
+  const std::unique_ptr<TTSGenericObject> ex2000 = Make(TEX2000Exciter::StaticClass());
+  ex2000->SetParameterValue(1, 0.6);
+  EXPECT_EQ(ex2000->GetParameterValue(1), 1);
+  EXPECT_EQ(ex2000->GetParameterValue(47), 1.1F);
+  // ESAC8B_GE takes AC8's defaults by field type; VRMINMULT and SPDMLT are 0.
+  const std::unique_ptr<TTSGenericObject> ac8 = Make(TAC8BExciter::StaticClass());
+  const std::unique_ptr<TTSGenericObject> ac8ge = Make(TESAC8BGEExciter::StaticClass());
+  for (int i = 1; i <= 19; ++i) {
+    int sub = 0;
+    const std::uint16_t field = ac8ge->ModelClass().ParameterByIndex(i, false, sub);
+    int highest = 0;
+    const int at = ac8->ModelClass().HasParameter(field, sub, highest);
+    ASSERT_GT(at, 0) << i;
+    EXPECT_EQ(ac8ge->GetParameterValue(i), ac8->GetParameterValue(at)) << i;
+  }
+  EXPECT_EQ(ac8ge->GetParameterValue(2), 80.0F);
+  EXPECT_EQ(ac8ge->GetParameterValue(10), 1.2F);
+  EXPECT_EQ(ac8ge->GetParameterValue(20), 0.0F);
+  EXPECT_EQ(ac8ge->GetParameterValue(21), 0.0F);
+  // REXSY1 has defaults of its own; ESST1A's integers are 1.
+  EXPECT_EQ(Make(TREXSY1Exciter::StaticClass())->GetParameterValue(32), 2.689F);
+  EXPECT_EQ(Make(TREXSYSExciter::StaticClass())->GetParameterValue(2), 4.41F);
+  EXPECT_EQ(Make(TESST1AExciter::StaticClass())->GetParameterValue(2), 1);
 
   struct TRow {
     int Id;
@@ -335,6 +530,47 @@ TEST_F(ExciterRecordsTest, DefaultsAndChecks) {
       {2231, 10, 0.005, 0.01, false, KyTSCheckError, "Parameter Kr must be 2 times the time step"},
       {2610, 4, 0, 0, false, KyTSCheckError, "Parameter Ka must be"},
       {2671, 17, 0, 0.01, false, KyTSCheckError, "Parameter Tf must be 2 times the time step"},
+      // EXBAS checks TF at sub-indexes 0 and 2, the second with zero allowed; TF1 not.
+      {2265, 12, 0, 0.01, false, KyTSCheckInRange, nullptr},
+      {2265, 11, 0, 0.01, false, KyTSCheckError, "Parameter Tf must be 2 times the time step (0 not allowed)"},
+      {2265, 13, 0, 0.01, false, KyTSCheckInRange, nullptr},
+      {2265, 4, 0, 0, false, KyTSCheckError, "Parameter Ka must be"},
+      {2290, 2, 0.015, 0.01, false, KyTSCheckError, "Parameter T1 must be 2 times the time step"},
+      {2290, 1, 0.001, 0.01, false, KyTSCheckInRange, nullptr},
+      {2295, 4, -1, 0, false, KyTSCheckWarning, "Parameter Vpu is usually"},
+      {2295, 4, 0, 0, false, KyTSCheckError, "Parameter Vpu must be"},
+      {2298, 3, 0, 0.01, false, KyTSCheckInRange, nullptr},
+      {2298, 6, 0.01, 0.01, false, KyTSCheckError, "Parameter Ta2 must be 2 times the time step"},
+      // The static exciters: the step check of KJ, the filter check of TR, the bare step check.
+      {2330, 4, 0, 0.01, false, KyTSCheckError, "Parameter Kj must be 2 times the time step (0 not allowed)"},
+      {2330, 4, 0.015, 0.01, false, KyTSCheckError, "Parameter Kj must be 2 times the time step"},
+      {2330, 4, 0.015, 0, false, KyTSCheckInRange, nullptr},
+      {2320, 1, 0.6, 0, false, KyTSCheckWarning, "Parameter Tr is usually < "},
+      {2320, 1, 0, 0.01, false, KyTSCheckInRange, nullptr},
+      {2320, 1, 0.015, 0.01, false, KyTSCheckError, "Parameter Tr must be 2 times the time step"},
+      {2320, 3, -0.5, 0, false, KyTSCheckInRange, nullptr},
+      {2331, 12, 0, 0.01, false, KyTSCheckError, "Parameter Kp must be 2 times the time step (0 not allowed)"},
+      {2330, 12, 0, 0.01, false, KyTSCheckInRange, nullptr},
+      {2310, 5, 0.015, 0.01, false, KyTSCheckError, "Parameter Tb must be 2 times the time step"},
+      {2311, 14, 0.015, 0.01, false, KyTSCheckError, "Parameter Tb1 must be 2 times the time step"},
+      {2360, 10, 0, 0, false, KyTSCheckError, "Parameter Ka must be"},
+      {2370, 19, 0.015, 0.01, false, KyTSCheckError, "Parameter Tm must be 2 times the time step"},
+      {2380, 6, -1, 0, false, KyTSCheckWarning, "Parameter Kr is usually"},
+      // The DC and rotating-rectifier types: TF2 has no check; REX checks TF at 0 and 2 only.
+      {2410, 12, 0, 0.01, false, KyTSCheckInRange, nullptr},
+      {2422, 11, 0, 0.01, false, KyTSCheckError, "Parameter Tf1 must be 2 times the time step (0 not allowed)"},
+      {2490, 13, 0.015, 0.01, false, KyTSCheckError, "Parameter Tf must be 2 times the time step"},
+      {2490, 14, 0.015, 0.01, false, KyTSCheckInRange, nullptr},
+      {2491, 15, 0.015, 0.01, false, KyTSCheckError, "Parameter Tf2 must be 2 times the time step"},
+      {2492, 19, 0, 0.01, false, KyTSCheckInRange, nullptr},
+      {2492, 24, 0, 0.01, false, KyTSCheckError, "Parameter Te must be 2 times the time step (0 not allowed)"},
+      {2493, 1, 0.001, 0.01, false, KyTSCheckInRange, nullptr},
+      {2493, 12, 0, 0.01, false, KyTSCheckError, "Parameter Tg must be 2 times the time step"},
+      // The PID-regulated AC types.
+      {2670, 14, 0, 0.01, false, KyTSCheckError, "Parameter Te must be 2 times the time step"},
+      {2686, 9, 0.015, 0.01, false, KyTSCheckError, "Parameter Ta must be 2 times the time step"},
+      {2686, 10, 0, 0.01, false, KyTSCheckError, "Parameter Te must be 2 times the time step"},
+      {2680, 7, 0, 0.01, false, KyTSCheckInRange, nullptr},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(std::to_string(row.Id) + " parameter " + std::to_string(row.Index) + " = " +
@@ -413,6 +649,51 @@ TEST_F(ExciterRecordsTest, GERecordsTakeTheirPositionsAndMissingDefaults) {
   int sub = 0;
   EXPECT_EQ(esac6a.ParameterByIndex(esac6a.GEDYD_GetIndexFromGEIndex(12), true, sub), Field("TSKh"));
   EXPECT_EQ(complete(*Make(esac6a), 24), (std::vector<std::string>{""}));
+  // EXWTGE of 29 values: FN 1, TV and TPWR 0, IPMAX 2 (not its defaults 0.05 and 1.1).
+  const std::unique_ptr<TTSGenericObject> wtge = Make(TEXWTGEExciter::StaticClass());
+  EXPECT_EQ(complete(*wtge, 30), (std::vector<std::string>{" [fn=1]", " [tv=0]", " [tpwr=0]", " [ipmax=2]"}));
+  for (const auto& [index, value] : std::vector<std::pair<int, float>>{{30, 1}, {31, 0}, {32, 0}, {33, 2}})
+    EXPECT_EQ(wtge->GetParameterValue(index), value) << index;
+  // ESST1A: its own GE order; 18 values leave the integers to 0 with their notes.
+  const std::unique_ptr<TTSGenericObject> st1a = Make(TESST1AExciter::StaticClass());
+  fill(*st1a, 18);
+  EXPECT_EQ(st1a->GetParameterValue(20), 8.5F);  // position 17: ILR
+  EXPECT_EQ(st1a->GetParameterValue(19), 9.0F);  // position 18: KLR
+  EXPECT_EQ(st1a->GetParameterValue(10), 3.0F);  // position 6: KA
+  EXPECT_EQ(complete(*st1a, 19), (std::vector<std::string>{" [uelin=0]", " [pssin=0]"}));
+  EXPECT_EQ(st1a->GetParameterValue(1), 0);
+  EXPECT_EQ(st1a->GetParameterValue(2), 0);
+  EXPECT_EQ(TESST1AExciter::StaticClass().GEDYD_MinParameters(), 16);
+  // EXST1 of 12 values: the GE form's further values and their notes.
+  const std::unique_ptr<TTSGenericObject> st1 = Make(TEXST1GEExciter::StaticClass());
+  EXPECT_EQ(complete(*st1, 13), (std::vector<std::string>{" [tc1=0]", " [tb1=0]", " [vamax=99]", " [vamin=-99]",
+                                                          " [xe=0]", " [ilr=99]", " [klr=0]"}));
+  EXPECT_EQ(st1->GetParameterValue(18), 99.0F);
+  // ESST3A and ESST4B have GE orders of their own.
+  EXPECT_EQ(TESST3AExciter::StaticClass().GEDYD_GetIndexFromGEIndex(10), 4);
+  EXPECT_EQ(TESST3AExciter::StaticClass().GEDYD_GetIndexFromGEIndex(20), 14);
+  EXPECT_EQ(TESST4BExciter::StaticClass().GEDYD_GetIndexFromGEIndex(13), 17);
+  EXPECT_EQ(complete(*Make(TESST4BExciter::StaticClass()), 18), (std::vector<std::string>{" [vgmax=999]"}));
+  EXPECT_EQ(complete(*Make(TEXST2AExciter::StaticClass()), 14), (std::vector<std::string>{" [tb=0]", " [tc=0]"}));
+  EXPECT_EQ(complete(*Make(TESST2AExciter::StaticClass()), 14),
+            (std::vector<std::string>{" [uelin=0]", " [tb=0]", " [tc=0]"}));
+  // REXS of 30 values: the rest 0 without a note; TEXS's XC and FLAG.
+  const std::unique_ptr<TTSGenericObject> rexs = Make(TREXSExciter::StaticClass());
+  for (int i = 31; i <= 38; ++i) rexs->SetParameterValue(i, 7);
+  EXPECT_EQ(complete(*rexs, 31), std::vector<std::string>(8, ""));
+  for (int i = 31; i <= 38; ++i) EXPECT_EQ(rexs->GetParameterValue(i), 0) << i;
+  const std::unique_ptr<TTSGenericObject> texs = Make(TTEXSExciter::StaticClass());
+  texs->SetParameterValue(17, 0);
+  EXPECT_EQ(complete(*texs, 16), (std::vector<std::string>{" [xc=0]", " [flag=1]"}));
+  EXPECT_EQ(texs->GetParameterValue(16), 0);
+  EXPECT_EQ(texs->GetParameterValue(17), 1);
+  // ESAC7B of 27 values: SPDMLT 0, not its default 1; ESAC8B_GE's multiplier and speed factor.
+  const std::unique_ptr<TTSGenericObject> ac7 = Make(TESAC7BExciter::StaticClass());
+  EXPECT_EQ(ac7->GetParameterValue(28), 1);
+  EXPECT_EQ(complete(*ac7, 28), (std::vector<std::string>{" [spdmlt=0]"}));
+  EXPECT_EQ(ac7->GetParameterValue(28), 0);
+  EXPECT_EQ(complete(*Make(TESAC8BGEExciter::StaticClass()), 20),
+            (std::vector<std::string>{" [vtmult=0]", " [spdmlt=0]"}));
 }
 
 // Framed records of the native file: every class written with non-default values reads back

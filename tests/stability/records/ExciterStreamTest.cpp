@@ -1,7 +1,8 @@
-// Every exciter record the case side makes, each on a machine of its own, written into the
-// engine input stream and read by the engine: every record is consumed to its size, each
-// model the engine has becomes that model, and the records of the models still to come
-// (ESDC, ESAC1A to ESAC6A, AC7B) are skipped and counted in one line.
+// Every exciter record the case side makes, each on a machine of its own and followed by a
+// compensator record, written into the engine input stream and read by the engine: every
+// record is consumed to its size, each model the engine has becomes that model (the
+// compensator after it too), and the one record that names no engine class (EXST1 in its GE
+// form) is skipped and counted in one line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/ExciterRecords.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/OtherModels.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSSolution.h"
 
@@ -35,7 +37,9 @@ TEST(ExciterStreamTest, TheEngineReadsEveryExciterRecordToItsSize) {
     TGen* gen = test::AddTestGen(ps, bus, "1", 50.0F);
     ASSERT_TRUE(gen->AddModel(TGENROUMachineModel::StaticClass().Create(&ps, true, gen)));
     ASSERT_TRUE(gen->AddModel(ExciterClassOfId(id)->Create(&ps, true, gen))) << id;
+    ASSERT_TRUE(gen->AddModel(TTSGenOther_Comp::StaticClass().Create(&ps, true, gen)));
   }
+  EXPECT_EQ(ids.size(), 67U);
   ps.DetermineIslands(false, false);
   TKyMemoryStream s;
   std::string error;
@@ -48,7 +52,7 @@ TEST(ExciterStreamTest, TheEngineReadsEveryExciterRecordToItsSize) {
   std::string messages;
   for (const std::string& m : engine.Messages()) messages += m + "\n";
   EXPECT_EQ(messages.find("bytes of a record"), std::string::npos) << messages;
-  const std::vector<int> later = {2500, 2505, 2510, 2610, 2620, 2630, 2640, 2650, 2660, 2671};
+  const std::vector<int> later = {2311};
   EXPECT_EQ(messages, std::to_string(later.size()) +
                           " generator exciter record(s) of models this engine does not simulate were skipped; their "
                           "machines hold their initial field voltage and mechanical power\n");
@@ -63,6 +67,7 @@ TEST(ExciterStreamTest, TheEngineReadsEveryExciterRecordToItsSize) {
       EXPECT_EQ(exciter->ModelID(), id);
       EXPECT_EQ(exciter->ModelName().empty(), false);
     }
+    EXPECT_NE(system.GeneratorByIndex(i)->Compensator(), nullptr) << id;
   }
 }
 
