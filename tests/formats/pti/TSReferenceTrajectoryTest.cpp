@@ -311,6 +311,10 @@ TEST_F(TSReferenceTrajectoryTest, TheExcitersFollowTheReferenceAsTheDynamicsFile
       {"ieee14_flat", ieee14, "ieee14_andes", {}, kControls, every, false, true, "", 0.0, stabilized},
       {"ieee14_fault", ieee14, "ieee14_andes", kIeee14Fault, kControls, every, false, true, "", 0.0, stabilized},
       {"ieee14_linetrip", ieee14, "ieee14_andes", kIeee14Trip, kControls, every, false, true, "", 0.0, stabilized},
+      // The whole IEEE 14-bus set: exciters, stabilizers and governors, nothing imposed.
+      {"ieee14_flat", ieee14, "ieee14_andes", {}, kNothing, every},
+      {"ieee14_fault", ieee14, "ieee14_andes", kIeee14Fault, kNothing, every},
+      {"ieee14_linetrip", ieee14, "ieee14_andes", kIeee14Trip, kNothing, every},
   };
   for (const TRun& run : runs) {
     const bool renamed = std::string(run.Dyr) == esdc1a;
