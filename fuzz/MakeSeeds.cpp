@@ -23,6 +23,7 @@
 #include "formats/flowgates/Flowgates.h"
 #include "formats/ieee/IEEECommonFormat.h"
 #include "formats/ipf/IPFFormat.h"
+#include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/KyStream.h"
@@ -334,6 +335,9 @@ int main(int argc, char** argv) {
     CopyFiles("ieee", shared / "cases" / "cdf", {".txt"});
     CopyFiles("ipf", shared / "cases" / "bpa", {".net", ".pfc"});
   }
+  // The rich case's own dynamic models as a DYR file, and the public dynamics files.
+  Put("dyr", "rich_case.dyr", DYRFileText(*cases.front().Case, 30));
+  if (!shared.empty()) CopyFiles("dyr", shared / "cases" / "dyr", {".dyr"});
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
   CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});

@@ -13,7 +13,7 @@
 #   --work      seeds, corpora, findings and logs (default <build>/fuzz-work)
 #   --no-build  use the targets as they are built
 #   --report    run nothing: print the table of the last runs
-#   TARGET      raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append
+#   TARGET      raw seq dyr ieee epc ipf ems flowgates native aux_data aux_script tsb append
 #               (default: all)
 #
 # Corpora grow across runs (<work>/corpus/<target>); each run starts from them and from fresh
@@ -32,7 +32,7 @@ work=""
 do_build=1
 report_only=0
 targets=()
-all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append)
+all_targets=(raw seq dyr ieee epc ipf ems flowgates native aux_data aux_script tsb append)
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -57,6 +57,7 @@ sources_of() {
   case "$1" in
     raw) echo 'src/formats/pti/Raw(Reader|Records|Revision|Files|LoadTransactions)' ;;
     seq) echo 'src/formats/pti/SequenceData' ;;
+    dyr) echo 'src/formats/pti/Dyr' ;;
     ieee) echo 'src/formats/ieee/IEEECase(Parser|Builder|Files)' ;;
     epc) echo 'src/formats/epc/EPC([A-Z][a-z]+Data|Reader|DeviceSections|Files)' ;;
     ipf) echo 'src/formats/ipf/IPF(Reader|BusCards|BranchCards|Files)' ;;

@@ -1,4 +1,4 @@
-// The sensitivity choices kept beside the case until it goes:
+// The sensitivity choices the case keeps until it goes (CaseToolTables.h):
 //   - the branch whose outage (or closure) factors the case holds last, and whether it was
 //     chosen at its to end: the branch fields of the post-change flows read it, the LODF
 //     window opens on it; forgotten when the branch goes;
@@ -54,6 +54,5 @@ void SetCaseLODFChoice(const TPowerSystem& ps, TTRLine* branch, bool toEnd);
 TCaseLODFChoice CaseLODFChoice(const TPowerSystem& ps);
 // The object is being deleted: a choice of it is forgotten.
 void LODFChoiceObjectDeleted(const TPowerSystem& ps, const TKyObject* object);
-void LODFChoiceCaseDestroyed(const TPowerSystem* ps);
 
 }  // namespace ky

@@ -40,6 +40,7 @@
 namespace ky {
 
 class TApplicationList;
+struct TCaseToolTables;
 class TBus;
 struct TBusHeldVoltage;
 class TGen;
@@ -1945,6 +1946,9 @@ class TPowerSystem : public TKyDataModel {
   std::unique_ptr<IKyCaseMarketPower>& MarketPower() { return marketPower_; }
   const IKyCaseMarketPower* GetMarketPower() const { return marketPower_.get(); }
   std::unique_ptr<IKyCaseUnitCommitment>& UnitCommitment() { return unitCommitment_; }
+  // What the tools keep with the case between their runs (CaseToolTables.h; made on first
+  // use, gone with the case).
+  TCaseToolTables& ToolTables() const;
   // The OPF parameters of the case.
   TOPFParameters& OPFParameters() { return opfParameters_; }
   const TOPFParameters& OPFParameters() const { return opfParameters_; }
@@ -2358,6 +2362,7 @@ class TPowerSystem : public TKyDataModel {
   std::unique_ptr<IKyCaseOPFState> opfState_;
   std::unique_ptr<IKyCaseMarketPower> marketPower_;
   std::unique_ptr<IKyCaseUnitCommitment> unitCommitment_;
+  mutable std::unique_ptr<TCaseToolTables> toolTables_;
   int lastSplitBus_ = 0;
   struct TCombinedShunts {
     TBus* Bus = nullptr;

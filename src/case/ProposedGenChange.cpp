@@ -2,23 +2,11 @@
 
 #include <memory>
 
+#include "case/CaseToolTables.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Gen.h"
 
 namespace ky {
-namespace {
-
-std::mutex& TableLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-std::unordered_map<const TPowerSystem*, std::unique_ptr<TProposedGenChange>>& Table() {
-  static std::unordered_map<const TPowerSystem*, std::unique_ptr<TProposedGenChange>> table;
-  return table;
-}
-
-}  // namespace
 
 void TProposedGenChange::Prepare(const TPowerSystem& ps) {
   index_.clear();
@@ -47,17 +35,17 @@ void TProposedGenChange::Add(const TGen* gen, double change) {
 void TProposedGenChange::Zero() { values_.assign(values_.size(), 0.0F); }
 
 TProposedGenChange& PrepareProposedGenChange(const TPowerSystem& ps) {
-  const std::lock_guard<std::mutex> guard(TableLock());
-  std::unique_ptr<TProposedGenChange>& slot = Table()[&ps];
-  if (!slot) slot = std::make_unique<TProposedGenChange>();
-  slot->Prepare(ps);
-  return *slot;
+  TCaseToolTables& tables = ps.ToolTables();
+  const std::lock_guard<std::mutex> guard(tables.Lock);
+  if (!tables.ProposedGenChange) tables.ProposedGenChange = std::make_unique<TProposedGenChange>();
+  tables.ProposedGenChange->Prepare(ps);
+  return *tables.ProposedGenChange;
 }
 
 TProposedGenChange* FindProposedGenChange(const TPowerSystem& ps) {
-  const std::lock_guard<std::mutex> guard(TableLock());
-  const auto it = Table().find(&ps);
-  return it == Table().end() ? nullptr : it->second.get();
+  TCaseToolTables& tables = ps.ToolTables();
+  const std::lock_guard<std::mutex> guard(tables.Lock);
+  return tables.ProposedGenChange.get();
 }
 
 double ProposedGenChangeOf(const TGen& gen) {
@@ -66,9 +54,5 @@ double ProposedGenChangeOf(const TGen& gen) {
   return proposed ? proposed->Get(&gen) : 0.0;
 }
 
-void ProposedGenChangeCaseDestroyed(const TPowerSystem* ps) {
-  const std::lock_guard<std::mutex> guard(TableLock());
-  Table().erase(ps);
-}
 
 }  // namespace ky

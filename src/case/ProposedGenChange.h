@@ -1,6 +1,6 @@
 // The generation changes the overload correction tool proposes but has not applied: one
 // entry per generator of the case's generator table (per unit MW), kept with the case until
-// the tool prepares it again or the case goes. A generator's proposed index is its 1-based
+// the tool prepares it again or the case goes (CaseToolTables.h). A generator's proposed index is its 1-based
 // position in the generator table when the entries were prepared.
 #pragma once
 
@@ -36,7 +36,5 @@ TProposedGenChange& PrepareProposedGenChange(const TPowerSystem& ps);
 TProposedGenChange* FindProposedGenChange(const TPowerSystem& ps);
 // The proposed change of the generator (per unit); 0 when none.
 double ProposedGenChangeOf(const TGen& gen);
-// The case is going: its entries go with it.
-void ProposedGenChangeCaseDestroyed(const TPowerSystem* ps);
 
 }  // namespace ky

@@ -161,8 +161,10 @@ TKyTPOptionValues TKyTPOptions::Values() const {
   return values;
 }
 
+// SavePreservesCB has one store, the flag the case copy reads; the object keeps no copy.
 void TKyTPOptions::SetValues(const TKyTPOptionValues& values) {
   values_ = values;
+  values_.SavePreservesCB = false;
   TPowerSystem::SetSavePreservesCB(values.SavePreservesCB);
 }
 
@@ -175,16 +177,10 @@ std::string TKyTPOptions::GetSaveConsTypeName() const {
 }
 
 bool TKyTPOptions::SetSaveConsTypeFromText(std::string_view text) {
-  std::string name = AsciiUpperText(TrimCopy(text));
-  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = TrimCopy(name.substr(1, name.size() - 2));
-  for (int code = 0; code <= KyMaxFileType; ++code) {
-    const std::optional<std::string_view> shortName = KyFileTypeShortName(code);
-    if (shortName && AsciiUpperText(*shortName) == name) {
-      values_.ArchiveSaveConsType = static_cast<std::uint8_t>(code);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<std::uint8_t> code = KyParseSaveFileType(text);
+  if (!code) return false;
+  values_.ArchiveSaveConsType = *code;
+  return true;
 }
 
 std::string TKyTPOptions::GetConsCaseBaseName() const {

@@ -235,8 +235,9 @@ TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
   TKyClassList ordered;
   for (const TKyObjectClass* cls : all) {
     if (!cls || std::find(ordered.begin(), ordered.end(), cls) != ordered.end()) continue;
+    // The case's transient-stability options are the case's own (its file keeps them too).
     if (std::find(auxClasses.begin(), auxClasses.end(), cls) != auxClasses.end() ||
-        IsCaseRecordTypeForAux(*cls))
+        IsCaseRecordTypeForAux(*cls) || cls->objectName() == "Transient_Options")
       ordered.push_back(cls);
   }
   // The case's dynamic formatting sets travel with its records (their filters are the

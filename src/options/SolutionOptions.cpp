@@ -20,10 +20,13 @@ namespace {
 TTesSolutionDefaults gSol;
 
 // The snapshot in force on this thread (TSolutionOptionsScope), or none.
-thread_local const TTesSolutionDefaults* tlScope = nullptr;
+thread_local TTesSolutionDefaults* tlScope = nullptr;
 
 // What the getters read: the snapshot of this thread's scope, else the process-wide record.
 const TTesSolutionDefaults& Cur() { return tlScope ? *tlScope : gSol; }
+// What the setters write: the same record, so that a run inside a scope never changes the
+// options other threads and later runs see.
+TTesSolutionDefaults& Mut() { return tlScope ? *tlScope : gSol; }
 
 using R = TTesSolutionDefaults;
 using O = TTesSolutionOptions;
@@ -158,8 +161,58 @@ std::optional<std::int64_t> ParseMakeUp(std::string_view u) {
   }
 }
 
+// The rows of the option object over the record in force: the calling thread's scope, else
+// the process-wide record (what TOptionDefs builds over one fixed record).
+class TScopedOptionDefs {
+ public:
+  template <class T>
+  TOptionFieldDef& Add(std::uint16_t fieldType, int location, T R::*member, TOptionReset reset,
+                       std::string_view name = {}) {
+    return AddRef<T>(fieldType, location, reset, name, [member](auto& r) -> auto& { return r.*member; });
+  }
+  template <class T, std::size_t N>
+  TOptionFieldDef& Add(std::uint16_t fieldType, int location, std::array<T, N> R::*member,
+                       std::size_t index, TOptionReset reset, std::string_view name = {}) {
+    return AddRef<T>(fieldType, location, reset, name,
+                     [member, index](auto& r) -> auto& { return (r.*member)[index]; });
+  }
+  TOptionFieldDef& AddExternal(std::uint16_t fieldType, int location, TOptionKind kind, std::string_view name = {}) {
+    return defs_.AddExternal(fieldType, location, kind, name);
+  }
+  std::vector<TOptionFieldDef> Take() { return defs_.Take(); }
+
+ private:
+  template <class T, class Ref>
+  TOptionFieldDef& AddRef(std::uint16_t fieldType, int location, TOptionReset reset, std::string_view name,
+                          Ref ref) {
+    TOptionFieldDef& d = defs_.AddExternal(fieldType, location, option_detail::KindOf<T>(), name);
+    d.Reset = reset;
+    d.Persist = TOptionFieldDef{}.Persist;
+    if (reset != TOptionReset::Never) d.ResetToFactory = [ref] { ref(Mut()) = ref(TesSolutionFactory); };
+    if constexpr (std::is_same_v<T, bool>) {
+      option_detail::BindBoolean(d, [ref]() -> bool& { return ref(Mut()); });
+    } else if constexpr (std::is_integral_v<T>) {
+      option_detail::BindInteger(
+          d, [ref] { return static_cast<std::int64_t>(ref(Cur())); },
+          [ref](std::int64_t v) { ref(Mut()) = static_cast<T>(v); },
+          static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+          static_cast<std::int64_t>(std::numeric_limits<T>::max()));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      option_detail::BindReal(d, [ref] { return static_cast<long double>(ref(Cur())); },
+                              [ref](long double v) { ref(Mut()) = static_cast<T>(v); });
+    } else {
+      static_assert(std::is_same_v<T, std::string>, "unsupported option member type");
+      option_detail::BindText(d, [ref] { return ref(Cur()); }, [ref](const std::string& v) { ref(Mut()) = v; });
+    }
+    return d;
+  }
+
+  TTesSolutionDefaults unused_;
+  TOptionDefs<R> defs_{unused_, TesSolutionFactory};
+};
+
 std::vector<TOptionFieldDef> BuildRows() {
-  TOptionDefs<R> d(gSol, TesSolutionFactory);
+  TScopedOptionDefs d;
   using enum TOptionReset;
   d.Add(591, 0, &R::FlatStart, Case);
   d.Add(729, 0, &R::AllowMultIslands, Case);
@@ -231,7 +284,7 @@ std::vector<TOptionFieldDef> BuildRows() {
   {
     TOptionFieldDef& chk = d.Add(601, 0, &R::ChkVars, Case);
     chk.Kind = TOptionKind::Boolean;
-    chk.Read([] { return gSol.ChkVars >= 9999.0f; })
+    chk.Read([] { return Cur().ChkVars >= 9999.0f; })
         .SetterBoolean([](bool v, std::string&) {
           return O::setChkVars(v ? O::ChkVarsAtOnce : TesSolutionFactory.ChkVars);
         });
@@ -295,7 +348,8 @@ const TTesSolutionDefaults& TTesSolutionOptions::Values() { return Cur(); }
 
 TSolutionOptionsScope::TSolutionOptionsScope() : values_(Cur()), previous_(tlScope) { tlScope = &values_; }
 
-TSolutionOptionsScope::~TSolutionOptionsScope() { tlScope = previous_; }
+// The enclosing scope's record is that scope's own (writable) snapshot.
+TSolutionOptionsScope::~TSolutionOptionsScope() { tlScope = const_cast<TTesSolutionDefaults*>(previous_); }
 
 // ---- Getters ----
 
@@ -366,7 +420,7 @@ bool O::getSEOUseConsolidation() { return Cur().SEOUseConsolidation; }
 
 #define KY_PLAIN_SETTER(Name, Type) \
   bool O::set##Name(Type value) {   \
-    gSol.Name = value;              \
+    Mut().Name = value;              \
     return true;                    \
   }
 KY_PLAIN_SETTER(FlatStart, bool)
@@ -413,78 +467,78 @@ bool O::setMaxItr(int location, int value, std::string& message) {
                                ? "Maximum number of voltage control loop iterations must be "
                                  "greater than 0"
                                : "Maximum number of iterations must be greater than 0");
-  gSol.MaxItr[location == 1 ? 1 : 0] = static_cast<std::int16_t>(value);
+  Mut().MaxItr[location == 1 ? 1 : 0] = static_cast<std::int16_t>(value);
   return true;
 }
 
 bool O::setLossSenseFunc(int value) {
-  gSol.LossSenseFunc = static_cast<std::uint16_t>(value & 0x7F);
+  Mut().LossSenseFunc = static_cast<std::uint16_t>(value & 0x7F);
   return true;
 }
 
 bool O::setSolutionMethod(int value, std::string& message) {
   if (value < 0 || value > 4)
     return Refuse(message, Num(value) + " not a valid Solution Method setting");
-  gSol.SolutionMethod = value;
+  Mut().SolutionMethod = value;
   return true;
 }
 
 bool O::setDCPFModelType(int value, std::string& message) {
   if (value < 0 || value > 1) return Refuse(message, "DCPFModelType must be zero 0 or 1");
-  gSol.DCPFModelType = value;
+  Mut().DCPFModelType = value;
   return true;
 }
 
 bool O::setEPCJumperThreshold(long double value, std::string& message) {
   if (value > 0) {
-    gSol.EPCJumperThreshold = value;
+    Mut().EPCJumperThreshold = value;
     return true;
   }
-  if (!(gSol.EPCJumperThreshold > 0)) gSol.EPCJumperThreshold = kJumperThresholdDefault;
+  if (!(Mut().EPCJumperThreshold > 0)) Mut().EPCJumperThreshold = kJumperThresholdDefault;
   return Refuse(message, "Jumper threshold must be greater than 0 - set to 0.00029 default");
 }
 
 bool O::setConvergenceTol(int location, long double value, std::string& message) {
   if (location != 1) {
     if (!(value > 0)) return Refuse(message, "Convergence tolerance must be greater than 0");
-    gSol.ConvergenceTol = value;
+    Mut().ConvergenceTol = value;
     return true;
   }
-  if (gSol.UseAreaPartsMakeUpPower == 0 && !(value > 0))
-    value = gSol.IslandAGCTolerance < 0 ? TesSolutionFactory.IslandAGCTolerance
-                                        : gSol.IslandAGCTolerance;
+  if (Mut().UseAreaPartsMakeUpPower == 0 && !(value > 0))
+    value = Mut().IslandAGCTolerance < 0 ? TesSolutionFactory.IslandAGCTolerance
+                                        : Mut().IslandAGCTolerance;
   if (!(value > 0)) return Refuse(message, "IslandBasedAGC tolerance must be greater than 0");
-  gSol.IslandAGCTolerance = static_cast<float>(value);
+  Mut().IslandAGCTolerance = static_cast<float>(value);
   return true;
 }
 
 bool O::setSBase(double value, std::string& message) {
   if (!(value > 0)) return Refuse(message, "Per Unit Base must be greater than 0");
-  gSol.SBase = static_cast<float>(value);
+  Mut().SBase = static_cast<float>(value);
   return true;
 }
 
 bool O::setMinVoltSLoad(double value, std::string& message) {
   if (!(value >= 0))
     return Refuse(message, "Minimum Per Unit Voltage for Constant Power Loads must be >= 0");
-  gSol.MinVoltSLoad = static_cast<float>(value);
+  Mut().MinVoltSLoad = static_cast<float>(value);
   return true;
 }
 
 bool O::setMinVoltILoad(double value, std::string& message) {
   if (!(value >= 0))
     return Refuse(message, "Minimum Per Unit Voltage for Constant Current Loads must be >= 0");
-  gSol.MinVoltILoad = static_cast<float>(value);
+  Mut().MinVoltILoad = static_cast<float>(value);
   return true;
 }
 
 bool O::setLogDisableLogging(int location, bool value) {
-  if (location >= 0 && location < 6) gSol.LogDisableLogging[static_cast<std::size_t>(location)] = value;
+  if (location >= 0 && location < 6) Mut().LogDisableLogging[static_cast<std::size_t>(location)] = value;
   return true;
 }
 
 bool O::setLogColorLogging(int location, std::int32_t value) {
-  if (location >= 0 && location < 6) gSol.LogColorLogging[static_cast<std::size_t>(location)] = value;
+  if (location >= 0 && location < 6) Mut().LogColorLogging[static_cast<std::size_t>(location)] = value;
   return true;
 }
 
@@ -492,80 +546,80 @@ bool O::setBusIdentifier(int value, std::string& message) {
   if (value < 0 || value > 2)
     return Refuse(message,
                   "The bus identifier must be set to 0 (number), 1 (name), or 2 (both)");
-  gSol.BusIdentifier = value;
+  Mut().BusIdentifier = value;
   return true;
 }
 
 bool O::setSEORemoteRegVarAlloc(int value, std::string& message) {
   if (value < 0 || value > 2)
     return Refuse(message, "Remote regulation allocation type must be 0, 1 or 2");
-  gSol.SEORemoteRegVarAlloc = static_cast<std::uint8_t>(value);
+  Mut().SEORemoteRegVarAlloc = static_cast<std::uint8_t>(value);
   return true;
 }
 
 bool O::setMinLTCSense(double value, std::string& message) {
   if (!(value > 0)) return Refuse(message, "Minimum LTC Sensitivity must be greater than 0");
-  gSol.MinLTCSense = static_cast<float>(value);
+  Mut().MinLTCSense = static_cast<float>(value);
   return true;
 }
 
 bool O::setSEOTransformerSteppingMethodology(int value, std::string& message) {
   if (value < 0 || value > 1)
     return Refuse(message, "Transformer Stepping Methodology must be be 0 or 1");
-  gSol.SEOTransformerSteppingMethodology = static_cast<std::uint8_t>(value);
+  Mut().SEOTransformerSteppingMethodology = static_cast<std::uint8_t>(value);
   return true;
 }
 
 bool O::setUseAreaPartsMakeUpPower(int value, std::string& message) {
   if (value < 0 || value > 3)
     return Refuse(message, "IslandBasedAGC value must be between 0 and 3");
-  gSol.UseAreaPartsMakeUpPower = static_cast<std::uint8_t>(value);
+  Mut().UseAreaPartsMakeUpPower = static_cast<std::uint8_t>(value);
   return true;
 }
 
 bool O::setPVCPowerFac(double value, std::string& message) {
   if (!(value >= 0.0 && value <= 1.0))
     return Refuse(message, "Power Factor value must be between 0.0 and 1.0");
-  gSol.PVCPowerFac = static_cast<float>(value);
+  Mut().PVCPowerFac = static_cast<float>(value);
   return true;
 }
 
 bool O::setPVCQPowerFactMult(double value, std::string& message) {
   if (!(value >= 0.0 && value <= 1.0))
     return Refuse(message, "Power factor Mvar multiplier value must be between 0.0 and 1.0");
-  gSol.PVCQPowerFactMult = static_cast<float>(value);
+  Mut().PVCQPowerFactMult = static_cast<float>(value);
   return true;
 }
 
 bool O::setContingentInterfaceEnforcement(int value, std::string& message) {
   if (value < 0 || value > 2)
     return Refuse(message, "ContingentInterfaceInclusion must be between 0 and 2");
-  gSol.ContingentInterfaceEnforcement = static_cast<std::uint8_t>(value);
+  Mut().ContingentInterfaceEnforcement = static_cast<std::uint8_t>(value);
   return true;
 }
 
 // ---------------------------------------------------------------------------------------
 // Module operations
 
-float GetSBase() { return gSol.SBase; }
+float GetSBase() { return Cur().SBase; }
 
 int getBusIdentifierStyle() {
   int style = 2;
-  if (gSol.BusIdentifier == 0)
+  if (Cur().BusIdentifier == 0)
     style = 1;
-  else if (gSol.BusIdentifier == 1)
+  else if (Cur().BusIdentifier == 1)
     style = 0;
-  return gSol.IncludeNomVolt ? style + 4 : style;
+  return Cur().IncludeNomVolt ? style + 4 : style;
 }
 
-void SetSolutionOptionValues(const TTesSolutionDefaults& values) { gSol = values; }
+void SetSolutionOptionValues(const TTesSolutionDefaults& values) { Mut() = values; }
 
 void RescaleTolerancesForMVABase(double newBase, double oldBase) {
   if (!(newBase > 0) || !(oldBase > 0) || !std::isfinite(newBase) || !std::isfinite(oldBase))
     return;
   const long double ratio = static_cast<long double>(oldBase) / newBase;
-  gSol.ConvergenceTol *= ratio;
-  gSol.IslandAGCTolerance = static_cast<float>(gSol.IslandAGCTolerance * ratio);
+  Mut().ConvergenceTol *= ratio;
+  Mut().IslandAGCTolerance = static_cast<float>(Mut().IslandAGCTolerance * ratio);
 }
 
 namespace {
@@ -604,17 +658,15 @@ namespace ky {
 
 void PutSolutionOptionTexts(TTesSolutionDefaults& target, const std::vector<std::string>& names,
                             const std::vector<std::string>& values) {
-  static std::mutex lock;
-  const std::lock_guard<std::mutex> guard(lock);
-  const TTesSolutionDefaults kept = gSol;
-  gSol = target;
+  // The option object writes the record in force: a scope of the target's values.
+  TSolutionOptionsScope scope;
+  scope.Values() = target;
   TTesSolutionOptions options;
   for (std::size_t k = 0; k < names.size() && k < values.size(); ++k) {
     const TKyParsedFieldVariable field = TKyObject::ParseFieldVariable(options.Class(), TrimCopy(names[k]));
     if (field.Ok) options.PutData(field.FieldType, values[k], field.Location);
   }
-  target = gSol;
-  gSol = kept;
+  target = scope.Values();
 }
 
 }  // namespace ky

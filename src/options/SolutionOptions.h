@@ -228,10 +228,10 @@ class TTesSolutionOptions : public TApplicationOptions {
 };
 
 // A snapshot of the solution options for the calls made on this thread while the scope
-// lives: every getter of TTesSolutionOptions answers from it, and a change to it (Values)
-// stays private to the scope, so that a solution that switches controls for its own
-// duration never writes the options other threads read. Scopes nest; the destructor puts
-// back what was in force before.
+// lives: every getter of TTesSolutionOptions answers from it, and every change (Values, the
+// setters, SetSolutionOptionValues) stays private to the scope, so that a solution that
+// switches controls for its own duration never writes the options other threads or later
+// runs read, even when it fails. Scopes nest; the destructor puts back the enclosing one.
 class TSolutionOptionsScope {
  public:
   TSolutionOptionsScope();
@@ -248,8 +248,8 @@ class TSolutionOptionsScope {
 // The system MVA base.
 float GetSBase();
 
-// Writes a whole record back into the process-wide options (a run that changed several
-// options puts back what it saved with Values()).
+// Writes a whole record back into the options in force (this thread's scope, else the
+// process-wide ones): a run that changed several options puts back what it saved (Values()).
 void SetSolutionOptionValues(const TTesSolutionDefaults& values);
 
 // The style with which log messages and element descriptions identify buses: Numbers 1,

@@ -951,7 +951,6 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"DynamicFormatting", "Selected", kNever, R_SELECTION},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_WHEELS},
-    {"Transient_Options", "ConvergenceTol EndTime MaxItr StartTime TSOAngleRefGenID TSOAngleRefGenNum TSOBusIDFormat TSODefaultLoadModel TSODisplayAnglesInRadians TSODisplayWAbsolute TSODisplayWInHz TSOFastValvingOption TSOFastValvingParameter TSOInitRefAngleAtZero TSOManualRunUntilTime TSOManualTimeSteps TSOMaxAngleDifference TSOResultsUseAreaZoneFilters TSOSaveConfirmation TSOSaveMinMaxValues TSOSaveMinMaxValuesTime TSOSaveResultsForOpenDevices TSOSaveResultsTimeStepsPerSave TSOShowResultPageWhenDone TSOStorageOption TSOTimeStepUpdateResults TSOTimeStepUpdateTransferToPF TSOTransferOnManualTimeStep TSOTransferOnRunUntil TSOUpdateDisplayNTimeStep TSOValidationAllowUnSupportedModel TimeStep UseCyclesForTimeStep", kNever, R_AUX_FIELDS},
   };
 
   ExpectOnlyKnownLosses(Losses(before_, StoredFieldTexts(back)), notHeld, 0, "the auxiliary file");

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "case/FastQueue.h"
+#include "case/LODFChoice.h"
+#include "case/MatrixSaveFileNames.h"
+#include "case/ProposedGenChange.h"
 #include "case/OPFSystem.h"
 #include "foundation/StringClass.h"
 #include "foundation/SystemHelpers.h"
@@ -564,6 +567,31 @@ TEST(PowerSystemHelpers, FastQueueIsFirstInFirstOut) {
   queue.Push(&a);
   queue.Clear();
   EXPECT_EQ(queue.Count(), 0);
+}
+
+// What the tools keep with a case belongs to that case: a second case open beside it starts
+// from nothing, and a case made after the first one went (perhaps at its address) too.
+TEST(PowerSystemToolTables, EachCaseKeepsItsOwnToolChoices) {
+  auto first = std::make_unique<TPowerSystem>("First");
+  SetCaseTLRFlowgates(*first, {"Path 15"});
+  SetCaseTLRChoice(*first, TCaseTLRChoice{1, 1, 5, "7"});
+  MatrixSaveFileNames(*first).YBus = "/kept/YBus.m";
+  EXPECT_EQ(PrepareProposedGenChange(*first).Count(), 0);
+  const auto fresh = [](const TPowerSystem& ps) {
+    EXPECT_TRUE(CaseTLRFlowgates(ps).empty());
+    EXPECT_EQ(CaseTLRChoice(ps).TransactorText, "");
+    EXPECT_NE(MatrixSaveFileNames(ps).YBus, "/kept/YBus.m");
+    EXPECT_EQ(FindProposedGenChange(ps), nullptr);
+  };
+  const TPowerSystem beside("Beside");
+  fresh(beside);
+  EXPECT_EQ(CaseTLRFlowgates(*first), std::vector<std::string>{"Path 15"});
+  EXPECT_EQ(CaseTLRChoice(*first).TransactorText, "7");
+  EXPECT_EQ(MatrixSaveFileNames(*first).YBus, "/kept/YBus.m");
+  EXPECT_NE(FindProposedGenChange(*first), nullptr);
+  first.reset();
+  const auto later = std::make_unique<TPowerSystem>("Later");
+  fresh(*later);
 }
 
 }  // namespace power_system_test

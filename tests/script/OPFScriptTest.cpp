@@ -164,9 +164,11 @@ class OPFScriptTest : public ::testing::Test {
   }
   // Opens the RAW case by a script, then runs the script on it (the data sections of a file
   // go to the case the file was loaded into).
-  bool Run(const std::string& caseName, const std::string& text) {
-    const bool opened = Run("SCRIPT\n{\nOpenCase(\"" + SharedData() + "/cases/raw/" + caseName + "_v33.raw\", PTI);\n}\n");
-    return opened && Run(text);
+  bool Run(const std::string& caseName, const std::string& text) { return Open(caseName) && Run(text); }
+  // Opens the RAW case by a script (the options of the case in force start from their
+  // defaults).
+  bool Open(const std::string& caseName) {
+    return Run("SCRIPT\n{\nOpenCase(\"" + SharedData() + "/cases/raw/" + caseName + "_v33.raw\", PTI);\n}\n");
   }
   bool Run(const std::string& text) {
     const std::string file = Path("opf.aux");
@@ -504,21 +506,49 @@ double OptimalityGap(const TUnitAtOptimum& a) {
 // The two larger public cases in AC with marginal losses: one SolvePrimalLP ends within 1 %
 // above the reference's AC optimum (the LP holds the voltages, the reference moves them), at
 // a dispatch where every unit stands at its bus price (its segments' prices meet it; none
-// below its maximum while cheaper, none above its minimum while dearer), and a second call
-// changes the cost by less than 0.01 %.
+// below its maximum while cheaper, none above its minimum while dearer), within the outer
+// loop's pass limit, and a second call changes the cost by less than 0.01 %. A case whose
+// dispatch still moves when the passes run out (the first case with only 5) is no solution:
+// the loop says where it stopped, and the statement and the summary report the error.
 TEST_F(OPFScriptTest, ACOptimumOfTheLargerPublicCasesInOneCall) {
   struct TRow {
     const char* Case;
     double Optimum;  // $/h, the reference's AC optimum of the RAW file as read
+    int MaxPasses;
+    bool Solves;
   };
-  const TRow rows[] = {{"mp_case118", 129661.05}, {"mp_case300", 719771.19}};
+  const TRow rows[] = {{"mp_case118", 129661.05, KyOPFMaxACPasses, true},
+                       {"mp_case300", 719771.19, KyOPFMaxACPasses, true},
+                       {"mp_case118", 129661.05, 5, false}};
   constexpr double kMWPerSegment = 10;
   for (const TRow& row : rows) {
-    SCOPED_TRACE(row.Case);
+    SCOPED_TRACE(std::string(row.Case) + " in at most " + std::to_string(row.MaxPasses) + " passes");
     const std::vector<TUnitCost> units = UnitCosts(ReadReference(row.Case));
-    ASSERT_TRUE(Run(row.Case, Script(row.Case, units, kMWPerSegment, "SolvePrimalLP;", false))) << error_;
+    ASSERT_TRUE(Open(row.Case)) << error_;
     TPowerSystem& ps = *GetPowerSystem();
+    KyOPFCaseState(ps).MaxACPasses = row.MaxPasses;
+    test::TRecordingLog log;
+    IKyLogSink* previous = SetKyLogSink(&log);
+    const bool ran = Run(Script(row.Case, units, kMWPerSegment, "SolvePrimalLP;", false));
+    SetKyLogSink(previous);
+    const int passes = KyOPFCaseState(ps).OuterPasses;
+    if (!row.Solves) {
+      EXPECT_FALSE(ran);
+      EXPECT_NE(error_.find("Error = AC Outer Loop Reached Maximum Number of Passes"), std::string::npos) << error_;
+      EXPECT_EQ(ps.OPFSummary().Status, "Error = AC Outer Loop Reached Maximum Number of Passes");
+      EXPECT_EQ(passes, row.MaxPasses);
+      EXPECT_FALSE(KyOPFCaseState(ps).LastOPFValid);
+      const auto stop = std::find_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("LP OPF outer loop stopped at its limit of 5 passes") != std::string::npos;
+      });
+      ASSERT_NE(stop, log.lines.end());
+      EXPECT_NE(stop->find("the last pass moved "), std::string::npos) << *stop;
+      FreeModelAt(KyFullCaseSlot);
+      continue;
+    }
+    ASSERT_TRUE(ran) << error_;
     EXPECT_EQ(ps.OPFSummary().Status, "Successful Solution");
+    EXPECT_LT(passes, row.MaxPasses);
     const double cost = Cost(ps, units);
     EXPECT_GE(cost, row.Optimum * (1 - 1e-4));
     EXPECT_LE(cost, row.Optimum * 1.01);
@@ -1469,11 +1499,13 @@ TEST_F(OPFScriptTest, TheSecureDispatchOfTheRingByScript) {
 TEST_F(OPFScriptTest, AnACPostContingencyRowTakesTheStoredSensitivities) {
   RegisterContingencyEngine();
   TSolutionOptionsScope scope;
-  scope.Values().ConvergenceTol = 1e-11L;
   const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
   const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n";
-  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;", false)))
-      << error_;
+  // Opening a case gives the options in force (the scope's) their defaults: the tolerance
+  // follows.
+  ASSERT_TRUE(Open("mp_case9")) << error_;
+  scope.Values().ConvergenceTol = 1e-11L;
+  ASSERT_TRUE(Run(RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;", false))) << error_;
   TPowerSystem& ps = *GetPowerSystem();
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   RunSCOPFContingencyStep(ps, nullptr, false, false, false);

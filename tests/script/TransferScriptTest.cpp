@@ -55,6 +55,9 @@ class TransferScriptTest : public ::testing::Test {
     test::ResetScriptCaseState();
     folder_ = test::UniqueTempPath("transferscript");
     fs::create_directories(folder_);
+  }
+  // The solution options of the runs, in the scope (opening a case gives them their defaults).
+  void SetRunOptions() {
     auto& o = scope_.Values();
     o.ConvergenceTol = 0.0001L;
     o.IslandAGCTolerance = 0.0005F;
@@ -83,6 +86,7 @@ class TransferScriptTest : public ::testing::Test {
   }
   TPowerSystem* Open() {
     if (!Run("SCRIPT\n{\nOpenCase(\"" + CaseFile() + "\", PTI);\n}\n")) return nullptr;
+    SetRunOptions();
     return dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
   }
   static TInjectionGroup* Group(TPowerSystem& ps, const std::string& name, const std::vector<int>& buses) {

@@ -44,11 +44,12 @@ namespace ky {
 
 namespace {
 
+// The colour of log lines that report a failure.
+constexpr std::int32_t kLogRed = 255;
+
 // A unit more than this (per unit) beyond a MW limit is left outside it.
 constexpr double kBeyondLimitTolerance = 1.0e-4;
 
-// The AC passes of one outer loop at most.
-constexpr int kMaxACPasses = 50;
 // The most MW one control may move in one AC pass (its step limit starts there): the rows
 // are linear at the operating point of the pass (flows, losses), so a long step may leave the
 // region where they hold, and the power flow that follows may not solve.
@@ -676,9 +677,9 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     // overshoot (a move that turns back, a pass that made the dispatch dearer). A power flow
     // that fails is retried at half the step.
     TKyOPFStepLimits limits(kACStepLimitMW);
-    // The passes end when the dispatch settles, not at a count known before: "n done,
-    // elapsed" every few seconds.
-    TKyProgressLog progress(u"LP OPF outer loop passes", 0);
+    // The passes end when the dispatch settles, at the latest at the pass limit: "n of the
+    // limit, elapsed, left" every few seconds (the time left is an upper bound).
+    TKyProgressLog progress(u"LP OPF outer loop passes", state.MaxACPasses);
     for (int pass = 1; state.Status == 0; ++pass) {
       progress.Step(pass - 1);
       double moved = 0;
@@ -690,12 +691,21 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
       if (pass > 1 && state.LastLPCost > previousCost) limits.Contract();
       Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, state.LastLPCost));
       state.OuterPasses = pass;
-      bool done = state.Status != 0 || single || (moved <= 0.1 && !limits.AnyAtLimit()) || pass >= kMaxACPasses;
+      const bool settled = moved <= 0.1 && !limits.AnyAtLimit();
+      bool done = state.Status != 0 || single || settled || pass >= state.MaxACPasses;
       // The passes have settled: a rounding of the fast-start units that changed one asks
       // for more.
-      if (done && state.Status == 0 && !single && pass < kMaxACPasses && state.FastStartPending &&
+      if (done && state.Status == 0 && !single && pass < state.MaxACPasses && state.FastStartPending &&
           KyOPFRoundFastStart(ps))
         done = false;
+      // The limit came before the dispatch settled: that is no solution.
+      if (done && state.Status == 0 && !single && !settled) {
+        state.Status = KyOPFStatusPassLimit;
+        AddColoredMessageToLog(Wide("LP OPF outer loop stopped at its limit of " + std::to_string(pass) +
+                                    " passes before the dispatch settled; the last pass moved " +
+                                    FormatRealWithDecimalsDot(0, 1, moved) + " MW"),
+                               kLogRed, false);
+      }
       if (done) break;
       if (KyOPFCancelRequested()) {
         state.Status = KyOPFStatusAborted;

@@ -31,6 +31,8 @@ inline constexpr int KyOPFStatusPowerFlowFailed = 100;
 inline constexpr int KyOPFStatusInitialPowerFlowFailed = 101;
 // A solution method the entry does not know: no solution ran ("Unknown Error").
 inline constexpr int KyOPFStatusUnknownMethod = 200;
+// The AC passes of one outer loop at most.
+inline constexpr int KyOPFMaxACPasses = 50;
 
 // The run record of the security-constrained OPF that the case keeps (its driver lives above
 // the OPF, beside the contingency analysis): the state, the outer loop, times and counts, and
@@ -112,6 +114,8 @@ class TKyOPFCaseState : public IKyCaseOPFState, public IKyCTGOPFModel {
   // AC; one in DC).
   int InnerSteps = 0;
   int OuterPasses = 0;
+  // The AC passes an outer loop may take before it gives up (status KyOPFStatusPassLimit).
+  int MaxACPasses = KyOPFMaxACPasses;
   // The bus marginal prices of the last solution (case bus order, per MWh).
   std::vector<double> BusLMP;
   // The binding post-contingency limits of the last security-constrained solution.

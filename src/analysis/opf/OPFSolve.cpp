@@ -120,6 +120,7 @@ std::string KyOPFErrorText(int code) {
     case 112: return "DC Power Flow Did Not Converge: Line angles differences > 360 degrees";
     case 500:
       return "At least one Post-Contingency Auxiliary File does not exist.  See log for details.";
+    case KyOPFStatusPassLimit: return "AC Outer Loop Reached Maximum Number of Passes";
     default: return "Unknown Error";
   }
 }

@@ -62,6 +62,8 @@ void KyOPFLogControlChanges(const TKyOPFChangeTotals& totals);
 
 // OPF status of phase shifters that keep reaching and leaving their limits.
 inline constexpr int KyOPFStatusPhaseShifterOscillation = 25;
+// OPF status of an AC outer loop that used its passes up before the dispatch settled.
+inline constexpr int KyOPFStatusPassLimit = 201;
 // One more time a phase shifter reached or left a limit in a DC step (logged when asked):
 // the solution summary counts it; beyond Maximum the status becomes 25 (answered true).
 bool CountPhaseShifterLimitChange(TPowerSystem& ps, int maximum, bool log, int& status);

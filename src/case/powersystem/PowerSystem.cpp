@@ -3,9 +3,7 @@
 #include "case/CaseObjectTypes.h"
 #include "case/basecase/BaseCase.h"
 #include "case/CTGSet.h"
-#include "case/MatrixSaveFileNames.h"
-#include "case/LODFChoice.h"
-#include "case/ProposedGenChange.h"
+#include "case/CaseToolTables.h"
 #include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "case/PowerSystemInterfaceRules.h"
@@ -15,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 #include "case/BusJacobianMatrix.h"
 #include "case/SolutionData.h"
@@ -186,6 +185,13 @@ TPowerSystem::TPowerSystem(std::string_view name)
   MarkCaseModified();
 }
 
+TCaseToolTables& TPowerSystem::ToolTables() const {
+  static std::mutex making;
+  const std::lock_guard<std::mutex> guard(making);
+  if (!toolTables_) toolTables_ = std::make_unique<TCaseToolTables>();
+  return *toolTables_;
+}
+
 TPowerSystem::~TPowerSystem() {
   // The elements go with the case: nobody is told about each one.
   SetNotify(false);
@@ -198,9 +204,7 @@ TPowerSystem::~TPowerSystem() {
   // The snapshots and the contingency set refer to elements: they go first; the stored base
   // case forgets the case.
   BaseCaseCaseDestroyed(this);
-  ProposedGenChangeCaseDestroyed(this);
-  LODFChoiceCaseDestroyed(this);
-  MatrixSaveFileNamesCaseDestroyed(this);
+  toolTables_.reset();
   RunCaseDestroyedHooks(this);
   FreeStateSnapshots();
   SetComparisonCTGSet(nullptr);
