@@ -14,6 +14,7 @@
 
 #include "app/shell/CaseHistory.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "oneline/forms/OnelineWidget.h"
 
 namespace ky {

@@ -101,10 +101,12 @@ TPowerSystem* OpenCaseOf(std::intptr_t wParam) {
 void TKyMainWindow::BindProjectAndTopologyCommands() {
   TKyCommandRegistry& c = Commands();
   c.Bind("mnuOpenProject", [this] {
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open Project"),
-                                                      QString::fromStdString(program_.Session().CurrentFolder()),
-                                                      tr("Korvantine Tessarine Project Files (*.kyp)"));
-    if (!name.isEmpty()) OpenProjectCommand(name.toStdString());
+    TFileDialogRequest request;
+    request.Title = tr("Open Project");
+    request.Folder = QString::fromStdString(program_.Session().CurrentFolder());
+    request.Filters = {tr("Korvantine Tessarine Project Files (*.kyp)")};
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (answer && !answer->FileName.isEmpty()) OpenProjectCommand(answer->FileName.toStdString());
   });
   c.Bind("mnuMakeArchive", [this] { SaveProjectCommand(); });
   // The script file commands are not on the ribbon; the legacy menu reaches them.
