@@ -1,4 +1,5 @@
 #include "oneline/OnelineWindow.h"
+#include "oneline/HitIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -273,6 +274,11 @@ TNWin::~TNWin() {
   lastDisplay_.reset();
 }
 
+TOnelineHitIndex& TNWin::HitIndex() const {
+  if (!hitIndex_) hitIndex_ = std::make_unique<TOnelineHitIndex>();
+  return *hitIndex_;
+}
+
 std::unique_ptr<TNWinDataModel> TNWin::CreateDisplayModel() {
   return std::make_unique<TNWinDataModel>(this);
 }
@@ -412,6 +418,8 @@ TScreenLayer* TNWin::LayerByZoomRange(double low, double high) const {
 // View and pixels
 
 void TNWin::UpdateScales() {
+  // (Hit tests widen by pixels and zoomed sizes: a new scale is a hit change.)
+  NoteOnelineHitChange();
   xUnitsPerPixel_ = drawWidth_ != 0 ? (xMax_ - xMin_) / drawWidth_ : 0;
   xPixelsPerUnit_ = xUnitsPerPixel_ != 0 ? 1 / xUnitsPerPixel_ : 0;
   if (EqualScale) {

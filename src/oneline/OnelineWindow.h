@@ -35,6 +35,7 @@
 namespace ky {
 
 class TNWin;
+class TOnelineHitIndex;
 class TPokeObject;
 class TTextBoxObject;
 class IKyEvent;
@@ -245,6 +246,9 @@ class TNWin : public TBWin {
   // ---- Owned parts ----
   TScreenLList& Objects() { return *objects_; }
   const TScreenLList& Objects() const { return *objects_; }
+  // Where the objects can be hit (HitIndex.h): built when a hit test asks, kept while
+  // nothing that hit tests read changes.
+  TOnelineHitIndex& HitIndex() const;
   TGroup& Selection() { return *selection_; }
   const TGroup& Selection() const { return *selection_; }
   TUndoStack& UndoStack() { return *undoStack_; }
@@ -550,6 +554,11 @@ class TNWin : public TBWin {
   // The left X and top Y of the view that zoom z shows around the centre.
   void ViewCornerForZoom(double cx, double cy, double z, double& left, double& top) const;
   static double SizeFromPixels(double n) { return n / 14.54; }
+  // The same for text at the present zoom: texts keep their size on the screen unless they
+  // follow the zoom, so n pixels of text span SizeFromPixels(n) / zoom world units.
+  double TextSizeFromPixels(double n) const {
+    return SizeFromPixels(n) / (TextsFollowZoom || !(Zoom > 0) ? 1.0 : Zoom);
+  }
   static int PixelsFromSize(double s);
   // The point (px, py) lies within Tolerance pixels of the segment.
   bool SegmentNearPoint(double tolerance, double x1, double y1, double x2, double y2, double px,
@@ -844,6 +853,7 @@ class TNWin : public TBWin {
 
   TKyGenericDataModel* caseModel_;
   std::unique_ptr<TScreenLList> objects_;
+  mutable std::unique_ptr<TOnelineHitIndex> hitIndex_;
   std::unique_ptr<TUndoStack> undoStack_;
   std::unique_ptr<TGroup> selection_;
   std::unique_ptr<TScreenLayerList> layers_;

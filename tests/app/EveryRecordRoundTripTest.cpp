@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "files/CaseCopy.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFixture.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -960,6 +963,62 @@ TEST_F(EveryRecordRoundTrip, ACopyThroughTheStreamKeepsWhatThePresentVersionKeep
   ASSERT_TRUE(copy) << error;
   ExpectOnlyKnownLosses(Losses(before_, StoredFieldTexts(*copy)), NativeFileLosses(), KyCaseFileVersion,
                         "the copy through the stream");
+}
+
+}  // namespace every_record_round_trip_test
+}  // namespace ky
+
+namespace ky {
+namespace every_record_round_trip_test {
+
+// Field types that some types keep as a single and others as a double (or only at some
+// locations): the table cannot mark them, and they are written as the double's text, exact
+// but longer.
+const std::set<std::string>& SharedPrecisionFields() {
+  static const std::set<std::string> names = {"ConvergenceTol", "CustomSingle", "GenSeqR", "GenSeqX",
+                                              "MTDCConvAngMxMn", "MWTRSched", "PPntParFac"};
+  return names;
+}
+
+// A file writes a number at the precision the field keeps it with: a field that keeps a
+// single-precision number (times the power base, a ratio of bases or nothing) writes the
+// shortest text that gives that single back, so that a value typed as 0.00176 is written
+// 0.00176; a field that keeps a double writes the double's shortest text. Every number field
+// of every type that a file may write is given such values and its file text read.
+TEST_F(EveryRecordRoundTrip, EveryNumberIsWrittenAtThePrecisionItIsKeptWith) {
+  const double base = GetDisplaySBase();
+  const auto roundTrip = static_cast<std::uint8_t>(KyRoundTripDecimals);
+  int singles = 0;
+  ForEachFieldOfFirstObjects(source_, IsStoredType, [&](const TKyObjectClass& cls, TKyObject& object,
+                                                        std::uint16_t type, int loc) {
+    if (KyFieldCapRec(type).Kind != KyFieldKindReal || object.EnterAuthorityLevel(type, loc) == KyAuthorityNever ||
+        IsKeyField(cls, type, loc) || type == kSaveUnlinked || type == kShowGEDataInGrids)
+      return;
+    const std::string name = cls.objectName() + " " + KyObjectFieldVariableName(type, loc);
+    const bool shared = SharedPrecisionFields().count(std::string(KyFieldCapRec(type).VariableName)) > 0;
+    const std::string before = object.SGGetField(type, loc, 0, roundTrip);
+    for (const char* typed : {"0.00176", "1.7", "20.3"}) {
+      if (!object.PutData(type, typed, loc)) continue;
+      const std::string text(TrimBlankView(object.SGGetField(type, loc, 0, roundTrip)));
+      const std::optional<double> back = StrictRealText(text);
+      const double wanted = std::stod(typed);
+      if (back && *back == wanted && KyFieldCapRec(type).Single) ++singles;
+      // Another value (a limit, the field's own rounding) is not what is looked at here.
+      const bool single = back && *back != wanted &&
+                          (static_cast<float>(*back) == static_cast<float>(wanted) ||
+                           static_cast<float>(*back / base) == static_cast<float>(wanted / base));
+      if (single && !shared) ADD_FAILURE() << name << " keeps a single and writes " << text;
+      break;
+    }
+    // A double keeps all its digits; the table must not mark such a field single.
+    if (KyFieldCapRec(type).Single && object.PutData(type, "0.1234567890123", loc)) {
+      const std::optional<double> kept = StrictRealText(TrimBlankView(object.SGGetField(type, loc, 0, 16)));
+      if (kept && std::fabs(*kept - 0.1234567890123) < 1e-13)
+        ADD_FAILURE() << name << " keeps a double, but the field table marks it single";
+    }
+    object.PutData(type, before, loc);
+  });
+  EXPECT_GT(singles, 500);
 }
 
 }  // namespace every_record_round_trip_test

@@ -444,7 +444,13 @@ bool TKyLPOPFTableau::AddGroupBalanceRows(int type, TKyObject* group, const std:
   if (withControls.empty()) {
     const char* key = isSuperArea ? "KYS_Log_WarningSuperareahasNoMWControlsMWPowerBalanceConst"
                                 : "KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint";
-    LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()));
+    // The line says what its units lack, by the fields and option that would give it controls.
+    std::vector<const TArea*> members;
+    for (const TArea* a : GetCase()->Areas())
+      if (inGroup(a)) members.push_back(a);
+    const std::string reason = KyOPFNoGenControlReason(*GetCase(), members);
+    LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()) +
+            (reason.empty() ? std::u16string() : Wide(": " + reason)));
     return true;
   }
   const bool split = withControls.size() > 1;
@@ -662,7 +668,7 @@ void TKyLPOPFTableau::AddBalanceRows(bool dc) {
   AddIslandRows(dc);
   if (RowCount() == 0) {
     SetStatus(KyOPFStatusNoBalanceRows);
-    for (const std::u16string& line : KyOPFErrorAdvice(KyOPFStatusNoBalanceRows)) LogText(line);
+    for (const std::u16string& line : KyOPFErrorAdvice(KyOPFStatusNoBalanceRows, &ps)) LogText(line);
   }
 }
 

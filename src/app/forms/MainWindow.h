@@ -343,8 +343,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Clear Script File: the case's events and the script's name are dropped.
   void ClearScriptFileCommand();
   // Open Oneline: the file as a oneline of the case (filter 2 links its objects by bus name
-  // and nominal kV); false when none opened.
+  // and nominal kV, filter 3 reads a PTI drawing file); false when none opened.
   bool OpenOnelineCommand(const std::string& fileName, int filter);
+  // The PTI drawing file read into a new oneline of the case, made the active one and put
+  // into the program's mode; false (the reason shown, no window left) when it does not read.
+  bool OpenDrawingCommand(const std::string& fileName);
   // The active diagram when it is a case oneline (null otherwise).
   TKyForm* ActiveCaseOneline() const;
   // Save Oneline (As): the active case oneline in the present format; false when nothing was

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/AuxFileLoader.h"
+#include "files/AuxRecordValues.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/SafeFileWrite.h"
 #include "objects/SubDataLineSource.h"
@@ -115,6 +116,8 @@ bool LoadDisplayAuxFile(const std::string& fileName, TNWin& window, std::uint8_t
   std::error_code ec;
   if (display) display->AuxFolder = std::filesystem::absolute(std::filesystem::path(fileName), ec).parent_path();
   TKyGenericDataModel* model = display;
+  // The file names the elements of the case it was written for: what this case lacks is logged.
+  const TAuxSlipsLoggedOnly lenient;
   const bool ok = LoadAuxFileWithMessages(fileName, model, log, nullptr, createMode, false);
   if (display) display->AuxFolder = folder;
   window.Refresh();

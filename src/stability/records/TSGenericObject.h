@@ -414,8 +414,9 @@ class TTSGenericObject : public TKyObject {
 };
 
 // The text of a single-precision value with at least Decimals decimals, with more when
-// that many do not give the value back (files round-trip their singles). '.' separator,
-// padded on the left to Width.
+// that many do not give the value back (files round-trip their singles); at
+// KyRoundTripDecimals the shortest text that gives the single back. '.' separator, padded on
+// the left to Width.
 std::string KyTSSingleText(int width, int decimals, float value);
 
 // Reads one framed record: the model id, the body size (checked against the bytes left)

@@ -616,7 +616,7 @@ bool TLPOPFDialog::SolveClick(int method) {
   // A failed run says why here, where it was asked for, not only in the log behind the dialog.
   if (!ok) {
     std::u16string text = GetLogText("LPPrimal", "KYS_Log_LPOPFAbortedwith") + UTF8ToWide(case_.OPFSummary().Status);
-    const std::vector<std::u16string> advice = KyOPFErrorAdvice(KyOPFCaseState(case_).Status);
+    const std::vector<std::u16string> advice = KyOPFErrorAdvice(KyOPFCaseState(case_).Status, &case_);
     if (!advice.empty()) text += u"\n";
     for (const std::u16string& line : advice) text += u"\n" + line;
     KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false);
