@@ -4,6 +4,8 @@
 //
 //   trainingcase <source folder> <output folder>
 //
+// Only the project lands in the output folder; its parts are made in a temporary folder.
+//
 // It opens the IEEE 14-bus case (ieee14cdf.txt), reads the training data over it
 // (training_setup.aux: voltages, ratings, limits, schedules and their subscriptions), makes
 // the day's 24 hourly time points (training_hours.phr) with the custom results the test is
@@ -12,6 +14,7 @@
 // the default drawing values of training_drawing.aux. The project (.kyp) holds the case, its
 // oneline, the time data and the scoring workbook, and its start-up script opens the case
 // with its oneline. Exits 0 when every part was written; otherwise names what failed.
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -41,6 +44,8 @@
 #include "objects/KyDataModelHolder.h"
 #include "oneline/TextObject.h"
 #include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/symbols/LineSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -56,7 +61,7 @@ using namespace ky;
 constexpr const char* kName = "ieee14_training";
 
 // The diagram's extent (left, right, bottom, top): the whole drawing at 100 % zoom.
-constexpr std::array<float, 4> kExtent{0, 100, -48, 0};
+constexpr std::array<float, 4> kExtent{0, 104, -50, 0};
 
 // The program's log lines go to the standard output, so that what a source file holds that
 // the readers refuse shows.
@@ -144,12 +149,29 @@ bool DrawOneline(TPowerSystem& ps, const fs::path& source, const fs::path& out, 
     bus->SetScaledWidth(width);
     bus->SetScaledHeight(height);
     bus->SetPokeRegion();
-    if (const TDDAnaTypeList* fields = store.GetFieldPositions("TBusObject", kV)) bus->AddBusFields(*fields);
   }
   const TAutoInsertCounts counts = AutoInsertAll(form);
+  // The buses' fields go beside their bars as the insertion left them (the bays it made
+  // lengthen a bar that holds many).
+  for (TBusObject* bus : buses)
+    if (const TDDAnaTypeList* fields = store.GetFieldPositions("TBusObject", bus->LinkedBus()->GetNomVolt()))
+      bus->AddBusFields(*fields);
+  // A transformer's pie goes three quarters of the way along its line, off the windings drawn
+  // half way, as a user would drag it.
+  form.Objects().ForEach([&](TScreenObject* o) {
+    auto* pie = dynamic_cast<TLinePieChartObject*>(o);
+    const TTRLine* branch = pie ? pie->LinkedBranch() : nullptr;
+    auto* line = pie ? dynamic_cast<TACLineGenericObject*>(pie->GetAnchorObject()) : nullptr;
+    if (!branch || !branch->IsTransformer() || !line) return;
+    double x = 0, y = 0, dx = 0, dy = 0;
+    line->GetLineBody()->GetPointAtFraction(0.75, x, y, dx, dy);
+    pie->X = x;
+    pie->Y = y;
+    pie->SetPokeRegion();
+  });
   std::printf("Drawn: %d branches, %d pies, %d units, %d loads, %d fields\n", counts.Branches, counts.Pies,
               counts.Generators, counts.Loads, counts.Fields);
-  auto* title = form.AddObject(std::make_unique<TTextObject>(&form, KyObjectModeIdle, 50, -2,
+  auto* title = form.AddObject(std::make_unique<TTextObject>(&form, KyObjectModeIdle, 2, -2,
                                                              "IEEE 14-bus system: a day of operation"));
   title->SetTextSize(16);
   form.Folder = out.string() + "/";
@@ -196,9 +218,14 @@ bool WriteScoringWorkbook(const fs::path& file, std::string& error) {
 int main(int argc, char** argv) {
   if (argc != 3) return Fail("usage: trainingcase <source folder> <output folder>");
   const fs::path source = fs::absolute(argv[1]);
-  const fs::path out = fs::absolute(argv[2]);
+  const fs::path target = fs::absolute(argv[2]);
+  // The project's parts are made in a folder of their own and only the project lands in the
+  // output folder: opening it extracts them beside it.
+  const fs::path out = fs::temp_directory_path() / ("trainingcase-" + std::to_string(::getpid()));
   std::error_code ec;
+  fs::remove_all(out, ec);
   fs::create_directories(out, ec);
+  fs::create_directories(target, ec);
   const TCaptionFileLoadResult captions = InitializeCaptionStore();
   if (!captions.Ok) return Fail("no caption file: " + captions.Message);
   RunProgramStartup();
@@ -224,7 +251,10 @@ int main(int argc, char** argv) {
   if (!ReadHourlyDataFile((source / "training_hours.phr").string(), *ps, error)) return Fail(error);
   TKyOPFTimePointList& list = KyCaseTimePoints(*ps);
   if (list.Count() != 24) return Fail("training_hours.phr makes " + std::to_string(list.Count()) + " time points");
+  // A run steps an hour of the day each second, and a test's run is saved when it ends.
   list.TimeScale = 1;
+  list.StepContinuous = false;
+  list.AutoSaveDefaultTSB = true;
   list.Description = "IEEE 14-bus system, 10 March 2025: the area's load and unit 2 follow their schedules; "
                      "line 1-5 trips at 10:00 and recloses at 12:00; unit 2 is out from 16:00 to 18:00.";
   ChooseCustomResults(*ps, list);
@@ -246,11 +276,12 @@ int main(int argc, char** argv) {
   startup.OnelineFiles = {kyd.filename().string()};
   const fs::path script = out / KyProjectStartupScriptName;
   if (!WriteFileSafely(script.string(), ProjectStartupScriptText(startup), error)) return Fail(error);
-  const fs::path kyp = out / (std::string(kName) + ".kyp");
+  const fs::path kyp = target / (std::string(kName) + ".kyp");
   if (!WriteProjectArchive(kyp.string(), {kyb.string(), kyd.string(), tsb.string(), xls.string(), script.string()}, error))
     return Fail(error);
   std::printf("Wrote %s\n", kyp.string().c_str());
   FreeModelAt(KyFullCaseSlot);
+  fs::remove_all(out, ec);
   SetKyLogSink(nullptr);
   return 0;
 }

@@ -237,6 +237,12 @@ bool TKyMainWindow::OpenProjectCommand(const std::string& fileName) {
   const bool wasAutoStart = TTesEnvironmentOptions::getAutoStart();
   const bool ok = program_.Session().OpenCaseFile(fileName, 12, false, error);
   QApplication::restoreOverrideCursor();
+  // The project's case is an opened case: the welcome page goes and the course of training
+  // starts again (a refused project leaves both as they were).
+  if (ok) {
+    delete welcome_.data();
+    training_.CaseOpened();
+  }
   CaseCommandDone();
   // A project that asks to start switched the case's auto-start on and went to Run mode.
   if (ok && !wasAutoStart && TTesEnvironmentOptions::getAutoStart() && program_.Modes().Mode() == 1)
