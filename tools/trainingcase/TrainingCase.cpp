@@ -174,6 +174,9 @@ bool DrawOneline(TPowerSystem& ps, const fs::path& source, const fs::path& out, 
   auto* title = form.AddObject(std::make_unique<TTextObject>(&form, KyObjectModeIdle, 2, -2,
                                                              "IEEE 14-bus system: a day of operation"));
   title->SetTextSize(16);
+  // The flows' arrows small and sparse enough to leave the pies and texts readable.
+  form.Display.Size = 5;
+  form.Display.Density = 5;
   form.Folder = out.string() + "/";
   form.SetOnelineFileName(std::string(kName) + ".kyd");
   if (form.SaveOneline(KyCurrentOnelineFormatIndex, 230, false) != 1) {
