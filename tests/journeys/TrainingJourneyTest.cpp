@@ -73,7 +73,10 @@ class TrainingJourney : public test::JourneyTestCase {
  protected:
   void SetUp() override {
     JourneyTestCase::SetUp();
-    folder_ = fs::path(::testing::TempDir()) / "journeys" / "training";
+    // A folder of each test's own: the tests may run at once, and opening the project
+    // extracts its parts beside it.
+    folder_ = fs::path(::testing::TempDir()) / "journeys" / "training" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::error_code ec;
     fs::remove_all(folder_, ec);
     fs::create_directories(folder_);
