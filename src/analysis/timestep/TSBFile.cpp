@@ -484,7 +484,7 @@ bool ReadTSB(TKyStream& stream, TPowerSystem& ps, TKyOPFTimePointList& list, TKy
   if (v > 5) {
     std::string error;
     if (!schedules.LoadFromStream(stream, v, &error)) return r.Fail(error);
-    if (!subscriptions.LoadFromStream(stream, v, ps, &error)) return r.Fail(error);
+    if (!subscriptions.LoadFromStream(stream, v, ps, schedules, &error)) return r.Fail(error);
     if (taking && schedules.Count() > 0) Log(Number(schedules.Count()) + LogText("KYS_Log_SchedulesLoaded"));
     if (taking && subscriptions.Count() > 0)
       Log(Number(subscriptions.Count()) + LogText("KYS_Log_ScheduleSubscriptionsLoaded"));
@@ -643,6 +643,23 @@ bool ReadTSBBytes(TPowerSystem& ps, TKyStream& stream, const std::string& name, 
     list.ScriptsNeedConfirmation = false;
   }
   return true;
+}
+
+bool CheckTSBFile(const std::string& fileName, std::string& errorText) {
+  TKyMemoryStream stream;
+  if (!stream.LoadFromFile(fileName, &errorText)) return false;
+  stream.SetPosition(0);
+  // The elements the file names are not looked for: an empty case stands in for the one the
+  // file will be read into.
+  TPowerSystem scratchCase("scratch");
+  TKyOPFTimePointList list(&scratchCase);
+  TKyLPSEControls controls(&scratchCase);
+  TTSScheduleList schedules;
+  TSchedSubscriptionList subscriptions;
+  std::string reason;
+  if (ReadTSB(stream, scratchCase, list, controls, schedules, subscriptions, false, reason)) return true;
+  errorText = "The time simulation binary file " + fileName + " was not read: " + reason;
+  return false;
 }
 
 bool ReadTSBFile(TPowerSystem& ps, const std::string& fileName, bool merge, TKyTSBOrigin origin,

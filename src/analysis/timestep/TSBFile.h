@@ -47,6 +47,10 @@ bool WriteTSBFile(TPowerSystem& ps, const std::string& fileName, int version, st
 // or refused.
 bool ReadTSBFile(TPowerSystem& ps, const std::string& fileName, bool merge, TKyTSBOrigin origin,
                  std::string& errorText);
+// Checks the file as a whole without a case to read it into (the time data a project brings,
+// before the project's case replaces the open one): false with the file's name and the
+// reason when it would be refused, a subscription to a schedule it does not hold among them.
+bool CheckTSBFile(const std::string& fileName, std::string& errorText);
 // The same from bytes in memory (Name for the log lines and the confirmation).
 bool ReadTSBBytes(TPowerSystem& ps, TKyStream& stream, const std::string& name, bool merge,
                   TKyTSBOrigin origin, std::string& errorText);

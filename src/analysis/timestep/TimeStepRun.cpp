@@ -7,6 +7,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimeStepOptions.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "options/SimulationOptions.h"
@@ -113,6 +114,9 @@ bool LoadCaseDefaultTimeData(TPowerSystem& ps, const std::string& caseFileName, 
   if (file.is_relative()) file = std::filesystem::path(caseFileName).parent_path() / file;
   if (!std::filesystem::exists(file)) return true;
   if (!ReadTSBFile(ps, file.string(), false, TKyTSBOrigin::CaseDefault, errorText)) return false;
+  // The file read is the current time data file: a run saved or scored later goes beside it,
+  // not into whatever folder the program was started in.
+  KyCurrentTSBFile() = file.string();
   if (!TTesSimulationOptions::getTSBAutoRun()) return true;
   const std::u16string question = u"The case asks to run its time points from \"" + UTF8ToWide(file.string()) +
                                   u"\" now. Run them?";

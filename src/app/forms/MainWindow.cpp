@@ -501,6 +501,7 @@ void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& argument
       ShowMessageLog(true);
     }
   }
+  if (GetPowerSystem()) delete welcome_.data();  // a case or project the line opened
   CaseCommandDone();
 }
 

@@ -136,10 +136,12 @@ TPowerSystem* OpenCaseOf(std::intptr_t wParam) {
 void TKyMainWindow::BindProjectAndTopologyCommands() {
   TKyCommandRegistry& c = Commands();
   c.Bind("mnuOpenProject", [this] {
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open Project"),
-                                                      QString::fromStdString(program_.Session().CurrentFolder()),
-                                                      tr("Korvantine Tessarine Project Files (*.kyp)"));
-    if (!name.isEmpty()) OpenProjectCommand(name.toStdString());
+    TFileDialogRequest request;
+    request.Title = tr("Open Project");
+    request.Folder = QString::fromStdString(program_.Session().CurrentFolder());
+    request.Filters = {tr("Korvantine Tessarine Project Files (*.kyp)")};
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (answer && !answer->FileName.isEmpty()) OpenProjectCommand(answer->FileName.toStdString());
   });
   c.Bind("mnuMakeArchive", [this] { SaveProjectCommand(); });
   // The script file commands are not on the ribbon; the legacy menu reaches them.
@@ -280,6 +282,12 @@ bool TKyMainWindow::OpenProjectCommand(const std::string& fileName) {
   const bool wasAutoStart = TTesEnvironmentOptions::getAutoStart();
   const bool ok = program_.Session().OpenCaseFile(fileName, 12, false, error);
   QApplication::restoreOverrideCursor();
+  // The project's case is an opened case: the welcome page goes and the course of training
+  // starts again (a refused project leaves both as they were).
+  if (ok) {
+    delete welcome_.data();
+    training_.CaseOpened();
+  }
   CaseCommandDone();
   // A project that asks to start switched the case's auto-start on and went to Run mode.
   if (ok && !wasAutoStart && TTesEnvironmentOptions::getAutoStart() && program_.Modes().Mode() == 1)

@@ -668,6 +668,8 @@ void TKyMainWindow::RefreshDisplays(bool) {
 void TKyMainWindow::RefreshAllDisplays() {
   gRefreshingDisplays = true;
   RefreshDisplays(false);
+  // The case's diagrams show its new values too (a time point solved, a record edited).
+  UpdateDiagramDisplays(false);
   RefreshTitle();
   UpdateRibbonState(0, false);
   gRefreshingDisplays = false;

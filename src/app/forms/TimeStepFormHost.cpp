@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <memory>
 
 #include "analysis/timestep/TimePointList.h"
@@ -109,6 +110,11 @@ void InstallTimeStepForms(TKyMainWindow& window) {
     };
     QMdiSubWindow* frame = window.MdiArea()->addSubWindow(form);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    // As large as its controls ask, as far as the work area holds it: its rows of buttons
+    // are not cut off.
+    const QSize area = window.MdiArea()->viewport()->size();
+    const QSize wanted = frame->sizeHint();
+    frame->resize(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));
     gAdapter = std::make_unique<TTimeStepFormAdapter>(form, frame);
     return gAdapter.get();
   };

@@ -319,13 +319,15 @@ bool TKyCaseSession::OpenProjectFile(const std::string& fileName, std::string& e
   AddMessageToLog(Log("KYS_Log_BeginningToProcessProjectFile") + name, true);
   const std::string folder = fs::path(path).parent_path().string();
   std::string startupScript;
-  switch (ExtractProjectArchive(path, folder, startupScript, errorText)) {
+  std::vector<std::string> entries;
+  switch (ExtractProjectArchive(path, folder, startupScript, errorText, &entries)) {
     case TKyProjectExtract::OK: break;
     case TKyProjectExtract::Missing:
     case TKyProjectExtract::Empty:
       KyShowMessage(Msg("KYS_Msg_ArchiveSpecIsEmptyTryAgain"), false);
       return false;
     case TKyProjectExtract::Damaged:
+      AddMessageToLog(UTF8ToWide(errorText), true);  // which entry
       KyShowMessage(Msg("KYS_Msg_ArchiveHasErrorNotUnzipped:1") + name + Msg("KYS_Msg_ArchiveHasErrorNotUnzipped:2"), false);
       return false;
     case TKyProjectExtract::NoStartupScript:
@@ -342,6 +344,14 @@ bool TKyCaseSession::OpenProjectFile(const std::string& fileName, std::string& e
   TKyProjectStartup startup;
   if (!ReadProjectStartupScript(startupScript, startup, errorText)) {
     AddMessageToLog(UTF8ToWide(errorText), true);
+    scriptFileName_.clear();
+    return false;
+  }
+  // A project that lacks what it names, or brings time data that would be refused, is refused
+  // before its case replaces the open one.
+  if (!CheckProjectContents(path, folder, entries, startup, errorText)) {
+    AddMessageToLog(UTF8ToWide(errorText), true);
+    KyShowMessage(UTF8ToWide(errorText), false);
     scriptFileName_.clear();
     return false;
   }

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "analysis/timestep/TSBFile.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
@@ -159,8 +160,10 @@ std::string ProjectStartupScriptText(const TKyProjectStartup& startup) {
 }
 
 TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::string& folder,
-                                        std::string& startupScript, std::string& errorText) {
+                                        std::string& startupScript, std::string& errorText,
+                                        std::vector<std::string>* entries) {
   startupScript.clear();
+  if (entries) entries->clear();
   errorText.clear();
   std::error_code ec;
   if (!fs::is_regular_file(fileName, ec)) {
@@ -213,9 +216,41 @@ TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::
       errorText = "The entry " + bare + " could not be extracted to " + target.string() + ": " + writeError;
       return TKyProjectExtract::ExtractFailed;
     }
+    if (entries) entries->push_back(bare);
   }
   startupScript = (fs::path(folder) / startupEntry).string();
   return TKyProjectExtract::OK;
+}
+
+bool CheckProjectContents(const std::string& projectFile, const std::string& folder,
+                          const std::vector<std::string>& entries, const TKyProjectStartup& startup,
+                          std::string& errorText) {
+  const auto held = [&](const std::string& name) {
+    for (const std::string& entry : entries)
+      if (AsciiSameText(entry, name)) return true;
+    return false;
+  };
+  const auto named = [&](const std::string& record, const std::string& name) {
+    if (name.empty() || held(name)) return true;
+    errorText = "The project file " + projectFile + " does not hold the file of its record " + record + " \"" + name +
+                "\" (" + KyProjectStartupScriptName + ").";
+    return false;
+  };
+  if (startup.HasCase && !named("CASE " + startup.TypeKeyword, startup.CaseFile)) return false;
+  if (!named("SCRIPT", startup.ScriptFile) || !named("TEMPLATE", startup.TemplateFile)) return false;
+  for (const std::string& file : startup.DataFiles)
+    if (!named("DATAFILE", file)) return false;
+  for (const std::string& file : startup.OnelineFiles)
+    if (!named("ONELINE", file)) return false;
+  for (const std::string& entry : entries) {
+    if (!AsciiSameText(fs::path(entry).extension().string(), ".tsb")) continue;
+    std::string reason;
+    if (!CheckTSBFile((fs::path(folder) / entry).string(), reason)) {
+      errorText = "The project file " + projectFile + " holds time data that cannot be read: " + reason;
+      return false;
+    }
+  }
+  return true;
 }
 
 bool WriteProjectArchive(const std::string& fileName, const std::vector<std::string>& files, std::string& errorText) {

@@ -67,9 +67,18 @@ struct TKyProjectSaveRequest {
 // Checks the archive (every entry must read back whole) and, when it holds a start-up
 // script, extracts every entry under its bare name into the folder, replacing files there
 // (each written whole before it replaces the old one).
-// StartupScript is the extracted script's path; errorText says what went wrong.
+// StartupScript is the extracted script's path; errorText says what went wrong. Entries,
+// when given, receives the bare names of the files extracted.
 TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::string& folder,
-                                        std::string& startupScript, std::string& errorText);
+                                        std::string& startupScript, std::string& errorText,
+                                        std::vector<std::string>* entries = nullptr);
+// Checks an extracted project before its case replaces the open one: every file the start-up
+// script names must be one of the archive's entries, and the time data (.tsb) it holds must
+// read. False with the project file, the start-up script's record or the entry, and the
+// reason.
+bool CheckProjectContents(const std::string& projectFile, const std::string& folder,
+                          const std::vector<std::string>& entries, const TKyProjectStartup& startup,
+                          std::string& errorText);
 // Writes the files into a new archive under their bare names (a name once, compared
 // without regard to letter case); false with the reason.
 bool WriteProjectArchive(const std::string& fileName, const std::vector<std::string>& files, std::string& errorText);

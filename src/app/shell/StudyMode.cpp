@@ -16,8 +16,10 @@ constexpr int kTrainingSection = 10;
 // The items a run of the time-step form needs, hidden while no form is open.
 constexpr const char* kRunItems[] = {"dxbbtnTimed", "dxbbtnDoRun",     "dxbbtnReset",  "dxbbtnSolveNext", "dxbbtnPause",
                                      "dxbeProgress", "dxbeCurrentTime", "dxbpiProgress", "dxbseScale"};
-// The run controls a test locks.
-constexpr const char* kRunControls[] = {"dxbbtnReset", "dxbbtnDoRun", "dxbbtnSolveNext", "dxbbtnTimed", "dxbseScale"};
+// The run controls a test locks. Solve Previous Point solves a point (and so pauses a
+// running run) as Solve Next Timepoint does: it is locked with them.
+constexpr const char* kRunControls[] = {"dxbbtnReset", "dxbbtnDoRun",  "dxbbtnSolveNext", "dxBarSolvePrevious",
+                                        "dxbbtnTimed", "dxbseScale"};
 
 void SetTrainingButtons(TKyRibbonModel& m, bool study, bool test, bool abort) {
   m.Enable("dxBarBtnTakeNimPractice", study);

@@ -407,7 +407,7 @@ void TSchedSubscription::Assign(const TSchedSubscription& other) {
 // Binary records
 
 bool TSchedSubscription::LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps,
-                                        std::string* errorText) {
+                                        const TTSScheduleList& schedules, std::string* errorText) {
   TElementRecordReader in(stream, errorText, "Schedule subscription record");
   std::string objectType;
   std::int32_t id1 = 0;
@@ -453,7 +453,8 @@ bool TSchedSubscription::LoadFromStream(TKyStream& stream, int version, const TP
   TimeShift = std::isfinite(timeShift) ? timeShift : 0;
   Name = name.empty() ? MakeUniqueName() : name;
   SetObject(FindSubscribedObject(ps, ObjectType, StringID, ID2, ID1));
-  SetSchedule(ps.TimeSchedules().FindByNameAndSuffix(scheduleName, scheduleSuffix));
+  SetSchedule(schedules.FindByNameAndSuffix(scheduleName, scheduleSuffix));
+  ScheduleName = Schedule() ? std::string() : scheduleName;
   return true;
 }
 
@@ -587,8 +588,8 @@ void TSchedSubscriptionList::CollectTimeActions(double time, double lower, doubl
   }
 }
 
-bool TSchedSubscriptionList::LoadFromStream(TKyStream& stream, int version,
-                                            const TPowerSystem& ps, std::string* errorText) {
+bool TSchedSubscriptionList::LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps,
+                                            const TTSScheduleList& schedules, std::string* errorText) {
   TElementRecordReader in(stream, errorText, "Schedule subscription list");
   std::int32_t count = 0;
   if (!in.Get(count, "subscription count")) return false;
@@ -597,7 +598,13 @@ bool TSchedSubscriptionList::LoadFromStream(TKyStream& stream, int version,
   for (std::int32_t i = 0; i < count; ++i) {
     auto s = TSchedSubscription::CreateWith({}, nullptr, 0, nullptr, false, false, 0, 0, 1.0F, 0,
                                             0, 0, this);
-    if (!s->LoadFromStream(stream, version, ps, errorText)) return false;
+    if (!s->LoadFromStream(stream, version, ps, schedules, errorText)) return false;
+    if (!s->Schedule() && !s->ScheduleName.empty()) {
+      if (errorText)
+        *errorText = "schedule subscription " + std::to_string(i + 1) + " (\"" + s->Name + "\") names the schedule \"" +
+                     s->ScheduleName + "\", which the file does not hold";
+      return false;
+    }
     if (!s->Object() || !s->Schedule() || FindDuplicate(*s)) continue;
     Add(std::move(s));
   }

@@ -26,6 +26,7 @@ class TKyStream;
 class TPowerSystem;
 class TSchedSubscriptionList;
 class TTSSchedule;
+class TTSScheduleList;
 
 inline constexpr std::uint16_t KyFieldSchedSubscName = 1467;
 inline constexpr std::uint16_t KyFieldSOID1 = 233;
@@ -109,8 +110,10 @@ class TSchedSubscription : public TKyObject, public IReferenceNotificationSubscr
   std::string IdentityText() const;
   void Assign(const TSchedSubscription& other);
 
-  // The subscription record. Reading resolves the object and the schedule in the case.
-  bool LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps,
+  // The subscription record. Reading resolves the object in the case and the schedule among
+  // the schedules given (those of the same file); a schedule not there leaves its name in
+  // ScheduleName and no schedule.
+  bool LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps, const TTSScheduleList& schedules,
                       std::string* errorText);
   void SaveToStream(TKyStream& stream, int version) const;
 
@@ -165,9 +168,11 @@ class TSchedSubscriptionList {
   void CollectTimeActions(double time, double lower, double upper, TTimeActionList& actions,
                           IKyLogSink* log);
 
-  // The subscription list record: records whose object or schedule is missing are dropped,
-  // and so are duplicates. False with the reason when the stream is damaged.
-  bool LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps,
+  // The subscription list record, its schedules resolved among the schedules given (those
+  // of the same file): records whose object is missing are dropped, and so are duplicates.
+  // False with the reason when the stream is damaged or a record names a schedule that is
+  // not among them (the record's number, name and the schedule named).
+  bool LoadFromStream(TKyStream& stream, int version, const TPowerSystem& ps, const TTSScheduleList& schedules,
                       std::string* errorText);
   void SaveToStream(TKyStream& stream, int version) const;
 

@@ -376,7 +376,8 @@ TEST(TimeScheduleTest, BinaryRecordsAtEveryVersionGate) {
     std::string error;
     ASSERT_TRUE(d.ps.TimeSchedules().LoadFromStream(stream, version, &error)) << error;
     // The same object exists in the second case: the subscription binds to it.
-    ASSERT_TRUE(d.ps.SchedSubscriptions().LoadFromStream(stream, version, d.ps, &error)) << error;
+    ASSERT_TRUE(d.ps.SchedSubscriptions().LoadFromStream(stream, version, d.ps, d.ps.TimeSchedules(), &error))
+        << error;
     EXPECT_EQ(stream.Remaining(), 0);
     const TTSSchedule* r = d.ps.TimeSchedules().Item(0);
     ASSERT_NE(r, nullptr);
@@ -402,8 +403,18 @@ TEST(TimeScheduleTest, BinaryRecordsAtEveryVersionGate) {
   EXPECT_NE(error.find("runs past"), std::string::npos) << error;
   EXPECT_EQ(c.ps.TimeSchedules().Count(), 1);
   damaged.SetPosition(0);
-  EXPECT_FALSE(c.ps.SchedSubscriptions().LoadFromStream(damaged, 10, c.ps, &error));
+  EXPECT_FALSE(c.ps.SchedSubscriptions().LoadFromStream(damaged, 10, c.ps, c.ps.TimeSchedules(), &error));
   EXPECT_EQ(c.ps.SchedSubscriptions().Count(), 1);
+  // A subscription whose schedule the file does not hold is refused by its number, its name
+  // and the schedule it names, whatever schedules the case holds already.
+  TKyMemoryStream orphan;
+  c.ps.SchedSubscriptions().SaveToStream(orphan, 12);
+  orphan.SetPosition(0);
+  TSmallCase e;
+  const TTSScheduleList none;
+  EXPECT_FALSE(e.ps.SchedSubscriptions().LoadFromStream(orphan, 12, e.ps, none, &error));
+  EXPECT_EQ(error, "schedule subscription 1 (\"mine\") names the schedule \"DAILY\", which the file does not hold");
+  EXPECT_EQ(e.ps.SchedSubscriptions().Count(), 0);
 }
 
 // Two records of one object, field and location: one of the same schedule is a duplicate
@@ -419,7 +430,7 @@ TEST(TimeScheduleTest, DuplicateSubscriptionsOfOneFieldOnlyWithinOneSchedule) {
   stream.SetPosition(0);
   TSmallCase d;
   ASSERT_TRUE(d.ps.TimeSchedules().LoadFromStream(stream, 11, nullptr));
-  ASSERT_TRUE(d.ps.SchedSubscriptions().LoadFromStream(stream, 11, d.ps, nullptr));
+  ASSERT_TRUE(d.ps.SchedSubscriptions().LoadFromStream(stream, 11, d.ps, d.ps.TimeSchedules(), nullptr));
   ASSERT_EQ(d.ps.SchedSubscriptions().Count(), 2);
   EXPECT_EQ(d.ps.SchedSubscriptions().Item(1)->Schedule(), d.ps.TimeSchedules().Item(1));
 }

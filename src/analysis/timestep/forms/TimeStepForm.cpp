@@ -1164,6 +1164,10 @@ void TTimeOPFForm::WaitCursor(bool on) {
 void TTimeOPFForm::SaveDefaultTimeData() {
   std::string name = defaultFile_->text().toStdString();
   if (name.empty()) name = KyNewTimeDataFile;
+  // A bare default name is the file of that name beside the time data read (the case's).
+  const std::filesystem::path current(KyCurrentTSBFile());
+  if (std::filesystem::path(name).is_relative() && current.is_absolute())
+    name = (current.parent_path() / name).string();
   SaveTimeData(name, std::clamp<int>(KyCaseTimePoints(ps_).SaveFilterIndex, 1, 4));
 }
 
