@@ -6,6 +6,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "objects/SGFieldList.h"
 #include "oneline/OnelineRecord.h"
 #include "options/SolutionOptionBlock.h"
 #include "ui/LogSink.h"
@@ -127,6 +128,60 @@ void TCustomColors::ReadSubData(const std::vector<std::string>& lines, const std
       log->AddLine(piece + u"CustomColors" + piece + UTF8ToWide(items[0]) + piece, false);
     }
   }
+}
+
+// ---- The record ----
+
+namespace {
+
+constexpr std::uint16_t kOverwriteField = 1876;
+
+class TCustomColorsClass : public TKyObjectClass {
+ public:
+  TCustomColorsClass()
+      : TKyObjectClass([] {
+          TKyObjectClassSpec spec;
+          spec.ClassName = "TCustomColors";
+          spec.Parent = &TKyObject::StaticClass();
+          TKyFieldDef overwrite;
+          overwrite.FieldType = kOverwriteField;
+          overwrite.ValueType = TKyFieldValueType::Boolean;
+          overwrite.GetBoolean = [](const TKyObject&, int) { return false; };
+          overwrite.SetBoolean = [](TKyObject&, int, bool v) {
+            if (v) ProgramCustomColors().Clear();
+          };
+          spec.Fields.push_back(std::move(overwrite));
+          return spec;
+        }()) {}
+  std::u16string objectNamePretty() const override {
+    const std::u16string caption = GetDisplayObjectNameCaption(objectName());
+    return caption.empty() ? u"Custom Colors" : caption;
+  }
+  std::u16string objectPathPretty() const override {
+    const std::u16string caption = GetDisplayObjectPathCaption(objectName());
+    return caption.empty() ? u"Onelines" : caption;
+  }
+  TSGFieldList NewRequiredFieldList() const override {
+    TSGFieldList list = TKyObjectClass::NewRequiredFieldList();
+    list.AddField(kOverwriteField, 0);
+    return list;
+  }
+  void addFileFormatFields(TSGFieldList& list) const override { list.AddField(kOverwriteField, 0); }
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override { return {this}; }
+};
+
+}  // namespace
+
+const TKyObjectClass& TCustomColorsRecord::StaticClass() {
+  static const TCustomColorsClass cls;
+  return cls;
+}
+
+const TKyObjectClass& TCustomColorsRecord::Class() const { return StaticClass(); }
+
+TCustomColorsRecord& TCustomColorsRecord::Program() {
+  static TCustomColorsRecord record;
+  return record;
 }
 
 }  // namespace ky

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "objects/KyObject.h"
+
 namespace ky {
 
 class IKyLogSink;
@@ -48,5 +50,17 @@ class TCustomColors {
 
 // The program's one set.
 TCustomColors& ProgramCustomColors();
+
+// The program's set as a record of the field protocol (object type "CustomColors"): display
+// auxiliary files carry it with its colours as a SUBDATA block of the same name. Its one field,
+// "CustomColorsOverwrite", shows "NO " and, set to yes, empties the set (so a record that sets
+// it replaces the colours, one without it adds to them).
+class TCustomColorsRecord : public TKyObject {
+ public:
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  // The one object.
+  static TCustomColorsRecord& Program();
+};
 
 }  // namespace ky

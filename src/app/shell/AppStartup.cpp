@@ -27,6 +27,7 @@
 #include "app/shell/ShortCutObjects.h"
 #include "case/tools/BusMerge.h"
 #include "case/tools/CrossCompoundIDs.h"
+#include "contour/ps/ContourTypePS.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
@@ -206,6 +207,8 @@ int RunProgramStartup() {
   RegisterBusViewOptionSetTypes();
   InstallViewOpeners();
   RegisterSavedViewType();
+  // Case diagrams contour their power-system symbols.
+  RegisterPSContourTypes();
   RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();
