@@ -5,7 +5,8 @@
 // angle is stored, and a bolted fault at the middle bus from 1.0 s to 1.1 s is run for 10 s at
 // half a cycle (fourth-order Runge-Kutta) through RunTransientStabilityStudy: the power flow,
 // the engine's input stream, the engine's set-up, the run and the result store, as TSRun does.
-// The case and its dynamics are read once, untimed.
+// The case and its dynamics are read once, untimed. A second study gives every unit a TGOV1
+// governor as well (R 0.05, T1 0.5 s, T2 1 s, T3 2.1 s, valve limits 0 and 10 pu).
 //
 // Counters: buses, machines, steps, wall seconds per simulated second.
 #include <benchmark/benchmark.h>
@@ -32,11 +33,13 @@ namespace {
 
 using namespace ky;
 
-TOPFSystem* Prepared(benchmark::State& state, int& machines) {
-  static std::unique_ptr<TOPFSystem> ps;
+TOPFSystem* Prepared(benchmark::State& state, int& machines, bool governors) {
+  static std::unique_ptr<TOPFSystem> cases[2];
   static int count = 0;
+  std::unique_ptr<TOPFSystem>& ps = cases[governors ? 1 : 0];
   machines = count;
   if (ps) return ps.get();
+  count = 0;
   RegisterStabilityRecords();
   RegisterTxEngineModelClasses();
   auto made = std::make_unique<TOPFSystem>("ACTIVSg10k");
@@ -52,6 +55,8 @@ TOPFSystem* Prepared(benchmark::State& state, int& machines) {
     if (!gen->GetStatus()) continue;
     dyr += std::to_string(gen->GetBusNumber()) + " 'GENROU' '" + gen->GetID() +
            "' 8.0 0.03 0.4 0.05 6.5 0 1.8 1.7 0.3 0.55 0.25 0.2 0.09 0.38 /\n";
+    if (governors)
+      dyr += std::to_string(gen->GetBusNumber()) + " 'TGOV1' '" + gen->GetID() + "' 0.05 0.5 10 0 1 2.1 0 /\n";
     ++count;
   }
   TFileStringList lines;
@@ -74,9 +79,9 @@ TOPFSystem* Prepared(benchmark::State& state, int& machines) {
   return ps.get();
 }
 
-void BM_GenrouRun10s(benchmark::State& state) {
+void RunStudy(benchmark::State& state, bool governors) {
   int machines = 0;
-  TOPFSystem* ps = Prepared(state, machines);
+  TOPFSystem* ps = Prepared(state, machines, governors);
   if (ps == nullptr) return;
   double wall = 0.0;
   int points = 0;
@@ -96,6 +101,10 @@ void BM_GenrouRun10s(benchmark::State& state) {
   state.counters["wall_s_per_sim_s"] = wall / 10.0;
 }
 
+void BM_GenrouRun10s(benchmark::State& state) { RunStudy(state, false); }
+void BM_GenrouTgov1Run10s(benchmark::State& state) { RunStudy(state, true); }
+
 BENCHMARK(BM_GenrouRun10s)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_GenrouTgov1Run10s)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/RecordStream.h"
@@ -39,42 +40,38 @@ const TKyObjectClass& MapClass(bool integer) {
   return integer ? whole : plain;
 }
 
+// A point type: the field value as text, then the characteristic value of the kind.
+TKyObjectClassSpec PointSpec(const char* className, TKyFieldDef value) {
+  TKyObjectClassSpec spec;
+  spec.ClassName = className;
+  spec.Parent = &TKyObject::StaticClass();
+  TKyFieldDef text;
+  text.FieldType = 1767;
+  text.ValueType = TKyFieldValueType::Text;
+  text.GetText = [](const TKyObject& o, int) { return static_cast<const TValuePointRecord&>(o).Point.FieldValue; };
+  spec.Fields.push_back(text);
+  spec.Fields.push_back(std::move(value));
+  return spec;
+}
+
 const TKyObjectClass& PointClass(bool integer) {
   static const TKyObjectClass plain([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TValuePoint";
-    spec.Parent = &TKyObject::StaticClass();
-    TKyFieldDef text;
-    text.FieldType = 1767;
-    text.ValueType = TKyFieldValueType::Text;
-    text.GetText = [](const TKyObject& o, int) { return static_cast<const TValuePointRecord&>(o).Point.FieldValue; };
-    spec.Fields.push_back(text);
     TKyFieldDef value;
     value.FieldType = KyFieldTypeValuePointMapValue;
     value.ValueType = TKyFieldValueType::Real;
     value.GetReal = [](const TKyObject& o, int) {
       return static_cast<double>(static_cast<const TValuePointRecord&>(o).Point.MapValue);
     };
-    spec.Fields.push_back(value);
-    return spec;
+    return PointSpec("TValuePoint", std::move(value));
   }());
   static const TKyObjectClass whole([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TIntegerValuePoint";
-    spec.Parent = &TKyObject::StaticClass();
-    TKyFieldDef text;
-    text.FieldType = 1767;
-    text.ValueType = TKyFieldValueType::Text;
-    text.GetText = [](const TKyObject& o, int) { return static_cast<const TValuePointRecord&>(o).Point.FieldValue; };
-    spec.Fields.push_back(text);
     TKyFieldDef value;
     value.FieldType = KyFieldTypeValuePointMapValueInt;
     value.ValueType = TKyFieldValueType::Integer;
     value.GetInteger = [](const TKyObject& o, int) {
       return static_cast<std::int64_t>(std::nearbyint(static_cast<const TValuePointRecord&>(o).Point.MapValue));
     };
-    spec.Fields.push_back(value);
-    return spec;
+    return PointSpec("TIntegerValuePoint", std::move(value));
   }());
   return integer ? whole : plain;
 }

@@ -1,12 +1,13 @@
 #include "oneline/CustomColors.h"
 
+#include "objects/SGFieldList.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
-#include "objects/SGFieldList.h"
 #include "oneline/OnelineRecord.h"
 #include "options/SolutionOptionBlock.h"
 #include "ui/LogSink.h"
@@ -134,52 +135,43 @@ void TCustomColors::ReadSubData(const std::vector<std::string>& lines, const std
 
 namespace {
 
-constexpr std::uint16_t kOverwriteField = 1876;
+constexpr std::uint16_t kCustomColorsOverwrite = 1876;
 
-class TCustomColorsClass : public TKyObjectClass {
+class TCustomColorsRecordClass : public TKyObjectClass {
  public:
-  TCustomColorsClass()
-      : TKyObjectClass([] {
-          TKyObjectClassSpec spec;
-          spec.ClassName = "TCustomColors";
-          spec.Parent = &TKyObject::StaticClass();
-          TKyFieldDef overwrite;
-          overwrite.FieldType = kOverwriteField;
-          overwrite.ValueType = TKyFieldValueType::Boolean;
-          overwrite.GetBoolean = [](const TKyObject&, int) { return false; };
-          overwrite.SetBoolean = [](TKyObject&, int, bool v) {
-            if (v) ProgramCustomColors().Clear();
-          };
-          spec.Fields.push_back(std::move(overwrite));
-          return spec;
-        }()) {}
-  std::u16string objectNamePretty() const override {
-    const std::u16string caption = GetDisplayObjectNameCaption(objectName());
-    return caption.empty() ? u"Custom Colors" : caption;
-  }
-  std::u16string objectPathPretty() const override {
-    const std::u16string caption = GetDisplayObjectPathCaption(objectName());
-    return caption.empty() ? u"Onelines" : caption;
-  }
+  using TKyObjectClass::TKyObjectClass;
+  // Auxiliary data of the type carries the overwrite field.
   TSGFieldList NewRequiredFieldList() const override {
     TSGFieldList list = TKyObjectClass::NewRequiredFieldList();
-    list.AddField(kOverwriteField, 0);
+    list.AddField(kCustomColorsOverwrite, 0);
     return list;
   }
-  void addFileFormatFields(TSGFieldList& list) const override { list.AddField(kOverwriteField, 0); }
+  std::u16string objectNamePretty() const override { return u"Custom Colors"; }
+  // The colours come as a SUBDATA block of the type itself.
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override { return {this}; }
 };
 
 }  // namespace
 
 const TKyObjectClass& TCustomColorsRecord::StaticClass() {
-  static const TCustomColorsClass cls;
+  static const TCustomColorsRecordClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TCustomColors";
+    spec.Parent = &TKyObject::StaticClass();
+    TKyFieldDef overwrite;
+    overwrite.FieldType = kCustomColorsOverwrite;
+    overwrite.ValueType = TKyFieldValueType::Boolean;
+    overwrite.GetBoolean = [](const TKyObject&, int) { return false; };
+    overwrite.SetBoolean = [](TKyObject&, int, bool clear) {
+      if (clear) ProgramCustomColors().Clear();
+    };
+    spec.Fields.push_back(std::move(overwrite));
+    return spec;
+  }());
   return cls;
 }
 
-const TKyObjectClass& TCustomColorsRecord::Class() const { return StaticClass(); }
-
-TCustomColorsRecord& TCustomColorsRecord::Program() {
+TCustomColorsRecord& ProgramCustomColorsRecord() {
   static TCustomColorsRecord record;
   return record;
 }

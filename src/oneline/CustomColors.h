@@ -51,16 +51,16 @@ class TCustomColors {
 // The program's one set.
 TCustomColors& ProgramCustomColors();
 
-// The program's set as a record of the field protocol (object type "CustomColors"): display
-// auxiliary files carry it with its colours as a SUBDATA block of the same name. Its one field,
-// "CustomColorsOverwrite", shows "NO " and, set to yes, empties the set (so a record that sets
-// it replaces the colours, one without it adds to them).
+// The set as the record of object type "CustomColors" that data models offer (auxiliary
+// files, grids, scripts): one field, CustomColorsOverwrite, which always reads "NO " and,
+// written true, empties the set; the colours travel in its SUBDATA block.
 class TCustomColorsRecord : public TKyObject {
  public:
   static const TKyObjectClass& StaticClass();
-  const TKyObjectClass& Class() const override;
-  // The one object.
-  static TCustomColorsRecord& Program();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  std::string GetIdentifierText() const override { return "CustomColors"; }
 };
+// The one record of the program's set.
+TCustomColorsRecord& ProgramCustomColorsRecord();
 
 }  // namespace ky

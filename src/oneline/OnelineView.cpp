@@ -213,10 +213,10 @@ void TNWin::ZoomToFit() {
       any = true;
       return;
     }
-    left = std::min(left, poke->XMIN);
-    right = std::max(right, poke->XMAX);
-    bottom = std::min(bottom, poke->YMIN);
-    top = std::max(top, poke->YMAX);
+    left = std::min(left, poke->XMIN.Value());
+    right = std::max(right, poke->XMAX.Value());
+    bottom = std::min(bottom, poke->YMIN.Value());
+    top = std::max(top, poke->YMAX.Value());
   });
   const double bw = right - left;
   const double bh = top - bottom;

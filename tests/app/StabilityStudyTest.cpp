@@ -116,6 +116,52 @@ TEST_F(StabilityStudyTest, TheExampleGivesOneTableFromTheCommandLineAndTheAutoma
   EXPECT_TRUE(FileText(folder_ / "automation.csv") == table);
 }
 
+// The exciters run from a script: the four-machine case with its exciters read as IEEEX1
+// raises its field voltages in the fault; the nine-bus pair's unit 2, whose exciter cannot
+// give its initial field voltage, is named in the log.
+TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAreNamed) {
+  std::string dyr = FileText(folder_ / "kundur.dyr");
+  for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
+    dyr.replace(at, 8, "'IEEEX1'");
+  std::ofstream(folder_ / "kundur_ieeex1.dyr") << dyr;
+  std::ofstream(folder_ / "exciters.aux")
+      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur_ieeex1.dyr\", PTI);\n"
+         "EnterMode(RUN);\n"
+         "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
+         "[3, 0.005, 2, 0.000001]);\n"
+         "SetData(Gen, [TSSaveGenFieldV], [YES], \"\");\n"
+         "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
+         "TSRun(3);\nTSSaveResults(\"exciters.csv\");\n}\n";
+  std::string output;
+  ASSERT_EQ(RunProgram("exciters.aux", output), 0) << output;
+  EXPECT_EQ(output.find("of model IEEEX1 skipped"), std::string::npos) << output;
+  EXPECT_EQ(output.find("cannot give the machine's initial field voltage"), std::string::npos) << output;
+  std::istringstream rows(FileText(folder_ / "exciters.csv"));
+  std::string line;
+  ASSERT_TRUE(std::getline(rows, line));
+  EXPECT_EQ(line, "Time,Gen '1' '1' TSGenFieldV,Gen '2' '1' TSGenFieldV,Gen '3' '1' TSGenFieldV,Gen '4' '1' TSGenFieldV");
+  std::vector<double> first, highest;
+  while (std::getline(rows, line)) {
+    std::vector<double> values;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) values.push_back(std::stod(cell));
+    if (first.empty()) first = highest = values;
+    for (std::size_t k = 1; k < values.size(); ++k) highest[k] = std::max(highest[k], values[k]);
+  }
+  ASSERT_EQ(first.size(), 5U);
+  for (std::size_t k = 1; k < 5; ++k) EXPECT_GT(highest[k], first[k] + 0.2) << k;
+
+  const std::string data = KY_SHARED_DATA_DIR;
+  fs::copy_file(data + "/cases/raw/mp_case9_v33.raw", folder_ / "case9.raw");
+  fs::copy_file(data + "/cases/dyr/wscc9.dyr", folder_ / "wscc9.dyr");
+  std::ofstream(folder_ / "case9.aux") << "SCRIPT\n{\nOpenCase(\"case9.raw\", PTI);\nTSImportDynamicData(\"wscc9.dyr\", "
+                                          "PTI);\nEnterMode(RUN);\nSetData(Transient_Options, [TimeStep], [0.004]);\n"
+                                          "TSRun(0.1);\n}\n";
+  ASSERT_EQ(RunProgram("case9.aux", output), 0) << output;
+  EXPECT_NE(output.find("IEEET1 cannot give the machine's initial field voltage of 3.7"), std::string::npos) << output;
+  EXPECT_EQ(output.find("cannot give"), output.rfind("cannot give")) << output;
+}
+
 TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndField) {
   std::string dyr = FileText(folder_ / "kundur.dyr");
   // The third value of the first machine (T'do) gets a letter inside it.

@@ -65,7 +65,11 @@ class BusViewJourney : public test::JourneyTestCase {
               if (buses->BusIndexOfCell(1, row) == GetPowerSystem()->GetBusByNumber(busNumber)->GetTableIndex()) {
                 buses->SetCurrentCell(1, row);
                 buses->GridSelectCell(1, row);
-                candidate->activateWindow();
+                // A window of the work area is made the area's active one, as a click on it does.
+                if (auto* frame = qobject_cast<QMdiSubWindow*>(candidate->parentWidget()))
+                  window_->findChild<QMdiArea*>()->setActiveSubWindow(frame);
+                else
+                  candidate->activateWindow();
                 QApplication::processEvents();
                 return buses;
               }

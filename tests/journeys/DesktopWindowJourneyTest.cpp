@@ -327,7 +327,10 @@ TEST_F(DesktopWindowJourney, FOneOpensThePageOfTheWindowItIsPressedIn) {
   Press(window_.get(), Qt::Key_F1, Qt::NoModifier);
   // A case without onelines opens with its bus grid, which takes the focus.
   ASSERT_TRUE(OpenIeee14());
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  // The grid's window takes the focus once it is shown (later on a busy machine).
+  ASSERT_TRUE(QTest::qWaitFor([] {
+    return QApplication::focusWidget() && qobject_cast<TKyStringGridView*>(QApplication::focusWidget()) != nullptr;
+  }));
   Press(QApplication::focusWidget(), Qt::Key_F1, Qt::NoModifier);
   const QString dialog = WithModal([this] { window_->Command("dxBarBtnKeyBoardShortCuts")->trigger(); },
                                    [](QWidget& shortcuts) { QTest::keyClick(&shortcuts, Qt::Key_F1); });

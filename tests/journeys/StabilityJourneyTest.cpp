@@ -1,7 +1,8 @@
 // A user's stability study from the window: the four-machine case is opened, "Load PTI Data"
 // reads its dynamics file through the import dialog (a second load asks whether to clear the
-// models first), "Transient Stability..." opens the run window in Run mode and its Run button
-// runs the fault study; the results table is the one the bundled script writes, byte for byte.
+// models first), the governor listing shows the units' TGOV1 records, "Transient
+// Stability..." opens the run window in Run mode and its Run button runs the fault study; the
+// results table is the one the bundled script writes, byte for byte.
 #include "journeys/JourneyTestCase.h"
 
 #include <QFileDialog>
@@ -11,11 +12,15 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "case/PowerSystem.h"
+#include "objects/KyObjectText.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "network/TSResultInput.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -55,6 +60,18 @@ class StabilityJourney : public test::JourneyTestCase {
       if (gen->GetTSModels() && gen->GetTSModels()->Machines.GetActiveModel()) ++count;
     return count;
   }
+  // "Transient Stability..." opens the run window; its Run button, enabled, runs the study.
+  TTSMainFrm* OpenTheRunWindowAndRun() {
+    if (!Press("dxBarLargeButtonTransientStability")) return nullptr;
+    TTSMainFrm* form = nullptr;
+    for (QWidget* open : window_->CaseToolWindows())
+      if (auto* f = qobject_cast<TTSMainFrm*>(open)) form = f;
+    auto* run = form ? form->findChild<QPushButton*>(QStringLiteral("btnTSRun")) : nullptr;
+    if (!run || !run->isEnabled()) return nullptr;
+    run->click();
+    QApplication::processEvents();
+    return form;
+  }
 };
 
 TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScriptsTable) {
@@ -75,6 +92,30 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
             "Do you want to clear the existing transient stability data first?\n"
             "If you click No, the existing data will be overriden!");
   EXPECT_EQ(Machines(*ps), 4);
+
+  // The governors read with the machines: one TGOV1 a unit, listed in the governor display.
+  for (const TGen* gen : ps->Gens()) {
+    ASSERT_NE(gen->GetTSModels(), nullptr);
+    const TTSGenericObject* governor = gen->GetTSModels()->Governors.GetActiveModel();
+    ASSERT_NE(governor, nullptr);
+    EXPECT_EQ(governor->ModelType(), "TGOV1");
+  }
+  window_->Command("dxbbtnGovernors")->setEnabled(true);  // on a tab this edition hides
+  ASSERT_TRUE(Press("dxbbtnGovernors"));
+  QApplication::processEvents();
+  TKyStringGridContainerForm* governors = nullptr;
+  for (QWidget* open : QApplication::allWidgets())
+    if (auto* form = qobject_cast<TKyStringGridContainerForm*>(open);
+        form != nullptr && form->windowTitle() == QStringLiteral("Governor"))
+      governors = form;
+  ASSERT_NE(governors, nullptr);
+  EXPECT_EQ(governors->Grid().RecordCount(), 4);
+  governors->resize(1600, 220);
+  QApplication::processEvents();
+  const fs::path listing = fs::path(::testing::TempDir()) / "journeys" / "stability_governors.png";
+  fs::create_directories(listing.parent_path());
+  EXPECT_TRUE(governors->grab().save(QString::fromStdString(listing.string()), "PNG"));
+  governors->close();
 
   // The study the bundled script makes: its options, selections and events.
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
@@ -101,16 +142,8 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->tabText(i).remove('&') == QStringLiteral("Tools")) tabs->setCurrentIndex(i);
   Snapshot("stability_tools_tab");
-  ASSERT_TRUE(Press("dxBarLargeButtonTransientStability"));
-  TTSMainFrm* form = nullptr;
-  for (QWidget* open : window_->CaseToolWindows())
-    if (auto* f = qobject_cast<TTSMainFrm*>(open)) form = f;
+  TTSMainFrm* form = OpenTheRunWindowAndRun();
   ASSERT_NE(form, nullptr);
-  auto* run = form->findChild<QPushButton*>(QStringLiteral("btnTSRun"));
-  ASSERT_NE(run, nullptr);
-  ASSERT_TRUE(run->isEnabled());
-  run->click();
-  QApplication::processEvents();
   ASSERT_NE(solution.Results(), nullptr);
   EXPECT_EQ(solution.Results()->TimePointCount(), 1001);
   const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_window.png";
@@ -131,6 +164,70 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   const int status = std::system(command.c_str());
   ASSERT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << FileText(folder / "out.txt");
   EXPECT_TRUE(TSResultsTableText(*solution.Results()) == FileText(folder / "stability_results.csv"));
+}
+
+// The exciters of the nine-bus pair: "Load PTI Data" reads them with the machines, the
+// "Exciters..." case information display lists the three IEEET1 records with their
+// parameters, and a run from the window names unit 2, whose exciter cannot give its
+// initial field voltage on this RAW file's 100 MVA bases, and lets its field voltage fall
+// to what the regulator's ceiling gives.
+TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case9_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ChooseInNextFileDialog(test::SharedDataFolder() + "/cases/dyr/wscc9.dyr");
+  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+  EXPECT_EQ(Machines(*ps), 3);
+
+  const std::vector<QString> before = window_->OpenWindowCaptionsNow();
+  window_->Command("dxbbtnExciters")->setEnabled(true);
+  ASSERT_TRUE(Press("dxbbtnExciters"));
+  const std::vector<QString> after = window_->OpenWindowCaptionsNow();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  TKyStringGridContainerForm* listing = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* form = qobject_cast<TKyStringGridContainerForm*>(widget); form && form->windowTitle() == after.back())
+      listing = form;
+  ASSERT_NE(listing, nullptr);
+  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Exciter"));
+  // One row per record: its generator's bus and ID and its status.
+  TKyStringGrid& grid = listing->Grid();
+  ASSERT_EQ(grid.RowCount(), 4);
+  EXPECT_EQ(grid.CellText(0, 1), "Number of Bus");
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(TrimCopy(grid.CellText(r, 1)), std::to_string(r));
+    EXPECT_EQ(grid.CellText(r, 4), "Active");
+  }
+  for (const TGen* gen : ps->Gens())
+    EXPECT_EQ(gen->GetTSModels()->Exciters.GetActiveModel()->ModelType(), "IEEET1");
+  listing->resize(700, 200);
+  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "exciters_listing.png";
+  fs::create_directories(picture.parent_path());
+  EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
+  listing->close();
+
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  TTSSolution& solution = ps->TSSolution();
+  solution.Options().EndTime = SecondsToMinuteMicros(1.0);
+  solution.Options().TimeStep = 4000;
+  for (TGen* gen : ps->Gens()) gen->SetResultSavingFlag(2238, true);  // field voltage
+  ASSERT_NE(OpenTheRunWindowAndRun(), nullptr);
+  int named = 0;
+  for (const auto& row : solution.Warnings())
+    if (row->GetMessage().find("cannot give the machine's initial field voltage") != std::string::npos) {
+      ++named;
+      EXPECT_EQ(row->GetObject(), ps->GetGenByBusAndID(2, "1")->GetTSModels()->Exciters.GetActiveModel());
+    }
+  EXPECT_EQ(named, 1);
+  const TTSResults* results = solution.Results();
+  ASSERT_NE(results, nullptr);
+  for (int c = 1; c <= results->ColumnCount(); ++c) {
+    const auto* gen = dynamic_cast<const TGen*>(results->ColumnElement(c));
+    if (gen == nullptr || gen->GetBus()->GetBusNum() != 2) continue;
+    const std::vector<double> efd = results->ColumnOnTimeGrid(c, {0.0, 1.0});
+    EXPECT_LT(efd[1], efd[0] - 0.1);
+  }
+  Snapshot("exciters_run");
 }
 
 }  // namespace stability_journey

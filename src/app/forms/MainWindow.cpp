@@ -35,10 +35,12 @@
 #include "app/forms/TimeStepFormHost.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseOnelineHost.h"
+#include "app/forms/CaseSimulation.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/simulation/forms/ClockForm.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseGridWindows.h"
+#include "app/forms/FrontEndHooks.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/CaseFileFilters.h"
@@ -143,33 +145,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   statusTexts_.Clear();
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
-  // The front end of the core: questions, file dialogs, grids, format options, identification.
-  InstallKyUiFrontEnd();
-  SetKyMainWindow(this, mdi_);
-  InstallQtGridFrontEnd();
-  InstallGridContainerNotices();
-  InstallQtImageDecoder();
-  InstallQtImageEncoder();
-  InstallImageObjectOptionsDialog();
-  InstallBackgroundLineOptionsDialog();
-  InstallOnelineLinkOptionsDialog();
-  InstallGroupObjectDialog();
-  InstallOnelineWindowServices();
-  InstallCasePieFrontEnd([this](TKyObject& branch) { ShowContingencyViolationsOf(branch); });
-  InstallCaseObjectMenus();
-  InstallCaseGridWindows(this);
-  InstallQtFileDialogs(this);
-  InstallPTIRawOptionsDialog(this);
-  InstallImportPTISubsystemDialog(this);
-  InstallGEEPCOptionsDialog(this);
-  InstallSystemFontList();
-  InstallPVQVForms(this);
-  InstallLODFFileOpener();
-  InstallQVForms();
-  InstallTimeStepForms(*this);
-  InstallCaseEventHost(*this, program_);
-  // The case's oneline files open as diagram windows of the area.
-  InstallCaseOnelineHost(*this, program_);
+  // The front end of the core: every hook and request interface, then the identification.
+  InstallFrontEndHooks(*this, program_);
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());
   // The case's log: collected from the start, shown on request.
@@ -218,6 +195,7 @@ TKyMainWindow::~TKyMainWindow() {
   SetKyMainWindowNotifier(nullptr);
   program_.SetMessageForwarder(nullptr);
   SetIdentificationPrompt(nullptr);
+  RemoveFrontEndHooks(*this);
   SetKyLogSink(previousLog_);
   RemoveKyUiFrontEnd();
   SetKyMainWindow(nullptr);
@@ -341,6 +319,7 @@ void TKyMainWindow::CaseGoing(int slot) {
   training_.CaseOpened();  // the next case may be practised and tested afresh
   if (animation_) animation_->stop();
   if (solver_) solver_->SetCase(nullptr);
+  if (TKyCaseEventHost* host = CaseEventHostOf(*this)) CaseSimulationOf(*host).CaseGoing();
   // Freed at once: the case goes as soon as this returns, and a window freed later would
   // still point at it. Besides the tracked tools, every open window the main window owns
   // shows the case (grids, network tools, economics windows), except the message log; a
@@ -495,8 +474,12 @@ void TKyMainWindow::ShowMessageLog(bool show) {
 }
 
 void TKyMainWindow::CaseCommandDone() {
-  // A case that came or went starts the solution driver afresh.
-  if (solver_ && solver_->Case() != GetPowerSystem()) solver_->SetCase(GetPowerSystem());
+  // A case that came or went starts the solution driver afresh; the open dialogs take a case
+  // that came.
+  if (solver_ && solver_->Case() != GetPowerSystem()) {
+    solver_->SetCase(GetPowerSystem());
+    if (GetPowerSystem()) NotifyDialogsOfModel(0);
+  }
   RefreshTitle();
   UpdateRibbonState(0, false);
   UpdateStatusBar();

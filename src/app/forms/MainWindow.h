@@ -105,6 +105,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
 
   // The help context a command carries (0 when none).
   static int HelpContextOf(const QAction* action);
+  // The commands whose function this build does not have yet: each tells the user so.
+  static std::vector<std::string> NotYetBuiltCommands();
 
   // ---- Commands and the ribbon ----
   TKyCommandRegistry& Commands() const { return *commands_; }
@@ -240,8 +242,15 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void SaveOptions();
 
   // ---- Case information ----
+  // Tells every open dialog of a data model (see KyMsgDataModelNotice): with 0 to 2 that it
+  // was replaced, with 3 to 5 that it changed; any other value or a missing model does nothing.
+  void NotifyDialogsOfModel(int which);
   // Opens the display of an explorer node on the active data model; null when none opens.
   QWidget* OpenCaseInfoDisplay(int nodeID);
+  // A grid, record window or explorer becomes a child window of the work area (unless windows
+  // float, or its class keeps another window mode); a class without a remembered placement
+  // opens at nine tenths of the work area.
+  void PlaceInWorkArea(QWidget* form);
 
   // ---- Windows ----
   void TileWindows(bool vertically);
@@ -334,8 +343,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Clear Script File: the case's events and the script's name are dropped.
   void ClearScriptFileCommand();
   // Open Oneline: the file as a oneline of the case (filter 2 links its objects by bus name
-  // and nominal kV); false when none opened.
+  // and nominal kV, filter 3 reads a PTI drawing file); false when none opened.
   bool OpenOnelineCommand(const std::string& fileName, int filter);
+  // The PTI drawing file read into a new oneline of the case, made the active one and put
+  // into the program's mode; false (the reason shown, no window left) when it does not read.
+  bool OpenDrawingCommand(const std::string& fileName);
   // The active diagram when it is a case oneline (null otherwise).
   TKyForm* ActiveCaseOneline() const;
   // Save Oneline (As): the active case oneline in the present format; false when nothing was
@@ -356,6 +368,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void RefreshTitle();
 
  protected:
+  friend void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program);
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -388,6 +401,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The standard keys for the ribbon as it is set up now, shown in the menus.
   void ApplyStandardKeys();
   void BindTrainingCommands();
+  // The training simulation's part of each solve step (after the solution commands).
+  void BindSimulationRun();
   TKyHelpHooks HelpHooks();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
@@ -404,6 +419,16 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindListCommands();
   // The bus and substation views: their host in the area and the two Case Information commands.
   void BindBusViewCommands();
+  // The auxiliary-file, web and anchor commands; the commands whose function this build does
+  // not have yet, which say so (bound last: a command bound by then keeps its handler).
+  void BindAuxiliaryCommands();
+  void BindUnavailableCommands();
+  // "Auxiliary File Format": the reference document beside the program, or one the user
+  // points to.
+  void ShowAuxFormatDocument();
+  // The descriptions of a model's object types and fields: to a text file the user names, or
+  // to a spreadsheet.
+  void ExportFieldDescriptions(const TKyGenericDataModel& model, bool toText);
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();

@@ -18,7 +18,6 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/ProjectDialog.h"
 #include "app/forms/Ribbon.h"
-#include "app/forms/SimulationRunner.h"
 #include "app/forms/SolutionAbortWatch.h"
 #include "app/forms/TopologyProcessingCommands.h"
 #include "app/shell/AppModes.h"
@@ -207,8 +206,8 @@ bool TKyMainWindow::OpenScriptFileCommand(const std::string& fileName) {
   TKyCaseEventHost* host = CaseEventHostOf(*this);
   if (!ps || !host) return false;
   program_.Session().SetScriptFileName(fileName);
-  const TSimulationRunControl* run = SimulationRunnerOf(*host).Control();
-  const long double now = run && &run->Case() == ps ? run->State().Now : 0;
+  // The events run at the present simulated time of the window's driver.
+  const long double now = Solver().Case() == ps ? Solver().SimulationTime() : 0;
   const TEventScriptRead read = ReadEventScriptFile(fileName, *ps, ps->EventChain(), now);
   LogEventScriptRead(read, fileName);
   if (read.Events == 0) {

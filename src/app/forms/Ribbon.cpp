@@ -211,7 +211,9 @@ void TKyCommandRegistry::Bind(std::string_view name, std::function<void()> handl
 
 bool TKyCommandRegistry::IsBound(std::string_view name) const {
   const TEntry* entry = Find(name);
-  return entry && (entry->Handler || entry->Click);
+  if (!entry) return false;
+  if (const auto* value = dynamic_cast<const TKyValueAction*>(entry->Action); value && value->Changed) return true;
+  return entry->Handler || entry->Click;
 }
 
 void TKyCommandRegistry::BindList(std::string_view name, std::function<std::vector<QString>()> fill,

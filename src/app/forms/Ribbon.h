@@ -44,6 +44,7 @@ class TKyCommandRegistry : public QObject {
   QMenu* Menu(std::string_view name) const;
   // The handler the command runs (replaces the earlier one).
   void Bind(std::string_view name, std::function<void()> handler);
+  // Whether the command has a handler (a value command: its change handler).
   bool IsBound(std::string_view name) const;
   // A list command: Fill gives its entries when it drops down, Click runs for the chosen
   // entry (its index and text).

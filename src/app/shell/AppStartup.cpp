@@ -27,6 +27,7 @@
 #include "app/shell/ShortCutObjects.h"
 #include "case/tools/BusMerge.h"
 #include "case/tools/CrossCompoundIDs.h"
+#include "case/tools/OnelineRenumbering.h"
 #include "contour/ps/ContourTypePS.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -195,6 +196,13 @@ int RunProgramStartup() {
   RegisterOnelineCaseFileBlock();
   // The case file keeps the arrangement of its oneline windows.
   RegisterOnelineArrangementBlock();
+  // Bus and group renumbering renumber the objects of the open case onelines too.
+  SetOpenOnelinesProvider([] {
+    std::vector<IKyCaseOneline*> onelines;
+    for (TNWin* window : OpenOnelineWindows())
+      if (auto* oneline = dynamic_cast<IKyCaseOneline*>(window)) onelines.push_back(oneline);
+    return onelines;
+  });
   // Buses merged into one leave the open onelines with the branches between them.
   SetBusMergeDiagramEraser([](const TKyObject& record) {
     for (TNWin* window : OpenOnelineWindows()) window->DeleteObjectsLinkedTo(&record, nullptr, true, false);

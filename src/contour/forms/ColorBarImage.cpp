@@ -41,6 +41,9 @@ void DrawColorMapImage(const TColorMap& map, QImage& bar, QImage* labels) {
   painter.setFont(font);
   painter.setPen(QPen(Qt::black, 1));
   for (const TColorBarLine& line : picture.LabelLines) painter.drawLine(line.X1, line.Y, line.X2, line.Y);
+  // A label covers its line as far as its text reaches, so the line runs on beside it.
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(face);
   const int ascent = QFontMetrics(font).ascent();
   for (const TColorBarLabel& label : picture.Labels)
     painter.drawText(label.X + 2, label.Y + ascent, QString::fromStdString(label.Text));

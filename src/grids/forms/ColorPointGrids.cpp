@@ -26,6 +26,16 @@ namespace ky {
 
 namespace {
 
+// Removes the record of a point; the other records stay, since a list of records being deleted
+// still points at them.
+template <class Points>
+bool ErasePoint(Points& points, const TKyObject* record) {
+  const auto at = std::find_if(points.begin(), points.end(), [record](const auto& p) { return p.get() == record; });
+  if (at == points.end()) return false;
+  points.erase(at);
+  return true;
+}
+
 constexpr double kPercentLimit = 9999;
 
 void PlainMessage(const char* unit, const char* key) { KyShowMessageOK(GetMsgText(unit, key)); }
@@ -220,10 +230,7 @@ void TColorPointStringGrid::DoInsert() {
 }
 
 bool TColorPointStringGrid::DeleteRecord(TKyObject* record) {
-  const auto at = std::find_if(points_.begin(), points_.end(), [record](const auto& p) { return p.get() == record; });
-  if (at == points_.end()) return false;
-  points_.erase(at);
-  // The other records stay: a list of records being deleted still points at them.
+  if (!ErasePoint(points_, record)) return false;
   WriteMap();
   MarkRecordsChanged();
   return true;
@@ -385,10 +392,7 @@ void TValuePointStringGrid::DoInsert() {
 }
 
 bool TValuePointStringGrid::DeleteRecord(TKyObject* record) {
-  const auto at = std::find_if(points_.begin(), points_.end(), [record](const auto& p) { return p.get() == record; });
-  if (at == points_.end()) return false;
-  points_.erase(at);
-  // The other records stay: a list of records being deleted still points at them.
+  if (!ErasePoint(points_, record)) return false;
   WriteMap();
   MarkRecordsChanged();
   return true;

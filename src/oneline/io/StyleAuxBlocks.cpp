@@ -6,7 +6,6 @@
 #include "objects/ColorMap.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
-#include "oneline/CustomColors.h"
 #include "oneline/ScreenObjectStyle.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 
@@ -36,27 +35,6 @@ void RegisterStyleAuxSubDataHandlers() {
       return static_cast<TColorMap&>(owner).ReadSubData(source, delimiter, log);
     };
     RegisterAuxSubDataHandler(std::move(points));
-    // The program's custom colours.
-    TAuxSubDataHandler colours;
-    colours.OwnerClass = &TCustomColorsRecord::StaticClass();
-    colours.SubDataClass = &TCustomColorsRecord::StaticClass();
-    colours.Write = [](const TKyObject&, char, int indent) {
-      std::vector<std::string> lines;
-      ProgramCustomColors().WriteSubData(lines, indent);
-      return lines;
-    };
-    colours.Read = [](TKyObject&, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
-      std::vector<std::string> lines;
-      std::string line;
-      bool ended = false;
-      while (!ended && source.ReadStatement(line)) {
-        ended = IsSubDataEndLine(TrimCopy(line));
-        lines.push_back(line);
-      }
-      ProgramCustomColors().ReadSubData(lines, std::string(1, delimiter), log);
-      return ended;
-    };
-    RegisterAuxSubDataHandler(std::move(colours));
     for (const TGeoValueMapKind kind : {TGeoValueMapKind::TotalArea, TGeoValueMapKind::RotationRate,
                                         TGeoValueMapKind::RotationAngle, TGeoValueMapKind::LineThickness}) {
       TAuxSubDataHandler map;

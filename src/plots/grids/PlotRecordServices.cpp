@@ -96,7 +96,7 @@ class TProgramRecordServices : public IKyModelRecordServices {
     list->SetFilterAccess(&KyPlotFilterAccess());
     return list;
   }
-  TKyObject* CustomColors() override { return &TCustomColorsRecord::Program(); }
+  TKyObject* CustomColors() override { return &ProgramCustomColorsRecord(); }
   IKyGridLayouts* GridLayouts() override { return &KyGridLayouts(); }
 };
 

@@ -7,7 +7,9 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "stability/engine/EngineHelpers.h"
+#include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 
 namespace ky {
@@ -199,7 +201,11 @@ double TTxGenericSynchMachineModel::RotorAcceleration() const {
 double TTxGenericSynchMachineModel::AppliedFieldVoltage() const {
   if (gen_ != nullptr && gen_->ImposedFieldVoltage)
     return gen_->ImposedFieldVoltage(integrator_ != nullptr ? integrator_->NowSeconds() : 0.0);
-  // Exciters come with a later engine: the field voltage stays at its initial value.
+  // A model that gives no field voltage of its own (none, a generic record, one refused at
+  // initialisation) leaves the machine at its initial field voltage.
+  TTxGenericExciterModel* exciter = gen_ != nullptr ? gen_->ExciterModel() : nullptr;
+  if (exciter != nullptr && exciter->IsActive() && exciter->HasIntegrator() && exciter->GivesFieldVoltage())
+    return exciter->FieldVoltage();
   return Efd0;
 }
 
@@ -675,8 +681,11 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
     case 1015: return std::make_unique<TTxGENROUMachineModel>(ps, gen);
     case 1020: return std::make_unique<TTxGENROEMachineModel>(ps, gen);
     case 4000: return std::make_unique<TTxGenericStabilizerModel>(ps, gen);
-    default: return MakeGenOtherModel(id, ps, gen);
+    default: break;
   }
+  if (TxModelFamilyOfId(id) == TTxModelFamily::Exciter) return MakeExciterModel(id, ps, gen);
+  if (TxModelFamilyOfId(id) == TTxModelFamily::Governor) return MakeGovernorModel(id, ps, gen);
+  return MakeGenOtherModel(id, ps, gen);
 }
 
 // ---- TTxGenObject ----
@@ -827,9 +836,14 @@ TTxGenericCompensatorModel* TTxGenObject::Compensator() const {
   return dynamic_cast<TTxGenericCompensatorModel*>(others_[3].get());
 }
 
+TTxGenericExciterModel* TTxGenObject::ExciterModel() const {
+  return dynamic_cast<TTxGenericExciterModel*>(others_[0].get());
+}
+
 double TTxGenObject::RegulatedVoltage() const {
-  const TTxGenericCompensatorModel* c = Compensator();
-  return c != nullptr ? c->CompensatedVoltage(TerminalVoltagePhasor()) : TerminalVoltage();
+  if (const TTxGenericCompensatorModel* c = Compensator()) return c->CompensatedVoltage(TerminalVoltagePhasor());
+  if (TTxGenericExciterModel* e = ExciterModel()) return e->TerminalVoltageInput();
+  return TerminalVoltage();
 }
 
 TTxDynamicGenObject* TTxGenObject::ModelOfKind(std::uint8_t kind) const {

@@ -21,6 +21,7 @@ class TTxGenObject;
 class TTxGenericGovernorModel;
 class TTxGenericStabilizerModel;
 class TTxGenericCompensatorModel;
+class TTxGenericExciterModel;
 
 // Machine-frame components of a network phasor (d lags q by 90 degrees) and back.
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q);
@@ -334,6 +335,8 @@ class TTxGenObject : public TTxGenericObject {
   std::function<double(double)> ImposedFieldVoltage;
   std::function<double(double)> ImposedMechanicalPower;
   TTxDynamicGenObject* Exciter() const { return others_[0].get(); }
+  // The exciter when it is an exciter model (null otherwise).
+  TTxGenericExciterModel* ExciterModel() const;
   TTxGenericGovernorModel* Governor() const;
   TTxGenericStabilizerModel* Stabilizer() const;
   TTxGenericCompensatorModel* Compensator() const;
@@ -408,10 +411,11 @@ class TTxGenObject : public TTxGenericObject {
   double TerminalVoltage() const { return EtMag; }
   TComplex TerminalVoltagePhasor() const { return ComplexFromPolar(EtMag, EtAngle); }
   TComplex TerminalCurrentPhasor() const;
-  // The compensated voltage when the generator has a compensator, otherwise the terminal
-  // voltage magnitude: what the exciter regulates on and what the stabilizer and static var
-  // compensator models that regulate on the compensated voltage read. The stabilizers'
-  // general voltage input signal is the terminal voltage magnitude, not this.
+  // The compensated voltage when the generator has a compensator, otherwise the exciter's
+  // voltage input, otherwise the terminal voltage magnitude: what the exciter regulates on
+  // and what the stabilizer and static var compensator models that regulate on the
+  // compensated voltage read. The stabilizers' general voltage input signal is the terminal
+  // voltage magnitude, not this.
   double RegulatedVoltage() const;
   double TerminalVoltageD() const;
   double TerminalVoltageQ() const;

@@ -1,8 +1,10 @@
 #include "stability/run/TSEngineClassRegistry.h"
 
 #include "stability/engine/Branches.h"
+#include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/records/TSEngineClasses.h"
 
@@ -41,7 +43,11 @@ void RegisterTxEngineModelClasses() {
   Register("TTxEXTLLoadModel", TTxEXTLLoadModel::Class());
   // DC line models.
   Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
-  // Exciters, governors and stabilizers: their engine classes register here when they come.
+  // Exciters.
+  for (const auto& [name, info] : TxExciterModelClasses()) Register(name, *info);
+  // Governors.
+  for (const auto& [name, info] : TxGovernorModelClasses()) Register(name, *info);
+  // Stabilizers: their engine classes register here when they come.
 }
 
 }  // namespace ky

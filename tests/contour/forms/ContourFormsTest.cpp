@@ -164,6 +164,9 @@ TEST_F(TEditorTest, PicturesOfTheBarTheEditorAndTheKey) {
   for (double ratio : {1.0, 2.0}) {
     TColorMapDialog editor(nullptr, &model);
     editor.resize(720, 520);
+    // Shown, as its owners show it: the layout keeps it at least its contents' size.
+    editor.show();
+    QApplication::processEvents();
     editor.SelectMap(editor.ColorMaps->findText("Discrete 10 color"));
     Picture(editor, "ColorMapEditor", ratio);
     editor.SelectMap(0);

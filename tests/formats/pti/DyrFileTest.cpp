@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
-#include "case/TransientModelClasses.h"
 #include "foundation/FileStringList.h"
 #include "foundation/LocaleSettings.h"
 #include "formats/pti/DyrFile.h"
@@ -24,6 +23,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "network/groups/Area.h"
+#include "stability/records/ExciterRecords.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
@@ -59,35 +59,6 @@ std::string Values(int count) {
 const std::string kLds3Bus = "5 'LDS3BL' '1' 2 -1 1" + Values(21) + " /\n";
 const std::string kLds3Gen = "5 'LDS3BL' '1' 3 '1' 0" + Values(21) + " /\n";
 const std::string kLvs3Second = "5 'LVS3BL' '1' 0 0 '' 4 5 '1' 1" + Values(22) + " /\n";
-
-// A stand-in for the simplified exciter record, named as this program names it; a file's
-// "SEXS" must build it.
-class TSexsStandIn : public TTSGenericExciter {
- public:
-  using TTSGenericExciter::TTSGenericExciter;
-  static const TTSModelClass& StaticClass() {
-    static const TTSModelClass cls(
-        TKyObjectClassSpec{"TSexsStandIn", &TTSGenericExciter::StaticClass(), {}, {}, {}}, [] {
-          TTSModelInfo info;
-          info.ModelType = "SEXS_PTI";
-          info.ModelTypeInGEorPTI = "SEXS";
-          info.KindName = "Exciter";
-          info.ModelId = 2005;
-          info.Support = KyTSSupportOwn | KyTSSupportPTI;
-          info.Attachment = TTSAttachment::Gen;
-          info.SingleParameters = 6;
-          for (int k = 0; k < 6; ++k) info.Parameters.push_back({1831, k, "p" + std::to_string(k + 1)});
-          info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
-            return std::make_unique<TSexsStandIn>(s, o);
-          };
-          return info;
-        }());
-    return cls;
-  }
-  const TKyObjectClass& Class() const override { return StaticClass(); }
-};
-
-void ListSexsStandIn(std::vector<const TKyObjectClass*>& list) { list.push_back(&TSexsStandIn::StaticClass()); }
 
 class DyrFileTest : public test::RawCaseFixture {
  protected:
@@ -255,14 +226,13 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
     const char* Lines;
   };
   const TFile files[] = {
-      {"wscc9.dyr", "mp_case9_v33.raw", 3, 0, 0, "3 records of model IEEET1; "},
-      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 5, 0, 2,
-       "1 record of model EXST1; 1 record of model IEEEST; 2 records of model IEEEG1; 2 records of model ST2CUT; "
-       "3 records of model TGOV1; 4 records of model ESST3A; "},
-      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4, 0, 1, "4 records of model EXDC2; 4 records of model TGOV1; "},
-      {"wecc240.dyr", "wecc240_v32.raw", 109, 0, 0,
-       "10 records of model IEEEST; 109 records of model SEXS; 25 records of model HYGOV; 37 records of model REECB1; "
-       "37 records of model REGCA1; 37 records of model REPCA1; 37 records of model TGOV1; 47 records of model GAST; "},
+      {"wscc9.dyr", "mp_case9_v33.raw", 6, 0, 0, ""},
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 10, 0, 2,
+       "1 record of model EXST1; 1 record of model IEEEST; 2 records of model ST2CUT; 4 records of model ESST3A; "},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 8, 0, 1, "4 records of model EXDC2; "},
+      {"wecc240.dyr", "wecc240_v32.raw", 302, 0, 0,
+       "10 records of model IEEEST; 25 records of model HYGOV; 37 records of model REECB1; "
+       "37 records of model REGCA1; 37 records of model REPCA1; "},
   };
   for (const TFile& f : files) {
     SCOPED_TRACE(f.Dyr);
@@ -404,11 +374,6 @@ TEST_F(DyrFileTest, RelayTextsReadBackWithTheirTransferTripElements) {
 
 // A file's SEXS builds this program's SEXS_PTI record, which is written back as SEXS.
 TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
-  // The stand-in is listed for this test only, whatever way it ends.
-  struct TListed {
-    TTSModelClassLister Previous = SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListSexsStandIn);
-    ~TListed() { SetTransientModelClassLister(TTSModelClassGroup::Exciter, Previous); }
-  } listed;
   TOPFSystem ps("Case9");
   ReadCase9(ps);
   TDYRReadResult result;
@@ -416,9 +381,51 @@ TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
   const TTSGenericObject* exciter =
       ps.GetGenByBusAndID(2, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel();
   ASSERT_NE(exciter, nullptr);
-  EXPECT_EQ(exciter->ModelType(), "SEXS_PTI");
+  EXPECT_EQ(&exciter->ModelClass(), &TSimplifiedExciter::StaticClass());
   EXPECT_EQ(exciter->GetParameterValue(3), 200);
   EXPECT_NE(DYRFileText(ps, KyDYRVersion).find("  2 'SEXS' 1  "), std::string::npos) << DYRFileText(ps, KyDYRVersion);
+}
+
+// Every exciter class a PTI file carries, with values of its own, written as a DYR record
+// and read into another case: the same class and the values the record holds (the fewest a
+// record may give; the rest keep their defaults). A record of 19 values breaks its lines
+// after the 7th and the 16th.
+TEST_F(DyrFileTest, EveryExciterRecordOfThePTIFormReadsBack) {
+  std::vector<const TTSModelClass*> classes;
+  ListExciterClasses(classes);
+  int written = 0;
+  for (const TTSModelClass* cls : classes) {
+    if (!cls->ModelSupport(KyTSProgramPTI)) continue;
+    SCOPED_TRACE(cls->ModelType());
+    TOPFSystem ps("Case9");
+    ReadCase9(ps);
+    TGen* gen = ps.GetGenByBusAndID(2, "1");
+    std::unique_ptr<TTSGenericObject> record = cls->Create(&ps, true, gen);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) record->SetParameterValue(i, 0.375 * i - 1.5);
+    const std::string text = DYRRecordText(ps, KyDYRVersion, *record);
+    ASSERT_NE(text.find("'" + cls->ModelTypeInGEorPTI() + "'"), std::string::npos) << text;
+    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(lines, 1 + (cls->MinNumberOfAllParameters() > 7) + (cls->MinNumberOfAllParameters() > 16)) << text;
+    if (cls->ModelType() == "ESAC1A") {
+      EXPECT_EQ(cls->MinNumberOfAllParameters(), 19);
+      EXPECT_EQ(Words(text.substr(0, text.find('\n'))).size(), 3U + 7U) << text;
+    }
+    TOPFSystem copy("Copy");
+    ReadCase9(copy);
+    TDYRReadResult result;
+    ASSERT_TRUE(ReadText(text, copy, result)) << result.ErrorText;
+    const TTSGenericObject* back =
+        copy.GetGenByBusAndID(2, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(&back->ModelClass(), cls);
+    const std::unique_ptr<TTSGenericObject> defaults = cls->Create(&ps, true, gen);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i)
+      EXPECT_EQ(back->GetParameterValue(i),
+                i <= cls->MinNumberOfAllParameters() ? record->GetParameterValue(i) : defaults->GetParameterValue(i))
+          << i;
+    ++written;
+  }
+  EXPECT_EQ(written, 28);
 }
 
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.

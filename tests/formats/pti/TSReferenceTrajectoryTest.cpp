@@ -3,11 +3,24 @@
 // engine, on the reference's 0.01 s grid over 10 s, with the tolerances the references name
 // (relative rotor angles, speeds, terminal electrical powers, bus voltages).
 //
-// The engine has no exciters, governors or stabilizers yet. A run row says which control
-// outputs the fixture imposes on which machines: the reference's own field voltage and
-// mechanical power, as deviations from their initial values added to the engine's initial
-// values (so that the start stays in equilibrium). A flat run without any imposed quantity
-// must stay within the tolerances too. Rows of later control models impose fewer quantities.
+// A run row says which control outputs the fixture imposes on which machines: the
+// reference's own field voltage and mechanical power, as deviations from their initial
+// values added to the engine's initial values (so that the start stays in equilibrium). A
+// flat run without any imposed quantity must stay within the tolerances too. Rows of the
+// control models the engine has impose fewer quantities: the four-machine case's exciters
+// run as IEEEX1 (the reference reads its EXDC2 records so: regulator limits not scaled by
+// the terminal voltage) from a copy of its DYR file with the records renamed, and only the
+// mechanical power is imposed; their field voltages are compared too. The reference's
+// exciter output is multiplied by the speed and IEEEX1's is not: the rows with the
+// exciters' speed factor switched on (MultiplyBySpeed, the reference's convention) meet
+// every tolerance; those without meet them for angles, powers, voltages and field voltages,
+// while the speed, with the mechanical power imposed and no governor to hold the frequency,
+// drifts with the small difference in the loads' power and is only reported. With the
+// governors running (TGOV1 on the four-machine case, TGOV1 and IEEEG1 on the IEEE 14-bus
+// case) the field voltage is imposed and the mechanical power is compared too. On the IEEE
+// 14-bus case unit 6:1 is dispatched at its valve's lower limit: it starts exactly there (at
+// the limit, not outside) and rests on it while the speed is above nominal, so its power
+// never falls below it.
 //
 // The reference's conventions, set here: the torque swing equation (the governor's output
 // is a torque: the option that ignores speed effects in the swing equation), no stator speed
@@ -20,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -40,7 +54,9 @@
 #include "powerflow/SolvePowerFlow.h"
 #include "stability/EngineFromCase.h"
 #include "stability/engine/EngineHelpers.h"
+#include "stability/engine/ExciterModels.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/StabilityRecords.h"
@@ -121,12 +137,36 @@ struct TRun {
   unsigned Imposed;
   // The machines ("bus:id") the quantities are imposed on; empty: every machine.
   std::vector<std::string> ImposedOn;
+  // The exciters' output multiplied by the speed, as the reference's EXDC2 gives it.
+  bool ExciterSpeedFactor = false;
+  // Without that factor the system frequency drifts from the reference's (the mechanical
+  // power is imposed, so nothing pulls it back): the speed is then reported, not checked.
+  bool CheckSpeed = true;
+  // A machine whose TGOV1 valve starts exactly at its lower limit and rests there: its power
+  // stays at or above that limit (empty: none).
+  std::string RestsAtVmin = {};
+  double Vmin = 0.0;
 };
 
-// The largest difference of each quantity, for the report.
+// The largest difference of each quantity, for the report (Efd only for the machines whose
+// field voltage is not imposed).
 struct TDifferences {
-  double Angle = 0, Speed = 0, Pe = 0, Vm = 0;
+  double Angle = 0, Speed = 0, Pe = 0, Vm = 0, Efd = 0, Pm = 0;
 };
+
+// The four-machine case's DYR file with its EXDC2 records renamed IEEEX1 (the same sixteen
+// values), in the test's scratch folder; its name without the extension.
+std::string KundurWithIEEEX1() {
+  std::ifstream in(SharedData() + "/cases/dyr/kundur_full_andes.dyr");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string dyr = text.str();
+  for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
+    dyr.replace(at, 8, "'IEEEX1'");
+  const std::string name = ::testing::TempDir() + "kundur_ieeex1";
+  std::ofstream(name + ".dyr") << dyr;
+  return name;
+}
 
 class TSReferenceTrajectoryTest : public test::RawCaseFixture {
  protected:
@@ -163,6 +203,50 @@ TEST_F(TSReferenceTrajectoryTest, TheMachinesFollowTheReferenceWithItsControlsIm
   }
 }
 
+TEST_F(TSReferenceTrajectoryTest, TheFourMachineExcitersFollowTheReferenceWithTheMechanicalPowerImposed) {
+  const std::string dyr = KundurWithIEEEX1();
+  const char* raw = "kundur_v32_andes";
+  const TRun runs[] = {
+      {"kundur_flat", raw, dyr.c_str(), {}, kNothing, {}},
+      {"kundur_flat", raw, dyr.c_str(), {}, kMechanicalPower, {}},
+      {"kundur_fault", raw, dyr.c_str(), kKundurFault, kMechanicalPower, {}, true},
+      {"kundur_linetrip", raw, dyr.c_str(), kKundurTrip, kMechanicalPower, {}, true},
+      {"kundur_fault", raw, dyr.c_str(), kKundurFault, kMechanicalPower, {}, false, false},
+      {"kundur_linetrip", raw, dyr.c_str(), kKundurTrip, kMechanicalPower, {}, false, false},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Reference) + (run.Imposed == kNothing ? " without imposed controls" : "") +
+                 (run.ExciterSpeedFactor ? " with the speed factor" : ""));
+    const TDifferences d = Compare(run);
+    std::printf("%-16s %-11s %-9s angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, efd %.3g pu\n",
+                run.Reference, run.Imposed == kNothing ? "free" : "pm imposed",
+                run.ExciterSpeedFactor ? "efd x w" : "efd", d.Angle, d.Speed, d.Pe, d.Vm, d.Efd);
+  }
+}
+
+// With the governors running and the reference's field voltages imposed, the machines and
+// their mechanical powers follow the reference. The four-machine case's exciters (EXDC2)
+// and the IEEE 14-bus case's exciters and stabilizers are not all simulated yet, so every
+// field voltage is imposed; once they are, the imposed set shrinks to the machines whose
+// exciters the engine still lacks.
+TEST_F(TSReferenceTrajectoryTest, TheGovernorsFollowTheReferenceWithTheFieldVoltageImposed) {
+  const std::vector<std::string> every;
+  const TRun runs[] = {
+      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kFieldVoltage, every},
+      {"kundur_fault", "kundur_v32_andes", "kundur_full_andes", kKundurFault, kFieldVoltage, every},
+      {"kundur_linetrip", "kundur_v32_andes", "kundur_full_andes", kKundurTrip, kFieldVoltage, every},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kFieldVoltage, every, false, true, "6:1", 0.3},
+      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kFieldVoltage, every, false, true, "6:1", 0.3},
+      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kFieldVoltage, every, false, true, "6:1", 0.3},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Reference) + " with the governors");
+    const TDifferences d = Compare(run);
+    std::printf("%-16s governors angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, pm %.3g pu\n", run.Reference,
+                d.Angle, d.Speed, d.Pe, d.Vm, d.Pm);
+  }
+}
+
 TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   TDifferences worst;
   std::ifstream in(SharedData() + "/reference/ts/" + run.Reference + ".json");
@@ -180,10 +264,12 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
                                  error))
       << error;
   TDYRReadResult dyr;
-  // The control models the program does not have are skipped; the machines are read.
-  EXPECT_TRUE(ReadDYRCaseFile(SharedData() + "/cases/dyr/" + run.Dyr + ".dyr", true, ps, KyDYRVersion, dyr))
+  // The machines and the control models the program has are read, the others skipped.
+  const std::string dyrPath = std::filesystem::path(run.Dyr).is_absolute()
+                                  ? std::string(run.Dyr) + ".dyr"
+                                  : SharedData() + "/cases/dyr/" + run.Dyr + ".dyr";
+  EXPECT_TRUE(ReadDYRCaseFile(dyrPath, true, ps, KyDYRVersion, dyr))
       << dyr.ErrorText;
-  EXPECT_GT(dyr.Skipped, 0);
   {
     // The reference's power flow: reactive limits not enforced, no automatic controls.
     TSolutionOptionsScope scope;
@@ -211,6 +297,8 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     gen->SetResultSavingFlag(KyFieldTypeTSSaveGenDelta, true);
     gen->SetResultSavingFlag(2232, true);  // speed
     gen->SetResultSavingFlag(2235, true);  // terminal electrical power
+    gen->SetResultSavingFlag(2238, true);  // field voltage
+    gen->SetResultSavingFlag(2234, true);  // mechanical power
   }
   for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
 
@@ -218,6 +306,9 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   EXPECT_TRUE(test::StartEngineFromCase(ps, engine));
   TTxPowerSystem& system = engine.PowerSystemOf();
   system.StatorSpeedVoltage = false;
+  for (int i = 1; i <= system.GeneratorCount(); ++i)
+    if (TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel())
+      exciter->MultiplyBySpeed = run.ExciterSpeedFactor;
   for (int i = 1; i <= system.GeneratorCount(); ++i) {
     TTxGenObject* gen = system.GeneratorByIndex(i);
     const std::string key = std::to_string(gen->BusNumberRead) + ":" + WithoutBlanks(gen->Id);
@@ -235,6 +326,22 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     };
     if ((run.Imposed & kFieldVoltage) != 0) gen->ImposedFieldVoltage = imposed("efd_pu", gen->InitialFieldVoltage());
     if ((run.Imposed & kMechanicalPower) != 0) gen->ImposedMechanicalPower = imposed("pm_pu", gen->Pm0);
+  }
+  if (!run.RestsAtVmin.empty()) {
+    // At its lower limit from the start: held there (status 2), and no notice of a start
+    // outside the limits.
+    const std::size_t colon = run.RestsAtVmin.find(':');
+    TTxGenObject* gen =
+        system.FindGenerator(std::stoi(run.RestsAtVmin.substr(0, colon)), run.RestsAtVmin.substr(colon + 1));
+    EXPECT_NE(gen, nullptr);
+    const auto* tgov1 = gen != nullptr ? dynamic_cast<const TTxTGov1Governor*>(gen->Governor()) : nullptr;
+    EXPECT_NE(tgov1, nullptr);
+    if (tgov1 != nullptr) {
+      EXPECT_NEAR(engine.Integrator().GetState(tgov1->FirstStateIndex() + 1), run.Vmin, 1e-6);
+      EXPECT_EQ(engine.Integrator().GetLimitStatus(tgov1->FirstStateIndex() + 1), 2);
+    }
+    for (const std::string& message : engine.Messages())
+      EXPECT_EQ(message.find("outside its limits"), std::string::npos) << message;
   }
   EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
   TKyMemoryStream block;
@@ -273,6 +380,10 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   const double speedTol = flat ? 1e-6 : tolerance("speed_pu", 2e-5, 0.02);
   const double peTol = flat ? 1e-5 : tolerance("pe_pu", 5e-3, 0.02);
   const double vmTol = flat ? 1e-5 : 5e-3;
+  const double efdTol = flat ? 1e-5 : tolerance("efd_pu", 0.05, 0.03);
+  const bool efdCompared = (run.Imposed & kFieldVoltage) == 0;
+  const double pmTol = flat ? 1e-5 : tolerance("pm_pu", 1e-3, 0.03);
+  const bool pmCompared = (run.Imposed & kMechanicalPower) == 0;
 
   EXPECT_TRUE(column.count("1:1/2184"));
   const std::vector<double> reference = r.ColumnOnTimeGrid(column["1:1/2184"], times);
@@ -281,6 +392,10 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     const std::vector<double> angle = r.ColumnOnTimeGrid(column[key + "/2184"], times);
     const std::vector<double> speed = r.ColumnOnTimeGrid(column[key + "/2185"], times);
     const std::vector<double> pe = r.ColumnOnTimeGrid(column[key + "/2225"], times);
+    const std::vector<double> efd = r.ColumnOnTimeGrid(column[key + "/2228"], times);
+    const std::vector<double> refEfd = NumberArray(json, {"generator_series", key, "efd_pu"});
+    const std::vector<double> pm = r.ColumnOnTimeGrid(column[key + "/2187"], times);
+    const std::vector<double> refPm = NumberArray(json, {"generator_series", key, "pm_pu"});
     const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
     const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
     const std::vector<double> refPe = NumberArray(json, {"generator_series", key, "pe_pu"});
@@ -297,6 +412,19 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
       const double power = pe[i] * GetSBase() / base;
       const double dp = flat ? std::fabs(power - pe[0] * GetSBase() / base - (refPe[i] - refPe[0]))
                              : (atEvent[i] ? 0.0 : std::fabs(power - refPe[i]));
+      if (efdCompared && efd.size() == times.size() && refEfd.size() == times.size() && !atEvent[i]) {
+        const double de = flat ? std::fabs(efd[i] - efd[0] - (refEfd[i] - refEfd[0])) : std::fabs(efd[i] - refEfd[i]);
+        worst.Efd = std::max(worst.Efd, de);
+      }
+      if (pmCompared && pm.size() == times.size() && refPm.size() == times.size()) {
+        const double mech = pm[i] * GetSBase() / base;
+        const double dm =
+            flat ? std::fabs(mech - pm[0] * GetSBase() / base - (refPm[i] - refPm[0])) : std::fabs(mech - refPm[i]);
+        worst.Pm = std::max(worst.Pm, dm);
+        if (key == run.RestsAtVmin) {
+          EXPECT_GE(mech, run.Vmin - 1e-9) << times[i];
+        }
+      }
       worst.Angle = std::max(worst.Angle, da);
       worst.Speed = std::max(worst.Speed, ds);
       worst.Pe = std::max(worst.Pe, dp);
@@ -313,9 +441,17 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
       if (!atEvent[i]) worst.Vm = std::max(worst.Vm, std::fabs(vm[i] - refVm[i]));
   }
   EXPECT_LE(worst.Angle, angleTol);
-  EXPECT_LE(worst.Speed, speedTol);
+  if (run.CheckSpeed) {
+    EXPECT_LE(worst.Speed, speedTol);
+  }
   EXPECT_LE(worst.Pe, peTol);
   EXPECT_LE(worst.Vm, vmTol);
+  if (efdCompared) {
+    EXPECT_LE(worst.Efd, efdTol);
+  }
+  if (pmCompared) {
+    EXPECT_LE(worst.Pm, pmTol);
+  }
   return worst;
 }
 

@@ -383,7 +383,7 @@ TEST(TxGeneratorTest, RecordsAreReadToTheirSizesAcrossVersionsAndSkippedFamilies
     TCase c;
     c.Version = version;
     c.Gen.Machine.Id = 1015;
-    c.Gen.ExciterId = 2005;
+    c.Gen.ExciterId = 2999;  // an exciter id of no model
     c.V2 = FlowVoltage(c);
     TEngine e(Stream(c));
     ASSERT_TRUE(e.Ok) << version;
