@@ -123,6 +123,9 @@ TEST_F(ContourJourney, AVoltageContourIsSavedOpenedDrawnAndRecalledByAView) {
   // A view that names the bus angle contour, saved from Onelines > Save View.
   TContourTypeInfo* volts = opened.TypeInfo;
   TContourTypeInfo* angles = opened.TypeInfos.Find(volts->ObjectClass(), 6, 0, true);
+  // Break values and decimals as a user gives them to an angle contour.
+  angles->Values = {-40.0F, -20.0F, 0.0F, 20.0F, 40.0F};
+  angles->DecimalPlaces = 1;
   opened.SetTypeInfo(angles);
   opened.CollectDataPoints();
   ASSERT_TRUE(opened.Compute(1));

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -149,19 +150,30 @@ TColorMapDialog::TColorMapDialog(QWidget* owner, TKyDataModel* dataModel, QImage
   auto* barLayout = new QGridLayout(barPanel);
   const char* const levelTexts[10] = {"Max", "(100%)", "Brk High", "(75%)", "Nom",
                                       "(50%)", "Brk Low", "(25%)", "Min", "(0%)"};
-  auto* levelColumn = new QVBoxLayout;
+  // Each pair of level labels is centred on its level's height on the bar: Max at the top,
+  // Min at the bottom. The bar and its value labels start a text line lower.
+  const int line = QFontMetrics(barPanel->font()).height();
+  auto* levelPanel = new QWidget(barPanel);
+  int labelWidth = 0;
   for (int i = 0; i < 10; ++i) {
-    LevelLabels[i] = new QLabel(QString::fromLatin1(levelTexts[i]), barPanel);
-    levelColumn->addWidget(LevelLabels[i]);
-    if (i % 2 == 1 && i < 9) levelColumn->addStretch(1);
+    LevelLabels[i] = new QLabel(QString::fromLatin1(levelTexts[i]), levelPanel);
+    labelWidth = std::max(labelWidth, LevelLabels[i]->sizeHint().width());
   }
-  barLayout->addLayout(levelColumn, 0, 0);
+  for (int i = 0; i < 10; ++i) {
+    const int centre = line + (i / 2) * (kBarHeight - 1) / 4;
+    LevelLabels[i]->setGeometry(0, i % 2 == 0 ? centre - line : centre, labelWidth, line);
+  }
+  levelPanel->setFixedSize(labelWidth, kBarHeight + 2 * line);
+  barLayout->setVerticalSpacing(0);
+  barLayout->addWidget(levelPanel, 0, 0, 2, 1, Qt::AlignTop);
+  barLayout->addItem(new QSpacerItem(0, line, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1);
   ColorMapImage = new QLabel(barPanel);
   ColorMapImage->setFixedSize(kBarWidth, kBarHeight);
-  barLayout->addWidget(ColorMapImage, 0, 1);
+  barLayout->addWidget(ColorMapImage, 1, 1, Qt::AlignTop);
   valueMapLabel = new QLabel(barPanel);
   valueMapLabel->setFixedSize(kLabelWidth, kBarHeight);
-  barLayout->addWidget(valueMapLabel, 0, 2);
+  barLayout->addWidget(valueMapLabel, 1, 2, Qt::AlignTop);
+  barLayout->setRowStretch(2, 1);
   tabLayout->addWidget(barPanel);
 
   auto* gridPanel = new QVBoxLayout;
