@@ -1,12 +1,16 @@
 // A user's stability study from the window: the four-machine case is opened, "Load PTI Data"
 // reads its dynamics file through the import dialog (a second load asks whether to clear the
-// models first), the governor listing shows the units' TGOV1 records, "Transient
-// Stability..." opens the run window in Run mode and its Run button runs the fault study; the
-// results table is the one the bundled script writes, byte for byte.
+// models first), the governor listing shows the units' TGOV1 records, the study is saved
+// through "Save to Auxiliary File" and "Save PTI Data", cleared and read back from the
+// auxiliary file, "Transient Stability..." opens the run window in Run mode and its Run
+// button runs the fault study; the results table is the one the bundled script writes, byte
+// for byte.
 #include "journeys/JourneyTestCase.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 
@@ -16,8 +20,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "formats/pti/DyrFile.h"
 #include "objects/KyObjectText.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/stringgrid/KyStringGrid.h"
@@ -25,7 +33,9 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "script/TransientStabilityData.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSSettingsConfirm.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
@@ -43,13 +53,15 @@ std::string FileText(const fs::path& file) {
 
 class StabilityJourney : public test::JourneyTestCase {
  protected:
-  // The next file dialog that opens chooses the file and is accepted, as a user does.
-  static void ChooseInNextFileDialog(const std::string& file) {
-    QTimer::singleShot(0, [file] {
+  // The next file dialog that opens (on the PTI entry) chooses the file and the entry of the
+  // kind and is accepted, as a user does.
+  static void ChooseInNextFileDialog(const std::string& file, int kind = KyTSDataPTI) {
+    QTimer::singleShot(0, [file, kind] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import Transient Stability Data"));
       EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("PTI Dynamics Data - Version 30 (*.dyr)"));
+      dialog->selectNameFilter(dialog->nameFilters().value(kind));
       dialog->selectFile(QString::fromStdString(file));
       QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -132,8 +144,82 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.0", "Bus 8", "FAULT 3PB IMPEDANCE 0 0.0001"), nullptr);
   ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.1", "Bus 8", "CLEARFAULT"), nullptr);
 
-  // Both commands stand in the Tools tab's power flow tools and the legacy Simulation menu.
-  for (const char* name : {"dxBarBtnLoadTSPTIData", "dxBarLargeButtonTransientStability"}) {
+  // The study saved: "Save to Auxiliary File" asks for the file (a name without extension
+  // gets the form's) and which parts it receives; "Save PTI Data" writes the dynamics file;
+  // "Save GE Data" is refused by name.
+  const fs::path saved = fs::path(::testing::TempDir()) / "journeys" / "stability_saved";
+  std::error_code removed;
+  fs::remove_all(saved, removed);
+  fs::create_directories(saved);
+  const std::string dyrBefore = DYRFileText(*ps, KyDYRVersion);
+  std::vector<TKyMainWindow::TFileDialogRequest> asked;
+  int answerFilter = 0;
+  window_->SetFileDialog([&](const TKyMainWindow::TFileDialogRequest& request) {
+    asked.push_back(request);
+    return std::optional<TKyMainWindow::TFileDialogAnswer>(
+        TKyMainWindow::TFileDialogAnswer{QString::fromStdString((saved / "study").string()), answerFilter});
+  });
+  int settingsShown = 0;
+  const TModalRunner formerRunner = SetModalRunner([&](QDialog& dialog) {
+    auto* settings = qobject_cast<TfrmTSSettingsConfirm*>(&dialog);
+    if (settings == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++settingsShown;
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Stability Settings"));
+    for (QCheckBox* box : {settings->SaveEvents(), settings->SavePlotDefinitions(), settings->SaveOptions(),
+                           settings->SaveModels(), settings->SaveResultsToSave()})
+      EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+    EXPECT_TRUE(settings->KeyButton(0)->isChecked());
+    settings->show();
+    QApplication::processEvents();
+    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_settings.png";
+    EXPECT_TRUE(settings->grab().save(QString::fromStdString(picture.string()), "PNG"));
+    settings->hide();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ASSERT_TRUE(Press("dxBarBtnSaveTSDataAux"));
+  EXPECT_EQ(settingsShown, 1);
+  answerFilter = KyTSDataPTI;
+  ASSERT_TRUE(Press("dxBarBtnSaveTSPTIData"));
+  sink_.boxes.clear();
+  answerFilter = KyTSDataGE;
+  ASSERT_TRUE(Press("dxBarBtnSaveTSGEData"));
+  SetModalRunner(formerRunner);
+  window_->SetFileDialog({});
+  ASSERT_EQ(asked.size(), 3U);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_TRUE(asked[i].Save);
+    EXPECT_EQ(asked[i].Title, QStringLiteral("Export Transient Stability Data"));
+    EXPECT_EQ(asked[i].Filters.size(), 4);
+    EXPECT_EQ(asked[i].Filter, static_cast<int>(i));
+  }
+  ASSERT_TRUE(fs::exists(saved / "study.aux"));
+  EXPECT_EQ(FileText(saved / "study.dyr"), dyrBefore);
+  EXPECT_FALSE(fs::exists(saved / "study.dyd"));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("GE dynamics data (.dyd) files are not written"), std::string::npos);
+
+  // Cleared, then read back through the load command with the auxiliary entry chosen; the
+  // models are cleared first (Yes).
+  solution.Events().Clear();
+  for (TGen* gen : ps->Gens())
+    for (std::uint16_t field : {KyFieldTypeTSSaveGenDelta, std::uint16_t{2232}, std::uint16_t{2238},
+                                std::uint16_t{2234}, std::uint16_t{2235}})
+      gen->SetResultSavingFlag(field, false);
+  for (TBus* bus : ps->Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, false);
+  solution.Options().SaveResultsTimeStepsPerSave = 1;
+  sink_.boxes.clear();
+  sink_.answers = {KyResultYes};
+  ChooseInNextFileDialog((saved / "study.aux").string(), KyTSDataAux);
+  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(Machines(*ps), 4);
+  EXPECT_EQ(DYRFileText(*ps, KyDYRVersion), dyrBefore);
+  EXPECT_EQ(solution.Events().Count(), 2);
+  EXPECT_EQ(solution.Options().SaveResultsTimeStepsPerSave, 2);
+
+  // The commands stand in the Tools tab's power flow tools and the legacy Simulation menu.
+  for (const char* name : {"dxBarBtnLoadTSPTIData", "dxBarBtnSaveTSDataAux", "dxBarBtnSaveTSPTIData",
+                           "dxBarLargeButtonTransientStability"}) {
     ASSERT_NE(window_->Command(name), nullptr) << name;
     EXPECT_TRUE(window_->Command(name)->isVisible()) << name;
     EXPECT_GE(window_->Command(name)->associatedObjects().size(), 2) << name;
