@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "case/OPFSystem.h"
 #include "contour/ContourTypeList.h"
@@ -21,6 +24,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "network/buses/Bus.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "options/EnvironmentOptions.h"
@@ -296,6 +300,64 @@ TEST(ContourTypeTest, AStoredFilterOfAnotherFiltersNameBecomesItsContourCopy) {
   filters.RemoveFilter(first);
   filters.RemoveFilter(other);
   EXPECT_EQ(static_cast<std::size_t>(filters.Count()), before);
+}
+
+// A diagram's contour types travel through its display file as "Contour" records: what differs
+// from a key's defaults comes back into a fresh window's list, and a record naming no
+// contourable field is refused.
+TEST(ContourTypeTest, TypesTravelThroughTheDisplayFile) {
+  RegisterDisplayClasses();
+  TOPFSystem system("Display");
+  const auto newForm = [&system] {
+    auto form = std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, &system);
+    form->SetDrawWidth(100);
+    form->SetDrawHeight(100);
+    return form;
+  };
+  auto form = newForm();
+  ASSERT_NE(form->Contour(), nullptr);
+  // A display file holds a diagram with objects.
+  form->Objects().Add(new TBusObject(form.get(), KyObjectModeIdle, 1, 50, 50, 0.6, 3, 1, 1, 0), false);
+  TContourTypeInfoList& types = form->Contour()->TypeInfos;
+  TContourTypeInfo* volts = types.Find(Display("TBusObject"), 3, 0, true);
+  volts->Values = {0.92F, 0.96F, 1.0F, 1.04F, 1.08F};
+  volts->InfluenceRegion = 40;
+  volts->KindOfValue = KyContourClosest;
+  types.Find(Display("TAreaObject"), 330, 0, true)->ReverseColors = true;
+
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "contour_types.axd";
+  std::string error;
+  ASSERT_TRUE(form->GetFormDataModel()->WriteDisplayAuxFile(path.string(), false, error)) << error;
+  std::string text;
+  {
+    std::ifstream in(path);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_NE(text.find("DATA (Contour"), std::string::npos) << text;
+
+  // (The bus symbol finds no bus in this empty case; the contour types are read all the same.)
+  auto back = newForm();
+  LoadDisplayAuxFile(path.string(), *back, KyCreateWithoutAsking);
+  TContourTypeInfoList& read = back->Contour()->TypeInfos;
+  const TContourTypeInfo* v = read.Find(Display("TBusObject"), 3, 0, false);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->Values, volts->Values);
+  EXPECT_EQ(v->InfluenceRegion, 40);
+  EXPECT_EQ(v->KindOfValue, KyContourClosest);
+  const TContourTypeInfo* a = read.Find(Display("TAreaObject"), 330, 0, false);
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->ReverseColors);
+
+  // An object type that no contourable symbol has is refused; the list keeps what it had.
+  const std::filesystem::path bad = std::filesystem::path(::testing::TempDir()) / "contour_bad.axd";
+  {
+    std::ofstream out(bad);
+    out << "DATA (Contour, [ObjectType, VariableName, ContourInfluenceRegion])\n{\n\"Nothing\" \"BusPUVolt\" 30\n}\n";
+  }
+  const int before = read.Count();
+  LoadDisplayAuxFile(bad.string(), *back, KyCreateWithoutAsking);
+  EXPECT_EQ(read.Count(), before);
+  EXPECT_EQ(read.Find(Display("TBusObject"), 3, 0, false)->InfluenceRegion, 40);
 }
 
 }  // namespace contour_type_test

@@ -327,6 +327,8 @@ int TKyFormDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (inherited != -1) return inherited;
   if (CaseOfOptionClass(cls)) return 10000;
   if (form_ && IsViewClass(cls)) return KyAuthorityAlways;
+  // The contour types belong to the diagram: made and changed in either mode.
+  if (IsContourClass(form_, cls)) return KyAuthorityAlways;
   const auto& names = KyFormDisplayClassNames();
   const std::string& name = cls.ClassName();
   if (FindCaseOnelineClass(name) == &cls && std::find(names.begin(), names.end(), name) != names.end() &&
