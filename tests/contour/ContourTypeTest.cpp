@@ -334,6 +334,8 @@ TEST(ContourTypeTest, TypesTravelThroughTheDisplayFile) {
     text.assign(std::istreambuf_iterator<char>(in), {});
   }
   EXPECT_NE(text.find("DATA (Contour"), std::string::npos) << text;
+  // The break values are singles: written as stored, not as their double expansion.
+  EXPECT_NE(text.find(" 0.92 0.96 1 1.04 1.08 "), std::string::npos) << text;
 
   // (The bus symbol finds no bus in this empty case; the contour types are read all the same.)
   auto back = newForm();
