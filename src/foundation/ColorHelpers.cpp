@@ -64,54 +64,109 @@ TKyColor ValueToRampColor(float value) {
 
 int ClampByte(int x) { return x < 0 ? 0 : (x > 255 ? 255 : x); }
 
-namespace {
+// ---------------------------------------------------------------------------------------
+// Hue, lightness and saturation
 
-double HueToComponent(double p, double q, double t) {
-  if (t < 0) t += 1;
-  if (t > 1) t -= 1;
-  if (t < 1.0 / 6) return p + (q - p) * 6 * t;
-  if (t < 0.5) return q;
-  if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
-  return p;
+void RGBToHLS(double red, double green, double blue, double& hue, double& saturation, double& lightness) {
+  const double high = std::max({red, green, blue});
+  const double low = std::min({red, green, blue});
+  lightness = (high + low) / 510;
+  if (high == low) {
+    saturation = 0;
+    hue = 0;
+    return;
+  }
+  const double d = high - low;
+  saturation = lightness <= 0.5 ? d / (high + low) : d / (510 - high - low);
+  if (red == high)
+    hue = (green - blue) / d;
+  else if (green == high)
+    hue = 2 + (blue - red) / d;
+  else
+    hue = 4 + (red - green) / d;
+  hue *= 60;
+  if (hue < 0) hue += 360;
 }
 
-int ToByte(double v) { return ClampByte(static_cast<int>(std::lround(v * 255.0))); }
+double HueToValue(double m1, double m2, double hue) {
+  if (hue > 360)
+    hue -= 360;
+  else if (hue < 0)
+    hue += 360;
+  if (hue < 60) return m1 + (m2 - m1) * hue / 60;
+  if (hue < 180) return m2;
+  if (hue < 240) return m1 + (m2 - m1) * (240 - hue) / 60;
+  return m1;
+}
+
+void HLSToRGB(int& red, int& green, int& blue, double hue, double saturation, double lightness) {
+  if (saturation == 0) {
+    red = green = blue = RoundEven(255 * lightness);
+    return;
+  }
+  const double m2 = lightness < 0.5 ? lightness * (1 + saturation) : lightness + saturation - lightness * saturation;
+  const double m1 = 2 * lightness - m2;
+  red = RoundEven(255 * HueToValue(m1, m2, hue + 120));
+  green = RoundEven(255 * HueToValue(m1, m2, hue));
+  blue = RoundEven(255 * HueToValue(m1, m2, hue - 120));
+}
+
+namespace {
+
+// Channels above 255 taken as 255, the lightness changed, and back (again at most 255).
+template <class Change>
+void ChangeLightness(int& red, int& green, int& blue, Change change) {
+  red = std::min(red, 255);
+  green = std::min(green, 255);
+  blue = std::min(blue, 255);
+  double hue = 0, saturation = 0, lightness = 0;
+  RGBToHLS(red, green, blue, hue, saturation, lightness);
+  HLSToRGB(red, green, blue, hue, saturation, change(lightness));
+  red = std::min(red, 255);
+  green = std::min(green, 255);
+  blue = std::min(blue, 255);
+}
+
+TKyColor ChangeColor(TKyColor color, void (*change)(int&, int&, int&, double), double amount) {
+  int r = RedOf(color), g = GreenOf(color), b = BlueOf(color);
+  change(r, g, b, amount);
+  return MakeColor(r, g, b);
+}
 
 }  // namespace
 
-TKyColor ShiftLightness(TKyColor color, double amount) {
-  const double r = (color & 0xFF) / 255.0;
-  const double g = ((color >> 8) & 0xFF) / 255.0;
-  const double b = ((color >> 16) & 0xFF) / 255.0;
-  const double hi = std::max({r, g, b});
-  const double lo = std::min({r, g, b});
-  const double lightness = (hi + lo) / 2;
-  double hue = 0;
-  double saturation = 0;
-  if (hi > lo) {
-    const double d = hi - lo;
-    saturation = lightness > 0.5 ? d / (2 - hi - lo) : d / (hi + lo);
-    if (hi == r)
-      hue = (g - b) / d + (g < b ? 6 : 0);
-    else if (hi == g)
-      hue = (b - r) / d + 2;
-    else
-      hue = (r - g) / d + 4;
-    hue /= 6;
-  }
-  const double l = lightness >= 0.5 ? lightness - amount : lightness + amount;
-  double nr = l;
-  double ng = l;
-  double nb = l;
-  if (saturation > 0) {
-    const double q = l < 0.5 ? l * (1 + saturation) : l + saturation - l * saturation;
-    const double p = 2 * l - q;
-    nr = HueToComponent(p, q, hue + 1.0 / 3);
-    ng = HueToComponent(p, q, hue);
-    nb = HueToComponent(p, q, hue - 1.0 / 3);
-  }
-  return static_cast<TKyColor>(ToByte(nr)) | (static_cast<TKyColor>(ToByte(ng)) << 8) |
-         (static_cast<TKyColor>(ToByte(nb)) << 16);
+void AdjustLightness(int& red, int& green, int& blue, double amount) {
+  ChangeLightness(red, green, blue, [amount](double l) {
+    if (amount > 1) return 1.0;
+    if (amount > 0) return l + (1 - l) * amount;
+    if (amount > -1) return l * (1 + amount);
+    return 0.0;
+  });
+}
+
+void ShiftLightness(int& red, int& green, int& blue, double amount) {
+  ChangeLightness(red, green, blue, [amount](double l) {
+    if (amount < 0) return l;
+    const double step = std::min(amount, 0.5);
+    return l < 0.5 ? l + step : l - step;
+  });
+}
+
+TKyColor AdjustColorLightness(TKyColor color, double amount) { return ChangeColor(color, AdjustLightness, amount); }
+
+TKyColor ShiftLightness(TKyColor color, double amount) { return ChangeColor(color, ShiftLightness, amount); }
+
+bool IsLightColor(TKyColor color) {
+  double hue = 0, saturation = 0, lightness = 0;
+  RGBToHLS(RedOf(color), GreenOf(color), BlueOf(color), hue, saturation, lightness);
+  return lightness >= 0.5;
+}
+
+TKyColor ContrastTextColor(TKyColor color) { return IsLightColor(color) ? 0 : 0xFFFFFF; }
+
+TKyColor ContrastChannelColor(TKyColor color) {
+  const auto flip = [](int c) { return c <= 128 ? 255 : 0; };
+  return MakeColor(flip(RedOf(color)), flip(GreenOf(color)), flip(BlueOf(color)));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -27,11 +27,29 @@ TKyColor ColorByIndex(int index);
 TKyColor ValueToRampColor(float v);
 // 0 below 0, 255 above 255, else x.
 int ClampByte(int x);
-// The colour with its lightness shifted by Amount in hue, saturation and lightness terms
-// (lightness = (largest + smallest component) / 510): a lightness of 0.5 or more is lowered
-// by Amount, a smaller one raised by it; hue and saturation are kept and each component of
-// the result is rounded and kept within 0 to 255. The top byte is 0.
+// Hue (degrees 0 to 360), saturation and lightness (0 to 1) of red, green and blue (0 to 255):
+// lightness = (largest + smallest) / 510; a grey has hue and saturation 0.
+void RGBToHLS(double red, double green, double blue, double& hue, double& saturation, double& lightness);
+// The inverse, each channel rounded (halves to the even neighbour).
+void HLSToRGB(int& red, int& green, int& blue, double hue, double saturation, double lightness);
+// One channel of HLSToRGB for a hue in degrees (wrapped once into 0 to 360).
+double HueToValue(double m1, double m2, double hue);
+// Lightness moved toward white by Amount (0 < Amount <= 1: l + (1 - l) Amount) or toward black
+// (-1 < Amount <= 0: l (1 + Amount)); above 1 white, -1 and below black. Channels above 255
+// count as 255.
+void AdjustLightness(int& red, int& green, int& blue, double amount);
+TKyColor AdjustColorLightness(TKyColor color, double amount);
+// Lightness moved away from its own half toward a contrasting shade: a colour of lightness
+// below 0.5 gains Amount, a lighter one loses it; Amount is at most 0.5, and a negative Amount
+// changes nothing.
+void ShiftLightness(int& red, int& green, int& blue, double amount);
 TKyColor ShiftLightness(TKyColor color, double amount);
+// Lightness 0.5 or more.
+bool IsLightColor(TKyColor color);
+// Black on a light colour, white on a dark one.
+TKyColor ContrastTextColor(TKyColor color);
+// Each channel 255 when it is 128 or less, else 0.
+TKyColor ContrastChannelColor(TKyColor color);
 
 // A picture of 24-bit or 32-bit pixels; rows are padded to whole 4-byte words like the
 // platform's device-independent bitmaps. Pixel (0, 0) is the top-left one.

@@ -109,10 +109,23 @@ class IKyColorKeyWindow {
   // unit text and the five range values.
   virtual void SetupKey(const TColorMap& map, const std::string& caption, int decimals, int digits,
                         const std::string& unitText, const TKyColorLevels& levels) = 0;
+  // Everything a key shows (a contour's key): the number format is fixed with Precision and
+  // Digits decimals, values are multiplied by Scale, EqualBands draws equal bands between the
+  // labels. Without its own answer the window takes the map, caption, format, unit and levels.
+  virtual void SetKeyData(const TColorMap& map, const std::string& caption, const TKyColorLevels& levels,
+                          const std::string& unitText, int precision, int digits, double /*scale*/,
+                          bool /*equalBands*/) {
+    SetupKey(map, caption, digits, precision, unitText, levels);
+  }
   // The key's own show option (cleared when the user closes the window).
   virtual bool ShowKeyOption() const = 0;
   // Shows the key (and redraws it) or hides it.
   virtual void ShowKeyWindow(bool show) = 0;
+  virtual bool KeyWindowVisible() const { return false; }
+  // The key window's place in its owner's client area and its size; false when it has none.
+  virtual bool KeyBounds(int& /*left*/, int& /*top*/, int& /*width*/, int& /*height*/) const { return false; }
+  // Moves the key window (owner client coordinates).
+  virtual void MoveKey(int /*left*/, int /*top*/) {}
 };
 
 }  // namespace ky

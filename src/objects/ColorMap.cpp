@@ -2,158 +2,51 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
+#include "foundation/KyStream.h"
+#include "foundation/RecordStream.h"
+#include "foundation/TextToNumber.h"
+#include "objects/ColorMapLookup.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
 
 namespace {
 
-struct TPointDef {
-  float Percent;
-  int Red, Green, Blue;
-};
+// The bytes of the smallest point record of each kind and of a map record's header (a name of
+// no characters), for bounding counts against the bytes left.
+constexpr std::int64_t kPointBytes = 16;
+constexpr std::int64_t kScalarPointBytes = 20;
+constexpr std::int64_t kValuePointBytes = 18;
+constexpr std::int64_t kMapBytes = 2 + 4 + 4 + 1 + 4 + 4;
 
-struct TPreDefined {
-  std::string_view Name;
-  std::array<bool, 5> UseLevel;
-  bool Discrete;
-  std::vector<TPointDef> Points;
-};
-
-constexpr std::array<bool, 5> kEnds{true, false, true, false, true};
-constexpr std::array<bool, 5> kAll{true, true, true, true, true};
-
-const std::vector<TPointDef>& Discrete10Color() {
-  static const std::vector<TPointDef> points{
-      {90, 255, 128, 255}, {80, 200, 64, 64}, {70, 255, 0, 0},     {60, 255, 128, 0},
-      {50, 255, 255, 128}, {40, 128, 255, 0}, {30, 128, 255, 255}, {20, 128, 128, 255},
-      {10, 0, 0, 255},     {0, 0, 0, 128}};
-  return points;
-}
-
-// A point at every whole percent from 100 down to 0: white at 100, the colours of the
-// ten-colour map at each tenth, and the points between interpolated.
-std::vector<TPointDef> Discrete100Color() {
-  std::vector<TPointDef> anchors{{100, 255, 255, 255}};
-  for (const TPointDef& p : Discrete10Color()) anchors.push_back(p);
-  std::vector<TPointDef> points;
-  for (std::size_t k = 0; k + 1 < anchors.size(); ++k) {
-    const TPointDef& upper = anchors[k];
-    const TPointDef& lower = anchors[k + 1];
-    points.push_back(upper);
-    for (int i = 1; i <= 9; ++i) {
-      auto channel = [i](int u, int l) {
-        return static_cast<int>(std::nearbyint(u + (l - u) * i / 10.0));
-      };
-      points.push_back({upper.Percent - static_cast<float>(i), channel(upper.Red, lower.Red),
-                        channel(upper.Green, lower.Green), channel(upper.Blue, lower.Blue)});
-    }
-  }
-  points.push_back(anchors.back());
-  return points;
-}
-
-const std::vector<TPreDefined>& PreDefined() {
-  static const std::vector<TPreDefined> maps{
-      {"Blue=low, Red=High", kEnds, false,
-       {{100, 255, 0, 0}, {75, 255, 255, 0}, {50, 127, 255, 127}, {25, 0, 255, 255}, {0, 0, 0, 255}}},
-      {"Dark Blue=low, Dark Red=High", kEnds, false,
-       {{100, 127, 0, 0}, {87.5F, 255, 0, 0}, {62.5F, 255, 255, 0}, {50, 127, 255, 127},
-        {37.5F, 0, 255, 255}, {12.5F, 0, 0, 255}, {0, 0, 0, 127}}},
-      {"Blue to Red. Highlight Limit", kAll, false,
-       {{100, 38, 0, 0}, {75, 127, 0, 0}, {75, 255, 0, 0}, {62.5F, 255, 255, 0}, {50, 127, 255, 127},
-        {37.5F, 0, 255, 255}, {25, 0, 0, 255}, {25, 0, 0, 127}, {0, 0, 0, 38}}},
-      {"Weather Radar. Nominal to High", {false, false, true, true, true}, false,
-       {{100, 255, 0, 178}, {87.5F, 178, 0, 0}, {75, 255, 255, 0}, {75, 0, 51, 0},
-        {56.25F, 95, 204, 0}, {50, 127, 255, 127}, {50, 255, 255, 255}}},
-      {"Weather Radar. Nominal to Low", {true, true, true, false, false}, false,
-       {{50, 255, 255, 255}, {50, 127, 255, 127}, {43.75F, 95, 204, 0}, {25, 0, 51, 0},
-        {25, 255, 255, 0}, {12.5F, 178, 0, 0}, {0, 255, 0, 178}}},
-      {"Blue=low, Red=High. Only Show Limit", kAll, false,
-       {{100, 76, 0, 0}, {75, 255, 0, 0}, {75, 127, 255, 127}, {25, 127, 255, 127}, {25, 0, 0, 255},
-        {0, 0, 0, 76}}},
-      {"Black=low, White=high", kEnds, false,
-       {{100, 255, 255, 255}, {50, 127, 127, 127}, {0, 0, 0, 0}}},
-      {"Black=low, White=high. Highlight Limit", kAll, false,
-       {{100, 255, 255, 255}, {75, 224, 224, 224}, {75, 192, 192, 192}, {50, 127, 127, 127},
-        {25, 64, 64, 64}, {25, 31, 31, 31}, {0, 0, 0, 0}}},
-      {"Discrete 10 color", kEnds, true, Discrete10Color()},
-      {"Discrete 20 color", kEnds, true,
-       {{95, 255, 160, 255}, {90, 240, 128, 220}, {85, 228, 96, 160}, {80, 200, 64, 64},
-        {75, 228, 32, 32},   {70, 255, 0, 0},     {65, 255, 64, 32},  {60, 255, 128, 0},
-        {55, 255, 192, 64},  {50, 255, 255, 128}, {45, 64, 255, 128}, {40, 0, 160, 0},
-        {35, 0, 192, 128},   {30, 96, 255, 255},  {25, 96, 192, 255}, {20, 96, 128, 255},
-        {15, 64, 64, 255},   {10, 0, 0, 255},     {5, 0, 0, 155},     {0, 0, 0, 55}}},
-      {"Discrete 10 Black & White", kEnds, true,
-       {{90, 0, 0, 0}, {80, 60, 60, 60}, {70, 95, 95, 95}, {60, 130, 130, 130},
-        {50, 164, 164, 164}, {40, 194, 194, 194}, {30, 216, 216, 216}, {20, 232, 232, 232},
-        {10, 245, 245, 245}, {0, 255, 255, 255}}},
-      {"Discrete 20 Black & White", kEnds, true,
-       {{95, 0, 0, 0},       {90, 20, 20, 20},    {85, 40, 40, 40},    {80, 62, 62, 62},
-        {75, 85, 85, 85},    {70, 100, 100, 100}, {65, 115, 115, 115}, {60, 130, 130, 130},
-        {55, 147, 147, 147}, {50, 164, 164, 164}, {45, 179, 179, 179}, {40, 194, 194, 194},
-        {35, 206, 206, 206}, {30, 216, 216, 216}, {25, 223, 223, 223}, {20, 231, 231, 231},
-        {15, 238, 238, 238}, {10, 245, 245, 245}, {5, 250, 250, 250},  {0, 255, 255, 255}}},
-      {"Discrete 10 Red/Blue", kEnds, true,
-       {{90, 0, 0, 200}, {80, 50, 50, 255}, {70, 110, 110, 255}, {60, 170, 170, 255},
-        {50, 230, 230, 255}, {40, 255, 230, 230}, {30, 255, 170, 170}, {20, 255, 110, 110},
-        {10, 255, 50, 50}, {0, 200, 0, 0}}},
-      {"Discrete 14 Red/Blue", kEnds, true,
-       {{92.86F, 0, 0, 170},     {85.71F, 0, 0, 235},     {78.57F, 65, 65, 255},
-        {71.43F, 115, 115, 255}, {64.29F, 165, 165, 255}, {57.14F, 205, 205, 255},
-        {50.5F, 235, 235, 255},  {49.5F, 255, 255, 255},  {42.86F, 255, 235, 235},
-        {35.71F, 255, 205, 205}, {28.57F, 255, 165, 165}, {21.43F, 255, 115, 115},
-        {14.29F, 255, 65, 65},   {7.143F, 235, 0, 0},     {0, 170, 0, 0}}},
-      {"Discrete 20 Red/Blue", kEnds, true,
-       {{95, 0, 0, 180},     {90, 10, 10, 210},    {85, 35, 35, 230},    {80, 60, 60, 255},
-        {75, 90, 90, 255},   {70, 120, 120, 255},  {65, 150, 150, 255},  {60, 175, 175, 255},
-        {55, 200, 200, 255}, {50, 225, 225, 255},  {45, 255, 235, 235},  {40, 255, 220, 220},
-        {35, 255, 195, 195}, {30, 255, 165, 165},  {25, 255, 135, 135},  {20, 255, 105, 105},
-        {15, 255, 75, 75},   {10, 240, 45, 45},    {5, 210, 20, 20},     {0, 175, 0, 0}}},
-      {"Discrete 100 color", kEnds, true, Discrete100Color()},
-      {"Discrete 10 Brown/Purple", kEnds, true,
-       {{90, 179, 88, 6}, {80, 215, 122, 17}, {70, 236, 152, 52}, {60, 253, 192, 116},
-        {50, 254, 224, 182}, {40, 216, 218, 235}, {30, 186, 180, 215}, {20, 158, 149, 195},
-        {10, 120, 100, 165}, {0, 84, 39, 136}}},
-      {"Discrete 10 Purple", kEnds, true,
-       {{100, 122, 1, 119}, {90, 160, 14, 129}, {80, 197, 27, 138}, {70, 222, 66, 150},
-        {60, 247, 104, 161}, {50, 249, 132, 171}, {40, 250, 159, 181}, {30, 251, 178, 186},
-        {20, 252, 197, 192}, {10, 253, 216, 209}, {0, 254, 235, 226}}},
-      {"Discrete 10 Yellow/Blue", kEnds, true,
-       {{100, 37, 52, 148}, {90, 40, 90, 166}, {80, 44, 127, 184}, {70, 55, 155, 190},
-        {60, 65, 182, 196}, {50, 96, 193, 192}, {40, 127, 205, 187}, {30, 163, 219, 183},
-        {20, 199, 233, 180}, {10, 226, 244, 192}, {0, 255, 255, 204}}},
-      {"Discrete 10 Brown", kEnds, true,
-       {{100, 153, 52, 4}, {90, 185, 73, 9}, {80, 217, 95, 14}, {70, 235, 124, 28},
-        {60, 254, 153, 41}, {50, 254, 174, 60}, {40, 254, 196, 79}, {30, 254, 211, 112},
-        {20, 254, 227, 145}, {10, 255, 241, 178}, {0, 255, 255, 212}}},
-      {"Discrete 10 Green", kEnds, true,
-       {{100, 0, 109, 44}, {90, 22, 135, 70}, {80, 44, 162, 95}, {70, 73, 178, 130},
-        {60, 102, 194, 164}, {50, 127, 205, 182}, {40, 153, 216, 201}, {30, 178, 226, 215},
-        {20, 204, 236, 230}, {10, 220, 242, 240}, {0, 237, 248, 251}}},
-  };
-  return maps;
+std::string UpperAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
 }
 
 }  // namespace
 
-const std::array<std::string_view, KyPreDefinedColorMapCount>& PreDefinedColorMapNames() {
-  static const std::array<std::string_view, KyPreDefinedColorMapCount> names = [] {
-    std::array<std::string_view, KyPreDefinedColorMapCount> n{};
-    for (std::size_t i = 0; i < n.size(); ++i) n[i] = PreDefined()[i].Name;
-    return n;
-  }();
-  return names;
+// ---------------------------------------------------------------------------------------
+// Points
+
+void TColorPoint::SetColor(std::int32_t color) {
+  Red = color % 256;
+  Green = (color / 256) % 256;
+  Blue = (color / 65536) % 256;
 }
 
-int PreDefinedColorMapIndex(std::string_view name) {
-  const std::string trimmed = TrimCopy(name);
-  const auto& names = PreDefinedColorMapNames();
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i] == trimmed) return static_cast<int>(i);
-  return -1;
+double TColorPoint::GetNumericValue(bool& isNumber) const {
+  const std::optional<double> v = WholeTextToReal(TrimCopy(FieldValue));
+  isNumber = v.has_value() && std::isfinite(*v);
+  return isNumber ? *v : 0.0;
+}
+
+void TColorPoint::SetFieldValue(std::string_view text) {
+  FieldValue = std::string(text);
+  bool number = false;
+  Percent = static_cast<float>(GetNumericValue(number));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -163,34 +56,6 @@ TColorMap::TColorMap() { AddPointRGB(1.0F, 0, 0, 0); }
 
 TColorMap::TColorMap(std::string_view name) : TColorMap() { name_ = std::string(name); }
 
-const TKyObjectClass& TColorMap::StaticClass() {
-  static const TKyObjectClass cls([] {
-    using T = TColorMap;
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TColorMap";
-    spec.Parent = &TKyObject::StaticClass();
-    TKyFieldDef name;
-    name.FieldType = KyFieldTypeColorMapName;
-    name.ValueType = TKyFieldValueType::Text;
-    name.AuthorityLevel = KyAuthorityKeyField;
-    name.GetText = [](const TKyObject& o, int) { return static_cast<const T&>(o).GetName(); };
-    spec.Fields.push_back(std::move(name));
-    TKyFieldDef direct;
-    direct.FieldType = KyFieldTypeColorMapUseDirectValues;
-    direct.ValueType = TKyFieldValueType::Boolean;
-    direct.GetBoolean = [](const TKyObject& o, int) {
-      return static_cast<const T&>(o).GetUseDirectValues();
-    };
-    direct.SetBoolean = [](TKyObject& o, int, bool v) { static_cast<T&>(o).SetUseDirectValues(v); };
-    spec.Fields.push_back(std::move(direct));
-    spec.PrimaryKeyFields = {{KyFieldTypeColorMapName, 0}};
-    return spec;
-  }());
-  return cls;
-}
-
-const TKyObjectClass& TColorMap::Class() const { return StaticClass(); }
-
 bool TColorMap::GetUseLevel(int level) const {
   return level >= 0 && level < 5 && useLevel_[static_cast<std::size_t>(level)];
 }
@@ -199,25 +64,102 @@ void TColorMap::SetUseLevel(int level, bool use) {
   if (level >= 0 && level < 5) useLevel_[static_cast<std::size_t>(level)] = use;
 }
 
-void TColorMap::AddPointRGB(float percent, int red, int green, int blue) {
-  points_.push_back({percent, red, green, blue});
+const TColorPoint* TColorMap::GetPoint(int index) const {
+  return index >= 0 && index < GetPointCount() ? &points_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void TColorMap::LoadPreDefined(int index) {
-  if (index < 0 || index >= KyPreDefinedColorMapCount) return;
-  const TPreDefined& map = PreDefined()[static_cast<std::size_t>(index)];
-  points_.clear();
-  for (const TPointDef& p : map.Points) AddPointRGB(p.Percent, p.Red, p.Green, p.Blue);
-  brightness_ = 0;
-  name_ = std::string(map.Name);
-  useLevel_ = map.UseLevel;
-  useDiscrete_ = map.Discrete;
-  reverseColors_ = false;
+TColorPoint* TColorMap::GetPoint(int index) {
+  return index >= 0 && index < GetPointCount() ? &points_[static_cast<std::size_t>(index)] : nullptr;
 }
+
+std::int32_t TColorMap::GetPointColor(int index) const {
+  const TColorPoint* p = GetPoint(index);
+  return p ? p->Color() : 0;
+}
+
+float TColorMap::GetPointPercent(int index) const {
+  const TColorPoint* p = GetPoint(index);
+  return p ? p->Percent : 0.0F;
+}
+
+void TColorMap::AddPoint(std::int32_t color, float percent) {
+  TColorPoint p;
+  p.SetColor(color);
+  p.Percent = percent;
+  points_.push_back(std::move(p));
+}
+
+void TColorMap::AddPointRGB(float percent, int red, int green, int blue) {
+  TColorPoint p;
+  p.Percent = percent;
+  p.Red = red;
+  p.Green = green;
+  p.Blue = blue;
+  points_.push_back(std::move(p));
+}
+
+void TColorMap::AppendPoint(TColorPoint point) { points_.push_back(std::move(point)); }
+
+void TColorMap::DeletePoint(int index) {
+  if (index >= 0 && index < GetPointCount()) points_.erase(points_.begin() + index);
+}
+
+void TColorMap::SortPoints() {
+  // The difference of the two percents as a Single decides; a stable sort keeps the jumps of a
+  // map at equal percents as they were written.
+  std::stable_sort(points_.begin(), points_.end(), [](const TColorPoint& a, const TColorPoint& b) {
+    return static_cast<float>(static_cast<double>(a.Percent) - b.Percent) > 0;
+  });
+}
+
+bool TColorMap::FindPointAtPercent(float percent, int& index) const {
+  for (std::size_t i = 0; i < points_.size(); ++i)
+    if (points_[i].Percent == percent) {
+      index = static_cast<int>(i);
+      return true;
+    }
+  index = GetPointCount() - 1;
+  return false;
+}
+
+double TColorMap::GetPercent(double value, const TKyColorLevels& levels) const {
+  return static_cast<float>(ColorMapPercent(*this, value, levels));
+}
+
+TKyColor TColorMap::GetColorAtPercent(double percent, bool& belowRange) const {
+  return ColorMapColorAtPercent(*this, percent, belowRange, reverseColors_);
+}
+
+TKyColor TColorMap::GetColorAtPercentUnreversed(double percent, bool& belowRange) const {
+  return ColorMapColorAtPercent(*this, percent, belowRange, false);
+}
+
+TKyColor TColorMap::GetColor(double value, const TKyColorLevels& levels) const {
+  return ColorMapColor(*this, value, levels);
+}
+
+double TColorMap::GetValueAtPercent(double percent, const TKyColorLevels& levels) const {
+  return static_cast<float>(ColorMapValueAtPercent(*this, percent, levels));
+}
+
+bool TColorMap::IsOutsideRange(bool checkBelow, bool checkAbove, double value, const TKyColorLevels& levels) const {
+  if (points_.empty()) return false;
+  const double p = useDirectValues_ ? value : GetPercent(value, levels);
+  return (checkAbove && p > points_.front().Percent) || (checkBelow && p < points_.back().Percent);
+}
+
+bool TColorMap::IsWithinBreakLimits(double value, const TKyColorLevels& levels) {
+  return levels[1] < value && value < levels[3];
+}
+
+double TColorMap::GetAverageSpacing() const { return ColorMapAverageSpacing(*this); }
+
+int TColorMap::GetBandAtValue(double& upper, double value) const { return ColorMapBandAtValue(*this, value, upper); }
 
 void TColorMap::CopyPointsFrom(const TColorMap& source) {
   if (&source == this) return;
-  points_ = source.points_;
+  points_.clear();
+  for (const TColorPoint& p : source.points_) AddPointRGB(p.Percent, p.Red, p.Green, p.Blue);
   brightness_ = source.brightness_;
   useDiscrete_ = source.useDiscrete_;
   reverseColors_ = source.reverseColors_;
@@ -226,11 +168,279 @@ void TColorMap::CopyPointsFrom(const TColorMap& source) {
 }
 
 void TColorMap::Assign(const TColorMap& source) {
-  CopyPointsFrom(source);
+  if (&source == this) return;
   name_ = source.name_;
+  brightness_ = source.brightness_;
+  useDiscrete_ = source.useDiscrete_;
+  reverseColors_ = source.reverseColors_;
+  useDirectValues_ = source.useDirectValues_;
+  useLevel_ = source.useLevel_;
+  points_.clear();
+  for (const TColorPoint& p : source.points_) AddPoint(p.Color(), p.Percent);
+}
+
+std::unique_ptr<TColorMap> TColorMap::Clone() const {
+  TKyMemoryStream stream;
+  TKyRecordWriter writer(stream, "colour map record");
+  WriteToStream(writer, KyColorMapCloneVersion);
+  stream.SetPosition(0);
+  TKyRecordReader reader(stream, "colour map record");
+  auto copy = std::make_unique<TColorMap>();
+  copy->ReadFromStream(reader, KyColorMapCloneVersion);
+  return copy;
+}
+
+void TColorMap::SwapContents(TColorMap& other) {
+  std::swap(points_, other.points_);
+  std::swap(name_, other.name_);
+  std::swap(brightness_, other.brightness_);
+  std::swap(useDiscrete_, other.useDiscrete_);
+  std::swap(reverseColors_, other.reverseColors_);
+  std::swap(useDirectValues_, other.useDirectValues_);
+  std::swap(useLevel_, other.useLevel_);
 }
 
 std::string TColorMap::whoAmI(int /*style*/, int /*width*/) const { return name_; }
+
+// ---- Records ----
+
+void TColorMap::ReadHeader(TKyRecordReader& reader, int version) {
+  name_ = reader.WordString();
+  brightness_ = reader.Single();
+  reader.Int32();
+  if (version == 1 && Kind() != TColorMapKind::Value) {
+    reader.Skip(3);
+    reader.Int32();
+    reader.Int32();
+  }
+  const std::uint8_t flags = reader.Byte();
+  useLevel_[0] = (flags & 1) != 0;
+  useDiscrete_ = (flags & 2) != 0;
+  reverseColors_ = (flags & 4) != 0;
+  useDirectValues_ = (flags & 8) != 0;
+  for (std::size_t k = 1; k < 5; ++k) useLevel_[k] = reader.Byte() != 0;
+}
+
+void TColorMap::WriteHeader(TKyRecordWriter& writer, int version) const {
+  writer.WordString(name_);
+  writer.Single(brightness_);
+  writer.Int32(0);
+  // The first form's spare values, so that a record of version 1 reads back.
+  if (version == 1 && Kind() != TColorMapKind::Value) {
+    for (int i = 0; i < 3; ++i) writer.Byte(0);
+    writer.Int32(0);
+    writer.Int32(0);
+  }
+  writer.Byte(static_cast<std::uint8_t>((useLevel_[0] ? 1 : 0) | (useDiscrete_ ? 2 : 0) | (reverseColors_ ? 4 : 0) |
+                                        (useDirectValues_ ? 8 : 0)));
+  for (std::size_t k = 1; k < 5; ++k) writer.Byte(useLevel_[k] ? 1 : 0);
+}
+
+void TColorMap::ReadPoint(TKyRecordReader& reader, TColorPoint& point) const {
+  point.Percent = reader.Single();
+  point.Red = reader.Int32();
+  point.Green = reader.Int32();
+  point.Blue = reader.Int32();
+}
+
+void TColorMap::WritePoint(TKyRecordWriter& writer, const TColorPoint& point) const {
+  writer.Single(point.Percent);
+  writer.Int32(point.Red);
+  writer.Int32(point.Green);
+  writer.Int32(point.Blue);
+}
+
+void TColorMap::ReadPoints(TKyRecordReader& reader) {
+  const std::int32_t count = reader.Int32();
+  points_.clear();
+  const std::int64_t least = Kind() == TColorMapKind::Scalar ? kScalarPointBytes
+                             : Kind() == TColorMapKind::Value ? kValuePointBytes
+                                                              : kPointBytes;
+  if (reader.Failed() || !reader.CheckCount(std::max(count, 0), least, "colour map points")) return;
+  for (std::int32_t i = 0; i < count && !reader.Failed(); ++i) {
+    TColorPoint p = NewStreamPoint();
+    ReadPoint(reader, p);
+    if (!reader.Failed()) points_.push_back(std::move(p));
+  }
+}
+
+void TColorMap::WritePoints(TKyRecordWriter& writer) const {
+  writer.Int32(GetPointCount());
+  for (const TColorPoint& p : points_) WritePoint(writer, p);
+}
+
+void TColorMap::ReadFromStream(TKyRecordReader& reader, int version) {
+  if (version == 0) return;
+  ReadHeader(reader, version);
+  ReadPoints(reader);
+}
+
+void TColorMap::WriteToStream(TKyRecordWriter& writer, int version) const {
+  if (version == 0) return;
+  WriteHeader(writer, version);
+  WritePoints(writer);
+}
+
+void TColorMap::WriteLevelSettings(TKyRecordWriter& writer, const TColorMapLevelRecord& record) const {
+  writer.Single(brightness_);
+  writer.Word(static_cast<std::uint16_t>((useDiscrete_ ? 1 : 0) | (reverseColors_ ? 2 : 0) |
+                                         (record.UseAbsoluteValue ? 4 : 0)));
+  for (float level : record.Levels) writer.Single(level);
+}
+
+void TColorMap::ReadLevelSettings(TKyRecordReader& reader, TColorMapLevelRecord& record) {
+  brightness_ = reader.Single();
+  const std::uint16_t flags = reader.Word();
+  useDiscrete_ = (flags & 1) != 0;
+  reverseColors_ = (flags & 2) != 0;
+  record.UseAbsoluteValue = (flags & 4) != 0;
+  for (float& level : record.Levels) level = reader.Single();
+}
+
+// ---------------------------------------------------------------------------------------
+// Scalar colour map
+
+TScalarColorMap::TScalarColorMap(bool addDefaultPoint) {
+  points_.clear();
+  if (addDefaultPoint) AddScalarPoint(0, 1.0F, 1.0F);
+  SetUseDiscrete(true);
+}
+
+float TScalarColorMap::GetPointScalar(int index) const {
+  const TColorPoint* p = GetPoint(index);
+  return p ? p->Scalar : 0.0F;
+}
+
+void TScalarColorMap::AddScalarPoint(std::int32_t color, float scalar, float percent) {
+  TColorPoint p;
+  p.SetColor(color);
+  p.Scalar = scalar;
+  p.Percent = percent;
+  points_.push_back(std::move(p));
+}
+
+void TScalarColorMap::AddScalarPointRGB(float percent, float scalar, int red, int green, int blue) {
+  TColorPoint p;
+  p.Percent = percent;
+  p.Scalar = scalar;
+  p.Red = red;
+  p.Green = green;
+  p.Blue = blue;
+  points_.push_back(std::move(p));
+}
+
+void TScalarColorMap::CopyFrom(const TScalarColorMap& source) {
+  if (&source == this) return;
+  const std::vector<TColorPoint> points = source.points_;
+  TColorMap::CopyPointsFrom(source);
+  points_.clear();
+  for (const TColorPoint& p : points) AddScalarPointRGB(p.Percent, p.Scalar, p.Red, p.Green, p.Blue);
+}
+
+void TScalarColorMap::Swap(TScalarColorMap& other) {
+  SwapContents(other);
+  std::swap(Marker, other.Marker);
+}
+
+void TScalarColorMap::ReadPoint(TKyRecordReader& reader, TColorPoint& point) const {
+  TColorMap::ReadPoint(reader, point);
+  point.Scalar = reader.Single();
+}
+
+void TScalarColorMap::WritePoint(TKyRecordWriter& writer, const TColorPoint& point) const {
+  TColorMap::WritePoint(writer, point);
+  writer.Single(point.Scalar);
+}
+
+void TScalarColorMap::ReadFromStream(TKyRecordReader& reader, int version) {
+  if (version == 0) return;
+  points_.clear();
+  ReadHeader(reader, version);
+  Marker = reader.Byte();
+  ReadPoints(reader);
+}
+
+void TScalarColorMap::WriteToStream(TKyRecordWriter& writer, int version) const {
+  WriteToStreamWithMarker(writer, version, 0);
+  if (version != 0) Marker = 0;
+}
+
+void TScalarColorMap::WriteToStreamWithMarker(TKyRecordWriter& writer, int version, std::uint8_t marker) const {
+  if (version == 0) return;
+  WriteHeader(writer, version);
+  writer.Byte(marker);
+  WritePoints(writer);
+}
+
+// ---------------------------------------------------------------------------------------
+// Value colour map
+
+TValueColorMap::TValueColorMap() {
+  points_.clear();
+  SetUseDiscrete(true);
+  SetUseDirectValues(true);
+}
+
+void TValueColorMap::AddValuePoint(std::string_view fieldValue, std::int32_t color) {
+  TColorPoint p;
+  p.SetColor(color);
+  p.SetFieldValue(fieldValue);
+  points_.push_back(std::move(p));
+}
+
+void TValueColorMap::SortPoints() {
+  std::stable_sort(points_.begin(), points_.end(), [](const TColorPoint& a, const TColorPoint& b) {
+    bool na = false, nb = false;
+    return a.GetNumericValue(na) > b.GetNumericValue(nb);
+  });
+}
+
+int TValueColorMap::FindPointByFieldValue(std::string_view text) const {
+  if (points_.empty()) return -1;
+  const std::string wanted = UpperAscii(TrimCopy(text));
+  const std::optional<double> number = WholeTextToReal(TrimCopy(text));
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    if (UpperAscii(TrimCopy(points_[i].FieldValue)) == wanted) return static_cast<int>(i);
+    bool isNumber = false;
+    const double v = points_[i].GetNumericValue(isNumber);
+    if (number && isNumber && std::fabs(v - *number) < 1e-6) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TKyColor TValueColorMap::GetColorForValue(double value, bool& belowRange) const {
+  return ColorMapColorAtPercent(*this, static_cast<float>(value), belowRange, false);
+}
+
+TColorPoint TValueColorMap::NewStreamPoint() const {
+  TColorPoint p;
+  p.SetFieldValue("99999");
+  return p;
+}
+
+void TValueColorMap::ReadPoint(TKyRecordReader& reader, TColorPoint& point) const {
+  const std::string text = reader.WordString();
+  TColorMap::ReadPoint(reader, point);
+  // The stored percent has no effect: it follows the field value.
+  point.SetFieldValue(text);
+}
+
+void TValueColorMap::WritePoint(TKyRecordWriter& writer, const TColorPoint& point) const {
+  writer.WordString(point.FieldValue);
+  TColorMap::WritePoint(writer, point);
+}
+
+void TValueColorMap::ReadFromStream(TKyRecordReader& reader, int /*version*/) {
+  const int version = reader.Byte();
+  ReadHeader(reader, version);
+  ReadPoints(reader);
+}
+
+void TValueColorMap::WriteToStream(TKyRecordWriter& writer, int version) const {
+  writer.Byte(static_cast<std::uint8_t>(version));
+  WriteHeader(writer, version);
+  WritePoints(writer);
+}
 
 // ---------------------------------------------------------------------------------------
 // List
@@ -252,12 +462,38 @@ TColorMap* TColorMapList::Add(std::unique_ptr<TColorMap> map) {
   return items_.back().get();
 }
 
+TColorMap* TColorMapList::Insert(int index, std::unique_ptr<TColorMap> map) {
+  index = std::clamp(index, 0, Count());
+  TColorMap* raw = map.get();
+  items_.insert(items_.begin() + index, std::move(map));
+  return raw;
+}
+
 bool TColorMapList::Remove(const TColorMap* map) {
-  const auto it = std::find_if(items_.begin(), items_.end(),
-                               [map](const auto& m) { return m.get() == map; });
+  const auto it = std::find_if(items_.begin(), items_.end(), [map](const auto& m) { return m.get() == map; });
   if (it == items_.end()) return false;
   items_.erase(it);
   return true;
+}
+
+void TColorMapList::WriteToStream(TKyRecordWriter& writer) const {
+  writer.Byte(KyColorMapListVersion);
+  writer.Int32(Count());
+  for (const auto& map : items_) map->WriteToStream(writer, KyColorMapListVersion);
+}
+
+void TColorMapList::ReadFromStream(TKyRecordReader& reader) {
+  const int version = reader.Byte();
+  const std::int32_t count = reader.Int32();
+  if (reader.Failed() || count <= 0 || !reader.CheckCount(count, version == 0 ? 1 : kMapBytes, "colour maps"))
+    return;
+  for (std::int32_t i = 0; i < count && !reader.Failed(); ++i) {
+    auto map = std::make_unique<TColorMap>();
+    map->ReadFromStream(reader, version);
+    if (reader.Failed()) return;
+    if (TColorMap* old = FindByName(map->GetName())) Remove(old);
+    Add(std::move(map));
+  }
 }
 
 }  // namespace ky

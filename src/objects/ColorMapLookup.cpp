@@ -10,15 +10,23 @@ namespace {
 
 constexpr double kLevelPercent[5] = {0, 25, 50, 75, 100};
 
+// Rounds to the nearest integer, halves to the even neighbour.
 int Round(double x) { return static_cast<int>(std::nearbyint(x)); }
 
-double HueToChannel(double m1, double m2, double hue) {
-  if (hue < 0) hue += 1;
-  if (hue > 1) hue -= 1;
-  if (hue * 6 < 1) return m1 + (m2 - m1) * hue * 6;
-  if (hue * 2 < 1) return m2;
-  if (hue * 3 < 2) return m1 + (m2 - m1) * (2.0 / 3 - hue) * 6;
-  return m1;
+double Level(const TKyColorLevels& levels, int k) { return levels[static_cast<std::size_t>(k)]; }
+
+// The value of the highest (lowest) used level: maximum, else break high ... (minimum, else
+// break low ...).
+double HighestUsed(const TColorMap& map, const TKyColorLevels& levels) {
+  for (int k = 4; k > 0; --k)
+    if (map.GetUseLevel(k)) return Level(levels, k);
+  return Level(levels, 0);
+}
+
+double LowestUsed(const TColorMap& map, const TKyColorLevels& levels) {
+  for (int k = 0; k < 4; ++k)
+    if (map.GetUseLevel(k)) return Level(levels, k);
+  return Level(levels, 4);
 }
 
 }  // namespace
@@ -27,21 +35,22 @@ double ColorMapPercent(const TColorMap& map, double value, const TKyColorLevels&
   double upperPct = 200;
   double upperVal = 0;
   for (int k = 0; k < 5; ++k)
-    if (map.GetUseLevel(k) && value <= levels[static_cast<std::size_t>(k)]) {
+    if (map.GetUseLevel(k) && value <= Level(levels, k)) {
       upperPct = kLevelPercent[k];
-      upperVal = levels[static_cast<std::size_t>(k)];
+      upperVal = Level(levels, k);
       break;
     }
   double lowerPct = -100;
   double lowerVal = 0;
   for (int k = 4; k >= 0; --k)
-    if (map.GetUseLevel(k) && value > levels[static_cast<std::size_t>(k)]) {
+    if (map.GetUseLevel(k) && value > Level(levels, k)) {
       lowerPct = kLevelPercent[k];
-      lowerVal = levels[static_cast<std::size_t>(k)];
+      lowerVal = Level(levels, k);
       break;
     }
   if (upperPct > 100) return 101;
   if (lowerPct < 0) return -1;
+  // Both anchors are used levels with lowerVal < value <= upperVal, so the span is not 0.
   return upperPct + (value - upperVal) / (lowerVal - upperVal) * (lowerPct - upperPct);
 }
 
@@ -58,8 +67,8 @@ TKyColor ColorMapColorAtPercent(const TColorMap& map, double percent, bool& belo
   int green = 0;
   int blue = 0;
   if (!map.GetUseDiscrete() && upper && lower) {
-    const double span = lower->Percent - upper->Percent;
-    const double t = span == 0 ? 0 : (percent - upper->Percent) / span;
+    // Upper lies above the percent and Lower at or below it: their percents differ.
+    const double t = (percent - upper->Percent) / (static_cast<double>(lower->Percent) - upper->Percent);
     red = Round(upper->Red + t * (lower->Red - upper->Red));
     green = Round(upper->Green + t * (lower->Green - upper->Green));
     blue = Round(upper->Blue + t * (lower->Blue - upper->Blue));
@@ -74,23 +83,46 @@ TKyColor ColorMapColorAtPercent(const TColorMap& map, double percent, bool& belo
     green = upper->Green;
     blue = upper->Blue;
   }
-  const auto byte = [](int c) { return static_cast<TKyColor>(std::clamp(c, 0, 255)); };
-  TKyColor colour = byte(red) | (byte(green) << 8) | (byte(blue) << 16);
-  if (map.GetBrightness() != 0) colour = AdjustColorLightness(colour, map.GetBrightness());
-  return colour;
+  if (map.GetBrightness() != 0) AdjustLightness(red, green, blue, map.GetBrightness());
+  return static_cast<TKyColor>(red + 256 * green + 65536 * blue);
 }
 
 TKyColor ColorMapColor(const TColorMap& map, double value, const TKyColorLevels& levels) {
   bool below = false;
-  if (map.GetUseDirectValues()) return ColorMapColorAtPercent(map, value, below, false);
-  return ColorMapColorAtPercent(map, ColorMapPercent(map, value, levels), below, map.GetReverseColors());
+  // Percentages and values are held as Single, as the maps store them.
+  if (map.GetUseDirectValues()) return ColorMapColorAtPercent(map, static_cast<float>(value), below, false);
+  return ColorMapColorAtPercent(map, static_cast<float>(ColorMapPercent(map, value, levels)), below,
+                                map.GetReverseColors());
+}
+
+double ColorMapValueAtPercent(const TColorMap& map, double percent, const TKyColorLevels& levels) {
+  double upperPct = 200;
+  double upperVal = 0;
+  for (int k = 0; k < 5; ++k)
+    if (map.GetUseLevel(k) && percent <= kLevelPercent[k]) {
+      upperPct = kLevelPercent[k];
+      upperVal = Level(levels, k);
+      break;
+    }
+  double lowerPct = -100;
+  double lowerVal = 0;
+  for (int k = 4; k >= 0; --k)
+    if (map.GetUseLevel(k) && percent > kLevelPercent[k]) {
+      lowerPct = kLevelPercent[k];
+      lowerVal = Level(levels, k);
+      break;
+    }
+  if (upperPct > 100) return HighestUsed(map, levels);
+  if (lowerPct < 0) return LowestUsed(map, levels);
+  return upperVal + (percent - upperPct) / (lowerPct - upperPct) * (lowerVal - upperVal);
 }
 
 double ColorMapAverageSpacing(const TColorMap& map) {
   const std::vector<TColorPoint>& points = map.Points();
   if (points.size() < 2) return 1;
   double sum = 0;
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) sum += points[i].Percent - points[i + 1].Percent;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i)
+    sum += static_cast<double>(points[i].Percent) - points[i + 1].Percent;
   return sum == 0 ? 1 : sum / static_cast<double>(points.size() - 1);
 }
 
@@ -108,47 +140,6 @@ int ColorMapBandAtValue(const TColorMap& map, double value, double& upper) {
   return 0;
 }
 
-void SortColorMapPoints(TColorMap& map) {
-  std::vector<TColorPoint> points = map.Points();
-  std::stable_sort(points.begin(), points.end(),
-                   [](const TColorPoint& a, const TColorPoint& b) { return a.Percent > b.Percent; });
-  map.ClearPoints();
-  for (const TColorPoint& p : points) map.AddPointRGB(p.Percent, p.Red, p.Green, p.Blue);
-}
-
-TKyColor AdjustColorLightness(TKyColor color, double amount) {
-  const double r = std::min<int>(color & 0xFF, 255) / 255.0;
-  const double g = std::min<int>((color >> 8) & 0xFF, 255) / 255.0;
-  const double b = std::min<int>((color >> 16) & 0xFF, 255) / 255.0;
-  const double high = std::max({r, g, b});
-  const double low = std::min({r, g, b});
-  double lightness = (high + low) / 2;
-  double hue = 0;
-  double saturation = 0;
-  if (high != low) {
-    const double d = high - low;
-    saturation = lightness > 0.5 ? d / (2 - high - low) : d / (high + low);
-    if (high == r) hue = (g - b) / d + (g < b ? 6 : 0);
-    else if (high == g) hue = (b - r) / d + 2;
-    else hue = (r - g) / d + 4;
-    hue /= 6;
-  }
-  if (amount > 1) lightness = 1;
-  else if (amount > 0) lightness += (1 - lightness) * amount;
-  else if (amount > -1) lightness *= 1 + amount;
-  else lightness = 0;
-  double nr = lightness;
-  double ng = lightness;
-  double nb = lightness;
-  if (saturation != 0) {
-    const double m2 = lightness <= 0.5 ? lightness * (1 + saturation) : lightness + saturation - lightness * saturation;
-    const double m1 = 2 * lightness - m2;
-    nr = HueToChannel(m1, m2, hue + 1.0 / 3);
-    ng = HueToChannel(m1, m2, hue);
-    nb = HueToChannel(m1, m2, hue - 1.0 / 3);
-  }
-  const auto byte = [](double c) { return static_cast<TKyColor>(std::clamp(Round(c * 255), 0, 255)); };
-  return byte(nr) | (byte(ng) << 8) | (byte(nb) << 16);
-}
+void SortColorMapPoints(TColorMap& map) { map.SortPoints(); }
 
 }  // namespace ky

@@ -22,120 +22,67 @@ bool DFPointValue(std::string_view text, double& value) {
   return true;
 }
 
-namespace {
-
-// Where a point of the value goes in a list kept in the order (after equal ones).
-template <typename Points, typename Before>
-std::size_t InsertPosition(const Points& points, double value, Before before) {
-  std::size_t i = 0;
-  for (; i < points.size(); ++i) {
-    double v = 0;
-    if (!DFPointValue(points[i].ValueText, v)) continue;
-    if (before(value, v)) break;
-  }
-  return i;
-}
-
-std::int32_t Channel(std::int32_t color, int shift) { return (color >> shift) & 0xFF; }
-
-std::int32_t Blend(std::int32_t low, std::int32_t high, double t) {
-  std::int32_t result = 0;
-  for (int shift : {0, 8, 16}) {
-    const double c = Channel(low, shift) + t * (Channel(high, shift) - Channel(low, shift));
-    result |= static_cast<std::int32_t>(std::lround(c)) << shift;
-  }
-  return result;
-}
-
-}  // namespace
-
-std::unique_ptr<TDFValueMap> TValueColorMap::CloneEmpty() const {
-  auto map = std::make_unique<TValueColorMap>(TypeName());
-  map->UseDiscrete = UseDiscrete;
+std::unique_ptr<TDFValueMap> TDFValueColorMap::CloneEmpty() const {
+  auto map = std::make_unique<TDFValueColorMap>(TypeName());
+  map->SetUseDiscrete(GetUseDiscrete());
   return map;
 }
 
-std::unique_ptr<TDFValueMap> TValueColorMap::Clone() const {
-  auto map = std::make_unique<TValueColorMap>(TypeName());
-  map->UseDiscrete = UseDiscrete;
+std::unique_ptr<TDFValueMap> TDFValueColorMap::Clone() const {
+  auto map = std::make_unique<TDFValueColorMap>(TypeName());
+  map->SetUseDiscrete(GetUseDiscrete());
   map->points_ = points_;
   return map;
 }
 
-void TValueColorMap::AddPoint(std::string_view valueText, std::int32_t color) {
+void TDFValueColorMap::AddPoint(std::string_view valueText, std::int32_t color) {
   double value = 0;
   std::size_t at = points_.size();
-  if (DFPointValue(valueText, value))
-    at = InsertPosition(points_, value, [](double a, double b) { return a > b; });
-  points_.insert(points_.begin() + static_cast<std::ptrdiff_t>(at), {std::string(valueText), color});
-}
-
-bool TValueColorMap::GetColor(double value, std::int32_t& color) const {
-  // Descending: the first point not above the value, and the nearest numeric one before it.
-  const TValueColorPoint* above = nullptr;
-  double aboveValue = 0;
-  for (const TValueColorPoint& point : points_) {
-    double v = 0;
-    if (!DFPointValue(point.ValueText, v)) continue;
-    if (v <= value) {
-      if (UseDiscrete || !above || v == value) {
-        color = point.Color;
-      } else {
-        color = Blend(point.Color, above->Color, (value - v) / (aboveValue - v));
-      }
-      return true;
+  if (DFPointValue(valueText, value)) {
+    at = 0;
+    for (; at < points_.size(); ++at) {
+      double v = 0;
+      if (DFPointValue(points_[at].FieldValue, v) && value > v) break;
     }
-    above = &point;
-    aboveValue = v;
   }
-  return false;
+  TValueColorPoint point;
+  point.SetColor(color);
+  point.SetFieldValue(valueText);
+  points_.insert(points_.begin() + static_cast<std::ptrdiff_t>(at), std::move(point));
 }
 
-std::unique_ptr<TDFValueMap> TIntegerValueMap::CloneEmpty() const {
-  auto map = std::make_unique<TIntegerValueMap>(TypeName());
+bool TDFValueColorMap::GetColor(double value, std::int32_t& color) const {
+  if (points_.empty()) return false;
+  bool below = false;
+  const TKyColor found = GetColorForValue(value, below);
+  if (below) return false;
+  color = static_cast<std::int32_t>(found);
+  return true;
+}
+
+std::unique_ptr<TDFValueMap> TDFIntegerValueMap::CloneEmpty() const {
+  auto map = std::make_unique<TDFIntegerValueMap>(TypeName());
   map->UseDiscrete = UseDiscrete;
   return map;
 }
 
-std::unique_ptr<TDFValueMap> TIntegerValueMap::Clone() const {
-  auto map = std::make_unique<TIntegerValueMap>(TypeName());
+std::unique_ptr<TDFValueMap> TDFIntegerValueMap::Clone() const {
+  auto map = std::make_unique<TDFIntegerValueMap>(TypeName());
   map->UseDiscrete = UseDiscrete;
-  map->points_ = points_;
+  for (const TValuePoint& p : Points()) map->AddPoint(p.FieldValue, static_cast<std::int32_t>(std::nearbyint(p.MapValue)));
   return map;
 }
 
-void TIntegerValueMap::AddPoint(std::string_view valueText, std::int32_t number) {
-  double value = 0;
-  std::size_t at = points_.size();
-  if (DFPointValue(valueText, value))
-    at = InsertPosition(points_, value, [](double a, double b) { return a < b; });
-  points_.insert(points_.begin() + static_cast<std::ptrdiff_t>(at), {std::string(valueText), number});
+void TDFIntegerValueMap::AddPoint(std::string_view valueText, std::int32_t number) {
+  TIntegerValueMap::AddPoint(valueText, static_cast<float>(number));
 }
 
-bool TIntegerValueMap::GetValue(double value, std::int32_t& number) const {
-  const TIntegerValuePoint* below = nullptr;
-  double belowValue = 0;
-  const TIntegerValuePoint* next = nullptr;
-  double nextValue = 0;
-  for (const TIntegerValuePoint& point : points_) {
-    double v = 0;
-    if (!DFPointValue(point.ValueText, v)) continue;
-    if (v <= value) {
-      below = &point;
-      belowValue = v;
-    } else {
-      next = &point;
-      nextValue = v;
-      break;
-    }
-  }
-  if (!below) return false;
-  if (UseDiscrete || !next || belowValue == value) {
-    number = below->Number;
-  } else {
-    const double t = (value - belowValue) / (nextValue - belowValue);
-    number = static_cast<std::int32_t>(std::lround(below->Number + t * (next->Number - below->Number)));
-  }
+bool TDFIntegerValueMap::GetValue(double value, std::int32_t& number) const {
+  // The points are kept in order, so the look-up needs no sort (and changes nothing).
+  auto& map = const_cast<TDFIntegerValueMap&>(*this);
+  float v = 0;
+  if (!map.GetMapValue(v, true, value)) return false;
+  number = static_cast<std::int32_t>(std::nearbyint(v));
   return true;
 }
 
@@ -152,8 +99,8 @@ bool DFLookupIsInteger(TDFLookup lookup) {
 }
 
 std::unique_ptr<TDFValueMap> NewDFLookupMap(TDFLookup lookup) {
-  if (DFLookupIsInteger(lookup)) return std::make_unique<TIntegerValueMap>(DFLookupMapTypeName(lookup));
-  return std::make_unique<TValueColorMap>(DFLookupMapTypeName(lookup));
+  if (DFLookupIsInteger(lookup)) return std::make_unique<TDFIntegerValueMap>(DFLookupMapTypeName(lookup));
+  return std::make_unique<TDFValueColorMap>(DFLookupMapTypeName(lookup));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -400,14 +347,12 @@ void TConditionalDynamicFormatting::SetBlink(bool doBlink, std::int32_t color, s
   if (changed) SendDFBlinkNotice();
 }
 
-TValueColorMap* TConditionalDynamicFormatting::GetColorMap(TDFLookup lookup) const {
-  TDFValueMap* map = GetMap(lookup);
-  return map && map->IsColorMap() ? static_cast<TValueColorMap*>(map) : nullptr;
+TDFValueColorMap* TConditionalDynamicFormatting::GetColorMap(TDFLookup lookup) const {
+  return dynamic_cast<TDFValueColorMap*>(GetMap(lookup));
 }
 
-TIntegerValueMap* TConditionalDynamicFormatting::GetIntegerMap(TDFLookup lookup) const {
-  TDFValueMap* map = GetMap(lookup);
-  return map && !map->IsColorMap() ? static_cast<TIntegerValueMap*>(map) : nullptr;
+TDFIntegerValueMap* TConditionalDynamicFormatting::GetIntegerMap(TDFLookup lookup) const {
+  return dynamic_cast<TDFIntegerValueMap*>(GetMap(lookup));
 }
 
 TDFValueMap& TConditionalDynamicFormatting::MakeMap(TDFLookup lookup) {
@@ -443,14 +388,14 @@ bool TConditionalDynamicFormatting::LookupSourceValue(TDFLookup lookup, const TK
 
 bool TConditionalDynamicFormatting::LookupColor(TDFLookup lookup, const TKyObject* object,
                                                 std::int32_t& color) const {
-  const TValueColorMap* map = GetColorMap(lookup);
+  const TDFValueColorMap* map = GetColorMap(lookup);
   double value = 0;
   return map && LookupSourceValue(lookup, object, value) && map->GetColor(value, color);
 }
 
 bool TConditionalDynamicFormatting::LookupInteger(TDFLookup lookup, const TKyObject* object,
                                                   std::int32_t& number) const {
-  const TIntegerValueMap* map = GetIntegerMap(lookup);
+  const TDFIntegerValueMap* map = GetIntegerMap(lookup);
   double value = 0;
   return map && LookupSourceValue(lookup, object, value) && map->GetValue(value, number);
 }

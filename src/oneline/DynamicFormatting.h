@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/ColorMap.h"
 #include "objects/KyObject.h"
+#include "objects/ValueMap.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/SGFieldList.h"
 #include "oneline/OnelineRecord.h"
@@ -29,75 +31,66 @@ class TSubDataLineSource;
 class IKyLogSink;
 
 // ---------------------------------------------------------------------------------------
-// Value maps: points of a value text (read as a number for the look-ups) and a colour or an
-// integer.
+// Value maps: the lookup map of a property is a colour map of field values (objects/ColorMap.h)
+// or an integer value map (objects/ValueMap.h) under the auxiliary object type name of its
+// lookup ("LineColorLookupMap" ...). TDFValueMap is what the formats ask of either kind.
 
 class TDFValueMap {
  public:
-  explicit TDFValueMap(std::string_view typeName, bool useDiscrete)
-      : typeName_(typeName), UseDiscrete(useDiscrete) {}
+  explicit TDFValueMap(std::string_view typeName) : typeName_(typeName) {}
   virtual ~TDFValueMap() = default;
   // The auxiliary object type name of the map.
   const std::string& TypeName() const { return typeName_; }
   virtual int Count() const = 0;
   virtual bool IsColorMap() const = 0;
+  virtual bool GetUseDiscrete() const = 0;
+  virtual void SetUseDiscrete(bool value) = 0;
   // A new empty map of the same type with the same discrete flag.
   virtual std::unique_ptr<TDFValueMap> CloneEmpty() const = 0;
   virtual std::unique_ptr<TDFValueMap> Clone() const = 0;
+  // The map as an object of the field protocol (the point grids edit it).
+  virtual TKyObject& MapObject() = 0;
 
  private:
   std::string typeName_;
-
- public:
-  bool UseDiscrete;
-};
-
-struct TValueColorPoint {
-  std::string ValueText;
-  std::int32_t Color = 0;
 };
 
 // Colour points in descending order of value.
-class TValueColorMap : public TDFValueMap {
+class TDFValueColorMap final : public TDFValueMap, public TValueColorMap {
  public:
-  explicit TValueColorMap(std::string_view typeName) : TDFValueMap(typeName, true) {}
-  int Count() const override { return static_cast<int>(points_.size()); }
+  explicit TDFValueColorMap(std::string_view typeName) : TDFValueMap(typeName) {}
+  int Count() const override { return TValueColorMap::Count(); }
   bool IsColorMap() const override { return true; }
+  bool GetUseDiscrete() const override { return TValueColorMap::GetUseDiscrete(); }
+  void SetUseDiscrete(bool value) override { TValueColorMap::SetUseDiscrete(value); }
   std::unique_ptr<TDFValueMap> CloneEmpty() const override;
   std::unique_ptr<TDFValueMap> Clone() const override;
-  // Adds a point in its place (a point of an equal value goes after those already there).
+  TKyObject& MapObject() override { return *this; }
+  // Adds a point in its place (a point of an equal value goes after those already there, one
+  // whose text is no number at the end).
   void AddPoint(std::string_view valueText, std::int32_t color);
-  const std::vector<TValueColorPoint>& Points() const { return points_; }
-  // The colour of the greatest point not above Value (red, green and blue interpolated
-  // toward the next point up and rounded unless the map is discrete); false when the map is
-  // empty or Value lies below every point. Points whose text is no number take no part.
+  // The colour of the greatest point not above Value (interpolated toward the next point up
+  // unless the map is discrete); false when the map is empty or Value lies below every point.
   bool GetColor(double value, std::int32_t& color) const;
-
- private:
-  std::vector<TValueColorPoint> points_;
-};
-
-struct TIntegerValuePoint {
-  std::string ValueText;
-  std::int32_t Number = 0;
 };
 
 // Integer points in ascending order of value.
-class TIntegerValueMap : public TDFValueMap {
+class TDFIntegerValueMap final : public TDFValueMap, public TIntegerValueMap {
  public:
-  explicit TIntegerValueMap(std::string_view typeName) : TDFValueMap(typeName, false) {}
-  int Count() const override { return static_cast<int>(points_.size()); }
+  explicit TDFIntegerValueMap(std::string_view typeName) : TDFValueMap(typeName), TIntegerValueMap(true) {}
+  int Count() const override { return TIntegerValueMap::Count(); }
   bool IsColorMap() const override { return false; }
+  bool GetUseDiscrete() const override { return UseDiscrete; }
+  void SetUseDiscrete(bool value) override { UseDiscrete = value; }
   std::unique_ptr<TDFValueMap> CloneEmpty() const override;
   std::unique_ptr<TDFValueMap> Clone() const override;
+  TKyObject& MapObject() override { return *this; }
+  // Adds a point in its place (after those of an equal value); a text that is no number adds
+  // nothing.
   void AddPoint(std::string_view valueText, std::int32_t number);
-  const std::vector<TIntegerValuePoint>& Points() const { return points_; }
-  // The number of the greatest point not above Value, interpolated linearly toward the next
-  // point up unless the map is discrete, rounded; false when empty or below every point.
+  // The number of the greatest point not above Value, interpolated toward the next point up
+  // unless the map is discrete, rounded; false when empty or below every point.
   bool GetValue(double value, std::int32_t& number) const;
-
- private:
-  std::vector<TIntegerValuePoint> points_;
 };
 
 // The number a point's value text stands for; false when it is none.
@@ -258,8 +251,8 @@ class TConditionalDynamicFormatting : public TKyObject, public IKyFormattingSour
 
   // The property's map; null when absent.
   TDFValueMap* GetMap(TDFLookup lookup) const { return maps_[static_cast<std::size_t>(lookup)].get(); }
-  TValueColorMap* GetColorMap(TDFLookup lookup) const;
-  TIntegerValueMap* GetIntegerMap(TDFLookup lookup) const;
+  TDFValueColorMap* GetColorMap(TDFLookup lookup) const;
+  TDFIntegerValueMap* GetIntegerMap(TDFLookup lookup) const;
   // Frees the current map and makes an empty one of the property's type.
   TDFValueMap& MakeMap(TDFLookup lookup);
   // Takes the map (null frees the current one); a map of another type is refused.

@@ -105,73 +105,22 @@ std::string DFFilterName(const TConditionalDynamicFormatting& set) {
 
 namespace {
 
+// A colour map is the value colour map's record (its own version byte 2), an integer map the
+// value map's.
 void WriteMap(TOnelineWriter& writer, const TDFValueMap& map) {
-  if (map.IsColorMap()) {
-    const auto& colors = static_cast<const TValueColorMap&>(map);
-    writer.Byte(2);             // the map record's own version
-    writer.ShortString({});     // name
-    writer.Single(0);           // brightness
-    writer.Int32(0);            // reserved
-    writer.Byte(colors.UseDiscrete ? 2 : 0);
-    for (int i = 0; i < 4; ++i) writer.Byte(0);  // level flags: unused by value maps
-    writer.Int32(colors.Count());
-    for (const TValueColorPoint& point : colors.Points()) {
-      writer.ShortString(point.ValueText);
-      double value = 0;
-      writer.Single(DFPointValue(point.ValueText, value) ? static_cast<float>(value) : 0.0f);
-      writer.Int32(point.Color & 0xFF);
-      writer.Int32((point.Color >> 8) & 0xFF);
-      writer.Int32((point.Color >> 16) & 0xFF);
-    }
+  if (const auto* colors = dynamic_cast<const TDFValueColorMap*>(&map)) {
+    colors->WriteToStream(writer, 2);
     return;
   }
-  const auto& numbers = static_cast<const TIntegerValueMap&>(map);
-  writer.Byte(0);
-  writer.Byte(numbers.UseDiscrete ? 1 : 0);
-  writer.Int32(numbers.Count());
-  for (const TIntegerValuePoint& point : numbers.Points()) {
-    writer.ShortString(point.ValueText);
-    writer.Single(static_cast<float>(point.Number));
-  }
+  if (const auto* numbers = dynamic_cast<const TDFIntegerValueMap*>(&map)) numbers->WriteToStream(writer);
 }
 
 void ReadMap(TOnelineReader& reader, TDFValueMap& map) {
-  if (map.IsColorMap()) {
-    auto& colors = static_cast<TValueColorMap&>(map);
-    reader.Byte();
-    reader.ShortString();
-    reader.Single();
-    reader.Int32();
-    colors.UseDiscrete = (reader.Byte() & 2) != 0;
-    for (int i = 0; i < 4; ++i) reader.Byte();
-    const std::int32_t count = reader.Int32();
-    if (reader.Failed() || !reader.CheckCount(count, 2 + 4 + 12, "colour map points")) return;
-    for (std::int32_t i = 0; i < count && !reader.Failed(); ++i) {
-      std::string text = reader.ShortString();
-      reader.Single();  // the percent follows from the value text
-      const std::int32_t red = reader.Int32();
-      const std::int32_t green = reader.Int32();
-      const std::int32_t blue = reader.Int32();
-      if (reader.Failed()) return;
-      colors.AddPoint(text, (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
-    }
+  if (auto* colors = dynamic_cast<TDFValueColorMap*>(&map)) {
+    colors->ReadFromStream(reader, 2);
     return;
   }
-  auto& numbers = static_cast<TIntegerValueMap&>(map);
-  reader.Byte();
-  numbers.UseDiscrete = (reader.Byte() & 1) != 0;
-  const std::int32_t count = reader.Int32();
-  if (reader.Failed() || !reader.CheckCount(count, 2 + 4, "value map points")) return;
-  for (std::int32_t i = 0; i < count && !reader.Failed(); ++i) {
-    std::string text = reader.ShortString();
-    const float value = reader.Single();
-    if (reader.Failed()) return;
-    if (!std::isfinite(value) || std::fabs(value) > 2.0e9f) {
-      reader.Fail("value map point " + std::to_string(i + 1) + ": value out of range");
-      return;
-    }
-    numbers.AddPoint(text, static_cast<std::int32_t>(std::nearbyint(value)));
-  }
+  if (auto* numbers = dynamic_cast<TDFIntegerValueMap*>(&map)) numbers->ReadFromStream(reader);
 }
 
 void WriteFieldPairs(TOnelineWriter& writer, const TSGFieldList& fields) {

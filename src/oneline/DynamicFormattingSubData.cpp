@@ -125,18 +125,18 @@ std::vector<std::string> WriteDFSubData(const TConditionalDynamicFormatting& set
   if (!map || map->Count() == 0) return lines;
   lines.push_back(pad + "<SUBDATA " + std::string(DFLookupMapTypeName(*lookup)) + ">");
   lines.push_back(inner + "// FieldName UseDiscrete");
-  lines.push_back(inner + VariableText(set.GetLookupField(*lookup)) + d + KyBooleanToYesNo(map->UseDiscrete));
+  lines.push_back(inner + VariableText(set.GetLookupField(*lookup)) + d + KyBooleanToYesNo(map->GetUseDiscrete()));
   if (map->IsColorMap()) {
     lines.push_back(inner + "// FieldValue Color");
-    const auto& points = static_cast<const TValueColorMap*>(map)->Points();
+    const auto& points = dynamic_cast<const TDFValueColorMap*>(map)->Points();
     for (auto it = points.rbegin(); it != points.rend(); ++it)
-      lines.push_back(inner + it->ValueText + d + std::to_string(it->Color));
+      lines.push_back(inner + it->FieldValue + d + std::to_string(it->Color()));
   } else {
     lines.push_back(inner + "// FieldValue CharacteristicValue");
-    for (const TIntegerValuePoint& point : static_cast<const TIntegerValueMap*>(map)->Points()) {
-      std::string number = std::to_string(point.Number);
+    for (const TValuePoint& point : dynamic_cast<const TDFIntegerValueMap*>(map)->Points()) {
+      std::string number = std::to_string(static_cast<long long>(std::nearbyint(point.MapValue)));
       if (number.size() < 8) number.insert(0, 8 - number.size(), ' ');
-      lines.push_back(inner + point.ValueText + d + number);
+      lines.push_back(inner + point.FieldValue + d + number);
     }
   }
   lines.push_back(pad + "</SUBDATA>");
@@ -238,7 +238,7 @@ bool ReadMapBlock(TConditionalDynamicFormatting& set, TDFLookup lookup, TSubData
       const TKyParsedFieldVariable field = ParseVariable(fieldClass, entries[0]);
       set.GetLookupField(lookup) = field.Ok ? TKyFieldAddress{field.FieldType, field.Location} : TKyFieldAddress{};
       if (set.GetLookupField(lookup).FieldType == 0) Warn(log, kFieldNone, {kind});
-      map->UseDiscrete = TextToBoolean(entries[1]);
+      map->SetUseDiscrete(TextToBoolean(entries[1]));
       return;
     }
     double value = 0;
@@ -254,26 +254,26 @@ bool ReadMapBlock(TConditionalDynamicFormatting& set, TDFLookup lookup, TSubData
     const std::int32_t number = *read;
     if (!pointsCleared) {
       pointsCleared = true;
-      const bool discrete = map->UseDiscrete;
+      const bool discrete = map->GetUseDiscrete();
       map = &set.MakeMap(lookup);
-      map->UseDiscrete = discrete;
+      map->SetUseDiscrete(discrete);
     }
     bool duplicate = false;
     if (map->IsColorMap()) {
-      for (const TValueColorPoint& p : static_cast<TValueColorMap*>(map)->Points())
-        duplicate = duplicate || SameValueText(p.ValueText, entries[0]);
+      for (const TValueColorPoint& p : dynamic_cast<TDFValueColorMap*>(map)->Points())
+        duplicate = duplicate || SameValueText(p.FieldValue, entries[0]);
     } else {
-      for (const TIntegerValuePoint& p : static_cast<TIntegerValueMap*>(map)->Points())
-        duplicate = duplicate || SameValueText(p.ValueText, entries[0]);
+      for (const TValuePoint& p : dynamic_cast<TDFIntegerValueMap*>(map)->Points())
+        duplicate = duplicate || SameValueText(p.FieldValue, entries[0]);
     }
     if (duplicate) {
       Warn(log, kDuplicate, {kind, line});
       return;
     }
     if (map->IsColorMap())
-      static_cast<TValueColorMap*>(map)->AddPoint(entries[0], number);
+      dynamic_cast<TDFValueColorMap*>(map)->AddPoint(entries[0], number);
     else
-      static_cast<TIntegerValueMap*>(map)->AddPoint(entries[0], number);
+      dynamic_cast<TDFIntegerValueMap*>(map)->AddPoint(entries[0], number);
   });
 }
 

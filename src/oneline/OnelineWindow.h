@@ -34,6 +34,7 @@
 
 namespace ky {
 
+class TKyCanvas;
 class TNWin;
 class TOnelineHitIndex;
 class TPokeObject;
@@ -679,6 +680,9 @@ class TNWin : public TBWin {
   // The format index the window saves with.
   virtual int CurrentFormatIndex() const { return 0; }
   virtual void BeforeRedraw() {}
+  // Drawn first by every paint of the whole view, under the objects and the grid (a case
+  // diagram's contour layer); nothing here.
+  virtual void PaintBackground(TKyCanvas& /*canvas*/) {}
   virtual int FitMarginTop() const { return 0; }
   virtual int FitMarginBottom() const { return 0; }
   virtual int FitMarginLeft() const { return 0; }

@@ -101,6 +101,8 @@ int PaintOnelineWindow(TNWin& window, TKyCanvas& canvas, const TOnelinePaintRequ
   window.Objects().ForEach(ResetSequences);
   window.LinkSymbols.clear();
 
+  // The background layer (a contour) lies under everything else.
+  if (!request.OnlyHighlighted && !request.OnlyObjects) window.PaintBackground(canvas);
   TPass pass(window, canvas, request);
   if (window.UseStackLevels) {
     for (int level = KyStackLevelBase; level <= KyStackLevelTop; ++level) {

@@ -186,6 +186,9 @@ std::int32_t TPokeObject::GetEffectiveFillColor() const {
 }
 
 std::int32_t TPokeObject::GetDisplayFillColor() const {
+  // The colour a conditional format gives through a colour map first.
+  int colour = -1;
+  if (ConditionalFormatAttribute(TKyFormatAttribute::FillColor, colour) && colour >= 0) return colour;
   if (const auto* parent = dynamic_cast<const TPokeObject*>(Parent)) return parent->GetDisplayFillColor();
   if (const TKyOutageBlinkingInfo* blinking = GetOutageBlinkingInfo()) return blinking->Colour;
   return kWhite;

@@ -17,92 +17,6 @@
 
 namespace ky {
 
-// ---- Scalar colour map ----
-
-void TScalarColorMap::AddScalarPoint(std::int32_t color, float scalar, float percent) {
-  AddScalarPointRGB(percent, scalar, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-void TScalarColorMap::AddScalarPointRGB(float percent, float scalar, int red, int green, int blue) {
-  points_.push_back({percent, red, green, blue, scalar});
-}
-
-void TScalarColorMap::FinishPoints() {
-  std::stable_sort(points_.begin(), points_.end(),
-                   [](const TScalarColorPoint& a, const TScalarColorPoint& b) { return a.Percent > b.Percent; });
-}
-
-void TScalarColorMap::CopyFrom(const TScalarColorMap& source) {
-  if (&source == this) return;
-  points_ = source.points_;
-  Brightness = source.Brightness;
-  UseDiscrete = source.UseDiscrete;
-  ReverseColors = source.ReverseColors;
-  UseDirectValues = source.UseDirectValues;
-  std::copy(std::begin(source.UseLevel), std::end(source.UseLevel), std::begin(UseLevel));
-}
-
-void TScalarColorMap::ReadFromStream(TOnelineReader& reader, int version) {
-  if (version == 0) return;
-  Name = reader.ShortString();
-  Brightness = reader.Single();
-  reader.Int32();  // reserved
-  if (version == 1) {
-    for (int i = 0; i < 3; ++i) reader.Byte();
-    reader.Int32();
-    reader.Int32();
-  }
-  const std::uint8_t flags = reader.Byte();
-  UseLevel[0] = (flags & 1) != 0;
-  UseDiscrete = (flags & 2) != 0;
-  ReverseColors = (flags & 4) != 0;
-  UseDirectValues = (flags & 8) != 0;
-  for (int i = 1; i < 5; ++i) UseLevel[i] = reader.Byte() != 0;
-  Marker = reader.Byte();
-  points_.clear();
-  const std::int32_t count = reader.Int32();
-  if (!reader.CheckCount(count, 20, "colour map points")) return;
-  for (std::int32_t i = 0; i < count; ++i) {
-    TScalarColorPoint p;
-    p.Percent = reader.Single();
-    p.Red = reader.Int32();
-    p.Green = reader.Int32();
-    p.Blue = reader.Int32();
-    p.Scalar = reader.Single();
-    points_.push_back(p);
-  }
-}
-
-void TScalarColorMap::WriteToStream(TOnelineWriter& writer, int version) {
-  if (version == 0) return;
-  Marker = 0;
-  WriteToStreamWithMarker(writer, version, 0);
-}
-
-void TScalarColorMap::WriteToStreamWithMarker(TOnelineWriter& writer, int version, std::uint8_t marker) const {
-  if (version == 0) return;
-  writer.ShortString(Name);
-  writer.Single(Brightness);
-  writer.Int32(0);
-  if (version == 1) {  // the first form's spare values, passed over by the reader
-    for (int i = 0; i < 3; ++i) writer.Byte(0);
-    writer.Int32(0);
-    writer.Int32(0);
-  }
-  writer.Byte(static_cast<std::uint8_t>((UseLevel[0] ? 1 : 0) | (UseDiscrete ? 2 : 0) | (ReverseColors ? 4 : 0) |
-                                        (UseDirectValues ? 8 : 0)));
-  for (int i = 1; i < 5; ++i) writer.Byte(UseLevel[i] ? 1 : 0);
-  writer.Byte(marker);
-  writer.Int32(static_cast<std::int32_t>(points_.size()));
-  for (const TScalarColorPoint& p : points_) {
-    writer.Single(p.Percent);
-    writer.Int32(p.Red);
-    writer.Int32(p.Green);
-    writer.Int32(p.Blue);
-    writer.Single(p.Scalar);
-  }
-}
-
 // ---- Style ----
 
 namespace {
@@ -178,6 +92,7 @@ TScreenObjectStyle::TScreenObjectStyle(std::string_view name, bool isDefault, co
 
 std::unique_ptr<TScalarColorMap> TScreenObjectStyle::NewDefaultColorMap() {
   auto map = std::make_unique<TScalarColorMap>();
+  map->SetUseDiscrete(false);
   map->AddScalarPointRGB(100.0f, 2.0f, 255, 0, 0);
   map->AddScalarPointRGB(85.0f, 1.5f, 255, 128, 0);
   map->FinishPoints();

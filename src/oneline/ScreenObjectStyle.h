@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/ColorMap.h"
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -21,51 +22,6 @@ class TOnelineReader;
 class TOnelineWriter;
 class TSubDataLineSource;
 class IKyLogSink;
-
-// ---------------------------------------------------------------------------------------
-// A colour map by percentage whose points also carry a size scalar.
-
-struct TScalarColorPoint {
-  float Percent = 0;
-  std::int32_t Red = 0;
-  std::int32_t Green = 0;
-  std::int32_t Blue = 0;
-  float Scalar = 0;
-  std::int32_t Color() const { return Red + 256 * Green + 65536 * Blue; }
-};
-
-class TScalarColorMap {
- public:
-  const std::vector<TScalarColorPoint>& Points() const { return points_; }
-  int Count() const { return static_cast<int>(points_.size()); }
-  void Clear() { points_.clear(); }
-  // Colour as a Windows colour value (red in the low byte).
-  void AddScalarPoint(std::int32_t color, float scalar, float percent);
-  void AddScalarPointRGB(float percent, float scalar, int red, int green, int blue);
-  // Puts the points in descending order of percent (after reading or adding).
-  void FinishPoints();
-  // Points and settings of the other map (not its name or marker).
-  void CopyFrom(const TScalarColorMap& source);
-
-  // The map's record for a record version; nothing at all for version 0. The marker is
-  // always written as 0.
-  void ReadFromStream(TOnelineReader& reader, int version);
-  void WriteToStream(TOnelineWriter& writer, int version);
-  // The same record with the given marker byte (the pie entries of record version 3 keep
-  // their link there); the map itself is not changed.
-  void WriteToStreamWithMarker(TOnelineWriter& writer, int version, std::uint8_t marker) const;
-
-  std::string Name;
-  float Brightness = 0;
-  bool UseDiscrete = false;
-  bool ReverseColors = false;
-  bool UseDirectValues = false;
-  bool UseLevel[5] = {false, false, false, false, false};
-  std::uint8_t Marker = 255;
-
- private:
-  std::vector<TScalarColorPoint> points_;
-};
 
 // ---------------------------------------------------------------------------------------
 

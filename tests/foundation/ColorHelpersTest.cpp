@@ -49,7 +49,7 @@ TEST(ColorHelpers, ColourConversions) {
       {"dark blue lighter", ShiftLightness(Rgb(0, 0, 102), 0.2), Rgb(0, 0, 204)},
       {"mid grey", ShiftLightness(Rgb(128, 128, 128), 0.2), Rgb(77, 77, 77)},
       {"top byte dropped", ShiftLightness(0xFF000000u, 0.2), Rgb(51, 51, 51)},
-      {"beyond white capped", ShiftLightness(0, 1.5), kWhite},
+      {"a shift above a half is a half", ShiftLightness(0, 1.5), Rgb(128, 128, 128)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
   EXPECT_EQ(ClampByte(-1), 0);

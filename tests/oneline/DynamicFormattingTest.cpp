@@ -224,8 +224,8 @@ TEST(DynamicFormattingTest, AFailedLookupGivesTheFixedValueAndTheSetStillDecides
   set.SetLineColor(true, 0x0000AA);
   set.SetUseLookup(TDFLookup::LineColor, true);
   set.GetLookupField(TDFLookup::LineColor) = {FtValue, 0};
-  auto& map = static_cast<TValueColorMap&>(set.MakeMap(TDFLookup::LineColor));
-  EXPECT_TRUE(map.UseDiscrete);
+  auto& map = static_cast<TDFValueColorMap&>(set.MakeMap(TDFLookup::LineColor));
+  EXPECT_TRUE(map.GetUseDiscrete());
   map.AddPoint("10", 0x000000);
   map.AddPoint("20", 0xC8FF64);
   AddBusSet(list, "Later").SetLineColor(true, 0x777777);
@@ -243,7 +243,7 @@ TEST(DynamicFormattingTest, AFailedLookupGivesTheFixedValueAndTheSetStillDecides
   };
   for (const auto& c : cases) {
     f.bus.value = c.value;
-    map.UseDiscrete = c.discrete;
+    map.SetUseDiscrete(c.discrete);
     std::int32_t color = 0;
     EXPECT_TRUE(set.GetLineColor(color, &f.symbol));
     EXPECT_EQ(color, c.expected) << c.value;
@@ -262,7 +262,7 @@ TEST(DynamicFormattingTest, AFailedLookupGivesTheFixedValueAndTheSetStillDecides
   set.SetFillColor(true, true, 0x111111);
   set.SetUseLookup(TDFLookup::FillColor, true);
   set.GetLookupField(TDFLookup::FillColor) = {FtValue, 0};
-  static_cast<TValueColorMap&>(set.MakeMap(TDFLookup::FillColor)).AddPoint("0", 0x222222);
+  static_cast<TDFValueColorMap&>(set.MakeMap(TDFLookup::FillColor)).AddPoint("0", 0x222222);
   EXPECT_TRUE(set.GetFillColor(color, &f.bus));
   EXPECT_EQ(color, 0x222222);
 }
@@ -273,7 +273,7 @@ TEST(DynamicFormattingTest, IntegerMapsInterpolateAndRound) {
   set.SetLineThickness(true, 1);
   set.SetUseLookup(TDFLookup::LineThickness, true);
   set.GetLookupField(TDFLookup::LineThickness) = {FtValue, 0};
-  auto& map = static_cast<TIntegerValueMap&>(set.MakeMap(TDFLookup::LineThickness));
+  auto& map = static_cast<TDFIntegerValueMap&>(set.MakeMap(TDFLookup::LineThickness));
   EXPECT_FALSE(map.UseDiscrete);
   map.AddPoint("100", 9);
   map.AddPoint("not a number", 50);
@@ -303,7 +303,7 @@ TEST(DynamicFormattingTest, FlowColoursLookUpEachChannelOnItsOwn) {
   EXPECT_EQ(primary, 0x00FF00);
   set.SetShowFlows(true, 1, 2);
   set.SetUseLookup(TDFLookup::SecondaryFlowColor, true);
-  static_cast<TValueColorMap&>(set.MakeMap(TDFLookup::SecondaryFlowColor)).AddPoint("0", 99);
+  static_cast<TDFValueColorMap&>(set.MakeMap(TDFLookup::SecondaryFlowColor)).AddPoint("0", 99);
   set.GetLookupField(TDFLookup::SecondaryFlowColor) = {FtValue, 0};
   EXPECT_TRUE(set.GetFlowColors(primary, secondary, &f.symbol));
   EXPECT_EQ(primary, 1);
@@ -342,7 +342,7 @@ TEST(DynamicFormattingTest, CopiesDropEmptyMapsAndNamesCompareTrimmedWithoutCase
   source.Filter = &filter;
   source.SetFontName(true, "Courier");
   source.MakeMap(TDFLookup::FontColor);  // empty: dropped by the copy
-  auto& map = static_cast<TIntegerValueMap&>(source.MakeMap(TDFLookup::FontSize));
+  auto& map = static_cast<TDFIntegerValueMap&>(source.MakeMap(TDFLookup::FontSize));
   map.AddPoint("1", 12);
   map.UseDiscrete = true;
   source.GetLookupField(TDFLookup::FontColor) = {FtValue, 3};
@@ -419,13 +419,13 @@ TConditionalDynamicFormatting& FullSet(TConditionalDynamicFormattingList& list) 
   set.SetHideFlows(true);
   set.SetUseLookup(TDFLookup::LineColor, true);
   set.GetLookupField(TDFLookup::LineColor) = {FtValue, 7};
-  auto& colors = static_cast<TValueColorMap&>(set.MakeMap(TDFLookup::LineColor));
+  auto& colors = static_cast<TDFValueColorMap&>(set.MakeMap(TDFLookup::LineColor));
   colors.AddPoint("0.95", 0x0000FF);
   colors.AddPoint("1.05", 0xFF0000);
-  colors.UseDiscrete = false;
-  static_cast<TIntegerValueMap&>(set.MakeMap(TDFLookup::FontSize)).AddPoint("2", 14);
-  static_cast<TValueColorMap&>(set.MakeMap(TDFLookup::XoutColor)).AddPoint("1", 5);
-  static_cast<TValueColorMap&>(set.MakeMap(TDFLookup::SecondaryFlowColor)).AddPoint("3", 6);
+  colors.SetUseDiscrete(false);
+  static_cast<TDFIntegerValueMap&>(set.MakeMap(TDFLookup::FontSize)).AddPoint("2", 14);
+  static_cast<TDFValueColorMap&>(set.MakeMap(TDFLookup::XoutColor)).AddPoint("1", 5);
+  static_cast<TDFValueColorMap&>(set.MakeMap(TDFLookup::SecondaryFlowColor)).AddPoint("3", 6);
   set.MakeMap(TDFLookup::FillColor);  // no points: not written
   set.GetLookupField(TDFLookup::FillColor) = {FtValue, 9};
   return set;
@@ -460,14 +460,14 @@ TEST(DynamicFormattingRecordTest, TheNewestRecordRoundTripsEverySetPart) {
   EXPECT_TRUE(set.DFDoHideFlows);
   EXPECT_EQ(set.GetLookupType(TDFLookup::LineColor), KyDFLookupType);
   EXPECT_EQ(set.GetLookupField(TDFLookup::LineColor).Location, 7);
-  const TValueColorMap* colors = set.GetColorMap(TDFLookup::LineColor);
+  const TDFValueColorMap* colors = set.GetColorMap(TDFLookup::LineColor);
   ASSERT_NE(colors, nullptr);
-  EXPECT_FALSE(colors->UseDiscrete);
+  EXPECT_FALSE(colors->GetUseDiscrete());
   ASSERT_EQ(colors->Count(), 2);
-  EXPECT_EQ(colors->Points()[0].ValueText, "1.05");
-  EXPECT_EQ(colors->Points()[0].Color, 0xFF0000);
+  EXPECT_EQ(colors->Points()[0].FieldValue, "1.05");
+  EXPECT_EQ(colors->Points()[0].Color(), 0xFF0000);
   ASSERT_NE(set.GetIntegerMap(TDFLookup::FontSize), nullptr);
-  EXPECT_EQ(set.GetIntegerMap(TDFLookup::FontSize)->Points()[0].Number, 14);
+  EXPECT_EQ(set.GetIntegerMap(TDFLookup::FontSize)->Points()[0].MapValue, 14);
   EXPECT_NE(set.GetMap(TDFLookup::XoutColor), nullptr);
   EXPECT_NE(set.GetMap(TDFLookup::SecondaryFlowColor), nullptr);
   // The empty map is left out with its lookup field.
@@ -640,14 +640,14 @@ TEST(DynamicFormattingTextTest, MapBlocksWarnPerBadLineAndRoundTrip) {
   EXPECT_EQ(log.Count("KYS_Log_WarningInthelinehasaninvalidsyntax"), 3);
   EXPECT_EQ(log.Count("KYS_Log_WarningInthefieldvaluespecifiedonlinealreadyexists"), 1);
   EXPECT_EQ(log.lines.size(), 4u);
-  const TValueColorMap* map = set.GetColorMap(TDFLookup::LineColor);
+  const TDFValueColorMap* map = set.GetColorMap(TDFLookup::LineColor);
   ASSERT_NE(map, nullptr);
-  EXPECT_FALSE(map->UseDiscrete);
+  EXPECT_FALSE(map->GetUseDiscrete());
   ASSERT_EQ(map->Count(), 2);
   EXPECT_EQ(set.GetLookupField(TDFLookup::LineColor).Location, 1);
 
   // Integer maps, their use-discrete flag and a set's font name survive writing and reading.
-  auto& sizes = static_cast<TIntegerValueMap&>(set.MakeMap(TDFLookup::FontSize));
+  auto& sizes = static_cast<TDFIntegerValueMap&>(set.MakeMap(TDFLookup::FontSize));
   sizes.UseDiscrete = true;
   sizes.AddPoint("10", 12);
   sizes.AddPoint("20", 16);
@@ -664,8 +664,8 @@ TEST(DynamicFormattingTextTest, MapBlocksWarnPerBadLineAndRoundTrip) {
   }
   EXPECT_TRUE(log.lines.empty()) << log.lines[0];
   EXPECT_TRUE(back.GetIntegerMap(TDFLookup::FontSize)->UseDiscrete);
-  EXPECT_FALSE(back.GetColorMap(TDFLookup::LineColor)->UseDiscrete);
-  EXPECT_EQ(back.GetColorMap(TDFLookup::LineColor)->Points()[0].Color, 255);
+  EXPECT_FALSE(back.GetColorMap(TDFLookup::LineColor)->GetUseDiscrete());
+  EXPECT_EQ(back.GetColorMap(TDFLookup::LineColor)->Points()[0].Color(), 255);
   // A map without points writes no block.
   set.MakeMap(TDFLookup::BlinkColor);
   EXPECT_TRUE(WriteDFSubData(set, "BlinkColorLookupMap", ',', 0).empty());

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "analysis/contingency/forms/CTGBlocksWindows.h"
+#include "contour/forms/ContourForms.h"
 #include "analysis/contingency/forms/CTGMakeUpForms.h"
 #include "analysis/contingency/forms/CTGLoadThrowOverForm.h"
 #include "analysis/contingency/forms/CTGOutageWindows.h"
@@ -131,6 +132,8 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterBusDialogs();
   RegisterSwitchedShuntDialogs();
   RegisterColumnPlotWindow();
+  // The contours' key windows and the colour maps' point dialogs.
+  RegisterContourForms();
   SetKySaveMatrixDialog([mainWindow](TPowerSystem& ps) { ShowSaveYBusDialog(mainWindow, ps); });
   // The curve windows are owned by the present main window, like the area curves below.
   KyCaseGridHooks().ShowGenCurve = [](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {

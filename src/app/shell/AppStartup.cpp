@@ -28,6 +28,7 @@
 #include "case/tools/BusMerge.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "case/tools/OnelineRenumbering.h"
+#include "contour/ps/ContourTypePS.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
@@ -214,6 +215,8 @@ int RunProgramStartup() {
   RegisterBusViewOptionSetTypes();
   InstallViewOpeners();
   RegisterSavedViewType();
+  // Case diagrams contour their power-system symbols.
+  RegisterPSContourTypes();
   RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();
   RegisterHintValuesFileServices();

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "grids/forms/ColorPointGrids.h"
+#include "grids/forms/KyStringGridView.h"
 #include "foundation/CaptionLookup.h"
 #include "objects/KyObject.h"
 #include "oneline/DynamicFormatting.h"
@@ -28,10 +30,6 @@ namespace {
 
 QString Bmc(const char* key) { return QString::fromStdU16String(GetBmcText("ConditionalFormatForm", key)); }
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
-QString ColorText(std::int32_t color) {
-  return QStringLiteral("$%1").arg(static_cast<std::uint32_t>(color) & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
-}
 
 // The names list: a drag from the list itself drops the selected block at the gap nearest
 // the pointer (the item half an item height below it; past the last item, below the last).
@@ -262,6 +260,12 @@ void TfrmConditionalFormatPriority::ApplyOrder() {
 
 // ---- Lookup form ----
 
+TConditionalDynamicFormatLookUpForm::~TConditionalDynamicFormatLookUpForm() {
+  // The views go before the grids they show.
+  delete ColorView;
+  delete NumberView;
+}
+
 TConditionalDynamicFormatLookUpForm::TConditionalDynamicFormatLookUpForm(QWidget* owner, const TKyObjectClass* objectType,
                                                                          const IKyObjectDataModel* model, TDFValueMap* map,
                                                                          const QString& caption)
@@ -280,14 +284,18 @@ TConditionalDynamicFormatLookUpForm::TConditionalDynamicFormatLookUpForm(QWidget
   layout->addLayout(top);
   cbUseDiscrete = new QCheckBox(Bmc("KYS_BMC_UseDiscreteValues"), this);
   layout->addWidget(cbUseDiscrete);
-  sgPoints = new QTableWidget(0, 2, this);
-  sgPoints->verticalHeader()->hide();
-  sgPoints->horizontalHeader()->setStretchLastSection(true);
-  sgPoints->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sgPoints->setMinimumHeight(140);
-  layout->addWidget(sgPoints, 1);
+  colorGrid_ = std::make_unique<TValueColorPointStringGrid>(75);
+  colorGrid_->AfterConstruction();
+  ColorView = new TKyStringGridView(*colorGrid_, this);
+  ColorView->setMinimumHeight(140);
+  layout->addWidget(ColorView, 1);
+  numberGrid_ = std::make_unique<TIntegerValuePointStringGrid>(75, nullptr);
+  numberGrid_->AfterConstruction();
+  NumberView = new TKyStringGridView(*numberGrid_, this);
+  NumberView->setMinimumHeight(140);
+  layout->addWidget(NumberView, 1);
   connect(cbUseDiscrete, &QCheckBox::toggled, this, [this](bool on) {
-    if (map_) map_->UseDiscrete = on;
+    if (map_) map_->SetUseDiscrete(on);
   });
   connect(btnFind, &QPushButton::clicked, this, [this] {
     if (!objectType_) return;
@@ -317,7 +325,7 @@ void TConditionalDynamicFormatLookUpForm::ShowMap(TDFValueMap* map, const TKyObj
   }
   btnFind->setEnabled(objectType_ != nullptr);
   const QSignalBlocker blocker(cbUseDiscrete);
-  cbUseDiscrete->setChecked(map_ && map_->UseDiscrete);
+  cbUseDiscrete->setChecked(map_ && map_->GetUseDiscrete());
   RefreshGrid();
 }
 
@@ -340,28 +348,12 @@ TKyFieldAddress TConditionalDynamicFormatLookUpForm::LookupField() const {
 }
 
 void TConditionalDynamicFormatLookUpForm::RefreshGrid() {
-  sgPoints->setRowCount(0);
-  const bool color = !map_ || map_->IsColorMap();
-  sgPoints->setHorizontalHeaderLabels({Bmc("KYS_BMC_Value"), color ? Bmc("KYS_BMC_Color") : Bmc("KYS_BMC_Number")});
-  if (const auto* colors = dynamic_cast<const TValueColorMap*>(map_)) {
-    for (const TValueColorPoint& point : colors->Points()) {
-      const int row = sgPoints->rowCount();
-      sgPoints->insertRow(row);
-      sgPoints->setItem(row, 0, new QTableWidgetItem(Utf8(point.ValueText)));
-      auto* cell = new QTableWidgetItem(ColorText(point.Color));
-      const auto bgr = static_cast<std::uint32_t>(point.Color);
-      cell->setBackground(QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                                 static_cast<int>((bgr >> 16) & 0xFF)));
-      sgPoints->setItem(row, 1, cell);
-    }
-  } else if (const auto* numbers = dynamic_cast<const TIntegerValueMap*>(map_)) {
-    for (const TIntegerValuePoint& point : numbers->Points()) {
-      const int row = sgPoints->rowCount();
-      sgPoints->insertRow(row);
-      sgPoints->setItem(row, 0, new QTableWidgetItem(Utf8(point.ValueText)));
-      sgPoints->setItem(row, 1, new QTableWidgetItem(QString::number(point.Number)));
-    }
-  }
+  auto* colors = dynamic_cast<TDFValueColorMap*>(map_);
+  auto* numbers = dynamic_cast<TDFIntegerValueMap*>(map_);
+  colorGrid_->SetMap(colors);
+  numberGrid_->SetMap(numbers);
+  ColorView->setVisible(numbers == nullptr);
+  NumberView->setVisible(numbers != nullptr);
 }
 
 }  // namespace ky

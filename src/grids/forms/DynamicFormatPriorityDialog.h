@@ -4,6 +4,8 @@
 // the values are discrete.
 #pragma once
 
+#include <memory>
+
 #include <vector>
 
 #include "objects/SGFieldList.h"
@@ -23,6 +25,9 @@ namespace ky {
 class IKyObjectDataModel;
 class TConditionalDynamicFormattingList;
 class TDFValueMap;
+class TIntegerValuePointStringGrid;
+class TKyStringGridView;
+class TValueColorPointStringGrid;
 class TKyObjectClass;
 
 // ---- The selection rules of the priority list (plain, so the list box and tests share them) ----
@@ -71,6 +76,7 @@ class TConditionalDynamicFormatLookUpForm : public TRootDialogNonKyForm {
  public:
   TConditionalDynamicFormatLookUpForm(QWidget* owner, const TKyObjectClass* objectType,
                                       const IKyObjectDataModel* model, TDFValueMap* map, const QString& caption);
+  ~TConditionalDynamicFormatLookUpForm() override;
 
   // Binds another map (and object type) and shows its points.
   void ShowMap(TDFValueMap* map, const TKyObjectClass* objectType);
@@ -85,13 +91,20 @@ class TConditionalDynamicFormatLookUpForm : public TRootDialogNonKyForm {
   QComboBox* comboFieldTypes = nullptr;
   QPushButton* btnFind = nullptr;
   QCheckBox* cbUseDiscrete = nullptr;
-  QTableWidget* sgPoints = nullptr;
+  // The points of the map, edited in place: field values and colours, or field values and
+  // numbers (the one of the map's kind is shown).
+  TValueColorPointStringGrid& ColorGrid() const { return *colorGrid_; }
+  TIntegerValuePointStringGrid& NumberGrid() const { return *numberGrid_; }
+  TKyStringGridView* ColorView = nullptr;
+  TKyStringGridView* NumberView = nullptr;
 
  private:
   void FillFields();
   const TKyObjectClass* objectType_;
   const IKyObjectDataModel* model_;
   TDFValueMap* map_;
+  std::unique_ptr<TValueColorPointStringGrid> colorGrid_;
+  std::unique_ptr<TIntegerValuePointStringGrid> numberGrid_;
 };
 
 }  // namespace ky

@@ -38,12 +38,19 @@ TColorKeyForm::TColorKeyForm(QWidget* owner, QWidget* ownerWindow)
   DoNotSavePlacement = ownerWindow != nullptr;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  CaptionBand = new QLabel(this);
+  CaptionBand->setObjectName(QStringLiteral("CaptionBand"));
+  CaptionBand->setStyleSheet(QStringLiteral("QLabel { background-color: navy; color: white; padding: 2px 4px; }"));
+  CaptionBand->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  CaptionBand->setVisible(false);
+  layout->addWidget(CaptionBand);
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setContextMenuPolicy(Qt::CustomContextMenu);
-  layout->addWidget(Image1);
+  layout->addWidget(Image1, 1);
   PopupMenu1 = new QMenu(this);
   CopyImage1 = PopupMenu1->addAction(tr("&Copy Image to Clipboard"));
   ExportImage = PopupMenu1->addAction(tr("&Export Image to File"));
@@ -64,6 +71,31 @@ void TColorKeyForm::SetKeyData(const TColorMap& map, const QString& caption, con
   // A hidden key is drawn when it is shown.
   if (isVisible()) Redraw();
   setWindowTitle(caption);
+  CaptionBand->setText(caption);
+  CaptionBand->setVisible(!isWindow());
+}
+
+void TColorKeyForm::SetKeyData(const TColorMap& map, const std::string& caption, const TKyColorLevels& levels,
+                               const std::string& unitText, int precision, int digits, double scale, bool equalBands) {
+  SetKeyData(map, QString::fromStdString(caption), levels, QString::fromStdString(unitText), precision, digits, scale,
+             equalBands);
+}
+
+bool TColorKeyForm::KeyBounds(int& left, int& top, int& width, int& height) const {
+  const QRect bounds = BoundsInOwner();
+  left = bounds.left();
+  top = bounds.top();
+  width = bounds.width();
+  height = bounds.height();
+  return true;
+}
+
+void TColorKeyForm::MoveInOwner(int left, int top) {
+  QRect bounds = BoundsInOwner();
+  bounds.moveTo(left, top);
+  PlaceInOwner(bounds);
+  KeepInsideOwner();
+  StoreBounds();
 }
 
 void TColorKeyForm::SetupKey(const TColorMap& map, const std::string& caption, int decimals, int digits,
@@ -86,7 +118,10 @@ QImage TColorKeyForm::DrawKey(double s) const {
     const QFontMetrics metrics(LabelFont(base, height));
     return std::pair<int, int>(metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height());
   };
-  const TColorKeyPicture picture = key_.Draw(width(), height(), s, measure, QFontMetrics(base).height());
+  // The key fills the image of the window (below the caption band when it has one).
+  const int w = Image1->width() > 0 ? Image1->width() : width();
+  const int h = Image1->height() > 0 ? Image1->height() : height();
+  const TColorKeyPicture picture = key_.Draw(w, h, s, measure, QFontMetrics(base).height());
   QImage image(std::max(picture.Width, 1), std::max(picture.Height, 1), QImage::Format_RGB888);
   image.fill(Qt::white);
   if (picture.Empty) return image;
@@ -127,12 +162,13 @@ void TColorKeyForm::CopyImage1Click() {
 void TColorKeyForm::ExportImageClick() { SaveFormImage(1); }
 
 QRect TColorKeyForm::BoundsInOwner() const {
-  const QPoint origin = ownerWindow_ ? ownerWindow_->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  // A child of its owner stands in the owner's coordinates already.
+  const QPoint origin = ownerWindow_ && isWindow() ? ownerWindow_->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   return QRect(pos() - origin, size());
 }
 
 void TColorKeyForm::PlaceInOwner(const QRect& bounds) {
-  const QPoint origin = ownerWindow_ ? ownerWindow_->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  const QPoint origin = ownerWindow_ && isWindow() ? ownerWindow_->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   placing_ = true;
   if (bounds.size() != size()) resize(bounds.size());
   move(bounds.topLeft() + origin);

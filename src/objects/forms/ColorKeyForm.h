@@ -3,7 +3,8 @@
 // window) makes one, feeds it whenever what it colours changes and shows or hides it by its
 // show option. With an owner window the key stays inside that window's client area and the
 // owner remembers where it was (its "kyColorKeyBounds" property). Closing the window only
-// hides it and clears the show option.
+// hides it and clears the show option. A key made a child of its owner (a diagram's contour
+// key) shows its caption in a band of its own above the key.
 #pragma once
 
 #include <QImage>
@@ -49,13 +50,24 @@ class TColorKeyForm : public TRootDialogNonKyForm, public IKyColorKeyWindow {
   // ---- IKyColorKeyWindow ----
   void SetupKey(const TColorMap& map, const std::string& caption, int decimals, int digits,
                 const std::string& unitText, const TKyColorLevels& levels) override;
+  void SetKeyData(const TColorMap& map, const std::string& caption, const TKyColorLevels& levels,
+                  const std::string& unitText, int precision, int digits, double scale, bool equalBands) override;
   bool ShowKeyOption() const override { return ShowKey; }
   void ShowKeyWindow(bool show) override;
+  bool KeyWindowVisible() const override { return isVisible(); }
+  bool KeyBounds(int& left, int& top, int& width, int& height) const override;
+  void MoveKey(int left, int top) override { MoveInOwner(left, top); }
+
+  // The window's place relative to its owner's client area; moving it there.
+  QRect BoundsInOwnerRect() const { return BoundsInOwner(); }
+  void MoveInOwner(int left, int top);
 
   bool ShowKey = true;
   std::function<void()> OnKeyClose;
 
   QLabel* Image1 = nullptr;
+  // The caption band of a key shown inside its owner (a window has its own title).
+  QLabel* CaptionBand = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QAction* CopyImage1 = nullptr;
   QAction* ExportImage = nullptr;

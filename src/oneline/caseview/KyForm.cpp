@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "case/PowerSystem.h"
+#include "contour/Contour.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "case/tools/BusGroupSwap.h"
@@ -108,6 +109,12 @@ TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* ca
   auto model = std::make_unique<TKyFormDataModel>(this);
   formModel_ = model.get();
   InstallDisplayModel(std::move(model));
+  if (const TContourTypeClass* types = CaseContourTypeClass())
+    contour_ = std::make_unique<TContour>(this, SaveCaseVersion, *types, dynamic_cast<TKyDataModel*>(caseModel));
+}
+
+void TKyForm::PaintBackground(TKyCanvas& canvas) {
+  if (contour_) contour_->PaintLayer(*this, canvas, Printing);
 }
 
 TKyFormDataModel* TKyForm::GetFormDataModel() const { return formModel_; }
@@ -172,6 +179,7 @@ void TKyForm::ApplyDisplayState(const TOnelineDisplayState& state) {
 
 TKyForm::~TKyForm() {
   alive_ = false;
+  contour_.reset();
   // A drawing cut short by the window's end leaves no insert tool pending.
   if (ObjectBeingDrawn()) ResetDrawingTool();
   if (ActiveOnelineFormReference() == this) SetActiveOnelineForm(nullptr);

@@ -22,6 +22,7 @@
 
 namespace ky {
 
+class TContour;
 class TDefaultDrawingValues;
 class TKyFormDataModel;
 class TPowerSystem;
@@ -571,6 +572,14 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The case diagram's display model: the window's display model (GetDisplayModel).
   TKyFormDataModel* GetFormDataModel() const;
 
+  // ---- Contour ----
+  // The window's contour (made with the window when the case diagrams' contour types are
+  // installed; null otherwise).
+  TContour* Contour() const { return contour_.get(); }
+  // The contour layer, before the objects: the contour draws itself and shows or hides its
+  // key.
+  void PaintBackground(TKyCanvas& canvas) override;
+
   // ---- Renumbering relink state ----
   // 0 not asked, 1 relinking by name, kV and area accepted, 2 declined.
   std::uint8_t RelinkByNameAnswer = 0;
@@ -579,6 +588,7 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   void BuildKeyIndexIfPresent();
   bool AskRelinkByName();
   TKyFormDataModel* formModel_ = nullptr;  // owned as the display model
+  std::unique_ptr<TContour> contour_;
   std::unique_ptr<TBusNumberSwapList> busRenumbering_;
   std::unique_ptr<TBusGroupSwapList> groupRenumbering_;
   std::vector<std::unique_ptr<IKyRenumberableDisplay>> displayViews_;

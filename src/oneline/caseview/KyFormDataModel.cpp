@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "case/PowerSystem.h"
+#include "contour/Contour.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -251,6 +252,15 @@ bool IsCaseOptionClassName(std::string_view name) {
          name == "TColorMap";
 }
 
+// The record type of the window's contour types ("Contour").
+const TKyObjectClass& ContourRecordClass(const TKyForm& form) {
+  return form.Contour()->TypeInfos.TypeClass().RecordClass();
+}
+
+bool IsContourClass(const TKyForm* form, const TKyObjectClass& cls) {
+  return form && form->Contour() && &ContourRecordClass(*form) == &cls;
+}
+
 }  // namespace
 
 const std::vector<std::string>& KyFormDisplayClassNames() {
@@ -302,6 +312,7 @@ void TKyFormDataModel::GetObjectClasses(TKyClassList& list) const {
   if (auto* system = form_ ? dynamic_cast<TPowerSystem*>(form_->CaseModelReference()) : nullptr)
     for (const TKyObjectClass* cls : system->RegisteredClasses())
       if (IsCaseOptionClassName(cls->ClassName())) list.push_back(cls);
+  if (form_ && form_->Contour()) list.push_back(&ContourRecordClass(*form_));
   if (form_) list.push_back(&TSaveViewListElem::StaticClass());
 }
 
@@ -316,6 +327,8 @@ int TKyFormDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (inherited != -1) return inherited;
   if (CaseOfOptionClass(cls)) return 10000;
   if (form_ && IsViewClass(cls)) return KyAuthorityAlways;
+  // The contour types belong to the diagram: made and changed in either mode.
+  if (IsContourClass(form_, cls)) return KyAuthorityAlways;
   const auto& names = KyFormDisplayClassNames();
   const std::string& name = cls.ClassName();
   if (FindCaseOnelineClass(name) == &cls && std::find(names.begin(), names.end(), name) != names.end() &&
@@ -339,6 +352,12 @@ std::optional<std::vector<TKyObject*>> TKyFormDataModel::GetFilteredObjectList(c
         views.push_back(view);
     return views;
   }
+  if (IsContourClass(form_, cls)) {
+    std::vector<TKyObject*> types;
+    for (const auto& type : form_->Contour()->TypeInfos.Items())
+      if (PassesFilterKind(*type, filterKind, filter)) types.push_back(type.get());
+    return types;
+  }
   const std::string& name = cls.ClassName();
   if (form_ && FindCaseOnelineClass(name) == &cls && name != "TTransformerPieChartGaugeObject" &&
       name.rfind("TGDV", 0) != 0) {
@@ -353,6 +372,24 @@ TKyObject* TKyFormDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const 
   if (keys.Class)
     if (TPowerSystem* system = CaseOfOptionClass(*keys.Class))
       return system->FindOrCreateObject(keys, values, errorText, created, creationMode);
+  // A contour type by its object type and field; a new one takes that key's defaults.
+  if (keys.Class && IsContourClass(form_, *keys.Class)) {
+    TContour& contour = *form_->Contour();
+    const TKyObjectClass* objectClass = nullptr;
+    std::uint16_t fieldType = 0;
+    int location = 0;
+    if (keys.KeyCount < 2 ||
+        !contour.TypeInfos.TypeClass().ParseRecordKey(KyRecordValue(values, keys.KeyPositions[0]),
+                                                      KyRecordValue(values, keys.KeyPositions[1]), objectClass,
+                                                      fieldType, location)) {
+      errorText = "The contour type's object type or variable name names no contourable field";
+      return nullptr;
+    }
+    if (TContourTypeInfo* found = contour.TypeInfos.Find(objectClass, fieldType, location, false)) return found;
+    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    created = true;
+    return contour.TypeInfos.Find(objectClass, fieldType, location, true);
+  }
   // A case-bound type that the plain window draws too is found here alone: the plain
   // window would take its name keys for numbers.
   const TDrawnDisplayMaker* caseMaker = keys.Class && form_ ? CaseDisplayMakerOf(*keys.Class) : nullptr;
@@ -516,6 +553,8 @@ void TKyFormDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) 
     KyDisplayOptionSets().ApplyCurrentDisplaySet(&state);
     form_->ApplyDisplayState(state);
   }
+  // The types read anew: the contour re-orders and recomputes.
+  if (IsContourClass(form_, cls)) form_->Contour()->ContourTypesLoaded();
   if (TPowerSystem* system = CaseOfOptionClass(cls)) system->EndClassLoad(cls, log);
   TNWinDataModel::EndClassLoad(cls, log);
 }
@@ -583,6 +622,9 @@ bool TKyFormDataModel::WriteExtraDisplaySections(std::ostream& out, bool selecte
   // Colour maps, geographic view styles (with geographic symbols on the window) and the pie
   // chart and gauge styles, whole.
   wholeOfCase("TColorMap");
+  if (form_->Contour())
+    if (const auto list = GetFilteredObjectList(ContourRecordClass(*form_), KyFilterKindAll, nullptr))
+      section(ContourRecordClass(*form_), *list);
   bool geographic = false;
   ForEachObjectAndMember(form_->Objects(), [&](TScreenObject* o) {
     geographic = geographic || o->Class().ClassName().rfind("TGDV", 0) == 0;

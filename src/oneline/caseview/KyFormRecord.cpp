@@ -6,6 +6,7 @@
 #include <map>
 
 #include "case/PowerSystem.h"
+#include "contour/Contour.h"
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "oneline/CustomColors.h"
@@ -18,6 +19,7 @@
 #include "oneline/options/PieChartOptions.h"
 #include "oneline/options/SavedViews.h"
 #include "oneline/styles/GeoDataViewStyle.h"
+#include "options/EnvironmentOptions.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -270,7 +272,11 @@ void TKyForm::WriteWindowSettings(TOnelineWriter& writer, int /*settings*/, int 
   writer.Byte(f >= 48 || LinePieChartStyle < 4 ? LinePieChartStyle : 0);
   if (f >= 46) writer.Byte(f >= 48 || LineGaugeStyle < 5 ? LineGaugeStyle : 0);
   writer.Byte(Display.DisplayDetail);
-  WriteKeptOrLeast(writer, ContourOptionsBlock);
+  // The contour record (with its raster when the environment option keeps it with the diagram).
+  if (Contour())
+    Contour()->SaveToStream(writer, f, TTesEnvironmentOptions::getSaveContour(), caseVersion);
+  else
+    WriteKeptOrLeast(writer, ContourOptionsBlock);
   if (f >= 50) {
     if (PieChartOptionsBlock.Present && !PieChartOptionsBlock.Bytes.empty()) {
       WriteKeptOrLeast(writer, PieChartOptionsBlock);
@@ -480,9 +486,12 @@ void RegisterCaseOnelineBlockReaders() {
                                                   std::int32_t version, std::int32_t count, std::int16_t) {
     ReadDisplayExtras(reader, window, version, count);
   });
-  SetWindowBlockReader(TKyWindowBlock::Contour, [](TOnelineReader& reader, TKyFormGeneric&, std::int32_t,
+  SetWindowBlockReader(TKyWindowBlock::Contour, [](TOnelineReader& reader, TKyFormGeneric& window, std::int32_t,
                                                    std::int32_t, std::int16_t) {
-    ReadLeastRecord(reader, "contour options");
+    if (auto* form = dynamic_cast<TKyForm*>(&window); form && form->Contour())
+      form->Contour()->LoadFromStream(reader);
+    else
+      ReadLeastRecord(reader, "contour options");
   });
   SetWindowBlockReader(TKyWindowBlock::List, [](TOnelineReader& reader, TKyFormGeneric&, std::int32_t,
                                                 std::int32_t, std::int16_t) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "contour/Contour.h"
 #include "foundation/StringClass.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/KyForm.h"
@@ -28,6 +29,40 @@ class TFormViewWindow final : public ISavedViewWindow {
   void ScrollTopLeftTo(double x, double y) override { form_.ScrollTopLeftTo(false, x, y); }
   void CenterOn(double x, double y) override { form_.CenterOn(false, x, y); }
   void Refresh() override { form_.Refresh(); }
+  // The window's contour: its present type by class code and key; choosing a type of the
+  // window's list makes it current with its colour map and recomputes a contour that is on.
+  bool ContourActive() const override { return form_.Contour() && form_.Contour()->Active; }
+  void PresentContour(std::int32_t& objectType, std::int16_t& fieldType, std::int32_t& location) const override {
+    objectType = 0;
+    fieldType = 0;
+    location = 0;
+    const TContour* contour = form_.Contour();
+    if (!contour || !contour->TypeInfo) return;
+    const TContourTypeInfo& type = *contour->TypeInfo;
+    objectType = contour->TypeInfos.TypeClass().ClassToCode(type.ObjectClass());
+    fieldType = static_cast<std::int16_t>(type.FieldType());
+    location = type.Location();
+  }
+  void ContourOff() override {
+    if (TContour* contour = form_.Contour()) {
+      contour->Active = false;
+      contour->ShowKey(false);
+    }
+  }
+  bool ChooseContour(std::int32_t objectType, std::int16_t fieldType, std::int32_t location) override {
+    TContour* contour = form_.Contour();
+    if (!contour) return false;
+    const TKyObjectClass* cls = contour->TypeInfos.TypeClass().CodeToClass(objectType);
+    TContourTypeInfo* type =
+        cls ? contour->TypeInfos.Find(cls, static_cast<std::uint16_t>(fieldType), location, false) : nullptr;
+    if (!type) return false;
+    contour->SetTypeInfo(type);
+    if (contour->Active) {
+      contour->CollectDataPoints();
+      contour->Compute(1.0);
+    }
+    return true;
+  }
 
  private:
   TKyForm& form_;

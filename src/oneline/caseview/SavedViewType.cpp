@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "contour/Contour.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
@@ -40,6 +41,9 @@ class TCaseContourTypes final : public ISavedViewContourTypes {
   std::int32_t CodeOfCaption(std::string_view caption) const override {
     const std::string wanted = UpperTrim(caption);
     if (wanted.empty()) return 0;
+    if (const TContourTypeClass* types = CaseContourTypeClass())
+      for (const TKyObjectClass* cls : types->GetContourableClasses())
+        if (UpperTrim(CaptionOf(*cls)) == wanted) return types->ClassToCode(cls);
     for (const auto& [code, name] : kContourTypes)
       if (const TKyObjectClass* cls = FindCaseOnelineClass(name); cls && UpperTrim(CaptionOf(*cls)) == wanted)
         return code;
@@ -50,6 +54,7 @@ class TCaseContourTypes final : public ISavedViewContourTypes {
   }
   // The element class of the type, or of its nearest ancestor that names one.
   const TKyObjectClass* ElementClass(std::int32_t code) const override {
+    if (const TContourTypeClass* types = CaseContourTypeClass()) return types->GetElementClass(types->CodeToClass(code));
     for (const TKyObjectClass* cls = ContourDisplayClass(code); cls; cls = cls->Parent())
       if (const auto* screen = dynamic_cast<const TScreenObjectClass*>(cls); screen && screen->LinkClass())
         return screen->LinkClass();
@@ -60,6 +65,8 @@ class TCaseContourTypes final : public ISavedViewContourTypes {
 }  // namespace
 
 const TKyObjectClass* ContourDisplayClass(std::int32_t code) {
+  // The case diagrams' contour types name the classes of their codes.
+  if (const TContourTypeClass* types = CaseContourTypeClass()) return types->CodeToClass(code);
   for (const auto& [known, name] : kContourTypes)
     if (known == code) return FindCaseOnelineClass(name);
   return nullptr;

@@ -409,7 +409,7 @@ double TGenericPiechartGaugeObject::GetOpenSizeScalar() const {
 
 void TGenericPiechartGaugeObject::GetColorAndScalarForPercent(double percent, TPieFieldBand& answer) const {
   if (!Style) return TKyAnalogGenericObject::GetColorAndScalarForPercent(percent, answer);
-  Style->ColorMap().UseDiscrete = Style->UseDiscreteColorMap;
+  Style->ColorMap().SetUseDiscrete(Style->UseDiscreteColorMap);
   TPieFieldBand found = answer;
   LookUpPercentInColorMap(Style->ColorMap(), Style->UseDiscreteColorMap, percent, found);
   answer.Band = found.Band;

@@ -15,7 +15,7 @@ TKyPieChartGaugeStyleVector* PieChartStylesOf(const TNWin* window) {
 
 void LookUpPercentInColorMap(const TScalarColorMap& map, bool discrete, double percent, TPieFieldBand& answer) {
   const std::vector<TScalarColorPoint>& points = map.Points();
-  const double value = map.ReverseColors ? 100 - percent : percent;
+  const double value = map.GetReverseColors() ? 100 - percent : percent;
   const int count = static_cast<int>(points.size());
   int i = 0;
   while (i < count && points[static_cast<std::size_t>(i)].Percent > value) ++i;

@@ -32,7 +32,7 @@
 #include "oneline/ScreenObjectList.h"
 #include "oneline/fields/PieChartGauge.h"
 #include "oneline/forms/CustomColorDialog.h"
-#include "oneline/forms/ScalarColorPointGrid.h"
+#include "grids/forms/ColorPointGrids.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "ui/MessageSink.h"

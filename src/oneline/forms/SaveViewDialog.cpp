@@ -240,8 +240,12 @@ void TSaveViewForm::ShowView(const TSaveViewListElem* view) {
   if (!view) {
     chkSaveDisplay->setChecked(true);
     chkSaveContour->setChecked(false);
-    ObjectTypeToContour->setText("None");
-    ContourField->setText("None");
+    // A new view names the window's present contour.
+    std::int32_t code = 0, location = 0;
+    std::int16_t fieldType = 0;
+    if (window_.ContourActive()) window_.PresentContour(code, fieldType, location);
+    ObjectTypeToContour->setText(code != 0 ? ContourTypeCaption(code) : QString("None"));
+    ContourField->setText(code != 0 ? ContourFieldCaption(code, fieldType, location) : QString("None"));
     if (threeD_) {
       double x = 0, y = 0, z = 0, rotation = 0, pitch = 0;
       window_.GetCamera(x, y, z, rotation, pitch);

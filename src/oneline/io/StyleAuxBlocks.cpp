@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "files/CustomAuxFileData.h"
+#include "objects/ColorMap.h"
+#include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "oneline/ScreenObjectStyle.h"
 #include "oneline/styles/GeoDataViewStyle.h"
@@ -22,6 +24,17 @@ void RegisterStyleAuxSubDataHandlers() {
       return static_cast<TScreenObjectStyle&>(owner).ReadColorMapSubData(source, delimiter, log);
     };
     RegisterAuxSubDataHandler(std::move(colorMap));
+    // A colour map's points.
+    TAuxSubDataHandler points;
+    points.OwnerClass = &TColorMap::StaticClass();
+    points.SubDataClass = &TColorPointRecord::StaticClass();
+    points.Write = [](const TKyObject& owner, char delimiter, int indent) {
+      return static_cast<const TColorMap&>(owner).WriteSubData(delimiter, indent);
+    };
+    points.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      return static_cast<TColorMap&>(owner).ReadSubData(source, delimiter, log);
+    };
+    RegisterAuxSubDataHandler(std::move(points));
     for (const TGeoValueMapKind kind : {TGeoValueMapKind::TotalArea, TGeoValueMapKind::RotationRate,
                                         TGeoValueMapKind::RotationAngle, TGeoValueMapKind::LineThickness}) {
       TAuxSubDataHandler map;

@@ -1151,7 +1151,7 @@ std::vector<std::string> TKyFormOptions::WritePieSubData(char delimiter, int ind
       lines.push_back(pad + "<SUBDATA " + std::string(kPieBlock) + ">");
       lines.push_back(body + "// ObjectName FieldName UseDiscrete UseOtherSettings");
       lines.push_back(body + kPieKindNames[j] + d + PieFieldText(static_cast<int>(i)) + d +
-                      YesNo(e.ColorMap().UseDiscrete) + d + (e.IsLinked() ? "YES" : "NO"));
+                      YesNo(e.ColorMap().GetUseDiscrete()) + d + (e.IsLinked() ? "YES" : "NO"));
       if (!e.IsLinked()) {
         lines.push_back(body + "// ShowValue NormalSize NormalColor");
         lines.push_back(body + PieNumber(e.ShowValuePercent) + d + PieNumber(e.NormalSizeScalar) + d +
@@ -1212,7 +1212,7 @@ bool TKyFormOptions::ReadPieSubData(std::string_view block, const std::vector<st
         skip = true;
         continue;
       }
-      entry->ColorMap().UseDiscrete = TextToBoolean(UpperTrim(items[2]));
+      entry->ColorMap().SetUseDiscrete(TextToBoolean(UpperTrim(items[2])));
       own = !TextToBoolean(UpperTrim(items[3]));
       if (kind == 0 && selector == 0)
         entry->SetLink(KyPieOwnSettings, KyPieKindLine);

@@ -79,7 +79,7 @@ int FieldTypeToPieFieldSelector(std::uint16_t fieldType, int location) {
 
 TPieSizeColorOptions::TPieSizeColorOptions(std::uint8_t linkKind, int linkClass)
     : SameAsStyle(linkKind), SameAsKind(linkClass) {
-  colorMap_.UseDiscrete = true;
+  colorMap_.SetUseDiscrete(true);
 }
 
 void TPieSizeColorOptions::CopyFrom(const TPieSizeColorOptions& source) {
@@ -120,7 +120,7 @@ void TPieSizeColorOptionsPS::SaveEntryToStream(TOnelineWriter& writer, int versi
 TPieColorBand PieBandForPercent(const TScalarColorMap& map, double percent) {
   TPieColorBand result;
   const std::vector<TScalarColorPoint>& points = map.Points();
-  const double value = map.ReverseColors ? 100.0 - percent : percent;
+  const double value = map.GetReverseColors() ? 100.0 - percent : percent;
   std::size_t i = 0;
   while (i < points.size() && points[i].Percent > value) ++i;
   const TScalarColorPoint* upper = i > 0 ? &points[i - 1] : nullptr;
@@ -131,7 +131,7 @@ TPieColorBand PieBandForPercent(const TScalarColorMap& map, double percent) {
     return result;
   result.Band = upper ? 1 : 2;
   if (value < 0) std::swap(upper, lower);
-  if (!map.UseDiscrete && upper && lower) {
+  if (!map.GetUseDiscrete() && upper && lower) {
     const double span = lower->Percent - upper->Percent;
     // Two points of one percent leave nothing to interpolate: the lower point holds.
     const double t = span == 0 ? 1.0 : (value - upper->Percent) / span;
@@ -144,9 +144,9 @@ TPieColorBand PieBandForPercent(const TScalarColorMap& map, double percent) {
     result.Color = PackColor(p->Red, p->Green, p->Blue);
     result.Scalar = p->Scalar;
   }
-  if (map.Brightness != 0)
+  if (map.GetBrightness() != 0)
     result.Color = static_cast<std::int32_t>(
-        AdjustColorLightness(static_cast<TKyColor>(result.Color), map.Brightness));
+        AdjustColorLightness(static_cast<TKyColor>(result.Color), map.GetBrightness()));
   return result;
 }
 
@@ -291,7 +291,7 @@ void TPieChartOptionsPS::ResetToDefaults() {
       e.ShowValuePercent = 80.0f;
       e.NormalSizeScalar = 1.0f;
       e.NormalColor = kFactoryNormalColor;
-      e.ColorMap().UseDiscrete = true;
+      e.ColorMap().SetUseDiscrete(true);
       e.ColorMap().Clear();
       const bool isInterface = KindClassOfIndex(j) == KyPieKindInterface;
       if (!isInterface && s == 0) {
@@ -351,7 +351,7 @@ void TPieChartOptionsPS::ReadEntries(TOnelineReader& reader, int formatIndex) {
         if (j != 1) continue;
         if (i == 1 && e.IsLinked() && !list[0]->IsLinked()) {
           // Older files kept the interface settings in the first entry.
-          std::swap(list[0]->ColorMap(), e.ColorMap());
+          list[0]->ColorMap().Swap(e.ColorMap());
           list[0]->SetLink(1, KyPieKindInterface);
           e.SetLink(KyPieOwnSettings, KyPieKindInterface);
         } else if (i > 1 && e.SameAsStyle == 0) {

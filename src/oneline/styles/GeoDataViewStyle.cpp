@@ -402,8 +402,8 @@ std::vector<std::string> TGeoDataViewStyle::WriteValueMapSubData(TGeoValueMapKin
   const std::string pad(static_cast<std::size_t>(std::max(indent, 0)), ' ');
   lines.push_back(pad + "<SUBDATA " + std::string(GeoValueMapBlockName(kind)) + ">");
   lines.push_back(pad + "  " + std::string(kComments[static_cast<int>(kind)]));
-  for (const TValueMapPoint& p : map->Points())
-    lines.push_back(pad + "  " + p.KeyText + delimiter + BlankPadLeft(FormatSingleRoundTrip(p.Value), 8));
+  for (const TValuePoint& p : map->Points())
+    lines.push_back(pad + "  " + p.FieldValue + delimiter + BlankPadLeft(FormatSingleRoundTrip(p.MapValue), 8));
   lines.push_back(pad + "</SUBDATA>");
   return lines;
 }
@@ -449,7 +449,7 @@ bool TGeoDataViewStyle::ReadValueMapSubData(TGeoValueMapKind kind, TSubDataLineS
     }
     const auto value = static_cast<float>(*number);
     if (!slot.Map) {
-      slot.Map = kind == TGeoValueMapKind::LineThickness ? std::make_unique<TIntegerMap>(true)
+      slot.Map = kind == TGeoValueMapKind::LineThickness ? std::make_unique<TIntegerValueMap>(true)
                                                          : std::make_unique<TValueMap>(kind != TGeoValueMapKind::TotalArea);
     }
     if (!slot.Map->AddPoint(TrimCopy((*entries)[0]), value)) refuse(line);
@@ -614,7 +614,7 @@ void TGeoDataViewStyle::ReadStyleRecord(TOnelineReader& reader, int v) {
     slot.UseAbsValue = HasBit16(flags, 3);
   };
   const auto readValueSlot = [&](TGeoValueMapSlot& slot, bool integer, bool allowNegative) {
-    if (integer) slot.Map = std::make_unique<TIntegerMap>(allowNegative);
+    if (integer) slot.Map = std::make_unique<TIntegerValueMap>(allowNegative);
     else slot.Map = std::make_unique<TValueMap>(allowNegative);
     slot.Map->ReadFromStream(reader);
   };

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "oneline/ScreenObjectStyle.h"
-#include "oneline/styles/ValueMap.h"
+#include "objects/ValueMap.h"
 
 namespace ky {
 

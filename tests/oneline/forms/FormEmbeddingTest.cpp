@@ -17,7 +17,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/OpenWindowServices.h"
-#include "oneline/forms/ScalarColorPointGrid.h"
+#include "grids/forms/ColorPointGrids.h"
 #include "oneline/ScreenObjectStyle.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/DiagramEmbedding.h"

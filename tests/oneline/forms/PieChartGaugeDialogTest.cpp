@@ -30,7 +30,7 @@
 #include "oneline/forms/PieChartDialogSupport.h"
 #include "oneline/forms/OnelineFieldDialog.h"
 #include "oneline/forms/PieChartGaugeDialog.h"
-#include "oneline/forms/ScalarColorPointGrid.h"
+#include "grids/forms/ColorPointGrids.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "support/TestCaptions.h"
 #include "support/TestTempPath.h"

@@ -15,7 +15,7 @@
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/ScreenObjectStyle.h"
 #include "oneline/fields/FieldFieldTypes.h"
-#include "oneline/forms/ScalarColorPointGrid.h"
+#include "grids/forms/ColorPointGrids.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"

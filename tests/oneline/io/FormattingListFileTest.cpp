@@ -104,7 +104,7 @@ TEST(FormattingListFileTest, AnAuxSectionMakesSetsThatTheCaseFileKeeps) {
   EXPECT_EQ(back.ObjectType, &TBus::StaticClass());
   EXPECT_EQ(back.SOColor, 255);
   ASSERT_NE(back.GetColorMap(TDFLookup::LineColor), nullptr);
-  EXPECT_EQ(back.GetColorMap(TDFLookup::LineColor)->Points()[1].ValueText, "0.95");
+  EXPECT_EQ(back.GetColorMap(TDFLookup::LineColor)->Points()[1].FieldValue, "0.95");
 }
 
 TConditionalDynamicFormatting& AddSymbolSet(TKyGenericDataModel& model, std::string_view name) {

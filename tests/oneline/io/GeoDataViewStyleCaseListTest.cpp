@@ -19,7 +19,7 @@
 #include "network/groups/Area.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/styles/GeoDataViewStyle.h"
-#include "oneline/styles/ValueMap.h"
+#include "objects/ValueMap.h"
 #include "support/ScriptTestServices.h"
 
 namespace ky {

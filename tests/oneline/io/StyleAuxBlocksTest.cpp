@@ -9,7 +9,7 @@
 #include "oneline/ScreenObjectStyle.h"
 #include "oneline/io/StyleAuxBlocks.h"
 #include "oneline/styles/GeoDataViewStyle.h"
-#include "oneline/styles/ValueMap.h"
+#include "objects/ValueMap.h"
 
 namespace ky {
 namespace {

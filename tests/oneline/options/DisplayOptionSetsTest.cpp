@@ -634,7 +634,7 @@ TEST(DisplayOptionSets, PieBlocksReadBackEveryEntryAndWarnAboutBadLines) {
   iface.NormalColor = 0x0A0B0C;
   iface.ShowValuePercent = 55.55555f;  // no fixed count of decimals holds these
   iface.NormalSizeScalar = 1.2345678f;
-  iface.ColorMap().UseDiscrete = false;
+  iface.ColorMap().SetUseDiscrete(false);
   const std::vector<std::string> lines = source->WritePieSubData(' ', 2);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "  <SUBDATA PieSizeColorOptions>");
@@ -660,7 +660,7 @@ TEST(DisplayOptionSets, PieBlocksReadBackEveryEntryAndWarnAboutBadLines) {
       const TPieSizeColorOptions& b = *target.Pies.GetSettings(kind, s);
       SCOPED_TRACE(testing::Message() << kind << " " << s);
       EXPECT_EQ(a.IsLinked(), b.IsLinked());
-      EXPECT_EQ(a.ColorMap().UseDiscrete, b.ColorMap().UseDiscrete);
+      EXPECT_EQ(a.ColorMap().GetUseDiscrete(), b.ColorMap().GetUseDiscrete());
       if (a.IsLinked()) continue;
       EXPECT_EQ(a.NormalColor, b.NormalColor);
       EXPECT_EQ(a.ShowValuePercent, b.ShowValuePercent);

@@ -44,7 +44,7 @@ void ExpectSameEntries(const TPieChartOptions& a, const TPieChartOptions& b) {
       EXPECT_EQ(x.ShowValuePercent, y.ShowValuePercent);
       EXPECT_EQ(x.NormalSizeScalar, y.NormalSizeScalar);
       EXPECT_EQ(x.NormalColor, y.NormalColor);
-      EXPECT_EQ(x.ColorMap().UseDiscrete, y.ColorMap().UseDiscrete);
+      EXPECT_EQ(x.ColorMap().GetUseDiscrete(), y.ColorMap().GetUseDiscrete());
       ASSERT_EQ(x.ColorMap().Count(), y.ColorMap().Count());
       for (int p = 0; p < x.ColorMap().Count(); ++p) {
         EXPECT_EQ(x.ColorMap().Points()[p].Percent, y.ColorMap().Points()[p].Percent);
@@ -92,7 +92,7 @@ TEST(PieChartOptions, PercentLookUpGivesBandColourAndScalar) {
       {true, 130, 2, 0x0000FF, 2.0f},   {false, 90, 1, 255 | (64 << 8), 1.75f},
   };
   for (const TCase& c : cases) {
-    options.GetSettings(KyPieKindLine, 0)->ColorMap().UseDiscrete = c.discrete;
+    options.GetSettings(KyPieKindLine, 0)->ColorMap().SetUseDiscrete(c.discrete);
     const TPieColorBand band = options.GetColorAndScalarForPercent(KyPieKindInterface, 3, c.percent);
     SCOPED_TRACE(testing::Message() << c.percent << (c.discrete ? " discrete" : " continuous"));
     EXPECT_EQ(band.Band, c.band);
@@ -148,7 +148,7 @@ TEST(PieChartOptions, EveryVersionReadsBackWhatItWrote) {
   TPieSizeColorOptions& lineMva = *source.GetSettings(KyPieKindLine, 0);
   lineMva.ColorMap().AddScalarPointRGB(60, 1.2f, 1, 2, 3);
   lineMva.ColorMap().FinishPoints();
-  lineMva.ColorMap().UseDiscrete = false;
+  lineMva.ColorMap().SetUseDiscrete(false);
   source.GetSettings(KyPieKindLine, 4)->SetLink(KyPieOwnSettings, KyPieKindLine);
   source.GetSettings(KyPieKindLine, 4)->NormalColor = 77;
   source.GetSettings(KyPieKindInterface, 1)->SetLink(KyPieOwnSettings, KyPieKindInterface);
@@ -170,7 +170,7 @@ TEST(PieChartOptions, EveryVersionReadsBackWhatItWrote) {
     TPieChartOptionsPS old;
     ASSERT_TRUE(Load(old, Save(source, v))) << v;
     EXPECT_EQ(old.GetSettings(KyPieKindLine, 0)->ColorMap().Count(), 3) << v;
-    EXPECT_FALSE(old.GetSettings(KyPieKindLine, 0)->ColorMap().UseDiscrete) << v;
+    EXPECT_FALSE(old.GetSettings(KyPieKindLine, 0)->ColorMap().GetUseDiscrete()) << v;
     EXPECT_EQ(old.GetSettings(KyPieKindInterface, 1)->ColorMap().Count(), 2) << v;
   }
 }

@@ -72,10 +72,10 @@ TEST(ValueMapTest, LookupsFollowTheKeys) {
   EXPECT_EQ(map->Count(), 3);
   EXPECT_FALSE(map->AddPoint("ten", 1));
   EXPECT_FALSE(map->AddPoint("30", -1));  // negative values refused by this map
-  TIntegerMap signedMap(true);
+  TIntegerValueMap signedMap(true);
   EXPECT_TRUE(signedMap.AddPoint("0", -2));
   EXPECT_TRUE(signedMap.AddPoint("1", 3));
-  EXPECT_EQ(signedMap.LookupInteger(0.5), 1);  // 0.5 rounds away from zero
+  EXPECT_EQ(signedMap.LookupInteger(0.5), 0);  // 0.5 rounds to the even neighbour
 }
 
 std::unique_ptr<TGeoDataViewStyle> AreaStyle(TGeoShape shape, float ratio) {
@@ -144,7 +144,7 @@ TEST(GeoDataViewStyleTest, ColoursThicknessAndSelection) {
   EXPECT_EQ(style.GetLineColor(&element, nullptr), 0x445566);
   EXPECT_EQ(style.GetLineThickness(&element, nullptr), 1);  // the geographic border default
   style.LineThickness.UseField = true;
-  style.LineThickness.Map = std::make_unique<TIntegerMap>(true);
+  style.LineThickness.Map = std::make_unique<TIntegerValueMap>(true);
   style.LineThickness.Map->AddPoint("0", 0);
   style.LineThickness.Map->AddPoint("100", 5);
   EXPECT_EQ(style.GetLineThickness(&element, nullptr), 4);
@@ -234,7 +234,7 @@ std::unique_ptr<TGeoDataViewStyle> ChangedStyle() {
   s->Fill.UseAbsValue = true;
   s->SecondFill.Map = std::make_unique<TColorMap>();
   s->SecondFill.Map->LoadPreDefined(1);
-  s->LineThickness.Map = std::make_unique<TIntegerMap>(true);
+  s->LineThickness.Map = std::make_unique<TIntegerValueMap>(true);
   s->LineThickness.Map->AddPoint("0", 2);
   return s;
 }
@@ -338,7 +338,7 @@ TEST(GeoDataViewStyleSubDataTest, ValueMapBlocksRoundTripAndWarn) {
   EXPECT_TRUE(back.ReadValueMapSubData(TGeoValueMapKind::TotalArea, source, ',', &log));
   EXPECT_TRUE(log.lines.empty());
   ASSERT_EQ(back.TotalArea.Map->Count(), 2);
-  EXPECT_FLOAT_EQ(back.TotalArea.Map->Point(0)->Value, 2.5f);
+  EXPECT_FLOAT_EQ(back.TotalArea.Map->GetPoint(0)->MapValue, 2.5f);
   // Values no fixed count of decimals holds come back exactly.
   style.RotationRateMap.Map = Map({{"1", 0.1234567f}, {"2", 1.0e-5f}});
   const auto fineLines = style.WriteValueMapSubData(TGeoValueMapKind::RotationRate, ',', 0);
@@ -346,8 +346,8 @@ TEST(GeoDataViewStyleSubDataTest, ValueMapBlocksRoundTripAndWarn) {
   TSubDataLineList fineSource(fineBlock);
   EXPECT_TRUE(back.ReadValueMapSubData(TGeoValueMapKind::RotationRate, fineSource, ',', &log));
   ASSERT_EQ(back.RotationRateMap.Map->Count(), 2);
-  EXPECT_EQ(back.RotationRateMap.Map->Point(0)->Value, 0.1234567f);
-  EXPECT_EQ(back.RotationRateMap.Map->Point(1)->Value, 1.0e-5f);
+  EXPECT_EQ(back.RotationRateMap.Map->GetPoint(0)->MapValue, 0.1234567f);
+  EXPECT_EQ(back.RotationRateMap.Map->GetPoint(1)->MapValue, 1.0e-5f);
 
   const std::vector<std::string> bad = {"1, 2, 3", "x, 4", "5, -1", "2, 1.5", "3, 7", "</SUBDATA>", "4, 4"};
   TSubDataLineList badSource(bad);
