@@ -631,6 +631,8 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
 void TKyMainWindow::UpdateRibbonState(int section, bool guard) {
   if (closing_ || !commands_) return;
   updatingRibbon_ = guard;
+  // A diagram that dropped its insert tool releases the tool's button.
+  KyToolBarCommand().FollowInsertTool();
   ::ky::UpdateRibbonState(ribbonModel_, section, RibbonSnapshot(), RibbonHooks());
   if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions(); diagram && (section == 0 || section > 10)) {
     fillingOnelineOptions_ = true;

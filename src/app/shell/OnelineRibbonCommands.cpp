@@ -25,9 +25,12 @@
 
 namespace ky {
 
+std::uint8_t TToolBarCommand::Command() const { return static_cast<std::uint8_t>(KyInsertTool().Kind); }
+
 void TToolBarCommand::SetCommand(std::uint8_t command, std::string button) {
   if (!button_.empty() && button_ != button && ShowButton) ShowButton(button_, false);
-  command_ = command;
+  KyInsertTool().Kind = command;
+  KyInsertTool().Pending = command != 0;
   button_ = std::move(button);
   if (!button_.empty() && ShowButton) ShowButton(button_, true);
 }
@@ -35,8 +38,12 @@ void TToolBarCommand::SetCommand(std::uint8_t command, std::string button) {
 void TToolBarCommand::ClearCommand() {
   if (!button_.empty() && ShowButton) ShowButton(button_, false);
   button_.clear();
-  command_ = 0;
+  KyInsertTool() = TKyInsertTool{};
   if (RestoreCursor) RestoreCursor();
+}
+
+void TToolBarCommand::FollowInsertTool() {
+  if (KyInsertTool().Kind == 0 && !button_.empty()) ClearCommand();
 }
 
 TToolBarCommand& KyToolBarCommand() {

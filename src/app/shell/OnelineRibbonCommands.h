@@ -23,19 +23,22 @@ struct TKyRibbonSnapshot;
 // The pending diagram command and the tool button shown down for it.
 class TToolBarCommand {
  public:
-  std::uint8_t Command() const { return command_; }
+  // The command is the case diagrams' insert tool (KyInsertTool), which a diagram drops
+  // after the click that used it.
+  std::uint8_t Command() const;
   const std::string& Button() const { return button_; }
   // Releases the button held before, keeps the command and its button and shows it down.
   void SetCommand(std::uint8_t command, std::string button);
   // Releases the held button, no command, the default cursor.
   void ClearCommand();
+  // Releases the held button when a diagram dropped the insert tool meanwhile.
+  void FollowInsertTool();
 
   // How the front end shows a tool button up or down, and restores the cursor.
   std::function<void(const std::string& button, bool down)> ShowButton;
   std::function<void()> RestoreCursor;
 
  private:
-  std::uint8_t command_ = 0;
   std::string button_;
 };
 

@@ -74,4 +74,15 @@ void TKyForm::ResetDrawingTool() {
   if (alive_) SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
 }
 
+TKyToolClickHandler& KyToolClickHandler() {
+  static TKyToolClickHandler handler;
+  return handler;
+}
+
+bool TKyForm::HandleToolPress(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  const int code = KyInsertTool().Kind;
+  if (code == 0 || !KyToolClickHandler()) return false;
+  return KyToolClickHandler()(*this, code, button, shift, px, py);
+}
+
 }  // namespace ky

@@ -1,0 +1,66 @@
+// Drawing a case diagram by hand: the insert tool the user picked on the main window turns
+// the next left press on a case diagram into the insertion of its object at the press, in
+// one undo group (none for the zoom tools and the closest facilities). The routines place
+// element symbols (buses, generators, loads, switched shunts, breakers), drawn symbols and
+// background graphics (lines, rectangles, ellipses, arcs, measure lines, text) and open the
+// new object's dialog through the hooks the front end installs; without hooks (scripts,
+// automation) each takes its defaults. Cancel takes the new object out without a trace.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "oneline/ScreenObject.h"
+
+namespace ky {
+
+class TKyForm;
+class TScreenObject;
+class TBusObject;
+
+// What the insertion asks of the front end. An empty hook answers OK with the defaults.
+struct TKyInsertionHooks {
+  // The dialog of a new symbol (its options page): true on OK.
+  std::function<bool(TKyForm& window, TScreenObject& symbol)> SymbolDialog;
+  // The closest facilities to the point (world units) of the window, shown modal.
+  std::function<void(TKyForm& window, double x, double y)> ClosestFacilities;
+};
+TKyInsertionHooks& KyInsertionHooks();
+
+// The tool codes the click dispatch takes: 2 and 7 to 74.
+bool IsDispatchedToolCode(int code);
+
+// The press on the window while the tool of the code is armed. False when the ordinary mouse
+// handling is to go on with this very press (a right or middle press, which also drops the
+// tool, and the tools whose object the ordinary handling then draws vertex by vertex).
+bool HandleToolClick(TKyForm& window, int code, TKyMouseButton button, std::uint32_t shift, int px, int py);
+
+// Installs the dispatch on the case diagrams (start-up calls it, as the tests do).
+void RegisterOnelineInsertion();
+
+// ---- The routines (the window's last click point is where they place) ----
+// Each answers the object it placed and left on the window (null: none, or cancelled).
+// A bus symbol linked to the bus number given (0: none; the dialog asks). A case at the
+// fixed capacity of buses is refused with its message.
+TBusObject* InsertBusSymbol(TKyForm& window, std::int32_t busNumber);
+// Generator, load and switched shunt symbols: which device of the nearest bus or substation
+// the symbol shows (kind 1 generator, 2 load, 3 switched shunt).
+TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind);
+// A breaker on the branch symbol at the click.
+TScreenObject* InsertBreakerSymbol(TKyForm& window);
+// A text object after its text dialog; removed when the text stays empty.
+TScreenObject* InsertText(TKyForm& window);
+// Background rectangle (shape 0), ellipse (1) and arc (2) of 10 pixels, then sized by the
+// press that made them.
+TScreenObject* InsertBackgroundShape(TKyForm& window, int shape);
+// The line drawn vertex by vertex: background line (kind 0), measure line (1), AC line (2),
+// transformer (3).
+TScreenObject* InsertDrawnLine(TKyForm& window, int kind);
+
+// The length of a measure line as shown (world units, or km / miles of the map projection's
+// units when the window shows longitude and latitude).
+std::u16string MeasureLineLengthText(const TKyForm& window, const TScreenObject& line);
+
+}  // namespace ky
