@@ -7,6 +7,9 @@
 #include "journeys/JourneyTestCase.h"
 
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -35,6 +38,8 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/insert/forms/ClosestFacilitiesForm.h"
+#include "oneline/insert/forms/ZoomDialog.h"
+#include "case/forms/ChooseKyObject.h"
 #include "script/ScriptCommands.h"
 
 namespace ky {
@@ -254,6 +259,37 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_EQ(KyToolBarCommand().Command(), 44);
   ClickAt(50, 50);
   EXPECT_EQ(form->Zoom, zoom / (2.0 / 3.0) / (2.0 / 3.0));
+  KyToolBarCommand().ClearCommand();
+
+  // Pan/Zoom Control: the zoom tab shows the window's zoom; 100 gives zoom 1 at the corner
+  // typed, 0 is refused and changes nothing.
+  ASSERT_TRUE(Press("dxBarBtnPanZoom"));
+  auto* dialog = View()->findChild<TZoomDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->pageControl->currentIndex(), 1);
+  EXPECT_NEAR(dialog->TheZoomVal->value(), form->Zoom * 100, 1e-3);
+  EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_zoom")), "PNG"));
+  dialog->TheZoomVal->setValue(100);
+  dialog->PanHor->setValue(10);
+  dialog->PanVer->setValue(90);
+  dialog->btnPanNewLocation->click();
+  EXPECT_DOUBLE_EQ(form->Zoom, 1.0);
+  EXPECT_NEAR(form->XMin(), 10, 1e-6);
+  EXPECT_NEAR(form->YMax(), 90, 1e-6);
+  sink_.boxes.clear();
+  dialog->TheZoomVal->setValue(0);
+  dialog->btnPanNewLocation->click();
+  EXPECT_DOUBLE_EQ(form->Zoom, 1.0);
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  // The find tab pans to the bus chosen among the diagram's bus symbols.
+  dialog->pageControl->setCurrentIndex(0);
+  TBusObject* bus5 = Symbols<TBusObject>()[2];
+  dialog->Chooser()->SelectFirstObject(bus5);
+  EXPECT_EQ(dialog->Chooser()->GetSelectedObject(), bus5);
+  dialog->FindTheObject->click();
+  EXPECT_NEAR(form->ViewCenterX(), bus5->X, 1.0);
+  EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_find")), "PNG"));
+  dialog->close();
 }
 
 }  // namespace oneline_editing_journey

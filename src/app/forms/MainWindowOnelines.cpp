@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 
 #include "app/forms/MainWindow.h"
-#include "ui/NotAvailable.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
@@ -24,6 +23,7 @@
 #include "oneline/forms/ScreenLayerDialogs.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
+#include "oneline/insert/forms/ZoomDialog.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 
@@ -99,9 +99,8 @@ TKyOnelineCommandHost TKyMainWindow::OnelineCommandHost() {
     } else if (dialog == "Layers") {
       if (QWidget* form = CreateScreenLayersForm(this, *window)) form->show();
     } else if (dialog == "Zoom/Pan") {
-      // The pan and zoom dialog is not in this build yet.
-      if (const TKyCommandData* command = commands_->Data().FindCommand("dxBarBtnPanZoom"))
-        KyShowNotAvailable(command->Caption);
+      // The dialog goes with the diagram it acts on.
+      if (auto* form = dynamic_cast<TKyForm*>(window)) ShowZoomDialog(ActiveOnelineWidget(), *form, 1);
     }
   };
   return host;

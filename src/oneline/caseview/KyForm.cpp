@@ -108,6 +108,9 @@ TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* ca
   auto model = std::make_unique<TKyFormDataModel>(this);
   formModel_ = model.get();
   InstallDisplayModel(std::move(model));
+  DefaultZoom = Zoom;
+  DefaultXMin = XMin();
+  DefaultYMax = YMax();
 }
 
 TKyFormDataModel* TKyForm::GetFormDataModel() const { return formModel_; }

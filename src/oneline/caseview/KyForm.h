@@ -441,6 +441,10 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   bool HandleToolPress(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Where the insert tools place: the last press in world units, and the one before it.
   double LastClickX = 0, LastClickY = 0, PreviousClickX = 0, PreviousClickY = 0;
+  // The view "Restore Default Values" of the zoom dialog goes back to (the view the window
+  // opened with until one is set), and the object type its find tab showed last.
+  double DefaultZoom = 1.0, DefaultXMin = 0, DefaultYMax = 100;
+  int FindObjectType = 0;
   // A double click on the one selected object: the dialog registered for its class (the
   // view is repainted when the dialog changed something).
   void OpenObjectDialog(const TKyObjectClass* cls) override;
