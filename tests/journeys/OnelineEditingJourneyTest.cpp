@@ -6,7 +6,10 @@
 // and the closest facilities at a click.
 #include "journeys/JourneyTestCase.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -27,6 +30,7 @@
 #include "dialogs/forms/ModalRunner.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "oneline/Picture.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
@@ -220,6 +224,29 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_EQ(KyToolBarCommand().Command(), 0);
   EXPECT_EQ(form->Objects().Count(), objects);
   QTest::keyClick(View(), Qt::Key_Escape);
+
+  // Another program's picture on the clipboard is pasted at the last click.
+  {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QGuiApplication::clipboard()->setImage(picture);
+    QApplication::processEvents();
+    ClickAt(40, 80);
+    ASSERT_TRUE(RunByName("Paste1"));
+    ASSERT_EQ(Symbols<TImageObject>().size(), 1U);
+    TImageObject* pasted = Symbols<TImageObject>()[0];
+    EXPECT_NEAR(pasted->X, 40, 0.5);
+    EXPECT_NEAR(pasted->Y, 80, 0.5);
+    EXPECT_EQ(pasted->Pixels.Width, 40);
+    EXPECT_EQ(pasted->StackLevel, KyStackLevelBackground);
+    // After a copy here, Paste takes the copied objects, not the older picture.
+    form->Selection().SelectOnly(Symbols<TBusObject>()[0]);
+    sink_.answers = {KyResultNo};  // the display objects only
+    ASSERT_TRUE(RunByName("Copy1"));
+    ASSERT_TRUE(RunByName("Paste1"));
+    EXPECT_EQ(Symbols<TImageObject>().size(), 1U);
+    EXPECT_EQ(Symbols<TBusObject>().size(), 4U);
+  }
 
   const std::filesystem::path drawn = PicturePath("oneline_drawn_by_hand");
   form->Selection().Clear();

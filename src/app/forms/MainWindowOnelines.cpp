@@ -3,6 +3,8 @@
 // on the selection and the layers drop-down (the rules are core:
 // app/shell/OnelineRibbonCommands.h).
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +25,7 @@
 #include "oneline/forms/ScreenLayerDialogs.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
+#include "oneline/insert/forms/ClipboardPicture.h"
 #include "oneline/insert/forms/ZoomDialog.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
@@ -103,6 +106,8 @@ TKyOnelineCommandHost TKyMainWindow::OnelineCommandHost() {
       if (auto* form = dynamic_cast<TKyForm*>(window)) ShowZoomDialog(ActiveOnelineWidget(), *form, 1);
     }
   };
+  host.ClipboardPicture = [](std::vector<std::uint8_t>& bitmap) { return ClipboardPictureBytes(bitmap); };
+  host.MarkClipboard = [] { MarkClipboardAsDiagramCopy(); };
   return host;
 }
 
@@ -163,6 +168,10 @@ void TKyMainWindow::BindOnelineCommands() {
     connect(layers, &QMenu::aboutToShow, this, [this] { FillLayersDropDown(); });
     new TStayOpenOnChecks(*layers);
   }
+  // Paste follows what the clipboard holds.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    if (!closing_) UpdateRibbonState(0, true);
+  });
   // The diagram that had the focus last stays the active one while the ribbon has it.
   // The ribbon shows the options and commands of the diagram that becomes the active one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

@@ -18,6 +18,7 @@
 #include "oneline/ScreenObject.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
+#include "oneline/insert/InsertTools.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 #include "options/EnvironmentOptions.h"
@@ -402,7 +403,12 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     if (host.EditMode) window->FormatSelection();
   } else if (name == "Paste1") {
     TOnelineClipboardBuffer& copied = OnelineClipboard();
-    if (host.EditMode && copied.Objects && copied.Count > 0) {
+    std::vector<std::uint8_t> picture;
+    auto* form = dynamic_cast<TKyForm*>(window);
+    if (host.EditMode && form && host.ClipboardPicture && host.ClipboardPicture(picture)) {
+      // Another program's picture goes to the last click; the copy buffers stay.
+      if (InsertPictureBytes(*form, std::move(picture))) refresh(0);
+    } else if (host.EditMode && copied.Objects && copied.Count > 0) {
       copied.Objects->SetPosition(0);
       window->PasteFromStream(*copied.Objects, copied.Count, nullptr, false);
       copied.Objects->SetPosition(0);
@@ -413,6 +419,7 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     // Paste follows the copy buffer.
     if (host.EditMode && count > 0) {
       CopySelection(*window);
+      if (host.MarkClipboard) host.MarkClipboard();
       refresh(0);
     }
   } else if (name == "BringtoFront2" || name == "SendtoBack2") {

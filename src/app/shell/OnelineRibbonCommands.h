@@ -56,6 +56,11 @@ struct TKyOnelineCommandHost {
   // Opens a dialog of the active window by the command that asks for it ("Zoom/Pan",
   // "Layers", "Alignment").
   std::function<void(std::string_view dialog)> OpenWindowDialog;
+  // The picture another program left on the clipboard (bitmap bytes): false when the
+  // clipboard holds none, or holds this program's own copy of diagram objects.
+  std::function<bool(std::vector<std::uint8_t>& bitmap)> ClipboardPicture;
+  // Marks the clipboard as holding this program's copy of diagram objects.
+  std::function<void()> MarkClipboard;
 };
 
 // The command number a tool button arms; 0 for a name that is not a tool button.

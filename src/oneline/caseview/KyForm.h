@@ -439,7 +439,8 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   void ResetDrawingTool() override;
   // The armed insert tool takes the press (KyToolClickHandler).
   bool HandleToolPress(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
-  // Where the insert tools place: the last press in world units, and the one before it.
+  // Where the insert tools and a pasted picture place: the last left press in world units,
+  // and the one before it.
   double LastClickX = 0, LastClickY = 0, PreviousClickX = 0, PreviousClickY = 0;
   // The view "Restore Default Values" of the zoom dialog goes back to (the view the window
   // opened with until one is set), and the object type its find tab showed last.

@@ -80,6 +80,13 @@ TKyToolClickHandler& KyToolClickHandler() {
 }
 
 bool TKyForm::HandleToolPress(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  // Every left press is the place the next insertion or paste goes to.
+  if (button == TKyMouseButton::Left) {
+    PreviousClickX = LastClickX;
+    PreviousClickY = LastClickY;
+    LastClickX = PixelToX(px);
+    LastClickY = PixelToY(py);
+  }
   const int code = KyInsertTool().Kind;
   if (code == 0 || !KyToolClickHandler()) return false;
   return KyToolClickHandler()(*this, code, button, shift, px, py);

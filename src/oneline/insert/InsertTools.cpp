@@ -17,6 +17,7 @@
 #include "network/groups/Substation.h"
 #include "objects/KyDataModel.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/Picture.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
@@ -445,6 +446,20 @@ TScreenObject* InsertDrawnLine(TKyForm& window, int kind) {
   TScreenObject* drawn = made.get();
   window.BeginVertexDrawing(std::move(made));
   return drawn;
+}
+
+TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bitmap) {
+  if (bitmap.empty() || static_cast<std::int64_t>(bitmap.size()) > KyMaxEmbeddedPictureBytes) return nullptr;
+  auto picture = std::make_unique<TImageObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY);
+  picture->SetPicture(std::move(bitmap), TImageObject::Bitmap);
+  if (picture->Pixels.Width <= 0 || picture->Pixels.Height <= 0) return nullptr;
+  picture->SnapToGrid();
+  picture->StackLevel = KyStackLevelBackground;
+  window.BeginUndoGroup();
+  TImageObject* placed = Place(window, std::move(picture));
+  FinishInsertion(window, *placed);
+  window.EndUndoGroup();
+  return placed;
 }
 
 std::u16string MeasureLineLengthText(const TKyForm& /*window*/, const TScreenObject& line) {

@@ -59,6 +59,11 @@ TScreenObject* InsertBackgroundShape(TKyForm& window, int shape);
 // transformer (3).
 TScreenObject* InsertDrawnLine(TKyForm& window, int kind);
 
+// A picture from another program (its bitmap bytes) at the last click on the background
+// level, as one undo step; null when the bytes are no picture or more than a record may
+// carry (nothing changes then).
+TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bitmap);
+
 // The length of a measure line as shown (world units, or km / miles of the map projection's
 // units when the window shows longitude and latitude).
 std::u16string MeasureLineLengthText(const TKyForm& window, const TScreenObject& line);

@@ -112,10 +112,9 @@ bool HandleToolClick(TKyForm& window, int code, TKyMouseButton button, std::uint
     window.ResetDrawingTool();
     return false;
   }
-  window.PreviousClickX = window.LastClickX;
-  window.PreviousClickY = window.LastClickY;
-  window.LastClickX = window.PixelToX(px);
-  window.LastClickY = window.PixelToY(py);
+  // The window stored the press as its last click point (TKyForm::HandleToolPress).
+  static_cast<void>(px);
+  static_cast<void>(py);
   const TToolEntry entry = EntryOf(code);
   switch (entry.Action) {
     case TToolAction::Zoom:

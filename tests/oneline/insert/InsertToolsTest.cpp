@@ -225,6 +225,16 @@ TEST_F(InsertToolsTest, TheBusAfterTheCapacityIsRefused) {
   EXPECT_NE(sink_.sink.boxes[0].Text.find(u"100000"), std::u16string::npos);
 }
 
+TEST_F(InsertToolsTest, APastedPayloadThatIsNoPictureChangesNothing) {
+  const int before = window_->Objects().Count();
+  const std::size_t undo = UndoDepth();
+  for (const std::vector<std::uint8_t>& bytes : {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'B', 'M', 0, 1}}) {
+    EXPECT_EQ(InsertPictureBytes(*window_, bytes), nullptr);
+    EXPECT_EQ(window_->Objects().Count(), before);
+    EXPECT_EQ(UndoDepth(), undo);
+  }
+}
+
 TEST_F(InsertToolsTest, AMeasureLineIsDrawnOnItsLayerByTheOrdinaryPresses) {
   EXPECT_FALSE(Click(63, 10, 10));  // the press goes on to draw the first vertex
   EXPECT_EQ(KyInsertTool().Kind, 0);
