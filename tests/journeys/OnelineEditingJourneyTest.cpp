@@ -270,6 +270,13 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   });
   EXPECT_EQ(measureLines, 1);
   EXPECT_EQ(KyToolBarCommand().Command(), 0);
+  // Its menu's Measure Length tells its length.
+  sink_.boxes.clear();
+  form->BuildMeasureMenu();
+  ASSERT_EQ(form->MeasureMenu().size(), 1U);
+  form->RunMenuCommand(static_cast<TNWin::TMenuCommand>(form->MeasureMenu()[0].Command));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"Length of the measure line: "), std::u16string::npos);
 
   // The closest facilities at a click next to bus 5: plain units, bus 5 nearest.
   ASSERT_TRUE(Press("dxBarBtnClosestFacilitiesToPoint"));

@@ -437,6 +437,9 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The insert tool goes and the main window brings its commands up to date (not while the
   // window is being destroyed).
   void ResetDrawingTool() override;
+  // The length of the current measure line (a line on the layer "Measurement Lines") in a
+  // message; nothing for other objects.
+  void MeasureLength() override;
   // The armed insert tool takes the press (KyToolClickHandler).
   bool HandleToolPress(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Where the insert tools and a pasted picture place: the last left press in world units,

@@ -462,11 +462,4 @@ TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bit
   return placed;
 }
 
-std::u16string MeasureLineLengthText(const TKyForm& /*window*/, const TScreenObject& line) {
-  const auto* polyline = dynamic_cast<const TLine*>(&line);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", polyline ? polyline->GetLength() : 0.0);
-  return GetMsgText("KyBuild", "KYS_Msg_MeasureLineLength") + UTF8ToWide(text);
-}
-
 }  // namespace ky

@@ -64,8 +64,4 @@ TScreenObject* InsertDrawnLine(TKyForm& window, int kind);
 // carry (nothing changes then).
 TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bitmap);
 
-// The length of a measure line as shown (world units, or km / miles of the map projection's
-// units when the window shows longitude and latitude).
-std::u16string MeasureLineLengthText(const TKyForm& window, const TScreenObject& line);
-
 }  // namespace ky
