@@ -324,6 +324,28 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_NEAR(form->ViewCenterX(), bus5->X, 1.0);
   EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_find")), "PNG"));
   dialog->close();
+
+  // "Convert AC Line to Background Line" on the selected lines (the delete keeps the
+  // branches: "Always Delete Object(s) Only" answered before); one undo brings them back.
+  const bool objectsOnly = OnelineAlwaysDeleteObjectsOnly();
+  OnelineAlwaysDeleteObjectsOnly() = true;
+  const auto backgroundLines = [&] {
+    int n = 0;
+    form->Objects().ForEach([&](TScreenObject* o) { n += &o->Class() == &TLine::StaticClass() && !o->IsOnLayer(measureLayer); });
+    return n;
+  };
+  form->Selection().Clear();
+  for (TACTransmissionLineObject* line : Symbols<TACTransmissionLineObject>()) form->Selection().Add(line, false);
+  form->NotifySelectionChanged(0);  // as a click tells the main window
+  QApplication::processEvents();
+  ASSERT_TRUE(RunByName("dxBarBtnConvertACLinetoBackLine"));
+  EXPECT_TRUE(Symbols<TACTransmissionLineObject>().empty());
+  EXPECT_EQ(backgroundLines(), 3);
+  EXPECT_EQ(ps->BranchCount(), 20);
+  ASSERT_TRUE(RunByName("Undo"));
+  EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 3U);
+  EXPECT_EQ(backgroundLines(), 0);
+  OnelineAlwaysDeleteObjectsOnly() = objectsOnly;
 }
 
 }  // namespace oneline_editing_journey

@@ -17,6 +17,7 @@
 #include "app/shell/Program.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "foundation/CaptionLookup.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/forms/DiagramFrame.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/forms/AlignDialog.h"
@@ -25,6 +26,7 @@
 #include "oneline/forms/ScreenLayerDialogs.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
+#include "oneline/insert/InsertTools.h"
 #include "oneline/insert/forms/ClipboardPicture.h"
 #include "oneline/insert/forms/ZoomDialog.h"
 #include "oneline/options/DisplayOptionSets.h"
@@ -47,6 +49,17 @@ TOnelineWidget* DiagramWidgetAround(QWidget* widget) {
 }
 
 constexpr const char* kLayersDropDown = "dxBarSubItemScreenLayers";
+
+// The ribbon's selection rules follow the selection of the diagram the main window shows
+// the commands of (queued: the selection changes in the middle of mouse handling).
+class TRibbonSelectionFollower : public IKyOnelineWindowObserver {
+ public:
+  explicit TRibbonSelectionFollower(std::function<void()> changed) : changed_(std::move(changed)) {}
+  void SelectionChanged(TNWin&, int) override { changed_(); }
+
+ private:
+  std::function<void()> changed_;
+};
 
 // Keeps a drop-down open while its check buttons are clicked (one layer after another).
 class TStayOpenOnChecks : public QObject {
@@ -158,6 +171,13 @@ void TKyMainWindow::BindOnelineCommands() {
     // Inside the main window's area the diagram's frame fills the area instead.
     if (auto* window = dynamic_cast<TKyFormGeneric*>(&view->Window())) ToggleDiagramFullScreen(*window, *view);
   });
+  // The selected transmission line symbols become background lines.
+  c.Bind("dxBarBtnConvertACLinetoBackLine", [this] {
+    auto* form = dynamic_cast<TKyForm*>(ActiveOneline());
+    if (!form || program_.Modes().Mode() != 0) return;
+    ConvertACLinesToBackground(*form, false, false, -1);
+    ribbon_->Sync();
+  });
   // The saved views of the active case diagram and the case's display option sets.
   c.Bind("dxBarBtnSaveView", [this] { SaveViewOfActiveOneline(); });
   c.BindList("dxBarListItemSavedViews", [this] { return ToQStrings(SavedViewListEntries(ActiveOneline())); },
@@ -178,11 +198,31 @@ void TKyMainWindow::BindOnelineCommands() {
     TOnelineWidget* view = DiagramWidgetAround(now);
     if (!view || view == lastDiagram_) return;
     lastDiagram_ = view;
+    FollowSelectionOf(view);
     if (!closing_) UpdateRibbonState(0, true);
   });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-    if (frame && DiagramWidgetOf(frame->widget()) && !closing_) UpdateRibbonState(0, true);
+    if (frame && DiagramWidgetOf(frame->widget()) && !closing_) {
+      FollowSelectionOf(DiagramWidgetOf(frame->widget()));
+      UpdateRibbonState(0, true);
+    }
   });
+}
+
+void TKyMainWindow::FollowSelectionOf(QWidget* diagram) {
+  if (auto* followed = qobject_cast<TOnelineWidget*>(followedDiagram_.data()); followed && selectionFollower_)
+    followed->Window().RemoveObserver(selectionFollower_.get());
+  followedDiagram_ = nullptr;
+  auto* view = qobject_cast<TOnelineWidget*>(diagram);
+  if (!view) return;
+  if (!selectionFollower_)
+    selectionFollower_ = std::make_unique<TRibbonSelectionFollower>([this] {
+      QMetaObject::invokeMethod(this, [this] {
+        if (!closing_) UpdateRibbonState(3, true);
+      }, Qt::QueuedConnection);
+    });
+  view->Window().AddObserver(selectionFollower_.get());
+  followedDiagram_ = view;
 }
 
 void TKyMainWindow::SaveViewOfActiveOneline() {

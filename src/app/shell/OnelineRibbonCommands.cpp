@@ -16,6 +16,10 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
 #include "oneline/insert/InsertTools.h"
@@ -510,6 +514,18 @@ void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window) {
   snapshot.SelectionSingleIsGroup =
       selection.Count() == 1 && dynamic_cast<const TMultiplePokeObject*>(selection.First()->Item) != nullptr;
   snapshot.FormatCopyHeld = window->FormatCopied();
+  snapshot.IsCaseOneline = dynamic_cast<const TKyForm*>(window) != nullptr;
+  selection.ForEach([&snapshot](TScreenObject* object) {
+    if (dynamic_cast<TACTransmissionLineObject*>(object)) snapshot.SelectionHasACLine = true;
+    if (dynamic_cast<TBusObject*>(object) || dynamic_cast<TSubstationObject*>(object))
+      snapshot.SelectionHasBusOrSubstation = true;
+  });
+  if (selection.Count() == 1) {
+    const TScreenObject* only = selection.First()->Item;
+    snapshot.SelectionSingleIsBusSubAreaZone = dynamic_cast<const TBusObject*>(only) ||
+                                               dynamic_cast<const TSubstationObject*>(only) ||
+                                               dynamic_cast<const TAreaZoneObject*>(only);
+  }
   snapshot.Undo.HasStack = true;
   snapshot.Undo.Empty = window->UndoStack().IsEmpty();
   if (!snapshot.Undo.Empty) {

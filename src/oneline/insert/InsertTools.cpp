@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -460,6 +461,71 @@ TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bit
   FinishInsertion(window, *placed);
   window.EndUndoGroup();
   return placed;
+}
+
+// ---- Transmission lines to background lines ----
+
+namespace {
+
+bool OnWindow(const TKyForm& window, const TScreenObject* object) {
+  bool found = false;
+  window.Objects().ForEach([&](TScreenObject* o) { found = found || o == object; });
+  return found;
+}
+
+bool Selected(TKyForm& window, const TScreenObject* object) {
+  bool found = false;
+  window.Selection().ForEach([&](TScreenObject* o) { found = found || o == object; });
+  return found;
+}
+
+}  // namespace
+
+int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUnlinked, int level) {
+  if (selectAllFirst) window.SelectAll();
+  std::vector<TScreenObject*> before;
+  window.Selection().ForEach([&before](TScreenObject* o) { before.push_back(o); });
+  window.BeginNamedUndoGroup(GetBmcText("KyBuild", "KYS_BMC_UndoConvertACLinetoBackgroundLine"));
+  std::vector<TScreenObject*> replaced;
+  std::vector<TLine*> lines;
+  for (TScreenObject* object : before) {
+    auto* symbol = dynamic_cast<TACTransmissionLineObject*>(object);
+    const TLine* body = symbol ? symbol->GetLineBody() : nullptr;
+    if (!body || (onlyUnlinked && symbol->GetLinkedObject())) continue;
+    auto line = std::make_unique<TLine>(&window, KyObjectModeIdle, 0, symbol->Thickness, symbol->GetColor());
+    line->Vertices = body->Vertices;
+    line->StackLevel = level < 0 ? symbol->StackLevel : level;
+    line->SetPokeRegion();
+    lines.push_back(Place(window, std::move(line)));
+    replaced.push_back(symbol);
+  }
+  bool confirmed = true;
+  if (!replaced.empty()) {
+    window.Selection().Clear();
+    for (TScreenObject* symbol : replaced) window.Selection().Add(symbol, false);
+    window.DeleteSelection(true);
+    // A refused delete leaves the symbols on the window.
+    confirmed = !OnWindow(window, replaced.front());
+    window.Selection().Clear();
+    if (confirmed) {
+      for (TLine* line : lines) window.Selection().Add(line, false);
+    } else {
+      const auto& entries = window.UndoStack().Entries();
+      while (!entries.empty() && entries.back().GroupId == window.UndoGroupId) window.DiscardLastUndoGroup();
+      const bool recording = window.UndoRecording;
+      window.UndoRecording = false;
+      for (TLine* line : lines) window.DeleteObject(line, true, false);
+      window.UndoRecording = recording;
+      for (TScreenObject* symbol : replaced) window.Selection().Add(symbol, false);
+    }
+  }
+  window.EndUndoGroup();
+  for (TScreenObject* object : before)
+    if (OnWindow(window, object) && !Selected(window, object)) window.Selection().Add(object, false);
+  window.RepaintView();
+  SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
+  window.Selection().Clear();
+  return confirmed ? static_cast<int>(replaced.size()) : 0;
 }
 
 }  // namespace ky

@@ -64,4 +64,11 @@ TScreenObject* InsertDrawnLine(TKyForm& window, int kind);
 // carry (nothing changes then).
 TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bitmap);
 
+// "Convert AC Line to Background Line": every selected transmission line symbol (with
+// OnlyUnlinked those without a branch; SelectAllFirst selects every object first) becomes a
+// background line on the same vertices (at its own stack level when Level is below 0), in
+// one undo group; the symbols go through the window's confirmed delete, and a refused
+// delete takes the new lines back. Answers how many were converted.
+int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUnlinked, int level);
+
 }  // namespace ky
