@@ -346,6 +346,24 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 3U);
   EXPECT_EQ(backgroundLines(), 0);
   OnelineAlwaysDeleteObjectsOnly() = objectsOnly;
+
+  // Insert Connected on bus 5: the buses next to it not drawn yet (4 and 6), then the
+  // branches among the drawn buses.
+  const std::size_t busesBefore = Symbols<TBusObject>().size();
+  form->Selection().SelectOnly(bus5);
+  form->NotifySelectionChanged(0);
+  QApplication::processEvents();
+  ASSERT_TRUE(RunByName("dxBarButtonInsertConnectedObjectsPlusLines"));
+  std::set<int> numbers;
+  for (TBusObject* bus : Symbols<TBusObject>()) numbers.insert(bus->LinkedBus() ? bus->LinkedBus()->GetBusNum() : 0);
+  EXPECT_EQ(Symbols<TBusObject>().size(), busesBefore + 2);
+  EXPECT_EQ(numbers, (std::set<int>{1, 2, 4, 5, 6}));
+  EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 5U);  // 2-4 and 4-5 join
+  EXPECT_EQ(Symbols<TTransformerObject>().size(), 1U);         // 5-6
+  form->Selection().Clear();
+  form->ZoomToFit();
+  QApplication::processEvents();
+  EXPECT_TRUE(View()->grab().save(QString::fromStdString(PicturePath("oneline_connected")), "PNG"));
 }
 
 }  // namespace oneline_editing_journey

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <tuple>
+
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/OnelineRibbonCommands.h"
@@ -178,6 +180,17 @@ void TKyMainWindow::BindOnelineCommands() {
     ConvertACLinesToBackground(*form, false, false, -1);
     ribbon_->Sync();
   });
+  // The buses next to the selected bus that the diagram does not show yet, then the lines
+  // among them, then also their devices.
+  for (const auto& [name, lines, devices] : {std::tuple{"dxBarButtonInsertConnectedObjects", false, false},
+                                             std::tuple{"dxBarButtonInsertConnectedObjectsPlusLines", true, false},
+                                             std::tuple{"dxBarButtonInsertConnectedObjectsPlusLinesShunts", true, true}})
+    c.Bind(name, [this, withLines = lines, withDevices = devices] {
+      auto* form = dynamic_cast<TKyForm*>(ActiveOneline());
+      if (!form || program_.Modes().Mode() != 0) return;
+      InsertConnectedObjects(*form, withLines, withDevices);
+      UpdateRibbonState(0, true);
+    });
   // The saved views of the active case diagram and the case's display option sets.
   c.Bind("dxBarBtnSaveView", [this] { SaveViewOfActiveOneline(); });
   c.BindList("dxBarListItemSavedViews", [this] { return ToQStrings(SavedViewListEntries(ActiveOneline())); },

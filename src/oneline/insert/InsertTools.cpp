@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
+#include <set>
 
 #include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
@@ -25,6 +27,7 @@
 #include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
 #include "oneline/UndoStack.h"
+#include "oneline/autoinsert/AutoInsert.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -461,6 +464,61 @@ TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bit
   FinishInsertion(window, *placed);
   window.EndUndoGroup();
   return placed;
+}
+
+// ---- Connected objects ----
+
+int InsertConnectedObjects(TKyForm& window, bool lines, bool devices) {
+  auto* selected = dynamic_cast<TBusObject*>(window.Selection().Current());
+  TBus* bus = selected ? selected->LinkedBus() : nullptr;
+  if (!bus) return 0;
+  window.BeginUndoGroup();
+  std::set<const TBus*> drawn;
+  window.Objects().ForEach([&drawn](TScreenObject* o) {
+    if (auto* symbol = dynamic_cast<TBusObject*>(o); symbol && symbol->LinkedBus()) drawn.insert(symbol->LinkedBus());
+  });
+  std::vector<TBus*> candidates;
+  for (const TConnection& connection : bus->Connections())
+    if (connection.FarBus && drawn.insert(connection.FarBus).second) candidates.push_back(connection.FarBus);
+  const double radius = 2 * std::max(selected->GetScaledWidth(), selected->GetScaledHeight());
+  const double x0 = selected->X, y0 = selected->Y;
+  std::vector<TBusObject*> made;
+  const double n = static_cast<double>(candidates.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const double angle = 2 * std::numbers::pi * static_cast<double>(i) / n;
+    auto* symbol = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, candidates[i]->GetBusNum(),
+                                                               x0 + radius * std::cos(angle), y0 + radius * std::sin(angle),
+                                                               0.2, 10.0, 1, kRight, 0));
+    symbol->LinkObject();
+    const double kV = symbol->LinkedBus() ? symbol->LinkedBus()->GetNomVolt() : 0;
+    if (symbol->LinkedBus()) KyDefaultDrawingValues().ApplyDefaults(*symbol, kV);
+    symbol->SetPokeRegion();
+    if (symbol->LinkedBus()) AddDefaultFields(*symbol, kV);
+    window.Selection().Add(symbol, false);
+    made.push_back(symbol);
+  }
+  if (!made.empty() && (lines || devices)) {
+    // The new buses with the buses next to them that the window shows take part.
+    window.Selection().Clear();
+    window.Objects().ForEach([&](TScreenObject* o) {
+      auto* symbol = dynamic_cast<TBusObject*>(o);
+      if (!symbol || !symbol->LinkedBus()) return;
+      const bool takesPart = std::any_of(made.begin(), made.end(), [&](TBusObject* fresh) {
+        return fresh == symbol || (fresh->LinkedBus() && symbol->LinkedBus()->IsNeighbourOf(fresh->LinkedBus()));
+      });
+      if (takesPart) window.Selection().Add(symbol, false);
+    });
+    TAutoInsertSettings settings = KyAutoInsertSettings();
+    settings.AIUseOnlySelected = true;
+    TAutoInsertKinds kinds;
+    kinds.Branches = true;
+    kinds.Generators = kinds.Loads = kinds.SwitchedShunts = devices;
+    AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+  }
+  window.EndUndoGroup();
+  window.Modified = true;
+  window.RepaintView();
+  return static_cast<int>(made.size());
 }
 
 // ---- Transmission lines to background lines ----

@@ -71,4 +71,12 @@ TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bit
 // delete takes the new lines back. Answers how many were converted.
 int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUnlinked, int level);
 
+// Insert Connected on the selection's current symbol, a linked bus symbol: a bus symbol for
+// every bus next to it that the window does not show yet, on a circle of twice the
+// symbol's larger side around it (the first at 0 degrees, then evenly), linked and styled by
+// its kV with its default fields, in one undo group; then with Lines the lines among them
+// and with Devices also their generators, loads and switched shunts are inserted
+// automatically. Answers how many bus symbols were made.
+int InsertConnectedObjects(TKyForm& window, bool lines, bool devices);
+
 }  // namespace ky

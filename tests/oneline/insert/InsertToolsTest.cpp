@@ -3,6 +3,7 @@
 // cancel that leaves no trace, the bus capacity, and the closest facilities' distances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -233,6 +234,41 @@ TEST_F(InsertToolsTest, APastedPayloadThatIsNoPictureChangesNothing) {
     EXPECT_EQ(window_->Objects().Count(), before);
     EXPECT_EQ(UndoDepth(), undo);
   }
+}
+
+TEST_F(InsertToolsTest, InsertConnectedPlacesTheUndrawnNeighboursEvenlyAroundTheBus) {
+  for (int number : {3, 4, 5, 6})
+    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0),
+                   false);
+  for (int to : {2, 3, 4, 5}) {
+    auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(to), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+  }
+  TBusObject* bus1 = PlaceBus(1, 50, 50);
+  PlaceBus(6, 90, 90);  // not next to bus 1
+  window_->Selection().SelectOnly(bus1);
+  const std::size_t undo = UndoDepth();
+  ASSERT_EQ(InsertConnectedObjects(*window_, false, false), 4);
+  EXPECT_EQ(GroupsFrom(undo), 1U);
+  const double r = 2 * std::max(bus1->GetScaledWidth(), bus1->GetScaledHeight());
+  const struct {
+    int Number;
+    double X, Y;
+  } expected[] = {{2, 50 + r, 50}, {3, 50, 50 + r}, {4, 50 - r, 50}, {5, 50, 50 - r}};
+  const std::vector<TBusObject*> buses = Symbols<TBusObject>();
+  ASSERT_EQ(buses.size(), 6U);
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.Number);
+    const auto found = std::find_if(buses.begin(), buses.end(),
+                                    [&](TBusObject* b) { return b->LinkedBus() == ps_->GetBusByNumber(e.Number); });
+    ASSERT_NE(found, buses.end());
+    EXPECT_NEAR((*found)->X, e.X, 1e-9);
+    EXPECT_NEAR((*found)->Y, e.Y, 1e-9);
+  }
+  // Every neighbour is drawn now: a second run makes nothing.
+  window_->Selection().SelectOnly(bus1);
+  EXPECT_EQ(InsertConnectedObjects(*window_, false, false), 0);
 }
 
 TEST_F(InsertToolsTest, AMeasureLineIsDrawnOnItsLayerByTheOrdinaryPresses) {
