@@ -35,6 +35,7 @@
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/UndoStack.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
@@ -360,6 +361,12 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_EQ(numbers, (std::set<int>{1, 2, 4, 5, 6}));
   EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 5U);  // 2-4 and 4-5 join
   EXPECT_EQ(Symbols<TTransformerObject>().size(), 1U);         // 5-6
+  // An area symbol by its tool and a click; its dialog accepted.
+  ASSERT_TRUE(RunByName("AreaObject"));
+  ClickAt(form->PixelToX(120), form->PixelToY(60));
+  EXPECT_EQ(Symbols<TAreaObject>().size(), 1U);
+  EXPECT_EQ(KyToolBarCommand().Command(), 0);
+
   form->Selection().Clear();
   form->ZoomToFit();
   QApplication::processEvents();

@@ -28,6 +28,7 @@
 #include "oneline/TextObject.h"
 #include "oneline/UndoStack.h"
 #include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -335,6 +336,36 @@ TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind) {
     Remember(cls, KyFieldTypeSOSize, symbol->GetSize(), kV);
     Remember(cls, KyFieldTypeSOThickness, symbol->Thickness, kV);
     Remember(cls, KyFieldTypeSOOrientation, symbol->Orientation, kV);
+  }
+  if (symbol->GetLinkedObject()) AddDefaultFields(*symbol, kV);
+  return symbol;
+}
+
+// ---- Substations, areas and zones ----
+
+TScreenObject* InsertGroupSymbol(TKyForm& window, int kind) {
+  const double x = window.LastClickX, y = window.LastClickY;
+  TBasicPwrflowObject* symbol = nullptr;
+  if (kind == 0) symbol = Place(window, std::make_unique<TSubstationObject>(&window, 0, x, y, 10.0, 20.0));
+  else if (kind == 1) symbol = Place(window, std::make_unique<TAreaObject>(&window, 0, x, y, 10.0, 20.0));
+  else symbol = Place(window, std::make_unique<TZoneObject>(&window, 0, x, y, 10.0, 20.0));
+  symbol->Thickness = 1;
+  if (kind != 0) KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
+  // Selected once it stays (FinishInsertion), so that a cancel leaves the selection as it was.
+  const bool recording = window.UndoRecording;
+  if (kind != 0) window.UndoRecording = false;
+  const bool ok = RunSymbolDialog(window, *symbol);
+  window.UndoRecording = recording;
+  if (!ok) {
+    CancelInsertion(window, symbol);
+    return nullptr;
+  }
+  FinishInsertion(window, *symbol);
+  float unused = 0;
+  const double kV = kind == 0 ? symbol->GetNominalVoltage(unused) : 0;
+  if (kind != 0) {
+    Remember("TAreaZoneObject", KyFieldTypeSOSize, symbol->Height, 0);  // the size is the height
+    Remember("TAreaZoneObject", KyFieldTypeSOWidth, symbol->Width, 0);
   }
   if (symbol->GetLinkedObject()) AddDefaultFields(*symbol, kV);
   return symbol;

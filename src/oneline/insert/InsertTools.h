@@ -48,6 +48,9 @@ TBusObject* InsertBusSymbol(TKyForm& window, std::int32_t busNumber);
 // Generator, load and switched shunt symbols: which device of the nearest bus or substation
 // the symbol shows (kind 1 generator, 2 load, 3 switched shunt).
 TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind);
+// A substation (kind 0), area (1) or zone (2) symbol of 20 by 10 whose dialog names its
+// group; areas and zones remember their size for the next one.
+TScreenObject* InsertGroupSymbol(TKyForm& window, int kind);
 // A breaker on the branch symbol at the click.
 TScreenObject* InsertBreakerSymbol(TKyForm& window);
 // A text object after its text dialog; removed when the text stays empty.

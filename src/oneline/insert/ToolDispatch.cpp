@@ -33,6 +33,9 @@ void Gen(TKyForm& w) { InsertDeviceSymbol(w, 1); }
 void Load(TKyForm& w) { InsertDeviceSymbol(w, 2); }
 void Shunt(TKyForm& w) { InsertDeviceSymbol(w, 3); }
 void Breaker(TKyForm& w) { InsertBreakerSymbol(w); }
+void Substation(TKyForm& w) { InsertGroupSymbol(w, 0); }
+void Area(TKyForm& w) { InsertGroupSymbol(w, 1); }
+void Zone(TKyForm& w) { InsertGroupSymbol(w, 2); }
 void Text(TKyForm& w) { InsertText(w); }
 void Rectangle(TKyForm& w) { InsertBackgroundShape(w, 0); }
 void Ellipse(TKyForm& w) { InsertBackgroundShape(w, 1); }
@@ -58,6 +61,9 @@ constexpr TToolEntry kBuilt[] = {
     {16, TToolAction::Insert, Shunt, nullptr},
     {17, TToolAction::Drawing, ACLine, nullptr},
     {19, TToolAction::Insert, Breaker, nullptr},
+    {43, TToolAction::Insert, Substation, nullptr},
+    {53, TToolAction::Insert, Area, nullptr},
+    {54, TToolAction::Insert, Zone, nullptr},
     {32, TToolAction::Nothing, nullptr, nullptr},
     {39, TToolAction::Nothing, nullptr, nullptr},
     {44, TToolAction::Zoom, nullptr, nullptr},
@@ -79,12 +85,12 @@ constexpr std::pair<int, const char*> kNotBuilt[] = {
     {35, "Interface Field"},           {36, "Document Link"},
     {37, "Picture"},                   {38, "Text Box"},
     {40, "Case Information Memo"},     {41, "Super Area Field"},
-    {42, "Oneline Field"},             {43, "Substation"},
+    {42, "Oneline Field"},
     {46, "Series Capacitor"},          {47, "Series Capacitor Field"},
     {48, "Multi-Section Line"},        {49, "Bus Gauge"},
     {50, "Owner"},                     {51, "Owner Field"},
-    {52, "Line Gauge"},                {53, "Area"},
-    {54, "Zone"},                      {55, "Super Area"},
+    {52, "Line Gauge"},
+    {55, "Super Area"},
     {56, "Substation Field"},          {57, "Generator Pie Chart"},
     {58, "Bus Pie Chart"},             {59, "Injection Group Pie Chart"},
     {60, "Switched Shunt Pie Chart"},  {61, "Substation Pie Chart"},

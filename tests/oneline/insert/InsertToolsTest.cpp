@@ -112,6 +112,7 @@ TEST_F(InsertToolsTest, TheDispatchRunsEachToolInOneUndoGroupAndResetsItUnlessCt
       {"nothing (32)", 32, 0, false, 0, false},
       {"nothing (39)", 39, 0, false, 0, false},
       {"nothing (39) with Ctrl", 39, KyCtrlKey, false, 0, true},
+      {"area", 53, 0, true, 1, false},
       {"rectangle", 9, 0, true, 1, false},
   };
   for (const auto& row : rows) {
@@ -174,7 +175,7 @@ TEST_F(InsertToolsTest, CancelInAnyDialogLeavesObjectsUndoAndSelectionAsTheyWere
     ++asked;
     return false;
   };
-  for (int code : {12, 13, 14, 16, 7}) {
+  for (int code : {12, 13, 14, 16, 7, 43, 53, 54}) {
     SCOPED_TRACE(code);
     const int before = window_->Objects().Count();
     const std::size_t undo = UndoDepth();
@@ -184,7 +185,7 @@ TEST_F(InsertToolsTest, CancelInAnyDialogLeavesObjectsUndoAndSelectionAsTheyWere
     EXPECT_EQ(window_->Selection().Count(), 1);
     EXPECT_EQ(window_->Selection().Current(), bus);
   }
-  EXPECT_EQ(asked, 5);
+  EXPECT_EQ(asked, 8);
   // A text object left empty by its dialog goes too.
   KyInsertionHooks().SymbolDialog = {};
   const int before = window_->Objects().Count();
