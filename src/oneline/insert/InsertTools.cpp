@@ -31,7 +31,9 @@
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/ActiveOneline.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SymbolDialogs.h"
@@ -369,6 +371,33 @@ TScreenObject* InsertGroupSymbol(TKyForm& window, int kind) {
   }
   if (symbol->GetLinkedObject()) AddDefaultFields(*symbol, kV);
   return symbol;
+}
+
+// ---- Fields ----
+
+TScreenObject* InsertBusField(TKyForm& window) {
+  TKyBuildingOptions& digits = KyBuildingOptions();
+  auto* field = Place(window, std::make_unique<TBusAnaObject>(
+                                  &window, window.LastClickX, window.LastClickY, 0, std::int16_t{0},
+                                  static_cast<std::int16_t>(digits.BusFieldDigits1),
+                                  static_cast<std::int16_t>(digits.BusFieldDigits2), 0.0F));
+  field->Prefix = "   ";
+  field->SnapToGrid();
+  const bool recording = window.UndoRecording;
+  window.UndoRecording = false;
+  const bool ok = RunSymbolDialog(window, *field);
+  window.UndoRecording = recording;
+  if (!ok) {
+    CancelInsertion(window, field);
+    return nullptr;
+  }
+  field->LinkObject();
+  if (const auto* bus = dynamic_cast<const TBus*>(field->GetLinkedObject()))
+    KyDefaultDrawingValues().ApplyDefaults(*field, bus->GetNomVolt());
+  digits.BusFieldDigits1 = field->Digits;
+  digits.BusFieldDigits2 = field->Decimals;
+  FinishInsertion(window, *field);
+  return field;
 }
 
 // ---- Breakers ----

@@ -51,6 +51,9 @@ TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind);
 // A substation (kind 0), area (1) or zone (2) symbol of 20 by 10 whose dialog names its
 // group; areas and zones remember their size for the next one.
 TScreenObject* InsertGroupSymbol(TKyForm& window, int kind);
+// A bus field with the prefix of three blanks and the digits of the last bus field placed
+// (which it then keeps for the next one), styled by its bus's kV after its dialog.
+TScreenObject* InsertBusField(TKyForm& window);
 // A breaker on the branch symbol at the click.
 TScreenObject* InsertBreakerSymbol(TKyForm& window);
 // A text object after its text dialog; removed when the text stays empty.

@@ -34,6 +34,7 @@ void Load(TKyForm& w) { InsertDeviceSymbol(w, 2); }
 void Shunt(TKyForm& w) { InsertDeviceSymbol(w, 3); }
 void Breaker(TKyForm& w) { InsertBreakerSymbol(w); }
 void Substation(TKyForm& w) { InsertGroupSymbol(w, 0); }
+void BusField(TKyForm& w) { InsertBusField(w); }
 void Area(TKyForm& w) { InsertGroupSymbol(w, 1); }
 void Zone(TKyForm& w) { InsertGroupSymbol(w, 2); }
 void Text(TKyForm& w) { InsertText(w); }
@@ -61,6 +62,7 @@ constexpr TToolEntry kBuilt[] = {
     {16, TToolAction::Insert, Shunt, nullptr},
     {17, TToolAction::Drawing, ACLine, nullptr},
     {19, TToolAction::Insert, Breaker, nullptr},
+    {22, TToolAction::Insert, BusField, nullptr},
     {43, TToolAction::Insert, Substation, nullptr},
     {53, TToolAction::Insert, Area, nullptr},
     {54, TToolAction::Insert, Zone, nullptr},
@@ -76,7 +78,7 @@ constexpr TToolEntry kBuilt[] = {
 constexpr std::pair<int, const char*> kNotBuilt[] = {
     {2, "Select by Polygon"},          {18, "DC Line"},
     {20, "Line Flow Pie Chart"},       {21, "Oneline Link"},
-    {22, "Bus Field"},                 {23, "Generator Field"},
+    {23, "Generator Field"},
     {24, "Load Field"},                {25, "Switched Shunt Field"},
     {26, "Line Flow Arrow"},           {27, "Line Field"},
     {28, "Transformer Field"},         {29, "Area Field"},

@@ -22,7 +22,9 @@
 #include "oneline/Shapes.h"
 #include "oneline/UndoStack.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/ActiveOneline.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -270,6 +272,31 @@ TEST_F(InsertToolsTest, InsertConnectedPlacesTheUndrawnNeighboursEvenlyAroundThe
   // Every neighbour is drawn now: a second run makes nothing.
   window_->Selection().SelectOnly(bus1);
   EXPECT_EQ(InsertConnectedObjects(*window_, false, false), 0);
+}
+
+TEST_F(InsertToolsTest, ABusFieldStartsWithTheDigitsOfTheLastOneAndACancelKeepsThem) {
+  const TKyBuildingOptions saved = KyBuildingOptions();
+  std::vector<std::pair<int, int>> shown;
+  bool accept = true;
+  KyInsertionHooks().SymbolDialog = [&](TKyForm&, TScreenObject& object) {
+    auto& field = dynamic_cast<TBusAnaObject&>(object);
+    shown.emplace_back(field.Digits, field.Decimals);
+    EXPECT_EQ(field.Prefix, "   ");
+    field.Digits = accept ? 6 : 9;
+    field.Decimals = accept ? 3 : 9;
+    return accept;
+  };
+  ASSERT_TRUE(Click(22, 20, 20));
+  accept = false;
+  ASSERT_TRUE(Click(22, 30, 20));
+  // The cancelled field's 9 and 9 are not kept.
+  EXPECT_EQ(KyBuildingOptions().BusFieldDigits1, 6);
+  EXPECT_EQ(KyBuildingOptions().BusFieldDigits2, 3);
+  EXPECT_EQ(Symbols<TBusAnaObject>().size(), 1U);
+  ASSERT_EQ(shown.size(), 2U);
+  EXPECT_EQ(shown[0], std::make_pair(saved.BusFieldDigits1, saved.BusFieldDigits2));
+  EXPECT_EQ(shown[1], std::make_pair(6, 3));
+  KyBuildingOptions() = saved;
 }
 
 TEST_F(InsertToolsTest, AMeasureLineIsDrawnOnItsLayerByTheOrdinaryPresses) {
