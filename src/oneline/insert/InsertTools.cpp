@@ -75,6 +75,16 @@ bool RunSymbolDialog(TKyForm& window, TScreenObject& symbol) {
   return hooks.SymbolDialog(window, symbol);
 }
 
+// The new object's dialog; with UndoOff the window records nothing while it is open, so
+// that the settings made there leave no undo records of their own.
+bool RunDialogOf(TKyForm& window, TScreenObject& object, bool undoOff) {
+  const bool recording = window.UndoRecording;
+  if (undoOff) window.UndoRecording = false;
+  const bool ok = RunSymbolDialog(window, object);
+  window.UndoRecording = recording;
+  return ok;
+}
+
 // The new object becomes the only selected one, the case is modified, the object linked and
 // the window repainted.
 void FinishInsertion(TKyForm& window, TScreenObject& object) {
@@ -354,11 +364,7 @@ TScreenObject* InsertGroupSymbol(TKyForm& window, int kind) {
   symbol->Thickness = 1;
   if (kind != 0) KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
   // Selected once it stays (FinishInsertion), so that a cancel leaves the selection as it was.
-  const bool recording = window.UndoRecording;
-  if (kind != 0) window.UndoRecording = false;
-  const bool ok = RunSymbolDialog(window, *symbol);
-  window.UndoRecording = recording;
-  if (!ok) {
+  if (!RunDialogOf(window, *symbol, kind != 0)) {
     CancelInsertion(window, symbol);
     return nullptr;
   }
@@ -383,11 +389,7 @@ TScreenObject* InsertBusField(TKyForm& window) {
                                   static_cast<std::int16_t>(digits.BusFieldDigits2), 0.0F));
   field->Prefix = "   ";
   field->SnapToGrid();
-  const bool recording = window.UndoRecording;
-  window.UndoRecording = false;
-  const bool ok = RunSymbolDialog(window, *field);
-  window.UndoRecording = recording;
-  if (!ok) {
+  if (!RunDialogOf(window, *field, true)) {
     CancelInsertion(window, field);
     return nullptr;
   }
@@ -422,11 +424,7 @@ TScreenObject* InsertBreakerSymbol(TKyForm& window) {
   TScreenObject* breaker =
       window.CreateBreakerSymbol(from, to, circuit, branchSymbol, window.LastClickX, window.LastClickY, size);
   if (!breaker) return nullptr;
-  const bool recording = window.UndoRecording;
-  window.UndoRecording = false;
-  const bool ok = RunSymbolDialog(window, *breaker);
-  window.UndoRecording = recording;
-  if (!ok) {
+  if (!RunDialogOf(window, *breaker, true)) {
     CancelInsertion(window, breaker);
     return nullptr;
   }
@@ -444,11 +442,7 @@ TScreenObject* InsertText(TKyForm& window) {
   auto* text = Place(window, std::make_unique<TTextObject>(&window, KyObjectModeIdle, window.LastClickX,
                                                             window.LastClickY, std::string()));
   text->SnapToGrid();
-  const bool recording = window.UndoRecording;
-  window.UndoRecording = false;
-  const bool ok = RunSymbolDialog(window, *text);
-  window.UndoRecording = recording;
-  if (!ok || Trimmed(text->Text).empty()) {
+  if (!RunDialogOf(window, *text, true) || Trimmed(text->Text).empty()) {
     CancelInsertion(window, text);
     return nullptr;
   }
