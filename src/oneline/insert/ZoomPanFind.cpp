@@ -51,12 +51,6 @@ bool ApplyZoomPan(TNWin& window, const TZoomPanValues& values) {
   return true;
 }
 
-void SetDefaultView(TKyForm& window) {
-  window.DefaultZoom = window.Zoom;
-  window.DefaultXMin = window.XMin();
-  window.DefaultYMax = window.YMax();
-}
-
 const TKyObjectClass* FindTypeClass(int index) {
   switch (index) {
     case 0:

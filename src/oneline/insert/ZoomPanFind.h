@@ -27,8 +27,6 @@ TZoomPanValues DefaultZoomPanValuesOf(const TKyForm& window);
 // Zooms to the level and scrolls the corner to the point. A level that is not above 0 is
 // refused with its message and changes nothing (false).
 bool ApplyZoomPan(TNWin& window, const TZoomPanValues& values);
-// The present view becomes the window's default view.
-void SetDefaultView(TKyForm& window);
 
 // The display class of a find type: 0 buses, 1 areas or zones, 2 interfaces, 3 substations,
 // 4 lines and transformers; null (every object) for any other index.
