@@ -70,6 +70,7 @@
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/forms/GroupObjectDialog.h"
@@ -187,6 +188,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
 }
 
 TKyMainWindow::~TKyMainWindow() {
+  FollowSelectionOf(nullptr);
   solver_.reset();  // its snapshots point into the case
   KyDataModels().SetModelGoingHandler(std::move(previousGoing_));
   for (const QPointer<QWidget>& tool : caseTools_) delete tool.data();

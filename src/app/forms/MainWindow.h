@@ -61,6 +61,7 @@ class TKySolutionAbortWatch;
 class TKySolveStepDriver;
 class TKyObject;
 class IKyShortCutDiagrams;
+class IKyOnelineWindowObserver;
 class TKyForm;
 class TNWin;
 class TfrmContingencyAnalysis;
@@ -456,6 +457,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
   std::function<TNWin*()> activeOneline_;
   QPointer<QWidget> lastDiagram_;
+  // Follows the selection of the diagram that had the focus last (the ribbon's selection
+  // rules), and the diagram it follows.
+  std::unique_ptr<IKyOnelineWindowObserver> selectionFollower_;
+  QPointer<QWidget> followedDiagram_;
+  void FollowSelectionOf(QWidget* diagram);
   std::vector<QAction*> popupBarItems_;  // the buttons of the last layers drop-down
   IKyShortCutDiagrams* shortCutDiagrams_ = nullptr;  // owned as a child object
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
