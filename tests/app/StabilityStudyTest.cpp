@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,19 @@ using V = TKyVariant;
 std::string FileText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The rows of a results table (comma-separated values under a header line).
+std::vector<std::vector<double>> ResultsTable(const std::string& text, std::string& header) {
+  std::istringstream rows(text);
+  std::vector<std::vector<double>> table;
+  if (!std::getline(rows, header)) return table;
+  for (std::string line; std::getline(rows, line);) {
+    std::vector<double>& values = table.emplace_back();
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) values.push_back(std::stod(cell));
+  }
+  return table;
 }
 
 class StabilityStudyTest : public ::testing::Test {
@@ -136,18 +150,14 @@ TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAre
   ASSERT_EQ(RunProgram("exciters.aux", output), 0) << output;
   EXPECT_EQ(output.find("of model IEEEX1 skipped"), std::string::npos) << output;
   EXPECT_EQ(output.find("cannot give the machine's initial field voltage"), std::string::npos) << output;
-  std::istringstream rows(FileText(folder_ / "exciters.csv"));
-  std::string line;
-  ASSERT_TRUE(std::getline(rows, line));
-  EXPECT_EQ(line, "Time,Gen '1' '1' TSGenFieldV,Gen '2' '1' TSGenFieldV,Gen '3' '1' TSGenFieldV,Gen '4' '1' TSGenFieldV");
-  std::vector<double> first, highest;
-  while (std::getline(rows, line)) {
-    std::vector<double> values;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, ',');) values.push_back(std::stod(cell));
-    if (first.empty()) first = highest = values;
-    for (std::size_t k = 1; k < values.size(); ++k) highest[k] = std::max(highest[k], values[k]);
-  }
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "exciters.csv"), header);
+  EXPECT_EQ(header, "Time,Gen '1' '1' TSGenFieldV,Gen '2' '1' TSGenFieldV,Gen '3' '1' TSGenFieldV,Gen '4' '1' TSGenFieldV");
+  ASSERT_FALSE(table.empty());
+  const std::vector<double>& first = table.front();
+  std::vector<double> highest = first;
+  for (const std::vector<double>& values : table)
+    for (std::size_t k = 1; k < values.size() && k < highest.size(); ++k) highest[k] = std::max(highest[k], values[k]);
   ASSERT_EQ(first.size(), 5U);
   for (std::size_t k = 1; k < 5; ++k) EXPECT_GT(highest[k], first[k] + 0.2) << k;
 
@@ -160,6 +170,39 @@ TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAre
   ASSERT_EQ(RunProgram("case9.aux", output), 0) << output;
   EXPECT_NE(output.find("IEEET1 cannot give the machine's initial field voltage of 3.7"), std::string::npos) << output;
   EXPECT_EQ(output.find("cannot give"), output.rfind("cannot give")) << output;
+}
+
+// The stabilizers run from a script: the IEEE 14-bus pair's IEEEST and ST2CUT records are
+// read from its DYR file (its exciters and governors that the program lacks are skipped),
+// and with the stabilizers' signals saved a fault leaves the ST2CUT whose gains are 0 at 0
+// while the other two answer it.
+TEST_F(StabilityStudyTest, TheStabilizersRunFromAScriptAndTheirSignalsAreSaved) {
+  const std::string data = KY_SHARED_DATA_DIR;
+  fs::copy_file(data + "/cases/raw/ieee14_v32_andes.raw", folder_ / "ieee14.raw");
+  fs::copy_file(data + "/cases/dyr/ieee14_andes.dyr", folder_ / "ieee14.dyr");
+  std::ofstream(folder_ / "stabilizers.aux")
+      << "SCRIPT\n{\nOpenCase(\"ieee14.raw\", PTI);\nTSImportDynamicData(\"ieee14.dyr\", PTI);\nEnterMode(RUN);\n"
+         "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave], [2, 0.005, 2]);\n"
+         "SetData(Gen, [TSSaveGenStabilizerVs], [YES], \"\");\n"
+         "TSAddEvent(1.0, \"Bus 4\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 4\", \"CLEARFAULT\");\n"
+         "TSRun(2);\nTSSaveResults(\"stabilizers.csv\");\n}\n";
+  std::string output;
+  ASSERT_EQ(RunProgram("stabilizers.aux", output), 0) << output;
+  EXPECT_EQ(output.find("of model IEEEST skipped"), std::string::npos) << output;
+  EXPECT_EQ(output.find("of model ST2CUT skipped"), std::string::npos) << output;
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "stabilizers.csv"), header);
+  EXPECT_EQ(header.rfind("Time,Gen '1' '1' TSGenStabilizerVs,Gen '2' '1' TSGenStabilizerVs,Gen '3' '1' TSGenStabilizerVs",
+                         0),
+            0U)
+      << header;
+  std::vector<double> largest(4, 0.0);
+  for (const std::vector<double>& values : table)
+    for (std::size_t k = 1; k < largest.size() && k < values.size(); ++k)
+      largest[k] = std::max(largest[k], std::fabs(values[k]));
+  EXPECT_EQ(largest[1], 0.0);
+  EXPECT_GT(largest[2], 1e-4);
+  EXPECT_GT(largest[3], 1e-4);
 }
 
 TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndField) {

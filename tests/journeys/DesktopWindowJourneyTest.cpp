@@ -333,7 +333,17 @@ TEST_F(DesktopWindowJourney, FOneOpensThePageOfTheWindowItIsPressedIn) {
   }));
   Press(QApplication::focusWidget(), Qt::Key_F1, Qt::NoModifier);
   const QString dialog = WithModal([this] { window_->Command("dxBarBtnKeyBoardShortCuts")->trigger(); },
-                                   [](QWidget& shortcuts) { QTest::keyClick(&shortcuts, Qt::Key_F1); });
+                                   [](QWidget& shortcuts) {
+                                     // The key goes where a user's would: to the dialog once it has the focus
+                                     // (later on a busy machine).
+                                     const bool focused = QTest::qWaitFor([&shortcuts] {
+                                       QWidget* focus = QApplication::focusWidget();
+                                       return focus && (focus == &shortcuts || shortcuts.isAncestorOf(focus));
+                                     });
+                                     EXPECT_TRUE(focused);
+                                     QWidget* focus = QApplication::focusWidget();
+                                     QTest::keyClick(focus ? focus : &shortcuts, Qt::Key_F1);
+                                   });
   EXPECT_EQ(dialog, "ky::TfrmKyShortCuts");
   EXPECT_EQ(pages_, (std::vector<std::string>{"index.html#contents", "grids.html#case-information-displays",
                                               "window.html#keyboard-shortcuts"}));

@@ -1,23 +1,32 @@
 // A user's stability study from the window: the four-machine case is opened, "Load PTI Data"
 // reads its dynamics file through the import dialog (a second load asks whether to clear the
-// models first), the governor listing shows the units' TGOV1 records, "Transient
-// Stability..." opens the run window in Run mode and its Run button runs the fault study; the
-// results table is the one the bundled script writes, byte for byte.
+// models first), the governor listing shows the units' TGOV1 records, the study is saved
+// through "Save to Auxiliary File" and "Save PTI Data", cleared and read back from the
+// auxiliary file, "Transient Stability..." opens the run window in Run mode and its Run
+// button runs the fault study; the results table is the one the bundled script writes, byte
+// for byte.
 #include "journeys/JourneyTestCase.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "formats/pti/DyrFile.h"
 #include "objects/KyObjectText.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/stringgrid/KyStringGrid.h"
@@ -25,7 +34,9 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "script/TransientStabilityData.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSSettingsConfirm.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
@@ -43,13 +54,15 @@ std::string FileText(const fs::path& file) {
 
 class StabilityJourney : public test::JourneyTestCase {
  protected:
-  // The next file dialog that opens chooses the file and is accepted, as a user does.
-  static void ChooseInNextFileDialog(const std::string& file) {
-    QTimer::singleShot(0, [file] {
+  // The next file dialog that opens (on the PTI entry) chooses the file and the entry of the
+  // kind and is accepted, as a user does.
+  static void ChooseInNextFileDialog(const std::string& file, int kind = KyTSDataPTI) {
+    QTimer::singleShot(0, [file, kind] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import Transient Stability Data"));
       EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("PTI Dynamics Data - Version 30 (*.dyr)"));
+      dialog->selectNameFilter(dialog->nameFilters().value(kind));
       dialog->selectFile(QString::fromStdString(file));
       QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -59,6 +72,35 @@ class StabilityJourney : public test::JourneyTestCase {
     for (const TGen* gen : ps.Gens())
       if (gen->GetTSModels() && gen->GetTSModels()->Machines.GetActiveModel()) ++count;
     return count;
+  }
+  // The case information display of the command (enabled as the explorer's model nodes are)
+  // opened as a click opens it: its listing, the one new window.
+  TKyStringGridContainerForm* OpenListing(const char* command) {
+    const std::vector<QString> before = window_->OpenWindowCaptionsNow();
+    window_->Command(command)->setEnabled(true);
+    if (!Press(command)) return nullptr;
+    const std::vector<QString> after = window_->OpenWindowCaptionsNow();
+    if (after.size() != before.size() + 1) return nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* form = qobject_cast<TKyStringGridContainerForm*>(widget); form && form->windowTitle() == after.back())
+        return form;
+    return nullptr;
+  }
+  // One row per record, on the generators of buses 1 to Count: the bus and its status.
+  static void ExpectActiveRecordsOfBuses(TKyStringGrid& grid, int count) {
+    ASSERT_EQ(grid.RowCount(), count + 1);
+    EXPECT_EQ(grid.CellText(0, 1), "Number of Bus");
+    for (int r = 1; r <= count; ++r) {
+      EXPECT_EQ(TrimCopy(grid.CellText(r, 1)), std::to_string(r));
+      EXPECT_EQ(grid.CellText(r, 4), "Active");
+    }
+  }
+  // The listing at 700 x 200 in the journeys' pictures.
+  static void Picture(QWidget* listing, const char* name) {
+    listing->resize(700, 200);
+    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / (std::string(name) + ".png");
+    fs::create_directories(picture.parent_path());
+    EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
   }
   // "Transient Stability..." opens the run window; its Run button, enabled, runs the study.
   TTSMainFrm* OpenTheRunWindowAndRun() {
@@ -132,8 +174,82 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.0", "Bus 8", "FAULT 3PB IMPEDANCE 0 0.0001"), nullptr);
   ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.1", "Bus 8", "CLEARFAULT"), nullptr);
 
-  // Both commands stand in the Tools tab's power flow tools and the legacy Simulation menu.
-  for (const char* name : {"dxBarBtnLoadTSPTIData", "dxBarLargeButtonTransientStability"}) {
+  // The study saved: "Save to Auxiliary File" asks for the file (a name without extension
+  // gets the form's) and which parts it receives; "Save PTI Data" writes the dynamics file;
+  // "Save GE Data" is refused by name.
+  const fs::path saved = fs::path(::testing::TempDir()) / "journeys" / "stability_saved";
+  std::error_code removed;
+  fs::remove_all(saved, removed);
+  fs::create_directories(saved);
+  const std::string dyrBefore = DYRFileText(*ps, KyDYRVersion);
+  std::vector<TKyMainWindow::TFileDialogRequest> asked;
+  int answerFilter = 0;
+  window_->SetFileDialog([&](const TKyMainWindow::TFileDialogRequest& request) {
+    asked.push_back(request);
+    return std::optional<TKyMainWindow::TFileDialogAnswer>(
+        TKyMainWindow::TFileDialogAnswer{QString::fromStdString((saved / "study").string()), answerFilter});
+  });
+  int settingsShown = 0;
+  const TModalRunner formerRunner = SetModalRunner([&](QDialog& dialog) {
+    auto* settings = qobject_cast<TfrmTSSettingsConfirm*>(&dialog);
+    if (settings == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++settingsShown;
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("Stability Settings"));
+    for (QCheckBox* box : {settings->SaveEvents(), settings->SavePlotDefinitions(), settings->SaveOptions(),
+                           settings->SaveModels(), settings->SaveResultsToSave()})
+      EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+    EXPECT_TRUE(settings->KeyButton(0)->isChecked());
+    settings->show();
+    QApplication::processEvents();
+    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_settings.png";
+    EXPECT_TRUE(settings->grab().save(QString::fromStdString(picture.string()), "PNG"));
+    settings->hide();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ASSERT_TRUE(Press("dxBarBtnSaveTSDataAux"));
+  EXPECT_EQ(settingsShown, 1);
+  answerFilter = KyTSDataPTI;
+  ASSERT_TRUE(Press("dxBarBtnSaveTSPTIData"));
+  sink_.boxes.clear();
+  answerFilter = KyTSDataGE;
+  ASSERT_TRUE(Press("dxBarBtnSaveTSGEData"));
+  SetModalRunner(formerRunner);
+  window_->SetFileDialog({});
+  ASSERT_EQ(asked.size(), 3U);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_TRUE(asked[i].Save);
+    EXPECT_EQ(asked[i].Title, QStringLiteral("Export Transient Stability Data"));
+    EXPECT_EQ(asked[i].Filters.size(), 4);
+    EXPECT_EQ(asked[i].Filter, static_cast<int>(i));
+  }
+  ASSERT_TRUE(fs::exists(saved / "study.aux"));
+  EXPECT_EQ(FileText(saved / "study.dyr"), dyrBefore);
+  EXPECT_FALSE(fs::exists(saved / "study.dyd"));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("GE dynamics data (.dyd) files are not written"), std::string::npos);
+
+  // Cleared, then read back through the load command with the auxiliary entry chosen; the
+  // models are cleared first (Yes).
+  solution.Events().Clear();
+  for (TGen* gen : ps->Gens())
+    for (std::uint16_t field : {KyFieldTypeTSSaveGenDelta, std::uint16_t{2232}, std::uint16_t{2238},
+                                std::uint16_t{2234}, std::uint16_t{2235}})
+      gen->SetResultSavingFlag(field, false);
+  for (TBus* bus : ps->Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, false);
+  solution.Options().SaveResultsTimeStepsPerSave = 1;
+  sink_.boxes.clear();
+  sink_.answers = {KyResultYes};
+  ChooseInNextFileDialog((saved / "study.aux").string(), KyTSDataAux);
+  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(Machines(*ps), 4);
+  EXPECT_EQ(DYRFileText(*ps, KyDYRVersion), dyrBefore);
+  EXPECT_EQ(solution.Events().Count(), 2);
+  EXPECT_EQ(solution.Options().SaveResultsTimeStepsPerSave, 2);
+
+  // The commands stand in the Tools tab's power flow tools and the legacy Simulation menu.
+  for (const char* name : {"dxBarBtnLoadTSPTIData", "dxBarBtnSaveTSDataAux", "dxBarBtnSaveTSPTIData",
+                           "dxBarLargeButtonTransientStability"}) {
     ASSERT_NE(window_->Command(name), nullptr) << name;
     EXPECT_TRUE(window_->Command(name)->isVisible()) << name;
     EXPECT_GE(window_->Command(name)->associatedObjects().size(), 2) << name;
@@ -179,31 +295,13 @@ TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
   ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
   EXPECT_EQ(Machines(*ps), 3);
 
-  const std::vector<QString> before = window_->OpenWindowCaptionsNow();
-  window_->Command("dxbbtnExciters")->setEnabled(true);
-  ASSERT_TRUE(Press("dxbbtnExciters"));
-  const std::vector<QString> after = window_->OpenWindowCaptionsNow();
-  ASSERT_EQ(after.size(), before.size() + 1);
-  TKyStringGridContainerForm* listing = nullptr;
-  for (QWidget* widget : QApplication::allWidgets())
-    if (auto* form = qobject_cast<TKyStringGridContainerForm*>(widget); form && form->windowTitle() == after.back())
-      listing = form;
+  TKyStringGridContainerForm* listing = OpenListing("dxbbtnExciters");
   ASSERT_NE(listing, nullptr);
   EXPECT_EQ(listing->windowTitle(), QStringLiteral("Exciter"));
-  // One row per record: its generator's bus and ID and its status.
-  TKyStringGrid& grid = listing->Grid();
-  ASSERT_EQ(grid.RowCount(), 4);
-  EXPECT_EQ(grid.CellText(0, 1), "Number of Bus");
-  for (int r = 1; r <= 3; ++r) {
-    EXPECT_EQ(TrimCopy(grid.CellText(r, 1)), std::to_string(r));
-    EXPECT_EQ(grid.CellText(r, 4), "Active");
-  }
+  ExpectActiveRecordsOfBuses(listing->Grid(), 3);
   for (const TGen* gen : ps->Gens())
     EXPECT_EQ(gen->GetTSModels()->Exciters.GetActiveModel()->ModelType(), "IEEET1");
-  listing->resize(700, 200);
-  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "exciters_listing.png";
-  fs::create_directories(picture.parent_path());
-  EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
+  Picture(listing, "exciters_listing");
   listing->close();
 
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
@@ -228,6 +326,58 @@ TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
     EXPECT_LT(efd[1], efd[0] - 0.1);
   }
   Snapshot("exciters_run");
+}
+
+// The stabilizers of the IEEE 14-bus pair: "Load PTI Data" reads its IEEEST and two ST2CUT
+// records, the "Stabilizers..." case information display lists them on their generators,
+// and a fault run from the window with their signals saved leaves the ST2CUT whose gains are
+// 0 at 0 while the other two answer the fault.
+TEST_F(StabilityJourney, TheStabilizersAreListedAndAnswerAFaultRunFromTheWindow) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ChooseInNextFileDialog(test::SharedDataFolder() + "/cases/dyr/ieee14_andes.dyr");
+  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+  EXPECT_EQ(Machines(*ps), 5);
+
+  TKyStringGridContainerForm* listing = OpenListing("dxbbtnStabilizers");
+  ASSERT_NE(listing, nullptr);
+  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Stabilizer"));
+  ExpectActiveRecordsOfBuses(listing->Grid(), 3);
+  const std::vector<std::string> types = {"ST2CUT", "ST2CUT", "IEEEST"};
+  for (int bus = 1; bus <= 3; ++bus)
+    EXPECT_EQ(ps->GetGenByBusAndID(bus, "1")->GetTSModels()->Stabilizers.GetActiveModel()->ModelType(),
+              types[static_cast<std::size_t>(bus - 1)]);
+  Picture(listing, "stabilizers_listing");
+  listing->close();
+
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  TTSSolution& solution = ps->TSSolution();
+  solution.Options().EndTime = SecondsToMinuteMicros(2.0);
+  solution.Options().TimeStep = 5000;
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.0", "Bus 4", "FAULT 3PB IMPEDANCE 0 0.0001"), nullptr);
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.1", "Bus 4", "CLEARFAULT"), nullptr);
+  for (TGen* gen : ps->Gens()) gen->SetResultSavingFlag(2558, true);  // the stabilizer's signal
+  ASSERT_NE(OpenTheRunWindowAndRun(), nullptr);
+  const TTSResults* results = solution.Results();
+  ASSERT_NE(results, nullptr);
+  std::vector<double> times;
+  for (int k = 0; k <= 200; ++k) times.push_back(0.01 * k);
+  int columns = 0;
+  for (int c = 1; c <= results->ColumnCount(); ++c) {
+    const auto* gen = dynamic_cast<const TGen*>(results->ColumnElement(c));
+    if (gen == nullptr || results->ColumnField(c) != 2557 || gen->GetBus()->GetBusNum() > 3) continue;
+    ++columns;
+    double largest = 0.0;
+    for (const double v : results->ColumnOnTimeGrid(c, times)) largest = std::max(largest, std::fabs(v));
+    if (gen->GetBus()->GetBusNum() == 1) {
+      EXPECT_EQ(largest, 0.0);
+    } else {
+      EXPECT_GT(largest, 1e-4) << gen->GetBus()->GetBusNum();
+    }
+  }
+  EXPECT_EQ(columns, 3);
+  Snapshot("stabilizers_run");
 }
 
 }  // namespace stability_journey

@@ -42,6 +42,7 @@
 #include "powerflow/PowerFlowServices.h"
 #include "script/TransientStabilityData.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSSettingsConfirm.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -78,6 +79,40 @@ void ImportTransientStabilityDataCommand(QWidget* parent, TPowerSystem& ps, int 
   if (!ImportTransientStabilityDataFile(model, ps, chosen, file, GetKyLogSink(), error))
     AddMessageToLog(UTF8ToWide("Error: " + error), true);
   QApplication::restoreOverrideCursor();
+}
+
+// Export Transient Stability Data: the same filter list, the kind's entry first shown; the
+// entry left selected decides the form written (a name without extension gets the form's).
+// An auxiliary file first asks which parts of the setting it receives and how buses are
+// named in it (for this file only). A kind this program does not write is refused with a
+// notice naming it.
+void ExportTransientStabilityDataCommand(TKyMainWindow& window, TPowerSystem& ps, int kind, const std::string& folder) {
+  TKyMainWindow::TFileDialogRequest request;
+  request.Save = true;
+  request.Title = QObject::tr("Export Transient Stability Data");
+  request.Folder = QString::fromStdString(folder);
+  request.Filters = QString::fromLatin1(KyTSDataFileFilter).split(QStringLiteral(";;"));
+  request.Filter = kind;
+  const std::optional<TKyMainWindow::TFileDialogAnswer> answer = window.RunFileDialog(request);
+  if (!answer || answer->FileName.isEmpty()) return;
+  const int chosen = answer->Filter >= 0 && answer->Filter < request.Filters.size() ? answer->Filter : kind;
+  std::string file = answer->FileName.toStdString();
+  if (!std::filesystem::path(file).has_extension()) file += "." + TSDataKindExtension(chosen);
+  std::string error;
+  bool written = false;
+  if (chosen == KyTSDataAux) {
+    TfrmTSSettingsConfirm dialog(&window);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    written = ExportTransientStabilityAuxFile(ps, file, dialog.Parts(), dialog.KeyChoice(), error);
+  } else {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    written = ExportTransientStabilityDataFile(ps, chosen, file, error);
+  }
+  QApplication::restoreOverrideCursor();
+  if (written || error.empty()) return;  // an empty reason: the user cancelled the overwrite question
+  AddMessageToLog(UTF8ToWide("Error: " + error), true);
+  KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
 }
 
 constexpr std::uint32_t kMsgTopologyStep = 1024 + 264;
@@ -163,6 +198,16 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
       if (!ps) return;
       ImportTransientStabilityDataCommand(this, *ps, kind, program_.Session().CurrentFolder());
       RefreshAllDisplays();
+    });
+  // Save to Auxiliary File, Save PTI Data, Save GE Data, Save BPA Data: the export of the
+  // case's dynamic data as that kind.
+  for (const auto& [name, kind] : {std::pair{"dxBarBtnSaveTSDataAux", KyTSDataAux},
+                                   std::pair{"dxBarBtnSaveTSPTIData", KyTSDataPTI},
+                                   std::pair{"dxBarBtnSaveTSGEData", KyTSDataGE},
+                                   std::pair{"dxBarBtnSaveTSBPAData", KyTSDataBPA}})
+    c.Bind(name, [this, kind = kind] {
+      if (TPowerSystem* ps = GetPowerSystem())
+        ExportTransientStabilityDataCommand(*this, *ps, kind, program_.Session().CurrentFolder());
     });
   // Set Generator Part. Factors...: the factors of all generators of the system, modal; the
   // displays show what it set.

@@ -36,7 +36,8 @@ class TTxPolyIntegrationObject {
   static TTxPolyIntegrationObject CreateBinomial(const std::string& name, const TTxIObject* owner, int order,
                                                  double tn, double td, std::int32_t m, std::int32_t n, bool& ok);
 
-  // Removes common powers of s, refuses an improper function, scales a_n to 1.
+  // Removes common powers of s, scales a_n to 1; an improper function is refused and left as
+  // a gain of its numerator constant (degree 0).
   bool NormalizeBlock();
   // Steady state for the output y; with deriveInput the input follows from the gain.
   void InitializeBlock(double& u, TKyDVector& x, bool deriveInput, double y) const;

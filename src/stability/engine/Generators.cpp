@@ -11,6 +11,7 @@
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
+#include "stability/engine/StabilizerModels.h"
 
 namespace ky {
 
@@ -673,6 +674,7 @@ double TTxGenericStabilizerModel::StabilizerInputByCode(int code) const {
 // ---- the factory of generator models ----
 
 std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSystem* ps, TTxGenObject* gen) {
+  if (TxModelFamilyOfId(id) == TTxModelFamily::Stabilizer) return MakeStabilizerModel(id, ps, gen);
   switch (id) {
     case 1000: return std::make_unique<TTxGenericSynchMachineModel>(ps, gen);
     case 1005: return std::make_unique<TTxGENCLSMachineModel>(ps, gen);

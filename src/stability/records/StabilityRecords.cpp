@@ -13,6 +13,7 @@
 #include "stability/records/MachineModels.h"
 #include "stability/records/OtherModels.h"
 #include "stability/records/RelayModels.h"
+#include "stability/records/StabilizerRecords.h"
 #include "stability/records/TSEvents.h"
 
 namespace ky {
@@ -25,22 +26,6 @@ void ListMachineGroup(std::vector<const TKyObjectClass*>& list) {
     if (const TTSModelClass* cls = MachineModelClassOfId(id)) list.push_back(cls);
 }
 
-// A family whose record classes this program does not have yet: each record is skipped
-// by its size and logged as an unknown model.
-TTSModelReader SkippingReader(const char* family) {
-  return [family](TKyStream& stream, int version, int count, TPowerSystem&, TGen&,
-                  TTSGenericObjectList&, std::string& errorText) {
-    for (int i = 0; i < count; ++i) {
-      std::unique_ptr<TTSGenericObject> record;
-      if (!ReadFramedModelRecord(
-              stream, version, [](int) { return std::unique_ptr<TTSGenericObject>(); },
-              [family](int id) { LogUnknownTSModel(family, id); }, record, errorText))
-        return false;
-    }
-    return true;
-  };
-}
-
 }  // namespace
 
 void RegisterStabilityRecords() {
@@ -48,7 +33,7 @@ void RegisterStabilityRecords() {
     SetTSModelReader(TTSGenModelFamily::Machine, ReadMachineModelList);
     SetTSModelReader(TTSGenModelFamily::Exciter, ReadExciterList);
     SetTSModelReader(TTSGenModelFamily::Governor, ReadGovernorList);
-    SetTSModelReader(TTSGenModelFamily::Stabilizer, SkippingReader("stabilizer"));
+    SetTSModelReader(TTSGenModelFamily::Stabilizer, ReadStabilizerList);
     SetTSModelReader(TTSGenModelFamily::Other, ReadOtherModelList);
     SetTransientModelClassLister(TTSModelClassGroup::Machine, ListMachineGroup);
     SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListExciterGroup);
@@ -57,6 +42,7 @@ void RegisterStabilityRecords() {
     SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::DCLine, ListDCLineModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::LoadRelay, ListLoadRelayGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::Stabilizer, ListStabilizerGroup);
     RegisterTSEventObjectType();
     return true;
   }();

@@ -51,6 +51,8 @@ class TTSGenericGovernor : public TTSGenObject {
                    int location) override;
 };
 
+// The stabilizer base (StabilizerRecords.cpp): it answers the family's headers and
+// descriptions.
 class TTSGenericStabilizer : public TTSGenObject {
  public:
   using TTSGenObject::TTSGenObject;

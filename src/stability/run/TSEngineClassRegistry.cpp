@@ -6,6 +6,7 @@
 #include "stability/engine/Generators.h"
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/LoadModels.h"
+#include "stability/engine/StabilizerModels.h"
 #include "stability/records/TSEngineClasses.h"
 
 namespace ky {
@@ -47,7 +48,8 @@ void RegisterTxEngineModelClasses() {
   for (const auto& [name, info] : TxExciterModelClasses()) Register(name, *info);
   // Governors.
   for (const auto& [name, info] : TxGovernorModelClasses()) Register(name, *info);
-  // Stabilizers: their engine classes register here when they come.
+  // Stabilizers.
+  for (const auto& [name, info] : TxStabilizerModelClasses()) Register(name, *info);
 }
 
 }  // namespace ky

@@ -28,6 +28,18 @@ class DyrEngineStreamTest : public test::RawCaseFixture {
     RegisterStabilityRecords();
     ASSERT_TRUE(test::SharedDataFile(SharedData() + "/cases/dyr"));
   }
+  // The shared pair read into the case and written as the engine's input stream.
+  void ReadPair(const std::string& raw, const std::string& dyr, TPowerSystem& ps, TKyMemoryStream& stream) {
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + raw, nullptr, 0, ps, &log_, warnings, error))
+        << error;
+    TDYRReadResult result;
+    ReadDYRCaseFile(SharedData() + "/cases/dyr/" + dyr, false, ps, KyDYRVersion, result);
+    ASSERT_FALSE(result.Aborted) << result.ErrorText;
+    ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(stream, 230, false, error)) << error;
+    stream.SetPosition(0);
+  }
 };
 
 TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
@@ -45,16 +57,9 @@ TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
   for (const TPair& p : pairs) {
     SCOPED_TRACE(p.Dyr);
     TOPFSystem ps("Shared");
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + p.Raw, nullptr, 0, ps, &log_, warnings, error))
-        << error;
-    TDYRReadResult result;
-    ReadDYRCaseFile(SharedData() + "/cases/dyr/" + p.Dyr, false, ps, KyDYRVersion, result);
-    ASSERT_FALSE(result.Aborted) << result.ErrorText;
     TKyMemoryStream s;
-    ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(s, 230, false, error)) << error;
-    s.SetPosition(0);
+    ReadPair(p.Raw, p.Dyr, ps, s);
+    if (HasFatalFailure()) return;
     TTxSolutionObject engine(nullptr);
     int status = -1;
     const bool read = engine.ReadTxInputStream(s, status);
@@ -78,6 +83,34 @@ TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
       EXPECT_DOUBLE_EQ(g->MechanicalPower(), g->Pm0) << g->ObjectText(0, 0);
     }
   }
+}
+
+// The western case's ten IEEEST stabilizers (speed input) start flat: each gives 0 and every
+// derivative of its states is 0 at the start.
+TEST_F(DyrEngineStreamTest, TheWesternCasesStabilizersStartFlat) {
+  TOPFSystem ps("Shared");
+  TKyMemoryStream s;
+  ReadPair("wecc240_v32.raw", "wecc240.dyr", ps, s);
+  if (HasFatalFailure()) return;
+  TTxSolutionObject engine(nullptr);
+  int status = -1;
+  ASSERT_TRUE(engine.ReadTxInputStream(s, status));
+  ASSERT_TRUE(engine.PrepareEngine());
+  TTxIntegrationObject& integrator = engine.Integrator();
+  integrator.ComputeOutputDerivatives(false);
+  int stabilizers = 0;
+  for (const auto& g : engine.PowerSystemOf().Generators) {
+    const TTxGenericStabilizerModel* stabilizer = g->Stabilizer();
+    if (stabilizer == nullptr || !g->GetEnabled()) continue;
+    SCOPED_TRACE(g->ObjectText(0, 0));
+    EXPECT_EQ(stabilizer->ModelName(), "IEEEST");
+    ++stabilizers;
+    EXPECT_EQ(g->StabilizerSignal(), 0.0);
+    ASSERT_GT(stabilizer->FirstStateIndex(), 0);
+    for (int i = stabilizer->FirstStateIndex(); i <= stabilizer->LastStateIndex(); ++i)
+      EXPECT_LE(std::fabs(integrator.OutputDerivative(i)), 1e-9) << i;
+  }
+  EXPECT_EQ(stabilizers, 10);
 }
 
 }  // namespace dyr_engine_stream_test

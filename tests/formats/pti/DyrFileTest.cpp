@@ -227,11 +227,10 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
   };
   const TFile files[] = {
       {"wscc9.dyr", "mp_case9_v33.raw", 6, 0, 0, ""},
-      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 10, 0, 2,
-       "1 record of model EXST1; 1 record of model IEEEST; 2 records of model ST2CUT; 4 records of model ESST3A; "},
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 13, 0, 2, "1 record of model EXST1; 4 records of model ESST3A; "},
       {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 8, 0, 1, "4 records of model EXDC2; "},
-      {"wecc240.dyr", "wecc240_v32.raw", 302, 0, 0,
-       "10 records of model IEEEST; 25 records of model HYGOV; 37 records of model REECB1; "
+      {"wecc240.dyr", "wecc240_v32.raw", 312, 0, 0,
+       "25 records of model HYGOV; 37 records of model REECB1; "
        "37 records of model REGCA1; 37 records of model REPCA1; "},
   };
   for (const TFile& f : files) {

@@ -21,6 +21,11 @@
 // 14-bus case unit 6:1 is dispatched at its valve's lower limit: it starts exactly there (at
 // the limit, not outside) and rests on it while the speed is above nominal, so its power
 // never falls below it.
+// The stabilizers the files name (ieee14: IEEEST and ST2CUT, with Vcu = Vcl = 0, no
+// cut-off) run with their machines; where the field voltage is imposed no exciter takes
+// their signal, which the test samples on the reference's grid: within 1e-7 of 0 in the
+// flat runs (they answer the speeds' drift of 1e-11), exactly 0 for the ST2CUT whose gains
+// are 0, an answer to every disturbance otherwise.
 //
 // The reference's conventions, set here: the torque swing equation (the governor's output
 // is a torque: the option that ignores speed effects in the swing equation), no stator speed
@@ -36,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +172,17 @@ std::string KundurWithIEEEX1() {
   const std::string name = ::testing::TempDir() + "kundur_ieeex1";
   std::ofstream(name + ".dyr") << dyr;
   return name;
+}
+
+// The machines ("bus:id") of a case whose stabilizers answer a disturbance, and those whose
+// stabilizers give 0 throughout: on ieee14 IEEEST on 3:1 (electrical power) and ST2CUT on
+// 2:1 (speed) answer, the ST2CUT of 1:1 has K1 = K2 = 0; the four-machine case has none.
+struct TStabilizers {
+  std::set<std::string> Answering, Silent;
+};
+TStabilizers StabilizersOf(const std::string& raw) {
+  if (raw == "ieee14_v32_andes") return {{"2:1", "3:1"}, {"1:1"}};
+  return {};
 }
 
 class TSReferenceTrajectoryTest : public test::RawCaseFixture {
@@ -343,7 +360,38 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
     for (const std::string& message : engine.Messages())
       EXPECT_EQ(message.find("outside its limits"), std::string::npos) << message;
   }
-  EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
+  // The stabilizers run with the machines; their signals, which no exciter takes where the
+  // field voltage is imposed, are sampled on the reference's grid.
+  std::map<std::string, double> signal;
+  const auto sample = [&] {
+    for (int i = 1; i <= system.GeneratorCount(); ++i) {
+      const TTxGenObject* gen = system.GeneratorByIndex(i);
+      if (gen->Stabilizer() == nullptr) continue;
+      double& largest = signal[std::to_string(gen->BusNumberRead) + ":" + WithoutBlanks(gen->Id)];
+      largest = std::max(largest, std::fabs(gen->StabilizerSignal()));
+    }
+  };
+  sample();
+  int failures = 0;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    if (engine.RunToTime(false, TimeFromSeconds(times[i]), 0) != 0) ++failures;
+    sample();
+  }
+  EXPECT_EQ(failures, 0);
+  const TStabilizers expected = StabilizersOf(run.Raw);
+  std::set<std::string> found;
+  for (const auto& [key, largest] : signal) {
+    found.insert(key);
+    const bool silent = expected.Silent.count(key) != 0;
+    if (run.Events.empty() || silent) {
+      EXPECT_LE(largest, silent ? 0.0 : 1e-7) << key;
+    } else {
+      EXPECT_GT(largest, 1e-4) << key;
+    }
+  }
+  std::set<std::string> named = expected.Answering;
+  named.insert(expected.Silent.begin(), expected.Silent.end());
+  EXPECT_EQ(found, named);
   TKyMemoryStream block;
   EXPECT_TRUE(engine.WriteResults(block, 230, true, true, false));
   block.SetPosition(0);

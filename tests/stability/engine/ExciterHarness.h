@@ -26,6 +26,10 @@ struct TTxExciterCase {
   // Further models (compensators ...): id and reals.
   std::vector<std::pair<std::int16_t, std::vector<float>>> Further{};
   std::int32_t StepMicros = 1000;
+  // A stabilizer (0: none): id, integers and reals.
+  std::int16_t StabilizerId = 0;
+  std::vector<std::int32_t> StabilizerIntegers{};
+  std::vector<float> StabilizerValues{};
 };
 
 // The generator-bus voltage at which a line of reactance x from 1 pu carries P + jQ.
@@ -56,7 +60,8 @@ inline std::vector<std::uint8_t> TxExciterStream(const TTxExciterCase& c) {
   b.Section(200, 1);
   b.I16(1).I32(2).Text16("1").Single(c.P).Single(c.Q).Single(100.0F).Single(0.0F).Single(0.0F).Single(1.0F);
   const bool further = !c.Further.empty();
-  b.U16(static_cast<std::uint16_t>(1 | (c.ExciterId != 0 ? 2 : 0) | (further ? 32 : 0)));
+  b.U16(static_cast<std::uint16_t>(1 | (c.ExciterId != 0 ? 2 : 0) | (c.StabilizerId != 0 ? 8 : 0) |
+                                   (further ? 32 : 0)));
   // GENROU.
   TTxStreamBuilder m = ModelHeader(2, "1");
   m.I32(0).Single(3.0F).Single(0.0F).Single(0.0F).Single(0.0F).Single(0.3F).Single(0.0F);
@@ -68,6 +73,12 @@ inline std::vector<std::uint8_t> TxExciterStream(const TTxExciterCase& c) {
     for (std::int32_t i : c.Integers) r.I32(i);
     for (float x : c.Values) r.Single(x);
     PutTxModel(b, c.ExciterId, r);
+  }
+  if (c.StabilizerId != 0) {
+    TTxStreamBuilder r = ModelHeader(2, "1");
+    for (std::int32_t i : c.StabilizerIntegers) r.I32(i);
+    for (float x : c.StabilizerValues) r.Single(x);
+    PutTxModel(b, c.StabilizerId, r);
   }
   if (further) {
     b.I16(static_cast<std::int16_t>(c.Further.size()));

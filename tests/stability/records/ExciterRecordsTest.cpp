@@ -19,6 +19,7 @@
 #include "network/buses/GenTSModels.h"
 #include "objects/FieldTypeTable.h"
 #include "stability/records/ExciterRecords.h"
+#include "stability/records/GenModelRecordTest.h"
 #include "stability/records/RecordBytes.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSAttachments.h"
@@ -32,31 +33,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::uint16_t Field(const char* name) { return *FindFieldTypeByVariableName(name); }
 
-class ExciterRecordsTest : public test::OneGenCaseTest {
- protected:
-  void SetUp() override {
-    OneGenCaseTest::SetUp();
-    RegisterStabilityRecords();
-  }
-  std::unique_ptr<TTSGenericObject> Make(const TTSModelClass& cls) { return cls.Create(&ps_, true, gen_); }
-  static Bytes Written(const TTSGenericObject& record, int version) {
-    TKyMemoryStream out;
-    EXPECT_TRUE(record.WriteModelRecord(out, version));
-    return Bytes(out.Memory(), out.Memory() + out.Size());
-  }
-  bool ReadList(const Bytes& bytes, int version, int count, TTSExciterList& list, std::string& error) {
-    TKyMemoryStream in(bytes);
-    return GetTSModelReader(TTSGenModelFamily::Exciter)(in, version, count, ps_, *gen_, list, error);
-  }
-  // The check of a parameter of a new record at a time step (auto-correction on).
-  static int Check(TTSGenericObject& record, int index, double value, double step, std::string& message,
-                   bool autoCorrect = false) {
-    int sub = 0;
-    const std::uint16_t field = record.ModelClass().ParameterByIndex(index, false, sub);
-    bool notZero = false;
-    return record.ParameterCheck(index, field, sub, value, step, autoCorrect, notZero, message);
-  }
-};
+class ExciterRecordsTest : public test::TGenModelRecordTest<TTSGenModelFamily::Exciter, TTSExciterList> {};
 
 constexpr unsigned kPTI = KyTSSupportOwn | KyTSSupportPTI;
 constexpr unsigned kGE = KyTSSupportOwn | KyTSSupportGE;
