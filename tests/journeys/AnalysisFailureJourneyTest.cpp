@@ -74,8 +74,8 @@ TEST_F(AnalysisFailureJourney, EachAnalysisWindowShowsWhyItsRunFailed) {
          run->click();
          return true;
        },
-       {"Transient Stability Cannot Start Because of Validation Errors\n"
-        "Initial power flow did not converge -- see Message Log for details."}},
+       {"Transient Stability Cannot Start Because of Validation Errors\n\n"
+        "Initial power flow did not converge -- see Message Log for details.\n"}},
       {"Security Constrained OPF",
        [&] {
          if (!OpenSharedCase(kNineBus) || !RunMode() || !Press("SCOPF")) return false;

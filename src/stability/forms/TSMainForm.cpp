@@ -47,6 +47,7 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
   // errors, which this window has no page for.
   controller_.ShowRunRefusal = [this](const std::string& line) {
     std::string text = line;
+    if (!setup_.Solution().Errors().empty()) text += "\n";
     for (const auto& row : setup_.Solution().Errors()) {
       text += "\n";
       if (const TKyObject* object = row->GetObject()) text += object->GetDescription(1, false) + ": ";
