@@ -35,6 +35,7 @@
 #include "app/shell/StandardKeys.h"
 #include "app/shell/StatusBar.h"
 #include "app/shell/StudyMode.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "ui/forms/RootDiagNonKyMDIForm.h"
 
@@ -436,6 +437,12 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void ModeChanged(int mode);
   void RefreshModeButtons();
   void CaseGoing(int slot);
+  // Whether a local menu, a modal dialog or a chooser is up while windows of the case are open:
+  // one of them may have opened it and wait for it, so the case is held meanwhile (freeing
+  // the window would pull it from under the handler that waits).
+  bool CaseWindowWaiting() const;
+  // The windows that go with the case (CaseGoing frees them).
+  std::vector<QPointer<QWidget>> WindowsOfTheCase() const;
   bool ConfirmTimeStepClose();
 
   TKyProgram& program_;
@@ -492,6 +499,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QPointer<TClock> clock_;
   std::vector<QPointer<QWidget>> caseTools_;
   TKyDataModelList::TModelGoingHandler previousGoing_;
+  TKyCaseWindowWaitingCheck previousWaiting_;
   std::unique_ptr<TKySolveStepDriver> solver_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
   TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves

@@ -739,12 +739,14 @@ bool TKyTLRForm::CalculateTLRNow(bool asked) {
       for (int page = MultBuses; page <= MultInjectionGroups; ++page) RebuildColumns(*grids_[page]);
   } else {
     done = CalculateTLR(case_, isBuyer, transactor, nullptr, false, error, atFrom, device, method);
-    if (!done) KyShowMessageOK(UTF8ToWide(error));
   }
   if (method == 1 || method == 2) case_.FreeSolutionMatrices(true, true);
   grids_[pages_->currentIndex()]->RefreshDisplay();
   TLRDeviceChosen();
   QApplication::restoreOverrideCursor();
+  // Either calculation that failed says why, after the wait cursor is gone.
+  if (!done && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
+  else if (!done) KyShowSensitivityFailure("TLR sensitivities", KySensitivityMatrixNotFactored);
   return done;
 }
 
