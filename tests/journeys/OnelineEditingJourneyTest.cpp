@@ -26,6 +26,7 @@
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/RibbonModel.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "dialogs/buses/forms/BusDisplayOptions.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "network/buses/Bus.h"
