@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/opf/lp/LPVariable.h"
 #include "analysis/opf/lp/LPVariables.h"

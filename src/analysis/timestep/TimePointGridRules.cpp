@@ -134,7 +134,7 @@ int KyInsertTimePoints(TKyOPFTimePointList& list, double first, int count, int h
 }
 
 std::optional<double> KyPastedHour(std::string_view text) {
-  const std::string_view t = TrimBlank(text);
+  const std::string_view t = TrimBlankView(text);
   if (t.empty()) return std::nullopt;
   if (const std::optional<double> time = ParseTimeOfDayText(t)) return time;
   int hours = 0;

@@ -175,7 +175,7 @@ void TKyMainWindow::BindOnelineFileCommands() {
       QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
     });
   });
-  c.Bind("dxBarBtnSendHelp", [this] {
+  c.Bind("dxBarBtnSendHelp", [] {
     if (const TPowerSystem* ps = GetPowerSystem()) SendObjectFieldsToSpreadsheet(*ps);
   });
 }

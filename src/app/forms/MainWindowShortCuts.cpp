@@ -78,7 +78,7 @@ class TRotationHook : public QObject, public IKyOnelineRotation {
 IKyShortCutDiagrams* TKyMainWindow::ShortCutDiagrams() {
   if (!shortCutDiagrams_)
     shortCutDiagrams_ = new TKyShortCutDiagrams(
-        *mdi_, [this] { return GetPowerSystem(); }, [this] { return ActiveOnelineWidget(); }, this);
+        *mdi_, [] { return GetPowerSystem(); }, [this] { return ActiveOnelineWidget(); }, this);
   return shortCutDiagrams_;
 }
 

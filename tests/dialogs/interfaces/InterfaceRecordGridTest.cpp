@@ -211,7 +211,7 @@ TEST_F(InterfaceRecordGridTest, AnAuxiliarySaveIdentifiesTheBusesAsChosen) {
        std::vector<std::pair<std::optional<int>, std::string>>{{1, byName}, {0, byNumber}, {std::nullopt, byNumber}}) {
     SCOPED_TRACE(expect);
     std::string asked;
-    KyBusIdentifierQuestion() = [&](std::string_view unit, int) {
+    KyBusIdentifierQuestion() = [&, answer = answer](std::string_view unit, int) {
       asked = unit;
       return answer;
     };

@@ -1127,7 +1127,7 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
     };
     for (const auto& [key, place] : read) {
       const auto [first, last] = written.equal_range(key);
-      if (std::none_of(first, last, [&](const auto& w) { return near(w.second, place); }))
+      if (std::none_of(first, last, [&, place = place](const auto& w) { return near(w.second, place); }))
         gained += key + " at " + std::to_string(place.first) + " " + std::to_string(place.second) + "; ";
     }
     EXPECT_EQ(gained, "");

@@ -407,6 +407,7 @@ TEST_F(GeoDataViewObject, TheStyleHidesRecordsInRunModeByItsField) {
 // branch it is shown.
 class TDialogUi : public IKyCaseObjectUi, public IKyOnelineWindowObserver {
  public:
+  using IKyOnelineWindowObserver::PopupObjectMenu;
   bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& page) override {
     Record = &record;
     Page = page;
