@@ -16,6 +16,7 @@
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "case/OPFSystem.h"
+#include "case/TransientModelClasses.h"
 #include "files/CaseFileDispatch.h"
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
@@ -23,6 +24,7 @@
 #include "formats/flowgates/Flowgates.h"
 #include "formats/ieee/IEEECommonFormat.h"
 #include "formats/ipf/IPFFormat.h"
+#include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/KyStream.h"
@@ -39,6 +41,7 @@
 #include "objects/FieldTypeTable.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
+#include "stability/records/TSGenericObject.h"
 
 namespace ky::fuzz {
 namespace {
@@ -290,6 +293,34 @@ void WriteAuxDictionaries(TPowerSystem& ps) {
   PutDictionary("aux_script.dict", words);
 }
 
+// The dynamics data words: every model name as the files give it, and the record's marks.
+void WriteDYRDictionary() {
+  std::set<std::string> words = {"/", "'", "' '", "'1'", "0", "-1", "1.0", "USRMDL", "USRSHT"};
+  std::vector<const TKyObjectClass*> classes;
+  ListTransientModelClasses(classes);
+  for (const TKyObjectClass* cls : classes) {
+    if (const auto* model = dynamic_cast<const TTSModelClass*>(cls)) {
+      words.insert("'" + model->ModelType() + "'");
+      words.insert("'" + model->ModelTypeInGEorPTI() + "'");
+    }
+  }
+  PutDictionary("dyr.dict", words);
+}
+
+// The shared DYR files, and each of them read into the rich case and written back.
+void WriteDYRSeeds(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  CopyFiles("dyr", folder, {".dyr"});
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".dyr" || entry.file_size() > kLargestSeed) continue;
+    std::unique_ptr<TOPFSystem> ps = BaseCase();
+    TDYRReadResult result;
+    ReadDYRCaseFile(entry.path().string(), false, *ps, KyDYRVersion, result);
+    if (result.Records > 0) Put("dyr", "rich_" + entry.path().filename().string(), DYRFileText(*ps, KyDYRVersion));
+  }
+}
+
 }  // namespace
 }  // namespace ky::fuzz
 
@@ -333,7 +364,9 @@ int main(int argc, char** argv) {
     CopyFiles("raw", shared / "cases" / "raw", {".raw"}, true);
     CopyFiles("ieee", shared / "cases" / "cdf", {".txt"});
     CopyFiles("ipf", shared / "cases" / "bpa", {".net", ".pfc"});
+    WriteDYRSeeds(shared / "cases" / "dyr");
   }
+  WriteDYRDictionary();
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
   CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});

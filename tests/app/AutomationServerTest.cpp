@@ -12,6 +12,7 @@
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
 #include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyGenericDataModel.h"

@@ -14,6 +14,7 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/PlainOnelineHost.h"
 #include "app/shell/Program.h"
+#include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/KyRegistry.h"

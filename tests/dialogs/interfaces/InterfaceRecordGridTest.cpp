@@ -21,6 +21,7 @@
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "objects/BasicObj.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"

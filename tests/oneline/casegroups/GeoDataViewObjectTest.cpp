@@ -35,6 +35,7 @@
 #include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "support/TestMessageSinks.h"
 

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The clang step of CI: every translation unit of the tree (libraries, forms, tests, in the
+# build's own form: precompiled headers and unity batches) compiled by clang 14 syntax only,
+# with the build's flags and warnings as errors. CI builds and tests with GCC; this step fails
+# it on what only clang reports (a view of a temporary, a lambda capturing a structured
+# binding, an override left unmarked ...) for a fraction of a clang build's cost: no objects
+# are made and nothing is linked. See docs/design/build.md, "Compile checks".
+#
+#   scripts/clang-check.sh [--build DIR] [--jobs N]
+#
+#   --build  the clang build folder (default build-clang-check; configured when missing)
+#   --jobs   compilations at once (default: JOBS, else the number of cores)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-clang-check
+jobs=${JOBS:-$(nproc)}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/install-deps.sh --clang
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+fi
+# The precompiled headers every translation unit is compiled with.
+cmake --build "$build" -j "$jobs" --target ky_pch_core ky_pch_test ky_pch_forms ky_pch_forms_test
+python3 scripts/compile-check.py --build "$build" --syntax --jobs "$jobs"
