@@ -1,6 +1,7 @@
 # Korvanto: convenience wrapper around CMake, Ninja and CTest.
 #   make run    install what is missing, build, and run the bundled example script
 #   make test   install what is missing, build, and run every test through CTest
+#   make test-asan  build the forms tests with AddressSanitizer (in build-asan/) and run them
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -12,7 +13,7 @@ export CCACHE_NOHASHDIR := true
 # Precompiled headers: ccache may reuse results when only their timestamps changed.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-asan clean
 
 all: build
 
@@ -34,5 +35,15 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The widget tests (every forms test program and the journeys) under AddressSanitizer, in a
+# build folder of their own; leaks are not looked for (the platform libraries keep theirs).
+ASAN_BUILD_DIR ?= build-asan
+ASAN_OPTIONS ?= detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKY_ASAN=ON -DKY_WARNINGS_AS_ERRORS=OFF
+	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target forms_tests
+	ASAN_OPTIONS=$(ASAN_OPTIONS) ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) -L forms
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

@@ -205,8 +205,15 @@ function(ky_test target)
     target_link_libraries(${target} PRIVATE Qt6::Test)
     list(APPEND _ky_test_env ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
+  set(_ky_test_labels)
+  if(ARG_FORMS)
+    # The forms tests carry the label "forms" (ctest -L forms) and are listed for the
+    # forms_tests target.
+    set(_ky_test_labels LABELS forms)
+    set_property(GLOBAL APPEND PROPERTY KY_FORMS_TEST_TARGETS ${target})
+  endif()
   gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ${_ky_test_env})
+    PROPERTIES TIMEOUT 300 ${_ky_test_env} ${_ky_test_labels})
 endfunction()
 
 # ky_shared_data(<target>)

@@ -414,6 +414,7 @@ int main(int argc, char** argv) {
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
   CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});
+  CopyFiles("ptidrawing", tests / "formats" / "drw", {".drw"});
   std::printf("%d seeds written to %s\n", gWritten, gOut.string().c_str());
   return 0;
 }

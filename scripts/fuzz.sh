@@ -16,7 +16,7 @@
 #   --report    run nothing: print the table of the last runs
 #   --check     exit 1 when a run left a finding (CI runs the targets briefly with it)
 #   TARGET      raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr
-#               tsrecords tsresults txstream (default: all)
+#               ptidrawing tsrecords tsresults txstream (default: all)
 #
 # Corpora grow across runs (<work>/corpus/<target>); each run starts from them and from fresh
 # seeds (<work>/seeds, written by fuzz_seeds). A finding is an input that made a target stop
@@ -36,7 +36,8 @@ work=""
 do_build=1
 report_only=0
 targets=()
-all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr tsrecords tsresults txstream)
+all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr ptidrawing tsrecords tsresults
+             txstream)
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -74,6 +75,7 @@ sources_of() {
     tsb) echo 'src/analysis/timestep/(TSBFile|TimePoint)' ;;
     append) echo 'src/files/CaseFileDispatch|Append' ;;
     dyr) echo 'src/formats/pti/DyrFile' ;;
+    ptidrawing) echo 'src/formats/ptidrawing/' ;;
     tsrecords) echo 'src/stability/records/(MachineModel|LoadModels|TSSolution|TSEvent|RelayModels|DCLineModels)' ;;
     tsresults) echo 'src/stability/records/(TSResults|TSResultSelection|TSSnapShot)' ;;
     txstream) echo 'src/stability/(engine/|records/TxInputStream)' ;;

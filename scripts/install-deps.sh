@@ -17,10 +17,10 @@ packages=(
   libpcre2-dev
   libxlsxwriter-dev libzip-dev zlib1g-dev
   libsqlite3-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core
   dbus python3-dbus libglib2.0-bin
-  python3  # scripts/check-includes.py
+  python3  # scripts/compile-check.py
 )
 if [ "${1:-}" = "--clang" ]; then
   packages+=(clang clang-14 libclang-rt-14-dev)

@@ -48,47 +48,18 @@
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
-#include "support/BareKLUNewton.h"
+#include "support/ContingencyCase.h"
 
 namespace {
 
 using namespace ky;
 using Clock = std::chrono::steady_clock;
 
-std::string CaseFile(int buses) {
-  if (buses == 2000) return std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case_ACTIVSg2000_v33.raw";
-  return std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case_ACTIVSg10k_v33.raw";
-}
-
-struct TPrepared {
-  std::unique_ptr<TOPFSystem> Case;
-  int Limit = -1;
-  bench::TBareCase Base;
-};
-
 // The solved case with one outage per closed branch (the first Limit of them when Limit is
 // above 0), made once per size and limit.
-TPrepared* Prepared(int buses, int limit) {
-  static std::map<std::pair<int, int>, TPrepared> cache;
-  TPrepared& p = cache[{buses, limit}];
-  if (!p.Case) {
-    RegisterContingencyEngine();
-    auto ps = std::make_unique<TOPFSystem>("N-1");
-    int warnings = 0;
-    std::string error;
-    if (!ReadPTIRawCaseFile(CaseFile(buses), nullptr, 0, *ps, nullptr, warnings, error)) return nullptr;
-    bool changed = false;
-    SolvePowerFlow(KyMethodRectangularNR, *ps, changed, false, KyCallerGeneral, false, false, -1);
-    int n = 0;
-    for (TTRLine* b = ps->FirstBranch(); b && (limit <= 0 || n < limit); b = b->NextBranch())
-      if (b->IsClosed()) ps->CTGSet().AddBranchOutage("Out" + std::to_string(++n), *b);
-    p.Base = bench::ExtractBareCase(*ps);
-    p.Case = std::move(ps);
-  }
-  return &p;
-}
+bench::TContingencyCase* Prepared(int buses, int limit) { return bench::PreparedContingencyCase(buses, limit); }
 
-void Counters(benchmark::State& state, TPrepared& p, double wallSeconds, std::int64_t buildsBefore) {
+void Counters(benchmark::State& state, bench::TContingencyCase& p, double wallSeconds, std::int64_t buildsBefore) {
   TCTGSet& set = p.Case->CTGSet();
   state.counters["contingencies"] = set.Count();
   double iterations = 0;
@@ -99,23 +70,12 @@ void Counters(benchmark::State& state, TPrepared& p, double wallSeconds, std::in
   state.counters["violations"] = set.GetViolationTotal();
   const double perCtg = set.Count() > 0 ? wallSeconds * 1000 / static_cast<double>(set.Count()) : 0;
   state.counters["per_ctg_ms"] = perCtg;
-  // The flat start; when it does not solve, flat magnitudes with the case's angles.
-  bool flatAngles = true;
-  double flatMs = 0;
-  bench::TBareResult flat;
-  for (const bool angles : {true, false}) {
-    const bench::TBareCase start = bench::FlatStartOf(p.Base, angles);
-    const double t0 = ThreadSeconds();
-    flat = bench::SolveBareKLUNewton(start, 1e-8, 20);
-    flatMs = (ThreadSeconds() - t0) * 1000;
-    flatAngles = angles;
-    if (flat.Converged) break;
-  }
-  state.counters["klu_flat_ms"] = flatMs;
+  const bench::TFlatStart flat = bench::SolveFromFlatStart(p.Base);
+  state.counters["klu_flat_ms"] = flat.Ms;
   state.counters["klu_flat_iterations"] = flat.Iterations;
   state.counters["klu_flat_converged"] = flat.Converged ? 1 : 0;
-  state.counters["klu_flat_angles"] = flatAngles ? 1 : 0;
-  state.counters["ratio"] = perCtg / flatMs;
+  state.counters["klu_flat_angles"] = flat.FlatAngles ? 1 : 0;
+  state.counters["ratio"] = perCtg / flat.Ms;
 }
 
 void Skip(benchmark::State& state) {
@@ -126,14 +86,10 @@ void Skip(benchmark::State& state) {
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// Reactive limits, interchange and every control off.
-void ControlsOff(TTesSolutionDefaults& o) {
-  o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
-  o.DisableGenMVRCheck = true;
-}
+using bench::ControlsOff;
 
 void BM_FullSerial(benchmark::State& state) {
-  TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  bench::TContingencyCase* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!p) return Skip(state);
   TSolutionOptionsScope scope;
   if (state.range(2) == 1) ControlsOff(scope.Values());
@@ -159,7 +115,7 @@ void BM_FullHost(benchmark::State& state) {
 }
 
 void BM_FullWorkers(benchmark::State& state) {
-  TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  bench::TContingencyCase* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!p) return Skip(state);
   TSolutionOptionsScope scope;
   if (state.range(2) == 1) ControlsOff(scope.Values());
@@ -176,7 +132,7 @@ void BM_FullWorkers(benchmark::State& state) {
 }
 
 void BM_LinearDC(benchmark::State& state) {
-  TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  bench::TContingencyCase* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!p) return Skip(state);
   TSolutionOptionsScope scope;
   std::string message;

@@ -1,14 +1,18 @@
 // A generated diagram of 20000 objects (rectangles, ellipses, lines and texts on a grid of
-// cells): saving it, opening it, painting the whole view offscreen and hit-testing points.
+// cells): saving it, opening it, painting the whole view offscreen and hit-testing points
+// (HitTest1000Points/0 with the hit index kept, /1 made again before each 1000).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
 #include <array>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "oneline/HitIndex.h"
 #include "oneline/Interaction.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
@@ -100,26 +104,48 @@ void BM_PaintDiagramOffscreen(benchmark::State& state) {
   for (auto _ : state) {
     TKyOffscreenCanvas surface(1000, 1000);
     drawn = PaintOnelineWindow(*window, surface.Canvas(), {});
-    benchmark::DoNotOptimize(surface.Finish());
+    const QImage& picture = surface.Finish();
+    benchmark::DoNotOptimize(picture.constBits());
+    // The picture, to look at (KY_BENCH_PICTURE names the PNG file).
+    if (const char* file = std::getenv("KY_BENCH_PICTURE"); file && *file) picture.save(QString::fromUtf8(file));
   }
   state.counters["drawn"] = drawn;
 }
 BENCHMARK(BM_PaintDiagramOffscreen)->Unit(benchmark::kMillisecond);
 
+// Hits of 1000 points spread over the view.
+int HitThousandPoints(const TOnelineInteraction& input) {
+  int hits = 0;
+  for (int k = 0; k < 1000; ++k)
+    if (input.HitTest((k * 37) % 1000, (k * 91) % 1000)) ++hits;
+  return hits;
+}
+
+// Cold: the hit index made again before each 1000 (as after any change of the diagram);
+// hits_walked is what a walk of the whole list gives at the same points (checked once) and
+// walked_ms how long that walk of 1000 took.
 void BM_HitTest1000Points(benchmark::State& state) {
   auto window = Generated();
   TKyOffscreenCanvas surface(1000, 1000);
   PaintOnelineWindow(*window, surface.Canvas(), {});
   TOnelineInteraction input(*window);
+  const bool cold = state.range(0) != 0;
+  TOnelineHitIndex::SetThreshold(INT_MAX);
+  const auto t0 = std::chrono::steady_clock::now();
+  const int walked = HitThousandPoints(input);
+  const double walkedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  TOnelineHitIndex::SetThreshold(TOnelineHitIndex::DefaultThreshold);
   int hits = 0;
   for (auto _ : state) {
-    hits = 0;
-    for (int k = 0; k < 1000; ++k)
-      if (input.HitTest((k * 37) % 1000, (k * 91) % 1000)) ++hits;
+    if (cold) NoteOnelineHitChange();
+    hits = HitThousandPoints(input);
   }
+  if (hits != walked) state.SkipWithError("the index answers other objects than a walk of the list");
   state.counters["hits"] = hits;
+  state.counters["hits_walked"] = walked;
+  state.counters["walked_ms"] = walkedMs;
 }
-BENCHMARK(BM_HitTest1000Points)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTest1000Points)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ky

@@ -20,6 +20,7 @@
 #include "app/forms/AutomationBus.h"
 #include "app/forms/MainWindow.h"
 #include "app/shell/AppStartup.h"
+#include "app/shell/ConsoleLog.h"
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
 #include "foundation/CaptionList.h"
@@ -36,31 +37,6 @@ namespace {
 
 std::string LogText(std::string_view key) { return ky::WideToUTF8(ky::GetLogText("KyMain", key)); }
 
-// The message log of the program (5000 lines); every line it takes is also written to the
-// standard output.
-class TConsoleLog {
- public:
-  TConsoleLog() : log_(false) {
-    log_.SetMaxLines(5000);
-    log_.SetChangedHandler([this](bool) { PrintNewLines(); });
-  }
-  ky::TCircularListBoxGeneric& Log() { return log_; }
-
- private:
-  void PrintNewLines() {
-    const std::int64_t total = log_.TotalAdded();
-    const int count = log_.Count();
-    std::int64_t first = count - (total - printed_);
-    if (first < 0) first = 0;
-    for (int i = static_cast<int>(first); i < count; ++i)
-      std::puts(("  " + ky::WideToUTF8(log_.Line(i))).c_str());
-    std::fflush(stdout);
-    printed_ = total;
-  }
-  ky::TCircularListBoxGeneric log_;
-  std::int64_t printed_ = 0;
-};
-
 std::string ProgramPath(const char* argv0) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -74,7 +50,7 @@ bool HasDisplay() {
   return false;
 }
 
-int RunFile(ky::TKyProgram& program, TConsoleLog& console, const std::vector<std::string>& arguments) {
+int RunFile(ky::TKyProgram& program, ky::TKyConsoleLog& console, const std::vector<std::string>& arguments) {
   ky::SetScriptMessageLog(&console.Log());
   const ky::TKyCommandLineRun run = ky::RunCommandLineWithoutWindow(program, arguments, &console.Log());
   ky::SetScriptMessageLog(nullptr);
@@ -125,7 +101,8 @@ int main(int argc, char** argv) {
     if (!ok) std::fputs(("Error: " + error + "\n").c_str(), stderr);
     return ok ? 0 : 1;
   }
-  TConsoleLog console;
+  // The message log of the program; every line it takes also goes to the standard output.
+  ky::TKyConsoleLog console(stdout);
   ky::IKyLogSink* previousLog = ky::SetKyLogSink(&console.Log());
   ky::TKyProgram program(&ky::KyRegistry());
   // The program starts in Run mode, whatever mode was stored.

@@ -44,6 +44,7 @@ void TBusJacobianMatrix::Clear(bool vectors) {
   }
   blocks_.clear();
   columnStep_.clear();
+  columnBus_.clear();
   mirror_.clear();
   rowStart_.assign(U(size_) + 2, 0);
   diagonal_.assign(U(size_) + 1, -1);
@@ -310,6 +311,8 @@ void TBusJacobianMatrix::LinkMirrors() {
   const int n = size_;
   blocks_.assign(columnStep_.size(), TJacobianBlock{});
   mirror_.assign(columnStep_.size(), -1);
+  columnBus_.resize(columnStep_.size());
+  for (std::size_t k = 0; k < columnStep_.size(); ++k) columnBus_[k] = order_[U(columnStep_[k])];
   // The upper blocks of the rows, taken in step order, meet the lower blocks of their
   // columns' rows in step order.
   std::vector<std::int32_t> cursor(rowStart_.begin(), rowStart_.end() - 1);

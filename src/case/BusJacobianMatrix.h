@@ -23,6 +23,7 @@
 // scalar rows. The two orders give solutions that differ only by rounding.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -107,9 +108,7 @@ class TBusJacobianMatrix {
   std::int32_t DiagonalOfStep(int step) const { return diagonal_[static_cast<std::size_t>(step)]; }
   // The column of a block: its step and its bus position.
   std::int32_t ColumnStep(std::int32_t block) const { return columnStep_[static_cast<std::size_t>(block)]; }
-  std::int32_t ColumnBus(std::int32_t block) const {
-    return order_[static_cast<std::size_t>(columnStep_[static_cast<std::size_t>(block)])];
-  }
+  std::int32_t ColumnBus(std::int32_t block) const { return columnBus_[static_cast<std::size_t>(block)]; }
   // The block at the transposed position.
   std::int32_t Mirror(std::int32_t block) const { return mirror_[static_cast<std::size_t>(block)]; }
   TJacobianBlock& Block(std::int32_t block) { return blocks_[static_cast<std::size_t>(block)]; }
@@ -130,6 +129,18 @@ class TBusJacobianMatrix {
   std::int64_t TotalFill() const;
   // Every block set to zero.
   void ZeroValues();
+
+  // The inverses of the pivot blocks the last factorisation worked out, by step, each with
+  // the pivot block it was worked out from: a solve takes an inverse only while the step's
+  // pivot block still holds exactly those values (else it works the inverse out again), so
+  // the entries need no clearing when the values change. Kept by the power flow's
+  // factorisation (powerflow/BlockFactor.h).
+  struct TPivotInverse {
+    TJacobianBlock Of;
+    std::array<double, 4> Inverse{};
+    bool Valid = false;
+  };
+  std::vector<TPivotInverse>& PivotInverses() { return pivotInverses_; }
 
   // Transposes the matrix in place and toggles IsTransposed. Without factors every block
   // trades places with its mirror, both transposed. With factors (J = L U, unit block L)
@@ -180,9 +191,11 @@ class TBusJacobianMatrix {
   std::vector<std::int32_t> rowStart_;   // step -> first block (steps 1..size + 1)
   std::vector<std::int32_t> diagonal_;   // step -> diagonal block
   std::vector<std::int32_t> columnStep_; // block -> step of its column
+  std::vector<std::int32_t> columnBus_;  // block -> bus position of its column
   std::vector<std::int32_t> mirror_;     // block -> transposed block
   std::vector<std::int32_t> fill_;       // bus position -> blocks added by the ordering
   std::vector<TJacobianBlock> blocks_;
+  std::vector<TPivotInverse> pivotInverses_;  // step -> inverse of its pivot block
 };
 
 }  // namespace ky

@@ -2,8 +2,10 @@
 #include "case/CTGSet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 #include "case/FastMonitoring.h"
@@ -13,6 +15,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "foundation/TaggedRecordStream.h"
@@ -25,6 +28,7 @@
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -173,9 +177,13 @@ TCtgRec* TCTGSet::Add(std::unique_ptr<TCtgRec> record) {
 TCtgRec* TCTGSet::InsertAfter(std::unique_ptr<TCtgRec> record, const TCtgRec* after) {
   if (!record->GetCase()) record->Actions().SetCase(&case_);
   auto at = records_.begin();
+  // (A record is in the list once: looked for from the end, where insertions mostly go.)
   if (after)
-    for (auto it = records_.begin(); it != records_.end(); ++it)
-      if (it->get() == after) at = it + 1;
+    for (auto it = records_.end(); it != records_.begin(); --it)
+      if ((it - 1)->get() == after) {
+        at = it;
+        break;
+      }
   return records_.insert(at, std::move(record))->get();
 }
 
@@ -228,10 +236,20 @@ void TCTGSet::RenameReferences(std::string_view oldName, std::string_view newNam
   for (const auto& r : records_) r->Actions().RenameAmountField(oldName, newName);
 }
 
+std::string TCTGSet::NameKey(std::string_view name) { return Upper(name); }
+
 TCtgRec* TCTGSet::FindByName(std::string_view name) const {
   const std::string key = Upper(name);
+  // Each name compared as Upper would give it, without a copy.
+  auto same = [&key](std::string_view other) {
+    const std::string_view trimmed = TrimBlankView(other);
+    if (trimmed.size() != key.size()) return false;
+    for (std::size_t k = 0; k < trimmed.size(); ++k)
+      if (static_cast<char>(std::toupper(static_cast<unsigned char>(trimmed[k]))) != key[k]) return false;
+    return true;
+  };
   for (const auto& r : records_)
-    if (Upper(r->GetName()) == key) return r.get();
+    if (same(r->GetName())) return r.get();
   return nullptr;
 }
 
@@ -616,6 +634,40 @@ void TCTGSet::SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, in
   if (violated != violatedBefore) withViolations_ += violated ? 1 : -1;
 }
 
+WideString TCTGSet::RunSummaryLine() const {
+  const TRunCounters counts = ReadCounters();
+  const TCtgRec* worst = nullptr;
+  std::size_t worstCount = 0;
+  for (const auto& r : records_) {
+    if (!r->GetProcessed() || !r->GetSolved() || r->HeldForWorker()) continue;
+    const auto n = static_cast<std::size_t>(r->CountViolations(true, true, true, true));
+    if (n == 0) continue;
+    if (!worst || n > worstCount || (n == worstCount && r->MaxBranchLoading > worst->MaxBranchLoading)) {
+      worst = r.get();
+      worstCount = n;
+    }
+  }
+  const auto number = [](double value, int decimals) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(decimals);
+    text << value;
+    return text.str();
+  };
+  std::string line = "Contingency analysis: " + std::to_string(counts.Solved - counts.Unsolvable) + " solved, " +
+                     std::to_string(counts.Unsolvable) + " failed, " + std::to_string(counts.WithViolations) +
+                     " with violations (" + std::to_string(counts.Violations) +
+                     (counts.Violations == 1 ? " violation)" : " violations)");
+  if (worst) {
+    line += "; worst: " + worst->GetName() + " (" + std::to_string(worstCount) +
+            (worstCount == 1 ? " violation" : " violations");
+    if (worst->MaxBranchLoading > 0) line += ", highest branch loading " + number(worst->MaxBranchLoading * 100.0, 1) + " %";
+    if (worst->MinVolt > 0) line += ", lowest voltage " + number(worst->MinVolt, 3) + " pu";
+    line += ")";
+  }
+  return UTF8ToWide(line);
+}
+
 TCTGSet::TRunCounters TCTGSet::ReadCounters() const {
   const std::lock_guard<std::mutex> lock(countersLock_);
   return {visited_.load(),          solved_.load(),          unsolvable_.load(),
@@ -781,11 +833,15 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   privateCopy_.reset();
   linear.reset();
   if (TSystemState* reference = case_.GetCTGReferenceState()) reference->Restore(true, false, true);
+  AddMessageToLog(RunSummaryLine(), true);
   notify(KyMsgCTGRunEnded);
 }
 
 void TCTGSet::WaitForWorkers(IKyCTGProgressSink* progress) {
+  // "n of N, elapsed, left" every few seconds, whichever worker solved the contingencies.
+  TKyProgressLog progressLog(u"Contingency analysis", toProcess_);
   while (!running_.empty()) {
+    progressLog.Step(solved_.load());
     std::deque<TPosted> items;
     {
       std::unique_lock<std::mutex> lock(queueLock_);

@@ -181,6 +181,9 @@ class TCTGSet {
   void RenameReferences(std::string_view oldName, std::string_view newName);
   // The first record of the trimmed name, any case; null when none.
   TCtgRec* FindByName(std::string_view name) const;
+  // What FindByName compares: the name trimmed, in capitals. Two records of one key are
+  // found by the same name.
+  static std::string NameKey(std::string_view name);
   void Clear();
   // Copies the option-override state and appends a copy of every record of Source, its
   // actions naming the objects of this set's case of the same keys.
@@ -311,6 +314,13 @@ class TCTGSet {
   // counted as visited).
   void SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber,
                     ICTGLinearRun* linear = nullptr, bool countVisited = false);
+
+  // The line that ends every run in the log: how many contingencies solved, failed and
+  // have violations (with their count), and the worst one (the most violations, then the
+  // highest branch loading) with its highest loading and lowest voltage:
+  //   "Contingency analysis: 3205 solved, 1 failed, 12 with violations (30 violations);
+  //    worst: L_5-6C1 (4 violations, highest branch loading 131.2 %, lowest voltage 0.912 pu)"
+  WideString RunSummaryLine() const;
 
   // ---- The parallel run ----
   // Solves the base case, then the contingencies on WorkerRequest (1 or 2) workers; see

@@ -28,6 +28,10 @@ inline constexpr std::uint32_t KyMsgTapLine = 1024 + 166;
 // The merge buses dialog loaded with the buses (LParam, a std::vector<TBus*> that lives for
 // the call).
 inline constexpr std::uint32_t KyMsgMergeBuses = 1024 + 182;
+// The dialogs are told of a data model (WParam 0 or 3 the case, 1 or 4 the consolidated
+// model, 2 or 5 the active one): 0 to 2 it was replaced, every open dialog takes the new one;
+// 3 to 5 it changed in place, every open dialog shows it anew.
+inline constexpr std::uint32_t KyMsgDataModelNotice = 1024 + 189;
 // The main window brings its commands up to date (what is enabled, shown and checked).
 inline constexpr std::uint32_t KyMsgUpdateCommands = 1024 + 109;
 

@@ -41,6 +41,7 @@ namespace ky {
 
 class TApplicationList;
 class TBus;
+struct TBusHeldVoltage;
 class TGen;
 class TBusLoad;
 class TSwitchedSHunt;
@@ -1120,6 +1121,10 @@ class TPowerSystem : public TKyDataModel {
   // One (E change, F change) pair per bus position; answers the factor used.
   long double ApplyRectangularStep(const std::vector<std::array<float, 2>>& step, bool limit,
                                    bool recomputePolar, long double factor);
+  // ApplyRectangularStep(step, false, true, 1.0L), keeping each bus's voltage as it was held
+  // before the step in Before (by position, index 0 unused), in the same walk.
+  void ApplyRectangularStepKeeping(const std::vector<std::array<float, 2>>& step,
+                                   std::vector<TBusHeldVoltage>& before);
   // Stores the bus angles a rectangular step left to be worked out when asked for (a walk
   // only after such a step).
   void SettleAngles();

@@ -766,4 +766,30 @@ void TOPFSystemState::Restore() const {
   for (const TOPFGenState& s : gens_) s.Restore();
 }
 
+bool TSystemState::NamesElement(const TKyObject* element) const {
+  if (!namedMade_) {
+    const auto add = [this](const TKyObject* e) {
+      if (e != nullptr) named_.insert(e);
+    };
+    for (const auto* list : {&buses_, &removedBuses_})
+      for (const TBusState& r : *list) add(r.Bus);
+    for (const TSwitchedShuntState& r : shunts_) add(r.Shunt);
+    for (const TLoadState& r : loads_) add(r.Load);
+    for (const TGenState& r : gens_) add(r.Gen);
+    for (const auto* list : {&lines_, &removedLines_})
+      for (const TLineState& r : *list) add(r.Branch);
+    for (const TAreaState& r : areas_) add(r.Area);
+    for (const TSuperAreaState& r : superAreas_) add(r.SuperArea);
+    for (const TDCLineState& r : dcLines_) add(r.Line);
+    for (const TMultiTerminalDCState& r : mtdc_) {
+      add(r.Record);
+      for (const TMTDCConverterState& c : r.Converters) add(c.Converter);
+    }
+    for (const TLimitSetState& r : limitSets_) add(r.Set);
+    for (const TStudyTransState& r : studyTrans_) add(r.Transaction);
+    namedMade_ = true;
+  }
+  return named_.count(element) != 0;
+}
+
 }  // namespace ky

@@ -251,6 +251,10 @@ class TSystemState {
 
   const std::vector<TBusState>& BusStates() const { return buses_; }
   const std::vector<TGenState>& GenStates() const { return gens_; }
+  // Whether a record of the snapshot names the element (a bus, device, branch, group, DC
+  // record, converter, limit set or study transaction); what it never named can go without
+  // making the snapshot stale.
+  bool NamesElement(const TKyObject* element) const;
 
  private:
   struct TCopyTag {};
@@ -293,6 +297,9 @@ class TSystemState {
   std::vector<std::string> optionTexts_;
   std::vector<TStudyTransState> studyTrans_;
   std::vector<std::unique_ptr<TMWTransaction>> mwTransactions_;  // copies, newest first
+  // The elements the records name, made at the first NamesElement.
+  mutable std::unordered_set<const TKyObject*> named_;
+  mutable bool namedMade_ = false;
 };
 
 // The OPF's generator data of one generator: its MW limits and reserve offers.

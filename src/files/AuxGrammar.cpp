@@ -248,6 +248,8 @@ bool ReadContinuationLine(TAuxLineSource& source, std::string& statement, TAuxSt
   bool started = false;
   bool inQuote = false;
   int depth = 0;
+  // The line on which the quote still open was opened.
+  int quoteLine = 0;
   std::string line;
   while (source.ReadPhysicalLine(line)) {
     if (!inQuote) {
@@ -277,6 +279,7 @@ bool ReadContinuationLine(TAuxLineSource& source, std::string& statement, TAuxSt
     if (started) AppendBounded(source, statement, inQuote ? "\n" : " ");
     AppendBounded(source, statement, segment);
     started = true;
+    if (scan.InQuoteAtEnd && !inQuote) quoteLine = source.LineNumber();
     inQuote = scan.InQuoteAtEnd;
     depth = std::max(0, depth + scan.DepthChange);
     if (!more && join && !inQuote) {
@@ -286,6 +289,7 @@ bool ReadContinuationLine(TAuxLineSource& source, std::string& statement, TAuxSt
     if (!more) break;
   }
   if (!started) return false;
+  if (inQuote) source.SetUnclosedQuoteLine(quoteLine);
   if (!inQuote) statement.assign(TrimView(statement));
   return true;
 }
@@ -624,15 +628,26 @@ std::string AuxQuoteNameIfNeeded(std::string_view text) {
 }
 
 std::vector<std::string> AuxSplitValues(std::string_view statement, char delimiter,
-                                        bool* truncated) {
+                                        bool* truncated, int* stray, std::string* strayText) {
   std::vector<std::string> items;
   if (truncated) *truncated = false;
+  if (stray) *stray = -1;
   const bool blankDelimited = delimiter == ' ';
   bool inQuote = false;
   bool quotedItem = false;
+  // A blank outside quotes after the item's text began, and whether the item was taken for a
+  // slip: a quoted part and other text with a blank between them ("Closed" 6, 6 "x", "a" "b")
+  // is a delimiter left out. Text right beside a quote stays part of the value.
+  bool begun = false;
+  bool gap = false;
+  bool strayItem = false;
   std::string current;
   auto flush = [&] {
     const std::string_view t = TrimView(current);
+    if (strayItem && stray && *stray < 0) {
+      *stray = static_cast<int>(items.size());
+      if (strayText) *strayText = std::string(t);
+    }
     if (!t.empty() || quotedItem) {
       if (items.size() >= AuxMaxRecordValues) {
         if (truncated) *truncated = true;
@@ -641,13 +656,15 @@ std::vector<std::string> AuxSplitValues(std::string_view statement, char delimit
       }
     }
     current.clear();
-    quotedItem = false;
+    quotedItem = begun = gap = strayItem = false;
   };
   for (std::size_t i = 0; i < statement.size(); ++i) {
     const char c = statement[i];
     if (c == AuxQuote) {
+      if (!inQuote && gap) strayItem = true;
       inQuote = !inQuote;
       quotedItem = true;
+      begun = true;
       current += c;
       continue;
     }
@@ -656,6 +673,14 @@ std::vector<std::string> AuxSplitValues(std::string_view statement, char delimit
       if (c == delimiter || (blankDelimited && (c == '\t'))) {
         flush();
         continue;
+      }
+      if (c == ' ' || c == '\t') {
+        if (begun) gap = true;
+      } else {
+        if (gap && quotedItem) strayItem = true;
+        begun = true;
+        // Blanks inside plain text are part of it.
+        if (!quotedItem) gap = false;
       }
     }
     current += c;

@@ -88,6 +88,10 @@ class TAuxLineSource {
   bool Overlong() const { return overlong_; }
   void SetOverlong() { overlong_ = true; }
   bool Pending() const { return hasPending_; }
+  // The line of a double quote that the source ended inside of (no closing quote followed),
+  // set by ReadContinuationLine; 0 when none.
+  int UnclosedQuoteLine() const { return unclosedQuoteLine_; }
+  void SetUnclosedQuoteLine(int line) { unclosedQuoteLine_ = line; }
   // The name errors give the source (the file's name); empty for a text.
   const std::string& SourceName() const { return sourceName_; }
   void SetSourceName(std::string name) { sourceName_ = std::move(name); }
@@ -97,6 +101,7 @@ class TAuxLineSource {
 
  private:
   int lineNumber_ = 0;
+  int unclosedQuoteLine_ = 0;
   std::string sourceName_;
   bool overlong_ = false;
   bool hasPending_ = false;
@@ -248,9 +253,12 @@ std::string AuxQuoteNameIfNeeded(std::string_view text);
 // The values of a record: quote-aware split at the delimiter (blanks and tabs too for
 // AUXDEF), "//" outside quotes ends the record, items trimmed, empty unquoted items dropped,
 // enclosing quotes removed and doubled quotes made single. At most AuxMaxRecordValues items
-// (Truncated set when more were cut).
+// (Truncated set when more were cut). Stray, when given, takes the position of the first
+// item that holds text outside its quotes ("Closed" 6, a delimiter left out), as it was
+// written; -1 when there is none.
 std::vector<std::string> AuxSplitValues(std::string_view statement, char delimiter,
-                                        bool* truncated = nullptr);
+                                        bool* truncated = nullptr, int* stray = nullptr,
+                                        std::string* strayText = nullptr);
 
 // ---- Banners ----
 

@@ -350,6 +350,14 @@ bool WriteAux(std::uint8_t fileType, const std::string& fileName, TPowerSystem& 
 // whose settings are never taken; its records then go into the present case as an auxiliary
 // file puts them (new keys are added, present ones take the file's values). A damaged
 // file changes nothing.
+// An append says how many buses of the file had the numbers of buses in the case, whose
+// values they replaced.
+void LogBusesReplaced(IKyLogSink* log, int found) {
+  if (found <= 0) return;
+  LogLine(log, UTF8ToWide(std::to_string(found) + (found == 1 ? " bus" : " buses") +
+                          " of the file had the number of a bus in the case and replaced its values."));
+}
+
 bool AppendNative(const std::string& fileName, const TNativeType& type, TPowerSystem& ownerCase,
                   IKyLogSink* log, int& warnings, std::string& errorText) {
   TOPFSystem read("Appended");
@@ -368,6 +376,7 @@ bool AppendNative(const std::string& fileName, const TNativeType& type, TPowerSy
   TAuxLoadResult loaded;
   const bool ok = LoadAuxDataText(text, model, errorText, LogOf(log), {}, &loaded);
   warnings = result.Warnings + loaded.Refused;
+  LogBusesReplaced(log, loaded.BusesFound);
   return ok;
 }
 
@@ -427,6 +436,31 @@ void RegisterCaseFileReader(const std::vector<std::uint8_t>& fileTypes, TCaseFil
 void RegisterCaseFileWriter(const std::vector<std::uint8_t>& fileTypes, TCaseFileWriter writer) {
   std::lock_guard lock(Formats().Mutex);
   for (std::uint8_t type : fileTypes) Formats().Writers[type] = writer;
+}
+
+namespace {
+
+template <typename TFormats>
+std::vector<std::uint8_t> DispatcherTypes(const TFormats& registered) {
+  std::vector<std::uint8_t> types;
+  for (const TNativeType& t : kNativeTypes) types.push_back(t.FileType);
+  types.insert(types.end(), {kAux, kAuxSecondaryKeys, kAuxLabels});
+  for (const auto& [type, format] : registered) types.push_back(type);
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  return types;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadableCaseFileTypes() {
+  std::lock_guard lock(Formats().Mutex);
+  return DispatcherTypes(Formats().Readers);
+}
+
+std::vector<std::uint8_t> WritableCaseFileTypes() {
+  std::lock_guard lock(Formats().Mutex);
+  return DispatcherTypes(Formats().Writers);
 }
 
 void SetCaseBoundListsReset(std::function<void()> reset) {
@@ -510,6 +544,7 @@ bool AppendCaseDispatch(const std::string& fileName, std::uint8_t fileType, TPow
     TAuxLoadResult loaded;
     const bool ok = LoadAuxFile(fileName, model, KyAuxFileKindAux, LogOf(log), errorText, &loaded);
     warnings = loaded.Refused;
+    LogBusesReplaced(log, loaded.BusesFound);
     return ok;
   }
   if (const TNativeType* type = NativeType(fileType)) return AppendNative(fileName, *type, ownerCase, log, warnings, errorText);

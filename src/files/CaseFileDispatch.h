@@ -59,6 +59,10 @@ using TCaseFileWriter =
 // the earlier one. The native and auxiliary types are the dispatcher's own.
 void RegisterCaseFileReader(const std::vector<std::uint8_t>& fileTypes, TCaseFileReader reader);
 void RegisterCaseFileWriter(const std::vector<std::uint8_t>& fileTypes, TCaseFileWriter writer);
+// The file types OpenCaseDispatch reads (SaveCaseFile writes): the native and auxiliary types
+// and those of the registered readers (writers), ascending.
+std::vector<std::uint8_t> ReadableCaseFileTypes();
+std::vector<std::uint8_t> WritableCaseFileTypes();
 
 // ---- Opening ----
 

@@ -16,6 +16,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "case/LimitSet.h"
 #include "files/AuxNumberWords.h"
+#include "files/AuxRecordValues.h"
 #include "files/AuxRecordsApplying.h"
 #include "files/AuxOutputQuestions.h"
 #include "foundation/CaptionLookup.h"
@@ -113,9 +114,8 @@ std::string Trimmed(std::string_view s) {
 // Refused values a load lists one by one in the log; the rest are only counted in one line.
 constexpr int kMaxRefusedValueLines = 100;
 
-std::string LineRef(const TAuxLineSource& source) {
-  return " (line " + std::to_string(source.LineNumber()) + ")";
-}
+std::string LineRef(int line) { return " (line " + std::to_string(line) + ")"; }
+std::string LineRef(const TAuxLineSource& source) { return LineRef(source.LineNumber()); }
 
 TAuxScriptRunner& RunnerSlot() {
   static TAuxScriptRunner runner;
@@ -217,6 +217,16 @@ class TAuxReader {
       : source_(source), model_(model), log_(log), options_(options), result_(result) {}
 
   bool Run(std::string& errorText) {
+    if (RunSections(errorText)) return true;
+    // A quote left open takes the rest of the file into one value: the fault is where the
+    // quote opened, not where the file ended.
+    if (const int line = source_.UnclosedQuoteLine(); line > 0)
+      errorText = "A double quote is not closed" + LineRef(line) + ".";
+    return false;
+  }
+
+ private:
+  bool RunSections(std::string& errorText) {
     // A load that no script runs starts without an end request left over from an earlier run.
     if (!ScriptRunActive()) ClearScriptRunEnd();
     std::string statement;
@@ -229,6 +239,7 @@ class TAuxReader {
                                    Shorten(statement) + LineRef(source_));
       if (!ParseAuxSectionHeader(statement, header, headerError))
         return Fail(errorText, headerError + LineRef(source_));
+      headerLine_ = source_.LineNumber();
       if (!header.BlockOpened) {
         std::string opener;
         if (!ReadContinuationLine(source_, opener) || !IsAuxBlockOpenLine(opener))
@@ -246,7 +257,6 @@ class TAuxReader {
     return refusal_.empty() || Fail(errorText, refusal_);
   }
 
- private:
   static std::string Shorten(const std::string& s) {
     return s.size() > 200 ? s.substr(0, 200) + "..." : s;
   }
@@ -272,34 +282,47 @@ class TAuxReader {
     return Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
   }
 
-  TSGFieldList BuildFieldList(const TKyObjectClass& cls, const TAuxSectionHeader& header) {
+  // Slips (an unknown field, no complete key, a record a section that creates nothing does
+  // not find) fail the load once it is read, as a refused record does; a diagram's display
+  // file only logs them (TAuxSlipsLoggedOnly).
+  static bool SlipsFail() { return !TAuxSlipsLoggedOnly::Active(); }
+  void HeaderSlip(const std::string& text) {
+    Log(log_, text);
+    if (SlipsFail() && refusal_.empty()) refusal_ = text;
+  }
+
+  // An unknown field (or a location the field does not have) keeps its column, which is
+  // passed over.
+  TSGFieldList BuildFieldList(const TKyObjectClass& cls, const TAuxSectionHeader& header, int line) {
     TSGFieldList fields;
-    std::string unknown;
     for (const std::string& name : header.FieldNames) {
       const TKyParsedFieldVariable v = TKyObject::ParseFieldVariable(cls, name);
       if (v.Ok) {
         fields.AddFieldWithFormat(v.FieldType, v.Location, v.Width, v.Decimals);
       } else {
         fields.AddFieldWithFormat(0, 0, 0, 0);
-        Log(log_, "Variable name '" + name + "'" + " is not defined for " + cls.objectName() +
-                      " objects.");
+        HeaderSlip("Variable name '" + name + "'" + " is not defined for " + cls.objectName() + " objects" +
+                   LineRef(line) + ".");
       }
     }
     return fields;
   }
 
   bool ReadDataSection(const TAuxSectionHeader& header, bool selected, std::string& errorText) {
+    const int line = headerLine_;
     const TKyObjectClass* cls = model_->FindObjectClass(header.ObjectType, false);
     if (!selected || (cls && !ClassSelected(options_, *cls))) return SkipBody(errorText);
     if (!cls) {
-      Log(log_, "Unknown object type \"" + header.ObjectType + "\": its DATA section is skipped.");
+      // A file may carry the types of other models (a display file its case's option sets).
+      Log(log_, "Unknown object type \"" + header.ObjectType + "\": its DATA section is skipped" + LineRef(line) + ".");
       return SkipBody(errorText);
     }
-    const TSGFieldList fields = BuildFieldList(*cls, header);
+    const TSGFieldList fields = BuildFieldList(*cls, header, line);
     TKyKeyLayout keys;
     if (!MatchKeyFields(*cls, fields, keys)) {
-      Log(log_, "The DATA section of " + cls->objectName() +
-                    " lacks the key fields that identify its objects: it is skipped.");
+      HeaderSlip("The DATA section of " + cls->objectName() +
+                 " lacks the key fields that identify its objects: it is skipped" +
+                 LineRef(line) + ".");
       return SkipBody(errorText);
     }
     std::uint8_t createMode = header.CreateMode.value_or(options_.DefaultCreateMode);
@@ -313,6 +336,7 @@ class TAuxReader {
     // which fields the list lacks when the first record needs a new object.
     lacking_.clear();
     cannotCreate_ = false;
+    userDeclined_ = false;
     if (!TKyObject::HasRequiredFields(*cls, fields)) {
       if (wantsCreation) lacking_ = MissingFieldNames(*cls, fields);
       cannotCreate_ = wantsCreation;
@@ -424,54 +448,31 @@ class TAuxReader {
     return {source_.SourceName(), source_.LineNumber(), cls.objectName(), std::move(field)};
   }
 
-  // A text that a number field takes although it is no number: a reference to another field
-  // ("@...") or to a model expression ("&..."), and the texts numbers that are not finite
-  // are written as.
-  static bool TakenAsNumber(std::string_view text) {
-    if (text.front() == '@' || text.front() == '&') return true;
-    std::string upper = AsciiUpperText(text);
-    if (upper.front() == '-' || upper.front() == '+') upper.erase(0, 1);
-    return upper == "INF" || upper == "NAN";
-  }
-
-  static bool IsNumberText(std::string_view text) {
-    text = TrimBlankView(text);
-    return !text.empty() && (TakenAsNumber(text) || StrictRealText(text));
-  }
-
-  // The first value of a number field (real or integer) that is neither blank nor a number,
-  // as the error text that refuses the record; empty when every number is one. Of the
-  // object's fields, those whose present text is no number take words ("YES", a date) and
-  // are left to the field itself; without the object only the key fields are looked at.
+  // The first value that refuses the record (a number that is none, a control character),
+  // as the error text; empty when every value may be applied (AuxRefusedRecordValue).
   std::string GarbledNumber(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout& keys,
                             const std::vector<std::string>& values, const TKyObject* object) const {
-    for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
-      const TSGFieldTypeBusLoc* field = fields.GetField(p);
-      if (!field || field->FieldType == 0) continue;
-      const std::uint16_t kind = KyFieldCapRec(field->FieldType).Kind;
-      if (kind != KyFieldKindReal && kind != KyFieldKindInteger) continue;
-      const std::string& value = values[static_cast<std::size_t>(p)];
-      if (TrimBlankView(value).empty() || IsNumberText(value)) continue;
-      if (IsAuxNumberFieldWord(cls, field->FieldType, value)) continue;
-      if (!IsKeyPosition(keys, p, false)) {
-        if (!object) continue;
-        const std::string present =
-            object->SGGetField(field->FieldType, field->Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
-        if (TrimBlankView(present).empty() || !IsNumberText(present)) continue;
-      }
-      return NotANumberText(RecordPlace(cls, FieldName(p)), value);
-    }
-    return {};
+    return AuxRefusedRecordValue(cls, fields, &keys, values, object,
+                                 [&](int position) { return RecordPlace(cls, FieldName(position)); });
   }
 
   TKyObject* ApplyRecord(const TKyObjectClass& cls, const TSGFieldList& fields,
                          const TKyKeyLayout& keys, const std::string& statement, char delimiter,
                          int level, std::uint8_t& createMode, const std::vector<int>* order) {
     bool truncated = false;
-    const std::vector<std::string> values = AuxSplitValues(statement, delimiter, &truncated);
+    int stray = -1;
+    std::string strayText;
+    const std::vector<std::string> values = AuxSplitValues(statement, delimiter, &truncated, &stray, &strayText);
     if (truncated) {
       RecordFailed("A record of " + cls.objectName() + " has more than " + std::to_string(AuxMaxRecordValues) +
                    " values and is ignored" + LineRef(source_) + ".");
+      return nullptr;
+    }
+    // A quoted value with text beside its quotes: a delimiter is missing, and every value
+    // after it would land in the wrong field.
+    if (stray >= 0) {
+      RecordFailed(FieldValueProblemText(RecordPlace(cls, FieldName(stray)), strayText,
+                                        "has text outside its quotes; a delimiter is missing"));
       return nullptr;
     }
     // A key that is no number refuses the record before anything is found or made.
@@ -494,12 +495,17 @@ class TAuxReader {
       const std::string what = DescribeKeys(cls, keys, values);
       const std::string text =
           (error.empty() ? "Could not find " + what : "Could not create " + what + ": " + error) + LineRef(source_);
-      // A record the section was to create and could not (the model refused it, or the
-      // field list lacks what a new object needs) is a failure; one that a section that
-      // creates nothing (or whose creation the user declined) does not find is only reported.
-      const bool declined =
-          modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser"));
-      if ((!error.empty() && !declined) || cannotCreate_) {
+      // Declined once (No, No to All), the creations the section asks for after it are
+      // declined too.
+      if (modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser")))
+        userDeclined_ = true;
+      const bool declined = userDeclined_;
+      // A record that a section that creates nothing does not find fails the load too
+      // (nothing of it was applied); one whose creation the user declined, or of a type whose
+      // records no file makes (a section that may create found nothing and made nothing), is
+      // reported alone.
+      if ((!error.empty() && !declined) || cannotCreate_ ||
+          (!declined && SlipsFail() && modeBefore == KyCreateNever)) {
         RecordFailed(text);
       } else {
         ++result_.Refused;
@@ -516,6 +522,7 @@ class TAuxReader {
     }
     ++result_.Records;
     if (created) ++result_.Created;
+    else if (cls.objectName() == "Bus") ++result_.BusesFound;
     const TKyUnknownValueMessagesOff quiet;
     const TKyApplyingFileRecords fromFile;
     std::vector<int> refused;
@@ -580,6 +587,7 @@ class TAuxReader {
     const TAuxScriptRunner& runner = GetAuxScriptRunner();
     if (runner) {
       std::string runError;
+      const TScriptSourceScope named(source_.SourceName());
       if (!runner(model_, statements, log_, runError)) return Fail(errorText, runError);
       if (!model_) return Fail(errorText, "The script left no data model.");
       return true;
@@ -599,6 +607,10 @@ class TAuxReader {
   // make, its field names as the header gives them, the records that failed and the first
   // failure's text.
   bool cannotCreate_ = false;
+  // The line where the section's header ends.
+  int headerLine_ = 0;
+  // The user declined a creation the section asked for.
+  bool userDeclined_ = false;
   const std::vector<std::string>* fieldNames_ = nullptr;
   // Values refused by the objects of applied records so far.
   int valuesRefused_ = 0;

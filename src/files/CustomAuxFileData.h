@@ -105,6 +105,9 @@ struct TAuxLoadResult {
   // Records applied to an object (found or created), of which Created were made.
   int Records = 0;
   int Created = 0;
+  // Of the records applied to objects that existed already, those of buses (an append says
+  // how many buses took the file's values).
+  int BusesFound = 0;
   // Records refused (not found and not created, or not writable).
   int Refused = 0;
   // SUBDATA blocks of applied records that no reader took or whose reader refused them.

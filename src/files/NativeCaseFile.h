@@ -124,6 +124,7 @@ inline constexpr std::int32_t FaultSolver = 540;           // from version 36
 inline constexpr std::int32_t ModelConditions = 550;       // from version 39
 inline constexpr std::int32_t CustomGridSheets = 560;      // from version 70
 inline constexpr std::int32_t DisplayOptionSets = 570;     // from version 76
+inline constexpr std::int32_t BusViewOptionSets = 575;     // from version 82
 inline constexpr std::int32_t ModelExpressions = 580;      // versions above 103
 inline constexpr std::int32_t SelectByCriteria = 590;      // from version 125
 inline constexpr std::int32_t FormattingList = 600;        // from version 127

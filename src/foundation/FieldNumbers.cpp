@@ -113,12 +113,21 @@ bool BeginsLikeNumberText(std::string_view text) {
   return IsDigit(first) || first == '-' || first == '+' || first == '.';
 }
 
+std::string FieldValueProblemText(const TFieldPlace& place, std::string_view text, std::string_view problem) {
+  return Where(place) + ": \"" + Shown(text) + "\" " + std::string(problem) + ".";
+}
+
 std::string NotANumberText(const TFieldPlace& place, std::string_view text) {
-  return Where(place) + ": \"" + Shown(text) + "\" is not a number.";
+  return FieldValueProblemText(place, text, "is not a number");
 }
 
 std::string RefusedValueText(const TFieldPlace& place, std::string_view text) {
-  return Where(place) + ": \"" + Shown(text) + "\" is refused; the field keeps its value.";
+  return FieldValueProblemText(place, text, "is refused; the field keeps its value");
+}
+
+std::string NoSuchReferenceText(const TFieldPlace& place, std::string_view text, std::string_view what,
+                                std::string_view outcome) {
+  return Where(place) + ": no " + std::string(what) + " \"" + Shown(text) + "\" exists; " + std::string(outcome) + ".";
 }
 
 std::string MissingNumberText(const TFieldPlace& place) {

@@ -49,6 +49,14 @@ std::string MissingNumberText(const TFieldPlace& place);
 // refused; the field keeps its value.'
 std::string RefusedValueText(const TFieldPlace& place, std::string_view text);
 
+// '<file>, line <n>: <record> record, <field>: "<text>" <problem>.' (the form of the texts
+// above, for the other faults of a value: "holds a control character" ...).
+std::string FieldValueProblemText(const TFieldPlace& place, std::string_view text, std::string_view problem);
+// A field that names something the file or case lacks (a bus number no bus has):
+// '<file>, line <n>: <record> record, <field>: no <what> "<text>" exists; <outcome>.'
+std::string NoSuchReferenceText(const TFieldPlace& place, std::string_view text, std::string_view what,
+                                std::string_view outcome);
+
 // A field's number: Default for a blank text when Required is false. Otherwise a text that is
 // no number sets Error (once: the first error of a read is kept) and answers Default.
 double ReadRealField(std::string_view text, double def, const TFieldPlace& place, std::string& error,

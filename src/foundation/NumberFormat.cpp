@@ -166,18 +166,66 @@ std::string FormatRealRoundTrip(double value, char separator) {
   return text;
 }
 
-std::string FormatSingleRoundTrip(float value) {
-  if (!std::isfinite(value)) return NonFiniteText(value);
-  if (value == 0) return "0";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, result.ptr);
-  // Readers parse a double and round it to a single; where that double rounding would land
-  // elsewhere, the exact double text is written instead.
+namespace {
+
+double UsableScale(double scale) { return scale == 0 || !std::isfinite(scale) ? 1.0 : scale; }
+
+bool IsSingle(double value) { return static_cast<double>(static_cast<float>(value)) == value; }
+
+// The shortest text of a double close to Value that Accepts takes: Value rounded to 1, 2 ...
+// significant digits, each written as the shortest text of that rounding; Value's own
+// shortest text when none is taken.
+template <class Accepts>
+std::string ShortestAccepted(double value, const Accepts& accepts) {
+  char buffer[64];
+  for (int digits = 1; digits <= 17; ++digits) {
+    const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+    double candidate = 0;
+    if (std::from_chars(buffer, rounded.ptr, candidate).ec != std::errc() || !accepts(candidate)) continue;
+    const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, candidate);
+    return std::string(buffer, shortest.ptr);
+  }
+  return FormatRealRoundTrip(value);
+}
+
+}  // namespace
+
+std::string FormatSingleRoundTrip(float value) { return FormatScaledSingleRoundTrip(value, 1.0); }
+
+std::string FormatScaledSingleRoundTrip(float stored, double scale) {
+  scale = UsableScale(scale);
+  const double shown = static_cast<double>(stored) * scale;
+  if (!std::isfinite(stored) || !std::isfinite(shown)) return NonFiniteText(shown);
+  if (stored == 0) return "0";
+  return ShortestAccepted(shown, [&](double back) { return static_cast<float>(back / scale) == stored; });
+}
+
+std::string FormatShownSingleRoundTrip(double shown, double knownScale) {
+  if (!std::isfinite(shown)) return NonFiniteText(shown);
+  if (shown == 0) return "0";
+  const bool known = knownScale > 0 && std::isfinite(knownScale);
+  const bool plain = known && IsSingle(shown);
+  const bool scaled = known && knownScale != 1.0 && IsSingle(shown / knownScale);
+  if (plain || scaled)
+    return ShortestAccepted(shown, [&](double back) {
+      return (!plain || static_cast<float>(back) == static_cast<float>(shown)) &&
+             (!scaled || static_cast<float>(back / knownScale) == static_cast<float>(shown / knownScale));
+    });
+  // Through the scales it may have, the value is no single: a double's shortest text.
+  if (known) return FormatRealRoundTrip(shown);
+  // Half of a single's last place is more than 2^-25 of the single (exactly that below a
+  // power of two): a text within a little less of Shown, taken through any scale, rounds to
+  // the same single.
+  const double band = std::fabs(shown) * std::ldexp(1.0 - std::ldexp(1.0, -16), -25);
+  return ShortestAccepted(shown, [&](double back) { return std::fabs(back - shown) <= band; });
+}
+
+bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale) {
+  text = TrimBlankView(text);
   double back = 0;
   const auto parsed = std::from_chars(text.data(), text.data() + text.size(), back);
-  if (parsed.ec == std::errc() && static_cast<float>(back) == value) return text;
-  return FormatRealRoundTrip(value);
+  if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) return false;
+  return static_cast<float>(back / UsableScale(scale)) == stored;
 }
 
 std::string BlankPadLeft(std::string text, int width) {

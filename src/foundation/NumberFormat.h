@@ -25,6 +25,24 @@ std::string FormatRealRoundTrip(double value, char separator = '.');
 // The shortest text with '.' that reads back, through a double, to the very same single;
 // "0" for either zero, "INF"/"NAN" as below.
 std::string FormatSingleRoundTrip(float value);
+// Numbers kept as singles and shown times a scale (a per-unit value times the MVA base, a
+// rating, a value on a transformer's own base): every writer of such a number goes through
+// these two, so that a value typed as 0.00176 or 20 is written 0.00176 or 20 again.
+//
+// The shortest text of Stored x Scale ('.', the exponent form where shorter) that, read back
+// as a double and divided by Scale, rounds to Stored again; "0" for either zero, "INF"/"NAN"
+// as below. A scale of 0 or one that is not finite counts as 1.
+std::string FormatScaledSingleRoundTrip(float stored, double scale);
+// The same for a shown number: Shown is a single times a scale. With a KnownScale (above 0)
+// the scale is 1 or that one: the text reads back exactly through the one Shown is a single of
+// (through both when it is of both), and a Shown that is a single of neither is a double's
+// (the shortest text of FormatRealRoundTrip). Without (0) the scale is one of its own: the
+// text stays within half of the single's last place relative to Shown, so that any scale takes
+// it back to the same single (a digit or two longer than the shortest at times).
+std::string FormatShownSingleRoundTrip(double shown, double knownScale);
+// True when Text, read back and divided by Scale, rounds to Stored (the test of the two
+// formatters above, for writers that pad their numbers to fixed decimals first).
+bool TextReadsBackToScaledSingle(std::string_view text, float stored, double scale);
 
 // Fixed-point text with exactly Decimals decimals, at most 16 significant digits
 // (further places are 0), locale separator, rounded half away from zero; "INF"/"NAN"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "foundation/KyStream.h"
 
@@ -112,6 +113,33 @@ bool AppendFileSafely(const std::string& fileName, std::string_view contents, st
   }
   old.append(contents);
   return WriteFileSafely(fileName, old, errorText);
+}
+
+bool CopyFileSafely(const std::string& from, const std::string& to, std::string& errorText) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    errorText = "\"" + from + "\" cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  return WriteFileSafely(
+      to,
+      [&](TKyStream& stream, std::string& reason) {
+        std::vector<char> buffer(1 << 16);
+        while (in) {
+          in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+          const auto got = static_cast<std::size_t>(in.gcount());
+          if (got > 0 && !stream.WriteExact(buffer.data(), got)) {
+            reason = std::strerror(errno);
+            return false;
+          }
+        }
+        if (in.bad()) {
+          reason = "\"" + from + "\" could not be read to its end";
+          return false;
+        }
+        return true;
+      },
+      errorText);
 }
 
 bool WriteTextFileSafely(const std::string& fileName, std::string_view contents, bool append,

@@ -30,6 +30,9 @@ bool WriteFileSafelyByName(const std::string& fileName,
 // The file's present contents (none when it does not exist) followed by Contents, written
 // as above: a write that fails leaves the old file whole.
 bool AppendFileSafely(const std::string& fileName, std::string_view contents, std::string& errorText);
+// The copy of the file From as the file To, written as above: a copy that fails (a full disk)
+// leaves the old To whole. False with the reason when From cannot be read.
+bool CopyFileSafely(const std::string& from, const std::string& to, std::string& errorText);
 // WriteFileSafely or, with Append, AppendFileSafely.
 bool WriteTextFileSafely(const std::string& fileName, std::string_view contents, bool append,
                          std::string& errorText);

@@ -125,4 +125,12 @@ TKyStringGridCust* KyProgramLayout(int gridID) {
   return layout ? dynamic_cast<TKyStringGridCust*>(&layout->LayoutObject()) : nullptr;
 }
 
+TKyStringGridCust* KyListingLayout(int nodeID, const TKyObjectClass* recordClass) {
+  const int gridID = KyListingGridIDBase + nodeID;
+  TKyStringGridCustContainer& layouts = KyGridLayouts();
+  IKyGridLayout* layout = layouts.LayoutOfGrid(gridID);
+  if (!layout) layout = layouts.CreateLayout("", gridID, recordClass);
+  return layout ? dynamic_cast<TKyStringGridCust*>(&layout->LayoutObject()) : nullptr;
+}
+
 }  // namespace ky

@@ -9,6 +9,7 @@
 
 namespace ky {
 
+class TKyObjectClass;
 class TKyStringGridCust;
 
 // One default column: the field's variable name and location, width (KyDefaultWidth: the
@@ -92,5 +93,11 @@ void RegisterCaseGridLayouts();
 
 // The program's layout of a grid id; null when it is not made.
 TKyStringGridCust* KyProgramLayout(int gridID);
+
+// An explorer node without a record window of its own lists its records in a generic grid.
+// Each such node is a grid type of its own: its layout (grid id KyListingGridIDBase + the
+// node's id) is made on first use, so that grids of one record class never share columns.
+inline constexpr int KyListingGridIDBase = 1000;
+TKyStringGridCust* KyListingLayout(int nodeID, const TKyObjectClass* recordClass);
 
 }  // namespace ky

@@ -50,6 +50,8 @@ struct TKyCaseDialogRequest {
   std::string ID;
   int BusNumber = 0;
   void* OnelineForm = nullptr;
+  // The edit-mode bus dialog shows no Delete button (the generated views' bus boxes).
+  bool HideDelete = false;
   // Modal (the command waits), or shown without waiting.
   bool Modal = true;
   // The records a dialog takes as a list (the buses to merge, an injection group's points).

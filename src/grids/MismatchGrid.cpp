@@ -99,4 +99,20 @@ void TKyBusMismatchStringGrid::ZeroOutMismatchesAsked() {
   RefreshDisplay();
 }
 
+TKyBusZBRStringGrid::TKyBusZBRStringGrid(TPowerSystem* ps) : TKyBusStringGrid(ps, 75, nullptr, false) {
+  HelpContext = 2038;
+}
+
+void TKyBusZBRStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"BusNum"},
+                       {"BusName"},
+                       {"AreaName"},
+                       {"BusNomVolt"},
+                       {"BusZBRBusNum", 0, KyDefaultWidth, 0},
+                       {"BusZBRNeighbors", 0, 200, 0}},
+                      75, true);
+}
+
 }  // namespace ky

@@ -1,6 +1,7 @@
 // The bus mismatch display: every bus with its real and reactive power mismatches (the P
 // mismatch only under the DC approximation), largest first unless the layout sorts
-// otherwise, and an item that moves the remaining mismatches into the bus shunts.
+// otherwise, and an item that moves the remaining mismatches into the bus shunts. Beside it
+// the display of the groupings of buses joined by zero-impedance branches.
 #pragma once
 
 #include "grids/CaseElementGrids.h"
@@ -26,6 +27,14 @@ class TKyBusMismatchStringGrid : public TKyBusStringGrid {
 
  protected:
   std::u16string GridTextTail() const override { return u"Bus Mismatches"; }
+};
+
+// The buses with the group of buses each is joined to by zero-impedance branches: its
+// primary bus and its neighbours.
+class TKyBusZBRStringGrid : public TKyBusStringGrid {
+ public:
+  explicit TKyBusZBRStringGrid(TPowerSystem* ps);
+  void SetDefaultData(TKyStringGridCust& layout) override;
 };
 
 }  // namespace ky

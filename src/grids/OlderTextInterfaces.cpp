@@ -1,7 +1,6 @@
 #include "grids/OlderTextInterfaces.h"
 
 #include <array>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -31,17 +30,7 @@ constexpr const char* kLimitFields[kLimits] = {"limit A", "limit B", "limit C", 
 bool IsSegmentInterface(const TInterface* i) { return dynamic_cast<const TNomogramInterface*>(i) != nullptr; }
 
 // The limit in MW: the shortest text that reads back to the very same per-unit limit.
-std::string LimitText(float limit, double base) {
-  const double mw = static_cast<double>(limit) * base;
-  for (int digits = 1; digits < 17; ++digits) {
-    char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, mw, std::chars_format::general, digits);
-    std::string text(buffer, result.ptr);
-    const std::optional<double> back = StrictRealText(text);
-    if (back && static_cast<float>(*back / base) == limit) return text;
-  }
-  return FormatRealRoundTrip(mw);
-}
+std::string LimitText(float limit, double base) { return FormatScaledSingleRoundTrip(limit, base); }
 
 constexpr std::string_view kRecord = "INTERFACE";
 

@@ -1,6 +1,5 @@
 #include "network/SubDataNumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -10,12 +9,6 @@
 namespace ky {
 
 namespace {
-
-bool ReadsBackTo(const std::string& text, float value, double scale) {
-  double back = 0;
-  if (!StringClass::TryValToDouble(TrimBlankView(text), back)) return false;
-  return static_cast<float>(back / scale) == value;
-}
 
 std::string PadTo8(std::string text) {
   if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
@@ -30,13 +23,10 @@ std::string KySubDataNumberText(float value, double scale) {
   if (std::isfinite(shown)) {
     for (int decimals = 2; decimals <= 17; ++decimals) {
       const std::string text = FormatRealWithDecimalsDot(8, decimals, shown);
-      if (ReadsBackTo(text, value, scale)) return text;
+      if (TextReadsBackToScaledSingle(text, value, scale)) return text;
     }
   }
-  // The shortest text that gives the product back exactly ('.' always with to_chars).
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, shown);
-  return PadTo8(std::string(buffer, result.ptr));
+  return PadTo8(FormatScaledSingleRoundTrip(value, scale));
 }
 
 }  // namespace ky

@@ -28,7 +28,19 @@ struct TSGFieldCapRec {
   // The field holds a password, a password digest or other credentials: grids, files and
   // the automation interface must not show or write it in clear.
   bool Secret;
+  // The number is kept as a single-precision value wherever the field is offered: files write
+  // the shortest text that reads back to that single (KyFieldSingle... below).
+  std::uint8_t Single;
 };
+
+// The values of TSGFieldCapRec::Single.
+inline constexpr std::uint8_t KyFieldSingleNone = 0;
+// A single shown as it is or times the display MVA base.
+inline constexpr std::uint8_t KyFieldSingleKnownScale = 1;
+// So at location 0; the other locations are on a scale of their own (a transformer's base).
+inline constexpr std::uint8_t KyFieldSingleKnownAtLocation0 = 2;
+// A single on a scale of its own at every location.
+inline constexpr std::uint8_t KyFieldSingleOwnScale = 3;
 
 inline constexpr int KyFieldTypeCount = 3336;
 

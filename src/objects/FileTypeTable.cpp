@@ -73,7 +73,7 @@ struct TFileTypeNames {
 constexpr std::array<TFileTypeNames, KyFileTypeCount> kNames{{
     {"KYB", "KYB", "KYB"},                   // 0
     {"KYT", "", ""},                         // 1
-    {"PTI", "PTI", ""},                      // 2
+    {"PTI", "PTI", "PTI"},                   // 2 (saved as the newest revision)
     {"PTI27", "PTI27", "PTI27"},             // 3
     {"PTI26", "PTI26", "PTI26"},             // 4
     {"PTI25", "PTI25", "PTI25"},             // 5

@@ -215,6 +215,7 @@ IKyGridLayout* TKyStringGridUserDefinedContainer::LayoutOf(const TKyObject* obje
 void TKyStringGridUserDefinedContainer::RemoveUserDefinedDisplayNode(TGUINodeObject* node) {
   if (!node) return;
   const TKyObject* linked = node->LinkedObject;
+  if (LayoutOf(linked)) Notices().LayoutGoing(linked);
   layouts_.erase(std::remove_if(layouts_.begin(), layouts_.end(),
                                 [linked](const auto& l) { return &l->LayoutObject() == linked; }),
                  layouts_.end());
@@ -225,6 +226,7 @@ bool TKyStringGridUserDefinedContainer::RemoveUserDefinedDisplay(const TKyObject
   if (!LayoutOf(layout)) return false;
   TGUINodeObjectUserDefined* node = FindUserDefinedNodeOf(layout);
   if (node) Notices().RemoveFromRecent(node);
+  Notices().LayoutGoing(layout);
   layouts_.erase(std::remove_if(layouts_.begin(), layouts_.end(),
                                 [layout](const auto& l) { return &l->LayoutObject() == layout; }),
                  layouts_.end());
@@ -234,9 +236,11 @@ bool TKyStringGridUserDefinedContainer::RemoveUserDefinedDisplay(const TKyObject
 }
 
 void TKyStringGridUserDefinedContainer::ClearUserDefinedDisplays() {
-  for (const auto& layout : layouts_)
+  for (const auto& layout : layouts_) {
     if (TGUINodeObjectUserDefined* node = FindUserDefinedNodeOf(&layout->LayoutObject()))
       Notices().RemoveFromRecent(node);
+    Notices().LayoutGoing(&layout->LayoutObject());
+  }
   layouts_.clear();
   ClearUserDefinedNodes();
 }

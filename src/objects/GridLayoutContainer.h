@@ -90,6 +90,9 @@ class IKyDisplayNotices {
   virtual void RefreshAllGridForms() {}
   // Every grid that shows through the layout goes back to its default columns.
   virtual void RefreshGridsWithLayout(const TKyObject* /*layout*/) {}
+  // The layout is about to be freed: every grid that shows through it takes a layout of its
+  // own, so that none keeps pointing at it.
+  virtual void LayoutGoing(const TKyObject* /*layout*/) {}
   // User-defined layouts were loaded: the explorers rebuild their "User-Defined" branch.
   virtual void UserDefinedDisplaysLoaded() {}
   // The node leaves the case explorer's recent history.

@@ -1,10 +1,14 @@
 #include "objects/KyObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <cmath>
+#include <optional>
 #include <chrono>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -416,19 +420,48 @@ int TKyObject::GetModelMode() const {
 // ---------------------------------------------------------------------------------------
 // Values
 
+namespace {
+
+std::atomic<double (*)()> gSingleFieldScale{nullptr};
+
+// The round-trip text of a single field: its number again as the shortest text of the
+// single it was shown from, padded as it was; any other text (blank, a word) as it is. Known:
+// the number is the single or the single times the display base.
+std::string SingleFieldText(std::string text, std::uint8_t width, bool known) {
+  const std::optional<double> shown = StrictRealText(TrimBlankView(text));
+  if (!shown || !std::isfinite(*shown)) return text;
+  double (*const scale)() = gSingleFieldScale.load(std::memory_order_relaxed);
+  const double base = known ? (scale ? scale() : 1.0) : 0.0;
+  return BlankPadLeft(FormatShownSingleRoundTrip(*shown, base), width);
+}
+
+// The text as a field's reader wants it: a secret masked, a single at its own precision.
+std::string FinishedFieldText(std::uint16_t fieldType, int location, std::string text, std::uint8_t width,
+                              std::uint8_t decimals) {
+  const TSGFieldCapRec& rec = KyFieldCapRec(fieldType);
+  if (rec.Secret && !TrimCopy(text).empty()) return std::string(KySecretFieldMask);
+  if (rec.Single != KyFieldSingleNone && decimals == KyRoundTripDecimals)
+    return SingleFieldText(std::move(text), width,
+                           rec.Single == KyFieldSingleKnownScale ||
+                               (rec.Single == KyFieldSingleKnownAtLocation0 && location == 0));
+  return text;
+}
+
+}  // namespace
+
+void SetKySingleFieldScale(double (*scale)()) { gSingleFieldScale.store(scale, std::memory_order_relaxed); }
+
 std::string TKyObject::SGGetField(std::uint16_t fieldType, int location, std::uint8_t width,
                                   std::uint8_t decimals, int reserved) const {
-  std::string text = SGGetFieldText(fieldType, location, width, decimals, reserved);
-  if (KyFieldCapRec(fieldType).Secret && !TrimCopy(text).empty()) return std::string(KySecretFieldMask);
-  return text;
+  return FinishedFieldText(fieldType, location, SGGetFieldText(fieldType, location, width, decimals, reserved), width,
+                           decimals);
 }
 
 std::string TKyObject::SGGetFieldExtended(std::uint16_t fieldType, int location,
                                           std::uint8_t width, std::uint8_t decimals,
                                           int reserved) const {
-  std::string text = SGGetFieldExtendedText(fieldType, location, width, decimals, reserved);
-  if (KyFieldCapRec(fieldType).Secret && !TrimCopy(text).empty()) return std::string(KySecretFieldMask);
-  return text;
+  return FinishedFieldText(fieldType, location, SGGetFieldExtendedText(fieldType, location, width, decimals, reserved),
+                           width, decimals);
 }
 
 std::string TKyObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
@@ -487,6 +520,13 @@ long double TKyObject::SGGetValue(std::uint16_t fieldType, int location, int /*m
 bool TKyObject::PutData(std::uint16_t fieldType, const std::string& value,
                         const std::string& extraText, int location) {
   if (KyFieldCapRec(fieldType).Secret && TrimCopy(value) == KySecretFieldMask) return true;
+  // No field takes a control character (a NUL would cut the text short in every file and
+  // peer that reads it); tabs and line breaks belong to texts of several lines.
+  if (std::any_of(value.begin(), value.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 32 && c != '\t' && c != '\n' && c != '\r') || u == 127;
+      }))
+    return false;
   return PutDataText(fieldType, value, extraText, location);
 }
 

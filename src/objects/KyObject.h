@@ -82,6 +82,11 @@ bool KyToggledBoolean(bool value, bool forceOn, bool forceOff);
 // How a row's value is stored and shown.
 enum class TKyFieldValueType : std::uint8_t { Real, Integer, Text, Boolean };
 
+// The scale that the shown numbers of single fields are most often times (the display MVA
+// base), for the round-trip texts of SGGetField; the program installs it at start-up (1 until
+// then).
+void SetKySingleFieldScale(double (*scale)());
+
 // One field type that a class offers, with its accessors. The accessors receive the object
 // as TKyObject; the helpers below (KyRealField ...) cast it to the declaring type.
 struct TKyFieldDef {
@@ -362,7 +367,9 @@ class TKyObject : public TKyPersistentObject,
 
   // ---- Values ----
   // The field's value text with width and decimals. A secret field gives the mask (or an
-  // empty text when it holds nothing); see SecretFieldAccess.h for the one exception.
+  // empty text when it holds nothing); see SecretFieldAccess.h for the one exception. With
+  // KyRoundTripDecimals a field the table marks single (KyFieldCapRec(...).Single) gives the
+  // shortest text that reads back to its single (FormatShownSingleRoundTrip).
   std::string SGGetField(std::uint16_t fieldType, int location, std::uint8_t width,
                          std::uint8_t decimals, int reserved = 0) const;
   // The same for grids that show extended texts; masked like SGGetField.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -25,6 +26,20 @@ thread_local std::string scriptFolder;
 thread_local IKyLogSink* runLog = nullptr;
 
 thread_local int runDepth = 0;
+thread_local std::string scriptSource;
+thread_local int scriptLine = 0;
+
+// The line of the statement being run for the lifetime of its run, the former one after.
+class TStatementLineScope {
+ public:
+  TStatementLineScope() : former_(scriptLine) {}
+  ~TStatementLineScope() { scriptLine = former_; }
+  TStatementLineScope(const TStatementLineScope&) = delete;
+  TStatementLineScope& operator=(const TStatementLineScope&) = delete;
+
+ private:
+  int former_;
+};
 
 // Sets the run's log for the lifetime of a run and puts the former one back. A run that is
 // not inside another starts without an end request left over from an earlier run.
@@ -145,6 +160,11 @@ std::string ResolveScriptFileName(std::string_view fileName) {
   return (std::filesystem::path(scriptFolder) / path).lexically_normal().string();
 }
 
+TScriptStatementPlace GetScriptStatementPlace() { return {scriptSource, scriptLine}; }
+
+TScriptSourceScope::TScriptSourceScope(std::string fileName) : former_(std::exchange(scriptSource, std::move(fileName))) {}
+TScriptSourceScope::~TScriptSourceScope() { scriptSource = std::move(former_); }
+
 // ---------------------------------------------------------------------------------------
 // The two loops
 
@@ -177,6 +197,7 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
                          IKyLogSink* log, std::string& errorText) {
   errorText.clear();
   const TRunLogScope runLogScope(log);
+  const TStatementLineScope lineScope;
   bool result = true;
   for (const auto& item : statements) {
     const TScriptStatement& statement = *item;
@@ -184,6 +205,7 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
       errorText = LogText("KYS_Log_ScriptCommandsAborted");
       return false;
     }
+    scriptLine = statement.LineNumber;
 
     // The check.
     const TScriptActionClass* cls = FindScriptActionClass(statement.CommandWord);

@@ -142,6 +142,29 @@ class TScriptFolderScope {
 // the script folder (when there is one).
 std::string ResolveScriptFileName(std::string_view fileName);
 
+// ---- The place of the statement being run ----
+
+// The file and the line of the statement the runner is at on this thread, for the messages
+// that name where a value was given: the runner sets the line of each statement it runs, a
+// loader the file name of the statements it hands over (TScriptSourceScope). Empty and 0
+// outside a run.
+struct TScriptStatementPlace {
+  std::string File;
+  int Line = 0;
+};
+TScriptStatementPlace GetScriptStatementPlace();
+// Names the file of the statements run during its lifetime and puts the former name back.
+class TScriptSourceScope {
+ public:
+  explicit TScriptSourceScope(std::string fileName);
+  ~TScriptSourceScope();
+  TScriptSourceScope(const TScriptSourceScope&) = delete;
+  TScriptSourceScope& operator=(const TScriptSourceScope&) = delete;
+
+ private:
+  std::string former_;
+};
+
 // ---- The two loops ----
 
 // Checks every statement in order without running it; the first refused statement stops

@@ -1,5 +1,7 @@
 #include "oneline/CustomColors.h"
 
+#include "objects/SGFieldList.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -127,6 +129,51 @@ void TCustomColors::ReadSubData(const std::vector<std::string>& lines, const std
       log->AddLine(piece + u"CustomColors" + piece + UTF8ToWide(items[0]) + piece, false);
     }
   }
+}
+
+// ---- The record ----
+
+namespace {
+
+constexpr std::uint16_t kCustomColorsOverwrite = 1876;
+
+class TCustomColorsRecordClass : public TKyObjectClass {
+ public:
+  using TKyObjectClass::TKyObjectClass;
+  // Auxiliary data of the type carries the overwrite field.
+  TSGFieldList NewRequiredFieldList() const override {
+    TSGFieldList list = TKyObjectClass::NewRequiredFieldList();
+    list.AddField(kCustomColorsOverwrite, 0);
+    return list;
+  }
+  std::u16string objectNamePretty() const override { return u"Custom Colors"; }
+  // The colours come as a SUBDATA block of the type itself.
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override { return {this}; }
+};
+
+}  // namespace
+
+const TKyObjectClass& TCustomColorsRecord::StaticClass() {
+  static const TCustomColorsRecordClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TCustomColors";
+    spec.Parent = &TKyObject::StaticClass();
+    TKyFieldDef overwrite;
+    overwrite.FieldType = kCustomColorsOverwrite;
+    overwrite.ValueType = TKyFieldValueType::Boolean;
+    overwrite.GetBoolean = [](const TKyObject&, int) { return false; };
+    overwrite.SetBoolean = [](TKyObject&, int, bool clear) {
+      if (clear) ProgramCustomColors().Clear();
+    };
+    spec.Fields.push_back(std::move(overwrite));
+    return spec;
+  }());
+  return cls;
+}
+
+TCustomColorsRecord& ProgramCustomColorsRecord() {
+  static TCustomColorsRecord record;
+  return record;
 }
 
 }  // namespace ky

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "objects/KyObject.h"
+
 namespace ky {
 
 class IKyLogSink;
@@ -48,5 +50,17 @@ class TCustomColors {
 
 // The program's one set.
 TCustomColors& ProgramCustomColors();
+
+// The set as the record of object type "CustomColors" that data models offer (auxiliary
+// files, grids, scripts): one field, CustomColorsOverwrite, which always reads "NO " and,
+// written true, empties the set; the colours travel in its SUBDATA block.
+class TCustomColorsRecord : public TKyObject {
+ public:
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  std::string GetIdentifierText() const override { return "CustomColors"; }
+};
+// The one record of the program's set.
+TCustomColorsRecord& ProgramCustomColorsRecord();
 
 }  // namespace ky

@@ -253,10 +253,10 @@ void TGraphicObject::SetPokeRegion() {
       YMAX = std::max(Y, SecondY);
       double ax = 0, ay = 0, bx = 0, by = 0;
       GetTwoPointSidePoints(ax, ay, bx, by);
-      XMIN = std::min({XMIN, ax, bx});
-      XMAX = std::max({XMAX, ax, bx});
-      YMIN = std::min({YMIN, ay, by});
-      YMAX = std::max({YMAX, ay, by});
+      XMIN = std::min({XMIN.Value(), ax, bx});
+      XMAX = std::max({XMAX.Value(), ax, bx});
+      YMIN = std::min({YMIN.Value(), ay, by});
+      YMAX = std::max({YMAX.Value(), ay, by});
       if (Window) {
         XMIN -= 3.5 * Window->XUnitsPerPixel();
         XMAX += 3.5 * Window->XUnitsPerPixel();
@@ -313,6 +313,8 @@ int TGraphicObject::GetPickTolerance() const {
   const int m = std::min(5, RoundHalfEvenToInt32(screenHeight * 2.0 / 480.0));
   return std::max(m, RoundHalfEvenToInt32(Thickness / 2.0));
 }
+
+int TGraphicObject::PickToleranceBound() const { return std::max(5, RoundHalfEvenToInt32(Thickness / 2.0)); }
 
 bool TGraphicObject::IsInView() const {
   if (!Window) return true;

@@ -93,6 +93,8 @@ class TGraphicObject : public TPokeObject {
   float ScaledPixelSize(int minimumPixels, double size, float referencePercent) const;
   // Half a selection handle in pixels, at least half the thickness.
   int GetPickTolerance() const;
+  // At least GetPickTolerance on every screen (it does not read the window).
+  int PickToleranceBound() const;
   bool IsInView() const override;
 
   // ---- Mouse and moves ----

@@ -366,10 +366,10 @@ void TMultiplePokeObject::SetPokeRegion() {
       top = poke->YMAX;
       first = false;
     } else {
-      left = std::min(left, poke->XMIN);
-      bottom = std::min(bottom, poke->YMIN);
-      right = std::max(right, poke->XMAX);
-      top = std::max(top, poke->YMAX);
+      left = std::min(left, poke->XMIN.Value());
+      bottom = std::min(bottom, poke->YMIN.Value());
+      right = std::max(right, poke->XMAX.Value());
+      top = std::max(top, poke->YMAX.Value());
     }
   }
   XMIN = left;

@@ -24,6 +24,7 @@ void SetKyGroupDialogOpener(TKyGroupDialogOpener opener);
 
 class TMultiplePokeObject : public TPokeObject {
  public:
+  TMultiplePokeObject* AsGroupObject() override { return this; }
   TMultiplePokeObject(TNWin* window, int mode, double x, double y);
   // Frees the members (marked Detached).
   ~TMultiplePokeObject() override;

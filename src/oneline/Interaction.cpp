@@ -1,5 +1,7 @@
 #include "oneline/Interaction.h"
 
+#include "oneline/HitIndex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <functional>
 
 #include "foundation/StringClass.h"
+#include "oneline/HitIndex.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
 #include "oneline/TextObject.h"
@@ -116,12 +119,15 @@ TScreenObject* TOnelineInteraction::HitTest(int px, int py, const TKyObjectClass
       best = o->DrawSequence;
     }
   };
-  for (TScreenLListRec* r = window_.Objects().Last(); r; r = r->Prev)
-    if (r->Item->IsBusSymbol()) consider(r->Item);
+  // The objects a walk of the list from its end would ask, less those that cannot be hit
+  // at the point, in that order.
+  const std::vector<TScreenObject*>& near = window_.HitIndex().Candidates(window_, x, y);
+  for (TScreenObject* o : near)
+    if (o->IsBusSymbol()) consider(o);
   if (winner) return winner;
   ForLevelsDown(window_, KyStackLevelBase, [&](bool byLevel, int level) {
-    for (TScreenLListRec* r = window_.Objects().Last(); r; r = r->Prev)
-      if (!r->Item->IsBusSymbol() && (!byLevel || r->Item->StackLevel == level)) consider(r->Item);
+    for (TScreenObject* o : near)
+      if (!o->IsBusSymbol() && (!byLevel || o->StackLevel == level)) consider(o);
     return true;
   });
   return winner;

@@ -4,6 +4,8 @@
 // owns one, places its markers while drawing, draws them and asks them about clicks.
 #pragma once
 
+#include "oneline/HitState.h"
+
 namespace ky {
 
 class TKyCanvas;
@@ -49,8 +51,9 @@ class TLineLinkSymbol {
   // Whether the world point lies on a shown marker; the start marker answers first.
   bool HitMarker(double x, double y, bool& atStart) const;
 
-  bool StartShown = false;
-  bool EndShown = false;
+  // (Hit tests read them: see HitState.h.)
+  THitField<bool> StartShown = false;
+  THitField<bool> EndShown = false;
   TKyWorldPoint StartPoint;
   double StartAngle = 0;
   TKyWorldPoint EndPoint;

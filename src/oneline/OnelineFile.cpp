@@ -447,6 +447,14 @@ TMultiplePokeObject* TNWin::FindGroupObject(std::string_view auxiliaryID) const 
   return found;
 }
 
+void TNWin::RefreshAnchors() {
+  objects_->ForEach([](TScreenObject* o) {
+    if (o->IsAnchored()) o->GetFormatSource()->AnchorPositionStale = true;
+  });
+  RebuildAnchoredLists();
+  RepaintView();
+}
+
 void TNWin::RebuildAnchoredLists() {
   std::vector<TScreenObject*> all;
   objects_->ForEach([&all](TScreenObject* o) { all.push_back(o); });

@@ -71,7 +71,7 @@ int TNWin::YLengthToPixels(double d) const {
 
 double TNWin::TextHeightWorld(const TScreenObject* object, double factor, double size) const {
   double height = size * factor * 0.09;
-  if (object && Zoom != 0) height = height * object->GetSizeFactor() / Zoom;
+  if (object && Zoom != 0) height = height * object->GetSizeFactor() / (TextsFollowZoom ? 1.0 : Zoom);
   return height;
 }
 
@@ -213,10 +213,10 @@ void TNWin::ZoomToFit() {
       any = true;
       return;
     }
-    left = std::min(left, poke->XMIN);
-    right = std::max(right, poke->XMAX);
-    bottom = std::min(bottom, poke->YMIN);
-    top = std::max(top, poke->YMAX);
+    left = std::min(left, poke->XMIN.Value());
+    right = std::max(right, poke->XMAX.Value());
+    bottom = std::min(bottom, poke->YMIN.Value());
+    top = std::max(top, poke->YMAX.Value());
   });
   const double bw = right - left;
   const double bh = top - bottom;

@@ -1,4 +1,5 @@
 #include "oneline/OnelineWindow.h"
+#include "oneline/HitIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
 #include "oneline/TextBox.h"
+#include "ui/NotAvailable.h"
 
 namespace ky {
 
@@ -91,6 +93,37 @@ void RemoveOnelineWindowListener(IKyOnelineWindowListener* listener) {
 void SetOnelineMainThreadCall(TOnelineMainThreadCall call) {
   std::lock_guard<std::mutex> guard(MainThreadCall().Lock);
   MainThreadCall().Call = std::move(call);
+}
+
+bool OnelineMainThreadCallInstalled() {
+  std::lock_guard<std::mutex> guard(MainThreadCall().Lock);
+  return static_cast<bool>(MainThreadCall().Call);
+}
+
+namespace {
+
+TOnelineAlignmentDialog& AlignmentDialog() {
+  static TOnelineAlignmentDialog dialog;
+  return dialog;
+}
+
+// A menu command of the window's menus that this build does not have.
+void TellNotAvailable(const char* captionKey) { KyShowNotAvailable(GetPmiText("BasicScreenObj", captionKey)); }
+
+}  // namespace
+
+void SetOnelineAlignmentDialog(TOnelineAlignmentDialog dialog) { AlignmentDialog() = std::move(dialog); }
+bool OnelineAlignmentDialogInstalled() { return static_cast<bool>(AlignmentDialog()); }
+
+void TNWin::FormatSelection() { TellNotAvailable("KYS_PMI_FormatSelection"); }
+void TNWin::AddFieldsAroundSelection() { TellNotAvailable("KYS_PMI_AddNewFieldsaroundSelection"); }
+void TNWin::ApplyDefaultDrawValues() { TellNotAvailable("KYS_PMI_ApplyDefaultDrawValues"); }
+void TNWin::SetSelectedFieldToYes() { TellNotAvailable("KYS_PMI_SetSelectedFieldtoYES"); }
+void TNWin::MeasureLength() { TellNotAvailable("KYS_PMI_MeasureLength"); }
+
+void TNWin::AlignSelection() {
+  if (AlignmentDialog()) AlignmentDialog()(*this);
+  else TellNotAvailable("KYS_PMI_AlignGroupObjects");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -241,6 +274,11 @@ TNWin::~TNWin() {
   lastDisplay_.reset();
 }
 
+TOnelineHitIndex& TNWin::HitIndex() const {
+  if (!hitIndex_) hitIndex_ = std::make_unique<TOnelineHitIndex>();
+  return *hitIndex_;
+}
+
 std::unique_ptr<TNWinDataModel> TNWin::CreateDisplayModel() {
   return std::make_unique<TNWinDataModel>(this);
 }
@@ -380,6 +418,8 @@ TScreenLayer* TNWin::LayerByZoomRange(double low, double high) const {
 // View and pixels
 
 void TNWin::UpdateScales() {
+  // (Hit tests widen by pixels and zoomed sizes: a new scale is a hit change.)
+  NoteOnelineHitChange();
   xUnitsPerPixel_ = drawWidth_ != 0 ? (xMax_ - xMin_) / drawWidth_ : 0;
   xPixelsPerUnit_ = xUnitsPerPixel_ != 0 ? 1 / xUnitsPerPixel_ : 0;
   if (EqualScale) {

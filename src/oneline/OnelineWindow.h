@@ -35,6 +35,7 @@
 namespace ky {
 
 class TNWin;
+class TOnelineHitIndex;
 class TPokeObject;
 class TTextBoxObject;
 class IKyEvent;
@@ -101,6 +102,14 @@ void RemoveOnelineWindowListener(IKyOnelineWindowListener* listener);
 // (a window without a screen has nothing to repaint).
 using TOnelineMainThreadCall = std::function<void(std::function<void()>)>;
 void SetOnelineMainThreadCall(TOnelineMainThreadCall call);
+// Whether the front end installed its call.
+bool OnelineMainThreadCallInstalled();
+
+// The alignment dialog of a window's selection (the front end installs it; without one the
+// command says that it is not available).
+using TOnelineAlignmentDialog = std::function<void(TNWin&)>;
+void SetOnelineAlignmentDialog(TOnelineAlignmentDialog dialog);
+bool OnelineAlignmentDialogInstalled();
 
 // A menu item of the diagram menus: its caption under the key, running the window command.
 TOnelineMenuItem OnelineMenuItem(const char* key, int command);
@@ -193,6 +202,9 @@ class TBWin {
   // Set to 1.0 by the constructor and by every load.
   double LoadFactor = 1.0;
   bool EmbeddedInMainWindow = false;
+  // Texts keep their size in world units, so they grow and shrink with the zoom as the
+  // drawing does (the generated views); otherwise they keep their size on the screen.
+  bool TextsFollowZoom = false;
   // The extent the base window was made with (left, right, bottom, top).
   std::array<float, 4> BaseExtent{0, 0, 0, 0};
 };
@@ -234,6 +246,9 @@ class TNWin : public TBWin {
   // ---- Owned parts ----
   TScreenLList& Objects() { return *objects_; }
   const TScreenLList& Objects() const { return *objects_; }
+  // Where the objects can be hit (HitIndex.h): built when a hit test asks, kept while
+  // nothing that hit tests read changes.
+  TOnelineHitIndex& HitIndex() const;
   TGroup& Selection() { return *selection_; }
   const TGroup& Selection() const { return *selection_; }
   TUndoStack& UndoStack() { return *undoStack_; }
@@ -319,6 +334,9 @@ class TNWin : public TBWin {
   // Releases every anchor of every object (also of objects the undo stack keeps) and
   // anchors each object again to its anchors.
   void RebuildAnchoredLists();
+  // The anchored objects take their anchors' positions again (their placement is worked out
+  // anew), the anchored lists are rebuilt and the window is repainted.
+  void RefreshAnchors();
 
   // ---- Models ----
   TKyGenericDataModel* CaseModelReference() const { return caseModel_; }
@@ -536,6 +554,11 @@ class TNWin : public TBWin {
   // The left X and top Y of the view that zoom z shows around the centre.
   void ViewCornerForZoom(double cx, double cy, double z, double& left, double& top) const;
   static double SizeFromPixels(double n) { return n / 14.54; }
+  // The same for text at the present zoom: texts keep their size on the screen unless they
+  // follow the zoom, so n pixels of text span SizeFromPixels(n) / zoom world units.
+  double TextSizeFromPixels(double n) const {
+    return SizeFromPixels(n) / (TextsFollowZoom || !(Zoom > 0) ? 1.0 : Zoom);
+  }
   static int PixelsFromSize(double s);
   // The point (px, py) lies within Tolerance pixels of the segment.
   bool SegmentNearPoint(double tolerance, double x1, double y1, double x2, double y2, double px,
@@ -683,10 +706,12 @@ class TNWin : public TBWin {
   virtual void WriteClipboardExtras(const TGroup& /*selection*/, TKyStream& /*stream*/) {}
   virtual void Refresh() {}
   virtual std::u16string GetDefaultImageName() const { return {}; }
-  virtual void FormatSelection() {}
-  virtual void AddFieldsAroundSelection() {}
-  virtual void ApplyDefaultDrawValues() {}
-  virtual void SetSelectedFieldToYes() {}
+  // The menu commands a window class fills in; the base window tells the user that the
+  // command is not available in this build.
+  virtual void FormatSelection();
+  virtual void AddFieldsAroundSelection();
+  virtual void ApplyDefaultDrawValues();
+  virtual void SetSelectedFieldToYes();
   // The format painter: copy format holds what the selection shares (a non-empty
   // selection); paste format applies every held kind to the selection.
   virtual void CopyFormat();
@@ -698,14 +723,15 @@ class TNWin : public TBWin {
   virtual void MergeBackgroundLines();
   // Each selected object snaps to the grid (with snapping on for the duration).
   virtual void SnapSelectionToGrid();
-  virtual void AlignSelection() {}
+  // The alignment dialog of the selection (SetOnelineAlignmentDialog).
+  virtual void AlignSelection();
   // The current line's options dialog in Edit mode (idle or state 9), its Run-mode handling
   // in Run mode; nothing for anything else.
   virtual void OpenSelectedLineDialog();
   // The current line splits at its chosen vertex (not the last) into two lines that share
   // it (undoable).
   virtual void SplitBackgroundLine();
-  virtual void MeasureLength() {}
+  virtual void MeasureLength();
   // The shapefile record of the selection's current object, through the viewer the front
   // end installed (nothing without a current object or a viewer).
   virtual void ShowShapefileRecord();
@@ -827,6 +853,7 @@ class TNWin : public TBWin {
 
   TKyGenericDataModel* caseModel_;
   std::unique_ptr<TScreenLList> objects_;
+  mutable std::unique_ptr<TOnelineHitIndex> hitIndex_;
   std::unique_ptr<TUndoStack> undoStack_;
   std::unique_ptr<TGroup> selection_;
   std::unique_ptr<TScreenLayerList> layers_;

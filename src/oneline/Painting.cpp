@@ -50,7 +50,7 @@ class TPass {
   bool Chosen(const TScreenObject* object) const { return !request_.OnlyObjects || chosen_.contains(object); }
 
   void Visit(TScreenObject* object, bool allLevels, int level, bool chosen) {
-    if (auto* group = dynamic_cast<TMultiplePokeObject*>(object)) {
+    if (TMultiplePokeObject* group = object->AsGroupObject()) {
       for (TScreenObject* member : group->Members()) Visit(member, allLevels, level, chosen || Chosen(member));
       return;
     }
@@ -84,7 +84,7 @@ class TPass {
 
 void ResetSequences(TScreenObject* object) {
   object->DrawSequence = 0;
-  if (auto* group = dynamic_cast<TMultiplePokeObject*>(object))
+  if (TMultiplePokeObject* group = object->AsGroupObject())
     for (TScreenObject* member : group->Members()) ResetSequences(member);
 }
 

@@ -137,8 +137,8 @@ bool TPokeObject::ReadRecord(TOnelineReader& reader) {
   const std::uint8_t flags = c >= kFlagsFrom ? reader.Byte() : 7;
   DeviceNumber = (flags & kHasDevice) != 0 ? reader.Int32() : 0;
   if (flags >= kHasBounds) {
-    double* box[] = {&XMIN, &XMAX, &YMIN, &YMAX};
-    for (double* v : box) *v = c < kDoublesFrom ? reader.Single() : reader.Double();
+    THitField<double>* box[] = {&XMIN, &XMAX, &YMIN, &YMAX};
+    for (THitField<double>* v : box) *v = c < kDoublesFrom ? reader.Single() : reader.Double();
   }
   const bool hasFill = flags == 2 || flags == 3 || flags >= 6;
   FillColor = c >= kFillFrom && hasFill ? reader.Int32() : -1;
@@ -159,8 +159,12 @@ void TPokeObject::WriteText(std::vector<std::string>& lines) const {
 
 void TPokeObject::ForEachStretchedY(const std::function<void(double&)>& visit) {
   TScreenObject::ForEachStretchedY(visit);
-  visit(YMIN);
-  visit(YMAX);
+  double low = YMIN;
+  double high = YMAX;
+  visit(low);
+  visit(high);
+  YMIN = low;
+  YMAX = high;
 }
 
 // ---- Slots ----
@@ -195,6 +199,8 @@ bool TPokeObject::ContainsPoint(double x, double y) const {
   const double ty = Window ? Window->YUnitsPerPixel() : 0;
   return XMIN - tx <= x && x <= XMAX + tx && YMIN - ty <= y && y <= YMAX + ty;
 }
+
+THitBound TPokeObject::HitBound() const { return THitBound::Box(XMIN, YMIN, XMAX, YMAX, 1); }
 
 bool TPokeObject::GetScreenRect(TIntRect& rect) const {
   if (!Window) return false;

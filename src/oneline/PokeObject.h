@@ -71,6 +71,8 @@ class TPokeObject : public TScreenObject {
   double GetDragOffsetX() const override { return DragOffsetX; }
   double GetDragOffsetY() const override { return DragOffsetY; }
   bool ContainsPoint(double x, double y) const override;
+  // The box widened by a pixel.
+  THitBound HitBound() const override;
   bool GetScreenRect(TIntRect& rect) const override;
   bool GetBoundsRect(TIntRect& rect) const override;
   bool IntersectsRect(const TIntRect& rect) const override;
@@ -118,10 +120,11 @@ class TPokeObject : public TScreenObject {
   double DragOffsetX = 0;
   double DragOffsetY = 0;
   bool CapturesMouse = false;
-  double XMIN = 0;
-  double YMIN = 0;
-  double XMAX = 0;
-  double YMAX = 0;
+  // The box (what hit tests read: see HitState.h).
+  THitField<double> XMIN = 0;
+  THitField<double> YMIN = 0;
+  THitField<double> XMAX = 0;
+  THitField<double> YMAX = 0;
   bool Resizable = true;
   std::int16_t HandleColumns = 0;
   std::int16_t HandleRows = 0;

@@ -267,10 +267,10 @@ void TLine::SetPokeRegion() {
   XMIN = XMAX = Vertices.front().X;
   YMIN = YMAX = Vertices.front().Y;
   for (const TLinePoint& v : Vertices) {
-    XMIN = std::min(XMIN, v.X - mx);
-    XMAX = std::max(XMAX, v.X + mx);
-    YMIN = std::min(YMIN, v.Y - my);
-    YMAX = std::max(YMAX, v.Y + my);
+    XMIN = std::min(XMIN.Value(), v.X - mx);
+    XMAX = std::max(XMAX.Value(), v.X + mx);
+    YMIN = std::min(YMIN.Value(), v.Y - my);
+    YMAX = std::max(YMAX.Value(), v.Y + my);
   }
   X = Vertices.front().X;
   Y = Vertices.front().Y;
@@ -296,6 +296,11 @@ bool TLine::ContainsPoint(double x, double y) const {
     if (region.ContainsPoint(px, py)) return true;
   }
   return HitLinkSymbol(x, y, atStart);
+}
+
+THitBound TLine::HitBound() const {
+  const TLineLinkSymbol* marker = linkSymbol_.Symbol.get();
+  return marker && (marker->StartShown || marker->EndShown) ? THitBound::Anywhere() : TPokeObject::HitBound();
 }
 
 void TLine::MoveTo(bool /*redrawFollowers*/, bool force, double x, double y) {
@@ -710,7 +715,10 @@ void TLine::Draw(TKyCanvas& canvas, bool erase) {
 }
 
 void TLine::CreateLinkSymbol() {
-  if (!linkSymbol_.Symbol) linkSymbol_.Symbol = std::make_unique<TLineLinkSymbol>(*this);
+  if (linkSymbol_.Symbol) return;
+  linkSymbol_.Symbol = std::make_unique<TLineLinkSymbol>(*this);
+  // The marker reaches past the line's box.
+  NoteOnelineHitChange();
 }
 
 bool TLine::HitLinkSymbol(double x, double y, bool& atStart) const {

@@ -103,6 +103,8 @@ class TLine : public TGraphicObject {
   bool SetDisplayOptions(std::uint32_t shift) override;
   std::uint32_t SupportedFormatKinds() const override;
   bool ContainsPoint(double x, double y) const override;
+  // As a poke object; anywhere while an edge marker shows (it sits on the view's edge).
+  THitBound HitBound() const override;
   // In Run mode the body of a branch symbol answers clicks as its symbol does; a line of its
   // own only when it carries a shapefile record.
   bool ClickableInRunMode() const override {

@@ -1109,7 +1109,7 @@ std::int32_t TScreenObject::GetDisplaySecondColor() const {
 
 std::int32_t TScreenObject::GetDisplayThickness() const {
   int v = 0;
-  return ConditionalFormatAttribute(TKyFormatAttribute::Thickness, v) ? v : Thickness;
+  return ConditionalFormatAttribute(TKyFormatAttribute::Thickness, v) ? v : Thickness.Value();
 }
 
 std::int32_t TScreenObject::GetDisplayPenStyle() const {

@@ -27,6 +27,7 @@
 #include "foundation/FontStyles.h"
 #include "foundation/Geometry.h"
 #include "objects/KyObject.h"
+#include "oneline/HitState.h"
 
 namespace ky {
 
@@ -307,6 +308,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The text that explains a broken link (empty in the base).
   virtual std::string LinkErrorMessage() const { return {}; }
   virtual bool IsBusSymbol() const { return false; }
+  // The object as a group object (null for the others): what a dynamic cast to
+  // TMultiplePokeObject answers, without the cast's walk of the class tree.
+  virtual TMultiplePokeObject* AsGroupObject() { return nullptr; }
   virtual TKyObject* GetLinkedObject() const { return LinkedObject; }
   // The linked record's description in the style; empty without a link (what a symbol that
   // stands for its record answers as its own).
@@ -343,6 +347,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   virtual double GetX() const { return X; }
   virtual double GetY() const { return Y; }
   virtual bool ContainsPoint(double /*x*/, double /*y*/) const { return false; }
+  // Where ContainsPoint can answer true (HitState.h): every class that overrides
+  // ContainsPoint answers for its own reach here.
+  virtual THitBound HitBound() const { return THitBound::Nowhere(); }
   virtual bool GetScreenRect(TIntRect& /*rect*/) const { return false; }
   virtual bool GetBoundsRect(TIntRect& /*rect*/) const { return false; }
   virtual bool IntersectsRect(const TIntRect& rect) const;
@@ -655,7 +662,8 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   double FixedZoomValue = 1.0;
   bool HighlightedByCondition = false;
   std::uint8_t PenStyle = 0;
-  std::int16_t Thickness = 1;
+  // (It sets the pick tolerance, which hit tests read: see HitState.h.)
+  THitField<std::int16_t> Thickness = 1;
   std::uint16_t FlagStack = 0;
   bool ForcedVisible = false;
   std::int32_t DrawSequence = 0;

@@ -21,7 +21,10 @@ TScreenLListRec* TScreenLList::NewLink(TScreenObject* object) {
   return link;
 }
 
+// Every change of the links notes a hit change (the hit index keeps positions in the list).
+
 void TScreenLList::LinkAtEnd(TScreenLListRec* link) {
+  NoteOnelineHitChange();
   link->Next = nullptr;
   link->Prev = last_;
   if (last_)
@@ -32,6 +35,7 @@ void TScreenLList::LinkAtEnd(TScreenLListRec* link) {
 }
 
 void TScreenLList::LinkAtFront(TScreenLListRec* link) {
+  NoteOnelineHitChange();
   link->Prev = nullptr;
   link->Next = first_;
   if (first_)
@@ -42,6 +46,7 @@ void TScreenLList::LinkAtFront(TScreenLListRec* link) {
 }
 
 void TScreenLList::Detach(TScreenLListRec* link) {
+  NoteOnelineHitChange();
   if (link->Prev)
     link->Prev->Next = link->Next;
   else
@@ -54,6 +59,7 @@ void TScreenLList::Detach(TScreenLListRec* link) {
 }
 
 void TScreenLList::FreeLinks() {
+  NoteOnelineHitChange();
   TScreenLListRec* link = first_;
   while (link) {
     TScreenLListRec* next = link->Next;
@@ -105,6 +111,7 @@ int TScreenLList::AddFirst(TScreenObject* object) {
 
 TScreenLListRec* TScreenLList::InsertAfter(TScreenObject* object, TScreenLListRec* link) {
   if (!object || !link) return nullptr;
+  NoteOnelineHitChange();
   TScreenLListRec* added = NewLink(object);
   added->Prev = link;
   added->Next = link->Next;

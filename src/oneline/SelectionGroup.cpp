@@ -181,10 +181,10 @@ bool TGroup::GetPokeExtent(double& xMin, double& xMax, double& yMax, double& yMi
       yMin = poke->YMIN;
       found = true;
     } else {
-      xMin = std::min(xMin, poke->XMIN);
-      xMax = std::max(xMax, poke->XMAX);
-      yMax = std::max(yMax, poke->YMAX);
-      yMin = std::min(yMin, poke->YMIN);
+      xMin = std::min(xMin, poke->XMIN.Value());
+      xMax = std::max(xMax, poke->XMAX.Value());
+      yMax = std::max(yMax, poke->YMAX.Value());
+      yMin = std::min(yMin, poke->YMIN.Value());
     }
   }
   return found;

@@ -82,6 +82,10 @@ bool TRectangleObject::ContainsPoint(double x, double y) const {
          Window->SegmentNearPoint(t, XMIN, YMIN, XMIN, YMAX, x, y);
 }
 
+THitBound TRectangleObject::HitBound() const {
+  return THitBound::Box(XMIN, YMIN, XMAX, YMAX, PickToleranceBound() + 1);
+}
+
 void TRectangleObject::Draw(TKyCanvas& canvas, bool erase) {
   DrawShape(*this, canvas, erase, DrawDashedRectangle, &TKyCanvas::Rectangle);
 }
@@ -124,6 +128,10 @@ bool TEllipseObject::ContainsPoint(double x, double y) const {
   return GetFillColor() >= 0 ? inside : outline;
 }
 
+THitBound TEllipseObject::HitBound() const {
+  return THitBound::Box(XMIN, YMIN, XMAX, YMAX, PickToleranceBound() + 1);
+}
+
 void TEllipseObject::Draw(TKyCanvas& canvas, bool erase) {
   DrawShape(*this, canvas, erase, DrawDashedEllipse, &TKyCanvas::Ellipse);
 }
@@ -145,6 +153,8 @@ TArcObject::TArcObject(TNWin* window, int mode, double x, double y, double heigh
 std::unique_ptr<TScreenObject> TArcObject::CreateCopy() const {
   return std::unique_ptr<TScreenObject>(new TArcObject(*this));
 }
+
+THitBound TArcObject::HitBound() const { return TEllipseObject::HitBound(); }
 
 bool TArcObject::ContainsPoint(double x, double y) const {
   bool inside = false, outline = false;

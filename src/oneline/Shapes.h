@@ -18,6 +18,8 @@ class TRectangleObject : public TGraphicObject {
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   // Filled: anywhere in the box; unfilled: only near a side.
   bool ContainsPoint(double x, double y) const override;
+  // The box widened by the pick tolerance.
+  THitBound HitBound() const override;
   void Draw(TKyCanvas& canvas, bool erase) override;
 
  protected:
@@ -32,6 +34,8 @@ class TEllipseObject : public TGraphicObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   bool ContainsPoint(double x, double y) const override;
+  // The box widened by the pick tolerance.
+  THitBound HitBound() const override;
   // In Run mode an ellipse answers clicks only when it carries a shapefile record.
   bool ClickableInRunMode() const override { return ShapeFileTable != nullptr; }
   void Draw(TKyCanvas& canvas, bool erase) override;
@@ -53,6 +57,8 @@ class TArcObject : public TEllipseObject {
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   // Hit only on the drawn part: from the start angle counter-clockwise to the end angle.
   bool ContainsPoint(double x, double y) const override;
+  // The box widened by the pick tolerance.
+  THitBound HitBound() const override;
   void Draw(TKyCanvas& canvas, bool erase) override;
   bool KeptInFiles() const override { return false; }
 

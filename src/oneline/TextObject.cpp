@@ -198,6 +198,10 @@ bool TTextObject::ContainsPoint(double x, double y) const {
   return rx >= c[0] - p && rx <= c[0] + w + p && ry >= c[1] - h - q && ry <= c[1] + q;
 }
 
+THitBound TTextObject::HitBound() const {
+  return IsRotated() ? THitBound::Anywhere() : TPokeObject::HitBound();
+}
+
 // ---- Drawing ----
 
 int TTextObject::TextPixelHeight() const {

@@ -66,6 +66,8 @@ class TTextObject : public TPokeObject {
   // ---- Geometry and drawing ----
   void SetPokeRegion() override;
   bool ContainsPoint(double x, double y) const override;
+  // As a poke object; anywhere while rotated (the corners are worked out when drawn).
+  THitBound HitBound() const override;
   // The font pixel height at the present zoom.
   int TextPixelHeight() const;
   // Sets the canvas font and brush; false when the text is too small to draw here.
@@ -85,7 +87,8 @@ class TTextObject : public TPokeObject {
   int FindTextHandleAt(int px, int py, TOnelineCursor* cursor = nullptr);
 
   std::uint16_t FontSize = 12;
-  std::int16_t Rotation = 0;
+  // (Hit tests read it: see HitState.h.)
+  THitField<std::int16_t> Rotation = 0;
   std::string LinkClassification;
   std::string LinkName;
   std::string Text;

@@ -192,7 +192,7 @@ void TSpinAnalogObject::AfterDrawText(TKyCanvas& canvas, bool erase) {
     SpinBottom = YMIN;
     SpinTop = YMAX;
     const double h = YMAX - YMIN;
-    XMAX = std::max(XMAX, SpinLeft + 0.9 * e * u);
+    XMAX = std::max(XMAX.Value(), SpinLeft + 0.9 * e * u);
     XMAX += (e - t) * u;
     const TKyFont font = canvas.Font();
     const std::int32_t ink = erase ? Window->BackgroundColor : font.Color;

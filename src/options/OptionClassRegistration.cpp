@@ -2,6 +2,7 @@
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/ToolOptionRegistration.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -9,6 +10,8 @@ void RegisterAllOptionClasses() {
   RegisterOptionClass(TTesEnvironmentOptions::SubMode, &TTesEnvironmentOptions::ClassInfo());
   RegisterToolOptionClasses();
   CreateOutageBlinkingInfo();
+  // Powers of the case are shown times the display base: their file texts read back through it.
+  SetKySingleFieldScale(&GetDisplaySBase);
 }
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 #include "powerflow/BlockFactor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 
@@ -39,31 +40,48 @@ TBlock Inverse(const TJacobianBlock& d, double zeroDeterminant, TBusJacobianMatr
   return {dd / det, -b / det, -c / det, a / det};
 }
 
+// Two doubles side by side, one column of a block ((A, B) or (C, D)) or a (P, Q) pair:
+// every operation on a pair is the operation on each of its two values, in the same order
+// and precision as on the values one at a time, so the results are the same to the bit
+// (the compiler does the two in one instruction where it can).
+typedef double TPair __attribute__((vector_size(16), aligned(8)));
+
+inline TPair Both(double a) { return TPair{a, a}; }
+inline TPair Low(const TBlock& x) { return TPair{x[0], x[1]}; }
+inline TPair High(const TBlock& x) { return TPair{x[2], x[3]}; }
+inline TBlock Joined(TPair low, TPair high) { return {low[0], low[1], high[0], high[1]}; }
+inline TPair LowOf(const TJacobianBlock& b) { return TPair{b.A, b.B}; }
+inline TPair HighOf(const TJacobianBlock& b) { return TPair{b.C, b.D}; }
+inline TPair Widened(const TBusPQ& x) { return TPair{x[0], x[1]}; }
+inline TBusPQ Narrowed(TPair x) { return {static_cast<float>(x[0]), static_cast<float>(x[1])}; }
+
 // X := X * Y.
 inline TBlock Product(const TBlock& x, const TBlock& y) {
-  return {x[0] * y[0] + x[2] * y[1], x[1] * y[0] + x[3] * y[1], x[0] * y[2] + x[2] * y[3],
-          x[1] * y[2] + x[3] * y[3]};
+  const TPair l = Low(x);
+  const TPair h = High(x);
+  return Joined(l * y[0] + h * y[1], l * y[2] + h * y[3]);
 }
 
 // W -= L * U.
 inline void SubtractProduct(TBlock& w, const TBlock& l, const TJacobianBlock& u) {
-  w[0] -= l[0] * u.A + l[2] * u.B;
-  w[1] -= l[1] * u.A + l[3] * u.B;
-  w[2] -= l[0] * u.C + l[2] * u.D;
-  w[3] -= l[1] * u.C + l[3] * u.D;
+  const TPair ll = Low(l);
+  const TPair lh = High(l);
+  w = Joined(Low(w) - (ll * static_cast<double>(u.A) + lh * static_cast<double>(u.B)),
+             High(w) - (ll * static_cast<double>(u.C) + lh * static_cast<double>(u.D)));
 }
 
 // (p, q) -= B * x.
-template <class TMatrix>
-inline void SubtractTimes(double& p, double& q, const TMatrix& b, double xp, double xq) {
-  if constexpr (std::is_same_v<TMatrix, TJacobianBlock>) {
-    p -= b.A * xp + b.C * xq;
-    q -= b.B * xp + b.D * xq;
-  } else {
-    p -= b[0] * xp + b[2] * xq;
-    q -= b[1] * xp + b[3] * xq;
-  }
+inline void SubtractTimes(TPair& pq, const TJacobianBlock& b, const TBusPQ& x) {
+  const TPair xx = Widened(x);
+  pq -= LowOf(b) * xx[0] + HighOf(b) * xx[1];
 }
+inline void SubtractTimes(TPair& pq, const TBlock& b, const TBusPQ& x) {
+  const TPair xx = Widened(x);
+  pq -= Low(b) * xx[0] + High(b) * xx[1];
+}
+
+// Inverse times (p, q), narrowed.
+inline TBusPQ Solved(const TBlock& inv, TPair pq) { return Narrowed(Low(inv) * pq[0] + High(inv) * pq[1]); }
 
 void Prepare(TBlockWorkspace& work, int n) {
   if (work.Rows.size() < U(n) + 1) work.Rows.resize(U(n) + 1);
@@ -80,18 +98,19 @@ bool Factor(TBusJacobianMatrix& jac, TBlockWorkspace& work, std::vector<TBusPQ>*
   std::vector<TJacobianBlock>& blocks = jac.Blocks();
   auto* w = work.Rows.data();
   auto* inverse = work.PivotInverses.data();
+  std::vector<TBusJacobianMatrix::TPivotInverse>& cache = jac.PivotInverses();
+  if (cache.size() < U(n) + 1) cache.resize(U(n) + 1);
+  auto* kepts = cache.data();
   for (int s = 1; s <= n; ++s) {
     const std::int32_t begin = jac.RowBegin(s);
     const std::int32_t end = jac.RowEnd(s);
     const std::int32_t diagonal = jac.DiagonalOfStep(s);
     for (std::int32_t k = begin; k < end; ++k) w[jac.ColumnStep(k)] = Widen(blocks[U(k)]);
-    double p = 0;
-    double q = 0;
+    TPair pq = Both(0);
     TBusPQ* own = nullptr;
     if (rhs) {
       own = &(*rhs)[U(jac.BusOfStep(s))];
-      p = (*own)[0];
-      q = (*own)[1];
+      pq = Widened(*own);
     }
     for (std::int32_t k = begin; k < diagonal; ++k) {
       const std::int32_t t = jac.ColumnStep(k);
@@ -99,15 +118,18 @@ bool Factor(TBusJacobianMatrix& jac, TBlockWorkspace& work, std::vector<TBusPQ>*
       w[t] = l;
       for (std::int32_t j = jac.DiagonalOfStep(t) + 1; j < jac.RowEnd(t); ++j)
         SubtractProduct(w[jac.ColumnStep(j)], l, blocks[U(j)]);
-      if (rhs) {
-        const TBusPQ& x = (*rhs)[U(jac.BusOfStep(t))];
-        SubtractTimes(p, q, l, x[0], x[1]);
-      }
+      if (rhs) SubtractTimes(pq, l, (*rhs)[U(jac.BusOfStep(t))]);
     }
     for (std::int32_t k = begin; k < end; ++k) Narrow(w[jac.ColumnStep(k)], blocks[U(k)]);
     bool zero = false;
     inverse[s] = Inverse(blocks[U(diagonal)], 5e-6, jac, zero);
-    if (own) *own = {static_cast<float>(p), static_cast<float>(q)};
+    // Kept for the substitutions, which would work out the same inverse (only a patched
+    // zero determinant differs between them).
+    TBusJacobianMatrix::TPivotInverse& kept = kepts[s];
+    kept.Of = blocks[U(diagonal)];
+    kept.Inverse = inverse[s];
+    kept.Valid = !zero;
+    if (own) *own = Narrowed(pq);
   }
   jac.SetState(true, jac.IsTransposed(), jac.GetStateByte());
   return true;
@@ -124,24 +146,38 @@ void WalkPath(const TBusJacobianMatrix& jac, int step, F visit) {
   }
 }
 
-// The backward step at one row: x := D^-1 (x - U x).
-void BackwardRow(TBusJacobianMatrix& jac, int s, std::vector<TBusPQ>& rhs, double zeroDeterminant, bool log) {
-  const std::vector<TJacobianBlock>& blocks = jac.Blocks();
-  TBusPQ& own = rhs[U(jac.BusOfStep(s))];
-  double p = own[0];
-  double q = own[1];
-  const std::int32_t diagonal = jac.DiagonalOfStep(s);
-  for (std::int32_t j = diagonal + 1; j < jac.RowEnd(s); ++j) {
-    const TBusPQ& x = rhs[U(jac.ColumnBus(j))];
-    SubtractTimes(p, q, blocks[U(j)], x[0], x[1]);
-  }
+// The pivot's inverse worked out at a substitution (a zero determinant replaced, counted
+// and, with Log, logged). Apart, so that the row's sums stay in registers.
+[[gnu::noinline]] TBlock SubstitutionInverse(TBusJacobianMatrix& jac, int s, const TJacobianBlock& pivot,
+                                             double zeroDeterminant, bool log) {
   bool zero = false;
-  const TBlock inv = Inverse(blocks[U(diagonal)], zeroDeterminant, jac, zero);
+  const TBlock inv = Inverse(pivot, zeroDeterminant, jac, zero);
   if (zero && log)
     AddMessageToLog(UTF8ToWide("Zero determinant in back substitution in row " +
                                IntToStrWidth(jac.BusOfStep(jac.BusOfStep(s)), 5)),
                     false);
-  own = {static_cast<float>(inv[0] * p + inv[2] * q), static_cast<float>(inv[1] * p + inv[3] * q)};
+  return inv;
+}
+
+// The backward step at one row: x := D^-1 (x - U x).
+[[gnu::always_inline]] inline void BackwardRow(TBusJacobianMatrix& jac, int s, std::vector<TBusPQ>& rhs,
+                                               double zeroDeterminant, bool log) {
+  const TJacobianBlock* blocks = jac.Blocks().data();
+  TBusPQ* x = rhs.data();
+  TBusPQ& own = x[jac.BusOfStep(s)];
+  TPair pq = Widened(own);
+  const std::int32_t diagonal = jac.DiagonalOfStep(s);
+  const std::int32_t end = jac.RowEnd(s);
+  for (std::int32_t j = diagonal + 1; j < end; ++j) SubtractTimes(pq, blocks[j], x[jac.ColumnBus(j)]);
+  // The inverse the factorisation kept while the pivot block still holds what it was worked
+  // out from (the same arithmetic, so the same values).
+  const TJacobianBlock& pivot = blocks[diagonal];
+  const std::vector<TBusJacobianMatrix::TPivotInverse>& cache = jac.PivotInverses();
+  const TBusJacobianMatrix::TPivotInverse* kept = U(s) < cache.size() ? &cache[U(s)] : nullptr;
+  const TBlock inv = kept && kept->Valid && std::memcmp(&kept->Of, &pivot, sizeof pivot) == 0
+                         ? kept->Inverse
+                         : SubstitutionInverse(jac, s, pivot, zeroDeterminant, log);
+  own = Solved(inv, pq);
 }
 
 // The forward step at one row, over the lower blocks whose columns the filter accepts.
@@ -149,14 +185,12 @@ template <class F>
 void ForwardRow(const TBusJacobianMatrix& jac, int s, std::vector<TBusPQ>& rhs, F accept) {
   const std::vector<TJacobianBlock>& blocks = jac.Blocks();
   TBusPQ& own = rhs[U(jac.BusOfStep(s))];
-  double p = own[0];
-  double q = own[1];
+  TPair pq = Widened(own);
   for (std::int32_t k = jac.RowBegin(s); k < jac.DiagonalOfStep(s); ++k) {
     if (!accept(jac.ColumnStep(k))) continue;
-    const TBusPQ& x = rhs[U(jac.ColumnBus(k))];
-    SubtractTimes(p, q, blocks[U(k)], x[0], x[1]);
+    SubtractTimes(pq, blocks[U(k)], rhs[U(jac.ColumnBus(k))]);
   }
-  own = {static_cast<float>(p), static_cast<float>(q)};
+  own = Narrowed(pq);
 }
 
 // Marks the path of a step (stopping at a node marked before), zeroing each new node's

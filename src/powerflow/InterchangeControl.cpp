@@ -14,12 +14,14 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/AreaAGCLog.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -92,7 +94,7 @@ void TAreaPass::OneArea(TArea& area, bool hasSlack) {
   if (status == KyAGCOff || status == KyAGCOPF) return;
   const double ace = area.GetTieFlowACE(nullptr, dc);
   const double made = makeUp[&area];
-  if (!area.HasMembers()) AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseAreaIsEmpty")));
+  if (!area.HasMembers()) LogAreaWithoutACE(area, TAreaWithoutACE::Empty);
   if (status == KyAGCED) {
     const bool outside = area.AnyAGCGenOutsideMWLimits(true);
     if (std::fabs(ace) > tol || ps.GetInterchangeControlRun() || area.GetEDStart() || outside) {
@@ -113,12 +115,11 @@ void TAreaPass::OneArea(TArea& area, bool hasSlack) {
   if (status == KyAGCPart) {
     RememberAGCGens(area);
     if (area.GetAGCParticipation(delta) == 0) {
-      AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseTherearenocontrollableAGCYESPart")));
+      LogAreaWithoutACE(area, TAreaWithoutACE::NoParticipation);
       SetNoIslandAGC(area);
       area.MarkIslandsForSlackPickup();
-      AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"));
     } else if (slackIslandBlocked()) {
-      AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseItHasTheSlackBusAndOtherAreas")));
+      LogAreaWithoutACE(area, TAreaWithoutACE::SlackIsland);
       ps.UpdateBusGeneration(1, ps.BusCount(), 3);
     } else if (area.ParticipationDispatch(delta, outside, AGCMessagesOn(), rampMinutes, true)) {
       adjusted = true;
@@ -127,14 +128,13 @@ void TAreaPass::OneArea(TArea& area, bool hasSlack) {
   }
   if (status == KyAGCIGSlack) {
     if (!area.GetIGSlackGroup()) {
-      AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseTheselectedinjectiongroupdoesnot")));
-      AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"));
+      LogAreaWithoutACE(area, TAreaWithoutACE::NoGroup);
       area.SetAGCStatus(KyAGCOff);
       return;
     }
     if (area.IGSlackCanMove(delta)) {
       if (slackIslandBlocked()) {
-        AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseItHasTheSlackBusAndOtherAreas")));
+        LogAreaWithoutACE(area, TAreaWithoutACE::SlackIsland);
         ps.UpdateBusGeneration(1, ps.BusCount(), 3);
         return;
       }
@@ -142,21 +142,15 @@ void TAreaPass::OneArea(TArea& area, bool hasSlack) {
       if (area.IGSlackStep(delta, outside, true)) adjusted = true;
       return;
     }
-    AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseIthasnoelementsavailableforpart")));
+    LogAreaWithoutACE(area, TAreaWithoutACE::NoElements);
     SetNoIslandAGC(area);
-    AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"));
     return;
   }
   if (status == KyAGCAreaSlack) {
     if (!adjusted && std::fabs(delta) <= Tolerance()) return;
     const double moved = area.SlackBusDispatch(delta);
     if (std::fabs(moved) > tol) {
-      const TBus* slack = area.GetSlackBus();
-      AGCLog(Text("KYS_Log_AGCchangedareaslackbusgenbyMW:1") + TrimCopy(area.GetName()) +
-             Text("KYS_Log_AGCchangedareaslackbusgenbyMW:2") +
-             (slack ? slack->whoAmI(getBusIdentifierStyle(), 0) : std::string()) +
-             Text("KYS_Log_AGCchangedareaslackbusgenbyMW:3") + FormatRealWithDecimals(7, 1, moved * GetDisplaySBase()) +
-             (PowerUnitMultiplier() == 1000 ? " kW" : " MW"));
+      LogAreaSlackMoved(area, moved);
       adjusted = true;
     }
   }
@@ -289,9 +283,7 @@ void EnforceIslandInterchange(bool& adjusted, TPowerSystem& ps, int callerKind, 
     if (std::fabs(s) <= tolerance && !need) continue;
     if (!island->HasAGCParticipation(s)) {
       if (std::fabs(s) <= tolerance) continue;
-      AGCLog(Text("KYS_Log_WarningIslandtherearenocontrollableAGCYESPartFactg:1") +
-             Text("KYS_Log_WarningIslandtherearenocontrollableAGCYESPartFactg:2"));
-      AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthisislandwill"));
+      LogIslandWithoutAGC(*island);
       island->SlackPickup = true;
       continue;
     }

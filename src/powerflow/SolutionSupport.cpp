@@ -57,27 +57,45 @@ double RequiredMvar(const TPowerSystem& ps, int position) {
   return static_cast<double>(bus->GetLoadMvar(false) + bus->GetBusF() * ir - bus->GetBusE() * ii);
 }
 
-double RequiredMvarChange(const TPowerSystem& ps, int position, const std::vector<TBusPQ>& change) {
+namespace {
+
+// RequiredMvarChange for Change, or for minus Change when Negated (each pair negated as it
+// is read: the same values as a negated copy).
+double RequiredMvarChangeOf(const TPowerSystem& ps, int position, const std::vector<TBusPQ>& change, bool negated) {
   const TYBus* y = ps.GetYBus();
   const TBus* bus = ps.GetBus(position);
   if (!y || !bus) return 0;
+  auto at = [&](int k) {
+    const TBusPQ& c = change[U(k)];
+    return negated ? TBusPQ{-c[0], -c[1]} : c;
+  };
   long double ir = 0;
   long double ii = 0;
   long double dir = 0;
   long double dii = 0;
   for (const TYBusEntry* e = y->Row(position); e; e = e->Next) {
     const TBus* k = ps.GetBus(e->Column);
-    const TBusPQ& d = change[U(e->Column)];
+    const TBusPQ d = at(e->Column);
     ir += static_cast<long double>(e->G) * k->GetBusE() - static_cast<long double>(e->B) * k->GetBusF();
     ii += static_cast<long double>(e->G) * k->GetBusF() + static_cast<long double>(e->B) * k->GetBusE();
     dir += static_cast<long double>(e->G) * d[0] - static_cast<long double>(e->B) * d[1];
     dii += static_cast<long double>(e->G) * d[1] + static_cast<long double>(e->B) * d[0];
   }
-  const TBusPQ& own = change[U(position)];
+  const TBusPQ own = at(position);
   const long double network = own[1] * ir + bus->GetBusF() * dir - own[0] * ii - bus->GetBusE() * dii;
   const long double load = bus->SumLoadVoltageDerivative(KyLoadDerivMvarByE) * own[0] +
                            bus->SumLoadVoltageDerivative(KyLoadDerivMvarByF) * own[1];
   return static_cast<double>(network + load);
+}
+
+}  // namespace
+
+double RequiredMvarChange(const TPowerSystem& ps, int position, const std::vector<TBusPQ>& change) {
+  return RequiredMvarChangeOf(ps, position, change, false);
+}
+
+double RequiredMvarChangeOfNegated(const TPowerSystem& ps, int position, const std::vector<TBusPQ>& change) {
+  return RequiredMvarChangeOf(ps, position, change, true);
 }
 
 bool IsVoltageHeld(const TBus& bus) {

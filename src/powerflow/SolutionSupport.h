@@ -32,6 +32,8 @@ void SolveWithJacobian(TPowerSystem& ps, std::vector<TBusPQ>& rhs);
 double RequiredMvar(const TPowerSystem& ps, int position);
 // The change of that amount for voltage changes (dE, dF) by bus position, to first order.
 double RequiredMvarChange(const TPowerSystem& ps, int position, const std::vector<TBusPQ>& change);
+// The same for the voltage changes minus Change (without a negated copy of the vector).
+double RequiredMvarChangeOfNegated(const TPowerSystem& ps, int position, const std::vector<TBusPQ>& change);
 
 // A voltage magnitude that a regulation holds: a slack bus, a bus whose own generators or
 // switched shunt hold it, or a bus regulated from elsewhere.

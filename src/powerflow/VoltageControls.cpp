@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <deque>
 #include <numbers>
 #include <vector>
@@ -149,41 +150,42 @@ bool ShiftGenVoltageForMvar(TPowerSystem& ps, int position, bool skipCheck, floa
   const int n = ps.BusCount();
   if (position < 1 || position > n || !ReadyJacobian(ps, false)) return false;
   TBus& bus = *ps.GetBus(position);
-  ps.ClearSensitivityVectorA();
-  std::vector<TBusPQ> x(U(n) + 1);
+  // The vectors of every call on this thread, sized on use (a solve calls this for every unit
+  // that reaches a limit).
+  thread_local std::vector<TBusPQ> x;
+  thread_local std::vector<TBusHeldVoltage> before;
+  x.assign(U(n) + 1, TBusPQ{0, 0});
   x[U(position)][1] = !skipCheck && IsVoltageHeld(bus) ? static_cast<float>(-2 * bus.GetGenVoltSetpoint()) : 1.0F;
-  SolveWithJacobian(ps, x);
+  // The right-hand side is non-zero at the one bus: the forward substitution along its
+  // factorisation path gives what the full one gives (every other row stays zero).
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  if (jac.StepOfBus(position) != 0)
+    BlockPathForwardFullBackward(jac, SolutionWorkspace(), position, x);
+  else
+    SolveWithJacobian(ps, x);
   // The voltages move by minus the solution (the Newton convention); the factor scales the
   // move to the request (a skipped check moves nothing).
   double factor = 0;
   if (!skipCheck) {
-    std::vector<TBusPQ> move(x.size());
-    for (std::size_t k = 0; k < x.size(); ++k) move[k] = {-x[k][0], -x[k][1]};
-    const double change = RequiredMvarChange(ps, position, move);
+    const double change = RequiredMvarChangeOfNegated(ps, position, x);
     factor = change == 0 ? 0.0 : requested / change;
   }
-  std::vector<std::array<float, 2>> step(x.size());
+  // The step, in the solution's place, and the case's sensitivity vector (zero outside the
+  // buses).
   std::vector<std::complex<double>>& a = ps.Solution().SensitivityA;
-  for (int k = 1; k <= n; ++k) {
-    step[U(k)] = {static_cast<float>(x[U(k)][0] * factor), static_cast<float>(x[U(k)][1] * factor)};
-    a[U(k)] = {step[U(k)][0], step[U(k)][1]};
+  const std::size_t held = std::min(a.size(), U(n) + 1);
+  for (std::size_t k = 1; k <= U(n); ++k) {
+    x[k] = {static_cast<float>(x[k][0] * factor), static_cast<float>(x[k][1] * factor)};
+    if (k < held) a[k] = {x[k][0], x[k][1]};
   }
-  std::vector<std::array<double, 4>> before(U(n) + 1);
-  for (int k = 1; k <= n; ++k) {
-    const TBus* b = ps.GetBus(k);
-    before[U(k)] = {b->GetVoltPU(), b->GetAngleRad(), b->GetBusE(), b->GetBusF()};
-  }
-  ps.ApplyRectangularStep(step, false, true, 1.0L);
+  if (!a.empty()) a[0] = {};
+  for (std::size_t k = held; k < a.size(); ++k) a[k] = {};
+  ps.ApplyRectangularStepKeeping(x, before);
   if (skipCheck) return true;
   const double after = RequiredMvar(ps, position);
   if (0.2 * std::fabs(requested) < std::fabs(after - present - requested)) {
     // Taken back exactly.
-    for (int k = 1; k <= n; ++k) {
-      TBus* b = ps.GetBus(k);
-      const std::array<double, 4>& v = before[U(k)];
-      b->SetVoltPolar(v[0], v[1]);
-      b->SetRectParts(v[2], v[3]);
-    }
+    for (int k = 1; k <= n; ++k) ps.GetBus(k)->SetHeldVoltage(before[U(k)]);
     return false;
   }
   return true;

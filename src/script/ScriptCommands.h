@@ -55,6 +55,8 @@ void RegisterMergeLineTerminalsScriptCommand(std::vector<std::unique_ptr<TScript
 void RegisterTapLineScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// The transient-stability words (ScriptCommandsStability.cpp), after Fault.
+void RegisterStabilityScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.
 void RegisterFaultScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // CTGSolveAll, CTGSolve, CTGSetAsReference and CTGRestoreReference, first of the contingency

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "files/AuxFileLoader.h"
+#include "files/AuxRecordValues.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -419,9 +420,24 @@ class TScriptDataAction final : public TScriptCommandClass {
     ParseScriptFieldList(*cls, arguments[1], fields, errorText);
     const std::vector<std::string> values = ParseScriptList(arguments[2]);
     const int level = std::min(model->GetMaxAuthorityLevel(), KyAuxAuthorityCap);
+    // A value that is no number (or holds a control character) refuses the statement before
+    // anything is changed, naming the script's file and line, the field and the value.
+    const std::vector<std::string> names = ParseScriptList(arguments[1]);
+    const TAuxValuePlace place = [&](int position) {
+      const auto p = static_cast<std::size_t>(position);
+      return ScriptValuePlace(cls->objectName(), p < names.size() ? TrimBlank(names[p]) : FieldPositionName(position));
+    };
+    const auto refuse = [&](const std::string& text) {
+      errorText = ScriptActionPrefix(objectName()) + "refused: " + text;
+      return false;
+    };
     if (arguments.size() > 3) {
       std::vector<TKyObject*> objects;
       if (!FilteredObjects(model, *cls, arguments, 3, objects, errorText)) return false;
+      for (const TKyObject* object : objects)
+        if (const std::string refused = AuxRefusedRecordValue(*cls, fields, nullptr, values, object, place);
+            !refused.empty())
+          return refuse(refused);
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       for (TKyObject* object : objects)
         TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, false, nullptr);
@@ -429,15 +445,23 @@ class TScriptDataAction final : public TScriptCommandClass {
     }
     TKyKeyLayout keys;
     MatchKeyFields(*cls, fields, keys);
+    if (const std::string refused = AuxRefusedRecordValue(*cls, fields, &keys, values, nullptr, place);
+        !refused.empty())
+      return refuse(refused);
     std::uint8_t createMode = create_ ? KyCreateWithoutAsking : KyCreateNever;
     bool created = false;
     std::string error;
     TKyObject* object = nullptr;
+    std::string refused;
     {
       TKyClassLoadScope load(*model, *cls, ScriptLog());
       object = model->FindOrCreateObject(keys, values, error, created, createMode);
-      if (object) TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
+      if (object) refused = AuxRefusedRecordValue(*cls, fields, &keys, values, object, place);
+      if (object && refused.empty()) TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
+      // An object made for a refused record goes again.
+      if (object && !refused.empty() && created) model->DeleteObject(object);
     }
+    if (!refused.empty()) return refuse(refused);
     if (object) return true;
     errorText = (create_ ? "could not create the " : "could not find the ") + cls->objectName() +
                 " object " + arguments[2] + (error.empty() ? "." : ": " + error);
@@ -469,9 +493,13 @@ class TFileAction final : public TScriptCommandClass {
     switch (kind_) {
       case TKind::Delete: fs::remove(from, ec); break;
       case TKind::Rename: fs::rename(from, ScriptFileArgument(arguments, 1), ec); break;
-      case TKind::Copy:
-        fs::copy_file(from, ScriptFileArgument(arguments, 1), fs::copy_options::overwrite_existing, ec);
-        break;
+      case TKind::Copy: {
+        // Through a temporary file: a copy that fails (a full disk) leaves the old file whole.
+        std::string reason;
+        if (CopyFileSafely(from, ScriptFileArgument(arguments, 1), reason)) return true;
+        errorText = ScriptActionPrefix(objectName()) + "failed on \"" + from + "\": " + reason;
+        return false;
+      }
     }
     if (!ec) return true;
     errorText = ScriptActionPrefix(objectName()) + "failed on \"" + from + "\": " + ec.message();

@@ -222,6 +222,7 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   RegisterContingencyFileScriptCommands(classes);
   RegisterContingencyOTDFScriptCommand(classes);
   RegisterFaultScriptCommand(classes);
+  RegisterStabilityScriptCommands(classes);
   RegisterPVScriptCommands(classes);
   RegisterRefineModelScriptCommand(classes);
   RegisterPVQVTrackScriptCommand(classes);

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,13 +46,6 @@ namespace ky {
 namespace app_shell_test {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -525,7 +517,7 @@ TEST_F(ShellTest, TheArchiveKeepsTheNewestEarlierFilesUnderRisingNumbers) {
     std::set<std::string> expected;
     for (const auto& [name, former] : row.Expected) {
       expected.insert(name);
-      EXPECT_EQ(ReadText(dir / name), former) << name;
+      EXPECT_EQ(test::ReadFileText(dir / name), former) << name;
     }
     EXPECT_EQ(found, expected);
   }
@@ -537,17 +529,17 @@ TEST_F(ShellTest, ASaveArchivesOnlyNativeFilesAndOnlyAfterTheNewFileIsWritten) {
   ASSERT_TRUE(Session().SaveCaseAs("case.kyb", 0, error)) << error;
   TTesEnvironmentOptions::setSEOArchiveKYBFileChecked(true);
   TTesEnvironmentOptions::setSEOMaxArchiveFileNum(3);
-  const std::string first = ReadText(folder_ / "case.kyb");
+  const std::string first = test::ReadFileText(folder_ / "case.kyb");
   // A write that fails leaves the case file and the archive as they were.
   fs::create_directories(folder_ / "case.kyb.saving");
   EXPECT_FALSE(Session().SaveCurrentCase("", error));
   EXPECT_FALSE(fs::exists(folder_ / "case.KYB_1"));
-  EXPECT_EQ(ReadText(folder_ / "case.kyb"), first);
+  EXPECT_EQ(test::ReadFileText(folder_ / "case.kyb"), first);
   fs::remove_all(folder_ / "case.kyb.saving");
   // A good one keeps the file it replaced as number 1.
   GetPowerSystem()->Description() = {"second version"};
   ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
-  EXPECT_EQ(ReadText(folder_ / "case.KYB_1"), first);
+  EXPECT_EQ(test::ReadFileText(folder_ / "case.KYB_1"), first);
   std::vector<std::string> lines;
   ASSERT_TRUE(ReadCaseDescription((folder_ / "case.kyb").string(), lines));
   EXPECT_EQ(lines, std::vector<std::string>{"second version"});
@@ -690,7 +682,7 @@ TEST_F(ShellTest, ACancelledOrRefusedSaveAsLeavesTheCaseAsItWas) {
     EXPECT_EQ(proposed, ProposedSaveAsName(before));
     EXPECT_EQ(fs::path(Session().CaseFileName()).filename().string(), row.caseName);
   }
-  EXPECT_EQ(ReadText(folder_ / "taken.kyb"), "keep me");
+  EXPECT_EQ(test::ReadFileText(folder_ / "taken.kyb"), "keep me");
   ASSERT_EQ(sink_.boxes.size(), 2u);  // each refusal told the user
   EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find(Msg("KYS_Msg_FileAlreadyExists:1")), std::string::npos);
   EXPECT_TRUE(fs::exists(folder_ / "fresh.kyb"));

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/shell/AppStartup.h"
 #include "app/shell/InterfaceData.h"
@@ -39,13 +38,6 @@ V Row(std::vector<std::string> texts) {
   for (auto& t : texts) items.push_back(S(t));
   const int n = static_cast<int>(items.size());
   return V::FromMatrix(1, n, std::move(items));
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Three buses with a load each at 1 and 3; no generators.
@@ -107,6 +99,27 @@ class AutomationTest : public ::testing::Test {
   fs::path folder_;
   std::unique_ptr<TKyProgram> program_;
 };
+
+// A value that is no number, or that holds a control character, is named with its field and
+// changes nothing of its object; the other objects of a multiple change take theirs.
+TEST_F(AutomationTest, AValueThatIsNoNumberOrHoldsANulChangesNothing) {
+  OpenThreeBuses();
+  EXPECT_EQ(Error("ChangeParametersSingleElement",
+                  {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW", "LoadSMVR"}), Texts({"1", "1", "12", "abc"})}),
+            "ChangeParameters: Load record, LoadSMVR: \"abc\" is not a number.");
+  EXPECT_NEAR(std::stod(LoadMW(1)), 10.0, 1e-4);
+  EXPECT_EQ(Error("ChangeParametersMultipleElement",
+                  {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}),
+                   Values({Texts({"1", "1", "1 2"}), Texts({"3", "1", "33"})})}),
+            "ChangeParametersMultipleElement: Error in object (0): Load record, LoadSMW: \"1 2\" is not a number. \r\n");
+  EXPECT_NEAR(std::stod(LoadMW(1)), 10.0, 1e-4);
+  EXPECT_NEAR(std::stod(LoadMW(3)), 33.0, 1e-4);
+  EXPECT_EQ(Error("ChangeParameters", {S("Bus"), Texts({"BusNum", "BusName"}), Texts({"2", std::string("T\0wo", 4)})}),
+            "ChangeParameters: Bus record, BusName: \"T\\x00wo\" holds a control character.");
+  const V name = Call("GetParametersSingleElement", {S("Bus"), Texts({"BusNum", "BusName"}), Texts({"2", ""})});
+  ASSERT_GT(name.Count(), 1);
+  EXPECT_EQ(name.At(1).At(1).TextValue(), "Two");
+}
 
 TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
   struct RowCase {
@@ -175,7 +188,7 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
     if (!row.WithCase) FreeModelAt(KyFullCaseSlot);
     EXPECT_EQ(Error(row.Member, row.Arguments), row.Expected);
   }
-  EXPECT_EQ(ReadText(existing), "keep");
+  EXPECT_EQ(test::ReadFileText(existing), "keep");
   // The multiple change went on past the missing object.
   EXPECT_NEAR(std::stod(LoadMW(1)), 11.0, 1e-4);
   EXPECT_NEAR(std::stod(LoadMW(3)), 33.0, 1e-4);
@@ -341,7 +354,7 @@ namespace automation_server_test {
 // The committed introspection data is what the server object says of itself.
 TEST(AutomationIntrospectionTest, TheCommittedDescriptionMatchesTheMembers) {
   const fs::path committed = fs::path(KY_RESOURCES_DIR) / "dbus" / "com.korvantine.korvanto.RemotixServer.xml";
-  const std::string text = ReadText(committed);
+  const std::string text = test::ReadFileText(committed);
   const std::string body = AutomationIntrospectionXml();
   const std::size_t at = text.find("<node>\n");
   const bool same = at != std::string::npos && text.substr(at) == "<node>\n" + body + "</node>\n";
@@ -434,7 +447,7 @@ TEST(SecretFieldTransferTest, SecretsReadAsTheirMaskAndAWrittenOneShowsNowhere) 
   {
     TCustomInterfaceData data(&model, type);
     ASSERT_TRUE(data.WriteAuxSection(file.string(), "", false, fields)) << data.Error();
-    const std::string text = ReadText(file);
+    const std::string text = test::ReadFileText(file);
     EXPECT_NE(text.find("********"), std::string::npos) << text;
     EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
     fs::remove(file);

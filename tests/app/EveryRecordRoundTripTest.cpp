@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "files/CaseCopy.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFixture.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -270,6 +273,13 @@ DATA (KyFormOptions, [OOName, OODisplayDetailFilter, OOUseDisplayDetailFilter, O
 DATA (GeoDataViewStyle, [ObjectType, SOSName, SOWidth], AUXDEF)
 {
 "Bus" "Load size" 12
+}
+DATA (BusViewFormOptions, [OOName], AUXDEF)
+{
+"Flows"
+   <SUBDATA BusViewLineField>
+   0,"MW Flow@6@1@0@0@1"
+   </SUBDATA>
 }
 )");
   // A case information plot with one sub-plot, axis group and series.
@@ -826,6 +836,8 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"MachineModel_GENTPF", "(objects)", 196, R_OLDER},
     {"MachineModel_GENTRA", "(objects)", 196, R_OLDER},
     {"MachineModel_Generic", "(objects)", 196, R_OLDER},
+    {"Exciter_ESAC1A, Exciter_ESAC2A, Exciter_ESAC3A, Exciter_ESAC4A, Exciter_ESAC5A, Exciter_ESAC6A, Exciter_ESDC1A, Exciter_ESDC2A, Exciter_EXAC1, Exciter_EXAC1A, Exciter_EXAC2, Exciter_EXAC3, Exciter_EXAC3A, Exciter_EXAC4, Exciter_EXAC6A, Exciter_EXAC8B, Exciter_Generic, Exciter_IEEET1, Exciter_IEEET2, Exciter_IEEET3, Exciter_IEEET4, Exciter_IEEET5, Exciter_IEEEX1, Exciter_IEEEX2, Exciter_IEEEX3, Exciter_IEEEX4, Exciter_IEET1A, Exciter_IEET1B, Exciter_IEET5A, Exciter_IEEX2A, Exciter_SCRX, Exciter_SEXS_GE, Exciter_SEXS_PTI", "(objects)", 166, R_OLDER},
+    {"Governor_CRCMGV, Governor_DEGOV, Governor_DEGOV1, Governor_GAST2A, Governor_GASTWD, Governor_GAST_PTI, Governor_Generic, Governor_IEEEG1, Governor_IEESGO, Governor_SHAF25, Governor_TGOV1, Governor_TGOV2, Governor_TGOV3, Governor_TGOV5, Governor_W2301", "(objects)", 166, R_OLDER},
     {"GenOtherModel_COMP, GenOtherModel_COMPCC, GenOtherModel_Generic, GenOtherModel_IEEEVC, GenOtherModel_LCFB1, GenOtherModel_MAXEX1, GenOtherModel_MAXEX2, GenOtherModel_MNLEX1, GenOtherModel_MNLEX2, GenOtherModel_MNLEX3, GenOtherModel_OEL1, GenOtherModel_REMCMP", "(objects)", 230, R_OLDER},
     {"LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC", "(objects)", 230, R_OLDER},
     {"DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine", "(objects)", 230, R_OLDER},
@@ -950,6 +962,62 @@ TEST_F(EveryRecordRoundTrip, ACopyThroughTheStreamKeepsWhatThePresentVersionKeep
   ASSERT_TRUE(copy) << error;
   ExpectOnlyKnownLosses(Losses(before_, StoredFieldTexts(*copy)), NativeFileLosses(), KyCaseFileVersion,
                         "the copy through the stream");
+}
+
+}  // namespace every_record_round_trip_test
+}  // namespace ky
+
+namespace ky {
+namespace every_record_round_trip_test {
+
+// Field types that some types keep as a single and others as a double (or only at some
+// locations): the table cannot mark them, and they are written as the double's text, exact
+// but longer.
+const std::set<std::string>& SharedPrecisionFields() {
+  static const std::set<std::string> names = {"ConvergenceTol", "CustomSingle", "GenSeqR", "GenSeqX",
+                                              "MTDCConvAngMxMn", "MWTRSched", "PPntParFac"};
+  return names;
+}
+
+// A file writes a number at the precision the field keeps it with: a field that keeps a
+// single-precision number (times the power base, a ratio of bases or nothing) writes the
+// shortest text that gives that single back, so that a value typed as 0.00176 is written
+// 0.00176; a field that keeps a double writes the double's shortest text. Every number field
+// of every type that a file may write is given such values and its file text read.
+TEST_F(EveryRecordRoundTrip, EveryNumberIsWrittenAtThePrecisionItIsKeptWith) {
+  const double base = GetDisplaySBase();
+  const auto roundTrip = static_cast<std::uint8_t>(KyRoundTripDecimals);
+  int singles = 0;
+  ForEachFieldOfFirstObjects(source_, IsStoredType, [&](const TKyObjectClass& cls, TKyObject& object,
+                                                        std::uint16_t type, int loc) {
+    if (KyFieldCapRec(type).Kind != KyFieldKindReal || object.EnterAuthorityLevel(type, loc) == KyAuthorityNever ||
+        IsKeyField(cls, type, loc) || type == kSaveUnlinked || type == kShowGEDataInGrids)
+      return;
+    const std::string name = cls.objectName() + " " + KyObjectFieldVariableName(type, loc);
+    const bool shared = SharedPrecisionFields().count(std::string(KyFieldCapRec(type).VariableName)) > 0;
+    const std::string before = object.SGGetField(type, loc, 0, roundTrip);
+    for (const char* typed : {"0.00176", "1.7", "20.3"}) {
+      if (!object.PutData(type, typed, loc)) continue;
+      const std::string text(TrimBlankView(object.SGGetField(type, loc, 0, roundTrip)));
+      const std::optional<double> back = StrictRealText(text);
+      const double wanted = std::stod(typed);
+      if (back && *back == wanted && KyFieldCapRec(type).Single) ++singles;
+      // Another value (a limit, the field's own rounding) is not what is looked at here.
+      const bool single = back && *back != wanted &&
+                          (static_cast<float>(*back) == static_cast<float>(wanted) ||
+                           static_cast<float>(*back / base) == static_cast<float>(wanted / base));
+      if (single && !shared) ADD_FAILURE() << name << " keeps a single and writes " << text;
+      break;
+    }
+    // A double keeps all its digits; the table must not mark such a field single.
+    if (KyFieldCapRec(type).Single && object.PutData(type, "0.1234567890123", loc)) {
+      const std::optional<double> kept = StrictRealText(TrimBlankView(object.SGGetField(type, loc, 0, 16)));
+      if (kept && std::fabs(*kept - 0.1234567890123) < 1e-13)
+        ADD_FAILURE() << name << " keeps a double, but the field table marks it single";
+    }
+    object.PutData(type, before, loc);
+  });
+  EXPECT_GT(singles, 500);
 }
 
 }  // namespace every_record_round_trip_test

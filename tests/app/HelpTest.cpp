@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/shell/Help.h"
+#include "app/shell/RibbonModel.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
@@ -21,7 +23,11 @@ class HelpTest : public ::testing::Test {
     folder_ = test::UniqueTempPath("help");
     fs::create_directories(folder_);
     map_ = (folder_ / "KORVANTO.CHM").string();
-    std::ofstream(map_) << "# context page\n810 log.html\n\n1278 print.html\nnot a line\n";
+    std::ofstream(map_) << "# context page\n810 log.html\n\n1278 print.html\nnot a line\n"
+                        << "2005-2073 grids.html#records\n2040 grids.html#mismatches\n2000-2100 other.html\n"
+                        << "2200-2300 gone.html\n";
+    for (const char* page : {"index.html", "log.html", "print.html", "grids.html", "other.html"})
+      std::ofstream(folder_ / page) << "<html></html>\n";
     hooks_.ShowPage = [this](const std::string& page) {
       shown_.push_back(fs::path(page).filename().string());
       return true;
@@ -53,6 +59,15 @@ TEST_F(HelpTest, AContextOpensItsPageAndAMissingOneTheContentsWithoutAMessage) {
   EXPECT_TRUE(sink_.boxes.empty());
 }
 
+TEST_F(HelpTest, RangesAndSectionsLeadToTheNearestPageThatExists) {
+  const auto page = [this](int context) { return fs::path(HelpPageOf(map_, context).value_or("")).filename().string(); };
+  EXPECT_EQ(page(2038), "grids.html#records");    // the first range that holds it
+  EXPECT_EQ(page(2040), "grids.html#mismatches");  // its own line wins over the ranges
+  EXPECT_EQ(page(2090), "other.html");             // a later range
+  EXPECT_EQ(page(2250), "index.html");             // a range whose page is missing: the contents
+  EXPECT_EQ(page(1999), "index.html");
+}
+
 TEST_F(HelpTest, AMissingHelpFileOffersAnotherAndShowsTheTopicFromIt) {
   std::string help = (folder_ / "gone.CHM").string();
   // No: nothing shown, the name stays.
@@ -72,6 +87,25 @@ TEST_F(HelpTest, AMissingHelpFileOffersAnotherAndShowsTheTopicFromIt) {
   EXPECT_TRUE(ShowHelpContext(help, 1278, hooks_));
   EXPECT_EQ(help, map_);
   EXPECT_EQ(shown_, (std::vector<std::string>{"print.html"}));
+}
+
+// The guide the build installs beside the program: every command's help context leads to a
+// section of a page (not the contents), and the section is there.
+TEST(HelpGuideTest, EveryCommandsContextLeadsToASectionOfTheGuide) {
+  const std::string map = std::string(KY_BIN_DIR) + "/KORVANTO.CHM";
+  ASSERT_TRUE(fs::is_regular_file(map)) << map;
+  const std::string contents = HelpPageOf(map, 0).value_or("");
+  EXPECT_EQ(fs::path(contents).filename(), "index.html#contents");
+  for (const TKyCommandData& command : KyRibbonData().Commands()) {
+    if (command.HelpContext <= 0) continue;
+    const std::string page = HelpPageOf(map, command.HelpContext).value_or("");
+    EXPECT_NE(page, contents) << command.Name << " " << command.HelpContext;
+    const std::size_t hash = page.find('#');
+    ASSERT_NE(hash, std::string::npos) << command.Name << " " << page;
+    std::ifstream in(page.substr(0, hash));
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("id=\"" + page.substr(hash + 1) + "\""), std::string::npos) << command.Name << " " << page;
+  }
 }
 
 }  // namespace help_test

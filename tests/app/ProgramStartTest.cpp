@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/shell/Program.h"
 #include "app/shell/ProjectFile.h"
@@ -21,13 +20,6 @@ namespace program_start_test {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class RegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,7 +31,7 @@ class RegistrationTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
-  std::string Service(const std::string& name) const { return ReadText(fs::path(paths_.ServiceFolder) / (name + ".service")); }
+  std::string Service(const std::string& name) const { return test::ReadFileText(fs::path(paths_.ServiceFolder) / (name + ".service")); }
   // An earlier generation of the server registered with its version.
   void RegisterGeneration(const std::string& classId, const std::string& version, bool ownsName) {
     TKyRegistry store(paths_.ClassStore);
@@ -174,8 +166,8 @@ class CommandLineTest : public ::testing::Test {
     const int raw = std::system(command.c_str());
     TRun run;
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = ReadText(out);
-    run.Err = ReadText(err);
+    run.Out = test::ReadFileText(out);
+    run.Err = test::ReadFileText(err);
     return run;
   }
   fs::path program_;
@@ -236,7 +228,7 @@ TEST_F(CommandLineTest, RegistrationSwitchesWriteAndRemoveTheServiceFile) {
   TRun run = Run("-REGSERVER");
   EXPECT_EQ(run.Status, 0) << run.Err;
   const fs::path service = folder_ / "data" / "dbus-1" / "services" / "com.korvantine.korvanto.RemotixServer.v14.service";
-  const std::string text = ReadText(service);
+  const std::string text = test::ReadFileText(service);
   EXPECT_NE(text.find("Exec=\"" + fs::canonical(program_).string() + "\" -Embedding"), std::string::npos) << text;
   // Registered: no complaint at the next start of the window.
   std::ofstream(folder_ / "end.aux") << "SCRIPT\n{\nExitProgram;\n}\n";

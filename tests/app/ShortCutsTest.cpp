@@ -40,7 +40,11 @@ TEST(ShortCutTextTest, TextsAndKeysConvertBothWaysAndPlainF1IsNeverAShortCut) {
       {"F1", F(1)},
       {"ctrl + f1", KyShortCutCtrl | F(1)},
       {"F25", std::nullopt},
-      {"Ctrl+X", std::nullopt},
+      {"Ctrl+X", KyShortCutCtrl | 'X'},
+      {"Shift+Ctrl+S", KyShortCutShift | KyShortCutCtrl | 'S'},
+      {"Alt+7", KyShortCutAlt | '7'},
+      {"Ctrl+%", std::nullopt},
+      {"Ctrl+Tab", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& row : rows) {
@@ -52,6 +56,8 @@ TEST(ShortCutTextTest, TextsAndKeysConvertBothWaysAndPlainF1IsNeverAShortCut) {
   EXPECT_EQ(FunctionKeyShortCut(1, false, false, false), std::nullopt);
   EXPECT_EQ(FunctionKeyShortCut(1, false, true, false), KyShortCutCtrl | F(1));
   EXPECT_EQ(FunctionKeyShortCut(25, true, false, false), std::nullopt);
+  EXPECT_EQ(CharacterKeyShortCut('o', false, true, false), KyShortCutCtrl | 'O');
+  EXPECT_EQ(CharacterKeyShortCut('-', false, true, false), std::nullopt);
 }
 
 class ShortCutListTest : public ::testing::Test {

@@ -121,6 +121,29 @@ TEST_F(CaseChooserFillTest, BranchKindsAndTheirWords) {
   EXPECT_EQ(Rows(TTRLine::StaticClass()).size(), 3U);
 }
 
+// Bus-view mode, with the breaker joining buses 101 and 99999 into one node that bus 101
+// stands for: the node's other bus leaves the bus list; seen from both ends only branches
+// inside a node are listed.
+TEST_F(CaseChooserFillTest, BusViewModeListsNodes) {
+  fill.ShowNominalVoltage = false;
+  TBus* b101 = ps_.GetBusByNumber(101);
+  ps_.GetBusByNumber(99999)->SetRepresentativeBus(b101);
+  const struct {
+    bool BusView;
+    std::size_t Buses, Branches;
+  } cases[] = {{false, 3, 6}, {true, 2, 2}};
+  view.singleList = true;
+  for (const auto& c : cases) {
+    fill.BusViewMode = c.BusView;
+    const std::vector<std::string> buses = Rows(TBus::StaticClass());
+    EXPECT_EQ(buses.size(), c.Buses) << c.BusView;
+    EXPECT_EQ(Rows(TTRLine::StaticClass()).size(), c.Branches) << c.BusView;
+    if (c.BusView) {
+      for (const std::string& row : buses) EXPECT_EQ(row.find("99999"), std::string::npos) << row;
+    }
+  }
+}
+
 TEST_F(CaseChooserFillTest, NominalVoltageTexts) {
   const struct {
     double KV;

@@ -246,14 +246,15 @@ TEST(AuxDataReader, CreationOptionsAndKeys) {
     int created;
     int refused;
     int asked;
-    // A section that was to create a record and could not fails the load once it is read.
+    // A section that was to create a record and could not, or that creates nothing and does
+    // not find one, fails the load once it is read; a creation the user declined does not.
     bool ok = true;
   } cases[] = {
       {"create", "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt], CREATE)\n{\n1, 5, 1.5\n2, 5, 2\n}\n",
        KyCreateNever, 0, 2, 0, 0},
       {"never", "DATA (AuxTestItem, [BusNum AreaNum], NOCREATE)\n{\n1 5\n}\n", KyCreateWithoutAsking, 0, 0,
-       1, 0},
-      {"default", "DATA (AuxTestItem, [BusNum AreaNum])\n{\n1 5\n}\n", KyCreateNever, 0, 0, 1, 0},
+       1, 0, false},
+      {"default", "DATA (AuxTestItem, [BusNum AreaNum])\n{\n1 5\n}\n", KyCreateNever, 0, 0, 1, 0, false},
       {"required missing: look up only", "DATA (AuxTestItem, [BusNum BusPUVolt], CREATE)\n{\n1 5\n}\n",
        KyCreateWithoutAsking, 0, 0, 1, 0, false},
       {"required blank", "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 \"\"\n}\n",
@@ -292,7 +293,9 @@ TEST(AuxDataReader, FoundRecordsGetTheirFieldsAndMissingKeysSkipTheSection) {
                        "}\n"
                        "DATA (AuxTestItem, [BusPUVolt])\n{\n2.5\n}\n",
                        &log);
-  ASSERT_TRUE(r.Ok) << r.Error;
+  // The slips fail the load once the file is read, naming the first; the records are applied.
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(r.Error, "Variable name 'NoSuchField' is not defined for AuxTestItem objects (line 1).");
   ASSERT_EQ(model.Items.size(), 1u);
   const TItem& item = *model.Items[0];
   EXPECT_EQ(item.Area, 6);
@@ -301,7 +304,7 @@ TEST(AuxDataReader, FoundRecordsGetTheirFieldsAndMissingKeysSkipTheSection) {
   EXPECT_EQ(item.Name, "1");
   EXPECT_DOUBLE_EQ(item.Fixed, 7.0);  // read-only: never written
   EXPECT_EQ(r.Result.Records, 2);
-  EXPECT_EQ(log.Count("Variable name 'NoSuchField' is not defined for AuxTestItem objects."), 1);
+  EXPECT_EQ(log.Count("Variable name 'NoSuchField' is not defined for AuxTestItem objects"), 1);
   EXPECT_EQ(log.Count("lacks the key fields"), 1);
 }
 

@@ -20,6 +20,7 @@ inline std::vector<std::string> TextLines(const std::string& text) {
 // One damage of the kind chosen by the generator.
 inline std::string DamageText(const std::string& text, std::mt19937& random) {
   std::vector<std::string> lines = TextLines(text);
+  if (lines.empty()) return text;  // nothing left to damage
   const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
   static const char* const garbage[] = {"", "x", "-", "'", "\"", "/", "1e999", "-2147483649", "99999999999", "0",
                                         "-1", "2.5", "'A B", ",,,", "@!", "Q", "3.4.5", "+", "nan"};

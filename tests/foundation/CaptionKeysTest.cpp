@@ -9,13 +9,13 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/CaptionList.h"
 #include "foundation/StringClass.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace caption_keys_test {
@@ -37,13 +37,6 @@ const TKeyKind kKinds[] = {
 };
 
 bool IsKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':'; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A key named in a source: the text between the quotes, where it stands, and the section
 // of the call it is the key of, when the call names it by a literal or by a constant that
@@ -96,7 +89,7 @@ std::vector<TNamedKey> KeysOfSources(const fs::path& root) {
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     const std::string extension = entry.path().extension().string();
     if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-    const std::string text = ReadText(entry.path());
+    const std::string text = test::ReadFileText(entry.path());
     const std::map<std::string, std::string> constants = TextConstants(text);
     for (std::size_t at = text.find("\"KYS_"); at != std::string::npos; at = text.find("\"KYS_", at + 1)) {
       for (const TKeyKind& kind : kKinds) {

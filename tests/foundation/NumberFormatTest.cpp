@@ -324,3 +324,53 @@ TEST(NumberFormat, RoundTripTextGivesTheSameDoubleBack) {
 }
 
 }  // namespace number_format_test
+
+namespace number_format_test {
+
+// A number kept as a single and shown times a scale is written as the shortest text that,
+// read back and taken through the same scale, is that single again: typed values come back as
+// typed, through the power base, through a scale the writer knows and through one it does not.
+TEST(NumberFormat, ASingleShownTimesAScaleIsWrittenAsItWasTyped) {
+  struct TRow {
+    float Stored;
+    double Scale;
+    const char* Text;
+  };
+  const TRow rows[] = {
+      {0.00176F, 1, "0.00176"}, {0.2F, 100, "20"}, {0.9F, 100, "90"}, {99.99F, 100, "9999"},
+      {-0.1095F, 100, "-10.95"}, {1e-9F, 100, "1e-07"}, {0.0F, 100, "0"}, {2.5F, 0, "2.5"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Text);
+    EXPECT_EQ(FormatScaledSingleRoundTrip(row.Stored, row.Scale), row.Text);
+    const double scale = row.Scale == 0 ? 1 : row.Scale;
+    EXPECT_EQ(FormatShownSingleRoundTrip(static_cast<double>(row.Stored) * scale, 100), row.Text);
+  }
+  // A transformer's value on its own base, a scale the writer does not know: the text stays
+  // within the single's rounding, ten digits where the double would take twenty.
+  EXPECT_EQ(FormatShownSingleRoundTrip(static_cast<double>(static_cast<float>(0.00176 * 1.21)) / 1.21, 0),
+            "0.0017599999");
+  // A field whose objects keep some values as doubles: a double that is no single through
+  // the scales the writer knows keeps the double's text.
+  EXPECT_EQ(FormatShownSingleRoundTrip(30.123456789012345, 100), FormatRealRoundTrip(30.123456789012345));
+  // Every single comes back through each scale, whether the writer knows it (1, the base
+  // given) or not (a ratio of bases, given as 0).
+  std::mt19937 random(153);
+  std::uniform_real_distribution<float> magnitude(-30, 30);
+  for (const auto& [scale, known] : {std::pair{1.0, 100.0}, std::pair{100.0, 100.0}, std::pair{1000.0, 1000.0},
+                                     std::pair{1.21, 0.0}, std::pair{0.37, 0.0}}) {
+    for (int i = 0; i < 5000; ++i) {
+      const auto stored = static_cast<float>(std::ldexp(1.0 + (random() % 1000000) / 1e6, static_cast<int>(magnitude(random))));
+      double back = 0;
+      const std::string scaled = FormatScaledSingleRoundTrip(stored, scale);
+      std::from_chars(scaled.data(), scaled.data() + scaled.size(), back);
+      ASSERT_EQ(static_cast<float>(back / scale), stored) << scaled << " at scale " << scale;
+      const std::string shown = FormatShownSingleRoundTrip(static_cast<double>(stored) * scale, known);
+      std::from_chars(shown.data(), shown.data() + shown.size(), back);
+      ASSERT_EQ(static_cast<float>(back / scale), stored) << shown << " at scale " << scale;
+      ASSERT_TRUE(TextReadsBackToScaledSingle(" " + scaled + " ", stored, scale));
+    }
+  }
+}
+
+}  // namespace number_format_test

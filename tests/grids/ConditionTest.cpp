@@ -43,18 +43,25 @@ TEST_P(ConditionOperatorTest, MeetsAsComputedByHand) {
   EXPECT_EQ(condition->MeetsCriteria(probe, true), c.Met);
 }
 
-// Reals: 1.0 lies between 1.1 and 0.9 (the bounds are swapped); 1.05 is compared with the
-// single nearest 1.05, which is below it; a blank counts as 0 and is blank; a text that is
-// no number meets no comparison.
+// Reals: 1.0 lies between 1.1 and 0.9 (the bounds are swapped); the value a field holds is
+// compared with the number written (1.05 equals 1.05, though the condition keeps the single
+// nearest it), and a field kept as a single (1.0499999523162842) equals it too; a blank counts
+// as 0 and is blank; a text that is no number meets no comparison.
 INSTANTIATE_TEST_SUITE_P(
     Real, ConditionOperatorTest,
     ::testing::Values(TCase{"BusPUVolt between 1.1 0.9", kReal, "1.0", {}, true},
                       TCase{"BusPUVolt notbetween 1.1 0.9", kReal, "1.0", {}, false},
                       TCase{"BusPUVolt between 0.9 1.1", kReal, "1.2", {}, false},
                       TCase{"BusPUVolt notbetween 0.9 1.1", kReal, "1.2", {}, true},
-                      TCase{"BusPUVolt = 1.05", kReal, "1.05", {}, false},
-                      TCase{"BusPUVolt > 1.05", kReal, "1.05", {}, true},
+                      TCase{"BusPUVolt = 1.05", kReal, "1.05", {}, true},
+                      TCase{"BusPUVolt > 1.05", kReal, "1.05", {}, false},
+                      TCase{"BusPUVolt < 1.05", kReal, "1.05", {}, false},
                       TCase{"BusPUVolt = 1.05", kReal, "1.0499999523162842", {}, true},
+                      TCase{"BusPUVolt < 1.05", kReal, "1.0499999523162842", {}, false},
+                      TCase{"BusPUVolt < 1.05", kReal, "1.0499999999", {}, true},
+                      TCase{"BusPUVolt between 0.97 1.05", kReal, "0.97", {}, true},
+                      TCase{"BusPUVolt between 0.97 1.05", kReal, "1.05", {}, true},
+                      TCase{"BusPUVolt notbetween 1.05 0.97", kReal, "1.05", {}, false},
                       TCase{"BusPUVolt >= 1", kReal, "1.0", {}, true},
                       TCase{"BusPUVolt <= 1", kReal, "1.0", {}, true},
                       TCase{"BusPUVolt < 1", kReal, "1.0", {}, false},

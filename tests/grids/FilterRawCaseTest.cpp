@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "files/AuxFileLoader.h"
@@ -112,6 +113,44 @@ TEST_F(FilterRawCaseTest, VoltageFilterAfterThePowerFlowCountsAsTheReference) {
   ASSERT_TRUE(SolvePowerFlow(ps_, error)) << error;
   EXPECT_EQ(Count(ps_, TBus::StaticClass(), "High voltage"), 179);
 }
+
+// Filters compare the voltages the case holds, read from mp_case118_v33.raw, with the number
+// the user wrote: 4 buses stand at exactly 0.97 pu, 33 below and 81 above (VM is field 8 of
+// the bus records, lines 4 to 121):
+//   awk -F"'" 'NR>=4 && NR<=121 {split($3,a,","); vm=a[7]+0; lt+=vm<0.97; eq+=vm==0.97; gt+=vm>0.97}
+//     END{print lt, eq, gt}' FILE
+struct TBoundaryRow {
+  const char* Condition;
+  int Buses;
+};
+
+std::ostream& operator<<(std::ostream& os, const TBoundaryRow& row) { return os << row.Condition; }
+
+class FilterBoundaryTest : public ::testing::TestWithParam<TBoundaryRow> {
+ protected:
+  TFilterEnvironment environment_;
+};
+
+TEST_P(FilterBoundaryTest, ComparesTheStoredVoltageWithTheWrittenNumber) {
+  const std::string fileName = SharedCase("mp_case118_v33.raw");
+  ASSERT_TRUE(test::SharedDataFile(fileName));
+  TOPFSystem ps("case118");
+  std::string error;
+  ASSERT_TRUE(ReadRawCase(fileName, ps, error)) << error;
+  const std::string aux = std::string("DATA (Filter, [ObjectType FilterName FilterLogic FilterPre])\n{\n") +
+                          "\"Bus\" \"Boundary\" \"AND\" \"NO\"\n<SUBDATA Condition>\n" + GetParam().Condition +
+                          "\n</SUBDATA>\n}\n";
+  TKyGenericDataModel* model = &ps;
+  ASSERT_TRUE(LoadAuxDataText(aux, model, error, nullptr)) << error;
+  EXPECT_EQ(Count(ps, TBus::StaticClass(), "Boundary"), GetParam().Buses) << GetParam().Condition;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOperatorAtTheBoundary, FilterBoundaryTest,
+                         ::testing::Values(TBoundaryRow{"BusPUVolt < 0.97", 33}, TBoundaryRow{"BusPUVolt <= 0.97", 37},
+                                           TBoundaryRow{"BusPUVolt = 0.97", 4}, TBoundaryRow{"BusPUVolt <> 0.97", 114},
+                                           TBoundaryRow{"BusPUVolt >= 0.97", 85}, TBoundaryRow{"BusPUVolt > 0.97", 81},
+                                           TBoundaryRow{"BusPUVolt between 0.97 0.97", 4},
+                                           TBoundaryRow{"BusPUVolt notbetween 0.97 0.97", 114}));
 
 }  // namespace filter_raw_case_test
 }  // namespace ky

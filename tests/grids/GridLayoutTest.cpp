@@ -466,7 +466,7 @@ TEST_F(GridLayoutAuxTest, ADataGridRecordWritesAndReadsBackEqual) {
 
 TEST_F(GridLayoutAuxTest, ADataGridRecordOfAnUnknownNameMakesNoLayout) {
   const int before = KyGridLayouts().LayoutCount();
-  Load("DATA (DataGrid, [DataGridName, BGDisplayFilter])\n{\n\"Nowhere\" \"NO\"\n}\n");
+  Load("DATA (DataGrid, [DataGridName, BGDisplayFilter])\n{\n\"Nowhere\", \"NO\"\n}\n");
   EXPECT_EQ(KyGridLayouts().LayoutCount(), before);
   EXPECT_TRUE(log_.Has("Nowhere")) << ::testing::PrintToString(log_.lines);
 }
@@ -494,7 +494,7 @@ TEST_F(GridLayoutAuxTest, AUserDefinedDataGridRecordWritesAndReadsBackEqual) {
   ExpectSameLayout(*read, saved);
   EXPECT_EQ(Text(*read, 469), "Gen");  // ObjectType
   // A type the case does not know makes nothing.
-  Load("DATA (UserDefinedDataGrid, [DataGridName, ObjectType])\n{\n\"X\" \"Nothing\"\n}\n");
+  Load("DATA (UserDefinedDataGrid, [DataGridName, ObjectType])\n{\n\"X\", \"Nothing\"\n}\n");
   EXPECT_EQ(KyUserDefinedDisplays().UserDefinedCount(), 1);
   // The case deletes a user-defined display.
   EXPECT_TRUE(ps_.DeleteObject(read));

@@ -112,8 +112,8 @@ TEST(FileTypeTable, ParseTypeNames) {
     OptCode Open, Save;
   };
   const Case cases[] = {
-      {"  \"pti\" ", 2, std::nullopt},
-      {"PTI", 2, std::nullopt},
+      {"  \"pti\" ", 2, 2},
+      {"PTI", 2, 2},
       {"GE", 8, 8},
       {"ge17", 46, 46},
       {"\" KYB \"", 0, 0},

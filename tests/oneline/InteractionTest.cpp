@@ -3,13 +3,18 @@
 // keys ignored while an editor has the focus.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "OnelineTestSupport.h"
 #include "oneline/Canvas.h"
 #include "oneline/DocumentLink.h"
+#include "oneline/HitIndex.h"
 #include "oneline/Interaction.h"
 #include "oneline/Painting.h"
 #include "oneline/Polyline.h"
 #include "oneline/SelectionGroup.h"
+#include "oneline/Shapes.h"
 #include "oneline/TextObject.h"
 #include "oneline/WindowRecords.h"
 
@@ -587,6 +592,108 @@ TEST(InteractionTest, ADragWhileDrawingAddsVerticesOnlyPastTheClickDelay) {
     Click(input, 60, 40);
     input.DoubleClick(0, 60, 40);
     EXPECT_EQ(line->Vertices, c.Kept);
+  }
+}
+
+// The hit index answers what a walk of the whole list answers, at every pixel of a crowded
+// diagram of every kind of bound (boxes, shapes widened by their pick tolerance, rotated texts
+// hit anywhere), with and without stack levels, and again after objects moved, thickened,
+// turned, went to the front and were deleted without a repaint between.
+TEST(InteractionTest, TheHitIndexAnswersAsAWalkOfTheWholeList) {
+  struct TThreshold {
+    ~TThreshold() { TOnelineHitIndex::SetThreshold(TOnelineHitIndex::DefaultThreshold); }
+  } restore;
+  for (const bool levels : {false, true}) {
+    SCOPED_TRACE(levels ? "stack levels" : "no stack levels");
+    auto window = NewWindow();
+    window->UseStackLevels = levels;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+      seed = seed * 1664525U + 1013904223U;
+      return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    std::vector<TScreenObject*> made;
+    std::vector<TTextObject*> texts;
+    std::vector<TGraphicObject*> shapes;
+    for (int i = 0; i < 1500; ++i) {
+      const double x = next(100), y = next(100), w = 1 + next(8), h = 1 + next(8);
+      TScreenObject* o = nullptr;
+      switch (i % 6) {
+        case 0:
+          o = Add(*window, x, y, x + w, y + h, next(4) == 0);
+          break;
+        case 1: {
+          auto* r = window->AddObject(std::make_unique<TRectangleObject>(window.get(), KyObjectModeIdle, x, y, h, w,
+                                                                         static_cast<std::int16_t>(1 + next(3)), 5));
+          r->FillColor = next(2) == 0 ? 0x00C0FF : -1;
+          shapes.push_back(r);
+          o = r;
+          break;
+        }
+        case 2: {
+          auto* e = window->AddObject(std::make_unique<TEllipseObject>(window.get(), KyObjectModeIdle, x, y, h, w, 1, 5));
+          e->FillColor = next(2) == 0 ? 0xFF00 : -1;
+          shapes.push_back(e);
+          o = e;
+          break;
+        }
+        case 3: {
+          auto* line = window->AddObject(std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0x404040));
+          line->Vertices = {{x, y}, {x + w, y + h}, {x + 2 * w, y}};
+          line->SetPokeRegion();
+          o = line;
+          break;
+        }
+        default: {
+          auto* t = window->AddObject(std::make_unique<TTextObject>(window.get(), KyObjectModeIdle, x, y, "Bus"));
+          if (next(5) == 0) t->SetRotation(30);
+          texts.push_back(t);
+          o = t;
+          break;
+        }
+      }
+      o->StackLevel = static_cast<std::int16_t>(KyStackLevelBase + next(4));
+      o->DrawSequence = next(3);
+      made.push_back(o);
+    }
+    TKyRecordingCanvas canvas;
+    PaintOnelineWindow(*window, canvas, {});
+    TOnelineInteraction input(*window);
+    auto compare = [&](const char* when) {
+      SCOPED_TRACE(when);
+      int hits = 0;
+      for (int px = -3; px <= 103; ++px)
+        for (int py = -3; py <= 103; ++py) {
+          TOnelineHitIndex::SetThreshold(0);
+          TScreenObject* indexed = input.HitTest(px, py);
+          TOnelineHitIndex::SetThreshold(INT_MAX);
+          TScreenObject* walked = input.HitTest(px, py);
+          ASSERT_EQ(indexed, walked) << px << ", " << py;
+          hits += walked ? 1 : 0;
+        }
+      EXPECT_GT(hits, 5000);
+    };
+    compare("as painted");
+    // The index asks few objects at a point.
+    TOnelineHitIndex::SetThreshold(0);
+    EXPECT_LT(window->HitIndex().Candidates(*window, 50, 50).size(), made.size() / 10);
+
+    for (int k = 0; k < 150; ++k) made[static_cast<std::size_t>(next(1500))]->MoveBy(next(30) - 15, next(30) - 15);
+    for (TGraphicObject* s : shapes)
+      if (next(10) == 0) s->Thickness = 30;
+    for (TTextObject* t : texts)
+      if (next(10) == 0) t->SetRotation(t->IsRotated() ? 0 : 45);
+    for (int k = 0; k < 50; ++k) window->Objects().BringToFront(made[static_cast<std::size_t>(next(1500))]);
+    for (int k = 0; k < 100; ++k) {
+      const std::size_t at = static_cast<std::size_t>(next(static_cast<int>(made.size())));
+      if (!made[at]) continue;
+      window->DeleteObject(made[at], true, false);
+      std::erase(texts, made[at]);
+      std::erase(shapes, made[at]);
+      made[at] = nullptr;
+    }
+    std::erase(made, nullptr);
+    compare("after the changes");
   }
 }
 

@@ -135,8 +135,8 @@ TEST_F(ProgramRunTest, EveryKindOfFailureGivesANonZeroStatus) {
                  "\"Same\" 1 \"Area <KEY1>1</KEY1>\" \"Area <KEY1>1</KEY1>\" \"YES\"\n}\n"
                  "SCRIPT\n{\nCalculatePTDFMultipleDirections(DC);\n}\n",
        1, "could not calculate some directions"},
-      {"a record a section that creates nothing does not find (a warning)",
-       "DATA (Bus, [BusNum BusName], NOCREATE)\n{\n7 \"SEVEN\"\n}\n", 0, nullptr},
+      {"a record a section that creates nothing does not find",
+       "DATA (Bus, [BusNum BusName], NOCREATE)\n{\n7 \"SEVEN\"\n}\n", 1, "Could not find Bus '7' (line 3)"},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);

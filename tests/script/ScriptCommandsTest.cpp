@@ -152,10 +152,10 @@ class ScriptCommandsTest : public ::testing::Test {
 
 TEST_F(ScriptCommandsTest, EveryCommandWordIsRegisteredOnceAndFoundInAnyCase) {
   const auto& classes = ScriptCommandClasses();
-  ASSERT_EQ(classes.size(), 126u);
+  ASSERT_EQ(classes.size(), 132u);
   std::set<std::string> words;
   for (const auto& cls : classes) words.insert(AsciiUpperText(cls->objectName()));
-  EXPECT_EQ(words.size(), 126u);
+  EXPECT_EQ(words.size(), 132u);
   EXPECT_EQ(classes.front()->objectName(), "ExitProgram");
   EXPECT_EQ(classes.back()->objectName(), "SaveOneline");
   for (const char* word : {"savecase", "SAVECASE", "SaveCase"}) {

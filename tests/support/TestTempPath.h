@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -48,6 +50,12 @@ inline std::filesystem::path UniqueTempPath(const std::string& name) {
                                ("ky_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + name);
   detail::TempPathCleanup().Add(path);
   return path;
+}
+
+// The whole content of a file (what a test wrote there); empty when it cannot be read.
+inline std::string ReadFileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace ky::test

@@ -32,6 +32,7 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/AngleSmoothing.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -48,11 +49,41 @@ constexpr std::int32_t kPostCheckTint = Rgb(255, 200, 200);
 
 WideString Text(std::string_view key) { return GetLogText(kSection, key); }
 
+// The contingency whose lines are counted rather than written (null: written): a scenario
+// of a PV, QV or transfer study solved while its step counts its lines; a study of thousands
+// of contingencies would otherwise frame each of them anew at every step.
+thread_local const TCtgRec* tCountedRecord = nullptr;
+constexpr TKyCountedKind kScenarioActions{"CTGScenarioActions", u"scenario contingencies applied and solved"};
+
 void Tinted(const WideString& text, std::int32_t tint, bool update = false) {
+  if (tCountedRecord && CountedLogCollecting()) {
+    AddCountedMessageToLog(kScenarioActions, UTF8ToWide(tCountedRecord->GetName()), text, tint);
+    return;
+  }
   AddMessageToLogEx(text, -1, tint, update);
 }
 
-void Red(const WideString& text) { AddColoredMessageToLog(text, kRed, false); }
+// Counts the record's lines for the life of the scope when another analysis solves it as a
+// scenario of its own inside a counting scope.
+class TCountedRecordScope {
+ public:
+  TCountedRecordScope(const TCtgRec& record, int kind) : former_(tCountedRecord) {
+    if (kind != KyCTGKindContingency && CountedLogCollecting()) tCountedRecord = &record;
+  }
+  ~TCountedRecordScope() { tCountedRecord = former_; }
+  TCountedRecordScope(const TCountedRecordScope&) = delete;
+  TCountedRecordScope& operator=(const TCountedRecordScope&) = delete;
+
+ private:
+  const TCtgRec* former_;
+};
+
+void Red(const WideString& text) {
+  if (tCountedRecord && CountedLogCollecting())
+    AddCountedMessageToLog(kScenarioActions, UTF8ToWide(tCountedRecord->GetName()), text, kRed);
+  else
+    AddColoredMessageToLog(text, kRed, false);
+}
 
 // A frame line, the title line and the closing frame line.
 void Frame(const WideString& title, std::int32_t tint) {
@@ -209,8 +240,9 @@ std::string PartName(const std::vector<TBus*>& part) {
 
 double SumOnlineGenMWAtBus(const TBus& bus) {
   double sum = 0;
+  // A unit of a dead bus produces nothing now: its own MW is what was lost with it.
   for (const TGen* gen : bus.Generators())
-    if (gen && gen->GetStatus()) sum += gen->GetMW(false);
+    if (gen && gen->GetStatus()) sum += gen->GetMW(true);
   return sum;
 }
 
@@ -442,8 +474,9 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
 
 bool ApplyAndSolveContingency(TCtgRec& record, int kind, TPowerSystem& ps, bool passFlag, int& iterations) {
   const TInProgress inProgress(ps);
+  const TCountedRecordScope counted(record, kind);
   const std::int32_t tint = record.GetLogTint();
-  AddMessageToLog(u"", false);
+  if (!tCountedRecord) AddMessageToLog(u"", false);
   Frame(Text("KYS_Log_SolvingContingency") + UTF8ToWide(record.GetName()), tint);
   const bool robust = TCTGOptions::getRetryRobustSolutionProcess() && kind != KyCTGKindPV &&
                       kind != KyCTGKindPVStudy && kind != KyCTGKindQV && kind != KyCTGKindTransfer;

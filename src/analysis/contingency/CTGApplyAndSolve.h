@@ -55,7 +55,8 @@ class TSolutionOptionsScope;
 // ignores them; unknown names are ignored.
 void ApplyCTGSolutionOptions(const TCtgRec& record, TSolutionOptionsScope& scope);
 
-// The online MW (per unit) of the bus's closed generators.
+// The MW (per unit) of the bus's closed generators, also when the bus has gone dead (what the
+// units gave before a contingency cut them off).
 double SumOnlineGenMWAtBus(const class TBus& bus);
 
 // The two ranking indices of the solved case: over the monitored branches with a limit,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "case/CTGSet.h"
@@ -346,10 +347,21 @@ int AutoInsertContingencies(TPowerSystem& ps, bool interactive) {
     if (!stopped && TPowerSystem::IsScriptAbortRequested(KyScriptActionContingency)) stopped = true;
     return stopped;
   };
+  // What FindOrCreateContingency does for each name, with the records found by their name
+  // keys rather than by a walk of the list for each (the first record of a key, as
+  // FindByName finds it).
+  std::unordered_map<std::string, TCtgRec*> byName;
+  for (const auto& r : set.Records()) byName.emplace(TCTGSet::NameKey(r->GetName()), r.get());
   const auto make = [&](const std::string& name) {
-    bool existed = false;
     ++inserted;
-    return FindOrCreateContingency(name, ps, LastContingency(ps), existed);
+    const std::string key = TCTGSet::NameKey(name);
+    if (const auto found = byName.find(key); found != byName.end()) {
+      EmptyContingency(*found->second);
+      return found->second;
+    }
+    TCtgRec* made = set.InsertAfter(std::make_unique<TCtgRec>(TrimCopy(name), &ps), LastContingency(ps));
+    byName.emplace(key, made);
+    return made;
   };
 
   if (c.WantBuses) {

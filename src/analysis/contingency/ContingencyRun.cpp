@@ -423,6 +423,9 @@ TCTGRunOutcome RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* prog
 
     const std::uint8_t state = set.GetRunState();
     const bool paused = state == KyCTGRunPauseRequested;
+    // What the run found, in one line before its closing time line, also when the run's own
+    // lines are not logged.
+    if (baseSolved) AddMessageToLog(set.RunSummaryLine(), true);
     if (paused) {
       runLog.TimeLine("KYS_Log_CTGAnalysisPaused");
     } else if (state == KyCTGRunAborted) {

@@ -2,12 +2,14 @@
 // sequence, the symmetrical-component formulas of the fault type, and the bus and element
 // results.
 #include <cmath>
+#include <sstream>
 
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -173,7 +175,28 @@ bool TPowerSystemSC::CalculateFault(TKyObject* object, int location, int type, f
   }
   StoreResults(dv);
   resultsValid_ = true;
+  LogFaultSummary(TComplexD(faultCurrent_));
   return true;
+}
+
+void TPowerSystemSC::LogFaultSummary(const TComplexD& current) const {
+  // The fault current at the faulted bus, in per unit and in amperes on the bus's kV, with
+  // its angle (the results the fault's fields give).
+  const double pu = std::abs(current);
+  const double kv = faultedBus_->GetNomVolt();
+  const double degrees = pu < 1e-12 ? 0.0 : std::arg(current) * 180.0 / 3.14159265358979323846;
+  std::ostringstream line;
+  line.setf(std::ios::fixed);
+  line << "Fault at bus " << faultedBus_->GetBusNum() << " (" << TrimBlank(faultedBus_->GetName()) << "): current ";
+  line.precision(4);
+  line << pu << " pu";
+  if (kv > 0) {
+    line.precision(1);
+    line << " (" << pu * 1000.0 * GetSBase() / (kv * std::sqrt(3.0)) << " A)";
+  }
+  line.precision(2);
+  line << " at " << degrees << " degrees";
+  AddMessageToLog(UTF8ToWide(line.str()), true);
 }
 
 void TPowerSystemSC::StoreResults(const std::array<std::vector<TComplexD>, 3>& dv) {

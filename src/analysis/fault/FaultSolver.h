@@ -353,6 +353,9 @@ class TPowerSystemSC : public IKyFaultSolver {
   TSCMutualImpList& mutuals() const { return MutualList(); }
   void FreeResults();
   void StoreResults(const std::array<std::vector<TComplexD>, 3>& dv);
+  // One line of the log for the solved fault: the current at the faulted bus, its size in per
+  // unit and amperes and its angle.
+  void LogFaultSummary(const TComplexD& current) const;
 
   TPowerSystem& case_;
   bool resultsValid_ = false;

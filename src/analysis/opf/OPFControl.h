@@ -21,6 +21,7 @@
 
 namespace ky {
 
+class TArea;
 class TBus;
 class TDCLine;
 class TGen;
@@ -238,6 +239,13 @@ struct TKyOPFBuildSummary {
 void KyOPFStoreLPDispatch(TPowerSystem& ps);
 // Gives every online generator and every load its stored MW back.
 void KyOPFRestoreLastLPDispatch(TPowerSystem& ps);
+
+// Why no generator of the areas (one area, or the areas of a super area) is an MW control of
+// the LP OPF, naming the first condition that none of their units meets and what sets it:
+// online, AGC (GenAGCAble YES, or GenLPMW YES), a cost model the OPF takes (GenCostModel
+// Piecewise Linear, or Cubic with the OPF option OPF_GenCostModel above 0) and an MW range
+// (GenMWMin below GenMWMax). Empty when some unit meets them all.
+std::string KyOPFNoGenControlReason(const TPowerSystem& ps, const std::vector<const TArea*>& areas);
 
 class TKyLPOPFControlArray : public TKyLPControlArray {
  public:

@@ -133,6 +133,37 @@ bool TKyLPOPFControlArray::TakesGen(const TGen& gen) const {
   return HasMWRange(gen.GetMWMin(), gen.GetMWMax(), gen.GetMW(false));
 }
 
+std::string KyOPFNoGenControlReason(const TPowerSystem& ps, const std::vector<const TArea*>& areas) {
+  const bool minimumCost = TOPFOptions::getOPF_ObjFunc() == KyOPFMinimumCost;
+  const bool cubicTaken = TOPFOptions::getOPF_GenCostModel() != 0;
+  // How many of the areas' units pass each condition in turn.
+  int units = 0, online = 0, agc = 0, costed = 0, ranged = 0;
+  for (const TGen* gen : ps.Gens()) {
+    if (std::find(areas.begin(), areas.end(), gen->GetArea()) == areas.end()) continue;
+    ++units;
+    if (!gen->IsOnline(false)) continue;
+    ++online;
+    const int lpMW = gen->GetLPMW();
+    if (lpMW != 2 && !(lpMW == 1 && gen->GetAGC())) continue;
+    ++agc;
+    const bool bids = gen->GetCostModel() == KyGenCostPiecewiseLinear;
+    const bool cubic = gen->GetCostModel() == KyGenCostCubic && cubicTaken;
+    if (minimumCost && !bids && !cubic) continue;
+    ++costed;
+    if (!HasMWRange(gen->GetMWMin(), gen->GetMWMax(), gen->GetMW(false))) continue;
+    ++ranged;
+  }
+  const auto count = [](int n) { return std::to_string(n) + (n == 1 ? " unit" : " units"); };
+  if (units == 0) return "it has no generators";
+  if (online == 0) return "none of its " + count(units) + " is online";
+  if (agc == 0) return "none of its " + count(online) + " online has AGC (GenAGCAble YES, or GenLPMW YES)";
+  if (costed == 0)
+    return "none of its " + count(agc) + " with AGC has a cost model the OPF takes (GenCostModel Piecewise Linear, " +
+           std::string(cubicTaken ? "or Cubic" : "or Cubic with the OPF option OPF_GenCostModel above 0") + ")";
+  if (ranged == 0) return "none of its " + count(costed) + " with AGC and costs has an MW range (GenMWMin below GenMWMax)";
+  return {};
+}
+
 void TKyLPOPFControlArray::Build(bool alsoClear) {
   BuildControls(alsoClear);
   // Units and loads placed onto a breakpoint moved without the slack.

@@ -38,6 +38,7 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/LogSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -675,7 +676,11 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     // overshoot (a move that turns back, a pass that made the dispatch dearer). A power flow
     // that fails is retried at half the step.
     TKyOPFStepLimits limits(kACStepLimitMW);
+    // The passes end when the dispatch settles, not at a count known before: "n done,
+    // elapsed" every few seconds.
+    TKyProgressLog progress(u"LP OPF outer loop passes", 0);
     for (int pass = 1; state.Status == 0; ++pass) {
+      progress.Step(pass - 1);
       double moved = 0;
       state.Status = KyOPFRunInnerSteps(*state.Tableau, true, state.InnerSteps, &moved,
                                         kACStepLimitMW * (1 + 1e-9), &limits);
@@ -817,6 +822,12 @@ bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids)
                                   : "KYS_Log_LPOPFFinishedwithunenforceableconstraintsinSeconds";
       Log(name + Primal(key + ":1") + Fixed(6, 2, seconds) + Primal(key + ":2"));
       Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, summary.CostFunction[1]));
+      // What holds the dispatch where it is.
+      const auto plural = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+      };
+      Log(Wide("Binding constraints: " + plural(summary.BindingLines[0], "branch", "branches") + ", " +
+               plural(summary.BindingLines[1], "interface", "interfaces")));
       if (summary.CostFunction[2] > 0) Log(Primal("KYS_Log_Slackcost") + Fixed(11, 2, summary.CostFunction[2]));
       if (summary.Sums[1] > 0)
         Log(Primal("KYS_Log_TotalLineMVAViolationsMVA") + Fixed(8, 2, summary.Sums[1]) + u" " +

@@ -70,6 +70,29 @@ void LogFastStart(const TGen& gen, const std::string& key) {
 
 }  // namespace
 
+std::vector<std::u16string> KyOPFErrorAdvice(int code, const TPowerSystem* ps) {
+  std::vector<std::u16string> lines;
+  if (code != KyOPFStatusNoBalanceRows) return lines;
+  // Areas on OPF control that built no row said why as the rows were built; without any, the
+  // areas' AGC status (BGAGC) is what is missing.
+  const bool anyOnOPF = ps && std::any_of(ps->Areas().begin(), ps->Areas().end(),
+                                          [](const TArea* a) { return a && a->IsOnOPFControl(); });
+  if (anyOnOPF) {
+    lines.push_back(UTF8ToWide("Fatal error: no area or super area on OPF control has MW controls (the warnings "
+                               "above say what their units lack)."));
+    return lines;
+  }
+  for (const char* key : {"KYS_Log_FatalErrorNoAreasorSuperAreassetasOPFConstraints",
+                          "KYS_Log_TocorrectontheOPFAreaRecordsorOPFSuperAreaRecordsd",
+                          "KYS_Log_toggletheAGCStatusfieldtoOPFforsomeareassuperareas",
+                          "KYS_LOG_ALSOCHECKGENERATORAGCANDCOSTMODEL"})
+    lines.push_back(GetLogText("LPPrimal", key));
+  lines.push_back(UTF8ToWide("In a script or file the area's field BGAGC takes \"OPF\"; its units then need AGC "
+                             "(GenAGCAble YES) and a cost model the OPF takes (GenCostModel, with the OPF option "
+                             "OPF_GenCostModel)."));
+  return lines;
+}
+
 std::string KyOPFErrorText(int code) {
   switch (code) {
     case 1: return "LP Reached Maximum Number of Iterations";

@@ -17,6 +17,9 @@ class TPowerSystem;
 
 // The text of an OPF status code ("Unknown Error" for a code without one).
 std::string KyOPFErrorText(int code);
+// What the user is told to set right for a status code, as the lines the run logs (none for a
+// code without advice); with the case, the advice names what its areas lack.
+std::vector<std::u16string> KyOPFErrorAdvice(int code, const TPowerSystem* ps = nullptr);
 
 // The absolute changes one application of an LP solution made (MW).
 struct TKyOPFChangeTotals {

@@ -42,6 +42,7 @@
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolutionSupport.h"
+#include "analysis/opf/OPFSolve.h"
 #include "case/BusJacobianMatrix.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -443,7 +444,13 @@ bool TKyLPOPFTableau::AddGroupBalanceRows(int type, TKyObject* group, const std:
   if (withControls.empty()) {
     const char* key = isSuperArea ? "KYS_Log_WarningSuperareahasNoMWControlsMWPowerBalanceConst"
                                 : "KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint";
-    LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()));
+    // The line says what its units lack, by the fields and option that would give it controls.
+    std::vector<const TArea*> members;
+    for (const TArea* a : GetCase()->Areas())
+      if (inGroup(a)) members.push_back(a);
+    const std::string reason = KyOPFNoGenControlReason(*GetCase(), members);
+    LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()) +
+            (reason.empty() ? std::u16string() : Wide(": " + reason)));
     return true;
   }
   const bool split = withControls.size() > 1;
@@ -661,11 +668,7 @@ void TKyLPOPFTableau::AddBalanceRows(bool dc) {
   AddIslandRows(dc);
   if (RowCount() == 0) {
     SetStatus(KyOPFStatusNoBalanceRows);
-    for (const char* key : {"KYS_Log_FatalErrorNoAreasorSuperAreassetasOPFConstraints",
-                            "KYS_Log_TocorrectontheOPFAreaRecordsorOPFSuperAreaRecordsd",
-                            "KYS_Log_toggletheAGCStatusfieldtoOPFforsomeareassuperareas",
-                            "KYS_LOG_ALSOCHECKGENERATORAGCANDCOSTMODEL"})
-      LogText(Text(key));
+    for (const std::u16string& line : KyOPFErrorAdvice(KyOPFStatusNoBalanceRows, &ps)) LogText(line);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <sstream>
 
 #include "analysis/contingency/CTGApplyAndSolve.h"
 #include "analysis/pv/ControlLocks.h"
@@ -93,6 +94,54 @@ void TKyPVCurveCalculator::Note(const std::string& text) {
   // The run's log when the caller gave one (a script's), else the program's message log.
   if (IKyLogSink* sink = log_ ? log_ : GetKyLogSink()) sink->AddLine(UTF8ToWide(text), true);
   if (display_) display_->ShowStatus(text);
+}
+
+void TKyPVCurveCalculator::NoteScenario(const TKyCountedKind& kind, const std::string& scenario,
+                                        const std::string& text) {
+  // Counted, the lines go to the program's message log as every counted line does (the
+  // activity log keeps each).
+  if (!CountedLogCollecting()) {
+    Note(text);
+    return;
+  }
+  activity_.push_back(text);
+  if (!activityLog_.IsOpen()) activityLog_.SetFileName(GetActivityLogFileName());
+  activityLog_.Add(text);
+  AddCountedMessageToLog(kind, UTF8ToWide(scenario), UTF8ToWide(text), KyCountedLogDefaultColor);
+  if (display_) display_->ShowStatus(text);
+}
+
+void TKyPVCurveCalculator::NoteRunSummary(std::uint8_t status) {
+  if (!results_) return;
+  const TKyPVResultListContainer* base = results_->BaseCase();
+  const int points = base ? base->PointCount() : 0;
+  std::ostringstream line;
+  line.setf(std::ios::fixed);
+  line.precision(2);
+  line << "PV analysis: " << points << (points == 1 ? " point" : " points") << " on the base case curve";
+  if (points > 0) {
+    // The nominal column is kept ascending in the base case: its last point is the nose.
+    const int last = points - 1;
+    // (+ 0.0: a zero that came out negative is written as 0.)
+    const auto mw = [&](int column) { return static_cast<double>(base->PointValue(column, last)) + 0.0; };
+    line << ", nose at " << mw(KyPVColNominal) << " MW nominal transfer (export " << mw(KyPVColExport)
+         << " MW, import " << mw(KyPVColImport) << " MW)";
+  }
+  line << "; stopped by: " << PVCStatusText(status);
+  if (base && base->IsCritical()) line << " (" << base->Critical()->ReasonText() << ")";
+  const int scenarios = results_->Count() - (base ? 1 : 0);
+  if (scenarios > 0) {
+    int critical = 0, withPoints = 0;
+    for (int i = 0; i < results_->Count(); ++i) {
+      const TKyPVResultListContainer* c = results_->Container(i);
+      if (c == base) continue;
+      if (c->IsCritical()) ++critical;
+      if (c->PointCount() > 0) ++withPoints;
+    }
+    line << "; " << scenarios << " contingency scenarios, " << withPoints << " with curve points, " << critical
+         << " critical";
+  }
+  Note(line.str());
 }
 
 bool TKyPVCurveCalculator::Report(const std::string& scenario) {
@@ -614,6 +663,12 @@ int TKyPVCurveCalculator::Run() {
   SaveControlChecks();
   TTesEnvironmentOptions::setShowBlackouts(true);
   PrepareResults();
+  // The contingencies of the case are scenarios of the study: it says so, as their number
+  // decides what a run costs.
+  if (results_->Count() > 1)
+    Note("PV analysis: the base case and " + std::to_string(results_->Count() - 1) +
+         " contingencies of the contingency list are the scenarios of this study (the PV option PVCSkipCtg "
+         "leaves the contingencies out).");
   fastMonitoring_ = std::make_unique<TPVFastMonitoring>(*case_);
   if (display_) display_->RefreshAllResults();
   Note(Msg("KYS_Msg_FinishedInitialPreparations"));
@@ -714,6 +769,7 @@ int TKyPVCurveCalculator::Run() {
   if (TPVOptions::getPVCInterpolateInadequate())
     for (int i = 0; i < results_->Count(); ++i) results_->Container(i)->FreeInterpolationLists();
   WriteRunResultsFile();
+  NoteRunSummary(status);
   Note(PVCStatusText(status));
   return status_ = status;
 }

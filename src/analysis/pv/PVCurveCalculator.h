@@ -26,6 +26,8 @@
 
 namespace ky {
 
+struct TKyCountedKind;
+
 class IKyLogSink;
 class TBus;
 class TCtgRec;
@@ -205,6 +207,14 @@ class TKyPVCurveCalculator {
     bool LimitMet = false;
   };
   void Note(const std::string& text);
+  // A note about one scenario: the activity log takes every one; while the step's solutions
+  // are counted (a step of thousands of scenarios), the message log takes one counted line
+  // per kind of note.
+  void NoteScenario(const TKyCountedKind& kind, const std::string& scenario, const std::string& text);
+  // The run's line of the message log once it ended: the base case curve's points, its nose
+  // (the last solved transfer) and what stopped the run; the scenarios and how many became
+  // critical.
+  void NoteRunSummary(std::uint8_t status);
   bool Report(const std::string& scenario);
   bool StopRequested() const;
   bool BaseToCompletion(int criticalCount) const;

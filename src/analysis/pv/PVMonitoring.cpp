@@ -5,6 +5,7 @@
 
 #include "analysis/pv/PVCurveCalculator.h"
 #include "analysis/pv/ResultContainers.h"
+#include "case/CaseDestroyedHooks.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -38,6 +39,13 @@ void SetTracked(TBus& bus, std::uint16_t toggle, bool on) {
 std::unique_ptr<TKyPVCurveCalculator>& Calculator() {
   static std::unique_ptr<TKyPVCurveCalculator> calculator;
   return calculator;
+}
+
+// The calculator goes with its case: a case made later at the same address must not find it
+// (its states and results hold the old case's buses).
+void ForgetCalculatorOfCase(const TPowerSystem* gone) {
+  std::unique_ptr<TKyPVCurveCalculator>& c = Calculator();
+  if (c && c->GetCase() == gone) c.reset();
 }
 
 }  // namespace
@@ -77,6 +85,7 @@ std::string TrackSingleBusPerSuperBus(TPowerSystem& ps, IKyLogSink* log) {
 TKyPVCurveCalculator& EnsurePVCalculator(TPowerSystem& ps, const std::string& name) {
   std::unique_ptr<TKyPVCurveCalculator>& c = Calculator();
   const std::string trimmed = TrimCopy(name);
+  AddCaseDestroyedHook(&ForgetCalculatorOfCase);
   if (!c || c->GetCase() != &ps) c = std::make_unique<TKyPVCurveCalculator>(trimmed, &ps);
   else if (!trimmed.empty()) c->SetName(trimmed);
   return *c;

@@ -241,7 +241,9 @@ std::vector<std::string> WritePVSubData(const TKyPVResultListContainer& c, const
   const std::string in1 = in + " ";
   if (blockType == KyPVSubResultObject) {
     out.push_back(in + "<SUBDATA " + blockType + ">");
-    if (c.Count() > 0) {
+    // The curve's points are the transfer levels even when no quantity is monitored: the
+    // block holds them whenever there are points.
+    if (c.Count() > 0 || c.PointCount() > 0) {
       const std::pair<const char*, int> columns[] = {
           {"INDNOM ", KyPVColNominal}, {"INDEXP ", KyPVColExport}, {"INDIMP ", KyPVColImport}};
       for (const auto& [key, column] : columns) {

@@ -22,7 +22,10 @@
 #include "analysis/pv/PVResultFiles.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
+#include "ui/CountedLog.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -92,11 +95,21 @@ void TKyPVCurveCalculator::MakeCritical(TKyPVResultListContainer& container, std
                             failure_.QBus);
 }
 
+// The notes of a step's scenarios, counted by kind in the message log (the activity log keeps
+// every one).
+constexpr TKyCountedKind kScenarioProcessed{"PVScenarioProcessed", u"PV scenarios processed"};
+constexpr TKyCountedKind kScenarioSkipped{"PVScenarioSkipped", u"PV scenarios skipped as critical"};
+constexpr TKyCountedKind kScenarioNotSolved{"PVScenarioNotSolved", u"PV scenarios that did not solve"};
+
 std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
   std::uint8_t status = KyPVSuccess;
   if (results_->Count() == 0) return RestoreAndSolve(levelState_.get(), true, false);
   const int critical = CountLimitingCases();
+  const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
+  // A step over many contingencies: "n of N, elapsed, left" every few seconds.
+  TKyProgressLog progress(u"PV scenarios of the step", results_->Count());
   for (int i = 0; i < results_->Count(); ++i) {
+    progress.Step(i);
     TKyPVResultListContainer* c = results_->Container(i);
     if (StopRequested() || !Report(c->ScenarioName())) {
       status = KyPVAborted;
@@ -107,11 +120,12 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
       status = KyPVBaseNotSolved;
       break;
     }
+    const std::string name = Capitals(c->ScenarioName());
     if (c->IsCritical()) {
-      Note(Msg("KYS_Msg_SkippingCriticalScenario") + Capitals(c->ScenarioName()));
+      NoteScenario(kScenarioSkipped, name, Msg("KYS_Msg_SkippingCriticalScenario") + name);
       continue;
     }
-    Note(Msg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
+    NoteScenario(kScenarioProcessed, name, Msg("KYS_Msg_ProcessingScenario") + name);
     const bool solved = c->SolveScenario(*case_);
     ++solveCount_;
     if (!solved) RememberFailure();
@@ -119,7 +133,8 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
       RecordPoint(*c, nominalShift_);
       if (TPVOptions::getPVCArchiveState() == 2) ArchiveState(*c, false, nominalShift_);
     } else {
-      Note(Msg("KYS_Msg_ScenarioDidNotSolve:1") + Capitals(c->ScenarioName()) + Msg("KYS_Msg_ScenarioDidNotSolve:2"));
+      NoteScenario(kScenarioNotSolved, name,
+                   Msg("KYS_Msg_ScenarioDidNotSolve:1") + name + Msg("KYS_Msg_ScenarioDidNotSolve:2"));
       c->SetSolved(false);
     }
   }

@@ -170,6 +170,8 @@ class TQVRun {
   void SelectTestBuses(std::vector<TBus*>* testBuses, std::vector<TBus*>* nodes, bool keepSelection);
   void AutoIdentify();
   void RunScenario(std::string& errorText);
+  // The run's line of the log once every scenario ran.
+  void LogSummary() const;
   void RunBus(TBus* bus, const std::vector<TBus*>& nodes, std::string& errorText, bool& scenarioError,
               bool scenarioSolved);
   bool MakeScenarioSolvable(TBus* bus);
@@ -226,6 +228,7 @@ class TQVRun {
   TTrackedLimits tracks_{KyTrackKindQV};
   bool succeeded_ = true;
   std::optional<TKyProgressLog> progress_;  // curves of the run, "n of N" every few seconds
+  std::vector<TQVResultListContainer*> runCurves_;  // the curves this run traced
   int curvesDone_ = 0;
 };
 
@@ -684,6 +687,7 @@ void TQVRun::RunScenario(std::string& errorText) {
         const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
         RunBus(bus, nodes, errorText, scenarioError, solved);
       }
+      if (TQVResultListContainer* curve = FindQVResult(*bus, scenario_->Contingency)) runCurves_.push_back(curve);
       if (progress_) progress_->Step(++curvesDone_);
       if (display_ && Running()) display_->RefreshResults();
     }
@@ -780,7 +784,37 @@ bool TQVRun::Run(const std::vector<TQVScenario>& scenarios, std::string& errorTe
     RunScenario(errorText);
   }
   scenario_ = nullptr;
+  LogSummary();
   return succeeded_;
+}
+
+void TQVRun::LogSummary() const {
+  // One line for the run: the curves traced, those that diverged, and the curve with the
+  // least reactive margin (its lowest Q, with the voltage there).
+  int diverged = 0;
+  const TQVResultListContainer* least = nullptr;
+  float leastQ = 0;
+  for (const TQVResultListContainer* curve : runCurves_) {
+    if (curve->Diverged()) {
+      ++diverged;
+      continue;
+    }
+    bool missing = false;
+    const float q = curve->GetVital(qvfield::Qmin, missing);
+    if (missing || curve->PointCount() == 0) continue;
+    if (!least || q < leastQ) {
+      least = curve;
+      leastQ = q;
+    }
+  }
+  std::string line = "QV analysis: " + std::to_string(runCurves_.size()) +
+                     (runCurves_.size() == 1 ? " curve, " : " curves, ") + std::to_string(diverged) + " diverged";
+  if (least)
+    line += "; least reactive margin: bus " + std::to_string(least->Bus()->GetBusNum()) + " in " +
+            least->GetCaseName() + " (Qmin " + TrimCopy(least->FieldText(qvfield::Qmin, 0, 0, 2)) + " at " +
+            TrimCopy(least->FieldText(qvfield::VQmin, 0, 0, 4)) + " pu, " + std::to_string(least->PointCount()) +
+            " points)";
+  Log(line);
 }
 
 void TQVRun::WrapUp() {

@@ -38,13 +38,17 @@ void LogError(const std::string& text) {
 }
 
 // The refusal text of a side without usable participation (empty when the side has it).
+// What an area, zone or super area side lacks, by the fields that give its units a share.
+const std::string kParticipationHint =
+    ": its units take part with AGC (GenAGCAble YES) and a participation factor above 0 (GenParFac)";
+
 std::string ParticipationText(const TTransferSide& side, bool buyer) {
   const bool slack = side.Kind == KyTransferKindSlack;
   if (side.HasParticipation || slack) return {};
-  if (side.Total == 0) return side.Name + Text("KYS_Log_HasNoAvailableAGCGeneratorsWithNonZero");
+  if (side.Total == 0) return side.Name + Text("KYS_Log_HasNoAvailableAGCGeneratorsWithNonZero") + kParticipationHint;
   if (side.Total < 0) return side.Name + Text("KYS_Log_HasNegativeTotalParticipation");
   return side.Name + Text(buyer ? "KYS_Log_HasNoAvailableParticipationFactors"
-                                : "KYS_Log_HasNoAvailableAGCGeneratorsWithNonZero");
+                                : "KYS_Log_HasNoAvailableAGCGeneratorsWithNonZero") + kParticipationHint;
 }
 
 void ClearResults(TPowerSystem& ps) {

@@ -5,6 +5,7 @@
 #include "case/PowerSystem.h"
 #include "network/groups/Area.h"
 #include "options/SimulationOptions.h"
+#include "powerflow/AngleSmoothing.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 
@@ -24,9 +25,8 @@ TSimulationState NewSimulationState(const TPowerSystem& ps) {
   return state;
 }
 
-TSimulationStepResult RunSimulationStep(TPowerSystem& ps, TSimulationState& state, bool running,
-                                        const TSimulationStepHooks& hooks) {
-  TSimulationStepResult result;
+bool RunSimulationStepBeforeSolve(TPowerSystem& ps, TSimulationState& state, bool running,
+                                  const TSimulationStepHooks& hooks, TSimulationStepResult& result) {
   if (hooks.UpdateClock) hooks.UpdateClock(state);
   bool topologyChanged = false;
   if (running && state.CheckHeating) {
@@ -46,6 +46,27 @@ TSimulationStepResult RunSimulationStep(TPowerSystem& ps, TSimulationState& stat
     topologyChanged = topologyChanged || outage.TopologyChanged;
   }
   if (topologyChanged && hooks.TopologyChanged) hooks.TopologyChanged(ps);
+  return topologyChanged;
+}
+
+void RunSimulationStepAfterSolve(TPowerSystem& ps, const TSimulationState& state, const TSimulationStepHooks& hooks,
+                                 TSimulationStepResult& result) {
+  if (!result.Solved || state.SimulationFile.empty()) return;
+  TRecordingContext context = DefaultRecordingContext(state.SimulationFile.parent_path());
+  context.DC = hooks.Outages.DC;
+  result.Recordings =
+      AppendRecordingEvents(state.SimulationFile, ps.EventChain(), state.EventsEnabled, state.Now, ps, context);
+}
+
+bool RecheckTopologyAfterChange(TPowerSystem& ps) {
+  if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+  return EstimateNewlyEnergizedBusVoltages(ps);
+}
+
+TSimulationStepResult RunSimulationStep(TPowerSystem& ps, TSimulationState& state, bool running,
+                                        const TSimulationStepHooks& hooks) {
+  TSimulationStepResult result;
+  RunSimulationStepBeforeSolve(ps, state, running, hooks, result);
   if (hooks.Solve) {
     result.Solved = hooks.Solve(ps);
   } else {
@@ -53,12 +74,7 @@ TSimulationStepResult RunSimulationStep(TPowerSystem& ps, TSimulationState& stat
     result.Solved = ps.GetSolutionStatus() == KySolutionSolved;
   }
   if (!result.Solved) return result;
-  if (!state.SimulationFile.empty()) {
-    TRecordingContext context = DefaultRecordingContext(state.SimulationFile.parent_path());
-    context.DC = hooks.Outages.DC;
-    result.Recordings =
-        AppendRecordingEvents(state.SimulationFile, ps.EventChain(), state.EventsEnabled, state.Now, ps, context);
-  }
+  RunSimulationStepAfterSolve(ps, state, hooks, result);
   if (running) {
     if (hooks.NextDt) state.Dt = hooks.NextDt(state);
     state.Now += state.Dt;

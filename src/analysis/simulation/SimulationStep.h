@@ -62,5 +62,16 @@ TSimulationState NewSimulationState(const TPowerSystem& ownerCase);
 // the time.
 TSimulationStepResult RunSimulationStep(TPowerSystem& ownerCase, TSimulationState& state, bool running,
                                         const TSimulationStepHooks& hooks);
+// The two halves of a step around its solution, for a driver that solves and keeps the
+// simulated time itself: the clock, overheating, the step event file, the due events, the
+// cost and the random outages, then the topology hook when the network changed (answers
+// whether it did); after a solution that converged, the recordings.
+bool RunSimulationStepBeforeSolve(TPowerSystem& ownerCase, TSimulationState& state, bool running,
+                                  const TSimulationStepHooks& hooks, TSimulationStepResult& result);
+void RunSimulationStepAfterSolve(TPowerSystem& ownerCase, const TSimulationState& state,
+                                 const TSimulationStepHooks& hooks, TSimulationStepResult& result);
+// After a network change: the islands determined again when their slacks no longer hold,
+// start voltages for the newly energised buses. True when some voltage was given.
+bool RecheckTopologyAfterChange(TPowerSystem& ownerCase);
 
 }  // namespace ky

@@ -34,7 +34,8 @@ class TKyCaseEventHost : public QObject, public ICaseEventShell {
   // Through the program's oneline host; a file of no oneline format is reported by name.
   bool OpenOnelineFile(const std::string& fileName, TFormEvent& event) override;
   bool DoWindowAction(TFormEvent& event, TPowerSystem& ps, bool& finished) override;
-  // The simulation loop of the open case (SimulationRunner.h).
+  // The training simulation of the open case on the window's Solve and Animate
+  // (CaseSimulation.h).
   void ContinueSimulation() override;
   void PauseSimulation() override;
   void ResetSimulation() override;
@@ -43,6 +44,7 @@ class TKyCaseEventHost : public QObject, public ICaseEventShell {
   void SetSimulationTime(long double now) { now_ = now; }
   TEventWindows& EventWindows() { return *windows_; }
   TKyProgram& Program() const { return program_; }
+  TKyMainWindow& Window() const { return window_; }
 
  private:
   TKyMainWindow& window_;

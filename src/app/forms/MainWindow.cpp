@@ -35,12 +35,15 @@
 #include "app/forms/TimeStepFormHost.h"
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseOnelineHost.h"
+#include "app/forms/CaseSimulation.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/simulation/forms/ClockForm.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseGridWindows.h"
+#include "app/forms/FrontEndHooks.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "app/shell/CaseFileFilters.h"
 #include "app/shell/ProgramSettings.h"
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
@@ -93,10 +96,6 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kOpenFilter =
-    "Korvantine Binary (*.kyb);;PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;"
-    "Korvantine Auxiliary Data (*.aux);;All Files (*)";
-
 // The windows that only Run mode has, closed when the program goes back to Edit mode, and
 // the one that only Edit mode has, closed on entering Run mode.
 constexpr const char* kRunModeWindowClasses[] = {"ky::TDifferenceFlowsDialog", "ky::TFaultForm",
@@ -146,33 +145,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   statusTexts_.Clear();
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
-  // The front end of the core: questions, file dialogs, grids, format options, identification.
-  InstallKyUiFrontEnd();
-  SetKyMainWindow(this, mdi_);
-  InstallQtGridFrontEnd();
-  InstallGridContainerNotices();
-  InstallQtImageDecoder();
-  InstallQtImageEncoder();
-  InstallImageObjectOptionsDialog();
-  InstallBackgroundLineOptionsDialog();
-  InstallOnelineLinkOptionsDialog();
-  InstallGroupObjectDialog();
-  InstallOnelineWindowServices();
-  InstallCasePieFrontEnd([this](TKyObject& branch) { ShowContingencyViolationsOf(branch); });
-  InstallCaseObjectMenus();
-  InstallCaseGridWindows(this);
-  InstallQtFileDialogs(this);
-  InstallPTIRawOptionsDialog(this);
-  InstallImportPTISubsystemDialog(this);
-  InstallGEEPCOptionsDialog(this);
-  InstallSystemFontList();
-  InstallPVQVForms(this);
-  InstallLODFFileOpener();
-  InstallQVForms();
-  InstallTimeStepForms(*this);
-  InstallCaseEventHost(*this, program_);
-  // The case's oneline files open as diagram windows of the area.
-  InstallCaseOnelineHost(*this, program_);
+  // The front end of the core: every hook and request interface, then the identification.
+  InstallFrontEndHooks(*this, program_);
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());
   // The case's log: collected from the start, shown on request.
@@ -207,6 +181,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   if (settings_) LoadOptions();
   ApplyAutoSaveInterval();
   SetUpRibbon();
+  // The edition's own tab is the one a user starts on.
+  ribbon_->SetActiveTab("dxRibTabNim");
   RefreshTitle();
 }
 
@@ -219,15 +195,39 @@ TKyMainWindow::~TKyMainWindow() {
   SetKyMainWindowNotifier(nullptr);
   program_.SetMessageForwarder(nullptr);
   SetIdentificationPrompt(nullptr);
+  RemoveFrontEndHooks(*this);
   SetKyLogSink(previousLog_);
   RemoveKyUiFrontEnd();
   SetKyMainWindow(nullptr);
 }
 
+namespace {
+
+QStringList DialogFilters(const std::vector<TKyCaseFileFilter>& filters) {
+  QStringList texts;
+  for (const TKyCaseFileFilter& filter : filters) texts << QString::fromStdString(filter.Text);
+  return texts;
+}
+
+}  // namespace
+
 void TKyMainWindow::OpenCaseDialog() {
-  const QString name = QFileDialog::getOpenFileName(this, tr("Open Case"), QString::fromStdString(program_.Session().CurrentFolder()),
-                                                    QString::fromLatin1(kOpenFilter));
-  if (!name.isEmpty()) OpenCaseCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
+  // "All case files" first, then a filter per kind the open reads; the chosen filter names the
+  // type the file is read as.
+  const std::vector<TKyCaseFileFilter> filters = OpenCaseFileFilters();
+  TFileDialogRequest request;
+  request.Title = tr("Open Case");
+  request.Folder = QString::fromStdString(program_.Session().CurrentFolder());
+  request.Filters = DialogFilters(filters);
+  const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+  if (!answer || answer->FileName.isEmpty()) return;
+  const std::string name = answer->FileName.toStdString();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(program_.Session().Resolve(name), ec)) {
+    KyShowMessageOK(GetMsgText("KyMain", "KYS_Msg_FileDoesNotExistInThisDir"));
+    return;
+  }
+  OpenCaseCommand(name, FileTypeOfChoice(filters, answer->Filter, name).value_or(TypeOfExtension(name)));
 }
 
 int TKyMainWindow::HelpContextOf(const QAction* action) {
@@ -319,6 +319,7 @@ void TKyMainWindow::CaseGoing(int slot) {
   training_.CaseOpened();  // the next case may be practised and tested afresh
   if (animation_) animation_->stop();
   if (solver_) solver_->SetCase(nullptr);
+  if (TKyCaseEventHost* host = CaseEventHostOf(*this)) CaseSimulationOf(*host).CaseGoing();
   // Freed at once: the case goes as soon as this returns, and a window freed later would
   // still point at it. Besides the tracked tools, every open window the main window owns
   // shows the case (grids, network tools, economics windows), except the message log; a
@@ -410,15 +411,21 @@ bool TKyMainWindow::AskSaveCaseAs() {
   // The dialog works on the session's proposed name: a cancelled or refused save as leaves
   // the case's own name as it was.
   const auto dialog = [this](std::string& fileName, std::uint8_t& fileType) {
-    QFileDialog box(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()));
-    box.setAcceptMode(QFileDialog::AcceptSave);
-    box.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is refused by the session
-    box.setNameFilters(QtNameFilters(KySaveDialogFilter()));
-    box.selectFile(QString::fromStdString(fileName));
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
-    const int index = static_cast<int>(box.nameFilters().indexOf(box.selectedNameFilter())) + 1;
-    fileType = KyFileTypeFromSaveIndex(index).value_or(0);
-    fileName = box.selectedFiles().front().toStdString();
+    // "All case files" first, then a filter per kind the save writes, the case's own shown;
+    // with "All case files" the name's extension chooses, else the edition's own type.
+    const std::vector<TKyCaseFileFilter> filters = SaveCaseFileFilters();
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = tr("Save Case As");
+    request.Folder = QString::fromStdString(program_.Session().CurrentFolder());
+    request.FileName = QString::fromStdString(fileName);
+    request.Filters = DialogFilters(filters);
+    request.Filter = FilterIndexOfType(filters, program_.Session().CaseFileType());
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return false;
+    fileName = answer->FileName.toStdString();
+    const std::uint8_t ownType = filters.size() > 1 && filters[1].FileType ? *filters[1].FileType : 0;
+    fileType = FileTypeOfChoice(filters, answer->Filter, fileName).value_or(ownType);
     return true;
   };
   std::string error;
@@ -457,6 +464,8 @@ void TKyMainWindow::ShowMessageLog(bool show) {
     log_->setWindowTitle(file.empty() ? base : base + ": " + QString::fromStdString(file));
     const TLogWindowSettings& s = LogWindowSettings();
     log_->SetPlacement(s.LogWindowTop, s.LogWindowLeft, s.LogWindowHeight, s.LogWindowWidth);
+    // Never narrower than a whole line.
+    if (const int whole = LogWholeLineWidth(*log_); log_->width() < whole) log_->resize(whole, log_->height());
   }
   log_->setVisible(show);
   if (show) log_->raise();
@@ -465,8 +474,12 @@ void TKyMainWindow::ShowMessageLog(bool show) {
 }
 
 void TKyMainWindow::CaseCommandDone() {
-  // A case that came or went starts the solution driver afresh.
-  if (solver_ && solver_->Case() != GetPowerSystem()) solver_->SetCase(GetPowerSystem());
+  // A case that came or went starts the solution driver afresh; the open dialogs take a case
+  // that came.
+  if (solver_ && solver_->Case() != GetPowerSystem()) {
+    solver_->SetCase(GetPowerSystem());
+    if (GetPowerSystem()) NotifyDialogsOfModel(0);
+  }
   RefreshTitle();
   UpdateRibbonState(0, false);
   UpdateStatusBar();

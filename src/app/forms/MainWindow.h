@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "app/shell/OptionControls.h"
 #include "app/shell/RibbonModel.h"
 #include "app/shell/RibbonState.h"
+#include "app/shell/StandardKeys.h"
 #include "app/shell/StatusBar.h"
 #include "app/shell/StudyMode.h"
 #include "objects/KyDataModelHolder.h"
@@ -103,6 +105,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
 
   // The help context a command carries (0 when none).
   static int HelpContextOf(const QAction* action);
+  // The commands whose function this build does not have yet: each tells the user so.
+  static std::vector<std::string> NotYetBuiltCommands();
 
   // ---- Commands and the ribbon ----
   TKyCommandRegistry& Commands() const { return *commands_; }
@@ -175,6 +179,39 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void LoadShortCuts();
   QTimer* RotationTimer() const { return rotation_; }
 
+  // ---- Standard keys ----
+  // The desktop's standard keys (app/shell/StandardKeys.h) for the ribbon as the edition shows
+  // it; the menus show them beside their commands.
+  const std::vector<TKyStandardKey>& StandardKeyTable() const { return standardKeys_; }
+  // Runs the action of a standard key; false when the key is none or its command is disabled.
+  bool RunStandardKey(std::uint16_t key);
+  // Ctrl+W, Ctrl+F4: the program's active window closes as its close box closes it (a window of
+  // its own, else the active frame of the area); false when none is active.
+  bool CloseActiveWindow();
+  // Ctrl+F: the find of the grid that has the focus, else of the active grid of the active
+  // window; false when the active window shows no grid.
+  bool FindInActiveGrid();
+
+  // ---- File dialogs ----
+  // What the Open Case and Save Case As dialogs ask, and what the user chose (the filter's
+  // index from 0). None: cancelled.
+  struct TFileDialogRequest {
+    bool Save = false;
+    QString Title;
+    QString Folder;
+    QString FileName;
+    QStringList Filters;
+    int Filter = 0;  // the filter shown first
+  };
+  struct TFileDialogAnswer {
+    QString FileName;
+    int Filter = 0;
+  };
+  using TFileDialog = std::function<std::optional<TFileDialogAnswer>(const TFileDialogRequest&)>;
+  // Where the dialogs are asked (tests answer them); none: the desktop's file dialog.
+  void SetFileDialog(TFileDialog dialog) { fileDialog_ = std::move(dialog); }
+  std::optional<TFileDialogAnswer> RunFileDialog(const TFileDialogRequest& request);
+
   // ---- Study and test mode ----
   // How the window finds the open time-step form and makes one for the open case (none: the
   // program has no form, and the run commands do nothing).
@@ -205,8 +242,15 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void SaveOptions();
 
   // ---- Case information ----
+  // Tells every open dialog of a data model (see KyMsgDataModelNotice): with 0 to 2 that it
+  // was replaced, with 3 to 5 that it changed; any other value or a missing model does nothing.
+  void NotifyDialogsOfModel(int which);
   // Opens the display of an explorer node on the active data model; null when none opens.
   QWidget* OpenCaseInfoDisplay(int nodeID);
+  // A grid, record window or explorer becomes a child window of the work area (unless windows
+  // float, or its class keeps another window mode); a class without a remembered placement
+  // opens at nine tenths of the work area.
+  void PlaceInWorkArea(QWidget* form);
 
   // ---- Windows ----
   void TileWindows(bool vertically);
@@ -299,8 +343,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // Clear Script File: the case's events and the script's name are dropped.
   void ClearScriptFileCommand();
   // Open Oneline: the file as a oneline of the case (filter 2 links its objects by bus name
-  // and nominal kV); false when none opened.
+  // and nominal kV, filter 3 reads a PTI drawing file); false when none opened.
   bool OpenOnelineCommand(const std::string& fileName, int filter);
+  // The PTI drawing file read into a new oneline of the case, made the active one and put
+  // into the program's mode; false (the reason shown, no window left) when it does not read.
+  bool OpenDrawingCommand(const std::string& fileName);
   // The active diagram when it is a case oneline (null otherwise).
   TKyForm* ActiveCaseOneline() const;
   // Save Oneline (As): the active case oneline in the present format; false when nothing was
@@ -321,6 +368,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void RefreshTitle();
 
  protected:
+  friend void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program);
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -350,7 +398,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   IKyShortCutDiagrams* ShortCutDiagrams();
   void BindHelpCommands();
   void InstallShortCuts();
+  // The standard keys for the ribbon as it is set up now, shown in the menus.
+  void ApplyStandardKeys();
   void BindTrainingCommands();
+  // The training simulation's part of each solve step (after the solution commands).
+  void BindSimulationRun();
   TKyHelpHooks HelpHooks();
   void InstallExplorerWindows();
   void ApplyLoadedRibbonSettings();
@@ -365,6 +417,18 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void ShowContingencyViolationsOf(TKyObject& element);
   void BindRenumberingCommands();
   void BindListCommands();
+  // The bus and substation views: their host in the area and the two Case Information commands.
+  void BindBusViewCommands();
+  // The auxiliary-file, web and anchor commands; the commands whose function this build does
+  // not have yet, which say so (bound last: a command bound by then keeps its handler).
+  void BindAuxiliaryCommands();
+  void BindUnavailableCommands();
+  // "Auxiliary File Format": the reference document beside the program, or one the user
+  // points to.
+  void ShowAuxFormatDocument();
+  // The descriptions of a model's object types and fields: to a text file the user names, or
+  // to a spreadsheet.
+  void ExportFieldDescriptions(const TKyGenericDataModel& model, bool toText);
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();
@@ -399,6 +463,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<int(TKySolEnvOpt&)> optionsRunner_;
   std::function<std::string()> auxChooser_;
   std::function<std::string(int)> exportChooser_;
+  TFileDialog fileDialog_;
+  std::vector<TKyStandardKey> standardKeys_;
   QTimer* rotation_ = nullptr;
   bool closing_ = false;
   int ribbonColor_ = 0;

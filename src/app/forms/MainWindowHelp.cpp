@@ -1,12 +1,14 @@
 // The main window's help: "Contents", "Set Help File..." and the F1 key, which asks for the
-// help context of the focused control or of the nearest window around it that has one; the
-// Help button of any dialog's button box asks for the context of the dialog around it. The
-// pages are shown by the desktop's browser (app/shell/Help.h holds the rules).
+// help context of the focused control or of the nearest window around it that has one (a
+// grid's own context first); the Help button of any dialog's button box asks for the context
+// of the dialog around it. The pages of the user guide are shown by the desktop's browser at
+// their section (app/shell/Help.h holds the rules).
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QUrl>
 
@@ -14,16 +16,32 @@
 #include "app/forms/Ribbon.h"
 #include "app/shell/Help.h"
 #include "app/shell/ProgramSettings.h"
+#include "grids/forms/KyStringGridView.h"
+#include "grids/stringgrid/KyStringGrid.h"
 
 namespace ky {
 
 namespace {
 
-// The help context of the widget or of the nearest widget around it that has one; 0: none.
+// The help context of the widget or of the nearest widget around it that has one (a grid's
+// is its own); 0: none.
 int HelpContextAround(QWidget* widget) {
-  for (QWidget* w = widget; w; w = w->parentWidget())
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (const auto* grid = qobject_cast<const TKyStringGridView*>(w); grid && grid->Grid().HelpContext > 0)
+      return grid->Grid().HelpContext;
     if (const int c = w->property("helpContext").toInt(); c > 0) return c;
+  }
   return 0;
+}
+
+// A page of the guide ("file#section") in the desktop's browser; false when the file is missing.
+bool ShowPageInBrowser(const std::string& page) {
+  const std::size_t hash = page.find('#');
+  const QString file = QString::fromStdString(page.substr(0, hash));
+  if (!QFileInfo(file).isFile()) return false;
+  QUrl url = QUrl::fromLocalFile(file);
+  if (hash != std::string::npos) url.setFragment(QString::fromStdString(page.substr(hash + 1)));
+  return QDesktopServices::openUrl(url);
 }
 
 // Plain F1 anywhere in the program: the help of the focused control's context. A button box
@@ -57,9 +75,7 @@ class THelpKeyFilter : public QObject {
 
 TKyHelpHooks TKyMainWindow::HelpHooks() {
   TKyHelpHooks hooks;
-  hooks.ShowPage = helpPageShower_ ? helpPageShower_ : [](const std::string& page) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
-  };
+  hooks.ShowPage = helpPageShower_ ? helpPageShower_ : ShowPageInBrowser;
   hooks.ChooseHelpFile = [this](const std::string& present) -> std::optional<std::string> {
     const QString file = QFileDialog::getOpenFileName(this, tr("Set Help File"), QString::fromStdString(present),
                                                       QStringLiteral("HTML Help Files (*.chm)"));
@@ -70,7 +86,10 @@ TKyHelpHooks TKyMainWindow::HelpHooks() {
 }
 
 bool TKyMainWindow::ShowHelp(int context) {
-  return ShowHelpContext(KyProgramSettings().HelpFile, context, HelpHooks());
+  // Without settings the program's own guide answers.
+  std::string& helpFile = KyProgramSettings().HelpFile;
+  if (helpFile.empty()) helpFile = DefaultHelpFile();
+  return ShowHelpContext(helpFile, context, HelpHooks());
 }
 
 void TKyMainWindow::BindHelpCommands() {

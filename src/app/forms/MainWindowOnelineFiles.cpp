@@ -1,5 +1,6 @@
 // The main window's commands on case oneline files: Open Oneline (through the window event
-// that opens a oneline, so it opens as a script's ONELINE event does), Save Oneline and Save
+// that opens a oneline, so it opens as a script's ONELINE event does; a PTI drawing file
+// into a new oneline of the case), Save Oneline and Save
 // Oneline As on the active case oneline, Close Oneline on the active case oneline or case
 // information display, Print Oneline and Printer Setup on the run's printer, Export Oneline
 // (a picture of the active diagram), the Java-compatible and 3D exports of the active case
@@ -13,21 +14,27 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseCommands.h"
+#include "app/shell/AppModes.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "case/forms/SaveYBusDialog.h"
 #include "files/CaseFileDispatch.h"
+#include "formats/ptidrawing/PtiDrawing.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "network/events/TimedEvent.h"
 #include "oneline/casesymbols/OnelineExport.h"
+#include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/OnelinePrinting.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -40,9 +47,14 @@ namespace ky {
 
 namespace {
 
-// The open dialog's filters, in the order of their numbers.
-constexpr const char* kOnelineFilters =
-    "Oneline Display File (*.kyd);;Oneline Display File (Name_KV linking) (*.kyd)";
+// The open dialog's filters, in the order of their numbers (1 to 3).
+const QStringList& OnelineFilters() {
+  static const QStringList filters = {QStringLiteral("Oneline Display File (*.kyd)"),
+                                      QStringLiteral("Oneline Display File (Name_KV linking) (*.kyd)"),
+                                      QStringLiteral("PTI Draw File (*.drw)")};
+  return filters;
+}
+constexpr int kDrawingFilter = 3;
 
 }  // namespace
 
@@ -50,6 +62,7 @@ bool TKyMainWindow::OpenOnelineCommand(const std::string& fileName, int filter) 
   std::error_code ec;
   TKyCaseOnelineHost* host = CaseOnelineHostOf(*this);
   if (!host || !GetPowerSystem() || !std::filesystem::is_regular_file(fileName, ec)) return false;
+  if (filter == kDrawingFilter) return OpenDrawingCommand(fileName);
   auto event = std::make_unique<TFormZoomPanEvent>(CaseEventKind("WINDOW"), CaseEventAction("OPEN"),
                                                    TTesSimulationOptions::getCurrentTime(), "ONELINE", 0, 0, 0, 0,
                                                    true, UTF8ToWide(fileName), nullptr, false);
@@ -62,6 +75,30 @@ bool TKyMainWindow::OpenOnelineCommand(const std::string& fileName, int filter) 
   host->SetLinkByNameAndKV(false);
   CaseCommandDone();
   return opened;
+}
+
+bool TKyMainWindow::OpenDrawingCommand(const std::string& fileName) {
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*this);
+  if (!host || !GetPowerSystem()) return false;
+  // A new oneline of the case under the drawing's name, which a save asks to confirm.
+  if (!host->NewOneline(std::filesystem::path(fileName).stem().string()) || host->Onelines().empty()) return false;
+  TKyForm& form = *host->Onelines().back();
+  // In full view at the area's corner: the drawing takes its font from the window's size.
+  if (QMdiSubWindow* frame = host->FrameOf(form)) frame->move(0, 0);
+  SetActiveOnelineForm(&form);
+  const TPtiDrawingReadResult result = ReadPtiDrawingFile(fileName);
+  if (!result.Read) {
+    const std::vector<TKyForm*> onelines = host->Onelines();
+    host->CloseOneline(onelines.size() - 1);
+    KyShowMessage(UTF8ToWide(result.ErrorText), false);
+    CaseCommandDone();
+    return false;
+  }
+  form.SetMode(program_.Modes().Mode() == 1 ? KyDiagramModeRun : KyDiagramModeEdit);
+  form.RelinkAllObjects();
+  form.RepaintView();
+  CaseCommandDone();
+  return true;
 }
 
 TKyForm* TKyMainWindow::ActiveCaseOneline() const { return AsKyForm(ActiveOneline()); }
@@ -102,14 +139,16 @@ QPrinter& TKyMainWindow::SessionPrinter() {
 
 void TKyMainWindow::BindOnelineFileCommands() {
   TKyCommandRegistry& c = Commands();
+  // The dialog opens on its first filter every time.
   c.Bind("OpenOneline1", [this] {
     if (!GetPowerSystem()) return;
-    QString chosenFilter;
-    const QString name = QFileDialog::getOpenFileName(this, tr("Display File Open"),
-                                                      QString::fromStdString(program_.Session().CaseDirectory()),
-                                                      QString::fromLatin1(kOnelineFilters), &chosenFilter);
-    if (name.isEmpty()) return;
-    OpenOnelineCommand(name.toStdString(), chosenFilter.contains(QStringLiteral("Name_KV")) ? 2 : 1);
+    TFileDialogRequest request;
+    request.Title = tr("Display File Open");
+    request.Folder = QString::fromStdString(program_.Session().CaseDirectory());
+    request.Filters = OnelineFilters();
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return;
+    OpenOnelineCommand(answer->FileName.toStdString(), std::clamp(answer->Filter, 0, 2) + 1);
   });
   c.Bind("SaveOneline1", [this] { SaveOnelineCommand(false); });
   c.Bind("SaveOnelineAs1", [this] { SaveOnelineCommand(true); });
@@ -163,20 +202,10 @@ void TKyMainWindow::BindOnelineFileCommands() {
     if (TPowerSystem* ps = GetPowerSystem()) ShowSaveYBusDialog(this, *ps);
   });
   c.Bind("TextFile1", [this] {
-    const TPowerSystem* ps = GetPowerSystem();
-    if (!ps) return;
-    // The command asks itself before it replaces a file.
-    const QString name = QFileDialog::getSaveFileName(this, tr("Exporting Object Field Descriptions"),
-                                                      QString::fromStdString(program_.Session().CaseDirectory()),
-                                                      tr("Text file (*.txt)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (name.isEmpty()) return;
-    ExportObjectFieldsToTextFile(*ps, name.toStdString(), [](const std::string& file) {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
-    });
+    if (const TPowerSystem* ps = GetPowerSystem()) ExportFieldDescriptions(*ps, true);
   });
-  c.Bind("dxBarBtnSendHelp", [] {
-    if (const TPowerSystem* ps = GetPowerSystem()) SendObjectFieldsToSpreadsheet(*ps);
+  c.Bind("dxBarBtnSendHelp", [this] {
+    if (const TPowerSystem* ps = GetPowerSystem()) ExportFieldDescriptions(*ps, false);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 
 #include "app/forms/MainWindow.h"
+#include "ui/NotAvailable.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
@@ -97,6 +98,10 @@ TKyOnelineCommandHost TKyMainWindow::OnelineCommandHost() {
       AlignOnelineSelection(this, *window);
     } else if (dialog == "Layers") {
       if (QWidget* form = CreateScreenLayersForm(this, *window)) form->show();
+    } else if (dialog == "Zoom/Pan") {
+      // The pan and zoom dialog is not in this build yet.
+      if (const TKyCommandData* command = commands_->Data().FindCommand("dxBarBtnPanZoom"))
+        KyShowNotAvailable(command->Caption);
     }
   };
   return host;

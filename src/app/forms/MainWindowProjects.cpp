@@ -18,7 +18,6 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/ProjectDialog.h"
 #include "app/forms/Ribbon.h"
-#include "app/forms/SimulationRunner.h"
 #include "app/forms/SolutionAbortWatch.h"
 #include "app/forms/TopologyProcessingCommands.h"
 #include "app/shell/AppModes.h"
@@ -33,6 +32,7 @@
 #include "files/CaseFileDispatch.h"
 #include "grids/CaseGridPS.h"
 #include "grids/forms/DynamicFormatDialog.h"
+#include "network/buses/Bus.h"
 #include "network/events/TimedEvent.h"
 #include "network/groups/Substation.h"
 #include "oneline/DynamicFormatting.h"
@@ -40,11 +40,45 @@
 #include "oneline/OnelineWindow.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/PowerFlowServices.h"
+#include "script/TransientStabilityData.h"
 #include "stability/forms/TSMainForm.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
 namespace {
+
+// Import Transient Stability Data: the four kinds in one filter list, the kind's entry first
+// shown; the entry left selected decides how the file is read. A case that holds dynamic
+// models is asked whether to clear them first (No, the answer without a user, reads over
+// them; Cancel reads nothing).
+void ImportTransientStabilityDataCommand(QWidget* parent, TPowerSystem& ps, int kind, const std::string& folder) {
+  const QStringList filters = QString::fromLatin1(KyTSDataFileFilter).split(QStringLiteral(";;"));
+  QFileDialog dialog(parent, QObject::tr("Import Transient Stability Data"), QString::fromStdString(folder));
+  dialog.setObjectName(QStringLiteral("dlgImportTransientStabilityData"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(kind));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const int chosen = std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+  const std::string file = dialog.selectedFiles().front().toStdString();
+  if (ps.HasTSModelRecords()) {
+    const int answer = KyMessageDlg(u"Do you want to clear the existing transient stability data first?\n"
+                                    u"If you click No, the existing data will be overriden!",
+                                    KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo, false);
+    if (answer == KyResultCancel) return;
+    if (answer == KyResultYes) ps.ClearTSModelRecords();
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TKyGenericDataModel* model = &ps;
+  std::string error;
+  if (!ImportTransientStabilityDataFile(model, ps, chosen, file, GetKyLogSink(), error))
+    AddMessageToLog(UTF8ToWide("Error: " + error), true);
+  QApplication::restoreOverrideCursor();
+}
 
 constexpr std::uint32_t kMsgTopologyStep = 1024 + 264;
 // Requests of other windows (with those of case/MainWindowRequests.h): the title status, the
@@ -120,6 +154,16 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
       if (QAction* saveAs = Command("SaveAs1")) saveAs->trigger();
     }, this));
   });
+  // Load PTI Data, Load GE Data, Load BPA Data: the import of dynamic model data of that kind.
+  for (const auto& [name, kind] : {std::pair{"dxBarBtnLoadTSPTIData", KyTSDataPTI},
+                                   std::pair{"dxBarBtnLoadTSGEData", KyTSDataGE},
+                                   std::pair{"dxBarBtnLoadTSBPAData", KyTSDataBPA}})
+    c.Bind(name, [this, kind = kind] {
+      TPowerSystem* ps = GetPowerSystem();
+      if (!ps) return;
+      ImportTransientStabilityDataCommand(this, *ps, kind, program_.Session().CurrentFolder());
+      RefreshAllDisplays();
+    });
   // Set Generator Part. Factors...: the factors of all generators of the system, modal; the
   // displays show what it set.
   c.Bind("dxBarBtnSetGenParticipationFactors", [this] {
@@ -162,8 +206,8 @@ bool TKyMainWindow::OpenScriptFileCommand(const std::string& fileName) {
   TKyCaseEventHost* host = CaseEventHostOf(*this);
   if (!ps || !host) return false;
   program_.Session().SetScriptFileName(fileName);
-  const TSimulationRunControl* run = SimulationRunnerOf(*host).Control();
-  const long double now = run && &run->Case() == ps ? run->State().Now : 0;
+  // The events run at the present simulated time of the window's driver.
+  const long double now = Solver().Case() == ps ? Solver().SimulationTime() : 0;
   const TEventScriptRead read = ReadEventScriptFile(fileName, *ps, ps->EventChain(), now);
   LogEventScriptRead(read, fileName);
   if (read.Events == 0) {
@@ -252,11 +296,14 @@ void TKyMainWindow::CaseCommandMessage(std::uint32_t message, std::intptr_t wPar
           KyCaseGridHooks().OpenBusViewOneline(*ps, *bus);
       break;
     case KyMsgShowSubstationView:
-      if (TPowerSystem* ps = GetPowerSystem()) {
+      // A substation's number, or minus the number of a bus that belongs to none.
+      if (TPowerSystem* ps = GetPowerSystem(); ps && KyCaseGridHooks().OpenSubstationViewOneline) {
         int index = -1;
-        if (TSubstation* substation = ps->GetSubstationByNumber(static_cast<int>(wParam), index);
-            substation && KyCaseGridHooks().OpenSubstationViewOneline)
+        if (wParam < 0) {
+          if (TBus* bus = ps->GetBusByNumber(static_cast<int>(-wParam))) KyCaseGridHooks().OpenSubstationViewOneline(*ps, *bus);
+        } else if (TSubstation* substation = ps->GetSubstationByNumber(static_cast<int>(wParam), index)) {
           KyCaseGridHooks().OpenSubstationViewOneline(*ps, *substation);
+        }
       }
       break;
     case KyMsgShowContingencies:

@@ -86,6 +86,7 @@
 #include "grids/forms/ModelExplorerForm.h"
 #include "oneline/forms/DisplayExplorerForm.h"
 #include "oneline/OnelineWindow.h"
+#include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -111,6 +112,7 @@
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
+#include "ui/forms/ContainerPlacement.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
@@ -374,8 +376,15 @@ void TKyMainWindow::BuildCommands() {
       settings.ShowNumberOfObjects = stored.ExplorerShowNumberOfObjects;
       settings.FieldsPaneLocation = stored.ExplorerFieldsPaneLocation;
     }
+    const bool opened = CaseExplorerHistory().Explorers().empty();
     TfrmModelExplorerModel* explorer = OpenModelExplorer(0, this, current.Model, nullptr);
     if (!explorer) return;
+    // A new explorer is a child window of the work area, at the size the explorer keeps.
+    if (opened) {
+      const QSize size = explorer->size();
+      PlaceFormInContainer(explorer);
+      explorer->PlacementWidget()->resize(size);
+    }
     connect(explorer, &QObject::destroyed, this, [] {
       KyProgramSettings().ExplorerRecentNumber = KyExplorerSettings().RecentNumber;
       KyProgramSettings().ExplorerShowNumberOfObjects = KyExplorerSettings().ShowNumberOfObjects;
@@ -427,7 +436,10 @@ void TKyMainWindow::BuildCommands() {
     caseMenu->addSeparator();
     // Every record window of the case, the GE motors and generator outages among them.
     FillCaseInformationMenu(*caseMenu->addMenu(tr("Case &Records")), this, [] { return GetPowerSystem(); },
-                            [this](QWidget* form) { ShowCaseToolWindow(form); });
+                            [this](QWidget* form) {
+                              if (!qobject_cast<QMdiSubWindow*>(form->parentWidget())) PlaceInWorkArea(form);
+                              ShowCaseToolWindow(form);
+                            });
     caseMenu->addAction(tr("&Market Power Analysis..."), this, [this] {
       if (TPowerSystem* ps = GetPowerSystem()) KyShowMarketPowerForm(this, *ps);
     });
@@ -450,16 +462,20 @@ void TKyMainWindow::BuildCommands() {
   BindCaseInformationCommands();
   BindWindowCommands();
   BindSolutionCommands();
+  BindSimulationRun();
   BindProjectAndTopologyCommands();
   BindOnelineFileCommands();
   BindRenumberingCommands();
   BindListCommands();
+  BindBusViewCommands();
   BindAutoInsertCommands();
+  BindAuxiliaryCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it
   // to refresh everything after.
   InstallPostedGridAuxLoads(*this);
   SetGridRefreshAllDisplaysHook([this] { RefreshAllDisplays(); });
+  BindUnavailableCommands();
 }
 
 void TKyMainWindow::BindCaseInformationCommands() {
@@ -631,6 +647,7 @@ void TKyMainWindow::SetUpRibbon() {
   ::ky::SetUpRibbon(ribbonModel_, RibbonSnapshot(), RibbonHooks());
   SetLegacyMenusShown(KyProgramSettings().ShowLegacyMenus);
   ribbon_->Sync();
+  ApplyStandardKeys();
   updatingRibbon_ = false;
 }
 
@@ -705,6 +722,9 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
       break;
     case KyMsgStopSolveAndAnimate:
       StopSolveAndAnimate();
+      break;
+    case KyMsgDataModelNotice:
+      NotifyDialogsOfModel(static_cast<int>(wParam));
       break;
     case KyMsgExitProgram:
       // A script's ExitProgram: the window closes once the script has ended.
@@ -956,10 +976,14 @@ void TKyMainWindow::InstallExplorerWindows() {
     if (auto* ps = dynamic_cast<TPowerSystem*>(model))
       for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries())
         if (entry.Id == node->NodeID && !entry.FormClass.empty()) return KyOpenEconomicsExplorerEntry(parent, *ps, entry.Id);
+    // A node with a record window of its own opens it, as the Case Information menu does.
+    if (const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(node->NodeID); display && display->Create)
+      return display->Create(parent, model, window, node);
     if (!node->ObjectClass) return nullptr;
-    IKyGridLayout* layout = KyGridLayouts().GetPrimaryLayout(node->ObjectClass);
-    auto grid = std::make_unique<TKyDataModelStringGrid>(
-        64, layout ? dynamic_cast<TKyStringGridCust*>(&layout->LayoutObject()) : nullptr, node->ObjectClass, nullptr, model);
+    // Any other node is a grid type of its own, with a layout of its own: a grid that
+    // borrowed the layout of its record class's window would rewrite that window's columns.
+    auto grid = std::make_unique<TKyDataModelStringGrid>(64, KyListingLayout(node->NodeID, node->ObjectClass),
+                                                         node->ObjectClass, nullptr, model);
     grid->AfterConstruction();
     auto* form = new TKyStringGridContainerForm(parent, std::move(grid), Q(node->GetText()));
     return form;
@@ -979,12 +1003,37 @@ QWidget* TKyMainWindow::OpenCaseInfoDisplay(int nodeID) {
     form = static_cast<QWidget*>(node->OpenProc(this, current.Model, nullptr, node));
   if (!form) return nullptr;
   form->setAttribute(Qt::WA_DeleteOnClose, true);
+  PlaceInWorkArea(form);
   form->show();
   form->raise();
   form->activateWindow();
-  FitFormToClient(form, 0.9, 0.9);
   UpdateRibbonState(0, false);
   return form;
+}
+
+void TKyMainWindow::PlaceInWorkArea(QWidget* form) {
+  if (!form) return;
+  auto* root = qobject_cast<TRootDialogNonKyForm*>(form);
+  QWidget* placed = form;
+  if (root) {
+    PlaceFormInContainer(root);
+    placed = root->PlacementWidget();
+  } else if (!FloatingWindows() && form->isWindow()) {
+    // A window of its own kind: the frame goes with it.
+    QMdiSubWindow* frame = mdi_->addSubWindow(form);
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(form, &QObject::destroyed, frame, &QObject::deleteLater);
+    placed = frame;
+  }
+  const TRootDialogNonKyFormDefaultStyle* style =
+      root ? FormDefaultStyles().Find(root->FormClassName()) : nullptr;
+  if (style && style->HasPlacement) return;  // shown where it was last
+  if (qobject_cast<QMdiSubWindow*>(placed)) {
+    const QSize area = mdi_->viewport()->size();
+    placed->resize(std::max(320, area.width() * 9 / 10), std::max(200, area.height() * 9 / 10));
+  } else {
+    FitFormToClient(placed, 0.9, 0.9);
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1044,7 +1093,8 @@ std::vector<TKyWindowInfo> ScreenWindowInfos(const std::vector<TScreenWindow>& w
     info.Caption = window.Caption.toStdU16String();
     info.IsMainWindow = widget == main;
     info.IsDiagram = widget != main && IsDiagramWindow(*widget);
-    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr;
+    // Every child window of the work area is listed, whatever kind of window it is.
+    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr || qobject_cast<QMdiSubWindow*>(window.Shown);
     info.Visible = widget->isVisible();
     QWidget* parent = widget->parentWidget();
     info.ParentIsMainOrNone = !parent || parent == main || parent == area->viewport() || qobject_cast<QMdiSubWindow*>(parent);

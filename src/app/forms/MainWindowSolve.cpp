@@ -20,6 +20,7 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/SolutionAbortWatch.h"
+#include "objects/KyCaseInUse.h"
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/opf/OPFControl.h"
 #include "analysis/opf/OPFEntry.h"
@@ -103,9 +104,12 @@ void TKyMainWindow::BindSolutionCommands() {
   abortWatch_ = new TKySolutionAbortWatch(abortButtons, [this] { StopSolveAndAnimate(); }, this);
   animation_ = new QTimer(this);
   connect(animation_, &QTimer::timeout, this, [this] {
-    // A timer of interval 0 fires whenever the event queue is empty: the idle steps.
+    // A timer of interval 0 fires whenever the event queue is empty: the idle steps. A step
+    // runs without the abort watch: the input that comes meanwhile waits for the step to end
+    // and is handled before the next one (Stop, Abort, keys and clicks on any tab), rather
+    // than being dropped by the watch's poll, in which almost all of a run's time is spent.
     KeepFullScreenOnelinesOnTop(true);
-    const TKySolutionAbortWatch::TScope watched(*abortWatch_);
+    const TKyCaseInUse inUse;  // a question the step asks lets events run
     const unsigned solutions = solver_->SolutionCount();
     if (!solver_->Tick()) {
       animation_->stop();

@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include "analysis/timestep/TimePointList.h"
+#include "app/forms/CaseEventHost.h"
+#include "app/forms/CaseSimulation.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
@@ -79,14 +81,20 @@ void TKyMainWindow::BindTrainingCommands() {
     TWindowTrainingHost host(*this, timeStepForms_);
     training_.TimeScaleChange(host, scale);
   });
-  // "Set Case Username and Password" has no behaviour in this edition.
-  c.Bind("dxBarBtnNimSetID", [] {});
+  // "Set Case Username and Password" has no behaviour in this edition (and is hidden): no
+  // handler.
   // The three training commands wait for a case with time points in Run mode.
   for (const char* name : {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest", "dxBarBtnAbortNimTest"})
     ribbonModel_.Enable(name, false);
   if (const TKyRibbonModel::TItemState* scale = ribbonModel_.Item("dxbseScale"); scale && scale->Text.empty())
     ribbonModel_.SetText("dxbseScale", std::u16string(1, u'1'));
   c.Bind("About3", [this] { AboutCommand(); });
+}
+
+void TKyMainWindow::BindSimulationRun() {
+  // Solve and Animate is the training simulation: each of its steps, and each single
+  // solution, runs the run's part of the step (events, overheating, outages, recordings).
+  if (TKyCaseEventHost* host = CaseEventHostOf(*this)) CaseSimulationOf(*host).InstallInto(*solver_);
 }
 
 void TKyMainWindow::ShowWelcomePage() {

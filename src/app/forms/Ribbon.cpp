@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -19,7 +20,9 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <set>
 
+#include "app/forms/RibbonIcons.h"
 #include "foundation/StringClass.h"
 
 namespace ky {
@@ -156,6 +159,7 @@ TKyCommandRegistry::TKyCommandRegistry(TKyRibbonModel& model, QObject* parent) :
     entry.Action->setObjectName(QString::fromStdString(command.Name));
     entry.Action->setText(Q(command.Caption));
     entry.Action->setProperty("helpContext", command.HelpContext);
+    entry.Action->setIcon(KyThemeIcon(KyCommandIconName(command.Name, command.Category)));
     entry.Action->setCheckable(command.Kind == TKyCommandKind::Check);
     if (command.Kind == TKyCommandKind::SubMenu || command.Kind == TKyCommandKind::List) {
       entry.Menu = new QMenu(nullptr);
@@ -207,7 +211,9 @@ void TKyCommandRegistry::Bind(std::string_view name, std::function<void()> handl
 
 bool TKyCommandRegistry::IsBound(std::string_view name) const {
   const TEntry* entry = Find(name);
-  return entry && (entry->Handler || entry->Click);
+  if (!entry) return false;
+  if (const auto* value = dynamic_cast<const TKyValueAction*>(entry->Action); value && value->Changed) return true;
+  return entry->Handler || entry->Click;
 }
 
 void TKyCommandRegistry::BindList(std::string_view name, std::function<std::vector<QString>()> fill,
@@ -280,8 +286,8 @@ TKyRibbon::TKyRibbon(TKyCommandRegistry& commands, QWidget* parent) : QWidget(pa
   layout->setSpacing(0);
   quick_ = new QToolBar(this);
   quick_->setObjectName("quickAccess");
-  quick_->setIconSize(QSize(12, 12));
-  quick_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  quick_->setIconSize(QSize(16, 16));
+  quick_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   top_ = new QWidget(this);
   auto* topLayout = new QHBoxLayout(top_);
   topLayout->setContentsMargins(0, 0, 0, 0);
@@ -319,9 +325,12 @@ TKyRibbon::TKyRibbon(TKyCommandRegistry& commands, QWidget* parent) : QWidget(pa
     for (const std::string& groupName : tab.Groups) {
       const TKyRibbonGroupData* group = commands.Data().FindGroup(groupName);
       if (!group) continue;
-      QWidget* widget = MakeGroup(*group);
-      row->addWidget(widget);
-      groups_.push_back({tab.Name, group->Name, widget});
+      TGroupWidget made;
+      made.Tab = tab.Name;
+      made.Group = group->Name;
+      made.Page = pages_->count();
+      row->addWidget(MakeGroup(*group, made));
+      groups_.push_back(made);
     }
     row->addStretch(1);
     scroll->setWidget(page);
@@ -331,6 +340,8 @@ TKyRibbon::TKyRibbon(TKyCommandRegistry& commands, QWidget* parent) : QWidget(pa
     if (index >= 0) pages_->setCurrentIndex(index);
     emit TabChanged(index);
   });
+  // Small buttons show their icons at the size of the text beside them.
+  for (TGroupWidget& g : groups_) SetGroupMode(g, TGroupMode::Full);
   layout->addWidget(quick_);
   quick_->setVisible(false);
   layout->addWidget(top_);
@@ -339,7 +350,7 @@ TKyRibbon::TKyRibbon(TKyCommandRegistry& commands, QWidget* parent) : QWidget(pa
   Sync();
 }
 
-QWidget* TKyRibbon::MakeGroup(const TKyRibbonGroupData& group) {
+QWidget* TKyRibbon::MakeGroup(const TKyRibbonGroupData& group, TGroupWidget& made) {
   auto* frame = new QFrame(this);
   frame->setObjectName(QString::fromStdString(group.Name));
   frame->setFrameShape(QFrame::StyledPanel);
@@ -352,15 +363,19 @@ QWidget* TKyRibbon::MakeGroup(const TKyRibbonGroupData& group) {
   grid->setHorizontalSpacing(2);
   grid->setVerticalSpacing(0);
   int slot = 0;
+  std::set<std::string> icons;
+  int buttons = 0;
   for (const TKyCommandData* item : commands_.Data().ItemsOf(group.Name)) {
     QAction* action = commands_.Action(item->Name);
     QWidget* control = nullptr;
     if (auto* value = dynamic_cast<QWidgetAction*>(action)) {
       control = value->requestWidget(cells);
     } else {
+      ++buttons;
+      icons.insert(KyCommandIconName(item->Name, item->Category));
       auto* button = new QToolButton(cells);
       button->setDefaultAction(action);
-      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
       button->setAutoRaise(true);
       if (action->menu()) button->setPopupMode(QToolButton::InstantPopup);
       control = button;
@@ -368,18 +383,41 @@ QWidget* TKyRibbon::MakeGroup(const TKyRibbonGroupData& group) {
     if (!control) continue;
     control->setProperty("command", QString::fromStdString(item->Name));
     grid->addWidget(control, slot % 3, slot / 3, Qt::AlignLeft);
+    made.Controls.push_back(control);
+    made.Placed.push_back(true);
     ++slot;
   }
   outer->addWidget(cells, 1);
-  auto* caption = new QLabel(Q(group.Caption), frame);
+  // The group as one button: its commands drop down (those the edition shows).
+  auto* dropDown = new QToolButton(frame);
+  dropDown->setObjectName(QString::fromStdString(group.Name) + QStringLiteral("DropDown"));
+  dropDown->setText(Q(group.Caption));
+  dropDown->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  dropDown->setPopupMode(QToolButton::InstantPopup);
+  dropDown->setAutoRaise(true);
+  std::string iconName = KyGroupIconName(group.Name);
+  const std::vector<const TKyCommandData*> items = commands_.Data().ItemsOf(group.Name);
+  if (iconName.empty() && !items.empty()) iconName = KyCommandIconName(items.front()->Name, items.front()->Category);
+  dropDown->setIcon(KyThemeIcon(iconName));
+  auto* menu = new QMenu(dropDown);
+  connect(menu, &QMenu::aboutToShow, menu, [this, menu, items] {
+    menu->clear();
+    for (const TKyCommandData* item : items)
+      if (QAction* action = commands_.Action(item->Name); action && action->isVisible()) menu->addAction(action);
+  });
+  dropDown->setMenu(menu);
+  dropDown->hide();
+  outer->addWidget(dropDown, 1);
+  auto* captionRow = new QWidget(frame);
+  auto* row = new QHBoxLayout(captionRow);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* caption = new QLabel(Q(group.Caption), captionRow);
   caption->setAlignment(Qt::AlignCenter);
   caption->setEnabled(false);
+  row->addWidget(caption, 1);
   if (QAction* launcher = commands_.Action(group.Name + "CaptionButtons0")) {
     // The group's caption button stands at the right of its caption.
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(caption, 1);
-    auto* button = new QToolButton(frame);
+    auto* button = new QToolButton(captionRow);
     button->setText(QStringLiteral("\u2198"));
     button->setAutoRaise(true);
     const auto follow = [button, launcher] {
@@ -392,11 +430,124 @@ QWidget* TKyRibbon::MakeGroup(const TKyRibbonGroupData& group) {
     connect(button, &QToolButton::clicked, launcher, &QAction::trigger);
     button->setProperty("command", QString::fromStdString(group.Name + "CaptionButtons0"));
     row->addWidget(button, 0, Qt::AlignRight);
-    outer->addLayout(row);
-  } else {
-    outer->addWidget(caption);
   }
+  outer->addWidget(captionRow);
+  // A row of one icon repeated tells nothing: such a group drops down rather than lose its captions.
+  made.IconsTell = 4 * static_cast<int>(icons.size()) >= 3 * buttons;
+  made.Widget = frame;
+  made.Cells = cells;
+  made.CaptionRow = captionRow;
+  made.DropDown = dropDown;
   return frame;
+}
+
+void TKyRibbon::PlaceControls(TGroupWidget& group) {
+  std::vector<bool> shown;
+  for (const QWidget* control : group.Controls) shown.push_back(!control->isHidden());
+  if (shown == group.Placed) return;
+  auto* grid = static_cast<QGridLayout*>(group.Cells->layout());
+  for (QWidget* control : group.Controls) grid->removeWidget(control);
+  int slot = 0;
+  for (std::size_t i = 0; i < group.Controls.size(); ++i) {
+    // A hidden control keeps a cell past the shown ones, so that the grid still owns it.
+    const int at = shown[i] ? slot++ : static_cast<int>(group.Controls.size() + i);
+    grid->addWidget(group.Controls[i], at % 3, at / 3, Qt::AlignLeft);
+  }
+  group.Placed = std::move(shown);
+}
+
+void TKyRibbon::SetGroupMode(TGroupWidget& group, TGroupMode mode) {
+  group.Mode = mode;
+  const int text = fontMetrics().height();
+  for (QToolButton* button : group.Cells->findChildren<QToolButton*>()) {
+    if (!button->property("command").isValid() || !button->defaultAction()) continue;
+    const bool iconOnly = mode == TGroupMode::Small && !button->icon().isNull();
+    button->setToolButtonStyle(iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    button->setIconSize(QSize(text, text));
+  }
+  group.DropDown->setIconSize(QSize(2 * text, 2 * text));
+  group.Cells->setVisible(mode != TGroupMode::DropDown);
+  group.CaptionRow->setVisible(mode != TGroupMode::DropDown);
+  group.DropDown->setVisible(mode == TGroupMode::DropDown);
+  // The layouts keep the sizes their items had: each part asks again.
+  for (QLayout* layout : group.Widget->findChildren<QLayout*>()) layout->invalidate();
+  for (QWidget* part : {group.Cells, group.CaptionRow, static_cast<QWidget*>(group.DropDown), group.Widget})
+    part->updateGeometry();
+  group.Widget->layout()->invalidate();
+}
+
+TKyRibbon::TGroupMode TKyRibbon::GroupMode(std::string_view tab, std::string_view group) const {
+  for (const TGroupWidget& g : groups_)
+    if (AsciiSameText(g.Tab, tab) && AsciiSameText(g.Group, group)) return g.Mode;
+  return TGroupMode::Full;
+}
+
+QToolButton* TKyRibbon::GroupDropDown(std::string_view tab, std::string_view group) const {
+  for (const TGroupWidget& g : groups_)
+    if (AsciiSameText(g.Tab, tab) && AsciiSameText(g.Group, group)) return g.DropDown;
+  return nullptr;
+}
+
+void TKyRibbon::FitGroups() {
+  if (fitting_) return;
+  fitting_ = true;
+  const int available = pages_->width();
+  for (int page = 0; page < pages_->count(); ++page) {
+    auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(page));
+    QLayout* row = scroll && scroll->widget() ? scroll->widget()->layout() : nullptr;
+    if (!row) continue;
+    std::vector<TGroupWidget*> shown;
+    for (TGroupWidget& g : groups_)
+      if (g.Page == page && !g.Widget->isHidden()) shown.push_back(&g);
+    const QMargins margins = row->contentsMargins();
+    const auto total = [&shown, &margins, row] {
+      int width = margins.left() + margins.right() + row->spacing() * std::max(0, static_cast<int>(shown.size()) - 1);
+      for (const TGroupWidget* g : shown) width += g->Widget->sizeHint().width();
+      return width;
+    };
+    for (TGroupWidget* g : shown)
+      if (g->Mode != TGroupMode::Full) SetGroupMode(*g, TGroupMode::Full);
+    // The widest group first: icons alone, then drop-down groups.
+    for (const TGroupMode mode : {TGroupMode::Small, TGroupMode::DropDown}) {
+      while (total() > available) {
+        TGroupWidget* widest = nullptr;
+        for (TGroupWidget* g : shown)
+          if (g->Mode < mode && (mode == TGroupMode::DropDown || g->IconsTell) &&
+              (!widest || g->Widget->sizeHint().width() > widest->Widget->sizeHint().width()))
+            widest = g;
+        if (!widest) break;
+        SetGroupMode(*widest, mode);
+      }
+    }
+    // Then, from the left end on, each group takes back what room is left.
+    for (TGroupWidget* g : shown) {
+      while (g->Mode != TGroupMode::Full) {
+        const TGroupMode was = g->Mode;
+        SetGroupMode(*g, was == TGroupMode::DropDown && g->IconsTell ? TGroupMode::Small : TGroupMode::Full);
+        if (total() <= available) continue;
+        SetGroupMode(*g, was);
+        break;
+      }
+    }
+  }
+  fittedWidth_ = available;
+  FixPagesHeight();
+  fitting_ = false;
+}
+
+void TKyRibbon::FixPagesHeight() {
+  // The pages are as high as the highest one, with room for the scroll bar that a page wider
+  // than the window would show, so that no group loses its caption.
+  int height = 0;
+  for (int i = 0; i < pages_->count(); ++i)
+    if (auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(i)); scroll && scroll->widget())
+      height = std::max(height, scroll->widget()->sizeHint().height());
+  pages_->setFixedHeight(height + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void TKyRibbon::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width() || fittedWidth_ != pages_->width()) FitGroups();
 }
 
 int TKyRibbon::TabIndex(std::string_view name) const {
@@ -458,7 +609,7 @@ void TKyRibbon::Sync() {
   const std::vector<TKyRibbonTabData>& tabs = commands_.Data().Tabs();
   for (std::size_t i = 0; i < tabs.size(); ++i) tabs_->setTabVisible(static_cast<int>(i), model.TabVisible(tabs[i].Name));
   // A group shows when its bar is visible and it holds a command that is.
-  for (const TGroupWidget& g : groups_) {
+  for (TGroupWidget& g : groups_) {
     bool any = false;
     for (QWidget* control : g.Widget->findChildren<QWidget*>()) {
       const QVariant name = control->property("command");
@@ -469,17 +620,12 @@ void TKyRibbon::Sync() {
       any = any || shown;
     }
     g.Widget->setVisible(any && model.BarVisible(g.Group));
+    PlaceControls(g);
     // Captions change with the state: the group's cells take their new widths.
     for (QLayout* layout : g.Widget->findChildren<QLayout*>()) layout->invalidate();
     if (g.Widget->layout()) g.Widget->layout()->invalidate();
   }
-  // The pages are as high as the highest one, with room for the scroll bar that a page wider
-  // than the window shows, so that no group loses its caption.
-  int height = 0;
-  for (int i = 0; i < pages_->count(); ++i)
-    if (auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(i)); scroll && scroll->widget())
-      height = std::max(height, scroll->widget()->sizeHint().height());
-  pages_->setFixedHeight(height + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  FitGroups();
   if (tabs_->currentIndex() >= 0 && !tabs_->isTabVisible(tabs_->currentIndex()))
     for (int i = 0; i < tabs_->count(); ++i)
       if (tabs_->isTabVisible(i)) {

@@ -44,6 +44,7 @@ class TKyCommandRegistry : public QObject {
   QMenu* Menu(std::string_view name) const;
   // The handler the command runs (replaces the earlier one).
   void Bind(std::string_view name, std::function<void()> handler);
+  // Whether the command has a handler (a value command: its change handler).
   bool IsBound(std::string_view name) const;
   // A list command: Fill gives its entries when it drops down, Click runs for the chosen
   // entry (its index and text).
@@ -83,7 +84,11 @@ class TKyCommandRegistry : public QObject {
   std::uint64_t shownRevision_ = ~0ULL;
 };
 
-// The ribbon: tabs with their groups, the quick-access bar and the application menu.
+// The ribbon: tabs with their groups, the quick-access bar and the application menu. The
+// commands show their icons beside their captions; as the window narrows, the widest groups
+// first show their icons alone (those whose icons tell their commands apart), then become one
+// button each that drops their commands down, so that every group stays in view without
+// scrolling; room left over goes back to the groups from the left.
 class TKyRibbon : public QWidget {
   Q_OBJECT
 
@@ -111,11 +116,29 @@ class TKyRibbon : public QWidget {
   // Tabs, groups and the quick-access bar as the model says.
   void Sync();
 
+  // How a group shows: its commands with captions, with their icons alone, or as one button
+  // that drops them down.
+  enum class TGroupMode { Full, Small, DropDown };
+  // The mode of a tab's group (Full when the tab does not show it).
+  TGroupMode GroupMode(std::string_view tab, std::string_view group) const;
+  // The drop-down button of a tab's group (null when the tab does not show it).
+  QToolButton* GroupDropDown(std::string_view tab, std::string_view group) const;
+  // Chooses the groups' modes so that each tab fits the ribbon's width.
+  void FitGroups();
+
  signals:
   void TabChanged(int index);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
-  QWidget* MakeGroup(const TKyRibbonGroupData& group);
+  struct TGroupWidget;
+  QWidget* MakeGroup(const TKyRibbonGroupData& group, TGroupWidget& made);
+  void SetGroupMode(TGroupWidget& group, TGroupMode mode);
+  // The group's visible commands in columns of three, without gaps for hidden ones.
+  void PlaceControls(TGroupWidget& group);
+  void FixPagesHeight();
   void Relayout();
 
   TKyCommandRegistry& commands_;
@@ -130,9 +153,19 @@ class TKyRibbon : public QWidget {
   struct TGroupWidget {
     std::string Tab;
     std::string Group;
-    QWidget* Widget;
+    QWidget* Widget = nullptr;
+    QWidget* Cells = nullptr;        // the commands
+    QWidget* CaptionRow = nullptr;   // the caption with its launcher
+    QToolButton* DropDown = nullptr; // the group as one button
+    TGroupMode Mode = TGroupMode::Full;
+    bool IconsTell = true;  // its buttons' icons tell them apart (else it skips Small)
+    std::vector<QWidget*> Controls;  // its commands' controls, in order
+    std::vector<bool> Placed;        // which of them stand in the grid now
+    int Page = 0;
   };
   std::vector<TGroupWidget> groups_;
+  bool fitting_ = false;
+  int fittedWidth_ = -1;
 };
 
 }  // namespace ky

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "app/shell/AboutTexts.h"
+#include "ui/forms/CircularListBox.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SystemHelpers.h"
 
 #include "foundation/DateTime.h"
-#include "foundation/ProgramTitle.h"
 #include "options/SimulationOptions.h"
 
 namespace ky {
@@ -47,20 +47,23 @@ QPlainTextEdit* Memo(const QString& text, QWidget* parent) {
   return memo;
 }
 
-// "Edition:" above the memo of the edition's analysis packages.
+// "Edition:" above the memo of the edition's analysis packages: where the window offers each
+// and which it hides.
 QPlainTextEdit* AddOnsPanel(QBoxLayout* layout, QWidget* parent) {
   auto* caption = new QLabel(QObject::tr("Edition:"), parent);
   QFont bold = caption->font();
   bold.setBold(true);
   caption->setFont(bold);
   layout->addWidget(caption);
-  QPlainTextEdit* memo = Memo(Lines(EditionPackageNames()), parent);
-  // Wide enough that no package name breaks over two lines.
+  const std::vector<std::string> lines = EditionPackageLines();
+  QPlainTextEdit* memo = Memo(Lines(lines), parent);
+  // Wide enough that no line breaks, as high as its lines.
   int widest = 0;
-  for (const std::string& name : EditionPackageNames())
-    widest = std::max(widest, memo->fontMetrics().horizontalAdvance(QString::fromStdString(name)));
-  memo->setMinimumWidth(widest + 2 * static_cast<int>(memo->document()->documentMargin()) +
-                        memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+  for (const std::string& line : lines)
+    widest = std::max(widest, memo->fontMetrics().horizontalAdvance(QString::fromStdString(line)));
+  const int margin = 2 * static_cast<int>(memo->document()->documentMargin()) + 8;
+  memo->setMinimumWidth(widest + margin + memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * static_cast<int>(lines.size() + 1) + margin);
   layout->addWidget(memo, 1);
   return memo;
 }
@@ -79,14 +82,14 @@ QLabel* TitleLabel(const QString& text, int scale, QWidget* parent) {
 TKySplashScreen::TKySplashScreen(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_DeleteOnClose, true);
-  setWindowTitle(QString::fromUtf8(KyProgramName) + QStringLiteral(" Nim"));
+  setWindowTitle(QString::fromUtf8(KySplashCaption));
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
   white.setColor(QPalette::Base, Qt::white);
   setPalette(white);
   auto* layout = new QVBoxLayout(this);
-  QLabel* name = TitleLabel(QString::fromUtf8(KyProgramName) + QStringLiteral(" Nim"), 3, this);
+  QLabel* name = TitleLabel(QString::fromUtf8(KySplashCaption), 3, this);
   name->setAlignment(Qt::AlignCenter);
   layout->addWidget(name);
   QLabel* version = TitleLabel(QString::fromUtf8(KyVersionText), 2, this);
@@ -121,8 +124,10 @@ TKyWelcomeScreen::TKyWelcomeScreen(QWidget* owner) : TRootDialogNonKyForm(owner,
   auto* edition = new QWidget(this);
   edition->setObjectName(QStringLiteral("NimPanelWelcome"));
   auto* left = new QVBoxLayout(edition);
-  left->addWidget(TitleLabel(tr("Welcome to %1 Nim").arg(QString::fromUtf8(KyProgramName)), 2, edition));
-  QPlainTextEdit* memo = Memo(tr("Choose File / Open Case to open an existing case.") + QLatin1Char('\n'), edition);
+  left->addWidget(TitleLabel(QStringLiteral("Welcome to the ") + QString::fromUtf8(KyEditionTitle), 2, edition));
+  QPlainTextEdit* memo = Memo(tr("Choose File / Open Case to open an existing case.") + QStringLiteral("\n\n") +
+                                  tr("Press F1 or choose Window > Contents for the user guide."),
+                              edition);
   memo->setObjectName(QStringLiteral("memoNim"));
   left->addWidget(memo, 1);
   QPlainTextEdit* rights = Memo(Lines(RightsNotice(ProgramBuildYear())) + QLatin1Char('\n') +
@@ -137,11 +142,11 @@ TKyWelcomeScreen::TKyWelcomeScreen(QWidget* owner) : TRootDialogNonKyForm(owner,
   addOns_ = AddOnsPanel(right, side);
   addOns_->setObjectName(QStringLiteral("memoAddOns"));
   layout->addWidget(side, 1);
-  resize(640, 320);
+  resize(sizeHint().expandedTo(QSize(640, 320)));
 }
 
 TKyAboutBox::TKyAboutBox(QWidget* owner) : TRootDialogNonKyForm(owner) {
-  const QString title = QString::fromUtf8(KyProgramName) + QStringLiteral(" Nim");
+  const QString title = QString::fromUtf8(KyEditionTitle);
   setWindowTitle(QString::fromStdU16String(GetBmcText("MainForm", "KYS_Cap_About")) + QLatin1Char(' ') + title);
   setModal(true);
   auto* layout = new QVBoxLayout(this);
@@ -169,7 +174,7 @@ TKyAboutBox::TKyAboutBox(QWidget* owner) : TRootDialogNonKyForm(owner) {
   ok_->setObjectName(QStringLiteral("btnOK"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
-  resize(460, 420);
+  resize(sizeHint().expandedTo(QSize(460, 420)));
 }
 
 bool TKyAboutBox::eventFilter(QObject* watched, QEvent* event) {
@@ -193,6 +198,17 @@ QString SimulationClockText(int weekday, long double secondsOfWeek) {
 
 TPSCircularListFormDummy::TPSCircularListFormDummy(QWidget* owner) : TCircularListForm(owner, true, true) {
   setProperty("helpContext", 810);
+}
+
+int LogWholeLineWidth(const TCircularListForm& log) {
+  const TCircularListBox* box = log.LogBox();
+  if (!box) return log.width();
+  const int characters = box->fontMetrics().horizontalAdvance(QString(80, QLatin1Char('0')));
+  int wanted = std::max(box->MaxTextWidth(), characters) + 2 * box->frameWidth() +
+               box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+  if (const QScreen* screen = log.screen() ? log.screen() : QApplication::primaryScreen())
+    wanted = std::min(wanted, screen->availableGeometry().width());
+  return wanted;
 }
 
 }  // namespace ky

@@ -63,6 +63,11 @@ class TPSCircularListFormDummy : public TCircularListForm {
   explicit TPSCircularListFormDummy(QWidget* owner);
 };
 
+// The width at which a log window shows a whole line: its widest line, and at least 80
+// characters of the log's font, with the box's frame and its scroll bar; never wider than the
+// screen's work area.
+int LogWholeLineWidth(const TCircularListForm& log);
+
 // "Mon 08:30:00": the weekday (0 Monday) moved on by the whole days of the seconds given,
 // and the time of that day.
 QString SimulationClockText(int weekday, long double secondsOfWeek);

@@ -28,10 +28,41 @@ std::vector<std::string> UsageNotice() {
   return {"This edition is licensed for study and training.", "It is not meant for the operation of a power system."};
 }
 
-std::vector<std::string> EditionPackageNames() {
-  return {"Power Flow", "Contingency Analysis", "Sensitivities", "Available Transfer Capability",
-          "Optimal Power Flow", "Security Constrained OPF", "PV and QV Curves", "Fault Analysis",
-          "Time Step Simulation", "Transient Stability"};
+const std::vector<TKyEditionPackage>& EditionPackages() {
+  using R = TKyPackageReach;
+  static const std::vector<TKyEditionPackage> packages{
+      {"Power Flow", R::Window, {"Play1", "SingleSolution1"}},
+      {"Time Step Simulation", R::Window, {"dxbbtnTimeForm"}},
+      {"Study Mode and Take Test", R::Window, {"dxBarBtnTakeNimPractice", "dxBarBtnTakeNimTest"}},
+      {"Optimal Power Flow", R::LegacyMenus, {"LPOPFOptions", "SingleOPFSolution1"}},
+      {"Security Constrained OPF", R::LegacyMenus, {"SCOPF"}},
+      {"Contingency Analysis", R::Scripts, {"ContingencyAnalysis"}},
+      {"Sensitivities", R::Scripts, {"dxBarSubItemToolsSensitivities", "TransDist1", "LODFs"}},
+      {"Available Transfer Capability", R::Scripts, {"TransferAnalysis1"}},
+      {"PV and QV Curves", R::Scripts, {"mnuIntegratedPVQV", "mnuQVCurves"}},
+      {"Fault Analysis", R::Scripts, {"ShortCircuitAnalysis1"}},
+      {"Transient Stability", R::Window, {"dxBarLargeButtonTransientStability", "dxBarBtnLoadTSPTIData"}},
+  };
+  return packages;
+}
+
+std::string PackageReachHeading(TKyPackageReach reach) {
+  switch (reach) {
+    case TKyPackageReach::Window: return "In this window:";
+    case TKyPackageReach::LegacyMenus: return "In the legacy menus (Window > Ribbon Settings > Legacy Menus: Show):";
+    case TKyPackageReach::Scripts: return "Hidden; run from scripts and the automation interface:";
+  }
+  return {};
+}
+
+std::vector<std::string> EditionPackageLines() {
+  std::vector<std::string> lines;
+  for (const TKyPackageReach reach : {TKyPackageReach::Window, TKyPackageReach::LegacyMenus, TKyPackageReach::Scripts}) {
+    lines.push_back(PackageReachHeading(reach));
+    for (const TKyEditionPackage& package : EditionPackages())
+      if (package.Reach == reach) lines.push_back(std::string("    ") + package.Name);
+  }
+  return lines;
 }
 
 }  // namespace ky

@@ -27,6 +27,7 @@
 #include "app/shell/ShortCutObjects.h"
 #include "case/tools/BusMerge.h"
 #include "case/tools/CrossCompoundIDs.h"
+#include "case/tools/OnelineRenumbering.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
@@ -55,6 +56,8 @@
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/busview/BusViewOptionSets.h"
+#include "oneline/busview/ViewOpeners.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -75,6 +78,7 @@
 #include "plots/grids/PlotRecordServices.h"
 #include "script/ScriptCommands.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/run/TSEngineClassRegistry.h"
 
 namespace ky {
 
@@ -101,6 +105,8 @@ int RunProgramStartup() {
   // The transient-stability model records: the readers of their families and their
   // object types.
   RegisterStabilityRecords();
+  // The engine's model classes give the records their states (result selections, state grids).
+  RegisterTxEngineModelClasses();
   RegisterAuxFileServices();
   // Cases own their custom case information displays; the grid types' layouts are made.
   RegisterGridDisplayServices();
@@ -189,6 +195,13 @@ int RunProgramStartup() {
   RegisterOnelineCaseFileBlock();
   // The case file keeps the arrangement of its oneline windows.
   RegisterOnelineArrangementBlock();
+  // Bus and group renumbering renumber the objects of the open case onelines too.
+  SetOpenOnelinesProvider([] {
+    std::vector<IKyCaseOneline*> onelines;
+    for (TNWin* window : OpenOnelineWindows())
+      if (auto* oneline = dynamic_cast<IKyCaseOneline*>(window)) onelines.push_back(oneline);
+    return onelines;
+  });
   // Buses merged into one leave the open onelines with the branches between them.
   SetBusMergeDiagramEraser([](const TKyObject& record) {
     for (TNWin* window : OpenOnelineWindows()) window->DeleteObjectsLinkedTo(&record, nullptr, true, false);
@@ -196,6 +209,10 @@ int RunProgramStartup() {
   // The default drawing sets of new diagram objects are object types of the case too.
   RegisterDefaultDrawingObjectTypes();
   RegisterDisplaySetObjectTypes();
+  // The case's bus view option sets (case file block and auxiliary type), and the bus and
+  // substation views opened from the grids and the main window's requests.
+  RegisterBusViewOptionSetTypes();
+  InstallViewOpeners();
   RegisterSavedViewType();
   RegisterCriteriaElementHooks();
   RegisterFormattingListFileServices();

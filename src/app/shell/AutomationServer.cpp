@@ -434,8 +434,10 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
     for (int row = 0; row < a[2].RowCount(); ++row) {
       TCustomInterfaceData data(model, Text(a[0]), firstRow(a[1]), a[2].RowAt(row));
       if (data.DoChangeParameters()) continue;
-      report += "Error in object (" + std::to_string(first + row) + "): " + RemoveAll(data.Error(), "ChangeParameters: ") +
-                ". \r\n";
+      // Each error is one sentence: a reason with its own full stop keeps it.
+      std::string why = RemoveAll(data.Error(), "ChangeParameters: ");
+      if (!why.empty() && why.back() == '.') why.pop_back();
+      report += "Error in object (" + std::to_string(first + row) + "): " + why + ". \r\n";
     }
     return AutomationOutput(report.empty() ? report : "ChangeParametersMultipleElement: " + report);
   }

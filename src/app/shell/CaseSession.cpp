@@ -33,6 +33,7 @@
 #include "oneline/CustomColors.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/options/CriteriaSets.h"
+#include "oneline/busview/BusViewOptionSets.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "objects/KyCaseInUse.h"
@@ -202,7 +203,6 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
     return false;
   }
   AddMessageToLog(Log("KYS_Log_OpeningCase") + UTF8ToWide(path), true);
-  if (!projectMode_) AddToHistory(path, type);
   // An auxiliary file is read into a new case in Edit mode.
   if (type == 17) modes_.EnterEditMode();
   if (IKyOnelineHost* host = KyOnelineHost()) host->FreeArrangement();
@@ -219,6 +219,8 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
     errorText = WideToUTF8(text) + (result.ErrorText.empty() ? std::string() : ": " + result.ErrorText);
     return false;
   }
+  // Only a file that was read goes into the recent cases.
+  if (!projectMode_) AddToHistory(path, type);
   caseFileName_ = path;
   previousCaseFileName_ = path;
   caseFileType_ = type;
@@ -557,6 +559,7 @@ void ClearCaseBoundLists() {
   KyDisplayObjectConditions().Clear();
   KyShapefileExportDescriptions().Clear();
   ResetDisplayOptionSets();
+  ResetBusViewOptionSets();
   ProgramCustomColors().Clear();
   if (TCustomExpressionList* expressions = KyProgramCustomExpressions()) expressions->Clear();
   if (TBGCalculatedFieldList* fields = KyProgramCalculatedFields()) fields->Clear();

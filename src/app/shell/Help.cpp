@@ -4,7 +4,9 @@
 #include <fstream>
 #include <cstdint>
 #include <map>
+#include <vector>
 
+#include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -34,24 +36,52 @@ bool ShowTopicOrContents(const std::string& helpFile, int context, const TKyHelp
 
 }  // namespace
 
+std::string DefaultHelpFile() { return (fs::path(ProgramFolder()) / "KORVANTO.CHM").string(); }
+
 std::optional<std::string> HelpPageOf(const std::string& helpFile, int context) {
   std::ifstream in(helpFile, std::ios::binary);
   if (!in) return std::nullopt;
-  std::map<int, std::string> pages;
+  struct TRange {
+    std::int64_t First, Last;
+    std::string Page;
+  };
+  std::map<std::int64_t, std::string> pages;
+  std::vector<TRange> ranges;
   std::string line;
   for (int n = 0; n < kMaxMapLines && std::getline(in, line); ++n) {
     const std::string_view text = TrimBlankView(line);
     if (text.empty() || text.front() == '#') continue;
     const std::size_t cut = text.find_first_of(" \t");
     if (cut == std::string_view::npos) continue;
-    const std::optional<std::int64_t> number = WholeTextToInt64(text.substr(0, cut));
+    const std::string_view numbers = text.substr(0, cut);
     const std::string_view page = TrimBlankView(text.substr(cut));
-    if (number && !page.empty()) pages.emplace(static_cast<int>(*number), std::string(page));
+    if (page.empty()) continue;
+    const std::size_t dash = numbers.find('-', 1);
+    const std::optional<std::int64_t> first = WholeTextToInt64(numbers.substr(0, dash));
+    if (!first) continue;
+    if (dash == std::string_view::npos) {
+      pages.emplace(*first, std::string(page));
+      continue;
+    }
+    const std::optional<std::int64_t> last = WholeTextToInt64(numbers.substr(dash + 1));
+    if (last && *last >= *first) ranges.push_back({*first, *last, std::string(page)});
   }
   const fs::path folder = fs::path(helpFile).parent_path();
-  auto at = pages.find(context);
-  if (at == pages.end()) at = pages.find(0);
-  return (folder / (at == pages.end() ? std::string("index.html") : at->second)).string();
+  // A page of the map as a path below the map's folder, with its section; none when the page
+  // is not there.
+  const auto there = [&folder](const std::string& page) -> std::optional<std::string> {
+    const std::size_t hash = page.find('#');
+    const fs::path file = folder / page.substr(0, hash);
+    if (!Exists(file.string())) return std::nullopt;
+    return file.string() + (hash == std::string::npos ? std::string() : page.substr(hash));
+  };
+  std::optional<std::string> found;
+  if (const auto at = pages.find(context); at != pages.end()) found = there(at->second);
+  for (std::size_t i = 0; !found && i < ranges.size(); ++i)
+    if (context >= ranges[i].First && context <= ranges[i].Last) found = there(ranges[i].Page);
+  if (found) return found;
+  const auto contents = pages.find(0);
+  return (folder / (contents == pages.end() ? std::string("index.html") : contents->second)).string();
 }
 
 bool ShowHelpContext(std::string& helpFile, int context, const TKyHelpHooks& hooks) {

@@ -1,8 +1,11 @@
 // The program's help: HTML pages and a map from help context numbers to pages. The help file
-// the program keeps (its name ends in ".CHM") is that map: one line per context, the number
-// and the page's file name relative to the map's folder; blank lines and lines starting with
-// '#' are skipped, and context 0 names the contents page ("index.html" when the map has no
-// line 0). The pages are shown by the desktop's browser (a hook).
+// the program keeps (its name ends in ".CHM") is that map: one line per context or range of
+// contexts ("2005-2073"), then the page's file name relative to the map's folder, with the
+// section after '#' ("help/grids.html#find"); blank lines and lines starting with '#' are
+// skipped. A context's own line wins over a range, an earlier range over a later one, and
+// context 0 names the contents page ("index.html" when the map has no line 0). The user
+// guide the build makes from docs/guide is installed beside the program with its map
+// (KORVANTO.CHM). The pages are shown by the desktop's browser (a hook).
 #pragma once
 
 #include <functional>
@@ -11,8 +14,13 @@
 
 namespace ky {
 
-// The page that shows a context: the context's page, or the contents page when the map lacks
-// the context. None when the map cannot be read.
+// The help map beside the program (its folder and "KORVANTO.CHM"): the help file of a program
+// whose settings name none.
+std::string DefaultHelpFile();
+
+// The page that shows a context ("folder/page.html#section"): the context's page, or the
+// contents page when the map lacks the context or its page is missing. None when the map
+// cannot be read.
 std::optional<std::string> HelpPageOf(const std::string& helpFile, int context);
 
 struct TKyHelpHooks {

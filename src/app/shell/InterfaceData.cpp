@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "files/AuxRecordValues.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
@@ -159,6 +160,14 @@ bool TCustomInterfaceData::DoChangeParameters() {
   if (!KnownFieldsOnly()) return false;
   TKyObject* object = FindObjectByValues(values);
   if (!object) return Fail("Object not found");
+  // A value that is no number (or holds a control character) changes nothing and is named.
+  const std::vector<std::string> names = TextsOf(fieldNames_);
+  const std::string refused = AuxRefusedRecordValue(
+      *ObjectClass(), *FieldList(), nullptr, values, object, [&](int position) {
+        const auto p = static_cast<std::size_t>(position);
+        return TFieldPlace{"", 0, ObjectClass()->objectName(), p < names.size() ? TrimBlank(names[p]) : std::string()};
+      });
+  if (!refused.empty()) return Fail(refused);
   TSGFieldList orderList = *FieldList();
   const std::optional<std::vector<int>> order = TKyObject::MapFieldListToExtraFields(*ObjectClass(), orderList, 0);
   {

@@ -8,6 +8,7 @@
 
 #include "analysis/sensitivity/MWDistance.h"
 #include "app/shell/OnelineRibbonCommands.h"
+#include "oneline/busview/BusViewSettings.h"
 #include "app/shell/Program.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "foundation/CaptionList.h"
@@ -442,31 +443,32 @@ void SolutionRows(std::vector<TKyOptionRow>& out) {
 }
 
 void BusViewRows(std::vector<TKyOptionRow>& out) {
-  TKyProgramSettings& s = KyProgramSettings();
+  // The bus view settings live with the views; the settings file keeps them here.
+  TBusViewGlobals& s = BusViewGlobals();
   TRows r(out, "BusView");
-  r.Int("BusView_DefaultTiers", [&s] { return s.BusViewDefaultTiers; }, [&s](std::int32_t v) { s.BusViewDefaultTiers = v; }).Absent = V(1);
-  r.Bool("BusView_ShowSerialBuses", [&s] { return s.BusViewShowSerialBuses; }, [&s](bool v) { s.BusViewShowSerialBuses = v; }).Absent =
+  r.Int("BusView_DefaultTiers", [&s] { return s.Tiers; }, [&s](std::int32_t v) { s.Tiers = v; }).Absent = V(1);
+  r.Bool("BusView_ShowSerialBuses", [&s] { return s.ShowSerial; }, [&s](bool v) { s.ShowSerial = v; }).Absent =
       V(true);
-  r.Int("BusView_BusLinkColor", [&s] { return s.BusViewBusLinkColor; }, [&s](std::int32_t v) { s.BusViewBusLinkColor = v; }).Absent =
+  r.Int("BusView_BusLinkColor", [&s] { return s.BusLinkColor; }, [&s](std::int32_t v) { s.BusLinkColor = v; }).Absent =
       V(0xFFFF);
-  r.Bool("BusView_IncludeLabels", [&s] { return s.BusViewIncludeLabels; }, [&s](bool v) { s.BusViewIncludeLabels = v; }).Absent = V(false);
-  r.Bool("BusView_ShowEquivLines", [&s] { return s.BusViewShowEquivLines; }, [&s](bool v) { s.BusViewShowEquivLines = v; }).Absent =
+  r.Bool("BusView_IncludeLabels", [&s] { return s.IncludeFieldLabels; }, [&s](bool v) { s.IncludeFieldLabels = v; }).Absent = V(false);
+  r.Bool("BusView_ShowEquivLines", [&s] { return s.ShowEquivalentLines; }, [&s](bool v) { s.ShowEquivalentLines = v; }).Absent =
       V(true);
-  r.Int("BusView_OpenMultipleWindows", [&s] { return s.BusViewOpenMultipleWindows; },
-        [&s](std::int32_t v) { s.BusViewOpenMultipleWindows = static_cast<std::uint8_t>(v); }, 8)
+  r.Int("BusView_OpenMultipleWindows", [&s] { return s.MultipleViews; },
+        [&s](std::int32_t v) { s.MultipleViews = static_cast<std::uint8_t>(v); }, 8)
       .Absent = V(2);
-  r.Int("BusView_ValueMode", [&s] { return s.BusViewValueMode; },
-        [&s](std::int32_t v) { s.BusViewValueMode = static_cast<std::uint8_t>(v); }, 8)
+  r.Int("BusView_ValueMode", [&s] { return s.Kind; },
+        [&s](std::int32_t v) { s.Kind = static_cast<std::uint8_t>(v); }, 8)
       .Absent = V(0);
   TKyOptionRow& consolidated =
-      r.Bool("BusView_ShowConsolidatedTopology", [&s] { return s.BusViewShowConsolidatedTopology; },
-             [&s](bool v) { s.BusViewShowConsolidatedTopology = v; });
+      r.Bool("BusView_ShowConsolidatedTopology", [&s] { return s.Consolidated; },
+             [&s](bool v) { s.Consolidated = v; });
   consolidated.Absent = V(false);
   consolidated.WriteName = "BUSVIEW_ShowConsolidatedTopology";
-  r.Int("SubView_OpenMultipleWindows", [&s] { return s.SubViewOpenMultipleWindows; },
-        [&s](std::int32_t v) { s.SubViewOpenMultipleWindows = static_cast<std::uint8_t>(v); }, 8)
+  r.Int("SubView_OpenMultipleWindows", [&s] { return s.SubViewMultipleViews; },
+        [&s](std::int32_t v) { s.SubViewMultipleViews = static_cast<std::uint8_t>(v); }, 8)
       .Absent = V(2);
-  r.Bool("BusView_IncludeSuffix", [&s] { return s.BusViewIncludeSuffix; }, [&s](bool v) { s.BusViewIncludeSuffix = v; }).Absent = V(true);
+  r.Bool("BusView_IncludeSuffix", [&s] { return s.ShowFieldSuffixes; }, [&s](bool v) { s.ShowFieldSuffixes = v; }).Absent = V(true);
 }
 
 void HistoryRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {

@@ -69,18 +69,6 @@ struct TKyProgramSettings {
   bool ExplorerShowNumberOfObjects = false;
   bool MessageLogTimeStamps = false;
 
-  // ---- Bus and substation views ----
-  std::int32_t BusViewDefaultTiers = 1;
-  bool BusViewShowSerialBuses = true;
-  std::int32_t BusViewBusLinkColor = 0xFFFFFF;
-  bool BusViewIncludeLabels = true;
-  bool BusViewShowEquivLines = true;
-  std::uint8_t BusViewOpenMultipleWindows = 2;
-  std::uint8_t BusViewValueMode = 0;
-  bool BusViewShowConsolidatedTopology = false;
-  std::uint8_t SubViewOpenMultipleWindows = 2;
-  bool BusViewIncludeSuffix = true;
-
   // ---- Transfer capability defaults ----
   bool ATCReportBaseCaseLimits = true;
   bool ATCReportGenReserveLimits = true;

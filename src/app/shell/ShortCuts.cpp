@@ -27,13 +27,21 @@ void Tell(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyB
 
 }  // namespace
 
+namespace {
+
+bool IsCharacterKey(int code) { return (code >= KyKeyA && code <= KyKeyZ) || (code >= KyKey0 && code <= KyKey9); }
+
+}  // namespace
+
 std::string ShortCutToText(std::uint16_t key) {
   const int code = key & 0xFF;
-  if (code < KyKeyF1 || code > KyKeyF24) return {};
+  const bool function = code >= KyKeyF1 && code <= KyKeyF24;
+  if (!function && !IsCharacterKey(code)) return {};
   std::string text;
   if (key & KyShortCutShift) text += "Shift+";
   if (key & KyShortCutCtrl) text += "Ctrl+";
   if (key & KyShortCutAlt) text += "Alt+";
+  if (!function) return text + static_cast<char>(code);
   return text + "F" + std::to_string(code - KyKeyF1 + 1);
 }
 
@@ -52,6 +60,8 @@ std::optional<std::uint16_t> TextToShortCut(std::string_view text) {
     else if (take("ALT+")) modifiers |= KyShortCutAlt;
     else break;
   }
+  if (rest.size() == 1 && IsCharacterKey(static_cast<unsigned char>(rest[0])))
+    return static_cast<std::uint16_t>(modifiers | static_cast<unsigned char>(rest[0]));
   if (rest.size() < 2 || rest.size() > 3 || rest[0] != 'F') return std::nullopt;
   int number = 0;
   for (std::size_t i = 1; i < rest.size(); ++i) {
@@ -70,6 +80,16 @@ std::optional<std::uint16_t> FunctionKeyShortCut(int functionKey, bool shift, bo
   if (ctrl) key |= KyShortCutCtrl;
   if (alt) key |= KyShortCutAlt;
   return key;
+}
+
+std::optional<std::uint16_t> CharacterKeyShortCut(char key, bool shift, bool ctrl, bool alt) {
+  const int code = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : static_cast<unsigned char>(key);
+  if (!IsCharacterKey(code)) return std::nullopt;
+  std::uint16_t value = static_cast<std::uint16_t>(code);
+  if (shift) value |= KyShortCutShift;
+  if (ctrl) value |= KyShortCutCtrl;
+  if (alt) value |= KyShortCutAlt;
+  return value;
 }
 
 std::string TKyShortCut::OnelineArgument(std::size_t index) const {

@@ -1,5 +1,7 @@
-// The user's keyboard shortcuts: function keys bound to opening a diagram file or running a
-// section of an auxiliary file. One table for the program, sorted by key, at most one entry
+// The user's keyboard shortcuts: keys bound to opening a diagram file or running a section of
+// an auxiliary file. The settings form offers the function keys; the settings and auxiliary
+// files may also name letter and digit keys with modifiers ("Ctrl+O"), whose binding then
+// takes the place of the main window's standard key (StandardKeys.h). One table for the program, sorted by key, at most one entry
 // per key, kept in the settings with the other options; a rotation walks through the diagram
 // shortcuts. Bindings from settings and files run only on a user's key press (or the
 // rotation the user switched on), and each run is logged.
@@ -26,13 +28,21 @@ inline constexpr std::uint16_t KyShortCutAlt = 0x8000;
 inline constexpr int KyKeyF1 = 112;
 inline constexpr int KyKeyF24 = 135;
 
-// "Shift+Ctrl+F5"; empty for a value without a function key.
+inline constexpr int KyKeyA = 0x41;
+inline constexpr int KyKeyZ = 0x5A;
+inline constexpr int KyKey0 = 0x30;
+inline constexpr int KyKey9 = 0x39;
+
+// "Shift+Ctrl+F5", "Ctrl+O"; empty for a value without a function, letter or digit key.
 std::string ShortCutToText(std::uint16_t key);
 // The value of such a text (any letter case, blanks ignored); none when it names no key.
 std::optional<std::uint16_t> TextToShortCut(std::string_view text);
 // The shortcut value of a function key press (key 1 to 24) with its modifiers; none for
 // plain F1, which opens the help.
 std::optional<std::uint16_t> FunctionKeyShortCut(int functionKey, bool shift, bool ctrl, bool alt);
+// The shortcut value of a letter or digit key ('A' to 'Z', '0' to '9') with its modifiers;
+// none for another character.
+std::optional<std::uint16_t> CharacterKeyShortCut(char key, bool shift, bool ctrl, bool alt);
 
 struct TKyShortCut {
   std::uint16_t Key = 0;

@@ -17,7 +17,9 @@
 #include "options/SimulationClock.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "script/ScriptCommands.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -113,6 +115,10 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     } else if (!single) {
       stateBeforeAttempt_.reset();
     }
+    // The training simulation's part before the solution: its events, overheated lines and
+    // random outages at the simulated time; a changed network went through its topology hook.
+    if (hooks_.SimulationBefore && hooks_.SimulationBefore(ps, single, simulationTime_, timeStep_))
+      refreshSensitivities_ = true;
     if (TPowerSystem::UseDCApprox())
       ps.ResetToFlatStart(false, true, true, false, false, false);
     else if (single && TTesSolutionOptions::getFlatStart())
@@ -147,10 +153,12 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
                       true);
       const double solveStarted = Now();
       bool changed = false;
+      int iterations = 0;
       if (hooks_.Solve) {
         result = hooks_.Solve(ps, method, changed, purpose);
+        iterations = ps.GetSolutionIterations();
       } else {
-        SolvePowerFlow(method, ps, changed, purpose == 3, purpose, true, false, -1);
+        iterations = SolvePowerFlow(method, ps, changed, purpose == 3, purpose, true, false, -1);
         result = ps.GetSolutionStatus();
       }
       if (changed) refreshSensitivities_ = true;
@@ -161,6 +169,13 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       if (result == 0) {
         AddMessageToLog(prefix + Log("KYS_Log_SuccessfulPowerFlowSol"), true);
         if (KyMayBeLowVoltageSolution(ps)) AddMessageToLog(Log("KYS_Log_ButMayHaveConvergedLowVolt"), true);
+        // A command's solution reports what a script's does (an animation step stays short).
+        if (single)
+          for (const std::string& line : SolutionSummaryLines(ps, iterations)) AddMessageToLog(UTF8ToWide(line), true);
+      } else if (result == KySolutionInterrupted) {
+        // Aborted by the user: an abort, not a failure, and the animation pauses.
+        AddMessageToLog(prefix + Log("KYS_Log_PowerFlowAborted"), true);
+        if (Running() || simulationStatus_ == 2) Stop();
       } else if (result == 20) {
         Stop();
         KyMessageDlg(Msg("KYS_Msg_PowerSysHasErrorsBeforeRunning"), KyDlgError, KyBtnOK, 0, KyResultOK, false);
@@ -176,6 +191,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
                                           base * static_cast<double>(timeStep_) / 3600.0;
       }
     }
+    if (hooks_.SimulationAfter) hooks_.SimulationAfter(ps, result == 0);
     if (CountEnergisedBuses(ps) <= 1) result = 5;
     UpdateRestoreCommands(result);
     if (result >= 1 && result <= 9) {
@@ -198,6 +214,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     const long double speedUp = TTesSimulationOptions::getTimeSpeedUp();
     timeStep_ = TTesSimulationOptions::getUseFixedTimeStep() ? speedUp
                                                             : speedUp * static_cast<long double>(Now() - started);
+    if (hooks_.NextTimeStep) timeStep_ = hooks_.NextTimeStep(timeStep_);
     if (Running()) AdvanceClock();
   }
   return result;

@@ -48,11 +48,20 @@ struct TKySolveStepHooks {
   // While Display Only applies, whether a visible diagram or chart window asks for the
   // animation (none: no window does, and the idle steps do nothing).
   std::function<bool()> AnimationWanted;
+  // The training simulation's part of a step (analysis/simulation/SimulationRun.h; none:
+  // the steps only solve): before the solution, at the simulated time and with the present
+  // step (Single: a command's solution), answering whether the network changed; after it,
+  // with whether it converged; the length of the next step from the one measured.
+  std::function<bool(TPowerSystem& ps, bool single, long double now, long double step)> SimulationBefore;
+  std::function<void(TPowerSystem& ps, bool solved)> SimulationAfter;
+  std::function<long double(long double measured)> NextTimeStep;
 };
 
 class TKySolveStepDriver {
  public:
   explicit TKySolveStepDriver(TKySolveStepHooks hooks = {});
+  // The hooks, for the parts of the program that add theirs after the driver is made.
+  TKySolveStepHooks& Hooks() { return hooks_; }
   ~TKySolveStepDriver();
   TKySolveStepDriver(const TKySolveStepDriver&) = delete;
   TKySolveStepDriver& operator=(const TKySolveStepDriver&) = delete;

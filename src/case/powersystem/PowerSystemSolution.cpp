@@ -446,9 +446,13 @@ void TPowerSystem::ApplyPolarStep(const std::vector<std::array<double, 2>>& step
   }
 }
 
-long double TPowerSystem::ApplyRectangularStep(const std::vector<std::array<float, 2>>& step,
-                                               bool limit, bool recomputePolar, long double factor) {
-  const int n = std::min<int>(BusCount(), static_cast<int>(step.size()) - 1);
+namespace {
+
+// The walk of a rectangular step over the first N buses (see ApplyRectangularStep), each
+// bus's voltage kept in Before first when it is given.
+long double WalkRectangularStep(const std::vector<TBus*>& buses, int n, const std::vector<std::array<float, 2>>& step,
+                                bool limit, bool recomputePolar, long double factor,
+                                std::vector<TBusHeldVoltage>* before) {
   if (limit) {
     // (The largest part is one of the parts, so it is found in their own precision, the two
     // kinds of part apart, and only then widened: the same value.)
@@ -461,10 +465,12 @@ long double TPowerSystem::ApplyRectangularStep(const std::vector<std::array<floa
     const long double largest = std::max(largestE, largestF);
     if (factor * largest > 0.25L) factor = 0.25L / largest;
   }
+  if (before && before->size() < static_cast<std::size_t>(n) + 1) before->resize(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) {
-    TBus* bus = buses_[static_cast<std::size_t>(i - 1)];
+    TBus* bus = buses[static_cast<std::size_t>(i - 1)];
     if (i + kVoltagePrefetchAhead <= n)
-      buses_[static_cast<std::size_t>(i - 1 + kVoltagePrefetchAhead)]->PrefetchVoltage();
+      buses[static_cast<std::size_t>(i - 1 + kVoltagePrefetchAhead)]->PrefetchVoltage();
+    if (before) (*before)[static_cast<std::size_t>(i)] = bus->HeldVoltage();
     const long double e = bus->GetBusE() - factor * step[static_cast<std::size_t>(i)][0];
     const long double f = bus->GetBusF() - factor * step[static_cast<std::size_t>(i)][1];
     // (The angles are worked out when asked for or settled: the next pass sets every bus
@@ -474,8 +480,24 @@ long double TPowerSystem::ApplyRectangularStep(const std::vector<std::array<floa
     else
       bus->SetRectParts(static_cast<double>(e), static_cast<double>(f));
   }
+  return factor;
+}
+
+}  // namespace
+
+long double TPowerSystem::ApplyRectangularStep(const std::vector<std::array<float, 2>>& step,
+                                               bool limit, bool recomputePolar, long double factor) {
+  const int n = std::min<int>(BusCount(), static_cast<int>(step.size()) - 1);
+  factor = WalkRectangularStep(buses_, n, step, limit, recomputePolar, factor, nullptr);
   if (recomputePolar && n > 0) anglesPending_ = true;
   return factor;
+}
+
+void TPowerSystem::ApplyRectangularStepKeeping(const std::vector<std::array<float, 2>>& step,
+                                               std::vector<TBusHeldVoltage>& before) {
+  const int n = std::min<int>(BusCount(), static_cast<int>(step.size()) - 1);
+  WalkRectangularStep(buses_, n, step, false, true, 1.0L, &before);
+  if (n > 0) anglesPending_ = true;
 }
 
 void TPowerSystem::SettleAngles() {

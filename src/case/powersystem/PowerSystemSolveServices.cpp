@@ -20,6 +20,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/AreaAGCLog.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
 #include "network/groups/SuperArea.h"
@@ -282,8 +283,7 @@ bool TPowerSystem::AreaInterchangeControlStep(bool opfDispatch, double stepValue
     double change = d;
     if (status == KyAGCPart || (status == KyAGCOPF && !(dc && !opfDispatch))) {
       if (area->GetAGCParticipation(change) == 0) {
-        AGCLog(area->NoACEControlText(AreaUnit("KYS_Log_NoACEBecauseTherearenocontrollableAGCYESPart")), logOn);
-        AGCLog(AreaUnit("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"), logOn);
+        if (logOn) LogAreaWithoutACE(*area, TAreaWithoutACE::NoParticipation);
       } else if (area->ParticipationDispatch(change, false, logOn, stepValue, false)) {
         result = true;
       }
@@ -295,23 +295,14 @@ bool TPowerSystem::AreaInterchangeControlStep(bool opfDispatch, double stepValue
       const double moved = area->SlackBusDispatch(change);
       if (std::fabs(moved) > area->GetAGCTolerance()) {
         result = true;
-        const TBus* slack = area->GetSlackBus();
-        AGCLog(AreaUnit("KYS_Log_AGCchangedareaslackbusgenbyMW:1") + TrimCopy(area->GetName()) +
-                   AreaUnit("KYS_Log_AGCchangedareaslackbusgenbyMW:2") +
-                   (slack ? slack->whoAmI(getBusIdentifierStyle(), 0) : std::string()) +
-                   AreaUnit("KYS_Log_AGCchangedareaslackbusgenbyMW:3") +
-                   FormatRealWithDecimals(7, 1, moved * GetDisplaySBase()) +
-                   (PowerUnitMultiplier() == 1000 ? " kW" : " MW"),
-               logOn);
+        if (logOn) LogAreaSlackMoved(*area, moved);
       }
     } else if (status == KyAGCIGSlack) {
       if (!area->GetIGSlackGroup()) {
-        AGCLog(area->NoACEControlText(AreaUnit("KYS_Log_NoACEBecauseTheselectedinjectiongroupdoesnot")), logOn);
-        AGCLog(AreaUnit("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"), logOn);
+        if (logOn) LogAreaWithoutACE(*area, TAreaWithoutACE::NoGroup);
         area->SetAGCStatus(KyAGCOff);
       } else if (!area->IGSlackCanMove(change)) {
-        AGCLog(area->NoACEControlText(AreaUnit("KYS_Log_NoACEBecauseIthasnoelementsavailableforpart")), logOn);
-        AGCLog(AreaUnit("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"), logOn);
+        if (logOn) LogAreaWithoutACE(*area, TAreaWithoutACE::NoElements);
       } else if (area->IGSlackStep(change, false, true)) {
         result = true;
       }
@@ -332,10 +323,7 @@ bool TPowerSystem::IslandInterchangeControlStep(bool opfDispatch, double stepVal
     if (!dc && std::fabs(d) <= 8 * static_cast<double>(IslandAGCTolerance())) continue;
     if (std::fabs(d) <= tol) continue;
     if (!island->HasAGCParticipation(d)) {
-      AGCLog(AreaUnit("KYS_Log_WarningIslandtherearenocontrollableAGCYESPartFactg:1") +
-                 AreaUnit("KYS_Log_WarningIslandtherearenocontrollableAGCYESPartFactg:2"),
-             logOn);
-      AGCLog(AreaUnit("KYS_Log_Allchangeingenerationloadandlossesinthisislandwill"), logOn);
+      if (logOn) LogIslandWithoutAGC(*island);
       continue;
     }
     island->PrepareAGC();

@@ -24,6 +24,8 @@
 #include "options/OPFOptions.h"
 #include "options/SimulationClock.h"
 #include "options/SolutionOptions.h"
+#include "case/BusJacobianMatrix.h"
+#include "powerflow/TransformerControl.h"
 
 namespace ky {
 
@@ -275,6 +277,19 @@ TControlOptionTexts RunControlOptionTexts(const TPowerSystem& ps, TTRLine& branc
   if (xf.ControlType == 3 || xf.RegBus == 0) xf.RegBus = from;
   TControlOptionTexts texts = ControlOptionTextsOf(xf, tapText, phaseText, GetDisplaySBase());
   SolvedControlTexts(branch, xf.ControlType, GetDisplaySBase(), texts);
+  // The sensitivity of the regulated quantity to the tap (per unit voltage, or the display
+  // power unit per tap) or to the phase (per degree), from the present solution's Jacobian;
+  // the transformer keeps it.
+  if (TXFormer* data = branch.XFData(); data && xf.ControlType >= 2 && xf.ControlType <= 4) {
+    TBus* meter = xf.ControlType == 2 ? const_cast<TPowerSystem&>(ps).GetBusByNumber(xf.RegBus) : branch.GetFromBus();
+    if (meter) {
+      auto& system = const_cast<TPowerSystem&>(ps);
+      const double sense = CalculateXFTapSense(branch, meter, system, true, !system.Jacobian().Factored());
+      data->SetSensitivity(sense);
+      texts.Sensitivity =
+          xf.ControlType == 2 ? EntryText(7, 4, sense) : EntryText(7, 2, sense * GetDisplaySBase());
+    }
+  }
   return texts;
 }
 

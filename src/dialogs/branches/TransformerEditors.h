@@ -88,6 +88,7 @@ struct TControlOptionTexts {
   int Item = 0;  // 0 none, 1 voltage, 2 reactive power, 3 phase shift
   std::string RegBusNum, RegLow, RegHigh, TapMin, TapMax, StepSize, Table, TapRatio, LDCX, LDCR;
   std::string RegValue, RegError;  // shown only: the solved regulated value and its error
+  std::string Sensitivity;         // shown only: of the regulated quantity to the tap or phase
   bool UseLDC = false;
   bool TargetMaxMin = false;
 };

@@ -2,7 +2,9 @@
 // models with their own token order, and the writer.
 #include "formats/pti/DyrFile.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -10,6 +12,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
@@ -156,6 +159,25 @@ std::string MappedName(const std::string& name) {
 
 bool IsLoadModelClass(const TTSModelClass& cls) { return cls.InheritsFrom(TTSLoadModelObject::StaticClass()); }
 
+// The model of a record's name: a machine with its own token order, or a record class (a
+// load model's name may carry a scope suffix). False for a model this program does not have.
+bool FindDYRModel(const TPowerSystem& ps, const std::string& modelName, const TDedicated*& dedicated,
+                  const TTSModelClass*& cls) {
+  dedicated = DedicatedModel(modelName);
+  cls = nullptr;
+  if (dedicated) return true;
+  const std::string name = MappedName(modelName);
+  cls = ps.FindTSModelClassByName(nullptr, name);
+  if (!cls && name.size() > 2) {
+    const std::string suffix = name.substr(name.size() - 2);
+    if (suffix == "BL" || suffix == "OW" || suffix == "ZN" || suffix == "AR" || suffix == "AL") {
+      cls = ps.FindTSModelClassByName(nullptr, name.substr(0, name.size() - 2));
+      if (cls && !IsLoadModelClass(*cls)) cls = nullptr;
+    }
+  }
+  return cls != nullptr;
+}
+
 }  // namespace
 
 std::string DescribeDYRRecord(const std::string& modelName, const std::vector<std::string>& tokens) {
@@ -165,52 +187,54 @@ std::string DescribeDYRRecord(const std::string& modelName, const std::vector<st
 }
 
 bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<std::string>& tokens,
-                              const std::string& modelName, std::vector<TDYRMadeRecord>* made) {
+                              const std::string& modelName, std::vector<TDYRMadeRecord>* made, bool* unknown,
+                              std::string* reason) {
+  if (unknown) *unknown = false;
   const std::string description = DescribeDYRRecord(modelName, tokens);
+  auto refuse = [&](const std::string& why) {
+    Log("Error: " + description + ", " + why);
+    if (reason) *reason = description + ": " + why;
+    return false;
+  };
   std::string message;
   std::unique_ptr<TTSGenericObject> record;
   TTSGenericObjectList* list = nullptr;
   bool ok = false;
-  if (const TDedicated* dedicated = DedicatedModel(modelName)) {
+  const TDedicated* dedicated = nullptr;
+  const TTSModelClass* cls = nullptr;
+  if (!FindDYRModel(ps, modelName, dedicated, cls)) {
+    if (unknown) {
+      *unknown = true;
+      return false;
+    }
+    return refuse("unknown dynamic model class");
+  }
+  if (dedicated) {
     TGen* gen = nullptr;
     record = CreateDedicated(*dedicated, ps, version, tokens, message, gen);
     if (record) {
       list = &gen->TSModels().Machines;
       ok = true;
     }
+  } else if (cls->Attachment() == TTSAttachment::Gen) {
+    record = TTSGenObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version);
+    if (record && ok) {
+      record->SetGEForm(0);
+      list = ps.GetTSModelListOf(record->GetOwner(), *cls);
+    }
+  } else if (IsLoadModelClass(*cls)) {
+    record = TTSLoadModelObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version);
+    if (record && ok) list = ps.GetTSModelListOf(record->GetOwner(), *cls);
   } else {
-    const std::string name = MappedName(modelName);
-    const TTSModelClass* cls = ps.FindTSModelClassByName(nullptr, name);
-    if (!cls && name.size() > 2) {
-      const std::string suffix = name.substr(name.size() - 2);
-      if (suffix == "BL" || suffix == "OW" || suffix == "ZN" || suffix == "AR" || suffix == "AL") {
-        cls = ps.FindTSModelClassByName(nullptr, name.substr(0, name.size() - 2));
-        if (cls && !IsLoadModelClass(*cls)) cls = nullptr;
-      }
-    }
-    if (!cls) {
-      Log("Error: Unknown dynamic model class " + description);
-      return false;
-    }
-    if (cls->Attachment() == TTSAttachment::Gen) {
-      record = TTSGenObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version);
-      if (record && ok) {
-        record->SetGEForm(0);
-        list = ps.GetTSModelListOf(record->GetOwner(), *cls);
-      }
-    } else if (IsLoadModelClass(*cls)) {
-      record = TTSLoadModelObject::CreateFromTextRecord(*cls, ps, ok, message, tokens, version);
-      if (record && ok) list = ps.GetTSModelListOf(record->GetOwner(), *cls);
-    } else {
-      // DC line models have no DYR form this program reads: say so instead of dropping them.
-      Log("Error: " + description + ", DC line models are not read from DYR files. Model was not read.");
-      return false;
-    }
-    ok = ok && record && list;
+    // DC line models have no DYR form this program reads: say so instead of dropping them.
+    return refuse("DC line models are not read from DYR files. Model was not read.");
   }
-  if (!ok) {
-    Log("Error: " + description + ", " + message);
-    return false;
+  ok = ok && record && list;
+  if (!ok) return refuse(message.empty() ? std::string("the record names no element of the case") : message);
+  // A value that does not read is refused with its field, never taken as 0.
+  if (TSTextValuesMessageNamesBadValues(message)) {
+    const std::size_t assumed = message.find(" Zero was assumed");
+    return refuse(message.substr(0, assumed) + " The record was not read.");
   }
   if (!message.empty()) Log("Warning: " + description + ", " + message);
   if (made) made->push_back({list, std::move(record)});
@@ -218,9 +242,42 @@ bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<s
   return true;
 }
 
+namespace {
+
+// A record's first value names a bus, an owner, a zone or an area by number (0: the system);
+// a line whose first value is no number and whose second names no model of this program is
+// no model record (a scheduling line of another program, for one).
+bool IsModelRecord(const TPowerSystem& ps, const std::vector<std::string>& tokens) {
+  const std::string_view t = TrimBlankView(tokens[0]);
+  if (!t.empty() && WholeTextToInt(t).has_value()) return true;
+  const TDedicated* dedicated = nullptr;
+  const TTSModelClass* cls = nullptr;
+  return tokens.size() > 1 && FindDYRModel(ps, AsciiUpperText(TrimCopy(tokens[1])), dedicated, cls);
+}
+
+// A model name is letters, digits and the characters _ - . + (a control byte or a blank
+// name is damage, not a model this program lacks).
+bool IsModelName(const std::string& name) {
+  if (name.empty()) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != '+') return false;
+  return true;
+}
+
+// The text with its control bytes shown as "?".
+std::string PrintableText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
+}  // namespace
+
 bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int version,
                  TDYRReadResult& result) {
+  const std::string source = result.Source.empty() ? std::string("DYR file") : result.Source;
   result = TDYRReadResult{};
+  result.Source = source;
   Log("Reading DYR PTI Raw Data Format Case");
   if (version != KyDYRVersion) {
     // Reading nothing is no success: the caller learns that the file was not read.
@@ -229,12 +286,15 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
     return false;
   }
   std::vector<TDYRMadeRecord> made;
+  // Models this program does not have, by name, with their count, in the order first met.
+  std::vector<std::pair<std::string, int>> skipped;
   bool allRead = true;
   std::int32_t at = 0;
   while (at < lines.Count() && !result.Aborted) {
     std::vector<std::string> tokens;
     bool complete = false;
     std::string lastLine;
+    const std::int32_t firstLine = at + 1;
     while (!complete && at < lines.Count()) {
       lastLine = std::string(lines.Strings(at++));
       complete = AppendLineTokens(lastLine, tokens);
@@ -245,29 +305,50 @@ bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int
       if (!complete) break;
       continue;
     }
+    const std::string where = source + ", line " + std::to_string(firstLine);
     bool recordRead = true;
+    std::string reason;
     if (!complete) {
       result.Aborted = true;
       recordRead = false;
-      result.ErrorText = "There is a problem with the file format.  File terminates before reading complete record on line " +
+      result.ErrorText = where + ": There is a problem with the file format.  File terminates before reading complete record on line " +
                          lastLine;
       Log(result.ErrorText);
+    } else if (!IsModelRecord(ps, tokens)) {
+      ++result.NotModels;
+      Log("Notice: " + where + " holds no dynamic model record (it starts with \"" + tokens[0] + "\"); skipped");
+      continue;
     } else if (tokens.size() < 3) {
       recordRead = false;
+      reason = "incomplete number of parameters in line " + Joined(tokens);
       Log("Incomplete number of parameters in line " + Joined(tokens));
+    } else if (const std::string name = AsciiUpperText(TrimCopy(tokens[1])); !IsModelName(name)) {
+      recordRead = false;
+      reason = "field 2 \"" + PrintableText(tokens[1]) + "\" is no model name";
+      Log("Error: " + where + ": " + reason);
     } else {
-      const std::string name = AsciiUpperText(TrimCopy(tokens[1]));
-      recordRead = CreateModelFromDYRRecord(ps, version, tokens, name, &made);
+      bool unknown = false;
+      recordRead = CreateModelFromDYRRecord(ps, version, tokens, name, &made, &unknown, &reason);
+      if (unknown) {
+        auto it = std::find_if(skipped.begin(), skipped.end(), [&](const auto& e) { return e.first == name; });
+        if (it == skipped.end()) skipped.emplace_back(name, 1);
+        else ++it->second;
+        ++result.Skipped;
+        continue;
+      }
     }
     if (recordRead) ++result.Records;
     else if (complete) ++result.Refused;
+    if (!recordRead && result.ErrorText.empty()) result.ErrorText = where + ": " + reason;
     allRead = allRead && recordRead;
     if ((stopOnError && !recordRead) || result.Aborted) {
       result.Aborted = true;
-      if (result.ErrorText.empty()) result.ErrorText = "a record was refused (line " + std::to_string(at) + ")";
       Log("Abort Reading DYR PTI Data Format Due to Errors");
     }
   }
+  for (const auto& [name, count] : skipped)
+    Log(source + ": " + std::to_string(count) + (count == 1 ? " record" : " records") + " of model " + name +
+        " skipped: this program does not have that model");
   if (result.Aborted) return false;
   for (TDYRMadeRecord& record : made) record.List->Add(std::move(record.Record));
   Log("Done Reading DYR PTI Data Format");
@@ -278,9 +359,10 @@ bool ReadDYRCaseFile(const std::string& fileName, bool stopOnError, TPowerSystem
                      TDYRReadResult& result) {
   TFileStringList lines;
   std::string error;
+  result = TDYRReadResult{};
+  result.Source = fileName;
   if (!lines.LoadFromFile(fileName, &error)) {
-    result = TDYRReadResult{};
-    result.ErrorText = error;
+    result.ErrorText = fileName + ": " + error;
     return false;
   }
   return ReadDYRFile(lines, stopOnError, ps, version, result);

@@ -23,19 +23,31 @@ class TTSGenericObjectList;
 inline constexpr int KyDYRVersion = 30;
 
 struct TDYRReadResult {
+  // The file's name as messages show it (set by ReadDYRCaseFile; kept by ReadDYRFile).
+  std::string Source;
   bool Aborted = false;
   // Records that became model records, and records refused (each logged).
   int Records = 0;
   int Refused = 0;
-  // Why the file as a whole was not read (empty when it was).
+  // Records of models this program does not have, skipped (one counted line per model), and
+  // lines that hold no model record at all (a notice each).
+  int Skipped = 0;
+  int NotModels = 0;
+  // Why the file as a whole was not read, or the first refused record (file, line, field);
+  // empty when every record was read.
   std::string ErrorText;
 };
 
 // Reads the lines into the case. Every record is checked and built first; the records go
 // into their lists only when the file did not abort (a file ending inside a record, or a
 // refused record with StopOnError): an aborted read leaves the case as it was. Each refused
-// record is logged and left out. True when every record was read; false for a refused
-// record, an aborted read, or a version other than 30 (nothing is then read).
+// record (too few values, a value that is no number, a bus or machine the case lacks) is
+// logged with the file, its line and the field, and left out. A record of a model this
+// program does not have is skipped and counted (one log line per model name at the end); a
+// record whose first value is no bus number (a scheduling line some tools append) is no
+// model record and is skipped with a notice naming its line. True when every model record
+// was read or skipped; false for a refused record, an aborted read, or a version other
+// than 30 (nothing is then read).
 bool ReadDYRFile(TFileStringList& lines, bool stopOnError, TPowerSystem& ps, int version,
                  TDYRReadResult& result);
 // The same for a file by its name; false with the reason when it cannot be loaded.
@@ -52,8 +64,11 @@ struct TDYRMadeRecord {
   TTSGenericObjectList* List = nullptr;
   std::unique_ptr<TTSGenericObject> Record;
 };
+// Unknown, when given, is set for a model this program does not have (nothing is logged then:
+// the caller counts it); Reason receives why a record was refused.
 bool CreateModelFromDYRRecord(TPowerSystem& ps, int version, const std::vector<std::string>& tokens,
-                              const std::string& modelName, std::vector<TDYRMadeRecord>* made);
+                              const std::string& modelName, std::vector<TDYRMadeRecord>* made,
+                              bool* unknown = nullptr, std::string* reason = nullptr);
 
 // One model record in DYR form (empty for a record the format does not carry).
 std::string DYRRecordText(const TPowerSystem& ps, int version, const TTSGenericObject& record);

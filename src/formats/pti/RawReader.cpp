@@ -47,6 +47,7 @@
 #include "network/groups/Zone.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -167,6 +168,7 @@ class TRawReader {
   };
   // The section's next record; none at its end (bus 0). A field the section needs before
   // its bus is looked up (Need, when not negative) fails the read when missing.
+  // A record whose bus the case lacks is refused, named in the log.
   std::optional<TBusRecord> NextBusRecord(const char* section, int need = -1, const char* what = nullptr) {
     TBusRecord next{Next(section, true)};
     const auto lead = LeadBus(next.Record, false);
@@ -175,7 +177,15 @@ class TRawReader {
     next.Number = *lead;
     if (need >= 0) Need(next.Record, need, what);
     next.Bus = FindBus(next.Number);
+    if (!next.Bus) NoSuchBus(next.Record, 0, "I", next.Number, "the record is skipped");
     return next;
+  }
+  // A bus number of a record that no bus of the case has: logged with the file, the line,
+  // the field and the number, and counted, so that the read reports itself incomplete.
+  void NoSuchBus(const TRawRecord& r, int field, const char* name, std::int32_t number, const char* outcome) {
+    ++result_.Warnings;
+    const TFieldPlace place{lines_.FileName(), r.Line, r.Kind, FieldPositionName(field, name)};
+    Log(NoSuchReferenceText(place, std::to_string(number), "bus", outcome), true);
   }
 
   // ---- Log ----
@@ -258,6 +268,10 @@ class TRawReader {
   double base_ = 100;
   // The next star bus number of numbering mode 2.
   std::int64_t starNext_ = 1;
+  // The buses a bus record found in the case already (its values replaced theirs): how many,
+  // and the first few.
+  int replacedCount_ = 0;
+  std::vector<WideString> replacedBuses_;
   // Bus names with their base kV, made on first use.
   std::unique_ptr<std::multimap<std::string, TBus*>> names_;
 };
@@ -350,6 +364,16 @@ void TRawReader::SetBusAreaZone(TBus& bus, std::int32_t area, std::int32_t zone)
 
 bool TRawReader::ReadBuses() {
   Log("Reading bus data");
+  // Said when the section ends, however it ends.
+  struct TReplacedBusesLine {
+    TRawReader& Reader;
+    ~TReplacedBusesLine() {
+      if (Reader.replacedCount_ == 0) return;
+      Reader.Log(WideToUTF8(CountedLogLine(Reader.replacedCount_,
+                                           u"bus records of the file replaced the values of a bus of the same number",
+                                           Reader.replacedBuses_)));
+    }
+  } replacedLine{*this};
   while (true) {
     const TRawRecord r = Next("bus", false);
     const auto number = r.DataCount() > 0 ? RawInt(r.Fields[0]) : std::nullopt;
@@ -410,6 +434,11 @@ bool TRawReader::ReadBuses() {
       const std::int16_t type = absType == 2 || absType == 3 || absType == 4 ? static_cast<std::int16_t>(absType) : KyBusTypeLoad;
       TBus* bus = case_.GetBusByNumber(*number);
       if (bus) {
+        // A bus the case holds (an append, or a number the file repeats) takes the record's
+        // values: said once, with the buses, when the section ends.
+        if (replacedBuses_.size() < static_cast<std::size_t>(KyCountedSubjectsShown))
+          replacedBuses_.push_back(UTF8ToWide("bus " + std::to_string(*number)));
+        ++replacedCount_;
         bus->SetName(std::string(TrimBlankView(name)));
         SetBusAreaZone(*bus, area, zone);
         bus->SetBusType(type);
@@ -585,6 +614,7 @@ void TRawReader::ReadSwitchedShunts() {
       Skipped(r, "switched shunt at bus " + std::to_string(number) + ": " + std::to_string(dropped) +
                      " block(s) beyond the first " + std::to_string(KySSMaxBlocks) + " dropped");
     TBus* regulated = swrem > 0 ? case_.GetBusByNumber(swrem) : bus;
+    if (!regulated) NoSuchBus(r, rem, "SWREM", swrem, "the shunt regulates no bus");
     const std::string id = bus->HasSwitchedShunts() ? bus->GetUniqueSwitchedShuntID(" 1") : std::string(" 1");
     std::array<float, 10> mvar{};
     std::array<std::int16_t, 10> steps{};
@@ -657,6 +687,7 @@ bool TRawReader::ReadGenerators() {
     } else {
       if (case_.GenCount() >= KyMaxGenerators)
         throw TRawFailure{r.Line, "the generator table is full (" + std::to_string(KyMaxGenerators) + " generators)"};
+      if (!regulated) NoSuchBus(r, 7, "IREG", std::abs(ireg), "the generator regulates its own bus");
       gen = new TGen(id, bus, regulated ? regulated : bus, s, static_cast<float>(pb), static_cast<float>(pt),
                      static_cast<float>(qb), static_cast<float>(qt), static_cast<float>(vs), static_cast<float>(qg),
                      static_cast<float>(pg));

@@ -170,8 +170,10 @@ class TRawWriter {
   // An identifier: bare in the blank form, quoted in the comma form.
   std::string Id(const std::string& id) const { return Blank() ? id : "'" + id + "'"; }
   double Base() const { return base_; }
+  // Lines end with a line feed, as text files of this platform do (every reader of the
+  // format takes either ending).
   void Line(const std::string& text) {
-    out_ << text << "\r\n";
+    out_ << text << '\n';
     if (!out_) throw std::ios_base::failure("the RAW file could not be written");
   }
   void Terminator(const char* blankForm, const char* commaForm) { Line(Blank() ? blankForm : commaForm); }

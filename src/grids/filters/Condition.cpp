@@ -1,8 +1,10 @@
 #include "grids/filters/Condition.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
@@ -66,6 +68,26 @@ std::optional<double> ParseReal(std::string_view text) {
   const double value = DotOrLocaleStrToRealCheck(text, ok, 0.0);
   if (!ok) return std::nullopt;
   return value;
+}
+
+// The number a constant stands for: the shortest decimal that reads back as its single, which
+// is the number the user wrote as far as a single holds it (0.97, not the single's
+// 0.97000002861).
+double ConstantBound(float single) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, single);
+  double value = single;
+  if (error == std::errc()) std::from_chars(text, end, value);
+  return value;
+}
+
+// The order of a field's stored value and a bound: -1, 0 or 1. A value that a single holds
+// exactly (a field kept in single precision) equals a constant whose single it is, so that
+// 0.97 kept as a single meets "equal to 0.97" as 0.97 kept as a double does.
+int CompareWithBound(double value, double bound, std::optional<float> constant) {
+  if (constant && static_cast<double>(static_cast<float>(value)) == value && static_cast<float>(value) == *constant)
+    return 0;
+  return value < bound ? -1 : (value > bound ? 1 : 0);
 }
 
 std::string FieldText(const TKyObject& object, std::uint16_t fieldType, int location) {
@@ -473,8 +495,7 @@ std::optional<double> TCondition::NumericBound(int index, const TKyObject& objec
       return value;
     }
     default:
-      return integerField ? static_cast<double>(integers_[slot])
-                          : static_cast<double>(singles_[slot]);
+      return integerField ? static_cast<double>(integers_[slot]) : ConstantBound(singles_[slot]);
   }
 }
 
@@ -487,6 +508,13 @@ bool TCondition::MeetsNumeric(const TKyObject& object, std::uint16_t kind) const
   } else {
     rawText = object.SGGetField(fieldType_, location_, kTestWidth, kTestDecimals);
   }
+  // A real field is compared by its stored value, not by its text.
+  const auto storedValue = [&](double parsed) {
+    if (kind != KyFieldKindReal) return parsed;
+    bool valid = false;
+    const long double stored = object.SGGetValue(fieldType_, location_, 0, valid);
+    return valid && std::isfinite(static_cast<double>(stored)) ? static_cast<double>(stored) : parsed;
+  };
 
   if (KyOperatorIsRange(op_)) {
     if (!list) {
@@ -510,7 +538,7 @@ bool TCondition::MeetsNumeric(const TKyObject& object, std::uint16_t kind) const
     } else {
       const std::optional<double> value = ParseReal(text);
       if (!value) return false;
-      values.push_back(*value);
+      values.push_back(storedValue(*value));
     }
   }
   // The string and sort operators do not test numbers.
@@ -532,19 +560,31 @@ bool TCondition::MeetsNumeric(const TKyObject& object, std::uint16_t kind) const
   }
   if (op_ == KyOpBetween || op_ == KyOpNotBetween)
     if (b1 > b2) std::swap(b1, b2);
+  // The singles of constant bounds of a real field (after the swap of between's bounds).
+  const auto single = [&](int index) -> std::optional<float> {
+    if (integerField || GetValueKind(index) != KyValueKindConstant) return std::nullopt;
+    return singles_[Slot(index)];
+  };
+  std::optional<float> s1 = single(0);
+  std::optional<float> s2 = KyOperatorHasTwoValues(op_) ? single(1) : std::nullopt;
+  if ((op_ == KyOpBetween || op_ == KyOpNotBetween) && *bound1 > *bound2) std::swap(s1, s2);
   const bool absolute = GetAbsOrCase();
   return std::any_of(values.begin(), values.end(), [&](double v) {
     if (integerField) v = RoundHalfEven(v);
     if (absolute) v = std::fabs(v);
+    // Not a number compares as nothing: only the negated tests meet it.
+    if (std::isnan(v) || std::isnan(b1) || std::isnan(b2))
+      return op_ == KyOpLessThan || op_ == KyOpLessThanOrEqual || op_ == KyOpNotBetween;
+    const int to1 = CompareWithBound(v, b1, s1);
     switch (op_) {
-      case KyOpEqual: return v == b1;
-      case KyOpNotEqual: return v < b1 || v > b1;
-      case KyOpGreaterThan: return v > b1;
-      case KyOpLessThan: return !(v >= b1);
-      case KyOpGreaterThanOrEqual: return v >= b1;
-      case KyOpLessThanOrEqual: return !(v > b1);
-      case KyOpBetween: return b1 <= v && v <= b2;
-      case KyOpNotBetween: return !(b1 <= v && v <= b2);
+      case KyOpEqual: return to1 == 0;
+      case KyOpNotEqual: return to1 != 0;
+      case KyOpGreaterThan: return to1 > 0;
+      case KyOpLessThan: return to1 < 0;
+      case KyOpGreaterThanOrEqual: return to1 >= 0;
+      case KyOpLessThanOrEqual: return to1 <= 0;
+      case KyOpBetween: return to1 >= 0 && CompareWithBound(v, b2, s2) <= 0;
+      case KyOpNotBetween: return !(to1 >= 0 && CompareWithBound(v, b2, s2) <= 0);
       default: return false;
     }
   });

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QSlider>
@@ -73,16 +74,23 @@ QColor RoleColour(const QModelIndex& index, int role, TKyColor fallback) {
 
 int Zoomed(double zoom, int pixels) { return static_cast<int>(std::lround(zoom * pixels)); }
 
+// A line one pixel wide in the colour, across or down: as a rectangle fill where that sets
+// the same pixels (no antialiasing, no scaling or turning, plain painting), which is far
+// quicker than a line; otherwise with a pen of the colour.
+void EdgeLine(QPainter& p, const QColor& colour, QPoint from, QPoint to) {
+  if (!p.testRenderHint(QPainter::Antialiasing) && p.worldTransform().type() <= QTransform::TxTranslate &&
+      p.compositionMode() == QPainter::CompositionMode_SourceOver && p.opacity() == 1.0) {
+    p.fillRect(QRect(from, to), colour);
+    return;
+  }
+  p.setPen(colour);
+  p.drawLine(from, to);
+}
+
 // The edges, markers and frame the drawing rules ask for.
 void PaintEdges(QPainter& p, const QRect& r, const TKyCellStyle& s) {
-  if (s.BottomEdge && !s.Current) {
-    p.setPen(Colour(s.EdgeColour));
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-  }
-  if (s.RightEdge && !s.Current) {
-    p.setPen(Colour(s.EdgeColour));
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-  }
+  if (s.BottomEdge && !s.Current) EdgeLine(p, Colour(s.EdgeColour), r.bottomLeft(), r.bottomRight());
+  if (s.RightEdge && !s.Current) EdgeLine(p, Colour(s.EdgeColour), r.topRight(), r.bottomRight());
   if (s.DropMarkers) {
     QPen pen(Colour(s.MarkerColour));
     pen.setWidth(2);
@@ -104,8 +112,15 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   const TKyCellStyle s = grid_.CellStyle(col, row);
   const QRect r = option.rect;
   const double zoom = grid_.Zoom();
+  // The grid's own model answers its roles from this same style (its background role, when
+  // it has one, is the style's background): the style once, not once a role.
+  const auto* model = dynamic_cast<const TKyStringGridModel*>(index.model());
+  const bool ownModel = model && &model->Grid() == &grid_;
+  auto roleColour = [&](int role, TKyColor fallback, TKyColor own) {
+    return ownModel ? Colour(own) : RoleColour(index, role, fallback);
+  };
   p->save();
-  p->fillRect(r, RoleColour(index, Qt::BackgroundRole, s.Background));
+  p->fillRect(r, roleColour(Qt::BackgroundRole, s.Background, s.Background));
   // Room for text: a drawn edge takes one pixel.
   QRect text = r.adjusted(0, 0, s.RightEdge ? -1 : 0, s.BottomEdge ? -1 : 0);
   if (s.ColourCell && s.ColourValue >= 0) {
@@ -116,8 +131,8 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   } else if (!(s.ValueColoured && grid_.Font().Height < 4)) {
     const QString value = QString::fromUtf8(grid_.CellText(row, col).c_str());
     const int margin = Zoomed(zoom, 2);
-    const QVariant align = index.data(Qt::TextAlignmentRole);
-    p->setPen(RoleColour(index, Qt::ForegroundRole, s.Text));
+    const QVariant align = ownModel ? QVariant::fromValue(CellAlignment(s)) : index.data(Qt::TextAlignmentRole);
+    p->setPen(roleColour(Qt::ForegroundRole, s.Text, s.Text));
     if (s.FontStyle >= 0 || !s.FontName.empty()) {
       // A dynamic format's font name and style for this cell.
       QFont font = p->font();
@@ -698,8 +713,9 @@ void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
       return;
     }
   }
+  // A right press leaves the selection as it is; the context menu event that the platform
+  // sends with it opens the menu (once: opened here too, it came again when it had closed).
   if (event->button() == Qt::RightButton && index.isValid()) {
-    OpenLocalMenu(index.column(), index.row() + 1, event->globalPosition().toPoint());
     event->accept();
     return;
   }
@@ -786,14 +802,15 @@ bool TKyStringGridView::OpenLocalMenu(int col, int row, const QPoint& globalPos)
     if (TKyMenuItem* item = grid_.MenuItem(key)) item->Visible = ownForm;
   grid_.PrintCommand = [this] { DoPrintGrid(grid_, this); };
   ++MenusOpened;
-  QMenu* menu = BuildLocalMenu(this);
+  QPointer<QMenu> menu = BuildLocalMenu(this);
   if (PopupWithoutWaiting) {
     menu->popup(globalPos);
     menu->close();
   } else {
     menu->exec(globalPos);
   }
-  delete menu;
+  // The menu went with the view when the view's window was freed meanwhile.
+  delete menu.data();
   return true;
 }
 
@@ -886,13 +903,14 @@ void TKyStringGridView::GridInvalidated() { viewport()->update(); }
 
 namespace {
 
-// The window whose caption the grid writes: the window around the view (a form in the main
-// window's container counts as one) when the view is its only grid. A window of several grids
-// keeps a caption of its own.
+// The window whose caption the grid writes: the form around the view (a window, a form in the
+// main window's container, or a form embedded in another, such as the case explorer's display)
+// when the view is its only grid. A window of several grids keeps a caption of its own.
 QWidget* CaptionHolder(const TKyStringGridView* view) {
   QWidget* holder = nullptr;
   for (QWidget* w = view->parentWidget(); w && !holder; w = w->parentWidget())
-    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())) holder = w;
+    if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()) || qobject_cast<TRootDialogNonKyForm*>(w))
+      holder = w;
   if (!holder || holder->findChildren<TKyStringGridView*>().size() != 1) return nullptr;
   return holder;
 }

@@ -44,6 +44,7 @@ class TKyStringGridModel : public QAbstractTableModel {
 
   // The grid's rows or columns changed.
   void Rebuild();
+  const TKyStringGrid& Grid() const { return grid_; }
 
  private:
   TKyStringGrid& grid_;

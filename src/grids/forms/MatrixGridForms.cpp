@@ -1,8 +1,11 @@
 #include "grids/forms/MatrixGridForms.h"
 
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "grids/CaseInfoDisplays.h"
+#include "grids/MismatchGrid.h"
 #include "network/buses/Bus.h"
+#include "objects/ModeFlags.h"
 
 namespace ky {
 
@@ -25,6 +28,13 @@ TPowerSystem& WithYBus(TPowerSystem& ps) {
   }
   return ps;
 }
+
+TPowerSystem& WithZBRGroups(TPowerSystem& ps) {
+  if (!IsRunMode()) ps.BuildZBRGroups();
+  return ps;
+}
+
+QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 std::unique_ptr<TDCPFMatrixData> ComputedData(TPowerSystem& ps) {
   return std::make_unique<TDCPFMatrixData>(KyComputeDCPFMatrix(ps));
@@ -83,6 +93,13 @@ TKyBusMismatchStringGrid& TBusMismatchRecList::MismatchGrid() const {
   return static_cast<TKyBusMismatchStringGrid&>(Grid());
 }
 
+TBusZBRRecList::TBusZBRRecList(QWidget* owner, TPowerSystem& ps)
+    : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyBusZBRStringGrid>(&WithZBRGroups(ps))),
+                                 Q16(GetBmcText("LisRBusZBR", "KYS_BMC_BusZeroImpedanceBranchGroupings"))) {
+  setProperty("helpContext", 2038);
+  resize(kWidth, kHeight);
+}
+
 void RegisterMatrixGridForms() {
   const auto add = [](int id, const char* key, auto make) {
     RegisterCaseInfoDisplay(id, key, &TBus::StaticClass(),
@@ -96,6 +113,7 @@ void RegisterMatrixGridForms() {
   add(55, "BPMatrix", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBPMatrixList(o, ps); });
   add(57, "YBusMatrix", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TYBusRecList(o, ps); });
   add(50, "Mismatches", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBusMismatchRecList(o, ps); });
+  add(49, "BusZeroImpBranchGroup", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBusZBRRecList(o, ps); });
   add(29, "NetworkMismatches", [](QWidget* o, TPowerSystem& ps) -> QWidget* { return new TBusMismatchRecList(o, ps); });
 }
 

@@ -56,7 +56,16 @@ class TBusMismatchRecList : public TKyStringGridContainerForm {
   TKyBusMismatchStringGrid& MismatchGrid() const;
 };
 
-// Registers the Jacobian (53), BPP (54), BP (55), Y-bus (57) and mismatch (50 and 29) displays.
+// The groupings of buses joined by zero-impedance branches; outside Run mode the case
+// determines its groupings first.
+class TBusZBRRecList : public TKyStringGridContainerForm {
+  Q_OBJECT
+ public:
+  TBusZBRRecList(QWidget* owner, TPowerSystem& ps);
+};
+
+// Registers the Jacobian (53), BPP (54), BP (55), Y-bus (57), mismatch (50 and 29) and
+// zero-impedance grouping (49) displays.
 void RegisterMatrixGridForms();
 
 }  // namespace ky

@@ -1,4 +1,5 @@
 #include "grids/forms/ModelExplorerForm.h"
+#include "ui/forms/SafeWindowDeletion.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -187,8 +188,8 @@ void TfrmModelExplorerModel::CloseDisplay() {
   QWidget* form = display_;
   display_ = nullptr;
   SetActiveGrid(nullptr);
-  form->hide();
-  delete form;
+  // Its grid's menu or a dialog it opened may still be up (the explorer closing under it).
+  KyDeleteWhenSafe(form);
 }
 
 void TfrmModelExplorerModel::NodeGoing(const TGUINodeObject* node) {

@@ -210,4 +210,11 @@ void RefreshGridsWithLayout(const TKyObject* layout) {
     }
 }
 
+void ForgetGridLayout(const TKyObject* layout) {
+  if (!layout) return;
+  for (IKyGridContainer* container : OpenGridContainers())
+    for (TKyStringGrid* grid : container->ContainedGrids())
+      if (grid && grid->Layout() && static_cast<const TKyObject*>(grid->Layout()) == layout) grid->TakeOwnLayout();
+}
+
 }  // namespace ky

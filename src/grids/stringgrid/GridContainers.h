@@ -136,6 +136,8 @@ void NotifyAllForms();
 void ReinitializeAllGrids();
 // Every grid that shows through Layout goes back to the layout's default columns.
 void RefreshGridsWithLayout(const TKyObject* layout);
+// Every grid of the open containers that shows through the layout takes one of its own.
+void ForgetGridLayout(const TKyObject* layout);
 
 // The notices the case-wide records send, answered through the open windows; the two
 // explorer notices go to the hook when one is set.
@@ -143,6 +145,7 @@ class TKyGridContainerNotices : public IKyDisplayNotices {
  public:
   void RefreshAllGridForms() override { NotifyAllForms(); }
   void RefreshGridsWithLayout(const TKyObject* layout) override { ky::RefreshGridsWithLayout(layout); }
+  void LayoutGoing(const TKyObject* layout) override { ky::ForgetGridLayout(layout); }
   void UserDefinedDisplaysLoaded() override {
     if (ExplorersChanged) ExplorersChanged();
   }

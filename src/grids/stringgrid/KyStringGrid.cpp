@@ -47,12 +47,25 @@ TKyStringGrid::TKyStringGrid(int defaultColumnWidth, TKyStringGridCust* layout, 
   matrixColumns_.push_back(nullptr);
   InitFilterCaptions();
   KyGridBorn(this);
+  KyFollowGridLayout(layout_, ownedLayout_.get(), this, true);
 }
 
 TKyStringGrid::~TKyStringGrid() {
   KyGridGone(this);
   FollowRecords(false);
+  KyFollowGridLayout(layout_, ownedLayout_.get(), this, false);
   if (layout_) CaptureVisualState();
+}
+
+void KyFollowGridLayout(TKyStringGridCust* layout, const TKyStringGridCust* owned,
+                        IReferenceNotificationSubscriber* grid, bool follow) {
+  // An owned layout goes with the grid; a layout of the program's may go first (a
+  // user-defined display removed, a layout a subclass keeps freed before the base).
+  if (!layout || layout == owned) return;
+  if (follow)
+    layout->Subscribe(grid);
+  else
+    layout->Unsubscribe(grid);
 }
 
 void TKyStringGrid::AfterConstruction() {
@@ -125,6 +138,14 @@ void TKyStringGrid::RebuildRowOfRecord() const {
 }
 
 void TKyStringGrid::ElementFreed(TKyPersistentObject* controller) {
+  // The layout went: the grid goes on over an empty layout of its own (its window shows no
+  // columns until it closes), never over the freed one.
+  if (layout_ && layout_ != ownedLayout_.get() && controller == static_cast<TKyObject*>(layout_)) {
+    ownedLayout_ = TKyStringGridCust::CreateForClass(recordClass_);
+    layout_ = ownedLayout_.get();
+    MarkRecordsChanged();
+    return;
+  }
   // Compared by address only: the record is half destroyed.
   const auto range = followed_.equal_range(controller);
   if (range.first == range.second) return;

@@ -169,6 +169,9 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // ---- Layout and columns ----
   TKyStringGridCust* Layout() const { return layout_; }
   bool OwnsLayout() const { return ownedLayout_ != nullptr; }
+  // Shows through a layout of its own with the grid's default columns: the layout it showed
+  // through is about to go (it keeps the view it had until then).
+  void TakeOwnLayout();
   double Zoom() const { return layout_ ? layout_->GetZoomLevel() : 1.0; }
   virtual void ApplyLayout(bool fillHeaders);
   // Fonts and row height of the grid's defaults, no columns, not customised.

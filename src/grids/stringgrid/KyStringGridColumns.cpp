@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/CaptionLookup.h"
+#include "grids/stringgrid/GridLifetime.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "objects/FieldTypeTable.h"
 #include "ui/MessageSink.h"
@@ -82,10 +83,22 @@ void TKyStringGrid::RemoveDraggedColumn() {
   layout_->SetCustomized(true);
 }
 
+void TKyStringGrid::TakeOwnLayout() {
+  if (OwnsLayout()) return;
+  if (layout_) CaptureVisualState();
+  ownedLayout_ = TKyStringGridCust::CreateForClass(recordClass_);
+  layout_ = ownedLayout_.get();
+  SetDefaultData(*layout_);
+  ApplyLayout(true);
+  MarkRecordsChanged();
+}
+
 void TKyStringGrid::ReplaceLayout(TKyStringGridCust* layout) {
   if (layout_ && layout_ != layout) CaptureVisualState();
+  KyFollowGridLayout(layout_, ownedLayout_.get(), this, false);
   layout_ = layout;
   if (layout != ownedLayout_.get()) ownedLayout_.reset();
+  KyFollowGridLayout(layout_, ownedLayout_.get(), this, true);
   MarkRecordsChanged();
 }
 

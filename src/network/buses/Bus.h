@@ -247,6 +247,16 @@ struct TSShuntSeqData {
   bool operator==(const TSShuntSeqData&) const = default;
 };
 
+// A bus's voltage exactly as the bus holds it: the rectangular parts, the magnitude, the
+// angle and whether the angle is still to be worked out from the parts (TBus::HeldVoltage).
+struct TBusHeldVoltage {
+  double E = 0;
+  double F = 0;
+  double V = 0;
+  double Angle = 0;
+  bool AnglePending = false;
+};
+
 // Results an analysis keeps on a bus (the QV curves); the analysis defines the class.
 class TBusAnalysisResults {
  public:
@@ -413,6 +423,17 @@ class TBus : public TPSElement {
   // use: a walk over many buses calls it a few buses ahead so that their memory is fetched
   // while it works, rather than waiting on each bus in turn. Nothing is read or changed.
   void PrefetchVoltage() const { __builtin_prefetch(&busE_, 1); }
+  // The voltage as held, and the same put back: every reading of the voltage afterwards
+  // (an angle left for later included) gives what it gave when it was taken, and no angle is
+  // worked out for it.
+  TBusHeldVoltage HeldVoltage() const { return {busE_, busF_, voltPU_, angleRad_, anglePending_}; }
+  void SetHeldVoltage(const TBusHeldVoltage& v) {
+    busE_ = v.E;
+    busF_ = v.F;
+    voltPU_ = v.V;
+    angleRad_ = v.Angle;
+    anglePending_ = v.AnglePending;
+  }
   // Stores an angle left for later (nothing without one).
   void SettleAngle() {
     if (!anglePending_) return;

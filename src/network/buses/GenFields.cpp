@@ -1311,7 +1311,8 @@ bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forc
     case f::GenUseLDCRCC: {
       // NO -> PostCTG -> YES -> NO.
       const std::uint8_t next = useLDCRCC_ == 0 ? 2 : useLDCRCC_ == 2 ? 1 : 0;
-      if (useLDCRCC_ == 0 && (forceOn || forceOff)) {
+      // Both forced only asks whether the field toggles: nothing changes.
+      if (useLDCRCC_ == 0 && (forceOn || forceOff) && !(forceOn && forceOff)) {
         ask = true;
         yesCaption = UTF8ToWide(kLDCText[next]);
         PutDataText(fieldType, text, std::string(), location);
@@ -1331,7 +1332,7 @@ bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forc
     }
     case f::GenWindControlMode: {
       const std::uint8_t next = static_cast<std::uint8_t>((windMode_ + 1) % 4);
-      if (windMode_ == KyGenWindBoundaryPF && (forceOn || forceOff)) {
+      if (windMode_ == KyGenWindBoundaryPF && (forceOn || forceOff) && !(forceOn && forceOff)) {
         ask = true;
         yesCaption = UTF8ToWide(kWindText[next]);
         PutDataText(fieldType, text, std::string(), location);

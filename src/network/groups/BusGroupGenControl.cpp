@@ -13,6 +13,7 @@
 #include "network/buses/Gen.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -149,7 +150,11 @@ TBusGroup::TAGCRampResult TBusGroup::ApplyAGCRamp(bool log, int clampMode, doubl
           " by " + FormatRealWithDecimals(7, 2, applied * GetDisplaySBase()) + " " +
           (PowerUnitMultiplier() == 1000 ? "kW" : "MW") + " to " +
           FormatRealWithDecimals(7, 1, gen->GetMWSetpoint() * GetDisplaySBase());
-      AddColoredMessageToLog(UTF8ToWide(text), colour, false);
+      // A solve of many areas moves hundreds of units: one counted line for them all.
+      static constexpr TKyCountedKind kMoved{"AGCAreaUnitMoved", u"units whose MW their area's AGC changed"};
+      AddCountedMessageToLog(kMoved, UTF8ToWide("gen " + gen->GetID() + " at bus " +
+                                                (gen->GetBus() ? gen->GetBus()->whoAmI(style, 0) : "")),
+                             UTF8ToWide(text), colour);
     }
   }
   return result;

@@ -19,6 +19,7 @@
 #include "network/groups/Island.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
+#include "ui/CountedLog.h"
 
 namespace ky {
 
@@ -192,7 +193,9 @@ double TIsland::ApplyAGCTargets(bool log, double& largestChange, double timeSpan
         FormatRealWithDecimals(7, 2, change * GetDisplaySBase()) + " " +
         (PowerUnitMultiplier() == 1000 ? "kW" : "MW") + " to " +
         FormatRealWithDecimals(7, 1, gen->GetGenMW() * GetDisplaySBase());
-    AddColoredMessageToLog(text, colour, false);
+    static constexpr TKyCountedKind kMoved{"AGCIslandUnitMoved", u"units whose MW their island's AGC changed"};
+    AddCountedMessageToLog(kMoved, UTF8ToWide("gen " + gen->GetID() + " at bus " + (bus ? bus->whoAmI(style, 0) : std::string())),
+                           UTF8ToWide(text), colour);
   }
   return sum;
 }

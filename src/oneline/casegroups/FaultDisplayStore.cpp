@@ -151,8 +151,8 @@ void TWinStoreFaultSpecificObjects::AddFaultObjects(const TTRLine& firstHalf, co
     const TBusObject* from = FirstBusSymbolOfNumber(*window_, line->FromBus);
     const TBusObject* to = FirstBusSymbolOfNumber(*window_, line->ToBus);
     auto sizeOf = [](const TBusObject* bus) { return bus ? std::max(bus->Width, bus->Height) : -1.0; };
-    const TFaultBarSize bar = FaultBarSize(sizeOf(from), from ? from->Thickness : 1, sizeOf(to),
-                                           to ? to->Thickness : 1, body->GetLength());
+    const TFaultBarSize bar = FaultBarSize(sizeOf(from), from ? from->Thickness.Value() : 1, sizeOf(to),
+                                           to ? to->Thickness.Value() : 1, body->GetLength());
     const double dimension = bar.Thickness / 10.0;
     // A line closer to horizontal gets an upright bar, others a level one.
     const bool upright = dx != 0 && std::fabs(std::atan(dy / dx)) < kPi / 4;

@@ -192,6 +192,10 @@ void TLinkedShapeTextObject::SetPokeRegion() {
   YMAX = std::max(Y, Y - h);
 }
 
+THitBound TLinkedShapeTextObject::HitBound() const {
+  return THitBound::Box(XMIN, YMIN, XMAX, YMAX, PickToleranceBound() + 1);
+}
+
 bool TLinkedShapeTextObject::ContainsPoint(double x, double y) const {
   if (Style != KyShapeEllipse && Style != KyShapePie) return TBasicPwrflowObject::ContainsPoint(x, y);
   const double t = Window ? GetPickTolerance() * Window->XUnitsPerPixel() : 0.0;

@@ -128,6 +128,8 @@ class TLinkedShapeTextObject : public TBasicPwrflowObject {
   // Ellipses (shapes 1 and 5) hit inside the ellipse of the box grown by half the pick
   // tolerance; other shapes by the box.
   bool ContainsPoint(double x, double y) const override;
+  // The box widened by the pick tolerance.
+  THitBound HitBound() const override;
   // The shape, then the shape text centred and fitted into its share of the box.
   void Draw(TKyCanvas& canvas, bool erase) override;
   // Draws the fitted text centred at the pixel point (the font already set); the font

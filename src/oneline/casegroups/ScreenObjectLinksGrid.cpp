@@ -78,7 +78,9 @@ std::vector<TKindColumn> KindColumns(TKyBrowseKind kind) {
 
 TKyScreenObjectLinksGrid::TKyScreenObjectLinksGrid() : TKyStringGrid(80, nullptr) { HelpContext = 618; }
 
-TKyScreenObjectLinksGrid::~TKyScreenObjectLinksGrid() = default;
+// The layouts go with this grid, before the base grid's own end: it lets go of the one it
+// shows first (keeping its view in it), so that nothing reaches a freed layout.
+TKyScreenObjectLinksGrid::~TKyScreenObjectLinksGrid() { ReplaceLayout(nullptr); }
 
 namespace {
 

@@ -383,7 +383,7 @@ std::vector<TBusAnaObject*> TBusObject::AddBusFields(const TDDAnaTypeList& list)
   std::vector<TBusAnaObject*> added;
   if (list.Count() == 0 || !LinkedBus() || !Window) return added;
   const int fontSize = std::abs(Window->GetFontHeight());
-  const double rowStep = 1.5 * TNWin::SizeFromPixels(fontSize);
+  const double rowStep = 1.5 * Window->TextSizeFromPixels(fontSize);
   const TBusFieldFrame frame = BusFieldFrame(Orientation, X, Y, GetScaledWidth(), GetScaledHeight(), rowStep);
   double px = 0;
   double py = 0;

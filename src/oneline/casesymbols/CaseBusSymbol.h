@@ -105,7 +105,7 @@ class TBusObject : public TBusGenericObject {
   std::vector<TKyCaseMenuItem> MenuItems();
 
   // Places a bus field for every entry of the list whose code the symbol accepts, at the
-  // entry's position code around the bar (text height: the window's font size / 14.54),
+  // entry's position code around the bar (text height: the window's font size / 14.54 at zoom 1),
   // anchored to the symbol and linked; nothing while the symbol is unlinked. The fields
   // are added to the window and answered.
   std::vector<TBusAnaObject*> AddBusFields(const TDDAnaTypeList& list);

@@ -6,6 +6,7 @@
 
 #include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "options/SimulationClock.h"
 #include "options/SolutionOptions.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -99,6 +100,8 @@ IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events) {
 }
 
 IKyFieldCaseEvents& FieldCaseEvents() { return *gFieldEvents; }
+
+long double IKyFieldCaseEvents::PresentTime() const { return GetSimulationClock(); }
 
 
 // ---- Generator field ----

@@ -31,8 +31,9 @@ class IKyFieldCaseEvents {
  public:
   virtual ~IKyFieldCaseEvents() = default;
   virtual void SendEventToMainForm(std::unique_ptr<TEvent> event, bool refreshAllDisplays) = 0;
-  // The simulation's present time, the time of the events made.
-  virtual long double PresentTime() const { return 0; }
+  // The simulation's present time, the time of the events made (the program's simulation
+  // clock unless the receiver knows better).
+  virtual long double PresentTime() const;
 };
 // Installs the receiver (not owned; null restores the default) and answers the one before.
 IKyFieldCaseEvents* SetFieldCaseEvents(IKyFieldCaseEvents* events);

@@ -350,7 +350,7 @@ std::vector<TKyAnalogGenericObject*> TCaseDeviceSymbol<Base, Kind>::AddDeviceFie
   TNWin* window = this->Window;
   if (list.Count() == 0 || !LinkedRecord() || !window) return added;
   const int fontSize = std::abs(window->GetFontHeight());
-  const double rowStep = 1.5 * TNWin::SizeFromPixels(fontSize);
+  const double rowStep = 1.5 * window->TextSizeFromPixels(fontSize);
   double dx = 0;
   double dy = 0;
   this->GetTopLeftOffset(dx, dy);

@@ -744,8 +744,8 @@ void TGenericPiechartGaugeObject::SetPokeRegion() {
       YMIN = Y - length * c - HeaderExtent.Y * uy;
       YMAX = Y + length * c + FooterExtent.Y * uy;
       XMAX += PercentExtent.X * ux;
-      XMAX = std::max({XMAX, XMIN + HeaderExtent.X * ux, XMIN + FooterExtent.X * ux});
-      XMIN = std::min(XMIN, X - ValueTextWidth * ux / 2);
+      XMAX = std::max({XMAX.Value(), XMIN + HeaderExtent.X * ux, XMIN + FooterExtent.X * ux});
+      XMIN = std::min(XMIN.Value(), X - ValueTextWidth * ux / 2);
     } else {
       XMIN = X - length * c - HeaderExtent.X * ux;
       XMAX = X + length * c + FooterExtent.X * ux;

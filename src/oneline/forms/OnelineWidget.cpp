@@ -487,6 +487,12 @@ bool TOnelineWidget::SaveAsVectorPicture(const std::string& fileName, std::strin
                          errorText);
 }
 
+void TOnelineWidget::ClipboardCopied(TNWin& window, const TGroup& selection) {
+  if (&window != &window_) return;
+  std::string error;
+  CopyGroupPictureToClipboard(selection, error);  // a picture that cannot be made leaves the objects' copy
+}
+
 bool TOnelineWidget::CopyPictureToClipboard(std::string& errorText) {
   const bool was = window_.MetafileToClipboard;
   window_.MetafileToClipboard = true;

@@ -81,6 +81,9 @@ class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   // event that asked for the menu is over.
   void PopupSelectionMenu(TNWin& window, int px, int py) override;
   void PopupObjectMenu(TNWin& window, const std::vector<TOnelineMenuItem>& items, int px, int py) override;
+  // A copy of the window's objects puts their picture on the system clipboard too, for other
+  // programs (the objects themselves stay in the program's own buffer).
+  void ClipboardCopied(TNWin& window, const TGroup& selection) override;
   // The in-place editor of text boxes: laid over the box's editor rectangle in its colours
   // and font with its lines, word-wrapping, focused with the caret at the start. Losing
   // focus hands the lines back to the box and hides it.

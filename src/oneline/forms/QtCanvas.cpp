@@ -7,9 +7,12 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTextLayout>
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 namespace ky {
 
@@ -84,13 +87,55 @@ QFont TKyQtCanvas::ToQFont(const TKyFont& font) {
 
 void TKyQtCanvas::SetFont(const TKyFont& font) {
   TKyCanvas::SetFont(font);
-  painter_.setFont(ToQFont(font));
+  // The Qt fonts of the canvas fonts, kept for the thread (a diagram sets one for every text).
+  thread_local std::unordered_map<std::string, QFont> made;
+  if (made.size() > 1000) made.clear();
+  const auto [at, added] = made.try_emplace(FontKey());
+  if (added) at->second = ToQFont(font);
+  painter_.setFont(at->second);
+  fontSet_ = true;
 }
 
-void TKyQtCanvas::Polyline(const std::vector<TIntPoint>& points) { painter_.drawPolyline(ToPolygon(points)); }
+// (ToQFont reads the name, the height and the style only.)
+std::string TKyQtCanvas::FontKey() const {
+  return font_.Name + '\x1f' + std::to_string(font_.Height) + '\x1f' + std::to_string(font_.Style) + '\x1f';
+}
+
+TKyQtCanvas::TFontFigures TKyQtCanvas::FontFigures() {
+  auto measure = [this] {
+    const QFontMetrics metrics(painter_.font());
+    return TFontFigures{metrics.height(), metrics.ascent()};
+  };
+  if (!fontSet_) return measure();
+  thread_local std::unordered_map<std::string, TFontFigures> kept;
+  if (kept.size() > 1000) kept.clear();
+  const auto [at, added] = kept.try_emplace(FontKey());
+  if (added) at->second = measure();
+  return at->second;
+}
+
+int TKyQtCanvas::Advance(const std::string& text) {
+  auto measure = [&] { return QFontMetrics(painter_.font()).horizontalAdvance(QString::fromStdString(text)); };
+  if (!fontSet_) return measure();
+  thread_local std::unordered_map<std::string, int> kept;
+  if (kept.size() > 100000) kept.clear();
+  const auto [at, added] = kept.try_emplace(FontKey() + text, 0);
+  if (added) at->second = measure();
+  return at->second;
+}
+
+const QPoint* TKyQtCanvas::Points(const std::vector<TIntPoint>& points) {
+  points_.resize(points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) points_[k] = QPoint(points[k].X, points[k].Y);
+  return points_.data();
+}
+
+void TKyQtCanvas::Polyline(const std::vector<TIntPoint>& points) {
+  painter_.drawPolyline(Points(points), static_cast<int>(points.size()));
+}
 
 void TKyQtCanvas::Polygon(const std::vector<TIntPoint>& points) {
-  painter_.drawPolygon(ToPolygon(points), Qt::OddEvenFill);
+  painter_.drawPolygon(Points(points), static_cast<int>(points.size()), Qt::OddEvenFill);
 }
 
 void TKyQtCanvas::Rectangle(const TIntRect& rect) { painter_.drawRect(Inner(rect)); }
@@ -109,22 +154,44 @@ void TKyQtCanvas::Pie(const TIntRect& rect, TIntPoint start, TIntPoint end) {
   painter_.drawPie(r, a, Span16(a, Angle16(r, end)));
 }
 
+const TKyQtCanvas::TShapedText& TKyQtCanvas::Shaped(const std::string& text, const QString& qtext) {
+  thread_local std::unordered_map<std::string, TShapedText> kept;
+  if (kept.size() > 20000) kept.clear();
+  const auto [at, added] = kept.try_emplace(FontKey() + text);
+  if (added) {
+    QTextLayout layout(qtext, painter_.font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid()) {
+      line.setPosition(QPointF(0, 0));
+      at->second.Runs = layout.glyphRuns();
+      at->second.LineAscent = line.ascent();
+    }
+  }
+  return at->second;
+}
+
 void TKyQtCanvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
   const QString qtext = QString::fromStdString(text);
-  const QFontMetrics metrics(painter_.font());
+  const TFontFigures figures = FontFigures();
   painter_.save();
   painter_.setPen(ToQColor(font_.Color));
   painter_.translate(x, y);
   if (font_.Escapement != 0) painter_.rotate(-font_.Escapement / 10.0);
-  const QRect box(0, 0, metrics.horizontalAdvance(qtext), metrics.height());
-  if (!brush_.Clear) painter_.fillRect(box, ToQColor(brush_.Color));
-  painter_.drawText(0, metrics.ascent(), qtext);
+  if (!brush_.Clear) painter_.fillRect(QRect(0, 0, Advance(text), figures.Height), ToQColor(brush_.Color));
+  const QPaintDevice* device = painter_.device();
+  if (fontSet_ && (font_.Style & 12) == 0 && device && device->devicePixelRatio() == 1) {
+    const TShapedText& shaped = Shaped(text, qtext);
+    for (const QGlyphRun& run : shaped.Runs) painter_.drawGlyphRun(QPointF(0, figures.Ascent - shaped.LineAscent), run);
+  } else {
+    painter_.drawText(0, figures.Ascent, qtext);
+  }
   painter_.restore();
 }
 
 TIntPoint TKyQtCanvas::TextExtent(const std::string& text) {
-  const QFontMetrics metrics(painter_.font());
-  return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+  return {Advance(text), FontFigures().Height};
 }
 
 void TKyQtCanvas::StretchDraw(const TIntRect& dest, const TKyImage& image, const TIntRect& source) {

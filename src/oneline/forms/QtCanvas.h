@@ -4,8 +4,14 @@
 // escapement (tenths of a degree, counter-clockwise).
 #pragma once
 
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QPainter>
+#include <QPoint>
+
+#include <string>
+#include <vector>
 
 #include "oneline/Canvas.h"
 
@@ -34,7 +40,31 @@ class TKyQtCanvas : public TKyCanvas {
   static QFont ToQFont(const TKyFont& font);
 
  private:
+  // The painter font's figures and a text's advance in it. Once SetFont has set the
+  // painter's font from a canvas font, they are kept per canvas font (and text) for the
+  // thread: measuring a text shapes it, and a diagram measures the same texts at every paint.
+  struct TFontFigures {
+    int Height = 0;
+    int Ascent = 0;
+  };
+  TFontFigures FontFigures();
+  int Advance(const std::string& text);
+  // A text laid out in the canvas font, kept per canvas font and text for the thread: its
+  // glyph runs draw the same pixels as the text drawn at the baseline (for fonts without
+  // underline and strike-out, which the runs leave out), without shaping it again.
+  struct TShapedText {
+    QList<QGlyphRun> Runs;
+    double LineAscent = 0;
+  };
+  const TShapedText& Shaped(const std::string& text, const QString& qtext);
+  std::string FontKey() const;
+
+  // The points as Qt points, in a buffer the canvas keeps (a diagram draws many short lines).
+  const QPoint* Points(const std::vector<TIntPoint>& points);
+
   QPainter& painter_;
+  bool fontSet_ = false;
+  std::vector<QPoint> points_;
 };
 
 // An offscreen surface for rendering diagrams in tests and exports: 96 dots per inch, no

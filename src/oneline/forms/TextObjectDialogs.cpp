@@ -1,4 +1,7 @@
 #include "oneline/forms/TextObjectDialogs.h"
+#include <QApplication>
+#include "oneline/OnelineWindow.h"
+#include "oneline/caseview/SymbolDialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -369,6 +372,26 @@ bool EditSupplementalDataField(QWidget* owner, TKySupplementalDataFieldObject& f
   if (dialog.exec() != QDialog::Accepted) return false;
   SaveSupplementalFieldDialog(dialog, field);
   return true;
+}
+
+void InstallTextObjectDialogs() {
+  // Each opens over the window it is drawn on, in Edit mode only (a click in Run mode opens a
+  // link's document instead).
+  const auto editing = [](const TScreenObject& object) { return object.Window && object.Window->IsEditMode(); };
+  RegisterSymbolDialog(TTextObject::StaticClass(), [editing](TScreenObject& object) {
+    auto* text = dynamic_cast<TTextObject*>(&object);
+    return text && editing(object) && EditTextObject(QApplication::activeWindow(), *text);
+  });
+  RegisterSymbolDialog(THTMLLinkObject::StaticClass(), [editing](TScreenObject& object) {
+    auto* link = dynamic_cast<THTMLLinkObject*>(&object);
+    return link && editing(object) && EditDocumentLink(QApplication::activeWindow(), *link);
+  });
+  RegisterSymbolDialog(TKySupplementalDataFieldObject::StaticClass(), [editing](TScreenObject& object) {
+    auto* field = dynamic_cast<TKySupplementalDataFieldObject*>(&object);
+    if (!field || !editing(object)) return false;
+    auto* model = dynamic_cast<TKyDataModel*>(object.Window->CaseModelReference());
+    return EditSupplementalDataField(QApplication::activeWindow(), *field, model);
+  });
 }
 
 }  // namespace ky

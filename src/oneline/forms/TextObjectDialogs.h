@@ -106,6 +106,8 @@ bool EditDocumentLink(QWidget* owner, THTMLLinkObject& link);
 // a digit count that is a whole number of 0 or more, the rotation, the field and the
 // trimmed classification and name go back and the object is linked again.
 bool EditSupplementalDataField(QWidget* owner, TKySupplementalDataFieldObject& field, TKyDataModel* model);
+// The three as the dialogs of their objects on case diagrams (a double click in Edit mode).
+void InstallTextObjectDialogs();
 // Fills the dialogs from the objects and writes them back (the steps of the two above).
 void LoadTextDialog(TfrmTextdopt& dialog, const TTextObject& text);
 void SaveTextDialog(const TfrmTextdopt& dialog, TTextObject& text);

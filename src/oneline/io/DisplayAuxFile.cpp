@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "files/AuxFileLoader.h"
+#include "files/AuxRecordValues.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/SafeFileWrite.h"
 #include "objects/SubDataLineSource.h"
+#include "oneline/CustomColors.h"
 #include "oneline/GroupObject.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/Polyline.h"
+#include "oneline/Picture.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/io/StyleAuxBlocks.h"
 #include "oneline/symbols/LineSymbols.h"
@@ -85,6 +88,21 @@ void RegisterDisplayAuxSubDataHandlers() {
       return read;
     };
     RegisterAuxSubDataHandler(std::move(branch));
+
+    // The custom colours' record carries the program's set.
+    TAuxSubDataHandler colours;
+    colours.OwnerClass = &TCustomColorsRecord::StaticClass();
+    colours.SubDataClass = &TCustomColorsRecord::StaticClass();
+    colours.Write = [](const TKyObject&, char, int indent) {
+      std::vector<std::string> lines;
+      ProgramCustomColors().WriteSubData(lines, indent);
+      return lines;
+    };
+    colours.Read = [](TKyObject&, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      ProgramCustomColors().ReadSubData(ReadSubDataStatements(source), std::string(1, delimiter), log);
+      return true;
+    };
+    RegisterAuxSubDataHandler(std::move(colours));
   });
 }
 
@@ -98,6 +116,8 @@ bool LoadDisplayAuxFile(const std::string& fileName, TNWin& window, std::uint8_t
   std::error_code ec;
   if (display) display->AuxFolder = std::filesystem::absolute(std::filesystem::path(fileName), ec).parent_path();
   TKyGenericDataModel* model = display;
+  // The file names the elements of the case it was written for: what this case lacks is logged.
+  const TAuxSlipsLoggedOnly lenient;
   const bool ok = LoadAuxFileWithMessages(fileName, model, log, nullptr, createMode, false);
   if (display) display->AuxFolder = folder;
   window.Refresh();
@@ -156,6 +176,20 @@ bool WriteDisplayAuxFile(TNWinDataModel& model, std::ostream& out, bool selected
 
 bool WriteDisplayAuxFile(TNWinDataModel& model, const std::string& fileName, bool selectedOnly,
                          std::string& errorText) {
+  // The pictures go beside the file first, each into a file of its own there (never one that
+  // exists, never outside the folder), and their records name those files.
+  if (TNWin* window = model.Window()) {
+    std::unordered_set<const TScreenObject*> selected;
+    if (selectedOnly) ForEachObjectAndMember(window->Selection(), [&](TScreenObject* o) { selected.insert(o); });
+    const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(fileName)).parent_path();
+    bool written = true;
+    ForEachObjectAndMember(window->Objects(), [&](TScreenObject* o) {
+      auto* picture = dynamic_cast<TImageObject*>(o);
+      if (!written || !picture || (selectedOnly && !selected.count(o))) return;
+      written = picture->BeforeAuxWrite(folder, errorText);
+    });
+    if (!written) return false;
+  }
   std::ostringstream text;
   if (!WriteDisplayAuxFile(model, text, selectedOnly, errorText)) return false;
   return WriteFileSafely(fileName, text.str(), errorText);

@@ -349,7 +349,7 @@ class TKyFormGeneric : public TNWin {
   std::int32_t MSLineTickAngle = 0;
   float MSLineTickLength = 1.0F;
   // Status squares are drawn on closed loads, generators and shunts too (codes 6641-6643).
-  bool ForcesStatusSquares(int kind) const { return Options.Bool(static_cast<std::int16_t>(6641 + kind), true); }
+  virtual bool ForcesStatusSquares(int kind) const { return Options.Bool(static_cast<std::int16_t>(6641 + kind), true); }
   // Generators draw their rotor wave (code 6645).
   bool DrawsGeneratorWave() const { return Options.Bool(6645, true); }
 

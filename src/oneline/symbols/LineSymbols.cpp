@@ -197,6 +197,7 @@ bool TMultiLineGenericObject::ReadRecord(TOnelineReader& reader) {
     auto body = std::make_unique<TLine>(Window, KyObjectModeIdle, 0, Thickness, Color);
     if (!body->ReadRecord(reader)) return false;
     LineBody = std::move(body);
+    NoteOnelineHitChange();
   } else {
     auto body = std::make_unique<TLine>(Window, KyObjectModeIdle, 0, Thickness, Color);
     body->X = X;
@@ -219,6 +220,7 @@ bool TMultiLineGenericObject::ReadRecord(TOnelineReader& reader) {
       }
     }
     LineBody = std::move(body);
+    NoteOnelineHitChange();
   }
   if (reader.Failed()) return false;
   FromBusRef = nullptr;
@@ -252,6 +254,10 @@ double TMultiLineGenericObject::GetY() const { return LineBody ? LineBody->GetY(
 
 bool TMultiLineGenericObject::ContainsPoint(double x, double y) const {
   return LineBody && LineBody->ContainsPoint(x, y);
+}
+
+THitBound TMultiLineGenericObject::HitBound() const {
+  return LineBody ? LineBody->HitBound() : THitBound::Nowhere();
 }
 
 void TMultiLineGenericObject::MoveTo(bool redrawFollowers, bool force, double x, double y) {

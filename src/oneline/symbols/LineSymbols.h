@@ -92,6 +92,8 @@ class TMultiLineGenericObject : public TBranchObject {
   double GetX() const override;
   double GetY() const override;
   bool ContainsPoint(double x, double y) const override;
+  // The line body's.
+  THitBound HitBound() const override;
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   // Releases the mouse the window held while a vertex was dragged.

@@ -129,6 +129,26 @@ bool TACLineSeriesGenericObject::ContainsPoint(double x, double y) const {
   return d <= GetScaledWidth() / 2 && !atEnd;
 }
 
+THitBound TACLineSeriesGenericObject::HitBound() const {
+  // The line's bound joined with the symbol's segment widened by half the symbol's width (at
+  // the present zoom; a change of the view notes a hit change).
+  const THitBound line = TACLineGenericObject::HitBound();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (line.Kind == THitBound::TKind::Anywhere ||
+      !const_cast<TACLineSeriesGenericObject*>(this)->GetSymbolSegmentEnds(x1, y1, x2, y2))
+    return line;
+  const double r = std::fabs(GetScaledWidth() / 2);
+  double xMin = std::min(x1, x2) - r, xMax = std::max(x1, x2) + r;
+  double yMin = std::min(y1, y2) - r, yMax = std::max(y1, y2) + r;
+  if (line.Kind == THitBound::TKind::InBox) {
+    xMin = std::min({xMin, line.XMin, line.XMax});
+    xMax = std::max({xMax, line.XMin, line.XMax});
+    yMin = std::min({yMin, line.YMin, line.YMax});
+    yMax = std::max({yMax, line.YMin, line.YMax});
+  }
+  return THitBound::Box(xMin, yMin, xMax, yMax, line.Pixels);
+}
+
 void TACLineSeriesGenericObject::SetPokeRegion() {
   TACLineGenericObject::SetPokeRegion();
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -142,10 +162,10 @@ void TACLineSeriesGenericObject::SetPokeRegion() {
   GetTwoPointSidePoints(ax, ay, bx, by);
   X = sx;
   Y = sy;
-  XMIN = std::min({XMIN, ax, bx});
-  XMAX = std::max({XMAX, ax, bx});
-  YMIN = std::min({YMIN, ay, by});
-  YMAX = std::max({YMAX, ay, by});
+  XMIN = std::min({XMIN.Value(), ax, bx});
+  XMAX = std::max({XMAX.Value(), ax, bx});
+  YMIN = std::min({YMIN.Value(), ay, by});
+  YMAX = std::max({YMAX.Value(), ay, by});
   const double px = Window ? 3.5 * Window->XUnitsPerPixel() : 0;
   const double py = Window ? 3.5 * Window->YUnitsPerPixel() : 0;
   XMIN -= px;

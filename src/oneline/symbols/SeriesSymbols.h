@@ -31,6 +31,8 @@ class TACLineSeriesGenericObject : public TACLineGenericObject {
   bool GetSymbolSegmentEnds(double& x1, double& y1, double& x2, double& y2);
   void Draw(TKyCanvas& canvas, bool erase) override;
   bool ContainsPoint(double x, double y) const override;
+  // The line's, with the symbol's segment widened by half its width.
+  THitBound HitBound() const override;
   void SetPokeRegion() override;
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   std::vector<int> RemoveDuplicateVertices() override;

@@ -868,12 +868,19 @@ void TKyPlotDesigner::SelectObject(TKyPlotRelatedObject* object, bool expand) {
   };
   for (int i = 0; i < tree_->topLevelItemCount(); ++i)
     if (QTreeWidgetItem* item = find(tree_->topLevelItem(i))) {
-      tree_->clearSelection();
-      tree_->setCurrentItem(item);
-      item->setSelected(true);
-      if (expand) item->setExpanded(true);
-      ShowObject(tree_->ObjectOf(item));
-      list_.SetSelectedObject(tree_->ObjectOf(item));
+      // Showing the object may fill the tree anew and free the item: the item is selected
+      // with the tree's handlers quiet, and the object shown after.
+      TKyPlotRelatedObject* shown = tree_->ObjectOf(item);
+      {
+        const QSignalBlocker quiet(tree_);
+        tree_->clearSelection();
+        tree_->setCurrentItem(item);
+        item->setSelected(true);
+        if (expand) item->setExpanded(true);
+      }
+      if (expand && shown) shown->Expanded = true;
+      ShowObject(shown);
+      list_.SetSelectedObject(shown);
       return;
     }
 }

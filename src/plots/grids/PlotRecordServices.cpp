@@ -7,6 +7,7 @@
 #include "grids/filters/FilterList.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyGenericDataModel.h"
+#include "oneline/CustomColors.h"
 #include "oneline/DynamicFormatting.h"
 #include "plots/CaseInfoPlots.h"
 
@@ -84,7 +85,7 @@ class TProgramRecordServices : public IKyModelRecordServices {
   const TKyObjectClass* DynamicFormattingClass() const override {
     return &TConditionalDynamicFormatting::StaticClass();
   }
-  const TKyObjectClass* CustomColorsClass() const override { return nullptr; }
+  const TKyObjectClass* CustomColorsClass() const override { return &TCustomColorsRecord::StaticClass(); }
   const TKyObjectClass& PlotRecordClass(TKyPlotRecordKind kind) const override { return KyPlotRecordClass(kind); }
   std::unique_ptr<IKyDynamicFormatList> NewDynamicFormatList(TKyGenericDataModel& model) override {
     return std::make_unique<TConditionalDynamicFormattingList>(
@@ -95,7 +96,7 @@ class TProgramRecordServices : public IKyModelRecordServices {
     list->SetFilterAccess(&KyPlotFilterAccess());
     return list;
   }
-  TKyObject* CustomColors() override { return nullptr; }
+  TKyObject* CustomColors() override { return &ProgramCustomColorsRecord(); }
   IKyGridLayouts* GridLayouts() override { return &KyGridLayouts(); }
 };
 

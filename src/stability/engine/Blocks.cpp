@@ -124,7 +124,11 @@ bool TTxPolyIntegrationObject::NormalizeBlock() {
     --DenDegree;
     --NumDegree;
   }
-  if (DenDegree < NumDegree) return false;
+  // An improper function keeps its coefficients and has no dynamics: its output is b1 u.
+  if (DenDegree < NumDegree) {
+    DenDegree = 0;
+    return false;
+  }
   const double an = DenCoefs[static_cast<std::size_t>(DenDegree)];
   // A denominator of zeros has no gain to scale by; the block stays unnormalised.
   if (an == 0.0) return false;
@@ -263,6 +267,11 @@ void TTxSampleHold::StartSampling(double value) {
   counter_ = 0;
   next_ = TimeAdd(start_, period_);
   held_ = value;
+}
+
+void TTxSampleHold::StartSampling(const TTxTime& start, double value) {
+  start_ = start;
+  StartSampling(value);
 }
 
 void TTxSampleHold::Sample(const TTxTime& time, double value) {

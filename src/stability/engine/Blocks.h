@@ -114,6 +114,8 @@ class TTxSampleHold {
  public:
   explicit TTxSampleHold(double periodSeconds);
   void StartSampling(double value);
+  // Starts at the time: the first sample is due one period later.
+  void StartSampling(const TTxTime& start, double value);
   void Sample(const TTxTime& time, double value);
   double HeldValue() const { return held_; }
   const TTxTime& NextSampleTime() const { return next_; }

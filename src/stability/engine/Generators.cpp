@@ -7,7 +7,9 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "stability/engine/EngineHelpers.h"
+#include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 
 namespace ky {
@@ -118,6 +120,7 @@ TComplex TTxGenericMachineModel::TerminalCurrentOnSystemBase() const {
 
 double TTxGenericMachineModel::MechanicalPowerInput() const {
   if (gen_ == nullptr) return 0.0;
+  if (gen_->ImposedMechanicalPower) return gen_->ImposedMechanicalPower(integrator_ != nullptr ? integrator_->NowSeconds() : 0.0);
   if (const TTxGenericGovernorModel* g = gen_->Governor()) return g->MechanicalPower();
   if (gen_->PartnerGovernor != nullptr) return gen_->PartnerGovernor->LinkedMechanicalPower();
   return gen_->Pm0;
@@ -196,7 +199,13 @@ double TTxGenericSynchMachineModel::RotorAcceleration() const {
 }
 
 double TTxGenericSynchMachineModel::AppliedFieldVoltage() const {
-  // Exciters come with a later engine: the field voltage stays at its initial value.
+  if (gen_ != nullptr && gen_->ImposedFieldVoltage)
+    return gen_->ImposedFieldVoltage(integrator_ != nullptr ? integrator_->NowSeconds() : 0.0);
+  // A model that gives no field voltage of its own (none, a generic record, one refused at
+  // initialisation) leaves the machine at its initial field voltage.
+  TTxGenericExciterModel* exciter = gen_ != nullptr ? gen_->ExciterModel() : nullptr;
+  if (exciter != nullptr && exciter->IsActive() && exciter->HasIntegrator() && exciter->GivesFieldVoltage())
+    return exciter->FieldVoltage();
   return Efd0;
 }
 
@@ -375,7 +384,7 @@ bool TTxGENSALMachineModel::Initialize(TTxIntegrationObject* integrator, TTxMess
   double delta = 0.0;
   double vd = 0.0;
   double vq = 0.0;
-  InitialOperatingPoint(Xq, delta, vd, vq);
+  InitialOperatingPoint(ok ? InitialReactanceQ() : Xq, delta, vd, vq);
   SetState(0, delta);
   SetState(1, 0.0);
   if (!ok) {
@@ -403,8 +412,26 @@ void TTxGENSALMachineModel::InitializeInternalFluxes(double vd, double vq, doubl
   psiDpp = psiD + Xdpp * Id;
   PsiDp0 = psiDpp - (Xdpp - Xl) * Id;
   Eqp0 = PsiDp0 + (Xdp - Xl) * Id;
-  Efd0 = Eqp0 + MachineSaturation(Eqp0) + (Xd - Xdp) * Id;
+  Efd0 = Eqp0 + Eqp0 * MachineSaturation(Eqp0) + (Xd - Xdp) * Id;
   (void)vd;
+}
+
+double TTxGENSALMachineModel::InitialReactanceQ() { return Xq; }
+
+double TTxGENSALMachineModel::SaturatedReactanceQ() {
+  // |psi''| is the magnitude of the voltage behind the subtransient reactance: the rotor angle
+  // that the q axis needs does not change it.
+  double delta = 0.0;
+  double vd = 0.0;
+  double vq = 0.0;
+  InitialOperatingPoint(Xdpp, delta, vd, vq);
+  const double psiD = vq + Ra * Iq + Xdpp * Id;
+  const double psiQ = -(vd + Ra * Id) + Xdpp * Iq;
+  const double se = MachineSaturation(std::sqrt(psiD * psiD + psiQ * psiQ));
+  const double xqpp = SubtransientReactanceQ();
+  // In equilibrium psi''q (1 + Se (Xq - Xl)/(Xd - Xl)) = -(Xq - X''q) Iq: the saturated q axis
+  // acts as X''q + (Xq - X''q) / (1 + Se (Xq - Xl)/(Xd - Xl)).
+  return xqpp + (Xq - xqpp) / (1.0 + se * (Xq - Xl) / (Xd - Xl));
 }
 
 int TTxGENSALMachineModel::ComputeDerivatives(TKyDVector& dx) {
@@ -434,12 +461,17 @@ double TTxGENSALMachineModel::SaturationFactor(double& psi) const {
   const double d = PsiDpp();
   const double q = PsiQpp();
   psi = std::sqrt(d * d + q * q);
-  return psi != 0.0 ? MachineSaturation(psi) / psi : 0.0;
+  return psi != 0.0 ? MachineSaturation(psi) : 0.0;
+}
+
+double TTxGENSALMachineModel::SpeedFactor() const {
+  const TTxPowerSystem* ps = PowerSystem();
+  return ps != nullptr && !ps->StatorSpeedVoltage ? 1.0 : 1.0 + RotorSpeedDeviation();
 }
 
 TComplex TTxGENSALMachineModel::NortonSourceCurrent(const TComplex&) const {
   const double ratio = gen_ != nullptr ? gen_->GenToSystemBase() / gen_->Tap : 1.0;
-  const double k = ratio * (1.0 + RotorSpeedDeviation());
+  const double k = ratio * SpeedFactor();
   const double pd = PsiDpp();
   const double pq = PsiQpp();
   return TxToNetworkFrame(k * (-pq * G - pd * B), k * (pd * G - pq * B), RotorAngle());
@@ -451,7 +483,7 @@ double TTxGENSALMachineModel::FieldCurrent() const {
   const double x = Xdp - Xl;
   const double k = x != 0.0 ? (Xdp - Xdpp) / (x * x) : 0.0;
   const double eqp = State(2);
-  return eqp + MachineSaturation(eqp) + (Xd - Xdp) * (Id + k * (eqp - State(3) - x * Id));
+  return eqp + eqp * MachineSaturation(eqp) + (Xd - Xdp) * (Id + k * (eqp - State(3) - x * Id));
 }
 
 // ---- GENSAE ----
@@ -469,9 +501,10 @@ bool TTxGENSAEMachineModel::CheckParameters(TTxMessages& messages) {
 
 namespace {
 
-// The fluxes shared by GENSAE and GENROU; psi''q is returned.
-double SaturatedFluxes(TTxGENSALMachineModel& m, double vd, double vq, double& psiD, double& psiQ, double& psiDpp,
-                       double& offsetQ) {
+// The fluxes shared by GENSAE and GENROU, at a rotor angle that already holds the q-axis
+// saturation (SaturatedReactanceQ): the saturation of both axes is in the initial state and
+// no offset is kept. psi''q is returned.
+double SaturatedFluxes(TTxGENSALMachineModel& m, double vd, double vq, double& psiD, double& psiQ, double& psiDpp) {
   psiQ = -(vd + m.Ra * m.Id);
   psiD = vq + m.Ra * m.Iq;
   const double psiQpp = psiQ + m.Xdpp * m.Iq;
@@ -479,8 +512,7 @@ double SaturatedFluxes(TTxGENSALMachineModel& m, double vd, double vq, double& p
   m.PsiDp0 = psiDpp - (m.Xdpp - m.Xl) * m.Id;
   m.Eqp0 = m.PsiDp0 + (m.Xdp - m.Xl) * m.Id;
   const double psi = std::sqrt(psiQpp * psiQpp + psiDpp * psiDpp);
-  const double s = psi != 0.0 ? m.MachineSaturation(psi) / psi : 0.0;
-  offsetQ = s * psiQpp * (m.Xq - m.Xl) / (m.Xd - m.Xl);
+  const double s = psi != 0.0 ? m.MachineSaturation(psi) : 0.0;
   m.Efd0 = s * psiDpp + (m.Xd - m.Xdp) * m.Id + m.Eqp0;
   return psiQpp;
 }
@@ -489,15 +521,14 @@ double SaturatedFluxes(TTxGENSALMachineModel& m, double vd, double vq, double& p
 
 void TTxGENSAEMachineModel::InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ,
                                                      double& psiDpp) {
-  SaturatedFluxes(*this, vd, vq, psiD, psiQ, psiDpp, SaturationOffsetQ);
-  PsiQpp0 = -(Xq - SubtransientReactanceQ()) * Iq;
+  PsiQpp0 = SaturatedFluxes(*this, vd, vq, psiD, psiQ, psiDpp);
 }
 
 double TTxGENSAEMachineModel::PsiQppDerivative() const {
   double psi = 0.0;
   const double s = SaturationFactor(psi);
   const double q = PsiQpp();
-  return (SaturationOffsetQ - q * s * (Xq - Xl) / (Xd - Xl) - q - (Xq - SubtransientReactanceQ()) * Iq) / Tqopp;
+  return (-q * s * (Xq - Xl) / (Xd - Xl) - q - (Xq - SubtransientReactanceQ()) * Iq) / Tqopp;
 }
 
 double TTxGENSAEMachineModel::FieldCurrent() const { return SaturatedFieldCurrent(); }
@@ -543,8 +574,10 @@ bool TTxGENROUMachineModel::Initialize(TTxIntegrationObject* integrator, TTxMess
 
 void TTxGENROUMachineModel::InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ,
                                                      double& psiDpp) {
-  PsiQpp0 = SaturatedFluxes(*this, vd, vq, psiD, psiQ, psiDpp, SaturationOffsetQ);
-  Edp0 = (Xq - Xqp) * Iq;
+  PsiQpp0 = SaturatedFluxes(*this, vd, vq, psiD, psiQ, psiDpp);
+  const double psi = std::sqrt(PsiQpp0 * PsiQpp0 + psiDpp * psiDpp);
+  const double s = psi != 0.0 ? MachineSaturation(psi) : 0.0;
+  Edp0 = PsiQpp0 * s * (Xq - Xl) / (Xd - Xl) + (Xq - Xqp) * Iq;
   PsiQp0 = (Xqp - Xl) * Iq + Edp0;
 }
 
@@ -575,7 +608,7 @@ int TTxGENROUMachineModel::ComputeDerivatives(TKyDVector& dx) {
   PutDerivative(dx, 3, PsiDpDerivative());
   PutDerivative(dx, 4, inner / Tqopp);
   PutDerivative(dx, 5,
-                (PsiQpp() * s * (Xq - Xl) / (Xd - Xl) - edp - SaturationOffsetQ +
+                (PsiQpp() * s * (Xq - Xl) / (Xd - Xl) - edp +
                  (Iq - inner * (Xqp - xqpp) / (x * x)) * (Xq - Xqp)) /
                     Tqop);
   return 0;
@@ -648,8 +681,11 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
     case 1015: return std::make_unique<TTxGENROUMachineModel>(ps, gen);
     case 1020: return std::make_unique<TTxGENROEMachineModel>(ps, gen);
     case 4000: return std::make_unique<TTxGenericStabilizerModel>(ps, gen);
-    default: return MakeGenOtherModel(id, ps, gen);
+    default: break;
   }
+  if (TxModelFamilyOfId(id) == TTxModelFamily::Exciter) return MakeExciterModel(id, ps, gen);
+  if (TxModelFamilyOfId(id) == TTxModelFamily::Governor) return MakeGovernorModel(id, ps, gen);
+  return MakeGenOtherModel(id, ps, gen);
 }
 
 // ---- TTxGenObject ----
@@ -800,9 +836,14 @@ TTxGenericCompensatorModel* TTxGenObject::Compensator() const {
   return dynamic_cast<TTxGenericCompensatorModel*>(others_[3].get());
 }
 
+TTxGenericExciterModel* TTxGenObject::ExciterModel() const {
+  return dynamic_cast<TTxGenericExciterModel*>(others_[0].get());
+}
+
 double TTxGenObject::RegulatedVoltage() const {
-  const TTxGenericCompensatorModel* c = Compensator();
-  return c != nullptr ? c->CompensatedVoltage(TerminalVoltagePhasor()) : TerminalVoltage();
+  if (const TTxGenericCompensatorModel* c = Compensator()) return c->CompensatedVoltage(TerminalVoltagePhasor());
+  if (TTxGenericExciterModel* e = ExciterModel()) return e->TerminalVoltageInput();
+  return TerminalVoltage();
 }
 
 TTxDynamicGenObject* TTxGenObject::ModelOfKind(std::uint8_t kind) const {

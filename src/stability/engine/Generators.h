@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class TTxGenObject;
 class TTxGenericGovernorModel;
 class TTxGenericStabilizerModel;
 class TTxGenericCompensatorModel;
+class TTxGenericExciterModel;
 
 // Machine-frame components of a network phasor (d lags q by 90 degrees) and back.
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q);
@@ -120,7 +122,6 @@ class TTxGenericSynchMachineModel : public TTxGenericMachineModel {
 
   float S10 = 0.0F, S12 = 0.0F;
   float SatA = 0.0F, SatB = 0.0F;
-  double SaturationOffsetQ = 0.0;
   double H = 0.0, D = 0.0, InvTwoH = 0.0;
   double Rcomp = 0.0, Xcomp = 0.0;
   double Ra = 0.0, Xdp = 0.0;
@@ -161,8 +162,10 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
   void UpdateNortonAdmittance() override;
   TComplex NortonSourceCurrent(const TComplex& v) const override;
   double ElectricalPower() const override;
-  double InternalVoltageD() const override { return -PsiQpp() * (1.0 + RotorSpeedDeviation()); }
-  double InternalVoltageQ() const override { return PsiDpp() * (1.0 + RotorSpeedDeviation()); }
+  double InternalVoltageD() const override { return -PsiQpp() * SpeedFactor(); }
+  double InternalVoltageQ() const override { return PsiDpp() * SpeedFactor(); }
+  // 1 + dw, or 1 with the power system's stator speed voltage off.
+  double SpeedFactor() const;
   double FieldCurrent() const override;
   double FieldCurrentOutput() const override { return FieldCurrent(); }
 
@@ -180,8 +183,14 @@ class TTxGENSALMachineModel : public TTxGENCLSMachineModel {
  protected:
   // The checks every machine of the line needs before it divides; false with a message.
   virtual bool CheckParameters(TTxMessages& messages);
-  // psi'' and the saturation factor S(psi'')/psi'' (0 when psi'' is 0).
+  // psi'' and the saturation factor S(psi'') (0 when psi'' is 0): the fitted curve gives the
+  // record's S(1.0) and S(1.2) at 1.0 and 1.2 pu, and psi''d S(psi''), psi''q S(psi'') are the
+  // saturation's parts on the two axes.
   double SaturationFactor(double& psi) const;
+  // The q reactance the initial rotor angle is found with: Xq, or with q-axis saturation the
+  // saturated one at the power flow's |psi''| (GENSAE, GENROU, GENROE).
+  virtual double InitialReactanceQ();
+  double SaturatedReactanceQ();
   // The field current with the saturation of psi'' (GENSAE, GENROU, GENROE).
   double SaturatedFieldCurrent() const;
 };
@@ -195,6 +204,7 @@ class TTxGENSAEMachineModel : public TTxGENSALMachineModel {
   void InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ, double& psiDpp) override;
   double FieldCurrent() const override;
   double PsiQppDerivative() const override;
+  double InitialReactanceQ() override { return SaturatedReactanceQ(); }
 
  protected:
   bool CheckParameters(TTxMessages& messages) override;
@@ -212,6 +222,7 @@ class TTxGENROUMachineModel : public TTxGENSALMachineModel {
   void InitializeInternalFluxes(double vd, double vq, double& psiD, double& psiQ, double& psiDpp) override;
   double PsiQpp() const override;
   double FieldCurrent() const override;
+  double InitialReactanceQ() override { return SaturatedReactanceQ(); }
 
   double Xqp = 0.0, Tqop = 0.0;
   double Edp0 = 0.0, PsiQp0 = 0.0;
@@ -316,7 +327,16 @@ class TTxGenObject : public TTxGenericObject {
 
   TTxGenericMachineModel* Machine() const { return machine_.get(); }
   TTxGenericSynchMachineModel* SynchMachine() const;
+
+  // Inputs imposed on the machine from outside its models, as functions of the simulated
+  // time in seconds: when set, the field voltage (machine field base) and the mechanical
+  // power (machine base) follow them instead of the exciter, the governor or the initial
+  // values. A comparison against recorded trajectories imposes the recorded controls.
+  std::function<double(double)> ImposedFieldVoltage;
+  std::function<double(double)> ImposedMechanicalPower;
   TTxDynamicGenObject* Exciter() const { return others_[0].get(); }
+  // The exciter when it is an exciter model (null otherwise).
+  TTxGenericExciterModel* ExciterModel() const;
   TTxGenericGovernorModel* Governor() const;
   TTxGenericStabilizerModel* Stabilizer() const;
   TTxGenericCompensatorModel* Compensator() const;
@@ -391,10 +411,11 @@ class TTxGenObject : public TTxGenericObject {
   double TerminalVoltage() const { return EtMag; }
   TComplex TerminalVoltagePhasor() const { return ComplexFromPolar(EtMag, EtAngle); }
   TComplex TerminalCurrentPhasor() const;
-  // The compensated voltage when the generator has a compensator, otherwise the terminal
-  // voltage magnitude: what the exciter regulates on and what the stabilizer and static var
-  // compensator models that regulate on the compensated voltage read. The stabilizers'
-  // general voltage input signal is the terminal voltage magnitude, not this.
+  // The compensated voltage when the generator has a compensator, otherwise the exciter's
+  // voltage input, otherwise the terminal voltage magnitude: what the exciter regulates on
+  // and what the stabilizer and static var compensator models that regulate on the
+  // compensated voltage read. The stabilizers' general voltage input signal is the terminal
+  // voltage magnitude, not this.
   double RegulatedVoltage() const;
   double TerminalVoltageD() const;
   double TerminalVoltageQ() const;

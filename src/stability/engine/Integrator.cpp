@@ -201,24 +201,30 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
   double* k3 = K3.Data();
   double* k4 = K4.Data();
   auto solve = [&](bool final) { return owner_ != nullptr ? owner_->SolveNetwork(final) : 0; };
+  // An algebraic state keeps what its model wrote at the latest stage; the update of the
+  // others must not put back the value it had at the start of the step.
+  const bool* algebraic = AlgebraicFlags.Data();
 
   switch (Method) {
     case 0:
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i) x[i] += hs * k1[i];
+      for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] += hs * k1[i];
       ApplyLimits(States);
       e = solve(true);
       break;
     case 1:
       SaveStartStates();
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i) x[i] += hs * k1[i];
+      for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] += hs * k1[i];
       ApplyLimits(States);
       e = solve(false);
       if (e == 0 && f == 0) {
         NowTime = TimeAddMicros(t0, h);
         f = EvaluateDerivatives(K2, States, AlgebraicFlags);
-        for (int i = 0; i < n; ++i) x[i] = x0[i] + hs / 2.0 * (k1[i] + k2[i]);
+        for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * (k1[i] + k2[i]);
         ApplyLimits(States);
         e = solve(true);
       }
@@ -226,25 +232,29 @@ bool TTxIntegrationObject::IntegrateStep(TTxTime& time, std::int32_t h, int& cod
     case 2: {
       SaveStartStates();
       f = EvaluateDerivatives(K1, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i) x[i] = x0[i] + hs / 2.0 * k1[i];
+      for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * k1[i];
       ApplyLimits(States);
       const auto g = static_cast<std::int32_t>(std::nearbyint(h / 2.0));
       NowTime = TimeAddMicros(t0, g);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K2, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i) x[i] = x0[i] + hs / 2.0 * k2[i];
+      for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] = x0[i] + hs / 2.0 * k2[i];
       ApplyLimits(States);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K3, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i) x[i] = x0[i] + hs * k3[i];
+      for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] = x0[i] + hs * k3[i];
       ApplyLimits(States);
       NowTime = TimeAddMicros(NowTime, h - g);
       e = solve(false);
       if (e != 0 || f != 0) break;
       f = EvaluateDerivatives(K4, States, AlgebraicFlags);
-      for (int i = 0; i < n; ++i) x[i] = x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+      for (int i = 0; i < n; ++i)
+        if (!algebraic[i]) x[i] = x0[i] + hs / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
       ApplyLimits(States);
       e = solve(true);
       ComputeOutputDerivatives(true);

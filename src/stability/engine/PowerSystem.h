@@ -144,9 +144,15 @@ class TTxPowerSystem {
   std::int32_t NetworkSolutions = 0;
   TTxTime LastIterationTime;
   float FrequencyFilterT = 0.04F;
+  // The fast-valving trigger: 0 on the speed deviation (rad/s), 1 on the time; a stream
+  // without the threshold takes the case option's default.
   std::uint8_t GovernorTriggerMode = 0;
-  double GovernorTriggerThreshold = 0.0;
+  double GovernorTriggerThreshold = 0.1;
   std::uint8_t SwingEquation = 0;
+  // The subtransient machines' stator speed voltage: their voltage behind X'' is the flux
+  // times the per-unit speed (1 + dw). Off, it is the flux alone (speed voltages neglected);
+  // no stream tag sets it: a comparison with an engine of that convention turns it off.
+  bool StatorSpeedVoltage = true;
   double StoredValue7001 = 0.0;
   bool MatrixChanged = true;
   // Counts the marks, so that what depends on the network can tell that it changed.

@@ -16,6 +16,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
 #include "stability/records/TSSolution.h"
+#include "stability/run/TSStudy.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -37,6 +38,8 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
   setObjectName(QStringLiteral("TSMainFrm"));
   setWindowTitle(QStringLiteral("Transient Stability Analysis"));
   setMinimumHeight(600);
+  // A run starts from the case's solved power flow and refuses to start from an unsolved one.
+  InstallCasePowerFlow(setup_, services_);
 
   controller_.LogLine = [](const std::string& line) { AddMessageToLog(UTF8ToWide(line), true); };
   controller_.ShowMessage = [](const std::string& text) { KyShowMessageOK(UTF8ToWide(text)); };

@@ -777,11 +777,9 @@ const TTSModelClass* MachineModelClassOfId(int modelId) {
   }
 }
 
-namespace {
-
-bool ReadFramedList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
-                    TTSGenericObjectList& list, const std::function<const TTSModelClass*(int)>& classOf,
-                    std::string_view family, std::string& errorText) {
+bool ReadFramedModelList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
+                         TTSGenericObjectList& list, const std::function<const TTSModelClass*(int)>& classOf,
+                         std::string_view family, std::string& errorText) {
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<TTSGenericObject> record;
     const bool ok = ReadFramedModelRecord(
@@ -797,17 +795,15 @@ bool ReadFramedList(TKyStream& stream, int version, int count, TPowerSystem& ps,
   return true;
 }
 
-}  // namespace
-
 bool ReadMachineModelList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
                           TTSGenericObjectList& list, std::string& errorText) {
-  return ReadFramedList(stream, version, count, ps, generator, list, MachineModelClassOfId, "machine",
+  return ReadFramedModelList(stream, version, count, ps, generator, list, MachineModelClassOfId, "machine",
                         errorText);
 }
 
 bool ReadOtherModelList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
                         TTSGenericObjectList& list, std::string& errorText) {
-  return ReadFramedList(stream, version, count, ps, generator, list,
+  return ReadFramedModelList(stream, version, count, ps, generator, list,
                         OtherModelClassOfId, "other generator",
                         errorText);
 }

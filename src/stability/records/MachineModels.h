@@ -15,8 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stability/records/TSAttachments.h"
@@ -209,6 +211,12 @@ bool ReadMachineModelList(TKyStream& stream, int version, int count, TPowerSyste
 // The same for the other-model list (compensators, limiters, the load controller).
 bool ReadOtherModelList(TKyStream& stream, int version, int count, TPowerSystem& ps,
                         TGen& generator, TTSGenericObjectList& list, std::string& errorText);
+// Reads Count framed records of a generator's family into its list: ClassOf gives the class
+// of an id (null: unknown, skipped by its size and logged as a model of the family); a later
+// record of a model type replaces an earlier one. False with the reason when damaged.
+bool ReadFramedModelList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
+                         TTSGenericObjectList& list, const std::function<const TTSModelClass*(int)>& classOf,
+                         std::string_view family, std::string& errorText);
 // The machine class of a model id; null when unknown.
 const TTSModelClass* MachineModelClassOfId(int modelId);
 

@@ -7,6 +7,8 @@
 #include "foundation/KyStream.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/DCLineModels.h"
+#include "stability/records/ExciterRecords.h"
+#include "stability/records/GovernorRecords.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/OtherModels.h"
@@ -44,11 +46,13 @@ TTSModelReader SkippingReader(const char* family) {
 void RegisterStabilityRecords() {
   static const bool registered = [] {
     SetTSModelReader(TTSGenModelFamily::Machine, ReadMachineModelList);
-    SetTSModelReader(TTSGenModelFamily::Exciter, SkippingReader("exciter"));
-    SetTSModelReader(TTSGenModelFamily::Governor, SkippingReader("governor"));
+    SetTSModelReader(TTSGenModelFamily::Exciter, ReadExciterList);
+    SetTSModelReader(TTSGenModelFamily::Governor, ReadGovernorList);
     SetTSModelReader(TTSGenModelFamily::Stabilizer, SkippingReader("stabilizer"));
     SetTSModelReader(TTSGenModelFamily::Other, ReadOtherModelList);
     SetTransientModelClassLister(TTSModelClassGroup::Machine, ListMachineGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListExciterGroup);
+    SetTransientModelClassLister(TTSModelClassGroup::Governor, ListGovernorGroup);
     SetTransientModelClassLister(TTSModelClassGroup::LoadCharacteristic, ListLoadCharacteristicGroup);
     SetTransientModelClassLister(TTSModelClassGroup::OtherGenerator, ListOtherModelGroup);
     SetTransientModelClassLister(TTSModelClassGroup::DCLine, ListDCLineModelGroup);

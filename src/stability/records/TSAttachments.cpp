@@ -2,7 +2,6 @@
 #include "stability/records/TSAttachments.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -161,10 +160,17 @@ void ReadTextValues(TTSGenericObject& record, const std::vector<std::string>& to
 
 }  // namespace
 
+namespace {
+constexpr std::string_view kBadValuesText = "Incorrect numeric values for the following elements: ";
+}  // namespace
+
 std::string TSTextValuesMessage(const std::string& errors) {
   if (errors.empty()) return {};
-  return "Incorrect numeric values for the following elements: " + TrimCopy(errors) +
-         ". Zero was assumed for such values.";
+  return std::string(kBadValuesText) + TrimCopy(errors) + ". Zero was assumed for such values.";
+}
+
+bool TSTextValuesMessageNamesBadValues(const std::string& message) {
+  return message.find(kBadValuesText) != std::string::npos;
 }
 
 std::string TSTextValueText(double value) {
@@ -172,9 +178,7 @@ std::string TSTextValueText(double value) {
   std::string text = FormatRealWithDecimalsDot(8, 6, single);
   const std::optional<double> back = WholeTextToReal(TrimBlankView(text));
   if (!std::isfinite(single) || (back && static_cast<float>(*back) == single)) return text;
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, single);
-  return BlankPadLeft(std::string(buffer, result.ptr), 8);
+  return BlankPadLeft(FormatSingleRoundTrip(single), 8);
 }
 
 namespace {
@@ -998,6 +1002,7 @@ bool TTSLoadModelObject::Toggle(std::uint16_t t, int l, bool forceOn, bool force
 }
 
 void SetTSChooseObjectHook(TTSChooseObjectHook hook) { ChooseHook() = std::move(hook); }
+bool TSChooseObjectHookInstalled() { return static_cast<bool>(ChooseHook()); }
 
 // ---------------------------------------------------------------------------------------
 // DC lines

@@ -237,6 +237,7 @@ using TTSChooseObjectHook = std::function<bool(TPowerSystem& ps,
                                                const std::vector<const TKyObjectClass*>& classes,
                                                TKyObject*& object)>;
 void SetTSChooseObjectHook(TTSChooseObjectHook hook);
+bool TSChooseObjectHookInstalled();
 
 // ---- DC lines ----
 

@@ -51,6 +51,7 @@ std::string MultipleText(std::uint8_t k) { return std::to_string(static_cast<int
 // Texts
 
 std::string KyTSSingleText(int width, int decimals, float value) {
+  if (decimals == KyRoundTripDecimals) return BlankPadLeft(FormatSingleRoundTrip(value), width);
   int d = std::clamp(decimals, 0, 15);
   if (!std::isfinite(value)) return FormatRealWithDecimalsDot(width, d, value);
   for (;; ++d) {
@@ -216,6 +217,7 @@ const TKyObjectClass* TTSModelClass::FilterLinkObject() const {
 }
 
 int TTSModelClass::GEDYD_MaxParameters() const {
+  if (info_.GEMaxParameters >= 0) return info_.GEMaxParameters;
   return info_.SingleParameters + info_.IntegerParameters;
 }
 

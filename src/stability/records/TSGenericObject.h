@@ -139,6 +139,7 @@ struct TTSModelInfo {
   const TKyObjectClass* (*SecondObjectClass)() = nullptr;
   // GE DYD: position k (1-based) gives parameter GEPositions[k-1]; empty: the same number.
   std::vector<int> GEPositions;
+  int GEMaxParameters = -1;  // below 0: NS + NI
   int GEMinParameters = -1;  // below 0: MinNumberOfSingleParameters + NI
   int GEMWCapIndex = 0;
   // Field types scaled like an impedance, and like a power, on the machine base.
@@ -190,8 +191,9 @@ class TTSModelClass : public TKyObjectClass {
   int NumberOfTextRecordParameters() const;
   bool IsParameterSkippedInTextRecord(int index) const;
   // The parameter index of the field type and sub-index (0: none); Count is the highest
-  // sub-index the field type has in the model.
-  int HasParameter(std::uint16_t fieldType, int subIndex, int& count) const;
+  // sub-index the field type has in the model. Here only the exact sub-index matches; a
+  // family may match more loosely.
+  virtual int HasParameter(std::uint16_t fieldType, int subIndex, int& count) const;
   // The field type of a parameter index (0 outside the parameters) and its sub-index.
   std::uint16_t ParameterByIndex(int index, bool geForm, int& subIndex) const;
   // The column header and the description of a parameter.
@@ -412,8 +414,9 @@ class TTSGenericObject : public TKyObject {
 };
 
 // The text of a single-precision value with at least Decimals decimals, with more when
-// that many do not give the value back (files round-trip their singles). '.' separator,
-// padded on the left to Width.
+// that many do not give the value back (files round-trip their singles); at
+// KyRoundTripDecimals the shortest text that gives the single back. '.' separator, padded on
+// the left to Width.
 std::string KyTSSingleText(int width, int decimals, float value);
 
 // Reads one framed record: the model id, the body size (checked against the bytes left)

@@ -57,7 +57,6 @@ TTSModelInfo FamilyInfo(std::string kind, int id, TTSAttachment attachment,
   const TKyObjectClass& Cls::Class() const { return StaticClass(); }
 
 KY_TS_FAMILY_BASE(TTSGenericExciter, TTSGenObject, "Exciter", 2000, TTSAttachment::Gen)
-KY_TS_FAMILY_BASE(TTSGenericGovernor, TTSGenObject, "Governor", 3000, TTSAttachment::Gen)
 KY_TS_FAMILY_BASE(TTSGenericStabilizer, TTSGenObject, "Stabilizer", 4000, TTSAttachment::Gen)
 KY_TS_FAMILY_BASE(TTSGenericGenOtherModel, TTSGenObject, "Gen Other Model", 1800, TTSAttachment::Gen)
 KY_TS_FAMILY_BASE(TTSGenericLoadCharacteristicModel, TTSLoadModelObject, "Load Characteristic", 5000,

@@ -33,11 +33,22 @@ class TTSGenericExciter : public TTSGenObject {
   const TKyObjectClass& Class() const override;
 };
 
+// The governor base (GovernorRecords.cpp): the generator's post-contingency AGC setting
+// (GenPostCTGPreventAGC) is shown on every governor and belongs to the generator.
 class TTSGenericGovernor : public TTSGenObject {
  public:
   using TTSGenObject::TTSGenObject;
   static const TTSModelClass& StaticClass();
   const TKyObjectClass& Class() const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 class TTSGenericStabilizer : public TTSGenObject {

@@ -64,6 +64,8 @@ std::string TSTextValueText(double value);
 // "Incorrect numeric values for the following elements: " + the trimmed collected text +
 // ". Zero was assumed for such values."; empty for no errors.
 std::string TSTextValuesMessage(const std::string& errors);
+// Whether a text record's message names values that did not read (TSTextValuesMessage).
+bool TSTextValuesMessageNamesBadValues(const std::string& message);
 
 // Columns Start .. Start + Width - 1 (1-based) of a BPA card; shorter at the card's end.
 std::string TSCardColumns(const std::string& card, int start, int width);

@@ -259,6 +259,7 @@ bool TTSResults::ReadBlock(TKyStream& stream, bool withVersion, int caseVersion,
 }
 
 void TTSResults::Take(TBlock& block, bool withObjects) {
+  placesValid_ = false;
   header_ = block.Header;
   mapSystem_ = std::move(block.MapSystem);
   if (withObjects) {
@@ -417,7 +418,13 @@ void TTSResults::Clear() {
   for (auto& list : objects_) list.clear();
   timePoints_.clear();
   events_.clear();
+  // The columns describe the objects: they go with them.
+  columnElements_.clear();
+  columnFields_.clear();
+  columnLocations_.clear();
+  columnKinds_.clear();
   firstNewEvent_ = 0;
+  placesValid_ = false;
 }
 
 const TTSTimePointResultEvent* TTSResults::Event(int index) const {
@@ -428,15 +435,27 @@ const TTSTimePointResult* TTSResults::TimePoint(int index) const {
   return index < 1 || index > TimePointCount() ? nullptr : &timePoints_[static_cast<std::size_t>(index - 1)];
 }
 
-void TTSResults::ElementDeleted(const TKyObject* element) {
-  if (element == nullptr) return;
+void TTSResults::IndexPlaces() {
+  places_.clear();
   for (const auto& list : objects_)
     for (const auto& object : list)
-      if (object->Element == element) object->Element = nullptr;
-  for (TTSTimePointResultEvent& event : events_)
-    if (event.Element == element) event.Element = nullptr;
-  for (TKyObject*& column : columnElements_)
-    if (column == element) column = nullptr;
+      if (object->Element != nullptr) places_[object->Element].Objects.push_back(object.get());
+  for (std::size_t k = 0; k < events_.size(); ++k)
+    if (events_[k].Element != nullptr) places_[events_[k].Element].Events.push_back(k);
+  for (std::size_t k = 0; k < columnElements_.size(); ++k)
+    if (columnElements_[k] != nullptr) places_[columnElements_[k]].Columns.push_back(k);
+  placesValid_ = true;
+}
+
+void TTSResults::ElementDeleted(const TKyObject* element) {
+  if (element == nullptr) return;
+  if (!placesValid_) IndexPlaces();
+  const auto it = places_.find(element);
+  if (it == places_.end()) return;
+  for (TTSResultObject* object : it->second.Objects) object->Element = nullptr;
+  for (std::size_t k : it->second.Events) events_[k].Element = nullptr;
+  for (std::size_t k : it->second.Columns) columnElements_[k] = nullptr;
+  places_.erase(it);
 }
 
 const TTSResultObject* TTSResults::FindResultObject(const TKyObject* element) const {

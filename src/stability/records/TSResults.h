@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/DateTime.h"
@@ -222,6 +223,17 @@ class TTSResults {
   std::vector<std::uint16_t> columnLocations_;
   std::vector<TTSResultKind> columnKinds_;
   int firstNewEvent_ = 0;
+  // Where each element stands (its result objects, columns and events), made at the first
+  // deletion after the store changed, so that deleting many elements does not scan the whole
+  // store for each.
+  struct TElementPlaces {
+    std::vector<TTSResultObject*> Objects;
+    std::vector<std::size_t> Columns;
+    std::vector<std::size_t> Events;
+  };
+  std::unordered_map<const TKyObject*, TElementPlaces> places_;
+  bool placesValid_ = false;
+  void IndexPlaces();
 };
 
 }  // namespace ky

@@ -169,6 +169,7 @@ std::string EnumText(const TOption& o, std::uint8_t value) {
 // The text of a double with at least Decimals decimals, more when that many do not give
 // the value back.
 std::string DoubleText(int width, int decimals, double value) {
+  if (decimals == KyRoundTripDecimals) return BlankPadLeft(FormatRealRoundTrip(value), width);
   int d = std::clamp(decimals, 0, 15);
   if (!std::isfinite(value)) return FormatRealWithDecimalsDot(width, d, value);
   for (;; ++d) {
@@ -252,9 +253,14 @@ void TTSSolution::ElementDeleted(const TKyObject* element) {
     for (int i = 0; i < record->Lines().Count(); ++i) ElementDeleted(record->Lines().GetItem(i));
   }
   events_.ElementDeleted(element);
+  // A row on one of the element's model records goes with the records the element frees.
+  const auto ownedRecord = [element](const TKyObject* object) {
+    const auto* record = dynamic_cast<const TTSGenericObject*>(object);
+    return record != nullptr && record->GetOwner() == element;
+  };
   for (TKyTSValidationObjectVector* rows : {&errors_, &warnings_, &others_})
     for (const auto& row : *rows)
-      if (row->GetObject() == element) row->ForgetObject();
+      if (row->GetObject() == element || ownedRecord(row->GetObject())) row->ForgetObject();
   if (results_) results_->ElementDeleted(element);
   // A watcher may remove itself while it is told.
   const std::vector<ITSCaseElementWatcher*> watchers = watchers_;

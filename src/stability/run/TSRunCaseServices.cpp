@@ -1,6 +1,11 @@
 #include "stability/run/TSRunCaseServices.h"
 
+#include <algorithm>
+
 #include "foundation/KyStream.h"
+#include "stability/engine/ExciterModels.h"
+#include "stability/engine/Generators.h"
+#include "stability/engine/PowerSystem.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSSnapShotEngine.h"
 
@@ -29,6 +34,7 @@ bool TTSRunCaseServices::NewEngine(bool initialiseOnly, TTxEngineHost& host, std
   if (initialiseOnly) engine->PrepareEngine();
   TTxSolutionObject* live = engine.get();
   setup_.SetEngine(std::move(engine));
+  messagesTaken_ = 0;
   setup_.Map().BuildEngineMap(live);
   return true;
 }
@@ -53,6 +59,29 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
   stream.SetPosition(0);
   std::string error;
   return store.ReadResults(stream, newStore, error);
+}
+
+std::vector<std::string> TTSRunCaseServices::TakeEngineMessages() {
+  TTxSolutionObject* engine = setup_.Engine();
+  if (engine == nullptr || messagesTaken_ >= engine->Messages().size()) return {};
+  const TTxMessages& all = engine->Messages();
+  // What an exciter says of its start (it cannot give the initial field voltage, gives none of
+  // its own, or was refused) the checks before the run have logged already, on its record.
+  std::vector<std::string> notes;
+  TTxPowerSystem& system = engine->PowerSystemOf();
+  for (int i = 1; i <= system.GeneratorCount(); ++i)
+    if (const TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel())
+      if (!exciter->InitialNote().empty()) notes.push_back(exciter->InitialNote());
+  const auto said = [&notes](const std::string& message) {
+    return std::any_of(notes.begin(), notes.end(), [&message](const std::string& note) {
+      return message.size() >= note.size() && message.compare(message.size() - note.size(), note.size(), note) == 0;
+    });
+  };
+  std::vector<std::string> taken;
+  for (auto it = all.begin() + static_cast<std::ptrdiff_t>(messagesTaken_); it != all.end(); ++it)
+    if (!said(*it)) taken.push_back(*it);
+  messagesTaken_ = all.size();
+  return taken;
 }
 
 bool TTSRunCaseServices::HasPausedSnapshot() const { return snapshot_->HoldsPausedRun(); }

@@ -41,10 +41,13 @@ class TTSRunCaseServices : public TTSRunServices {
   bool HasNewStateToTransfer() const override { return setup_.HasNewResultsSinceTransfer(); }
   bool HasPausedSnapshot() const override;
   bool ApplySnapshot() override;
+  std::vector<std::string> TakeEngineMessages() override;
 
  private:
   TTSRunSetup& setup_;
   TTSSnapShot* snapshot_;
+  // The engine's messages handed out so far.
+  std::size_t messagesTaken_ = 0;
 };
 
 }  // namespace ky

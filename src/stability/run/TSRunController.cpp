@@ -120,6 +120,7 @@ int TTSRunController::RunEngine(bool first, double toSeconds, bool runUntil, std
     result = services_.RunToTime(first, toSeconds, steps);
     --loopDepth_;
   }
+  for (const std::string& message : services_.TakeEngineMessages()) Log(message);
   const std::uint8_t state = services_.EngineState();
   if (state == TxEnginePaused && abortRequested_) {
     AbortRun();
@@ -166,6 +167,7 @@ bool TTSRunController::InitializeEngine() {
     return false;
   }
   status_ = tsrun::Initialized;
+  for (const std::string& message : services_.TakeEngineMessages()) Log(message);
   services_.FetchInitialStates();
   Log("Transient Stability State Initialized at " + Now());
   return true;

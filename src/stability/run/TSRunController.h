@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "stability/engine/SolutionObject.h"
 
@@ -82,6 +83,9 @@ class TTSRunServices {
   virtual bool ApplySnapshot() = 0;
   // The present time kept with the options when the engine finished.
   virtual double FinishedTimeSeconds() const { return PresentTimeSeconds(); }
+  // What the engine said (models it skipped, refused or started off their steady state)
+  // since the last call; none here.
+  virtual std::vector<std::string> TakeEngineMessages() { return {}; }
 };
 
 // The enabled state of the window's run controls.

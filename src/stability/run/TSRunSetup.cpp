@@ -1,5 +1,6 @@
 #include "stability/run/TSRunSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +16,9 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "options/SolutionOptions.h"
+#include "foundation/KyStream.h"
 #include "stability/engine/Branches.h"
+#include "stability/engine/ExciterModels.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/records/TSModelSearch.h"
 #include "stability/records/TSSolution.h"
@@ -73,7 +76,9 @@ TTSRunSetup::~TTSRunSetup() {
 
 void TTSRunSetup::CaseElementDeleted(const TKyObject* element) {
   map_.CaseElementDeleted(element);
-  if (savedState_ == nullptr || restoring_) return;
+  // The saved power flow goes only with an element it names: it would restore into freed
+  // records; an element it never held leaves it whole.
+  if (savedState_ == nullptr || restoring_ || !savedState_->NamesElement(element)) return;
   savedState_.reset();
   runFlag_ = false;
 }
@@ -135,6 +140,9 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
   if (dynamic == 0)
     AddValidationRow(errors, nullptr,
                      "There must be at least one transient stability generator machine or induction motor model defined.");
+  // These warnings are logged as they are found unless the summary below lists them.
+  const bool summaryLogsWarnings = solution_.Options().LogValidationSummary && logAlways;
+  if (errors.empty()) WarnOfInitialFieldVoltages(warnings, !summaryLogsWarnings);
   lastValidationDays_ = NowInSeconds() / 86400.0;
   if (solution_.Options().LogValidationSummary && (logAlways || !errors.empty())) {
     Log(TSValidationSummaryText(autoCorrect, errors.size(), warnings.size(), others.size()));
@@ -143,6 +151,42 @@ bool TTSRunSetup::Validate(bool autoCorrect, bool logAlways) {
     LogRows(others);
   }
   return errors.empty();
+}
+
+// Each machine's initial field voltage is found by the engine's own initialisation of the
+// case (the machines from the power flow, then their exciters): an exciter that cannot give
+// it (its initial state past one of its limits), one that gives no field voltage of its own
+// and one refused for a parameter it would divide by is named, on its record. Only a case
+// with an active exciter makes that engine.
+void TTSRunSetup::WarnOfInitialFieldVoltages(TKyTSValidationObjectVector& warnings, bool log) {
+  TPowerSystem& ps = Case();
+  const auto activeExciter = [](const TGen& gen) -> TTSGenericObject* {
+    const TGenTSModelLists* lists = gen.GetTSModels();
+    if (!gen.GetStatus() || lists == nullptr || lists->Machines.GetActiveModel() == nullptr) return nullptr;
+    return lists->Exciters.GetActiveModel();
+  };
+  if (std::none_of(ps.Gens().begin(), ps.Gens().end(), [&](const TGen* g) { return activeExciter(*g) != nullptr; }))
+    return;
+  TKyMemoryStream stream;
+  std::string error;
+  if (!solution_.WriteTxInputStream(stream, 230, true, error)) return;
+  stream.SetPosition(0);
+  TTxSolutionObject engine(nullptr);
+  int status = 0;
+  if (!engine.ReadTxInputStream(stream, status)) return;
+  TTxMessages messages;
+  engine.Integrator().Initialize(messages);
+  TTxPowerSystem& system = engine.PowerSystemOf();
+  for (int i = 1; i <= system.GeneratorCount(); ++i) {
+    const TTxGenObject* engineGen = system.GeneratorByIndex(i);
+    const TTxGenericExciterModel* exciter = engineGen->ExciterModel();
+    if (exciter == nullptr || exciter->InitialNote().empty()) continue;
+    TGen* gen = ps.GetGenByBusAndID(engineGen->BusNumberRead, engineGen->Id);
+    TTSGenericObject* record = gen != nullptr ? activeExciter(*gen) : nullptr;
+    TKyObject* object = record != nullptr ? static_cast<TKyObject*>(record) : gen;
+    AddValidationRow(warnings, object, exciter->InitialNote());
+    if (log) Log((object != nullptr ? object->whoAmI(0, 0) + ": " : std::string()) + exciter->InitialNote());
+  }
 }
 
 // ---- the power flow around a run ----

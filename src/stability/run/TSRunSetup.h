@@ -101,6 +101,9 @@ class TTSRunSetup : private ITSCaseElementWatcher {
   // saved before the run, which names every element, goes (as the case's own saved states
   // go with a deletion): the case's present values are then its own.
   void CaseElementDeleted(const TKyObject* element) override;
+  // Warns of every exciter that cannot give its machine's initial field voltage (and logs
+  // each warning with Log).
+  void WarnOfInitialFieldVoltages(TKyTSValidationObjectVector& warnings, bool log);
 
   TTSSolution& solution_;
   TTSMapPowerSystem map_;

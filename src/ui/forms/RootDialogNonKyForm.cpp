@@ -1,6 +1,7 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/RootDiagNonKyMDIForm.h"
 #include "ui/forms/ContainerPlacement.h"
+#include "ui/forms/SafeWindowDeletion.h"
 
 #include <cxxabi.h>
 
@@ -85,6 +86,8 @@ void EnsureTransparencyHandler() {
 void SetKyMainWindow(QWidget* mainWindow, QMdiArea* containerArea) {
   g_mainWindow = mainWindow;
   g_containerArea = containerArea;
+  // With a main window, windows are closed while menus and dialogs they opened are up.
+  if (mainWindow) InstallSafeWindowDeletion();
 }
 
 QWidget* KyMainWindow() { return g_mainWindow.data(); }

@@ -202,11 +202,19 @@ TEST_F(PVStudy, WithoutSavingToAFileThereIsNoLogFileAndNoResultsFile) {
   SetKyLogSink(&quiet_);
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
   ASSERT_FALSE(calc->ActivityLog().empty());
+  // Each scenario's note is counted there: one line for the step's scenarios, written when
+  // the step is done.
   std::vector<std::string> logged;
   for (const std::string& line : messages.lines)
     if (std::find(calc->ActivityLog().begin(), calc->ActivityLog().end(), line) != calc->ActivityLog().end())
       logged.push_back(line);
-  EXPECT_EQ(logged, calc->ActivityLog());
+  std::vector<std::string> notCounted;
+  for (const std::string& line : calc->ActivityLog())
+    if (line.find("Processing scenario") == std::string::npos) notCounted.push_back(line);
+  std::sort(logged.begin(), logged.end());
+  std::sort(notCounted.begin(), notCounted.end());
+  EXPECT_EQ(logged, notCounted);
+  EXPECT_TRUE(messages.Has("PV scenarios processed: BASE CASE"));
 }
 
 TEST_F(PVStudy, ARunOnAConsolidatedCaseTracksMergedBusesAndLeavesTheCaseAsItWas) {

@@ -203,5 +203,15 @@ TEST_F(PVObjectTypes, TheInadequateVoltageTableHasARowPerBusAndALevelPerPoint) {
   EXPECT_EQ(outage_->InadequateVoltagesTable(), nullptr);
 }
 
+// The program's study belongs to its case: once the case goes, no case made later (at the
+// freed case's address, as it happens) finds the study and the old case's states in it.
+TEST_F(PVObjectTypes, TheStudyGoesWithItsCase) {
+  auto other = std::make_unique<TPowerSystem>("other");
+  EnsurePVCalculator(*other, "other study");
+  EXPECT_EQ(PVStudyName(), "other study");
+  other.reset();
+  EXPECT_EQ(PVStudyName(), "");
+}
+
 }  // namespace pv_object_types_test
 }  // namespace ky

@@ -22,7 +22,8 @@
 #include "app/forms/CaseEventHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
-#include "app/forms/SimulationRunner.h"
+#include "app/shell/AppModes.h"
+#include "app/shell/SolveStep.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
@@ -216,39 +217,81 @@ TEST_F(CaseEventHostTest, TheRunModeDialogsSendTheirChangesThroughTheHost) {
   EXPECT_FALSE(ps_->FindBranch(4, 5, "1")->IsClosed());
 }
 
-// The host's continue runs the simulation on the main window's timer: steps advance the
-// time, which the open strip chart and the clock follow; pause stops the timer and the
-// steps; reset returns the run and the clock to the start.
-TEST_F(CaseEventHostTest, ContinuePauseAndResetDriveTheSimulationLoop) {
+// The training simulation from the window's commands, one simulated second a step: Solve
+// and Animate runs the events due as the clock passes them (the open strip chart and the
+// clock follow), Stop holds the clock, a single solution runs the events due at the
+// present time without moving it, a script's reset event opened from the window returns
+// the run and the clock to the start, and a run stops at its end time.
+TEST_F(CaseEventHostTest, TheWindowsCommandsStartPauseSingleStepAndResetTheTrainingSimulation) {
+  const long double keptStart = TTesSimulationOptions::getStartTime();
+  const long double keptEnd = TTesSimulationOptions::getEndTime();
+  const long double keptSpeedUp = TTesSimulationOptions::getTimeSpeedUp();
+  const bool keptFixed = TTesSimulationOptions::getUseFixedTimeStep();
+  const bool keptNeverEnds = TTesSimulationOptions::getNeverEnds();
+  // (The options of the case: set after it was read.)
+  std::string message;
+  ASSERT_TRUE(TTesSimulationOptions::setStartTime(100, message)) << message;
+  ASSERT_TRUE(TTesSimulationOptions::setEndTime(100000, message)) << message;
+  TTesSimulationOptions::setTimeSpeedUp(10, message);
+  TTesSimulationOptions::setUseFixedTimeStep(true);
+  TTesSimulationOptions::setNeverEnds(false);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  window_->Solver().SetSimulationTime(100);
   EXPECT_TRUE(RunCaseEventNow(*window_, std::unique_ptr<TEvent>(WindowEvent("OPEN", 0, 10, 10, 30, 30, nullptr))));
   ASSERT_EQ(host_->EventWindows().Windows().size(), 1U);
   TKyStripChartWin* chart = host_->EventWindows().Windows().front();
-  const double start = static_cast<double>(TTesSimulationOptions::getStartTime());
+  TTRLine* branch = ps_->FindBranch(4, 5, "1");
+  ASSERT_NE(branch, nullptr);
+  new TEvent(EventKindCode("BRANCH"), 0, 4, 5, "1", nullptr, 130, EventActionCode("OPEN"), 0, 0, &ps_->EventChain(), true);
+  TKySolveStepDriver& driver = window_->Solver();
 
-  host_->ContinueSimulation();
-  TKySimulationRunner& runner = SimulationRunnerOf(*host_);
-  const TSimulationRunControl* control = runner.Control();
-  ASSERT_NE(control, nullptr);
-  ASSERT_TRUE(runner.Timer().isActive());
-  runner.Timer().setInterval(20);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return control->Steps() >= 3; }, 5000));
-
-  host_->PauseSimulation();
-  EXPECT_FALSE(runner.Timer().isActive());
-  const int steps = control->Steps();
-  const double now = static_cast<double>(control->State().Now);
+  window_->UpdateRibbonState(0, false);
+  window_->Command("Play1")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return driver.SimulationTime() >= 140; }, 10000));
+  EXPECT_TRUE(branch->IsOpen());  // at its time, during the run
+  window_->Command("Pause1")->trigger();
+  const long double paused = driver.SimulationTime();
   QTest::qWait(100);
-  EXPECT_EQ(control->Steps(), steps);
-  EXPECT_GT(now, start);
-  EXPECT_DOUBLE_EQ(static_cast<double>(control->State().Now), now);
-  EXPECT_NEAR(chart->Chart().XMin, now, 1e-6);  // the chart keeps single precision
-  EXPECT_NEAR(static_cast<double>(TTesSimulationOptions::getCurrentTime()), now, 1e-9);
+  EXPECT_FALSE(driver.Running());
+  EXPECT_EQ(driver.SimulationTime(), paused);
+  EXPECT_NEAR(chart->Chart().XMin, static_cast<double>(paused) - 10, 1e-3);  // the last step's point
+  EXPECT_NEAR(static_cast<double>(TTesSimulationOptions::getCurrentTime()), static_cast<double>(paused), 1e-9);
 
-  host_->ResetSimulation();
-  EXPECT_EQ(control->Steps(), 0);
-  EXPECT_FALSE(control->Started());
-  EXPECT_DOUBLE_EQ(static_cast<double>(control->State().Now), start);
-  EXPECT_NEAR(static_cast<double>(TTesSimulationOptions::getCurrentTime()), start, 1e-9);
+  // A single solution: the event due now runs, the clock stays.
+  new TEvent(EventKindCode("BRANCH"), 0, 4, 5, "1", nullptr, paused, EventActionCode("CLOSE"), 0, 0, &ps_->EventChain(),
+             true);
+  window_->Command("SingleSolution1")->trigger();
+  EXPECT_TRUE(branch->IsClosed());
+  EXPECT_EQ(driver.SimulationTime(), paused);
+
+  // A reset from a script the window opens: the run and the clock go back to the start.
+  const std::filesystem::path folder = test::UniqueTempPath("reset-script");
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "reset.scp");
+    out << static_cast<int>(paused) << " SIMULATION RESET\n";
+  }
+  ASSERT_TRUE(window_->OpenScriptFileCommand((folder / "reset.scp").string()));
+  EXPECT_EQ(driver.SimulationTime(), 100);
+  EXPECT_NEAR(static_cast<double>(TTesSimulationOptions::getCurrentTime()), 100, 1e-9);
+
+  // To the end time: the run stops there and says so.
+  ASSERT_TRUE(TTesSimulationOptions::setEndTime(150, message)) << message;
+  sink_.boxes.clear();
+  window_->UpdateRibbonState(0, false);
+  window_->Command("Play1")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.Running(); }, 10000));
+  EXPECT_EQ(driver.SimulationStatus(), 5);
+  EXPECT_LE(driver.SimulationTime(), 160);
+  EXPECT_FALSE(sink_.boxes.empty());
+
+  TTesSimulationOptions::setStartTime(keptStart, message);
+  TTesSimulationOptions::setEndTime(keptEnd, message);
+  TTesSimulationOptions::setTimeSpeedUp(keptSpeedUp, message);
+  TTesSimulationOptions::setUseFixedTimeStep(keptFixed);
+  TTesSimulationOptions::setNeverEnds(keptNeverEnds);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(CaseEventHostTest, OpenScriptFileRunsTheDueEventsAndKeepsTheRestUntilCleared) {

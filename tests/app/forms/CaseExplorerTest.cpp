@@ -59,7 +59,8 @@ TEST_F(CaseExplorerTest, OpensOnBusOverTheExampleAndItsFieldPaneChangesTheGridsC
   ASSERT_TRUE(explorer);
   ASSERT_TRUE(explorer->CurrentNode());
   EXPECT_EQ(explorer->CurrentNode()->NodeID, 2);
-  EXPECT_EQ(explorer->Tabs()->tabText(0).toStdString(), "Buses");
+  // The tab shows the caption of the record window the node opens.
+  EXPECT_EQ(explorer->Tabs()->tabText(0).toStdString(), "Bus Records");
   ASSERT_TRUE(explorer->DisplayForm());
   TKyStringGrid* grid = explorer->GetActiveGrid();
   ASSERT_TRUE(grid && grid->Layout());

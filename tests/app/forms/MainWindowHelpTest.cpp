@@ -35,6 +35,8 @@ TEST(MainWindowHelpTest, ContentsAndF1ShowTheirPagesAndAContextTheHelpLacksTheCo
   const fs::path folder = test::UniqueTempPath("mainwindowhelp");
   fs::create_directories(folder);
   std::ofstream((folder / "KORVANTO.CHM").string()) << "810 log.html\n4000 edit.html\n1928 options.html\n";
+  for (const char* page : {"index.html", "log.html", "edit.html", "options.html"})
+    std::ofstream((folder / page).string()) << "<html></html>\n";
   const std::string kept = KyProgramSettings().HelpFile;
   KyProgramSettings().HelpFile = (folder / "KORVANTO.CHM").string();
   {

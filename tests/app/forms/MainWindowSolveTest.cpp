@@ -19,8 +19,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QMouseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabBar>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +143,12 @@ TEST_F(MainWindowSolveTest, SingleSolutionsSolveAsThePowerFlowDoes) {
   for (const TBus* bus : ps->Buses()) solved.push_back(bus->GetVoltPU());
   EXPECT_TRUE(Command("mnuRestoreLastSolution")->isEnabled() == false);  // a converged result enables none
   EXPECT_TRUE(window_->Solver().HasSolutionSnapshot());
+  // The log says what a script's solution says: the iterations, the largest mismatch and the
+  // voltage range.
+  for (const std::string& line : SolutionSummaryLines(*ps, ps->GetSolutionIterations()))
+    EXPECT_TRUE(Logged(UTF8ToWide(line.substr(0, line.find_first_of("0123456789"))))) << line;
+  EXPECT_TRUE(Logged(u"largest mismatch"));
+  EXPECT_TRUE(Logged(u"lowest voltage"));
   // The same case solved by the power flow directly.
   TPowerSystem* again = Open();
   ASSERT_NE(again, nullptr);
@@ -320,6 +331,110 @@ TEST_F(MainWindowSolveTest, SolveAndAnimateAdvancesTheVisibleDiagramsOnly) {
   EXPECT_EQ(shown.GeneratorRotationPhase, stopped);
 }
 
+// The window's log, passing each line on; as a solution starts it runs what was asked for it:
+// input that a user makes while the solution works.
+class TSolutionStartLog : public IKyLogSink {
+ public:
+  explicit TSolutionStartLog(IKyLogSink* next) : next_(next) { former_ = SetThreadLogSink(this); }
+  ~TSolutionStartLog() override { SetThreadLogSink(former_); }
+  void AtNextSolution(std::function<void()> work) { work_ = std::move(work); }
+  void AddLine(const WideString& text, bool update) override {
+    if (work_ && text.find(u"Starting the solution") != WideString::npos) std::exchange(work_, nullptr)();
+    if (next_) next_->AddLine(text, update);
+  }
+  void AddLineEx(const WideString& text, std::int32_t font, std::int32_t back, bool update) override {
+    if (next_) next_->AddLineEx(text, font, back, update);
+  }
+  void RaiseNestingLevel() override {
+    if (next_) next_->RaiseNestingLevel();
+  }
+  void LowerNestingLevel() override {
+    if (next_) next_->LowerNestingLevel();
+  }
+  void AppendToLastLine(const WideString& text, bool update) override {
+    if (next_) next_->AppendToLastLine(text, update);
+  }
+
+ private:
+  IKyLogSink* next_;
+  IKyLogSink* former_ = nullptr;
+  std::function<void()> work_;
+};
+
+// While Solve and Animate runs, the input that comes during a solution is handled after it,
+// also on a tab without the Abort button: a click on another tab switches to it, typed keys
+// reach an edit and Escape closes its dialog, and a click on Stop stops the run within one
+// solve.
+TEST_F(MainWindowSolveTest, SolveAndAnimateHandlesInputWhileItRunsAndStopsWithinOneSolve) {
+  ASSERT_NE(Open(), nullptr);
+  TTesSimulationOptions::setUseFixedTimeStep(true);
+  TTesSimulationOptions::setNeverEnds(true);
+  window_->resize(1200, 800);
+  window_->show();
+  window_->Ribbon().SetActiveTab("dxRibTabNim");
+  QApplication::processEvents();
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  TSolutionStartLog log(GetKyLogSink());
+  const auto click = [](QWidget* target, QPointF at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+      QCoreApplication::postEvent(
+          target, new QMouseEvent(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+  };
+  const auto runFor = [this](int solutions) {
+    const unsigned until = window_->Solver().SolutionCount() + static_cast<unsigned>(solutions);
+    QElapsedTimer waited;
+    waited.start();
+    while (window_->Solver().SolutionCount() < until && waited.elapsed() < 20000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  QDialog dialog(window_.get());
+  auto* edit = new QLineEdit(&dialog);
+  dialog.show();
+  edit->setFocus();
+  QApplication::processEvents();
+
+  Command("Play1")->trigger();
+  ASSERT_TRUE(window_->Solver().Running());
+  // A click on the Tools tab.
+  QTabBar* tabs = window_->Ribbon().TabBar();
+  const int tools = window_->Ribbon().TabIndex("dxRibTabTools");
+  ASSERT_GE(tools, 0);
+  ASSERT_NE(tabs->currentIndex(), tools);
+  log.AtNextSolution([&] { click(tabs, QPointF(tabs->tabRect(tools).center())); });
+  runFor(3);
+  EXPECT_TRUE(window_->Solver().Running());
+  EXPECT_EQ(tabs->currentIndex(), tools);
+  // Keys into the edit, then Escape.
+  log.AtNextSolution([&] {
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_B})
+      for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(edit, new QKeyEvent(type, key, Qt::NoModifier, QString(QChar(key).toLower())));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  });
+  runFor(3);
+  EXPECT_TRUE(window_->Solver().Running());
+  EXPECT_EQ(edit->text().toStdString(), "ab");
+  EXPECT_FALSE(dialog.isVisible());
+
+  // Stop's button on the tab shown now.
+  QToolButton* stop = nullptr;
+  for (QToolButton* button : window_->findChildren<QToolButton*>())
+    if (button->defaultAction() == Command("Pause1") && button->isVisible()) stop = button;
+  ASSERT_NE(stop, nullptr);
+  unsigned clicked = 0;
+  log.AtNextSolution([&] {
+    clicked = window_->Solver().SolutionCount();
+    click(stop, QPointF(stop->width() / 2.0, stop->height() / 2.0));
+  });
+  QElapsedTimer waited;
+  waited.start();
+  while (window_->Solver().Running() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(window_->Solver().Running());
+  EXPECT_LE(window_->Solver().SolutionCount(), clicked + 1);
+  EXPECT_EQ(program_->Session().SimulationStatus(), 4);
+}
+
 // Between iterations the solution lets the waiting events run with all input held back: a
 // left press on the ribbon's Abort button ends it as aborted and stops Solve and Animate, a
 // press anywhere else withdraws an abort asked for before and reaches no button (here Stop's,
@@ -366,6 +481,12 @@ TEST_F(MainWindowSolveTest, APressOnAbortDuringASolutionEndsItAsAbortedAndOtherI
     QApplication::processEvents(QEventLoop::X11ExcludeTimers);
     EXPECT_EQ(window_->Solver().Running(), !c.OnAbort);
     EXPECT_EQ(window_->Solver().SolutionCount(), before + 1);
+    if (c.OnAbort) {
+      // An abort is said as one, and the title shows the run paused.
+      EXPECT_TRUE(Logged(u"The power flow was aborted."));
+      EXPECT_FALSE(Logged(u"The power flow did not converge."));
+      EXPECT_NE(window_->windowTitle().indexOf(QStringLiteral("Status: Paused")), -1) << window_->windowTitle().toStdString();
+    }
     Command("Pause1")->trigger();
   }
 }

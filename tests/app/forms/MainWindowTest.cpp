@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, AModifiedCaseIsOfferedForSavingBeforeTheProgramEnds) {
   SetKyMessageSink(previous);
 }
 
-TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
+TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndLeavesTheRecentListAlone) {
   window_->OpenCommandLineFile({"ieee14.aux"});
   TPowerSystem* before = GetPowerSystem();
   before->SetModified(false);
@@ -146,11 +146,12 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
   EXPECT_EQ(GetPowerSystem(), before);
   EXPECT_EQ(sink.boxes.size(), 1u);  // the read failure is shown
   SetKyMessageSink(previous);
-  ASSERT_EQ(program_->Session().History().Entries().size(), 1u);
+  // Only a file that was read is listed.
+  EXPECT_TRUE(program_->Session().History().Entries().empty());
   ASSERT_NE(window_->RecentMenu(), nullptr);
   emit window_->RecentMenu()->aboutToShow();
-  ASSERT_EQ(window_->RecentMenu()->actions().size(), 1);
-  EXPECT_EQ(window_->RecentMenu()->actions()[0]->text().toStdString(), (folder_ / "broken.kyb").string());
+  for (const QAction* action : window_->RecentMenu()->actions())
+    EXPECT_NE(action->text().toStdString(), (folder_ / "broken.kyb").string());
 }
 
 // The case's tool windows are modeless and go with the case, whichever way it goes: nothing

@@ -20,6 +20,7 @@
 #include "network/branches/TRLine.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "objects/FieldChooserTree.h"
+#include "oneline/busview/BusViewSettings.h"
 #include "options/CaseInfoOptions.h"
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/MessageSink.h"
@@ -38,6 +39,7 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
   // Settings kept in a record start as a new record (other tests of the process may have
   // changed the live ones); the switches are read where they live.
   const TKyProgramSettings p{};
+  const TBusViewGlobals views{};
   const TKyRegionSelection region{};
   const TKyCustomCaseInfoSettings custom{};
   const TKyModelFieldSettings field{};
@@ -79,16 +81,19 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
       {"borders: line colour", p.BordersLineColor, 0},
       {"borders: fill colour", p.BordersFillColor, -1},
       {"borders: stack level", p.BordersStackLevel, -1},
-      {"substation view: open multiple windows", p.SubViewOpenMultipleWindows, 2},
-      {"bus view: default tiers", p.BusViewDefaultTiers, 1},
-      {"bus view: serial buses", p.BusViewShowSerialBuses, 1},
-      {"bus view: bus link colour", p.BusViewBusLinkColor, 0xFFFFFF},
-      {"bus view: equivalenced lines", p.BusViewShowEquivLines, 1},
-      {"bus view: open multiple windows", p.BusViewOpenMultipleWindows, 2},
-      {"bus view: view kind", p.BusViewValueMode, 0},
-      {"bus view: consolidated", p.BusViewShowConsolidatedTopology, 0},
-      {"bus view: labels", p.BusViewIncludeLabels, 1},
-      {"bus view: suffix", p.BusViewIncludeSuffix, 1},
+      {"substation view: open multiple windows", views.SubViewMultipleViews, 2},
+      {"substation view: multi-section lines as one", views.SubViewRepresentMultiSection, 1},
+      {"bus view: default tiers", views.Tiers, 1},
+      {"bus view: serial buses", views.ShowSerial, 1},
+      {"bus view: bus link colour", views.BusLinkColor, 0xFFFFFF},
+      {"bus view: equivalenced lines", views.ShowEquivalentLines, 1},
+      {"bus view: open multiple windows", views.MultipleViews, 2},
+      {"bus view: view kind", views.Kind, 0},
+      {"bus view: consolidated", views.Consolidated, 0},
+      {"bus view: only breakers of consolidated branches", views.OnlyBreakers, 1},
+      {"bus view: multi-section lines as one", views.RepresentMultiSection, 1},
+      {"bus view: labels", views.IncludeFieldLabels, 1},
+      {"bus view: suffix", views.ShowFieldSuffixes, 1},
       {"interface elements: identifiers", InterfaceElementIdentifierStyle(), 2},
       {"field tree: highlight key fields", tree.HighlightKeyFields, 0},
       {"field tree: variable names", tree.ShowVariableNames, 0},
@@ -99,6 +104,7 @@ TEST(ModuleStartValuesTest, EverySettingStartsAtItsValue) {
   EXPECT_EQ(p.BordersLayer, "Borders");
   EXPECT_TRUE(p.BordersLastFile.empty());
   EXPECT_TRUE(custom.LastSheetName.empty());
+  EXPECT_TRUE(views.CustomViewName.empty());
 }
 
 // Colours are 0x00BBGGRR. Blends divide toward zero, lightening keeps hue and saturation.

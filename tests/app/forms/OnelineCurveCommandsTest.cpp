@@ -16,6 +16,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "support/TestCaptions.h"
 
 namespace ky {
 namespace oneline_curve_commands_test {
@@ -40,6 +41,8 @@ class Window : public TKyForm {
 
 // Bus 1 in area 1 with generator "1"; bus 2 with generator "1" and no area.
 TEST(OnelineCurveCommands, GeneratorItemsOpenTheCurveWindowsAndNothingWithoutAnArea) {
+  // The program's texts from its start-up on, as the program has them.
+  test::TProgramCaptions captions;
   RunProgramStartup();
   QWidget owner;
   InstallCaseGridWindows(&owner);

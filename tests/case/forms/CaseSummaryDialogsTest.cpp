@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Sanitizers.h"
+
 #include <sstream>
 
 #include "case/OPFSystem.h"
@@ -143,6 +145,7 @@ TEST_F(CaseSummaryDialogsTest, NegativeUnitsScriptLabelAndMemoryUsage) {
   EXPECT_FALSE(dialog.ScriptLabel()->isHidden());
   EXPECT_EQ(dialog.Memo("No such memo"), nullptr);
   dialog.MemoryButton()->click();
+  if (test::kAddressSanitizer) return;  // the sanitizer's allocator answers the figure
   EXPECT_TRUE(QRegularExpression("^ *[1-9][0-9]* KB$").match(dialog.MemoryEdit()->text()).hasMatch())
       << dialog.MemoryEdit()->text().toStdString();
   EXPECT_GE(dialog.MemoryEdit()->text().size(), 9);

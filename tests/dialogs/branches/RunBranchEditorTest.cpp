@@ -229,6 +229,8 @@ TEST_F(RunBranchTest, TheControlOptionsReachTheTransformerThroughTheExecutor) {
       {KyXFTypePhase, 3, "5.0", "-20", "20", "1.5", "-50.0", "40.0", -0.5, 0.4,
        {KyRunActionPhase, KyRunActionPhaseLimits, KyRunActionMWLimits, KyRunActionPhaseStep}},
   };
+  // The tap changer regulates its to bus.
+  xf->XFData()->SetRegBus(xf->GetToBus());
   for (const TCase& c : cases) {
     xf->SetXFType(c.type);
     if (c.type == KyXFTypePhase) {  // a phase shifter's own limits (the phase goes out before the new ones)
@@ -237,6 +239,11 @@ TEST_F(RunBranchTest, TheControlOptionsReachTheTransformerThroughTheExecutor) {
     }
     TControlOptionTexts t = RunControlOptionTexts(ps_, *xf, "1.00000", "0.00");
     ASSERT_EQ(t.Item, c.item);
+    // The sensitivity of the solved case is shown and kept by the transformer.
+    ASSERT_FALSE(TrimBlank(t.Sensitivity).empty()) << c.item;
+    const double shown = std::stod(t.Sensitivity) / (c.item == 1 ? 1.0 : GetDisplaySBase());
+    EXPECT_NE(shown, 0.0) << c.item;
+    EXPECT_NEAR(shown, xf->XFData()->GetSensitivity(), c.item == 1 ? 1e-4 : 0.01 / GetDisplaySBase()) << c.item;
     t.TapRatio = c.ratio;
     t.TapMin = c.tapMin;
     t.TapMax = c.tapMax;

@@ -133,6 +133,7 @@ TEST_F(IEEECaseFilesTest, SavingReplacesTheFileOnlyWhenWritten) {
 TEST_F(IEEECaseFilesTest, TheDispatchersOpenAndSaveTheFormat) {
   RegisterForeignCaseFormats();
   Put("case.cf", ieee14_);
+  Put("published.txt", ieee14_);  // any extension, when the type is given
   TOPFSystem fixed("Fixed");
   ReadPublished("ieee14cdf", fixed);
   Put("tokens.kyc", test::FreeTokenText(fixed));
@@ -143,7 +144,7 @@ TEST_F(IEEECaseFilesTest, TheDispatchersOpenAndSaveTheFormat) {
     const char* file;
     TKyStream* stream;
   };
-  for (const Row& row : {Row{9, "case.cf", nullptr}, Row{11, "tokens.kyc", nullptr},
+  for (const Row& row : {Row{9, "case.cf", nullptr}, Row{9, "published.txt", nullptr}, Row{11, "tokens.kyc", nullptr},
                          Row{9, "memory.cf", &memory}}) {
     SCOPED_TRACE(row.file);
     TCaseOpenRequest request;

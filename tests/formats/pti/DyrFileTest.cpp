@@ -4,6 +4,8 @@
 // a comma-decimal locale), and damaged files that leave the case unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
-#include "case/TransientModelClasses.h"
 #include "foundation/FileStringList.h"
 #include "foundation/LocaleSettings.h"
 #include "formats/pti/DyrFile.h"
@@ -22,6 +23,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "network/groups/Area.h"
+#include "stability/records/ExciterRecords.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
@@ -57,35 +59,6 @@ std::string Values(int count) {
 const std::string kLds3Bus = "5 'LDS3BL' '1' 2 -1 1" + Values(21) + " /\n";
 const std::string kLds3Gen = "5 'LDS3BL' '1' 3 '1' 0" + Values(21) + " /\n";
 const std::string kLvs3Second = "5 'LVS3BL' '1' 0 0 '' 4 5 '1' 1" + Values(22) + " /\n";
-
-// A stand-in for the simplified exciter record, named as this program names it; a file's
-// "SEXS" must build it.
-class TSexsStandIn : public TTSGenericExciter {
- public:
-  using TTSGenericExciter::TTSGenericExciter;
-  static const TTSModelClass& StaticClass() {
-    static const TTSModelClass cls(
-        TKyObjectClassSpec{"TSexsStandIn", &TTSGenericExciter::StaticClass(), {}, {}, {}}, [] {
-          TTSModelInfo info;
-          info.ModelType = "SEXS_PTI";
-          info.ModelTypeInGEorPTI = "SEXS";
-          info.KindName = "Exciter";
-          info.ModelId = 2005;
-          info.Support = KyTSSupportOwn | KyTSSupportPTI;
-          info.Attachment = TTSAttachment::Gen;
-          info.SingleParameters = 6;
-          for (int k = 0; k < 6; ++k) info.Parameters.push_back({1831, k, "p" + std::to_string(k + 1)});
-          info.Make = [](TPowerSystem* s, TKyObject* o) -> std::unique_ptr<TTSGenericObject> {
-            return std::make_unique<TSexsStandIn>(s, o);
-          };
-          return info;
-        }());
-    return cls;
-  }
-  const TKyObjectClass& Class() const override { return StaticClass(); }
-};
-
-void ListSexsStandIn(std::vector<const TKyObjectClass*>& list) { list.push_back(&TSexsStandIn::StaticClass()); }
 
 class DyrFileTest : public test::RawCaseFixture {
  protected:
@@ -139,23 +112,26 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
       {"GENROU with 13 values",
        "1 'GENROU' 1  8.96 0.03 0.31 0.05 4.728 0 0.73 0.4845 0.304 0.4845 0.2 0.15 0 /\n", false,
        "Error: GENROU at bus 1 id 1, Incorrect number of parameters for element. Model was not read."},
-      {"GENSAL with Xd x", "2 'GENSAL' 1 5 0.05 0.06 3 0 x 1.0 0.3 0.2 0.1 0.1 0.3 /\n", true,
-       "Warning: GENSAL at bus 2 id 1, Incorrect numeric values for the following elements: [Entry#8=x]. Zero "
-       "was assumed for such values."},
+      {"GENSAL with Xd x", "2 'GENSAL' 1 5 0.05 0.06 3 0 x 1.0 0.3 0.2 0.1 0.1 0.3 /\n", false,
+       "Error: GENSAL at bus 2 id 1, Incorrect numeric values for the following elements: [Entry#8=x]. The "
+       "record was not read."},
       {"no generator", "4 'GENCLS' 1 3 0 /\n", false, "Error: GENCLS at bus 4 id 1, Generator 4 1 not found."},
       {"bus not a number", "A 'GENCLS' 1 3 0 /\n", false,
        "Error: GENCLS at bus A id 1, Bus identifier must be an integer. A was entered."},
-      {"unknown model", "1 'XYZ12' 1 3 0 /\n", false, "Error: Unknown dynamic model class XYZ12 at bus 1 id 1"},
+      {"a model this program lacks is skipped", "1 'XYZ12' 1 3 0 /\n", true, ""},
+      {"a scheduling line is no model record", "Line 'Toggle' Line_8 2.0 /\n", true, ""},
       {"too few tokens", "1 'GENCLS' /\n", false, "Incomplete number of parameters in line 1GENCLS"},
       {"area scope", "1 'CLODAR' 1 20 30 0 20 0 1 0 0 /\n", true, ""},
       {"system scope", "0 'CLODAL' 1 20 30 0 20 0 1 0 0 /\n", true, ""},
       {"all loads at a bus", "5 'IEELBL' '*' 0 1 0 1 0 0 0 0 2 1 0 2 1 0 /\n", true, ""},
       {"load M1 retried as 1", "5 'EXTLBL' 'M1' 0.05 1.2 0.8 0.05 1.2 0.8 /\n", true, ""},
-      {"a text among the values", "5 'CLODBL' '1' 25 abc 0 20 0 1 0 0 /\n", true,
-       "Warning: CLODBL at bus 5 id 1, Incorrect numeric values for the following elements: [Entry#4=abc]. Zero "
-       "was assumed for such values."},
-      {"scope suffix on a machine", "1 'GENCLSAR' 1 3 0 /\n", false,
-       "Error: Unknown dynamic model class GENCLSAR at bus 1 id 1"},
+      {"a text among the values", "5 'CLODBL' '1' 25 abc 0 20 0 1 0 0 /\n", false,
+       "Error: CLODBL at bus 5 id 1, Incorrect numeric values for the following elements: [Entry#4=abc]. The "
+       "record was not read."},
+      {"a letter inside a number", "1 'GENCLS' 1 3.5e 0 /\n", false,
+       "Error: GENCLS at bus 1 id 1, Incorrect numeric values for the following elements: [Entry#3=3.5e]. The "
+       "record was not read."},
+      {"scope suffix on a machine names no model", "1 'GENCLSAR' 1 3 0 /\n", true, ""},
       {"a lone / is no record: neither read nor refused", "/\n  /\n", true, ""},
       {"LDS3 tripping a bus", kLds3Bus.c_str(), true, ""},
       {"LVS3 with its second branch only", kLvs3Second.c_str(), true, ""},
@@ -184,6 +160,13 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
   for (const TCase& c : cases) all += c.Text;
   TDYRReadResult result;
   EXPECT_FALSE(ReadText(all, ps, result));
+  EXPECT_EQ(result.Skipped, 2);
+  EXPECT_EQ(result.NotModels, 1);
+  EXPECT_TRUE(log_.Has("DYR file: 1 record of model XYZ12 skipped: this program does not have that model"));
+  EXPECT_TRUE(std::any_of(log_.lines.begin(), log_.lines.end(), [](const std::string& line) {
+    return line.rfind("Notice: DYR file, line ", 0) == 0 &&
+           line.find(" holds no dynamic model record (it starts with \"Line\"); skipped") != std::string::npos;
+  }));
   const TGENCLSMachineModel* rou = Machine(ps, 1, "GENROU");
   ASSERT_NE(rou, nullptr);
   EXPECT_EQ(rou->Values().Tdop, 8.96F);
@@ -194,25 +177,21 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
   EXPECT_EQ(cls->Values().H, 3.5F);
   EXPECT_EQ(cls->Values().D, 0.0F);
   EXPECT_EQ(ps.GetGenByBusAndID(1, "1")->TSModels().Machines.GetCount(), 2);
-  const TGENCLSMachineModel* sal = Machine(ps, 2, "GENSAL");
-  ASSERT_NE(sal, nullptr);
-  EXPECT_EQ(sal->Values().Xd, 0.0F);
-  EXPECT_EQ(sal->Values().Xq, 1.0F);
+  // A value that does not read refuses its record: nothing is taken as 0.
+  EXPECT_EQ(Machine(ps, 2, "GENSAL"), nullptr);
   EXPECT_NE(ps.GetAreaByNumber(1)->TSLoadModels().Characteristics.FindByModelType("CLOD"), nullptr);
   EXPECT_NE(ps.SystemTSLoadModels().Characteristics.FindByModelType("CLOD"), nullptr);
   EXPECT_NE(ps.GetBusByNumber(5)->TSLoadModels().Characteristics.FindByModelType("IEEL"), nullptr);
   EXPECT_NE(ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("EXTL"), nullptr);
-  EXPECT_EQ(result.Records, 11);
-  EXPECT_EQ(result.Refused, 7);
+  EXPECT_EQ(result.Records, 9);
+  EXPECT_EQ(result.Refused, 8);
   const TTSGenericObjectList& relays = ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Relays;
   ASSERT_EQ(relays.GetCount(), 2);
   EXPECT_EQ(relays.FindByModelType("LDS3")->GetParameterValue(1), 1);
   EXPECT_EQ(relays.FindByModelType("LDS3")->GetParameterValue(22), 5.25F);
   EXPECT_EQ(relays.FindByModelType("LVS3")->GetParameterValue(23), 5.5F);
-  const TTSGenericObject* clod = ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("CLOD");
-  ASSERT_NE(clod, nullptr);
-  EXPECT_EQ(clod->GetParameterValue(2), 0);
-  EXPECT_EQ(clod->GetParameterValue(1), 25);
+  // The load characteristic with a text among its values was refused.
+  EXPECT_EQ(ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Characteristics.FindByModelType("CLOD"), nullptr);
 
   // A long record breaks its line after parameters 7 and 16.
   std::unique_ptr<TTSGenericObject> cim6 = TCIM6LoadCharacteristicModel::StaticClass().Create(&ps, true, ps.GetBusByNumber(5));
@@ -235,39 +214,25 @@ TEST_F(DyrFileTest, RecordsOfEveryKindReadOrAreRefusedWithTheirLine) {
 // unknown). Each case written as DYR reads into a fresh copy with the same records, also
 // under a comma-decimal locale.
 TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
-  // Every refused record logs one error line; the lines are pinned by their kind (the line
-  // without its bus and id). A lone "/" (wecc240 has 24) is no record.
+  // Records of models the program lacks are skipped with one counted line per model; the
+  // scheduling lines some files end with are no model records. A lone "/" (wecc240 has 24)
+  // is no record either.
   struct TFile {
     const char* Dyr;
     const char* Raw;
     int Records;
     int Refused;
+    int NotModels;
     const char* Lines;
   };
   const TFile files[] = {
-      {"wscc9.dyr", "mp_case9_v33.raw", 3, 3,
-       "Error: Unknown dynamic model class IEEET1 x3; "},
-      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 5, 15,
-       "Error: Unknown dynamic model class ESST3A x4; "
-       "Error: Unknown dynamic model class EXST1 x1; "
-       "Error: Unknown dynamic model class IEEEG1 x2; "
-       "Error: Unknown dynamic model class IEEEST x1; "
-       "Error: Unknown dynamic model class ST2CUT x2; "
-       "Error: Unknown dynamic model class TGOV1 x3; "
-       "Error: Unknown dynamic model class TOGGLE x2; "},
-      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 4, 9,
-       "Error: Unknown dynamic model class EXDC2 x4; "
-       "Error: Unknown dynamic model class TGOV1 x4; "
-       "Error: Unknown dynamic model class TOGGLE x1; "},
-      {"wecc240.dyr", "wecc240_v32.raw", 109, 339,
-       "Error: Unknown dynamic model class GAST x47; "
-       "Error: Unknown dynamic model class HYGOV x25; "
-       "Error: Unknown dynamic model class IEEEST x10; "
-       "Error: Unknown dynamic model class REECB1 x37; "
-       "Error: Unknown dynamic model class REGCA1 x37; "
-       "Error: Unknown dynamic model class REPCA1 x37; "
-       "Error: Unknown dynamic model class SEXS x109; "
-       "Error: Unknown dynamic model class TGOV1 x37; "},
+      {"wscc9.dyr", "mp_case9_v33.raw", 6, 0, 0, ""},
+      {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 10, 0, 2,
+       "1 record of model EXST1; 1 record of model IEEEST; 2 records of model ST2CUT; 4 records of model ESST3A; "},
+      {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 8, 0, 1, "4 records of model EXDC2; "},
+      {"wecc240.dyr", "wecc240_v32.raw", 302, 0, 0,
+       "10 records of model IEEEST; 25 records of model HYGOV; 37 records of model REECB1; "
+       "37 records of model REGCA1; 37 records of model REPCA1; "},
   };
   for (const TFile& f : files) {
     SCOPED_TRACE(f.Dyr);
@@ -275,24 +240,23 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
     ReadRaw(f.Raw, ps);
     log_.Clear();
     TDYRReadResult result;
-    ReadDYRCaseFile(SharedData() + "/cases/dyr/" + f.Dyr, false, ps, KyDYRVersion, result);
+    EXPECT_EQ(ReadDYRCaseFile(SharedData() + "/cases/dyr/" + f.Dyr, false, ps, KyDYRVersion, result), f.Refused == 0);
     EXPECT_FALSE(result.Aborted) << result.ErrorText;
     EXPECT_EQ(result.Records, f.Records);
     EXPECT_EQ(result.Refused, f.Refused);
+    EXPECT_EQ(result.NotModels, f.NotModels);
     EXPECT_EQ(RecordCount(ps), f.Records);
-    std::map<std::string, int> kinds;
-    int errors = 0;
+    std::vector<std::string> skips;
     for (const std::string& line : log_.lines) {
-      if (line.rfind("Error", 0) != 0 && line.rfind("Warning", 0) != 0 && line.rfind("Incomplete", 0) != 0) continue;
-      errors += line.rfind("Error", 0) == 0 ? 1 : 0;
-      std::string kind = line;
-      if (const std::size_t at = kind.find(" at bus "); at != std::string::npos)
-        kind.erase(at, kind.find(',', at) == std::string::npos ? std::string::npos : kind.find(',', at) - at);
-      ++kinds[kind];
+      EXPECT_NE(line.rfind("Error", 0), 0U) << line;
+      const std::size_t at = line.find(" skipped: this program does not have that model");
+      if (at == std::string::npos) continue;
+      const std::size_t from = line.rfind(": ", at);
+      skips.push_back(line.substr(from + 2, at - from - 2));
     }
-    EXPECT_EQ(errors, f.Refused);
+    std::sort(skips.begin(), skips.end());
     std::string lines;
-    for (const auto& [kind, count] : kinds) lines += kind + " x" + std::to_string(count) + "; ";
+    for (const std::string& skip : skips) lines += skip + "; ";
     EXPECT_EQ(lines, f.Lines);
 
     const std::string written = DYRFileText(ps, KyDYRVersion);
@@ -410,11 +374,6 @@ TEST_F(DyrFileTest, RelayTextsReadBackWithTheirTransferTripElements) {
 
 // A file's SEXS builds this program's SEXS_PTI record, which is written back as SEXS.
 TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
-  // The stand-in is listed for this test only, whatever way it ends.
-  struct TListed {
-    TTSModelClassLister Previous = SetTransientModelClassLister(TTSModelClassGroup::Exciter, ListSexsStandIn);
-    ~TListed() { SetTransientModelClassLister(TTSModelClassGroup::Exciter, Previous); }
-  } listed;
   TOPFSystem ps("Case9");
   ReadCase9(ps);
   TDYRReadResult result;
@@ -422,9 +381,51 @@ TEST_F(DyrFileTest, SexsBuildsTheRecordOfItsMappedName) {
   const TTSGenericObject* exciter =
       ps.GetGenByBusAndID(2, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel();
   ASSERT_NE(exciter, nullptr);
-  EXPECT_EQ(exciter->ModelType(), "SEXS_PTI");
+  EXPECT_EQ(&exciter->ModelClass(), &TSimplifiedExciter::StaticClass());
   EXPECT_EQ(exciter->GetParameterValue(3), 200);
   EXPECT_NE(DYRFileText(ps, KyDYRVersion).find("  2 'SEXS' 1  "), std::string::npos) << DYRFileText(ps, KyDYRVersion);
+}
+
+// Every exciter class a PTI file carries, with values of its own, written as a DYR record
+// and read into another case: the same class and the values the record holds (the fewest a
+// record may give; the rest keep their defaults). A record of 19 values breaks its lines
+// after the 7th and the 16th.
+TEST_F(DyrFileTest, EveryExciterRecordOfThePTIFormReadsBack) {
+  std::vector<const TTSModelClass*> classes;
+  ListExciterClasses(classes);
+  int written = 0;
+  for (const TTSModelClass* cls : classes) {
+    if (!cls->ModelSupport(KyTSProgramPTI)) continue;
+    SCOPED_TRACE(cls->ModelType());
+    TOPFSystem ps("Case9");
+    ReadCase9(ps);
+    TGen* gen = ps.GetGenByBusAndID(2, "1");
+    std::unique_ptr<TTSGenericObject> record = cls->Create(&ps, true, gen);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) record->SetParameterValue(i, 0.375 * i - 1.5);
+    const std::string text = DYRRecordText(ps, KyDYRVersion, *record);
+    ASSERT_NE(text.find("'" + cls->ModelTypeInGEorPTI() + "'"), std::string::npos) << text;
+    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(lines, 1 + (cls->MinNumberOfAllParameters() > 7) + (cls->MinNumberOfAllParameters() > 16)) << text;
+    if (cls->ModelType() == "ESAC1A") {
+      EXPECT_EQ(cls->MinNumberOfAllParameters(), 19);
+      EXPECT_EQ(Words(text.substr(0, text.find('\n'))).size(), 3U + 7U) << text;
+    }
+    TOPFSystem copy("Copy");
+    ReadCase9(copy);
+    TDYRReadResult result;
+    ASSERT_TRUE(ReadText(text, copy, result)) << result.ErrorText;
+    const TTSGenericObject* back =
+        copy.GetGenByBusAndID(2, "1")->TSModels().Of(TTSGenModelFamily::Exciter).GetActiveModel();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(&back->ModelClass(), cls);
+    const std::unique_ptr<TTSGenericObject> defaults = cls->Create(&ps, true, gen);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i)
+      EXPECT_EQ(back->GetParameterValue(i),
+                i <= cls->MinNumberOfAllParameters() ? record->GetParameterValue(i) : defaults->GetParameterValue(i))
+          << i;
+    ++written;
+  }
+  EXPECT_EQ(written, 28);
 }
 
 // The slack generator with infinite-bus modelling on is written as GENCLS with H 0 only.
@@ -477,6 +478,41 @@ TEST_F(DyrFileTest, DamagedFilesLeaveTheCaseUnchanged) {
 
 // Hostile records: each is refused or read with a warning, never with a value that is no
 // finite number, and a refused record leaves the case as it was.
+// Read as an import reads (a refused record stops the read), a file with one bad record
+// changes nothing of the case's dynamic data and names the file, the line and the field.
+TEST_F(DyrFileTest, ABadRecordLeavesTheDynamicDataAsItWasAndNamesItsPlace) {
+  struct TCase {
+    const char* Name;
+    const char* Record;
+    const char* Reason;
+  };
+  const TCase cases[] = {
+      {"too few numbers", "3 'GENROU' 1 8.96 0.03 0.31 /", "Incorrect number of parameters"},
+      {"a letter inside a number", "3 'GENCLS' 1 3.5x 0 /", "[Entry#3=3.5x]"},
+      {"a bus the case lacks", "77 'GENCLS' 1 3 0 /", "Generator 77 1 not found"},
+      {"a machine the bus lacks", "3 'GENCLS' 9 3 0 /", "Generator 3 9 not found"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOPFSystem ps("Case9");
+    ReadCase9(ps);
+    TDYRReadResult first;
+    ASSERT_TRUE(ReadText("1 'GENCLS' 1 3.5 0 /\n", ps, first));
+    const std::string text = std::string("2 'GENCLS' 1 4 0 /\n") + c.Record + "\n1 'GENCLS' 1 9 0 /\n";
+    TFileStringList lines;
+    ASSERT_TRUE(lines.LoadFromText(text, "bad.dyr"));
+    TDYRReadResult result;
+    result.Source = "bad.dyr";
+    EXPECT_FALSE(ReadDYRFile(lines, true, ps, KyDYRVersion, result));
+    EXPECT_TRUE(result.Aborted);
+    EXPECT_EQ(result.ErrorText.rfind("bad.dyr, line 2: ", 0), 0U) << result.ErrorText;
+    EXPECT_NE(result.ErrorText.find(c.Reason), std::string::npos) << result.ErrorText;
+    EXPECT_EQ(RecordCount(ps), 1);
+    ASSERT_NE(Machine(ps, 1, "GENCLS"), nullptr);
+    EXPECT_EQ(Machine(ps, 1, "GENCLS")->Values().H, 3.5F);
+  }
+}
+
 TEST_F(DyrFileTest, HostileRecordsAreRefusedOrWarned) {
   std::string many = "1 'GENCLS' 1";
   for (int i = 0; i < 5000; ++i) many += " 1";
@@ -490,10 +526,10 @@ TEST_F(DyrFileTest, HostileRecordsAreRefusedOrWarned) {
       {"5000 parameters", many + " /\n", false},
       {"bus beyond 32 bits", "99999999999 'GENCLS' 1 3 0 /\n", false},
       {"bus with an exponent", "1e3 'GENCLS' 1 3 0 /\n", false},
-      {"value beyond a single", "1 'GENCLS' 1 1e39 0 /\n", true},
-      {"value beyond a single, negative", "1 'GENCLS' 1 3 -1e39 /\n", true},
-      {"value not a number", "1 'GENCLS' 1 nan inf /\n", true},
-      {"load value beyond a single", "5 'CLODBL' '1' 1e300 30 0 20 0 1 0 0 /\n", true},
+      {"value beyond a single", "1 'GENCLS' 1 1e39 0 /\n", false},
+      {"value beyond a single, negative", "1 'GENCLS' 1 3 -1e39 /\n", false},
+      {"value not a number", "1 'GENCLS' 1 nan inf /\n", false},
+      {"load value beyond a single", "5 'CLODBL' '1' 1e300 30 0 20 0 1 0 0 /\n", false},
       {"empty model name", "1 '' 1 3 0 /\n", false},
       {"quote not closed: the quote takes the / and the file ends inside the record", "1 'GENCLS 1 3 0 /\n",
        false, true},
@@ -508,10 +544,7 @@ TEST_F(DyrFileTest, HostileRecordsAreRefusedOrWarned) {
     TDYRReadResult result;
     EXPECT_EQ(ReadText(c.Text, ps, result), c.Read);
     EXPECT_EQ(result.Aborted, c.Aborted);
-    // Every record that reads here holds a value that is no number of a single.
-    if (c.Read) {
-      EXPECT_TRUE(log_.Has("Zero was assumed for such values."));
-    }
+    EXPECT_FALSE(log_.Has("Zero was assumed for such values."));
     std::vector<TTSGenericObject*> records;
     ps.GetTSModelRecords(TTSGenericObject::StaticClass(), records);
     EXPECT_EQ(records.size(), c.Read ? 1U : 0U);

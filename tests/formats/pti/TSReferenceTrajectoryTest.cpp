@@ -1,13 +1,39 @@
-// The independent reference trajectories of the public dynamic cases against what the engine
-// simulates now. The engine runs the machines; exciters and governors are not simulated yet,
-// so their outputs stay at their initial values, and only the flat run (no disturbance) can
-// be compared: after the reference's power flow (no reactive limits, no automatic controls),
-// every stored quantity (relative rotor angles, speeds, bus voltages) taken from the result
-// store on the reference's 0.01 s grid against the reference, over the first two seconds.
+// The independent reference trajectories of the public dynamic cases (the four-machine case and
+// the IEEE 14-bus case: a flat run, a three-phase fault and a line trip each) against the
+// engine, on the reference's 0.01 s grid over 10 s, with the tolerances the references name
+// (relative rotor angles, speeds, terminal electrical powers, bus voltages).
+//
+// A run row says which control outputs the fixture imposes on which machines: the
+// reference's own field voltage and mechanical power, as deviations from their initial
+// values added to the engine's initial values (so that the start stays in equilibrium). A
+// flat run without any imposed quantity must stay within the tolerances too. Rows of the
+// control models the engine has impose fewer quantities: the four-machine case's exciters
+// run as IEEEX1 (the reference reads its EXDC2 records so: regulator limits not scaled by
+// the terminal voltage) from a copy of its DYR file with the records renamed, and only the
+// mechanical power is imposed; their field voltages are compared too. The reference's
+// exciter output is multiplied by the speed and IEEEX1's is not: the rows with the
+// exciters' speed factor switched on (MultiplyBySpeed, the reference's convention) meet
+// every tolerance; those without meet them for angles, powers, voltages and field voltages,
+// while the speed, with the mechanical power imposed and no governor to hold the frequency,
+// drifts with the small difference in the loads' power and is only reported. With the
+// governors running (TGOV1 on the four-machine case, TGOV1 and IEEEG1 on the IEEE 14-bus
+// case) the field voltage is imposed and the mechanical power is compared too. On the IEEE
+// 14-bus case unit 6:1 is dispatched at its valve's lower limit: it starts exactly there (at
+// the limit, not outside) and rests on it while the speed is above nominal, so its power
+// never falls below it.
+//
+// The reference's conventions, set here: the torque swing equation (the governor's output
+// is a torque: the option that ignores speed effects in the swing equation), no stator speed
+// voltage behind the subtransient reactance (the engine's StatorSpeedVoltage off; the
+// engine's own default keeps it), constant-admittance loads, a fault of j1e-4 pu on the
+// system base, the power flow without reactive limits, and a network solution tolerance of
+// 1e-6 (the option's default, 1e-3, is kept for studies; it is too loose for these speeds).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -27,25 +53,39 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "stability/EngineFromCase.h"
+#include "stability/engine/EngineHelpers.h"
+#include "stability/engine/ExciterModels.h"
+#include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
+#include "stability/engine/PowerSystem.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/TSEvents.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
 namespace ts_reference_test {
 
+constexpr double kTwoPi60 = 2.0 * 3.14159265358979323846 * 60.0;
+
 std::string SharedData() { return KY_SHARED_DATA_DIR; }
 
-// The number array that follows the first occurrence of each key of the path, in order
-// (each key searched after the one before); empty when a key is missing.
-std::vector<double> NumberArray(const std::string& json, const std::vector<std::string>& path) {
+// The text after the keys of the path, each searched after the one before (npos: missing).
+std::size_t After(const std::string& json, const std::vector<std::string>& path) {
   std::size_t at = 0;
   for (const std::string& key : path) {
     at = json.find("\"" + key + "\"", at);
-    if (at == std::string::npos) return {};
+    if (at == std::string::npos) return at;
     at += key.size() + 2;
   }
+  return at;
+}
+
+// The number array that follows the path; empty when a key is missing.
+std::vector<double> NumberArray(const std::string& json, const std::vector<std::string>& path) {
+  std::size_t at = After(json, path);
+  if (at == std::string::npos) return {};
   at = json.find('[', at);
   const std::size_t end = json.find(']', at);
   if (at == std::string::npos || end == std::string::npos) return {};
@@ -65,11 +105,67 @@ std::vector<double> NumberArray(const std::string& json, const std::vector<std::
   return out;
 }
 
+// The number that follows the path (after its colon); NaN when missing.
+double NumberAt(const std::string& json, const std::vector<std::string>& path) {
+  const std::size_t at = After(json, path);
+  if (at == std::string::npos) return std::nan("");
+  const std::size_t colon = json.find(':', at);
+  return colon == std::string::npos ? std::nan("") : std::strtod(json.c_str() + colon + 1, nullptr);
+}
+
 std::string WithoutBlanks(const std::string& s) {
   std::string out;
   for (char ch : s)
     if (ch != ' ') out.push_back(ch);
   return out;
+}
+
+// The control outputs a row imposes.
+enum TImposed : unsigned { kNothing = 0, kFieldVoltage = 1, kMechanicalPower = 2 };
+
+struct TEvent {
+  double Seconds;
+  const char* Element;
+  const char* Action;
+};
+
+struct TRun {
+  const char* Reference;
+  const char* Raw;
+  const char* Dyr;
+  std::vector<TEvent> Events;
+  unsigned Imposed;
+  // The machines ("bus:id") the quantities are imposed on; empty: every machine.
+  std::vector<std::string> ImposedOn;
+  // The exciters' output multiplied by the speed, as the reference's EXDC2 gives it.
+  bool ExciterSpeedFactor = false;
+  // Without that factor the system frequency drifts from the reference's (the mechanical
+  // power is imposed, so nothing pulls it back): the speed is then reported, not checked.
+  bool CheckSpeed = true;
+  // A machine whose TGOV1 valve starts exactly at its lower limit and rests there: its power
+  // stays at or above that limit (empty: none).
+  std::string RestsAtVmin = {};
+  double Vmin = 0.0;
+};
+
+// The largest difference of each quantity, for the report (Efd only for the machines whose
+// field voltage is not imposed).
+struct TDifferences {
+  double Angle = 0, Speed = 0, Pe = 0, Vm = 0, Efd = 0, Pm = 0;
+};
+
+// The four-machine case's DYR file with its EXDC2 records renamed IEEEX1 (the same sixteen
+// values), in the test's scratch folder; its name without the extension.
+std::string KundurWithIEEEX1() {
+  std::ifstream in(SharedData() + "/cases/dyr/kundur_full_andes.dyr");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string dyr = text.str();
+  for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
+    dyr.replace(at, 8, "'IEEEX1'");
+  const std::string name = ::testing::TempDir() + "kundur_ieeex1";
+  std::ofstream(name + ".dyr") << dyr;
+  return name;
 }
 
 class TSReferenceTrajectoryTest : public test::RawCaseFixture {
@@ -79,58 +175,101 @@ class TSReferenceTrajectoryTest : public test::RawCaseFixture {
     RegisterStabilityRecords();
     ASSERT_TRUE(test::SharedDataFile(SharedData() + "/reference/ts/kundur_flat.json"));
   }
-  // Runs the case two seconds without a disturbance and compares every stored quantity.
-  void RunFlatCase(const std::string& referenceName, const std::string& rawName, const std::string& dyrName,
-                   const std::vector<std::string>& machines, int buses, double initialAngleTolerance);
+  TDifferences Compare(const TRun& run);
 };
 
-// Every public case whose flat run the reference holds: the four-machine case and the
-// IEEE 14-bus case (its exciters, governors and stabilizers, which the engine does not run
-// yet, hold their initial outputs, as they do in a flat run). The 14-bus machines saturate,
-// and there the engine's initial relative rotor angles differ from the reference's by up to
-// 0.51 degrees (the four-machine case, without saturation, agrees within 0.005 degrees);
-// the angles' motion from the start, the speeds and the voltages are held to the same
-// tolerances in both cases.
-TEST_F(TSReferenceTrajectoryTest, TheFlatRunsOfThePublicCasesFollowTheReference) {
-  struct TCase {
-    const char* Reference;
-    const char* Raw;
-    const char* Dyr;
-    std::vector<std::string> Machines;
-    int Buses;
-    double InitialAngleTolerance;  // degrees
+const std::vector<TEvent> kKundurFault = {{1.0, "Bus 8", "FAULT 3PB IMPEDANCE 0 0.0001"}, {1.1, "Bus 8", "CLEARFAULT"}};
+const std::vector<TEvent> kKundurTrip = {{1.0, "Branch 7 8 1", "OPEN BOTH"}};
+const std::vector<TEvent> kIeee14Fault = {{1.0, "Bus 4", "FAULT 3PB IMPEDANCE 0 0.0001"}, {1.1, "Bus 4", "CLEARFAULT"}};
+const std::vector<TEvent> kIeee14Trip = {{1.0, "Branch 2 4 1", "OPEN BOTH"}};
+constexpr unsigned kControls = kFieldVoltage | kMechanicalPower;
+
+TEST_F(TSReferenceTrajectoryTest, TheMachinesFollowTheReferenceWithItsControlsImposed) {
+  const TRun runs[] = {
+      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kNothing, {}},
+      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kControls, {}},
+      {"kundur_fault", "kundur_v32_andes", "kundur_full_andes", kKundurFault, kControls, {}},
+      {"kundur_linetrip", "kundur_v32_andes", "kundur_full_andes", kKundurTrip, kControls, {}},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kNothing, {}},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kControls, {}},
+      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kControls, {}},
+      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kControls, {}},
   };
-  const TCase cases[] = {
-      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {"1:1", "2:1", "3:1", "4:1"}, 10, 0.005},
-      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {"1:1", "2:1", "3:1", "6:1", "8:1"}, 14, 0.6},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Reference);
-    RunFlatCase(c.Reference, c.Raw, c.Dyr, c.Machines, c.Buses, c.InitialAngleTolerance);
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Reference) + (run.Imposed == kNothing ? " without imposed controls" : ""));
+    const TDifferences d = Compare(run);
+    std::printf("%-16s %-9s angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu\n", run.Reference,
+                run.Imposed == kNothing ? "free" : "imposed", d.Angle, d.Speed, d.Pe, d.Vm);
   }
 }
 
-void TSReferenceTrajectoryTest::RunFlatCase(const std::string& referenceName, const std::string& rawName,
-                                            const std::string& dyrName, const std::vector<std::string>& machines,
-                                            int buses, double initialAngleTolerance) {
-  std::ifstream in(SharedData() + "/reference/ts/" + referenceName + ".json");
+TEST_F(TSReferenceTrajectoryTest, TheFourMachineExcitersFollowTheReferenceWithTheMechanicalPowerImposed) {
+  const std::string dyr = KundurWithIEEEX1();
+  const char* raw = "kundur_v32_andes";
+  const TRun runs[] = {
+      {"kundur_flat", raw, dyr.c_str(), {}, kNothing, {}},
+      {"kundur_flat", raw, dyr.c_str(), {}, kMechanicalPower, {}},
+      {"kundur_fault", raw, dyr.c_str(), kKundurFault, kMechanicalPower, {}, true},
+      {"kundur_linetrip", raw, dyr.c_str(), kKundurTrip, kMechanicalPower, {}, true},
+      {"kundur_fault", raw, dyr.c_str(), kKundurFault, kMechanicalPower, {}, false, false},
+      {"kundur_linetrip", raw, dyr.c_str(), kKundurTrip, kMechanicalPower, {}, false, false},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Reference) + (run.Imposed == kNothing ? " without imposed controls" : "") +
+                 (run.ExciterSpeedFactor ? " with the speed factor" : ""));
+    const TDifferences d = Compare(run);
+    std::printf("%-16s %-11s %-9s angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, efd %.3g pu\n",
+                run.Reference, run.Imposed == kNothing ? "free" : "pm imposed",
+                run.ExciterSpeedFactor ? "efd x w" : "efd", d.Angle, d.Speed, d.Pe, d.Vm, d.Efd);
+  }
+}
+
+// With the governors running and the reference's field voltages imposed, the machines and
+// their mechanical powers follow the reference. The four-machine case's exciters (EXDC2)
+// and the IEEE 14-bus case's exciters and stabilizers are not all simulated yet, so every
+// field voltage is imposed; once they are, the imposed set shrinks to the machines whose
+// exciters the engine still lacks.
+TEST_F(TSReferenceTrajectoryTest, TheGovernorsFollowTheReferenceWithTheFieldVoltageImposed) {
+  const std::vector<std::string> every;
+  const TRun runs[] = {
+      {"kundur_flat", "kundur_v32_andes", "kundur_full_andes", {}, kFieldVoltage, every},
+      {"kundur_fault", "kundur_v32_andes", "kundur_full_andes", kKundurFault, kFieldVoltage, every},
+      {"kundur_linetrip", "kundur_v32_andes", "kundur_full_andes", kKundurTrip, kFieldVoltage, every},
+      {"ieee14_flat", "ieee14_v32_andes", "ieee14_andes", {}, kFieldVoltage, every, false, true, "6:1", 0.3},
+      {"ieee14_fault", "ieee14_v32_andes", "ieee14_andes", kIeee14Fault, kFieldVoltage, every, false, true, "6:1", 0.3},
+      {"ieee14_linetrip", "ieee14_v32_andes", "ieee14_andes", kIeee14Trip, kFieldVoltage, every, false, true, "6:1", 0.3},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Reference) + " with the governors");
+    const TDifferences d = Compare(run);
+    std::printf("%-16s governors angle %.3g deg, speed %.3g pu, pe %.3g pu, vm %.3g pu, pm %.3g pu\n", run.Reference,
+                d.Angle, d.Speed, d.Pe, d.Vm, d.Pm);
+  }
+}
+
+TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
+  TDifferences worst;
+  std::ifstream in(SharedData() + "/reference/ts/" + run.Reference + ".json");
   std::stringstream text;
   text << in.rdbuf();
   const std::string json = text.str();
-  const std::vector<double> refTimes = NumberArray(json, {"time"});
-  ASSERT_EQ(refTimes.size(), 1001U);
-  // The first two seconds are enough for a flat run.
-  const std::vector<double> times(refTimes.begin(), refTimes.begin() + 201);
+  const std::vector<double> times = NumberArray(json, {"time"});
+  EXPECT_EQ(times.size(), 1001U);
+  if (times.size() != 1001U) return worst;
 
-  TOPFSystem ps(referenceName);
+  TOPFSystem ps(run.Reference);
   int warnings = 0;
   std::string error;
-  ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + rawName + ".raw", nullptr, 0, ps, &log_, warnings,
+  EXPECT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/" + run.Raw + ".raw", nullptr, 0, ps, &log_, warnings,
                                  error))
       << error;
   TDYRReadResult dyr;
-  ReadDYRCaseFile(SharedData() + "/cases/dyr/" + dyrName + ".dyr", false, ps, KyDYRVersion, dyr);
-  ASSERT_FALSE(dyr.Aborted) << dyr.ErrorText;
+  // The machines and the control models the program has are read, the others skipped.
+  const std::string dyrPath = std::filesystem::path(run.Dyr).is_absolute()
+                                  ? std::string(run.Dyr) + ".dyr"
+                                  : SharedData() + "/cases/dyr/" + run.Dyr + ".dyr";
+  EXPECT_TRUE(ReadDYRCaseFile(dyrPath, true, ps, KyDYRVersion, dyr))
+      << dyr.ErrorText;
   {
     // The reference's power flow: reactive limits not enforced, no automatic controls.
     TSolutionOptionsScope scope;
@@ -141,60 +280,179 @@ void TSReferenceTrajectoryTest::RunFlatCase(const std::string& referenceName, co
     o.ConvergenceTol = 1e-9L;
     bool changed = false;
     SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
-    ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+    EXPECT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  }
+  TTSOptionValues& options = ps.TSSolution().Options();
+  options.TimeStep = 1000;  // 1 ms, every tenth step stored
+  options.SaveResultsTimeStepsPerSave = 10;
+  options.ConvergenceTol = 1e-6F;
+  options.IgnoreSpeedEffects = true;
+  for (const TEvent& e : run.Events) {
+    std::string reason;
+    EXPECT_NE(ps.TSSolution().Events().FindOrAddByText(ps, std::to_string(e.Seconds), e.Element, e.Action, &reason),
+              nullptr)
+        << reason;
   }
   for (TGen* gen : ps.Gens()) {
     gen->SetResultSavingFlag(KyFieldTypeTSSaveGenDelta, true);
     gen->SetResultSavingFlag(2232, true);  // speed
+    gen->SetResultSavingFlag(2235, true);  // terminal electrical power
+    gen->SetResultSavingFlag(2238, true);  // field voltage
+    gen->SetResultSavingFlag(2234, true);  // mechanical power
   }
   for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
 
   TTxSolutionObject engine(nullptr);
-  ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
-  EXPECT_EQ(engine.RunToTime(false, TTxTime{2000000, 0}, 0), 0);
+  EXPECT_TRUE(test::StartEngineFromCase(ps, engine));
+  TTxPowerSystem& system = engine.PowerSystemOf();
+  system.StatorSpeedVoltage = false;
+  for (int i = 1; i <= system.GeneratorCount(); ++i)
+    if (TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel())
+      exciter->MultiplyBySpeed = run.ExciterSpeedFactor;
+  for (int i = 1; i <= system.GeneratorCount(); ++i) {
+    TTxGenObject* gen = system.GeneratorByIndex(i);
+    const std::string key = std::to_string(gen->BusNumberRead) + ":" + WithoutBlanks(gen->Id);
+    if (!run.ImposedOn.empty() && std::find(run.ImposedOn.begin(), run.ImposedOn.end(), key) == run.ImposedOn.end())
+      continue;
+    const auto imposed = [&](const char* quantity, double initial) {
+      const std::vector<double> values = NumberArray(json, {"generator_series", key, quantity});
+      EXPECT_EQ(values.size(), times.size()) << key << " " << quantity;
+      return [values, initial](double t) {
+        const double x = std::clamp(t / 0.01, 0.0, static_cast<double>(values.size() - 1));
+        const auto k = std::min(static_cast<std::size_t>(x), values.size() - 2);
+        const double f = x - static_cast<double>(k);
+        return initial + values[k] + f * (values[k + 1] - values[k]) - values[0];
+      };
+    };
+    if ((run.Imposed & kFieldVoltage) != 0) gen->ImposedFieldVoltage = imposed("efd_pu", gen->InitialFieldVoltage());
+    if ((run.Imposed & kMechanicalPower) != 0) gen->ImposedMechanicalPower = imposed("pm_pu", gen->Pm0);
+  }
+  if (!run.RestsAtVmin.empty()) {
+    // At its lower limit from the start: held there (status 2), and no notice of a start
+    // outside the limits.
+    const std::size_t colon = run.RestsAtVmin.find(':');
+    TTxGenObject* gen =
+        system.FindGenerator(std::stoi(run.RestsAtVmin.substr(0, colon)), run.RestsAtVmin.substr(colon + 1));
+    EXPECT_NE(gen, nullptr);
+    const auto* tgov1 = gen != nullptr ? dynamic_cast<const TTxTGov1Governor*>(gen->Governor()) : nullptr;
+    EXPECT_NE(tgov1, nullptr);
+    if (tgov1 != nullptr) {
+      EXPECT_NEAR(engine.Integrator().GetState(tgov1->FirstStateIndex() + 1), run.Vmin, 1e-6);
+      EXPECT_EQ(engine.Integrator().GetLimitStatus(tgov1->FirstStateIndex() + 1), 2);
+    }
+    for (const std::string& message : engine.Messages())
+      EXPECT_EQ(message.find("outside its limits"), std::string::npos) << message;
+  }
+  EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
   TKyMemoryStream block;
-  ASSERT_TRUE(engine.WriteResults(block, 230, true, true, false));
+  EXPECT_TRUE(engine.WriteResults(block, 230, true, true, false));
   block.SetPosition(0);
-  ASSERT_TRUE(ps.TSSolution().ReadResults(block, true, false, error)) << error;
-  const TTSResults& r = *ps.TSSolution().Results();
+  EXPECT_TRUE(ps.TSSolution().ReadResults(block, true, false, error)) << error;
+  const TTSResults* stored = ps.TSSolution().Results();
+  if (stored == nullptr) return worst;
+  const TTSResults& r = *stored;
 
   // Columns by element and field.
   std::map<std::string, int> column;
+  std::map<std::string, double> mbase;
   for (int c = 1; c <= r.ColumnCount(); ++c) {
     const TKyObject* e = r.ColumnElement(c);
-    if (const auto* gen = dynamic_cast<const TGen*>(e))
-      column[std::to_string(gen->GetBus()->GetBusNum()) + ":" + WithoutBlanks(gen->GetID()) + "/" +
-             std::to_string(r.ColumnField(c))] = c;
-    else if (const auto* bus = dynamic_cast<const TBus*>(e))
+    if (const auto* gen = dynamic_cast<const TGen*>(e)) {
+      const std::string key = std::to_string(gen->GetBus()->GetBusNum()) + ":" + WithoutBlanks(gen->GetID());
+      column[key + "/" + std::to_string(r.ColumnField(c))] = c;
+      mbase[key] = gen->GetMVABase();
+    } else if (const auto* bus = dynamic_cast<const TBus*>(e)) {
       column[std::to_string(bus->GetBusNum()) + "/vm"] = c;
-  }
-  ASSERT_TRUE(column.count("1:1/2184"));
-  const std::vector<double> reference = r.ColumnOnTimeGrid(column["1:1/2184"], times);
-  for (const std::string& key : machines) {
-    SCOPED_TRACE(key);
-    ASSERT_TRUE(column.count(key + "/2184") && column.count(key + "/2185"));
-    const std::vector<double> angle = r.ColumnOnTimeGrid(column[key + "/2184"], times);
-    const std::vector<double> speed = r.ColumnOnTimeGrid(column[key + "/2185"], times);
-    const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
-    const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
-    ASSERT_EQ(refAngle.size(), 1001U);
-    EXPECT_NEAR(angle[0] - reference[0], refAngle[0], initialAngleTolerance);
-    for (std::size_t i = 0; i < times.size(); ++i) {
-      // Relative to the start, within the reference's flat-run drift of 1e-3 degrees.
-      EXPECT_NEAR(angle[i] - reference[i] - (angle[0] - reference[0]), refAngle[i] - refAngle[0], 1e-3) << times[i];
-      EXPECT_NEAR(angle[i] - reference[i], refAngle[i], initialAngleTolerance) << times[i];
-      // The store keeps the speed deviation in rad/s.
-      EXPECT_NEAR(1.0 + speed[i] / (2.0 * 3.14159265358979323846 * 60.0), refSpeed[i], 1e-7) << times[i];
     }
   }
-  for (int bus = 1; bus <= buses; ++bus) {
-    SCOPED_TRACE(bus);
-    ASSERT_TRUE(column.count(std::to_string(bus) + "/vm"));
-    const std::vector<double> vm = r.ColumnOnTimeGrid(column[std::to_string(bus) + "/vm"], times);
-    const std::vector<double> refVm = NumberArray(json, {"bus_series", std::to_string(bus), "vm_pu"});
-    ASSERT_EQ(refVm.size(), 1001U);
-    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(vm[i], refVm[i], 1e-5) << times[i];
+  // Samples at event times hold the value just before the event in the reference; voltages
+  // and powers jump there, so those samples are left out for them.
+  std::vector<bool> atEvent(times.size(), false);
+  for (std::size_t i = 0; i < times.size(); ++i)
+    for (const TEvent& e : run.Events) atEvent[i] = atEvent[i] || std::fabs(times[i] - e.Seconds) < 1e-9;
+  const auto tolerance = [&](const char* quantity, double floor, double share) {
+    const double swing = NumberAt(json, {"response_size", quantity});
+    return std::max(floor, share * (std::isfinite(swing) ? swing : 0.0));
+  };
+  const bool flat = run.Events.empty();
+  // Flat runs: the drift bars (1e-3 deg, 1e-6 pu speed, 1e-5 pu powers and voltages).
+  const double angleTol = flat ? 1e-3 : tolerance("angle_rel_deg", 0.1, 0.02);
+  const double speedTol = flat ? 1e-6 : tolerance("speed_pu", 2e-5, 0.02);
+  const double peTol = flat ? 1e-5 : tolerance("pe_pu", 5e-3, 0.02);
+  const double vmTol = flat ? 1e-5 : 5e-3;
+  const double efdTol = flat ? 1e-5 : tolerance("efd_pu", 0.05, 0.03);
+  const bool efdCompared = (run.Imposed & kFieldVoltage) == 0;
+  const double pmTol = flat ? 1e-5 : tolerance("pm_pu", 1e-3, 0.03);
+  const bool pmCompared = (run.Imposed & kMechanicalPower) == 0;
+
+  EXPECT_TRUE(column.count("1:1/2184"));
+  const std::vector<double> reference = r.ColumnOnTimeGrid(column["1:1/2184"], times);
+  for (const auto& [key, base] : mbase) {
+    SCOPED_TRACE(key);
+    const std::vector<double> angle = r.ColumnOnTimeGrid(column[key + "/2184"], times);
+    const std::vector<double> speed = r.ColumnOnTimeGrid(column[key + "/2185"], times);
+    const std::vector<double> pe = r.ColumnOnTimeGrid(column[key + "/2225"], times);
+    const std::vector<double> efd = r.ColumnOnTimeGrid(column[key + "/2228"], times);
+    const std::vector<double> refEfd = NumberArray(json, {"generator_series", key, "efd_pu"});
+    const std::vector<double> pm = r.ColumnOnTimeGrid(column[key + "/2187"], times);
+    const std::vector<double> refPm = NumberArray(json, {"generator_series", key, "pm_pu"});
+    const std::vector<double> refAngle = NumberArray(json, {"generator_series", key, "angle_rel_deg"});
+    const std::vector<double> refSpeed = NumberArray(json, {"generator_series", key, "speed_pu"});
+    const std::vector<double> refPe = NumberArray(json, {"generator_series", key, "pe_pu"});
+    EXPECT_EQ(refAngle.size(), times.size());
+    EXPECT_EQ(refPe.size(), times.size());
+    if (refAngle.size() != times.size() || refPe.size() != times.size() || angle.size() != times.size()) continue;
+    // A flat run compares the motion from the start (the initial angles differ by the power
+    // flows' last digits); a disturbed run the angles themselves.
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      const double rel = angle[i] - reference[i];
+      const double da = flat ? std::fabs(rel - (angle[0] - reference[0]) - (refAngle[i] - refAngle[0]))
+                             : std::fabs(rel - refAngle[i]);
+      const double ds = std::fabs(1.0 + speed[i] / kTwoPi60 - refSpeed[i]);
+      const double power = pe[i] * GetSBase() / base;
+      const double dp = flat ? std::fabs(power - pe[0] * GetSBase() / base - (refPe[i] - refPe[0]))
+                             : (atEvent[i] ? 0.0 : std::fabs(power - refPe[i]));
+      if (efdCompared && efd.size() == times.size() && refEfd.size() == times.size() && !atEvent[i]) {
+        const double de = flat ? std::fabs(efd[i] - efd[0] - (refEfd[i] - refEfd[0])) : std::fabs(efd[i] - refEfd[i]);
+        worst.Efd = std::max(worst.Efd, de);
+      }
+      if (pmCompared && pm.size() == times.size() && refPm.size() == times.size()) {
+        const double mech = pm[i] * GetSBase() / base;
+        const double dm =
+            flat ? std::fabs(mech - pm[0] * GetSBase() / base - (refPm[i] - refPm[0])) : std::fabs(mech - refPm[i]);
+        worst.Pm = std::max(worst.Pm, dm);
+        if (key == run.RestsAtVmin) {
+          EXPECT_GE(mech, run.Vmin - 1e-9) << times[i];
+        }
+      }
+      worst.Angle = std::max(worst.Angle, da);
+      worst.Speed = std::max(worst.Speed, ds);
+      worst.Pe = std::max(worst.Pe, dp);
+    }
   }
+  for (const auto& [name, c] : column) {
+    if (name.size() < 3 || name.substr(name.size() - 3) != "/vm") continue;
+    const std::string bus = name.substr(0, name.size() - 3);
+    const std::vector<double> vm = r.ColumnOnTimeGrid(c, times);
+    const std::vector<double> refVm = NumberArray(json, {"bus_series", bus, "vm_pu"});
+    EXPECT_EQ(refVm.size(), times.size()) << bus;
+    if (refVm.size() != times.size()) continue;
+    for (std::size_t i = 0; i < times.size(); ++i)
+      if (!atEvent[i]) worst.Vm = std::max(worst.Vm, std::fabs(vm[i] - refVm[i]));
+  }
+  EXPECT_LE(worst.Angle, angleTol);
+  if (run.CheckSpeed) {
+    EXPECT_LE(worst.Speed, speedTol);
+  }
+  EXPECT_LE(worst.Pe, peTol);
+  EXPECT_LE(worst.Vm, vmTol);
+  if (efdCompared) {
+    EXPECT_LE(worst.Efd, efdTol);
+  }
+  if (pmCompared) {
+    EXPECT_LE(worst.Pm, pmTol);
+  }
+  return worst;
 }
 
 }  // namespace ts_reference_test

@@ -4,6 +4,8 @@
 // menu, and the colour fill confirmation shows its colour.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -151,6 +153,20 @@ TEST_F(KyStringGridEditViewTest, TheCornerOpensNoMenuAndACellOpensTheGridsMenu) 
   ASSERT_NE(search, nullptr);
   search->trigger();
   EXPECT_NE(view_->findChild<QDialog*>(), nullptr);
+}
+
+// A right click opens the grid's menu once: the press and the context menu event that the
+// platform sends with it do not each open it (the second came after the first had closed,
+// after a dialog opened from it).
+TEST_F(KyStringGridEditViewTest, ARightClickOpensTheMenuOnce) {
+  view_->PopupWithoutWaiting = true;
+  const QPoint at = CellCentre(kVolt, 2);
+  QTest::mousePress(view_->viewport(), Qt::RightButton, {}, at);
+  QContextMenuEvent context(QContextMenuEvent::Mouse, at, view_->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view_->viewport(), &context);
+  QTest::mouseRelease(view_->viewport(), Qt::RightButton, {}, at);
+  EXPECT_EQ(view_->MenusOpened, 1);
+  EXPECT_EQ(grid_->CurrentRow(), 2);
 }
 
 TEST(TfrmCopySendSpecialTest, VectorizeOnlyInMatrixLayoutAndTheRangeIsRemembered) {

@@ -1,6 +1,7 @@
 // The window of a user-defined display on the offscreen platform: the display's explorer
 // node opens it over the case in the display's layout, a node of no user-defined display
-// opens a grid without a layout, and no case opens nothing. With KY_RENDER_DIR set, the
+// opens a grid without a layout, and no case opens nothing; a display removed while its
+// window is open leaves the window a layout of its own. With KY_RENDER_DIR set, the
 // window is also drawn into a PNG file there.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
 #include "grids/stringgrid/KyStringGridCust.h"
+#include "grids/forms/GridContainerForms.h"
 #include "grids/forms/RenderSupport.h"
 #include "grids/forms/UserDefinedRecList.h"
 #include "network/buses/Bus.h"
@@ -25,6 +27,7 @@ using UserDefinedRecListTest = CaseGridTest;
 
 TEST_F(UserDefinedRecListTest, TheNodeOfADisplayOpensItsLayoutOverTheCase) {
   RegisterUserDefinedDisplays();
+  InstallGridContainerNotices();  // as the program's front end has them
   TGUINodeObjectUserDefined* node =
       KyUserDefinedDisplays().AddUserDefinedDisplay("Voltage Check", &TBus::StaticClass(), nullptr);
   ASSERT_NE(node, nullptr);
@@ -46,7 +49,10 @@ TEST_F(UserDefinedRecListTest, TheNodeOfADisplayOpensItsLayoutOverTheCase) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->Grid().GetRecordClass(), &TKyObject::StaticClass());
   EXPECT_EQ(KyOpenUserDefinedDisplay(nullptr, nullptr, node), nullptr);
+  // The display removed while its window is open: the window's grid lets go of its layout.
   KyUserDefinedDisplays().RemoveUserDefinedDisplay(node->LinkedObject);
+  EXPECT_TRUE(form->Grid().OwnsLayout());
+  EXPECT_GT(form->Grid().Layout()->ColumnCount(), 1);
 }
 
 }  // namespace user_defined_rec_list_test

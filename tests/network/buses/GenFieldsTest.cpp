@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "case/OPFSystem.h"
 #include "network/buses/Bus.h"
@@ -10,6 +11,7 @@
 #include "network/buses/GenVarLim.h"
 #include "network/buses/GenBid.h"
 #include "network/OneGenCase.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "objects/SGFieldList.h"
 #include "options/ApplicationOptions.h"
@@ -42,6 +44,26 @@ TEST(DeviceFieldTextsTest, EveryFileFieldHasAReadableHeader) {
       EXPECT_NE(header.rfind(u"HDR::", 0), 0U) << cls->objectName() << " field " << f.FieldType;
     }
   }
+}
+
+// Toggling with both forced only asks whether a field toggles (a grid asks so for every cell
+// it paints): no field of the generator changes, whatever it answers.
+TEST_F(GenFieldsTest, AskingWhetherAFieldTogglesChangesNoField) {
+  const auto texts = [this] {
+    std::vector<std::string> all;
+    for (int ft = 1; ft <= KyMaxFieldType(); ++ft) all.push_back(gen_->SGGetField(static_cast<std::uint16_t>(ft), 0, 8, 4));
+    return all;
+  };
+  const std::vector<std::string> before = texts();
+  int toggles = 0;
+  for (int ft = 1; ft <= KyMaxFieldType(); ++ft) {
+    bool ask = false;
+    std::u16string on, off;
+    if (gen_->Toggle(static_cast<std::uint16_t>(ft), 0, true, true, ask, on, off, "YES")) ++toggles;
+  }
+  EXPECT_GT(toggles, 10);
+  const std::vector<std::string> after = texts();
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "field " << i + 1;
 }
 
 TEST_F(GenFieldsTest, MWEntryIsStoredPerUnit) {

@@ -573,5 +573,28 @@ TEST_F(CaseDeviceSymbol, DefaultFieldsGoToTheirSlotsKeyedToTheDevice) {
   for (auto* field : fields) field->DetachAnchors();
 }
 
+// Texts keep their size on the screen, so the rows of the fields of a symbol drawn at another
+// zoom are as far apart on the screen as at zoom 1.
+TEST_F(CaseDeviceSymbol, DefaultFieldRowsFollowTheTextAtTheZoom) {
+  auto load = NewLoadSymbol(1, "2");  // orientation Down: positions 3 and 4 are rows 1 and 2 below
+  TDDAnaTypeList list;
+  TDDAnaType mw;
+  mw.FieldType = 0;
+  mw.Position = 3;
+  TDDAnaType mvar = mw;
+  mvar.FieldType = 1;
+  mvar.Position = 4;
+  list.SetPosition(mw);
+  list.SetPosition(mvar);
+  const double atZoom1 = 1.5 * TNWin::SizeFromPixels(std::abs(window_->GetFontHeight()));
+  for (const double zoom : {1.0, 0.1, 4.0}) {
+    window_->SetZoom(false, false, zoom, false);
+    const auto fields = load->AddDeviceFields(list);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_NEAR(fields[0]->Y - fields[1]->Y, atZoom1 / zoom, 1e-9) << zoom;
+    for (auto* field : fields) field->DetachAnchors();
+  }
+}
+
 }  // namespace
 }  // namespace ky

@@ -139,7 +139,7 @@ TEST_F(DefaultDrawingValuesTest, AuxiliaryRecordsFindOrMakeTheirLevel) {
                       "150 4 \"Angle@6@2@0@0@1@\"\n"
                       "}\n"
                       "DATA (DefDrawLineTransformer, [BusNomVolt SOCBSize])\n{\n200 none\n}\n"
-                      "DATA (DefDrawArea, [SOThickness SOFontSize])\n{\n0 0\n}\n"));
+                      "DATA (DefDrawArea, [SOThickness])\n{\n0\n}\n"));
   const TDDObjectOptionList& bus = Store().GetList(TDDKind::Bus);
   ASSERT_EQ(bus.Count(), 7);
   EXPECT_EQ(bus.FindOption(100)->SGGetField(KyDDFieldSize, 0, 0, 1), "9.0");

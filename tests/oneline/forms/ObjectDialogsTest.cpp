@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstdlib>
 #include <tuple>
 
+#include "case/OPFSystem.h"
 #include "oneline/DocumentLink.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/OnelineLink.h"
 #include "oneline/OnelineTestSupport.h"
 #include "objects/SupplementalData.h"
@@ -292,6 +295,29 @@ TEST_F(ObjectDialogsTest, PrintingOptionsStoreMarginsInInchesAndTheLeftOutPages)
   EXPECT_EQ(options.Company, "Grid Works");
   ASSERT_TRUE(options.TitleFont);
   EXPECT_EQ(options.TitleFont->Height, 10);
+}
+
+// A double click on a text object of a case diagram in Edit mode opens its dialog, whose OK
+// writes the text back; in Run mode none opens.
+TEST_F(ObjectDialogsTest, ADoubleClickOnACaseDiagramsTextOpensItsDialog) {
+  InstallTextObjectDialogs();
+  TOPFSystem ps("Texts");
+  TKyForm window({0, 100, 0, 100}, &ps);
+  TTextObject* text = window.AddObject(std::make_unique<TTextObject>(&window, KyObjectModeIdle, 10, 10, "Plant North"));
+  window.Selection().Add(text, true);
+  // The dialog that opens gets a new text and OK.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TfrmTextdopt*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->eText->setText("Plant South");
+    dialog->accept();
+  });
+  window.OpenObjectDialog(&text->Class());
+  EXPECT_EQ(text->Text, "Plant South");
+  window.SetMode(KyOnelineRunMode);
+  window.OpenObjectDialog(&text->Class());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(text->Text, "Plant South");
 }
 
 }  // namespace ky::object_dialogs_test

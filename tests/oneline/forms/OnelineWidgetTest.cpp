@@ -202,6 +202,12 @@ TEST(OnelineWidgetTest, AGroupGoesOntoTheClipboardAloneAsAPictureOfItsBounds) {
   EXPECT_EQ(blue, 0);
   // The screen still shows both.
   EXPECT_EQ(shown.widget.RenderToBitmap().pixelColor(window->XToPixel(48), window->YToPixel(50)), Colour(kBlue));
+  // The window's own copy of objects puts the same picture there.
+  QGuiApplication::clipboard()->clear();
+  window->CopyToClipboard(group, false);
+  const QMimeData* again = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(qvariant_cast<QImage>(again->imageData()).size(), copied.size());
 }
 
 TEST(OnelineWidgetTest, TheViewSavesAsAOnePagePdfOfItsSizeAndAMissingFolderIsReported) {
@@ -382,6 +388,7 @@ TEST(OnelineWidgetTest, ARightPressOnATextBoxEditsItInPlaceAndLeavingTheEditorKe
   // The box going away while edited closes the editor without touching it again.
   box->RightButtonDown(TKyMouseButton::Right, 0, at.x(), at.y());
   ASSERT_TRUE(editor->isVisible());
+  window->Selection().Remove(box, false);
   window->Objects().Remove(box, false);
   delete box;
   EXPECT_FALSE(editor->isVisible());

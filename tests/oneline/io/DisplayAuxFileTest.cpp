@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "oneline/OnelineTestSupport.h"
+#include <sstream>
+#include "plots/grids/PlotRecordServices.h"
+#include "oneline/CustomColors.h"
+#include "files/AuxFileLoader.h"
+#include "case/OPFSystem.h"
 #include "oneline/io/DisplayAuxFile.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
@@ -163,6 +168,87 @@ TEST(DisplayAuxFileTest, PicturesLoadTheirFilesAndThoseWithNothingToShowGo) {
   EXPECT_EQ(fields.GetField(fields.Count() - 6)->FieldType, KyFieldTypeSOQuality);
   EXPECT_EQ(fields.GetField(fields.Count() - 1)->FieldType, KyFieldTypeSOCrop);
   EXPECT_EQ(fields.GetField(fields.Count() - 1)->Location, 3);
+  std::filesystem::remove_all(folder);
+}
+
+// A display file written with pictures saves each beside it (a name of its own, never over a
+// file there, never outside the folder), and the file read into another window brings them
+// back.
+TEST(DisplayAuxFileTest, PicturesWrittenWithADisplayFileGoBesideItAndComeBack) {
+  test::RegisterScriptServices();
+  test::TProgramCaptions captions;
+  RegisterOnelineObjectClasses();
+  const std::filesystem::path folder = test::UniqueTempPath("aux-picture-write");
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Image_1.bmp") << "kept";
+  auto window = NewWindow();
+  const std::vector<std::vector<std::uint8_t>> bytes = {{'B', 'M', 1}, {'B', 'M', 2}};
+  for (const char* stored : {"", "../outside.bmp"}) {
+    auto* picture = window->AddObject(std::make_unique<TImageObject>(window.get(), KyObjectModeIdle, 0, 0));
+    picture->FileName = stored;
+    picture->Encoded = bytes[window->Objects().Count() - 1];
+  }
+  std::string error;
+  ASSERT_TRUE(WriteDisplayAuxFile(*window->GetDisplayModel(), (folder / "yard.axd").string(), false, error)) << error;
+  std::ifstream kept(folder / "Image_1.bmp");
+  std::string text;
+  kept >> text;
+  EXPECT_EQ(text, "kept");
+  EXPECT_TRUE(std::filesystem::exists(folder / "Image_2.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "outside.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "outside.bmp"));
+
+  auto second = NewWindow();
+  LoadDisplayAuxFile((folder / "yard.axd").string(), *second, 1);
+  std::vector<std::vector<std::uint8_t>> read;
+  second->Objects().ForEach([&](TScreenObject* o) {
+    if (const auto* picture = dynamic_cast<const TImageObject*>(o)) read.push_back(picture->Encoded);
+  });
+  EXPECT_EQ(read, bytes);
+  std::filesystem::remove_all(folder);
+}
+
+// The program's custom colours are a record of every data model: an auxiliary file's
+// CustomColors block adds its colours to the set, a written one carries them, and the
+// overwrite field written true empties the set.
+TEST(DisplayAuxFileTest, CustomColoursTravelInTheirRecordsBlock) {
+  test::RegisterScriptServices();
+  test::TProgramCaptions captions;
+  RegisterPlotRecordServices();
+  RegisterDisplayAuxSubDataHandlers();
+  ProgramCustomColors().Clear();
+  const std::filesystem::path folder = test::UniqueTempPath("custom-colours");
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "colours.aux");
+    out << "DATA (CustomColors, [CustomColorsOverwrite])\n{\n\"NO\"\n<SUBDATA CustomColors>\n  255\n  65280\n"
+           "  word\n</SUBDATA>\n}\n";
+  }
+  auto ps = std::make_unique<TOPFSystem>("Colours");
+  TKyGenericDataModel* model = ps.get();
+  test::TRecordingLog log;
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile((folder / "colours.aux").string(), model, 0, &log, error)) << error;
+  ASSERT_EQ(ProgramCustomColors().Count(), 2);
+  EXPECT_EQ(ProgramCustomColors().Slot(1), 255);
+  EXPECT_EQ(ProgramCustomColors().Slot(2), 65280);
+  // Written back, the record carries the set.
+  const std::optional<std::vector<TKyObject*>> records =
+      model->GetFilteredObjectList(TCustomColorsRecord::StaticClass(), KyFilterKindAll, nullptr);
+  ASSERT_TRUE(records && records->size() == 1U);
+  std::ostringstream written;
+  ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(written, *model, error, TAuxWriteOptions{}, *records, nullptr,
+                                                   TCustomColorsRecord::StaticClass()))
+      << error;
+  EXPECT_NE(written.str().find("<SUBDATA CustomColors>"), std::string::npos) << written.str();
+  EXPECT_NE(written.str().find("65280"), std::string::npos);
+  // Overwrite YES empties the set.
+  {
+    std::ofstream out(folder / "clear.aux");
+    out << "DATA (CustomColors, [CustomColorsOverwrite])\n{\n\"YES\"\n}\n";
+  }
+  ASSERT_TRUE(LoadAuxFile((folder / "clear.aux").string(), model, 0, &log, error)) << error;
+  EXPECT_EQ(ProgramCustomColors().Count(), 0);
   std::filesystem::remove_all(folder);
 }
 

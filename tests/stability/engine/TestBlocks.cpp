@@ -119,6 +119,13 @@ TEST(TxBlocksTest, NormalisationTable) {
       EXPECT_NEAR(r.block.Den(static_cast<int>(i)), r.a[i], 1e-15) << r.name << " a" << i;
     }
   }
+  // An improper block, even one whose denominator has a degree, is the gain b1 with no state.
+  TTxPolyIntegrationObject improper =
+      TTxPolyIntegrationObject::CreatePoly2("i", nullptr, 2, 3, 1, 2, 1, 1, 0, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(improper.DenDegree, 0);
+  improper.BlockInput = 0.5;
+  EXPECT_EQ(improper.BlockOutput(), 1.5);
   // A gain block has no state: the output is the input; the washout starts at -u.
   TTxPolyIntegrationObject gain = TTxPolyIntegrationObject::CreateFirstOrder("g", nullptr, 1, 1, 0, 1, 0, ok);
   gain.BlockInput = 0.7;

@@ -383,7 +383,7 @@ TEST(TxGeneratorTest, RecordsAreReadToTheirSizesAcrossVersionsAndSkippedFamilies
     TCase c;
     c.Version = version;
     c.Gen.Machine.Id = 1015;
-    c.Gen.ExciterId = 2005;
+    c.Gen.ExciterId = 2999;  // an exciter id of no model
     c.V2 = FlowVoltage(c);
     TEngine e(Stream(c));
     ASSERT_TRUE(e.Ok) << version;
@@ -449,6 +449,42 @@ TEST(TxGeneratorTest, SaturationFitsGiveBackTheirPoints) {
     } else {
       for (double x : {0.0, 0.5, 1.0}) EXPECT_EQ(m->MachineSaturation(x), 0.0) << x;
     }
+  }
+}
+
+// The saturation as each machine applies it: at a flux of 1.0 and 1.2 pu (E'q for GENSAL,
+// psi'' for the others) the field current carries flux x S(flux) with the record's S(1.0)
+// and S(1.2), once and not divided by the flux again.
+TEST(TxGeneratorTest, EveryMachinesSaturationGivesTheRecordsPoints) {
+  struct TRow {
+    std::int16_t Id;
+    double Flux;
+    double Increment;  // flux x S(flux), by hand from S(1.0) = 0.09, S(1.2) = 0.38
+  };
+  const TRow rows[] = {{1010, 1.0, 0.09}, {1010, 1.2, 0.456}, {1014, 1.0, 0.09}, {1014, 1.2, 0.456},
+                       {1015, 1.0, 0.09}, {1015, 1.2, 0.456}, {1020, 1.0, 0.09}, {1020, 1.2, 0.456}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Id) + " at " + std::to_string(row.Flux));
+    TCase c;
+    c.Gen.Machine.Id = row.Id;
+    c.Gen.Machine.S10 = 0.09F;
+    c.Gen.Machine.S12 = 0.38F;
+    c.V2 = FlowVoltage(c);
+    TEngine e(Stream(c));
+    ASSERT_TRUE(e.Ok);
+    auto& m = dynamic_cast<TTxGENSALMachineModel&>(*e.Gen().SynchMachine());
+    TTxIntegrationObject& in = e.Engine.Integrator();
+    const int first = m.FirstStateIndex();
+    // E'q = psi'd = flux gives psi''d = flux; psi''q = 0.
+    in.SetState(first + 2, row.Flux);
+    in.SetState(first + 3, row.Flux);
+    in.SetState(first + 4, 0.0);
+    if (row.Id >= 1015) in.SetState(first + 5, 0.0);
+    const double x = m.Xdp - m.Xl;
+    const double k = (m.Xdp - m.Xdpp) / (x * x);
+    const double plain = row.Flux + (m.Xd - m.Xdp) * (m.CurrentD() + k * (row.Flux - row.Flux - x * m.CurrentD()));
+    // The fits are made in single precision.
+    EXPECT_NEAR(m.FieldCurrent() - plain, row.Increment, 2e-6);
   }
 }
 
@@ -1185,9 +1221,10 @@ TEST(TxGeneratorTest, MachinesStartFromThePowerFlowsTerminalPoint) {
       EXPECT_NEAR(e.Angle(), std::atan(emf.Im / emf.Re), 1e-12);
       EXPECT_NEAR(m.Efd0, ComplexAbs(emf), 1e-12);
     } else {
+      // psi'q - E'd = (X'q - Xl) Iq holds with or without the q-axis saturation, which E'd holds.
       const auto& r = dynamic_cast<const TTxGENROUMachineModel&>(m);
-      EXPECT_NEAR(in.GetState(r.FirstStateIndex() + 4), (r.Xq - r.Xl) * r.CurrentQ(), 1e-12);
-      EXPECT_NEAR(in.GetState(r.FirstStateIndex() + 5), (r.Xq - r.Xqp) * r.CurrentQ(), 1e-12);
+      EXPECT_NEAR(in.GetState(r.FirstStateIndex() + 4) - in.GetState(r.FirstStateIndex() + 5),
+                  (r.Xqp - r.Xl) * r.CurrentQ(), 1e-12);
     }
   }
 }
@@ -1211,7 +1248,7 @@ TEST(TxGeneratorTest, WithoutSaturationAtOnePerUnitTheCurvesStayOut) {
     in.SetState(m.FirstStateIndex() + 2, eqp);
     const double psiDp = in.GetState(m.FirstStateIndex() + 3);
     const double plain = eqp + (m.Xd - m.Xdp) * (m.CurrentD() + k * (eqp - psiDp - x * m.CurrentD()));
-    const double saturation = eqp > 1.0 ? m.SatB * (eqp - 1.0) * (eqp - 1.0) / eqp : 0.0;
+    const double saturation = eqp > 1.0 ? m.SatB * (eqp - 1.0) * (eqp - 1.0) : 0.0;
     EXPECT_NEAR(m.FieldCurrent(), plain + saturation, 1e-12) << eqp;
   }
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "stability/records/TSModelLists.h"
 #include "stability/records/TSResults.h"
 #include "stability/run/Case9RunFixture.h"
 #include "support/TestLogSinks.h"
@@ -99,6 +102,20 @@ TEST_F(TSMainFormTest, TheButtonsAndTextsFollowTheRunThroughItsStates) {
   }
   EXPECT_EQ(Edit(form, "eSolutionTimeToSolve"), "Solution aborted");
   EXPECT_EQ(Ps.TSSolution().Results(), nullptr);
+}
+
+// The window's run starts from the case's power flow: one that does not converge (every
+// load a hundred times larger) refuses the run with the validation's error.
+TEST_F(TSMainFormTest, ARunStartsFromTheSolvedPowerFlowAndNotFromAnUnsolvedOne) {
+  for (TBus* bus : Ps.Buses())
+    for (TBusLoad* load : bus->Loads()) load->SetOwnMWScale(load->GetOwnMWScale() * 100.0F);
+  TTSMainFrm form(Ps.TSSolution(), nullptr);
+  Button(form, "btnTSRun")->click();
+  EXPECT_TRUE(runLog_.Has("Transient Stability Cannot Start Because of Validation Errors"));
+  ASSERT_FALSE(Ps.TSSolution().Errors().empty());
+  EXPECT_EQ(Ps.TSSolution().Errors().front()->GetMessage(),
+            "Initial power flow did not converge -- see Message Log for details.");
+  EXPECT_EQ(Edit(form, "eSimulationStatus").rfind("Not Initialized", 0), 0U) << Edit(form, "eSimulationStatus");
 }
 
 // Pause clicked while the loop runs (the click arrives through the events the loop lets

@@ -250,10 +250,12 @@ TEST(TSResultsTest, LaterBlocksAppendPointsAndEventsAndKeepTheColumns) {
     EXPECT_EQ(Written(*r), before);
   }
 
-  // Clear empties the store (points, events, objects).
+  // Clear empties the store (points, events, objects and the columns that describe them).
+  ASSERT_GT(r->ColumnCount(), 0);
   r->Clear();
   EXPECT_TRUE(r->IsEmpty());
   EXPECT_EQ(r->FindResultObject(c.Gen1), nullptr);
+  EXPECT_EQ(r->ColumnCount(), 0);
 }
 
 TEST(TSResultsTest, DisplayConversions) {

@@ -755,11 +755,8 @@ TEST(TxInputStreamTest, TheEngineReadsTheStreamToItsEnd) {
     TTxPowerSystem& ps = engine.PowerSystemOf();
     for (const std::string& m : engine.Messages()) EXPECT_EQ(m.find("bytes of a record"), std::string::npos) << m;
     EXPECT_EQ(ps.Generators.Count(), withDevices ? 4 : 0);
-    // Exciters come with a later engine: their records are skipped and counted in one line.
-    ASSERT_EQ(engine.Messages().size(), withDevices ? 1U : 0U);
-    if (withDevices) {
-      EXPECT_NE(engine.Messages()[0].find("1 generator exciter record(s)"), std::string::npos);
-    }
+    // The generic exciters are read as the engine's generic exciter: nothing is skipped.
+    EXPECT_TRUE(engine.Messages().empty()) << last;
     ASSERT_TRUE(read) << last;
     EXPECT_EQ(s.Position(), s.Size());
     EXPECT_TRUE(engine.InitializeOnly);

@@ -383,7 +383,8 @@ TEST_F(Case9ControllerRun, ElementsDeletedWhileAMapExistsLeaveNothingPointingAtT
   };
   const TRow rows[] = {
       {"a load", [&] { return static_cast<TKyObject*>(Ps.GetBusByNumber(5)->Loads().front()); }},
-      {"a generator", [&] { return static_cast<TKyObject*>(Ps.GetGenByBusAndID(3, "1")); }},
+      // Unit 2: the validation's row on its exciter record goes with it.
+      {"a generator", [&] { return static_cast<TKyObject*>(Ps.GetGenByBusAndID(2, "1")); }},
       {"a branch", [&] { return static_cast<TKyObject*>(Branch(4, 5) != nullptr ? Branch(4, 5) : Branch(5, 4)); }},
       {"a bus with its load and branches", [&] { return static_cast<TKyObject*>(Ps.GetBusByNumber(9)); }},
       {"a multi-terminal record with its converters", [&] { return static_cast<TKyObject*>(record); }},
@@ -435,8 +436,13 @@ TEST_F(Case9ControllerRun, ElementsDeletedWhileAMapExistsLeaveNothingPointingAtT
     EXPECT_EQ(placesInMap(), places);
     for (int c = 1; c <= results->ColumnCount(); ++c) expectLiveOrNone(results->ColumnElement(c));
     for (int e = 1; e <= results->EventCount(); ++e) expectLiveOrNone(results->Event(e)->Element);
+    // Validation rows name elements or the model records of live elements.
+    const auto ownerOf = [](const TKyObject* e) {
+      const auto* model = dynamic_cast<const TTSGenericObject*>(e);
+      return model != nullptr ? model->GetOwner() : e;
+    };
     for (auto* validation : {&Ps.TSSolution().Errors(), &Ps.TSSolution().Warnings(), &Ps.TSSolution().Others()})
-      for (const auto& r : *validation) expectLiveOrNone(r->GetObject());
+      for (const auto& r : *validation) expectLiveOrNone(ownerOf(r->GetObject()));
     // The saved power flow named the element: it went, and the case's values are its own.
     EXPECT_FALSE(s.Setup.HoldsTransferredValues());
     EXPECT_FALSE(s.Setup.HasSavedStateForRun());
@@ -460,6 +466,28 @@ TEST_F(Case9ControllerRun, ElementsDeletedWhileAMapExistsLeaveNothingPointingAtT
   }
   // The columns of the generator and of the bus.
   EXPECT_GT(columnsLetGo, 1);
+}
+
+// An element the saved power flow never named (a load added during the paused run) goes
+// without dropping it: the restore still brings the case back to its values before the run.
+TEST_F(Case9ControllerRun, ADeletionTheSavedPowerFlowNeverNamedKeepsIt) {
+  TSession s(Ps.TSSolution());
+  ASSERT_TRUE(s.Setup.Validate(false, false));
+  s.Controller.RunUntil(0.5, "0.5");
+  ASSERT_EQ(s.Setup.EngineState(), TxEnginePaused);
+  ASSERT_TRUE(s.Setup.TransferToPowerFlow(true));
+  ASSERT_TRUE(s.Setup.HasSavedStateForRun());
+  TBus* bus = Ps.GetBusByNumber(7);
+  TBusLoad* added = bus->AddLoad(new TBusLoad(bus->GetUniqueLoadID("9"), 1, bus, bus->GetAreaNum(), bus->GetZoneNum(),
+                                              0.05F, 0.01F, 0, 0, 0, 0, 1.0F, 1.0F),
+                                 false);
+  ASSERT_NE(added, nullptr);
+  ASSERT_TRUE(Ps.DeleteObject(added));
+  EXPECT_TRUE(s.Setup.HasSavedStateForRun());
+  EXPECT_TRUE(s.Setup.HoldsTransferredValues());
+  // A load it named drops it.
+  ASSERT_TRUE(Ps.DeleteObject(Ps.GetBusByNumber(5)->Loads().front()));
+  EXPECT_FALSE(s.Setup.HasSavedStateForRun());
 }
 
 // A multi-terminal record frees its DC buses, converters and DC links without a word about

@@ -3,8 +3,10 @@
 // run inside the engine's event pumping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/KyStream.h"
@@ -98,8 +100,10 @@ class TFakeServices : public TTSRunServices {
   bool HasNewStateToTransfer() const override { return engine; }
   bool HasPausedSnapshot() const override { return false; }
   bool ApplySnapshot() override { return false; }
+  std::vector<std::string> TakeEngineMessages() override { return std::exchange(engineMessages, {}); }
 
   TTSOptionValues options;
+  std::vector<std::string> engineMessages;
   TTxEngineHost* host = nullptr;
   bool engine = false, valid = true;
   std::uint8_t state = TxEngineCreated;
@@ -178,6 +182,22 @@ TEST_F(TSRunControllerTest, PauseLandsOnTheNextProgressStep) {
     EXPECT_TRUE(controller.Controls().Run);
     log.clear();
   }
+}
+
+// What the engine said while it read the case and started (a governor it does not simulate,
+// say) reaches the log once, before the run's end is logged.
+TEST_F(TSRunControllerTest, TheEnginesNoticesReachTheLogOnce) {
+  services.engineMessages = {"TGOV5 governors are not simulated; their generators keep the initial mechanical power: "
+                             "generator 1 #1"};
+  controller.Run();
+  controller.Run();
+  const auto at = std::find(log.begin(), log.end(),
+                            "TGOV5 governors are not simulated; their generators keep the initial mechanical power: "
+                            "generator 1 #1");
+  ASSERT_NE(at, log.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), *at), 1);
+  EXPECT_LT(at - log.begin(),
+            std::find(log.begin(), log.end(), "Transient Stability Solution Finished at NOW") - log.begin());
 }
 
 TEST_F(TSRunControllerTest, AbortWhilePausedFreesTheStoreAndWhileRunningWaitsForProgress) {

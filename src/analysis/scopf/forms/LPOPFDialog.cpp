@@ -23,6 +23,7 @@
 
 #include "analysis/opf/OPFCustomFile.h"
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/scopf/SCOPFAux.h"
 #include "analysis/scopf/SCOPFGrids.h"
@@ -30,6 +31,7 @@
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberFormat.h"
@@ -611,6 +613,14 @@ bool TLPOPFDialog::SolveClick(int method) {
   const bool ok = SolveLPOPF(case_, method, true, true);
   ShowResults();
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 1);
+  // A failed run says why here, where it was asked for, not only in the log behind the dialog.
+  if (!ok) {
+    std::u16string text = GetLogText("LPPrimal", "KYS_Log_LPOPFAbortedwith") + UTF8ToWide(case_.OPFSummary().Status);
+    const std::vector<std::u16string> advice = KyOPFErrorAdvice(KyOPFCaseState(case_).Status, &case_);
+    if (!advice.empty()) text += u"\n";
+    for (const std::u16string& line : advice) text += u"\n" + line;
+    KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  }
   return ok;
 }
 

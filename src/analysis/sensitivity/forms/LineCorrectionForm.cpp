@@ -28,6 +28,7 @@
 
 #include "analysis/sensitivity/forms/LineCorrectionDialog.h"
 #include "case/PowerSystem.h"
+#include "formats/ptidrawing/PtiDrawing.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -272,7 +273,19 @@ bool TLineCorrectionForm::OpenGeographicOneline(const std::string& fileName) {
   auto oneline = std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, &case_);
   RegisterCaseOnelineRecords();
   std::string error;
-  if (!oneline->OpenOnelineFile(fileName, false, &error)) {
+  bool read = false;
+  if (AsciiUpperText(fs::path(fileName).extension().string()) == ".DRW") {
+    // A drawing sizes its font by the view it is shown in.
+    oneline->ClientWidth = geoPanel_->width();
+    oneline->ClientHeight = geoPanel_->height();
+    oneline->UpdateDrawingArea();
+    const TPtiDrawingReadResult result = ReadPtiDrawingInto(*oneline, fileName);
+    read = result.Read;
+    error = result.ErrorText;
+  } else {
+    read = oneline->OpenOnelineFile(fileName, false, &error);
+  }
+  if (!read) {
     KyShowMessage(UTF8ToWide("The oneline " + fileName + " could not be read" + (error.empty() ? "." : ": " + error)),
                   false);
     return false;
@@ -294,7 +307,7 @@ void TLineCorrectionForm::PageChanged(int page) {
     chosen = chooseFile_(folder);
   else
     chosen = QFileDialog::getOpenFileName(this, "Find GDV Oneline Open Dialog", QString::fromStdString(folder),
-                                          "Oneline Display File (*.kyd);;Oneline Display File (Name_KV linking) (*.kyd)")
+                                          QString::fromLatin1(KyGeographicOnelineFilters))
                  .toStdString();
   if (!chosen.empty()) OpenGeographicOneline(chosen);
 }

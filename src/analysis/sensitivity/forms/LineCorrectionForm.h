@@ -35,6 +35,11 @@ class TOnelineWidget;
 // folder, else in the user's data folder of the program; empty when neither exists.
 std::string FindGeographicOnelineFile();
 
+// The filters of the dialog that asks for the geographic oneline: the two oneline files and
+// the PTI drawing file.
+inline constexpr const char* KyGeographicOnelineFilters =
+    "Oneline Display File (*.kyd);;Oneline Display File (Name_KV linking) (*.kyd);;PTI Draw File (*.drw)";
+
 // The main window's request for its single power flow solution.
 inline constexpr std::uint32_t KyMsgSolveSingle = 1024 + 151;
 
@@ -69,8 +74,9 @@ class TLineCorrectionForm : public QWidget {
 
   // ---- The geographic page ----
   enum Page { GeneratorPage, SubstationPage, GeographicPage };
-  // Reads the oneline of the case into the page (a diagram open before goes); false, with
-  // the page as it was, when the file does not read (the reason was shown).
+  // Reads the oneline of the case into the page (a diagram open before goes; a file of the
+  // extension .drw is read as a PTI drawing); false, with the page as it was, when the file
+  // does not read (the reason was shown).
   bool OpenGeographicOneline(const std::string& fileName);
   TKyForm* GeographicOneline() const { return geoOneline_.get(); }
   const std::string& GeographicOnelineFile() const { return geoFileName_; }

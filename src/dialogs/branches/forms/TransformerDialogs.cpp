@@ -154,7 +154,7 @@ void TXFControlOptions::Fill(const TControlOptionTexts& t) {
   tapRatio_->setText(Q(t.TapRatio));
   regValue_->setText(Q(t.RegValue));
   regError_->setText(Q(t.RegError));
-  sense_->clear();
+  sense_->setText(Q(t.Sensitivity));
   ldcX_->setText(Q(t.LDCX));
   ldcR_->setText(Q(t.LDCR));
   useLDC_->setChecked(t.UseLDC);

@@ -1,6 +1,7 @@
 #include "dialogs/buses/forms/BusDialogRegistration.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include "dialogs/buses/forms/BusDisplayOptions.h"
 #include "dialogs/buses/forms/BusRunOptions.h"
@@ -49,6 +50,7 @@ void RegisterBusDialogs() {
       auto* bus = dynamic_cast<TBus*>(request.Record);
       TBusDisplayOptions dialog(QApplication::activeWindow());
       dialog.LoadFromBus(bus, *request.Case, bus ? TBusDialogMode::Existing : TBusDialogMode::Insert);
+      if (request.HideDelete) dialog.DeleteButton()->hide();
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == case_dialog::BusInformation && request.Case) {

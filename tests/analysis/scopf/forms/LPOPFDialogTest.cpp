@@ -283,6 +283,23 @@ TEST_F(LPOPFDialogTest, TheBusPriceGridsFollowTheTableau) {
 
 // The inverse of the basis has one column per row, headed by the row's basic variable, and
 // times the basis gives the identity; the trace has one column per trace record.
+// A run that fails tells why in a box over the dialog: the nine-bus case as its RAW file has
+// it sets no area or super area on OPF control, so there is nothing to constrain.
+TEST_F(LPOPFDialogTest, AFailedRunShowsItsReasonInTheDialog) {
+  ASSERT_TRUE(test::SharedDataFile(test::kNineBusCase));
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(ReadPTIRawCaseFile(test::kNineBusCase, nullptr, 0, ps_, nullptr, warnings, error)) << error;
+  InstallPowerFlowServices(ps_);
+  TLPOPFDialog dialog(nullptr, ps_, TLPOPFDialog::TPage::Results);
+  sink_.boxes.clear();
+  EXPECT_FALSE(dialog.SolveClick(KyOPFMethodPrimal));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  const std::string text = WideToUTF8(sink_.boxes[0].Text);
+  EXPECT_NE(text.find("No area/superarea constraints set"), std::string::npos) << text;
+  EXPECT_NE(text.find("Fatal error: no areas or super areas are set as OPF constraints."), std::string::npos) << text;
+}
+
 TEST_F(LPOPFDialogTest, TheInverseAndTraceGridsFollowTheTableau) {
   ASSERT_TRUE(test::ReadNineBusOPFCase(ps_, false));
   std::string refused;

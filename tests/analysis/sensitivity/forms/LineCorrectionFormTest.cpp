@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,7 @@
 #include "network/groups/Substation.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "options/EnvironmentOptions.h"
 #include "powerflow/SolutionLoop.h"
@@ -262,6 +264,30 @@ TEST_F(LineCorrectionFormTest, TheGeographicPagePairsTheSubstationsSelectedOnIts
   EXPECT_NEAR(ProposedGenChangeOf(*increase) * base, 3.0, 1e-4);
   EXPECT_NEAR(ProposedGenChangeOf(*decrease) * base, -3.0, 1e-4);
   Render(form, "LineCorrectionGeographic.png");
+}
+
+// The page's file dialog offers PTI drawing files too, and a chosen one is read as a drawing
+// of the case.
+TEST_F(LineCorrectionFormTest, TheGeographicPageReadsAPTIDrawing) {
+  EXPECT_NE(std::string(KyGeographicOnelineFilters).find("PTI Draw File (*.drw)"), std::string::npos);
+  RegisterCaseOnelineRecords();
+  RegisterCaseBoundSymbolClasses();
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "line_correction_gdv.drw";
+  {
+    std::ofstream out(file);
+    out << "HD X 100 75 1.2\nBU V 1 10 50 10 20\nBU V 2 30 50 30 20\nLI X 1 2 1 10 40 30 40 R 0 L 0\nEN\n";
+  }
+  TLineCorrectionForm form(nullptr, *OverloadedBranch(), *ps_, [] {});
+  form.SetOnelineFileChooser([&](const std::string&) { return file.string(); });
+  form.Pages()->setCurrentIndex(TLineCorrectionForm::GeneratorPage);
+  form.Pages()->setCurrentIndex(TLineCorrectionForm::GeographicPage);
+  ASSERT_NE(form.GeographicOneline(), nullptr);
+  int buses = 0;
+  form.GeographicOneline()->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* bus = dynamic_cast<TBusObject*>(o)) buses += bus->LinkedBus() != nullptr;
+  });
+  EXPECT_EQ(buses, 2);
+  EXPECT_NEAR(form.GeographicOneline()->Zoom, 0.1, 1e-12);
 }
 
 // The window shown modally from a branch pie stays open while the window system hides it (as

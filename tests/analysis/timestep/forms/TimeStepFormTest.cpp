@@ -56,6 +56,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Sanitizers.h"
+
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
@@ -997,6 +999,7 @@ TEST_F(TimeStepFormTest, OptionsOfHiddenBoxesShowAndStoreTheirValues) {
 // The memory figures: three right-aligned whole numbers of 12 characters, filled by every
 // refresh of the grids and by the box's button.
 TEST_F(TimeStepFormTest, MemoryFiguresFollowEachRefresh) {
+  if (test::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator answers the memory figures";
   TTimeOPFForm form(nullptr, ps_, 100);
   std::vector<QLineEdit*> figures;
   for (const char* name : {"eTotalAddressSpace", "eTotalCommitted", "eTotalAllocated"}) {

@@ -1,0 +1,247 @@
+// The contingency run as a user's script runs it: the program's own start-up, its caption
+// texts and its message log (a console log as the command-line run has, writing to the null
+// device), the script runner and the options a new case has. Per benchmark iteration:
+//
+//   untimed   the program runs the auxiliary file
+//               OpenCase(<case>, PTI); EnterMode(RUN); SolvePowerFlow;
+//               EnterMode(CONTINGENCY); CTGAutoInsert;
+//             as its command line would (a new empty case first), and the inserted list is cut
+//             to its first n contingencies when n is above 0;
+//   timed     the script statement CTGSolveAll, through the script runner (wall time), with
+//             the option Thread at w.
+//
+//   ScriptPath/b/n/w   b the case (2000: mp_case_ACTIVSg2000 of tests/data, 10000:
+//                      mp_case_ACTIVSg10k of the shared data), n as above, w workers (1, 2)
+//
+// Beside it, in the same iteration: with w = 1 the FullSerial run (ContingencyBenchmark.cpp:
+// RunContingencyAnalysis with reactive limits and every control off) of the same list on the
+// same case, after the script's run; with w = 2 the same script run on one worker; and the bare Newton-Raphson
+// of support/BareKLUNewton.h from a flat start on the solved case.
+//
+// Counters: contingencies, unsolvable, violations, newton_per_ctg; per_ctg_ms (the script's
+// CTGSolveAll over the contingencies); klu_flat_ms and ratio (per_ctg_ms over it);
+// full_serial_per_ctg_ms and ratio_full_serial (w = 1); one_worker_per_ctg_ms and speedup
+// (w = 2: one worker's time over two workers'); log_lines and progress_lines, the lines the
+// run wrote to the message log and how many of them were progress lines.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/contingency/ContingencyRun.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/ConsoleLog.h"
+#include "app/shell/Program.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "foundation/CaptionList.h"
+#include "foundation/KyRegistry.h"
+#include "foundation/StringClass.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/CTGOptions.h"
+#include "options/SolutionOptions.h"
+#include "script/ScriptAction.h"
+#include "support/ContingencyCase.h"
+#include "ui/CircularListBoxGeneric.h"
+#include "ui/LogSink.h"
+
+namespace {
+
+using namespace ky;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The message log of a command-line run, writing to the null device; its lines counted.
+class TConsoleLog {
+ public:
+  TConsoleLog() : out_(std::fopen("/dev/null", "w")), console_(out_) {
+    console_.OnLine = [this](const std::string& line) {
+      ++lines_;
+      if (line.rfind("Contingency analysis:", 0) == 0) ++progress_;
+    };
+  }
+  ~TConsoleLog() {
+    if (out_) std::fclose(out_);
+  }
+  TConsoleLog(const TConsoleLog&) = delete;
+  TConsoleLog& operator=(const TConsoleLog&) = delete;
+  TCircularListBoxGeneric& Log() { return console_.Log(); }
+  void ResetCounts() { lines_ = progress_ = 0; }
+  int Lines() const { return lines_; }
+  int ProgressLines() const { return progress_; }
+
+ private:
+  std::FILE* out_;
+  TKyConsoleLog console_;
+  int lines_ = 0;
+  int progress_ = 0;
+};
+
+// The program as its command-line run sets it up, once per process.
+struct TProgramSetUp {
+  TProgramSetUp() : program(&KyRegistry()) {
+    InitializeCaptionStore();
+    RunProgramStartup();
+    previousLog = SetKyLogSink(&console.Log());
+    program.Modes().Start();
+  }
+  TConsoleLog console;
+  IKyLogSink* previousLog = nullptr;
+  TKyProgram program;
+};
+
+TProgramSetUp& Program() {
+  static TProgramSetUp setUp;
+  return setUp;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+  const std::string file = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(file, std::ios::binary) << text;
+  return file;
+}
+
+TPowerSystem* ScriptCase() { return dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot)); }
+
+// The untimed part: the case opened, solved and given its inserted list (cut to Limit).
+TPowerSystem* OpenAndInsert(int buses, int limit) {
+  TProgramSetUp& p = Program();
+  const std::string file = WriteScript("ky_ctg_script_open.aux",
+                                       "SCRIPT\n{\nOpenCase(\"" + bench::ContingencyCaseFile(buses) +
+                                           "\", PTI);\nEnterMode(RUN);\nSolvePowerFlow;\n"
+                                           "EnterMode(CONTINGENCY);\nCTGAutoInsert;\n}\n");
+  SetScriptMessageLog(&p.console.Log());
+  const TKyCommandLineRun run = RunCommandLineWithoutWindow(p.program, {file}, &p.console.Log());
+  SetScriptMessageLog(nullptr);
+  TPowerSystem* ps = ScriptCase();
+  if (run.ExitCode != 0 || !ps) return nullptr;
+  TCTGSet& set = ps->CTGSet();
+  while (limit > 0 && set.Count() > limit) set.Remove(set.Records().back().get());
+  return ps;
+}
+
+// CTGSolveAll through the script runner on Workers workers; its wall time, or a negative
+// time when the statement failed.
+[[gnu::noinline]] double SolveAllByScript(int workers) {
+  TProgramSetUp& p = Program();
+  const std::string file = WriteScript("ky_ctg_script_solve.aux",
+                                       "DATA (Ctg_Options, [Thread])\n{\n" + std::to_string(workers) +
+                                           "\n}\nSCRIPT\n{\nCTGSolveAll;\n}\n");
+  TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+  std::string error;
+  SetScriptMessageLog(&p.console.Log());
+  const auto t0 = Clock::now();
+  const bool ok = LoadAuxFile(file, model, KyAuxFileKindAux, &p.console.Log(), error);
+  const double wall = Seconds(t0, Clock::now());
+  SetScriptMessageLog(nullptr);
+  return ok ? wall : -1;
+}
+
+// What a run left in its set.
+struct TRunFigures {
+  int Contingencies = 0;
+  int Unsolvable = 0;
+  int Violations = 0;
+  double Iterations = 0;
+  static TRunFigures Of(const TCTGSet& set) {
+    TRunFigures f;
+    f.Contingencies = set.Count();
+    f.Unsolvable = set.GetUnsolvableCount();
+    f.Violations = set.GetViolationTotal();
+    for (const auto& r : set.Records()) f.Iterations += r->NIterations;
+    return f;
+  }
+};
+
+void BM_ScriptPath(benchmark::State& state) {
+  const int buses = static_cast<int>(state.range(0));
+  const int limit = static_cast<int>(state.range(1));
+  const int workers = static_cast<int>(state.range(2));
+  TProgramSetUp& p = Program();
+  // The options of a new case, put back afterwards.
+  TSolutionOptionsScope scope;
+  double wall = 0;
+  double other = 0;
+  TRunFigures run;
+  int lines = 0;
+  int progressLines = 0;
+  bench::TFlatStart flat;
+  TPowerSystem* ps = nullptr;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ps = OpenAndInsert(buses, limit);
+    if (!ps) {
+      state.SkipWithError("the script could not open the case and insert its contingencies");
+      break;
+    }
+    flat = bench::SolveFromFlatStart(bench::ExtractBareCase(*ps));
+    if (workers >= 2) {
+      other = SolveAllByScript(1);
+      ps = OpenAndInsert(buses, limit);
+    }
+    p.console.ResetCounts();
+    state.ResumeTiming();
+    wall = SolveAllByScript(workers);
+    state.PauseTiming();
+    if (wall < 0) {
+      state.SkipWithError("CTGSolveAll failed");
+      break;
+    }
+    run = TRunFigures::Of(ps->CTGSet());
+    lines = p.console.Lines();
+    progressLines = p.console.ProgressLines();
+    if (workers < 2) {
+      // FullSerial's run (RunContingencyAnalysis, controls off) of the same list on the same case.
+      TSolutionOptionsScope off;
+      bench::ControlsOff(off.Values());
+      TCTGSet& set = ps->CTGSet();
+      set.SetContinueRun(false);
+      set.SetRunState(KyCTGRunRunning);
+      const auto t0 = Clock::now();
+      RunContingencyAnalysis(*ps, nullptr, false);
+      other = Seconds(t0, Clock::now()) * 1000 / static_cast<double>(std::max(1, set.Count()));
+    }
+    state.ResumeTiming();
+  }
+  if (!ps) return;
+  const int count = run.Contingencies;
+  const double perCtg = count > 0 ? wall * 1000 / count : 0;
+  state.counters["contingencies"] = count;
+  state.counters["unsolvable"] = run.Unsolvable;
+  state.counters["violations"] = run.Violations;
+  state.counters["newton_per_ctg"] = count > 0 ? run.Iterations / count : 0;
+  state.counters["per_ctg_ms"] = perCtg;
+  state.counters["klu_flat_ms"] = flat.Ms;
+  state.counters["klu_flat_angles"] = flat.FlatAngles ? 1 : 0;
+  state.counters["ratio"] = perCtg / flat.Ms;
+  if (workers < 2) {
+    state.counters["full_serial_per_ctg_ms"] = other;
+    state.counters["ratio_full_serial"] = other > 0 ? perCtg / other : 0;
+  } else {
+    state.counters["one_worker_per_ctg_ms"] = count > 0 ? other * 1000 / count : 0;
+    state.counters["speedup"] = wall > 0 ? other / wall : 0;
+  }
+  state.counters["log_lines"] = lines;
+  state.counters["progress_lines"] = progressLines;
+}
+
+BENCHMARK(BM_ScriptPath)
+    ->Args({2000, 0, 1})
+    ->Args({2000, 0, 2})
+    ->Args({10000, 200, 1})
+    ->Args({10000, 200, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+// For profiles: the first outages only.
+BENCHMARK(BM_ScriptPath)->Args({2000, 200, 1})->Args({2000, 50, 1})->Args({10000, 20, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+// The values of one record, checked before any of them is applied: a DATA record of an
+// auxiliary file, the values of the script commands SetData and CreateData, and those of the
+// automation interface's Change methods all refuse a record the same way, naming its place,
+// field and value, and change nothing of it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/FieldNumbers.h"
+
+namespace ky {
+
+class TKyObject;
+class TKyObjectClass;
+class TSGFieldList;
+struct TKyKeyLayout;
+
+// The place of the value at a position of the field list.
+using TAuxValuePlace = std::function<TFieldPlace(int position)>;
+
+// The first value that refuses the whole record, as the error text that names it; empty when
+// every value may be applied:
+// - a value of a number field (real or integer) that is neither blank nor a number ('@' and
+//   '&' references, "INF", "-INF" and "NAN" stand for numbers, and so does a word the field
+//   takes in place of a number, AddAuxNumberFieldWord);
+// - any value that holds a control character other than a tab or a line break (a NUL).
+// Of the object's fields, a number field whose present text is no number takes words ("YES",
+// a date) and is left to the field itself; without the object only the key fields' numbers
+// are looked at (Keys may be null: none).
+std::string AuxRefusedRecordValue(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout* keys,
+                                  const std::vector<std::string>& values, const TKyObject* object,
+                                  const TAuxValuePlace& place);
+
+// While one lives on the thread, the slips of a DATA section (an unknown field, no complete
+// key, a record a section that creates nothing does not find) are logged only: a diagram's
+// display file names elements a case may lack, and reads what it finds. Otherwise they fail
+// the load once the file is read.
+class TAuxSlipsLoggedOnly {
+ public:
+  TAuxSlipsLoggedOnly();
+  ~TAuxSlipsLoggedOnly();
+  TAuxSlipsLoggedOnly(const TAuxSlipsLoggedOnly&) = delete;
+  TAuxSlipsLoggedOnly& operator=(const TAuxSlipsLoggedOnly&) = delete;
+  static bool Active();
+};
+
+// The place of a script statement's values: the file and line of the statement the runner
+// is at on this thread (empty and 0 outside a run), the command word as the record.
+TFieldPlace ScriptValuePlace(std::string record, std::string field);
+
+}  // namespace ky

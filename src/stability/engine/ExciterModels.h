@@ -1,0 +1,208 @@
+// The engine's exciter models: the base every excitation system derives from (voltage
+// reference, transducer, saturation, the rectifier regulation and its inverse, the
+// voltage inputs, the field-voltage output and its limits, the non-windup limit of a
+// block's output) and the models of the simplified exciters, SCRX, the IEEE 1968 and 1979
+// types and the AC rotating exciters.
+//
+// Every model reads its parameters as 4-byte reals after the generator-attached model
+// header, keeps time constants as reciprocals (a time constant of 0 makes the state behind
+// it algebraic where the model says so), initialises backwards from the machine's initial
+// field voltage so that every derivative starts at zero, and is refused (the machine then
+// holds its initial field voltage) when a parameter it would divide by is zero. A model
+// notes when the machine's initial field voltage lies beyond what it can give (its first
+// limit that the initial state passes); the run's validation reports that note.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "stability/engine/Generators.h"
+
+namespace ky {
+
+// ---- blocks of the exciter models ----
+
+// (1 + TC s)/(1 + TB s); TC is taken as 0 when TB is 0 (a unity gain).
+TTxPolyIntegrationObject TxLeadLagBlock(const std::string& name, const TTxIObject* owner, double tc, double tb);
+// KF s/(1 + TF s); with TF = 0 a block of order 0 whose output is 0.
+TTxPolyIntegrationObject TxRateFeedbackBlock(const std::string& name, const TTxIObject* owner, double kf, double tf);
+// (KI + KP s)/s.
+TTxPolyIntegrationObject TxPIBlock(const std::string& name, const TTxIObject* owner, double ki, double kp);
+// (n0 + n1 s + n2 s^2)/(d0 + d1 s + d2 s^2) with Order state places; an improper function
+// (a pure derivative) becomes a block of order 0 whose output is 0.
+TTxPolyIntegrationObject TxBlock(const std::string& name, const TTxIObject* owner, int order, double n0, double n1,
+                                 double n2, double d0, double d1, double d2);
+
+class TTxGenericExciterModel : public TTxDynamicGenObject {
+ public:
+  using TTxDynamicGenObject::TTxDynamicGenObject;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+  int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic) override;
+  int ComputeDerivatives(TKyDVector& dx) override;
+  std::uint8_t ApplyLimit(int index, TKyDVector& x) override;
+
+  // ---- the operations every model may answer ----
+  virtual double UnlimitedFieldVoltage() { return State(0); }
+  virtual double FieldVoltageDerivative() { return 0.0; }
+  virtual bool HasFieldVoltageLimits() const { return false; }
+  // The field voltage the machine applies: the unlimited value, clamped to the output
+  // limits where the model has them, times the speed where the model says so.
+  virtual double FieldVoltage();
+  virtual double InitialTerminalVoltageInput();
+  virtual double TerminalVoltageInput();
+  virtual double SensedVoltage() { return State(1); }
+  virtual double VoltageError() { return Vref - SensedVoltage() + AuxiliarySignal(); }
+  // VR/EFD - SE(EFD) for EFD > 0, else 0.
+  virtual double GainForRegulatorOutput(double efd, double vr) const;
+  // Whether the machine takes its field voltage from the model: not from a model without
+  // dynamics of its own (the generic records, IET1B) or a refused one.
+  virtual bool GivesFieldVoltage() const { return !refused_ && NumberOfStates() > 0; }
+
+  // ---- helpers the models share ----
+  double TerminalVoltage() const;
+  double SensedVoltageDerivative() { return (TerminalVoltageInput() - SensedVoltage()) * InverseTR; }
+  double StabilizerInput() const;
+  // The stabilizer's signal; no limiter's output reaches an exciter.
+  double AuxiliarySignal() const { return StabilizerInput(); }
+  double StabilizerAndUnderExcitationSignal() const { return StabilizerInput(); }
+  double VoltageErrorFromInput() { return Vref - TerminalVoltageInput() + AuxiliarySignal(); }
+  // The machine's field current (0 without a synchronous machine).
+  double FieldCurrent() const;
+  // 1 + the machine's speed deviation (1 without a machine).
+  double Speed() const;
+  // FEX of IN = KC IFD/VE (the decimal constants of the published curve).
+  static double RectifierRegulation(double in);
+  // VE with VE FEX(KC IFD/VE) = EFD.
+  static double ExciterVoltageForFieldVoltage(double ifd, double efd, double kc);
+  // VE FEX(KC IFD/VE); 0 for VE = 0.
+  static double RectifiedVoltage(double ve, double ifd, double kc);
+  // |KP Vt + j KI It| and |KP Vt + KI It| (complex gains).
+  double PotentialSourceVoltage(double ki, double kp) const;
+  double ComplexSourceVoltage(const TComplex& kp, const TComplex& ki) const;
+  void DefaultRegulatorLimits(double ke, double e, double& vrmax, double& vrmin) const;
+  // SE(E) = A exp(B E) through the two points; no saturation when SE(E1) = 0 or the
+  // points give no exponential curve (then false).
+  bool FitSaturation(double e1, double se1, double e2, double se2);
+  double Saturation(double e) const;
+  double SaturationProduct(double e) const { return e * Saturation(e); }
+  // The non-windup limit of a block's output (block states at x): with the output at a limit
+  // (within 1e-9) and the input pointing outward, the block's states are set so that its
+  // output is the limit; 1 at the upper, 2 at the lower limit, 0 free. Nothing while limits
+  // are ignored.
+  std::uint8_t ApplyBlockLimit(TTxPolyIntegrationObject& block, TKyDVector& x, double max, double min);
+
+  bool Refused() const { return refused_; }
+  // Why the model cannot give the machine's initial field voltage (empty when it can).
+  const std::string& InitialNote() const { return note_; }
+
+  double InverseTR = 0.0;
+  double Vref = 0.0;
+  float FieldVoltageMax = 0.0F;
+  float FieldVoltageMin = 0.0F;
+  bool MultiplyBySpeed = false;
+  double SaturationA = 0.0;
+  double SaturationB = 0.0;
+  // The machine's initial field voltage and field current, the initial voltage input.
+  double Efd0 = 0.0;
+  double Ifd0 = 0.0;
+  double Vc0 = 0.0;
+
+ protected:
+  // Steps 4 to 9 of the initialisation (the states are registered, EFD0 known).
+  virtual bool InitializeModel(TTxMessages&) { return true; }
+  virtual void UpdateModel() {}
+  virtual void ModelDerivatives(TKyDVector&) {}
+  // The non-windup limit of the model's state K (0-based).
+  virtual std::uint8_t LimitState(int, TKyDVector&) { return 0; }
+
+  // The model takes no part: derivatives 0, no limits, the machine holds its field voltage.
+  bool Refuse(TTxMessages& messages, const std::string& what);
+  // Notes the first initial value outside its limits.
+  void NoteInitialValue(const std::string& name, double value, double min, double max);
+  // Gives the block its states from the model's state K on, initialises it for the steady
+  // output (and input, unless DeriveInput takes it from the block's gain), marks the places
+  // above its order algebraic, and reports the block's output as state K's value. Answers
+  // the steady input.
+  double SetUpBlock(TTxPolyIntegrationObject& block, int k, double input, double output, bool deriveInput);
+  // Clamps state K (0-based) of X under the limit's name; the status.
+  std::uint8_t ClampState(TKyDVector& x, int k, const std::string& name, double min, double max);
+  bool IsAlgebraic(int k) const;
+  void MarkAlgebraicWhen(int k, bool algebraic);
+  void MarkLimited(int k);
+  // Reads the two-point saturation curve (E1, SE(E1), E2, SE(E2)); E2 is answered.
+  double ReadSaturation(TTxReader& reader);
+  static double Inverse(float t);
+
+  bool refused_ = false;
+  bool saturationUsable_ = true;
+  std::string note_;
+  std::vector<std::pair<int, const TTxPolyIntegrationObject*>> blockStates_;
+};
+
+// The group of the IEEE types (a base of its own, no dynamics).
+class TTxIEEETXGenericExciterModel : public TTxGenericExciterModel {
+ public:
+  using TTxGenericExciterModel::TTxGenericExciterModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+};
+
+// The group of the AC rotating exciters: the exciter stage VFE(VE) = VE (KE + SE(VE)) + KD
+// IFD, its state VE and the field voltage through the rectifier regulation.
+class TTxEXACGenericExciterModel : public TTxGenericExciterModel {
+ public:
+  using TTxGenericExciterModel::TTxGenericExciterModel;
+  double ExciterFieldDemand(double ve) const { return ve * (KE + Saturation(ve)) + KD * FieldCurrent(); }
+  double FieldVoltage() override;
+
+  float KC = 0.0F, KD = 0.0F, KE = 0.0F;
+  double InvTE = 0.0;
+  double Ve0 = 0.0, Vfe0 = 0.0;
+
+ protected:
+  // VE0 from EFD0 through the rectifier, VFE0; VE and the sensed voltage set, VE limited.
+  void InitializeExciterStage(bool limitVe);
+};
+
+// One exciter class of the engine: its id, the name the case side gives it, its answers and
+// its maker. Each group of models lists its classes.
+struct TTxExciterEntry {
+  std::int16_t Id;
+  const char* EngineClass;
+  const TTxClassInfo& (*Info)();
+  std::unique_ptr<TTxDynamicGenObject> (*Make)(TTxPowerSystem* powerSystem, TTxGenObject* gen);
+};
+std::vector<TTxExciterEntry> SimplifiedExciterEntries();
+std::vector<TTxExciterEntry> IEEEExciterEntries();
+std::vector<TTxExciterEntry> ACExciterEntries();
+std::vector<TTxExciterEntry> RotatingExciterEntries();
+
+// The class answers of an exciter model: id, name, the family "Gen Exciter", its states.
+TTxClassInfo TxExciterInfo(std::int16_t id, const char* name, std::vector<std::string> states);
+
+template <class T>
+std::unique_ptr<TTxDynamicGenObject> TxMakeExciter(TTxPowerSystem* powerSystem, TTxGenObject* gen) {
+  return std::make_unique<T>(powerSystem, gen);
+}
+
+// The class answers of an exciter model class, declared in its body: id, name and the
+// names of its states.
+#define KY_TX_EXCITER_CLASS(Id, Name, ...)                                            \
+  static const TTxClassInfo& Class() {                                                \
+    static const TTxClassInfo info = TxExciterInfo(Id, Name, {__VA_ARGS__});          \
+    return info;                                                                      \
+  }                                                                                   \
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+
+// The exciter model of an id; null for an id this engine does not simulate.
+std::unique_ptr<TTxDynamicGenObject> MakeExciterModel(std::int16_t id, TTxPowerSystem* powerSystem, TTxGenObject* gen);
+// The engine classes of the exciter models: the case side's class name and the class's answers.
+std::vector<std::pair<const char*, const TTxClassInfo*>> TxExciterModelClasses();
+
+}  // namespace ky

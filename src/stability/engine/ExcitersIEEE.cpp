@@ -1,0 +1,672 @@
+// The IEEE 1968 excitation types (IEEET1 to IEEET5 with IEET1A, IEET1B, IEET5A) and the 1979
+// types (IEEEX1 to IEEEX4 with IEEX2A): a DC exciter stage with saturation behind a
+// regulator with rate feedback, the potential-source types with their rectifier term, and
+// the rheostat and non-continuously acting regulators.
+#include <cmath>
+
+#include "foundation/NumericHelpers.h"
+#include "stability/engine/EngineHelpers.h"
+#include "stability/engine/ExciterModels.h"
+
+namespace ky {
+
+namespace {
+
+// What the members of the family share: the regulator's gain, time constant and limits, the
+// exciter's constant and time constant, the rate feedback, and the rules that replace
+// limits and constants given as 0.
+class TIEEEModel : public TTxIEEETXGenericExciterModel {
+ public:
+  using TTxIEEETXGenericExciterModel::TTxIEEETXGenericExciterModel;
+
+  double Ka = 0.0, VrMax = 0.0, VrMin = 0.0, Ke = 0.0, Kf = 0.0, Tf = 0.0, E2 = 0.0;
+  double InvTA = 0.0, InvTE = 0.0;
+
+ protected:
+  // VRMAX = 0: the limits from the saturation at E2 (with KE as read); then KE = 0: the
+  // gain that makes the initial regulator output zero (VRMIN when it is positive and
+  // UseVrMin says so).
+  void ApplyZeroRules(bool useVrMin) {
+    if (VrMax == 0.0) DefaultRegulatorLimits(Ke, E2, VrMax, VrMin);
+    if (Ke == 0.0) Ke = GainForRegulatorOutput(Efd0, useVrMin && VrMin > 0.0 ? VrMin : 0.0);
+  }
+  // [TR], KA, TA, VRMAX, VRMIN, KE, TE, KF and TF (TF1): the head of the DC types' records.
+  void ReadRegulator(TTxReader& reader, bool withTr) {
+    if (withTr) InverseTR = Inverse(reader.Single("TR"));
+    Ka = reader.Single("KA");
+    InvTA = Inverse(reader.Single("TA"));
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    Ke = reader.Single("KE");
+    InvTE = Inverse(reader.Single("TE"));
+    Kf = reader.Single("KF");
+    Tf = reader.Single("TF");
+  }
+  // x (SE(x) + KE).
+  double ExciterDemand(double x) const { return SaturationProduct(x) + Ke * x; }
+  double ExciterDerivative(double vr) { return (vr - ExciterDemand(State(0))) * InvTE; }
+};
+
+// ---- IEEET1, IEET1A and IEEET2: a regulator VR with a rate feedback from the exciter ----
+
+class TDCRegulatorModel : public TIEEEModel {
+ public:
+  using TIEEEModel::TIEEEModel;
+
+ protected:
+  // EFD at state 0, the regulator at state Vr (limited, algebraic without TA), the rate
+  // feedback from state Fb on with its initial input (EFD0 or VR0 when FromVr).
+  double StartRegulator(TTxMessages& messages, int vr, int fb, bool fromVr, bool useVrMin, bool& ok) {
+    ok = Ka != 0.0;
+    if (!ok) {
+      Refuse(messages, "KA is 0");
+      return 0.0;
+    }
+    ApplyZeroRules(useVrMin);
+    const double vr0 = ExciterDemand(Efd0);
+    Vref = vr0 / Ka + Vc0;
+    SetState(0, Efd0);
+    SetState(vr, vr0);
+    MarkAlgebraicWhen(vr, InvTA == 0.0);
+    MarkLimited(vr);
+    SetUpBlock(fb_, fb, fromVr ? vr0 : Efd0, 0.0, false);
+    NoteInitialValue("Vr", vr0, VrMin, VrMax);
+    return vr0;
+  }
+  // The sensed voltage at state 1, algebraic without TR.
+  void StartTransducer() {
+    SetState(1, Vc0);
+    MarkAlgebraicWhen(1, InverseTR == 0.0);
+  }
+  void UpdateTransducer() {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+  }
+  // d(VR)/dt of the regulator of state Vr from its error (the feedback subtracted).
+  double RegulatorDerivative(int vr, double error) { return (error * Ka - State(vr)) * InvTA; }
+
+  TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
+};
+
+class TTxIEEET1ExciterModel : public TDCRegulatorModel {
+ public:
+  using TDCRegulatorModel::TDCRegulatorModel;
+  KY_TX_EXCITER_CLASS(2010, "IEEET1", "EField", "Sensed Vt", "VR", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TDCRegulatorModel::ReadRecord(reader, version);
+    ReadRegulator(reader, true);
+    reader.Single("SWITCH");
+    E2 = ReadSaturation(reader);
+    fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
+    return reader.Ok();
+  }
+  // A state behind TE = 0 is not algebraic here: its derivative times 0 keeps it.
+  double FieldVoltageDerivative() override { return ExciterDerivative(State(2)); }
+
+ protected:
+  bool InitializeModel(TTxMessages& messages) override {
+    bool ok = false;
+    StartRegulator(messages, 2, 3, false, false, ok);
+    if (ok) StartTransducer();
+    return ok;
+  }
+  void UpdateModel() override {
+    UpdateTransducer();
+    fb_.BlockInput = FieldVoltage();
+    if (IsAlgebraic(2)) SetState(2, LimitValue("Vr", (VoltageError() - fb_.BlockOutput()) * Ka, VrMin, VrMax));
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, FieldVoltageDerivative());
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    PutDerivative(dx, 2, RegulatorDerivative(2, VoltageError() - fb_.BlockOutput()));
+    fb_.WriteDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0; }
+};
+
+// IEET1A: no transducer, the feedback from the exciter's demand, output limits.
+class TTxIEET1AExciterModel : public TDCRegulatorModel {
+ public:
+  using TDCRegulatorModel::TDCRegulatorModel;
+  KY_TX_EXCITER_CLASS(2011, "IEET1A", "EField", "VR", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TDCRegulatorModel::ReadRecord(reader, version);
+    ReadRegulator(reader, false);
+    FieldVoltageMin = reader.Single("EFDMIN");
+    E2 = ReadSaturation(reader);
+    FieldVoltageMax = static_cast<float>(E2);
+    fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
+    return reader.Ok();
+  }
+  bool HasFieldVoltageLimits() const override { return true; }
+  double FieldVoltageDerivative() override { return ExciterDerivative(State(1)); }
+
+ protected:
+  bool InitializeModel(TTxMessages& messages) override {
+    bool ok = false;
+    StartRegulator(messages, 1, 2, true, false, ok);
+    if (ok) NoteInitialValue("Efd", Efd0, FieldVoltageMin, FieldVoltageMax);
+    return ok;
+  }
+  void UpdateModel() override {
+    fb_.BlockInput = ExciterDemand(UnlimitedFieldVoltage());
+    if (IsAlgebraic(1)) SetState(1, (VoltageErrorFromInput() - fb_.BlockOutput()) * Ka);
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, FieldVoltageDerivative());
+    PutDerivative(dx, 1, RegulatorDerivative(1, VoltageErrorFromInput() - fb_.BlockOutput()));
+    fb_.WriteDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 1 ? ClampState(x, 1, "Vr", VrMin, VrMax) : 0; }
+};
+
+// ---- IEET1B: its record is read; it has no dynamics of its own ----
+
+class TTxIEET1BExciterModel : public TTxIEEETXGenericExciterModel {
+ public:
+  using TTxIEEETXGenericExciterModel::TTxIEEETXGenericExciterModel;
+  KY_TX_EXCITER_CLASS(2012, "IEET1B")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TTxIEEETXGenericExciterModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    for (int k = 0; k < 11; ++k) reader.Single("a parameter of IEET1B");
+    ReadSaturation(reader);
+    reader.Single("SWITCH");
+    reader.Single("XE");
+    return reader.Ok();
+  }
+};
+
+// IEEET2: the rate feedback from the regulator through two lags.
+class TTxIEEET2ExciterModel : public TDCRegulatorModel {
+ public:
+  using TDCRegulatorModel::TDCRegulatorModel;
+  KY_TX_EXCITER_CLASS(2020, "IEEET2", "EField", "Sensed Vt", "VR", "VF1", "VF2")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TDCRegulatorModel::ReadRecord(reader, version);
+    ReadRegulator(reader, true);
+    InvTF2 = Inverse(reader.Single("TF2"));
+    E2 = ReadSaturation(reader);
+    fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
+    return reader.Ok();
+  }
+  double FieldVoltageDerivative() override { return ExciterDerivative(State(2)); }
+
+  double InvTF2 = 0.0;
+
+ protected:
+  bool InitializeModel(TTxMessages& messages) override {
+    bool ok = false;
+    StartRegulator(messages, 2, 3, true, true, ok);
+    if (!ok) return false;
+    StartTransducer();
+    SetState(4, 0.0);
+    return true;
+  }
+  void UpdateModel() override {
+    UpdateTransducer();
+    fb_.BlockInput = State(2);
+    if (IsAlgebraic(2)) SetState(2, (VoltageError() - State(4)) * Ka);
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, FieldVoltageDerivative());
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    PutDerivative(dx, 2, RegulatorDerivative(2, VoltageError() - State(4)));
+    fb_.WriteDerivatives(dx);
+    PutDerivative(dx, 4, (fb_.BlockOutput() - State(4)) * InvTF2);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0; }
+};
+
+// ---- the potential-source types IEEET3 and IEEEX3 ----
+
+// KI given as 0: the current gain that makes the rectifier term |KP Vt + j KI It| sqrt(1 - A)
+// equal KE EFD0 at the initial point (the root of smaller magnitude); 0 when the potential
+// source alone already gives it, without current, or without a real single root.
+double InitialCurrentGain(const TTxGenObject* gen, double kp, double ke, double efd0, double ifd0) {
+  if (gen == nullptr) return 0.0;
+  const TComplex vt = gen->TerminalVoltagePhasor();
+  const TComplex it = gen->TerminalCurrentPhasor();
+  const double x = ke * efd0;
+  const double m = 0.78 * ifd0 * 0.78 * ifd0 + x * x;
+  const double kv = ComplexAbs(vt) * kp;
+  if (kv * kv >= m || ComplexIsZero(it)) return 0.0;
+  double r1 = 0.0;
+  double r2 = 0.0;
+  bool complex = false;
+  SolveQuadratic(r1, r2, complex, ComplexAbsSqr(it), 2.0 * kp * (it.Re * vt.Im - vt.Re * it.Im),
+                 kp * kp * ComplexAbsSqr(vt) - m);
+  if (complex) return 0.0;
+  return std::fabs(r1) < std::fabs(r2) ? r1 : r2;
+}
+
+class TPotentialSourceModel : public TIEEEModel {
+ public:
+  using TIEEEModel::TIEEEModel;
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TIEEEModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    Ka = reader.Single("KA");
+    InvTA = Inverse(reader.Single("TA"));
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    InvTE = Inverse(reader.Single("TE"));
+    Kf = reader.Single("KF");
+    Tf = reader.Single("TF");
+    Kp = reader.Single("KP");
+    Ki = reader.Single("KI");
+    VbMax = reader.Single("VBMAX");
+    Ke = reader.Single("KE");
+    fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
+    return reader.Ok();
+  }
+
+  double Kp = 0.0, Ki = 0.0, VbMax = 0.0;
+
+ protected:
+  // The rectified source voltage; Flag set when the field current is too high for it.
+  virtual double SourceTerm(bool& flag) = 0;
+  bool InitializeModel(TTxMessages& messages) override {
+    if (Ki == 0.0) Ki = InitialCurrentGain(gen_, Kp, Ke, Efd0, Ifd0);
+    if (Ka == 0.0) return Refuse(messages, "KA is 0");
+    bool flag = false;
+    const double term = SourceTerm(flag);
+    const double vr0 = Ke * Efd0 - (flag ? 0.0 : term);
+    Vref = vr0 / Ka + Vc0;
+    SetState(0, Efd0);
+    SetState(1, Vc0);
+    SetState(2, vr0);
+    MarkAlgebraicWhen(1, InverseTR == 0.0);
+    MarkAlgebraicWhen(2, InvTA == 0.0);
+    MarkLimited(2);
+    SetUpBlock(fb_, 3, Efd0, 0.0, false);
+    NoteInitialValue("Vr", vr0, VrMin, VrMax);
+    return true;
+  }
+  void UpdateModel() override {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+    fb_.BlockInput = FieldVoltage();
+    if (IsAlgebraic(2)) SetState(2, (VoltageError() - fb_.BlockOutput()) * Ka);
+  }
+  void RegulatorDerivatives(TKyDVector& dx) {
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    PutDerivative(dx, 2, ((VoltageError() - fb_.BlockOutput()) * Ka - State(2)) * InvTA);
+    fb_.WriteDerivatives(dx);
+  }
+
+  TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
+};
+
+class TTxIEEET3ExciterModel : public TPotentialSourceModel {
+ public:
+  using TPotentialSourceModel::TPotentialSourceModel;
+  KY_TX_EXCITER_CLASS(2030, "IEEET3", "EField", "Sensed Vt", "VR", "VF")
+  double FieldVoltageDerivative() override {
+    bool flag = false;
+    const double term = SourceTerm(flag);
+    const double vb = LimitValue("Vb", flag ? 0.0 : State(2) + term, 0.0, VbMax);
+    return (vb - Ke * State(0)) * InvTE;
+  }
+
+ protected:
+  // VB, the sum of the regulator and the source, is limited: the initial one is KE EFD0.
+  bool InitializeModel(TTxMessages& messages) override {
+    const bool ok = TPotentialSourceModel::InitializeModel(messages);
+    bool flag = false;
+    SourceTerm(flag);
+    if (ok) NoteInitialValue("Vb", Ke * Efd0, 0.0, flag ? 0.0 : VbMax);
+    return ok;
+  }
+  double SourceTerm(bool& flag) override {
+    flag = false;
+    const double ve = PotentialSourceVoltage(Ki, Kp);
+    if (ve <= 0.0) return 0.0;
+    const double r = 0.78 * FieldCurrent() / ve;
+    const double a = r * r;
+    if (a >= 1.0) {
+      flag = true;
+      return 0.0;
+    }
+    return ve * std::sqrt(1.0 - a);
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, FieldVoltageDerivative());
+    RegulatorDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0; }
+};
+
+class TTxIEEEX3ExciterModel : public TPotentialSourceModel {
+ public:
+  using TPotentialSourceModel::TPotentialSourceModel;
+  KY_TX_EXCITER_CLASS(2130, "IEEEX3", "EField", "Sensed Vt", "VR", "VF")
+  double FieldVoltageDerivative() override {
+    bool flag = false;
+    return (State(2) + SourceTerm(flag) - Ke * State(0)) * InvTE;
+  }
+
+ protected:
+  double SourceTerm(bool& flag) override {
+    flag = false;
+    const double ve = PotentialSourceVoltage(Ki, Kp);
+    const double i = 0.78 * FieldCurrent();
+    const double radicand = ve * ve - i * i;
+    const double vb = ve > 0.0 && radicand > 0.0 ? std::sqrt(radicand) : 0.0;
+    return std::min(vb, VbMax);
+  }
+  bool InitializeModel(TTxMessages& messages) override {
+    const bool ok = TPotentialSourceModel::InitializeModel(messages);
+    if (ok) MarkLimited(0);
+    NoteInitialValue("Efd", Efd0, 0.0, 99999.0);
+    return ok;
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, FieldVoltageDerivative());
+    RegulatorDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override {
+    if (k == 0) return ClampState(x, 0, "Efd", 0.0, 99999.0);
+    return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0;
+  }
+};
+
+// ---- the rheostat regulators IEEET4, IEEET5, IEET5A ----
+
+class TRheostatModel : public TIEEEModel {
+ public:
+  using TIEEEModel::TIEEEModel;
+  double FieldVoltageDerivative() override { return ExciterDerivative(RegulatorOutput()); }
+
+  double Kv = 0.0, InvTRH = 0.0;
+
+ protected:
+  virtual double SwitchingError() { return Vref - TerminalVoltageInput(); }
+  // Beyond KV the regulator gives a limit (VRMIN at exactly +KV), within it the rheostat.
+  double RegulatorOutput() {
+    const double e = SwitchingError();
+    if (std::fabs(e) >= Kv) return e > Kv ? VrMax : VrMin;
+    return State(1);
+  }
+  virtual double Vrh0Reference(TTxMessages&, double, bool& ok) {
+    ok = true;
+    return Vc0;
+  }
+  bool InitializeModel(TTxMessages& messages) override {
+    ApplyZeroRules(false);
+    const double vrh0 = ExciterDemand(Efd0);
+    bool ok = true;
+    Vref = Vrh0Reference(messages, vrh0, ok);
+    if (!ok) return false;
+    SetState(0, Efd0);
+    SetState(1, vrh0);
+    MarkLimited(1);
+    NoteInitialValue("Vr", vrh0, VrMin, VrMax);
+    return true;
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, FieldVoltageDerivative());
+    PutDerivative(dx, 1, RheostatDerivative());
+  }
+  virtual double RheostatDerivative() = 0;
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 1 ? ClampState(x, 1, "Vr", VrMin, VrMax) : 0; }
+  void ReadExciterPart(TTxReader& reader) {
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    InvTE = Inverse(reader.Single("TE"));
+    Ke = reader.Single("KE");
+    E2 = ReadSaturation(reader);
+  }
+};
+
+class TTxIEEET4ExciterModel : public TRheostatModel {
+ public:
+  using TRheostatModel::TRheostatModel;
+  KY_TX_EXCITER_CLASS(2040, "IEEET4", "EField", "Vrh")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TRheostatModel::ReadRecord(reader, version);
+    Kr = reader.Single("KR");
+    InvTRH = Inverse(reader.Single("TRH"));
+    Kv = reader.Single("KV");
+    ReadExciterPart(reader);
+    return reader.Ok();
+  }
+
+  double Kr = 0.0;
+
+ protected:
+  double RheostatDerivative() override {
+    const double e = Vref - TerminalVoltageInput();
+    if (Kr == 0.0 && std::fabs(e) < 0.0001) return 0.0;
+    if (e > Kr) return InvTRH;
+    if (e < -Kr) return -InvTRH;
+    return 0.0;
+  }
+};
+
+class TTxIEEET5ExciterModel : public TRheostatModel {
+ public:
+  using TRheostatModel::TRheostatModel;
+  KY_TX_EXCITER_CLASS(2050, "IEEET5", "EField", "Vrh")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TRheostatModel::ReadRecord(reader, version);
+    InvTRH = Inverse(reader.Single("TRH"));
+    Kv = reader.Single("KV");
+    ReadExciterPart(reader);
+    return reader.Ok();
+  }
+
+ protected:
+  double RheostatDerivative() override { return (Vref - TerminalVoltageInput()) * InvTRH; }
+};
+
+class TTxIEET5AExciterModel : public TRheostatModel {
+ public:
+  using TRheostatModel::TRheostatModel;
+  KY_TX_EXCITER_CLASS(2051, "IEET5A", "EField", "Vrh")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TRheostatModel::ReadRecord(reader, version);
+    Ka = reader.Single("KA");
+    InvTRH = Inverse(reader.Single("TRH"));
+    Kv = reader.Single("KV");
+    ReadExciterPart(reader);
+    FieldVoltageMax = reader.Single("EFDMAX");
+    FieldVoltageMin = reader.Single("EFDMIN");
+    return reader.Ok();
+  }
+  bool HasFieldVoltageLimits() const override { return true; }
+
+  float StoredVc0 = 0.0F;
+
+ protected:
+  double SwitchingError() override { return StoredVc0 - TerminalVoltageInput(); }
+  double Vrh0Reference(TTxMessages& messages, double vrh0, bool& ok) override {
+    StoredVc0 = static_cast<float>(Vc0);
+    ok = true;
+    NoteInitialValue("Efd", Efd0, FieldVoltageMin, FieldVoltageMax);
+    if (InvTE == 0.0) return Vc0;
+    if (Ka == 0.0) {
+      ok = Refuse(messages, "KA is 0");
+      return Vc0;
+    }
+    return Vc0 + vrh0 / Ka;
+  }
+  double RheostatDerivative() override {
+    const double e = Vref - TerminalVoltageInput();
+    return InvTRH != 0.0 ? (e * Ka - State(1)) * InvTRH : e;
+  }
+};
+
+// ---- the 1979 type 1 family IEEEX1, IEEEX2, IEEX2A ----
+
+class TTxIEEEX1ExciterModel : public TIEEEModel {
+ public:
+  using TIEEEModel::TIEEEModel;
+  KY_TX_EXCITER_CLASS(2110, "IEEEX1", "EField", "VTerminalSensed", "VB", "VR", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TIEEEModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    Ka = reader.Single("KA");
+    InvTA = Inverse(reader.Single("TA"));
+    Tb = reader.Single("TB");
+    Tc = reader.Single("TC");
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    Ke = reader.Single("KE");
+    InvTE = Inverse(reader.Single("TE"));
+    Kf = reader.Single("KF");
+    ReadFeedbackTimes(reader);
+    E2 = ReadSaturation(reader);
+    ll_ = TxLeadLagBlock("Lead-lag", this, Tc, Tb);
+    return reader.Ok();
+  }
+  double FieldVoltageDerivative() override { return ExciterDerivative(State(3)); }
+
+  double Tb = 0.0, Tc = 0.0;
+
+ protected:
+  virtual void ReadFeedbackTimes(TTxReader& reader) {
+    Tf = reader.Single("TF");
+    reader.Single("SWITCH");
+    fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
+  }
+  // The feedback's input: the field voltage state (IEEEX2: VR; IEEX2A: the exciter's demand).
+  virtual double FeedbackInput() { return UnlimitedFieldVoltage(); }
+  virtual double FeedbackInput0(double) const { return Efd0; }
+  virtual double FeedbackOutput() const { return fb_.BlockOutput(); }
+  bool InitializeModel(TTxMessages& messages) override {
+    if (Ka == 0.0) return Refuse(messages, "KA is 0");
+    ApplyZeroRules(false);
+    const double vr0 = ExciterDemand(Efd0);
+    Vref = Vc0 + vr0 / Ka;
+    SetState(0, Efd0);
+    SetState(1, Vc0);
+    SetState(3, vr0);
+    SetUpBlock(ll_, 2, 0.0, vr0 / Ka, true);
+    MarkAlgebraicWhen(1, InverseTR == 0.0);
+    MarkAlgebraicWhen(3, InvTA == 0.0);
+    MarkLimited(3);
+    SetUpBlock(fb_, 4, FeedbackInput0(vr0), 0.0, false);
+    NoteInitialValue("Vr", vr0, VrMin, VrMax);
+    return true;
+  }
+  void UpdateModel() override {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+    fb_.BlockInput = FeedbackInput();
+    ll_.BlockInput = VoltageError() - FeedbackOutput();
+    if (IsAlgebraic(3)) SetState(3, Ka * ll_.BlockOutput());
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, FieldVoltageDerivative());
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    ll_.WriteDerivatives(dx);
+    PutDerivative(dx, 3, (Ka * ll_.BlockOutput() - State(3)) * InvTA);
+    fb_.WriteDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 3 ? ClampState(x, 3, "Vr", VrMin, VrMax) : 0; }
+
+  TTxPolyIntegrationObject ll_ = TxLeadLagBlock("Lead-lag", this, 0, 0);
+  TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
+};
+
+class TTxIEEEX2ExciterModel : public TTxIEEEX1ExciterModel {
+ public:
+  using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
+  KY_TX_EXCITER_CLASS(2120, "IEEEX2", "EField", "VTerminalSensed", "LL", "VR", "VF1", "VF2")
+
+ protected:
+  // KF s / (1 + (TF1 + TF2) s + TF1 TF2 s^2), from the regulator's output.
+  void ReadFeedbackTimes(TTxReader& reader) override {
+    const double tf1 = reader.Single("TF1");
+    const double tf2 = reader.Single("TF2");
+    Tf = tf1;
+    fb_ = TxBlock("Feedback", this, 2, 0, Kf, 0, 1, tf1 + tf2, tf1 * tf2);
+  }
+  double FeedbackInput() override { return State(3); }
+  double FeedbackInput0(double vr0) const override { return vr0; }
+};
+
+class TTxIEEX2AExciterModel : public TTxIEEEX1ExciterModel {
+ public:
+  using TTxIEEEX1ExciterModel::TTxIEEEX1ExciterModel;
+  KY_TX_EXCITER_CLASS(2121, "IEEX2A", "EField", "VTerminalSensed", "VB", "VR", "VF")
+
+ protected:
+  void ReadFeedbackTimes(TTxReader& reader) override {
+    Tf = reader.Single("TF");
+    fb_ = TxRateFeedbackBlock("Feedback", this, Kf, Tf);
+  }
+  double FeedbackInput() override { return ExciterDemand(State(0)); }
+  double FeedbackInput0(double vr0) const override { return vr0; }
+};
+
+// ---- IEEEX4: the non-continuously acting regulator ----
+
+class TTxIEEEX4ExciterModel : public TIEEEModel {
+ public:
+  using TIEEEModel::TIEEEModel;
+  KY_TX_EXCITER_CLASS(2140, "IEEEX4", "EField", "VTerminalSensed", "VRH")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TIEEEModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    const double trh = reader.Single("TRH");
+    Kv = reader.Single("KV");
+    InvTRHKV = ReciprocalOrZero(trh * Kv);
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    InvTE = Inverse(reader.Single("TE"));
+    Ke = reader.Single("KE");
+    E2 = ReadSaturation(reader);
+    return reader.Ok();
+  }
+  double FieldVoltageDerivative() override { return ExciterDerivative(RegulatorOutput()); }
+
+  double Kv = 0.0, InvTRHKV = 0.0;
+
+ protected:
+  // Beyond KV a limit (VRMAX at exactly +KV), within it the state VRH.
+  double RegulatorOutput() {
+    const double e = Vref - State(1);
+    if (std::fabs(e) >= Kv) return e >= Kv ? VrMax : VrMin;
+    return State(2);
+  }
+  bool InitializeModel(TTxMessages&) override {
+    ApplyZeroRules(false);
+    const double vrh0 = ExciterDemand(Efd0);
+    Vref = Vc0;
+    SetState(0, Efd0);
+    SetState(1, Vc0);
+    SetState(2, vrh0);
+    MarkAlgebraicWhen(1, InverseTR == 0.0);
+    MarkLimited(2);
+    NoteInitialValue("Vr", vrh0, VrMin, VrMax);
+    return true;
+  }
+  void UpdateModel() override {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, FieldVoltageDerivative());
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    PutDerivative(dx, 2, (VrMax - VrMin) * LimitValue("Verr", Vref - State(1), -Kv, Kv) * InvTRHKV);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0; }
+};
+
+}  // namespace
+
+std::vector<TTxExciterEntry> IEEEExciterEntries() {
+  return {{2010, "TTxIEEET1ExciterModel", &TTxIEEET1ExciterModel::Class, &TxMakeExciter<TTxIEEET1ExciterModel>},
+          {2011, "TTxIEET1AExciterModel", &TTxIEET1AExciterModel::Class, &TxMakeExciter<TTxIEET1AExciterModel>},
+          {2012, "TTxIEET1BExciterModel", &TTxIEET1BExciterModel::Class, &TxMakeExciter<TTxIEET1BExciterModel>},
+          {2020, "TTxIEEET2ExciterModel", &TTxIEEET2ExciterModel::Class, &TxMakeExciter<TTxIEEET2ExciterModel>},
+          {2030, "TTxIEEET3ExciterModel", &TTxIEEET3ExciterModel::Class, &TxMakeExciter<TTxIEEET3ExciterModel>},
+          {2040, "TTxIEEET4ExciterModel", &TTxIEEET4ExciterModel::Class, &TxMakeExciter<TTxIEEET4ExciterModel>},
+          {2050, "TTxIEEET5ExciterModel", &TTxIEEET5ExciterModel::Class, &TxMakeExciter<TTxIEEET5ExciterModel>},
+          {2051, "TTxIEET5AExciterModel", &TTxIEET5AExciterModel::Class, &TxMakeExciter<TTxIEET5AExciterModel>},
+          {2110, "TTxIEEEX1ExciterModel", &TTxIEEEX1ExciterModel::Class, &TxMakeExciter<TTxIEEEX1ExciterModel>},
+          {2120, "TTxIEEEX2ExciterModel", &TTxIEEEX2ExciterModel::Class, &TxMakeExciter<TTxIEEEX2ExciterModel>},
+          {2121, "TTxIEEX2AExciterModel", &TTxIEEX2AExciterModel::Class, &TxMakeExciter<TTxIEEX2AExciterModel>},
+          {2130, "TTxIEEEX3ExciterModel", &TTxIEEEX3ExciterModel::Class, &TxMakeExciter<TTxIEEEX3ExciterModel>},
+          {2140, "TTxIEEEX4ExciterModel", &TTxIEEEX4ExciterModel::Class, &TxMakeExciter<TTxIEEEX4ExciterModel>}};
+}
+
+}  // namespace ky

@@ -1,0 +1,380 @@
+// The rotating exciters EXAC6A, EXBAS, EX2000 and EXAC8B: the exciter stage VE against its
+// field demand behind a rectifier, each with a regulator of its own (a lead-lag with an
+// exciter-current feedback, a PI regulator with rate feedback, two cascaded PI regulators,
+// a PID regulator).
+#include <algorithm>
+#include <cmath>
+
+#include "stability/engine/ExciterModels.h"
+
+namespace ky {
+
+namespace {
+
+// The least exciter voltage of EXAC6A, EXBAS and EXAC8B.
+constexpr double kVeFloor = 0.02;
+constexpr double kVeCeiling = 1000000.0;
+
+// ---- EXAC6A ----
+
+class TTxEXAC6AExciterModel : public TTxEXACGenericExciterModel {
+ public:
+  using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
+  KY_TX_EXCITER_CLASS(2260, "EXAC6A", "VE", "Sensed Vt", "TaBlock", "VLL", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TTxEXACGenericExciterModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    Ka = reader.Single("KA");
+    const double ta = reader.Single("TA");
+    const double tk = reader.Single("TK");
+    const double tb = reader.Single("TB");
+    const double tc = reader.Single("TC");
+    VaMax = reader.Single("VAMAX");
+    VaMin = reader.Single("VAMIN");
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    InvTE = Inverse(reader.Single("TE"));
+    Kh = reader.Single("KH");
+    const double tj = reader.Single("TJ");
+    const double th = reader.Single("TH");
+    Vfelim = reader.Single("VFELIM");
+    Vhmax = reader.Single("VHMAX");
+    KC = reader.Single("KC");
+    KD = reader.Single("KD");
+    KE = reader.Single("KE");
+    ReadSaturation(reader);
+    MultiplyBySpeed = true;
+    // (KA + TK s)/(1 + TA s); with TA = 0 a gain of KA.
+    ka_ = TxBlock("KaBlock", this, 1, Ka, ta == 0.0 ? 0.0 : tk, 0, 1, ta, 0);
+    ll_ = TxLeadLagBlock("Lead-lag", this, tc, tb);
+    fb_ = TxLeadLagBlock("Feedback", this, tj, th);
+    return reader.Ok();
+  }
+
+  float Ka = 0.0F, VaMax = 0.0F, VaMin = 0.0F, VrMax = 0.0F, VrMin = 0.0F, Kh = 0.0F, Vfelim = 0.0F, Vhmax = 0.0F;
+
+ protected:
+  bool InitializeModel(TTxMessages& messages) override {
+    if (Ka == 0.0F) return Refuse(messages, "KA is 0");
+    InitializeExciterStage(true);
+    const double vh0 = Kh * (Vfe0 - Vfelim);
+    SetUpBlock(fb_, 4, 0.0, vh0, true);
+    SetUpBlock(ll_, 3, 0.0, Vfe0 + vh0, true);
+    const double u0 = SetUpBlock(ka_, 2, 0.0, Vfe0 + vh0, true);
+    Vref = Vc0 + u0;
+    MarkLimited(3);
+    const double vt = TerminalVoltage();
+    NoteInitialValue("Ve", Ve0, kVeFloor, kVeCeiling);
+    NoteInitialValue("Va", Vfe0 + vh0, VaMin, VaMax);
+    NoteInitialValue("Vr", Vfe0, vt * VrMin, vt * VrMax);
+    return true;
+  }
+  void UpdateModel() override {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+    ka_.BlockInput = VoltageError();
+    ll_.BlockInput = ka_.BlockOutput();
+    fb_.BlockInput = LimitValue("Vh", Kh * (ExciterFieldDemand(State(0)) - Vfelim), 0.0, Vhmax);
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    const double vt = TerminalVoltage();
+    const double vr = LimitValue("Vr", ll_.BlockOutput() - fb_.BlockOutput(), vt * VrMin, vt * VrMax);
+    PutDerivative(dx, 0, (vr - ExciterFieldDemand(State(0))) * InvTE);
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    ka_.WriteDerivatives(dx);
+    ll_.WriteDerivatives(dx);
+    fb_.WriteDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override {
+    if (k == 0) return ClampState(x, 0, "Ve", kVeFloor, kVeCeiling);
+    return k == 3 ? ApplyBlockLimit(ll_, x, VaMax, VaMin) : 0;
+  }
+
+ private:
+  TTxPolyIntegrationObject ka_ = TxLeadLagBlock("KaBlock", this, 0, 0);
+  TTxPolyIntegrationObject ll_ = TxLeadLagBlock("Lead-lag", this, 0, 0);
+  TTxPolyIntegrationObject fb_ = TxLeadLagBlock("Feedback", this, 0, 0);
+};
+
+// ---- EXBAS ----
+
+class TTxEXBASExciterModel : public TTxEXACGenericExciterModel {
+ public:
+  using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
+  KY_TX_EXCITER_CLASS(2265, "EXBAS", "VE", "Sensed Vt", "VR", "PI", "LL", "Feedback LL", "Feedback")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TTxEXACGenericExciterModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    const double kp = reader.Single("KP");
+    const double ki = reader.Single("KI");
+    Ka = reader.Single("KA");
+    InvTA = Inverse(reader.Single("TA"));
+    const double tb = reader.Single("TB");
+    const double tc = reader.Single("TC");
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    const double kf = reader.Single("KF");
+    const double tf = reader.Single("TF");
+    const double tf1 = reader.Single("TF1");
+    const double tf2 = reader.Single("TF2");
+    KE = reader.Single("KE");
+    InvTE = Inverse(reader.Single("TE"));
+    KC = reader.Single("KC");
+    KD = reader.Single("KD");
+    ReadSaturation(reader);
+    pi_ = TxPIBlock("PI", this, ki, kp);
+    ll_ = TxLeadLagBlock("Lead-lag", this, tc, tb);
+    fll_ = TxLeadLagBlock("Feedback Lead-lag", this, tf1, tf2);
+    fb_ = TxRateFeedbackBlock("Feedback", this, kf, tf);
+    return reader.Ok();
+  }
+
+  float Ka = 0.0F, VrMax = 0.0F, VrMin = 0.0F;
+  double InvTA = 0.0;
+
+ protected:
+  bool InitializeModel(TTxMessages& messages) override {
+    if (Ka == 0.0F) return Refuse(messages, "KA is 0");
+    InitializeExciterStage(true);
+    const double vr0 = Vfe0;
+    SetState(2, vr0);
+    MarkAlgebraicWhen(2, InvTA == 0.0);
+    MarkLimited(2);
+    const double u0 = SetUpBlock(pi_, 3, 0.0, vr0 / Ka, true);
+    Vref = Vc0 + u0;
+    SetUpBlock(ll_, 4, 0.0, vr0 / Ka, true);
+    SetUpBlock(fll_, 5, 0.0, vr0, true);
+    SetUpBlock(fb_, 6, vr0, 0.0, false);
+    NoteInitialValue("Ve", Ve0, kVeFloor, kVeCeiling);
+    NoteInitialValue("Vr", vr0, VrMin, VrMax);
+    return true;
+  }
+  void UpdateModel() override {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+    fll_.BlockInput = State(2);
+    fb_.BlockInput = fll_.BlockOutput();
+    pi_.BlockInput = VoltageError() - fb_.BlockOutput();
+    ll_.BlockInput = pi_.BlockOutput();
+    if (IsAlgebraic(2)) SetState(2, LimitValue("Vr", Ka * ll_.BlockOutput(), VrMin, VrMax));
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    PutDerivative(dx, 0, (State(2) - ExciterFieldDemand(State(0))) * InvTE);
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    PutDerivative(dx, 2, (Ka * ll_.BlockOutput() - State(2)) * InvTA);
+    pi_.WriteDerivatives(dx);
+    ll_.WriteDerivatives(dx);
+    fll_.WriteDerivatives(dx);
+    fb_.WriteDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override {
+    if (k == 0) return ClampState(x, 0, "Ve", kVeFloor, kVeCeiling);
+    return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0;
+  }
+
+ private:
+  TTxPolyIntegrationObject pi_ = TxPIBlock("PI", this, 0, 0);
+  TTxPolyIntegrationObject ll_ = TxLeadLagBlock("Lead-lag", this, 0, 0);
+  TTxPolyIntegrationObject fll_ = TxLeadLagBlock("Feedback Lead-lag", this, 0, 0);
+  TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
+};
+
+// ---- EX2000: voltage and exciter-current PI regulators; the field-current limiter is off ----
+
+class TTxEX2000ExciterModel : public TTxEXACGenericExciterModel {
+ public:
+  using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
+  KY_TX_EXCITER_CLASS(2270, "EX2000", "VE", "Sensed Vt", "VAPI", "VRPI", "LL", "IFDPI")
+  TTxEventTimeObject* EventTimer() override { return &timer_; }
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TTxEXACGenericExciterModel::ReadRecord(reader, version);
+    reader.I32("FieldCurrentLimiter");
+    FieldCurrentLimiter = 0;
+    MinGate = reader.I32("MinGate");
+    const double kpr = reader.Single("KPR");
+    const double kir = reader.Single("KIR");
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    const double kpa = reader.Single("KPA");
+    const double kia = reader.Single("KIA");
+    VaMax = reader.Single("VAMAX");
+    VaMin = reader.Single("VAMIN");
+    Kp = reader.Single("KP");
+    Kl = reader.Single("KL");
+    InvTE = Inverse(reader.Single("TE"));
+    VfeMax = reader.Single("VFEMAX");
+    KE = reader.Single("KE");
+    KC = reader.Single("KC");
+    KD = reader.Single("KD");
+    Kf1 = reader.Single("KF1");
+    Kf2 = reader.Single("KF2");
+    ReadSaturation(reader);
+    Kvhz = reader.Single("KVHZ");
+    Krcc = reader.Single("KRCC");
+    InverseTR = Inverse(reader.Single("TR"));
+    // The field-current limiter's references and inverse-time points, not used.
+    for (int k = 0; k < 12; ++k) reader.Single("a field current limiter parameter");
+    const double tlead = reader.Single("TLEAD");
+    const double tlag = reader.Single("TLAG");
+    const double kpifd = reader.Single("KPIFD");
+    const double kiifd = reader.Single("KIIFD");
+    for (int k = 0; k < 3; ++k) reader.Single("a field current limiter parameter");
+    VeMin = reader.Single("VEMIN");
+    RefLimP = reader.Single("REFLIMP");
+    vrpi_ = TxPIBlock("VRPI", this, kir, kpr);
+    vapi_ = TxPIBlock("VAPI", this, kia, kpa);
+    ll_ = TxLeadLagBlock("Lead-lag", this, tlead, tlag);
+    ifdpi_ = TxPIBlock("IFDPI", this, kiifd, kpifd);
+    return reader.Ok();
+  }
+
+  std::int32_t FieldCurrentLimiter = 0;
+  std::int32_t MinGate = 0;
+  float VrMax = 0.0F, VrMin = 0.0F, VaMax = 0.0F, VaMin = 0.0F, Kp = 0.0F, Kl = 0.0F, VfeMax = 0.0F, Kf1 = 0.0F,
+        Kf2 = 0.0F, Kvhz = 0.0F, Krcc = 0.0F, VeMin = 0.0F, RefLimP = 0.0F;
+
+ protected:
+  // The voltage reference with the stabilizer, the reactive-current term and the
+  // volts-per-hertz gate, limited above.
+  double Reference() {
+    double a = Vref + StabilizerAndUnderExcitationSignal();
+    const double vt = TerminalVoltage();
+    if (Krcc != 0.0F && gen_ != nullptr && vt != 0.0) a += gen_->Qt / vt;
+    if (MinGate == 1 && Kvhz != 0.0F) a = std::min(a, Kvhz * Speed());
+    return LimitValue("Reference", a, -1000000.0, RefLimP);
+  }
+  double RegulatorOutput(double vfe) {
+    double c = vapi_.BlockOutput();
+    if (Kp != 0.0F) c = TerminalVoltage() * Kp * c;
+    return LimitValue("Vfe", c, -Kl * vfe, 1000000.0);
+  }
+  bool InitializeModel(TTxMessages& messages) override {
+    const double vt = TerminalVoltage();
+    if (Kp > 0.0F && vt == 0.0) return Refuse(messages, "KP is given and the terminal voltage is 0");
+    InitializeExciterStage(true);
+    const double f = Kp > 0.0F ? Vfe0 / (vt * Kp) : Vfe0;
+    const double u1 = SetUpBlock(vapi_, 2, 0.0, f, true);
+    const double vrpi0 = u1 + Kf1 * Efd0 + Kf2 * Vfe0;
+    const double u2 = SetUpBlock(vrpi_, 3, 0.0, vrpi0, true);
+    Vref = Vc0 + u2;
+    SetUpBlock(ll_, 4, Ifd0, Ifd0, true);
+    SetUpBlock(ifdpi_, 5, 0.0, 0.0, false);
+    MarkLimited(2);
+    MarkLimited(3);
+    NoteInitialValue("Va", f, VaMin, VaMax);
+    NoteInitialValue("Vr", vrpi0, VrMin, VrMax);
+    NoteInitialValue("Ve", Ve0, VeMin, VeUpperBound(Ve0));
+    return true;
+  }
+  double VeUpperBound(double ve) const { return (VfeMax - KD * FieldCurrent()) / (KE + Saturation(ve)); }
+  void UpdateModel() override {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+    vrpi_.BlockInput = Reference() - State(1);
+    vapi_.BlockInput = vrpi_.BlockOutput() - (Kf2 * ExciterFieldDemand(State(0)) + Kf1 * FieldVoltage());
+    ll_.BlockInput = FieldCurrent();
+    ifdpi_.BlockInput = 0.0;
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    const double vfe = ExciterFieldDemand(State(0));
+    PutDerivative(dx, 0, (RegulatorOutput(vfe) - vfe) * InvTE);
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    vapi_.WriteDerivatives(dx);
+    vrpi_.WriteDerivatives(dx);
+    ll_.WriteDerivatives(dx);
+    ifdpi_.WriteDerivatives(dx);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override {
+    switch (k) {
+      case 0: return ClampState(x, 0, "Ve", VeMin, VeUpperBound(x.Get(first_)));
+      case 2: return ApplyBlockLimit(vapi_, x, VaMax, VaMin);
+      case 3: return ApplyBlockLimit(vrpi_, x, VrMax, VrMin);
+      default: return 0;
+    }
+  }
+
+ private:
+  TTxEventTimeObject timer_;
+  TTxPolyIntegrationObject vapi_ = TxPIBlock("VAPI", this, 0, 0);
+  TTxPolyIntegrationObject vrpi_ = TxPIBlock("VRPI", this, 0, 0);
+  TTxPolyIntegrationObject ll_ = TxLeadLagBlock("Lead-lag", this, 0, 0);
+  TTxPolyIntegrationObject ifdpi_ = TxPIBlock("IFDPI", this, 0, 0);
+};
+
+// ---- EXAC8B: a PID regulator ----
+
+class TTxEXAC8BExciterModel : public TTxEXACGenericExciterModel {
+ public:
+  using TTxEXACGenericExciterModel::TTxEXACGenericExciterModel;
+  KY_TX_EXCITER_CLASS(2280, "EXAC8B", "VE", "Sensed Vt", "VR", "Derivative", "Integral")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TTxEXACGenericExciterModel::ReadRecord(reader, version);
+    InverseTR = Inverse(reader.Single("TR"));
+    Kvp = reader.Single("KVP");
+    Kvi = reader.Single("KVI");
+    const double kvd = reader.Single("KVD");
+    const double tvd = reader.Single("TVD");
+    ViMax = reader.Single("VIMAX");
+    InvTA = Inverse(reader.Single("TA"));
+    VrMax = reader.Single("VRMAX");
+    VrMin = reader.Single("VRMIN");
+    KE = reader.Single("KE");
+    InvTE = Inverse(reader.Single("TE"));
+    KC = reader.Single("KC");
+    KD = reader.Single("KD");
+    ReadSaturation(reader);
+    reader.Single("RCOMP");
+    reader.Single("XCOMP");
+    MultiplyBySpeed = true;
+    der_ = TxRateFeedbackBlock("Derivative", this, tvd == 0.0 ? 0.0 : kvd, tvd);
+    return reader.Ok();
+  }
+
+  float Kvp = 0.0F, Kvi = 0.0F, ViMax = 0.0F, VrMax = 0.0F, VrMin = 0.0F;
+  double InvTA = 0.0;
+
+ protected:
+  double LimitedError() { return LimitValue("Vi", VoltageError(), -ViMax, ViMax); }
+  double RegulatorInput(double vi) { return Kvp * vi + State(4) + der_.BlockOutput(); }
+  bool InitializeModel(TTxMessages&) override {
+    InitializeExciterStage(true);
+    Vref = Vc0;
+    SetState(2, Vfe0);
+    MarkAlgebraicWhen(2, InvTA == 0.0);
+    MarkLimited(2);
+    SetUpBlock(der_, 3, 0.0, 0.0, false);
+    SetState(4, Vfe0);
+    NoteInitialValue("Ve", Ve0, kVeFloor, kVeCeiling);
+    NoteInitialValue("Vr", Vfe0, VrMin, VrMax);
+    return true;
+  }
+  void UpdateModel() override {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+    const double vi = LimitedError();
+    der_.BlockInput = vi;
+    if (IsAlgebraic(2)) SetState(2, LimitValue("Vr", RegulatorInput(vi), VrMin, VrMax));
+  }
+  void ModelDerivatives(TKyDVector& dx) override {
+    const double vi = LimitedError();
+    PutDerivative(dx, 0, (State(2) - ExciterFieldDemand(State(0))) * InvTE);
+    PutDerivative(dx, 1, SensedVoltageDerivative());
+    PutDerivative(dx, 2, (RegulatorInput(vi) - State(2)) * InvTA);
+    der_.WriteDerivatives(dx);
+    PutDerivative(dx, 4, Kvi * vi);
+  }
+  std::uint8_t LimitState(int k, TKyDVector& x) override {
+    if (k == 0) return ClampState(x, 0, "Ve", kVeFloor, kVeCeiling);
+    return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0;
+  }
+
+ private:
+  TTxPolyIntegrationObject der_ = TxRateFeedbackBlock("Derivative", this, 0, 0);
+};
+
+}  // namespace
+
+std::vector<TTxExciterEntry> RotatingExciterEntries() {
+  return {{2260, "TTxEXAC6AExciterModel", &TTxEXAC6AExciterModel::Class, &TxMakeExciter<TTxEXAC6AExciterModel>},
+          {2265, "TTxEXBASExciterModel", &TTxEXBASExciterModel::Class, &TxMakeExciter<TTxEXBASExciterModel>},
+          {2270, "TTxEX2000ExciterModel", &TTxEX2000ExciterModel::Class, &TxMakeExciter<TTxEX2000ExciterModel>},
+          {2280, "TTxEXAC8BExciterModel", &TTxEXAC8BExciterModel::Class, &TxMakeExciter<TTxEXAC8BExciterModel>}};
+}
+
+}  // namespace ky

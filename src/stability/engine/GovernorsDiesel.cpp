@@ -1,0 +1,233 @@
+// The diesel governors DEGOV (isochronous) and DEGOV1 (with droop), whose actuator is
+// limited as a whole and whose engine delays its output, and the sampled-data WESGOV.
+#include <cmath>
+#include <limits>
+
+#include "stability/engine/GovernorModels.h"
+#include "stability/engine/PowerSystem.h"
+
+namespace ky {
+
+namespace {
+
+const std::vector<std::string> kDieselStates{"Control box 1", "Control box 2", "Actuator 1", "Actuator 2",
+                                             "Actuator 3"};
+
+std::int32_t DelayMicros(double seconds) {
+  const double micros = std::nearbyint(seconds * 1e6);
+  if (!(micros > 0.0)) return 0;
+  return micros >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
+             ? std::numeric_limits<std::int32_t>::max()
+             : static_cast<std::int32_t>(micros);
+}
+
+}  // namespace
+
+// ---- DEGOV ----
+
+const TTxClassInfo& TTxDEGOVGovernor::Class() {
+  static const TTxClassInfo info = TxGovernorClassInfo(3004, "DEGOV", kDieselStates, {});
+  return info;
+}
+
+bool TTxDEGOVGovernor::ReadRecord(TTxReader& reader, int version) { return ReadDiesel(reader, version, 0, 10); }
+
+bool TTxDEGOVGovernor::ReadDiesel(TTxReader& reader, int version, int integers, int singles) {
+  if (!ReadGovernorRecord(reader, version, integers, singles)) return false;
+  // DEGOV's control box inverts the speed deviation; DEGOV1's sees its error as it is.
+  const double sign = IsDroopModel() ? 1.0 : -1.0;
+  const double t1 = Next();
+  const double t2 = Next();
+  const double t3 = Next();
+  bool ok = false;
+  ControlBox = TTxPolyIntegrationObject::CreatePoly2("Control Box", this, 2, sign, sign * t3, 0, 1, t1, t1 * t2, ok);
+  const double k = Next();
+  const double t4 = Next();
+  const double t5 = Next();
+  const double t6 = Next();
+  Actuator = TTxPolyIntegrationObject::CreatePoly3("Actuator", this, 3, {k, k * t4, 0, 0}, {0, 1, t5 + t6, t5 * t6}, ok);
+  Delay = TTxDelayBlock(DelayMicros(Next()));
+  Tmax = Next();
+  Tmin = Next();
+  return true;
+}
+
+bool TTxDEGOVGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  if (!StartInitialize(integrator, messages, attachOnly)) return true;
+  const double pm0 = InitialMechanicalPower();
+  StartBlock(Actuator, 2, pm0, true);
+  Delay.ClearTimePoints();
+  if (integrator_ != nullptr) Delay.InitializeDelay(*integrator_, pm0);
+  Delay.DelayInput = pm0;
+  StartBlock(ControlBox, 0, 0.0, true);
+  MarkLimitedState(kActuatorOutputState);
+  NoteStartOutside(messages, "actuator output", pm0, Tmin, Tmax);
+  return true;
+}
+
+double TTxDEGOVGovernor::TurbinePower() const {
+  const double delayed = integrator_ != nullptr ? Delay.DelayedValue(integrator_->NowTime, integrator_->StepMicros)
+                                                : Delay.DelayInput;
+  return (1.0 + SpeedDeviation()) * delayed;
+}
+
+int TTxDEGOVGovernor::UpdateGovernor(TKyDVector& x, const TKyBVector& unused) {
+  ControlBox.BlockInput = ControlInput(x, unused);
+  Actuator.BlockInput = ControlBox.BlockOutput();
+  Delay.DelayInput = Actuator.BlockOutput();
+  return 0;
+}
+
+int TTxDEGOVGovernor::GovernorDerivatives(TKyDVector& dx) {
+  ControlBox.WriteDerivatives(dx);
+  Actuator.WriteDerivatives(dx);
+  return 0;
+}
+
+std::uint8_t TTxDEGOVGovernor::GovernorLimit(int index, TKyDVector& x) {
+  if (index != first_ + kActuatorOutputState || integrator_ == nullptr || integrator_->IgnoreLimits) return 0;
+  // The actuator's limit holds the whole block: at a limit its states are put back to the
+  // steady state of that output, until its input turns back.
+  Actuator.BlockMin = Tmin;
+  Actuator.BlockMax = Tmax;
+  Actuator.BlockLimited = true;
+  double u = Actuator.BlockInput;
+  const double y = Actuator.BlockOutput();
+  std::uint8_t status = 0;
+  double m = 0.0;
+  if (y > Tmax - 1e-9) {
+    status = u < 0.0 && y <= Tmax ? 0 : 1;
+    m = Tmax;
+  } else if (y < Tmin + 1e-9) {
+    status = u > 0.0 && y >= Tmin ? 0 : 2;
+    m = Tmin;
+  }
+  if (status == 0) return 0;
+  Actuator.InitializeBlock(u, x, false, m);
+  if (integrator_->LogLimitViolations) ReportLimitViolation(status, "Actuator", m, Tmin, Tmax);
+  return status;
+}
+
+void TTxDEGOVGovernor::StepCompleted(const TTxTime& time, const TKyDVector&) {
+  if (!refused_) Delay.AddTimePoint(time, Actuator.BlockOutput());
+}
+
+// ---- DEGOV1 ----
+
+const TTxClassInfo& TTxDEGOV1Governor::Class() {
+  static const TTxClassInfo info = [] {
+    std::vector<std::string> states = kDieselStates;
+    states.emplace_back("Droop Input");
+    return TxGovernorClassInfo(3005, "DEGOV1", states, {});
+  }();
+  return info;
+}
+
+bool TTxDEGOV1Governor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadDiesel(reader, version, 1, 12)) return false;
+  DroopControl = NextInteger();
+  Droop = Next();
+  InvTe = Reciprocal(Next());
+  return true;
+}
+
+bool TTxDEGOV1Governor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  TTxDEGOVGovernor::Initialize(integrator, messages, attachOnly);
+  if (attachOnly) return true;
+  if (DroopControl != 0) {
+    const double pe0 = GenElectricalPower();
+    PowerReference = pe0 * Droop;
+    SetState(kDroopState, pe0);
+    if (InvTe == 0.0F) MarkAlgebraicState(kDroopState);
+  } else {
+    PowerReference = Droop * InitialMechanicalPower();
+    SetState(kDroopState, InitialMechanicalPower());
+    MarkAlgebraicState(kDroopState);
+  }
+  return true;
+}
+
+double TTxDEGOV1Governor::ControlInput(TKyDVector& x, const TKyBVector&) {
+  if (IsAlgebraicState(kDroopState))
+    x.Put(first_ + kDroopState, DroopControl != 0 ? GenElectricalPower() : Actuator.BlockOutput());
+  return PowerReference - SpeedDeviation() - x.Get(first_ + kDroopState) * Droop;
+}
+
+int TTxDEGOV1Governor::GovernorDerivatives(TKyDVector& dx) {
+  TTxDEGOVGovernor::GovernorDerivatives(dx);
+  PutDerivative(dx, kDroopState, (GenElectricalPower() - State(kDroopState)) * InvTe);
+  return 0;
+}
+
+// ---- WESGOV ----
+
+const TTxClassInfo& TTxWESGovGovernor::Class() {
+  static const TTxClassInfo info = TxGovernorClassInfo(3200, "WESGOV", {"PEMeas", "Control", "Valve", "PMech"},
+                                                       {"Sampled PElec measured", "Sampled Delta W (pu)"});
+  return info;
+}
+
+bool TTxWESGovGovernor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadGovernorRecord(reader, version, 0, 9)) return false;
+  SpeedSampler = TTxSampleHold(Next());
+  PowerSampler = TTxSampleHold(Next());
+  Droop = Next();
+  Kp = Next();
+  InvTi = Reciprocal(Next());
+  const double t1 = Next();
+  const double t2 = Next();
+  bool ok = false;
+  ValveTurbine = TTxPolyIntegrationObject::CreatePoly2("Value_Turbine", this, 2, 1, 0, 0, 1, t1 + t2, t1 * t2, ok);
+  Next();  // Alim, read and not used
+  InvTpe = Reciprocal(Next());
+  return true;
+}
+
+bool TTxWESGovGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  if (!StartInitialize(integrator, messages, attachOnly)) return true;
+  const double pe0 = GenElectricalPower();
+  const double pm0 = InitialMechanicalPower();
+  PowerReference = pe0 * Droop;
+  SetState(0, pe0);
+  if (InvTpe == 0.0F) MarkAlgebraicState(0);
+  const TTxTime now = integrator_ != nullptr ? integrator_->NowTime : TTxTime{};
+  PowerSampler.StartSampling(now, pe0);
+  SpeedSampler.StartSampling(now, 0.0);
+  SetState(1, pm0);
+  StartBlock(ValveTurbine, 2, pm0, true);
+  error_ = 0.0;
+  return true;
+}
+
+double TTxWESGovGovernor::StateValue(int index, bool& valid) const {
+  return StateOrBlockOutput(index, 3, ValveTurbine, valid);
+}
+
+double TTxWESGovGovernor::OtherOutputValue(int index) const {
+  switch (index) {
+    case 1: return PowerSampler.HeldValue();
+    case 2: return SpeedSampler.HeldValue();
+    default: return TTxGovernorModel::OtherOutputValue(index);
+  }
+}
+
+double TTxWESGovGovernor::TurbinePower() const { return ValveTurbine.BlockOutput(); }
+
+int TTxWESGovGovernor::UpdateGovernor(TKyDVector& x, const TKyBVector&) {
+  if (IsAlgebraicState(0)) x.Put(first_, GenElectricalPower());
+  const TTxTime now = integrator_->NowTime;
+  PowerSampler.Sample(now, x.Get(first_));
+  SpeedSampler.Sample(now, SpeedDeviation());
+  error_ = PowerReference - Droop * PowerSampler.HeldValue() - SpeedSampler.HeldValue();
+  ValveTurbine.BlockInput = Kp * error_ + x.Get(first_ + 1);
+  return 0;
+}
+
+int TTxWESGovGovernor::GovernorDerivatives(TKyDVector& dx) {
+  PutDerivative(dx, 0, (GenElectricalPower() - State(0)) * InvTpe);
+  PutDerivative(dx, 1, error_ * InvTi);
+  ValveTurbine.WriteDerivatives(dx);
+  return 0;
+}
+
+}  // namespace ky

@@ -1,0 +1,587 @@
+// The steam governors: TGOV1, TGOV2 and TGOV3 (with the fast-valving intercept valve),
+// IEEEG1 and WSIEG1 (four stages over one or two shafts), IEESGO and CRCMGV.
+#include <cmath>
+
+#include "stability/engine/GovernorModels.h"
+#include "stability/engine/PowerSystem.h"
+
+namespace ky {
+
+namespace {
+
+// Value when it lies outside [-band, band], else 0.
+double DeadBand(double band, double value) { return value > band || value < -band ? value : 0.0; }
+
+// The turbine rating over the machine base: power on the rating's base times it is power on
+// the machine's base (1 without a rating or a base).
+double RatingScale(double rating, double machineBase) {
+  return rating != 0.0 && machineBase != 0.0 ? rating / machineBase : 1.0;
+}
+
+std::uint8_t ClampState(TTxDynamicModelObject& model, int index, TKyDVector& x, const char* text, double low,
+                        double high) {
+  std::uint8_t status = 0;
+  x.Put(index, model.LimitValueWithStatus(status, text, x.Get(index), low, high));
+  return status;
+}
+
+}  // namespace
+
+// ---- TGOV1 ----
+
+const TTxClassInfo& TTxTGov1Governor::Class() {
+  static const TTxClassInfo info = TxGovernorClassInfo(3080, "TGOV1", {"Turbine Power", "Valve Position"}, {});
+  return info;
+}
+
+bool TTxTGov1Governor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadGovernorRecord(reader, version, 0, 8)) return false;
+  InvR = Reciprocal(Next());
+  InvT1 = Reciprocal(Next());
+  Vmax = Next();
+  Vmin = Next();
+  T2 = Next();
+  T3 = Next();
+  Dt = Next();
+  Trate = Next();
+  if (Trate == 0.0F) Trate = static_cast<float>(MachineBaseMVA());
+  bool ok = false;
+  LeadLag = TTxPolyIntegrationObject::CreateFirstOrder("Lead-lag", this, 1, 1, T2, 1, T3, ok);
+  return true;
+}
+
+bool TTxTGov1Governor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  if (!StartInitialize(integrator, messages, attachOnly)) return true;
+  const double p0 = InitialMechanicalPower() / RatingScale(Trate, MachineBaseMVA());
+  StartBlock(LeadLag, 0, p0, true);
+  SetState(1, p0);
+  MarkLimitedState(1);
+  if (InvR == 0.0F) {
+    Refuse(messages, "with R = 0 have no finite load reference");
+    return true;
+  }
+  PowerReference = p0 / InvR;
+  NoteStartOutside(messages, "valve", p0, Vmin, Vmax);
+  return true;
+}
+
+double TTxTGov1Governor::StateValue(int index, bool& valid) const {
+  return StateOrBlockOutput(index, 0, LeadLag, valid);
+}
+
+double TTxTGov1Governor::TurbinePower() const {
+  return (LeadLag.BlockOutput() - Dt * SpeedDeviation()) * RatingScale(Trate, MachineBaseMVA());
+}
+
+int TTxTGov1Governor::UpdateGovernor(TKyDVector& x, const TKyBVector&) {
+  LeadLag.BlockInput = x.Get(first_ + 1);
+  return 0;
+}
+
+int TTxTGov1Governor::GovernorDerivatives(TKyDVector& dx) {
+  LeadLag.WriteDerivatives(dx);
+  PutDerivative(dx, 1, ((PowerReference - SpeedDeviation()) * InvR - State(1)) * InvT1);
+  return 0;
+}
+
+std::uint8_t TTxTGov1Governor::GovernorLimit(int index, TKyDVector& x) {
+  return index == first_ + 1 ? ClampState(*this, index, x, "V", Vmin, Vmax) : 0;
+}
+
+// ---- TGOV2 ----
+
+const TTxClassInfo& TTxTGov2Governor::Class() {
+  static const TTxClassInfo info =
+      TxGovernorClassInfo(3090, "TGOV2", {"Throttle", "Reheat Pressure", "Reheat Power", "Intercept Valve"}, {});
+  return info;
+}
+
+bool TTxTGov2Governor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadGovernorRecord(reader, version, 0, 11)) return false;
+  InvR = Reciprocal(Next());
+  InvT1 = Reciprocal(Next());
+  Vmax = Next();
+  Vmin = Next();
+  K = Next();
+  InvT3 = Reciprocal(Next());
+  Dt = Next();
+  InvTt = Reciprocal(Next());
+  const double ta = Next();
+  const double tb = Next();
+  Valve.Build(ta, tb, Next());
+  return true;
+}
+
+bool TTxTGov2Governor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  if (!StartInitialize(integrator, messages, attachOnly)) return true;
+  const double p0 = InitialMechanicalPower();
+  SetState(0, p0);
+  SetState(1, p0 * (1.0 - K));
+  SetState(2, p0 * (1.0 - K));
+  SetState(3, 1.0);
+  MarkAlgebraicState(3);
+  MarkLimitedState(0);
+  Valve.Reset();
+  if (InvR == 0.0F) {
+    Refuse(messages, "with R = 0 have no finite load reference");
+    return true;
+  }
+  PowerReference = p0 / InvR;
+  NoteStartOutside(messages, "throttle", p0, Vmin, Vmax);
+  return true;
+}
+
+double TTxTGov2Governor::TurbinePower() const { return K * State(0) + State(2) + Dt * SpeedDeviation(); }
+
+int TTxTGov2Governor::UpdateGovernor(TKyDVector& x, const TKyBVector&) {
+  x.Put(first_ + 3, Valve.Opening(NowSeconds()));
+  return 0;
+}
+
+int TTxTGov2Governor::GovernorDerivatives(TKyDVector& dx) {
+  Valve.Test(gen_, NowSeconds(), SecondsSinceEventTime(integrator_->NowTime));
+  const double dw = SpeedDeviation();
+  const double x0 = State(0), x1 = State(1), x2 = State(2), x3 = State(3);
+  PutDerivative(dx, 0, ((PowerReference - dw) * InvR - x0) * InvT1);
+  PutDerivative(dx, 1, (x0 * (1.0 - K) - x1) * InvT3);
+  PutDerivative(dx, 2, (x3 * x1 - x2) * InvTt);
+  PutDerivative(dx, 3, 0.0);
+  return 0;
+}
+
+std::uint8_t TTxTGov2Governor::GovernorLimit(int index, TKyDVector& x) {
+  return index == first_ ? ClampState(*this, index, x, "V", Vmin, Vmax) : 0;
+}
+
+// ---- TGOV3 ----
+
+const TTxClassInfo& TTxTGov3Governor::Class() {
+  static const TTxClassInfo info = TxGovernorClassInfo(
+      3100, "TGOV3", {"LL", "StateT3", "StateT4", "StateT5", "StateT6", "Intercept Valve"}, {});
+  return info;
+}
+
+bool TTxTGov3Governor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadGovernorRecord(reader, version, 0, 31)) return false;
+  K = Next();
+  T1 = Next();
+  T2 = Next();
+  if (T1 == 0.0F) T2 = 0.0F;
+  bool ok = false;
+  Governor = TTxPolyIntegrationObject::CreateFirstOrder("Governor", this, K, 1, T2, 1, T1, ok);
+  InvT3 = Reciprocal(Next());
+  Uo = Next();
+  Uc = Next();
+  Pmax = Next();
+  Pmin = Next();
+  InvT4 = Reciprocal(Next());
+  K1 = Next();
+  InvT5 = Reciprocal(Next());
+  K2 = Next();
+  InvT6 = Reciprocal(Next());
+  K3 = Next();
+  const double ta = Next();
+  const double tb = Next();
+  Valve.Build(ta, tb, Next());
+  Prmax = Next();
+  Flow.reset();
+  for (int k = 0; k < 6; ++k) {
+    const double gv = Next();
+    const double pgv = Next();
+    if (Flow)
+      Flow->AddPoint(gv, pgv);
+    else
+      Flow.emplace(gv, pgv);
+  }
+  Trate = Next();
+  if (Trate == 0.0F) Trate = static_cast<float>(MachineBaseMVA());
+  return true;
+}
+
+bool TTxTGov3Governor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  if (!StartInitialize(integrator, messages, attachOnly)) return true;
+  const double p0 = InitialMechanicalPower() / RatingScale(Trate, MachineBaseMVA());
+  const double s = static_cast<double>(K1) + K2 + K3;
+  const double f = s > 0.0 ? p0 / s : p0;
+  PowerReference = f;
+  StartBlock(Governor, 0, 0.0, true);
+  SetState(1, f);
+  SetState(2, f);
+  if (InvT4 == 0.0F) MarkAlgebraicState(2);
+  SetState(3, Flow ? Flow->InverseAt(f) : f);
+  SetState(4, f);
+  if (InvT6 == 0.0F) MarkAlgebraicState(4);
+  SetState(5, 1.0);
+  MarkAlgebraicState(5);
+  MarkLimitedState(3);
+  Valve.Reset();
+  F = FlowAt(State(5) * State(3));
+  NoteStartOutside(messages, "valve", f, Pmin, Pmax);
+  return true;
+}
+
+double TTxTGov3Governor::StateValue(int index, bool& valid) const {
+  return StateOrBlockOutput(index, 0, Governor, valid);
+}
+
+double TTxTGov3Governor::TurbinePower() const {
+  return (K1 * State(2) + K2 * F + K3 * State(4)) * RatingScale(Trate, MachineBaseMVA());
+}
+
+int TTxTGov3Governor::UpdateGovernor(TKyDVector& x, const TKyBVector&) {
+  Governor.BlockInput = SpeedDeviation();
+  Valve.Test(gen_, NowSeconds(), SecondsSinceEventTime(integrator_->NowTime));
+  if (IsAlgebraicState(2)) x.Put(first_ + 2, LimitValue("P", x.Get(first_ + 1), Pmin, Pmax));
+  if (IsAlgebraicState(4)) x.Put(first_ + 4, F);
+  x.Put(first_ + 5, Valve.Opening(NowSeconds()));
+  return 0;
+}
+
+int TTxTGov3Governor::GovernorDerivatives(TKyDVector& dx) {
+  F = FlowAt(State(5) * State(3));
+  Governor.WriteDerivatives(dx);
+  const double y = Governor.BlockOutput();
+  const double p = LimitValue("P", State(1), Pmin, Pmax);
+  PutDerivative(dx, 1, LimitValue("Turbine", (PowerReference - y - p) * InvT3, Uc, Uo));
+  PutDerivative(dx, 2, (LimitValue("P", State(1), Pmin, Pmax) - State(2)) * InvT4);
+  PutDerivative(dx, 3, (State(2) - F) * InvT5);
+  PutDerivative(dx, 4, (F - State(4)) * InvT6);
+  PutDerivative(dx, 5, 0.0);
+  return 0;
+}
+
+std::uint8_t TTxTGov3Governor::GovernorLimit(int index, TKyDVector& x) {
+  return index == first_ + 3 ? ClampState(*this, index, x, "Pr", -1000000.0, Prmax) : 0;
+}
+
+// ---- IEEEG1 and WSIEG1 ----
+
+bool TTxStagedSteamGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  // The states are set at the second stage, when the second machine's power is known.
+  StartInitialize(integrator, messages, attachOnly);
+  return true;
+}
+
+double TTxStagedSteamGovernor::StateValue(int index, bool& valid) const {
+  return StateOrBlockOutput(index, BlockState(), Governor, valid);
+}
+
+bool TTxStagedSteamGovernor::ReadCommon(TTxReader& reader, int version, int singles) {
+  if (!ReadGovernorRecord(reader, version, 0, singles)) return false;
+  K = Next();
+  T1 = Next();
+  T2 = Next();
+  bool ok = false;
+  Governor = TTxPolyIntegrationObject::CreateFirstOrder("Governor", this, K, 1, T2, 1, T1, ok);
+  InvT3 = Reciprocal(Next());
+  Uo = Next();
+  Uc = Next();
+  Pmax = Next();
+  Pmin = Next();
+  for (int k = 0; k < 4; ++k) {
+    InvT[k] = Reciprocal(Next());
+    KHigh[k] = Next();
+    KLow[k] = Next();
+  }
+  return true;
+}
+
+double TTxStagedSteamGovernor::StageSum(const double (&k)[4]) const {
+  double sum = 0.0;
+  for (int i = 0; i < 4; ++i) sum += k[i] * State(kFirstStage + i);
+  return sum;
+}
+
+double TTxStagedSteamGovernor::SumHigh() const { return KHigh[0] + KHigh[1] + KHigh[2] + KHigh[3]; }
+
+double TTxStagedSteamGovernor::SumLow() const { return KLow[0] + KLow[1] + KLow[2] + KLow[3]; }
+
+void TTxStagedSteamGovernor::FinishStart(double p0b, double flow, TTxMessages& messages) {
+  const double low = SumLow();
+  if (SecondGenerator != nullptr && p0b != 0.0 && low > 0.0 && flow != 0.0)
+    for (double& k : KLow) k *= p0b / (low * flow);
+  for (int k = 0; k < 4; ++k)
+    if (InvT[k] == 0.0F) MarkAlgebraicState(kFirstStage + k);
+  MarkLimitedState(ValveState());
+  NoteStartOutside(messages, "valve", State(ValveState()), Pmin, Pmax);
+}
+
+void TTxStagedSteamGovernor::UpdateStages(TKyDVector& x, const TKyBVector&, double firstInput) {
+  for (int k = 0; k < 4; ++k)
+    if (IsAlgebraicState(kFirstStage + k))
+      x.Put(first_ + kFirstStage + k, k == 0 ? firstInput : x.Get(first_ + kFirstStage + k - 1));
+}
+
+int TTxStagedSteamGovernor::GovernorDerivatives(TKyDVector& dx) {
+  const double y = Governor.BlockOutput();
+  PutDerivative(dx, ValveState(), LimitValue("Turbine", (PowerReference - ValveFeedback() - y) * InvT3, Uc, Uo));
+  Governor.WriteDerivatives(dx);
+  for (int k = 0; k < 4; ++k) {
+    const double input = k == 0 ? FirstStageInput() : State(kFirstStage + k - 1);
+    PutDerivative(dx, kFirstStage + k, (input - State(kFirstStage + k)) * InvT[k]);
+  }
+  return 0;
+}
+
+std::uint8_t TTxStagedSteamGovernor::GovernorLimit(int index, TKyDVector& x) {
+  return index == first_ + ValveState() ? ClampState(*this, index, x, "P", Pmin, Pmax) : 0;
+}
+
+const TTxClassInfo& TTxIEEEG1Governor::Class() {
+  static const TTxClassInfo info = TxGovernorClassInfo(
+      3050, "IEEEG1", {"Governor Output", "Lead-lag", "Turbine Bowl", "Reheater", "Crossover", "Double Reheat"}, {});
+  return info;
+}
+
+bool TTxIEEEG1Governor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadCommon(reader, version, 36)) return false;
+  // The dead bands and the gain table are read and not used.
+  for (int k = 0; k < 3 + 12; ++k) Next();
+  Trate = Next();
+  RatingFromMachines = Trate == 0.0F;
+  if (RatingFromMachines) Trate = static_cast<float>(MachineBaseMVA());
+  return true;
+}
+
+bool TTxIEEEG1Governor::InitializeSecondStage(TTxIntegrationObject*, TTxMessages& messages, bool) {
+  if (integrator_ == nullptr || first_ == 0) return true;
+  // Without a rating the unit is rated at its machines' bases together.
+  if (RatingFromMachines) Trate = static_cast<float>(MachineBaseMVA() + SecondMachineBase());
+  const double p0 = InitialMechanicalPower() / RatingScale(Trate, MachineBaseMVA());
+  const double p0b = SecondGenerator != nullptr ? SecondInitialPower() / RatingScale(Trate, SecondMachineBase()) : 0.0;
+  const double high = SumHigh();
+  const double low = SumLow();
+  PowerReference = high > 0.0 ? p0 / high : (low > 0.0 ? p0b / low : 0.0);
+  for (int k = 0; k < 6; ++k) SetState(k, PowerReference);
+  StartBlock(Governor, 1, 0.0, true);
+  FinishStart(p0b, PowerReference, messages);
+  return true;
+}
+
+double TTxIEEEG1Governor::TurbinePower() const { return StageSum(KHigh) * RatingScale(Trate, MachineBaseMVA()); }
+
+double TTxIEEEG1Governor::LinkedMechanicalPower() const {
+  const double low = StageSum(KLow);
+  return SecondGenerator != nullptr ? low * RatingScale(Trate, SecondMachineBase()) : low;
+}
+
+int TTxIEEEG1Governor::UpdateGovernor(TKyDVector& x, const TKyBVector& unused) {
+  Governor.BlockInput = SpeedDeviation();
+  UpdateStages(x, unused, x.Get(first_));
+  return 0;
+}
+
+double TTxIEEEG1Governor::ValveFeedback() const { return State(0); }
+double TTxIEEEG1Governor::FirstStageInput() const { return State(0); }
+
+const TTxClassInfo& TTxWSIEG1Governor::Class() {
+  static const TTxClassInfo info = TxGovernorClassInfo(
+      3700, "WSIEG1", {"Lead-lag", "Governor Output", "Turbine 1", "Turbine 2", "Turbine 3", "Turbine 4"},
+      {"Deadband1 Input", "Deadband1 Output", "Ppmax", "Ppmin", "Deadband2 Input", "Deadband2 Output"});
+  return info;
+}
+
+bool TTxWSIEG1Governor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadCommon(reader, version, 34)) return false;
+  Db1 = Next();
+  Next();  // the error, read and not used
+  Db2 = Next();
+  Characteristic.reset();
+  for (int k = 0; k < 5; ++k) {
+    const double gv = Next();
+    const double pgv = Next();
+    if (Characteristic)
+      Characteristic->AddPoint(gv, pgv);
+    else
+      Characteristic.emplace(gv, pgv);
+  }
+  // A characteristic of no point but (0, 0) passes the valve position unchanged.
+  if (Characteristic->IsEmptyOrZero()) Characteristic->Clear();
+  Iblock = static_cast<std::int32_t>(std::lround(Next()));
+  return true;
+}
+
+bool TTxWSIEG1Governor::InitializeSecondStage(TTxIntegrationObject*, TTxMessages& messages, bool) {
+  if (integrator_ == nullptr || first_ == 0) return true;
+  const double p0 = InitialMechanicalPower();
+  const double p0b = SecondInitialPower();
+  const double high = SumHigh();
+  const double low = SumLow();
+  const double e = high > 0.0 ? p0 / high : (low > 0.0 ? p0b / low : 0.0);
+  for (int k = 0; k < 4; ++k) SetState(kFirstStage + k, e);
+  PowerReference = Characteristic ? Characteristic->InverseAt(e) : e;
+  Backlash = std::make_unique<TTxBackLash>(PowerReference, Db2);
+  SetState(1, PowerReference);
+  if (Iblock == 1 || Iblock == 3)
+    if (Pmin == 0.0F) Pmin = static_cast<float>(PowerReference);
+  if (Iblock == 2 || Iblock == 3)
+    if (Pmax == 0.0F) Pmax = static_cast<float>(PowerReference);
+  g_ = PowerReference;
+  f_ = Curve(g_);
+  StartBlock(Governor, 0, 0.0, true);
+  FinishStart(p0b, e, messages);
+  return true;
+}
+
+double TTxWSIEG1Governor::TurbinePower() const { return StageSum(KHigh); }
+
+double TTxWSIEG1Governor::LinkedMechanicalPower() const { return StageSum(KLow); }
+
+int TTxWSIEG1Governor::UpdateGovernor(TKyDVector& x, const TKyBVector& unused) {
+  Governor.BlockInput = DeadBand(Db1, SpeedDeviation());
+  const double xv = x.Get(first_ + 1);
+  g_ = Backlash ? Backlash->ApplyBacklash(xv) : xv;
+  f_ = Curve(g_);
+  UpdateStages(x, unused, f_);
+  return 0;
+}
+
+double TTxWSIEG1Governor::OtherOutputValue(int index) const {
+  const double xv = State(1);
+  switch (index) {
+    case 1: return SpeedDeviation();
+    case 2: return DeadBand(Db1, SpeedDeviation());
+    case 3: return Pmax;
+    case 4: return Pmin;
+    case 5: return xv;
+    case 6: return Backlash ? Backlash->ApplyBacklash(xv) : xv;
+    default: return TTxGovernorModel::OtherOutputValue(index);
+  }
+}
+
+// ---- IEESGO ----
+
+const TTxClassInfo& TTxIEESGOGovernor::Class() {
+  static const TTxClassInfo info = TxGovernorClassInfo(
+      3070, "IEESGO", {"First Integrator", "Second Integrator", "Turbine T4", "Turbine T5", "Turbine T6"}, {});
+  return info;
+}
+
+bool TTxIEESGOGovernor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadGovernorRecord(reader, version, 0, 11)) return false;
+  const double t1 = Next();
+  const double t2 = Next();
+  const double t3 = Next();
+  InvT4 = Reciprocal(Next());
+  InvT5 = Reciprocal(Next());
+  InvT6 = Reciprocal(Next());
+  const double k1 = Next();
+  K2 = Next();
+  K3 = Next();
+  Pmax = Next();
+  Pmin = Next();
+  bool ok = false;
+  Governor = TTxPolyIntegrationObject::CreateProduct("Governor", this, 2, k1, t2, 0, 0, t1, t3, 0, 0, ok);
+  return true;
+}
+
+bool TTxIEESGOGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  if (!StartInitialize(integrator, messages, attachOnly)) return true;
+  PowerReference = InitialMechanicalPower();
+  StartBlock(Governor, 0, 0.0, true);
+  SetState(2, PowerReference);
+  SetState(3, PowerReference * K2);
+  SetState(4, PowerReference * K2 * K3);
+  if (InvT4 == 0.0F) MarkAlgebraicState(2);
+  if (InvT5 == 0.0F) MarkAlgebraicState(3);
+  if (InvT6 == 0.0F) MarkAlgebraicState(4);
+  NoteStartOutside(messages, "power demand", PowerReference, Pmin, Pmax);
+  return true;
+}
+
+double TTxIEESGOGovernor::Demand() { return LimitValue("P", PowerReference - Governor.BlockOutput(), Pmin, Pmax); }
+
+double TTxIEESGOGovernor::TurbinePower() const {
+  return State(2) * (1.0 - K2) + State(3) * (1.0 - K3) + State(4);
+}
+
+int TTxIEESGOGovernor::UpdateGovernor(TKyDVector& x, const TKyBVector&) {
+  Governor.BlockInput = SpeedDeviation();
+  if (IsAlgebraicState(2)) x.Put(first_ + 2, Demand());
+  if (IsAlgebraicState(3)) x.Put(first_ + 3, x.Get(first_ + 2) * K2);
+  if (IsAlgebraicState(4)) x.Put(first_ + 4, x.Get(first_ + 3) * K3);
+  return 0;
+}
+
+int TTxIEESGOGovernor::GovernorDerivatives(TKyDVector& dx) {
+  Governor.WriteDerivatives(dx);
+  const double p = Demand();
+  PutDerivative(dx, 2, (p - State(2)) * InvT4);
+  PutDerivative(dx, 3, (State(2) * K2 - State(3)) * InvT5);
+  PutDerivative(dx, 4, (State(3) * K3 - State(4)) * InvT6);
+  return 0;
+}
+
+// ---- CRCMGV ----
+
+const TTxClassInfo& TTxCRCMGVGovernor::Class() {
+  static const TTxClassInfo info = TxGovernorClassInfo(
+      3002, "CRCMGV",
+      {"HPInput", "HPState1", "HPState2", "HPState3", "LPInput", "LPState1", "LPState2", "LPState3"}, {});
+  return info;
+}
+
+bool TTxCRCMGVGovernor::ReadRecord(TTxReader& reader, int version) {
+  if (!ReadGovernorRecord(reader, version, 0, 16)) return false;
+  for (int side = 0; side < 2; ++side) {
+    TShaft& shaft = Shafts[side];
+    shaft.Pmax = Next();
+    shaft.InvR = Reciprocal(Next());
+    shaft.InvT1 = Reciprocal(Next());
+    const double t3 = Next();
+    const double t4 = Next();
+    const double t5 = Next();
+    const double f = Next();
+    Next();  // Dh, read and not used
+    bool ok = false;
+    (side == 0 ? HP : LP) = TTxPolyIntegrationObject::CreateProduct(side == 0 ? "HP" : "LP", this, 3, 1, f * t5, 0,
+                                                                    0, t3, t4, t5, 0, ok);
+  }
+  return true;
+}
+
+bool TTxCRCMGVGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) {
+  if (!StartInitialize(integrator, messages, attachOnly)) return true;
+  Shafts[0].Reference = InitialMechanicalPower();
+  Shafts[1].Reference = SecondInitialPower();
+  SetState(0, 0.0);
+  StartBlock(HP, 1, Shafts[0].Reference, true);
+  Shafts[0].Reference = HP.BlockInput;
+  PowerReference = Shafts[0].Reference;
+  SetState(4, 0.0);
+  NoteStartOutside(messages, "high-pressure power", Shafts[0].Reference, 0.0, Shafts[0].Pmax);
+  return true;
+}
+
+bool TTxCRCMGVGovernor::InitializeSecondStage(TTxIntegrationObject*, TTxMessages& messages, bool) {
+  if (integrator_ == nullptr || first_ == 0) return true;
+  Shafts[1].Reference = SecondInitialPower();
+  SetState(4, 0.0);
+  StartBlock(LP, 5, Shafts[1].Reference, true);
+  Shafts[1].Reference = LP.BlockInput;
+  if (SecondGenerator != nullptr)
+    NoteStartOutside(messages, "low-pressure power", Shafts[1].Reference, 0.0, Shafts[1].Pmax);
+  return true;
+}
+
+double TTxCRCMGVGovernor::TurbinePower() const { return HP.BlockOutput(); }
+
+double TTxCRCMGVGovernor::LinkedMechanicalPower() const { return LP.BlockOutput(); }
+
+int TTxCRCMGVGovernor::UpdateGovernor(TKyDVector& x, const TKyBVector&) {
+  HP.BlockInput = LimitValue("PHP", Shafts[0].Reference - x.Get(first_), 0.0, Shafts[0].Pmax);
+  LP.BlockInput = LimitValue("PLP", Shafts[1].Reference - x.Get(first_ + 4), 0.0, Shafts[1].Pmax);
+  return 0;
+}
+
+int TTxCRCMGVGovernor::GovernorDerivatives(TKyDVector& dx) {
+  // Both droops measure the governor's own machine.
+  const double dw = SpeedDeviation();
+  PutDerivative(dx, 0, (dw * Shafts[0].InvR - State(0)) * Shafts[0].InvT1);
+  HP.WriteDerivatives(dx);
+  PutDerivative(dx, 4, (dw * Shafts[1].InvR - State(4)) * Shafts[1].InvT1);
+  LP.WriteDerivatives(dx);
+  return 0;
+}
+
+}  // namespace ky

@@ -1,0 +1,699 @@
+// The governor records: their sheets, descriptors, defaults, checks, the governor family's
+// field texts and the generator's post-contingency AGC setting shown on every governor.
+#include "stability/records/GovernorRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Gen.h"
+#include "objects/FieldTypeTable.h"
+#include "stability/records/GovernorFieldTexts.h"
+#include "stability/records/MachineModels.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kNoDefault = std::numeric_limits<double>::quiet_NaN();
+constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
+constexpr unsigned kOwnGE = KyTSSupportOwn | KyTSSupportGE;
+constexpr unsigned kOwnPTIGE = KyTSSupportOwn | KyTSSupportPTI | KyTSSupportGE;
+constexpr std::uint16_t kPostCTGPreventAGC = 1368;
+
+std::uint16_t FieldOf(const char* name) {
+  const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(name);
+  return type ? *type : 0;
+}
+
+// The checks of the governor records (lower bound 0, upper bound 0, zero allowed, multiple
+// of the time step).
+enum class TCheck : std::uint8_t { None, Step, StepZero, OneStepZero, Positive, Negative, NonZero };
+
+// One parameter: its field and sub-index, its header and description (null: as the family
+// and the governor table say; empty: none), its default (NaN: left as it is) and check.
+struct TGovParam {
+  std::uint16_t Field = 0;
+  int Sub = 0;
+  std::optional<std::string> Header;
+  std::optional<std::string> Description;
+  double Default = kNoDefault;
+  TCheck Check = TCheck::None;
+};
+
+TGovParam P(const char* field, int sub, const char* header, const char* description, double def,
+            TCheck check = TCheck::None) {
+  TGovParam p;
+  p.Field = FieldOf(field);
+  p.Sub = sub;
+  if (header) p.Header = header;
+  if (description) p.Description = description;
+  p.Default = def;
+  p.Check = check;
+  return p;
+}
+
+enum class TFamily : std::uint8_t { Plain, GasTurbine };
+
+struct TGovSheet {
+  const char* Type;
+  const char* Foreign;  // the name in GE or PTI files when it differs
+  int Id;
+  unsigned Support;
+  bool Fully;
+  const char* Engine;
+  TFamily Family = TFamily::Plain;
+  int Integers = 0;
+  std::vector<TGovParam> Params;
+  int GEMWCap = 0;
+  int GEMax = -1;
+  int MinSingles = -1;  // also the fewest GE values
+  bool GEDifferent = false;
+  bool SecondGenerator = false;
+  // Field types whose sub-indices outside the sheet have no texts at all.
+  std::vector<std::uint16_t> ClosedFields = {};
+};
+
+// The twelve parameters of a six-point gain table starting at firstIndex, with the (Gv,
+// Pgv) defaults when given.
+void AddGainTable(std::vector<TGovParam>& params, int firstIndex, const std::vector<double>& defaults) {
+  for (int d = 0; d < 12; ++d) {
+    TGovParam p;
+    NonlinearGainParameterByIndex(firstIndex + d, firstIndex, 1, p.Sub, p.Field);
+    if (!defaults.empty()) p.Default = defaults[static_cast<std::size_t>(d)];
+    params.push_back(std::move(p));
+  }
+}
+
+const char* const kGovGain = "Governor gain (recirpocal of droop), pu";
+const char* const kHP1 = "Fraction of hp shaft power after first boiler pass";
+const char* const kLP1 = "Fraction of lp shaft power afetr first boiler pass";
+const char* const kHP2 = "Fraction of hp shaft power after second boiler pass";
+const char* const kLP2 = "Fraction of lp shaft power afetr second boiler pass";
+const char* const kHP3 = "Fraction of hp shaft power after third boiler pass";
+const char* const kLP3 = "Fraction of lp shaft power afetr third boiler pass";
+const char* const kHP4 = "Fraction of hp shaft power after fourth boiler pass";
+const char* const kLP4 = "Fraction of lp shaft power afetr fourth boiler pass";
+const char* const kUo = "Maximum valve opening velocity, pu/sec";
+const char* const kUc = "Maximum valve closing velocity, pu/sec";
+const char* const kTrate = "Turbine rating, MW";
+const char* const kTime = "Time in sec";
+const char* const kValve = "Valve positioner";
+
+TGovSheet TGOV1Sheet() {
+  return {"TGOV1", "", 3080, kOwnPTIGE, true, "TTxTGov1Governor", TFamily::Plain, 0,
+          {P("TSR", 0, "R", "Permanent droop, pu", 0.05),
+           P("TST", 1, "T1", "Steam bowl time constant, sec", 0.5, TCheck::Step),
+           P("TSVmax", 0, "Vmax", "Maximum valve position limit", 1),
+           P("TSVmin", 0, "Vmin", "Minimum valve position limit", 0),
+           P("TST", 2, "T2", "Numerator time constant of T2, T3 block, sec", 3),
+           P("TST", 3, "T3", "Reheater time constant, sec", 10, TCheck::Step),
+           P("TSDt", 0, "Dt", "Turbine damping coefficient, pu", 0),
+           P("TSTrate", 0, "Trate", kTrate, 0)},
+          8, 7, 7};
+}
+
+TGovSheet TGOV2Sheet() {
+  return {"TGOV2", "", 3090, kOwnPTI, true, "TTxTGov2Governor", TFamily::Plain, 0,
+          {P("TSR", 0, "R", "Permanent droop, pu", 0.05, TCheck::Positive),
+           P("TST", 1, "T1", "Governor mechanism time constant, sec", 0.49, TCheck::Step),
+           P("TSVmax", 0, "Vmax", "Maximum turbine power, pu of mwcap", 1),
+           P("TSVmin", 0, "Vmin", "Minimum turbine power, pu of mwcap", 0),
+           P("TSK", 0, "K", kGovGain, 0.2),
+           P("TST", 3, "T3", "Turbine exhaust temperature time constant, sec", 7, TCheck::Step),
+           P("TSDt", 0, "Dt", "Turbine damping coefficient, pu", 0),
+           P("TSTt", 0, "Tt", "", 0.125, TCheck::Step),
+           P("TSTa", 0, "Ta", "Time to close Intercept Valve (IV), sec", 0.24),
+           P("TSTb", 0, "Tb", "Time until Intercept Valve starts to reopen, sec", 1.2),
+           P("TSTc", 0, "Tc", "Time until Intercept Valve is fully open, sec", 8)}};
+}
+
+TGovSheet TGOV3Sheet() {
+  TGovSheet s{"TGOV3", "", 3100, kOwnPTIGE, true, "TTxTGov3Governor", TFamily::Plain, 0,
+              {P("TSK", 0, "K", kGovGain, 20),
+               P("TST", 1, "T1", "Governor lead time constant, sec", 0),
+               P("TST", 2, "T2", "Governor lag time constant, sec", 0),
+               P("TST", 3, "T3", "Valve positioner time constant, sec", 0.5, TCheck::Step),
+               P("TSUo", 0, "Uo", kUo, 0.1),
+               P("TSUc", 0, "Uc", kUc, -1, TCheck::Negative),
+               P("TSPmax", 0, "Pmax", "Maximum valve opening, pu of mwcap", 1),
+               P("TSPmin", 0, "Pmin", "Minimum valve opening, pu of mwcap", 0),
+               P("TST", 4, "T4", "Inlet piping/steam bowl time constant, sec", 0.2),
+               P("TSK", 1, "K1", kHP1, 0.2),
+               P("TST", 5, "T5", "Time constant of second boiler pass (i.e. reaheater), sec", 0.5, TCheck::Step),
+               P("TSK", 2, "K2", kLP1, 0.2),
+               P("TST", 6, "T6", "Time constant of crossover of third boiler pass, sec", 10),
+               P("TSK", 3, "K3", kHP2, 0.6),
+               P("TSTa", 0, "Ta", "Time to close Intercept Valve (IV), sec", 0.45),
+               P("TSTb", 0, "Tb", "Time until Intercept Valve starts to reopen, sec", 1.1),
+               P("TSTc", 0, "Tc", "Time until Intercept Valve is fully open, sec", 15),
+               P("TSPrmax", 0, "Prmax", "Maximum pressure in reheater, pu", 1)},
+              31, 30, 18, true};
+  AddGainTable(s.Params, 19, {0, 0, 0.15, 0.4, 0.3, 0.8, 0.4, 0.95, 0.5, 0.98, 1, 1});
+  s.Params.push_back(P("TSTrate", 0, "Trate", kTrate, 0));
+  return s;
+}
+
+TGovSheet IEEEG1Sheet() {
+  TGovSheet s{"IEEEG1", "", 3050, kOwnPTIGE, true, "TTxIEEEG1Governor", TFamily::Plain, 0,
+              {P("TSK", 0, "K", kGovGain, 25),
+               P("TST", 1, "T1", "Governor lag time constant, sec", 0),
+               P("TST", 2, "T2", "governor lead time constant, sec", 0),
+               P("TST", 3, "T3", "Valve positioner time constant, sec", 0.1, TCheck::Step),
+               P("TSUo", 0, "Uo", kUo, 1),
+               P("TSUc", 0, "Uc", kUc, -10, TCheck::Negative),
+               P("TSPmax", 0, "Pmax", "Maximum valve opening, pu of mwcap", 1),
+               P("TSPmin", 0, "Pmin", "Minimum valve opening, pu of mwcap", 0),
+               P("TST", 4, "T4", "High pressure turbine bowl time constant, sec", kNoDefault, TCheck::StepZero),
+               P("TSK", 1, "K1", kHP1, 1),
+               P("TSK", 2, "K2", kLP1, kNoDefault),
+               P("TST", 5, "T5", "Reheater time constant, sec", kNoDefault, TCheck::StepZero),
+               P("TSK", 3, "K3", kHP2, kNoDefault),
+               P("TSK", 4, "K4", kLP2, kNoDefault),
+               P("TST", 6, "T6", "Crossover time constant, sec", kNoDefault, TCheck::StepZero),
+               P("TSK", 5, "K5", kHP3, kNoDefault),
+               P("TSK", 6, "K6", kLP3, kNoDefault),
+               P("TST", 7, "T7", "Double reheat time constant, sec", kNoDefault, TCheck::StepZero),
+               P("TSK", 7, "K7", kHP4, kNoDefault),
+               P("TSK", 8, "K8", kLP4, kNoDefault),
+               P("TSDb", 1, "db1", "Intentional deadband width, Hz", kNoDefault),
+               P("TSEps", 0, "Eps", "Intentional db hysteresis, Hz", kNoDefault),
+               P("TSDb", 2, "db2", " Unintentional deadband, MW", kNoDefault)},
+              36, 35, 20, true, true};
+  AddGainTable(s.Params, 24, {});
+  s.Params.push_back(P("TSTrate", 0, "Trate", kTrate, 0));
+  return s;
+}
+
+TGovSheet IEESGOSheet() {
+  return {"IEESGO", "", 3070, kOwnPTI, true, "TTxIEESGOGovernor", TFamily::Plain, 0,
+          {P("TST", 1, "T1", "Controller lag time constant, sec", 0.1, TCheck::StepZero),
+           P("TST", 2, "T2", "Controller lead time compensation, sec", 0),
+           P("TST", 3, "T3", "Governor lag time constant, sec", 0.1, TCheck::Step),
+           P("TST", 4, "T4", "Delay due to steam inlet volumes associated with steam chest and inlet piping, sec", 0.2,
+             TCheck::StepZero),
+           P("TST", 5, "T5", "Reheater delay including hot and cold leads, sec", 6, TCheck::StepZero),
+           P("TST", 6, "T6", "Delay due to IP-LP turbine, crossover pipes, and LP end hoods, sec", 0,
+             TCheck::StepZero),
+           P("TSK", 1, "K1", "1/pu unit regulation", 20),
+           P("TSK", 2, "K2", "Fraction", 0.7),
+           P("TSK", 3, "K3", "Fraction", 0),
+           P("TSPmax", 0, "Pmax", "Upper power limit", 1),
+           P("TSPmin", 0, "Pmin", "Lower power unit", 0)}};
+}
+
+TGovSheet CRCMGVSheet() {
+  TGovSheet s{"CRCMGV", "", 3002, kOwnPTIGE, true, "TTxCRCMGVGovernor", TFamily::Plain, 0, {}};
+  for (int shaft = 1; shaft <= 2; ++shaft) {
+    const bool hp = shaft == 1;
+    const int t = hp ? 10 : 20;
+    s.Params.push_back(P("TSPmax", shaft, hp ? "Pmax(HP)" : "Pmax(LP)", "", 1));
+    s.Params.push_back(P("TSR", shaft, hp ? "R(HP)" : "R(LP)", "Permanent droop, pu", 0.05));
+    s.Params.push_back(P("TST", t + 1, hp ? "T1(HP)" : "T1(LP)", "T, sec", 0.03, TCheck::Step));
+    s.Params.push_back(P("TST", t + 3, hp ? "T3(HP)" : "T3(LP)", "T, sec", 0.133, TCheck::Step));
+    s.Params.push_back(P("TST", t + 4, hp ? "T4(HP)" : "T4(LP)", "T, sec", 0.2, TCheck::Step));
+    s.Params.push_back(P("TST", t + 5, hp ? "T5(HP)" : "T5(LP)", "T, sec", 5, TCheck::Step));
+    s.Params.push_back(P("TSF", shaft, hp ? "F(HP)" : "F(LP)", nullptr, 0.25));
+    s.Params.push_back(P("TSDh", shaft, hp ? "Dh(HP)" : "Dh(LP)", nullptr, 13));
+  }
+  s.SecondGenerator = true;
+  return s;
+}
+
+TGovSheet TGOV5Sheet() {
+  TGovSheet s{"TGOV5", "", 3110, kOwnPTI, false, "TTxTGov5Governor", TFamily::Plain, 0,
+              {P("TSK", 0, "K", kGovGain, 20),
+               P("TST", 1, "T1", "Governor mechanism time constant, sec", 1),
+               P("TST", 2, "T2", "Turbine power time constant, sec", 0),
+               P("TST", 3, "T3", "Turbine exhaust temperature time constant, sec", 0.5, TCheck::Step),
+               P("TSUo", 0, "Uo", kUo, 0.1),
+               P("TSUc", 0, "Uc", kUc, -1, TCheck::Negative),
+               P("TSVmax", 0, "Vmax", "Maximum turbine power, pu of mwcap", kNoDefault),
+               P("TSVmin", 0, "Vmin", "Minimum turbine power, pu of mwcap", kNoDefault),
+               P("TST", 4, "T4", "Governor lead time constant, sec", kNoDefault),
+               P("TSK", 1, "K1", kHP1, kNoDefault),
+               P("TSK", 2, "K2", kLP1, kNoDefault),
+               P("TST", 5, "T5", "Governor lag time constant, sec", kNoDefault),
+               P("TSK", 3, "K3", kHP2, kNoDefault),
+               P("TSK", 4, "K4", kLP2, kNoDefault),
+               P("TST", 6, "T6", "T, sec", kNoDefault),
+               P("TSK", 5, "K5", kHP3, kNoDefault),
+               P("TSK", 6, "K6", kLP3, kNoDefault),
+               P("TST", 7, "T7", "T, sec", kNoDefault),
+               P("TSK", 7, "K7", kHP4, kNoDefault),
+               P("TSK", 8, "K8", kLP4, kNoDefault)}};
+  for (int k = 9; k <= 14; ++k)
+    s.Params.push_back(P("TSK", k, ("K" + std::to_string(k)).c_str(), "", kNoDefault));
+  for (TGovParam& p :
+       std::vector<TGovParam>{P("TSRmax", 0, "Rmax", "Maximum fuel valve opening rate, pu/sec", kNoDefault),
+                              P("TSRmin", 0, "Rmin", nullptr, kNoDefault), P("TSLmax", 0, "Lmax", nullptr, kNoDefault),
+                              P("TSLmin", 0, "Lmin", nullptr, kNoDefault), P("TSC", 1, "C1", nullptr, kNoDefault),
+                              P("TSC", 2, "C2", nullptr, kNoDefault), P("TSC", 3, "C3", nullptr, kNoDefault),
+                              P("TSB", 0, "B", "Turbine power time constant denominator scale factor", kNoDefault),
+                              P("TSCb", 0, "Cb", nullptr, kNoDefault, TCheck::Step),
+                              P("TSKi", 0, "Ki", "Integral gain, pu", kNoDefault),
+                              P("TSTi", 0, "Ti", nullptr, kNoDefault),
+                              P("TSTr", 0, "Tr", "Washout time constant, sec", kNoDefault),
+                              P("TSTr", 1, "Tr1", "Washout time constant, sec", kNoDefault),
+                              P("TSCmax", 0, "Cmax", nullptr, kNoDefault), P("TSCmin", 0, "Cmin", nullptr, kNoDefault),
+                              P("TSTd", 0, "Td", "Input filter time constant, sec", kNoDefault),
+                              P("TSTf", 0, "Tf", "Washout time constant, sec", kNoDefault),
+                              P("TSTw", 0, "Tw", "Water inertia time constant, sec", kNoDefault),
+                              P("TSPsp", 0, "Psp", nullptr, kNoDefault, TCheck::Step),
+                              P("TSTmw", 0, "Tmw", nullptr, kNoDefault), P("TSKl", 0, "Kl", nullptr, kNoDefault),
+                              P("TSKmw", 0, "Kmw", nullptr, kNoDefault),
+                              P("TSDeltape", 0, "Deltape", nullptr, kNoDefault)})
+    s.Params.push_back(std::move(p));
+  s.SecondGenerator = true;
+  return s;
+}
+
+TGovSheet SHAF25Sheet() {
+  TGovSheet s{"SHAF25", "", 3190, kOwnPTI, false, "TTxShaf25Governor", TFamily::Plain, 2,
+              {P("TSState", 0, "State #", "State number containing delta speed", kNoDefault),
+               P("TSVar", 0, "Var #", "Variable number containing electrical torque", kNoDefault),
+               P("TSXd", 0, "Xd - Xdp", "Xd - Xdp", kNoDefault), P("TSTdo", 1, "Tdop", "Tdop", kNoDefault),
+               P("TSMass", 1, "Exciter #", "Exciter #", kNoDefault), P("TSMass", 2, "Gen #", "Gen #", kNoDefault)}};
+  const auto n = [](int k) { return LongIntToStrWidth(k, 2); };
+  const auto add = [&s](const char* field, int k, const std::string& header, const std::string& description) {
+    s.Params.push_back(P(field, k, header.c_str(), description.c_str(), kNoDefault));
+  };
+  for (int k = 1; k <= 25; ++k) add("TSH", k, "H " + n(k), "H of mass " + n(k));
+  for (int k = 1; k <= 25; ++k) add("TSPF", k, "PF " + n(k), "Power fraction of " + n(k));
+  for (int k = 1; k <= 25; ++k) add("TSD", k, "D " + n(k), "D of mass  " + n(k));
+  for (int k = 1; k <= 24; ++k) add("TSK", k, "K " + n(k) + "-" + n(k + 1), "K shaft mass " + n(k) + "-" + n(k + 1));
+  s.ClosedFields = {FieldOf("TSH"), FieldOf("TSPF"), FieldOf("TSD"), FieldOf("TSK"), FieldOf("TSMass"), FieldOf("TSTdo")};
+  return s;
+}
+
+TGovSheet W2301Sheet() {
+  return {"W2301", "", 3300, kOwnGE, false, "TTxW2301Governor", TFamily::Plain, 0,
+          {P("TSTp", 0, "Tp", "Power transducer time constant", kNoDefault),
+           P("TSAlpha", 0, "Alpha", "Gain setting", kNoDefault), P("TSBeta", 0, "Beta", "Reset setting", kNoDefault),
+           P("TSRho", 0, "Rho", "Compensation", kNoDefault), P("TSGamma", 0, "Gamma", "Droop setting, pu", kNoDefault),
+           P("TSGain", 0, "Gain", "Turbine gain", kNoDefault),
+           P("TSTV", 0, nullptr, "Valve actuator time constant, sec", kNoDefault),
+           P("TSVelamax", 0, "Velamx", "Maximum valve velocity, psec", kNoDefault),
+           P("TSGmax", 0, "Gmax", "Maximum valve opening, pu", kNoDefault),
+           P("TSGmin", 0, "Gmin", "Minimum valve opening, pu", kNoDefault),
+           P("TSGnl", 0, "Gnl", "Valve opening at no load, pu", kNoDefault),
+           P("TSTturb", 0, "Tturb", "Turbine time constant, sec", kNoDefault),
+           P("TSD", 0, nullptr, "Turbine damping coefficient", kNoDefault),
+           P("TSKt", 0, "Kt", "Turbine lead-lag ratio", kNoDefault)}};
+}
+
+TGovSheet GASTSheet() {
+  return {"GAST_PTI", "GAST", 3010, kOwnPTI, true, "TTxGASTGovernor", TFamily::GasTurbine, 0,
+          {P("TSR", 0, "R", "Permanent droop, pu", 0.05), P("TST", 1, "T1", kTime, 0.4, TCheck::StepZero),
+           P("TST", 2, "T2", kTime, 0.1, TCheck::StepZero), P("TST", 3, "T3", kTime, 3, TCheck::StepZero),
+           P("TSAt", 0, "At", "Ambient temperature load limit", 1), P("TSKt", 0, "Kt", "Temperature limiter gain", 2),
+           P("TSVmax", 0, "Vmax", "Maximum turbine power, pu of mwcap", 1),
+           P("TSVmin", 0, "Vmin", "Minimum turbine power, pu of mwcap", 0),
+           P("TSDturb", 0, "Dturb", "Turbine damping coefficient, pu", 0)}};
+}
+
+// GAST2A and GASTWD share the record from parameter 5 on.
+struct TGasValues {
+  double Tcd, T, Min, K3, B, TauF, TaufT, T5, Af1, Af2, Bf2, Tr, K6, Tc;
+};
+
+void AddGasCommon(std::vector<TGovParam>& params, const TGasValues& v, bool wd) {
+  const TCheck step = TCheck::Step;
+  params.push_back(P("TSEtd", 0, "Etd", "Etd, sec", 0.04, wd ? TCheck::None : TCheck::OneStepZero));
+  params.push_back(P("TSTcd", 0, "Tcd", "Tcd, sec", v.Tcd, TCheck::StepZero));
+  params.push_back(P("TSTrate", 0, "Trate", kTrate, 0));
+  params.push_back(P("TST", 0, "T", kTime, v.T, TCheck::OneStepZero));
+  params.push_back(P("TSMax", 0, "Max limit", "Max limit on turbine rating", 1));
+  params.push_back(P("TSMin", 0, "Min limit", "Min limit on turbine rating", v.Min));
+  params.push_back(P("TSEcr", 0, "Ecr", "Ecr, sec", 0.02, wd ? TCheck::OneStepZero : TCheck::None));
+  params.push_back(P("TSK", 3, "K3", "", v.K3, wd ? TCheck::None : TCheck::Positive));
+  params.push_back(P("TSA", 0, "A", kValve, 1, step));
+  params.push_back(P("TSB", 0, "B", kValve, v.B, step));
+  params.push_back(P("TSC", 0, "C", kValve, 1));
+  params.push_back(P("TSTauF", 0, "TauF", nullptr, v.TauF, step));
+  params.push_back(P("TSKf", 0, nullptr, nullptr, 0));
+  params.push_back(P("TSK", 5, "K5", "", 0.2));
+  params.push_back(P("TSK", 4, "K4", "", 0.8));
+  params.push_back(P("TST", 3, "T3", kTime, 15, step));
+  params.push_back(P("TST", 4, "T4", kTime, 2.5, step));
+  params.push_back(P("TSTaufT", 0, "TauT", nullptr, v.TaufT, step));
+  params.push_back(P("TST", 5, "T5", kTime, v.T5, step));
+  params.push_back(P("TSAf", 1, "Af1", "", v.Af1));
+  params.push_back(P("TSBf", 1, "Bf1", "", 550));
+  params.push_back(P("TSAf", 2, "Af2", "", v.Af2));
+  params.push_back(P("TSBf", 2, "Bf2", "", v.Bf2, TCheck::Positive));
+  params.push_back(P("TSCf", 2, "Cf2", "", 0.5));
+  params.push_back(P("TSTr", 0, "Tr", "Rated temperature", v.Tr));
+  params.push_back(P("TSK", 6, "K6", "Minimum fuel flow, pu", v.K6));
+  params.push_back(P("TSTc", 0, "Tc", "Temperature control", v.Tc));
+}
+
+TGovSheet GAST2ASheet() {
+  TGovSheet s{"GAST2A", "", 3012, kOwnPTI, true, "TTxGAST2AGovernor", TFamily::GasTurbine, 0,
+              {P("TSW", 0, "W (Governor Gain)", "W - governor gain (1/droop)", 25),
+               P("TSX", 0, "X", "Governor lead time constant, sec", 0),
+               P("TSY", 0, "Y", "Governor lag time constant, sec", 0.02, TCheck::Step),
+               P("TSZ", 0, "Z", "Governor mode: 0=ISO, 1=Droop", 1)}};
+  AddGasCommon(s.Params, {0.2, 0, -0.1, 0.77, 0.05, 0.4, 1650, 3.3, 1075, 0, 1.3, 1100, 0.23, 1100}, false);
+  return s;
+}
+
+TGovSheet GASTWDSheet() {
+  TGovSheet s{"GASTWD", "", 3014, kOwnPTI, true, "TTxGASTWDGovernor", TFamily::GasTurbine, 0,
+              {P("TSKdroop", 0, "Kdroop", nullptr, 0.05), P("TSKp", 0, "Kp", "Proportional gain, pu", 9),
+               P("TSKi", 0, "Ki", "Integral gain, pu", 2), P("TSKd", 0, "Kd", "Derivative gain, pu", 0)}};
+  AddGasCommon(s.Params, {0.5, 0.13, 0, 0.8, 0.2, 0.1, 500, 4, 700, -0.22, 1.22, 1000, 0.18, 1000}, true);
+  s.Params.push_back(P("TSTd", 0, "Td", "Power transducer, sec", 0.1));
+  return s;
+}
+
+std::vector<TGovParam> DieselParams(bool droop) {
+  const TCheck sz = TCheck::StepZero;
+  std::vector<TGovParam> params;
+  if (droop) params.push_back(P("TSDroopControl", 0, nullptr, nullptr, 1));
+  for (TGovParam& p : std::vector<TGovParam>{
+           P("TST", 1, "T1", "Governor mechanism time constant, sec", 0.03, sz),
+           P("TST", 2, "T2", "Turbine power time constant, sec", 0, sz),
+           P("TST", 3, "T3", "Turbine exhaust temperature time constant, sec", 0.8, sz), P("TSK", 0, "K", kGovGain, 18),
+           P("TST", 4, "T4", "Governor lead time constant, sec", 0, sz),
+           P("TST", 5, "T5", "Governor lag time constant, sec", 0.1, sz), P("TST", 6, "T6", "T, sec", 0, sz),
+           P("TSTd", 0, "Td", "Engine time delay, sec", 0.015, TCheck::OneStepZero),
+           P("TSTmax", 0, "Tmax", nullptr, 1), P("TSTmin", 0, "Tmin", nullptr, -0.1)})
+    params.push_back(std::move(p));
+  if (droop) {
+    params.push_back(P("TSDroop", 0, "Droop", nullptr, 0.05));
+    params.push_back(P("TSTe", 0, "Te", nullptr, 0.5, sz));
+  }
+  return params;
+}
+
+TGovSheet DEGOVSheet() {
+  return {"DEGOV", "", 3004, kOwnPTI, true, "TTxDEGOVGovernor", TFamily::Plain, 0, DieselParams(false)};
+}
+
+TGovSheet DEGOV1Sheet() {
+  return {"DEGOV1", "", 3005, kOwnPTI, true, "TTxDEGOV1Governor", TFamily::Plain, 1, DieselParams(true)};
+}
+
+// ---- The descriptor ----
+
+const std::vector<std::uint16_t>& PowerBaseFields() {
+  static const std::vector<std::uint16_t> fields = {FieldOf("TSPmax"), FieldOf("TSPmin"), FieldOf("TSVmax"),
+                                                    FieldOf("TSVmin"), FieldOf("TSDh")};
+  return fields;
+}
+
+class TTSGovernorClass : public TTSModelClass {
+ public:
+  TTSGovernorClass(TKyObjectClassSpec spec, TTSModelInfo info, std::optional<TGovSheet> sheet, TFamily family)
+      : TTSModelClass(std::move(spec), std::move(info)), sheet_(std::move(sheet)), family_(family) {}
+  const TGovSheet* Sheet() const { return sheet_ ? &*sheet_ : nullptr; }
+
+  std::u16string SGGetColHeader(std::uint16_t t, int l, const IKyObjectDataModel* model) const override {
+    if (const TGovParam* p = ParamOf(t, l))
+      if (p->Header) return UTF8ToWide(*p->Header);
+    if (IsClosed(t) && ParamOf(t, l) == nullptr) return {};
+    if (const TGovernorFieldText* row = GovernorFieldTextOf(t))
+      if (const std::optional<std::string> text = row->Header.TextAt(l)) return UTF8ToWide(*text);
+    return TTSModelClass::SGGetColHeader(t, l, model);
+  }
+
+  std::u16string sgGetFieldDescription(std::uint16_t t, int l) const override {
+    if (const TGovParam* p = ParamOf(t, l))
+      if (p->Description) return UTF8ToWide(*p->Description);
+    if (IsClosed(t) && ParamOf(t, l) == nullptr) return {};
+    if (family_ == TFamily::GasTurbine)
+      if (const std::optional<std::string> text = GasTurbineFamilyDescription(t, l)) return UTF8ToWide(*text);
+    if (const TGovernorFieldText* row = GovernorFieldTextOf(t))
+      if (const std::optional<std::string> text = row->Description.TextAt(l)) return UTF8ToWide(*text);
+    return TTSModelClass::sgGetFieldDescription(t, l);
+  }
+
+ protected:
+  // The generator's post-contingency AGC setting is shown on every governor as the
+  // generator shows it.
+  std::u16string OwnFieldAvail(std::uint16_t t, int l, int& highest) const override {
+    if (t == kPostCTGPreventAGC) return TGen::StaticClass().SGGetFieldAvail(t, l, highest, nullptr);
+    return TTSModelClass::OwnFieldAvail(t, l, highest);
+  }
+  std::u16string OwnFieldHeader(std::uint16_t t, int l) const override {
+    if (t == kPostCTGPreventAGC) return TGen::StaticClass().SGGetColHeader(t, l, nullptr);
+    return TTSModelClass::OwnFieldHeader(t, l);
+  }
+  std::u16string OwnFieldDescription(std::uint16_t t, int l) const override {
+    if (t == kPostCTGPreventAGC) return TGen::StaticClass().sgGetFieldDescription(t, l);
+    return TTSModelClass::OwnFieldDescription(t, l);
+  }
+
+ private:
+  const TGovParam* ParamOf(std::uint16_t t, int l) const {
+    if (!sheet_) return nullptr;
+    for (const TGovParam& p : sheet_->Params)
+      if (p.Field == t && p.Sub == l) return &p;
+    return nullptr;
+  }
+  bool IsClosed(std::uint16_t t) const {
+    return sheet_ && std::find(sheet_->ClosedFields.begin(), sheet_->ClosedFields.end(), t) != sheet_->ClosedFields.end();
+  }
+
+  std::optional<TGovSheet> sheet_;
+  TFamily family_;
+};
+
+TTSModelInfo FamilyBaseInfo() {
+  TTSModelInfo info;
+  info.ModelType = "Generic";
+  info.KindName = "Governor";
+  info.ModelId = 3000;
+  info.Support = KyTSSupportOwn;
+  info.FullySupported = false;
+  info.Attachment = TTSAttachment::Gen;
+  info.PowerBaseFields = PowerBaseFields();
+  return info;
+}
+
+template <class T>
+TTSModelInfo BaseInfoOf() {
+  TTSModelInfo info = FamilyBaseInfo();
+  info.Make = [](TPowerSystem* s, TKyObject* o) { return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o)); };
+  return info;
+}
+
+template <class T>
+TTSModelInfo GovernorInfo(const TGovSheet& sheet) {
+  TTSModelInfo info = BaseInfoOf<T>();
+  info.ModelType = sheet.Type;
+  info.ModelTypeInGEorPTI = sheet.Foreign;
+  info.ModelId = sheet.Id;
+  info.Support = sheet.Support;
+  info.FullySupported = sheet.Fully;
+  info.GEModelIsDifferent = sheet.GEDifferent;
+  info.EngineClass = sheet.Engine;
+  info.IntegerParameters = sheet.Integers;
+  info.SingleParameters = static_cast<int>(sheet.Params.size()) - sheet.Integers;
+  info.MinSingleParameters = sheet.MinSingles;
+  info.GEMWCapIndex = sheet.GEMWCap;
+  info.GEMaxParameters = sheet.GEMax;
+  for (const TGovParam& p : sheet.Params) info.Parameters.push_back({p.Field, p.Sub, ""});
+  if (sheet.SecondGenerator) info.SecondObjectClass = [] { return static_cast<const TKyObjectClass*>(&TGen::StaticClass()); };
+  return info;
+}
+
+const TGovSheet* SheetOfRecord(const TTSGenericObject& record) {
+  const auto* cls = dynamic_cast<const TTSGovernorClass*>(&record.ModelClass());
+  return cls ? cls->Sheet() : nullptr;
+}
+
+}  // namespace
+
+// ---- The family base ----
+
+const TTSModelClass& TTSGenericGovernor::StaticClass() {
+  static const TTSGovernorClass cls(TKyObjectClassSpec{"TTSGenericGovernor", &TTSGenObject::StaticClass(), {}, {}, {}},
+                                    BaseInfoOf<TTSGenericGovernor>(), std::nullopt, TFamily::Plain);
+  return cls;
+}
+
+const TKyObjectClass& TTSGenericGovernor::Class() const { return StaticClass(); }
+
+std::string TTSGenericGovernor::SGGetFieldText(std::uint16_t t, int l, std::uint8_t width, std::uint8_t decimals,
+                                               int reserved) const {
+  if (t == kPostCTGPreventAGC) {
+    const TGen* gen = GetGen();
+    return gen ? gen->SGGetField(t, l, width, decimals, reserved) : std::string();
+  }
+  return TTSGenObject::SGGetFieldText(t, l, width, decimals, reserved);
+}
+
+bool TTSGenericGovernor::PutDataText(std::uint16_t t, const std::string& value, const std::string& extraText,
+                                     int location) {
+  if (t == kPostCTGPreventAGC) {
+    TGen* gen = GetGen();
+    return gen && gen->PutData(t, value, extraText, location);
+  }
+  return TTSGenObject::PutDataText(t, value, extraText, location);
+}
+
+int TTSGenericGovernor::EnterAuthorityLevel(std::uint16_t t, int l) const {
+  if (t == kPostCTGPreventAGC) {
+    const TGen* gen = GetGen();
+    return gen ? gen->EnterAuthorityLevel(t, l) : -1;
+  }
+  return TTSGenObject::EnterAuthorityLevel(t, l);
+}
+
+bool TTSGenericGovernor::Toggle(std::uint16_t t, int l, bool forceOn, bool forceOff, bool& ask,
+                                std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (t == kPostCTGPreventAGC) {
+    TGen* gen = GetGen();
+    return gen && gen->Toggle(t, l, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  }
+  return TTSGenObject::Toggle(t, l, forceOn, forceOff, ask, yesCaption, noCaption, text);
+}
+
+// ---- Sheet records ----
+
+void TTSGovernorSheetRecord::SetDefaultValues() {
+  const TGovSheet* sheet = SheetOfRecord(*this);
+  if (!sheet) return;
+  for (std::size_t i = 0; i < sheet->Params.size(); ++i)
+    if (!std::isnan(sheet->Params[i].Default)) SetParameterValue(static_cast<int>(i) + 1, sheet->Params[i].Default);
+}
+
+int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, double value, double timeStep,
+                                           bool autoCorrect, bool& notZero, std::string& message) {
+  const int inherited = TTSGenericGovernor::ParameterCheck(index, t, sub, value, timeStep, autoCorrect, notZero, message);
+  const TGovSheet* sheet = SheetOfRecord(*this);
+  if (!sheet || index < 1 || index > static_cast<int>(sheet->Params.size())) return inherited;
+  // lower bound 0, upper bound 0, zero allowed, time-step multiple
+  struct TRule {
+    bool Lower, Upper, Zero;
+    std::uint8_t Multiple;
+  };
+  TRule rule{};
+  switch (sheet->Params[static_cast<std::size_t>(index - 1)].Check) {
+    case TCheck::None: return inherited;
+    case TCheck::Step: rule = {true, false, false, 2}; break;
+    case TCheck::StepZero: rule = {true, false, true, 2}; break;
+    case TCheck::OneStepZero: rule = {true, false, true, 1}; break;
+    case TCheck::Positive: rule = {true, false, false, 0}; break;
+    case TCheck::Negative: rule = {false, true, false, 0}; break;
+    case TCheck::NonZero: rule = {false, false, false, 0}; break;
+  }
+  return CheckParameterRange(index, t, sub, value, timeStep, rule.Multiple, rule.Zero, autoCorrect, rule.Lower,
+                             rule.Upper, 0, 0, notZero, message, true, true);
+}
+
+#define KY_TS_GOVERNOR_DESCRIPTOR(Cls, Parent, Sheet, Family)                                          \
+  const TTSModelClass& Cls::StaticClass() {                                                            \
+    static const TTSGovernorClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}},      \
+                                      GovernorInfo<Cls>(Sheet), Sheet, Family);                          \
+    return cls;                                                                                        \
+  }                                                                                                    \
+  const TKyObjectClass& Cls::Class() const { return StaticClass(); }
+
+const TTSModelClass& TGASTGenericGovernor::StaticClass() {
+  static const TTSGovernorClass cls(
+      TKyObjectClassSpec{"TGASTGenericGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}},
+      BaseInfoOf<TGASTGenericGovernor>(), std::nullopt, TFamily::GasTurbine);
+  return cls;
+}
+const TKyObjectClass& TGASTGenericGovernor::Class() const { return StaticClass(); }
+
+KY_TS_GOVERNOR_DESCRIPTOR(TCRCMGVGovernor, TTSGenericGovernor, CRCMGVSheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TDEGOVGovernor, TTSGenericGovernor, DEGOVSheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TDEGOV1Governor, TTSGenericGovernor, DEGOV1Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG1Governor, TTSGenericGovernor, IEEEG1Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TIEESGOGovernor, TTSGenericGovernor, IEESGOSheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TTGOV1Governor, TTSGenericGovernor, TGOV1Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TTGOV2Governor, TTSGenericGovernor, TGOV2Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TTGOV3Governor, TTSGenericGovernor, TGOV3Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TTGOV5Governor, TTSGenericGovernor, TGOV5Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TSHAF25Governor, TTSGenericGovernor, SHAF25Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TW2301Governor, TTSGenericGovernor, W2301Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TGASTGovernor, TGASTGenericGovernor, GASTSheet(), TFamily::GasTurbine)
+KY_TS_GOVERNOR_DESCRIPTOR(TGAST2AGovernor, TGASTGenericGovernor, GAST2ASheet(), TFamily::GasTurbine)
+KY_TS_GOVERNOR_DESCRIPTOR(TGASTWDGovernor, TGASTGenericGovernor, GASTWDSheet(), TFamily::GasTurbine)
+
+#undef KY_TS_GOVERNOR_DESCRIPTOR
+
+// ---- Gain tables ----
+
+int NonlinearGainHasParameter(std::uint16_t fieldType, int subIndex, int& lastSub, int firstSub, int firstIndex) {
+  lastSub = firstSub + 5;
+  const bool gv = fieldType == FieldOf("TSGv");
+  if ((!gv && fieldType != FieldOf("TSPgv")) || subIndex < firstSub || subIndex > firstSub + 5) return 0;
+  return firstIndex + 2 * (subIndex - firstSub) + (gv ? 0 : 1);
+}
+
+bool NonlinearGainParameterByIndex(int index, int firstIndex, int firstSub, int& subIndex, std::uint16_t& fieldType) {
+  const int d = index - firstIndex;
+  if (d < 0 || d > 11) return false;
+  subIndex = firstSub + d / 2;
+  fieldType = FieldOf(d % 2 == 1 ? "TSPgv" : "TSGv");
+  return true;
+}
+
+void SetNonlinearGainPoints(TTSGenericObject& record, int firstIndex, int count, const std::vector<double>& points) {
+  if (firstIndex < 1) return;
+  for (int k = 0; k < std::min(count, 6); ++k) {
+    const auto gv = static_cast<std::size_t>(2 * k);
+    if (gv + 1 >= points.size()) break;
+    record.SetParameterValue(firstIndex + 2 * k, points[gv]);
+    record.SetParameterValue(firstIndex + 2 * k + 1, points[gv + 1]);
+  }
+}
+
+// ---- Factories and lists ----
+
+namespace {
+
+const std::vector<const TTSModelClass*>& GovernorClasses() {
+  static const std::vector<const TTSModelClass*> classes = {
+      &TTSGenericGovernor::StaticClass(), &TCRCMGVGovernor::StaticClass(), &TDEGOVGovernor::StaticClass(),
+      &TDEGOV1Governor::StaticClass(),    &TGASTGovernor::StaticClass(),   &TGAST2AGovernor::StaticClass(),
+      &TGASTWDGovernor::StaticClass(),    &TIEEEG1Governor::StaticClass(), &TIEESGOGovernor::StaticClass(),
+      &TTGOV1Governor::StaticClass(),     &TTGOV2Governor::StaticClass(),  &TTGOV3Governor::StaticClass(),
+      &TTGOV5Governor::StaticClass(),     &TSHAF25Governor::StaticClass(), &TW2301Governor::StaticClass()};
+  return classes;
+}
+
+}  // namespace
+
+const TTSModelClass* GovernorClassOfId(int modelId) {
+  for (const TTSModelClass* cls : GovernorClasses())
+    if (cls->KyModelID() == modelId) return cls;
+  return nullptr;
+}
+
+bool ReadGovernorList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
+                      TTSGenericObjectList& list, std::string& errorText) {
+  return ReadFramedModelList(stream, version, count, ps, generator, list, GovernorClassOfId, "governor", errorText);
+}
+
+void ListGovernorClasses(std::vector<const TTSModelClass*>& list) {
+  // The order of the choosers; a model whose class this program does not have yet keeps
+  // its place empty.
+  static const char* const order[] = {
+      "CRCMGV",     "DEGOV",    "DEGOV1",   "GAST_PTI", "GAST2A",   "GASTWD",   "GGOV1",    "GGOV2",
+      "GGOV3",      "GPWSCC",   "G2WSCC",   "HYGOV",    "HYGOV2",   "HYG3",     "HYGOV4",   "HYST1",
+      "PIDGOV",     "WEHGOV",   "WESGOV",   "WPIDHY",   "IEEEG1",   "IEEEG2",   "IEEEG3_PTI", "IEEEG3_GE",
+      "IEESGO",     "TGOV1",    "TGOV2",    "TGOV3",    "TGOV5",    "SHAF25",   "W2301",    "WNDTGE",
+      "WNDTRB",     "WSIEG1",   "URGS3T",   "GAST_GE",  "WSHYDD",   "WSHYGP",   "BPA_GG",   "BPA_GH",
+      "BPA_GWTW",   "BPA_GSTA", "BPA_GSTB", "BPA_GSTC", "BPA_GLTB", "BPA_GJGATB", "BPA_GKGATB", "BPA_GIGATB"};
+  for (const char* type : order)
+    for (const TTSModelClass* cls : GovernorClasses())
+      if (cls->KyModelID() != 3000 && cls->ModelType() == type) list.push_back(cls);
+}
+
+void ListGovernorGroup(std::vector<const TKyObjectClass*>& list) {
+  for (const TTSModelClass* cls : GovernorClasses()) list.push_back(cls);
+}
+
+}  // namespace ky

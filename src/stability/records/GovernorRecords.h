@@ -1,0 +1,88 @@
+// The governor (turbine-governor) model records of a generator: the steam governors TGOV1,
+// TGOV2, TGOV3, IEEEG1, IEESGO and CRCMGV, the boiler-turbine TGOV5 and the multi-mass shaft
+// SHAF25, the gas turbine governors GAST (PTI form), GAST2A and GASTWD, the diesel governors
+// DEGOV and DEGOV1 and W2301; the reader of a generator's governor list from the native case
+// file and the class lists the model choosers and the object-type registry use.
+//
+// Every model keeps its parameters in the vectors. What a model is (its name, id, engine
+// class, foreign support, its parameters with their headers, descriptions, defaults and
+// checks, and its GE record counts) is one sheet of data read by the model's descriptor.
+// The texts of field types that are not parameters of a model come from the governor table
+// (GovernorFieldTexts.h), the gas turbine family's descriptions first for its models.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "stability/records/TSModelLists.h"
+
+namespace ky {
+
+// The base of the governor records built on a sheet: defaults and checks come from it.
+class TTSGovernorSheetRecord : public TTSGenericGovernor {
+ public:
+  using TTSGenericGovernor::TTSGenericGovernor;
+  void SetDefaultValues() override;
+  int ParameterCheck(int index, std::uint16_t fieldType, int subIndex, double value, double timeStep,
+                     bool autoCorrect, bool& notZeroFlag, std::string& message) override;
+};
+
+#define KY_TS_GOVERNOR_CLASS(Name, Parent)        \
+  class Name : public Parent {                    \
+   public:                                        \
+    using Parent::Parent;                         \
+    static const TTSModelClass& StaticClass();    \
+    const TKyObjectClass& Class() const override; \
+  };
+
+// The gas turbine family base (model type "Generic", id 3000, no parameters): its models
+// take its descriptions before the governor table's.
+KY_TS_GOVERNOR_CLASS(TGASTGenericGovernor, TTSGovernorSheetRecord)
+
+KY_TS_GOVERNOR_CLASS(TCRCMGVGovernor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TDEGOVGovernor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TDEGOV1Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TIEEEG1Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TIEESGOGovernor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TTGOV1Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TTGOV2Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TTGOV3Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TTGOV5Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TSHAF25Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TW2301Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TGASTGovernor, TGASTGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TGAST2AGovernor, TGASTGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TGASTWDGovernor, TGASTGenericGovernor)
+
+#undef KY_TS_GOVERNOR_CLASS
+
+// ---- The six-point nonlinear gain table (gate position, then power, per point) ----
+
+// The parameter index of TSGv or TSPgv at a sub-index of a table whose first parameter is
+// firstIndex and whose first point has firstSub (0 outside the table); lastSub is set to
+// firstSub + 5.
+int NonlinearGainHasParameter(std::uint16_t fieldType, int subIndex, int& lastSub, int firstSub, int firstIndex);
+// The field type and sub-index of a parameter index of such a table; false (nothing set)
+// outside its twelve parameters.
+bool NonlinearGainParameterByIndex(int index, int firstIndex, int firstSub, int& subIndex, std::uint16_t& fieldType);
+// Sets the first count points (at most six) of the table from (Gv1, Pgv1, ... Gv6, Pgv6);
+// nothing when firstIndex is below 1.
+void SetNonlinearGainPoints(TTSGenericObject& record, int firstIndex, int count, const std::vector<double>& points);
+
+// ---- Factories and lists ----
+
+// The governor class of a model id (3000 the family base); null when unknown.
+const TTSModelClass* GovernorClassOfId(int modelId);
+// Reads Count framed governor records of a generator into its list (a later record of a
+// model replaces an earlier one; an unknown id is skipped by its size and logged). False
+// with the reason when the block is damaged.
+bool ReadGovernorList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
+                      TTSGenericObjectList& list, std::string& errorText);
+// The governor model classes in the order of the model choosers and the catalogue (the
+// classes this program has, in their places).
+void ListGovernorClasses(std::vector<const TTSModelClass*>& list);
+// Every governor class the case file names by id (the object-type registry).
+void ListGovernorGroup(std::vector<const TKyObjectClass*>& list);
+
+}  // namespace ky

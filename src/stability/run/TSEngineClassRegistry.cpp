@@ -1,0 +1,53 @@
+#include "stability/run/TSEngineClassRegistry.h"
+
+#include "stability/engine/Branches.h"
+#include "stability/engine/ExciterModels.h"
+#include "stability/engine/GenOtherModels.h"
+#include "stability/engine/Generators.h"
+#include "stability/engine/GovernorModels.h"
+#include "stability/engine/LoadModels.h"
+#include "stability/records/TSEngineClasses.h"
+
+namespace ky {
+
+namespace {
+
+void Register(const char* caseSideName, const TTxClassInfo& engine) {
+  TTxModelClassInfo info;
+  info.StateCount = engine.NumberOfStates;
+  info.StateName = [&engine](int index) { return engine.StateNameAt(index); };
+  info.OtherOutputCount = engine.NumberOfOtherOutputs;
+  RegisterTxModelClass(caseSideName, std::move(info));
+}
+
+}  // namespace
+
+void RegisterTxEngineModelClasses() {
+  // Machines.
+  Register("TTxGENCLSMachineModel", TTxGENCLSMachineModel::Class());
+  Register("TTxGENSALMachineModel", TTxGENSALMachineModel::Class());
+  Register("TTxGENSAEMachineModel", TTxGENSAEMachineModel::Class());
+  Register("TTxGENROUMachineModel", TTxGENROUMachineModel::Class());
+  Register("TTxGENROEMachineModel", TTxGENROEMachineModel::Class());
+  // Further generator models (parameters only, no states).
+  Register("TTxGenOther_Comp", TTxGenOther_Comp::Class());
+  Register("TTxGenOther_CompCC", TTxGenOther_CompCC::Class());
+  Register("TTxGenOther_IEEEVC", TTxGenOther_IEEEVC::Class());
+  Register("TTxGenOther_REMCMP", TTxGenOther_REMCMP::Class());
+  Register("TTxGenOther_MNLEX1", TTxGenOther_MNLEX1::Class());
+  Register("TTxGenOther_MNLEX2", TTxGenOther_MNLEX2::Class());
+  Register("TTxGenOther_MNLEX3", TTxGenOther_MNLEX3::Class());
+  Register("TTxGenOther_MAXEX1", TTxGenOther_MAXEX1::Class());
+  Register("TTxGenOther_MAXEX2", TTxGenOther_MAXEX2::Class());
+  // Load models with states.
+  Register("TTxEXTLLoadModel", TTxEXTLLoadModel::Class());
+  // DC line models.
+  Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
+  // Exciters.
+  for (const auto& [name, info] : TxExciterModelClasses()) Register(name, *info);
+  // Governors.
+  for (const auto& [name, info] : TxGovernorModelClasses()) Register(name, *info);
+  // Stabilizers: their engine classes register here when they come.
+}
+
+}  // namespace ky

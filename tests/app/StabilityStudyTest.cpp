@@ -1,0 +1,190 @@
+// The bundled stability study run as a user runs it: the program on the command line without a
+// window, and the same statements through the automation server's RunScriptCommand, give the
+// same results table byte for byte; a dynamics file with a bad record ends the script with a
+// non-zero status and names the file, the line and the field.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/AppStartup.h"
+#include "app/shell/KyVariant.h"
+#include "app/shell/Program.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace stability_study_test {
+
+namespace fs = std::filesystem;
+using V = TKyVariant;
+
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class StabilityStudyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    folder_ = test::UniqueTempPath("stability_study");
+    fs::create_directories(folder_);
+    for (const char* name : {"stability.aux", "kundur.raw", "kundur.dyr"})
+      fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / name, folder_ / name);
+  }
+  void TearDown() override {
+    test::ResetScriptCaseState();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // Runs the program without a window on the file; the exit status, the output in text.
+  int RunProgram(const std::string& file, std::string& text) {
+    const fs::path out = folder_ / "out.txt";
+    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                                (folder_ / "config").string() + "' timeout 120 '" +
+                                (fs::path(KY_BIN_DIR) / "Korvanto").string() + "' --no-window " + file + " >'" +
+                                out.string() + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    text = FileText(out);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  // The statements of the example's SCRIPT section, without comments and ExitProgram.
+  std::string ExampleStatements() {
+    std::istringstream in(FileText(folder_ / "stability.aux"));
+    std::string line, statements;
+    bool inside = false;
+    while (std::getline(in, line)) {
+      if (line == "{") inside = true;
+      else if (line == "}") inside = false;
+      else if (inside && line.rfind("//", 0) != 0 && line.rfind("ExitProgram", 0) != 0) statements += line + "\n";
+    }
+    return statements;
+  }
+
+  test::TProgramCaptions captions_;
+  fs::path folder_;
+};
+
+TEST_F(StabilityStudyTest, TheExampleGivesOneTableFromTheCommandLineAndTheAutomationServer) {
+  std::string output;
+  ASSERT_EQ(RunProgram("stability.aux", output), 0) << output;
+  EXPECT_NE(output.find("4 records of model EXDC2 skipped"), std::string::npos) << output;
+  EXPECT_NE(output.find("line 37 holds no dynamic model record"), std::string::npos) << output;
+  const std::string table = FileText(folder_ / "stability_results.csv");
+  // A header of the time, five columns for each of the four generators and one for each of
+  // the ten buses; then a row every 0.01 s from 0 to 10 s.
+  std::istringstream rows(table);
+  std::string header;
+  ASSERT_TRUE(std::getline(rows, header));
+  EXPECT_EQ(header.rfind("Time,Gen '1' '1' TSGenDelta,Gen '1' '1' TSGenW,", 0), 0U) << header;
+  EXPECT_EQ(std::count(header.begin(), header.end(), ','), 4 * 5 + 10);
+  std::string row;
+  int count = 0;
+  std::string last;
+  while (std::getline(rows, row)) {
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 30) << row;
+    last = row;
+    ++count;
+  }
+  EXPECT_EQ(count, 1001);
+  EXPECT_EQ(last.rfind("10,", 0), 0U);
+
+  // The same statements through the automation server, saving beside the first table.
+  TKyProgram program;
+  program.Session().SetCurrentFolder(folder_.string());
+  std::string statements = ExampleStatements();
+  const std::string name = "stability_results.csv";
+  statements.replace(statements.find(name), name.size(), "automation.csv");
+  V output2;
+  TKyCallFailure failure = TKyCallFailure::None;
+  std::string text;
+  ASSERT_TRUE(program.Server().Call("RunScriptCommand", {V::FromText(statements)}, output2, failure, text)) << text;
+  ASSERT_TRUE(output2.IsArray());
+  EXPECT_EQ(output2.At(0).TextValue(), "");
+  EXPECT_TRUE(FileText(folder_ / "automation.csv") == table);
+}
+
+// The exciters run from a script: the four-machine case with its exciters read as IEEEX1
+// raises its field voltages in the fault; the nine-bus pair's unit 2, whose exciter cannot
+// give its initial field voltage, is named in the log.
+TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAreNamed) {
+  std::string dyr = FileText(folder_ / "kundur.dyr");
+  for (std::size_t at = dyr.find("'EXDC2 '"); at != std::string::npos; at = dyr.find("'EXDC2 '", at))
+    dyr.replace(at, 8, "'IEEEX1'");
+  std::ofstream(folder_ / "kundur_ieeex1.dyr") << dyr;
+  std::ofstream(folder_ / "exciters.aux")
+      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur_ieeex1.dyr\", PTI);\n"
+         "EnterMode(RUN);\n"
+         "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
+         "[3, 0.005, 2, 0.000001]);\n"
+         "SetData(Gen, [TSSaveGenFieldV], [YES], \"\");\n"
+         "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
+         "TSRun(3);\nTSSaveResults(\"exciters.csv\");\n}\n";
+  std::string output;
+  ASSERT_EQ(RunProgram("exciters.aux", output), 0) << output;
+  EXPECT_EQ(output.find("of model IEEEX1 skipped"), std::string::npos) << output;
+  EXPECT_EQ(output.find("cannot give the machine's initial field voltage"), std::string::npos) << output;
+  std::istringstream rows(FileText(folder_ / "exciters.csv"));
+  std::string line;
+  ASSERT_TRUE(std::getline(rows, line));
+  EXPECT_EQ(line, "Time,Gen '1' '1' TSGenFieldV,Gen '2' '1' TSGenFieldV,Gen '3' '1' TSGenFieldV,Gen '4' '1' TSGenFieldV");
+  std::vector<double> first, highest;
+  while (std::getline(rows, line)) {
+    std::vector<double> values;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) values.push_back(std::stod(cell));
+    if (first.empty()) first = highest = values;
+    for (std::size_t k = 1; k < values.size(); ++k) highest[k] = std::max(highest[k], values[k]);
+  }
+  ASSERT_EQ(first.size(), 5U);
+  for (std::size_t k = 1; k < 5; ++k) EXPECT_GT(highest[k], first[k] + 0.2) << k;
+
+  const std::string data = KY_SHARED_DATA_DIR;
+  fs::copy_file(data + "/cases/raw/mp_case9_v33.raw", folder_ / "case9.raw");
+  fs::copy_file(data + "/cases/dyr/wscc9.dyr", folder_ / "wscc9.dyr");
+  std::ofstream(folder_ / "case9.aux") << "SCRIPT\n{\nOpenCase(\"case9.raw\", PTI);\nTSImportDynamicData(\"wscc9.dyr\", "
+                                          "PTI);\nEnterMode(RUN);\nSetData(Transient_Options, [TimeStep], [0.004]);\n"
+                                          "TSRun(0.1);\n}\n";
+  ASSERT_EQ(RunProgram("case9.aux", output), 0) << output;
+  EXPECT_NE(output.find("IEEET1 cannot give the machine's initial field voltage of 3.7"), std::string::npos) << output;
+  EXPECT_EQ(output.find("cannot give"), output.rfind("cannot give")) << output;
+}
+
+TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndField) {
+  std::string dyr = FileText(folder_ / "kundur.dyr");
+  // The third value of the first machine (T'do) gets a letter inside it.
+  dyr.replace(dyr.find("0.30000E-01"), 11, "0.30O00E-01");
+  std::ofstream(folder_ / "bad.dyr") << dyr;
+  std::ofstream(folder_ / "bad.aux") << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"bad.dyr\");\n"
+                                        "LogAdd(\"not reached\");\n}\n";
+  std::string output;
+  EXPECT_EQ(RunProgram("bad.aux", output), 1) << output;
+  EXPECT_NE(output.find("bad.dyr, line 1: GENROU at bus 1 id 1: Incorrect numeric values for the following "
+                        "elements: [Entry#4=0.30O00E-01]"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("Script: LogAdd"), std::string::npos) << output;
+
+  // A run that cannot start (no dynamic models) fails with the validation's reason.
+  std::ofstream(folder_ / "norun.aux") << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nEnterMode(RUN);\nTSRun(1);\n}\n";
+  EXPECT_EQ(RunProgram("norun.aux", output), 1) << output;
+  EXPECT_NE(output.find("Script action \"TSRun\" the transient stability run did not reach its end time: There must "
+                        "be at least one transient stability generator machine or induction motor model defined."),
+            std::string::npos)
+      << output;
+}
+
+}  // namespace stability_study_test
+}  // namespace ky

@@ -1,0 +1,267 @@
+// What the window shows, the program does: every command a user can see and click in this
+// edition's ribbon and legacy menus runs a handler (apart from the few this edition gives no
+// behaviour), the commands whose function is still to come say so when pressed, and no
+// caption of a command or header of a case grid is a raw caption key.
+#include "journeys/JourneyTestCase.h"
+
+#include <QAbstractItemModel>
+#include <QClipboard>
+#include <QMenu>
+#include <QTableView>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "app/forms/Ribbon.h"
+#include "app/shell/RibbonModel.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "grids/CaseInfoDisplays.h"
+#include "network/buses/Bus.h"
+#include "oneline/DocumentLink.h"
+
+namespace ky {
+namespace command_reachability {
+
+// Shown commands this edition gives no behaviour: nothing runs when they are pressed.
+const std::map<std::string, std::string> kWithoutBehaviour = {
+    {"dxBarBtnSendExternalInternalFieldsToTextFile", "real-time data export without action in this edition"},
+    {"dxBarBtnSendExternalInternalFieldsToExcel", "real-time data export without action in this edition"},
+};
+
+// Commands whose function comes with a later part of the program: pressed, each tells the
+// user that it is not in this build.
+const std::map<std::string, std::string> kNotYetBuilt = {
+    {"Contouring1", "contours of a oneline"},
+    {"dxBarBtnContourIgnoreAbove", "contours of a oneline"},
+    {"dxBarBtnContourIgnoreBelow", "contours of a oneline"},
+    {"dxBarBtnContourUseAbsVal", "contours of a oneline"},
+    {"dxBarBtnContourReverseColorMap", "contours of a oneline"},
+    {"dxBarBtnContourContinuouslyUpdate", "contours of a oneline"},
+    {"dxBarBtnContourDrawKey", "contours of a oneline"},
+    {"dxBarBtnContourSaveWithOneline", "contours of a oneline"},
+    {"dxBarBtnRecalculateContour", "contours of a oneline"},
+    {"dxBarButtonRemoveContour", "contours of a oneline"},
+    {"dxBarListItemContourColorMaps", "colour maps of contours"},
+    {"dxBarSpinEditContourMaximum", "contours of a oneline"},
+    {"dxBarSpinEditContourBreakHigh", "contours of a oneline"},
+    {"dxBarSpinEditContourNominal", "contours of a oneline"},
+    {"dxBarSpinEditContourBreakLow", "contours of a oneline"},
+    {"dxBarSpinEditContourMinimum", "contours of a oneline"},
+    {"dxBarComboContourKindOfValue", "contours of a oneline"},
+    {"dxBarSpinEditContourDataPointsPerLine", "contours of a oneline"},
+    {"dxBarSpinEditContourBrightness", "contours of a oneline"},
+    {"dxBarSpinEditContourResolution", "contours of a oneline"},
+    {"dxBarSpinEditContourInfluence", "contours of a oneline"},
+    {"N3DView", "the 3D view of a oneline"},
+    {"dxBarCombo3DView", "the 3D view of a oneline"},
+    {"ShowlinkedDisplayObjects1", "unlinked display objects"},
+    {"SelectbyCriteria1", "selection by criteria"},
+    {"ListofUnusedBusNumbers1", "unused bus numbers"},
+    {"mnuAreaPalette", "object palettes"},
+    {"mnuBusPalette", "object palettes"},
+    {"mnuSubstationPalette", "object palettes"},
+    {"mnuZonePalette", "object palettes"},
+    {"mnuNewBusPalette", "object palettes"},
+    {"dxBarButtonInsertGISData", "geography: shapefiles"},
+    {"dxBarBtnGreatCircleDistance", "geography: great-circle distances"},
+    {"dxBarButtonConvertXYtoLL", "geography: coordinates from x, y"},
+    {"dxBarButtonExportKML", "geography: KML export"},
+    {"dxBarBtnExportOnelineAsShapefile", "geography: shapefile export"},
+    {"dxBarButtonAuxFileExportFormatPS", "export format descriptions"},
+    {"dxBarButtonAuxFileExportFormatDisplay", "export format descriptions"},
+    {"PasteSpecial", "oneline editing: paste special"},
+    {"dxBarBtnConvertACLinetoBackLine", "oneline editing: conversions"},
+    {"OnelineOptions1", "the oneline display options"},
+    {"DefaultDrawingValues1", "the default drawing values"},
+};
+
+bool IsDisplayOnly(TKyCommandKind kind) {
+  return kind == TKyCommandKind::SubMenu || kind == TKyCommandKind::Text || kind == TKyCommandKind::Progress;
+}
+
+// A caption key shown in place of its text: "MSG::...", "KYS_..." or a bare piece ":2".
+bool IsRawKey(const std::string& text) {
+  static const std::regex raw(R"((^[A-Z_]+::)|KYS_|(^:[0-9]+$))");
+  return std::regex_search(text, raw);
+}
+
+class CommandReachability : public test::JourneyTestCase {
+ protected:
+  // A command the user can reach: shown, in a place that is shown (a group of a shown tab,
+  // the application menu, the legacy menus, or a submenu that is reachable itself).
+  bool Reachable(const TKyCommandData& command, int depth = 0) const {
+    const TKyRibbonModel::TItemState* state = window_->RibbonModel().Item(command.Name);
+    if (!state || state->Visible != 2 || depth > 8) return false;
+    for (const std::string& place : command.Places)
+      if (PlaceShown(place, depth)) return true;
+    return false;
+  }
+  bool PlaceShown(const std::string& place, int depth) const {
+    const TKyRibbonData& data = window_->Commands().Data();
+    if (AsciiSameText(place, "dxBarApplicationMenu1")) return true;
+    if (data.FindGroup(place)) {
+      if (!window_->RibbonModel().BarVisible(place)) return false;
+      for (const TKyRibbonTabData& tab : data.Tabs()) {
+        // The legacy menus' tab is hidden until the user shows it.
+        if (!window_->RibbonModel().TabVisible(tab.Name) && tab.Name != "dxRibTabLegacyMenus") continue;
+        for (const std::string& group : tab.Groups)
+          if (AsciiSameText(group, place)) return true;
+      }
+      return false;
+    }
+    const TKyCommandData* parent = data.FindCommand(place);
+    return parent && Reachable(*parent, depth + 1);
+  }
+  // The reachable commands a user can press now (enabled, not a display).
+  std::set<std::string> PressableNow() {
+    window_->UpdateRibbonState(0, true);
+    std::set<std::string> names;
+    for (const TKyCommandData& command : window_->Commands().Data().Commands()) {
+      const TKyRibbonModel::TItemState* state = window_->RibbonModel().Item(command.Name);
+      if (!IsDisplayOnly(command.Kind) && state && state->Enabled && Reachable(command)) names.insert(command.Name);
+    }
+    return names;
+  }
+  // Without a case, then with a case and a oneline in Edit mode and in Run mode.
+  std::set<std::string> PressableInEveryState() {
+    std::set<std::string> all = PressableNow();
+    EXPECT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+    window_->Command("NewOneline1")->trigger();  // hidden in this edition, run by name
+    QApplication::processEvents();
+    all.merge(PressableNow());
+    EXPECT_TRUE(Press("dxBarBtnRunMode"));
+    all.merge(PressableNow());
+    return all;
+  }
+};
+
+TEST_F(CommandReachability, EveryCommandAUserCanPressRunsAHandler) {
+  const std::set<std::string> pressable = PressableInEveryState();
+  EXPECT_GT(pressable.size(), 150U);
+  for (const std::string& name : pressable) {
+    if (kWithoutBehaviour.count(name)) {
+      EXPECT_FALSE(window_->Commands().IsBound(name)) << name << " has a handler now: take it off the table";
+      continue;
+    }
+    EXPECT_TRUE(window_->Commands().IsBound(name)) << name << " is shown and enabled but runs nothing";
+  }
+  // Every row of the table is a command a user can press.
+  for (const auto& [name, reason] : kWithoutBehaviour) EXPECT_TRUE(pressable.count(name)) << name << ": " << reason;
+}
+
+TEST_F(CommandReachability, CommandsStillToComeSayTheyAreNotInThisBuild) {
+  std::vector<std::string> listed = TKyMainWindow::NotYetBuiltCommands();
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), kNotYetBuilt.size());
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  for (const auto& [name, what] : kNotYetBuilt) {
+    SCOPED_TRACE(name + " (" + what + ")");
+    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end());
+    const TKyCommandData* command = window_->Commands().Data().FindCommand(name);
+    ASSERT_NE(command, nullptr);
+    sink_.boxes.clear();
+    if (command->Kind == TKyCommandKind::List) {
+      QMenu* menu = window_->Commands().Menu(name);
+      ASSERT_NE(menu, nullptr);
+      emit menu->aboutToShow();
+      ASSERT_EQ(menu->actions().size(), 1);
+      menu->actions().front()->trigger();
+    } else if (command->Kind == TKyCommandKind::Combo || command->Kind == TKyCommandKind::Spin) {
+      window_->Commands().ChangeValue(name, 0, QStringLiteral("1"));
+    } else {
+      // Pressed as the command runs when it is enabled (most need a contour or a view first).
+      QAction* action = window_->Command(name);
+      action->setEnabled(true);
+      action->trigger();
+    }
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    const std::string text = WideToUTF8(sink_.boxes.front().Text);
+    EXPECT_NE(text.find("is not available in this build"), std::string::npos) << text;
+    std::string caption = WideToUTF8(command->Caption);
+    std::erase(caption, '&');
+    EXPECT_NE(text.find(caption), std::string::npos) << text;
+  }
+}
+
+TEST_F(CommandReachability, NoCaptionOfACommandOrHeaderOfACaseGridIsARawKey) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  for (int mode : {0, 1}) {
+    if (mode == 1) {
+      ASSERT_TRUE(Press("dxBarBtnRunMode"));
+    }
+    window_->UpdateRibbonState(0, true);
+    for (const TKyCommandData& command : window_->Commands().Data().Commands()) {
+      const TKyRibbonModel::TItemState* state = window_->RibbonModel().Item(command.Name);
+      if (!state || !Reachable(command)) continue;
+      EXPECT_FALSE(IsRawKey(WideToUTF8(state->Caption))) << command.Name << ": " << WideToUTF8(state->Caption);
+      EXPECT_FALSE(state->Caption.empty()) << command.Name;
+    }
+  }
+  // The grids of every case information display the case opens.
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  int grids = 0;
+  for (const TKyCaseInfoDisplay* display : CaseInfoDisplays()) {
+    if (!display->Create) continue;
+    auto* form = static_cast<QWidget*>(display->Create(window_.get(), ps, nullptr, nullptr));
+    if (!form) continue;
+    for (const QTableView* view : form->findChildren<QTableView*>()) {
+      const QAbstractItemModel* model = view->model();
+      if (!model) continue;
+      ++grids;
+      for (int column = 0; column < model->columnCount(); ++column) {
+        const std::string header = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+        EXPECT_FALSE(IsRawKey(header)) << display->Key << " column " << column << ": " << header;
+      }
+    }
+    delete form;
+  }
+  EXPECT_GT(grids, 40);
+}
+
+// Paste with a grid window active pastes the clipboard's records into its grid.
+TEST_F(CommandReachability, PasteGoesToTheActiveGridWindow) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  ASSERT_TRUE(Press("BusRecords1"));
+  QApplication::processEvents();
+  QApplication::clipboard()->setText(QStringLiteral("BUS\nBusNum\tBusName\n1\tRenamed\n"));
+  QAction* paste = window_->Command("Paste1");  // hidden in this edition: run by name
+  paste->setEnabled(true);
+  paste->trigger();
+  TBus* bus = GetPowerSystem()->GetBusByNumber(1);
+  ASSERT_NE(bus, nullptr);
+  EXPECT_EQ(bus->GetName(), "Renamed");
+}
+
+// The reference of the auxiliary file format beside the program and the maker's pages open
+// through the program's document opener.
+class TRecordingOpener : public IKyDocumentOpener {
+ public:
+  bool OpenDocument(const std::string& target) override {
+    opened.push_back(target);
+    return true;
+  }
+  bool StartProgram(const std::string&, const std::vector<std::string>&) override { return false; }
+  std::vector<std::string> opened;
+};
+
+TEST_F(CommandReachability, TheReferenceAndTheMakersPagesOpenThroughTheDocumentOpener) {
+  TRecordingOpener opener;
+  IKyDocumentOpener* previous = SetKyDocumentOpener(&opener);
+  for (const char* name : {"dxBarBtnAuxFileDescriptions", "dxBarBtnOpenWebsite", "dxBarButtonKorvantinePatch"})
+    EXPECT_TRUE(Press(name)) << name;
+  SetKyDocumentOpener(previous);
+  ASSERT_EQ(opener.opened.size(), 3U);
+  EXPECT_EQ(std::filesystem::path(opener.opened[0]).filename(), "AUX_FORMAT.md");
+  EXPECT_TRUE(std::filesystem::exists(opener.opened[0]));
+  EXPECT_EQ(opener.opened[1].rfind("https://", 0), 0U);
+  EXPECT_EQ(opener.opened[2].rfind("https://", 0), 0U);
+}
+
+}  // namespace command_reachability
+}  // namespace ky

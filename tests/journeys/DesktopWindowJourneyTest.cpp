@@ -1,0 +1,415 @@
+// A new user's first look at the window as a desktop application: the program starts on the
+// edition's own tab with a welcome page and an about box that say what the edition offers,
+// File > Open and Save As go through their dialogs with a filter per kind of case file, the
+// desktop's standard keys work and the user's shortcut table can take them over, F1 opens the
+// guide's page of the window it is pressed in, the ribbon fits the common screen sizes (at a
+// double pixel ratio too, when the test runs at one) and the log window shows whole lines.
+#include "journeys/JourneyTestCase.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/forms/Ribbon.h"
+#include "app/forms/RibbonIcons.h"
+#include "app/forms/ShellWindows.h"
+#include "app/shell/AboutTexts.h"
+#include "app/shell/CaseFileFilters.h"
+#include "app/shell/ShortCuts.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "grids/forms/KyStringGridView.h"
+#include "objects/KyDataModelHolder.h"
+#include "ui/LogSink.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/CircularListForm.h"
+
+namespace ky {
+namespace desktop_window_journey {
+
+namespace fs = std::filesystem;
+
+QString Joined(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines) list << QString::fromStdString(line);
+  return list.join('\n');
+}
+
+class DesktopWindowJourney : public test::JourneyTestCase {
+ protected:
+  void SetUp() override {
+    JourneyTestCase::SetUp();
+    KyShortCuts().Clear();
+    window_->SetHelpPageShower([this](const std::string& page) {
+      pages_.push_back(fs::path(page).filename().string());
+      return fs::is_regular_file(page.substr(0, page.find('#')));
+    });
+    window_->SetFileDialog([this](const TKyMainWindow::TFileDialogRequest& request) {
+      requests_.push_back(request);
+      if (answers_.empty()) return std::optional<TKyMainWindow::TFileDialogAnswer>();
+      const TKyMainWindow::TFileDialogAnswer answer = answers_.front();
+      answers_.erase(answers_.begin());
+      return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
+    });
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  }
+  void TearDown() override {
+    KyShortCuts().Clear();
+    JourneyTestCase::TearDown();
+  }
+
+  static std::string Ieee14() { return test::SharedDataFolder() + "/cases/cdf/ieee14cdf.txt"; }
+  // The IEEE 14-bus case, opened as the Common Format it is.
+  ::testing::AssertionResult OpenIeee14() {
+    if (::testing::AssertionResult there = test::SharedDataFile(Ieee14()); !there) return there;
+    if (!window_->OpenCaseCommand(Ieee14(), 9)) return ::testing::AssertionFailure() << "not opened";
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Runs `open`, which shows a modal dialog, then `inside` on the dialog once it is up, and
+  // closes it; answers the dialog's class (empty when none came up).
+  static QString WithModal(const std::function<void()>& open, const std::function<void(QWidget&)>& inside = {}) {
+    QString seen;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      timer.stop();
+      seen = QString::fromLatin1(modal->metaObject()->className());
+      if (inside) inside(*modal);
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      else modal->close();
+    });
+    timer.start();
+    open();
+    QApplication::processEvents();
+    return seen;
+  }
+
+  static void Press(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(to ? to : QApplication::activeWindow(), key, modifiers);
+    QApplication::processEvents();
+  }
+
+  // The windows of the case information displays, in the area and of their own.
+  std::vector<QWidget*> GridWindows() const {
+    std::vector<QWidget*> found;
+    for (QMdiSubWindow* frame : window_->MdiArea()->subWindowList())
+      if (frame->widget() && frame->widget()->findChild<TKyStringGridView*>()) found.push_back(frame->widget());
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != window_.get() && top->isVisible() && top->findChild<TKyStringGridView*>()) found.push_back(top);
+    return found;
+  }
+  // A bus grid shown with the focus on its records.
+  TKyStringGridView* OpenBusGrid() {
+    if (!window_->Command("BusRecords1")->isEnabled()) return nullptr;
+    window_->Command("BusRecords1")->trigger();
+    QApplication::processEvents();
+    const std::vector<QWidget*> grids = GridWindows();
+    if (grids.empty()) return nullptr;
+    auto* view = grids.back()->findChild<TKyStringGridView*>();
+    grids.back()->activateWindow();
+    view->setFocus();
+    QApplication::processEvents();
+    return view;
+  }
+
+  // The lines of the log that read the text (the script's own lines name it in quotes).
+  int LogLinesWith(const std::string& text) const {
+    const TCircularListBoxGeneric& log = window_->LogWindow()->LogBox()->Log();
+    int count = 0;
+    for (int i = 0; i < log.Count(); ++i)
+      if (TrimBlankView(WideToUTF8(log.Line(i))) == text) ++count;
+    return count;
+  }
+
+  std::vector<std::string> pages_;
+  std::vector<TKyMainWindow::TFileDialogRequest> requests_;
+  std::vector<TKyMainWindow::TFileDialogAnswer> answers_;
+};
+
+TEST_F(DesktopWindowJourney, TheProgramStartsOnItsOwnTabAndSaysWhatTheEditionOffers) {
+  EXPECT_EQ(window_->Ribbon().TabName(window_->Ribbon().TabBar()->currentIndex()), "dxRibTabNim");
+  // The welcome page lists where each package is, as the about box does.
+  QWidget* welcome = window_->WelcomePage();
+  ASSERT_NE(welcome, nullptr);
+  const QString packages = Joined(EditionPackageLines());
+  EXPECT_EQ(welcome->findChild<QPlainTextEdit*>("memoAddOns")->toPlainText(), packages);
+  EXPECT_TRUE(packages.contains("Contingency Analysis"));
+  EXPECT_TRUE(packages.contains(QString::fromStdString(PackageReachHeading(TKyPackageReach::Scripts))));
+  bool heading = false;
+  for (const QLabel* label : welcome->findChildren<QLabel*>()) heading = heading || label->text() == "Welcome to the Korvantine Nim-X Ridorud";
+  EXPECT_TRUE(heading);
+  // Nothing of the page is cut: its memos show every line.
+  for (const QPlainTextEdit* memo : welcome->findChildren<QPlainTextEdit*>())
+    EXPECT_FALSE(memo->verticalScrollBar()->isVisible()) << memo->objectName().toStdString();
+  Snapshot("desktop_welcome");
+
+  QString aboutTitle, aboutPackages;
+  const QString shown = WithModal([this] { window_->Command("About3")->trigger(); }, [&](QWidget& box) {
+    aboutTitle = box.windowTitle();
+    aboutPackages = box.findChild<QPlainTextEdit*>("memoAddOns")->toPlainText();
+    const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "desktop_about.png";
+    box.grab().save(QString::fromStdString(file.string()), "PNG");
+  });
+  EXPECT_EQ(shown, "ky::TKyAboutBox");
+  EXPECT_TRUE(aboutTitle.endsWith(" Korvantine Nim-X Ridorud")) << aboutTitle.toStdString();
+  EXPECT_EQ(aboutPackages, packages);
+  // The welcome page came back afresh.
+  ASSERT_NE(window_->WelcomePage(), nullptr);
+  EXPECT_NE(window_->WelcomePage(), welcome);
+}
+
+TEST_F(DesktopWindowJourney, FileOpenAndSaveAsOfferEveryKindAndTheChosenKindIsTheOneRead) {
+  ASSERT_TRUE(test::SharedDataFile(Ieee14()));
+  const std::vector<TKyCaseFileFilter> open = OpenCaseFileFilters();
+  int ieee = -1;
+  for (std::size_t i = 0; i < open.size(); ++i)
+    if (open[i].FileType == 9) ieee = static_cast<int>(i);
+  ASSERT_GT(ieee, 0);
+  // Under "All case files" a ".txt" is no case file: nothing opens.
+  answers_.push_back({QString::fromStdString(Ieee14()), 0});
+  ASSERT_TRUE(JourneyTestCase::Press("OpenSImulationCase1"));
+  ASSERT_EQ(requests_.size(), 1U);
+  EXPECT_FALSE(requests_[0].Save);
+  EXPECT_TRUE(requests_[0].Filters.front().startsWith("All case files ("));
+  EXPECT_EQ(requests_[0].Filter, 0);
+  EXPECT_EQ(GetPowerSystem(), nullptr);
+  // With its own filter chosen the same file opens as the Common Format case it is.
+  answers_.push_back({QString::fromStdString(Ieee14()), ieee});
+  ASSERT_TRUE(JourneyTestCase::Press("OpenSImulationCase1"));
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  EXPECT_EQ(GetPowerSystem()->Buses().size(), 14U);
+  EXPECT_EQ(window_->WelcomePage(), nullptr);
+
+  // Save As: a filter per kind written; "All case files" takes the kind of the typed extension,
+  // another filter its own kind, whatever the name.
+  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "desktop_save";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::vector<TKyCaseFileFilter> save = SaveCaseFileFilters();
+  int saveIeee = -1;
+  for (std::size_t i = 0; i < save.size(); ++i)
+    if (save[i].FileType == 9) saveIeee = static_cast<int>(i);
+  ASSERT_GT(saveIeee, 0);
+  answers_.push_back({QString::fromStdString((folder / "by_extension.raw").string()), 0});
+  ASSERT_TRUE(JourneyTestCase::Press("SaveAs1"));
+  ASSERT_EQ(requests_.size(), 3U);
+  EXPECT_TRUE(requests_[2].Save);
+  EXPECT_TRUE(requests_[2].Filters.front().startsWith("All case files ("));
+  EXPECT_EQ(requests_[2].Filter, saveIeee);  // the case's own kind is shown first
+  ASSERT_TRUE(fs::is_regular_file(folder / "by_extension.raw"));
+  answers_.push_back({QString::fromStdString((folder / "by_filter.txt").string()), saveIeee});
+  ASSERT_TRUE(JourneyTestCase::Press("SaveAs1"));
+  ASSERT_TRUE(fs::is_regular_file(folder / "by_filter.txt"));
+  // Each reads back as the kind it was written in.
+  TCaseOpenRequest read;
+  read.Slot = 1;
+  TCaseOpenResult result;
+  for (const auto& [file, type] : {std::pair{"by_extension.raw", 2}, std::pair{"by_filter.txt", 9}}) {
+    read.FileName = (folder / file).string();
+    read.FileType = static_cast<std::uint8_t>(type);
+    ASSERT_TRUE(OpenCaseDispatch(read, result)) << file << ": " << result.ErrorText;
+    EXPECT_EQ(result.Case->Buses().size(), 14U) << file;
+    KyDataModels().FreeModel(1);
+  }
+  Snapshot("desktop_opened");
+}
+
+TEST_F(DesktopWindowJourney, TheStandardKeysRunTheirCommands) {
+  ASSERT_TRUE(OpenIeee14());
+  // Ctrl+O and Ctrl+S (Save Case As in this edition, which shows no Save Case) ask their dialogs.
+  Press(window_.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(requests_.size(), 1U);
+  EXPECT_FALSE(requests_.back().Save);
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+    Press(window_.get(), Qt::Key_S, modifiers);
+    EXPECT_TRUE(requests_.back().Save);
+  }
+  EXPECT_EQ(requests_.size(), 3U);
+  EXPECT_EQ(window_->Command("SaveAs1")->shortcuts().size(), 2);  // the menus show them
+  // Ctrl+F finds in the grid that has the focus, and in the active grid window from elsewhere.
+  TKyStringGridView* grid = OpenBusGrid();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(WithModal([&] { Press(grid, Qt::Key_F, Qt::ControlModifier); }).isEmpty());
+  QWidget* gridWindow = grid->window();
+  gridWindow->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(gridWindow));
+  grid->clearFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(WithModal([&] { Press(gridWindow, Qt::Key_F, Qt::ControlModifier); }).isEmpty());
+  // Ctrl+W and Ctrl+F4 close the active window.
+  for (const Qt::Key key : {Qt::Key_W, Qt::Key_F4}) {
+    const std::size_t before = GridWindows().size();
+    grid = OpenBusGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(GridWindows().size(), before + 1);
+    Press(grid, key, Qt::ControlModifier);
+    EXPECT_EQ(GridWindows().size(), before) << QKeySequence(key).toString().toStdString();
+  }
+  // F1: the guide's contents from the main window.
+  Press(window_.get(), Qt::Key_F1, Qt::NoModifier);
+  EXPECT_EQ(pages_, (std::vector<std::string>{"index.html#contents"}));
+  // Ctrl+Q ends the program.
+  Press(window_.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(DesktopWindowJourney, TheUserTableTakesEachStandardKeyOver) {
+  ASSERT_TRUE(OpenIeee14());
+  const fs::path script = fs::path(::testing::TempDir()) / "journeys" / "desktop_bound.aux";
+  fs::create_directories(script.parent_path());
+  std::ofstream(script) << "SCRIPT\n{\nLogAdd(\"bound key pressed\");\n}\n";
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Text;
+  } keys[] = {
+      {Qt::Key_O, Qt::ControlModifier, "Ctrl+O"},
+      {Qt::Key_S, Qt::ControlModifier, "Ctrl+S"},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Shift+Ctrl+S"},
+      {Qt::Key_W, Qt::ControlModifier, "Ctrl+W"},
+      {Qt::Key_F4, Qt::ControlModifier, "Ctrl+F4"},
+      {Qt::Key_F, Qt::ControlModifier, "Ctrl+F"},
+      {Qt::Key_Q, Qt::ControlModifier, "Ctrl+Q"},
+  };
+  TKyStringGridView* grid = OpenBusGrid();
+  ASSERT_NE(grid, nullptr);
+  const std::size_t grids = GridWindows().size();
+  int pressed = 0;
+  for (const auto& key : keys) {
+    const std::optional<std::uint16_t> value = TextToShortCut(key.Text);
+    ASSERT_TRUE(value) << key.Text;
+    TKyShortCut& binding = KyShortCuts().Set(*value);
+    binding.ActionType = "SCRIPTEXEC";
+    binding.Arguments = {script.string()};
+    grid->setFocus();
+    Press(grid, key.Key, key.Modifiers);
+    EXPECT_EQ(LogLinesWith("bound key pressed"), ++pressed) << key.Text;
+  }
+  // None of the standard actions ran: no dialog, the grid still open, the program still up.
+  EXPECT_TRUE(requests_.empty());
+  EXPECT_EQ(GridWindows().size(), grids);
+  EXPECT_TRUE(window_->isVisible());
+  // Plain F1 is never the table's: it stays the help.
+  KyShortCuts().Set(static_cast<std::uint16_t>(KyKeyF1)).ActionType = "SCRIPTEXEC";
+  Press(window_.get(), Qt::Key_F1, Qt::NoModifier);
+  EXPECT_EQ(pages_.size(), 1U);
+  EXPECT_EQ(LogLinesWith("bound key pressed"), pressed);
+  // Without a case the bindings rest and the standard keys work again.
+  KyShortCuts().Clear();
+  KyShortCuts().Set(*TextToShortCut("Ctrl+O")) = TKyShortCut{*TextToShortCut("Ctrl+O"), "SCRIPTEXEC", {script.string()}};
+  ASSERT_TRUE(window_->CloseCaseCommand());
+  Press(window_.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(requests_.size(), 1U);
+}
+
+TEST_F(DesktopWindowJourney, FOneOpensThePageOfTheWindowItIsPressedIn) {
+  Press(window_.get(), Qt::Key_F1, Qt::NoModifier);
+  // A case without onelines opens with its bus grid, which takes the focus.
+  ASSERT_TRUE(OpenIeee14());
+  // The grid's window takes the focus once it is shown (later on a busy machine).
+  ASSERT_TRUE(QTest::qWaitFor([] {
+    return QApplication::focusWidget() && qobject_cast<TKyStringGridView*>(QApplication::focusWidget()) != nullptr;
+  }));
+  Press(QApplication::focusWidget(), Qt::Key_F1, Qt::NoModifier);
+  const QString dialog = WithModal([this] { window_->Command("dxBarBtnKeyBoardShortCuts")->trigger(); },
+                                   [](QWidget& shortcuts) { QTest::keyClick(&shortcuts, Qt::Key_F1); });
+  EXPECT_EQ(dialog, "ky::TfrmKyShortCuts");
+  EXPECT_EQ(pages_, (std::vector<std::string>{"index.html#contents", "grids.html#case-information-displays",
+                                              "window.html#keyboard-shortcuts"}));
+  // Contents asks for no file: the guide is beside the program.
+  ASSERT_TRUE(JourneyTestCase::Press("HelpContents1"));
+  EXPECT_EQ(pages_.back(), "index.html#contents");
+  EXPECT_TRUE(sink_.boxes.empty());
+}
+
+TEST_F(DesktopWindowJourney, EveryGroupOfEveryTabFitsTheCommonScreenSizes) {
+  const bool doubled = qEnvironmentVariable("QT_SCALE_FACTOR") == "2";
+  if (doubled) {
+    EXPECT_EQ(window_->devicePixelRatio(), 2.0);
+  }
+  ASSERT_TRUE(OpenIeee14());
+  TKyRibbon& ribbon = window_->Ribbon();
+  auto* pages = ribbon.findChild<QStackedWidget*>("ribbonPages");
+  ASSERT_NE(pages, nullptr);
+  for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
+    window_->resize(size);
+    QApplication::processEvents();
+    int reduced = 0;
+    for (int tab = 0; tab < ribbon.TabBar()->count(); ++tab) {
+      if (!ribbon.TabBar()->isTabVisible(tab)) continue;
+      ribbon.TabBar()->setCurrentIndex(tab);
+      QApplication::processEvents();
+      const std::string name = ribbon.TabName(tab);
+      auto* scroll = qobject_cast<QScrollArea*>(pages->currentWidget());
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << name << " at " << size.width();
+      for (const std::string& group : window_->Commands().Data().FindTab(name)->Groups) {
+        QWidget* widget = ribbon.Group(name, group);
+        if (!widget || !widget->isVisible()) continue;
+        const int right = widget->mapTo(scroll->viewport(), QPoint(widget->width(), 0)).x();
+        EXPECT_LE(right, scroll->viewport()->width()) << name << "/" << group << " at " << size.width();
+        if (ribbon.GroupMode(name, group) != TKyRibbon::TGroupMode::Full) ++reduced;
+        if (ribbon.GroupMode(name, group) != TKyRibbon::TGroupMode::DropDown) continue;
+        // A group dropped down still holds its commands.
+        QMenu* menu = ribbon.GroupDropDown(name, group)->menu();
+        emit menu->aboutToShow();
+        EXPECT_FALSE(menu->actions().isEmpty()) << group;
+      }
+      Snapshot("desktop_ribbon_" + name.substr(8) + "_" + std::to_string(size.width()) + (doubled ? "@2x" : ""));
+    }
+    // The Case Information tab in full is wider than the smaller screen.
+    if (size.width() == 1280) {
+      EXPECT_GT(reduced, 0);
+    }
+  }
+  // A wide window shows the Case Information tab's groups in full or with their icons.
+  EXPECT_NE(ribbon.GroupMode("dxRibTabCaseInformation", "dxBarCaseInformation"), TKyRibbon::TGroupMode::DropDown);
+  // Every command shown has an icon that draws.
+  for (const TKyCommandData& command : window_->Commands().Data().Commands()) {
+    QAction* action = window_->Command(command.Name);
+    if (!action->isVisible() || command.Kind == TKyCommandKind::Text || command.Kind == TKyCommandKind::Progress) continue;
+    const QImage image = action->icon().pixmap(QSize(16, 16), 2.0).toImage();
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+      for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_TRUE(drawn) << command.Name;
+  }
+}
+
+TEST_F(DesktopWindowJourney, TheLogWindowOpensWideEnoughForAWholeLine) {
+  // A line as long as the program's longer ones (a case's full path, a validation summary).
+  AddMessageToLog(u"Validation of Simulation ended at 2026-12-18 04:57:16: errors   0, warnings   0, " +
+                      std::u16string(u"/home/trainee/cases/ieee14cdf.txt"),
+                  true);
+  window_->ShowMessageLog(true);
+  QApplication::processEvents();
+  TCircularListForm* log = window_->LogWindow();
+  EXPECT_GE(log->width(), LogWholeLineWidth(*log));
+  EXPECT_GE(log->LogBox()->viewport()->width(), log->LogBox()->MaxTextWidth());
+  const fs::path file = fs::path(::testing::TempDir()) / "journeys" / "desktop_log.png";
+  EXPECT_TRUE(log->grab().save(QString::fromStdString(file.string()), "PNG"));
+}
+
+}  // namespace desktop_window_journey
+}  // namespace ky

@@ -1,0 +1,114 @@
+// A user's session with the windows: a case in the IEEE Common Format under a .txt name is
+// opened by choosing its type in the Open dialog (a wrong type fails and leaves the recent
+// cases alone); grids, the case explorer and a oneline are opened, live inside the main
+// window's work area and are pictured together.
+#include "journeys/JourneyTestCase.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/shell/CaseHistory.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "oneline/forms/OnelineWidget.h"
+
+namespace ky {
+namespace windows_journey {
+
+class WindowsJourney : public test::JourneyTestCase {
+ protected:
+  // The next file dialog that comes up gets the filter chosen (by the start of its text) and
+  // the file's name, and is accepted.
+  void AnswerNextFileDialog(const QString& filter, const QString& file) {
+    window_->SetFileDialog([filter, file](const TKyMainWindow::TFileDialogRequest& request) {
+      TKyMainWindow::TFileDialogAnswer answer;
+      answer.FileName = file;
+      answer.Filter = -1;
+      for (int i = 0; i < request.Filters.size() && answer.Filter < 0; ++i)
+        if (request.Filters[i].startsWith(filter)) answer.Filter = i;
+      EXPECT_GE(answer.Filter, 0) << filter.toStdString();
+      return std::optional<TKyMainWindow::TFileDialogAnswer>(answer);
+    });
+  }
+
+  bool InRecentCases(const std::string& file) const {
+    for (const TKyCaseHistory::TEntry& entry : program_->Session().History().Entries())
+      if (entry.FileName.find(file) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(WindowsJourney, ACaseOfAnyExtensionOpensByTheTypeChosenInTheOpenDialog) {
+  const QString file = QString::fromStdString(test::SharedDataFolder() + "/cases/cdf/ieee14cdf.txt");
+  ASSERT_TRUE(test::SharedDataFile(file.toStdString()));
+  // The binary case's filter: the file is no binary case; it is not opened, nor listed.
+  AnswerNextFileDialog(QStringLiteral("Korvantine Binary"), file);
+  ASSERT_TRUE(Press("OpenSImulationCase1"));
+  EXPECT_EQ(GetPowerSystem(), nullptr);
+  EXPECT_FALSE(InRecentCases("ieee14cdf.txt"));
+  // The IEEE Common Format's filter reads it.
+  AnswerNextFileDialog(QStringLiteral("IEEE Common Format"), file);
+  ASSERT_TRUE(Press("OpenSImulationCase1"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_EQ(ps->Buses().size(), 14U);
+  EXPECT_TRUE(InRecentCases("ieee14cdf.txt"));
+  EXPECT_EQ(program_->Session().CaseFileType(), 9);
+}
+
+// Three record windows, the case explorer and a oneline over the IEEE 118-bus case: each
+// a child window of the work area, listed in Open Windows, tiled and pictured together; the
+// ribbon stays in view when one of them is maximised.
+TEST_F(WindowsJourney, GridsTheExplorerAndAOnelineLiveInTheWorkArea) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  // The case opens with its Buses display (it has no oneline); two more record windows and
+  // the explorer.
+  for (const char* command : {"GeneratorRecords1", "LoadRecords1", "dxBarLargeButtonModelExplorer"})
+    ASSERT_TRUE(Press(command)) << command;
+  auto* area = window_->findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  // A oneline (this edition opens diagrams from files; the hidden New Oneline command makes an
+  // empty one here).
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  const QList<QMdiSubWindow*> frames = area->subWindowList();
+  std::string captions;
+  for (QMdiSubWindow* frame : frames)
+    captions += frame->windowTitle().toStdString() + "; ";
+  EXPECT_EQ(frames.size(), 5) << captions;
+  int onelines = 0;
+  for (QMdiSubWindow* frame : frames) onelines += frame->findChild<TOnelineWidget*>() != nullptr;
+  EXPECT_EQ(onelines, 1);
+  for (QMdiSubWindow* frame : frames) {
+    ASSERT_NE(frame->widget(), nullptr);
+    const QString caption = frame->widget()->windowTitle().isEmpty() ? frame->windowTitle() : frame->widget()->windowTitle();
+    const std::vector<QString> listed = window_->OpenWindowCaptionsNow();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), caption), listed.end()) << caption.toStdString();
+  }
+  ASSERT_TRUE(Press("Tile1"));
+  Snapshot("windows_tiled");
+  // Maximised inside the area, a window leaves the ribbon where it is.
+  QWidget* ribbon = window_->findChild<QWidget*>(QStringLiteral("ribbon"));
+  ASSERT_NE(ribbon, nullptr);
+  frames.front()->showMaximized();
+  QApplication::processEvents();
+  EXPECT_TRUE(ribbon->isVisible());
+  EXPECT_LE(frames.front()->height(), area->viewport()->height());
+  Snapshot("windows_one_maximised");
+  // The zero-impedance groupings are a window of their own, with their own columns.
+  frames.front()->showNormal();
+  ASSERT_TRUE(Press("BusZBRMenuItem"));
+  QWidget* groupings = area->activeSubWindow() ? area->activeSubWindow()->widget() : nullptr;
+  ASSERT_NE(groupings, nullptr);
+  EXPECT_EQ(groupings->windowTitle().toStdString(), "Bus Zero-Impedance Branch Groupings");
+  area->activeSubWindow()->showMaximized();
+  Snapshot("windows_zero_impedance_groupings");
+}
+
+}  // namespace windows_journey
+}  // namespace ky

@@ -1,0 +1,183 @@
+// Test harness of the governor models: a classical machine behind a line from an infinite
+// bus at a chosen operating point, with a governor record of given values (and optionally a
+// second machine behind its own line, with or without a governor of its own, named as the
+// governor's second shaft), read into an engine and prepared as a run starts it. A machine
+// of a very large inertia holds the speed deviation the test gives it.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/KyStream.h"
+#include "stability/engine/GovernorModels.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/engine/TxNetworkStreamBuilder.h"
+
+namespace ky::test {
+
+struct TTxGovernorRecord {
+  std::int16_t Id = 0;  // 0: none
+  std::vector<std::int32_t> Integers{};
+  std::vector<float> Values{};
+  // The second machine the record names (bus 0: none).
+  std::int32_t RemoteBus = 0;
+  std::string RemoteId{};
+};
+
+struct TTxGovernorCase {
+  TTxGovernorRecord Governor{};
+  float P = 0.5F, Q = 0.1F, MBase = 100.0F, LineX = 0.2F;
+  float H = 3.0F;
+  // A second machine at bus 3 when its MBase is not 0.
+  float SecondP = 0.3F, SecondMBase = 0.0F;
+  TTxGovernorRecord SecondGovernor{};
+  std::int32_t StepMicros = 10000;
+  int Version = 230;
+  std::uint8_t TriggerMode = 0;
+  double TriggerThreshold = 0.1;
+};
+
+// The generator-bus voltage at which a line of reactance x from 1 pu carries P + jQ.
+inline TComplex TxGovernorFlowVoltage(float p, float q, float x) {
+  const TComplex y = ComplexInvert(TComplex{0.0, x});
+  const TComplex s{p, q};
+  TComplex v{1.0, 0.0};
+  for (int k = 0; k < 500; ++k) v = ComplexAdd(TComplex{1.0, 0.0}, ComplexDiv(ComplexConj(ComplexDiv(s, v)), y));
+  return v;
+}
+
+inline void PutTxGovernorModel(TTxStreamBuilder& b, std::int16_t id, const TTxStreamBuilder& record, int version) {
+  b.I16(id);
+  if (version < 230)
+    b.I16(static_cast<std::int16_t>(record.Bytes.size()));
+  else
+    b.I32(static_cast<std::int32_t>(record.Bytes.size()));
+  b.Bytes.insert(b.Bytes.end(), record.Bytes.begin(), record.Bytes.end());
+}
+
+// A governor record after its id and size, in the layout of the version: up to 180 each
+// non-empty part is preceded by its count; from 181 the flags, the second machine and the
+// counts follow the owner.
+inline TTxStreamBuilder TxGovernorRecordBytes(const TTxGovernorRecord& g, std::int32_t bus, int version) {
+  TTxStreamBuilder r;
+  r.I16(1).I32(bus).TextI16("1");
+  const auto ni = static_cast<std::int32_t>(g.Integers.size());
+  const auto ns = static_cast<std::int32_t>(g.Values.size());
+  if (version > 180) {
+    r.I16(g.RemoteBus != 0 ? 1 : 0);
+    if (g.RemoteBus != 0) r.I32(g.RemoteBus).Utf8(g.RemoteId);
+    r.I32(ni).I32(ns);
+  }
+  if (version <= 180 && ni > 0) r.I32(ni);
+  for (std::int32_t v : g.Integers) r.I32(v);
+  if (version <= 180 && ns > 0) r.I32(ns);
+  for (float v : g.Values) r.Single(v);
+  return r;
+}
+
+inline void PutTxGovernedGen(TTxStreamBuilder& b, std::int32_t bus, float p, float q, float mbase, float h,
+                             const TTxGovernorRecord& g, int version) {
+  b.I16(1).I32(bus).Text16("1").Single(p).Single(q).Single(mbase).Single(0.0F).Single(0.0F).Single(1.0F);
+  b.U16(static_cast<std::uint16_t>(1 | (g.Id != 0 ? 4 : 0)));
+  TTxStreamBuilder m = ModelHeader(bus, "1");
+  if (version <= 180) m = TTxStreamBuilder().I16(1).I32(bus).TextI16("1");
+  m.I32(0).Single(h).Single(0.0F).Single(0.0F).Single(0.0F).Single(0.3F).Single(0.0F);
+  if (version > 186) m.I32(0).Text16("MC");
+  PutTxGovernorModel(b, 1005, m, version);
+  if (g.Id != 0) PutTxGovernorModel(b, g.Id, TxGovernorRecordBytes(g, bus, version), version);
+}
+
+inline std::vector<std::uint8_t> TxGovernorStream(const TTxGovernorCase& c) {
+  const bool second = c.SecondMBase != 0.0F;
+  TTxStreamBuilder b;
+  b.Header(c.Version).RunOptions(c.StepMicros, 2000000000);
+  b.U16(5010).Byte(0);
+  b.U16(4017).Byte(1);
+  b.U16(5008).Byte(c.TriggerMode);
+  b.U16(7004).Double(c.TriggerThreshold);
+  b.EndOptions();
+  b.Section(50, 1).Island(1, 1);
+  b.Section(100, second ? 3 : 2);
+  const TComplex v2 = TxGovernorFlowVoltage(c.P, c.Q, c.LineX);
+  b.Bus(1, "INF", 1, 0, 0, 230.0F, 1.0, 0.0, 1);
+  b.Bus(2, "GEN", 1, 0, 0, 230.0F, v2.Re, v2.Im, 0);
+  if (second) {
+    const TComplex v3 = TxGovernorFlowVoltage(c.SecondP, 0.0F, c.LineX);
+    b.Bus(3, "GEN2", 1, 0, 0, 230.0F, v3.Re, v3.Im, 0);
+  }
+  b.Section(200, second ? 2 : 1);
+  PutTxGovernedGen(b, 2, c.P, c.Q, c.MBase, c.H, c.Governor, c.Version);
+  if (second) PutTxGovernedGen(b, 3, c.SecondP, 0.0F, c.SecondMBase, c.H, c.SecondGovernor, c.Version);
+  b.Section(500, second ? 2 : 1);
+  PutLine(b, TTxLineRecord{1, 2, "1", 0.0F, c.LineX, 0.0F});
+  if (second) PutLine(b, TTxLineRecord{1, 3, "1", 0.0F, c.LineX, 0.0F});
+  b.EndSections();
+  b.U16(1000).I32(0).U16(0);
+  b.EndTrailer();
+  return b.Bytes;
+}
+
+// An engine of one governor case, prepared with the integration method given.
+struct TTxGovernorEngine {
+  TTxSolutionObject Engine{nullptr};
+  bool Ok = false;
+  explicit TTxGovernorEngine(const TTxGovernorCase& c, std::uint8_t method = 2, bool reportLimits = false) {
+    const std::vector<std::uint8_t> bytes = TxGovernorStream(c);
+    TKyMemoryStream s;
+    s.Write(bytes.data(), bytes.size());
+    s.SetPosition(0);
+    int status = 0;
+    Ok = Engine.ReadTxInputStream(s, status);
+    Engine.Integrator().Method = method;
+    Engine.Integrator().LogLimitViolations = reportLimits;
+    if (Ok) Engine.PrepareEngine();
+  }
+  TTxGenObject& Gen(int i = 1) { return *Engine.PowerSystemOf().Generators.ByIndex(i); }
+  TTxGovernorModel* Governor(int i = 1) { return dynamic_cast<TTxGovernorModel*>(Gen(i).Governor()); }
+  template <class T>
+  T& As(int i = 1) {
+    return dynamic_cast<T&>(*Gen(i).Governor());
+  }
+  TTxIntegrationObject& Integrator() { return Engine.Integrator(); }
+  // The governor's state K (0-based).
+  double State(int k, int gen = 1) { return Integrator().GetState(Gen(gen).Governor()->FirstStateIndex() + k); }
+  void SetState(int k, double value, int gen = 1) {
+    Integrator().SetState(Gen(gen).Governor()->FirstStateIndex() + k, value);
+  }
+  std::uint8_t LimitStatus(int k, int gen = 1) {
+    return Integrator().GetLimitStatus(Gen(gen).Governor()->FirstStateIndex() + k);
+  }
+  bool IsAlgebraic(int k, int gen = 1) {
+    return Integrator().IsAlgebraic(Gen(gen).Governor()->FirstStateIndex() + k);
+  }
+  // Holds the machine's speed deviation (its inertia must be large).
+  void HoldSpeed(double dw, int gen = 1) { Integrator().SetState(Gen(gen).Machine()->FirstStateIndex() + 1, dw); }
+  void RunTo(double seconds) { Engine.RunToTime(false, TimeFromSeconds(seconds), 0); }
+  double Pm(int gen = 1) { return Gen(gen).MechanicalPower(); }
+  double Pm0(int gen = 1) { return Gen(gen).Pm0; }
+  bool Logged(const std::string& part) {
+    for (const std::string& m : Engine.Messages())
+      if (m.find(part) != std::string::npos) return true;
+    return false;
+  }
+  int LimitRecords(const std::string& text) {
+    int n = 0;
+    for (const TTxLimitViolObject& v : Integrator().LimitViolations())
+      if (v.Text == text) ++n;
+    return n;
+  }
+  // The largest derivative of every state, evaluated at the present states.
+  double LargestDerivative() {
+    TTxIntegrationObject& in = Integrator();
+    in.ComputeOutputDerivatives(false);
+    double worst = 0.0;
+    for (int i = 1; i <= in.StateCount(); ++i)
+      if (!in.IsAlgebraic(i)) worst = std::max(worst, std::fabs(in.OutputDerivative(i)));
+    return worst;
+  }
+};
+
+}  // namespace ky::test

@@ -1,0 +1,70 @@
+// Every exciter record the case side makes, each on a machine of its own, written into the
+// engine input stream and read by the engine: every record is consumed to its size, each
+// model the engine has becomes that model, and the records of the models still to come
+// (ESDC, ESAC1A to ESAC6A, AC7B) are skipped and counted in one line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
+#include "network/buses/Gen.h"
+#include "stability/engine/ExciterModels.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/records/ExciterRecords.h"
+#include "stability/records/MachineModels.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+namespace exciter_stream_test {
+
+TEST(ExciterStreamTest, TheEngineReadsEveryExciterRecordToItsSize) {
+  RegisterStabilityRecords();
+  TOPFSystem ps("Exciters");
+  std::vector<int> ids;
+  for (int id = 2000; id < 3000; ++id)
+    if (ExciterClassOfId(id) != nullptr) ids.push_back(id);
+  int n = 0;
+  for (const int id : ids) {
+    ++n;
+    TBus* bus = test::AddTestBus(ps, n, test::TTestBus().OfType(n == 1 ? KyBusTypeSlack : KyBusTypeLoad));
+    TGen* gen = test::AddTestGen(ps, bus, "1", 50.0F);
+    ASSERT_TRUE(gen->AddModel(TGENROUMachineModel::StaticClass().Create(&ps, true, gen)));
+    ASSERT_TRUE(gen->AddModel(ExciterClassOfId(id)->Create(&ps, true, gen))) << id;
+  }
+  ps.DetermineIslands(false, false);
+  TKyMemoryStream s;
+  std::string error;
+  ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(s, 230, false, error)) << error;
+  s.SetPosition(0);
+  TTxSolutionObject engine(nullptr);
+  int status = -1;
+  ASSERT_TRUE(engine.ReadTxInputStream(s, status));
+  EXPECT_EQ(s.Position(), s.Size());
+  std::string messages;
+  for (const std::string& m : engine.Messages()) messages += m + "\n";
+  EXPECT_EQ(messages.find("bytes of a record"), std::string::npos) << messages;
+  const std::vector<int> later = {2500, 2505, 2510, 2610, 2620, 2630, 2640, 2650, 2660, 2671};
+  EXPECT_EQ(messages, std::to_string(later.size()) +
+                          " generator exciter record(s) of models this engine does not simulate were skipped; their "
+                          "machines hold their initial field voltage and mechanical power\n");
+  TTxPowerSystem& system = engine.PowerSystemOf();
+  ASSERT_EQ(system.GeneratorCount(), static_cast<int>(ids.size()));
+  for (int i = 1; i <= system.GeneratorCount(); ++i) {
+    const int id = ids[static_cast<std::size_t>(i - 1)];
+    const TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel();
+    const bool skipped = std::find(later.begin(), later.end(), id) != later.end();
+    EXPECT_EQ(exciter == nullptr, skipped) << id;
+    if (exciter != nullptr) {
+      EXPECT_EQ(exciter->ModelID(), id);
+      EXPECT_EQ(exciter->ModelName().empty(), false);
+    }
+  }
+}
+
+}  // namespace exciter_stream_test
+}  // namespace ky

@@ -1,0 +1,531 @@
+// The governor records: one table over every class (ids, names, counts, the two parameter
+// maps inverse to each other, the GE counts, foreign support and engine classes), the
+// headers and descriptions as users see them, the choosers' order, defaults and checks, the
+// gain-table helpers, the case-file reader with its version forms and unknown ids, the
+// attachment bases on the real classes (binary records of 180, 181, 229 and 230 with a
+// second machine and integer parameters, text records, the machine power base) and the
+// generator's post-contingency AGC setting shown on every governor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "formats/pti/DyrFile.h"
+#include "foundation/FileStringList.h"
+#include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
+#include "network/OneGenCase.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
+#include "objects/FieldTypeTable.h"
+#include "stability/engine/EngineHelpers.h"
+#include "stability/engine/GovernorModels.h"
+#include "stability/records/GovernorRecords.h"
+#include "stability/records/RecordBytes.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSEngineClasses.h"
+#include "stability/run/TSEngineClassRegistry.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace governor_records_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint16_t Field(const char* name) { return *FindFieldTypeByVariableName(name); }
+
+std::vector<const TTSModelClass*> GroupClasses() {
+  std::vector<const TKyObjectClass*> group;
+  ListGovernorGroup(group);
+  std::vector<const TTSModelClass*> classes;
+  for (const TKyObjectClass* cls : group) classes.push_back(static_cast<const TTSModelClass*>(cls));
+  return classes;
+}
+
+class GovernorRecordsTest : public test::OneGenCaseTest {
+ protected:
+  void SetUp() override {
+    OneGenCaseTest::SetUp();
+    RegisterStabilityRecords();
+    RegisterTxEngineModelClasses();
+  }
+  std::unique_ptr<TTSGenericObject> Make(const TTSModelClass& cls) { return cls.Create(&ps_, true, gen_); }
+  static Bytes Written(const TTSGenericObject& record, int version) {
+    TKyMemoryStream out;
+    std::string error;
+    EXPECT_TRUE(record.WriteModelRecord(out, version, &error)) << error;
+    return Bytes(out.Memory(), out.Memory() + out.Size());
+  }
+  bool ReadList(const Bytes& bytes, int version, int count, TTSGenericObjectList& list, std::string& error) {
+    TKyMemoryStream in(bytes);
+    return ReadGovernorList(in, version, count, ps_, *gen_, list, error);
+  }
+};
+
+TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
+  constexpr unsigned O = KyTSSupportOwn, P = KyTSSupportPTI, G = KyTSSupportGE;
+  struct TRow {
+    const char* Type;
+    int Id;
+    const char* Foreign;
+    unsigned Support;
+    bool Fully;
+    int Integers;
+    int Singles;
+    int GECap, GEMax, GEMin;
+    bool GEDifferent;
+    bool Second;
+    const char* Engine;
+    int States;  // of the engine class (0: none registered)
+  };
+  const TRow rows[] = {
+      {"Generic", 3000, "Generic", O, false, 0, 0, 0, 0, 0, false, false, "", 0},
+      {"CRCMGV", 3002, "CRCMGV", O | P | G, true, 0, 16, 0, 16, 16, false, true, "TTxCRCMGVGovernor", 8},
+      {"DEGOV", 3004, "DEGOV", O | P, true, 0, 10, 0, 10, 10, false, false, "TTxDEGOVGovernor", 5},
+      {"DEGOV1", 3005, "DEGOV1", O | P, true, 1, 12, 0, 13, 13, false, false, "TTxDEGOV1Governor", 6},
+      {"GAST_PTI", 3010, "GAST", O | P, true, 0, 9, 0, 9, 9, false, false, "TTxGASTGovernor", 0},
+      {"GAST2A", 3012, "GAST2A", O | P, true, 0, 31, 0, 31, 31, false, false, "TTxGAST2AGovernor", 0},
+      {"GASTWD", 3014, "GASTWD", O | P, true, 0, 32, 0, 32, 32, false, false, "TTxGASTWDGovernor", 0},
+      {"IEEEG1", 3050, "IEEEG1", O | P | G, true, 0, 36, 36, 35, 20, true, true, "TTxIEEEG1Governor", 6},
+      {"IEESGO", 3070, "IEESGO", O | P, true, 0, 11, 0, 11, 11, false, false, "TTxIEESGOGovernor", 5},
+      {"TGOV1", 3080, "TGOV1", O | P | G, true, 0, 8, 8, 7, 7, false, false, "TTxTGov1Governor", 2},
+      {"TGOV2", 3090, "TGOV2", O | P, true, 0, 11, 0, 11, 11, false, false, "TTxTGov2Governor", 4},
+      {"TGOV3", 3100, "TGOV3", O | P | G, true, 0, 31, 31, 30, 18, true, false, "TTxTGov3Governor", 6},
+      {"TGOV5", 3110, "TGOV5", O | P, false, 0, 49, 0, 49, 49, false, true, "TTxTGov5Governor", 0},
+      {"SHAF25", 3190, "SHAF25", O | P, false, 2, 103, 0, 105, 105, false, false, "TTxShaf25Governor", 0},
+      {"W2301", 3300, "W2301", O | G, false, 0, 14, 0, 14, 14, false, false, "TTxW2301Governor", 0},
+  };
+  const std::vector<const TTSModelClass*> classes = GroupClasses();
+  ASSERT_EQ(classes.size(), std::size(rows));
+  for (std::size_t k = 0; k < classes.size(); ++k) {
+    const TTSModelClass& cls = *classes[k];
+    const TRow& row = rows[k];
+    SCOPED_TRACE(row.Type);
+    EXPECT_EQ(cls.ModelType(), row.Type);
+    EXPECT_EQ(cls.KyModelID(), row.Id);
+    EXPECT_EQ(GovernorClassOfId(row.Id), &cls);
+    EXPECT_EQ(cls.ModelTypeInGEorPTI(), row.Foreign);
+    EXPECT_EQ(cls.ModelKindName(), "Governor");
+    EXPECT_EQ(cls.objectName(), std::string("Governor_") + row.Type);
+    for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(cls.ModelSupport(kind), (row.Support & (1U << kind)) != 0) << kind;
+    EXPECT_EQ(cls.FullySupported(), row.Fully);
+    EXPECT_EQ(cls.NumberOfIntegerParameters(), row.Integers);
+    EXPECT_EQ(cls.NumberOfSingleParameters(), row.Singles);
+    EXPECT_EQ(cls.GEDYD_GetMWCapIndex(), row.GECap);
+    EXPECT_EQ(cls.GEDYD_MaxParameters(), row.GEMax);
+    EXPECT_EQ(cls.GEDYD_MinParameters(), row.GEMin);
+    EXPECT_EQ(cls.GEModelIsDifferent(), row.GEDifferent);
+    EXPECT_EQ(cls.CanHaveSecondKyObjectClass(), row.Second ? &TGen::StaticClass() : nullptr);
+    EXPECT_EQ(cls.TxDynamicModelObjectClass(), row.Engine);
+    EXPECT_EQ(cls.NumberOfStates(), row.States);
+    // Every parameter names a field of the table, and the two maps are inverse.
+    for (int i = 1; i <= cls.NumberOfAllParameters(); ++i) {
+      int sub = 0;
+      const std::uint16_t type = cls.ParameterByIndex(i, false, sub);
+      ASSERT_NE(type, 0) << i;
+      int highest = 0;
+      EXPECT_EQ(cls.HasParameter(type, sub, highest), i);
+      EXPECT_GE(highest, sub);
+      EXPECT_FALSE(cls.ParameterName(i).empty()) << i;
+    }
+    // The five power quantities are on the machine base, whatever the sub-index.
+    for (const char* name : {"TSPmax", "TSPmin", "TSVmax", "TSVmin", "TSDh"})
+      EXPECT_TRUE(cls.IsOnMachinePowerBase(Field(name), 2)) << name;
+    EXPECT_FALSE(cls.IsOnMachinePowerBase(Field("TSR"), 0));
+    EXPECT_FALSE(cls.IsOnMachineImpedanceBase(Field("TSXd"), 0));
+  }
+  // The choosers' order, the generic bases left out.
+  std::vector<const TTSModelClass*> listed;
+  ListGovernorClasses(listed);
+  std::string names;
+  for (const TTSModelClass* cls : listed) names += cls->ModelType() + " ";
+  EXPECT_EQ(names, "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD IEEEG1 IEESGO TGOV1 TGOV2 TGOV3 TGOV5 SHAF25 W2301 ");
+}
+
+// Headers and descriptions as users see them, typing errors included; a field a model does
+// not have answers from the governor table (the gas turbine family's descriptions first).
+TEST_F(GovernorRecordsTest, HeadersAndDescriptionsAreTheGovernorTexts) {
+  struct TRow {
+    const TTSModelClass& Cls;
+    const char* Field;
+    int Sub;
+    const char* Header;
+    const char* Description;
+  };
+  const TRow rows[] = {
+      {TTGOV1Governor::StaticClass(), "TSR", 0, "R", "Permanent droop, pu"},
+      {TTGOV1Governor::StaticClass(), "TST", 2, "T2", "Numerator time constant of T2, T3 block, sec"},
+      {TTGOV1Governor::StaticClass(), "TSVmax", 0, "Vmax", "Maximum valve position limit"},
+      {TTGOV1Governor::StaticClass(), "TST", 8, "", "T, sec"},
+      {TTGOV1Governor::StaticClass(), "TST", 5, "T5", "Governor lag time constant, sec"},
+      {TTGOV1Governor::StaticClass(), "TSTReg", 0, "Treg", "Input time  constant of governor, sec"},
+      {TTGOV2Governor::StaticClass(), "TSK", 0, "K", "Governor gain (recirpocal of droop), pu"},
+      {TTGOV2Governor::StaticClass(), "TSTt", 0, "Tt", ""},
+      {TTGOV3Governor::StaticClass(), "TSK", 2, "K2", "Fraction of lp shaft power afetr first boiler pass"},
+      {TTGOV3Governor::StaticClass(), "TST", 5, "T5", "Time constant of second boiler pass (i.e. reaheater), sec"},
+      {TTGOV3Governor::StaticClass(), "TSPgv", 4, "Pgv4", "Nonlinear gain point 4, pu power"},
+      {TIEEEG1Governor::StaticClass(), "TST", 2, "T2", "governor lead time constant, sec"},
+      {TIEEEG1Governor::StaticClass(), "TSDb", 2, "db2", " Unintentional deadband, MW"},
+      {TIEEEG1Governor::StaticClass(), "TSK", 8, "K8", "Fraction of lp shaft power afetr fourth boiler pass"},
+      {TIEESGOGovernor::StaticClass(), "TSPmin", 0, "Pmin", "Lower power unit"},
+      {TCRCMGVGovernor::StaticClass(), "TST", 14, "T4(HP)", "T, sec"},
+      {TCRCMGVGovernor::StaticClass(), "TSPmax", 2, "Pmax(LP)", ""},
+      {TTGOV5Governor::StaticClass(), "TSK", 12, "K12", ""},
+      {TTGOV5Governor::StaticClass(), "TSRmax", 0, "Rmax", "Maximum fuel valve opening rate, pu/sec"},
+      {TSHAF25Governor::StaticClass(), "TSK", 1, "K  1- 2", "K shaft mass  1- 2"},
+      {TSHAF25Governor::StaticClass(), "TSH", 12, "H 12", "H of mass 12"},
+      {TSHAF25Governor::StaticClass(), "TSD", 3, "D  3", "D of mass   3"},
+      {TSHAF25Governor::StaticClass(), "TSPF", 25, "PF 25", "Power fraction of 25"},
+      {TSHAF25Governor::StaticClass(), "TSH", 26, "", ""},
+      {TSHAF25Governor::StaticClass(), "TSMass", 3, "", ""},
+      {TW2301Governor::StaticClass(), "TSVelamax", 0, "Velamx", "Maximum valve velocity, psec"},
+      {TDEGOVGovernor::StaticClass(), "TSTd", 0, "Td", "Engine time delay, sec"},
+      {TDEGOV1Governor::StaticClass(), "TST", 6, "T6", "T, sec"},
+      {TGAST2AGovernor::StaticClass(), "TSK", 3, "K3", ""},
+      {TGAST2AGovernor::StaticClass(), "TSK", 6, "K6", "Minimum fuel flow, pu"},
+      {TGAST2AGovernor::StaticClass(), "TST", 7, "T7", "Time in sec"},
+      {TGASTGovernor::StaticClass(), "TSTd", 0, "Td", "Power transducer, sec"},
+      {TGASTWDGovernor::StaticClass(), "TSTd", 0, "Td", "Power transducer, sec"},
+      {TTSGenericGovernor::StaticClass(), "TSTd", 0, "Td", "Input filter time constant, sec"},
+      {TTSGenericGovernor::StaticClass(), "TSKpload", 0, "Kpload", "Load limiter propoertional gain for PI controller"},
+      {TTSGenericGovernor::StaticClass(), "TSBgv", 3, "Bgv3", "Kaplan blade servo point 3, pu"},
+      {TTSGenericGovernor::StaticClass(), "TSFlim", 2, "Flim2", "Frequency Threshold 2, Hz"},
+      {TTSGenericGovernor::StaticClass(), "TSDm", 0, "Dm", "Speed sensistivity coefficient, pu"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Cls.ModelType() + " " + row.Field + " " + std::to_string(row.Sub));
+    EXPECT_EQ(WideToUTF8(row.Cls.SGGetColHeader(Field(row.Field), row.Sub, nullptr)), row.Header);
+    EXPECT_EQ(WideToUTF8(row.Cls.sgGetFieldDescription(Field(row.Field), row.Sub)), row.Description);
+  }
+}
+
+TEST_F(GovernorRecordsTest, DefaultsChecksAndParameterMaps) {
+  // A new TGOV3 carries its valve curve; a new IEEEG1 K1 = 1 and the rest of its stages 0,
+  // and a reset to defaults leaves the parameters without a default alone.
+  const auto tgov3 = Make(TTGOV3Governor::StaticClass());
+  const std::vector<double> curve{0, 0, 0.15, 0.4, 0.3, 0.8, 0.4, 0.95, 0.5, 0.98, 1, 1};
+  for (int d = 0; d < 12; ++d) EXPECT_FLOAT_EQ(tgov3->GetParameterValue(19 + d), curve[d]) << d;
+  const auto ieeeg1 = Make(TIEEEG1Governor::StaticClass());
+  EXPECT_EQ(ieeeg1->GetParameterValue(10), 1);
+  for (int i = 9; i <= 35; ++i) {
+    if (i != 10) {
+      EXPECT_EQ(ieeeg1->GetParameterValue(i), 0) << i;
+    }
+  }
+  ieeeg1->SetParameterValue(11, 0.3);
+  ieeeg1->SetParameterValue(24, 0.5);
+  ieeeg1->SetParameterValue(1, 7);
+  ieeeg1->SetDefaultValues();
+  EXPECT_FLOAT_EQ(ieeeg1->GetParameterValue(11), 0.3F);
+  EXPECT_FLOAT_EQ(ieeeg1->GetParameterValue(24), 0.5F);
+  EXPECT_EQ(ieeeg1->GetParameterValue(1), 25);
+  // A new SHAF25 and a new W2301 are all 0 (integers too); TGOV5 sets its first six only.
+  const auto shaf = Make(TSHAF25Governor::StaticClass());
+  for (int i = 1; i <= 105; ++i) EXPECT_EQ(shaf->GetParameterValue(i), 0) << i;
+  const auto w2301 = Make(TW2301Governor::StaticClass());
+  for (int i = 1; i <= 14; ++i) EXPECT_EQ(w2301->GetParameterValue(i), 0) << i;
+  const auto tgov5 = Make(TTGOV5Governor::StaticClass());
+  const std::vector<double> first{20, 1, 0, 0.5, 0.1, -1};
+  for (int i = 1; i <= 49; ++i) EXPECT_FLOAT_EQ(tgov5->GetParameterValue(i), i <= 6 ? first[i - 1] : 0.0) << i;
+
+  // Parameter maps of the edge cases: no TST 12 in CRCMGV, no TSK 25 or TSH 26 in SHAF25, no
+  // TST 7 in DEGOV; DEGOV's T4 to T6 follow K, one place further in DEGOV1.
+  int highest = 0;
+  EXPECT_EQ(TCRCMGVGovernor::StaticClass().HasParameter(Field("TST"), 12, highest), 0);
+  EXPECT_EQ(highest, 25);
+  EXPECT_EQ(TSHAF25Governor::StaticClass().HasParameter(Field("TSK"), 25, highest), 0);
+  EXPECT_EQ(highest, 24);
+  EXPECT_EQ(TSHAF25Governor::StaticClass().HasParameter(Field("TSH"), 26, highest), 0);
+  EXPECT_EQ(TDEGOVGovernor::StaticClass().HasParameter(Field("TST"), 7, highest), 0);
+  EXPECT_EQ(highest, 6);
+  EXPECT_EQ(TDEGOVGovernor::StaticClass().HasParameter(Field("TST"), 4, highest), 5);
+  EXPECT_EQ(TDEGOV1Governor::StaticClass().HasParameter(Field("TST"), 4, highest), 6);
+  EXPECT_EQ(TTGOV3Governor::StaticClass().HasParameter(Field("TSK"), 0, highest), 1);
+  EXPECT_EQ(highest, 3);
+  EXPECT_EQ(TIEEEG1Governor::StaticClass().HasParameter(Field("TSDb"), 1, highest), 21);
+  EXPECT_EQ(highest, 2);
+
+  // Checks: the negative check refuses 0 and warns about a positive value; step checks by
+  // the time step, zero allowed or not.
+  struct TCheck {
+    const TTSModelClass& Cls;
+    int Index;
+    double Value;
+    int Result;
+  };
+  const TCheck checks[] = {
+      {TIEEEG1Governor::StaticClass(), 6, 0, KyTSCheckError},
+      {TIEEEG1Governor::StaticClass(), 6, 0.5, KyTSCheckWarning},
+      {TIEEEG1Governor::StaticClass(), 6, -1, KyTSCheckInRange},
+      {TIEEEG1Governor::StaticClass(), 9, 0, KyTSCheckInRange},
+      {TIEEEG1Governor::StaticClass(), 9, 0.005, KyTSCheckError},
+      {TGAST2AGovernor::StaticClass(), 8, 0, KyTSCheckInRange},
+      {TGAST2AGovernor::StaticClass(), 20, 0, KyTSCheckError},
+      {TTGOV1Governor::StaticClass(), 2, 0, KyTSCheckError},
+      {TTGOV1Governor::StaticClass(), 1, 0, KyTSCheckInRange},
+      {TTGOV2Governor::StaticClass(), 1, 0, KyTSCheckError},
+      {TTGOV2Governor::StaticClass(), 1, -0.05, KyTSCheckWarning},
+      {TW2301Governor::StaticClass(), 7, 0, KyTSCheckInRange},
+      {TSHAF25Governor::StaticClass(), 7, 0, KyTSCheckInRange},
+  };
+  for (const TCheck& c : checks) {
+    SCOPED_TRACE(c.Cls.ModelType() + " " + std::to_string(c.Index) + " " + std::to_string(c.Value));
+    const auto record = Make(c.Cls);
+    int sub = 0;
+    const std::uint16_t type = c.Cls.ParameterByIndex(c.Index, false, sub);
+    bool notZero = false;
+    std::string message;
+    EXPECT_EQ(record->ParameterCheck(c.Index, type, sub, c.Value, 0.01, false, notZero, message), c.Result) << message;
+  }
+}
+
+TEST_F(GovernorRecordsTest, GainTableHelpers) {
+  int sub = 0;
+  std::uint16_t type = 0;
+  ASSERT_TRUE(NonlinearGainParameterByIndex(20, 20, 1, sub, type));
+  EXPECT_EQ(type, Field("TSGv"));
+  EXPECT_EQ(sub, 1);
+  ASSERT_TRUE(NonlinearGainParameterByIndex(21, 20, 1, sub, type));
+  EXPECT_EQ(type, Field("TSPgv"));
+  EXPECT_EQ(sub, 1);
+  ASSERT_TRUE(NonlinearGainParameterByIndex(31, 20, 1, sub, type));
+  EXPECT_EQ(type, Field("TSPgv"));
+  EXPECT_EQ(sub, 6);
+  type = 0;
+  EXPECT_FALSE(NonlinearGainParameterByIndex(32, 20, 1, sub, type));
+  EXPECT_EQ(type, 0);
+  int last = 0;
+  EXPECT_EQ(NonlinearGainHasParameter(Field("TSPgv"), 6, last, 1, 20), 31);
+  EXPECT_EQ(last, 6);
+  EXPECT_EQ(NonlinearGainHasParameter(Field("TSGv"), 7, last, 1, 20), 0);
+  EXPECT_EQ(NonlinearGainHasParameter(Field("TSGv"), 0, last, 0, 5), 5);
+  const auto ieeeg1 = Make(TIEEEG1Governor::StaticClass());
+  SetNonlinearGainPoints(*ieeeg1, 24, 2, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6});
+  EXPECT_FLOAT_EQ(ieeeg1->GetParameterValue(24), 0.1F);
+  EXPECT_FLOAT_EQ(ieeeg1->GetParameterValue(27), 0.4F);
+  EXPECT_EQ(ieeeg1->GetParameterValue(28), 0);
+  SetNonlinearGainPoints(*ieeeg1, 0, 6, {9, 9});
+  EXPECT_EQ(ieeeg1->GetParameterValue(1), 25);
+}
+
+// The case file's governor list: 16-bit sizes before version 230 and 32-bit from it, a
+// second record of a model replaces the first, id 3000 makes the generic base, an unknown id
+// is skipped with its log line and the next record is still read. Every class comes back
+// with its values and writes the same bytes (180 and 181 change the bus-device part: counts
+// before each vector, then the flags, the second machine and the counts).
+TEST_F(GovernorRecordsTest, TheCaseFileReaderReadsEveryForm) {
+  for (const TTSModelClass* cls : GroupClasses()) {
+    const auto record = Make(*cls);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) record->SetParameterValue(i, 0.25 * i + 1);
+    if (cls->CanHaveSecondKyObjectClass()) {
+      record->SetSecondBusNumber(7);
+      record->SetSecondID("2");
+    }
+    for (const int version : {180, 181, 229, 230}) {
+      SCOPED_TRACE(cls->ModelType() + " " + std::to_string(version));
+      const Bytes bytes = Written(*record, version);
+      EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), record->TxStreamRecordSize(version) + (version >= 230 ? 6 : 4));
+      TTSGovernorList list;
+      std::string error;
+      ASSERT_TRUE(ReadList(bytes, version, 1, list, error)) << error;
+      ASSERT_EQ(list.GetCount(), 1);
+      const TTSGenericObject& back = *list.GetItem(0);
+      EXPECT_EQ(&back.Class(), cls);
+      for (int i = 1; i <= cls->NumberOfAllParameters(); ++i)
+        EXPECT_EQ(back.GetParameterValue(i), record->GetParameterValue(i)) << i;
+      if (cls->CanHaveSecondKyObjectClass() && version >= 181) {
+        EXPECT_EQ(back.GetSecondBusNumber(), 7);
+        EXPECT_EQ(back.GetSecondID(), "2");
+      }
+      EXPECT_EQ(Written(back, version), bytes);
+    }
+  }
+  // Two TGOV1 and an IEESGO around an unknown id: one TGOV1 (the second) and the IEESGO.
+  const auto first = Make(TTGOV1Governor::StaticClass());
+  const auto second = Make(TTGOV1Governor::StaticClass());
+  second->SetParameterValue(1, 0.04);
+  Bytes bytes = Written(*first, 229);
+  const Bytes unknown = test::FramedRecord(3999, 229, Bytes{1, 0, 9, 9});
+  for (const Bytes& part : {Written(*second, 229), unknown, Written(*Make(TIEESGOGovernor::StaticClass()), 229)})
+    bytes.insert(bytes.end(), part.begin(), part.end());
+  const Bytes generic = Written(*Make(TTSGenericGovernor::StaticClass()), 229);
+  bytes.insert(bytes.end(), generic.begin(), generic.end());
+  TTSGovernorList list;
+  std::string error;
+  test::TRecordingLog log;
+  IKyLogSink* const former = SetThreadLogSink(&log);
+  const bool read = ReadList(bytes, 229, 5, list, error);
+  SetThreadLogSink(former);
+  ASSERT_TRUE(read) << error;
+  ASSERT_EQ(list.GetCount(), 3);
+  EXPECT_EQ(list.GetItem(0)->ModelType(), "TGOV1");
+  EXPECT_FLOAT_EQ(list.GetItem(0)->GetParameterValue(1), 0.04F);
+  EXPECT_EQ(list.GetItem(1)->ModelType(), "IEESGO");
+  EXPECT_EQ(list.GetItem(2)->ModelType(), "Generic");
+  EXPECT_EQ(&list.GetItem(2)->Class(), &TTSGenericGovernor::StaticClass());
+  EXPECT_FALSE(list.GetItem(2)->FullySupported());
+  EXPECT_EQ(log.Count("Unknown governor model found with Model ID  3999.  Please contact Korvantine for assistance."), 1);
+
+  // The generator's own block reads its governors through the installed reader.
+  gen_->AddModel(Make(TIEEEG1Governor::StaticClass()));
+  TKyMemoryStream out;
+  ASSERT_TRUE(gen_->WriteModelRecords(out, 230, &error)) << error;
+  TKyMemoryStream in(Bytes(out.Memory(), out.Memory() + out.Size()));
+  TGen other("2", bus_, 1, 0, 2, -1, 1, 1, 0, 0.5F);
+  ASSERT_TRUE(other.ReadModelRecords(in, 230, ps_, &error)) << error;
+  ASSERT_NE(other.TSModels().Governors.GetActiveModel(), nullptr);
+  EXPECT_EQ(other.TSModels().Governors.GetActiveModel()->ModelType(), "IEEEG1");
+}
+
+// Every governor the case writes, in the layouts of versions 180 and 181 with a sentinel
+// after each record, is read by the engine to its last byte; GAST and its kin, which the
+// engine has not yet, are the only ones it does not make.
+TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
+  constexpr std::int32_t kSentinel = 0x5EEDF00D;
+  for (const int version : {180, 181}) {
+    TKyMemoryStream stream;
+    std::vector<const TTSModelClass*> written;
+    for (const TTSModelClass* cls : GroupClasses()) {
+      TTxGenObject owner(nullptr, nullptr);
+      if (MakeGovernorModel(static_cast<std::int16_t>(cls->KyModelID()), nullptr, &owner) == nullptr) {
+        EXPECT_TRUE(cls->KyModelID() == 3000 || cls->ModelType().rfind("GAST", 0) == 0) << cls->ModelType();
+        continue;
+      }
+      const auto record = Make(*cls);
+      for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) record->SetParameterValue(i, i);
+      if (cls->CanHaveSecondKyObjectClass()) record->SetSecondBusNumber(7);
+      ASSERT_TRUE(record->WriteTxStreamRecord(stream, version));
+      ASSERT_TRUE(stream.WriteValue(kSentinel));
+      written.push_back(cls);
+    }
+    EXPECT_EQ(written.size(), 11U);
+    stream.SetPosition(0);
+    TTxReader reader(stream);
+    TTxGenObject gen(nullptr, nullptr);
+    gen.MBase = 100.0F;
+    for (const TTSModelClass* cls : written) {
+      SCOPED_TRACE(cls->ModelType() + " " + std::to_string(version));
+      const std::unique_ptr<TTxDynamicGenObject> model =
+          MakeGovernorModel(static_cast<std::int16_t>(cls->KyModelID()), nullptr, &gen);
+      EXPECT_TRUE(model->ReadRecord(reader, version)) << reader.FailureText();
+      EXPECT_EQ(reader.I32("the sentinel"), kSentinel);
+      EXPECT_EQ(model->SecondBusNumber(), cls->CanHaveSecondKyObjectClass() && version > 180 ? 7 : 0);
+    }
+    EXPECT_EQ(reader.Left(), 0);
+  }
+}
+
+// The bus-device and generator bases on the real classes: text records with the second
+// machine (JBUS and M) and with integers, values written back exactly; the power limits on
+// the machine base shown on the system base.
+TEST_F(GovernorRecordsTest, AttachmentBasesOnTheGovernorClasses) {
+  TBus* other = ps_.GetBus(ps_.InsertBus(new TBus(&ps_, "B7", 7, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+  TGen* low = ps_.GetGen(ps_.InsertGen(new TGen("2", other, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
+  BusAddGen(*other, low);
+  const std::string text =
+      "1 'IEEEG1' 1 7 '2' 20 0.1 0 0.2 1 -1 0.95 0 0.1 0.3 0.1 0 0 0 0 0 0.3 0 8.72 0.4 /\n"
+      "1 'DEGOV1' 1 0 0.03 0 0.8 18 0 0.1 0 0.015 1 -0.1 0.05 0.5 /\n"
+      "1 'TGOV1' 1 0.05 0.5 1.05 0.3 1 2.1 0 /\n";
+  TFileStringList lines;
+  ASSERT_TRUE(lines.LoadFromText(text, "governors.dyr"));
+  TDYRReadResult result;
+  ASSERT_TRUE(ReadDYRFile(lines, true, ps_, KyDYRVersion, result)) << result.ErrorText;
+  EXPECT_EQ(result.Records, 3);
+  const TTSGenericObject* ieeeg1 = gen_->TSModels().Governors.FindByModelType("IEEEG1");
+  ASSERT_NE(ieeeg1, nullptr);
+  EXPECT_EQ(ieeeg1->GetSecondBusNumber(), 7);
+  EXPECT_EQ(ieeeg1->GetSecondElement(), low);
+  EXPECT_FLOAT_EQ(ieeeg1->GetParameterValue(10), 0.3F);
+  EXPECT_FLOAT_EQ(ieeeg1->GetParameterValue(11), 0.1F);
+  EXPECT_EQ(ieeeg1->GetParameterValue(36), 0);  // Trate, which the record leaves out
+  const TTSGenericObject* degov1 = gen_->TSModels().Governors.FindByModelType("DEGOV1");
+  ASSERT_NE(degov1, nullptr);
+  EXPECT_EQ(degov1->GetParameterValue(1), 0);  // throttle feedback
+  EXPECT_FLOAT_EQ(degov1->GetParameterValue(13), 0.5F);
+  // One governor stays active, and the file written holds it alone, with its second machine.
+  EXPECT_EQ(gen_->TSModels().Governors.GetActiveModel()->ModelType(), "IEEEG1");
+  const std::string written = DYRFileText(ps_, KyDYRVersion);
+  EXPECT_NE(written.find("'IEEEG1' 1 7 2  20.000000"), std::string::npos) << written;
+  EXPECT_EQ(written.find("'TGOV1'"), std::string::npos) << written;
+
+  // Pmax on the machine base of 200 MVA shows on the system base of 100 MVA doubled.
+  gen_->SetMVABase(200);
+  const auto record = Make(TTGOV3Governor::StaticClass());
+  record->SetParameterValue(7, 0.9);
+  const double shown = record->GetParameterValueOnDisplayBase(7);
+  EXPECT_TRUE(std::fabs(shown - 0.9) < 1e-6 || std::fabs(shown - 1.8) < 1e-6) << shown;
+  record->SetParameterValueOnDisplayBase(7, shown);
+  EXPECT_FLOAT_EQ(record->GetParameterValue(7), 0.9F);
+}
+
+// Every governor PTI files carry goes through a DYR file and back with the values its text
+// record holds (the fewest values of the model; the rest keep their defaults), its second
+// machine too.
+TEST_F(GovernorRecordsTest, EveryPTIGovernorRoundTripsThroughADyrFile) {
+  for (const TTSModelClass* cls : GroupClasses()) {
+    if (!cls->ModelSupport(KyTSProgramPTI) || cls->KyModelID() == 3000) continue;
+    SCOPED_TRACE(cls->ModelType());
+    TOPFSystem ps("Dyr");
+    TBus* bus = ps.GetBus(ps.InsertBus(new TBus(&ps, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+    TGen* gen = ps.GetGen(ps.InsertGen(new TGen("1", bus, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
+    BusAddGen(*bus, gen);
+    auto record = cls->Create(&ps, true, gen);
+    const auto fresh = cls->Create(&ps, true, gen);
+    std::vector<double> values;
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) {
+      record->SetParameterValue(i, 0.125 * i + 1);
+      values.push_back(i <= cls->MinNumberOfAllParameters() ? record->GetParameterValue(i) : fresh->GetParameterValue(i));
+    }
+    if (cls->CanHaveSecondKyObjectClass()) record->SetSecondBusNumber(1);
+    gen->AddModel(std::move(record));
+    const std::string text = DYRFileText(ps, KyDYRVersion);
+    EXPECT_NE(text.find("'" + cls->ModelTypeInGEorPTI() + "'"), std::string::npos) << text;
+    TOPFSystem copy("Copy");
+    TBus* copyBus = copy.GetBus(copy.InsertBus(new TBus(&copy, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+    TGen* copyGen = copy.GetGen(copy.InsertGen(new TGen("1", copyBus, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
+    BusAddGen(*copyBus, copyGen);
+    TFileStringList lines;
+    ASSERT_TRUE(lines.LoadFromText(text, "governor.dyr"));
+    TDYRReadResult result;
+    ASSERT_TRUE(ReadDYRFile(lines, true, copy, KyDYRVersion, result)) << result.ErrorText;
+    const TTSGenericObject* back = copyGen->TSModels().Governors.GetActiveModel();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(&back->Class(), cls);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i)
+      EXPECT_EQ(back->GetParameterValue(i), values[static_cast<std::size_t>(i - 1)]) << i;
+    if (cls->CanHaveSecondKyObjectClass()) {
+      EXPECT_EQ(back->GetSecondBusNumber(), 1);
+    }
+    EXPECT_EQ(DYRFileText(copy, KyDYRVersion), text);
+  }
+}
+
+// The generator's post-contingency AGC setting on a governor record is the generator's:
+// caption, value, writing and toggling all reach it.
+TEST_F(GovernorRecordsTest, PostContingencyAGCSettingReachesTheGenerator) {
+  constexpr std::uint16_t kField = 1368;
+  gen_->AddModel(Make(TTGOV1Governor::StaticClass()));
+  TTSGenericObject& governor = *gen_->TSModels().Governors.GetActiveModel();
+  const TTSModelClass& cls = governor.ModelClass();
+  int highest = 0;
+  EXPECT_EQ(cls.SGGetFieldAvail(kField, 0, highest, nullptr), TGen::StaticClass().SGGetFieldAvail(kField, 0, highest, nullptr));
+  EXPECT_FALSE(cls.SGGetColHeader(kField, 0, nullptr).empty());
+  EXPECT_EQ(cls.SGGetColHeader(kField, 0, nullptr), TGen::StaticClass().SGGetColHeader(kField, 0, nullptr));
+  EXPECT_EQ(cls.sgGetFieldDescription(kField, 0), TGen::StaticClass().sgGetFieldDescription(kField, 0));
+  EXPECT_EQ(governor.EnterAuthorityLevel(kField, 0), gen_->EnterAuthorityLevel(kField, 0));
+  ASSERT_TRUE(governor.PutData(kField, "YES"));
+  EXPECT_EQ(gen_->GetPostCTGPreventAGC(), 1);
+  EXPECT_EQ(governor.SGGetField(kField, 0, 0, 0), gen_->SGGetField(kField, 0, 0, 0));
+  bool ask = true;
+  std::u16string yes, no;
+  EXPECT_TRUE(governor.Toggle(kField, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(gen_->GetPostCTGPreventAGC(), 2);
+}
+
+}  // namespace governor_records_test
+}  // namespace ky

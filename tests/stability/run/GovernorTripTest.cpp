@@ -1,0 +1,121 @@
+// Two classical units with TGOV1 governors (no turbine or machine damping, the governor's
+// output taken as a torque) feed a constant-power load over lossless lines; when one unit
+// trips, the other picks up its power and the frequency settles where the droop puts it:
+// a speed deviation of -R times the tripped power on the remaining unit's base.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case/OPFSystem.h"
+#include "formats/pti/DyrFile.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "formats/pti/RawCaseFixture.h"
+#include "foundation/FileStringList.h"
+#include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "stability/EngineFromCase.h"
+#include "stability/engine/GovernorModels.h"
+#include "stability/engine/PowerSystem.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSEvents.h"
+
+namespace ky {
+namespace governor_trip_test {
+
+const char* const kRaw =
+    "0, 100, 33, 0, 0, 60  / two units and a load\n"
+    "\n"
+    "\n"
+    "1, 'G1', 230, 3, 1, 1, 1, 1.0, 0, 1.1, 0.9, 1.1, 0.9\n"
+    "2, 'G2', 230, 2, 1, 1, 1, 1.0, 0, 1.1, 0.9, 1.1, 0.9\n"
+    "3, 'LOAD', 230, 1, 1, 1, 1, 1.0, 0, 1.1, 0.9, 1.1, 0.9\n"
+    "0 / END OF BUS DATA, BEGIN LOAD DATA\n"
+    "3, 1, 1, 1, 1, 100, 10, 0, 0, 0, 0, 1, 1, 0\n"
+    "0 / END OF LOAD DATA, BEGIN FIXED SHUNT DATA\n"
+    "0 / END OF FIXED SHUNT DATA, BEGIN GENERATOR DATA\n"
+    "1, 1, 80, 0, 300, -300, 1.0, 0, 100, 0, 0.2, 0, 0, 1, 1, 100, 250, 10, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1\n"
+    "2, 1, 20, 0, 300, -300, 1.0, 0, 100, 0, 0.2, 0, 0, 1, 1, 100, 250, 10, 1, 1, 0, 1, 0, 1, 0, 1, 0, 1\n"
+    "0 / END OF GENERATOR DATA, BEGIN BRANCH DATA\n"
+    "1, 3, 1, 0, 0.1, 0, 250, 250, 250, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1\n"
+    "2, 3, 1, 0, 0.1, 0, 250, 250, 250, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1\n"
+    "0 / END OF BRANCH DATA, BEGIN TRANSFORMER DATA\n"
+    "0 / END OF TRANSFORMER DATA, BEGIN AREA DATA\n"
+    "0 / END OF AREA DATA, BEGIN TWO-TERMINAL DC DATA\n"
+    "0 / END OF TWO-TERMINAL DC DATA, BEGIN VOLTAGE SOURCE CONVERTER DATA\n"
+    "0 / END OF VOLTAGE SOURCE CONVERTER DATA, BEGIN IMPEDANCE CORRECTION DATA\n"
+    "0 / END OF IMPEDANCE CORRECTION DATA, BEGIN MULTI-TERMINAL DC DATA\n"
+    "0 / END OF MULTI-TERMINAL DC DATA, BEGIN MULTI-SECTION LINE DATA\n"
+    "0 / END OF MULTI-SECTION LINE DATA, BEGIN ZONE DATA\n"
+    "0 / END OF ZONE DATA, BEGIN INTER-AREA TRANSFER DATA\n"
+    "0 / END OF INTER-AREA TRANSFER DATA, BEGIN OWNER DATA\n"
+    "0 / END OF OWNER DATA, BEGIN FACTS DEVICE DATA\n"
+    "0 / END OF FACTS DEVICE DATA, BEGIN SWITCHED SHUNT DATA\n"
+    "0 / END OF SWITCHED SHUNT DATA, BEGIN GNE DEVICE DATA\n"
+    "0 / END OF GNE DEVICE DATA, BEGIN INDUCTION MACHINE DATA\n"
+    "0 / END OF INDUCTION MACHINE DATA\n"
+    "Q\n";
+
+// No damping anywhere, R = 0.05; the load draws constant power at every voltage.
+const char* const kDyr =
+    "1 'GENCLS' 1 4.0 0.0 /\n"
+    "2 'GENCLS' 1 4.0 0.0 /\n"
+    "1 'TGOV1' 1 0.05 0.5 1.5 0.0 1.0 2.0 0.0 /\n"
+    "2 'TGOV1' 1 0.05 0.5 1.5 0.0 1.0 2.0 0.0 /\n"
+    "0 'IEELAL' '*' 1 0 0 1 0 0 0 0 0 1 0 0 1 0 /\n";
+
+class GovernorTripTest : public test::RawCaseFixture {
+ protected:
+  void SetUp() override {
+    test::RawCaseFixture::SetUp();
+    RegisterStabilityRecords();
+  }
+};
+
+TEST_F(GovernorTripTest, TheRemainingUnitSettlesOnItsDroop) {
+  TOPFSystem ps("Trip");
+  int warnings = 0;
+  std::string error;
+  const std::string raw = kRaw;
+  ASSERT_TRUE(ReadPTIRawCaseFile("trip.raw", &raw, 33, ps, &log_, warnings, error)) << error;
+  TFileStringList lines;
+  ASSERT_TRUE(lines.LoadFromText(kDyr, "trip.dyr"));
+  TDYRReadResult dyr;
+  ASSERT_TRUE(ReadDYRFile(lines, true, ps, KyDYRVersion, dyr)) << dyr.ErrorText;
+  EXPECT_EQ(dyr.Records, 5);
+  {
+    TSolutionOptionsScope scope;
+    scope.Values().ConvergenceTol = 1e-10L;
+    bool changed = false;
+    SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+    ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  }
+  TTSOptionValues& options = ps.TSSolution().Options();
+  options.TimeStep = 5000;
+  options.ConvergenceTol = 1e-8F;
+  options.IgnoreSpeedEffects = true;
+  std::string reason;
+  ASSERT_NE(ps.TSSolution().Events().FindOrAddByText(ps, "1.0", "Gen 2 '1'", "OPEN", &reason), nullptr) << reason;
+  TTxSolutionObject engine(nullptr);
+  ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
+  TTxPowerSystem& system = engine.PowerSystemOf();
+  TTxGenObject* kept = system.FindGenerator(1, "1");
+  TTxGenObject* tripped = system.FindGenerator(2, "1");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(tripped, nullptr);
+  ASSERT_NE(dynamic_cast<TTxTGov1Governor*>(kept->Governor()), nullptr);
+  const double pm0 = kept->Pm0;
+  const double tripped0 = tripped->Pm0;
+  EXPECT_NEAR(pm0, 0.8, 1e-6);
+  EXPECT_NEAR(tripped0, 0.2, 1e-6);
+  EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(40.0), 0), 0);
+  EXPECT_FALSE(tripped->GetEnabled());
+  // The remaining unit carries the whole load, at the speed its droop gives for that.
+  EXPECT_NEAR(kept->SpeedDeviation(), -0.05 * tripped0, 1e-5);
+  EXPECT_NEAR(kept->MechanicalPower(), pm0 + tripped0, 1e-5);
+}
+
+}  // namespace governor_trip_test
+}  // namespace ky
