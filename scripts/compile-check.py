@@ -16,7 +16,8 @@
   --build    the configured build folder whose compile_commands.json gives the flags
              (default build); --syntax needs its precompiled headers built
   --jobs     compilations at once (default 3)
-  PATH       the files to check (default: every one the mode checks)
+  PATH       the files to check, or folders to check every file below (default: every one
+             the mode checks)
 
 Exit status 0 when every file compiles, 1 otherwise (each failure printed with its first
 errors), 2 for a usage error. See docs/design/build.md, "Compile checks".
@@ -134,6 +135,12 @@ def header_flags(header, members, by_folder, index):
     return None
 
 
+def unity_folder(source, build):
+    """The source folder a unity batch of the build folder stands for (its files' folder)."""
+    relative = os.path.relpath(os.path.dirname(source), build)
+    return os.path.join(ROOT, relative.split(os.sep + "CMakeFiles" + os.sep)[0], "batch")
+
+
 def run(job):
     path, command, stdin, directory = job
     done = subprocess.run(command, input=stdin, capture_output=True, text=True, cwd=directory)
@@ -155,7 +162,11 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     units, members = load_database(build)
-    wanted = {os.path.realpath(p) for p in args.paths}
+    wanted = {os.path.realpath(p) for p in args.paths if not os.path.isdir(p)}
+    wanted_below = tuple(os.path.realpath(p) + os.sep for p in args.paths if os.path.isdir(p))
+
+    def selected(path):
+        return (not wanted and not wanted_below) or path in wanted or path.startswith(wanted_below)
 
     jobs = []
     if args.syntax:
@@ -165,21 +176,21 @@ def main():
                 continue
             if source.startswith(build + os.sep) and "/Unity/unity_" not in source:
                 continue
-            if wanted and source not in wanted:
+            if not selected(source if "/Unity/unity_" not in source else unity_folder(source, build)):
                 continue
             jobs.append((source, as_built(arguments), "", directory))
     elif args.sources:
         for source, (compiler, flags) in sorted(members.items()):
-            if source.endswith(".cpp") and (not wanted or source in wanted):
+            if source.endswith(".cpp") and selected(source):
                 jobs.append((source, [compiler, *flags, "-fsyntax-only", source], "", ROOT))
     else:
         # The fuzz folder's headers only where the build has the fuzz targets.
         tops = [t for t in FOLDERS if any(m.startswith(os.path.join(ROOT, t) + os.sep) for m in members)]
-        headers = sorted(wanted) if wanted else [
+        headers = sorted(wanted) if wanted and not wanted_below else [
             os.path.join(folder, f)
             for top in tops
             for folder, _, files in os.walk(os.path.join(ROOT, top))
-            for f in sorted(files) if f.endswith(".h")]
+            for f in sorted(files) if f.endswith(".h") and selected(os.path.join(folder, f))]
         by_folder = {}
         for source, value in sorted(members.items()):
             by_folder.setdefault(os.path.dirname(source), value)

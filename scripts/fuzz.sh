@@ -126,7 +126,7 @@ if [ $report_only -eq 0 ]; then
     run_target "$t" &
     running=$((running + 1))
     if [ $running -ge "$parallel" ]; then
-      wait -n
+      wait -n || true  # a target that could not start must not end the others
       running=$((running - 1))
     fi
   done
