@@ -373,11 +373,11 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
     TLRDeviceChosen();
   });
   connect(end_, &QComboBox::activated, this, [this] { TLRDeviceChosen(); });
-  connect(calcOption_, &QButtonGroup::idClicked, this, [this](int id) {
+  connect(calcOption_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TTLROptions::setTLRCalcOptions(id, message)) KyShowMessageOK(UTF8ToWide(message));
   });
-  connect(method_, &QButtonGroup::idClicked, this, [this](int id) {
+  connect(method_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TATCOptions::setATC_LinCalcMethod(id, message)) KyShowMessageOK(UTF8ToWide(message));
   });
