@@ -4,7 +4,6 @@
 #include "app/forms/TimeStepFormHost.h"
 
 #include <QMdiArea>
-#include <QLayout>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
@@ -113,11 +112,6 @@ void InstallTimeStepForms(TKyMainWindow& window) {
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // As large as its controls ask, as far as the work area holds it: its rows of buttons
     // are not cut off.
-    // The controls take the work area's font and style first: the sizes they ask are those
-    // they are shown in.
-    frame->ensurePolished();
-    for (QWidget* child : frame->findChildren<QWidget*>()) child->ensurePolished();
-    if (QLayout* layout = form->layout()) layout->activate();
     const QSize area = window.MdiArea()->viewport()->size();
     const QSize wanted = frame->sizeHint();
     frame->resize(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));
