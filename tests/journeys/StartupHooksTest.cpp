@@ -4,6 +4,8 @@
 // notices. Each row asks the core whether its hook is there, as the core asks before it uses it.
 #include "journeys/JourneyTestCase.h"
 
+#include "app/shell/Program.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +82,8 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
        [&grid] { return static_cast<bool>(grid.EPCSupportsClass) && static_cast<bool>(grid.SaveRecordsAsEPC); }},
       // The stability engine's model classes give the records their states.
       {"stability engine classes", [] { return TxModelStateCount("TTxGENROUMachineModel") > 0; }},
+      // The case onelines follow the program's mode.
+      {"diagram mode changes", [this] { return static_cast<bool>(program_->Modes().Hooks().DiagramModeChanged); }},
       // The diagram windows.
       {"oneline host", [] { return Exchanged(&SetKyOnelineHost); }},
       {"oneline link host", [] { return Exchanged(&SetOnelineLinkHost); }},

@@ -12,6 +12,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QFontMetrics>
 #include <QTabBar>
 #include <QThread>
 
@@ -33,6 +36,7 @@
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseOnelines.h"
+#include "app/shell/Program.h"
 #include "app/shell/ProjectFile.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
@@ -44,6 +48,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/ElementField.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/symbols/LineSymbols.h"
 
 namespace ky {
 namespace training_journey {
@@ -117,15 +122,29 @@ class TrainingJourney : public test::JourneyTestCase {
     }
     return true;
   }
+  // The line pies' loadings and the flows the branches' arrows show (at their from ends).
+  struct TOnelineFlows {
+    std::vector<double> Pies;
+    std::vector<double> Arrows;
+  };
   // Every field of the oneline shows its element's value (no "????"), the bus voltages and
-  // angles as the case holds them at the field's decimals; answers the line pies' loadings.
-  std::vector<double> ExpectTheOnelineShowsTheCase(const std::string& when) {
+  // angles as the case holds them at the field's decimals. In Run mode the pies are shown
+  // and every branch draws flow arrows from its from bus.
+  TOnelineFlows ExpectTheOnelineShowsTheCase(const std::string& when) {
     SCOPED_TRACE(when);
     QApplication::processEvents();
     int voltages = 0, angles = 0;
-    std::vector<double> pies;
-    for (TKyForm* form : KyOnelineHost()->Forms())
+    TOnelineFlows flows;
+    std::vector<double>& pies = flows.Pies;
+    const bool run = program_->Modes().Mode() == 1;
+    for (TKyForm* form : KyOnelineHost()->Forms()) {
+      EXPECT_EQ(form->IsEditMode(), !run);
       form->Objects().ForEach([&](TScreenObject* o) {
+        if (const auto* line = dynamic_cast<TTransmissionLineGenericObject*>(o); line && run) {
+          EXPECT_NE(line->FromBusRef, nullptr);
+          flows.Arrows.push_back(
+              TTransmissionLineGenericObject::ComputeBranchFlowArrows(line->FlowInputs(form->FlowQuantity())).FromFlow);
+        }
         auto* field = dynamic_cast<TKyAnalogGenericObject*>(o);
         if (!field) return;
         const std::string text = TrimCopy(field->GetDisplayText());
@@ -133,6 +152,7 @@ class TrainingJourney : public test::JourneyTestCase {
         EXPECT_NE(field->GetLinkedObject(), nullptr) << text;
         const auto* bus = dynamic_cast<const TBus*>(field->GetLinkedObject());
         if (const auto* pie = dynamic_cast<TLinePieChartObject*>(o)) {
+          EXPECT_FALSE(pie->IsHiddenInRunMode());
           pies.push_back(pie->ComputeLoadingFraction());
         } else if (bus && EndsWith(text, " pu")) {
           EXPECT_NEAR(std::strtod(text.c_str(), nullptr), bus->GetVoltPU(), HalfUnitOfLastDigit(text)) << text;
@@ -143,10 +163,12 @@ class TrainingJourney : public test::JourneyTestCase {
           ++angles;
         }
       });
+    }
     EXPECT_EQ(voltages, 14);
     EXPECT_EQ(angles, 14);
     EXPECT_EQ(pies.size(), 20U);
-    return pies;
+    EXPECT_EQ(flows.Arrows.size(), run ? 20U : 0U);
+    return flows;
   }
   // Half a unit of the last digit a field's number shows ("1.060 pu": 0.0005).
   static double HalfUnitOfLastDigit(const std::string& text) {
@@ -159,6 +181,26 @@ class TrainingJourney : public test::JourneyTestCase {
   }
   static bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  }
+  // Every button shown has the room its caption needs, and every column of the grids shown
+  // the room its first rows' texts need.
+  static void ExpectNothingCutIn(QWidget& window) {
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+      if (!button->isVisible()) continue;
+      EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+    }
+    for (const QTableView* table : window.findChildren<QTableView*>()) {
+      if (!table->isVisible() || !table->model()) continue;
+      const QAbstractItemModel& model = *table->model();
+      const QFontMetrics metrics(table->font());
+      for (int c = 1; c < model.columnCount(); ++c) {
+        if (table->isColumnHidden(c)) continue;
+        for (int r = 0; r < std::min(model.rowCount(), 32); ++r) {
+          const QString text = model.data(model.index(r, c)).toString();
+          EXPECT_GE(table->columnWidth(c), metrics.horizontalAdvance(text)) << text.toStdString();
+        }
+      }
+    }
   }
   void SnapshotOf(QWidget* widget, const std::string& name) {
     QApplication::processEvents();
@@ -291,15 +333,16 @@ TEST_F(TrainingJourney, StudyModeStepsForwardAndBackAsAScriptDoes) {
 
   ASSERT_TRUE(Press("dxbbtnTimeForm"));  // the window comes to the front
   SnapshotOf(form, "training_timestep_window");
+  ExpectNothingCutIn(*form);
   ASSERT_TRUE(Press("dxbbtnReset"));
   EXPECT_EQ(Points().NextIndex, 1);
   solved(0, false);
-  std::vector<double> earlyPies;
+  TOnelineFlows early;
   for (int step = 1; step <= 3; ++step) {
     ASSERT_TRUE(Press("dxbbtnSolveNext"));
     EXPECT_EQ(Points().NextIndex, step + 1);
     solved(step, true);
-    earlyPies = ExpectTheOnelineShowsTheCase("point " + std::to_string(step));
+    early = ExpectTheOnelineShowsTheCase("point " + std::to_string(step));
   }
   // On from point 4 until two more are solved, then paused.
   ASSERT_TRUE(Press("dxbbtnDoRun"));
@@ -307,7 +350,10 @@ TEST_F(TrainingJourney, StudyModeStepsForwardAndBackAsAScriptDoes) {
   ASSERT_TRUE(Press("dxbbtnPause"));
   const int next = Points().NextIndex;
   runUpTo(4);
-  EXPECT_NE(ExpectTheOnelineShowsTheCase("paused"), earlyPies);  // the pies follow the flows
+  // The pies and the flow arrows follow the flows.
+  const TOnelineFlows paused = ExpectTheOnelineShowsTheCase("paused");
+  EXPECT_NE(paused.Pies, early.Pies);
+  EXPECT_NE(paused.Arrows, early.Arrows);
   Snapshot("training_study_paused");
   ASSERT_TRUE(Press("dxBarSolvePrevious"));
   EXPECT_EQ(Points().NextIndex, next - 1);

@@ -232,6 +232,7 @@ bool TKyCaseOnelineHost::eventFilter(QObject* watched, QEvent* event) {
 std::unique_ptr<TKyForm> TKyCaseOnelineHost::ReadOneline(const std::string& fileName) {
   auto form = std::make_unique<TKyHostedForm>(*this, GetPowerSystem());
   if (!ReadCaseOnelineFile(*form, fileName, linkByNameAndKV_)) return nullptr;
+  if (diagramMode_ != 0) form->SetMode(diagramMode_);
   return form;
 }
 
@@ -316,8 +317,17 @@ bool TKyCaseOnelineHost::NewOneline(const std::string& fileName) {
   form->Folder = FolderWithSeparator(caseFolder_ ? caseFolder_() : std::string());
   form->SetOnelineFileName(fileName);
   form->AskForName = true;  // new: its first save asks where it goes
+  if (diagramMode_ != 0) form->SetMode(diagramMode_);
   Show(std::move(form), {});
   return true;
+}
+
+void TKyCaseOnelineHost::SetDiagramMode(int code) {
+  diagramMode_ = code;
+  for (const TEntry& e : Live()) {
+    e.Form->SetMode(code);
+    e.Form->RepaintView();
+  }
 }
 
 void TKyCaseOnelineHost::OpenBusesDisplay() {

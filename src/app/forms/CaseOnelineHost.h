@@ -97,6 +97,9 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
   // Oneline sets it); the copy is placed by the program's copy choices, inside the existing
   // oneline or in the area.
   void SetAskForCopy(bool ask) { askForCopy_ = ask; }
+  // The diagram mode (KyDiagramModeEdit or KyDiagramModeRun) of every case oneline, those
+  // open now and those opened later; each is repainted in it.
+  void SetDiagramMode(int code);
   // Opens the file as a view inside the diagram (without a border when asked), made the
   // active oneline; null when the file does not read (the reason was shown).
   TOnelineWidget* OpenInside(const std::string& fileName, TOnelineWidget& host, bool borderless);
@@ -126,6 +129,7 @@ class TKyCaseOnelineHost : public QObject, public IKyOnelineHost, public IKyOnel
   std::vector<TEntry> Live() const;
 
   QMdiArea& area_;
+  int diagramMode_ = 0;  // none asked yet: a new oneline keeps its own
   std::function<std::string()> caseFolder_;
   std::function<void()> busesDisplay_;
   std::function<std::string(const TKyForm&)> saveAs_;

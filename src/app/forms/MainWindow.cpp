@@ -158,6 +158,10 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   program_.Session().SetInteractive(true);
   TKyAppModes::THooks hooks;
   hooks.ModeChanged = [this](int mode) { ModeChanged(mode); };
+  // The case onelines follow the program into Run mode and back.
+  hooks.DiagramModeChanged = [this](int code) {
+    if (TKyCaseOnelineHost* host = CaseOnelineHostOf(*this)) host->SetDiagramMode(code);
+  };
   program_.Modes().SetHooks(std::move(hooks));
   // The case's windows go with the case, whatever lets it go.
   previousGoing_ = KyDataModels().SetModelGoingHandler([this](TKyGenericDataModel&, int slot) { CaseGoing(slot); });

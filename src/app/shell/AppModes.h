@@ -56,6 +56,7 @@ class TKyAppModes {
   explicit TKyAppModes(THooks hooks);
 
   void SetHooks(THooks hooks) { hooks_ = std::move(hooks); }
+  const THooks& Hooks() const { return hooks_; }
 
   // 0 Edit, 1 Run.
   int Mode() const;

@@ -533,7 +533,19 @@ void TKyStringGrid::AutoSizeColumns() {
   NotifyStructure();
 }
 
-int TKyStringGrid::MeasureColumnWidth(int col) const {
+void TKyStringGrid::WidenColumnsToContents(int rows) {
+  bool widened = false;
+  for (int c = 1; c < colCount_ && c < static_cast<int>(colWidths_.size()); ++c) {
+    const int w = MeasureColumnWidth(c, rows);
+    int& width = colWidths_[static_cast<std::size_t>(c)];
+    if (width <= 0 || w <= width) continue;  // a hidden column stays hidden
+    width = w;
+    widened = true;
+  }
+  if (widened) NotifyStructure();
+}
+
+int TKyStringGrid::MeasureColumnWidth(int col, int rows) const {
   auto width = [this](const std::string& text) {
     return view_ ? view_->TextWidth(text) : static_cast<int>(text.size()) * 7;
   };
@@ -545,7 +557,8 @@ int TKyStringGrid::MeasureColumnWidth(int col) const {
     if (layout_->IsColumnRequired(col)) mark += "*";
     if (!mark.empty()) w += width("(" + mark + ")");
   }
-  for (int r = 1; r < rowCount_; ++r) w = std::max(w, width(GetCellText(r, col)) + 4);
+  const int last = rows > 0 ? std::min(rowCount_, rows + 1) : rowCount_;
+  for (int r = 1; r < last; ++r) w = std::max(w, width(GetCellText(r, col)) + 4);
   return w;
 }
 

@@ -196,7 +196,11 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   void FillColumnHeaders(int fromCol, int toCol, bool all);
   // Fits every column from 1 to its contents; the layout becomes customised.
   void AutoSizeColumns();
-  int MeasureColumnWidth(int col) const;
+  // The width the column's header and cells need; with rows > 0, of its first rows only.
+  int MeasureColumnWidth(int col, int rows = 0) const;
+  // Widens on the control (the layout keeps its widths) every column from 1 whose header or
+  // first rows do not fit: a layout's pixel widths were made for another font.
+  void WidenColumnsToContents(int rows);
 
   // ---- Cell text ----
   // The text of one cell, made from the record (exceptions are swallowed).

@@ -620,6 +620,9 @@ bool TKyForm::OpenOnelineFile(const std::string& path, bool linkByNameAndKV, std
       ApplyLoadedRenumbering();
       RelinkAllObjects();
     }
+    // Relinking every object leaves the line symbols' end buses (their flow arrows point
+    // from them): each takes them from the bus symbols at its ends, now that all are read.
+    ResolveAllLineEnds();
   }
   return ok;
 }

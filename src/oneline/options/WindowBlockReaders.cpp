@@ -114,13 +114,11 @@ void PieOptionsFromWindow(TKyFormGeneric& window, std::int32_t version) {
                             p.LimitScalar);
 }
 
-// The options back into the window's values; a flag whose stored byte already says the same
-// keeps that byte.
-void PieOptionsToWindow(TKyFormGeneric& window) {
-  if (!window.PieChartOptions) return;
-  const TPieChartOptions& p = *window.PieChartOptions;
-  TKyWindowOptions& o = window.Options;
+// The options' values into the window's tagged values (with onlyAbsent, only those the
+// window holds none of); a flag whose stored byte already says the same keeps that byte.
+void PieCodesToWindow(const TPieChartOptions& p, TKyWindowOptions& o, bool onlyAbsent) {
   for (const TPieOptionCode& c : PieOptionCodes()) {
+    if (onlyAbsent && o.Has(c.Code)) continue;
     std::visit(
         [&](auto member) {
           using T = std::remove_cv_t<std::remove_reference_t<decltype(p.*member)>>;
@@ -135,6 +133,18 @@ void PieOptionsToWindow(TKyFormGeneric& window) {
         },
         c.Member);
   }
+}
+
+// The options back into the window's values. A window that never had options (a new one)
+// writes the options' defaults for the values it holds none of: a value left out would be
+// written as zero and read back as off (pies hidden in Run mode, a black pie background).
+void PieOptionsToWindow(TKyFormGeneric& window) {
+  if (!window.PieChartOptions) {
+    PieCodesToWindow(TPieChartOptionsPS(), window.Options, true);
+    return;
+  }
+  const TPieChartOptions& p = *window.PieChartOptions;
+  PieCodesToWindow(p, window.Options, false);
   window.LinePieChartStyle = p.LinePieStyle;
   window.LineGaugeStyle = p.LineGaugeStyle;
   window.LineOnlyMonitored = p.LineOnlyMonitored;

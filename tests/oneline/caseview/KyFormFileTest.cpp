@@ -601,6 +601,32 @@ TEST_F(KyFormFileTest, PieChartValuesRoundTripThroughTheParsedOptions) {
   SetPieOptionsExchange({});
 }
 
+// A new window has no parsed pie chart options: its file carries the options' defaults, so
+// the pies it shows in Run mode are still shown after the file is read back.
+TEST_F(KyFormFileTest, ANewWindowsPieChartDefaultsSurviveItsFile) {
+  InstallWindowBlockReaders();
+  const TPieChartOptionsPS defaults;
+  for (const int format : {92, 58}) {
+    SCOPED_TRACE(format);
+    auto form = Filled();
+    ASSERT_EQ(form->PieChartOptions, nullptr);
+    form->FileName = u"new.kyd";
+    ASSERT_EQ(form->SaveOneline(format, 230, false), 1);
+    auto back = NewForm(system_.get());
+    std::string error;
+    ASSERT_TRUE(back->OpenOnelineFile((dir_ / "new.kyd").string(), false, &error)) << error;
+    ASSERT_NE(back->PieChartOptions, nullptr);
+    EXPECT_TRUE(back->PieChartOptions->ShowInRunMode);
+    EXPECT_EQ(back->PieChartOptions->BackgroundColor, defaults.BackgroundColor);
+    EXPECT_EQ(back->PieChartOptions->RelativeFontSize, defaults.RelativeFontSize);
+  }
+  for (TKyWindowBlock block :
+       {TKyWindowBlock::PieChartOptions, TKyWindowBlock::SavedViews, TKyWindowBlock::GeoViewStyles})
+    SetWindowBlockReader(block, nullptr);
+  SetPieChartOptionsLookup(nullptr);
+  SetPieOptionsExchange({});
+}
+
 // Display settings copied to a diagram read from a file reach that diagram's next file: its
 // pie chart values come from its parsed options, which take the copied ones.
 TEST_F(KyFormFileTest, CopiedPieChartSettingsAreWhatTheTargetWrites) {

@@ -79,6 +79,16 @@ namespace ky {
 
 namespace {
 
+// The rows a grid's columns are fitted to: a column of time points holds texts of one form.
+constexpr int kFittedRows = 32;
+
+// A grid shown again, its columns widened where the window's font needs more room than the
+// layout's widths give; widths the user set (a customised layout) stay as they are.
+void RefreshFitted(TKyStringGrid& grid) {
+  grid.RefreshDisplay();
+  if (!grid.Layout() || !grid.Layout()->Customized()) grid.WidenColumnsToContents(kFittedRows);
+}
+
 constexpr const char* kSection = "TimeDomainOPF";
 using P = TKyTimePointPage;
 
@@ -228,8 +238,9 @@ TTimeOPFForm::TTimeOPFForm(QWidget* owner, TPowerSystem& ps, std::uint8_t mode)
   LoadOptionsToControls();
   control_->SetRunState(KyRunIdle, false, true);
   control_->RestartTimeScaleHistory();
-  resize(900, 540);
   RefreshTimeGrids(true);
+  // At least the usual size, and wide enough that no button or field is cut.
+  resize(sizeHint().expandedTo(QSize(900, 540)));
   TellMainWindow(8);
 
   responder_ = std::make_shared<TTimeStepResponder>(this);
@@ -299,7 +310,7 @@ TKyStringGridPS* TTimeOPFForm::UCGrid(int gridID) const {
 void TTimeOPFForm::RefreshUnitCommitmentGrids() {
   for (const auto& [id, grid] : ucGrids_) {
     grid->MarkRecordsChanged();
-    grid->RefreshDisplay();
+    RefreshFitted(*grid);
   }
 }
 
@@ -578,6 +589,22 @@ QWidget* TTimeOPFForm::BuildTopPanel() {
        [this] { ReadNimResultsFrom(false); });
   add("btnInsertNewTimePoints", QStringLiteral("Insert Time Points"), 1, 5, [this] { Grid(P::Summary).DoInsert(); });
   Button("OpenData")->hide();
+  // Every button as wide as the widest caption of the rows, the captions the run buttons
+  // take during a run included: the window sized at its opening cuts none of them later.
+  std::vector<QPushButton*> row;
+  for (int i = 0; i < buttons->count(); ++i)
+    if (auto* b = qobject_cast<QPushButton*>(buttons->itemAt(i)->widget())) row.push_back(b);
+  int widest = 0;
+  for (const QPushButton* b : row) widest = std::max(widest, b->sizeHint().width());
+  QPushButton* run = Button("DoRun");
+  const QString caption = run->text();
+  for (const char* key : {"KYS_Cap_PauseSolution", "KYS_Cap_ContinueSolution", "KYS_Cap_AbortSinglePoint",
+                          "KYS_Cap_Finished"}) {
+    run->setText(Cap(key));
+    widest = std::max(widest, run->sizeHint().width());
+  }
+  run->setText(caption);
+  for (QPushButton* b : row) b->setMinimumWidth(widest);
   for (const char* name : {"DoRun", "DoInitRun", "DoSinglePoint", "DoPreviousPoint"}) Button(name)->setEnabled(false);
   layout->addLayout(buttons);
   layout->addStretch();
@@ -1060,16 +1087,16 @@ void TTimeOPFForm::RefreshTimeCombos() {
 void TTimeOPFForm::RefreshTimeGrids(bool all) {
   ++summaryRefreshes_;
   Grid(P::Summary).MarkRecordsChanged();
-  Grid(P::Summary).RefreshDisplay();
+  RefreshFitted(Grid(P::Summary));
   if (all) {
     ++allRefreshes_;
     for (std::size_t i = 1; i < grids_.size(); ++i) {
       grids_[i]->MarkRecordsChanged();
-      grids_[i]->RefreshDisplay();
+      RefreshFitted(*grids_[i]);
     }
     for (auto& [id, grid] : resultGrids_) {
       grid->MarkRecordsChanged();
-      grid->RefreshDisplay();
+      RefreshFitted(*grid);
     }
     // The column plots open on the window's grids read them again (also those in a diagram).
     for (TfrmSGPlot* plot : TfrmSGPlot::WindowsOwnedBy(*this)) plot->Replot();
@@ -1113,7 +1140,7 @@ void TTimeOPFForm::PointShown(int index) { progressLabel_->setText(QString::numb
 void TTimeOPFForm::RefreshSummaryGrid() {
   ++summaryRefreshes_;
   Grid(P::Summary).MarkRecordsChanged();
-  Grid(P::Summary).RefreshDisplay();
+  RefreshFitted(Grid(P::Summary));
 }
 
 void TTimeOPFForm::RefreshAllGrids() { RefreshTimeGrids(true); }
