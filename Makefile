@@ -2,6 +2,7 @@
 #   make run    install what is missing, build, and run the bundled example script
 #   make test   install what is missing, build, and run every test through CTest
 #   make test-asan  build the forms tests with AddressSanitizer (in build-asan/) and run them
+#   make clang-check  compile src/ with clang 14, syntax only (in build-clang-check/): CI's clang step
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -13,12 +14,13 @@ export CCACHE_NOHASHDIR := true
 # Precompiled headers: ccache may reuse results when only their timestamps changed.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all deps configure build run test test-asan clean
+.PHONY: all deps configure build run test test-asan clang-check clean
 
 all: build
 
+# A clang build (CC=clang CXX=clang++) also needs clang installed.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(if $(findstring clang,$(CXX)),--clang)
 
 $(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -43,6 +45,13 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DKY_ASAN=ON -DKY_WARNINGS_AS_ERRORS=OFF
 	cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target forms_tests
 	ASAN_OPTIONS=$(ASAN_OPTIONS) ctest --test-dir $(ASAN_BUILD_DIR) --output-on-failure -j $(JOBS) -L forms
+
+# What only clang reports, over the program's sources, without a second build
+# (docs/design/build.md, "Compile checks"); CLANG_CHECK_PATHS="src tests" takes the tests too.
+CLANG_CHECK_PATHS ?= src
+
+clang-check:
+	bash scripts/clang-check.sh --jobs $(JOBS) $(CLANG_CHECK_PATHS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

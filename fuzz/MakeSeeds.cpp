@@ -16,6 +16,7 @@
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "case/OPFSystem.h"
+#include "case/TransientModelClasses.h"
 #include "files/CaseFileDispatch.h"
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
@@ -36,10 +37,14 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
+#include "network/TSResultInput.h"
 #include "network/interfaces/Interface.h"
 #include "objects/FieldTypeTable.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
+#include "stability/engine/SolutionObject.h"
+#include "stability/records/TSGenericObject.h"
+#include "stability/records/TSSolution.h"
 
 namespace ky::fuzz {
 namespace {
@@ -291,6 +296,73 @@ void WriteAuxDictionaries(TPowerSystem& ps) {
   PutDictionary("aux_script.dict", words);
 }
 
+// The dynamics data words: every model name as the files give it, and the record's marks.
+void WriteDYRDictionary() {
+  std::set<std::string> words = {"/", "'", "' '", "'1'", "0", "-1", "1.0", "USRMDL", "USRSHT"};
+  std::vector<const TKyObjectClass*> classes;
+  ListTransientModelClasses(classes);
+  for (const TKyObjectClass* cls : classes) {
+    if (const auto* model = dynamic_cast<const TTSModelClass*>(cls)) {
+      words.insert("'" + model->ModelType() + "'");
+      words.insert("'" + model->ModelTypeInGEorPTI() + "'");
+    }
+  }
+  PutDictionary("dyr.dict", words);
+}
+
+// The shared DYR files, and each of them read into the rich case and written back.
+void WriteDYRSeeds(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  CopyFiles("dyr", folder, {".dyr"});
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".dyr" || entry.file_size() > kLargestSeed) continue;
+    std::unique_ptr<TOPFSystem> ps = BaseCase();
+    TDYRReadResult result;
+    ReadDYRCaseFile(entry.path().string(), false, *ps, KyDYRVersion, result);
+    if (result.Records > 0) Put("dyr", "rich_" + entry.path().filename().string(), DYRFileText(*ps, KyDYRVersion));
+  }
+}
+
+// The transient-stability engine's input: the 14-bus example with the shared 14-bus
+// dynamics data. Then the results of a short run of it as the engine writes them, behind
+// the version byte of fuzz_tsresults (230).
+void WriteStabilitySeeds(TOPFSystem& ps, const fs::path& dyr) {
+  TDYRReadResult read;
+  ReadDYRCaseFile(dyr.string(), false, ps, KyDYRVersion, read);
+  if (read.Records == 0) {
+    std::fprintf(stderr, "%s: no model records read (%s)\n", dyr.string().c_str(), read.ErrorText.c_str());
+    return;
+  }
+  for (TBus* bus : ps.Buses()) bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
+  TKyMemoryStream input;
+  std::string error;
+  if (!ps.TSSolution().WriteTxInputStream(input, 230, false, error)) {
+    std::fprintf(stderr, "the engine input of the 14-bus example: %s\n", error.c_str());
+    return;
+  }
+  const auto& bytes = input.Bytes();
+  Put("txstream", "ieee14.tx", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  input.SetPosition(0);
+  TTxSolutionObject engine(nullptr);
+  int status = 0;
+  if (!engine.ReadTxInputStream(input, status) || !engine.PrepareEngine()) {
+    std::fprintf(stderr, "the engine does not start on the 14-bus example: %s\n",
+                 engine.Messages().empty() ? "" : engine.Messages().back().c_str());
+    return;
+  }
+  engine.RealTimePacing = false;
+  engine.RunToTime(false, TTxTime{50000, 0}, 0);
+  TKyMemoryStream results;
+  if (!engine.WriteResults(results, 230, true, true, false)) {
+    std::fprintf(stderr, "the engine does not write the results of the 14-bus example\n");
+    return;
+  }
+  const auto& written = results.Bytes();
+  Put("tsresults", "ieee14.results",
+      "\x08" + std::string(reinterpret_cast<const char*>(written.data()), written.size()));
+}
+
 }  // namespace
 }  // namespace ky::fuzz
 
@@ -334,13 +406,15 @@ int main(int argc, char** argv) {
     CopyFiles("raw", shared / "cases" / "raw", {".raw"}, true);
     CopyFiles("ieee", shared / "cases" / "cdf", {".txt"});
     CopyFiles("ipf", shared / "cases" / "bpa", {".net", ".pfc"});
+    WriteDYRSeeds(shared / "cases" / "dyr");
+    if (std::unique_ptr<TOPFSystem> ieee14 = LoadAuxCase(KY_RESOURCES_DIR "/examples/ieee14.aux"))
+      WriteStabilitySeeds(*ieee14, shared / "cases" / "dyr" / "ieee14_andes.dyr");
   }
-  // The rich case's own dynamic models as a DYR file, and the public dynamics files.
-  Put("dyr", "rich_case.dyr", DYRFileText(*cases.front().Case, 30));
-  if (!shared.empty()) CopyFiles("dyr", shared / "cases" / "dyr", {".dyr"});
+  WriteDYRDictionary();
   CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
   CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
   CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});
+  CopyFiles("ptidrawing", tests / "formats" / "drw", {".drw"});
   std::printf("%d seeds written to %s\n", gWritten, gOut.string().c_str());
   return 0;
 }

@@ -1,5 +1,8 @@
-// PTI dynamics data (DYR, version 30): the input read into the rich case, once going on past
-// refused records and once stopping at the first.
+// PTI dynamics data (DYR): the input read into the rich case twice, stopping at the first
+// refused record and reading past refused records, then the case's dynamic data written
+// back as DYR text. An aborted read must leave the case's model records as they were.
+#include <cstdlib>
+
 #include "case/OPFSystem.h"
 #include "formats/pti/DyrFile.h"
 #include "foundation/FileStringList.h"
@@ -11,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
   TFileStringList lines;
   fuzz::LoadLines(lines, fuzz::Text(data, size), ".dyr");
-  for (const bool stopOnError : {false, true}) {
+  for (const bool stopOnError : {true, false}) {
+    const std::string before = DYRFileText(*ps, KyDYRVersion);
     TDYRReadResult result;
-    lines.Rewind();
-    ReadDYRFile(lines, stopOnError, *ps, 30, result);
+    if (!ReadDYRFile(lines, stopOnError, *ps, KyDYRVersion, result) && result.Aborted &&
+        DYRFileText(*ps, KyDYRVersion) != before)
+      std::abort();
   }
   return 0;
 }

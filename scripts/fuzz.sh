@@ -3,18 +3,20 @@
 # halt on the first error) for a given time each and prints, per target, the inputs run, the
 # coverage reached and the findings. See docs/design/build.md, "Fuzzing".
 #
-#   scripts/fuzz.sh [--time SECONDS] [--parallel N] [--build DIR] [--work DIR] [--no-build]
-#                   [--report] [TARGET ...]
+#   scripts/fuzz.sh [--time SECONDS] [--parallel N] [--jobs N] [--build DIR] [--work DIR]
+#                   [--no-build] [--report] [--check] [TARGET ...]
 #
 #   --time      seconds per target (default 600)
 #   --parallel  targets run at once, each single-threaded (default 2)
+#   --jobs      compile jobs of the build (default 2)
 #   --build     the fuzz build folder (default build-fuzz); configured with clang and
-#               -DKY_FUZZ=ON when it does not exist yet
+#               -DKY_FUZZ=ON when it does not exist yet (clang is installed when missing)
 #   --work      seeds, corpora, findings and logs (default <build>/fuzz-work)
 #   --no-build  use the targets as they are built
 #   --report    run nothing: print the table of the last runs
-#   TARGET      raw seq dyr ieee epc ipf ems flowgates native aux_data aux_script tsb append
-#               (default: all)
+#   --check     exit 1 when a run left a finding (CI runs the targets briefly with it)
+#   TARGET      raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr
+#               ptidrawing tsrecords tsresults txstream (default: all)
 #
 # Corpora grow across runs (<work>/corpus/<target>); each run starts from them and from fresh
 # seeds (<work>/seeds, written by fuzz_seeds). A finding is an input that made a target stop
@@ -27,22 +29,27 @@ root=$PWD
 
 time_per_target=600
 parallel=2
+jobs=2
+check=0
 build=build-fuzz
 work=""
 do_build=1
 report_only=0
 targets=()
-all_targets=(raw seq dyr ieee epc ipf ems flowgates native aux_data aux_script tsb append)
+all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append dyr ptidrawing tsrecords tsresults
+             txstream)
 
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) time_per_target=$2; shift 2 ;;
     --parallel) parallel=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    --check) check=1; shift ;;
     --build) build=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --no-build) do_build=0; shift ;;
     --report) report_only=1; do_build=0; shift ;;
-    -h|--help) sed -n '2,26p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -57,7 +64,6 @@ sources_of() {
   case "$1" in
     raw) echo 'src/formats/pti/Raw(Reader|Records|Revision|Files|LoadTransactions)' ;;
     seq) echo 'src/formats/pti/SequenceData' ;;
-    dyr) echo 'src/formats/pti/Dyr' ;;
     ieee) echo 'src/formats/ieee/IEEECase(Parser|Builder|Files)' ;;
     epc) echo 'src/formats/epc/EPC([A-Z][a-z]+Data|Reader|DeviceSections|Files)' ;;
     ipf) echo 'src/formats/ipf/IPF(Reader|BusCards|BranchCards|Files)' ;;
@@ -68,24 +74,31 @@ sources_of() {
     aux_script) echo 'src/script/' ;;
     tsb) echo 'src/analysis/timestep/(TSBFile|TimePoint)' ;;
     append) echo 'src/files/CaseFileDispatch|Append' ;;
+    dyr) echo 'src/formats/pti/DyrFile' ;;
+    ptidrawing) echo 'src/formats/ptidrawing/' ;;
+    tsrecords) echo 'src/stability/records/(MachineModel|LoadModels|TSSolution|TSEvent|RelayModels|DCLineModels)' ;;
+    tsresults) echo 'src/stability/records/(TSResults|TSResultSelection|TSSnapShot)' ;;
+    txstream) echo 'src/stability/(engine/|records/TxInputStream)' ;;
   esac
 }
 
 dict_of() {
   case "$1" in
-    aux_data|aux_script) echo "$work/seeds/dicts/$1.dict" ;;
+    aux_data|aux_script|dyr) echo "$work/seeds/dicts/$1.dict" ;;
     append)
       cat "$work/seeds/dicts/aux_data.dict" fuzz/dicts/{raw,ieee,epc,ipf,ems}.dict > "$work/append.dict"
       echo "$work/append.dict" ;;
-    *) echo "$root/fuzz/dicts/$1.dict" ;;
+    *) [ -f "$root/fuzz/dicts/$1.dict" ] && echo "$root/fuzz/dicts/$1.dict" ;;
   esac
+  return 0
 }
 
 if [ $do_build -eq 1 ]; then
   if [ ! -f "$build/build.ninja" ]; then
+    bash scripts/install-deps.sh --clang
     CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_FUZZ=ON
   fi
-  cmake --build "$build" -j2 --target fuzz
+  cmake --build "$build" -j"$jobs" --target fuzz
 fi
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:allocator_may_return_null=1
@@ -93,10 +106,11 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 run_target() {
   local t=$1
-  local corpus=$work/corpus/$t findings=$work/findings/$t log=$work/logs/$t.log
-  mkdir -p "$corpus" "$findings" "$work/scratch/$t" "$work/logs"
+  local corpus=$work/corpus/$t findings=$work/findings/$t log=$work/logs/$t.log dict
+  mkdir -p "$corpus" "$findings" "$work/scratch/$t" "$work/logs" "$work/seeds/$t"
+  dict=$(dict_of "$t")
   KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -max_total_time="$time_per_target" -max_len=65536 \
-    -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -dict="$(dict_of "$t")" \
+    -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 ${dict:+-dict="$dict"} \
     -artifact_prefix="$findings/" "$corpus" "$work/seeds/$t" > "$log" 2>&1 || true
   # The coverage of the corpus, by function, for the report.
   KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -runs=0 -print_coverage=1 -timeout=30 \
@@ -112,7 +126,7 @@ if [ $report_only -eq 0 ]; then
     run_target "$t" &
     running=$((running + 1))
     if [ $running -ge "$parallel" ]; then
-      wait -n
+      wait -n || true  # a target that could not start must not end the others
       running=$((running - 1))
     fi
   done
@@ -120,6 +134,7 @@ if [ $report_only -eq 0 ]; then
 fi
 
 # ---- The report ----
+failed=0
 printf '%-11s %12s %9s %8s %8s %10s  %s\n' target execs exec/s cov ft corpus "reader edges / findings"
 for t in "${targets[@]}"; do
   log=$work/logs/$t.log
@@ -142,4 +157,13 @@ for t in "${targets[@]}"; do
     "$corpus" "$edges" "$found"
   find "$work/findings/$t" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
     -printf '              %p\n'
+  # A run that ended without its final figures stopped before fuzzing (see its log).
+  if [ "$found" -gt 0 ] || [ -z "$execs" ]; then
+    failed=$((failed + 1))
+    [ -z "$execs" ] && echo "              $t did not finish: $log"
+  fi
 done
+if [ $check -eq 1 ] && [ $failed -gt 0 ]; then
+  echo "$failed target(s) with findings or without a finished run" >&2
+  exit 1
+fi

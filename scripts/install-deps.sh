@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need. Idempotent: when every
 # package is present it only checks and returns.
+#
+#   scripts/install-deps.sh [--clang]
+#
+#   --clang  also clang 14 and its sanitizer and libFuzzer runtimes, which the clang build,
+#            the fuzz targets (scripts/fuzz.sh) and the clang step of CI need
 set -euo pipefail
 
 packages=(
@@ -15,7 +20,11 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core
   dbus python3-dbus libglib2.0-bin
+  python3  # scripts/compile-check.py
 )
+if [ "${1:-}" = "--clang" ]; then
+  packages+=(clang clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -757,7 +757,7 @@ void MergeViolationLists(TPowerSystem& into, TPowerSystem& from) {
 
 }  // namespace
 
-void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int solutionMethod) {
+bool TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int solutionMethod) {
   auto notify = [progress](std::uint32_t message) {
     if (progress) progress->Notify(message);
   };
@@ -773,7 +773,7 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   if (!engine || !engine->SolvePowerFlow || !engine->SolvePowerFlow(case_, solutionMethod)) {
     runState_ = KyCTGRunAborted;
     notify(KyMsgCTGRunEnded);
-    return;
+    return false;
   }
   clockStart_ = std::chrono::steady_clock::now();
   if (runState_ == KyCTGRunRunning) {
@@ -835,6 +835,7 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   if (TSystemState* reference = case_.GetCTGReferenceState()) reference->Restore(true, false, true);
   AddMessageToLog(RunSummaryLine(), true);
   notify(KyMsgCTGRunEnded);
+  return true;
 }
 
 void TCTGSet::WaitForWorkers(IKyCTGProgressSink* progress) {

@@ -325,8 +325,8 @@ class TCTGSet {
   // ---- The parallel run ----
   // Solves the base case, then the contingencies on WorkerRequest (1 or 2) workers; see
   // CTGSet.cpp. Returns when every worker ended. The run state must be 1 (running) when
-  // it is called for a new run.
-  void RunParallel(IKyCTGProgressSink* progress, int workerRequest, int solutionMethod);
+  // it is called for a new run. False when the base case did not solve (nothing ran).
+  bool RunParallel(IKyCTGProgressSink* progress, int workerRequest, int solutionMethod);
   // True while workers run: nothing but the workers may change the case or the records
   // then (the progress sink's handlers read the counters only).
   bool IsParallelRunActive() const { return parallelRunActive_.load(); }

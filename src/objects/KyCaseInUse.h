@@ -7,6 +7,7 @@
 // in use until the last scope ends.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace ky {
@@ -27,5 +28,12 @@ inline bool KyCaseInUse() { return KyCaseUseCount() > 0; }
 // true, with the reason in ErrorText; when Tell is set the reason also goes to the user
 // through the message sink (a notice, no question: without a user nothing is shown).
 bool RefusedWhileCaseInUse(std::string& errorText, bool tell);
+
+// The front end's check whether a window that shows the case waits in a local menu, a modal
+// dialog or a chooser it opened: its handler goes on with the window, and so with the case,
+// once that ends. While it answers true the case is held as by a run (RefusedWhileCaseInUse
+// refuses, with its own reason). Answers the check installed before.
+using TKyCaseWindowWaitingCheck = std::function<bool()>;
+TKyCaseWindowWaitingCheck SetKyCaseWindowWaitingCheck(TKyCaseWindowWaitingCheck check);
 
 }  // namespace ky

@@ -146,6 +146,7 @@ void TOnelineInteraction::MouseDown(TKyMouseButton button, std::uint32_t shift, 
   selectionChangedByPress_ = false;
   pressObject_ = nullptr;
   dragInOverview_ = false;
+  if (window_.HandleToolPress(button, shift, px, py)) return;
   if (window_.IsToolCapturingMouse()) return;
   window_.UndoRecording = true;
   doubleClickSeen_ = false;

@@ -691,6 +691,11 @@ class TNWin : public TBWin {
   virtual void RelinkAllObjects();
   virtual void AfterMouseDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
                               int /*py*/) {}
+  // A press while an insert tool is armed: true when the tool took it and the ordinary
+  // handling is to stay out (none in the base window).
+  virtual bool HandleToolPress(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/, int /*py*/) {
+    return false;
+  }
   virtual void OpenObjectDialog(const TKyObjectClass* /*cls*/) {}
   virtual void ViewChanged() {}
   virtual void BeforeAfterLoad() {}

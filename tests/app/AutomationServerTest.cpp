@@ -11,6 +11,7 @@
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
 #include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyGenericDataModel.h"

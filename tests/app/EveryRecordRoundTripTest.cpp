@@ -631,7 +631,6 @@ constexpr const char* R_TIMESTEP = "a time-step result choice: the case records 
 constexpr const char* R_PVQV = "a PV or QV monitoring choice: the case records do not carry it yet";
 constexpr const char* R_MONITOR = "a transfer, sensitivity or loss monitoring choice: the case records do not carry it yet";
 constexpr const char* R_GE = "extra data of an imported format kept beside the element: the case records do not carry it yet";
-constexpr const char* R_OPEN = "not carried by the record yet";
 constexpr const char* R_NO_PLACE = "the record of the file has no place for it (its layout leaves it out)";
 constexpr const char* R_UNLINKED = "the record of an unlinked point is its text alone: its factor and flags are taken from the text when the point links again";
 constexpr const char* R_DESIRED = "the value set lies outside the shunt's band, and a desired value read from a file outside the band becomes the band's middle";

@@ -21,7 +21,7 @@
 namespace ky {
 namespace case_information_aux_test {
 
-constexpr std::uint16_t kBusNum = 1, kBGLossMW = 48, kGenMW = 93, kLoadMW = 71, kBranchNum = 1502;
+constexpr std::uint16_t kBusNum = 1, kGenMW = 93, kLoadMW = 71, kBranchNum = 1502;
 
 class CaseInformationAuxTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "files/NativeCaseFixture.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
 
 namespace ky {
 namespace native_case_reals_test {

@@ -12,6 +12,7 @@
 #include "files/AuxFullPrecisionWriter.h"
 #include "files/CustomAuxFileData.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "objects/KyObject.h"

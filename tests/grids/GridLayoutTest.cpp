@@ -28,7 +28,6 @@ namespace grid_layout_test {
 using namespace grid_test_support;
 
 // Field types of the layout's fields.
-constexpr std::uint16_t kDataGridName = 794;
 constexpr std::uint16_t kBGDisplayFilter = 51;
 constexpr std::uint16_t kCaseInfoRowHeight = 619;
 constexpr std::uint16_t kNonDefaultFont = 800;

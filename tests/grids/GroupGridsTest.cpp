@@ -380,7 +380,7 @@ TEST_F(GroupGridsTest, TheOwnerSaveIdentifiesTheBusesAsChosenAndRestoresTheStyle
            {0, "3"}, {1, "\"Three_138.00\""}, {std::nullopt, "3"}}) {
     SCOPED_TRACE(busText);
     int preselected = -1;
-    KyBusIdentifierQuestion() = [&](std::string_view unit, int pre) {
+    KyBusIdentifierQuestion() = [&, answer = answer](std::string_view unit, int pre) {
       EXPECT_EQ(unit, "LisOwner");
       preselected = pre;
       return answer;

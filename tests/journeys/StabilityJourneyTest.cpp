@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "formats/pti/DyrFile.h"
 #include "objects/KyObjectText.h"

@@ -19,6 +19,8 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CasePieMenus.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "plots/PlotChoosers.h"
@@ -89,6 +91,9 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},
       {"open case onelines", [] { return ExchangedFunction(&SetOpenOnelinesProvider); }},
       {"beep", [] { return Exchanged(&SetKyBeepFunction); }},
+      {"insert tools' clicks", [] { return static_cast<bool>(KyToolClickHandler()); }},
+      {"insertion dialogs", [] { return static_cast<bool>(KyInsertionHooks().SymbolDialog); }},
+      {"closest facilities", [] { return static_cast<bool>(KyInsertionHooks().ClosestFacilities); }},
       {"script onelines", [] { return Exchanged(&SetScriptOnelines); }},
       // Choosers.
       {"chooser filters", [] { return Exchanged(&SetChooserFilterServices); }},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/TSModelLists.h"

@@ -26,12 +26,12 @@ class TTestBus : public TKyObject {
       TKyObjectClassSpec spec;
       spec.ClassName = "TTestDFBus";
       spec.Parent = &TKyObject::StaticClass();
-      TKyFieldDef value;
-      value.FieldType = FtValue;
-      value.ValueType = TKyFieldValueType::Real;
-      value.HighestLocation = 9;
-      value.GetReal = [](const TKyObject& o, int) { return static_cast<const TTestBus&>(o).value; };
-      spec.Fields.push_back(std::move(value));
+      TKyFieldDef field;
+      field.FieldType = FtValue;
+      field.ValueType = TKyFieldValueType::Real;
+      field.HighestLocation = 9;
+      field.GetReal = [](const TKyObject& o, int) { return static_cast<const TTestBus&>(o).value; };
+      spec.Fields.push_back(std::move(field));
       return spec;
     }());
     return cls;

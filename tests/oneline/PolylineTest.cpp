@@ -2,6 +2,8 @@
 // limit, the SUBDATA vertex block, and drawing with flow symbols on the recording canvas.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "OnelineTestSupport.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/Painting.h"

@@ -9,6 +9,7 @@
 #include "case/CaseInvariants.h"
 #include "case/OPFSystem.h"
 #include "case/OnelineRecordsRemoved.h"
+#include "case/SolutionData.h"
 #include "case/SystemState.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"

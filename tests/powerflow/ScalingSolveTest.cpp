@@ -14,6 +14,7 @@
 #include "options/ScalingOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowTestCases.h"
+#include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"

@@ -26,6 +26,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
+#include "objects/KyObjectText.h"
 #include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"

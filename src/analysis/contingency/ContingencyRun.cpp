@@ -244,27 +244,42 @@ void NumberContingencies(TPowerSystem& ps) {
   for (const auto& r : ps.CTGSet().Records()) r->SetNumber(++number);
 }
 
-bool CheckPostContingencyAuxFiles(TPowerSystem& ps) {
+std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps) {
+  std::vector<WideString> missing;
   const std::string general = TrimCopy(TCTGOptions::getCtgFileName(1));
   if (!general.empty() && !FileExists(general)) {
-    AddColoredMessageToLog(Text("KYS_Log_PostContingencyAuxFileDoesNotExist:1") + u"\r\n    " +
-                               UTF8ToWide(general) + u"\r\n" +
-                               Text("KYS_Log_PostContingencyAuxFileDoesNotExist:2"),
-                           kLogRed, false);
-    return false;
+    missing.push_back(Text("KYS_Log_PostContingencyAuxFileDoesNotExist:1") + u"\r\n    " + UTF8ToWide(general) +
+                      u"\r\n" + Text("KYS_Log_PostContingencyAuxFileDoesNotExist:2"));
+    return missing;
   }
-  bool allThere = true;
   for (TCtgRec* record : ps.CTGSet().GetContingencyList()) {
     const std::string own = TrimCopy(record->CtgFileName);
     if (own.empty() || FileExists(own)) continue;
-    allThere = false;
-    AddColoredMessageToLog(Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:1") + UTF8ToWide(own) +
-                               Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:2") +
-                               UTF8ToWide(record->GetName()) +
-                               Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:3"),
-                           kLogRed, false);
+    missing.push_back(Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:1") + UTF8ToWide(own) +
+                      Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:2") + UTF8ToWide(record->GetName()) +
+                      Text("KYS_Log_PostContingencyAuxFileForCTGDoesNotExist:3"));
   }
-  return allThere;
+  return missing;
+}
+
+bool CheckPostContingencyAuxFiles(TPowerSystem& ps) {
+  const std::vector<WideString> missing = MissingPostContingencyAuxFiles(ps);
+  for (const WideString& line : missing) AddColoredMessageToLog(line, kLogRed, false);
+  return missing.empty();
+}
+
+WideString CTGRunFailureText(TPowerSystem& ps, TCTGRunOutcome outcome) {
+  switch (outcome) {
+    case TCTGRunOutcome::BaseCaseFailed:
+      return UTF8ToWide(ps.GetModelName()) + Text("KYS_Log_ThebasecasedidnotConvergeContingencyanalysistermin");
+    case TCTGRunOutcome::NotStarted: {
+      WideString text;
+      for (const WideString& line : MissingPostContingencyAuxFiles(ps)) text += (text.empty() ? u"" : u"\n") + line;
+      return text;
+    }
+    case TCTGRunOutcome::Ran: break;
+  }
+  return {};
 }
 
 bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log) {

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "foundation/StringClass.h"
 
 namespace ky {
 
@@ -91,6 +94,12 @@ bool RestoreCTGReferenceState(TPowerSystem& ps, std::string* errorText);
 // True when the post-contingency auxiliary file of the options and the files of every
 // contingency to run exist; each one missing is logged in red.
 bool CheckPostContingencyAuxFiles(TPowerSystem& ps);
+// The texts CheckPostContingencyAuxFiles logs, one for each file missing.
+std::vector<WideString> MissingPostContingencyAuxFiles(TPowerSystem& ps);
+
+// Why a run that did not run ended, in the words of its log line (empty when it ran), for
+// the window that started it.
+WideString CTGRunFailureText(TPowerSystem& ps, TCTGRunOutcome outcome);
 
 // Gives every contingency its 1-based position in the set.
 void NumberContingencies(TPowerSystem& ps);

@@ -50,6 +50,7 @@ TComplexD TPowerSystemSC::SeqVoltage(const TBus* bus, int sequence) const {
 
 bool TPowerSystemSC::CalculateFault(TKyObject* object, int location, int type, float rf, float xf) {
   faultType_ = type;
+  failureText_.clear();
   faultImpedance_ = {rf, xf};
   profile_ = CurrentProfile();
   FreeSequenceMatrices();
@@ -95,6 +96,7 @@ bool TPowerSystemSC::CalculateFault(TKyObject* object, int location, int type, f
       // logged rather than passed over in silence.
       FreeResults();
       resultsValid_ = false;
+      failureText_ = GetLogText(kSection, "KYS_Log_FaultPowerFlowFailed");
       Log("KYS_Log_FaultPowerFlowFailed");
       return false;
     }

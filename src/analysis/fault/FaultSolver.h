@@ -303,6 +303,9 @@ class TPowerSystemSC : public IKyFaultSolver {
   // Object: a bus or a branch; location in percent from the branch's from bus. False when
   // the calculation stopped before results (the reason logged or shown).
   bool CalculateFault(TKyObject* object, int location, int type, float rf, float xf);
+  // The logged reason of the last calculation that stopped before results; empty when it
+  // gave results or its reason was shown already.
+  const std::u16string& FailureText() const { return failureText_; }
   void ClearFault();
   // Pre-fault voltage of a bus by the profile of the calculation.
   TComplexD PreFaultVoltage(const TBus& bus) const;
@@ -364,6 +367,7 @@ class TPowerSystemSC : public IKyFaultSolver {
   TBus* faultPointBus_ = nullptr;
   TTRLine* faultedBranch_ = nullptr;
   int faultType_ = 0;
+  std::u16string failureText_;
   int faultLocation_ = 0;
   TComplexS faultImpedance_{0, 0};
   TBus* faultedBus_ = nullptr;

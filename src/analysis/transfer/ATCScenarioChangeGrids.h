@@ -55,7 +55,6 @@ class TATCScenarioChangeListGrid : public TKyElementStringGrid {
   TATCScenarioChangeList& list_;
   int fixedColumns_;
   bool askOnPaste_ = true;
-  bool checkedThisPaste_ = false;
 };
 
 // The grid of one of the five lists (branch ratings A and B share the branch layout).

@@ -32,6 +32,7 @@
 #include "grids/forms/ModelFieldDialog.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/events/TimedEvent.h"
+#include "oneline/insert/forms/ClosestFacilitiesForm.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casegroups/SubstationSymbol.h"
@@ -110,6 +111,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallOnelineLinkOptionsDialog();
   InstallGroupObjectDialog();
   InstallTextObjectDialogs();
+  InstallOnelineInsertionFrontEnd();
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd([&window](TKyObject& branch) { window.ShowContingencyViolationsOf(branch); });
   InstallCaseObjectMenus();

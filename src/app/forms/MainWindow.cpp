@@ -70,6 +70,7 @@
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/GridContainerForms.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/forms/GroupObjectDialog.h"
@@ -160,6 +161,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   program_.Modes().SetHooks(std::move(hooks));
   // The case's windows go with the case, whatever lets it go.
   previousGoing_ = KyDataModels().SetModelGoingHandler([this](TKyGenericDataModel&, int slot) { CaseGoing(slot); });
+  previousWaiting_ = SetKyCaseWindowWaitingCheck([this] { return CaseWindowWaiting(); });
   // Messages of core code to the main window: the program handles the mode and new-case
   // ones, the window the rest.
   program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
@@ -187,8 +189,10 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
 }
 
 TKyMainWindow::~TKyMainWindow() {
+  FollowSelectionOf(nullptr);
   solver_.reset();  // its snapshots point into the case
   KyDataModels().SetModelGoingHandler(std::move(previousGoing_));
+  SetKyCaseWindowWaitingCheck(std::move(previousWaiting_));
   for (const QPointer<QWidget>& tool : caseTools_) delete tool.data();
   delete clock_.data();
   delete splash_.data();
@@ -324,14 +328,30 @@ void TKyMainWindow::CaseGoing(int slot) {
   // still point at it. Besides the tracked tools, every open window the main window owns
   // shows the case (grids, network tools, economics windows), except the message log; a
   // modal dialog still running is left to finish.
+  const std::vector<QPointer<QWidget>> windows = WindowsOfTheCase();
+  caseTools_.clear();
+  for (const QPointer<QWidget>& window : windows) delete window.data();
+  CloseSimulationWindows();
+}
+
+std::vector<QPointer<QWidget>> TKyMainWindow::WindowsOfTheCase() const {
   std::vector<QPointer<QWidget>> windows;
-  windows.swap(caseTools_);
+  for (const QPointer<QWidget>& tool : caseTools_)
+    if (tool) windows.push_back(tool);
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (child->isWindow() && child != log_ && child->isVisible() && !child->isModal()) windows.emplace_back(child);
   for (QMdiSubWindow* frame : mdi_->subWindowList())
     if (frame->widget()) windows.emplace_back(frame->widget());
-  for (const QPointer<QWidget>& window : windows) delete window.data();
-  CloseSimulationWindows();
+  return windows;
+}
+
+bool TKyMainWindow::CaseWindowWaiting() const {
+  // Any window of the case may be the one whose handler waits: a chooser or a box is often
+  // owned by the main window rather than by the window that asked for it.
+  if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget()) return false;
+  for (const QPointer<QWidget>& window : WindowsOfTheCase())
+    if (window && window != QApplication::activeModalWidget()) return true;
+  return false;
 }
 
 TClock* TKyMainWindow::ClockWindow() const { return clock_.data(); }

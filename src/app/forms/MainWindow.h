@@ -35,6 +35,7 @@
 #include "app/shell/StandardKeys.h"
 #include "app/shell/StatusBar.h"
 #include "app/shell/StudyMode.h"
+#include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
 #include "ui/forms/RootDiagNonKyMDIForm.h"
 
@@ -61,6 +62,7 @@ class TKySolutionAbortWatch;
 class TKySolveStepDriver;
 class TKyObject;
 class IKyShortCutDiagrams;
+class IKyOnelineWindowObserver;
 class TKyForm;
 class TNWin;
 class TfrmContingencyAnalysis;
@@ -435,6 +437,12 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void ModeChanged(int mode);
   void RefreshModeButtons();
   void CaseGoing(int slot);
+  // Whether a local menu, a modal dialog or a chooser is up while windows of the case are open:
+  // one of them may have opened it and wait for it, so the case is held meanwhile (freeing
+  // the window would pull it from under the handler that waits).
+  bool CaseWindowWaiting() const;
+  // The windows that go with the case (CaseGoing frees them).
+  std::vector<QPointer<QWidget>> WindowsOfTheCase() const;
   bool ConfirmTimeStepClose();
 
   TKyProgram& program_;
@@ -456,6 +464,11 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<IKyOnelineOptionTarget*()> activeOnelineOptions_;
   std::function<TNWin*()> activeOneline_;
   QPointer<QWidget> lastDiagram_;
+  // Follows the selection of the diagram that had the focus last (the ribbon's selection
+  // rules), and the diagram it follows.
+  std::unique_ptr<IKyOnelineWindowObserver> selectionFollower_;
+  QPointer<QWidget> followedDiagram_;
+  void FollowSelectionOf(QWidget* diagram);
   std::vector<QAction*> popupBarItems_;  // the buttons of the last layers drop-down
   IKyShortCutDiagrams* shortCutDiagrams_ = nullptr;  // owned as a child object
   std::function<std::optional<std::int32_t>(std::int32_t)> colorDialog_;
@@ -486,6 +499,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QPointer<TClock> clock_;
   std::vector<QPointer<QWidget>> caseTools_;
   TKyDataModelList::TModelGoingHandler previousGoing_;
+  TKyCaseWindowWaitingCheck previousWaiting_;
   std::unique_ptr<TKySolveStepDriver> solver_;
   QTimer* animation_ = nullptr;  // the idle steps of Solve and Animate
   TKySolutionAbortWatch* abortWatch_ = nullptr;  // the Abort button while the window solves

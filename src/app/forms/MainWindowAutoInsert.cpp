@@ -22,7 +22,7 @@ void TKyMainWindow::BindAutoInsertCommands() {
       {"AutoInsertSwitchedShuntsonOneline1", TAutoInsertCommand::SwitchedShunts},
       {"dxBarBtnAutoInsertLinesGensLoadsShunts", TAutoInsertCommand::All}};
   for (const auto& [name, command] : insertions)
-    c.Bind(name, onDiagram([this, command](TKyForm& window) { AutoInsertWithDialog(this, window, command, true); }));
+    c.Bind(name, onDiagram([this, command = command](TKyForm& window) { AutoInsertWithDialog(this, window, command, true); }));
   c.Bind("AutoInsertInterfaces1",
          onDiagram([this](TKyForm& window) { AutoInsertInterfacesWithDialog(this, window, true); }));
   const std::pair<const char*, TLineFlowDialogMode> decorations[] = {
@@ -30,7 +30,7 @@ void TKyMainWindow::BindAutoInsertCommands() {
       {"dxBarBtnAutoInsertLineFlowPieCharts", TLineFlowDialogMode::InsertPies},
       {"dxBarBtnAutoInsertCircuitBreakerObjects", TLineFlowDialogMode::InsertBreakers}};
   for (const auto& [name, mode] : decorations)
-    c.Bind(name, onDiagram([this, mode](TKyForm& window) { AutoInsertLineDecorations(this, window, mode, false); }));
+    c.Bind(name, onDiagram([this, mode = mode](TKyForm& window) { AutoInsertLineDecorations(this, window, mode, false); }));
 }
 
 }  // namespace ky

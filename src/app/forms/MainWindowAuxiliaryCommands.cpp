@@ -69,8 +69,8 @@ constexpr const char* kNotYetBuilt[] = {
     // export format descriptions.
     "dxBarButtonInsertGISData", "dxBarBtnGreatCircleDistance", "dxBarButtonConvertXYtoLL", "dxBarButtonExportKML",
     "dxBarBtnExportOnelineAsShapefile", "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay",
-    // Oneline editing: paste special, conversions, the pan and zoom dialog.
-    "PasteSpecial", "dxBarBtnConvertACLinetoBackLine",
+    // Oneline editing: paste special.
+    "PasteSpecial",
     // The oneline display options and the default drawing values.
     "OnelineOptions1", "DefaultDrawingValues1"};
 

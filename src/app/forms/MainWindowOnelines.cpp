@@ -3,19 +3,23 @@
 // on the selection and the layers drop-down (the rules are core:
 // app/shell/OnelineRibbonCommands.h).
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <tuple>
+
 #include "app/forms/MainWindow.h"
-#include "ui/NotAvailable.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/Program.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "foundation/CaptionLookup.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/forms/DiagramFrame.h"
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/forms/AlignDialog.h"
@@ -24,6 +28,9 @@
 #include "oneline/forms/ScreenLayerDialogs.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
+#include "oneline/insert/InsertTools.h"
+#include "oneline/insert/forms/ClipboardPicture.h"
+#include "oneline/insert/forms/ZoomDialog.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 
@@ -44,6 +51,17 @@ TOnelineWidget* DiagramWidgetAround(QWidget* widget) {
 }
 
 constexpr const char* kLayersDropDown = "dxBarSubItemScreenLayers";
+
+// The ribbon's selection rules follow the selection of the diagram the main window shows
+// the commands of (queued: the selection changes in the middle of mouse handling).
+class TRibbonSelectionFollower : public IKyOnelineWindowObserver {
+ public:
+  explicit TRibbonSelectionFollower(std::function<void()> changed) : changed_(std::move(changed)) {}
+  void SelectionChanged(TNWin&, int) override { changed_(); }
+
+ private:
+  std::function<void()> changed_;
+};
 
 // Keeps a drop-down open while its check buttons are clicked (one layer after another).
 class TStayOpenOnChecks : public QObject {
@@ -99,11 +117,12 @@ TKyOnelineCommandHost TKyMainWindow::OnelineCommandHost() {
     } else if (dialog == "Layers") {
       if (QWidget* form = CreateScreenLayersForm(this, *window)) form->show();
     } else if (dialog == "Zoom/Pan") {
-      // The pan and zoom dialog is not in this build yet.
-      if (const TKyCommandData* command = commands_->Data().FindCommand("dxBarBtnPanZoom"))
-        KyShowNotAvailable(command->Caption);
+      // The dialog goes with the diagram it acts on.
+      if (auto* form = dynamic_cast<TKyForm*>(window)) ShowZoomDialog(ActiveOnelineWidget(), *form, 1);
     }
   };
+  host.ClipboardPicture = [](std::vector<std::uint8_t>& bitmap) { return ClipboardPictureBytes(bitmap); };
+  host.MarkClipboard = [] { MarkClipboardAsDiagramCopy(); };
   return host;
 }
 
@@ -154,6 +173,24 @@ void TKyMainWindow::BindOnelineCommands() {
     // Inside the main window's area the diagram's frame fills the area instead.
     if (auto* window = dynamic_cast<TKyFormGeneric*>(&view->Window())) ToggleDiagramFullScreen(*window, *view);
   });
+  // The selected transmission line symbols become background lines.
+  c.Bind("dxBarBtnConvertACLinetoBackLine", [this] {
+    auto* form = dynamic_cast<TKyForm*>(ActiveOneline());
+    if (!form || program_.Modes().Mode() != 0) return;
+    ConvertACLinesToBackground(*form, false, false, -1);
+    ribbon_->Sync();
+  });
+  // The buses next to the selected bus that the diagram does not show yet, then the lines
+  // among them, then also their devices.
+  for (const auto& [name, lines, devices] : {std::tuple{"dxBarButtonInsertConnectedObjects", false, false},
+                                             std::tuple{"dxBarButtonInsertConnectedObjectsPlusLines", true, false},
+                                             std::tuple{"dxBarButtonInsertConnectedObjectsPlusLinesShunts", true, true}})
+    c.Bind(name, [this, withLines = lines, withDevices = devices] {
+      auto* form = dynamic_cast<TKyForm*>(ActiveOneline());
+      if (!form || program_.Modes().Mode() != 0) return;
+      InsertConnectedObjects(*form, withLines, withDevices);
+      UpdateRibbonState(0, true);
+    });
   // The saved views of the active case diagram and the case's display option sets.
   c.Bind("dxBarBtnSaveView", [this] { SaveViewOfActiveOneline(); });
   c.BindList("dxBarListItemSavedViews", [this] { return ToQStrings(SavedViewListEntries(ActiveOneline())); },
@@ -164,17 +201,41 @@ void TKyMainWindow::BindOnelineCommands() {
     connect(layers, &QMenu::aboutToShow, this, [this] { FillLayersDropDown(); });
     new TStayOpenOnChecks(*layers);
   }
+  // Paste follows what the clipboard holds.
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+    if (!closing_) UpdateRibbonState(0, true);
+  });
   // The diagram that had the focus last stays the active one while the ribbon has it.
   // The ribbon shows the options and commands of the diagram that becomes the active one.
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     TOnelineWidget* view = DiagramWidgetAround(now);
     if (!view || view == lastDiagram_) return;
     lastDiagram_ = view;
+    FollowSelectionOf(view);
     if (!closing_) UpdateRibbonState(0, true);
   });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-    if (frame && DiagramWidgetOf(frame->widget()) && !closing_) UpdateRibbonState(0, true);
+    if (frame && DiagramWidgetOf(frame->widget()) && !closing_) {
+      FollowSelectionOf(DiagramWidgetOf(frame->widget()));
+      UpdateRibbonState(0, true);
+    }
   });
+}
+
+void TKyMainWindow::FollowSelectionOf(QWidget* diagram) {
+  if (auto* followed = qobject_cast<TOnelineWidget*>(followedDiagram_.data()); followed && selectionFollower_)
+    followed->Window().RemoveObserver(selectionFollower_.get());
+  followedDiagram_ = nullptr;
+  auto* view = qobject_cast<TOnelineWidget*>(diagram);
+  if (!view) return;
+  if (!selectionFollower_)
+    selectionFollower_ = std::make_unique<TRibbonSelectionFollower>([this] {
+      QMetaObject::invokeMethod(this, [this] {
+        if (!closing_) UpdateRibbonState(3, true);
+      }, Qt::QueuedConnection);
+    });
+  view->Window().AddObserver(selectionFollower_.get());
+  followedDiagram_ = view;
 }
 
 void TKyMainWindow::SaveViewOfActiveOneline() {

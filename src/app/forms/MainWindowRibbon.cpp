@@ -62,6 +62,7 @@
 
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "oneline/insert/forms/ClipboardPicture.h"
 #include "oneline/autoinsert/forms/AutoInsertDialogs.h"
 #include "oneline/casesymbols/forms/BrowseOnelineForm.h"
 #include "oneline/caseview/KyForm.h"
@@ -582,6 +583,8 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
   FillOnelineSnapshot(s, ActiveOneline());
+  // Paste also takes a picture another program left on the clipboard.
+  if (!s.PasteAvailable && s.HasActiveOneline) s.PasteAvailable = ClipboardHoldsForeignPicture();
   // A picture on the clipboard can be pasted as well.
   if (clipboardHasImage_) s.PasteAvailable = true;
   s.ActiveIsCaseOneline = ActiveCaseOneline() != nullptr;
@@ -631,6 +634,8 @@ TKyRibbonHooks TKyMainWindow::RibbonHooks() {
 void TKyMainWindow::UpdateRibbonState(int section, bool guard) {
   if (closing_ || !commands_) return;
   updatingRibbon_ = guard;
+  // A diagram that dropped its insert tool releases the tool's button.
+  KyToolBarCommand().FollowInsertTool();
   ::ky::UpdateRibbonState(ribbonModel_, section, RibbonSnapshot(), RibbonHooks());
   if (IKyOnelineOptionTarget* diagram = ActiveOnelineOptions(); diagram && (section == 0 || section > 10)) {
     fillingOnelineOptions_ = true;

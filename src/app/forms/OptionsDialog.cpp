@@ -359,7 +359,7 @@ TKySolEnvOpt::TKySolEnvOpt(QWidget* owner, TPowerSystem* ps) : TRootDialogForm(o
   auto* s = new QFormLayout(simulation);
   neverEnds_ = new QCheckBox(tr("Simulation Never Ends"));
   s->addRow(neverEnds_);
-  const auto dayAndTime = [&s, this](const QString& caption, QComboBox*& day, QLineEdit*& time) {
+  const auto dayAndTime = [&s](const QString& caption, QComboBox*& day, QLineEdit*& time) {
     auto* row = new QHBoxLayout;
     day = Choice(Weekdays());
     time = new QLineEdit;

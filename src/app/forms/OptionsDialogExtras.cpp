@@ -4,6 +4,7 @@
 // colours, the DC loss setup, the regulated sides of the transformers and the case's GE EPC
 // data.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGridLayout>

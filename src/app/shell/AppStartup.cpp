@@ -61,6 +61,7 @@
 #include "oneline/busview/ViewOpeners.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casegroups/SubsystemSymbols.h"
+#include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/OnelineNotifier.h"
 #include "oneline/defaults/DefaultDrawingAux.h"
@@ -173,6 +174,8 @@ int RunProgramStartup() {
   RegisterOwnerSubstationFieldClasses();
   RegisterCasePieClasses();
   RegisterInterfaceObjectClasses();
+  // A press on a case diagram inserts the object of the insert tool the user armed.
+  RegisterOnelineInsertion();
   // A fault point along a branch shows on the case diagrams that show the branch until it
   // goes.
   SetFaultDisplayHook([](TFaultDisplayNotice notice, const TPowerSystemSC& solver) {

@@ -16,8 +16,13 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
+#include "oneline/insert/InsertTools.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 #include "options/EnvironmentOptions.h"
@@ -25,9 +30,12 @@
 
 namespace ky {
 
+std::uint8_t TToolBarCommand::Command() const { return static_cast<std::uint8_t>(KyInsertTool().Kind); }
+
 void TToolBarCommand::SetCommand(std::uint8_t command, std::string button) {
   if (!button_.empty() && button_ != button && ShowButton) ShowButton(button_, false);
-  command_ = command;
+  KyInsertTool().Kind = command;
+  KyInsertTool().Pending = command != 0;
   button_ = std::move(button);
   if (!button_.empty() && ShowButton) ShowButton(button_, true);
 }
@@ -35,8 +43,12 @@ void TToolBarCommand::SetCommand(std::uint8_t command, std::string button) {
 void TToolBarCommand::ClearCommand() {
   if (!button_.empty() && ShowButton) ShowButton(button_, false);
   button_.clear();
-  command_ = 0;
+  KyInsertTool() = TKyInsertTool{};
   if (RestoreCursor) RestoreCursor();
+}
+
+void TToolBarCommand::FollowInsertTool() {
+  if (KyInsertTool().Kind == 0 && !button_.empty()) ClearCommand();
 }
 
 TToolBarCommand& KyToolBarCommand() {
@@ -395,7 +407,12 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     if (host.EditMode) window->FormatSelection();
   } else if (name == "Paste1") {
     TOnelineClipboardBuffer& copied = OnelineClipboard();
-    if (host.EditMode && copied.Objects && copied.Count > 0) {
+    std::vector<std::uint8_t> picture;
+    auto* form = dynamic_cast<TKyForm*>(window);
+    if (host.EditMode && form && host.ClipboardPicture && host.ClipboardPicture(picture)) {
+      // Another program's picture goes to the last click; the copy buffers stay.
+      if (InsertPictureBytes(*form, std::move(picture))) refresh(0);
+    } else if (host.EditMode && copied.Objects && copied.Count > 0) {
       copied.Objects->SetPosition(0);
       window->PasteFromStream(*copied.Objects, copied.Count, nullptr, false);
       copied.Objects->SetPosition(0);
@@ -406,6 +423,7 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     // Paste follows the copy buffer.
     if (host.EditMode && count > 0) {
       CopySelection(*window);
+      if (host.MarkClipboard) host.MarkClipboard();
       refresh(0);
     }
   } else if (name == "BringtoFront2" || name == "SendtoBack2") {
@@ -496,6 +514,18 @@ void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window) {
   snapshot.SelectionSingleIsGroup =
       selection.Count() == 1 && dynamic_cast<const TMultiplePokeObject*>(selection.First()->Item) != nullptr;
   snapshot.FormatCopyHeld = window->FormatCopied();
+  snapshot.IsCaseOneline = dynamic_cast<const TKyForm*>(window) != nullptr;
+  selection.ForEach([&snapshot](TScreenObject* object) {
+    if (dynamic_cast<TACTransmissionLineObject*>(object)) snapshot.SelectionHasACLine = true;
+    if (dynamic_cast<TBusObject*>(object) || dynamic_cast<TSubstationObject*>(object))
+      snapshot.SelectionHasBusOrSubstation = true;
+  });
+  if (selection.Count() == 1) {
+    const TScreenObject* only = selection.First()->Item;
+    snapshot.SelectionSingleIsBusSubAreaZone = dynamic_cast<const TBusObject*>(only) ||
+                                               dynamic_cast<const TSubstationObject*>(only) ||
+                                               dynamic_cast<const TAreaZoneObject*>(only);
+  }
   snapshot.Undo.HasStack = true;
   snapshot.Undo.Empty = window->UndoStack().IsEmpty();
   if (!snapshot.Undo.Empty) {

@@ -23,19 +23,22 @@ struct TKyRibbonSnapshot;
 // The pending diagram command and the tool button shown down for it.
 class TToolBarCommand {
  public:
-  std::uint8_t Command() const { return command_; }
+  // The command is the case diagrams' insert tool (KyInsertTool), which a diagram drops
+  // after the click that used it.
+  std::uint8_t Command() const;
   const std::string& Button() const { return button_; }
   // Releases the button held before, keeps the command and its button and shows it down.
   void SetCommand(std::uint8_t command, std::string button);
   // Releases the held button, no command, the default cursor.
   void ClearCommand();
+  // Releases the held button when a diagram dropped the insert tool meanwhile.
+  void FollowInsertTool();
 
   // How the front end shows a tool button up or down, and restores the cursor.
   std::function<void(const std::string& button, bool down)> ShowButton;
   std::function<void()> RestoreCursor;
 
  private:
-  std::uint8_t command_ = 0;
   std::string button_;
 };
 
@@ -53,6 +56,11 @@ struct TKyOnelineCommandHost {
   // Opens a dialog of the active window by the command that asks for it ("Zoom/Pan",
   // "Layers", "Alignment").
   std::function<void(std::string_view dialog)> OpenWindowDialog;
+  // The picture another program left on the clipboard (bitmap bytes): false when the
+  // clipboard holds none, or holds this program's own copy of diagram objects.
+  std::function<bool(std::vector<std::uint8_t>& bitmap)> ClipboardPicture;
+  // Marks the clipboard as holding this program's copy of diagram objects.
+  std::function<void()> MarkClipboard;
 };
 
 // The command number a tool button arms; 0 for a name that is not a tool button.

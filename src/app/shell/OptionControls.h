@@ -65,6 +65,21 @@ struct TKyPieBranchStyle {
   std::optional<std::vector<TKyPieMapPoint>> ColorMap;
 };
 
+// The thumbnail view options of a diagram window. Declared outside the window's options so
+// that it is complete (and default-constructible) where those give it a default.
+struct TKyOnelineThumbnailOptions {
+  bool Show = false;
+  int Location = 1;
+  double Size = 0.25;
+  int ZoomOutType = 0;
+  double ZoomOut = 4;
+  double ZoomLevel = 10;
+  bool FollowMouse = false;
+  bool SameBackground = true;
+  std::int32_t Background = 0xFFFFFF;
+  int BorderWidth = 1;
+};
+
 // The display options of one diagram window that the ribbon changes.
 struct TKyOnelineDisplayOptions {
   // Drawing grid.
@@ -75,18 +90,7 @@ struct TKyOnelineDisplayOptions {
   std::int32_t GridColor = 0xC8C8C8;
   bool DisableAnchors = false;
   // Thumbnail view (none: the window has no thumbnail view).
-  struct TThumbnail {
-    bool Show = false;
-    int Location = 1;
-    double Size = 0.25;
-    int ZoomOutType = 0;
-    double ZoomOut = 4;
-    double ZoomLevel = 10;
-    bool FollowMouse = false;
-    bool SameBackground = true;
-    std::int32_t Background = 0xFFFFFF;
-    int BorderWidth = 1;
-  };
+  using TThumbnail = TKyOnelineThumbnailOptions;
   std::optional<TThumbnail> Thumbnail = TThumbnail{};
   // Animated flows.
   bool AnimatedShow = false;

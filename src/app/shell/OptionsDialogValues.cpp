@@ -451,7 +451,6 @@ std::optional<int> UnexpectedEventsLevelOfChoice(int choice) {
 }
 
 bool RecalculateRegulatedSidesBySensitivities(TPowerSystem& ps) {
-  using S = TTesSolutionOptions;
   const bool taps = S::getChkTaps(), shifters = S::getChkPhaseShifters(), interchange = S::getChkAreaInt(),
              shunts = S::getChkShunts();
   S::setChkTaps(false);

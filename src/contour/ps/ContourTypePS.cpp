@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
+#include <vector>
 #include <mutex>
 
 #include "contour/Contour.h"
@@ -143,7 +143,7 @@ constexpr int WRHigh = 1, WRLow = 2, FadeMin = 3;
 
 struct TDefaultRow {
   TKind Kind;
-  std::initializer_list<std::uint16_t> Fields;
+  std::vector<std::uint16_t> Fields;  // owned: a list member would outlive its array
   TDefaults Values;
 };
 

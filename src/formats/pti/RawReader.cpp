@@ -1347,8 +1347,10 @@ void TRawReader::ReadDCLines() {
       Skipped(r, "DC line " + name + ": a converter bus does not exist - the line is ignored");
       continue;
     }
-    // A free one-character circuit between the two buses (the search is bounded).
-    auto* line = new TDCLine(rectifier, rectifier->GetUniqueDCCircuitID(inverter), inverter);
+    // A free one-character circuit between the two buses (the search is bounded). Held until
+    // the case takes it: a garbled field below refuses the file.
+    auto held = std::make_unique<TDCLine>(rectifier, rectifier->GetUniqueDCCircuitID(inverter), inverter);
+    TDCLine* line = held.get();
     line->SetName(name);
     line->SetMode(static_cast<std::uint8_t>(std::clamp(Int(r, 1, 0), 0, 2)));
     line->SetResistance(Real(r, 2, 0));
@@ -1386,7 +1388,7 @@ void TRawReader::ReadDCLines() {
       line->SetWinding(end, Int(c, 13, 0), Int(c, 14, 0), Clamp16(Int(c, 15, 1)));
       line->SetCapacitorReactance(end, Real(c, 16, 0));
     }
-    if (case_.AddDCLine(line, true) == 0) {
+    if (case_.AddDCLine(held.release(), true) == 0) {
       ++result_.Warnings;
       continue;
     }

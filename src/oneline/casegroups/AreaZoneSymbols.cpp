@@ -162,7 +162,6 @@ std::vector<TKyCaseMenuItem> TAreaZoneObject::MenuItems() {
   std::vector<TKyCaseMenuItem> items;
   TNWin* window = Window;
   if (!window) return items;
-  constexpr const char* kUnit = "PowerObj";
   items.push_back({kUnit, "KYS_PMI_InformationDialog", [this] { ShowRunModeDialog(); }});
   // The record is asked for when an item runs: the menu may outlive a link.
   if (!window->IsEditMode()) {

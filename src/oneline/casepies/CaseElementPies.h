@@ -27,7 +27,7 @@ class TCaseElementPie : public TElementPieChartGaugeObject {
   // The record of the keys in the window's case; unlinked when none is found.
   bool LinkObject() override;
   // Areas and zones of number 0 count as linked (none was chosen).
-  bool HasValidLink() const;
+  bool HasValidLink() const override;
   bool IsElementLinked() const override { return HasValidLink(); }
 
   // The linked record's value of the shown field for the value kind.

@@ -58,8 +58,8 @@ TCasePieFields LineGaugeFields() {
     TKyFieldDef limit;
     limit.FieldType = type;
     limit.ValueType = TKyFieldValueType::Real;
-    limit.GetReal = [member](const TKyObject& o, int) { return static_cast<double>(static_cast<const G&>(o).*member); };
-    limit.SetReal = [member](TKyObject& o, int, double v) { static_cast<G&>(o).*member = static_cast<float>(v); };
+    limit.GetReal = [member = member](const TKyObject& o, int) { return static_cast<double>(static_cast<const G&>(o).*member); };
+    limit.SetReal = [member = member](TKyObject& o, int, double v) { static_cast<G&>(o).*member = static_cast<float>(v); };
     f.Rows.push_back(std::move(limit));
   }
   f.Rows.push_back(KyBooleanField<G>(KyFieldTypeSOUseDeviceLimits, &G::UseDeviceLimits));

@@ -49,7 +49,7 @@ class TLineAnaObject : public TLineAnaGenericObject {
   TBus* NearBusRecord() const { return nearBus_; }
   TBus* FarBusRecord() const { return farBus_; }
   // "Link error for analog: line/transformer from N to F circuitC not found".
-  std::string LinkErrorMessage() const;
+  std::string LinkErrorMessage() const override;
   int GetHelpContext() const override { return KyHelpContextLineAnaObject; }
   void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const override;
   void UpdateUnitSuffix() override;

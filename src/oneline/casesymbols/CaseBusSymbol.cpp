@@ -358,7 +358,7 @@ std::vector<TKyCaseMenuItem> TBusObject::MenuItems() {
     items.push_back(std::move(insert));
     for (const auto& [key, message] : {std::pair{"KYS_PMI_MoveEquipment", KyMsgMoveEquipment},
                                        std::pair{"KYS_PMI_SplitBus", KyMsgSplitBus}})
-      items.push_back({kUnit, key, withBus([window, message](TBus& b) {
+      items.push_back({kUnit, key, withBus([window, message = message](TBus& b) {
                          SendMainWindowMessage(message, MessageParameter(&b), MessageParameter(window));
                        }),
                        linked});

@@ -65,6 +65,8 @@ class TCaseDeviceSymbol : public Base {
   // (perhaps new) ID, relinks and, when anchored, hangs on the bus symbol. False unlinked,
   // refused or not confirmed.
   bool MoveToBus(TBus& bus, TBusObject* busSymbol, TDeviceMoveRequest& request);
+  // The object framework's move of a record between buses stays reachable beside it.
+  using Base::MoveToBus;
 
   // The default fields of the list around the symbol, each at the slot its position code
   // and the symbol's orientation choose, keyed to the device, anchored to the symbol and

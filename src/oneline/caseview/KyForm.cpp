@@ -109,6 +109,9 @@ TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* ca
   auto model = std::make_unique<TKyFormDataModel>(this);
   formModel_ = model.get();
   InstallDisplayModel(std::move(model));
+  DefaultZoom = Zoom;
+  DefaultXMin = XMin();
+  DefaultYMax = YMax();
   if (const TContourTypeClass* types = CaseContourTypeClass())
     contour_ = std::make_unique<TContour>(this, SaveCaseVersion, *types, dynamic_cast<TKyDataModel*>(caseModel));
 }

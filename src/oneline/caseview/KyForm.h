@@ -71,6 +71,11 @@ struct TKyInsertTool {
   bool Pending = false;
 };
 TKyInsertTool& KyInsertTool();
+// Takes a press on a case diagram for the armed insert tool of the code: true when it took
+// it (the diagram's ordinary handling then stays out). Start-up installs it.
+using TKyToolClickHandler =
+    std::function<bool(TKyForm& window, int code, TKyMouseButton button, std::uint32_t shift, int px, int py)>;
+TKyToolClickHandler& KyToolClickHandler();
 
 // The identifier of a case diagram window: "ONELINE_", the case name with every character
 // outside 0-9, A-Z, a-z as "_", "_" and the upper-cased file name trimmed of blanks.
@@ -433,6 +438,18 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // The insert tool goes and the main window brings its commands up to date (not while the
   // window is being destroyed).
   void ResetDrawingTool() override;
+  // The length of the current measure line (a line on the layer "Measurement Lines") in a
+  // message; nothing for other objects.
+  void MeasureLength() override;
+  // The armed insert tool takes the press (KyToolClickHandler).
+  bool HandleToolPress(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // Where the insert tools and a pasted picture place: the last left press in world units,
+  // and the one before it.
+  double LastClickX = 0, LastClickY = 0, PreviousClickX = 0, PreviousClickY = 0;
+  // The view "Restore Default Values" of the zoom dialog goes back to (the view the window
+  // opened with until one is set), and the object type its find tab showed last.
+  double DefaultZoom = 1.0, DefaultXMin = 0, DefaultYMax = 100;
+  int FindObjectType = 0;
   // A double click on the one selected object: the dialog registered for its class (the
   // view is repainted when the dialog changed something).
   void OpenObjectDialog(const TKyObjectClass* cls) override;

@@ -1,5 +1,6 @@
 // The end of drawing a branch symbol vertex by vertex on a case diagram.
 #include <algorithm>
+#include <cstdio>
 
 #include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
@@ -7,7 +8,12 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
+#include "oneline/SelectionGroup.h"
+#include "ui/MessageSink.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -72,6 +78,33 @@ void TKyForm::ResetDrawingTool() {
   KyInsertTool() = TKyInsertTool{};
   // A window on its way out tells nobody: the main window would look at it.
   if (alive_) SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
+}
+
+void TKyForm::MeasureLength() {
+  const auto* line = dynamic_cast<const TLine*>(Selection().Current());
+  const TScreenLayer* layer = FindLayer(KyMeasurementLayerName, false);
+  if (!line || !layer || !line->IsOnLayer(layer)) return;
+  char length[64];
+  std::snprintf(length, sizeof length, "%.3f", line->GetLength());
+  KyShowMessage(GetMsgText("KyBuild", "KYS_Msg_MeasureLineLength") + UTF8ToWide(length), false);
+}
+
+TKyToolClickHandler& KyToolClickHandler() {
+  static TKyToolClickHandler handler;
+  return handler;
+}
+
+bool TKyForm::HandleToolPress(TKyMouseButton button, std::uint32_t shift, int px, int py) {
+  // Every left press is the place the next insertion or paste goes to.
+  if (button == TKyMouseButton::Left) {
+    PreviousClickX = LastClickX;
+    PreviousClickY = LastClickY;
+    LastClickX = PixelToX(px);
+    LastClickY = PixelToY(py);
+  }
+  const int code = KyInsertTool().Kind;
+  if (code == 0 || !KyToolClickHandler()) return false;
+  return KyToolClickHandler()(*this, code, button, shift, px, py);
 }
 
 }  // namespace ky

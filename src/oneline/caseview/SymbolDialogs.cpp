@@ -34,4 +34,10 @@ bool OpenSymbolDialog(TScreenObject& symbol) {
   return false;
 }
 
+bool HasSymbolDialog(const TScreenObject& symbol) {
+  for (const TKyObjectClass* cls = &symbol.Class(); cls; cls = cls->Parent())
+    if (Openers().count(cls)) return true;
+  return false;
+}
+
 }  // namespace ky

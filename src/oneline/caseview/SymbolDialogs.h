@@ -19,5 +19,7 @@ using TSymbolDialogOpener = std::function<bool(TScreenObject& symbol)>;
 void RegisterSymbolDialog(const TKyObjectClass& symbolClass, TSymbolDialogOpener opener);
 // Opens the dialog of the symbol's class; false when none is registered or it changed nothing.
 bool OpenSymbolDialog(TScreenObject& symbol);
+// Whether the symbol's class (or a parent class) has a dialog registered.
+bool HasSymbolDialog(const TScreenObject& symbol);
 
 }  // namespace ky

@@ -44,7 +44,6 @@ constexpr const char* kMinRound = "kyMinimumRound";
 constexpr const char* kMaxRound = "kyMaximumRound";
 constexpr const char* kIncrement = "kyIncrement";
 constexpr const char* kCaptionVisible = "kyCaptionVisible";
-constexpr const char* kCaptionText = "kyCaptionText";
 constexpr const char* kStairs = "kyStairs";
 constexpr const char* kSymbolType = "kySymbolType";
 constexpr const char* kSymbolSize = "kySymbolSize";

@@ -43,6 +43,18 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
 
   controller_.LogLine = [](const std::string& line) { AddMessageToLog(UTF8ToWide(line), true); };
   controller_.ShowMessage = [](const std::string& text) { KyShowMessageOK(UTF8ToWide(text)); };
+  // A run that cannot start says why over the window: the log's line and the validation's
+  // errors, which this window has no page for.
+  controller_.ShowRunRefusal = [this](const std::string& line) {
+    std::string text = line;
+    if (!setup_.Solution().Errors().empty()) text += "\n";
+    for (const auto& row : setup_.Solution().Errors()) {
+      text += "\n";
+      if (const TKyObject* object = row->GetObject()) text += object->GetDescription(1, false) + ": ";
+      text += row->GetMessage();
+    }
+    KyMessageDlg(UTF8ToWide(text), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  };
   controller_.ConfirmClose = [](const std::string& question) {
     return KyMessageDlg(UTF8ToWide(question), KyDlgConfirmation, KyBtnYes | KyBtnCancel, 0, KyResultYes, false) ==
            KyResultYes;

@@ -27,6 +27,11 @@ void TTSRunController::Log(const std::string& text) const {
   if (LogLine) LogLine(text);
 }
 
+void TTSRunController::RefuseRun(const std::string& line) const {
+  Log(line);
+  if (ShowRunRefusal) ShowRunRefusal(line);
+}
+
 std::string TTSRunController::Now() const { return NowText ? NowText() : NowAsText(true, true, false); }
 
 std::string TTSRunController::PresentTimeText(int width) const {
@@ -94,7 +99,7 @@ void TTSRunController::StartRun(double toSeconds) {
   services_.RestorePowerFlow();
   services_.SolvePowerFlow();
   if (!ValidateBeforeRun()) {
-    Log("Transient Stability Cannot Start Because of Validation Errors");
+    RefuseRun("Transient Stability Cannot Start Because of Validation Errors");
     return;
   }
   Log("Transient Stability Started at " + Now());
@@ -103,7 +108,7 @@ void TTSRunController::StartRun(double toSeconds) {
   SetRunControls(false, true, false, false);
   std::string error;
   if (!services_.NewEngine(false, *this, error)) {
-    Log(error);
+    RefuseRun(error);
     SetRunControls(true, false, false, false);
     return;
   }
@@ -258,9 +263,9 @@ bool TTSRunController::PrepareFirstRun(bool newEngine) {
   ResetResultsForRun();
   std::string error;
   if (!ValidateBeforeRun()) {
-    Log("Transient Stability Cannot Start Because of Validation Errors");
+    RefuseRun("Transient Stability Cannot Start Because of Validation Errors");
   } else if (newEngine && !services_.NewEngine(false, *this, error)) {
-    Log(error);
+    RefuseRun(error);
   } else {
     return true;
   }

@@ -128,6 +128,9 @@ class TTSRunController : public TTxEngineHost {
   std::function<void(const std::string&)> LogLine;
   // A message the user acknowledges (never waits in automation).
   std::function<void(const std::string&)> ShowMessage;
+  // A run that cannot start, with the line the log got (after validation, so that the
+  // window can add the validation's errors).
+  std::function<void(const std::string&)> ShowRunRefusal;
   // Lets the application handle pending input while the engine's loop runs.
   std::function<void()> PumpEvents;
   // "Now" in the log lines.
@@ -192,6 +195,8 @@ class TTSRunController : public TTxEngineHost {
   // "Time to Solve (Seconds)": the solve time of the results held, or the abort text.
   void RefreshResultSummary(bool aborted);
   bool ValidateBeforeRun();
+  // Logs why a run cannot start and hands the line to ShowRunRefusal.
+  void RefuseRun(const std::string& line) const;
   void SetRunControls(bool idle, bool running, bool manual, bool paused);
   void RefreshPowerFlowButtons();
   void Log(const std::string& text) const;

@@ -12,6 +12,7 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/opf/lp/LPVariableKey.h"
+#include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"

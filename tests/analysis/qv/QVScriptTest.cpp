@@ -18,6 +18,7 @@
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
 #include "objects/ScriptRunner.h"
 #include "objects/ScriptStatement.h"

@@ -120,6 +120,10 @@ TEST(TimePointGridRulesTest, PastedKeys) {
       {"2026-06-01", "13:00:00", false, kDay + 13 * kHour, false},
       {"2026-06-01", "2", false, kDay + 2 * kHour, false},
       {" 2026-06-01", "1 PM", false, kDay + 13 * kHour, false},
+      // Blanks around a pasted hour, in a short text and in one past the string's own buffer
+      {"2026-06-01", "  13:00:00\t", false, kDay + 13 * kHour, false},
+      {"2026-06-01", "   1:00:00.000000 PM   ", false, kDay + 13 * kHour, false},
+      {"2026-06-01", "   000000000000000002   ", false, kDay + 2 * kHour, false},
       {"2026-06-01", "30", true, kDay + 30 * kHour, true},
       {"2026-06-01", "30", false, -1, false},     // test and study mode make no points
       {"2026-06-01", "soon", true, -1, false},    // refused, not one hour before midnight

@@ -235,7 +235,8 @@ TEST(CustomResultChoiceTest, OnlyTheKindsWhoseObjectsOrFieldsChangedLoseTheirSto
   c.list->CustomResults[bus] = {{c.buses[0]}, {29}, {0}};
   FillResults(c);
   TKyCustomResultChoice choice = PresentCustomResultChoice(*c.list);
-  EXPECT_EQ(std::count(StoreCustomResultChoice(*c.list, choice).begin(), StoreCustomResultChoice(*c.list, choice).end(), true), 0);
+  const TKyCustomResultChanges unchanged = StoreCustomResultChoice(*c.list, choice);
+  EXPECT_EQ(std::count(unchanged.begin(), unchanged.end(), true), 0);
   EXPECT_EQ(c.list->TimePointAt(1)->CustomResults[gen].size(), 2U);
   choice[gen].Objects.clear();  // only the chosen generators change
   const TKyCustomResultChanges changed = StoreCustomResultChoice(*c.list, choice);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "files/CaseFileDispatch.h"
 #include "grids/filters/Filter.h"
 #include "grids/filters/FilterList.h"
+#include "grids/stringgrid/KyStringGrid.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/ExplorerFieldPane.h"
 #include "grids/forms/ModelExplorerForm.h"

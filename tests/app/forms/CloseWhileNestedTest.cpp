@@ -1,7 +1,7 @@
 // A window closed, as its close button closes it, while a local menu, a modal dialog or a
 // chooser it opened is still up: nothing of the window is used after it went, and it is gone
 // once the menu or dialog ended. Rows for a grid window, the case explorer, a oneline and the
-// contingency window. The faults these rows look for are reads of freed memory, which the
+// contingency window, and for another case opened meanwhile. The faults these rows look for are reads of freed memory, which the
 // AddressSanitizer run of the forms tests (make test-asan) reports.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "analysis/contingency/forms/CTGAnalysisForm.h"
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindowTestCase.h"
+#include "files/CaseFileDispatch.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/ModelExplorerForm.h"
 #include "objects/ExplorerHistory.h"
@@ -78,7 +79,9 @@ class CloseWhileNestedTest : public test::MainWindowTestCase {
   // Runs Open, which waits in the nested loop of a menu or dialog it brings up; once that is
   // up the window is closed, and at the next tick the menu or dialog is ended if it is still
   // there. Answers whether the nested loop came up at all.
-  bool CloseWhileUp(QWidget* window, const std::function<void()>& open) {
+  // WhenUp is what happens to the window then (its close button by default).
+  bool CloseWhileUp(QWidget* window, const std::function<void()>& open,
+                    const std::function<void(QWidget*)>& whenUp = CloseAsItsButtonDoes, bool waitForGone = true) {
     QPointer<QWidget> target(window);
     QWidget* before = NestedWidget();
     bool up = false;
@@ -91,7 +94,7 @@ class CloseWhileNestedTest : public test::MainWindowTestCase {
         if (!nested || nested == before) return;
         up = true;
         closed = true;
-        CloseAsItsButtonDoes(target);
+        whenUp(target);
         return;
       }
       if (nested && nested != before) nested->close();
@@ -102,7 +105,7 @@ class CloseWhileNestedTest : public test::MainWindowTestCase {
     // The window goes once the loop that waited for the menu or dialog has returned.
     QElapsedTimer waited;
     waited.start();
-    while (target && waited.elapsed() < 2000) {
+    while (waitForGone && target && waited.elapsed() < 2000) {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -198,6 +201,37 @@ TEST_F(CloseWhileNestedTest, ContingencyWindow) {
     window_->Command("ContingencyAnalysis")->trigger();
     QApplication::processEvents();
     CloseGridWindowWhileUp(window_->findChild<TfrmContingencyAnalysis*>(), nested);
+  }
+}
+
+// Another case opened while a grid window's menu, dialog or chooser is up (a script or the
+// automation interface can open one then): the case is held as by a run, since freeing its
+// windows would pull the window from under the handler that waits (a dialog on its stack
+// owned by the window was freed twice). Once the menu or dialog ended, the case opens and the
+// window goes with the old one.
+TEST_F(CloseWhileNestedTest, TheCaseStaysWhileAGridWindowWaitsInAMenuOrDialog) {
+  const std::string nineBus = test::SharedDataFolder() + "/cases/raw/mp_case9_v33.raw";
+  for (const TNested nested : {TNested::Menu, TNested::Dialog, TNested::Chooser}) {
+    SCOPED_TRACE(NestedName(nested));
+    QPointer<QWidget> window(OpenGridWindow());
+    ASSERT_TRUE(window);
+    QApplication::processEvents();
+    TKyStringGridView* view = ShownGridView(window);
+    ASSERT_NE(view, nullptr);
+    const TPowerSystem* before = GetPowerSystem();
+    bool opened = true;
+    std::string error;
+    EXPECT_TRUE(CloseWhileUp(
+        window, OnGrid(view, nested),
+        [&](QWidget*) { opened = program_->Session().OpenCaseFile(nineBus, TypeOfExtension(nineBus), true, error); },
+        false));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(error, "A window of the case waits in a menu or dialog it opened; close that first.");
+    EXPECT_EQ(GetPowerSystem(), before);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(program_->Session().OpenCaseFile(nineBus, TypeOfExtension(nineBus), true, error)) << error;
+    EXPECT_NE(GetPowerSystem(), before);
+    EXPECT_TRUE(window.isNull());
   }
 }
 

@@ -132,16 +132,16 @@ TEST_F(SubstationRunEditorTest, TheWriteBackWritesOnlyEditedTextsAndRefusesABlan
     const char* datum;
     bool modified;
   } cases[] = {
-      {"nothing edited", {"North", "N10", true, "", "", ""}, true, "North", "N10", 100, 200, "", false},
-      {"name and ID", {"Harbor", "H1", true, "", "", ""}, true, "Harbor", "H1", 100, 200, "", true},
-      {"a blank name writes nothing", {"  ", "H1", true, "45", "", ""}, false, "North", "N10", 100, 200, "", false},
-      {"position", {"North", "N10", true, "45.25", "-120.5", "WGS84"}, true, "North", "N10", 45.25, -120.5, "WGS84",
+      {"nothing edited", {"North", "N10", true, {"", "", ""}}, true, "North", "N10", 100, 200, "", false},
+      {"name and ID", {"Harbor", "H1", true, {"", "", ""}}, true, "Harbor", "H1", 100, 200, "", true},
+      {"a blank name writes nothing", {"  ", "H1", true, {"45", "", ""}}, false, "North", "N10", 100, 200, "", false},
+      {"position", {"North", "N10", true, {"45.25", "-120.5", "WGS84"}}, true, "North", "N10", 45.25, -120.5, "WGS84",
        true},
-      {"no coordinate keeps the stored one", {"North", "N10", true, "abc", "x", ""}, true, "North", "N10", 100, 200,
+      {"no coordinate keeps the stored one", {"North", "N10", true, {"abc", "x", ""}}, true, "North", "N10", 100, 200,
        "", false},
-      {"the page hidden", {"North", "N10", false, "45", "-120", "D"}, true, "North", "N10", 100, 200, "", false},
-      {"a long name", {longName, "N10", true, "", "", ""}, true, nullptr, "N10", 100, 200, "", true},
-      {"a long name is cut between characters", {accented, "N10", true, "", "", ""}, true, accentedCut.c_str(), "N10",
+      {"the page hidden", {"North", "N10", false, {"45", "-120", "D"}}, true, "North", "N10", 100, 200, "", false},
+      {"a long name", {longName, "N10", true, {"", "", ""}}, true, nullptr, "N10", 100, 200, "", true},
+      {"a long name is cut between characters", {accented, "N10", true, {"", "", ""}}, true, accentedCut.c_str(), "N10",
        100, 200, "", true},
   };
   for (const TCase& c : cases) {
@@ -165,7 +165,7 @@ TEST_F(SubstationRunEditorTest, TheWriteBackWritesOnlyEditedTextsAndRefusesABlan
   LoadSubstationRunEntries(ps_, 10, loaded);
   const std::string before = Aux();
   ps_.SetModelMode(KyModelModeBaseCase, false);
-  EXPECT_TRUE(SaveSubstationRunEntries(ps_, 10, {"Harbor", "H1", true, "45", "-120", "D"}, loaded));
+  EXPECT_TRUE(SaveSubstationRunEntries(ps_, 10, {"Harbor", "H1", true, {"45", "-120", "D"}}, loaded));
   ps_.SetModelMode(KyModelModePresent, false);
   EXPECT_EQ(Aux(), before);
 }

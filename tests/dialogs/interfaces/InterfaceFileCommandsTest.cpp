@@ -17,6 +17,7 @@
 #include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
 #include "network/groups/Area.h"
+#include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"

@@ -21,6 +21,7 @@
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "objects/BasicObj.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -211,7 +212,7 @@ TEST_F(InterfaceRecordGridTest, AnAuxiliarySaveIdentifiesTheBusesAsChosen) {
        std::vector<std::pair<std::optional<int>, std::string>>{{1, byName}, {0, byNumber}, {std::nullopt, byNumber}}) {
     SCOPED_TRACE(expect);
     std::string asked;
-    KyBusIdentifierQuestion() = [&](std::string_view unit, int) {
+    KyBusIdentifierQuestion() = [&, answer = answer](std::string_view unit, int) {
       asked = unit;
       return answer;
     };

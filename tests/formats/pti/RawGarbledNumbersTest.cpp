@@ -42,6 +42,8 @@ TEST_F(RawGarbledNumbersTest, EachRecordKindRefusesAFieldThatIsNoNumber) {
       {kRevision30, 30, "0.0,0.1,50.0", "50.0", "transformer record", "field 3"},
       {kRevision30, 30, "1,101,100.0,10.0", "100.0", "area record", "field 3"},
       {kRevision30, 30, "7,1,5.0,-100.0", "5.0", "two-terminal DC record", "field 3"},
+      // A converter's field: the line is made by then and must not outlive the refusal.
+      {kRevision30, 30, "101,2,30,5,0,10,138", "138", "two-terminal DC record", "field 7"},
       {kRevision30, 30, "0.0, 2, 25.0, 1, -10.0", " 2", "switched shunt record", "field 9 (N)"},
       {kRevision30, 30, "1, 0.9, 1.1, 1.0, 1.0, 1.1, 0.95", "0.95", "impedance correction record", "field 7"},
       {kRevision30, 30, "1,'ONE'", "1", "zone record", "field 1"},

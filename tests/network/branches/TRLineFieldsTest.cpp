@@ -22,15 +22,15 @@ namespace ky {
 namespace tr_line_fields_test {
 
 // Field ids used below.
-constexpr std::uint16_t kLineStatus = 119, kLineR = 120, kLineX = 121, kLineC = 122,
-                        kLineXfmr = 123, kLineTap = 124, kLinePhase = 125, kLineAMVA = 126,
+constexpr std::uint16_t kLineStatus = 119, kLineR = 120,
+                        kLineXfmr = 123, kLineTap = 124, kLineAMVA = 126,
                         kLineBMVA = 127, kLineCMVA = 128, kLineMW = 132, kLineXFType = 147,
                         kLinePTDF = 149, kLinePTDFMaxMW = 151, kLineLength = 297,
                         kLineMonEle = 450, kLSName = 460, kSeriesCapStatus = 503,
-                        kXFAuto = 154, kXFRegBus = 155, kXFRegMin = 158, kXFRegMax = 159,
-                        kXFTapMin = 160, kXFTapMax = 161, kXFStep = 162, kLPOPFConstraint = 388,
+                        kXFAuto = 154, kXFRegBus = 155, kXFRegMax = 159,
+                        kXFTapMin = 160, kLPOPFConstraint = 388,
                         kBranchSeqX = 882, kXFFixedTap = 1225, kBranchDeviceType = 2607,
-                        kLineMCMVA = 140, kOwnerName = 305, kIslandNumber = 435,
+                        kOwnerName = 305, kIslandNumber = 435,
                         kLineConductorType = 2642, kXFConfiguration = 1124,
                         kXFTableNum = 163, kOwnerNum = 304, kConsolidateBranch = 2608,
                         kPVTrackLimits2 = 1625;

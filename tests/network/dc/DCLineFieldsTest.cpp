@@ -8,6 +8,7 @@
 #include "network/dc/DCTestCase.h"
 #include "objects/KyObject.h"
 #include "options/ApplicationOptions.h"
+#include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
 namespace ky {

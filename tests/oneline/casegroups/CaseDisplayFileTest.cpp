@@ -23,9 +23,11 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
 #include "foundation/KyStream.h"
+#include "network/groups/Zone.h"
 #include "oneline/OnelineRecord.h"
 #include "network/PSElement.h"
 #include "objects/BasicObj.h"
@@ -1127,7 +1129,7 @@ TEST(CaseOnelineFormats, EveryCaseBoundTypeKeepsItsKeysAndPlaceInEveryOfferedFor
     };
     for (const auto& [key, place] : read) {
       const auto [first, last] = written.equal_range(key);
-      if (std::none_of(first, last, [&](const auto& w) { return near(w.second, place); }))
+      if (std::none_of(first, last, [&, place = place](const auto& w) { return near(w.second, place); }))
         gained += key + " at " + std::to_string(place.first) + " " + std::to_string(place.second) + "; ";
     }
     EXPECT_EQ(gained, "");

@@ -35,6 +35,7 @@
 #include "oneline/casegroups/GroupSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
+#include "oneline/caseview/KyFormDataModel.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "support/TestMessageSinks.h"
 
@@ -407,6 +408,7 @@ TEST_F(GeoDataViewObject, TheStyleHidesRecordsInRunModeByItsField) {
 // branch it is shown.
 class TDialogUi : public IKyCaseObjectUi, public IKyOnelineWindowObserver {
  public:
+  using IKyOnelineWindowObserver::PopupObjectMenu;
   bool ShowRunModeDialog(TNWin& /*window*/, TKyObject& record, const std::string& page) override {
     Record = &record;
     Page = page;

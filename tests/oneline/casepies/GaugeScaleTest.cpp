@@ -9,7 +9,7 @@
 namespace ky {
 namespace {
 
-TBusGaugeState Bus(double low, double high, double voltage) {
+TBusGaugeState BusGauge(double low, double high, double voltage) {
   TBusGaugeState g;
   g.Linked = true;
   g.BusLowLimit = low;
@@ -22,15 +22,15 @@ TEST(BusVoltageGauge, ScaleFillAndViolation) {
   const TGaugeScale scale = MakeGaugeScale(0.95, 1.05);
   EXPECT_NEAR(scale.Bottom, 0.93, 1e-12);
   EXPECT_NEAR(scale.Top, 1.07, 1e-12);
-  EXPECT_NEAR(BusGaugeFillFraction(Bus(0.95, 1.05, 1.00)), 0.5, 1e-12);
-  EXPECT_FALSE(BusGaugeViolated(Bus(0.95, 1.05, 1.00)));
-  EXPECT_EQ(BusGaugeFillFraction(Bus(0.95, 1.05, 0.90)), 0);
-  EXPECT_TRUE(BusGaugeViolated(Bus(0.95, 1.05, 0.90)));
-  EXPECT_EQ(BusGaugeFillFraction(Bus(0.95, 1.05, 1.2)), 1);
+  EXPECT_NEAR(BusGaugeFillFraction(BusGauge(0.95, 1.05, 1.00)), 0.5, 1e-12);
+  EXPECT_FALSE(BusGaugeViolated(BusGauge(0.95, 1.05, 1.00)));
+  EXPECT_EQ(BusGaugeFillFraction(BusGauge(0.95, 1.05, 0.90)), 0);
+  EXPECT_TRUE(BusGaugeViolated(BusGauge(0.95, 1.05, 0.90)));
+  EXPECT_EQ(BusGaugeFillFraction(BusGauge(0.95, 1.05, 1.2)), 1);
   // The marks: the low limit a sixth of a 1.4-span body above its bottom.
   EXPECT_NEAR(GaugeMarkY(scale, 10, 7, 0.95), 10 - 7 + 1, 1e-9);
   // Unlinked: the stored limits, no fill, never violated.
-  TBusGaugeState unlinked = Bus(0.95, 1.05, 0.5);
+  TBusGaugeState unlinked = BusGauge(0.95, 1.05, 0.5);
   unlinked.Linked = false;
   unlinked.StoredLow = 0.9;
   unlinked.StoredHigh = 1.1;
@@ -42,7 +42,7 @@ TEST(BusVoltageGauge, ScaleFillAndViolation) {
 }
 
 TEST(BusVoltageGauge, TargetOutsideDeviceLimitsIsTheMiddle) {
-  TBusGaugeState g = Bus(0.9, 1.1, 1.0);
+  TBusGaugeState g = BusGauge(0.9, 1.1, 1.0);
   g.StoredTarget = 1.2;
   EXPECT_NEAR(BusGaugeTarget(g), 1.0, 1e-12);
   g.StoredTarget = 0.9;  // at the low limit stays
@@ -53,7 +53,7 @@ TEST(BusVoltageGauge, TargetOutsideDeviceLimitsIsTheMiddle) {
 }
 
 TEST(BusVoltageGauge, LimitLabels) {
-  TBusGaugeState g = Bus(0.9, 1.1, 1.0);
+  TBusGaugeState g = BusGauge(0.9, 1.1, 1.0);
   g.HighRatingIndex = 2;
   g.LowRatingIndex = 4;
   EXPECT_EQ(BusGaugeLimitLabel(g, true), "Lim B");

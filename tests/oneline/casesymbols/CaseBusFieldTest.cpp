@@ -21,6 +21,7 @@
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/symbols/KyFormGeneric.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 namespace {

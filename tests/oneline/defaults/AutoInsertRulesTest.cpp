@@ -2,6 +2,7 @@
 // exit point from an ellipse, devices along a bus and the ends of an interface symbol.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "oneline/defaults/AutoInsertRules.h"

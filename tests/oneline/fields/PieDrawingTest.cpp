@@ -3,6 +3,7 @@
 // and the colours of conditional formats.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <optional>
 

@@ -8,6 +8,7 @@
 
 #include "oneline/Polyline.h"
 #include "oneline/layout/SymbolBays.h"
+#include "oneline/symbols/BranchSymbols.h"
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/SymbolTestSupport.h"

@@ -2,6 +2,7 @@
 // grid's columns, a replot against the row numbers, a column with too few points reported,
 // the text of the style cell and saving the points as text.
 #include <QApplication>
+#include <QChart>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTimeEdit>
 #include <QPointer>
 #include <QTabWidget>

@@ -1,6 +1,8 @@
 #include "plots/forms/PlotForm.h"
 
 #include <QComboBox>
+#include <QMainWindow>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 

@@ -14,6 +14,7 @@
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
+#include "network/TSResultInput.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"

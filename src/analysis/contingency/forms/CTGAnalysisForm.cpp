@@ -50,6 +50,7 @@
 #include "grids/forms/KyStringGridView.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "objects/KyCaseInUse.h"
 
@@ -525,21 +526,28 @@ void TfrmContingencyAnalysis::StartOrPauseRun() {
   // The window's events run between contingencies: the case stays until the run returns.
   const TKyCaseInUse inUse;
   inRun_ = true;
+  TCTGRunOutcome outcome = TCTGRunOutcome::Ran;
   if (action == TCTGStartAction::RunParallel) {
     // The element pages read the elements' violation lists, which the first worker fills:
     // they neither paint nor take clicks until the workers are done.
     violCompare_->setEnabled(false);
     violCompare_->setUpdatesEnabled(false);
-    set.RunParallel(this, CTGParallelWorkers(), TTesSolutionOptions::getSolutionMethod());
+    if (!set.RunParallel(this, CTGParallelWorkers(), TTesSolutionOptions::getSolutionMethod())) {
+      outcome = TCTGRunOutcome::BaseCaseFailed;
+      AddMessageToLog(CTGRunFailureText(ps_, outcome), false);
+    }
     violCompare_->setUpdatesEnabled(true);
     violCompare_->setEnabled(true);
   } else {
-    RunContingencyAnalysis(ps_, this, true);
+    outcome = RunContingencyAnalysis(ps_, this, true);
   }
   inRun_ = false;
   RefreshLists(true);
   if (action == TCTGStartAction::RunParallel && CurrentPage() == TCTGFormPage::Elements)
     violCompare_->RefreshElementPages();
+  // A run that could not run says why here, not only in the log behind the window.
+  if (const WideString why = CTGRunFailureText(ps_, outcome); !why.empty())
+    KyMessageDlg(why, KyDlgError, KyBtnOK, 0, KyResultOK, false);
 }
 
 void TfrmContingencyAnalysis::Abort() {

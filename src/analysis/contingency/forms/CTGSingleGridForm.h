@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "case/PowerSystem.h"
 #include "grids/CaseInfoDisplays.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
@@ -15,7 +16,6 @@ namespace ky {
 
 class TKyObjectClass;
 class TKyStringGrid;
-class TPowerSystem;
 
 class TCTGSingleGridForm : public TRootDialogNonKyForm {
  public:

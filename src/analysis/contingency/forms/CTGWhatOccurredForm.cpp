@@ -2,6 +2,7 @@
 #include "analysis/contingency/forms/CTGWhatOccurredForm.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include "analysis/contingency/CTGGrids.h"
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"

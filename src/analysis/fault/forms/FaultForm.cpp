@@ -454,7 +454,12 @@ void TFaultForm::RunChoice(bool inLine, TBus* bus) {
   int type = 0;
   for (int k = 0; k < 4; ++k)
     if (types_[k]->isChecked()) type = k;
-  if (!solver.CalculateFault(plan.Object, plan.Location, type, static_cast<float>(r), static_cast<float>(x))) return;
+  if (!solver.CalculateFault(plan.Object, plan.Location, type, static_cast<float>(r), static_cast<float>(x))) {
+    // A calculation that stopped says why here, not only in the log behind the window.
+    if (!solver.FailureText().empty())
+      KyMessageDlg(solver.FailureText(), KyDlgError, KyBtnOK, 0, KyResultOK, true);
+    return;
+  }
   if (inLine && choice.Branch && solver.FaultPointBusNumber() > 0) {
     // The location as the solver took it, from the chosen end.
     const bool fromNear = choice.NearBus != choice.Branch->GetToBus();

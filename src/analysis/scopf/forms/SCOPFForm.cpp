@@ -276,6 +276,17 @@ void TSCOPFForm::AfterRun() {
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 1);
 }
 
+void TSCOPFForm::ShowRunFailure() {
+  // An abort the user asked for is no failure to explain.
+  const TKyOPFCaseState& state = KyOPFCaseState(case_);
+  if (abortRequested_ || state.Status == 0) return;
+  std::u16string text = GetMsgText(kSection, "KYS_Msg_SCOPFAbortedWithError") + UTF8ToWide(KyOPFErrorText(state.Status));
+  const std::vector<std::u16string> advice = KyOPFErrorAdvice(state.Status, &case_);
+  if (!advice.empty()) text += u"\n";
+  for (const std::u16string& line : advice) text += u"\n" + line;
+  KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false);
+}
+
 bool TSCOPFForm::RunClick() {
   if (Running()) {
     AskToAbort("KYS_Msg_AbortSCOPFQ");
@@ -287,6 +298,7 @@ bool TSCOPFForm::RunClick() {
   const TKyCaseInUse inUse;  // the window's events run meanwhile: the case stays
   const bool ok = RunFullSCOPF(case_, this, byOPF_->isChecked() ? 1 : 0, false, setAsReference_->isChecked(), true);
   AfterRun();
+  if (!ok) ShowRunFailure();
   return ok;
 }
 
@@ -353,6 +365,7 @@ bool TSCOPFForm::SolveWithExistingClick() {
   const TKyCaseInUse inUse;  // the window's events run meanwhile: the case stays
   const bool ok = SCOPFSolveWithExistingViolations(case_, this, setAsReference_->isChecked(), error);
   AfterRun();
+  if (!ok) ShowRunFailure();
   return ok;
 }
 

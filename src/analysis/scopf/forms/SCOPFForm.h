@@ -168,6 +168,9 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   // when the page was chosen).
   void RefreshShownGrid(bool prepare);
   void AfterRun();
+  // A run that ended with an error says why over the form (the status line's text and the
+  // advice the run logged).
+  void ShowRunFailure();
 };
 
 }  // namespace ky

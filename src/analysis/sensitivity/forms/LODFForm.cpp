@@ -763,6 +763,10 @@ void TLODFForm::CalculateSingle() {
     pn_->setText(Number(summary.NecessaryInjectionMW, 8, 1));
     loaf_->setText(Number(summary.AngleFactorDegPerMW, 9, 5));
     newAngle_->setText(Number(summary.NewAngleDeg, 8, 2));
+  } else {
+    QApplication::restoreOverrideCursor();
+    KyShowSensitivityFailure("line outage distribution factors", KyDCMatrixNotFactored);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
   }
   orgMW_->setText(Number(summary.OriginalMW, 8, 2));
   orgAngle_->setText(Number(summary.OriginalAngleDeg, 8, 2));

@@ -444,6 +444,7 @@ bool TKyLineSenseForm::CalculateSensitivitiesNow(bool asked) {
   }
   SenseDeviceChosen();
   QApplication::restoreOverrideCursor();
+  if (device && !done) KyShowSensitivityFailure("flow and voltage sensitivities", KySensitivityMatrixNotFactored);
   return done;
 }
 

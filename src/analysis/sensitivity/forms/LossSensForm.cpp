@@ -17,6 +17,7 @@
 
 #include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/forms/CaseChangeResponder.h"
+#include "analysis/sensitivity/forms/SensitivityFormTexts.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "grids/CaseGridLayouts.h"
@@ -202,6 +203,7 @@ bool TKyLossSensForm::CalculateNow() {
   FillLossAreaGrid();
   RefreshActiveGrid();
   QApplication::restoreOverrideCursor();
+  if (!done) KyShowSensitivityFailure("bus marginal loss sensitivities", KySensitivityMatrixNotFactored);
   return done;
 }
 

@@ -11,6 +11,7 @@
 #include "case/MainWindowRequests.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -24,6 +25,15 @@ inline QString KySensitivityBusText(const TBus* bus) {
 
 inline QVariant KySensitivityObjectData(const TKyObject* object) {
   return QVariant::fromValue(static_cast<void*>(const_cast<TKyObject*>(object)));
+}
+
+// A calculation that could not be made says why over the window it was asked from, in the
+// words of the script's refusal: "The <what> could not be calculated: <reason>."
+inline constexpr const char* KySensitivityMatrixNotFactored = "the sensitivity matrix of the case cannot be factored";
+inline constexpr const char* KyDCMatrixNotFactored = "the DC matrix of the case cannot be factored";
+inline void KyShowSensitivityFailure(const std::string& what, const std::string& reason) {
+  KyMessageDlg(UTF8ToWide("The " + what + " could not be calculated: " + reason + "."), KyDlgError, KyBtnOK, 0,
+               KyResultOK, false);
 }
 
 }  // namespace ky

@@ -373,11 +373,11 @@ TKyTLRForm::TKyTLRForm(QWidget* owner, TPowerSystem& ownerCase) : QWidget(owner)
     TLRDeviceChosen();
   });
   connect(end_, &QComboBox::activated, this, [this] { TLRDeviceChosen(); });
-  connect(calcOption_, &QButtonGroup::idClicked, this, [this](int id) {
+  connect(calcOption_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TTLROptions::setTLRCalcOptions(id, message)) KyShowMessageOK(UTF8ToWide(message));
   });
-  connect(method_, &QButtonGroup::idClicked, this, [this](int id) {
+  connect(method_, &QButtonGroup::idClicked, this, [](int id) {
     std::string message;
     if (!TATCOptions::setATC_LinCalcMethod(id, message)) KyShowMessageOK(UTF8ToWide(message));
   });
@@ -739,12 +739,14 @@ bool TKyTLRForm::CalculateTLRNow(bool asked) {
       for (int page = MultBuses; page <= MultInjectionGroups; ++page) RebuildColumns(*grids_[page]);
   } else {
     done = CalculateTLR(case_, isBuyer, transactor, nullptr, false, error, atFrom, device, method);
-    if (!done) KyShowMessageOK(UTF8ToWide(error));
   }
   if (method == 1 || method == 2) case_.FreeSolutionMatrices(true, true);
   grids_[pages_->currentIndex()]->RefreshDisplay();
   TLRDeviceChosen();
   QApplication::restoreOverrideCursor();
+  // Either calculation that failed says why, after the wait cursor is gone.
+  if (!done && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
+  else if (!done) KyShowSensitivityFailure("TLR sensitivities", KySensitivityMatrixNotFactored);
   return done;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace ky {
 
 class TXFModelFigure : public QWidget {
@@ -22,8 +24,8 @@ class TXFModelFigure : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void DrawModel(class QPainter& p, bool onTransformerBase) const;
-  void DrawEquations(class QPainter& p, bool taps) const;
+  void DrawModel(QPainter& p, bool onTransformerBase) const;
+  void DrawEquations(QPainter& p, bool taps) const;
 
   TKind kind_;
 };

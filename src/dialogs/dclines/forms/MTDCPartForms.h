@@ -14,6 +14,7 @@
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/dclines/MTDCPartEditors.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -50,7 +51,7 @@ class TMTDCPartForm : public QDialog {
  protected:
   virtual bool ApplyChanges() = 0;
   // The OK and Cancel row under the body.
-  void AddButtons(class QBoxLayout& root);
+  void AddButtons(QBoxLayout& root);
   void Tell(const std::u16string& text) { port_->ShowMessage(text); }
   IObjectDialogPort& Port() const { return *port_; }
 

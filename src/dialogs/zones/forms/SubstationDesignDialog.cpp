@@ -100,7 +100,7 @@ TSubstationDesignDialog::TSubstationDesignDialog(TPowerSystem& ps, QWidget* owne
   const std::pair<QLineEdit*, TSubstationKey> destinations[] = {
       {newNumber_, TSubstationKey::Number}, {newName_, TSubstationKey::Name}, {newID_, TSubstationKey::ID}};
   for (const auto& [edit, key] : destinations)
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, key] {
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit = edit, key = key] {
       const std::optional<int> found = FindSubstationByText(ps_, key, EditText(edit));
       const TSubstation* sub = found ? SubstationByNumber(ps_, *found) : nullptr;
       if (!sub) return;

@@ -3,9 +3,12 @@
 // the window opens again as it was left, and the settings file reads back.
 #include "analysis/limitmonitoring/forms/MonEleForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>

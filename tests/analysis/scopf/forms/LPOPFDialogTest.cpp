@@ -281,8 +281,6 @@ TEST_F(LPOPFDialogTest, TheBusPriceGridsFollowTheTableau) {
   EXPECT_FALSE(dialog.SummaryText("Final Cost Function Value  ").isEmpty());
 }
 
-// The inverse of the basis has one column per row, headed by the row's basic variable, and
-// times the basis gives the identity; the trace has one column per trace record.
 // A run that fails tells why in a box over the dialog: the nine-bus case as its RAW file has
 // it sets no area or super area on OPF control, so there is nothing to constrain.
 TEST_F(LPOPFDialogTest, AFailedRunShowsItsReasonInTheDialog) {
@@ -300,6 +298,8 @@ TEST_F(LPOPFDialogTest, AFailedRunShowsItsReasonInTheDialog) {
   EXPECT_NE(text.find("Fatal error: no areas or super areas are set as OPF constraints."), std::string::npos) << text;
 }
 
+// The inverse of the basis has one column per row, headed by the row's basic variable, and
+// times the basis gives the identity; the trace has one column per trace record.
 TEST_F(LPOPFDialogTest, TheInverseAndTraceGridsFollowTheTableau) {
   ASSERT_TRUE(test::ReadNineBusOPFCase(ps_, false));
   std::string refused;

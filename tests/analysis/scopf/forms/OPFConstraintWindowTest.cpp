@@ -20,6 +20,7 @@
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/scopf/OPFResultGrids.h"
 #include "analysis/scopf/forms/OPFResultForms.h"
+#include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
 #include "foundation/KyEvent.h"
 #include "grids/stringgrid/KyStringGridCust.h"

@@ -1,6 +1,8 @@
 // The Labels row of the generator and load dialogs in both modes: the panel shows the
 // device's primary label, and Labels ... opens the label manager of the device shown.
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The clang step of CI (make clang-check): every translation unit of the program's sources
+# (src/: libraries and forms, in the build's own form with its precompiled headers) compiled
+# by clang 14 syntax only, with the build's flags and warnings as errors. CI builds and tests
+# with GCC; this step fails it on what only clang reports (a view of a temporary, a lambda
+# capturing a structured binding, an override left unmarked ...) for a fraction of a clang
+# build's cost: no objects are made and nothing is linked. See docs/design/build.md,
+# "Compile checks".
+#
+#   scripts/clang-check.sh [--build DIR] [--jobs N] [PATH ...]
+#
+#   --build  the clang build folder (default build-clang-check; configured when missing)
+#   --jobs   compilations at once (default: JOBS, else the number of cores)
+#   PATH     the files or folders to check (default src; "src tests" checks the test
+#            programs' unity batches too)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-clang-check
+jobs=${JOBS:-$(nproc)}
+paths=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) paths+=("$1"); shift ;;
+  esac
+done
+
+bash scripts/install-deps.sh --clang
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+fi
+[ ${#paths[@]} -eq 0 ] && paths=(src)
+# The precompiled headers the translation units are compiled with (the tests' two only when
+# tests are checked).
+pch=(ky_pch_core ky_pch_forms)
+case " ${paths[*]} " in *" tests"*|*" ."*) pch+=(ky_pch_test ky_pch_forms_test) ;; esac
+cmake --build "$build" -j "$jobs" --target "${pch[@]}"
+python3 scripts/compile-check.py --build "$build" --syntax --jobs "$jobs" "${paths[@]}"

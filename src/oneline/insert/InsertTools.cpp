@@ -1,0 +1,643 @@
+#include "oneline/insert/InsertTools.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <set>
+
+#include "case/MainWindowRequests.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Substation.h"
+#include "objects/KyDataModel.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/Picture.h"
+#include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/Shapes.h"
+#include "oneline/TextObject.h"
+#include "oneline/UndoStack.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/SymbolDialogs.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+TKyInsertionHooks& KyInsertionHooks() {
+  static TKyInsertionHooks hooks;
+  return hooks;
+}
+
+bool IsDispatchedToolCode(int code) { return code == 2 || (code >= 7 && code <= 74); }
+
+namespace {
+
+constexpr std::int16_t kRight = 1;
+constexpr std::int16_t kDown = 4;
+constexpr std::int32_t kMeasureLineColour = 0x00FFFF;
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::u16string Piece(std::string_view section, std::string_view key, int n, bool log = false) {
+  const std::string full = std::string(key) + ":" + std::to_string(n);
+  return log ? GetLogText(section, full) : GetMsgText(section, full);
+}
+
+// The new symbol's dialog: the front end's, else OK with the defaults.
+bool RunSymbolDialog(TKyForm& window, TScreenObject& symbol) {
+  const TKyInsertionHooks& hooks = KyInsertionHooks();
+  if (!hooks.SymbolDialog || RemotixServerMode.load()) return true;
+  return hooks.SymbolDialog(window, symbol);
+}
+
+// The new object's dialog; with UndoOff the window records nothing while it is open, so
+// that the settings made there leave no undo records of their own.
+bool RunDialogOf(TKyForm& window, TScreenObject& object, bool undoOff) {
+  const bool recording = window.UndoRecording;
+  if (undoOff) window.UndoRecording = false;
+  const bool ok = RunSymbolDialog(window, object);
+  window.UndoRecording = recording;
+  return ok;
+}
+
+// The new object becomes the only selected one, the case is modified, the object linked and
+// the window repainted.
+void FinishInsertion(TKyForm& window, TScreenObject& object) {
+  window.Selection().Clear();
+  window.Selection().Add(&object, false);
+  if (TKyDataModel* model = window.GetCaseModel()) model->SetModified(true);
+  object.LinkObject();
+  window.Modified = true;
+  window.RepaintView();
+}
+
+// Cancel: the newest undo group (the insertion's own) goes, and the object with it, without
+// any undo record; the main window updates its commands.
+void CancelInsertion(TKyForm& window, TScreenObject* object) {
+  const auto& entries = window.UndoStack().Entries();
+  if (window.IsUndoGroupOpen() && !entries.empty() && entries.back().GroupId == window.UndoGroupId)
+    window.DiscardLastUndoGroup();
+  if (object) {
+    const bool recording = window.UndoRecording;
+    window.UndoRecording = false;
+    window.DeleteObject(object, true, false);
+    window.UndoRecording = recording;
+  }
+  window.RepaintView();
+}
+
+template <class T>
+T* Place(TKyForm& window, std::unique_ptr<T> object) {
+  T* placed = object.get();
+  window.Objects().Add(object.release(), false);
+  window.Modified = true;
+  return placed;
+}
+
+void Remember(std::string_view cls, std::uint16_t field, double value, double kV) {
+  KyDefaultDrawingValues().SetDefaultValue(cls, field, TDDValue(value), kV);
+}
+
+void AddDefaultFields(TBasicPwrflowObject& symbol, double kV) {
+  const TDDAnaTypeList* list =
+      KyDefaultDrawingValues().GetFieldPositions(TDefaultDrawingValues::DefaultDrawClassOf(symbol), kV);
+  if (list) symbol.AddFields(*list, true);
+}
+
+// ---- Device choice ----
+
+struct TDeviceRef {
+  std::string Description;
+  TBus* Bus = nullptr;
+  std::string ID;
+};
+
+struct TDeviceKind {
+  const char* Choose;
+  const char* NotDrawn;
+  const char* AddNew;
+  const char* Already;
+  const char* InitialID;
+};
+constexpr std::array<TDeviceKind, 3> kDeviceKinds{{
+    {"KYS_BMC_ChooseaGenerator", "KYS_BMC_GensThatHaveNotAlreadyBeenDrawnOnTheOneline", "Add a new generator at ",
+     "KYS_Msg_alreadydrawnontheonelineWouldyouliketocreateanewge", "1"},
+    {"KYS_BMC_ChooseaLoad", "KYS_BMC_LoadsThatHaveNotAlreadyBeenDrawnOnTheOneline", "Add a new load at ",
+     "KYS_Msg_alreadydrawnontheonelineWouldyouliketocreateanewlo", "1 "},
+    {"KYS_BMC_ChooseaShunt", "KYS_BMC_ShuntsThatHaveNotAlreadyBeenDrawnOnTheOneline", "Add a new Switched Shunt at ",
+     "KYS_Msg_alreadydrawnontheonelineWouldyouliketocreateanewSw", "1"},
+}};
+
+// The devices of the kind at the bus: (record, ID).
+std::vector<std::pair<TKyObject*, std::string>> DevicesAt(TBus& bus, int kind) {
+  std::vector<std::pair<TKyObject*, std::string>> devices;
+  if (kind == 1)
+    for (TGen* gen : bus.Generators()) {
+      if (gen) devices.emplace_back(gen, gen->GetID());
+    }
+  else if (kind == 2)
+    for (TBusLoad* load : bus.Loads()) {
+      if (load) devices.emplace_back(load, load->GetID());
+    }
+  else
+    for (int i = 0; i < bus.SwitchedShuntCount(); ++i)
+      if (TSwitchedSHunt* shunt = bus.GetSwitchedShunt(i)) devices.emplace_back(shunt, shunt->GetID());
+  return devices;
+}
+
+bool DeviceDrawn(const TKyForm& window, const TScreenObject& fresh, int kind, std::int32_t busNumber,
+                 const std::string& id) {
+  const std::string wanted = Trimmed(id);
+  for (const TScreenLListRec* r = window.Objects().First(); r; r = r->Next) {
+    const TScreenObject* o = r->Item;
+    if (o == &fresh) continue;
+    const auto* device = dynamic_cast<const TSwitchedBusObject*>(o);
+    if (!device) continue;
+    const bool ofKind = kind == 1   ? dynamic_cast<const TGenGenericObject*>(o) != nullptr
+                        : kind == 2 ? dynamic_cast<const TLoadGenericObject*>(o) != nullptr
+                                    : dynamic_cast<const TSwitchedShuntGenericObject*>(o) != nullptr;
+    if (ofKind && device->DeviceNumber == busNumber && Trimmed(device->DeviceID) == wanted) return true;
+  }
+  return false;
+}
+
+std::string UniqueID(const TBus& bus, int kind) {
+  const TDeviceKind& k = kDeviceKinds[static_cast<std::size_t>(kind - 1)];
+  if (kind == 1) return bus.GetUniqueGenID(k.InitialID);
+  if (kind == 2) return bus.GetUniqueLoadID(k.InitialID);
+  return bus.GetUniqueSwitchedShuntID(k.InitialID);
+}
+
+// The user picks one of the buses (the only one directly); null when none is picked.
+TBus* ChooseABus(TKyForm& window, const std::vector<TBus*>& buses) {
+  if (buses.empty()) return nullptr;
+  if (buses.size() == 1) return buses.front();
+  std::vector<std::u16string> names;
+  for (TBus* bus : buses) names.push_back(UTF8ToWide(bus->GetDescription(2, true)));
+  const int pick = CaseOnelineEvents().ChooseFromList(window, GetBmcText("KyBuild", "KYS_BMC_ChooseABus"), {}, names);
+  // Nobody to answer (automation): the first bus, so that no question waits.
+  if (pick < 0) return RemotixServerMode.load() ? buses.front() : nullptr;
+  return pick < static_cast<int>(buses.size()) ? buses[static_cast<std::size_t>(pick)] : nullptr;
+}
+
+std::unique_ptr<TSwitchedBusObject> NewDeviceSymbol(TKyForm& window, int kind, double x, double y) {
+  if (kind == 1) return std::make_unique<TGenObject>(&window, KyObjectModeIdle, 0, "1", x, y, 10.0, 7.5, 1, kDown);
+  if (kind == 2) return std::make_unique<TLoadObject>(&window, KyObjectModeIdle, 0, "1 ", x, y, 5.0, 7.5, 1, kRight);
+  return std::make_unique<TSwitchedShuntObject>(&window, KyObjectModeIdle, 0, "1", x, y, 10.0, 3.0, 1, kDown);
+}
+
+}  // namespace
+
+// ---- Buses ----
+
+TBusObject* InsertBusSymbol(TKyForm& window, std::int32_t busNumber) {
+  TPowerSystem* ps = window.GetPowerSystem();
+  if (ps && ps->BusCount() >= KyMaxBuses) {
+    KyShowMessage(GetMsgText("KyBuild", "KYS_Msg_Errorattempttoexceedmaximumnumberofbusescurrentlys") +
+                      UTF8ToWide(std::to_string(KyMaxBuses)),
+                  false);
+    return nullptr;
+  }
+  auto* bus = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, busNumber, window.LastClickX,
+                                                          window.LastClickY, 0.2, 10.0, 1, kRight, 0));
+  bus->SnapToGrid();
+  bus->NewSymbol = true;
+  if (busNumber > 0) bus->LinkObject();
+  if (!RunSymbolDialog(window, *bus)) {
+    CancelInsertion(window, bus);
+    return nullptr;
+  }
+  FinishInsertion(window, *bus);
+  if (TBus* linked = bus->LinkedBus()) {
+    const double kV = linked->GetNomVolt();
+    const std::string cls = TDefaultDrawingValues::DefaultDrawClassOf(*bus);
+    // The symbol's own size (along its orientation) and width (across it).
+    Remember(cls, KyFieldTypeSOSize, bus->GetSize(), kV);
+    Remember(cls, KyFieldTypeSOWidth, bus->GetWidth(), kV);
+    Remember(cls, KyFieldTypeSOThickness, bus->Thickness, kV);
+    Remember(cls, KyFieldTypeSOOrientation, bus->Orientation, kV);
+    AddDefaultFields(*bus, kV);
+  }
+  return bus;
+}
+
+// ---- Generators, loads, switched shunts ----
+
+TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind) {
+  if (kind < 1 || kind > 3) return nullptr;
+  const TDeviceKind& k = kDeviceKinds[static_cast<std::size_t>(kind - 1)];
+  TSwitchedBusObject* symbol = Place(window, NewDeviceSymbol(window, kind, window.LastClickX, window.LastClickY));
+  symbol->SnapToGrid();
+  const double x = window.LastClickX, y = window.LastClickY;
+
+  // The nearest bus symbol and linked substation symbol: the bus on a tie.
+  TBusGenericObject* busSymbol = nullptr;
+  TBasicPwrflowObject* substationSymbol = nullptr;
+  double busDistance = 1e10, substationDistance = 1e10;
+  auto* nearBus = dynamic_cast<TBus*>(window.FindClosestBus(true, busSymbol, busDistance, x, y));
+  TKyObject* nearSubstation = window.FindClosestSubstation(substationSymbol, substationDistance, x, y);
+  std::vector<TBus*> candidates;
+  TKyObject* place = nullptr;
+  if (nearBus && (!nearSubstation || busDistance <= substationDistance)) {
+    candidates.push_back(nearBus);
+    place = nearBus;
+  } else if (nearSubstation) {
+    place = nearSubstation;
+    if (TPowerSystem* ps = window.GetPowerSystem())
+      for (int slot = 1; slot <= ps->BusCount(); ++slot)
+        if (TBus* bus = ps->GetBus(slot); bus && bus->GetSubstation() && static_cast<TKyObject*>(bus->GetSubstation()) == nearSubstation)
+          candidates.push_back(bus);
+  }
+
+  TBus* chosen = nullptr;
+  bool cancelled = false;
+  if (candidates.empty()) {
+    KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
+  } else {
+    const std::u16string placeName = UTF8ToWide(place->GetDescription(2, true));
+    std::vector<TDeviceRef> undrawn;
+    int total = 0;
+    for (TBus* bus : candidates)
+      for (const auto& [record, id] : DevicesAt(*bus, kind)) {
+        ++total;
+        if (!DeviceDrawn(window, *symbol, kind, bus->GetBusNum(), id))
+          undrawn.push_back({record->GetDescription(2, true), bus, id});
+      }
+    bool newDevice = false;
+    if (undrawn.size() == 1) {
+      chosen = undrawn.front().Bus;
+      symbol->DeviceID = undrawn.front().ID;
+    } else if (undrawn.size() > 1) {
+      std::sort(undrawn.begin(), undrawn.end(),
+                [](const TDeviceRef& a, const TDeviceRef& b) { return a.Description < b.Description; });
+      std::vector<std::u16string> choices;
+      for (const TDeviceRef& d : undrawn) choices.push_back(UTF8ToWide(d.Description));
+      choices.push_back(UTF8ToWide(k.AddNew) + placeName);
+      const std::u16string explanation = UTF8ToWide(std::to_string(undrawn.size())) +
+                                         Piece("KyBuild", k.NotDrawn, 1) + u"    " + placeName + u".\n" +
+                                         Piece("KyBuild", k.NotDrawn, 2);
+      const int answer =
+          std::max(0, CaseOnelineEvents().ChooseFromList(window, GetBmcText("KyBuild", k.Choose), explanation, choices));
+      if (answer < static_cast<int>(undrawn.size())) {
+        chosen = undrawn[static_cast<std::size_t>(answer)].Bus;
+        symbol->DeviceID = undrawn[static_cast<std::size_t>(answer)].ID;
+      } else {
+        newDevice = true;
+      }
+    } else if (total == 0) {
+      newDevice = true;
+    } else {
+      const auto piece = [&k](int n) { return Piece("KyBuild", k.Already, n); };
+      std::u16string text = total == 1 ? piece(1) + placeName + piece(2)
+                                       : piece(3) + UTF8ToWide(std::to_string(total)) + piece(4) + placeName + piece(5);
+      text += piece(6) + u"\n" + piece(7) + u"\n\n" + piece(8) + u"\n" + piece(9);
+      const int answer = KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false);
+      if (answer == KyResultYes) {
+        newDevice = true;
+      } else {
+        chosen = candidates.front();
+        const auto devices = DevicesAt(*chosen, kind);
+        symbol->DeviceID = devices.empty() ? std::string(k.InitialID) : devices.front().second;
+      }
+    }
+    if (newDevice) {
+      chosen = ChooseABus(window, candidates);
+      if (!chosen) cancelled = true;
+      else symbol->DeviceID = UniqueID(*chosen, kind);
+    }
+    if (chosen) {
+      KyDefaultDrawingValues().ApplyDefaults(*symbol, chosen->GetNomVolt());
+      symbol->DeviceNumber = chosen->GetBusNum();
+    }
+  }
+  if (cancelled || !RunSymbolDialog(window, *symbol)) {
+    CancelInsertion(window, symbol);
+    return nullptr;
+  }
+  FinishInsertion(window, *symbol);
+  double kV = 138.0;
+  if (symbol->GetLinkedObject() && chosen) {
+    float unused = 0;
+    kV = symbol->GetNominalVoltage(unused);
+    const std::string cls = TDefaultDrawingValues::DefaultDrawClassOf(*symbol);
+    Remember(cls, KyFieldTypeSOSize, symbol->GetSize(), kV);
+    Remember(cls, KyFieldTypeSOThickness, symbol->Thickness, kV);
+    Remember(cls, KyFieldTypeSOOrientation, symbol->Orientation, kV);
+  }
+  if (symbol->GetLinkedObject()) AddDefaultFields(*symbol, kV);
+  return symbol;
+}
+
+// ---- Substations, areas and zones ----
+
+TScreenObject* InsertGroupSymbol(TKyForm& window, int kind) {
+  const double x = window.LastClickX, y = window.LastClickY;
+  TBasicPwrflowObject* symbol = nullptr;
+  if (kind == 0) symbol = Place(window, std::make_unique<TSubstationObject>(&window, 0, x, y, 10.0, 20.0));
+  else if (kind == 1) symbol = Place(window, std::make_unique<TAreaObject>(&window, 0, x, y, 10.0, 20.0));
+  else symbol = Place(window, std::make_unique<TZoneObject>(&window, 0, x, y, 10.0, 20.0));
+  symbol->Thickness = 1;
+  if (kind != 0) KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
+  // Selected once it stays (FinishInsertion), so that a cancel leaves the selection as it was.
+  if (!RunDialogOf(window, *symbol, kind != 0)) {
+    CancelInsertion(window, symbol);
+    return nullptr;
+  }
+  FinishInsertion(window, *symbol);
+  float unused = 0;
+  const double kV = kind == 0 ? symbol->GetNominalVoltage(unused) : 0;
+  if (kind != 0) {
+    Remember("TAreaZoneObject", KyFieldTypeSOSize, symbol->Height, 0);  // the size is the height
+    Remember("TAreaZoneObject", KyFieldTypeSOWidth, symbol->Width, 0);
+  }
+  if (symbol->GetLinkedObject()) AddDefaultFields(*symbol, kV);
+  return symbol;
+}
+
+// ---- Fields ----
+
+TScreenObject* InsertBusField(TKyForm& window) {
+  TKyBuildingOptions& digits = KyBuildingOptions();
+  auto* field = Place(window, std::make_unique<TBusAnaObject>(
+                                  &window, window.LastClickX, window.LastClickY, 0, std::int16_t{0},
+                                  static_cast<std::int16_t>(digits.BusFieldDigits1),
+                                  static_cast<std::int16_t>(digits.BusFieldDigits2), 0.0F));
+  field->Prefix = "   ";
+  field->SnapToGrid();
+  if (!RunDialogOf(window, *field, true)) {
+    CancelInsertion(window, field);
+    return nullptr;
+  }
+  field->LinkObject();
+  if (const auto* bus = dynamic_cast<const TBus*>(field->GetLinkedObject()))
+    KyDefaultDrawingValues().ApplyDefaults(*field, bus->GetNomVolt());
+  digits.BusFieldDigits1 = field->Digits;
+  digits.BusFieldDigits2 = field->Decimals;
+  FinishInsertion(window, *field);
+  return field;
+}
+
+// ---- Breakers ----
+
+TScreenObject* InsertBreakerSymbol(TKyForm& window) {
+  TBranchObject* branchSymbol = nullptr;
+  double angle = 0;
+  bool nearFrom = true;
+  auto* branch = dynamic_cast<TTRLine*>(
+      window.FindBranchUnderPoint(branchSymbol, angle, nearFrom, window.LastClickX, window.LastClickY));
+  std::int32_t from = 0, to = 0;
+  std::string circuit = " 1";
+  double size = 1;
+  if (branch && branch->GetFromBus() && branch->GetToBus()) {
+    from = (nearFrom ? branch->GetFromBus() : branch->GetToBus())->GetBusNum();
+    to = (nearFrom ? branch->GetToBus() : branch->GetFromBus())->GetBusNum();
+    circuit = branch->GetCircuit();
+    const double kV = std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt());
+    const auto stored = KyDefaultDrawingValues().GetDefaultValue("TACTransmissionLineObject", KyDDFieldCBSize, kV);
+    if (stored && std::holds_alternative<double>(*stored) && std::get<double>(*stored) > 0) size = std::get<double>(*stored);
+  }
+  TScreenObject* breaker =
+      window.CreateBreakerSymbol(from, to, circuit, branchSymbol, window.LastClickX, window.LastClickY, size);
+  if (!breaker) return nullptr;
+  if (!RunDialogOf(window, *breaker, true)) {
+    CancelInsertion(window, breaker);
+    return nullptr;
+  }
+  FinishInsertion(window, *breaker);
+  if (const auto* graphic = dynamic_cast<const TGraphicObject*>(breaker);
+      graphic && branch && breaker->GetLinkedObject() && branch->GetFromBus() && branch->GetToBus())
+    Remember("TACTransmissionLineObject", KyDDFieldCBSize, graphic->GetSize(),
+             std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt()));
+  return breaker;
+}
+
+// ---- Text ----
+
+TScreenObject* InsertText(TKyForm& window) {
+  auto* text = Place(window, std::make_unique<TTextObject>(&window, KyObjectModeIdle, window.LastClickX,
+                                                            window.LastClickY, std::string()));
+  text->SnapToGrid();
+  if (!RunDialogOf(window, *text, true) || Trimmed(text->Text).empty()) {
+    CancelInsertion(window, text);
+    return nullptr;
+  }
+  KyDefaultDrawingValues().ApplyDefaults(*text, 0);
+  FinishInsertion(window, *text);
+  return text;
+}
+
+// ---- Background shapes ----
+
+TScreenObject* InsertBackgroundShape(TKyForm& window, int shape) {
+  const double zoom = window.Zoom > 0 ? window.Zoom : 1.0;
+  const double side = 10 / zoom;
+  std::unique_ptr<TGraphicObject> made;
+  if (shape == 0)
+    made = std::make_unique<TRectangleObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY, side, side,
+                                              1, 6);
+  else if (shape == 1)
+    made = std::make_unique<TEllipseObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY, side, side,
+                                            1, 6);
+  else
+    made = std::make_unique<TArcObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY, side, side, 1,
+                                        5, 0.7853982F, 2.3561945F);
+  TGraphicObject* object = Place(window, std::move(made));
+  KyDefaultDrawingValues().ApplyDefaults(*object, 0);
+  window.Selection().SelectOnly(object);
+  window.RepaintView();
+  return object;
+}
+
+// ---- Lines drawn vertex by vertex ----
+
+TScreenObject* InsertDrawnLine(TKyForm& window, int kind) {
+  const std::int32_t contrast = [&window] {
+    const std::int32_t c = window.BackgroundColor;
+    const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    const double lightness = (std::max({r, g, b}) + std::min({r, g, b})) / 510.0;
+    return lightness >= 0.5 ? 0 : 0xFFFFFF;
+  }();
+  std::unique_ptr<TScreenObject> made;
+  const double x = window.LastClickX, y = window.LastClickY;
+  if (kind == 0) {
+    made = std::make_unique<TLine>(&window, KyObjectModeResizing, 0, 1, 0);
+    KyDefaultDrawingValues().ApplyDefaults(*made, 0);
+  } else if (kind == 1) {
+    auto line = std::make_unique<TLine>(&window, KyObjectModeResizing, 0, 4, kMeasureLineColour);
+    line->SetLayer(0, window.FindLayer(KyMeasurementLayerName, true));
+    made = std::move(line);
+  } else {
+    std::unique_ptr<TACLineGenericObject> symbol;
+    if (kind == 2) symbol = std::make_unique<TACTransmissionLineObject>(&window, x, y, 0, 0, " 1");
+    else symbol = std::make_unique<TTransformerObject>(&window, x, y, 0, 0, " 1");
+    symbol->SetColor(contrast);
+    if (TLine* body = symbol->GetLineBody()) body->SetColor(contrast);
+    KyDefaultDrawingValues().ApplyDefaults(*symbol, 0);
+    if (TKyDataModel* model = window.GetCaseModel()) model->SetModified(true);
+    made = std::move(symbol);
+  }
+  TScreenObject* drawn = made.get();
+  window.BeginVertexDrawing(std::move(made));
+  return drawn;
+}
+
+TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bitmap) {
+  if (bitmap.empty() || static_cast<std::int64_t>(bitmap.size()) > KyMaxEmbeddedPictureBytes) return nullptr;
+  auto picture = std::make_unique<TImageObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY);
+  picture->SetPicture(std::move(bitmap), TImageObject::Bitmap);
+  if (picture->Pixels.Width <= 0 || picture->Pixels.Height <= 0) return nullptr;
+  picture->SnapToGrid();
+  picture->StackLevel = KyStackLevelBackground;
+  window.BeginUndoGroup();
+  TImageObject* placed = Place(window, std::move(picture));
+  FinishInsertion(window, *placed);
+  window.EndUndoGroup();
+  return placed;
+}
+
+// ---- Connected objects ----
+
+int InsertConnectedObjects(TKyForm& window, bool lines, bool devices) {
+  auto* selected = dynamic_cast<TBusObject*>(window.Selection().Current());
+  TBus* bus = selected ? selected->LinkedBus() : nullptr;
+  if (!bus) return 0;
+  window.BeginUndoGroup();
+  std::set<const TBus*> drawn;
+  window.Objects().ForEach([&drawn](TScreenObject* o) {
+    if (auto* symbol = dynamic_cast<TBusObject*>(o); symbol && symbol->LinkedBus()) drawn.insert(symbol->LinkedBus());
+  });
+  std::vector<TBus*> candidates;
+  for (const TConnection& connection : bus->Connections())
+    if (connection.FarBus && drawn.insert(connection.FarBus).second) candidates.push_back(connection.FarBus);
+  const double radius = 2 * std::max(selected->GetScaledWidth(), selected->GetScaledHeight());
+  const double x0 = selected->X, y0 = selected->Y;
+  std::vector<TBusObject*> made;
+  const double n = static_cast<double>(candidates.size());
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const double angle = 2 * std::numbers::pi * static_cast<double>(i) / n;
+    auto* symbol = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, candidates[i]->GetBusNum(),
+                                                               x0 + radius * std::cos(angle), y0 + radius * std::sin(angle),
+                                                               0.2, 10.0, 1, kRight, 0));
+    symbol->LinkObject();
+    const double kV = symbol->LinkedBus() ? symbol->LinkedBus()->GetNomVolt() : 0;
+    if (symbol->LinkedBus()) KyDefaultDrawingValues().ApplyDefaults(*symbol, kV);
+    symbol->SetPokeRegion();
+    if (symbol->LinkedBus()) AddDefaultFields(*symbol, kV);
+    window.Selection().Add(symbol, false);
+    made.push_back(symbol);
+  }
+  if (!made.empty() && (lines || devices)) {
+    // The new buses with the buses next to them that the window shows take part.
+    window.Selection().Clear();
+    window.Objects().ForEach([&](TScreenObject* o) {
+      auto* symbol = dynamic_cast<TBusObject*>(o);
+      if (!symbol || !symbol->LinkedBus()) return;
+      const bool takesPart = std::any_of(made.begin(), made.end(), [&](TBusObject* fresh) {
+        return fresh == symbol || (fresh->LinkedBus() && symbol->LinkedBus()->IsNeighbourOf(fresh->LinkedBus()));
+      });
+      if (takesPart) window.Selection().Add(symbol, false);
+    });
+    TAutoInsertSettings settings = KyAutoInsertSettings();
+    settings.AIUseOnlySelected = true;
+    TAutoInsertKinds kinds;
+    kinds.Branches = true;
+    kinds.Generators = kinds.Loads = kinds.SwitchedShunts = devices;
+    AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+  }
+  window.EndUndoGroup();
+  window.Modified = true;
+  window.RepaintView();
+  return static_cast<int>(made.size());
+}
+
+// ---- Transmission lines to background lines ----
+
+namespace {
+
+bool OnWindow(const TKyForm& window, const TScreenObject* object) {
+  bool found = false;
+  window.Objects().ForEach([&](TScreenObject* o) { found = found || o == object; });
+  return found;
+}
+
+bool Selected(TKyForm& window, const TScreenObject* object) {
+  bool found = false;
+  window.Selection().ForEach([&](TScreenObject* o) { found = found || o == object; });
+  return found;
+}
+
+}  // namespace
+
+int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUnlinked, int level) {
+  if (selectAllFirst) window.SelectAll();
+  std::vector<TScreenObject*> before;
+  window.Selection().ForEach([&before](TScreenObject* o) { before.push_back(o); });
+  window.BeginNamedUndoGroup(GetBmcText("KyBuild", "KYS_BMC_UndoConvertACLinetoBackgroundLine"));
+  std::vector<TScreenObject*> replaced;
+  std::vector<TLine*> lines;
+  for (TScreenObject* object : before) {
+    auto* symbol = dynamic_cast<TACTransmissionLineObject*>(object);
+    const TLine* body = symbol ? symbol->GetLineBody() : nullptr;
+    if (!body || (onlyUnlinked && symbol->GetLinkedObject())) continue;
+    auto line = std::make_unique<TLine>(&window, KyObjectModeIdle, 0, symbol->Thickness, symbol->GetColor());
+    line->Vertices = body->Vertices;
+    line->StackLevel = level < 0 ? symbol->StackLevel : level;
+    line->SetPokeRegion();
+    lines.push_back(Place(window, std::move(line)));
+    replaced.push_back(symbol);
+  }
+  bool confirmed = true;
+  if (!replaced.empty()) {
+    window.Selection().Clear();
+    for (TScreenObject* symbol : replaced) window.Selection().Add(symbol, false);
+    window.DeleteSelection(true);
+    // A refused delete leaves the symbols on the window.
+    confirmed = !OnWindow(window, replaced.front());
+    window.Selection().Clear();
+    if (confirmed) {
+      for (TLine* line : lines) window.Selection().Add(line, false);
+    } else {
+      const auto& entries = window.UndoStack().Entries();
+      while (!entries.empty() && entries.back().GroupId == window.UndoGroupId) window.DiscardLastUndoGroup();
+      const bool recording = window.UndoRecording;
+      window.UndoRecording = false;
+      for (TLine* line : lines) window.DeleteObject(line, true, false);
+      window.UndoRecording = recording;
+      for (TScreenObject* symbol : replaced) window.Selection().Add(symbol, false);
+    }
+  }
+  window.EndUndoGroup();
+  for (TScreenObject* object : before)
+    if (OnWindow(window, object) && !Selected(window, object)) window.Selection().Add(object, false);
+  window.RepaintView();
+  SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
+  window.Selection().Clear();
+  return confirmed ? static_cast<int>(replaced.size()) : 0;
+}
+
+}  // namespace ky

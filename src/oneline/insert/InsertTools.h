@@ -1,0 +1,88 @@
+// Drawing a case diagram by hand: the insert tool the user picked on the main window turns
+// the next left press on a case diagram into the insertion of its object at the press, in
+// one undo group (none for the zoom tools and the closest facilities). The routines place
+// element symbols (buses, generators, loads, switched shunts, breakers), drawn symbols and
+// background graphics (lines, rectangles, ellipses, arcs, measure lines, text) and open the
+// new object's dialog through the hooks the front end installs; without hooks (scripts,
+// automation) each takes its defaults. Cancel takes the new object out without a trace.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "oneline/ScreenObject.h"
+
+namespace ky {
+
+class TKyForm;
+class TScreenObject;
+class TBusObject;
+
+// What the insertion asks of the front end. An empty hook answers OK with the defaults.
+struct TKyInsertionHooks {
+  // The dialog of a new symbol (its options page): true on OK.
+  std::function<bool(TKyForm& window, TScreenObject& symbol)> SymbolDialog;
+  // The closest facilities to the point (world units) of the window, shown modal.
+  std::function<void(TKyForm& window, double x, double y)> ClosestFacilities;
+};
+TKyInsertionHooks& KyInsertionHooks();
+
+// The tool codes the click dispatch takes: 2 and 7 to 74.
+bool IsDispatchedToolCode(int code);
+
+// The press on the window while the tool of the code is armed. False when the ordinary mouse
+// handling is to go on with this very press (a right or middle press, which also drops the
+// tool, and the tools whose object the ordinary handling then draws vertex by vertex).
+bool HandleToolClick(TKyForm& window, int code, TKyMouseButton button, std::uint32_t shift, int px, int py);
+
+// Installs the dispatch on the case diagrams (start-up calls it, as the tests do).
+void RegisterOnelineInsertion();
+
+// ---- The routines (the window's last click point is where they place) ----
+// Each answers the object it placed and left on the window (null: none, or cancelled).
+// A bus symbol linked to the bus number given (0: none; the dialog asks). A case at the
+// fixed capacity of buses is refused with its message.
+TBusObject* InsertBusSymbol(TKyForm& window, std::int32_t busNumber);
+// Generator, load and switched shunt symbols: which device of the nearest bus or substation
+// the symbol shows (kind 1 generator, 2 load, 3 switched shunt).
+TScreenObject* InsertDeviceSymbol(TKyForm& window, int kind);
+// A substation (kind 0), area (1) or zone (2) symbol of 20 by 10 whose dialog names its
+// group; areas and zones remember their size for the next one.
+TScreenObject* InsertGroupSymbol(TKyForm& window, int kind);
+// A bus field with the prefix of three blanks and the digits of the last bus field placed
+// (which it then keeps for the next one), styled by its bus's kV after its dialog.
+TScreenObject* InsertBusField(TKyForm& window);
+// A breaker on the branch symbol at the click.
+TScreenObject* InsertBreakerSymbol(TKyForm& window);
+// A text object after its text dialog; removed when the text stays empty.
+TScreenObject* InsertText(TKyForm& window);
+// Background rectangle (shape 0), ellipse (1) and arc (2) of 10 pixels, then sized by the
+// press that made them.
+TScreenObject* InsertBackgroundShape(TKyForm& window, int shape);
+// The line drawn vertex by vertex: background line (kind 0), measure line (1), AC line (2),
+// transformer (3).
+TScreenObject* InsertDrawnLine(TKyForm& window, int kind);
+
+// A picture from another program (its bitmap bytes) at the last click on the background
+// level, as one undo step; null when the bytes are no picture or more than a record may
+// carry (nothing changes then).
+TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bitmap);
+
+// "Convert AC Line to Background Line": every selected transmission line symbol (with
+// OnlyUnlinked those without a branch; SelectAllFirst selects every object first) becomes a
+// background line on the same vertices (at its own stack level when Level is below 0), in
+// one undo group; the symbols go through the window's confirmed delete, and a refused
+// delete takes the new lines back. Answers how many were converted.
+int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUnlinked, int level);
+
+// Insert Connected on the selection's current symbol, a linked bus symbol: a bus symbol for
+// every bus next to it that the window does not show yet, on a circle of twice the
+// symbol's larger side around it (the first at 0 degrees, then evenly), linked and styled by
+// its kV with its default fields, in one undo group; then with Lines the lines among them
+// and with Devices also their generators, loads and switched shunts are inserted
+// automatically. Answers how many bus symbols were made.
+int InsertConnectedObjects(TKyForm& window, bool lines, bool devices);
+
+}  // namespace ky

@@ -1,0 +1,23 @@
+// The system clipboard as the diagram's paste reads it: a picture another program left
+// there, and the mark of this program's own copy of diagram objects (its own MIME type), so
+// that a paste after a copy here takes the copied objects, not an older picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ky {
+
+// The MIME type of the mark.
+inline constexpr const char* KyDiagramCopyMimeType = "application/x-korvantine-graphic";
+// At most this many pixels are taken from the clipboard.
+inline constexpr long long KyMaxClipboardPicturePixels = 64ll * 1024 * 1024;
+
+// The clipboard's picture as bitmap bytes; false without a picture, with the mark, or with
+// a picture larger than the limit.
+bool ClipboardPictureBytes(std::vector<std::uint8_t>& bitmap);
+void MarkClipboardAsDiagramCopy();
+// Whether the clipboard holds a picture of another program (without converting it).
+bool ClipboardHoldsForeignPicture();
+
+}  // namespace ky

@@ -1,0 +1,378 @@
+// A user draws a oneline of the IEEE 14-bus case by hand: Edit mode by the script word, bus
+// symbols placed with the bus tool (the Draw tab is hidden in this edition, so its commands
+// run by name) and a click each, the lines between them by automatic insertion, generator
+// and load symbols that take the undrawn devices of the bus clicked next to, a Ctrl click
+// that keeps the tool, a cancelled dialog that leaves nothing, the zoom tools, a measure line
+// and the closest facilities at a click.
+#include "journeys/JourneyTestCase.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/shell/OnelineRibbonCommands.h"
+#include "app/shell/RibbonModel.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "dialogs/buses/forms/BusDisplayOptions.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "oneline/Picture.h"
+#include "oneline/Polyline.h"
+#include "oneline/ScreenLayer.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/UndoStack.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "oneline/insert/forms/ClosestFacilitiesForm.h"
+#include "oneline/insert/forms/ZoomDialog.h"
+#include "case/forms/ChooseKyObject.h"
+#include "script/ScriptCommands.h"
+
+namespace ky {
+namespace oneline_editing_journey {
+
+class OnelineEditingJourney : public test::JourneyTestCase {
+ protected:
+  void SetUp() override {
+    JourneyTestCase::SetUp();
+    // The dialogs the clicks open: the bus dialog finds the bus of the number to draw and
+    // saves; the closest facilities are looked at; every other dialog is accepted.
+    previousRunner_ = SetModalRunner([this](QDialog& dialog) {
+      ++dialogs_;
+      if (cancelNext_) {
+        cancelNext_ = false;
+        return static_cast<int>(QDialog::Rejected);
+      }
+      if (auto* bus = dynamic_cast<TBusDisplayOptions*>(&dialog)) {
+        bus->Edit("Number")->setText(QString::number(busNumber_));
+        bus->FindClick(false);
+        bus->OKClick();
+        return bus->result();
+      }
+      if (auto* facilities = dynamic_cast<TCloseFacilityList*>(&dialog)) {
+        facilities->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(facilities->grab().save(QString::fromStdString(PicturePath("closest_facilities")), "PNG"));
+        facilitiesUnits_ = facilities->eUnits->text();
+        facilitiesRows_ = facilities->Grid->rowCount();
+        if (facilitiesRows_ > 0) nearest_ = facilities->Grid->item(0, 2)->text();
+        return static_cast<int>(QDialog::Rejected);
+      }
+      return static_cast<int>(QDialog::Accepted);
+    });
+  }
+  void TearDown() override {
+    SetModalRunner(previousRunner_);
+    KyToolBarCommand().ClearCommand();
+    JourneyTestCase::TearDown();
+  }
+  static std::string PicturePath(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+    std::filesystem::create_directories(folder);
+    return (folder / (name + ".png")).string();
+  }
+  TOnelineWidget* View() const {
+    TKyForm* form = GetActiveOnelineForm();
+    for (TOnelineWidget* view : window_->findChildren<TOnelineWidget*>())
+      if (&view->Window() == form) return view;
+    return nullptr;
+  }
+  // A press and release of the left button at the world point of the active oneline.
+  void ClickAt(double x, double y, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    TKyForm* form = GetActiveOnelineForm();
+    QTest::mouseClick(View(), Qt::LeftButton, modifiers, QPoint(form->XToPixel(x), form->YToPixel(y)));
+    QApplication::processEvents();
+  }
+  void DoubleClickAt(double x, double y) {
+    TKyForm* form = GetActiveOnelineForm();
+    QTest::mouseDClick(View(), Qt::LeftButton, Qt::NoModifier, QPoint(form->XToPixel(x), form->YToPixel(y)));
+    QApplication::processEvents();
+  }
+  template <class T>
+  std::vector<T*> Symbols() const {
+    std::vector<T*> found;
+    GetActiveOnelineForm()->Objects().ForEach([&](TScreenObject* o) {
+      if (auto* symbol = dynamic_cast<T*>(o)) found.push_back(symbol);
+    });
+    return found;
+  }
+  // A command of the hidden Draw tab, run by name: the ribbon's rules must enable it.
+  ::testing::AssertionResult RunByName(const char* name) {
+    const TKyRibbonModel::TItemState* state = window_->RibbonModel().Item(name);
+    if (!state || !state->Enabled) return ::testing::AssertionFailure() << name << " is not enabled";
+    window_->Command(name)->trigger();
+    QApplication::processEvents();
+    return ::testing::AssertionSuccess();
+  }
+  bool ToolDown(const char* name) {
+    QAction* action = window_->Command(name);
+    return action && action->isChecked();
+  }
+
+  TModalRunner previousRunner_;
+  int dialogs_ = 0;
+  int busNumber_ = 0;
+  bool cancelNext_ = false;
+  QString facilitiesUnits_;
+  QString nearest_;
+  int facilitiesRows_ = -1;
+};
+
+TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  QApplication::processEvents();
+  // New Oneline is hidden in this edition's set-up: run by name.
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  TKyForm* form = GetActiveOnelineForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(View(), nullptr);
+  ASSERT_TRUE(form->IsEditMode());
+  form->ZoomToFit();
+  QApplication::processEvents();
+  // The user's first click on the oneline gives it the focus.
+  window_->activateWindow();
+  View()->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+
+  // The Draw tab stays hidden in this edition.
+  EXPECT_FALSE(window_->Command("Bus1")->isVisible());
+  // Three buses, one click each; the tool goes after each click.
+  const struct {
+    int Number;
+    double X, Y;
+  } buses[] = {{1, 30, 70}, {2, 70, 70}, {5, 50, 35}};
+  for (const auto& bus : buses) {
+    SCOPED_TRACE(bus.Number);
+    const std::size_t undo = form->UndoStack().Entries().size();
+    ASSERT_TRUE(RunByName("Bus1"));
+    EXPECT_TRUE(ToolDown("Bus1"));
+    busNumber_ = bus.Number;
+    ClickAt(bus.X, bus.Y);
+    ASSERT_EQ(Symbols<TBusObject>().size(), static_cast<std::size_t>(&bus - buses + 1));
+    TBusObject* symbol = Symbols<TBusObject>().back();
+    EXPECT_EQ(symbol->LinkedBus(), ps->GetBusByNumber(bus.Number));
+    EXPECT_NEAR(symbol->X, bus.X, 1.0);
+    EXPECT_GT(form->UndoStack().Entries().size(), undo);
+    EXPECT_EQ(form->Selection().Current(), symbol);
+    EXPECT_EQ(KyToolBarCommand().Command(), 0);
+    EXPECT_FALSE(ToolDown("Bus1"));
+  }
+  // The lines between them by automatic insertion (its settings dialog accepted as shown).
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  ASSERT_TRUE(RunByName("AutoInsertLines1"));
+  EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 3U);  // 1-2, 1-5, 2-5
+
+  // The generator of bus 1 by a click below it.
+  ASSERT_TRUE(RunByName("Generator1"));
+  ClickAt(30, 66);
+  ASSERT_EQ(Symbols<TGenObject>().size(), 1U);
+  EXPECT_EQ(Symbols<TGenObject>()[0]->DeviceNumber, 1);
+  EXPECT_NE(Symbols<TGenObject>()[0]->GetLinkedObject(), nullptr);
+  EXPECT_EQ(KyToolBarCommand().Command(), 0);
+
+  // Ctrl keeps the load tool: the load of bus 2, then the question (No: the same load again).
+  ASSERT_TRUE(RunByName("Load1"));
+  ClickAt(72, 66, Qt::ControlModifier);
+  EXPECT_EQ(KyToolBarCommand().Command(), 14);
+  sink_.answers = {KyResultNo};
+  sink_.boxes.clear();
+  ClickAt(68, 66, Qt::ControlModifier);
+  ASSERT_EQ(Symbols<TLoadObject>().size(), 2U);
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  for (TLoadObject* load : Symbols<TLoadObject>()) EXPECT_EQ(load->GetLinkedObject(), static_cast<TKyObject*>(ps->GetBusByNumber(2)->Loads().front()));
+  KyToolBarCommand().ClearCommand();
+
+  // A cancelled dialog leaves objects, undo and selection as they were.
+  const int objects = form->Objects().Count();
+  const std::size_t undo = form->UndoStack().Entries().size();
+  TScreenObject* selected = form->Selection().Current();
+  ASSERT_TRUE(RunByName("Generator1"));
+  cancelNext_ = true;
+  ClickAt(50, 31);
+  EXPECT_EQ(form->Objects().Count(), objects);
+  EXPECT_EQ(form->UndoStack().Entries().size(), undo);
+  EXPECT_EQ(form->Selection().Current(), selected);
+  // A right click drops the tool and inserts nothing.
+  ASSERT_TRUE(RunByName("Bus1"));
+  QTest::mouseClick(View(), Qt::RightButton, Qt::NoModifier, QPoint(form->XToPixel(10), form->YToPixel(10)));
+  QApplication::processEvents();
+  EXPECT_EQ(KyToolBarCommand().Command(), 0);
+  EXPECT_EQ(form->Objects().Count(), objects);
+  QTest::keyClick(View(), Qt::Key_Escape);
+
+  // Another program's picture on the clipboard is pasted at the last click.
+  {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QGuiApplication::clipboard()->setImage(picture);
+    QApplication::processEvents();
+    ClickAt(40, 80);
+    ASSERT_TRUE(RunByName("Paste1"));
+    ASSERT_EQ(Symbols<TImageObject>().size(), 1U);
+    TImageObject* pasted = Symbols<TImageObject>()[0];
+    EXPECT_NEAR(pasted->X, 40, 0.5);
+    EXPECT_NEAR(pasted->Y, 80, 0.5);
+    EXPECT_EQ(pasted->Pixels.Width, 40);
+    EXPECT_EQ(pasted->StackLevel, KyStackLevelBackground);
+    // After a copy here, Paste takes the copied objects, not the older picture.
+    form->Selection().SelectOnly(Symbols<TBusObject>()[0]);
+    sink_.answers = {KyResultNo};  // the display objects only
+    ASSERT_TRUE(RunByName("Copy1"));
+    ASSERT_TRUE(RunByName("Paste1"));
+    EXPECT_EQ(Symbols<TImageObject>().size(), 1U);
+    EXPECT_EQ(Symbols<TBusObject>().size(), 4U);
+  }
+
+  const std::filesystem::path drawn = PicturePath("oneline_drawn_by_hand");
+  form->Selection().Clear();
+  form->ZoomToFit();
+  form->RepaintView();
+  QApplication::processEvents();
+  EXPECT_TRUE(View()->grab().save(QString::fromStdString(drawn.string()), "PNG"));
+
+  // Nim's measure line: a click, another, a double click; it stays on its own layer.
+  ASSERT_TRUE(Press("dxMeasurementLine"));
+  const double y = form->PixelToY(form->GetScaledClientHeight() / 3);
+  const double x1 = form->PixelToX(200), x2 = form->PixelToX(400);
+  ClickAt(x1, y);
+  ClickAt(x2, y);
+  DoubleClickAt(x2, y);
+  TScreenLayer* measureLayer = form->FindLayer(KyMeasurementLayerName, false);
+  ASSERT_NE(measureLayer, nullptr);
+  int measureLines = 0;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (o->IsLine() && o->IsOnLayer(measureLayer)) ++measureLines;
+  });
+  EXPECT_EQ(measureLines, 1);
+  EXPECT_EQ(KyToolBarCommand().Command(), 0);
+  // Its menu's Measure Length tells its length.
+  sink_.boxes.clear();
+  form->BuildMeasureMenu();
+  ASSERT_EQ(form->MeasureMenu().size(), 1U);
+  form->RunMenuCommand(static_cast<TNWin::TMenuCommand>(form->MeasureMenu()[0].Command));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"Length of the measure line: "), std::u16string::npos);
+
+  // The closest facilities at a click next to bus 5: plain units, bus 5 nearest.
+  ASSERT_TRUE(Press("dxBarBtnClosestFacilitiesToPoint"));
+  ClickAt(50, 34);
+  EXPECT_EQ(facilitiesUnits_, QStringLiteral("x,y"));
+  EXPECT_GT(facilitiesRows_, 5);
+  EXPECT_TRUE(nearest_.contains(QStringLiteral("5"))) << nearest_.toStdString();
+
+  // The zoom tools stay armed and zoom about the click.
+  ASSERT_TRUE(Press("dxBarBtnZoomIn"));
+  const double zoom = form->Zoom;
+  ClickAt(50, 50);
+  EXPECT_EQ(form->Zoom, zoom / (2.0 / 3.0));
+  EXPECT_EQ(KyToolBarCommand().Command(), 44);
+  ClickAt(50, 50);
+  EXPECT_EQ(form->Zoom, zoom / (2.0 / 3.0) / (2.0 / 3.0));
+  KyToolBarCommand().ClearCommand();
+
+  // Pan/Zoom Control: the zoom tab shows the window's zoom; 100 gives zoom 1 at the corner
+  // typed, 0 is refused and changes nothing.
+  ASSERT_TRUE(Press("dxBarBtnPanZoom"));
+  auto* dialog = View()->findChild<TZoomDlg*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->pageControl->currentIndex(), 1);
+  EXPECT_NEAR(dialog->TheZoomVal->value(), form->Zoom * 100, 1e-3);
+  EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_zoom")), "PNG"));
+  dialog->TheZoomVal->setValue(100);
+  dialog->PanHor->setValue(10);
+  dialog->PanVer->setValue(90);
+  dialog->btnPanNewLocation->click();
+  EXPECT_DOUBLE_EQ(form->Zoom, 1.0);
+  EXPECT_NEAR(form->XMin(), 10, 1e-6);
+  EXPECT_NEAR(form->YMax(), 90, 1e-6);
+  sink_.boxes.clear();
+  dialog->TheZoomVal->setValue(0);
+  dialog->btnPanNewLocation->click();
+  EXPECT_DOUBLE_EQ(form->Zoom, 1.0);
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  // The find tab pans to the bus chosen among the diagram's bus symbols.
+  dialog->pageControl->setCurrentIndex(0);
+  TBusObject* bus5 = Symbols<TBusObject>()[2];
+  dialog->Chooser()->SelectFirstObject(bus5);
+  EXPECT_EQ(dialog->Chooser()->GetSelectedObject(), bus5);
+  dialog->FindTheObject->click();
+  EXPECT_NEAR(form->ViewCenterX(), bus5->X, 1.0);
+  EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_find")), "PNG"));
+  dialog->close();
+
+  // "Convert AC Line to Background Line" on the selected lines (the delete keeps the
+  // branches: "Always Delete Object(s) Only" answered before); one undo brings them back.
+  const bool objectsOnly = OnelineAlwaysDeleteObjectsOnly();
+  OnelineAlwaysDeleteObjectsOnly() = true;
+  const auto backgroundLines = [&] {
+    int n = 0;
+    form->Objects().ForEach([&](TScreenObject* o) { n += &o->Class() == &TLine::StaticClass() && !o->IsOnLayer(measureLayer); });
+    return n;
+  };
+  form->Selection().Clear();
+  for (TACTransmissionLineObject* line : Symbols<TACTransmissionLineObject>()) form->Selection().Add(line, false);
+  form->NotifySelectionChanged(0);  // as a click tells the main window
+  QApplication::processEvents();
+  ASSERT_TRUE(RunByName("dxBarBtnConvertACLinetoBackLine"));
+  EXPECT_TRUE(Symbols<TACTransmissionLineObject>().empty());
+  EXPECT_EQ(backgroundLines(), 3);
+  EXPECT_EQ(ps->BranchCount(), 20);
+  ASSERT_TRUE(RunByName("Undo"));
+  EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 3U);
+  EXPECT_EQ(backgroundLines(), 0);
+  OnelineAlwaysDeleteObjectsOnly() = objectsOnly;
+
+  // Insert Connected on bus 5: the buses next to it not drawn yet (4 and 6), then the
+  // branches among the drawn buses.
+  const std::size_t busesBefore = Symbols<TBusObject>().size();
+  form->Selection().SelectOnly(bus5);
+  form->NotifySelectionChanged(0);
+  QApplication::processEvents();
+  ASSERT_TRUE(RunByName("dxBarButtonInsertConnectedObjectsPlusLines"));
+  std::set<int> numbers;
+  for (TBusObject* bus : Symbols<TBusObject>()) numbers.insert(bus->LinkedBus() ? bus->LinkedBus()->GetBusNum() : 0);
+  EXPECT_EQ(Symbols<TBusObject>().size(), busesBefore + 2);
+  EXPECT_EQ(numbers, (std::set<int>{1, 2, 4, 5, 6}));
+  EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 5U);  // 2-4 and 4-5 join
+  EXPECT_EQ(Symbols<TTransformerObject>().size(), 1U);         // 5-6
+  // An area symbol by its tool and a click; its dialog accepted.
+  ASSERT_TRUE(RunByName("AreaObject"));
+  ClickAt(form->PixelToX(120), form->PixelToY(60));
+  EXPECT_EQ(Symbols<TAreaObject>().size(), 1U);
+  EXPECT_EQ(KyToolBarCommand().Command(), 0);
+
+  form->Selection().Clear();
+  form->ZoomToFit();
+  QApplication::processEvents();
+  EXPECT_TRUE(View()->grab().save(QString::fromStdString(PicturePath("oneline_connected")), "PNG"));
+}
+
+}  // namespace oneline_editing_journey
+}  // namespace ky
