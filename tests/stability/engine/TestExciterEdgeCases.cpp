@@ -320,17 +320,29 @@ TEST(TxExciterEdgeCaseTest, EveryRowHolds) {
          TTxHeldExciter on(2220, EXAC2(10, 0));
          EXPECT_LT(on.Derivative(0), -1.0);
        }},
-      {"EXAC3's rate feedback input: KF EFDN + KN (EFD - EFDN) above EFDN, KF EFD below",
+      {"EXAC3's and ESAC3A's rate feedback input: KF EFDN + KN (EFD - EFDN) above EFDN, KF EFD below",
        [] {
-         TTxHeldExciter h(2230, EXAC3(6.77F));
-         const double kf = 0.143F, kn = 0.05F, efdn = 1.63F;
-         const double vn0 = kf;
-         bool valid = true;
-         for (const double efd : {efdn, efdn + 0.5, efdn - 0.5}) {
-           h.SetState(0, efd);
-           h.Update();
-           const double vn = efd >= efdn ? kf * efdn + kn * (efd - efdn) : kf * efd;
-           EXPECT_NEAR(h.Exciter->StateValue(4, valid), vn - vn0, 1e-12) << efd;
+         // ESAC3A: EXAC3's order with EFDN 2.36, VFEMIN and VFEMAX for KLV and VLV, SPDMLT last.
+         const std::vector<float> esac3a = {0,     0,     0,    45.62F, 0.013F, 2,      -0.95F, 1.17F,
+                                            0.1F,  3.77F, 0.143F, 1,    0.05F,  2.36F,  0.104F, 0.499F,
+                                            1,     26,    6.24F, 1.143F, 4.68F, 0.1F,   0};
+         struct TCase {
+           std::int16_t Id;
+           std::vector<float> Values;
+           double Efdn;
+         };
+         for (const TCase& c : {TCase{2230, EXAC3(6.77F), 1.63F}, TCase{2630, esac3a, 2.36F}}) {
+           TTxHeldExciter h(c.Id, c.Values);
+           ASSERT_TRUE(h.Initialized) << c.Id;
+           const double kf = 0.143F, kn = 0.05F, efdn = c.Efdn;
+           const double vn0 = kf;
+           bool valid = true;
+           for (const double efd : {efdn, efdn + 0.5, efdn - 0.5}) {
+             h.SetState(0, efd);
+             h.Update();
+             const double vn = efd >= efdn ? kf * efdn + kn * (efd - efdn) : kf * efd;
+             EXPECT_NEAR(h.Exciter->StateValue(4, valid), vn - vn0, 1e-12) << c.Id << " at " << efd;
+           }
          }
        }},
       {"EXAC3A at a speed deviation of 0.02 gives 1.02 times VE FEX",

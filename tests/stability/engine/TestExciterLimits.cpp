@@ -55,6 +55,33 @@ void SetSpeedDeviation(TTxExciterEngine& e, double dw) {
   e.Integrator().SetState(e.Gen().SynchMachine()->FirstStateIndex() + 1, dw);
 }
 
+// A state whose block output the non-windup limit holds within [min, max]: driven beyond a
+// limit with its input pointing outward it is reset to the limit and held there; at the
+// limit with its input turned back inside it is let go at once and moves inside. PUSH(+1)
+// makes the block's input positive, PUSH(-1) negative.
+void ExpectHeldAndReleased(TTxHeldExciter& h, int k, double min, double max, const std::function<void(double)>& push) {
+  for (const double side : {1.0, -1.0}) {
+    SCOPED_TRACE(side);
+    const double limit = side > 0 ? max : min;
+    const std::uint8_t held = side > 0 ? 1 : 2;
+    bool valid = true;
+    push(side);
+    h.Update();
+    h.SetState(k, h.State(k) + side * 100);
+    EXPECT_EQ(h.Limit(k), held);
+    EXPECT_NEAR(h.Exciter->StateValue(k, valid), limit, 1e-9);
+    EXPECT_EQ(h.Limit(k), held);
+    push(-side);
+    h.Update();
+    // The output exactly at the limit, the input pointing inside.
+    h.SetState(k, h.State(k) + limit - h.Exciter->StateValue(k, valid));
+    const double x = h.State(k);
+    EXPECT_EQ(h.Limit(k), 0);
+    EXPECT_EQ(h.State(k), x);
+    EXPECT_LT(side * h.Derivative(k), 0.0);
+  }
+}
+
 struct TRow {
   const char* Case;
   std::function<void()> Check;
@@ -236,6 +263,28 @@ TEST(TxExciterLimitsTest, EveryLimitAndSwitchActsWhereItShould) {
            EXPECT_EQ(g.Limit(4), 1);
            EXPECT_DOUBLE_EQ(g.State(4), (mult != 0.0F ? 0.5 : 1.0) * 35) << mult;
          }
+       }},
+      {"EXST4B: VM held at VMMAX or VMMIN by its PI block's limit and let go when its input turns back",
+       [] {
+         TTxHeldExciter h(2342, {0.02F, 10.75F, 10.75F, 0.02F, 1, -0.87F, 1, 0.5F, 2, -2, 0, 9.3F, 0, 0, 0.113F, 0.124F,
+                                 11.63F});
+         ASSERT_TRUE(h.Initialized);
+         // KG 0: the VM block's input is VA.
+         ExpectHeldAndReleased(h, 0, -2, 2, [&h](double side) { h.SetState(2, side * 50); });
+       }},
+      {"URST5T: a lead-lag held at VRMAX/KR or VRMIN/KR and let go when its input turns back",
+       [] {
+         TTxHeldExciter h(2380, {0, 1, 2, 1, 2, 10, 5, -5, 0.05F, 0});
+         ASSERT_TRUE(h.Initialized);
+         const double vref0 = h.Exciter->Vref;
+         ExpectHeldAndReleased(h, 2, -0.5, 0.5, [&h, vref0](double side) { h.Exciter->Vref = vref0 + side; });
+       }},
+      {"ESAC7B: the PIa output held within [VAMIN, VAMAX] by resetting its state, let go when its input turns back",
+       [] {
+         TTxHeldExciter h(2670, kESAC7B);
+         ASSERT_TRUE(h.Initialized);
+         const double vref0 = h.Exciter->Vref;
+         ExpectHeldAndReleased(h, 4, -0.95F, 2, [&h, vref0](double side) { h.Exciter->Vref = vref0 + 5 * side; });
        }},
   };
   for (const TRow& row : rows) {
@@ -714,6 +763,158 @@ TEST(TxExciterLimitsTest, EdgeCasesOfTheirParameters) {
            EXPECT_EQ(e.Engine.LastErrorCode(), 0);
            EXPECT_GT(e.Gen().FieldVoltage(), 0.0) << c.Id;
          }
+       }},
+      {"EXELI: constant power leaves S at 0; a power step passes the third-order washout, S within +-SMAX",
+       [] {
+         // VPU 2, VPI 1 and wide field-voltage limits: the field voltage moves by 2 S.
+         TTxHeldExciter h(2295, {0.01F, 0, 2, 2, 1, 2, 0, -99, 99, 0.06F, 3, 0.1F, 0.2F, 1, 1, 0.1F});
+         ASSERT_TRUE(h.Initialized);
+         h.Update();
+         const double efd0 = h.Exciter->FieldVoltage();
+         h.RunFor(1.0, 1000);
+         bool valid = true;
+         EXPECT_NEAR(h.Exciter->StateValue(5, valid), 0.0, 1e-12);
+         EXPECT_NEAR(h.Exciter->StateValue(7, valid), 0.0, 1e-12);
+         EXPECT_NEAR(h.Exciter->FieldVoltage(), efd0, 1e-12);
+         // At the step: the washouts pass it whole, the stabilizer's washout gives -KS1 times it.
+         struct TStep {
+           double P, S;
+         };
+         for (const TStep& step : {TStep{0.3, -0.1F * 0.3}, TStep{3, -0.1F}, TStep{-3, 0.1F}}) {
+           h.Gen.Pt = step.P;
+           h.Update();
+           EXPECT_NEAR(h.Exciter->StateValue(5, valid), step.P, 1e-12) << step.P;
+           EXPECT_NEAR(h.Exciter->StateValue(7, valid), -0.1F * step.P, 1e-9) << step.P;
+           EXPECT_NEAR(h.Exciter->FieldVoltage() - efd0, 2 * step.S, 1e-9) << step.P;
+           h.Gen.Pt = 0;
+           h.Update();
+         }
+         // After a second: the washouts' step response e^-a (1 - 2a + a^2/2), a = t/TW.
+         h.Gen.Pt = 0.3;
+         h.RunFor(1.0, 1000);
+         const double a = 1.0 / 3;
+         EXPECT_NEAR(h.Exciter->StateValue(5, valid), 0.3 * std::exp(-a) * (1 - 2 * a + a * a / 2), 1e-7);
+       }},
+      {"EXPIC1 with TF1 or TF2 = 0: the feedback is evaluated first, the forward path after it; one pass settles",
+       [] {
+         for (const int zero : {11, 12}) {
+           std::vector<float> values = {0.02F, 3, 1, 1, -0.87F, 0.02F, 0.1F, 0.05F, 10, -10, 0.05F, 1, 0.5F, 8.35F,
+                                        -8.35F, 1, 0.5F, 0, 0, 1, 1, 0, 0, 0};
+           values[zero] = 0;
+           const double tf = values[11] + values[12];
+           TTxHeldExciter h(2298, values);
+           ASSERT_TRUE(h.Initialized) << zero;
+           bool valid = true;
+           const double va0 = h.Exciter->StateValue(2, valid);
+           h.SetState(4, h.State(4) + 0.5);
+           h.Update();
+           const double feedback = h.Exciter->StateValue(6, valid);
+           const double va = h.Exciter->StateValue(2, valid);
+           EXPECT_NEAR(feedback, 0.05F / tf * 0.5, 1e-9) << zero;
+           EXPECT_NEAR(va, va0 - 3 * feedback, 1e-9) << zero;
+           h.Update();
+           EXPECT_EQ(h.Exciter->StateValue(2, valid), va) << zero;
+         }
+       }},
+      {"EXST2 and EXST2A without source voltage (KP given): VB is 0",
+       [] {
+         for (const std::int16_t id : {2320, 2321}) {
+           TTxHeldExciter h(id, EXST2(1.19F, 0));
+           ASSERT_TRUE(h.Initialized) << id;
+           h.Gen.EtMag = 0;
+           // TE 0.5, KE 1: EXST2 adds VB to VR, EXST2A multiplies VR by it.
+           const double vr = id == 2320 ? h.State(2) : 0.0;
+           EXPECT_NEAR(h.Derivative(0), (vr - h.State(0)) / 0.5, 1e-12) << id;
+         }
+       }},
+      {"EXST3 starting with KG EFD0 above VGMAX: VG at VGMAX at rest and while KG EFD stays above, KG EFD below",
+       [] {
+         std::vector<float> values = EXST3(99);
+         values[16] = 0.5F;  // VGMAX below KG EFD0 = 1
+         TTxHeldExciter h(2330, values);
+         ASSERT_TRUE(h.Initialized);
+         const double vm0 = h.State(0);
+         EXPECT_NEAR(h.Derivative(0), 0.0, 1e-12);
+         h.RunFor(1.0, 1000);
+         EXPECT_NEAR(h.State(0), vm0, 1e-12);
+         // dVM/dt = ((y - VG) KA - VM)/TA with the lead-lag's output y = VGMAX + VM0/KA.
+         const double ka = 7.24F, ta = 0.4F, y = 0.5F + vm0 / ka;
+         for (const double share : {0.8, 0.3}) {
+           h.SetState(0, share * vm0);
+           const double vg = std::min(share, 0.5);
+           EXPECT_NEAR(h.Derivative(0), ((y - vg) * ka - share * vm0) / ta, 1e-9) << share;
+         }
+       }},
+      {"ESST1A with VOS 0: the stabilizer's signal enters nowhere; at 1 or 2 it does",
+       [] {
+         std::vector<std::vector<double>> runs;
+         for (const std::int32_t vos : {-1, 0, 1, 2}) {
+           TTxExciterCase c;
+           c.ExciterId = 2360;
+           c.Integers = {0, std::max(vos, 0)};
+           c.Values = {0.02F, 0.1F, -0.1F, 1, 10, 1, 5, 200, 0.02F, 3, -3, 5, -5, 0.05F, 0.05F, 1, 5, 2.8F};
+           if (vos >= 0) {
+             c.StabilizerId = 4010;
+             c.StabilizerIntegers = {1, 0};
+             c.StabilizerValues = {0, 0, 0, 0, 0, 0, 0.2F, 0.05F, 0, 0, 2, 2, 20, 0.1F, -0.1F, 0, 0, 0};
+           }
+           TTxExciterEngine e(c);
+           ASSERT_TRUE(e.Ok) << vos;
+           SetSpeedDeviation(e, 0.01);
+           std::vector<double> efd;
+           double signal = 0.0;
+           for (int k = 1; k <= 10; ++k) {
+             e.RunTo(0.05 * k);
+             efd.push_back(e.Gen().FieldVoltage());
+             signal = std::max(signal, std::fabs(e.Gen().StabilizerSignal()));
+           }
+           if (vos >= 0) {
+             EXPECT_GT(signal, 1e-3) << vos;
+           }
+           runs.push_back(efd);
+         }
+         EXPECT_EQ(runs[1], runs[0]);
+         EXPECT_NE(runs[2], runs[0]);
+         EXPECT_NE(runs[3], runs[0]);
+       }},
+      {"ESAC2A at VFEMAX: VE held at (VFEMAX - KD IFD)/(SE(VE) + KE), the exciter field at VFEMAX",
+       [] {
+         TTxExciterCase c;
+         c.ExciterId = 2620;
+         c.Values = ESAC2A(0);
+         TTxExciterEngine e(c);
+         ASSERT_TRUE(e.Ok);
+         const auto& x = *dynamic_cast<TTxEXACGenericExciterModel*>(e.Exciter());
+         const double ifd = e.Gen().FieldCurrent();
+         ASSERT_GT(ifd, 0.5);
+         const double vfemax = 28.5F;
+         double ve = 1.0;
+         while (ve <= x.ExciterVoltageCeiling(vfemax, ve)) ve += 1e-4;
+         e.SetState(0, ve);
+         EXPECT_EQ(e.Exciter()->ApplyLimit(e.Exciter()->FirstStateIndex(), e.Integrator().States), 1);
+         EXPECT_DOUBLE_EQ(e.State(0), (vfemax - 2.48F * ifd) / (x.Saturation(ve) + 1));
+         EXPECT_LE(x.ExciterFieldDemand(e.State(0)), vfemax + 1e-9);
+         EXPECT_GT(x.ExciterFieldDemand(e.State(0)), vfemax - 0.01);
+         e.SetState(0, ve - 0.01);
+         EXPECT_EQ(e.Exciter()->ApplyLimit(e.Exciter()->FirstStateIndex(), e.Integrator().States), 0);
+         EXPECT_EQ(e.State(0), ve - 0.01);
+       }},
+      {"ESAC6A with TB 0: the lead-lag passes its input whatever TC; with TH 0 the feedback passes VH whatever TJ",
+       [] {
+         std::vector<float> values = kESAC6A;
+         values[4] = 0;   // TB (TC 3)
+         values[14] = 0;  // TH
+         values[15] = 5;  // TJ
+         TTxHeldExciter h(2660, values);
+         ASSERT_TRUE(h.Initialized);
+         bool valid = true;
+         h.Exciter->Vref += 0.01;
+         h.Update();
+         EXPECT_EQ(h.Exciter->StateValue(3, valid), h.Exciter->StateValue(2, valid));
+         EXPECT_EQ(h.Exciter->StateValue(4, valid), 0.0);
+         h.SetState(0, 40.0);
+         h.Update();
+         EXPECT_EQ(h.Exciter->StateValue(4, valid), 75.0);
        }},
   };
   for (const TRow& row : rows) {
