@@ -245,6 +245,8 @@ void TfrmBaseReturnString::BuildControls() {
   filterLayout->setContentsMargins(0, 0, 0, 0);
   tntlabFilterBy = new QLabel(panFilter);
   tntComboFilterBy = NewNamed<QComboBox>(panFilter, "tntComboFilterBy");
+  // Its items are filled after the chooser is shown: the box follows them, whole.
+  tntComboFilterBy->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   tntComboFilterClass = NewNamed<QComboBox>(panFilter, "tntComboFilterClass");
   TntComboFilterObjects = NewNamed<TKyChooserComboBox>(panFilter, "TntComboFilterObjects");
   btnDefineFilter = NewNamed<QPushButton>(panFilter, "btnDefineFilter");
