@@ -182,11 +182,47 @@ class TTxEXACGenericExciterModel : public TTxGenericExciterModel {
   void InitializeExciterStage(bool limitVe);
 };
 
-// The base of the BPA F-card exciters: the terminal-voltage input compensated by the load
-// compensation Rc + jXc, and the rectifier regulation in the form of that data format.
-class TTxGenericBPA_F_ExciterModel : public TTxGenericExciterModel {
+// The base of the BPA card exciters: what their E and F types share.
+class TTxGenericBPAExciterModel : public TTxGenericExciterModel {
  public:
   using TTxGenericExciterModel::TTxGenericExciterModel;
+
+ protected:
+  // A value the model divides by: 0 refuses the model, naming it.
+  bool CheckNonZero(TTxMessages& messages, double value, const char* name) {
+    return value != 0.0 || Refuse(messages, std::string(name) + " is 0");
+  }
+  // KE given as 0 becomes the gain that makes the initial regulator output 0, for the run.
+  void AutomaticKe(double& ke) const {
+    if (ke == 0.0) ke = GainForRegulatorOutput(Efd0, 0.0);
+  }
+  // The sensed voltage at state 1: Vc0 at the start, algebraic without TR.
+  void StartTransducer() {
+    SetState(1, Vc0);
+    MarkAlgebraicWhen(1, InverseTR == 0.0);
+  }
+  void UpdateTransducer() {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+  }
+  // 0 for a derivative that would push state K further into its limit.
+  double Gated(int k, double dx) const {
+    return integrator_ != nullptr ? integrator_->GateDerivative(first_ + k, dx) : dx;
+  }
+  // KF s/(1 + TF s) from the record's KF and TF (Gain, when not below 0, in place of KF).
+  void ReadRateFeedback(TTxReader& reader, double& kf, double gain = -1.0) {
+    kf = reader.Single("KF");
+    const double tf = reader.Single("TF");
+    fb_ = TxRateFeedbackBlock("Feedback", this, gain >= 0.0 ? gain : kf, tf);
+  }
+
+  TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
+};
+
+// The base of the BPA F-card exciters: the terminal-voltage input compensated by the load
+// compensation Rc + jXc, and the rectifier regulation in the form of that data format.
+class TTxGenericBPA_F_ExciterModel : public TTxGenericBPAExciterModel {
+ public:
+  using TTxGenericBPAExciterModel::TTxGenericBPAExciterModel;
   // The record's head: Rc, Xc, TR.
   bool ReadRecord(TTxReader& reader, int version) override;
   // |Vt + (Rc + jXc) It|; |Vt| without compensation.

@@ -16,82 +16,53 @@ namespace ky {
 
 namespace {
 
-class TBPAEModel : public TTxGenericExciterModel {
+class TBPAEModel : public TTxGenericBPAExciterModel {
  public:
-  using TTxGenericExciterModel::TTxGenericExciterModel;
+  using TTxGenericBPAExciterModel::TTxGenericBPAExciterModel;
 
-  double Ka = 0.0, Ke = 0.0, VrMinMult = 0.0, VrMax = 0.0, VrMin = 0.0, EfdMax = 0.0;
+  double Ka = 0.0, Ke = 0.0, Kf = 0.0, VrMinMult = 0.0, VrMax = 0.0, VrMin = 0.0, EfdMax = 0.0;
   double InvTA = 0.0, InvTA1 = 0.0, InvTE = 0.0;
 
  protected:
   // (SE(x) + KE) x.
   double Vfe(double x) const { return (Saturation(x) + Ke) * x; }
-  void ReadFeedback(TTxReader& reader) {
-    const double kf = reader.Single("KF");
-    const double tf = reader.Single("TF");
-    fb_ = TxRateFeedbackBlock("Feedback", this, kf, tf);
-  }
   // The limits and the saturation curve from KE, SE(EFD 75%), SE(EFD MAX) and EFDMAX.
-  void DeriveLimits(double se75, double seMax) {
-    VrMax = Ke > 0.0 ? EfdMax * (Ke + seMax) : EfdMax * seMax;
-    VrMin = VrMax * VrMinMult;
-    saturationUsable_ = FitSaturation(0.75 * EfdMax, se75, EfdMax, seMax);
-  }
   void ReadSaturationAndLimits(TTxReader& reader, bool fieldLimits) {
     const double se75 = reader.Single("SE(EFD 75%)");
     const double seMax = reader.Single("SE(EFD MAX)");
     if (fieldLimits) FieldVoltageMin = reader.Single("EFDMIN");
     EfdMax = reader.Single("EFDMAX");
     if (fieldLimits) FieldVoltageMax = static_cast<float>(EfdMax);
-    DeriveLimits(se75, seMax);
+    VrMax = Ke > 0.0 ? EfdMax * (Ke + seMax) : EfdMax * seMax;
+    VrMin = VrMax * VrMinMult;
+    saturationUsable_ = FitSaturation(0.75 * EfdMax, se75, EfdMax, seMax);
   }
-  void AutomaticKe() {
-    if (Ke == 0.0) Ke = GainForRegulatorOutput(Efd0, 0.0);
-  }
-  // The regulator's gain divides the reference; a gain of 0 refuses the model.
-  bool CheckGain(TTxMessages& messages, double gain, const char* name) {
-    return gain != 0.0 || Refuse(messages, std::string(name) + " is 0");
-  }
-  void StartTransducer() {
-    SetState(1, Vc0);
-    MarkAlgebraicWhen(1, InverseTR == 0.0);
-  }
-  void UpdateTransducer() {
-    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
-  }
-  double Gated(int k, double dx) const { return integrator_ != nullptr ? integrator_->GateDerivative(first_ + k, dx) : dx; }
-
-  TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
-};
-
-// ---- EA, EB: a transducer, two amplifier stages, the exciter stage ----
-
-class TTxBPA_EA_ExciterModel : public TBPAEModel {
- public:
-  using TBPAEModel::TBPAEModel;
-  KY_TX_EXCITER_CLASS(2900, "BPA_EA", "EField", "VTerminalSensed", "VR", "VR1", "VF")
-  bool ReadRecord(TTxReader& reader, int version) override {
-    TBPAEModel::ReadRecord(reader, version);
-    InverseTR = Inverse(reader.Single("TR"));
+  // The DC exciters' record: [TR], KA, TA, TA1, VRMINMULT, KE, TE, the saturation and the
+  // limits ([EFDMIN], EFDMAX), KF, TF.
+  void ReadDCRecord(TTxReader& reader, bool withTr, bool fieldLimits) {
+    if (withTr) InverseTR = Inverse(reader.Single("TR"));
     Ka = reader.Single("KA");
     InvTA = Inverse(reader.Single("TA"));
     InvTA1 = Inverse(reader.Single("TA1"));
     VrMinMult = reader.Single("VRMINMULT");
     Ke = reader.Single("KE");
     InvTE = Inverse(reader.Single("TE"));
-    ReadSaturationAndLimits(reader, false);
-    ReadFeedback(reader);
-    return reader.Ok();
+    ReadSaturationAndLimits(reader, fieldLimits);
+    ReadRateFeedback(reader, Kf);
   }
-  double FieldVoltageDerivative() override { return (State(3) - Vfe(State(0))) * InvTE; }
+};
+
+// ---- EA, EB, ED: a transducer, two amplifier stages VR (state 2) and VR1 (state 3, limited),
+// the exciter stage at state 0 and the rate feedback at state 4 ----
+
+class TTwoStageModel : public TBPAEModel {
+ public:
+  using TBPAEModel::TBPAEModel;
 
  protected:
-  bool InitializeModel(TTxMessages& messages) override {
-    if (!CheckGain(messages, Ka, "KA")) return false;
-    AutomaticKe();
-    const double vr0 = std::clamp(Vfe(Efd0), std::min(VrMin, VrMax), VrMax);
-    NoteInitialValue("Vr", Vfe(Efd0), VrMin, VrMax);
-    Vref = Vc0 + vr0 / Ka;
+  virtual double FeedbackInput() { return State(0); }
+  // VR and VR1 from the regulator's initial output VR0.
+  void StartRegulator(double vr0, double feedbackInput) {
     SetState(0, Efd0);
     StartTransducer();
     SetState(2, vr0);
@@ -99,12 +70,11 @@ class TTxBPA_EA_ExciterModel : public TBPAEModel {
     MarkAlgebraicWhen(2, InvTA == 0.0);
     MarkAlgebraicWhen(3, InvTA1 == 0.0);
     MarkLimited(3);
-    SetUpBlock(fb_, 4, Efd0, 0.0, false);
-    return true;
+    SetUpBlock(fb_, 4, feedbackInput, 0.0, false);
   }
   void UpdateModel() override {
     UpdateTransducer();
-    fb_.BlockInput = State(0);
+    fb_.BlockInput = FeedbackInput();
     if (IsAlgebraic(2)) SetState(2, Ka * (VoltageError() - fb_.BlockOutput()));
     if (IsAlgebraic(3)) SetState(3, LimitValue("Vr", State(2), VrMin, VrMax));
   }
@@ -118,22 +88,37 @@ class TTxBPA_EA_ExciterModel : public TBPAEModel {
   std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 3 ? ClampState(x, 3, "Vr", VrMin, VrMax) : 0; }
 };
 
-// EB: output limits, and the rate feedback from VR1 through the filter VF1.
-class TTxBPA_EB_ExciterModel : public TBPAEModel {
+class TTxBPA_EA_ExciterModel : public TTwoStageModel {
  public:
-  using TBPAEModel::TBPAEModel;
+  using TTwoStageModel::TTwoStageModel;
+  KY_TX_EXCITER_CLASS(2900, "BPA_EA", "EField", "VTerminalSensed", "VR", "VR1", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TTwoStageModel::ReadRecord(reader, version);
+    ReadDCRecord(reader, true, false);
+    return reader.Ok();
+  }
+  double FieldVoltageDerivative() override { return (State(3) - Vfe(State(0))) * InvTE; }
+
+ protected:
+  bool InitializeModel(TTxMessages& messages) override {
+    if (!CheckNonZero(messages, Ka, "KA")) return false;
+    AutomaticKe(Ke);
+    const double vr0 = std::clamp(Vfe(Efd0), std::min(VrMin, VrMax), VrMax);
+    NoteInitialValue("Vr", Vfe(Efd0), VrMin, VrMax);
+    Vref = Vc0 + vr0 / Ka;
+    StartRegulator(vr0, Efd0);
+    return true;
+  }
+};
+
+// EB: output limits, and the rate feedback from VR1 through the filter VF1 (state 5).
+class TTxBPA_EB_ExciterModel : public TTwoStageModel {
+ public:
+  using TTwoStageModel::TTwoStageModel;
   KY_TX_EXCITER_CLASS(2905, "BPA_EB", "EField before limit", "VTerminalSensed", "VR", "VR1", "VF", "VF1")
   bool ReadRecord(TTxReader& reader, int version) override {
-    TBPAEModel::ReadRecord(reader, version);
-    InverseTR = Inverse(reader.Single("TR"));
-    Ka = reader.Single("KA");
-    InvTA = Inverse(reader.Single("TA"));
-    InvTA1 = Inverse(reader.Single("TA1"));
-    VrMinMult = reader.Single("VRMINMULT");
-    Ke = reader.Single("KE");
-    InvTE = Inverse(reader.Single("TE"));
-    ReadSaturationAndLimits(reader, true);
-    ReadFeedback(reader);
+    TTwoStageModel::ReadRecord(reader, version);
+    ReadDCRecord(reader, true, true);
     InvTF1 = Inverse(reader.Single("TF1"));
     return reader.Ok();
   }
@@ -143,39 +128,29 @@ class TTxBPA_EB_ExciterModel : public TBPAEModel {
   double InvTF1 = 0.0;
 
  protected:
+  double FeedbackInput() override { return State(5); }
+  // VF1 follows VR1 (at once without TF1), and the rate feedback takes VF1.
+  void UpdateModel() override {
+    TTwoStageModel::UpdateModel();
+    if (IsAlgebraic(5)) SetState(5, State(3));
+    fb_.BlockInput = State(5);
+  }
   bool InitializeModel(TTxMessages& messages) override {
-    if (!CheckGain(messages, Ka, "KA")) return false;
-    AutomaticKe();
+    if (!CheckNonZero(messages, Ka, "KA")) return false;
+    AutomaticKe(Ke);
     const double vr0 = Vfe(Efd0);
     NoteInitialValue("Vr", vr0, VrMin, VrMax);
     NoteInitialValue("Efd", Efd0, FieldVoltageMin, FieldVoltageMax);
     Vref = Vc0 + vr0 / Ka;
-    SetState(0, Efd0);
-    StartTransducer();
-    for (const int k : {2, 3, 5}) SetState(k, vr0);
-    MarkAlgebraicWhen(2, InvTA == 0.0);
-    MarkAlgebraicWhen(3, InvTA1 == 0.0);
+    StartRegulator(vr0, vr0);
+    SetState(5, vr0);
     MarkAlgebraicWhen(5, InvTF1 == 0.0);
-    MarkLimited(3);
-    SetUpBlock(fb_, 4, vr0, 0.0, false);
     return true;
   }
-  void UpdateModel() override {
-    UpdateTransducer();
-    if (IsAlgebraic(2)) SetState(2, Ka * (VoltageError() - fb_.BlockOutput()));
-    if (IsAlgebraic(3)) SetState(3, LimitValue("Vr", State(2), VrMin, VrMax));
-    if (IsAlgebraic(5)) SetState(5, State(3));
-    fb_.BlockInput = State(5);
-  }
   void ModelDerivatives(TKyDVector& dx) override {
-    PutDerivative(dx, 0, FieldVoltageDerivative());
-    PutDerivative(dx, 1, SensedVoltageDerivative());
-    PutDerivative(dx, 2, (Ka * (VoltageError() - fb_.BlockOutput()) - State(2)) * InvTA);
-    PutDerivative(dx, 3, (State(2) - State(3)) * InvTA1);
-    fb_.WriteDerivatives(dx);
+    TTwoStageModel::ModelDerivatives(dx);
     PutDerivative(dx, 5, (State(3) - State(5)) * InvTF1);
   }
-  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 3 ? ClampState(x, 3, "Vr", VrMin, VrMax) : 0; }
 };
 
 // ---- EC, EK: no transducer; EC feeds back the exciter's demand, EK the limited output ----
@@ -186,14 +161,7 @@ class TTxBPA_EC_ExciterModel : public TBPAEModel {
   KY_TX_EXCITER_CLASS(2910, "BPA_EC", "EField before limit", "VR", "VR1", "VF")
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAEModel::ReadRecord(reader, version);
-    Ka = reader.Single("KA");
-    InvTA = Inverse(reader.Single("TA"));
-    InvTA1 = Inverse(reader.Single("TA1"));
-    VrMinMult = reader.Single("VRMINMULT");
-    Ke = reader.Single("KE");
-    InvTE = Inverse(reader.Single("TE"));
-    ReadSaturationAndLimits(reader, true);
-    ReadFeedback(reader);
+    ReadDCRecord(reader, false, true);
     return reader.Ok();
   }
   bool HasFieldVoltageLimits() const override { return true; }
@@ -203,8 +171,8 @@ class TTxBPA_EC_ExciterModel : public TBPAEModel {
   virtual double FeedbackInput() { return Vfe(State(0)); }
   virtual double InitialFeedbackInput(double vr0) const { return vr0; }
   bool InitializeModel(TTxMessages& messages) override {
-    if (!CheckGain(messages, Ka, "KA")) return false;
-    AutomaticKe();
+    if (!CheckNonZero(messages, Ka, "KA")) return false;
+    AutomaticKe(Ke);
     const double vr0 = Vfe(Efd0);
     NoteInitialValue("Vr", vr0, VrMin, VrMax);
     NoteInitialValue("Efd", Efd0, FieldVoltageMin, FieldVoltageMax);
@@ -244,12 +212,12 @@ class TTxBPA_EK_ExciterModel : public TTxBPA_EC_ExciterModel {
 
 // ---- ED: compound potential and current source with rectifier loading ----
 
-class TTxBPA_ED_ExciterModel : public TBPAEModel {
+class TTxBPA_ED_ExciterModel : public TTwoStageModel {
  public:
-  using TBPAEModel::TBPAEModel;
+  using TTwoStageModel::TTwoStageModel;
   KY_TX_EXCITER_CLASS(2915, "BPA_ED", "EField", "Sensed Vt", "VA", "VR", "Feedback")
   bool ReadRecord(TTxReader& reader, int version) override {
-    TBPAEModel::ReadRecord(reader, version);
+    TTwoStageModel::ReadRecord(reader, version);
     InverseTR = Inverse(reader.Single("TR"));
     Ka = reader.Single("KA");
     InvTA = Inverse(reader.Single("TA"));
@@ -261,7 +229,7 @@ class TTxBPA_ED_ExciterModel : public TBPAEModel {
     Ki = reader.Single("KI");
     Kp = reader.Single("KP");
     VbMax = reader.Single("VBMAX");
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     reader.Single("XL");
     return reader.Ok();
   }
@@ -291,7 +259,7 @@ class TTxBPA_ED_ExciterModel : public TBPAEModel {
 
  protected:
   bool InitializeModel(TTxMessages& messages) override {
-    if (!CheckGain(messages, Ka, "KA")) return false;
+    if (!CheckNonZero(messages, Ka, "KA")) return false;
     if (Ki == 0.0) Ki = TxInitialCurrentGain(gen_, Kp, Ke, Efd0, Ifd0);
     bool overloaded = false;
     const double vb0 = SourceVoltage(overloaded);
@@ -299,30 +267,9 @@ class TTxBPA_ED_ExciterModel : public TBPAEModel {
     NoteInitialValue("Vr", vr0, VrMin, VrMax);
     NoteInitialValue("Vb", vr0 + vb0, 0.0, VbMax);
     Vref = Vc0 + vr0 / Ka;
-    SetState(0, Efd0);
-    StartTransducer();
-    SetState(2, vr0);
-    SetState(3, vr0);
-    MarkAlgebraicWhen(2, InvTA == 0.0);
-    MarkAlgebraicWhen(3, InvTA1 == 0.0);
-    SetUpBlock(fb_, 4, Efd0, 0.0, false);
-    MarkLimited(3);
+    StartRegulator(vr0, Efd0);
     return true;
   }
-  void UpdateModel() override {
-    UpdateTransducer();
-    fb_.BlockInput = State(0);
-    if (IsAlgebraic(2)) SetState(2, Ka * (VoltageError() - fb_.BlockOutput()));
-    if (IsAlgebraic(3)) SetState(3, LimitValue("Vr", State(2), VrMin, VrMax));
-  }
-  void ModelDerivatives(TKyDVector& dx) override {
-    PutDerivative(dx, 0, FieldVoltageDerivative());
-    PutDerivative(dx, 1, SensedVoltageDerivative());
-    PutDerivative(dx, 2, (Ka * (VoltageError() - fb_.BlockOutput()) - State(2)) * InvTA);
-    PutDerivative(dx, 3, (State(2) - State(3)) * InvTA1);
-    fb_.WriteDerivatives(dx);
-  }
-  std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 3 ? ClampState(x, 3, "Vr", VrMin, VrMax) : 0; }
 };
 
 // ---- EE: the rheostat regulator with its fast raise/lower contacts ----
@@ -357,8 +304,8 @@ class TTxBPA_EE_ExciterModel : public TBPAEModel {
 
  protected:
   bool InitializeModel(TTxMessages& messages) override {
-    if (!CheckGain(messages, KaPrime, "KA'")) return false;
-    AutomaticKe();
+    if (!CheckNonZero(messages, KaPrime, "KA'")) return false;
+    AutomaticKe(Ke);
     const double vr0 = Vfe(Efd0);
     NoteInitialValue("Vr", vr0, VrMin, VrMax);
     NoteInitialValue("Efd", Efd0, FieldVoltageMin, FieldVoltageMax);
@@ -394,7 +341,7 @@ class TTxBPA_EF_ExciterModel : public TBPAEModel {
     Ke = reader.Single("KE");
     InvTE = Inverse(reader.Single("TE"));
     ReadSaturationAndLimits(reader, true);
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     // KA (1 + TA s)/s.
     ka_ = TxBlock("Ka Block", this, 1, Ka, Ka * ta, 0, 0, 1, 0);
     return reader.Ok();
@@ -404,8 +351,8 @@ class TTxBPA_EF_ExciterModel : public TBPAEModel {
 
  protected:
   bool InitializeModel(TTxMessages& messages) override {
-    if (!CheckGain(messages, Ka, "KA")) return false;
-    AutomaticKe();
+    if (!CheckNonZero(messages, Ka, "KA")) return false;
+    AutomaticKe(Ke);
     const double vr0 = Vfe(Efd0);
     NoteInitialValue("Ka Block", vr0, VrMin, VrMax);
     NoteInitialValue("Efd", Efd0, FieldVoltageMin, FieldVoltageMax);
@@ -444,7 +391,7 @@ class TTxBPA_EG_ExciterModel : public TBPAEModel {
     InvTA1 = Inverse(reader.Single("TA1"));
     FieldVoltageMin = reader.Single("EFDMIN");
     FieldVoltageMax = reader.Single("EFDMAX");
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     return reader.Ok();
   }
   bool HasFieldVoltageLimits() const override { return false; }
@@ -452,7 +399,7 @@ class TTxBPA_EG_ExciterModel : public TBPAEModel {
 
  protected:
   bool InitializeModel(TTxMessages& messages) override {
-    if (!CheckGain(messages, Ka, "KA")) return false;
+    if (!CheckNonZero(messages, Ka, "KA")) return false;
     NoteInitialValue("Efd", Efd0, FieldVoltageMin, FieldVoltageMax);
     Vref = Vc0 + Efd0 / Ka;
     SetState(0, Efd0);
@@ -494,7 +441,7 @@ class TTxBPA_EJ_ExciterModel : public TBPAEModel {
     VrMax = std::fabs(VrMin);
     FieldVoltageMin = reader.Single("EFDMIN");
     FieldVoltageMax = reader.Single("EFDMAX");
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     return reader.Ok();
   }
   bool HasFieldVoltageLimits() const override { return true; }
@@ -503,7 +450,7 @@ class TTxBPA_EJ_ExciterModel : public TBPAEModel {
 
  protected:
   bool InitializeModel(TTxMessages& messages) override {
-    if (!CheckGain(messages, Ka, "KA")) return false;
+    if (!CheckNonZero(messages, Ka, "KA")) return false;
     if (Vc0 == 0.0) return Refuse(messages, "the terminal voltage is 0 at the start");
     const double x0 = Efd0 / Vc0;
     NoteInitialValue("Vr", x0, VrMin, VrMax);

@@ -94,32 +94,12 @@ class TBPAFModel : public TTxGenericBPA_F_ExciterModel {
     const double tc = reader.Single("TC");
     ll_ = TxLeadLagBlock("Lead-lag", this, tc, tb);
   }
-  void ReadFeedback(TTxReader& reader, double gain = -1.0) {
-    const double kf = reader.Single("KF");
-    const double tf = reader.Single("TF");
-    Kf = kf;
-    fb_ = TxRateFeedbackBlock("Feedback", this, gain >= 0.0 ? gain : kf, tf);
-  }
   void ReadRegulator(TTxReader& reader) {
     Ka = reader.Single("KA");
     InvTA = Inverse(reader.Single("TA"));
     VrMax = reader.Single("VRMAX");
     VrMin = reader.Single("VRMIN");
   }
-  void AutomaticKe() {
-    if (Ke == 0.0) Ke = GainForRegulatorOutput(Efd0, 0.0);
-  }
-  bool CheckNonZero(TTxMessages& messages, double value, const char* what) {
-    return value != 0.0 || Refuse(messages, std::string(what) + " is 0");
-  }
-  void StartTransducer() {
-    SetState(1, Vc0);
-    MarkAlgebraicWhen(1, InverseTR == 0.0);
-  }
-  void UpdateTransducer() {
-    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
-  }
-  double Gated(int k, double dx) const { return integrator_ != nullptr ? integrator_->GateDerivative(first_ + k, dx) : dx; }
   double Fex(double ve) const { return BPARectifiedVoltage(ve, Kc); }
   // The field voltage's output limits less KC IFD (times the terminal voltage when Scaled).
   double CompensatedClamp(double v, double lo, double hi, bool scaled) {
@@ -128,9 +108,30 @@ class TBPAFModel : public TTxGenericBPA_F_ExciterModel {
     return LimitValue("Efd", v, s * lo - k, s * hi - k);
   }
 
+  // The alternator-rectifier types (FC, FF, FH): VE at state 0 (limited when LimitVe), the
+  // sensed voltage, the amplifier at state 2 (limited, algebraic without TA), the lead-lag at
+  // state 3 at rest at X and the rate feedback at state 4.
+  void StartAlternator(double ve0, double amp0, double x, double feedbackInput, bool limitVe) {
+    SetState(0, ve0);
+    if (limitVe) MarkLimited(0);
+    StartTransducer();
+    SetState(2, amp0);
+    MarkAlgebraicWhen(2, InvTA == 0.0);
+    MarkLimited(2);
+    SetUpBlock(ll_, 3, x, x, false);
+    SetUpBlock(fb_, 4, feedbackInput, 0.0, false);
+  }
+  // The feedback's input, the lead-lag from the error less the feedback, and the amplifier
+  // KA times the lead-lag within its limits when it is algebraic.
+  void UpdateAlternator(double feedbackInput, const char* name, double lo, double hi) {
+    UpdateTransducer();
+    fb_.BlockInput = feedbackInput;
+    ll_.BlockInput = VoltageError() - fb_.BlockOutput();
+    if (IsAlgebraic(2)) SetState(2, LimitValue(name, Ka * ll_.BlockOutput(), lo, hi));
+  }
+
   double Kf = 0.0;
   TTxPolyIntegrationObject ll_ = TxLeadLagBlock("Lead-lag", this, 0, 0);
-  TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
 };
 
 // ---- FA, FB: DC exciter with lead-lag, amplifier and rate feedback ----
@@ -146,7 +147,7 @@ class TTxBPA_FA_ExciterModel : public TBPAFModel {
     Ke = reader.Single("KE");
     InvTE = Inverse(reader.Single("TE"));
     ReadBPASaturation(reader);
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     return reader.Ok();
   }
   double FieldVoltageDerivative() override { return (State(3) - ExciterDemand(State(0))) * InvTE; }
@@ -156,7 +157,7 @@ class TTxBPA_FA_ExciterModel : public TBPAFModel {
   virtual double VrScale() const { return 1.0; }
   bool InitializeModel(TTxMessages& messages) override {
     if (!CheckNonZero(messages, Ka, "KA")) return false;
-    AutomaticKe();
+    AutomaticKe(Ke);
     const double vr0 = ExciterDemand(Efd0);
     NoteInitialValue("Vr", vr0, VrScale() * VrMin, VrScale() * VrMax);
     const double x = vr0 / Ka;
@@ -210,7 +211,7 @@ class TTxBPA_FC_ExciterModel : public TBPAFModel {
     Ke = reader.Single("KE");
     InvTE = Inverse(reader.Single("TE"));
     ReadBPASaturation(reader);
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     Kc = reader.Single("KC");
     Kd = reader.Single("KD");
     return reader.Ok();
@@ -225,21 +226,10 @@ class TTxBPA_FC_ExciterModel : public TBPAFModel {
     NoteInitialValue("Vr", vr0, VrMin, VrMax);
     const double x = vr0 / Ka;
     Vref = Vc0 + x;
-    SetState(0, ve0);
-    StartTransducer();
-    SetState(2, vr0);
-    MarkAlgebraicWhen(2, InvTA == 0.0);
-    MarkLimited(2);
-    SetUpBlock(ll_, 3, x, x, false);
-    SetUpBlock(fb_, 4, vr0, 0.0, false);
+    StartAlternator(ve0, vr0, x, vr0, false);
     return true;
   }
-  void UpdateModel() override {
-    UpdateTransducer();
-    fb_.BlockInput = Vfe(State(0));
-    ll_.BlockInput = VoltageError() - fb_.BlockOutput();
-    if (IsAlgebraic(2)) SetState(2, LimitValue("Vr", Ka * ll_.BlockOutput(), VrMin, VrMax));
-  }
+  void UpdateModel() override { UpdateAlternator(Vfe(State(0)), "Vr", VrMin, VrMax); }
   void ModelDerivatives(TKyDVector& dx) override {
     PutDerivative(dx, 0, (State(2) - Vfe(State(0))) * InvTE);
     PutDerivative(dx, 1, SensedVoltageDerivative());
@@ -264,7 +254,7 @@ class TTxBPA_FD_ExciterModel : public TBPAFModel {
     Ki = reader.Single("KI");
     Kp = reader.Single("KP");
     EfdMax = reader.Single("EFDMAX");
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     Kc = reader.Single("KC");
     return reader.Ok();
   }
@@ -337,7 +327,7 @@ class TTxBPA_FE_ExciterModel : public TBPAFModel {
  protected:
   bool InitializeModel(TTxMessages& messages) override {
     if (!CheckNonZero(messages, Kv, "KV")) return false;
-    AutomaticKe();
+    AutomaticKe(Ke);
     const double vrh0 = ExciterDemand(Efd0);
     NoteInitialValue("Vr", vrh0, VrMin, VrMax);
     Vref = Vc0;
@@ -372,7 +362,7 @@ class TTxBPA_FF_ExciterModel : public TBPAFModel {
     Ke = reader.Single("KE");
     InvTE = Inverse(reader.Single("TE"));
     ReadBPASaturation(reader);
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     Kc = reader.Single("KC");
     Kd = reader.Single("KD");
     Kb = reader.Single("KB");
@@ -404,22 +394,10 @@ class TTxBPA_FF_ExciterModel : public TBPAFModel {
     NoteInitialValue("Va", va0, VaMin, VaMax);
     NoteInitialValue("Ve", ve0, 0.0, VeMax - Ifd0 * VeK);
     NoteInitialValue("Vr", vfe0, VrMin, VrMax);
-    SetState(0, ve0);
-    MarkLimited(0);
-    StartTransducer();
-    SetState(2, va0);
-    MarkAlgebraicWhen(2, InvTA == 0.0);
-    MarkLimited(2);
-    SetUpBlock(ll_, 3, x, x, false);
-    SetUpBlock(fb_, 4, vfe0, 0.0, false);
+    StartAlternator(ve0, va0, x, vfe0, true);
     return true;
   }
-  void UpdateModel() override {
-    UpdateTransducer();
-    fb_.BlockInput = Vfe(State(0));
-    ll_.BlockInput = VoltageError() - fb_.BlockOutput();
-    if (IsAlgebraic(2)) SetState(2, LimitValue("Va", Ka * ll_.BlockOutput(), VaMin, VaMax));
-  }
+  void UpdateModel() override { UpdateAlternator(Vfe(State(0)), "Va", VaMin, VaMax); }
   void ModelDerivatives(TKyDVector& dx) override {
     const double vfe = Vfe(State(0));
     PutDerivative(dx, 0, (LimitValue("Vr", Kb * (State(2) - Kh * vfe), VrMin, VrMax) - vfe) * InvTE);
@@ -453,7 +431,7 @@ class TTxBPA_FH_ExciterModel : public TBPAFModel {
     const double e1 = reader.Single("E1");
     saturationUsable_ = FitSaturation(0.75 * e1, se2, e1, se1);
     // s/(1 + TF s): the gains KF and KN act on its input.
-    ReadFeedback(reader, 1.0);
+    ReadRateFeedback(reader, Kf, 1.0);
     Kc = reader.Single("KC");
     Kd = reader.Single("KD");
     Vlv = reader.Single("VLV");
@@ -481,21 +459,10 @@ class TTxBPA_FH_ExciterModel : public TBPAFModel {
     NoteInitialValue("Va", va0, VaMin, VaMax);
     NoteInitialValue("Ve", ve0, VeMin, 999.0);
     if (Klv * (Vlv - Efd0) > x) NoteInitialValue("Klv (Vlv - Efd)", Klv * (Vlv - Efd0), -1e30, x);
-    MarkLimited(0);
-    StartTransducer();
-    SetState(2, va0);
-    MarkAlgebraicWhen(2, InvTA == 0.0);
-    MarkLimited(2);
-    SetUpBlock(ll_, 3, x, x, false);
-    SetUpBlock(fb_, 4, FeedbackInput(FieldVoltage()), 0.0, false);
+    StartAlternator(ve0, va0, x, FeedbackInput(FieldVoltage()), true);
     return true;
   }
-  void UpdateModel() override {
-    UpdateTransducer();
-    fb_.BlockInput = FeedbackInput(FieldVoltage());
-    ll_.BlockInput = VoltageError() - fb_.BlockOutput();
-    if (IsAlgebraic(2)) SetState(2, LimitValue("Va", Ka * ll_.BlockOutput(), VaMin, VaMax));
-  }
+  void UpdateModel() override { UpdateAlternator(FeedbackInput(FieldVoltage()), "Va", VaMin, VaMax); }
   void ModelDerivatives(TKyDVector& dx) override {
     const double efd = FieldVoltage();
     PutDerivative(dx, 0, (State(2) * Kr * efd - Vfe(State(0))) * InvTE);
@@ -568,7 +535,7 @@ class TTxBPA_FJ_ExciterModel : public TBPAFModel {
     ReadRegulator(reader);
     FieldVoltageMin = reader.Single("EFDMIN");
     FieldVoltageMax = reader.Single("EFDMAX");
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     Kc = reader.Single("KC");
     return reader.Ok();
   }
@@ -616,7 +583,7 @@ class TTxBPA_FK_ExciterModel : public TBPAFModel {
     ViMin = reader.Single("VIMIN");
     ReadLeadLag(reader);
     ReadRegulator(reader);
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
     Kc = reader.Single("KC");
     return reader.Ok();
   }
@@ -726,17 +693,18 @@ class TTxBPA_FL_ExciterModel : public TBPAFModel {
 
 // ---- the FM family ----
 
-// G (1 + T1 s)/(1 + T2 s) with G = K/KV (K without KV); T1 is taken as 0 without T2.
-TTxPolyIntegrationObject GainLeadLag(const std::string& name, const TTxIObject* owner, double g, double t1, double t2) {
-  return TxBlock(name, owner, 1, g, t2 == 0.0 ? 0.0 : g * t1, 0, 1, t2, 0);
-}
-
-class TTxBPA_FM_ExciterModel : public TBPAFModel {
+// The FM family and FU: two lead-lags in front of the amplifier, G (1 + T1 s)/(1 + T2 s) with
+// G = K/KV (K without KV; T1 taken as 0 without T2) and (1 + T3 s)/(1 + T4 s), at states 2 and
+// 3.
+class TTwoLeadLagModel : public TBPAFModel {
  public:
   using TBPAFModel::TBPAFModel;
-  KY_TX_EXCITER_CLASS(2970, "BPA_FM", "Ve", "Vterminal sensed", "VR", "VR1", "VR2", "VR3", "VF")
-  bool ReadRecord(TTxReader& reader, int version) override {
-    TBPAFModel::ReadRecord(reader, version);
+
+  double G = 0.0;
+
+ protected:
+  // K, KV, T1 .. T4, KA, TA, KF, TF.
+  void ReadLeadLags(TTxReader& reader, const char* first, const char* second) {
     const double k = reader.Single("K");
     const double kv = reader.Single("KV");
     G = kv != 0.0 ? k / kv : k;
@@ -744,11 +712,30 @@ class TTxBPA_FM_ExciterModel : public TBPAFModel {
     const double t2 = reader.Single("T2");
     const double t3 = reader.Single("T3");
     const double t4 = reader.Single("T4");
-    vr_ = GainLeadLag("VR", this, G, t1, t2);
-    vr1_ = TxLeadLagBlock("VR1", this, t3, t4);
+    vr_ = TxBlock(first, this, 1, G, t2 == 0.0 ? 0.0 : G * t1, 0, 1, t2, 0);
+    vr1_ = TxLeadLagBlock(second, this, t3, t4);
     Ka = reader.Single("KA");
     InvTA = Inverse(reader.Single("TA"));
-    ReadFeedback(reader);
+    ReadRateFeedback(reader, Kf);
+  }
+  // The second lead-lag at rest at X, the first at rest at X with its steady input, which the
+  // reference then adds to the initial voltage input.
+  void StartLeadLags(double x) {
+    SetUpBlock(vr1_, 3, x, x, false);
+    Vref = Vc0 + SetUpBlock(vr_, 2, x / G, x, true);
+  }
+
+  TTxPolyIntegrationObject vr_ = TxLeadLagBlock("VR", this, 0, 0);
+  TTxPolyIntegrationObject vr1_ = TxLeadLagBlock("VR1", this, 0, 0);
+};
+
+class TTxBPA_FM_ExciterModel : public TTwoLeadLagModel {
+ public:
+  using TTwoLeadLagModel::TTwoLeadLagModel;
+  KY_TX_EXCITER_CLASS(2970, "BPA_FM", "Ve", "Vterminal sensed", "VR", "VR1", "VR2", "VR3", "VF")
+  bool ReadRecord(TTxReader& reader, int version) override {
+    TBPAFModel::ReadRecord(reader, version);
+    ReadLeadLags(reader, "VR", "VR1");
     Kh = reader.Single("KH");
     VaMax = reader.Single("VAMAX");
     VaMin = reader.Single("VAMIN");
@@ -771,7 +758,7 @@ class TTxBPA_FM_ExciterModel : public TBPAFModel {
   // FEX VE, never above EFDMAX.
   double FieldVoltage() override { return std::min(Fex(State(0)), EfdMax); }
 
-  double G = 0.0, Kh = 0.0, VaMax = 0.0, VaMin = 0.0, Kb = 0.0, InvT5 = 0.0, Kl1 = 0.0, VL1r = 0.0, EfdMax = 0.0;
+  double Kh = 0.0, VaMax = 0.0, VaMin = 0.0, Kb = 0.0, InvT5 = 0.0, Kl1 = 0.0, VL1r = 0.0, EfdMax = 0.0;
 
  protected:
   // 1: the feedback signal is VFE(VE); 2: it is EFD.
@@ -799,9 +786,7 @@ class TTxBPA_FM_ExciterModel : public TBPAFModel {
     const double s0 = Signal();
     const double vr2 = Kh * s0 + vfe0 / Kb;
     const double x = vr2 / Ka;
-    SetUpBlock(vr1_, 3, x, x, false);
-    const double u0 = SetUpBlock(vr_, 2, x / G, x, true);
-    Vref = Vc0 + u0;
+    StartLeadLags(x);
     NoteInitialValue("Va", vr2, VaMin, VaMax);
     NoteInitialValue("Vr", vfe0, VrScale() * VrMin, VrScale() * VrMax);
     NoteInitialValue("Efd", Efd0, -1e30, EfdMax);
@@ -833,9 +818,6 @@ class TTxBPA_FM_ExciterModel : public TBPAFModel {
     fb_.WriteDerivatives(dx);
   }
   std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 4 ? ClampState(x, 4, "Va", VaMin, VaMax) : 0; }
-
-  TTxPolyIntegrationObject vr_ = TxLeadLagBlock("VR", this, 0, 0);
-  TTxPolyIntegrationObject vr1_ = TxLeadLagBlock("VR1", this, 0, 0);
 };
 
 // The FM variants: FromEfd takes the feedback signal from EFD, After subtracts the rate
@@ -872,24 +854,13 @@ KY_TX_FM_VARIANT(TTxBPA_FT_ExciterModel, 2977, "BPA_FT", true, true, true)
 
 // ---- FU, FV: static exciters with two lead-lags and current-compensated output limits ----
 
-class TTxBPA_FU_ExciterModel : public TBPAFModel {
+class TTxBPA_FU_ExciterModel : public TTwoLeadLagModel {
  public:
-  using TBPAFModel::TBPAFModel;
+  using TTwoLeadLagModel::TTwoLeadLagModel;
   KY_TX_EXCITER_CLASS(2978, "BPA_FU", "VE", "Vterminal sensed", "VR", "VR1", "VF")
   bool ReadRecord(TTxReader& reader, int version) override {
     TBPAFModel::ReadRecord(reader, version);
-    const double k = reader.Single("K");
-    const double kv = reader.Single("KV");
-    G = kv != 0.0 ? k / kv : k;
-    const double t1 = reader.Single("T1");
-    const double t2 = reader.Single("T2");
-    const double t3 = reader.Single("T3");
-    const double t4 = reader.Single("T4");
-    vr_ = GainLeadLag("Vr", this, G, t1, t2);
-    vr1_ = TxLeadLagBlock("Vr1", this, t3, t4);
-    Ka = reader.Single("KA");
-    InvTA = Inverse(reader.Single("TA"));
-    ReadFeedback(reader);
+    ReadLeadLags(reader, "Vr", "Vr1");
     VaMax = reader.Single("VAMAX");
     VaMin = reader.Single("VAMIN");
     VrMax = reader.Single("VRMAX");
@@ -899,7 +870,7 @@ class TTxBPA_FU_ExciterModel : public TBPAFModel {
   }
   double FieldVoltage() override { return CompensatedClamp(State(0), VrMin, VrMax, false); }
 
-  double G = 0.0, VaMax = 0.0, VaMin = 0.0;
+  double VaMax = 0.0, VaMin = 0.0;
 
  protected:
   double AmplifierInput() const { return Ka * (vr1_.BlockOutput() - fb_.BlockOutput()); }
@@ -912,9 +883,7 @@ class TTxBPA_FU_ExciterModel : public TBPAFModel {
     MarkAlgebraicWhen(0, InvTA == 0.0);
     StartTransducer();
     const double x = Efd0 / Ka;
-    SetUpBlock(vr1_, 3, x, x, false);
-    const double u0 = SetUpBlock(vr_, 2, x / G, x, true);
-    Vref = Vc0 + u0;
+    StartLeadLags(x);
     SetUpBlock(fb_, 4, Efd0, 0.0, false);
     NoteInitialValue("Efd", Efd0, VrMin - Kc * Ifd0, VrMax - Kc * Ifd0);
     return true;
@@ -934,9 +903,6 @@ class TTxBPA_FU_ExciterModel : public TBPAFModel {
     fb_.WriteDerivatives(dx);
   }
   std::uint8_t LimitState(int k, TKyDVector& x) override { return k == 0 ? ClampState(x, 0, "Va", VaMin, VaMax) : 0; }
-
-  TTxPolyIntegrationObject vr_ = TxLeadLagBlock("Vr", this, 0, 0);
-  TTxPolyIntegrationObject vr1_ = TxLeadLagBlock("Vr1", this, 0, 0);
 };
 
 class TTxBPA_FV_ExciterModel : public TTxBPA_FU_ExciterModel {

@@ -81,6 +81,26 @@ TExciterSheet B(const char* type, int id, const std::vector<TCardParam>& rows) {
   return Sheet(type, id, 'B', rows);
 }
 
+// The DC exciters' list (EA; EC and EK without TR and with EFDMIN): [TR], KA, TA, TA1,
+// VRMINMULT, KE, TE, SE(EFD 75%), SE(EFD MAX), [EFDMIN], EFDMAX, KF, TF.
+std::vector<TCardParam> DCList(bool tr, bool efdMin, double ke, double efdMinDefault) {
+  std::vector<TCardParam> rows;
+  if (tr) rows.push_back({"TSTr", 0, 0, 1, kFilter});
+  const std::vector<TCardParam> own = {{"TSKa", 0, 40, 2},
+                                       {"TSTa", 0, 0.1, 3, kBareStep},
+                                       {"TSTa", 1, 0.1, 4, kBareStep},
+                                       {"TSVrMinMult", 0, -1, 5},
+                                       {"TSKe", 0, ke, 6},
+                                       {"TSTe", 0, 0.5, 7, kStep},
+                                       {"TSSEmax75", 0, 0.08, 8},
+                                       {"TSSEmax", 0, 0.33, 9}};
+  rows.insert(rows.end(), own.begin(), own.end());
+  if (efdMin) rows.push_back({"TSEfdMin", 0, efdMinDefault, 10});
+  const std::vector<TCardParam> tail = {{"TSEfdMax", 0, 3.7, 11}, {"TSKf", 0, 0.05, 12}, {"TSTf", 0, 0.7, 13}};
+  rows.insert(rows.end(), tail.begin(), tail.end());
+  return rows;
+}
+
 // FA, FB and FC share one list with their own defaults: Tb, Tc, Ka, Ta, VrMax, VrMin, Ke, Te,
 // SE(E1), SE(0.75 E1), E1, Kf, Tf.
 std::vector<TCardParam> FAList(const std::vector<double>& d) {
@@ -138,19 +158,7 @@ std::vector<TCardParam> FUList() {
 
 void AddBPAExciterSheets(std::vector<TExciterSheet>& sheets) {
   // ---- E cards ----
-  sheets.push_back(E("BPA_EA", 2900,
-                     {{"TSTr", 0, 0, 1, kFilter},
-                      {"TSKa", 0, 40, 2},
-                      {"TSTa", 0, 0.1, 3, kBareStep},
-                      {"TSTa", 1, 0.1, 4, kBareStep},
-                      {"TSVrMinMult", 0, -1, 5},
-                      {"TSKe", 0, 0.1, 6},
-                      {"TSTe", 0, 0.5, 7, kStep},
-                      {"TSSEmax75", 0, 0.08, 8},
-                      {"TSSEmax", 0, 0.33, 9},
-                      {"TSEfdMax", 0, 3.7, 11},
-                      {"TSKf", 0, 0.05, 12},
-                      {"TSTf", 0, 0.7, 13}}));
+  sheets.push_back(E("BPA_EA", 2900, DCList(true, false, 0.1, 0)));
   sheets.push_back(E("BPA_EB", 2905,
                      {{"TSTr", 0, 0, 1, kFilter},
                       {"TSKa", 0, 40, 2},
@@ -166,19 +174,7 @@ void AddBPAExciterSheets(std::vector<TExciterSheet>& sheets) {
                       {"TSKf", 0, 0.1, 12},
                       {"TSTf", 0, 0.8, 13},
                       {"TSTf", 1, 0.3, 15, kBareStep}}));
-  sheets.push_back(E("BPA_EC", 2910,
-                     {{"TSKa", 0, 40, 2},
-                      {"TSTa", 0, 0.1, 3, kBareStep},
-                      {"TSTa", 1, 0.1, 4, kBareStep},
-                      {"TSVrMinMult", 0, -1, 5},
-                      {"TSKe", 0, 0.1, 6},
-                      {"TSTe", 0, 0.5, 7, kStep},
-                      {"TSSEmax75", 0, 0.08, 8},
-                      {"TSSEmax", 0, 0.33, 9},
-                      {"TSEfdMin", 0, -3.7, 10},
-                      {"TSEfdMax", 0, 3.7, 11},
-                      {"TSKf", 0, 0.05, 12},
-                      {"TSTf", 0, 0.7, 13}}));
+  sheets.push_back(E("BPA_EC", 2910, DCList(false, true, 0.1, -3.7)));
   sheets.push_back(E("BPA_ED", 2915,
                      {{"TSTr", 0, 0, 1, kFilter},
                       {"TSKa", 0, 120, 2},
@@ -234,19 +230,7 @@ void AddBPAExciterSheets(std::vector<TExciterSheet>& sheets) {
                       {"TSEfdMax", 0, 3.7, 11},
                       {"TSKf", 0, 0.05, 12},
                       {"TSTf", 0, 0.7, 13}}));
-  sheets.push_back(E("BPA_EK", 2940,
-                     {{"TSKa", 0, 40, 2},
-                      {"TSTa", 0, 0.1, 3, kBareStep},
-                      {"TSTa", 1, 0.1, 4, kBareStep},
-                      {"TSVrMinMult", 0, -1, 5},
-                      {"TSKe", 0, 1, 6},
-                      {"TSTe", 0, 0.5, 7, kStep},
-                      {"TSSEmax75", 0, 0.08, 8},
-                      {"TSSEmax", 0, 0.33, 9},
-                      {"TSEfdMin", 0, 0, 10},
-                      {"TSEfdMax", 0, 3.7, 11},
-                      {"TSKf", 0, 0.05, 12},
-                      {"TSTf", 0, 0.7, 13}}));
+  sheets.push_back(E("BPA_EK", 2940, DCList(false, true, 1, 0)));
 
   // ---- F cards, layout A ----
   sheets.push_back(A("BPA_FA", 2950, FAList({0, 0, 40, 0.1, 1, -1, 0.1, 0.5, 0.33, 0.08, 3.7, 0.05, 0.7})));
