@@ -256,6 +256,17 @@ TEST(TxBPAExciterTest, BehaviourRows) {
          c.Values = kED;
          TTxExciterEngine e(c);
          EXPECT_NEAR(e.State(3), 0.0, 1e-6);
+         // The root of smaller magnitude of (l^2 + m^2) k^2 + 2 (m h - g l) k + g^2 + h^2 - q = 0,
+         // g + jh = KP Vt, m + jl = It, q = (0.78 IFD)^2 + (KE EFD0)^2.
+         const TComplex vt = e.Gen().TerminalVoltagePhasor();
+         const TComplex it = e.Gen().TerminalCurrentPhasor();
+         const double g = 1.19F * vt.Re, h = 1.19F * vt.Im, m = it.Re, l = it.Im;
+         const double ifd = e.Exciter()->Ifd0, efd = e.Efd0();
+         const double q = 0.78 * ifd * 0.78 * ifd + efd * efd;
+         const double a = l * l + m * m, b = 2 * (m * h - g * l), c0 = g * g + h * h - q;
+         const double root = std::sqrt(b * b - 4 * a * c0);
+         const double r1 = (-b + root) / (2 * a), r2 = (-b - root) / (2 * a);
+         EXPECT_NEAR(TxInitialCurrentGain(&e.Gen(), 1.19F, 1, efd, ifd), std::fabs(r1) < std::fabs(r2) ? r1 : r2, 1e-9);
          std::vector<float> strong = kED;
          strong[8] = 6;   // KP: (KP |Vt|)^2 above (0.78 IFD)^2 + (KE EFD0)^2
          strong[4] = -6;  // VRMIN, so that the negative VR0 lies inside the limits
