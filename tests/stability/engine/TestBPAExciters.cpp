@@ -248,6 +248,35 @@ TEST(TxBPAExciterTest, BehaviourRows) {
          TTxHeldExciter eb(2905, {0, 40, 1, 0.03F, -1, 1, 0.3F, 0, 0.01F, 0, 0.5F, 0.1F, 0.8F, 0.3F});
          EXPECT_NEAR(eb.State(2), 1.0, 1e-6);
        }},
+      {"EA with TA1 = 0: VR1 is the clamped VR at every evaluation",
+       [] {
+         std::vector<float> ea = kEA;
+         ea[3] = 0;
+         TTxHeldExciter h(2900, ea);
+         h.SetState(2, 100.0);
+         h.Update();
+         EXPECT_NEAR(h.State(3), 3.7F * (0.1F + 0.33F), 1e-6);
+         h.SetState(2, 0.5);
+         h.Update();
+         EXPECT_EQ(h.State(3), 0.5);
+       }},
+      {"EB with TF1 = 0: VF1 is VR1 and the feedback sees VR1",
+       [] {
+         std::vector<float> eb = kEB;
+         eb[13] = 0;
+         TTxHeldExciter h(2905, eb);
+         h.SetState(3, 2.0);
+         h.Update();
+         EXPECT_EQ(h.State(5), 2.0);
+         bool valid = true;
+         EXPECT_NE(h.Exciter->StateValue(4, valid), 0.0);
+       }},
+      {"FM with KV = 0: G = K (with KV = 2, G = K/2 and the reference's offset doubles)",
+       [] {
+         TTxHeldExciter none(2970, With({0, 0, 0}, FM(1, 0, 0.5F, 0)));
+         TTxHeldExciter two(2970, With({0, 0, 0}, FM(1, 0, 0.5F, 2)));
+         EXPECT_NEAR(2 * (none.Exciter->Vref - 1.0), two.Exciter->Vref - 1.0, 1e-9);
+       }},
       {"ED: KI given as 0 is computed so that VR0 = 0; with the potential source already above the target KI "
        "stays 0 and VR0 = KE EFD0 - VB0 is negative",
        [] {
