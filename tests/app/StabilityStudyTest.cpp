@@ -173,6 +173,41 @@ TEST_F(StabilityStudyTest, TheExcitersRunFromAScriptAndTheOnesThatCannotStartAre
   EXPECT_EQ(output.find("cannot give"), output.rfind("cannot give")) << output;
 }
 
+// The BPA card exciters run from a script: the four-machine case's units take an E type, two
+// F types of the two card layouts and FU from an auxiliary file (made with their defaults and
+// made active), start without a note, and raise their field voltages in the fault.
+TEST_F(StabilityStudyTest, TheBPAExcitersRunFromAScript) {
+  std::ofstream(folder_ / "bpa_exciters.aux")
+      << "DATA (Exciter_BPA_EK, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n1 \"1\" \"Active\"\n}\n"
+         "DATA (Exciter_BPA_FA, [BusNum, GenID, TSDeviceStatus, TSXc, TSVrMax, TSVrMin], AUXDEF)\n{\n"
+         "2 \"1\" \"Active\" 0.05 5 -5\n}\n"
+         "DATA (Exciter_BPA_FM, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n3 \"1\" \"Active\"\n}\n"
+         "DATA (Exciter_BPA_FU, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n4 \"1\" \"Active\"\n}\n";
+  std::ofstream(folder_ / "bpa.aux")
+      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur.dyr\", PTI);\n"
+         "LoadAux(\"bpa_exciters.aux\");\nEnterMode(RUN);\n"
+         "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
+         "[3, 0.005, 2, 0.000001]);\n"
+         "SetData(Gen, [TSSaveGenFieldV], [YES], \"\");\n"
+         "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
+         "TSRun(3);\nTSSaveResults(\"bpa.csv\");\n}\n";
+  std::string output;
+  ASSERT_EQ(RunProgram("bpa.aux", output), 0) << output;
+  EXPECT_EQ(output.find("this engine does not simulate"), std::string::npos) << output;
+  EXPECT_NE(output.find("errors   0, warnings   0"), std::string::npos) << output;
+  EXPECT_EQ(output.find("cannot give the machine's initial field voltage"), std::string::npos) << output;
+  EXPECT_EQ(output.find("is not simulated"), std::string::npos) << output;
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "bpa.csv"), header);
+  ASSERT_FALSE(table.empty()) << output;
+  const std::vector<double>& first = table.front();
+  ASSERT_EQ(first.size(), 5U) << header;
+  std::vector<double> highest = first;
+  for (const std::vector<double>& values : table)
+    for (std::size_t k = 1; k < values.size() && k < highest.size(); ++k) highest[k] = std::max(highest[k], values[k]);
+  for (std::size_t k = 1; k < 5; ++k) EXPECT_GT(highest[k], first[k] + 0.05) << header << " " << k;
+}
+
 // The stabilizers run from a script: the IEEE 14-bus pair's IEEEST and ST2CUT records are
 // read from its DYR file (its exciters and governors that the program lacks are skipped),
 // and with the stabilizers' signals saved a fault leaves the ST2CUT whose gains are 0 at 0

@@ -329,6 +329,54 @@ TEST_F(StabilityJourney, TheExcitersAreListedAndTheOneThatCannotStartIsNamed) {
   Snapshot("exciters_run");
 }
 
+// The BPA card exciters: an auxiliary file read through "Load PTI Data" gives the
+// four-machine case's units an E type, an F type of each card layout and FU, active; the
+// "Exciters..." listing shows them, and a run from the window starts them without a note.
+TEST_F(StabilityJourney, TheBPAExcitersAreListedAndRunFromTheWindow) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/kundur_v32_andes.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ChooseInNextFileDialog(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr");
+  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+  ASSERT_EQ(Machines(*ps), 4);
+  const fs::path aux = fs::path(::testing::TempDir()) / "journeys" / "bpa_exciters.aux";
+  fs::create_directories(aux.parent_path());
+  std::ofstream(aux) << "DATA (Exciter_BPA_EK, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n1 \"1\" \"Active\"\n}\n"
+                        "DATA (Exciter_BPA_FA, [BusNum, GenID, TSDeviceStatus, TSXc, TSVrMax, TSVrMin], AUXDEF)\n{\n"
+                        "2 \"1\" \"Active\" 0.05 5 -5\n}\n"
+                        "DATA (Exciter_BPA_FM, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n3 \"1\" \"Active\"\n}\n"
+                        "DATA (Exciter_BPA_FU, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n4 \"1\" \"Active\"\n}\n";
+  sink_.boxes.clear();
+  sink_.answers = {KyResultNo};
+  ChooseInNextFileDialog(aux.string(), KyTSDataAux);
+  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+  EXPECT_EQ(Machines(*ps), 4);
+  const std::vector<std::string> types = {"BPA_EK", "BPA_FA", "BPA_FM", "BPA_FU"};
+  for (int bus = 1; bus <= 4; ++bus) {
+    const TGen* gen = ps->GetGenByBusAndID(bus, "1");
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(gen->GetTSModels()->Exciters.GetActiveModel()->ModelType(), types[static_cast<std::size_t>(bus - 1)]);
+  }
+  TKyStringGridContainerForm* listing = OpenListing("dxbbtnExciters");
+  ASSERT_NE(listing, nullptr);
+  EXPECT_EQ(listing->windowTitle(), QStringLiteral("Exciter"));
+  Picture(listing, "bpa_exciters_listing");
+  listing->close();
+
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  TTSSolution& solution = ps->TSSolution();
+  solution.Options().EndTime = SecondsToMinuteMicros(2.0);
+  solution.Options().TimeStep = 5000;
+  for (TGen* gen : ps->Gens()) gen->SetResultSavingFlag(2238, true);  // field voltage
+  solution.Events().Clear();
+  ASSERT_NE(OpenTheRunWindowAndRun(), nullptr);
+  for (const auto& row : solution.Warnings())
+    EXPECT_EQ(row->GetMessage().find("initial field voltage"), std::string::npos) << row->GetMessage();
+  ASSERT_NE(solution.Results(), nullptr);
+  EXPECT_GT(solution.Results()->TimePointCount(), 1);
+  Snapshot("bpa_exciters_run");
+}
+
 // The stabilizers of the IEEE 14-bus pair: "Load PTI Data" reads its IEEEST and two ST2CUT
 // records, the "Stabilizers..." case information display lists them on their generators,
 // and a fault run from the window with their signals saved leaves the ST2CUT whose gains are

@@ -330,7 +330,8 @@ const std::vector<TTxExciterEntry>& AllEntries() {
   static const std::vector<TTxExciterEntry> entries = [] {
     std::vector<TTxExciterEntry> all;
     for (auto list : {SimplifiedExciterEntries(), IEEEExciterEntries(), ACExciterEntries(), RotatingExciterEntries(),
-                      StaticExciterEntries(), BrushlessExciterEntries(), PIDExciterEntries(), FurtherExciterEntries()})
+                      StaticExciterEntries(), BrushlessExciterEntries(), PIDExciterEntries(), FurtherExciterEntries(),
+                      BPAExciterEntries(), BPAFExciterEntries()})
       all.insert(all.end(), list.begin(), list.end());
     return all;
   }();

@@ -182,6 +182,66 @@ class TTxEXACGenericExciterModel : public TTxGenericExciterModel {
   void InitializeExciterStage(bool limitVe);
 };
 
+// The base of the BPA card exciters: what their E and F types share.
+class TTxGenericBPAExciterModel : public TTxGenericExciterModel {
+ public:
+  using TTxGenericExciterModel::TTxGenericExciterModel;
+
+ protected:
+  // A value the model divides by: 0 refuses the model, naming it.
+  bool CheckNonZero(TTxMessages& messages, double value, const char* name) {
+    return value != 0.0 || Refuse(messages, std::string(name) + " is 0");
+  }
+  // KE given as 0 becomes the gain that makes the initial regulator output 0, for the run.
+  void AutomaticKe(double& ke) const {
+    if (ke == 0.0) ke = GainForRegulatorOutput(Efd0, 0.0);
+  }
+  // The sensed voltage at state 1: Vc0 at the start, algebraic without TR.
+  void StartTransducer() {
+    SetState(1, Vc0);
+    MarkAlgebraicWhen(1, InverseTR == 0.0);
+  }
+  void UpdateTransducer() {
+    if (IsAlgebraic(1)) SetState(1, TerminalVoltageInput());
+  }
+  // 0 for a derivative that would push state K further into its limit.
+  double Gated(int k, double dx) const {
+    return integrator_ != nullptr ? integrator_->GateDerivative(first_ + k, dx) : dx;
+  }
+  // KF s/(1 + TF s) from the record's KF and TF (Gain, when not below 0, in place of KF).
+  void ReadRateFeedback(TTxReader& reader, double& kf, double gain = -1.0) {
+    kf = reader.Single("KF");
+    const double tf = reader.Single("TF");
+    fb_ = TxRateFeedbackBlock("Feedback", this, gain >= 0.0 ? gain : kf, tf);
+  }
+
+  TTxPolyIntegrationObject fb_ = TxRateFeedbackBlock("Feedback", this, 0, 0);
+};
+
+// The base of the BPA F-card exciters: the terminal-voltage input compensated by the load
+// compensation Rc + jXc, and the rectifier regulation in the form of that data format.
+class TTxGenericBPA_F_ExciterModel : public TTxGenericBPAExciterModel {
+ public:
+  using TTxGenericBPAExciterModel::TTxGenericBPAExciterModel;
+  // The record's head: Rc, Xc, TR.
+  bool ReadRecord(TTxReader& reader, int version) override;
+  // |Vt + (Rc + jXc) It|; |Vt| without compensation.
+  double LoadCompensatedVoltage(const TComplex& vt, const TComplex& it) const;
+  // With the current of the generator's scheduled injection at its terminal voltage.
+  double InitialTerminalVoltageInput() override;
+  // With the machine's terminal current (0 while the generator is out of service).
+  double TerminalVoltageInput() override;
+  // FEX of IN: 1 - 0.58 IN up to 0.51, 0.93233 - 0.865 (IN + 0.00826)^2 up to 0.715, then
+  // 1.68 - 1.714 IN; never below 0.
+  static double BPARectifierRegulation(double in);
+  // VE with VE FEX(KC IFD/VE) = EFD (EFD for KC <= 0).
+  static double BPAExciterVoltageForFieldVoltage(double ifd, double efd, double kc);
+  // VE FEX(KC IFD/VE) with the machine's field current; 0 for VE = 0.
+  double BPARectifiedVoltage(double ve, double kc) const;
+
+  TComplex CompensationImpedance{};
+};
+
 // A model with the speed factor: the field voltage is multiplied by the speed.
 template <class Base>
 class TTxSpeedMultiplied : public Base {
@@ -193,6 +253,12 @@ class TTxSpeedMultiplied : public Base {
     return ok;
   }
 };
+
+// KI given as 0: the current gain that makes |KP Vt + j KI It| sqrt(1 - (0.78 IFD0/VE)^2) equal
+// KE EFD0 at the initial point (the root of smaller magnitude, the second of two of equal
+// magnitude); 0 when the potential source alone already gives it, without current, or
+// without a real root.
+double TxInitialCurrentGain(const TTxGenObject* gen, double kp, double ke, double efd0, double ifd0);
 
 // One exciter class of the engine: its id, the name the case side gives it, its answers and
 // its maker. Each group of models lists its classes.
@@ -210,6 +276,8 @@ std::vector<TTxExciterEntry> StaticExciterEntries();
 std::vector<TTxExciterEntry> BrushlessExciterEntries();
 std::vector<TTxExciterEntry> PIDExciterEntries();
 std::vector<TTxExciterEntry> FurtherExciterEntries();
+std::vector<TTxExciterEntry> BPAExciterEntries();
+std::vector<TTxExciterEntry> BPAFExciterEntries();
 
 // The class answers of an exciter model: id, name, the family "Gen Exciter", its states.
 TTxClassInfo TxExciterInfo(std::int16_t id, const char* name, std::vector<std::string> states);
@@ -217,6 +285,12 @@ TTxClassInfo TxExciterInfo(std::int16_t id, const char* name, std::vector<std::s
 template <class T>
 std::unique_ptr<TTxDynamicGenObject> TxMakeExciter(TTxPowerSystem* powerSystem, TTxGenObject* gen) {
   return std::make_unique<T>(powerSystem, gen);
+}
+
+// The entry of an exciter model class under the case side's name of its engine class.
+template <class T>
+TTxExciterEntry TxExciterEntryOf(const char* engineClass) {
+  return {static_cast<std::int16_t>(T::Class().ModelID), engineClass, &T::Class, &TxMakeExciter<T>};
 }
 
 // The class answers of an exciter model class, declared in its body: id, name and the

@@ -218,10 +218,9 @@ class TTxIEEET2ExciterModel : public TDCRegulatorModel {
 
 // ---- the potential-source types IEEET3 and IEEEX3 ----
 
-// KI given as 0: the current gain that makes the rectifier term |KP Vt + j KI It| sqrt(1 - A)
-// equal KE EFD0 at the initial point (the root of smaller magnitude); 0 when the potential
-// source alone already gives it, without current, or without a real single root.
-double InitialCurrentGain(const TTxGenObject* gen, double kp, double ke, double efd0, double ifd0) {
+}  // namespace
+
+double TxInitialCurrentGain(const TTxGenObject* gen, double kp, double ke, double efd0, double ifd0) {
   if (gen == nullptr) return 0.0;
   const TComplex vt = gen->TerminalVoltagePhasor();
   const TComplex it = gen->TerminalCurrentPhasor();
@@ -237,6 +236,8 @@ double InitialCurrentGain(const TTxGenObject* gen, double kp, double ke, double 
   if (complex) return 0.0;
   return std::fabs(r1) < std::fabs(r2) ? r1 : r2;
 }
+
+namespace {
 
 class TPotentialSourceModel : public TIEEEModel {
  public:
@@ -265,7 +266,7 @@ class TPotentialSourceModel : public TIEEEModel {
   // The rectified source voltage; Flag set when the field current is too high for it.
   virtual double SourceTerm(bool& flag) = 0;
   bool InitializeModel(TTxMessages& messages) override {
-    if (Ki == 0.0) Ki = InitialCurrentGain(gen_, Kp, Ke, Efd0, Ifd0);
+    if (Ki == 0.0) Ki = TxInitialCurrentGain(gen_, Kp, Ke, Efd0, Ifd0);
     if (Ka == 0.0) return Refuse(messages, "KA is 0");
     bool flag = false;
     const double term = SourceTerm(flag);

@@ -30,6 +30,7 @@ const std::vector<TExciterSheet>& Sheets() {
     AddDCExciterSheets(all);
     AddACExciterSheets(all);
     AddStaticExciterSheets(all);
+    AddBPAExciterSheets(all);
     return all;
   }();
   return sheets;
@@ -69,7 +70,14 @@ std::u16string CellText(const TExciterFieldText::TCell& cell, int sub) {
 
 // The families whose records describe some fields in their own words; a field they do not
 // describe is described by the family's base (AC, for EXBAS), then by the shared table.
-enum class TTextFamily : std::uint8_t { Base, AC, Static, DC, REX, TEXS, EXBAS, EXWTGE };
+enum class TTextFamily : std::uint8_t { Base, AC, Static, DC, REX, TEXS, EXBAS, EXWTGE, BPA, BPAF };
+
+// The family whose texts a family falls back on before the shared table.
+TTextFamily FallbackOf(TTextFamily family) {
+  if (family == TTextFamily::EXBAS) return TTextFamily::AC;
+  if (family == TTextFamily::BPAF) return TTextFamily::BPA;
+  return TTextFamily::Base;
+}
 
 using TOwnTexts = std::map<std::uint16_t, TExciterFieldText::TCell>;
 
@@ -158,7 +166,71 @@ const TOwnTexts& OwnTexts(TTextFamily family) {
        {"TSIpmax", All("Max. Ip command, pu")},
        {"TSKpv", All("WindVar regulator proportional gain")},
        {"TSKiv", All("WindVar regulator integral gain")}});
+  static const TOwnTexts bpa = Texts({{"TSKa", All("Regulator gain")},
+                                      {"TSKe", All("Exciter constant related to self-excited field")},
+                                      {"TSKf", All("Regulator stabilizing circuit gain")},
+                                      {"TSKi", All("Current circit gain")},
+                                      {"TSKp", All("Potential circuit gain")},
+                                      {"TSKv", All("Fast raise/lower contact setting")},
+                                      {"TSTa", All("Regulator amplifier time constant")},
+                                      {"TSTe", All("Exciter time constant")},
+                                      {"TSTf", All("Regulator stabilizing circuit time constant")},
+                                      {"TSTr", All("Regulator input filter time constant")},
+                                      {"TSTrh", All("Rheostat time constant")},
+                                      {"TSVbMax", All("Maximum exciter voltage")},
+                                      {"TSVrMin", All("Minimum regulator voltage")},
+                                      {"TSX1", All("Commutating reactance")},
+                                      {"TSEfdMax", All("Maximum field voltage")},
+                                      {"TSXc", All("Reactive component of load compensation, pu")},
+                                      {"TSSEmax", All("Exciter saturation at maximum field voltage")},
+                                      {"TSSEmax75", All("Exciter saturation at 75% of maximum field voltage")},
+                                      {"TSVrMinMult", All("Multiplier on Vrmax to determine Vrmin (default = -1)")},
+                                      {"TSRc", All("Resistive component of load compensation, pu")}});
+  static const TOwnTexts bpaf = Texts(
+      {{"TSE", All("Field voltage in pu used to specify exciter saturation")},
+       {"TSKa", All("Voltage regulator gain, pu")},
+       {"TSKe", All("Exciter constant related to self-exciter field, pu")},
+       {"TSKf", All("Exictation control system stabilizer gain, pu")},
+       {"TSKi", All("Current circuit gain coefficient, pu")},
+       {"TSKp", All("Potential circuit gain coefficient, pu")},
+       {"TSKr", All("Constant associated with regulator and alternator field power supply, pu")},
+       {"TSKv", All("Fast raise/lower constact setting, pu")},
+       {"TSSE", Subs({{0, "Exciter saturation (pu) with exciter voltage at value given by E1"},
+                      {1, "Exciter saturation (pu) with exciter voltage at 75% of E1 value"}})},
+       {"TSTa", All("Voltage regulator lag time constant, sec")},
+       {"TSTb", All("Voltage regulator lag time constant, sec")},
+       {"TSTc", All("Voltage regulator lead time constant, sec")},
+       {"TSTe", All("Exciter constant in per unit sec")},
+       {"TSTf", All("Excitation control system stabilizer gain, pu")},
+       {"TSTr", All("Regulator input filter time constant, sec")},
+       {"TSTrh", All("Rheostat travel time, sec")},
+       {"TSVrMax", All("Maximum voltage regulator output, pu")},
+       {"TSVrMin", All("Minimum voltage regulator output, pu")},
+       {"TSX1", All("Reactance associated with potential source, pu")},
+       {"TSEfdn", All("Value of field voltage (pu) at with the stabilizer feedback gain changes")},
+       {"TSEfdMax", All("Maximum field voltage, pu")},
+       {"TSEfdMin", All("Minimum exciter output voltage, pu")},
+       {"TSKb", All("Second stage regulator gain, pu")},
+       {"TSKc", All("Rectifier loading facter (pu) related to commutating reactance")},
+       {"TSKd", All("Demagnetizing factor, pu")},
+       {"TSKg", All("Inner loop feedback contant, pu")},
+       {"TSKh", All("Exciter field current feedback gain, pu")},
+       {"TSKj", All("First state regulator gain, pu")},
+       {"TSKl", All("Exciter field current limit gain, pu")},
+       {"TSKlv", All("Exciter low voltage limit signal gain, pu")},
+       {"TSKn", All("Upper excitation control system stabilizer gain")},
+       {"TSAngleP", All("Potential circuit phase angle in degrees")},
+       {"TSVaMax", All("Maximum regulator internal voltage, pu")},
+       {"TSVaMin", All("Minimum regulator internal voltage, pu")},
+       {"TSVgMax", All("Maximum inner loop feedback voltage")},
+       {"TSViMax", All("Maximum internal signal within voltage regulator, pu")},
+       {"TSViMin", All("Minimum internal signal within voltage regulator, pu")},
+       {"TSVlv", All("Exciter low voltage limit reference, pu")},
+       {"TSXc", All("Reactive component of load compensation, pu")},
+       {"TSRc", All("Resistive component of load compensation, pu")}});
   switch (family) {
+    case TTextFamily::BPA: return bpa;
+    case TTextFamily::BPAF: return bpaf;
     case TTextFamily::Base: return none;
     case TTextFamily::AC: return ac;
     case TTextFamily::Static: return st;
@@ -211,13 +283,16 @@ class TTSExciterClass : public TTSModelClass {
   }
 
   std::u16string SGGetColHeader(std::uint16_t t, int l, const IKyObjectDataModel* model) const override {
+    // The F types of layout A name their saturation values by the field voltage E1.
+    if (family_ == TTextFamily::BPAF && t == kSE())
+      return l == 0 ? u"SE(E1)" : (l == 1 ? u"SE(0.75*E1)" : u"");
     const auto it = FieldTexts().find(t);
     if (it == FieldTexts().end() || it->second->Header.FromBase) return TTSModelClass::SGGetColHeader(t, l, model);
     return CellText(it->second->Header, l);
   }
 
   std::u16string sgGetFieldDescription(std::uint16_t t, int l) const override {
-    for (const TTextFamily family : {family_, family_ == TTextFamily::EXBAS ? TTextFamily::AC : TTextFamily::Base}) {
+    for (const TTextFamily family : {family_, FallbackOf(family_)}) {
       const TOwnTexts& own = OwnTexts(family);
       if (const auto it = own.find(t); it != own.end()) return CellText(it->second, l);
     }
@@ -276,16 +351,19 @@ TTSModelInfo ExciterInfo(const TExciterSheet& sheet) {
   for (std::size_t k = 0; k < listed; ++k) info.Parameters.push_back({FieldOf(sheet.Params[k].Field), sheet.Params[k].Sub, ""});
   info.GEPositions = sheet.GEPositions;
   info.GEMinParameters = sheet.GEMin;
+  // The F types of layout A show their compensation and commutating reactances on the
+  // display base like a machine impedance.
+  if (sheet.CardLayout == 'A') info.ImpedanceBaseFields = {FieldOf("TSX1"), FieldOf("TSXc"), FieldOf("TSRc")};
   info.Make = [](TPowerSystem* s, TKyObject* o) { return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o)); };
   return info;
 }
 
-const TExciterSheet* SheetOfRecord(const TTSGenericObject& record) {
+}  // namespace
+
+const TExciterSheet* exciter_sheets::SheetOfRecord(const TTSGenericObject& record) {
   const auto* cls = dynamic_cast<const TTSExciterClass*>(&record.ModelClass());
   return cls ? &cls->Sheet() : nullptr;
 }
-
-}  // namespace
 
 #define KY_TS_EXCITER_DESCRIPTOR(Cls, Parent, Id, Family)                                                     \
   const TTSModelClass& Cls::StaticClass() {                                                                  \
@@ -365,6 +443,40 @@ KY_TS_EXCITER_DESCRIPTOR(TREXSExciter, TTSGenericExciter, 2490, REX)
 KY_TS_EXCITER_DESCRIPTOR(TREXSYSExciter, TTSGenericExciter, 2491, REX)
 KY_TS_EXCITER_DESCRIPTOR(TREXSY1Exciter, TREXSYSExciter, 2492, REX)
 KY_TS_EXCITER_DESCRIPTOR(TTEXSExciter, TTSGenericExciter, 2493, TEXS)
+KY_TS_EXCITER_DESCRIPTOR(TBPAGenericExciter, TTSGenericExciter, 2000, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAAExciter, TBPAGenericExciter, 2900, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPABExciter, TBPAGenericExciter, 2905, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPACExciter, TBPAGenericExciter, 2910, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPADExciter, TBPAGenericExciter, 2915, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAEExciter, TBPAGenericExciter, 2920, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFExciter, TBPAGenericExciter, 2925, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAGExciter, TBPAGenericExciter, 2930, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAJExciter, TBPAGenericExciter, 2935, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAKExciter, TBPAGenericExciter, 2940, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAF_ALGenericExciter, TBPAGenericExciter, 2000, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFAExciter, TBPAF_ALGenericExciter, 2950, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFBExciter, TBPAF_ALGenericExciter, 2951, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFCExciter, TBPAF_ALGenericExciter, 2952, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFDExciter, TBPAF_ALGenericExciter, 2953, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFEExciter, TBPAF_ALGenericExciter, 2954, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFFExciter, TBPAF_ALGenericExciter, 2955, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFGExciter, TBPAF_ALGenericExciter, 2956, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFHExciter, TBPAF_ALGenericExciter, 2957, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFJExciter, TBPAF_ALGenericExciter, 2958, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFKExciter, TBPAF_ALGenericExciter, 2959, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFLExciter, TBPAF_ALGenericExciter, 2960, BPAF)
+KY_TS_EXCITER_DESCRIPTOR(TBPAF_MVGenericExciter, TBPAGenericExciter, 2000, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFMExciter, TBPAF_MVGenericExciter, 2970, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFNExciter, TBPAF_MVGenericExciter, 2971, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFOExciter, TBPAF_MVGenericExciter, 2972, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFPExciter, TBPAF_MVGenericExciter, 2973, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFQExciter, TBPAF_MVGenericExciter, 2974, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFRExciter, TBPAF_MVGenericExciter, 2975, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFSExciter, TBPAF_MVGenericExciter, 2976, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFTExciter, TBPAF_MVGenericExciter, 2977, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAF_UV_GenericExciter, TBPAF_MVGenericExciter, 2000, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFUExciter, TBPAF_UV_GenericExciter, 2978, BPA)
+KY_TS_EXCITER_DESCRIPTOR(TBPAFVExciter, TBPAF_UV_GenericExciter, 2979, BPA)
 
 #undef KY_TS_EXCITER_DESCRIPTOR
 
@@ -492,17 +604,51 @@ const TTSModelClass* ExciterClassOfId(int modelId) {
     case 2680: return &TESAC8BExciter::StaticClass();
     case 2685: return &TAC8BExciter::StaticClass();
     case 2686: return &TESAC8BGEExciter::StaticClass();
+    case 2900: return &TBPAAExciter::StaticClass();
+    case 2905: return &TBPABExciter::StaticClass();
+    case 2910: return &TBPACExciter::StaticClass();
+    case 2915: return &TBPADExciter::StaticClass();
+    case 2920: return &TBPAEExciter::StaticClass();
+    case 2925: return &TBPAFExciter::StaticClass();
+    case 2930: return &TBPAGExciter::StaticClass();
+    case 2935: return &TBPAJExciter::StaticClass();
+    case 2940: return &TBPAKExciter::StaticClass();
+    case 2950: return &TBPAFAExciter::StaticClass();
+    case 2951: return &TBPAFBExciter::StaticClass();
+    case 2952: return &TBPAFCExciter::StaticClass();
+    case 2953: return &TBPAFDExciter::StaticClass();
+    case 2954: return &TBPAFEExciter::StaticClass();
+    case 2955: return &TBPAFFExciter::StaticClass();
+    case 2956: return &TBPAFGExciter::StaticClass();
+    case 2957: return &TBPAFHExciter::StaticClass();
+    case 2958: return &TBPAFJExciter::StaticClass();
+    case 2959: return &TBPAFKExciter::StaticClass();
+    case 2960: return &TBPAFLExciter::StaticClass();
+    case 2970: return &TBPAFMExciter::StaticClass();
+    case 2971: return &TBPAFNExciter::StaticClass();
+    case 2972: return &TBPAFOExciter::StaticClass();
+    case 2973: return &TBPAFPExciter::StaticClass();
+    case 2974: return &TBPAFQExciter::StaticClass();
+    case 2975: return &TBPAFRExciter::StaticClass();
+    case 2976: return &TBPAFSExciter::StaticClass();
+    case 2977: return &TBPAFTExciter::StaticClass();
+    case 2978: return &TBPAFUExciter::StaticClass();
+    case 2979: return &TBPAFVExciter::StaticClass();
     default: return nullptr;
   }
 }
 
 void ListExciterClasses(std::vector<const TTSModelClass*>& list) {
-  // The family's order (the BPA records, still to come, follow these).
+  // The family's order, then the E-card and the F-card records in letter order.
   for (const int id : {2005, 2006, 2007, 2210, 2211, 2220, 2230, 2231, 2240, 2410, 2420, 2421, 2422, 2430, 2310, 2311,
                         2320, 2321, 2330, 2331, 2342, 2260, 2265, 2270, 2280, 2290, 2010, 2011, 2012, 2020, 2030, 2040,
                         2050, 2051, 2110, 2120, 2121, 2130, 2140, 2490, 2491, 2492, 2493, 2610, 2620, 2630, 2640, 2650,
                         2660, 2670, 2680, 2685, 2686, 2505, 2510, 2295, 2298, 2296, 2297, 2360, 2365, 2370, 2375, 2380})
     list.push_back(ExciterClassOfId(id));
+  for (const int id : {2900, 2905, 2910, 2915, 2920, 2925, 2930, 2935, 2940})
+    list.push_back(ExciterClassOfId(id));
+  for (int id = 2950; id <= 2960; ++id) list.push_back(ExciterClassOfId(id));
+  for (int id = 2970; id <= 2979; ++id) list.push_back(ExciterClassOfId(id));
 }
 
 void ListExciterGroup(std::vector<const TKyObjectClass*>& list) {

@@ -122,7 +122,88 @@ KY_TS_EXCITER_CLASS(TREXSYSExciter, TTSExciterSheetRecord)
 KY_TS_EXCITER_CLASS(TREXSY1Exciter, TREXSYSExciter)
 KY_TS_EXCITER_CLASS(TTEXSExciter, TTSExciterSheetRecord)
 
+// ---- The BPA card records (ExciterBPACards.cpp) ----
+
+// The base of the BPA exciter records: the E card of one line, or the F card and its FZ
+// continuation card. Parameters go to the card's used fields in order (across both cards
+// of an F type); a field without a decimal point holds its number in units of its implied
+// decimals. Cards carry the values as stored: the display-base option changes only what
+// grids show.
+class TBPAGenericExciter : public TTSExciterSheetRecord {
+ public:
+  using TTSExciterSheetRecord::TTSExciterSheetRecord;
+  static const TTSModelClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
+  // The E card, or the F and FZ cards; 0 (nothing written, the reason logged) when the
+  // generator's ID does not fit the card's one column.
+  int WriteBPACards(std::vector<std::string>& lines) const override;
+  // The sixth character of the model type ("BPA_EA" gives "A").
+  std::string BPACardLetter() const;
+  // The first card (E or F); false with the reason, and nothing changed, when a used
+  // field holds no number.
+  bool ReadBPAExciterCard(const std::string& card, std::string& errorText);
+  bool ReadBPAFExciterCard(const std::string& card, std::string& errorText) { return ReadBPAExciterCard(card, errorText); }
+  // The FZ card: whether a value was read (the E types take none: false; layout B: true).
+  // A used field that holds no number: false with the reason, nothing changed.
+  bool ReadBPAContinuationCard(const std::string& card, std::string& errorText);
+  // Whether field N of the first or of the continuation card carries no parameter.
+  bool IsBPACardFieldUnused(int field) const;
+  bool IsBPAContinuationFieldUnused(int field) const;
+  // How many of the first card's fields 1 .. N are used.
+  int CountBPACardParameters(int field) const;
+  // The first card's type text ("EA", "FM").
+  std::string BPACardType() const;
+};
+
+KY_TS_EXCITER_CLASS(TBPAAExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPABExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPACExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPADExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAEExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAGExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAJExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAKExciter, TBPAGenericExciter)
+// The F-card families: layout A (FA to FL, whose Rc, Xc and X1 grids show on the display
+// base), layout B (FM to FT), and FU and FV with a list of their own.
+KY_TS_EXCITER_CLASS(TBPAF_ALGenericExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFAExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFBExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFCExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFDExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFEExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFFExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFGExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFHExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFJExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFKExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFLExciter, TBPAF_ALGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAF_MVGenericExciter, TBPAGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFMExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFNExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFOExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFPExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFQExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFRExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFSExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFTExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAF_UV_GenericExciter, TBPAF_MVGenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFUExciter, TBPAF_UV_GenericExciter)
+KY_TS_EXCITER_CLASS(TBPAFVExciter, TBPAF_UV_GenericExciter)
+
 #undef KY_TS_EXCITER_CLASS
+
+// The record of an E card (letters A to G, J, K) or of an F card (A to H, J to V) for the
+// generator: the generator's record of that model type when it has one (its values
+// overwritten by the card), else a new one added to its exciter list (the E record with
+// every value 0, the F record with its defaults), which the card then fills. Null for a
+// letter of no class. A card that does not read leaves its reason in ErrorText and the
+// record as it was (a new record stays in the list).
+TBPAGenericExciter* CreateBPAExciterByCode(TPowerSystem& ps, TGen& generator, char letter, const std::string& card,
+                                           std::string& errorText);
+TBPAGenericExciter* CreateBPAFExciterByCode(TPowerSystem& ps, TGen& generator, char letter, const std::string& card,
+                                            std::string& errorText);
 
 // The exciter class of a model id (2000 the family base); null for an id the case file
 // does not know.

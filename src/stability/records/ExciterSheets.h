@@ -39,6 +39,8 @@ constexpr TCheck Range(bool hasLower, double lower, bool hasUpper, double upper,
 // step); the filter check warns above 0.5 besides.
 constexpr TCheck kBareStep = Range(false, 0, false, 0, true, 2);
 constexpr TCheck kFilter = Range(false, 0, true, 0.5, true, 2);
+// The bare step check with zero refused.
+constexpr TCheck kBareStepNZ = Range(false, 0, false, 0, false, 2);
 
 // One parameter: field variable name, sub-index, default, check.
 struct TParam {
@@ -83,6 +85,10 @@ struct TExciterSheet {
   std::vector<std::pair<const char*, int>> Aliases = {};
   // Field types held at one sub-index that report no highest sub-index.
   std::vector<const char*> WithoutHighest = {};
+  // The BPA cards: 'E' the E card, 'A' and 'B' the two layouts of the F and FZ cards, 0 none;
+  // the card field of each parameter (n on the first card, 100 + n on the FZ card).
+  char CardLayout = 0;
+  std::vector<int> CardFields = {};
 };
 
 constexpr unsigned kPTI = KyTSSupportOwn | KyTSSupportPTI;
@@ -96,5 +102,10 @@ constexpr unsigned kPTIBPA = KyTSSupportOwn | KyTSSupportPTI | KyTSSupportBPA;
 void AddDCExciterSheets(std::vector<TExciterSheet>& sheets);
 void AddACExciterSheets(std::vector<TExciterSheet>& sheets);
 void AddStaticExciterSheets(std::vector<TExciterSheet>& sheets);
+// The BPA card records: the E-card types and the F-card types of both layouts.
+void AddBPAExciterSheets(std::vector<TExciterSheet>& sheets);
+
+// The sheet of an exciter record's model; null for a record of no sheet.
+const TExciterSheet* SheetOfRecord(const TTSGenericObject& record);
 
 }  // namespace ky::exciter_sheets

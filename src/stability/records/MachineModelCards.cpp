@@ -35,7 +35,7 @@ using V = TTSSynchValues;
 bool IsGENSALLine(TLevel level) { return level != TLevel::GENCLS; }
 
 double Implied(const std::string& card, int start, int width, int decimals) {
-  return ShortStrToRealImplied(TSCardColumns(card, start, width), decimals);
+  return TSCardNumber(card, start, width, decimals);
 }
 
 // The number fields of the cards (start column, width).
@@ -61,15 +61,12 @@ bool CardNumbersRead(const std::string& card, const char* name, const TCardSpan 
 
 // A number in exactly Width columns: as many decimals as fit, no leading zero, trailing
 // zeros of the fraction blanked, blanks for a value too small to show.
-std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+std::string CardNumber(int width, double value) { return TSCardNumberText(width, value); }
 
 // Columns 4-16: bus name (8), base kV (4), ID (1).
 std::string KeyColumns(const TGen* gen) {
-  const TBus* bus = gen ? gen->GetBus() : nullptr;
-  const std::string name = bus ? bus->GetName().substr(0, 8) : std::string();
   const std::string id(TrimBlankView(gen ? gen->GetID() : std::string()));
-  return LeftJustifyText(name, 8) + CardNumber(4, bus ? bus->GetNomVolt() : 0.0) +
-         LeftJustifyText(id.substr(0, 1), 1);
+  return TSCardBusColumns(gen) + LeftJustifyText(id.substr(0, 1), 1);
 }
 
 }  // namespace

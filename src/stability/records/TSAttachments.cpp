@@ -86,6 +86,18 @@ std::string TSCardNumberError(const std::string& card, const std::string& cardNa
          " hold \"" + text + "\", which is no number";
 }
 
+double TSCardNumber(const std::string& card, int start, int width, int decimals) {
+  return ShortStrToRealImplied(TSCardColumns(card, start, width), decimals);
+}
+
+std::string TSCardNumberText(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+
+std::string TSCardBusColumns(const TGen* gen) {
+  const TBus* bus = gen ? gen->GetBus() : nullptr;
+  const std::string name = bus ? bus->GetName().substr(0, 8) : std::string();
+  return LeftJustifyText(name, 8) + TSCardNumberText(4, bus ? bus->GetNomVolt() : 0.0);
+}
+
 std::string TSTextTokenError(const std::vector<std::string>& tokens, std::size_t index) {
   std::string text = index < tokens.size() ? tokens[index] : std::string("blank");
   std::string error = "[Entry#" + std::to_string(index) + "=" + text;

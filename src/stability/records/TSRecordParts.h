@@ -12,6 +12,7 @@
 
 namespace ky {
 
+class TGen;
 class TKyObject;
 class TKyStream;
 class TPowerSystem;
@@ -72,5 +73,15 @@ std::string TSCardColumns(const std::string& card, int start, int width);
 // Empty when those columns hold a number or blanks; otherwise the reason, naming the card
 // and its columns and quoting the text, which is no number.
 std::string TSCardNumberError(const std::string& card, const std::string& cardName, int start, int width);
+// The number of those columns with Decimals implied decimals: a field without a decimal
+// separator holds its number in units of 10^-Decimals ("1234" with 3 is 1.234); one with a
+// separator is read as written; blanks give 0.
+double TSCardNumber(const std::string& card, int start, int width, int decimals);
+// A card field of exactly Width columns: as many decimals as fit, no leading zero before the
+// separator, trailing zeros of the fraction blanked, blanks for a value too small to show.
+std::string TSCardNumberText(int width, double value);
+// Columns 4-15 of a generator's card: its bus's name (8 columns, left-justified) and the bus's
+// nominal kV (4 columns).
+std::string TSCardBusColumns(const TGen* gen);
 
 }  // namespace ky

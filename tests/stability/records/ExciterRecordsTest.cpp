@@ -421,7 +421,11 @@ TEST_F(ExciterRecordsTest, TheClassListKeepsItsOrderAndTheNamesAreFound) {
                 "IEEX2A",    "IEEEX3",  "IEEEX4", "REXS",   "REXSYS", "REXSY1",     "TEXS",      "ESAC1A", "ESAC2A",
                 "ESAC3A",    "ESAC4A",  "ESAC5A", "ESAC6A", "ESAC7B", "ESAC8B_PTI", "AC8",       "ESAC8B_GE",
                 "ESDC1A",    "ESDC2A",  "EXELI",  "EXPIC1", "EXWTG1", "EXWTGE",     "ESST1A",    "ESST2A", "ESST3A",
-                "ESST4B",    "URST5T"}));
+                "ESST4B",    "URST5T",  "BPA_EA", "BPA_EB", "BPA_EC", "BPA_ED",     "BPA_EE",    "BPA_EF", "BPA_EG",
+                "BPA_EJ",    "BPA_EK",  "BPA_FA", "BPA_FB", "BPA_FC", "BPA_FD",     "BPA_FE",    "BPA_FF", "BPA_FG",
+                "BPA_FH",    "BPA_FJ",  "BPA_FK", "BPA_FL", "BPA_FM", "BPA_FN",     "BPA_FO",    "BPA_FP", "BPA_FQ",
+                "BPA_FR",    "BPA_FS",  "BPA_FT", "BPA_FU", "BPA_FV"}));
+  EXPECT_EQ(classes.size(), 94U);
   EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, "AC7B"), nullptr);
   EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, "  ieeet1 "), &TIEEET1Exciter::StaticClass());
   EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, " esac7b  "), &TESAC7BExciter::StaticClass());
@@ -450,6 +454,13 @@ TEST_F(ExciterRecordsTest, TheClassListKeepsItsOrderAndTheNamesAreFound) {
       ++known;
     }
   EXPECT_EQ(known, 67);
+  // With the BPA card records the factory knows 97 ids.
+  for (int id = 2900; id < 3000; ++id)
+    if (const TTSModelClass* cls = ExciterClassOfId(id)) {
+      EXPECT_EQ(cls->KyModelID(), id);
+      ++known;
+    }
+  EXPECT_EQ(known, 97);
 }
 
 TEST_F(ExciterRecordsTest, DefaultsAndChecks) {

@@ -39,7 +39,7 @@ TEST(ExciterStreamTest, TheEngineReadsEveryExciterRecordToItsSize) {
     ASSERT_TRUE(gen->AddModel(ExciterClassOfId(id)->Create(&ps, true, gen))) << id;
     ASSERT_TRUE(gen->AddModel(TTSGenOther_Comp::StaticClass().Create(&ps, true, gen)));
   }
-  EXPECT_EQ(ids.size(), 67U);
+  EXPECT_EQ(ids.size(), 97U);
   ps.DetermineIslands(false, false);
   TKyMemoryStream s;
   std::string error;
