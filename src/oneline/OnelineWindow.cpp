@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 #include "foundation/CaptionLookup.h"
@@ -13,6 +14,7 @@
 #include "objects/KyObjectText.h"
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/FormatCopy.h"
+#include "oneline/WindowListeners.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
 #include "oneline/TextBox.h"
@@ -118,7 +120,23 @@ bool OnelineAlignmentDialogInstalled() { return static_cast<bool>(AlignmentDialo
 void TNWin::FormatSelection() { TellNotAvailable("KYS_PMI_FormatSelection"); }
 void TNWin::AddFieldsAroundSelection() { TellNotAvailable("KYS_PMI_AddNewFieldsaroundSelection"); }
 void TNWin::ApplyDefaultDrawValues() { TellNotAvailable("KYS_PMI_ApplyDefaultDrawValues"); }
-void TNWin::SetSelectedFieldToYes() { TellNotAvailable("KYS_PMI_SetSelectedFieldtoYES"); }
+namespace {
+
+TOnelineSelectedFieldCommand& SelectedFieldCommand() {
+  static TOnelineSelectedFieldCommand command;
+  return command;
+}
+
+}  // namespace
+
+void SetOnelineSelectedFieldCommand(TOnelineSelectedFieldCommand command) { SelectedFieldCommand() = std::move(command); }
+
+void TNWin::SetSelectedFieldToYes() {
+  if (SelectedFieldCommand())
+    SelectedFieldCommand()(*this);
+  else
+    TellNotAvailable("KYS_PMI_SetSelectedFieldtoYES");
+}
 void TNWin::MeasureLength() { TellNotAvailable("KYS_PMI_MeasureLength"); }
 
 void TNWin::AlignSelection() {
@@ -295,6 +313,7 @@ TScreenLListRec* TNWin::DeleteObject(TScreenObject* object, bool fromSelection, 
   if (fromSelection) selection_->Remove(object, true);
   TScreenLListRec* link = objects_->FindRecord(object);
   if (!link) return nullptr;
+  NotifyOnelineObjectRemoved(*this, *object);
   TScreenLListRec* next = objects_->UnlinkRecord(link);
   Modified = true;
   if (withUndo) {
@@ -751,6 +770,33 @@ void TNWin::WriteObjectRecord(TOnelineWriter& writer, TScreenObject& object, int
   if (code == 0) return;
   writer.Int16(code);
   object.WriteToStream(writer, formatIndex);
+}
+
+}  // namespace ky
+
+namespace ky {
+
+namespace {
+
+std::map<int, TOnelineObjectRemovedListener>& RemovalListeners() {
+  static std::map<int, TOnelineObjectRemovedListener> listeners;
+  return listeners;
+}
+
+}  // namespace
+
+int AddOnelineObjectRemovedListener(TOnelineObjectRemovedListener listener) {
+  static int next = 0;
+  RemovalListeners().emplace(++next, std::move(listener));
+  return next;
+}
+
+void RemoveOnelineObjectRemovedListener(int id) { RemovalListeners().erase(id); }
+
+void NotifyOnelineObjectRemoved(TNWin& window, TScreenObject& object) {
+  // A listener may remove itself while it is told.
+  const std::map<int, TOnelineObjectRemovedListener> listeners = RemovalListeners();
+  for (const auto& [id, listener] : listeners) listener(window, object);
 }
 
 }  // namespace ky

@@ -40,6 +40,7 @@
 #include "network/records/ConnStatus.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
+#include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "options/EnvironmentOptions.h"
 #include "plots/CaseInfoPlots.h"
@@ -273,6 +274,10 @@ DATA (KyFormOptions, [OOName, OODisplayDetailFilter, OOUseDisplayDetailFilter, O
 DATA (GeoDataViewStyle, [ObjectType, SOSName, SOWidth], AUXDEF)
 {
 "Bus" "Load size" 12
+}
+DATA (GeoDataViewOptions, [OOName], AUXDEF)
+{
+"Views"
 }
 DATA (BusViewFormOptions, [OOName], AUXDEF)
 {
@@ -595,6 +600,7 @@ class EveryRecordRoundTrip : public ::testing::Test {
     SetKyLogSink(previousLog_);
     // The case's styles go with the case, as when the program lets a case go.
     KyGeoDataViewStyles().Clear();
+    ClearGeoDataViewOptionSets();
   }
 
   // Some types offer a field only under its caption, as the program has them.
@@ -637,6 +643,9 @@ constexpr const char* R_DESIRED = "the value set lies outside the shunt's band, 
 constexpr const char* R_SCALE = "the scale marks are a working choice of scaling: a bus read from a file starts unmarked and the groups follow their buses";
 constexpr const char* R_TIMESTEP_FILE = "kept in the time simulation's own file, not in the case file";
 constexpr const char* R_OLDER = "the records of older versions have no place for it";
+constexpr const char* R_GDV_SETS =
+    "the case file keeps the geographic data view option sets only when they are saved with the case, which this "
+    "edition never does";
 constexpr const char* R_AUX_NOT_MADE = "written, but read back in another number (records whose keys do not tell them apart, or that the reader does not make from their section): not examined yet";
 constexpr const char* R_AUX_LATER = "names a record the file holds in a later section (the slack bus, a hub, a limit set): read before it exists";
 constexpr const char* R_AUX_RESTATED = "restates values the section holds too (flows, taps on their base, owner shares): read back from those";
@@ -681,6 +690,7 @@ bool IsKnownLoss(const std::vector<TKnownLoss>& table, const std::string& lost, 
 const std::vector<TKnownLoss>& NativeFileLosses() {
   static const std::vector<TKnownLoss> table = {
     {"SchedSubscription", "(objects)", kNever, R_TIMESTEP_FILE},
+    {"GeoDataViewOptions", "(objects)", kNever, R_GDV_SETS},
     {"TSSchedule", "(objects)", kNever, R_TIMESTEP_FILE},
     {"FactsDevice, MTDCBus, MTDCConverter, MTDCTransmissionLine", "CustomInteger CustomSingle CustomString ObjectMemo", 231, R_OLDER},
     {"Branch, LineShunt, Transformer", "GELineAmpacity GELineCondPerBundle GELineConductor GELinePoleType GELineRating GELineSectionRXC GELineWireStation", kNever, R_GE},

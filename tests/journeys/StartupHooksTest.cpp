@@ -78,6 +78,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"grids: bus view", [&grid] { return static_cast<bool>(grid.OpenBusViewOneline); }},
       {"grids: substation view", [&grid] { return static_cast<bool>(grid.OpenSubstationViewOneline); }},
       {"grids: geographic data view", [&grid] { return static_cast<bool>(grid.GeoDataView); }},
+      {"grids: geographic data view options", [&grid] { return static_cast<bool>(grid.GeoDataViewOptionsName); }},
       {"grids: EPC export of records",
        [&grid] { return static_cast<bool>(grid.EPCSupportsClass) && static_cast<bool>(grid.SaveRecordsAsEPC); }},
       // The stability engine's model classes give the records their states.

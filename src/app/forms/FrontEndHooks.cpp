@@ -17,6 +17,7 @@
 #include "app/forms/CaseGridWindows.h"
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/MainWindowGeography.h"
 #include "app/forms/TimeStepFormHost.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
@@ -144,12 +145,8 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   auto& receivers = FieldEventsOfWindows();
   receivers[&window] = std::make_unique<TWindowFieldEvents>(window);
   SetFieldCaseEvents(receivers[&window].get());
-  // The grids' geographic data view, still to come, says so plainly (its own part installs
-  // the real one).
-  TKyCaseGridHooks& grid = KyCaseGridHooks();
-  if (!grid.GeoDataView)
-    grid.GeoDataView = [](TPowerSystem&, const std::vector<TKyObject*>&, const std::vector<std::uint16_t>&,
-                          const std::vector<int>&, bool) { KyShowNotAvailable(u"Geographic Data View"); };
+  // The grids' geographic data views.
+  InstallGeoDataViewHooks(window);
   // Choosers: "Choose an Object" for the stability records' extra objects.
   SetTSChooseObjectHook([&window](TPowerSystem& ps, const std::vector<const TKyObjectClass*>& classes, TKyObject*& object) {
     TKyClassList list(classes.begin(), classes.end());

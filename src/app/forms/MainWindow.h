@@ -386,6 +386,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindWindowCommands();
   // The automatic insertion commands on the active case diagram.
   void BindAutoInsertCommands();
+  // Geography: geographic data views, selection by criteria, palettes, unlinked objects,
+  // the shapefile export's objects and the unused bus numbers.
+  void BindGeographyCommands();
+  void ListUnusedBusNumbers();
   void BindSolutionCommands();
   void BindOptionControls();
   void BindOnelineCommands();

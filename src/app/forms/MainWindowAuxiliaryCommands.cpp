@@ -62,13 +62,10 @@ constexpr const char* kNotYetBuilt[] = {
     "dxBarSpinEditContourNominal", "dxBarSpinEditContourBreakLow", "dxBarSpinEditContourMinimum",
     "dxBarComboContourKindOfValue", "dxBarSpinEditContourDataPointsPerLine", "dxBarSpinEditContourBrightness",
     "dxBarSpinEditContourResolution", "dxBarSpinEditContourInfluence", "N3DView", "dxBarCombo3DView",
-    // Unlinked display objects, select by criteria, the unused bus numbers, the palettes.
-    "ShowlinkedDisplayObjects1", "SelectbyCriteria1", "ListofUnusedBusNumbers1", "mnuAreaPalette", "mnuBusPalette",
-    "mnuSubstationPalette", "mnuZonePalette", "mnuNewBusPalette",
-    // Geography: GIS data, great-circle distances, coordinates, KML, shapefiles and the
-    // export format descriptions.
+    // Geography: GIS data, great-circle distances, coordinates, KML and the export format
+    // descriptions.
     "dxBarButtonInsertGISData", "dxBarBtnGreatCircleDistance", "dxBarButtonConvertXYtoLL", "dxBarButtonExportKML",
-    "dxBarBtnExportOnelineAsShapefile", "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay",
+    "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay",
     // Oneline editing: paste special.
     "PasteSpecial",
     // The oneline display options and the default drawing values.

@@ -470,6 +470,7 @@ void TKyMainWindow::BuildCommands() {
   BindListCommands();
   BindBusViewCommands();
   BindAutoInsertCommands();
+  BindGeographyCommands();
   BindAuxiliaryCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it

@@ -42,6 +42,8 @@
 #include "objects/ExplorerNodeTable.h"
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
+#include "oneline/geography/GeoDataViewOptions.h"
+#include "oneline/geography/SelectionByCriteria.h"
 #include "oneline/caseview/CriteriaElementHooks.h"
 #include "oneline/caseview/DisplaySetTypes.h"
 #include "oneline/DynamicFormatting.h"
@@ -226,6 +228,8 @@ int RunProgramStartup() {
   RegisterHintDefinitionObjectType();
   RegisterStyleAuxSubDataHandlers();
   RegisterGeoDataViewStyleCaseServices();
+  RegisterGeoDataViewOptionsCaseServices();
+  RegisterSelectionCommands();
   // A formatting set's blinking switched on or off: the open diagrams follow.
   SetDFBlinkListener([] { UpdateConditionalBlinking(); });
   // The layouts of the grid types no module has made, and the explorers' nodes.

@@ -35,6 +35,7 @@
 #include "oneline/options/CriteriaSets.h"
 #include "oneline/busview/BusViewOptionSets.h"
 #include "oneline/options/DisplayOptionSets.h"
+#include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "objects/KyCaseInUse.h"
 #include "objects/KyDataModelHolder.h"
@@ -564,6 +565,7 @@ void ClearCaseBoundLists() {
   KyCustomFieldDescriptionList().Clear();
   KySupplementalClassifications().Clear();
   // The styles hold filters of the list: they go first.
+  ClearGeoDataViewOptionSets();
   KyGeoDataViewStyles().Clear();
   KyFilterList().Clear();
   KyDisplayObjectConditions().Clear();

@@ -721,6 +721,14 @@ TGeoDataViewStyle* TGeoDataViewStyleList::FindFirstForClass(const TKyObjectClass
   return nullptr;
 }
 
+std::unique_ptr<TGeoDataViewStyle> TGeoDataViewStyleList::Remove(const TGeoDataViewStyle* style) {
+  const auto at = std::find_if(items_.begin(), items_.end(), [style](const auto& s) { return s.get() == style; });
+  if (at == items_.end()) return nullptr;
+  std::unique_ptr<TGeoDataViewStyle> taken = std::move(*at);
+  items_.erase(at);
+  return taken;
+}
+
 void TGeoDataViewStyleList::AddStylesOfClass(std::vector<TGeoDataViewStyle*>& list,
                                              const TKyObjectClass* objectClass) const {
   for (const auto& s : items_)

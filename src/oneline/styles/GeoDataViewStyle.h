@@ -198,6 +198,8 @@ class TGeoDataViewStyleList {
   // 0-based; null outside.
   TGeoDataViewStyle* GetItem(int index) const;
   TGeoDataViewStyle* Add(std::unique_ptr<TGeoDataViewStyle> style);
+  // Takes the style out of the list (null when it is not listed).
+  std::unique_ptr<TGeoDataViewStyle> Remove(const TGeoDataViewStyle* style);
   void Clear() { items_.clear(); }
   // The first style of the name (case-insensitive), any class.
   TGeoDataViewStyle* FindByName(std::string_view name) const;

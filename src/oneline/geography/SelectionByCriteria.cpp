@@ -1,0 +1,239 @@
+#include "oneline/geography/SelectionByCriteria.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "objects/KyGenericDataModel.h"
+#include "objects/KyObjectText.h"
+#include "oneline/DisplayObjectCondition.h"
+#include "oneline/GroupObject.h"
+#include "oneline/NWinDataModel.h"
+#include "oneline/io/DisplayListBlocks.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/PokeObject.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/options/CriteriaSets.h"
+#include "oneline/WindowListeners.h"
+#include "foundation/CaptionLookup.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+bool IsRangeText(const std::string& text, TIntegerRangeList& out) {
+  return out.ParseText(text, true);
+}
+
+// Every object of the window, or of its selection, with the members of group objects.
+std::vector<TScreenObject*> Candidates(TNWin& window, bool onlyPresentSelection, bool withMembers) {
+  std::vector<TScreenObject*> all;
+  const TScreenLList& source = onlyPresentSelection ? static_cast<const TScreenLList&>(window.Selection())
+                                                    : static_cast<const TScreenLList&>(window.Objects());
+  source.ForEach([&](TScreenObject* o) {
+    all.push_back(o);
+    if (!withMembers) return;
+    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) group->CollectMembers(nullptr, all, 0);
+  });
+  return all;
+}
+
+}  // namespace
+
+std::vector<const TKyObjectClass*> CriteriaTypesOfWindow(const TNWin& window) {
+  TKyClassList classes = CriteriaDisplayClasses();
+  TKyClassList own;
+  if (const TNWinDataModel* model = window.GetDisplayModel()) model->GetObjectClasses(own);
+  for (const TKyObjectClass* cls : own)
+    if (cls->InheritsFrom(TScreenObject::StaticClass()) && std::find(classes.begin(), classes.end(), cls) == classes.end())
+      classes.push_back(cls);
+  return classes;
+}
+
+TCriteriaCheck ApplyCriteriaValues(const TCriteriaDialogValues& v, const TDOCScreenObjectManagerList& entries,
+                                   TDisplayObjectConditionPS& set, bool typeCheck) {
+  TCriteriaCheck check;
+  TIntegerRangeList areas, zones;
+  if (!v.AllAreas && !IsRangeText(v.AreaText, areas)) return {"KYS_Msg_InvalidAreaNumbers", true};
+  if (!v.AllZones && !IsRangeText(v.ZoneText, zones)) return {"KYS_Msg_InvalidZoneNumbers", true};
+  if (v.LayersRange && v.CheckedLayers.empty()) return {"KYS_Msg_InvalidLayerNames", true};
+  if (!v.AllVoltages && v.VoltageMax < v.VoltageMin) return {"KYS_Msg_MaxVoltageLessMinimum", true};
+  if (typeCheck && !entries.AnySelected()) return {"KYS_Msg_NoTypesOfDrawingObjectsSelected", false};
+  set.AreasRestricted = !v.AllAreas;
+  set.AreaNumbers.Assign(areas);
+  if (v.AllAreas) set.AreaNumbers.ClearAndFree();
+  set.ZonesRestricted = !v.AllZones;
+  set.ZoneNumbers.Assign(zones);
+  if (v.AllZones) set.ZoneNumbers.ClearAndFree();
+  set.LayersRestricted = v.LayersRange;
+  if (v.LayersRange) {
+    set.LayerNames.clear();
+    for (const std::string& name : v.CheckedLayers) set.AddLayerName(name);
+  }
+  set.KVRestricted = !v.AllVoltages;
+  set.KVRange = TMaxMin(static_cast<float>(v.VoltageMin), static_cast<float>(v.VoltageMax));
+  set.GroupByType = v.GroupByType;
+  set.OnlyTypesOnDisplay = v.OnlyTypesOnDisplay;
+  CopyCriteriaEntries(entries, set.Managers);
+  set.AllExceptCriteria = v.AllExceptCriteria;
+  set.OnlyVisible = v.OnlyVisible;
+  return check;
+}
+
+TCriteriaDialogValues CriteriaValuesOf(const TDisplayObjectConditionPS& set) {
+  TCriteriaDialogValues v;
+  v.AllAreas = !set.AreasRestricted;
+  v.AreaText = set.AreasRestricted ? set.AreaNumbers.ToText() : std::string();
+  v.AllZones = !set.ZonesRestricted;
+  v.ZoneText = set.ZonesRestricted ? set.ZoneNumbers.ToText() : std::string();
+  v.LayersRange = set.LayersRestricted;
+  if (set.LayersRestricted) v.CheckedLayers = set.LayerNames;
+  v.AllVoltages = !set.KVRestricted;
+  v.VoltageMax = set.KVRestricted ? set.KVRange.Max : 9999;
+  v.VoltageMin = set.KVRestricted ? set.KVRange.Min : 0;
+  v.GroupByType = set.GroupByType;
+  v.OnlyTypesOnDisplay = set.OnlyTypesOnDisplay;
+  v.AllExceptCriteria = set.AllExceptCriteria;
+  v.OnlyVisible = set.OnlyVisible;
+  return v;
+}
+
+void CopyCriteriaEntries(const TDOCScreenObjectManagerList& from, TDOCScreenObjectManagerList& to) {
+  for (int i = 0; i < from.Count(); ++i) {
+    const TDOCScreenObjectManager* source = from.Get(i);
+    TDOCScreenObjectManager* target = to.ManagerFor(*source->ObjectClass);
+    if (!target) continue;
+    target->Selected = source->Selected;
+    target->SetFilter(source->Filter());
+    target->RestrictToFields = source->RestrictToFields;
+    target->CommonFieldsOnly = source->CommonFieldsOnly;
+    target->FieldList.Clear();
+    for (const TSGFieldTypeBusLoc& f : source->FieldList) target->FieldList.AddField(f.FieldType, f.Location);
+  }
+}
+
+void MakeEntryCurrent(TDOCScreenObjectManager& entry) {
+  if (entry.UsesFieldTest() && entry.RestrictToFields && entry.FieldList.Count() == 0) entry.RestrictToFields = false;
+}
+
+TPresentSelectionBox PresentSelectionBoxFor(int selectedCount) { return {selectedCount >= 1, selectedCount > 10}; }
+
+TDisplayObjectConditionPS& PreviousCriteriaSet(TDisplayObjectConditionList& list, const TCriteriaSetFactory& make,
+                                               const std::string& previousName) {
+  if (auto* found = dynamic_cast<TDisplayObjectConditionPS*>(list.FindByName(previousName))) return *found;
+  return static_cast<TDisplayObjectConditionPS&>(*list.Add(make(previousName)));
+}
+
+TDisplayObjectConditionPS* CommitCriteria(TDisplayObjectConditionList& list, const TCriteriaSetFactory& make,
+                                          const std::string& previousName, const std::string& chosenName,
+                                          const TCriteriaDialogValues& values,
+                                          const TDOCScreenObjectManagerList& entries, TCriteriaCheck& check) {
+  TDisplayObjectConditionPS* working = nullptr;
+  const std::string name = TrimCopy(chosenName);
+  if (!name.empty()) {
+    auto* named = dynamic_cast<TDisplayObjectConditionPS*>(list.FindByName(name));
+    if (!named) named = static_cast<TDisplayObjectConditionPS*>(list.Add(make(name)));
+    check = ApplyCriteriaValues(values, entries, *named, true);
+    if (!check.Passed()) return nullptr;
+    working = named;
+  }
+  TDisplayObjectConditionPS& previous = PreviousCriteriaSet(list, make, previousName);
+  const TCriteriaCheck previousCheck = ApplyCriteriaValues(values, entries, previous, false);
+  if (!working) {
+    check = previousCheck;
+    if (!check.Passed()) return nullptr;
+    working = &previous;
+  }
+  return working;
+}
+
+int SelectObjectsByCriteria(TNWin& window, const TDisplayObjectConditionPS& set, bool onlyPresentSelection) {
+  const std::vector<TScreenObject*> candidates = Candidates(window, onlyPresentSelection, false);
+  TGroup& selection = window.Selection();
+  selection.ClearAndRedraw();
+  int selected = 0;
+  for (TScreenObject* o : candidates) {
+    auto* poke = dynamic_cast<TPokeObject*>(o);
+    if (!poke || !set.ObjectMeets(*o, false)) continue;
+    poke->SetPokeRegion();
+    if (selection.Add(o, true) >= 0) ++selected;
+  }
+  window.RequestRepaint();
+  return selected;
+}
+
+std::vector<TScreenObject*> CollectShapefileExportObjects(TNWin& window, const TDisplayObjectConditionPS& set,
+                                                          bool onlyPresentSelection) {
+  std::vector<TScreenObject*> out;
+  for (TScreenObject* o : Candidates(window, onlyPresentSelection, true))
+    if (!dynamic_cast<TMultiplePokeObject*>(o) && set.ObjectMeets(*o, false)) out.push_back(o);
+  return out;
+}
+
+TSGFieldList ShapefileExportFields(const TShapeFileExportDescription& set) {
+  TSGFieldList fields;
+  for (int i = 0; i < set.Managers.Count(); ++i) {
+    const TDOCScreenObjectManager* entry = set.Managers.Get(i);
+    if (!entry->Selected) continue;
+    if (entry->RestrictToFields)
+      for (const TSGFieldTypeBusLoc& f : entry->FieldList) fields.AddField(f.FieldType, f.Location);
+    else
+      AddAllAvailableFields(*entry->ObjectClass, fields);
+    break;
+  }
+  return fields;
+}
+
+int SetSelectedFieldFromSelection(TKyGenericDataModel& model, TNWin& window, bool value, bool clearFirst) {
+  std::vector<TKyObject*> records;
+  std::vector<const TKyObjectClass*> classes;
+  window.Selection().ForEach([&](TScreenObject* o) {
+    TKyObject* record = o->GetLinkedObject();
+    if (!record) return;
+    records.push_back(record);
+    if (std::find(classes.begin(), classes.end(), &record->Class()) == classes.end()) classes.push_back(&record->Class());
+  });
+  if (clearFirst)
+    for (const TKyObjectClass* cls : classes)
+      if (auto list = model.GetObjectList(*cls))
+        for (TKyObject* record : *list) record->SetSelected(false);
+  for (TKyObject* record : records) record->SetSelected(value);
+  return static_cast<int>(records.size());
+}
+
+void RegisterSelectionCommands() {
+  static const bool registered = [] {
+    SetOnelineSelectedFieldCommand([](TNWin& window) {
+      TKyGenericDataModel* model = window.GetCaseModel();
+      if (!model || window.Mode == KyOnelineRunMode) return;
+      const int answer = KyMessageDlg(GetMsgText("KyBuild", "KYS_Msg_DoyouwanttosetalltherecordsSelectedFieldtoNOfirst"),
+                                      KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false);
+      SetSelectedFieldFromSelection(*model, window, true, answer == KyResultYes);
+      window.RequestRepaint();
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
+bool UnusedBusNumbers(const std::string& rangeText, const std::vector<std::int32_t>& busNumbers,
+                      TIntegerRangeList& unused) {
+  TIntegerRangeList list;
+  if (TrimCopy(rangeText).empty() || !list.ParseText(rangeText, true)) return false;
+  const std::int32_t low = list.FirstValue(), high = list.LastValue();
+  for (std::int32_t number : busNumbers)
+    if (number >= low && number <= high) list.RemoveRange(number, number);
+  unused.Assign(list);
+  return true;
+}
+
+std::string UnusedBusNumbersReport(const std::string& typedRange, const TIntegerRangeList& unused) {
+  std::ostringstream text;
+  text << "The following is a listing of bus numbers inside the range\n";
+  text << "   " << typedRange << "\n";
+  text << "which are not presently used.\n";
+  unused.WriteLines(text);
+  return text.str();
+}
+
+}  // namespace ky

@@ -1,0 +1,329 @@
+#include "oneline/geography/forms/GeographyWindows.h"
+
+#include <map>
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "foundation/CaptionLookup.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
+#include "oneline/WindowListeners.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/OpenWindows.h"
+#include "oneline/ScreenObject.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/geography/ObjectPalette.h"
+#include "oneline/geography/UnlinkedObjects.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kPaletteMime = "application/x-korvanto-palette-element";
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+bool IsOpen(const TNWin* window) {
+  for (const TNWin* open : OpenOnelineWindows())
+    if (open == window) return true;
+  return false;
+}
+
+std::map<const TNWin*, QPointer<TfrmPaletteKyObject>>& Palettes() {
+  static std::map<const TNWin*, QPointer<TfrmPaletteKyObject>> palettes;
+  return palettes;
+}
+
+// A list whose left press on an item starts the drag of its element.
+class TPaletteListWidget : public QListWidget {
+ public:
+  TPaletteListWidget(TfrmPaletteKyObject& palette, bool drags, bool fromNeighbors)
+      : palette_(palette), drags_(drags), fromNeighbors_(fromNeighbors) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QListWidget::mousePressEvent(event);
+    start_ = event->pos();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    QListWidget::mouseMoveEvent(event);
+    if (!drags_ || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->pos() - start_).manhattanLength() < QApplication::startDragDistance()) return;
+    QListWidgetItem* item = itemAt(start_);
+    if (!item) return;
+    palette_.BeginDrag(static_cast<TKyObject*>(item->data(Qt::UserRole).value<void*>()), fromNeighbors_);
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(kPaletteMime, item->text().toUtf8());
+    drag->setMimeData(mime);
+    drag->exec(Qt::CopyAction);
+  }
+
+ private:
+  TfrmPaletteKyObject& palette_;
+  bool drags_;
+  bool fromNeighbors_;
+  QPoint start_;
+};
+
+const char* PaletteCaption(TPaletteKind kind) {
+  switch (kind) {
+    case TPaletteKind::Bus: return "Bus Palette for ";
+    case TPaletteKind::Substation: return "Substation Palette for ";
+    case TPaletteKind::Area: return "Area Palette for ";
+    case TPaletteKind::Zone: return "Zone Palette for ";
+  }
+  return "";
+}
+
+}  // namespace
+
+TfrmPaletteKyObject::TfrmPaletteKyObject(QWidget* owner, TKyForm& window, QWidget* view, TPowerSystem& ps,
+                                         TPaletteKind kind)
+    : TRootDialogNonKyForm(owner, Qt::Tool),
+      palette_(std::make_unique<TObjectPalette>(window, ps, kind)),
+      view_(view),
+      window_(&window) {
+  setObjectName("TfrmPaletteKyObject");
+  setWindowTitle(tr(PaletteCaption(kind)) + QString::fromStdU16String(window.FileName));
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(530, 150);
+  setMinimumWidth(680);
+  auto* layout = new QHBoxLayout(this);
+  const char* titles[] = {"Displayed", "Displayed Neighbors", "Undisplayed Neighbors", "All Undisplayed"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto* column = new QVBoxLayout;
+    captions_[i] = new QLabel(tr(titles[i]));
+    captions_[i]->setAutoFillBackground(true);
+    column->addWidget(captions_[i]);
+    lists_[i] = new TPaletteListWidget(*this, i >= 2, i == 2);
+    lists_[i]->setToolTip(i == 0 ? tr("Click to select; double-click to pan") : i == 3 ? tr("Drag name onto oneline to place") : QString());
+    column->addWidget(lists_[i], 1);
+    layout->addLayout(column, 1);
+  }
+  connect(lists_[0], &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    palette_->SelectElement(static_cast<TKyObject*>(item->data(Qt::UserRole).value<void*>()));
+    ShowLists();
+  });
+  connect(lists_[3], &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    palette_->SelectedDisplayed = nullptr;
+    palette_->SelectedUndisplayed = static_cast<TKyObject*>(item->data(Qt::UserRole).value<void*>());
+    palette_->ShowNeighbors(palette_->SelectedUndisplayed);
+    ShowLists();
+  });
+  for (int i : {0, 1})
+    connect(lists_[static_cast<std::size_t>(i)], &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+      TScreenObject* symbol = palette_->FirstSymbolOf(static_cast<TKyObject*>(item->data(Qt::UserRole).value<void*>()));
+      if (symbol) PanToScreenObject(symbol);
+    });
+  // The diagram's symbols that go tell the palette; the diagram takes the drops.
+  removalListener_ = AddOnelineObjectRemovedListener([this](TNWin& from, TScreenObject& object) {
+    if (&from != window_) return;
+    palette_->ScreenObjectRemoved(object);
+    ShowLists();
+  });
+  if (view_) {
+    view_->setAcceptDrops(true);
+    view_->installEventFilter(this);
+  }
+  AddOnelineWindowListener(this);
+  Palettes()[&window] = this;
+  palette_->Refresh();
+  ShowLists();
+}
+
+TfrmPaletteKyObject::~TfrmPaletteKyObject() {
+  auto& palettes = Palettes();
+  for (auto it = palettes.begin(); it != palettes.end();)
+    it = it->second == this || !it->second ? palettes.erase(it) : std::next(it);
+  RemoveOnelineObjectRemovedListener(removalListener_);
+  RemoveOnelineWindowListener(this);
+  if (view_) view_->removeEventFilter(this);
+}
+
+void TfrmPaletteKyObject::OnelineWindowClosing(TNWin& window) {
+  if (&window != window_) return;
+  palette_->WindowClosing();
+  window_ = nullptr;
+  view_ = nullptr;
+  close();
+}
+
+void TfrmPaletteKyObject::ShowLists() {
+  const TPaletteList* sources[] = {&palette_->Displayed, &palette_->DisplayedNeighbors, &palette_->UndisplayedNeighbors,
+                                   &palette_->AllUndisplayed};
+  for (std::size_t i = 0; i < 4; ++i) {
+    lists_[i]->clear();
+    for (const TPaletteEntry& e : *sources[i]) {
+      auto* item = new QListWidgetItem(Q(e.Text), lists_[i]);
+      item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(e.Element)));
+      if (e.Element == palette_->SelectedDisplayed || (i == 3 && e.Element == palette_->SelectedUndisplayed))
+        item->setSelected(true);
+    }
+  }
+  captions_[0]->setText(tr("Displayed (%1)").arg(lists_[0]->count()));
+  captions_[3]->setText(tr("All Undisplayed (%1)").arg(lists_[3]->count()));
+  const bool displayedHighlighted = palette_->SelectedDisplayed != nullptr || palette_->AllUndisplayed.empty();
+  for (std::size_t i = 0; i < 4; ++i) {
+    QPalette p = captions_[i]->palette();
+    const bool yellow = i == 1 || i == 2 || (i == 0 && displayedHighlighted) || (i == 3 && !displayedHighlighted);
+    p.setColor(QPalette::Window, yellow ? QColor(Qt::yellow) : palette().color(QPalette::Button));
+    p.setColor(QPalette::WindowText, Qt::black);
+    captions_[i]->setPalette(p);
+  }
+}
+
+void TfrmPaletteKyObject::BeginDrag(TKyObject* element, bool fromNeighbors) {
+  palette_->Dragged = element;
+  palette_->DragFromNeighbors = fromNeighbors;
+}
+
+TScreenObject* TfrmPaletteKyObject::Drop(double x, double y) {
+  if (!window_) return nullptr;
+  TScreenObject* symbol = palette_->DropDragged(*window_, x, y, palette_->ShowDialogAfterInsert);
+  window_->RequestRepaint();
+  ShowLists();
+  return symbol;
+}
+
+bool TfrmPaletteKyObject::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != view_ || !window_) return TRootDialogNonKyForm::eventFilter(watched, event);
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (!drag->mimeData()->hasFormat(kPaletteMime)) return false;
+    drag->acceptProposedAction();
+    return true;
+  }
+  if (event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!drop->mimeData()->hasFormat(kPaletteMime)) return false;
+    const QPoint at = drop->position().toPoint();
+    Drop(window_->PixelToX(at.x()), window_->PixelToY(at.y()));
+    drop->acceptProposedAction();
+    return true;
+  }
+  return false;
+}
+
+TfrmPaletteKyObject* PaletteOfWindow(const TNWin& window) {
+  const auto it = Palettes().find(&window);
+  return it == Palettes().end() ? nullptr : it->second.data();
+}
+
+TfrmPaletteKyObject* ShowObjectPalette(QWidget* owner, TKyForm& window, QWidget* view, TPowerSystem& ps,
+                                       TPaletteKind kind) {
+  TfrmPaletteKyObject* palette = PaletteOfWindow(window);
+  if (palette && palette->Palette().Kind() != kind) {
+    delete palette;
+    palette = nullptr;
+  }
+  if (!palette) palette = new TfrmPaletteKyObject(owner, window, view, ps, kind);
+  palette->show();
+  palette->raise();
+  return palette;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TUnlinkedDisplayObjectList::TUnlinkedDisplayObjectList(QWidget* owner, TNWin& window)
+    : TRootDialogNonKyForm(owner), window_(&window) {
+  setObjectName("TUnlinkedDisplayObjectList");
+  setWindowTitle(tr("Unlinked Display Objects"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QGridLayout;
+  top->addWidget(new QLabel(tr("Total Number of Unlinked Display Objects")), 0, 0);
+  number_ = new QLabel;
+  top->addWidget(number_, 0, 1);
+  auto* deleteAll = new QPushButton(tr("Delete Unlinked Objects"));
+  connect(deleteAll, &QPushButton::clicked, this, [this] { DeleteAll(true); });
+  top->addWidget(deleteAll, 0, 2);
+  labFiltered_ = new QLabel(tr("Unlinked Display Objects that meet Filter"));
+  top->addWidget(labFiltered_, 1, 0);
+  numberFiltered_ = new QLabel;
+  top->addWidget(numberFiltered_, 1, 1);
+  deleteFiltered_ = new QPushButton(tr("Delete Objects that Meet Filter"));
+  connect(deleteFiltered_, &QPushButton::clicked, this, [this] { DeleteFiltered(true); });
+  top->addWidget(deleteFiltered_, 1, 2);
+  top->setColumnStretch(3, 1);
+  layout->addLayout(top);
+  grid_ = new QTableWidget;
+  grid_->verticalHeader()->hide();
+  layout->addWidget(grid_, 1);
+  setMinimumSize(760, 320);
+  UpdateCounts();
+}
+
+TUnlinkedDisplayObjectList::~TUnlinkedDisplayObjectList() = default;
+
+void TUnlinkedDisplayObjectList::showEvent(QShowEvent* event) {
+  TRootDialogNonKyForm::showEvent(event);
+  UpdateCounts();
+}
+
+void TUnlinkedDisplayObjectList::SetFilter(const TKyObject* filter) {
+  filter_ = filter;
+  UpdateCounts();
+}
+
+void TUnlinkedDisplayObjectList::UpdateCounts() {
+  if (window_ && !IsOpen(window_)) window_ = nullptr;
+  const TSGFieldList columns = UnlinkedObjectColumns();
+  grid_->clear();
+  grid_->setColumnCount(columns.Count());
+  QStringList headers;
+  for (const TSGFieldTypeBusLoc& f : columns) {
+    headers << Q(std::string(KyFieldCapRec(f.FieldType).Caption));
+  }
+  grid_->setHorizontalHeaderLabels(headers);
+  const std::vector<TScreenObject*> listed = window_ ? UnlinkedObjects(*window_, filter_) : std::vector<TScreenObject*>{};
+  grid_->setRowCount(static_cast<int>(listed.size()));
+  for (std::size_t r = 0; r < listed.size(); ++r) {
+    int c = 0;
+    for (const TSGFieldTypeBusLoc& f : columns)
+      grid_->setItem(static_cast<int>(r), c++,
+                     new QTableWidgetItem(Q(TrimCopy(listed[r]->SGGetField(f.FieldType, f.Location, 8, static_cast<std::uint8_t>(f.Decimals))))));
+  }
+  grid_->resizeColumnsToContents();
+  const int total = window_ ? CountUnlinkedObjects(*window_, nullptr) : 0;
+  number_->setText(Q(UnlinkedCountText(total)));
+  numberFiltered_->setText(Q(UnlinkedCountText(static_cast<int>(listed.size()))));
+  for (QWidget* w : {static_cast<QWidget*>(labFiltered_), static_cast<QWidget*>(numberFiltered_),
+                     static_cast<QWidget*>(deleteFiltered_)})
+    w->setVisible(filter_ != nullptr);
+}
+
+void TUnlinkedDisplayObjectList::Delete(bool filtered, bool ask) {
+  if (!window_) return;
+  const TKyObject* filter = filtered ? filter_ : nullptr;
+  const int n = CountUnlinkedObjects(*window_, filter);
+  const std::string key = filtered ? "KYS_Msg_ThisdisplayhasunlinkedobjectsthatmeetthefilterWoul"
+                                   : "KYS_Msg_ThisdisplayhasunlinkedobjectsWouldyouliketopermane";
+  const std::u16string question = GetMsgText("LisUnLnk", key + ":1") + UTF8ToWide(UnlinkedCountText(n)) +
+                                  GetMsgText("LisUnLnk", key + ":2");
+  if (!ask || KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnCancel, 0, KyResultYes, false) == KyResultYes) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeleteUnlinkedObjectsUndoable(*window_, filter);
+    QApplication::restoreOverrideCursor();
+  }
+  UpdateCounts();
+}
+
+void TUnlinkedDisplayObjectList::DeleteAll(bool ask) { Delete(false, ask); }
+void TUnlinkedDisplayObjectList::DeleteFiltered(bool ask) { Delete(true, ask); }
+
+}  // namespace ky

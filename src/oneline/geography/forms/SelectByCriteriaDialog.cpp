@@ -1,0 +1,562 @@
+#include "oneline/geography/forms/SelectByCriteriaDialog.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "foundation/CaptionLookup.h"
+#include "grids/filters/Filter.h"
+#include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
+#include "oneline/DisplayObjectCondition.h"
+#include "oneline/GeographyOptions.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/ScreenLayer.h"
+#include "oneline/ScreenObject.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/io/DisplayListBlocks.h"
+#include "oneline/options/CriteriaSets.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kSection = "MulSelctPS";
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
+
+QDoubleSpinBox* VoltageEdit(double value) {
+  auto* edit = new QDoubleSpinBox;
+  edit->setRange(0, 9999);
+  edit->setDecimals(1);
+  edit->setSingleStep(0.1);
+  edit->setValue(value);
+  return edit;
+}
+
+}  // namespace
+
+TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, bool exportDescriptions, TNWin& window,
+                                                             bool previousSetMode, TDisplayObjectConditionList* list)
+    : TRootDialogNonKyForm(owner),
+      export_(exportDescriptions),
+      window_(window),
+      previousMode_(previousSetMode),
+      list_(list),
+      entries_(std::make_unique<TDOCScreenObjectManagerList>(CriteriaTypesOfWindow(window))) {
+  setWindowTitle(tr("Select by Criteria Dialog"));
+  setObjectName("TDisplayObjectConditionDialog");
+  entries_->ResetAll(export_);
+  entries_->SetTestByFieldKind(!export_);
+  entries_->SortByTypeName();
+  auto* layout = new QVBoxLayout(this);
+
+  // The set row.
+  auto* setRow = new QHBoxLayout;
+  setRow->addWidget(new QLabel(SetKindCaption()));
+  names_ = new QComboBox;
+  names_->setMinimumContentsLength(40);
+  names_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setRow->addWidget(names_, 1);
+  for (const char* caption : {"Save", "Save As", "Rename", "Delete"}) {
+    auto* b = new QPushButton(tr(caption));
+    const std::string which = caption;
+    connect(b, &QPushButton::clicked, this, [this, which] {
+      if (which == "Save") {
+        if (names_->currentText().trimmed().isEmpty()) SaveAs();
+        else if (auto* set = dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(names_->currentText().toStdString()))) {
+          RowsToEntries();
+          const TCriteriaCheck check = ApplyCriteriaValues(Values(), *entries_, *set, true);
+          if (!check.Passed()) KyShowMessage(Msg(check.MessageKey), false);
+        }
+      } else if (which == "Save As") {
+        SaveAs();
+      } else if (which == "Rename") {
+        Rename();
+      } else {
+        Delete();
+      }
+    });
+    b->setEnabled(list_ != nullptr);
+    setRow->addWidget(b);
+  }
+  layout->addLayout(setRow);
+  connect(names_, &QComboBox::activated, this, [this](int index) {
+    if (!list_) return;
+    ShowCondition(dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(names_->itemText(index).toStdString())));
+  });
+
+  auto* tabs = new QTabWidget;
+  layout->addWidget(tabs, 1);
+  auto* general = new QWidget;
+  tabs->addTab(general, tr("General"));
+  auto* grid = new QGridLayout(general);
+  int row = 0;
+  grid->addWidget(new QLabel(tr("Area Numbers")), row, 0);
+  areaText_ = new QLineEdit;
+  grid->addWidget(areaText_, row, 1);
+  allAreas_ = new QCheckBox(tr("All Areas"));
+  allAreas_->setChecked(true);
+  grid->addWidget(allAreas_, row++, 2);
+  grid->addWidget(new QLabel(tr("Zone Numbers")), row, 0);
+  zoneText_ = new QLineEdit;
+  grid->addWidget(zoneText_, row, 1);
+  allZones_ = new QCheckBox(tr("All Zones"));
+  allZones_->setChecked(true);
+  grid->addWidget(allZones_, row++, 2);
+  for (auto [text, all] : {std::pair{areaText_, allAreas_}, std::pair{zoneText_, allZones_}}) {
+    connect(text, &QLineEdit::textEdited, all, [all](const QString& t) { all->setChecked(t.trimmed().isEmpty()); });
+    connect(all, &QCheckBox::toggled, text, [text](bool on) {
+      if (on) text->clear();
+    });
+  }
+  grid->addWidget(new QLabel(tr("Max kV")), row, 0);
+  vMax_ = VoltageEdit(9999);
+  grid->addWidget(vMax_, row, 1);
+  allVoltages_ = new QCheckBox(tr("All Voltages"));
+  allVoltages_->setChecked(true);
+  grid->addWidget(allVoltages_, row++, 2);
+  grid->addWidget(new QLabel(tr("Min kV")), row, 0);
+  vMin_ = VoltageEdit(0);
+  grid->addWidget(vMin_, row++, 1);
+  for (QDoubleSpinBox* edit : {vMax_, vMin_})
+    connect(edit, &QDoubleSpinBox::valueChanged, this, [this] {
+      if (!filling_) allVoltages_->setChecked(false);
+    });
+  grid->addWidget(new QLabel(tr("Layers")), row, 0);
+  allLayers_ = new QRadioButton(tr("All"));
+  rangeLayers_ = new QRadioButton(tr("Range"));
+  allLayers_->setChecked(true);
+  auto* layerRow = new QHBoxLayout;
+  layerRow->addWidget(allLayers_);
+  layerRow->addWidget(rangeLayers_);
+  layerRow->addStretch(1);
+  grid->addLayout(layerRow, row++, 1, 1, 2);
+  everythingBut_ = new QCheckBox(tr("Select All Except what meets the above criteria"));
+  onlyVisible_ = new QCheckBox(tr("Select only objects in layers that are currently visible"));
+  onlyVisible_->setChecked(true);
+  presentOnly_ = new QCheckBox(tr("Use as a filter on presently selected objects"));
+  const TPresentSelectionBox box = PresentSelectionBoxFor(window_.Selection().Count());
+  presentOnly_->setEnabled(box.Enabled);
+  presentOnly_->setChecked(box.Checked);
+  for (QCheckBox* check : {everythingBut_, onlyVisible_, presentOnly_}) grid->addWidget(check, row++, 0, 1, 3);
+  everythingBut_->setVisible(!export_);
+  lonLat_ = new QCheckBox;
+  if (export_ && window_.MapProjection != 3) {
+    lonLat_->setText(tr("Export coordinates in longitude,latitude using ") +
+                     Q(std::string(KyMapProjectionNames[std::min<std::size_t>(window_.MapProjection, 3)])) +
+                     tr(" Projection"));
+    lonLat_->setChecked(true);
+  } else {
+    lonLat_->setText(tr("Export coordinates in longitude,latitude"));
+    lonLat_->setEnabled(false);
+  }
+  lonLat_->setVisible(export_);
+  grid->addWidget(lonLat_, row++, 0, 1, 3);
+  grid->setRowStretch(row, 1);
+
+  // The types and their fields.
+  auto* typesPage = new QWidget;
+  tabs->insertTab(0, typesPage, export_ ? tr("Type of Drawing Object") : tr("Types of Drawing Objects"));
+  tabs->setCurrentIndex(0);
+  auto* typesLayout = new QHBoxLayout(typesPage);
+  auto* left = new QVBoxLayout;
+  if (export_) {
+    singleType_ = new QComboBox;
+    left->addWidget(singleType_);
+    connect(singleType_, &QComboBox::currentIndexChanged, this, [this](int) {
+      if (!filling_) RowsToEntries();
+      ShowFieldsOf(singleType_->currentData().toInt());
+    });
+    left->addStretch(1);
+  } else {
+    types_ = new QTreeWidget;
+    types_->setColumnCount(2);
+    types_->setHeaderLabels({tr("Type of Drawing Object"), tr("Filter")});
+    types_->setRootIsDecorated(false);
+    types_->header()->resizeSection(0, 240);
+    types_->setMinimumWidth(360);
+    left->addWidget(types_, 1);
+    connect(types_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int) {
+      if (!filling_) RowsToEntries();
+    });
+    connect(types_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+      ShowFieldsOf(item ? item->data(0, Qt::UserRole).toInt() : -1);
+    });
+    onlyOnDisplay_ = new QCheckBox(tr("List Only Types on Display or Already Selected Above"));
+    onlyOnDisplay_->setChecked(true);
+    connect(onlyOnDisplay_, &QCheckBox::toggled, this, [this] { FillTypes(); });
+    left->addWidget(onlyOnDisplay_);
+  }
+  typesLayout->addLayout(left, 1);
+  auto* fieldsBox = new QGroupBox(tr("Fields"));
+  auto* fieldsLayout = new QVBoxLayout(fieldsBox);
+  allFields_ = new QRadioButton(tr("All"));
+  specifiedFields_ = new QRadioButton(tr("Specified"));
+  (export_ ? specifiedFields_ : allFields_)->setChecked(true);
+  auto* radios = new QHBoxLayout;
+  radios->addWidget(allFields_);
+  radios->addWidget(specifiedFields_);
+  fieldsLayout->addLayout(radios);
+  fields_ = new QListWidget;
+  fields_->setMinimumWidth(200);
+  fieldsLayout->addWidget(fields_, 1);
+  typesLayout->addWidget(fieldsBox, 1);
+  connect(allFields_, &QRadioButton::clicked, this, [this] {
+    if (TDOCScreenObjectManager* e = entries_->Get(shownEntry_)) {
+      e->RestrictToFields = false;
+      for (int i = 0; i < fields_->count(); ++i) fields_->item(i)->setCheckState(Qt::Checked);
+    }
+  });
+  connect(specifiedFields_, &QRadioButton::clicked, this, [this] {
+    if (TDOCScreenObjectManager* e = entries_->Get(shownEntry_)) e->RestrictToFields = true;
+  });
+  connect(fields_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    TDOCScreenObjectManager* e = entries_->Get(shownEntry_);
+    if (filling_ || !e) return;
+    const auto field = static_cast<std::uint16_t>(item->data(Qt::UserRole).toInt());
+    const int location = item->data(Qt::UserRole + 1).toInt();
+    if (item->checkState() == Qt::Checked) {
+      if (e->FieldList.IndexOfField(field, location) < 0) e->FieldList.AddField(field, location);
+    } else {
+      e->FieldList.RemoveField(field, location);
+    }
+    e->RestrictToFields = true;
+    specifiedFields_->setChecked(true);
+  });
+
+  // Layers.
+  auto* layersPage = new QWidget;
+  tabs->addTab(layersPage, tr("Layers"));
+  auto* layersLayout = new QVBoxLayout(layersPage);
+  layers_ = new QListWidget;
+  std::vector<std::string> names;
+  for (const auto& layer : window_.Layers().Items()) names.push_back(layer->Name);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    auto* item = new QListWidgetItem(Q(name), layers_);
+    item->setCheckState(Qt::Checked);
+  }
+  connect(layers_, &QListWidget::itemChanged, this, [this] {
+    bool any = false;
+    for (int i = 0; i < layers_->count(); ++i) any |= layers_->item(i)->checkState() != Qt::Checked;
+    (any ? rangeLayers_ : allLayers_)->setChecked(true);
+  });
+  layersLayout->addWidget(layers_);
+
+  auto* buttons = new QDialogButtonBox;
+  auto* ok = buttons->addButton(export_ ? tr("OK") : tr("OK, Select by this Criteria"), QDialogButtonBox::AcceptRole);
+  ok->setDefault(true);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (Commit()) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+
+  FillTypes();
+  if (previousMode_ && list_) {
+    const TCriteriaSetFactory make = [this](const std::string& name) { return MakeSet(name); };
+    TDisplayObjectConditionPS& previous = PreviousCriteriaSet(*list_, make, PreviousName());
+    ShowCondition(&previous);
+  } else {
+    FillNames(QString());
+  }
+}
+
+TDisplayObjectConditionDialog::~TDisplayObjectConditionDialog() = default;
+
+std::string TDisplayObjectConditionDialog::PreviousName() const {
+  return export_ ? "Previous Shape File Export Description Used" : "Previous Select By Criteria Set Used";
+}
+
+QString TDisplayObjectConditionDialog::SetKindCaption() const {
+  return export_ ? tr("Shapefile Export Description") : tr("Select By Criteria Set");
+}
+
+std::unique_ptr<TDisplayObjectConditionPS> TDisplayObjectConditionDialog::MakeSet(const std::string& name) const {
+  TKyGenericDataModel* model = window_.GetCaseModel();
+  if (export_) return std::make_unique<TShapeFileExportDescription>(model, CriteriaTypesOfWindow(window_), name);
+  return std::make_unique<TDisplayObjectConditionPS>(model, CriteriaTypesOfWindow(window_), name);
+}
+
+void TDisplayObjectConditionDialog::FillTypes() {
+  filling_ = true;
+  if (export_) {
+    singleType_->clear();
+    int chosen = -1;
+    for (int i = 0; i < entries_->Count(); ++i) singleType_->addItem(Q(entries_->Get(i)->ObjectClass->objectNamePretty()), i);
+    singleType_->model()->sort(0);
+    for (int row = 0; row < singleType_->count(); ++row)
+      if (chosen < 0 && entries_->Get(singleType_->itemData(row).toInt())->Selected) chosen = row;
+    singleType_->setCurrentIndex(std::max(chosen, 0));
+    filling_ = false;
+    RowsToEntries();
+    ShowFieldsOf(singleType_->currentData().toInt());
+    return;
+  }
+  types_->clear();
+  for (int i = 0; i < entries_->Count(); ++i) {
+    const TDOCScreenObjectManager* e = entries_->Get(i);
+    if (onlyOnDisplay_ && onlyOnDisplay_->isChecked() && !e->Selected) {
+      bool shown = false;
+      window_.Objects().ForEach([&](TScreenObject* o) { shown |= &o->Class() == e->ObjectClass; });
+      if (!shown) continue;
+    }
+    QString caption = Q(e->ObjectClass->objectNamePretty());
+    if (e->UsesFieldTest()) caption += " ...->";
+    auto* item = new QTreeWidgetItem(types_, {caption, e->Filter() ? Q(e->Filter()->GetIdentifierText()) : "- - - -"});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, e->Selected ? Qt::Checked : Qt::Unchecked);
+    item->setData(0, Qt::UserRole, i);
+  }
+  types_->sortItems(0, Qt::AscendingOrder);
+  filling_ = false;
+}
+
+bool TDisplayObjectConditionDialog::CheckType(const QString& caption, bool checked) {
+  if (!types_) {
+    const int at = singleType_->findText(caption);
+    if (at >= 0) singleType_->setCurrentIndex(at);
+    return at >= 0;
+  }
+  for (int i = 0; i < types_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = types_->topLevelItem(i);
+    if (item->text(0).section(" ...->", 0, 0).trimmed().compare(caption, Qt::CaseInsensitive) != 0) continue;
+    item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    types_->setCurrentItem(item);
+    return true;
+  }
+  return false;
+}
+
+void TDisplayObjectConditionDialog::RowsToEntries() {
+  if (export_) {
+    const int chosen = singleType_->currentData().toInt();
+    for (int i = 0; i < entries_->Count(); ++i) entries_->Get(i)->Selected = i == chosen;
+    return;
+  }
+  for (int i = 0; i < types_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = types_->topLevelItem(i);
+    TDOCScreenObjectManager* e = entries_->Get(item->data(0, Qt::UserRole).toInt());
+    e->Selected = item->checkState(0) == Qt::Checked;
+    // A field choice restricted to no field cannot stay checked.
+    if (e->Selected && e->UsesFieldTest() && e->RestrictToFields && e->FieldList.Count() == 0) {
+      e->Selected = false;
+      filling_ = true;
+      item->setCheckState(0, Qt::Unchecked);
+      filling_ = false;
+    }
+  }
+}
+
+void TDisplayObjectConditionDialog::ShowFieldsOf(int index) {
+  filling_ = true;
+  fields_->clear();
+  shownEntry_ = -1;
+  TDOCScreenObjectManager* e = entries_->Get(index);
+  if (e && (export_ || (e->Selected && e->UsesFieldTest()))) {
+    shownEntry_ = index;
+    if (!export_) MakeEntryCurrent(*e);
+    // An export offers every field of the case records the type shows; a select-by-criteria
+    // set the fields the type shows.
+    const auto* screen = dynamic_cast<const TScreenObjectClass*>(e->ObjectClass);
+    const TKyObjectClass* source = export_ ? (screen ? screen->LinkClass() : nullptr) : e->ObjectClass;
+    TSGFieldList offered;
+    if (export_ && source)
+      AddAllAvailableFields(*source, offered);
+    else if (!export_)
+      e->ObjectClass->GetListOfCommonlyUsedFieldTypes(offered);
+    fields_->setEnabled(source != nullptr);
+    for (const TSGFieldTypeBusLoc& f : offered) {
+      int highest = 0;
+      const std::u16string caption = source->SGGetFieldAvail(f.FieldType, f.Location, highest, nullptr);
+      if (caption.empty()) continue;
+      auto* item = new QListWidgetItem(Q(caption), fields_);
+      item->setData(Qt::UserRole, f.FieldType);
+      item->setData(Qt::UserRole + 1, f.Location);
+      const bool listed = e->FieldList.IndexOfField(f.FieldType, f.Location) >= 0;
+      item->setCheckState(!e->RestrictToFields || listed ? Qt::Checked : Qt::Unchecked);
+    }
+    (e->RestrictToFields ? specifiedFields_ : allFields_)->setChecked(true);
+  }
+  if (shownEntry_ < 0) fields_->setEnabled(false);
+  filling_ = false;
+}
+
+TCriteriaDialogValues TDisplayObjectConditionDialog::Values() const {
+  TCriteriaDialogValues v;
+  v.AllAreas = allAreas_->isChecked();
+  v.AreaText = areaText_->text().toStdString();
+  v.AllZones = allZones_->isChecked();
+  v.ZoneText = zoneText_->text().toStdString();
+  v.LayersRange = rangeLayers_->isChecked();
+  for (int i = 0; i < layers_->count(); ++i)
+    if (layers_->item(i)->checkState() == Qt::Checked) v.CheckedLayers.push_back(layers_->item(i)->text().toStdString());
+  v.AllVoltages = allVoltages_->isChecked();
+  v.VoltageMax = vMax_->value();
+  v.VoltageMin = vMin_->value();
+  v.OnlyTypesOnDisplay = onlyOnDisplay_ ? onlyOnDisplay_->isChecked() : false;
+  v.AllExceptCriteria = !export_ && everythingBut_->isChecked();
+  v.OnlyVisible = onlyVisible_->isChecked();
+  return v;
+}
+
+void TDisplayObjectConditionDialog::ShowCondition(const TDisplayObjectConditionPS* set) {
+  if (!set) {
+    FillNames(QString());
+    return;
+  }
+  filling_ = true;
+  const TCriteriaDialogValues v = CriteriaValuesOf(*set);
+  allAreas_->setChecked(v.AllAreas);
+  areaText_->setText(Q(v.AreaText));
+  allZones_->setChecked(v.AllZones);
+  zoneText_->setText(Q(v.ZoneText));
+  vMax_->setValue(v.VoltageMax);
+  vMin_->setValue(v.VoltageMin);
+  allVoltages_->setChecked(v.AllVoltages);
+  (v.LayersRange ? rangeLayers_ : allLayers_)->setChecked(true);
+  for (int i = 0; i < layers_->count(); ++i) {
+    const std::string name = layers_->item(i)->text().toStdString();
+    const bool checked = !v.LayersRange || std::any_of(v.CheckedLayers.begin(), v.CheckedLayers.end(),
+                                                       [&name](const std::string& n) { return UpperTrim(n) == UpperTrim(name); });
+    layers_->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  }
+  everythingBut_->setChecked(v.AllExceptCriteria);
+  onlyVisible_->setChecked(v.OnlyVisible);
+  CopyCriteriaEntries(set->Managers, *entries_);
+  filling_ = false;
+  FillTypes();
+  FillNames(Q(set->Name));
+}
+
+void TDisplayObjectConditionDialog::FillNames(const QString& select) {
+  names_->clear();
+  if (!list_) return;
+  std::vector<std::string> names;
+  for (int i = 0; i < list_->Count(); ++i) {
+    const std::string& name = list_->Item(i)->Name;
+    if (UpperTrim(name) != UpperTrim(PreviousName())) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return UpperTrim(a) < UpperTrim(b); });
+  if (previousMode_ && list_->FindByName(PreviousName())) names.insert(names.begin(), PreviousName());
+  for (const std::string& n : names) names_->addItem(Q(n));
+  names_->setCurrentIndex(select.isEmpty() ? -1 : names_->findText(select.trimmed()));
+}
+
+void TDisplayObjectConditionDialog::SaveAs() {
+  if (!list_) return;
+  for (;;) {
+    const std::string name = TrimCopy(
+        InputStringBox(Msg("KYS_Msg_SaveAsEnterANewName:1") + SetKindCaption().toStdU16String() +
+                           Msg("KYS_Msg_SaveAsEnterANewName:2"),
+                       Msg("KYS_Msg_SaveAsEnterANewName:3") + SetKindCaption().toStdU16String() + u".", ""));
+    if (name.empty()) {
+      KyShowMessage(Msg("KYS_Msg_NoNameSpecifiedSoWasNotSaved:1") + SetKindCaption().toStdU16String() +
+                        Msg("KYS_Msg_NoNameSpecifiedSoWasNotSaved:2"),
+                    false);
+      return;
+    }
+    if (UpperTrim(name) == UpperTrim(PreviousName()) || list_->FindByName(name)) {
+      KyShowMessage(Msg("KYS_Msg_AlreadyExistsWithNamePlease:1") + SetKindCaption().toStdU16String() +
+                        Msg("KYS_Msg_AlreadyExistsWithNamePlease:2") + UTF8ToWide(name) +
+                        Msg("KYS_Msg_AlreadyExistsWithNamePlease:3"),
+                    false);
+      continue;
+    }
+    RowsToEntries();
+    std::unique_ptr<TDisplayObjectConditionPS> set = MakeSet(name);
+    const TCriteriaCheck check = ApplyCriteriaValues(Values(), *entries_, *set, true);
+    if (!check.Passed()) {
+      KyShowMessage(Msg(check.MessageKey), false);
+      return;
+    }
+    working_ = static_cast<TDisplayObjectConditionPS*>(list_->Add(std::move(set)));
+    FillNames(Q(name));
+    return;
+  }
+}
+
+void TDisplayObjectConditionDialog::Rename() {
+  if (!list_ || names_->currentIndex() < 0) return;
+  TDisplayObjectCondition* set = list_->FindByName(names_->currentText().toStdString());
+  if (!set || UpperTrim(set->Name) == UpperTrim(PreviousName())) return;
+  const std::string name = TrimCopy(InputStringBox(Msg("KYS_Msg_RenameTheEnterANewName:1"),
+                                                   Msg("KYS_Msg_RenameTheEnterANewName:2"), set->Name));
+  if (name.empty() || UpperTrim(name) == UpperTrim(set->Name)) return;
+  if (UpperTrim(name) == UpperTrim(PreviousName()) || list_->FindByName(name)) {
+    KyShowMessage(Msg("KYS_Msg_AlreadyExistsWithNamePlease:1") + SetKindCaption().toStdU16String() +
+                      Msg("KYS_Msg_AlreadyExistsWithNamePlease:2") + UTF8ToWide(name) +
+                      Msg("KYS_Msg_AlreadyExistsWithNamePlease:3"),
+                  false);
+    return;
+  }
+  set->Name = name;
+  FillNames(Q(name));
+}
+
+void TDisplayObjectConditionDialog::Delete() {
+  if (!list_ || names_->currentIndex() < 0) return;
+  TDisplayObjectCondition* set = list_->FindByName(names_->currentText().toStdString());
+  if (!set) return;
+  if (UpperTrim(set->Name) == UpperTrim(PreviousName())) {
+    KyShowMessage(Msg("KYS_Msg_NotAllowedDeleteSet"), false);
+    return;
+  }
+  const std::u16string question =
+      Msg("KYS_Msg_SurePermanentlyRemove") + UTF8ToWide(set->Name) + u" " + SetKindCaption().toStdU16String() + u" ?";
+  if (KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes) return;
+  if (working_ == set) working_ = nullptr;
+  list_->Delete(set);
+  ShowCondition(previousMode_ ? dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(PreviousName())) : nullptr);
+}
+
+bool TDisplayObjectConditionDialog::Commit() {
+  RowsToEntries();
+  TCriteriaCheck check;
+  if (!list_) {
+    if (!own_) own_ = MakeSet("NoName");
+    check = ApplyCriteriaValues(Values(), *entries_, *own_, true);
+    working_ = check.Passed() ? own_.get() : nullptr;
+  } else if (previousMode_) {
+    const TCriteriaSetFactory make = [this](const std::string& name) { return MakeSet(name); };
+    working_ = CommitCriteria(*list_, make, PreviousName(), names_->currentText().toStdString(), Values(), *entries_, check);
+  } else if (auto* set = dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(names_->currentText().toStdString()))) {
+    check = ApplyCriteriaValues(Values(), *entries_, *set, true);
+    working_ = check.Passed() ? set : nullptr;
+  } else {
+    SaveAs();
+  }
+  if (!check.Passed()) {
+    if (check.Beep) QApplication::beep();
+    KyShowMessage(Msg(check.MessageKey), false);
+    return false;
+  }
+  return working_ != nullptr;
+}
+
+bool TDisplayObjectConditionDialog::OnlyPresentSelection() const { return presentOnly_->isChecked(); }
+
+bool TDisplayObjectConditionDialog::ExportLonLat() const { return lonLat_->isEnabled() && lonLat_->isChecked(); }
+
+}  // namespace ky

@@ -1,0 +1,250 @@
+// The geography tools from the main window over the 14-bus case with its buses placed by
+// hand: the Bus Records' geographic data view built at once and through the customisation
+// dialog, selection by criteria, the unlinked display objects, the choice of a shapefile
+// export's objects, the bus palette and the list of unused bus numbers. Select by criteria,
+// the palettes and the unused numbers are hidden in this edition and run by name.
+#include "journeys/JourneyTestCase.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QTimer>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/forms/CaseOnelineHost.h"
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
+#include "oneline/DisplayObjectCondition.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "grids/stringgrid/KyStringGrid.h"
+#include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/geography/GeoDataViewOptions.h"
+#include "oneline/geography/GeoDataViewStyleEditing.h"
+#include "oneline/styles/GeoDataViewStyle.h"
+#include <QTabWidget>
+#include <QLineEdit>
+#include "oneline/geography/ObjectPalette.h"
+#include "oneline/geography/forms/GeoDataViewDialogs.h"
+#include "oneline/geography/forms/GeographyWindows.h"
+#include "oneline/geography/forms/SelectByCriteriaDialog.h"
+#include "support/TestMessageSinks.h"
+
+namespace ky {
+namespace geography_journey {
+
+// Answers the one-line text boxes from a queue (cancelled when it is empty).
+class TTextAnswers : public test::TQueuedAnswerSink {
+ public:
+  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string&) override {
+    if (texts.empty()) return std::nullopt;
+    std::string text = texts.front();
+    texts.pop_front();
+    return text;
+  }
+  std::deque<std::string> texts;
+};
+
+class GeographyJourney : public test::JourneyTestCase {
+ protected:
+  // The open case with the buses' coordinates read from the test data.
+  TPowerSystem& CaseWithCoordinates() {
+    // The IEEE common format (type 9) as the open dialog's filter chooses it.
+    const std::string file = test::SharedDataFolder() + "/cases/cdf/ieee14cdf.txt";
+    EXPECT_TRUE(test::SharedDataFile(file));
+    EXPECT_TRUE(window_->OpenCaseCommand(file, 9));
+    QApplication::processEvents();
+    TPowerSystem* ps = GetPowerSystem();
+    TKyGenericDataModel* model = ps;
+    std::string error;
+    EXPECT_TRUE(LoadAuxFile(std::string(KY_TEST_DATA_DIR) + "/geography/ieee14_coordinates.aux", model,
+                            KyAuxFileKindAux, nullptr, error))
+        << error;
+    return *ps;
+  }
+  TKyStringGrid* BusGrid() {
+    for (auto* form : window_->findChildren<TKyStringGridContainerForm*>())
+      if (form->Grid().GetRecordClass() == &TBus::StaticClass()) return &form->Grid();
+    return nullptr;
+  }
+  static int GeoObjects(const TNWin& window) {
+    int count = 0;
+    window.Objects().ForEach([&](TScreenObject* o) { count += dynamic_cast<TGDVGenericObject*>(o) != nullptr; });
+    return count;
+  }
+  // Runs the check on the modal dialog of the class once it is up, then closes it.
+  template <class Dialog, class Check>
+  static void WhenShown(Check check) {
+    QTimer::singleShot(0, [check] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<Dialog*>(w); dialog && dialog->isVisible()) {
+          check(*dialog);
+          if (dialog->isVisible()) dialog->reject();
+          return;
+        }
+      ADD_FAILURE() << "no dialog came up";
+    });
+  }
+  // A command hidden in this edition, run by its name as scripts and automation run it.
+  void RunByName(const char* name) {
+    QAction* action = window_->Command(name);
+    ASSERT_NE(action, nullptr) << name;
+    action->setEnabled(true);
+    action->trigger();
+  }
+  static void Render(QWidget& widget, const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "journeys";
+    std::filesystem::create_directories(folder);
+    widget.adjustSize();
+    EXPECT_TRUE(widget.grab().save(QString::fromStdString((folder / (name + ".png")).string()), "PNG"));
+    // And at a device pixel ratio of 2, as a HiDPI screen shows it.
+    QPixmap twice(widget.size() * 2);
+    twice.setDevicePixelRatio(2);
+    twice.fill(Qt::transparent);
+    widget.render(&twice);
+    EXPECT_TRUE(twice.save(QString::fromStdString((folder / (name + "@2x.png")).string()), "PNG"));
+  }
+};
+
+TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow) {
+  TPowerSystem& ps = CaseWithCoordinates();
+  // Without an active oneline the unlinked objects command (run by name: the ribbon greys
+  // it then) beeps and says so.
+  ASSERT_EQ(window_->ActiveOneline(), nullptr);
+  sink_.boxes.clear();
+  RunByName("ShowlinkedDisplayObjects1");
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  CurrentGeoDataViewOptions(&ps).MapProjection = 2;
+  if (!BusGrid()) {
+    ASSERT_TRUE(Press("BusRecords1"));
+  }
+  TKyStringGrid* grid = BusGrid();
+  ASSERT_NE(grid, nullptr);
+  const int column = grid->FindColumn(FindFieldTypeByVariableName("BusNomVolt").value_or(0), 0);
+  ASSERT_GT(column, 0);
+  grid->SetSelection({column, 0, column, 0});
+
+  // "Direct Geographic Data View": a new GEODATAFORM oneline in Run mode, one object per placed bus.
+  grid->DoDirectGeoDataView();
+  QApplication::processEvents();
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*window_);
+  ASSERT_NE(host, nullptr);
+  ASSERT_FALSE(host->Onelines().empty());
+  TKyForm* view = host->Onelines().back();
+  EXPECT_EQ(std::filesystem::path(WideToUTF8(view->GetFileName())).stem().string(), "GEODATAFORM_ieee14cdf_1");
+  EXPECT_EQ(view->MapProjection, 2);
+  EXPECT_EQ(view->Mode, KyOnelineRunMode);
+  EXPECT_EQ(GeoObjects(*view), 13);
+  bool atBusOne = false;
+  view->Objects().ForEach([&](TScreenObject* o) {
+    if (o->GetLinkedObject() == ps.GetBusByNumber(1))
+      atBusOne = std::abs(o->X + 48223.45) < 0.01 && std::abs(o->Y - 16863.70) < 0.01;
+  });
+  EXPECT_TRUE(atBusOne);
+  Snapshot("geography_direct_view");
+
+  // "Geographic Data View...": the customisation dialog lists the view (a oneline without a
+  // projection is not offered) and builds on it.
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  bool built = false;
+  WhenShown<TGeoDataViewCustomizationForm>([&](TGeoDataViewCustomizationForm& dialog) {
+    EXPECT_EQ(dialog.OpenOnelinesCombo()->count(), 1);
+    Render(dialog, "geography_customisation");
+    TGeoDataViewStyleDialog& style = *dialog.StyleDialog();
+    Render(style, "geography_style_embedded");
+    // A blank layer is the default one; the kite rows keep their fields under another shape.
+    style.LayerEdit()->setText("   ");
+    style.SetShape(static_cast<int>(TGeoShape::Kite));
+    QComboBox* second = style.FieldCombo(KyGeoAttrSecondFill);
+    second->setCurrentIndex(2);
+    const QString kept = second->currentText();
+    style.SetShape(static_cast<int>(TGeoShape::Rectangle));
+    EXPECT_EQ(second->currentText(), "Kite Shape Only");
+    style.SaveToSelectedStyle();
+    EXPECT_EQ(style.LayerEdit()->text(), "Default Layer");
+    EXPECT_EQ(style.Editor().Working().LayerName, "Default Layer");
+    int highest = 0;
+    const TGeoFieldRef field = style.Editor().Working().SecondFill.Field;
+    EXPECT_EQ(QString::fromStdU16String(TBus::StaticClass().SGGetFieldAvail(field.FieldType, field.Location, highest, nullptr)),
+              kept);
+    style.Pages()->setCurrentIndex(1);
+    style.SelectAttribute(KyGeoAttrArea, true);
+    Render(style, "geography_style_fields");
+    dialog.OpenOnelinesCombo()->setCurrentIndex(0);
+    built = dialog.CreateView();
+    dialog.accept();
+  });
+  grid->DoGeoDataView();
+  EXPECT_TRUE(built);
+  EXPECT_EQ(GeoObjects(*view), 26);
+
+  // Select by Criteria: the view's geographic bus objects.
+  auto* area = window_->findChild<QMdiArea*>();
+  ASSERT_NE(area, nullptr);
+  area->setActiveSubWindow(host->FrameOf(*view));
+  QApplication::processEvents();
+  ASSERT_EQ(window_->ActiveOneline(), view);
+  WhenShown<TDisplayObjectConditionDialog>([&](TDisplayObjectConditionDialog& dialog) {
+    EXPECT_TRUE(dialog.CheckType(QString::fromStdU16String(TGDVBusObject::StaticClass().objectNamePretty()), true));
+    Render(dialog, "geography_select_by_criteria");
+    if (dialog.Commit()) dialog.accept();
+  });
+  RunByName("SelectbyCriteria1");
+  EXPECT_EQ(view->Selection().Count(), 26);
+  EXPECT_NE(KyDisplayObjectConditions().FindByName("Previous Select By Criteria Set Used"), nullptr);
+
+  // Export Oneline as Shapefile opens the criteria dialog for export descriptions.
+  bool asked = false;
+  WhenShown<TDisplayObjectConditionDialog>([&](TDisplayObjectConditionDialog& dialog) {
+    asked = dialog.SingleType() != nullptr && dialog.LonLat()->isEnabled();
+    Render(dialog, "geography_shapefile_export_criteria");
+  });
+  ASSERT_TRUE(Press("dxBarBtnExportOnelineAsShapefile"));
+  EXPECT_TRUE(asked);
+
+  // Unlinked display objects of the active oneline: none in the view.
+  ASSERT_TRUE(Press("ShowlinkedDisplayObjects1"));
+  QApplication::processEvents();
+  auto* unlinked = window_->findChild<TUnlinkedDisplayObjectList*>();
+  ASSERT_NE(unlinked, nullptr);
+  EXPECT_EQ(unlinked->Number()->text().trimmed(), "0");
+  Render(*unlinked, "geography_unlinked");
+
+  // The bus palette of the view: no bus symbol is drawn, every bus is offered.
+  area->setActiveSubWindow(host->FrameOf(*view));
+  QApplication::processEvents();
+  RunByName("mnuBusPalette");
+  TfrmPaletteKyObject* palette = PaletteOfWindow(*view);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(palette->Palette().AllUndisplayed.size(), 14u);
+  Render(*palette, "geography_bus_palette");
+  palette->close();
+
+  // List of Unused Bus Numbers: 12 to 20 around the case's 14 buses.
+  TTextAnswers input;
+  input.texts.push_back("12-20");
+  IKyMessageSink* previous = SetKyMessageSink(&input);
+  const std::filesystem::path report = std::filesystem::path(::testing::TempDir()) / "journeys" / "unused.txt";
+  window_->SetFileDialog([&report](const TKyMainWindow::TFileDialogRequest&) {
+    return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(report.string()), 0});
+  });
+  input.answers.push_back(KyResultNo);
+  RunByName("ListofUnusedBusNumbers1");
+  SetKyMessageSink(previous);
+  std::ifstream in(report);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(text.find("   12-20\nwhich are not presently used.\n15-20\n"), std::string::npos) << text;
+}
+
+}  // namespace geography_journey
+}  // namespace ky

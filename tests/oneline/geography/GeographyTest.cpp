@@ -1,0 +1,546 @@
+// Geographic data views (option sets, building a view of the 14-bus case, the metrics and
+// maps of style attributes, the style dialog's rules and the styles' auxiliary file),
+// selection by criteria, the unused bus numbers, object palettes and unlinked display
+// objects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
+#include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/ValueMap.h"
+#include "oneline/DisplayObjectCondition.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/CriteriaElementHooks.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/geography/GeoDataViewBuild.h"
+#include "oneline/geography/GeoDataViewOptions.h"
+#include "oneline/geography/GeoDataViewStyleEditing.h"
+#include "oneline/geography/ObjectPalette.h"
+#include "oneline/geography/SelectionByCriteria.h"
+#include "oneline/geography/UnlinkedObjects.h"
+#include "oneline/io/DisplayListBlocks.h"
+#include "oneline/io/GeoDataViewStyleCaseList.h"
+#include "oneline/options/CriteriaSets.h"
+#include "oneline/styles/GeoDataViewStyle.h"
+#include "support/Ieee14Case.h"
+
+namespace ky {
+namespace {
+
+std::uint16_t Field(const char* name) { return FindFieldTypeByVariableName(name).value_or(0); }
+
+class GeographyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCaseBoundSymbolClasses();
+    RegisterGeoDataViewObjectClasses();
+    RegisterCaseOnelineRecords();
+    RegisterGeoDataViewOptionsCaseServices();
+    RegisterGeoDataViewStyleCaseServices();
+    RegisterCriteriaElementHooks();
+    ClearGeoDataViewOptionSets();
+    KyGeoDataViewStyles().Clear();
+  }
+  void TearDown() override {
+    window_.reset();
+    ClearGeoDataViewOptionSets();
+    KyGeoDataViewStyles().Clear();
+  }
+  void OpenWindow() { window_ = std::make_unique<TKyForm>(std::array<float, 4>{0, 1000, 0, 1000}, ps_.get()); }
+  void AddBus(int number, float kV) {
+    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0, kV, 0, 0),
+                   false);
+  }
+  void AddLine(int from, int to) {
+    auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+  }
+  TBusObject* PlaceBus(std::int32_t number, double x, double y) {
+    auto* symbol = new TBusObject(window_.get(), KyObjectModeIdle, number, x, y, 1, 20, 1, 1, 0);
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    symbol->SetPokeRegion();
+    return symbol;
+  }
+  // Eight buses in a ring 1-2-...-8-1 with a chord 1-5; buses 1 and 2 in substation 10.
+  void EightBuses() {
+    ps_ = std::make_unique<TOPFSystem>("Eight buses");
+    for (int n = 1; n <= 8; ++n) AddBus(n, 138);
+    for (int n = 1; n <= 8; ++n) AddLine(n, n % 8 + 1);
+    AddLine(1, 5);
+    OpenWindow();
+  }
+  static std::vector<std::string> Texts(const TPaletteList& list) {
+    std::vector<std::string> out;
+    for (const TPaletteEntry& e : list) out.push_back(e.Text.substr(0, e.Text.find(' ')));
+    return out;
+  }
+
+  std::unique_ptr<TOPFSystem> ps_ = std::make_unique<TOPFSystem>("Geography");
+  std::unique_ptr<TKyForm> window_;
+};
+
+// ---- Option sets ----
+
+TEST_F(GeographyTest, OptionSetsAreFoundTrimmedRenamedOnlyToFreeNamesAndTheLastIsKept) {
+  TGeoDataViewOptionsList list;
+  TGeoDataViewOptions* only = list.Add(std::make_unique<TGeoDataViewOptions>("Default", ps_.get()));
+  EXPECT_EQ(list.DeleteOptions(only), nullptr);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.FindByName(" default "), only);
+  EXPECT_FALSE(list.IsNameFree("   "));
+  TGeoDataViewOptions* second = list.Add(std::make_unique<TGeoDataViewOptions>("Second", ps_.get()));
+  TGeoDataViewOptions* third = list.Add(std::make_unique<TGeoDataViewOptions>("Third", ps_.get()));
+  EXPECT_FALSE(list.Rename("Third", "SECOND"));
+  EXPECT_FALSE(list.Rename("Nothing", "Fourth"));
+  EXPECT_TRUE(list.Rename("Third", " Fourth"));
+  EXPECT_EQ(third->Name, " Fourth");
+  EXPECT_EQ(list.DeleteOptions(third), second);
+  list.Add(std::make_unique<TGeoDataViewOptions>("Third", ps_.get()));
+  EXPECT_EQ(list.DeleteOptions(list.Get(0)), second);
+  EXPECT_EQ(list.Get(0), second);
+  // The current set is made when there is none, and an index past the end takes the first.
+  ClearGeoDataViewOptionSets();
+  EXPECT_EQ(CurrentGeoDataViewOptions(ps_.get()).Name, "Default");
+  KyCurrentGeoDataViewOptionsIndex() = 5;
+  EXPECT_EQ(&CurrentGeoDataViewOptions(ps_.get()), KyGeoDataViewOptionSets().Get(0));
+}
+
+TEST_F(GeographyTest, ASetReadBackKeepsEveryMemberAndItsStylesReplaceSharedOnesOfTheirName) {
+  TGeoDataViewOptionsList list;
+  auto* set = list.Add(std::make_unique<TGeoDataViewOptions>("Views", ps_.get()));
+  set->MapProjection = 2;
+  set->Reserved1 = 7;
+  set->ReservedFlag1 = false;
+  set->ReservedFlag2 = true;
+  set->Reserved5 = 12;
+  set->ReservedText = "Lines";
+  set->TemplateOption = 1;
+  set->TemplateFileName = "map.kyd";
+  auto own = std::make_unique<TGeoDataViewStyle>("Bus_Style", ps_.get(), &TBus::StaticClass());
+  own->Width = 42;
+  set->Styles->Add(std::move(own));
+  auto shared = std::make_unique<TGeoDataViewStyle>("Bus_Style", ps_.get(), &TBus::StaticClass());
+  shared->Width = 3;
+  KyGeoDataViewStyles().Add(std::move(shared));
+
+  TKyMemoryStream stream;
+  TOnelineWriter writer(stream);
+  list.WriteToStream(writer, 230);
+  ASSERT_FALSE(writer.Failed());
+  stream.SetPosition(0);
+  TGeoDataViewOptionsList read;
+  TOnelineReader reader(stream);
+  ASSERT_TRUE(read.ReadFromStream(reader, 230, ps_.get())) << reader.ErrorText();
+  ASSERT_EQ(read.Count(), 1);
+  const TGeoDataViewOptions& back = *read.Get(0);
+  EXPECT_EQ(back.Name, "Views");
+  EXPECT_EQ(back.MapProjection, 2);
+  EXPECT_EQ(back.Reserved1, 7);
+  EXPECT_FALSE(back.ReservedFlag1);
+  EXPECT_TRUE(back.ReservedFlag2);
+  EXPECT_EQ(back.Reserved5, 12);
+  EXPECT_EQ(back.ReservedText, "Lines");
+  EXPECT_TRUE(back.UsesTemplate());
+  EXPECT_EQ(back.TemplateFileName, "map.kyd");
+  EXPECT_EQ(back.Styles, nullptr);
+  ASSERT_EQ(KyGeoDataViewStyles().Count(), 1);
+  EXPECT_FLOAT_EQ(KyGeoDataViewStyles().GetItem(0)->Width, 42);
+
+  // A damaged list (a count it cannot hold) leaves the list as it was.
+  TKyMemoryStream damaged;
+  TOnelineWriter bad(damaged);
+  bad.Word(0);
+  bad.Int32(0);
+  bad.Int32(1000);
+  damaged.SetPosition(0);
+  TOnelineReader badReader(damaged);
+  EXPECT_FALSE(read.ReadFromStream(badReader, 230, ps_.get()));
+  EXPECT_EQ(read.Count(), 1);
+}
+
+// ---- Building a view ----
+
+TEST_F(GeographyTest, TheDirectViewOfIeee14PlacesOneObjectPerPlacedBusAtItsProjectedPoint) {
+  std::unique_ptr<TOPFSystem> ieee = test::ReadIeee14(0);
+  TKyGenericDataModel* model = ieee.get();
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile(std::string(KY_TEST_DATA_DIR) + "/geography/ieee14_coordinates.aux", model,
+                          KyAuxFileKindAux, nullptr, error))
+      << error;
+  TKyForm window(std::array<float, 4>{0, 1000, 0, 1000}, ieee.get());
+  TGeoDataViewOptions& options = CurrentGeoDataViewOptions(ieee.get());
+  options.MapProjection = 2;
+  window.MapProjection = options.MapProjection;
+  std::vector<TKyObject*> records(ieee->Buses().begin(), ieee->Buses().end());
+  const std::vector<std::uint16_t> fields{Field("BusNomVolt")};
+  const std::vector<int> locations{0};
+  TGeoDataViewStyle* style = options.FindStyleForSelection(records, fields, locations);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->ObjectClass, &TBus::StaticClass());
+  EXPECT_EQ(AddGeoDataViewObjects(window, records, fields, locations, style), 13);
+  std::vector<const TGDVBusObject*> placed;
+  window.Objects().ForEach([&](TScreenObject* o) {
+    if (auto* gdv = dynamic_cast<const TGDVBusObject*>(o)) placed.push_back(gdv);
+  });
+  ASSERT_EQ(placed.size(), 13u);
+  const TGDVBusObject& first = *placed.front();
+  EXPECT_EQ(first.GetLinkedObject(), ieee->GetBusByNumber(1));
+  EXPECT_NEAR(first.X, -48223.45, 0.01);
+  EXPECT_NEAR(first.Y, 16863.70, 0.01);
+  EXPECT_EQ(first.GetGeoDataViewStyle(), style);
+  for (const TGDVBusObject* o : placed) EXPECT_NE(o->GetLinkedObject(), ieee->GetBusByNumber(14));
+  // No field or no record places nothing.
+  EXPECT_EQ(AddGeoDataViewObjects(window, records, {}, {}, style), 0);
+  EXPECT_EQ(options.FindStyleForSelection({}, fields, locations), nullptr);
+  EXPECT_TRUE(CanHaveGeographicPosition(TBus::StaticClass()));
+  EXPECT_FALSE(CanHaveGeographicPosition(TGeoDataViewOptions::StaticClass()));
+  EXPECT_EQ(NextGeoDataViewOnelineName("ieee14", [](const std::string& n) { return n == "GEODATAFORM_ieee14_1"; }),
+            "GEODATAFORM_ieee14_2");
+}
+
+// ---- Metrics and maps of style attributes ----
+
+TEST_F(GeographyTest, MetricsShowTheirDecimalsByMagnitude) {
+  struct Case {
+    double Min, Max;
+    int Decimals;
+  };
+  for (const Case c : {Case{250, 300, 2}, Case{5, 300, 4}, Case{25, 300, 3}, Case{-250, -300, 2}}) {
+    TGeoFieldMetrics m;
+    m.Min = c.Min;
+    m.Max = c.Max;
+    EXPECT_EQ(MetricDecimals(m), c.Decimals) << c.Min << " " << c.Max;
+  }
+  EXPECT_EQ(FormatMetric(250, 2), "   250.00");
+}
+
+TEST_F(GeographyTest, ANewAreaMapSpansTheRecordsExtentAndOtherMapsTheirFixedPoints) {
+  // Ten buses over a square of 100 by 100 (no projection: longitude and latitude as they are).
+  std::vector<TKyObject*> records;
+  std::vector<const TKyObject*> positions;
+  for (int n = 1; n <= 10; ++n) {
+    AddBus(n, static_cast<float>(n * 10));
+    TBus* bus = ps_->GetBusByNumber(n);
+    bus->SetLatitude(-50 + (n - 1) * 100.0 / 9);
+    bus->SetLongitude((n - 1) * 100.0 / 9);
+    records.push_back(bus);
+    positions.push_back(bus);
+  }
+  const TGeoFieldMetrics metrics = ComputeFieldMetrics(records, Field("BusNomVolt"), 0);
+  EXPECT_EQ(metrics.Count, 10);
+  EXPECT_DOUBLE_EQ(metrics.Min, 10);
+  EXPECT_DOUBLE_EQ(metrics.Max, 100);
+  EXPECT_DOUBLE_EQ(metrics.Average, 55);
+  const double area = TGeoDataViewStyle::ComputeDefaultArea(3, positions).Area;
+  std::unique_ptr<TValueMap> map = NewAttributeValueMap(KyGeoAttrArea, metrics, area);
+  ASSERT_EQ(map->Count(), 3);
+  EXPECT_NEAR(map->GetPoint(0)->MapValue, 1.5, 1e-5);
+  EXPECT_NEAR(map->GetPoint(1)->MapValue, 75, 1e-4);
+  EXPECT_NEAR(map->GetPoint(2)->MapValue, 150, 1e-4);
+  EXPECT_FALSE(map->AllowsNegative());
+  // One placed record: the area is 100.
+  EXPECT_DOUBLE_EQ(TGeoDataViewStyle::ComputeDefaultArea(3, {positions.front()}).Area, 100);
+  std::unique_ptr<TValueMap> angle = NewAttributeValueMap(KyGeoAttrRotationAngle, metrics, area);
+  EXPECT_FLOAT_EQ(angle->GetPoint(0)->MapValue, -90);
+  EXPECT_TRUE(angle->AllowsNegative());
+  EXPECT_EQ(NewAttributeValueMap(KyGeoAttrVisibility, metrics, area), nullptr);
+  const TGeoBreakPoints b = BreakPointsFromMetrics(metrics);
+  EXPECT_DOUBLE_EQ(b.BreakLow, 32.5);
+  EXPECT_DOUBLE_EQ(b.Nominal, 55);
+  EXPECT_DOUBLE_EQ(b.BreakHigh, 77.5);
+  // No records: every metric is 0.
+  EXPECT_EQ(ComputeFieldMetrics({}, Field("BusNomVolt"), 0).Count, 0);
+}
+
+// ---- The style dialog's rules ----
+
+TEST_F(GeographyTest, SaveAsOverwritesDeletingTheOnlyStyleRestoresTheInitialOneAndRenameRefusesNamesInUse) {
+  TGeoDataViewStyleList& list = KyGeoDataViewStyles();
+  TGeoDataViewStyle* first = list.Add(std::make_unique<TGeoDataViewStyle>("First", ps_.get(), &TBus::StaticClass()));
+  TGeoDataViewStyle* other = list.Add(std::make_unique<TGeoDataViewStyle>("Other", ps_.get(), &TBus::StaticClass()));
+  first->Width = 10;
+  TGeoDataViewStyleEditor editor(list, *first);
+  EXPECT_EQ(editor.Selected(), first);
+  editor.Working().Width = 77;
+  EXPECT_FALSE(editor.SaveAs("  "));
+  ASSERT_TRUE(editor.SaveAs(" other "));
+  EXPECT_EQ(editor.Selected(), other);
+  EXPECT_FLOAT_EQ(other->Width, 77);
+  EXPECT_EQ(other->Name, "Other");
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(editor.Rename("FIRST"), 2);
+  EXPECT_EQ(editor.Rename(" "), 1);
+  EXPECT_EQ(editor.Rename("OTHER"), 0);
+  EXPECT_EQ(other->Name, "Other");
+  // Deleting: the first remaining style; then the last one of the class brings back the
+  // style the editor started with.
+  editor.DeleteSelected();
+  EXPECT_EQ(editor.Selected(), first);
+  editor.DeleteSelected();
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.GetItem(0)->Name, "First");
+  EXPECT_FLOAT_EQ(list.GetItem(0)->Width, 10);
+  EXPECT_EQ(editor.Selected(), list.GetItem(0));
+  EXPECT_EQ(GeoDataViewLayerName("   "), "Default Layer");
+  EXPECT_EQ(GeoDataViewLayerName(" Map "), "Map");
+}
+
+TEST_F(GeographyTest, StylesInAnAuxiliaryFileMatchTheGoldenFileAndReadBackEqual) {
+  auto style = std::make_unique<TGeoDataViewStyle>("Bus_Volts", ps_.get(), &TBus::StaticClass(), Field("BusPUVolt"));
+  style->Width = 12.5f;
+  style->Shape = TGeoShape::Kite;
+  style->LayerName = "Map";
+  KyGeoDataViewStyles().Add(std::move(style));
+  std::ostringstream written;
+  std::string error;
+  ASSERT_TRUE(WriteGeoDataViewStylesAux(written, *ps_, KyGeoDataViewStyles(), error)) << error;
+  const std::string golden = std::string(KY_TEST_DATA_DIR) + "/geography/gdv_styles.aux";
+  std::ifstream in(golden, std::ios::binary);
+  const std::string expected{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(written.str(), expected) << "written:\n" << written.str();
+
+  KyGeoDataViewStyles().Clear();
+  TKyGenericDataModel* model = ps_.get();
+  ASSERT_TRUE(LoadAuxFile(golden, model, KyAuxFileKindAux, nullptr, error)) << error;
+  std::ostringstream again;
+  ASSERT_TRUE(WriteGeoDataViewStylesAux(again, *ps_, KyGeoDataViewStyles(), error)) << error;
+  EXPECT_EQ(again.str(), written.str());
+}
+
+// ---- Selection by criteria ----
+
+TEST_F(GeographyTest, CriteriaChecksRefuseBadRangesAndKeepTheSetAsItWas) {
+  TDisplayObjectConditionPS set(ps_.get(), CriteriaDisplayClasses(), "Set");
+  TDOCScreenObjectManagerList entries(CriteriaDisplayClasses());
+  entries.Get(0)->Selected = true;
+  TCriteriaDialogValues v;
+  v.AllAreas = false;
+  v.AreaText = "1-3, 7";
+  ASSERT_TRUE(ApplyCriteriaValues(v, entries, set, true).Passed());
+  EXPECT_TRUE(set.AreasRestricted);
+  EXPECT_EQ(set.AreaNumbers.ToText(), "1-3,7");
+  struct Refusal {
+    TCriteriaDialogValues Values;
+    const char* Key;
+    bool Beep;
+  };
+  TCriteriaDialogValues badArea = v;
+  badArea.AreaText = "1-x";
+  TCriteriaDialogValues badZone;
+  badZone.AllZones = false;
+  badZone.ZoneText = "4-";
+  TCriteriaDialogValues noLayer;
+  noLayer.LayersRange = true;
+  TCriteriaDialogValues inverted;
+  inverted.AllVoltages = false;
+  inverted.VoltageMax = 10;
+  inverted.VoltageMin = 20;
+  for (const Refusal& r : {Refusal{badArea, "KYS_Msg_InvalidAreaNumbers", true},
+                           Refusal{badZone, "KYS_Msg_InvalidZoneNumbers", true},
+                           Refusal{noLayer, "KYS_Msg_InvalidLayerNames", true},
+                           Refusal{inverted, "KYS_Msg_MaxVoltageLessMinimum", true}}) {
+    const TCriteriaCheck check = ApplyCriteriaValues(r.Values, entries, set, true);
+    EXPECT_EQ(check.MessageKey, r.Key);
+    EXPECT_EQ(check.Beep, r.Beep);
+    EXPECT_EQ(set.AreaNumbers.ToText(), "1-3,7");
+  }
+  TDOCScreenObjectManagerList none(CriteriaDisplayClasses());
+  EXPECT_EQ(ApplyCriteriaValues(TCriteriaDialogValues{}, none, set, true).MessageKey,
+            "KYS_Msg_NoTypesOfDrawingObjectsSelected");
+  EXPECT_TRUE(ApplyCriteriaValues(TCriteriaDialogValues{}, none, set, false).Passed());
+  // All Voltages with 10 over 20: kept as shown, unrestricted.
+  TCriteriaDialogValues allVolts;
+  allVolts.VoltageMax = 10;
+  allVolts.VoltageMin = 20;
+  ASSERT_TRUE(ApplyCriteriaValues(allVolts, entries, set, true).Passed());
+  EXPECT_FALSE(set.KVRestricted);
+  EXPECT_FLOAT_EQ(set.KVRange.Min, 20);
+  EXPECT_FLOAT_EQ(set.KVRange.Max, 10);
+  for (const auto& [count, enabled, checked] :
+       {std::tuple{11, true, true}, std::tuple{10, true, false}, std::tuple{0, false, false}}) {
+    EXPECT_EQ(PresentSelectionBoxFor(count).Enabled, enabled) << count;
+    EXPECT_EQ(PresentSelectionBoxFor(count).Checked, checked) << count;
+  }
+}
+
+TEST_F(GeographyTest, OkSavesThePreviousSetAndANamedOneAndSelectsTheClickableObjectsThatMeetIt) {
+  AddBus(1, 138);
+  AddBus(2, 345);
+  OpenWindow();
+  const TKyClassList types = CriteriaTypesOfWindow(*window_);
+  TDisplayObjectConditionList list;
+  const TCriteriaSetFactory make = [this, &types](const std::string& name) {
+    return std::make_unique<TDisplayObjectConditionPS>(ps_.get(), types, name);
+  };
+  const std::string previous = "Previous Select By Criteria Set Used";
+  TDOCScreenObjectManagerList entries(types);
+  ASSERT_NE(entries.ManagerFor(TBusObject::StaticClass()), nullptr);
+  entries.ManagerFor(TBusObject::StaticClass())->Selected = true;
+  TCriteriaDialogValues v;
+  v.AllVoltages = false;
+  v.VoltageMin = 100;
+  v.VoltageMax = 200;
+  TCriteriaCheck check;
+  TDisplayObjectConditionPS* working = CommitCriteria(list, make, previous, "", v, entries, check);
+  ASSERT_NE(working, nullptr);
+  EXPECT_EQ(working->Name, previous);
+  EXPECT_EQ(list.Count(), 1);
+  v.VoltageMin = 120;
+  working = CommitCriteria(list, make, previous, "Named", v, entries, check);
+  ASSERT_NE(working, nullptr);
+  EXPECT_EQ(working->Name, "Named");
+  auto* previousSet = dynamic_cast<TDisplayObjectConditionPS*>(list.FindByName(previous));
+  EXPECT_FLOAT_EQ(previousSet->KVRange.Min, 120);
+
+  TBusObject* low = PlaceBus(1, 10, 10);
+  PlaceBus(2, 50, 10);
+  EXPECT_EQ(SelectObjectsByCriteria(*window_, *working, false), 1);
+  EXPECT_EQ(window_->Selection().Count(), 1);
+  EXPECT_EQ(window_->Selection().First()->Item, low);
+  // With the present selection as filter and nothing selected, nothing is selected.
+  window_->Selection().Clear();
+  EXPECT_EQ(SelectObjectsByCriteria(*window_, *working, true), 0);
+}
+
+TEST_F(GeographyTest, ASpecifiedTypeWithoutFieldsTakesEveryFieldWhenMadeCurrent) {
+  TDOCScreenObjectManagerList entries(CriteriaDisplayClasses());
+  for (int i = 0; i < entries.Count(); ++i) {
+    TDOCScreenObjectManager& entry = *entries.Get(i);
+    if (!entry.UsesFieldTest()) continue;
+    entry.RestrictToFields = true;
+    MakeEntryCurrent(entry);
+    EXPECT_FALSE(entry.RestrictToFields);
+    entry.RestrictToFields = true;
+    entry.FieldList.AddField(1, 0);
+    MakeEntryCurrent(entry);
+    EXPECT_TRUE(entry.RestrictToFields);
+    return;
+  }
+  FAIL() << "no type with a field choice";
+}
+
+TEST_F(GeographyTest, SettingTheSelectedFieldWithoutClearingStillSetsTheSelectionsRecords) {
+  for (int n = 1; n <= 3; ++n) AddBus(n, 138);
+  OpenWindow();
+  ps_->GetBusByNumber(3)->SetSelected(true);
+  window_->Selection().Add(PlaceBus(1, 0, 0), true);
+  EXPECT_EQ(SetSelectedFieldFromSelection(*ps_, *window_, true, false), 1);
+  EXPECT_TRUE(ps_->GetBusByNumber(1)->GetSelected());
+  EXPECT_TRUE(ps_->GetBusByNumber(3)->GetSelected());
+  SetSelectedFieldFromSelection(*ps_, *window_, true, true);
+  EXPECT_FALSE(ps_->GetBusByNumber(3)->GetSelected());
+  EXPECT_TRUE(ps_->GetBusByNumber(1)->GetSelected());
+}
+
+TEST_F(GeographyTest, UnusedBusNumbersListTheGapsOfTheRange) {
+  TIntegerRangeList unused;
+  ASSERT_TRUE(UnusedBusNumbers("1-10", {1, 2, 5, 9, 40}, unused));
+  EXPECT_EQ(UnusedBusNumbersReport("1-10", unused),
+            "The following is a listing of bus numbers inside the range\n   1-10\nwhich are not presently used.\n"
+            "3-4\n6-8\n10\n");
+  ASSERT_TRUE(UnusedBusNumbers("20-25", {1, 2}, unused));
+  EXPECT_EQ(unused.ToText(), "20-25");
+  EXPECT_FALSE(UnusedBusNumbers("1-x", {1}, unused));
+  EXPECT_FALSE(UnusedBusNumbers("  ", {1}, unused));
+}
+
+// ---- Palettes ----
+
+TEST_F(GeographyTest, APaletteListsNeighboursTakesDropsAndFollowsDeletedSymbolsAndBuses) {
+  EightBuses();
+  TBusObject* one = PlaceBus(1, 0, 0);
+  PlaceBus(1, 40, 0);  // a bus with two symbols is listed once
+  TObjectPalette palette(*window_, *ps_, TPaletteKind::Bus);
+  palette.Refresh();
+  EXPECT_EQ(Texts(palette.Displayed), (std::vector<std::string>{"B1"}));
+  ASSERT_EQ(palette.AllUndisplayed.size(), 7u);
+  EXPECT_EQ(palette.SelectedUndisplayed, ps_->GetBusByNumber(2));
+  EXPECT_EQ(Texts(palette.DisplayedNeighbors), (std::vector<std::string>{"B1"}));
+  EXPECT_EQ(Texts(palette.UndisplayedNeighbors), (std::vector<std::string>{"B3"}));
+  palette.SelectElement(ps_->GetBusByNumber(1));
+  EXPECT_EQ(Texts(palette.UndisplayedNeighbors), (std::vector<std::string>{"B2", "B5", "B8"}));
+
+  // A name dragged from "All Undisplayed" lands at the drop point with the defaults.
+  palette.Dragged = ps_->GetBusByNumber(5);
+  TScreenObject* dropped = palette.DropDragged(*window_, 300, 200, false);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->GetLinkedObject(), ps_->GetBusByNumber(5));
+  EXPECT_NEAR(dropped->X, 300, 10);
+  EXPECT_NEAR(dropped->Y, 200, 10);
+  EXPECT_EQ(Texts(palette.Displayed), (std::vector<std::string>{"B1", "B5"}));
+  EXPECT_EQ(palette.AllUndisplayed.size(), 6u);
+  // A drag from "All Undisplayed" leaves the neighbour lists as they are.
+  EXPECT_EQ(Texts(palette.UndisplayedNeighbors), (std::vector<std::string>{"B2", "B5", "B8"}));
+  EXPECT_EQ(palette.History.size(), 1u);
+
+  // Deleting a symbol moves its bus back, even with another symbol of it left.
+  palette.ScreenObjectRemoved(*one);
+  EXPECT_EQ(Texts(palette.Displayed), (std::vector<std::string>{"B5"}));
+  EXPECT_EQ(palette.AllUndisplayed.size(), 7u);
+  // Deleting the bus from the case takes it out of every list.
+  ps_->DeleteBus(ps_->GetBusByNumber(8));
+  for (const TPaletteList* list : {&palette.Displayed, &palette.AllUndisplayed, &palette.UndisplayedNeighbors})
+    for (const TPaletteEntry& e : *list) EXPECT_NE(e.Text.substr(0, 2), "B8");
+  EXPECT_EQ(palette.AllUndisplayed.size(), 6u);
+}
+
+TEST_F(GeographyTest, ASubstationWithTwoSymbolsIsListedTwice) {
+  EightBuses();
+  TSubstation* ten = ps_->AddSubstation(nullptr, 10, "", "Ten");
+  TSubstation* eleven = ps_->AddSubstation(nullptr, 11, "", "Eleven");
+  ps_->SetBusSubstation(ps_->GetBusByNumber(1), ten, TPowerSystem::KyEmptiedSubstationKeep);
+  ps_->SetBusSubstation(ps_->GetBusByNumber(2), eleven, TPowerSystem::KyEmptiedSubstationKeep);
+  for (double x : {0.0, 50.0}) {
+    auto* symbol = new TSubstationObject(window_.get(), 10, x, 0, 10, 20);
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+  }
+  TObjectPalette palette(*window_, *ps_, TPaletteKind::Substation);
+  palette.Refresh();
+  ASSERT_EQ(palette.Displayed.size(), 2u);
+  EXPECT_EQ(palette.Displayed[0].Element, ten);
+  EXPECT_EQ(palette.Displayed[1].Element, ten);
+  ASSERT_EQ(palette.AllUndisplayed.size(), 1u);
+  EXPECT_TRUE(palette.IsNeighbor(*ten, *eleven));
+}
+
+// ---- Unlinked display objects ----
+
+TEST_F(GeographyTest, UnlinkedObjectsAreCountedAndDeletedAsOneUndoStep) {
+  for (int n = 1; n <= 2; ++n) AddBus(n, 138);
+  OpenWindow();
+  PlaceBus(1, 0, 0);
+  PlaceBus(7, 20, 0);
+  PlaceBus(8, 40, 0);
+  EXPECT_EQ(UnlinkedObjects(*window_, nullptr).size(), 2u);
+  EXPECT_EQ(CountUnlinkedObjects(*window_, nullptr), 2);
+  EXPECT_EQ(UnlinkedCountText(2), "    2");
+  EXPECT_EQ(DeleteUnlinkedObjectsUndoable(*window_, nullptr), 2);
+  EXPECT_EQ(window_->Objects().Count(), 1);
+  window_->UndoLastGroup();
+  EXPECT_EQ(window_->Objects().Count(), 3);
+  EXPECT_EQ(DeleteUnlinkedObjectsUndoable(*window_, nullptr), 2);
+  EXPECT_EQ(DeleteUnlinkedObjectsUndoable(*window_, nullptr), 0);
+  EXPECT_FALSE(UnlinkedObjectColumns().Empty());
+}
+
+}  // namespace
+}  // namespace ky
