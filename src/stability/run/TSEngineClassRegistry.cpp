@@ -6,6 +6,7 @@
 #include "stability/engine/Generators.h"
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/LoadModels.h"
+#include "stability/engine/MotorModels.h"
 #include "stability/engine/StabilizerModels.h"
 #include "stability/records/TSEngineClasses.h"
 
@@ -42,6 +43,13 @@ void RegisterTxEngineModelClasses() {
   Register("TTxGenOther_MAXEX2", TTxGenOther_MAXEX2::Class());
   // Load models with states.
   Register("TTxEXTLLoadModel", TTxEXTLLoadModel::Class());
+  // Induction motor load models.
+  Register("TTxCIM5LoadModel", TTxCIM5LoadModel::Class());
+  Register("TTxCIM6LoadModel", TTxCIM6LoadModel::Class());
+  Register("TTxCIMWLoadModel", TTxCIMWLoadModel::Class());
+  Register("TTxGEMotorWLoadModel", TTxGEMotorWLoadModel::Class());
+  Register("TTxBPAInductionMotorModelI", TTxBPAInductionMotorModelI::Class());
+  Register("TTxBPAInductionMotorModelL", TTxBPAInductionMotorModelL::Class());
   // DC line models.
   Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
   // Exciters.
