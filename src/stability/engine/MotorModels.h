@@ -50,7 +50,7 @@ class TTxGenericInductionMotorModel : public TTxLoadModel {
   bool IsDoubleCage() const { return !SingleCage; }
 
   // ---- load-model operations ----
-  void SetRatedPower(double mw);
+  void SetRatedPower(double mw) override;
   void SetSystemBase(bool recompute, double sbase) override;
   bool InitializeShare(double& pDrawn, double& qDrawn, double tolerance, double pShare, double qShare,
                        double v0) override;

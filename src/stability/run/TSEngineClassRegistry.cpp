@@ -7,6 +7,7 @@
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/engine/MotorModels.h"
+#include "stability/engine/SVCModels.h"
 #include "stability/engine/StabilizerModels.h"
 #include "stability/records/TSEngineClasses.h"
 
@@ -31,6 +32,13 @@ void RegisterTxEngineModelClasses() {
   Register("TTxGENSAEMachineModel", TTxGENSAEMachineModel::Class());
   Register("TTxGENROUMachineModel", TTxGENROUMachineModel::Class());
   Register("TTxGENROEMachineModel", TTxGENROEMachineModel::Class());
+  // Static var compensators.
+  Register("TTxCSVGN1SVC", TTxCSVGN1SVC::Class());
+  Register("TTxCSVGN3SVC", TTxCSVGN3SVC::Class());
+  Register("TTxCSVGN4SVC", TTxCSVGN4SVC::Class());
+  Register("TTxCSVGN5SVC", TTxCSVGN5SVC::Class());
+  Register("TTxCSVGN6SVC", TTxCSVGN6SVC::Class());
+  Register("TTxBPASVC", TTxBPASVC::Class());
   // Further generator models (parameters only, no states).
   Register("TTxGenOther_Comp", TTxGenOther_Comp::Class());
   Register("TTxGenOther_CompCC", TTxGenOther_CompCC::Class());
