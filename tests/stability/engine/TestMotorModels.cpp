@@ -202,6 +202,19 @@ TEST(TxMotorModelTest, SlipSearchAndFitEdgeCases) {
       EXPECT_FALSE(m->Connected);
     }
   }
+  // MOTORW whose reactances give no circuit (X' = 0, or X not above X') fails its fit instead
+  // of dividing by zero. Values: fraction, X, X', Rs, T'0, H, D, VT, TT, TB, unused, X'', T''0.
+  for (const float xp : {0.0F, 3.5F}) {
+    SCOPED_TRACE(xp);
+    TMotorFixture g;
+    // A constant-power static model: MOTORW takes that fraction of the load.
+    auto motorW = g.Read(1.0F, 0.3F, {{2, 5320, {1, 3.2F, xp, 0.01F, 1, 0.4F, 2, 0, 0, 0, 0, xp, 0.02F, 0, 0}},
+                                      test::ZipEntry(0, 0, 0, 0, 1, 1)});
+    ASSERT_NE(motorW, nullptr);
+    EXPECT_FALSE(motorW->InitializeLoadModels(0.98, 1e-6));
+    EXPECT_FALSE(motorW->Motor(1)->Connected);
+    EXPECT_NEAR(motorW->TotalP(), 1.0, 1e-7) << "the remainder takes the whole load";
+  }
   // A zero voltage fails the fit; a failed fit leaves the motor out of service and its share
   // with the remainder.
   TMotorFixture f;
