@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/KyStream.h"
+#include "stability/engine/LoadModels.h"
 #include "stability/engine/PowerSystem.h"
 
 namespace ky {
@@ -268,6 +269,7 @@ double TTxBusObject::AngularPeriodFactor() const { return Island != nullptr ? Is
 void TTxBusObject::ShiftAngle(const TComplex& rotation, double angle) {
   SetVoltage(ComplexMul(V, rotation));
   for (TTxGenObject* gen : gens_) gen->ShiftAngle(rotation, angle);
+  for (TTxLoadObject* load : loads_) load->ShiftAngle(rotation, angle);
 }
 
 void TTxBusObject::ApplyFaultImpedance(double r, double x) {

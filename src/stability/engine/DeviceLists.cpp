@@ -127,18 +127,26 @@ TComplex TTxBusObject::NetworkInjection() const {
 TComplex TTxBusObject::SourceCurrent() const {
   TComplex i;
   for (const TTxGenObject* gen : gens_) i = ComplexAdd(i, gen->SourceCurrent());
+  // The loads' motors: the Norton source Ys*E behind their stator admittance.
+  for (const TTxLoadObject* load : loads_) i = ComplexAdd(i, load->MotorSourceCurrent());
   return i;
 }
 
 TComplex TTxBusObject::LoadConstantAdmittance() const {
   TComplex y;
-  for (const TTxLoadObject* load : loads_) y = ComplexAdd(y, load->ConstantAdmittance());
+  for (const TTxLoadObject* load : loads_) {
+    y = ComplexAdd(y, load->ConstantAdmittance());
+    load->AddMotorAdmittances(y);
+  }
   return y;
 }
 
 TComplex TTxBusObject::LoadEquivalentAdmittance() const {
   TComplex y;
-  for (const TTxLoadObject* load : loads_) y = ComplexAdd(y, load->EquivalentAdmittance(V0Mag));
+  for (const TTxLoadObject* load : loads_) {
+    y = ComplexAdd(y, load->EquivalentAdmittance(V0Mag));
+    load->AddMotorAdmittances(y);
+  }
   return y;
 }
 
@@ -182,6 +190,7 @@ bool TTxBusObject::InjectionJacobian(TTxCurrentJacobian& j) const {
 
 void TTxBusObject::UpdateMachineCurrents() {
   for (TTxGenObject* gen : gens_) gen->UpdateMachineCurrent();
+  for (TTxLoadObject* load : loads_) load->UpdateMotorCurrents();
 }
 
 // ---- power system ----

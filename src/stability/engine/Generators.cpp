@@ -11,6 +11,7 @@
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
+#include "stability/engine/SVCModels.h"
 #include "stability/engine/StabilizerModels.h"
 
 namespace ky {
@@ -685,6 +686,7 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
     case 4000: return std::make_unique<TTxGenericStabilizerModel>(ps, gen);
     default: break;
   }
+  if (TxModelFamilyOfId(id) == TTxModelFamily::StaticVarCompensator) return MakeSVCModel(id, ps, gen);
   if (TxModelFamilyOfId(id) == TTxModelFamily::Exciter) return MakeExciterModel(id, ps, gen);
   if (TxModelFamilyOfId(id) == TTxModelFamily::Governor) return MakeGovernorModel(id, ps, gen);
   return MakeGenOtherModel(id, ps, gen);
@@ -707,6 +709,7 @@ namespace {
 int PlaceOfFamily(TTxModelFamily family) {
   switch (family) {
     case TTxModelFamily::Machine: return 0;
+    case TTxModelFamily::StaticVarCompensator: return 0;
     case TTxModelFamily::Exciter: return 1;
     case TTxModelFamily::Governor: return 2;
     case TTxModelFamily::Stabilizer: return 3;
@@ -1405,6 +1408,8 @@ bool TTxGenVector::ReadSection(TTxReader& reader, int version, std::int32_t coun
       ++refused;
       continue;
     }
+    // A static var compensator's susceptance follows from its bus's power-flow voltage.
+    if (gen->Machine() != nullptr) gen->Machine()->UpdateNortonAdmittance();
     items_.push_back(std::move(gen));
   }
   for (std::size_t p = 0; p < skipped.size(); ++p)

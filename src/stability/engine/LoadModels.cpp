@@ -6,6 +6,7 @@
 
 #include "foundation/NumericHelpers.h"
 #include "stability/engine/Buses.h"
+#include "stability/engine/MotorModels.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/SizedRecords.h"
 
@@ -587,9 +588,15 @@ class TTxCLODLoadModel : public TTxLoadModel {
 
 void BuildCompositeLoad(TTxLoadObject& load, const TTxCLODRecord& r) {
   TTxPowerSystem* ps = load.PowerSystem();
-  load.PlannedMotors = {};
-  if (r.LM > 0.0F) load.PlannedMotors[0] = {true, r.LM / 100.0, 0.013, 0.067, 3.8, 0.009, 0.17, 1.5};
-  if (r.SM > 0.0F) load.PlannedMotors[1] = {true, r.SM / 100.0, 0.031, 0.1, 3.2, 0.018, 0.18, 0.7};
+  using TCircuit = TTxCIM5_SingleCage_LoadModel::TCircuit;
+  load.SetMotor(1, nullptr);
+  load.SetMotor(2, nullptr);
+  if (r.LM > 0.0F)
+    load.SetMotor(1, std::make_unique<TTxCIM5_SingleCage_LoadModel>(ps, &load, TCircuit{0.013, 0.067, 3.8, 0.009, 0.17, 1.5},
+                                                                    r.LM / 100.0));
+  if (r.SM > 0.0F)
+    load.SetMotor(2, std::make_unique<TTxCIM5_SingleCage_LoadModel>(ps, &load, TCircuit{0.031, 0.1, 3.2, 0.018, 0.18, 0.7},
+                                                                    r.SM / 100.0));
   for (int slot = 1; slot <= 3; ++slot) load.SetStaticModel(slot, nullptr);
   load.StaticCount = 1;
   if (r.DL > 0.0F) {
@@ -624,7 +631,7 @@ std::unique_ptr<TTxLoadModel> MakeLoadModel(std::int16_t id, TTxPowerSystem* ps,
     case 5300: return std::make_unique<TTxGEWSCCLoadModel>(ps, load);
     case 5400: return std::make_unique<TTxBPATypeLA>(ps, load);
     case 5410: return std::make_unique<TTxBPATypeLB>(ps, load);
-    default: return nullptr;
+    default: return MakeMotorModel(id, ps, load);
   }
 }
 
@@ -654,7 +661,7 @@ bool TTxLoadObject::ReadLoadRecord(TTxReader& reader, int version, TTxMessages& 
   StaticCount = 1;
   for (auto& s : static_) s.reset();
   FrequencyModel.reset();
-  PlannedMotors = {};
+  for (auto& m : motors_) m.reset();
   for (;;) {
     const std::int16_t place = reader.I16("a load model place");
     if (reader.Failed()) return false;
@@ -676,13 +683,18 @@ bool TTxLoadObject::ReadLoadRecord(TTxReader& reader, int version, TTxMessages& 
       BuildCompositeLoad(*this, static_cast<TTxCLODLoadModel&>(*model).Record);
       continue;
     }
-    if (place == 1)
+    const bool motor = dynamic_cast<TTxGenericInductionMotorModel*>(model.get()) != nullptr;
+    if (place == 2 && motor) {
+      motors_[0] = std::move(model);
+      motors_[1].reset();
+    } else if (place == 1 && !motor) {
       static_[0] = std::move(model);
-    else if (place == 3)
+    } else if (place == 3) {
       FrequencyModel = std::move(model);
-    else if (place == 2)
-      log.push_back("Load at bus " + std::to_string(BusNumberRead) + ": motor model " + model->ModelName() +
-                    " cannot stand in a motor place; left out");
+    } else if (place == 1 || place == 2) {
+      log.push_back("Load at bus " + std::to_string(BusNumberRead) + ": " + (motor ? "motor" : "static") + " model " +
+                    model->ModelName() + " cannot stand in a " + (motor ? "static" : "motor") + " place; left out");
+    }
   }
   return reader.Ok();
 }
@@ -702,7 +714,52 @@ std::string TTxLoadObject::ObjectText(int style, int width) const {
 bool TTxLoadObject::Trip() {
   if (!GetEnabled()) return false;
   SetEnabled(false);
+  for (int slot = 1; slot <= 2; ++slot)
+    if (TTxGenericInductionMotorModel* m = Motor(slot); m != nullptr && m->Connected && m->GetEnabled()) m->Deactivate();
   return true;
+}
+
+TTxGenericInductionMotorModel* TTxLoadObject::Motor(int slot) const {
+  return slot >= 1 && slot <= 2 ? static_cast<TTxGenericInductionMotorModel*>(motors_[static_cast<std::size_t>(slot - 1)].get())
+                                : nullptr;
+}
+
+void TTxLoadObject::SetMotor(int slot, std::unique_ptr<TTxGenericInductionMotorModel> motor) {
+  if (slot >= 1 && slot <= 2) motors_[static_cast<std::size_t>(slot - 1)] = std::move(motor);
+}
+
+bool TTxLoadObject::MotorInUse(int slot) const {
+  const TTxGenericInductionMotorModel* m = Motor(slot);
+  return m != nullptr && m->InUse();
+}
+
+TComplex TTxLoadObject::MotorSourceCurrent() const {
+  TComplex i;
+  for (int slot = 1; slot <= 2; ++slot)
+    if (MotorInUse(slot)) i = ComplexAdd(i, Motor(slot)->SourceCurrent());
+  return i;
+}
+
+void TTxLoadObject::AddMotorAdmittances(TComplex& y) const {
+  for (int slot = 1; slot <= 2; ++slot)
+    if (MotorInUse(slot)) Motor(slot)->AddStatorAdmittance(y);
+}
+
+void TTxLoadObject::UpdateMotorCurrents() {
+  if (Bus == nullptr) return;
+  for (int slot = 1; slot <= 2; ++slot)
+    if (MotorInUse(slot)) Motor(slot)->UpdateMotorCurrent(Bus->V);
+}
+
+void TTxLoadObject::CheckMotorTrips(const TTxTime& now) {
+  const double v = BusVoltageMagnitude();
+  for (int slot = 1; slot <= 2; ++slot)
+    if (TTxGenericInductionMotorModel* m = Motor(slot)) m->CheckTrip(now, v);
+}
+
+void TTxLoadObject::ShiftAngle(const TComplex& rotation, double angle) {
+  for (int slot = 1; slot <= 2; ++slot)
+    if (MotorInUse(slot)) Motor(slot)->ShiftAngle(rotation, angle);
 }
 
 double TTxLoadObject::FieldValue(int fieldType, int index) const {
@@ -717,7 +774,15 @@ double TTxLoadObject::FieldValue(int fieldType, int index) const {
       const TComplex i = ComplexConj(ComplexDiv(s, v));
       return fieldType == 2801 ? ComplexAbs(i) : ComplexArg(i) * 180.0 / kPi;
     }
-    case 2803: return 0.0;
+    case 2803: {
+      // The motors' states and other outputs: motor 1's first, then motor 2's.
+      const TTxGenericInductionMotorModel* m1 = Motor(1);
+      const TTxGenericInductionMotorModel* m2 = Motor(2);
+      const int n1 = m1 != nullptr ? m1->NumberOfOutputs() : 0;
+      if (m1 != nullptr && index >= 1 && index <= n1) return m1->FieldValue(TxFieldStateVariable, index);
+      if (m2 != nullptr && index > n1) return m2->FieldValue(TxFieldStateVariable, index - n1);
+      return 0.0;
+    }
     case 2826: return s.Re * mw;
     case 2827: return s.Im * mw;
     case 2828: return ComplexAbs(v);
@@ -736,24 +801,61 @@ void TTxLoadObject::SetStaticModel(int slot, std::unique_ptr<TTxLoadModel> model
 
 bool TTxLoadObject::HasEXTLModel() const { return dynamic_cast<TTxEXTLLoadModel*>(static_[0].get()) != nullptr; }
 
+int TTxLoadObject::NumberOfModels() const {
+  return StaticCount + (MotorInUse(1) ? 1 : 0) + (MotorInUse(2) ? 1 : 0);
+}
+
 std::string TTxLoadObject::ModelNameByIndex(int i) const {
-  const TTxLoadModel* m = i >= 1 && i <= StaticCount ? StaticModel(i) : nullptr;
+  if (i < 1 || i > NumberOfModels()) return {};
+  const TTxLoadModel* m = i <= StaticCount ? StaticModel(i)
+                          : (i == StaticCount + 1 && MotorInUse(1)) ? Motor(1)
+                                                                    : Motor(2);
   return m != nullptr ? m->ModelName() : std::string();
 }
 
 double TTxLoadObject::BusVoltageMagnitude() const { return Bus != nullptr ? ComplexAbs(Bus->V) : 0.0; }
 
 bool TTxLoadObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool) {
+  bool ok = true;
   TTxLoadModel* m = StaticModel(1);
-  if (m != nullptr && m->NumberOfStates() > 0) return m->Initialize(integrator, messages, false);
-  return true;
+  if (m != nullptr && m->NumberOfStates() > 0) ok = m->Initialize(integrator, messages, false);
+  for (int slot = 1; slot <= 2; ++slot)
+    if (MotorInUse(slot)) ok = Motor(slot)->Initialize(integrator, messages, false) && ok;
+  return ok;
 }
 
+// The motors take their shares first (the whole load, or with MOTORW its constant-power
+// fraction, each motor its own fraction of it); a motor with no share or a failed fit is
+// taken out of service and its share stays with the remainder.
 bool TTxLoadObject::InitializeLoadModels(double v0, double tolerance) {
   const double sbase = PowerSystem() != nullptr ? PowerSystem()->SBase : 100.0;
   bool ok = true;
   double p = P0;
   double q = Q0;
+  const double cpf = StaticModel(1) != nullptr ? StaticModel(1)->ConstantPowerFraction() : 1.0;
+  for (int slot = 1; slot <= 2; ++slot) {
+    TTxGenericInductionMotorModel* motor = Motor(slot);
+    if (motor == nullptr) continue;
+    const double ps = motor->TakesConstantPowerShare() ? P0 * cpf : P0;
+    const double qs = motor->TakesConstantPowerShare() ? Q0 * cpf : Q0;
+    if (ps == 0.0) {
+      motor->Connected = false;
+      motor->SetEnabled(false);
+      continue;
+    }
+    motor->SetEnabled(true);
+    motor->SetRatedPower(ps * sbase);
+    motor->SetSystemBase(true, sbase);
+    double pm = 0.0;
+    double qm = 0.0;
+    if (!motor->InitializeShare(pm, qm, tolerance, ps, qs, v0)) {
+      motor->SetEnabled(false);
+      ok = false;
+      continue;
+    }
+    p -= pm;
+    q -= qm;
+  }
   for (int k = 1; k < StaticCount; ++k) {
     TTxLoadModel* m = StaticModel(k);
     if (m == nullptr) continue;
@@ -833,12 +935,18 @@ bool TTxLoadObject::CurrentJacobian(const TComplex& v, TTxCurrentJacobian& j) co
 
 double TTxLoadObject::TotalP() const {
   const double v = BusVoltageMagnitude();
-  return SumStatic([v](const TTxLoadModel& m) { return m.ActivePower(v); });
+  double sum = SumStatic([v](const TTxLoadModel& m) { return m.ActivePower(v); });
+  for (int slot = 1; slot <= 2; ++slot)
+    if (MotorInUse(slot)) sum += Motor(slot)->ActivePower(v);
+  return sum;
 }
 
 double TTxLoadObject::TotalQ() const {
   const double v = BusVoltageMagnitude();
-  return SumStatic([v](const TTxLoadModel& m) { return m.ReactivePower(v); });
+  double sum = SumStatic([v](const TTxLoadModel& m) { return m.ReactivePower(v); });
+  for (int slot = 1; slot <= 2; ++slot)
+    if (MotorInUse(slot)) sum += Motor(slot)->ReactivePower(v);
+  return sum;
 }
 
 double TTxLoadObject::ConstantPowerP(double v) const { return SumStatic([v](const TTxLoadModel& m) { return m.ConstantPowerP(v); }); }

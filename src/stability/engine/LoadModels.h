@@ -17,7 +17,9 @@
 namespace ky {
 
 class TTxBusObject;
+class TTxGenericInductionMotorModel;
 class TTxLoadObject;
+struct TTxTime;
 
 // The four partial derivatives of a drawn current with respect to the bus voltage.
 struct TTxCurrentJacobian {
@@ -39,6 +41,8 @@ class TTxLoadModel : public TTxDynamicBusShuntObject {
   virtual bool InitializeShare(double& pDrawn, double& qDrawn, double tolerance, double pShare, double qShare,
                                double v0);
   virtual void SetSystemBase(bool, double) {}
+  // Motors: the rated power from the share (the load passes its P share times Sbase).
+  virtual void SetRatedPower(double) {}
   virtual TComplex ConstantAdmittance() const { return {}; }
   virtual TComplex EquivalentAdmittance(double) const { return ConstantAdmittance(); }
   virtual double ActivePower(double) const { return 0.0; }
@@ -241,15 +245,6 @@ class TTxLDFRLoadModel : public TTxLoadModel {
   std::array<float, 4> Values{};
 };
 
-// What a composite load record asks of one of its motors. The motor models themselves are
-// not part of this engine yet: a planned motor draws nothing and its share stays with the
-// remainder that the last static model takes (reported once per set-up).
-struct TTxPlannedMotor {
-  bool Present = false;
-  double Fraction = 0.0;
-  double Ra = 0.0, Xa = 0.0, Xm = 0.0, R1 = 0.0, X1 = 0.0, H = 0.0;
-};
-
 // The composite load record: its constructor fills the load's places.
 struct TTxCLODRecord {
   float LM = 0, SM = 0, TEX = 0, DL = 0, PL = 0, KP = 0, R = 0, X = 0;
@@ -271,6 +266,7 @@ class TTxLoadObject : public TTxGenericObject {
   void SetEnabled(bool value) override;
   std::string ObjectText(int style, int width) const override;
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  // Out of service, and its connected motors deactivated.
   bool Trip();
   // The load's result fields 2800-2803 and 2826-2829; index 1 gives powers in MW.
   double FieldValue(int fieldType, int index) const override;
@@ -290,12 +286,27 @@ class TTxLoadObject : public TTxGenericObject {
   double ConstantCurrentQ(double v) const;
   double ConstantImpedanceP(double v) const;
   double ConstantImpedanceQ(double v) const;
-  int NumberOfModels() const { return StaticCount; }
+  int NumberOfModels() const;
   std::string ModelNameByIndex(int i) const;
   bool HasEXTLModel() const;
   TTxLoadModel* StaticModel(int slot = 1) const;
   void SetStaticModel(int slot, std::unique_ptr<TTxLoadModel> model);
   double BusVoltageMagnitude() const;
+
+  // ---- the motors (slot 1 or 2; only the composite load fills slot 2) ----
+  TTxGenericInductionMotorModel* Motor(int slot) const;
+  void SetMotor(int slot, std::unique_ptr<TTxGenericInductionMotorModel> motor);
+  // Present, connected and in service, with the load in service.
+  bool MotorInUse(int slot) const;
+  // Sum of Ys*E over the motors in use.
+  TComplex MotorSourceCurrent() const;
+  // Y += Ys of each motor in use.
+  void AddMotorAdmittances(TComplex& y) const;
+  // After a network solution: each motor in use takes its current at the bus's present V.
+  void UpdateMotorCurrents();
+  // After a step: the trip timers of every motor present.
+  void CheckMotorTrips(const TTxTime& now);
+  void ShiftAngle(const TComplex& rotation, double angle);
 
   TTxBusObject* Bus = nullptr;
   std::int32_t BusNumberRead = 0;
@@ -303,19 +314,20 @@ class TTxLoadObject : public TTxGenericObject {
   std::int32_t Index = 0;
   float P0 = 0.0F, Q0 = 0.0F;
   int StaticCount = 1;
-  std::array<TTxPlannedMotor, 2> PlannedMotors{};
   std::unique_ptr<TTxLoadModel> FrequencyModel;
 
  private:
   template <class F>
   double SumStatic(F f) const;
   std::array<std::unique_ptr<TTxLoadModel>, 3> static_{};
+  std::array<std::unique_ptr<TTxLoadModel>, 2> motors_{};
 };
 
 // -1, 0, 1 by bus number, then by id (length-prefixed bytes; a prefix first).
 int CompareDevices(const TTxLoadObject& a, const TTxLoadObject& b);
 
-// Makes a load model by its id; null for an id that is not a load model of this engine.
+// Makes a load model by its id (static models and motors); null for an id that is not a
+// load model of this engine.
 std::unique_ptr<TTxLoadModel> MakeLoadModel(std::int16_t id, TTxPowerSystem* powerSystem, TTxLoadObject* load);
 
 }  // namespace ky

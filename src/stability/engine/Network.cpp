@@ -134,12 +134,6 @@ void TTxNetwork::CompleteSetUp(bool factorizeNow) {
   if (FailedLoadFits > 0)
     messages.push_back(std::to_string(FailedLoadFits) + " load model(s) could not be fitted to the power-flow load "
                        "(first at bus " + std::to_string(firstFailed) + "); the run does not start flat");
-  int planned = 0;
-  for (const auto& load : Loads)
-    if (load->PlannedMotors[0].Present || load->PlannedMotors[1].Present) ++planned;
-  if (planned > 0)
-    messages.push_back(std::to_string(planned) + " composite load(s) ask for motor models this engine does not have; "
-                       "the rest of each load draws their share");
   for (const auto& line : DCLines) line->UpdateDCLine();
   BuildMatrix();
   if (sequenceBuilt_) FillSequenceValues();

@@ -28,7 +28,10 @@ constexpr std::uint16_t kIT = 2480, kRa = 1820, kXa = 2704, kXm = 2705, kR = 193
                         kIple = 2688, kIqle = 2689, kPCoeff = 2979, kQCoeff = 2980, kVoltBP = 2981,
                         kVoltExt = 2982, kFlag = 1896, kQ = 2783, kL = 2262, kPul = 2992, kLs = 2955,
                         kLp = 2956, kTpo = 2957, kVT = 1842, kTV = 1843, kTbkr = 2993, kAcc = 2958,
-                        kLpp = 2959, kTppo = 2961, kNdelt = 2990, kWdelt = 2991;
+                        kLpp = 2959, kTppo = 2961, kNdelt = 2990, kWdelt = 2991, kSlip = 2451,
+                        kKl = 1858, kPmin = 1930, kTj = 2272, kEMWS = 2787, kPPercent = 2788,
+                        kRs = 2789, kXs = 2790, kRr = 2791, kXr = 2792, kdPdFreq = 2793,
+                        kdQdFreq = 2794, kSOne = 2795, kBPAMVABase = 2796, kSlipSet = 2830;
 
 // One parameter: field type, sub-index, column header (empty: the field's own), default.
 struct TRow {
@@ -53,6 +56,23 @@ struct TSheet {
 
 constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
 constexpr unsigned kOwnGE = KyTSSupportOwn | KyTSSupportGE;
+constexpr unsigned kOwnBPA = KyTSSupportOwn | KyTSSupportBPA;
+
+// The BPA static types: P1, Q1 .. P3, Q3 (LA also P4, Q4), then the frequency coefficients.
+std::vector<TRow> BPAStaticRows(bool la) {
+  std::vector<TRow> rows = {{kP, 1, "P1", 0}, {kQ, 1, "Q1", 1}, {kP, 2, "P2", 1},
+                            {kQ, 2, "Q2", 0}, {kP, 3, "P3", 0}, {kQ, 3, "Q3", 0}};
+  if (la) rows.insert(rows.end(), {{kP, 4, "P4", 0}, {kQ, 4, "Q4", 0}});
+  rows.insert(rows.end(), {{kdPdFreq, 0, "dP/dFreq", 1}, {kdQdFreq, 0, "dQ/dFreq", 10}});
+  return rows;
+}
+
+// The BPA motors' circuit and mechanical load (parameters shared by I and L).
+std::vector<TRow> BPAMotorCircuitRows() {
+  return {{kRs, 0, "Rs", 0.013F}, {kXs, 0, "Xs", 0.067F}, {kXm, 0, "Xm", 3.8F},   {kRr, 0, "Rr", 0.009F},
+          {kXr, 0, "Xr", 0.17F},  {kVi, 0, "Vi", 0},      {kTi, 0, "Ti(sec)", 0}, {kA, 0, "A", 0.85F},
+          {kB, 0, "B", 0}};
+}
 
 std::vector<TRow> CIMRows() {
   return {{kIT, 0, "IT", 1},         {kRa, 0, "Ra", 0.012F},      {kXa, 0, "Xa", 0.06F},
@@ -104,6 +124,22 @@ const TSheet& SheetOf(int id) {
         {kTbkr, 0, "", 0.08F}, {kAcc, 0, "", 0.5F}, {kLpp, 0, "", 0.15F}, {kTppo, 0, "", 0.02F},
         {kNdelt, 0, "", 10}, {kWdelt, 0, "", 0.8F}},
        11},
+      {"BPA_Type_LA", 5400, kOwnBPA, true, "TTxBPATypeLA", 0, BPAStaticRows(true)},
+      {"BPA_Type_LB", 5410, kOwnBPA, true, "TTxBPATypeLB", 0, BPAStaticRows(false)},
+      {"BPA_Induction_MotorI", 5420, kOwnBPA, true, "TTxBPAInductionMotorModelI", 0, [] {
+         std::vector<TRow> rows = {{kEMWS, 0, "Emws", 1}, {kPPercent, 0, "PU Load Power", 0.5F}, {kBPAMVABase, 0, "", 0}};
+         for (const TRow& r : BPAMotorCircuitRows()) rows.push_back(r);
+         rows.push_back({kSOne, 0, "", 0});
+         return rows;
+       }()},
+      {"BPA_Induction_MotorL", 5421, kOwnBPA, true, "TTxBPAInductionMotorModelL", 1, [] {
+         std::vector<TRow> rows = {{kSlipSet, 0, "SlipSet=1", 0}, {kTj, 0, "", 2}, {kPPercent, 0, "PU Load Power", 0.5F},
+                                   {kKl, 0, "", 0.4691F}, {kPmin, 0, "", 0.01F}};
+         for (const TRow& r : BPAMotorCircuitRows()) rows.push_back(r);
+         rows.push_back({kSlip, 0, "Slip", 0});
+         rows.push_back({kSOne, 0, "", 0});
+         return rows;
+       }()},
   };
   for (const TSheet& sheet : sheets)
     if (sheet.Id == id) return sheet;
@@ -119,6 +155,26 @@ TTSModelInfo LoadInfo(int id) {
   info.CanBeActiveWithOthers = id == 5250 || id == 5320;
   info.MinSingleParameters = sheet.MinSingles;
   for (const TRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+  info.CanBeActiveWithOthers = info.CanBeActiveWithOthers || id == 5420 || id == 5421;
+  // The BPA motors describe their fields.
+  if (id == 5420 || id == 5421)
+    info.Describe = [](const TTSModelClass&, std::uint16_t t, int) -> std::u16string {
+      switch (t) {
+        case kEMWS: return u"Kinetic energy in MW-second";
+        case kPPercent: return u"Per unit of load MW on bus assigned to induction motor";
+        case kRs: return u"Stator resistance, per unit";
+        case kXs: return u"Stator reactance, per unit";
+        case kXm: return u"Magnetizing reactance, per unit";
+        case kRr: return u"Rotor resistance, per unit";
+        case kXr: return u"Rotor reactance, per unit";
+        case kVi: return u"Per unit voltage for droping induction motor (after delay Ti";
+        case kTi: return u"Time delay for dropping induction motor, seconds";
+        case kA:
+        case kB: return u"Constant of mechanical load speed-torque equation";
+        case kSOne: return u"Modeling with S = 1.0; valid entries are 0,1,2";
+        default: return {};
+      }
+    };
   // The induction motor records count their drop-out delay in cycles and say so.
   if (id >= 5010 && id <= 5025)
     info.Describe = [](const TTSModelClass&, std::uint16_t t, int) -> std::u16string {
@@ -203,6 +259,10 @@ KY_TS_LOAD_DESCRIPTOR(TLDFRLoadCharacteristicModel, TTSLoadCharacteristicRecord,
 KY_TS_LOAD_DESCRIPTOR(TKyDLightLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5260)
 KY_TS_LOAD_DESCRIPTOR(TGEWSCCLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5300)
 KY_TS_LOAD_DESCRIPTOR(TMOTORWLoadCharacteristicModel, TTSLoadCharacteristicRecord, 5320)
+KY_TS_LOAD_DESCRIPTOR(TBPATypeLA, TTSLoadCharacteristicRecord, 5400)
+KY_TS_LOAD_DESCRIPTOR(TBPATypeLB, TTSLoadCharacteristicRecord, 5410)
+KY_TS_LOAD_DESCRIPTOR(TBPAInductionMotorModelI, TTSLoadCharacteristicRecord, 5420)
+KY_TS_LOAD_DESCRIPTOR(TBPAInductionMotorModelL, TTSLoadCharacteristicRecord, 5421)
 
 #undef KY_TS_LOAD_DESCRIPTOR
 
@@ -224,6 +284,8 @@ KY_TS_LOAD_ANSWERS(TIEELLoadCharacteristicModel, false, false, false)
 KY_TS_LOAD_ANSWERS(TLDFRLoadCharacteristicModel, true, false, false)
 KY_TS_LOAD_ANSWERS(TKyDLightLoadCharacteristicModel, false, false, false)
 KY_TS_LOAD_ANSWERS(TGEWSCCLoadCharacteristicModel, false, false, false)
+KY_TS_LOAD_ANSWERS(TBPATypeLA, false, false, false)
+KY_TS_LOAD_ANSWERS(TBPATypeLB, false, false, false)
 
 #undef KY_TS_LOAD_ANSWERS
 
@@ -264,6 +326,8 @@ KY_TS_NO_MOTOR(TIEELLoadCharacteristicModel)
 KY_TS_NO_MOTOR(TLDFRLoadCharacteristicModel)
 KY_TS_NO_MOTOR(TKyDLightLoadCharacteristicModel)
 KY_TS_NO_MOTOR(TGEWSCCLoadCharacteristicModel)
+KY_TS_NO_MOTOR(TBPATypeLA)
+KY_TS_NO_MOTOR(TBPATypeLB)
 
 #undef KY_TS_NO_MOTOR
 
@@ -327,17 +391,21 @@ const TTSModelClass* LoadCharacteristicClassOfId(int modelId) {
     case 5260: return &TKyDLightLoadCharacteristicModel::StaticClass();
     case 5300: return &TGEWSCCLoadCharacteristicModel::StaticClass();
     case 5320: return &TMOTORWLoadCharacteristicModel::StaticClass();
+    case 5400: return &TBPATypeLA::StaticClass();
+    case 5410: return &TBPATypeLB::StaticClass();
+    case 5420: return &TBPAInductionMotorModelI::StaticClass();
+    case 5421: return &TBPAInductionMotorModelL::StaticClass();
     default: return nullptr;
   }
 }
 
 void ListLoadCharacteristicModelClasses(std::vector<const TTSModelClass*>& list) {
-  for (const int id : {5015, 5020, 5025, 5100, 5150, 5200, 5250, 5260, 5300, 5320})
+  for (const int id : {5015, 5020, 5025, 5100, 5150, 5200, 5250, 5260, 5300, 5320, 5400, 5410, 5420, 5421})
     list.push_back(LoadCharacteristicClassOfId(id));
 }
 
 void ListLoadCharacteristicGroup(std::vector<const TKyObjectClass*>& list) {
-  for (const int id : {5000, 5010, 5015, 5020, 5025, 5100, 5150, 5200, 5250, 5260, 5300, 5320})
+  for (const int id : {5000, 5010, 5015, 5020, 5025, 5100, 5150, 5200, 5250, 5260, 5300, 5320, 5400, 5410, 5420, 5421})
     list.push_back(LoadCharacteristicClassOfId(id));
 }
 

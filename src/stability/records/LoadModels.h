@@ -1,6 +1,7 @@
 // The load characteristic model records: the static, composite, discharge-lighting,
 // induction-motor and frequency models a load, bus, owner, zone, area or the whole system
-// holds (CIM5, CIM6, CIMW and their base CIM, CLOD, EXTL, IEEL, LDFR, DLIGHT, WSCC, MOTORW),
+// holds (CIM5, CIM6, CIMW and their base CIM, CLOD, EXTL, IEEL, LDFR, DLIGHT, WSCC, MOTORW, the
+// BPA types LA and LB and the BPA motors I and L with their cards),
 // the reader and writer of the native case file's block of them and the class list of the
 // choosers. Every model keeps its parameters in the vectors (integers first).
 #pragma once
@@ -73,7 +74,57 @@ KY_TS_LOAD_CLASS(TLDFRLoadCharacteristicModel, TTSLoadCharacteristicRecord)
 KY_TS_LOAD_CLASS(TKyDLightLoadCharacteristicModel, TTSLoadCharacteristicRecord)
 KY_TS_LOAD_CLASS(TGEWSCCLoadCharacteristicModel, TTSLoadCharacteristicRecord)
 
+KY_TS_LOAD_CLASS(TBPATypeLA, TTSLoadCharacteristicRecord)
+KY_TS_LOAD_CLASS(TBPATypeLB, TTSLoadCharacteristicRecord)
+
 #undef KY_TS_LOAD_CLASS
+
+// The BPA induction motor records (MI card: TBPAInductionMotorModelI; ML, MJ and MK cards:
+// TBPAInductionMotorModelL). The card ID character lives in memory only.
+class TBPAGenericInductionMotorModel : public TTSLoadCharacteristicRecord {
+ public:
+  using TTSLoadCharacteristicRecord::TTSLoadCharacteristicRecord;
+  bool IsMotorModel() const override { return true; }
+  bool HasMotorPart() const override { return true; }
+  // Motor type 1, load scalar 1; the circuit from Rs, Xs, Xm, Rr, Xr and the torque A, B.
+  bool GetInductionMotorData(TTSInductionMotorData& data) const override;
+  // The card field of parameter Index (1-based): start column, implied decimals, width;
+  // false outside the card.
+  virtual bool BPACardField(int index, int& column, int& decimals, int& width) const = 0;
+  // Every parameter from its card field; false with the reason (nothing changed) when a
+  // field holds no number.
+  bool ReadBPACard(const std::string& card, std::string& errorText);
+  // The card line, every field at its column.
+  virtual std::string BPACardText() const = 0;
+
+  char CardID = ' ';
+};
+
+class TBPAInductionMotorModelI : public TBPAGenericInductionMotorModel {
+ public:
+  using TBPAGenericInductionMotorModel::TBPAGenericInductionMotorModel;
+  static const TTSModelClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  void SetDefaultValues() override;
+  bool BPACardField(int index, int& column, int& decimals, int& width) const override;
+  std::string BPACardText() const override;
+};
+
+class TBPAInductionMotorModelL : public TBPAGenericInductionMotorModel {
+ public:
+  using TBPAGenericInductionMotorModel::TBPAGenericInductionMotorModel;
+  static const TTSModelClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  void SetDefaultValues() override;
+  bool BPACardField(int index, int& column, int& decimals, int& width) const override;
+  std::string BPACardText() const override;
+};
+
+// The LA and LB cards: LA when the record has 10 floating-point parameters, else LB. The
+// reader refuses a card whose field holds no number (false with the reason, nothing
+// changed); the writer gives the card line.
+bool ReadBPALoadCard(TTSGenericObject& record, const std::string& card, std::string& errorText);
+std::string BPALoadCardText(const TTSGenericObject& record);
 
 class TMOTORWLoadCharacteristicModel : public TTSLoadCharacteristicRecord {
  public:
@@ -95,7 +146,7 @@ class TMOTORWLoadCharacteristicModel : public TTSLoadCharacteristicRecord {
 const TTSModelClass* LoadCharacteristicClassOfId(int modelId);
 
 // The classes the choosers offer, in their order (CIM5, CIM6, CIMW, CLOD, EXTL, IEEL, LDFR,
-// DLIGHT, WSCC, MOTORW; the BPA load classes are not built yet).
+// DLIGHT, WSCC, MOTORW, then the BPA types LA, LB and motors I and L).
 void ListLoadCharacteristicModelClasses(std::vector<const TTSModelClass*>& list);
 // Every load characteristic class the case file names by id (the object-type registry).
 void ListLoadCharacteristicGroup(std::vector<const TKyObjectClass*>& list);

@@ -14,6 +14,7 @@
 #include "network/buses/Gen.h"
 #include "objects/FieldTypeTable.h"
 #include "stability/records/OtherModels.h"
+#include "stability/records/SVCModels.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
@@ -773,7 +774,7 @@ const TTSModelClass* MachineModelClassOfId(int modelId) {
     case 1035: return &TGENDCOMachineModel::StaticClass();
     case 1040: return &TGENSDOMachineModel::StaticClass();
     case 1060: return &TGENTRAMachineModel::StaticClass();
-    default: return nullptr;
+    default: return SVCModelClassOfId(modelId);
   }
 }
 
@@ -816,6 +817,8 @@ void ListMachineModelClasses(std::vector<const TTSModelClass*>& list) {
       &TGENROUMachineModel::StaticClass(), &TGENTPFMachineModel::StaticClass(),
       &TGENTRAMachineModel::StaticClass()};
   list.insert(list.end(), std::begin(classes), std::end(classes));
+  // The static var compensators.
+  for (const int id : {1310, 1315, 1320, 1325, 1330, 1340, 1350}) list.push_back(SVCModelClassOfId(id));
 }
 
 void ListOtherModelClasses(std::vector<const TTSModelClass*>& list) {

@@ -22,7 +22,8 @@ namespace {
 
 // The machine classes of the object-type registry: every class the case file names by id.
 void ListMachineGroup(std::vector<const TKyObjectClass*>& list) {
-  for (const int id : {1000, 1005, 1010, 1014, 1015, 1020, 1025, 1030, 1035, 1040, 1060})
+  for (const int id : {1000, 1005, 1010, 1014, 1015, 1020, 1025, 1030, 1035, 1040, 1060, 1310, 1315, 1320, 1325, 1330,
+                       1340, 1350})
     if (const TTSModelClass* cls = MachineModelClassOfId(id)) list.push_back(cls);
 }
 

@@ -6,6 +6,8 @@
 #include "stability/engine/Generators.h"
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/LoadModels.h"
+#include "stability/engine/MotorModels.h"
+#include "stability/engine/SVCModels.h"
 #include "stability/engine/StabilizerModels.h"
 #include "stability/records/TSEngineClasses.h"
 
@@ -30,6 +32,13 @@ void RegisterTxEngineModelClasses() {
   Register("TTxGENSAEMachineModel", TTxGENSAEMachineModel::Class());
   Register("TTxGENROUMachineModel", TTxGENROUMachineModel::Class());
   Register("TTxGENROEMachineModel", TTxGENROEMachineModel::Class());
+  // Static var compensators.
+  Register("TTxCSVGN1SVC", TTxCSVGN1SVC::Class());
+  Register("TTxCSVGN3SVC", TTxCSVGN3SVC::Class());
+  Register("TTxCSVGN4SVC", TTxCSVGN4SVC::Class());
+  Register("TTxCSVGN5SVC", TTxCSVGN5SVC::Class());
+  Register("TTxCSVGN6SVC", TTxCSVGN6SVC::Class());
+  Register("TTxBPASVC", TTxBPASVC::Class());
   // Further generator models (parameters only, no states).
   Register("TTxGenOther_Comp", TTxGenOther_Comp::Class());
   Register("TTxGenOther_CompCC", TTxGenOther_CompCC::Class());
@@ -42,6 +51,13 @@ void RegisterTxEngineModelClasses() {
   Register("TTxGenOther_MAXEX2", TTxGenOther_MAXEX2::Class());
   // Load models with states.
   Register("TTxEXTLLoadModel", TTxEXTLLoadModel::Class());
+  // Induction motor load models.
+  Register("TTxCIM5LoadModel", TTxCIM5LoadModel::Class());
+  Register("TTxCIM6LoadModel", TTxCIM6LoadModel::Class());
+  Register("TTxCIMWLoadModel", TTxCIMWLoadModel::Class());
+  Register("TTxGEMotorWLoadModel", TTxGEMotorWLoadModel::Class());
+  Register("TTxBPAInductionMotorModelI", TTxBPAInductionMotorModelI::Class());
+  Register("TTxBPAInductionMotorModelL", TTxBPAInductionMotorModelL::Class());
   // DC line models.
   Register("TTxDCLine_BPAD", TTxDCLine_BPAD::Class());
   // Exciters.

@@ -9,6 +9,7 @@
 #include "foundation/KyStream.h"
 #include "stability/engine/Buses.h"
 #include "stability/engine/LoadModels.h"
+#include "stability/engine/MotorModels.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/engine/TxNetworkStreamBuilder.h"
 
@@ -254,9 +255,14 @@ TEST(TxLoadModelTest, CompositeLoadMixes) {
     TLoadFixture f;
     auto load = f.Read([&](TTxStreamBuilder& b) { test::PutLoad(b, 10, "1", 1.0F, 0.4F, {{1, 5100, mix.Record}}); });
     ASSERT_NE(load, nullptr);
-    EXPECT_EQ(load->PlannedMotors[0].Present, mix.Motor1 > 0);
-    EXPECT_NEAR(load->PlannedMotors[0].Fraction, mix.Motor1, 1e-7);
-    EXPECT_NEAR(load->PlannedMotors[1].Fraction, mix.Motor2, 1e-7);
+    for (int slot = 1; slot <= 2; ++slot) {
+      const double fraction = slot == 1 ? mix.Motor1 : mix.Motor2;
+      const TTxGenericInductionMotorModel* motor = load->Motor(slot);
+      ASSERT_EQ(motor != nullptr, fraction > 0) << slot;
+      if (motor == nullptr) continue;
+      EXPECT_EQ(motor->ModelName(), "CIM5_SingleCage");
+      EXPECT_NEAR(motor->Fraction, fraction, 1e-7);
+    }
     EXPECT_EQ(load->StaticModel(1)->ModelName(), mix.Slot1);
     EXPECT_EQ(load->StaticCount, mix.Count);
     const auto* zip = dynamic_cast<const TTxZIPLoadModel*>(load->StaticModel(mix.Count));

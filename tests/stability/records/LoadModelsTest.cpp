@@ -87,6 +87,10 @@ TEST(LoadModelsTest, ClassesAnswerTheirSheet) {
       {&TKyDLightLoadCharacteristicModel::StaticClass(), "DLIGHT", 5260, 0, 4},
       {&TGEWSCCLoadCharacteristicModel::StaticClass(), "WSCC", 5300, 0, 11},
       {&TMOTORWLoadCharacteristicModel::StaticClass(), "MOTORW", 5320, 0, 15},
+      {&TBPATypeLA::StaticClass(), "BPA_Type_LA", 5400, 0, 10},
+      {&TBPATypeLB::StaticClass(), "BPA_Type_LB", 5410, 0, 8},
+      {&TBPAInductionMotorModelI::StaticClass(), "BPA_Induction_MotorI", 5420, 0, 13},
+      {&TBPAInductionMotorModelL::StaticClass(), "BPA_Induction_MotorL", 5421, 1, 15},
   };
   std::vector<const TTSModelClass*> offered;
   ListLoadCharacteristicModelClasses(offered);

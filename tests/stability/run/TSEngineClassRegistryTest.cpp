@@ -8,6 +8,7 @@
 
 #include "network/TSResultInput.h"
 #include "network/buses/Gen.h"
+#include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/TSResults.h"
 #include "stability/run/Case9RunFixture.h"
@@ -40,6 +41,17 @@ TEST_F(TSEngineClassRegistryTest, TheMachineClassesAnswerTheirEngineStates) {
     SCOPED_TRACE(row.Class.ModelType());
     EXPECT_EQ(row.Class.NumberOfStates(), row.States);
     EXPECT_EQ(row.Class.StateName(1), "Angle");
+    EXPECT_EQ(row.Class.StateName(row.States), row.Last);
+  }
+  // The induction motor load records answer their engine motors' states.
+  const TRow motors[] = {{TCIM5LoadCharacteristicModel::StaticClass(), 5, "Eppi"},
+                         {TCIM6LoadCharacteristicModel::StaticClass(), 5, "Eppi"},
+                         {TCIMWLoadCharacteristicModel::StaticClass(), 5, "Eppi"},
+                         {TMOTORWLoadCharacteristicModel::StaticClass(), 5, "Eppi"}};
+  for (const TRow& row : motors) {
+    SCOPED_TRACE(row.Class.ModelType());
+    EXPECT_EQ(row.Class.NumberOfStates(), row.States);
+    EXPECT_EQ(row.Class.StateName(1), "Speed wr");
     EXPECT_EQ(row.Class.StateName(row.States), row.Last);
   }
 
