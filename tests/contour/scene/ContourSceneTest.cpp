@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "foundation/KyStream.h"
+#include "foundation/RecordStream.h"
+#include "oneline/OnelineRecord.h"
+#include "contour/scene/SceneTestSupport.h"
+
+namespace ky::contour_scene_test {
+
+using scene_test::TTestOneline;
+
+TEST(ContourSceneTest, ASceneWithoutContourAnswersTheDefaults) {
+  TTestOneline scene(nullptr);
+  EXPECT_FLOAT_EQ(scene.GetInfluenceRadius(), 100);
+  EXPECT_EQ(scene.GetContourClearColor(), 1U);
+  EXPECT_TRUE(scene.HasNoContour());
+  EXPECT_FALSE(scene.IsGPUContour());
+  scene.UpdateContourTextureSize();
+  EXPECT_FLOAT_EQ(scene.ContourTextureWidth, 640);
+  EXPECT_FLOAT_EQ(scene.ContourTextureHeight, 480);
+}
+
+std::vector<std::uint8_t> Written(const TTestOneline& scene, int formatIndex) {
+  TKyMemoryStream stream;
+  TKyRecordWriter writer(stream);
+  scene.WriteTaggedSettings(writer, formatIndex);
+  return stream.Bytes();
+}
+
+// Reads tag after tag as the oneline window's tagged reader does.
+void ReadAll(TTestOneline& scene, const std::vector<std::uint8_t>& bytes, std::int32_t version) {
+  TKyMemoryStream stream(bytes);
+  TKyRecordReader reader(stream);
+  while (reader.Remaining() > 0 && !reader.Failed()) {
+    const std::int16_t tag = reader.Int16();
+    ASSERT_TRUE(scene.ReadTaggedSetting(reader, version, tag)) << tag;
+  }
+  EXPECT_FALSE(reader.Failed());
+}
+
+TEST(ContourSceneTest, ViewSettingsRoundTripThroughTheTaggedSection) {
+  TTestOneline scene(nullptr);
+  scene.CameraX = 12.5, scene.CameraY = -3, scene.CameraZ = 40;
+  scene.SetElevation(-1.0);
+  scene.FontType = 2;
+  scene.AmbientIntensity = 0.4F;
+  scene.SkyTopColor = ColorToRGBA(0x123456);
+  T3DCylinderObjectOption* o =
+      scene.CylinderOptions.AddOption({"Gen", nullptr, [](const T3DGraphObject&) { return true; }});
+  o->AddSlice(true, 93, 0xFF, 0);
+  const auto bytes = Written(scene, KyOnelineCurrentFormatIndex);
+
+  TTestOneline read(nullptr);
+  T3DCylinderObjectOption* target =
+      read.CylinderOptions.AddOption({"Gen", nullptr, [](const T3DGraphObject&) { return true; }});
+  ReadAll(read, bytes, KyOnelineCurrentVersionCode);
+  EXPECT_DOUBLE_EQ(read.CameraX, 12.5);
+  EXPECT_DOUBLE_EQ(read.CameraZ, 40);
+  EXPECT_DOUBLE_EQ(read.Elevation, -1.0);
+  EXPECT_FALSE(read.TopView);
+  EXPECT_EQ(read.FontType, 2);
+  EXPECT_FLOAT_EQ(read.AmbientIntensity, 0.4F);
+  EXPECT_EQ(RGBAToColor(read.SkyTopColor), 0x123456U);
+  EXPECT_EQ(target->SliceCount(), 1);
+  // Format 85 carries no cylinder options.
+  EXPECT_LT(Written(scene, 85).size(), bytes.size());
+}
+
+TEST(ContourSceneTest, UnknownTagsAreSkippedByTheirWidths) {
+  TKyMemoryStream stream;
+  TKyRecordWriter w(stream);
+  w.Int16(14255);
+  w.Double(1);
+  w.Int16(16200);
+  w.Int16(7);
+  w.Int16(16450);
+  w.Int32(7);
+  w.Int16(16900);
+  w.Byte(7);
+  w.Int16(14005);
+  w.Double(3.25);
+  TTestOneline scene(nullptr);
+  ReadAll(scene, stream.Bytes(), KyOnelineCurrentVersionCode);
+  EXPECT_DOUBLE_EQ(scene.CameraX, 3.25);
+  EXPECT_EQ(TOGLOneline::TagValueWidth(14999), 0);
+}
+
+}  // namespace ky::contour_scene_test
