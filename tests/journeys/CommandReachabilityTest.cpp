@@ -56,8 +56,6 @@ const std::map<std::string, std::string> kNotYetBuilt = {
     {"dxBarSpinEditContourBrightness", "contours of a oneline"},
     {"dxBarSpinEditContourResolution", "contours of a oneline"},
     {"dxBarSpinEditContourInfluence", "contours of a oneline"},
-    {"N3DView", "the 3D view of a oneline"},
-    {"dxBarCombo3DView", "the 3D view of a oneline"},
     {"ShowlinkedDisplayObjects1", "unlinked display objects"},
     {"SelectbyCriteria1", "selection by criteria"},
     {"ListofUnusedBusNumbers1", "unused bus numbers"},

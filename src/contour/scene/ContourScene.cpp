@@ -1,8 +1,10 @@
 #include "contour/scene/ContourScene.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "contour/Contour.h"
+#include "foundation/KyStream.h"
 #include "foundation/RecordStream.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -175,6 +177,48 @@ void TOGLOneline::WriteTaggedSettings(TKyRecordWriter& w, int formatIndex) const
     w.Byte(1);
     CylinderOptions.WriteToStream(w, formatIndex);
   }
+}
+
+namespace {
+TOnelineSceneMaker& Maker() {
+  static TOnelineSceneMaker maker;
+  return maker;
+}
+}  // namespace
+
+void SetOnelineSceneMaker(TOnelineSceneMaker maker) { Maker() = std::move(maker); }
+const TOnelineSceneMaker& OnelineSceneMaker() { return Maker(); }
+
+void ApplyKeptThreeDSettings(TOGLOneline& scene, TKyFormGeneric& window) {
+  const std::int32_t version = window.RecordVersion > 0 ? window.RecordVersion : KyOnelineCurrentVersionCode;
+  for (const auto& [code, bytes] : window.ThreeDView.Options.All()) {
+    if (code < 14000 || code > 16999) continue;
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    TKyMemoryStream stream(std::move(data));
+    TKyRecordReader reader(stream, "3D view setting");
+    scene.ReadTaggedSetting(reader, version, code);
+  }
+}
+
+void KeepThreeDSettings(const TOGLOneline& scene, TKyFormGeneric& window) {
+  TKyMemoryStream stream;
+  TKyRecordWriter writer(stream, "3D view setting");
+  scene.WriteTaggedSettings(writer, KyOnelineCurrentFormatIndex);
+  const std::vector<std::uint8_t>& bytes = stream.Bytes();
+  std::size_t at = 0;
+  while (at + 2 <= bytes.size()) {
+    std::int16_t code = 0;
+    std::memcpy(&code, bytes.data() + at, 2);
+    at += 2;
+    const int width = TOGLOneline::TagValueWidth(code);
+    // The cylinder list is written last and takes the rest.
+    const std::size_t size = width < 0 ? bytes.size() - at : static_cast<std::size_t>(width);
+    window.ThreeDView.Options.SetRaw(code, std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                                       bytes.begin() + static_cast<std::ptrdiff_t>(at + size)));
+    at += size;
+  }
+  // The window keeps the mark of saved 3D settings.
+  window.Options.SetByte(4510, 1);
 }
 
 void RegisterThreeDViewSettingsReader() {

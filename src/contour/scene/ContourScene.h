@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "contour/scene/CylinderOptions.h"
@@ -68,6 +69,17 @@ class TOGLOneline : public TOGLContourScene {
 
   T3DCylinderObjectOptionList CylinderOptions;
 };
+
+// Makes the scene of a oneline window's 3D view (the 3D oneline view installs its own);
+// none installed: the window has no 3D view.
+using TOnelineSceneMaker = std::function<std::unique_ptr<TOGLOneline>(TKyFormGeneric& window)>;
+void SetOnelineSceneMaker(TOnelineSceneMaker maker);
+const TOnelineSceneMaker& OnelineSceneMaker();
+
+// The window's kept 3D settings (its tags of the oneline file) applied to the scene, and the
+// scene's settings written back into them.
+void ApplyKeptThreeDSettings(TOGLOneline& scene, TKyFormGeneric& window);
+void KeepThreeDSettings(const TOGLOneline& scene, TKyFormGeneric& window);
 
 // Installs the oneline files' reader of the 3D view tags, which skips each tag's value by its
 // width (the stack list by its content), so that a file's 3D settings are kept with the

@@ -37,6 +37,24 @@ TKyFieldDef Row(std::uint16_t fieldType, TKyFieldValueType type, int level) {
 
 std::string YesNo(bool v) { return v ? "YES" : "NO "; }
 
+// The two object types go by their file names ("Stack", "StackSlice") and pretty names.
+class TStackObjectClass : public TKyObjectClass {
+ public:
+  TStackObjectClass(TKyObjectClassSpec spec, std::string name, std::u16string pretty, std::vector<std::uint16_t> fileFields)
+      : TKyObjectClass(std::move(spec)), name_(std::move(name)), pretty_(std::move(pretty)), fileFields_(std::move(fileFields)) {}
+  std::string objectName() const override { return name_; }
+  std::u16string objectNamePretty() const override { return pretty_; }
+  std::u16string objectPathPretty() const override { return u"Other"; }
+  void addFileFormatFields(TSGFieldList& list) const override {
+    for (std::uint16_t f : fileFields_) list.AddField(f, 0);
+  }
+
+ private:
+  std::string name_;
+  std::u16string pretty_;
+  std::vector<std::uint16_t> fileFields_;
+};
+
 }  // namespace
 
 // ---- Slice ----
@@ -46,9 +64,9 @@ T3DCylinderSlice::T3DCylinderSlice(T3DCylinderObjectOption* stack, std::int32_t 
     : Stack(stack), Enabled(enabled), FieldType(fieldType), FieldLocation(location), Color(color) {}
 
 const TKyObjectClass& T3DCylinderSlice::ClassInfo() {
-  static const TKyObjectClass info([] {
+  static const TStackObjectClass info([] {
     TKyObjectClassSpec s;
-    s.ClassName = "TStackSlice";
+    s.ClassName = "T3DCylinderSlice";
     s.Parent = &TKyObject::StaticClass();
     s.Fields = {Row(KyStackFieldObjectType, TKyFieldValueType::Text, KyAuthorityNever),
                 Row(KyStackFieldPriority, TKyFieldValueType::Integer, KyAuthorityNever),
@@ -57,7 +75,8 @@ const TKyObjectClass& T3DCylinderSlice::ClassInfo() {
                 Row(KyStackFieldColor, TKyFieldValueType::Integer, 1000)};
     s.PrimaryKeyFields = {{KyStackFieldObjectType, 0}, {KyStackFieldPriority, 0}};
     return s;
-  }());
+  }(), "StackSlice", u"Stack Slice",
+      {KyStackFieldObjectType, KyStackFieldPriority, KyStackFieldEnabled, KyStackFieldVariableName, KyStackFieldColor});
   return info;
 }
 
@@ -115,9 +134,9 @@ bool T3DCylinderSlice::PutDataText(std::uint16_t fieldType, const std::string& v
 T3DCylinderObjectOption::T3DCylinderObjectOption(T3DObjectKind kind) : kind_(std::move(kind)) {}
 
 const TKyObjectClass& T3DCylinderObjectOption::ClassInfo() {
-  static const TKyObjectClass info([] {
+  static const TStackObjectClass info([] {
     TKyObjectClassSpec s;
-    s.ClassName = "TStack";
+    s.ClassName = "T3DCylinderObjectOption";
     s.Parent = &TKyObject::StaticClass();
     s.Fields = {Row(KyStackFieldObjectType, TKyFieldValueType::Text, KyAuthorityNever),
                 Row(KyStackFieldEnabled, TKyFieldValueType::Boolean, 1000),
@@ -125,7 +144,7 @@ const TKyObjectClass& T3DCylinderObjectOption::ClassInfo() {
                 Row(KyStackFieldScalar, TKyFieldValueType::Real, 1000)};
     s.PrimaryKeyFields = {{KyStackFieldObjectType, 0}};
     return s;
-  }());
+  }(), "Stack", u"Stack", {KyStackFieldObjectType, KyStackFieldEnabled, KyStackFieldTransparency, KyStackFieldScalar});
   return info;
 }
 

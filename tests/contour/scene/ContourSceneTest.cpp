@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "contour/ContourTestSupport.h"
 #include "foundation/KyStream.h"
 #include "foundation/RecordStream.h"
 #include "oneline/OnelineRecord.h"
@@ -64,6 +65,35 @@ TEST(ContourSceneTest, ViewSettingsRoundTripThroughTheTaggedSection) {
   EXPECT_EQ(target->SliceCount(), 1);
   // Format 85 carries no cylinder options.
   EXPECT_LT(Written(scene, 85).size(), bytes.size());
+}
+
+TEST(ContourSceneTest, SamplesAreFractionsBetweenTheFiveValuesNeverBelowZero) {
+  using namespace contour_test;
+  auto window = NewWindow();
+  TSampleRecord low(-5), high(3);
+  window->AddObject(std::make_unique<TSampleSymbol>(window.get(), 20, 20, &low));
+  window->AddObject(std::make_unique<TSampleSymbol>(window.get(), 60, 60, &high));
+  TContour contour(window.get(), 230, SampleTypes(), nullptr);
+  contour.TypeInfo->Values = {0, 1, 2, 3, 4};
+  ASSERT_TRUE(contour.CollectDataPoints());
+  TTestOneline scene(nullptr);
+  scene.SetContour(&contour);
+  const auto disks = scene.SampleDisks();
+  ASSERT_EQ(disks.size(), 2U);
+  EXPECT_FLOAT_EQ(disks[0].Value, 0);
+  EXPECT_FLOAT_EQ(disks[1].Value, 0.75F);
+  // An inactive contour is not drawn on the GPU and reports the default radius.
+  EXPECT_FALSE(scene.IsGPUContour());
+  EXPECT_FLOAT_EQ(scene.GetInfluenceRadius(), 100);
+  contour.Active = true;
+  EXPECT_TRUE(scene.IsGPUContour());
+  EXPECT_FLOAT_EQ(scene.GetInfluenceRadius(), contour.InfluenceRadius);
+  // The colour-map picture runs from 100 % at the top to 0 % at the bottom.
+  scene.PaintColormapBitmap();
+  bool below = false;
+  const TRGBA top = ColorToRGBA(contour.ColorMap.GetColorAtPercent(100, below));
+  EXPECT_EQ(scene.ColormapBitmap().Rgb[0], top.R);
+  EXPECT_EQ(scene.ColormapBitmap().Rgb[2], top.B);
 }
 
 TEST(ContourSceneTest, UnknownTagsAreSkippedByTheirWidths) {

@@ -104,6 +104,13 @@ TEST(CylinderOptionsTest, TransparencyAndTheFieldsOfStacksAndSlices) {
   EXPECT_TRUE(s->GetFieldFlag(KyStackFieldColor, 0));
   o.SetSliceCount(1, 2);
   EXPECT_EQ(o.SliceCount(), 2);
+  // The file names of the two object types and their fields in file order.
+  EXPECT_EQ(o.objectName(), "Stack");
+  EXPECT_EQ(T3DCylinderSlice::ClassInfo().objectName(), "StackSlice");
+  TSGFieldList fields;
+  T3DCylinderSlice::ClassInfo().addFileFormatFields(fields);
+  ASSERT_EQ(fields.Count(), 5);
+  EXPECT_EQ(fields.Items()[1].FieldType, KyStackFieldPriority);
 }
 
 std::vector<std::uint8_t> WriteList(const T3DCylinderObjectOptionList& list, int formatIndex) {
