@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
+#include <cmath>
 
 #include <filesystem>
 #include <fstream>
@@ -60,7 +62,13 @@ TEST_F(ThreeDViewJourney, TheActiveCaseOnelineShowsItsSceneAndGoesBackToTheDiagr
   if (QWidget* frame = scene->window() == window_.get() ? scene->parentWidget()->parentWidget() : nullptr)
     frame->showMaximized();
   QApplication::processEvents();
-  scene->RenderNow();
+  // Ctrl+Up eight times tilts the view from straight down to ten degrees below the horizon:
+  // the sky shows above the ground.
+  for (int k = 0; k < 8; ++k) QTest::keyClick(scene, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_NEAR(scene->Scene().Elevation, -10 * M_PI / 180, 1e-9);
+  const QImage& tilted = scene->Frame();
+  EXPECT_EQ(tilted.pixelColor(tilted.width() / 2, 2).blue(), 255);
+  EXPECT_LT(tilted.pixelColor(tilted.width() / 2, 2).red(), 128);
   Snapshot(scene->devicePixelRatioF() > 1.5 ? "three_d_view_dpr2" : "three_d_view");
 
   // The display options item opens the scene options; OK with a new height moves the camera.
