@@ -4,6 +4,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/RecordStream.h"
 #include "oneline/OnelineRecord.h"
+#include "oneline/symbols/KyFormGeneric.h"
 #include "contour/scene/SceneTestSupport.h"
 
 namespace ky::contour_scene_test {
@@ -116,3 +117,32 @@ TEST(ContourSceneTest, UnknownTagsAreSkippedByTheirWidths) {
 }
 
 }  // namespace ky::contour_scene_test
+
+namespace ky::contour_scene_file_test {
+
+using scene_test::TTestOneline;
+
+TEST(ContourSceneFileTest, TheWindowKeepsItsSceneSettingsTagByTag) {
+  TKyFormGeneric window({0, 100, 0, 100}, nullptr);
+  TTestOneline scene(nullptr);
+  scene.CameraX = 7.5;
+  scene.SetElevation(-0.5);
+  scene.FontType = 2;
+  scene.CylinderOptions.AddOption({"Gen", nullptr, {}})->AddSlice(true, 93, 0xFF, 0);
+  KeepThreeDSettings(scene, window);
+  EXPECT_EQ(window.Options.Byte(4510), 1);
+  EXPECT_EQ(window.ThreeDView.Options.All().size(), 16U);
+  EXPECT_DOUBLE_EQ(window.ThreeDView.Options.Double(14005), 7.5);
+
+  // A scene shown later takes them back, the stacks into its own option of that name.
+  TTestOneline shown(nullptr);
+  T3DCylinderObjectOption* gen = shown.CylinderOptions.AddOption({"Gen", nullptr, {}});
+  ApplyKeptThreeDSettings(shown, window);
+  EXPECT_DOUBLE_EQ(shown.CameraX, 7.5);
+  EXPECT_DOUBLE_EQ(shown.Elevation, -0.5);
+  EXPECT_EQ(shown.FontType, 2);
+  ASSERT_EQ(gen->SliceCount(), 1);
+  EXPECT_EQ(gen->GetSlice(0)->FieldType, 93);
+}
+
+}  // namespace ky::contour_scene_file_test
