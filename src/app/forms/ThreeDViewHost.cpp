@@ -108,7 +108,8 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
   void Hide3DView(TKyForm& form) override {
     const auto at = Shown().find(&form);
     if (at == Shown().end()) return;
-    if (at->second.Scene) KeepThreeDSettings(*at->second.Scene, form);
+    // A control that went with its window's view leaves a stale entry: nothing to keep.
+    if (at->second.Scene && at->second.Widget) KeepThreeDSettings(*at->second.Scene, form);
     delete at->second.Widget.data();
     Shown().erase(at);
   }
