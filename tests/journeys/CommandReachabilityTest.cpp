@@ -56,8 +56,6 @@ const std::map<std::string, std::string> kNotYetBuilt = {
     {"dxBarSpinEditContourBrightness", "contours of a oneline"},
     {"dxBarSpinEditContourResolution", "contours of a oneline"},
     {"dxBarSpinEditContourInfluence", "contours of a oneline"},
-    {"N3DView", "the 3D view of a oneline"},
-    {"dxBarCombo3DView", "the 3D view of a oneline"},
     {"dxBarButtonInsertGISData", "geography: shapefiles"},
     {"dxBarBtnGreatCircleDistance", "geography: great-circle distances"},
     {"dxBarButtonConvertXYtoLL", "geography: coordinates from x, y"},
