@@ -233,6 +233,7 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   TSDefaultAngleReferenceGen(setup_.Solution());
   LoadOptionsToControls();
   RefreshValidationPage();
+  RefreshResultInputGrids();
   resize(1280, 800);
 }
 
@@ -272,6 +273,7 @@ void TTSMainFrm::TreeViewStepsChange() {
   // The shown page shows what is there now.
   if (mainPageControl_->currentWidget() == Page("tabSheetValidation")) RefreshValidationPage();
   if (mainPageControl_->currentWidget() == Page("tabSheetSimulationControl")) RefreshEvents();
+  if (mainPageControl_->currentWidget() == Page("tabSheetResultsToSave")) RefreshResultInputGrids();
 }
 
 void TTSMainFrm::SelectStep(QWidget* page) {
