@@ -587,3 +587,36 @@ void TKyPlot::AppendChild(std::unique_ptr<TKyPlotRelatedObject> child) {
 void TKyPlot::ResolveMovedChildren() { ResolveNumberClashes(subPlots_); }
 
 }  // namespace ky
+
+namespace ky {
+
+namespace {
+
+const TKyObjectClass& FamilyRecordClass(const TKyPlot* plot, TKyPlotRecordKind kind, const TKyObjectClass& plain) {
+  const TKyObjectClass* cls = plot != nullptr ? plot->PlotFamily().RecordClass(kind) : nullptr;
+  return cls != nullptr ? *cls : plain;
+}
+
+}  // namespace
+
+const TKyObjectClass& TKyPlot::Class() const { return FamilyRecordClass(this, TKyPlotRecordKind::Plot, StaticClass()); }
+
+const TKyObjectClass& TKySubPlot::Class() const {
+  return FamilyRecordClass(plot_, TKyPlotRecordKind::SubPlot, StaticClass());
+}
+
+const TKyObjectClass& TKyVertAxisGroup::Class() const {
+  return FamilyRecordClass(subPlot_ != nullptr ? subPlot_->Plot() : nullptr, TKyPlotRecordKind::VertAxisGroup,
+                           StaticClass());
+}
+
+inline namespace plot_definitions {
+
+const TKyObjectClass& TKyPlotSeries::Class() const {
+  const TKySubPlot* subPlot = axisGroup_ != nullptr ? axisGroup_->SubPlot() : nullptr;
+  return FamilyRecordClass(subPlot != nullptr ? subPlot->Plot() : nullptr, TKyPlotRecordKind::Series, StaticClass());
+}
+
+}  // namespace plot_definitions
+
+}  // namespace ky

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/KyDataModelHooks.h"
 #include "objects/KyObject.h"
 #include "objects/SGFieldList.h"
 
@@ -105,6 +106,11 @@ class TKyPlotFamily {
   virtual bool DefineAdvancedSort(TKySubPlot& /*subPlot*/) const { return false; }
   virtual bool ChooseHorizontalObject(TKySubPlot& /*subPlot*/) const { return false; }
   virtual bool ChooseHorizontalField(TKySubPlot& /*subPlot*/) const { return false; }
+  // The object types of the family's plots, sub-plots, axis groups and series in files and
+  // grids (null: the plain ones).
+  virtual const TKyObjectClass* RecordClass(TKyPlotRecordKind /*kind*/) const { return nullptr; }
+  // Bytes the binary block writes as 0 after each series record and skips when read.
+  virtual int SeriesRecordTailBytes() const { return 0; }
 };
 
 // The whoAmI style that leaves out the owners' path.
@@ -168,7 +174,8 @@ class TKyPlotSeries : public TKyPlotRelatedObject {
                 int location, std::uint16_t fieldType);
   // The field protocol's descriptor ("PlotSeries").
   static const TKyObjectClass& StaticClass();
-  const TKyObjectClass& Class() const override { return StaticClass(); }
+  // The family's object type, else StaticClass.
+  const TKyObjectClass& Class() const override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
   // The enumerated settings step through their cycles.
   bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& multiValued,
@@ -225,7 +232,8 @@ class TKyVertAxisGroup : public TKyPlotRelatedObject {
  public:
   TKyVertAxisGroup(int number, TKySubPlot* subPlot);
   static const TKyObjectClass& StaticClass();  // "PlotVertAxisGroup"
-  const TKyObjectClass& Class() const override { return StaticClass(); }
+  // The family's object type, else StaticClass.
+  const TKyObjectClass& Class() const override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
   std::string whoAmI(int style, int width) const override;
 
@@ -275,7 +283,8 @@ class TKySubPlot : public TKyPlotRelatedObject {
  public:
   TKySubPlot(int number, TKyPlot* plot);
   static const TKyObjectClass& StaticClass();  // "SubPlot"
-  const TKyObjectClass& Class() const override { return StaticClass(); }
+  // The family's object type, else StaticClass.
+  const TKyObjectClass& Class() const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
   // Whether the family opens the field (object filter, sort, single objects).
@@ -396,7 +405,8 @@ class TKyPlot : public TKyPlotRelatedObject {
   // Appends itself to the list when one is given.
   TKyPlot(std::string name, TKyPlotList* plotList, const TKyPlotFamily* family = nullptr);
   static const TKyObjectClass& StaticClass();  // "Plot"
-  const TKyObjectClass& Class() const override { return StaticClass(); }
+  // The family's object type, else StaticClass.
+  const TKyObjectClass& Class() const override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
   bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& multiValued,
               std::u16string& nextCaption, std::u16string& otherCaption, const std::string& text) override;

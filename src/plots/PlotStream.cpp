@@ -110,6 +110,7 @@ class TWriter {
     Byte(p.SymbolType);
     Int(p.SymbolWidth);
     Int(p.SymbolHeight);
+    for (int k = p.AxisGroup()->SubPlot()->Plot()->PlotFamily().SeriesRecordTailBytes(); k > 0; --k) Byte(0);
   }
 
   void SubPlot(TKySubPlot& sub) {
@@ -312,6 +313,10 @@ class TReader {
     Value(p->SymbolType, "a series' symbol type");
     Value(p->SymbolWidth, "a series' symbol width");
     Value(p->SymbolHeight, "a series' symbol height");
+    for (int k = group.GetPlot()->PlotFamily().SeriesRecordTailBytes(); k > 0; --k) {
+      std::uint8_t kept = 0;
+      Value(kept, "the end of a series' record");
+    }
   }
 
   void SubPlot(TKyPlot& plot) {

@@ -6,7 +6,7 @@
 #include "case/PowerSystem.h"
 #include "case/TransientModelClasses.h"
 #include "files/CustomAuxFileData.h"
-#include "files/PlotDefinitionsAux.h"
+#include "stability/plots/TSPlots.h"
 #include "formats/pti/DyrFile.h"
 #include "network/PSElement.h"
 #include "network/TSResultInput.h"
@@ -78,7 +78,7 @@ bool WriteTSDataAux(std::ostream& out, TPowerSystem& ps, const TTSAuxParts& part
   // Numbers with the shortest text that reads back to the stored value.
   const TAuxWriteOptions options;
   if (parts.Models && !WriteModelSections(out, ps, options, errorText)) return false;
-  if (parts.PlotDefinitions && !WritePlotDefinitionsAux(out, ps, errorText)) return false;
+  if (parts.PlotDefinitions && !WriteTSPlotDefinitionsAux(out, ps, errorText)) return false;
   if (parts.ResultsToSave && !WriteResultSelectionSections(out, ps, options, errorText)) return false;
   TTSSolution& solution = ps.TSSolution();
   if (parts.Events) {

@@ -38,6 +38,7 @@
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
 #include "network/records/ConnStatus.h"
+#include "stability/plots/TSPlots.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ModeFlags.h"
 #include "oneline/geography/GeoDataViewOptions.h"
@@ -293,6 +294,9 @@ DATA (BusViewFormOptions, [OOName], AUXDEF)
     sub->SetObjectType(ps.FindObjectClass("Bus", false), nullptr);
     plots->AddSeries(sub->AddAxisGroup(), nullptr, 0, 3);
   }
+  // A stability plot of a generator's rotor angle.
+  if (TKyTSPlotList* ts = TSPlotList(ps.TSSolution()); ts && !ps.Gens().empty())
+    ts->GetSeries("Angles", "1", 0, 2184, ps.Gens().front(), "1");
 }
 
 // The registered types that are no records of their own, each with the reason; every other
@@ -737,6 +741,9 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"ModelExpression", "(objects)", 104, R_OLDER},
     {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", 220, R_OLDER},
     {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "Selected", kNever, R_SELECTION},
+    {"TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "Selected", kNever, R_SELECTION},
+    {"TSPlot", "PLAutoTileSubPlots", 221, R_OLDER},
+    {"TSSubPlot", "FileName", 221, R_OLDER},
     {"DynamicFormatting", "(objects)", 127, R_OLDER},
     {"DynamicFormatting", "DFDoHideFlows DFDoShowFlows DFPrimaryFlowColor DFSecondaryFlowColor", 158, R_OLDER},
     {"DynamicFormatting", "Selected", kNever, R_SELECTION},
@@ -960,6 +967,7 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
     {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", kNever, R_AUX_TYPE},
     {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", kNever, R_AUX_TYPE},
+    {"TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "(objects)", kNever, R_AUX_TYPE},
     {"DynamicFormatting", "Selected", kNever, R_SELECTION},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_WHEELS},

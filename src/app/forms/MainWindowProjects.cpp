@@ -187,9 +187,19 @@ void TKyMainWindow::BindProjectAndTopologyCommands() {
       open->activateWindow();
       return;
     }
-    ShowCaseToolWindow(new TTSMainFrm(ps->TSSolution(), [this] {
+    auto* form = new TTSMainFrm(ps->TSSolution(), [this] {
       if (QAction* saveAs = Command("SaveAs1")) saveAs->trigger();
-    }, this));
+    }, this);
+    // Its Load and Save menus, and the minimum voltages' Change, reach the main window's.
+    form->DynamicData = [this, ps](int kind, bool save) {
+      if (save)
+        ExportTransientStabilityDataCommand(*this, *ps, kind, program_.Session().CurrentFolder());
+      else
+        ImportTransientStabilityDataCommand(this, *ps, kind, program_.Session().CurrentFolder());
+      RefreshAllDisplays();
+    };
+    form->OpenAdvancedSolutionOptions = [this] { ShowOptionsDialog(2); };
+    ShowCaseToolWindow(form);
   });
   // Load PTI Data, Load GE Data, Load BPA Data: the import of dynamic model data of that kind.
   for (const auto& [name, kind] : {std::pair{"dxBarBtnLoadTSPTIData", KyTSDataPTI},

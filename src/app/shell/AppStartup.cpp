@@ -82,6 +82,7 @@
 #include "options/ApplicationOptions.h"
 #include "plots/grids/PlotRecordServices.h"
 #include "script/ScriptCommands.h"
+#include "stability/plots/TSPlots.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/run/TSEngineClassRegistry.h"
 
@@ -112,6 +113,8 @@ int RunProgramStartup() {
   RegisterStabilityRecords();
   // The engine's model classes give the records their states (result selections, state grids).
   RegisterTxEngineModelClasses();
+  // The case's stability plot definitions and their object types.
+  RegisterTSPlots();
   RegisterAuxFileServices();
   // Cases own their custom case information displays; the grid types' layouts are made.
   RegisterGridDisplayServices();

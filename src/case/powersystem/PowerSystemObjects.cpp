@@ -1283,6 +1283,11 @@ TKyObject* TPowerSystem::FindOrCreateObject(const TKyKeyLayout& keys,
   if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(*keys.Class)) {
     std::vector<std::string> keyValues;
     for (int k = 0; k < keys.KeyCount; ++k) keyValues.push_back(KeyValue(keys, values, k));
+    // Then the class's extra keys, in their order.
+    for (int position : keys.ExtraKeyPositions)
+      keyValues.push_back(position >= 0 && static_cast<std::size_t>(position) < values.size()
+                              ? values[static_cast<std::size_t>(position)]
+                              : std::string());
     return provider->FindOrCreate(
         *this, *keys.Class, keyValues, [&] { return CanCreateObject(keys, values, errorText, creationMode); },
         created, errorText);

@@ -15,6 +15,9 @@
 
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
+#include "grids/forms/KyStringGridView.h"
+#include "stability/forms/TSEventGrid.h"
+#include "stability/forms/TSResultInputGrid.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSStudy.h"
 #include "ui/LogSink.h"
@@ -37,7 +40,7 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
     : QDialog(owner), setup_(solution), services_(setup_), results_(solution), controller_(services_, results_) {
   setObjectName(QStringLiteral("TSMainFrm"));
   setWindowTitle(QStringLiteral("Transient Stability Analysis"));
-  setMinimumHeight(600);
+  setMinimumSize(900, 640);
   // A run starts from the case's solved power flow and refuses to start from an unsolved one.
   InstallCasePowerFlow(setup_, services_);
 
@@ -118,23 +121,27 @@ TTSMainFrm::TTSMainFrm(TTSSolution& solution, std::function<void()> saveCase, QW
   statusGrid->addWidget(new QLabel(QStringLiteral("Time to Solve (Seconds)"), statusBox), 1, 0);
   statusGrid->addWidget(solutionTime_, 1, 1);
 
-  auto* close = AddButton("btnCancel", "Close", &TTSMainFrm::CancelClick);
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch(1);
-  bottom->addWidget(close);
+  // The manual step count and run-until time are options of the case as well.
+  connect(steps_, qOverload<int>(&QSpinBox::valueChanged), this,
+          [this](int value) { setup_.Solution().Options().ManualTimeSteps = value; });
+  connect(runUntil_, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+          [this](double value) { setup_.Solution().Options().ManualRunUntilTime = SecondsToMinuteMicros(value); });
 
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(runBox);
-  layout->addWidget(statusBox);
-  layout->addStretch(1);
-  layout->addLayout(bottom);
-
+  auto* runControls = new QWidget(this);
+  auto* runLayout = new QVBoxLayout(runControls);
+  runLayout->setContentsMargins(0, 0, 0, 0);
+  runLayout->addWidget(runBox);
+  runLayout->addWidget(statusBox);
+  BuildPages(runControls);
   controller_.Open();
   RefreshControls();
 }
 
 TTSMainFrm::~TTSMainFrm() {
   if (!shutDown_) controller_.Shutdown();
+  // The grids' views go before the grids they show.
+  delete eventView_;
+  for (TKyStringGridView* view : resultViews_) delete view;
 }
 
 QPushButton* TTSMainFrm::AddButton(const char* name, const char* caption, void (TTSMainFrm::*handler)()) {

@@ -6,9 +6,19 @@
 // The engine's loop runs inside a command and lets pending events run after every step, so
 // the window's buttons work while a run is active. A close asked during a run is confirmed,
 // and the window closes only once the loop has returned.
+//
+// Its pages, chosen in the step tree at the left (the main page control shows only the tab of
+// the chosen page): "Simulation Control" (the time values, the run controls and the events
+// list), "Options" ("General", "Power System Model"), "Results to Save", "Results" ("Solution
+// Process") and "Validation". Every option control writes its option of the case's
+// TTSSolution at once; LoadOptionsToControls shows them all again
+// (stability/run/TSWindowOptions.h computes what the controls show and store).
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -17,14 +27,36 @@
 #include "stability/run/TSRunResults.h"
 #include "stability/run/TSRunSetup.h"
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace ky {
 
+class TKyPlot;
+class TKyStringGridView;
+class TKyTSEventInputGrid;
+class TKyTSResultInputGrid;
+class TTSEventObject;
 class TTSSolution;
+
+// What the window asks of a file dialog: save or open, its title and filter, the last name.
+struct TTSFileRequest {
+  bool Save = false;
+  std::string Title;
+  std::string Filter;
+  std::string FileName;
+};
 
 class TTSMainFrm : public QDialog {
   Q_OBJECT
@@ -40,6 +72,40 @@ class TTSMainFrm : public QDialog {
   TTSRunController& Controller() { return controller_; }
   // Shows what the controller holds: status texts, enabled buttons, captions.
   void RefreshControls();
+
+  // ---- Hooks the owner installs ----
+  // The file chosen (empty: cancelled); none: the desktop's file dialog.
+  std::function<std::string(const TTSFileRequest&)> ChooseFile;
+  // The import (Save false) or export of dynamic model data of a kind (KyTSData...).
+  std::function<void(int kind, bool save)> DynamicData;
+  // Opens the program's options on the advanced solution options (the minimum voltages).
+  std::function<void()> OpenAdvancedSolutionOptions;
+  // The event dialog on an event (null: a new one), modal; none: the window's own.
+  std::function<void(TTSEventObject* event)> EditEvent;
+
+  // ---- Pages ----
+  // Copies every option into its control.
+  void LoadOptionsToControls();
+  // Selects the step tree's node of the page (which shows it).
+  void SelectStep(QWidget* page);
+  QWidget* Page(const char* objectName) const;
+  QTreeWidget* StepTree() const { return treeViewSteps_; }
+  QTabWidget* MainPages() const { return mainPageControl_; }
+  void RefreshValidationPage();
+  void RefreshEvents();
+  TKyTSEventInputGrid& EventGrid() const { return *eventGrid_; }
+  // The "Results to Save" grids in the kinds' order, and their three plot buttons.
+  const std::vector<std::unique_ptr<TKyTSResultInputGrid>>& ResultGrids() const { return resultGrids_; }
+  void RefreshResultInputGrids();
+  // Told of each plot a results-to-save grid made.
+  std::function<void(TKyPlot& plot)> PlotMade;
+  // The page commands.
+  void ValidationClick();
+  void AutoCorrectClick();
+  void InsertEventClick();
+  void ClearEventsClick();
+  void SaveKYXClick();
+  void LoadKYZClick();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -61,6 +127,29 @@ class TTSMainFrm : public QDialog {
   void SaveSnapshotClick();
   void CancelClick();
 
+  // The pages and their option controls (TSMainFormPages.cpp).
+  void BuildPages(QWidget* runControls);
+  QWidget* BuildSimulationControlPage(QWidget* runControls);
+  QWidget* BuildGeneralPage();
+  QWidget* BuildPowerSystemPage();
+  QWidget* BuildResultsToSavePage();
+  QWidget* BuildResultsPage();
+  QWidget* BuildValidationPage();
+  void AddPagesToStepTree(QTabWidget* pages, QTreeWidgetItem* parent);
+  void TreeViewStepsChange();
+  void UpdateAngleReferenceControls();
+  void UpdateMinMaxTimeControls();
+  void TimeStepUnitsClick(int id);
+  std::string AskFile(const TTSFileRequest& request);
+  // A control of an option: how it is shown from the options (run by LoadOptionsToControls,
+  // with the control's signals held back).
+  void Loader(std::function<void()> load) { loaders_.push_back(std::move(load)); }
+  QDoubleSpinBox* RealEdit(QWidget* parent, const char* name, int decimals, double minimum, double maximum,
+                           double step = 1);
+  QSpinBox* IntEdit(QWidget* parent, const char* name, int minimum, int maximum);
+  QButtonGroup* RadioGroup(QGroupBox* box, const char* name, const std::vector<const char*>& items, int columns = 1);
+  QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, bool& option);
+
   TTSRunSetup setup_;
   TTSRunCaseServices services_;
   TTSRunResults results_;
@@ -80,6 +169,31 @@ class TTSMainFrm : public QDialog {
   QPushButton* transfer_ = nullptr;
   QPushButton* restorePowerFlow_ = nullptr;
   QPushButton* saveSnapshot_ = nullptr;
+
+  bool loading_ = false;
+  std::vector<std::function<void()>> loaders_;
+  std::string lastFileName_;
+  QTreeWidget* treeViewSteps_ = nullptr;
+  QTabWidget* mainPageControl_ = nullptr;
+  std::unique_ptr<TKyTSEventInputGrid> eventGrid_;
+  TKyStringGridView* eventView_ = nullptr;
+  std::vector<std::unique_ptr<TKyTSResultInputGrid>> resultGrids_;
+  std::vector<TKyStringGridView*> resultViews_;
+  QLabel* labelTimeStep_ = nullptr;
+  QDoubleSpinBox* eTimeStep_ = nullptr;
+  QButtonGroup* timeStepUnits_ = nullptr;
+  QButtonGroup* infiniteBuses_ = nullptr;
+  QGroupBox* angleReference_ = nullptr;
+  QComboBox* comboAngleRefGen_ = nullptr;
+  QLabel* labelAngleRefGen_ = nullptr;
+  QLabel* labelSaveMinMaxValuesTime_ = nullptr;
+  QDoubleSpinBox* editSaveMinMaxValuesTime_ = nullptr;
+  QButtonGroup* saveOption_ = nullptr;
+  QLineEdit* eValidationError_ = nullptr;
+  QLineEdit* eValidationWarning_ = nullptr;
+  QLineEdit* eValidationTime_ = nullptr;
+  QTabWidget* validationPages_ = nullptr;
+  QTreeWidget* validationLists_[3] = {};
 };
 
 }  // namespace ky

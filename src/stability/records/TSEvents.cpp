@@ -466,6 +466,20 @@ bool TTSEventObjectVector::InsertSorted(std::unique_ptr<TTSEventObject>& event) 
   return true;
 }
 
+int TTSEventObjectVector::IndexOf(const TTSEventObject* event) const {
+  for (std::size_t i = 0; i < events_.size(); ++i)
+    if (events_[i].get() == event) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+bool TTSEventObjectVector::Remove(const TTSEventObject* event) {
+  const int index = IndexOf(event);
+  if (index == 0) return false;
+  events_.erase(events_.begin() + (index - 1));
+  Modified = true;
+  return true;
+}
+
 void TTSEventObjectVector::TakeFrom(TTSEventObjectVector& other) {
   events_ = std::move(other.events_);
   other.events_.clear();

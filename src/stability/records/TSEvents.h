@@ -140,6 +140,10 @@ class TTSEventObjectVector {
   bool InsertSorted(std::unique_ptr<TTSEventObject>& event);
   void Sort();
   bool IsSorted();
+  // The 1-based place of the event, 0 when it is not one of these.
+  int IndexOf(const TTSEventObject* event) const;
+  // Frees the event; false when it is not one of these.
+  bool Remove(const TTSEventObject* event);
   void Clear() { events_.clear(); }
   // Replaces the events by those of Other (which is left empty).
   void TakeFrom(TTSEventObjectVector& other);

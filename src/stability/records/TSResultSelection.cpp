@@ -240,18 +240,25 @@ void ApplyTSResultSelections(TTSResultInputKind kind, const std::vector<TTSResul
 }
 
 void WriteTSResultSelectionEngineBlock(TKyStream& stream, const TPowerSystem& ps, TTSResultInputKind kind,
-                                       const TTSEventObjectVector* events, bool saveForOpenDevices) {
-  std::vector<const TPSElement*> written;
-  for (const TPSElement* e : TSResultSelectionElements(ps, kind)) {
-    const TTSResultInputObject* sel = e->TSResultInput();
-    if (sel == nullptr || !sel->HasAnyFlag()) continue;
+                                       const TTSEventObjectVector* events, bool saveForOpenDevices,
+                                       const std::vector<TTSPlottedField>* plotted) {
+  std::vector<std::pair<const TPSElement*, TTSResultInputObject>> written;
+  for (TPSElement* e : TSResultSelectionElements(ps, kind)) {
+    const TTSResultInputClass* cls = e->GetTSResultInputClass();
+    if (cls == nullptr) continue;
+    // The element's flags, with those of its plotted fields on.
+    TTSResultInputObject sel(*cls, e, e->TSResultInput());
+    if (plotted != nullptr)
+      for (const TTSPlottedField& p : *plotted)
+        if (p.Element == e)
+          if (const std::uint16_t save = cls->ResultFieldToSaveField(p.ResultField); save != 0) sel.SetFlag(save, true);
+    if (!sel.HasAnyFlag()) continue;
     if (saveForOpenDevices || TSResultSelectionInService(*e, kind) || (events && events->IsElementUsed(e)))
-      written.push_back(e);
+      written.emplace_back(e, sel);
   }
   stream.WriteValue(static_cast<std::int32_t>(written.size()));
   stream.WriteValue(std::uint16_t{0});
-  for (const TPSElement* e : written) {
-    const TTSResultInputObject& sel = *e->TSResultInput();
+  for (const auto& [e, sel] : written) {
     WriteKey(stream, *e, kind);
     const bool saveAll = sel.GetFlag(KyFieldTypeTSSaveAll);
     sel.WriteSelectedFields(stream, saveAll);

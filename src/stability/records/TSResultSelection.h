@@ -19,6 +19,7 @@
 
 namespace ky {
 
+class TKyObject;
 class TKyStream;
 class TPowerSystem;
 class TPSElement;
@@ -53,11 +54,20 @@ bool ReadTSResultSelectionCaseBlock(TKyStream& stream, const TPowerSystem& ps, T
 // Gives each element read its selection object (the previous one freed).
 void ApplyTSResultSelections(TTSResultInputKind kind, const std::vector<TTSResultSelectionRead>& read);
 
+// An element's result field that a plot shows.
+struct TTSPlottedField {
+  const TKyObject* Element;
+  std::uint16_t ResultField;
+};
+
 // The engine form: every element with a flag on that is in service, or named by one of the
 // events, or any element when saveForOpenDevices. The plain pairs are those of the save
 // fields in order (every one with Save All), then the model state pairs the flags ask for.
+// A plotted field turns its flag on for the run (the element's own selection stays as it is),
+// so that what a plot shows is stored.
 void WriteTSResultSelectionEngineBlock(TKyStream& stream, const TPowerSystem& ps, TTSResultInputKind kind,
-                                       const TTSEventObjectVector* events, bool saveForOpenDevices);
+                                       const TTSEventObjectVector* events, bool saveForOpenDevices,
+                                       const std::vector<TTSPlottedField>* plotted = nullptr);
 
 // Sets Save All on or off for every element of the kind that has a selection object.
 void SetSaveAllForKind(const TPowerSystem& ps, TTSResultInputKind kind, bool on);

@@ -222,9 +222,30 @@ class TTSOptionsClass : public TKyObjectClass {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+TTSPlotDefinitionsMaker& PlotDefinitionsMaker() {
+  static TTSPlotDefinitionsMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void SetTSPlotDefinitionsMaker(TTSPlotDefinitionsMaker maker) { PlotDefinitionsMaker() = std::move(maker); }
+
+std::unique_ptr<ITSPlotDefinitions> NewTSPlotDefinitions(TTSSolution& solution) {
+  return PlotDefinitionsMaker() ? PlotDefinitionsMaker()(solution) : nullptr;
+}
+
 TTSSolution::TTSSolution(TPowerSystem* ownerCase) : case_(ownerCase) {}
 
-TTSSolution::~TTSSolution() = default;
+// The plot definitions go first: their series name the case's elements and the store.
+TTSSolution::~TTSSolution() { plots_.reset(); }
+
+ITSPlotDefinitions* TTSSolution::PlotDefinitions() {
+  if (!plots_) plots_ = NewTSPlotDefinitions(*this);
+  return plots_.get();
+}
 
 TTSSnapShot& TTSSolution::SnapShot() {
   if (!snapshot_) snapshot_ = std::make_unique<TTSSnapShot>();
@@ -253,6 +274,7 @@ void TTSSolution::ElementDeleted(const TKyObject* element) {
     for (int i = 0; i < record->Lines().Count(); ++i) ElementDeleted(record->Lines().GetItem(i));
   }
   events_.ElementDeleted(element);
+  if (plots_) plots_->ElementDeleted(element);
   // A row on one of the element's model records goes with the records the element frees.
   const auto ownedRecord = [element](const TKyObject* object) {
     const auto* record = dynamic_cast<const TTSGenericObject*>(object);

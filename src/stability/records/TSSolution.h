@@ -16,14 +16,16 @@
 //      result selections (1200 .. 1222, TSResultSelection.h) and the stored results (2000,
 //      TSResults.h), and, with the storage option 3, the snapshot of the paused run (2005,
 //      TSSnapShot.h): the live engine's, or without one a paused run read with the case and
-//      not yet resumed. These blocks carry no length. The plot list
-//      (2010) is not kept yet: a file that holds one is refused, naming the block.
+//      not yet resumed, and the plot definitions (2010, when there are any). These blocks
+//      carry no length; without a maker of plot definitions installed a file that holds a
+//      plot list is refused, naming the block.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/DateTime.h"
@@ -153,6 +155,28 @@ class ITSCaseElementWatcher {
   virtual void CaseElementDeleted(const TKyObject* element) = 0;
 };
 
+class TTSSolution;
+
+// The solution's plot definitions, which the stability plots layer keeps (the records know
+// them only through this).
+class ITSPlotDefinitions {
+ public:
+  virtual ~ITSPlotDefinitions() = default;
+  virtual bool IsEmpty() const = 0;
+  // The binary block of the case file (after its tag); Load reads into an empty list.
+  virtual bool Save(TKyStream& stream, int version, std::string& errorText) const = 0;
+  virtual bool Load(TKyStream& stream, int version, std::string& errorText) = 0;
+  // An element of the case is about to be freed: no series keeps pointing at it.
+  virtual void ElementDeleted(const TKyObject* element) = 0;
+  // Every series' element and result field (the engine input stores them).
+  virtual void PlottedFields(std::vector<std::pair<const TKyObject*, std::uint16_t>>& out) const = 0;
+};
+// How a solution makes its plot definitions (installed once at start-up; none: it keeps none).
+using TTSPlotDefinitionsMaker = std::function<std::unique_ptr<ITSPlotDefinitions>(TTSSolution& solution)>;
+void SetTSPlotDefinitionsMaker(TTSPlotDefinitionsMaker maker);
+// A new, empty list of the installed maker; null without one.
+std::unique_ptr<ITSPlotDefinitions> NewTSPlotDefinitions(TTSSolution& solution);
+
 class TTSSolution : public TKyObject {
  public:
   explicit TTSSolution(TPowerSystem* ownerCase);
@@ -199,6 +223,10 @@ class TTSSolution : public TKyObject {
   // LogNewEvents the block's events go to the message log by the event-log option. False
   // with the reason (the store as it was) when the block is damaged.
   bool ReadResults(TKyStream& stream, bool releaseFirst, bool logNewEvents, std::string& errorText);
+
+  // ---- Plot definitions ----
+  // Made on first use; null while no maker is installed.
+  ITSPlotDefinitions* PlotDefinitions();
 
   // ---- Snapshot of a paused run ----
   // The snapshot read with the case (made on first use); a run resumes from it when it holds
@@ -287,6 +315,7 @@ class TTSSolution : public TKyObject {
   TTSEventObjectVector events_;
   std::unique_ptr<TTSResults> results_;
   std::unique_ptr<TTSSnapShot> snapshot_;
+  std::unique_ptr<ITSPlotDefinitions> plots_;
   TSnapShotWriter engineSnapShotWriter_;
   std::vector<ITSCaseElementWatcher*> watchers_;
 };

@@ -42,6 +42,7 @@ constexpr int kMaxDCLineRecords = 255;
 constexpr std::uint16_t kEventsTag = 1000;
 constexpr std::uint16_t kResultsTag = 2000;
 constexpr std::uint16_t kSnapShotTag = 2005;
+constexpr std::uint16_t kPlotsTag = 2010;
 // Stored results and the snapshot go into files above this version.
 constexpr int kResultsAboveVersion = 208;
 // The load relay records, with a length (this program's own block).
@@ -131,6 +132,11 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
       continue;
     stream.WriteValue(TSResultSelectionTag(kind));
     WriteTSResultSelectionCaseBlock(stream, *case_, kind);
+  }
+  if (plots_ && !plots_->IsEmpty() &&
+      (!stream.WriteValue(kPlotsTag) || !plots_->Save(stream, version, errorText))) {
+    if (errorText.empty()) errorText = "the stream did not take the transient stability plot definitions";
+    return false;
   }
   if (results_ && version > kResultsAboveVersion &&
       (options_.StorageOption == 1 || options_.StorageOption == 3) &&
@@ -244,6 +250,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   std::vector<std::pair<TTSResultInputKind, std::vector<TTSResultSelectionRead>>> selections;
   std::unique_ptr<TTSResults> results;
   TTSSnapShot snapshot;
+  std::unique_ptr<ITSPlotDefinitions> plots;
   while (tag != 0) {
     TTSResultInputKind kind{};
     if (tag == kEventsTag) {
@@ -257,6 +264,11 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
       if (!results) return false;
     } else if (tag == kSnapShotTag) {
       if (!snapshot.ReadFromStream(stream, version, errorText)) return false;
+    } else if (tag == kPlotsTag && (plots || (plots = NewTSPlotDefinitions(*this)))) {
+      if (!plots->Load(stream, version, errorText)) {
+        errorText = "the transient stability plot definitions: " + errorText;
+        return false;
+      }
     } else {
       const char* name = BlockName(tag);
       errorText = name ? std::string("the section holds the ") + name + " (block " + std::to_string(tag) +
@@ -274,6 +286,7 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   events_.TakeFrom(events);
   for (const auto& [kind, read] : selections) ApplyTSResultSelections(kind, read);
   results_ = std::move(results);
+  plots_ = std::move(plots);
   // In place: a run's services hold the case's snapshot.
   SnapShot() = std::move(snapshot);
   for (auto& block : blocks) block->Gen->ApplyModelBlock(block->Lists, block->Present);

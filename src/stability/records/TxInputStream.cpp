@@ -466,11 +466,17 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
 
   w.Word(kEventsTag);
   if (w.Ok() && !events_.SaveToStream(stream, version)) w.Fail("the stream did not take the events");
-  // The elements' result selections, kind by kind.
+  // The elements' result selections, kind by kind, with the plotted fields.
+  std::vector<TTSPlottedField> plotted;
+  if (plots_) {
+    std::vector<std::pair<const TKyObject*, std::uint16_t>> fields;
+    plots_->PlottedFields(fields);
+    for (const auto& [element, field] : fields) plotted.push_back({element, field});
+  }
   for (int k = 0; k < KyTSResultInputKindCount && w.Ok(); ++k) {
     const auto kind = static_cast<TTSResultInputKind>(k);
     w.Word(TSResultSelectionTag(kind));
-    WriteTSResultSelectionEngineBlock(stream, *case_, kind, &events_, options_.SaveResultsForOpenDevices);
+    WriteTSResultSelectionEngineBlock(stream, *case_, kind, &events_, options_.SaveResultsForOpenDevices, &plotted);
   }
   w.Word(kEndTag);
   if (!w.Ok()) errorText = "The engine input stream could not be written: " + w.Failure();

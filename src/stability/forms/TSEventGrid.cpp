@@ -1,0 +1,54 @@
+#include "stability/forms/TSEventGrid.h"
+
+#include "grids/CaseGridLayouts.h"
+#include "stability/records/TSEvents.h"
+
+namespace ky {
+
+TKyTSEventInputGrid::TKyTSEventInputGrid(TPowerSystem* ps, TTSEventObjectVector& events, int columnWidth)
+    : TKyElementStringGrid(columnWidth, nullptr, &TTSEventObject::StaticClass(), ps, nullptr), events_(events) {
+  EmptyText1 = "None";
+  EmptyText2 = "Defined";
+}
+
+std::vector<TKyObject*> TKyTSEventInputGrid::Candidates() const {
+  std::vector<TKyObject*> list;
+  for (int i = 1; i <= events_.Count(); ++i) list.push_back(events_.Get(i));
+  return list;
+}
+
+void TKyTSEventInputGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  KyAddDefaultColumns(layout,
+                      {{"TSTimeInSeconds", 0, 90, 5, 10},
+                       {"WhoAmI", 0, 200},
+                       {"TSEventString", 0, 250},
+                       {"TSEventEnabled", 0, 90}},
+                      defaultColumnWidth_, true);
+}
+
+void TKyTSEventInputGrid::SetLocalMenuOptions() {
+  TKyElementStringGrid::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_ShowDialog"}, true);
+}
+
+void TKyTSEventInputGrid::DoShowDialog() {
+  auto* event = dynamic_cast<TTSEventObject*>(GetRecord(CurrentRow()));
+  if (event == nullptr) {
+    DoInsert();
+    return;
+  }
+  if (OpenEventDialog) OpenEventDialog(event);
+  RefreshData();
+}
+
+void TKyTSEventInputGrid::DoInsert() {
+  if (OpenEventDialog) OpenEventDialog(nullptr);
+  RefreshData();
+}
+
+bool TKyTSEventInputGrid::DeleteRecord(TKyObject* record) {
+  return events_.Remove(dynamic_cast<TTSEventObject*>(record));
+}
+
+}  // namespace ky

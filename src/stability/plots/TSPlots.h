@@ -1,0 +1,108 @@
+// The case's transient-stability plots: plots of the values a run stored. A plot holds
+// numbered sub-plots, a sub-plot numbered vertical axis groups, an axis group series, each
+// series one element's result field and location, drawn over the time of the stored points
+// or, when the sub-plot names an axis object and field, over that stored value instead.
+//
+// The list belongs to the case's TTSSolution (made through the maker that RegisterTSPlots
+// installs), is saved in the case file's transient-stability section and in auxiliary files
+// as the object types "TSPlot", "TSSubPlot", "TSPlotVertAxisGroup" and "TSPlotSeries". A series
+// keeps no pointer into the result store: it looks its values up at every fill, so a store
+// cleared, freed or replaced by another results file is never read through an old pointer.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plots/PlotList.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+
+class TPowerSystem;
+
+class TTSPlotFamily : public TKyPlotFamily {
+ public:
+  bool HasAutoShow() const override { return true; }
+  // A sub-plot's horizontal axis may be another stored value of one element.
+  bool UsesSingleObjects() const override { return true; }
+  std::string DefaultPlotNameForObjectType(const TKyObjectClass* objectType,
+                                           const std::vector<TKyFieldAddress>& fields,
+                                           const TKyGenericDataModel* model) const override;
+  // A case element and a result field of its kind's selection; the location is not looked at.
+  bool AcceptsSeries(const TKyObject* object, std::uint16_t fieldType, int location) const override;
+  std::string SeriesFieldCaption(const TKyPlotSeries& series) const override;
+  // The axis field's caption with an axis object and field, else the time's.
+  std::string HorizontalFieldCaption(const TKySubPlot& subPlot) const override;
+  std::string SortFieldCaption(const TKySubPlot& subPlot) const override;
+  // The stored values of the series' element, field and location at every stored point (over
+  // the time, or over the sub-plot's axis value); the symbol series of a line with "Show
+  // Symbol Every" n takes only the points i (1-based) with i mod n equal to its symbol phase.
+  std::vector<TKyPlotDataPoint> SeriesPoints(const TKyPlotSeries& series, bool symbolSeries) const override;
+  const TKyObjectClass* RecordClass(TKyPlotRecordKind kind) const override;
+  // A 16-bit word and a byte, kept 0.
+  int SeriesRecordTailBytes() const override { return 3; }
+};
+
+const TTSPlotFamily& KyTSPlotFamily();
+// "TSPlot", "TSSubPlot", "TSPlotVertAxisGroup", "TSPlotSeries": the framework's fields under
+// the family's names.
+const TKyObjectClass& KyTSPlotRecordClass(TKyPlotRecordKind kind);
+
+class TKyTSPlotList : public TKyPlotList, public ITSPlotDefinitions {
+ public:
+  explicit TKyTSPlotList(TTSSolution& solution);
+  TTSSolution& Solution() const { return solution_; }
+
+  bool IsEmpty() const override { return Count() == 0; }
+  bool Save(TKyStream& stream, int version, std::string& errorText) const override;
+  bool Load(TKyStream& stream, int version, std::string& errorText) override;
+  // The element's series go; a sub-plot whose axis object it was goes back to time.
+  void ElementDeleted(const TKyObject* element) override;
+  void PlottedFields(std::vector<std::pair<const TKyObject*, std::uint16_t>>& out) const override;
+
+ private:
+  TTSSolution& solution_;
+};
+
+// The solution's stability plot list; null while RegisterTSPlots has not run.
+TKyTSPlotList* TSPlotList(TTSSolution& solution);
+
+// "<object type of the first object>" with "_" and the header of one field, or of two joined
+// by ","; "Initial Plot" when that is empty.
+std::string TSDefaultPlotName(const std::vector<TKyObject*>& objects, const std::vector<std::uint16_t>& fields);
+// The series of the element's field in plot "BPA Group <n>", sub-plot 1, axis group n, each
+// made when missing; null when the list does not take the field for the element.
+TKyPlotSeries* AddBPAGroupSeries(TKyTSPlotList& list, int group, TKyObject* element, int location,
+                                 std::uint16_t field);
+// The first series of Series (every series of the list when null, in tree order) of the
+// element, field and location; its 0-based place in Index (-1 and null when none).
+TKyPlotSeries* FindTSPlotSeries(const TKyTSPlotList& list, const std::vector<TKyPlotSeries*>* series,
+                                const TKyObject* element, int& index, int location, std::uint16_t field);
+
+// The make-plot commands a selection of Rows elements and Fields result fields offers: one
+// axis group (a field and a row), one axis group per field (two fields), one per object
+// (two rows).
+struct TTSMakePlotCommands {
+  bool Plain = false;
+  bool ByField = false;
+  bool ByObject = false;
+};
+TTSMakePlotCommands TSMakePlotCommands(int rows, int fields);
+// A plot of the objects' result fields, named by TSDefaultPlotName made unique, in sub-plot 1:
+// Mode 0 one axis group with every series, 1 one axis group per field, 2 one per object. A
+// series goes in only when the list takes the field for the object and its axis group has no
+// series of the same object and field. Null when there is no object or no field.
+TKyPlot* TSMakePlot(TKyTSPlotList& list, const std::vector<TKyObject*>& objects,
+                    const std::vector<std::uint16_t>& fields, int mode);
+
+// The three comment lines and the four DATA sections of the case's stability plots (a level
+// without records writes nothing). False with the reason.
+bool WriteTSPlotDefinitionsAux(std::ostream& out, TPowerSystem& ps, std::string& errorText);
+
+// Installs the solutions' maker of their plot lists and the four object types in the case's
+// registry; once (later calls do nothing).
+void RegisterTSPlots();
+
+}  // namespace ky

@@ -1,0 +1,184 @@
+// A user sets up a stability study in the run window itself: the four-machine case and its
+// dynamics are opened, "Transient Stability..." opens the window, the option pages set a
+// 1 ms step, a 2 s end time, every tenth step saved, all results saved and the swing equation
+// without speed effects, the event dialog (from "Insert Event") adds the bolted fault at bus 8
+// from 1.0 s to 1.1 s, "Save in KYX Format" writes the engine's input, and Run runs the study.
+// The results are, bit for bit, those of the same run made by the script words.
+#include "journeys/JourneyTestCase.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "files/AuxFileLoader.h"
+#include "foundation/KyStream.h"
+#include "network/buses/Bus.h"
+#include "script/TransientStabilityData.h"
+#include "stability/forms/TSEventDialog.h"
+#include "stability/forms/TSMainForm.h"
+#include "stability/records/TSEvents.h"
+#include "stability/records/TSResults.h"
+#include "stability/records/TSSolution.h"
+#include "stability/run/TSStudy.h"
+
+namespace ky {
+namespace stability_window_journey {
+
+namespace fs = std::filesystem;
+
+class StabilityWindowJourney : public test::JourneyTestCase {
+ protected:
+  template <class W>
+  static W* Find(QWidget& form, const char* name) {
+    W* w = form.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  static void Click(QWidget& form, const char* group, int item) {
+    auto* box = Find<QGroupBox>(form, group);
+    box->findChildren<QRadioButton*>().value(item)->click();
+  }
+};
+
+TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRunsIt) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/kundur_v32_andes.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromStdString(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr"));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarLargeButtonTransientStability"));
+  TTSMainFrm* form = nullptr;
+  for (QWidget* open : window_->CaseToolWindows())
+    if (auto* f = qobject_cast<TTSMainFrm*>(open)) form = f;
+  ASSERT_NE(form, nullptr);
+  TTSSolution& solution = ps->TSSolution();
+
+  // The option pages.
+  Find<QDoubleSpinBox>(*form, "eEndTime")->setValue(2.0);
+  Click(*form, "radioTimeStepUnits", 0);
+  Find<QDoubleSpinBox>(*form, "eTimeStep")->setValue(0.001);
+  form->SelectStep(form->Page("tabSheetPowerSystemModel"));
+  auto* swing = Find<QCheckBox>(*form, "checkIgnoreSpeedInSwing");
+  if (!swing->isChecked()) swing->click();
+  Find<QDoubleSpinBox>(*form, "spinKySolutionTolerance")->setValue(0.001);  // MVA
+  form->SelectStep(form->Page("tabSheetResultsToSave"));
+  Find<QSpinBox>(*form, "spinTimeStepsPerSave")->setValue(10);
+  Click(*form, "radioSaveOption", 1);
+  Click(*form, "radioSaveOption", 0);
+  EXPECT_EQ(solution.Options().TimeStep, 1000);
+  EXPECT_FALSE(solution.Options().UseCyclesForTimeStep);
+  EXPECT_TRUE(solution.Options().IgnoreSpeedEffects);
+  EXPECT_EQ(solution.Options().SaveResultsTimeStepsPerSave, 10);
+  EXPECT_EQ(MinuteMicrosToSeconds(solution.Options().EndTime), 2.0);
+  EXPECT_FLOAT_EQ(solution.Options().ConvergenceTol, 0.00001F);
+
+  // The events: "Insert Event" opens the dialog, which inserts the fault and its clearing.
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  int dialogs = 0;
+  const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+    auto* events = qobject_cast<TTSEventDialog*>(&dialog);
+    if (events == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++dialogs;
+    events->SetObjectType(TTSEventObjectType::Bus);
+    events->Chooser().SelectObject(ps->GetBusByNumber(8));
+    events->SetEventType("Apply Fault");
+    events->SetSubAction(1);  // with impedance
+    events->SetActionFieldIndex(0);
+    events->SetSeconds(1.0);
+    events->SetValue(1, 0.0);
+    events->SetValue(2, 0.0001);
+    EXPECT_TRUE(events->SaveEvent());
+    events->SetEventType("Clear Fault");
+    events->SetSeconds(1.1);
+    EXPECT_TRUE(events->InsertEvent());
+    events->show();
+    events->adjustSize();
+    QApplication::processEvents();
+    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_event_dialog.png";
+    fs::create_directories(picture.parent_path());
+    EXPECT_TRUE(events->grab().save(QString::fromStdString(picture.string()), "PNG"));
+    events->hide();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Find<QPushButton>(*form, "btnInsertEvent")->click();
+  SetModalRunner(former);
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(solution.Events().Count(), 2);
+  const TTSEventObject& fault = *solution.Events().Get(1);
+  EXPECT_EQ(fault.Action, TTSEventAction::ImpedanceFault);
+  EXPECT_EQ(fault.SubCode, KyTSFault3Phase);
+  EXPECT_EQ(fault.GetValue(1), 0.0);
+  EXPECT_EQ(fault.GetValue(2), 0.0001);
+  EXPECT_EQ(fault.GetTime(), 1.0);
+  EXPECT_EQ(solution.Events().Get(2)->ActionText(), "CLEARFAULT");
+
+  // "Save in KYX Format" writes the engine's input stream of the case.
+  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "stability_window";
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder);
+  form->ChooseFile = [&](const TTSFileRequest& request) {
+    EXPECT_EQ(request.Title, "Transient Stability Save Dialog");
+    return (folder / "kundur.kyx").string();
+  };
+  form->SelectStep(form->Page("tabSheetGeneral"));
+  Find<QPushButton>(*form, "btnSaveKYX")->click();
+  {
+    std::ifstream in(folder / "kundur.kyx", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TKyMemoryStream stream;
+    std::string error;
+    ASSERT_TRUE(solution.WriteTxInputStream(stream, 230, false, error)) << error;
+    EXPECT_TRUE(bytes == std::string(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Bytes().size()));
+  }
+  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_window_general.png";
+  EXPECT_TRUE(form->grab().save(QString::fromStdString(picture.string()), "PNG"));
+
+  // Run from the window.
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  auto* run = Find<QPushButton>(*form, "btnTSRun");
+  ASSERT_TRUE(run->isEnabled());
+  run->click();
+  QApplication::processEvents();
+  ASSERT_NE(solution.Results(), nullptr);
+  EXPECT_GT(solution.Results()->TimePointCount(), 200);  // every 10th of 2000 steps
+  const std::string fromWindow = TSResultsTableText(*solution.Results());
+  Snapshot("stability_window_run");
+
+  // The same study by the script words (the swing option, which has no field, stays set).
+  const fs::path script = folder / "study.aux";
+  std::ofstream(script) << "SCRIPT Study\n{\n"
+                           "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave], "
+                           "[2, 0.001, 10]);\n"
+                           "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\n"
+                           "TSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
+                           "TSRun(2);\n}\n";
+  solution.ReleaseResults();
+  TKyGenericDataModel* model = ps;
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile(script.string(), model, KyAuxFileKindAux, nullptr, error)) << error;
+  ASSERT_NE(solution.Results(), nullptr);
+  EXPECT_EQ(solution.Events().Count(), 2);
+  EXPECT_TRUE(TSResultsTableText(*solution.Results()) == fromWindow);
+}
+
+}  // namespace stability_window_journey
+}  // namespace ky
