@@ -40,11 +40,21 @@ endif()
 #   project headers are parsed and instantiated once per batch. A test file therefore
 #   keeps its helpers in a namespace named after the file (ky::bus_fields_test), never in
 #   an anonymous namespace, where two files' helpers of one name would clash.
-# - Libraries are not unity builds (KY_UNITY_BUILD, off by default): their sources keep
-#   file-local helpers and field-id names that clash in one unit.
+# - Libraries are unity builds too (KY_UNITY_BUILD), in batches of the same size: most of a
+#   library source's compile time goes to the headers it parses. File-local names (anonymous
+#   namespace) therefore must not repeat within a library: a helper shared by several files
+#   goes in a header, one used by a single file is named after its use or its file
+#   (kCTGListGridSection). A source with a using-directive at namespace scope, a generated
+#   source and an includer of KY_UNITY_ALONE_HEADERS are compiled on their own. CI's clang
+#   step still compiles every source on its own (scripts/clang-check.sh), so each keeps the
+#   includes it needs.
 option(KY_UNITY_TESTS "Compile test programs in unity batches" ON)
-option(KY_UNITY_BUILD "Compile every library in unity batches (experimental)" OFF)
+option(KY_UNITY_BUILD "Compile every library in unity batches" ON)
 set(KY_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity translation unit")
+# Headers whose includers are compiled on their own in a unity build: the series plotter's
+# TKyPlotSeries and the plot designer's class of the same name cannot meet in one unit.
+set(KY_UNITY_ALONE_HEADERS
+  "foundation/SeriesPlotterInfo\\.h|foundation/forms/KyPlotForm\\.h|analysis/pv/forms/PVQVDataPlot\\.h|analysis/qv/forms/QVCurvesForm\\.h")
 option(KY_PRECOMPILED_HEADERS "Precompile the common standard and test headers" ON)
 set(KY_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 set(KY_LIBRARY_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O2>")
@@ -89,9 +99,41 @@ function(_ky_pch_host kind out_var)
 endfunction()
 
 function(_ky_build_cost target kind)
-  if(KY_UNITY_BUILD OR (KY_UNITY_TESTS AND kind MATCHES "test"))
+  get_target_property(_no_unity ${target} KY_NO_UNITY)
+  if(_no_unity)
+    set(_unity OFF)
+  elseif(kind MATCHES "test")
+    set(_unity ${KY_UNITY_TESTS})
+  else()
+    set(_unity ${KY_UNITY_BUILD})
+  endif()
+  if(_unity)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${KY_UNITY_BATCH_SIZE})
+    # A source with a using-directive at namespace scope is compiled on its own: in a unity
+    # unit the directive would reach every file after it.
+    if(NOT kind MATCHES "test")
+      get_target_property(_sources ${target} SOURCES)
+      foreach(_source IN LISTS _sources)
+        if(NOT _source MATCHES "\\.cpp$")
+          continue()
+        endif()
+        get_filename_component(_path ${_source} ABSOLUTE)
+        set(_alone OFF)
+        if(NOT EXISTS ${_path})
+          # Generated at build time: compiled on its own.
+          set(_alone ON)
+        else()
+          file(STRINGS ${_path} _directives REGEX "^using namespace |^#include \"(${KY_UNITY_ALONE_HEADERS})\"")
+          if(_directives)
+            set(_alone ON)
+          endif()
+        endif()
+        if(_alone)
+          set_source_files_properties(${_source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endif()
     # In a unity unit every source is an included file, so GCC reports each class whose
     # member's type is local to its source (anonymous namespace).
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -125,7 +167,7 @@ function(_ky_refuse_qt target deps)
 endfunction()
 
 function(_ky_library target kind)
-  cmake_parse_arguments(ARG "NUMERIC" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NUMERIC;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     _ky_collect_sources(ARG_SOURCES)
   endif()
@@ -142,6 +184,9 @@ function(_ky_library target kind)
   endif()
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES KY_LIBRARY_KIND ${kind})
+  if(ARG_NO_UNITY)
+    set_target_properties(${target} PROPERTIES KY_NO_UNITY ON)
+  endif()
   if(kind STREQUAL "forms")
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     _ky_build_cost(${target} forms)

@@ -31,7 +31,9 @@ done
 
 bash scripts/install-deps.sh --clang
 if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+  # Libraries without unity batches: every source is checked on its own, with only the
+  # includes it names.
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKY_UNITY_BUILD=OFF > /dev/null
 fi
 [ ${#paths[@]} -eq 0 ] && paths=(src)
 # The precompiled headers the translation units are compiled with (the tests' two only when

@@ -7,6 +7,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
+#include "foundation/IndexCast.h"
 #include "foundation/MinimumDegreeOrdering.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
@@ -14,8 +15,6 @@
 namespace ky {
 
 namespace {
-
-inline std::size_t U(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 // The bus that the bus's generators (or, without generators, its regulating switched
 // shunt) regulate, when that is another bus of the table; null otherwise.

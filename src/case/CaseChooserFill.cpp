@@ -31,7 +31,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kSection = "ChooseKyObject";
+constexpr const char* kCaseChooserFillSection = "ChooseKyObject";
 // The number width of display types without an element type of their own.
 constexpr int kOtherDisplayWidth = 10;
 
@@ -47,7 +47,7 @@ std::u16string Trimmed(const std::u16string& text) {
   return std::u16string(TrimBlankView(std::u16string_view(text)));
 }
 
-std::u16string Caption(const char* key) { return GetBmcText(kSection, key); }
+std::u16string Caption(const char* key) { return GetBmcText(kCaseChooserFillSection, key); }
 
 }  // namespace
 

@@ -33,7 +33,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kTypeName = "LimitSet";
+constexpr std::string_view kLimitSetTypeName = "LimitSet";
 constexpr int kLevel = KyAuthorityAlways;
 constexpr int kBranchRateSets = 8;
 constexpr int kBusRateSets = 4;
@@ -128,7 +128,7 @@ const TLimitSetClass& TLimitSet::StaticClass() {
     spec.Fields = LimitSetRows();
     spec.PrimaryKeyFields = {{KyFieldLSName, 0}};
     return spec;
-  }(), std::string(kTypeName), u"Limit Set", u"Limit Monitoring");
+  }(), std::string(kLimitSetTypeName), u"Limit Set", u"Limit Monitoring");
   return cls;
 }
 

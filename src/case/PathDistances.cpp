@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "case/PowerSystem.h"
+#include "foundation/IndexCast.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -25,8 +26,6 @@ namespace ky {
 namespace {
 
 std::atomic<TBranchFilterResolver> gResolver{nullptr};
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 std::string Upper(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 

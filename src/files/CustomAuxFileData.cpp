@@ -99,7 +99,7 @@ constexpr std::string_view kCaptionSection = "CustomAuxFileData";
 
 std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kCaptionSection, key)); }
 
-void Log(IKyLogSink* log, const std::string& text) {
+void CustomAuxFileDataLog(IKyLogSink* log, const std::string& text) {
   if (log) log->AddLine(UTF8ToWide(text), false);
 }
 
@@ -168,7 +168,7 @@ void LogInvalidSubData(IKyLogSink* log, std::string_view blockName, std::string_
   const std::string text = LogText("KYS_Log_InvalidSUBDATAForobjecttype:1") + std::string(blockName) +
                            LogText("KYS_Log_InvalidSUBDATAForobjecttype:2") + std::string(typeName) +
                            LogText("KYS_Log_InvalidSUBDATAForobjecttype:3");
-  Log(log, text);
+  CustomAuxFileDataLog(log, text);
 }
 
 std::string DescribeKeys(const TKyObjectClass& cls, const TKyKeyLayout& keys,
@@ -287,7 +287,7 @@ class TAuxReader {
   // file only logs them (TAuxSlipsLoggedOnly).
   static bool SlipsFail() { return !TAuxSlipsLoggedOnly::Active(); }
   void HeaderSlip(const std::string& text) {
-    Log(log_, text);
+    CustomAuxFileDataLog(log_, text);
     if (SlipsFail() && refusal_.empty()) refusal_ = text;
   }
 
@@ -314,7 +314,7 @@ class TAuxReader {
     if (!selected || (cls && !ClassSelected(options_, *cls))) return SkipBody(errorText);
     if (!cls) {
       // A file may carry the types of other models (a display file its case's option sets).
-      Log(log_, "Unknown object type \"" + header.ObjectType + "\": its DATA section is skipped" + LineRef(line) + ".");
+      CustomAuxFileDataLog(log_, "Unknown object type \"" + header.ObjectType + "\": its DATA section is skipped" + LineRef(line) + ".");
       return SkipBody(errorText);
     }
     const TSGFieldList fields = BuildFieldList(*cls, header, line);
@@ -397,7 +397,7 @@ class TAuxReader {
   void RecordFailed(const std::string& text) {
     ++result_.Refused;
     ++failed_;
-    Log(log_, text);
+    CustomAuxFileDataLog(log_, text);
     if (firstFailure_.empty()) firstFailure_ = text;
   }
 
@@ -436,10 +436,10 @@ class TAuxReader {
       ++valuesRefused_;
       if (valuesRefused_ > kMaxRefusedValueLines + 1) continue;
       if (valuesRefused_ == kMaxRefusedValueLines + 1) {
-        Log(log_, "More values are refused" + LineRef(source_) + "; they are not listed.");
+        CustomAuxFileDataLog(log_, "More values are refused" + LineRef(source_) + "; they are not listed.");
         continue;
       }
-      Log(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value));
+      CustomAuxFileDataLog(log_, RefusedValueText(RecordPlace(cls, FieldName(position)), value));
     }
   }
 
@@ -488,7 +488,7 @@ class TAuxReader {
                             : model_->FindOrCreateObject(keys, values, error, created, createMode);
     if (!object) {
       if (!lacking_.empty() && error.empty()) {
-        Log(log_, "The DATA section of " + cls.objectName() +
+        CustomAuxFileDataLog(log_, "The DATA section of " + cls.objectName() +
                       " cannot create new objects: its field list lacks " + lacking_ + ".");
         lacking_.clear();
       }
@@ -509,7 +509,7 @@ class TAuxReader {
         RecordFailed(text);
       } else {
         ++result_.Refused;
-        Log(log_, text);
+        CustomAuxFileDataLog(log_, text);
       }
       return nullptr;
     }

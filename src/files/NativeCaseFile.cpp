@@ -38,10 +38,10 @@ std::vector<TNativeCaseBlock>& Registry() {
   return blocks;
 }
 
-IKyLogSink* LogOf(IKyLogSink* log) { return log ? log : GetKyLogSink(); }
+IKyLogSink* NativeCaseFileLogOf(IKyLogSink* log) { return log ? log : GetKyLogSink(); }
 
 void LogLine(IKyLogSink* log, const std::string& text) {
-  if (IKyLogSink* sink = LogOf(log)) sink->AddLine(UTF8ToWide(text), false);
+  if (IKyLogSink* sink = NativeCaseFileLogOf(log)) sink->AddLine(UTF8ToWide(text), false);
 }
 
 // ---- Writing ----

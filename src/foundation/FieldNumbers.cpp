@@ -16,7 +16,7 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool FieldNumbersIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Sign, digits with at most one point (one digit at least), optional exponent: the only
 // characters a number of a file may hold. from_chars alone would also take "inf", "nan"
@@ -27,7 +27,7 @@ bool HasNumberShape(std::string_view t) {
   int digits = 0;
   bool point = false;
   for (; i < t.size(); ++i) {
-    if (IsDigit(t[i])) {
+    if (FieldNumbersIsDigit(t[i])) {
       ++digits;
     } else if (t[i] == '.' && !point) {
       point = true;
@@ -42,7 +42,7 @@ bool HasNumberShape(std::string_view t) {
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   if (i == t.size()) return false;
   for (; i < t.size(); ++i)
-    if (!IsDigit(t[i])) return false;
+    if (!FieldNumbersIsDigit(t[i])) return false;
   return true;
 }
 
@@ -110,7 +110,7 @@ bool IsBlankFieldText(std::string_view text) { return TrimBlanks(text).empty(); 
 bool BeginsLikeNumberText(std::string_view text) {
   if (text.empty()) return false;
   const char first = text.front();
-  return IsDigit(first) || first == '-' || first == '+' || first == '.';
+  return FieldNumbersIsDigit(first) || first == '-' || first == '+' || first == '.';
 }
 
 std::string FieldValueProblemText(const TFieldPlace& place, std::string_view text, std::string_view problem) {

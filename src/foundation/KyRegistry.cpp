@@ -26,7 +26,7 @@ namespace {
 // A settings file larger than this is not read (it is not ours, or it is broken).
 constexpr std::uintmax_t kMaxFileSize = 64u * 1024u * 1024u;
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view KyRegistryTrimBlanks(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
   std::size_t last = text.size();
@@ -236,8 +236,8 @@ std::string FormatValue(const Value& value) {
 bool ParseValue(std::string_view text, Value& value) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return false;
-  const std::string type = AsciiLowerText(TrimBlanks(text.substr(0, colon)));
-  const std::string_view payload = TrimBlanks(text.substr(colon + 1));
+  const std::string type = AsciiLowerText(KyRegistryTrimBlanks(text.substr(0, colon)));
+  const std::string_view payload = KyRegistryTrimBlanks(text.substr(colon + 1));
   if (type == "int") {
     const auto number = WholeTextToInt(payload);
     if (!number) return false;
@@ -414,7 +414,7 @@ struct TKyRegistry::Impl {
       std::string_view line = text.substr(start, end - start);
       start = end + 1;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      line = TrimBlanks(line);
+      line = KyRegistryTrimBlanks(line);
       if (line.empty() || line.front() == '#' || line.front() == ';') {
         if (end == text.size()) break;
         continue;
@@ -423,7 +423,7 @@ struct TKyRegistry::Impl {
         current = nullptr;
         inBadSection = true;
         if (line.size() >= 2 && line.back() == ']') {
-          std::string_view inner = TrimBlanks(line.substr(1, line.size() - 2));
+          std::string_view inner = KyRegistryTrimBlanks(line.substr(1, line.size() - 2));
           std::optional<std::string> path;
           if (!inner.empty() && inner.front() == '"') {
             std::size_t pos = 0;
@@ -457,7 +457,7 @@ struct TKyRegistry::Impl {
         } else {
           pos = line.find('=');
           if (pos != std::string_view::npos) {
-            value.Name = std::string(TrimBlanks(line.substr(0, pos)));
+            value.Name = std::string(KyRegistryTrimBlanks(line.substr(0, pos)));
             ok = !value.Name.empty();
           }
         }

@@ -8,47 +8,47 @@
 namespace ky {
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kNumericHelpersPi = std::numbers::pi;
+constexpr double kNumericHelpersTwoPi = 2.0 * std::numbers::pi;
 
 // The fractional part of A / 2pi times 2pi, sign of A kept.
 double WithoutWholeTurns(double A) {
-  const double t = A / kTwoPi;
-  return (t - std::trunc(t)) * kTwoPi;
+  const double t = A / kNumericHelpersTwoPi;
+  return (t - std::trunc(t)) * kNumericHelpersTwoPi;
 }
 }  // namespace
 
 // ---- Angles and elementary functions ----
 
 double ArcTan2YX(double Y, double X) {
-  if (X == 0.0) return Y >= 0.0 ? kPi / 2.0 : -kPi / 2.0;
+  if (X == 0.0) return Y >= 0.0 ? kNumericHelpersPi / 2.0 : -kNumericHelpersPi / 2.0;
   double a = std::atan(Y / X);
   if (X < 0.0) {
     if (a <= 0.0)
-      a += kPi;
+      a += kNumericHelpersPi;
     else
-      a -= kPi;
+      a -= kNumericHelpersPi;
   }
   return a;
 }
 
 double WrapAngle(double A) {
   double a = WithoutWholeTurns(A);
-  if (a < -kPi) a += kTwoPi;
-  if (a > kPi) a -= kTwoPi;
+  if (a < -kNumericHelpersPi) a += kNumericHelpersTwoPi;
+  if (a > kNumericHelpersPi) a -= kNumericHelpersTwoPi;
   return a;
 }
 
 double AngleModulo2Pi(double A) { return WithoutWholeTurns(A); }
 
 double ArcCosOfAbs(double X) {
-  if (X == 0.0) return kPi / 2.0;
+  if (X == 0.0) return kNumericHelpersPi / 2.0;
   return std::atan(std::sqrt(1.0 / (X * X) - 1.0));
 }
 
 double ArcSinOf(double X) {
-  if (X == 1.0) return kPi / 2.0;
-  if (X == -1.0) return -kPi / 2.0;
+  if (X == 1.0) return kNumericHelpersPi / 2.0;
+  if (X == -1.0) return -kNumericHelpersPi / 2.0;
   return std::atan(X / std::sqrt(1.0 - X * X));
 }
 

@@ -7,7 +7,7 @@ namespace ky {
 
 namespace {
 
-void SetError(std::string* errorText, std::string text) {
+void TaggedRecordStreamSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
@@ -34,12 +34,12 @@ std::string TruncatedText(std::int64_t wanted, std::int64_t left) {
 // Reads Count bytes after checking that they are there.
 bool ReadBytes(TKyStream& stream, std::int64_t count, std::string& out, std::string* errorText) {
   if (count < 0 || count > stream.Remaining()) {
-    SetError(errorText, TruncatedText(count, stream.Remaining()));
+    TaggedRecordStreamSetError(errorText, TruncatedText(count, stream.Remaining()));
     return false;
   }
   std::string bytes(static_cast<std::size_t>(count), '\0');
   if (count > 0 && !stream.ReadExact(bytes.data(), bytes.size())) {
-    SetError(errorText, TruncatedText(count, stream.Remaining()));
+    TaggedRecordStreamSetError(errorText, TruncatedText(count, stream.Remaining()));
     return false;
   }
   out = std::move(bytes);
@@ -92,7 +92,7 @@ bool WriteTagged8Bytes(std::uint16_t tag, TKyStream& stream, const MinuteMicroTi
 bool WriteTaggedString(std::uint16_t tag, TKyStream& stream, const std::string& value,
                        std::string* errorText) {
   if (value.size() > kMaxString16Length) {
-    SetError(errorText, TooLongText(value.size(), kMaxString16Length));
+    TaggedRecordStreamSetError(errorText, TooLongText(value.size(), kMaxString16Length));
     return false;
   }
   return stream.WriteValue(tag) && WriteString16(value, stream, errorText);
@@ -102,12 +102,12 @@ bool WriteTaggedString(std::uint16_t tag, TKyStream& stream, const std::string& 
 
 bool WriteString16(const std::string& text, TKyStream& stream, std::string* errorText) {
   if (text.size() > kMaxString16Length) {
-    SetError(errorText, TooLongText(text.size(), kMaxString16Length));
+    TaggedRecordStreamSetError(errorText, TooLongText(text.size(), kMaxString16Length));
     return false;
   }
   const auto n = static_cast<std::uint16_t>(text.size());
   if (!stream.WriteValue(n) || (n > 0 && !stream.WriteExact(text.data(), n))) {
-    SetError(errorText, "The stream did not take the text");
+    TaggedRecordStreamSetError(errorText, "The stream did not take the text");
     return false;
   }
   return true;
@@ -116,7 +116,7 @@ bool WriteString16(const std::string& text, TKyStream& stream, std::string* erro
 bool ReadString16(TKyStream& stream, std::string& text, std::string* errorText) {
   std::uint16_t n = 0;
   if (!stream.ReadValue(n)) {
-    SetError(errorText, TruncatedText(2, stream.Remaining()));
+    TaggedRecordStreamSetError(errorText, TruncatedText(2, stream.Remaining()));
     return false;
   }
   return ReadBytes(stream, n, text, errorText);
@@ -125,12 +125,12 @@ bool ReadString16(TKyStream& stream, std::string& text, std::string* errorText) 
 bool WriteStringToStream(const std::string& text, TKyStream& stream, std::string* errorText) {
   constexpr std::size_t limit = std::numeric_limits<std::int32_t>::max();
   if (text.size() > limit) {
-    SetError(errorText, TooLongText(text.size(), limit));
+    TaggedRecordStreamSetError(errorText, TooLongText(text.size(), limit));
     return false;
   }
   if (!stream.WriteValue(static_cast<std::int32_t>(text.size())) ||
       (!text.empty() && !stream.WriteExact(text.data(), text.size()))) {
-    SetError(errorText, "The stream did not take the text");
+    TaggedRecordStreamSetError(errorText, "The stream did not take the text");
     return false;
   }
   return true;
@@ -139,11 +139,11 @@ bool WriteStringToStream(const std::string& text, TKyStream& stream, std::string
 bool ReadStringFromStream(TKyStream& stream, std::string& text, std::string* errorText) {
   std::int32_t n = 0;
   if (!stream.ReadValue(n)) {
-    SetError(errorText, TruncatedText(4, stream.Remaining()));
+    TaggedRecordStreamSetError(errorText, TruncatedText(4, stream.Remaining()));
     return false;
   }
   if (n < 0) {
-    SetError(errorText, "Negative text length " + std::to_string(n));
+    TaggedRecordStreamSetError(errorText, "Negative text length " + std::to_string(n));
     return false;
   }
   return ReadBytes(stream, n, text, errorText);

@@ -21,10 +21,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "LisRBus";
+constexpr std::string_view kCaseBusGridSection = "LisRBus";
 constexpr std::string_view kSubstationItem = " Show Dialog Substation";
 constexpr std::string_view kShortestPathItem = "KYS_PMI_FindShortestPathBetweenBuses";
-constexpr std::string_view kMergeItem = "KYS_PMI_MergeSelectedBuses";
+constexpr std::string_view kCaseBusGridMergeItem = "KYS_PMI_MergeSelectedBuses";
 constexpr std::string_view kMoveItem = "KYS_PMI_MoveEquipment";
 constexpr std::string_view kSplitItem = "KYS_PMI_SplitBus";
 
@@ -133,10 +133,10 @@ void TKyBusStringGrid::AddLocalMenuItems() {
       AddLocalMenuItem(std::string(kSubstationItem), UTF8ToWide(std::string(kSubstationItem)), [this] { ShowSubstationDialog(); });
   substation->Caption = TSubstation::StaticClass().objectNamePretty() + u" " + (show ? show->Caption : u"");
   if (shortestPath_)
-    AddLocalMenuItem(std::string(kShortestPathItem), GetPmiText(kSection, kShortestPathItem), [this] { FindShortestPath(); });
-  AddLocalMenuItem(std::string(kMergeItem), GetPmiText(kSection, kMergeItem), [this] { MergeSelectedBuses(); });
-  AddLocalMenuItem(std::string(kMoveItem), GetPmiText(kSection, kMoveItem), [this] { MoveEquipment(); });
-  AddLocalMenuItem(std::string(kSplitItem), GetPmiText(kSection, kSplitItem), [this] { SplitBus(); });
+    AddLocalMenuItem(std::string(kShortestPathItem), GetPmiText(kCaseBusGridSection, kShortestPathItem), [this] { FindShortestPath(); });
+  AddLocalMenuItem(std::string(kCaseBusGridMergeItem), GetPmiText(kCaseBusGridSection, kCaseBusGridMergeItem), [this] { MergeSelectedBuses(); });
+  AddLocalMenuItem(std::string(kMoveItem), GetPmiText(kCaseBusGridSection, kMoveItem), [this] { MoveEquipment(); });
+  AddLocalMenuItem(std::string(kSplitItem), GetPmiText(kCaseBusGridSection, kSplitItem), [this] { SplitBus(); });
 }
 
 void TKyBusStringGrid::SetLocalMenuOptions() {
@@ -152,7 +152,7 @@ void TKyBusStringGrid::UpdateExtraMenuItems() {
   Enable(MenuItem(kSubstationItem), bus && bus->GetSubstation());
   if (shortestPath_) Enable(MenuItem(kShortestPathItem), bus != nullptr);
   const bool edit = bus && EditAllowed();
-  Enable(MenuItem(kMergeItem), edit);
+  Enable(MenuItem(kCaseBusGridMergeItem), edit);
   Enable(MenuItem(kMoveItem), edit);
   Enable(MenuItem(kSplitItem), edit);
 }
@@ -196,8 +196,8 @@ bool TKyBusStringGrid::ConfirmDelete() {
     if (const auto* bus = dynamic_cast<const TBus*>(GetRecord(row)); bus && !TPowerSystem::IsBusBare(bus)) ++carrying;
   if (carrying == 0) return true;
   constexpr std::string_view key = "KYS_Msg_buseshaveattachedobjectsthatwillbedeletedaswellDel";
-  const std::u16string text = UTF8ToWide(std::to_string(carrying)) + GetMsgText(kSection, std::string(key) + ":1") +
-                              GetMsgText(kSection, std::string(key) + ":2");
+  const std::u16string text = UTF8ToWide(std::to_string(carrying)) + GetMsgText(kCaseBusGridSection, std::string(key) + ":1") +
+                              GetMsgText(kCaseBusGridSection, std::string(key) + ":2");
   return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
 }
 

@@ -29,7 +29,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "LisRGen";
+constexpr std::string_view kCaseGenGridSection = "LisRGen";
 constexpr std::string_view kFuelCostAux = "KYS_PMI_AuxiliaryFileonlyfuelcostinformation";
 constexpr std::string_view kFuelCostText = "KYS_PMI_FuelCostinTessarine6or7format";
 constexpr std::string_view kCapabilityText = "KYS_PMI_ReactiveCapabilityinTessarine6and7format";
@@ -54,7 +54,7 @@ constexpr TCurveItem kCurves[] = {
     {"KYS_PMI_ReactiveCapabilityCurve", 6, "KYS_BMC_GeneratorReactiveCapabilityCurve"},
 };
 
-std::u16string Pmi(std::string_view key) { return GetPmiText(kSection, key); }
+std::u16string Pmi(std::string_view key) { return GetPmiText(kCaseGenGridSection, key); }
 
 // The generator fields of the cost section of an auxiliary file.
 constexpr std::string_view kCostFields[] = {"GenCostModel", "GenFixedCost", "GenFuelCost",      "GenIOA",
@@ -169,7 +169,7 @@ void TKyGenStringGrid::AddLocalMenuItems() {
     if (TKyMenuItem* plot = m.Find("KYS_PMI_Plot"))
       for (const TCurveItem& c : kCurves) {
         const int kind = c.Kind;
-        plot->Add(std::string(c.Key), GetPmiText(kSection, c.Key), [this, kind] { ShowCurve(kind); });
+        plot->Add(std::string(c.Key), GetPmiText(kCaseGenGridSection, c.Key), [this, kind] { ShowCurve(kind); });
       }
   if (TKyMenuItem* saveAs = m.Find("KYS_PMI_SaveAs")) {
     const int after = saveAs->IndexOf(saveAs->Find("KYS_PMI_AuxiliaryFileonlyselectedrecordscolumns")) + 1;
@@ -232,7 +232,7 @@ void TKyGenStringGrid::ShowCurve(int kind) {
   const TKyCaseGridHooks& hooks = KyCaseGridHooks();
   if (!gen || !ps || !hooks.ShowGenCurve) return;
   for (const TCurveItem& c : kCurves)
-    if (c.Kind == kind) hooks.ShowGenCurve(*ps, *gen, kind, GetBmcText(kSection, c.CaptionKey));
+    if (c.Kind == kind) hooks.ShowGenCurve(*ps, *gen, kind, GetBmcText(kCaseGenGridSection, c.CaptionKey));
 }
 
 void TKyGenStringGrid::SaveFuelCostAux() {
@@ -241,8 +241,8 @@ void TKyGenStringGrid::SaveFuelCostAux() {
   std::vector<TKyObject*> gens(ps->Gens().begin(), ps->Gens().end());
   if (RecordCount() != static_cast<int>(ps->Gens().size())) {
     constexpr std::string_view key = "KYS_Msg_WouldyouliketosaveonlythosegeneratorslistedClickYe";
-    const std::u16string text = GetMsgText(kSection, std::string(key) + ":1") + u"\n" +
-                                GetMsgText(kSection, std::string(key) + ":2");
+    const std::u16string text = GetMsgText(kCaseGenGridSection, std::string(key) + ":1") + u"\n" +
+                                GetMsgText(kCaseGenGridSection, std::string(key) + ":2");
     if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnAll, 0, KyResultYes, false) == KyResultYes) {
       gens.clear();
       for (int row = 1; row <= RecordCount(); ++row)

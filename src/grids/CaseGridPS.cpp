@@ -24,11 +24,11 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "PowerOb3";
+constexpr std::string_view kCaseGridPSSection = "PowerOb3";
 
-std::u16string Pmi(std::string_view key) { return GetPmiText(kSection, key); }
+std::u16string CaseGridPSPmi(std::string_view key) { return GetPmiText(kCaseGridPSSection, key); }
 
-void Enable(TKyMenuItem* item, bool enabled) {
+void CaseGridPSEnable(TKyMenuItem* item, bool enabled) {
   if (item) item->Enabled = enabled;
 }
 
@@ -110,7 +110,7 @@ void TKyStringGridPS::MarkModified() {
 }
 
 std::u16string TKyStringGridPS::IgnorePreFilterString() const {
-  return GetBmcText(kSection, "KYS_BMC_IgnoreAreaZoneOwnerFilter");
+  return GetBmcText(kCaseGridPSSection, "KYS_BMC_IgnoreAreaZoneOwnerFilter");
 }
 
 bool TKyStringGridPS::PrefilterActive() const {
@@ -154,10 +154,10 @@ void TKyStringGridPS::AddLocalMenuItems() {
   auto insert = [&](std::string_view key, std::u16string caption, std::function<void()> command) {
     records->Insert(at++, std::string(key), std::move(caption), std::move(command));
   };
-  insert(KyPmiQuickPowerFlowList, Pmi(KyPmiQuickPowerFlowList), [this] { DoQuickPowerFlowList(); });
-  insert(KyPmiBusViewOneline, Pmi(KyPmiBusViewOneline), [this] { DoBusViewOneline(); });
-  insert(KyPmiSubstationViewOneline, Pmi(KyPmiSubstationViewOneline), [this] { DoSubstationViewOneline(); });
-  insert(KyPmiAreaZoneOwnerFilters, Pmi(KyPmiAreaZoneOwnerFilters), [this] { ShowAreaZoneOwnerFilters(); });
+  insert(KyPmiQuickPowerFlowList, CaseGridPSPmi(KyPmiQuickPowerFlowList), [this] { DoQuickPowerFlowList(); });
+  insert(KyPmiBusViewOneline, CaseGridPSPmi(KyPmiBusViewOneline), [this] { DoBusViewOneline(); });
+  insert(KyPmiSubstationViewOneline, CaseGridPSPmi(KyPmiSubstationViewOneline), [this] { DoSubstationViewOneline(); });
+  insert(KyPmiAreaZoneOwnerFilters, CaseGridPSPmi(KyPmiAreaZoneOwnerFilters), [this] { ShowAreaZoneOwnerFilters(); });
   if (ps_) insert(KyPmiOpenBreakers, u"Open Breakers to isolate", [this] { OpenBreakersToIsolate(); });
   const TKyObjectClass* cls = GetRecordClass();
   const TKyCaseGridHooks& hooks = KyCaseGridHooks();
@@ -185,15 +185,15 @@ bool TKyStringGridPS::PrepareLocalMenu() {
   if (TKyMenuItem* geo = m.Find("KYS_PMI_GeographicDataView"); geo && geo->Visible)
     if (TKyMenuItem* direct = geo->Find("KYS_PMI_DirectGeographicDataView")) {
       const TKyCaseGridHooks& hooks = KyCaseGridHooks();
-      direct->Caption = Pmi("KYS_PMI_DirectGeographicDataViewusingOptions") +
+      direct->Caption = CaseGridPSPmi("KYS_PMI_DirectGeographicDataViewusingOptions") +
                         UTF8ToWide(ps_ && hooks.GeoDataViewOptionsName ? hooks.GeoDataViewOptionsName(*ps_) : "");
     }
   // A right click on a header cell leaves the data rows out.
   const int row = RightClickRow() == 0 ? 0 : CurrentRow();
   const bool record = RecordCount() != 0 && row >= 1 && row <= RecordCount();
   for (std::string_view key : {KyPmiQuickPowerFlowList, KyPmiBusViewOneline, KyPmiSubstationViewOneline, KyPmiSaveAsEPC})
-    Enable(m.Find(key), record);
-  Enable(m.Find(KyPmiOpenBreakers), record && !IsRealTimeMode());
+    CaseGridPSEnable(m.Find(key), record);
+  CaseGridPSEnable(m.Find(KyPmiOpenBreakers), record && !IsRealTimeMode());
   return shown;
 }
 

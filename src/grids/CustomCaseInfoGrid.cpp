@@ -12,7 +12,7 @@
 namespace ky {
 
 namespace {
-constexpr std::string_view kSection = "CaseInfoCustom";
+constexpr std::string_view kCustomCaseInfoGridSection = "CaseInfoCustom";
 }  // namespace
 
 TKyCustomCaseInfoSettings& KyCustomCaseInfoSettings() {
@@ -103,7 +103,7 @@ void TKyCustomGridObjectListGrid::AddLocalMenuItems() {
   const int at = m.IndexOf(m.Find("KYS_PMI_Delete")) + 1;
   int next = at;
   auto insert = [&](const char* key, std::function<void()> command) {
-    m.Insert(next++, key, GetPmiText(kSection, key), std::move(command));
+    m.Insert(next++, key, GetPmiText(kCustomCaseInfoGridSection, key), std::move(command));
   };
   insert("KYS_PMI_InsertColumn", [this] { InsertColumnAtCursor(); });
   insert("KYS_PMI_DeleteColumn", [this] { DeleteSelectedColumns(); });
@@ -123,8 +123,8 @@ void TKyCustomGridObjectListGrid::SetLocalMenuOptions() {
   };
   show("KYS_PMI_ShowDialog", false);
   for (std::string_view key : {"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_Paste", "KYS_PMI_DeleteColumn"}) show(key, true);
-  if (TKyMenuItem* insert = m.Find("KYS_PMI_Insert")) insert->Caption = GetPmiText(kSection, "KYS_PMI_InsertRow");
-  if (TKyMenuItem* del = m.Find("KYS_PMI_Delete")) del->Caption = GetPmiText(kSection, "KYS_PMI_DeleteRow");
+  if (TKyMenuItem* insert = m.Find("KYS_PMI_Insert")) insert->Caption = GetPmiText(kCustomCaseInfoGridSection, "KYS_PMI_InsertRow");
+  if (TKyMenuItem* del = m.Find("KYS_PMI_Delete")) del->Caption = GetPmiText(kCustomCaseInfoGridSection, "KYS_PMI_DeleteRow");
   for (std::string_view key : {"KYS_PMI_ContourColumn", "KYS_PMI_AllYes", "KYS_PMI_AllNo", "KYS_PMI_AdvancedFilter",
                                "KYS_PMI_AdvancedSort", "KYS_PMI_DefineExpression", "KYS_PMI_GetColumnMetrics",
                                "KYS_PMI_AuxiliaryFileonlyselectedrecordscolumns"})

@@ -26,7 +26,7 @@ namespace {
 constexpr std::int16_t kPlainCell = 0;
 constexpr std::int16_t kVariableCell = 1;
 constexpr std::uint16_t kSOWidth = 232;
-constexpr std::string_view kSection = "CaseInfoCustom";
+constexpr std::string_view kCustomCaseInfoRecordSection = "CaseInfoCustom";
 
 // The smallest row record: number, empty sheet name, cell count.
 constexpr std::int64_t kRowMinimum = 4 + 2 + 4;
@@ -254,7 +254,7 @@ std::vector<std::string> TCustomGridObjectMatrix::WriteSubData(char delimiter, i
 bool TCustomGridObjectMatrix::ReadSubData(TSubDataLineSource& source, char delimiter,
                                           IKyLogSink* log) {
   SetDefaultColumns();
-  ReadColumnLines(source, delimiter, log, 2, kSection, GetDescription(0, true),
+  ReadColumnLines(source, delimiter, log, 2, kCustomCaseInfoRecordSection, GetDescription(0, true),
                   [this](const std::vector<std::string>& values) {
                     const TKyParsedFieldVariable r = TKyObject::VariableNameToFieldType(
                         TCustomGridObjectList::StaticClass(), values[0]);

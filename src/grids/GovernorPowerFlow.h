@@ -8,12 +8,12 @@
 
 #include "grids/AnalysisElementGrids.h"
 #include "grids/GroupGrids.h"
+#include "network/groups/Island.h"
 
 namespace ky {
 
 // Island-based AGC choices (the solution option's values).
 inline constexpr int KyIslandAGCDisabled = 0;
-inline constexpr int KyIslandAGCInjectionGroup = 3;
 
 // Which controls of the window are enabled for AGC on or off and the chosen item.
 struct TGovernorControlStates {

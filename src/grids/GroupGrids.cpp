@@ -38,7 +38,7 @@ namespace ky {
 
 namespace {
 
-void Enable(TKyMenuItem* item, bool enabled) {
+void GroupGridsEnable(TKyMenuItem* item, bool enabled) {
   if (item) item->Enabled = enabled;
 }
 
@@ -266,10 +266,10 @@ void TKyAreaStringGrid::SetLocalMenuOptions() {
 bool TKyAreaStringGrid::PrepareLocalMenu() {
   const bool shown = TKyBusGroupStringGrid::PrepareLocalMenu();
   const TKyMenuItem* del = MenuItem("KYS_PMI_Delete");
-  Enable(MenuItem("KYS_PMI_DeleteAllEmptyAreas"), del && del->Enabled);
+  GroupGridsEnable(MenuItem("KYS_PMI_DeleteAllEmptyAreas"), del && del->Enabled);
   if (TKyMenuItem* plot = MenuItem("KYS_PMI_Plot")) {
     plot->Enabled = true;
-    for (std::string_view key : kAreaPlotKeys) Enable(plot->Find(key), GetRecord(CurrentRow()) != nullptr);
+    for (std::string_view key : kAreaPlotKeys) GroupGridsEnable(plot->Find(key), GetRecord(CurrentRow()) != nullptr);
   }
   return shown;
 }
@@ -459,7 +459,7 @@ void TKySuperAreaStringGrid::SetLocalMenuOptions() {
 
 bool TKySuperAreaStringGrid::PrepareLocalMenu() {
   const bool shown = TKyElementStringGrid::PrepareLocalMenu();
-  Enable(MenuItem("KYS_PMI_ShowSuperAreaSupplyCurve"), RecordCount() > 0);
+  GroupGridsEnable(MenuItem("KYS_PMI_ShowSuperAreaSupplyCurve"), RecordCount() > 0);
   return shown;
 }
 

@@ -38,7 +38,7 @@ namespace ky {
 namespace {
 
 constexpr std::uint16_t kBusPout = 361;
-constexpr std::string_view kSection = "Lisrpout";
+constexpr std::string_view kPowerFlowListSection = "Lisrpout";
 constexpr std::string_view kGotoOtherBus = "KYS_PMI_GotoLinesOtherBus";
 constexpr std::string_view kToggle = "KYS_PMI_ToggleLineStatus";
 constexpr std::string_view kViewMSLines = "KYS_PMI_ViewMultiSectionLines";
@@ -211,9 +211,9 @@ void TKyPoutStringGrid::AddLocalMenuItems() {
   TKyStringGridPS::AddLocalMenuItems();
   TKyMenuItem& m = LocalMenu();
   const int at = std::min<int>(2, static_cast<int>(m.Items().size()));
-  m.Insert(at, std::string(kGotoOtherBus), GetPmiText(kSection, kGotoOtherBus), [this] { GotoLinesOtherBus(); });
-  m.Insert(at + 1, std::string(kToggle), GetPmiText(kSection, kToggle), [this] { ToggleLineStatus(); });
-  m.Insert(at + 2, std::string(kViewMSLines), GetPmiText(kSection, kViewMSLines),
+  m.Insert(at, std::string(kGotoOtherBus), GetPmiText(kPowerFlowListSection, kGotoOtherBus), [this] { GotoLinesOtherBus(); });
+  m.Insert(at + 1, std::string(kToggle), GetPmiText(kPowerFlowListSection, kToggle), [this] { ToggleLineStatus(); });
+  m.Insert(at + 2, std::string(kViewMSLines), GetPmiText(kPowerFlowListSection, kViewMSLines),
            [this] { SetShowMultiSectionLines(!showMSLines_); });
 }
 
@@ -225,10 +225,10 @@ bool TKyPoutStringGrid::PrepareLocalMenu() {
     toggle->Visible = true;
     if (IsBranchCode(line.Code)) {
       const auto* branch = dynamic_cast<const TTRLine*>(line.Record);
-      toggle->Caption = GetPmiText(kSection, branch && branch->GetStatus() ? "KYS_PMI_OpenLine" : "KYS_PMI_CloseLine");
+      toggle->Caption = GetPmiText(kPowerFlowListSection, branch && branch->GetStatus() ? "KYS_PMI_OpenLine" : "KYS_PMI_CloseLine");
     } else if (line.Code == pout_code::MSLineFirst || line.Code == pout_code::MSLineSecond) {
       const auto* ms = dynamic_cast<const TMSLine*>(line.Record);
-      toggle->Caption = GetPmiText(kSection, ms && ms->GetStatusCode() == KyMSLineClosed
+      toggle->Caption = GetPmiText(kPowerFlowListSection, ms && ms->GetStatusCode() == KyMSLineClosed
                                                  ? "KYS_PMI_OpenMultiSectionLine"
                                                  : "KYS_PMI_CloseMultiSectionLine");
     } else {

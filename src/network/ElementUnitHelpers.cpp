@@ -102,7 +102,7 @@ int CompareByGroupNumberThenName(std::int32_t numberA, const void* objectA, std:
   return std::less<const void*>()(objectA, objectB) ? -1 : 1;
 }
 
-int CompareCurvePoints(const TKyCurvePoint* a, const TKyCurvePoint* b) {
+int CompareCurvePoints(const TKyMWCurvePoint* a, const TKyMWCurvePoint* b) {
   if (!a || !b) return 0;
   if (a->First != b->First) return a->First < b->First ? -1 : 1;
   if (a->Second != b->Second) return a->Second > b->Second ? -1 : 1;

@@ -69,13 +69,13 @@ int CompareByNumber(const TKyObject* a, const TKyObject* b);
 int CompareByGroupNumberThenName(std::int32_t numberA, const void* objectA, std::string_view nameA,
                                  std::int32_t numberB, const void* objectB, std::string_view nameB);
 // A curve point: its MW value first, then its second value.
-struct TKyCurvePoint {
+struct TKyMWCurvePoint {
   double First = 0;
   double Second = 0;
 };
 // Ascending by the first value, then descending by the second; 0 when either is null or both
 // values are equal.
-int CompareCurvePoints(const TKyCurvePoint* a, const TKyCurvePoint* b);
+int CompareCurvePoints(const TKyMWCurvePoint* a, const TKyMWCurvePoint* b);
 
 // ---- Records of the network matrices ----
 

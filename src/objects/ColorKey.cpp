@@ -16,7 +16,7 @@ constexpr int kMeasureHeight = 144;
 constexpr int kLargestFont = 2000;
 
 int Trunc(double x) { return static_cast<int>(std::trunc(x)); }
-int Round(double x) { return static_cast<int>(std::lround(x)); }
+int ColorKeyRound(double x) { return static_cast<int>(std::lround(x)); }
 
 // The values of the levels the map uses, from the top: maximum, break high, nominal, break
 // low, minimum.
@@ -172,7 +172,7 @@ TColorKeyPicture TColorKey::Draw(int clientWidth, int clientHeight, double s, co
     picture.FontHeight = FitColorKeyLabelFont(labelTexts(values), clientWidth, s, measure);
     const TKeyMeasures m = Measures(clientWidth, clientHeight, s, picture.FontHeight);
     TLabelPlacer placer(*this, top, bottom, m, s, picture.FontHeight, measure, picture);
-    for (int j = 0; j <= n; ++j) placer.Draw(n == 0 ? 100 : Round((n - j) * 100.0 / n), values[static_cast<std::size_t>(j)]);
+    for (int j = 0; j <= n; ++j) placer.Draw(n == 0 ? 100 : ColorKeyRound((n - j) * 100.0 / n), values[static_cast<std::size_t>(j)]);
     // Each band between neighbouring label values gets an equal share of the lines left.
     double value = values[0];
     double step = 0;

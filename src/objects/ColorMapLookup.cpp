@@ -11,7 +11,7 @@ namespace {
 constexpr double kLevelPercent[5] = {0, 25, 50, 75, 100};
 
 // Rounds to the nearest integer, halves to the even neighbour.
-int Round(double x) { return static_cast<int>(std::nearbyint(x)); }
+int ColorMapLookupRound(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 double Level(const TKyColorLevels& levels, int k) { return levels[static_cast<std::size_t>(k)]; }
 
@@ -69,9 +69,9 @@ TKyColor ColorMapColorAtPercent(const TColorMap& map, double percent, bool& belo
   if (!map.GetUseDiscrete() && upper && lower) {
     // Upper lies above the percent and Lower at or below it: their percents differ.
     const double t = (percent - upper->Percent) / (static_cast<double>(lower->Percent) - upper->Percent);
-    red = Round(upper->Red + t * (lower->Red - upper->Red));
-    green = Round(upper->Green + t * (lower->Green - upper->Green));
-    blue = Round(upper->Blue + t * (lower->Blue - upper->Blue));
+    red = ColorMapLookupRound(upper->Red + t * (lower->Red - upper->Red));
+    green = ColorMapLookupRound(upper->Green + t * (lower->Green - upper->Green));
+    blue = ColorMapLookupRound(upper->Blue + t * (lower->Blue - upper->Blue));
     belowRange = false;
   } else if (lower) {
     red = lower->Red;

@@ -33,7 +33,7 @@ std::vector<TKyDataModel*>& LiveModels() {
   return models;
 }
 
-IKyDisplayNotices& Notices() {
+IKyDisplayNotices& KyDataModelNotices() {
   static IKyDisplayNotices neutral;
   IKyDisplayNotices* installed = KyDisplayNotices();
   return installed ? *installed : neutral;
@@ -506,16 +506,16 @@ void TKyDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   TKyGenericDataModel::EndClassLoad(cls, log);
   IKyGridLayoutFactory* layouts = KyGridLayoutFactory();
   if (layouts && IsClassOf(cls, &layouts->LayoutClass())) {
-    Notices().RefreshAllGridForms();
+    KyDataModelNotices().RefreshAllGridForms();
   } else if (layouts && IsClassOf(cls, &layouts->UserDefinedLayoutClass())) {
-    Notices().RefreshAllGridForms();
-    Notices().UserDefinedDisplaysLoaded();
+    KyDataModelNotices().RefreshAllGridForms();
+    KyDataModelNotices().UserDefinedDisplaysLoaded();
   } else if (IKyFilterRecords* filters = FilterRecordsOf(cls)) {
     filters->CheckAll();
   } else if (IKyCaseRecords* records = CaseRecordsOf(cls)) {
     records->EndClassLoad(cls, log);
   } else if (IsClassOf(cls, &TCustomFieldTypeDescription::StaticClass())) {
-    Notices().RefreshAllGridForms();
+    KyDataModelNotices().RefreshAllGridForms();
   }
 }
 
@@ -554,7 +554,7 @@ bool TKyDataModel::DeleteObject(TKyObject* object) {
     for (int i = 0; i < KyGridLayouts().LayoutCount(); ++i) {
       IKyGridLayout* layout = KyGridLayouts().GetLayout(i);
       if (&layout->LayoutObject() != object) continue;
-      Notices().RefreshGridsWithLayout(object);
+      KyDataModelNotices().RefreshGridsWithLayout(object);
       layout->SetInUse(false);
       return true;
     }

@@ -29,7 +29,7 @@ constexpr std::string_view kMessageSection = "BasicDataObj";
 
 std::atomic<IKyBGCalculatedFieldList*> gCalculatedFields{nullptr};
 
-bool IsCustomKind(std::uint16_t fieldType) {
+bool KyDataObjectIsCustomKind(std::uint16_t fieldType) {
   return fieldType == KyFieldTypeCustomSingle || fieldType == KyFieldTypeCustomString ||
          fieldType == KyFieldTypeCustomInteger;
 }
@@ -376,7 +376,7 @@ std::u16string TKyDataObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int 
                                                    int& highestLocation,
                                                    const IKyObjectDataModel* model) const {
   highestLocation = 0;
-  if (IsCustomKind(fieldType)) {
+  if (KyDataObjectIsCustomKind(fieldType)) {
     if (location < 0) return {};
     std::u16string caption = KyCustomFieldDescriptionList().GetFieldCaption(
         this, fieldType, location, true, highestLocation);
@@ -414,7 +414,7 @@ std::u16string TKyDataObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int 
 
 std::u16string TKyDataObjectClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                   const IKyObjectDataModel* model) const {
-  if (IsCustomKind(fieldType)) {
+  if (KyDataObjectIsCustomKind(fieldType)) {
     std::u16string header =
         KyCustomFieldDescriptionList().GetColumnHeader(this, fieldType, location);
     return header.empty() && location >= 0 ? NumberedCustomCaption(fieldType, location) : header;
@@ -436,7 +436,7 @@ std::u16string TKyDataObjectClass::SGGetColHeader(std::uint16_t fieldType, int l
 
 std::u16string TKyDataObjectClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                          int location) const {
-  if (IsCustomKind(fieldType))
+  if (KyDataObjectIsCustomKind(fieldType))
     return KyCustomFieldDescriptionList().GetFieldDescription(this, fieldType, location);
   switch (fieldType) {
     case KyFieldTypeAllLabels:
@@ -456,7 +456,7 @@ std::u16string TKyDataObjectClass::sgGetFieldDescription(std::uint16_t fieldType
 }
 
 bool TKyDataObjectClass::AllowsAnyLocation(std::uint16_t fieldType) const {
-  return IsCustomKind(fieldType) || TKyObjectClass::AllowsAnyLocation(fieldType);
+  return KyDataObjectIsCustomKind(fieldType) || TKyObjectClass::AllowsAnyLocation(fieldType);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -38,11 +38,11 @@ IKyFilterRecords* SetKyFilterRecords(IKyFilterRecords* records) {
 
 namespace {
 
-constexpr std::string_view kCaptionSection = "KyDataModel";
+constexpr std::string_view kKyGenericDataModelCaptionSection = "KyDataModel";
 constexpr std::size_t kMaxModelIdentifier = 255;
 
-std::string LogCaption(std::string_view key) {
-  return WideToUTF8(GetLogText(kCaptionSection, key));
+std::string KyGenericDataModelLogCaption(std::string_view key) {
+  return WideToUTF8(GetLogText(kKyGenericDataModelCaptionSection, key));
 }
 
 // The integer of a whole trimmed text.
@@ -382,14 +382,14 @@ bool TKyGenericDataModel::CanCreateObject(const TKyKeyLayout& keys,
   checkedLevel_ = level;
   if (cap > level) {
     creationMode = KyCreateNever;
-    errorText = LogCaption("KYS_Log_RecordsCanNotBeCreatedInRunMode");
+    errorText = KyGenericDataModelLogCaption("KYS_Log_RecordsCanNotBeCreatedInRunMode");
     return false;
   }
   if (creationMode != KyCreateWithoutAsking && creationMode != KyCreateAsk) return false;
 
   for (int position : keys.RequiredPositions)
     if (KyRecordValue(values, position).empty()) {
-      errorText = LogCaption("KYS_Log_Therequiredfieldscannotbeblank");
+      errorText = KyGenericDataModelLogCaption("KYS_Log_Therequiredfieldscannotbeblank");
       return false;
     }
   if (creationMode == KyCreateWithoutAsking) return true;
@@ -407,7 +407,7 @@ bool TKyGenericDataModel::CanCreateObject(const TKyKeyLayout& keys,
     }
   constexpr std::string_view key = "KYS_Msg_ThedescribedbyisnotdefinedWouldyouliketocreateanew";
   auto piece = [&](int n) {
-    return GetMsgText(kCaptionSection, std::string(key) + ":" + std::to_string(n));
+    return GetMsgText(kKyGenericDataModelCaptionSection, std::string(key) + ":" + std::to_string(n));
   };
   const std::u16string pretty = cls.objectNamePretty();
   const std::u16string question = piece(1) + pretty + piece(2) + UTF8ToWide(description) +
@@ -419,11 +419,11 @@ bool TKyGenericDataModel::CanCreateObject(const TKyKeyLayout& keys,
     case KyResultYes:
       return true;
     case KyResultNo:
-      errorText = LogCaption("KYS_Log_Pastecanceledbyuser");
+      errorText = KyGenericDataModelLogCaption("KYS_Log_Pastecanceledbyuser");
       return false;
     case KyResultNoToAll:
       creationMode = KyCreateNever;
-      errorText = LogCaption("KYS_Log_Pastecanceledbyuser");
+      errorText = KyGenericDataModelLogCaption("KYS_Log_Pastecanceledbyuser");
       return false;
     case KyResultYesToAll:
       creationMode = KyCreateWithoutAsking;

@@ -28,7 +28,7 @@ std::atomic<bool> gEnableUnknownValueMessages{true};
 
 // A caption from the caption store, or the stand-in when the store has none (the store's
 // stand-in texts start with the kind prefix, for example "FLD::").
-std::u16string StoredOr(std::u16string stored, std::u16string_view prefix,
+std::u16string KyObjectStoredOr(std::u16string stored, std::u16string_view prefix,
                         std::u16string standIn) {
   if (stored.compare(0, prefix.size(), prefix) == 0) return standIn;
   return stored;
@@ -189,7 +189,7 @@ std::u16string TKyObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int loca
   if (!e || location < 0 || (e->Def->Restricted && !KyOfferRestrictedFields())) return {};
   highestLocation = e->Def->HighestLocation;
   const std::string variable = KyObjectFieldVariableName(fieldType, location);
-  return StoredOr(GetFieldCaption(e->Declaring->objectName(), variable), u"FLD::",
+  return KyObjectStoredOr(GetFieldCaption(e->Declaring->objectName(), variable), u"FLD::",
                   TableCaption(fieldType, location));
 }
 
@@ -204,7 +204,7 @@ std::u16string TKyObjectClass::SGGetColHeader(std::uint16_t fieldType, int locat
   const FieldIndex::Entry* e = Index().Find(fieldType);
   if (!e) return header;
   const std::string variable = KyObjectFieldVariableName(fieldType, location);
-  return StoredOr(GetFieldHeader(e->Declaring->objectName(), variable), u"HDR::",
+  return KyObjectStoredOr(GetFieldHeader(e->Declaring->objectName(), variable), u"HDR::",
                   TableCaption(fieldType, location));
 }
 
@@ -225,7 +225,7 @@ std::u16string TKyObjectClass::sgGetFieldDescription(std::uint16_t fieldType,
   std::u16string caption = SGGetFieldAvail(fieldType, location, highest, nullptr);
   const FieldIndex::Entry* e = Index().Find(fieldType);
   if (!e || caption.empty()) return caption;
-  return StoredOr(GetFieldDescription(e->Declaring->objectName(),
+  return KyObjectStoredOr(GetFieldDescription(e->Declaring->objectName(),
                                       KyObjectFieldVariableName(fieldType, location)),
                   u"DSC::", caption);
 }

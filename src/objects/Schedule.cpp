@@ -19,10 +19,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kCaptionSection = "Schedule";
+constexpr std::string_view kScheduleCaptionSection = "Schedule";
 constexpr std::string_view kInvalidLineKey = "KYS_Log_WarningInschedulethelinehasaninvalidsyntax";
 // Bytes of one point in the native record: a 10-byte extended time and a single.
-constexpr std::int64_t kPointBytes = 14;
+constexpr std::int64_t kSchedulePointBytes = 14;
 
 // The first Count characters of a UTF-8 text.
 std::string FirstCharacters(std::string_view text, std::size_t count) {
@@ -241,11 +241,11 @@ bool TSchedule::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& sourc
     if (!timeOk || !scaleOk) {
       if (log) {
         const std::string key(kInvalidLineKey);
-        WideString text = GetLogText(kCaptionSection, key + ":1");
+        WideString text = GetLogText(kScheduleCaptionSection, key + ":1");
         text += UTF8ToWide(GetDescription(0, true));
-        text += GetLogText(kCaptionSection, key + ":2");
+        text += GetLogText(kScheduleCaptionSection, key + ":2");
         text += UTF8ToWide(line);
-        text += GetLogText(kCaptionSection, key + ":3");
+        text += GetLogText(kScheduleCaptionSection, key + ":3");
         log->AddLine(text, false);
       }
       continue;
@@ -279,7 +279,7 @@ std::unique_ptr<TSchedule> TSchedule::CreateFromStream(TKyStream& stream,
   if (!stream.ReadValue(value) || !stream.ReadValue(disabled) || !stream.ReadValue(type) ||
       !stream.ReadValue(count))
     return fail("the record ends before its points");
-  if (count < 0 || count > stream.Remaining() / kPointBytes)
+  if (count < 0 || count > stream.Remaining() / kSchedulePointBytes)
     return fail("the point count (" + std::to_string(count) + ") runs past the end of the record");
   auto schedule = std::make_unique<TSchedule>();
   const std::size_t length = std::min<std::size_t>(name[0], KyScheduleNameLength);

@@ -18,7 +18,7 @@ std::optional<double> Number(std::string_view text) {
   return v && std::isfinite(*v) ? v : std::nullopt;
 }
 
-std::string UpperAscii(std::string text) {
+std::string ValueMapUpperAscii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
@@ -108,11 +108,11 @@ TValuePoint* TValueMap::GetPoint(int index) {
 }
 
 int TValueMap::FindPoint(std::string_view text) const {
-  const std::string wanted = UpperAscii(TrimCopy(text));
+  const std::string wanted = ValueMapUpperAscii(TrimCopy(text));
   const std::optional<double> number = Number(text);
   for (int i = 0; i < Count(); ++i) {
     const TValuePoint& p = points_[static_cast<std::size_t>(i)];
-    if (UpperAscii(TrimCopy(p.FieldValue)) == wanted) return i;
+    if (ValueMapUpperAscii(TrimCopy(p.FieldValue)) == wanted) return i;
     if (number && Number(p.FieldValue) && std::fabs(p.NumericValue - *number) < 1e-6) return i;
   }
   return -1;

@@ -20,7 +20,7 @@ WideString TVariableObject::Describe() const {
 }
 
 namespace {
-bool IsNumericKind(std::uint16_t kind) {
+bool VariableIsNumericKind(std::uint16_t kind) {
   return kind == KyFieldKindReal || kind == KyFieldKindInteger || kind == KyFieldKindNumericRange;
 }
 void PutText(std::vector<std::string>& texts, size_t index, std::string text) {
@@ -37,7 +37,7 @@ bool GetFieldValues(const TKyObject& object, const TKyFieldVariables& variables,
     const TVariable* variable = variables[k];
     if (!variable) continue;
     const int i = static_cast<int>(k) + 1;
-    const bool numeric = IsNumericKind(KyFieldCapRec(variable->FieldType).Kind);
+    const bool numeric = VariableIsNumericKind(KyFieldCapRec(variable->FieldType).Kind);
     if (const auto* named = dynamic_cast<const TVariableObject*>(variable)) {
       // An object outside a case reads the model expressions of the full case.
       const IKyObjectDataModel* model = object.GetDataModel();

@@ -30,7 +30,7 @@ const TDrawnDisplayMaker* MakerOf(const TKyObjectClass& cls) {
   return nullptr;
 }
 
-std::string UpperTrimmed(std::string_view text) { return AsciiUpperText(TrimCopy(text)); }
+std::string NWinDataModelUpperTrimmed(std::string_view text) { return AsciiUpperText(TrimCopy(text)); }
 
 // The window's pie chart and gauge styles when the class is theirs.
 TKyPieChartGaugeStyleVector* StylesOf(TNWin* window, const TKyObjectClass& cls) {
@@ -164,7 +164,7 @@ void TNWinDataModel::BuildLookup(const TKyObjectClass& cls, bool byName) {
   if (!window_) return;
   ForEachObjectAndMember(window_->Objects(), [&](TScreenObject* o) {
     if (&o->Class() != &cls) return;
-    std::string key = UpperTrimmed(byName ? o->GetKeyText() : o->GetIdentifierText());
+    std::string key = NWinDataModelUpperTrimmed(byName ? o->GetKeyText() : o->GetIdentifierText());
     const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), key,
                                      [](const auto& e, const std::string& k) { return e.first < k; });
     if (it != lookup_->end() && it->first == key) return;
@@ -176,14 +176,14 @@ TKyObject* TNWinDataModel::FindInLookup(const std::string& key, bool byName, int
                                         const TKyObjectClass& cls) {
   position = 0;
   if (!lookup_ && loading_) BuildLookup(cls, byName);
-  const std::string wanted = UpperTrimmed(key);
+  const std::string wanted = NWinDataModelUpperTrimmed(key);
   if (!lookup_) {
     position = -1;
     if (!window_) return nullptr;
     TKyObject* found = nullptr;
     ForEachObjectAndMember(window_->Objects(), [&](TScreenObject* o) {
       if (!found && &o->Class() == &cls &&
-          UpperTrimmed(byName ? o->GetKeyText() : o->GetIdentifierText()) == wanted)
+          NWinDataModelUpperTrimmed(byName ? o->GetKeyText() : o->GetIdentifierText()) == wanted)
         found = o;
     });
     return found;
@@ -201,7 +201,7 @@ TKyObject* TNWinDataModel::FindInLookup(const std::string& key, bool byName, int
 
 void TNWinDataModel::AddGroupToLookup(TMultiplePokeObject* group) {
   if (!lookup_ || !group || lookupClass_ != &TMultiplePokeObject::StaticClass()) return;
-  std::string key = UpperTrimmed(group->GetIdentifierText());
+  std::string key = NWinDataModelUpperTrimmed(group->GetIdentifierText());
   const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), key,
                                    [](const auto& e, const std::string& k) { return e.first < k; });
   if (it != lookup_->end() && it->first == key) return;
@@ -240,7 +240,7 @@ TKyObject* TNWinDataModel::FindOrMakeDisplayObject(const TDrawnDisplayMaker& mak
   TScreenObject* added = window_->AddObject(std::move(object));
   created = true;
   if (lookup_ && lookupClass_ == &cls) {
-    std::string upper = UpperTrimmed(added->GetIdentifierText());
+    std::string upper = NWinDataModelUpperTrimmed(added->GetIdentifierText());
     const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), upper,
                                      [](const auto& e, const std::string& k) { return e.first < k; });
     lookup_->insert(it, {std::move(upper), added});

@@ -33,11 +33,11 @@ constexpr std::string_view kTypeName = "PieChartGaugeStyle";
 constexpr std::string_view kFillNames[] = {"Deadband", "Bottom"};
 constexpr std::string_view kValueTypeNames[] = {"Value", "Percent"};
 
-struct TFlagField {
+struct TPieChartGaugeStyleFieldsFlagField {
   std::uint16_t FieldType;
   bool T::*Member;
 };
-constexpr TFlagField kFlags[] = {{FtUseFixedRatio, &T::GaugeUseFixedWidthSizeRatio},
+constexpr TPieChartGaugeStyleFieldsFlagField kFlags[] = {{FtUseFixedRatio, &T::GaugeUseFixedWidthSizeRatio},
                                  {FtShowLabels, &T::GaugeShowLabels},
                                  {FtShowLabelUnits, &T::GaugeShowLabelUnits},
                                  {FtUseAbsPercent, &T::GaugeUseAbsPercent},
@@ -78,7 +78,7 @@ void PutFillOption(T& s, const std::string& text) {
 
 std::vector<TKyFieldDef> GaugeFields() {
   std::vector<TKyFieldDef> fields;
-  for (const TFlagField& f : kFlags) fields.push_back(KyBooleanField<T>(f.FieldType, f.Member));
+  for (const TPieChartGaugeStyleFieldsFlagField& f : kFlags) fields.push_back(KyBooleanField<T>(f.FieldType, f.Member));
   for (const TSingleField& f : kSingles) fields.push_back(style_record::SingleRow<T>(f.FieldType, f.Member));
   fields.push_back(ByteRow(FtDigitsROD, &T::GaugeDigitsROD, 255));
   fields.push_back(ByteRow(FtShowValue, &T::GaugeShowValue, 3));

@@ -20,8 +20,8 @@ namespace {
 constexpr std::uint16_t kSOSLAnimationLayer = 1557;
 
 constexpr std::int32_t kListCodeBefore = 39062;
-constexpr std::int32_t kFlagsFrom = 39066;
-constexpr std::int32_t kDoublesFrom = 39132;
+constexpr std::int32_t kScreenLayerFlagsFrom = 39066;
+constexpr std::int32_t kScreenLayerDoublesFrom = 39132;
 constexpr std::int32_t kDescriptionFrom = 40364;
 // Name count (2), two flags and two singles: the least a layer record takes.
 constexpr std::int64_t kMinLayerRecordBytes = 12;
@@ -164,7 +164,7 @@ std::unique_ptr<TScreenLayer> TScreenLayer::Read(TOnelineReader& reader, std::in
   const bool use = reader.Byte() != 0;
   double low = 0;
   double high = 99;
-  if (c < kDoublesFrom) {
+  if (c < kScreenLayerDoublesFrom) {
     low = reader.Single();
     high = reader.Single();
   } else {
@@ -175,10 +175,10 @@ std::unique_ptr<TScreenLayer> TScreenLayer::Read(TOnelineReader& reader, std::in
   // as every layer was then.
   auto layer = std::make_unique<TScreenLayer>(std::move(name), shown, true, use, low, high, window,
                                               false);
-  if (c >= kFlagsFrom) {
+  if (c >= kScreenLayerFlagsFrom) {
     const std::uint8_t flags = reader.Byte();
     layer->Reserved1 = reader.Byte();
-    if (c < kDoublesFrom) {
+    if (c < kScreenLayerDoublesFrom) {
       reader.Int32();
     } else {
       layer->AnimationLevel = reader.Int16();
@@ -188,7 +188,7 @@ std::unique_ptr<TScreenLayer> TScreenLayer::Read(TOnelineReader& reader, std::in
       reader.Int32();
     else
       layer->Description = reader.Utf8String();
-    if (c >= kDoublesFrom) {
+    if (c >= kScreenLayerDoublesFrom) {
       if ((flags & 1) == 0) layer->AnimationLevel = -1;
       layer->NoReassignToDefault = layer->IsMeasurementLayer() || (flags & 2) != 0;
       layer->SelectableInEditMode = layer->IsDefaultLayer() || (flags & 4) == 0;
@@ -203,19 +203,19 @@ void TScreenLayer::Write(TOnelineWriter& writer, int formatIndex) const {
   writer.ShortString(Name);
   writer.Byte(Shown ? 1 : 0);
   writer.Byte(UseZoomRange ? 1 : 0);
-  if (c < kDoublesFrom) {
+  if (c < kScreenLayerDoublesFrom) {
     writer.Single(static_cast<float>(LowZoom));
     writer.Single(static_cast<float>(HighZoom));
   } else {
     writer.Double(LowZoom);
     writer.Double(HighZoom);
   }
-  if (c < kFlagsFrom) return;
+  if (c < kScreenLayerFlagsFrom) return;
   // Flag 1 (an animation level follows) goes with the records that carry the level.
-  writer.Byte(static_cast<std::uint8_t>((c >= kDoublesFrom ? 1 : 0) | (NoReassignToDefault ? 2 : 0) |
+  writer.Byte(static_cast<std::uint8_t>((c >= kScreenLayerDoublesFrom ? 1 : 0) | (NoReassignToDefault ? 2 : 0) |
                                         (SelectableInEditMode ? 0 : 4)));
   writer.Byte(Reserved1);
-  if (c < kDoublesFrom) {
+  if (c < kScreenLayerDoublesFrom) {
     writer.Int32(0);
   } else {
     writer.Int16(AnimationLevel);
@@ -412,7 +412,7 @@ bool TScreenLayerList::ReadLayerList(TOnelineReader& reader, TNWin* window) {
 void TScreenLayerList::WriteLayerList(TOnelineWriter& writer, int formatIndex) const {
   const auto count = static_cast<std::int32_t>(layers_.size());
   // The version code decides, as for the records (an index outside the table is the newest).
-  if (OnelineVersionByIndex(formatIndex) >= kFlagsFrom) {
+  if (OnelineVersionByIndex(formatIndex) >= kScreenLayerFlagsFrom) {
     writer.Int32(~count);
     writer.Int32(OnelineVersionByIndex(formatIndex));
   } else {

@@ -17,7 +17,7 @@ namespace ky {
 namespace {
 
 constexpr std::int32_t kPrefixFrom = OnelineVersionFromDate(2004, 1, 30);  // 38749
-constexpr std::int32_t kUtf8From = OnelineVersionFromDate(2007, 1, 10);    // 39845
+constexpr std::int32_t kValueFieldUtf8From = OnelineVersionFromDate(2007, 1, 10);    // 39845
 
 // The classes of the value fields. Value fields keep their own fields: the suffix is the
 // text object's text, the full text is not theirs (its place in files is the prefix's).
@@ -125,7 +125,7 @@ void TAnalogObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
   if (c >= kPrefixFrom) {
     writer.Byte(Prefix.empty() ? 0 : 1);
     if (!Prefix.empty()) {
-      if (c < kUtf8From)
+      if (c < kValueFieldUtf8From)
         writer.ShortString(Prefix);
       else
         writer.Utf8String(Prefix);
@@ -141,7 +141,7 @@ bool TAnalogObject::ReadRecord(TOnelineReader& reader) {
   Decimals = reader.Int16();
   Prefix.clear();
   const std::int32_t c = VersionCode;
-  if (c >= kPrefixFrom && (reader.Byte() & 1) != 0) Prefix = c < kUtf8From ? reader.ShortString() : reader.Utf8String();
+  if (c >= kPrefixFrom && (reader.Byte() & 1) != 0) Prefix = c < kValueFieldUtf8From ? reader.ShortString() : reader.Utf8String();
   Value = 0;
   return !reader.Failed();
 }

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "case/BusJacobianMatrix.h"
+#include "foundation/IndexCast.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "ui/LogSink.h"
@@ -13,8 +14,6 @@
 namespace ky {
 
 namespace {
-
-inline std::size_t U(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 // A block as four doubles in the order A, B, C, D of TJacobianBlock: [[A, C], [B, D]].
 using TBlock = std::array<double, 4>;

@@ -10,6 +10,7 @@
 #include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/DateTime.h"
+#include "foundation/IndexCast.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
@@ -23,8 +24,6 @@ namespace {
 
 using T = TPowerFlowEquationType;
 using Sum = long double;
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 // The load derivatives of a bus (TBusLoad's KyLoadDeriv... kinds).
 inline double Load(const TBus& bus, int kind) { return bus.SumLoadVoltageDerivative(kind); }
@@ -179,7 +178,6 @@ void RowCurrent(const TBusStates& v, const TYBus& y, bool compact, int i, Sum& i
     ii += static_cast<Sum>(g) * parts.F + static_cast<Sum>(b) * parts.E;
   });
 }
-
 
 // The equation types of the last rectangular fill on this thread.
 struct TFillEquations {

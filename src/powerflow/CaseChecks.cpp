@@ -34,8 +34,8 @@ constexpr int kLTCColor = 2;
 constexpr int kPhaseShifterColor = 3;
 constexpr int kShuntColor = 4;
 
-std::u16string Text(std::string_view key) { return GetLogText("KyBuild", key); }
-std::u16string Piece(std::string_view key, int n) { return Text(std::string(key) + ":" + std::to_string(n)); }
+std::u16string CaseChecksText(std::string_view key) { return GetLogText("KyBuild", key); }
+std::u16string Piece(std::string_view key, int n) { return CaseChecksText(std::string(key) + ":" + std::to_string(n)); }
 
 template <class T>
 std::u16string Name(const T* object) {
@@ -165,16 +165,16 @@ void CheckRegulationConflicts(TPowerSystem& ps, int& /*errors*/, int& warnings, 
       const bool emptyTaps = !(xf->GetTapMin() < xf->GetTapMax());
       if (emptyRegulated || emptyTaps) {
         if (type != 0) {
-          const std::u16string head = Text("KYS_Log_Warning") + Name(branch);
+          const std::u16string head = CaseChecksText("KYS_Log_Warning") + Name(branch);
           if (emptyRegulated) {
             const std::string_view tail = phaseShifter ? "KYS_Log_regulatedMWflowminregulatedMWflowSetoffofcontrol"
                                           : type == 3 ? "KYS_Log_regulatedMvarflowminregulatedMvarflowSetoffofcontr"
                                                       : "KYS_Log_regulatedvoltageminregulatedvoltageSetoffofcontrol";
-            Colored(head + Text("KYS_Log_HasMax") + Text(tail), phaseShifter ? kPhaseShifterColor : kLTCColor);
+            Colored(head + CaseChecksText("KYS_Log_HasMax") + CaseChecksText(tail), phaseShifter ? kPhaseShifterColor : kLTCColor);
           }
           if (emptyTaps)
             Colored(head + u" " +
-                        Text(phaseShifter ? "KYS_Log_phaseangleminphaseangleSetoffofcontrol"
+                        CaseChecksText(phaseShifter ? "KYS_Log_phaseangleminphaseangleSetoffofcontrol"
                                           : "KYS_Log_tapratiomintapratioSetoffofcontrol"),
                     phaseShifter ? kPhaseShifterColor : kLTCColor);
         }
@@ -257,10 +257,10 @@ bool ValidateCase(TPowerSystem& ps, int& errors, int& warnings, bool registerSla
   }
   if (slackCount == 0) {
     ++warnings;
-    Colored(Text("KYS_Log_WarningCasedoesnothaveaslackbusThelargestgenerator"), kGenColor);
+    Colored(CaseChecksText("KYS_Log_WarningCasedoesnothaveaslackbusThelargestgenerator"), kGenColor);
   } else if (slackCount > 1) {
     ++warnings;
-    Colored(Text("KYS_Log_NoteCasehasmultipleslackbusesMultipleslacksshouldo"), kGenColor);
+    Colored(CaseChecksText("KYS_Log_NoteCasehasmultipleslackbusesMultipleslacksshouldo"), kGenColor);
   }
 
   // The home area: a number the case does not hold falls back to its first area.

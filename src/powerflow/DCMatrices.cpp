@@ -10,6 +10,7 @@
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
+#include "foundation/IndexCast.h"
 #include "foundation/SparMat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/BranchLineShunts.h"
@@ -31,8 +32,6 @@ using T = TPowerFlowEquationType;
 using Sum = long double;
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 void Add(const TMatEle& e, double value) {
   if (e) e.SetValue(e.Value() + value);

@@ -14,6 +14,7 @@
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/IndexCast.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
@@ -37,8 +38,6 @@ namespace ky {
 namespace {
 
 using TComplex = std::complex<double>;
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 TComplex VoltageOf(const TBus* bus) { return std::polar(bus->GetVoltPU(), bus->GetAngleRad()); }
 

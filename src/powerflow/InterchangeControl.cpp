@@ -31,7 +31,7 @@ namespace {
 using O = TTesSolutionOptions;
 constexpr int kAGCMessages = 0;
 
-std::string Text(std::string_view key) { return WideToUTF8(GetLogText("AreaUnit", key)); }
+std::string InterchangeControlText(std::string_view key) { return WideToUTF8(GetLogText("AreaUnit", key)); }
 
 bool AGCMessagesOn() { return !O::getLogDisableLogging(kAGCMessages); }
 
@@ -216,8 +216,8 @@ void EnforceAreaInterchange(bool& adjusted, TPowerSystem& ps, bool opfCaller, do
       const double ace = sa->GetTieFlowACE(dc).value_or(0.0);
       const bool outside = sa->AnyAGCGenOutsideMWLimits(true);
       if (!anyMembers)
-        AGCLog(Text("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:1") + sa->GetName() +
-               Text("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:2"));
+        AGCLog(InterchangeControlText("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:1") + sa->GetName() +
+               InterchangeControlText("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:2"));
       double made = 0;
       for (const TArea* a : members) made += pass.makeUp[a];
       if (std::fabs(ace) <= sa->GetAGCTolerance() && std::fabs(made) <= sa->GetAGCTolerance() && !outside) continue;
@@ -227,19 +227,19 @@ void EnforceAreaInterchange(bool& adjusted, TPowerSystem& ps, bool opfCaller, do
         if (sa->ParticipationDispatch(delta, outside, AGCMessagesOn(), rampMinutes, true)) pass.adjusted = true;
       } else {
         if (sa->GetUseAreaFactors())
-          AGCLog(Text("KYS_Log_WarningSuperAreaInareassettoparticipatetherearenoc:1") + sa->GetName() +
-                 Text("KYS_Log_WarningSuperAreaInareassettoparticipatetherearenoc:2"));
+          AGCLog(InterchangeControlText("KYS_Log_WarningSuperAreaInareassettoparticipatetherearenoc:1") + sa->GetName() +
+                 InterchangeControlText("KYS_Log_WarningSuperAreaInareassettoparticipatetherearenoc:2"));
         else
-          AGCLog(Text("KYS_Log_WarningSuperAreatherearenocontrollableAGCYESPartFa:1") + sa->GetName() +
-                 Text("KYS_Log_WarningSuperAreatherearenocontrollableAGCYESPartFa:2"));
-        AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthissuperareaw"));
+          AGCLog(InterchangeControlText("KYS_Log_WarningSuperAreatherearenocontrollableAGCYESPartFa:1") + sa->GetName() +
+                 InterchangeControlText("KYS_Log_WarningSuperAreatherearenocontrollableAGCYESPartFa:2"));
+        AGCLog(InterchangeControlText("KYS_Log_Allchangeingenerationloadandlossesinthissuperareaw"));
         for (const TArea* a : members) pass.SetNoIslandAGC(*a);
       }
     } else if (sa->GetAGCStatus() == KyAGCED) {
       const bool outside = sa->AnyAGCGenOutsideMWLimits(false);
       if (!anyMembers)
-        AGCLog(Text("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:1") + sa->GetName() +
-               Text("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:2"));
+        AGCLog(InterchangeControlText("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:1") + sa->GetName() +
+               InterchangeControlText("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:2"));
       double lambda = sa->GetEDLambda();
       const TSuperArea::TEDResult r =
           sa->EconomicDispatch(lambda, true, dc, true, PenaltyFactors(), outside, rampMinutes, AGCMessagesOn());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
+#include "foundation/IndexCast.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -11,8 +12,6 @@
 namespace ky {
 
 namespace {
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 TBus* Primary(TBus* bus) { return bus ? bus->GetRepresentativeBus() : nullptr; }
 

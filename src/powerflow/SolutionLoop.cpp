@@ -12,6 +12,7 @@
 #include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/IndexCast.h"
 #include "foundation/KyVector.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SparMat.h"
@@ -51,8 +52,6 @@ constexpr std::size_t kBranchPrefetchAhead = 8;
 
 using O = TTesSolutionOptions;
 using Sum = long double;
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 WideString Log(std::string_view key) { return GetLogText("SolvePwr", key); }
 

@@ -3,6 +3,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
+#include "foundation/IndexCast.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "powerflow/BlockFactor.h"
@@ -10,12 +11,6 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-
-namespace {
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
-
-}  // namespace
 
 TBlockWorkspace& SolutionWorkspace() {
   thread_local TBlockWorkspace work;

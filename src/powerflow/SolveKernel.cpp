@@ -5,6 +5,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
+#include "foundation/IndexCast.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/SwitchedShunt.h"
@@ -15,8 +16,6 @@ namespace ky {
 namespace {
 
 thread_local TSolveKernel* gActive = nullptr;
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 

@@ -52,23 +52,23 @@ void RunPenaltyFactorUpdater(TPowerSystem& ps) {
 }
 
 using O = TTesSolutionOptions;
-constexpr double kPi = std::numbers::pi;
+constexpr double kSolvePowerFlowPi = std::numbers::pi;
 
-std::string Text(std::string_view key) { return WideToUTF8(GetLogText("KorvUnit", key)); }
+std::string SolvePowerFlowText(std::string_view key) { return WideToUTF8(GetLogText("KorvUnit", key)); }
 
 void Log(const std::string& text, bool update = false) {
   if (GetKyLogSink()) AddMessageToLog(UTF8ToWide(text), update);
 }
 
-void AGCLog(const std::string& text) {
+void SolvePowerFlowAGCLog(const std::string& text) {
   if (GetKyLogSink()) AddColoredMessageToLog(UTF8ToWide(text), O::getLogColorLogging(0), false);
 }
 
-std::string Describe(const TBus* bus) { return bus ? bus->whoAmI(getBusIdentifierStyle(), 0) : std::string(); }
+std::string SolvePowerFlowDescribe(const TBus* bus) { return bus ? bus->whoAmI(getBusIdentifierStyle(), 0) : std::string(); }
 
 bool InControllingSuperArea(const TArea* area) { return area && area->GetSuperAreaAGCStatus() != KyAGCOff; }
 
-bool HasSlackMember(const TArea& area) {
+bool SolvePowerFlowHasSlackMember(const TArea& area) {
   for (const TBus* bus : area.GetBusList())
     if (bus->GetBusType() == KyBusTypeSlack) return true;
   return false;
@@ -110,18 +110,18 @@ void LogReducedLoads(TPowerSystem& ps) {
   bool powerBelow = false;
   ps.ListReducedLoadBuses(buses, currentBelow, powerBelow);
   if (buses.empty()) return;
-  Log(Text("KYS_Log_NoteLoadHasBeenReducedAtTheFollowingBuses"));
-  const std::string sLine = Text("KYS_Log_Below") + FormatRealWithDecimals(4, 2, O::getMinVoltSLoad()) +
-                            Text("KYS_Log_PUTheMinimumForConstantPowerLoads");
-  const std::string iLine = Text("KYS_Log_Below") + FormatRealWithDecimals(4, 2, O::getMinVoltILoad()) +
-                            Text("KYS_Log_PUTheMinimumForConstantCurrentLoads");
+  Log(SolvePowerFlowText("KYS_Log_NoteLoadHasBeenReducedAtTheFollowingBuses"));
+  const std::string sLine = SolvePowerFlowText("KYS_Log_Below") + FormatRealWithDecimals(4, 2, O::getMinVoltSLoad()) +
+                            SolvePowerFlowText("KYS_Log_PUTheMinimumForConstantPowerLoads");
+  const std::string iLine = SolvePowerFlowText("KYS_Log_Below") + FormatRealWithDecimals(4, 2, O::getMinVoltILoad()) +
+                            SolvePowerFlowText("KYS_Log_PUTheMinimumForConstantCurrentLoads");
   if (powerBelow && currentBelow) {
-    Log(sLine + Text("KYS_Log_Or"));
+    Log(sLine + SolvePowerFlowText("KYS_Log_Or"));
     Log(iLine);
   } else {
     Log(powerBelow ? sLine : iLine);
   }
-  Log(Text("KYS_Log_PUVoltAtBus"));
+  Log(SolvePowerFlowText("KYS_Log_PUVoltAtBus"));
   const double base = GetDisplaySBase();
   for (std::size_t k = 0; k < buses.size() && k < 30; ++k) {
     const TBus* bus = buses[k];
@@ -130,10 +130,10 @@ void LogReducedLoads(TPowerSystem& ps) {
         value(bus->SumLoadMvarAtVoltage(false, false, true)) + "] <-- [" +
         value(bus->SumLoadMWAtVoltage(false, false, false)) + " " +
         value(bus->SumLoadMvarAtVoltage(false, false, false)) + "]   " +
-        FormatRealWithDecimals(7, 5, bus->GetVoltPU()) + Text("KYS_Log_At") + Describe(bus));
+        FormatRealWithDecimals(7, 5, bus->GetVoltPU()) + SolvePowerFlowText("KYS_Log_At") + SolvePowerFlowDescribe(bus));
   }
   if (buses.size() > 30)
-    Log("  " + Text("KYS_Log_Etc") + std::to_string(buses.size() - 30) + Text("KYS_Log_MoreLoadsReduced"));
+    Log("  " + SolvePowerFlowText("KYS_Log_Etc") + std::to_string(buses.size() - 30) + SolvePowerFlowText("KYS_Log_MoreLoadsReduced"));
 }
 
 // Step 5 of the driver and its undo.
@@ -167,7 +167,7 @@ struct TTemporaryAreas {
     }
     if (!spans) return;
     for (TArea* area : ps.Areas()) {
-      if (!HasSlackMember(*area) || !(area->GetAGCStatus() == KyAGCPart || area->GetSuperAreaAGCStatus() == KyAGCPart))
+      if (!SolvePowerFlowHasSlackMember(*area) || !(area->GetAGCStatus() == KyAGCPart || area->GetSuperAreaAGCStatus() == KyAGCPart))
         continue;
       double candidate = area->GetAGCTolerance();
       for (TIsland* island : IslandsOf(*area)) {
@@ -193,7 +193,7 @@ struct TTemporaryAreas {
       if (!area->HasMembers()) ps.DeleteArea(area);
     }
     if (!created.empty())
-      AGCLog(Text("KYS_Log_Removingnewareasfortheportionsofexistingareasthats"));
+      SolvePowerFlowAGCLog(SolvePowerFlowText("KYS_Log_Removingnewareasfortheportionsofexistingareasthats"));
   }
 };
 
@@ -209,7 +209,7 @@ bool HasNoEnergisedBus(const TPowerSystem& ps) {
 
 bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
   if (HasNoEnergisedBus(ps)) {
-    Log(Text("KYS_Log_ErrorNoEnergisedBus"), true);
+    Log(SolvePowerFlowText("KYS_Log_ErrorNoEnergisedBus"), true);
     ps.SetSolutionStatus(KySolutionNoEnergisedBus);
     return false;
   }
@@ -219,8 +219,8 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
     if (!bus->IsConnected()) continue;
     if (bus->GetBusType() == KyBusTypeSlack) {
       if (!bus->FirstOnlineGen(false)) {
-        Log(Text("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:1") + Describe(bus) +
-                Text("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:2"),
+        Log(SolvePowerFlowText("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:1") + SolvePowerFlowDescribe(bus) +
+                SolvePowerFlowText("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:2"),
             true);
         ok = false;
         ps.SetSolutionStatus(KySolutionNoSlackGen);
@@ -228,12 +228,12 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
         bus->SetVoltPolar(bus->GetGenVoltSetpoint(), bus->GetAngleRad());
         const TBus* regulated = bus->GetRegulatedBus(false);
         if (regulated && regulated != bus)
-          Log(Text("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:1") + Describe(regulated) +
-              Text("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:2"));
+          Log(SolvePowerFlowText("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:1") + SolvePowerFlowDescribe(regulated) +
+              SolvePowerFlowText("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:2"));
       }
     }
     if (std::fabs(bus->GetVoltPU()) < 0.01) {
-      Log(Text("KYS_Log_WarningZeroVoltageatInserviceBus") + Describe(bus));
+      Log(SolvePowerFlowText("KYS_Log_WarningZeroVoltageatInserviceBus") + SolvePowerFlowDescribe(bus));
       bus->SetVoltPolar(0.005, bus->GetAngleRad());
     }
   }
@@ -255,8 +255,8 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
   }
   for (TArea* area : ps.Areas())
     if (!InControllingSuperArea(area) && area->GetAGCStatus() != KyAGCOff && area->GetAGCTolerance() == 0) {
-      Log(Text("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:1") + area->GetName() +
-          Text("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:2"));
+      Log(SolvePowerFlowText("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:1") + area->GetName() +
+          SolvePowerFlowText("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:2"));
       area->SetAGCStatus(KyAGCOff);
     }
   double total = 0;
@@ -266,23 +266,23 @@ bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
     tolerances += area->GetAGCTolerance();
   }
   if (ps.AreaCount() > 1 && tolerances / ps.AreaCount() < std::fabs(total)) {
-    Log(Text("KYS_Log_WarningTotalofcasetransactionsdonotsumtozero"));
-    Log(Text("KYS_Log_CaseHasMWMore:1") + FormatRealWithDecimals(8, 2, std::fabs(total) * GetSBase()) +
-        Text("KYS_Log_CaseHasMWMore:2") + (total > 0 ? Text("KYS_Log_CaseHasMWMore:3") : Text("KYS_Log_CaseHasMWMore:4")));
+    Log(SolvePowerFlowText("KYS_Log_WarningTotalofcasetransactionsdonotsumtozero"));
+    Log(SolvePowerFlowText("KYS_Log_CaseHasMWMore:1") + FormatRealWithDecimals(8, 2, std::fabs(total) * GetSBase()) +
+        SolvePowerFlowText("KYS_Log_CaseHasMWMore:2") + (total > 0 ? SolvePowerFlowText("KYS_Log_CaseHasMWMore:3") : SolvePowerFlowText("KYS_Log_CaseHasMWMore:4")));
     for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
       TArea* area = island->SlackBus ? island->SlackBus->GetArea() : nullptr;
       if (!area || !island->Energized) continue;
       if (!InControllingSuperArea(area)) {
         if (area->GetAGCStatus() != KyAGCOff && !island->SingleArea) {
           area->SetAGCStatus(KyAGCOff);
-          Log(Text("KYS_Log_AreacontainingislandslacksetoffAGC:1") + area->whoAmI(2, 0) +
-              Text("KYS_Log_AreacontainingislandslacksetoffAGC:2"));
+          Log(SolvePowerFlowText("KYS_Log_AreacontainingislandslacksetoffAGC:1") + area->whoAmI(2, 0) +
+              SolvePowerFlowText("KYS_Log_AreacontainingislandslacksetoffAGC:2"));
         }
       } else if (!island->SingleSuperArea) {
         TSuperArea* sa = area->GetSuperArea();
         sa->SetAGCStatus(KyAGCOff);
-        Log(Text("KYS_Log_SuperareacontainingislandslacksetoffAGC:1") + sa->whoAmI(2, 0) +
-            Text("KYS_Log_SuperareacontainingislandslacksetoffAGC:2"));
+        Log(SolvePowerFlowText("KYS_Log_SuperareacontainingislandslacksetoffAGC:1") + sa->whoAmI(2, 0) +
+            SolvePowerFlowText("KYS_Log_SuperareacontainingislandslacksetoffAGC:2"));
       }
     }
   }
@@ -366,7 +366,7 @@ bool CreateNewAreasIfSpanningIslands(TPowerSystem& ps, std::vector<TArea*>* list
     if (list) list->push_back(created);
   }
   if (names.empty()) return false;
-  AGCLog(Text("KYS_Log_Creatingnewareasfortheportionsofexistingareasthats") + ": " + names);
+  SolvePowerFlowAGCLog(SolvePowerFlowText("KYS_Log_Creatingnewareasfortheportionsofexistingareasthats") + ": " + names);
   return true;
 }
 
@@ -413,7 +413,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     if ((dc || estimateGeneration) && interchange) {
       const bool estimated = islandAGC != 0 ? ps.IslandInterchangeControlStep(false, rampTime)
                                             : ps.AreaInterchangeControlStep(!opfCaller, rampTime);
-      if (estimated) Log(Text("KYS_Log_GenerationChangeEstimateCompleted"));
+      if (estimated) Log(SolvePowerFlowText("KYS_Log_GenerationChangeEstimateCompleted"));
     }
     double rampSpan = rampTime;
     int loopLimit = 2;
@@ -451,7 +451,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
               EnforceAreaInterchange(moved, ps, opfCaller, rampSpan / 60);
             else
               EnforceIslandInterchange(moved, ps, callerKind, rampSpan / 60);
-            if (moved) Log(Text("KYS_Log_GenerationAdjustmentCompleted"));
+            if (moved) Log(SolvePowerFlowText("KYS_Log_GenerationAdjustmentCompleted"));
             return moved;
           };
           adjusted = adjust();
@@ -478,7 +478,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
       if (!O::getDisableAngleRotation()) ps.CheckIslandAngleRange();
       if (updateContingentInterfaces && O::getContingentInterfaceEnforcement() != 0 &&
           ps.AnyInterfaceHasContingencyElements(true)) {
-        Log(Text("KYS_Log_UpdatingContingentInterfaceFlows"));
+        Log(SolvePowerFlowText("KYS_Log_UpdatingContingentInterfaceFlows"));
         ps.PrepareInterfaceContingencyElements(false);
       }
     }
@@ -562,7 +562,7 @@ int RobustSolutionProcess(TPowerSystem& ps, bool& changed, bool opfCaller, bool 
 }
 
 bool EstimateNewBusVoltages(TPowerSystem& ps) {
-  constexpr double kMarkerAngle = 1e-6 * kPi / 180;
+  constexpr double kMarkerAngle = 1e-6 * kSolvePowerFlowPi / 180;
   auto isNew = [&](const TBus* bus) { return std::fabs(bus->GetAngleRad() - kMarkerAngle) < 1e-15; };
   for (int pass = 0; pass < 7; ++pass) {
     bool any = false;
@@ -586,10 +586,10 @@ bool EstimateNewBusVoltages(TPowerSystem& ps) {
       if (std::fabs(v - 1.000001) < 1e-12) v = sv / sw + 1e-10;
       bus->SetVoltPolar(v, sa / sw);
       any = true;
-      Log(Text("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:1") + IntToStrWidth(bus->GetBusNum(), 5) +
-          Text("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:2") + FormatRealWithDecimals(7, 5, v) +
-          Text("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:3") +
-          FormatRealWithDecimals(7, 2, sa / sw * 180 / kPi) + Text("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:4"));
+      Log(SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:1") + IntToStrWidth(bus->GetBusNum(), 5) +
+          SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:2") + FormatRealWithDecimals(7, 5, v) +
+          SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:3") +
+          FormatRealWithDecimals(7, 2, sa / sw * 180 / kSolvePowerFlowPi) + SolvePowerFlowText("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:4"));
     }
     if (!any) return true;
   }

@@ -13,6 +13,7 @@
 #include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/IndexCast.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SparMat.h"
 #include "foundation/StringClass.h"
@@ -36,8 +37,6 @@ constexpr std::string_view kSection = "Branches";
 // Message kinds of the solution options' log switches and colours.
 constexpr int kLTCMessages = 2;
 constexpr int kPhaseShifterMessages = 3;
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 bool LTCMessagesOn() { return !TTesSolutionOptions::getLogDisableLogging(kLTCMessages); }
 bool PhaseShifterMessagesOn() { return !TTesSolutionOptions::getLogDisableLogging(kPhaseShifterMessages); }

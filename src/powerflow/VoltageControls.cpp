@@ -11,6 +11,7 @@
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "case/YBus.h"
+#include "foundation/IndexCast.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/SparMat.h"
 #include "foundation/StringClass.h"
@@ -31,14 +32,12 @@ namespace ky {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kVoltageControlsPi = std::numbers::pi;
 // Message kinds of the solution options' log switches and colours.
 constexpr int kGenMvarMessages = 1;
 constexpr int kShuntMessages = 4;
 constexpr int kMethodDC = 4;
 constexpr int kMethodFastDecoupled = 3;
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 bool MessagesOn(int kind) { return GetSolutionLogLevel() > 0 && !TTesSolutionOptions::getLogDisableLogging(kind); }
 
@@ -258,7 +257,7 @@ double BranchFlowChange(TPowerSystem& ps, TTRLine& branch, const TTRLine* outage
     branch.GetFlowVoltageSensitivity(at, var, false, dq, dpAngle, false, TTRLine::KyFlowSensAngle);
     branch.GetFlowVoltageSensitivity(at, var, false, dq, dpMagnitude, false, TTRLine::KyFlowSensMagnitude);
     TTerm t;
-    t.Angle = -dpAngle * kPi / 180.0;
+    t.Angle = -dpAngle * kVoltageControlsPi / 180.0;
     t.Magnitude = var->IsVoltageControlled() ? 0.0 : dpMagnitude;
     return t;
   };
@@ -497,9 +496,9 @@ void EstimateClosingPathVoltages(TPowerSystem& ps, TTRLine* closing, TBus* from,
   const double ds = sf - st;
   const double shift = closing ? closing->GetPhase() : phase;
   if (x != ds) {
-    double q = from->GetAngleRad() - to->GetAngleRad() - shift * kPi / 180.0;
-    if (q > 1.5 * kPi) q -= 2 * kPi;
-    if (q < -1.5 * kPi) q += 2 * kPi;
+    double q = from->GetAngleRad() - to->GetAngleRad() - shift * kVoltageControlsPi / 180.0;
+    if (q > 1.5 * kVoltageControlsPi) q -= 2 * kVoltageControlsPi;
+    if (q < -1.5 * kVoltageControlsPi) q += 2 * kVoltageControlsPi;
     q /= x - ds;
     for (int k = 1; k <= n; ++k) {
       TBus* bus = ps.GetBus(k);

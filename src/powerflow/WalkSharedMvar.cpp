@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "case/PowerSystem.h"
+#include "foundation/IndexCast.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "powerflow/BusMismatches.h"
@@ -10,8 +11,6 @@
 namespace ky {
 
 namespace {
-
-std::size_t U(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 // By position: the buses at either end of a unit's regulation of another bus. Every unit is at
 // a bus that is not plain, so only those are walked. (A shunt regulates inside the loop only

@@ -5,6 +5,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
+#include "foundation/IndexCast.h"
 #include "foundation/SparMat.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
@@ -14,8 +15,6 @@
 namespace ky {
 
 namespace {
-
-inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 constexpr int kValenceBuckets = 201;
 

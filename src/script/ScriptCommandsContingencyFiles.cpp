@@ -18,13 +18,13 @@ namespace ky {
 
 namespace {
 
-constexpr int kContingencySubmode = 2;
+constexpr int kScriptCommandsContingencyFilesContingencySubmode = 2;
 
 // ---- CTGAutoInsert: the contingencies the auto-insertion options describe, without asking ----
 
 class TCTGAutoInsert final : public TScriptCommandClass {
  public:
-  TCTGAutoInsert() : TScriptCommandClass("CTGAutoInsert", TScriptModeRule::Run, 0, 0, kContingencySubmode) {}
+  TCTGAutoInsert() : TScriptCommandClass("CTGAutoInsert", TScriptModeRule::Run, 0, 0, kScriptCommandsContingencyFilesContingencySubmode) {}
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&, std::string& errorText) const override {
     if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
     AutoInsertContingencies(*ScriptCase(model), false);
@@ -85,7 +85,7 @@ class TCTGProduceReport final : public TCTGFileWriteCommand {
 
 class TCTGWriteFilePTI final : public TScriptCommandClass {
  public:
-  TCTGWriteFilePTI() : TScriptCommandClass("CTGWriteFilePTI", TScriptModeRule::Run, 1, 3, kContingencySubmode) {}
+  TCTGWriteFilePTI() : TScriptCommandClass("CTGWriteFilePTI", TScriptModeRule::Run, 1, 3, kScriptCommandsContingencyFilesContingencySubmode) {}
   bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
     if (!CheckScriptFileArgument(arguments, 0, errorText) || !CheckScriptYesNoArgument(arguments, 2, errorText))

@@ -99,13 +99,13 @@ TEST(ElementUnitHelpersTest, EquivalentCircuitIDs) {
 }
 
 TEST(ElementUnitHelpersTest, Comparators) {
-  TKyCurvePoint a{10, 5};
-  TKyCurvePoint b{10, 8};
-  TKyCurvePoint c{5, 1};
-  std::vector<const TKyCurvePoint*> points{&a, &b, &c};
+  TKyMWCurvePoint a{10, 5};
+  TKyMWCurvePoint b{10, 8};
+  TKyMWCurvePoint c{5, 1};
+  std::vector<const TKyMWCurvePoint*> points{&a, &b, &c};
   std::sort(points.begin(), points.end(),
             [](auto* x, auto* y) { return CompareCurvePoints(x, y) < 0; });
-  EXPECT_EQ(points, (std::vector<const TKyCurvePoint*>{&c, &b, &a}));
+  EXPECT_EQ(points, (std::vector<const TKyMWCurvePoint*>{&c, &b, &a}));
   EXPECT_EQ(CompareCurvePoints(nullptr, &a), 0);
 
   TBus low(nullptr, "Low", 5, 1, 1, KyBusTypeLoad, 1, 0, 138, 0, 0);

@@ -22,9 +22,9 @@ namespace ky {
 
 namespace {
 
-std::string MW(double value) { return FormatRealWithDecimals(8, 2, value); }
+std::string LinearATCMW(double value) { return FormatRealWithDecimals(8, 2, value); }
 
-std::string Now() { return NowAsText(true, true, false); }
+std::string LinearATCNow() { return NowAsText(true, true, false); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ bool DetermineLinearATC(TATCRun& run, TTransferLimiterList& list, bool takeExtra
                         bool includeContingencies, bool withLog, bool showMessages) {
   TPowerSystem& ps = run.Case();
   if (withLog) {
-    run.LogLine(TATCRun::Text("KYS_Log_BeginningLinearATCAnalysisat") + Now());
+    run.LogLine(TATCRun::Text("KYS_Log_BeginningLinearATCAnalysisat") + LinearATCNow());
     if (run.GetLog()) run.GetLog()->Refresh();
   }
   if (!run.Direction) return false;
@@ -56,7 +56,7 @@ bool DetermineLinearATC(TATCRun& run, TTransferLimiterList& list, bool takeExtra
   request.Seller = run.Direction->GetSeller();
   request.Buyer = run.Direction->GetBuyer();
   FindLinearTransferLimiters(ps, list, request);
-  if (withLog) run.LogLine(TATCRun::Text("KYS_Log_FinishedLinearATCAnalysisat") + Now());
+  if (withLog) run.LogLine(TATCRun::Text("KYS_Log_FinishedLinearATCAnalysisat") + LinearATCNow());
   return true;
 }
 
@@ -115,13 +115,13 @@ TIteratedStepsResult IterateLinearATCSteps(TATCRun& run, TTransferLimiterList& l
   bool failureToRecord = false;
   while ((std::fabs(e) > tolerance || failureToRecord) && run.Running() && !result.ReserveLimited) {
     failureToRecord = false;
-    run.LogLine(TATCRun::Text("KYS_Log_StartingdeterminationofLinearATCStepSizeat") + Now());
+    run.LogLine(TATCRun::Text("KYS_Log_StartingdeterminationofLinearATCStepSizeat") + LinearATCNow());
     if (run.LinearStep)
       run.LinearStep(run, list, takeExtraMonitorBase, reportBaseCase, includeContingencies);
     else
       DetermineLinearATC(run, list, takeExtraMonitorBase, reportBaseCase, includeContingencies, false, false);
     found = nullptr;
-    run.LogLine(TATCRun::Text("KYS_Log_FinisheddeterminationofLinearATCStepSizeat") + Now());
+    run.LogLine(TATCRun::Text("KYS_Log_FinisheddeterminationofLinearATCStepSizeat") + LinearATCNow());
     if (!result.LastRampSolved) {
       addMarker(ATCPowerFlowMarker());
       AddTopBusLimiters(list, buses, values, 5, nullptr, 0, KyATCStateNo);
@@ -151,7 +151,7 @@ TIteratedStepsResult IterateLinearATCSteps(TATCRun& run, TTransferLimiterList& l
       e = 0.7 * (upper - level);
     else if (e <= 0.7 * (lower - level))
       e = 0.7 * (lower - level);
-    run.LogLine(TATCRun::Text("KYS_Log_AttemptingtochangetransferbyMW:1") + MW(e) +
+    run.LogLine(TATCRun::Text("KYS_Log_AttemptingtochangetransferbyMW:1") + LinearATCMW(e) +
                 TATCRun::Text("KYS_Log_AttemptingtochangetransferbyMW:2"));
     double runningTotal = level;
     run.CaptureSnapshot();
@@ -161,7 +161,7 @@ TIteratedStepsResult IterateLinearATCSteps(TATCRun& run, TTransferLimiterList& l
       e = allowed;
       reserveLevel = level + allowed;
       result.ReserveLimited = true;
-      run.LogLine(TATCRun::Text("KYS_Log_StepsizechangedtoMWbecauseofreservelimitation:1") + MW(e) +
+      run.LogLine(TATCRun::Text("KYS_Log_StepsizechangedtoMWbecauseofreservelimitation:1") + LinearATCMW(e) +
                   TATCRun::Text("KYS_Log_StepsizechangedtoMWbecauseofreservelimitation:2"));
     }
     double minimum = 0;
@@ -171,8 +171,8 @@ TIteratedStepsResult IterateLinearATCSteps(TATCRun& run, TTransferLimiterList& l
       failureToRecord = true;
     }
     level += e;
-    run.LogLine(TATCRun::Text("KYS_Log_ChangedtransferbyMWtoatotalofMW:1") + MW(e) +
-                TATCRun::Text("KYS_Log_ChangedtransferbyMWtoatotalofMW:2") + MW(level) +
+    run.LogLine(TATCRun::Text("KYS_Log_ChangedtransferbyMWtoatotalofMW:1") + LinearATCMW(e) +
+                TATCRun::Text("KYS_Log_ChangedtransferbyMWtoatotalofMW:2") + LinearATCMW(level) +
                 TATCRun::Text("KYS_Log_ChangedtransferbyMWtoatotalofMW:3"));
     if (abortOnReserve && result.ReserveLimited && run.GetState() != KyATCCalcAbortRequested) {
       run.SetState(KyATCCalcAbortRequested);

@@ -28,7 +28,7 @@ namespace ky {
 
 namespace {
 
-std::string LogText(std::string_view key) { return WideToUTF8(GetLogText("TransLimits", key)); }
+std::string TransferLimiterLogText(std::string_view key) { return WideToUTF8(GetLogText("TransLimits", key)); }
 
 std::string Upper(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 
@@ -302,7 +302,7 @@ TCtgRec* FindContingency(TPowerSystem& ps, std::string_view name, bool create) {
   if (!create) return nullptr;
   TCtgRec* made = ps.CTGSet().Add(std::make_unique<TCtgRec>(key, &ps));
   if (made && GetKyLogSink())
-    AddMessageToLog(UTF8ToWide(LogText("KYS_Log_ContingencyCreatedForTransferLimiter") + key), false);
+    AddMessageToLog(UTF8ToWide(TransferLimiterLogText("KYS_Log_ContingencyCreatedForTransferLimiter") + key), false);
   return made;
 }
 

@@ -27,7 +27,7 @@ namespace ky {
 
 namespace {
 
-std::string MW(double value) { return FormatRealWithDecimals(8, 2, value); }
+std::string TransferRampingMW(double value) { return FormatRealWithDecimals(8, 2, value); }
 
 TArea* AsArea(TKyObject* o) { return dynamic_cast<TArea*>(o); }
 TInjectionGroup* AsGroup(TKyObject* o) { return dynamic_cast<TInjectionGroup*>(o); }
@@ -153,13 +153,13 @@ double RampATCTransfer(TATCRun& run, double remaining, double step, bool& succes
         if (auto* load = dynamic_cast<TBusLoad*>(d)) load->ResetStoredPowerFactor();
   double result = 0;
   auto increasing = [&run](double applied, double reached) {
-    run.LogLine(TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:1") + MW(applied) +
-                TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:2") + MW(reached) +
+    run.LogLine(TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:1") + TransferRampingMW(applied) +
+                TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:2") + TransferRampingMW(reached) +
                 TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:3"));
   };
   auto backToSolved = [&](double applied) {
-    run.LogLine(TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:1") + MW(applied) +
-                TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:2") + MW(total) +
+    run.LogLine(TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:1") + TransferRampingMW(applied) +
+                TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:2") + TransferRampingMW(total) +
                 TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:3"));
     run.RestoreSnapshot();
     run.Solve(false);
@@ -292,7 +292,7 @@ double IncreaseATCTransferBy(TPowerSystem& ps, TKyObject* buyer, TKyObject* sell
     double excess = 0;
     if (!CheckATCReserveLimits(run, allowed, excess, amount, nullptr, 0, false)) {
       amount = allowed;
-      run.LogLine(TATCRun::Text("KYS_Log_TransferamountchangedtoMWbecauseofreservelimitatio:1") + MW(amount) +
+      run.LogLine(TATCRun::Text("KYS_Log_TransferamountchangedtoMWbecauseofreservelimitatio:1") + TransferRampingMW(amount) +
                   TATCRun::Text("KYS_Log_TransferamountchangedtoMWbecauseofreservelimitatio:2"));
     }
     double total = 0;

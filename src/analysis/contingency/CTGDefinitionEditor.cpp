@@ -16,9 +16,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGOpt";
+constexpr std::string_view kCTGDefinitionEditorSection = "CTGOpt";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
+std::u16string Msg(std::string_view key) { return GetMsgText(kCTGDefinitionEditorSection, key); }
 
 void Refuse(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
 

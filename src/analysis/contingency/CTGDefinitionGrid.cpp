@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kCTGDefinitionGridSection = "CTGAna";
 
 // The description style items: key, name style, file format.
 struct TStyleItem {
@@ -147,16 +147,16 @@ void TKyCTGDefinitionGrid::RefreshData() {
 
 void TKyCTGDefinitionGrid::AddLocalMenuItems() {
   TKyCTGGridBase::AddLocalMenuItems();
-  TKyMenuItem* styles = AddLocalMenuItem("KYS_PMI_DisplayDescriptionsby", GetPmiText(kSection, "KYS_PMI_DisplayDescriptionsby"), nullptr);
+  TKyMenuItem* styles = AddLocalMenuItem("KYS_PMI_DisplayDescriptionsby", GetPmiText(kCTGDefinitionGridSection, "KYS_PMI_DisplayDescriptionsby"), nullptr);
   for (const TStyleItem& item : kStyleItems)
-    styles->Add(std::string(item.Key), GetPmiText(kSection, item.Key),
+    styles->Add(std::string(item.Key), GetPmiText(kCTGDefinitionGridSection, item.Key),
                 [this, item] { SetDescriptionStyle(item.NameStyle, item.FileFormat); });
-  AddLocalMenuItem(std::string(kRelink), GetPmiText(kSection, kRelink), [this] {
+  AddLocalMenuItem(std::string(kRelink), GetPmiText(kCTGDefinitionGridSection, kRelink), [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ps->CTGSet().RelinkUnlinkedActions(nullptr);
     MarkRecordsChanged();
     RefreshData();
   });
-  AddLocalMenuItem(std::string(kBlocks), GetPmiText(kSection, "KYS_PMI_DefineContingencyBlocks"), [this] {
+  AddLocalMenuItem(std::string(kBlocks), GetPmiText(kCTGDefinitionGridSection, "KYS_PMI_DefineContingencyBlocks"), [this] {
     TPowerSystem* ps = GetPowerSystem();
     if (!ps || !KyCTGGridHooks().ShowBlocks) return;
     const auto* action = dynamic_cast<const TCTGElement*>(GetRecord(CurrentRow()));
@@ -164,15 +164,15 @@ void TKyCTGDefinitionGrid::AddLocalMenuItems() {
     MarkRecordsChanged();
     RefreshData();
   });
-  TKyMenuItem* criteria = AddLocalMenuItem("KYS_PMI_DefineModelCriteria", GetPmiText(kSection, "KYS_PMI_DefineModelCriteria"), nullptr);
-  criteria->Add("KYS_PMI_ModelConditions", GetPmiText(kSection, "KYS_PMI_ModelConditions"), [this] {
+  TKyMenuItem* criteria = AddLocalMenuItem("KYS_PMI_DefineModelCriteria", GetPmiText(kCTGDefinitionGridSection, "KYS_PMI_DefineModelCriteria"), nullptr);
+  criteria->Add("KYS_PMI_ModelConditions", GetPmiText(kCTGDefinitionGridSection, "KYS_PMI_ModelConditions"), [this] {
     if (TPowerSystem* ps = GetPowerSystem(); ps && KyCTGGridHooks().ShowModelConditions) KyCTGGridHooks().ShowModelConditions(*ps);
   });
-  criteria->Add("KYS_PMI_ModelFilters", GetPmiText(kSection, "KYS_PMI_ModelFilters"), [this] {
+  criteria->Add("KYS_PMI_ModelFilters", GetPmiText(kCTGDefinitionGridSection, "KYS_PMI_ModelFilters"), [this] {
     if (TPowerSystem* ps = GetPowerSystem(); ps && KyCTGGridHooks().ShowModelFilters) KyCTGGridHooks().ShowModelFilters(*ps);
   });
-  AddLocalMenuItem(std::string(kMoveUp), GetPmiText(kSection, kMoveUp), [this] { MoveSelection(-1); });
-  AddLocalMenuItem(std::string(kMoveDown), GetPmiText(kSection, kMoveDown), [this] { MoveSelection(1); });
+  AddLocalMenuItem(std::string(kMoveUp), GetPmiText(kCTGDefinitionGridSection, kMoveUp), [this] { MoveSelection(-1); });
+  AddLocalMenuItem(std::string(kMoveDown), GetPmiText(kCTGDefinitionGridSection, kMoveDown), [this] { MoveSelection(1); });
 }
 
 void TKyCTGDefinitionGrid::SetLocalMenuOptions() {
@@ -202,9 +202,9 @@ void TKyCTGDefinitionGrid::UpdateExtraMenuItems() {
     const auto* block = action && action->ObjectKind == ctg_kind::Block
                             ? dynamic_cast<const TCTGElementBlock*>(action->TheObject)
                             : nullptr;
-    blocks->Caption = block ? GetPmiText(kSection, "KYS_PMI_ShowContingencyBlock") +
+    blocks->Caption = block ? GetPmiText(kCTGDefinitionGridSection, "KYS_PMI_ShowContingencyBlock") +
                                   UTF8ToWide(TrimCopy(block->GetName())) + u"\" ..."
-                            : GetPmiText(kSection, "KYS_PMI_DefineContingencyBlocks");
+                            : GetPmiText(kCTGDefinitionGridSection, "KYS_PMI_DefineContingencyBlocks");
   }
 }
 
@@ -224,7 +224,7 @@ void TKyCTGDefinitionGrid::DoInsert() {
   bool deleted = false;
   if (KyCTGGridHooks().EditAction(*ps, *action, blockSupport_, false, deleted) == KyResultOK) {
     if (!list_->AddUnique(std::move(action)))
-      ShowText(GetMsgText(kSection, "KYS_Msg_ThisactionhasalreadybeenincludedinthecontingencyNo"));
+      ShowText(GetMsgText(kCTGDefinitionGridSection, "KYS_Msg_ThisactionhasalreadybeenincludedinthecontingencyNo"));
     ps->SetModified(true);
   }
   MarkRecordsChanged();
@@ -236,8 +236,8 @@ void TKyCTGDefinitionGrid::DoShowDialog() {
   auto* action = dynamic_cast<TCTGElement*>(GetRecord(CurrentRow()));
   if (!list_ || !ps || !action) return;
   if (action->ObjectKind == ctg_kind::Unlinked) {
-    ShowText(GetMsgText(kSection, "KYS_Msg_Thiscontingencyactionisunlinkedandisshownforinform:1") + u"\n" +
-             GetMsgText(kSection, "KYS_Msg_Thiscontingencyactionisunlinkedandisshownforinform:2"));
+    ShowText(GetMsgText(kCTGDefinitionGridSection, "KYS_Msg_Thiscontingencyactionisunlinkedandisshownforinform:1") + u"\n" +
+             GetMsgText(kCTGDefinitionGridSection, "KYS_Msg_Thiscontingencyactionisunlinkedandisshownforinform:2"));
     return;
   }
   if (ReadOnly || !KyCTGGridHooks().EditAction) return;
@@ -257,7 +257,7 @@ void TKyCTGDefinitionGrid::DoShowDialog() {
       return other.get() != action && other->SameAction(*copy);
     });
     if (duplicate) {
-      ShowText(GetMsgText(kSection, "KYS_Msg_Thiscontingencyactionisnowthesameasanothercontinge"));
+      ShowText(GetMsgText(kCTGDefinitionGridSection, "KYS_Msg_Thiscontingencyactionisnowthesameasanothercontinge"));
       continue;
     }
     action->Assign(*copy);

@@ -24,7 +24,7 @@ namespace {
 
 using E = TCTGElementEditor;
 
-constexpr std::string_view kSection = "CTGOpt2";
+constexpr std::string_view kCTGElementEditorSection = "CTGOpt2";
 constexpr double kUnreadable = -9999999.0;
 constexpr std::uint8_t kKinds[] = {ctg_kind::Branch,        ctg_kind::Gen,         ctg_kind::Load,
                                    ctg_kind::Shunt,         ctg_kind::Bus,         ctg_kind::Interface,
@@ -36,7 +36,7 @@ bool PercentUnitIsOne(E::TType type) { return type == E::Generator || type == E:
 
 std::u16string Pieces(std::string_view key, std::string_view second) {
   const std::string k(key);
-  return GetMsgText(kSection, k + ":1") + u"\r\n" + GetMsgText(kSection, k + std::string(second));
+  return GetMsgText(kCTGElementEditorSection, k + ":1") + u"\r\n" + GetMsgText(kCTGElementEditorSection, k + std::string(second));
 }
 
 // The unit button of a stored absolute unit code.
@@ -297,7 +297,7 @@ void TCTGElementEditor::SetAmountText(const std::string& text) {
 bool TCTGElementEditor::ToAction(TCTGElement& action, std::u16string& message) const {
   message.clear();
   if (Type != SolvePowerFlow && !Element) {
-    message = GetMsgText(kSection, "KYS_Msg_NoElementHasBeenChosen");
+    message = GetMsgText(kCTGElementEditorSection, "KYS_Msg_NoElementHasBeenChosen");
     return false;
   }
   // The checks first, so that a refused action keeps its values.
@@ -309,7 +309,7 @@ bool TCTGElementEditor::ToAction(TCTGElement& action, std::u16string& message) c
   if (amountNeeded) {
     if (Type == InjectionGroup) {
       if (Unit != UnitPercent && Unit != UnitMW) {
-        message = GetMsgText(kSection, "KYS_Msg_NoAmountHasBeenChosen");
+        message = GetMsgText(kCTGElementEditorSection, "KYS_Msg_NoAmountHasBeenChosen");
         return false;
       }
       quantity = ctg_quantity::P;
@@ -320,7 +320,7 @@ bool TCTGElementEditor::ToAction(TCTGElement& action, std::u16string& message) c
       absolute = true;
       quantity = CodeOfUnit(Unit);
     } else {
-      message = GetMsgText(kSection, "KYS_Msg_NoAmountHasBeenChosen");
+      message = GetMsgText(kCTGElementEditorSection, "KYS_Msg_NoAmountHasBeenChosen");
       return false;
     }
     const std::string text = TrimCopy(AmountText);

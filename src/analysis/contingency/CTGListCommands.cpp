@@ -35,11 +35,11 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CtgAnFrm";
+constexpr std::string_view kCTGListCommandsSection = "CtgAnFrm";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
-std::u16string Msg(std::string_view key, int piece) {
-  return GetMsgText(kSection, std::string(key) + ":" + std::to_string(piece));
+std::u16string CTGListCommandsMsg(std::string_view key) { return GetMsgText(kCTGListCommandsSection, key); }
+std::u16string CTGListCommandsMsg(std::string_view key, int piece) {
+  return GetMsgText(kCTGListCommandsSection, std::string(key) + ":" + std::to_string(piece));
 }
 
 std::string UpperExtension(const std::string& fileName) {
@@ -135,7 +135,7 @@ bool LoadContingencyFileOfKind(TPowerSystem& ps, const std::string& fileName, in
   if (set.HasContingencies()) {
     if (replaceSilently) {
       set.Clear();
-    } else if (KyMessageDlg(Msg("KYS_Msg_DeleteExistingCtgs"), KyDlgCustom, KyBtnYes | KyBtnNo, 0, KyResultYes,
+    } else if (KyMessageDlg(CTGListCommandsMsg("KYS_Msg_DeleteExistingCtgs"), KyDlgCustom, KyBtnYes | KyBtnNo, 0, KyResultYes,
                             false) == KyResultYes) {
       set.Clear();
     }
@@ -148,7 +148,7 @@ bool LoadContingencyFileOfKind(TPowerSystem& ps, const std::string& fileName, in
       // A file without records is told, not an error; the comparison link stays as it is.
       if (!Exists(fileName)) break;
       if (!ReadPTILoadThrowOverFile(ps, fileName))
-        KyMessageDlg(Msg("KYS_Msg_NoLoadThrowOverRecords"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+        KyMessageDlg(CTGListCommandsMsg("KYS_Msg_NoLoadThrowOverRecords"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
       return true;
     default: {
       TKyGenericDataModel* model = &ps;
@@ -158,7 +158,7 @@ bool LoadContingencyFileOfKind(TPowerSystem& ps, const std::string& fileName, in
     }
   }
   if (!loaded) {
-    KyShowMessage(Msg("KYS_Msg_SomethingWrongWithFile", 1) + u"\r\n" + Msg("KYS_Msg_SomethingWrongWithFile", 2) +
+    KyShowMessage(CTGListCommandsMsg("KYS_Msg_SomethingWrongWithFile", 1) + u"\r\n" + CTGListCommandsMsg("KYS_Msg_SomethingWrongWithFile", 2) +
                       UTF8ToWide(fileName),
                   false);
     return false;
@@ -219,15 +219,15 @@ bool SaveContingencyFileOfKind(TPowerSystem& ps, TKyCTGStringGrid& grid, const s
   }
   CTGLastSaveFilterIndex() = filterIndex;
   if (!written) return false;
-  std::u16string line = GetLogText(kSection, "KYS_Log_ContingencyInfo:1");
-  if (results) line += GetLogText(kSection, "KYS_Log_ContingencyInfo:2");
-  line += GetLogText(kSection, "KYS_Log_ContingencyInfo:3") + UTF8ToWide(writtenName);
+  std::u16string line = GetLogText(kCTGListCommandsSection, "KYS_Log_ContingencyInfo:1");
+  if (results) line += GetLogText(kCTGListCommandsSection, "KYS_Log_ContingencyInfo:2");
+  line += GetLogText(kCTGListCommandsSection, "KYS_Log_ContingencyInfo:3") + UTF8ToWide(writtenName);
   AddMessageToLog(line, false);
   return true;
 }
 
 bool DeleteAllContingenciesAsked(TPowerSystem& ps) {
-  if (KyMessageDlg(Msg("KYS_Msg_DeleteAllCtgRecords"), KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0,
+  if (KyMessageDlg(CTGListCommandsMsg("KYS_Msg_DeleteAllCtgRecords"), KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0,
                    KyResultYes, false) != KyResultYes)
     return false;
   ps.CTGSet().Clear();
@@ -237,7 +237,7 @@ bool DeleteAllContingenciesAsked(TPowerSystem& ps) {
 }
 
 bool ClearAllContingencyResultsAsked(TPowerSystem& ps) {
-  if (KyMessageDlg(Msg("KYS_Msg_ClearResultsForAllRecords"), KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0,
+  if (KyMessageDlg(CTGListCommandsMsg("KYS_Msg_ClearResultsForAllRecords"), KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0,
                    KyResultYes, false) != KyResultYes)
     return false;
   ps.CTGSet().ClearAllResults();
@@ -249,7 +249,7 @@ bool SetContingencyReferenceAsked(TPowerSystem& ps) {
   std::u16string text;
   for (int piece = 1; piece <= 5; ++piece) {
     if (piece > 1) text += u"\r\n";
-    text += Msg("KYS_Msg_SetTheCaseCurrentlyStoredInMem", piece);
+    text += CTGListCommandsMsg("KYS_Msg_SetTheCaseCurrentlyStoredInMem", piece);
   }
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return false;
   ps.SetCTGReferenceState(false);
@@ -283,12 +283,12 @@ int FilterViolationsByOTDFAsked(TPowerSystem& ps) {
   constexpr const char* kCancelValue = "Enter a percentage";
   for (;;) {
     const std::optional<std::string> typed =
-        KyInputQuery(Msg("KYS_Msg_FilterOutSmallOTDFs"), Msg("KYS_Msg_EnterPercToFilterOut"), kCancelValue);
+        KyInputQuery(CTGListCommandsMsg("KYS_Msg_FilterOutSmallOTDFs"), CTGListCommandsMsg("KYS_Msg_EnterPercToFilterOut"), kCancelValue);
     const std::string answer = typed ? TrimCopy(*typed) : std::string(kCancelValue);
     if (answer == kCancelValue) return -1;
     const std::optional<double> percent = WholeTextToReal(answer);
     if (!percent || !std::isfinite(*percent)) {
-      KyMessageDlg(Msg("KYS_Msg_InvalidPercEntered"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+      KyMessageDlg(CTGListCommandsMsg("KYS_Msg_InvalidPercEntered"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
       continue;
     }
     int inactive = 0;
@@ -323,14 +323,14 @@ std::string CTGCombinedTableText(TKyCTGStringGrid& grid, int kind, bool definiti
   std::vector<std::string> lines;
   // The contingency grid's area, zone and owner columns lead the rows of kinds 1 and 2.
   std::vector<int> groupCols;
-  std::string head = WideToUTF8(GetLogText(kSection, "KYS_Log_ContingencyName")) + "\t";
+  std::string head = WideToUTF8(GetLogText(kCTGListCommandsSection, "KYS_Log_ContingencyName")) + "\t";
   if (kind != 0) {
     for (int col = 1; col < grid.ColCount(); ++col)
       for (const char* name : {"AreaName", "ZoneName", "OwnerName"})
         if (const auto field = FindFieldTypeByVariableName(name);
             field && grid.FieldTypeOfColumn(col) == *field && grid.GetColumnLocation(col) <= 1) {
           groupCols.push_back(col);
-          head += WideToUTF8(GetLogText(kSection, "KYS_Log_CTG")) + WideToUTF8(grid.GetColHeader(col)) + "\t";
+          head += WideToUTF8(GetLogText(kCTGListCommandsSection, "KYS_Log_CTG")) + WideToUTF8(grid.GetColHeader(col)) + "\t";
         }
     TKyStringGrid* other = kind == 1 ? static_cast<TKyStringGrid*>(violations) : definitions;
     if (other)
@@ -364,21 +364,21 @@ std::u16string ProduceContingencyReport(TPowerSystem& ps, const std::string& fil
                                         std::string& errorText) {
   cancelled = false;
   errorText.clear();
-  if (Exists(fileName) && KyMessageDlg(Msg("KYS_Msg_AFileNameExists"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0,
+  if (Exists(fileName) && KyMessageDlg(CTGListCommandsMsg("KYS_Msg_AFileNameExists"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0,
                                        KyResultYes, false) != KyResultYes) {
     cancelled = true;
     return {};
   }
   if (!WriteContingencyReport(ps, fileName, errorText)) return {};
-  std::u16string text = Msg("KYS_Msg_MainReportFileAndTableFiles", 1) + u"\r\n" + std::u16string(10, u' ') +
+  std::u16string text = CTGListCommandsMsg("KYS_Msg_MainReportFileAndTableFiles", 1) + u"\r\n" + std::u16string(10, u' ') +
                         UTF8ToWide(fileName) + u"\r\n";
   if (TCTGOptions::getCTG_ReportCreateTables()) {
     std::string tables;
     if (!WriteContingencyTables(ps, fileName, tables, errorText)) return {};
-    text += Msg("KYS_Msg_MainReportFileAndTableFiles", 2) + u"\r\n" + UTF8ToWide(tables) + u"\r\n" +
-            Msg("KYS_Msg_MainReportFileAndTableFiles", 3) + u"\r\n\r\n" + Msg("KYS_Msg_MainReportFileAndTableFiles", 4);
+    text += CTGListCommandsMsg("KYS_Msg_MainReportFileAndTableFiles", 2) + u"\r\n" + UTF8ToWide(tables) + u"\r\n" +
+            CTGListCommandsMsg("KYS_Msg_MainReportFileAndTableFiles", 3) + u"\r\n\r\n" + CTGListCommandsMsg("KYS_Msg_MainReportFileAndTableFiles", 4);
   } else {
-    text += Msg("KYS_Msg_MainReportFileAndTableFiles", 5) + u"\r\n\r\n" + Msg("KYS_Msg_MainReportFileAndTableFiles", 6);
+    text += CTGListCommandsMsg("KYS_Msg_MainReportFileAndTableFiles", 5) + u"\r\n\r\n" + CTGListCommandsMsg("KYS_Msg_MainReportFileAndTableFiles", 6);
   }
   return text;
 }

@@ -38,11 +38,11 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kCTGListGridSection = "CTGAna";
 constexpr std::string_view kQuickInsert = "KYS_PMI_QuickInsertofSingleElementContingency";
 constexpr std::string_view kSaveRelated = "KYS_PMI_SAVEAUXINCLUDERELATED";
 constexpr std::string_view kSaveRelatedSelected = "KYS_PMI_SAVEAUXINCLUDERELATEDONLYSELECTED";
-constexpr std::string_view kRelink = "KYS_PMI_RelinkUnlinkedElements";
+constexpr std::string_view kCTGListGridRelink = "KYS_PMI_RelinkUnlinkedElements";
 constexpr std::string_view kAutoInsert = "KYS_PMI_AutoInsertContingencies";
 constexpr std::string_view kMerge = "KYS_PMI_MergePairsofSelectedContingencies";
 constexpr std::string_view kClone = "KYS_PMI_CloneContingencies";
@@ -59,7 +59,7 @@ constexpr const char* kAuxFilter = "Korvantine Auxiliary File (*.aux)|*.aux|Othe
 
 std::u16string Pieces(std::string_view key) {
   const std::string k(key);
-  return GetMsgText(kSection, k + ":1") + u"\n" + GetMsgText(kSection, k + ":2");
+  return GetMsgText(kCTGListGridSection, k + ":1") + u"\n" + GetMsgText(kCTGListGridSection, k + ":2");
 }
 
 // The name a contingency of one action gets: a branch or generator opened, closed or
@@ -221,18 +221,18 @@ void TKyCTGStringGrid::FollowCurrentRow() {
 
 void TKyCTGStringGrid::AddLocalMenuItems() {
   TKyStringGridPS::AddLocalMenuItems();
-  TKyMenuItem* find = AddLocalMenuItem(std::string(kFindContaining), GetPmiText(kSection, kFindContaining), nullptr);
+  TKyMenuItem* find = AddLocalMenuItem(std::string(kFindContaining), GetPmiText(kCTGListGridSection, kFindContaining), nullptr);
   const std::pair<std::string_view, const TKyObjectClass*> kinds[] = {
       {"KYS_PMI_LineorTransformer", &TTRLine::StaticClass()},
       {"KYS_PMI_Generator", &TGen::StaticClass()},
       {"KYS_PMI_Load", &TBusLoad::StaticClass()},
       {"KYS_PMI_Shunt", &TSwitchedSHunt::StaticClass()}};
   for (const auto& [key, cls] : kinds)
-    find->Add(std::string(key), GetPmiText(kSection, key), [this, cls = cls] { FindContingencyContaining(*cls); });
+    find->Add(std::string(key), GetPmiText(kCTGListGridSection, key), [this, cls = cls] { FindContingencyContaining(*cls); });
   TKyMenuItem* special =
-      AddLocalMenuItem("KYS_PMI_InsertSpecial", GetPmiText(kSection, "KYS_PMI_InsertSpecial"), nullptr);
-  special->Add(std::string(kQuickInsert), GetPmiText(kSection, kQuickInsert), [this] { QuickInsert(); });
-  special->Add(std::string(kAutoInsert), GetPmiText(kSection, kAutoInsert), [this] {
+      AddLocalMenuItem("KYS_PMI_InsertSpecial", GetPmiText(kCTGListGridSection, "KYS_PMI_InsertSpecial"), nullptr);
+  special->Add(std::string(kQuickInsert), GetPmiText(kCTGListGridSection, kQuickInsert), [this] { QuickInsert(); });
+  special->Add(std::string(kAutoInsert), GetPmiText(kCTGListGridSection, kAutoInsert), [this] {
     TPowerSystem* ps = GetPowerSystem();
     if (!ps) return;
     if (owner_) {
@@ -243,8 +243,8 @@ void TKyCTGStringGrid::AddLocalMenuItems() {
     MarkRecordsChanged();
     RefreshData();
   });
-  special->Add(std::string(kMerge), GetPmiText(kSection, kMerge), [this] { MergeSelected(); });
-  special->Add(std::string(kClone), GetPmiText(kSection, kClone), [this] {
+  special->Add(std::string(kMerge), GetPmiText(kCTGListGridSection, kMerge), [this] { MergeSelected(); });
+  special->Add(std::string(kClone), GetPmiText(kCTGListGridSection, kClone), [this] {
     TPowerSystem* ps = GetPowerSystem();
     if (!ps) return;
     std::vector<TKyObject*> selected = SelectedRecordsWithinRows();
@@ -260,7 +260,7 @@ void TKyCTGStringGrid::AddLocalMenuItems() {
     }
     AfterListChange();
   });
-  special->Add(std::string(kJoin), GetPmiText(kSection, kJoin), [this] { JoinWithFile(std::nullopt); });
+  special->Add(std::string(kJoin), GetPmiText(kCTGListGridSection, kJoin), [this] { JoinWithFile(std::nullopt); });
   const auto save = [this](bool onlySelected) {
     if (owner_) {
       owner_->SaveContingencies(onlySelected);
@@ -270,25 +270,25 @@ void TKyCTGStringGrid::AddLocalMenuItems() {
     if (!SaveWithRelated(std::nullopt, onlySelected, error) && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
   };
   RecordsMenu()->AddSeparator();
-  AddLocalMenuItem(std::string(kSaveRelated), GetPmiText(kSection, kSaveRelated), [save] { save(false); });
-  AddLocalMenuItem(std::string(kSaveRelatedSelected), GetPmiText(kSection, kSaveRelatedSelected),
+  AddLocalMenuItem(std::string(kSaveRelated), GetPmiText(kCTGListGridSection, kSaveRelated), [save] { save(false); });
+  AddLocalMenuItem(std::string(kSaveRelatedSelected), GetPmiText(kCTGListGridSection, kSaveRelatedSelected),
                    [save] { save(true); });
-  AddLocalMenuItem(std::string(kRelink), GetPmiText(kSection, kRelink), [this] {
+  AddLocalMenuItem(std::string(kCTGListGridRelink), GetPmiText(kCTGListGridSection, kCTGListGridRelink), [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ps->CTGSet().RelinkUnlinkedActions(nullptr);
     MarkRecordsChanged();
     RefreshData();
   });
   // The analysis window's commands.
   LocalMenu().AddSeparator();
-  AddLocalMenuTopItem(std::string(kSolve), GetPmiText(kSection, kSolve), [this] { SolveCurrent(false); });
-  AddLocalMenuTopItem(std::string(kSolveReference), GetPmiText(kSection, kSolveReference),
+  AddLocalMenuTopItem(std::string(kSolve), GetPmiText(kCTGListGridSection, kSolve), [this] { SolveCurrent(false); });
+  AddLocalMenuTopItem(std::string(kSolveReference), GetPmiText(kCTGListGridSection, kSolveReference),
                       [this] { SolveCurrent(true); });
-  AddLocalMenuTopItem(std::string(kApply), GetPmiText(kSection, kApply), [this] { ApplyCurrent(); });
-  AddLocalMenuTopItem(std::string(kWhatOccurred), GetPmiText(kSection, kWhatOccurred), [this] { ShowWhatOccurred(); });
+  AddLocalMenuTopItem(std::string(kApply), GetPmiText(kCTGListGridSection, kApply), [this] { ApplyCurrent(); });
+  AddLocalMenuTopItem(std::string(kWhatOccurred), GetPmiText(kCTGListGridSection, kWhatOccurred), [this] { ShowWhatOccurred(); });
   LocalMenu().AddSeparator();
-  AddLocalMenuTopItem(std::string(kRun), GetPmiText(kSection, kRun), [this] { RunAll(); });
-  AddLocalMenuTopItem(std::string(kFilterResults), GetPmiText(kSection, kFilterResults), [this] { FilterResults(); });
-  AddLocalMenuTopItem(std::string(kCompare), GetPmiText(kSection, kCompare), [this] {
+  AddLocalMenuTopItem(std::string(kRun), GetPmiText(kCTGListGridSection, kRun), [this] { RunAll(); });
+  AddLocalMenuTopItem(std::string(kFilterResults), GetPmiText(kCTGListGridSection, kFilterResults), [this] { FilterResults(); });
+  AddLocalMenuTopItem(std::string(kCompare), GetPmiText(kCTGListGridSection, kCompare), [this] {
     if (owner_) owner_->CompareLists();
   });
 }
@@ -328,7 +328,7 @@ void TKyCTGStringGrid::UpdateExtraMenuItems() {
   set(kCompare, form, true);
   set(kMerge, form, form && pairs);
   set(kJoin, form, form && unskipped);
-  set(kRelink, unlinked, true);
+  set(kCTGListGridRelink, unlinked, true);
 }
 
 bool TKyCTGStringGrid::WarnWhileRunning() const {
@@ -379,9 +379,9 @@ bool TKyCTGStringGrid::DeleteAllRecords() {
   if (!ps) return true;
   if (!ps->CTGSet().HasContingencies()) return true;
   if (WarnWhileRunning()) return false;
-  const std::u16string text = GetMsgText(kSection, "KYS_Msg_Areyousureyouwanttodeleteallcontingencyrecords:1") +
+  const std::u16string text = GetMsgText(kCTGListGridSection, "KYS_Msg_Areyousureyouwanttodeleteallcontingencyrecords:1") +
                               UTF8ToWide(std::to_string(RecordCount())) +
-                              GetMsgText(kSection, "KYS_Msg_Areyousureyouwanttodeleteallcontingencyrecords:2");
+                              GetMsgText(kCTGListGridSection, "KYS_Msg_Areyousureyouwanttodeleteallcontingencyrecords:2");
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
     return false;
   while (ps->CTGSet().HasContingencies()) DeleteContingency(*ps, ps->CTGSet().Get(0));
@@ -406,7 +406,7 @@ bool TKyCTGStringGrid::QuickInsert() {
   bool added = false;
   if (KyCTGGridHooks().EditAction(*ps, *action, false, false, deleted) == KyResultOK) {
     if (!record->Actions().AddUnique(std::move(action))) {
-      KyShowMessageOK(GetMsgText(kSection, "KYS_Msg_ThisactionhasalreadybeenincludedinthecontingencyNo"));
+      KyShowMessageOK(GetMsgText(kCTGListGridSection, "KYS_Msg_ThisactionhasalreadybeenincludedinthecontingencyNo"));
     } else {
       added = true;
       if (record->Actions().Count() == 1)
@@ -543,10 +543,10 @@ bool TKyCTGStringGrid::ApplyCurrent() {
 
 TCTGWhatOccurredView TKyCTGStringGrid::WhatOccurredView(TCtgRec& record) {
   TCTGWhatOccurredView view;
-  view.Caption = GetBmcText(kSection, "KYS_BMC_AppliedandSkippedActions");
-  view.ButtonCaption = GetBmcText(kSection, "KYS_BMC_OK");
+  view.Caption = GetBmcText(kCTGListGridSection, "KYS_BMC_AppliedandSkippedActions");
+  view.ButtonCaption = GetBmcText(kCTGListGridSection, "KYS_BMC_OK");
   for (const char* piece : {":1", ":2", ":3"})
-    view.Explanation += GetBmcText(kSection, std::string("KYS_BMC_Thefollowingisalistofthecontingencyactionsfor") + piece);
+    view.Explanation += GetBmcText(kCTGListGridSection, std::string("KYS_BMC_Thefollowingisalistofthecontingencyactionsfor") + piece);
   view.Lines = TWhatOccurredDuringCTGRecList::Of(record).GetTextForm();
   return view;
 }
@@ -595,7 +595,7 @@ int TKyCTGStringGrid::JoinWithFile(const std::optional<std::string>& fileName) {
 
 void TKyCTGStringGrid::RunAll() {
   if (!owner_) {
-    KyShowMessageOK(GetMsgText(kSection, "KYS_Msg_buginunitlisctgprocedurecontrolfullca"));
+    KyShowMessageOK(GetMsgText(kCTGListGridSection, "KYS_Msg_buginunitlisctgprocedurecontrolfullca"));
     return;
   }
   owner_->RunAll();

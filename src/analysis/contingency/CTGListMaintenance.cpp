@@ -28,7 +28,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kCTGListMaintenanceSection = "CTGAna";
 
 int CountedViolations(const TCtgRec& r) {
   return r.NVoltViol + r.NBranchViol + r.NInterfaceViol + r.NDisconnectedViol;
@@ -140,10 +140,10 @@ int CombineWithAuxFileContingencies(TPowerSystem& ps, const std::string& fileNam
   int pairs = 0;
   for (const auto& f : loaded) pairs += f->GetSkip() ? 0 : static_cast<int>(unskipped.size());
   if (interactive &&
-      KyMessageDlg(GetMsgText(kSection, "KYS_Msg_Youareabouttoinsertcontingencies:1") +
+      KyMessageDlg(GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_Youareabouttoinsertcontingencies:1") +
                        UTF8ToWide(std::to_string(pairs)) +
-                       GetMsgText(kSection, "KYS_Msg_Youareabouttoinsertcontingencies:2") + u"\n" +
-                       GetMsgText(kSection, "KYS_Msg_AreYouSureYouWantToCreateNew"),
+                       GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_Youareabouttoinsertcontingencies:2") + u"\n" +
+                       GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_AreYouSureYouWantToCreateNew"),
                    KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, true) != KyResultYes)
     return 0;
   int made = 0;
@@ -306,13 +306,13 @@ bool CaseHasBreakers(const TPowerSystem& ps) {
 
 WideString AutoInsertQuestion(long long estimate, bool deleteExisting, int existing) {
   WideString second = deleteExisting && existing > 0
-                          ? GetMsgText(kSection, "KYS_Msg_AreYouSureYouWantToDelete:1") +
+                          ? GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_AreYouSureYouWantToDelete:1") +
                                 UTF8ToWide(std::to_string(existing)) +
-                                GetMsgText(kSection, "KYS_Msg_AreYouSureYouWantToDelete:2")
-                          : GetMsgText(kSection, "KYS_Msg_AreYouSureYouWantToCreateNew");
-  if (estimate > 2500) second += GetMsgText(kSection, "KYS_Msg_ThisLargeNumberOfContingencies");
-  return GetMsgText(kSection, "KYS_Msg_Youareabouttoinsertcontingencies:1") + UTF8ToWide(std::to_string(estimate)) +
-         GetMsgText(kSection, "KYS_Msg_Youareabouttoinsertcontingencies:2") + u"\n" + second;
+                                GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_AreYouSureYouWantToDelete:2")
+                          : GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_AreYouSureYouWantToCreateNew");
+  if (estimate > 2500) second += GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_ThisLargeNumberOfContingencies");
+  return GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_Youareabouttoinsertcontingencies:1") + UTF8ToWide(std::to_string(estimate)) +
+         GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_Youareabouttoinsertcontingencies:2") + u"\n" + second;
 }
 
 int AutoInsertContingencies(TPowerSystem& ps, bool interactive) {
@@ -322,7 +322,7 @@ int AutoInsertContingencies(TPowerSystem& ps, bool interactive) {
   const bool deleteExisting = O::getCtgAutoInsDeleteExistCtgs();
   if (estimate == 0) {
     if (interactive)
-      KyMessageDlg(GetMsgText(kSection, "KYS_Msg_NocontingenciesexistforyourcurrentsettingsCancelli"), KyDlgError,
+      KyMessageDlg(GetMsgText(kCTGListMaintenanceSection, "KYS_Msg_NocontingenciesexistforyourcurrentsettingsCancelli"), KyDlgError,
                    KyBtnOK, 0, KyResultOK, true);
     return 0;
   }
@@ -392,7 +392,7 @@ int AutoInsertContingencies(TPowerSystem& ps, bool interactive) {
         }
   }
   if (GetKyLogSink())
-    AddMessageToLog(GetLogText(kSection, "KYS_Log_ContingencyRecordsAutomaticallyInserted") +
+    AddMessageToLog(GetLogText(kCTGListMaintenanceSection, "KYS_Log_ContingencyRecordsAutomaticallyInserted") +
                         UTF8ToWide(std::to_string(inserted)),
                     true);
   return inserted;

@@ -17,9 +17,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGMakeUpDlg";
+constexpr std::string_view kCTGMakeUpSourceSection = "CTGMakeUpDlg";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
+std::u16string CTGMakeUpSourceMsg(std::string_view key) { return GetMsgText(kCTGMakeUpSourceSection, key); }
 
 std::u16string Trimmed(const std::string& text) { return UTF8ToWide(TrimCopy(text)); }
 
@@ -37,12 +37,12 @@ bool DescribeMakeUpBus(const TPowerSystem& ps, std::string_view busText, std::u1
   if (text.empty()) return true;
   const std::optional<std::int32_t> number = WholeTextToInt(text);
   if (!number) {
-    message = Msg("KYS_Msg_ThebusnumbermustbeanumberTryagain");
+    message = CTGMakeUpSourceMsg("KYS_Msg_ThebusnumbermustbeanumberTryagain");
     return false;
   }
   const TBus* bus = ps.GetBusByNumber(*number);
   if (!bus) {
-    message = Msg("KYS_Msg_ThereisnobuswiththatbusnumberTryagain");
+    message = CTGMakeUpSourceMsg("KYS_Msg_ThereisnobuswiththatbusnumberTryagain");
     return false;
   }
   const std::string area = bus->GetArea() ? bus->GetArea()->GetName() : std::string();
@@ -58,13 +58,13 @@ bool WriteMakeUpSource(std::string_view busText, std::string_view contributionTe
   focus = TCtgMakeUpField::None;
   const std::optional<double> contribution = WholeTextToReal(TrimCopy(contributionText));
   if (!contribution || !std::isfinite(*contribution)) {
-    message = Msg("KYS_Msg_ThecontributionmustbeanumberTryagain");
+    message = CTGMakeUpSourceMsg("KYS_Msg_ThecontributionmustbeanumberTryagain");
     focus = TCtgMakeUpField::Contribution;
     return false;
   }
   const std::optional<std::int32_t> bus = WholeTextToInt(TrimCopy(busText));
   if (!bus) {
-    message = Msg("KYS_Msg_ThebusmustbeidentifiedbyanumberTryagain");
+    message = CTGMakeUpSourceMsg("KYS_Msg_ThebusmustbeidentifiedbyanumberTryagain");
     focus = TCtgMakeUpField::BusNumber;
     return false;
   }

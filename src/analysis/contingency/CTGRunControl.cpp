@@ -15,11 +15,11 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CtgAnFrm";
+constexpr std::string_view kCTGRunControlSection = "CtgAnFrm";
 
 std::u16string U(const std::string& text) { return UTF8ToWide(text); }
 std::u16string Num(int value) { return U(IntToStrWidth(value, -4)); }
-std::u16string Log(std::string_view key) { return GetLogText(kSection, key); }
+std::u16string CTGRunControlLog(std::string_view key) { return GetLogText(kCTGRunControlSection, key); }
 
 }  // namespace
 
@@ -125,7 +125,7 @@ TCTGRunControlsView ComputeCTGRunControls(const TCTGRunSnapshot& run, TCTGFormPa
                   CTGFormText("KYS_Cap_UnsolveableContingencies");
         return text + CTGFormText("KYS_Cap_InitialStateRestored");
       }
-      case KyCTGRunAborted: return Log("KYS_Log_Aborted");
+      case KyCTGRunAborted: return CTGRunControlLog("KYS_Log_Aborted");
       default: return {};
     }
   };
@@ -179,17 +179,17 @@ TCTGSummaryView ComputeCTGSummary(const TCTGSet& set, int total, int processed, 
   v.Violations = Num(withViolations);
   const double start = set.GetStartTime();
   const double end = set.GetEndTime();
-  v.StartTime = start > 0 ? U(DateTimeCText(start)) : Log("KYS_Log_NotStarted");
+  v.StartTime = start > 0 ? U(DateTimeCText(start)) : CTGRunControlLog("KYS_Log_NotStarted");
   if (end > start && start > 0) {
     v.EndTime = U(DateTimeCText(end));
     const double seconds = set.GetRunMilliseconds() / 1000.0;
-    v.RunTime = U(FormatRealWithDecimals(8, 2, seconds)) + Log("KYS_Log_Seconds");
-    v.AverageTime = total > 0 ? U(FormatRealWithDecimals(8, 3, seconds / total)) + Log("KYS_Log_Seconds") : u" ";
+    v.RunTime = U(FormatRealWithDecimals(8, 2, seconds)) + CTGRunControlLog("KYS_Log_Seconds");
+    v.AverageTime = total > 0 ? U(FormatRealWithDecimals(8, 3, seconds / total)) + CTGRunControlLog("KYS_Log_Seconds") : u" ";
   } else {
     switch (set.GetRunState()) {
-      case KyCTGRunRunning: v.EndTime = Log("KYS_Log_Running"); break;
-      case KyCTGRunPauseRequested: v.EndTime = Log("KYS_Log_Aborted"); break;
-      case KyCTGRunIdle: v.EndTime = Log("KYS_Log_NotStarted"); break;
+      case KyCTGRunRunning: v.EndTime = CTGRunControlLog("KYS_Log_Running"); break;
+      case KyCTGRunPauseRequested: v.EndTime = CTGRunControlLog("KYS_Log_Aborted"); break;
+      case KyCTGRunIdle: v.EndTime = CTGRunControlLog("KYS_Log_NotStarted"); break;
       default: v.EndTime = previousEndTime; break;
     }
   }
@@ -197,8 +197,8 @@ TCTGSummaryView ComputeCTGSummary(const TCTGSet& set, int total, int processed, 
 }
 
 std::u16string CTGStartFromScratchQuestion() {
-  return GetMsgText(kSection, "KYS_Msg_StartCtgAnalysisScratch:1") +
-         GetMsgText(kSection, "KYS_Msg_StartCtgAnalysisScratch:2");
+  return GetMsgText(kCTGRunControlSection, "KYS_Msg_StartCtgAnalysisScratch:1") +
+         GetMsgText(kCTGRunControlSection, "KYS_Msg_StartCtgAnalysisScratch:2");
 }
 
 TCTGStartAction StartOrPauseCTGRun(TCTGSet& set, bool parallel, const std::function<bool()>& askFromScratch) {

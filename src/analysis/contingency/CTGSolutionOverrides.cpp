@@ -16,7 +16,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGKySolEnv";
+constexpr std::string_view kCTGSolutionOverridesSection = "CTGKySolEnv";
 
 constexpr std::string_view kSwitchNames[] = {
     "FlatStart",     "AllowMultIslands", "DisableOptMult",   "DisableGenMVRCheck", "ChkVars",
@@ -25,11 +25,11 @@ constexpr std::string_view kSwitchNames[] = {
 constexpr std::string_view kNumberNames[] = {"ConvergenceTol", "MaxItr", "MaxItr:1", "MinLTCSense", "MinVoltSLoad"};
 
 // The rows in the order they are written: a switch, or a number (Switch < 0).
-struct TRow {
+struct TCTGSolutionOverridesRow {
   int Switch;
   int Number;
 };
-constexpr TRow kRows[] = {
+constexpr TCTGSolutionOverridesRow kRows[] = {
     {TCTGSolutionOverrides::FlatStart, -1},
     {TCTGSolutionOverrides::AllowMultIslands, -1},
     {TCTGSolutionOverrides::DisableOptMult, -1},
@@ -164,7 +164,7 @@ void TCTGSolutionOverrides::Store(std::string& names, std::string& values, doubl
                                   std::string_view separator) const {
   names.clear();
   values.clear();
-  for (const TRow& row : kRows) {
+  for (const TCTGSolutionOverridesRow& row : kRows) {
     if (row.Switch >= 0) {
       const std::optional<bool>& state = Switches[row.Switch];
       if (!state) continue;
@@ -205,7 +205,7 @@ std::string TCTGSolutionOverrides::CheckNumbers() const {
     const bool reads = c.Integer ? ReadsAsInteger(text) : ReadReal(text).has_value();
     if (reads) continue;
     if (!message.empty()) message += "\r\n";
-    message += WideToUTF8(GetMsgText(kSection, c.Key)) + text + WideToUTF8(GetMsgText(kSection, "KYS_Msg_IsNotANumber"));
+    message += WideToUTF8(GetMsgText(kCTGSolutionOverridesSection, c.Key)) + text + WideToUTF8(GetMsgText(kCTGSolutionOverridesSection, "KYS_Msg_IsNotANumber"));
   }
   return message;
 }

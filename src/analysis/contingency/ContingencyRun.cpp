@@ -35,12 +35,12 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kContingencyRunSection = "CTGAna";
 constexpr std::int32_t kLogRed = 255;
 // The contingency tool's kind for script aborts.
 constexpr int kContingencyTool = 3;
 
-WideString Text(std::string_view key) { return GetLogText(kSection, key); }
+WideString Text(std::string_view key) { return GetLogText(kContingencyRunSection, key); }
 
 // The run's lines go to the log only when the caller asked for them.
 class TRunLog {
@@ -319,8 +319,8 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
     ps.UpdateLossFractions();
     if (setAsReference) ps.SetCTGReferenceState(false);
   } else if (setAsReference) {
-    KyShowMessage(GetMsgText(kSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:1") + u"\r\n" +
-                      GetMsgText(kSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:2"),
+    KyShowMessage(GetMsgText(kContingencyRunSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:1") + u"\r\n" +
+                      GetMsgText(kContingencyRunSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:2"),
                   true);
   }
   runLog.Line(u"Contingency " + UTF8ToWide(record.GetName()) +

@@ -13,13 +13,13 @@ namespace ky {
 
 namespace {
 
-double Display() { return GetDisplaySBase(); }
-std::string Result(double perUnit) { return FormatRealWithDecimals(0, 2, perUnit * Display()); }
+double ReservePagesDisplay() { return GetDisplaySBase(); }
+std::string Result(double perUnit) { return FormatRealWithDecimals(0, 2, perUnit * ReservePagesDisplay()); }
 
 std::vector<TKyCurveRow> Rows(const TGenBid* head) {
   std::vector<TKyCurveRow> rows;
   for (const TGenBid* p = head; p; p = p->Next())
-    rows.push_back({p->GetMW() * Display(), p->GetStoredPrice()});
+    rows.push_back({p->GetMW() * ReservePagesDisplay(), p->GetStoredPrice()});
   return rows;
 }
 
@@ -27,7 +27,7 @@ std::vector<TKyCurveRow> Rows(const TGenBid* head) {
 TGenBid* Chain(TKyObject* owner, const std::vector<TKyCurveRow>& rows) {
   TGenBid* head = nullptr;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-    head = new TGenBid(owner, static_cast<float>(it->MW / Display()), static_cast<float>(it->Price), head);
+    head = new TGenBid(owner, static_cast<float>(it->MW / ReservePagesDisplay()), static_cast<float>(it->Price), head);
   return head;
 }
 
@@ -47,10 +47,10 @@ TKyReserveOfferPageValues KyLoadReserveOfferPage(const TPSShuntObjectWithOPFRese
   v.RegPrice = e->GetReservePrice(KyReserveRegulating);
   v.SpinPrice = e->GetReservePrice(KyReserveSpinning);
   v.SuppPrice = e->GetReservePrice(KyReserveSupplemental);
-  v.RegMaxUp = e->GetReserveMax(KyReserveRegulating) * Display();
-  v.RegMaxDown = e->GetRegReserveMaxDown() * Display();
-  v.SpinMax = e->GetReserveMax(KyReserveSpinning) * Display();
-  v.SuppMax = e->GetReserveMax(KyReserveSupplemental) * Display();
+  v.RegMaxUp = e->GetReserveMax(KyReserveRegulating) * ReservePagesDisplay();
+  v.RegMaxDown = e->GetRegReserveMaxDown() * ReservePagesDisplay();
+  v.SpinMax = e->GetReserveMax(KyReserveSpinning) * ReservePagesDisplay();
+  v.SuppMax = e->GetReserveMax(KyReserveSupplemental) * ReservePagesDisplay();
   v.RegUp = Result(e->GetReserveMW(KyReserveRegulating));
   v.RegDown = Result(e->GetRegReserveMWDown());
   v.Spin = Result(e->GetReserveMW(KyReserveSpinning));
@@ -66,10 +66,10 @@ void KyStoreReserveOfferPage(TPSShuntObjectWithOPFReserve* e, const TKyReserveOf
   e->SetReservePrice(KyReserveRegulating, static_cast<float>(v.RegPrice));
   e->SetReservePrice(KyReserveSpinning, static_cast<float>(v.SpinPrice));
   e->SetReservePrice(KyReserveSupplemental, static_cast<float>(v.SuppPrice));
-  e->SetReserveMax(KyReserveRegulating, static_cast<float>(v.RegMaxUp / Display()));
-  e->SetRegReserveMaxDown(static_cast<float>(v.RegMaxDown / Display()));
-  e->SetReserveMax(KyReserveSpinning, static_cast<float>(v.SpinMax / Display()));
-  e->SetReserveMax(KyReserveSupplemental, static_cast<float>(v.SuppMax / Display()));
+  e->SetReserveMax(KyReserveRegulating, static_cast<float>(v.RegMaxUp / ReservePagesDisplay()));
+  e->SetRegReserveMaxDown(static_cast<float>(v.RegMaxDown / ReservePagesDisplay()));
+  e->SetReserveMax(KyReserveSpinning, static_cast<float>(v.SpinMax / ReservePagesDisplay()));
+  e->SetReserveMax(KyReserveSupplemental, static_cast<float>(v.SuppMax / ReservePagesDisplay()));
 }
 
 TKyReserveRequirementPageValues KyLoadReserveRequirementPage(const TOPFReserveMarketConstraint& r) {

@@ -10,7 +10,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kDate = 774, kHour = 775;
+constexpr std::uint16_t kUnitCommitmentGridsDate = 774, kUnitCommitmentGridsHour = 775;
 
 }  // namespace
 
@@ -42,8 +42,8 @@ std::vector<TKyObject*> TKyUCTimePointGrid::SourceRecords() {
 void TKyUCTimePointGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   layout.AddColumn(0, 0, false, 0, 0, 8);
-  layout.AddColumn(kDate, 0, false, 75, 2, 8);
-  layout.AddColumn(kHour, 0, false, 65, 2, 8);
+  layout.AddColumn(kUnitCommitmentGridsDate, 0, false, 75, 2, 8);
+  layout.AddColumn(kUnitCommitmentGridsHour, 0, false, 65, 2, 8);
   layout.AddColumn(page_.Field, 1, false, defaultColumnWidth_, page_.Decimals, 8);
 }
 

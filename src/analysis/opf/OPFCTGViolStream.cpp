@@ -24,9 +24,9 @@ namespace {
 // Flags 1: contingency present, signed, skip, included, unenforceable, control sensitivities,
 // bus P sensitivities, outage factors. Flags 2: contingency number present, must include,
 // vectors in single precision, bus Q sensitivities.
-constexpr std::uint8_t kHasContingency = 0x01, kSigned = 0x02, kSkip = 0x04, kIncluded = 0x08,
-                       kUnenforceable = 0x10, kControlSense = 0x20, kBusSenseP = 0x40, kOutageFactors = 0x80;
-constexpr std::uint8_t kHasNumber = 0x01, kMustInclude = 0x02, kSingle = 0x04, kBusSenseQ = 0x08;
+constexpr std::uint8_t kHasContingency = 0x01, kSigned = 0x02, kSkip = 0x04, kOPFCTGViolStreamIncluded = 0x08,
+                       kOPFCTGViolStreamUnenforceable = 0x10, kControlSense = 0x20, kBusSenseP = 0x40, kOutageFactors = 0x80;
+constexpr std::uint8_t kHasNumber = 0x01, kOPFCTGViolStreamMustInclude = 0x02, kSingle = 0x04, kBusSenseQ = 0x08;
 // The least a candidate takes in the stream (flags, category, key, values, row, index).
 constexpr std::int64_t kLeastBytes = 2 + 1 + 10 + 20 + 8;
 
@@ -68,15 +68,15 @@ bool KyOPFSaveContingencyViolations(const std::vector<std::unique_ptr<TKyOPFCTGV
     if (!v->ContingencyName.empty()) flags1 |= kHasContingency;
     if (v->Signed) flags1 |= kSigned;
     if (v->Skip) flags1 |= kSkip;
-    if (v->InTableau) flags1 |= kIncluded;
-    if (v->Unenforceable) flags1 |= kUnenforceable;
+    if (v->InTableau) flags1 |= kOPFCTGViolStreamIncluded;
+    if (v->Unenforceable) flags1 |= kOPFCTGViolStreamUnenforceable;
     if (!v->ControlSense.empty()) flags1 |= kControlSense;
     if (!v->BusSenseP.empty()) flags1 |= kBusSenseP;
     if (!v->OutageFactors.empty()) flags1 |= kOutageFactors;
     if (!v->BusSenseQ.empty()) flags2 |= kBusSenseQ;
     const std::int32_t number = v->Contingency ? v->Contingency->GetNumber() : 0;
     if (v->Contingency) flags2 |= kHasNumber;
-    if (v->MustInclude) flags2 |= kMustInclude;
+    if (v->MustInclude) flags2 |= kOPFCTGViolStreamMustInclude;
     TSCOPFMustInclude key;
     if (const auto* branch = dynamic_cast<const TTRLine*>(v->Element)) {
       key.Key1 = BusNumber(branch->GetFromBus());
@@ -145,9 +145,9 @@ bool KyOPFLoadContingencyViolations(TPowerSystem& ps, TKyStream& stream,
     v->Element = key.FindElement(ps);
     v->Signed = (flags1 & kSigned) != 0;
     v->Skip = (flags1 & kSkip) != 0;
-    v->InTableau = (flags1 & kIncluded) != 0;
-    v->Unenforceable = (flags1 & kUnenforceable) != 0;
-    v->MustInclude = (flags2 & kMustInclude) != 0;
+    v->InTableau = (flags1 & kOPFCTGViolStreamIncluded) != 0;
+    v->Unenforceable = (flags1 & kOPFCTGViolStreamUnenforceable) != 0;
+    v->MustInclude = (flags2 & kOPFCTGViolStreamMustInclude) != 0;
     v->Value = values[0];
     v->OriginalValue = values[1];
     v->Limit = values[2];

@@ -56,7 +56,7 @@ std::string GroupText(const TKyObject* element, bool shortForm) {
   return std::string(TrimBlankView(element->GetDescription(1, !shortForm)));
 }
 
-int BusNumber(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
+int OPFConstraintBusNumber(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
 
 }  // namespace
 
@@ -158,30 +158,30 @@ void TKyLPConstraint::GetKey(int& kind, int& first, int& second, std::string& te
     if (!branch) return;
     const TBus* from = reference ? reference : branch->GetFromBus();
     const TBus* other = from == branch->GetFromBus() ? branch->GetToBus() : branch->GetFromBus();
-    first = BusNumber(from);
-    second = BusNumber(other);
+    first = OPFConstraintBusNumber(from);
+    second = OPFConstraintBusNumber(other);
     text = branch->GetCircuit();
   } else if (type == KyOPFRowArea) {
     if (const auto* area = dynamic_cast<const TArea*>(element)) first = area->GetNumber();
-    second = BusNumber(reference);
+    second = OPFConstraintBusNumber(reference);
   } else if (type == KyOPFRowInterface) {
     if (const auto* face = dynamic_cast<const TInterface*>(element)) text = face->GetName();
   } else if (type == KyOPFRowSuperArea) {
     if (const auto* superArea = dynamic_cast<const TSuperArea*>(element)) text = superArea->GetName();
-    second = BusNumber(reference);
+    second = OPFConstraintBusNumber(reference);
   } else if (type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN) {
     if (const auto* group = dynamic_cast<const TBusGroup*>(element)) first = group->GetNumber();
-    if (ReferenceElement() && ReferenceElement() != element) second = BusNumber(reference);
+    if (ReferenceElement() && ReferenceElement() != element) second = OPFConstraintBusNumber(reference);
   } else if (type >= KyOPFRowGenMax && type <= KyOPFRowLoadMin) {
     if (const auto* gen = dynamic_cast<const TGen*>(element)) {
-      first = BusNumber(gen->GetBus());
+      first = OPFConstraintBusNumber(gen->GetBus());
       text = gen->GetID();
     } else if (const auto* load = dynamic_cast<const TBusLoad*>(element)) {
-      first = BusNumber(load->GetBus());
+      first = OPFConstraintBusNumber(load->GetBus());
       text = load->GetID();
     }
   } else if (type == KyOPFRowIsland) {
-    first = BusNumber(dynamic_cast<const TBus*>(element));
+    first = OPFConstraintBusNumber(dynamic_cast<const TBus*>(element));
   }
 }
 

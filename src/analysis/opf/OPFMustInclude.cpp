@@ -22,7 +22,7 @@ constexpr const char* kNoName = "EMPTY456382323azxx";
 // No list holds more entries than this (a damaged count is refused).
 constexpr std::int32_t kMaxEntries = 10'000'000;
 
-int BusNumber(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
+int OPFMustIncludeBusNumber(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
 
 }  // namespace
 
@@ -52,8 +52,8 @@ void TSCOPFMustIncludeList::BuildFromViolations(const std::vector<std::unique_pt
     entry->ContingencyName = v->ContingencyName;
     entry->Category = static_cast<std::uint8_t>(v->Category);
     if (const auto* branch = dynamic_cast<const TTRLine*>(v->Element)) {
-      entry->Key1 = BusNumber(branch->GetFromBus());
-      entry->Key2 = BusNumber(branch->GetToBus());
+      entry->Key1 = OPFMustIncludeBusNumber(branch->GetFromBus());
+      entry->Key2 = OPFMustIncludeBusNumber(branch->GetToBus());
       entry->KeyText = branch->GetCircuit();
       entry->Direction = static_cast<std::int8_t>(v->Value > 0 ? 1 : (v->Value < 0 ? -1 : 0));
     } else if (const auto* face = dynamic_cast<const TInterface*>(v->Element)) {
@@ -78,8 +78,8 @@ bool TSCOPFMustIncludeList::IsMustInclude(const std::string& contingencyName, co
   for (const std::int32_t i : index_) {
     const TSCOPFMustInclude& e = *entries_[static_cast<std::size_t>(i)];
     if (branch) {
-      const int from = BusNumber(branch->GetFromBus());
-      const int to = BusNumber(branch->GetToBus());
+      const int from = OPFMustIncludeBusNumber(branch->GetFromBus());
+      const int to = OPFMustIncludeBusNumber(branch->GetToBus());
       if (((e.Key1 == from && e.Key2 == to) || (e.Key1 == to && e.Key2 == from)) &&
           TrimBlankView(e.KeyText) == TrimBlankView(branch->GetCircuit())) {
         direction = e.Direction;

@@ -52,16 +52,16 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kLogSection = "LPPrimal";
+constexpr const char* kOPFTableauLogSection = "LPPrimal";
 
 void LogText(const std::u16string& text) { AddMessageToLog(text, false); }
 
-std::u16string Text(const char* key) { return GetLogText(kLogSection, key); }
+std::u16string Text(const char* key) { return GetLogText(kOPFTableauLogSection, key); }
 
-std::u16string Wide(const std::string& text) { return UTF8ToWide(text); }
+std::u16string OPFTableauWide(const std::string& text) { return UTF8ToWide(text); }
 
 std::u16string Number(double value) {
-  return Wide(FormatRealWithDecimalsDot(7, 2, value));
+  return OPFTableauWide(FormatRealWithDecimalsDot(7, 2, value));
 }
 
 // The slack subtype of a row type.
@@ -376,7 +376,7 @@ int TKyLPOPFTableau::MarkUnenforceableRows(bool log, bool count) {
       if (!(c->Kind() == KyOPFRowRegulation && contingent)) c->MarkUnenforceable();
       if (slot >= 0 && counts) ++summary.UnenforceableViol[static_cast<std::size_t>(slot)];
     }
-    if (log) LogText(Text("KYS_Log_InsufficientControlsToEnforceConstraint") + Wide(c->Description(false)));
+    if (log) LogText(Text("KYS_Log_InsufficientControlsToEnforceConstraint") + OPFTableauWide(c->Description(false)));
   }
   return atPenalty;
 }
@@ -449,8 +449,8 @@ bool TKyLPOPFTableau::AddGroupBalanceRows(int type, TKyObject* group, const std:
     for (const TArea* a : GetCase()->Areas())
       if (inGroup(a)) members.push_back(a);
     const std::string reason = KyOPFNoGenControlReason(*GetCase(), members);
-    LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()) +
-            (reason.empty() ? std::u16string() : Wide(": " + reason)));
+    LogText(Text((std::string(key) + ":1").c_str()) + OPFTableauWide(name) + Text((std::string(key) + ":2").c_str()) +
+            (reason.empty() ? std::u16string() : OPFTableauWide(": " + reason)));
     return true;
   }
   const bool split = withControls.size() > 1;
@@ -460,7 +460,7 @@ bool TKyLPOPFTableau::AddGroupBalanceRows(int type, TKyObject* group, const std:
     const double t = ace(rowIsland);
     if (GetSolutionLogLevel() >= 1)
       LogText(Text(isSuperArea ? "KYS_Log_AddingSuperAreaMWConstraintFor" : "KYS_Log_AddingAreaMWConstraintFor") +
-              Wide(name) + (rowIsland && rowIsland->SingleArea ? Text("KYS_Log_Island") : std::u16string()) +
+              OPFTableauWide(name) + (rowIsland && rowIsland->SingleArea ? Text("KYS_Log_Island") : std::u16string()) +
               Text("KYS_Log_withACE") + Number(t * GetSBase()));
     for (int j = 1; j <= controls.Count(); ++j) {
       TLPVariable* v = controls.Get(j);
@@ -619,7 +619,7 @@ void TKyLPOPFTableau::AddReserveRows(int type, bool dc) {
     }
     if (!offers) {
       if (!zoneRows)
-        LogText(Text("KYS_Log_WarningAreahasNoReserveMWControls:1") + Wide(group->GetName()) +
+        LogText(Text("KYS_Log_WarningAreahasNoReserveMWControls:1") + OPFTableauWide(group->GetName()) +
                 Text("KYS_Log_WarningAreahasNoReserveMWControls:2"));
       // A purchase that no offer can meet stays where it is: without its row the LP would buy
       // without end.
@@ -810,7 +810,7 @@ void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
     }
     rowAdded = true;
     if (GetSolutionLogLevel() >= 1)
-      LogText(Text("KYS_Log_AddingMVAConstraintfor") + Wide(branch->GetDescription(false)) + u" " +
+      LogText(Text("KYS_Log_AddingMVAConstraintfor") + OPFTableauWide(branch->GetDescription(false)) + u" " +
               Number(flow * GetSBase()) + u" " + Number(limit * GetSBase()));
     int status = 0;
     if (KyOPFCancelRequested() || AskAbortOPF(false, KyOPFStatusAborted, status)) {
@@ -846,7 +846,7 @@ void TKyLPOPFTableau::AddRegulationRows(bool dc, bool& rowAdded) {
     }
     rowAdded = true;
     if (GetSolutionLogLevel() >= 1)
-      LogText(Text("KYS_Log_AddingMWRegulationConstraintfortransformer") + Wide(branch->GetDescription(false)));
+      LogText(Text("KYS_Log_AddingMWRegulationConstraintfortransformer") + OPFTableauWide(branch->GetDescription(false)));
   }
 }
 
@@ -889,7 +889,7 @@ void TKyLPOPFTableau::AddReserveLimitRows(bool& rowAdded) {
         const double limit = max ? gen->GetMWMax() : gen->GetMWMin();
         LogText(Text(max ? "KYS_Log_AddingReserveMaxLimitConstraintforGenerator"
                          : "KYS_Log_AddingReserveMinLimitConstraintforGenerator") +
-                Wide(gen->GetDescription(1, false)) + u" " + Number((max ? limit - headroom : limit + headroom) * GetSBase()) +
+                OPFTableauWide(gen->GetDescription(1, false)) + u" " + Number((max ? limit - headroom : limit + headroom) * GetSBase()) +
                 u" " + Number(limit * GetSBase()));
       }
     }
@@ -919,7 +919,7 @@ void TKyLPOPFTableau::AddSpinPercentRows(bool& rowAdded) {
     }
     rowAdded = true;
     if (GetSolutionLogLevel() >= 1)
-      LogText(Text("KYS_Log_AddingSpinPercentMinLimitConstraintforArea") + Wide(area->GetName()) + u" " +
+      LogText(Text("KYS_Log_AddingSpinPercentMinLimitConstraintforArea") + OPFTableauWide(area->GetName()) + u" " +
               Number(deficit * GetSBase()));
   }
 }
@@ -963,7 +963,7 @@ void TKyLPOPFTableau::AddInterfaceRows(bool dc, bool& rowAdded) {
     }
     rowAdded = true;
     if (GetSolutionLogLevel() >= 1)
-      LogText(Text("KYS_Log_AddingMWConstraintforinterface") + Wide(face->GetName()) + u" " +
+      LogText(Text("KYS_Log_AddingMWConstraintforinterface") + OPFTableauWide(face->GetName()) + u" " +
               Number(flow * GetSBase()) + u" " + Number(limit * GetSBase()));
   }
 }

@@ -32,7 +32,7 @@ std::string Q(const std::string& t) { return "\"" + t + "\""; }
 
 std::string Fit(const std::string& t, int c) { return FitTextToWidth(t, c, true); }
 
-std::string Trim(std::string_view s) {
+std::string PVResultFilesTrim(std::string_view s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string_view::npos) return {};
   const auto e = s.find_last_not_of(" \t\r\n");
@@ -74,8 +74,8 @@ void Log(IKyLogSink* log, const std::string& line) {
 
 bool ToNumber(const std::string& text, double& value) {
   bool ok = false;
-  value = DotOrLocaleStrToRealCheck(Trim(text), ok, 0);
-  return ok && !Trim(text).empty();
+  value = DotOrLocaleStrToRealCheck(PVResultFilesTrim(text), ok, 0);
+  return ok && !PVResultFilesTrim(text).empty();
 }
 
 std::string ResultValueText(double v) { return v < 10 ? FormatScientific7(v) : FormatRealStr(7, 5, v); }
@@ -166,7 +166,7 @@ std::vector<std::string> WritePVResults(const TKyPVResultListContainerSet& set, 
   const std::string sep = Sep(f);
   if (h && f.SingleHeader && !f.Transposed && h->NewlyCritical())
     for (const std::string& entry : *h->NewlyCritical()) {
-      if (Trim(entry).empty()) continue;
+      if (PVResultFilesTrim(entry).empty()) continue;
       out.push_back(f.CommaSeparated ? Q("Newly Critical") + "," + Q(entry) : Fit("Newly Critical", f.CellWidth) + entry);
     }
   if (f.SingleHeader && !f.Transposed) {
@@ -312,7 +312,7 @@ namespace {
 
 bool ReadBlockLine(TSubDataLineSource& source, std::string& line) {
   while (source.ReadStatement(line)) {
-    const std::string t = Trim(line);
+    const std::string t = PVResultFilesTrim(line);
     if (t.compare(0, 10, "</SUBDATA>") == 0) return false;
     if (t.compare(0, 2, "//") == 0) continue;
     line = t;
@@ -330,7 +330,7 @@ void ReadResultObjects(TKyPVResultListContainer& c, TSubDataLineSource& source) 
     const std::string head = line.substr(0, 6);
     if ((head == "INDNOM" || head == "INDEXP" || head == "INDIMP") && line.size() >= 7) {
       const int column = head == "INDNOM" ? KyPVColNominal : head == "INDEXP" ? KyPVColExport : KyPVColImport;
-      for (const std::string& part : StringClass::SplitAtChars(Trim(line.substr(6)), " ,")) {
+      for (const std::string& part : StringClass::SplitAtChars(PVResultFilesTrim(line.substr(6)), " ,")) {
         double v = 0;
         if (ToNumber(part, v)) c.ValueList(column)->push_back(static_cast<float>(v));
       }
@@ -339,14 +339,14 @@ void ReadResultObjects(TKyPVResultListContainer& c, TSubDataLineSource& source) 
     const std::size_t a = line.find("?f=");
     if (a == std::string::npos || a == 0 || !model) continue;
     const std::size_t b = line.find("&v=");
-    std::string id = Trim(line.substr(0, a));
+    std::string id = PVResultFilesTrim(line.substr(0, a));
     const bool extra = id.size() >= 8 && Upper(id.substr(0, 8)) == "ATC MON:";
-    if (extra) id = Trim(id.substr(8));
+    if (extra) id = PVResultFilesTrim(id.substr(8));
     TKyObject* object = model->FindObjectByIdentifier(id);
     if (!object) continue;
     // An extra monitor exists only in the program's list of them.
     if (extra && !GetATCExtraMonitors().FindFlowMonitor(object)) continue;
-    const std::string variable = Trim(line.substr(a + 3, b == std::string::npos ? std::string::npos : b - a - 3));
+    const std::string variable = PVResultFilesTrim(line.substr(a + 3, b == std::string::npos ? std::string::npos : b - a - 3));
     const TKyParsedFieldVariable field = TKyObject::ParseFieldVariable(object->Class(), variable);
     if (!field.Ok || b == std::string::npos) continue;
     TKyPVResultObject* r = c.FindResultObject(object, field.FieldType, field.Location);
@@ -368,7 +368,7 @@ void ReadViolations(TKyPVResultListContainer& c, TSubDataLineSource& source, cha
     if (!ps) continue;
     std::vector<std::string> tokens =
         StringClass::SplitQuoted(line, delimiter == ' ' ? std::string(" ") : std::string(" ") + delimiter, '"');
-    for (std::string& t : tokens) t = Trim(t);
+    for (std::string& t : tokens) t = PVResultFilesTrim(t);
     std::erase_if(tokens, [](const std::string& s) { return s.empty(); });
     if (tokens.empty()) continue;
     TLimitViolChain read;
@@ -398,7 +398,7 @@ void ReadInadequate(TKyPVResultListContainer& c, TSubDataLineSource& source, IKy
       headerRead = true;
       std::vector<std::string> items = StringClass::SplitQuotedStopAt(line, " ,", "//", '\'');
       StringClass::CleanQuotedItems(items, '\'');
-      bool good = !items.empty() && Upper(Trim(items[0])) == "INDNOM";
+      bool good = !items.empty() && Upper(PVResultFilesTrim(items[0])) == "INDNOM";
       for (std::size_t i = 1; good && i < items.size(); ++i) {
         double v = 0;
         if (!ToNumber(items[i], v)) good = false;
@@ -427,7 +427,7 @@ void ReadInadequate(TKyPVResultListContainer& c, TSubDataLineSource& source, IKy
       continue;
     }
     for (std::size_t i = 1; i < items.size(); ++i) {
-      if (Trim(items[i]).empty()) continue;
+      if (PVResultFilesTrim(items[i]).empty()) continue;
       double v = 0;
       if (!ToNumber(items[i], v)) {
         fail("Incorrect voltage entry given in PVBusInadequateVoltagesSUBDATA on line " + line);

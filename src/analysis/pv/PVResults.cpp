@@ -28,7 +28,7 @@ namespace ky {
 
 namespace {
 
-std::string Upper(std::string s) {
+std::string PVResultsUpper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
@@ -76,7 +76,7 @@ std::string TKyPVCriticalInfo::ReasonText() const {
 
 void TKyPVCriticalInfo::ParseReason(const std::string& text) {
   const std::string t = Trimmed(text);
-  const std::string u = Upper(t);
+  const std::string u = PVResultsUpper(t);
   if (u == "REACHED NOSE") {
     Kind = 1;
   } else if (u.compare(0, 18, "INADEQUATE VOLTAGE") == 0 && u.size() >= 18) {
@@ -751,7 +751,7 @@ namespace {
 
 // A tracking flag's value: 0 off, 1 or 2 (the branch ends, the group's var reserve).
 int TrackValue(const TKyObject& o, std::uint16_t toggle) {
-  const std::string t = Upper(Trimmed(o.SGGetField(toggle, 0, 0, 0)));
+  const std::string t = PVResultsUpper(Trimmed(o.SGGetField(toggle, 0, 0, 0)));
   if (t.empty() || t == "NO" || t == "0" || t == "N" || t == "FALSE") return 0;
   if (t == "TO-FROM" || t == "2" || t == "MVR-MIN") return 2;
   return 1;
@@ -762,7 +762,7 @@ struct TTrack {
   std::uint16_t Field;
 };
 
-constexpr TTrack kBusTracks[] = {{331, 3}, {1295, 4}, {332, 6}, {782, 783}, {1616, 1575}, {1162, 18}, {334, 12}, {335, 13}};
+constexpr TTrack kPVResultsBusTracks[] = {{331, 3}, {1295, 4}, {332, 6}, {782, 783}, {1616, 1575}, {1162, 18}, {334, 12}, {335, 13}};
 constexpr TTrack kShuntTracks[] = {{1341, 83}, {1342, 958}, {1343, 90}, {1344, 87}, {1345, 84}, {1346, 959}};
 constexpr TTrack kGenTracks[] = {{336, 93}, {337, 96}, {338, 347}};
 constexpr TTrack kGroupTracks[] = {{1063, 1067}, {1064, 1068}, {1065, 1069}, {1066, 1070}};
@@ -782,7 +782,7 @@ void TKyPVResultListContainerSet::BuildMonitoredElements(TPowerSystem& ps) {
   // The buses of the table, then those that consolidation merged into their representatives
   // (sampled through them).
   auto addBus = [&](TBus* bus) {
-    for (const TTrack& t : kBusTracks)
+    for (const TTrack& t : kPVResultsBusTracks)
       if (TrackValue(*bus, t.Toggle)) AddMonitoredElement(bus, t.Field, 0);
     for (TSwitchedSHunt* s : bus->SwitchedShunts())
       for (const TTrack& t : kShuntTracks)
@@ -860,7 +860,7 @@ bool SetElementTracked(TKyObject& element, std::uint16_t field, int location) {
     return nullptr;
   };
   if (dynamic_cast<TBus*>(&element)) {
-    if (const TTrack* t = find(std::begin(kBusTracks), std::end(kBusTracks))) return put(t->Toggle, "YES");
+    if (const TTrack* t = find(std::begin(kPVResultsBusTracks), std::end(kPVResultsBusTracks))) return put(t->Toggle, "YES");
   } else if (dynamic_cast<TSwitchedSHunt*>(&element)) {
     if (const TTrack* t = find(std::begin(kShuntTracks), std::end(kShuntTracks))) return put(t->Toggle, "YES");
   } else if (dynamic_cast<TGen*>(&element)) {

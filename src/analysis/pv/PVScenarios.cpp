@@ -31,7 +31,7 @@ namespace ky {
 
 namespace {
 
-std::string Msg(const char* key) { return WideToUTF8(GetMsgText("PVCurveCalculatorClass", key)); }
+std::string PVScenariosMsg(const char* key) { return WideToUTF8(GetMsgText("PVCurveCalculatorClass", key)); }
 
 std::string Capitals(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -122,10 +122,10 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
     }
     const std::string name = Capitals(c->ScenarioName());
     if (c->IsCritical()) {
-      NoteScenario(kScenarioSkipped, name, Msg("KYS_Msg_SkippingCriticalScenario") + name);
+      NoteScenario(kScenarioSkipped, name, PVScenariosMsg("KYS_Msg_SkippingCriticalScenario") + name);
       continue;
     }
-    NoteScenario(kScenarioProcessed, name, Msg("KYS_Msg_ProcessingScenario") + name);
+    NoteScenario(kScenarioProcessed, name, PVScenariosMsg("KYS_Msg_ProcessingScenario") + name);
     const bool solved = c->SolveScenario(*case_);
     ++solveCount_;
     if (!solved) RememberFailure();
@@ -134,7 +134,7 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
       if (TPVOptions::getPVCArchiveState() == 2) ArchiveState(*c, false, nominalShift_);
     } else {
       NoteScenario(kScenarioNotSolved, name,
-                   Msg("KYS_Msg_ScenarioDidNotSolve:1") + name + Msg("KYS_Msg_ScenarioDidNotSolve:2"));
+                   PVScenariosMsg("KYS_Msg_ScenarioDidNotSolve:1") + name + PVScenariosMsg("KYS_Msg_ScenarioDidNotSolve:2"));
       c->SetSolved(false);
     }
   }
@@ -143,7 +143,7 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
 }
 
 std::uint8_t TKyPVCurveCalculator::RetryProblemScenarios() {
-  Note(Msg("KYS_Msg_RetryingProblemScenarios"));
+  Note(PVScenariosMsg("KYS_Msg_RetryingProblemScenarios"));
   if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) return KyPVLastSolvedNotRestored;
   std::uint8_t s = KyPVSuccess;
   for (int i = 0; i < results_->Count(); ++i) {
@@ -152,7 +152,7 @@ std::uint8_t TKyPVCurveCalculator::RetryProblemScenarios() {
     if (StepBelowMinimum(stepSize_)) {
       s = KyPVMinimumStep;
     } else {
-      Note(Msg("KYS_Msg_RetryingScenario") + c->ScenarioName() + ".");
+      Note(PVScenariosMsg("KYS_Msg_RetryingScenario") + c->ScenarioName() + ".");
       if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) return KyPVLastSolvedNotRestored;
       s = KyPVBaseTransferUnsolvable;
     }
@@ -193,7 +193,7 @@ void TKyPVCurveCalculator::MarkBaseCaseCritical(std::uint8_t status) {
 }
 
 std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, float step) {
-  Note(Msg("KYS_Msg_RetryingProblemScenarios"));
+  Note(PVScenariosMsg("KYS_Msg_RetryingProblemScenarios"));
   std::uint8_t status = KyPVSuccess;
   std::uint8_t last = KyPVSuccess;
   const float base = GetSBase();
@@ -319,7 +319,7 @@ void TKyPVCurveCalculator::ArchiveState(TKyPVResultListContainer& c, bool critic
 void TKyPVCurveCalculator::WriteRunResultsFile() {
   if (!TPVOptions::getPVCSaveToFile() || !results_) return;
   std::string error;
-  if (!WriteResultsFile(TPVOptions::getPVCOutFile(), error)) Note(Msg("KYS_Msg_CannotSaveResultstoFile") + error);
+  if (!WriteResultsFile(TPVOptions::getPVCOutFile(), error)) Note(PVScenariosMsg("KYS_Msg_CannotSaveResultstoFile") + error);
 }
 
 bool TKyPVCurveCalculator::WriteResultsFile(const std::string& fileName, std::string& errorText) const {
@@ -374,7 +374,7 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const TUnsolvableBaseCTG
                                  (c->Critical()->Kind == KyPVReachedNose || c->Critical()->Kind == KyPVInadequateVoltage);
           if (candidate) {
             const std::string remembered = c->Critical()->ReasonText();
-            Note(Msg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
+            Note(PVScenariosMsg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
             bool solved = c->SolveScenario(*case_);
             ++solveCount_;
             if (solved) {
@@ -404,7 +404,7 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const TUnsolvableBaseCTG
         for (int i = 0; i < list.Count(); ++i) {
           TKyPVResultListContainer* c = list.Items(i);
           if (!c->Solved() || !c->IsCritical() || c->Critical()->Kind != KyPVSolvableReverse) continue;
-          Note(Msg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
+          Note(PVScenariosMsg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
           float j = step;
           float l = CutStep(j);
           float m = j - l;

@@ -15,7 +15,7 @@ namespace ky {
 
 namespace {
 
-std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
+std::size_t DCSensitivitySlot(int i) { return static_cast<std::size_t>(i); }
 
 int RowOf(const TBus* bus) { return bus ? bus->GetTableIndex() : 0; }
 
@@ -62,28 +62,28 @@ bool TDCSensitivitySolver::Prepare(TPowerSystem& ps, bool phaseShifters, bool ge
 
 void TDCSensitivitySolver::SolveInjection(const std::vector<double>& injection,
                                           std::vector<double>& angles) {
-  angles.assign(Slot(dim_) + 1, 0.0);
+  angles.assign(DCSensitivitySlot(dim_) + 1, 0.0);
   if (!m_) return;
   TKyDVector x = TKyDVector::CreateFilled(dim_);
   double* v = x.Data();
   const int n = std::min<int>(dim_, static_cast<int>(injection.size()) - 1);
-  for (int i = 1; i <= n; ++i) v[i - 1] = -injection[Slot(i)];
+  for (int i = 1; i <= n; ++i) v[i - 1] = -injection[DCSensitivitySlot(i)];
   m_->ForwardSubstitute(x);
   m_->BackwardSubstitute(x);
-  for (int i = 1; i <= dim_; ++i) angles[Slot(i)] = v[i - 1];
+  for (int i = 1; i <= dim_; ++i) angles[DCSensitivitySlot(i)] = v[i - 1];
 }
 
 void TDCSensitivitySolver::SolveTransposed(std::vector<double>& v) {
-  v.resize(Slot(dim_) + 1, 0.0);
+  v.resize(DCSensitivitySlot(dim_) + 1, 0.0);
   if (!m_) return;
   TKyDVector x = TKyDVector::CreateFilled(dim_);
   double* d = x.Data();
-  for (int i = 1; i <= dim_; ++i) d[i - 1] = v[Slot(i)];
+  for (int i = 1; i <= dim_; ++i) d[i - 1] = v[DCSensitivitySlot(i)];
   const bool flipped = m_->Transpose(true);
   m_->ForwardSubstitute(x);
   m_->BackwardSubstitute(x);
   if (flipped) m_->Transpose(true);
-  for (int i = 1; i <= dim_; ++i) v[Slot(i)] = d[i - 1];
+  for (int i = 1; i <= dim_; ++i) v[DCSensitivitySlot(i)] = d[i - 1];
 }
 
 void TDCSensitivitySolver::SolvePair(const TBus* inject, const TBus* withdraw,
@@ -95,8 +95,8 @@ void TDCSensitivitySolver::SolvePair(const TBus* inject, const TBus* withdraw,
     if (!bus || (!generatorFreeze_ && bus->GetBusTypeCode() == KyBusTypeSlack)) return 0;
     return RowOf(bus);
   };
-  if (const int r = row(inject); r >= 1 && r <= dim_) injection[Slot(r)] += 1.0;
-  if (const int r = row(withdraw); r >= 1 && r <= dim_) injection[Slot(r)] -= 1.0;
+  if (const int r = row(inject); r >= 1 && r <= dim_) injection[DCSensitivitySlot(r)] += 1.0;
+  if (const int r = row(withdraw); r >= 1 && r <= dim_) injection[DCSensitivitySlot(r)] -= 1.0;
   SolveInjection(injection, angles);
 }
 
@@ -106,7 +106,7 @@ double TDCSensitivitySolver::PhaseChange(const TTRLine& branch,
   const TXFormer* xf = branch.XFData();
   if (!xf) return 0;
   const int row = xf->GetAngleRow();
-  return row > 0 && row <= dim_ ? angles[Slot(row)] : 0.0;
+  return row > 0 && row <= dim_ ? angles[DCSensitivitySlot(row)] : 0.0;
 }
 
 double TDCSensitivitySolver::FlowChange(const TTRLine& branch,
@@ -132,7 +132,7 @@ TDCSensitivitySolver::TFlowTerm TDCSensitivitySolver::FlowTermOf(const TTRLine& 
   term.To = static_cast<std::size_t>(other->GetTableIndex());
   if (phaseShifters_ && branch.GetXFType() == KyXFTypePhase && branch.XFData()) {
     const int row = branch.XFData()->GetAngleRow();
-    if (row > 0 && row <= dim_) term.Phase = Slot(row);
+    if (row > 0 && row <= dim_) term.Phase = DCSensitivitySlot(row);
   }
   term.Susceptance = branch.GetDCSusceptance(1);
   term.Active = true;

@@ -20,7 +20,7 @@ namespace ky {
 namespace {
 
 std::size_t Slot(const TBus* bus) { return static_cast<std::size_t>(bus->GetTableIndex()); }
-bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
+bool FlowSensitivityIsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
 bool IsPQ(const TBus* bus) { return HasQRow(bus); }
 
 int InterfaceQuantity(int flowKind) {
@@ -41,7 +41,7 @@ double TransformerSensitivityAC(TTRLine& b, bool tap, const TPolarChanges& phi, 
   const TTRLine::TFlowDerivatives d = b.GetFlowDerivatives(tap);
   double value = 0;
   auto terminal = [&](const TBus* bus, double dp, double dq) {
-    if (!bus || IsSlack(bus) || !bus->IsConnected()) return;
+    if (!bus || FlowSensitivityIsSlack(bus) || !bus->IsConnected()) return;
     const auto& p = phi[Slot(bus)];
     value -= p[0] * dp + (IsPQ(bus) ? p[1] * dq : 0.0);
   };
@@ -89,7 +89,7 @@ bool SolveDC(TPowerSystem& ps, TKyObject* element, bool fromTo, bool phaseShifte
   solver.SolveTransposed(v);
   for (int i = 1; i <= ps.BusCount(); ++i) {
     TBus* bus = ps.GetBus(i);
-    bus->SetGenericSens(IsSlack(bus) || !bus->IsConnected() ? 0.0F : static_cast<float>(v[Slot(bus)]), 0.0F);
+    bus->SetGenericSens(FlowSensitivityIsSlack(bus) || !bus->IsConnected() ? 0.0F : static_cast<float>(v[Slot(bus)]), 0.0F);
   }
   // A phase shift moves 1/x of flow per radian out of the from bus into the to bus (and
   // takes it directly off the element's own flow).
@@ -100,7 +100,7 @@ bool SolveDC(TPowerSystem& ps, TKyObject* element, bool fromTo, bool phaseShifte
     xf->SetLTCGenericSens(0);
     const double x = b->GetDCReactance();
     if (!IsPhaseShifter(*b) || !b->IsClosed() || !b->GetFromBus() || !b->GetToBus() || x == 0) continue;
-    auto at = [&](const TBus* bus) { return IsSlack(bus) || !bus->IsConnected() ? 0.0 : v[Slot(bus)]; };
+    auto at = [&](const TBus* bus) { return FlowSensitivityIsSlack(bus) || !bus->IsConnected() ? 0.0 : v[Slot(bus)]; };
     double value = (at(b->GetFromBus()) - at(b->GetToBus())) / x;
     if (element == b) value -= (fromTo ? 1.0 : -1.0) / x;
     xf->SetPSGenericSens(static_cast<float>(value * kDegree));
@@ -181,13 +181,13 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
     iface->AddBusSensitivitiesComplex(InterfaceQuantity(flowKind), false, true, rows);
     for (std::size_t i = 0; i < rows.size() && i + 1 < rhs.size(); ++i) {
       const TBus* bus = ps.GetBus(static_cast<int>(i) + 1);
-      if (!bus || IsSlack(bus)) continue;
+      if (!bus || FlowSensitivityIsSlack(bus)) continue;
       rhs[i + 1][0] = static_cast<float>(rows[i][0]);
       rhs[i + 1][1] = static_cast<float>(IsPQ(bus) ? rows[i][1] : 0.0);
     }
   } else {
     scale = 1.0 / GetSBase();
-    if (busElement->IsConnected() && !IsSlack(busElement)) rhs[Slot(busElement)][1] = 1.0F;
+    if (busElement->IsConnected() && !FlowSensitivityIsSlack(busElement)) rhs[Slot(busElement)][1] = 1.0F;
   }
   solver.Solve();
   const TPolarChanges phi = solver.Changes();
@@ -196,7 +196,7 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
     const auto& p = phi[Slot(bus)];
     if (!bus->IsConnected()) {
       bus->SetGenericSens(0, 0);
-    } else if (IsSlack(bus)) {
+    } else if (FlowSensitivityIsSlack(bus)) {
       bus->SetGenericSens(0, static_cast<float>(SlackVoltageSensitivity(ps, *bus, phi)));
     } else {
       bus->SetGenericSens(static_cast<float>(p[0] * scale), static_cast<float>(IsPQ(bus) ? p[1] * scale : p[1]));
@@ -225,19 +225,19 @@ bool BusInjectionSensitivities(TPowerSystem& ps, const TBus& bus) {
     TDCSensitivitySolver solver;
     if (!solver.Prepare(ps, false, false)) return false;
     std::vector<double> v(static_cast<std::size_t>(solver.Dim()) + 1, 0.0);
-    if (!IsSlack(&bus)) v[Slot(&bus)] = 1.0;
+    if (!FlowSensitivityIsSlack(&bus)) v[Slot(&bus)] = 1.0;
     solver.SolveTransposed(v);
     for (int i = 1; i <= ps.BusCount(); ++i) {
       TBus* b = ps.GetBus(i);
       b->SetVoltSens(6, 0);
-      b->SetVoltSens(5, IsSlack(b) ? 0.0F : static_cast<float>(scale * -v[Slot(b)]));
+      b->SetVoltSens(5, FlowSensitivityIsSlack(b) ? 0.0F : static_cast<float>(scale * -v[Slot(b)]));
     }
     return true;
   }
   TACSensitivitySolver solver;
   if (!solver.Prepare(ps, true)) return false;
   std::vector<TBusPQ>& rhs = solver.Clear();
-  if (!IsSlack(&bus) && bus.IsConnected()) rhs[Slot(&bus)][0] = 1.0F;
+  if (!FlowSensitivityIsSlack(&bus) && bus.IsConnected()) rhs[Slot(&bus)][0] = 1.0F;
   solver.Solve();
   for (int i = 1; i <= ps.BusCount(); ++i) {
     TBus* b = ps.GetBus(i);
@@ -261,11 +261,11 @@ bool SelfSensitivities(TPowerSystem& ps, const std::vector<TBus*>& buses, bool p
   if (dc ? !dcSolver.Prepare(ps, false, false) : !ac.Prepare(ps, false)) return false;
   for (TBus* bus : buses) {
     if (!bus) continue;
-    const bool skipped = IsSlack(bus) || !bus->IsConnected() || (column == 1 && !IsPQ(bus));
+    const bool skipped = FlowSensitivityIsSlack(bus) || !bus->IsConnected() || (column == 1 && !IsPQ(bus));
     if (dc || skipped) {
       bus->SetVoltSens(entry, 0);
       bus->SetVoltSens(companion, 0);
-      if (dc && column == 0 && !IsSlack(bus) && bus->IsConnected()) {
+      if (dc && column == 0 && !FlowSensitivityIsSlack(bus) && bus->IsConnected()) {
         std::vector<double> angles;
         dcSolver.SolvePair(bus, nullptr, angles);
         bus->SetVoltSens(companion, static_cast<float>(angles[Slot(bus)] * scale));
@@ -313,7 +313,7 @@ std::vector<std::pair<int, double>> TopVoltageSensitiveBuses(TPowerSystem& ps) {
   if (!solver.Prepare(ps, false)) return top;
   for (int i = 1; i <= ps.BusCount(); ++i) {
     const TBus* bus = ps.GetBus(i);
-    if (!bus->IsConnected() || IsSlack(bus) || !IsPQ(bus)) continue;
+    if (!bus->IsConnected() || FlowSensitivityIsSlack(bus) || !IsPQ(bus)) continue;
     std::vector<TBusPQ>& rhs = solver.Clear();
     rhs[Slot(bus)][0] = 1.0F;
     solver.Solve();

@@ -35,7 +35,7 @@ bool LinearActionInForce(std::uint8_t status, bool criteriaMet) {
 
 namespace {
 
-bool IsSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusTypeSlack; }
+bool LinearActionsIsSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusTypeSlack; }
 
 class TBuilder {
  public:
@@ -169,7 +169,7 @@ class TBuilder {
     std::vector<TTRLine*> met;
     std::vector<std::uint8_t> seen(energized_->size(), 0);
     seen[Slot(start)] = 1;
-    bool slack = IsSlack(start);
+    bool slack = LinearActionsIsSlack(start);
     for (std::size_t k = 0; k < reached.size(); ++k) {
       for (TTRLine* b : topo_.BranchesAt(reached[k])) {
         if (!Closed(b)) continue;
@@ -177,7 +177,7 @@ class TBuilder {
         TBus* other = b->GetOtherBus(reached[k]);
         if (!other || seen[Slot(other)] || !Energized(other)) continue;
         seen[Slot(other)] = 1;
-        slack = slack || IsSlack(other);
+        slack = slack || LinearActionsIsSlack(other);
         reached.push_back(other);
       }
     }
@@ -231,7 +231,7 @@ class TBuilder {
   }
 
   void Inject(const TBus* bus, double r) {
-    if (!bus || IsSlack(bus) || !Energized(bus)) return;
+    if (!bus || LinearActionsIsSlack(bus) || !Energized(bus)) return;
     out_.InjectionChange[Slot(bus)] += r;
     out_.HasEffect = true;
   }

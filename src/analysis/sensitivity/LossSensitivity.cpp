@@ -20,15 +20,15 @@ namespace ky {
 
 namespace {
 
-bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
-bool IsPQ(const TBus* bus) { return HasQRow(bus); }
+bool LossSensitivityIsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
+bool LossSensitivityIsPQ(const TBus* bus) { return HasQRow(bus); }
 
 using TBusTest = std::function<bool(const TBus&)>;
 
 // Adds Sign times the derivatives of the branch's MW flow at At by the polar variables of
 // the terminal Var (angle into P, magnitude into Q) unless Var is a slack bus.
 void AddFlowTerm(TTRLine& branch, const TBus* at, const TBus* var, double sign, std::vector<TBusPQ>& rhs) {
-  if (IsSlack(var)) return;
+  if (LossSensitivityIsSlack(var)) return;
   double dq = 0;
   double dpAngle = 0;
   double dpMagnitude = 0;
@@ -51,7 +51,7 @@ void SolveLossReference(TPowerSystem& ps, TACSensitivitySolver& solver, const TB
     TBus* to = b->GetToBus();
     if (!from || !to || !from->IsConnected() || !to->IsConnected()) continue;
     for (TBus* slack : {from, to}) {
-      if (!IsSlack(slack) || !slackInReference(*slack)) continue;
+      if (!LossSensitivityIsSlack(slack) || !slackInReference(*slack)) continue;
       AddFlowTerm(*b, slack, b->GetOtherBus(slack), -1.0, rhs);
     }
     if (!withTies) continue;
@@ -75,9 +75,9 @@ void WriteLosses(TPowerSystem& ps, const std::vector<TBusPQ>& phi, const TBusTes
     TBus* bus = ps.GetBus(i);
     if (!bus->IsConnected() || !inReference(*bus)) continue;
     const auto& p = phi[static_cast<std::size_t>(i)];
-    double mw = IsSlack(bus) ? (slackMinus ? -p[0] : 0.0) : 1.0 - p[0];
+    double mw = LossSensitivityIsSlack(bus) ? (slackMinus ? -p[0] : 0.0) : 1.0 - p[0];
     if (realOf) mw = realOf(*bus);
-    bus->SetLossSens(static_cast<float>(mw), IsPQ(bus) ? -p[1] : 0.0F);
+    bus->SetLossSens(static_cast<float>(mw), LossSensitivityIsPQ(bus) ? -p[1] : 0.0F);
   }
 }
 
@@ -150,7 +150,7 @@ bool CalculateLossSensitivities(TPowerSystem& ps, int function, bool rebuild, bo
       SolveLossReference(ps, solver, busIn, selected, true);
       const std::vector<TBusPQ>& phi = solver.Rhs();
       WriteLosses(ps, phi, [](const TBus&) { return true; }, false, [&](const TBus& b) {
-        if (!any || IsSlack(&b)) return 0.0;
+        if (!any || LossSensitivityIsSlack(&b)) return 0.0;
         const double p = phi[static_cast<std::size_t>(b.GetTableIndex())][0];
         return selected(b.GetArea()) ? 1.0 - p : -p;
       });
@@ -187,7 +187,7 @@ bool UpdatePenaltyFactors(TPowerSystem& ps) {
   const bool built = ps.Jacobian().StructureBuilt();
   for (TGen* gen : ps.Gens()) {
     const TBus* bus = gen->GetBus();
-    if (!built || !bus || IsSlack(bus) || !onED(gen->GetArea())) {
+    if (!built || !bus || LossSensitivityIsSlack(bus) || !onED(gen->GetArea())) {
       gen->SetLossSensitivity(0);
       continue;
     }

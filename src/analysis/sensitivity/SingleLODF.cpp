@@ -13,7 +13,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kIslandGuard = 1e-7;
+constexpr double kSingleLODFIslandGuard = 1e-7;
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 }  // namespace
@@ -42,7 +42,7 @@ TSingleLODFSummary RunSingleLODF(TPowerSystem& ps, TTRLine& branch, bool toEnd, 
   const double x = branch.GetDCReactance();
   const double residual = summary.Closure ? x + pair : x - pair;
   summary.Calculated = true;
-  if (std::fabs(residual) <= kIslandGuard) {
+  if (std::fabs(residual) <= kSingleLODFIslandGuard) {
     summary.IslandsSystem = true;
     ps.SetLODFFlowMultiplier(0);
     return summary;

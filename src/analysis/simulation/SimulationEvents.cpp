@@ -49,7 +49,7 @@ constexpr std::uint8_t kWrLoad = EventKindCode("WRLOAD");
 constexpr std::uint8_t kWrTransformer = EventKindCode("WRTRANSFORMER");
 static_assert(kWrTransformer == 24 && EventActionCode("ZOOM") == 85 && EventActionCode("SERIESCAP") == 68);
 
-constexpr std::uint8_t A(std::string_view keyword) { return EventActionCode(keyword); }
+constexpr std::uint8_t SimulationEventsA(std::string_view keyword) { return EventActionCode(keyword); }
 
 std::string R(int width, int decimals, double value) { return FormatRealWithDecimalsDot(width, decimals, value); }
 std::string N(std::int32_t value, int width) { return IntToStrWidth(value, width); }
@@ -79,19 +79,19 @@ std::string Trimmed(std::string_view text) {
 std::string BusBody(const TEvent& e, bool ok) {
   const std::uint8_t a = e.Action;
   std::string s = N(e.Key1, 6) + " " + std::string(EventActionKeyword(a)) + " ";
-  if (e.Kind == kBus && a == A("INSERT"))
+  if (e.Kind == kBus && a == SimulationEventsA("INSERT"))
     s += "numbered " + N(e.Key1, -6) +
          (ok ? " successfully inserted" : " not inserted [it already exists or there is no room]");
-  else if (e.Kind == kBus && a == A("DELETE"))
+  else if (e.Kind == kBus && a == SimulationEventsA("DELETE"))
     s += "numbered " + N(e.Key1, -6) +
          (ok ? " and all attached devices deleted" : " not deleted because it does not exist");
   else if (Is(a, {"MVR", "MVRBASE", "MW", "MWBASE", "VOLTKV"}))
     s += R(8, 2, e.Value1);
-  else if (a == A("STATUS"))
+  else if (a == SimulationEventsA("STATUS"))
     s += I(e.Value1);
-  else if (a == A("VOLTPU"))
+  else if (a == SimulationEventsA("VOLTPU"))
     s += R(6, 4, e.Value1);
-  else if (a == A("VOLTRAD"))  // recorded angles carry their value too
+  else if (a == SimulationEventsA("VOLTRAD"))  // recorded angles carry their value too
     s += R(8, 5, e.Value1);
   return s;
 }
@@ -105,24 +105,24 @@ std::string GenBody(const TEvent& e, bool ok) {
   const std::string joined = ok ? " successful " : " not successful";
   if (Is(a, {"AGC", "AVR", "STATUS"}))
     s += I(e.Value1);
-  else if (a == A("COSTMODEL1"))
+  else if (a == SimulationEventsA("COSTMODEL1"))
     s += R(7, 1, e.Value1) + " " + R(7, 2, e.Value2) + " " + R(7, 4, Value3(e)) + R(8, 5, Value4(e));
-  else if (a == A("INSERT"))
+  else if (a == SimulationEventsA("INSERT"))
     s += "at bus " + N(e.Key1, -5) + " ID " + Trimmed(e.ID) + " " +
          (ok ? "successfully inserted"
              : "not inserted because either it already exists or the bus does not exist");
-  else if (a == A("DELETE"))
+  else if (a == SimulationEventsA("DELETE"))
     s += "at bus " + N(e.Key1, -5) + " ID " + Trimmed(e.ID) + " " +
          (ok ? " deleted" : " not deleted because it does not exist");
-  else if (a == A("JOIN"))
+  else if (a == SimulationEventsA("JOIN"))
     s += "with " + N(e.Key2, -6) + " " + joined;
-  else if (a == A("MOVE"))
+  else if (a == SimulationEventsA("MOVE"))
     s += "to " + N(e.Key2, -6) + " " + joined;
   else if (Is(a, {"MVRDELTA", "MVRMAX", "MVRMIN", "MWDELTA"}))
     s += R(7, 2, e.Value1);
   else if (Is(a, {"MVRLIMITS", "MWLIMITS", "MWRAMPLIMITS"}))
     s += R(7, 1, e.Value1) + " " + R(7, 1, e.Value2);
-  else if (a == A("SETVOLT"))
+  else if (a == SimulationEventsA("SETVOLT"))
     s += R(7, 4, e.Value1);
   else if (Is(a, {"MW", "MVR"}))  // recorded outputs carry their value too
     s += R(7, 2, e.Value1);
@@ -131,9 +131,9 @@ std::string GenBody(const TEvent& e, bool ok) {
 
 std::string BranchBody(const TEvent& e, bool ok) {
   const std::uint8_t a = e.Action;
-  if (a == A("INSERT") || a == A("DELETE")) {
+  if (a == SimulationEventsA("INSERT") || a == SimulationEventsA("DELETE")) {
     std::string s = "from bus " + N(e.Key1, -5) + " to bus " + N(e.Key2, -5) + " ID " + Trimmed(e.ID) + " ";
-    if (a == A("INSERT"))
+    if (a == SimulationEventsA("INSERT"))
       return s + (ok ? "successfully inserted"
                      : "not inserted because either it already exists or the buses do not exist");
     return s + (ok ? " deleted" : " not deleted because it does not exist");
@@ -151,13 +151,13 @@ std::string BranchBody(const TEvent& e, bool ok) {
     s += R(9, 5, e.Value1) + " " + R(9, 5, e.Value2);
   else if (Is(a, {"MWLIMITS", "PHASELIMITS"}))
     s += R(8, 1, e.Value1) + " " + R(8, 1, e.Value2);
-  else if (a == A("RATING"))
+  else if (a == SimulationEventsA("RATING"))
     s += R(7, 1, e.Value1);
   else if (Is(a, {"RATIO", "RATIOSTEP"}))
     s += R(8, 5, e.Value1);
-  else if (a == A("STATUS"))
+  else if (a == SimulationEventsA("STATUS"))
     s += I(e.Value1);
-  else if (a == A("SUSCEPTANCE"))
+  else if (a == SimulationEventsA("SUSCEPTANCE"))
     s += R(9, 4, e.Value1);
   return s;
 }
@@ -167,24 +167,24 @@ std::string AreaBody(const TEvent& e) {
   const auto* area = dynamic_cast<const TArea*>(e.Element);
   std::string s = LongIntToStrWidth(area ? area->GetNumber() : e.Key1, 3) + " " +
                   std::string(EventActionKeyword(a));
-  if (a == A("ACE"))
+  if (a == SimulationEventsA("ACE"))
     s += R(7, 1, e.Value1);
-  else if (a == A("AGC"))
+  else if (a == SimulationEventsA("AGC"))
     s += I(e.Value1);
   else if (Is(a, {"FLOW", "GEN", "LOAD"}))
     s += R(8, 1, e.Value1) + " " + R(8, 1, e.Value2);
-  else if (a == A("LOSSES"))
+  else if (a == SimulationEventsA("LOSSES"))
     s += R(12, 6, e.Value1) + " " + R(12, 6, e.Value2);
   return s;
 }
 
 std::string SimulationBody(const TEvent& e, const TEventTextOptions& options) {
   const std::uint8_t a = e.Action;
-  if (a == A("ANNOTATEEND")) return {};
+  if (a == SimulationEventsA("ANNOTATEEND")) return {};
   std::string s = std::string(EventActionKeyword(a)) + " ";
   if (Is(a, {"ANIMATEDFLOWS", "ENFORCEGENRAMPLIMITS", "UNEXPECTEDEVENTS"}))
     s += N(static_cast<std::int32_t>(std::lround(e.Value1)), 2);
-  else if (a == A("ONELINEDETAIL"))
+  else if (a == SimulationEventsA("ONELINEDETAIL"))
     s += N(options.OnelineDetail, 2);
   return s;
 }
@@ -194,12 +194,12 @@ std::string WindowBody(const TEvent& e) {
   std::string s = (w ? w->FormName : std::string()) + " " + (w ? WideToUTF8(w->Text) : std::string()) +
                   " " + std::string(EventActionKeyword(e.Action)) + " ";
   if (!w) return s;
-  if (e.Action == A("MOVE"))
+  if (e.Action == SimulationEventsA("MOVE"))
     s += R(6, 1, w->LeftPercent) + " " + R(6, 1, w->TopPercent);
-  else if (e.Action == A("OPEN"))
+  else if (e.Action == SimulationEventsA("OPEN"))
     s += R(6, 1, w->LeftPercent) + " " + R(6, 1, w->TopPercent) + " " + R(6, 1, w->WidthPercent) +
          R(6, 1, w->HeightPercent);
-  else if (e.Action == A("RESIZE"))
+  else if (e.Action == SimulationEventsA("RESIZE"))
     s += R(6, 1, w->WidthPercent) + " " + R(6, 1, w->HeightPercent);
   return s;
 }
@@ -258,7 +258,7 @@ TDueEventRun RunDueEvents(TEvent*& chain, bool eventsEnabled, bool all, long dou
   const TEventTextOptions options = CurrentEventTextOptions();
   TEvent* e = chain;
   while (e && (all || e->Time <= now)) {
-    const bool reset = e->Kind == kSimulation && e->Action == A("RESET");
+    const bool reset = e->Kind == kSimulation && e->Action == SimulationEventsA("RESET");
     const TEventRunResult result = executor(*e);
     ++run.Executed;
     if (reset) {
@@ -338,11 +338,11 @@ TRecord RecordWholeCase(TEvent& e, TPowerSystem& ps, long double now, const TRec
   }
   std::string error;
   bool ok = false;
-  if (e.Action == A("IEEE") && context.WriteIEEE) {
+  if (e.Action == SimulationEventsA("IEEE") && context.WriteIEEE) {
     ok = context.WriteIEEE(path.string(), ps, error);
-  } else if (e.Action == A("PTI") && context.WritePTI) {
+  } else if (e.Action == SimulationEventsA("PTI") && context.WritePTI) {
     ok = context.WritePTI(path.string(), ps, error);
-  } else if (e.Action == A("PFLIST")) {
+  } else if (e.Action == SimulationEventsA("PFLIST")) {
     const std::string time =
         FormatSecondsAsTime(0, true, false, true, static_cast<double>(now)).value_or("");
     ok = WriteFileSafely(path.string(), "Korvantine Simulation at " + time + "\n \n", error);
@@ -360,7 +360,7 @@ TRecord Record(TEvent& e, TPowerSystem& ps, long double now, const TRecordingCon
     // The factors of a transfer between two different areas, left on the elements.
     TArea* seller = ps.GetAreaByNumber(e.Key1);
     TArea* buyer = ps.GetAreaByNumber(e.Key2);
-    if (a == A("AREA") && seller && buyer && seller != buyer) {
+    if (a == SimulationEventsA("AREA") && seller && buyer && seller != buyer) {
       TTransactionDistributionFactor direction(&ps);
       direction.SetSeller(seller);
       direction.SetBuyer(buyer);
@@ -373,22 +373,22 @@ TRecord Record(TEvent& e, TPowerSystem& ps, long double now, const TRecordingCon
     if (!gen) gen = ps.GetGenByBusAndID(e.Key1, e.ID);
     if (!gen) return TRecord::RemoveSilently;
     e.Element = gen;
-    if (a == A("MW") || a == A("MVR")) {
-      e.Value1 = static_cast<float>((a == A("MW") ? gen->GetMW(false) : gen->GetMvar(false)) * base);
-    } else if (a == A("MWLIMITS")) {
+    if (a == SimulationEventsA("MW") || a == SimulationEventsA("MVR")) {
+      e.Value1 = static_cast<float>((a == SimulationEventsA("MW") ? gen->GetMW(false) : gen->GetMvar(false)) * base);
+    } else if (a == SimulationEventsA("MWLIMITS")) {
       e.Value1 = static_cast<float>(gen->GetMWMin() * base);
       e.Value2 = static_cast<float>(gen->GetMWMax() * base);
-    } else if (a == A("MVRLIMITS")) {
+    } else if (a == SimulationEventsA("MVRLIMITS")) {
       e.Value1 = static_cast<float>(gen->GetMvarMin() * base);
       e.Value2 = static_cast<float>(gen->GetMvarMax() * base);
-    } else if (a == A("COSTMODEL1")) {
+    } else if (a == SimulationEventsA("COSTMODEL1")) {
       e.Value1 = gen->GetIOCoefficient(0);
       e.Value2 = gen->GetIOCoefficient(1);
       if (auto* e4 = dynamic_cast<TEvent4*>(&e)) {
         e4->Value3 = gen->GetIOCoefficient(2);
         e4->Value4 = gen->GetIOCoefficient(3);
       }
-    } else if (a == A("STATUS")) {
+    } else if (a == SimulationEventsA("STATUS")) {
       e.Value1 = gen->GetGenStatus();
     }
     e.Kind = kGen;
@@ -399,15 +399,15 @@ TRecord Record(TEvent& e, TPowerSystem& ps, long double now, const TRecordingCon
     if (!bus) bus = ps.GetBusByNumber(e.Key1);
     if (!bus) return TRecord::RemoveSilently;
     if (e.Kind == kWrBus) {
-      if (a == A("STATUS")) e.Value1 = bus->GetBusStatus();
-      if (a == A("VOLTKV")) e.Value1 = static_cast<float>(bus->GetVoltPU() * bus->GetNomVolt());
-      if (a == A("VOLTPU")) e.Value1 = static_cast<float>(bus->GetVoltPU());
-      if (a == A("VOLTRAD")) e.Value1 = static_cast<float>(bus->GetAngleRad());
+      if (a == SimulationEventsA("STATUS")) e.Value1 = bus->GetBusStatus();
+      if (a == SimulationEventsA("VOLTKV")) e.Value1 = static_cast<float>(bus->GetVoltPU() * bus->GetNomVolt());
+      if (a == SimulationEventsA("VOLTPU")) e.Value1 = static_cast<float>(bus->GetVoltPU());
+      if (a == SimulationEventsA("VOLTRAD")) e.Value1 = static_cast<float>(bus->GetAngleRad());
       e.Kind = kBus;
     } else {
       const double v = bus->IsConnected() ? bus->GetVoltPU() : 0.0;
-      if (a == A("MVR")) e.Value1 = static_cast<float>(bus->GetShuntB() * v * v * base);
-      if (a == A("MVRBASE")) e.Value1 = static_cast<float>(bus->GetShuntB() * base);
+      if (a == SimulationEventsA("MVR")) e.Value1 = static_cast<float>(bus->GetShuntB() * v * v * base);
+      if (a == SimulationEventsA("MVRBASE")) e.Value1 = static_cast<float>(bus->GetShuntB() * base);
       e.Kind = kCap;
     }
     return TRecord::RemoveWithText;
@@ -417,23 +417,23 @@ TRecord Record(TEvent& e, TPowerSystem& ps, long double now, const TRecordingCon
     if (!branch) return TRecord::RemoveSilently;
     const TBus* at = ps.GetBusByNumber(e.Key1);
     if (at != branch->GetToBus()) at = branch->GetFromBus();
-    if (a == A("MW")) e.Value1 = static_cast<float>(branch->GetMWFlowAtBus(at, dc) * base);
-    if (a == A("MVR")) e.Value1 = static_cast<float>(branch->GetMvarFlowAtBus(at, dc) * base);
-    if (a == A("AMP")) {
+    if (a == SimulationEventsA("MW")) e.Value1 = static_cast<float>(branch->GetMWFlowAtBus(at, dc) * base);
+    if (a == SimulationEventsA("MVR")) e.Value1 = static_cast<float>(branch->GetMvarFlowAtBus(at, dc) * base);
+    if (a == SimulationEventsA("AMP")) {
       const double kv = at->GetNomVolt();
       e.Value1 = kv > 0 ? static_cast<float>(branch->GetMVAFlowAtBus(at, dc) * base * 1000 / (std::sqrt(3.0) * kv))
                         : 0.0F;
     }
-    if (a == A("IMPEDANCE")) {
+    if (a == SimulationEventsA("IMPEDANCE")) {
       e.Value1 = static_cast<float>(branch->GetR());
       e.Value2 = static_cast<float>(branch->GetX());
     }
-    if (a == A("PHASE")) e.Value1 = static_cast<float>(branch->GetPhase());
-    if (a == A("RATING"))
+    if (a == SimulationEventsA("PHASE")) e.Value1 = static_cast<float>(branch->GetPhase());
+    if (a == SimulationEventsA("RATING"))
       e.Value1 = static_cast<float>(branch->GetRatingMVA(branch->GetLimitRatingIndex()) * base);
-    if (a == A("RATIO")) e.Value1 = static_cast<float>(branch->GetTap());
-    if (a == A("STATUS")) e.Value1 = branch->IsClosed() ? 1.0F : 0.0F;
-    if (a == A("SUSCEPTANCE")) e.Value1 = static_cast<float>(branch->GetB());
+    if (a == SimulationEventsA("RATIO")) e.Value1 = static_cast<float>(branch->GetTap());
+    if (a == SimulationEventsA("STATUS")) e.Value1 = branch->IsClosed() ? 1.0F : 0.0F;
+    if (a == SimulationEventsA("SUSCEPTANCE")) e.Value1 = static_cast<float>(branch->GetB());
     e.Kind = e.Kind == kWrBranch ? kBranch : kTransformer;
     return TRecord::RemoveWithText;
   }
@@ -444,11 +444,11 @@ TRecord Record(TEvent& e, TPowerSystem& ps, long double now, const TRecordingCon
       load = bus && !bus->Loads().empty() ? bus->Loads().front() : nullptr;
     }
     if (!load) return TRecord::RemoveSilently;
-    if (a == A("MW")) e.Value1 = static_cast<float>(load->GetMW(dc) * base);
-    if (a == A("MVR")) e.Value1 = static_cast<float>(load->GetMvar(dc) * base);
-    if (a == A("MWBASE")) e.Value1 = static_cast<float>(load->MWAtBusVoltage(dc, false) * base);
-    if (a == A("MVRBASE")) e.Value1 = static_cast<float>(load->MvarAtBusVoltage(dc, false) * base);
-    if (a == A("STATUS")) e.Value1 = load->GetLoadStatus();
+    if (a == SimulationEventsA("MW")) e.Value1 = static_cast<float>(load->GetMW(dc) * base);
+    if (a == SimulationEventsA("MVR")) e.Value1 = static_cast<float>(load->GetMvar(dc) * base);
+    if (a == SimulationEventsA("MWBASE")) e.Value1 = static_cast<float>(load->MWAtBusVoltage(dc, false) * base);
+    if (a == SimulationEventsA("MVRBASE")) e.Value1 = static_cast<float>(load->MvarAtBusVoltage(dc, false) * base);
+    if (a == SimulationEventsA("STATUS")) e.Value1 = load->GetLoadStatus();
     e.Kind = kLoad;
     return TRecord::RemoveWithText;
   }
@@ -457,20 +457,20 @@ TRecord Record(TEvent& e, TPowerSystem& ps, long double now, const TRecordingCon
     if (!area) area = ps.GetAreaByNumber(e.Key1);
     if (!area) return TRecord::RemoveSilently;
     e.Element = area;
-    if (a == A("ACE")) e.Value1 = static_cast<float>(area->GetTieFlowACE(nullptr, dc) * base);
-    if (a == A("FLOW")) {
+    if (a == SimulationEventsA("ACE")) e.Value1 = static_cast<float>(area->GetTieFlowACE(nullptr, dc) * base);
+    if (a == SimulationEventsA("FLOW")) {
       e.Value1 = static_cast<float>(area->GetTieLineInterchange(1, dc) * base);
       e.Value2 = static_cast<float>(area->GetTieLineInterchange(2, dc) * base);
     }
-    if (a == A("GEN")) {
+    if (a == SimulationEventsA("GEN")) {
       e.Value1 = static_cast<float>(area->GetTotalGen(1, true) * base);
       e.Value2 = static_cast<float>(area->GetTotalGen(2, true) * base);
     }
-    if (a == A("LOAD")) {
+    if (a == SimulationEventsA("LOAD")) {
       e.Value1 = static_cast<float>(area->GetTotalLoad(1, true) * base);
       e.Value2 = static_cast<float>(area->GetTotalLoad(2, true) * base);
     }
-    if (a == A("LOSSES")) {
+    if (a == SimulationEventsA("LOSSES")) {
       e.Value1 = static_cast<float>(area->GetLosses(1, dc) * base);
       e.Value2 = static_cast<float>(area->GetLosses(2, dc) * base);
     }

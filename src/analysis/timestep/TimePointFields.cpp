@@ -44,7 +44,7 @@ enum : std::uint16_t {
   kStoredGenMW = 802, kSolType = 808, kResults = 811, kGenMaxTotal = 863, kNumBuses = 875,
   kAreaLoad = 900, kZoneLoad = 2496, kLPIterations = 933, kFlowSum = 934, kFlowError = 935,
   kBranchViol = 938, kInterfaceViol = 939, kVoltViol = 940, kViol = 941, kShuntMvar = 942,
-  kTap = 943, kPhase = 944, kStoredGenMvar = 945, kBindCtg = 950, kUnenforce = 960,
+  kTap = 943, kPhase = 944, kStoredGenMvar = 945, kTimePointFieldsBindCtg = 950, kUnenforce = 960,
   kLineUnenforce = 961, kInterfaceUnenforce = 962, kVoltUnenforce = 963, kAreaUnenforce = 964,
   kUnsolvable = 966, kTieActual = 989, kTieError = 990, kCRArea = 1041, kCRBus = 1042,
   kCRGen = 1043, kCRInterface = 1044, kCRLine = 1045, kCRSuperArea = 1047, kCRZone = 1048,
@@ -59,14 +59,14 @@ constexpr std::uint16_t kAllFields[] = {
     kHour, kNumLoads, kNumGens, kNumTies, kTieMode, kStoredGenMW, kSolType, kResults,
     kGenMaxTotal, kNumBuses, kAreaLoad, kZoneLoad, kLPIterations, kFlowSum, kFlowError,
     kBranchViol, kInterfaceViol, kVoltViol, kViol, kShuntMvar, kTap, kPhase, kStoredGenMvar,
-    kBindCtg, kUnenforce, kLineUnenforce, kInterfaceUnenforce, kVoltUnenforce, kAreaUnenforce,
+    kTimePointFieldsBindCtg, kUnenforce, kLineUnenforce, kInterfaceUnenforce, kVoltUnenforce, kAreaUnenforce,
     kUnsolvable, kCRArea, kCRBus, kCRGen, kCRInterface, kCRLine, kCRSuperArea, kCRZone,
     kCRTransformer, kCRInjectionGroup, kCROwner, kPreScript, kPostScript, kRunCtgs};
 
 // Fields the point answers but does not offer.
 bool NotOffered(std::uint16_t f) {
   switch (f) {
-    case kGenMWPlain: case kLineStatus: case kTieMode: case kBindCtg: case kUnenforce:
+    case kGenMWPlain: case kLineStatus: case kTieMode: case kTimePointFieldsBindCtg: case kUnenforce:
     case kLineUnenforce: case kInterfaceUnenforce: case kVoltUnenforce: case kAreaUnenforce:
     case kUnsolvable: case kTieActual: case kTieError:
       return true;
@@ -219,7 +219,7 @@ std::u16string TKyOPFTimePointClass::SGGetColHeader(std::uint16_t fieldType, int
                                                     const IKyObjectDataModel* model) const {
   const auto* ps = dynamic_cast<const TPowerSystem*>(model);
   const TKyOPFTimePointList* list = ps ? ps->TimePointList() : nullptr;
-  if (fieldType == kBindCtg) {
+  if (fieldType == kTimePointFieldsBindCtg) {
     if (list && location >= 1 &&
         location <= static_cast<int>(list->BindingContingencyNames.size()))
       return UTF8ToWide(list->BindingContingencyNames[static_cast<std::size_t>(location - 1)]);
@@ -489,7 +489,7 @@ bool NumericValue(const TKyOPFTimePoint& p, std::uint16_t f, int location, doubl
     case kStoredGenMvar:
       value = ValueOf(EntryOf(p.StoredGenMvar, object)) * GetDisplaySBase();
       return true;
-    case kBindCtg: {
+    case kTimePointFieldsBindCtg: {
       const TKyOPFTimePointList* list = p.Owner();
       if (!list || location < 1 ||
           location > static_cast<int>(list->BindingContingencyNames.size()))
@@ -522,7 +522,7 @@ bool IsIntegerField(std::uint16_t f) {
   switch (f) {
     case kSolved: case kNumLoads: case kNumGens: case kNumTies: case kNumBuses:
     case kLPIterations: case kBranchViol: case kInterfaceViol: case kVoltViol: case kViol:
-    case kBindCtg: case kUnenforce: case kLineUnenforce: case kInterfaceUnenforce:
+    case kTimePointFieldsBindCtg: case kUnenforce: case kLineUnenforce: case kInterfaceUnenforce:
     case kVoltUnenforce: case kAreaUnenforce: case kUnsolvable:
       return true;
     default:

@@ -20,7 +20,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kSection = "TimeDomainOPF";
+constexpr const char* kTimePointGridRulesSection = "TimeDomainOPF";
 using P = TKyTimePointPage;
 using U = TKyTimePointUnion;
 
@@ -336,7 +336,7 @@ void TKyNewColumnList::RemoveLines(const std::vector<int>& lines) {
 
 bool KyDeleteAllTimeData(TPowerSystem& ps) {
   const auto ask = [](const char* key) {
-    return KyMessageDlg(GetMsgText(kSection, key), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) ==
+    return KyMessageDlg(GetMsgText(kTimePointGridRulesSection, key), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) ==
            KyResultYes;
   };
   if (ask("KYS_Msg_DeleteAllSchedRecords")) {

@@ -27,13 +27,13 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kSection = "TimeDomainOPF";
+constexpr const char* kTimePointListSection = "TimeDomainOPF";
 constexpr int kDefaultHomeArea = 147;
 
 void ReportTimeTaken(double time) {
-  std::u16string text = GetMsgText(kSection, "KYS_Msg_TimePointAlreadyExists:1");
+  std::u16string text = GetMsgText(kTimePointListSection, "KYS_Msg_TimePointAlreadyExists:1");
   text += UTF8ToWide(ShortDateText(time) + "  " + LongTimeText(time));
-  text += GetMsgText(kSection, "KYS_Msg_TimePointAlreadyExists:2");
+  text += GetMsgText(kTimePointListSection, "KYS_Msg_TimePointAlreadyExists:2");
   KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }
 
@@ -331,9 +331,9 @@ void TKyOPFTimePointList::ClearAllTimePoints() {
 
 void TKyOPFTimePointList::DeleteAllTimePoints(TPowerSystem& ps, bool withSchedules) {
   if (TKyOPFTimePointList* list = ps.TimePointList()) {
-    std::u16string text = GetLogText(kSection, "KYS_Log_DeletingExistingTimePoints:1");
+    std::u16string text = GetLogText(kTimePointListSection, "KYS_Log_DeletingExistingTimePoints:1");
     text += UTF8ToWide(std::to_string(list->Count()));
-    text += GetLogText(kSection, "KYS_Log_DeletingExistingTimePoints:2");
+    text += GetLogText(kTimePointListSection, "KYS_Log_DeletingExistingTimePoints:2");
     AddMessageToLog(text, false);
     list->ClearAllTimePoints();
     list->ClearFlowControls();

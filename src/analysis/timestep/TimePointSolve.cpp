@@ -46,7 +46,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kSection = "TimeDomainOPF";
+constexpr const char* kTimePointSolveSection = "TimeDomainOPF";
 ITimeStepHost* gHost = nullptr;
 bool gUseParallelCA = false;
 
@@ -174,7 +174,7 @@ bool RunScript(TKyOPFTimePoint& point, int which) {
   SetScriptActionKind(actionKind);
   SetScriptAbortState(abortState);
   if (!ok)
-    KyMessageDlg(GetMsgText(kSection, aborted ? "KYS_Msg_Scriptcommandsaborted"
+    KyMessageDlg(GetMsgText(kTimePointSolveSection, aborted ? "KYS_Msg_Scriptcommandsaborted"
                                              : "KYS_Msg_InvalidscriptcommandsSeelogfordetails"),
                  KyDlgInformation, KyBtnOK, 0, KyResultOK, true);
   return model == ps;

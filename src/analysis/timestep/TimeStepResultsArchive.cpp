@@ -30,14 +30,14 @@ const char* const KyZipArchivePassword = "Kv4rT9sQ2m";
 
 namespace {
 
-constexpr const char* kSection = "TimeDomainOPF";
+constexpr const char* kTimeStepResultsArchiveSection = "TimeDomainOPF";
 // A results .tsb of a long run with every result stored stays far below this; a TSA file
 // is a few hundred bytes.
 constexpr zip_uint64_t kMostTSBBytes = zip_uint64_t{1} << 31;
 constexpr zip_uint64_t kMostTSABytes = zip_uint64_t{1} << 20;
 
-void Log(const std::u16string& text) { AddMessageToLog(text, false); }
-void Log(const std::string& text) { Log(UTF8ToWide(text)); }
+void TimeStepResultsArchiveLog(const std::u16string& text) { AddMessageToLog(text, false); }
+void TimeStepResultsArchiveLog(const std::string& text) { TimeStepResultsArchiveLog(UTF8ToWide(text)); }
 
 // A folder of our own under the system's temporary folder, removed with everything in it
 // when the object goes.
@@ -277,7 +277,7 @@ TKyNimAdministratorFields NimAdministratorFields(const TKyTSAInfo& info, bool ma
 
 bool WriteResultsArchive(TPowerSystem& ps, const std::string& name, const TKyTSAInfo& info, std::string& errorText) {
   auto failed = [&] {
-    Log("The compressed results file could not be created");
+    TimeStepResultsArchiveLog("The compressed results file could not be created");
     return false;
   };
   const TPrivateFolder work;
@@ -294,7 +294,7 @@ bool WriteResultsArchive(TPowerSystem& ps, const std::string& name, const TKyTSA
     return failed();
   std::error_code ec;
   if (fs::exists(name, ec) && !CopyToTrash(name))
-    Log("The archive " + name + " that is replaced could not be put into the trash.");
+    TimeStepResultsArchiveLog("The archive " + name + " that is replaced could not be put into the trash.");
   const bool written = WriteFileSafelyByName(
       name,
       [&](const std::string& temporary, std::string& error) {
@@ -305,7 +305,7 @@ bool WriteResultsArchive(TPowerSystem& ps, const std::string& name, const TKyTSA
       },
       errorText);
   if (!written) return failed();
-  Log("The compressed results file was successfully created");
+  TimeStepResultsArchiveLog("The compressed results file was successfully created");
   return true;
 }
 
@@ -314,11 +314,11 @@ bool ReadResultsFiles(TPowerSystem& ps, const std::string& name, TKyNimAdministr
   fields = {};
   std::error_code ec;
   if (!fs::is_regular_file(ResultsFileName(name, ".tsb"), ec) || !fs::is_regular_file(ResultsFileName(name, ".tsa"), ec)) {
-    Log("The results files could not be found.");
+    TimeStepResultsArchiveLog("The results files could not be found.");
     errorText = "The results files " + ResultsFileName(name, ".tsb") + " and .tsa could not be found.";
     return false;
   }
-  Log("The results files were found.");
+  TimeStepResultsArchiveLog("The results files were found.");
   return ReadPair(ps, name, fields, errorText);
 }
 
@@ -326,7 +326,7 @@ bool ReadResultsArchive(TPowerSystem& ps, const std::string& archive, TKyNimAdmi
                         std::string& errorText) {
   fields = {};
   auto refused = [&] {
-    Log(GetLogText(kSection, "KYS_Log_CompressedResultsFileCouldNotBeExtracted") + u" " + UTF8ToWide(errorText));
+    TimeStepResultsArchiveLog(GetLogText(kTimeStepResultsArchiveSection, "KYS_Log_CompressedResultsFileCouldNotBeExtracted") + u" " + UTF8ToWide(errorText));
     return false;
   };
   int error = 0;
@@ -345,7 +345,7 @@ bool ReadResultsArchive(TPowerSystem& ps, const std::string& archive, TKyNimAdmi
   const std::string base = work.File("results");
   if (!ExtractMember(z.get(), tsb, base + ".tsb", errorText) || !ExtractMember(z.get(), tsa, base + ".tsa", errorText))
     return refused();
-  Log(GetLogText(kSection, "KYS_Log_CompressedResultsFileSuccessfullyExtracted"));
+  TimeStepResultsArchiveLog(GetLogText(kTimeStepResultsArchiveSection, "KYS_Log_CompressedResultsFileSuccessfullyExtracted"));
   return ReadPair(ps, base, fields, errorText);
 }
 

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A TSA file is a few hundred bytes; anything much larger is no TSA file.
-constexpr std::uintmax_t kMostTSABytes = 1 << 20;
+constexpr std::uintmax_t kTimeStepResultsFilesMostTSABytes = 1 << 20;
 
 template <class T>
 void Put(std::string& bytes, T value) {
@@ -117,7 +117,7 @@ bool ReadTSAFile(const std::string& name, TKyTSAInfo& info, std::string& errorTe
   info = {};
   std::error_code ec;
   const std::uintmax_t length = fs::file_size(name, ec);
-  if (ec || length > kMostTSABytes) {
+  if (ec || length > kTimeStepResultsFilesMostTSABytes) {
     errorText = "The file \"" + name + "\" cannot be read as a TSA file.";
     return false;
   }

@@ -39,9 +39,9 @@ TStates& States() {
   return states;
 }
 
-std::string T(const char* key) { return WideToUTF8(GetLogText("TransferAnalysis", key)); }
+std::string TransferAnalysisT(const char* key) { return WideToUTF8(GetLogText("TransferAnalysis", key)); }
 
-void Log(IKyLogSink* log, const std::string& line) {
+void TransferAnalysisLog(IKyLogSink* log, const std::string& line) {
   if (log) log->AddLine(UTF8ToWide(line), false);
 }
 
@@ -220,11 +220,11 @@ bool RestoreATCInitialState(TPowerSystem& ps, IKyLogSink* log, std::string& erro
     errorText = KyATCNoInitialStateText;
     return false;
   }
-  Log(log, T("KYS_Log_BeginningtorestoreInitialState"));
+  TransferAnalysisLog(log, TransferAnalysisT("KYS_Log_BeginningtorestoreInitialState"));
   state.Scenarios.RestoreAll();
   SolveForTransferScenario(ps);
-  Log(log, T("KYS_Log_FinishedrestoringInitialState"));
-  Log(log, "");
+  TransferAnalysisLog(log, TransferAnalysisT("KYS_Log_FinishedrestoringInitialState"));
+  TransferAnalysisLog(log, "");
   errorText.clear();
   return true;
 }
@@ -236,15 +236,15 @@ bool ChangeATCTransferBy(TPowerSystem& ps, IKyLogSink* log, double& achievedMW, 
   achievedMW = 0;
   if (!state.Scenarios.GetInitialState()) state.Scenarios.StoreInitialState(false);
   ZeroATCLoadVoltageThresholds();
-  Log(log, T("KYS_Log_Attemptingtochangetransferby") + FormatRealWithDecimalsDot(8, 2, mw) + " " +
+  TransferAnalysisLog(log, TransferAnalysisT("KYS_Log_Attemptingtochangetransferby") + FormatRealWithDecimalsDot(8, 2, mw) + " " +
                WideToUTF8(RealPowerUnitText()) + ".");
   if (!(std::fabs(mw) > 0)) return true;
   const std::string indent = ATCLogIndent(0);
-  const auto logLine = [log, &indent](const std::string& line) { Log(log, indent + line); };
+  const auto logLine = [log, &indent](const std::string& line) { TransferAnalysisLog(log, indent + line); };
   TKyObject* buyer = ATCEffectiveSide(state.Direction.GetBuyer(), logLine);
   TKyObject* seller = ATCEffectiveSide(state.Direction.GetSeller(), logLine);
   if (dynamic_cast<TArea*>(buyer) && dynamic_cast<TArea*>(seller) && IslandBasedAGC()) {
-    Log(log, indent + T("KYS_Log_AGCControlMethodMustBeArea"));
+    TransferAnalysisLog(log, indent + TransferAnalysisT("KYS_Log_AGCControlMethodMustBeArea"));
     errorText = KyATCAreaAGCText;
     return false;
   }

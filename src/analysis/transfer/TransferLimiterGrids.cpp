@@ -13,8 +13,8 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kCTGSkip = 205;
-constexpr std::uint16_t kLineMonEle = 450;
+constexpr std::uint16_t kTransferLimiterGridsCTGSkip = 205;
+constexpr std::uint16_t kTransferLimiterGridsLineMonEle = 450;
 
 }  // namespace
 
@@ -139,7 +139,7 @@ bool TKyTransferLimiterStringGrid::DeleteRecord(TKyObject* record) {
 void TKyTransferLimiterStringGrid::CellEdited(int col, int row) {
   TKyElementStringGrid::CellEdited(col, row);
   const std::uint16_t field = FieldTypeOfColumn(col);
-  if (field != kCTGSkip && field != kLineMonEle) return;
+  if (field != kTransferLimiterGridsCTGSkip && field != kTransferLimiterGridsLineMonEle) return;
   // Contingency and element lists elsewhere show the same flags.
   RequestRefreshAllDisplays();
   if (OnFlagsEdited) OnFlagsEdited();

@@ -37,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHostName = "kyCaseOnelineHost";
+constexpr const char* kCaseOnelineHostHostName = "kyCaseOnelineHost";
 
 // A case oneline of the main window: its Save As asks the host for a file.
 class TKyHostedForm : public TKyForm {
@@ -99,7 +99,7 @@ std::string SameFileKey(const std::string& path) { return CanonicalOnelinePath(p
 TKyCaseOnelineHost::TKyCaseOnelineHost(QMdiArea& area, std::function<std::string()> caseFolder,
                                        std::function<void()> busesDisplay, QObject* parent)
     : QObject(parent), area_(area), caseFolder_(std::move(caseFolder)), busesDisplay_(std::move(busesDisplay)) {
-  setObjectName(QString::fromLatin1(kHostName));
+  setObjectName(QString::fromLatin1(kCaseOnelineHostHostName));
   previous_ = SetKyOnelineHost(this);
   previousLinkHost_ = SetOnelineLinkHost(this);
 }
@@ -469,7 +469,7 @@ TKyCaseOnelineHost& InstallCaseOnelineHost(TKyMainWindow& window, TKyProgram& pr
 
 TKyCaseOnelineHost* CaseOnelineHostOf(const TKyMainWindow& window) {
   return dynamic_cast<TKyCaseOnelineHost*>(
-      window.findChild<QObject*>(QString::fromLatin1(kHostName), Qt::FindDirectChildrenOnly));
+      window.findChild<QObject*>(QString::fromLatin1(kCaseOnelineHostHostName), Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace ky

@@ -114,6 +114,7 @@
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
 #include "ui/forms/ContainerPlacement.h"
+#include "ui/forms/QtText.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 namespace ky {
@@ -131,8 +132,6 @@ constexpr std::uint32_t kMsgSolveStep = 1024 + 152;
 
 // Raised while WM_USER+106 runs.
 bool gRefreshingDisplays = false;
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 std::uint32_t TickCount() { return static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()); }
 

@@ -24,12 +24,11 @@
 
 #include "app/forms/RibbonIcons.h"
 #include "foundation/StringClass.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 std::string Key(std::string_view name) { return AsciiUpperText(std::string(name)); }
 

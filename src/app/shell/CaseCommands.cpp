@@ -24,9 +24,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "MainForm";
+constexpr std::string_view kCaseCommandsUnit = "MainForm";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::u16string CaseCommandsMsg(std::string_view key) { return GetMsgText(kCaseCommandsUnit, key); }
 
 void Tell(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
 
@@ -35,19 +35,19 @@ void Tell(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyB
 bool TruncateBusNamesCommand(TKyCaseSession& session) {
   TPowerSystem* ps = session.Case();
   if (!ps) {
-    Tell(Msg("KYS_Msg_NoPowerSysIsAvailable"));
+    Tell(CaseCommandsMsg("KYS_Msg_NoPowerSysIsAvailable"));
     return false;
   }
   const std::optional<std::string> answer =
-      KyInputQuery(Msg("KYS_Msg_TruncateBusNames"), Msg("KYS_Msg_EnterNumberOfCharsToTruncate"), "8");
+      KyInputQuery(CaseCommandsMsg("KYS_Msg_TruncateBusNames"), CaseCommandsMsg("KYS_Msg_EnterNumberOfCharsToTruncate"), "8");
   if (!answer) return false;
   const std::optional<int> width = WholeTextToInt(TrimBlankView(*answer));
   if (!width) {
-    Tell(Msg("KYS_Msg_InvalidIntegerEntered") + UTF8ToWide(*answer));
+    Tell(CaseCommandsMsg("KYS_Msg_InvalidIntegerEntered") + UTF8ToWide(*answer));
     return false;
   }
   if (!ps->HasBusNameLongerThan(*width)) {
-    Tell(Msg("KYS_Msg_NoNamesOfLengthWereFound:1") + UTF8ToWide(*answer) + Msg("KYS_Msg_NoNamesOfLengthWereFound:2"));
+    Tell(CaseCommandsMsg("KYS_Msg_NoNamesOfLengthWereFound:1") + UTF8ToWide(*answer) + CaseCommandsMsg("KYS_Msg_NoNamesOfLengthWereFound:2"));
     return false;
   }
   ps->ShortenBusNames(*width, nullptr);
@@ -68,7 +68,7 @@ bool AppendCaseCommand(TKyCaseSession& session, const std::string& fileName, int
   std::string error;
   const bool ok = AppendCaseDispatch(session.Resolve(fileName), static_cast<std::uint8_t>(fileType), *ps, log, warnings, error);
   if (!error.empty()) AddMessageToLog(UTF8ToWide(error), true);
-  AddMessageToLog(GetLogText(kUnit, ok ? "KYS_Log_CaseLoadCompletedNoErrors" : "KYS_Log_CaseLoadIncompleteErrors"), true);
+  AddMessageToLog(GetLogText(kCaseCommandsUnit, ok ? "KYS_Log_CaseLoadCompletedNoErrors" : "KYS_Log_CaseLoadIncompleteErrors"), true);
   if (ok) ps->SetModified(true);
   return ok;
 }
@@ -79,10 +79,10 @@ int RobustSolutionCommand(TPowerSystem* model, bool consolidated) {
   RobustSolutionProcess(*model, changed, false, false, 1);  // answers the iterations
   const int result = model->GetSolutionStatus();
   const std::u16string name = UTF8ToWide(model->GetModelName().empty() ? std::string() : model->GetModelName() + ": ");
-  auto log = [&](const char* key) { AddMessageToLog(name + GetLogText(kUnit, key), true); };
+  auto log = [&](const char* key) { AddMessageToLog(name + GetLogText(kCaseCommandsUnit, key), true); };
   if (result == 0) {
     log(consolidated ? "KYS_Log_SuccessfulRobustConsolidated" : "KYS_Log_SuccessfulRobustConsolPFSol");
-    if (KyMayBeLowVoltageSolution(*model)) AddMessageToLog(GetLogText(kUnit, "KYS_Log_ButMayHaveConvergedLowVolt"), true);
+    if (KyMayBeLowVoltageSolution(*model)) AddMessageToLog(GetLogText(kCaseCommandsUnit, "KYS_Log_ButMayHaveConvergedLowVolt"), true);
   } else if (result == 20) {
     log(consolidated ? "KYS_Log_ConsolidatedPowerSysHasErrorsLog" : "KYS_Log_PowerSysHasErrorsBeforeRunning");
   } else {
@@ -97,7 +97,7 @@ bool SetAsReferenceCommand(TKyCaseSession& session) {
   std::u16string text;
   for (const char* part : {":1", ":2", ":3", ":4", ":5"}) {
     if (!text.empty()) text += u"\n";
-    text += Msg(std::string("KYS_Msg_ActionSetCaseStoresAsStarting") + part);
+    text += CaseCommandsMsg(std::string("KYS_Msg_ActionSetCaseStoresAsStarting") + part);
   }
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return false;
   ps->SetCTGReferenceState(false);
@@ -116,7 +116,7 @@ bool RestoreReferenceCommand(TKyCaseSession& session) {
 bool ClearAllTransientStabilityDataCommand(TKyCaseSession& session) {
   TPowerSystem* ps = session.Case();
   if (!ps || !ps->HasTSModelRecords()) return false;
-  if (KyMessageDlg(Msg("KYS_Msg_DeleteTSDataContinue:1") + u"\n" + Msg("KYS_Msg_DeleteTSDataContinue:2"),
+  if (KyMessageDlg(CaseCommandsMsg("KYS_Msg_DeleteTSDataContinue:1") + u"\n" + CaseCommandsMsg("KYS_Msg_DeleteTSDataContinue:2"),
                    KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
     return false;
   ps->ClearTSModelRecords();

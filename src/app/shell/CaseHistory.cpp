@@ -13,7 +13,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "KyMain";
+constexpr std::string_view kCaseHistoryUnit = "KyMain";
 
 std::string HistoryKey() { return TKyRegistry::JoinKey(KyRegistryRootKey, "History"); }
 
@@ -22,7 +22,7 @@ void Log(IKyLogSink* log, const std::u16string& text) {
   else AddMessageToLog(text, true);
 }
 
-std::u16string LogText(std::string_view key) { return GetLogText(kUnit, key); }
+std::u16string LogText(std::string_view key) { return GetLogText(kCaseHistoryUnit, key); }
 
 }  // namespace
 

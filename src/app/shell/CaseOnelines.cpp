@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "KyMain";
+constexpr std::string_view kCaseOnelinesUnit = "KyMain";
 
 IKyOnelineHost* gHost = nullptr;
 
@@ -163,7 +163,7 @@ int BusNameLimitOfFileType(std::uint8_t fileType) {
 }
 
 std::u16string BusNameLimitMessage(int limit) {
-  auto part = [](std::string_view n) { return GetMsgText(kUnit, "KYS_Msg_SavingToACaseLimitsBusNames:" + std::string(n)); };
+  auto part = [](std::string_view n) { return GetMsgText(kCaseOnelinesUnit, "KYS_Msg_SavingToACaseLimitsBusNames:" + std::string(n)); };
   return part("1") + UTF8ToWide(std::to_string(limit)) + part("2") + u"\n" + part("3") + u"\n\n" + part("4") + u"\n" +
          part("5") + UTF8ToWide(std::to_string(limit - 2)) + part("6") + u"\n" + part("7");
 }
@@ -186,8 +186,8 @@ void SaveOnelinesWithCase(const std::string& folder, int formatIndex, int versio
     const std::u16string name = UTF8ToWide(files[i]);
     bool save = mode == 0;
     if (mode == 1) {
-      const int answer = KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_WouldLikeSaveOnelineAlso:1") + name +
-                                          GetMsgText(kUnit, "KYS_Msg_WouldLikeSaveOnelineAlso:2"),
+      const int answer = KyMessageDlg(GetMsgText(kCaseOnelinesUnit, "KYS_Msg_WouldLikeSaveOnelineAlso:1") + name +
+                                          GetMsgText(kCaseOnelinesUnit, "KYS_Msg_WouldLikeSaveOnelineAlso:2"),
                                       KyDlgConfirmation, buttons, 0, KyResultNo, false);
       save = answer == KyResultYes || answer == KyResultYesToAll;
       if (answer == KyResultYesToAll) mode = 0;
@@ -197,8 +197,8 @@ void SaveOnelinesWithCase(const std::string& folder, int formatIndex, int versio
       host->SaveOneline(i, folder, formatIndex, versionCode, autoSaving);
       continue;
     }
-    AddMessageToLog(GetLogText(kUnit, "KYS_Log_DidNotSaveOneline:1") + name + GetLogText(kUnit, "KYS_Log_DidNotSaveOneline:2") +
-                        GetLogText(kUnit, "KYS_Log_DidNotSaveOneline:3") + GetBmcText(kUnit, "KYS_BMC_CaseOptions1") + u".",
+    AddMessageToLog(GetLogText(kCaseOnelinesUnit, "KYS_Log_DidNotSaveOneline:1") + name + GetLogText(kCaseOnelinesUnit, "KYS_Log_DidNotSaveOneline:2") +
+                        GetLogText(kCaseOnelinesUnit, "KYS_Log_DidNotSaveOneline:3") + GetBmcText(kCaseOnelinesUnit, "KYS_BMC_CaseOptions1") + u".",
                     false);
   }
 }
@@ -215,7 +215,7 @@ bool ConfirmTransientStabilitySave(const TPowerSystem& ps) {
     check = TransientCheck();
   }
   if (!check || !check(ps)) return true;
-  return KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_TransientStabilityCaseSave"), KyDlgWarning, KyBtnOK | KyBtnCancel, 0,
+  return KyMessageDlg(GetMsgText(kCaseOnelinesUnit, "KYS_Msg_TransientStabilityCaseSave"), KyDlgWarning, KyBtnOK | KyBtnCancel, 0,
                       KyResultOK, false) == KyResultOK;
 }
 

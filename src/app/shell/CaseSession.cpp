@@ -53,10 +53,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kUnit = "KyMain";
+constexpr std::string_view kCaseSessionUnit = "KyMain";
 
-std::u16string Log(std::string_view key) { return GetLogText(kUnit, key); }
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::u16string Log(std::string_view key) { return GetLogText(kCaseSessionUnit, key); }
+std::u16string CaseSessionMsg(std::string_view key) { return GetMsgText(kCaseSessionUnit, key); }
 
 std::string CurrentWorkingFolder() {
   std::error_code ec;
@@ -79,7 +79,7 @@ std::string UpperExtension(const std::string& fileName) {
 bool RefuseExistingFile(const std::string& fileName) {
   std::error_code ec;
   if (!fs::exists(fileName, ec)) return false;
-  KyMessageDlg(Msg("KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(fileName) + Msg("KYS_Msg_FileAlreadyExists:2"),
+  KyMessageDlg(CaseSessionMsg("KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(fileName) + CaseSessionMsg("KYS_Msg_FileAlreadyExists:2"),
                KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
   return true;
 }
@@ -167,7 +167,7 @@ bool TKyCaseSession::ConfirmCaseRelease() {
   TPowerSystem* ps = Case();
   if (!ps || !ps->GetModified() || !interactive_ || RemotixServerMode.load()) return true;
   const std::u16string name = caseFileName_.empty() ? u"" : UTF8ToWide(fs::path(caseFileName_).filename().string());
-  const int answer = KyMessageDlg(Msg("KYS_Msg_SaveModifiedCase:1") + name + Msg("KYS_Msg_SaveModifiedCase:2"),
+  const int answer = KyMessageDlg(CaseSessionMsg("KYS_Msg_SaveModifiedCase:1") + name + CaseSessionMsg("KYS_Msg_SaveModifiedCase:2"),
                                   KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultCancel, false);
   if (answer == KyResultNo) return true;
   if (answer != KyResultYes) return false;
@@ -237,7 +237,7 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   const bool errors = modes_.ValidateCase(ps).Errors > 0;
   if (errors) {
     if (!request.Unattended && modes_.Mode() == 1)
-      KyMessageDlg(Msg("KYS_Msg_CaseHasValidationErrors"), KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
+      KyMessageDlg(CaseSessionMsg("KYS_Msg_CaseHasValidationErrors"), KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
     modes_.EnterEditMode();
     TTesEnvironmentOptions::setSEOAuxiliaryFile(std::string());
   } else if (!TTesEnvironmentOptions::getSEODoNotAutoLoadAuxilaryFile()) {
@@ -314,7 +314,7 @@ bool TKyCaseSession::OpenProjectFile(const std::string& fileName, std::string& e
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
     errorText = "The project file " + path + " does not exist.";
-    KyShowMessage(Msg("KYS_Msg_ProjectKYPSpecDoesNotExist:1") + name + Msg("KYS_Msg_ProjectKYPSpecDoesNotExist:2"), false);
+    KyShowMessage(CaseSessionMsg("KYS_Msg_ProjectKYPSpecDoesNotExist:1") + name + CaseSessionMsg("KYS_Msg_ProjectKYPSpecDoesNotExist:2"), false);
     return false;
   }
   AddMessageToLog(Log("KYS_Log_BeginningToProcessProjectFile") + name, true);
@@ -325,19 +325,19 @@ bool TKyCaseSession::OpenProjectFile(const std::string& fileName, std::string& e
     case TKyProjectExtract::OK: break;
     case TKyProjectExtract::Missing:
     case TKyProjectExtract::Empty:
-      KyShowMessage(Msg("KYS_Msg_ArchiveSpecIsEmptyTryAgain"), false);
+      KyShowMessage(CaseSessionMsg("KYS_Msg_ArchiveSpecIsEmptyTryAgain"), false);
       return false;
     case TKyProjectExtract::Damaged:
       AddMessageToLog(UTF8ToWide(errorText), true);  // which entry
-      KyShowMessage(Msg("KYS_Msg_ArchiveHasErrorNotUnzipped:1") + name + Msg("KYS_Msg_ArchiveHasErrorNotUnzipped:2"), false);
+      KyShowMessage(CaseSessionMsg("KYS_Msg_ArchiveHasErrorNotUnzipped:1") + name + CaseSessionMsg("KYS_Msg_ArchiveHasErrorNotUnzipped:2"), false);
       return false;
     case TKyProjectExtract::NoStartupScript:
-      KyShowMessage(Msg("KYS_Msg_ValidProjectsMustContainFile:1") + UTF8ToWide(KyProjectStartupScriptName) + u" " +
-                        Msg("KYS_Msg_ValidProjectsMustContainFile:3"),
+      KyShowMessage(CaseSessionMsg("KYS_Msg_ValidProjectsMustContainFile:1") + UTF8ToWide(KyProjectStartupScriptName) + u" " +
+                        CaseSessionMsg("KYS_Msg_ValidProjectsMustContainFile:3"),
                     false);
       return false;
     case TKyProjectExtract::ExtractFailed:
-      KyShowMessage(Msg("KYS_Msg_ProblemEncounteredExtraction:1") + name + Msg("KYS_Msg_ProblemEncounteredExtraction:2"),
+      KyShowMessage(CaseSessionMsg("KYS_Msg_ProblemEncounteredExtraction:1") + name + CaseSessionMsg("KYS_Msg_ProblemEncounteredExtraction:2"),
                     false);
       return false;
   }
@@ -376,7 +376,7 @@ bool TKyCaseSession::OpenProjectFile(const std::string& fileName, std::string& e
 
 bool TKyCaseSession::ApplyTemplate(const std::string& path, std::string& errorText) {
   caseFileType_ = 0;
-  if (KyMessageDlg(Msg("KYS_Msg_ApplyTemplateToCase"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) !=
+  if (KyMessageDlg(CaseSessionMsg("KYS_Msg_ApplyTemplateToCase"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) !=
       KyResultYes)
     return true;
   std::error_code ec;
@@ -511,7 +511,7 @@ std::u16string TKyCaseSession::SimulationTitle() const {
   const std::string name = fs::path(shown).filename().string();
   std::u16string prefix;
   if (!TrimBlankView(name).empty())
-    prefix = GetBmcText(kUnit, "KYS_Cap_Case") + u": " + UTF8ToWide(name) + u"  " + GetBmcText(kUnit, "KYS_Cap_Status") +
+    prefix = GetBmcText(kCaseSessionUnit, "KYS_Cap_Case") + u": " + UTF8ToWide(name) + u"  " + GetBmcText(kCaseSessionUnit, "KYS_Cap_Status") +
              u": " + SimulationStatusName(simulationStatus_) + u" | ";
   return prefix + KyProgramTitleWide;
 }
@@ -526,7 +526,7 @@ bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, const TOpenDialog& d
   fileName = chosen;
   std::error_code ec;
   if (!fs::is_regular_file(Resolve(chosen), ec)) {
-    KyMessageDlg(Msg("KYS_Msg_FileDoesNotExistInThisDir"), KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
+    KyMessageDlg(CaseSessionMsg("KYS_Msg_FileDoesNotExistInThisDir"), KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
     return false;
   }
   return true;
@@ -535,7 +535,7 @@ bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, const TOpenDialog& d
 bool TKyCaseSession::ConfirmTimeStepChanges() const {
   const TPowerSystem* present = Case();
   return !present || !present->TimePointList() || !present->TimePointList()->Modified() ||
-         KyMessageDlg(Msg("KYS_Msg_ChangesMadeTimeStepContinue"), KyDlgConfirmation, KyBtnOK | KyBtnCancel, 0,
+         KyMessageDlg(CaseSessionMsg("KYS_Msg_ChangesMadeTimeStepContinue"), KyDlgConfirmation, KyBtnOK | KyBtnCancel, 0,
                       KyResultOK, false) == KyResultOK;
 }
 
@@ -747,7 +747,7 @@ TKyCaseSession::TSaveAsResult TKyCaseSession::SaveConsolidatedCase(const TConsol
 }
 
 std::string TKyCaseSession::OpenCaseForAutomation(const std::string& fileName) {
-  const std::string failed = WideToUTF8(Msg("KYS_Msg_ErrorsHaveOccurredCaseNotLoaded"));
+  const std::string failed = WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorsHaveOccurredCaseNotLoaded"));
   const std::string path = Resolve(fileName);
   std::error_code ec;
   const std::string extension = UpperExtension(path);
@@ -769,10 +769,10 @@ std::string TKyCaseSession::CloseCaseForAutomation() {
 
 std::string TKyCaseSession::SaveCaseForAutomation(const std::string& fileName, const std::string& typeKeyword) {
   const std::optional<std::uint8_t> type = SaveTypeOfKeyword(typeKeyword.empty() ? "KYB" : typeKeyword);
-  if (!type) return WideToUTF8(Msg("KYS_Msg_InvalidFileTypeSpecNotSaved"));
+  if (!type) return WideToUTF8(CaseSessionMsg("KYS_Msg_InvalidFileTypeSpecNotSaved"));
   const std::string name = SaveFileNameForType(Resolve(fileName), *type);
   if (IsReadOnlyFile(name))
-    return WideToUTF8(Msg("KYS_Msg_FileIsReadOnly:1")) + name + WideToUTF8(Msg("KYS_Msg_FileIsReadOnly:2"));
+    return WideToUTF8(CaseSessionMsg("KYS_Msg_FileIsReadOnly:1")) + name + WideToUTF8(CaseSessionMsg("KYS_Msg_FileIsReadOnly:2"));
   TPowerSystem* ps = Case();
   if (!ps) return "No case is open.";
   AddMessageToLog(Log("KYS_Log_BeginningSaveCase") + UTF8ToWide(name), true);
@@ -780,8 +780,8 @@ std::string TKyCaseSession::SaveCaseForAutomation(const std::string& fileName, c
   std::uint8_t fileType = *type;
   std::string error;
   if (!SaveCaseFile(fileType, name, *ps, &error))
-    return WideToUTF8(Msg("KYS_Msg_ErrorOccurredWhileSaving:1")) + name +
-           WideToUTF8(Msg("KYS_Msg_ErrorOccurredWhileSaving:2"));
+    return WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:1")) + name +
+           WideToUTF8(CaseSessionMsg("KYS_Msg_ErrorOccurredWhileSaving:2"));
   ps->SetModified(false);
   return {};
 }
@@ -806,7 +806,7 @@ TKyCaseSession::TProjectSaveResult TKyCaseSession::SaveProject(const TKyProjectS
   TPowerSystem* ps = Case();
   if (!ps || caseFileName_.empty()) {
     errorText = "The case has not been saved yet.";
-    KyShowMessage(Msg("KYS_Msg_KYBCaseNotSavedYetNeedsSave") + u"\n" + Msg("KYS_Msg_TaskAborted"), false);
+    KyShowMessage(CaseSessionMsg("KYS_Msg_KYBCaseNotSavedYetNeedsSave") + u"\n" + CaseSessionMsg("KYS_Msg_TaskAborted"), false);
     return TProjectSaveResult::Refused;
   }
   TFlagScope mode(projectMode_);
@@ -818,8 +818,8 @@ TKyCaseSession::TProjectSaveResult TKyCaseSession::SaveProject(const TKyProjectS
   std::error_code ec;
   // The old project is replaced only by a complete new archive, never deleted beforehand.
   if (fs::exists(project, ec) &&
-      KyMessageDlg(Msg("KYS_Msg_TheProjectFileAlreadyExists:1") + UTF8ToWide(project) +
-                       Msg("KYS_Msg_TheProjectFileAlreadyExists:2"),
+      KyMessageDlg(CaseSessionMsg("KYS_Msg_TheProjectFileAlreadyExists:1") + UTF8ToWide(project) +
+                       CaseSessionMsg("KYS_Msg_TheProjectFileAlreadyExists:2"),
                    KyDlgWarning, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) {
     errorText = "cancelled";
     return TProjectSaveResult::Cancelled;
@@ -858,8 +858,8 @@ TKyCaseSession::TProjectSaveResult TKyCaseSession::SaveProject(const TKyProjectS
   for (const std::string& given : request.FurtherFiles) {
     const std::string file = Resolve(std::string(TrimBlankView(given)));
     if (!fs::is_regular_file(file, ec)) {
-      KyShowMessage(Msg("KYS_Msg_FileNotLocatedNotAdded:1") + UTF8ToWide(given) + Msg("KYS_Msg_FileNotLocatedNotAdded:2") +
-                        Msg("KYS_Msg_FileNotLocatedNotAdded:3"),
+      KyShowMessage(CaseSessionMsg("KYS_Msg_FileNotLocatedNotAdded:1") + UTF8ToWide(given) + CaseSessionMsg("KYS_Msg_FileNotLocatedNotAdded:2") +
+                        CaseSessionMsg("KYS_Msg_FileNotLocatedNotAdded:3"),
                     false);
       continue;
     }
@@ -870,7 +870,7 @@ TKyCaseSession::TProjectSaveResult TKyCaseSession::SaveProject(const TKyProjectS
   std::string writeError;
   if (!WriteFileSafely(script, ProjectStartupScriptText(startup), writeError)) {
     errorText = writeError;
-    KyShowMessage(Msg("KYS_Msg_ErrorWhileTryingSaveArchive") + Msg("KYS_Msg_TaskAborted"), false);
+    KyShowMessage(CaseSessionMsg("KYS_Msg_ErrorWhileTryingSaveArchive") + CaseSessionMsg("KYS_Msg_TaskAborted"), false);
     return TProjectSaveResult::Failed;
   }
   const std::u16string scriptName = UTF8ToWide(KyProjectStartupScriptName);
@@ -879,13 +879,13 @@ TKyCaseSession::TProjectSaveResult TKyCaseSession::SaveProject(const TKyProjectS
   } else {
     std::u16string text;
     for (const char* part : {":1", "", ":2", ":3", "", ":4", ":5", "", ":6", ":7"})
-      text += *part ? Msg(std::string("KYS_Msg_FailedAddInstallScript") + part) : scriptName;
+      text += *part ? CaseSessionMsg(std::string("KYS_Msg_FailedAddInstallScript") + part) : scriptName;
     KyShowMessage(text, false);
     AddMessageToLog(Log("KYS_Log_FailedAddInstallScript:1") + scriptName + Log("KYS_Log_FailedAddInstallScript:2"), true);
   }
   AddMessageToLog(Log("KYS_Log_PerformingCompression"), true);
   if (!WriteProjectArchive(project, files, errorText)) {
-    KyShowMessage(Msg("KYS_Msg_ProjectFileNotCreatedContact"), false);
+    KyShowMessage(CaseSessionMsg("KYS_Msg_ProjectFileNotCreatedContact"), false);
     AddMessageToLog(Log("KYS_Log_ProjectSaveFailed"), true);
     AddMessageToLog(UTF8ToWide(errorText), true);
     return TProjectSaveResult::Failed;

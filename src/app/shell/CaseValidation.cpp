@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-std::u16string Log(std::string_view key) { return GetLogText("KyMain", key); }
+std::u16string CaseValidationLog(std::string_view key) { return GetLogText("KyMain", key); }
 
 std::u16string NowText() {
   const std::time_t now = std::time(nullptr);
@@ -76,7 +76,7 @@ std::vector<std::string> StructuralErrors(const TPowerSystem& ps) {
 TKyCaseValidation ValidateCase(TPowerSystem& ps) {
   TKyCaseValidation counts;
   for (const std::string& problem : StructuralErrors(ps)) {
-    AddMessageToLog(Log("KYS_Log_ValidationError") + UTF8ToWide(problem), true);
+    AddMessageToLog(CaseValidationLog("KYS_Log_ValidationError") + UTF8ToWide(problem), true);
     ++counts.Errors;
   }
   if (counts.Errors == 0) ValidateCase(ps, counts.Errors, counts.Warnings, true);

@@ -26,10 +26,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "InterfaceDataCustom";
+constexpr std::string_view kInterfaceDataUnit = "InterfaceDataCustom";
 
 void LogKey(std::string_view key, const std::string& value = {}) {
-  AddMessageToLog(GetLogText(kUnit, key) + UTF8ToWide(value), true);
+  AddMessageToLog(GetLogText(kInterfaceDataUnit, key) + UTF8ToWide(value), true);
 }
 
 bool IsRealKind(std::uint16_t kind) { return kind == KyFieldKindReal || kind == KyFieldKindNumericRange; }

@@ -17,13 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Upper(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
+std::string ShortCutsUpper(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 
 std::string SettingsKey() { return TKyRegistry::JoinKey(KyRegistryRootKey, "KeyboardShortCuts"); }
 
 std::u16string Msg(const char* key) { return GetMsgText("MainForm", key); }
 
-void Tell(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
+void ShortCutsTell(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ std::string ShortCutToText(std::uint16_t key) {
 }
 
 std::optional<std::uint16_t> TextToShortCut(std::string_view text) {
-  std::string rest = Upper(text);
+  std::string rest = ShortCutsUpper(text);
   rest.erase(std::remove(rest.begin(), rest.end(), ' '), rest.end());
   std::uint16_t modifiers = 0;
   for (;;) {
@@ -126,7 +126,7 @@ std::optional<std::uint16_t> TKyShortCutList::NextRotation() {
   const std::size_t start = rotationPosition_ < n ? rotationPosition_ : 0;
   for (std::size_t step = 1; step < n; ++step) {
     const std::size_t i = (start + step) % n;
-    if (Upper(items_[i].ActionType) == "ONELINEVIEW") {
+    if (ShortCutsUpper(items_[i].ActionType) == "ONELINEVIEW") {
       rotationPosition_ = i;
       return items_[i].Key;
     }
@@ -181,7 +181,7 @@ namespace {
 // A placement percentage as a number; none (with the message) for a text that is not one.
 std::optional<double> PlacementNumber(const std::string& text) {
   if (const std::optional<double> value = WholeTextToReal(TrimBlankView(text))) return value;
-  Tell(u"'" + UTF8ToWide(text) + u"' is not a valid floating point value");
+  ShortCutsTell(u"'" + UTF8ToWide(text) + u"' is not a valid floating point value");
   return std::nullopt;
 }
 
@@ -189,7 +189,7 @@ std::optional<double> PlacementNumber(const std::string& text) {
 void RunDiagramShortCut(std::uint16_t key, const TKyShortCut& shortCut, const std::u16string& keyText,
                         IKyShortCutDiagrams* diagrams) {
   const std::string file = shortCut.OnelineArgument(0);
-  const std::string mode = Upper(shortCut.OnelineArgument(2));
+  const std::string mode = ShortCutsUpper(shortCut.OnelineArgument(2));
   const bool bringToFront = !mode.empty() && mode[0] == 'B';
   const bool newWindow = !mode.empty() && mode[0] == 'N';
   const bool close = !mode.empty() && !bringToFront && !newWindow;
@@ -200,28 +200,28 @@ void RunDiagramShortCut(std::uint16_t key, const TKyShortCut& shortCut, const st
     if (!value) return;
     *sizes[i] = *value;
   }
-  const std::string where = Upper(shortCut.OnelineArgument(7));
+  const std::string where = ShortCutsUpper(shortCut.OnelineArgument(7));
   placement.Embedded = where == "EMBED";
   placement.FullScreen = where == "FULL";
   placement.Maximised = where == "MAX";
-  placement.Borderless = Upper(shortCut.OnelineArgument(8)) == "YES";
+  placement.Borderless = ShortCutsUpper(shortCut.OnelineArgument(8)) == "YES";
   if (placement.Embedded) {
     bool generated = false;
     const int hostWindow = diagrams ? diagrams->HostWindow(generated) : 0;
     if (hostWindow == 0) {
-      Tell(Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:1") + UTF8ToWide(file) + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:2") +
+      ShortCutsTell(Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:1") + UTF8ToWide(file) + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:2") +
            u"\n" + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:3") + keyText + Msg("KYS_Msg_NoOnelineIsActiveToEmbedIn:4"));
       return;
     }
     if (generated) {
-      Tell(Msg("KYS_Msg_OnelinesNotEmbeddedInView"));
+      ShortCutsTell(Msg("KYS_Msg_OnelinesNotEmbeddedInView"));
       return;
     }
   }
   if (file.empty()) return;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    Tell(Msg("KYS_Msg_TheOnelineCanNotBeFound:1") + UTF8ToWide(file) + Msg("KYS_Msg_TheOnelineCanNotBeFound:2") +
+    ShortCutsTell(Msg("KYS_Msg_TheOnelineCanNotBeFound:1") + UTF8ToWide(file) + Msg("KYS_Msg_TheOnelineCanNotBeFound:2") +
          keyText + Msg("KYS_Msg_TheOnelineCanNotBeFound:3"));
     return;
   }
@@ -258,7 +258,7 @@ bool RunShortCutAction(std::uint16_t key, const TKyShortCutHost& host) {
   if (!found) return false;
   const TKyShortCut shortCut = *found;  // the action may change the table
   const std::u16string keyText = UTF8ToWide(ShortCutToText(key));
-  const std::string type = Upper(shortCut.ActionType);
+  const std::string type = ShortCutsUpper(shortCut.ActionType);
   if (host.Log)
     host.Log->AddLine(u"Keyboard shortcut " + keyText + u": " + UTF8ToWide(type) + u" " + UTF8ToWide(shortCut.Argument(0)),
                       true);
@@ -273,14 +273,14 @@ bool RunShortCutAction(std::uint16_t key, const TKyShortCutHost& host) {
     const fs::path folder = fs::path(file).parent_path();
     if (!folder.empty()) fs::current_path(folder, ec);
     if (fs::is_regular_file(file, ec)) {
-      const bool create = Upper(shortCut.Argument(2)) == "YES";
+      const bool create = ShortCutsUpper(shortCut.Argument(2)) == "YES";
       TKyGenericDataModel* model = host.Case;
       std::string error;
       if (!LoadAuxFileSection(file, model, error, shortCut.Argument(1), 3, host.Log, nullptr, create))
-        Tell(Msg("KYS_Msg_WhileLoadingTheAuxFileError:1") + Msg("KYS_Msg_WhileLoadingTheAuxFileError:2") +
+        ShortCutsTell(Msg("KYS_Msg_WhileLoadingTheAuxFileError:1") + Msg("KYS_Msg_WhileLoadingTheAuxFileError:2") +
              UTF8ToWide(error));
     } else {
-      Tell(Msg("KYS_Msg_TheAUXFileCanNotBeFound:1") + UTF8ToWide(file) + Msg("KYS_Msg_TheAUXFileCanNotBeFound:2") +
+      ShortCutsTell(Msg("KYS_Msg_TheAUXFileCanNotBeFound:1") + UTF8ToWide(file) + Msg("KYS_Msg_TheAUXFileCanNotBeFound:2") +
            keyText + Msg("KYS_Msg_TheAUXFileCanNotBeFound:3"));
     }
     if (!kept.empty()) fs::current_path(kept, ec);

@@ -27,12 +27,12 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "MainForm";
+constexpr std::string_view kSolveStepUnit = "MainForm";
 // The charge for each MWh an area owes at the end of the simulation.
 constexpr double kInadvertentPricePerMWh = 200.0;
 
-std::u16string Log(std::string_view key) { return GetLogText(kUnit, key); }
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::u16string SolveStepLog(std::string_view key) { return GetLogText(kSolveStepUnit, key); }
+std::u16string SolveStepMsg(std::string_view key) { return GetMsgText(kSolveStepUnit, key); }
 
 const char16_t* const kMethodNames[] = {u"Rectangular Newton-Raphson", u"Polar Newton-Raphson", u"Gauss-Seidel",
                                         u"Fast Decoupled Power Flow", u"DC Power Flow"};
@@ -129,7 +129,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     if (opfRequested_) {
       bool anyOPFArea = false;
       for (int i = 1; i <= ps.AreaCount() && !anyOPFArea; ++i) anyOPFArea = ps.GetArea(i)->GetAGCStatus() == KyAGCOPF;
-      if (!anyOPFArea) AddMessageToLog(Log("KYS_Log_WarningNoAreasSetToOPF"), true);
+      if (!anyOPFArea) AddMessageToLog(SolveStepLog("KYS_Log_WarningNoAreasSetToOPF"), true);
       int iterations = 0;
       if (hooks_.RunOPF) {
         opfSolved = hooks_.RunOPF(ps, single, iterations);
@@ -140,7 +140,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       char count[16];
       std::snprintf(count, sizeof count, "%3d", iterations);
       const char* key = opfSolved ? "KYS_Log_SuccessfulOPFSol" : "KYS_Log_OPFDidNotConverge";
-      AddMessageToLog(prefix + Log(std::string(key) + ":1") + UTF8ToWide(count) + Log(std::string(key) + ":2"), true);
+      AddMessageToLog(prefix + SolveStepLog(std::string(key) + ":1") + UTF8ToWide(count) + SolveStepLog(std::string(key) + ":2"), true);
       if (opfSolved) {
         refreshSensitivities_ = true;
         result = ps.GetSolutionStatus();
@@ -149,7 +149,7 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
     if (!opfSolved && (!opfRequested_ || ps.OPFParameters().PowerFlowOnFailure != 0)) {
       if (simulationStatus_ != 2) SetSimulationStatus(2);
       const int method = TTesSolutionOptions::getSolutionMethod();
-      AddMessageToLog(Log("KYS_Log_StartingSolutionUsing") + (method >= 0 && method <= 4 ? kMethodNames[method] : u""),
+      AddMessageToLog(SolveStepLog("KYS_Log_StartingSolutionUsing") + (method >= 0 && method <= 4 ? kMethodNames[method] : u""),
                       true);
       const double solveStarted = Now();
       bool changed = false;
@@ -164,23 +164,23 @@ int TKySolveStepDriver::SolveStep(bool single, int purpose) {
       if (changed) refreshSensitivities_ = true;
       char seconds[32];
       std::snprintf(seconds, sizeof seconds, "%.3f", Now() - solveStarted);
-      AddMessageToLog(Log("KYS_Log_SolutionFinishedIn:1") + UTF8ToWide(seconds) + Log("KYS_Log_SolutionFinishedIn:2"),
+      AddMessageToLog(SolveStepLog("KYS_Log_SolutionFinishedIn:1") + UTF8ToWide(seconds) + SolveStepLog("KYS_Log_SolutionFinishedIn:2"),
                       true);
       if (result == 0) {
-        AddMessageToLog(prefix + Log("KYS_Log_SuccessfulPowerFlowSol"), true);
-        if (KyMayBeLowVoltageSolution(ps)) AddMessageToLog(Log("KYS_Log_ButMayHaveConvergedLowVolt"), true);
+        AddMessageToLog(prefix + SolveStepLog("KYS_Log_SuccessfulPowerFlowSol"), true);
+        if (KyMayBeLowVoltageSolution(ps)) AddMessageToLog(SolveStepLog("KYS_Log_ButMayHaveConvergedLowVolt"), true);
         // A command's solution reports what a script's does (an animation step stays short).
         if (single)
           for (const std::string& line : SolutionSummaryLines(ps, iterations)) AddMessageToLog(UTF8ToWide(line), true);
       } else if (result == KySolutionInterrupted) {
         // Aborted by the user: an abort, not a failure, and the animation pauses.
-        AddMessageToLog(prefix + Log("KYS_Log_PowerFlowAborted"), true);
+        AddMessageToLog(prefix + SolveStepLog("KYS_Log_PowerFlowAborted"), true);
         if (Running() || simulationStatus_ == 2) Stop();
       } else if (result == 20) {
         Stop();
-        KyMessageDlg(Msg("KYS_Msg_PowerSysHasErrorsBeforeRunning"), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+        KyMessageDlg(SolveStepMsg("KYS_Msg_PowerSysHasErrorsBeforeRunning"), KyDlgError, KyBtnOK, 0, KyResultOK, false);
       } else {
-        AddMessageToLog(prefix + Log("KYS_Log_PFDidNotConverge"), true);
+        AddMessageToLog(prefix + SolveStepLog("KYS_Log_PFDidNotConverge"), true);
       }
       // Inadvertent interchange of the step, in MWh.
       const bool dc = TPowerSystem::UseDCApprox();
@@ -302,14 +302,14 @@ void TKySolveStepDriver::SimulationEndReached() {
     }
   SetSimulationStatus(5);
   if (hooks_.RefreshDiagrams) hooks_.RefreshDiagrams();
-  KyMessageDlg(Msg("KYS_Msg_EnditimeReachedVozCompleted"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  KyMessageDlg(SolveStepMsg("KYS_Msg_EnditimeReachedVozCompleted"), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }
 
 void TKySolveStepDriver::BlackoutOccurred() {
   SetSimulationStatus(6);
   if (hooks_.BlackoutWindows) hooks_.BlackoutWindows(true);
   playEnabled_ = false;
-  KyMessageDlg(Msg("KYS_Msg_SystemCanNoLongerSupplyLoad") + Msg("KYS_Msg_BlackoutSimulationMustBeRestarted"),
+  KyMessageDlg(SolveStepMsg("KYS_Msg_SystemCanNoLongerSupplyLoad") + SolveStepMsg("KYS_Msg_BlackoutSimulationMustBeRestarted"),
                KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
   if (hooks_.BlackoutWindows) hooks_.BlackoutWindows(false);
 }

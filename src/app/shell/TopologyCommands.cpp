@@ -11,7 +11,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "MainForm";
+constexpr std::string_view kTopologyCommandsUnit = "MainForm";
 
 }  // namespace
 
@@ -20,7 +20,7 @@ std::optional<std::u16string> TopologyStatusCaption(int status) {
                                           "KYS_Cap_Populated",    "KYS_Cap_Solved",        "KYS_Cap_Animating",
                                           "KYS_Cap_Saved"};
   if (status < 0 || status > 6) return std::nullopt;
-  return GetBmcText(kUnit, kKeys[status]);
+  return GetBmcText(kTopologyCommandsUnit, kKeys[status]);
 }
 
 TKyTopologyCommands::TKyTopologyCommands(IKyTopologyHost& host, TKyRibbonModel& ribbon) : host_(host), ribbon_(ribbon) {}
@@ -52,7 +52,7 @@ void TKyTopologyCommands::ToggleActiveModel() {
 
 void TKyTopologyCommands::PopulateNow() {
   host_.Populate();
-  ribbon_.SetCaption("dxBarBtnRunMode", GetBmcText(kUnit, "KYS_Cap_RunStudyMode"));
+  ribbon_.SetCaption("dxBarBtnRunMode", GetBmcText(kTopologyCommandsUnit, "KYS_Cap_RunStudyMode"));
   RefreshTopologyStatus();
 }
 

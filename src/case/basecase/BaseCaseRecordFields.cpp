@@ -21,27 +21,27 @@ namespace ky {
 
 namespace {
 
-std::uint16_t FieldOf(std::string_view variable) {
+std::uint16_t BaseCaseRecordFieldsFieldOf(std::string_view variable) {
   const std::optional<std::uint16_t> id = FindFieldTypeByVariableName(variable);
   return id ? *id : 0;
 }
 
 // The field ids the records answer, looked up once.
 struct TRecordFieldIds {
-  std::uint16_t BusNum = FieldOf("BusNum"), BusName = FieldOf("BusName"),
-                BusNomVolt = FieldOf("BusNomVolt"), BusPUVolt = FieldOf("BusPUVolt"),
-                BusAngle = FieldOf("BusAngle"), BusNameNomVolt = FieldOf("BusName_NomVolt"),
-                AreaNum = FieldOf("AreaNum"), AreaName = FieldOf("AreaName"),
-                ZoneNum = FieldOf("ZoneNum"), ZoneName = FieldOf("ZoneName"),
-                BusG = FieldOf("BusG"), BusB = FieldOf("BusB"), LineMW = FieldOf("LineMW"),
-                LineMVR = FieldOf("LineMVR"), LineStatus = FieldOf("LineStatus"),
-                LineR = FieldOf("LineR"), LineX = FieldOf("LineX"), LineC = FieldOf("LineC"),
-                LineG = FieldOf("LineG"), LineTap = FieldOf("LineTap"),
-                LinePhase = FieldOf("LinePhase"), LineLossMW = FieldOf("LineLossMW"),
-                LineLossMVR = FieldOf("LineLossMVR"), LineAMVA = FieldOf("LineAMVA"),
-                DCLMode = FieldOf("DCLMode"), DCLSetPoint = FieldOf("DCLSetPoint"),
-                DCLSetPointMag = FieldOf("DCLSetPointMag"), DCLMW = FieldOf("DCLMW"),
-                DCLMVR = FieldOf("DCLMVR");
+  std::uint16_t BusNum = BaseCaseRecordFieldsFieldOf("BusNum"), BusName = BaseCaseRecordFieldsFieldOf("BusName"),
+                BusNomVolt = BaseCaseRecordFieldsFieldOf("BusNomVolt"), BusPUVolt = BaseCaseRecordFieldsFieldOf("BusPUVolt"),
+                BusAngle = BaseCaseRecordFieldsFieldOf("BusAngle"), BusNameNomVolt = BaseCaseRecordFieldsFieldOf("BusName_NomVolt"),
+                AreaNum = BaseCaseRecordFieldsFieldOf("AreaNum"), AreaName = BaseCaseRecordFieldsFieldOf("AreaName"),
+                ZoneNum = BaseCaseRecordFieldsFieldOf("ZoneNum"), ZoneName = BaseCaseRecordFieldsFieldOf("ZoneName"),
+                BusG = BaseCaseRecordFieldsFieldOf("BusG"), BusB = BaseCaseRecordFieldsFieldOf("BusB"), LineMW = BaseCaseRecordFieldsFieldOf("LineMW"),
+                LineMVR = BaseCaseRecordFieldsFieldOf("LineMVR"), LineStatus = BaseCaseRecordFieldsFieldOf("LineStatus"),
+                LineR = BaseCaseRecordFieldsFieldOf("LineR"), LineX = BaseCaseRecordFieldsFieldOf("LineX"), LineC = BaseCaseRecordFieldsFieldOf("LineC"),
+                LineG = BaseCaseRecordFieldsFieldOf("LineG"), LineTap = BaseCaseRecordFieldsFieldOf("LineTap"),
+                LinePhase = BaseCaseRecordFieldsFieldOf("LinePhase"), LineLossMW = BaseCaseRecordFieldsFieldOf("LineLossMW"),
+                LineLossMVR = BaseCaseRecordFieldsFieldOf("LineLossMVR"), LineAMVA = BaseCaseRecordFieldsFieldOf("LineAMVA"),
+                DCLMode = BaseCaseRecordFieldsFieldOf("DCLMode"), DCLSetPoint = BaseCaseRecordFieldsFieldOf("DCLSetPoint"),
+                DCLSetPointMag = BaseCaseRecordFieldsFieldOf("DCLSetPointMag"), DCLMW = BaseCaseRecordFieldsFieldOf("DCLMW"),
+                DCLMVR = BaseCaseRecordFieldsFieldOf("DCLMVR");
 };
 
 const TRecordFieldIds& Ids() {
@@ -49,7 +49,7 @@ const TRecordFieldIds& Ids() {
   return ids;
 }
 
-std::string Real(double value, int width, int decimals) {
+std::string BaseCaseRecordFieldsReal(double value, int width, int decimals) {
   return FormatRealWithDecimals(width, decimals, value);
 }
 
@@ -80,18 +80,18 @@ std::string TBCBus::SGGetFieldText(std::uint16_t t, int location, std::uint8_t w
   if (location == 0) {
     if (t == f.BusNum) return IntToStrWidth(BusNum, width);
     if (t == f.BusName) return Name;
-    if (t == f.BusNomVolt) return Real(NomVolt, width, decimals);
-    if (t == f.BusPUVolt) return Real(VoltPU, width, decimals);
-    if (t == f.BusAngle) return Real(Angle * 180.0 / std::numbers::pi, width, decimals);
-    if (t == f.BusNameNomVolt) return TrimCopy(Name) + "_" + Real(NomVolt, 6, 2);
+    if (t == f.BusNomVolt) return BaseCaseRecordFieldsReal(NomVolt, width, decimals);
+    if (t == f.BusPUVolt) return BaseCaseRecordFieldsReal(VoltPU, width, decimals);
+    if (t == f.BusAngle) return BaseCaseRecordFieldsReal(Angle * 180.0 / std::numbers::pi, width, decimals);
+    if (t == f.BusNameNomVolt) return TrimCopy(Name) + "_" + BaseCaseRecordFieldsReal(NomVolt, 6, 2);
     if (t == f.AreaNum) return IntToStrWidth(AreaNum, width);
     if (t == f.AreaName) return AreaName;
     if (t == f.ZoneNum) return IntToStrWidth(ZoneNum, width);
     if (t == f.ZoneName) return ZoneName;
-    if (t == f.BusG) return Real(ShuntGActual * sb, width, decimals);
-    if (t == f.BusB) return Real(ShuntBActual * sb, width, decimals);
-    if (t == f.LineMW) return Real(LineMW * sb, width, decimals);
-    if (t == f.LineMVR) return Real(LineMvar * sb, width, decimals);
+    if (t == f.BusG) return BaseCaseRecordFieldsReal(ShuntGActual * sb, width, decimals);
+    if (t == f.BusB) return BaseCaseRecordFieldsReal(ShuntBActual * sb, width, decimals);
+    if (t == f.LineMW) return BaseCaseRecordFieldsReal(LineMW * sb, width, decimals);
+    if (t == f.LineMVR) return BaseCaseRecordFieldsReal(LineMvar * sb, width, decimals);
   }
   return TBCKyDataObject::SGGetFieldText(t, location, width, decimals, reserved);
 }
@@ -119,23 +119,23 @@ std::string TBCTRLine::SGGetFieldText(std::uint16_t t, int location, std::uint8_
   if (IsEndBusField(t, true)) return EndBusText(FromRecord, ToRecord, t, location, width, decimals);
   if (t == f.LineAMVA) {
     if (location < 0 || location > 7) return {};
-    return Real(Ratings[static_cast<std::size_t>(location)] * sb, width, decimals);
+    return BaseCaseRecordFieldsReal(Ratings[static_cast<std::size_t>(location)] * sb, width, decimals);
   }
   if (t == f.LineMW || t == f.LineMVR) {
     if (location < 0 || location > 1) return {};
     const double v = t == f.LineMW ? (location == 0 ? MWFrom : MWTo) : (location == 0 ? MvarFrom : MvarTo);
-    return Real(v * sb, width, decimals);
+    return BaseCaseRecordFieldsReal(v * sb, width, decimals);
   }
   if (location == 0) {
     if (t == f.LineStatus) return Closed ? "Closed" : "Open  ";
-    if (t == f.LineR) return Real(R, width, decimals);
-    if (t == f.LineX) return Real(X, width, decimals);
-    if (t == f.LineC) return Real(B, width, decimals);
-    if (t == f.LineG) return Real(G, width, decimals);
-    if (t == f.LineTap) return Real(Tap, width, decimals);
-    if (t == f.LinePhase) return Real(Phase, width, decimals);
-    if (t == f.LineLossMW) return Real(LossMW * sb, width, decimals);
-    if (t == f.LineLossMVR) return Real(LossMvar * sb, width, decimals);
+    if (t == f.LineR) return BaseCaseRecordFieldsReal(R, width, decimals);
+    if (t == f.LineX) return BaseCaseRecordFieldsReal(X, width, decimals);
+    if (t == f.LineC) return BaseCaseRecordFieldsReal(B, width, decimals);
+    if (t == f.LineG) return BaseCaseRecordFieldsReal(G, width, decimals);
+    if (t == f.LineTap) return BaseCaseRecordFieldsReal(Tap, width, decimals);
+    if (t == f.LinePhase) return BaseCaseRecordFieldsReal(Phase, width, decimals);
+    if (t == f.LineLossMW) return BaseCaseRecordFieldsReal(LossMW * sb, width, decimals);
+    if (t == f.LineLossMVR) return BaseCaseRecordFieldsReal(LossMvar * sb, width, decimals);
   }
   return TBCKyDataObject::SGGetFieldText(t, location, width, decimals, reserved);
 }
@@ -152,11 +152,11 @@ std::string TBCDCLine::SGGetFieldText(std::uint16_t t, int location, std::uint8_
     const bool mw = t == f.DCLMW;
     const double v = location == 0 ? Flows[mw ? KyDCFlowMWRectifier : KyDCFlowMvarRectifier]
                                    : Flows[mw ? KyDCFlowMWInverter : KyDCFlowMvarInverter];
-    return Real(v * sb, width, decimals);
+    return BaseCaseRecordFieldsReal(v * sb, width, decimals);
   }
   if (location == 0) {
-    if (t == f.DCLSetPoint) return Real(GetSignedSetpoint(), width, decimals);
-    if (t == f.DCLSetPointMag) return Real(SetpointMag, width, decimals);
+    if (t == f.DCLSetPoint) return BaseCaseRecordFieldsReal(GetSignedSetpoint(), width, decimals);
+    if (t == f.DCLSetPointMag) return BaseCaseRecordFieldsReal(SetpointMag, width, decimals);
     if (t == f.DCLMode)
       return Mode == KyDCLineModeBlocked ? "Blocked" : Mode == KyDCLineModeCurrent ? "Current (Amps)" : "Power (MW)";
   }

@@ -27,15 +27,15 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "CTGAna";
+constexpr std::string_view kCTGAuxBlocksSection = "CTGAna";
 
-std::string Log(std::string_view key) { return WideToUTF8(GetLogText(kSection, key)); }
+std::string CTGAuxBlocksLog(std::string_view key) { return WideToUTF8(GetLogText(kCTGAuxBlocksSection, key)); }
 
 void Warn(IKyLogSink* log, const std::string& text) {
   if (log) log->AddLine(UTF8ToWide(text), false);
 }
 
-std::string Quoted(std::string_view text) {
+std::string CTGAuxBlocksQuoted(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     out += c;
@@ -174,9 +174,9 @@ std::vector<std::string> TCTGRecNaked::WriteSubData(const TKyObjectClass& cls, c
     if (a->ObjectKind == ctg_kind::Unlinked && !GetSaveUnlinkedActions()) continue;
     std::string criteria = CTGCriteriaName(a->ModelCriteria);
     if (!a->ModelCriteria && GetSaveUnlinkedActions()) criteria = a->UnlinkedCriteriaName;
-    std::string line = pad + "  " + Quoted(a->GetFileText(style)) + d + Quoted(criteria) + d + StatusWord(a->ActionStatus);
+    std::string line = pad + "  " + CTGAuxBlocksQuoted(a->GetFileText(style)) + d + CTGAuxBlocksQuoted(criteria) + d + StatusWord(a->ActionStatus);
     // The comment in quotes: the file reader ends a line at "//" outside quotes.
-    if (!a->Comment.empty()) line += d + Quoted("//" + a->Comment);
+    if (!a->Comment.empty()) line += d + CTGAuxBlocksQuoted("//" + a->Comment);
     lines.push_back(line);
     if (a->MakeUpSources) {
       for (int k = 0; k < a->MakeUpSources->Count(); ++k) {
@@ -219,11 +219,11 @@ bool TCTGRecNaked::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& so
       message = e.what();
     }
     if (!parsed || !action) {
-      Warn(log, Log("KYS_Log_WarningInContingency") + description + " " + message);
+      Warn(log, CTGAuxBlocksLog("KYS_Log_WarningInContingency") + description + " " + message);
       continue;
     }
     if (action->ObjectKind == ctg_kind::Unlinked)
-      Warn(log, Log("KYS_Log_WarningInContingency") + description + " " + message);
+      Warn(log, CTGAuxBlocksLog("KYS_Log_WarningInContingency") + description + " " + message);
     std::size_t next = 1;
     if (next < items.size() && IsComment(items[next])) {
       action->Comment = items[next].substr(2);
@@ -234,9 +234,9 @@ bool TCTGRecNaked::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& so
         if (TKyObject* criteria = FindCTGCriteria(*ps, name)) {
           action->SetModelCriteria(criteria);
         } else {
-          Warn(log, Log("KYS_Log_WarningModelCriteriawasnotfoundforthecontingencyel:1") + name +
-                        Log("KYS_Log_WarningModelCriteriawasnotfoundforthecontingencyel:2") + items[0] + "\". " +
-                        Log("KYS_Log_WarningModelCriteriawasnotfoundforthecontingencyel:3"));
+          Warn(log, CTGAuxBlocksLog("KYS_Log_WarningModelCriteriawasnotfoundforthecontingencyel:1") + name +
+                        CTGAuxBlocksLog("KYS_Log_WarningModelCriteriawasnotfoundforthecontingencyel:2") + items[0] + "\". " +
+                        CTGAuxBlocksLog("KYS_Log_WarningModelCriteriawasnotfoundforthecontingencyel:3"));
           action->UnlinkedCriteriaName = name;
         }
       }
@@ -255,14 +255,14 @@ bool TCTGRecNaked::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& so
       if (IsComment(items[next]))
         action->Comment = items[next].substr(2);
       else
-        Warn(log, Log("KYS_Log_WarningExtratextattheendofthecontingencyelementwas:1") + items[0] +
-                      Log("KYS_Log_WarningExtratextattheendofthecontingencyelementwas:2"));
+        Warn(log, CTGAuxBlocksLog("KYS_Log_WarningExtratextattheendofthecontingencyelementwas:1") + items[0] +
+                      CTGAuxBlocksLog("KYS_Log_WarningExtratextattheendofthecontingencyelementwas:2"));
     }
     const std::string text = items[0];
     if (!actions_.AddUnique(std::move(action)))
-      Warn(log, Log("KYS_Log_WarningElementOfContingencyLabeledDuplicate:1") + description +
-                    Log("KYS_Log_WarningElementOfContingencyLabeledDuplicate:2") + text +
-                    Log("KYS_Log_WarningElementOfContingencyLabeledDuplicate:3"));
+      Warn(log, CTGAuxBlocksLog("KYS_Log_WarningElementOfContingencyLabeledDuplicate:1") + description +
+                    CTGAuxBlocksLog("KYS_Log_WarningElementOfContingencyLabeledDuplicate:2") + text +
+                    CTGAuxBlocksLog("KYS_Log_WarningElementOfContingencyLabeledDuplicate:3"));
   }
   return true;
 }
@@ -302,7 +302,7 @@ std::vector<std::string> TCtgRec::WriteSubData(const TKyObjectClass& cls, char d
       std::string out;
       for (const std::string& item : StringClass::SplitQuoted(TrimCopy(text), " ", '"')) {
         if (!out.empty()) out += d;
-        out += item.find_first_of(" ,\"") == std::string::npos ? item : Quoted(item);
+        out += item.find_first_of(" ,\"") == std::string::npos ? item : CTGAuxBlocksQuoted(item);
       }
       return out;
     };
@@ -316,7 +316,7 @@ std::vector<std::string> TCtgRec::WriteSubData(const TKyObjectClass& cls, char d
     open();
     TWhatOccurredDuringCTGRecList log(const_cast<TCtgRec*>(this));
     for (const std::string& line : WhatOccurred) log.AddLine(line);
-    for (const std::string& line : log.GetTextForm()) lines.push_back(pad + "  " + Quoted(line));
+    for (const std::string& line : log.GetTextForm()) lines.push_back(pad + "  " + CTGAuxBlocksQuoted(line));
     close();
     return lines;
   }
@@ -334,7 +334,7 @@ std::vector<std::string> TCtgRec::WriteSubData(const TKyObjectClass& cls, char d
         id = "UNLINKED " + e->UnlinkedText;
       }
       if (TrimCopy(id).empty()) continue;
-      lines.push_back(pad + "  " + Quoted(id) + " " + Quoted(e->GetStatusText()));
+      lines.push_back(pad + "  " + CTGAuxBlocksQuoted(id) + " " + CTGAuxBlocksQuoted(e->GetStatusText()));
     }
     close();
     return lines;
@@ -390,8 +390,8 @@ bool TCtgRec::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source,
       TLimitViol* v = tokens.empty() ? nullptr
                                      : TLimitViol::ParseRecord(*ps, tokens, tokens[0], ViolationChain.Tail(), error);
       if (!v) {
-        Warn(log, Log("KYS_Log_WarningErrorinsubdataline:1") + cls.objectName() +
-                      Log("KYS_Log_WarningErrorinsubdataline:2") + line);
+        Warn(log, CTGAuxBlocksLog("KYS_Log_WarningErrorinsubdataline:1") + cls.objectName() +
+                      CTGAuxBlocksLog("KYS_Log_WarningErrorinsubdataline:2") + line);
         Warn(log, " " + error);
         continue;
       }
@@ -420,12 +420,12 @@ bool TCtgRec::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source,
       found.push_back(line);
     }
     if (found.size() < 2) {
-      Warn(log, Log("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:1") + cls.objectName() +
-                    Log("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:2") + GetDescription(2, true) +
-                    Log("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:3") + "\r\n         " +
+      Warn(log, CTGAuxBlocksLog("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:1") + cls.objectName() +
+                    CTGAuxBlocksLog("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:2") + GetDescription(2, true) +
+                    CTGAuxBlocksLog("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:3") + "\r\n         " +
                     (found.empty() ? "No variable names were found" : "No Values were found") + "\r\n" +
-                    Log("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:4") + cls.objectName() +
-                    Log("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:5"));
+                    CTGAuxBlocksLog("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:4") + cls.objectName() +
+                    CTGAuxBlocksLog("KYS_Log_WarningSubdataDoesNotContainProperFormatDef:5"));
       return true;
     }
     auto joined = [delimiter](const std::string& line) {
@@ -433,7 +433,7 @@ bool TCtgRec::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source,
       for (const std::string& item : SplitItems(line, delimiter)) {
         if (item.empty()) continue;
         if (!out.empty()) out += " ";
-        out += item.find(' ') == std::string::npos ? item : Quoted(item);
+        out += item.find(' ') == std::string::npos ? item : CTGAuxBlocksQuoted(item);
       }
       return TrimCopy(out);
     };

@@ -25,7 +25,7 @@ namespace ky {
 
 namespace {
 
-namespace field {
+namespace limit_viol_fields {
 inline constexpr std::uint16_t BusNum = 1;
 inline constexpr std::uint16_t BusName = 2;
 inline constexpr std::uint16_t BusNomVolt = 5;
@@ -49,7 +49,7 @@ inline constexpr std::uint16_t LimViolPctDiff = 434;
 inline constexpr std::uint16_t SubName = 454;
 inline constexpr std::uint16_t Selected = 505;
 inline constexpr std::uint16_t AllLabels = 865;
-}  // namespace field
+}  // namespace limit_viol_fields
 
 using V = TKyFieldValueType;
 constexpr int N = KyAuthorityNever;
@@ -114,27 +114,27 @@ TKyObjectClassSpec LimitViolClassSpec() {
   TKyObjectClassSpec spec;
   spec.ClassName = "TLimitViol";
   spec.Parent = &TKyObject::StaticClass();
-  spec.Fields = {ElementFieldRow(field::BusNum, V::Real, 1, N),
-                 ElementFieldRow(field::BusName, V::Text, 1, N),
-                 ElementFieldRow(field::BusNomVolt, V::Text, 2, N),
-                 ElementFieldRow(field::AreaName, V::Text, 2, N),
-                 ElementFieldRow(field::ZoneName, V::Text, 2, N),
-                 ElementFieldRow(field::SubName, V::Text, 2, N),
-                 ElementFieldRow(field::LineCircuit, V::Text, 0, N),
-                 ElementFieldRow(field::LinePTDF, V::Real, 1, N),
-                 ElementFieldRow(field::LimViolID, V::Text, 2, N),
-                 ElementFieldRow(field::LimViolCat, V::Text, 0, N),
-                 ElementFieldRow(field::LimViolLimit, V::Real, 0, N),
-                 ElementFieldRow(field::LimViolValue, V::Real, 3, N),
-                 ElementFieldRow(field::LimViolPct, V::Real, 1, N),
-                 ElementFieldRow(field::OwnerName, V::Text, 1, N),
-                 ElementFieldRow(field::LimViolLimitCompare, V::Real, 0, N),
-                 ElementFieldRow(field::LimViolValueCompare, V::Real, 0, N),
-                 ElementFieldRow(field::LimViolPctCompare, V::Real, 0, N),
-                 ElementFieldRow(field::LimViolLimitDiff, V::Real, 0, N),
-                 ElementFieldRow(field::LimViolValueDiff, V::Real, 0, N),
-                 ElementFieldRow(field::LimViolPctDiff, V::Real, 0, N),
-                 ElementFieldRow(field::AllLabels, V::Text, 0, N)};
+  spec.Fields = {ElementFieldRow(limit_viol_fields::BusNum, V::Real, 1, N),
+                 ElementFieldRow(limit_viol_fields::BusName, V::Text, 1, N),
+                 ElementFieldRow(limit_viol_fields::BusNomVolt, V::Text, 2, N),
+                 ElementFieldRow(limit_viol_fields::AreaName, V::Text, 2, N),
+                 ElementFieldRow(limit_viol_fields::ZoneName, V::Text, 2, N),
+                 ElementFieldRow(limit_viol_fields::SubName, V::Text, 2, N),
+                 ElementFieldRow(limit_viol_fields::LineCircuit, V::Text, 0, N),
+                 ElementFieldRow(limit_viol_fields::LinePTDF, V::Real, 1, N),
+                 ElementFieldRow(limit_viol_fields::LimViolID, V::Text, 2, N),
+                 ElementFieldRow(limit_viol_fields::LimViolCat, V::Text, 0, N),
+                 ElementFieldRow(limit_viol_fields::LimViolLimit, V::Real, 0, N),
+                 ElementFieldRow(limit_viol_fields::LimViolValue, V::Real, 3, N),
+                 ElementFieldRow(limit_viol_fields::LimViolPct, V::Real, 1, N),
+                 ElementFieldRow(limit_viol_fields::OwnerName, V::Text, 1, N),
+                 ElementFieldRow(limit_viol_fields::LimViolLimitCompare, V::Real, 0, N),
+                 ElementFieldRow(limit_viol_fields::LimViolValueCompare, V::Real, 0, N),
+                 ElementFieldRow(limit_viol_fields::LimViolPctCompare, V::Real, 0, N),
+                 ElementFieldRow(limit_viol_fields::LimViolLimitDiff, V::Real, 0, N),
+                 ElementFieldRow(limit_viol_fields::LimViolValueDiff, V::Real, 0, N),
+                 ElementFieldRow(limit_viol_fields::LimViolPctDiff, V::Real, 0, N),
+                 ElementFieldRow(limit_viol_fields::AllLabels, V::Text, 0, N)};
   return spec;
 }
 
@@ -142,18 +142,18 @@ std::optional<double> TLimitViol::FieldNumber(std::uint16_t fieldType, int locat
   const bool compareList = FromCompareList();
   const TLimitViol* partner = ComparePartner;
   switch (fieldType) {
-    case field::BusNum: {
+    case limit_viol_fields::BusNum: {
       const TBus* bus = Branch(*this) ? BusAt(*this, location + 1) : location == 0 ? BusOf(*this) : nullptr;
       if (!bus) return std::nullopt;
       return bus->GetBusNum();
     }
-    case field::LinePTDF:
+    case limit_viol_fields::LinePTDF:
       if (!HasPTDF()) return std::nullopt;
       return location == 0 ? PTDF : OTDF;
-    case field::LimViolLimit:
+    case limit_viol_fields::LimViolLimit:
       if (IsSensitivityKind(Kind) || compareList) return std::nullopt;
       return GetLimit();
-    case field::LimViolValue:
+    case limit_viol_fields::LimViolValue:
       switch (location) {
         case 0:
           if (IsDisconnectedKind(Kind) || compareList) return std::nullopt;
@@ -169,7 +169,7 @@ std::optional<double> TLimitViol::FieldNumber(std::uint16_t fieldType, int locat
           return GetValue() - BaseCaseValue;
         default: return std::nullopt;
       }
-    case field::LimViolPct: {
+    case limit_viol_fields::LimViolPct: {
       if (compareList || IsSensitivityKind(Kind)) return std::nullopt;
       double base = 0;
       if (IsVoltageKind(Kind)) {
@@ -182,17 +182,17 @@ std::optional<double> TLimitViol::FieldNumber(std::uint16_t fieldType, int locat
       const double v = location == 0 ? GetValue() : GetValue() - BaseCaseValue;
       return std::fabs(v / base * 100.0);
     }
-    case field::LimViolLimitCompare:
+    case limit_viol_fields::LimViolLimitCompare:
       if (IsSensitivityKind(Kind)) return std::nullopt;
       if (compareList) return GetLimit();
       if (!partner) return std::nullopt;
       return partner->GetLimit();
-    case field::LimViolValueCompare:
+    case limit_viol_fields::LimViolValueCompare:
       if (IsDisconnectedKind(Kind)) return std::nullopt;
       if (compareList) return GetValue();
       if (!partner) return std::nullopt;
       return partner->GetValue();
-    case field::LimViolPctCompare: {
+    case limit_viol_fields::LimViolPctCompare: {
       if (IsSensitivityKind(Kind)) return std::nullopt;
       double c = 0, m = 0;
       CompareBases(*this, c, m);
@@ -203,13 +203,13 @@ std::optional<double> TLimitViol::FieldNumber(std::uint16_t fieldType, int locat
       if (!partner || m == 0) return std::nullopt;
       return std::fabs(partner->GetValue() / m * 100.0);
     }
-    case field::LimViolLimitDiff:
+    case limit_viol_fields::LimViolLimitDiff:
       if (compareList || IsSensitivityKind(Kind) || !partner) return std::nullopt;
       return GetLimit() - partner->GetLimit();
-    case field::LimViolValueDiff:
+    case limit_viol_fields::LimViolValueDiff:
       if (IsDisconnectedKind(Kind) || compareList || !partner) return std::nullopt;
       return GetValue() - partner->GetValue();
-    case field::LimViolPctDiff: {
+    case limit_viol_fields::LimViolPctDiff: {
       if (IsSensitivityKind(Kind)) return std::nullopt;
       double c = 0, m = 0;
       CompareBases(*this, c, m);
@@ -225,7 +225,7 @@ std::optional<double> TLimitViol::FieldNumber(std::uint16_t fieldType, int locat
 
 long double TLimitViol::SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const {
   const TKyFieldDef* def = Class().FindFieldDef(fieldType);
-  if (def && def->ValueType == TKyFieldValueType::Real && fieldType != field::AllLabels) {
+  if (def && def->ValueType == TKyFieldValueType::Real && fieldType != limit_viol_fields::AllLabels) {
     const std::optional<double> v = FieldNumber(fieldType, location);
     valid = v.has_value();
     return v.value_or(0.0);
@@ -238,11 +238,11 @@ std::string TLimitViol::SGGetFieldText(std::uint16_t fieldType, int location, st
   const TTRLine* branch = Branch(*this);
   const bool interface = lv_kind::IsInterface(Kind);
   switch (fieldType) {
-    case field::BusNum: {
+    case limit_viol_fields::BusNum: {
       const std::optional<double> v = FieldNumber(fieldType, location);
       return v ? std::to_string(static_cast<long long>(*v)) : std::string();
     }
-    case field::BusName:
+    case limit_viol_fields::BusName:
       if (interface) {
         if (location != 0 || !Element) return {};
         std::string name = Element->whoAmI(1, 0);
@@ -253,22 +253,22 @@ std::string TLimitViol::SGGetFieldText(std::uint16_t fieldType, int location, st
       if (const TBus* bus = branch ? BusAt(*this, location + 1) : location == 0 ? BusOf(*this) : nullptr)
         return bus->GetName();
       return {};
-    case field::BusNomVolt:
-    case field::AreaName:
-    case field::SubName:
+    case limit_viol_fields::BusNomVolt:
+    case limit_viol_fields::AreaName:
+    case limit_viol_fields::SubName:
       if (location == 0) {
-        if (fieldType == field::BusNomVolt) return GetNomKVText();
-        return fieldType == field::AreaName ? GetAreaText() : GetSubstationText();
+        if (fieldType == limit_viol_fields::BusNomVolt) return GetNomKVText();
+        return fieldType == limit_viol_fields::AreaName ? GetAreaText() : GetSubstationText();
       }
       return OwnField(BusAt(*this, location), fieldType, 0, width, decimals);
-    case field::ZoneName:
+    case limit_viol_fields::ZoneName:
       if (location != 0) return OwnField(BusAt(*this, location), fieldType, 0, width, decimals);
       if (branch)
         return TrimCopy(OwnField(branch->GetFromBus(), fieldType, 0, 0, 0)) + "-" +
                TrimCopy(OwnField(branch->GetToBus(), fieldType, 0, 0, 0));
       return TrimCopy(OwnField(BusOf(*this), fieldType, 0, 0, 0));
-    case field::LineCircuit: return branch ? branch->GetCircuit() : std::string();
-    case field::LimViolID: {
+    case limit_viol_fields::LineCircuit: return branch ? branch->GetCircuit() : std::string();
+    case limit_viol_fields::LimViolID: {
       if (location == 1) {
         const std::string keyword = GetKindKeyword(true);
         if (keyword.empty()) return {};
@@ -283,12 +283,12 @@ std::string TLimitViol::SGGetFieldText(std::uint16_t fieldType, int location, st
       }
       return GetReadableElementText(Kind, Element, ViolBus, Direction);
     }
-    case field::LimViolCat: {
+    case limit_viol_fields::LimViolCat: {
       const std::string category = GetCategoryText(Element, Kind);
       return IsChange() ? "Change " + category : category;
     }
-    case field::OwnerName: {
-      const std::uint16_t wanted = location == 1 ? field::OwnerNum : field::OwnerName;
+    case limit_viol_fields::OwnerName: {
+      const std::uint16_t wanted = location == 1 ? limit_viol_fields::OwnerNum : limit_viol_fields::OwnerName;
       if (branch) {
         std::string joined;
         for (int k = 0; k < 4; ++k) {
@@ -301,9 +301,9 @@ std::string TLimitViol::SGGetFieldText(std::uint16_t fieldType, int location, st
       }
       return OwnField(BusOf(*this), wanted, 0, width, decimals);
     }
-    case field::Selected:
+    case limit_viol_fields::Selected:
       return Element && Element->GetSelected() ? "YES" : "NO ";
-    case field::AllLabels: return OwnField(Element, fieldType, location, width, decimals);
+    case limit_viol_fields::AllLabels: return OwnField(Element, fieldType, location, width, decimals);
     default: break;
   }
   const TKyFieldDef* def = Class().FindFieldDef(fieldType);
@@ -318,7 +318,7 @@ bool TLimitViol::PutDataText(std::uint16_t fieldType, const std::string& value, 
                              int location) {
   bool ok = false;
   switch (fieldType) {
-    case field::LinePTDF: {
+    case limit_viol_fields::LinePTDF: {
       if (location != 0 && location != 1) return false;
       float& target = location == 0 ? PTDF : OTDF;
       float& other = location == 0 ? OTDF : PTDF;
@@ -331,7 +331,7 @@ bool TLimitViol::PutDataText(std::uint16_t fieldType, const std::string& value, 
       target = static_cast<float>(v);
       return true;
     }
-    case field::LimViolID: {
+    case limit_viol_fields::LimViolID: {
       if (location != 1) return false;
       if (!System) return true;
       std::uint8_t kind = Kind;
@@ -352,13 +352,13 @@ bool TLimitViol::PutDataText(std::uint16_t fieldType, const std::string& value, 
       ViolBus = violBus;
       return true;
     }
-    case field::LimViolLimit: {
+    case limit_viol_fields::LimViolLimit: {
       double v = ReadReal(value, GetLimit());
       if (lv_kind::IsPower(Kind)) v /= static_cast<double>(PowerUnitMultiplier());
       SetLimit(static_cast<float>(v));
       return true;
     }
-    case field::LimViolValue:
+    case limit_viol_fields::LimViolValue:
       if (location == 0) {
         double v = ReadReal(value, GetValue());
         if (lv_kind::IsPower(Kind)) v /= static_cast<double>(PowerUnitMultiplier());
@@ -371,7 +371,7 @@ bool TLimitViol::PutDataText(std::uint16_t fieldType, const std::string& value, 
         }
       }
       return true;
-    case field::Selected:
+    case limit_viol_fields::Selected:
       if (Element) Element->SetSelected(TextToBoolean(TrimCopy(value)));
       return true;
     default: return TKyObject::PutDataText(fieldType, value, extraText, location);
@@ -380,7 +380,7 @@ bool TLimitViol::PutDataText(std::uint16_t fieldType, const std::string& value, 
 
 bool TLimitViol::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
                         std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
-  if (fieldType == field::Selected && Element)
+  if (fieldType == limit_viol_fields::Selected && Element)
     return Element->Toggle(fieldType, 0, forceOn, forceOff, ask, yesCaption, noCaption, text);
   return TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
 }

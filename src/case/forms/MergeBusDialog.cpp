@@ -28,7 +28,7 @@ namespace ky {
 
 namespace {
 
-constexpr int kHelpContext = 606;
+constexpr int kMergeBusDialogHelpContext = 606;
 
 TKyLongUpDownEdit* MakeNumberEdit(QWidget* parent, int value) {
   auto* edit = new TKyLongUpDownEdit(parent);
@@ -43,7 +43,7 @@ TKyLongUpDownEdit* MakeNumberEdit(QWidget* parent, int value) {
 TMergeBusDlg::TMergeBusDlg(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNonKyForm(owner), case_(ownerCase) {
   setWindowTitle("Bus Merging Dialog");
   setModal(true);
-  setProperty("helpContext", kHelpContext);
+  setProperty("helpContext", kMergeBusDialogHelpContext);
   auto* listBox = new QGroupBox("Specify buses to merge", this);
   list_ = new QListWidget(listBox);
   list_->setSortingEnabled(true);

@@ -26,7 +26,7 @@ namespace ky {
 
 namespace {
 
-constexpr int kHelpContext = 424;
+constexpr int kSaveYBusDialogHelpContext = 424;
 const QString kMatlabFilter = QStringLiteral("Matlab File (*.m)");
 const QString kTextFilter = QStringLiteral("Text Files (*.txt)");
 const QString kAllFilter = QStringLiteral("All Files (*)");
@@ -59,7 +59,7 @@ struct TBusyCursor {
 TSaveYBS::TSaveYBS(QWidget* owner, const TYBus* rows, TPowerSystem& ps) : TRootDialogForm(owner), case_(ps), rows_(rows) {
   setWindowTitle("Save YBus or Power Flow Jacobian");
   setModal(true);
-  setProperty("helpContext", kHelpContext);
+  setProperty("helpContext", kSaveYBusDialogHelpContext);
 
   auto* yBusGroup = new QGroupBox("YBus in Matlab Format", this);
   yBusGroup->setObjectName("gbYBus");
@@ -117,7 +117,7 @@ TSaveYBS::TSaveYBS(QWidget* owner, const TYBus* rows, TPowerSystem& ps) : TRootD
   cancel->setObjectName("btnCancel");
   auto* help = new QPushButton("Help", this);
   help->setObjectName("btnHelp");
-  help->setProperty("helpContext", kHelpContext);
+  help->setProperty("helpContext", kSaveYBusDialogHelpContext);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(close);

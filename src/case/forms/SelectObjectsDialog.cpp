@@ -33,7 +33,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "SelectForm";
+constexpr const char* kSelectObjectsDialogUnit = "SelectForm";
 const char* const kTypeNames[] = {"Bus", "Branch", "Gen", "Load", "Shunt", "DCLine"};
 
 QString Identifier(const TKyObject* object) { return QString::fromStdString(object->GetDescription(2, true)); }
@@ -198,7 +198,7 @@ bool TfrmSelectObjects::SetFields() {
   const std::optional<int> number = WholeTextToInt(TrimBlankView(startBus_->text().toStdString()));
   const TBus* start = number ? case_.GetBusByNumber(*number) : nullptr;
   const auto refuse = [](const char* key) {
-    KyMessageDlg(GetMsgText(kUnit, key), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    KyMessageDlg(GetMsgText(kSelectObjectsDialogUnit, key), KyDlgError, KyBtnOK, 0, KyResultOK, false);
     return false;
   };
   if (!start) return refuse("KYS_Msg_NoBusSpecifiedToShow");

@@ -23,7 +23,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "UserNameAndPWDlg";
+constexpr const char* kUserNameAndPWDialogUnit = "UserNameAndPWDlg";
 
 QString SizeText(int minimum, int maximum) { return QString("(%1-%2 characters)").arg(minimum).arg(maximum); }
 
@@ -178,26 +178,26 @@ void TfrmUserNameAndPW::FillFrom(const TUserNameAndPW& record) {
 bool TfrmUserNameAndPW::CheckEntries() {
   const bool changed = passwordChanged_ || confirmChanged_;
   if (confirm_ && changed && password_->text() != confirm_->text()) {
-    Warn(GetMsgText(kUnit, "KYS_Msg_PasswordDoesNotMatch"));
+    Warn(GetMsgText(kUserNameAndPWDialogUnit, "KYS_Msg_PasswordDoesNotMatch"));
     return false;
   }
   const auto length = password_->text().size();
   const bool passwordEmpty = length == 0;
   if (changed && !passwordEmpty && (length < KyIdentificationPasswordMin || length > KyIdentificationPasswordMax)) {
-    Warn(GetMsgText(kUnit, "KYS_Msg_PasswordHasToBeCharactersLong:1") + u"4-64" +
-         GetMsgText(kUnit, "KYS_Msg_PasswordHasToBeCharactersLong:2"));
+    Warn(GetMsgText(kUserNameAndPWDialogUnit, "KYS_Msg_PasswordHasToBeCharactersLong:1") + u"4-64" +
+         GetMsgText(kUserNameAndPWDialogUnit, "KYS_Msg_PasswordHasToBeCharactersLong:2"));
     return false;
   }
   const auto nameLength = name_->currentText().size();
   const bool nameOk = (nameLength >= KyIdentificationNameMin && nameLength <= KyIdentificationNameMax) ||
                       (nameLength == 0 && !names_.empty()) || (nameLength == 0 && (passwordEmpty || !changed));
   if (!nameOk) {
-    Warn(GetMsgText(kUnit, "KYS_Msg_UserNameHasToBeCharactersLong:1") + u"4-32" +
-         GetMsgText(kUnit, "KYS_Msg_UserNameHasToBeCharactersLong:2"));
+    Warn(GetMsgText(kUserNameAndPWDialogUnit, "KYS_Msg_UserNameHasToBeCharactersLong:1") + u"4-32" +
+         GetMsgText(kUserNameAndPWDialogUnit, "KYS_Msg_UserNameHasToBeCharactersLong:2"));
     return false;
   }
   if (date_ && useDate_->isChecked() && date_->date() < QDate::currentDate()) {
-    Warn(GetMsgText(kUnit, "KYS_Msg_ValidLimitDateHasToBe"));
+    Warn(GetMsgText(kUserNameAndPWDialogUnit, "KYS_Msg_ValidLimitDateHasToBe"));
     return false;
   }
   return true;

@@ -18,9 +18,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kCaptionSection = "PwrSys";
+constexpr std::string_view kPowerSystemParticipationCaptionSection = "PwrSys";
 
-WideString Msg(std::string_view key) { return GetMsgText(kCaptionSection, key); }
+WideString Msg(std::string_view key) { return GetMsgText(kPowerSystemParticipationCaptionSection, key); }
 
 // Piece 1, a line break, two blanks, the line in double quotes, a blank, piece 2.
 std::string LineRefusal(std::string_view key, const std::string& line) {

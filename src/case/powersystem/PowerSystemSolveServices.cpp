@@ -35,7 +35,7 @@ namespace ky {
 namespace {
 
 using O = TTesSolutionOptions;
-constexpr double kPi = std::numbers::pi;
+constexpr double kPowerSystemSolveServicesPi = std::numbers::pi;
 constexpr double kAngleLimit = 2.7925268031909273;  // 160 degrees
 
 std::string PwrSys(std::string_view key) { return WideToUTF8(GetLogText("PwrSys", key)); }
@@ -124,11 +124,11 @@ void TPowerSystem::CheckIslandAngleRange() {
     TShift s;
     const double limit = kAngleLimit;
     if (r.positive && r.negative) {
-      const double across = 2 * kPi - (static_cast<double>(r.maxPositive) - r.minNegative);
+      const double across = 2 * kPowerSystemSolveServicesPi - (static_cast<double>(r.maxPositive) - r.minNegative);
       const double middle = static_cast<double>(r.minPositive) - r.maxNegative;
       if (across < middle) {
         s.grouped = true;
-        s.shift = -(static_cast<double>(r.minPositive) + r.maxNegative + 2 * kPi) / 2;
+        s.shift = -(static_cast<double>(r.minPositive) + r.maxNegative + 2 * kPowerSystemSolveServicesPi) / 2;
       } else if ((r.minNegative < -limit) != (r.maxPositive > limit)) {
         s.shift = -(static_cast<double>(r.maxPositive) + r.minNegative) / 2;
       }
@@ -143,7 +143,7 @@ void TPowerSystem::CheckIslandAngleRange() {
   const int style = getBusIdentifierStyle();
   for (const auto& [island, s] : shifts) {
     const std::string slack = island->SlackBus ? island->SlackBus->whoAmI(style, 0) : std::string();
-    const std::string degrees = FormatRealWithDecimals(6, 1, s.shift * 180 / kPi);
+    const std::string degrees = FormatRealWithDecimals(6, 1, s.shift * 180 / kPowerSystemSolveServicesPi);
     std::string text;
     if (s.grouped)
       text = PwrSys("KYS_Log_WarningBusanglesintheislandcontainingslackbusHaveGrouped:1") + slack +
@@ -164,7 +164,7 @@ void TPowerSystem::CheckIslandAngleRange() {
     const auto it = shifts.find(bus->GetIsland());
     if (it == shifts.end()) continue;
     double a = bus->GetAngleRad();
-    if (it->second.grouped && a < 0) a += 2 * kPi;
+    if (it->second.grouped && a < 0) a += 2 * kPowerSystemSolveServicesPi;
     bus->SetVoltPolar(bus->GetVoltPU(), a + it->second.shift);
   }
 }

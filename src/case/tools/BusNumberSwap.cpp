@@ -33,7 +33,7 @@ namespace ky {
 namespace {
 
 constexpr std::string_view kMsgSection = "LisBSwUn";
-constexpr std::string_view kLogSection = "lisBSwUn";
+constexpr std::string_view kBusNumberSwapLogSection = "lisBSwUn";
 constexpr std::string_view kProgressSection = "Lisbswun";
 constexpr std::size_t kMaxAreaName = 255;
 
@@ -60,7 +60,7 @@ std::string PositiveText(std::int32_t number) {
   return number > 0 ? std::to_string(number) : std::string();
 }
 
-std::string Width5(std::int32_t number) { return IntToStrWidth(number, 5); }
+std::string BusNumberSwapWidth5(std::int32_t number) { return IntToStrWidth(number, 5); }
 
 // The pieces ":1" ... of a caption key joined around the values.
 std::u16string Joined(std::u16string (*lookup)(std::string_view, std::string_view),
@@ -74,9 +74,9 @@ std::u16string Joined(std::u16string (*lookup)(std::string_view, std::string_vie
   return text;
 }
 
-void LogJoined(std::string_view key, const std::vector<std::string>& values) {
+void BusNumberSwapLogJoined(std::string_view key, const std::vector<std::string>& values) {
   if (!GetKyLogSink()) return;
-  AddMessageToLog(Joined(&GetLogText, kLogSection, key, values), true);
+  AddMessageToLog(Joined(&GetLogText, kBusNumberSwapLogSection, key, values), true);
 }
 
 bool LessPresentThenNew(const std::unique_ptr<TBusNumberSwap>& a,
@@ -383,7 +383,7 @@ std::int32_t TBusNumberSwapList::NewNumberFor(std::int32_t oldNumber, bool zeroI
   if (!r.Swap) return oldNumber;
   if (r.NewNumber != 0) return r.NewNumber;
   r.Swap = false;
-  LogJoined("KYS_Log_Busrenumberwarningnewnumberforbusswapforthisbusdis", {Width5(oldNumber)});
+  BusNumberSwapLogJoined("KYS_Log_Busrenumberwarningnewnumberforbusswapforthisbusdis", {BusNumberSwapWidth5(oldNumber)});
   return oldNumber;
 }
 
@@ -397,8 +397,8 @@ bool TBusNumberSwapList::CheckDuplicatePresentNumbers(bool log) const {
     if (!a.Swap || !b.Swap || a.PresentNumber != b.PresentNumber) continue;
     fault = true;
     if (log)
-      LogJoined("KYS_Log_Duplicatepresentbusnumberswithnewnumbersand",
-                {Width5(a.PresentNumber), Width5(a.NewNumber), Width5(b.NewNumber)});
+      BusNumberSwapLogJoined("KYS_Log_Duplicatepresentbusnumberswithnewnumbersand",
+                {BusNumberSwapWidth5(a.PresentNumber), BusNumberSwapWidth5(a.NewNumber), BusNumberSwapWidth5(b.NewNumber)});
   }
   return fault;
 }
@@ -411,8 +411,8 @@ bool TBusNumberSwapList::CheckDuplicateNewNumbers(bool log) const {
     if (effective <= 0) {
       fault = true;
       if (log)
-        LogJoined("KYS_Log_Zeroornegativenewbusnumberatoldnumberpleaserenumbe",
-                  {Width5(r.PresentNumber)});
+        BusNumberSwapLogJoined("KYS_Log_Zeroornegativenewbusnumberatoldnumberpleaserenumbe",
+                  {BusNumberSwapWidth5(r.PresentNumber)});
       continue;
     }
     if (i == 0) continue;
@@ -420,8 +420,8 @@ bool TBusNumberSwapList::CheckDuplicateNewNumbers(bool log) const {
     if (p.GetEffectiveNewNumber() != effective) continue;
     fault = true;
     if (log)
-      LogJoined("KYS_Log_Duplicatenewbusnumbersatoldnumbersand",
-                {Width5(effective), Width5(p.PresentNumber), Width5(r.PresentNumber)});
+      BusNumberSwapLogJoined("KYS_Log_Duplicatenewbusnumbersatoldnumbersand",
+                {BusNumberSwapWidth5(effective), BusNumberSwapWidth5(p.PresentNumber), BusNumberSwapWidth5(r.PresentNumber)});
   }
   return fault;
 }
@@ -435,8 +435,8 @@ bool TBusNumberSwapList::CheckNewNumbersAgainstCase(const TPowerSystem& ps, bool
     if (!ps.GetBusByNumber(r->NewNumber) || FindByPresentNumber(r->NewNumber)) continue;
     fault = true;
     if (log)
-      LogJoined("KYS_Log_Newbusnumberisabusofthecasenotinthelist",
-                {Width5(r->NewNumber), Width5(r->PresentNumber)});
+      BusNumberSwapLogJoined("KYS_Log_Newbusnumberisabusofthecasenotinthelist",
+                {BusNumberSwapWidth5(r->NewNumber), BusNumberSwapWidth5(r->PresentNumber)});
   }
   return fault;
 }

@@ -55,7 +55,7 @@ inline constexpr std::uint16_t InjGrpNum = 1504;
 }  // namespace field
 
 using V = TKyFieldValueType;
-constexpr int N = KyAuthorityNever;
+constexpr int kNeverChanged = KyAuthorityNever;
 
 bool IsCount(std::uint16_t f) {
   switch (f) {
@@ -98,10 +98,10 @@ const TKyObjectClass& TKyCaseInformation::StaticClass() {
                                                                                  f == field::kyDocLocalPath
                                                                              ? V::Text
                                                                              : V::Real,
-                                                0, N));
+                                                0, kNeverChanged));
         for (const std::uint16_t f : {field::LoadMW, field::LoadMVR, field::GenMW, field::GenMVR})
-          spec.Fields.push_back(ElementFieldRow(f, V::Real, 1, N));
-        spec.Fields.push_back(ElementFieldRow(field::BranchNum, V::Integer, 7, N));
+          spec.Fields.push_back(ElementFieldRow(f, V::Real, 1, kNeverChanged));
+        spec.Fields.push_back(ElementFieldRow(field::BranchNum, V::Integer, 7, kNeverChanged));
         return spec;
       }(),
       "KyCaseInformation", u"Ky Case Information", u"Case Information");

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "case/PowerSystem.h"
+#include "foundation/IndexCast.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -15,8 +16,6 @@
 namespace ky {
 
 namespace {
-
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
 bool InKV(double kv, double min, double max) { return kv >= min && kv <= max; }
 

@@ -15,7 +15,7 @@ namespace ky {
 
 namespace {
 using TComplex = std::complex<double>;
-constexpr double kMilesToKm = 1.609344;
+constexpr double kLineCalculatorsMilesToKm = 1.609344;
 }  // namespace
 
 std::optional<TPerUnitLine> PerLengthToPerUnit(const TLineBases& bases, const TPerLengthValues& v, double length) {
@@ -79,7 +79,7 @@ double MVAToAmps(double mva, double kV) {
 }
 
 void ConvertLengthUnit(TPerLengthValues& values, double& length, bool toKm) {
-  const double x = toKm ? kMilesToKm : 1 / kMilesToKm;
+  const double x = toKm ? kLineCalculatorsMilesToKm : 1 / kLineCalculatorsMilesToKm;
   values.R /= x;
   values.X /= x;
   values.BMicro /= x;

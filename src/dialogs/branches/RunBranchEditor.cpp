@@ -31,7 +31,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "LinROpt";
+constexpr const char* kRunBranchEditorUnit = "LinROpt";
 
 std::string Word(const std::u16string& text) { return WideToUTF8(text); }
 
@@ -123,7 +123,7 @@ TRunBranchEntries LoadRunBranchEntries(const TPowerSystem& ps, const TTRLine& br
                         branch.GetOPFFlag(KyBranchOPFBinding), branch.GetOPFFlag(KyBranchOPFBindingCtg)};
   for (std::size_t end = 0; end < 2; ++end)
     if (const TBus* bus = end == 0 ? branch.GetFromBus() : branch.GetToBus()) {
-      r.BusCaption[end] = Word(GetMsgText(kUnit, "KYS_Cap_Bus")) + " " + std::to_string(bus->GetBusNum()) + " ";
+      r.BusCaption[end] = Word(GetMsgText(kRunBranchEditorUnit, "KYS_Cap_Bus")) + " " + std::to_string(bus->GetBusNum()) + " ";
       r.BusMarginalCost[end] = EntryText(9, 2, bus->GetMCMW());
     }
   r.FaultCurrents = RunFaultCurrentTexts(ps, branch);
@@ -161,7 +161,7 @@ bool SendBranchEvent(TPowerSystem& ps, TTRLine& branch, std::uint8_t kind, std::
   TEvent event(kind, 0, from, to, branch.GetCircuit(), &branch, GetSimulationClock(), action, static_cast<float>(value1),
                static_cast<float>(value2), nullptr, false);
   if (send && send(ps, event)) return true;
-  port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_EventFailed"));
+  port.ShowMessage(GetMsgText(kRunBranchEditorUnit, "KYS_Msg_EventFailed"));
   return false;
 }
 

@@ -18,9 +18,9 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "XF3Winding";
+constexpr const char* kThreeWindingDialogUnit = "XF3Winding";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::u16string ThreeWindingDialogMsg(std::string_view key) { return GetMsgText(kThreeWindingDialogUnit, key); }
 
 constexpr std::array<const char*, 3> kBusNum{"PriNumEdit", "SecNumEdit", "TerNumEdit"};
 constexpr std::array<const char*, 3> kNomKV{"PriNomKV", "SecNomKV", "TerNomKV"};
@@ -224,7 +224,7 @@ T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialo
   TBus* primary = ps.GetBusByNumber(BusNumberOf(t.BusNum[0]));
   TBus* secondary = ps.GetBusByNumber(BusNumberOf(t.BusNum[1]));
   if (!primary || !secondary) {
-    port.ShowMessage(Msg("KYS_Msg_CannotinsertwindingXFwithoutatleastavalidPrimaryan"));
+    port.ShowMessage(ThreeWindingDialogMsg("KYS_Msg_CannotinsertwindingXFwithoutatleastavalidPrimaryan"));
     return shown;
   }
   const int tertiaryNumber = BusNumberOf(t.BusNum[2]);
@@ -244,7 +244,7 @@ T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialo
     const int p = primary->GetBusNum(), s = secondary->GetBusNum(), k = tertiary ? tertiaryNumber : 0;
     T3WXFormer* same = ps.Find3WXFormer(p, s, k, circuit);
     if (same && (k != 0 || !same->GetTertiary())) {
-      port.ShowMessage(Msg("KYS_Msg_TransformerwithsamebusnumbersandIDalreadyexists"));
+      port.ShowMessage(ThreeWindingDialogMsg("KYS_Msg_TransformerwithsamebusnumbersandIDalreadyexists"));
       return same;
     }
     for (const auto& other : ps.ThreeWindingXFs()) {
@@ -256,21 +256,21 @@ T3WXFormer* Set3WEquivalents(TPowerSystem& ps, T3WXFormer* shown, const T3WDialo
       std::sort(b.begin(), b.end());
       const TBus* otherStar = other->GetStarBus();
       if (a == b && TrimBlank(oc).empty() && (!otherStar || otherStar->GetBusNum() == starNumber)) {
-        port.ShowMessage(Msg("KYS_Msg_Transformerstarbusidconflicting"));
+        port.ShowMessage(ThreeWindingDialogMsg("KYS_Msg_Transformerstarbusidconflicting"));
         return other.get();
       }
     }
   }
   const int newBuses = (tertiaryNumber != 0 && !tertiary ? 1 : 0) + (typedStar ? 0 : 1);
   if (ps.BusCount() + newBuses > KyMaxBuses) {
-    port.ShowMessage(Msg("KYS_Msg_CannotinsertwindingXFwithoutatleastavalidPrimaryan"));
+    port.ShowMessage(ThreeWindingDialogMsg("KYS_Msg_CannotinsertwindingXFwithoutatleastavalidPrimaryan"));
     return shown;
   }
-  if (!port.Confirm(Msg("KYS_Msg_Saveanychangestowindingtransformerinformationandse:1") + u"\r\n" +
-                    Msg("KYS_Msg_Saveanychangestowindingtransformerinformationandse:2")))
+  if (!port.Confirm(ThreeWindingDialogMsg("KYS_Msg_Saveanychangestowindingtransformerinformationandse:1") + u"\r\n" +
+                    ThreeWindingDialogMsg("KYS_Msg_Saveanychangestowindingtransformerinformationandse:2")))
     return shown;
   bool rename = false;
-  if (shown && Upper(t.ID) != Upper(shown->GetCircuit())) rename = port.Confirm(Msg("KYS_Msg_MoveID"));
+  if (shown && Upper(t.ID) != Upper(shown->GetCircuit())) rename = port.Confirm(ThreeWindingDialogMsg("KYS_Msg_MoveID"));
 
   // Writing.
   if (shown) Apply3WEntries(ps, *shown, t, loaded, loadedStatus);

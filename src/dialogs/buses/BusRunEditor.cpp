@@ -24,8 +24,8 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "BusROpt";
-constexpr double kDegree = std::numbers::pi / 180;
+constexpr const char* kBusRunEditorUnit = "BusROpt";
+constexpr double kBusRunEditorDegree = std::numbers::pi / 180;
 
 int SlotOf(const TPowerSystem& ps, int number) {
   const TBus* bus = ps.GetBusByNumber(number);
@@ -180,11 +180,11 @@ TBusRunEntries LoadBusRunEntries(const TPowerSystem& ps, int number, TLoadedText
 }
 
 std::optional<int> FindBusByNumberText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
-  return FindBusOfText(ps, kUnit, text, false, port);
+  return FindBusOfText(ps, kBusRunEditorUnit, text, false, port);
 }
 
 std::optional<int> FindBusByNameText(TPowerSystem& ps, const std::string& text, IObjectDialogPort& port) {
-  return FindBusOfText(ps, kUnit, text, true, port);
+  return FindBusOfText(ps, kBusRunEditorUnit, text, true, port);
 }
 
 int StepBus(const TPowerSystem& ps, int number, int step) {
@@ -207,7 +207,7 @@ bool SaveBusRunEntries(TPowerSystem& ps, int number, const TBusRunEdits& edits, 
   if (magnitudeEdited || angleEdited) {
     SetBusVoltage(*bus,
                   magnitudeEdited ? std::optional<double>(ReadEntryNumberDef(edits.VoltPU, bus->GetVoltPU())) : std::nullopt,
-                  angleEdited ? std::optional<double>(ReadEntryNumberDef(edits.Angle, 0.0) * kDegree) : std::nullopt);
+                  angleEdited ? std::optional<double>(ReadEntryNumberDef(edits.Angle, 0.0) * kBusRunEditorDegree) : std::nullopt);
     changed = true;
   }
   if (edits.Connected != bus->IsConnected()) {

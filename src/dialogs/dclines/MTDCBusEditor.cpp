@@ -14,10 +14,10 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "MTDCBusDlg";
+constexpr const char* kMTDCBusEditorUnit = "MTDCBusDlg";
 constexpr int kMaxDCBusNumber = 32766;
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::u16string MTDCBusEditorMsg(std::string_view key) { return GetMsgText(kMTDCBusEditorUnit, key); }
 
 // A group number: the typed number when given, else the group the name names, else the AC
 // bus's; a garbled number is refused (none).
@@ -77,28 +77,28 @@ bool SaveMTDCBusEntries(TPowerSystem& ps, TMultiTerminalDC& record, int shown, c
                         IObjectDialogPort& port) {
   const std::optional<int> number = ReadEntryInteger(entries.Number);
   if (!number || *number < 1 || *number > kMaxDCBusNumber) {
-    port.ShowMessage(InvalidFieldText(kUnit, u"DC Bus Number"));
+    port.ShowMessage(InvalidFieldText(kMTDCBusEditorUnit, u"DC Bus Number"));
     return false;
   }
   TMTDCBus* bus = record.Buses().FindByNumber(*number);
   if (shown > 0 && *number != shown) {
     // Taking the typed number would make a second bus beside the shown one.
-    port.ShowMessage(Msg("KYS_Msg_DCbusnumberCannotChange"));
+    port.ShowMessage(MTDCBusEditorMsg("KYS_Msg_DCbusnumberCannotChange"));
     return false;
   }
   const std::optional<int> acNumber =
       TrimBlank(entries.ACBus).empty() ? std::optional<int>(0) : ReadEntryInteger(entries.ACBus);
   if (!acNumber) {
-    port.ShowMessage(InvalidFieldText(kUnit, u"AC Bus Number"));
+    port.ShowMessage(InvalidFieldText(kMTDCBusEditorUnit, u"AC Bus Number"));
     return false;
   }
   TBus* acBus = *acNumber > 0 ? ps.GetBusByNumber(*acNumber) : nullptr;
   if (!bus && *acNumber != 0) {
     for (const auto& other : record.Buses())
       if (other->GetACBus() && other->GetACBus()->GetBusNum() == *acNumber) {
-        port.ShowMessage(Msg("KYS_Msg_ACbusnumberalreadyassociatedwithanotherDCbusACbusc:1") +
+        port.ShowMessage(MTDCBusEditorMsg("KYS_Msg_ACbusnumberalreadyassociatedwithanotherDCbusACbusc:1") +
                          UTF8ToWide(TrimBlank(entries.ACBus)) +
-                         Msg("KYS_Msg_ACbusnumberalreadyassociatedwithanotherDCbusACbusc:2"));
+                         MTDCBusEditorMsg("KYS_Msg_ACbusnumberalreadyassociatedwithanotherDCbusACbusc:2"));
         return false;
       }
   }
@@ -117,14 +117,14 @@ bool SaveMTDCBusEntries(TPowerSystem& ps, TMultiTerminalDC& record, int shown, c
       },
       acBus ? acBus->GetZoneNum() : 0);
   if (!area || !zone) {
-    port.ShowMessage(InvalidFieldText(kUnit, area ? u"Zone Number" : u"Area Number"));
+    port.ShowMessage(InvalidFieldText(kMTDCBusEditorUnit, area ? u"Zone Number" : u"Area Number"));
     return false;
   }
   double groundR = bus ? bus->GetGroundResistance() : 0;
   if (!TrimBlank(entries.GroundR).empty()) {
     const std::optional<double> value = ReadEntryNumber(entries.GroundR);
     if (!value) {
-      port.ShowMessage(InvalidFieldText(kUnit, u"Ground Resistance"));
+      port.ShowMessage(InvalidFieldText(kMTDCBusEditorUnit, u"Ground Resistance"));
       return false;
     }
     groundR = *value;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kLineUnit = "MTDCLineDlg";
 constexpr const char* kConvUnit = "MTDCConvDlg";
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double kMTDCPartEditorsRadToDeg = 180.0 / 3.14159265358979323846;
 
 std::u16string LineMsg(std::string_view key) { return GetMsgText(kLineUnit, key); }
 
@@ -96,7 +96,7 @@ TMTDCConverterEntries LoadMTDCConverterEntries(const TMTDCConverter* c) {
   e.Margin = EntryText(7, 3, c->GetMargin());
   e.ParticipationFactor = EntryText(7, 3, c->GetParticipationFactor());
   e.Voltage = EntryText(7, 3, c->GetScheduledVoltage());
-  e.Angle = EntryText(6, 2, c->GetAngle() * kRadToDeg);
+  e.Angle = EntryText(6, 2, c->GetAngle() * kMTDCPartEditorsRadToDeg);
   e.DCCurrent = EntryText(9, 3, c->GetDCCurrent());
   e.P = EntryText(7, 1, GetSBase() * c->GetP());
   e.Q = EntryText(7, 1, GetSBase() * c->GetQ());

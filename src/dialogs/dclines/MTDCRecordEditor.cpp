@@ -13,9 +13,9 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "MTDCDlg";
+constexpr const char* kMTDCRecordEditorUnit = "MTDCDlg";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::u16string MTDCRecordEditorMsg(std::string_view key) { return GetMsgText(kMTDCRecordEditorUnit, key); }
 
 }  // namespace
 
@@ -76,14 +76,14 @@ bool SetMTDCControlConverter(TPowerSystem& ps, TMultiTerminalDC& record, const s
       return true;
     }
   }
-  port.ShowMessage(Msg("KYS_Msg_ConverteratACbusnumberdoesnotexistError:1") + UTF8ToWide(TrimBlank(text)) +
-                   Msg("KYS_Msg_ConverteratACbusnumberdoesnotexistError:2"));
+  port.ShowMessage(MTDCRecordEditorMsg("KYS_Msg_ConverteratACbusnumberdoesnotexistError:1") + UTF8ToWide(TrimBlank(text)) +
+                   MTDCRecordEditorMsg("KYS_Msg_ConverteratACbusnumberdoesnotexistError:2"));
   return false;
 }
 
 std::u16string MTDCRecordMissingText(const std::string& typed) {
-  return Msg("KYS_Msg_RecordnumberdoesnotexistError:1") + UTF8ToWide(TrimBlank(typed)) +
-         Msg("KYS_Msg_RecordnumberdoesnotexistError:2");
+  return MTDCRecordEditorMsg("KYS_Msg_RecordnumberdoesnotexistError:1") + UTF8ToWide(TrimBlank(typed)) +
+         MTDCRecordEditorMsg("KYS_Msg_RecordnumberdoesnotexistError:2");
 }
 
 bool MTDCInsertAllowed(const TMultiTerminalDC& record, TMTDCPartKind kind) {

@@ -5,12 +5,9 @@
 #include <algorithm>
 
 #include "foundation/StringClass.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
-
-namespace {
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-}  // namespace
 
 TBranchLimitArrayGrid::TBranchLimitArrayGrid(QWidget* parent, std::string unitSuffix)
     : QTableWidget(8, 1, parent), unitSuffix_(std::move(unitSuffix)) {

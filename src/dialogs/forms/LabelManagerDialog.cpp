@@ -18,11 +18,11 @@
 #include "objects/KyDataObject.h"
 #include "objects/KyLabels.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The labels as the list draws them: the primary one on yellow (olive while selected), the

@@ -22,7 +22,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "GenROpt";
+constexpr const char* kGenRunEditorUnit = "GenROpt";
 
 }  // namespace
 
@@ -37,12 +37,12 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   }
   const bool bidsEdited = loaded.Edited("Bids", CurveCellsText(e.Bids));
   if (bidsEdited && !CheckAndSortBidCurveGrid(e.Bids, true)) {
-    port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_PointsViolateIncreasing"));
+    port.ShowMessage(GetMsgText(kGenRunEditorUnit, "KYS_Msg_PointsViolateIncreasing"));
     return result;
   }
 
   // Every edited number first; one that is no number refuses the save.
-  TEditedNumberReader numbers(loaded, port, kUnit);
+  TEditedNumberReader numbers(loaded, port, kGenRunEditorUnit);
   auto read = [&numbers](const char* control, const std::string& text, const char16_t* caption) {
     return numbers.Read(control, text, caption);
   };
@@ -81,7 +81,7 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   if (loaded.Edited("RegBusNumber", e.RegBus) && !refused) {
     regNumber = ReadEntryInteger(e.RegBus);
     if (!regNumber || (*regNumber != 0 && !ps.GetBusByNumber(*regNumber))) {
-      port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_BusNumberDoesNotExist"));
+      port.ShowMessage(GetMsgText(kGenRunEditorUnit, "KYS_Msg_BusNumberDoesNotExist"));
       refused = true;
     }
   }
@@ -128,7 +128,7 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   const int slot = ps.GetGenIndex(gen);
   auto sent = [&](TEvent& ev) {
     if (send && send(ps, ev)) return true;
-    port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_EventFailed"));
+    port.ShowMessage(GetMsgText(kGenRunEditorUnit, "KYS_Msg_EventFailed"));
     return false;
   };
   auto event = [&](std::string_view action, double value1, double value2) {

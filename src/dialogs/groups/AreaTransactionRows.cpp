@@ -11,7 +11,7 @@
 namespace ky {
 
 namespace {
-constexpr const char* kAreaUnit = "AreaROpt";
+constexpr const char* kAreaTransactionRowsAreaUnit = "AreaROpt";
 }
 
 void TAreaTransactionRows::Refresh(TArea* shown, bool showAll, bool onlyFiltered) {
@@ -33,8 +33,8 @@ void TAreaTransactionRows::Refresh(TArea* shown, bool showAll, bool onlyFiltered
 
 std::u16string TAreaTransactionRows::AmountRefusal(int row) const {
   if (row < 0 || row >= static_cast<int>(rows_.size()) || !shown_) return u"-";
-  if (!shown_->HasMembers()) return GetMsgText(kAreaUnit, "KYS_Msg_ExportingAreaIsEmpty");
-  if (!rows_[static_cast<std::size_t>(row)].Other->HasMembers()) return GetMsgText(kAreaUnit, "KYS_Msg_AreaIsEmpty");
+  if (!shown_->HasMembers()) return GetMsgText(kAreaTransactionRowsAreaUnit, "KYS_Msg_ExportingAreaIsEmpty");
+  if (!rows_[static_cast<std::size_t>(row)].Other->HasMembers()) return GetMsgText(kAreaTransactionRowsAreaUnit, "KYS_Msg_AreaIsEmpty");
   return {};
 }
 
@@ -46,7 +46,7 @@ bool TAreaTransactionRows::PutAmount(int row, std::string_view text) {
   }
   const std::optional<double> mw = ReadEntryNumber(text);
   if (!mw) {
-    port_.ShowMessage(InvalidFieldText(kAreaUnit, GetMsgText(kAreaUnit, "KYS_Msg_ExportAmount")));
+    port_.ShowMessage(InvalidFieldText(kAreaTransactionRowsAreaUnit, GetMsgText(kAreaTransactionRowsAreaUnit, "KYS_Msg_ExportAmount")));
     return false;
   }
   TAreaTransactionRow& r = rows_[static_cast<std::size_t>(row)];
@@ -63,8 +63,8 @@ bool TAreaTransactionRows::PutAmount(int row, std::string_view text) {
 
 TStudyTrans* TAreaTransactionRows::Insert(int row) {
   if (ps_.Areas().size() < 2) {
-    port_.ShowMessage(GetMsgText(kAreaUnit, "KYS_Msg_CaseonlyhasoneareaAreaToAreatransactionscanonlybed:1") +
-                      GetMsgText(kAreaUnit, "KYS_Msg_CaseonlyhasoneareaAreaToAreatransactionscanonlybed:2"));
+    port_.ShowMessage(GetMsgText(kAreaTransactionRowsAreaUnit, "KYS_Msg_CaseonlyhasoneareaAreaToAreatransactionscanonlybed:1") +
+                      GetMsgText(kAreaTransactionRowsAreaUnit, "KYS_Msg_CaseonlyhasoneareaAreaToAreatransactionscanonlybed:2"));
     return nullptr;
   }
   if (!shown_) return nullptr;

@@ -13,9 +13,9 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "SubDOpt";
+constexpr const char* kSubstationEditorUnit = "SubDOpt";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::u16string SubstationEditorMsg(std::string_view key) { return GetMsgText(kSubstationEditorUnit, key); }
 
 }  // namespace
 
@@ -84,21 +84,21 @@ TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const s
   if (!DialogWritesCase(ps)) return result;
   const int destination = ReadEntryInteger(destinationText).value_or(0);
   if (destination <= 0) {
-    port.ShowMessage(Msg("KYS_Msg_DestinationSubNumber"));
+    port.ShowMessage(SubstationEditorMsg("KYS_Msg_DestinationSubNumber"));
     return result;
   }
   TSubstation* target = SubstationByNumber(ps, destination);
   if (destination == shown) {
-    port.ShowMessage(Msg("KYS_Msg_SourceAndDestinationSame"));
+    port.ShowMessage(SubstationEditorMsg("KYS_Msg_SourceAndDestinationSame"));
     return result;
   }
   if (buses.empty()) {
-    port.ShowMessage(Msg("KYS_Msg_FirstSelectSomeBuses"));
+    port.ShowMessage(SubstationEditorMsg("KYS_Msg_FirstSelectSomeBuses"));
     return result;
   }
   const char* key = target ? "KYS_Msg_MoveSelectedBusesToExisting" : "KYS_Msg_MoveSelectedBusesToNew";
-  if (!port.Confirm(Msg(std::string(key) + ":1") + UTF8ToWide(std::to_string(buses.size())) +
-                    Msg(std::string(key) + ":2") + UTF8ToWide(TrimBlank(destinationText))))
+  if (!port.Confirm(SubstationEditorMsg(std::string(key) + ":1") + UTF8ToWide(std::to_string(buses.size())) +
+                    SubstationEditorMsg(std::string(key) + ":2") + UTF8ToWide(TrimBlank(destinationText))))
     return result;
   if (!target) target = ps.AddSubstation(nullptr, destination, TrimBlank(id), TrimBlank(name));
   if (!target) return result;
@@ -111,11 +111,11 @@ TSubstationMoveResult MoveBusesToSubstation(TPowerSystem& ps, int shown, const s
   if (result.Moved) ps.SetModified(true);
   TSubstation* source = SubstationByNumber(ps, shown);
   if (withSymbol && source && SubstationBuses(ps, shown).empty()) {
-    const std::u16string question = Msg("KYS_Msg_SubstationNoLongerHasAnyBuses:1") +
+    const std::u16string question = SubstationEditorMsg("KYS_Msg_SubstationNoLongerHasAnyBuses:1") +
                                     UTF8ToWide(TrimBlank(source->GetName())) +
-                                    Msg("KYS_Msg_SubstationNoLongerHasAnyBuses:2") + u"\r\n" +
-                                    Msg("KYS_Msg_WouldYouLikeToDeleteThisSub:1") + u"\r\n" +
-                                    Msg("KYS_Msg_WouldYouLikeToDeleteThisSub:2");
+                                    SubstationEditorMsg("KYS_Msg_SubstationNoLongerHasAnyBuses:2") + u"\r\n" +
+                                    SubstationEditorMsg("KYS_Msg_WouldYouLikeToDeleteThisSub:1") + u"\r\n" +
+                                    SubstationEditorMsg("KYS_Msg_WouldYouLikeToDeleteThisSub:2");
     if (port.Confirm(question)) {
       if (going) going(*source);
       ps.DeleteSubstation(source);

@@ -15,10 +15,10 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "ZoneOpt";
+constexpr const char* kZoneEditorUnit = "ZoneOpt";
 constexpr int kMaxDestinationZone = 999;
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+std::u16string ZoneEditorMsg(std::string_view key) { return GetMsgText(kZoneEditorUnit, key); }
 
 }  // namespace
 
@@ -63,17 +63,17 @@ TZoneMoveResult MoveBusesToZone(TPowerSystem& ps, int shown, const std::vector<s
   if (!DialogWritesCase(ps)) return result;
   const int destination = ReadEntryInteger(destinationText).value_or(0);
   if (destination < 1 || destination > kMaxDestinationZone) {
-    port.ShowMessage(Msg("KYS_Msg_Youmustenteradestinationzonenumberbetweenand"));
+    port.ShowMessage(ZoneEditorMsg("KYS_Msg_Youmustenteradestinationzonenumberbetweenand"));
     return result;
   }
   if (rowNumbers.empty()) {
-    port.ShowMessage(Msg("KYS_Msg_Youmustfirstselectsomebuses"));
+    port.ShowMessage(ZoneEditorMsg("KYS_Msg_Youmustfirstselectsomebuses"));
     return result;
   }
   const bool exists = ps.GetZoneByNumber(destination) != nullptr;
-  const std::u16string question = Msg("KYS_Msg_MoveselectedbusestoexistingzonenumberedMoveselecte:1") +
+  const std::u16string question = ZoneEditorMsg("KYS_Msg_MoveselectedbusestoexistingzonenumberedMoveselecte:1") +
                                   UTF8ToWide(std::to_string(rowNumbers.size())) +
-                                  Msg(exists ? "KYS_Msg_MoveselectedbusestoexistingzonenumberedMoveselecte:2"
+                                  ZoneEditorMsg(exists ? "KYS_Msg_MoveselectedbusestoexistingzonenumberedMoveselecte:2"
                                              : "KYS_Msg_MoveselectedbusestoexistingzonenumberedMoveselecte:3") +
                                   UTF8ToWide(std::to_string(destination)) + u"?";
   if (!port.Confirm(question)) return result;

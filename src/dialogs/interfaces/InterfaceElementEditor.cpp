@@ -18,7 +18,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "IntOpt2";
+constexpr const char* kInterfaceElementEditorUnit = "IntOpt2";
 
 std::uint8_t gRememberedType = 0;
 
@@ -112,7 +112,7 @@ bool SaveInterfaceElement(TInterface& interface, TInterfaceElement*& target,
                choice.Object != &interface;
   }
   if (!complete) {
-    port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_Interfaceelementnotsavedbecausesomevaluesarenotval"));
+    port.ShowMessage(GetMsgText(kInterfaceElementEditorUnit, "KYS_Msg_Interfaceelementnotsavedbecausesomevaluesarenotval"));
     return false;
   }
   TKyObject* object = first ? first : choice.Object;
@@ -129,7 +129,7 @@ bool DeleteInterfaceElement(TInterface& interface, TInterfaceElement*& element,
                             IObjectDialogPort& port) {
   interface.ClearMatricesBuilt();
   if (!element || !interface.HasElement(element)) return false;
-  if (!port.Confirm(GetMsgText(kUnit, "KYS_Msg_Deleteelementfrominterface"))) return false;
+  if (!port.Confirm(GetMsgText(kInterfaceElementEditorUnit, "KYS_Msg_Deleteelementfrominterface"))) return false;
   const bool removed = interface.RemoveElement(element);
   if (removed) element = nullptr;
   return removed;

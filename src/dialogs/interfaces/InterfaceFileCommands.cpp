@@ -22,10 +22,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "LisInter";
+constexpr std::string_view kInterfaceFileCommandsUnit = "LisInter";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
-std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kUnit, key)); }
+std::u16string InterfaceFileCommandsMsg(std::string_view key) { return GetMsgText(kInterfaceFileCommandsUnit, key); }
+std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kInterfaceFileCommandsUnit, key)); }
 
 std::string LowerExtension(const std::string& fileName) {
   return AsciiLowerText(std::filesystem::path(fileName).extension().string());
@@ -41,21 +41,21 @@ int LoadNERCBook(TPowerSystem& ps, const std::string& fileName, IObjectDialogPor
   if (fileName.empty()) return -1;
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) {
-    port.ShowMessage(Msg("KYS_Msg_NERCBookofflowgatescsvfilenotfound") + UTF8ToWide(" " + fileName));
+    port.ShowMessage(InterfaceFileCommandsMsg("KYS_Msg_NERCBookofflowgatescsvfilenotfound") + UTF8ToWide(" " + fileName));
     return -1;
   }
   const std::string ext = LowerExtension(fileName);
   const bool csv = ext == ".csv";
   if (!csv && ext != ".xlsx") {
-    port.ShowMessage(Msg("KYS_Msg_NERCBookWorkbookFormatNotRead") + UTF8ToWide(" " + fileName));
+    port.ShowMessage(InterfaceFileCommandsMsg("KYS_Msg_NERCBookWorkbookFormatNotRead") + UTF8ToWide(" " + fileName));
     return -1;
   }
   // The question counts and deletes all but the segment interfaces, which belong to their
   // nomograms.
   if (const int present = CountPlainInterfaces(ps); present > 0) {
-    const std::u16string question = GetMsgText(kUnit, "KYS_Msg_Deleteexistinginterfaces:1") +
+    const std::u16string question = GetMsgText(kInterfaceFileCommandsUnit, "KYS_Msg_Deleteexistinginterfaces:1") +
                                     UTF8ToWide(std::to_string(present)) +
-                                    GetMsgText(kUnit, "KYS_Msg_Deleteexistinginterfaces:2");
+                                    GetMsgText(kInterfaceFileCommandsUnit, "KYS_Msg_Deleteexistinginterfaces:2");
     if (port.Confirm(question)) DeletePlainInterfaces(ps);
   }
   TNERCReadResult result;

@@ -35,7 +35,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "LisInter";
+constexpr std::string_view kInterfaceRecordGridsUnit = "LisInter";
 constexpr const char* kRelink = "KYS_PMI_RelinkUnlinkedElements";
 constexpr const char* kRatings = "KYS_PMI_SetLimitsequaltosumofComponentRatings";
 constexpr const char* kContingencies = "KYS_PMI_CreateContingenciesfromContingentInterfac";
@@ -53,7 +53,7 @@ constexpr const char* kOlderFormatLoad = "InterfacesOlderFormat.Load";
 // The caption of the automatic insertion's options dialog (a case grid dialog request).
 constexpr std::string_view kAutoInsertDialog = "Auto Insertion of Interfaces";
 
-bool IsSegment(const TInterface& i) { return dynamic_cast<const TNomogramInterface*>(&i) != nullptr; }
+bool InterfaceRecordGridsIsSegment(const TInterface& i) { return dynamic_cast<const TNomogramInterface*>(&i) != nullptr; }
 
 bool AnyContingencyElements(const TPowerSystem& ps) {
   for (const auto& i : ps.Interfaces())
@@ -111,14 +111,14 @@ int CreateContingenciesFromInterfaces(TPowerSystem& ps, int naming) {
         break;
       }
     if (same) {
-      AddMessageToLog(WideToUTF8(GetLogText(kUnit, "KYS_Log_Interfacehasthesamecontingentinterfaceelementsasin:1")) +
+      AddMessageToLog(WideToUTF8(GetLogText(kInterfaceRecordGridsUnit, "KYS_Log_Interfacehasthesamecontingentinterfaceelementsasin:1")) +
                           i->GetName() +
-                          WideToUTF8(GetLogText(kUnit, "KYS_Log_Interfacehasthesamecontingentinterfaceelementsasin:2")) +
+                          WideToUTF8(GetLogText(kInterfaceRecordGridsUnit, "KYS_Log_Interfacehasthesamecontingentinterfaceelementsasin:2")) +
                           same->GetName() + "].",
                       false);
-      AddMessageToLog(WideToUTF8(GetLogText(kUnit, "KYS_Log_acontingencyforinterfacewillnotbecreated:1")) +
+      AddMessageToLog(WideToUTF8(GetLogText(kInterfaceRecordGridsUnit, "KYS_Log_acontingencyforinterfacewillnotbecreated:1")) +
                           i->GetName() +
-                          WideToUTF8(GetLogText(kUnit, "KYS_Log_acontingencyforinterfacewillnotbecreated:2")),
+                          WideToUTF8(GetLogText(kInterfaceRecordGridsUnit, "KYS_Log_acontingencyforinterfacewillnotbecreated:2")),
                       false);
       continue;
     }
@@ -144,7 +144,7 @@ TKyFGStringGrid::TKyFGStringGrid(TPowerSystem* ps, int columnWidth, TKyStringGri
   HelpContext = 2056;
 }
 
-bool TKyFGStringGrid::IncludeRecord(const TInterface& interface) const { return !IsSegment(interface); }
+bool TKyFGStringGrid::IncludeRecord(const TInterface& interface) const { return !InterfaceRecordGridsIsSegment(interface); }
 
 std::string TKyFGStringGrid::PasteID() const {
   const TKyObjectClass* cls = GetRecordClass();
@@ -185,21 +185,21 @@ void TKyFGStringGrid::AddLocalMenuItems() {
       {kPostFlows, [this] { CalculatePostContingencyFlows(); }},
       {kReverse, [this] { CreateReverseInterfaces(); }},
       {kAutoInsert, [this] { AutoInsertInterfaces(); }}};
-  for (const auto& [key, command] : items) AddLocalMenuItem(key, GetPmiText(kUnit, key), command);
+  for (const auto& [key, command] : items) AddLocalMenuItem(key, GetPmiText(kInterfaceRecordGridsUnit, key), command);
   TKyMenuItem& menu = LocalMenu();
   if (TKyMenuItem* saveAs = menu.Find("KYS_PMI_SaveAs")) {
     saveAs->AddSeparator();
-    saveAs->Add(kOlderFormatSave, GetPmiText(kUnit, kOlderFormat),
+    saveAs->Add(kOlderFormatSave, GetPmiText(kInterfaceRecordGridsUnit, kOlderFormat),
                 [this] { SaveInterfacesOlderFormat(); });
-    saveAs->Add(kSendBook, GetPmiText(kUnit, kSendBook), [this] { SendNERCBookToWorkbook(); });
+    saveAs->Add(kSendBook, GetPmiText(kInterfaceRecordGridsUnit, kSendBook), [this] { SendNERCBookToWorkbook(); });
   }
   if (TKyMenuItem* load = menu.Find("KYS_PMI_Load")) {
     load->AddSeparator();
-    load->Add(kOlderFormatLoad, GetPmiText(kUnit, kOlderFormat),
+    load->Add(kOlderFormatLoad, GetPmiText(kInterfaceRecordGridsUnit, kOlderFormat),
               [this] { LoadInterfacesOlderFormat(); });
-    load->Add(kBookWorkbook, GetPmiText(kUnit, kBookWorkbook), [this] { LoadNERCBookFromWorkbook(); });
-    load->Add(kBookCSV, GetPmiText(kUnit, kBookCSV), [this] { LoadNERCBookFromCSV(); });
-    load->Add(kPROMOD, GetPmiText(kUnit, kPROMOD), [this] { LoadPROMODFile(); });
+    load->Add(kBookWorkbook, GetPmiText(kInterfaceRecordGridsUnit, kBookWorkbook), [this] { LoadNERCBookFromWorkbook(); });
+    load->Add(kBookCSV, GetPmiText(kInterfaceRecordGridsUnit, kBookCSV), [this] { LoadNERCBookFromCSV(); });
+    load->Add(kPROMOD, GetPmiText(kInterfaceRecordGridsUnit, kPROMOD), [this] { LoadPROMODFile(); });
   }
 }
 
@@ -327,7 +327,7 @@ void TKyFGStringGrid::SaveAsAuxFile() {
   TPowerSystem* ps = GetPowerSystem();
   bool saveUnlinked = false;
   if (ps && ps->HasUnlinkedInterfaceElements())
-    saveUnlinked = KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_WouldyouliketosaveunlinkedelementsinInterfaces"),
+    saveUnlinked = KyMessageDlg(GetMsgText(kInterfaceRecordGridsUnit, "KYS_Msg_WouldyouliketosaveunlinkedelementsinInterfaces"),
                                 KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
   const TSaveUnlinkedElementsScope scope(saveUnlinked);
   TKyStringGridPS::SaveAsAuxFile();
@@ -338,7 +338,7 @@ std::function<std::optional<int>()>& KyContingencyNamingQuestion() {
   return question;
 }
 
-void TKyFGStringGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave(kUnit); }
+void TKyFGStringGrid::BeforeAuxSave() { KyAskBusIdentifierBeforeAuxSave(kInterfaceRecordGridsUnit); }
 
 std::vector<TInterface*> TKyFGStringGrid::SelectedInterfaces() const {
   std::vector<TInterface*> list;
@@ -355,11 +355,11 @@ void TKyFGStringGrid::RelinkUnlinkedElements() {
 }
 
 void TKyFGStringGrid::SetLimitsFromRatings() {
-  const std::u16string text = GetMsgText(kUnit, "KYS_Msg_Fortheselectedrecordsyouareabouttopermanentlychang:1") +
-                              GetMsgText(kUnit, "KYS_Msg_Fortheselectedrecordsyouareabouttopermanentlychang:2") +
-                              GetMsgText(kUnit, "KYS_Msg_Fortheselectedrecordsyouareabouttopermanentlychang:3") +
+  const std::u16string text = GetMsgText(kInterfaceRecordGridsUnit, "KYS_Msg_Fortheselectedrecordsyouareabouttopermanentlychang:1") +
+                              GetMsgText(kInterfaceRecordGridsUnit, "KYS_Msg_Fortheselectedrecordsyouareabouttopermanentlychang:2") +
+                              GetMsgText(kInterfaceRecordGridsUnit, "KYS_Msg_Fortheselectedrecordsyouareabouttopermanentlychang:3") +
                               u"\n\n" +
-                              GetMsgText(kUnit, "KYS_Msg_Fortheselectedrecordsyouareabouttopermanentlychang:4");
+                              GetMsgText(kInterfaceRecordGridsUnit, "KYS_Msg_Fortheselectedrecordsyouareabouttopermanentlychang:4");
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultYes, false) != KyResultYes)
     return;
   for (TInterface* i : SelectedInterfaces()) i->SetLimitsFromRatings();
@@ -412,7 +412,7 @@ TNomoGramInterfaceStringGrid::TNomoGramInterfaceStringGrid(TPowerSystem* ps, int
                                                            TKyStringGridCust* layout)
     : TKyFGStringGrid(ps, columnWidth, layout, &TNomogramInterface::StaticClass()) {}
 
-bool TNomoGramInterfaceStringGrid::IncludeRecord(const TInterface& interface) const { return IsSegment(interface); }
+bool TNomoGramInterfaceStringGrid::IncludeRecord(const TInterface& interface) const { return InterfaceRecordGridsIsSegment(interface); }
 
 void TNomoGramInterfaceStringGrid::SetLocalMenuOptions() {
   TKyFGStringGrid::SetLocalMenuOptions();

@@ -12,14 +12,14 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "Nomogram";
+constexpr std::string_view kNomogramDialogEditorUnit = "Nomogram";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
-std::u16string Msg(std::string_view key, int part) { return Msg(std::string(key) + ":" + std::to_string(part)); }
+std::u16string NomogramDialogEditorMsg(std::string_view key) { return GetMsgText(kNomogramDialogEditorUnit, key); }
+std::u16string NomogramDialogEditorMsg(std::string_view key, int part) { return NomogramDialogEditorMsg(std::string(key) + ":" + std::to_string(part)); }
 
 std::string Upper(std::string_view text) { return AsciiUpperText(std::string(TrimBlankView(text))); }
 
-void RefreshGridForms() {
+void NomogramDialogEditorRefreshGridForms() {
   if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->RefreshAllGridForms();
 }
 
@@ -92,26 +92,26 @@ void TNomogramDialogEditor::Store(TNomogram& nomogram) {
   nomogram.CopyInterfaceFrom(true, *a_);
   nomogram.CopyInterfaceFrom(false, *b_);
   nomogram.BuildSegmentInterfaces();
-  RefreshGridForms();
+  NomogramDialogEditorRefreshGridForms();
 }
 
 std::optional<std::string> TNomogramDialogEditor::AskFreeName(std::string_view key, const std::string& initial,
                                                               const TNomogram* self, std::string_view emptyKey) {
   if (!AskName) return std::nullopt;
   for (;;) {
-    const std::optional<std::string> answer = AskName(Msg(key, 1), Msg(key, 2), initial);
+    const std::optional<std::string> answer = AskName(NomogramDialogEditorMsg(key, 1), NomogramDialogEditorMsg(key, 2), initial);
     if (!answer) return std::nullopt;
     const std::string name(TrimBlankView(*answer));
     if (name.empty()) {
-      port_.ShowMessage(Msg(emptyKey));
+      port_.ShowMessage(NomogramDialogEditorMsg(emptyKey));
       return std::nullopt;
     }
     const TNomogram* taken = nullptr;
     for (const auto& n : ps_.Nomograms())
       if (Upper(n->GetName()) == Upper(name)) taken = n.get();
     if (!taken || taken == self) return name;
-    port_.ShowMessage(Msg("KYS_Msg_ANomogramalreadyexistswiththenamePleasechooseanoth", 1) + UTF8ToWide(name) +
-                      Msg("KYS_Msg_ANomogramalreadyexistswiththenamePleasechooseanoth", 2));
+    port_.ShowMessage(NomogramDialogEditorMsg("KYS_Msg_ANomogramalreadyexistswiththenamePleasechooseanoth", 1) + UTF8ToWide(name) +
+                      NomogramDialogEditorMsg("KYS_Msg_ANomogramalreadyexistswiththenamePleasechooseanoth", 2));
   }
 }
 
@@ -155,14 +155,14 @@ bool TNomogramDialogEditor::Rename() {
 
 bool TNomogramDialogEditor::Delete() {
   if (!nomogram_) return false;
-  const std::u16string question = Msg("KYS_Msg_AreyousureyouwanttopermanentlyremovetheNomogram", 1) +
+  const std::u16string question = NomogramDialogEditorMsg("KYS_Msg_AreyousureyouwanttopermanentlyremovetheNomogram", 1) +
                                   UTF8ToWide(nomogram_->GetName()) +
-                                  Msg("KYS_Msg_AreyousureyouwanttopermanentlyremovetheNomogram", 2);
+                                  NomogramDialogEditorMsg("KYS_Msg_AreyousureyouwanttopermanentlyremovetheNomogram", 2);
   if (!port_.Confirm(question)) return false;
   TNomogram* gone = nomogram_;
   Load(nullptr);
   ps_.DeleteNomogram(gone);
-  RefreshGridForms();
+  NomogramDialogEditorRefreshGridForms();
   return true;
 }
 

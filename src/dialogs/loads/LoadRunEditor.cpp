@@ -19,7 +19,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "LoadROpt";
+constexpr const char* kLoadRunEditorUnit = "LoadROpt";
 }  // namespace
 
 TBusLoad* FindLoadOfKey(const TPowerSystem& ps, const TLoadKey& key) {
@@ -135,12 +135,12 @@ TLoadSaveResult SaveLoadRunEntries(TPowerSystem& ps, const TLoadKey& key, TLoadR
   }
   const bool bidsEdited = loaded.Edited("Bids", CurveCellsText(e.Bids));
   if (bidsEdited && !CheckAndSortBidCurveGrid(e.Bids, false)) {
-    port.ShowMessage(GetMsgText(kUnit, "KYS_Msg_OneormorepointsinthePiecewiseLinearCurveviolatesth"));
+    port.ShowMessage(GetMsgText(kLoadRunEditorUnit, "KYS_Msg_OneormorepointsinthePiecewiseLinearCurveviolatesth"));
     return result;
   }
   const double base = GetDisplaySBase();
   // Every edited number is read first; one that is no number refuses the save.
-  TEditedNumberReader numbers(loaded, port, kUnit);
+  TEditedNumberReader numbers(loaded, port, kLoadRunEditorUnit);
   auto read = [&numbers](const char* control, const std::string& text, const std::u16string& caption, double stored,
                          double scale) {
     const auto value = numbers.Read(control, text, caption);

@@ -16,7 +16,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "LisMSLin";
+constexpr const char* kMSLineRecordsGridUnit = "LisMSLin";
 
 bool AskedYes(const WideString& text, int type, int buttons, int yes) {
   return KyMessageDlg(text, type, buttons, 0, yes, false) == yes;
@@ -62,8 +62,8 @@ void TKyMSLineStringGrid::AddLocalMenuItems() {
   TKyElementStringGrid::AddLocalMenuItems();
   AddLocalMenuItem(std::string(KyPmiLongLineVoltageProfile), UTF8ToWide(std::string(KyPmiLongLineVoltageProfile)),
                    [this] { ShowLongLineVoltageProfile(); });
-  AddLocalMenuItem(std::string(KyPmiMergeSections), GetPmiText(kUnit, KyPmiMergeSections), [this] { MergeSections(); });
-  AddLocalMenuItem(std::string(KyPmiRenumberDummyBuses), GetPmiText(kUnit, KyPmiRenumberDummyBuses),
+  AddLocalMenuItem(std::string(KyPmiMergeSections), GetPmiText(kMSLineRecordsGridUnit, KyPmiMergeSections), [this] { MergeSections(); });
+  AddLocalMenuItem(std::string(KyPmiRenumberDummyBuses), GetPmiText(kMSLineRecordsGridUnit, KyPmiRenumberDummyBuses),
                    [this] { RenumberDummyBuses(); });
 }
 
@@ -104,7 +104,7 @@ void TKyMSLineStringGrid::DoShowDialog() {
 }
 
 bool TKyMSLineStringGrid::ConfirmDelete() {
-  withContents_ = AskedYes(GetMsgText(kUnit, "KYS_Msg_Deletethelinesanddummybusesinthemultisectionlines"),
+  withContents_ = AskedYes(GetMsgText(kMSLineRecordsGridUnit, "KYS_Msg_Deletethelinesanddummybusesinthemultisectionlines"),
                            KyDlgConfirmation, KyBtnYes | KyBtnNo, KyResultYes);
   return true;
 }
@@ -128,11 +128,11 @@ std::vector<TMSLine*> TKyMSLineStringGrid::SelectedLines() const {
 bool TKyMSLineStringGrid::MergeSections() {
   bool merged = false;
   TPowerSystem* ps = GetPowerSystem();
-  if (ps && AskedYes(GetMsgText(kUnit, "KYS_Msg_Wouldyouliketoconverttheselectiontosinglelinerecords"),
+  if (ps && AskedYes(GetMsgText(kMSLineRecordsGridUnit, "KYS_Msg_Wouldyouliketoconverttheselectiontosinglelinerecords"),
                      KyDlgInformation, KyBtnYes | KyBtnNo, KyResultYes)) {
     const std::string key = "KYS_Msg_MultiSectionLineswithseriescapacitorsortransformers";
     const WideString warning =
-        GetMsgText(kUnit, key + ":1") + GetMsgText(kUnit, key + ":2") + GetMsgText(kUnit, key + ":3");
+        GetMsgText(kMSLineRecordsGridUnit, key + ":1") + GetMsgText(kMSLineRecordsGridUnit, key + ":2") + GetMsgText(kMSLineRecordsGridUnit, key + ":3");
     if (AskedYes(warning, KyDlgInformation, KyBtnOK | KyBtnCancel, KyResultOK)) {
       const std::vector<TMSLine*> lines = SelectedLines();
       if (!lines.empty()) {

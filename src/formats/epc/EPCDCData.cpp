@@ -132,7 +132,7 @@ struct TEPCDCLists {
 
 namespace {
 
-constexpr std::string_view kUnit = "FileIOGE";
+constexpr std::string_view kEPCDCDataUnit = "FileIOGE";
 
 TEPCDCLists& Lists(TEPCReadContext& c) {
   if (!c.DC) c.DC = std::make_shared<TEPCDCLists>();
@@ -312,7 +312,7 @@ namespace {
 
 constexpr double kRadian = std::numbers::pi / 180;
 
-std::u16string Log(std::string_view key) { return GetLogText(kUnit, key); }
+std::u16string Log(std::string_view key) { return GetLogText(kEPCDCDataUnit, key); }
 
 template <class TRecord>
 void FillCommon(TRecord& ge, const std::string& dateIn, const std::string& dateOut, std::int32_t project) {

@@ -18,7 +18,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kDegree = 180 / std::numbers::pi;
+constexpr double kEPCDCWriterDegree = 180 / std::numbers::pi;
 
 std::string Q(std::string_view text) { return " \"" + std::string(text) + "\" "; }
 
@@ -354,7 +354,7 @@ void WriteTwoTerminalConverter(TEPCWriteContext& c, const TDCLine& line, int end
          EPCF(vOrder, 6, 1) + " " + EPCF(margin, 6, 1) + " " + EPCF(rw, 6, 4) + " " +
          EPCF(line.GetModeSwitchVoltage(), 6, 1) + " " + EPCF(ge ? ge->VMinComm : 0, 6, 1) + " " +
          EPCF(line.GetBaseAC(end), 6, 1) + " " + EPCF(line.GetBaseAC(end) * line.GetRatio(end), 6, 1) + " /");
-  const double angle = (inverter ? line.GetGamma() : line.GetAlpha()) * kDegree;
+  const double angle = (inverter ? line.GetGamma() : line.GetAlpha()) * kEPCDCWriterDegree;
   std::string third = inverter ? EPCF(0, 7, 1) + " " + EPCF(0, 6, 1) + " " + EPCF(90, 6, 1) + " " + EPCF(angle, 7, 1) +
                                      " " + EPCF(line.GetAngleMin(end), 6, 1) + " " + EPCF(line.GetAngleMax(end), 6, 1)
                                : EPCF(angle, 7, 1) + " " + EPCF(line.GetAngleMin(end), 6, 1) + " " +
@@ -439,7 +439,7 @@ void WriteMultiTerminalConverter(TEPCWriteContext& c, const TMultiTerminalDC& re
          EPCF(margin, 6, 1) + " " + EPCF(0, 6, 4) + " " + EPCF(0, 6, 4) + " " + EPCF(ge ? ge->VMinComm : 0, 6, 1) + " " +
          EPCF(unitRatio ? 0.0 : converter.GetBaseAC(), 6, 1) + " " +
          EPCF(unitRatio ? converter.GetBaseAC() : converter.GetBaseAC() * converter.GetRatio(), 6, 1) + " /");
-  const double angle = converter.GetAngle() * kDegree;
+  const double angle = converter.GetAngle() * kEPCDCWriterDegree;
   const std::string angles = EPCF(angle, 7, 1) + " " + EPCF(converter.GetAngleMin(), 6, 1) + " " +
                              EPCF(converter.GetAngleMax(), 6, 1);
   const std::string none = EPCF(0, 7, 1) + " " + EPCF(0, 6, 1) + " " + EPCF(90, 6, 1);

@@ -172,7 +172,7 @@ void RegisterExtraEPCDataReader(std::string_view keyword, TExtraEPCDataReader re
 
 namespace {
 
-std::uint8_t Byte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t EPCExtraDataByte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 // What one read found: the changes made to the case once the whole file has read.
 using TApplyList = std::vector<std::function<void()>>;
@@ -273,13 +273,13 @@ class TExtraDataReader {
     f.Dates(*ge);
     ge->ProjectID = f.Int(0);
     ge->LongID.Set(f.Quoted().substr(0, 8));
-    ge->OhmicDataFlag = Byte(f.Int(0));
+    ge->OhmicDataFlag = EPCExtraDataByte(f.Int(0));
     ge->LossFactor = static_cast<float>(f.Real(1));
-    ge->NormalStatus = Byte(f.Int(1));
+    ge->NormalStatus = EPCExtraDataByte(f.Int(1));
     ge->Magnetizing = static_cast<float>(f.Real(0));
     ge->TapFrom = static_cast<float>(f.Real(0));
     ge->TapTo = static_cast<float>(f.Real(0));
-    ge->EPCType = Byte(f.Int(0));
+    ge->EPCType = EPCExtraDataByte(f.Int(0));
     ge->HasLineData = f.Int(0) != 0;
     ge->PoleType.Set(f.Quoted().substr(0, 8));
     for (std::int32_t& station : ge->WireStation) station = f.Int(0);
@@ -335,7 +335,7 @@ class TExtraDataReader {
     ge->Number = f.Int(0);
     ge->Name.Set(f.Quoted().substr(0, 8));
     ge->NomKV = static_cast<float>(f.Real(1));
-    ge->DCBusType = Byte(f.Int(1));
+    ge->DCBusType = EPCExtraDataByte(f.Int(1));
     ge->Area = f.Int(0);
     ge->Zone = f.Int(0);
     ge->VSched = static_cast<float>(f.Real(1));
@@ -353,7 +353,7 @@ class TExtraDataReader {
     ge->ProjectID = f.Int(0);
     ge->LongID.Set(f.Quoted().substr(0, 8));
     ge->LossFactor = static_cast<float>(f.Real(1));
-    ge->NormalStatus = Byte(f.Int(1));
+    ge->NormalStatus = EPCExtraDataByte(f.Int(1));
     ge->Length = static_cast<float>(f.Real(0));
     f.Skip(10);
     f.Owners(*ge, 8);
@@ -404,7 +404,7 @@ class TExtraDataReader {
     ge->TypeTo.Set(f.Word().substr(0, 2));
     ge->IDTo.Set(f.Word().substr(0, 2));
     ge->Flag.Set(f.Quoted().substr(0, 4));
-    ge->NormalStatus = Byte(f.Int(1));
+    ge->NormalStatus = EPCExtraDataByte(f.Int(1));
     ge->ProjectID = f.Int(0);
     for (TArea* area : case_.Areas()) {
       if (area->GetNumber() != from && area->GetNumber() != to) continue;

@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "FileIOGE";
+constexpr std::string_view kEPCReaderUnit = "FileIOGE";
 // Red, as the log takes colours (red in the low byte).
 constexpr std::int32_t kRed = 0x0000FF;
 
@@ -243,7 +243,7 @@ void TEPCReadContext::Log(const std::u16string& text) const { EPCLogLine(Options
 
 void TEPCReadContext::LogRed(const std::u16string& text) const { EPCLogLine(Options.Log, text, kRed); }
 
-std::u16string TEPCReadContext::Text(std::string_view key) { return GetLogText(kUnit, key); }
+std::u16string TEPCReadContext::Text(std::string_view key) { return GetLogText(kEPCReaderUnit, key); }
 
 // ---- Registration of other sections ----
 

@@ -26,7 +26,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kDegree = 3.14159265358979323846 / 180;
+constexpr double kEPCTransformerDataDegree = 3.14159265358979323846 / 180;
 
 struct TXFRecord {
   std::int32_t From = -1, To = -1;
@@ -131,7 +131,7 @@ void LogLTC(const TEPCReadContext& c, const std::u16string& text) {
   EPCLogLine(c.Options.Log, text, TTesSolutionOptions::getLogColorLogging(2));
 }
 
-std::string Width5(std::int32_t n) { return IntToStrWidth(n, 5); }
+std::string EPCTransformerDataWidth5(std::int32_t n) { return IntToStrWidth(n, 5); }
 
 // Per section: the three-winding state.
 struct TXFSection {
@@ -206,11 +206,11 @@ void SetControl(TEPCReadContext& c, TTRLine& branch, const TXFRecord& x, double 
   if (regulated && (regulated->GetBusType() == KyBusTypeDisconnected || regulated->GetBusStatus() == 0)) {
     xf->SetXFAuto(0);
     LogLTC(c, TEPCReadContext::Text("KYS_Log_TransformerfromtocontrollingdisconnectedbusTransfo:1") +
-                  UTF8ToWide(Width5(x.From)) +
+                  UTF8ToWide(EPCTransformerDataWidth5(x.From)) +
                   TEPCReadContext::Text("KYS_Log_TransformerfromtocontrollingdisconnectedbusTransfo:2") +
-                  UTF8ToWide(Width5(x.To)) +
+                  UTF8ToWide(EPCTransformerDataWidth5(x.To)) +
                   TEPCReadContext::Text("KYS_Log_TransformerfromtocontrollingdisconnectedbusTransfo:3") +
-                  UTF8ToWide(Width5(x.Reg)) +
+                  UTF8ToWide(EPCTransformerDataWidth5(x.Reg)) +
                   TEPCReadContext::Text("KYS_Log_TransformerfromtocontrollingdisconnectedbusTransfo:4"));
   } else {
     const bool on = (regulated && type == KyXFTypeLTC) || type == KyXFTypeMvar || type == KyXFTypePhase;
@@ -257,7 +257,7 @@ double Round4(double v) { return std::nearbyint(v * 10000) / 10000; }
 
 TBus* MakeBus(TEPCReadContext& c, std::int32_t number, const std::string& name, const TBus& like, bool star) {
   auto* bus = new TBus(&c.Case, std::string(TrimBlankView(name)), number, like.GetAreaNum(), like.GetZoneNum(),
-                       KyBusTypeLoad, like.GetVoltPU(), like.GetAngleRad() / kDegree, like.GetNomVolt(), 0, 0);
+                       KyBusTypeLoad, like.GetVoltPU(), like.GetAngleRad() / kEPCTransformerDataDegree, like.GetNomVolt(), 0, 0);
   bus->SetStarBus(star);
   // A bus of the file: its scheduled voltage is its voltage.
   bus->EnsureGEBus().VSched = static_cast<float>(like.GetVoltPU());

@@ -20,7 +20,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "FileIOGE";
+constexpr std::string_view kEPCWriterUnit = "FileIOGE";
 
 }  // namespace
 
@@ -101,7 +101,7 @@ TEPCShortenedNames::~TEPCShortenedNames() {
 TEPCUnwritableLines::TEPCUnwritableLines(const TEPCWriteContext& c, std::vector<TMSLine*> lines,
                                          std::vector<T3WXFormer*> transformers)
     : lines_(std::move(lines)), transformers_(std::move(transformers)) {
-  auto text = [](std::string_view key) { return GetLogText(kUnit, key); };
+  auto text = [](std::string_view key) { return GetLogText(kEPCWriterUnit, key); };
   auto counted = [&](std::string_view key, std::size_t count) {
     return text(std::string(key) + ":1") + UTF8ToWide(std::to_string(count)) + text(std::string(key) + ":2");
   };
@@ -271,7 +271,7 @@ constexpr TBuiltInWriter kWriters[] = {
 };
 
 void LogProgress(const TEPCWriteContext& c, std::string_view key) {
-  if (c.Options.LogProgress) EPCLogLine(c.Options.Log, GetLogText(kUnit, key));
+  if (c.Options.LogProgress) EPCLogLine(c.Options.Log, GetLogText(kEPCWriterUnit, key));
 }
 
 // A data section: its log line, then the registered writer (Hook), else the built-in one;

@@ -24,7 +24,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "FileIO";
+constexpr std::string_view kPROMODFlowgatesSection = "FileIO";
 
 // Error kinds.
 enum : int { kNotEnough = 0, kUnexpectedEnd = 1, kUnknownKeyword = 2, kUnexpectedContingency = 3, kNesting = 4,
@@ -51,8 +51,8 @@ TErrorKeys ErrorKeys(int kind) {
   }
 }
 
-std::string Log(std::string_view key) { return WideToUTF8(GetLogText(kSection, key)); }
-std::string Message(const std::string& key) { return WideToUTF8(GetMsgText(kSection, key)); }
+std::string PROMODFlowgatesLog(std::string_view key) { return WideToUTF8(GetLogText(kPROMODFlowgatesSection, key)); }
+std::string Message(const std::string& key) { return WideToUTF8(GetMsgText(kPROMODFlowgatesSection, key)); }
 
 // Splits at blanks and tabs; Quote holds a token with its blanks (kept with its quotes); a
 // '!' after the first character ends the line.
@@ -133,7 +133,7 @@ class TPROMODReader {
   const std::string& ErrorField() const { return field_; }
 
  private:
-  void Say(std::string_view key) { LogFormatLine(log_, Log(key) + std::to_string(line_)); }
+  void Say(std::string_view key) { LogFormatLine(log_, PROMODFlowgatesLog(key) + std::to_string(line_)); }
 
   void ResetNames() {
     forwardName_ = "FORWARD";
@@ -339,13 +339,13 @@ bool ReadPROMODFlowgates(const std::string& fileName, const std::string* text, T
     const std::string lineText(lines.Strings(line - 1));
     KyMessageBoxOfKind(UTF8ToWide(Message(key + ":1") + "\n\n" + Message(key + ":2") + std::to_string(line) + ": " + lineText),
                        UTF8ToWide(kind == kUnexpectedEnd ? std::string("Syntax Error") : Message(key + ":3")), 0);
-    LogFormatLine(log, Log(keys.Log) + std::to_string(line));
+    LogFormatLine(log, PROMODFlowgatesLog(keys.Log) + std::to_string(line));
     errorText = fileName + ", line " + std::to_string(line) + ": " + Message(key + ":1") + " " +
                 (reader.ErrorField().empty() ? lineText : reader.ErrorField());
     return false;
   }
   reader.Walk(true);
-  LogFormatLine(log, Log("KYS_Log_ReadPROMODFlowgatessuccessfully"));
+  LogFormatLine(log, PROMODFlowgatesLog("KYS_Log_ReadPROMODFlowgatessuccessfully"));
   return true;
 }
 

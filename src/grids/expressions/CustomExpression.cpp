@@ -24,7 +24,7 @@ namespace ky {
 namespace {
 
 constexpr std::string_view kLogSection = "Expression";
-constexpr std::string_view kTypeName = "CustomExpression";
+constexpr std::string_view kCustomExpressionTypeName = "CustomExpression";
 
 // ---- Live lists, batches, the interactive-edit flag ----
 
@@ -35,7 +35,7 @@ struct ExpressionRegistry {
   bool Pending = false;
 };
 
-ExpressionRegistry& Registry() {
+ExpressionRegistry& CustomExpressionRegistry() {
   static ExpressionRegistry* registry = new ExpressionRegistry;
   return *registry;
 }
@@ -81,10 +81,10 @@ std::string UpperType(std::string_view type) { return UpperTrim(type); }
 // ---------------------------------------------------------------------------------------
 // The descriptor
 
-std::string TCustomExpressionClass::objectName() const { return std::string(kTypeName); }
+std::string TCustomExpressionClass::objectName() const { return std::string(kCustomExpressionTypeName); }
 
 std::u16string TCustomExpressionClass::objectNamePretty() const {
-  const std::u16string c = GetObjectNameCaption(kTypeName);
+  const std::u16string c = GetObjectNameCaption(kCustomExpressionTypeName);
   return c.empty() ? u"Custom Expression" : c;
 }
 
@@ -149,7 +149,7 @@ std::string KyVariableObjectText(const TKyObject& object, std::uint16_t fieldTyp
 // Batches and the interactive-edit flag
 
 void RecompileAllExpressions() {
-  ExpressionRegistry& r = Registry();
+  ExpressionRegistry& r = CustomExpressionRegistry();
   std::vector<TCustomExpressionBaseList*> lists;
   {
     std::lock_guard lock(r.Mutex);
@@ -163,13 +163,13 @@ void RecompileAllExpressions() {
 }
 
 TKyExpressionBatch::TKyExpressionBatch() {
-  ExpressionRegistry& r = Registry();
+  ExpressionRegistry& r = CustomExpressionRegistry();
   std::lock_guard lock(r.Mutex);
   ++r.BatchDepth;
 }
 
 TKyExpressionBatch::~TKyExpressionBatch() {
-  ExpressionRegistry& r = Registry();
+  ExpressionRegistry& r = CustomExpressionRegistry();
   bool run = false;
   {
     std::lock_guard lock(r.Mutex);
@@ -252,7 +252,7 @@ int TCustomExpression::CountVariables() const {
 
 void TCustomExpression::DefinitionChanged() {
   {
-    ExpressionRegistry& r = Registry();
+    ExpressionRegistry& r = CustomExpressionRegistry();
     std::lock_guard lock(r.Mutex);
     if (r.BatchDepth > 0) {
       r.Pending = true;
@@ -444,13 +444,13 @@ void TCustomExpression::SaveToStream(TKyStream& stream, int version) const {
 // Lists
 
 TCustomExpressionBaseList::TCustomExpressionBaseList() {
-  ExpressionRegistry& r = Registry();
+  ExpressionRegistry& r = CustomExpressionRegistry();
   std::lock_guard lock(r.Mutex);
   r.Lists.push_back(this);
 }
 
 TCustomExpressionBaseList::~TCustomExpressionBaseList() {
-  ExpressionRegistry& r = Registry();
+  ExpressionRegistry& r = CustomExpressionRegistry();
   std::lock_guard lock(r.Mutex);
   std::erase(r.Lists, this);
 }

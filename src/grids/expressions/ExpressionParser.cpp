@@ -54,7 +54,7 @@ TKyExpressionFunction Simple(std::string name, double (*f)(double)) {
 }
 
 // The layer's own functions, present from the first use.
-FunctionRegistry& Registry() {
+FunctionRegistry& ExpressionParserRegistry() {
   static FunctionRegistry* registry = [] {
     auto* r = new FunctionRegistry;
     DefineInto(*r, Simple("Abs", [](double x) { return std::fabs(x); }));
@@ -515,7 +515,7 @@ class Parser {
     const TKyExpressionFunction* form = nullptr;
     bool known = false;
     {
-      FunctionRegistry& registry = Registry();
+      FunctionRegistry& registry = ExpressionParserRegistry();
       std::shared_lock lock(registry.Mutex);
       auto it = registry.Forms.find(upper);
       if (it != registry.Forms.end()) {
@@ -897,13 +897,13 @@ std::unique_ptr<TKyCompiledFormula> KyCompileFormula(std::string_view formula,
 }
 
 void KyDefineExpressionFunction(TKyExpressionFunction function) {
-  FunctionRegistry& registry = Registry();
+  FunctionRegistry& registry = ExpressionParserRegistry();
   std::unique_lock lock(registry.Mutex);
   DefineInto(registry, std::move(function));
 }
 
 bool KyExpressionFunctionDefined(std::string_view name) {
-  FunctionRegistry& registry = Registry();
+  FunctionRegistry& registry = ExpressionParserRegistry();
   std::shared_lock lock(registry.Mutex);
   return registry.Forms.count(Upper(name)) != 0;
 }

@@ -25,9 +25,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kLogSection = "Expression";
+constexpr std::string_view kExpressionServicesLogSection = "Expression";
 
-std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kLogSection, key)); }
+std::string ExpressionServicesLogText(std::string_view key) { return WideToUTF8(GetLogText(kExpressionServicesLogSection, key)); }
 
 // ---------------------------------------------------------------------------------------
 // The records of one case
@@ -88,7 +88,7 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
     if (!list) return nullptr;
     const std::string type = TrimCopy(key.substr(0, key.find(':')));
     if (!model_.FindObjectClass(type, false)) {
-      errorText = LogText("KYS_Log_ExpressionObjectTypeUnknown") + "\"" + type + "\".";
+      errorText = ExpressionServicesLogText("KYS_Log_ExpressionObjectTypeUnknown") + "\"" + type + "\".";
       return nullptr;
     }
     return list->FindByKey(key);
@@ -103,7 +103,7 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
       // Model conditions and model filters share one name space.
       const bool condition = &cls == &TModelCondition::StaticClass();
       if (key.empty() || (condition ? conditions_.NameInSibling(key) : filters_.NameInSibling(key))) {
-        errorText = LogText("KYS_Log_CriteriaNameTaken") + "\"" + key + "\".";
+        errorText = ExpressionServicesLogText("KYS_Log_CriteriaNameTaken") + "\"" + key + "\".";
         return nullptr;
       }
       if (condition) return conditions_.Add(std::make_unique<TModelCondition>(&model_, key));
@@ -116,7 +116,7 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
     }
     TCustomExpressionList* list = KyProgramCustomExpressions();
     TKyObject* made = list ? list->FindOrCreateByKey(key, true, created) : nullptr;
-    if (!made) errorText = LogText("KYS_Log_ExpressionKeyInvalid") + "\"" + key + "\".";
+    if (!made) errorText = ExpressionServicesLogText("KYS_Log_ExpressionKeyInvalid") + "\"" + key + "\".";
     return made;
   }
 

@@ -12,7 +12,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "Filter";
+constexpr std::string_view kFilterSection = "Filter";
 constexpr std::string_view kDevicePrefix = "<DEVICE>";
 
 // How deep filters may refer to each other while an object is tested. A circle is marked
@@ -253,7 +253,7 @@ void TFilter::CheckCircularReference(const std::vector<TFilter*>& list) {
   visit_ = TVisit::Start;
   inError_ = Search(this);
   visit_ = TVisit::Unvisited;
-  if (inError_) errorText_ = GetLogText(kSection, "KYS_Log_ConditionFiltersLoopBackToThisFilter");
+  if (inError_) errorText_ = GetLogText(kFilterSection, "KYS_Log_ConditionFiltersLoopBackToThisFilter");
 }
 
 bool TFilter::Search(const TFilter* start) const {
@@ -293,14 +293,14 @@ void TFilter::ReportUnresolvedFields(IKyLogSink* log, const std::string& descrip
     if (text.empty()) continue;
     if (!headed) {
       std::u16string desc = UTF8ToWide(description);
-      if (desc.empty()) desc = GetLogText(kSection, "KYS_Log_Filter") + u" \"" + UTF8ToWide(name_) + u"\"";
+      if (desc.empty()) desc = GetLogText(kFilterSection, "KYS_Log_Filter") + u" \"" + UTF8ToWide(name_) + u"\"";
       const std::string key = "KYS_Log_WarningInforobjecttypethefollowingerrorswerefound";
-      log->AddLine(GetLogText(kSection, key + ":1") + desc + GetLogText(kSection, key + ":2") +
-                       UTF8ToWide(ObjectTypeName()) + GetLogText(kSection, key + ":3"),
+      log->AddLine(GetLogText(kFilterSection, key + ":1") + desc + GetLogText(kFilterSection, key + ":2") +
+                       UTF8ToWide(ObjectTypeName()) + GetLogText(kFilterSection, key + ":3"),
                    false);
       headed = true;
     }
-    log->AddLine(GetLogText(kSection, "KYS_Log_Condition") + UTF8ToWide(std::to_string(position)) +
+    log->AddLine(GetLogText(kFilterSection, "KYS_Log_Condition") + UTF8ToWide(std::to_string(position)) +
                      u": " + UTF8ToWide(text),
                  false);
   }

@@ -23,6 +23,7 @@
 #include "objects/SGFieldList.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/FieldChooser.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -33,7 +34,6 @@ constexpr const char* kMessages = "BusGroupCalculatedField";
 // Real, integer and numeric-range fields.
 constexpr TKyFieldKindSet kNumericKinds = (1U << 0) | (1U << 1) | (1U << 4);
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 QString FormText(const char* key) { return Q(GetBmcText(kFormSection, key)); }
 void Warn(const std::u16string& text) { KyMessageDlg(text, KyDlgWarning, KyBtnOK, 0, KyResultOK, false); }
 

@@ -18,15 +18,15 @@
 #include "objects/Variable.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/FieldChooser.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-constexpr const char* kFormSection = "frmExpression";
+constexpr const char* kCustomExpressionDialogFormSection = "frmExpression";
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-QString FormText(const char* key) { return Q(GetBmcText(kFormSection, key)); }
+QString CustomExpressionDialogFormText(const char* key) { return Q(GetBmcText(kCustomExpressionDialogFormSection, key)); }
 
 }  // namespace
 
@@ -34,18 +34,18 @@ TfrmExpression::TfrmExpression(QWidget* owner, const TKyObjectClass& cls, TCusto
                                std::function<void(TCustomExpression&)> addColumn, TKyGenericDataModel* model)
     : TRootDialogForm(owner), class_(cls), list_(list), addColumn_(std::move(addColumn)), model_(model) {
   setObjectName(QStringLiteral("frmExpression"));
-  setWindowTitle(FormText("KYS_Cap_DefineCustomExpressions"));
+  setWindowTitle(CustomExpressionDialogFormText("KYS_Cap_DefineCustomExpressions"));
   setProperty("helpContext", 2009);
   auto* layout = new QVBoxLayout(this);
   auto* names = new QHBoxLayout;
   cbExpression = new QComboBox(this);
   cbExpression->setMinimumWidth(240);
-  panNew = new QPushButton(FormText("KYS_Cap_ClickNewToDefineANewExp"), this);
+  panNew = new QPushButton(CustomExpressionDialogFormText("KYS_Cap_ClickNewToDefineANewExp"), this);
   panNew->setFlat(true);
-  btnNew = new QPushButton(FormText("KYS_BMC_BtnNew"), this);
-  btnSave = new QPushButton(FormText("KYS_BMC_BtnSave"), this);
-  btnDelete = new QPushButton(FormText("KYS_BMC_BtnDeleteName"), this);
-  btnAddColumn = new QPushButton(FormText("KYS_BMC_BtnAddColumn"), this);
+  btnNew = new QPushButton(CustomExpressionDialogFormText("KYS_BMC_BtnNew"), this);
+  btnSave = new QPushButton(CustomExpressionDialogFormText("KYS_BMC_BtnSave"), this);
+  btnDelete = new QPushButton(CustomExpressionDialogFormText("KYS_BMC_BtnDeleteName"), this);
+  btnAddColumn = new QPushButton(CustomExpressionDialogFormText("KYS_BMC_BtnAddColumn"), this);
   names->addWidget(cbExpression, 1);
   names->addWidget(panNew, 1);
   for (QPushButton* b : {btnNew, btnSave, btnDelete, btnAddColumn}) names->addWidget(b);
@@ -69,9 +69,9 @@ TfrmExpression::TfrmExpression(QWidget* owner, const TKyObjectClass& cls, TCusto
     FieldBoxes[s]->addItems(texts);
     FieldBoxes[s]->setMinimumWidth(260);
     TypeBoxes[s] = new QComboBox(this);
-    TypeBoxes[s]->addItem(FormText("KYS_Cap_Field"));
-    if (model_) TypeBoxes[s]->addItem(FormText("KYS_Cap_ModelExpression"));
-    FindButtons[s] = new QPushButton(FormText("KYS_BMC_BtnFind"), this);
+    TypeBoxes[s]->addItem(CustomExpressionDialogFormText("KYS_Cap_Field"));
+    if (model_) TypeBoxes[s]->addItem(CustomExpressionDialogFormText("KYS_Cap_ModelExpression"));
+    FindButtons[s] = new QPushButton(CustomExpressionDialogFormText("KYS_BMC_BtnFind"), this);
     line->addWidget(FieldBoxes[s], 1);
     line->addWidget(TypeBoxes[s]);
     line->addWidget(FindButtons[s]);
@@ -92,15 +92,15 @@ TfrmExpression::TfrmExpression(QWidget* owner, const TKyObjectClass& cls, TCusto
   layout->addLayout(variables);
   auto* nameLine = new QFormLayout;
   edName = new QLineEdit(this);
-  nameLine->addRow(FormText("KYS_BMC_LabExpressionName"), edName);
+  nameLine->addRow(CustomExpressionDialogFormText("KYS_BMC_LabExpressionName"), edName);
   layout->addLayout(nameLine);
   layout->addWidget(new QLabel(QStringLiteral("   function ( x1, x2, x3, x4, x5, x6, x7, x8) ="), this));
   memoFormula = new QPlainTextEdit(this);
   layout->addWidget(memoFormula, 1);
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(FormText("KYS_BMC_BtnOK"), this);
+  btnOK = new QPushButton(CustomExpressionDialogFormText("KYS_BMC_BtnOK"), this);
   btnOK->setDefault(true);
-  btnCancel = new QPushButton(FormText("KYS_BMC_BtnCancel"), this);
+  btnCancel = new QPushButton(CustomExpressionDialogFormText("KYS_BMC_BtnCancel"), this);
   buttons->addStretch(1);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
@@ -162,7 +162,7 @@ void TfrmExpression::ShowExpression(TCustomExpression* expression) {
   loading_ = true;
   for (std::size_t i = 0; i < 8; ++i) {
     FieldBoxes[i]->setCurrentIndex(-1);
-    FieldBoxes[i]->setPlaceholderText(FormText("KYS_Cap_ChooseAField"));
+    FieldBoxes[i]->setPlaceholderText(CustomExpressionDialogFormText("KYS_Cap_ChooseAField"));
     TypeBoxes[i]->setCurrentIndex(0);
   }
   edName->clear();

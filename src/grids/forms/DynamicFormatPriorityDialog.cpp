@@ -28,8 +28,8 @@ namespace ky {
 
 namespace {
 
-QString Bmc(const char* key) { return QString::fromStdU16String(GetBmcText("ConditionalFormatForm", key)); }
-QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+QString DynamicFormatPriorityDialogBmc(const char* key) { return QString::fromStdU16String(GetBmcText("ConditionalFormatForm", key)); }
+QString DynamicFormatPriorityDialogUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 // The names list: a drag from the list itself drops the selected block at the gap nearest
 // the pointer (the item half an item height below it; past the last item, below the last).
@@ -130,10 +130,10 @@ bool DFDropBlock(std::vector<int>& order, const std::vector<bool>& selected, int
 
 TfrmConditionalFormatPriority::TfrmConditionalFormatPriority(QWidget* owner, TConditionalDynamicFormattingList* list)
     : TRootDialogNonKyForm(owner), list_(list) {
-  setWindowTitle(Bmc("KYS_Cap_SetDynamicFormattingPriorities"));
+  setWindowTitle(DynamicFormatPriorityDialogBmc("KYS_Cap_SetDynamicFormattingPriorities"));
   setProperty("helpContext", 1442);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Bmc("KYS_BMC_DynamicFormattingPriorityList"), this));
+  layout->addWidget(new QLabel(DynamicFormatPriorityDialogBmc("KYS_BMC_DynamicFormattingPriorityList"), this));
   auto* middle = new QHBoxLayout;
   auto* names = new TPriorityNamesList(this);
   names->Drop = [this](int position) { return DropAt(position); };
@@ -149,8 +149,8 @@ TfrmConditionalFormatPriority::TfrmConditionalFormatPriority(QWidget* owner, TCo
   lbCDFNames->setMinimumSize(260, 220);
   middle->addWidget(lbCDFNames, 1);
   auto* moves = new QVBoxLayout;
-  btnMoveUp = new QPushButton(Bmc("KYS_BMC_MoveUp"), this);
-  btnMoveDown = new QPushButton(Bmc("KYS_BMC_MoveDown"), this);
+  btnMoveUp = new QPushButton(DynamicFormatPriorityDialogBmc("KYS_BMC_MoveUp"), this);
+  btnMoveDown = new QPushButton(DynamicFormatPriorityDialogBmc("KYS_BMC_MoveDown"), this);
   moves->addWidget(btnMoveUp);
   moves->addWidget(btnMoveDown);
   moves->addStretch();
@@ -158,10 +158,10 @@ TfrmConditionalFormatPriority::TfrmConditionalFormatPriority(QWidget* owner, TCo
   layout->addLayout(middle, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  btnOK = new QPushButton(Bmc("KYS_BMC_OK"), this);
+  btnOK = new QPushButton(DynamicFormatPriorityDialogBmc("KYS_BMC_OK"), this);
   btnOK->setDefault(true);
-  btnHelp = new QPushButton(Bmc("KYS_BMC_Help"), this);
-  btnCancel = new QPushButton(Bmc("KYS_BMC_Cancel"), this);
+  btnHelp = new QPushButton(DynamicFormatPriorityDialogBmc("KYS_BMC_Help"), this);
+  btnCancel = new QPushButton(DynamicFormatPriorityDialogBmc("KYS_BMC_Cancel"), this);
   for (QPushButton* b : {btnOK, btnHelp, btnCancel}) buttons->addWidget(b);
   layout->addLayout(buttons);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -175,7 +175,7 @@ TfrmConditionalFormatPriority::TfrmConditionalFormatPriority(QWidget* owner, TCo
 void TfrmConditionalFormatPriority::FillNames() {
   lbCDFNames->clear();
   if (list_)
-    for (int i = 0; i < list_->Count(); ++i) lbCDFNames->addItem(Utf8(list_->GetItem(i)->DFName));
+    for (int i = 0; i < list_->Count(); ++i) lbCDFNames->addItem(DynamicFormatPriorityDialogUtf8(list_->GetItem(i)->DFName));
   UpdateButtons();
 }
 
@@ -273,16 +273,16 @@ TConditionalDynamicFormatLookUpForm::TConditionalDynamicFormatLookUpForm(QWidget
   setWindowTitle(caption);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(Bmc("KYS_BMC_LookupField"), this));
+  top->addWidget(new QLabel(DynamicFormatPriorityDialogBmc("KYS_BMC_LookupField"), this));
   comboFieldTypes = new QComboBox(this);
   comboFieldTypes->setMinimumWidth(220);
   comboFieldTypes->setEditable(true);
   comboFieldTypes->setInsertPolicy(QComboBox::NoInsert);
   top->addWidget(comboFieldTypes, 1);
-  btnFind = new QPushButton(Bmc("KYS_BMC_Find"), this);
+  btnFind = new QPushButton(DynamicFormatPriorityDialogBmc("KYS_BMC_Find"), this);
   top->addWidget(btnFind);
   layout->addLayout(top);
-  cbUseDiscrete = new QCheckBox(Bmc("KYS_BMC_UseDiscreteValues"), this);
+  cbUseDiscrete = new QCheckBox(DynamicFormatPriorityDialogBmc("KYS_BMC_UseDiscreteValues"), this);
   layout->addWidget(cbUseDiscrete);
   colorGrid_ = std::make_unique<TValueColorPointStringGrid>(75);
   colorGrid_->AfterConstruction();
@@ -301,7 +301,7 @@ TConditionalDynamicFormatLookUpForm::TConditionalDynamicFormatLookUpForm(QWidget
     if (!objectType_) return;
     std::string text;
     if (!ChooseFieldVariableName(*objectType_, KyAllFieldKinds, this, model_, false, text)) return;
-    const int index = comboFieldTypes->findText(Utf8(text));
+    const int index = comboFieldTypes->findText(DynamicFormatPriorityDialogUtf8(text));
     if (index >= 0) comboFieldTypes->setCurrentIndex(index);
   });
   FillFields();

@@ -39,12 +39,13 @@
 #include "ui/forms/ChooseBaseObject.h"
 #include "ui/forms/FieldChooser.h"
 #include "ui/forms/MultChoice.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-constexpr const char* kFormSection = "frmFilter";
+constexpr const char* kFilterDialogFormSection = "frmFilter";
 constexpr const char* kRowSection = "ConditionForm";
 constexpr const char* kFilterMessages = "Filter";
 constexpr const char* kRowMessages = "FilterCond";
@@ -55,7 +56,6 @@ const QString kChooseAnExpression = QStringLiteral("Choose a Model Expression");
 
 std::atomic<bool> gFieldComparisons{false};
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 QString FormText(const char* section, const char* key) { return Q(GetBmcText(section, key)); }
 
 // Pieces ":1", ":2" ... of a message joined around the values.
@@ -767,22 +767,22 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   setObjectName(QStringLiteral("frmFilter"));
   setProperty("helpContext", helpContext);
   const QString typeName = cls ? QString::fromStdString(cls->objectName()) : QString();
-  setWindowTitle(FormText(kFormSection, mode == KyFilterDialogModeSort ? "KYS_Cap_SortOrderFor" : "KYS_Cap_AdvancedFiltersFor") +
+  setWindowTitle(FormText(kFilterDialogFormSection, mode == KyFilterDialogModeSort ? "KYS_Cap_SortOrderFor" : "KYS_Cap_AdvancedFiltersFor") +
                  typeName);
   auto* layout = new QVBoxLayout(this);
 
   panFilterNames = new QWidget(this);
   auto* names = new QHBoxLayout(panFilterNames);
   names->setContentsMargins(0, 0, 0, 0);
-  names->addWidget(new QLabel(FormText(kFormSection, "KYS_BMC_LabFilterName"), panFilterNames));
+  names->addWidget(new QLabel(FormText(kFilterDialogFormSection, "KYS_BMC_LabFilterName"), panFilterNames));
   cbFilterName = new QComboBox(panFilterNames);
   cbFilterName->setMinimumWidth(240);
-  panNoFilters = new QLabel(FormText(kFormSection, "KYS_BMC_PanNoFilters"), panFilterNames);
+  panNoFilters = new QLabel(FormText(kFilterDialogFormSection, "KYS_BMC_PanNoFilters"), panFilterNames);
   panNoFilters->setFrameShape(QFrame::Panel);
-  btnSaveFilter = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnSaveFilter"), panFilterNames);
-  btnSaveAsFilter = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnSaveAsFilter"), panFilterNames);
-  btnRenameFilter = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnRenameFilter"), panFilterNames);
-  btnDeleteFilter = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnDeleteFilter"), panFilterNames);
+  btnSaveFilter = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnSaveFilter"), panFilterNames);
+  btnSaveAsFilter = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnSaveAsFilter"), panFilterNames);
+  btnRenameFilter = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnRenameFilter"), panFilterNames);
+  btnDeleteFilter = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnDeleteFilter"), panFilterNames);
   names->addWidget(cbFilterName, 1);
   names->addWidget(panNoFilters, 1);
   for (QPushButton* b : {btnSaveFilter, btnSaveAsFilter, btnRenameFilter, btnDeleteFilter}) names->addWidget(b);
@@ -791,7 +791,7 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   panSecondaryFilters = new QWidget(this);
   auto* secondary = new QHBoxLayout(panSecondaryFilters);
   secondary->setContentsMargins(0, 0, 0, 0);
-  secondary->addWidget(new QLabel(FormText(kFormSection, "KYS_BMC_LabSelectFilterType"), panSecondaryFilters));
+  secondary->addWidget(new QLabel(FormText(kFilterDialogFormSection, "KYS_BMC_LabSelectFilterType"), panSecondaryFilters));
   cbPrimaryOrSecondaryFilter = new QComboBox(panSecondaryFilters);
   memoExplainSecondary = new QPlainTextEdit(panSecondaryFilters);
   memoExplainSecondary->setReadOnly(true);
@@ -803,18 +803,18 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   panFilterTypeAndPreFilter = new QWidget(this);
   auto* logicLine = new QHBoxLayout(panFilterTypeAndPreFilter);
   logicLine->setContentsMargins(0, 0, 0, 0);
-  radgroupFilterType = new QGroupBox(FormText(kFormSection, "KYS_BMC_RadgroupFilterType"), panFilterTypeAndPreFilter);
+  radgroupFilterType = new QGroupBox(FormText(kFilterDialogFormSection, "KYS_BMC_RadgroupFilterType"), panFilterTypeAndPreFilter);
   auto* logicButtons = new QHBoxLayout(radgroupFilterType);
   auto* logicGroup = new QButtonGroup(this);
   const char* logicKeys[] = {"KYS_BMC_LogicAND", "KYS_BMC_LogicOR", "KYS_BMC_LogicNAND", "KYS_BMC_LogicNOR"};
   for (std::size_t i = 0; i < 4; ++i) {
-    rbLogic[i] = new QRadioButton(FormText(kFormSection, logicKeys[i]), radgroupFilterType);
+    rbLogic[i] = new QRadioButton(FormText(kFilterDialogFormSection, logicKeys[i]), radgroupFilterType);
     logicGroup->addButton(rbLogic[i], static_cast<int>(i));
     logicButtons->addWidget(rbLogic[i]);
   }
   auto* flags = new QVBoxLayout;
-  cbPreFilter = new QCheckBox(FormText(kFormSection, "KYS_BMC_CbPreFilter"), panFilterTypeAndPreFilter);
-  cbEnabledFilter = new QCheckBox(FormText(kFormSection, "KYS_BMC_CbEnabledFilter"), panFilterTypeAndPreFilter);
+  cbPreFilter = new QCheckBox(FormText(kFilterDialogFormSection, "KYS_BMC_CbPreFilter"), panFilterTypeAndPreFilter);
+  cbEnabledFilter = new QCheckBox(FormText(kFilterDialogFormSection, "KYS_BMC_CbEnabledFilter"), panFilterTypeAndPreFilter);
   flags->addWidget(cbPreFilter);
   flags->addWidget(cbEnabledFilter);
   logicLine->addWidget(radgroupFilterType);
@@ -824,8 +824,8 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   panLimitFields = new QWidget(this);
   auto* limit = new QHBoxLayout(panLimitFields);
   limit->setContentsMargins(0, 0, 0, 0);
-  rbLimitToColumns = new QRadioButton(FormText(kFormSection, "KYS_BMC_RbLimitToColumns"), panLimitFields);
-  rbShowAllFields = new QRadioButton(FormText(kFormSection, "KYS_BMC_RbShowAllFields"), panLimitFields);
+  rbLimitToColumns = new QRadioButton(FormText(kFilterDialogFormSection, "KYS_BMC_RbLimitToColumns"), panLimitFields);
+  rbShowAllFields = new QRadioButton(FormText(kFilterDialogFormSection, "KYS_BMC_RbShowAllFields"), panLimitFields);
   limit->addWidget(rbLimitToColumns);
   limit->addWidget(rbShowAllFields);
   limit->addStretch(1);
@@ -843,9 +843,9 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   layout->addWidget(scbMiddleScroll, 1);
 
   auto* bottom = new QHBoxLayout;
-  btnAdd = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnAdd"), this);
-  btnDelete = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnDelete"), this);
-  cbAllowFilterConditionVariables = new QCheckBox(FormText(kFormSection, "KYS_BMC_CbAllowFilterConditionVariables"), this);
+  btnAdd = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnAdd"), this);
+  btnDelete = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnDelete"), this);
+  cbAllowFilterConditionVariables = new QCheckBox(FormText(kFilterDialogFormSection, "KYS_BMC_CbAllowFilterConditionVariables"), this);
   bottom->addWidget(btnAdd);
   bottom->addWidget(btnDelete);
   bottom->addWidget(cbAllowFilterConditionVariables);
@@ -856,7 +856,7 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   panCircularError->setAutoFillBackground(true);
   panCircularError->setStyleSheet(QStringLiteral("QFrame { background: yellow; }"));
   auto* error = new QVBoxLayout(panCircularError);
-  labCR1 = new QLabel(FormText(kFormSection, "KYS_Cap_ErrorCircularReference") +
+  labCR1 = new QLabel(FormText(kFilterDialogFormSection, "KYS_Cap_ErrorCircularReference") +
                           QString::fromUtf8(KyUseAnotherFilterText.data(), static_cast<int>(KyUseAnotherFilterText.size())),
                       panCircularError);
   labCR2 = new QLabel(panCircularError);
@@ -867,11 +867,11 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   panCircularError->hide();
 
   auto* buttons = new QHBoxLayout;
-  btnFilter = new QPushButton(FormText(kFormSection, mode == KyFilterDialogModeSort ? "KYS_Cap_Sort" : "KYS_BMC_BtnFilter"), this);
+  btnFilter = new QPushButton(FormText(kFilterDialogFormSection, mode == KyFilterDialogModeSort ? "KYS_Cap_Sort" : "KYS_BMC_BtnFilter"), this);
   btnFilter->setDefault(true);
-  btnRemove = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnRemove"), this);
-  btnCancel = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnCancel"), this);
-  btnHelp = new QPushButton(FormText(kFormSection, "KYS_BMC_BtnHelp"), this);
+  btnRemove = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnRemove"), this);
+  btnCancel = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnCancel"), this);
+  btnHelp = new QPushButton(FormText(kFilterDialogFormSection, "KYS_BMC_BtnHelp"), this);
   buttons->addStretch(1);
   for (QPushButton* b : {btnFilter, btnRemove, btnCancel, btnHelp}) buttons->addWidget(b);
   layout->addLayout(buttons);
@@ -909,7 +909,7 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
 
   AskConditionsToDelete = [this](int count) -> std::optional<std::string> {
     TAdvancedFilterDeleteForm form(this);
-    form.setWindowTitle(FormText(kFormSection, "KYS_BMC_DeleteConditions"));
+    form.setWindowTitle(FormText(kFilterDialogFormSection, "KYS_BMC_DeleteConditions"));
     form.BuildConditionCheckBoxes(count, QString());
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     return form.GetCheckedConditions();
@@ -961,7 +961,7 @@ TfrmFilter::~TfrmFilter() {
 void TfrmFilter::SetPrimaryClass(const TKyObjectClass* cls) {
   primary_ = cls;
   const QString typeName = cls ? QString::fromStdString(cls->objectName()) : QString();
-  setWindowTitle(FormText(kFormSection, mode_ == KyFilterDialogModeSort ? "KYS_Cap_SortOrderFor" : "KYS_Cap_AdvancedFiltersFor") +
+  setWindowTitle(FormText(kFilterDialogFormSection, mode_ == KyFilterDialogModeSort ? "KYS_Cap_SortOrderFor" : "KYS_Cap_AdvancedFiltersFor") +
                  typeName);
   SetFilterClass(cls);
   LoadFilter(nullptr);
@@ -1128,9 +1128,9 @@ void TfrmFilter::AddRow(const TCondition* condition) {
 
 void TfrmFilter::RenumberRows() {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    QString caption = FormText(kFormSection, "KYS_Cap_Condition") + QString::number(i + 1);
+    QString caption = FormText(kFilterDialogFormSection, "KYS_Cap_Condition") + QString::number(i + 1);
     if (mode_ == KyFilterDialogModeSort)
-      caption = FormText(kFormSection, i == 0 ? "KYS_Cap_SortBy" : "KYS_Cap_ThenBy") + caption + QStringLiteral(")");
+      caption = FormText(kFilterDialogFormSection, i == 0 ? "KYS_Cap_SortBy" : "KYS_Cap_ThenBy") + caption + QStringLiteral(")");
     rows_[i]->SetRowCaption(caption);
   }
 }

@@ -32,14 +32,9 @@
 #include "grids/forms/ModelFilterDialog.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/ObjectTypeChooser.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
-
-namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-
-}  // namespace
 
 void RegisterFilterDialogs() {
   KyFilterGridHooks().ChooseObjectType = [](TKyGenericDataModel* model) -> const TKyObjectClass* {

@@ -26,7 +26,7 @@ namespace ky {
 
 namespace {
 
-constexpr int kHelpContext = 1407;
+constexpr int kGovernorPowerFlowFormHelpContext = 1407;
 
 QPointer<TfrmGovernorPowerFlow>& OpenForm() {
   static QPointer<TfrmGovernorPowerFlow> form;
@@ -43,7 +43,7 @@ std::optional<double> Value(const QLineEdit* edit) { return WholeTextToReal(edit
 
 TfrmGovernorPowerFlow::TfrmGovernorPowerFlow(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyForm(owner), case_(ps) {
   setWindowTitle("Governor Power Flow");
-  setProperty("helpContext", kHelpContext);
+  setProperty("helpContext", kGovernorPowerFlowFormHelpContext);
   makeUp_ = std::make_unique<TAreaCTGMakeUpGenGrid>(&ps);
   gens_ = std::make_unique<TGovernorPowerFlowGrid>(&ps);
   makeUp_->AfterConstruction();

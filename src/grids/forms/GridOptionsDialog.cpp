@@ -48,7 +48,7 @@ TKyFieldTreeDisplayChoices& TreeChoices() {
   return choices;
 }
 
-QColor Colour(TKyColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor GridOptionsDialogColour(TKyColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 constexpr int kTagRole = Qt::UserRole + 1;
 constexpr int kSelectedBackgroundRole = Qt::UserRole + 2;
@@ -500,8 +500,8 @@ void TKyStringGridOptions::LoadFromGrid() {
     const TKyFieldListMark mark = KyFieldListMark(*cls, Address(static_cast<int>(i)));
     if (mark.Tag.empty()) continue;
     item->setData(kTagRole, QString::fromStdString(mark.Tag));
-    item->setBackground(Colour(mark.Background));
-    item->setData(kSelectedBackgroundRole, Colour(mark.SelectedBackground));
+    item->setBackground(GridOptionsDialogColour(mark.Background));
+    item->setData(kSelectedBackgroundRole, GridOptionsDialogColour(mark.SelectedBackground));
   }
   for (int s : selected)
     if (s < lisShowFields->count()) lisShowFields->item(s)->setSelected(true);
@@ -637,7 +637,7 @@ void TKyStringGridOptions::ShowHighlight() {
                                                  {tntlabRequiredFields, KyRequiredFieldHeaderColor()}};
   for (const auto& [label, colour] : labels) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, on ? Colour(colour) : label->parentWidget()->palette().color(QPalette::Window));
+    palette.setColor(QPalette::Window, on ? GridOptionsDialogColour(colour) : label->parentWidget()->palette().color(QPalette::Window));
     label->setPalette(palette);
   }
   TreeViewAvailFields->viewport()->update();

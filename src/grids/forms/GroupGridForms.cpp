@@ -46,7 +46,7 @@ namespace ky {
 
 namespace {
 
-QString Bmc(std::string_view section, std::string_view key) {
+QString GroupGridFormsBmc(std::string_view section, std::string_view key) {
   return QString::fromStdU16String(GetBmcText(section, key));
 }
 
@@ -104,7 +104,7 @@ TBusHubDataList::TBusHubDataList(QWidget* owner, TPowerSystem& ps)
 
 TfrmSubstationList::TfrmSubstationList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, KyMakeGrid<TKySubstationStringGrid>(&ps, 75, KyProgramLayout(KyGridSubstation)),
-                                 Bmc("lisSubstation", "KYS_BMC_SubstationRecords")) {
+                                 GroupGridFormsBmc("lisSubstation", "KYS_BMC_SubstationRecords")) {
   SetHelp(this, Grid().HelpContext);
   View().installEventFilter(this);
 }
@@ -152,7 +152,7 @@ TXFCorRecList::TXFCorRecList(QWidget* owner, TPowerSystem& ps)
 // Study transactions
 
 TKyAreaStudyTransGridForm::TKyAreaStudyTransGridForm(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyForm(owner) {
-  setWindowTitle(Bmc("lisStudyTrans", "KYS_BMC_MWTransactions"));
+  setWindowTitle(GroupGridFormsBmc("lisStudyTrans", "KYS_BMC_MWTransactions"));
   SetHelp(this, 2059);
   list_ = KyMakeGrid<TKyAreaStudyTransGrid>(&ps, 80, KyProgramLayout(KyGridAllAreaTransactions));
   matrix_ = KyMakeGrid<TKyAreaStudyTransMatrix>(&ps, 80, KyProgramLayout(KyGridAreaTransactions));

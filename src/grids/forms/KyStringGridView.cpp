@@ -57,7 +57,7 @@ QFont GridFont(const TKyStringGrid& grid) {
   return font;
 }
 
-QColor Colour(TKyColor c) { return QColor::fromRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor KyStringGridViewColour(TKyColor c) { return QColor::fromRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 Qt::Alignment CellAlignment(const TKyCellStyle& s) {
   Qt::Alignment align = Qt::AlignLeft;
@@ -69,7 +69,7 @@ Qt::Alignment CellAlignment(const TKyCellStyle& s) {
 // A colour role of the model, or the fallback where the model answers none.
 QColor RoleColour(const QModelIndex& index, int role, TKyColor fallback) {
   const QVariant value = index.data(role);
-  return value.canConvert<QColor>() && value.value<QColor>().isValid() ? value.value<QColor>() : Colour(fallback);
+  return value.canConvert<QColor>() && value.value<QColor>().isValid() ? value.value<QColor>() : KyStringGridViewColour(fallback);
 }
 
 int Zoomed(double zoom, int pixels) { return static_cast<int>(std::lround(zoom * pixels)); }
@@ -89,10 +89,10 @@ void EdgeLine(QPainter& p, const QColor& colour, QPoint from, QPoint to) {
 
 // The edges, markers and frame the drawing rules ask for.
 void PaintEdges(QPainter& p, const QRect& r, const TKyCellStyle& s) {
-  if (s.BottomEdge && !s.Current) EdgeLine(p, Colour(s.EdgeColour), r.bottomLeft(), r.bottomRight());
-  if (s.RightEdge && !s.Current) EdgeLine(p, Colour(s.EdgeColour), r.topRight(), r.bottomRight());
+  if (s.BottomEdge && !s.Current) EdgeLine(p, KyStringGridViewColour(s.EdgeColour), r.bottomLeft(), r.bottomRight());
+  if (s.RightEdge && !s.Current) EdgeLine(p, KyStringGridViewColour(s.EdgeColour), r.topRight(), r.bottomRight());
   if (s.DropMarkers) {
-    QPen pen(Colour(s.MarkerColour));
+    QPen pen(KyStringGridViewColour(s.MarkerColour));
     pen.setWidth(2);
     p.setPen(pen);
     if (s.DropMarkers & KyDropMarkerRight) p.drawLine(r.right(), r.top(), r.right(), r.bottom());
@@ -117,16 +117,16 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
   const auto* model = dynamic_cast<const TKyStringGridModel*>(index.model());
   const bool ownModel = model && &model->Grid() == &grid_;
   auto roleColour = [&](int role, TKyColor fallback, TKyColor own) {
-    return ownModel ? Colour(own) : RoleColour(index, role, fallback);
+    return ownModel ? KyStringGridViewColour(own) : RoleColour(index, role, fallback);
   };
   p->save();
   p->fillRect(r, roleColour(Qt::BackgroundRole, s.Background, s.Background));
   // Room for text: a drawn edge takes one pixel.
   QRect text = r.adjusted(0, 0, s.RightEdge ? -1 : 0, s.BottomEdge ? -1 : 0);
   if (s.ColourCell && s.ColourValue >= 0) {
-    p->fillRect(text, Colour(static_cast<TKyColor>(s.ColourValue)));
+    p->fillRect(text, KyStringGridViewColour(static_cast<TKyColor>(s.ColourValue)));
   } else if (s.ColourCell) {
-    p->setPen(Colour(s.NoneColour));
+    p->setPen(KyStringGridViewColour(s.NoneColour));
     p->drawText(text.adjusted(Zoomed(zoom, 2), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("none"));
   } else if (!(s.ValueColoured && grid_.Font().Height < 4)) {
     const QString value = QString::fromUtf8(grid_.CellText(row, col).c_str());
@@ -149,22 +149,22 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                 align.isValid() ? align.value<Qt::Alignment>() : CellAlignment(s), value.trimmed());
   }
   if (s.FillRange) {
-    QPen pen(s.ColourCell && s.ColourValue >= 0 ? Colour(ShiftLightness(static_cast<TKyColor>(s.ColourValue), 0.4))
-                                                 : Colour(grid_.Font().Color));
+    QPen pen(s.ColourCell && s.ColourValue >= 0 ? KyStringGridViewColour(ShiftLightness(static_cast<TKyColor>(s.ColourValue), 0.4))
+                                                 : KyStringGridViewColour(grid_.Font().Color));
     pen.setStyle(Qt::DotLine);
     p->setPen(pen);
     for (int x : {r.left(), r.left() + 1, r.right() - 1, r.right()}) p->drawLine(x, r.top(), x, r.bottom());
   }
   PaintEdges(*p, r, s);
   if (s.Current) {
-    QPen pen(Colour(s.FrameColour));
+    QPen pen(KyStringGridViewColour(s.FrameColour));
     pen.setWidth(2);
     p->setPen(pen);
     p->setBrush(Qt::NoBrush);
     p->drawRect(r.adjusted(1, 1, -1, -1));
     if (s.FillHandle)
       p->fillRect(QRect(r.right() - 4, r.bottom() - 4, 5, 5),
-                  Colour(KyResolveColor(TKyCaseInfoOptions::getCaseInfoBackgroundColor())));
+                  KyStringGridViewColour(KyResolveColor(TKyCaseInfoOptions::getCaseInfoBackgroundColor())));
   }
   p->restore();
 }
@@ -317,18 +317,18 @@ void TKyGridHeaderView::paintSection(QPainter* p, const QRect& r, int col) const
   p->save();
   // A text wider than its column stops at the column's edges instead of covering its neighbours.
   p->setClipRect(r);
-  p->fillRect(r, Colour(s.Background));
+  p->fillRect(r, KyStringGridViewColour(s.Background));
   int room = r.width();
   // Sort triangle at the right end.
   if (s.SortDirection >= 0) {
     const int w = grid_.SortMarkerWidth();
     const TKySortMarker m = KySortMarkerGeometry(r.left(), r.top(), r.right(), w, s.SortDirection, s.SortLevel);
     p->setPen(Qt::NoPen);
-    p->setBrush(Colour(grid_.Font().Color));
+    p->setBrush(KyStringGridViewColour(grid_.Font().Color));
     const QPoint tri[3] = {{m.X1, m.Y1}, {m.X2, m.Y2}, {m.X3, m.Y1}};
     p->drawPolygon(tri, 3);
     if (m.Bars) {
-      p->setPen(Colour(grid_.Font().Color));
+      p->setPen(KyStringGridViewColour(grid_.Font().Color));
       p->drawLine(m.X1 - 1, m.Y1, m.X1 - 1, m.Y2);
       p->drawLine(m.X3 + 1, m.Y1, m.X3 + 1, m.Y2);
     }
@@ -339,7 +339,7 @@ void TKyGridHeaderView::paintSection(QPainter* p, const QRect& r, int col) const
     const QString tag = QString::fromStdString(s.KeyTag);
     const int w = metrics.horizontalAdvance(tag);
     if (w < room) {
-      p->setPen(Colour(s.MarkerColour));
+      p->setPen(KyStringGridViewColour(s.MarkerColour));
       p->drawText(QRect(r.left() + room - w, r.top(), w, r.height()), Qt::AlignLeft | Qt::AlignVCenter, tag);
       room -= w + Zoomed(grid_.Zoom(), 2);
     }
@@ -349,7 +349,7 @@ void TKyGridHeaderView::paintSection(QPainter* p, const QRect& r, int col) const
   });
   QString text;
   for (const std::string& line : lines) text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromUtf8(line.c_str());
-  p->setPen(Colour(s.Text));
+  p->setPen(KyStringGridViewColour(s.Text));
   p->drawText(QRect(r.left() + 2, r.top(), std::max(room - 4, 1), r.height()), Qt::AlignHCenter | Qt::AlignVCenter, text);
   PaintEdges(*p, r, s);
   p->restore();
@@ -384,10 +384,10 @@ QVariant TKyStringGridModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(CellAlignment(grid_.CellStyle(col, row)));
     case Qt::ForegroundRole:
-      return Colour(grid_.CellStyle(col, row).Text);
+      return KyStringGridViewColour(grid_.CellStyle(col, row).Text);
     case Qt::BackgroundRole: {
       const TKyCellStyle s = grid_.CellStyle(col, row);
-      return s.Background == s.PlainBackground ? QVariant() : QVariant(Colour(s.Background));
+      return s.Background == s.PlainBackground ? QVariant() : QVariant(KyStringGridViewColour(s.Background));
     }
     case Qt::ToolTipRole: {
       const std::u16string hint = grid_.CellHint(col, row, false);

@@ -34,7 +34,7 @@ TPowerSystem& WithZBRGroups(TPowerSystem& ps) {
   return ps;
 }
 
-QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString MatrixGridFormsQ16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 std::unique_ptr<TDCPFMatrixData> ComputedData(TPowerSystem& ps) {
   return std::make_unique<TDCPFMatrixData>(KyComputeDCPFMatrix(ps));
@@ -95,7 +95,7 @@ TKyBusMismatchStringGrid& TBusMismatchRecList::MismatchGrid() const {
 
 TBusZBRRecList::TBusZBRRecList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, MadeGrid(std::make_unique<TKyBusZBRStringGrid>(&WithZBRGroups(ps))),
-                                 Q16(GetBmcText("LisRBusZBR", "KYS_BMC_BusZeroImpedanceBranchGroupings"))) {
+                                 MatrixGridFormsQ16(GetBmcText("LisRBusZBR", "KYS_BMC_BusZeroImpedanceBranchGroupings"))) {
   setProperty("helpContext", 2038);
   resize(kWidth, kHeight);
 }

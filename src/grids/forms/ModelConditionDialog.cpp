@@ -19,16 +19,16 @@
 #include "objects/KyDataModel.h"
 #include "objects/KyObjectText.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-constexpr const char* kFormSection = "frmModelCondition";
-constexpr const char* kMessages = "ModelCondition";
+constexpr const char* kModelConditionDialogFormSection = "frmModelCondition";
+constexpr const char* kModelConditionDialogMessages = "ModelCondition";
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-QString FormText(const char* key) { return Q(GetBmcText(kFormSection, key)); }
+QString FormText(const char* key) { return Q(GetBmcText(kModelConditionDialogFormSection, key)); }
 void Inform(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }
 
 }  // namespace
@@ -192,13 +192,13 @@ void TfrmModelCondition::ApplyTo(TModelCondition& condition) {
 bool TfrmModelCondition::NameTaken(const std::string& name, const TModelCondition* except) {
   const TModelCondition* same = list_->FindByName(name);
   if (same && same != except) {
-    Inform(GetMsgText(kMessages, "KYS_Msg_AModelConditionalreadyexistswiththenamePleasechoos:1") + UTF8ToWide(name) +
-           GetMsgText(kMessages, "KYS_Msg_AModelConditionalreadyexistswiththenamePleasechoos:2"));
+    Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_AModelConditionalreadyexistswiththenamePleasechoos:1") + UTF8ToWide(name) +
+           GetMsgText(kModelConditionDialogMessages, "KYS_Msg_AModelConditionalreadyexistswiththenamePleasechoos:2"));
     return true;
   }
   if (list_->NameInSibling(name)) {
-    Inform(GetMsgText(kMessages, "KYS_Msg_AModelFilteralreadyexistswiththenamePleasechoosean:1") + UTF8ToWide(name) +
-           GetMsgText(kMessages, "KYS_Msg_AModelFilteralreadyexistswiththenamePleasechoosean:2"));
+    Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_AModelFilteralreadyexistswiththenamePleasechoosean:1") + UTF8ToWide(name) +
+           GetMsgText(kModelConditionDialogMessages, "KYS_Msg_AModelFilteralreadyexistswiththenamePleasechoosean:2"));
     return true;
   }
   return false;
@@ -220,12 +220,12 @@ void TfrmModelCondition::btnSaveAsClick() {
   if (!list_ || !Validate()) return;
   for (;;) {
     const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:1"),
-                     GetMsgText(kMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:2"), {});
+        KyInputQuery(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:1"),
+                     GetMsgText(kModelConditionDialogMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:2"), {});
     if (!answer) return;
     const std::string name = TrimCopy(*answer);
     if (name.empty()) {
-      Inform(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedforModelConditionModelConditionwasn"));
+      Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedforModelConditionModelConditionwasn"));
       return;
     }
     if (NameTaken(name, nullptr)) continue;
@@ -242,13 +242,13 @@ void TfrmModelCondition::btnRenameClick() {
   if (!list_ || !chosen || !Validate()) return;
   for (;;) {
     const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:1"),
-                     GetMsgText(kMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:2"),
+        KyInputQuery(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:1"),
+                     GetMsgText(kModelConditionDialogMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:2"),
                      chosen->Name());
     if (!answer) return;
     const std::string name = TrimCopy(*answer);
     if (name.empty()) {
-      Inform(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedsoModelConditionwasnotrenamed"));
+      Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedsoModelConditionwasnotrenamed"));
       return;
     }
     if (list_->FindByName(name) == chosen) return;
@@ -264,9 +264,9 @@ void TfrmModelCondition::btnRenameClick() {
 void TfrmModelCondition::btnDeleteClick() {
   TModelCondition* chosen = ChosenCondition();
   if (!list_ || !chosen) return;
-  const std::u16string text = GetMsgText(kMessages, "KYS_Msg_AreyousureyouwanttopermanentlyremovetheModelCondit:1") +
+  const std::u16string text = GetMsgText(kModelConditionDialogMessages, "KYS_Msg_AreyousureyouwanttopermanentlyremovetheModelCondit:1") +
                               cbModelConditionName->currentText().toStdU16String() +
-                              GetMsgText(kMessages, "KYS_Msg_AreyousureyouwanttopermanentlyremovetheModelCondit:2");
+                              GetMsgText(kModelConditionDialogMessages, "KYS_Msg_AreyousureyouwanttopermanentlyremovetheModelCondit:2");
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return;
   if (TModelFilterList* filters = list_->Filters()) filters->DetachCondition(chosen);
   list_->Take(chosen);

@@ -32,7 +32,7 @@ namespace ky {
 
 namespace {
 
-QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString ModelExplorerFormQ16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 std::u16string ExplorerCaption(bool display) {
   return GetBmcText("ModelExplorerForm", display ? "KYS_BMC_DisplayExplorer" : "KYS_BMC_ModelExplorer");
@@ -53,7 +53,7 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
     : TKyMultipleStringGridContainerForm(owner), display_kind_(display), model_(model), window_(window) {
   setObjectName(display ? "frmModelExplorerDisplay" : "frmModelExplorerModel");
   const std::u16string caption = ExplorerCaption(display);
-  setWindowTitle(Q16(caption));
+  setWindowTitle(ModelExplorerFormQ16(caption));
   auto* layout = new QHBoxLayout(Content());
   layout->setContentsMargins(0, 0, 0, 0);
   splitter_ = new QSplitter(Content());
@@ -111,7 +111,7 @@ TfrmModelExplorerModel::TfrmModelExplorerModel(QWidget* owner, TKyGenericDataMod
   RebuildRecent();
   RebuildUserDefined();
   SelectDataNode(node, fromRecent);
-  if (!display_) tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
+  if (!display_) tabs_->setTabText(0, ModelExplorerFormQ16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
   // The size of the explorer closed last (the first of the session: a share of the desktop).
   const QRect desktop = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->virtualGeometry() : QRect();
   const auto [width, height] = ExplorerOpenSize(desktop.width(), desktop.height());
@@ -142,7 +142,7 @@ void TfrmModelExplorerModel::FillTree() {
     FillCaseExplorerTree(target);
   UpdateCounts();
   recentItem_ = new QTreeWidgetItem;
-  recentItem_->setText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_Recent")));
+  recentItem_->setText(0, ModelExplorerFormQ16(GetBmcText("ModelExplorerForm", "KYS_BMC_Recent")));
   tree_->insertTopLevelItem(0, recentItem_);
   userDefinedItem_ = new QTreeWidgetItem(tree_);
   userDefinedItem_->setText(0, "User-Defined");
@@ -160,7 +160,7 @@ void TfrmModelExplorerModel::RefreshNodeTexts() {
     for (const QTreeWidgetItem* i = *it; i && !userDefined; i = i->parent()) userDefined = i == userDefinedItem_;
     if (!node || userDefined) continue;  // the user-defined entries keep their own texts
     const std::u16string count = counts && node->HasObjects() ? node->CountText() : std::u16string();
-    (*it)->setText(0, Q16(node->GetText() + count));
+    (*it)->setText(0, ModelExplorerFormQ16(node->GetText() + count));
     (*it)->setForeground(0, node->HasObjects() ? tree_->palette().text() : QBrush(Qt::gray));
   }
 }
@@ -234,7 +234,7 @@ void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
           page_->layout()->addWidget(form);
           form->show();
           tabs_->setTabText(0, form->windowTitle());
-          setWindowTitle(Q16(ExplorerCaption(display_kind_)) + ": " + Q16(node->GetText()));
+          setWindowTitle(ModelExplorerFormQ16(ExplorerCaption(display_kind_)) + ": " + ModelExplorerFormQ16(node->GetText()));
           DisplayShown();
           // Any grid window: the explorer's bars and Fields pane serve its first grid.
           if (auto* container = dynamic_cast<IKyGridContainer*>(form)) {
@@ -259,7 +259,7 @@ void TfrmModelExplorerModel::ShowNode(QTreeWidgetItem* item) {
 void TfrmModelExplorerModel::ShowNoDisplay() {
   displayNode_ = nullptr;
   SetActiveGrid(nullptr);
-  tabs_->setTabText(0, Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
+  tabs_->setTabText(0, ModelExplorerFormQ16(GetBmcText("ModelExplorerForm", "KYS_BMC_ExploreToLeftToOpenACaseInfo")));
 }
 
 void TfrmModelExplorerModel::RebuildRecent() {
@@ -286,7 +286,7 @@ void TfrmModelExplorerModel::UpdateRecentCaptions() {
   while (tabs_->count() < 1 + static_cast<int>(tabEntries_.size())) tabs_->addTab(QString());
   for (std::size_t k = 0; k < tabEntries_.size(); ++k) {
     const TGUINodeObject* entry = tabEntries_[k];
-    tabs_->setTabText(static_cast<int>(k) + 1, Q16(entry->TabCaption().empty() ? entry->GetText() : entry->TabCaption()));
+    tabs_->setTabText(static_cast<int>(k) + 1, ModelExplorerFormQ16(entry->TabCaption().empty() ? entry->GetText() : entry->TabCaption()));
   }
   // A single page has nothing to close.
   const auto side = static_cast<QTabBar::ButtonPosition>(style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabs_));
@@ -433,7 +433,7 @@ void TfrmModelExplorerModel::ToolbarsPopupHook(QMenu& menu) {
     connect(action, &QAction::triggered, this, [this, index] { SetFieldsPaneLocation(index); });
     ++index;
   }
-  QAction* recent = menu.addAction(Q16(GetBmcText("ModelExplorerForm", "KYS_BMC_SaveRecent")) +
+  QAction* recent = menu.addAction(ModelExplorerFormQ16(GetBmcText("ModelExplorerForm", "KYS_BMC_SaveRecent")) +
                                    QString::number(KyExplorerSettings().RecentNumber) + ")");
   connect(recent, &QAction::triggered, this, &TfrmModelExplorerModel::ChangeRecentNumberClick);
   QAction* counts = menu.addAction("Show Number of Objects");

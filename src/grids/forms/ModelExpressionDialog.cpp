@@ -28,17 +28,17 @@
 #include "objects/KyObjectText.h"
 #include "objects/Variable.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-constexpr const char* kFormSection = "frmExpressionObject";
-constexpr const char* kMessages = "ExpressionObject";
+constexpr const char* kModelExpressionDialogFormSection = "frmExpressionObject";
+constexpr const char* kModelExpressionDialogMessages = "ExpressionObject";
 constexpr int kMaxPoints = 50;
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-QString FormText(const char* key) { return Q(GetBmcText(kFormSection, key)); }
+QString ModelExpressionDialogFormText(const char* key) { return Q(GetBmcText(kModelExpressionDialogFormSection, key)); }
 void Warn(const std::u16string& text) { KyMessageDlg(text, KyDlgWarning, KyBtnOK, 0, KyResultOK, false); }
 
 }  // namespace
@@ -48,19 +48,19 @@ TfrmExpressionObject::TfrmExpressionObject(QWidget* owner, TKyGenericDataModel* 
       list_(model ? ModelExpressionsOf(*model) : nullptr),
       working_(std::make_unique<TCustomExpressionObject>("new model expression", dataModel_)) {
   setObjectName(QStringLiteral("frmExpressionObject"));
-  setWindowTitle(FormText("KYS_Cap_DefineModelCustomExpressions"));
+  setWindowTitle(ModelExpressionDialogFormText("KYS_Cap_DefineModelCustomExpressions"));
   setProperty("helpContext", 326);
   auto* layout = new QVBoxLayout(this);
 
   auto* names = new QHBoxLayout;
   cbExpression = new QComboBox(this);
   cbExpression->setMinimumWidth(240);
-  panNoExpressions = new QLabel(FormText("KYS_BMC_PanNoExpressions"), this);
+  panNoExpressions = new QLabel(ModelExpressionDialogFormText("KYS_BMC_PanNoExpressions"), this);
   panNoExpressions->setFrameShape(QFrame::Panel);
-  btnDelete = new QPushButton(FormText("KYS_BMC_BtnDeleteName"), this);
-  btnRename = new QPushButton(FormText("KYS_BMC_BtnRename"), this);
-  btnSave = new QPushButton(FormText("KYS_BMC_BtnSave"), this);
-  btnSaveAs = new QPushButton(FormText("KYS_BMC_BtnSaveAs"), this);
+  btnDelete = new QPushButton(ModelExpressionDialogFormText("KYS_BMC_BtnDeleteName"), this);
+  btnRename = new QPushButton(ModelExpressionDialogFormText("KYS_BMC_BtnRename"), this);
+  btnSave = new QPushButton(ModelExpressionDialogFormText("KYS_BMC_BtnSave"), this);
+  btnSaveAs = new QPushButton(ModelExpressionDialogFormText("KYS_BMC_BtnSaveAs"), this);
   names->addWidget(cbExpression, 1);
   names->addWidget(panNoExpressions, 1);
   for (QPushButton* b : {btnDelete, btnRename, btnSave, btnSaveAs}) names->addWidget(b);
@@ -72,7 +72,7 @@ TfrmExpressionObject::TfrmExpressionObject(QWidget* owner, TKyGenericDataModel* 
     const auto s = static_cast<std::size_t>(i);
     VariableBoxes[s] = new QLineEdit(this);
     VariableBoxes[s]->setReadOnly(true);
-    DefineButtons[s] = new QPushButton(FormText("KYS_BMC_BtnDefine"), this);
+    DefineButtons[s] = new QPushButton(ModelExpressionDialogFormText("KYS_BMC_BtnDefine"), this);
     connect(DefineButtons[s], &QPushButton::clicked, this, [this, i] { DefineVariable(i + 1); });
   }
   for (int i = 0; i < 2; ++i) {
@@ -97,7 +97,7 @@ TfrmExpressionObject::TfrmExpressionObject(QWidget* owner, TKyGenericDataModel* 
   expressionLayout->addWidget(new QLabel(QStringLiteral("   function ( x1, x2, x3, x4, x5, x6, x7, x8) ="), expressionPage));
   memoFormula = new QPlainTextEdit(expressionPage);
   expressionLayout->addWidget(memoFormula, 1);
-  PageControl->addTab(expressionPage, FormText("KYS_BMC_PageExpression"));
+  PageControl->addTab(expressionPage, ModelExpressionDialogFormText("KYS_BMC_PageExpression"));
 
   auto* tablePage = new QWidget(PageControl);
   auto* tableLayout = new QVBoxLayout(tablePage);
@@ -106,12 +106,12 @@ TfrmExpressionObject::TfrmExpressionObject(QWidget* owner, TKyGenericDataModel* 
   X1Points->setRange(1, kMaxPoints);
   X2Points = new QSpinBox(tablePage);
   X2Points->setRange(1, kMaxPoints);
-  settings->addWidget(new QLabel(FormText("KYS_BMC_LabX1Points"), tablePage));
+  settings->addWidget(new QLabel(ModelExpressionDialogFormText("KYS_BMC_LabX1Points"), tablePage));
   settings->addWidget(X1Points);
-  settings->addWidget(new QLabel(FormText("KYS_BMC_LabX2Points"), tablePage));
+  settings->addWidget(new QLabel(ModelExpressionDialogFormText("KYS_BMC_LabX2Points"), tablePage));
   settings->addWidget(X2Points);
-  rb1D = new QRadioButton(FormText("KYS_BMC_Rb1DLookup"), tablePage);
-  rb2D = new QRadioButton(FormText("KYS_BMC_Rb2DLookup"), tablePage);
+  rb1D = new QRadioButton(ModelExpressionDialogFormText("KYS_BMC_Rb1DLookup"), tablePage);
+  rb2D = new QRadioButton(ModelExpressionDialogFormText("KYS_BMC_Rb2DLookup"), tablePage);
   settings->addWidget(rb1D);
   settings->addWidget(rb2D);
   settings->addStretch(1);
@@ -121,21 +121,21 @@ TfrmExpressionObject::TfrmExpressionObject(QWidget* owner, TKyGenericDataModel* 
   TableGrid->verticalHeader()->hide();
   TableGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   tableLayout->addWidget(TableGrid, 1);
-  PageControl->addTab(tablePage, FormText("KYS_BMC_PageLookupTable"));
+  PageControl->addTab(tablePage, ModelExpressionDialogFormText("KYS_BMC_PageLookupTable"));
   layout->addWidget(PageControl, 1);
 
   TableMenu = new QMenu(this);
-  actInsertRow = TableMenu->addAction(FormText("KYS_BMC_InsertX1Row"));
-  actDeleteRow = TableMenu->addAction(FormText("KYS_BMC_DeleteX1Row"));
-  actInsertColumn = TableMenu->addAction(FormText("KYS_BMC_InsertX2Column"));
-  actDeleteColumn = TableMenu->addAction(FormText("KYS_BMC_DeleteX2Column"));
-  actCopy = TableMenu->addAction(FormText("KYS_BMC_Copy"));
-  actPaste = TableMenu->addAction(FormText("KYS_BMC_Paste"));
+  actInsertRow = TableMenu->addAction(ModelExpressionDialogFormText("KYS_BMC_InsertX1Row"));
+  actDeleteRow = TableMenu->addAction(ModelExpressionDialogFormText("KYS_BMC_DeleteX1Row"));
+  actInsertColumn = TableMenu->addAction(ModelExpressionDialogFormText("KYS_BMC_InsertX2Column"));
+  actDeleteColumn = TableMenu->addAction(ModelExpressionDialogFormText("KYS_BMC_DeleteX2Column"));
+  actCopy = TableMenu->addAction(ModelExpressionDialogFormText("KYS_BMC_Copy"));
+  actPaste = TableMenu->addAction(ModelExpressionDialogFormText("KYS_BMC_Paste"));
 
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(FormText("KYS_BMC_BtnOK"), this);
+  btnOK = new QPushButton(ModelExpressionDialogFormText("KYS_BMC_BtnOK"), this);
   btnOK->setDefault(true);
-  btnCancel = new QPushButton(FormText("KYS_BMC_BtnCancel"), this);
+  btnCancel = new QPushButton(ModelExpressionDialogFormText("KYS_BMC_BtnCancel"), this);
   buttons->addStretch(1);
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
@@ -263,7 +263,7 @@ void TfrmExpressionObject::ShowWorkingCopy() {
   loading_ = true;
   for (int i = 1; i <= 8; ++i) {
     const auto* v = dynamic_cast<const TVariableObject*>(working_->Variable(i));
-    VariableBoxes[static_cast<std::size_t>(i - 1)]->setText(v ? Q(v->Describe()) : FormText("KYS_BMC_ChooseaModelField"));
+    VariableBoxes[static_cast<std::size_t>(i - 1)]->setText(v ? Q(v->Describe()) : ModelExpressionDialogFormText("KYS_BMC_ChooseaModelField"));
   }
   memoFormula->setPlainText(QString::fromStdString(working_->Formula()));
   const TLookupTable& table = working_->Table();
@@ -329,8 +329,8 @@ void TfrmExpressionObject::StoreInto(TCustomExpressionObject& expression) {
 bool TfrmExpressionObject::NameTaken(const std::string& name, const TCustomExpressionObject* except) {
   const TCustomExpressionObject* same = list_->FindByName(name);
   if (!same || same == except) return false;
-  Warn(GetMsgText(kMessages, "KYS_Msg_AModelExpressionalreadyexistswiththenamePleasechoo:1") + UTF8ToWide(name) +
-       GetMsgText(kMessages, "KYS_Msg_AModelExpressionalreadyexistswiththenamePleasechoo:2"));
+  Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_AModelExpressionalreadyexistswiththenamePleasechoo:1") + UTF8ToWide(name) +
+       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_AModelExpressionalreadyexistswiththenamePleasechoo:2"));
   return true;
 }
 
@@ -348,12 +348,12 @@ void TfrmExpressionObject::btnSaveAsClick() {
   if (!list_) return;
   for (;;) {
     const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:1"),
-                     GetMsgText(kMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:2"), {});
+        KyInputQuery(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:1"),
+                     GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:2"), {});
     if (!answer) return;
     const std::string name = TrimCopy(*answer);
     if (name.empty()) {
-      Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedforModelExpressionModelExpressionwa"));
+      Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedforModelExpressionModelExpressionwa"));
       return;
     }
     if (NameTaken(name, nullptr)) continue;
@@ -371,13 +371,13 @@ void TfrmExpressionObject::btnRenameClick() {
   if (!list_ || !chosen) return;
   for (;;) {
     const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:1"),
-                     GetMsgText(kMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:2"),
+        KyInputQuery(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:1"),
+                     GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:2"),
                      chosen->ObjectType());
     if (!answer) return;
     const std::string name = TrimCopy(*answer);
     if (name.empty()) {
-      Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedsoModelExpressionwasnotrenamed"));
+      Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedsoModelExpressionwasnotrenamed"));
       return;
     }
     if (list_->FindByName(name) == chosen) return;
@@ -395,9 +395,9 @@ void TfrmExpressionObject::btnDeleteClick() {
   TCustomExpressionObject* chosen = ChosenExpression();
   if (!list_ || !chosen) return;
   const std::u16string text =
-      GetMsgText(kMessages, "KYS_Msg_Areyousureyouwanttopermanentlyremovethemodelexpres:1") +
+      GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_Areyousureyouwanttopermanentlyremovethemodelexpres:1") +
       UTF8ToWide(chosen->ObjectType()) +
-      GetMsgText(kMessages, "KYS_Msg_Areyousureyouwanttopermanentlyremovethemodelexpres:2");
+      GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_Areyousureyouwanttopermanentlyremovethemodelexpres:2");
   if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes) return;
   list_->Remove(chosen);
   ShowExpression(nullptr);

@@ -17,16 +17,16 @@
 #include "objects/KyObject.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/FieldChooser.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-constexpr const char* kFormSection = "frmModelField";
+constexpr const char* kModelFieldDialogFormSection = "frmModelField";
 constexpr TKyFieldKindSet kNumericKinds = (1U << 0) | (1U << 1) | (1U << 4);
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-QString FormText(const char* key) { return Q(GetBmcText(kFormSection, key)); }
+QString ModelFieldDialogFormText(const char* key) { return Q(GetBmcText(kModelFieldDialogFormSection, key)); }
 
 // A radio group of the classes' pretty names; the clicks call Choose with the index.
 QGroupBox* TypeGroup(QWidget* owner, const QString& title, const TKyClassList& classes,
@@ -56,10 +56,10 @@ TfrmModelField::TfrmModelField(QWidget* owner, TKyGenericDataModel* model, const
                                TKyClassList elementClasses, bool showRemove, bool showDigits, bool numericOnly)
     : TRootDialogForm(owner), model_(model), classes_(std::move(elementClasses)), numericOnly_(numericOnly) {
   setObjectName(QStringLiteral("frmModelField"));
-  setWindowTitle(FormText("KYS_Cap_ModelField"));
+  setWindowTitle(ModelFieldDialogFormText("KYS_Cap_ModelField"));
   auto* layout = new QVBoxLayout(this);
   auto* middle = new QHBoxLayout;
-  rgElementType = TypeGroup(this, FormText("KYS_BMC_RgElementType"), classes_, ElementTypeButtons,
+  rgElementType = TypeGroup(this, ModelFieldDialogFormText("KYS_BMC_RgElementType"), classes_, ElementTypeButtons,
                             [this](int i) { ChooseElementType(i); });
   middle->addWidget(rgElementType);
   auto* chooserPanel = new QFrame(this);
@@ -75,7 +75,7 @@ TfrmModelField::TfrmModelField(QWidget* owner, TKyGenericDataModel* model, const
   cbField = new QComboBox(this);
   cbField->setPlaceholderText(QStringLiteral("Choose a Field"));
   cbField->setMinimumWidth(260);
-  btnFind = new QPushButton(FormText("KYS_BMC_BtnFind"), this);
+  btnFind = new QPushButton(ModelFieldDialogFormText("KYS_BMC_BtnFind"), this);
   fieldLine->addWidget(cbField, 1);
   fieldLine->addWidget(btnFind);
   layout->addLayout(fieldLine);
@@ -89,26 +89,26 @@ TfrmModelField::TfrmModelField(QWidget* owner, TKyGenericDataModel* model, const
   DecimalPlaces = new QSpinBox(panDigits);
   DecimalPlaces->setRange(0, 99);
   DecimalPlaces->setValue(remembered.DecimalPlaces);
-  cbIncludeUnits = new QCheckBox(FormText("KYS_BMC_CbIncludeUnits"), panDigits);
+  cbIncludeUnits = new QCheckBox(ModelFieldDialogFormText("KYS_BMC_CbIncludeUnits"), panDigits);
   cbIncludeUnits->setChecked(remembered.IncludeUnits);
-  digits->addRow(FormText("KYS_BMC_LabTotalDigits"), TotalDigits);
-  digits->addRow(FormText("KYS_BMC_LabDecimalPlaces"), DecimalPlaces);
+  digits->addRow(ModelFieldDialogFormText("KYS_BMC_LabTotalDigits"), TotalDigits);
+  digits->addRow(ModelFieldDialogFormText("KYS_BMC_LabDecimalPlaces"), DecimalPlaces);
   digits->addRow(cbIncludeUnits);
   layout->addWidget(panDigits);
   panRotation = new QWidget(this);
   auto* rotation = new QFormLayout(panRotation);
   RotationAngle = new QSpinBox(panRotation);
   RotationAngle->setRange(-360, 360);
-  rotation->addRow(FormText("KYS_BMC_LabRotationAngle"), RotationAngle);
+  rotation->addRow(ModelFieldDialogFormText("KYS_BMC_LabRotationAngle"), RotationAngle);
   layout->addWidget(panRotation);
   panDigits->setVisible(showDigits);
   panRotation->setVisible(showDigits);
 
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(FormText("KYS_BMC_BtnOK"), this);
+  btnOK = new QPushButton(ModelFieldDialogFormText("KYS_BMC_BtnOK"), this);
   btnOK->setDefault(true);
-  btnRemove = new QPushButton(FormText("KYS_BMC_BtnRemove"), this);
-  btnCancel = new QPushButton(FormText("KYS_BMC_BtnCancel"), this);
+  btnRemove = new QPushButton(ModelFieldDialogFormText("KYS_BMC_BtnRemove"), this);
+  btnCancel = new QPushButton(ModelFieldDialogFormText("KYS_BMC_BtnCancel"), this);
   buttons->addStretch(1);
   for (QPushButton* b : {btnOK, btnRemove, btnCancel}) buttons->addWidget(b);
   layout->addLayout(buttons);
@@ -222,10 +222,10 @@ void TfrmModelField::done(int result) {
 TfrmBaseReturnObjectAndType::TfrmBaseReturnObjectAndType(QWidget* owner, TKyGenericDataModel* model,
                                                          const TKyObjectChooserFactory& chooser, TKyClassList classes)
     : TRootDialogForm(owner), model_(model), classes_(std::move(classes)) {
-  setWindowTitle(FormText("KYS_Cap_ChooseAnObject"));
+  setWindowTitle(ModelFieldDialogFormText("KYS_Cap_ChooseAnObject"));
   auto* layout = new QVBoxLayout(this);
   auto* middle = new QHBoxLayout;
-  rgObjectType = TypeGroup(this, FormText("KYS_BMC_RgObjectType"), classes_, TypeButtons, [this](int i) { ChooseType(i); });
+  rgObjectType = TypeGroup(this, ModelFieldDialogFormText("KYS_BMC_RgObjectType"), classes_, TypeButtons, [this](int i) { ChooseType(i); });
   middle->addWidget(rgObjectType);
   auto* chooserPanel = new QFrame(this);
   chooserPanel->setMinimumSize(320, 240);
@@ -236,10 +236,10 @@ TfrmBaseReturnObjectAndType::TfrmBaseReturnObjectAndType(QWidget* owner, TKyGene
   middle->addWidget(chooserPanel, 1);
   layout->addLayout(middle, 1);
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(FormText("KYS_BMC_BtnOK"), this);
+  btnOK = new QPushButton(ModelFieldDialogFormText("KYS_BMC_BtnOK"), this);
   btnOK->setDefault(true);
-  btnRemove = new QPushButton(FormText("KYS_BMC_BtnRemove"), this);
-  btnCancel = new QPushButton(FormText("KYS_BMC_BtnCancel"), this);
+  btnRemove = new QPushButton(ModelFieldDialogFormText("KYS_BMC_BtnRemove"), this);
+  btnCancel = new QPushButton(ModelFieldDialogFormText("KYS_BMC_BtnCancel"), this);
   buttons->addStretch(1);
   for (QPushButton* b : {btnOK, btnRemove, btnCancel}) buttons->addWidget(b);
   layout->addLayout(buttons);

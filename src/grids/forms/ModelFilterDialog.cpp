@@ -22,6 +22,7 @@
 #include "objects/KyObjectText.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/MultChoice.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -32,7 +33,6 @@ constexpr const char* kMessages = "ModelFilter";
 constexpr const char* kRowMessages = "ModelConditionCombo";
 constexpr const char* kUnlinked = "UNLINKED:";
 
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 QString FormText(const char* key) { return Q(GetBmcText(kFormSection, key)); }
 
 void Inform(const std::u16string& text) { KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false); }

@@ -20,7 +20,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "KyStringGrid";
+constexpr std::string_view kKyStringGridSection = "KyStringGrid";
 
 // Windows' MulDiv: the product divided, rounded half away from zero.
 int MulDiv(int a, int b, int c) {
@@ -247,7 +247,7 @@ void TKyStringGrid::InitFilterCaptions() {
 }
 
 std::u16string TKyStringGrid::IgnorePreFilterString() const {
-  return GetBmcText(kSection, "KYS_BMC_IgnorePrefilter");
+  return GetBmcText(kKyStringGridSection, "KYS_BMC_IgnorePrefilter");
 }
 
 std::u16string TKyStringGrid::HolderCaption() const {
@@ -263,10 +263,10 @@ std::u16string TKyStringGrid::FilterNote() const {
   const TKyObject* filter = GetFilter();
   if (!filter) return {};
   std::u16string name;
-  std::u16string lead = GetBmcText(kSection, "KYS_BMC_Filter");
+  std::u16string lead = GetBmcText(kKyStringGridSection, "KYS_BMC_Filter");
   if (const auto* f = dynamic_cast<const TFilter*>(filter)) {
     name = UTF8ToWide(f->GetNameForClass(recordClass_));
-    if (!f->GetEnabled()) lead = GetBmcText(kSection, "KYS_BMC_FilterDisabled");
+    if (!f->GetEnabled()) lead = GetBmcText(kKyStringGridSection, "KYS_BMC_FilterDisabled");
   } else {
     name = UTF8ToWide(filter->GetIdentifierText());
   }
@@ -283,19 +283,19 @@ void TKyStringGrid::UpdateCaption() {
   };
   const TKyObject* columnFilter = layout_ ? layout_->ColumnFilter() : nullptr;
   if (circular(GetFilter())) {
-    caption += GetBmcText(kSection, "KYS_BMC_ErrorInRowFilter");
+    caption += GetBmcText(kKyStringGridSection, "KYS_BMC_ErrorInRowFilter");
   } else if (circular(columnFilter)) {
-    caption += GetBmcText(kSection, "KYS_BMC_ErrorInColumnFilter");
+    caption += GetBmcText(kKyStringGridSection, "KYS_BMC_ErrorInColumnFilter");
   } else if (GetFilter()) {
     caption += FilterNote();
   } else if (layout_ && layout_->UseDisplayFilter()) {
     if (recordClass_ && recordClass_->UsesAreaZoneFilter() && PrefilterActive())
-      caption += GetBmcText(kSection, "KYS_BMC_Filtered");
+      caption += GetBmcText(kKyStringGridSection, "KYS_BMC_Filtered");
   } else {
     caption += IgnorePreFilterString();
   }
-  if (columnFilter) caption += GetBmcText(kSection, "KYS_BMC_AdvancedColumnFilter");
-  if (IsColumnSortActive()) caption += GetBmcText(kSection, "KYS_BMC_AdvancedColumnSort");
+  if (columnFilter) caption += GetBmcText(kKyStringGridSection, "KYS_BMC_AdvancedColumnFilter");
+  if (IsColumnSortActive()) caption += GetBmcText(kKyStringGridSection, "KYS_BMC_AdvancedColumnSort");
   SetHolderCaption(caption);
 }
 

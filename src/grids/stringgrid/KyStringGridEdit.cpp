@@ -17,9 +17,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "KyStringGrid";
+constexpr std::string_view kKyStringGridEditSection = "KyStringGrid";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
+std::u16string KyStringGridEditMsg(std::string_view key) { return GetMsgText(kKyStringGridEditSection, key); }
 
 bool AskYesNo(const std::u16string& text) {
   return KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
@@ -341,8 +341,8 @@ void TKyStringGrid::SetColumnValue(const std::string& text) {
   const int location = GetColumnLocation(col);
   if (text.empty() && !current->AcceptsBlankEntry(fieldType, location)) return;
   const std::u16string question =
-      text.empty() ? Msg("KYS_Msg_ChangeallvaluesinthecolumntonewvalueofClearallvalu:2")
-                   : Msg("KYS_Msg_ChangeallvaluesinthecolumntonewvalueofClearallvalu:1") + UTF8ToWide(text) + u" ?";
+      text.empty() ? KyStringGridEditMsg("KYS_Msg_ChangeallvaluesinthecolumntonewvalueofClearallvalu:2")
+                   : KyStringGridEditMsg("KYS_Msg_ChangeallvaluesinthecolumntonewvalueofClearallvalu:1") + UTF8ToWide(text) + u" ?";
   if (!AskYesNo(question)) return;
   {
     const TKyPutDataErrorsOff quiet;
@@ -359,7 +359,7 @@ void TKyStringGrid::SetColumnValue(const std::string& text) {
 
 void TKyStringGrid::PromptSetAllValues() {
   if (CanEditCells() < 1) return;
-  SetColumnValue(InputStringBox(Msg("KYS_Msg_SetAllValuesTo"), u"", ""));
+  SetColumnValue(InputStringBox(KyStringGridEditMsg("KYS_Msg_SetAllValuesTo"), u"", ""));
 }
 
 void TKyStringGrid::SetAllValuesToField() {
@@ -384,8 +384,8 @@ void TKyStringGrid::SelectSelectionRows() {
 
 bool TKyStringGrid::DeleteConfirmText(int count) {
   const TKyObjectClass* cls = GetRecordClass();
-  const std::u16string text = Msg("KYS_Msg_Deleterecords:1") + UTF8ToWide(std::to_string(count)) + u" " +
-                              UTF8ToWide(cls ? cls->objectName() : "") + u" " + Msg("KYS_Msg_Deleterecords:2");
+  const std::u16string text = KyStringGridEditMsg("KYS_Msg_Deleterecords:1") + UTF8ToWide(std::to_string(count)) + u" " +
+                              UTF8ToWide(cls ? cls->objectName() : "") + u" " + KyStringGridEditMsg("KYS_Msg_Deleterecords:2");
   return AskYesNo(text);
 }
 
@@ -458,8 +458,8 @@ bool TKyStringGrid::DeleteAllRecords() {
 void TKyStringGrid::DeleteSelectedColumns() {
   const TKyGridRect s = Selection();
   if (ConfirmDeletes &&
-      !AskYesNo(Msg("KYS_Msg_Deletecolumns:1") + UTF8ToWide(std::to_string(s.Right - s.Left + 1)) +
-                Msg("KYS_Msg_Deletecolumns:2")))
+      !AskYesNo(KyStringGridEditMsg("KYS_Msg_Deletecolumns:1") + UTF8ToWide(std::to_string(s.Right - s.Left + 1)) +
+                KyStringGridEditMsg("KYS_Msg_Deletecolumns:2")))
     return;
   if (!ConfirmDelete()) return;
   for (int col = s.Left; col <= s.Right; ++col) {
@@ -480,8 +480,8 @@ void TKyStringGrid::FillSelection() {
   if (IsColorCell(FillAnchorCol, FillAnchorRow)) {
     yes = KyGridFrontEnd().ConfirmColorFill(*this, ShortStrToIntDef(std::string(TrimBlankView(std::string_view(anchor))), 0));
   } else {
-    yes = AskYesNo(anchor.empty() ? Msg("KYS_Msg_Clearvaluesinselectedfields")
-                                  : Msg("KYS_Msg_Changevaluesinselectedfieldstonewvalueof") + UTF8ToWide(anchor) + u"?");
+    yes = AskYesNo(anchor.empty() ? KyStringGridEditMsg("KYS_Msg_Clearvaluesinselectedfields")
+                                  : KyStringGridEditMsg("KYS_Msg_Changevaluesinselectedfieldstonewvalueof") + UTF8ToWide(anchor) + u"?");
   }
   if (!yes) return;
   const TKyGridRect s = Selection();

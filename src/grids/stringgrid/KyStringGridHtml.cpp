@@ -14,7 +14,7 @@ namespace ky {
 
 namespace {
 
-std::u16string Msg(std::string_view key) { return GetMsgText("KyStringGrid", key); }
+std::u16string KyStringGridHtmlMsg(std::string_view key) { return GetMsgText("KyStringGrid", key); }
 
 std::string Escape(std::string_view text) {
   std::string out;
@@ -123,18 +123,18 @@ bool TKyStringGrid::SaveAsHtml() {
   bool selectionOnly = false;
   const TKyGridRect s = Selection();
   if (s.Bottom > s.Top || s.Right > s.Left)
-    selectionOnly = KyMessageDlg(Msg("KYS_Msg_DoyouwanttosaveonlytheselectedcellsashtmlOtherwise:1") + u"\r\n" +
-                                     Msg("KYS_Msg_DoyouwanttosaveonlytheselectedcellsashtmlOtherwise:2"),
+    selectionOnly = KyMessageDlg(KyStringGridHtmlMsg("KYS_Msg_DoyouwanttosaveonlytheselectedcellsashtmlOtherwise:1") + u"\r\n" +
+                                     KyStringGridHtmlMsg("KYS_Msg_DoyouwanttosaveonlytheselectedcellsashtmlOtherwise:2"),
                                  KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes;
   std::string error;
   if (!WriteFileSafely(*file, BuildHtmlTable(*format, selectionOnly), error)) {
-    KyMessageDlg(Msg("KYS_Msg_AnerroroccurredwhiletryingtoencodethetableasHTMLTa:1") + u"\r\n" +
-                     Msg("KYS_Msg_AnerroroccurredwhiletryingtoencodethetableasHTMLTa:2") + u" " +
+    KyMessageDlg(KyStringGridHtmlMsg("KYS_Msg_AnerroroccurredwhiletryingtoencodethetableasHTMLTa:1") + u"\r\n" +
+                     KyStringGridHtmlMsg("KYS_Msg_AnerroroccurredwhiletryingtoencodethetableasHTMLTa:2") + u" " +
                      UTF8ToWide(error),
                  KyDlgError, KyBtnOK, 0, KyResultOK, false);
     return false;
   }
-  KyMessageDlg(Msg("KYS_Msg_ThetablewassavedasHTMLtofile") + UTF8ToWide(TrimBlankView(*file)), KyDlgInformation,
+  KyMessageDlg(KyStringGridHtmlMsg("KYS_Msg_ThetablewassavedasHTMLtofile") + UTF8ToWide(TrimBlankView(*file)), KyDlgInformation,
                KyBtnOK, 0, KyResultOK, false);
   return true;
 }

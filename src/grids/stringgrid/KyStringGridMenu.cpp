@@ -17,9 +17,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "KyStringGrid";
+constexpr std::string_view kKyStringGridMenuSection = "KyStringGrid";
 
-std::u16string Pmi(std::string_view key) { return GetPmiText(kSection, key); }
+std::u16string Pmi(std::string_view key) { return GetPmiText(kKyStringGridMenuSection, key); }
 
 void SetState(TKyMenuItem* item, bool visible, bool enabled) {
   if (!item) return;
@@ -383,7 +383,7 @@ void TKyStringGrid::ShowWhyDisabled() {
   std::string reason;
   if (IsCellEditable(CurrentCol(), CurrentRow()) || CellDisabledText(CurrentRow(), CurrentCol(), reason)) return;
   if (reason.empty()) return;
-  KyMessageBox(UTF8ToWide(reason), GetMsgText(kSection, "KYS_Msg_WhytheFieldRowisDisabled"));
+  KyMessageBox(UTF8ToWide(reason), GetMsgText(kKyStringGridMenuSection, "KYS_Msg_WhytheFieldRowisDisabled"));
 }
 
 bool TKyStringGrid::RightMouseDown(int col, int row) {

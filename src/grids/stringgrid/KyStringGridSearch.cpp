@@ -19,9 +19,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "KyStringGrid";
+constexpr std::string_view kKyStringGridSearchSection = "KyStringGrid";
 
-std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
+std::u16string KyStringGridSearchMsg(std::string_view key) { return GetMsgText(kKyStringGridSearchSection, key); }
 
 bool IsNumericKind(int kind) {
   return kind == KyFieldKindReal || kind == KyFieldKindInteger || kind == KyFieldKindNumericRange;
@@ -68,10 +68,10 @@ bool TKyStringGrid::MakeRecordVisible(TKyObject* record, bool ask) {
   if (filter && !record->MeetsFilter(filter, areaZone)) {
     if (ask) {
       std::u16string text = UTF8ToWide(record->GetDescription(2, true));
-      text += Msg("KYS_Msg_isnotpresentlydisplayedbecauseofyouradvancedfilter:1");
+      text += KyStringGridSearchMsg("KYS_Msg_isnotpresentlydisplayedbecauseofyouradvancedfilter:1");
       text += u"\r\n\r\n";
-      text += Msg("KYS_Msg_isnotpresentlydisplayedbecauseofyouradvancedfilter:2");
-      text += Msg("KYS_Msg_isnotpresentlydisplayedbecauseofyouradvancedfilter:3");
+      text += KyStringGridSearchMsg("KYS_Msg_isnotpresentlydisplayedbecauseofyouradvancedfilter:2");
+      text += KyStringGridSearchMsg("KYS_Msg_isnotpresentlydisplayedbecauseofyouradvancedfilter:3");
       if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) !=
           KyResultYes)
         return false;
@@ -195,7 +195,7 @@ TKySearchResult TKyStringGrid::SearchText(std::string_view text, bool byColumns,
 
   if (found < 0) {
     restoreFilters();
-    result.Message = Msg("KYS_Msg_Unabletofindthetext") + typed;
+    result.Message = KyStringGridSearchMsg("KYS_Msg_Unabletofindthetext") + typed;
     KyMessageDlg(result.Message, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
     return result;
   }
@@ -203,8 +203,8 @@ TKySearchResult TKyStringGrid::SearchText(std::string_view text, bool byColumns,
   TKyObject* record = records[static_cast<std::size_t>(found)];
   if (found + 1 > shownBefore) {
     // The record was filtered out: the filters stay off.
-    result.Message = typed + Msg("KYS_Msg_StringWasFoundInARowWhichWasPresentlyFilteredOut:1") +
-                     u"\r\n   " + Msg("KYS_Msg_StringWasFoundInARowWhichWasPresentlyFilteredOut:2");
+    result.Message = typed + KyStringGridSearchMsg("KYS_Msg_StringWasFoundInARowWhichWasPresentlyFilteredOut:1") +
+                     u"\r\n   " + KyStringGridSearchMsg("KYS_Msg_StringWasFoundInARowWhichWasPresentlyFilteredOut:2");
   } else {
     restoreFilters();
   }
@@ -218,9 +218,9 @@ TKySearchResult TKyStringGrid::SearchText(std::string_view text, bool byColumns,
     RefreshData();
     col = layout_->ColumnCount() - 1;
     if (!result.Message.empty()) result.Message += u"\r\n\r\n";
-    result.Message += typed + Msg("KYS_Msg_StringWasFoundInAColumnThatWasNotPresentlyDisplayed:1") +
+    result.Message += typed + KyStringGridSearchMsg("KYS_Msg_StringWasFoundInAColumnThatWasNotPresentlyDisplayed:1") +
                       u"\r\n   " + GetColHeader(col) +
-                      Msg("KYS_Msg_StringWasFoundInAColumnThatWasNotPresentlyDisplayed:2");
+                      KyStringGridSearchMsg("KYS_Msg_StringWasFoundInAColumnThatWasNotPresentlyDisplayed:2");
   }
   GotoRecord(record);
   result.Found = true;
@@ -245,21 +245,21 @@ bool TKyStringGrid::DoPanToObject() {
   if (!entries.empty()) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::u16string explanation = GetBmcText(kSection, "KYS_BMC_ThisIsAListOfObjectsLinkedTo:1");
+    std::u16string explanation = GetBmcText(kKyStringGridSearchSection, "KYS_BMC_ThisIsAListOfObjectsLinkedTo:1");
     explanation += u"\r\n   ";
     explanation += UTF8ToWide(object->GetDescription(2, true));
     explanation += u"\r\n";
-    explanation += GetBmcText(kSection, "KYS_BMC_ThisIsAListOfObjectsLinkedTo:2");
+    explanation += GetBmcText(kKyStringGridSearchSection, "KYS_BMC_ThisIsAListOfObjectsLinkedTo:2");
     TKyObject* chosen =
-        hooks.Choose ? hooks.Choose(entries, GetBmcText(kSection, "KYS_BMC_PanToOnelineObject"), explanation) : nullptr;
+        hooks.Choose ? hooks.Choose(entries, GetBmcText(kKyStringGridSearchSection, "KYS_BMC_PanToOnelineObject"), explanation) : nullptr;
     if (chosen && hooks.PanTo) hooks.PanTo(*chosen);
     return chosen != nullptr;
   }
-  std::u16string text = Msg("KYS_Msg_Unabletofindanyonelineobjectslinkedtoonanyoftheope:1");
+  std::u16string text = KyStringGridSearchMsg("KYS_Msg_Unabletofindanyonelineobjectslinkedtoonanyoftheope:1");
   text += u"\r\n ";
   text += UTF8ToWide(object->GetDescription(2, true));
   text += u"\r\n";
-  text += Msg("KYS_Msg_Unabletofindanyonelineobjectslinkedtoonanyoftheope:2");
+  text += KyStringGridSearchMsg("KYS_Msg_Unabletofindanyonelineobjectslinkedtoonanyoftheope:2");
   KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
   return false;
 }

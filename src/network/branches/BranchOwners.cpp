@@ -7,6 +7,7 @@
 #include "network/groups/DeviceOwnerList.h"
 #include "network/groups/OwnerObject.h"
 #include "network/branches/TRLine.h"
+#include "objects/KyObjectText.h"
 
 namespace ky {
 
@@ -31,14 +32,6 @@ TOwnerObject* ResolveOwner(const TTRLine& branch, std::int32_t number) {
     if (owner && owner->GetNumber() == number) return owner;
   }
   return nullptr;
-}
-
-std::string TrimCopy(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
 }
 
 void MarkOwnersChanged(const TTRLine& branch) {

@@ -51,7 +51,7 @@ constexpr std::uint16_t kFieldXFNominalKV = 1226;
 constexpr std::uint16_t kFieldXFMVABase = 1227;
 
 // True when the object's class or one of its ancestors has the class name.
-bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
+bool TRLineIsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
   return cls.InheritsFromNamed(name);
 }
 
@@ -298,7 +298,7 @@ bool CaseIsConsolidated(const TBus* bus) {
   return c && c->GetConsolidationState() != 0;
 }
 
-std::string BusText(const TBus* bus, int style, int width) {
+std::string TRLineBusText(const TBus* bus, int style, int width) {
   return bus ? bus->whoAmI(style, width < 0 ? -width : width) : std::string();
 }
 
@@ -314,16 +314,16 @@ std::pair<const TBus*, const TBus*> TTRLine::DisplayTerminals() const {
 std::string TTRLine::whoAmI(int style, int width) const {
   const auto [from, to] = DisplayTerminals();
   const std::string ckt = " CKT " + TrimCopy(circuit_);
-  if (width >= 0) return BusText(from, style, width) + "  TO  " + BusText(to, style, width) + ckt;
-  return BusText(to, style, width) + " FROM " + BusText(from, style, width) + ckt;
+  if (width >= 0) return TRLineBusText(from, style, width) + "  TO  " + TRLineBusText(to, style, width) + ckt;
+  return TRLineBusText(to, style, width) + " FROM " + TRLineBusText(from, style, width) + ckt;
 }
 
 std::string TTRLine::whoAmIDirected(bool fromEnd, int style, int width) const {
   if (!fromEnd) return whoAmI(style, 0);
   const auto [from, to] = DisplayTerminals();
   const std::string ckt = " CKT " + TrimCopy(circuit_);
-  if (width < 0) return BusText(to, style, width) + " TO " + BusText(from, style, width) + ckt;
-  return BusText(from, style, width) + "  FROM  " + BusText(to, style, width) + ckt;
+  if (width < 0) return TRLineBusText(to, style, width) + " TO " + TRLineBusText(from, style, width) + ckt;
+  return TRLineBusText(from, style, width) + "  FROM  " + TRLineBusText(to, style, width) + ckt;
 }
 
 namespace {
@@ -483,19 +483,19 @@ bool TTRLine::MeetsFilter(const TKyObject* filter, bool flag) const {
         "TBus", "TSubstation", "TSuperbus", "TArea", "TZone", "TGen", "TBusLoad",
         "TSwitchedSHunt", "TInjectionGroup", "TDCLine", "TMultiTerminalDC"};
     for (std::string_view name : kByTerminal) {
-      if (!IsOfClassNamed(*related, name)) continue;
+      if (!TRLineIsOfClassNamed(*related, name)) continue;
       auto meets = [&](const TBus* bus) {
         return filter == bus || bus->IsRelatedGroup(filter) || filter == bus->GetSuperBus() ||
                bus->MeetsFilter(filter, flag);
       };
       return meets(fromBus_) || meets(toBus_);
     }
-    if (IsOfClassNamed(*related, "TMSLine"))
+    if (TRLineIsOfClassNamed(*related, "TMSLine"))
       return msLine_ && (msLine_ == filter || msLine_->MeetsFilter(filter, flag));
-    if (IsOfClassNamed(*related, "T3WXFormer"))
+    if (TRLineIsOfClassNamed(*related, "T3WXFormer"))
       return threeWindingXF_ &&
              (threeWindingXF_ == filter || threeWindingXF_->MeetsFilter(filter, flag));
-    if (IsOfClassNamed(*related, "TOwnerObject")) {
+    if (TRLineIsOfClassNamed(*related, "TOwnerObject")) {
       if (!ownerList_) return false;
       for (const TDeviceOwner& share : ownerList_->Entries())
         if (share.Owner && (share.Owner == filter || share.Owner->MeetsFilter(filter, flag)))
@@ -536,45 +536,45 @@ int TTRLine::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject*
     add(a);
     if (b != a) add(b);
   };
-  if (IsOfClassNamed(cls, "TBus")) {
+  if (TRLineIsOfClassNamed(cls, "TBus")) {
     add(toBus_);
     add(fromBus_);
-  } else if (IsOfClassNamed(cls, "TSubstation")) {
+  } else if (TRLineIsOfClassNamed(cls, "TSubstation")) {
     addPair(fromBus_ ? fromBus_->GetSubstation() : nullptr, toBus_ ? toBus_->GetSubstation() : nullptr);
-  } else if (IsOfClassNamed(cls, "TArea")) {
+  } else if (TRLineIsOfClassNamed(cls, "TArea")) {
     addPair(fromBus_ ? fromBus_->GetArea() : nullptr, toBus_ ? toBus_->GetArea() : nullptr);
-  } else if (IsOfClassNamed(cls, "TZone")) {
+  } else if (TRLineIsOfClassNamed(cls, "TZone")) {
     addPair(fromBus_ ? fromBus_->GetZone() : nullptr, toBus_ ? toBus_->GetZone() : nullptr);
-  } else if (IsOfClassNamed(cls, "TSuperbus")) {
+  } else if (TRLineIsOfClassNamed(cls, "TSuperbus")) {
     addPair(fromBus_ ? fromBus_->GetSuperBus() : nullptr, toBus_ ? toBus_->GetSuperBus() : nullptr);
-  } else if (IsOfClassNamed(cls, "TOwnerObject")) {
+  } else if (TRLineIsOfClassNamed(cls, "TOwnerObject")) {
     if (ownerList_)
       for (const TDeviceOwner& share : ownerList_->Entries()) add(share.Owner);
-  } else if (IsOfClassNamed(cls, "TGen")) {
+  } else if (TRLineIsOfClassNamed(cls, "TGen")) {
     for (TBus* bus : {fromBus_, toBus_})
       if (bus)
         for (TGen* gen : bus->Generators()) add(gen);
-  } else if (IsOfClassNamed(cls, "TBusLoad")) {
+  } else if (TRLineIsOfClassNamed(cls, "TBusLoad")) {
     for (TBus* bus : {fromBus_, toBus_})
       if (bus)
         for (TBusLoad* load : bus->Loads()) add(load);
-  } else if (IsOfClassNamed(cls, "TDCLine") || IsOfClassNamed(cls, "TMultiTerminalDC")) {
+  } else if (TRLineIsOfClassNamed(cls, "TDCLine") || TRLineIsOfClassNamed(cls, "TMultiTerminalDC")) {
     // The DC elements at either terminal, each once.
     std::vector<TKyObject*> seen;
     for (TBus* bus : {fromBus_, toBus_}) {
       if (!bus) continue;
       for (const TConnection& c : bus->Connections()) {
-        if (!c.Element || !IsOfClassNamed(c.Element->Class(), cls.ClassName())) continue;
+        if (!c.Element || !TRLineIsOfClassNamed(c.Element->Class(), cls.ClassName())) continue;
         if (std::find(seen.begin(), seen.end(), c.Element) != seen.end()) continue;
         seen.push_back(c.Element);
         add(c.Element);
       }
     }
-  } else if (IsOfClassNamed(cls, "TMSLine")) {
+  } else if (TRLineIsOfClassNamed(cls, "TMSLine")) {
     add(msLine_);
-  } else if (IsOfClassNamed(cls, "T3WXFormer")) {
+  } else if (TRLineIsOfClassNamed(cls, "T3WXFormer")) {
     add(threeWindingXF_);
-  } else if (IsOfClassNamed(cls, "TSwitchedSHunt") || IsOfClassNamed(cls, "TInjectionGroup")) {
+  } else if (TRLineIsOfClassNamed(cls, "TSwitchedSHunt") || TRLineIsOfClassNamed(cls, "TInjectionGroup")) {
     int n = 0;
     std::vector<TKyObject*> found;
     if (fromBus_) fromBus_->AddLinkedObjectsOfClass(cls, filter, n, found);

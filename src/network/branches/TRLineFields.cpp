@@ -51,9 +51,9 @@ namespace {
 
 constexpr double kMilesToKm = 1.609344;
 
-bool UseDC() { return TPowerSystem::UseDCApprox(); }
+bool TRLineFieldsUseDC() { return TPowerSystem::UseDCApprox(); }
 
-TTRLine& Mutable(const TTRLine& line) { return const_cast<TTRLine&>(line); }
+TTRLine& TRLineFieldsMutable(const TTRLine& line) { return const_cast<TTRLine&>(line); }
 
 // ---- Rows ----
 
@@ -473,7 +473,7 @@ TKyObject::TGeographicPosition TTRLine::GetCentroidPosition(int projectionKind,
 bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& value) const {
   value = 0;
   const double base = DisplayBase();
-  const bool dc = UseDC();
+  const bool dc = TRLineFieldsUseDC();
   const TBus* end = EndBus(location);
   switch (ft) {
     case ABCPhaseI:
@@ -542,7 +542,7 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       } else if (!IsOpen()) {
         double p = 0;
         double q = 0;
-        Mutable(*this).ComputeFlowAtBus(bus, p, dc, q);
+        TRLineFieldsMutable(*this).ComputeFlowAtBus(bus, p, dc, q);
         value = (ft == LineMW ? p : q) * base;
       }
       return true;
@@ -571,7 +571,7 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       double atFrom = 0;
       // The base case keeps no limiting flow: present values in every display mode (the last
       // argument chooses amps or MVA ratings, not the display mode).
-      Mutable(*this).GetLimitingFlow(dc, false, inMVA, limit, atTo, atFrom, GetLimitRatingIndex(),
+      TRLineFieldsMutable(*this).GetLimitingFlow(dc, false, inMVA, limit, atTo, atFrom, GetLimitRatingIndex(),
                                      0);
       if (ft == LineLimitValue) {
         value = limit;
@@ -835,7 +835,7 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
       double q = 0;
       // Location 0 or an odd row code (81): seen from the from bus; 82: from the to bus.
       const bool atFrom = location == 0 || location % 2 != 0;
-      text = Mutable(*this).GetFlowReportLine(mode, atFrom, p, q, false);
+      text = TRLineFieldsMutable(*this).GetFlowReportLine(mode, atFrom, p, q, false);
       return true;
     }
     case BusObjectOnline: text = KyBooleanToYesNo(IsEnergizedGuarded()); return true;
@@ -866,10 +866,10 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
     case DevOwnerDefault: text = KyBooleanToYesNo(HasDefaultOwner(*this)); return true;
     case NormLineStatus: text = StatusName(!GetNormallyOpen()); return true;
     case BranchDeviceType:
-      text = BranchDeviceTypeName(Mutable(*this).GetBranchDeviceType());
+      text = BranchDeviceTypeName(TRLineFieldsMutable(*this).GetBranchDeviceType());
       return true;
     case ConsolidateBranch: {
-      const std::uint8_t t = Mutable(*this).GetBranchDeviceType();
+      const std::uint8_t t = TRLineFieldsMutable(*this).GetBranchDeviceType();
       if (t == KyBranchDeviceBreaker || t == KyBranchDeviceDisconnector || t == KyBranchDeviceZBR)
         text = KyBooleanToYesNo(consolidate_);
       else

@@ -22,7 +22,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kTRLineFlowsDegToRad = std::numbers::pi / 180.0;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Whether the case marks the stored flows of all its branches as valid. The case keeps no
@@ -123,7 +123,7 @@ void TTRLine::ComputeFlowAtBus(const TBus* bus, double& p, bool dc, double& q) {
   const bool atFrom = bus == fromBus_;
   if (dc) {
     const double theta = WrapAngle(fromBus_->GetAngleRad() - toBus_->GetAngleRad() -
-                                   static_cast<double>(phase_) * kDegToRad);
+                                   static_cast<double>(phase_) * kTRLineFlowsDegToRad);
     const double x = GetDCReactance();
     p = atFrom ? theta / x : -theta / x;
     p += g_ / 2.0;
@@ -186,7 +186,7 @@ double TTRLine::GetMWFlowAtBusAnyStatus(const TBus* bus, bool dc) {
   if (bus != fromBus_ && bus != toBus_) return 0;
   if (dc) {
     const double theta = WrapAngle(fromBus_->GetAngleRad() - toBus_->GetAngleRad() -
-                                   static_cast<double>(phase_) * kDegToRad);
+                                   static_cast<double>(phase_) * kTRLineFlowsDegToRad);
     return theta / GetDCReactance();
   }
   const TBus* other = GetOtherBus(bus);

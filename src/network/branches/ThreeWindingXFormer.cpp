@@ -34,7 +34,7 @@ namespace ky {
 
 namespace {
 
-bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
+bool ThreeWindingXFormerIsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
   return cls.InheritsFromNamed(name);
 }
 
@@ -562,7 +562,7 @@ bool T3WXFormer::MeetsFilter(const TKyObject* filter, bool flag) const {
         "TBus",     "TSubstation",    "TSuperbus",       "TArea",   "TZone",           "TGen",
         "TBusLoad", "TSwitchedSHunt", "TInjectionGroup", "TDCLine", "TMultiTerminalDC"};
     for (std::string_view name : kByBus) {
-      if (!IsOfClassNamed(cls, name)) continue;
+      if (!ThreeWindingXFormerIsOfClassNamed(cls, name)) continue;
       for (int k = 0; k < 3; ++k) {
         const TBus* bus = GetTerminalBus(k);
         if (bus && bus->MeetsFilter(filter, flag)) return true;
@@ -570,7 +570,7 @@ bool T3WXFormer::MeetsFilter(const TKyObject* filter, bool flag) const {
       const TBus* star = primary_ ? primary_->GetToBus() : nullptr;
       return star && star->MeetsFilter(filter, flag);
     }
-    if (IsOfClassNamed(cls, "TOwnerObject") || IsOfClassNamed(cls, "TTRLine")) {
+    if (ThreeWindingXFormerIsOfClassNamed(cls, "TOwnerObject") || ThreeWindingXFormerIsOfClassNamed(cls, "TTRLine")) {
       for (const TTRLine* w : {primary_, secondary_, tertiary_})
         if (w && w->MeetsFilter(filter, flag)) return true;
       return false;
@@ -589,25 +589,25 @@ int T3WXFormer::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObje
     if (Passes(object, filter)) objects.push_back(object);
   };
   TBus* star = GetStarBus();
-  if (IsOfClassNamed(cls, "TTRLine")) {
+  if (ThreeWindingXFormerIsOfClassNamed(cls, "TTRLine")) {
     for (TTRLine* w : {primary_, secondary_, tertiary_}) add(w);
-  } else if (IsOfClassNamed(cls, "TOwnerObject")) {
+  } else if (ThreeWindingXFormerIsOfClassNamed(cls, "TOwnerObject")) {
     for (const TTRLine* w : {primary_, secondary_, tertiary_}) {
       if (!w || !w->OwnerList()) continue;
       for (const TDeviceOwner& share : w->OwnerList()->Entries())
         if (share.Owner && !held(share.Owner)) add(share.Owner);
     }
-  } else if (IsOfClassNamed(cls, "TBus")) {
+  } else if (ThreeWindingXFormerIsOfClassNamed(cls, "TBus")) {
     for (int k = 0; k < 3; ++k) add(GetTerminalBus(k));
     add(star);
-  } else if (IsOfClassNamed(cls, "TSubstation") || IsOfClassNamed(cls, "TArea") ||
-             IsOfClassNamed(cls, "TZone") || IsOfClassNamed(cls, "TSuperbus")) {
-    const bool superbus = IsOfClassNamed(cls, "TSuperbus");
+  } else if (ThreeWindingXFormerIsOfClassNamed(cls, "TSubstation") || ThreeWindingXFormerIsOfClassNamed(cls, "TArea") ||
+             ThreeWindingXFormerIsOfClassNamed(cls, "TZone") || ThreeWindingXFormerIsOfClassNamed(cls, "TSuperbus")) {
+    const bool superbus = ThreeWindingXFormerIsOfClassNamed(cls, "TSuperbus");
     auto groupOf = [&cls](const TBus* bus) -> TKyObject* {
       if (!bus) return nullptr;
-      if (IsOfClassNamed(cls, "TSuperbus")) return bus->GetSuperBus();
-      if (IsOfClassNamed(cls, "TSubstation")) return bus->GetSubstation();
-      if (IsOfClassNamed(cls, "TArea")) return bus->GetArea();
+      if (ThreeWindingXFormerIsOfClassNamed(cls, "TSuperbus")) return bus->GetSuperBus();
+      if (ThreeWindingXFormerIsOfClassNamed(cls, "TSubstation")) return bus->GetSubstation();
+      if (ThreeWindingXFormerIsOfClassNamed(cls, "TArea")) return bus->GetArea();
       return bus->GetZone();
     };
     TKyObject* first = groupOf(GetTerminalBus(0));
@@ -623,14 +623,14 @@ int T3WXFormer::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObje
       if (group != reference && !held(group)) add(group);
       if (!superbus) previous = group;
     }
-  } else if (IsOfClassNamed(cls, "TGen") || IsOfClassNamed(cls, "TBusLoad") ||
-             IsOfClassNamed(cls, "TSwitchedSHunt") || IsOfClassNamed(cls, "TInjectionGroup")) {
+  } else if (ThreeWindingXFormerIsOfClassNamed(cls, "TGen") || ThreeWindingXFormerIsOfClassNamed(cls, "TBusLoad") ||
+             ThreeWindingXFormerIsOfClassNamed(cls, "TSwitchedSHunt") || ThreeWindingXFormerIsOfClassNamed(cls, "TInjectionGroup")) {
     int n = 0;
     for (int k = 0; k < 3; ++k)
       if (const TBus* bus = GetTerminalBus(k)) bus->AddLinkedObjectsOfClass(cls, filter, n, objects);
     if (star) star->AddLinkedObjectsOfClass(cls, filter, n, objects);
     objects.resize(static_cast<std::size_t>(n));
-  } else if (IsOfClassNamed(cls, "TDCLine") || IsOfClassNamed(cls, "TMultiTerminalDC")) {
+  } else if (ThreeWindingXFormerIsOfClassNamed(cls, "TDCLine") || ThreeWindingXFormerIsOfClassNamed(cls, "TMultiTerminalDC")) {
     int n = 0;
     for (int k = 0; k < 3; ++k)
       if (const TBus* bus = GetTerminalBus(k)) bus->AddLinkedObjectsOfClass(cls, filter, n, objects);

@@ -17,6 +17,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/Windows1252Text.h"
+#include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
 
 namespace ky {
@@ -24,14 +25,6 @@ namespace ky {
 namespace {
 
 constexpr int KyXFCorrectionAuthority = 10;
-
-std::string TrimCopy(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
 
 void SetError(std::string* errorText, const char* text) {
   if (errorText) *errorText = text;

@@ -57,7 +57,7 @@ using namespace busfield;
 
 namespace {
 
-constexpr double kPi = 3.1415926535897932385;
+constexpr double kBusFieldsPi = 3.1415926535897932385;
 constexpr std::string_view kMsgUnit = "Globals";
 constexpr std::string_view kBusType = "Bus";
 
@@ -756,7 +756,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusKVVolt:
       return number(GetVoltPUOf(kind) * busNomVolt_);
     case BusAngle:
-      return number(GetVoltAngleOf(kind) * 180.0 / kPi, loc == 0);
+      return number(GetVoltAngleOf(kind) * 180.0 / kBusFieldsPi, loc == 0);
     case BusRad:
       return number(GetVoltAngleOf(kind), loc == 0);
     case BusE:
@@ -1580,9 +1580,9 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
     case BusAngle:
     case BusRad: {
       if (location != 0) return true;
-      const double current = fieldType == BusAngle ? GetAngleRad() * 180.0 / kPi : GetAngleRad();
+      const double current = fieldType == BusAngle ? GetAngleRad() * 180.0 / kBusFieldsPi : GetAngleRad();
       const double v = NumberOr(value, current);
-      putVoltage(voltPU_, fieldType == BusAngle ? v * kPi / 180.0 : v);
+      putVoltage(voltPU_, fieldType == BusAngle ? v * kBusFieldsPi / 180.0 : v);
       return true;
     }
     case BusE:

@@ -121,7 +121,7 @@ TGenBid* PredecessorOf(TGenBid* head, const TGenBid* point, bool& found) {
   return nullptr;
 }
 
-void SetError(std::string* errorText, std::string text) {
+void GenBidSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
@@ -220,11 +220,11 @@ TGenBid* TGenBid::ReadPoint(TKyStream& stream, TGenBid* next, TKyObject* owner,
   float mw = 0;
   float price = 0;
   if (!stream.ReadValue(mw) || !stream.ReadValue(price)) {
-    SetError(errorText, "The bid curve point ends early.");
+    GenBidSetError(errorText, "The bid curve point ends early.");
     return nullptr;
   }
   if (!std::isfinite(mw) || !std::isfinite(price)) {
-    SetError(errorText, "A bid curve point is not a finite number.");
+    GenBidSetError(errorText, "A bid curve point is not a finite number.");
     return nullptr;
   }
   return kind.NewPoint(owner, mw, price, next);
@@ -671,7 +671,7 @@ bool TGenBid::WriteChain(const TGenBid* head, TKyStream& stream, int version,
     for (const TGenBid* p = head; ok && p; p = p->Next()) ok = p->WritePoint(stream);
   } else {
     if (count > std::numeric_limits<std::int16_t>::max()) {
-      SetError(errorText, "A bid curve of " + std::to_string(count) +
+      GenBidSetError(errorText, "A bid curve of " + std::to_string(count) +
                               " points does not fit the record of this file version.");
       return false;
     }
@@ -680,7 +680,7 @@ bool TGenBid::WriteChain(const TGenBid* head, TKyStream& stream, int version,
     for (const TGenBid* p = head; ok && p; p = p->Next())
       ok = p->WritePoint(stream) && stream.WriteValue(reserved);
   }
-  if (!ok) SetError(errorText, "The bid curve could not be written.");
+  if (!ok) GenBidSetError(errorText, "The bid curve could not be written.");
   return ok;
 }
 
@@ -693,21 +693,21 @@ bool TGenBid::ReadChain(TKyStream& stream, TKyObject* owner, TGenBid*& head, int
     std::int32_t n = 0;
     std::uint8_t zero = 0;
     if (!stream.ReadValue(n) || !stream.ReadValue(zero)) {
-      SetError(errorText, "The bid curve record ends early.");
+      GenBidSetError(errorText, "The bid curve record ends early.");
       return false;
     }
     count = n;
   } else {
     std::int16_t n = 0;
     if (!stream.ReadValue(n)) {
-      SetError(errorText, "The bid curve record ends early.");
+      GenBidSetError(errorText, "The bid curve record ends early.");
       return false;
     }
     count = n;
     pointBytes = kOldPointBytes;
   }
   if (count < 0 || count > stream.Remaining() / pointBytes) {
-    SetError(errorText, "The bid curve record holds an invalid point count (" +
+    GenBidSetError(errorText, "The bid curve record holds an invalid point count (" +
                             std::to_string(count) + ").");
     return false;
   }
@@ -718,7 +718,7 @@ bool TGenBid::ReadChain(TKyStream& stream, TKyObject* owner, TGenBid*& head, int
     if (point && pointBytes == kOldPointBytes && !stream.ReadValue(reserved)) {
       delete point;
       point = nullptr;
-      SetError(errorText, "The bid curve point ends early.");
+      GenBidSetError(errorText, "The bid curve point ends early.");
     }
     if (!point) {
       FreeGenBidList(head);

@@ -34,7 +34,7 @@ TTSGenResultSource& ResultSource() {
 
 std::size_t Index(TTSGenModelFamily family) { return static_cast<std::size_t>(family); }
 
-void SetError(std::string* errorText, std::string text) {
+void GenTSModelsSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
@@ -141,7 +141,7 @@ bool TGen::WriteModelRecords(TKyStream& stream, int version, std::string* errorT
   for (std::size_t k = 0; k < KyTSGenModelFamilyCount; ++k) {
     if (k == Index(TTSGenModelFamily::Other) && !withOthers) continue;
     if (lists.Of(kFamilies[k]).GetCount() > kMaxRecordsInBlock) {
-      SetError(errorText, std::string("the generator has more than 255 ") + kFamilyNames[k] +
+      GenTSModelsSetError(errorText, std::string("the generator has more than 255 ") + kFamilyNames[k] +
                               " records, which the case file cannot hold");
       return false;
     }
@@ -158,7 +158,7 @@ bool TGen::WriteModelRecords(TKyStream& stream, int version, std::string* errorT
   }
   const auto size = static_cast<std::size_t>(buffer.Size());
   if (!stream.WriteExact(buffer.Memory(), size)) {
-    SetError(errorText, "the generator's model records could not be written");
+    GenTSModelsSetError(errorText, "the generator's model records could not be written");
     return false;
   }
   return true;
@@ -172,7 +172,7 @@ bool TGen::ReadModelBlock(TKyStream& stream, int version, TPowerSystem& ownerCas
   std::array<std::uint8_t, KyTSGenModelFamilyCount> counts{};
   for (std::size_t k = 0; k < 4; ++k) {
     if (!stream.ReadValue(counts[k])) {
-      SetError(errorText, "the generator's model block ends early");
+      GenTSModelsSetError(errorText, "the generator's model block ends early");
       return false;
     }
   }
@@ -181,12 +181,12 @@ bool TGen::ReadModelBlock(TKyStream& stream, int version, TPowerSystem& ownerCas
     present[k] = true;
     const TTSModelReader& reader = Readers()[k];
     if (!reader) {
-      SetError(errorText, std::string("no reader for ") + kFamilyNames[k] + " records");
+      GenTSModelsSetError(errorText, std::string("no reader for ") + kFamilyNames[k] + " records");
       return false;
     }
     std::string reason;
     if (!reader(stream, version, counts[k], ownerCase, *this, read.Of(kFamilies[k]), reason)) {
-      SetError(errorText, reason.empty() ? std::string("a ") + kFamilyNames[k] + " record is damaged"
+      GenTSModelsSetError(errorText, reason.empty() ? std::string("a ") + kFamilyNames[k] + " record is damaged"
                                          : reason);
       return false;
     }
@@ -196,7 +196,7 @@ bool TGen::ReadModelBlock(TKyStream& stream, int version, TPowerSystem& ownerCas
     if (!readList(k)) return false;
   if (version >= KyGenTSVersionOtherModels) {
     if (!stream.ReadValue(counts[4])) {
-      SetError(errorText, "the generator's model block ends early");
+      GenTSModelsSetError(errorText, "the generator's model block ends early");
       return false;
     }
     if (!readList(4)) return false;

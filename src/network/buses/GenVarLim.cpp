@@ -33,14 +33,14 @@ constexpr std::uint16_t kFieldBusNameNomVolt = 980;
 
 constexpr const char* kObjectTypeName = "ReactiveCapability";
 // Bytes of one point in the generator record: MW, Mvar maximum, Mvar minimum.
-constexpr std::int64_t kPointBytes = 12;
+constexpr std::int64_t kGenVarLimPointBytes = 12;
 
 bool IsOwnField(std::uint16_t fieldType) {
   return fieldType == kFieldGenMW || fieldType == kFieldGenMVRMin ||
          fieldType == kFieldGenMVRMax;
 }
 
-bool IsBusField(std::uint16_t fieldType) {
+bool GenVarLimIsBusField(std::uint16_t fieldType) {
   return fieldType == kFieldBusNum || fieldType == kFieldBusName ||
          fieldType == kFieldBusNameNomVolt;
 }
@@ -51,7 +51,7 @@ bool IsGenCaptionField(std::uint16_t fieldType) {
 
 // The read-only fields that only name the generator.
 bool IsShownKeyField(std::uint16_t fieldType) {
-  return IsBusField(fieldType) || fieldType == kFieldGenID ||
+  return GenVarLimIsBusField(fieldType) || fieldType == kFieldGenID ||
          fieldType == kFieldGenUseCapCurve;
 }
 
@@ -59,7 +59,7 @@ double DisplayBase() { return GetDisplaySBase(); }
 
 // A number of an entered text: '.' as separator first (file and script texts), then the
 // locale's form (typed entries). False for a text that is no number.
-bool ReadEnteredReal(const std::string& text, double& value) {
+bool GenVarLimReadEnteredReal(const std::string& text, double& value) {
   if (StringClass::TryValToDouble(TrimCopy(text), value)) return true;
   bool ok = false;
   value = ShortStrToRealCheck(text, ok, 0);
@@ -77,7 +77,7 @@ TKyFieldDef PointRow(std::uint16_t fieldType, float TGenVarLim::*member) {
   return d;
 }
 
-void SetError(std::string* errorText, std::string text) {
+void GenVarLimSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
@@ -87,11 +87,11 @@ template <class Lookup, class Suffix>
 std::u16string BorrowedText(std::uint16_t fieldType, Lookup lookup, Suffix suffix) {
   std::u16string text = lookup(fieldType);
   if (text.empty()) text = FieldTypeCaption(fieldType);
-  return text + suffix(IsBusField(fieldType) ? "OfBus" : "OfGen");
+  return text + suffix(GenVarLimIsBusField(fieldType) ? "OfBus" : "OfGen");
 }
 
 const TKyObjectClass& LenderClass(std::uint16_t fieldType) {
-  if (IsBusField(fieldType)) return TBus::StaticClass();
+  if (GenVarLimIsBusField(fieldType)) return TBus::StaticClass();
   return TGen::StaticClass();
 }
 
@@ -115,7 +115,7 @@ std::u16string TGenVarLimClass::objectPathPretty() const {
 std::u16string TGenVarLimClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                                 int& highestLocation,
                                                 const IKyObjectDataModel* model) const {
-  if (!IsBusField(fieldType) && !IsGenCaptionField(fieldType))
+  if (!GenVarLimIsBusField(fieldType) && !IsGenCaptionField(fieldType))
     return TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
   highestLocation = 0;
   if (location != 0) return {};
@@ -131,7 +131,7 @@ std::u16string TGenVarLimClass::SGGetFieldAvail(std::uint16_t fieldType, int loc
 
 std::u16string TGenVarLimClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                const IKyObjectDataModel* model) const {
-  if (!IsBusField(fieldType) && !IsGenCaptionField(fieldType))
+  if (!GenVarLimIsBusField(fieldType) && !IsGenCaptionField(fieldType))
     return TKyObjectClass::SGGetColHeader(fieldType, location, model);
   const TKyObjectClass& lender = LenderClass(fieldType);
   return BorrowedText(
@@ -141,7 +141,7 @@ std::u16string TGenVarLimClass::SGGetColHeader(std::uint16_t fieldType, int loca
 
 std::u16string TGenVarLimClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                       int location) const {
-  if (!IsBusField(fieldType) && !IsGenCaptionField(fieldType))
+  if (!GenVarLimIsBusField(fieldType) && !IsGenCaptionField(fieldType))
     return TKyObjectClass::sgGetFieldDescription(fieldType, location);
   const TKyObjectClass& lender = LenderClass(fieldType);
   return BorrowedText(
@@ -252,7 +252,7 @@ bool TGenVarLim::PutDataText(std::uint16_t fieldType, const std::string& value,
                                                    : mvarMin_;
     // A text that is no number keeps the present value.
     double entered = 0;
-    if (ReadEnteredReal(value, entered) && base != 0) member = static_cast<float>(entered / base);
+    if (GenVarLimReadEnteredReal(value, entered) && base != 0) member = static_cast<float>(entered / base);
     if (fieldType != kFieldGenMVRMin && list_) list_->Sort();
     return true;
   }
@@ -326,7 +326,7 @@ bool TGenVarLimList::WriteToStream(TKyStream& stream, bool curveInUse,
                                    std::string* errorText) const {
   const int count = Count();
   if (count > KyMaxCapabilityPointsInRecord) {
-    SetError(errorText, "A reactive capability curve of " + std::to_string(count) +
+    GenVarLimSetError(errorText, "A reactive capability curve of " + std::to_string(count) +
                             " points cannot be stored: the case file holds at most " +
                             std::to_string(KyMaxCapabilityPointsInRecord) + " points.");
     return false;
@@ -337,7 +337,7 @@ bool TGenVarLimList::WriteToStream(TKyStream& stream, bool curveInUse,
   for (std::size_t i = 0; ok && i < items_.size(); ++i)
     ok = stream.WriteValue(items_[i]->GetMW()) && stream.WriteValue(items_[i]->GetMvarMax()) &&
          stream.WriteValue(items_[i]->GetMvarMin());
-  if (!ok) SetError(errorText, "The reactive capability curve could not be written.");
+  if (!ok) GenVarLimSetError(errorText, "The reactive capability curve could not be written.");
   return ok;
 }
 
@@ -348,13 +348,13 @@ bool TGenVarLimList::ReadFromStream(TKyStream& stream, int version, TGen* genera
   if (version <= KyVersionCapabilityCurve) return true;
   std::uint8_t countByte = 0;
   if (!stream.ReadValue(countByte)) {
-    SetError(errorText, "The reactive capability curve ends early.");
+    GenVarLimSetError(errorText, "The reactive capability curve ends early.");
     return false;
   }
   const bool notUsed = (countByte & KyCapabilityCurveNotUsedFlag) != 0;
   const int count = countByte & 0x7F;
-  if (count * kPointBytes > stream.Remaining()) {
-    SetError(errorText, "The reactive capability curve ends early.");
+  if (count * kGenVarLimPointBytes > stream.Remaining()) {
+    GenVarLimSetError(errorText, "The reactive capability curve ends early.");
     return false;
   }
   for (int i = 0; i < count; ++i) {
@@ -363,12 +363,12 @@ bool TGenVarLimList::ReadFromStream(TKyStream& stream, int version, TGen* genera
     float mvarMin = 0;
     if (!stream.ReadValue(mw) || !stream.ReadValue(mvarMax) || !stream.ReadValue(mvarMin)) {
       Clear();
-      SetError(errorText, "The reactive capability curve ends early.");
+      GenVarLimSetError(errorText, "The reactive capability curve ends early.");
       return false;
     }
     if (!std::isfinite(mw) || !std::isfinite(mvarMax) || !std::isfinite(mvarMin)) {
       Clear();
-      SetError(errorText, "A point of the reactive capability curve is not a finite number.");
+      GenVarLimSetError(errorText, "A point of the reactive capability curve is not a finite number.");
       return false;
     }
     AddPoint(generator, mw, mvarMin, mvarMax);

@@ -36,7 +36,7 @@ namespace {
 
 constexpr std::string_view kLoadType = "Load";
 
-namespace f {
+namespace load_fields {
 constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, BusNomVolt = 5,
                         BusMCMW = 29, IslandNumber = 435, SubNum = 453, SubName = 454,
                         SubID = 455, BusNameNomVolt = 980, Latitude = 1526, Longitude = 1527;
@@ -51,42 +51,42 @@ constexpr std::uint16_t LoadID = 70, LoadMW = 71, LoadMVR = 72, LoadMVA = 73, Lo
                         LoadBenefitModel = 1233, GenExtraOMCost = 1249,
                         GenCostMultiplier = 1251, DevOwnerDefault = 1260,
                         GenLMPProfitScaled = 1397, IsOPFControl = 1420;
-}  // namespace f
+}  // namespace load_fields
 
-bool IsBusField(std::uint16_t t) {
+bool LoadFieldsIsBusField(std::uint16_t t) {
   switch (t) {
-    case f::BusNum: case f::BusName: case f::BusPUVolt: case f::BusKVVolt: case f::BusNomVolt:
-    case f::BusMCMW: case f::IslandNumber: case f::SubNum: case f::SubName: case f::SubID:
-    case f::BusNameNomVolt:
+    case load_fields::BusNum: case load_fields::BusName: case load_fields::BusPUVolt: case load_fields::BusKVVolt: case load_fields::BusNomVolt:
+    case load_fields::BusMCMW: case load_fields::IslandNumber: case load_fields::SubNum: case load_fields::SubName: case load_fields::SubID:
+    case load_fields::BusNameNomVolt:
       return true;
     default:
       return false;
   }
 }
 
-bool IsPartField(std::uint16_t t) { return t >= f::LoadSMW && t <= f::LoadZMVR; }
-bool IsBidField(std::uint16_t t) { return t == f::GenBidMW || t == f::GenBidMWHR; }
-bool IsPhaseField(std::uint16_t t) { return t == f::ABCLoadI || t == f::ABCLoadAngle; }
+bool IsPartField(std::uint16_t t) { return t >= load_fields::LoadSMW && t <= load_fields::LoadZMVR; }
+bool IsBidField(std::uint16_t t) { return t == load_fields::GenBidMW || t == load_fields::GenBidMWHR; }
+bool IsPhaseField(std::uint16_t t) { return t == load_fields::ABCLoadI || t == load_fields::ABCLoadAngle; }
 
-bool IsOwnField(std::uint16_t t) {
+bool LoadFieldsIsOwnField(std::uint16_t t) {
   switch (t) {
-    case f::LoadID: case f::LoadMW: case f::LoadMVR: case f::LoadMVA: case f::LoadStatus:
-    case f::GenMWMin: case f::GenMWMax: case f::GenAGCAble: case f::GenProdCost:
-    case f::GenICost: case f::GenFixedCost: case f::GenCostCurvePoints: case f::GenLPOrgMW:
-    case f::GenLPDeltaMW: case f::OwnerNum: case f::OwnerName: case f::BusObjectOnline:
-    case f::GenLMPProfitUnscaled: case f::GenLPOrgCost: case f::GenLPDeltaCost:
-    case f::PowerFactor: case f::LoadBenefitModel: case f::GenExtraOMCost:
-    case f::GenCostMultiplier: case f::DevOwnerDefault: case f::GenLMPProfitScaled:
-    case f::IsOPFControl:
+    case load_fields::LoadID: case load_fields::LoadMW: case load_fields::LoadMVR: case load_fields::LoadMVA: case load_fields::LoadStatus:
+    case load_fields::GenMWMin: case load_fields::GenMWMax: case load_fields::GenAGCAble: case load_fields::GenProdCost:
+    case load_fields::GenICost: case load_fields::GenFixedCost: case load_fields::GenCostCurvePoints: case load_fields::GenLPOrgMW:
+    case load_fields::GenLPDeltaMW: case load_fields::OwnerNum: case load_fields::OwnerName: case load_fields::BusObjectOnline:
+    case load_fields::GenLMPProfitUnscaled: case load_fields::GenLPOrgCost: case load_fields::GenLPDeltaCost:
+    case load_fields::PowerFactor: case load_fields::LoadBenefitModel: case load_fields::GenExtraOMCost:
+    case load_fields::GenCostMultiplier: case load_fields::DevOwnerDefault: case load_fields::GenLMPProfitScaled:
+    case load_fields::IsOPFControl:
       return true;
     default:
-      return IsPartField(t) || IsBidField(t) || IsPhaseField(t) || t == f::BusPout;
+      return IsPartField(t) || IsBidField(t) || IsPhaseField(t) || t == load_fields::BusPout;
   }
 }
 
-std::string Var(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
+std::string LoadFieldsVar(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
 // The column header of an own field: the stored text, else the field table's caption.
-std::u16string OwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kLoadType, Var(t), FieldTypeCaption(t)); }
+std::u16string OwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kLoadType, LoadFieldsVar(t), FieldTypeCaption(t)); }
 
 std::u16string PhaseSuffix(int location) {
   static const char16_t* const suffix[] = {u" A", u" B", u" C"};
@@ -122,31 +122,31 @@ std::vector<TKyFieldDef> LoadFieldRows() {
   constexpr int E = KyAuthorityEditable;
   constexpr int N = KyAuthorityNever;
   std::vector<TKyFieldDef> rows;
-  for (std::uint16_t t : {f::BusNum, f::BusPUVolt, f::BusKVVolt, f::BusNomVolt, f::BusMCMW,
-                          f::IslandNumber, f::SubNum})
+  for (std::uint16_t t : {load_fields::BusNum, load_fields::BusPUVolt, load_fields::BusKVVolt, load_fields::BusNomVolt, load_fields::BusMCMW,
+                          load_fields::IslandNumber, load_fields::SubNum})
     rows.push_back(Row(t, V::Real, N));
-  for (std::uint16_t t : {f::BusName, f::SubName, f::SubID, f::BusNameNomVolt})
+  for (std::uint16_t t : {load_fields::BusName, load_fields::SubName, load_fields::SubID, load_fields::BusNameNomVolt})
     rows.push_back(Row(t, V::Text, N));
-  rows.push_back(Row(f::LoadID, V::Text, N));
-  for (std::uint16_t t : {f::LoadMW, f::LoadMVR, f::GenMWMin, f::GenMWMax, f::GenFixedCost,
-                          f::GenExtraOMCost, f::GenCostMultiplier})
+  rows.push_back(Row(load_fields::LoadID, V::Text, N));
+  for (std::uint16_t t : {load_fields::LoadMW, load_fields::LoadMVR, load_fields::GenMWMin, load_fields::GenMWMax, load_fields::GenFixedCost,
+                          load_fields::GenExtraOMCost, load_fields::GenCostMultiplier})
     rows.push_back(Row(t, V::Real, E));
-  for (std::uint16_t t = f::LoadSMW; t <= f::LoadZMVR; ++t) rows.push_back(Row(t, V::Real, E));
-  for (std::uint16_t t : {f::LoadMVA, f::GenProdCost, f::GenICost, f::GenLPOrgMW,
-                          f::GenLPDeltaMW, f::GenLMPProfitUnscaled, f::GenLPOrgCost,
-                          f::GenLPDeltaCost, f::PowerFactor, f::GenLMPProfitScaled})
+  for (std::uint16_t t = load_fields::LoadSMW; t <= load_fields::LoadZMVR; ++t) rows.push_back(Row(t, V::Real, E));
+  for (std::uint16_t t : {load_fields::LoadMVA, load_fields::GenProdCost, load_fields::GenICost, load_fields::GenLPOrgMW,
+                          load_fields::GenLPDeltaMW, load_fields::GenLMPProfitUnscaled, load_fields::GenLPOrgCost,
+                          load_fields::GenLPDeltaCost, load_fields::PowerFactor, load_fields::GenLMPProfitScaled})
     rows.push_back(Row(t, V::Real, N));
-  rows.push_back(Row(f::GenCostCurvePoints, V::Integer, N));
-  for (std::uint16_t t : {f::LoadStatus, f::GenAGCAble, f::LoadBenefitModel})
+  rows.push_back(Row(load_fields::GenCostCurvePoints, V::Integer, N));
+  for (std::uint16_t t : {load_fields::LoadStatus, load_fields::GenAGCAble, load_fields::LoadBenefitModel})
     rows.push_back(Row(t, V::Text, E));
-  rows.push_back(Row(f::OwnerNum, V::Integer, E));
-  rows.push_back(Row(f::OwnerName, V::Text, N));
-  for (std::uint16_t t : {f::BusObjectOnline, f::DevOwnerDefault, f::IsOPFControl})
+  rows.push_back(Row(load_fields::OwnerNum, V::Integer, E));
+  rows.push_back(Row(load_fields::OwnerName, V::Text, N));
+  for (std::uint16_t t : {load_fields::BusObjectOnline, load_fields::DevOwnerDefault, load_fields::IsOPFControl})
     rows.push_back(Row(t, V::Text, N));
-  rows.push_back(Row(f::GenBidMW, V::Real, E, 50));
-  rows.push_back(Row(f::GenBidMWHR, V::Real, E, 50));
-  rows.push_back(Row(f::ABCLoadI, V::Real, N, 2));
-  rows.push_back(Row(f::ABCLoadAngle, V::Real, N, 2));
+  rows.push_back(Row(load_fields::GenBidMW, V::Real, E, 50));
+  rows.push_back(Row(load_fields::GenBidMWHR, V::Real, E, 50));
+  rows.push_back(Row(load_fields::ABCLoadI, V::Real, N, 2));
+  rows.push_back(Row(load_fields::ABCLoadAngle, V::Real, N, 2));
   return rows;
 }
 
@@ -160,22 +160,22 @@ std::u16string TBusLoadClass::SGGetFieldAvail(std::uint16_t fieldType, int locat
   if (IsGERecordField(TGELoad::Prototype(), fieldType))
     return GEFieldAvail(TGELoad::Prototype(), fieldType, location, highestLocation);
   highestLocation = 0;
-  if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
+  if (LoadFieldsIsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   if (IsBidField(fieldType)) {
     if ((!KyOfferRestrictedFields() && KyOpenLinearModelLists() == 0) || location < 0 || location > 50) return {};
     highestLocation = 50;
-    return GetFieldCaption(kLoadType, Var(fieldType)) + PointNumber(location, true) + u" " +
-           GetFieldCaption(kLoadType, Var(fieldType) + ":1");
+    return GetFieldCaption(kLoadType, LoadFieldsVar(fieldType)) + PointNumber(location, true) + u" " +
+           GetFieldCaption(kLoadType, LoadFieldsVar(fieldType) + ":1");
   }
   if (IsPhaseField(fieldType)) {
     if (location < 0 || location > 2) return {};
     highestLocation = 2;
-    return GetFieldCaption(kLoadType, Var(fieldType)) + PhaseSuffix(location);
+    return GetFieldCaption(kLoadType, LoadFieldsVar(fieldType)) + PhaseSuffix(location);
   }
-  if (fieldType == f::BusPout) return {};  // answered, but not offered
-  if (IsOwnField(fieldType)) {
+  if (fieldType == load_fields::BusPout) return {};  // answered, but not offered
+  if (LoadFieldsIsOwnField(fieldType)) {
     if (location != 0) return {};
-    return GetFieldCaption(kLoadType, Var(fieldType));
+    return GetFieldCaption(kLoadType, LoadFieldsVar(fieldType));
   }
   return TPSShuntObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
 }
@@ -183,33 +183,33 @@ std::u16string TBusLoadClass::SGGetFieldAvail(std::uint16_t fieldType, int locat
 std::u16string TBusLoadClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                              const IKyObjectDataModel* model) const {
   if (IsGERecordField(TGELoad::Prototype(), fieldType)) return TGELoad::Prototype().ColHeader(fieldType, location);
-  if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
+  if (LoadFieldsIsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (IsBidField(fieldType))
     return OwnHeader(fieldType) + PointNumber(location, true);
   if (IsPhaseField(fieldType))
     return OwnHeader(fieldType) + PhaseSuffix(location);
-  if (IsOwnField(fieldType)) return OwnHeader(fieldType);
+  if (LoadFieldsIsOwnField(fieldType)) return OwnHeader(fieldType);
   return TPSShuntObjectClass::SGGetColHeader(fieldType, location, model);
 }
 
 std::u16string TBusLoadClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                     int location) const {
   if (IsGERecordField(TGELoad::Prototype(), fieldType)) return TGELoad::Prototype().Description(fieldType, location);
-  if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
+  if (LoadFieldsIsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (IsBidField(fieldType))
-    return GetFieldDescription(kLoadType, Var(fieldType)) + PointNumber(location, false) +
-           GetFieldDescription(kLoadType, Var(fieldType) + ":1");
+    return GetFieldDescription(kLoadType, LoadFieldsVar(fieldType)) + PointNumber(location, false) +
+           GetFieldDescription(kLoadType, LoadFieldsVar(fieldType) + ":1");
   if (IsPhaseField(fieldType))
-    return GetFieldDescription(kLoadType, Var(fieldType)) + PhaseSuffix(location) +
-           GetFieldDescription(kLoadType, Var(fieldType) + ":1");
-  if (IsOwnField(fieldType)) return GetFieldDescription(kLoadType, Var(fieldType));
+    return GetFieldDescription(kLoadType, LoadFieldsVar(fieldType)) + PhaseSuffix(location) +
+           GetFieldDescription(kLoadType, LoadFieldsVar(fieldType) + ":1");
+  if (LoadFieldsIsOwnField(fieldType)) return GetFieldDescription(kLoadType, LoadFieldsVar(fieldType));
   return TPSShuntObjectClass::sgGetFieldDescription(fieldType, location);
 }
 
 void TBusLoadClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
   TPSShuntObjectClass::GetListOfCommonlyUsedFieldTypes(list);
-  list.AddField(f::LoadMW, 0);
-  list.AddField(f::LoadMVR, 0);
+  list.AddField(load_fields::LoadMW, 0);
+  list.AddField(load_fields::LoadMVR, 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -267,11 +267,11 @@ long double TBusLoad::SGGetValue(std::uint16_t fieldType, int location, int mode
   valid = false;
   const double base = Base();
   TBus* bus = GetBus();
-  if (IsBusField(fieldType) || fieldType == f::Latitude || fieldType == f::Longitude) {
-    if (IsBusField(fieldType) && location != 0) return 0;
+  if (LoadFieldsIsBusField(fieldType) || fieldType == load_fields::Latitude || fieldType == load_fields::Longitude) {
+    if (LoadFieldsIsBusField(fieldType) && location != 0) return 0;
     return bus ? bus->SGGetValue(fieldType, 0, mode, valid) : 0.0L;
   }
-  if (!IsOwnField(fieldType))
+  if (!LoadFieldsIsOwnField(fieldType))
     return TPSShuntObjectWithOPFReserve::SGGetValue(fieldType, location, mode, valid);
   const bool dc = TPowerSystem::UseDCApprox();
   const TBCBusLoad* record = baseCase_;
@@ -285,7 +285,7 @@ long double TBusLoad::SGGetValue(std::uint16_t fieldType, int location, int mode
     // The load's share of the bus's fault current.
     if (location < 0 || location > 2) return 0;
     double v = 0;
-    valid = FaultFieldValue(bus ? bus->GetCase() : nullptr, fieldType == f::ABCLoadAngle, true,
+    valid = FaultFieldValue(bus ? bus->GetCase() : nullptr, fieldType == load_fields::ABCLoadAngle, true,
                             bus ? bus->GetNomVolt() : 0,
                             [&](const IKyFaultSolver& s, std::complex<double>& z) {
                               return bus && s.LoadFaultCurrent(*bus, this, location + 1, z);
@@ -295,53 +295,53 @@ long double TBusLoad::SGGetValue(std::uint16_t fieldType, int location, int mode
   }
   valid = true;
   switch (fieldType) {
-    case f::LoadMW: return MWOf(*this, mode) * base;
-    case f::LoadMVR: return MvarOf(*this, mode) * base;
-    case f::LoadMVA: return std::hypot(MWOf(*this, mode), MvarOf(*this, mode)) * base;
-    case f::GenMWMin: return genMWMin_ * base;
-    case f::GenMWMax: return genMWMax_ * base;
-    case f::GenProdCost:
+    case load_fields::LoadMW: return MWOf(*this, mode) * base;
+    case load_fields::LoadMVR: return MvarOf(*this, mode) * base;
+    case load_fields::LoadMVA: return std::hypot(MWOf(*this, mode), MvarOf(*this, mode)) * base;
+    case load_fields::GenMWMin: return genMWMin_ * base;
+    case load_fields::GenMWMax: return genMWMax_ * base;
+    case load_fields::GenProdCost:
       return kinded(Benefit(true, GetMW(dc)), record ? Benefit(true, record->MW) : 0.0);
-    case f::GenICost:
+    case load_fields::GenICost:
       return kinded(IncrementalBenefit(true, false, true, GetMW(dc)),
                     record ? IncrementalBenefit(true, false, true, record->MW) : 0.0);
-    case f::GenFixedCost: return genFixedCost_;
-    case f::GenExtraOMCost: return genExtraOMCost_;
-    case f::GenCostMultiplier: return genCostMultiplier_;
-    case f::GenCostCurvePoints: return GetCostCurvePoints();
-    case f::GenLPOrgMW: return MWOf(*this, DisplayKind(*this)) * base;
-    case f::GenLPDeltaMW: return (MWOf(*this, mode) - MWOf(*this, DisplayKind(*this))) * base;
-    case f::GenLPOrgCost: return Benefit(true, GetMW(dc));
-    case f::GenLPDeltaCost: return 0.0L;
-    case f::GenLMPProfitUnscaled:
-    case f::GenLMPProfitScaled: {
-      const bool scaled = fieldType == f::GenLMPProfitScaled;
+    case load_fields::GenFixedCost: return genFixedCost_;
+    case load_fields::GenExtraOMCost: return genExtraOMCost_;
+    case load_fields::GenCostMultiplier: return genCostMultiplier_;
+    case load_fields::GenCostCurvePoints: return GetCostCurvePoints();
+    case load_fields::GenLPOrgMW: return MWOf(*this, DisplayKind(*this)) * base;
+    case load_fields::GenLPDeltaMW: return (MWOf(*this, mode) - MWOf(*this, DisplayKind(*this))) * base;
+    case load_fields::GenLPOrgCost: return Benefit(true, GetMW(dc));
+    case load_fields::GenLPDeltaCost: return 0.0L;
+    case load_fields::GenLMPProfitUnscaled:
+    case load_fields::GenLMPProfitScaled: {
+      const bool scaled = fieldType == load_fields::GenLMPProfitScaled;
       double baseProfit = 0;
       if (record && bus) {
         // The base case: the record's MW at the bus's base-case marginal cost.
         bool ok = false;
-        const double mc = static_cast<double>(bus->SGGetValue(f::BusMCMW, 0, 1, ok));
+        const double mc = static_cast<double>(bus->SGGetValue(load_fields::BusMCMW, 0, 1, ok));
         baseProfit = Benefit(scaled, record->MW) - GetSBase() * record->MW * mc;
       }
       return kinded(LMPProfit(scaled, GetMW(dc)), baseProfit);
     }
-    case f::PowerFactor: return PowerFactorOf(MWOf(*this, mode), MvarOf(*this, mode));
-    case f::OwnerNum:
+    case load_fields::PowerFactor: return PowerFactorOf(MWOf(*this, mode), MvarOf(*this, mode));
+    case load_fields::OwnerNum:
       if (record && mode == 2) break;
       return GetOwnerNumber();
-    case f::GenBidMW:
-    case f::GenBidMWHR: {
+    case load_fields::GenBidMW:
+    case load_fields::GenBidMWHR: {
       const TGenBidViewValue v =
-          fieldType == f::GenBidMW
+          fieldType == load_fields::GenBidMW
               ? TGenBid::GetNthMWByView(record ? mode : 0, location + 1, benefitCurve_, nullptr)
               : TGenBid::GetNthPriceByView(record ? mode : 0, location + 1, benefitCurve_,
                                            nullptr);
       valid = v.Available;
-      return fieldType == f::GenBidMW ? v.Value * base : v.Value;
+      return fieldType == load_fields::GenBidMW ? v.Value * base : v.Value;
     }
     default:
       if (IsPartField(fieldType)) {
-        const int index = fieldType - f::LoadSMW;
+        const int index = fieldType - load_fields::LoadSMW;
         return kinded(GetPart(index), record ? record->Parts[index] : 0.0) * base;
       }
       break;
@@ -360,7 +360,7 @@ std::string TBusLoad::ReportLine(int kind, bool dc) const {
     line += Num(std::hypot(MWOf(*this, kind), MvarOf(*this, kind)) * base, 8, 1);
   }
   std::string reason;
-  if (CheckValidity(kind, f::LoadStatus, 0, reason) <= 0) line += " (OPEN)";
+  if (CheckValidity(kind, load_fields::LoadStatus, 0, reason) <= 0) line += " (OPEN)";
   return line;
 }
 
@@ -370,29 +370,29 @@ std::string TBusLoad::SGGetFieldText(std::uint16_t fieldType, int location, std:
     return geLoad_ ? geLoad_->FieldText(fieldType, location, width, decimals) : std::string();
   TBus* bus = GetBus();
   const int kind = DisplayKind(*this);
-  if (IsBusField(fieldType) || fieldType == f::Latitude || fieldType == f::Longitude) {
-    if (IsBusField(fieldType) && location != 0) return {};
+  if (LoadFieldsIsBusField(fieldType) || fieldType == load_fields::Latitude || fieldType == load_fields::Longitude) {
+    if (LoadFieldsIsBusField(fieldType) && location != 0) return {};
     return bus ? bus->SGGetField(fieldType, 0, width, decimals, reserved) : std::string();
   }
-  if (!IsOwnField(fieldType)) {
+  if (!LoadFieldsIsOwnField(fieldType)) {
     std::string text = TPSShuntObjectWithOPFReserve::SGGetFieldText(fieldType, location, width,
                                                                     decimals, reserved);
     return text;
   }
   std::string reason;
   switch (fieldType) {
-    case f::LoadID: return GetID();
-    case f::LoadStatus:
-      return CheckValidity(kind, f::LoadStatus, 0, reason) > 0 ? "Closed" : "Open";
-    case f::GenAGCAble: return KyBooleanToYesNo(GetAGC());
-    case f::IsOPFControl: return KyBooleanToYesNo(GetOPFControl());
-    case f::DevOwnerDefault: return KyBooleanToYesNo(ownerNum_ == 0);
-    case f::BusObjectOnline: return KyBooleanToYesNo(IsInService());
-    case f::LoadBenefitModel: return BenefitModelText(benefitModel_);
-    case f::BusPout: return ReportLine(kind, TPowerSystem::UseDCApprox());
-    case f::GenCostCurvePoints: return std::to_string(GetCostCurvePoints());
-    case f::OwnerNum: return std::to_string(GetOwnerNumber());
-    case f::OwnerName: {
+    case load_fields::LoadID: return GetID();
+    case load_fields::LoadStatus:
+      return CheckValidity(kind, load_fields::LoadStatus, 0, reason) > 0 ? "Closed" : "Open";
+    case load_fields::GenAGCAble: return KyBooleanToYesNo(GetAGC());
+    case load_fields::IsOPFControl: return KyBooleanToYesNo(GetOPFControl());
+    case load_fields::DevOwnerDefault: return KyBooleanToYesNo(ownerNum_ == 0);
+    case load_fields::BusObjectOnline: return KyBooleanToYesNo(IsInService());
+    case load_fields::LoadBenefitModel: return BenefitModelText(benefitModel_);
+    case load_fields::BusPout: return ReportLine(kind, TPowerSystem::UseDCApprox());
+    case load_fields::GenCostCurvePoints: return std::to_string(GetCostCurvePoints());
+    case load_fields::OwnerNum: return std::to_string(GetOwnerNumber());
+    case load_fields::OwnerName: {
       const TOwnerObject* owner = GetOwner();
       if (!owner)
         if (const TPowerSystem* ps = GetCase()) owner = ps->GetOwnerByNumber(GetOwnerNumber());
@@ -414,7 +414,7 @@ int TBusLoad::CheckValidity(int mode, std::uint16_t fieldType, int location,
     reason = "Load is not in-service";
     return 0;
   }
-  if (fieldType == f::GenFixedCost || IsBidField(fieldType)) {
+  if (fieldType == load_fields::GenFixedCost || IsBidField(fieldType)) {
     if (benefitModel_ == KyLoadBenefitPiecewiseLinear) {
       reason.clear();
       return 1;
@@ -433,17 +433,17 @@ int TBusLoad::FieldLocationKind(std::uint16_t fieldType) const {
 int TBusLoad::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (IsGERecordField(TGELoad::Prototype(), fieldType)) return GEAuthority(fieldType, location);
   switch (fieldType) {
-    case f::LoadMW: case f::LoadMVR: case f::LoadStatus: case f::GenMWMin: case f::GenMWMax:
-    case f::GenAGCAble: case f::GenFixedCost: case f::OwnerNum: case f::LoadBenefitModel:
-    case f::GenExtraOMCost: case f::GenCostMultiplier:
+    case load_fields::LoadMW: case load_fields::LoadMVR: case load_fields::LoadStatus: case load_fields::GenMWMin: case load_fields::GenMWMax:
+    case load_fields::GenAGCAble: case load_fields::GenFixedCost: case load_fields::OwnerNum: case load_fields::LoadBenefitModel:
+    case load_fields::GenExtraOMCost: case load_fields::GenCostMultiplier:
       return KyAuthorityEditable;
-    case f::GenBidMW: case f::GenBidMWHR:
+    case load_fields::GenBidMW: case load_fields::GenBidMWHR:
       return location >= 0 && location <= 50 ? KyAuthorityEditable : KyAuthorityNever;
-    case f::OwnerName:
+    case load_fields::OwnerName:
       return KyAuthorityNever;
     default:
       if (IsPartField(fieldType)) return KyAuthorityEditable;
-      if (IsBusField(fieldType) || IsOwnField(fieldType)) return KyAuthorityNever;
+      if (LoadFieldsIsBusField(fieldType) || LoadFieldsIsOwnField(fieldType)) return KyAuthorityNever;
       return TPSShuntObjectWithOPFReserve::EnterAuthorityLevel(fieldType, location);
   }
 }
@@ -527,58 +527,58 @@ bool TBusLoad::PutDataText(std::uint16_t fieldType, const std::string& value,
   auto number = [&](double present) { return DotOrLocaleStrToRealDef(value, present); };
   bool handled = true;
   switch (fieldType) {
-    case f::LoadMW:
+    case load_fields::LoadMW:
       SetMW(false, number(MWOf(*this, kind) * base));
       break;
-    case f::LoadMVR:
+    case load_fields::LoadMVR:
       SetMvar(false, number(MvarOf(*this, kind) * base));
       break;
-    case f::LoadStatus:
+    case load_fields::LoadStatus:
       SetStatus(StatusTextIsClosed(value) ? 1 : 0);
       break;
-    case f::GenMWMin:
+    case load_fields::GenMWMin:
       genMWMin_ = static_cast<float>(number(genMWMin_ * base) / base);
       break;
-    case f::GenMWMax:
+    case load_fields::GenMWMax:
       genMWMax_ = static_cast<float>(number(genMWMax_ * base) / base);
       break;
-    case f::GenAGCAble:
+    case load_fields::GenAGCAble:
       SetAGC(TextToBoolean(value));
       break;
-    case f::GenFixedCost:
+    case load_fields::GenFixedCost:
       genFixedCost_ = static_cast<float>(number(genFixedCost_));
       break;
-    case f::GenExtraOMCost:
+    case load_fields::GenExtraOMCost:
       genExtraOMCost_ = static_cast<float>(number(genExtraOMCost_));
       break;
-    case f::GenCostMultiplier:
+    case load_fields::GenCostMultiplier:
       genCostMultiplier_ = static_cast<float>(number(genCostMultiplier_));
       break;
-    case f::GenBidMW:
-    case f::GenBidMWHR: {
+    case load_fields::GenBidMW:
+    case load_fields::GenBidMWHR: {
       if (location < 0 || location > 50) return false;
       bool ok = false;
       const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
       if (!ok) return true;
-      if (fieldType == f::GenBidMW)
+      if (fieldType == load_fields::GenBidMW)
         TGenBid::SetNthMW(this, benefitCurve_, x / base, location + 1);
       else
         TGenBid::SetNthPrice(benefitCurve_, location + 1, x);
       break;
     }
-    case f::LoadBenefitModel: {
+    case load_fields::LoadBenefitModel: {
       const std::string t = UpperTrim(value);
       benefitModel_ = !t.empty() && t[0] == 'P' ? KyLoadBenefitPiecewiseLinear
                                                  : KyLoadBenefitNone;
       break;
     }
-    case f::OwnerNum:
-    case f::OwnerName:
-      if (!PutOwner(fieldType == f::OwnerNum, value)) return false;
+    case load_fields::OwnerNum:
+    case load_fields::OwnerName:
+      if (!PutOwner(fieldType == load_fields::OwnerNum, value)) return false;
       break;
     default:
       if (IsPartField(fieldType)) {
-        const int index = fieldType - f::LoadSMW;
+        const int index = fieldType - load_fields::LoadSMW;
         SetPart(index, static_cast<float>(number(GetPart(index) * base) / base));
         break;
       }
@@ -598,16 +598,16 @@ bool TBusLoad::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool 
                                            yesCaption, noCaption, text))
     return true;
   switch (fieldType) {
-    case f::LoadStatus:
+    case load_fields::LoadStatus:
       yesCaption = u"&Closed";
       noCaption = u"&Open";
       if (!(forceOn && forceOff))
         SetStatus(KyToggledBoolean(status_ == 1, forceOn, forceOff) ? 1 : 0);
       break;
-    case f::GenAGCAble:
+    case load_fields::GenAGCAble:
       SetAGC(KyToggledBoolean(GetAGC(), forceOn, forceOff));
       break;
-    case f::LoadBenefitModel:
+    case load_fields::LoadBenefitModel:
       yesCaption = UTF8ToWide(BenefitModelText(benefitModel_ == KyLoadBenefitPiecewiseLinear
                                                    ? KyLoadBenefitNone
                                                    : KyLoadBenefitPiecewiseLinear));

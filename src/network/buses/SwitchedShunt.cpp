@@ -52,7 +52,7 @@ namespace {
 constexpr int kSwitchedShuntLogKind = 4;  // the switched-shunt colour of the log colours
 int gOscillationLimit = 3;
 
-void SetError(std::string* errorText, std::string text) {
+void SwitchedShuntSetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
@@ -109,7 +109,7 @@ class TRecordReader {
   }
   TKyStream& Stream() { return stream_; }
   bool Fail(const std::string& text) {
-    SetError(errorText_, "Switched shunt record: " + text);
+    SwitchedShuntSetError(errorText_, "Switched shunt record: " + text);
     return false;
   }
 
@@ -943,7 +943,7 @@ std::string WriteRefusal(const TSwitchedSHunt& shunt, int version) {
 
 bool TSwitchedSHunt::WriteRecord(TKyStream& stream, int version, std::string* errorText) const {
   if (const std::string reason = WriteRefusal(*this, version); !reason.empty()) {
-    SetError(errorText, "Switched shunt " + whoAmI(1, 0) + " cannot be saved in a version " +
+    SwitchedShuntSetError(errorText, "Switched shunt " + whoAmI(1, 0) + " cannot be saved in a version " +
                             std::to_string(version) + " file: " + reason);
     return false;
   }
@@ -1023,7 +1023,7 @@ bool TSwitchedSHunt::WriteRecord(TKyStream& stream, int version, std::string* er
   if (version >= KySSVersionSecondFlags)
     putByte((innerPFLoop_ ? 0x01U : 0U) | (wind_ ? 0x02U : 0U));
   if (!stream.WriteExact(out.data(), out.size())) {
-    SetError(errorText, "The stream did not take the switched shunt record");
+    SwitchedShuntSetError(errorText, "The stream did not take the switched shunt record");
     return false;
   }
   return true;
@@ -1032,7 +1032,7 @@ bool TSwitchedSHunt::WriteRecord(TKyStream& stream, int version, std::string* er
 bool TSwitchedSHunt::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
   // What the version cannot hold is refused before the element part goes out.
   if (const std::string reason = WriteRefusal(*this, version); !reason.empty()) {
-    SetError(errorText, "Switched shunt " + whoAmI(1, 0) + " cannot be saved in a version " +
+    SwitchedShuntSetError(errorText, "Switched shunt " + whoAmI(1, 0) + " cannot be saved in a version " +
                             std::to_string(version) + " file: " + reason);
     return false;
   }

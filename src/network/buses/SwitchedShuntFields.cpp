@@ -96,7 +96,7 @@ bool IsEnterable(std::uint16_t t) {
 
 std::string Var(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
 // The column header of an own field: the stored text, else the field table's caption.
-std::u16string OwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kShuntType, Var(t), FieldTypeCaption(t)); }
+std::u16string SwitchedShuntFieldsOwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kShuntType, Var(t), FieldTypeCaption(t)); }
 
 std::u16string LocationSuffix(std::uint16_t t, int location) {
   switch (t) {
@@ -225,13 +225,13 @@ std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int 
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
     // Location k: the k-th step value of the last PV (QV) run.
-    if (location < 1) return OwnHeader(fieldType);
+    if (location < 1) return SwitchedShuntFieldsOwnHeader(fieldType);
     float step = 0;
     if (!RunParameterAt(fieldType == f::PVTrackLimits, location, step)) return {};
     return UTF8ToWide(FormatRealWithDecimals(5, 2, step));
   }
   if (OwnHighest(fieldType) >= 0)
-    return OwnHeader(fieldType) + LocationSuffix(fieldType, location);
+    return SwitchedShuntFieldsOwnHeader(fieldType) + LocationSuffix(fieldType, location);
   return TPSShuntObjectClass::SGGetColHeader(fieldType, location, model);
 }
 

@@ -19,16 +19,16 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "DCGlobals";
+constexpr std::string_view kMTDCAllocationUnit = "DCGlobals";
 constexpr double kK = 0.9549296585513720146;  // 3 / pi
 constexpr double kKv = 1.3504744742356595;    // 3 sqrt(2) / pi
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kMTDCAllocationDegree = std::numbers::pi / 180.0;
 const std::u16string kIndent3 = u"   ";
 const std::u16string kIndent6 = u"      ";
 
-std::u16string Text(std::string_view key) { return GetLogText(kUnit, key); }
+std::u16string Text(std::string_view key) { return GetLogText(kMTDCAllocationUnit, key); }
 std::u16string Piece(std::string_view key, int n) {
-  return GetLogText(kUnit, std::string(key) + ":" + std::to_string(n));
+  return GetLogText(kMTDCAllocationUnit, std::string(key) + ":" + std::to_string(n));
 }
 std::u16string Number(double value) { return UTF8ToWide(FormatRealWithDecimalsDot(8, 3, value)); }
 std::u16string TypeWord(char type) {
@@ -322,7 +322,7 @@ bool TMultiTerminalDC::AllocateSetpoints(bool dcApprox) {
     const double vd = c->GetScheduledVoltage();
     const double n = c->GetBridges();
     const double e0 = CommutatingVoltage(*c, CapabilityTap(*c));
-    const double limit = (std::cos(c->GetAngleMin() * kDegree) * e0 - vd / n) /
+    const double limit = (std::cos(c->GetAngleMin() * kMTDCAllocationDegree) * e0 - vd / n) /
                          (kK * c->GetXc() + 2 * c->GetRc());
     if (!(c->GetDCCurrent() > limit)) continue;
     const std::string_view drop = "KYS_Log_DuetoadropinACBusvoltageatbusthecurrentdesiredatth";
@@ -378,7 +378,7 @@ bool TMultiTerminalDC::AllocateSetpoints(bool dcApprox) {
       const double tap = CapabilityTap(*c);
       if (tap < 0) continue;
       const double id = c->GetDCCurrent();
-      const double vmax = (std::cos(c->GetAngleMin() * kDegree) * CommutatingVoltage(*c, tap) -
+      const double vmax = (std::cos(c->GetAngleMin() * kMTDCAllocationDegree) * CommutatingVoltage(*c, tap) -
                            kK * c->GetXc() * id - c->GetSign() * 2 * c->GetRc() * id) *
                           c->GetBridges();
       const double vs = c->GetScheduledVoltage();

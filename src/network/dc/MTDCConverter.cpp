@@ -18,12 +18,12 @@ namespace ky {
 
 namespace {
 
-constexpr double kK = 0.9549296585513720146;  // 3 / pi
-constexpr double kKv = 1.3504744742356595;    // 3 sqrt(2) / pi
-constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr double kSqrt2 = std::numbers::sqrt2;
+constexpr double kMTDCConverterK = 0.9549296585513720146;  // 3 / pi
+constexpr double kMTDCConverterKv = 1.3504744742356595;    // 3 sqrt(2) / pi
+constexpr double kMTDCConverterDegree = std::numbers::pi / 180.0;
+constexpr double kMTDCConverterSqrt2 = std::numbers::sqrt2;
 
-double SBase() { return GetSBase(); }
+double MTDCConverterSBase() { return GetSBase(); }
 
 }  // namespace
 
@@ -80,12 +80,12 @@ double TMTDCConverter::GetCurrentOrder() const {
 double TMTDCConverter::GetPowerOrder(double vBase, double v) const {
   switch (GetRecordMode()) {
     case KyMTDCModePower: {
-      const double p0 = workingSetpoint_ / SBase();
+      const double p0 = workingSetpoint_ / MTDCConverterSBase();
       const double vs = GetModeSwitchVoltage() / vBase;
       return vs > 0 && v < vs ? p0 * v / vs : p0;
     }
     case KyMTDCModeCurrent:
-      return v * workingSetpoint_ * (vBase / 1000.0) / SBase();
+      return v * workingSetpoint_ * (vBase / 1000.0) / MTDCConverterSBase();
     default:
       return 0;
   }
@@ -94,12 +94,12 @@ double TMTDCConverter::GetPowerOrder(double vBase, double v) const {
 double TMTDCConverter::GetPowerOrderDerivative(double vBase, double v) const {
   switch (GetRecordMode()) {
     case KyMTDCModePower: {
-      const double p0 = workingSetpoint_ / SBase();
+      const double p0 = workingSetpoint_ / MTDCConverterSBase();
       const double vs = GetModeSwitchVoltage() / vBase;
       return vs > 0 && v < vs ? p0 / vs : 0.0;
     }
     case KyMTDCModeCurrent:
-      return workingSetpoint_ * (vBase / 1000.0) / SBase();
+      return workingSetpoint_ * (vBase / 1000.0) / MTDCConverterSBase();
     default:
       return 0;
   }
@@ -118,18 +118,18 @@ bool FiringAngleAt(const TMTDCConverter& c, bool canRun, double tap, T vac, T vd
   if (!canRun) {
     const double degrees =
         range <= 0.01 ? c.GetAngleMin() : std::nearbyint(c.GetAngleMin() + range / 2);
-    angle = T(degrees * kDegree);
+    angle = T(degrees * kMTDCConverterDegree);
     return true;
   }
   if (range <= 0.01) {
-    angle = T(c.GetAngleMin() * kDegree);
+    angle = T(c.GetAngleMin() * kMTDCConverterDegree);
     return true;
   }
   const double n = c.GetBridges();
   const double id = c.GetDCCurrent();
-  const T denominator = T(kKv) * vac * T(c.GetDCBaseVoltage() * n);
+  const T denominator = T(kMTDCConverterKv) * vac * T(c.GetDCBaseVoltage() * n);
   if (denominator == T(0)) return false;
-  const T cosine = T(tap) * (T(id * kK * c.GetXc() * n) + vd +
+  const T cosine = T(tap) * (T(id * kMTDCConverterK * c.GetXc() * n) + vd +
                              T(c.GetSign() * 2 * c.GetRc() * id * n)) / denominator;
   if (!DCIsFinite(cosine)) return false;
   angle = DCAcos(DCAbs(DCClamp(cosine, -1.0, 1.0)));
@@ -146,12 +146,12 @@ bool PQAtAngle(const TMTDCConverter& c, T angle, T vd, T& p, T& q) {
   T tanPhi = T(0);
   if (id >= 1e-6) {
     const T cosA = DCCos(angle);
-    const T e = (vd / T(n) + T(kK * c.GetXc() * id + s * 2 * c.GetRc() * id)) / (T(kKv) * cosA);
-    const T mu = DCAcos(DCAbs(cosA - T(kSqrt2 * id * c.GetXc()) / e)) - angle;
+    const T e = (vd / T(n) + T(kMTDCConverterK * c.GetXc() * id + s * 2 * c.GetRc() * id)) / (T(kMTDCConverterKv) * cosA);
+    const T mu = DCAcos(DCAbs(cosA - T(kMTDCConverterSqrt2 * id * c.GetXc()) / e)) - angle;
     tanPhi = DCPowerFactorTangent(angle, mu);
   }
-  p = T(s * id) * vd / T(SBase());
-  q = tanPhi * T(id) * vd / T(SBase());
+  p = T(s * id) * vd / T(MTDCConverterSBase());
+  q = tanPhi * T(id) * vd / T(MTDCConverterSBase());
   return DCIsFinite(p) && DCIsFinite(q);
 }
 
@@ -179,11 +179,11 @@ bool TMTDCConverter::EvaluatePQ(T vac, bool followLimit, T& p, T& q, T& angle) c
   // A converter that took over voltage control holds the DC voltage it can reach at its
   // minimum angle.
   if (followLimit && record_->GetVoltageControlMoved() && record_->GetControlBus(false) == acBus_)
-    vd = T(n) * (T(std::cos(angleMin_ * kDegree) * kKv * GetDCBaseVoltage() / t) * vac -
-                 T(kK * xc_ * id + GetSign() * 2 * rc_ * id));
+    vd = T(n) * (T(std::cos(angleMin_ * kMTDCConverterDegree) * kMTDCConverterKv * GetDCBaseVoltage() / t) * vac -
+                 T(kMTDCConverterK * xc_ * id + GetSign() * 2 * rc_ * id));
   // Under the DC approximation the stored angle stays and no Mvar flows.
   if (TPowerSystem::UseDCApprox()) {
-    p = T(GetSign() * id) * vd / T(SBase());
+    p = T(GetSign() * id) * vd / T(MTDCConverterSBase());
     return DCIsFinite(p);
   }
   if (!FiringAngleAt<T>(*this, CanRun(), t, vac, vd, angle)) return false;

@@ -17,7 +17,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "DCGlobals";
+constexpr std::string_view kMTDCNetworkUnit = "DCGlobals";
 constexpr double kTolerance = 0.0001;
 constexpr int kMaxIterations = 25;
 
@@ -41,7 +41,7 @@ void TMultiTerminalDC::ClearResults() {
 
 void TMultiTerminalDC::SolveDCNetwork(bool dcApprox, bool allConverters) {
   if (converters_.Count() < 2 || buses_.Count() < 2 || lines_.Empty()) {
-    AddMessageToLog(GetLogText(kUnit, "KYS_Log_CannotCalculateMTDValues"), false);
+    AddMessageToLog(GetLogText(kMTDCNetworkUnit, "KYS_Log_CannotCalculateMTDValues"), false);
     return;
   }
   TMTDCConverter* control = GetVoltageControlConverter();
@@ -230,7 +230,7 @@ void TMultiTerminalDC::BuildDCJacobian(TSparMat& jacobian, const TKyDVector& v, 
     }
   });
   if (jacobian.Factorize() < 0)
-    AddMessageToLog(GetLogText(kUnit, "KYS_Log_MTDCMatrixCannotBeFactored"), false);
+    AddMessageToLog(GetLogText(kMTDCNetworkUnit, "KYS_Log_MTDCMatrixCannotBeFactored"), false);
 }
 
 void TMultiTerminalDC::SolveLinearDCNetwork() {
@@ -269,7 +269,7 @@ void TMultiTerminalDC::SolveLinearDCNetwork() {
   }
   matrix.ComputeOrdering();
   if (matrix.Factorize() < 0) {
-    AddMessageToLog(GetLogText(kUnit, "KYS_Log_MTDCMatrixCannotBeFactored"), false);
+    AddMessageToLog(GetLogText(kMTDCNetworkUnit, "KYS_Log_MTDCMatrixCannotBeFactored"), false);
     return;
   }
   matrix.ForwardSubstitute(rhs);

@@ -19,7 +19,7 @@ using namespace gefield;
 
 namespace {
 
-constexpr std::u16string_view kInformationOnly = u" (information only)";
+constexpr std::u16string_view kGERecordsInformationOnly = u" (information only)";
 
 std::u16string Caption(std::uint16_t fieldType) { return FieldTypeCaption(fieldType); }
 
@@ -96,7 +96,7 @@ bool TGEReallyBasic::CheckForAuthorityLevel(std::uint16_t t, int) {
 }
 
 std::u16string TGEReallyBasic::Description(std::uint16_t t, int) const {
-  if (t == fGEEPCModificationStatus) return Caption(t) + std::u16string(kInformationOnly);
+  if (t == fGEEPCModificationStatus) return Caption(t) + std::u16string(kGERecordsInformationOnly);
   return {};
 }
 
@@ -166,8 +166,8 @@ bool IsBasicField(std::uint16_t t) {
 
 std::u16string TGEBasic::Description(std::uint16_t t, int location) const {
   if (t == fGEExtraOwners)
-    return Caption(t) + Wide(std::to_string(location + 1)) + std::u16string(kInformationOnly);
-  if (IsBasicField(t)) return Caption(t) + std::u16string(kInformationOnly);
+    return Caption(t) + Wide(std::to_string(location + 1)) + std::u16string(kGERecordsInformationOnly);
+  if (IsBasicField(t)) return Caption(t) + std::u16string(kGERecordsInformationOnly);
   return TGEReallyBasic::Description(t, location);
 }
 
@@ -299,7 +299,7 @@ bool TGEBasic::Read(TElementRecordReader& r, int) {
 // ---- TGEGeneral ----
 
 std::u16string TGEGeneral::Description(std::uint16_t t, int location) const {
-  if (t == fGELongID) return Caption(t) + std::u16string(kInformationOnly);
+  if (t == fGELongID) return Caption(t) + std::u16string(kGERecordsInformationOnly);
   return TGEBasic::Description(t, location);
 }
 
@@ -350,7 +350,7 @@ std::unique_ptr<TGEReallyBasic> TGEBus::Clone() const { return std::make_unique<
 
 namespace {
 
-bool IsBusField(std::uint16_t t) {
+bool GERecordsIsBusField(std::uint16_t t) {
   return t == fGELevel || t == fGEVoltCheckLim || t == fGEIsolationStat || t == fGEIslandNumber;
 }
 
@@ -359,7 +359,7 @@ bool IsBusField(std::uint16_t t) {
 std::u16string TGEBus::Description(std::uint16_t t, int location) const {
   if (t == fGEVoltCheckLim)
     return Caption(t) + (location == 0 ? u" Max " : u" Min ") + u"(information only)";
-  if (IsBusField(t)) return Caption(t) + std::u16string(kInformationOnly);
+  if (GERecordsIsBusField(t)) return Caption(t) + std::u16string(kGERecordsInformationOnly);
   return TGEBasic::Description(t, location);
 }
 
@@ -369,13 +369,13 @@ std::u16string TGEBus::FieldAvail(std::uint16_t t, int location, int& highestLoc
     highestLocation = 1;
     return Caption(t) + (location == 0 ? u" Max" : u" Min");
   }
-  if (IsBusField(t)) return Caption(t);
+  if (GERecordsIsBusField(t)) return Caption(t);
   return TGEBasic::FieldAvail(t, location, highestLocation);
 }
 
 std::u16string TGEBus::ColHeader(std::uint16_t t, int location) const {
   if (t == fGEVoltCheckLim) return Caption(t) + (location == 0 ? u" Max" : u" Min");
-  if (IsBusField(t)) return Caption(t);
+  if (GERecordsIsBusField(t)) return Caption(t);
   return TGEBasic::ColHeader(t, location);
 }
 
@@ -402,7 +402,7 @@ std::string TGEBus::FieldText(std::uint16_t t, int location, int width, int deci
 }
 
 int TGEBus::Authority(std::uint16_t t) const {
-  return IsBusField(t) ? KyAuthorityEditable : TGEBasic::Authority(t);
+  return GERecordsIsBusField(t) ? KyAuthorityEditable : TGEBasic::Authority(t);
 }
 
 bool TGEBus::Put(std::uint16_t t, std::string_view text, int location) {
@@ -447,7 +447,7 @@ std::u16string TGELineFields::Description(std::uint16_t t, int location) const {
            u"per-unit when loading the data in Tessarine.  R and X are specified in the EPC file in ohms "
            u"while B is specified in micro mhos.  This flag is ignored for transformers.  When writing "
            u"data from Tessarine back to an EPC file, this flag will always be written as 0.";
-  if (t == fGEaLoss || t == fGENormStatus) return Caption(t) + std::u16string(kInformationOnly);
+  if (t == fGEaLoss || t == fGENormStatus) return Caption(t) + std::u16string(kGERecordsInformationOnly);
   return TGEGeneral::Description(t, location);
 }
 
@@ -805,10 +805,10 @@ const char16_t* const kOwnerPowers[] = {u"Real Power MW - Actual", u"Reactive Po
 }  // namespace
 
 std::u16string TGEOwner::Description(std::uint16_t t, int location) const {
-  if (t == fGEShortName) return Caption(t) + std::u16string(kInformationOnly);
+  if (t == fGEShortName) return Caption(t) + std::u16string(kGERecordsInformationOnly);
   if (t == fGEAreaZoneOwner) return u"GE Area (information only)";
   if (t == fGEPowerPQ && location >= 0 && location <= 3)
-    return std::u16string(kOwnerPowers[location]) + std::u16string(kInformationOnly);
+    return std::u16string(kOwnerPowers[location]) + std::u16string(kGERecordsInformationOnly);
   return {};
 }
 

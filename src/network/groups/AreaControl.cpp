@@ -22,7 +22,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "GlobalsGroup";
+constexpr std::string_view kAreaControlUnit = "GlobalsGroup";
 
 double ConvergenceTolerance() {
   return static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
@@ -574,7 +574,7 @@ TSuperArea::TEDResult TSuperArea::EconomicDispatch(double& lambda, bool apply, b
       }
       if (key)
         AddColoredMessageToLog(
-            UTF8ToWide(m.Area->NoACEControlText(WideToUTF8(GetLogText(kUnit, key)))),
+            UTF8ToWide(m.Area->NoACEControlText(WideToUTF8(GetLogText(kAreaControlUnit, key)))),
             TTesSolutionOptions::getLogColorLogging(0), true);
     }
   }

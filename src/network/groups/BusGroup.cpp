@@ -35,7 +35,7 @@ std::string RightAlignedNumber(std::int32_t number, int width) {
 
 // File versions of the group part.
 constexpr int kVersionElementPart = 17;
-constexpr int kVersionLegacyReserve = 182;
+constexpr int kBusGroupVersionLegacyReserve = 182;
 constexpr int kVersionReserveRecord = 189;
 constexpr int kVersionDCLossMultiplier = 231;
 
@@ -102,7 +102,7 @@ bool TBusGroup::ReadGroupPart(TKyStream& stream, int version, std::string* error
   if (version >= kVersionElementPart && !ReadBaseRecord(stream, version, errorText)) return false;
   if (version >= kVersionReserveRecord) {
     if (!reserve_->ReadFromStream(stream, version, this, errorText)) return false;
-  } else if (version >= kVersionLegacyReserve && !reserve_->ReadLegacy(stream, this, errorText)) {
+  } else if (version >= kBusGroupVersionLegacyReserve && !reserve_->ReadLegacy(stream, this, errorText)) {
     return false;
   }
   if (version >= kVersionDCLossMultiplier) {
@@ -120,7 +120,7 @@ bool TBusGroup::SaveGroupPart(TKyStream& stream, int version, std::string* error
   bool ok = true;
   if (version >= kVersionReserveRecord)
     ok = reserve_->SaveToStream(stream, version);
-  else if (version >= kVersionLegacyReserve)
+  else if (version >= kBusGroupVersionLegacyReserve)
     ok = reserve_->SaveLegacy(stream);
   if (!ok && errorText) *errorText = "The reserve data of " + whoAmI(2, 0) + " could not be written.";
   if (ok && version >= kVersionDCLossMultiplier) {

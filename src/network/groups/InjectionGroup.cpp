@@ -26,7 +26,7 @@ namespace ky {
 
 namespace {
 
-constexpr TPointTypeSet kBusDevices = PointTypes({KyPointGen, KyPointLoad, KyPointShunt});
+constexpr TPointTypeSet kInjectionGroupBusDevices = PointTypes({KyPointGen, KyPointLoad, KyPointShunt});
 
 // The device of a generator, load or shunt point as a bus device; null otherwise.
 const TPSShuntObject* BusDevice(const TPartPoint* point) {
@@ -195,7 +195,7 @@ std::vector<TPSElement*> TInjectionGroup::GetDevicesOfClass(const TKyObjectClass
 
 std::vector<TBus*> TInjectionGroup::GetDeviceBuses() const {
   std::vector<TBus*> buses;
-  for (TPSElement* device : GetDevices(kBusDevices))
+  for (TPSElement* device : GetDevices(kInjectionGroupBusDevices))
     if (const auto* d = dynamic_cast<const TPSShuntObject*>(device)) buses.push_back(d->GetBus());
   return buses;
 }
@@ -213,13 +213,13 @@ bool TInjectionGroup::ContainsGroup(const TInjectionGroup* group) const {
 
 bool TInjectionGroup::ContainsElement(const TKyObject* object) const {
   if (const auto* bus = dynamic_cast<const TBus*>(object)) {
-    for (TPSElement* device : GetDevices(kBusDevices))
+    for (TPSElement* device : GetDevices(kInjectionGroupBusDevices))
       if (const auto* d = dynamic_cast<const TPSShuntObject*>(device); d && d->GetBus() == bus)
         return true;
     return false;
   }
   if (!dynamic_cast<const TPSShuntObject*>(object)) return false;
-  const std::vector<TPSElement*> devices = GetDevices(kBusDevices);
+  const std::vector<TPSElement*> devices = GetDevices(kInjectionGroupBusDevices);
   return std::find(devices.begin(), devices.end(), object) != devices.end();
 }
 
@@ -250,7 +250,7 @@ bool TInjectionGroup::HasUnlinkedPoints() const {
 }
 
 bool TInjectionGroup::HasActiveMembers(bool gens, bool loads, bool shunts) const {
-  for (TPSElement* device : GetDevices(kBusDevices)) {
+  for (TPSElement* device : GetDevices(kInjectionGroupBusDevices)) {
     const auto* d = dynamic_cast<const TPSShuntObject*>(device);
     if (!d || !InService(d)) continue;
     if (dynamic_cast<const TGen*>(d) && !loads && !shunts) return true;
@@ -262,7 +262,7 @@ bool TInjectionGroup::HasActiveMembers(bool gens, bool loads, bool shunts) const
 
 bool TInjectionGroup::FindSlackBusDevice(TBus*& bus) const {
   bus = nullptr;
-  for (TPSElement* device : GetDevices(kBusDevices))
+  for (TPSElement* device : GetDevices(kInjectionGroupBusDevices))
     if (const auto* d = dynamic_cast<const TPSShuntObject*>(device);
         d && d->GetBus() && d->GetBus()->GetBusType() == KyBusTypeSlack) {
       bus = d->GetBus();
@@ -274,7 +274,7 @@ bool TInjectionGroup::FindSlackBusDevice(TBus*& bus) const {
 bool TInjectionGroup::GetCommonIslandSlackBus(TBus*& slackBus) const {
   slackBus = nullptr;
   bool result = false;
-  for (TPSElement* device : GetDevices(kBusDevices)) {
+  for (TPSElement* device : GetDevices(kInjectionGroupBusDevices)) {
     const auto* d = dynamic_cast<const TPSShuntObject*>(device);
     const TBus* bus = d ? d->GetBus() : nullptr;
     if (!bus || !bus->IsConnected()) continue;

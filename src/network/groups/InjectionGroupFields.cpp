@@ -82,7 +82,7 @@ constexpr int E = KyAuthorityEditable;
 constexpr int N = KyAuthorityNever;
 
 constexpr TPointTypeSet kGensAndLoads = PointTypes({KyPointGen, KyPointLoad});
-constexpr TPointTypeSet kBusDevices = PointTypes({KyPointGen, KyPointLoad, KyPointShunt});
+constexpr TPointTypeSet kInjectionGroupFieldsBusDevices = PointTypes({KyPointGen, KyPointLoad, KyPointShunt});
 
 // The PV monitoring flags by field, in the order of their flag numbers.
 constexpr std::uint16_t kPVMonFields[] = {fPVMonGrpGenMW,  fPVMonGrpGenMVR,  fPVMonGrpLoadMW,
@@ -349,7 +349,7 @@ double TInjectionGroup::CountDevices(std::uint8_t type, int kind) const {
 TInjectionGroup::TMWReserves TInjectionGroup::GetMWReservesOf(int kind) const {
   TMWReserves r;
   const bool dc = TPowerSystem::UseDCApprox();
-  for (const TPSElement* device : GetDevices(kBusDevices)) {
+  for (const TPSElement* device : GetDevices(kInjectionGroupFieldsBusDevices)) {
     if (!device) continue;
     if (const TGen* gen = Gen(*device)) {
       if (!gen->IsOnline(false)) continue;
@@ -403,7 +403,7 @@ TInjectionGroup::TPercents TInjectionGroup::GetLoadShuntPercentsOf(int kind) con
 
 TInjectionGroup::TMvarReserves TInjectionGroup::GetMvarReserves() const {
   TMvarReserves r;
-  for (const TPSElement* device : GetDevices(kBusDevices)) {
+  for (const TPSElement* device : GetDevices(kInjectionGroupFieldsBusDevices)) {
     if (!device) continue;
     if (const TGen* gen = Gen(*device)) {
       if (!gen->GetAVR() || !gen->IsOnline(false)) continue;
@@ -677,22 +677,22 @@ std::vector<TKyObject*> TInjectionGroup::RelatedObjects(const TKyObjectClass& cl
   } else if (&cls == &TSwitchedSHunt::StaticClass()) {
     for (TPSShuntObject* d : devices(kShunts)) add(d);
   } else if (&cls == &TBus::StaticClass()) {
-    for (TPSShuntObject* d : devices(kBusDevices)) add(d->GetBus());
+    for (TPSShuntObject* d : devices(kInjectionGroupFieldsBusDevices)) add(d->GetBus());
   } else if (&cls == &TSubstation::StaticClass()) {
-    for (TPSShuntObject* d : devices(kBusDevices)) add(d->GetBus() ? d->GetBus()->GetSubstation() : nullptr);
+    for (TPSShuntObject* d : devices(kInjectionGroupFieldsBusDevices)) add(d->GetBus() ? d->GetBus()->GetSubstation() : nullptr);
   } else if (&cls == &TSuperbus::StaticClass()) {
-    for (TPSShuntObject* d : devices(kBusDevices)) add(d->GetBus() ? d->GetBus()->GetSuperBus() : nullptr);
+    for (TPSShuntObject* d : devices(kInjectionGroupFieldsBusDevices)) add(d->GetBus() ? d->GetBus()->GetSuperBus() : nullptr);
   } else if (&cls == &TArea::StaticClass()) {
-    for (TPSShuntObject* d : devices(kBusDevices)) add(d->GetArea());
+    for (TPSShuntObject* d : devices(kInjectionGroupFieldsBusDevices)) add(d->GetArea());
   } else if (&cls == &TZone::StaticClass()) {
-    for (TPSShuntObject* d : devices(kBusDevices)) add(d->GetZone());
+    for (TPSShuntObject* d : devices(kInjectionGroupFieldsBusDevices)) add(d->GetZone());
   } else if (&cls == &TTRLine::StaticClass()) {
-    for (TPSShuntObject* d : devices(kBusDevices))
+    for (TPSShuntObject* d : devices(kInjectionGroupFieldsBusDevices))
       if (const TBus* bus = d->GetBus())
         for (const TConnection& c : bus->Connections()) add(c.GetBranch());
   } else if (&cls == &TDCLine::StaticClass() || &cls == &TMultiTerminalDC::StaticClass()) {
     std::unordered_set<int> numbers;
-    for (TPSShuntObject* d : devices(kBusDevices))
+    for (TPSShuntObject* d : devices(kInjectionGroupFieldsBusDevices))
       if (d->GetBus()) numbers.insert(d->GetBus()->GetBusNum());
     TPowerSystem* ps = GetCase();
     if (!ps) return list;

@@ -57,7 +57,7 @@ constexpr std::uint16_t kGenBidMW = 116;
 constexpr std::uint16_t kGenBidMWHR = 117;
 constexpr int kBidHighestLocation = 50;
 
-constexpr std::string_view kTypeName = "StudyMWTransactions";
+constexpr std::string_view kStudyTransTypeName = "StudyMWTransactions";
 
 // Versions at which the record changed.
 constexpr int kVersionMirrorCurve = 122;  // bit 7 from 122 on
@@ -128,8 +128,8 @@ std::u16string TStudyTransClass::SGGetFieldAvail(std::uint16_t fieldType, int lo
     highestLocation = kBidHighestLocation;
     if (location < 0 || location > kBidHighestLocation) return {};
     const std::string variable = VariableName(fieldType);
-    return GetFieldCaption(kTypeName, variable) + PointNumber(location) + u" " +
-           GetFieldCaption(kTypeName, variable + ":1");
+    return GetFieldCaption(kStudyTransTypeName, variable) + PointNumber(location) + u" " +
+           GetFieldCaption(kStudyTransTypeName, variable + ":1");
   }
   std::u16string caption = TNamedElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
   if (caption.empty()) caption = GEFieldAvail(TGETransaction::Prototype(), fieldType, location, highestLocation);
@@ -149,8 +149,8 @@ std::u16string TStudyTransClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                        int location) const {
   if (fieldType == kGenBidMW || fieldType == kGenBidMWHR) {
     const std::string variable = VariableName(fieldType);
-    return GetFieldDescription(kTypeName, variable) + PointNumber(location) + u" " +
-           GetFieldDescription(kTypeName, variable + ":1");
+    return GetFieldDescription(kStudyTransTypeName, variable) + PointNumber(location) + u" " +
+           GetFieldDescription(kStudyTransTypeName, variable + ":1");
   }
   return TNamedElementClass::sgGetFieldDescription(fieldType, location);
 }
@@ -194,7 +194,7 @@ const TStudyTransClass& TStudyTrans::StaticClass() {
     spec.PrimaryKeyFields = {{kAreaNum, 0}, {kAreaNum, 1}};
     spec.SecondaryKeyFields = {{kAreaName, 0}, {kAreaName, 1}};
     return spec;
-  }(), std::string(kTypeName), u"Study MW Transactions", u"Aggregations");
+  }(), std::string(kStudyTransTypeName), u"Study MW Transactions", u"Aggregations");
   return cls;
 }
 

@@ -43,7 +43,7 @@ constexpr std::uint16_t fDatum = 1532;
 constexpr std::uint16_t fUTMMGRS = 1546;
 constexpr std::uint16_t fGenLineCorrectRange = 2484;
 
-constexpr std::string_view kUnit = "GlobalsGroup";
+constexpr std::string_view kSubstationFieldsUnit = "GlobalsGroup";
 
 // The bus group's fields a substation does not offer.
 bool NotOffered(std::uint16_t t) {
@@ -263,11 +263,11 @@ namespace {
 void ShowPieces(std::string_view key, std::string_view value, bool lineBreakAfterValue,
                 int pieces) {
   const std::string k(key);
-  std::u16string text = GetMsgText(kUnit, k + ":1") + UTF8ToWide(std::string(value)) +
-                        GetMsgText(kUnit, k + ":2");
+  std::u16string text = GetMsgText(kSubstationFieldsUnit, k + ":1") + UTF8ToWide(std::string(value)) +
+                        GetMsgText(kSubstationFieldsUnit, k + ":2");
   if (pieces > 2) {
     if (lineBreakAfterValue) text += u"\r\n";
-    text += GetMsgText(kUnit, k + ":3");
+    text += GetMsgText(kSubstationFieldsUnit, k + ":3");
   }
   KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }

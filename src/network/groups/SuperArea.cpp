@@ -28,7 +28,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kUnit = "GlobalsGroup";
+constexpr std::string_view kSuperAreaUnit = "GlobalsGroup";
 constexpr const char* kMemberTypeName = "SuperAreaArea";
 
 }  // namespace
@@ -134,11 +134,11 @@ void TSuperArea::CheckIslandSpan(bool showMessage) {
   savedAGCStatus_ = agcStatus_;
   agcStatus_ = KyAGCOff;
   agcAutoOff_ = true;
-  WideString first = GetLogText(kUnit, "KYS_Log_WarningSuperAreaControlforsuperareasettoNoSuperAre:1");
+  WideString first = GetLogText(kSuperAreaUnit, "KYS_Log_WarningSuperAreaControlforsuperareasettoNoSuperAre:1");
   first += UTF8ToWide(name_);
-  first += GetLogText(kUnit, "KYS_Log_WarningSuperAreaControlforsuperareasettoNoSuperAre:2");
+  first += GetLogText(kSuperAreaUnit, "KYS_Log_WarningSuperAreaControlforsuperareasettoNoSuperAre:2");
   const WideString second =
-      GetLogText(kUnit, "KYS_Log_TheAreaControlsettingfortheareasinthesuperareawill");
+      GetLogText(kSuperAreaUnit, "KYS_Log_TheAreaControlsettingfortheareasinthesuperareawill");
   const std::int32_t color = TTesSolutionOptions::getLogColorLogging(0);
   AddColoredMessageToLog(first, color, false);
   AddColoredMessageToLog(second, color, true);

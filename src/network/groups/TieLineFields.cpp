@@ -65,7 +65,7 @@ bool IsEndFlowField(std::uint16_t ft) {
          ft == tf::LinePercent || ft == tf::LinePTDF;
 }
 
-bool IsDeviceKind(int kind) {
+bool TieLineFieldsIsDeviceKind(int kind) {
   return kind == KyTieKindLoad || kind == KyTieKindGenerator || kind == KyTieKindSwitchedShunt;
 }
 
@@ -223,7 +223,7 @@ TTieLine::TAnswer TTieLine::Ask(const TKyObject* target, std::uint16_t field, in
 
 TTieLine::TAnswer TTieLine::Answer(std::uint16_t fieldType, int location) const {
   if (!object_ || location < 0) return {};
-  if (IsDeviceKind(kind_)) return AnswerDevice(fieldType, location);
+  if (TieLineFieldsIsDeviceKind(kind_)) return AnswerDevice(fieldType, location);
   switch (kind_) {
     case KyTieKindACBranch:
     case KyTieKindDCLine: return AnswerBranchOrDCLine(fieldType, location);
@@ -444,7 +444,7 @@ std::uint16_t TTieLine::DeviceStatusField() const {
 }
 
 int TTieLine::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (IsDeviceKind(kind_))
+  if (TieLineFieldsIsDeviceKind(kind_))
     return fieldType == tf::LineStatus && location == 0 ? KyAuthorityEditable : KyAuthorityNever;
   return object_ ? object_->EnterAuthorityLevel(fieldType, location) : KyAuthorityNever;
 }
@@ -452,7 +452,7 @@ int TTieLine::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
 bool TTieLine::PutDataText(std::uint16_t fieldType, const std::string& value,
                            const std::string& extraText, int location) {
   if (!object_) return false;
-  if (IsDeviceKind(kind_)) {
+  if (TieLineFieldsIsDeviceKind(kind_)) {
     // Only the status is written; any other value is taken and dropped.
     if (fieldType == tf::LineStatus && location == 0)
       return object_->PutData(DeviceStatusField(), value, extraText, 0);
@@ -465,7 +465,7 @@ bool TTieLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool 
                       bool& ask, std::u16string& yesCaption, std::u16string& noCaption,
                       const std::string& text) {
   if (!object_) return false;
-  if (IsDeviceKind(kind_)) {
+  if (TieLineFieldsIsDeviceKind(kind_)) {
     if (fieldType != tf::LineStatus || location != 0) return false;
     return object_->Toggle(DeviceStatusField(), 0, forceOn, forceOff, ask, yesCaption, noCaption,
                            text);

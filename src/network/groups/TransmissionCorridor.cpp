@@ -12,6 +12,7 @@
 #include "network/ElementRecordReader.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/groups/BusGroupFieldIds.h"
 #include "network/groups/BusHub.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr double kNoTransfer = 0.002;
 
-constexpr std::uint16_t fBGDisplayFilter = 51;
 constexpr std::uint16_t fNumLinesOwned = 310;
 constexpr std::uint16_t fHubNum = 1872;
 constexpr std::uint16_t fHubName = 1873;
@@ -98,7 +98,7 @@ const TTransmissionCorridorClass& TTransmissionCorridor::StaticClass() {
                        ElementFieldRow(fHubName, 1, KyAuthorityNever),
                        ElementFieldRow(fTCDirectFlow, 0, KyAuthorityNever),
                        ElementFieldRow(fTCFlowThruError, 0, KyAuthorityNever),
-                       ElementFieldRow(fBGDisplayFilter, 0, KyAuthorityNever)};
+                       ElementFieldRow(groupfield::fBGDisplayFilter, 0, KyAuthorityNever)};
         return spec;
       }(),
       "TransmissionCorridor", u"Transmission Corridor", u"Aggregations");
@@ -400,7 +400,7 @@ std::string TTransmissionCorridor::SGGetFieldText(std::uint16_t fieldType, int l
     }
     case fTCDirectFlow: return FormatRealWithDecimalsDot(width, decimals, directFlow_ * 100.0);
     case fTCFlowThruError: return KyBooleanToYesNo(flowThruError_);
-    case fBGDisplayFilter: return KyBooleanToYesNo(displayFlag_);
+    case groupfield::fBGDisplayFilter: return KyBooleanToYesNo(displayFlag_);
     default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
   }
 }
@@ -409,7 +409,7 @@ bool TTransmissionCorridor::PutDataText(std::uint16_t fieldType, const std::stri
                                         const std::string& extraText, int location) {
   switch (fieldType) {
     case fNumLinesOwned: case fHubNum: case fHubName: case fTCDirectFlow: case fTCFlowThruError:
-    case fBGDisplayFilter:
+    case groupfield::fBGDisplayFilter:
       return false;
     default: return TKyObject::PutDataText(fieldType, value, extraText, location);
   }

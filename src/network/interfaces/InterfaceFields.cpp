@@ -38,7 +38,7 @@ using namespace interfacefield;
 namespace {
 
 constexpr int E = KyAuthorityEditable;
-constexpr int N = KyAuthorityNever;
+constexpr int InterfaceFieldsN = KyAuthorityNever;
 constexpr int A = KyAuthorityAlways;
 constexpr int K = KyAuthorityKeyField;
 
@@ -82,44 +82,44 @@ const TInterfaceClass& TInterface::StaticClass() {
         spec.Parent = &TPSElement::StaticClass();
         spec.Fields = {
             ElementFieldRow(fFGName, V::Text, 0, K),
-            ElementFieldRow(fFGMW, V::Real, 0, N),
-            ElementFieldRow(fFGPercent, V::Real, 3, N),
+            ElementFieldRow(fFGMW, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fFGPercent, V::Real, 3, InterfaceFieldsN),
             ElementFieldRow(fFGLimA, V::Real, 7, A),
             ElementFieldRow(fFGLim, V::Real, 0, A),
-            ElementFieldRow(fFGCount, V::Integer, 1, N),
-            ElementFieldRow(fFGPTDF, V::Real, 0, N),
-            ElementFieldRow(fAbsValPTDF, V::Real, 0, N),
-            ElementFieldRow(fFGMVR, V::Real, 0, N),
-            ElementFieldRow(fFGMVA, V::Real, 0, N),
-            ElementFieldRow(fFGMWBase, V::Real, 0, N),
-            ElementFieldRow(fFGMWCTG, V::Real, 0, N),
+            ElementFieldRow(fFGCount, V::Integer, 1, InterfaceFieldsN),
+            ElementFieldRow(fFGPTDF, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fAbsValPTDF, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fFGMVR, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fFGMVA, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fFGMWBase, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fFGMWCTG, V::Real, 0, InterfaceFieldsN),
             ElementFieldRow(fFGFlowOffset, V::Real, 0, E),
             ElementFieldRow(fIntNum, V::Integer, 0, K),
             ElementFieldRow(fIntMonDir, V::Text, 1, E),
             ElementFieldRow(fIntMonEle, V::Text, 1, E),
             ElementFieldRow(fLSName, V::Text, 0, A),
             ElementFieldRow(fIntLPEnforceMWEquality, V::Text, 0, E),
-            ElementFieldRow(fIntLPUnenforceableMW, V::Text, 0, N),
+            ElementFieldRow(fIntLPUnenforceableMW, V::Text, 0, InterfaceFieldsN),
             ElementFieldRow(fLPOPFConstraint, V::Text, 0, E),
-            ElementFieldRow(fLPOPFDeviceConstraintStatus, V::Text, 0, N),
+            ElementFieldRow(fLPOPFDeviceConstraintStatus, V::Text, 0, InterfaceFieldsN),
             ElementFieldRow(fIntMWMC, V::Real, 0, K),
-            ElementFieldRow(fIntHasCTG, V::Text, 0, N),
-            ElementFieldRow(fIntCountMon, V::Integer, 0, N),
-            ElementFieldRow(fBGSchedMWFlowToOtherBG, V::Real, 0, N),
-            ElementFieldRow(fInterfaceMWLoss, V::Real, 0, N),
-            ElementFieldRow(fInterfaceMVRLoss, V::Real, 0, N),
-            ElementFieldRow(fCTGViol, V::Integer, 0, N),
-            ElementFieldRow(fCTGViolDiff, V::Integer, 0, N),
-            ElementFieldRow(fLineMaxPercentContingency, V::Real, 0, N),
-            ElementFieldRow(fLineMaxPercentContingencyName, V::Text, 0, N),
-            ElementFieldRow(fLineMaxPercentCTGCompare, V::Real, 0, N),
-            ElementFieldRow(fLineMaxPercentCTGDiff, V::Real, 2, N),
-            ElementFieldRow(fAggrPercentOverload, V::Real, 0, N),
-            ElementFieldRow(fAggrMWOverload, V::Real, 0, N),
+            ElementFieldRow(fIntHasCTG, V::Text, 0, InterfaceFieldsN),
+            ElementFieldRow(fIntCountMon, V::Integer, 0, InterfaceFieldsN),
+            ElementFieldRow(fBGSchedMWFlowToOtherBG, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fInterfaceMWLoss, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fInterfaceMVRLoss, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fCTGViol, V::Integer, 0, InterfaceFieldsN),
+            ElementFieldRow(fCTGViolDiff, V::Integer, 0, InterfaceFieldsN),
+            ElementFieldRow(fLineMaxPercentContingency, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fLineMaxPercentContingencyName, V::Text, 0, InterfaceFieldsN),
+            ElementFieldRow(fLineMaxPercentCTGCompare, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fLineMaxPercentCTGDiff, V::Real, 2, InterfaceFieldsN),
+            ElementFieldRow(fAggrPercentOverload, V::Real, 0, InterfaceFieldsN),
+            ElementFieldRow(fAggrMWOverload, V::Real, 0, InterfaceFieldsN),
             ElementFieldRow(fTimeDomainSelected, V::Text, 0, E),
-            ElementFieldRow(fPVTrackLimits2, V::Text, 0, N),
-            ElementFieldRow(fQVTrackLimits2, V::Text, 0, N),
-            ElementFieldRow(fFGPTDFMult, V::Real, 0, N),
+            ElementFieldRow(fPVTrackLimits2, V::Text, 0, InterfaceFieldsN),
+            ElementFieldRow(fQVTrackLimits2, V::Text, 0, InterfaceFieldsN),
+            ElementFieldRow(fFGPTDFMult, V::Real, 0, InterfaceFieldsN),
         };
         for (const std::uint16_t t : kATCFields) spec.Fields.push_back(ElementFieldRow(t, V::Real, 0, E));
         for (const std::uint16_t t : kMonitorFlagFields)
@@ -548,10 +548,10 @@ std::string TInterface::SGGetFieldText(std::uint16_t fieldType, int location, st
 int TInterface::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   Class().NormalizeFieldType(fieldType, location);
   switch (fieldType) {
-    case fFGLimA: return location >= 0 && location <= 7 ? A : N;
+    case fFGLimA: return location >= 0 && location <= 7 ? A : InterfaceFieldsN;
     case fIntMonEle:
-    case fIntLPEnforceMW: return location == 0 ? E : N;
-    case fIntMonDir: return location == 0 || location == 1 ? E : N;
+    case fIntLPEnforceMW: return location == 0 ? E : InterfaceFieldsN;
+    case fIntMonDir: return location == 0 || location == 1 ? E : InterfaceFieldsN;
     default: return TPSElement::EnterAuthorityLevel(fieldType, location);
   }
 }

@@ -35,7 +35,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kSection = "TimeActions";
+constexpr const char* kSchedSubscriptionSection = "TimeActions";
 
 TSchedSubscription& Sub(TKyObject& o) { return static_cast<TSchedSubscription&>(o); }
 const TSchedSubscription& Sub(const TKyObject& o) {
@@ -366,7 +366,7 @@ TKyObject* TSchedSubscription::FindSubscribedObject(const TPowerSystem& ps,
   if (!found) {
     std::string text(objectType);
     text += ": " + std::to_string(id1) + ", " + std::to_string(id2) + ", " + std::string(stringID);
-    AddMessageToLog(UTF8ToWide(text) + GetMsgText(kSection, "KYS_Msg_notfoundinthecase"), false);
+    AddMessageToLog(UTF8ToWide(text) + GetMsgText(kSchedSubscriptionSection, "KYS_Msg_notfoundinthecase"), false);
   }
   return found;
 }
@@ -549,9 +549,9 @@ int TSchedSubscriptionList::DropLostSubscriptions(IKyLogSink* log) {
   for (int i = Count() - 1; i >= 0; --i) {
     const TSchedSubscription& s = *items_[static_cast<std::size_t>(i)];
     if (!s.LostReference()) continue;
-    std::u16string text = GetLogText(kSection, "KYS_Log_SubscriptionLostItsObject:1");
+    std::u16string text = GetLogText(kSchedSubscriptionSection, "KYS_Log_SubscriptionLostItsObject:1");
     text += UTF8ToWide(s.Name);
-    text += GetLogText(kSection, "KYS_Log_SubscriptionLostItsObject:2");
+    text += GetLogText(kSchedSubscriptionSection, "KYS_Log_SubscriptionLostItsObject:2");
     Log(log, text);
     items_.erase(items_.begin() + i);
     ++dropped;

@@ -51,7 +51,7 @@ namespace ky {
 
 namespace {
 
-std::string Bmc(std::string_view key) { return WideToUTF8(GetBmcText("BusView", key)); }
+std::string BusViewLayoutBmc(std::string_view key) { return WideToUTF8(GetBmcText("BusView", key)); }
 
 constexpr std::int32_t kGrey = 0x808080;
 constexpr std::int32_t kRed = 0x0000FF;
@@ -375,18 +375,18 @@ void TBusViewOneLine::DrawCentralBus(double busY, double noteOffset) {
   AttachViewField(*name, -2, symbol, kRed);
   // A long name keeps clear of the device columns, which start at X = 20.
   if (DeviceColumnCount() > 0) ShrinkTextToWidth(*name, 19);
-  text(busY + 5 * q, Bmc("KYS_BMC_Bus") + TrimBlank(bus.GetName()) + " (" + std::to_string(bus.GetBusNum()) + ")");
+  text(busY + 5 * q, BusViewLayoutBmc("KYS_BMC_Bus") + TrimBlank(bus.GetName()) + " (" + std::to_string(bus.GetBusNum()) + ")");
   const double u = Consolidated ? 3 : 4;
   if (Consolidated) {
     auto* members = Take(new TBusAnaObject(this, 1, busY + 4 * q, bus.GetBusNum(), 2319, 1, 1, 0));
     members->FontSize = static_cast<std::uint16_t>(RoundHalfEvenToInt32(0.8 * ViewFontSize()));
     AttachViewField(*members, 2319, symbol, kGrey);
   }
-  text(busY + u * q, Bmc("KYS_BMC_NomkV") + FormatRealWithDecimalsDot(6, 2, bus.GetNomVolt()));
+  text(busY + u * q, BusViewLayoutBmc("KYS_BMC_NomkV") + FormatRealWithDecimalsDot(6, 2, bus.GetNomVolt()));
   const std::string areaName = bus.GetArea() ? TrimBlank(bus.GetArea()->GetName()) : std::string();
   const std::string zoneName = bus.GetZone() ? TrimBlank(bus.GetZone()->GetName()) : std::string();
-  text(busY + (u - 1) * q, Bmc("KYS_BMC_Area") + areaName + " (" + std::to_string(bus.GetAreaNum()) + ")");
-  text(busY + (u - 2) * q, Bmc("KYS_BMC_Zone") + zoneName + " (" + std::to_string(bus.GetZoneNum()) + ")");
+  text(busY + (u - 1) * q, BusViewLayoutBmc("KYS_BMC_Area") + areaName + " (" + std::to_string(bus.GetAreaNum()) + ")");
+  text(busY + (u - 2) * q, BusViewLayoutBmc("KYS_BMC_Zone") + zoneName + " (" + std::to_string(bus.GetZoneNum()) + ")");
 
   // Bus fields below the bar.
   const auto field = [&](int code, int location, double x, double y, int digits, int decimals, TScreenObject* anchor,
@@ -437,12 +437,12 @@ void TBusViewOneLine::DrawCentralBus(double busY, double noteOffset) {
   }
 
   // Notes near the bottom.
-  if (!ShowEquivalentLines) text(noteOffset + 10 + 3 * q, Bmc("KYS_BMC_NoteNotshowingequivalentlines"));
+  if (!ShowEquivalentLines) text(noteOffset + 10 + 3 * q, BusViewLayoutBmc("KYS_BMC_NoteNotshowingequivalentlines"));
   // Only the first connections of a bus are drawn: the view says so when some are left out.
   const auto drawable = std::count_if(bus.Connections().begin(), bus.Connections().end(), [](const TConnection& c) {
     return c.Kind == KyConnectionACBranch || c.Kind == KyConnectionDCLine;
   });
-  if (drawable > MaxConnections) text(noteOffset + 10 + 4 * q, Bmc("KYS_BMC_Note51Connections"));
+  if (drawable > MaxConnections) text(noteOffset + 10 + 4 * q, BusViewLayoutBmc("KYS_BMC_Note51Connections"));
   if (ViewKind != KyBusViewInputData && Case && Case->GetSolutionData() && !TPowerSystem::UseDCApprox() && !Consolidated &&
       Case->HasMismatchFunction()) {
     const int index = bus.GetTableIndex();
@@ -451,14 +451,14 @@ void TBusViewOneLine::DrawCentralBus(double busY, double noteOffset) {
     bool valid = false;
     const double value = static_cast<double>(bus.SGGetValue(28, 0, 0, valid));
     if (!mismatch.empty() && valid && value > static_cast<double>(TTesSolutionOptions::getConvergenceTol()) * GetSBase()) {
-      text(noteOffset + 10 + 2 * q, Bmc("KYS_BMC_Mismatches"));
+      text(noteOffset + 10 + 2 * q, BusViewLayoutBmc("KYS_BMC_Mismatches"));
       field(126, 0, 1, noteOffset + 10 + q, 8, 4, symbol);
       field(127, 0, 1, noteOffset + 10, 8, 4, symbol);
     }
   }
   std::string title;
-  if (ViewKind == KyBusViewSystemState) title = Bmc("KYS_BMC_SystemState");
-  if (ViewKind == KyBusViewInputData) title = Bmc("KYS_BMC_InputData");
+  if (ViewKind == KyBusViewSystemState) title = BusViewLayoutBmc("KYS_BMC_SystemState");
+  if (ViewKind == KyBusViewInputData) title = BusViewLayoutBmc("KYS_BMC_InputData");
   if (ViewKind == KyBusViewCustom) title = FieldSet.GetName();
   // The title keeps clear of the label column of the far buses (at X = 10.2).
   ShrinkTextToWidth(*text(noteOffset + 3 + 2 * q, title), 9);
@@ -479,7 +479,7 @@ void TBusViewOneLine::ShowNoBusPage() {
   CenterOn(false, 50, 50);
   for (const auto& [key, y] : {std::pair{"KYS_BMC_ClickontheSearchForbuttonAboveTo:1", 90.0},
                                std::pair{"KYS_BMC_ClickontheSearchForbuttonAboveTo:2", 80.0}}) {
-    auto* t = Take(new TTextObject(this, KyOnelineRunMode, 5, y, Bmc(key)));
+    auto* t = Take(new TTextObject(this, KyOnelineRunMode, 5, y, BusViewLayoutBmc(key)));
     t->FontSize = 50;
     t->SetPokeRegion();
   }

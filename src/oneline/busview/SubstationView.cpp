@@ -39,11 +39,11 @@ namespace ky {
 
 namespace {
 
-constexpr std::int32_t kGrey = 0x808080;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-constexpr std::int32_t kRed = 0x0000FF;
+constexpr std::int32_t kSubstationViewGrey = 0x808080;
+constexpr std::int32_t kSubstationViewWhite = 0xFFFFFF;
+constexpr std::int32_t kSubstationViewRed = 0x0000FF;
 
-std::string Bmc(std::string_view key) { return WideToUTF8(GetBmcText("SubView", key)); }
+std::string SubstationViewBmc(std::string_view key) { return WideToUTF8(GetBmcText("SubView", key)); }
 
 std::string CircuitOf(const TSubstationConnection& c) {
   if (c.Kind == KyConnectionDCLine)
@@ -290,7 +290,7 @@ void TSubstationViewOneLine::ShowEmptyPage() {
   CenterOn(false, 50, 50);
   for (const auto& [key, y] : {std::pair{"KYS_BMC_EnterSubstationNameorNumberabove:1", 90.0},
                                std::pair{"KYS_BMC_EnterSubstationNameorNumberabove:2", 80.0}}) {
-    auto* t = Take(new TTextObject(this, KyOnelineRunMode, 5, y, Bmc(key)));
+    auto* t = Take(new TTextObject(this, KyOnelineRunMode, 5, y, SubstationViewBmc(key)));
     t->FontSize = 50;
     t->SetPokeRegion();
   }
@@ -322,15 +322,15 @@ void TSubstationViewOneLine::BuildView() {
   RecordInHistories(*CurrentObject);
   auto* substation = dynamic_cast<TSubstation*>(CurrentObject);
   auto* bus = dynamic_cast<TBus*>(CurrentObject);
-  std::int32_t fill = 0, line = kWhite, colour = 0;
+  std::int32_t fill = 0, line = kSubstationViewWhite, colour = 0;
   if (substation) {
     fill = SubstationFillColour(*substation, 0);
-    line = SubstationLineColour(*substation, kWhite);
+    line = SubstationLineColour(*substation, kSubstationViewWhite);
   } else if (bus) {
     colour = BusColourRule(*bus);
   }
-  if (fill == 0) fill = kGrey;
-  if (colour == 0) colour = kGrey;
+  if (fill == 0) fill = kSubstationViewGrey;
+  if (colour == 0) colour = kSubstationViewGrey;
 
   ConnectionList = CollectConnections();
   const int n = static_cast<int>(ConnectionList.size());
@@ -348,16 +348,16 @@ void TSubstationViewOneLine::BuildView() {
     symbol->SetPokeRegion();
     auto* name = Take(new TBusAnaObject(this, 1, B + 9.1, bus->GetBusNum(), -2, 1, 1, 0));
     name->FontSize = 50;
-    name->FontColor = kRed;
+    name->FontColor = kSubstationViewRed;
     name->AttachToAnchor(symbol, true);
     name->LinkObject();
     name->SetPokeRegion();
     const std::string areaName = bus->GetArea() ? TrimBlank(bus->GetArea()->GetName()) : std::string();
     const std::string zoneName = bus->GetZone() ? TrimBlank(bus->GetZone()->GetName()) : std::string();
     for (const auto& [y, text] :
-         {std::pair{B + 5.2, Bmc("KYS_BMC_Bus") + TrimBlank(bus->GetName()) + " (" + std::to_string(bus->GetBusNum()) + ")"},
-          std::pair{B + 2.6, Bmc("KYS_BMC_Area") + areaName + " (" + std::to_string(bus->GetAreaNum()) + ")"},
-          std::pair{B, Bmc("KYS_BMC_Zone") + zoneName + " (" + std::to_string(bus->GetZoneNum()) + ")"}}) {
+         {std::pair{B + 5.2, SubstationViewBmc("KYS_BMC_Bus") + TrimBlank(bus->GetName()) + " (" + std::to_string(bus->GetBusNum()) + ")"},
+          std::pair{B + 2.6, SubstationViewBmc("KYS_BMC_Area") + areaName + " (" + std::to_string(bus->GetAreaNum()) + ")"},
+          std::pair{B, SubstationViewBmc("KYS_BMC_Zone") + zoneName + " (" + std::to_string(bus->GetZoneNum()) + ")"}}) {
       auto* t = Take(new TTextObject(this, KyOnelineRunMode, 1, y, text));
       t->FontSize = ViewFontSize();
       t->AttachToAnchor(symbol, true);
@@ -539,15 +539,15 @@ void TSubstationViewOneLine::DrawConnections(double B) {
       farFields.clear();
       if (farSubstation) {
         auto* far = Take(new TSubstationLinkObject(this, farSubstation->GetNumber(), xk - 4, Y, 5, 9));
-        far->FillColor = SubstationFillColour(*farSubstation, kGrey);
-        far->SetColor(SubstationLineColour(*farSubstation, kWhite));
+        far->FillColor = SubstationFillColour(*farSubstation, kSubstationViewGrey);
+        far->SetColor(SubstationLineColour(*farSubstation, kSubstationViewWhite));
         far->FontColor = GetDefaultFontColor();
         far->LinkObject();
         far->SetPokeRegion();
         farSymbol = far;
       } else {
         auto* far = Take(new TBusLinkObject(this, 9, Y, xk - 4, "", farNumber));
-        if (far->Color == 0) far->SetColor(kGrey);
+        if (far->Color == 0) far->SetColor(kSubstationViewGrey);
         far->SetPokeRegion();
         farSymbol = far;
         const auto busField = [&](int code, double y, std::int16_t digits, std::int16_t decimals) {

@@ -37,7 +37,7 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string LinkedShapeTextTrimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -273,7 +273,7 @@ void TLinkedShapeTextObject::DrawFittedText(TKyCanvas& canvas, std::string text,
       canvas.SetFont(font);
     }
   }
-  text = Trimmed(text);
+  text = LinkedShapeTextTrimmed(text);
   if (font.Height == 0 || text.empty()) return;
   const double angle = GetRotationAngle();
   const bool rotated = angle != 0 && Orientation == 5;
@@ -396,7 +396,7 @@ bool TLinkedShapeTextObject::ReadRecord(TOnelineReader& reader) {
   // Format index 0 (and older versions) write the link name of name-linked records as
   // well, so that such a record reads back with its name.
   if (c < kLinkNameBefore && (c > kLinkNameFrom || LinkKind == KyLinkKindName))
-    LinkName = Trimmed(reader.ShortString());
+    LinkName = LinkedShapeTextTrimmed(reader.ShortString());
   if (c < kShapeBefore) {
     const std::uint8_t shape = reader.Byte();
     Style = shape == kStoredSubstationLayout ? KyShapeSubstationLayout : shape;

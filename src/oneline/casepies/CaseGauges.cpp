@@ -35,7 +35,7 @@ std::uint32_t GaugeFormatKinds() {
   return (kinds & ~0x1000u) | 0x800u;
 }
 
-constexpr std::uint16_t kBusNameNomVoltField = 980;
+constexpr std::uint16_t kCaseGaugesBusNameNomVoltField = 980;
 
 // The bus gauge's key: the bus number.
 TCasePieFields BusGaugeFields() {
@@ -51,7 +51,7 @@ TCasePieFields LineGaugeFields() {
   using G = TLineGaugeObject;
   TCasePieFields f;
   f.Rows.push_back(BranchEndBusField<G>(&G::NearBus, &G::FarBus));
-  f.Rows.push_back(LinkedRecordTextField(kBusNameNomVoltField, 1));
+  f.Rows.push_back(LinkedRecordTextField(kCaseGaugesBusNameNomVoltField, 1));
   f.Rows.push_back(KyTextField<G>(KyFieldTypeLineCircuit, &G::Circuit, KyAuthorityNever));
   f.Rows.push_back(PieStyleNameField(KyFieldTypeSOStyle, &G::Style));
   for (auto [type, member] : {std::pair{KyFieldTypeSOSHighLimit, &G::HighLimit}, {KyFieldTypeSOSLowLimit, &G::LowLimit}}) {

@@ -70,7 +70,7 @@ void Keys3D(TKyStream& stream, const Record& record) {
 
 // Generator values of the records: MW, Mvar, minimum and maximum MW and Mvar.
 constexpr std::uint16_t kGenValues[] = {93, 96, 94, 95, 97, 98};
-constexpr std::uint16_t kGenVoltSet = 100;
+constexpr std::uint16_t kCaseDeviceSymbolsGenVoltSet = 100;
 
 }  // namespace
 
@@ -103,7 +103,7 @@ struct TGenSymbolKind {
     JavaKeys(stream, record);
     for (const std::uint16_t field : kGenValues) JavaSingle(stream, ValueOf(record, field, kind));
     JavaSingle(stream, record.GetMVABase());
-    JavaSingle(stream, ValueOf(record, kGenVoltSet, kind));
+    JavaSingle(stream, ValueOf(record, kCaseDeviceSymbolsGenVoltSet, kind));
     const TBus* bus = record.GetBus();
     JavaSingle(stream, bus ? bus->GetVoltPUOf(kind) : 0.0);
     JavaSingle(stream, bus ? bus->GetNomVolt() : 0.0F);
@@ -111,7 +111,7 @@ struct TGenSymbolKind {
   static void ThreeD(TKyStream& stream, const Record& record, int kind) {
     Keys3D(stream, record);
     for (const std::uint16_t field : kGenValues) NativeValue<float>(stream, ValueOf(record, field, kind));
-    NativeValue<float>(stream, ValueOf(record, kGenVoltSet, kind));
+    NativeValue<float>(stream, ValueOf(record, kCaseDeviceSymbolsGenVoltSet, kind));
   }
   static bool Move(TPowerSystem& system, TBus& bus, Record& record, TDeviceMoveRequest& request) {
     return system.MoveGenerator(&bus, &record, request.Ask, &request.Answer, request.Several);

@@ -28,7 +28,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "PowerObj";
+constexpr const char* kCaseMultiLineSymbolsUnit = "PowerObj";
 
 // Whether the bus is the symbol's start: the attached bus at the first vertex, else the
 // from number.
@@ -61,7 +61,7 @@ bool TCaseMultiLineSymbol<Base>::PutBusNumber(const std::string& value, int loca
   if (number > 0)
     key = number;
   else
-    KyMessageDlg(GetMsgText(kUnit, refusal), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+    KyMessageDlg(GetMsgText(kCaseMultiLineSymbolsUnit, refusal), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
   return true;
 }
 

@@ -44,8 +44,8 @@ namespace {
 constexpr const char* kWindow = "frmPwrFlowOneline";
 // Object kind of a branch in case events, and the branch's close and open actions.
 constexpr std::uint8_t kEventKindBranch = 6;
-constexpr std::uint8_t kEventActionClose = 14;
-constexpr std::uint8_t kEventActionOpen = 49;
+constexpr std::uint8_t kOnelineMenusEventActionClose = 14;
+constexpr std::uint8_t kOnelineMenusEventActionOpen = 49;
 
 TKyCaseMenuItem Separator() { return {kWindow, KyMenuSeparatorKey, {}}; }
 
@@ -314,7 +314,7 @@ bool SendBranchStatusEvent(TTRLine& branch, bool closed) {
   if (!closed && branch.GetReturnTime() > 0) return false;
   IKyFieldCaseEvents& events = FieldCaseEvents();
   events.SendEventToMainForm(std::make_unique<TEvent>(kEventKindBranch, 0, 0, 0, "", &branch, events.PresentTime(),
-                                                      closed ? kEventActionOpen : kEventActionClose, 0.0F, 0.0F,
+                                                      closed ? kOnelineMenusEventActionOpen : kOnelineMenusEventActionClose, 0.0F, 0.0F,
                                                       nullptr, false),
                              true);
   return true;

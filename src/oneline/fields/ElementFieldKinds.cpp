@@ -21,12 +21,12 @@ namespace ky {
 
 namespace {
 
-constexpr std::int32_t kStepInBaseFrom = OnelineVersionFromDate(1996, 9, 4);   // 35995
+constexpr std::int32_t kElementFieldKindsStepInBaseFrom = OnelineVersionFromDate(1996, 9, 4);   // 35995
 constexpr std::int32_t kIdFrom = OnelineVersionFromDate(1996, 4, 8);           // 35844
 constexpr std::int32_t kLongIdFrom = OnelineVersionFromDate(1996, 12, 16);     // 36100
 constexpr std::int32_t kLargeFlagFrom = OnelineVersionFromDate(2002, 12, 31);  // 38347
 constexpr std::int32_t kLineCodesFrom = OnelineVersionFromDate(1998, 2, 3);    // 36521
-constexpr std::int32_t kLinkTextsTo = 38271;
+constexpr std::int32_t kElementFieldKindsLinkTextsTo = 38271;
 constexpr std::int32_t kLongNameFrom = 36978;
 constexpr std::int32_t kNameInTextFrom = OnelineVersionFromDate(2006, 8, 31);  // 39711
 constexpr std::int32_t kWideNameFrom = OnelineVersionFromDate(1998, 2, 26);    // 36544
@@ -185,7 +185,7 @@ bool TBusAnaGenericObject::ReadRecord(TOnelineReader& reader) {
 }
 
 bool TBusAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
-  if (VersionCode < kStepInBaseFrom) ReadAnaTypeAndStep(reader, true);
+  if (VersionCode < kElementFieldKindsStepInBaseFrom) ReadAnaTypeAndStep(reader, true);
   DeviceID = ReadDatedDeviceId(reader, VersionCode);
   const int t = VersionCode < kLargeFlagFrom ? 256 : 5000;
   const int l = VersionCode < kLargeFlagFrom ? 250 : 4990;
@@ -260,7 +260,7 @@ bool TGLSAnaGenericObject::ReadRecord(TOnelineReader& reader) {
 }
 
 bool TGLSAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
-  if (VersionCode < kStepInBaseFrom) ReadAnaTypeAndStep(reader, true);
+  if (VersionCode < kElementFieldKindsStepInBaseFrom) ReadAnaTypeAndStep(reader, true);
   DeviceID = ReadDatedDeviceId(reader, VersionCode);
   return !reader.Failed();
 }
@@ -349,7 +349,7 @@ bool TLineAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
   NearBus = reader.Int32();
   FarBus = reader.Int32();
   Circuit = VersionCode < kIdFrom ? FirstTwo(LongIntToStrWidth(reader.Int32(), 2)) : ReadDeviceId(reader);
-  if (VersionCode < kStepInBaseFrom) ReadAnaTypeAndStep(reader, false);
+  if (VersionCode < kElementFieldKindsStepInBaseFrom) ReadAnaTypeAndStep(reader, false);
   // Two kind codes came in below the branch codes above 3.
   if (VersionCode < kLineCodesFrom && ANATYPE > 3) ANATYPE = static_cast<std::int16_t>(ANATYPE + 2);
   return !reader.Failed();
@@ -357,7 +357,7 @@ bool TLineAnaGenericObject::ReadOwnPart(TOnelineReader& reader) {
 
 void TLineAnaGenericObject::ReadObsoleteLinkTexts(TOnelineReader& reader) {
   TKyAnalogGenericObject::ReadObsoleteLinkTexts(reader);
-  if (VersionCode >= kLinkTextsTo) {
+  if (VersionCode >= kElementFieldKindsLinkTextsTo) {
     reader.ShortString();
     reader.ShortString();
     reader.Int32();
@@ -366,7 +366,7 @@ void TLineAnaGenericObject::ReadObsoleteLinkTexts(TOnelineReader& reader) {
 
 void TLineAnaGenericObject::WriteObsoleteLinkTexts(TOnelineWriter& writer) const {
   TKyAnalogGenericObject::WriteObsoleteLinkTexts(writer);
-  if (VersionCode >= kLinkTextsTo) {
+  if (VersionCode >= kElementFieldKindsLinkTextsTo) {
     writer.ShortString("");
     writer.ShortString("");
     writer.Int32(0);

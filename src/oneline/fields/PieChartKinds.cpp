@@ -18,10 +18,10 @@ namespace ky {
 
 namespace {
 
-constexpr std::int32_t kNameInTextFrom = OnelineVersionFromDate(2006, 8, 31);  // 39711
-constexpr std::int32_t kLongNameFrom = 36978;
-constexpr std::int32_t kWideNameFrom = OnelineVersionFromDate(1998, 2, 26);   // 36544
-constexpr std::int32_t kPieItemsFrom = OnelineVersionFromDate(2005, 6, 8);    // 39254
+constexpr std::int32_t kPieChartKindsNameInTextFrom = OnelineVersionFromDate(2006, 8, 31);  // 39711
+constexpr std::int32_t kPieChartKindsLongNameFrom = 36978;
+constexpr std::int32_t kPieChartKindsWideNameFrom = OnelineVersionFromDate(1998, 2, 26);   // 36544
+constexpr std::int32_t kPieChartKindsPieItemsFrom = OnelineVersionFromDate(2005, 6, 8);    // 39254
 constexpr std::int32_t kSelectorFrom = OnelineVersionFromDate(2004, 12, 19);  // 39079
 constexpr int kNameInTextFormatIndex = 82;
 
@@ -77,7 +77,7 @@ bool TElementPieChartGaugeObject::ReadRecord(TOnelineReader& reader) {
       break;
     case InjectionGroup:
     case SuperArea:
-      if (VersionCode < kNameInTextFrom) Text = reader.ShortString();
+      if (VersionCode < kPieChartKindsNameInTextFrom) Text = reader.ShortString();
       break;
     default:
       break;
@@ -354,13 +354,13 @@ void TInterfacePieGenericObject::WriteToStream(TOnelineWriter& writer, int forma
 bool TInterfacePieGenericObject::ReadRecord(TOnelineReader& reader) {
   if (!TGenericPiechartGaugeObject::ReadRecord(reader)) return false;
   const std::int32_t v = VersionCode;
-  if (v < kNameInTextFrom) {
-    if (v > kLongNameFrom) {
-      if (v < kPieItemsFrom) Size = reader.Single();
+  if (v < kPieChartKindsNameInTextFrom) {
+    if (v > kPieChartKindsLongNameFrom) {
+      if (v < kPieChartKindsPieItemsFrom) Size = reader.Single();
       Text = reader.ShortString();
     } else {
       Size = reader.Single();
-      Text = reader.FixedShortString(v < kWideNameFrom ? 12 : 24);
+      Text = reader.FixedShortString(v < kPieChartKindsWideNameFrom ? 12 : 24);
     }
   }
   Angle = static_cast<float>(std::numbers::pi);

@@ -19,16 +19,16 @@ namespace ky {
 
 namespace {
 
-QString Text(const char* key) { return QString::fromStdU16String(GetBmcText("OnelineBrowsingPath", key)); }
+QString BrowsingPathDialogText(const char* key) { return QString::fromStdU16String(GetBmcText("OnelineBrowsingPath", key)); }
 
 }  // namespace
 
 TfrmOnelineBrowsingPath::TfrmOnelineBrowsingPath(QWidget* owner, const std::vector<std::string>& paths)
     : TRootDialogNonKyForm(owner), edit_(paths) {
-  setWindowTitle(Text("KYS_BMC_OnelineBrowsingPath"));
+  setWindowTitle(BrowsingPathDialogText("KYS_BMC_OnelineBrowsingPath"));
   setMinimumSize(442, 254);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Text("KYS_BMC_OrderedListOfBrowsingPaths"), this));
+  layout->addWidget(new QLabel(BrowsingPathDialogText("KYS_BMC_OrderedListOfBrowsingPaths"), this));
   auto* listRow = new QHBoxLayout;
   lstPaths = new QListWidget(this);
   listRow->addWidget(lstPaths, 1);
@@ -44,19 +44,19 @@ TfrmOnelineBrowsingPath::TfrmOnelineBrowsingPath(QWidget* owner, const std::vect
   layout->addLayout(listRow, 1);
   auto* editRow = new QHBoxLayout;
   edtPath = new QLineEdit(this);
-  btnBrowse = new QPushButton(Text("KYS_BMC_Browse"), this);
+  btnBrowse = new QPushButton(BrowsingPathDialogText("KYS_BMC_Browse"), this);
   editRow->addWidget(edtPath, 1);
   editRow->addSpacing(8);
   editRow->addWidget(btnBrowse);
   layout->addLayout(editRow);
   auto* buttons = new QHBoxLayout;
-  btnAdd = new QPushButton(Text("KYS_BMC_Add"), this);
-  btnReplace = new QPushButton(Text("KYS_BMC_Replace"), this);
-  btnDelete = new QPushButton(Text("KYS_BMC_Delete"), this);
-  btnDeleteInvalid = new QPushButton(Text("KYS_BMC_DeleteInvalidPaths"), this);
+  btnAdd = new QPushButton(BrowsingPathDialogText("KYS_BMC_Add"), this);
+  btnReplace = new QPushButton(BrowsingPathDialogText("KYS_BMC_Replace"), this);
+  btnDelete = new QPushButton(BrowsingPathDialogText("KYS_BMC_Delete"), this);
+  btnDeleteInvalid = new QPushButton(BrowsingPathDialogText("KYS_BMC_DeleteInvalidPaths"), this);
   for (QPushButton* b : {btnAdd, btnReplace, btnDelete, btnDeleteInvalid}) buttons->addWidget(b);
   layout->addLayout(buttons);
-  lblInvalidNote = new QLabel(Text("KYS_BMC_GrayedItemsDenoteInvalidPath"), this);
+  lblInvalidNote = new QLabel(BrowsingPathDialogText("KYS_BMC_GrayedItemsDenoteInvalidPath"), this);
   layout->addWidget(lblInvalidNote);
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   layout->addWidget(box);

@@ -14,21 +14,21 @@ namespace ky {
 
 namespace {
 
-QString Text(const char* key) { return QString::fromStdU16String(GetBmcText("DeleteConfirm", key)); }
+QString DeleteConfirmDialogText(const char* key) { return QString::fromStdU16String(GetBmcText("DeleteConfirm", key)); }
 
 }  // namespace
 
 TConfirm2::TConfirm2(QWidget* owner) : TRootDialogForm(owner) {
-  setWindowTitle(Text("KYS_BMC_ConfirmDeleteCaption"));
+  setWindowTitle(DeleteConfirmDialogText("KYS_BMC_ConfirmDeleteCaption"));
   auto* layout = new QVBoxLayout(this);
   auto* reason = new QLabel(QString::fromStdU16String(GetMsgText("DeleteConfirm", "KYS_Msg_DeleteObjectsAndRecords")), this);
   reason->setWordWrap(true);
   layout->addWidget(reason);
-  layout->addWidget(new QLabel(Text("KYS_BMC_SelectOneOption"), this));
+  layout->addWidget(new QLabel(DeleteConfirmDialogText("KYS_BMC_SelectOneOption"), this));
   auto* box = new QDialogButtonBox(this);
-  btnDeleteRecords = box->addButton(Text("KYS_BMC_DeleteObjectsAndRecords"), QDialogButtonBox::ActionRole);
-  btnObjectsOnly = box->addButton(Text("KYS_BMC_DeleteObjectsOnly"), QDialogButtonBox::ActionRole);
-  btnAlwaysObjectsOnly = box->addButton(Text("KYS_BMC_AlwaysDeleteObjectsOnly"), QDialogButtonBox::ActionRole);
+  btnDeleteRecords = box->addButton(DeleteConfirmDialogText("KYS_BMC_DeleteObjectsAndRecords"), QDialogButtonBox::ActionRole);
+  btnObjectsOnly = box->addButton(DeleteConfirmDialogText("KYS_BMC_DeleteObjectsOnly"), QDialogButtonBox::ActionRole);
+  btnAlwaysObjectsOnly = box->addButton(DeleteConfirmDialogText("KYS_BMC_AlwaysDeleteObjectsOnly"), QDialogButtonBox::ActionRole);
   box->addButton(QDialogButtonBox::Cancel);
   box->addButton(QDialogButtonBox::Help);
   layout->addWidget(box);

@@ -29,7 +29,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "BackgroundLineOpt";
+constexpr const char* kLineOptionsDialogUnit = "BackgroundLineOpt";
 constexpr int kGridColumnWidth = 110;
 
 QDoubleSpinBox* ValueEdit(QWidget* parent, double value) {
@@ -177,8 +177,8 @@ void TBackgroundLineOptions::LoadControls() {
 bool TBackgroundLineOptions::Save() {
   std::u16string message;
   if (!grid_->ApplyToLine(message)) {
-    KyMessageBoxNormalized(GetMsgText(kUnit, "KYS_Msg_LinenotchangedbecauseError:1") + message,
-                           GetMsgText(kUnit, "KYS_Msg_LinenotchangedbecauseError:2"));
+    KyMessageBoxNormalized(GetMsgText(kLineOptionsDialogUnit, "KYS_Msg_LinenotchangedbecauseError:1") + message,
+                           GetMsgText(kLineOptionsDialogUnit, "KYS_Msg_LinenotchangedbecauseError:2"));
     return false;
   }
   line_.Thickness = static_cast<std::int16_t>(Thickness->value());
@@ -189,7 +189,7 @@ bool TBackgroundLineOptions::Save() {
 }
 
 bool TBackgroundLineOptions::Confirm(const char* key) const {
-  return KyMessageDlg(GetMsgText(kUnit, key), KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo,
+  return KyMessageDlg(GetMsgText(kLineOptionsDialogUnit, key), KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo,
                       false) == KyResultYes;
 }
 

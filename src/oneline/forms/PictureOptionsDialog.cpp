@@ -19,12 +19,12 @@
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QLineEdit* edit) { return edit->text().trimmed().toStdString(); }
 
 QLineEdit* ReadOnly(QWidget* parent, int characters) {

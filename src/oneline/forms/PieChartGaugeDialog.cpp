@@ -41,9 +41,9 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kUnit = "PieChartGaugeDlg";
+constexpr const char* kPieChartGaugeDialogUnit = "PieChartGaugeDlg";
 
-std::u16string Msg(const char* key) { return GetMsgText(kUnit, key); }
+std::u16string Msg(const char* key) { return GetMsgText(kPieChartGaugeDialogUnit, key); }
 
 void ShowError(const std::u16string& text) { KyMessageDlg(text, KyDlgError, KyBtnOK, 0, KyResultOK, false); }
 

@@ -31,6 +31,7 @@
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 #include "ui/forms/UpDownEdit.h"
 
 namespace ky {
@@ -39,7 +40,6 @@ namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 // The captions of a view's contour type and field ("None" for none).

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kStylesFrom = 193;
 
-bool WriteBlock(TNativeCaseWriteContext& c) {
+bool GeoDataViewStyleCaseListWriteBlock(TNativeCaseWriteContext& c) {
   const TGeoDataViewStyleList& styles = KyGeoDataViewStyles();
   TOnelineWriter writer(c.Stream);
   writer.Byte(styles.Count() > 0 ? 1 : 0);
@@ -43,7 +43,7 @@ bool ReadStyles(TKyStream& stream, TGeoDataViewStyleList& styles, TPowerSystem& 
   return true;
 }
 
-bool ReadBlock(TNativeCaseReadContext& c) {
+bool GeoDataViewStyleCaseListReadBlock(TNativeCaseReadContext& c) {
   TPowerSystem& ps = c.Case;
   const int version = c.Version;
   return ReadProgramListBlock(
@@ -104,8 +104,8 @@ void RegisterGeoDataViewStyleCaseServices() {
     block.Id = native_case_block::GeoDataViewStyles;
     block.Name = "geographic data view styles";
     block.FirstVersion = kStylesFrom;
-    block.Write = WriteBlock;
-    block.Read = ReadBlock;
+    block.Write = GeoDataViewStyleCaseListWriteBlock;
+    block.Read = GeoDataViewStyleCaseListReadBlock;
     RegisterNativeCaseBlock(std::move(block));
   });
 }

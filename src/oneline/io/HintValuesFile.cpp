@@ -10,7 +10,7 @@ namespace ky {
 
 namespace {
 
-bool WriteBlock(TNativeCaseWriteContext& c) {
+bool HintValuesFileWriteBlock(TNativeCaseWriteContext& c) {
   TOnelineWriter writer(c.Stream);
   KyHintValues().WriteToStream(writer, c.Version);
   if (!writer.Failed()) return true;
@@ -18,7 +18,7 @@ bool WriteBlock(TNativeCaseWriteContext& c) {
   return false;
 }
 
-bool ReadBlock(TNativeCaseReadContext& c) {
+bool HintValuesFileReadBlock(TNativeCaseReadContext& c) {
   if (c.Stream.Remaining() == 0) return true;
   TOnelineReader reader(c.Stream);
   KyHintValues().ReadFromStream(reader, c.Version);
@@ -39,8 +39,8 @@ void RegisterHintValuesFileServices() {
     block.Id = native_case_block::HintValues;
     block.Name = "hint values";
     block.FirstVersion = 151;
-    block.Write = WriteBlock;
-    block.Read = ReadBlock;
+    block.Write = HintValuesFileWriteBlock;
+    block.Read = HintValuesFileReadBlock;
     RegisterNativeCaseBlock(std::move(block));
   });
 }

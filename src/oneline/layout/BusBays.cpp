@@ -9,15 +9,15 @@ namespace ky {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr std::int16_t kRight = 1, kUp = 2, kLeft = 3, kDown = 4;
+constexpr std::int16_t kBusBaysRight = 1, kBusBaysUp = 2, kBusBaysLeft = 3, kBusBaysDown = 4;
 
 // The owner's geometry as one placement sees it.
 struct TBusFrame {
   explicit TBusFrame(const IKyBayBus& owner) : Shape(owner.GetBayShape()) {
     GetCentreOf(owner, Ox, Oy);
-    Vertical = !Shape.Substation && (Shape.Orientation == kUp || Shape.Orientation == kDown);
-    Top = Shape.Orientation == kUp ? Shape.Y + Shape.Height : Shape.Y;
-    Left = Shape.Orientation == kLeft ? Shape.X - Shape.Width : Shape.X;
+    Vertical = !Shape.Substation && (Shape.Orientation == kBusBaysUp || Shape.Orientation == kBusBaysDown);
+    Top = Shape.Orientation == kBusBaysUp ? Shape.Y + Shape.Height : Shape.Y;
+    Left = Shape.Orientation == kBusBaysLeft ? Shape.X - Shape.Width : Shape.X;
   }
   // Where bay k (from 1) lies along the bus.
   double Along(std::size_t k, double spacing) const {
@@ -141,13 +141,13 @@ void Lengthen(IKyBayBus& owner, const TBusFrame& frame, std::size_t count, doubl
     if (shape.Height >= needed) return;
     const double growth = needed - shape.Height;
     shape.Height = needed;
-    if (shape.Orientation == kUp) shape.Y -= growth;
+    if (shape.Orientation == kBusBaysUp) shape.Y -= growth;
   } else {
     const double needed = horizontalSpacing * (n - 0.5);
     if (shape.Width >= needed) return;
     const double growth = needed - shape.Width;
     shape.Width = needed;
-    if (shape.Orientation == kLeft) shape.X += growth;
+    if (shape.Orientation == kBusBaysLeft) shape.X += growth;
   }
   owner.SetBayShape(shape);
 }
@@ -226,9 +226,9 @@ bool TBusBays::PlaceDevice(IKyBayDevice& device, double verticalSpacing, double 
     RemoveEmptyBays();
     const TBusFrame frame(*Owner);
     if (frame.Vertical)
-      device.SetBayOrientation(sideB ? kRight : kLeft);
+      device.SetBayOrientation(sideB ? kBusBaysRight : kBusBaysLeft);
     else
-      device.SetBayOrientation(sideB ? kDown : kUp);
+      device.SetBayOrientation(sideB ? kBusBaysDown : kBusBaysUp);
     TKyBusBayVector& side = sideB ? SideB : SideA;
     const TSideOrder order = OrderOf(frame.Vertical, sideB);
     const std::size_t index = InsertionIndex(side, frame, order, order.DeviceAngle);

@@ -30,7 +30,7 @@ constexpr std::uint16_t kLastFieldType = 3334;
 constexpr std::int64_t kMinRecordBytes = 6;
 
 std::string Upper(std::string_view text) { return UpperTrim(text); }
-std::string YesNo(bool value) { return value ? "YES" : "NO "; }
+std::string DisplayOptionSetsYesNo(bool value) { return value ? "YES" : "NO "; }
 std::string Real(double value) { return FormatRealRoundTrip(value); }
 
 bool ReadReal(std::string_view text, float& target) {
@@ -397,7 +397,7 @@ std::vector<std::pair<std::string, int>> TNWinOptions::FileFields() const {
 bool TNWinOptions::GetField(std::string_view n, int loc, std::string& text) const {
   auto& self = const_cast<TNWinOptions&>(*this);
   const TNWinOptionValues& v = Values;
-  if (bool* b = TWinRefs::Bool(self, n, loc)) return text = YesNo(*b), true;
+  if (bool* b = TWinRefs::Bool(self, n, loc)) return text = DisplayOptionSetsYesNo(*b), true;
   if (float* f = TWinRefs::RealField(self, n, loc)) return text = Real(*f), true;
   if (std::int32_t* c = TWinRefs::Color(self, n, loc)) return text = std::to_string(*c), true;
   if (std::int32_t* i = TWinRefs::Int(self, n)) return text = std::to_string(*i), true;
@@ -411,7 +411,7 @@ bool TNWinOptions::GetField(std::string_view n, int loc, std::string& text) cons
   if (n == "SOThickness") return text = std::to_string(v.Thumb.BorderWidth), true;
   if (n == "OOGridX") return text = std::to_string(v.GridEveryX), true;
   if (n == "OOGridY") return text = std::to_string(v.GridEveryY), true;
-  if (n == "OOAFshow") return text = YesNo(v.ShowFlowSymbols != 0), true;
+  if (n == "OOAFshow") return text = DisplayOptionSetsYesNo(v.ShowFlowSymbols != 0), true;
   if (n == "SOData") return text = EnumText(kScalingBases, v.ScalingBasis), true;
   return false;
 }
@@ -911,7 +911,7 @@ bool TKyFormOptions::GetField(std::string_view n, int loc, std::string& text) co
   auto& self = const_cast<TKyFormOptions&>(*this);
   const TKyFormOptionValues& f = Form;
   const TPieChartOptionsPS& p = Pies;
-  if (bool* b = TFormRefs::Bool(self, n, loc)) return text = YesNo(*b), true;
+  if (bool* b = TFormRefs::Bool(self, n, loc)) return text = DisplayOptionSetsYesNo(*b), true;
   if (std::int32_t* c = TFormRefs::Color(self, n, loc)) return text = std::to_string(*c), true;
   if (float* r = TFormRefs::RealField(self, n)) return text = Real(*r), true;
   if (std::uint8_t* d = TFormRefs::Digits(self, n, loc)) return text = std::to_string(*d), true;
@@ -937,7 +937,7 @@ bool TKyFormOptions::GetField(std::string_view n, int loc, std::string& text) co
   if (n == "MinScreenFontSize") return text = std::to_string(p.MinWarningFontSize), true;
   if (n == "OOPieBackColorMethod") return text = EnumText(kBackMethods, p.BackgroundColorMethod), true;
   if (n == "SOType") return text = EnumText(kPieStyles, loc == 0 ? p.LinePieStyle : p.LineGaugeStyle), true;
-  if (n == "OOPieShowMax") return text = YesNo(p.AlwaysUseLimitingFlow != 0), true;
+  if (n == "OOPieShowMax") return text = DisplayOptionSetsYesNo(p.AlwaysUseLimitingFlow != 0), true;
   return TNWinOptions::GetField(n, loc, text);
 }
 
@@ -1151,7 +1151,7 @@ std::vector<std::string> TKyFormOptions::WritePieSubData(char delimiter, int ind
       lines.push_back(pad + "<SUBDATA " + std::string(kPieBlock) + ">");
       lines.push_back(body + "// ObjectName FieldName UseDiscrete UseOtherSettings");
       lines.push_back(body + kPieKindNames[j] + d + PieFieldText(static_cast<int>(i)) + d +
-                      YesNo(e.ColorMap().GetUseDiscrete()) + d + (e.IsLinked() ? "YES" : "NO"));
+                      DisplayOptionSetsYesNo(e.ColorMap().GetUseDiscrete()) + d + (e.IsLinked() ? "YES" : "NO"));
       if (!e.IsLinked()) {
         lines.push_back(body + "// ShowValue NormalSize NormalColor");
         lines.push_back(body + PieNumber(e.ShowValuePercent) + d + PieNumber(e.NormalSizeScalar) + d +

@@ -18,7 +18,7 @@ namespace {
 constexpr std::int32_t kOldOrientationBefore = OnelineVersionFromDate(1996, 1, 1);  // 35744
 constexpr std::int32_t kBoxFormBefore = OnelineVersionFromDate(1996, 6, 24);        // 35922
 
-std::uint32_t Bit(int kind) { return 1u << kind; }
+std::uint32_t SeriesSymbolsBit(int kind) { return 1u << kind; }
 
 std::uint32_t ParentKinds(const TKyObjectClass& cls) {
   return static_cast<const TScreenObjectClass&>(cls).FormatKinds();
@@ -88,7 +88,7 @@ std::unique_ptr<TScreenObject> TACLineSeriesGenericObject::CreateCopy() const {
 }
 
 std::uint32_t TACLineSeriesGenericObject::SupportedFormatKinds() const {
-  return (TACLineGenericObject::SupportedFormatKinds() & ~Bit(KyFormatWidth)) | Bit(KyFormatSize);
+  return (TACLineGenericObject::SupportedFormatKinds() & ~Bit(KyFormatWidth)) | SeriesSymbolsBit(KyFormatSize);
 }
 
 bool TACLineSeriesGenericObject::GetSymbolSegmentEnds(double& x1, double& y1, double& x2, double& y2) {
@@ -258,7 +258,7 @@ std::unique_ptr<TScreenObject> TTransformerGenericObject::CreateCopy() const {
 }
 
 std::uint32_t TTransformerGenericObject::SupportedFormatKinds() const {
-  return TACLineSeriesGenericObject::SupportedFormatKinds() | Bit(KyFormatSecondColor);
+  return TACLineSeriesGenericObject::SupportedFormatKinds() | SeriesSymbolsBit(KyFormatSecondColor);
 }
 
 bool TTransformerGenericObject::ReadRecord(TOnelineReader& reader) {

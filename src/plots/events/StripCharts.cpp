@@ -11,7 +11,7 @@ namespace ky {
 
 namespace {
 
-double SBase() {
+double StripChartsSBase() {
   const double base = GetSBase();
   return base > 0 ? base : 100;
 }
@@ -151,19 +151,19 @@ void TStripChart::Sample(double time, bool refreshingAll) {
   const bool dc = TPowerSystem::UseDCApprox();
   switch (kind_) {
     case TStripChartKind::ACE:
-      Append(data_, time, static_cast<float>(SBase() * area->GetTieFlowACE(nullptr, dc)));
+      Append(data_, time, static_cast<float>(StripChartsSBase() * area->GetTieFlowACE(nullptr, dc)));
       break;
     case TStripChartKind::LoadGen:
-      Append(data_, time, SBase() * area->GetTotalLoad(1, true));
-      Append(generation_, time, SBase() * area->GetTotalGen(1, true));
+      Append(data_, time, StripChartsSBase() * area->GetTotalLoad(1, true));
+      Append(generation_, time, StripChartsSBase() * area->GetTotalGen(1, true));
       break;
     case TStripChartKind::AvgCost: {
       const double load = area->GetTotalLoad(1, true);
-      Append(data_, time, load != 0 ? area->GetTotalHourlyCost() / (SBase() * load) : 0);
+      Append(data_, time, load != 0 ? area->GetTotalHourlyCost() / (StripChartsSBase() * load) : 0);
       break;
     }
     case TStripChartKind::Loss:
-      if (!refreshingAll) Append(data_, time, SBase() * area->GetLosses(1, dc));
+      if (!refreshingAll) Append(data_, time, StripChartsSBase() * area->GetLosses(1, dc));
       break;
     case TStripChartKind::HourlyCost:
       Append(data_, time, static_cast<float>(area->GetTotalHourlyCost()));

@@ -51,6 +51,7 @@
 #include "plots/GraphAxes.h"
 #include "plots/forms/ChartWindow.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -106,8 +107,6 @@ std::pair<double, double> ScaledLimits(double low, double high, std::optional<do
 }
 
 QColor Colour(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::vector<TfrmSGPlot*>& OpenWindows() {
   static std::vector<TfrmSGPlot*> windows;

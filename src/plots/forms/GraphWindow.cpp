@@ -27,13 +27,11 @@
 #include "foundation/CaptionLookup.h"
 #include "plots/forms/ChartWindow.h"
 #include "ui/forms/PictureFiles.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The form above an OK and Cancel row.
 void LayOutDialog(QDialog& dialog, QFormLayout* form) {

@@ -281,7 +281,7 @@ void ShowColor(QLineEdit* edit, std::int32_t value) {
   edit->setStyleSheet(QStringLiteral("background-color: %1; color: %2").arg(colour.name(), dark ? "white" : "black"));
 }
 
-QDoubleSpinBox* RealBox(QWidget* parent) {
+QDoubleSpinBox* PlotDesignerRealBox(QWidget* parent) {
   auto* box = new QDoubleSpinBox(parent);
   box->setRange(-1e9, 1e9);
   box->setDecimals(4);
@@ -482,13 +482,13 @@ QWidget* TKyPlotDesigner::BuildAxisPage(bool horizontal) {
   form->addRow(flags);
   auto* scale = new QGroupBox(QStringLiteral("Scale"), page);
   auto* grid = new QGridLayout(scale);
-  c.Increment = RealBox(scale);
+  c.Increment = PlotDesignerRealBox(scale);
   c.MaximumAuto = new QCheckBox(QStringLiteral("Automatic"), scale);
   c.MaximumRound = new QCheckBox(QStringLiteral("Round"), scale);
-  c.Maximum = RealBox(scale);
+  c.Maximum = PlotDesignerRealBox(scale);
   c.MinimumAuto = new QCheckBox(QStringLiteral("Automatic"), scale);
   c.MinimumRound = new QCheckBox(QStringLiteral("Round"), scale);
-  c.Minimum = RealBox(scale);
+  c.Minimum = PlotDesignerRealBox(scale);
   grid->addWidget(new QLabel(QStringLiteral("Increment:"), scale), 0, 0);
   grid->addWidget(c.Increment, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Maximum:"), scale), 1, 0);

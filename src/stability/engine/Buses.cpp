@@ -11,7 +11,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308232;
+constexpr double kBusesDegrees = 57.29577951308232;
 
 std::string RightJustify(const std::string& text, int width) {
   return static_cast<int>(text.size()) >= width ? text : std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
@@ -208,7 +208,7 @@ bool TTxBusObject::FieldAvailable(int fieldType, int) const {
 double TTxBusObject::FieldValue(int fieldType, int index) const {
   const double sbase = PowerSystem() != nullptr ? PowerSystem()->SBase : 100.0;
   auto mw = [&](double v) { return index == 1 ? v * sbase : v; };
-  auto deg = [&](double v) { return index == 0 ? v * kDegrees : v; };
+  auto deg = [&](double v) { return index == 0 ? v * kBusesDegrees : v; };
   switch (fieldType) {
     case 1178:
       return FrequencyDeviationHz();

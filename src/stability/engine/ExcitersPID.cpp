@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kVeCeiling = 1000000.0;
+constexpr double kExcitersPIDVeCeiling = 1000000.0;
 
 // The derivative of VE, held at 0 where VE lies beyond a bound and would go further.
 double GatedDerivative(double d, double ve, double low, double high) {
@@ -49,7 +49,7 @@ class TTxESAC7BExciterModel : public TTxEXACGenericExciterModel {
     reader.Single("SPDMLT");
     return reader.Ok();
   }
-  double VeHigh(double ve) const { return VfeMax != 0.0F ? ExciterVoltageCeiling(VfeMax, ve) : kVeCeiling; }
+  double VeHigh(double ve) const { return VfeMax != 0.0F ? ExciterVoltageCeiling(VfeMax, ve) : kExcitersPIDVeCeiling; }
 
   float Kpa = 0.0F, Kia = 0.0F, VaMax = 0.0F, VaMin = 0.0F, Kp = 0.0F, Kl = 0.0F, VfeMax = 0.0F, VeMin = 0.0F,
         Kf1 = 0.0F, Kf2 = 0.0F;
@@ -261,7 +261,7 @@ class TTxESAC8BGEExciterModel : public TTxEXACGenericExciterModel {
     der_ = TxRateFeedbackBlock("Derivative", this, tdr_ == 0.0F ? 0.0 : kdr_, tdr_);
     return reader.Ok();
   }
-  double VeHigh(double ve) const { return VfeMax != 0.0F ? ExciterVoltageCeiling(VfeMax, ve) : kVeCeiling; }
+  double VeHigh(double ve) const { return VfeMax != 0.0F ? ExciterVoltageCeiling(VfeMax, ve) : kExcitersPIDVeCeiling; }
 
   float Kpr = 0.0F, Kir = 0.0F, VpidMax = 0.0F, VpidMin = 0.0F, Ka = 0.0F, VfeMax = 0.0F, VeMin = 0.0F,
         VrMinMult = 0.0F;

@@ -12,8 +12,8 @@ namespace ky {
 namespace {
 
 // The least exciter voltage of EXAC6A, EXBAS and EXAC8B.
-constexpr double kVeFloor = 0.02;
-constexpr double kVeCeiling = 1000000.0;
+constexpr double kExcitersRotatingVeFloor = 0.02;
+constexpr double kExcitersRotatingVeCeiling = 1000000.0;
 
 // ---- EXAC6A ----
 
@@ -66,7 +66,7 @@ class TTxEXAC6AExciterModel : public TTxEXACGenericExciterModel {
     Vref = Vc0 + u0;
     MarkLimited(3);
     const double vt = TerminalVoltage();
-    NoteInitialValue("Ve", Ve0, kVeFloor, kVeCeiling);
+    NoteInitialValue("Ve", Ve0, kExcitersRotatingVeFloor, kExcitersRotatingVeCeiling);
     NoteInitialValue("Va", Vfe0 + vh0, VaMin, VaMax);
     NoteInitialValue("Vr", Vfe0, vt * VrMin, vt * VrMax);
     return true;
@@ -87,7 +87,7 @@ class TTxEXAC6AExciterModel : public TTxEXACGenericExciterModel {
     fb_.WriteDerivatives(dx);
   }
   std::uint8_t LimitState(int k, TKyDVector& x) override {
-    if (k == 0) return ClampState(x, 0, "Ve", kVeFloor, kVeCeiling);
+    if (k == 0) return ClampState(x, 0, "Ve", kExcitersRotatingVeFloor, kExcitersRotatingVeCeiling);
     return k == 3 ? ApplyBlockLimit(ll_, x, VaMax, VaMin) : 0;
   }
 
@@ -185,7 +185,7 @@ class TTxEXBASExciterModel : public TTxEXACGenericExciterModel {
     SetUpBlock(ll_, 4, 0.0, vr0 / Ka, true);
     SetUpBlock(fll_, 5, 0.0, vr0, true);
     SetUpBlock(fb_, 6, vr0, 0.0, false);
-    NoteInitialValue("Ve", Ve0, kVeFloor, kVeCeiling);
+    NoteInitialValue("Ve", Ve0, kExcitersRotatingVeFloor, kExcitersRotatingVeCeiling);
     NoteInitialValue("Vr", vr0, VrMin, VrMax);
     return true;
   }
@@ -207,7 +207,7 @@ class TTxEXBASExciterModel : public TTxEXACGenericExciterModel {
     fb_.WriteDerivatives(dx);
   }
   std::uint8_t LimitState(int k, TKyDVector& x) override {
-    if (k == 0) return ClampState(x, 0, "Ve", kVeFloor, kVeCeiling);
+    if (k == 0) return ClampState(x, 0, "Ve", kExcitersRotatingVeFloor, kExcitersRotatingVeCeiling);
     return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0;
   }
 
@@ -382,7 +382,7 @@ class TTxEXAC8BExciterModel : public TTxEXACGenericExciterModel {
     MarkLimited(2);
     SetUpBlock(der_, 3, 0.0, 0.0, false);
     SetState(4, Vfe0);
-    NoteInitialValue("Ve", Ve0, kVeFloor, kVeCeiling);
+    NoteInitialValue("Ve", Ve0, kExcitersRotatingVeFloor, kExcitersRotatingVeCeiling);
     NoteInitialValue("Vr", Vfe0, VrMin, VrMax);
     return true;
   }
@@ -401,7 +401,7 @@ class TTxEXAC8BExciterModel : public TTxEXACGenericExciterModel {
     PutDerivative(dx, 4, Kvi * vi);
   }
   std::uint8_t LimitState(int k, TKyDVector& x) override {
-    if (k == 0) return ClampState(x, 0, "Ve", kVeFloor, kVeCeiling);
+    if (k == 0) return ClampState(x, 0, "Ve", kExcitersRotatingVeFloor, kExcitersRotatingVeCeiling);
     return k == 2 ? ClampState(x, 2, "Vr", VrMin, VrMax) : 0;
   }
 

@@ -18,8 +18,8 @@ namespace ky {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegrees = 57.29577951308232;
+constexpr double kGeneratorsPi = 3.14159265358979323846;
+constexpr double kGeneratorsDegrees = 57.29577951308232;
 
 double Sbase(const TTxPowerSystem* ps) { return ps != nullptr ? ps->SBase : 100.0; }
 
@@ -212,7 +212,7 @@ double TTxGenericSynchMachineModel::AppliedFieldVoltage() const {
 }
 
 double TTxGenericSynchMachineModel::AngleDerivative() const {
-  const double omega0 = PowerSystem() != nullptr ? PowerSystem()->Omega0 : 2.0 * kPi * 60.0;
+  const double omega0 = PowerSystem() != nullptr ? PowerSystem()->Omega0 : 2.0 * kGeneratorsPi * 60.0;
   return RotorSpeedDeviation() * omega0;
 }
 
@@ -992,7 +992,7 @@ void TTxGenObject::ApplyFieldChange(int fieldType, std::int32_t, bool relative, 
 
 namespace {
 
-double ReductionFactor(double v, double vi) { return v < vi && vi > 0.0 ? std::sin(kPi * v / (2.0 * vi)) : 1.0; }
+double ReductionFactor(double v, double vi) { return v < vi && vi > 0.0 ? std::sin(kGeneratorsPi * v / (2.0 * vi)) : 1.0; }
 
 }  // namespace
 
@@ -1083,7 +1083,7 @@ bool TTxGenObject::InjectionJacobian(double& rr, double& ri, double& ii, double&
   // I = c * f(v) * V with c = (P0 - jQ0)/|V0| and f(v) = R(v)/v.
   const TComplex c{P0 / v0, -Q0 / v0};
   const double r = ReductionFactor(v, vi);
-  const double dr = v < vi && vi > 0.0 ? kPi / (2.0 * vi) * std::cos(kPi * v / (2.0 * vi)) : 0.0;
+  const double dr = v < vi && vi > 0.0 ? kGeneratorsPi / (2.0 * vi) * std::cos(kGeneratorsPi * v / (2.0 * vi)) : 0.0;
   const double f = r / v;
   const double df = (dr * v - r) / (v * v);
   const TComplex V = Bus->V;
@@ -1254,7 +1254,7 @@ double TTxGenObject::RotorAngleNoShift() const {
 }
 
 double TTxGenObject::SpeedDeviationRadPerSecond() const {
-  return SpeedDeviation() * (PowerSystem() != nullptr ? PowerSystem()->Omega0 : 2.0 * kPi * 60.0);
+  return SpeedDeviation() * (PowerSystem() != nullptr ? PowerSystem()->Omega0 : 2.0 * kGeneratorsPi * 60.0);
 }
 
 double TTxGenObject::AcceleratingPower() const {
@@ -1347,7 +1347,7 @@ bool TTxGenObject::FieldAvailable(int fieldType, int) const {
 double TTxGenObject::FieldValue(int fieldType, int index) const {
   const double sb = Sbase(PowerSystem());
   auto mw = [&](double v) { return index == 1 ? v * sb : v; };
-  auto deg = [&](double v) { return index == 0 ? v * kDegrees : v; };
+  auto deg = [&](double v) { return index == 0 ? v * kGeneratorsDegrees : v; };
   auto dq = [&](const TComplex& z, bool d) {
     double vd = 0.0;
     double vq = 0.0;

@@ -14,7 +14,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kLoadModelsPi = 3.14159265358979323846;
 
 // The derivatives of I = (P(m) - jQ(m))/conj(V), m = |V|, from P, Q and their derivatives
 // with respect to m.
@@ -143,8 +143,8 @@ double TTxZIPLoadModel::PowerPartQ() const { return Effective(Qp, false); }
 double TTxZIPLoadModel::PartPower(double v, double z, double i, double p) const {
   const double vp = MinVoltS();
   const double vi = MinVoltI();
-  const double ppart = v >= vp ? p : p * (1.0 - std::cos(kPi * v / vp)) / 2.0;
-  const double ipart = v >= vi ? v * i : v * i * std::sin(kPi / 2.0 * v / vi);
+  const double ppart = v >= vp ? p : p * (1.0 - std::cos(kLoadModelsPi * v / vp)) / 2.0;
+  const double ipart = v >= vi ? v * i : v * i * std::sin(kLoadModelsPi / 2.0 * v / vi);
   return v * v * z + ppart + ipart;
 }
 
@@ -195,12 +195,12 @@ bool TTxZIPLoadModel::CurrentInjection(const TComplex& v, double& ir, double& ii
   if (m <= 0.0) return false;
   if (power) {
     const double vp = MinVoltS();
-    const double r = m >= vp ? 1.0 : (1.0 - std::cos(kPi * m / vp)) / 2.0;
+    const double r = m >= vp ? 1.0 : (1.0 - std::cos(kLoadModelsPi * m / vp)) / 2.0;
     AddCurveCurrent(v, pp * r, qp * r, ir, ii);
   }
   if (current) {
     const double vi = MinVoltI();
-    const double s = m >= vi ? 1.0 : std::sin(kPi / 2.0 * m / vi);
+    const double s = m >= vi ? 1.0 : std::sin(kLoadModelsPi / 2.0 * m / vi);
     AddCurveCurrent(v, pi * m * s, qi * m * s, ir, ii);
   }
   return power || current;
@@ -221,8 +221,8 @@ bool TTxZIPLoadModel::CurrentJacobian(const TComplex& v, TTxCurrentJacobian& j) 
     double r = 1.0;
     double dr = 0.0;
     if (m < vp) {
-      r = (1.0 - std::cos(kPi * m / vp)) / 2.0;
-      dr = kPi / vp * std::sin(kPi * m / vp) / 2.0;
+      r = (1.0 - std::cos(kLoadModelsPi * m / vp)) / 2.0;
+      dr = kLoadModelsPi / vp * std::sin(kLoadModelsPi * m / vp) / 2.0;
     }
     AddCurveCurrentJacobian(v, pp * r, pp * dr, qp * r, qp * dr, j);
   }
@@ -231,8 +231,8 @@ bool TTxZIPLoadModel::CurrentJacobian(const TComplex& v, TTxCurrentJacobian& j) 
     double s = 1.0;
     double ds = 0.0;
     if (m < vi) {
-      s = std::sin(kPi / 2.0 * m / vi);
-      ds = kPi / (2.0 * vi) * std::cos(kPi / 2.0 * m / vi);
+      s = std::sin(kLoadModelsPi / 2.0 * m / vi);
+      ds = kLoadModelsPi / (2.0 * vi) * std::cos(kLoadModelsPi / 2.0 * m / vi);
     }
     AddCurveCurrentJacobian(v, pi * m * s, pi * (s + m * ds), qi * m * s, qi * (s + m * ds), j);
   }
@@ -772,7 +772,7 @@ double TTxLoadObject::FieldValue(int fieldType, int index) const {
     case 2802: {
       if (!GetEnabled() || ComplexAbsSqr(v) == 0.0) return 0.0;
       const TComplex i = ComplexConj(ComplexDiv(s, v));
-      return fieldType == 2801 ? ComplexAbs(i) : ComplexArg(i) * 180.0 / kPi;
+      return fieldType == 2801 ? ComplexAbs(i) : ComplexArg(i) * 180.0 / kLoadModelsPi;
     }
     case 2803: {
       // The motors' states and other outputs: motor 1's first, then motor 2's.

@@ -9,7 +9,7 @@ namespace ky {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+constexpr double kPowerSystemTwoPi = 2.0 * 3.14159265358979323846;
 
 // Reads count records of a group kind into the vector.
 template <class T>
@@ -58,7 +58,7 @@ bool TTxPowerSystem::ReadSections(TTxReader& reader, int version, bool factorize
         if (!ReadGroups(reader, version, count, 12, this, Islands, "islands")) return false;
         for (const auto& island : Islands) {
           island->F0 = static_cast<float>(Frequency);
-          island->AngularPeriodFactor = 1.0 / (kTwoPi * Frequency);
+          island->AngularPeriodFactor = 1.0 / (kPowerSystemTwoPi * Frequency);
         }
         break;
       case TxSectionAreas:
@@ -139,7 +139,7 @@ bool TTxPowerSystem::CompleteSetUp(bool factorizeNow) {
 
 void TTxPowerSystem::SetFrequency(double hz) {
   Frequency = hz;
-  Omega0 = kTwoPi * hz;
+  Omega0 = kPowerSystemTwoPi * hz;
 }
 
 void TTxPowerSystem::SetAngleReference(std::int32_t busNumber, const std::string& id) {
@@ -199,7 +199,7 @@ void TTxPowerSystem::SolveInitialNetwork(const TTxTime& time) {
 bool TTxPowerSystem::FinishStep(const TTxTime& time, double stepSeconds, const TTxTime& minMaxStartTime,
                                 bool& minMaxStarted) {
   StepSeconds = stepSeconds;
-  InvTwoPiStep = stepSeconds > 0.0 ? 1.0 / (kTwoPi * stepSeconds) : 0.0;
+  InvTwoPiStep = stepSeconds > 0.0 ? 1.0 / (kPowerSystemTwoPi * stepSeconds) : 0.0;
   InvTwoPiStepFrequency = Frequency != 0.0 ? InvTwoPiStep / Frequency : 0.0;
   ReReferenceAngles(false);
   // The motors' under-voltage timers, for every load at a bus in service.
@@ -235,7 +235,7 @@ void TTxPowerSystem::ReReferenceAngles(bool initial) {
   AngleShift = initial ? ReferenceAngle() : ReferenceAngle() - InitialReferenceAngle;
   // A terminal angle is read in (-pi, pi]: one that steps across pi has moved by the small
   // step, not by a whole turn.
-  if (!initial && AngleReference == 2) AngleShift = std::remainder(AngleShift, kTwoPi);
+  if (!initial && AngleReference == 2) AngleShift = std::remainder(AngleShift, kPowerSystemTwoPi);
   TotalAngleShift += AngleShift;
   if (AngleShift == 0.0) return;
   const TComplex r = ComplexFromPolar(1.0, -AngleShift);

@@ -13,7 +13,7 @@ namespace ky {
 
 namespace {
 
-double Reciprocal(double x) { return x != 0.0 ? 1.0 / x : 0.0; }
+double SVCModelsReciprocal(double x) { return x != 0.0 ? 1.0 / x : 0.0; }
 
 std::string CSVGN1State(int i) {
   switch (i) {
@@ -163,7 +163,7 @@ bool TTxCSVGN1SVC::ReadRecord(TTxReader& reader, int version) {
   if (HasRemoteRegulatedBus()) RegulatedBusNumber = reader.I32("the regulated bus number");
   for (float* f : {&K, &T1, &T2, &T3, &T4, &InvT5, &Rmin, &Vmax, &Vmin, &CBase}) *f = reader.Single("an SVC value");
   if (HasOverride()) Vov = reader.Single("VOV");
-  InvT5 = static_cast<float>(Reciprocal(InvT5));
+  InvT5 = static_cast<float>(SVCModelsReciprocal(InvT5));
   return reader.Ok();
 }
 
@@ -246,8 +246,8 @@ const TTxClassInfo& TTxBPASVC::Class() {
 
 void TTxCSVGN5SVC::ReadTail(TTxReader& reader) {
   for (float* f : {&Ksvs, &Ksd, &Bmax, &Bpmax, &Bpmin, &Bmin, &InvTs6, &Dv}) *f = reader.Single("an SVC value");
-  InvTs1 = static_cast<float>(Reciprocal(InvTs1));
-  InvTs6 = static_cast<float>(Reciprocal(InvTs6));
+  InvTs1 = static_cast<float>(SVCModelsReciprocal(InvTs1));
+  InvTs6 = static_cast<float>(SVCModelsReciprocal(InvTs6));
 }
 
 bool TTxCSVGN5SVC::ReadRecord(TTxReader& reader, int version) {

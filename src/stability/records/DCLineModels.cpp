@@ -78,7 +78,7 @@ constexpr TCardField kCardFields[] = {{16, 5, 4, 5},  {21, 5, 4, 7},  {26, 5, 4,
                                       {36, 5, 4, 13}, {41, 5, 2, 15}, {47, 4, 3, 17}, {51, 6, 1, 19},
                                       {57, 5, 1, 21}, {62, 5, 4, 23}, {72, 3, 3, 25}, {80, 1, 0, 3}};
 
-std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+std::string DCLineModelsCardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
 
 }  // namespace
 
@@ -137,12 +137,12 @@ int TBPADDCLineModel::WriteBPACards(std::vector<std::string>& lines) const {
   for (int end = 0; end < 2; ++end) {
     auto number = [&](int start) {
       for (const TCardField& f : kCardFields)
-        if (f.Start == start) return CardNumber(f.Width, GetParameterValue(f.Index + end));
+        if (f.Start == start) return DCLineModelsCardNumber(f.Width, GetParameterValue(f.Index + end));
       return std::string();
     };
     std::string card = "D  ";
     card += LeftJustifyText(line ? line->GetGEBusName(end).substr(0, 8) : std::string(), 8);
-    card += CardNumber(4, line ? line->GetConverterBaseKV(end) : 0.0);
+    card += DCLineModelsCardNumber(4, line ? line->GetConverterBaseKV(end) : 0.0);
     for (const int start : {16, 21, 26, 31, 36, 41}) card += number(start);
     card += GetParameterValue(1 + end) > 0.5 ? "P" : "I";
     for (const int start : {47, 51, 57, 62}) card += number(start);

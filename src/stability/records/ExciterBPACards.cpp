@@ -30,13 +30,13 @@ namespace {
 
 using exciter_sheets::TExciterSheet;
 
-struct TCardField {
+struct TExciterBPACardsCardField {
   int Start;
   int Width;
   int Decimals;
 };
 
-using TFields = std::vector<TCardField>;
+using TFields = std::vector<TExciterBPACardsCardField>;
 
 const TFields& ECard() {
   static const TFields fields = {{17, 4, 3}, {21, 5, 2}, {26, 4, 2}, {30, 4, 3}, {34, 4, 2},
@@ -102,7 +102,7 @@ bool Carries(const TExciterSheet& sheet, int code) {
 // and parameter index pairs: every used field with the parameter it carries (0 once no
 // parameter remains).
 struct TFieldUse {
-  const TCardField* Field;
+  const TExciterBPACardsCardField* Field;
   int Parameter;
 };
 

@@ -82,7 +82,7 @@ TTextFamily FallbackOf(TTextFamily family) {
 using TOwnTexts = std::map<std::uint16_t, TExciterFieldText::TCell>;
 
 TExciterFieldText::TCell All(const char* text) { return {false, text, {}, nullptr}; }
-TExciterFieldText::TCell Subs(std::vector<std::pair<int, const char*>> subs) {
+TExciterFieldText::TCell ExciterRecordsSubs(std::vector<std::pair<int, const char*>> subs) {
   return {false, nullptr, std::move(subs), nullptr};
 }
 
@@ -101,18 +101,18 @@ const TOwnTexts& OwnTexts(TTextFamily family) {
                                      {"TSVrMin", All("Minimum exciter control signal, pu")}});
   static const TOwnTexts st = Texts({{"TSKa", All("Gain, pu")},
                                      {"TSKe", All("Exciter field resistance time constant, pu")},
-                                     {"TSTb", Subs({{0, "Lead time constant, sec"}, {1, "Lead time constant, sec"}})},
-                                     {"TSTc", Subs({{0, "Lag time constant, sec"}, {1, "Lag time constant, sec"}})},
+                                     {"TSTb", ExciterRecordsSubs({{0, "Lead time constant, sec"}, {1, "Lead time constant, sec"}})},
+                                     {"TSTc", ExciterRecordsSubs({{0, "Lag time constant, sec"}, {1, "Lag time constant, sec"}})},
                                      {"TSTr", All("Filter time constant, sec")}});
   static const TOwnTexts dc = Texts(
       {{"TSTa", All("Time constant, sec")},
        {"TSTb", All("Lag time constant, sec")},
        {"TSTc", All("Lead time constant, sec")},
        {"TSTe", All("Exciter time constant, sec")},
-       {"TSTf", Subs({{1, "Rate feedback time constant, sec"},
+       {"TSTf", ExciterRecordsSubs({{1, "Rate feedback time constant, sec"},
                       {2, "Second rate feedback time constant, zero for a pure IEEE EX DC2 model, sec"}})},
        {"TSTr", All("Filter time constant, sec")}});
-  static const TOwnTexts rex = Texts({{"TSE", Subs({{0, "Exciter flux at knee of curve, pu"}, {1, "Maximum exciter, pu"}})},
+  static const TOwnTexts rex = Texts({{"TSE", ExciterRecordsSubs({{0, "Exciter flux at knee of curve, pu"}, {1, "Maximum exciter, pu"}})},
                                       {"TSKe", All("Exciter field proportional constant")},
                                       {"TSRcomp", All("")},
                                       {"TSXcomp", All("")},
@@ -141,7 +141,7 @@ const TOwnTexts& OwnTexts(TTextFamily family) {
        {"TSVmax", All("Max. V at regulated bus, pu")},
        {"TSVmin", All("Min. V at regulated bus, pu")},
        {"TSKvi", All("V control integral gain")},
-       {"TSTh", Subs({{1, "Open loop control: first high voltage time, sec"},
+       {"TSTh", ExciterRecordsSubs({{1, "Open loop control: first high voltage time, sec"},
                       {2, "Open loop control: second high voltage time, sec"}})},
        {"TSvarflg", All("1=Qord from WindVar emulation; -1=Qord from vref; 0=constant")},
        {"TSvltflg", All("Not used")},
@@ -150,14 +150,14 @@ const TOwnTexts& OwnTexts(TTextFamily family) {
        {"TSQmin", All("Min. Q command, pu")},
        {"TSXIqmax", All("(+Vterm)=max. Eq\"(flux) command, pu")},
        {"TSXIqmin", All("(+Vterm)=min. Eq\"(flux) command, pu")},
-       {"TSVl", Subs({{1, "Open loop control: low voltage limit, pu"}})},
-       {"TSVh", Subs({{1, "Open loop control: high voltage limit, pu"}})},
-       {"TSTl", Subs({{1, "Open loop control: first low voltage time, sec"},
+       {"TSVl", ExciterRecordsSubs({{1, "Open loop control: low voltage limit, pu"}})},
+       {"TSVh", ExciterRecordsSubs({{1, "Open loop control: high voltage limit, pu"}})},
+       {"TSTl", ExciterRecordsSubs({{1, "Open loop control: first low voltage time, sec"},
                       {2, "Open loop control: second low voltage time, sec"}})},
-       {"TSQl", Subs({{1, "Open loop control: first low voltage Q command, pu"},
+       {"TSQl", ExciterRecordsSubs({{1, "Open loop control: first low voltage Q command, pu"},
                       {2, "Open loop control: second low voltage Q command, pu"},
                       {3, "Open loop control: third low voltage Q command, pu"}})},
-       {"TSQh", Subs({{1, "Open loop control: first high voltage Q command, pu"},
+       {"TSQh", ExciterRecordsSubs({{1, "Open loop control: first high voltage Q command, pu"},
                       {2, "Open loop control: second high voltage Q command, pu"},
                       {3, "Open loop control: third high voltage Q command, pu"}})},
        {"TSVhyst", All("Open loop control: voltage hysterisis, pu")},
@@ -195,7 +195,7 @@ const TOwnTexts& OwnTexts(TTextFamily family) {
        {"TSKp", All("Potential circuit gain coefficient, pu")},
        {"TSKr", All("Constant associated with regulator and alternator field power supply, pu")},
        {"TSKv", All("Fast raise/lower constact setting, pu")},
-       {"TSSE", Subs({{0, "Exciter saturation (pu) with exciter voltage at value given by E1"},
+       {"TSSE", ExciterRecordsSubs({{0, "Exciter saturation (pu) with exciter voltage at value given by E1"},
                       {1, "Exciter saturation (pu) with exciter voltage at 75% of E1 value"}})},
        {"TSTa", All("Voltage regulator lag time constant, sec")},
        {"TSTb", All("Voltage regulator lag time constant, sec")},

@@ -54,8 +54,8 @@ struct TSheet {
   int MinSingles = -1;
 };
 
-constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
-constexpr unsigned kOwnGE = KyTSSupportOwn | KyTSSupportGE;
+constexpr unsigned kLoadModelsOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
+constexpr unsigned kLoadModelsOwnGE = KyTSSupportOwn | KyTSSupportGE;
 constexpr unsigned kOwnBPA = KyTSSupportOwn | KyTSSupportBPA;
 
 // The BPA static types: P1, Q1 .. P3, Q3 (LA also P4, Q4), then the frequency coefficients.
@@ -90,35 +90,35 @@ std::vector<TRow> With(std::vector<TRow> rows, std::initializer_list<TRow> more)
 
 const TSheet& SheetOf(int id) {
   static const std::vector<TSheet> sheets = {
-      {"CIM", 5010, kOwnPTI, false, "", 1, CIMRows()},
-      {"CIM5", 5015, kOwnPTI, true, "TTxCIM5LoadModel", 1,
+      {"CIM", 5010, kLoadModelsOwnPTI, false, "", 1, CIMRows()},
+      {"CIM5", 5015, kLoadModelsOwnPTI, true, "TTxCIM5LoadModel", 1,
        With(CIMRows(), {{kD, 0, "D", 2}, {kTnom, 0, "Tnom", 0}})},
-      {"CIM6", 5020, kOwnPTI, true, "TTxCIM6LoadModel", 1,
+      {"CIM6", 5020, kLoadModelsOwnPTI, true, "TTxCIM6LoadModel", 1,
        With(CIMRows(), {{kA, 0, "A", 1}, {kB, 0, "B", 0}, {kD, 0, "D", 0}, {kE, 2, "E", 0},
                         {kC, 0, "C0", 0}, {kTnom, 0, "Tnom", 0}})},
-      {"CIMW", 5025, kOwnPTI, true, "TTxCIMWLoadModel", 1,
+      {"CIMW", 5025, kLoadModelsOwnPTI, true, "TTxCIMWLoadModel", 1,
        With(CIMRows(), {{kA, 0, "A", 1}, {kB, 0, "B", 0}, {kD, 0, "D", 0}, {kE, 2, "E", 0}})},
-      {"CLOD", 5100, kOwnPTI, true, "TTxCLODLoadModel", 0,
+      {"CLOD", 5100, kLoadModelsOwnPTI, true, "TTxCLODLoadModel", 0,
        {{kLmotor, 0, "%Lmotor", 25}, {kSmotor, 0, "%Smotor", 25}, {kTex, 0, "%Tex", 0},
         {kDis, 0, "%Dis", 20}, {kP, 0, "%P", 0}, {kKp, 0, "Kp", 1}, {kR, 0, "Branch R", 0},
         {kX, 0, "Branch X", 0}}},
-      {"EXTL", 5150, kOwnPTI, true, "TTxEXTLLoadModel", 0,
+      {"EXTL", 5150, kLoadModelsOwnPTI, true, "TTxEXTLLoadModel", 0,
        {{kKp, 0, "Kp", 0.05F}, {kPmltmx, 0, "Pmltmx", 1.2F}, {kPmltmn, 0, "Pmltmn", 0.8F},
         {kKq, 0, "Kq", 0.05F}, {kQmltmx, 0, "Qmltmx", 1.2F}, {kQmltmn, 0, "Qmltmn", 0.8F}}},
-      {"IEEL", 5200, kOwnPTI, true, "TTxIEELLoadModel", 0,
+      {"IEEL", 5200, kLoadModelsOwnPTI, true, "TTxIEELLoadModel", 0,
        {{kA, 1, "a1", 0}, {kA, 2, "a2", 1}, {kA, 3, "a3", 0}, {kA, 4, "a4", 1}, {kA, 5, "a5", 0},
         {kA, 6, "a6", 0}, {kA, 7, "a7", 0}, {kA, 8, "a8", 0}, {kN, 1, "N1", 2}, {kN, 2, "N2", 1},
         {kN, 3, "N3", 0}, {kN, 4, "N4", 2}, {kN, 5, "N5", 1}, {kN, 6, "N6", 0}}},
-      {"LDFR", 5250, kOwnPTI, false, "", 0,
+      {"LDFR", 5250, kLoadModelsOwnPTI, false, "", 0,
        {{kPle, 0, "Ple", 0}, {kQle, 0, "Qle", 0}, {kIple, 0, "Iple", 0}, {kIqle, 0, "Iqle", 0}}},
       {"DLIGHT", 5260, KyTSSupportOwn, true, "TTXDLightLoadModel", 0,
        {{kPCoeff, 0, "Real Power Coefficient", 1}, {kQCoeff, 0, "Reactive Power Coefficient", 4.5F},
         {kVoltBP, 0, "Breakpoint Voltage", 0.75F}, {kVoltExt, 0, "Extinction Voltage", 0.65F}}},
-      {"WSCC", 5300, kOwnGE, true, "TTxGEWSCCLoadModel", 0,
+      {"WSCC", 5300, kLoadModelsOwnGE, true, "TTxGEWSCCLoadModel", 0,
        {{kFlag, 0, "Flag", 0}, {kP, 1, "p1", 0}, {kQ, 1, "q1", 1}, {kP, 2, "p2", 1}, {kQ, 2, "q2", 0},
         {kP, 3, "p3", 0}, {kQ, 3, "q3", 0}, {kP, 4, "p4", 0}, {kQ, 4, "q4", 0}, {kL, 1, "lpd", 0},
         {kL, 2, "lqd", 0}}},
-      {"MOTORW", 5320, kOwnGE, true, "TTxGEMotorWLoadModel", 0,
+      {"MOTORW", 5320, kLoadModelsOwnGE, true, "TTxGEMotorWLoadModel", 0,
        {{kPul, 0, "", 0.3F}, {kLs, 0, "", 3.2F}, {kLp, 0, "", 0.15F}, {kRa, 0, "", 0},
         {kTpo, 0, "", 1}, {kH, 0, "", 0.4F}, {kD, 0, "", 2}, {kVT, 0, "", 0.7F}, {kTV, 0, "", 0.1F},
         {kTbkr, 0, "", 0.08F}, {kAcc, 0, "", 0.5F}, {kLpp, 0, "", 0.15F}, {kTppo, 0, "", 0.02F},

@@ -23,11 +23,11 @@ namespace {
 
 // Field types of the machine parameters.
 constexpr std::uint16_t kTa = 1806;
-constexpr std::uint16_t kH = 1816;
-constexpr std::uint16_t kD = 1817;
+constexpr std::uint16_t kMachineModelsH = 1816;
+constexpr std::uint16_t kMachineModelsD = 1817;
 constexpr std::uint16_t kRcomp = 1818;
 constexpr std::uint16_t kXcomp = 1819;
-constexpr std::uint16_t kRa = 1820;
+constexpr std::uint16_t kMachineModelsRa = 1820;
 constexpr std::uint16_t kS1 = 1821;
 constexpr std::uint16_t kXd = 1822;
 constexpr std::uint16_t kXq = 1823;
@@ -39,13 +39,13 @@ constexpr std::uint16_t kPfac = 1828;
 constexpr std::uint16_t kQfac = 1829;
 constexpr std::uint16_t kAf = 2356;
 constexpr std::uint16_t kTdc = 2579;
-constexpr std::uint16_t kEMWS = 2787;
+constexpr std::uint16_t kMachineModelsEMWS = 2787;
 
 using TLevel = TGENCLSMachineModel::TLevel;
 using TMember = float TTSSynchValues::*;
 
 // One parameter of a model of the GENCLS line: field type, sub-index, name, record field.
-struct TRow {
+struct TMachineModelsRow {
   std::uint16_t FieldType;
   int SubIndex;
   const char* Name;
@@ -54,16 +54,16 @@ struct TRow {
 
 using V = TTSSynchValues;
 
-const std::vector<TRow>& GENCLSRows() {
-  static const std::vector<TRow> rows = {{kH, 0, "H", &V::H},       {kD, 0, "D", &V::D},
-                                         {kRa, 0, "Ra", &V::Ra},    {kXd, 1, "Xdp", &V::Xdp},
+const std::vector<TMachineModelsRow>& GENCLSRows() {
+  static const std::vector<TMachineModelsRow> rows = {{kMachineModelsH, 0, "H", &V::H},       {kMachineModelsD, 0, "D", &V::D},
+                                         {kMachineModelsRa, 0, "Ra", &V::Ra},    {kXd, 1, "Xdp", &V::Xdp},
                                          {kRcomp, 0, "Rcomp", &V::Rcomp}, {kXcomp, 0, "Xcomp", &V::Xcomp}};
   return rows;
 }
 
-const std::vector<TRow>& GENSALRows() {
-  static const std::vector<TRow> rows = {
-      {kH, 0, "H", &V::H},         {kD, 0, "D", &V::D},          {kRa, 0, "Ra", &V::Ra},
+const std::vector<TMachineModelsRow>& GENSALRows() {
+  static const std::vector<TMachineModelsRow> rows = {
+      {kMachineModelsH, 0, "H", &V::H},         {kMachineModelsD, 0, "D", &V::D},          {kMachineModelsRa, 0, "Ra", &V::Ra},
       {kXd, 0, "Xd", &V::Xd},      {kXq, 0, "Xq", &V::Xq},       {kXd, 1, "Xdp", &V::Xdp},
       {kXd, 2, "Xdpp=Xqpp", &V::Xdpp}, {kXl, 0, "Xl", &V::Xl},  {kTdo, 0, "Tdop", &V::Tdop},
       {kTdo, 1, "Tdopp", &V::Tdopp}, {kTqo, 1, "Tqopp", &V::Tqopp}, {kS1, 0, "S(1.0)", &V::S10},
@@ -72,17 +72,17 @@ const std::vector<TRow>& GENSALRows() {
 }
 
 // GENROU's first 15 parameters (GENDCO and GENSDO keep them and add one).
-std::vector<TRow> GENROUCore() {
-  return {{kH, 0, "H", &V::H},           {kD, 0, "D", &V::D},          {kRa, 0, "Ra", &V::Ra},
+std::vector<TMachineModelsRow> GENROUCore() {
+  return {{kMachineModelsH, 0, "H", &V::H},           {kMachineModelsD, 0, "D", &V::D},          {kMachineModelsRa, 0, "Ra", &V::Ra},
           {kXd, 0, "Xd", &V::Xd},        {kXq, 0, "Xq", &V::Xq},       {kXd, 1, "Xdp", &V::Xdp},
           {kXq, 1, "Xqp", &V::Xqp},      {kXd, 2, "Xdpp=Xqpp", &V::Xdpp}, {kXl, 0, "Xl", &V::Xl},
           {kTdo, 0, "Tdop", &V::Tdop},   {kTqo, 0, "Tqop", &V::Tqop},  {kTdo, 1, "Tdopp", &V::Tdopp},
           {kTqo, 1, "Tqopp", &V::Tqopp}, {kS1, 0, "S(1.0)", &V::S10},  {kS1, 1, "S(1.2)", &V::S12}};
 }
 
-const std::vector<TRow>& GENROURows() {
-  static const std::vector<TRow> rows = [] {
-    std::vector<TRow> r = GENROUCore();
+const std::vector<TMachineModelsRow>& GENROURows() {
+  static const std::vector<TMachineModelsRow> rows = [] {
+    std::vector<TMachineModelsRow> r = GENROUCore();
     r.push_back({kRcomp, 0, "RComp", &V::Rcomp});
     r.push_back({kXcomp, 0, "XComp", &V::Xcomp});
     return r;
@@ -90,9 +90,9 @@ const std::vector<TRow>& GENROURows() {
   return rows;
 }
 
-const std::vector<TRow>& GENTPFRows() {
-  static const std::vector<TRow> rows = {
-      {kH, 0, "H", &V::H},           {kD, 0, "D", &V::D},            {kRa, 0, "Ra", &V::Ra},
+const std::vector<TMachineModelsRow>& GENTPFRows() {
+  static const std::vector<TMachineModelsRow> rows = {
+      {kMachineModelsH, 0, "H", &V::H},           {kMachineModelsD, 0, "D", &V::D},            {kMachineModelsRa, 0, "Ra", &V::Ra},
       {kXd, 0, "Xd", &V::Xd},        {kXq, 0, "Xq", &V::Xq},         {kXd, 1, "Xdp", &V::Xdp},
       {kXq, 1, "Xqp", &V::Xqp},      {kXd, 2, "Xdpp", &V::Xdpp},     {kXq, 2, "Xqpp", &V::XqppTPF},
       {kXl, 0, "Xl", &V::Xl},        {kTdo, 0, "Tdop", &V::Tdop},    {kTqo, 0, "Tqop", &V::Tqop},
@@ -102,9 +102,9 @@ const std::vector<TRow>& GENTPFRows() {
   return rows;
 }
 
-const std::vector<TRow>& GENCCRows() {
-  static const std::vector<TRow> rows = [] {
-    std::vector<TRow> r = GENTPFRows();
+const std::vector<TMachineModelsRow>& GENCCRows() {
+  static const std::vector<TMachineModelsRow> rows = [] {
+    std::vector<TMachineModelsRow> r = GENTPFRows();
     r.push_back({kPfac, 0, "Pfac", &V::Pfac});
     r.push_back({kQfac, 0, "Qfac", &V::Qfac});
     return r;
@@ -112,25 +112,25 @@ const std::vector<TRow>& GENCCRows() {
   return rows;
 }
 
-const std::vector<TRow>& GENDCORows() {
-  static const std::vector<TRow> rows = [] {
-    std::vector<TRow> r = GENROUCore();
+const std::vector<TMachineModelsRow>& GENDCORows() {
+  static const std::vector<TMachineModelsRow> rows = [] {
+    std::vector<TMachineModelsRow> r = GENROUCore();
     r.push_back({kTa, 0, "Ta", &V::Ta});
     return r;
   }();
   return rows;
 }
 
-const std::vector<TRow>& GENSDORows() {
-  static const std::vector<TRow> rows = [] {
-    std::vector<TRow> r = GENROUCore();
+const std::vector<TMachineModelsRow>& GENSDORows() {
+  static const std::vector<TMachineModelsRow> rows = [] {
+    std::vector<TMachineModelsRow> r = GENROUCore();
     r.push_back({kTdc, 0, "Tdc", &V::Tdc});
     return r;
   }();
   return rows;
 }
 
-const std::vector<TRow>& RowsOf(TLevel level) {
+const std::vector<TMachineModelsRow>& RowsOf(TLevel level) {
   switch (level) {
     case TLevel::GENCLS: return GENCLSRows();
     case TLevel::GENSAL: return GENSALRows();
@@ -157,9 +157,9 @@ bool AtLeast(TLevel level, TLevel part) {
 }
 
 // The parameter list of the descriptor from the rows.
-std::vector<TTSParameter> ParametersOf(const std::vector<TRow>& rows) {
+std::vector<TTSParameter> ParametersOf(const std::vector<TMachineModelsRow>& rows) {
   std::vector<TTSParameter> list;
-  for (const TRow& r : rows) list.push_back({r.FieldType, r.SubIndex, r.Name});
+  for (const TMachineModelsRow& r : rows) list.push_back({r.FieldType, r.SubIndex, r.Name});
   return list;
 }
 
@@ -168,9 +168,9 @@ std::vector<TTSParameter> ParametersOf(const std::vector<TRow>& rows) {
 std::u16string SharedHeader(std::uint16_t t, int l) {
   switch (t) {
     case kTa: return l == 0 ? u"Ta" : u"";
-    case kH: return l == 0 ? u"H" : u"";
-    case kD: return l == 0 ? u"D" : u"";
-    case kRa: return l == 0 ? u"Ra" : u"";
+    case kMachineModelsH: return l == 0 ? u"H" : u"";
+    case kMachineModelsD: return l == 0 ? u"D" : u"";
+    case kMachineModelsRa: return l == 0 ? u"Ra" : u"";
     case kS1: return l == 0 ? u"S(1.0)" : (l == 1 ? u"S(1.2)" : u"");
     case kXd: return l == 0 ? u"Xd" : (l == 1 ? u"Xdp" : (l == 2 ? u"Xdpp" : u""));
     case kXq: return l == 0 ? u"Xq" : (l == 1 ? u"Xqp" : (l == 2 ? u"Xqpp" : u""));
@@ -181,15 +181,15 @@ std::u16string SharedHeader(std::uint16_t t, int l) {
     case kPfac: return l == 0 ? u"Pfac" : u"";
     case kQfac: return l == 0 ? u"Qfac" : u"";
     case kTdc: return l == 0 ? u"Tdc" : u"";
-    case kEMWS: return l == 0 ? u"EMWS" : u"";
+    case kMachineModelsEMWS: return l == 0 ? u"EMWS" : u"";
     default: return {};
   }
 }
 
 bool HasSharedHeader(std::uint16_t t) {
   switch (t) {
-    case kTa: case kH: case kD: case kRa: case kS1: case kXd: case kXq: case kTdo:
-    case kTqo: case kXl: case kAccel: case kPfac: case kQfac: case kTdc: case kEMWS: return true;
+    case kTa: case kMachineModelsH: case kMachineModelsD: case kMachineModelsRa: case kS1: case kXd: case kXq: case kTdo:
+    case kTqo: case kXl: case kAccel: case kPfac: case kQfac: case kTdc: case kMachineModelsEMWS: return true;
     default: return false;
   }
 }
@@ -205,13 +205,13 @@ class TTSSynchMachineClass : public TTSModelClass {
   // The highest sub-index of a grid field (-1: not one) and whether a sub-index is offered.
   int GridHighest(std::uint16_t t) const {
     switch (t) {
-      case kH: case kD: return 0;
+      case kMachineModelsH: case kMachineModelsD: return 0;
       default: break;
     }
     if (!level_) return -1;
     const TLevel level = *level_;
     switch (t) {
-      case kRcomp: case kXcomp: case kRa: return 0;
+      case kRcomp: case kXcomp: case kMachineModelsRa: return 0;
       case kXd: return AtLeast(level, TLevel::GENSAL) ? 2 : 1;
       case kS1: case kTdo: case kTqo: return AtLeast(level, TLevel::GENSAL) ? 1 : -1;
       case kXl: return AtLeast(level, TLevel::GENSAL) ? 0 : -1;
@@ -238,8 +238,8 @@ class TTSSynchMachineClass : public TTSModelClass {
     if (grid < 0) return TTSModelClass::OwnFieldAvail(t, l, highest);
     highest = grid;
     if (!GridOffered(t, l)) return {};
-    if (t == kRcomp || t == kXcomp || t == kRa || t == kXl || t == kPfac || t == kQfac || t == kH ||
-        t == kD || (t == kXq && grid == 0))
+    if (t == kRcomp || t == kXcomp || t == kMachineModelsRa || t == kXl || t == kPfac || t == kQfac || t == kMachineModelsH ||
+        t == kMachineModelsD || (t == kXq && grid == 0))
       return FieldTypeCaption(t);
     return SharedHeader(t, l);
   }
@@ -248,9 +248,9 @@ class TTSSynchMachineClass : public TTSModelClass {
     return TTSModelClass::OwnFieldHeader(t, l);
   }
   std::u16string OwnFieldDescription(std::uint16_t t, int l) const override {
-    if (t == kH) return u"Inertia constant, sec";
-    if (t == kD) return u"Damping factor, pu";
-    if (t == kEMWS) return u"EMWS";
+    if (t == kMachineModelsH) return u"Inertia constant, sec";
+    if (t == kMachineModelsD) return u"Damping factor, pu";
+    if (t == kMachineModelsEMWS) return u"EMWS";
     if (!level_) return TTSModelClass::OwnFieldDescription(t, l);
     const TLevel level = *level_;
     const bool sal = AtLeast(level, TLevel::GENSAL);
@@ -258,7 +258,7 @@ class TTSSynchMachineClass : public TTSModelClass {
     switch (t) {
       case kRcomp: return u"Compensating resistance for voltage control, pu";
       case kXcomp: return u"Compensating reactance for voltage control, pu";
-      case kRa: return u"Stator resistance, pu";
+      case kMachineModelsRa: return u"Stator resistance, pu";
       case kXd:
         if (l == 1) return u"Direct axis transient reactance";
         if (!sal) return {};
@@ -305,8 +305,8 @@ class TTSSynchMachineClass : public TTSModelClass {
 
 // ---- Descriptors ----
 
-const std::vector<std::uint16_t> kImpedanceFields = {kRcomp, kXcomp, kRa, kXd, kXq, kXl};
-const std::vector<std::uint16_t> kPowerFields = {kH, kD};
+const std::vector<std::uint16_t> kImpedanceFields = {kRcomp, kXcomp, kMachineModelsRa, kXd, kXq, kXl};
+const std::vector<std::uint16_t> kPowerFields = {kMachineModelsH, kMachineModelsD};
 
 TTSModelInfo MachineInfo(std::string type, int id, unsigned support, bool fully, std::string engine) {
   TTSModelInfo info;
@@ -323,7 +323,7 @@ TTSModelInfo MachineInfo(std::string type, int id, unsigned support, bool fully,
 // A model of the GENCLS line: its rows, fewest values, GE positions and fewest GE values.
 TTSModelInfo LineInfo(TTSModelInfo info, TLevel level, int minSingles, std::vector<int> gePositions,
                       int geMin) {
-  const std::vector<TRow>& rows = RowsOf(level);
+  const std::vector<TMachineModelsRow>& rows = RowsOf(level);
   info.UsesParameterVectors = false;
   info.HasExtraRecordWord = true;
   info.SingleParameters = static_cast<int>(rows.size());
@@ -406,8 +406,8 @@ const TKyObjectClass& TTSGenericSynchMachineModel::Class() const { return Static
 
 constexpr unsigned kAll = KyTSSupportAll;
 constexpr unsigned kOwnPTIBPA = KyTSSupportOwn | KyTSSupportPTI | KyTSSupportBPA;
-constexpr unsigned kOwnGE = KyTSSupportOwn | KyTSSupportGE;
-constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
+constexpr unsigned kMachineModelsOwnGE = KyTSSupportOwn | KyTSSupportGE;
+constexpr unsigned kMachineModelsOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
 
 KY_TS_LINE_CLASS(TGENCLSMachineModel, TTSGenericSynchMachineModel, "GENCLS", 1005, kAll, true,
                  "TTxGENCLSMachineModel", GENCLS, 6, {}, 6)
@@ -419,13 +419,13 @@ KY_TS_LINE_CLASS(TGENROUMachineModel, TGENSALMachineModel, "GENROU", 1015, kAll,
                  GENROU, 15, kGEROU, 14)
 KY_TS_LINE_CLASS(TGENROEMachineModel, TGENROUMachineModel, "GENROE", 1020, kOwnPTIBPA, true,
                  "TTxGENROEMachineModel", GENROU, 15, kGEROU, 14)
-KY_TS_LINE_CLASS(TGENTPFMachineModel, TGENROUMachineModel, "GENTPF", 1025, kOwnGE, false,
+KY_TS_LINE_CLASS(TGENTPFMachineModel, TGENROUMachineModel, "GENTPF", 1025, kMachineModelsOwnGE, false,
                  "TTxGENROUMachineModel", GENTPF, 16, kGETPF, 15)
-KY_TS_LINE_CLASS(TGENCCMachineModel, TGENTPFMachineModel, "GENCC", 1030, kOwnGE, false, "TTxGENROUMachineModel",
+KY_TS_LINE_CLASS(TGENCCMachineModel, TGENTPFMachineModel, "GENCC", 1030, kMachineModelsOwnGE, false, "TTxGENROUMachineModel",
                  GENCC, 16, kGECC, 15)
-KY_TS_LINE_CLASS(TGENDCOMachineModel, TGENROUMachineModel, "GENDCO", 1035, kOwnPTI, true,
+KY_TS_LINE_CLASS(TGENDCOMachineModel, TGENROUMachineModel, "GENDCO", 1035, kMachineModelsOwnPTI, true,
                  "TTxGENROUMachineModel", GENDCO, 15, kGEROU, 14)
-KY_TS_LINE_CLASS(TGENSDOMachineModel, TGENROUMachineModel, "GENSDO", 1040, kOwnGE, false,
+KY_TS_LINE_CLASS(TGENSDOMachineModel, TGENROUMachineModel, "GENSDO", 1040, kMachineModelsOwnGE, false,
                  "TTxGENROUMachineModel", GENSDO, 15, kGEROU, 14)
 
 #undef KY_TS_LINE_CLASS
@@ -436,7 +436,7 @@ const TTSModelClass& TGENTRAMachineModel::StaticClass() {
       [] {
         TTSModelInfo info = MachineInfo("GENTRA", 1060, kOwnPTIBPA, true, "TTxGENTRAMachineModel");
         info.SingleParameters = 10;
-        info.Parameters = {{kRa, 0, "Ra"},     {kTdo, 0, "Tdop"},   {kH, 0, "H"},       {kD, 0, "D"},
+        info.Parameters = {{kMachineModelsRa, 0, "Ra"},     {kTdo, 0, "Tdop"},   {kMachineModelsH, 0, "H"},       {kMachineModelsD, 0, "D"},
                            {kXd, 0, "Xd"},     {kXq, 0, "Xq"},      {kXd, 1, "Xdp"},    {kS1, 0, "S(1.0)"},
                            {kS1, 1, "S(1.2)"}, {kAf, 0, "Af"}};
         info.SkippedInTextRecord = {1};
@@ -473,7 +473,7 @@ int TTSGenericSynchMachineModel::ParameterCheck(int index, std::uint16_t t, int 
     std::uint8_t Steps;
   };
   static const TBound kBounds[] = {
-      {kH, 0, true, 0.1, false, 20, false, 0},   {kD, 0, true, 0, true, 10, true, 0},
+      {kMachineModelsH, 0, true, 0.1, false, 20, false, 0},   {kMachineModelsD, 0, true, 0, true, 10, true, 0},
       {kS1, 0, true, 0, true, 1.2, true, 0},     {kS1, 1, true, 0, true, 2.2, true, 0},
       {kXd, 0, true, 0.2, true, 5, false, 0},    {kXd, 1, true, 0.05, true, 1, false, 0},
       {kXd, 2, true, 0.04, true, 0.5, false, 0}, {kXq, 0, true, 0.2, true, 5, false, 0},
@@ -483,7 +483,7 @@ int TTSGenericSynchMachineModel::ParameterCheck(int index, std::uint16_t t, int 
       {kXl, 0, true, 0, true, 0.5, true, 0}};
   for (const TBound& b : kBounds) {
     if (b.FieldType != t || b.SubIndex != sub) continue;
-    if (t != kH && t != kD && !ChecksMachineData()) return KyTSCheckInRange;
+    if (t != kMachineModelsH && t != kMachineModelsD && !ChecksMachineData()) return KyTSCheckInRange;
     return CheckParameterRange(index, t, sub, value, step, b.Steps, b.ZeroAllowed, autoCorrect, b.HasLower,
                                true, b.Lower, b.Upper, notZero, message, b.LowerUsual, true);
   }
@@ -492,8 +492,8 @@ int TTSGenericSynchMachineModel::ParameterCheck(int index, std::uint16_t t, int 
 
 float* TTSGenericSynchMachineModel::GridValue(std::uint16_t t, int l) {
   if (l != 0) return nullptr;
-  if (t == kH) return &values_.H;
-  if (t == kD) return &values_.D;
+  if (t == kMachineModelsH) return &values_.H;
+  if (t == kMachineModelsD) return &values_.D;
   return nullptr;
 }
 
@@ -576,7 +576,7 @@ void TGENCLSMachineModel::SetDefaultValues() {
 }
 
 float* TGENCLSMachineModel::ParameterValue(int index) {
-  const std::vector<TRow>& rows = RowsOf(Level());
+  const std::vector<TMachineModelsRow>& rows = RowsOf(Level());
   if (index < 1 || index > static_cast<int>(rows.size())) return nullptr;
   return &(values_.*(rows[static_cast<std::size_t>(index - 1)].Member));
 }
@@ -599,7 +599,7 @@ float* TGENCLSMachineModel::GridValue(std::uint16_t t, int l) {
   switch (t) {
     case kRcomp: return &v.Rcomp;
     case kXcomp: return &v.Xcomp;
-    case kRa: return &v.Ra;
+    case kMachineModelsRa: return &v.Ra;
     case kXd: return l == 0 ? &v.Xd : (l == 1 ? &v.Xdp : &v.Xdpp);
     case kS1: return l == 0 ? &v.S10 : &v.S12;
     case kXq:
@@ -752,9 +752,9 @@ bool TGENTRAMachineModel::GetFaultImpedance(double& r, double& x) const {
 }
 
 float* TGENTRAMachineModel::GridValue(std::uint16_t t, int l) {
-  if (l != 0 || (t != kH && t != kD)) return nullptr;
+  if (l != 0 || (t != kMachineModelsH && t != kMachineModelsD)) return nullptr;
   std::vector<float>& singles = MutableSingles();
-  const std::size_t at = t == kH ? 2 : 3;
+  const std::size_t at = t == kMachineModelsH ? 2 : 3;
   return at < singles.size() ? &singles[at] : nullptr;
 }
 

@@ -10,18 +10,18 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kKf = 1799, kTf = 1810, kX = 1830, kR = 1935, kXe = 1871, kB = 1881, kFlag = 1896,
+constexpr std::uint16_t kKf = 1799, kTf = 1810, kOtherModelsX = 1830, kOtherModelsR = 1935, kXe = 1871, kOtherModelsB = 1881, kOtherModelsFlag = 1896,
                         kRembus = 1938, kXc = 1991, kRc = 2563, kKm = 2318, kVm = 2336, kIfdref = 2324,
                         kTmax = 2342, kMelmax = 2732, kKmel = 2733, kQo = 2734, kRadius = 2735,
                         kEfdRated = 2736, kEfd = 2737, kKmx = 2738, kVlow = 2739, kEfdDes = 2741,
-                        kEfdIfd = 2742, kTime = 2743, kIfdmax = 3010, kTpickup = 3011, kRunBack = 3012,
+                        kEfdIfd = 2742, kOtherModelsTime = 2743, kIfdmax = 3010, kTpickup = 3011, kRunBack = 3012,
                         kTset = 3013, kIfcont = 3014, kFbf = 1983, kPbf = 3015, kDb = 1889, kErr = 2482,
-                        kBias = 2721, kKp = 1801, kKi = 1800, kTpelec = 1961, kIpmax = 2314, kPmwset = 1931;
+                        kBias = 2721, kOtherModelsKp = 1801, kKi = 1800, kTpelec = 1961, kIpmax = 2314, kPmwset = 1931;
 
-constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
-constexpr unsigned kOwnGE = KyTSSupportOwn | KyTSSupportGE;
+constexpr unsigned kOtherModelsOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
+constexpr unsigned kOtherModelsOwnGE = KyTSSupportOwn | KyTSSupportGE;
 
-struct TSheet {
+struct TOtherModelsSheet {
   const char* Type;
   int Id;
   unsigned Support;
@@ -43,39 +43,39 @@ std::vector<TTSParameter> With(std::vector<TTSParameter> rows, std::initializer_
   return rows;
 }
 
-const TSheet& SheetOf(int id) {
-  static const std::vector<TSheet> sheets = {
-      {"COMP", 1805, kOwnPTI, true, "TTxGenOther_Comp", 0, 1, {{kXe, 0, "Xe"}}},
-      {"COMPCC", 1810, kOwnPTI, false, "TTxGenOther_CompCC", 0, 4,
-       {{kR, 1, "R1"}, {kX, 1, "X1"}, {kR, 2, "R2"}, {kX, 2, "X2"}}},
-      {"IEEEVC", 1815, kOwnPTI, true, "TTxGenOther_IEEEVC", 0, 2, {{kRc, 0, "Rc"}, {kXc, 0, "Xc"}}},
-      {"REMCMP", 1820, kOwnPTI, false, "TTxGenOther_REMCMP", 1, 0, {{kRembus, 0, "Remote bus"}}},
-      {"MNLEX1", 1855, kOwnPTI, false, "TTxGenOther_MNLEX1", 0, 6, With(MNLEXCore(), {{kKmel, 0, "K,mel"}})},
-      {"MNLEX2", 1860, kOwnPTI, false, "TTxGenOther_MNLEX2", 0, 7,
+const TOtherModelsSheet& OtherModelsSheetOf(int id) {
+  static const std::vector<TOtherModelsSheet> sheets = {
+      {"COMP", 1805, kOtherModelsOwnPTI, true, "TTxGenOther_Comp", 0, 1, {{kXe, 0, "Xe"}}},
+      {"COMPCC", 1810, kOtherModelsOwnPTI, false, "TTxGenOther_CompCC", 0, 4,
+       {{kOtherModelsR, 1, "R1"}, {kOtherModelsX, 1, "X1"}, {kOtherModelsR, 2, "R2"}, {kOtherModelsX, 2, "X2"}}},
+      {"IEEEVC", 1815, kOtherModelsOwnPTI, true, "TTxGenOther_IEEEVC", 0, 2, {{kRc, 0, "Rc"}, {kXc, 0, "Xc"}}},
+      {"REMCMP", 1820, kOtherModelsOwnPTI, false, "TTxGenOther_REMCMP", 1, 0, {{kRembus, 0, "Remote bus"}}},
+      {"MNLEX1", 1855, kOtherModelsOwnPTI, false, "TTxGenOther_MNLEX1", 0, 6, With(MNLEXCore(), {{kKmel, 0, "K,mel"}})},
+      {"MNLEX2", 1860, kOtherModelsOwnPTI, false, "TTxGenOther_MNLEX2", 0, 7,
        With(MNLEXCore(), {{kQo, 0, "Qo"}, {kRadius, 0, "Radius"}})},
-      {"MNLEX3", 1865, kOwnPTI, false, "TTxGenOther_MNLEX3", 0, 7, With(MNLEXCore(), {{kQo, 0, "Qo"}, {kB, 0, "B"}})},
-      {"MAXEX1", 1885, kOwnPTI, false, "TTxGenOther_MAXEX1", 0, 10,
-       {{kEfdRated, 0, "Efd,rated"}, {kEfd, 1, "Efd1"}, {kTime, 1, "Time1"}, {kEfd, 2, "Efd2"}, {kTime, 2, "Time2"},
-        {kEfd, 3, "Efd3"}, {kTime, 3, "Time3"}, {kEfdDes, 0, "EfdDes"}, {kKmx, 0, "Kmx"}, {kVlow, 0, "Vlow"}}},
+      {"MNLEX3", 1865, kOtherModelsOwnPTI, false, "TTxGenOther_MNLEX3", 0, 7, With(MNLEXCore(), {{kQo, 0, "Qo"}, {kOtherModelsB, 0, "B"}})},
+      {"MAXEX1", 1885, kOtherModelsOwnPTI, false, "TTxGenOther_MAXEX1", 0, 10,
+       {{kEfdRated, 0, "Efd,rated"}, {kEfd, 1, "Efd1"}, {kOtherModelsTime, 1, "Time1"}, {kEfd, 2, "Efd2"}, {kOtherModelsTime, 2, "Time2"},
+        {kEfd, 3, "Efd3"}, {kOtherModelsTime, 3, "Time3"}, {kEfdDes, 0, "EfdDes"}, {kKmx, 0, "Kmx"}, {kVlow, 0, "Vlow"}}},
       // One integer and ten floating-point values, but ten fields: index 1 (the integer) is
       // Efd or Ifd rated and index 11 has no field, as the record has always been laid out.
-      {"MAXEX2", 1890, kOwnPTI, false, "TTxGenOther_MAXEX2", 1, 10,
-       {{kEfdRated, 0, "Efd or Ifd rated"}, {kEfdIfd, 1, "Efd1 or IFd1"}, {kTime, 1, "Time1"},
-        {kEfdIfd, 2, "Efd2 or Ifd2"}, {kTime, 2, "Time2"}, {kEfdIfd, 3, "Efd3 or Ifd3"}, {kTime, 3, "Time3"},
+      {"MAXEX2", 1890, kOtherModelsOwnPTI, false, "TTxGenOther_MAXEX2", 1, 10,
+       {{kEfdRated, 0, "Efd or Ifd rated"}, {kEfdIfd, 1, "Efd1 or IFd1"}, {kOtherModelsTime, 1, "Time1"},
+        {kEfdIfd, 2, "Efd2 or Ifd2"}, {kOtherModelsTime, 2, "Time2"}, {kEfdIfd, 3, "Efd3 or Ifd3"}, {kOtherModelsTime, 3, "Time3"},
         {kEfdDes, 0, "EfdDes or IfdDes"}, {kKmx, 0, "Kmx"}, {kVlow, 0, "Vlow"}}},
-      {"OEL1", 1900, kOwnGE, false, "", 1, 7,
-       {{kFlag, 0, "Vfdflag"}, {kIfdref, 0, "Ifdset"}, {kIfdmax, 0, "Ifdmax"}, {kTpickup, 0, "Tpickup"},
+      {"OEL1", 1900, kOtherModelsOwnGE, false, "", 1, 7,
+       {{kOtherModelsFlag, 0, "Vfdflag"}, {kIfdref, 0, "Ifdset"}, {kIfdmax, 0, "Ifdmax"}, {kTpickup, 0, "Tpickup"},
         {kRunBack, 0, "RunBack"}, {kTmax, 0, "Tmax"}, {kTset, 0, "Tset"}, {kIfcont, 0, "Ifcont"}},
        {2, 3, 4, 5, 6, 7, 8, 1},
        6},
       // Eleven fields over ten stored values (Pmwset has an index but no value) and a GE
       // position map that fills parameters 8 and 9 twice: kept as the record has them.
-      {"LCFB1", 1920, kOwnGE, false, "", 3, 7,
-       {{kFlag, 0, "Vfdflag"}, {kFbf, 0, ""}, {kPbf, 0, ""}, {kDb, 0, ""}, {kErr, 0, ""}, {kBias, 0, ""},
-        {kKp, 0, ""}, {kKi, 0, ""}, {kTpelec, 0, ""}, {kIpmax, 0, ""}, {kPmwset, 0, ""}},
+      {"LCFB1", 1920, kOtherModelsOwnGE, false, "", 3, 7,
+       {{kOtherModelsFlag, 0, "Vfdflag"}, {kFbf, 0, ""}, {kPbf, 0, ""}, {kDb, 0, ""}, {kErr, 0, ""}, {kBias, 0, ""},
+        {kOtherModelsKp, 0, ""}, {kKi, 0, ""}, {kTpelec, 0, ""}, {kIpmax, 0, ""}, {kPmwset, 0, ""}},
        {1, 4, 5, 6, 7, 8, 8, 9, 9, 10, 11}},
   };
-  for (const TSheet& sheet : sheets)
+  for (const TOtherModelsSheet& sheet : sheets)
     if (sheet.Id == id) return sheet;
   return sheets.front();
 }
@@ -91,15 +91,15 @@ const char* OtherFieldText(int id, std::uint16_t t, int sub, bool& headerText) {
   static const TText texts[] = {
       {kKf, 2, "Kf2"},
       {kTf, 2, "Tf2 (> 0)"},
-      {kX, 0, "X"},
-      {kX, 1, "X1 (system MVA base)"},
-      {kX, 2, "X2 (system MVA base)"},
-      {kR, 0, "R"},
-      {kR, 1, "R1 (system MVA base)"},
-      {kR, 2, "R2 (system MVA base)"},
+      {kOtherModelsX, 0, "X"},
+      {kOtherModelsX, 1, "X1 (system MVA base)"},
+      {kOtherModelsX, 2, "X2 (system MVA base)"},
+      {kOtherModelsR, 0, "R"},
+      {kOtherModelsR, 1, "R1 (system MVA base)"},
+      {kOtherModelsR, 2, "R2 (system MVA base)"},
       {kXe, -1, "Vc = Abs(Vt - jXe*It)"},
-      {kB, -1, "B (slope)"},
-      {kFlag, -1, "0 for field current; 1 for field voltage"},
+      {kOtherModelsB, -1, "B (slope)"},
+      {kOtherModelsFlag, -1, "0 for field current; 1 for field voltage"},
       {kRembus, -1, "Remote bus number"},
       {kXc, -1, "Xc (machine MVA base)"},
       {kRc, -1, "Rc (machine MVA base)"},
@@ -119,9 +119,9 @@ const char* OtherFieldText(int id, std::uint16_t t, int sub, bool& headerText) {
       {kKmx, -1, "Kmx"},
       {kVlow, -1, "Vlow"},
       {kEfdDes, -1, "EfdDes"},
-      {kTime, 1, nullptr},
-      {kTime, 2, nullptr},
-      {kTime, 3, nullptr},
+      {kOtherModelsTime, 1, nullptr},
+      {kOtherModelsTime, 2, nullptr},
+      {kOtherModelsTime, 3, nullptr},
       {kIfdmax, -1, "Level of hard excitation limit, per unit"},
       {kTpickup, -1, "Timer setting for time dependent limit"},
       {kRunBack, -1, "Parameter of voltage regulator reference adjustment"},
@@ -141,7 +141,7 @@ const char* OtherFieldText(int id, std::uint16_t t, int sub, bool& headerText) {
 
 template <class T>
 TTSModelInfo OtherInfo(int id) {
-  const TSheet& sheet = SheetOf(id);
+  const TOtherModelsSheet& sheet = OtherModelsSheetOf(id);
   TTSModelInfo info = VectorModelInfo<T>(sheet.Type, "Gen Other Model", sheet.Id, sheet.Support, sheet.Fully,
                                          sheet.Engine, TTSAttachment::Gen, sheet.Integers, sheet.Singles);
   info.Parameters = sheet.Parameters;

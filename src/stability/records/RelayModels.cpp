@@ -21,11 +21,11 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kVolt = 3, kFreq = 1178, kT = 1831, kTb = 1807, kFrac = 2774, kDf = 2776, kTz = 2779,
-                        kTf = 1810, kResetFreq = 2777, kResetTime = 2778, kFlag = 1896, kSC = 2773, kTtb = 2775;
+constexpr std::uint16_t kVolt = 3, kFreq = 1178, kT = 1831, kRelayModelsTb = 1807, kFrac = 2774, kDf = 2776, kTz = 2779,
+                        kRelayModelsTf = 1810, kResetFreq = 2777, kResetTime = 2778, kRelayModelsFlag = 1896, kSC = 2773, kTtb = 2775;
 
-constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
-constexpr unsigned kOwnGE = KyTSSupportOwn | KyTSSupportGE;
+constexpr unsigned kRelayModelsOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
+constexpr unsigned kRelayModelsOwnGE = KyTSSupportOwn | KyTSSupportGE;
 
 using TParams = std::vector<TTSParameter>;
 
@@ -37,7 +37,7 @@ void Stages(TParams& p, int count, std::initializer_list<std::pair<std::uint16_t
     for (const auto& [field, name] : fields) p.push_back({field, k, N(name, k)});
 }
 
-struct TSheet {
+struct TRelayModelsSheet {
   const char* Type;
   int Id;
   unsigned Support;
@@ -59,73 +59,73 @@ std::vector<int> Shifted(int positions, std::vector<std::pair<int, int>> excepti
   return map;
 }
 
-const std::vector<TSheet>& Sheets() {
-  static const std::vector<TSheet> sheets = [] {
-    std::vector<TSheet> s;
+const std::vector<TRelayModelsSheet>& Sheets() {
+  static const std::vector<TRelayModelsSheet> sheets = [] {
+    std::vector<TRelayModelsSheet> s;
     {
       TParams p;
       Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kFrac, "frac"}});
-      p.push_back({kTb, 0, "tb"});
+      p.push_back({kRelayModelsTb, 0, "tb"});
       for (int k = 1; k <= 3; ++k) p.push_back({kDf, k, N("df", k)});
-      s.push_back({"DLSH", 6010, kOwnPTI, 0, p});
+      s.push_back({"DLSH", 6010, kRelayModelsOwnPTI, 0, p});
     }
     {
       TParams p = {{kSC, 0, "SC"}};
-      Stages(p, 5, {{kFreq, "f"}, {kT, "t"}, {kTb, "tb"}, {kFrac, "frac"}});
+      Stages(p, 5, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
       p.push_back({kTtb, 0, "ttb"});
-      s.push_back({"LDS3", 6020, kOwnPTI, 1, p});
+      s.push_back({"LDS3", 6020, kRelayModelsOwnPTI, 1, p});
     }
     {
       TParams p;
       Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kFrac, "frac"}});
-      p.push_back({kTb, 0, "tb"});
-      s.push_back({"LDSH", 6030, kOwnPTI, 0, p});
+      p.push_back({kRelayModelsTb, 0, "tb"});
+      s.push_back({"LDSH", 6030, kRelayModelsOwnPTI, 0, p});
     }
     {
       TParams p;
       Stages(p, 4, {{kFreq, "f"}, {kTz, "z"}});
-      p.insert(p.end(), {{kTb, 0, "tb"}, {kFrac, 0, "frac"}, {kResetFreq, 0, "freset"}, {kResetTime, 0, "tres"}});
-      s.push_back({"LDST", 6040, kOwnPTI, 0, p});
+      p.insert(p.end(), {{kRelayModelsTb, 0, "tb"}, {kFrac, 0, "frac"}, {kResetFreq, 0, "freset"}, {kResetTime, 0, "tres"}});
+      s.push_back({"LDST", 6040, kRelayModelsOwnPTI, 0, p});
     }
     {
       TParams p = {{kSC, 0, "SC"}};
-      Stages(p, 5, {{kFreq, "f"}, {kT, "t"}, {kTb, "tb"}, {kFrac, "frac"}});
+      Stages(p, 5, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
       p.insert(p.end(), {{kTtb, 1, "ttb1"}, {kTtb, 2, "ttb2"}});
-      s.push_back({"LVS3", 6050, kOwnPTI, 1, p, true});
+      s.push_back({"LVS3", 6050, kRelayModelsOwnPTI, 1, p, true});
     }
     {
       TParams p;
       Stages(p, 3, {{kVolt, "v"}, {kT, "t"}, {kFrac, "frac"}});
-      p.push_back({kTb, 0, "tb"});
-      s.push_back({"LVSH", 6060, kOwnPTI, 0, p, true});
+      p.push_back({kRelayModelsTb, 0, "tb"});
+      s.push_back({"LVSH", 6060, kRelayModelsOwnPTI, 0, p, true});
     }
     {
-      TParams p = {{kTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
-      Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kTb, "tb"}, {kFrac, "frac"}});
-      s.push_back({"LSDT1", 6100, kOwnGE, 0, p, false, Shifted(14, {{13, 2}, {14, 1}})});
+      TParams p = {{kRelayModelsTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
+      Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
+      s.push_back({"LSDT1", 6100, kRelayModelsOwnGE, 0, p, false, Shifted(14, {{13, 2}, {14, 1}})});
     }
     {
-      TParams p = {{kFlag, 0, "Voltage Mode"}, {kTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
-      Stages(p, 3, {{kVolt, "v"}, {kT, "t"}, {kTb, "tb"}, {kFrac, "frac"}});
-      s.push_back({"LSDT2", 6110, kOwnGE, 1, p, true, Shifted(15, {{1, 1}, {14, 3}, {15, 2}})});
+      TParams p = {{kRelayModelsFlag, 0, "Voltage Mode"}, {kRelayModelsTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
+      Stages(p, 3, {{kVolt, "v"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
+      s.push_back({"LSDT2", 6110, kRelayModelsOwnGE, 1, p, true, Shifted(15, {{1, 1}, {14, 3}, {15, 2}})});
     }
     {
-      TParams p = {{kTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
-      Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kTb, "tb"}, {kFrac, "frac"}, {kDf, "df"}});
-      s.push_back({"LSDT8", 6120, kOwnGE, 0, p, false, Shifted(17, {{16, 2}, {17, 1}})});
+      TParams p = {{kRelayModelsTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
+      Stages(p, 3, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}, {kDf, "df"}});
+      s.push_back({"LSDT8", 6120, kRelayModelsOwnGE, 0, p, false, Shifted(17, {{16, 2}, {17, 1}})});
     }
     {
-      TParams p = {{kTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
-      Stages(p, 9, {{kFreq, "f"}, {kT, "t"}, {kTb, "tb"}, {kFrac, "frac"}});
-      s.push_back({"LSDT9", 6130, kOwnGE, 0, p, false, {}, 6});
+      TParams p = {{kRelayModelsTf, 0, "Tfilter"}, {kResetTime, 0, "tres"}};
+      Stages(p, 9, {{kFreq, "f"}, {kT, "t"}, {kRelayModelsTb, "tb"}, {kFrac, "frac"}});
+      s.push_back({"LSDT9", 6130, kRelayModelsOwnGE, 0, p, false, {}, 6});
     }
     return s;
   }();
   return sheets;
 }
 
-const TSheet& SheetOf(int id) {
-  for (const TSheet& sheet : Sheets())
+const TRelayModelsSheet& RelayModelsSheetOf(int id) {
+  for (const TRelayModelsSheet& sheet : Sheets())
     if (sheet.Id == id) return sheet;
   return Sheets().front();
 }
@@ -134,7 +134,7 @@ const TKyObjectClass* BusClass() { return &TBus::StaticClass(); }
 
 template <class T>
 TTSModelInfo RelayInfo(int id) {
-  const TSheet& sheet = SheetOf(id);
+  const TRelayModelsSheet& sheet = RelayModelsSheetOf(id);
   TTSModelInfo info = VectorModelInfo<T>(sheet.Type, "Load Relay", sheet.Id, sheet.Support, false, "",
                                          TTSAttachment::Load, sheet.Integers,
                                          static_cast<int>(sheet.Parameters.size()) - sheet.Integers);
@@ -150,7 +150,7 @@ TTSModelInfo RelayInfo(int id) {
 
 // The grid caption of a relay parameter: "Stage N\" before the text of a staged field; the
 // transfer-trip breaker times by their ordinal word; none for a field the relay's kind lacks.
-std::string RelayCaption(const TSheet& sheet, std::uint16_t t, int l) {
+std::string RelayCaption(const TRelayModelsSheet& sheet, std::uint16_t t, int l) {
   static const char* const kOrdinals[] = {"First", "Second", "Third",   "Fourth", "Fifth",
                                           "Sixth", "Seventh", "Eighth", "Ninth",  "Tenth"};
   if (t == kTtb)
@@ -161,14 +161,14 @@ std::string RelayCaption(const TSheet& sheet, std::uint16_t t, int l) {
     case kVolt: text = sheet.Voltage ? "Voltage Load Shedding Point" : nullptr; break;
     case kFreq: text = sheet.Voltage ? nullptr : "Frequency Load Shedding Point"; break;
     case kT: text = "Pickup Time"; break;
-    case kTb: text = "Breaker Time"; break;
+    case kRelayModelsTb: text = "Breaker Time"; break;
     case kFrac: text = "Fraction of Load to Shed"; break;
     case kDf: text = "Rate of Frequency Shedding Point"; break;
     case kTz: text = "Nominal Operating Time"; break;
-    case kTf: text = "Input transducer time constant"; break;
+    case kRelayModelsTf: text = "Input transducer time constant"; break;
     case kResetFreq: text = "Reset Frequency"; break;
     case kResetTime: text = "Resetting Time"; break;
-    case kFlag: text = "Voltage Mode: 0 for devation; 1 for absolute"; break;
+    case kRelayModelsFlag: text = "Voltage Mode: 0 for devation; 1 for absolute"; break;
     case kSC: text = "Shed Shunts"; break;
     default: break;
   }
@@ -185,7 +185,7 @@ class TRelayModelClass : public TTSModelClass {
     std::u16string caption = TTSModelClass::SGGetFieldAvail(t, l, highestLocation, model);
     int count = 0;
     if (HasParameter(t, l, count) <= 0) return caption;
-    const std::string own = RelayCaption(SheetOf(KyModelID()), t, l);
+    const std::string own = RelayCaption(RelayModelsSheetOf(KyModelID()), t, l);
     return own.empty() ? caption : UTF8ToWide(own);
   }
 };
@@ -228,27 +228,27 @@ KY_TS_RELAY_DESCRIPTOR(TLSDT9LoadRelayModel, 6130)
 #undef KY_TS_RELAY_DESCRIPTOR
 
 namespace {
-std::uint16_t gChangeStamp = 0;
-int gReading = 0;
+std::uint16_t gRelayChangeStamp = 0;
+int gRelayReading = 0;
 }  // namespace
 
 TTSLoadRelayRecord::TTSLoadRelayRecord(TPowerSystem* system, TKyObject* owner)
     : TTSGenericLoadRelayModel(system, owner) {
-  if (gReading == 0) ++gChangeStamp;
+  if (gRelayReading == 0) ++gRelayChangeStamp;
 }
 
-TTSLoadRelayRecord::~TTSLoadRelayRecord() { ++gChangeStamp; }
+TTSLoadRelayRecord::~TTSLoadRelayRecord() { ++gRelayChangeStamp; }
 
-std::uint16_t TTSLoadRelayRecord::ChangeStamp() { return gChangeStamp; }
+std::uint16_t TTSLoadRelayRecord::ChangeStamp() { return gRelayChangeStamp; }
 
-TTSLoadRelayRecord::TReadingScope::TReadingScope() { ++gReading; }
-TTSLoadRelayRecord::TReadingScope::~TReadingScope() { --gReading; }
+TTSLoadRelayRecord::TReadingScope::TReadingScope() { ++gRelayReading; }
+TTSLoadRelayRecord::TReadingScope::~TReadingScope() { --gRelayReading; }
 
 void TTSLoadRelayRecord::SetDefaultValues() {
   for (int i = 1; i <= ModelClass().NumberOfAllParameters(); ++i) SetParameterValue(i, 0);
 }
 
-bool TTSLoadRelayRecord::IsVoltageRelay() const { return SheetOf(KyModelID()).Voltage; }
+bool TTSLoadRelayRecord::IsVoltageRelay() const { return RelayModelsSheetOf(KyModelID()).Voltage; }
 
 // ---- LDS3 ----
 

@@ -22,11 +22,11 @@ namespace ky {
 namespace {
 
 // Field types of the SVC parameters.
-constexpr std::uint16_t kTc = 1808, kXcomp = 1819, kT = 1831, kA = 1877, kB = 1881, kBmax = 1883, kIb = 1902,
+constexpr std::uint16_t kTc = 1808, kXcomp = 1819, kSVCModelsT = 1831, kA = 1877, kB = 1881, kBmax = 1883, kIb = 1902,
                         kIcs = 1903, kK = 1904, kKs = 1913, kRmin = 1940, kTdelay = 1951, kVcl = 1971,
                         kVmax = 1975, kVmin = 1976, kVemin = 2277, kTS = 2291, kTdv = 2455, kVSCS = 2481,
                         kCBase = 2714, kDV = 2715, kKsvs = 2716, kKsd = 2717, kBmin = 2718, kBpmax = 2719,
-                        kBpmin = 2720, kBias = 2721, kBShunt = 2722, kVov = 2723, kVemax = 2724;
+                        kBpmin = 2720, kSVCModelsBias = 2721, kBShunt = 2722, kVov = 2723, kVemax = 2724;
 
 struct TRow {
   std::uint16_t FieldType;
@@ -46,8 +46,8 @@ struct TSheet {
 };
 
 std::vector<TRow> CSVGN1Rows() {
-  return {{kK, 0, "K", 100},     {kT, 1, "T1", 1},          {kT, 2, "T2", 0},        {kT, 3, "T3", 10},
-          {kT, 4, "T4", 0},      {kT, 5, "T5", 0.02F},      {kRmin, 0, "Rmin", 0},   {kVmax, 0, "Vmax", 1.1F},
+  return {{kK, 0, "K", 100},     {kSVCModelsT, 1, "T1", 1},          {kSVCModelsT, 2, "T2", 0},        {kSVCModelsT, 3, "T3", 10},
+          {kSVCModelsT, 4, "T4", 0},      {kSVCModelsT, 5, "T5", 0.02F},      {kRmin, 0, "Rmin", 0},   {kVmax, 0, "Vmax", 1.1F},
           {kVmin, 0, "Vmin", 0}, {kCBase, 0, "CBase", 0}};
 }
 
@@ -74,7 +74,7 @@ std::vector<TRow> SVCWSCRows() {
       {kBmin, 0, "Bmin", 0},  {kTS, 6, "Ts6", 0},      {kDV, 0, "Dv", 0},       {kVmax, 1, "V1max", 0},
       {kVmin, 1, "V1min", 0}, {kVmax, 2, "V2max", 0},  {kVmin, 2, "V2min", 0},  {kXcomp, 0, "Xc", 0},
       {kTc, 0, "Tc", 0},      {kDV, 2, "Dv2", 0},      {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 0},
-      {kBias, 0, "Bias", 0},  {kKs, 1, "Ks1", 0},      {kTS, 7, "Ts7", 0},      {kTS, 8, "Ts8", 0},
+      {kSVCModelsBias, 0, "Bias", 0},  {kKs, 1, "Ks1", 0},      {kTS, 7, "Ts7", 0},      {kTS, 8, "Ts8", 0},
       {kTS, 9, "Ts9", 0},     {kTS, 13, "Ts13", 0},    {kTS, 14, "Ts14", 0},    {kKs, 3, "Ks3", 0},
       {kVSCS, 0, "Vscsmax", 0}, {kKs, 2, "Ks2", 0},    {kTS, 10, "Ts10", 0},    {kTS, 11, "Ts11", 0},
       {kTS, 12, "Ts12", 0},   {kB, 0, "b", 1},         {kVcl, 1, "V1vcl", 0},   {kVcl, 2, "V2vcl", 0},
@@ -89,12 +89,12 @@ const TSheet& SheetOf(int id) {
       {"CSVGN1", 1310, kOwnPTI, true, "TTxCSVGN1SVC", 0, CSVGN1Rows()},
       {"CSVGN3", 1315, kOwnPTI, true, "TTxCSVGN3SVC", 0, Plus(CSVGN1Rows(), {{kVov, 0, "Vov", 0.1F}})},
       {"CSVGN4", 1320, kOwnPTI, true, "TTxCSVGN4SVC", 1,
-       Plus({{kIb, 0, "IB", 0}}, {{kK, 0, "K", 100}, {kT, 1, "T1", 1}, {kT, 2, "T2", 0}, {kT, 3, "T3", 10},
-                                  {kT, 4, "T4", 0}, {kT, 5, "T5", 0.02F}, {kRmin, 0, "Rmin", 0}, {kVmax, 0, "Vmax", 1.1F},
+       Plus({{kIb, 0, "IB", 0}}, {{kK, 0, "K", 100}, {kSVCModelsT, 1, "T1", 1}, {kSVCModelsT, 2, "T2", 0}, {kSVCModelsT, 3, "T3", 10},
+                                  {kSVCModelsT, 4, "T4", 0}, {kSVCModelsT, 5, "T5", 0.02F}, {kRmin, 0, "Rmin", 0}, {kVmax, 0, "Vmax", 1.1F},
                                   {kVmin, 0, "Vmin", 0}, {kCBase, 0, "CBase", 0}, {kVov, 0, "Vov", 0.1F}})},
       {"CSVGN5", 1325, kOwnPTI, true, "TTxCSVGN5SVC", 1, CSVGN5Rows()},
       {"CSVGN6", 1330, kOwnPTI, true, "TTxCSVGN6SVC", 1,
-       Plus(CSVGN5Rows(), {{kVemin, 0, "Vemin", -1}, {kVmax, 0, "Vmax", 1}, {kVmin, 0, "Vmin", -1}, {kBias, 0, "Bias", 0},
+       Plus(CSVGN5Rows(), {{kVemin, 0, "Vemin", -1}, {kVmax, 0, "Vmax", 1}, {kVmin, 0, "Vmin", -1}, {kSVCModelsBias, 0, "Bias", 0},
                            {kDV, 2, "DV2", 99}, {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 99}})},
       {"BPASVC", 1340, KyTSSupportOwn | KyTSSupportBPA, true, "TTxBPASVC", 0,
        {{kTS, 1, "Ts1", 0},           {kVemax, 0, "Vemax", 1},      {kTS, 2, "Ts2", 1},          {kTS, 3, "Ts3", 10},
@@ -122,7 +122,7 @@ std::vector<int> SVCWSCPositions() {
 // The family's descriptions.
 std::u16string SVCDescription(std::uint16_t t, int l) {
   switch (t) {
-    case kT: return l >= 1 && l <= 5 ? UTF8ToWide("T" + std::to_string(l)) : u"";
+    case kSVCModelsT: return l >= 1 && l <= 5 ? UTF8ToWide("T" + std::to_string(l)) : u"";
     case kBmax: return u"Bmax";
     case kIb: return u"IB";
     case kK: return u"K";
@@ -139,7 +139,7 @@ std::u16string SVCDescription(std::uint16_t t, int l) {
     case kBmin: return u"Bmin";
     case kBpmax: return u"Bpmax";
     case kBpmin: return u"Bpmin";
-    case kBias: return u"Bias";
+    case kSVCModelsBias: return u"Bias";
     case kBShunt: return u"Bshunt";
     case kVov: return u"Vov";
     case kVemax: return u"Vemax";
@@ -234,7 +234,7 @@ int TTSGenericSVCModel::ParameterCheck(int index, std::uint16_t t, int sub, doub
   const int id = KyModelID();
   bool checked = false;
   bool zeroAllowed = true;
-  if (id >= 1310 && id <= 1320 && t == kT && sub >= 3 && sub <= 5) {
+  if (id >= 1310 && id <= 1320 && t == kSVCModelsT && sub >= 3 && sub <= 5) {
     checked = true;
     zeroAllowed = sub != 3;
   } else if (id >= 1325 && id <= 1340 && t == kTS && (sub == 1 || sub == 3 || sub == 5 || sub == 6)) {

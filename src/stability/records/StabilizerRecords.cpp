@@ -18,7 +18,7 @@ namespace ky {
 
 namespace {
 
-// ---- Sheets ----
+// ---- StabilizerRecordsSheets ----
 
 // The checks of the family: two time steps (zero refused or allowed), a gain that is
 // usually not negative (a warning), and the ramp-tracking orders (on N).
@@ -172,7 +172,7 @@ std::vector<TGEMissing> WSCCSTMissing() {
   return missing;
 }
 
-const std::vector<TStabilizerSheet>& Sheets() {
+const std::vector<TStabilizerSheet>& StabilizerRecordsSheets() {
   static const std::vector<TStabilizerSheet> sheets = {
       {"Generic", 4000, KyTSSupportOwn, false, "", 0, -1, {}},
       {"IEEEST", 4010, kBoth, true, "TTxIEEESTStabilizer", 2, 17,
@@ -312,10 +312,10 @@ const std::vector<TStabilizerSheet>& Sheets() {
   return sheets;
 }
 
-const TStabilizerSheet& SheetOf(int id) {
-  for (const TStabilizerSheet& sheet : Sheets())
+const TStabilizerSheet& StabilizerRecordsSheetOf(int id) {
+  for (const TStabilizerSheet& sheet : StabilizerRecordsSheets())
     if (sheet.Id == id) return sheet;
-  return Sheets().front();
+  return StabilizerRecordsSheets().front();
 }
 
 std::uint16_t FieldOf(const char* name) {
@@ -378,7 +378,7 @@ class TTSStabilizerClass : public TTSModelClass {
   bool digitalBase_;
 };
 
-const TKyObjectClass* BusClass() { return &TBus::StaticClass(); }
+const TKyObjectClass* StabilizerRecordsBusClass() { return &TBus::StaticClass(); }
 
 template <class T>
 TTSModelInfo StabilizerInfo(const TStabilizerSheet& sheet) {
@@ -396,7 +396,7 @@ TTSModelInfo StabilizerInfo(const TStabilizerSheet& sheet) {
   for (const TParam& p : sheet.Params) info.Parameters.push_back({FieldOf(p.Field), p.Sub, ""});
   info.GEPositions = sheet.GEPositions;
   info.GEMinParameters = sheet.GEMin;
-  if (sheet.SecondBus) info.SecondObjectClass = BusClass;
+  if (sheet.SecondBus) info.SecondObjectClass = StabilizerRecordsBusClass;
   info.Make = [](TPowerSystem* s, TKyObject* o) { return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o)); };
   return info;
 }
@@ -411,7 +411,7 @@ const TStabilizerSheet* SheetOfRecord(const TTSGenericObject& record) {
 // The family base: "Generic", id 4000, no parameters, the family's headers and descriptions.
 const TTSModelClass& TTSGenericStabilizer::StaticClass() {
   static const TTSStabilizerClass cls(TKyObjectClassSpec{"TTSGenericStabilizer", &TTSGenObject::StaticClass(), {}, {}, {}},
-                                      StabilizerInfo<TTSGenericStabilizer>(SheetOf(4000)), SheetOf(4000), false);
+                                      StabilizerInfo<TTSGenericStabilizer>(StabilizerRecordsSheetOf(4000)), StabilizerRecordsSheetOf(4000), false);
   return cls;
 }
 
@@ -420,7 +420,7 @@ const TKyObjectClass& TTSGenericStabilizer::Class() const { return StaticClass()
 #define KY_TS_STABILIZER_DESCRIPTOR(Cls, Parent, Id, Digital)                                              \
   const TTSModelClass& Cls::StaticClass() {                                                               \
     static const TTSStabilizerClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}},     \
-                                        StabilizerInfo<Cls>(SheetOf(Id)), SheetOf(Id), Digital);          \
+                                        StabilizerInfo<Cls>(StabilizerRecordsSheetOf(Id)), StabilizerRecordsSheetOf(Id), Digital);          \
     return cls;                                                                                           \
   }                                                                                                       \
   const TKyObjectClass& Cls::Class() const { return StaticClass(); }

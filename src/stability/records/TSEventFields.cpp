@@ -19,7 +19,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::uint16_t kTime = 2222;     // TSTimeInSeconds
+constexpr std::uint16_t kTSEventFieldsTime = 2222;     // TSTimeInSeconds
 constexpr std::uint16_t kWhoAmI = 499;    // WhoAmI: 0 the element's identifier, 1 its name keys
 constexpr std::uint16_t kAction = 2223;   // TSEventString
 constexpr std::uint16_t kEnabled = 2771;  // TSEventEnabled
@@ -41,7 +41,7 @@ std::string ElementText(const TTSEventObject& event, int location) {
 TKyObjectClassSpec EventSpec() {
   TKyObjectClassSpec spec;
   spec.ClassName = "TTSEventObject";
-  TKyFieldDef time = ElementFieldRow(kTime, TKyFieldValueType::Real, 0, KyAuthorityEditable);
+  TKyFieldDef time = ElementFieldRow(kTSEventFieldsTime, TKyFieldValueType::Real, 0, KyAuthorityEditable);
   time.GetReal = [](const TKyObject& o, int) { return Event(o).GetTime(); };
   time.SetReal = [](TKyObject& o, int, double seconds) {
     TTSEventObject& event = Event(o);
@@ -56,8 +56,8 @@ TKyObjectClassSpec EventSpec() {
   enabled.GetBoolean = [](const TKyObject& o, int) { return Event(o).Enabled; };
   enabled.SetBoolean = [](TKyObject& o, int, bool value) { Event(o).Enabled = value; };
   spec.Fields = {time, who, action, enabled};
-  spec.PrimaryKeyFields = {{kTime, 0}, {kWhoAmI, 0}, {kAction, 0}};
-  spec.SecondaryKeyFields = {{kTime, 0}, {kWhoAmI, 1}, {kAction, 0}};
+  spec.PrimaryKeyFields = {{kTSEventFieldsTime, 0}, {kWhoAmI, 0}, {kAction, 0}};
+  spec.SecondaryKeyFields = {{kTSEventFieldsTime, 0}, {kWhoAmI, 1}, {kAction, 0}};
   return spec;
 }
 
@@ -65,7 +65,7 @@ class TTSEventClass final : public TNamedObjectClass {
  public:
   TTSEventClass() : TNamedObjectClass(EventSpec(), "TSEvent", u"Transient Stability Event", u"Transient Stability") {}
   void addFileFormatFields(TSGFieldList& list) const override {
-    list.AddField(kTime, 0);
+    list.AddField(kTSEventFieldsTime, 0);
     list.AddField(kWhoAmI, AuxKeyNameStyle() ? 0 : 1);
     list.AddField(kAction, 0);
     list.AddField(kEnabled, 0);
@@ -113,7 +113,7 @@ const TKyObjectClass& TTSEventObject::Class() const { return StaticClass(); }
 IKyObjectDataModel* TTSEventObject::GetDataModel() const { return Element ? Element->GetDataModel() : nullptr; }
 
 int TTSEventObject::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
-  if (fieldType != kWhoAmI && fieldType != kTime && fieldType != kAction)
+  if (fieldType != kWhoAmI && fieldType != kTSEventFieldsTime && fieldType != kAction)
     return TKyObject::CheckValidity(mode, fieldType, location, reason);
   reason.clear();
   if (Enabled) return 1;

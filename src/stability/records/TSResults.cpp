@@ -44,7 +44,7 @@ void PutTime(TKyStream& s, const MinuteMicroTime& t) {
   Put(s, t.Micros);
   Put(s, t.Minutes);
 }
-void PutText16(TKyStream& s, const std::string& text) {
+void TSResultsPutText16(TKyStream& s, const std::string& text) {
   const std::size_t n = std::min<std::size_t>(text.size(), 0xFFFF);
   Put(s, static_cast<std::uint16_t>(n));
   if (n > 0) s.WriteExact(text.data(), n);
@@ -353,7 +353,7 @@ void TTSResults::WriteObjects(TKyStream& s, int caseVersion) const {
       const bool found = object->Element != nullptr;
       Put(s, found ? object->Key.Number1 : 0);
       if (KindHasNumber2(object->Kind)) Put(s, found ? object->Key.Number2 : 0);
-      if (KindHasId(object->Kind)) PutText16(s, found ? object->Key.Id : std::string());
+      if (KindHasId(object->Kind)) TSResultsPutText16(s, found ? object->Key.Id : std::string());
       for (int i = 0; i < object->FieldCount(); ++i) {
         Put(s, object->FieldTypes[static_cast<std::size_t>(i)]);
         Put(s, object->Locations[static_cast<std::size_t>(i)]);
@@ -380,7 +380,7 @@ void TTSResults::WritePointsAndEvents(TKyStream& s, bool withEvents) const {
     Put(s, e.ElementKind);
     Put(s, e.Key.Number1);
     Put(s, e.Key.Number2);
-    PutText16(s, e.Key.Id);
+    TSResultsPutText16(s, e.Key.Id);
     PutUtf8(s, e.ModelClass);
     PutUtf8(s, e.ModelName);
     PutUtf8(s, e.Description);

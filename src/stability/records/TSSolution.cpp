@@ -36,61 +36,61 @@ constexpr std::string_view kObjectName = "Transient_Options";
 
 // ---- The option table ----
 
-enum class TKind : std::uint8_t { Boolean, Enumeration, Integer, Word, Double, Single, Time, TimeStep, Text };
+enum class TTSSolutionKind : std::uint8_t { Boolean, Enumeration, Integer, Word, Double, Single, Time, TimeStep, Text };
 
 struct TOption {
   std::uint16_t Field;
-  TKind Kind;
+  TTSSolutionKind Kind;
   std::vector<const char*> Texts;  // enumerations: the texts in value order
   const char* Letters = "";        // enumerations: first letter, value, ... of PutData
 };
 
 const std::vector<TOption>& Table() {
   static const std::vector<TOption> table = {
-      {f::StartTime, TKind::Time, {}},
-      {f::EndTime, TKind::Time, {}},
-      {f::UseCyclesForTimeStep, TKind::Boolean, {}},
-      {f::TimeStep, TKind::TimeStep, {}},
-      {f::MaxItr, TKind::Integer, {}},
-      {f::ConvergenceTol, TKind::Single, {}},
-      {f::StorageOption, TKind::Enumeration, {"Parameters", "Results/Parameters", "None"}, "R1N2"},
-      {f::SaveConfirmation, TKind::Enumeration, {"Always", "Save", "Never"}, "S1N2"},
-      {f::UpdateDisplayNTimeStep, TKind::Integer, {}},
-      {f::TransferOnManualTimeStep, TKind::Boolean, {}},
-      {f::TransferOnRunUntil, TKind::Boolean, {}},
-      {f::TimeStepUpdateTransferToPF, TKind::Boolean, {}},
-      {f::TimeStepUpdateResults, TKind::Boolean, {}},
-      {f::ShowResultPageWhenDone, TKind::Boolean, {}},
+      {f::StartTime, TTSSolutionKind::Time, {}},
+      {f::EndTime, TTSSolutionKind::Time, {}},
+      {f::UseCyclesForTimeStep, TTSSolutionKind::Boolean, {}},
+      {f::TimeStep, TTSSolutionKind::TimeStep, {}},
+      {f::MaxItr, TTSSolutionKind::Integer, {}},
+      {f::ConvergenceTol, TTSSolutionKind::Single, {}},
+      {f::StorageOption, TTSSolutionKind::Enumeration, {"Parameters", "Results/Parameters", "None"}, "R1N2"},
+      {f::SaveConfirmation, TTSSolutionKind::Enumeration, {"Always", "Save", "Never"}, "S1N2"},
+      {f::UpdateDisplayNTimeStep, TTSSolutionKind::Integer, {}},
+      {f::TransferOnManualTimeStep, TTSSolutionKind::Boolean, {}},
+      {f::TransferOnRunUntil, TTSSolutionKind::Boolean, {}},
+      {f::TimeStepUpdateTransferToPF, TTSSolutionKind::Boolean, {}},
+      {f::TimeStepUpdateResults, TTSSolutionKind::Boolean, {}},
+      {f::ShowResultPageWhenDone, TTSSolutionKind::Boolean, {}},
       {f::BusIDFormat,
-       TKind::Enumeration,
+       TTSSolutionKind::Enumeration,
        {"Name", "Number", "Name(Number)", "Number(Name)", "Name_KV", "Number_KV", "Name_KV(Number)",
         "Number(Name_KV)"}},
-      {f::MVABaseForInputDisplay, TKind::Enumeration, {"Device", "System"}, "S1"},
-      {f::ValidationAllowUnSupportedModel, TKind::Enumeration, {"Error", "Warning", "None"}, "W1N2"},
-      {f::MaxAngleDifference, TKind::Double, {}},
-      {f::InfiniteBusModeling, TKind::Enumeration, {"None", "Slacks"}, "S1"},
+      {f::MVABaseForInputDisplay, TTSSolutionKind::Enumeration, {"Device", "System"}, "S1"},
+      {f::ValidationAllowUnSupportedModel, TTSSolutionKind::Enumeration, {"Error", "Warning", "None"}, "W1N2"},
+      {f::MaxAngleDifference, TTSSolutionKind::Double, {}},
+      {f::InfiniteBusModeling, TTSSolutionKind::Enumeration, {"None", "Slacks"}, "S1"},
       {f::AngleReferenceOption,
-       TKind::Enumeration,
+       TTSSolutionKind::Enumeration,
        {"Average", "Weighted Average", "Terminal Angle", "Internal Angle", "Synchronous"},
        "W1T2I3S4"},
-      {f::InitRefAngleAtZero, TKind::Boolean, {}},
-      {f::AngleRefGenNum, TKind::Integer, {}},
-      {f::AngleRefGenID, TKind::Text, {}},
-      {f::FastValvingOption, TKind::Enumeration, {"Frequency", "Time", "None"}, "T1N2"},
-      {f::FastValvingParameter, TKind::Double, {}},
-      {f::DefaultLoadModel, TKind::Enumeration, {"Impedance", "ZIP", "Current", "PI, QZ"}, "Z1C2P3"},
-      {f::DisplayAnglesInRadians, TKind::Boolean, {}},
-      {f::DisplayWAbsolute, TKind::Boolean, {}},
-      {f::DisplayWInHz, TKind::Boolean, {}},
-      {f::GroupResultsBy, TKind::Enumeration, {"Object/Field", "Field/Object"}, "F1"},
-      {f::ResultsUseAreaZoneFilters, TKind::Boolean, {}},
-      {f::SaveResultsForOpenDevices, TKind::Boolean, {}},
-      {f::SaveResultsOption, TKind::Enumeration, {"All", "Specified"}, "S1"},
-      {f::SaveResultsTimeStepsPerSave, TKind::Word, {}},
-      {f::ManualTimeSteps, TKind::Integer, {}},
-      {f::ManualRunUntilTime, TKind::Time, {}},
-      {f::SaveMinMaxValues, TKind::Enumeration, {"After Last Event", "Immediately", "Custom"}, "I1C2"},
-      {f::SaveMinMaxValuesTime, TKind::Time, {}},
+      {f::InitRefAngleAtZero, TTSSolutionKind::Boolean, {}},
+      {f::AngleRefGenNum, TTSSolutionKind::Integer, {}},
+      {f::AngleRefGenID, TTSSolutionKind::Text, {}},
+      {f::FastValvingOption, TTSSolutionKind::Enumeration, {"Frequency", "Time", "None"}, "T1N2"},
+      {f::FastValvingParameter, TTSSolutionKind::Double, {}},
+      {f::DefaultLoadModel, TTSSolutionKind::Enumeration, {"Impedance", "ZIP", "Current", "PI, QZ"}, "Z1C2P3"},
+      {f::DisplayAnglesInRadians, TTSSolutionKind::Boolean, {}},
+      {f::DisplayWAbsolute, TTSSolutionKind::Boolean, {}},
+      {f::DisplayWInHz, TTSSolutionKind::Boolean, {}},
+      {f::GroupResultsBy, TTSSolutionKind::Enumeration, {"Object/Field", "Field/Object"}, "F1"},
+      {f::ResultsUseAreaZoneFilters, TTSSolutionKind::Boolean, {}},
+      {f::SaveResultsForOpenDevices, TTSSolutionKind::Boolean, {}},
+      {f::SaveResultsOption, TTSSolutionKind::Enumeration, {"All", "Specified"}, "S1"},
+      {f::SaveResultsTimeStepsPerSave, TTSSolutionKind::Word, {}},
+      {f::ManualTimeSteps, TTSSolutionKind::Integer, {}},
+      {f::ManualRunUntilTime, TTSSolutionKind::Time, {}},
+      {f::SaveMinMaxValues, TTSSolutionKind::Enumeration, {"After Last Event", "Immediately", "Custom"}, "I1C2"},
+      {f::SaveMinMaxValuesTime, TTSSolutionKind::Time, {}},
   };
   return table;
 }
@@ -530,16 +530,16 @@ std::string TTSSolution::SGGetFieldText(std::uint16_t t, int l, std::uint8_t wid
   if (!o || l != 0) return TKyObject::SGGetFieldText(t, l, width, decimals, reserved);
   const void* m = Member(options_, t);
   switch (o->Kind) {
-    case TKind::Boolean: return KyBooleanToYesNo(*static_cast<const bool*>(m));
-    case TKind::Enumeration: return EnumText(*o, EnumValue(options_, *o));
-    case TKind::Integer: return BlankPadLeft(std::to_string(*static_cast<const std::int32_t*>(m)), width);
-    case TKind::Word: return BlankPadLeft(std::to_string(*static_cast<const std::uint16_t*>(m)), width);
-    case TKind::Double: return DoubleText(width, decimals, *static_cast<const double*>(m));
-    case TKind::Single: return KyTSSingleText(width, decimals, *static_cast<const float*>(m));
-    case TKind::Time:
+    case TTSSolutionKind::Boolean: return KyBooleanToYesNo(*static_cast<const bool*>(m));
+    case TTSSolutionKind::Enumeration: return EnumText(*o, EnumValue(options_, *o));
+    case TTSSolutionKind::Integer: return BlankPadLeft(std::to_string(*static_cast<const std::int32_t*>(m)), width);
+    case TTSSolutionKind::Word: return BlankPadLeft(std::to_string(*static_cast<const std::uint16_t*>(m)), width);
+    case TTSSolutionKind::Double: return DoubleText(width, decimals, *static_cast<const double*>(m));
+    case TTSSolutionKind::Single: return KyTSSingleText(width, decimals, *static_cast<const float*>(m));
+    case TTSSolutionKind::Time:
       return DoubleText(width, decimals, MinuteMicrosToSeconds(*static_cast<const MinuteMicroTime*>(m)));
-    case TKind::TimeStep: return DoubleText(width, decimals, TimeStepInUnit());
-    case TKind::Text: return TrimCopy(*static_cast<const std::string*>(m));
+    case TTSSolutionKind::TimeStep: return DoubleText(width, decimals, TimeStepInUnit());
+    case TTSSolutionKind::Text: return TrimCopy(*static_cast<const std::string*>(m));
   }
   return {};
 }
@@ -550,12 +550,12 @@ long double TTSSolution::SGGetValue(std::uint16_t t, int l, int mode, bool& vali
   const void* m = Member(options_, t);
   valid = true;
   switch (o->Kind) {
-    case TKind::Integer: return *static_cast<const std::int32_t*>(m);
-    case TKind::Word: return *static_cast<const std::uint16_t*>(m);
-    case TKind::Double: return *static_cast<const double*>(m);
-    case TKind::Single: return *static_cast<const float*>(m);
-    case TKind::Time: return MinuteMicrosToSeconds(*static_cast<const MinuteMicroTime*>(m));
-    case TKind::TimeStep: return TimeStepInUnit();
+    case TTSSolutionKind::Integer: return *static_cast<const std::int32_t*>(m);
+    case TTSSolutionKind::Word: return *static_cast<const std::uint16_t*>(m);
+    case TTSSolutionKind::Double: return *static_cast<const double*>(m);
+    case TTSSolutionKind::Single: return *static_cast<const float*>(m);
+    case TTSSolutionKind::Time: return MinuteMicrosToSeconds(*static_cast<const MinuteMicroTime*>(m));
+    case TTSSolutionKind::TimeStep: return TimeStepInUnit();
     default: valid = false; return 0;
   }
 }
@@ -571,8 +571,8 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
   if (!o || l != 0) return TKyObject::PutDataText(t, value, extraText, l);
   void* m = Member(options_, t);
   switch (o->Kind) {
-    case TKind::Boolean: *static_cast<bool*>(m) = TextToBoolean(TrimBlankView(value)); break;
-    case TKind::Enumeration: {
+    case TTSSolutionKind::Boolean: *static_cast<bool*>(m) = TextToBoolean(TrimBlankView(value)); break;
+    case TTSSolutionKind::Enumeration: {
       if (t == f::BusIDFormat) {
         // The texts this field writes read back as they are; other texts by their words.
         const std::string_view given = TrimBlankView(value);
@@ -589,35 +589,35 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
       SetEnumValue(options_, *o, chosen);
       break;
     }
-    case TKind::Integer: {
+    case TTSSolutionKind::Integer: {
       auto* n = static_cast<std::int32_t*>(m);
       *n = ShortStrToIntDef(value, *n);
       break;
     }
-    case TKind::Word: {
+    case TTSSolutionKind::Word: {
       auto* n = static_cast<std::uint16_t*>(m);
       const std::int32_t read = ShortStrToIntDef(value, *n);
       if (read >= 0 && read <= 0xFFFF) *n = static_cast<std::uint16_t>(read);
       break;
     }
-    case TKind::Double: {
+    case TTSSolutionKind::Double: {
       auto* d = static_cast<double*>(m);
       *d = DotOrLocaleStrToRealDef(value, *d);
       break;
     }
-    case TKind::Single: {
+    case TTSSolutionKind::Single: {
       auto* d = static_cast<float*>(m);
       *d = static_cast<float>(DotOrLocaleStrToRealDef(value, *d));
       break;
     }
-    case TKind::Time: {
+    case TTSSolutionKind::Time: {
       auto* time = static_cast<MinuteMicroTime*>(m);
       bool ok = false;
       const double seconds = DotOrLocaleStrToRealCheck(value, ok, 0);
       if (ok && std::isfinite(seconds) && std::fabs(seconds) < 1e9) *time = SecondsToMinuteMicros(seconds);
       break;
     }
-    case TKind::TimeStep: {
+    case TTSSolutionKind::TimeStep: {
       bool ok = false;
       const double step = DotOrLocaleStrToRealCheck(value, ok, 0);
       const double scaled = std::nearbyint(step * (options_.UseCyclesForTimeStep ? 1000.0 : 1e6));
@@ -625,7 +625,7 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
         options_.TimeStep = static_cast<std::int32_t>(scaled);
       break;
     }
-    case TKind::Text: *static_cast<std::string*>(m) = TrimCopy(value); break;
+    case TTSSolutionKind::Text: *static_cast<std::string*>(m) = TrimCopy(value); break;
   }
   return true;
 }
@@ -635,14 +635,14 @@ bool TTSSolution::Toggle(std::uint16_t t, int l, bool forceOn, bool forceOff, bo
   const TOption* o = FindOption(t);
   if (!o || l != 0) return TKyObject::Toggle(t, l, forceOn, forceOff, ask, yesCaption, noCaption, text);
   ask = false;
-  if (o->Kind == TKind::Boolean) {
+  if (o->Kind == TTSSolutionKind::Boolean) {
     yesCaption = u"&Yes";
     noCaption = u"&No";
     auto* b = static_cast<bool*>(Member(options_, t));
     *b = KyToggledBoolean(*b, forceOn, forceOff);
     return true;
   }
-  if (o->Kind != TKind::Enumeration) return false;
+  if (o->Kind != TTSSolutionKind::Enumeration) return false;
   const std::uint8_t present = EnumValue(options_, *o);
   const auto count = static_cast<std::uint8_t>(o->Texts.size());
   const auto next = static_cast<std::uint8_t>(present + 1 >= count ? 0 : present + 1);

@@ -44,7 +44,7 @@ namespace {
 constexpr std::uint8_t kTxMagic[4] = {0x3E, 0x5F, 0x61, 0x63};
 constexpr const char* kTxComment = "Transient Stability Development Format -- Not Supported";
 constexpr std::uint16_t kEndTag = 0;
-constexpr std::uint16_t kEventsTag = 1000;
+constexpr std::uint16_t kTxInputStreamEventsTag = 1000;
 constexpr std::uint16_t kModelIdImpedanceLoad = 5002;
 constexpr std::uint16_t kModelIdZIPLoad = 5004;
 constexpr std::uint16_t kModelIdEXTLLoad = 5150;
@@ -93,7 +93,7 @@ class TTxWriter {
   std::string failure_;
 };
 
-std::int32_t BusNumberOf(const TBus* bus) { return bus != nullptr ? bus->GetBusNum() : 0; }
+std::int32_t TxInputStreamBusNumberOf(const TBus* bus) { return bus != nullptr ? bus->GetBusNum() : 0; }
 bool Connected(const TBus* bus) { return bus != nullptr && bus->IsConnected(); }
 
 // The six fractions of a made-up characteristic: constant impedance P and Q, constant
@@ -134,7 +134,7 @@ std::array<double, 6> LoadFractions(const TBusLoad& load, std::uint8_t defaultMo
 // a load-owned load model record, with its true body size.
 void WriteMadeUpLoadModel(TTxWriter& w, const TBusLoad& load, const TTSLoadModelObject* extl,
                           std::uint8_t defaultModel, int version) {
-  const std::int32_t busNumber = BusNumberOf(load.GetBus());
+  const std::int32_t busNumber = TxInputStreamBusNumberOf(load.GetBus());
   const bool impedanceOnly = extl == nullptr && defaultModel == 0;
   TKyMemoryStream body;
   TTxWriter b(body);
@@ -232,7 +232,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     w.Word(island->Energized ? 1 : 0);
     w.I32(islandNumbers[island]);
     w.Word(0);
-    w.I32(BusNumberOf(island->SlackBus));
+    w.I32(TxInputStreamBusNumberOf(island->SlackBus));
   }
   w.SectionHead(60, ps.AreaCount());
   for (const TArea* area : ps.Areas()) {
@@ -316,7 +316,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     float pair[2] = {};
     if (sequences && StreamSingles(sequenceValues.Gens, gen, pair)) flags |= 128;
     w.Word(live ? 1 : 0);
-    w.I32(BusNumberOf(bus));
+    w.I32(TxInputStreamBusNumberOf(bus));
     w.Text16(gen->GetID());
     w.Single(gen->GetMW(false));
     w.Single(gen->GetMvar(false));
@@ -369,8 +369,8 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
   w.SectionHead(500, static_cast<std::int64_t>(branches.size()));
   for (const TTRLine* branch : branches) {
     w.Word(branch->GetStatus() ? 1 : 0);
-    w.I32(BusNumberOf(branch->GetFromBus()));
-    w.I32(BusNumberOf(branch->GetToBus()));
+    w.I32(TxInputStreamBusNumberOf(branch->GetFromBus()));
+    w.I32(TxInputStreamBusNumberOf(branch->GetToBus()));
     std::uint8_t circuit[3] = {0, 0, 0};
     const std::string& c = branch->GetCircuit();
     circuit[0] = static_cast<std::uint8_t>(c.size() < 2 ? c.size() : 2);
@@ -413,8 +413,8 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
     const TTSGenericObject* model = line->TSModels().GetActiveModel();
     const TDCLineFlows& flows = line->GetFlows();
     w.Word(line->IsInService() ? 1 : 0);
-    w.I32(BusNumberOf(line->GetRectifierBus()));
-    w.I32(BusNumberOf(line->GetInverterBus()));
+    w.I32(TxInputStreamBusNumberOf(line->GetRectifierBus()));
+    w.I32(TxInputStreamBusNumberOf(line->GetInverterBus()));
     w.Byte(line->GetCircuitID());
     for (double v : flows) w.Double(v);
     w.Word((model != nullptr ? 1 : 0) | (line->GetSetpointAtRectifier() ? 0 : 2) | 4);
@@ -456,7 +456,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
         const TMTDCConverter* conv = record->Converters().GetItem(k);
         const TBus* bus = conv->GetACBus();
         w.Word(Connected(bus) ? 1 : 0);
-        w.I32(BusNumberOf(bus));
+        w.I32(TxInputStreamBusNumberOf(bus));
         w.Single(conv->GetP());
         w.Single(conv->GetQ());
       }
@@ -464,7 +464,7 @@ bool TTSSolution::WriteTxInputStream(TKyStream& stream, int version, bool initia
   }
   w.Word(kEndTag);
 
-  w.Word(kEventsTag);
+  w.Word(kTxInputStreamEventsTag);
   if (w.Ok() && !events_.SaveToStream(stream, version)) w.Fail("the stream did not take the events");
   // The elements' result selections, kind by kind, with the plotted fields.
   std::vector<TTSPlottedField> plotted;

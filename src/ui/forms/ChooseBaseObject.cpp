@@ -30,6 +30,7 @@
 #include "objects/KyObject.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/MultChoice.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -39,8 +40,6 @@ IKyChooserFilterServices*& FilterServicesSlot() {
   static IKyChooserFilterServices* services = nullptr;
   return services;
 }
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The row height of the chooser lists: 14 pixels at the standard font, more for larger fonts.
 constexpr int kMinRowHeight = 14;

@@ -20,6 +20,7 @@
 #include "foundation/StringClass.h"
 #include "objects/KyObject.h"
 #include "ui/forms/ChooseBaseObject.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -29,8 +30,6 @@ namespace {
 constexpr std::size_t kMaxDeviceFilterObjects = 1000;
 // Below this width the filter panel keeps only its buttons and the check box.
 constexpr int kNarrowFilterPanel = 200;
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 }  // namespace
 

@@ -28,8 +28,8 @@ namespace {
 
 constexpr int kFieldHintMilliseconds = 10000;
 
-QColor ToQColor(TKyColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-TKyColor FromQColor(const QColor& c) {
+QColor FieldChooserToQColor(TKyColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+TKyColor FieldChooserFromQColor(const QColor& c) {
   return static_cast<TKyColor>(c.red()) | static_cast<TKyColor>(c.green()) << 8 |
          static_cast<TKyColor>(c.blue()) << 16;
 }
@@ -163,9 +163,9 @@ void TKyFieldNodeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   initStyleOption(&opt, index);
   const bool selected = opt.state & QStyle::State_Selected;
   const TKyColor background = FieldNodeBackground(
-      *node, selected, FromQColor(opt.palette.color(QPalette::Highlight)),
-      FromQColor(opt.palette.color(QPalette::Base)));
-  painter->fillRect(opt.rect, ToQColor(background));
+      *node, selected, FieldChooserFromQColor(opt.palette.color(QPalette::Highlight)),
+      FieldChooserFromQColor(opt.palette.color(QPalette::Base)));
+  painter->fillRect(opt.rect, FieldChooserToQColor(background));
   // The text stays readable on the tints: window text, grey for fields no longer offered.
   opt.state &= ~QStyle::State_Selected;
   opt.backgroundBrush = Qt::NoBrush;

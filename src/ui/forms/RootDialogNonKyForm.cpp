@@ -43,9 +43,9 @@ namespace {
 QPointer<QWidget> g_mainWindow;
 QPointer<QMdiArea> g_containerArea;
 
-constexpr const char* kSection = "RootDiagNonKy";
+constexpr const char* kRootDialogNonKyFormSection = "RootDiagNonKy";
 
-QString Pmi(const char* key) { return QString::fromStdU16String(GetPmiText(kSection, key)); }
+QString RootDialogNonKyFormPmi(const char* key) { return QString::fromStdU16String(GetPmiText(kRootDialogNonKyFormSection, key)); }
 
 QRect DesktopRect() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->virtualGeometry();
@@ -393,7 +393,7 @@ bool TRootDialogNonKyForm::SaveAsSvg(const QString& /*fileName*/) { return false
 bool TRootDialogNonKyForm::PrintForm() {
   if (RemotixServerMode.load()) return false;  // nobody to ask, no printer dialog
   const int answer =
-      KyMessageDlg(GetMsgText(kSection, "KYS_Msg_PrintDialog"), KyDlgConfirmation,
+      KyMessageDlg(GetMsgText(kRootDialogNonKyFormSection, "KYS_Msg_PrintDialog"), KyDlgConfirmation,
                    KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo, false);
   if (answer != KyResultYes) return false;
   QPrinter printer(QPrinter::HighResolution);
@@ -486,8 +486,8 @@ void TRootDialogNonKyForm::AskTransparencyValue() {
   if (target == nullptr || !target->CanBeTransparent()) return;
   const char* key = "KYS_Msg_TransparentValueEnteratransparentamountmeansfullyt";
   const std::string answer =
-      InputStringBox(GetMsgText(kSection, std::string(key) + ":1"),
-                     GetMsgText(kSection, std::string(key) + ":2"), target->TransparencyPercentText());
+      InputStringBox(GetMsgText(kRootDialogNonKyFormSection, std::string(key) + ":1"),
+                     GetMsgText(kRootDialogNonKyFormSection, std::string(key) + ":2"), target->TransparencyPercentText());
   if (const std::optional<std::uint8_t> alpha = AlphaFromPercentText(answer)) {
     SetFormTransparency(target, target->TransparencyOn, *alpha, true);
   }
@@ -535,13 +535,13 @@ void TRootDialogNonKyForm::AddSystemMenuItems(QMenu* menu) {
   }
   menu->addSeparator();
   if (CanBeTransparent()) {
-    add(TransparencyOn ? Pmi("KYS_PMI_RemoveTransparency") : Pmi("KYS_PMI_MakeTransparent"),
+    add(TransparencyOn ? RootDialogNonKyFormPmi("KYS_PMI_RemoveTransparency") : RootDialogNonKyFormPmi("KYS_PMI_MakeTransparent"),
         KySysCmdToggleTransparency);
-    QAction* value = add(Pmi("KYS_PMI_SetTransparencyValue") + QStringLiteral(" (") +
+    QAction* value = add(RootDialogNonKyFormPmi("KYS_PMI_SetTransparencyValue") + QStringLiteral(" (") +
                              QString::fromStdString(TransparencyPercentText()) + QStringLiteral("%)"),
                          KySysCmdSetTransparencyValue);
     value->setEnabled(TransparencyOn);
-    add(Pmi("KYS_PMI_RemoveTransparencyfromAllWindows"), KySysCmdRemoveAllTransparency);
+    add(RootDialogNonKyFormPmi("KYS_PMI_RemoveTransparencyfromAllWindows"), KySysCmdRemoveAllTransparency);
   }
 }
 
@@ -681,12 +681,12 @@ void UpdateFormControlMenu(QWidget* owner, QMenu* menu) {
         action->setVisible(target != nullptr && (target->isWindow() || (root && root->IsInContainer())));
         break;
       case KyFormCtlMaximize:
-        action->setText(target && target->isMaximized() ? Pmi("KYS_PMI_Unmaximizerestore")
-                                                        : Pmi("KYS_PMI_Maximize"));
+        action->setText(target && target->isMaximized() ? RootDialogNonKyFormPmi("KYS_PMI_Unmaximizerestore")
+                                                        : RootDialogNonKyFormPmi("KYS_PMI_Maximize"));
         break;
       case KyFormCtlMinimize:
-        action->setText(target && target->isMinimized() ? Pmi("KYS_PMI_Unminimizerestore")
-                                                        : Pmi("KYS_PMI_Minimize"));
+        action->setText(target && target->isMinimized() ? RootDialogNonKyFormPmi("KYS_PMI_Unminimizerestore")
+                                                        : RootDialogNonKyFormPmi("KYS_PMI_Minimize"));
         break;
       case KyFormCtlWindowModeFirst:
       case KyFormCtlWindowModeFirst + 1:
@@ -704,10 +704,10 @@ void UpdateFormControlMenu(QWidget* owner, QMenu* menu) {
         if (root == nullptr) break;
         if (tag == KyFormCtlToggleTransparency) {
           action->setChecked(root->TransparencyOn);
-          action->setText(root->TransparencyOn ? Pmi("KYS_PMI_RemoveTransparency")
-                                               : Pmi("KYS_PMI_MakeTransparent"));
+          action->setText(root->TransparencyOn ? RootDialogNonKyFormPmi("KYS_PMI_RemoveTransparency")
+                                               : RootDialogNonKyFormPmi("KYS_PMI_MakeTransparent"));
         } else {
-          action->setText(Pmi("KYS_PMI_SetTransparencyValue") + QStringLiteral(" (") +
+          action->setText(RootDialogNonKyFormPmi("KYS_PMI_SetTransparencyValue") + QStringLiteral(" (") +
                           QString::fromStdString(root->TransparencyPercentText()) +
                           QStringLiteral("%)"));
           action->setEnabled(root->TransparencyOn);
@@ -780,19 +780,19 @@ void BuildFormControlMenu(QWidget* owner, QMenu* menu) {
       if (guarded) RunFormControlCommand(guarded.data(), tag);
     });
   };
-  add(Pmi("KYS_PMI_Close"), KyFormCtlClose);
-  add(Pmi("KYS_PMI_MakeTopLeftofFormVisible"), KyFormCtlMakeTopLeftVisible);
-  add(Pmi("KYS_PMI_ShiftFormUp"), KyFormCtlShiftUp);
-  add(Pmi("KYS_PMI_Maximize"), KyFormCtlMaximize);
-  add(Pmi("KYS_PMI_Minimize"), KyFormCtlMinimize);
+  add(RootDialogNonKyFormPmi("KYS_PMI_Close"), KyFormCtlClose);
+  add(RootDialogNonKyFormPmi("KYS_PMI_MakeTopLeftofFormVisible"), KyFormCtlMakeTopLeftVisible);
+  add(RootDialogNonKyFormPmi("KYS_PMI_ShiftFormUp"), KyFormCtlShiftUp);
+  add(RootDialogNonKyFormPmi("KYS_PMI_Maximize"), KyFormCtlMaximize);
+  add(RootDialogNonKyFormPmi("KYS_PMI_Minimize"), KyFormCtlMinimize);
   menu->addSeparator();
   for (int mode = KyWindowModeFloatingOnTop; mode <= KyWindowModeInContainer; ++mode) {
     add(QString::fromStdString(WindowModeCaption(mode)), KyFormCtlWindowModeFirst + mode - 1, true);
   }
   menu->addSeparator();
-  add(Pmi("KYS_PMI_MakeTransparent"), KyFormCtlToggleTransparency, true);
-  add(Pmi("KYS_PMI_SetTransparencyValue"), KyFormCtlSetTransparencyValue);
-  add(Pmi("KYS_PMI_RemoveTransparencyfromAllWindows"), KyFormCtlRemoveAllTransparency);
+  add(RootDialogNonKyFormPmi("KYS_PMI_MakeTransparent"), KyFormCtlToggleTransparency, true);
+  add(RootDialogNonKyFormPmi("KYS_PMI_SetTransparencyValue"), KyFormCtlSetTransparencyValue);
+  add(RootDialogNonKyFormPmi("KYS_PMI_RemoveTransparencyfromAllWindows"), KyFormCtlRemoveAllTransparency);
   QObject::connect(menu, &QMenu::aboutToShow, menu, [guarded, menu] {
     UpdateFormControlMenu(guarded.data(), menu);
   });
@@ -800,7 +800,7 @@ void BuildFormControlMenu(QWidget* owner, QMenu* menu) {
 }
 
 QMenu* CreateFormControlMenu(QWidget* owner, QWidget* menuParent) {
-  auto* menu = new QMenu(Pmi("KYS_PMI_FormControl"), menuParent);
+  auto* menu = new QMenu(RootDialogNonKyFormPmi("KYS_PMI_FormControl"), menuParent);
   BuildFormControlMenu(owner, menu);
   return menu;
 }

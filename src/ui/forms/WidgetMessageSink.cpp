@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "ui/forms/InputStringBoxForm.h"
+#include "ui/forms/QtText.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/ThreeOptionDlg.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const WideString& text) { return QString::fromStdU16String(text); }
 
 // A message box that goes where it is told when it is shown: the left and top edges given
 // (each when 0 or more), else centred on the screen.

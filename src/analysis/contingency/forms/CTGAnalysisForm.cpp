@@ -53,6 +53,7 @@
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "objects/KyCaseInUse.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -63,8 +64,6 @@ constexpr const char* kSection = "CtgAnFrm";
 constexpr const char* kPageCaptions[] = {"Contingencies", "Options", "Summary"};
 constexpr const char* kSummaryCaptions[] = {"Total # of contingencies", "# Processed", "# Unsolvable", "# Violations",
                                             "Start Time", "End Time", "Total Run Time", "Avg. Time per Ctg"};
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 template <class TGrid, class... TArgs>
 std::unique_ptr<TGrid> MakeGrid(TArgs&&... args) {

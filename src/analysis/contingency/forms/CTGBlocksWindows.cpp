@@ -23,10 +23,10 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kPageCaptions[] = {"Contingency Blocks", "Global Actions", "All Contingency Block Elements"};
+constexpr const char* kCTGBlocksWindowsPageCaptions[] = {"Contingency Blocks", "Global Actions", "All Contingency Block Elements"};
 
 template <class TGrid, class... TArgs>
-std::unique_ptr<TGrid> MakeGrid(TArgs&&... args) {
+std::unique_ptr<TGrid> CTGBlocksWindowsMakeGrid(TArgs&&... args) {
   auto grid = std::make_unique<TGrid>(std::forward<TArgs>(args)...);
   grid->AfterConstruction();
   grid->RefreshDisplay();
@@ -41,7 +41,7 @@ std::unique_ptr<TGrid> MakeGrid(TArgs&&... args) {
 TCTGBlocksForm::TCTGBlocksForm(QWidget* owner, TPowerSystem& ps) : QWidget(owner) {
   setWindowTitle("Contingency Blocks");
   auto* layout = new QVBoxLayout(this);
-  blocks_ = MakeGrid<TCTGElementBlockListGrid>(&ps);
+  blocks_ = CTGBlocksWindowsMakeGrid<TCTGElementBlockListGrid>(&ps);
   blocksView_ = new TKyStringGridView(*blocks_, this);
   layout->addWidget(blocksView_, 1);
 
@@ -52,7 +52,7 @@ TCTGBlocksForm::TCTGBlocksForm(QWidget* owner, TPowerSystem& ps) : QWidget(owner
   hideShow_->setFlat(true);
   hideShow_->setToolTip("Show or hide the contingency definition");
   lowerLayout->addWidget(hideShow_, 0, Qt::AlignLeft);
-  definitions_ = MakeGrid<TKyCTGDefinitionGrid>(&ps, false);
+  definitions_ = CTGBlocksWindowsMakeGrid<TKyCTGDefinitionGrid>(&ps, false);
   definitionsView_ = new TKyStringGridView(*definitions_, lower_);
   lowerLayout->addWidget(definitionsView_, 1);
   layout->addWidget(lower_);
@@ -117,21 +117,21 @@ TfrmBlocksAndGlobalActions::TfrmBlocksAndGlobalActions(QWidget* owner, TPowerSys
   pages_ = new QTabWidget(this);
 
   blocksForm_ = new TCTGBlocksForm(pages_, ps);
-  pages_->addTab(blocksForm_, kPageCaptions[BlocksPage]);
+  pages_->addTab(blocksForm_, kCTGBlocksWindowsPageCaptions[BlocksPage]);
 
   auto* globalPage = new QWidget(pages_);
   auto* globalLayout = new QVBoxLayout(globalPage);
   skip_ = new QCheckBox("Do Not Use Global Action List", globalPage);
-  global_ = MakeGrid<TKyCTGDefinitionGrid>(&ps, true);
+  global_ = CTGBlocksWindowsMakeGrid<TKyCTGDefinitionGrid>(&ps, true);
   global_->ShowContainer(&ps.CTGSet().GlobalActions());
   globalView_ = new TKyStringGridView(*global_, globalPage);
   globalLayout->addWidget(skip_);
   globalLayout->addWidget(globalView_, 1);
-  pages_->addTab(globalPage, kPageCaptions[GlobalActionsPage]);
+  pages_->addTab(globalPage, kCTGBlocksWindowsPageCaptions[GlobalActionsPage]);
 
-  allElements_ = MakeGrid<TCTGAllBlockElementGrid>(&ps);
+  allElements_ = CTGBlocksWindowsMakeGrid<TCTGAllBlockElementGrid>(&ps);
   allElementsView_ = new TKyStringGridView(*allElements_, pages_);
-  pages_->addTab(allElementsView_, kPageCaptions[AllElementsPage]);
+  pages_->addTab(allElementsView_, kCTGBlocksWindowsPageCaptions[AllElementsPage]);
   layout->addWidget(pages_, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Help, this);
@@ -164,7 +164,7 @@ void TfrmBlocksAndGlobalActions::ShowOnlyPage(TPage page) {
   explanation_->hide();
   pages_->tabBar()->hide();
   pages_->setCurrentIndex(page);
-  setWindowTitle(kPageCaptions[page]);
+  setWindowTitle(kCTGBlocksWindowsPageCaptions[page]);
 }
 
 void RegisterCTGBlocksWindows() {

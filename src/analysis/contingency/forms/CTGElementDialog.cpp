@@ -70,14 +70,14 @@ const TKyObjectClass* ChooserClass(E::TType type, int action) {
 }
 
 // The size of the last closed dialog (without the move-to bus), for the process.
-QSize& RememberedSize() {
+QSize& CTGElementDialogRememberedSize() {
   static QSize size(420, 480);
   return size;
 }
 
 }  // namespace
 
-QSize TCTGElementDialog::RememberedDialogSize() { return RememberedSize(); }
+QSize TCTGElementDialog::RememberedDialogSize() { return CTGElementDialogRememberedSize(); }
 
 TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGElement& action, bool allowOpenBreakers,
                                      bool allowBlocks, bool showDelete)
@@ -248,7 +248,7 @@ TCTGElementDialog::TCTGElementDialog(QWidget* owner, TPowerSystem& ps, TCTGEleme
     TRootDialogNonKyForm::done(QDialog::Accepted);
   });
 
-  resize(RememberedSize());
+  resize(CTGElementDialogRememberedSize());
   if (!editor_.ModelExpressionOffered()) valueType_->removeItem(E::ModelExpression);
   ControlsFromEditor();
   if (editor_.Element) chooser_->SelectObject(editor_.Element);
@@ -400,7 +400,7 @@ void TCTGElementDialog::FindValueName() {
 
 void TCTGElementDialog::done(int result) {
   if (result == QDialog::Accepted && !deleted_ && !WriteAction()) return;
-  RememberedSize() = QSize(moveToPanel_->isHidden() || narrowWidth_ <= 0 ? width() : narrowWidth_, height());
+  CTGElementDialogRememberedSize() = QSize(moveToPanel_->isHidden() || narrowWidth_ <= 0 ? width() : narrowWidth_, height());
   TRootDialogNonKyForm::done(result);
 }
 

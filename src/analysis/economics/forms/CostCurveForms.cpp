@@ -37,13 +37,11 @@
 #include "oneline/casesymbols/CostCurveMark.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // OK and Cancel at the bottom right, closing the dialog with accept and reject.
 void AddOKCancel(QDialog& dialog, QVBoxLayout& layout) {

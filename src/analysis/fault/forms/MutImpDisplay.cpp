@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kSection = "MutImpDlg";
+constexpr const char* kMutImpDisplaySection = "MutImpDlg";
 
 QString Number(int width, int decimals, double value) {
   return QString::fromStdString(FormatRealWithDecimals(width, decimals, value)).trimmed();
@@ -136,12 +136,12 @@ bool TMutImpDisplay::Save(bool tellWhy) {
       saved_ = true;
       return true;
     case TMutualSaveResult::BranchMissing:
-      KyMessageDlg(GetMsgText(kSection, "KYS_Msg_Atleastonelineinthesetwasnotfound"), KyDlgError, KyBtnOK, 0,
+      KyMessageDlg(GetMsgText(kMutImpDisplaySection, "KYS_Msg_Atleastonelineinthesetwasnotfound"), KyDlgError, KyBtnOK, 0,
                    KyResultOK, true);
       return false;
     case TMutualSaveResult::NothingToSave:
       if (tellWhy)
-        KyMessageDlg(GetMsgText(kSection, "KYS_Msg_Nomutualimpedancevaluesenterednothingtosave"), KyDlgError,
+        KyMessageDlg(GetMsgText(kMutImpDisplaySection, "KYS_Msg_Nomutualimpedancevaluesenterednothingtosave"), KyDlgError,
                      KyBtnOK, 0, KyResultOK, true);
       return false;
   }

@@ -38,6 +38,7 @@
 #include "options/ScalingOptions.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -50,8 +51,6 @@ constexpr const char* kPageCaptions[] = {"Buses",          "Lines",          "In
 constexpr const char* kCountCaptions[] = {"Low Voltage Buses", "High Voltage Buses", "Lines/Transformers",
                                           "Interfaces", "Low-voltage Suspects"};
 constexpr const char* kAuxFilter = "Tessarine Auxiliary File (*.aux)";
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 template <class TGrid, class... TArgs>
 std::unique_ptr<TKyStringGrid> MakeGrid(TArgs&&... args) {

@@ -14,7 +14,7 @@ namespace ky {
 namespace {
 
 // Tolerance of the placement of a new slack at a breakpoint.
-constexpr double kPlacementTolerance = 0.0005;
+constexpr double kLPLimitVariablePlacementTolerance = 0.0005;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ TLPVariable* TLPVariables::AddLimitVariable(std::unique_ptr<TLPVariable> variabl
     v->AddSegment(true, false, h, top + n * w, inf);
   }
 
-  const double placed = v->LocateBreakPoint(v->Value(), kPlacementTolerance);
+  const double placed = v->LocateBreakPoint(v->Value(), kLPLimitVariablePlacementTolerance);
   v->SetValue(placed);
   v->SetStartValue(static_cast<float>(placed));
   return v;

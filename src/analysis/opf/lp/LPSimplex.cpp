@@ -20,7 +20,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kLogSection = "LPBasic";
+constexpr const char* kLPSimplexLogSection = "LPBasic";
 // Ratios start here; a row counts only with a pivot entry above kPivotTolerance.
 constexpr double kNoRatio = 1e10;
 constexpr double kPivotTolerance = 1e-6;
@@ -280,14 +280,14 @@ void TLPTableau::AddTrace(const char* name, std::uint8_t mode, int entering, int
 void TLPTableau::LogPivot(IKyLogSink* log, const TLPVariable& leaving,
                           const TLPVariable& entering) const {
   const std::string key = "KYS_Log_Variableexitswithvaluevariableenterswithvalue";
-  WideString text = GetLogText(kLogSection, key + ":1");
+  WideString text = GetLogText(kLPSimplexLogSection, key + ":1");
   text += UTF8ToWide(leaving.GetName());
-  text += GetLogText(kLogSection, key + ":2");
+  text += GetLogText(kLPSimplexLogSection, key + ":2");
   text += UTF8ToWide(FormatRealWithDecimalsDot(logWidth_, leaving.LogDecimals(logDecimals_),
                                                leaving.DisplayValue(leaving.Value())));
-  text += GetLogText(kLogSection, key + ":3");
+  text += GetLogText(kLPSimplexLogSection, key + ":3");
   text += UTF8ToWide(entering.GetName());
-  text += GetLogText(kLogSection, key + ":4");
+  text += GetLogText(kLPSimplexLogSection, key + ":4");
   text += UTF8ToWide(FormatRealWithDecimalsDot(logWidth_, entering.LogDecimals(logDecimals_),
                                                entering.DisplayValue(entering.Value())));
   log->AddLine(text, true);
@@ -296,13 +296,13 @@ void TLPTableau::LogPivot(IKyLogSink* log, const TLPVariable& leaving,
 void TLPTableau::LogMove(IKyLogSink* log, const TLPVariable& v, double before, double after) const {
   const std::string key = "KYS_Log_Variablemovesbetweenbreakpointsfromtobasisunchange";
   const int decimals = v.LogDecimals(logDecimals_);
-  WideString text = GetLogText(kLogSection, key + ":1");
+  WideString text = GetLogText(kLPSimplexLogSection, key + ":1");
   text += UTF8ToWide(v.GetName());
-  text += GetLogText(kLogSection, key + ":2");
+  text += GetLogText(kLPSimplexLogSection, key + ":2");
   text += UTF8ToWide(FormatRealWithDecimalsDot(logWidth_, decimals, v.DisplayValue(before)));
-  text += GetLogText(kLogSection, key + ":3");
+  text += GetLogText(kLPSimplexLogSection, key + ":3");
   text += UTF8ToWide(FormatRealWithDecimalsDot(logWidth_, decimals, v.DisplayValue(after)));
-  text += GetLogText(kLogSection, key + ":4");
+  text += GetLogText(kLPSimplexLogSection, key + ":4");
   log->AddLine(text, true);
 }
 

@@ -18,7 +18,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kLogSection = "LPBasic";
+constexpr const char* kLPTabRowFieldsLogSection = "LPBasic";
 constexpr const char* kBlockName = "LPBasisMatrix";
 
 TKyFieldDef Row(std::uint16_t field, TKyFieldValueType type, bool anyLocation = false) {
@@ -203,7 +203,7 @@ bool TLPTabRow::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& sourc
     if (IsSubDataEndLine(line)) return true;
     const auto values = KyParseDelimitedValues(cls, line, delimiter);
     if (!values || values->size() < 2) {
-      LogSubDataLineWarning(log, kLogSection, "KYS_Log_WarningInKyLPTabRowsubdatathelinedoesnothaveenough",
+      LogSubDataLineWarning(log, kLPTabRowFieldsLogSection, "KYS_Log_WarningInKyLPTabRowsubdatathelinedoesnothaveenough",
                             description, kBlockName, line);
       continue;
     }
@@ -211,7 +211,7 @@ bool TLPTabRow::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& sourc
     double value = 0;
     if (!StringClass::TryValToDouble(TrimCopy((*values)[0]), column) ||
         !StringClass::TryValToDouble(TrimCopy((*values)[1]), value)) {
-      LogSubDataLineWarning(log, kLogSection, "KYS_Log_WarningInKyLPTabRowsubdatathelinehasaninvalidsynta",
+      LogSubDataLineWarning(log, kLPTabRowFieldsLogSection, "KYS_Log_WarningInKyLPTabRowsubdatathelinehasaninvalidsynta",
                             description, kBlockName, line);
       continue;
     }

@@ -16,7 +16,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kLogSection = "LPBasic";
+constexpr const char* kLPTableauLogSection = "LPBasic";
 
 // The breakpoint index of a basic value computed from the others: a value that lies
 // outside the variable's range by no more than rounding stays in the end segment.
@@ -507,7 +507,7 @@ void TLPTableau::RebuildKeyList() {
 
 void TLPTableau::DumpToLog(IKyLogSink* log) const {
   if (!log) return;
-  log->AddLine(GetLogText(kLogSection, "KYS_Log_FullLPtableaufollowswithbvectoraslastcolumn"), false);
+  log->AddLine(GetLogText(kLPTableauLogSection, "KYS_Log_FullLPtableaufollowswithbvectoraslastcolumn"), false);
   const int width = variables_ ? variables_->DumpWidth() : 9;
   const int decimals = variables_ ? variables_->DumpDecimals() : 4;
   const int n = VariableCount();

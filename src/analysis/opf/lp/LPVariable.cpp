@@ -31,7 +31,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kLogSection = "LPBasic";
+constexpr const char* kLPVariableLogSection = "LPBasic";
 // Bytes a segment takes in a record.
 constexpr std::int64_t kSegmentBytes = 25;
 
@@ -242,13 +242,13 @@ double TLPVariable::VariableCost(int& status) {
   if (!inRange) {
     status = 4;
     const int clamped = std::clamp(bp, 0, c - 1);
-    WideString text = GetLogText(kLogSection, "KYS_Log_LPBreakPointIndexOutOfRange:1");
+    WideString text = GetLogText(kLPVariableLogSection, "KYS_Log_LPBreakPointIndexOutOfRange:1");
     text += UTF8ToWide(GetName());
-    text += GetLogText(kLogSection, "KYS_Log_LPBreakPointIndexOutOfRange:2");
+    text += GetLogText(kLPVariableLogSection, "KYS_Log_LPBreakPointIndexOutOfRange:2");
     text += UTF8ToWide(std::to_string(bp));
-    text += GetLogText(kLogSection, "KYS_Log_LPBreakPointIndexOutOfRange:3");
+    text += GetLogText(kLPVariableLogSection, "KYS_Log_LPBreakPointIndexOutOfRange:3");
     text += UTF8ToWide(std::to_string(c - 1));
-    text += GetLogText(kLogSection, "KYS_Log_LPBreakPointIndexOutOfRange:4");
+    text += GetLogText(kLPVariableLogSection, "KYS_Log_LPBreakPointIndexOutOfRange:4");
     text += UTF8ToWide(std::to_string(clamped));
     AddMessageToLog(text, false);
     breakPoint_ = clamped;

@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-constexpr const char* kLogSection = "LPBasic";
+constexpr const char* kLPVariableFieldsLogSection = "LPBasic";
 constexpr const char* kVariableTypeName = "LPVariable";
 constexpr const char* kSegmentTypeName = "LPVariableCostSegment";
 
@@ -375,7 +375,7 @@ bool TLPVariable::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& sou
     }
     const auto values = KyParseDelimitedValues(cls, line, delimiter);
     if (!values || values->size() < 4) {
-      LogSubDataLineWarning(log, kLogSection, "KYS_Log_WarningInLPVariablesubdatathelinedoesnothaveenough",
+      LogSubDataLineWarning(log, kLPVariableFieldsLogSection, "KYS_Log_WarningInLPVariablesubdatathelinedoesnothaveenough",
                             description, kVariableTypeName, line);
       continue;
     }
@@ -385,7 +385,7 @@ bool TLPVariable::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& sou
     if (!StringClass::TryValToDouble(TrimCopy((*values)[0]), cost) ||
         !StringClass::TryValToDouble(TrimCopy((*values)[1]), minimum) ||
         !StringClass::TryValToDouble(TrimCopy((*values)[2]), maximum)) {
-      LogSubDataLineWarning(log, kLogSection, "KYS_Log_WarningInLPVariablesubdatathelinehasaninvalidsynta",
+      LogSubDataLineWarning(log, kLPVariableFieldsLogSection, "KYS_Log_WarningInLPVariablesubdatathelinehasaninvalidsynta",
                             description, kVariableTypeName, line);
       continue;
     }

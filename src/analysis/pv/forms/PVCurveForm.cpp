@@ -53,6 +53,7 @@
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
 #include "objects/KyCaseInUse.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -67,7 +68,6 @@ std::intptr_t CaseParameter(TPowerSystem* ps) { return reinterpret_cast<std::int
 
 std::string Msg(const char* key) { return WideToUTF8(GetMsgText("PVCurveTool", key)); }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 // A number typed by the user: '.' first, then the program's locale form.

@@ -37,12 +37,11 @@
 #include "foundation/StringClass.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/DiagramEmbedding.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString SvgEscape(QString text) {
   return text.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");

@@ -16,7 +16,7 @@ namespace ky {
 
 namespace {
 
-std::string Msg(const char* key) { return WideToUTF8(GetMsgText("QVCurves", key)); }
+std::string QVOptionEntriesMsg(const char* key) { return WideToUTF8(GetMsgText("QVCurves", key)); }
 
 // Commas become points; the number of the trimmed text, none when it does not read whole.
 std::optional<double> ReadEntry(std::string& text) {
@@ -55,36 +55,36 @@ bool ValidateAndStoreQVOptions(TQVOptionEntries& e, const TPowerSystem* ps, std:
   using O = TQVOptions;
   const std::optional<double> step = ReadEntry(e.Step);
   if (!step) {
-    errorText = Msg("KYS_Msg_TheStepSizeMustBeEnteredAsANumber");
+    errorText = QVOptionEntriesMsg("KYS_Msg_TheStepSizeMustBeEnteredAsANumber");
     return false;
   }
   if (static_cast<float>(*step) < 9.9e-5F) {
-    errorText = Msg("KYS_Msg_TheStepSizeMustBeGreaterThanOrEqual") + FormatRealWithDecimals(6, 4, 0.0001) + ".";
+    errorText = QVOptionEntriesMsg("KYS_Msg_TheStepSizeMustBeGreaterThanOrEqual") + FormatRealWithDecimals(6, 4, 0.0001) + ".";
     return false;
   }
   const std::optional<double> minV = ReadEntry(e.MinVolt);
   if (!minV) {
-    errorText = Msg("KYS_Msg_TheMinimumVoltageMustBeEnteredAsANum");
+    errorText = QVOptionEntriesMsg("KYS_Msg_TheMinimumVoltageMustBeEnteredAsANum");
     return false;
   }
   const std::optional<double> maxV = ReadEntry(e.MaxVolt);
   if (!maxV) {
-    errorText = Msg("KYS_Msg_TheMaximumVoltageMustBeEnteredAsANum");
+    errorText = QVOptionEntriesMsg("KYS_Msg_TheMaximumVoltageMustBeEnteredAsANum");
     return false;
   }
   const std::string outFile = e.SaveToFile ? TrimCopy(e.OutputFile) : std::string();
   const bool save = e.SaveToFile && !outFile.empty();
   if (e.AutoID) {
     if (TrimCopy(e.LimitGroup).empty()) {
-      errorText = Msg("KYS_Msg_YouMustSelectALimitGroupFromWhich");
+      errorText = QVOptionEntriesMsg("KYS_Msg_YouMustSelectALimitGroupFromWhich");
       return false;
     }
     if (ps && !ps->FindLimitSetByName(TrimCopy(e.LimitGroup))) {
-      errorText = Msg("KYS_Msg_TheLimitGroupYouHaveSpecifiedForAuto");
+      errorText = QVOptionEntriesMsg("KYS_Msg_TheLimitGroupYouHaveSpecifiedForAuto");
       return false;
     }
     if (e.AutoIDBusV == 0 && e.AutoIDdVdQ == 0) {
-      errorText = Msg("KYS_Msg_YouMustSpecifyANonZeroIntegerFor:1") + Msg("KYS_Msg_YouMustSpecifyANonZeroIntegerFor:2");
+      errorText = QVOptionEntriesMsg("KYS_Msg_YouMustSpecifyANonZeroIntegerFor:1") + QVOptionEntriesMsg("KYS_Msg_YouMustSpecifyANonZeroIntegerFor:2");
       return false;
     }
   } else {

@@ -51,6 +51,7 @@
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "objects/KyCaseInUse.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -60,7 +61,6 @@ namespace {
 QString Text(const char* key) { return QString::fromStdU16String(GetMsgText("QVCurvesForm", key)); }
 std::u16string Wide(const char* key) { return GetMsgText("QVCurvesForm", key); }
 std::u16string ToolText(const char* key) { return GetMsgText("QVCurves", key); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QPlainTextEdit* Memo(const QString& text, QWidget* parent) {
   auto* memo = new QPlainTextEdit(text, parent);

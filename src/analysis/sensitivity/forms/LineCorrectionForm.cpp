@@ -59,7 +59,7 @@ QString Fixed(double value, int width, int decimals) {
 
 QString Text(const std::string& s) { return QString::fromStdString(std::string(TrimBlankView(s))); }
 
-QLineEdit* ReadOnlyEdit(QWidget* parent) {
+QLineEdit* LineCorrectionFormReadOnlyEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setReadOnly(true);
   return edit;
@@ -152,9 +152,9 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
 
   auto* correction = new QGroupBox("Proposed Line Flow Correction", this);
   auto* correctionLayout = new QFormLayout(correction);
-  maxFlow_ = ReadOnlyEdit(correction);
-  limit_ = ReadOnlyEdit(correction);
-  required_ = ReadOnlyEdit(correction);
+  maxFlow_ = LineCorrectionFormReadOnlyEdit(correction);
+  limit_ = LineCorrectionFormReadOnlyEdit(correction);
+  required_ = LineCorrectionFormReadOnlyEdit(correction);
   percent_ = new TKyRealUpDownEdit(correction);
   percent_->SetDecimals(1);
   percent_->SetDigits(7);
@@ -169,7 +169,7 @@ TLineCorrectionForm::TLineCorrectionForm(QWidget* owner, TTRLine& branch, TPower
   auto* changesFrame = new QGroupBox("List of Selected Generation Changes", this);
   auto* changesLayout = new QVBoxLayout(changesFrame);
   list_ = new QListWidget(changesFrame);
-  estimated_ = ReadOnlyEdit(changesFrame);
+  estimated_ = LineCorrectionFormReadOnlyEdit(changesFrame);
   solveButton_ = new QPushButton("Make Requested Generation Changes and Solve Power Flow", changesFrame);
   auto* closeButton = new QPushButton("&Close", changesFrame);
   auto* estimatedRow = new QHBoxLayout;

@@ -44,9 +44,9 @@ namespace ky {
 
 namespace {
 
-constexpr int kLayoutBus = KyLayoutSensitivityBus, kLayoutGen = 32, kLayoutLoad = 33, kLayoutPS = 34, kLayoutLTC = 35, kLayoutShunt = 36;
+constexpr int kLineSenseFormLayoutBus = KyLayoutSensitivityBus, kLineSenseFormLayoutGen = 32, kLayoutLoad = 33, kLayoutPS = 34, kLayoutLTC = 35, kLayoutShunt = 36;
 
-QString Number(double value, int width, int decimals) {
+QString LineSenseFormNumber(double value, int width, int decimals) {
   return QString::fromStdString(FormatRealWithDecimalsDot(width, decimals, value)).trimmed();
 }
 
@@ -62,8 +62,8 @@ void RegisterSensitivityGridLayouts() {
   const auto add = [&](const char* name, int id, const TKyObjectClass* cls) {
     if (!layouts.LayoutOfGrid(id)) layouts.CreateLayout(name, id, cls);
   };
-  add("SensitivityBus", kLayoutBus, &TBus::StaticClass());
-  add("SensitivityGen", kLayoutGen, &TGen::StaticClass());
+  add("SensitivityBus", kLineSenseFormLayoutBus, &TBus::StaticClass());
+  add("SensitivityGen", kLineSenseFormLayoutGen, &TGen::StaticClass());
   add("SensitivityLoad", kLayoutLoad, &TBusLoad::StaticClass());
   add("SensitivityPS", kLayoutPS, &TTRLine::StaticClass());
   add("SensitivityLTC", kLayoutLTC, &TTRLine::StaticClass());
@@ -74,7 +74,7 @@ void RegisterSensitivityGridLayouts() {
 
 // ---- Grids ----
 
-TKyBusSenseStringGrid::TKyBusSenseStringGrid(TPowerSystem* ps) : TKyBusStringGrid(ps, 85, KyProgramLayout(kLayoutBus)) {}
+TKyBusSenseStringGrid::TKyBusSenseStringGrid(TPowerSystem* ps) : TKyBusStringGrid(ps, 85, KyProgramLayout(kLineSenseFormLayoutBus)) {}
 
 void TKyBusSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
@@ -86,7 +86,7 @@ void TKyBusSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
                       defaultColumnWidth_, true);
 }
 
-TKyGenSenseStringGrid::TKyGenSenseStringGrid(TPowerSystem* ps) : TKyGenStringGrid(ps, 85, KyProgramLayout(kLayoutGen)) {}
+TKyGenSenseStringGrid::TKyGenSenseStringGrid(TPowerSystem* ps) : TKyGenStringGrid(ps, 85, KyProgramLayout(kLineSenseFormLayoutGen)) {}
 
 void TKyGenSenseStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
@@ -408,11 +408,11 @@ void TKyLineSenseForm::SenseDeviceChosen() {
     choice.ToBus = other->GetBusNum();
     choice.Circuit = b->GetCircuit();
     if (flow == KyFlowSenseMVA) {
-      currentFlow_->setText(Number(b->GetMVAFlowAtBus(at, dc) * sBase, 8, 2) + " MVA");
+      currentFlow_->setText(LineSenseFormNumber(b->GetMVAFlowAtBus(at, dc) * sBase, 8, 2) + " MVA");
     } else {
       double p = 0, q = 0;
       b->GetFlowAtBus(at, p, false, dc, q);
-      currentFlow_->setText(flow == KyFlowSenseMW ? Number(p * sBase, 8, 2) + " MW" : Number(q * sBase, 8, 2) + " Mvar");
+      currentFlow_->setText(flow == KyFlowSenseMW ? LineSenseFormNumber(p * sBase, 8, 2) + " MW" : LineSenseFormNumber(q * sBase, 8, 2) + " Mvar");
     }
   } else if (auto* item = dynamic_cast<TInterface*>(device); item && DeviceTypeChosen() == Interface) {
     choice.InterfaceIndex = devices_->currentIndex();
@@ -422,7 +422,7 @@ void TKyLineSenseForm::SenseDeviceChosen() {
       currentFlow_->setText(QString::fromStdString(item->SGGetField(*id, 0, 8, 2, 0)).trimmed() + units[flow]);
   } else if (auto* bus = dynamic_cast<TBus*>(device); bus && DeviceTypeChosen() == Bus) {
     choice.BusNumber = bus->GetBusNum();
-    currentFlow_->setText(Number(bus->GetVoltPU(), 7, 4) + " PU");
+    currentFlow_->setText(LineSenseFormNumber(bus->GetVoltPU(), 7, 4) + " PU");
   }
   choice.DeviceType = DeviceTypeChosen();
   choice.FlowType = flow;

@@ -35,7 +35,7 @@ namespace ky {
 
 namespace {
 
-constexpr int kHelpContext = 1916;
+constexpr int kMWDistanceFormsHelpContext = 1916;
 constexpr int kOptionsHelpContext = 1917;
 
 QString Trimmed(const std::string& text) { return QString::fromStdString(text).trimmed(); }
@@ -139,7 +139,7 @@ TfrmMWMile::TfrmMWMile(QWidget* owner, const QString& sinkText, const QString& s
     : TRootDialogForm(owner), case_(ownerCase), options_(options) {
   setWindowTitle("MW * Distance Calculations");
   setModal(true);
-  setProperty("helpContext", kHelpContext);
+  setProperty("helpContext", kMWDistanceFormsHelpContext);
   RegisterMWDistanceGridLayouts();
   areaGrid_ = std::make_unique<TKyAreaMWMileStringGrid>(&case_);
   areaGrid_->AfterConstruction();

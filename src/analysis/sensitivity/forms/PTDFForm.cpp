@@ -70,13 +70,13 @@ using interfacefield::fFGPTDFMult;
 
 namespace {
 
-constexpr int kHelpContext = 1427;
-constexpr int kLayoutLine = 23, kLayoutGen = 24, kLayoutInterface = 25, kLayoutArea = 26, kLayoutZone = 27,
+constexpr int kPTDFFormHelpContext = 1427;
+constexpr int kPTDFFormLayoutLine = 23, kPTDFFormLayoutGen = 24, kLayoutInterface = 25, kLayoutArea = 26, kLayoutZone = 27,
               kLayoutPhaseShifter = 100, kLayoutNomogram = 206;
 
 QString Caption(std::string_view key) { return QString::fromStdU16String(GetBmcText("TrDisFac", key)); }
 
-void Refuse(std::string_view key) {
+void PTDFFormRefuse(std::string_view key) {
   QApplication::beep();
   KyShowMessageOK(GetMsgText("TrDisFac", key));
 }
@@ -94,8 +94,8 @@ void RegisterPTDFGridLayouts() {
   const auto add = [&](const char* name, int id, const TKyObjectClass* cls) {
     if (!layouts.LayoutOfGrid(id)) layouts.CreateLayout(name, id, cls);
   };
-  add("PTDFLine", kLayoutLine, &TTRLine::StaticClass());
-  add("PTDFGen", kLayoutGen, &TGen::StaticClass());
+  add("PTDFLine", kPTDFFormLayoutLine, &TTRLine::StaticClass());
+  add("PTDFGen", kPTDFFormLayoutGen, &TGen::StaticClass());
   add("PTDFInterface", kLayoutInterface, &TInterface::StaticClass());
   add("PTDFArea", kLayoutArea, &TArea::StaticClass());
   add("PTDFZone", kLayoutZone, &TZone::StaticClass());
@@ -108,7 +108,7 @@ double PTDFListThreshold() { return TPTDFOptions::getPTDFShowAbovePercent() / 10
 // ---- Result grids ----
 
 TKyLinePTDFStringGrid::TKyLinePTDFStringGrid(TPowerSystem* ps, TKyStringGridCust* layout)
-    : TKyBasicLineStringGrid(ps, 85, layout ? layout : KyProgramLayout(kLayoutLine)) {}
+    : TKyBasicLineStringGrid(ps, 85, layout ? layout : KyProgramLayout(kPTDFFormLayoutLine)) {}
 
 bool TKyLinePTDFStringGrid::IncludeRecord(TTRLine& branch) const {
   return LinePTDFListed(branch, PTDFListThreshold());
@@ -192,7 +192,7 @@ std::vector<TKyObject*> TKyZonePTDFStringGrid::SourceRecords() {
   });
 }
 
-TKyGenPTDFStringGrid::TKyGenPTDFStringGrid(TPowerSystem* ps) : TKyGenStringGrid(ps, 85, KyProgramLayout(kLayoutGen)) {}
+TKyGenPTDFStringGrid::TKyGenPTDFStringGrid(TPowerSystem* ps) : TKyGenStringGrid(ps, 85, KyProgramLayout(kPTDFFormLayoutGen)) {}
 
 void TKyGenPTDFStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
@@ -295,7 +295,7 @@ TTransactionDistributionFactors::TTransactionDistributionFactors(QWidget* owner,
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(Caption("KYS_Cap_PTDFs"));
   setWindowFlag(Qt::Window, true);  // a window of its own also when the main window owns it
-  setProperty("helpContext", kHelpContext);
+  setProperty("helpContext", kPTDFFormHelpContext);
   RegisterPTDFGridLayouts();
 
   sides_ = new TKyTransferSides(this, case_, {"TrDisFac", "KYS_Msg_ChangeSeller", "KYS_Msg_ChangeBuyer"});
@@ -504,7 +504,7 @@ bool TTransactionDistributionFactors::CheckSellerAndBuyer() {
   direction_.SetBuyer(buyer);
   const std::string refusal = CheckPTDFSellerAndBuyer(seller != nullptr, SellerKind(), buyer != nullptr, BuyerKind());
   if (refusal.empty()) return true;
-  Refuse(refusal);
+  PTDFFormRefuse(refusal);
   return false;
 }
 

@@ -58,7 +58,7 @@ QString NumberAndName(int number, const std::string& name) {
   return QString("%1 (%2)").arg(number).arg(QString::fromStdString(std::string(TrimBlankView(name))));
 }
 
-void Refuse(std::string_view key) {
+void TLRFormRefuse(std::string_view key) {
   QApplication::beep();
   KyShowMessageOK(GetMsgText("TLRForm", key));
 }
@@ -701,14 +701,14 @@ void TKyTLRForm::PageChanged() {
 bool TKyTLRForm::CalculateTLRNow(bool asked) {
   TKyObject* transactor = ChosenTransactor();
   if (!transactor && TransactorTypeChosen() != Slack) {
-    Refuse("KYS_Msg_Transactornotfound");
+    TLRFormRefuse("KYS_Msg_Transactornotfound");
     TLRDeviceChosen();
     return false;
   }
   bool atFrom = true;
   TKyObject* device = ChosenDevice(&atFrom);
   if (!MultipleMode() && !device) {
-    if (asked) Refuse(DeviceTypeChosen() == Branch ? "KYS_Msg_Linedevicenotfound" : "KYS_Msg_Interfacedevicenotfound");
+    if (asked) TLRFormRefuse(DeviceTypeChosen() == Branch ? "KYS_Msg_Linedevicenotfound" : "KYS_Msg_Interfacedevicenotfound");
     TLRDeviceChosen();
     return false;
   }

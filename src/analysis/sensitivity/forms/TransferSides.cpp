@@ -32,7 +32,7 @@ TBus* IslandSlackOfBus(const TPowerSystem& ps, const TBus* bus) {
   return ps.FindIslandSlackBus(bus->GetIsland());
 }
 
-QString NumberAndName(int number, const std::string& name) {
+QString TransferSidesNumberAndName(int number, const std::string& name) {
   return QString("%1 (%2)").arg(number).arg(QString::fromStdString(name));
 }
 
@@ -171,10 +171,10 @@ void TKyTransferSides::FillBox(QComboBox* box, int kind) {
   box->setEditable(false);
   switch (kind) {
     case KyTransferEndArea:
-      for (const TArea* area : case_.Areas()) box->addItem(NumberAndName(area->GetNumber(), area->GetName()));
+      for (const TArea* area : case_.Areas()) box->addItem(TransferSidesNumberAndName(area->GetNumber(), area->GetName()));
       break;
     case KyTransferEndZone:
-      for (const TZone* zone : case_.Zones()) box->addItem(NumberAndName(zone->GetNumber(), zone->GetName()));
+      for (const TZone* zone : case_.Zones()) box->addItem(TransferSidesNumberAndName(zone->GetNumber(), zone->GetName()));
       break;
     case KyTransferEndSuperArea:
       for (int i = 0; i < case_.SuperAreaCount(); ++i)
@@ -185,7 +185,7 @@ void TKyTransferSides::FillBox(QComboBox* box, int kind) {
       break;
     case KyTransferEndBus:
       for (TBus* bus : case_.Buses())
-        box->addItem(NumberAndName(bus->GetBusNum(), bus->GetName()), QVariant::fromValue(static_cast<void*>(bus)));
+        box->addItem(TransferSidesNumberAndName(bus->GetBusNum(), bus->GetName()), QVariant::fromValue(static_cast<void*>(bus)));
       break;
     default:
       box->setEnabled(false);
@@ -210,7 +210,7 @@ void TKyTransferSides::ShowSlackText(bool buyerSide) {
     GetBuyerFromBox(&slack);
   box->clear();
   box->setEnabled(false);
-  if (slack) box->addItem(NumberAndName(slack->GetBusNum(), slack->GetName()));
+  if (slack) box->addItem(TransferSidesNumberAndName(slack->GetBusNum(), slack->GetName()));
 }
 
 TKyObject* TKyTransferSides::ObjectFromBox(const QComboBox* box, int kind, TBus** islandSlack) const {

@@ -33,6 +33,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -55,8 +56,6 @@ QSpinBox* Spin(QWidget* parent, int high) {
   box->setRange(0, high);
   return box;
 }
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The OK, Save and Cancel row of both dialogs.
 QHBoxLayout* ButtonRow(QWidget* parent, QPushButton*& ok, QPushButton*& save, QPushButton*& cancel) {

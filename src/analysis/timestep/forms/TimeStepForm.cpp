@@ -74,6 +74,7 @@
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -93,7 +94,6 @@ constexpr const char* kSection = "TimeDomainOPF";
 using P = TKyTimePointPage;
 
 QString Cap(const char* key) { return QString::fromStdU16String(GetBmcText(kSection, key)); }
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr const char* kTSBFilter = "Time Simulation Binary (*.tsb)";
 constexpr const char* kHourlyFilter =

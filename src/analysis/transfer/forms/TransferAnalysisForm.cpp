@@ -56,12 +56,11 @@
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string Msg(const char* key) { return WideToUTF8(GetMsgText("TransferAnalysis", key)); }
 

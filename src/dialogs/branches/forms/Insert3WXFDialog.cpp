@@ -21,7 +21,7 @@ namespace ky {
 
 namespace {
 
-QString ToQ(const std::string& text) { return QString::fromStdString(text).trimmed(); }
+QString TrimmedQ(const std::string& text) { return QString::fromStdString(text).trimmed(); }
 
 QLineEdit* NumberEdit(const char* name) {
   auto* edit = new QLineEdit;
@@ -89,13 +89,13 @@ TInsert3WXFDlg::TInsert3WXFDlg(QWidget* owner, const T3WXFormer* xf, TPowerSyste
   const TInsert3WXFValues values = Insert3WXFShownValues(xf, scale);
   const TInsert3WXFTexts texts = Insert3WXFTextsOf(values, scale);
   control_[static_cast<std::size_t>(std::clamp(texts.ControlIndex, 0, 3))]->setChecked(true);
-  phase_->setText(ToQ(texts.Phase));
-  tapMax_->setText(ToQ(texts.TapMax));
-  tapMin_->setText(ToQ(texts.TapMin));
-  step_->setText(ToQ(texts.Step));
-  regMax_->setText(ToQ(texts.RegMax));
-  regMin_->setText(ToQ(texts.RegMin));
-  regBus_->setText(ToQ(texts.RegBus));
+  phase_->setText(TrimmedQ(texts.Phase));
+  tapMax_->setText(TrimmedQ(texts.TapMax));
+  tapMin_->setText(TrimmedQ(texts.TapMin));
+  step_->setText(TrimmedQ(texts.Step));
+  regMax_->setText(TrimmedQ(texts.RegMax));
+  regMin_->setText(TrimmedQ(texts.RegMin));
+  regBus_->setText(TrimmedQ(texts.RegBus));
   limits_->SetLimits(values.Limits, scale);
 }
 

@@ -28,12 +28,11 @@
 #include "network/buses/Bus.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 double Value(const QLineEdit* edit) { return ReadEntryNumberDef(edit->text().toStdString(), 0); }
 
@@ -41,7 +40,7 @@ void SetValue(QLineEdit* edit, double value, int decimals = 6) {
   edit->setText(Q(TrimBlank(EntryText(0, decimals, value))));
 }
 
-constexpr const char* kUnit = "ImpedanceCalculator";
+constexpr const char* kLineCalculatorDialogsUnit = "ImpedanceCalculator";
 
 // The double-headed arrow between the calculator's two halves: its heads are equilateral
 // over the picture's height, its shaft a quarter of that height thick.
@@ -74,7 +73,7 @@ TfrmPerUnitImpedanceCalculator::TfrmPerUnitImpedanceCalculator(QWidget* owner, c
   setWindowTitle("Line Per Unit Impedance Calculator");
   setProperty("helpContext", 1224);
   busy_ = true;
-  noneSpecified_ = GetMsgText(kUnit, "KYS_Cap_NoneSpecified");
+  noneSpecified_ = GetMsgText(kLineCalculatorDialogsUnit, "KYS_Cap_NoneSpecified");
   auto* layout = new QVBoxLayout(this);
   auto* basesBox = new QGroupBox("Bases", this);
   auto* bl = new QGridLayout(basesBox);
@@ -163,7 +162,7 @@ TfrmPerUnitImpedanceCalculator::TfrmPerUnitImpedanceCalculator(QWidget* owner, c
   typeRow->addRow("Tower Configuration", tower_);
   layout->addLayout(typeRow);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-  auto* outside = buttons->addButton(QString::fromStdU16String(GetMsgText(kUnit, "KYS_Cap_CalculatePUImpedances")),
+  auto* outside = buttons->addButton(QString::fromStdU16String(GetMsgText(kLineCalculatorDialogsUnit, "KYS_Cap_CalculatePUImpedances")),
                                      QDialogButtonBox::ActionRole);
   outside->setObjectName("btnRunLintrova");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -214,9 +213,9 @@ void TfrmPerUnitImpedanceCalculator::SetBases() {
 }
 
 void TfrmPerUnitImpedanceCalculator::SetUnitCaptions(int unit) {
-  const std::u16string singular = GetMsgText(kUnit, unit == 1 ? "KYS_Cap_Km" : "KYS_Cap_Mile");
+  const std::u16string singular = GetMsgText(kLineCalculatorDialogsUnit, unit == 1 ? "KYS_Cap_Km" : "KYS_Cap_Mile");
   auto set = [&](const char* name, const char* key) {
-    if (auto* l = findChild<QLabel*>(name)) l->setText(QString::fromStdU16String(GetMsgText(kUnit, key) + singular + u")"));
+    if (auto* l = findChild<QLabel*>(name)) l->setText(QString::fromStdU16String(GetMsgText(kLineCalculatorDialogsUnit, key) + singular + u")"));
   };
   set("labROhm", "KYS_Cap_ROhmsPer");
   set("labXOhm", "KYS_Cap_XOhmsPer");
@@ -291,10 +290,10 @@ void TfrmPerUnitImpedanceCalculator::UnitClicked(int unit) {
   if (QAbstractButton* b = units_->button(unit)) b->setChecked(true);
   SetUnitCaptions(unit);
   if (unit != appliedUnit_) {
-    const std::u16string question = GetMsgText(kUnit, "KYS_Msg_WouldYouLikeToConvert:1") +
+    const std::u16string question = GetMsgText(kLineCalculatorDialogsUnit, "KYS_Msg_WouldYouLikeToConvert:1") +
                                     u"Actual Impedance and Current Limits" +
-                                    GetMsgText(kUnit, "KYS_Msg_WouldYouLikeToConvert:2") + u"Line Length" +
-                                    GetMsgText(kUnit, "KYS_Msg_WouldYouLikeToConvert:3");
+                                    GetMsgText(kLineCalculatorDialogsUnit, "KYS_Msg_WouldYouLikeToConvert:2") + u"Line Length" +
+                                    GetMsgText(kLineCalculatorDialogsUnit, "KYS_Msg_WouldYouLikeToConvert:3");
     if (port_->Confirm(question)) Convert(unit);
   }
   appliedUnit_ = unit;
@@ -323,7 +322,7 @@ void TfrmPerUnitImpedanceCalculator::RunOutsideCalculator() {
   ILineParameterCalculator& calculator = LineParameterCalculator();
   std::string error;
   if (!calculator.Available()) {
-    port_->ShowMessage(GetMsgText(kUnit, "KYS_Cap_LintrovaAvailable_1"));
+    port_->ShowMessage(GetMsgText(kLineCalculatorDialogsUnit, "KYS_Cap_LintrovaAvailable_1"));
     return;
   }
   TLineParameterRequest request;

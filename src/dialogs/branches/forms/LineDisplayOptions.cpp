@@ -54,6 +54,7 @@
 #include "oneline/forms/LinePointsGrid.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
+#include "ui/forms/QtText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,6 @@ namespace ky {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Q16(const std::u16string& text) { return QString::fromStdU16String(text); }
 // A series capacitor's gap in whole percent of its symbol's length.
 int PercentOf(float gap) { return static_cast<int>(std::lround(gap * 100)); }

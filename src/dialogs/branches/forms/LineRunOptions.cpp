@@ -45,7 +45,7 @@ TCaseEventSender& SenderSlot() {
   return sender;
 }
 
-constexpr const char* kUnit = "LinROpt";
+constexpr const char* kLineRunOptionsUnit = "LinROpt";
 
 QLabel* FlowLabel(QWidget* parent, const char* name) {
   QLabel* label = NamedLabel(parent, name);
@@ -530,7 +530,7 @@ void TLineRunOptions::OKClick() {
 
 void TLineRunOptions::FindByNumberClick() {
   if (!ps_) return;
-  if (TTRLine* b = FindBranchByNumbers(*ps_, EditText(ids_.From), EditText(ids_.To), EditText(ids_.Circuit), kUnit, *port_)) {
+  if (TTRLine* b = FindBranchByNumbers(*ps_, EditText(ids_.From), EditText(ids_.To), EditText(ids_.Circuit), kLineRunOptionsUnit, *port_)) {
     LoadFromBranch(b, *ps_);
     return;
   }
@@ -541,7 +541,7 @@ void TLineRunOptions::FindByNameClick() {
   if (!ps_) return;
   if (!ps_->GetBusByName(TrimBlank(EditText(ids_.FromName))) || !ps_->GetBusByName(TrimBlank(EditText(ids_.ToName))))
     MessageBeep();
-  if (TTRLine* b = FindBranchByNames(*ps_, EditText(ids_.FromName), EditText(ids_.ToName), EditText(ids_.Circuit), kUnit, *port_))
+  if (TTRLine* b = FindBranchByNames(*ps_, EditText(ids_.FromName), EditText(ids_.ToName), EditText(ids_.Circuit), kLineRunOptionsUnit, *port_))
     LoadFromBranch(b, *ps_);
 }
 

@@ -36,12 +36,12 @@
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 #include "network/ElementUnitHelpers.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Cap(const char* key) { return QString::fromStdU16String(GetMsgText("XFCtrlOpt", key)); }
 
 const char* const kTypeItems[4] = {"No Automatic Control", "Voltage Regulation (AVR)", "Reactive Power Control",

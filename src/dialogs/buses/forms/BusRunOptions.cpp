@@ -32,7 +32,7 @@ namespace ky {
 
 namespace {
 
-QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
+QString BusRunOptionsCaption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
 // A group of labelled read-only edits, two per row (caption, edit, edit).
 QGroupBox* PairBox(QWidget* parent, const QString& title,
@@ -41,7 +41,7 @@ QGroupBox* PairBox(QWidget* parent, const QString& title,
   auto* grid = new QGridLayout(box);
   int r = 0;
   for (const auto& [caption, first, second] : rows) {
-    grid->addWidget(new QLabel(Caption(caption), box), r, 0);
+    grid->addWidget(new QLabel(BusRunOptionsCaption(caption), box), r, 0);
     grid->addWidget(NamedEdit(box, first, true), r, 1);
     if (second) grid->addWidget(NamedEdit(box, second, true), r, 2);
     ++r;

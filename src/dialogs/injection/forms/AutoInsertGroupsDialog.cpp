@@ -25,12 +25,11 @@
 #include "objects/KyDataObject.h"
 #include "objects/KyObject.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 QRadioButton* AddRadio(QButtonGroup* group, int id, const QString& caption, QWidget* parent) {
   auto* radio = new QRadioButton(caption, parent);

@@ -44,12 +44,12 @@
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/MultChoice.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Unit(const char* text) { return QString::fromStdString(ExpandCaptionPlaceholdersAnsi(text)); }
 
 void NotifyGridForms() {

@@ -33,7 +33,7 @@
 namespace ky {
 
 namespace {
-QString Power(const char16_t* caption) { return QString::fromStdU16String(ExpandCaptionPlaceholders(caption)); }
+QString LoadRunTimeOptionsPower(const char16_t* caption) { return QString::fromStdU16String(ExpandCaptionPlaceholders(caption)); }
 }  // namespace
 
 TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
@@ -86,8 +86,8 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   il->addWidget(baseBox);
   auto* current = new QGroupBox("Current Load", info);
   auto* cf = new QFormLayout(current);
-  cf->addRow(Power(u"ppp Value"), NamedEdit(current, "mw", true));
-  cf->addRow(Power(u"qqq Value"), NamedEdit(current, "mvr", true));
+  cf->addRow(LoadRunTimeOptionsPower(u"ppp Value"), NamedEdit(current, "mw", true));
+  cf->addRow(LoadRunTimeOptionsPower(u"qqq Value"), NamedEdit(current, "mvr", true));
   cf->addRow("Load Multiplier", NamedEdit(current, "loadmultiplier", true));
   cf->addRow("Bus Voltage Magnitude", NamedEdit(current, "voltmag", true));
   il->addWidget(current);

@@ -34,7 +34,7 @@ namespace ky {
 
 namespace {
 
-QString Caption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
+QString BusHubDialogsCaption(const char16_t* text) { return QString::fromStdU16String(ExpandCaptionPlaceholders(text)); }
 
 // Builds the grid, shows it in a view on the page and fills it.
 template <class TGrid>
@@ -93,8 +93,8 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
   auto* il = new QVBoxLayout(info);
   auto* totals = new QGroupBox("Load and Generation", info);
   auto* tl = new QGridLayout(totals);
-  tl->addWidget(new QLabel(Caption(u"ppp"), totals), 0, 1);
-  tl->addWidget(new QLabel(Caption(u"qqq"), totals), 0, 2);
+  tl->addWidget(new QLabel(BusHubDialogsCaption(u"ppp"), totals), 0, 1);
+  tl->addWidget(new QLabel(BusHubDialogsCaption(u"qqq"), totals), 0, 2);
   const char* rows[] = {"Load", "Generation", "Fixed Bus Shunts", "Switched Bus Shunts", "Line Shunts"};
   const char* names[][2] = {{"LoadMW", "LoadMVR"},     {"GenMW", "GenMVR"},       {"ShuntmwFixed", "shuntmvrFixed"},
                             {"ShuntMWSS", "ShuntMVRSS"}, {"ShuntMWLine", "ShuntMVRLine"}};
@@ -113,11 +113,11 @@ TBusHubDialog::TBusHubDialog(TPowerSystem& ps, int index, QWidget* owner)
       {u"Total Generator LMP Profit ($/hr)", "fGenLMPProfit"}};
   int row = 0;
   for (const auto& [caption, name] : costRows) {
-    cl->addWidget(new QLabel(Caption(caption), costs), row, 0);
+    cl->addWidget(new QLabel(BusHubDialogsCaption(caption), costs), row, 0);
     cl->addWidget(NamedEdit(costs, name, true), row, 1, 1, 2);
     ++row;
   }
-  cl->addWidget(new QLabel(Caption(u"Min/Max LMP ($/MWh)"), costs), row, 0);
+  cl->addWidget(new QLabel(BusHubDialogsCaption(u"Min/Max LMP ($/MWh)"), costs), row, 0);
   cl->addWidget(NamedEdit(costs, "LMPMin", true), row, 1);
   cl->addWidget(NamedEdit(costs, "LMPMax", true), row, 2);
   il->addWidget(costs);

@@ -13,7 +13,7 @@ namespace ky {
 
 namespace {
 
-constexpr std::string_view kSection = "nomogramPlot";
+constexpr std::string_view kNomogramPlotFormSection = "nomogramPlot";
 
 void SetShapeColor(QFrame* shape, int color) {
   QPalette pal = shape->palette();
@@ -72,11 +72,11 @@ TfrmNomogramPlot::TfrmNomogramPlot(QWidget* owner) : TRootDialogNonKyForm(owner)
   legendLayout->addStretch(1);
   layout->addWidget(legendPanel);
 
-  xAxisPanel_->setText(QString::fromStdU16String(GetBmcText(kSection, "KYS_Cap_InterfaceA")));
+  xAxisPanel_->setText(QString::fromStdU16String(GetBmcText(kNomogramPlotFormSection, "KYS_Cap_InterfaceA")));
   yAxisPanel_->setText(QString());
   verticalLabel_ = new TVCLabel(yAxisPanel_);
   verticalLabel_->setFont(yAxisPanel_->font());
-  verticalLabel_->setText(QString::fromStdU16String(GetBmcText(kSection, "KYS_Cap_InterfaceB")));
+  verticalLabel_->setText(QString::fromStdU16String(GetBmcText(kNomogramPlotFormSection, "KYS_Cap_InterfaceB")));
   auto* yLayout = new QVBoxLayout(yAxisPanel_);
   yLayout->setContentsMargins(0, 0, 0, 0);
   yLayout->addWidget(verticalLabel_);

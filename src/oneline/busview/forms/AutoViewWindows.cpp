@@ -38,12 +38,11 @@
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // Texts are measured as the diagram widget draws them; nothing is painted.
 class TScreenMeasureCanvas : public TKyCanvas {

@@ -24,12 +24,12 @@
 #include "oneline/forms/CustomColorDialog.h"
 #include "oneline/forms/QtCanvas.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 // An edit with its two spin buttons, which step it by 0.01 within 0..2.

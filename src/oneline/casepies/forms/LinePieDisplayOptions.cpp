@@ -27,14 +27,9 @@
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/casepies/forms/GaugeOptionsDialogs.h"
 #include "oneline/forms/PieChartGaugeDialog.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
-
-namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 TLinePieDisplayOptions::TLinePieDisplayOptions(QWidget* owner) : TRootDialogNonKyForm(owner) {
   setWindowTitle("Line/Transformer Flow Pie Chart");

@@ -44,6 +44,7 @@
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/MultChoice.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -51,9 +52,6 @@ namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 const QString kKiteOnly = QStringLiteral("Kite Shape Only");
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 std::u16string Msg(std::string_view section, std::string_view key) { return GetMsgText(section, key); }
 

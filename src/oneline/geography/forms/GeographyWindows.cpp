@@ -28,14 +28,13 @@
 #include "oneline/geography/ObjectPalette.h"
 #include "oneline/geography/UnlinkedObjects.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
 constexpr const char* kPaletteMime = "application/x-korvanto-palette-element";
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsOpen(const TNWin* window) {
   for (const TNWin* open : OpenOnelineWindows())

@@ -34,14 +34,13 @@
 #include "oneline/io/DisplayListBlocks.h"
 #include "oneline/options/CriteriaSets.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
 
 constexpr const char* kSection = "MulSelctPS";
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
 
 QDoubleSpinBox* VoltageEdit(double value) {
