@@ -13,14 +13,20 @@
 //   ScriptPath/b/n/w   b the case (2000: mp_case_ACTIVSg2000 of tests/data, 10000:
 //                      mp_case_ACTIVSg10k of the shared data), n as above, w workers (1, 2)
 //
-// Beside it, in the same iteration: with w = 1 the FullSerial run (ContingencyBenchmark.cpp:
-// RunContingencyAnalysis with reactive limits and every control off) of the same list on the
-// same case, after the script's run; with w = 2 the same script run on one worker; and the bare Newton-Raphson
-// of support/BareKLUNewton.h from a flat start on the solved case.
+// Beside it, in the same iteration: with w = 1, after the script's run, RunContingencyAnalysis
+// over the same list on the same case three times: with the options the script ran with, with
+// the units' reactive limits off, and as the FullSerial run (ContingencyBenchmark.cpp:
+// reactive limits and every control off), the reference state taken again under each (its
+// restore at a run's start puts back the options it holds); with w = 2 the same script run on
+// one worker; and the bare Newton-Raphson of support/BareKLUNewton.h from a flat start on the
+// solved case.
 //
 // Counters: contingencies, unsolvable, violations, newton_per_ctg; per_ctg_ms (the script's
 // CTGSolveAll over the contingencies); klu_flat_ms and ratio (per_ctg_ms over it);
-// full_serial_per_ctg_ms and ratio_full_serial (w = 1); one_worker_per_ctg_ms and speedup
+// same_options_per_ctg_ms, no_var_limits_per_ctg_ms, full_serial_per_ctg_ms and
+// ratio_full_serial (per_ctg_ms over the last), and in the calling thread's processor time
+// per_ctg_cpu_ms, ratio_cpu, same_options_cpu_ms, no_var_limits_cpu_ms, full_serial_cpu_ms
+// and ratio_full_serial_cpu (w = 1); one_worker_per_ctg_ms and speedup
 // (w = 2: one worker's time over two workers'); log_lines and progress_lines, the lines the
 // run wrote to the message log and how many of them were progress lines.
 #include <benchmark/benchmark.h>
@@ -46,6 +52,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolveProfile.h"
 #include "script/ScriptAction.h"
 #include "support/ContingencyCase.h"
 #include "ui/CircularListBoxGeneric.h"
@@ -128,8 +135,8 @@ TPowerSystem* OpenAndInsert(int buses, int limit) {
 }
 
 // CTGSolveAll through the script runner on Workers workers; its wall time, or a negative
-// time when the statement failed.
-[[gnu::noinline]] double SolveAllByScript(int workers) {
+// time when the statement failed, and the calling thread's processor time in Cpu.
+[[gnu::noinline]] double SolveAllByScript(int workers, double* cpu = nullptr) {
   TProgramSetUp& p = Program();
   const std::string file = WriteScript("ky_ctg_script_solve.aux",
                                        "DATA (Ctg_Options, [Thread])\n{\n" + std::to_string(workers) +
@@ -137,9 +144,11 @@ TPowerSystem* OpenAndInsert(int buses, int limit) {
   TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
   std::string error;
   SetScriptMessageLog(&p.console.Log());
+  const double c0 = ThreadSeconds();
   const auto t0 = Clock::now();
   const bool ok = LoadAuxFile(file, model, KyAuxFileKindAux, &p.console.Log(), error);
   const double wall = Seconds(t0, Clock::now());
+  if (cpu) *cpu = ThreadSeconds() - c0;
   SetScriptMessageLog(nullptr);
   return ok ? wall : -1;
 }
@@ -160,6 +169,29 @@ struct TRunFigures {
   }
 };
 
+void VarLimitsOff(TTesSolutionDefaults& o) { o.DisableGenMVRCheck = true; }
+
+// RunContingencyAnalysis over the case's list, per contingency (ms of wall time; of the
+// thread's processor time in Cpu). With Options the run's options are changed first, and the
+// reference state taken again so that its restore at the run's start (which puts back the
+// options it holds) keeps them.
+double SerialPerCtg(TPowerSystem& ps, void (*options)(TTesSolutionDefaults&), double& cpu) {
+  TSolutionOptionsScope scope;
+  if (options) {
+    options(scope.Values());
+    ps.SetCTGReferenceState(true);
+  }
+  TCTGSet& set = ps.CTGSet();
+  set.SetContinueRun(false);
+  set.SetRunState(KyCTGRunRunning);
+  const double c0 = ThreadSeconds();
+  const auto t0 = Clock::now();
+  RunContingencyAnalysis(ps, nullptr, false);
+  const double count = std::max(1, set.Count());
+  cpu = (ThreadSeconds() - c0) * 1000 / count;
+  return Seconds(t0, Clock::now()) * 1000 / count;
+}
+
 void BM_ScriptPath(benchmark::State& state) {
   const int buses = static_cast<int>(state.range(0));
   const int limit = static_cast<int>(state.range(1));
@@ -169,6 +201,13 @@ void BM_ScriptPath(benchmark::State& state) {
   TSolutionOptionsScope scope;
   double wall = 0;
   double other = 0;
+  double sameOptions = 0;
+  double noVarLimits = 0;
+  // Processor times of the calling thread (w = 1): the script's run (s), the three beside it.
+  double cpu = 0;
+  double sameOptionsCpu = 0;
+  double noVarLimitsCpu = 0;
+  double otherCpu = 0;
   TRunFigures run;
   int lines = 0;
   int progressLines = 0;
@@ -188,7 +227,7 @@ void BM_ScriptPath(benchmark::State& state) {
     }
     p.console.ResetCounts();
     state.ResumeTiming();
-    wall = SolveAllByScript(workers);
+    wall = SolveAllByScript(workers, &cpu);
     state.PauseTiming();
     if (wall < 0) {
       state.SkipWithError("CTGSolveAll failed");
@@ -198,15 +237,12 @@ void BM_ScriptPath(benchmark::State& state) {
     lines = p.console.Lines();
     progressLines = p.console.ProgressLines();
     if (workers < 2) {
-      // FullSerial's run (RunContingencyAnalysis, controls off) of the same list on the same case.
-      TSolutionOptionsScope off;
-      bench::ControlsOff(off.Values());
-      TCTGSet& set = ps->CTGSet();
-      set.SetContinueRun(false);
-      set.SetRunState(KyCTGRunRunning);
-      const auto t0 = Clock::now();
-      RunContingencyAnalysis(*ps, nullptr, false);
-      other = Seconds(t0, Clock::now()) * 1000 / static_cast<double>(std::max(1, set.Count()));
+      // The run's own path (RunContingencyAnalysis) over the same list on the same case: with
+      // the options the script ran with, with the units' reactive limits off, and as
+      // FullSerial runs it (controls off).
+      sameOptions = SerialPerCtg(*ps, nullptr, sameOptionsCpu);
+      noVarLimits = SerialPerCtg(*ps, VarLimitsOff, noVarLimitsCpu);
+      other = SerialPerCtg(*ps, bench::ControlsOff, otherCpu);
     }
     state.ResumeTiming();
   }
@@ -224,6 +260,17 @@ void BM_ScriptPath(benchmark::State& state) {
   if (workers < 2) {
     state.counters["full_serial_per_ctg_ms"] = other;
     state.counters["ratio_full_serial"] = other > 0 ? perCtg / other : 0;
+    state.counters["same_options_per_ctg_ms"] = sameOptions;
+    state.counters["no_var_limits_per_ctg_ms"] = noVarLimits;
+    // The same in processor time (the bare solver's figure is its thread's processor time
+    // too): on a loaded machine the figures to compare.
+    const double perCtgCpu = count > 0 ? cpu * 1000 / count : 0;
+    state.counters["per_ctg_cpu_ms"] = perCtgCpu;
+    state.counters["ratio_cpu"] = perCtgCpu / flat.Ms;
+    state.counters["same_options_cpu_ms"] = sameOptionsCpu;
+    state.counters["no_var_limits_cpu_ms"] = noVarLimitsCpu;
+    state.counters["full_serial_cpu_ms"] = otherCpu;
+    state.counters["ratio_full_serial_cpu"] = otherCpu > 0 ? perCtgCpu / otherCpu : 0;
   } else {
     state.counters["one_worker_per_ctg_ms"] = count > 0 ? other * 1000 / count : 0;
     state.counters["speedup"] = wall > 0 ? other / wall : 0;

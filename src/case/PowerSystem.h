@@ -1122,10 +1122,15 @@ class TPowerSystem : public TKyDataModel {
   // One (E change, F change) pair per bus position; answers the factor used.
   long double ApplyRectangularStep(const std::vector<std::array<float, 2>>& step, bool limit,
                                    bool recomputePolar, long double factor);
-  // ApplyRectangularStep(step, false, true, 1.0L), keeping each bus's voltage as it was held
-  // before the step in Before (by position, index 0 unused), in the same walk.
-  void ApplyRectangularStepKeeping(const std::vector<std::array<float, 2>>& step,
-                                   std::vector<TBusHeldVoltage>& before);
+  // ApplyRectangularStep(step, false, true, 1.0L) in two parts, each bus moved by the same
+  // arithmetic: first at the given positions (each bus's voltage as it was held before kept
+  // in Before, in the order of the positions; a position given twice is moved twice), then
+  // at every other bus (Marks, by position: non-zero at the positions moved first).
+  void ApplyRectangularStepAt(const std::vector<std::int32_t>& positions,
+                              const std::vector<std::array<float, 2>>& step,
+                              std::vector<TBusHeldVoltage>& before);
+  void ApplyRectangularStepElsewhere(const std::vector<std::uint8_t>& marks,
+                                     const std::vector<std::array<float, 2>>& step);
   // Stores the bus angles a rectangular step left to be worked out when asked for (a walk
   // only after such a step).
   void SettleAngles();

@@ -18,9 +18,11 @@ namespace {
 std::atomic<std::uint64_t> gHitEpoch{0};
 std::atomic<int> gThreshold{TOnelineHitIndex::DefaultThreshold};
 
-// A box over more cells than this goes to the list asked at every point.
+// A box over more cells than this goes to the coarse grid (cells of kCoarse x kCoarse
+// cells), and one over more coarse cells than this to the list asked at every point.
 constexpr long long kMostCellsOfABox = 64;
 constexpr int kMostCellsOnASide = 2048;
+constexpr int kCoarse = 16;
 
 bool Finite(const THitBound& b) {
   return std::isfinite(b.XMin) && std::isfinite(b.XMax) && std::isfinite(b.YMin) && std::isfinite(b.YMax);
@@ -56,6 +58,25 @@ void TOnelineHitIndex::CellRange(double xMin, double yMin, double xMax, double y
   y0 = cell(yMin, originY_, rows_);
   y1 = cell(yMax, originY_, rows_);
 }
+
+namespace {
+
+// The coarse grid's cell range of a box (the cells of the fine grid's range, kCoarse x
+// kCoarse to a coarse cell): clamped like the fine one.
+void CoarseRange(double origin[2], double size, int columns, int rows, double xMin, double yMin, double xMax,
+                 double yMax, int& x0, int& y0, int& x1, int& y1) {
+  auto cell = [size](double v, double o, int count) {
+    const double c = std::floor((v - o) / size);
+    if (!(c > 0)) return 0;  // (also for NaN)
+    return c >= count - 1 ? count - 1 : static_cast<int>(c);
+  };
+  x0 = cell(xMin, origin[0], columns);
+  x1 = cell(xMax, origin[0], columns);
+  y0 = cell(yMin, origin[1], rows);
+  y1 = cell(yMax, origin[1], rows);
+}
+
+}  // namespace
 
 void TOnelineHitIndex::Build(const TNWin& window) {
   const TScreenLList& list = window.Objects();
@@ -120,25 +141,44 @@ void TOnelineHitIndex::Build(const TNWin& window) {
   originY_ = y0;
   columns_ = std::clamp(static_cast<int>(std::floor(width / size)) + 1, 1, kMostCellsOnASide);
   rows_ = std::clamp(static_cast<int>(std::floor(height / size)) + 1, 1, kMostCellsOnASide);
-  // Two passes over the boxes: the count of each cell, then its items.
-  cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
+  // Two passes over the boxes: the count of each cell, then its items. The coarse grid's
+  // cells follow the fine grid's in both arrays (cellStart_ holds the fine cells' starts and
+  // end, then the coarse cells' starts and end).
+  const std::size_t fine = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  const int coarseColumns = (columns_ + kCoarse - 1) / kCoarse;
+  const int coarseRows = (rows_ + kCoarse - 1) / kCoarse;
+  const std::size_t coarse = static_cast<std::size_t>(coarseColumns) * static_cast<std::size_t>(coarseRows);
+  double origin[2] = {originX_, originY_};
+  const double coarseSize = cellSize_ * kCoarse;
+  cellStart_.assign(fine + 1 + coarse + 1, 0);
   std::vector<std::int32_t> kept;
+  std::vector<std::int32_t> keptCoarse;
   kept.reserve(boxed.size());
   for (const std::int32_t p : boxed) {
     const TEntry& e = entries_[static_cast<std::size_t>(p)];
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     CellRange(e.XMin, e.YMin, e.XMax, e.YMax, cx0, cy0, cx1, cy1);
     if (static_cast<long long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMostCellsOfABox) {
-      large_.push_back(p);
+      CoarseRange(origin, coarseSize, coarseColumns, coarseRows, e.XMin, e.YMin, e.XMax, e.YMax, cx0, cy0, cx1, cy1);
+      if (static_cast<long long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMostCellsOfABox) {
+        large_.push_back(p);
+        continue;
+      }
+      keptCoarse.push_back(p);
+      for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx)
+          ++cellStart_[fine + 1 + static_cast<std::size_t>(cy) * coarseColumns + cx + 1];
       continue;
     }
     kept.push_back(p);
     for (int cy = cy0; cy <= cy1; ++cy)
       for (int cx = cx0; cx <= cx1; ++cx) ++cellStart_[static_cast<std::size_t>(cy) * columns_ + cx + 1];
   }
-  for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  for (std::size_t c = 1; c <= fine; ++c) cellStart_[c] += cellStart_[c - 1];
+  cellStart_[fine + 1] = cellStart_[fine];
+  for (std::size_t c = fine + 2; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
   cellItems_.assign(static_cast<std::size_t>(cellStart_.back()), 0);
-  std::vector<std::int32_t> cursor(cellStart_.begin(), cellStart_.end() - 1);
+  std::vector<std::int32_t> cursor(cellStart_.begin(), cellStart_.end());
   for (const std::int32_t p : kept) {
     const TEntry& e = entries_[static_cast<std::size_t>(p)];
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
@@ -146,6 +186,15 @@ void TOnelineHitIndex::Build(const TNWin& window) {
     for (int cy = cy0; cy <= cy1; ++cy)
       for (int cx = cx0; cx <= cx1; ++cx)
         cellItems_[static_cast<std::size_t>(cursor[static_cast<std::size_t>(cy) * columns_ + cx]++)] = p;
+  }
+  for (const std::int32_t p : keptCoarse) {
+    const TEntry& e = entries_[static_cast<std::size_t>(p)];
+    int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    CoarseRange(origin, coarseSize, coarseColumns, coarseRows, e.XMin, e.YMin, e.XMax, e.YMax, cx0, cy0, cx1, cy1);
+    for (int cy = cy0; cy <= cy1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx)
+        cellItems_[static_cast<std::size_t>(
+            cursor[fine + 1 + static_cast<std::size_t>(cy) * coarseColumns + cx]++)] = p;
   }
   std::sort(large_.begin(), large_.end());
 }
@@ -171,18 +220,26 @@ const std::vector<TScreenObject*>& TOnelineHitIndex::Candidates(const TNWin& win
   };
   if (columns_ > 0) {
     const double reach = widest_ * unit;
+    auto cellItems = [&](std::size_t c) {
+      for (std::int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+        const std::int32_t p = cellItems_[static_cast<std::size_t>(k)];
+        if (marks_[static_cast<std::size_t>(p)] == stamp_) continue;
+        marks_[static_cast<std::size_t>(p)] = stamp_;
+        test(p);
+      }
+    };
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
     CellRange(x - reach, y - reach, x + reach, y + reach, cx0, cy0, cx1, cy1);
     for (int cy = cy0; cy <= cy1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx) {
-        const std::size_t c = static_cast<std::size_t>(cy) * columns_ + cx;
-        for (std::int32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-          const std::int32_t p = cellItems_[static_cast<std::size_t>(k)];
-          if (marks_[static_cast<std::size_t>(p)] == stamp_) continue;
-          marks_[static_cast<std::size_t>(p)] = stamp_;
-          test(p);
-        }
-      }
+      for (int cx = cx0; cx <= cx1; ++cx) cellItems(static_cast<std::size_t>(cy) * columns_ + cx);
+    const std::size_t fine = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+    const int coarseColumns = (columns_ + kCoarse - 1) / kCoarse;
+    const int coarseRows = (rows_ + kCoarse - 1) / kCoarse;
+    double origin[2] = {originX_, originY_};
+    CoarseRange(origin, cellSize_ * kCoarse, coarseColumns, coarseRows, x - reach, y - reach, x + reach, y + reach,
+                cx0, cy0, cx1, cy1);
+    for (int cy = cy0; cy <= cy1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx) cellItems(fine + 1 + static_cast<std::size_t>(cy) * coarseColumns + cx);
   }
   for (const std::int32_t p : large_) test(p);
   found_.insert(found_.end(), anywhere_.begin(), anywhere_.end());

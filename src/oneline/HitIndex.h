@@ -3,8 +3,8 @@
 //
 // Built from the window's object list when a hit test asks and kept while the hit epoch
 // (HitState.h) stays as it was: each object's bound (THitBound) is filed in the cells of a
-// uniform grid over the boxes that its box covers (a box over many cells, or not finite,
-// goes to a short list asked at every point; objects hit anywhere go to another). A query
+// uniform grid over the boxes that its box covers (a box over many cells in those of a grid
+// 16 times coarser; a larger or unbounded one in a list asked at every point; objects hit anywhere go to another). A query
 // widens its point by the largest widening of any object at the view's present scale, takes
 // the objects of the cells it meets whose own widened box holds the point and every object
 // of the two lists, and answers them in the order of the list from the last to the first:

@@ -346,10 +346,11 @@ struct TNarrowed {
   float Max = 0;
 };
 
-bool BalanceParallelTapChangers(TPowerSystem& ps, std::vector<TNarrowed>& narrowed) {
+bool BalanceParallelTapChangers(TPowerSystem& ps, const std::vector<TTRLine*>& transformers,
+                                std::vector<TNarrowed>& narrowed) {
   bool changed = false;
   const bool messages = LTCMessagesOn();
-  TZBRBusConnection groups(ps, false);
+  TZBRBusConnection groups(ps, false, transformers);
   for (int i = 1; i <= ps.BusCount(); ++i) {
     const TBus* bus = ps.GetBus(i);
     if (groups.CountParallelTransformers(bus) <= 0) continue;
@@ -465,7 +466,10 @@ void LogIgnored(const TTRLine& b, const TCandidate& c) {
 bool AdjustTransformerControls(TPowerSystem& ps, bool doTaps, bool doPhaseShifters, bool selfStepping, bool pump) {
   bool changed = false;
   std::vector<TNarrowed> narrowed;
-  if (doTaps && TTesSolutionOptions::getSEOLTCTapBalance()) changed = BalanceParallelTapChangers(ps, narrowed);
+  // (Nothing below adds or removes a branch or its transformer data.)
+  const std::vector<TTRLine*> transformers = TransformersInListOrder(ps);
+  if (doTaps && TTesSolutionOptions::getSEOLTCTapBalance())
+    changed = BalanceParallelTapChangers(ps, transformers, narrowed);
   const bool ltcMessages = LTCMessagesOn();
 
   // Candidates and their rows: the voltage rows (one per regulated bus), then one row per
@@ -480,7 +484,7 @@ bool AdjustTransformerControls(TPowerSystem& ps, bool doTaps, bool doPhaseShifte
     return static_cast<int>(rhs.size()) - 1;
   };
   if (doTaps) {
-    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    for (TTRLine* b : transformers) {
       TXFormer* xf = b->XFData();
       if (!xf || b->GetXFType() != KyXFTypeLTC || !xf->CheckAutoControl(true) || !xf->GetRegBus() ||
           !xf->LTCNeedsMove())
@@ -496,7 +500,7 @@ bool AdjustTransformerControls(TPowerSystem& ps, bool doTaps, bool doPhaseShifte
       c.Row = it->second;
       candidates.push_back(c);
     }
-    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    for (TTRLine* b : transformers) {
       TXFormer* xf = b->XFData();
       if (!xf || b->GetXFType() != KyXFTypeMvar || !xf->CheckAutoControl(true)) continue;
       const double flow = b->GetMvarFlowAtBus(b->GetFromBus(), false);
@@ -523,7 +527,7 @@ bool AdjustTransformerControls(TPowerSystem& ps, bool doTaps, bool doPhaseShifte
       return b && b->GetXFType() == KyXFTypePhase && b->XFData() && TTRLine::JoinSameBuses(*a, *b) &&
              b->XFData()->CheckAutoControl(true);
     };
-    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    for (TTRLine* b : transformers) {
       TXFormer* xf = b->XFData();
       if (!xf || b->GetXFType() != KyXFTypePhase || isTaken(b) || !xf->CheckAutoControl(true)) continue;
       if (!xf->PhaseNeedsMove(static_cast<float>(b->GetMWFlowAtBus(b->GetFromBus(), false)))) continue;

@@ -17,6 +17,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
 #include "options/SolutionOptions.h"
@@ -153,6 +154,8 @@ bool ShiftGenVoltageForMvar(TPowerSystem& ps, int position, bool skipCheck, floa
   // that reaches a limit).
   thread_local std::vector<TBusPQ> x;
   thread_local std::vector<TBusHeldVoltage> before;
+  thread_local std::vector<std::int32_t> near;
+  thread_local std::vector<std::uint8_t> marks;
   x.assign(U(n) + 1, TBusPQ{0, 0});
   x[U(position)][1] = !skipCheck && IsVoltageHeld(bus) ? static_cast<float>(-2 * bus.GetGenVoltSetpoint()) : 1.0F;
   // The right-hand side is non-zero at the one bus: the forward substitution along its
@@ -179,14 +182,35 @@ bool ShiftGenVoltageForMvar(TPowerSystem& ps, int position, bool skipCheck, floa
   }
   if (!a.empty()) a[0] = {};
   for (std::size_t k = held; k < a.size(); ++k) a[k] = {};
-  ps.ApplyRectangularStepKeeping(x, before);
-  if (skipCheck) return true;
-  const double after = RequiredMvar(ps, position);
-  if (0.2 * std::fabs(requested) < std::fabs(after - present - requested)) {
-    // Taken back exactly.
-    for (int k = 1; k <= n; ++k) ps.GetBus(k)->SetHeldVoltage(before[U(k)]);
-    return false;
+  // The bus's reactive injection after the move reads the voltages of the bus, of the buses
+  // of its Y-bus row and of its loads' buses only: the move goes there first, and to the
+  // other buses only when it stays (what moving every bus and taking a refused move back
+  // leave, without keeping every bus's voltage).
+  near.clear();
+  if (marks.size() < U(n) + 1) marks.assign(U(n) + 1, 0);
+  auto addNear = [&](int k) {
+    if (k < 1 || k > n || marks[U(k)]) return;
+    marks[U(k)] = 1;
+    near.push_back(k);
+  };
+  addNear(position);
+  if (!skipCheck) {
+    if (const TYBus* y = ps.GetYBus()) y->ForEachInRow(position, [&](const TYBusEntry& e) { addNear(e.Column); });
+    for (const TBusLoad* load : bus.Loads())
+      if (const TBus* at = load->GetBus()) addNear(at->GetTableIndex());
   }
+  ps.ApplyRectangularStepAt(near, x, before);
+  if (!skipCheck) {
+    const double after = RequiredMvar(ps, position);
+    if (0.2 * std::fabs(requested) < std::fabs(after - present - requested)) {
+      // Taken back exactly.
+      for (std::size_t k = 0; k < near.size(); ++k) ps.GetBus(near[k])->SetHeldVoltage(before[k]);
+      for (const std::int32_t k : near) marks[U(k)] = 0;
+      return false;
+    }
+  }
+  ps.ApplyRectangularStepElsewhere(marks, x);
+  for (const std::int32_t k : near) marks[U(k)] = 0;
   return true;
 }
 

@@ -656,6 +656,16 @@ TEST(InteractionTest, TheHitIndexAnswersAsAWalkOfTheWholeList) {
       o->DrawSequence = next(3);
       made.push_back(o);
     }
+    // Long lines, whose boxes cover too many of the grid's cells (and few of a coarser grid's).
+    for (int i = 0; i < 20; ++i) {
+      auto* line = window->AddObject(std::make_unique<TLine>(window.get(), KyObjectModeIdle, 0, 1, 0x404040));
+      const double x = next(40), y = next(40);
+      line->Vertices = {{x, y}, {x + 30 + next(30), y + 30 + next(30)}};
+      line->SetPokeRegion();
+      line->StackLevel = static_cast<std::int16_t>(KyStackLevelBase + next(4));
+      line->DrawSequence = next(3);
+      made.push_back(line);
+    }
     TKyRecordingCanvas canvas;
     PaintOnelineWindow(*window, canvas, {});
     TOnelineInteraction input(*window);

@@ -188,12 +188,16 @@ class ShiftTest : public ::testing::Test {
     test::AddTestBus(ps_, 1, test::TTestBus().OfType(KyBusTypeSlack).AtVoltage(1.02));
     test::AddTestBus(ps_, 2, test::TTestBus().OfType(KyBusTypeGenerator).AtVoltage(1.01));
     test::AddTestBus(ps_, 3);
+    // Bus 4 hangs off bus 3: not in the row of bus 2.
+    test::AddTestBus(ps_, 4);
     AddGen(ps_, Bus(1), 1.02F, -9, 9, 0);
     AddGen(ps_, Bus(2), 1.01F, -9, 9, 0.4F);
     test::AddZipLoad(Bus(3), 0.6F, 0.2F, 0, 0, 0, 0);
+    test::AddZipLoad(Bus(4), 0.1F, 0.05F, 0, 0, 0, 0);
     test::AddTestLine(ps_, Bus(1), Bus(2), 0.01, 0.08, 0.02);
     test::AddTestLine(ps_, Bus(2), Bus(3), 0.02, 0.1, 0.02);
     test::AddTestLine(ps_, Bus(1), Bus(3), 0.02, 0.12, 0.02);
+    test::AddTestLine(ps_, Bus(3), Bus(4), 0.02, 0.1, 0.01);
     ps_.BuildYBus(true);
     ASSERT_TRUE(test::SolveNewton(ps_));
   }
@@ -206,11 +210,14 @@ class ShiftTest : public ::testing::Test {
 void ShiftTest::ARequestWithinReachMovesTheVoltagesAndAMissedOneChangesNothing() {
   const int i = Bus(2)->GetTableIndex();
   const double q0 = RequiredMvar(ps_, i);
+  const double far = Bus(4)->GetVoltPU();
   ASSERT_TRUE(ShiftGenVoltageForMvar(ps_, i, false, 0.05F, static_cast<float>(q0)));
   EXPECT_NEAR(RequiredMvar(ps_, i) - q0, 0.05, 0.01);
   EXPECT_GT(Bus(2)->GetVoltPU(), 1.01);  // more Mvar from the generator: a higher voltage
+  EXPECT_GT(Bus(4)->GetVoltPU(), far);   // the move reaches the buses beyond the row too
 
-  // A request far beyond what the linear estimate can reach.
+  // A request far beyond what the linear estimate can reach: every bus as it was, those
+  // beyond the row too.
   const auto before = Voltages(ps_);
   const double q1 = RequiredMvar(ps_, i);
   EXPECT_FALSE(ShiftGenVoltageForMvar(ps_, i, false, -40.0F, static_cast<float>(q1)));

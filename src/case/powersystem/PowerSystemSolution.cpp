@@ -448,11 +448,22 @@ void TPowerSystem::ApplyPolarStep(const std::vector<std::array<double, 2>>& step
 
 namespace {
 
-// The walk of a rectangular step over the first N buses (see ApplyRectangularStep), each
-// bus's voltage kept in Before first when it is given.
+// One bus's part of a rectangular step.
+[[gnu::always_inline]] inline void MoveByRectangularStep(TBus* bus, const std::array<float, 2>& step,
+                                                         long double factor, bool recomputePolar) {
+  const long double e = bus->GetBusE() - factor * step[0];
+  const long double f = bus->GetBusF() - factor * step[1];
+  // (The angles are worked out when asked for or settled: the next pass sets every bus
+  // again.)
+  if (recomputePolar)
+    bus->SetVoltRectAngleLater(static_cast<double>(e), static_cast<double>(f));
+  else
+    bus->SetRectParts(static_cast<double>(e), static_cast<double>(f));
+}
+
+// The walk of a rectangular step over the first N buses (see ApplyRectangularStep).
 long double WalkRectangularStep(const std::vector<TBus*>& buses, int n, const std::vector<std::array<float, 2>>& step,
-                                bool limit, bool recomputePolar, long double factor,
-                                std::vector<TBusHeldVoltage>* before) {
+                                bool limit, bool recomputePolar, long double factor) {
   if (limit) {
     // (The largest part is one of the parts, so it is found in their own precision, the two
     // kinds of part apart, and only then widened: the same value.)
@@ -465,20 +476,11 @@ long double WalkRectangularStep(const std::vector<TBus*>& buses, int n, const st
     const long double largest = std::max(largestE, largestF);
     if (factor * largest > 0.25L) factor = 0.25L / largest;
   }
-  if (before && before->size() < static_cast<std::size_t>(n) + 1) before->resize(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) {
     TBus* bus = buses[static_cast<std::size_t>(i - 1)];
     if (i + kVoltagePrefetchAhead <= n)
       buses[static_cast<std::size_t>(i - 1 + kVoltagePrefetchAhead)]->PrefetchVoltage();
-    if (before) (*before)[static_cast<std::size_t>(i)] = bus->HeldVoltage();
-    const long double e = bus->GetBusE() - factor * step[static_cast<std::size_t>(i)][0];
-    const long double f = bus->GetBusF() - factor * step[static_cast<std::size_t>(i)][1];
-    // (The angles are worked out when asked for or settled: the next pass sets every bus
-    // again.)
-    if (recomputePolar)
-      bus->SetVoltRectAngleLater(static_cast<double>(e), static_cast<double>(f));
-    else
-      bus->SetRectParts(static_cast<double>(e), static_cast<double>(f));
+    MoveByRectangularStep(bus, step[static_cast<std::size_t>(i)], factor, recomputePolar);
   }
   return factor;
 }
@@ -488,15 +490,34 @@ long double WalkRectangularStep(const std::vector<TBus*>& buses, int n, const st
 long double TPowerSystem::ApplyRectangularStep(const std::vector<std::array<float, 2>>& step,
                                                bool limit, bool recomputePolar, long double factor) {
   const int n = std::min<int>(BusCount(), static_cast<int>(step.size()) - 1);
-  factor = WalkRectangularStep(buses_, n, step, limit, recomputePolar, factor, nullptr);
+  factor = WalkRectangularStep(buses_, n, step, limit, recomputePolar, factor);
   if (recomputePolar && n > 0) anglesPending_ = true;
   return factor;
 }
 
-void TPowerSystem::ApplyRectangularStepKeeping(const std::vector<std::array<float, 2>>& step,
-                                               std::vector<TBusHeldVoltage>& before) {
+void TPowerSystem::ApplyRectangularStepAt(const std::vector<std::int32_t>& positions,
+                                          const std::vector<std::array<float, 2>>& step,
+                                          std::vector<TBusHeldVoltage>& before) {
   const int n = std::min<int>(BusCount(), static_cast<int>(step.size()) - 1);
-  WalkRectangularStep(buses_, n, step, false, true, 1.0L, &before);
+  before.clear();
+  for (const std::int32_t i : positions) {
+    if (i < 1 || i > n) continue;
+    TBus* bus = buses_[static_cast<std::size_t>(i - 1)];
+    before.push_back(bus->HeldVoltage());
+    MoveByRectangularStep(bus, step[static_cast<std::size_t>(i)], 1.0L, true);
+  }
+  if (n > 0) anglesPending_ = true;
+}
+
+void TPowerSystem::ApplyRectangularStepElsewhere(const std::vector<std::uint8_t>& marks,
+                                                 const std::vector<std::array<float, 2>>& step) {
+  const int n = std::min<int>(BusCount(), static_cast<int>(step.size()) - 1);
+  for (int i = 1; i <= n; ++i) {
+    if (i + kVoltagePrefetchAhead <= n)
+      buses_[static_cast<std::size_t>(i - 1 + kVoltagePrefetchAhead)]->PrefetchVoltage();
+    if (static_cast<std::size_t>(i) < marks.size() && marks[static_cast<std::size_t>(i)]) continue;
+    MoveByRectangularStep(buses_[static_cast<std::size_t>(i - 1)], step[static_cast<std::size_t>(i)], 1.0L, true);
+  }
   if (n > 0) anglesPending_ = true;
 }
 

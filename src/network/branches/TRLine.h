@@ -368,6 +368,9 @@ class TTRLine : public TKyBranchDataObject {
   // False: frees the transformer data and sets the tap to 1.
   void SetIsTransformer(bool value);
   TXFormer* XFData() const { return xfData_.get(); }
+  // Asks for the memory of the transformer link ahead of its use: a walk over many branches
+  // calls it a few branches ahead. Nothing is read or changed.
+  void PrefetchXFData() const { __builtin_prefetch(&xfData_); }
   // Takes ownership of the data (null frees the present data).
   void SetXFData(std::unique_ptr<TXFormer> data);
   std::int16_t GetXFType() const { return xfType_; }
