@@ -386,6 +386,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void BindWindowCommands();
   // The automatic insertion commands on the active case diagram.
   void BindAutoInsertCommands();
+  // The contour controls of the active oneline; a control's effect (TContourControlEffect)
+  // recalculates or repaints the oneline and refreshes the ribbon.
+  void BindContourCommands();
+  void ContourControlApplied(int effect);
   void BindSolutionCommands();
   void BindOptionControls();
   void BindOnelineCommands();
