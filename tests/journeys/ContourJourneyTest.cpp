@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -34,6 +35,9 @@
 #include "contour/forms/ColorMapDialog.h"
 #include "contour/forms/ContourOptionsDialog.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "grids/stringgrid/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "objects/ColorMap.h"
 #include "objects/forms/ColorKeyForm.h"
@@ -268,6 +272,13 @@ TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
   ASSERT_EQ(maps->actions().size(), 1);
   EXPECT_EQ(maps->actions()[0]->text().toStdU16String(), GetBmcText("MainForm", "KYS_Cap_NoContourPresent"));
 
+  // The sub-menu stands in the Onelines tab's "Active" group and the Nim tab's "Oneline Tools".
+  for (const char* group : {"dxBarOnelineOperations", "dxBarNimOneline"}) {
+    bool there = false;
+    for (const TKyCommandData* item : window_->Commands().Data().ItemsOf(group))
+      there = there || item->Name == "dxBarSubItemContouring";
+    EXPECT_TRUE(there) << group;
+  }
   // The command opens the dialog on the oneline's contour (the Nim tab's copy is the same
   // command); Cancel leaves the contour off.
   bool opened = false;
@@ -383,6 +394,32 @@ TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
   EXPECT_TRUE(BoxSaid("KYS_Msg_ThereAreNoContoursToSave", "ContDiag"));
   dialog.reset();
   contour.Reset();
+
+  // The bus grid's "Contour Column..." on its voltages opens the dialog in column mode.
+  {
+    TKyStringGridContainerForm* records = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* container = qobject_cast<TKyStringGridContainerForm*>(widget); container && !records) records = container;
+    ASSERT_NE(records, nullptr);
+    TKyStringGrid& grid = records->Grid();
+    int volts = -1;
+    for (int col = 1; col < grid.ColCount() && volts < 0; ++col)
+      if (grid.GetColHeader(col) == u"PU Volt") volts = col;
+    ASSERT_GT(volts, 0);
+    bool columnMode = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* shown = dynamic_cast<TContourOptions*>(QApplication::activeModalWidget())) {
+        columnMode = shown->ColumnMode && shown->ContourTypePanel->isHidden() && shown->PageControl1->count() == 2;
+        shown->ValueEdits[4]->SetValue(1.2);
+        shown->OKClick();
+      }
+    });
+    grid.DoContourColumn(volts);
+    EXPECT_TRUE(columnMode);
+    const TSGColumnContourInfo* column = grid.Layout()->GetColumnContour(std::min(volts, grid.Layout()->ColumnCount() - 1));
+    ASSERT_NE(column, nullptr);
+    EXPECT_FLOAT_EQ(column->AbsMax, 1.2F);
+  }
 
   // OK on the bus voltages draws the contour under the symbols with its key.
   QTimer::singleShot(0, [&] {

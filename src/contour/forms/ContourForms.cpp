@@ -7,6 +7,7 @@
 
 #include "contour/Contour.h"
 #include "contour/forms/ContourOptionsDialog.h"
+#include "grids/stringgrid/GridContainers.h"
 #include "grids/stringgrid/KyDataModelStringGrid.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "grids/stringgrid/KyStringGridCust.h"
@@ -102,7 +103,13 @@ void RegisterContourForms() {
       const std::unique_ptr<TKyObject> sample = cls ? cls->NewInstance() : nullptr;
       std::unique_ptr<TContourOptions> dialog(TContourOptions::CreateForColumn(
           QApplication::activeWindow(), !matrix && sample != nullptr, contour, *model, sample.get()));
+      // "Draw Color Key" is the grid container's key window flag (hidden without a container).
+      IKyGridContainer* container = GridContainerOf(&grid);
+      IKyColorKeyWindow* key = container ? container->GridColorKey() : nullptr;
+      dialog->DrawColorKey->setVisible(key != nullptr);
+      if (key) dialog->DrawColorKey->setChecked(key->ShowKeyOption());
       const int result = dialog->exec();
+      if (key && result == QDialog::Accepted) key->SetShowKeyOption(dialog->DrawColorKey->isChecked());
       if (result == QDialog::Accepted) return KyResultOK;
       return result == KyResultNo ? KyResultNo : KyResultCancel;
     });
