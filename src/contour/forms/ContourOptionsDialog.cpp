@@ -1155,6 +1155,17 @@ void TContourOptions::done(int result) {
   TRootDialogForm::done(result);
 }
 
+bool TContourOptions::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DefaultColorEdit && event->type() == QEvent::MouseButtonPress && DefaultColorEdit->isEnabled()) {
+    if (const std::optional<std::int32_t> chosen = KyExecuteColorDialog(this, defaultColor_)) {
+      defaultColor_ = *chosen;
+      SetDefaultColor(defaultColor_);
+    }
+    return true;
+  }
+  return TRootDialogForm::eventFilter(watched, event);
+}
+
 void TContourOptions::closeEvent(QCloseEvent* event) {
   if (StayOpen) {
     StayOpen = false;

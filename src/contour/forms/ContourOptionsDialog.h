@@ -162,6 +162,8 @@ class TContourOptions : public TRootDialogForm {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  // A click on the no-data colour opens the colour dialog.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TContourOptions(QWidget* owner, TKyDataModel* model);
