@@ -347,6 +347,7 @@ TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
   std::ifstream in(axd);
   std::stringstream text;
   text << in.rdbuf();
+  EXPECT_NE(text.str().find("DATA (CustomColors"), std::string::npos);
   EXPECT_NE(text.str().find("ColorMap"), std::string::npos);
   EXPECT_NE(text.str().find("Contour"), std::string::npos);
   EXPECT_NE(text.str().find("Training Greens"), std::string::npos);
