@@ -18,7 +18,8 @@ packages=(
   libxlsxwriter-dev libzip-dev zlib1g-dev
   libsqlite3-dev
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
-  fonts-dejavu-core
+  libglu1-mesa-dev libegl-dev libgl1-mesa-dri  # the 3D scene: GLU, a context without a window, Mesa's renderers
+  fonts-dejavu-core fonts-liberation
   dbus python3-dbus libglib2.0-bin
   python3  # scripts/compile-check.py
 )

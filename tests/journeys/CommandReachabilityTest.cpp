@@ -35,8 +35,6 @@ const std::map<std::string, std::string> kWithoutBehaviour = {
 // Commands whose function comes with a later part of the program: pressed, each tells the
 // user that it is not in this build.
 const std::map<std::string, std::string> kNotYetBuilt = {
-    {"N3DView", "the 3D view of a oneline"},
-    {"dxBarCombo3DView", "the 3D view of a oneline"},
     {"ShowlinkedDisplayObjects1", "unlinked display objects"},
     {"SelectbyCriteria1", "selection by criteria"},
     {"ListofUnusedBusNumbers1", "unused bus numbers"},

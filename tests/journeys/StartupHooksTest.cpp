@@ -100,6 +100,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"insertion dialogs", [] { return static_cast<bool>(KyInsertionHooks().SymbolDialog); }},
       {"closest facilities", [] { return static_cast<bool>(KyInsertionHooks().ClosestFacilities); }},
       {"script onelines", [] { return Exchanged(&SetScriptOnelines); }},
+      {"case oneline events (3D views)", [] { return Exchanged(&SetCaseOnelineEvents); }},
       // Choosers.
       {"chooser filters", [] { return Exchanged(&SetChooserFilterServices); }},
       {"plot choosers", [] { return Exchanged(&SetKyPlotChoosers); }},

@@ -17,6 +17,7 @@
 #include "app/forms/CaseGridWindows.h"
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/ThreeDViewHost.h"
 #include "app/forms/TimeStepFormHost.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
@@ -130,6 +131,8 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   // The timed events' windows, then the case's oneline files as diagram windows of the area.
   InstallCaseEventHost(window, program);
   InstallCaseOnelineHost(window, program);
+  // The case onelines' 3D views over their windows.
+  InstallThreeDViewEvents(window);
 
   // Diagram windows: fonts, repaints asked for on worker threads, the alignment dialog of
   // the selection menu, substation layouts, the beep.

@@ -54,8 +54,6 @@ bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
 // The commands whose function a later part of the program brings; until then they tell the
 // user plainly that it is not in this build.
 constexpr const char* kNotYetBuilt[] = {
-    // The 3D view of the active oneline.
-    "N3DView", "dxBarCombo3DView",
     // Unlinked display objects, select by criteria, the unused bus numbers, the palettes.
     "ShowlinkedDisplayObjects1", "SelectbyCriteria1", "ListofUnusedBusNumbers1", "mnuAreaPalette", "mnuBusPalette",
     "mnuSubstationPalette", "mnuZonePalette", "mnuNewBusPalette",

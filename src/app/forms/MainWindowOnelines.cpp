@@ -193,6 +193,22 @@ void TKyMainWindow::BindOnelineCommands() {
     });
   // The saved views of the active case diagram and the case's display option sets.
   c.Bind("dxBarBtnSaveView", [this] { SaveViewOfActiveOneline(); });
+  // The active case oneline's 3D view, shown or left for the flat diagram.
+  const auto show3D = [this](bool on) {
+    auto* form = dynamic_cast<TKyForm*>(ActiveOneline());
+    if (!form) return;
+    if (on)
+      form->Show3DView();
+    else
+      form->Hide3DView();
+    UpdateRibbonState(0, true);
+  };
+  c.Bind("N3DView", [this, show3D] {
+    if (auto* form = dynamic_cast<TKyForm*>(ActiveOneline())) show3D(!form->ThreeDShown);
+  });
+  c.BindValue("dxBarCombo3DView", [this, show3D](int index, const QString&) {
+    if (!updatingRibbon_) show3D(index == 1);
+  });
   c.BindList("dxBarListItemSavedViews", [this] { return ToQStrings(SavedViewListEntries(ActiveOneline())); },
              [this](int, const QString& name) { ShowSavedViewOf(ActiveOneline(), name.toStdString()); });
   c.BindList("dxBarListItemNWinOptions", [] { return ToQStrings(OptionSetListEntries()); },

@@ -29,6 +29,7 @@
 #include "case/tools/CrossCompoundIDs.h"
 #include "case/tools/OnelineRenumbering.h"
 #include "contour/ps/ContourTypePS.h"
+#include "contour/scene/ContourScene.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
@@ -189,6 +190,8 @@ int RunProgramStartup() {
   });
   InstallBreakerFigures();
   InstallWindowBlockReaders();
+  // The 3D view's settings in the oneline files (kept with the window for its 3D view).
+  RegisterThreeDViewSettingsReader();
   // Diagrams mark the objects that found no record as the user's settings say.
   SetUnlinkedHighlightSource([] {
     const TKyProgramSettings& s = KyProgramSettings();

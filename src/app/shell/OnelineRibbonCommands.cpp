@@ -515,6 +515,7 @@ void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window) {
       selection.Count() == 1 && dynamic_cast<const TMultiplePokeObject*>(selection.First()->Item) != nullptr;
   snapshot.FormatCopyHeld = window->FormatCopied();
   snapshot.IsCaseOneline = dynamic_cast<const TKyForm*>(window) != nullptr;
+  if (const auto* form = dynamic_cast<const TKyForm*>(window)) snapshot.Draws3D = form->ThreeDShown;
   selection.ForEach([&snapshot](TScreenObject* object) {
     if (dynamic_cast<TACTransmissionLineObject*>(object)) snapshot.SelectionHasACLine = true;
     if (dynamic_cast<TBusObject*>(object) || dynamic_cast<TSubstationObject*>(object))

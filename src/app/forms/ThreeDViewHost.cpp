@@ -1,0 +1,159 @@
+#include "app/forms/ThreeDViewHost.h"
+
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "app/forms/CaseOnelineHost.h"
+#include "app/forms/MainWindow.h"
+#include "contour/scene/ContourScene.h"
+#include "contour/scene/forms/OGLSceneDialog.h"
+#include "contour/scene/forms/OGLSceneWidget.h"
+#include "oneline/caseview/KyForm.h"
+#include "foundation/StringClass.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kEventsName = "kyThreeDViewEvents";
+
+// A case oneline's scene: the window's contour over the window's area, seen from straight
+// above its centre (the window's kept settings, when it has them, place the camera).
+class TCaseOnelineScene : public TOGLOneline {
+ public:
+  using TOGLOneline::TOGLOneline;
+  void ApplyOnelineSettings(TKyFormGeneric& window) override {
+    const double x0 = window.XMin(), x1 = window.XMax(), y0 = window.GetViewYMin(), y1 = window.YMax();
+    SetSceneBounds(static_cast<float>(x1), static_cast<float>(x0), static_cast<float>(y1), static_cast<float>(y0));
+    if (auto* form = dynamic_cast<TKyForm*>(&window)) SetContour(form->Contour());
+    CameraX = (x0 + x1) / 2;
+    CameraY = (y0 + y1) / 2;
+    CameraZ = std::max(1.0, std::fabs(y1 - y0) / 2 / std::tan(FieldOfView / 2 * M_PI / 180));
+    SetAzimuth(M_PI / 2);
+    SetElevation(-M_PI / 2);
+    FontType = 2;
+    ApplyKeptThreeDSettings(*this, window);
+  }
+};
+
+// The control over the view that fills it as the view changes size.
+class TViewFiller : public QObject {
+ public:
+  TViewFiller(QWidget* view, QWidget* scene) : QObject(scene), view_(view), scene_(scene) { view->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == view_ && event->type() == QEvent::Resize && scene_) scene_->setGeometry(view_->rect());
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> view_;
+  QPointer<QWidget> scene_;
+};
+
+struct TShown {
+  std::unique_ptr<TOGLOneline> Scene;
+  QPointer<TOGLSceneWidget> Widget;
+};
+
+std::map<const TKyForm*, TShown>& Shown() {
+  static std::map<const TKyForm*, TShown> shown;
+  return shown;
+}
+
+class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
+ public:
+  explicit TThreeDViewEvents(TKyMainWindow& window) : QObject(&window), window_(window) {
+    setObjectName(QString::fromLatin1(kEventsName));
+    previous_ = SetCaseOnelineEvents(this);
+  }
+  ~TThreeDViewEvents() override {
+    for (auto& [form, shown] : Shown()) delete shown.Widget.data();
+    Shown().clear();
+    if (&CaseOnelineEvents() == this) SetCaseOnelineEvents(previous_);
+  }
+
+  bool Show3DView(TKyForm& form) override {
+    TKyCaseOnelineHost* host = CaseOnelineHostOf(window_);
+    QMdiSubWindow* frame = host ? host->FrameOf(form) : nullptr;
+    QWidget* view = frame ? frame->widget() : nullptr;
+    if (!view) return false;
+    Hide3DView(form);
+    std::unique_ptr<TOGLOneline> scene =
+        OnelineSceneMaker() ? OnelineSceneMaker()(form) : std::make_unique<TCaseOnelineScene>(nullptr, -1);
+    if (!scene) return false;
+    scene->ApplyOnelineSettings(form);
+    auto* widget = new TOGLSceneWidget(*scene, view);
+    widget->setGeometry(view->rect());
+    if (!widget->InitGL()) {
+      AddMessageToLog(UTF8ToWide("The 3D view has no rendering context: " + widget->FailureReason().toStdString()),
+                      false);
+      delete widget;
+      return false;
+    }
+    new TViewFiller(view, widget);
+    widget->show();
+    widget->raise();
+    widget->setFocus();
+    Shown()[&form] = TShown{std::move(scene), widget};
+    return true;
+  }
+
+  void Hide3DView(TKyForm& form) override {
+    const auto at = Shown().find(&form);
+    if (at == Shown().end()) return;
+    // A control that went with its window's view leaves a stale entry: nothing to keep.
+    if (at->second.Scene && at->second.Widget) KeepThreeDSettings(*at->second.Scene, form);
+    delete at->second.Widget.data();
+    Shown().erase(at);
+  }
+
+  // The other events go to those installed before, when there were any.
+  void EmbeddedOnelineChanged(TKyForm& form) override {
+    if (previous_) previous_->EmbeddedOnelineChanged(form);
+  }
+  void CommandStateChanged(TKyForm& form) override {
+    if (previous_) previous_->CommandStateChanged(form);
+  }
+  void EmbedRequested(TKyForm& form) override {
+    if (previous_) previous_->EmbedRequested(form);
+  }
+  void ShowObjectSelector(TKyForm& form) override {
+    if (previous_) previous_->ShowObjectSelector(form);
+  }
+  void CloseObjectSelector(TKyForm& form) override {
+    if (previous_) previous_->CloseObjectSelector(form);
+  }
+  void Beep() override {
+    if (previous_) previous_->Beep();
+  }
+  int ChooseFromList(TKyForm& form, const std::u16string& caption, const std::u16string& explanation,
+                     const std::vector<std::u16string>& choices) override {
+    return previous_ ? previous_->ChooseFromList(form, caption, explanation, choices) : -1;
+  }
+
+ private:
+  TKyMainWindow& window_;
+  IKyCaseOnelineEvents* previous_ = nullptr;
+};
+
+}  // namespace
+
+void InstallThreeDViewEvents(TKyMainWindow& window) {
+  RegisterSceneOptionsDialog();
+  if (!window.findChild<QObject*>(QString::fromLatin1(kEventsName), Qt::FindDirectChildrenOnly))
+    new TThreeDViewEvents(window);
+}
+
+TOGLSceneWidget* ThreeDViewOf(const TKyForm& form) {
+  const auto at = Shown().find(&form);
+  return at == Shown().end() ? nullptr : at->second.Widget.data();
+}
+
+}  // namespace ky

@@ -1,0 +1,115 @@
+// A user turns the active case oneline into its 3D view: Onelines > "3D View" shows the scene
+// over the window on the software renderer (never the "no hardware" notice), the scene's menu
+// opens its options and exports a picture, and "3D View" again brings the flat diagram back
+// with the scene's settings kept for the oneline file.
+#include "journeys/JourneyTestCase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <cmath>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/forms/ThreeDViewHost.h"
+#include "app/shell/CaseOnelines.h"
+#include "contour/scene/forms/OGLSceneDialog.h"
+#include "contour/scene/forms/OGLSceneWidget.h"
+#include "foundation/StringClass.h"
+#include "oneline/caseview/KyForm.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/UpDownEdit.h"
+
+namespace ky {
+namespace three_d_journey {
+
+class ThreeDViewJourney : public test::JourneyTestCase {
+ protected:
+  void TearDown() override {
+    SetSceneExportChooser({});
+    RegisterSceneOptionsDialog();
+    JourneyTestCase::TearDown();
+  }
+};
+
+bool NoHardwareNotice() {
+  for (const WideString& text : GeneralMessageList().Texts())
+    if (WideToUTF8(text).find("Hardware does not support 3D rendering") != std::string::npos) return false;
+  return true;
+}
+
+TEST_F(ThreeDViewJourney, TheActiveCaseOnelineShowsItsSceneAndGoesBackToTheDiagram) {
+  qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  ASSERT_NE(KyOnelineHost(), nullptr);
+  ASSERT_TRUE(KyOnelineHost()->NewOneline("ThreeD.kyd"));
+  QApplication::processEvents();
+  TKyForm* form = KyOnelineHost()->Forms().back();
+
+  ASSERT_TRUE(Press("N3DView"));
+  EXPECT_TRUE(NoHardwareNotice());
+  ASSERT_TRUE(form->ThreeDShown);
+  TOGLSceneWidget* scene = ThreeDViewOf(*form);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(scene->IsContextReady()) << scene->FailureReason().toStdString();
+  EXPECT_EQ(window_->Command("N3DView")->text().remove(QLatin1Char('&')), QStringLiteral("2D View"));
+  QApplication::processEvents();
+  scene->RenderNow();
+  ASSERT_FALSE(scene->Frame().isNull());
+  EXPECT_EQ(scene->Frame().width(), qRound(scene->width() * scene->devicePixelRatioF()));
+  if (QWidget* frame = scene->window() == window_.get() ? scene->parentWidget()->parentWidget() : nullptr)
+    frame->showMaximized();
+  QApplication::processEvents();
+  // Ctrl+Up eight times tilts the view from straight down to ten degrees below the horizon:
+  // the sky shows above the ground.
+  for (int k = 0; k < 8; ++k) QTest::keyClick(scene, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_NEAR(scene->Scene().Elevation, -10 * M_PI / 180, 1e-9);
+  const QImage& tilted = scene->Frame();
+  EXPECT_EQ(tilted.pixelColor(tilted.width() / 2, 2).blue(), 255);
+  EXPECT_LT(tilted.pixelColor(tilted.width() / 2, 2).red(), 128);
+  Snapshot(scene->devicePixelRatioF() > 1.5 ? "three_d_view_dpr2" : "three_d_view");
+
+  // The display options item opens the scene options; OK with a new height moves the camera.
+  bool opened = false;
+  SetSceneOptionsRunner([&opened](QWidget* parent, TOGLScene& s) {
+    TOGLSceneDlg dialog(parent, &s);
+    opened = true;
+    dialog.ZPos->SetValue(250);
+    return dialog.SaveToScene();
+  });
+  const QList<QAction*> items = scene->PopupMenu()->actions();
+  ASSERT_EQ(items.size(), 5);
+  EXPECT_FALSE(items[4]->isVisible());
+  items[0]->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_DOUBLE_EQ(scene->Scene().CameraZ, 250);
+
+  // The export item saves a JPEG under a name given without extension.
+  const std::filesystem::path base = std::filesystem::path(::testing::TempDir()) / "journeys" / "scene3d";
+  std::filesystem::create_directories(base.parent_path());
+  std::filesystem::remove(base.string() + ".jpg");
+  SetSceneExportChooser([&base](QWidget*, QString& name, int& filter) {
+    name = QString::fromStdString(base.string());
+    filter = 1;
+    return true;
+  });
+  items[1]->trigger();
+  std::ifstream jpeg(base.string() + ".jpg", std::ios::binary);
+  ASSERT_TRUE(jpeg.good());
+  EXPECT_EQ(jpeg.get(), 0xFF);
+  EXPECT_EQ(jpeg.get(), 0xD8);
+
+  // "3D View" again: the diagram again, with the scene's settings kept for its file.
+  ASSERT_TRUE(Press("N3DView"));
+  EXPECT_FALSE(form->ThreeDShown);
+  EXPECT_EQ(ThreeDViewOf(*form), nullptr);
+  EXPECT_EQ(form->Options.Byte(4510), 1);
+  EXPECT_DOUBLE_EQ(form->ThreeDView.Options.Double(14015), 250);
+  EXPECT_EQ(window_->Command("N3DView")->text().remove(QLatin1Char('&')), QStringLiteral("3D View"));
+  EXPECT_TRUE(NoHardwareNotice());
+}
+
+}  // namespace three_d_journey
+}  // namespace ky
