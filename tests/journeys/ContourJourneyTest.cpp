@@ -24,23 +24,30 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/forms/CaseOnelineHost.h"
 #include "app/forms/Ribbon.h"
+#include "app/forms/ThreeDViewHost.h"
 #include "app/shell/CaseOnelines.h"
 #include "case/PowerSystem.h"
 #include "contour/Contour.h"
 #include "contour/forms/ColorMapDialog.h"
 #include "contour/forms/ContourOptionsDialog.h"
+#include "contour/scene/OnelineSymbols.h"
+#include "contour/scene/forms/OGLSceneWidget.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/stringgrid/KyStringGrid.h"
 #include "grids/stringgrid/KyStringGridCust.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "objects/ColorMap.h"
 #include "objects/forms/ColorKeyForm.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SaveDisplayAs.h"
@@ -49,6 +56,7 @@
 #include "oneline/options/SavedViews.h"
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
+#include "ui/MessageSink.h"
 #include "ui/forms/UpDownEdit.h"
 
 namespace ky {
@@ -532,6 +540,97 @@ TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
   ASSERT_TRUE(Press("dxBarBtnRecalculateContour"));
   EXPECT_TRUE(contour.Active);
   Snapshot("contour_ieee30_ribbon" + ratio);
+}
+
+
+// The ieee30 oneline in 3D: "3D View" builds a 3D object for every bus, line, generator, load
+// and breaker of the diagram, the frame shows the buses' colour, a click on a breaker opens
+// its branch in the case, and deleting the branch's symbols rebuilds the scene without them.
+TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensItsBranch) {
+  qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case_ieee30_v33.raw"));
+  const std::string ratio = window_->devicePixelRatio() > 1 ? "@2x" : "";
+  TKyForm* form = DrawIeee30Oneline();
+  ASSERT_NE(form, nullptr);
+  // A breaker on the first line, half way along its first segment.
+  TACTransmissionLineObject* line = nullptr;
+  for (TScreenLListRec* link = form->Objects().First(); link && !line; link = link->Next)
+    line = dynamic_cast<TACTransmissionLineObject*>(link->Item);
+  ASSERT_NE(line, nullptr);
+  auto* branch = dynamic_cast<TTRLine*>(line->GetLinkedObject());
+  ASSERT_NE(branch, nullptr);
+  ASSERT_TRUE(branch->GetStatus());
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const TScreenObject* drawn = line->DrawingLine();
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_TRUE(drawn->GetVertex(0, x0, y0) && drawn->GetVertex(1, x1, y1));
+  auto* cb = new TCBObject(form, KyObjectModeIdle, (x0 + x1) / 2, (y0 + y1) / 2, 1.0, 1, branch->GetCircuit(),
+                           branch->GetToBus()->GetBusNum(), branch->GetFromBus()->GetBusNum());
+  form->Objects().Add(cb, false);
+  ASSERT_TRUE(cb->LinkObject());
+  if (QMdiSubWindow* frame = CaseOnelineHostOf(*window_)->FrameOf(*form)) frame->showMaximized();
+  Snapshot("three_d_ieee30_flat" + ratio);
+
+  ASSERT_TRUE(Press("N3DView"));
+  ASSERT_TRUE(form->ThreeDShown);
+  TOGLSceneWidget* view = ThreeDViewOf(*form);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsContextReady()) << view->FailureReason().toStdString();
+  for (const WideString& text : GeneralMessageList().Texts())
+    EXPECT_EQ(WideToUTF8(text).find("Hardware does not support 3D rendering"), std::string::npos);
+  int buses = 0, lines = 0, gens = 0, loads = 0, breakers = 0;
+  T3DCBObject* breaker = nullptr;
+  TKyColor busColour = 0;
+  for (const auto& object : view->Scene().Objects()) {
+    if (dynamic_cast<T3DBusObject*>(object.get())) ++buses, busColour = object->ColorValue();
+    if (dynamic_cast<T3DLineObject*>(object.get())) ++lines;
+    if (dynamic_cast<T3DBusGenObject*>(object.get())) ++gens;
+    if (dynamic_cast<T3DBusLoadObject*>(object.get())) ++loads;
+    if (auto* found = dynamic_cast<T3DCBObject*>(object.get())) {
+      ++breakers;
+      if (std::fabs(found->X - cb->GetCenterX()) < 1e-9 && std::fabs(found->Y - cb->GetCenterY()) < 1e-9)
+        breaker = found;
+    }
+  }
+  EXPECT_EQ(buses, 30);
+  EXPECT_GE(lines, 41);
+  EXPECT_EQ(gens, static_cast<int>(GetPowerSystem()->Gens().size()));
+  EXPECT_GT(loads, 0);
+  ASSERT_NE(breaker, nullptr);
+  QApplication::processEvents();
+  view->RenderNow();
+  const QImage frame = view->Frame().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(frame.isNull());
+  const QColor expected(static_cast<int>(busColour & 0xFF), static_cast<int>((busColour >> 8) & 0xFF),
+                        static_cast<int>((busColour >> 16) & 0xFF));
+  int busPixels = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2)
+      if (frame.pixelColor(x, y) == expected) ++busPixels;
+  EXPECT_GT(busPixels, 30) << expected.name().toStdString();
+  Snapshot("three_d_ieee30" + ratio);
+
+  // A left click on the breaker in the scene sends its branch's open event.
+  view->Scene().ObjectMouseDown(breaker, 0, 10, 10, 0, 1);
+  QApplication::processEvents();
+  EXPECT_FALSE(branch->GetStatus());
+  EXPECT_FALSE(breaker->IsClosed());
+
+  // The breaker deleted from the diagram (the symbol only): the scene is built again without
+  // it.
+  SetOnelineDeleteQuestion([] { return std::optional<int>(1); });
+  form->Selection().SelectOnly(cb);
+  form->DeleteSelection(true);
+  SetOnelineDeleteQuestion({});
+  QApplication::processEvents();
+  int left = 0;
+  for (const auto& object : view->Scene().Objects())
+    if (dynamic_cast<T3DCBObject*>(object.get())) ++left;
+  EXPECT_EQ(left, breakers - 1);
+  EXPECT_GT(view->Scene().Objects().size(), 60U);
+  view->RenderNow();
+  ASSERT_TRUE(Press("N3DView"));
+  EXPECT_FALSE(form->ThreeDShown);
 }
 
 }  // namespace contour_journey

@@ -257,6 +257,7 @@ int T3DCBObject::GetDetailLevel() const { return BreakerDetailLevel(GetEyeDistan
 void T3DCBObject::DrawBody() {
   if (DetailLevel < 2) return;
   SetupDraw(false, false, true, false, true);
+  if (Width > 0 && Width != 1) Device().Scale(Width, Width, 1);
   if (IsClosed()) {
     ApplyColor(0x0000FF, 0);
     Scene->DrawSquareSymbol();
