@@ -204,11 +204,14 @@ double OnelineAspectFactor(const TNWin& window) {
 }
 
 int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter) {
+  return BuildFromOneline(scene, window, keepObjects, renderAfter, OnelineAspectFactor(window));
+}
+
+int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter, double a) {
   scene.ApplyOnelineSettings(window);
   if (!keepObjects) scene.ClearObjects();
   scene.AntiAliasFonts = false;
   scene.BackgroundColor = Bytes(window.BackgroundColor);
-  const double a = OnelineAspectFactor(window);
   const double xl = window.XMin(), xr = window.XMax(), yb = window.GetViewYMin(), yt = window.YMax();
   scene.CameraX = (xl + xr) / 2;
   scene.CameraY = (yb + yt) / 2 * a;

@@ -24,8 +24,10 @@ bool OnelineObjectsExtent(const TNWin& window, std::array<double, 4>& extent);
 double OnelineAspectFactor(const TNWin& window);
 
 // Fills the scene from the window (ApplyOnelineSettings first; the present objects are
-// cleared unless KeepObjects). Answers the number of objects made.
+// cleared unless KeepObjects). Answers the number of objects made. The second form takes the
+// aspect factor instead of the window's own (OnelineAspectFactor).
 int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter);
+int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter, double aspect);
 
 // A hook the build runs on each diagram object before converting it (tests make one fail).
 using TOnelineBuildProbe = std::function<void(TScreenObject&)>;
