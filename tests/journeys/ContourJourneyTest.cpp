@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -610,8 +611,21 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_GT(busPixels, 30) << expected.name().toStdString();
   Snapshot("three_d_ieee30" + ratio);
 
-  // A left click on the breaker in the scene sends its branch's open event.
-  view->Scene().ObjectMouseDown(breaker, 0, 10, 10, 0, 1);
+  // A left click on the breaker where the scene shows it sends its branch's open event.
+  TOGLScene& scene = view->Scene();
+  const double dpr = view->devicePixelRatioF();
+  QPoint at;
+  double best = 1e300;
+  for (int y = 0; y < scene.ViewportHeight; y += 2)
+    for (int x = 0; x < scene.ViewportWidth; x += 2) {
+      double gx = 0, gy = 0;
+      if (!scene.ScreenToGround(x, y, gx, gy)) continue;
+      const double d = std::hypot(gx - breaker->X, gy - breaker->Y);
+      if (d < best) best = d, at = QPoint(qRound(x / dpr), qRound(y / dpr));
+    }
+  ASSERT_LT(best, 0.2);
+  ASSERT_TRUE(view->rect().contains(at));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
   QApplication::processEvents();
   EXPECT_FALSE(branch->GetStatus());
   EXPECT_FALSE(breaker->IsClosed());
