@@ -579,7 +579,7 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   ASSERT_TRUE(view->IsContextReady()) << view->FailureReason().toStdString();
   for (const WideString& text : GeneralMessageList().Texts())
     EXPECT_EQ(WideToUTF8(text).find("Hardware does not support 3D rendering"), std::string::npos);
-  int buses = 0, lines = 0, gens = 0, loads = 0, breakers = 0;
+  int buses = 0, lines = 0, gens = 0, loads = 0, breakers = 0, flowTexts = 0;
   T3DCBObject* breaker = nullptr;
   TKyColor busColour = 0;
   for (const auto& object : view->Scene().Objects()) {
@@ -587,6 +587,7 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
     if (dynamic_cast<T3DLineObject*>(object.get())) ++lines;
     if (dynamic_cast<T3DBusGenObject*>(object.get())) ++gens;
     if (dynamic_cast<T3DBusLoadObject*>(object.get())) ++loads;
+    if (auto* text = dynamic_cast<T3DTextObject*>(object.get()); text && text->Text.ends_with(u" Mvar")) ++flowTexts;
     if (auto* found = dynamic_cast<T3DCBObject*>(object.get())) {
       ++breakers;
       if (std::fabs(found->X - cb->GetCenterX()) < 1e-9 && std::fabs(found->Y - cb->GetCenterY()) < 1e-9)
@@ -597,6 +598,7 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_GE(lines, 41);
   EXPECT_EQ(gens, static_cast<int>(GetPowerSystem()->Gens().size()));
   EXPECT_GT(loads, 0);
+  EXPECT_GT(flowTexts, 10);
   ASSERT_NE(breaker, nullptr);
   QApplication::processEvents();
   view->RenderNow();

@@ -82,6 +82,22 @@ const TScreenObject& VerticesOf(const TScreenObject& symbol) {
   return drawn && drawn->VertexCount() > 0 ? *drawn : symbol;
 }
 
+// A text or field of the diagram: its present text read through the symbol every frame, so
+// that values follow the solution without a new build.
+class TKy3DFieldText : public T3DTextObject {
+ public:
+  TKy3DFieldText(TOGLScene* scene, TTextObject& symbol, int layer, double x, double y, TRGBA colour, float height,
+                 std::int32_t fill)
+      : T3DTextObject(scene, layer, &symbol, x, y, 0, colour.R, colour.G, colour.B, TRotation{}, height,
+                      UTF8ToWide(symbol.FieldTextPlusSuffixText()), fill >= 0,
+                      fill >= 0 ? static_cast<TKyColor>(fill) : 0),
+        symbol_(symbol) {}
+  void GetText(std::u16string& text) const override { text = UTF8ToWide(symbol_.FieldTextPlusSuffixText()); }
+
+ private:
+  TTextObject& symbol_;
+};
+
 void CopyLineVertices(const TScreenObject& symbol, T3DGraphicalLine& line) {
   const TScreenObject& from = VerticesOf(symbol);
   double x = 0, y = 0;
@@ -163,13 +179,13 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
     add(std::move(line));
     return;
   }
-  if (auto* text = dynamic_cast<TTextObject*>(&object); text && typeid(*text) == typeid(TTextObject)) {
-    const std::int32_t fill = text->GetFillColor();
-    const TRGBA f = Bytes(text->GetFontColor());
-    auto made = std::make_unique<T3DTextObject>(&scene, 6, text, text->X, text->Y, 0, f.R, f.G, f.B, TRotation{},
-                                                static_cast<float>(std::max(1.0, text->GetSize())),
-                                                UTF8ToWide(text->Text), fill >= 0,
-                                                fill >= 0 ? static_cast<TKyColor>(fill) : 0);
+  if (auto* text = dynamic_cast<TTextObject*>(&object); text && text->Window) {
+    if (!text->HasValidLink()) return;
+    text->SetPokeRegion();
+    const auto height = static_cast<float>(text->Window->TextHeightWorld(text, text->GetTextScale(), text->FontSize));
+    auto made = std::make_unique<TKy3DFieldText>(&scene, *text, 6, text->XMIN, text->YMAX, Bytes(text->GetFontColor()),
+                                                 height, text->GetFillColor());
+    made->SetBoxWidth(text->XMAX - text->XMIN);
     add(std::move(made));
   }
 }
