@@ -119,6 +119,7 @@ class IKyColorKeyWindow {
   }
   // The key's own show option (cleared when the user closes the window).
   virtual bool ShowKeyOption() const = 0;
+  virtual void SetShowKeyOption(bool /*show*/) {}
   // Shows the key (and redraws it) or hides it.
   virtual void ShowKeyWindow(bool show) = 0;
   virtual bool KeyWindowVisible() const { return false; }

@@ -253,6 +253,7 @@ int TNWin::DeleteObjectsLinkedTo(const TKyObject* record, const TScreenObject* e
   }
   for (const TUndoStackRec& entry : undoStack_->Entries())
     if (shows(entry.Object)) entry.Object->LinkedObject = nullptr;
+  if (deleted > 0) NotifySelectionChanged(0);
   return deleted;
 }
 

@@ -3,23 +3,52 @@
 // Oneline, drawn under its symbols with its colour key, and a view saved from Onelines > Save
 // View with another contour type brings that type back and recomputes it. The colour-map
 // editor opens on the case's maps. The windows are pictured on the way.
+//
+// Then an ieee30 oneline drawn by automatic insertion: Onelines > Contouring > "Contouring..."
+// opens the contour options on it (without a oneline it says to click one first), the dialog
+// refuses break values out of order, works out values, stores the no-data colour, saves and
+// loads its setup as a display file, removes the contour and draws it under the symbols with
+// its key; the ribbon's contour controls write the contour's settings. The dialog's pages and
+// the contoured oneline are pictured.
 #include "journeys/JourneyTestCase.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "app/forms/CaseOnelineHost.h"
 #include "app/forms/Ribbon.h"
+#include "app/forms/ThreeDViewHost.h"
 #include "app/shell/CaseOnelines.h"
 #include "case/PowerSystem.h"
 #include "contour/Contour.h"
 #include "contour/forms/ColorMapDialog.h"
+#include "contour/forms/ContourOptionsDialog.h"
+#include "contour/scene/OnelineSymbols.h"
+#include "contour/scene/forms/OGLSceneWidget.h"
+#include "foundation/CaptionLookup.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "grids/stringgrid/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGridCust.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "objects/ColorMap.h"
 #include "objects/forms/ColorKeyForm.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SaveDisplayAs.h"
@@ -27,9 +56,14 @@
 #include "oneline/forms/SaveViewDialog.h"
 #include "oneline/options/SavedViews.h"
 #include "options/EnvironmentOptions.h"
+#include "script/ScriptCommands.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/UpDownEdit.h"
 
 namespace ky {
 namespace contour_journey {
+
+namespace fs = std::filesystem;
 
 class ContourJourney : public test::JourneyTestCase {
  protected:
@@ -46,6 +80,58 @@ class ContourJourney : public test::JourneyTestCase {
     for (TKyForm* form : KyOnelineHost()->Forms())
       if (WideToUTF8(form->GetFileName()) == fileName) return form;
     return nullptr;
+  }
+  bool BoxSaid(std::string_view key, std::string_view section) const {
+    const std::u16string text = GetMsgText(section, key);
+    for (const TKyMessageBoxRequest& box : sink_.boxes)
+      if (box.Text.find(text) != std::u16string::npos) return true;
+    return false;
+  }
+  std::u16string LastBox() const { return sink_.boxes.empty() ? std::u16string() : sink_.boxes.back().Text; }
+  // The ieee30 oneline: a bus symbol per bus, six to a row, then lines, generators, loads and
+  // shunts by automatic insertion (its dialog accepted as shown).
+  TKyForm* DrawIeee30Oneline() {
+    TPowerSystem* ps = GetPowerSystem();
+    std::string error;
+    EXPECT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+    QApplication::processEvents();
+    window_->Command("NewOneline1")->trigger();
+    QApplication::processEvents();
+    TKyForm* form = KyOnelineHost()->Forms().back();
+    const double left = form->XMin(), upper = form->YMax();
+    const double dx = (form->XMax() - left) / 6.5, dy = (upper - form->GetViewYMin()) / 5.5;
+    int i = 0;
+    for (TBus* bus : ps->Buses()) {
+      auto* symbol = new TBusObject(form, KyObjectModeIdle, bus->GetBusNum(), left + dx * (i % 6 + 0.5),
+                                    upper - dy * (i / 6 + 0.5), 0.6, 4, 1, 1, 0);
+      form->Objects().Add(symbol, false);
+      EXPECT_TRUE(symbol->LinkObject());
+      ++i;
+    }
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    const TKyRibbonModel::TItemState* all = window_->RibbonModel().Item("dxBarBtnAutoInsertLinesGensLoadsShunts");
+    EXPECT_TRUE(all && all->Enabled);
+    window_->Command("dxBarBtnAutoInsertLinesGensLoadsShunts")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(RunTypedScriptCommands("EnterMode(RUN);", nullptr, error)) << error;
+    QApplication::processEvents();
+    return form;
+  }
+  void SnapshotPages(TContourOptions& dialog, const std::string& ratio) {
+    dialog.show();
+    QApplication::processEvents();
+    static const char* const names[] = {"contour_dialog_type", "contour_dialog_options", "contour_dialog_colormap"};
+    fs::create_directories(fs::path(::testing::TempDir()) / "journeys");
+    for (int page = 0; page < dialog.PageControl1->count(); ++page) {
+      dialog.PageControl1->setCurrentIndex(page);
+      QApplication::processEvents();
+      const fs::path file = fs::path(::testing::TempDir()) / "journeys" / (std::string(names[page]) + ratio + ".png");
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file.string()), "PNG")) << file;
+    }
+    dialog.PageControl1->setCurrentIndex(0);
+    dialog.hide();
   }
   bool saveContour_ = TTesEnvironmentOptions::getSaveContour();
 };
@@ -166,6 +252,401 @@ TEST_F(ContourJourney, AVoltageContourIsSavedOpenedDrawnAndRecalledByAView) {
   QApplication::processEvents();
   EXPECT_GE(editor.ColorMaps->count(), KyPreDefinedColorMapCount);
   editor.close();
+}
+
+TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case_ieee30_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  const std::string ratio = window_->devicePixelRatio() > 1 ? "@2x" : "";
+
+  // Without a oneline the ribbon disables the command; run anyway (a key, a script) it asks
+  // for one.
+  QAction* contouring = window_->Command("Contouring1");
+  EXPECT_FALSE(contouring->isEnabled());
+  contouring->setEnabled(true);
+  contouring->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(BoxSaid("KYS_Msg_FirstClickOnOnelineWishToContour", "MainForm"));
+  TKyForm* form = DrawIeee30Oneline();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->Contour(), nullptr);
+  EXPECT_GT(form->Objects().Count(), 30 + 41);  // buses, lines and devices
+  TContour& contour = *form->Contour();
+  ASSERT_FALSE(contour.Active);
+  // The colour map list has only its notice while no contour is shown.
+  QMenu* maps = window_->Commands().Menu("dxBarListItemContourColorMaps");
+  ASSERT_NE(maps, nullptr);
+  emit maps->aboutToShow();
+  ASSERT_EQ(maps->actions().size(), 1);
+  EXPECT_EQ(maps->actions()[0]->text().toStdU16String(), GetBmcText("MainForm", "KYS_Cap_NoContourPresent"));
+
+  // The sub-menu stands in the Onelines tab's "Active" group and the Nim tab's "Oneline Tools".
+  for (const char* group : {"dxBarOnelineOperations", "dxBarNimOneline"}) {
+    bool there = false;
+    for (const TKyCommandData* item : window_->Commands().Data().ItemsOf(group))
+      there = there || item->Name == "dxBarSubItemContouring";
+    EXPECT_TRUE(there) << group;
+  }
+  // The command opens the dialog on the oneline's contour (the Nim tab's copy is the same
+  // command); Cancel leaves the contour off.
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = dynamic_cast<TContourOptions*>(QApplication::activeModalWidget())) {
+      opened = dialog->GetSelectedType() == contour.TypeInfo;
+      dialog->CancelClick();
+    }
+  });
+  ASSERT_TRUE(Press("Contouring1"));
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(contour.Active);
+
+  std::unique_ptr<TContourOptions> dialog(TContourOptions::CreateForContour(window_.get(), false, *form));
+  SnapshotPages(*dialog, ratio);
+  // Break values out of order name the higher and the lower edit; a disabled one is skipped.
+  const auto setValues = [&](std::array<double, 5> values) {
+    for (std::size_t i = 0; i < 5; ++i) dialog->ValueEdits[i]->SetValue(values[i]);
+  };
+  // The map of the bus voltages leaves the breaks out: the user ticks all five values.
+  EXPECT_FALSE(dialog->ValueEdits[3]->isEnabled());
+  for (QCheckBox* box : dialog->ColorMapEditor->LevelBoxes)
+    if (!box->isChecked()) box->click();
+  for (TKyRealUpDownEdit* edit : dialog->ValueEdits) EXPECT_TRUE(edit->isEnabled());
+  setValues({1, 2, 7, 5, 10});
+  sink_.boxes.clear();
+  EXPECT_FALSE(dialog->ValidateBreakValues());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(LastBox().find(u"Break High" + GetMsgText("ContDiag", "KYS_Msg_TheValueForIsLowerThan:2") + u"Nominal"),
+            std::u16string::npos);
+  setValues({1, 2, 8, 5, 10});
+  dialog->ValueEdits[3]->setEnabled(false);
+  EXPECT_TRUE(dialog->ValidateBreakValues());
+  dialog->ValueEdits[3]->setEnabled(true);
+
+  // Calculate Values on the bus voltages: the ends are the extreme samples.
+  dialog->CalculateValuesClick();
+  ASSERT_EQ(contour.DataPoints.size(), ps->Buses().size());
+  float low = contour.DataPoints[0].Value, high = low;
+  for (const TDataPoint& p : contour.DataPoints) low = std::min(low, p.Value), high = std::max(high, p.Value);
+  EXPECT_FLOAT_EQ(static_cast<float>(dialog->ValueEdits[4]->Value()), high);
+  EXPECT_FLOAT_EQ(static_cast<float>(dialog->ValueEdits[0]->Value()), low);
+  EXPECT_TRUE(dialog->ValidateBreakValues());
+
+  // The no-data colour: the window's background, then 40 % of the map.
+  dialog->comboDefaultColorType->setCurrentIndex(2);
+  ASSERT_TRUE(dialog->ApplyToType(true));
+  EXPECT_EQ(contour.TypeInfo->NoDataColor, -9999);
+  dialog->comboDefaultColorType->setCurrentIndex(1);
+  dialog->seColorMapPercent->SetValue(40);
+  ASSERT_TRUE(dialog->ApplyToType(true));
+  EXPECT_EQ(contour.TypeInfo->NoDataColor, -41);
+
+  // Save to AXD and load it back: the types, a user map and the custom colours return.
+  const fs::path folder = fs::path(::testing::TempDir()) / "journeys";
+  fs::create_directories(folder);
+  const fs::path axd = folder / "contour30.axd";
+  fs::remove(axd);
+  auto mine = std::make_unique<TColorMap>("Training Greens");
+  mine->Clear();
+  mine->AddPoint(0x00FF00, 100);
+  mine->AddPoint(0x004000, 0);
+  ps->ColorMaps().Add(std::move(mine));
+  contour.TypeInfo->Values = {0.9F, 0.95F, 1.0F, 1.05F, 1.1F};
+  ASSERT_TRUE(dialog->SaveToAXD(axd.string()));
+  std::ifstream in(axd);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("DATA (CustomColors"), std::string::npos);
+  EXPECT_NE(text.str().find("ColorMap"), std::string::npos);
+  EXPECT_NE(text.str().find("Contour"), std::string::npos);
+  EXPECT_NE(text.str().find("Training Greens"), std::string::npos);
+  contour.TypeInfo->Values = {0, 0, 0, 0, 0};
+  ps->ColorMaps().Remove(ps->ColorMaps().FindByName("Training Greens"));
+  ASSERT_TRUE(dialog->LoadFromAXD(axd.string()));
+  EXPECT_FLOAT_EQ(contour.TypeInfo->Values[4], 1.1F);
+  EXPECT_FLOAT_EQ(contour.TypeInfo->Values[0], 0.9F);
+  EXPECT_NE(ps->ColorMaps().FindByName("Training Greens"), nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(dialog->ValueEdits[4]->Value()), 1.1F);
+
+  // Recalculate on a class the oneline has none of keeps the dialog open with its message.
+  QAbstractButton* absent = nullptr;
+  for (QAbstractButton* button : dialog->objectButtons->buttons())
+    if (!button->isEnabled() && !absent) absent = button;
+  ASSERT_NE(absent, nullptr);
+  absent->setChecked(true);
+  dialog->LoadTypeControls();
+  sink_.boxes.clear();
+  dialog->RecalculateContoursClick(dialog->RecalculateContours);
+  EXPECT_TRUE(dialog->StayOpen);
+  EXPECT_TRUE(BoxSaid("KYS_Msg_ThereAreaNoDisplayObjects:1", "ContDiag")) << WideToUTF8(LastBox()) << sink_.boxes.size();
+  dialog->StayOpen = false;
+  dialog.reset();
+
+  // Remove hides the contour and answers No.
+  contour.Active = true;
+  dialog.reset(TContourOptions::CreateForContour(window_.get(), false, *form));
+  int result = 0;
+  QObject::connect(dialog.get(), &QDialog::finished, [&](int r) { result = r; });
+  dialog->btnRemoveClick();
+  EXPECT_EQ(result, KyResultNo);
+  EXPECT_FALSE(contour.Active);
+  dialog.reset();
+
+  // Save to AXD of a contour without types writes nothing and says so.
+  dialog.reset(TContourOptions::CreateForContour(window_.get(), false, *form));
+  contour.TypeInfos.Clear();
+  contour.TypeInfo = nullptr;
+  const fs::path none = folder / "contour30_none.axd";
+  fs::remove(none);
+  sink_.boxes.clear();
+  EXPECT_FALSE(dialog->SaveToAXD(none.string()));
+  EXPECT_FALSE(fs::exists(none));
+  EXPECT_TRUE(BoxSaid("KYS_Msg_ThereAreNoContoursToSave", "ContDiag"));
+  dialog.reset();
+  contour.Reset();
+
+  // The bus grid's "Contour Column..." on its voltages opens the dialog in column mode.
+  {
+    TKyStringGridContainerForm* records = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* container = qobject_cast<TKyStringGridContainerForm*>(widget); container && !records) records = container;
+    ASSERT_NE(records, nullptr);
+    TKyStringGrid& grid = records->Grid();
+    int volts = -1;
+    for (int col = 1; col < grid.ColCount() && volts < 0; ++col)
+      if (grid.GetColHeader(col) == u"PU Volt") volts = col;
+    ASSERT_GT(volts, 0);
+    bool columnMode = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* shown = dynamic_cast<TContourOptions*>(QApplication::activeModalWidget())) {
+        columnMode = shown->ColumnMode && shown->ContourTypePanel->isHidden() && shown->PageControl1->count() == 2;
+        shown->ValueEdits[4]->SetValue(1.2);
+        shown->OKClick();
+      }
+    });
+    grid.DoContourColumn(volts);
+    EXPECT_TRUE(columnMode);
+    const TSGColumnContourInfo* column = grid.Layout()->GetColumnContour(std::min(volts, grid.Layout()->ColumnCount() - 1));
+    ASSERT_NE(column, nullptr);
+    EXPECT_FLOAT_EQ(column->AbsMax, 1.2F);
+  }
+
+  // OK on the bus voltages draws the contour under the symbols with its key.
+  QTimer::singleShot(0, [&] {
+    if (auto* shown = dynamic_cast<TContourOptions*>(QApplication::activeModalWidget())) {
+      for (QAbstractButton* button : shown->objectButtons->buttons())
+        if (shown->objectButtons->id(button) == 0) button->setChecked(true);
+      shown->ShowType(shown->GetSelectedType());
+      shown->CalculateValuesClick();
+      shown->chkSaveContourImageWithOneline->setChecked(true);
+      shown->OKClick();
+    }
+  });
+  ASSERT_TRUE(Press("Contouring1"));
+  ASSERT_TRUE(contour.Active);
+  EXPECT_TRUE(TTesEnvironmentOptions::getSaveContour());
+  ASSERT_NE(contour.GetBitmap(), nullptr);
+  EXPECT_EQ(contour.TypeInfo->FieldType(), 3);
+  // The raster is the computation's on the same samples.
+  {
+    TContour again(form, contour.FormatVersion, contour.TypeInfos.TypeClass(), ps);
+    again.TypeInfo->CopySettingsFrom(*contour.TypeInfo);
+    again.ColorMap.CopyPointsFrom(contour.ColorMap);
+    again.Active = true;
+    ASSERT_TRUE(again.CollectDataPoints());
+    ASSERT_TRUE(again.Compute(1));
+    const TPixelBuffer& a = *contour.GetBitmap();
+    const TPixelBuffer& b = *again.GetBitmap();
+    ASSERT_EQ(a.Width(), b.Width());
+    ASSERT_EQ(a.Height(), b.Height());
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x) differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+  TOnelineWidget* view = ViewOf(*form);
+  ASSERT_NE(view, nullptr);
+  // The oneline alone fills the work area for its picture.
+  for (QMdiSubWindow* frame : window_->findChild<QMdiArea*>()->subWindowList())
+    if (!frame->isAncestorOf(view)) frame->close();
+  QApplication::processEvents();
+  for (QMdiSubWindow* frame : window_->findChild<QMdiArea*>()->subWindowList())
+    if (frame->isAncestorOf(view)) frame->showMaximized();
+  QApplication::processEvents();
+  view->update();
+  QApplication::processEvents();
+  const QImage picture = view->RenderToBitmap();
+  const double midX = (form->XMin() + form->XMax()) / 2, midY = (form->GetViewYMin() + form->YMax()) / 2;
+  const int px = form->XToPixel(midX + 3), py = form->YToPixel(midY + 3);
+  ASSERT_TRUE(picture.rect().contains(px, py));
+  EXPECT_NE(picture.pixelColor(px, py), QColor(Qt::white));
+  ASSERT_NE(contour.KeyWindow(), nullptr);
+  EXPECT_TRUE(contour.KeyWindow()->KeyWindowVisible());
+  window_->UpdateRibbonState(0, true);
+  Snapshot("contour_ieee30" + ratio);
+
+  // ---- The ribbon's contour controls ----
+  TContourTypeInfo& type = *contour.TypeInfo;
+  TKyCommandRegistry& commands = window_->Commands();
+  const auto spin = [&](const char* name, const char* value) { commands.ChangeValue(name, -1, QString::fromLatin1(value)); };
+  spin("dxBarSpinEditContourInfluence", "1");
+  EXPECT_EQ(type.InfluenceRegion, 2);
+  spin("dxBarSpinEditContourInfluence", "3");
+  EXPECT_EQ(type.InfluenceRegion, 2);
+  spin("dxBarSpinEditContourInfluence", "100");
+  EXPECT_EQ(type.InfluenceRegion, 51);
+  spin("dxBarSpinEditContourResolution", "0");
+  EXPECT_EQ(type.Resolution, 100);
+  spin("dxBarSpinEditContourResolution", "100");
+  EXPECT_EQ(type.Resolution, 2000);
+  spin("dxBarSpinEditContourBrightness", "-80");
+  EXPECT_FLOAT_EQ(type.Brightness, -0.8F);
+  EXPECT_FLOAT_EQ(contour.ColorMap.GetBrightness(), -0.8F);
+
+  // With "Continously Update" up a new maximum is stored, not recalculated; down recalculates.
+  ASSERT_FALSE(type.UpdateContinuously);
+  const int updates = contour.KeyData().Updates;
+  spin("dxBarSpinEditContourMaximum", "1.2");
+  EXPECT_FLOAT_EQ(type.Values[4], 1.2F);
+  EXPECT_EQ(contour.KeyData().Updates, updates);
+  ASSERT_TRUE(Press("dxBarBtnContourContinuouslyUpdate"));
+  EXPECT_TRUE(type.UpdateContinuously);
+  EXPECT_GT(contour.KeyData().Updates, updates);
+  ASSERT_TRUE(Press("dxBarBtnContourContinuouslyUpdate"));
+  EXPECT_FALSE(type.UpdateContinuously);
+
+  // A case map beats a built-in one of the same name.
+  const std::string builtIn(PreDefinedColorMapNames()[3]);
+  auto twin = std::make_unique<TColorMap>(builtIn);
+  twin->Clear();
+  twin->AddPoint(0x0000FF, 100);
+  twin->AddPoint(0x00FFFF, 50);
+  twin->AddPoint(0xFF0000, 0);
+  ps->ColorMaps().Add(std::move(twin));
+  window_->UpdateRibbonState(0, true);
+  emit maps->aboutToShow();
+  QAction* chosen = nullptr;
+  for (QAction* action : maps->actions())
+    if (action->text().toStdString() == builtIn && !chosen) chosen = action;
+  ASSERT_NE(chosen, nullptr);
+  chosen->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(type.ColorMapName, builtIn);
+  ASSERT_EQ(contour.ColorMap.GetPointCount(), 3);
+  EXPECT_EQ(contour.ColorMap.GetPointColor(1), 0x00FFFF);
+
+  // Remove, then Recalculate shows it again.
+  ASSERT_TRUE(Press("dxBarButtonRemoveContour"));
+  EXPECT_FALSE(contour.Active);
+  ASSERT_TRUE(Press("dxBarBtnRecalculateContour"));
+  EXPECT_TRUE(contour.Active);
+  Snapshot("contour_ieee30_ribbon" + ratio);
+}
+
+
+// The ieee30 oneline in 3D: "3D View" builds a 3D object for every bus, line, generator, load
+// and breaker of the diagram, the frame shows the buses' colour, a click on a breaker opens
+// its branch in the case, and deleting the branch's symbols rebuilds the scene without them.
+TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensItsBranch) {
+  qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case_ieee30_v33.raw"));
+  const std::string ratio = window_->devicePixelRatio() > 1 ? "@2x" : "";
+  TKyForm* form = DrawIeee30Oneline();
+  ASSERT_NE(form, nullptr);
+  // A breaker on the first line, half way along its first segment.
+  TACTransmissionLineObject* line = nullptr;
+  for (TScreenLListRec* link = form->Objects().First(); link && !line; link = link->Next)
+    line = dynamic_cast<TACTransmissionLineObject*>(link->Item);
+  ASSERT_NE(line, nullptr);
+  auto* branch = dynamic_cast<TTRLine*>(line->GetLinkedObject());
+  ASSERT_NE(branch, nullptr);
+  ASSERT_TRUE(branch->GetStatus());
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const TScreenObject* drawn = line->DrawingLine();
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_TRUE(drawn->GetVertex(0, x0, y0) && drawn->GetVertex(1, x1, y1));
+  auto* cb = new TCBObject(form, KyObjectModeIdle, (x0 + x1) / 2, (y0 + y1) / 2, 1.0, 1, branch->GetCircuit(),
+                           branch->GetToBus()->GetBusNum(), branch->GetFromBus()->GetBusNum());
+  form->Objects().Add(cb, false);
+  ASSERT_TRUE(cb->LinkObject());
+  if (QMdiSubWindow* frame = CaseOnelineHostOf(*window_)->FrameOf(*form)) frame->showMaximized();
+  Snapshot("three_d_ieee30_flat" + ratio);
+
+  ASSERT_TRUE(Press("N3DView"));
+  ASSERT_TRUE(form->ThreeDShown);
+  TOGLSceneWidget* view = ThreeDViewOf(*form);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsContextReady()) << view->FailureReason().toStdString();
+  for (const WideString& text : GeneralMessageList().Texts())
+    EXPECT_EQ(WideToUTF8(text).find("Hardware does not support 3D rendering"), std::string::npos);
+  int buses = 0, lines = 0, gens = 0, loads = 0, breakers = 0, flowTexts = 0;
+  T3DCBObject* breaker = nullptr;
+  TKyColor busColour = 0;
+  for (const auto& object : view->Scene().Objects()) {
+    if (dynamic_cast<T3DBusObject*>(object.get())) ++buses, busColour = object->ColorValue();
+    if (dynamic_cast<T3DLineObject*>(object.get())) ++lines;
+    if (dynamic_cast<T3DBusGenObject*>(object.get())) ++gens;
+    if (dynamic_cast<T3DBusLoadObject*>(object.get())) ++loads;
+    if (auto* text = dynamic_cast<T3DTextObject*>(object.get()); text && text->Text.ends_with(u" Mvar")) ++flowTexts;
+    if (auto* found = dynamic_cast<T3DCBObject*>(object.get())) {
+      ++breakers;
+      if (std::fabs(found->X - cb->GetCenterX()) < 1e-9 && std::fabs(found->Y - cb->GetCenterY()) < 1e-9)
+        breaker = found;
+    }
+  }
+  EXPECT_EQ(buses, 30);
+  EXPECT_GE(lines, 41);
+  EXPECT_EQ(gens, static_cast<int>(GetPowerSystem()->Gens().size()));
+  EXPECT_GT(loads, 0);
+  EXPECT_GT(flowTexts, 10);
+  ASSERT_NE(breaker, nullptr);
+  QApplication::processEvents();
+  view->RenderNow();
+  const QImage frame = view->Frame().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(frame.isNull());
+  const QColor expected(static_cast<int>(busColour & 0xFF), static_cast<int>((busColour >> 8) & 0xFF),
+                        static_cast<int>((busColour >> 16) & 0xFF));
+  int busPixels = 0;
+  for (int y = 0; y < frame.height(); y += 2)
+    for (int x = 0; x < frame.width(); x += 2)
+      if (frame.pixelColor(x, y) == expected) ++busPixels;
+  EXPECT_GT(busPixels, 30) << expected.name().toStdString();
+  Snapshot("three_d_ieee30" + ratio);
+
+  // A left click on the breaker where the scene shows it sends its branch's open event.
+  TOGLScene& scene = view->Scene();
+  const double dpr = view->devicePixelRatioF();
+  QPoint at;
+  double best = 1e300;
+  for (int y = 0; y < scene.ViewportHeight; y += 2)
+    for (int x = 0; x < scene.ViewportWidth; x += 2) {
+      double gx = 0, gy = 0;
+      if (!scene.ScreenToGround(x, y, gx, gy)) continue;
+      const double d = std::hypot(gx - breaker->X, gy - breaker->Y);
+      if (d < best) best = d, at = QPoint(qRound(x / dpr), qRound(y / dpr));
+    }
+  ASSERT_LT(best, 0.2);
+  ASSERT_TRUE(view->rect().contains(at));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  EXPECT_FALSE(branch->GetStatus());
+  EXPECT_FALSE(breaker->IsClosed());
+
+  // The breaker deleted from the diagram (the symbol only): the scene is built again without
+  // it.
+  SetOnelineDeleteQuestion([] { return std::optional<int>(1); });
+  form->Selection().SelectOnly(cb);
+  form->DeleteSelection(true);
+  SetOnelineDeleteQuestion({});
+  QApplication::processEvents();
+  int left = 0;
+  for (const auto& object : view->Scene().Objects())
+    if (dynamic_cast<T3DCBObject*>(object.get())) ++left;
+  EXPECT_EQ(left, breakers - 1);
+  EXPECT_GT(view->Scene().Objects().size(), 60U);
+  view->RenderNow();
+  ASSERT_TRUE(Press("N3DView"));
+  EXPECT_FALSE(form->ThreeDShown);
 }
 
 }  // namespace contour_journey

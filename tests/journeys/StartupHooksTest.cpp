@@ -93,6 +93,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"field events of case diagrams", [] { return Exchanged(&SetFieldCaseEvents); }},
       {"repaints from worker threads", [] { return OnelineMainThreadCallInstalled(); }},
       {"alignment dialog", [] { return OnelineAlignmentDialogInstalled(); }},
+      {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},
       {"open case onelines", [] { return ExchangedFunction(&SetOpenOnelinesProvider); }},
       {"beep", [] { return Exchanged(&SetKyBeepFunction); }},

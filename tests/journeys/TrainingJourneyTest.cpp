@@ -45,6 +45,7 @@
 #include "network/buses/Bus.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObjectText.h"
+#include "contour/Contour.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/ElementField.h"
 #include "oneline/casepies/CaseLinePies.h"
@@ -283,6 +284,15 @@ TEST_F(TrainingJourney, TheProjectOpensWithItsOnelineAndItsDay) {
   EXPECT_FALSE(Enabled("dxBarBtnAbortNimTest"));
   // "Time Step Simulation..." waits until practice or a test has started.
   EXPECT_FALSE(Enabled("dxbbtnTimeForm"));
+  // Onelines > Contouring > "Recalculate Contour" lays the bus voltage contour under the
+  // training oneline.
+  TKyForm* oneline = KyOnelineHost()->Forms()[0];
+  ASSERT_NE(oneline->Contour(), nullptr);
+  ASSERT_TRUE(Press("dxBarBtnRecalculateContour"));
+  EXPECT_TRUE(oneline->Contour()->Active);
+  EXPECT_EQ(oneline->Contour()->DataPoints.size(), 14U);
+  ASSERT_NE(oneline->Contour()->GetBitmap(), nullptr);
+  Snapshot(std::string("training_contour") + (window_->devicePixelRatio() > 1 ? "@2x" : ""));
 }
 
 // The project given on the command line opens as File > Open Project opens it, on the Nim

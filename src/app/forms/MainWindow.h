@@ -390,6 +390,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // the shapefile export's objects and the unused bus numbers.
   void BindGeographyCommands();
   void ListUnusedBusNumbers();
+  // The contour controls of the active oneline; a control's effect (TContourControlEffect)
+  // recalculates or repaints the oneline and refreshes the ribbon.
+  void BindContourCommands();
+  void ContourControlApplied(int effect);
   void BindSolutionCommands();
   void BindOptionControls();
   void BindOnelineCommands();

@@ -54,14 +54,6 @@ bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
 // The commands whose function a later part of the program brings; until then they tell the
 // user plainly that it is not in this build.
 constexpr const char* kNotYetBuilt[] = {
-    // Contours of the active oneline.
-    "Contouring1", "dxBarBtnContourIgnoreAbove", "dxBarBtnContourIgnoreBelow", "dxBarBtnContourUseAbsVal",
-    "dxBarBtnContourReverseColorMap", "dxBarBtnContourContinuouslyUpdate", "dxBarBtnContourDrawKey",
-    "dxBarBtnContourSaveWithOneline", "dxBarBtnRecalculateContour", "dxBarButtonRemoveContour",
-    "dxBarListItemContourColorMaps", "dxBarSpinEditContourMaximum", "dxBarSpinEditContourBreakHigh",
-    "dxBarSpinEditContourNominal", "dxBarSpinEditContourBreakLow", "dxBarSpinEditContourMinimum",
-    "dxBarComboContourKindOfValue", "dxBarSpinEditContourDataPointsPerLine", "dxBarSpinEditContourBrightness",
-    "dxBarSpinEditContourResolution", "dxBarSpinEditContourInfluence",
     // Geography: GIS data, great-circle distances, coordinates, KML and the export format
     // descriptions.
     "dxBarButtonInsertGISData", "dxBarBtnGreatCircleDistance", "dxBarButtonConvertXYtoLL", "dxBarButtonExportKML",

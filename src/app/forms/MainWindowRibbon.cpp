@@ -61,6 +61,7 @@
 #include "grids/forms/GroupGridForms.h"
 
 #include "app/forms/Ribbon.h"
+#include "app/shell/ContourRibbon.h"
 #include "app/forms/ShellWindows.h"
 #include "oneline/insert/forms/ClipboardPicture.h"
 #include "oneline/autoinsert/forms/AutoInsertDialogs.h"
@@ -470,6 +471,7 @@ void TKyMainWindow::BuildCommands() {
   BindBusViewCommands();
   BindAutoInsertCommands();
   BindGeographyCommands();
+  BindContourCommands();
   BindAuxiliaryCommands();
   InstallExplorerWindows();
   // Grids hand their auxiliary loads to the window (posted, CaseToolRequests.h) and ask it
@@ -583,6 +585,7 @@ TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
   if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
   s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
   FillOnelineSnapshot(s, ActiveOneline());
+  FillContourSnapshot(s, ActiveOneline());
   // Paste also takes a picture another program left on the clipboard.
   if (!s.PasteAvailable && s.HasActiveOneline) s.PasteAvailable = ClipboardHoldsForeignPicture();
   // A picture on the clipboard can be pasted as well.

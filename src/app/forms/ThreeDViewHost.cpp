@@ -10,6 +10,7 @@
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
 #include "contour/scene/ContourScene.h"
+#include "contour/scene/OnelineBuild.h"
 #include "contour/scene/forms/OGLSceneDialog.h"
 #include "contour/scene/forms/OGLSceneWidget.h"
 #include "oneline/caseview/KyForm.h"
@@ -57,9 +58,49 @@ class TViewFiller : public QObject {
   QPointer<QWidget> scene_;
 };
 
+// Builds the scene's objects from the window with the control's context current.
+void BuildSceneObjects(TOGLOneline& scene, TOGLSceneWidget& widget, TKyForm& form) {
+  widget.MakeCurrent();
+  BuildFromOneline(scene, form, false, false);
+  widget.update();
+}
+
+// The 3D objects refer to the window's symbols: after a delete, cut or paste the scene is
+// built again, so that none of them is left pointing at a symbol that went away.
+class TSceneRebuilder : public IKyOnelineWindowObserver, public IKyOnelineWindowListener {
+ public:
+  TSceneRebuilder(TKyForm& form, TOGLOneline& scene, TOGLSceneWidget& widget)
+      : form_(form), scene_(scene), widget_(&widget) {
+    form_.AddObserver(this);
+    AddOnelineWindowListener(this);
+  }
+  ~TSceneRebuilder() override {
+    RemoveOnelineWindowListener(this);
+    if (formAlive_) form_.RemoveObserver(this);
+  }
+  void OnelineWindowClosing(TNWin& window) override {
+    if (&window != static_cast<TNWin*>(&form_) || !formAlive_) return;
+    form_.RemoveObserver(this);
+    formAlive_ = false;
+    widget_ = nullptr;
+  }
+  TSceneRebuilder(const TSceneRebuilder&) = delete;
+  TSceneRebuilder& operator=(const TSceneRebuilder&) = delete;
+  void SelectionChanged(TNWin&, int what) override {
+    if (what == 0 && formAlive_ && widget_) BuildSceneObjects(scene_, *widget_, form_);
+  }
+
+ private:
+  TKyForm& form_;
+  TOGLOneline& scene_;
+  QPointer<TOGLSceneWidget> widget_;
+  bool formAlive_ = true;
+};
+
 struct TShown {
   std::unique_ptr<TOGLOneline> Scene;
   QPointer<TOGLSceneWidget> Widget;
+  std::unique_ptr<TSceneRebuilder> Rebuilder;
 };
 
 std::map<const TKyForm*, TShown>& Shown() {
@@ -74,7 +115,10 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
     previous_ = SetCaseOnelineEvents(this);
   }
   ~TThreeDViewEvents() override {
-    for (auto& [form, shown] : Shown()) delete shown.Widget.data();
+    for (auto& [form, shown] : Shown()) {
+      shown.Rebuilder.reset();
+      delete shown.Widget.data();
+    }
     Shown().clear();
     if (&CaseOnelineEvents() == this) SetCaseOnelineEvents(previous_);
   }
@@ -98,10 +142,12 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
       return false;
     }
     new TViewFiller(view, widget);
+    BuildSceneObjects(*scene, *widget, form);
     widget->show();
     widget->raise();
     widget->setFocus();
-    Shown()[&form] = TShown{std::move(scene), widget};
+    auto rebuilder = std::make_unique<TSceneRebuilder>(form, *scene, *widget);
+    Shown()[&form] = TShown{std::move(scene), widget, std::move(rebuilder)};
     return true;
   }
 
@@ -110,6 +156,7 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
     if (at == Shown().end()) return;
     // A control that went with its window's view leaves a stale entry: nothing to keep.
     if (at->second.Scene && at->second.Widget) KeepThreeDSettings(*at->second.Scene, form);
+    at->second.Rebuilder.reset();
     delete at->second.Widget.data();
     Shown().erase(at);
   }

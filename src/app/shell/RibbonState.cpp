@@ -131,6 +131,12 @@ void ContourRule(TKyRibbonModel& m, const TKyContourValues& c) {
   m.SetDown("dxBarBtnContourSaveWithOneline", c.SaveWithOneline);
   m.SetDown("dxBarBtnContourContinuouslyUpdate", c.ContinuouslyUpdate);
   m.SetDown("dxBarBtnContourDrawKey", c.DrawKey);
+  m.SetDown("dxBarBtnContourIgnoreAbove", c.IgnoreAbove);
+  m.SetDown("dxBarBtnContourIgnoreBelow", c.IgnoreBelow);
+  m.SetDown("dxBarBtnContourUseAbsVal", c.UseAbsValue);
+  m.SetDown("dxBarBtnContourReverseColorMap", c.ReverseColors);
+  m.SetItemIndex("dxBarComboContourKindOfValue", c.KindOfValue);
+  m.SetText("dxBarSpinEditContourDataPointsPerLine", UTF8ToWide(std::to_string(c.DataPointsPerLine)));
 }
 
 void ContourLimitRule(TKyRibbonModel& m, const TKyContourValues& c) {

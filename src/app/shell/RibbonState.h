@@ -60,6 +60,13 @@ struct TKyContourValues {
   bool SaveWithOneline = false;
   bool ContinuouslyUpdate = false;
   bool DrawKey = false;
+  // The other controls, as stored.
+  bool IgnoreAbove = false;
+  bool IgnoreBelow = false;
+  bool UseAbsValue = false;
+  bool ReverseColors = false;
+  int KindOfValue = 0;
+  int DataPointsPerLine = 15;
 };
 
 // Everything the rules read.

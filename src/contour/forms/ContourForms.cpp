@@ -6,6 +6,15 @@
 #include <mutex>
 
 #include "contour/Contour.h"
+#include "contour/forms/ContourOptionsDialog.h"
+#include "grids/stringgrid/GridContainers.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
+#include "grids/stringgrid/KyStringGrid.h"
+#include "grids/stringgrid/KyStringGridCust.h"
+#include "objects/KyDataModel.h"
+#include "oneline/caseview/KyForm.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
 #include "grids/forms/ColorPointGrids.h"
 #include "objects/forms/ColorKeyForm.h"
 #include "oneline/forms/CustomColorDialog.h"
@@ -77,6 +86,33 @@ void RegisterContourForms() {
       return std::make_unique<TContourKeyWindow>(form);
     });
     SetPointColorChooser([](QWidget* parent, std::int32_t initial) { return KyExecuteColorDialog(parent, initial); });
+    // The contour options dialog, over the diagram's view, and in column mode for the grids.
+    SetKyContourOptionsDialog([](TKyForm& window) -> std::optional<bool> {
+      if (!window.Contour()) return std::nullopt;
+      QWidget* owner = ViewOf(window);
+      std::unique_ptr<TContourOptions> dialog(TContourOptions::CreateForContour(
+          owner ? owner : QApplication::activeWindow(), TTesEnvironmentOptions::getSaveContour(), window));
+      dialog->exec();
+      return dialog->chkSaveContourImageWithOneline->isChecked();
+    });
+    SetGridContourDialog([](TKyStringGrid& grid, TSGColumnContourInfo& contour, TKyGenericDataModel& generic,
+                            bool matrix) {
+      auto* model = dynamic_cast<TKyDataModel*>(&generic);
+      if (!model) return KyResultCancel;
+      const TKyObjectClass* cls = grid.GetRecordClass();
+      const std::unique_ptr<TKyObject> sample = cls ? cls->NewInstance() : nullptr;
+      std::unique_ptr<TContourOptions> dialog(TContourOptions::CreateForColumn(
+          QApplication::activeWindow(), !matrix && sample != nullptr, contour, *model, sample.get()));
+      // "Draw Color Key" is the grid container's key window flag (hidden without a container).
+      IKyGridContainer* container = GridContainerOf(&grid);
+      IKyColorKeyWindow* key = container ? container->GridColorKey() : nullptr;
+      dialog->DrawColorKey->setVisible(key != nullptr);
+      if (key) dialog->DrawColorKey->setChecked(key->ShowKeyOption());
+      const int result = dialog->exec();
+      if (key && result == QDialog::Accepted) key->SetShowKeyOption(dialog->DrawColorKey->isChecked());
+      if (result == QDialog::Accepted) return KyResultOK;
+      return result == KyResultNo ? KyResultNo : KyResultCancel;
+    });
   });
 }
 

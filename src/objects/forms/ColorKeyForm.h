@@ -53,6 +53,7 @@ class TColorKeyForm : public TRootDialogNonKyForm, public IKyColorKeyWindow {
   void SetKeyData(const TColorMap& map, const std::string& caption, const TKyColorLevels& levels,
                   const std::string& unitText, int precision, int digits, double scale, bool equalBands) override;
   bool ShowKeyOption() const override { return ShowKey; }
+  void SetShowKeyOption(bool show) override { ShowKey = show; }
   void ShowKeyWindow(bool show) override;
   bool KeyWindowVisible() const override { return isVisible(); }
   bool KeyBounds(int& left, int& top, int& width, int& height) const override;

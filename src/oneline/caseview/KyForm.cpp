@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "contour/Contour.h"
@@ -612,6 +613,29 @@ void TKyForm::NoteMouseDown() {
 }
 
 // ---- 3D view ----
+
+namespace {
+TKyContourOptionsDialog& ContourOptionsDialog() {
+  static TKyContourOptionsDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+TKyContourOptionsDialog SetKyContourOptionsDialog(TKyContourOptionsDialog dialog) {
+  return std::exchange(ContourOptionsDialog(), std::move(dialog));
+}
+
+void TKyForm::ShowContourOptions() {
+  const std::optional<bool> saveImage =
+      contour_ && ContourOptionsDialog() ? ContourOptionsDialog()(*this) : std::nullopt;
+  if (!saveImage) {
+    CaseOnelineEvents().Beep();
+    return;
+  }
+  TTesEnvironmentOptions::setSaveContour(*saveImage && contour_->Active);
+  RequestRepaint();
+  CaseOnelineEvents().CommandStateChanged(*this);
+}
 
 void TKyForm::Show3DView() {
   if (!Allows3DView()) return;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,12 @@ class IKyCaseOnelineEvents {
 // Installs the events (not owned; null removes them) and answers those installed before.
 IKyCaseOnelineEvents* SetCaseOnelineEvents(IKyCaseOnelineEvents* events);
 IKyCaseOnelineEvents& CaseOnelineEvents();
+
+// The contour options dialog of a case diagram, shown modally (the front end installs it):
+// the state of its "Save Contour Image with Oneline" box, none when it could not be shown.
+// The setter answers the dialog installed before.
+using TKyContourOptionsDialog = std::function<std::optional<bool>(TKyForm& window)>;
+TKyContourOptionsDialog SetKyContourOptionsDialog(TKyContourOptionsDialog dialog);
 
 // The fault display choices of the case (what fault results the diagrams show).
 enum class TKyFaultDisplay : int { Normal = 0, AllPhases = 1, PhaseA = 2, PhaseB = 3, PhaseC = 4 };
@@ -421,7 +428,10 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   virtual void ShowDisplayOptions() { CaseOnelineEvents().Beep(); }
   virtual void ShowAreaInformation() { CaseOnelineEvents().Beep(); }
   virtual void ShowAreaInformationDialog() { CaseOnelineEvents().Beep(); }
-  virtual void ShowContourOptions() { CaseOnelineEvents().Beep(); }
+  // The contour options dialog on the window's contour (a beep without a contour or a
+  // dialog); afterwards the image is saved with the oneline when the dialog's box says so and
+  // the contour is shown, and the window is refreshed.
+  virtual void ShowContourOptions();
   // True while a line or a branch symbol is being drawn vertex by vertex.
   virtual bool IsInModalEdit() const { return ObjectBeingDrawn() != nullptr; }
   // A double click ended the drawing. A branch symbol drawn along a line of two vertices or

@@ -678,24 +678,20 @@ bool TKyFormDataModel::WriteDisplayAuxFile(const std::string& fileName, bool sel
   return ky::WriteDisplayAuxFile(*this, fileName, selectedOnly, errorText);
 }
 
-bool TKyFormDataModel::WriteSavedViewsAuxData(std::ostream& out, std::string& errorText) {
-  if (!form_) return false;
+bool TKyFormDataModel::WriteWholeSections(std::ostream& out, const std::vector<TKyObject*>& filters,
+                                          const std::vector<std::string_view>& classNames, std::string& errorText) {
   const TAuxWriteOptions options;
   const auto section = [&](const TKyObjectClass& cls, const std::vector<TKyObject*>& objects) {
     return objects.empty() || TCustomAuxFileData::WriteDataSection(out, *this, errorText, options, objects, nullptr, cls);
   };
-  if (IKyFilterRecords* filters = KyFilterRecords()) {
-    std::vector<TKyObject*> used;
-    KyDisplayObjectConditions().CollectFilters(used);
-    if (!section(filters->FilterRecordClass(), used)) return false;
-  }
+  if (IKyFilterRecords* records = KyFilterRecords())
+    if (!section(records->FilterRecordClass(), filters)) return false;
   // The types by class name, in this order, from the display or else from the case.
   TKyClassList own, caseClasses;
   GetObjectClasses(own);
   TKyGenericDataModel* caseModel = form_->CaseModelReference();
   if (caseModel) caseModel->GetObjectClasses(caseClasses);
-  for (const char* name : {"TCustomColors", "TColorMap", "TPSContourTypeInfo", "TScreenLayer",
-                           "TDisplayObjectConditionPS", "TKyFormOptions", "TSaveViewListElem"}) {
+  for (std::string_view name : classNames) {
     const auto named = [name](const TKyObjectClass* c) { return c->ClassName() == name; };
     std::optional<std::vector<TKyObject*>> objects;
     const TKyObjectClass* cls = nullptr;
@@ -711,6 +707,30 @@ bool TKyFormDataModel::WriteSavedViewsAuxData(std::ostream& out, std::string& er
     if (objects && !section(*cls, *objects)) return false;
   }
   return true;
+}
+
+bool TKyFormDataModel::WriteSavedViewsAuxData(std::ostream& out, std::string& errorText) {
+  if (!form_) return false;
+  std::vector<TKyObject*> used;
+  KyDisplayObjectConditions().CollectFilters(used);
+  return WriteWholeSections(out, used,
+                            {"TCustomColors", "TColorMap", "TPSContourTypeInfo", "TScreenLayer",
+                             "TDisplayObjectConditionPS", "TKyFormOptions", "TSaveViewListElem"},
+                            errorText);
+}
+
+bool TKyFormDataModel::WriteContourAuxData(std::ostream& out, std::string& errorText) {
+  if (!form_ || !form_->Contour()) return false;
+  std::vector<TKyObject*> used;
+  form_->Contour()->TypeInfos.CollectFilters(used);
+  const std::string contourClass(ContourRecordClass(*form_).ClassName());
+  return WriteWholeSections(out, used, {"TCustomColors", "TColorMap", contourClass}, errorText);
+}
+
+bool TKyFormDataModel::WriteContourAuxData(const std::string& fileName, std::string& errorText) {
+  std::ostringstream text;
+  if (!WriteContourAuxData(text, errorText)) return false;
+  return WriteFileSafely(fileName, text.str(), errorText);
 }
 
 bool TKyFormDataModel::WriteSavedViewsAuxData(const std::string& fileName, std::string& errorText) {

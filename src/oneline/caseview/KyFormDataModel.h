@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "oneline/NWinDataModel.h"
@@ -75,8 +76,16 @@ class TKyFormDataModel : public TNWinDataModel {
   // conditions, display option sets and the window's views (each type the program has).
   bool WriteSavedViewsAuxData(std::ostream& out, std::string& errorText);
   bool WriteSavedViewsAuxData(const std::string& fileName, std::string& errorText);
+  // The contour setup: the advanced filters the window's contour types use, then the whole
+  // lists of custom colours, colour maps and the contour types. False without a contour.
+  bool WriteContourAuxData(std::ostream& out, std::string& errorText);
+  bool WriteContourAuxData(const std::string& fileName, std::string& errorText);
 
  private:
+  // A DATA section of the filters, then one of every record of each class named (the
+  // display's own class of the name, else the case's), in that order.
+  bool WriteWholeSections(std::ostream& out, const std::vector<TKyObject*>& filters,
+                          const std::vector<std::string_view>& classNames, std::string& errorText);
   // The window's case when the type is one of its option types the case knows; else null.
   TPowerSystem* CaseOfOptionClass(const TKyObjectClass& cls) const;
   // A symbol, field or chart bound to a case element, by number, name or label.

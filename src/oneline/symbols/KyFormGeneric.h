@@ -310,6 +310,12 @@ class TKyFormGeneric : public TNWin {
   void SaveWindowLocation();
   void RestoreWindowLocation();
   void FillMonitorWorkArea();
+  // The contour options dialog open on the window is centred over it (nothing when none is
+  // open); the dialog installs its centring while it is open.
+  void CenterContourOptionsForm() const {
+    if (ContourOptionsCentering) ContourOptionsCentering();
+  }
+  std::function<void()> ContourOptionsCentering;
   // Escape: leaves full screen when the window is in it.
   void EscapeFullScreen();
   const TKyFormLocation* WindowLocation() const { return location_.get(); }

@@ -1,0 +1,36 @@
+// The 3D scene of a case oneline: every bus, generator, load, switched shunt, breaker, line,
+// transformer, series capacitor, DC line and text of the window becomes a 3D object in the
+// diagram plane, the camera is placed over the view, and the clipping planes follow the
+// extent of the diagram. The 3D objects refer to their diagram symbols (never own them) and
+// read states through them at every frame; the build leaves the diagram as it found it, also
+// when one object fails (that object is skipped, and each kind of failure is logged once).
+#pragma once
+
+#include <array>
+#include <functional>
+
+namespace ky {
+
+class TKyForm;
+class TNWin;
+class TOGLOneline;
+class TScreenObject;
+
+// The extent of the window's objects (xmin, ymin, xmax, ymax); false without objects.
+bool OnelineObjectsExtent(const TNWin& window, std::array<double, 4>& extent);
+
+// The factor the window's Y takes in the scene: 1 when the window draws X and Y to the same
+// scale, else its scaled client height over width.
+double OnelineAspectFactor(const TNWin& window);
+
+// Fills the scene from the window (ApplyOnelineSettings first; the present objects are
+// cleared unless KeepObjects). Answers the number of objects made. The second form takes the
+// aspect factor instead of the window's own (OnelineAspectFactor).
+int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter);
+int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter, double aspect);
+
+// A hook the build runs on each diagram object before converting it (tests make one fail).
+using TOnelineBuildProbe = std::function<void(TScreenObject&)>;
+void SetOnelineBuildProbe(TOnelineBuildProbe probe);
+
+}  // namespace ky

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+#include "case/OPFSystem.h"
+#include "contour/scene/OnelineBuild.h"
+#include "contour/scene/OnelineSymbols.h"
+#include "contour/scene/SceneTestSupport.h"
+#include "foundation/StringClass.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/caseview/KyForm.h"
+#include "ui/LogSink.h"
+
+namespace ky::oneline_build_test {
+
+using scene_test::TRecordingDevice;
+using scene_test::TTestOneline;
+
+// A window over 100 x 100 units; the build is given the aspect 0.75 (a window whose Y is not
+// drawn to scale), which stretches each object's Y for the time of its conversion.
+class TLines : public IKyLogSink {
+ public:
+  void AddLine(const WideString& text, bool) override { Lines.push_back(WideToUTF8(text)); }
+  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override { AddLine(text, false); }
+  void RaiseNestingLevel() override {}
+  void LowerNestingLevel() override {}
+  void AppendToLastLine(const WideString&, bool) override {}
+  std::vector<std::string> Lines;
+};
+
+struct TSquashedWindow {
+  TSquashedWindow() : form(std::make_unique<TKyForm>(std::array<float, 4>{0, 100, 0, 100}, &system)) {
+    form->SetDrawWidth(100);
+    form->SetDrawHeight(100);
+  }
+  TOPFSystem system{"Build"};
+  std::unique_ptr<TKyForm> form;
+};
+
+TEST(OnelineBuildTest, AspectScalesEachObjectOnlyWhileItIsConvertedEvenWhenOneFails) {
+  TSquashedWindow w;
+  auto* first = new TBusObject(w.form.get(), KyObjectModeIdle, 1, 10, 100, 0.6, 4, 1, 1, 0);
+  auto* second = new TBusObject(w.form.get(), KyObjectModeIdle, 2, 50, 40, 0.6, 4, 1, 1, 0);
+  w.form->Objects().Add(first, false);
+  w.form->Objects().Add(second, false);
+  // A window drawn to scale takes its Y as it is.
+  EXPECT_DOUBLE_EQ(OnelineAspectFactor(*w.form), 1.0);
+
+  std::vector<double> seen;
+  SetOnelineBuildProbe([&seen, first](TScreenObject& object) {
+    seen.push_back(object.Y);
+    if (&object == first) throw std::runtime_error("no font for the test");
+  });
+  TLines log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  const int made = BuildFromOneline(scene, *w.form, false, false, 0.75);
+  SetOnelineBuildProbe({});
+  SetKyLogSink(previous);
+
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_DOUBLE_EQ(seen[0], 75);
+  EXPECT_DOUBLE_EQ(seen[1], 30);
+  // Both are back where the diagram had them; the failed one gave no 3D object.
+  EXPECT_DOUBLE_EQ(first->Y, 100);
+  EXPECT_DOUBLE_EQ(second->Y, 40);
+  EXPECT_EQ(made, 1);
+  ASSERT_EQ(log.Lines.size(), 1U);
+  EXPECT_NE(log.Lines[0].find("1 diagram object: no font for the test"), std::string::npos) << log.Lines[0];
+  // The camera stands over the view's centre, Y stretched as the objects.
+  EXPECT_DOUBLE_EQ(scene.CameraX, (w.form->XMin() + w.form->XMax()) / 2);
+  EXPECT_DOUBLE_EQ(scene.CameraY, (w.form->GetViewYMin() + w.form->YMax()) / 2 * 0.75);
+}
+
+TEST(OnelineBuildTest, AnEmptyWindowGivesNoObjectsAndKeepsItsClipping) {
+  TSquashedWindow w;
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  scene.FarPlane = 10000;
+  EXPECT_EQ(BuildFromOneline(scene, *w.form, false, false), 0);
+  EXPECT_TRUE(scene.Objects().empty());
+  EXPECT_FLOAT_EQ(scene.FarPlane, 10000);
+  std::array<double, 4> extent{};
+  EXPECT_FALSE(OnelineObjectsExtent(*w.form, extent));
+}
+
+}  // namespace ky::oneline_build_test
