@@ -14,6 +14,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
 #include "objects/FieldTypeTable.h"
+#include "stability/records/GEMissingDefaults.h"
 #include "stability/records/GovernorFieldTexts.h"
 #include "stability/records/MachineModels.h"
 
@@ -775,7 +776,7 @@ int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, 
 
 std::string TTSGovernorSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex) {
   const TGovSheet* sheet = SheetOfRecord(*this);
-  return sheet ? SetMissingDefaultFromTable(sheet->Missing, geIndex) : std::string();
+  return sheet ? SetMissingDefaultFromTable(*this, sheet->Missing, geIndex) : std::string();
 }
 
 #define KY_TS_GOVERNOR_DESCRIPTOR(Cls, Parent, Sheet, Family)                                          \

@@ -355,17 +355,6 @@ class TTSGenericObject : public TKyObject {
   virtual std::string GEDYD_SetMissingParameterDefault(int geIndex);
   double GetParameterValueByGEIndex(int geIndex) const;
   void SetParameterValueByGEIndex(int geIndex, double value);
-  // GEDYD_SetMissingParameterDefault from a table of rows with a Position, a Value and a
-  // Note: the row of the position sets its value and answers its note.
-  template <class Rows>
-  std::string SetMissingDefaultFromTable(const Rows& rows, int geIndex) {
-    for (const auto& row : rows)
-      if (row.Position == geIndex) {
-        SetParameterValueByGEIndex(geIndex, row.Value);
-        return row.Note;
-      }
-    return {};
-  }
   // The text of a parameter value in text records ("." separator, trailing zeros dropped).
   static std::string FormatParameterValue(double value);
 
