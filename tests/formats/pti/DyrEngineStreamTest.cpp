@@ -40,6 +40,15 @@ class DyrEngineStreamTest : public test::RawCaseFixture {
     ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(stream, 230, false, error)) << error;
     stream.SetPosition(0);
   }
+  // The western pair read and its engine prepared as a run starts it.
+  void StartWesternCase(TPowerSystem& ps, TTxSolutionObject& engine) {
+    TKyMemoryStream s;
+    ReadPair("wecc240_v32.raw", "wecc240.dyr", ps, s);
+    if (HasFatalFailure()) return;
+    int status = -1;
+    ASSERT_TRUE(engine.ReadTxInputStream(s, status));
+    ASSERT_TRUE(engine.PrepareEngine());
+  }
 };
 
 TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
@@ -89,13 +98,9 @@ TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
 // derivative of its states is 0 at the start.
 TEST_F(DyrEngineStreamTest, TheWesternCasesStabilizersStartFlat) {
   TOPFSystem ps("Shared");
-  TKyMemoryStream s;
-  ReadPair("wecc240_v32.raw", "wecc240.dyr", ps, s);
-  if (HasFatalFailure()) return;
   TTxSolutionObject engine(nullptr);
-  int status = -1;
-  ASSERT_TRUE(engine.ReadTxInputStream(s, status));
-  ASSERT_TRUE(engine.PrepareEngine());
+  StartWesternCase(ps, engine);
+  if (HasFatalFailure()) return;
   TTxIntegrationObject& integrator = engine.Integrator();
   integrator.ComputeOutputDerivatives(false);
   int stabilizers = 0;
@@ -118,13 +123,9 @@ TEST_F(DyrEngineStreamTest, TheWesternCasesStabilizersStartFlat) {
 // outside its limits.
 TEST_F(DyrEngineStreamTest, TheWesternCasesGasTurbinesStartFlat) {
   TOPFSystem ps("Shared");
-  TKyMemoryStream s;
-  ReadPair("wecc240_v32.raw", "wecc240.dyr", ps, s);
-  if (HasFatalFailure()) return;
   TTxSolutionObject engine(nullptr);
-  int status = -1;
-  ASSERT_TRUE(engine.ReadTxInputStream(s, status));
-  ASSERT_TRUE(engine.PrepareEngine());
+  StartWesternCase(ps, engine);
+  if (HasFatalFailure()) return;
   for (const std::string& m : engine.Messages()) EXPECT_EQ(m.find("GAST governors"), std::string::npos) << m;
   TTxIntegrationObject& integrator = engine.Integrator();
   integrator.ComputeOutputDerivatives(true);
