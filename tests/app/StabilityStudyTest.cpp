@@ -1,7 +1,8 @@
 // The bundled stability study run as a user runs it: the program on the command line without a
 // window, and the same statements through the automation server's RunScriptCommand, give the
-// same results table byte for byte; a dynamics file with a bad record ends the script with a
-// non-zero status and names the file, the line and the field.
+// same results table byte for byte; the exciters, stabilizers and gas turbine governors run
+// from scripts; a dynamics file with a bad record ends the script with a non-zero status and
+// names the file, the line and the field.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -239,6 +240,58 @@ TEST_F(StabilityStudyTest, TheStabilizersRunFromAScriptAndTheirSignalsAreSaved) 
   EXPECT_EQ(largest[1], 0.0);
   EXPECT_GT(largest[2], 1e-4);
   EXPECT_GT(largest[3], 1e-4);
+}
+
+// The gas turbine and general governors run from a script: the four-machine case with its
+// TGOV1 records replaced by a GAST, a GGOV1, a GAST2A and a GASTWD reads every one of them
+// and each starts at its machine's power (within the slow drift of the case before the
+// fault) and moves it after the fault.
+TEST_F(StabilityStudyTest, TheGasTurbineAndGeneralGovernorsRunFromAScript) {
+  const char* const governors[] = {
+      "1 'GAST' 1 0.05 0.4 0.1 3 1 2 1 0 0 /",
+      "2 'GGOV1' 1 1 0 0.04 1 0.05 -0.05 10 2 0 1 1 0.15 0.5 1.5 0.2 0.5 0 0 3 1 1 1 0 1 -1 0.002 0.01 10 1 0 0 4 5 "
+      "99 -99 /",
+      "3 'GAST2A' 1 25 0 0.05 1 0.04 0.2 0 0 1.5 -0.13 0.01 0.77 1 0.05 1 0.4 0 0.2 0.8 15 2.5 450 3.3 700 550 -0.23 "
+      "1.23 0.5 950 0.23 1000 /",
+      "4 'GASTWD' 1 0.05 9 2 0 0.04 0.2 0 0 1.5 -0.13 0.01 0.77 1 0.05 1 0.4 0 0.2 0.8 15 2.5 450 3.3 700 550 -0.23 "
+      "1.23 0.5 950 0.23 1000 0.1 /"};
+  std::string dyr = FileText(folder_ / "kundur.dyr");
+  for (const char* record : governors) {
+    const std::string bus(1, record[0]);
+    const std::size_t at = dyr.find("      " + bus + " 'TGOV1'");
+    ASSERT_NE(at, std::string::npos) << bus;
+    dyr.replace(at, dyr.find('/', at) + 1 - at, record);
+  }
+  std::ofstream(folder_ / "kundur_gas.dyr") << dyr;
+  std::ofstream(folder_ / "governors.aux")
+      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur_gas.dyr\", PTI);\n"
+         "EnterMode(RUN);\n"
+         "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
+         "[4, 0.005, 2, 0.000001]);\n"
+         "SetData(Gen, [TSSaveGenPMech], [YES], \"\");\n"
+         "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
+         "TSRun(4);\nTSSaveResults(\"governors.csv\");\n}\n";
+  std::string output;
+  ASSERT_EQ(RunProgram("governors.aux", output), 0) << output;
+  EXPECT_EQ(output.find("records of model"), std::string::npos) << output;
+  EXPECT_EQ(output.find("governors with"), std::string::npos) << output;
+  EXPECT_EQ(output.find("outside its limits"), std::string::npos) << output;
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "governors.csv"), header);
+  EXPECT_EQ(header, "Time,Gen '1' '1' TSGenPMech,Gen '2' '1' TSGenPMech,Gen '3' '1' TSGenPMech,Gen '4' '1' TSGenPMech");
+  ASSERT_GT(table.size(), 2U);
+  const std::vector<double>& first = table.front();
+  ASSERT_EQ(first.size(), 5U);
+  for (std::size_t k = 1; k < 5; ++k) {
+    double moved = 0.0;
+    for (const std::vector<double>& values : table) {
+      if (values[0] < 0.99) {
+        EXPECT_NEAR(values[k], first[k], 1e-3) << k << " at " << values[0];
+      }
+      moved = std::max(moved, std::fabs(values[k] - first[k]));
+    }
+    EXPECT_GT(moved, 1e-3) << k;
+  }
 }
 
 TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndField) {

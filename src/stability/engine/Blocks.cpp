@@ -187,6 +187,16 @@ void TTxPolyIntegrationObject::WriteDerivatives(TKyDVector& dx) const {
   }
 }
 
+std::uint8_t BlockLimitStatus(double u, double y, double max, double min, double& target) {
+  if (y - max <= -1e-9) {
+    target = min;
+    if (y - min < 1e-9) return u > 0.0 && y >= min ? 0 : 2;
+    return 0;
+  }
+  target = max;
+  return u < 0.0 && y <= max ? 0 : 1;
+}
+
 void TTxTimePointLL::AddTimePoint(const TTxTime& time, double value) {
   if (!points_.empty() && time < points_.back().Time) return;
   points_.push_back(TTxTimePoint{time, value});

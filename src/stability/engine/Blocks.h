@@ -71,6 +71,11 @@ class TTxPolyIntegrationObject {
                                                    const double* n, const double* d, int count, bool& ok);
 };
 
+// The non-windup limit of a block output y with input u: 1 at the maximum (within 1e-9)
+// unless the input turns back below it, 2 at the minimum likewise, else 0; target is the
+// limit the output is held at.
+std::uint8_t BlockLimitStatus(double u, double y, double max, double min, double& target);
+
 struct TTxTimePoint {
   TTxTime Time;
   double Value = 0.0;

@@ -220,17 +220,8 @@ std::uint8_t TTxGenericExciterModel::ApplyBlockLimit(TTxPolyIntegrationObject& b
   const int n = block.DenDegree;
   const int last = block.FirstBlockState + n - 1;
   const double y = n <= 0 ? block.Num(0) * u : block.Num(n) * u + x.Get(last);
-  std::uint8_t status = 0;
   double target = 0.0;
-  if (y - max <= -1e-9) {
-    if (y - min < 1e-9) {
-      target = min;
-      status = u > 0.0 && y >= min ? 0 : 2;
-    }
-  } else {
-    target = max;
-    status = u < 0.0 && y <= max ? 0 : 1;
-  }
+  const std::uint8_t status = BlockLimitStatus(u, y, max, min, target);
   if (status == 0) return 0;
   if (n >= 1)
     x.Put(last, target - block.Num(n) * u);

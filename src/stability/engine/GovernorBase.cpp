@@ -1,6 +1,8 @@
 // What the engine's governors share, the governors it reads but does not simulate, and the
 // factory and class list of the family.
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "stability/engine/GovernorModels.h"
@@ -122,11 +124,58 @@ bool TTxGovernorModel::IsAlgebraicState(int k) const {
   return integrator_ != nullptr && first_ > 0 && integrator_->IsAlgebraic(first_ + k);
 }
 
+std::uint8_t TTxGovernorModel::ClampState(int index, TKyDVector& x, const char* text, double low, double high) {
+  std::uint8_t status = 0;
+  x.Put(index, LimitValueWithStatus(status, text, x.Get(index), low, high));
+  return status;
+}
+
+std::uint8_t TTxGovernorModel::LimitBlockOutput(TTxPolyIntegrationObject& block, TKyDVector& x, double high,
+                                                double low) {
+  if (integrator_ == nullptr || integrator_->IgnoreLimits) return 0;
+  block.BlockMin = low;
+  block.BlockMax = high;
+  block.BlockLimited = true;
+  double u = block.BlockInput;
+  const double y = block.BlockOutput();
+  double target = 0.0;
+  const std::uint8_t status = BlockLimitStatus(u, y, high, low, target);
+  if (status == 0) return 0;
+  block.InitializeBlock(u, x, false, target);
+  if (integrator_->LogLimitViolations) ReportLimitViolation(status, block.BlockName, target, low, high);
+  return status;
+}
+
+std::int32_t TTxGovernorModel::DelayMicros(double seconds) {
+  const double micros = std::nearbyint(seconds * 1e6);
+  if (!(micros > 0.0)) return 0;
+  return micros >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
+             ? std::numeric_limits<std::int32_t>::max()
+             : static_cast<std::int32_t>(micros);
+}
+
+double TTxGovernorModel::Delayed(TTxDelayBlock& delay) const {
+  return integrator_ != nullptr ? delay.DelayedValue(integrator_->NowTime, integrator_->StepMicros)
+                                : delay.DelayInput;
+}
+
+void TTxGovernorModel::StartDelay(TTxDelayBlock& delay, double value) {
+  delay.ClearTimePoints();
+  if (integrator_ != nullptr) delay.InitializeDelay(*integrator_, value);
+  delay.DelayInput = value;
+}
+
 void TTxGovernorModel::Refuse(TTxMessages& messages, const std::string& why) {
   refused_ = true;
   AddCountedGovernorNotice(messages,
                            ModelName() + " governors " + why + "; their generators keep the initial mechanical power",
                            KeyText(0, 0));
+}
+
+bool TTxGovernorModel::RefuseForZero(TTxMessages& messages, double value, const char* name, const char* what) {
+  if (value != 0.0) return false;
+  Refuse(messages, std::string("with ") + name + " = 0 " + what);
+  return true;
 }
 
 void TTxGovernorModel::NoteStartOutside(TTxMessages& messages, const char* what, double value, double low,
@@ -177,6 +226,7 @@ constexpr TKeptLayout KeptLayout(std::int16_t id) {
   switch (id) {
     case 3110: return {0, 49};
     case 3190: return {2, 103};
+    case 3610: return {0, 35};
     default: return {0, 14};
   }
 }
@@ -203,7 +253,7 @@ TTxClassInfo TxGovernorClassInfo(std::int16_t id, const char* name, std::vector<
 template <std::int16_t Id>
 const TTxClassInfo& TTxKeptGovernor<Id>::Class() {
   static const TTxClassInfo info =
-      TxGovernorClassInfo(Id, Id == 3110 ? "TGOV5" : (Id == 3190 ? "SHAF25" : "W2301"), {}, {});
+      TxGovernorClassInfo(Id, Id == 3110 ? "TGOV5" : (Id == 3190 ? "SHAF25" : (Id == 3610 ? "WNDTGE" : "W2301")), {}, {});
   return info;
 }
 
@@ -226,6 +276,7 @@ bool TTxKeptGovernor<Id>::Initialize(TTxIntegrationObject* integrator, TTxMessag
 template class TTxKeptGovernor<3110>;
 template class TTxKeptGovernor<3190>;
 template class TTxKeptGovernor<3300>;
+template class TTxKeptGovernor<3610>;
 
 // ---- Factory ----
 
@@ -234,6 +285,12 @@ std::unique_ptr<TTxDynamicGenObject> MakeGovernorModel(std::int16_t id, TTxPower
     case 3002: return std::make_unique<TTxCRCMGVGovernor>(ps, gen);
     case 3004: return std::make_unique<TTxDEGOVGovernor>(ps, gen);
     case 3005: return std::make_unique<TTxDEGOV1Governor>(ps, gen);
+    case 3010: return std::make_unique<TTxGASTGovernor>(ps, gen);
+    case 3012: return std::make_unique<TTxGAST2AGovernor>(ps, gen);
+    case 3014: return std::make_unique<TTxGASTWDGovernor>(ps, gen);
+    case 3020: return std::make_unique<TTxGGOV1Governor>(ps, gen);
+    case 3022: return std::make_unique<TTxGGOV2Governor>(ps, gen);
+    case 3024: return std::make_unique<TTxGGOV3Governor>(ps, gen);
     case 3050: return std::make_unique<TTxIEEEG1Governor>(ps, gen);
     case 3070: return std::make_unique<TTxIEESGOGovernor>(ps, gen);
     case 3080: return std::make_unique<TTxTGov1Governor>(ps, gen);
@@ -243,7 +300,11 @@ std::unique_ptr<TTxDynamicGenObject> MakeGovernorModel(std::int16_t id, TTxPower
     case 3190: return std::make_unique<TTxShaf25Governor>(ps, gen);
     case 3200: return std::make_unique<TTxWESGovGovernor>(ps, gen);
     case 3300: return std::make_unique<TTxW2301Governor>(ps, gen);
+    case 3610: return std::make_unique<TTxWndtgeGovernor>(ps, gen);
+    case 3620: return std::make_unique<TTxWndtrbGovernor>(ps, gen);
     case 3700: return std::make_unique<TTxWSIEG1Governor>(ps, gen);
+    case 3800: return std::make_unique<TTxURGS3TGovernor>(ps, gen);
+    case 3801: return std::make_unique<TTxGASTGEGovernor>(ps, gen);
     default: return nullptr;
   }
 }
@@ -256,7 +317,17 @@ const std::vector<std::pair<const char*, const TTxClassInfo*>>& TxGovernorModelC
       {"TTxCRCMGVGovernor", &TTxCRCMGVGovernor::Class()}, {"TTxDEGOVGovernor", &TTxDEGOVGovernor::Class()},
       {"TTxDEGOV1Governor", &TTxDEGOV1Governor::Class()}, {"TTxWESGovGovernor", &TTxWESGovGovernor::Class()},
       {"TTxTGov5Governor", &TTxTGov5Governor::Class()},   {"TTxShaf25Governor", &TTxShaf25Governor::Class()},
-      {"TTxW2301Governor", &TTxW2301Governor::Class()}};
+      {"TTxW2301Governor", &TTxW2301Governor::Class()},
+      {"TTxGASTGovernor", &TTxGASTGovernor::Class()},
+      {"TTxGAST2AGovernor", &TTxGAST2AGovernor::Class()},
+      {"TTxGASTWDGovernor", &TTxGASTWDGovernor::Class()},
+      {"TTxGGOV1Governor", &TTxGGOV1Governor::Class()},
+      {"TTxGGOV2Governor", &TTxGGOV2Governor::Class()},
+      {"TTxGGOV3Governor", &TTxGGOV3Governor::Class()},
+      {"TTxURGS3TGovernor", &TTxURGS3TGovernor::Class()},
+      {"TTxGASTGEGovernor", &TTxGASTGEGovernor::Class()},
+      {"TTxWndtrbGovernor", &TTxWndtrbGovernor::Class()},
+      {"TTxWndtgeGovernor", &TTxWndtgeGovernor::Class()}};
   return classes;
 }
 

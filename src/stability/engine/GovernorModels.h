@@ -1,7 +1,9 @@
 // The engine's governor models: the steam governors TGOV1, TGOV2, TGOV3 (fast valving),
 // IEEEG1 and WSIEG1 (four turbine stages for one or two shafts), IEESGO and the
-// cross-compound CRCMGV, the diesel governors DEGOV and DEGOV1, the sampled-data WESGOV, and
-// TGOV5, SHAF25 and W2301, which the engine reads but does not simulate.
+// cross-compound CRCMGV, the diesel governors DEGOV and DEGOV1, the sampled-data WESGOV, the
+// gas turbine governors GAST, GAST2A, GASTWD, URGS3T and GAST_GE, the general governors
+// GGOV1, GGOV2 and GGOV3, the wind turbine's WNDTRB, and TGOV5, SHAF25, W2301 and WNDTGE,
+// which the engine reads but does not simulate.
 //
 // Every governor hands its machine the mechanical power on the machine's MVA base (models
 // with a turbine rating convert at their edges) and starts from the machine's initial
@@ -12,10 +14,11 @@
 // the signal is used.
 //
 // Where the data leave a model without a steady state the engine says so, once per kind of
-// notice in a counted line: a governor the engine does not simulate, or a droop governor
-// with R = 0 (which would need an infinite reference), keeps its generator at its initial
-// mechanical power; a valve, power demand or actuator output that starts outside its limits
-// (one exactly at a limit is not outside) is clamped at the first stage.
+// notice in a counted line: a governor the engine does not simulate, a droop governor with
+// R = 0 (which would need an infinite reference), or a gas turbine or general governor whose
+// initial point divides by a zero parameter (named in the notice) keeps its generator at its
+// initial mechanical power; a valve, power demand or actuator output that starts outside its
+// limits (one exactly at a limit is not outside) is clamped at the first stage.
 #pragma once
 
 #include <cstdint>
@@ -84,8 +87,34 @@ class TTxGovernorModel : public TTxGenericGovernorModel {
   double StateOrBlockOutput(int index, int k, const TTxPolyIntegrationObject& block, bool& valid) const;
   void MarkLimitedState(int k);
   bool IsAlgebraicState(int k) const;
+  // Clamps the state at the global index to [low, high] (at a limit counts as at it) with
+  // a report named text; the status.
+  std::uint8_t ClampState(int index, TKyDVector& x, const char* text, double low, double high);
+  // The non-windup limit of a block's output (its last state limited): within 1e-9 of a
+  // limit the output is held there, by putting the block's states back to the steady state
+  // of that output, until the block's input turns back inside; a report names the block.
+  std::uint8_t LimitBlockOutput(TTxPolyIntegrationObject& block, TKyDVector& x, double high, double low);
+  // Value when it lies outside [-band, band], else 0.
+  static double DeadBand(double band, double value) { return value > band || value < -band ? value : 0.0; }
+  // The turbine rating over the machine base (1 without either).
+  static double RatingScale(double rating, double machineBase) {
+    return rating != 0.0 && machineBase != 0.0 ? rating / machineBase : 1.0;
+  }
+  // A delay of the seconds in whole microseconds (half to even; none for 0 or less).
+  static std::int32_t DelayMicros(double seconds);
+  // A delay's value now (its present input without an integrator).
+  double Delayed(TTxDelayBlock& delay) const;
+  // Starts a delay's history at the value.
+  void StartDelay(TTxDelayBlock& delay, double value);
   // Refuses the model (its generator keeps its initial mechanical power) with a notice.
   void Refuse(TTxMessages& messages, const std::string& why);
+  // Refuses it when the parameter whose value the initial point divides by is 0 ("<model>
+  // governors with <name> = 0 <what>"); true when refused.
+  bool RefuseForZero(TTxMessages& messages, double value, const char* name, const char* what);
+  // A turbine rating, the machine base for 0.
+  float RatingOrMachineBase(float rating) const {
+    return rating != 0.0F ? rating : static_cast<float>(MachineBaseMVA());
+  }
   // A notice when value starts outside [low, high] (at a limit, within 1e-6, is inside).
   void NoteStartOutside(TTxMessages& messages, const char* what, double value, double low, double high);
   double NowSeconds() const { return integrator_ != nullptr ? integrator_->NowSeconds() : 0.0; }
@@ -397,10 +426,273 @@ class TTxWESGovGovernor : public TTxGovernorModel {
   double error_ = 0.0;
 };
 
+// ---- Gas turbines: GAST ----
+
+class TTxGASTGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+
+  float InvR = 0, InvT1 = 0, InvT2 = 0, InvT3 = 0, At = 0, Kt = 0, Vmax = 0, Vmin = 0, Dturb = 0;
+
+ protected:
+  double TurbinePower() const override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
+// ---- GGOV1, GGOV2 and GGOV3 ----
+
+// The general governor: a PID on the speed error with a selectable droop, a load limiter,
+// an acceleration limiter and a supervisory load controller meet in a low-value select;
+// the valve, the fuel flow, a transport delay and the turbine's lead-lag follow. It works on
+// its turbine rating. GGOV3 replaces the fuel system and the speed signal through the hooks.
+class TTxGGOV1Governor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
+
+  std::int32_t Rselect = 0, Flag = 0;
+  float R = 0, R11 = 0, InvTpelec = 0, Maxerr = 0, Minerr = 0, Kpgov = 0, Kigov = 0, Vmax = 0, Vmin = 0, InvTact = 0,
+        Kturb = 0, Wfnl = 0, InvTfload = 0, Dm = 0, Ropen = 0, Rclose = 0, Kimw = 0, Aset = 0,
+        Ka = 0, Trate = 0, Db = 0, Rup = 0, Rdown = 0, Pe0 = 0;
+  // Ldref / Kturb, raised at the start to a demand below it.
+  double LoadReference = 0.0;
+  double RatingRatio = 1.0, LastGovernorOutput = 0.0, GovernorError = 0.0;
+  TTxPolyIntegrationObject Governor = Block("Governor");
+  TTxPolyIntegrationObject LeadLag = Block("Lead-lag");
+  TTxPolyIntegrationObject LoadPI = Block("Load PI");
+  TTxPolyIntegrationObject Acceleration = Block("Acceleration");
+  TTxPolyIntegrationObject TemperatureLeadLag = Block("Lead-lag a");
+  TTxDelayBlock Delay{0};
+
+  // The governor output V of the low-value select, clamped to [Vmin, Vmax].
+  double GovernorOutputV();
+  // The speed signal of the governor error and the acceleration limiter.
+  virtual double GovernorSpeedSignal() const { return SpeedDeviation(); }
+
+ protected:
+  // The singles after GGOV1's, and reading them.
+  virtual int ExtraSingles() const { return 0; }
+  virtual void ReadExtras() {}
+  virtual void InitializeFuelSystem(double) {}
+  virtual void UpdateFuelSystem() {}
+  virtual double FuelSystemOutput() const { return (FuelFlow() - Wfnl) * Kturb; }
+  double FuelFlow() const;
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+
+ private:
+  double TemperatureInput() const;
+  double GovernorErrorSignal();
+};
+
+class TTxGGOV2Governor : public TTxGGOV1Governor {
+ public:
+  using TTxGGOV1Governor::TTxGGOV1Governor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+
+  // The frequency-dependent power limit: read and kept.
+  float Prate = 0;
+  float Flim[10] = {}, Plim[10] = {};
+
+ protected:
+  int ExtraSingles() const override { return 21; }
+  void ReadExtras() override;
+};
+
+class TTxGGOV3Governor : public TTxGGOV1Governor {
+ public:
+  using TTxGGOV1Governor::TTxGGOV1Governor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  double GovernorSpeedSignal() const override;
+
+  float DbLow = 0, DbHigh = 0, Kdb = 0, Dnrate = 0, Smax = 0, Smin = 0;
+  TTxPolyIntegrationObject FuelLeadLag = Block("Fuel Lead-lag");
+
+ protected:
+  int ExtraSingles() const override { return 8; }
+  void ReadExtras() override;
+  void InitializeFuelSystem(double power) override;
+  void UpdateFuelSystem() override;
+  double FuelSystemOutput() const override { return FuelLeadLag.BlockOutput(); }
+  int GovernorDerivatives(TKyDVector& dx) override;
+  static constexpr int kFuelState = 10;
+};
+
+// ---- GAST2A and GASTWD ----
+
+// The detailed gas turbine: a speed controller and a temperature controller meet in a
+// low-value select; the demand passes a transport delay, the valve positioner and the fuel
+// system; the fuel flow, delayed by the combustion, drives the turbine dynamics (torque)
+// and, delayed further by the exhaust, the exhaust temperature through the radiation shield
+// and the thermocouple. The temperature controller takes over from the speed controller's
+// output without a jump each time the exhaust temperature reaches its reference.
+class TTxGasTurbineGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  void StepCompleted(const TTxTime& time, const TKyDVector& x) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float InvTcd = 0, Trate = 0, Max = 0, Min = 0, K3 = 0, A = 0, InvB = 0, C = 0, InvTauF = 0, Kf = 0, InvT4 = 0,
+        Af1 = 0, Bf1 = 0, Af2 = 0, Bf2 = 0, Cf2 = 0, Tr = 0, K6 = 0, Tc = 0;
+  // The radiation shield's gain, K4 + K5.
+  double K45 = 0.0;
+  TTxPolyIntegrationObject RadiationShield = Block("Radiation Shield");
+  TTxPolyIntegrationObject TemperatureControl = Block("Temperature Control");
+  TTxDelayBlock Transport{0}, Combustion{0}, Exhaust{0};
+  bool ResetArmed = false;
+
+ protected:
+  // The speed controller, the state through which its output is limited and the state
+  // index of its first state.
+  virtual TTxPolyIntegrationObject& SpeedControl() = 0;
+  const TTxPolyIntegrationObject& SpeedControl() const { return const_cast<TTxGasTurbineGovernor*>(this)->SpeedControl(); }
+  virtual int SpeedControlLimitState() const = 0;
+  // Sets the speed controller's input (and states) for its output y at the start; false
+  // (refused) when the record leaves it without one.
+  virtual bool StartSpeedControl(double y, TTxMessages& messages) = 0;
+  virtual void UpdateSpeedControl(TKyDVector& x) = 0;
+  // Reads parameters 5 to 31 (Etd to Tc).
+  void ReadCommon(float etd);
+  double SelectedDemand() const;
+  double FuelDemand() const { return SpeedPerUnit() * SelectedDemand() * K3; }
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
+class TTxGAST2AGovernor : public TTxGasTurbineGovernor {
+ public:
+  using TTxGasTurbineGovernor::TTxGasTurbineGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+
+  float W = 0, Z = 0;
+  TTxPolyIntegrationObject Governor = Block("Governor");
+
+ protected:
+  TTxPolyIntegrationObject& SpeedControl() override { return Governor; }
+  int SpeedControlLimitState() const override { return 0; }
+  bool StartSpeedControl(double y, TTxMessages& messages) override;
+  void UpdateSpeedControl(TKyDVector& x) override;
+};
+
+class TTxGASTWDGovernor : public TTxGasTurbineGovernor {
+ public:
+  using TTxGasTurbineGovernor::TTxGasTurbineGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+
+  float Kdroop = 0, InvTd = 0;
+  TTxPolyIntegrationObject PID = Block("PID");
+
+ protected:
+  TTxPolyIntegrationObject& SpeedControl() override { return PID; }
+  int SpeedControlLimitState() const override { return 8; }
+  bool StartSpeedControl(double y, TTxMessages& messages) override;
+  void UpdateSpeedControl(TKyDVector& x) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+
+ private:
+  double DroopPower() const;
+};
+
+// ---- URGS3T and GAST_GE ----
+
+// A gas turbine with an input lead-lag behind a speed dead band, a rate-limited valve
+// integrator under a load limit, a temperature-dependent rate, a valve-to-power curve and a
+// backlash on the power; it works on its rating MWCap. GAST_GE reads a sixth curve point.
+class TTxURGS3TGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+  double OtherOutputValue(int index) const override;
+
+  float InvR = 0, InvT1 = 0, InvT3 = 0, Lmax = 0, Kt = 0, Vmax = 0, Vmin = 0, Dturb = 0, Fidle = 0, Rmax = 0, Linc = 0,
+        InvTltr = 0, Ltrat = 0, Db1 = 0, Err = 0, Db2 = 0, MWCap = 0;
+  TTxPolyIntegrationObject Governor = Block("Governor");
+  TTxPolyIntegrationObject LeadLag = Block("Lead-lag");
+  std::optional<TKyPieceWiseLinearFunctionObject> Curve;
+  mutable std::unique_ptr<TTxBackLash> Backlash;
+
+  // The valve's present rate limit.
+  double RateLimit() const;
+
+ protected:
+  // After the fifth curve point (GAST_GE: a sixth).
+  virtual void ReadExtraCurvePoints() {}
+  void AddCurvePoint();
+  virtual int Singles() const { return 33; }
+  double CurveValue(double x) const { return Curve ? Curve->ValueAt(x) : x; }
+  double GovernorInput() const { return DeadBand(Db1, DeadBandInput()); }
+  double DeadBandInput() const { return PowerReference - SpeedDeviation() * InvR; }
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
+class TTxGASTGEGovernor : public TTxURGS3TGovernor {
+ public:
+  using TTxURGS3TGovernor::TTxURGS3TGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+
+ protected:
+  void ReadExtraCurvePoints() override { AddCurvePoint(); }
+  int Singles() const override { return 35; }
+};
+
+// ---- Wind turbines ----
+
+// WNDTRB: a blade-pitch controller driven by the wind input (0 in this engine, so at rest
+// from its start), a rate-limited blade angle within 0 to 90 degrees and a pitch factor
+// that scales the rated wind power.
+class TTxWndtrbGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float InvTa = 0, BPRmx = 0, Pwo = 0, Trate = 0;
+  // Pwo raised at the start to the initial power on the turbine's rating.
+  double RatedPower = 0.0;
+  TTxPolyIntegrationObject BladeAngle = Block("Blade Angle");
+
+ protected:
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
 // ---- Read, not simulated ----
 
-// TGOV5, SHAF25 and W2301: their values are read and kept; the generator keeps its initial
-// mechanical power, with a notice.
+// TGOV5, SHAF25, W2301 and WNDTGE: their values are read and kept; the generator keeps its
+// initial mechanical power, with a notice.
 template <std::int16_t Id>
 class TTxKeptGovernor : public TTxGovernorModel {
  public:
@@ -416,6 +708,7 @@ class TTxKeptGovernor : public TTxGovernorModel {
 using TTxTGov5Governor = TTxKeptGovernor<3110>;
 using TTxShaf25Governor = TTxKeptGovernor<3190>;
 using TTxW2301Governor = TTxKeptGovernor<3300>;
+using TTxWndtgeGovernor = TTxKeptGovernor<3610>;
 
 // Makes a governor by its model id; null for an id this engine does not have.
 std::unique_ptr<TTxDynamicGenObject> MakeGovernorModel(std::int16_t id, TTxPowerSystem* powerSystem, TTxGenObject* gen);

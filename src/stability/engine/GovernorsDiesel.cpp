@@ -13,14 +13,6 @@ namespace {
 const std::vector<std::string> kDieselStates{"Control box 1", "Control box 2", "Actuator 1", "Actuator 2",
                                              "Actuator 3"};
 
-std::int32_t DelayMicros(double seconds) {
-  const double micros = std::nearbyint(seconds * 1e6);
-  if (!(micros > 0.0)) return 0;
-  return micros >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
-             ? std::numeric_limits<std::int32_t>::max()
-             : static_cast<std::int32_t>(micros);
-}
-
 }  // namespace
 
 // ---- DEGOV ----
@@ -56,9 +48,7 @@ bool TTxDEGOVGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessages&
   if (!StartInitialize(integrator, messages, attachOnly)) return true;
   const double pm0 = InitialMechanicalPower();
   StartBlock(Actuator, 2, pm0, true);
-  Delay.ClearTimePoints();
-  if (integrator_ != nullptr) Delay.InitializeDelay(*integrator_, pm0);
-  Delay.DelayInput = pm0;
+  StartDelay(Delay, pm0);
   StartBlock(ControlBox, 0, 0.0, true);
   MarkLimitedState(kActuatorOutputState);
   NoteStartOutside(messages, "actuator output", pm0, Tmin, Tmax);
@@ -66,9 +56,7 @@ bool TTxDEGOVGovernor::Initialize(TTxIntegrationObject* integrator, TTxMessages&
 }
 
 double TTxDEGOVGovernor::TurbinePower() const {
-  const double delayed = integrator_ != nullptr ? Delay.DelayedValue(integrator_->NowTime, integrator_->StepMicros)
-                                                : Delay.DelayInput;
-  return (1.0 + SpeedDeviation()) * delayed;
+  return (1.0 + SpeedDeviation()) * Delayed(Delay);
 }
 
 int TTxDEGOVGovernor::UpdateGovernor(TKyDVector& x, const TKyBVector& unused) {
@@ -85,27 +73,8 @@ int TTxDEGOVGovernor::GovernorDerivatives(TKyDVector& dx) {
 }
 
 std::uint8_t TTxDEGOVGovernor::GovernorLimit(int index, TKyDVector& x) {
-  if (index != first_ + kActuatorOutputState || integrator_ == nullptr || integrator_->IgnoreLimits) return 0;
-  // The actuator's limit holds the whole block: at a limit its states are put back to the
-  // steady state of that output, until its input turns back.
-  Actuator.BlockMin = Tmin;
-  Actuator.BlockMax = Tmax;
-  Actuator.BlockLimited = true;
-  double u = Actuator.BlockInput;
-  const double y = Actuator.BlockOutput();
-  std::uint8_t status = 0;
-  double m = 0.0;
-  if (y > Tmax - 1e-9) {
-    status = u < 0.0 && y <= Tmax ? 0 : 1;
-    m = Tmax;
-  } else if (y < Tmin + 1e-9) {
-    status = u > 0.0 && y >= Tmin ? 0 : 2;
-    m = Tmin;
-  }
-  if (status == 0) return 0;
-  Actuator.InitializeBlock(u, x, false, m);
-  if (integrator_->LogLimitViolations) ReportLimitViolation(status, "Actuator", m, Tmin, Tmax);
-  return status;
+  // The actuator's limit holds the whole block.
+  return index == first_ + kActuatorOutputState ? LimitBlockOutput(Actuator, x, Tmax, Tmin) : 0;
 }
 
 void TTxDEGOVGovernor::StepCompleted(const TTxTime& time, const TKyDVector&) {

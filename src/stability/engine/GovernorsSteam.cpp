@@ -7,26 +7,6 @@
 
 namespace ky {
 
-namespace {
-
-// Value when it lies outside [-band, band], else 0.
-double DeadBand(double band, double value) { return value > band || value < -band ? value : 0.0; }
-
-// The turbine rating over the machine base: power on the rating's base times it is power on
-// the machine's base (1 without a rating or a base).
-double RatingScale(double rating, double machineBase) {
-  return rating != 0.0 && machineBase != 0.0 ? rating / machineBase : 1.0;
-}
-
-std::uint8_t ClampState(TTxDynamicModelObject& model, int index, TKyDVector& x, const char* text, double low,
-                        double high) {
-  std::uint8_t status = 0;
-  x.Put(index, model.LimitValueWithStatus(status, text, x.Get(index), low, high));
-  return status;
-}
-
-}  // namespace
-
 // ---- TGOV1 ----
 
 const TTxClassInfo& TTxTGov1Governor::Class() {
@@ -85,7 +65,7 @@ int TTxTGov1Governor::GovernorDerivatives(TKyDVector& dx) {
 }
 
 std::uint8_t TTxTGov1Governor::GovernorLimit(int index, TKyDVector& x) {
-  return index == first_ + 1 ? ClampState(*this, index, x, "V", Vmin, Vmax) : 0;
+  return index == first_ + 1 ? ClampState(index, x, "V", Vmin, Vmax) : 0;
 }
 
 // ---- TGOV2 ----
@@ -150,7 +130,7 @@ int TTxTGov2Governor::GovernorDerivatives(TKyDVector& dx) {
 }
 
 std::uint8_t TTxTGov2Governor::GovernorLimit(int index, TKyDVector& x) {
-  return index == first_ ? ClampState(*this, index, x, "V", Vmin, Vmax) : 0;
+  return index == first_ ? ClampState(index, x, "V", Vmin, Vmax) : 0;
 }
 
 // ---- TGOV3 ----
@@ -251,7 +231,7 @@ int TTxTGov3Governor::GovernorDerivatives(TKyDVector& dx) {
 }
 
 std::uint8_t TTxTGov3Governor::GovernorLimit(int index, TKyDVector& x) {
-  return index == first_ + 3 ? ClampState(*this, index, x, "Pr", -1000000.0, Prmax) : 0;
+  return index == first_ + 3 ? ClampState(index, x, "Pr", -1000000.0, Prmax) : 0;
 }
 
 // ---- IEEEG1 and WSIEG1 ----
@@ -324,7 +304,7 @@ int TTxStagedSteamGovernor::GovernorDerivatives(TKyDVector& dx) {
 }
 
 std::uint8_t TTxStagedSteamGovernor::GovernorLimit(int index, TKyDVector& x) {
-  return index == first_ + ValveState() ? ClampState(*this, index, x, "P", Pmin, Pmax) : 0;
+  return index == first_ + ValveState() ? ClampState(index, x, "P", Pmin, Pmax) : 0;
 }
 
 const TTxClassInfo& TTxIEEEG1Governor::Class() {

@@ -2,7 +2,9 @@
 // seen, typing errors included ("recirpocal", "afetr", "propoertional", "sensistivity").
 #include "stability/records/GovernorFieldTexts.h"
 
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 #include "objects/FieldTypeTable.h"
 
@@ -318,6 +320,46 @@ std::optional<std::string> GasTurbineFamilyDescription(std::uint16_t fieldType, 
   if (fieldType == af || fieldType == bf || fieldType == cf) return kNone;
   if (fieldType == td) return "Power transducer, sec";
   return std::nullopt;
+}
+
+std::optional<std::string> WindFamilyDescription(std::uint16_t fieldType, int sub) {
+  static const std::map<std::uint16_t, const char*> texts = [] {
+    std::map<std::uint16_t, const char*> m;
+    for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"TSKp", "Speed regulator gain"},
+             {"TSTa", "Actuator time constant, sec"},
+             {"TSH", "Rotor inertia constant, pu"},
+             {"TSTp", "Pitch control constant, sec"},
+             {"TSKip", "Pitch control integral gain"},
+             {"TSUsize", "WTG unit size (1.5 or 3.6)"},
+             {"TSSpdwl", "Initial wind speed, m/s"},
+             {"TSTpc", "Power control time constant, sec"},
+             {"TSKpp", "Pitch control proportional gain"},
+             {"TSKptrq", "Torque control proportional gain"},
+             {"TSKitrq", "Torque control integral gain"},
+             {"TSKpc", "Pitch compensation proportional gain"},
+             {"TSPImax", "Maximum blade pitch, deg"},
+             {"TSPImin", "Minimum blade pitch, deg"},
+             {"TSPIrat", "Blade pitch rate limit, deg/sec"},
+             {"TSPWmax", "Maximum power order, pu"},
+             {"TSPWmin", "Minimum power order, pu"},
+             {"TSPWrat", "Power order rate limit, pu/sec"},
+             {"TSNmass", "2 for 2 mass model"},
+             {"TSBprmx", "Blade pitch maximum rate, deg/sec"},
+             {"TSPwo", "Initial wind power, pu"},
+             {"TSKic", "Pitch compensation integral gain"}})
+      if (const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(name)) m[*type] = text;
+    return m;
+  }();
+  static const std::optional<std::uint16_t> t = FindFieldTypeByVariableName("TST");
+  if (t && fieldType == *t) {
+    if (sub == 1) return "Speed regulator TGR numerator time constant, sec";
+    if (sub == 2) return "Speed regulator TGR denominator time constant, sec";
+    return kNone;
+  }
+  const auto it = texts.find(fieldType);
+  if (it == texts.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace ky

@@ -1,6 +1,6 @@
 // The texts of the governor parameter fields: the column header and the description of each
 // field type the governor records use, shared by every governor model, and the descriptions
-// that the gas turbine family adds before them.
+// that the gas turbine and wind turbine families add before them.
 #pragma once
 
 #include <climits>
@@ -42,5 +42,7 @@ const TGovernorFieldText* GovernorFieldTextOf(std::uint16_t fieldType);
 // The description the gas turbine family gives a field type at a sub-index; nothing when
 // the family gives none (the governor table answers).
 std::optional<std::string> GasTurbineFamilyDescription(std::uint16_t fieldType, int sub);
+// The same for the wind turbine family.
+std::optional<std::string> WindFamilyDescription(std::uint16_t fieldType, int sub);
 
 }  // namespace ky

@@ -14,6 +14,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
 #include "objects/FieldTypeTable.h"
+#include "stability/records/GEMissingDefaults.h"
 #include "stability/records/GovernorFieldTexts.h"
 #include "stability/records/MachineModels.h"
 
@@ -59,7 +60,14 @@ TGovParam P(const char* field, int sub, const char* header, const char* descript
   return p;
 }
 
-enum class TFamily : std::uint8_t { Plain, GasTurbine };
+enum class TFamily : std::uint8_t { Plain, GasTurbine, Wind };
+
+// The default a GE record's missing position takes, with the note the reader shows.
+struct TGEMissing {
+  int Position;
+  const char* Note;
+  double Value;
+};
 
 struct TGovSheet {
   const char* Type;
@@ -78,6 +86,11 @@ struct TGovSheet {
   bool SecondGenerator = false;
   // Field types whose sub-indices outside the sheet have no texts at all.
   std::vector<std::uint16_t> ClosedFields = {};
+  // GE records: the parameter of each position (empty: the same number), the fewest values
+  // (below 0: as the sheet's fewest) and the defaults of missing positions.
+  std::vector<int> GEPositions = {};
+  int GEMin = -1;
+  std::vector<TGEMissing> Missing = {};
 };
 
 // The twelve parameters of a six-point gain table starting at firstIndex, with the (Gv,
@@ -401,6 +414,173 @@ TGovSheet DEGOV1Sheet() {
   return {"DEGOV1", "", 3005, kOwnPTI, true, "TTxDEGOV1Governor", TFamily::Plain, 1, DieselParams(true)};
 }
 
+// ---- General governors ----
+
+// GGOV1's GE record: the droop first, the selector second, the fuel switch at 17 and a
+// position (27, the power set point) that maps to no parameter.
+std::vector<int> GGOV1GEPositions(int last) {
+  std::vector<int> map;
+  for (int p = 1; p <= 35; ++p) {
+    if (p == 1) map.push_back(3);
+    else if (p == 2) map.push_back(1);
+    else if (p <= 16) map.push_back(p + 1);
+    else if (p == 17) map.push_back(2);
+    else if (p <= 26) map.push_back(p);
+    else if (p == 27) map.push_back(0);
+    else if (p <= 30) map.push_back(p - 1);
+    else map.push_back(p);
+  }
+  for (int p = 36; p <= last; ++p) map.push_back(p);
+  return map;
+}
+
+std::vector<TGEMissing> GGOV1GEMissing() {
+  return {{24, " [ropen=99]", 99}, {25, " [rclose=-99]", -99}, {26, " [kimw=0]", 0}, {27, " [mwset=0]", 0},
+          {28, " [aset=99]", 99},  {29, " [ka=10]", 10},       {30, " [ta=1]", 1},     {31, " [db=0]", 0},
+          {32, "", 1},             {33, "", 1},                {34, "", 99},           {35, "", -99}};
+}
+
+TGovSheet GGOV1Sheet() {
+  const TCheck sz = TCheck::StepZero;
+  TGovSheet s{"GGOV1", "", 3020, kOwnPTIGE, true, "TTxGGOV1Governor", TFamily::Plain, 2,
+              {P("TSRselect", 0, nullptr, nullptr, 1), P("TSFlag", 0, nullptr, nullptr, 0),
+               P("TSR", 0, nullptr, nullptr, 0.04), P("TSTpelec", 0, nullptr, nullptr, 1, sz),
+               P("TSMaxerr", 0, nullptr, nullptr, 0.05), P("TSMinerr", 0, nullptr, nullptr, -0.05),
+               P("TSKpgov", 0, nullptr, nullptr, 10), P("TSKigov", 0, nullptr, nullptr, 2),
+               P("TSKdgov", 0, nullptr, nullptr, 0), P("TSTdgov", 0, nullptr, nullptr, 1),
+               P("TSVmax", 0, nullptr, "Maximum valve position limit", 1),
+               P("TSVmin", 0, nullptr, "Minimum valve position limit", 0.15), P("TSTact", 0, nullptr, nullptr, 0.5),
+               P("TSKturb", 0, nullptr, nullptr, 1.5, TCheck::Positive), P("TSWfnl", 0, nullptr, nullptr, 0.2),
+               P("TSTb", 0, nullptr, nullptr, 0.5, sz), P("TSTc", 0, nullptr, nullptr, 0),
+               P("TSTeng", 0, nullptr, nullptr, 0), P("TSTfload", 0, nullptr, nullptr, 3, sz),
+               P("TSKpload", 0, nullptr, nullptr, 1), P("TSKiload", 0, nullptr, nullptr, 1),
+               P("TSLdref", 0, nullptr, nullptr, 1), P("TSDm", 0, nullptr, nullptr, 0),
+               P("TSRopen", 0, nullptr, nullptr, 1), P("TSRclose", 0, nullptr, nullptr, -1),
+               P("TSKimw", 0, nullptr, nullptr, 0.002), P("TSAset", 0, nullptr, nullptr, 0.01),
+               P("TSKa", 0, nullptr, "Acceleration limiter gain", 10), P("TSTa", 0, nullptr, nullptr, 1, sz),
+               P("TSTrate", 0, nullptr, nullptr, 0), P("TSDb", 0, nullptr, nullptr, 0),
+               P("TSTsa", 0, nullptr, nullptr, 4), P("TSTsb", 0, nullptr, nullptr, 5, sz),
+               P("TSRup", 0, nullptr, nullptr, 99), P("TSRdown", 0, nullptr, nullptr, -99)},
+              30, 35};
+  s.GEMin = 23;
+  s.GEPositions = GGOV1GEPositions(35);
+  s.Missing = GGOV1GEMissing();
+  return s;
+}
+
+TGovSheet GGOV2Sheet() {
+  TGovSheet s = GGOV1Sheet();
+  s.Type = "GGOV2";
+  s.Id = 3022;
+  s.Support = kOwnGE;
+  s.Fully = false;
+  s.Engine = "TTxGGOV2Governor";
+  s.GEMax = 56;
+  s.Params.push_back(P("TSPrate", 0, nullptr, nullptr, 0.017));
+  for (int n = 1; n <= 10; ++n) {
+    s.Params.push_back(P("TSFlim", n, nullptr, nullptr, n == 1 ? 59 : 0));
+    s.Params.push_back(P("TSPlim", n, nullptr, nullptr, n == 1 ? 0.8325 : 0));
+  }
+  s.GEPositions = GGOV1GEPositions(56);
+  s.Missing.push_back({36, " [prate=0]", 0});
+  static const std::vector<std::string> notes = [] {
+    std::vector<std::string> texts;
+    for (int p = 37; p <= 56; ++p)
+      texts.push_back(std::string(p % 2 == 1 ? " [flim" : " [plim") + std::to_string((p - 37) / 2 + 1) + "=0]");
+    return texts;
+  }();
+  for (int p = 37; p <= 56; ++p) s.Missing.push_back({p, notes[static_cast<std::size_t>(p - 37)].c_str(), 0});
+  return s;
+}
+
+TGovSheet GGOV3Sheet() {
+  TGovSheet s = GGOV1Sheet();
+  s.Type = "GGOV3";
+  s.Id = 3024;
+  s.Support = kOwnGE;
+  s.Engine = "TTxGGOV3Governor";
+  s.GEMax = 43;
+  for (TGovParam& p : std::vector<TGovParam>{
+           P("TSTbd", 0, nullptr, nullptr, 0), P("TSTcd", 0, "Tcd", "Tcd, sec", 0), P("TSffa", 0, nullptr, nullptr, 0),
+           P("TSffb", 0, nullptr, nullptr, 0), P("TSffc", 0, nullptr, nullptr, 1),
+           P("TSdnrate", 0, nullptr, nullptr, 0.0002), P("TSdnhi", 0, nullptr, nullptr, 1),
+           P("TSdnlo", 0, nullptr, nullptr, -1)})
+    s.Params.push_back(std::move(p));
+  s.GEPositions = GGOV1GEPositions(43);
+  // Position 41 says 0 but sets the record's default.
+  for (const TGEMissing& m : std::vector<TGEMissing>{{36, " [Tbd=0]", 0},
+                                                      {37, " [Tcd=0]", 0},
+                                                      {38, " [ffa=0]", 0},
+                                                      {39, " [ffb=0]", 0},
+                                                      {40, " [ffc=1]", 1},
+                                                      {41, " [dnrate=0]", 0.0002},
+                                                      {42, " [dnhi=10]", 10},
+                                                      {43, " [dnlo=-10]", -10}})
+    s.Missing.push_back(m);
+  return s;
+}
+
+// ---- Wind turbines ----
+
+TGovSheet WNDTGESheet() {
+  TGovSheet s{"WNDTGE", "", 3610, kOwnGE, false, "TTxWndtgeGovernor", TFamily::Wind, 0,
+              {P("TSUsize", 0, "Usize", "WTG unit size (1.5 or 3.6)", 1.5),
+               P("TSSpdwl", 0, "Spdwl", "Initial wind speed, m/s", 14),
+               P("TSTp", 0, "Tp", "Pitch control constant, sec", 0.3),
+               P("TSTpc", 0, "Tpc", "Power control time constant, sec", 0.05),
+               P("TSKpp", 0, "Kpp", "Pitch control proportional gain", 150),
+               P("TSKip", 0, "Kip", "Pitch control integral gain", 25),
+               P("TSKptrq", 0, "Kptrq", "Torque control proportional gain", 3),
+               P("TSKitrq", 0, "Kitrq", "Torque control integral gain", 0.6),
+               P("TSKpc", 0, "Kpc", "Pitch compensation proportional gain", 3),
+               P("TSKic", 0, "Kic", "Pitch compensation integral gain", 30),
+               P("TSPImax", 0, "PIMax", "Maximum blade pitch, deg", 27),
+               P("TSPImin", 0, "PIMin", "Minimum blade pitch, deg", 0),
+               P("TSPIrat", 0, "PIRat", "Blade pitch rate limit, deg/sec", 10),
+               P("TSPWmax", 0, "PWmax", "Maximum power order, pu", 1.12),
+               P("TSPWmin", 0, "PWmin", "Minimum power order, pu", 0.1),
+               P("TSPWrat", 0, "PWrat", "Power order rate limit, pu/sec", 0.45),
+               P("TSH", 0, "H", "Rotor inertia constant, p.u. (on turbine MW base)", 4.39),
+               P("TSNmass", 0, "Nmass", "2 for 2 mass model", 1),
+               P("TSTrate", 0, "Trate", kTrate, kNoDefault),
+               P("TSH", 1, "Hg", "Generator rotor inertia constant, p.u. (on turb. MW base)", 0.62),
+               P("TSKt", 0, "Ktg", "Shaft stiffness (p.u. torque / rad)", 1.11),
+               P("TSDt", 0, "Dtg", "Shaft damping (p.u. torque / p.u. speed)", 1.5),
+               P("TSW", 0, "Wbase", "Base mechanical speed (rad./sec.)", 125.66),
+               P("TSTw", 0, "Tw", "Rate limit washout time constant, sec.", 1),
+               P("TSFlag", 0, "Apcflg", "Active power control enable flag", 0),
+               P("TSTpav", 0, "Tpav", "Filter time constant on Pavail, sec.", 0.15),
+               P("TSpa", 0, "Pa", "Active power point in frequency response curve, p.u.", 1),
+               P("TSpbc", 0, "Pbc", "Active power point in frequency response curve, p.u.", 0.95),
+               P("TSpd", 0, "Pd", "Active power point in frequency response curve, p.u.", 0.4),
+               P("TSF", 0, "Fa", "Frequency value for Pa frequency response curve, p.u.", 0.96),
+               P("TSF", 1, "Fb", "Frequency value for Pbc frequency response curve, p.u.", 0.996),
+               P("TSF", 2, "Fc", "Frequency value for Pbc frequency response curve, p.u.", 1.004),
+               P("TSF", 3, "Fd", "Frequency value for Pd frequency response curve, p.u.", 1.04),
+               P("TSPmax", 0, "Pmax", "Maximum wind plant power, p.u.", 1),
+               P("TSPmin", 0, "Pmin", "Minimum wind plant power, p.u.", 0.2)},
+              19, 34};
+  s.GEMin = 17;
+  for (int p = 1; p <= 34; ++p) s.GEPositions.push_back(p <= 18 ? p : p + 1);
+  s.Missing.push_back({18, " [nmass=1]", 1});
+  const double shaft[] = {0.62, 1.11, 1.5, 125.66, 1};
+  for (int p = 19; p <= 23; ++p) s.Missing.push_back({p, "", shaft[p - 19]});
+  for (int p = 24; p <= 34; ++p) s.Missing.push_back({p, "", 0});
+  return s;
+}
+
+TGovSheet WNDTRBSheet() {
+  TGovSheet s{"WNDTRB", "", 3620, kOwnGE, true, "TTxWndtrbGovernor", TFamily::Wind, 0,
+              {P("TSTa", 0, "Ta", "Actuator time constant, sec", 0.05), P("TSKp", 0, "Kp", "Speed regulator gain", 100),
+               P("TST", 1, "T1", "Speed regulator TGR numerator time constant, sec", 0.2),
+               P("TST", 2, "T2", "Speed regulator TGR denominator time constant, sec", 0.5),
+               P("TSBprmx", 0, "BPRmx", "Blade pitch maximum rate, deg/sec", 12),
+               P("TSPwo", 0, "Pwo", "Initial wind power, pu", 1.2), P("TSTrate", 0, "Trate", kTrate, 0)},
+              7, 6};
+  s.GEMin = 6;
+  return s;
+}
+
 // ---- The descriptor ----
 
 const std::vector<std::uint16_t>& PowerBaseFields() {
@@ -430,6 +610,8 @@ class TTSGovernorClass : public TTSModelClass {
     if (IsClosed(t) && ParamOf(t, l) == nullptr) return {};
     if (family_ == TFamily::GasTurbine)
       if (const std::optional<std::string> text = GasTurbineFamilyDescription(t, l)) return UTF8ToWide(*text);
+    if (family_ == TFamily::Wind)
+      if (const std::optional<std::string> text = WindFamilyDescription(t, l)) return UTF8ToWide(*text);
     if (const TGovernorFieldText* row = GovernorFieldTextOf(t))
       if (const std::optional<std::string> text = row->Description.TextAt(l)) return UTF8ToWide(*text);
     return TTSModelClass::sgGetFieldDescription(t, l);
@@ -500,6 +682,8 @@ TTSModelInfo GovernorInfo(const TGovSheet& sheet) {
   info.MinSingleParameters = sheet.MinSingles;
   info.GEMWCapIndex = sheet.GEMWCap;
   info.GEMaxParameters = sheet.GEMax;
+  info.GEMinParameters = sheet.GEMin;
+  info.GEPositions = sheet.GEPositions;
   for (const TGovParam& p : sheet.Params) info.Parameters.push_back({p.Field, p.Sub, ""});
   if (sheet.SecondGenerator) info.SecondObjectClass = [] { return static_cast<const TKyObjectClass*>(&TGen::StaticClass()); };
   return info;
@@ -590,6 +774,11 @@ int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, 
                              rule.Upper, 0, 0, notZero, message, true, true);
 }
 
+std::string TTSGovernorSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex) {
+  const TGovSheet* sheet = SheetOfRecord(*this);
+  return sheet ? SetMissingDefaultFromTable(*this, sheet->Missing, geIndex) : std::string();
+}
+
 #define KY_TS_GOVERNOR_DESCRIPTOR(Cls, Parent, Sheet, Family)                                          \
   const TTSModelClass& Cls::StaticClass() {                                                            \
     static const TTSGovernorClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}},      \
@@ -606,6 +795,14 @@ const TTSModelClass& TGASTGenericGovernor::StaticClass() {
 }
 const TKyObjectClass& TGASTGenericGovernor::Class() const { return StaticClass(); }
 
+const TTSModelClass& TTSGenericWindGovernor::StaticClass() {
+  static const TTSGovernorClass cls(
+      TKyObjectClassSpec{"TTSGenericWindGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}},
+      BaseInfoOf<TTSGenericWindGovernor>(), std::nullopt, TFamily::Wind);
+  return cls;
+}
+const TKyObjectClass& TTSGenericWindGovernor::Class() const { return StaticClass(); }
+
 KY_TS_GOVERNOR_DESCRIPTOR(TCRCMGVGovernor, TTSGenericGovernor, CRCMGVSheet(), TFamily::Plain)
 KY_TS_GOVERNOR_DESCRIPTOR(TDEGOVGovernor, TTSGenericGovernor, DEGOVSheet(), TFamily::Plain)
 KY_TS_GOVERNOR_DESCRIPTOR(TDEGOV1Governor, TTSGenericGovernor, DEGOV1Sheet(), TFamily::Plain)
@@ -620,6 +817,11 @@ KY_TS_GOVERNOR_DESCRIPTOR(TW2301Governor, TTSGenericGovernor, W2301Sheet(), TFam
 KY_TS_GOVERNOR_DESCRIPTOR(TGASTGovernor, TGASTGenericGovernor, GASTSheet(), TFamily::GasTurbine)
 KY_TS_GOVERNOR_DESCRIPTOR(TGAST2AGovernor, TGASTGenericGovernor, GAST2ASheet(), TFamily::GasTurbine)
 KY_TS_GOVERNOR_DESCRIPTOR(TGASTWDGovernor, TGASTGenericGovernor, GASTWDSheet(), TFamily::GasTurbine)
+KY_TS_GOVERNOR_DESCRIPTOR(TGGOV1Governor, TTSGenericGovernor, GGOV1Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TGGOV2Governor, TGGOV1Governor, GGOV2Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TGGOV3Governor, TGGOV1Governor, GGOV3Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TWndtgeGovernor, TTSGenericWindGovernor, WNDTGESheet(), TFamily::Wind)
+KY_TS_GOVERNOR_DESCRIPTOR(TWndtrbGovernor, TTSGenericWindGovernor, WNDTRBSheet(), TFamily::Wind)
 
 #undef KY_TS_GOVERNOR_DESCRIPTOR
 
@@ -660,7 +862,9 @@ const std::vector<const TTSModelClass*>& GovernorClasses() {
       &TDEGOV1Governor::StaticClass(),    &TGASTGovernor::StaticClass(),   &TGAST2AGovernor::StaticClass(),
       &TGASTWDGovernor::StaticClass(),    &TIEEEG1Governor::StaticClass(), &TIEESGOGovernor::StaticClass(),
       &TTGOV1Governor::StaticClass(),     &TTGOV2Governor::StaticClass(),  &TTGOV3Governor::StaticClass(),
-      &TTGOV5Governor::StaticClass(),     &TSHAF25Governor::StaticClass(), &TW2301Governor::StaticClass()};
+      &TTGOV5Governor::StaticClass(),     &TSHAF25Governor::StaticClass(), &TW2301Governor::StaticClass(),
+      &TGGOV1Governor::StaticClass(),     &TGGOV2Governor::StaticClass(),  &TGGOV3Governor::StaticClass(),
+      &TWndtgeGovernor::StaticClass(),    &TWndtrbGovernor::StaticClass()};
   return classes;
 }
 

@@ -1,7 +1,8 @@
 // The governor (turbine-governor) model records of a generator: the steam governors TGOV1,
 // TGOV2, TGOV3, IEEEG1, IEESGO and CRCMGV, the boiler-turbine TGOV5 and the multi-mass shaft
 // SHAF25, the gas turbine governors GAST (PTI form), GAST2A and GASTWD, the diesel governors
-// DEGOV and DEGOV1 and W2301; the reader of a generator's governor list from the native case
+// DEGOV and DEGOV1 and W2301, the general governors GGOV1, GGOV2 and GGOV3 and the wind
+// turbine governors WNDTGE and WNDTRB; the reader of a generator's governor list from the native case
 // file and the class lists the model choosers and the object-type registry use.
 //
 // Every model keeps its parameters in the vectors. What a model is (its name, id, engine
@@ -26,6 +27,7 @@ class TTSGovernorSheetRecord : public TTSGenericGovernor {
   void SetDefaultValues() override;
   int ParameterCheck(int index, std::uint16_t fieldType, int subIndex, double value, double timeStep,
                      bool autoCorrect, bool& notZeroFlag, std::string& message) override;
+  std::string GEDYD_SetMissingParameterDefault(int geIndex) override;
 };
 
 #define KY_TS_GOVERNOR_CLASS(Name, Parent)        \
@@ -39,6 +41,9 @@ class TTSGovernorSheetRecord : public TTSGenericGovernor {
 // The gas turbine family base (model type "Generic", id 3000, no parameters): its models
 // take its descriptions before the governor table's.
 KY_TS_GOVERNOR_CLASS(TGASTGenericGovernor, TTSGovernorSheetRecord)
+// The wind turbine family base (model type "Generic", id 3000, no parameters): its models
+// take its descriptions before the governor table's.
+KY_TS_GOVERNOR_CLASS(TTSGenericWindGovernor, TTSGovernorSheetRecord)
 
 KY_TS_GOVERNOR_CLASS(TCRCMGVGovernor, TTSGovernorSheetRecord)
 KY_TS_GOVERNOR_CLASS(TDEGOVGovernor, TTSGovernorSheetRecord)
@@ -54,6 +59,13 @@ KY_TS_GOVERNOR_CLASS(TW2301Governor, TTSGovernorSheetRecord)
 KY_TS_GOVERNOR_CLASS(TGASTGovernor, TGASTGenericGovernor)
 KY_TS_GOVERNOR_CLASS(TGAST2AGovernor, TGASTGenericGovernor)
 KY_TS_GOVERNOR_CLASS(TGASTWDGovernor, TGASTGenericGovernor)
+// The general governor and its two extensions, which keep its 35 parameters and append
+// their own; the GE record of all three is in another order (the class carries the map).
+KY_TS_GOVERNOR_CLASS(TGGOV1Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TGGOV2Governor, TGGOV1Governor)
+KY_TS_GOVERNOR_CLASS(TGGOV3Governor, TGGOV1Governor)
+KY_TS_GOVERNOR_CLASS(TWndtgeGovernor, TTSGenericWindGovernor)
+KY_TS_GOVERNOR_CLASS(TWndtrbGovernor, TTSGenericWindGovernor)
 
 #undef KY_TS_GOVERNOR_CLASS
 

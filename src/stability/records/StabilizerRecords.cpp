@@ -12,6 +12,7 @@
 #include "objects/FieldTypeTable.h"
 #include "stability/records/MachineModels.h"
 #include "network/buses/Bus.h"
+#include "stability/records/GEMissingDefaults.h"
 #include "stability/records/StabilizerFieldTexts.h"
 
 namespace ky {
@@ -490,13 +491,7 @@ int TTSStabilizerSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub
 
 std::string TTSStabilizerSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex) {
   const TStabilizerSheet* sheet = SheetOfRecord(*this);
-  if (!sheet) return {};
-  for (const TGEMissing& m : sheet->Missing)
-    if (m.Position == geIndex) {
-      SetParameterValueByGEIndex(geIndex, m.Value);
-      return m.Note;
-    }
-  return {};
+  return sheet ? SetMissingDefaultFromTable(*this, sheet->Missing, geIndex) : std::string();
 }
 
 int TTSStabilizerSheetRecord::CheckValidity(int mode, std::uint16_t t, int l, std::string& reason) const {

@@ -40,6 +40,15 @@ class DyrEngineStreamTest : public test::RawCaseFixture {
     ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(stream, 230, false, error)) << error;
     stream.SetPosition(0);
   }
+  // The western pair read and its engine prepared as a run starts it.
+  void StartWesternCase(TPowerSystem& ps, TTxSolutionObject& engine) {
+    TKyMemoryStream s;
+    ReadPair("wecc240_v32.raw", "wecc240.dyr", ps, s);
+    if (HasFatalFailure()) return;
+    int status = -1;
+    ASSERT_TRUE(engine.ReadTxInputStream(s, status));
+    ASSERT_TRUE(engine.PrepareEngine());
+  }
 };
 
 TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
@@ -89,13 +98,9 @@ TEST_F(DyrEngineStreamTest, TheEngineReadsEverySharedPairToTheEnd) {
 // derivative of its states is 0 at the start.
 TEST_F(DyrEngineStreamTest, TheWesternCasesStabilizersStartFlat) {
   TOPFSystem ps("Shared");
-  TKyMemoryStream s;
-  ReadPair("wecc240_v32.raw", "wecc240.dyr", ps, s);
-  if (HasFatalFailure()) return;
   TTxSolutionObject engine(nullptr);
-  int status = -1;
-  ASSERT_TRUE(engine.ReadTxInputStream(s, status));
-  ASSERT_TRUE(engine.PrepareEngine());
+  StartWesternCase(ps, engine);
+  if (HasFatalFailure()) return;
   TTxIntegrationObject& integrator = engine.Integrator();
   integrator.ComputeOutputDerivatives(false);
   int stabilizers = 0;
@@ -111,6 +116,31 @@ TEST_F(DyrEngineStreamTest, TheWesternCasesStabilizersStartFlat) {
       EXPECT_LE(std::fabs(integrator.OutputDerivative(i)), 1e-9) << i;
   }
   EXPECT_EQ(stabilizers, 10);
+}
+
+// The western case's GAST units start flat: each hands its machine the initial mechanical
+// power and every derivative of its states is 0 at the start, with no notice of a valve
+// outside its limits.
+TEST_F(DyrEngineStreamTest, TheWesternCasesGasTurbinesStartFlat) {
+  TOPFSystem ps("Shared");
+  TTxSolutionObject engine(nullptr);
+  StartWesternCase(ps, engine);
+  if (HasFatalFailure()) return;
+  for (const std::string& m : engine.Messages()) EXPECT_EQ(m.find("GAST governors"), std::string::npos) << m;
+  TTxIntegrationObject& integrator = engine.Integrator();
+  integrator.ComputeOutputDerivatives(true);
+  int units = 0;
+  for (const auto& g : engine.PowerSystemOf().Generators) {
+    const TTxGenericGovernorModel* governor = g->Governor();
+    if (governor == nullptr || !g->GetEnabled() || governor->ModelName() != "GAST") continue;
+    SCOPED_TRACE(g->ObjectText(0, 0));
+    ++units;
+    EXPECT_DOUBLE_EQ(g->MechanicalPower(), g->Pm0);
+    ASSERT_GT(governor->FirstStateIndex(), 0);
+    for (int i = governor->FirstStateIndex(); i <= governor->LastStateIndex(); ++i)
+      EXPECT_LE(std::fabs(integrator.OutputDerivative(i)), 1e-9) << i;
+  }
+  EXPECT_EQ(units, 47);
 }
 
 }  // namespace dyr_engine_stream_test

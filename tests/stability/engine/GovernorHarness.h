@@ -5,10 +5,15 @@
 // of a very large inertia holds the speed deviation the test gives it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/KyStream.h"
@@ -120,6 +125,34 @@ inline std::vector<std::uint8_t> TxGovernorStream(const TTxGovernorCase& c) {
   return b.Bytes;
 }
 
+inline TTxGovernorRecord Record(std::int16_t id, std::vector<float> values, std::vector<std::int32_t> integers = {}) {
+  TTxGovernorRecord r;
+  r.Id = id;
+  r.Values = std::move(values);
+  r.Integers = std::move(integers);
+  return r;
+}
+
+// The record with value index (1-based, after the integers) replaced.
+inline TTxGovernorRecord With(TTxGovernorRecord r, std::initializer_list<std::pair<int, float>> changes) {
+  for (const auto& [index, value] : changes) r.Values[static_cast<std::size_t>(index - 1)] = value;
+  return r;
+}
+
+inline TTxGovernorCase CaseOf(const TTxGovernorRecord& g) {
+  TTxGovernorCase c;
+  c.Governor = g;
+  return c;
+}
+
+// A case whose machine holds the speed deviation given to it.
+inline TTxGovernorCase HeldSpeedCase(const TTxGovernorRecord& g, std::int32_t stepMicros = 10000) {
+  TTxGovernorCase c = CaseOf(g);
+  c.H = 1e12F;
+  c.StepMicros = stepMicros;
+  return c;
+}
+
 // An engine of one governor case, prepared with the integration method given.
 struct TTxGovernorEngine {
   TTxSolutionObject Engine{nullptr};
@@ -169,15 +202,57 @@ struct TTxGovernorEngine {
       if (v.Text == text) ++n;
     return n;
   }
-  // The largest derivative of every state, evaluated at the present states.
-  double LargestDerivative() {
+  // The largest derivative of every state, evaluated at the present states; with the
+  // limits applied first, a state held at a limit that its derivative pushes against counts
+  // as at rest.
+  double LargestDerivative(bool applyLimits = false) {
     TTxIntegrationObject& in = Integrator();
-    in.ComputeOutputDerivatives(false);
+    in.ComputeOutputDerivatives(applyLimits);
     double worst = 0.0;
     for (int i = 1; i <= in.StateCount(); ++i)
       if (!in.IsAlgebraic(i)) worst = std::max(worst, std::fabs(in.OutputDerivative(i)));
     return worst;
   }
+  // The derivative of the governor's state K at the present states.
+  double Derivative(int k, int gen = 1) {
+    Integrator().ComputeOutputDerivatives(false);
+    return Integrator().OutputDerivative(Gen(gen).Governor()->FirstStateIndex() + k);
+  }
 };
+
+// Reads the records, in the layouts of versions 180 and 181 with a sentinel after each, one
+// by one with the models of their ids: each must consume exactly its bytes.
+template <class Records>
+void ExpectGovernorRecordsReadToTheirLastByte(const Records& records) {
+  constexpr std::int32_t kSentinel = 0x5EEDF00D;
+  for (const int version : {180, 181}) {
+    TTxStreamBuilder b;
+    for (const TTxGovernorRecord& r : records) {
+      TTxGovernorRecord g = r;
+      g.RemoteBus = version > 180 ? 7 : 0;
+      g.RemoteId = "2";
+      const TTxStreamBuilder bytes = TxGovernorRecordBytes(g, 2, version);
+      b.Bytes.insert(b.Bytes.end(), bytes.Bytes.begin(), bytes.Bytes.end());
+      b.I32(kSentinel);
+    }
+    TKyMemoryStream stream;
+    stream.Write(b.Bytes.data(), b.Bytes.size());
+    stream.SetPosition(0);
+    TTxReader reader(stream);
+    TTxGenObject gen(nullptr, nullptr);
+    gen.MBase = 100.0F;
+    for (const TTxGovernorRecord& r : records) {
+      SCOPED_TRACE(std::to_string(r.Id) + " version " + std::to_string(version));
+      std::unique_ptr<TTxDynamicGenObject> model = MakeGovernorModel(r.Id, nullptr, &gen);
+      ASSERT_NE(model, nullptr);
+      EXPECT_TRUE(model->ReadRecord(reader, version)) << reader.FailureText();
+      EXPECT_EQ(reader.I32("the sentinel"), kSentinel);
+      if (version > 180) {
+        EXPECT_EQ(model->SecondBusNumber(), 7);
+      }
+    }
+    EXPECT_EQ(reader.Left(), 0);
+  }
+}
 
 }  // namespace ky::test

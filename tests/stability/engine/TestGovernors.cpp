@@ -20,21 +20,11 @@ namespace {
 
 using test::TTxGovernorCase;
 using test::TTxGovernorEngine;
+using test::CaseOf;
+using test::HeldSpeedCase;
+using test::Record;
 using test::TTxGovernorRecord;
-
-TTxGovernorRecord Record(std::int16_t id, std::vector<float> values, std::vector<std::int32_t> integers = {}) {
-  TTxGovernorRecord r;
-  r.Id = id;
-  r.Values = std::move(values);
-  r.Integers = std::move(integers);
-  return r;
-}
-
-// The record with value index (1-based, after the integers) replaced.
-TTxGovernorRecord With(TTxGovernorRecord r, std::initializer_list<std::pair<int, float>> changes) {
-  for (const auto& [index, value] : changes) r.Values[static_cast<std::size_t>(index - 1)] = value;
-  return r;
-}
+using test::With;
 
 TTxGovernorRecord Tgov1() { return Record(3080, {0.05F, 0.5F, 1, 0, 3, 10, 0, 0}); }
 TTxGovernorRecord Tgov2() { return Record(3090, {0.05F, 0.49F, 1, 0, 0.2F, 7, 0, 0.125F, 0.24F, 1.2F, 8}); }
@@ -69,19 +59,6 @@ TTxGovernorRecord Kept(std::int16_t id) {
   if (id == 3110) return Record(id, std::vector<float>(49, 0.5F));
   if (id == 3190) return Record(id, std::vector<float>(103, 0.25F), {3, 4});
   return Record(id, std::vector<float>(14, 0.125F));
-}
-
-TTxGovernorCase CaseOf(const TTxGovernorRecord& g) {
-  TTxGovernorCase c;
-  c.Governor = g;
-  return c;
-}
-
-// A case whose machine holds the speed deviation given to it.
-TTxGovernorCase HeldSpeedCase(const TTxGovernorRecord& g) {
-  TTxGovernorCase c = CaseOf(g);
-  c.H = 1e12F;
-  return c;
 }
 
 TEST(TxGovernorTest, EveryGovernorStartsAndStaysInSteadyState) {
@@ -604,35 +581,7 @@ TEST(TxGovernorTest, RecordsOfEveryIdAreReadToTheirLastByte) {
   const TTxGovernorRecord records[] = {Tgov1(),    Tgov2(),      Tgov3(),      Ieeeg1(),     Wsieg1(),
                                        Ieesgo(),   Crcmgv(),     Degov(),      Degov1(1),    Wesgov(),
                                        Kept(3110), Kept(3190),   Kept(3300)};
-  constexpr std::int32_t kSentinel = 0x5EEDF00D;
-  for (const int version : {180, 181}) {
-    test::TTxStreamBuilder b;
-    for (const TTxGovernorRecord& r : records) {
-      TTxGovernorRecord g = r;
-      g.RemoteBus = version > 180 ? 7 : 0;
-      g.RemoteId = "2";
-      const test::TTxStreamBuilder bytes = test::TxGovernorRecordBytes(g, 2, version);
-      b.Bytes.insert(b.Bytes.end(), bytes.Bytes.begin(), bytes.Bytes.end());
-      b.I32(kSentinel);
-    }
-    TKyMemoryStream stream;
-    stream.Write(b.Bytes.data(), b.Bytes.size());
-    stream.SetPosition(0);
-    TTxReader reader(stream);
-    TTxGenObject gen(nullptr, nullptr);
-    gen.MBase = 100.0F;
-    for (const TTxGovernorRecord& r : records) {
-      SCOPED_TRACE(std::to_string(r.Id) + " version " + std::to_string(version));
-      std::unique_ptr<TTxDynamicGenObject> model = MakeGovernorModel(r.Id, nullptr, &gen);
-      ASSERT_NE(model, nullptr);
-      EXPECT_TRUE(model->ReadRecord(reader, version)) << reader.FailureText();
-      EXPECT_EQ(reader.I32("the sentinel"), kSentinel);
-      if (version > 180) {
-        EXPECT_EQ(model->SecondBusNumber(), 7);
-      }
-    }
-    EXPECT_EQ(reader.Left(), 0);
-  }
+  test::ExpectGovernorRecordsReadToTheirLastByte(records);
   // A count that is not the model's refuses the record.
   TTxGovernorRecord wrong = Tgov1();
   wrong.Values.push_back(1.0F);

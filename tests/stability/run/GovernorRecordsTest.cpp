@@ -7,6 +7,7 @@
 // generator's post-contingency AGC setting shown on every governor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -88,9 +89,9 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
       {"CRCMGV", 3002, "CRCMGV", O | P | G, true, 0, 16, 0, 16, 16, false, true, "TTxCRCMGVGovernor", 8},
       {"DEGOV", 3004, "DEGOV", O | P, true, 0, 10, 0, 10, 10, false, false, "TTxDEGOVGovernor", 5},
       {"DEGOV1", 3005, "DEGOV1", O | P, true, 1, 12, 0, 13, 13, false, false, "TTxDEGOV1Governor", 6},
-      {"GAST_PTI", 3010, "GAST", O | P, true, 0, 9, 0, 9, 9, false, false, "TTxGASTGovernor", 0},
-      {"GAST2A", 3012, "GAST2A", O | P, true, 0, 31, 0, 31, 31, false, false, "TTxGAST2AGovernor", 0},
-      {"GASTWD", 3014, "GASTWD", O | P, true, 0, 32, 0, 32, 32, false, false, "TTxGASTWDGovernor", 0},
+      {"GAST_PTI", 3010, "GAST", O | P, true, 0, 9, 0, 9, 9, false, false, "TTxGASTGovernor", 3},
+      {"GAST2A", 3012, "GAST2A", O | P, true, 0, 31, 0, 31, 31, false, false, "TTxGAST2AGovernor", 7},
+      {"GASTWD", 3014, "GASTWD", O | P, true, 0, 32, 0, 32, 32, false, false, "TTxGASTWDGovernor", 9},
       {"IEEEG1", 3050, "IEEEG1", O | P | G, true, 0, 36, 36, 35, 20, true, true, "TTxIEEEG1Governor", 6},
       {"IEESGO", 3070, "IEESGO", O | P, true, 0, 11, 0, 11, 11, false, false, "TTxIEESGOGovernor", 5},
       {"TGOV1", 3080, "TGOV1", O | P | G, true, 0, 8, 8, 7, 7, false, false, "TTxTGov1Governor", 2},
@@ -99,6 +100,11 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
       {"TGOV5", 3110, "TGOV5", O | P, false, 0, 49, 0, 49, 49, false, true, "TTxTGov5Governor", 0},
       {"SHAF25", 3190, "SHAF25", O | P, false, 2, 103, 0, 105, 105, false, false, "TTxShaf25Governor", 0},
       {"W2301", 3300, "W2301", O | G, false, 0, 14, 0, 14, 14, false, false, "TTxW2301Governor", 0},
+      {"GGOV1", 3020, "GGOV1", O | P | G, true, 2, 33, 30, 35, 23, false, false, "TTxGGOV1Governor", 10},
+      {"GGOV2", 3022, "GGOV2", O | G, false, 2, 54, 30, 56, 23, false, false, "TTxGGOV2Governor", 10},
+      {"GGOV3", 3024, "GGOV3", O | G, true, 2, 41, 30, 43, 23, false, false, "TTxGGOV3Governor", 11},
+      {"WNDTGE", 3610, "WNDTGE", O | G, false, 0, 35, 19, 34, 17, false, false, "TTxWndtgeGovernor", 0},
+      {"WNDTRB", 3620, "WNDTRB", O | G, true, 0, 7, 7, 6, 6, false, false, "TTxWndtrbGovernor", 3},
   };
   const std::vector<const TTSModelClass*> classes = GroupClasses();
   ASSERT_EQ(classes.size(), std::size(rows));
@@ -144,7 +150,9 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
   ListGovernorClasses(listed);
   std::string names;
   for (const TTSModelClass* cls : listed) names += cls->ModelType() + " ";
-  EXPECT_EQ(names, "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD IEEEG1 IEESGO TGOV1 TGOV2 TGOV3 TGOV5 SHAF25 W2301 ");
+  EXPECT_EQ(names,
+            "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD GGOV1 GGOV2 GGOV3 IEEEG1 IEESGO TGOV1 TGOV2 TGOV3 TGOV5 "
+            "SHAF25 W2301 WNDTGE WNDTRB ");
 }
 
 // Headers and descriptions as users see them, typing errors included; a field a model does
@@ -196,6 +204,19 @@ TEST_F(GovernorRecordsTest, HeadersAndDescriptionsAreTheGovernorTexts) {
       {TTSGenericGovernor::StaticClass(), "TSBgv", 3, "Bgv3", "Kaplan blade servo point 3, pu"},
       {TTSGenericGovernor::StaticClass(), "TSFlim", 2, "Flim2", "Frequency Threshold 2, Hz"},
       {TTSGenericGovernor::StaticClass(), "TSDm", 0, "Dm", "Speed sensistivity coefficient, pu"},
+      {TGGOV1Governor::StaticClass(), "TSKa", 0, "Ka", "Acceleration limiter gain"},
+      {TGGOV1Governor::StaticClass(), "TSVmin", 0, "Vmin", "Minimum valve position limit"},
+      {TGGOV1Governor::StaticClass(), "TSKpload", 0, "Kpload", "Load limiter propoertional gain for PI controller"},
+      {TGGOV1Governor::StaticClass(), "TSRclose", 0, "Rclose", "Minimum valve closing rate, pu/sec"},
+      {TGGOV2Governor::StaticClass(), "TSPlim", 10, "Plim10", "Power limit 10, pu"},
+      {TGGOV2Governor::StaticClass(), "TSKa", 0, "Ka", "Acceleration limiter gain"},
+      {TGGOV3Governor::StaticClass(), "TSTcd", 0, "Tcd", "Tcd, sec"},
+      {TWndtgeGovernor::StaticClass(), "TSH", 1, "Hg", "Generator rotor inertia constant, p.u. (on turb. MW base)"},
+      {TWndtgeGovernor::StaticClass(), "TSKt", 0, "Ktg", "Shaft stiffness (p.u. torque / rad)"},
+      {TWndtgeGovernor::StaticClass(), "TSF", 3, "Fd", "Frequency value for Pd frequency response curve, p.u."},
+      {TWndtrbGovernor::StaticClass(), "TST", 2, "T2", "Speed regulator TGR denominator time constant, sec"},
+      {TWndtrbGovernor::StaticClass(), "TSKpp", 0, "Kpp", "Pitch control proportional gain"},
+      {TWndtrbGovernor::StaticClass(), "TST", 3, "T3", ""},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Cls.ModelType() + " " + row.Field + " " + std::to_string(row.Sub));
@@ -272,6 +293,12 @@ TEST_F(GovernorRecordsTest, DefaultsChecksAndParameterMaps) {
       {TTGOV2Governor::StaticClass(), 1, -0.05, KyTSCheckWarning},
       {TW2301Governor::StaticClass(), 7, 0, KyTSCheckInRange},
       {TSHAF25Governor::StaticClass(), 7, 0, KyTSCheckInRange},
+      {TGGOV1Governor::StaticClass(), 29, 0, KyTSCheckInRange},
+      {TGGOV1Governor::StaticClass(), 29, 0.005, KyTSCheckError},
+      {TGGOV3Governor::StaticClass(), 33, 0, KyTSCheckInRange},
+      {TGGOV1Governor::StaticClass(), 14, 0, KyTSCheckError},
+      {TGGOV2Governor::StaticClass(), 14, 1.5, KyTSCheckInRange},
+      {TWndtrbGovernor::StaticClass(), 1, 0, KyTSCheckInRange},
   };
   for (const TCheck& c : checks) {
     SCOPED_TRACE(c.Cls.ModelType() + " " + std::to_string(c.Index) + " " + std::to_string(c.Value));
@@ -383,8 +410,8 @@ TEST_F(GovernorRecordsTest, TheCaseFileReaderReadsEveryForm) {
 }
 
 // Every governor the case writes, in the layouts of versions 180 and 181 with a sentinel
-// after each record, is read by the engine to its last byte; GAST and its kin, which the
-// engine has not yet, are the only ones it does not make.
+// after each record, is read by the engine to its last byte; only the family base has no
+// engine model.
 TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
   constexpr std::int32_t kSentinel = 0x5EEDF00D;
   for (const int version : {180, 181}) {
@@ -393,7 +420,7 @@ TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
     for (const TTSModelClass* cls : GroupClasses()) {
       TTxGenObject owner(nullptr, nullptr);
       if (MakeGovernorModel(static_cast<std::int16_t>(cls->KyModelID()), nullptr, &owner) == nullptr) {
-        EXPECT_TRUE(cls->KyModelID() == 3000 || cls->ModelType().rfind("GAST", 0) == 0) << cls->ModelType();
+        EXPECT_EQ(cls->KyModelID(), 3000) << cls->ModelType();
         continue;
       }
       const auto record = Make(*cls);
@@ -403,7 +430,7 @@ TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
       ASSERT_TRUE(stream.WriteValue(kSentinel));
       written.push_back(cls);
     }
-    EXPECT_EQ(written.size(), 11U);
+    EXPECT_EQ(written.size(), 19U);
     stream.SetPosition(0);
     TTxReader reader(stream);
     TTxGenObject gen(nullptr, nullptr);
@@ -503,6 +530,113 @@ TEST_F(GovernorRecordsTest, EveryPTIGovernorRoundTripsThroughADyrFile) {
     }
     EXPECT_EQ(DYRFileText(copy, KyDYRVersion), text);
   }
+}
+
+// The general governors' GE record: a record of the 23 values GE requires sets them through
+// the position map (position 27 stores nothing) and takes positions 24 to 35 from the table
+// of missing values; the extensions add their own positions and notes.
+TEST_F(GovernorRecordsTest, GeneralGovernorsGERecordsMapTheirPositions) {
+  struct TPosition {
+    int Position;
+    int Index;         // the parameter it sets (0: none)
+    const char* Note;  // when the record leaves it out (positions 24 on)
+    double Missing;
+  };
+  const TPosition positions[] = {
+      {1, 3, nullptr, 0},   {2, 1, nullptr, 0},   {3, 4, nullptr, 0},   {10, 11, nullptr, 0},
+      {16, 17, nullptr, 0}, {17, 2, nullptr, 0},  {18, 18, nullptr, 0}, {23, 23, nullptr, 0},
+      {24, 24, " [ropen=99]", 99},  {25, 25, " [rclose=-99]", -99}, {26, 26, " [kimw=0]", 0},
+      {27, 0, " [mwset=0]", 0},     {28, 27, " [aset=99]", 99},     {29, 28, " [ka=10]", 10},
+      {30, 29, " [ta=1]", 1},       {31, 31, " [db=0]", 0},         {32, 32, "", 1},
+      {33, 33, "", 1},              {34, 34, "", 99},               {35, 35, "", -99},
+  };
+  const TTSModelClass& cls = TGGOV1Governor::StaticClass();
+  for (const TPosition& p : positions) EXPECT_EQ(cls.GEDYD_GetIndexFromGEIndex(p.Position), p.Index) << p.Position;
+  EXPECT_EQ(cls.GEDYD_GetIndexFromGEIndex(36), 0);
+  // Every position from 1 to 35 but 27 sets a distinct parameter, and Trate (30) none.
+  std::vector<int> seen;
+  for (int p = 1; p <= 35; ++p)
+    if (const int index = cls.GEDYD_GetIndexFromGEIndex(p)) seen.push_back(index);
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen.size(), 34U);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 30), 0);
+
+  const auto record = Make(cls);
+  for (int p = 1; p <= 23; ++p) record->SetParameterValueByGEIndex(p, p == 2 || p == 17 ? 1 : 0.5 + p);
+  for (const TPosition& p : positions) {
+    if (p.Note == nullptr) continue;
+    SCOPED_TRACE(p.Position);
+    EXPECT_EQ(record->GEDYD_SetMissingParameterDefault(p.Position), p.Note);
+    if (p.Index != 0) {
+      EXPECT_FLOAT_EQ(record->GetParameterValue(p.Index), static_cast<float>(p.Missing));
+    }
+  }
+  EXPECT_FLOAT_EQ(record->GetParameterValue(3), 1.5F);  // R from position 1
+  EXPECT_EQ(record->GetParameterValue(1), 1);           // Rselect from position 2
+  EXPECT_FLOAT_EQ(record->GetParameterValue(30), 0);    // Trate: the MW capacity's
+  EXPECT_FLOAT_EQ(record->GetParameterValue(32), 1);    // Tsa 1, not its record default 4
+
+  // GGOV2 and GGOV3 map their own positions to themselves, with their notes and values.
+  struct TExtra {
+    const TTSModelClass& Cls;
+    int Position;
+    const char* Note;
+    double Value;
+  };
+  const TExtra extras[] = {
+      {TGGOV2Governor::StaticClass(), 36, " [prate=0]", 0},  {TGGOV2Governor::StaticClass(), 37, " [flim1=0]", 0},
+      {TGGOV2Governor::StaticClass(), 38, " [plim1=0]", 0},  {TGGOV2Governor::StaticClass(), 56, " [plim10=0]", 0},
+      {TGGOV3Governor::StaticClass(), 36, " [Tbd=0]", 0},    {TGGOV3Governor::StaticClass(), 40, " [ffc=1]", 1},
+      {TGGOV3Governor::StaticClass(), 41, " [dnrate=0]", 0.0002},
+      {TGGOV3Governor::StaticClass(), 42, " [dnhi=10]", 10}, {TGGOV3Governor::StaticClass(), 43, " [dnlo=-10]", -10},
+  };
+  for (const TExtra& x : extras) {
+    SCOPED_TRACE(x.Cls.ModelType() + " " + std::to_string(x.Position));
+    EXPECT_EQ(x.Cls.GEDYD_GetIndexFromGEIndex(x.Position), x.Position);
+    EXPECT_EQ(x.Cls.GEDYD_GetIndexFromGEIndex(1), 3);
+    const auto r = Make(x.Cls);
+    r->SetParameterValue(x.Position, 7);
+    EXPECT_EQ(r->GEDYD_SetMissingParameterDefault(x.Position), x.Note);
+    EXPECT_FLOAT_EQ(r->GetParameterValue(x.Position), static_cast<float>(x.Value));
+  }
+  EXPECT_EQ(TGGOV3Governor::StaticClass().GEDYD_GetIndexFromGEIndex(44), 0);
+}
+
+// New records, parameter maps and integer rounding of the general and wind governors.
+TEST_F(GovernorRecordsTest, GeneralAndWindGovernorRecords) {
+  // A new GGOV2 has its first limit point at 59 Hz and 0.8325 pu, the other nine at 0.
+  const auto ggov2 = Make(TGGOV2Governor::StaticClass());
+  EXPECT_FLOAT_EQ(ggov2->GetParameterValue(36), 0.017F);
+  for (int i = 37; i <= 56; ++i)
+    EXPECT_FLOAT_EQ(ggov2->GetParameterValue(i), i == 37 ? 59.0F : (i == 38 ? 0.8325F : 0.0F)) << i;
+  int highest = 0;
+  EXPECT_EQ(TGGOV2Governor::StaticClass().HasParameter(Field("TSFlim"), 11, highest), 0);
+  EXPECT_EQ(highest, 10);
+  EXPECT_EQ(TGGOV2Governor::StaticClass().HasParameter(Field("TSPlim"), 10, highest), 56);
+  EXPECT_EQ(TGGOV2Governor::StaticClass().HasParameter(Field("TSFlim"), 3, highest), 41);
+  // The integer parameters hold whole numbers.
+  const auto ggov1 = Make(TGGOV1Governor::StaticClass());
+  ggov1->SetParameterValue(1, 1.6);
+  EXPECT_EQ(ggov1->GetParameterValue(1), 2);
+  EXPECT_FLOAT_EQ(ggov1->GetParameterValue(30), 0);
+
+  // A GE WNDTGE record of 17 values: Nmass 1, the shaft data of the table and the active
+  // power control data 0 (not their record defaults).
+  const auto wndtge = Make(TWndtgeGovernor::StaticClass());
+  EXPECT_FLOAT_EQ(wndtge->GetParameterValue(26), 0.15F);
+  EXPECT_EQ(wndtge->GetParameterValue(19), 0);  // Trate has no default
+  std::string notes;
+  for (int p = 18; p <= 34; ++p) notes += wndtge->GEDYD_SetMissingParameterDefault(p);
+  EXPECT_EQ(notes, " [nmass=1]");
+  const double expected[] = {1, 0, 0.62, 1.11, 1.5, 125.66, 1};  // parameters 18 to 24
+  for (int i = 18; i <= 24; ++i) EXPECT_FLOAT_EQ(wndtge->GetParameterValue(i), static_cast<float>(expected[i - 18])) << i;
+  for (int i = 25; i <= 35; ++i) EXPECT_EQ(wndtge->GetParameterValue(i), 0) << i;
+  EXPECT_EQ(TWndtgeGovernor::StaticClass().GEDYD_GetIndexFromGEIndex(18), 18);
+  EXPECT_EQ(TWndtgeGovernor::StaticClass().GEDYD_GetIndexFromGEIndex(19), 20);
+  EXPECT_EQ(TWndtgeGovernor::StaticClass().GEDYD_GetIndexFromGEIndex(34), 35);
+  EXPECT_EQ(TWndtgeGovernor::StaticClass().GEDYD_GetIndexFromGEIndex(35), 0);
+  EXPECT_EQ(TWndtrbGovernor::StaticClass().GEDYD_GetIndexFromGEIndex(6), 6);
 }
 
 // The generator's post-contingency AGC setting on a governor record is the generator's:

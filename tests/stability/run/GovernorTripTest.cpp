@@ -1,7 +1,8 @@
 // Two classical units with TGOV1 governors (no turbine or machine damping, the governor's
 // output taken as a torque) feed a constant-power load over lossless lines; when one unit
 // trips, the other picks up its power and the frequency settles where the droop puts it:
-// a speed deviation of -R times the tripped power on the remaining unit's base.
+// a speed deviation of -R times the tripped power on the remaining unit's base. With an
+// isochronous GGOV1 on the remaining unit the speed comes back to nominal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,47 +75,86 @@ class GovernorTripTest : public test::RawCaseFixture {
   }
 };
 
+// The two-unit case with the governors of the DYR text, unit 2 tripped at 1 s and run to 40
+// s; the engine is left for the checks.
+class GovernorTripRun {
+ public:
+  bool Start(TPowerSystem& ps, const char* dyrText, IKyLogSink* log) {
+    int warnings = 0;
+    std::string error;
+    const std::string raw = kRaw;
+    EXPECT_TRUE(ReadPTIRawCaseFile("trip.raw", &raw, 33, ps, log, warnings, error)) << error;
+    TFileStringList lines;
+    EXPECT_TRUE(lines.LoadFromText(dyrText, "trip.dyr"));
+    TDYRReadResult dyr;
+    EXPECT_TRUE(ReadDYRFile(lines, true, ps, KyDYRVersion, dyr)) << dyr.ErrorText;
+    EXPECT_EQ(dyr.Records, 5);
+    {
+      TSolutionOptionsScope scope;
+      scope.Values().ConvergenceTol = 1e-10L;
+      bool changed = false;
+      SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+      EXPECT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+    }
+    TTSOptionValues& options = ps.TSSolution().Options();
+    options.TimeStep = 5000;
+    options.ConvergenceTol = 1e-8F;
+    options.IgnoreSpeedEffects = true;
+    std::string reason;
+    EXPECT_NE(ps.TSSolution().Events().FindOrAddByText(ps, "1.0", "Gen 2 '1'", "OPEN", &reason), nullptr) << reason;
+    const ::testing::AssertionResult started = test::StartEngineFromCase(ps, Engine);
+    EXPECT_TRUE(started);
+    if (!started) return false;
+    Kept = Engine.PowerSystemOf().FindGenerator(1, "1");
+    Tripped = Engine.PowerSystemOf().FindGenerator(2, "1");
+    return Kept != nullptr && Tripped != nullptr;
+  }
+
+  TTxSolutionObject Engine{nullptr};
+  TTxGenObject* Kept = nullptr;
+  TTxGenObject* Tripped = nullptr;
+};
+
 TEST_F(GovernorTripTest, TheRemainingUnitSettlesOnItsDroop) {
   TOPFSystem ps("Trip");
-  int warnings = 0;
-  std::string error;
-  const std::string raw = kRaw;
-  ASSERT_TRUE(ReadPTIRawCaseFile("trip.raw", &raw, 33, ps, &log_, warnings, error)) << error;
-  TFileStringList lines;
-  ASSERT_TRUE(lines.LoadFromText(kDyr, "trip.dyr"));
-  TDYRReadResult dyr;
-  ASSERT_TRUE(ReadDYRFile(lines, true, ps, KyDYRVersion, dyr)) << dyr.ErrorText;
-  EXPECT_EQ(dyr.Records, 5);
-  {
-    TSolutionOptionsScope scope;
-    scope.Values().ConvergenceTol = 1e-10L;
-    bool changed = false;
-    SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
-    ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
-  }
-  TTSOptionValues& options = ps.TSSolution().Options();
-  options.TimeStep = 5000;
-  options.ConvergenceTol = 1e-8F;
-  options.IgnoreSpeedEffects = true;
-  std::string reason;
-  ASSERT_NE(ps.TSSolution().Events().FindOrAddByText(ps, "1.0", "Gen 2 '1'", "OPEN", &reason), nullptr) << reason;
-  TTxSolutionObject engine(nullptr);
-  ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
-  TTxPowerSystem& system = engine.PowerSystemOf();
-  TTxGenObject* kept = system.FindGenerator(1, "1");
-  TTxGenObject* tripped = system.FindGenerator(2, "1");
-  ASSERT_NE(kept, nullptr);
-  ASSERT_NE(tripped, nullptr);
+  GovernorTripRun run;
+  ASSERT_TRUE(run.Start(ps, kDyr, &log_));
+  TTxGenObject* kept = run.Kept;
+  TTxGenObject* tripped = run.Tripped;
   ASSERT_NE(dynamic_cast<TTxTGov1Governor*>(kept->Governor()), nullptr);
   const double pm0 = kept->Pm0;
   const double tripped0 = tripped->Pm0;
   EXPECT_NEAR(pm0, 0.8, 1e-6);
   EXPECT_NEAR(tripped0, 0.2, 1e-6);
-  EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(40.0), 0), 0);
+  EXPECT_EQ(run.Engine.RunToTime(false, TimeFromSeconds(40.0), 0), 0);
   EXPECT_FALSE(tripped->GetEnabled());
   // The remaining unit carries the whole load, at the speed its droop gives for that.
   EXPECT_NEAR(kept->SpeedDeviation(), -0.05 * tripped0, 1e-5);
   EXPECT_NEAR(kept->MechanicalPower(), pm0 + tripped0, 1e-5);
+}
+
+// The remaining unit with a GGOV1 without droop feedback (Rselect 0, no supervisory
+// controller) is isochronous: it picks up the tripped power and brings the speed back.
+TEST_F(GovernorTripTest, AnIsochronousGeneralGovernorRestoresTheSpeed) {
+  const char* const dyr =
+      "1 'GENCLS' 1 4.0 0.0 /\n"
+      "2 'GENCLS' 1 4.0 0.0 /\n"
+      "1 'GGOV1' 1 0 0 0.04 1 0.05 -0.05 10 2 0 1 1 0.15 0.5 1.5 0.2 0.5 0 0 3 1 1 1.5 0 1 -1 0 0.01 10 1 0 0 4 5 "
+      "99 -99 /\n"
+      "2 'TGOV1' 1 0.05 0.5 1.5 0.0 1.0 2.0 0.0 /\n"
+      "0 'IEELAL' '*' 1 0 0 1 0 0 0 0 0 1 0 0 1 0 /\n";
+  TOPFSystem ps("Trip");
+  GovernorTripRun run;
+  ASSERT_TRUE(run.Start(ps, dyr, &log_));
+  ASSERT_NE(dynamic_cast<TTxGGOV1Governor*>(run.Kept->Governor()), nullptr);
+  EXPECT_EQ(run.Kept->Governor()->PowerReference, 0.0);
+  const double pm0 = run.Kept->Pm0;
+  const double tripped0 = run.Tripped->Pm0;
+  EXPECT_EQ(run.Engine.RunToTime(false, TimeFromSeconds(3.0), 0), 0);
+  EXPECT_LT(run.Kept->SpeedDeviation(), -1e-4);  // the trip slowed the unit down
+  EXPECT_EQ(run.Engine.RunToTime(false, TimeFromSeconds(100.0), 0), 0);
+  EXPECT_NEAR(run.Kept->SpeedDeviation(), 0.0, 1e-5);
+  EXPECT_NEAR(run.Kept->MechanicalPower(), pm0 + tripped0, 1e-5);
 }
 
 }  // namespace governor_trip_test
