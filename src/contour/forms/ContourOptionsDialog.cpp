@@ -499,7 +499,7 @@ void TContourOptions::BuildControls() {
       type->AdjustForPowerUnits();
     }
   });
-  connect(cbUseGPUAcceleration, &QCheckBox::clicked, this, [this](bool on) {
+  connect(cbUseGPUAcceleration, &QCheckBox::clicked, this, [](bool on) {
     if (on != TBasicObjOptions::getContourUseGPUAcceleration()) TBasicObjOptions::setContourUseGPUAcceleration(on);
   });
   connect(rgUseCellsValue[0], &QRadioButton::toggled, this, [this] {

@@ -88,7 +88,7 @@ std::unique_ptr<TScreenObject> TACLineSeriesGenericObject::CreateCopy() const {
 }
 
 std::uint32_t TACLineSeriesGenericObject::SupportedFormatKinds() const {
-  return (TACLineGenericObject::SupportedFormatKinds() & ~Bit(KyFormatWidth)) | SeriesSymbolsBit(KyFormatSize);
+  return (TACLineGenericObject::SupportedFormatKinds() & ~SeriesSymbolsBit(KyFormatWidth)) | SeriesSymbolsBit(KyFormatSize);
 }
 
 bool TACLineSeriesGenericObject::GetSymbolSegmentEnds(double& x1, double& y1, double& x2, double& y2) {

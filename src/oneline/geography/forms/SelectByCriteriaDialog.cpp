@@ -122,7 +122,9 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
   allZones_ = new QCheckBox(tr("All Zones"));
   allZones_->setChecked(true);
   grid->addWidget(allZones_, row++, 2);
-  for (auto [text, all] : {std::pair{areaText_, allAreas_}, std::pair{zoneText_, allZones_}}) {
+  for (const auto& pair : {std::pair{areaText_, allAreas_}, std::pair{zoneText_, allZones_}}) {
+    QLineEdit* text = pair.first;
+    QCheckBox* all = pair.second;
     connect(text, &QLineEdit::textEdited, all, [all](const QString& t) { all->setChecked(t.trimmed().isEmpty()); });
     connect(all, &QCheckBox::toggled, text, [text](bool on) {
       if (on) text->clear();
