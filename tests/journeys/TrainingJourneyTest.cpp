@@ -292,6 +292,20 @@ TEST_F(TrainingJourney, TheProjectOpensWithItsOnelineAndItsDay) {
   EXPECT_TRUE(oneline->Contour()->Active);
   EXPECT_EQ(oneline->Contour()->DataPoints.size(), 14U);
   ASSERT_NE(oneline->Contour()->GetBitmap(), nullptr);
+  // Its colour key opens in the view's top left corner, where the drawing leaves room for it:
+  // it covers neither the title nor any bus, branch, field or pie.
+  IKyColorKeyWindow* key = oneline->Contour()->KeyWindow();
+  ASSERT_NE(key, nullptr);
+  EXPECT_TRUE(key->KeyWindowVisible());
+  TIntRect bounds;
+  ASSERT_TRUE(key->KeyBounds(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom));
+  EXPECT_EQ(bounds.Left, 10);
+  EXPECT_EQ(bounds.Top, 10);
+  bounds.Right += bounds.Left;
+  bounds.Bottom += bounds.Top;
+  int covered = 0;
+  oneline->Objects().ForEach([&](TScreenObject* o) { covered += o->IntersectsRect(bounds) ? 1 : 0; });
+  EXPECT_EQ(covered, 0);
   Snapshot(std::string("training_contour") + (window_->devicePixelRatio() > 1 ? "@2x" : ""));
 }
 

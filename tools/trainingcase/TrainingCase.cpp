@@ -60,8 +60,12 @@ using namespace ky;
 
 constexpr const char* kName = "ieee14_training";
 
-// The diagram's extent (left, right, bottom, top): the whole drawing at 100 % zoom.
+// The diagram's extent (left, right, bottom, top): the whole drawing at 100 % zoom. A
+// contour's colour key opens in the top left corner of the view (140 by 200 pixels, 10 from
+// the edges, at 10 pixels a unit), so the drawing and its title keep clear of the first
+// kKeyColumn units: the layout's buses stand right of them.
 constexpr std::array<float, 4> kExtent{0, 104, -50, 0};
+constexpr float kKeyColumn = 16;
 
 // The program's log lines go to the standard output, so that what a source file holds that
 // the readers refuse shows.
@@ -171,7 +175,7 @@ bool DrawOneline(TPowerSystem& ps, const fs::path& source, const fs::path& out, 
   });
   std::printf("Drawn: %d branches, %d pies, %d units, %d loads, %d fields\n", counts.Branches, counts.Pies,
               counts.Generators, counts.Loads, counts.Fields);
-  auto* title = form.AddObject(std::make_unique<TTextObject>(&form, KyObjectModeIdle, 2, -2,
+  auto* title = form.AddObject(std::make_unique<TTextObject>(&form, KyObjectModeIdle, kKeyColumn + 2, -2,
                                                              "IEEE 14-bus system: a day of operation"));
   title->SetTextSize(16);
   // The flows' arrows small and sparse enough to leave the pies and texts readable.
