@@ -213,6 +213,7 @@ void TNWin::RemoveObjects(TGroup& group) {
     selection_->Remove(o, false);
     o->ListPosition = -1;
     if (mark == KyListMarkNotKept || !recording) {
+      undoStack_->Forget(o);
       o->ReleaseAnchored(true, false);
       o->Detached = true;
       delete o;
@@ -242,15 +243,25 @@ int TNWin::DeleteObjectsLinkedTo(const TKyObject* record, const TScreenObject* e
   const auto shows = [&](const TScreenObject* o) {
     return o && o != except && o->GetLinkedObject() == record && o->GetLinkObjectClass() == cls;
   };
+  // The symbols are taken first: deleting one may take others off the list with it (the
+  // objects anchored to it), and a symbol no longer listed is not reached again.
+  std::vector<TScreenObject*> symbols;
+  objects_->ForEach([&](TScreenObject* o) {
+    if (shows(o)) symbols.push_back(o);
+  });
+  // Looked up by address alone: a symbol that went with another is not touched.
+  const auto listed = [&](const TScreenObject* o) {
+    for (const TScreenLListRec* link = objects_->First(); link; link = link->Next)
+      if (link->Item == o) return true;
+    return false;
+  };
   int deleted = 0;
-  for (TScreenLListRec* link = objects_->First(); link;) {
-    if (shows(link->Item)) {
-      link = DeleteObject(link->Item, fromSelection, withUndo);
+  for (TScreenObject* o : symbols)
+    if (listed(o)) {
+      DeleteObject(o, fromSelection, withUndo);
       ++deleted;
-    } else {
-      link = link->Next;
     }
-  }
+  // Symbols the history keeps (removed, or deleted with undo) forget the record.
   for (const TUndoStackRec& entry : undoStack_->Entries())
     if (shows(entry.Object)) entry.Object->LinkedObject = nullptr;
   if (deleted > 0) NotifySelectionChanged(0);

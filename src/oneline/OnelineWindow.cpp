@@ -324,6 +324,7 @@ TScreenLListRec* TNWin::DeleteObject(TScreenObject* object, bool fromSelection, 
     EndUndoGroup();
     if (kept) return next;
   }
+  undoStack_->Forget(object);
   object->Detached = true;
   delete object;
   return next;

@@ -290,6 +290,17 @@ void TUndoStack::Trim() {
   }
 }
 
+void TUndoStack::Forget(const TScreenObject* object) {
+  if (!object) return;
+  std::erase_if(entries_, [&](TUndoStackRec& entry) {
+    if (entry.Object != object) return false;
+    totalSize_ -= entry.Size;
+    entry.Object = nullptr;  // the window frees it
+    entry.Payload.reset();
+    return true;
+  });
+}
+
 void TUndoStack::Clear() {
   while (!entries_.empty()) {
     FreeEntry(entries_.front());

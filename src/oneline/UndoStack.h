@@ -238,6 +238,9 @@ class TUndoStack {
   bool IsDisabled() const { return disabled_; }
   // Frees every entry (kind-1 objects detached first).
   void Clear();
+  // Drops the entries that refer to an object its window frees outside the history (a
+  // symbol deleted without undo): undoing them would reach a freed object.
+  void Forget(const TScreenObject* object);
 
   // The limit in bytes: UndoMemoryLimit megabytes (read now).
   std::int64_t GetMemoryLimit() const;

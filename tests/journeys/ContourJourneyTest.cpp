@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SaveDisplayAs.h"
+#include "oneline/UndoStack.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/SaveViewDialog.h"
 #include "oneline/options/SavedViews.h"
@@ -132,6 +134,11 @@ class ContourJourney : public test::JourneyTestCase {
     }
     dialog.PageControl1->setCurrentIndex(0);
     dialog.hide();
+  }
+  static TACTransmissionLineObject* FirstLine(TKyForm& form) {
+    for (TScreenLListRec* link = form.Objects().First(); link; link = link->Next)
+      if (auto* line = dynamic_cast<TACTransmissionLineObject*>(link->Item)) return line;
+    return nullptr;
   }
   bool saveContour_ = TTesEnvironmentOptions::getSaveContour();
 };
@@ -554,9 +561,7 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   TKyForm* form = DrawIeee30Oneline();
   ASSERT_NE(form, nullptr);
   // A breaker on the first line, half way along its first segment.
-  TACTransmissionLineObject* line = nullptr;
-  for (TScreenLListRec* link = form->Objects().First(); link && !line; link = link->Next)
-    line = dynamic_cast<TACTransmissionLineObject*>(link->Item);
+  TACTransmissionLineObject* line = FirstLine(*form);
   ASSERT_NE(line, nullptr);
   auto* branch = dynamic_cast<TTRLine*>(line->GetLinkedObject());
   ASSERT_NE(branch, nullptr);
@@ -647,6 +652,62 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   view->RenderNow();
   ASSERT_TRUE(Press("N3DView"));
   EXPECT_FALSE(form->ThreeDShown);
+}
+
+// Merging a branch's terminals deletes the branch: its line symbol and the breakers anchored
+// to that line leave the oneline together, and nothing left behind keeps a freed symbol.
+TEST_F(ContourJourney, MergingTheTerminalsOfABranchWithAnchoredBreakersTakesItsSymbolsOffTheOneline) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case_ieee30_v33.raw"));
+  TKyForm* form = DrawIeee30Oneline();
+  ASSERT_NE(form, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  TACTransmissionLineObject* line = FirstLine(*form);
+  ASSERT_NE(line, nullptr);
+  auto* branch = dynamic_cast<TTRLine*>(line->GetLinkedObject());
+  ASSERT_NE(branch, nullptr);
+  std::vector<const TScreenObject*> gone;
+  std::vector<TScreenObject*> others;
+  for (TScreenLListRec* link = form->Objects().First(); link; link = link->Next)
+    if (link->Item->GetLinkedObject() == branch)
+      gone.push_back(link->Item);
+    else
+      others.push_back(link->Item);
+  int anchored = 0;
+  for (const TScreenObject* o : gone)
+    if (dynamic_cast<const TCBObject*>(o) && o->GetAnchorObject() == line) ++anchored;
+  ASSERT_EQ(anchored, 2) << "the automatic insertion hangs a breaker at each end of the line";
+  // The automatic insertion is in the history: the line's own entries among them.
+  std::vector<std::pair<const TScreenObject*, std::uint8_t>> history;
+  for (const TUndoStackRec& entry : form->UndoStack().Entries()) history.emplace_back(entry.Object, entry.Kind);
+  ASSERT_GT(std::count_if(history.begin(), history.end(), [&](const auto& h) { return h.first == line; }), 0);
+
+  branch->SetSelected(true);
+  ASSERT_TRUE(RunTypedScriptCommands("MergeLineTerminals(SELECTED);", nullptr, error)) << error;
+  QApplication::processEvents();
+
+  std::vector<TScreenObject*> left;
+  for (TScreenLListRec* link = form->Objects().First(); link; link = link->Next) left.push_back(link->Item);
+  for (const TScreenObject* o : gone) EXPECT_EQ(std::count(left.begin(), left.end(), o), 0);
+  // Only the merged-away bus's symbol goes besides the branch's.
+  EXPECT_EQ(left.size(), others.size() - 1);
+  const auto listed = [&](const TScreenObject* o) { return std::count(left.begin(), left.end(), o) == 1; };
+  for (const TScreenObject* o : left) {
+    EXPECT_TRUE(listed(o));
+    if (o->GetAnchorObject()) {
+      EXPECT_TRUE(listed(o->GetAnchorObject()));
+    }
+    for (const TScreenObject* a : o->GetAnchoredList()) EXPECT_TRUE(listed(a));
+  }
+  // The history forgets the freed symbols and keeps every other entry.
+  const auto kept = [&](const TScreenObject* o, std::uint8_t kind) { return kind == KyUndoRemoved || listed(o); };
+  const auto stays = std::count_if(history.begin(), history.end(), [&](const auto& h) { return kept(h.first, h.second); });
+  EXPECT_EQ(form->UndoStack().EntryCount(), stays);
+  for (const TUndoStackRec& entry : form->UndoStack().Entries()) EXPECT_TRUE(kept(entry.Object, entry.Kind));
+  EXPECT_TRUE(form->Selection().IsEmpty());
+  // Undoing what is left reaches only live symbols.
+  while (!form->UndoStack().IsEmpty()) form->UndoLastGroup();
+  QApplication::processEvents();
 }
 
 }  // namespace contour_journey

@@ -204,6 +204,22 @@ TEST(CommandsTest, ObjectsOfADeletedRecordGoButTheExceptedOneAndTheUndoStackForg
   EXPECT_EQ(window->DeleteObjectsLinkedTo(nullptr, nullptr, true, true), 0);
 }
 
+TEST(CommandsTest, ObjectsOfADeletedRecordFreedWithoutUndoLeaveTheHistory) {
+  auto window = NewWindow();
+  TKyObject record;
+  auto* added = window->AddObject(std::make_unique<TRecordBox>(window.get(), 0, &record));
+  auto* other = AddBox(*window, 40, 0, 45, 5);
+  window->UndoStack().Push(added, nullptr, KyUndoAdded, nullptr, -1, u"Add");
+  window->UndoStack().Push(other, nullptr, KyUndoAdded, nullptr, -1, u"Add");
+  ASSERT_EQ(window->UndoStack().EntryCount(), 2);
+
+  EXPECT_EQ(window->DeleteObjectsLinkedTo(&record, nullptr, true, false), 1);
+  ASSERT_EQ(window->UndoStack().EntryCount(), 1);
+  EXPECT_EQ(window->UndoStack().Entries().front().Object, other);
+  window->UndoLastGroup();  // undoes the other box's addition, never the freed one's
+  EXPECT_TRUE(window->UndoStack().IsEmpty());
+}
+
 TEST(CommandsTest, ExtractedObjectsLeaveTheListAlive) {
   auto window = NewWindow();
   TPokeObject* a = AddBox(*window, 0, 0, 5, 5);
