@@ -38,6 +38,7 @@
 #include "script/TransientStabilityData.h"
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSResultGrids.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
@@ -67,6 +68,18 @@ class StabilityWindowJourney : public test::JourneyTestCase {
     });
     EXPECT_TRUE(Press("dxBarBtnLoadTSPTIData"));
     return GetPowerSystem();
+  }
+  // The widget as drawn at the device pixel ratios 1 and 2, "<name>_1x.png" and "_2x.png".
+  static void Pictures(QWidget& widget, const std::string& name) {
+    for (qreal ratio : {1.0, 2.0}) {
+      QPixmap picture(widget.size() * ratio);
+      picture.setDevicePixelRatio(ratio);
+      widget.render(&picture);
+      const fs::path file =
+          fs::path(::testing::TempDir()) / "journeys" / (name + "_" + std::to_string(static_cast<int>(ratio)) + "x.png");
+      fs::create_directories(file.parent_path());
+      EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+    }
   }
   static void Click(QWidget& form, const char* group, int item) {
     auto* box = Find<QGroupBox>(form, group);
@@ -177,6 +190,20 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
   EXPECT_GT(solution.Results()->TimePointCount(), 200);  // every 10th of 2000 steps
   const std::string fromWindow = TSResultsTableText(*solution.Results());
   Snapshot("stability_window_run");
+  // The results' time values and events show the store.
+  form->SelectStep(form->Page("tabSheetTimeValues"));
+  QApplication::processEvents();
+  EXPECT_EQ(form->TimeValuesGrid().RowCount() - 1, solution.Results()->TimePointCount());
+  EXPECT_EQ(form->TimeValuesGrid().ColCount() - 2, solution.Results()->ColumnCount());
+  Click(*form, "radioTimeResultsGroup", 1);
+  EXPECT_EQ(solution.Options().GroupResultsBy, 1);
+  EXPECT_EQ(form->TimeValuesGrid().ColCount() - 2, solution.Results()->ColumnCount());
+  for (const char* page : {"tabSheetTimeValues", "tabSheetResultEvents"}) {
+    form->SelectStep(form->Page(page));
+    QApplication::processEvents();
+    Pictures(*form, page);
+  }
+  EXPECT_EQ(form->ResultEventGrid().RowCount() - 1, solution.Results()->EventCount());
 
   // The same study by the script words (the swing option, which has no field, stays set).
   const fs::path script = folder / "study.aux";
@@ -236,15 +263,7 @@ TEST_F(StabilityWindowJourney, TheGeneratorDialogsStabilityTabEditsTheGenerators
       options->Pages()->setCurrentWidget(page);  // showing opens the first tab
       options->resize(900, 640);
       QApplication::processEvents();
-      for (qreal ratio : {1.0, 2.0}) {
-        QPixmap picture(options->size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        options->render(&picture);
-        const fs::path file = fs::path(::testing::TempDir()) / "journeys" /
-                              ("generator_stability_tab_" + std::to_string(static_cast<int>(ratio)) + "x.png");
-        fs::create_directories(file.parent_path());
-        EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
-      }
+      Pictures(*options, "generator_stability_tab");
       options->hide();
       if (!save) return static_cast<int>(QDialog::Rejected);
       options->OKClick();
