@@ -33,6 +33,7 @@
 #include "ui/forms/UpDownEdit.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
 #include "script/TransientStabilityData.h"

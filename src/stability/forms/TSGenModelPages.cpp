@@ -47,8 +47,7 @@ constexpr const char* kGenModelPagesTabs[][2] = {{"tabMachines", "Machine Models
                                                  {"tabGovernors", "Governors"},
                                                  {"tabStabilizers", "Stabilizers"},
                                                  {"tabOthers", "Other Models"}};
-// Kept in the case between two dialogs: the tab last active.
-constexpr int kGenModelPagesTransformerTab = 5;
+// The tab of the terminal values and model states (after the step-up transformer's).
 constexpr int kGenModelPagesStatesTab = 6;
 
 TKyRealUpDownEdit* GenModelPagesRealEdit(QWidget* parent, const char* name, int decimals, int digits,

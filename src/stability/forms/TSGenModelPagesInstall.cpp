@@ -2,6 +2,7 @@
 #include "stability/forms/TSGenModelPagesInstall.h"
 
 #include <QPointer>
+#include <QTabWidget>
 
 #include "case/PowerSystem.h"
 #include "dialogs/generators/forms/GenStabilityTab.h"
