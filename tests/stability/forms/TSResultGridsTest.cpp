@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "network/TSResultInput.h"
+#include "network/groups/Area.h"
 #include "plots/PlotModel.h"
 #include "stability/plots/TSPlots.h"
 #include "stability/records/TSResults.h"
@@ -87,6 +88,22 @@ TEST_F(TSResultGridsTest, TheGroupingOrdersTheValueColumnsAndARebuildDropsAddedC
   const auto kept = TSTimePointColumns(Store(), 0, [g2](const TKyObject& e) { return &e != g2; });
   ASSERT_EQ(kept.size(), 3U);
   for (const TTSResultColumn& c : kept) EXPECT_NE(c.Element, g2);
+}
+
+TEST_F(TSResultGridsTest, AnAreasColumnsComeFirstYetShowTheAreasOwnValues) {
+  TArea* area = Ps.Areas().front();
+  area->SetResultSavingFlag(2963, true);
+  std::string error;
+  ASSERT_TRUE(RunTransientStabilityStudy(Ps.TSSolution(), -1, {}, error)) << error;
+  const TTSResults& store = Store();
+  for (const int groupBy : {0, 1}) {
+    const auto columns = TSTimePointColumns(store, groupBy);
+    ASSERT_EQ(columns.size(), 6U);
+    EXPECT_EQ(columns.front().Element, area) << groupBy;
+    // The store keeps the area's values after every other kind's.
+    for (std::size_t i = 1; i < columns.size(); ++i) EXPECT_LT(columns[i].Position, columns.front().Position);
+    EXPECT_EQ(store.ColumnElement(columns.front().Position), area);
+  }
 }
 
 TEST_F(TSResultGridsTest, CellsShowTheStoredValuesAndHeadersNameElementAndField) {
