@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "stability/engine/EngineHelpers.h"
-#include "stability/engine/Integrator.h"
 
 namespace ky {
 
@@ -93,10 +92,11 @@ void TTxGenericInductionMachineModel::ShiftAngle(const TComplex& rotation, doubl
   Iq = i.Im;
 }
 
-void TTxGenericInductionMachineModel::UpdateAlgebraicStates() {
-  if (integrator_ == nullptr || first_ <= 0) return;
-  if (integrator_->IsAlgebraic(first_ + 3)) SetState(3, State(1));
-  if (integrator_->IsAlgebraic(first_ + 4)) SetState(4, State(2));
+int TTxGenericInductionMachineModel::UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic) {
+  if (first_ <= 0 || first_ + 4 > last_) return 0;
+  if (algebraic.Get(first_ + 3)) x.Put(first_ + 3, x.Get(first_ + 1));
+  if (algebraic.Get(first_ + 4)) x.Put(first_ + 4, x.Get(first_ + 2));
+  return 0;
 }
 
 int TTxGenericInductionMachineModel::ComputeDerivatives(TKyDVector& dx) {

@@ -18,7 +18,7 @@ class TTxGenericInductionMachineModel : public TTxGenericMachineModel {
   void UpdateNortonAdmittance() override;
   void UpdateCurrentFromVoltage(const TComplex& v) override;
   void ShiftAngle(const TComplex& rotation, double angle) override;
-  void UpdateAlgebraicStates();
+  int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic) override;
   int ComputeDerivatives(TKyDVector& dx) override;
 
   // Fits S(E) = B (E - A)^2 / E through (E1, S(E1)) and (E2, S(E2)).

@@ -236,6 +236,13 @@ double TTxBPA_MMGMachineModel::RotorAcceleration() const {
   return (MechanicalPowerInput() / (1.0 + dw) - ElectricalPower() - D * dw) * InvTwoH;
 }
 
+double TTxBPA_MMGMachineModel::ElectricalPower() const {
+  if (level_ < 5) return TTxGenericSynchWithSaliencyModel::ElectricalPower();
+  const double edpp = State(4);
+  const double eqpp = State(3);
+  return Iq * (eqpp - Xdpp * Id) - Id * (-edpp - Xqpp * Iq);
+}
+
 double TTxBPA_MMGMachineModel::EqpDerivative() const {
   const double eqp = State(2);
   return (AppliedFieldVoltage() - eqp * BpaSaturationFactor(eqp) - (Xd - Xdp) * Id) * InvTdop;
@@ -313,12 +320,6 @@ void TTxGenTPFMachineModel::ReadParameters(TTxReader& reader, int version) {
   InvTqop = SaliencyReciprocal(reader.Single("T'qo"));
   Xqpp = reader.Single("X''q");
   reader.Single("the acceleration factor");
-}
-
-double TTxGenTPFMachineModel::ElectricalPower() const {
-  const double edpp = State(4);
-  const double eqpp = State(3);
-  return Iq * (eqpp - Xdpp * Id) - Id * (-edpp - Xqpp * Iq);
 }
 
 // ---- the factory ----

@@ -73,6 +73,9 @@ class TTxBPA_MMGMachineModel : public TTxGenericSynchWithSaliencyModel {
   bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
   int ComputeDerivatives(TKyDVector& dx) override;
   double RotorAcceleration() const override;
+  // MMG5 and MMG6: the power of the subtransient voltages and the current the network
+  // sees, as GenTPF; the lower levels the base's.
+  double ElectricalPower() const override;
   double FieldCurrentOutput() const override;
   double InternalVoltageD() const override;
   double InternalVoltageQ() const override;
@@ -128,7 +131,6 @@ class TTxGenTPFMachineModel : public TTxBPA_MMGMachineModel {
   static const TTxClassInfo& Class();
   const TTxClassInfo& ClassInfo() const override { return Class(); }
   bool HasOwnParameterBlock() const override { return false; }
-  double ElectricalPower() const override;
 
  protected:
   void ReadParameters(TTxReader& reader, int version) override;

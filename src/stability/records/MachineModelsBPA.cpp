@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
 #include "stability/records/MachineModels.h"

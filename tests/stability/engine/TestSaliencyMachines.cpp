@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/KyStream.h"
@@ -70,6 +71,8 @@ struct TCase {
   TValues Values;
   float P = 0.5F, Q = 0.1F, MBase = 200.0F, RT = 0.0F, XT = 0.0F, Tap = 1.0F;
   float LineX = 0.2F;
+  // A bolted fault at the generator's bus from 0 to this time (0: none).
+  double ClearAt = 0.0;
 };
 
 // Bus 1 infinite at 1 pu, bus 2 with the generator at the power-flow voltage of its output.
@@ -95,7 +98,13 @@ struct TEngine {
     b.Section(500, 1);
     test::PutLine(b, test::TTxLineRecord{1, 2, "1", 0.0F, c.LineX, 0.0F});
     b.EndSections();
-    b.U16(1000).I32(0).U16(0);
+    const bool fault = c.ClearAt > 0.0;
+    b.U16(1000).I32(fault ? 2 : 0).U16(0);
+    if (fault)
+      for (const auto& [micros, action] : {std::pair{0, 1}, std::pair{static_cast<int>(std::lround(c.ClearAt * 1e6)), 4}}) {
+        b.U16(1).Time(micros).Byte(1).I32(2).I32(0).Text16("").Byte(static_cast<std::uint8_t>(action));
+        b.Double(0).Double(0).Double(0).I16(0).I32(0);
+      }
     b.EndTrailer();
     TKyMemoryStream s;
     s.Write(b.Bytes.data(), b.Bytes.size());
@@ -162,6 +171,29 @@ TEST(TxSaliencyMachineTest, EveryMachineStartsInItsSteadyStateAtTwoOperatingPoin
       e.RunTo(1.0);
       EXPECT_NEAR(e.Machine()->RotorAngle(), angle, 1e-9);
     }
+}
+
+TEST(TxSaliencyMachineTest, MachinesSpeedUpUnderABoltedFaultAndHoldSynchronismAfterClearing) {
+  for (std::int16_t id : {std::int16_t{1060}, std::int16_t{1075}, std::int16_t{1076}, std::int16_t{1025}}) {
+    SCOPED_TRACE(id);
+    TCase c;
+    c.Id = id;
+    c.P = 0.8F;
+    c.Q = 0.2F;
+    c.ClearAt = 0.08;
+    TEngine e(c);
+    ASSERT_TRUE(e.Ok);
+    const double angle = e.Machine()->RotorAngle();
+    e.RunTo(0.08);
+    EXPECT_GT(e.Machine()->RotorSpeedDeviation(), 1e-3);
+    double widest = 0.0;
+    for (int k = 1; k <= 30; ++k) {
+      e.RunTo(0.08 + 0.1 * k);
+      widest = std::max(widest, std::fabs(e.Machine()->RotorAngle() - angle));
+    }
+    EXPECT_GT(widest, 0.05);
+    EXPECT_LT(widest, 3.14159);
+  }
 }
 
 TEST(TxSaliencyMachineTest, SaliencyAndSaturationEdgeCases) {

@@ -21,7 +21,7 @@
 namespace ky {
 namespace bpa_induction_machine_test {
 
-constexpr std::uint16_t kTSXd = 1822, kTSTqo = 1825, kTSVT = 1842, kTST = 1831, kTSH = 1816;
+constexpr std::uint16_t kTSXd = 1822, kTSTqo = 1825, kTSVT = 1842, kTSH = 1816;
 
 class BPAAndInductionMachineTest : public test::OneGenCaseTest {
  protected:

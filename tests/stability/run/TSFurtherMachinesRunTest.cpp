@@ -9,6 +9,7 @@
 
 #include "foundation/DateTime.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
 #include "stability/records/InductionMachineModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/run/Case9RunFixture.h"
