@@ -22,7 +22,7 @@ namespace ky {
 namespace {
 
 // Field types of the SVC parameters.
-constexpr std::uint16_t kTc = 1808, kXcomp = 1819, kSVCModelsT = 1831, kA = 1877, kB = 1881, kBmax = 1883, kIb = 1902,
+constexpr std::uint16_t kTc = 1808, kSVCModelsXcomp = 1819, kSVCModelsT = 1831, kA = 1877, kB = 1881, kBmax = 1883, kIb = 1902,
                         kIcs = 1903, kK = 1904, kKs = 1913, kRmin = 1940, kTdelay = 1951, kVcl = 1971,
                         kVmax = 1975, kVmin = 1976, kVemin = 2277, kTS = 2291, kTdv = 2455, kVSCS = 2481,
                         kCBase = 2714, kDV = 2715, kKsvs = 2716, kKsd = 2717, kBmin = 2718, kBpmax = 2719,
@@ -72,7 +72,7 @@ std::vector<TRow> SVCWSCRows() {
       {kTS, 3, "Ts3", 0},     {kTS, 4, "Ts4", 0},      {kTS, 5, "Ts5", 0},      {kKsvs, 0, "Ksvs", 0},
       {kKsd, 0, "Ksd", 0},    {kBmax, 0, "Bmax", 0},   {kBpmax, 0, "Bpmax", 0}, {kBpmin, 0, "Bpmin", 0},
       {kBmin, 0, "Bmin", 0},  {kTS, 6, "Ts6", 0},      {kDV, 0, "Dv", 0},       {kVmax, 1, "V1max", 0},
-      {kVmin, 1, "V1min", 0}, {kVmax, 2, "V2max", 0},  {kVmin, 2, "V2min", 0},  {kXcomp, 0, "Xc", 0},
+      {kVmin, 1, "V1min", 0}, {kVmax, 2, "V2max", 0},  {kVmin, 2, "V2min", 0},  {kSVCModelsXcomp, 0, "Xc", 0},
       {kTc, 0, "Tc", 0},      {kDV, 2, "Dv2", 0},      {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 0},
       {kSVCModelsBias, 0, "Bias", 0},  {kKs, 1, "Ks1", 0},      {kTS, 7, "Ts7", 0},      {kTS, 8, "Ts8", 0},
       {kTS, 9, "Ts9", 0},     {kTS, 13, "Ts13", 0},    {kTS, 14, "Ts14", 0},    {kKs, 3, "Ks3", 0},
@@ -172,7 +172,7 @@ constexpr TVField kVFields[] = {{17, 3, 3}, {20, 3, 3}, {23, 4, 4}, {27, 4, 4}, 
 
 bool IsAdmittance(int index) { return index >= 11 && index <= 14; }
 
-std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+std::string SVCModelsCardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
 
 }  // namespace
 
@@ -298,11 +298,11 @@ std::string BPASVCCardText(const TTSGenericObject& record) {
   const double m = genObject != nullptr ? genObject->MachineMVABase() : 0.0;
   const std::string id(TrimBlankView(gen != nullptr ? gen->GetID() : std::string()));
   std::string line = "V  " + LeftJustifyText(bus != nullptr ? bus->GetName().substr(0, 8) : std::string(), 8) +
-                     CardNumber(4, bus != nullptr ? bus->GetNomVolt() : 0.0) + LeftJustifyText(id.substr(0, 1), 1);
+                     SVCModelsCardNumber(4, bus != nullptr ? bus->GetNomVolt() : 0.0) + LeftJustifyText(id.substr(0, 1), 1);
   for (int i = 1; i <= 16; ++i) {
     const TVField& f = kVFields[i - 1];
     const double value = record.GetParameterValue(i) * (IsAdmittance(i) ? m / 100.0 : 1.0);
-    line += CardNumber(f.Width, value);
+    line += SVCModelsCardNumber(f.Width, value);
   }
   return line;
 }
