@@ -901,8 +901,8 @@ class TTxBPAGATBGovernor : public TTxGovernorModel {
   float Fhp = 0, Fip = 0, Flp = 0, Lambda = 0;
 
  protected:
-  // The valve's state (the feedback and the turbine stages follow it).
-  virtual int ValveState() const = 0;
+  // The valve's state (the feedback and the turbine stages follow it): 5 in GJ and GK.
+  virtual int ValveState() const { return 5; }
   // The loop errors and the servo input at the present states; the derivative blocks' inputs
   // are set on the way.
   virtual double Servo(std::vector<double>& errors) = 0;
@@ -923,8 +923,8 @@ class TTxBPAGATBGovernor : public TTxGovernorModel {
   int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
   int GovernorDerivatives(TKyDVector& dx) override;
   std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
-  // The speed state y0: its target and whether it lags (on InvTlag).
-  virtual double SpeedTarget() = 0;
+  // The target of the speed state y0 (which lags on InvTlag): the limited speed in GJ and GK.
+  virtual double SpeedTarget() { return LimitedSpeed(); }
 };
 
 class TTxBPAGJGATBGovernor : public TTxBPAGATBGovernor {
@@ -937,9 +937,7 @@ class TTxBPAGJGATBGovernor : public TTxBPAGATBGovernor {
   std::int32_t Mode = 0;
 
  protected:
-  int ValveState() const override { return 5; }
   double Servo(std::vector<double>& errors) override;
-  double SpeedTarget() override { return LimitedSpeed(); }
 };
 
 // GK: ContorlSelect not 0 takes the limited speed through a dead band without lag, 0 through
@@ -955,9 +953,7 @@ class TTxBPAGKGATBGovernor : public TTxBPAGATBGovernor {
   std::int32_t Select = 0, Mode = 0;
 
  protected:
-  int ValveState() const override { return 5; }
   double Servo(std::vector<double>& errors) override;
-  double SpeedTarget() override { return LimitedSpeed(); }
 };
 
 // GI: a load loop on electrical power and a pressure loop on mechanical power, each taken in

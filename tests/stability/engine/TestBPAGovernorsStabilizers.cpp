@@ -380,6 +380,55 @@ TEST(TxBPAStabilizerTest, Behaviour) {
   }
 }
 
+// The stabilizers' degenerate forms, one row each: a path without gain keeps the output at 0
+// whatever drives it; a lag of 0 makes its states algebraic.
+TEST(TxBPAStabilizerTest, DegenerateForms) {
+  struct TRow {
+    const char* Name;
+    std::int16_t Id;
+    std::vector<std::int32_t> Integers;
+    std::vector<std::pair<int, float>> Changes;  // 0-based value index, value
+    bool OutputStaysZero;
+    std::vector<int> Algebraic;  // states
+  };
+  const std::vector<TRow> rows = {
+      {"SP Tq = 0: the washout has no gain", 4310, {}, {{4, 0}}, true, {}},
+      {"SP Tqs = Tqv = 0: the transducers follow their signals", 4310, {}, {{1, 0}, {3, 0}}, false, {0, 1}},
+      {"SP Tq1 = 0 with Tpq1 not 0: a unit stage", 4310, {}, {{5, 0}}, false, {3}},
+      {"SH Td = 0: the washout has no gain", 4340, {}, {{0, 0}}, true, {0}},
+      {"SH+ Tpm = Tpe = Tw = 0: the transducers follow their signals", 4350, {}, {{11, 0}, {13, 0}, {15, 0}}, false,
+       {0, 1, 2}},
+      {"SI Kp = 0: the output is 0", 4360, {0}, {{13, 0}}, true, {}},
+      {"SI T12 = 0: the filter is a unit gain", 4360, {0}, {{12, 0}}, false, {7, 8, 9, 10}},
+      {"SI T6 = 0 with INP 1: the speed path is cut", 4360, {1}, {{2, 0}}, true, {1}},
+      {"SI Tw1 = 0: y4 = Tw y3 without lag", 4360, {2}, {{7, 0}}, false, {4}},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    std::vector<float> values = row.Id == 4310 ? kSP : (row.Id == 4340 ? kSH : (row.Id == 4350 ? kSHPlus : kSI));
+    for (const auto& [k, v] : row.Changes) values[static_cast<std::size_t>(k)] = v;
+    TTxDrivenStabilizer d(row.Id, row.Integers, values);
+    ASSERT_TRUE(d.Read);
+    d.Gen.Pt = 0.5;
+    d.Gen.P0OnGenBase = 0.5;
+    d.Machine->Pm = 0.5;
+    ASSERT_TRUE(d.Start());
+    for (const int k : row.Algebraic)
+      EXPECT_TRUE(d.Integrator.IsAlgebraic(d.Stabilizer->FirstStateIndex() + k)) << k;
+    d.Machine->Speed = 0.01;
+    d.Machine->Pm = 0.6;
+    d.Gen.Pt = 0.45;
+    d.Update();
+    d.RunFor(0.5);
+    const double moved = std::max(std::fabs(d.Highest), std::fabs(d.Lowest));
+    if (row.OutputStaysZero) {
+      EXPECT_EQ(moved, 0.0);
+    } else {
+      EXPECT_GT(moved, 1e-6);
+    }
+  }
+}
+
 // Every BPA governor and stabilizer record with a sentinel after it is read to its last byte.
 TEST(TxBPAStreamTest, EveryRecordIsReadToItsLastByte) {
   test::ExpectGovernorRecordsReadToTheirLastByte(
