@@ -225,7 +225,7 @@ constexpr TVField kVFields[] = {{17, 3, 3}, {20, 3, 3}, {23, 4, 4}, {27, 4, 4}, 
 
 bool IsAdmittance(int index) { return index >= 11 && index <= 14; }
 
-std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+std::string SVCModelsCardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
 
 }  // namespace
 
@@ -351,11 +351,11 @@ std::string BPASVCCardText(const TTSGenericObject& record) {
   const double m = genObject != nullptr ? genObject->MachineMVABase() : 0.0;
   const std::string id(TrimBlankView(gen != nullptr ? gen->GetID() : std::string()));
   std::string line = "V  " + LeftJustifyText(bus != nullptr ? bus->GetName().substr(0, 8) : std::string(), 8) +
-                     CardNumber(4, bus != nullptr ? bus->GetNomVolt() : 0.0) + LeftJustifyText(id.substr(0, 1), 1);
+                     SVCModelsCardNumber(4, bus != nullptr ? bus->GetNomVolt() : 0.0) + LeftJustifyText(id.substr(0, 1), 1);
   for (int i = 1; i <= 16; ++i) {
     const TVField& f = kVFields[i - 1];
     const double value = record.GetParameterValue(i) * (IsAdmittance(i) ? m / 100.0 : 1.0);
-    line += CardNumber(f.Width, value);
+    line += SVCModelsCardNumber(f.Width, value);
   }
   return line;
 }
