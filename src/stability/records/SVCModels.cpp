@@ -25,36 +25,36 @@ namespace ky {
 namespace {
 
 // Field types of the SVC parameters.
-constexpr std::uint16_t kTc = 1808, kSVCModelsXcomp = 1819, kSVCModelsT = 1831, kA = 1877, kB = 1881, kBmax = 1883, kIb = 1902,
+constexpr std::uint16_t kTc = 1808, kSVCModelsXcomp = 1819, kSVCModelsT = 1831, kSVCModelsA = 1877, kSVCModelsB = 1881, kBmax = 1883, kIb = 1902,
                         kIcs = 1903, kK = 1904, kKs = 1913, kRmin = 1940, kTdelay = 1951, kVcl = 1971,
                         kVmax = 1975, kVmin = 1976, kVemin = 2277, kTS = 2291, kTdv = 2455, kVSCS = 2481,
                         kCBase = 2714, kDV = 2715, kKsvs = 2716, kKsd = 2717, kBmin = 2718, kBpmax = 2719,
                         kBpmin = 2720, kSVCModelsBias = 2721, kBShunt = 2722, kVov = 2723, kVemax = 2724;
 
-struct TRow {
+struct TSVCModelsRow {
   std::uint16_t FieldType;
   int SubIndex;
   const char* Name;
   float Default;
 };
 
-struct TSheet {
+struct TSVCModelsSheet {
   const char* Type;
   int Id;
   unsigned Support;
   bool Fully;
   const char* Engine;
   int Integers;
-  std::vector<TRow> Rows;
+  std::vector<TSVCModelsRow> Rows;
 };
 
-std::vector<TRow> CSVGN1Rows() {
+std::vector<TSVCModelsRow> CSVGN1Rows() {
   return {{kK, 0, "K", 100},     {kSVCModelsT, 1, "T1", 1},          {kSVCModelsT, 2, "T2", 0},        {kSVCModelsT, 3, "T3", 10},
           {kSVCModelsT, 4, "T4", 0},      {kSVCModelsT, 5, "T5", 0.02F},      {kRmin, 0, "Rmin", 0},   {kVmax, 0, "Vmax", 1.1F},
           {kVmin, 0, "Vmin", 0}, {kCBase, 0, "CBase", 0}};
 }
 
-std::vector<TRow> CSVGN5Rows() {
+std::vector<TSVCModelsRow> CSVGN5Rows() {
   return {{kIb, 0, "IB", 0},           {kTS, 1, "Ts1", 0},          {kVemax, 0, "Vemax", 1},
           {kTS, 2, "Ts2", 0},          {kTS, 3, "Ts3", 0.02F},      {kTS, 4, "Ts4", 0},
           {kTS, 5, "Ts5", 0},          {kKsvs, 0, "Ksvs", 33.3F},   {kKsd, 0, "Ksd", 0},
@@ -62,14 +62,14 @@ std::vector<TRow> CSVGN5Rows() {
           {kBmin, 0, "Bmin", -0.332F}, {kTS, 6, "Ts6", 0.25F},      {kDV, 0, "DV", 1}};
 }
 
-std::vector<TRow> Plus(std::vector<TRow> rows, std::initializer_list<TRow> more) {
+std::vector<TSVCModelsRow> Plus(std::vector<TSVCModelsRow> rows, std::initializer_list<TSVCModelsRow> more) {
   rows.insert(rows.end(), more);
   return rows;
 }
 
-std::vector<TRow> SVCWSCRows() {
+std::vector<TSVCModelsRow> SVCWSCRows() {
   // Parameter 42 (b) defaults to 1, every other to 0.
-  std::vector<TRow> rows = {
+  std::vector<TSVCModelsRow> rows = {
       {kIcs, 1, "J1", 0},     {kIb, 1, "K1", 0},       {kIb, 2, "K2", 0},       {kIcs, 2, "J2", 0},
       {kTS, 1, "Ts1", 0},     {kVemax, 0, "Vemax", 0}, {kVemin, 0, "Vemin", 0}, {kTS, 2, "Ts2", 0},
       {kTS, 3, "Ts3", 0},     {kTS, 4, "Ts4", 0},      {kTS, 5, "Ts5", 0},      {kKsvs, 0, "Ksvs", 0},
@@ -80,15 +80,15 @@ std::vector<TRow> SVCWSCRows() {
       {kSVCModelsBias, 0, "Bias", 0},  {kKs, 1, "Ks1", 0},      {kTS, 7, "Ts7", 0},      {kTS, 8, "Ts8", 0},
       {kTS, 9, "Ts9", 0},     {kTS, 13, "Ts13", 0},    {kTS, 14, "Ts14", 0},    {kKs, 3, "Ks3", 0},
       {kVSCS, 0, "Vscsmax", 0}, {kKs, 2, "Ks2", 0},    {kTS, 10, "Ts10", 0},    {kTS, 11, "Ts11", 0},
-      {kTS, 12, "Ts12", 0},   {kB, 0, "b", 1},         {kVcl, 1, "V1vcl", 0},   {kVcl, 2, "V2vcl", 0},
+      {kTS, 12, "Ts12", 0},   {kSVCModelsB, 0, "b", 1},         {kVcl, 1, "V1vcl", 0},   {kVcl, 2, "V2vcl", 0},
       {kTdv, 0, "Tdvcl", 0}};
   return rows;
 }
 
 constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
 
-const TSheet& SheetOf(int id) {
-  static const std::vector<TSheet> sheets = {
+const TSVCModelsSheet& SVCModelsSheetOf(int id) {
+  static const std::vector<TSVCModelsSheet> sheets = {
       {"CSVGN1", 1310, kOwnPTI, true, "TTxCSVGN1SVC", 0, CSVGN1Rows()},
       {"CSVGN3", 1315, kOwnPTI, true, "TTxCSVGN3SVC", 0, Plus(CSVGN1Rows(), {{kVov, 0, "Vov", 0.1F}})},
       {"CSVGN4", 1320, kOwnPTI, true, "TTxCSVGN4SVC", 1,
@@ -101,14 +101,14 @@ const TSheet& SheetOf(int id) {
                            {kDV, 2, "DV2", 99}, {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 99}})},
       {"BPASVC", 1340, KyTSSupportOwn | KyTSSupportBPA, true, "TTxBPASVC", 0,
        {{kTS, 1, "Ts1", 0},           {kVemax, 0, "Vemax", 1},      {kTS, 2, "Ts2", 1},          {kTS, 3, "Ts3", 10},
-        {kA, 0, "A", 1},              {kB, 0, "B", 1},              {kTS, 4, "Ts4", 0},          {kTS, 5, "Ts5", 0},
+        {kSVCModelsA, 0, "A", 1},              {kSVCModelsB, 0, "B", 1},              {kTS, 4, "Ts4", 0},          {kTS, 5, "Ts5", 0},
         {kKsvs, 0, "Ksvs", 33},       {kKsd, 0, "Ksd", 0},          {kBmax, 0, "Bmax", 1.029F},  {kBpmax, 0, "Bpmax", 1.029F},
         {kBpmin, 0, "Bpmin", -0.332F}, {kBmin, 0, "Bmin", -0.332F}, {kTS, 6, "Ts6", 0.25F},      {kDV, 0, "DV", 1}}},
       {"SVCWSC", 1350, KyTSSupportOwn | KyTSSupportGE, false, "", 4, SVCWSCRows()},
   };
-  for (const TSheet& sheet : sheets)
+  for (const TSVCModelsSheet& sheet : sheets)
     if (sheet.Id == id) return sheet;
-  static const TSheet none{"Generic", 1000, KyTSSupportOwn, false, "", 0, {}};
+  static const TSVCModelsSheet none{"Generic", 1000, KyTSSupportOwn, false, "", 0, {}};
   return none;
 }
 
@@ -160,7 +160,7 @@ std::u16string SVCWSCDescription(std::uint16_t t, int l) {
   switch (t) {
     case kTc: return u"Tc: Transducer lead time constant, sec.";
     case kSVCModelsXcomp: return u"Xc: Line drop compensating reactance, p.u.";
-    case kB: return u"b: = 0 integral control, = 1 proportional control";
+    case kSVCModelsB: return u"b: = 0 integral control, = 1 proportional control";
     case kBmax: return u"Bmax: Maximum admittance, p.u.";
     case kIb: return pick({{2, u"K2: Stabilizer input source bus, to"}});
     case kIcs: return pick({{1, u"J1: First stabilizer input signal code"}, {2, u"J2: Second stabilizer input signal code"}});
@@ -199,11 +199,11 @@ std::u16string SVCWSCDescription(std::uint16_t t, int l) {
 
 template <class T>
 TTSModelInfo SVCInfo(int id) {
-  const TSheet& sheet = SheetOf(id);
+  const TSVCModelsSheet& sheet = SVCModelsSheetOf(id);
   TTSModelInfo info = VectorModelInfo<T>(sheet.Type, "Machine Model", sheet.Id, sheet.Support, sheet.Fully,
                                          sheet.Engine, TTSAttachment::Gen, sheet.Integers,
                                          static_cast<int>(sheet.Rows.size()) - sheet.Integers);
-  for (const TRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+  for (const TSVCModelsRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
   if (id == 1350) {
     info.GEPositions = SVCWSCPositions();
     info.GEMinParameters = 15;
@@ -273,7 +273,7 @@ const TTSModelClass* SVCModelClassOfId(int modelId) {
 
 void TTSGenericSVCModel::SetDefaultValues() {
   TTSGenericMachineModel::SetDefaultValues();
-  const TSheet& sheet = SheetOf(KyModelID());
+  const TSVCModelsSheet& sheet = SVCModelsSheetOf(KyModelID());
   for (std::size_t i = 0; i < sheet.Rows.size(); ++i)
     SetParameterValue(static_cast<int>(i) + 1, sheet.Rows[i].Default);
 }
