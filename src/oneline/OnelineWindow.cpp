@@ -325,9 +325,30 @@ TScreenLListRec* TNWin::DeleteObject(TScreenObject* object, bool fromSelection, 
     if (kept) return next;
   }
   undoStack_->Forget(object);
+  std::erase(ungroupedMembers_, object);
   object->Detached = true;
   delete object;
   return next;
+}
+
+bool TNWin::RemembersUngroupedMembers() const {
+  int onDiagram = 0;
+  for (TScreenObject* member : ungroupedMembers_) {
+    if (objects_->FindRecord(member)) ++onDiagram;
+  }
+  return onDiagram >= 2;
+}
+
+bool TNWin::Regroup() {
+  std::vector<TScreenObject*> members;
+  for (TScreenObject* member : ungroupedMembers_)
+    if (objects_->FindRecord(member)) members.push_back(member);
+  if (members.size() < 2) return false;
+  selection_->SelectOnlyNoRedraw(members.front());
+  for (std::size_t i = 1; i < members.size(); ++i) selection_->Add(members[i], true);
+  if (!selection_->GroupSelection()) return false;
+  ungroupedMembers_.clear();
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
