@@ -431,10 +431,9 @@ TScreenLayer* TNWin::DefaultLayer() const {
   return layers_ ? layers_->FindLayerByName(KyDefaultLayerName) : nullptr;
 }
 
+// Both look-ups match as the layer list keeps names apart: trimmed, without regard to case.
 TScreenLayer* TNWin::FindLayer(std::string_view name, bool create) {
-  TScreenLayer* found = nullptr;
-  for (const auto& layer : layers_->Items())
-    if (AsciiSameText(layer->Name, name)) found = layer.get();
+  TScreenLayer* found = layers_->FindLayerByName(name);
   if (found || !create) return found;
   const std::string trimmed = TrimCopy(name);
   if (trimmed.empty()) return nullptr;
@@ -442,9 +441,7 @@ TScreenLayer* TNWin::FindLayer(std::string_view name, bool create) {
 }
 
 TScreenLayer* TNWin::LayerByNameOrDefault(std::string_view name) const {
-  TScreenLayer* found = nullptr;
-  for (const auto& layer : layers_->Items())
-    if (AsciiSameText(layer->Name, name)) found = layer.get();
+  TScreenLayer* found = layers_->FindLayerByName(name);
   return found ? found : DefaultLayer();
 }
 
