@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "grids/forms/UniqueNameQuery.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
@@ -1253,62 +1254,47 @@ void TfrmFilter::btnSaveFilterClick() {
 
 void TfrmFilter::btnSaveAsFilterClick() {
   if (!list_ || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kFilterMessages, "KYS_Msg_SaveFilterAs"),
-                     GetMsgText(kFilterMessages, "KYS_Msg_EnterNameNewFilter"), std::string());
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoSaved"));
-      return;
-    }
-    if (NameTaken(name, nullptr)) {
-      Notify(GetMsgText(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName") + UTF8ToWide(name) +
-             GetMsgText(kFilterMessages, "KYS_Msg_PleaseChooseAnotherName"));
-      continue;
-    }
-    auto filter = std::make_unique<TFilter>(filterClass_, name);
-    if (!WriteFilter(*filter)) return;
-    TFilter* added = list_->Add(std::move(filter));
-    list_->CheckAll();
-    FillNames();
-    LoadFilter(added);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kFilterMessages, "KYS_Msg_SaveFilterAs"), GetMsgText(kFilterMessages, "KYS_Msg_EnterNameNewFilter"), {},
+      [this] { Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoSaved")); },
+      [this](const std::string& n) {
+        if (!NameTaken(n, nullptr)) return false;
+        Notify(GetMsgText(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName") + UTF8ToWide(n) +
+               GetMsgText(kFilterMessages, "KYS_Msg_PleaseChooseAnotherName"));
+        return true;
+      });
+  if (!name) return;
+  auto filter = std::make_unique<TFilter>(filterClass_, *name);
+  if (!WriteFilter(*filter)) return;
+  TFilter* added = list_->Add(std::move(filter));
+  list_->CheckAll();
+  FillNames();
+  LoadFilter(added);
 }
 
 void TfrmFilter::btnRenameFilterClick() {
   TFilter* chosen = ChosenFilter();
   if (!list_ || !chosen || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kFilterMessages, "KYS_Msg_RenameTheFilter"),
-                     GetMsgText(kFilterMessages, "KYS_Msg_EnterNewNameFilter"), chosen->GetName());
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoRenamed"));
-      return;
-    }
-    if (name == chosen->GetName()) return;
-    if (NameTaken(name, chosen)) {
-      Notify(Pieces(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName", {UTF8ToWide(name)}));
-      continue;
-    }
-    // Filters and model conditions that use the filter follow the new name, so that they
-    // do not lose it.
-    const std::string oldName = chosen->GetName();
-    chosen->SetName(name);
-    if (auto* dataModel = dynamic_cast<TKyDataModel*>(model_))
-      dataModel->RenameFilterReferences(oldName, name);
-    else
-      list_->RenameFilterReferences(oldName, name);
-    WriteFilter(*chosen);
-    FillNames();
-    LoadFilter(chosen);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kFilterMessages, "KYS_Msg_RenameTheFilter"), GetMsgText(kFilterMessages, "KYS_Msg_EnterNewNameFilter"),
+      chosen->GetName(), [this] { Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoRenamed")); },
+      [this, chosen](const std::string& n) {
+        if (n == chosen->GetName() || !NameTaken(n, chosen)) return false;
+        Notify(Pieces(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName", {UTF8ToWide(n)}));
+        return true;
+      });
+  if (!name || *name == chosen->GetName()) return;
+  // Filters and model conditions that use the filter follow the new name, so that they
+  // do not lose it.
+  const std::string oldName = chosen->GetName();
+  chosen->SetName(*name);
+  if (auto* dataModel = dynamic_cast<TKyDataModel*>(model_))
+    dataModel->RenameFilterReferences(oldName, *name);
+  else
+    list_->RenameFilterReferences(oldName, *name);
+  WriteFilter(*chosen);
+  FillNames();
+  LoadFilter(chosen);
 }
 
 void TfrmFilter::btnDeleteFilterClick() {
