@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include "grids/filters/Filter.h"
 #include "grids/filters/FilterList.h"
 #include "grids/forms/FilterDialog.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 
 namespace ky {
@@ -336,6 +339,34 @@ TEST_F(FilterDialogTest, AFieldFoundOutsideTheColumnFieldsSwitchesToShowAllField
   EXPECT_TRUE(dialog.rbShowAllFields->isChecked());
   EXPECT_EQ(row.cbFieldType->currentText(), row.CaptionOfField({kBusNomVolt, 0}));
   EXPECT_GT(row.cbFieldType->count(), 3);
+}
+
+// The grid's Advanced Filter and Advanced Sort open the dialog with the grid's column fields:
+// the rows are limited to them and the limit can be lifted.
+TEST_F(FilterDialogTest, TheGridsAdvancedFilterAndSortOpenWithTheGridsColumns) {
+  RegisterFilterDialogs();
+  auto grid = Make<TKyBusStringGrid>(ps_.get());
+  TKyStringGridCust& layout = *grid->Layout();
+  const int columns = layout.ColumnCount();
+  ASSERT_GT(columns, 2);
+  for (const bool sort : {false, true}) {
+    int seen = -1;
+    bool limitShown = false, limited = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      limitShown = dialog->panLimitFields->isVisibleTo(dialog);
+      limited = dialog->rbLimitToColumns->isChecked();
+      seen = dialog->Row(0)->cbFieldType->count();
+      dialog->reject();
+    });
+    grid->MenuItem(sort ? "KYS_PMI_AdvancedSort" : "KYS_PMI_AdvancedFilter")->Command();
+    EXPECT_TRUE(limitShown) << sort;
+    EXPECT_TRUE(limited) << sort;
+    // Each column's field once, and the other-filter entry in filter mode.
+    EXPECT_GE(seen, 2) << sort;
+    EXPECT_LE(seen, columns + (sort ? 0 : 1)) << sort;
+  }
 }
 
 }  // namespace filter_dialog_test
