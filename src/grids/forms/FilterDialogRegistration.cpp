@@ -73,11 +73,19 @@ void RegisterFilterDialogs() {
     if (!sort) {
       TfrmFilter dialog(QApplication::activeWindow(), &KyFilterList(), cls, KyFilterDialogModeFilter, 2007,
                         grid.GetDataModel(), FilterDialogRegistrationColumnFields(*layout));
-      dialog.LoadFilter(grid.GetFilter());
+      dialog.LoadFilter(grid.GetFilter(), 2);
       const int result = dialog.exec();
       if (result == KyResultNo) grid.ClearFilter();
       if (result != KyResultOK) return;
-      if (auto* chosen = dynamic_cast<TFilter*>(dialog.GetResult())) grid.SetFilterByName(chosen->GetNameForClass(cls));
+      TKyObject* chosen = dialog.GetResult();
+      if (auto* filter = dynamic_cast<TFilter*>(chosen)) {
+        grid.SetFilterByName(filter->GetNameForClass(cls));
+      } else if (chosen) {
+        // Filter By Device: the grid lists what the chosen object's device filter passes.
+        layout->SetRowFilter(chosen);
+        grid.MarkRecordsChanged();
+        grid.RefreshData();
+      }
       return;
     }
     TFilter working(cls, "");
