@@ -344,7 +344,7 @@ void TfrmBusGroupCalculatedField::btnSaveAsClick() {
   const std::optional<std::string> name = AskForUniqueName(
       GetMsgText(kMessages, "KYS_Msg_SaveCalculatedFieldAsEnteranameforthenewCalculated:1"),
       GetMsgText(kMessages, "KYS_Msg_SaveCalculatedFieldAsEnteranameforthenewCalculated:2"), {},
-      [this] { Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedforCalculatedFieldCalculatedFieldwa")); },
+      [] { Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedforCalculatedFieldCalculatedFieldwa")); },
       [this](const std::string& n) { return NameTaken(n, nullptr); });
   if (!name) return;
   const TKyObjectClass* cls = ElementClass();
@@ -361,7 +361,7 @@ void TfrmBusGroupCalculatedField::btnRenameClick() {
   const std::optional<std::string> name = AskForUniqueName(
       GetMsgText(kMessages, "KYS_Msg_RenametheCalculatedFieldEnteranewnamefortheCalcula:1"),
       GetMsgText(kMessages, "KYS_Msg_RenametheCalculatedFieldEnteranewnamefortheCalcula:2"), chosen->Name(),
-      [this] { Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedsoCalculatedFieldwasnotrenamed")); },
+      [] { Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedsoCalculatedFieldwasnotrenamed")); },
       [this, chosen](const std::string& n) { return list_->FindByName(n) != chosen && NameTaken(n, chosen); });
   if (!name || list_->FindByName(*name) == chosen) return;
   chosen->SetName(*name);

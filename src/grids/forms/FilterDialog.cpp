@@ -1351,7 +1351,7 @@ void TfrmFilter::btnSaveAsFilterClick() {
   if (!list_ || !Validate()) return;
   const std::optional<std::string> name = AskForUniqueName(
       GetMsgText(kFilterMessages, "KYS_Msg_SaveFilterAs"), GetMsgText(kFilterMessages, "KYS_Msg_EnterNameNewFilter"), {},
-      [this] { Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoSaved")); },
+      [] { Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoSaved")); },
       [this](const std::string& n) {
         if (!NameTaken(n, nullptr)) return false;
         Notify(GetMsgText(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName") + UTF8ToWide(n) +
@@ -1372,7 +1372,7 @@ void TfrmFilter::btnRenameFilterClick() {
   if (!list_ || !chosen || !Validate()) return;
   const std::optional<std::string> name = AskForUniqueName(
       GetMsgText(kFilterMessages, "KYS_Msg_RenameTheFilter"), GetMsgText(kFilterMessages, "KYS_Msg_EnterNewNameFilter"),
-      chosen->GetName(), [this] { Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoRenamed")); },
+      chosen->GetName(), [] { Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoRenamed")); },
       [this, chosen](const std::string& n) {
         if (n == chosen->GetName() || !NameTaken(n, chosen)) return false;
         Notify(Pieces(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName", {UTF8ToWide(n)}));

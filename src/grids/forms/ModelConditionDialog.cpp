@@ -222,7 +222,7 @@ void TfrmModelCondition::btnSaveAsClick() {
   const std::optional<std::string> name = AskForUniqueName(
       GetMsgText(kModelConditionDialogMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:1"),
       GetMsgText(kModelConditionDialogMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:2"), {},
-      [this] { Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedforModelConditionModelConditionwasn")); },
+      [] { Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedforModelConditionModelConditionwasn")); },
       [this](const std::string& n) { return NameTaken(n, nullptr); });
   if (!name) return;
   TModelCondition* added = list_->Add(std::make_unique<TModelCondition>(dataModel_, *name));
@@ -238,7 +238,7 @@ void TfrmModelCondition::btnRenameClick() {
       GetMsgText(kModelConditionDialogMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:1"),
       GetMsgText(kModelConditionDialogMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:2"),
       chosen->Name(),
-      [this] { Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedsoModelConditionwasnotrenamed")); },
+      [] { Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedsoModelConditionwasnotrenamed")); },
       [this, chosen](const std::string& n) { return list_->FindByName(n) != chosen && NameTaken(n, chosen); });
   if (!name || list_->FindByName(*name) == chosen) return;
   chosen->SetName(*name);

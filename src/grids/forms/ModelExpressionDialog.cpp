@@ -350,7 +350,7 @@ void TfrmExpressionObject::btnSaveAsClick() {
   const std::optional<std::string> name = AskForUniqueName(
       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:1"),
       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:2"), {},
-      [this] { Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedforModelExpressionModelExpressionwa")); },
+      [] { Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedforModelExpressionModelExpressionwa")); },
       [this](const std::string& n) { return NameTaken(n, nullptr); });
   if (!name) return;
   auto created = std::make_unique<TCustomExpressionObject>(*name, dataModel_);
@@ -367,7 +367,7 @@ void TfrmExpressionObject::btnRenameClick() {
       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:1"),
       GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:2"),
       chosen->ObjectType(),
-      [this] { Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedsoModelExpressionwasnotrenamed")); },
+      [] { Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedsoModelExpressionwasnotrenamed")); },
       [this, chosen](const std::string& n) { return list_->FindByName(n) != chosen && NameTaken(n, chosen); });
   if (!name || list_->FindByName(*name) == chosen) return;
   const std::string old = working_->ObjectType();

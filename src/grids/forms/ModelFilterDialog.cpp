@@ -397,7 +397,7 @@ std::optional<std::string> TfrmModelFilter::AskName(const char* captionKey, cons
                                                     const std::string& start,
                                                     const std::function<bool(const std::string&)>& refused) {
   return AskForUniqueName(GetMsgText(kMessages, captionKey), GetMsgText(kMessages, promptKey), start,
-                          [this] { Inform(GetMsgText(kMessages, "KYS_Msg_NoNameSpecifiedNotRenamed")); }, refused);
+                          [] { Inform(GetMsgText(kMessages, "KYS_Msg_NoNameSpecifiedNotRenamed")); }, refused);
 }
 
 bool TfrmModelFilter::NameTaken(const std::string& name, const TModelFilter* except, bool) {
