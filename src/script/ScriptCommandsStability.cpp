@@ -13,6 +13,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/AuxGrammar.h"
 #include "formats/dynamics/DydFile.h"
+#include "formats/dynamics/SwiFile.h"
 #include "formats/pti/DyrFile.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -63,7 +64,13 @@ bool ImportTransientStabilityDataFile(TKyGenericDataModel*& model, TPowerSystem&
       if (ok) ps.SetModified(true);
       return ok;
     }
-    case KyTSDataBPA: errorText = fileName + ": BPA dynamics data (.swi) files are not read by this program yet"; return false;
+    case KyTSDataBPA: {
+      // The deck replaces the case's events and sequence data; cards it cannot use are
+      // counted in its closing message.
+      const bool ok = ReadSwiCaseFile(fileName, ps, errorText);
+      if (ok) ps.SetModified(true);
+      return ok;
+    }
     default: errorText = "unknown kind of dynamic data"; return false;
   }
 }

@@ -8,6 +8,7 @@
 #include "files/CustomAuxFileData.h"
 #include "stability/plots/TSPlots.h"
 #include "formats/dynamics/DydFile.h"
+#include "formats/dynamics/SwiFile.h"
 #include "formats/pti/DyrFile.h"
 #include "network/PSElement.h"
 #include "network/TSResultInput.h"
@@ -108,7 +109,7 @@ bool ExportTransientStabilityDataFile(const TPowerSystem& ps, int kind, const st
   switch (kind) {
     case KyTSDataPTI: return WriteDYRCaseFile(fileName, ps, KyDYRVersion, errorText);
     case KyTSDataGE: return WriteDydCaseFile(fileName, ps, KyDYDVersion, errorText);
-    case KyTSDataBPA: errorText = fileName + ": BPA dynamics data (.swi) files are not written by this program yet"; return false;
+    case KyTSDataBPA: return WriteSwiCaseFile(fileName, ps, errorText);
     default: errorText = "unknown kind of dynamic data"; return false;
   }
 }

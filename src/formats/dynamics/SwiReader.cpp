@@ -1,0 +1,685 @@
+// BPA stability decks: the card loop, the card classes, the generator-side card table, the
+// motor and load cards, the FF control card, the switching (LS), zero-sequence (LO, XO,
+// XR) and output-section cards.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "formats/dynamics/SwiFile.h"
+#include "foundation/FileStringList.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "objects/KyObjectText.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
+#include "stability/records/ExciterRecords.h"
+#include "stability/records/LoadModels.h"
+#include "stability/records/MachineModels.h"
+#include "stability/records/SVCModels.h"
+#include "stability/records/TSEvents.h"
+#include "stability/records/TSModelLists.h"
+#include "stability/records/TSSolution.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+// The state of one reading.
+struct TSwiReader {
+  TSwiReader(TPowerSystem& ps, TFileStringList& lines, std::string fileName, TSwiReadResult& result)
+      : Case(ps), Lines(lines), FileName(std::move(fileName)), Result(result) {}
+  TPowerSystem& Case;
+  TFileStringList& Lines;
+  std::string FileName;
+  TSwiReadResult& Result;
+  // Cards read ahead and not used yet, in order.
+  std::vector<std::string> Pending;
+  TBPAGenericExciter* LastExciter = nullptr;
+  const TTRLine* LastXOBranch = nullptr;
+  bool After90 = false;
+  std::string SavedMCard;
+  const TGen* SavedMGen = nullptr;
+  // The line number of the card in hand (for messages).
+  std::int32_t LineNumber = 0;
+  // Buses by upper-cased trimmed name.
+  std::unordered_map<std::string, std::vector<TBus*>> BusesByName;
+};
+
+namespace {
+
+void SwiLog(const std::string& text) { AddMessageToLog(UTF8ToWide(text), true); }
+
+// Columns From .. To (1-based, inclusive) of the card; shorter when the card ends earlier.
+std::string SwiColumns(const std::string& card, int from, int to) {
+  if (from < 1 || static_cast<std::size_t>(from) > card.size()) return {};
+  return card.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+}
+bool SwiBlank(const std::string& text) { return TrimBlankView(text).empty(); }
+double SwiImplied(const std::string& card, int from, int to, int decimals) {
+  return ShortStrToRealImplied(SwiColumns(card, from, to), decimals);
+}
+char SwiChar(const std::string& card, std::size_t index) { return index < card.size() ? card[index] : ' '; }
+char SwiUpper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// A card that did not read: its file, line and reason.
+void SwiRefused(TSwiReader& reader, const std::string& card, const std::string& reason) {
+  SwiLog("Error: " + reader.FileName + ", line " + std::to_string(reader.LineNumber) + ": card \"" +
+         TrimCopy(card.substr(0, std::min<std::size_t>(card.size(), 20))) + "...\" not read: " + reason);
+}
+
+TBus* SwiFindBus(TSwiReader& reader, const std::string& name, double kv) {
+  const auto it = reader.BusesByName.find(AsciiUpperText(TrimCopy(name)));
+  if (it == reader.BusesByName.end()) return nullptr;
+  for (TBus* bus : it->second)
+    if (std::fabs(bus->GetNomVolt() - kv) <= 0.001 * std::fabs(kv)) return bus;
+  return nullptr;
+}
+// The generator of the ID; the first one when the ID is blank.
+TGen* SwiGenOf(const TBus* bus, const std::string& id) {
+  if (!bus) return nullptr;
+  const std::string trimmed = TrimCopy(id);
+  if (trimmed.empty()) return bus->Generators().empty() ? nullptr : bus->Generators().front();
+  return bus->FindGen(trimmed);
+}
+TBus* SwiCardBus(TSwiReader& reader, const std::string& card) {
+  return SwiFindBus(reader, SwiColumns(card, 4, 11), ShortStrToRealDef(SwiColumns(card, 12, 15), 0));
+}
+
+// The next card: a pending one first, else the next line that is neither empty nor a
+// comment ("." or "C" in column 1); empty at the end of the file.
+std::string SwiNextCard(TSwiReader& reader) {
+  while (!reader.Lines.Eof()) {
+    std::string line(reader.Lines.Strings(reader.Lines.Line()));
+    reader.Lines.NextLine();
+    if (line.empty() || line[0] == '.' || line[0] == 'C') continue;
+    return line;
+  }
+  return {};
+}
+// Reads ahead the card after the pending ones.
+const std::string& SwiReadAhead(TSwiReader& reader) {
+  reader.Pending.push_back(SwiNextCard(reader));
+  return reader.Pending.back();
+}
+void SwiConsumeAhead(TSwiReader& reader) { reader.Pending.pop_back(); }
+
+// The element's record of the class (created and added when missing).
+TTSGenericObject* SwiModelOf(TPowerSystem& ps, TKyObject* element, const TTSModelClass& cls, bool* created = nullptr) {
+  TTSGenericObjectList* list = ps.GetTSModelListOf(element, cls);
+  if (!list) return nullptr;
+  if (TTSGenericObject* model = list->FindByModelType(cls.ModelType())) {
+    if (created) *created = false;
+    return model;
+  }
+  std::unique_ptr<TTSGenericObject> record = cls.Create(&ps, true, element);
+  TTSGenericObject* model = record.get();
+  list->Add(std::move(record));
+  if (created) *created = true;
+  return model;
+}
+
+// ---- Generator-side cards ----
+
+void SwiMachineMVABase(TGen& gen, double mva) {
+  const float base = gen.GetMVABase();
+  if ((base == 0 || base == 100) && mva > 0 && mva != base) gen.SetMVABase(static_cast<float>(mva));
+}
+
+// MC, MF and MG.
+void SwiReadMachineCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  const double mva = ShortStrToRealDef(SwiColumns(card, 29, 32), GetDisplaySBase());
+  SwiMachineMVABase(gen, mva);
+  const char code = SwiUpper(SwiChar(card, 1));
+  std::string error;
+  if (code == 'C') {
+    auto* model = static_cast<TGENCLSMachineModel*>(SwiModelOf(reader.Case, &gen, TGENCLSMachineModel::StaticClass()));
+    if (model && model->ReadBPAMachineCard(card, true, error)) ++reader.Result.ValidCount;
+    else SwiRefused(reader, card, error);
+  } else if (code == 'F') {
+    const double a = SwiImplied(card, 57, 60, 2);
+    if (a > 998.9) {
+      // The GEN_BPA_MMG machines are not built yet: the card counts as unknown.
+      reader.Result.UnknownLines.push_back(card);
+      return;
+    }
+    const double b = SwiImplied(card, 61, 63, 2);
+    const double cq = SwiImplied(card, 42, 46, 4);
+    const double cd = SwiImplied(card, 52, 56, 4);
+    const bool salient = b == 0 || cq == 0 || cq == cd;
+    const TTSModelClass& cls =
+        salient ? TGENSAEMachineModel::StaticClass() : TGENROEMachineModel::StaticClass();
+    auto* model = static_cast<TGENCLSMachineModel*>(SwiModelOf(reader.Case, &gen, cls));
+    if (!model) return;
+    if (reader.SavedMGen == &gen && !reader.SavedMCard.empty() && !model->ReadBPAMCard(reader.SavedMCard, error))
+      SwiRefused(reader, reader.SavedMCard, error);
+    if (model->ReadBPAMachineCard(card, false, error)) ++reader.Result.ValidCount;
+    else SwiRefused(reader, card, error);
+  }
+}
+
+// M (second column blank): kept for the MF card that follows.
+void SwiReadMCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  reader.SavedMCard = card;
+  reader.SavedMGen = &gen;
+  const double mva = SwiImplied(card, 17, 21, 1);
+  if (gen.GetMVABase() == 0 && mva > 0) gen.SetMVABase(static_cast<float>(mva));
+  const std::string& next = SwiReadAhead(reader);
+  if (SwiUpper(SwiChar(next, 1)) == 'G' && SwiUpper(SwiChar(next, 0)) == 'M') {
+    // M with MG: the GEN_BPA_MMG machines are not built yet; both cards count as unknown.
+    reader.Result.UnknownLines.push_back(card);
+    reader.Result.UnknownLines.push_back(next);
+    SwiConsumeAhead(reader);
+  }
+}
+
+void SwiReadMZCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  (void)reader;
+  const double ratio = gen.GetMVABase() / GetDisplaySBase();
+  gen.SetImpedanceValue(3, static_cast<float>(SwiImplied(card, 29, 33, 4) * ratio));
+  gen.SetImpedanceValue(2, static_cast<float>(SwiImplied(card, 34, 37, 4) * ratio));
+  gen.SetImpedanceValue(4, 1);
+}
+
+void SwiReadOtherMCard(TSwiReader&, TGen&, const std::string&) {}
+
+void SwiReadECard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  const char letter = SwiUpper(SwiChar(card, 1));
+  if (std::string_view("ABCDEFGJK").find(letter) == std::string_view::npos) return;
+  std::string error;
+  reader.LastExciter = CreateBPAExciterByCode(reader.Case, gen, letter, card, error);
+  if (!error.empty()) SwiRefused(reader, card, error);
+  else if (reader.LastExciter) ++reader.Result.ValidCount;
+}
+
+void SwiReadFCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  const char letter = SwiUpper(SwiChar(card, 1));
+  if (letter < 'A' || letter > 'V' || letter == 'I') return;
+  std::string error;
+  reader.LastExciter = CreateBPAFExciterByCode(reader.Case, gen, letter, card, error);
+  if (!error.empty()) SwiRefused(reader, card, error);
+  else if (reader.LastExciter) ++reader.Result.ValidCount;
+}
+
+// F+ and FZ: the continuation of the last F card of the same generator.
+void SwiReadFContinuation(TSwiReader& reader, TGen& gen, const std::string& card) {
+  if (!reader.LastExciter || reader.LastExciter->GetGen() != &gen) return;
+  std::string error;
+  if (!reader.LastExciter->ReadBPAContinuationCard(card, error) && !error.empty()) SwiRefused(reader, card, error);
+}
+
+void SwiReadVCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  TTSGenericObject* model = SwiModelOf(reader.Case, &gen, TBPASVC::StaticClass());
+  std::string error;
+  if (model && ReadBPASVCCard(*model, card, error)) ++reader.Result.ValidCount;
+  else SwiRefused(reader, card, error);
+}
+
+}  // namespace
+
+const std::vector<TSwiCardRow>& SwiGeneratorCardTable() {
+  // Governor (G, T) and stabilizer (S) cards and the MMG machines of the M with MG cards
+  // and of MF cards above 998.9 join when their families are built.
+  static const std::vector<TSwiCardRow> table = {
+      {"MC", SwiReadMachineCard},   {"MF", SwiReadMachineCard}, {"MG", SwiReadMachineCard},
+      {"M ", SwiReadMCard},         {"MZ", SwiReadMZCard},      {"M", SwiReadOtherMCard},
+      {"F+", SwiReadFContinuation}, {"FZ", SwiReadFContinuation}, {"E", SwiReadECard},
+      {"F", SwiReadFCard},          {"V", SwiReadVCard},
+  };
+  return table;
+}
+
+namespace {
+
+const TSwiCardRow* SwiFindRow(const std::string& card) {
+  const char c1 = SwiUpper(SwiChar(card, 0));
+  const char c2raw = SwiChar(card, 1);
+  const char c2 = c2raw == '+' ? '+' : SwiUpper(c2raw);
+  const std::vector<TSwiCardRow>& table = SwiGeneratorCardTable();
+  for (const TSwiCardRow& row : table)
+    if (row.Id[1] != '\0' && row.Id[0] == c1 && row.Id[1] == c2) return &row;
+  for (const TSwiCardRow& row : table)
+    if (row.Id[1] == '\0' && row.Id[0] == c1) return &row;
+  return nullptr;
+}
+
+// ---- Motor and load cards ----
+
+TBusGroup* SwiGroupByName(const TPowerSystem& ps, bool zone, const std::string& name) {
+  const std::string wanted = AsciiUpperText(TrimCopy(name));
+  if (wanted.empty()) return nullptr;
+  if (zone) {
+    for (TZone* z : ps.Zones())
+      if (AsciiUpperText(TrimCopy(z->GetName())) == wanted) return z;
+  } else {
+    for (TArea* a : ps.Areas())
+      if (AsciiUpperText(TrimCopy(a->GetName())) == wanted) return a;
+  }
+  return nullptr;
+}
+
+void SwiReadMotorCard(TSwiReader& reader, const std::string& card) {
+  const char code = SwiUpper(SwiChar(card, 1));
+  TKyObject* element = nullptr;
+  if (code == 'I' || code == 'L') element = SwiCardBus(reader, card);
+  else if (code == 'J') element = SwiGroupByName(reader.Case, true, SwiColumns(card, 4, 5));
+  else if (code == 'K') element = SwiGroupByName(reader.Case, false, SwiColumns(card, 4, 13));
+  if (!element) return;
+  const TTSModelClass& cls =
+      code == 'I' ? TBPAInductionMotorModelI::StaticClass() : TBPAInductionMotorModelL::StaticClass();
+  auto* model = dynamic_cast<TBPAGenericInductionMotorModel*>(SwiModelOf(reader.Case, element, cls));
+  if (!model) return;
+  model->CardID = SwiChar(card, 15);
+  std::string error;
+  if (!model->ReadBPACard(card, error)) SwiRefused(reader, card, error);
+}
+
+void SwiReadLoadCard(TSwiReader& reader, const std::string& card) {
+  TKyObject* element = nullptr;
+  if (!SwiBlank(SwiColumns(card, 4, 11))) element = SwiCardBus(reader, card);
+  if (!element) element = SwiGroupByName(reader.Case, true, SwiColumns(card, 16, 17));
+  if (!element) element = SwiGroupByName(reader.Case, false, SwiColumns(card, 18, 27));
+  if (!element) return;
+  const bool la = SwiUpper(SwiChar(card, 1)) == 'A';
+  TTSGenericObject* model =
+      SwiModelOf(reader.Case, element, la ? TBPATypeLA::StaticClass() : TBPATypeLB::StaticClass());
+  std::string error;
+  if (model && !ReadBPALoadCard(*model, card, error)) SwiRefused(reader, card, error);
+}
+
+// ---- The FF control card ----
+
+void SwiReadFFCard(TSwiReader& reader, const std::string& card) {
+  std::string message;
+  const int f = ShortStrToIntDef(SwiColumns(card, 55, 56), 0);
+  if (f != 0 && f != TTesSimulationOptions::getFreqModel()) TTesSimulationOptions::setFreqModel(f, message);
+  if (TTesSimulationOptions::getFreqModel() == 0) TTesSimulationOptions::setFreqModel(50, message);
+  TTSSolution& solution = reader.Case.TSSolution();
+  solution.SetStartTimeCycles(ShortStrToRealDef(SwiColumns(card, 5, 7), 0));
+  solution.Options().UseCyclesForTimeStep = true;
+  const std::string step = SwiColumns(card, 9, 11);
+  solution.Options().TimeStep =
+      SwiBlank(step) ? 500 : static_cast<std::int32_t>(std::lround(ShortStrToRealImplied(step, 1) * 1000));
+  const std::string end = SwiColumns(card, 13, 17);
+  solution.SetEndTimeCycles(SwiBlank(end) ? 300 : ShortStrToRealImplied(end, 1));
+}
+
+// ---- Split cards ----
+
+// The fields of the card cut at the 1-based positions: field i from position i to the column
+// before position i + 1, the last to the end of the card.
+std::vector<std::string> SwiSplit(const std::string& card, std::initializer_list<int> positions) {
+  std::vector<std::string> fields;
+  const std::vector<int> p(positions);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int from = p[i];
+    const int to = i + 1 < p.size() ? p[i + 1] - 1 : static_cast<int>(card.size());
+    fields.push_back(SwiColumns(card, from, to));
+  }
+  return fields;
+}
+
+double SwiNumber(const std::string& text) {
+  const std::optional<double> v = WholeTextToReal(TrimBlankView(text));
+  return v && std::isfinite(*v) ? *v : 0.0;
+}
+
+TTRLine* SwiBranch(TSwiReader& reader, const std::string& name1, const std::string& kv1, const std::string& circuit,
+                   const std::string& kv2, const std::string& name2, TBus** bus1 = nullptr) {
+  TBus* a = SwiFindBus(reader, name1, SwiNumber(kv1));
+  TBus* b = SwiFindBus(reader, name2, SwiNumber(kv2));
+  if (bus1) *bus1 = a;
+  if (!a || !b) return nullptr;
+  std::string c = TrimCopy(circuit);
+  if (c.empty()) c = "1";
+  TTRLine* branch = a->FindBranch(b, c);
+  if (!branch && c == "1") branch = a->FindBranch(b, " ");
+  return branch;
+}
+
+// ---- LS: events ----
+
+void SwiReadLSCard(TSwiReader& reader, const std::string& card) {
+  const std::vector<std::string> f =
+      SwiSplit(card, {4, 5, 13, 17, 18, 19, 27, 31, 32, 33, 36, 37, 38, 40, 46, 52, 58, 64});
+  TBus* bus1 = nullptr;
+  TTRLine* branch = SwiBranch(reader, f[1], f[2], f[8], f[6], f[5], &bus1);
+  if (!branch) return;
+  const bool d4 = TrimCopy(f[0]) == "-";
+  const bool d18 = TrimCopy(f[4]) == "-";
+  const bool d36 = TrimCopy(f[10]) == "-";
+  const int mode = WholeTextToInt(TrimBlankView(f[11])).value_or(1);
+  double time = SwiNumber(f[13]);
+  const double frequency = static_cast<double>(TTesSimulationOptions::getFreqModel());
+  if (frequency > 0) time /= frequency;
+  const double v1 = SwiNumber(f[14]);
+  const double v2 = SwiNumber(f[15]);
+  const double v3 = SwiNumber(f[16]);
+  TKyObject* element = branch;
+  TTSEventAction action = TTSEventAction::None;
+  std::uint16_t type = 0;
+  int end = 0;
+  double values[3] = {v3, v1, v2};
+  if (mode == 1 || mode == 3) {
+    if (d36) {
+      type = KyTSEventBranch;
+      action = d4 || d18 ? TTSEventAction::Open : TTSEventAction::Close;
+      end = d4 && !d18 ? 1 : (d18 && !d4 ? 2 : 0);
+    } else {
+      action = v1 != 0 || v2 != 0 ? TTSEventAction::ImpedanceFault : TTSEventAction::SolidFault;
+    }
+  } else if (mode == 2) {
+    element = bus1;
+    if (d4) {
+      action = TTSEventAction::ClearFault;
+      values[0] = values[1] = values[2] = 0;
+    } else {
+      action = v1 != 0 || v2 != 0 ? TTSEventAction::ImpedanceFault : TTSEventAction::SolidFault;
+      values[0] = v1;
+      values[1] = v2;
+      values[2] = 0;
+    }
+  } else if (mode == 9) {
+    switch (ShortStrToIntDef(SwiColumns(card, 65, 66), 0)) {
+      case 1: type = KyTSFaultSLG; break;
+      case 2: type = KyTSFaultLL; break;
+      case 3: type = KyTSFault3Phase; break;
+      case 4: type = KyTSFaultDLG; break;
+      case 7: type = KyTSFault1PhaseOpen; break;
+      default: type = 0;
+    }
+    values[0] = ShortStrToIntDef(SwiColumns(card, 70, 70), 1) == 2 ? 100 : v3;
+    if (d36) {
+      action = TTSEventAction::Open;
+      end = 2;
+    } else {
+      action = v1 != 0 || v2 != 0 ? TTSEventAction::ImpedanceFault : TTSEventAction::SolidFault;
+    }
+  } else {
+    return;
+  }
+  TTSEventObjectVector& events = reader.Case.TSSolution().Events();
+  auto event = std::make_unique<TTSEventObject>(&events, end, type, action, element, time);
+  for (int i = 0; i < 3; ++i) event->SetValue(i + 1, values[i]);
+  events.InsertSorted(event);
+}
+
+// ---- LO, XO, XR: zero-sequence data ----
+
+TTRLineSequenceData SwiSequenceOf(const TTRLine& branch) {
+  const TTRLineSequenceData* data = branch.GetSequenceData();
+  return data ? *data : branch.DefaultSequenceData();
+}
+
+void SwiReadLOCard(TSwiReader& reader, const std::string& card) {
+  const std::vector<std::string> f = SwiSplit(card, {3, 5, 13, 17, 19, 27, 31, 33, 34, 36, 43, 50, 57, 64, 71});
+  TTRLine* branch = SwiBranch(reader, f[1], f[2], f[7], f[5], f[4]);
+  if (!branch) return;
+  TTRLineSequenceData data = SwiSequenceOf(*branch);
+  data.R0 = ShortStrToRealImplied(f[9], 4);
+  data.X0 = ShortStrToRealImplied(f[10], 4);
+  data.B0 = 0;
+  data.GFrom = ShortStrToRealImplied(f[11], 4);
+  data.BFrom = ShortStrToRealImplied(f[12], 4);
+  const bool toBlank = SwiBlank(f[13]) && SwiBlank(f[14]);
+  data.GTo = toBlank ? data.GFrom : ShortStrToRealImplied(f[13], 4);
+  data.BTo = toBlank ? data.BFrom : ShortStrToRealImplied(f[14], 4);
+  branch->SetSequenceData(data);
+}
+
+void SwiReadXOCard(TSwiReader& reader, const std::string& card, std::vector<const TTRLine*>& marked) {
+  const std::vector<std::string> f = SwiSplit(card, {3, 5, 13, 17, 19, 27, 31, 32, 33, 34, 35, 38, 45});
+  TTRLine* branch = SwiBranch(reader, f[1], f[2], f[9], f[5], f[4]);
+  reader.LastXOBranch = branch;
+  if (!branch) return;
+  int code = 0;
+  switch (ShortStrToIntDef(f[7], 0)) {
+    case 1: code = 6; break;
+    case 2: code = 7; break;
+    case 3: code = 3; break;
+    default: code = 0;
+  }
+  TTRLineSequenceData data = branch->GetSequenceData() ? *branch->GetSequenceData() : TTRLineSequenceData{};
+  data.R0 = ShortStrToRealImplied(f[12], 4);
+  data.X0 = ShortStrToRealImplied(f[11], 4);
+  data.Configuration = code;
+  branch->SetSequenceData(data);
+  marked.push_back(branch);
+}
+
+void SwiReadXRCard(TSwiReader& reader, const std::string& card, std::vector<const TTRLine*>& marked) {
+  const std::vector<std::string> f = SwiSplit(card, {3, 5, 13, 17, 22, 29, 36});
+  TBus* bus = SwiFindBus(reader, f[1], ShortStrToRealDef(f[2], 0));
+  if (!bus) return;
+  const double r = ShortStrToRealImplied(f[4], 4);
+  const double x = ShortStrToRealImplied(f[5], 4);
+  if (r == 0 && x == 0) return;
+  const double g = r != 0 ? 1 / r : 0.0;
+  const double b = x != 0 ? -1 / x : 0.0;
+  if (bus->SwitchedShunts().empty()) {
+    TTRLine* transformer = nullptr;
+    for (const TConnection& connection : bus->Connections()) {
+      TTRLine* branch = connection.GetBranch();
+      if (branch && branch->IsTransformer() &&
+          std::find(marked.begin(), marked.end(), branch) == marked.end()) {
+        transformer = branch;
+        break;
+      }
+    }
+    const TTRLine* last = reader.LastXOBranch;
+    if (!transformer || !last || (last->GetFromBus() != bus && last->GetToBus() != bus) ||
+        transformer->GetSequenceData()) {
+      const std::optional<std::array<float, 4>>& load = bus->GetFaultLoadData();
+      // Stored as G2, G0, B2, B0.
+      const float g2 = load ? (*load)[0] : 0.0F;
+      const float g0 = load ? (*load)[1] : 0.0F;
+      const float b2 = load ? (*load)[2] : 0.0F;
+      const float b0 = load ? (*load)[3] : 0.0F;
+      bus->SetFaultLoadData(g2, b2, static_cast<float>(g0 + g), static_cast<float>(b0 + b));
+    } else {
+      TTRLineSequenceData data;
+      data.Configuration = transformer->GetFromBus() == bus ? 6 : 7;
+      data.R0 = r;
+      data.X0 = x;
+      transformer->SetSequenceData(data);
+      marked.push_back(transformer);
+    }
+  } else {
+    TSShuntSeqData data = bus->GetFaultShuntData() ? *bus->GetFaultShuntData() : TSShuntSeqData{};
+    if (!bus->GetFaultShuntData()) {
+      data.BlockCount = 1;
+      data.BlockB0[0] = static_cast<float>(b);
+    } else {
+      data.BlockB0[0] += static_cast<float>(b);
+    }
+    data.G0 += static_cast<float>(g);
+    bus->SetFaultShuntData(&data);
+  }
+}
+
+// The zero-sequence data the deck starts from: none on buses and generators, and on each
+// branch that is not a transformer R0 = 3.26 R, X0 = 3.14 X, G0 = 0.35 G and B0 = 0.34 B at
+// each end.
+void ResetSequenceDataForSwi(TPowerSystem& ps) {
+  for (TBus* bus : ps.Buses()) {
+    bus->SetFaultLoadData(0, 0, 0, 0);
+    bus->SetFaultShuntData(nullptr);
+    for (TGen* gen : bus->Generators()) gen->ClearFaultRecord();
+  }
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+    if (branch->IsTransformer()) {
+      branch->SetSequenceData(branch->DefaultSequenceData());
+      continue;
+    }
+    TTRLineSequenceData data;
+    data.R0 = 3.26 * branch->GetR();
+    data.X0 = 3.14 * branch->GetX();
+    data.GFrom = data.GTo = 0.35 * branch->GetG();
+    data.BFrom = data.BTo = 0.34 * branch->GetB();
+    branch->SetSequenceData(data);
+  }
+}
+
+// ---- The output section ----
+
+void SwiMark(TPSElement* element, const std::string& card, int column, std::uint16_t field) {
+  if (ShortStrToIntDef(SwiColumns(card, column, column), 0) >= 1) element->SetResultSavingFlag(field, true);
+}
+
+void SwiReadOutputCard(TSwiReader& reader, const std::string& card) {
+  const char c1 = SwiUpper(SwiChar(card, 0));
+  const char c2 = SwiUpper(SwiChar(card, 1));
+  if (c1 == 'B' && c2 == ' ') {
+    TBus* bus = SwiCardBus(reader, card);
+    if (!bus) return;
+    for (const auto& [column, field] : kSwiBusOutputColumns) SwiMark(bus, card, column, field);
+  } else if (c1 == 'G' && c2 == ' ') {
+    TBus* bus = SwiCardBus(reader, card);
+    TGen* gen = SwiGenOf(bus, SwiColumns(card, 17, 17));
+    if (!gen) return;
+    for (const auto& [column, field] : kSwiGenOutputColumns) SwiMark(gen, card, column, field);
+  } else if (c1 == 'L' && (c2 == ' ' || c2 == 'C')) {
+    TBus* bus1 = nullptr;
+    TTRLine* branch = SwiBranch(reader, SwiColumns(card, 4, 11), SwiColumns(card, 12, 15), SwiColumns(card, 30, 30),
+                                SwiColumns(card, 25, 28), SwiColumns(card, 17, 24), &bus1);
+    if (!branch) return;
+    const bool from = branch->GetFromBus() == bus1;
+    if (c2 == 'C') {
+      SwiMark(branch, card, 35, from ? 2890 : 2894);  // TSSaveACLineFromA, TSSaveACLineToA
+    } else {
+      SwiMark(branch, card, 35, from ? 2887 : 2891);  // TSSaveACLineFromP, TSSaveACLineToP
+      SwiMark(branch, card, 38, from ? 2888 : 2892);  // TSSaveACLineFromQ, TSSaveACLineToQ
+    }
+  }
+}
+
+// ---- Classes ----
+
+enum class TSwiClass {
+  Comment, CaseCard, Output, Motor, GeneratorSide, Control, Switching, Load, LO, XO, XR, DCLine, Unknown
+};
+
+TSwiClass SwiClassOf(TSwiReader& reader, const std::string& card) {
+  if (card.empty()) return TSwiClass::Unknown;
+  const char c1 = card[0];
+  const char u1 = SwiUpper(c1);
+  const char c2 = SwiChar(card, 1);
+  const char u2 = SwiUpper(c2);
+  if (c1 == '.') return TSwiClass::Comment;
+  if (AsciiUpperText(card.substr(0, std::min<std::size_t>(4, card.size()))) == "CASE") return TSwiClass::CaseCard;
+  if (u1 == 'C') return TSwiClass::Comment;
+  if (reader.After90) return TSwiClass::Output;
+  if (u1 == 'M') return std::string_view("ILJKB").find(u2) != std::string_view::npos ? TSwiClass::Motor
+                                                                                   : TSwiClass::GeneratorSide;
+  if (u1 == 'E') return TSwiClass::GeneratorSide;
+  if (u1 == 'F' && c2 == 'F') {
+    if (SwiCardBus(reader, card)) return TSwiClass::GeneratorSide;
+    const std::string start = SwiColumns(card, 5, 7);
+    if (SwiBlank(start) || WholeTextToReal(TrimBlankView(start))) return TSwiClass::Control;
+    return TSwiClass::GeneratorSide;
+  }
+  if (u1 == 'F' || u1 == 'G') return TSwiClass::GeneratorSide;
+  if (u1 == 'L' && u2 == 'S') return TSwiClass::Switching;
+  if (u1 == 'L' && (u2 == 'A' || u2 == 'B')) return TSwiClass::Load;
+  if (u1 == 'T' || u1 == 'S' || u1 == 'V') return TSwiClass::GeneratorSide;
+  if (u1 == 'L' && u2 == 'O') return TSwiClass::LO;
+  if (u1 == 'X' && u2 == 'O') return TSwiClass::XO;
+  if (u1 == 'X' && u2 == 'R') return TSwiClass::XR;
+  if (u1 == 'D' && c2 == ' ') return TSwiClass::DCLine;
+  if (c1 == '9' && c2 == '0') {
+    reader.After90 = true;
+    return TSwiClass::Output;
+  }
+  return TSwiClass::Unknown;
+}
+
+}  // namespace
+
+void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbose, TPowerSystem& ps,
+                 TSwiReadResult& result) {
+  result = TSwiReadResult{};
+  TSwiReader reader{ps, lines, fileName, result};
+  ResetSequenceDataForSwi(ps);
+  ps.TSSolution().Events().Clear();
+  lines.Rewind();
+  for (TBus* bus : ps.Buses()) reader.BusesByName[AsciiUpperText(TrimCopy(bus->GetName()))].push_back(bus);
+  if (verbose) SwiLog("Reading BPA SWI Data Format Case " + fileName);
+  // The case's system frequency stays unless the FF card gives one.
+  TTSOptionValues& options = ps.TSSolution().Options();
+  options.InfiniteBusModeling = 0;
+  options.AngleReferenceOption = 1;
+  options.UseCyclesForTimeStep = true;
+  options.TimeStep = 500;
+  std::vector<const TTRLine*> marked;
+  while (!reader.Pending.empty() || !lines.Eof()) {
+    std::string card;
+    if (!reader.Pending.empty()) {
+      card = reader.Pending.front();
+      reader.Pending.erase(reader.Pending.begin());
+    } else {
+      card = std::string(lines.Strings(lines.Line()));
+      lines.NextLine();
+    }
+    reader.LineNumber = lines.Line();
+    switch (SwiClassOf(reader, card)) {
+      case TSwiClass::Unknown: result.UnknownLines.push_back(card); break;
+      case TSwiClass::Comment: ++result.CommentCount; break;
+      case TSwiClass::CaseCard: break;
+      case TSwiClass::GeneratorSide: {
+        TBus* bus = SwiCardBus(reader, card);
+        TGen* gen = SwiGenOf(bus, SwiColumns(card, 16, 16));
+        if (!gen) {
+          result.DeviceNotFoundLines.push_back(card);
+          break;
+        }
+        if (const TSwiCardRow* row = SwiFindRow(card)) row->Read(reader, *gen, card);
+        else result.UnknownLines.push_back(card);  // a family this program does not have yet
+        break;
+      }
+      case TSwiClass::Motor: SwiReadMotorCard(reader, card); break;
+      case TSwiClass::Load: SwiReadLoadCard(reader, card); break;
+      case TSwiClass::Control: SwiReadFFCard(reader, card); break;
+      case TSwiClass::Switching: SwiReadLSCard(reader, card); break;
+      case TSwiClass::LO: SwiReadLOCard(reader, card); break;
+      case TSwiClass::XO: SwiReadXOCard(reader, card, marked); break;
+      case TSwiClass::XR: SwiReadXRCard(reader, card, marked); break;
+      case TSwiClass::DCLine:
+        // The BPA DC line cards are not read yet: counted as unknown.
+        result.UnknownLines.push_back(card);
+        break;
+      case TSwiClass::Output: SwiReadOutputCard(reader, card); break;
+    }
+  }
+  if (verbose)
+    SwiLog("Done Reading Case.  Valid Objects: " + std::to_string(result.ValidCount) +
+           ";  Unknown Lines: " + std::to_string(result.UnknownLines.size()) +
+           ";  Device Not Found Lines: " + std::to_string(result.DeviceNotFoundLines.size()) +
+           ";  Comment Lines: " + std::to_string(result.CommentCount));
+  ps.KeepOneActiveTSModelPerGenerator(true);
+}
+
+bool ReadSwiCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText) {
+  TFileStringList lines;
+  std::string error;
+  if (!lines.LoadFromFile(fileName, &error)) {
+    errorText = fileName + ": " + error;
+    return false;
+  }
+  TSwiReadResult result;
+  ReadSwiFile(lines, fileName, true, ps, result);
+  return true;
+}
+
+}  // namespace ky
