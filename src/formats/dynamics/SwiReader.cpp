@@ -146,7 +146,8 @@ void SwiReadMachineCard(TSwiReader& reader, TGen& gen, const std::string& card) 
   std::string error;
   if (code == 'C') {
     auto* model = static_cast<TGENCLSMachineModel*>(SwiModelOf(reader.Case, &gen, TGENCLSMachineModel::StaticClass()));
-    if (model && model->ReadBPAMachineCard(card, true, error)) ++reader.Result.ValidCount;
+    // The generator's base follows the card only as above (a unit of 0 or 100 MVA).
+    if (model && model->ReadBPAMachineCard(card, false, error)) ++reader.Result.ValidCount;
     else SwiRefused(reader, card, error);
   } else if (code == 'F') {
     const double a = SwiImplied(card, 57, 60, 2);

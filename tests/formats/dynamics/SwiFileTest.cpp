@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
-#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,11 +15,13 @@
 #include "formats/DamagedText.h"
 #include "formats/dynamics/SwiFile.h"
 #include "formats/ipf/IPFFormat.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
 #include "foundation/FileStringList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "options/SimulationOptions.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/ExciterRecords.h"
 #include "stability/records/MachineModels.h"
@@ -46,6 +48,306 @@ class SwiFileTest : public test::RawCaseFixture {
     log_.Clear();
   }
 };
+
+// A card with the texts at their 1-based columns.
+std::string Card(std::initializer_list<std::pair<int, std::string>> fields) {
+  std::string card;
+  for (const auto& [column, text] : fields) {
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    if (card.size() < at + text.size()) card.resize(at + text.size(), ' ');
+    card.replace(at, text.size(), text);
+  }
+  return card;
+}
+
+// The 9-bus case: generators at BUS 1 to BUS 3 (100 MVA), 345 kV.
+class SwiFixtureTest : public SwiFileTest {
+ protected:
+  void ReadCase9(TPowerSystem& ps) {
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw", nullptr, 0, ps,
+                                   &log_, warnings, error))
+        << error;
+    log_.Clear();
+  }
+  TSwiReadResult Read(TPowerSystem& ps, const std::vector<std::string>& cards) {
+    std::string text;
+    for (const std::string& card : cards) text += card + "\n";
+    TFileStringList lines;
+    EXPECT_TRUE(lines.LoadFromText(text, "fixture.swi"));
+    TSwiReadResult result;
+    ReadSwiFile(lines, "fixture.swi", true, ps, result);
+    return result;
+  }
+  static TTRLine* Branch(const TPowerSystem& ps, int from, int to) {
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+      if (b->GetFromBus()->GetBusNum() == from && b->GetToBus()->GetBusNum() == to) return b;
+    return nullptr;
+  }
+};
+
+// The machine cards: MF by columns 57-63, MC's MVA base, M with MG (waiting for the MMG
+// machines) and M followed by another card.
+TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
+  TOPFSystem ps("Case9");
+  ReadCase9(ps);
+  ps.GetGenByBusAndID(2, "1")->SetMVABase(180);
+  const std::string key1 = "BUS 1    3451", key2 = "BUS 2    3451", key3 = "BUS 3    3451";
+  const std::vector<std::string> cards = {
+      // MC: 250 MVA on a 100 MVA unit sets the base; on the 180 MVA unit it stays.
+      Card({{1, "MC"}, {4, key1}, {17, "  3000"}, {29, " 250"}, {33, "0020"}, {37, "02500"}}),
+      Card({{1, "MC"}, {4, key2}, {17, "  3000"}, {29, " 250"}, {33, "0020"}, {37, "02500"}}),
+      // An M card, then an E card: no machine from the M card.
+      Card({{1, "M"}, {4, key3}, {17, "100.0"}}),
+      Card({{1, "EA"}, {4, key3}}),
+      // MF with 5.00 in 57-60 and 61-63 blank: GENSAE.
+      Card({{1, "MF"}, {4, key3}, {17, "  3000"}, {29, " 100"}, {42, "02000"}, {52, "01800"}, {57, "5.00"}}),
+      // MF with 999.0: a GEN_BPA_MMG2 machine, not built yet (unknown line).
+      Card({{1, "MF"}, {4, key1}, {17, "  3000"}, {29, " 100"}, {57, "999."}}),
+      // M with MG: the MMG family, not built yet (both unknown lines).
+      Card({{1, "M"}, {4, key2}, {17, "180.0"}}),
+      Card({{1, "MG"}, {4, key2}, {29, " 180"}}),
+      // A card of a bus the case lacks.
+      Card({{1, "MC"}, {4, "NOWHERE  3451"}, {29, " 100"}}),
+  };
+  TSwiReadResult result = Read(ps, cards);
+  EXPECT_EQ(ps.GetGenByBusAndID(1, "1")->GetMVABase(), 250.0F);
+  EXPECT_EQ(ps.GetGenByBusAndID(2, "1")->GetMVABase(), 180.0F);
+  EXPECT_NE(ps.GetGenByBusAndID(1, "1")->FindModelByType("GENCLS"), nullptr);
+  EXPECT_NE(ps.GetGenByBusAndID(3, "1")->FindModelByType("GENSAE"), nullptr);
+  EXPECT_NE(ps.GetGenByBusAndID(3, "1")->FindModelByType("BPA_EA"), nullptr);
+  EXPECT_EQ(ps.GetGenByBusAndID(3, "1")->TSModels().Machines.GetCount(), 1);
+  EXPECT_EQ(result.ValidCount, 4);
+  ASSERT_EQ(result.UnknownLines.size(), 3U);
+  EXPECT_EQ(result.UnknownLines[0], cards[5]);
+  EXPECT_EQ(result.UnknownLines[1], cards[6]);
+  EXPECT_EQ(result.UnknownLines[2], cards[7]);
+  EXPECT_EQ(result.DeviceNotFoundLines, std::vector<std::string>{cards[8]});
+
+  // 61-63 holding 0.50 and Xq' differing from Xq: GENROE.
+  TOPFSystem other("Case9");
+  ReadCase9(other);
+  Read(other, {Card({{1, "MF"}, {4, key1}, {17, "  3000"}, {29, " 100"}, {42, "02000"}, {52, "01800"},
+                     {57, "5.00"}, {61, "050"}})});
+  EXPECT_NE(other.GetGenByBusAndID(1, "1")->FindModelByType("GENROE"), nullptr);
+}
+
+// The sequence defaults, LO and XR cards, LS modes with their dashes, FF, the output
+// section, comments and an F+ card of another generator.
+TEST_F(SwiFixtureTest, SwitchingSequenceControlAndOutputCards) {
+  TOPFSystem ps("Case9");
+  ReadCase9(ps);
+  TTRLine* line = Branch(ps, 4, 5);
+  ASSERT_NE(line, nullptr);
+  ASSERT_FALSE(line->IsTransformer());
+  line->SetR(0.01);
+  line->SetX(0.1);
+  line->SetB(0.2);
+  line->SetG(0);
+  TTRLine* transformer = ps.FirstBranch() == line ? line->NextBranch() : ps.FirstBranch();
+  transformer->SetIsTransformer(true);
+  const std::string bus4 = "BUS 4    345", bus5 = "BUS 5    345", bus6 = "BUS 6    345";
+  const std::string ls1 = Card({{1, "LS"}, {5, bus4}, {19, bus5}, {32, "1"}, {37, "1"}, {40, "   2.0"}});
+  const std::vector<std::string> cards = {
+      ".comment", "C comment", "c comment",
+      // Mode 1, "-" only in column 36: closed at both ends; with "-" in column 4 too: opened
+      // at the from end.
+      Card({{1, "LS"}, {5, bus4}, {19, bus5}, {32, "1"}, {36, "-"}, {37, "1"}, {40, "  12.0"}}),
+      Card({{1, "LS"}, {4, "-"}, {5, bus4}, {19, bus5}, {32, "1"}, {36, "-"}, {37, "1"}, {40, "  18.0"}}),
+      // Mode 1 fault, twice: one event.
+      ls1, ls1,
+      // Mode 3: a fault at 40 percent of the branch with R 0.01.
+      Card({{1, "LS"}, {5, bus4}, {19, bus5}, {32, "1"}, {37, "3"}, {40, "   6.0"}, {46, "  0.01"}, {58, "  40.0"}}),
+      // Mode 2: a fault at bus 4; with "-" in column 4 its clearing.
+      Card({{1, "LS"}, {5, bus4}, {19, bus5}, {32, "1"}, {37, "2"}, {40, "   3.0"}}),
+      Card({{1, "LS"}, {4, "-"}, {5, bus4}, {19, bus5}, {32, "1"}, {37, "2"}, {40, "   9.0"}}),
+      // Mode 9: single line to ground at 100 percent.
+      Card({{1, "LS"}, {5, bus4}, {19, bus5}, {32, "1"}, {37, "9"}, {40, "   4.0"}, {65, " 1"}, {70, "2"}}),
+      // Buses that are not connected: no event.
+      Card({{1, "LS"}, {5, bus4}, {19, bus6}, {32, "1"}, {37, "1"}, {40, "   5.0"}}),
+      // XR before any XO: R 0, X 0.05 adds B = -20 to the bus's zero-sequence load.
+      Card({{1, "XR"}, {5, "BUS 5   "}, {13, " 345"}, {22, "      0"}, {29, "   .05"}}),
+      // An FA card for BUS 1, then an F+ card of BUS 2: nothing.
+      Card({{1, "FA"}, {4, "BUS 1    3451"}}),
+      Card({{1, "F+"}, {4, "BUS 2    3451"}, {17, " 9.00"}}),
+      // The control card: 60 Hz, start 0, step blank, end 600 in 13-17 (60.0 cycles).
+      Card({{1, "FF"}, {5, "  0"}, {13, "  600"}, {55, "60"}}),
+      "90",
+      // B card: 3 in column 18 (stored and plotted in group 5), 1 in column 21 (stored).
+      Card({{1, "B"}, {4, "BUS 5    345"}, {18, "3"}, {21, "1"}, {32, "  5"}}),
+      "BH", "99",
+  };
+  std::string message;
+  TTesSimulationOptions::setFreqModel(50, message);
+  TSwiReadResult result = Read(ps, cards);
+  EXPECT_EQ(result.CommentCount, 3);
+  // Defaults of the line; the transformer has no record.
+  // (the LO-free line: R0 3.26 R, X0 3.14 X, G0 0.35 G, B0 0.34 B at each end)
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_NEAR(line->GetSequenceData()->R0, 0.0326, 1e-7);
+  EXPECT_NEAR(line->GetSequenceData()->X0, 0.314, 1e-7);
+  EXPECT_NEAR(line->GetSequenceData()->GFrom, 0.0, 1e-9);
+  EXPECT_NEAR(line->GetSequenceData()->BFrom, 0.068, 1e-7);
+  EXPECT_NEAR(line->GetSequenceData()->BTo, 0.068, 1e-7);
+  EXPECT_EQ(transformer->GetSequenceData(), nullptr);
+  // XR: B = -20.
+  const TBus* b5 = ps.GetBusByNumber(5);
+  ASSERT_TRUE(b5->GetFaultLoadData().has_value());
+  EXPECT_FLOAT_EQ((*b5->GetFaultLoadData())[3], -20.0F);
+  EXPECT_FLOAT_EQ((*b5->GetFaultLoadData())[1], 0.0F);
+  // FF: 60 Hz, a 0.5-cycle step, one second.
+  EXPECT_EQ(TTesSimulationOptions::getFreqModel(), 60);
+  EXPECT_NEAR(ps.TSSolution().TimeStepCycles(), 0.5, 1e-9);
+  EXPECT_NEAR(ps.TSSolution().EndTimeSeconds(), 1.0, 1e-9);
+  // The events, in time order (the cycles are read at the frequency the deck had reached:
+  // 50 Hz before the FF card).
+  struct TWant {
+    double Cycles;
+    TTSEventAction Action;
+    std::uint16_t Type;
+    int End;
+    double V1;
+    bool AtBus;
+  };
+  const TWant want[] = {
+      {2, TTSEventAction::SolidFault, 0, 0, 0, false},
+      {3, TTSEventAction::SolidFault, 0, 0, 0, true},
+      {4, TTSEventAction::SolidFault, KyTSFaultSLG, 0, 100, false},
+      {6, TTSEventAction::ImpedanceFault, 0, 0, 40, false},
+      {9, TTSEventAction::ClearFault, 0, 0, 0, true},
+      {12, TTSEventAction::Close, KyTSEventBranch, 0, 0, false},
+      {18, TTSEventAction::Open, KyTSEventBranch, 1, 0, false},
+  };
+  const TTSEventObjectVector& events = ps.TSSolution().Events();
+  ASSERT_EQ(events.Count(), 7);
+  for (int i = 1; i <= events.Count(); ++i) {
+    SCOPED_TRACE(i);
+    const TWant& w = want[i - 1];
+    const TTSEventObject& e = *events.Get(i);
+    EXPECT_NEAR(e.GetTime(), w.Cycles / 50.0, 1e-6);
+    EXPECT_EQ(e.Action, w.Action);
+    EXPECT_EQ(e.SubCode, w.Type);
+    EXPECT_EQ(e.SubOption, w.End);
+    EXPECT_DOUBLE_EQ(e.GetValue(1), w.V1);
+    EXPECT_EQ(dynamic_cast<const TBus*>(e.Element) != nullptr, w.AtBus);
+  }
+  EXPECT_DOUBLE_EQ(events.Get(4)->GetValue(2), 0.01);
+  // F+ of another generator: the FA exciter keeps its values.
+  const TTSGenericObject* fa = ps.GetGenByBusAndID(1, "1")->FindModelByType("BPA_FA");
+  ASSERT_NE(fa, nullptr);
+  // The output section: BUS 5's voltage and frequency are stored.
+  EXPECT_TRUE(b5->GetResultSavingFlag(2239));
+  EXPECT_TRUE(b5->GetResultSavingFlag(2559));
+  EXPECT_FALSE(ps.GetBusByNumber(4)->GetResultSavingFlag(2239));
+  EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 1;  Unknown Lines: 0;  Device Not Found Lines: 0;  "
+                       "Comment Lines: 3"));
+}
+
+// A deck without an FF card keeps the case's system frequency; one of comments only counts
+// them and nothing else.
+TEST_F(SwiFixtureTest, CommentsOnlyAndNoFFCardKeepTheFrequency) {
+  TOPFSystem ps("Case9");
+  ReadCase9(ps);
+  std::string message;
+  TTesSimulationOptions::setFreqModel(60, message);
+  TSwiReadResult result = Read(ps, {".one", "C two", "c three"});
+  EXPECT_EQ(result.CommentCount, 3);
+  EXPECT_EQ(result.ValidCount, 0);
+  EXPECT_EQ(TTesSimulationOptions::getFreqModel(), 60);
+  EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 0;  Unknown Lines: 0;  Device Not Found Lines: 0;  "
+                       "Comment Lines: 3"));
+}
+
+// The writer's own cards: LS modes and locations, MZ and LN, XR and XO of transformers, FF
+// and the output section.
+TEST_F(SwiFixtureTest, WriterGoldenCards) {
+  TOPFSystem ps("Case9");
+  ReadCase9(ps);
+  std::string message;
+  TTesSimulationOptions::setFreqModel(60, message);
+  TTRLine* line = Branch(ps, 4, 5);
+  ASSERT_NE(line, nullptr);
+  // BUS 1: a classical machine on a step-up transformer; BUS 2 and BUS 3: no machine
+  // (netted). A deck replaces the events, so they are added after it.
+  TGen* gen1 = ps.GetGenByBusAndID(1, "1");
+  Read(ps, {Card({{1, "MC"}, {4, "BUS 1    3451"}, {17, "  3000"}, {29, " 100"}, {33, "0020"}, {37, "02500"}}),
+            Card({{1, "MZ"}, {4, "BUS 1    3451"}, {29, "01000"}, {34, "0050"}})});
+  TTSEventObjectVector& events = ps.TSSolution().Events();
+  auto add = [&](TKyObject* element, TTSEventAction action, std::uint16_t type, int end, double seconds,
+                 std::initializer_list<double> values) {
+    auto event = std::make_unique<TTSEventObject>(&events, end, type, action, element, seconds);
+    int k = 1;
+    for (const double v : values) event->SetValue(k++, v);
+    events.InsertSorted(event);
+  };
+  // A fault at 40 percent with R 0.01, the branch opened at its from end, an SLG fault at a
+  // bus.
+  add(line, TTSEventAction::ImpedanceFault, 0, 0, 0.1, {40, 0.01, 0});
+  add(line, TTSEventAction::Open, KyTSEventBranch, 1, 0.2, {0, 0, 0});
+  add(ps.GetBusByNumber(5), TTSEventAction::SolidFault, KyTSFaultSLG, 0, 0.05, {0, 0, 0});
+  EXPECT_FLOAT_EQ(gen1->GetImpedanceValue(3), 0.1F);
+  // Two transformers with connection codes 6 and 2; sequence data of the lines dropped.
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) b->SetSequenceData(b->DefaultSequenceData());
+  TTRLine* t6 = Branch(ps, 6, 7) ? Branch(ps, 6, 7) : Branch(ps, 7, 6);
+  TTRLine* t2 = Branch(ps, 8, 9) ? Branch(ps, 8, 9) : Branch(ps, 9, 8);
+  ASSERT_NE(t6, nullptr);
+  ASSERT_NE(t2, nullptr);
+  t6->SetIsTransformer(true);
+  t2->SetIsTransformer(true);
+  TTRLineSequenceData d6;
+  d6.Configuration = 6;
+  d6.R0 = 0.002;
+  d6.X0 = 0.08;
+  t6->SetSequenceData(d6);
+  TTRLineSequenceData d2 = d6;
+  d2.Configuration = 2;
+  t2->SetSequenceData(d2);
+  // Output marks: every result of generator 1, BUS 5's frequency.
+  gen1->SetResultSavingFlag(2241, true);
+  ps.GetBusByNumber(5)->SetResultSavingFlag(2559, true);
+  for (TBus* bus : ps.Buses())
+    if (bus != ps.GetBusByNumber(5)) bus->SetResultSavingFlag(2239, false);
+  const std::vector<std::string> expected = {
+      "LS  BUS 5   345.                    9       3                    1 1  ",
+      "LS  BUS 4   345.  BUS 5   345. 1    3       6.01         40.0         ",
+      "LS -BUS 4   345.  BUS 5   345. 1   -1      12                         ",
+      "MC BUS 1   345.13000.0      100..002.25                                         ",
+      "MZ BUS 1   345.1            .1   .005",
+      "LN BUS 2   345.1",
+      "LN BUS 3   345.1",
+      "XR  BUS 6   345.     .002   .08    ",
+      "XO  BUS 8   345.  BUS 9   345. 2 1   .08    .002   ",
+      "FF    0 .5  600.0                                     60",
+      ".C" + std::string(23, '/') + " THE  OUTPUT  CONTROL  CARDS  " + std::string(25, '\\'),
+      "90",
+      "MH",
+      "GH",
+      "G  BUS 1   345. 1  1",
+      "G  BUS 1   345. 1     1",
+      "G  BUS 1   345. 1        1",
+      "G  BUS 1   345. 1                 1",
+      "G  BUS 1   345. 1                    1",
+      "G  BUS 1   345. 1                             1",
+      "G  BUS 1   345. 1                                1",
+      "G  BUS 1   345. 1                                         1",
+      "BH",
+      "B  BUS 5   345.     1",
+      "LH",
+      "99",
+  };
+  EXPECT_EQ(test::TextLines(SwiDeckText(ps, "golden.swi", true)), expected);
+  EXPECT_EQ(expected[10].size(), 80U);
+  EXPECT_TRUE(log_.Has("Dynamics data written in BPA format to file: golden.swi"));
+  EXPECT_TRUE(log_.Has("  Models written: 1;  Models skipped: 0;  Total file lines: 3"));
+
+  // A case without dynamic data: the FF card and the output section, and the no-models line.
+  TOPFSystem empty("Case9");
+  ReadCase9(empty);
+  const std::vector<std::string> bare = test::TextLines(SwiDeckText(empty, "empty.swi", true));
+  EXPECT_EQ(bare.front().substr(0, 2), "LN");
+  EXPECT_EQ(bare.back(), "99");
+}
 
 // The deck's cards in its case: the closing counts and what each card class becomes.
 TEST_F(SwiFileTest, BenchDeckReadsIntoItsCase) {
@@ -219,6 +521,40 @@ TEST_F(SwiFileTest, BenchDeckWrittenBackReadsTheSame) {
     for (const auto& [column, field] : kSwiBusOutputColumns)
       EXPECT_EQ(ps.Buses()[i]->GetResultSavingFlag(field), copy.Buses()[i]->GetResultSavingFlag(field));
   EXPECT_NEAR(copy.TSSolution().EndTimeSeconds(), 4.0, 1e-9);
+}
+
+// Damaged copies of the bench deck (fixed seed) are read to their end: every card is
+// classified and counted, none crashes, and the closing message comes.
+TEST_F(SwiFileTest, DamagedDecksAreReadToTheirEnd) {
+  TFileStringList original;
+  ASSERT_TRUE(original.LoadFromFile(BpaData() + "/bench.swi"));
+  std::string text;
+  for (std::int32_t i = 0; i < original.Count(); ++i) text += std::string(original.Strings(i)) + "\n";
+  std::mt19937 random(170);
+  TOPFSystem ps("bench");
+  ReadBench(ps);
+  int refusals = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    std::string damaged = test::DamageText(text, random);
+    // A damaged number inside a card as well.
+    const std::size_t at = std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(random);
+    if (damaged[at] != '\n') damaged[at] = "x-./9 "[round % 6];
+    TFileStringList lines;
+    ASSERT_TRUE(lines.LoadFromText(damaged, "damaged.swi"));
+    log_.Clear();
+    TSwiReadResult result;
+    ReadSwiFile(lines, "damaged.swi", true, ps, result);
+    EXPECT_TRUE(std::any_of(log_.lines.begin(), log_.lines.end(),
+                            [](const std::string& line) { return line.rfind("Done Reading Case.", 0) == 0; }));
+    // A repeated line adds at most one card.
+    EXPECT_LE(result.ValidCount, 423);
+    refusals += static_cast<int>(std::count_if(log_.lines.begin(), log_.lines.end(), [](const std::string& line) {
+      return line.rfind("Error: damaged.swi, line ", 0) == 0;
+    }));
+  }
+  // Some damaged numbers were refused, naming the file and the line.
+  EXPECT_GT(refusals, 0);
 }
 
 }  // namespace swi_file_test
