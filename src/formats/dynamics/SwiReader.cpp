@@ -68,9 +68,34 @@ std::string SwiColumns(const std::string& card, int from, int to) {
   return card.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
 }
 bool SwiBlank(const std::string& text) { return TrimBlankView(text).empty(); }
-double SwiImplied(const std::string& card, int from, int to, int decimals) {
-  return ShortStrToRealImplied(SwiColumns(card, from, to), decimals);
+// A field with Decimals implied decimals, "." as the point whatever the locale: a field
+// without a point holds its number in units of 10^-Decimals; blanks give 0. False for a field
+// that is no number.
+bool SwiValue(const std::string& text, int decimals, double& value) {
+  value = 0;
+  const std::string_view t = TrimBlankView(text);
+  if (t.empty()) return true;
+  const std::optional<double> v = WholeTextToReal(t);
+  if (!v || !std::isfinite(*v)) return false;
+  value = *v;
+  if (decimals > 0 && t.find('.') == std::string_view::npos) value /= std::pow(10.0, decimals);
+  return true;
 }
+double SwiImplied(const std::string& card, int from, int to, int decimals) {
+  double value = 0;
+  SwiValue(SwiColumns(card, from, to), decimals, value);
+  return value;
+}
+// The values of one card: the first field that is no number is kept for the refusal.
+struct TSwiFieldReader {
+  std::string Bad;
+  double operator()(const std::string& text, int decimals, const char* columns) {
+    double value = 0;
+    if (!SwiValue(text, decimals, value) && Bad.empty())
+      Bad = std::string("columns ") + columns + " \"" + TrimCopy(text) + "\" hold no number";
+    return value;
+  }
+};
 char SwiChar(const std::string& card, std::size_t index) { return index < card.size() ? card[index] : ' '; }
 char SwiUpper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -95,7 +120,7 @@ TGen* SwiGenOf(const TBus* bus, const std::string& id) {
   return bus->FindGen(trimmed);
 }
 TBus* SwiCardBus(TSwiReader& reader, const std::string& card) {
-  return SwiFindBus(reader, SwiColumns(card, 4, 11), ShortStrToRealDef(SwiColumns(card, 12, 15), 0));
+  return SwiFindBus(reader, SwiColumns(card, 4, 11), SwiImplied(card, 12, 15, 0));
 }
 
 // The next card: a pending one first, else the next line that is neither empty nor a
@@ -140,7 +165,8 @@ void SwiMachineMVABase(TGen& gen, double mva) {
 
 // MC, MF and MG.
 void SwiReadMachineCard(TSwiReader& reader, TGen& gen, const std::string& card) {
-  const double mva = ShortStrToRealDef(SwiColumns(card, 29, 32), GetDisplaySBase());
+  const std::string mvaText = SwiColumns(card, 29, 32);
+  const double mva = SwiBlank(mvaText) ? GetDisplaySBase() : SwiImplied(card, 29, 32, 0);
   SwiMachineMVABase(gen, mva);
   const char code = SwiUpper(SwiChar(card, 1));
   std::string error;
@@ -303,18 +329,26 @@ void SwiReadLoadCard(TSwiReader& reader, const std::string& card) {
 // ---- The FF control card ----
 
 void SwiReadFFCard(TSwiReader& reader, const std::string& card) {
+  TSwiFieldReader get;
+  const double f = get(SwiColumns(card, 55, 56), 0, "55-56");
+  const double start = get(SwiColumns(card, 5, 7), 0, "5-7");
+  const std::string step = SwiColumns(card, 9, 11);
+  const double stepCycles = get(step, 1, "9-11");
+  const std::string end = SwiColumns(card, 13, 17);
+  const double endCycles = get(end, 1, "13-17");
+  if (!get.Bad.empty()) {
+    SwiRefused(reader, card, get.Bad);
+    return;
+  }
   std::string message;
-  const int f = ShortStrToIntDef(SwiColumns(card, 55, 56), 0);
-  if (f != 0 && f != TTesSimulationOptions::getFreqModel()) TTesSimulationOptions::setFreqModel(f, message);
+  if (f != 0 && f != static_cast<double>(TTesSimulationOptions::getFreqModel()))
+    TTesSimulationOptions::setFreqModel(f, message);
   if (TTesSimulationOptions::getFreqModel() == 0) TTesSimulationOptions::setFreqModel(50, message);
   TTSSolution& solution = reader.Case.TSSolution();
-  solution.SetStartTimeCycles(ShortStrToRealDef(SwiColumns(card, 5, 7), 0));
+  solution.SetStartTimeCycles(start);
   solution.Options().UseCyclesForTimeStep = true;
-  const std::string step = SwiColumns(card, 9, 11);
-  solution.Options().TimeStep =
-      SwiBlank(step) ? 500 : static_cast<std::int32_t>(std::lround(ShortStrToRealImplied(step, 1) * 1000));
-  const std::string end = SwiColumns(card, 13, 17);
-  solution.SetEndTimeCycles(SwiBlank(end) ? 300 : ShortStrToRealImplied(end, 1));
+  solution.Options().TimeStep = SwiBlank(step) ? 500 : static_cast<std::int32_t>(std::lround(stepCycles * 1000));
+  solution.SetEndTimeCycles(SwiBlank(end) ? 300 : endCycles);
 }
 
 // ---- Split cards ----
@@ -333,8 +367,9 @@ std::vector<std::string> SwiSplit(const std::string& card, std::initializer_list
 }
 
 double SwiNumber(const std::string& text) {
-  const std::optional<double> v = WholeTextToReal(TrimBlankView(text));
-  return v && std::isfinite(*v) ? *v : 0.0;
+  double value = 0;
+  SwiValue(text, 0, value);
+  return value;
 }
 
 TTRLine* SwiBranch(TSwiReader& reader, const std::string& name1, const std::string& kv1, const std::string& circuit,
@@ -362,12 +397,17 @@ void SwiReadLSCard(TSwiReader& reader, const std::string& card) {
   const bool d18 = TrimCopy(f[4]) == "-";
   const bool d36 = TrimCopy(f[10]) == "-";
   const int mode = WholeTextToInt(TrimBlankView(f[11])).value_or(1);
-  double time = SwiNumber(f[13]);
+  TSwiFieldReader get;
+  double time = get(f[13], 0, "40-45");
+  const double v1 = get(f[14], 0, "46-51");
+  const double v2 = get(f[15], 0, "52-57");
+  const double v3 = get(f[16], 0, "58-63");
+  if (!get.Bad.empty()) {
+    SwiRefused(reader, card, get.Bad);
+    return;
+  }
   const double frequency = static_cast<double>(TTesSimulationOptions::getFreqModel());
   if (frequency > 0) time /= frequency;
-  const double v1 = SwiNumber(f[14]);
-  const double v2 = SwiNumber(f[15]);
-  const double v3 = SwiNumber(f[16]);
   TKyObject* element = branch;
   TTSEventAction action = TTSEventAction::None;
   std::uint16_t type = 0;
@@ -429,14 +469,19 @@ void SwiReadLOCard(TSwiReader& reader, const std::string& card) {
   TTRLine* branch = SwiBranch(reader, f[1], f[2], f[7], f[5], f[4]);
   if (!branch) return;
   TTRLineSequenceData data = SwiSequenceOf(*branch);
-  data.R0 = ShortStrToRealImplied(f[9], 4);
-  data.X0 = ShortStrToRealImplied(f[10], 4);
+  TSwiFieldReader get;
+  data.R0 = get(f[9], 4, "36-42");
+  data.X0 = get(f[10], 4, "43-49");
   data.B0 = 0;
-  data.GFrom = ShortStrToRealImplied(f[11], 4);
-  data.BFrom = ShortStrToRealImplied(f[12], 4);
+  data.GFrom = get(f[11], 4, "50-56");
+  data.BFrom = get(f[12], 4, "57-63");
   const bool toBlank = SwiBlank(f[13]) && SwiBlank(f[14]);
-  data.GTo = toBlank ? data.GFrom : ShortStrToRealImplied(f[13], 4);
-  data.BTo = toBlank ? data.BFrom : ShortStrToRealImplied(f[14], 4);
+  data.GTo = toBlank ? data.GFrom : get(f[13], 4, "64-70");
+  data.BTo = toBlank ? data.BFrom : get(f[14], 4, "71-77");
+  if (!get.Bad.empty()) {
+    SwiRefused(reader, card, get.Bad);
+    return;
+  }
   branch->SetSequenceData(data);
 }
 
@@ -453,8 +498,13 @@ void SwiReadXOCard(TSwiReader& reader, const std::string& card, std::vector<cons
     default: code = 0;
   }
   TTRLineSequenceData data = branch->GetSequenceData() ? *branch->GetSequenceData() : TTRLineSequenceData{};
-  data.R0 = ShortStrToRealImplied(f[12], 4);
-  data.X0 = ShortStrToRealImplied(f[11], 4);
+  TSwiFieldReader get;
+  data.R0 = get(f[12], 4, "45-51");
+  data.X0 = get(f[11], 4, "38-44");
+  if (!get.Bad.empty()) {
+    SwiRefused(reader, card, get.Bad);
+    return;
+  }
   data.Configuration = code;
   branch->SetSequenceData(data);
   marked.push_back(branch);
@@ -462,10 +512,15 @@ void SwiReadXOCard(TSwiReader& reader, const std::string& card, std::vector<cons
 
 void SwiReadXRCard(TSwiReader& reader, const std::string& card, std::vector<const TTRLine*>& marked) {
   const std::vector<std::string> f = SwiSplit(card, {3, 5, 13, 17, 22, 29, 36});
-  TBus* bus = SwiFindBus(reader, f[1], ShortStrToRealDef(f[2], 0));
+  TBus* bus = SwiFindBus(reader, f[1], SwiNumber(f[2]));
   if (!bus) return;
-  const double r = ShortStrToRealImplied(f[4], 4);
-  const double x = ShortStrToRealImplied(f[5], 4);
+  TSwiFieldReader get;
+  const double r = get(f[4], 4, "22-28");
+  const double x = get(f[5], 4, "29-35");
+  if (!get.Bad.empty()) {
+    SwiRefused(reader, card, get.Bad);
+    return;
+  }
   if (r == 0 && x == 0) return;
   const double g = r != 0 ? 1 / r : 0.0;
   const double b = x != 0 ? -1 / x : 0.0;

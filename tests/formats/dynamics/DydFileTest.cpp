@@ -17,6 +17,7 @@
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
 #include "foundation/FileStringList.h"
+#include "foundation/LocaleSettings.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -139,6 +140,80 @@ TEST_F(DydFileTest, FixtureReadsEveryRecordFormWithItsLogLines) {
 }
 
 
+// A GE load relay record goes to the load's relay list; a machine on a generator whose MVA
+// base is 0, without an "mva=" entry, is read without the base warning (no division by 0).
+TEST_F(DydFileTest, LoadRelaysAndAZeroMVABase) {
+  TOPFSystem ps("Case9");
+  ReadRaw("mp_case9_v33.raw", ps);
+  const TTSModelClass* relay = ps.FindTSModelClassByName(nullptr, "LSDT9");
+  ASSERT_NE(relay, nullptr);
+  std::string record = "LSDT9 5 \"BUS 5\" 345 \"1\" : #9";
+  for (int k = 1; k <= relay->GEDYD_MaxParameters(); ++k) record += " " + std::to_string(k) + ".5";
+  ps.GetGenByBusAndID(3, "1")->SetMVABase(0);
+  bool aborted = false;
+  ReadText(record + "\nGENROU 3 \"BUS 3\" 345 \"1\" : #9 6.5 0.06 0.2 0.05 4.0 0 1.8 1.75 0.3 0.55 0.25 0.2 0.1 0.4\n", ps,
+           aborted);
+  const TTSGenericObject* lsdt9 = ps.GetLoadByBusAndID(5, "1")->TSLoadModels().Relays.FindByModelType("LSDT9");
+  ASSERT_NE(lsdt9, nullptr);
+  EXPECT_EQ(lsdt9->GetParameterValueByGEIndex(2), 2.5);
+  EXPECT_NE(ps.GetGenByBusAndID(3, "1")->FindModelByType("GENROU"), nullptr);
+  EXPECT_EQ(ps.GetGenByBusAndID(3, "1")->GetMVABase(), 0.0F);
+  for (const std::string& line : Reported()) EXPECT_EQ(line.find("MVABase"), std::string::npos) << line;
+}
+
+// The names a GE file may give its models: each is a generator or load model of the
+// catalogue, except those whose families are still to be built (their records are then
+// reported as unsupported).
+TEST_F(DydFileTest, ModelNamesOfTheCatalogue) {
+  const char* const names[] = {
+      "CIMTR1", "CIMTR2", "CIMTR3", "CIMTR4", "GENCC", "GENCLS", "GENDCO", "GENSAE", "GENSAL", "GENROE",
+      "GENROU", "GENTPF", "GENTRA", "MOTOR1", "GEWTG", "GENWRI", "GEN_BPA_MMG2", "GEN_BPA_MMG3",
+      "GEN_BPA_MMG4", "GEN_BPA_MMG5", "GEN_BPA_MMG6", "CSVGN1", "CSVGN3", "CSVGN4", "CSVGN5", "CSVGN6",
+      "BPASVC", "SVCWSC", "SEXS_PTI", "SEXS_GE", "SCRX", "EXAC1", "EXAC1A", "EXAC2", "EXAC3", "EXAC3A",
+      "EXAC4", "EXDC1", "EXDC2_PTI", "EXDC2A", "EXDC2_GE", "EXDC4", "EXST1_PTI", "EXST1_GE", "EXST2",
+      "EXST2A", "EXST3", "EXST3A", "EXST4B", "EXAC6A", "EXBAS", "EX2000", "EXAC8B", "EXBBC", "IEEET1",
+      "IEET1A", "IEET1B", "IEEET2", "IEEET3", "IEEET4", "IEEET5", "IEET5A", "IEEEX1", "IEEEX2", "IEEX2A",
+      "IEEEX3", "IEEEX4", "REXS", "REXSYS", "REXSY1", "TEXS", "ESAC1A", "ESAC2A", "ESAC3A", "ESAC4A",
+      "ESAC5A", "ESAC6A", "ESAC7B", "ESAC8B_PTI", "AC8", "ESAC8B_GE", "ESDC1A", "ESDC2A", "EXELI", "EXPIC1",
+      "EXWTG1", "EXWTGE", "ESST1A", "ESST2A", "ESST3A", "ESST4B", "URST5T", "BPA_EA", "BPA_EB", "BPA_EC",
+      "BPA_ED", "BPA_EE", "BPA_EF", "BPA_EG", "BPA_EJ", "BPA_EK", "BPA_FA", "BPA_FB", "BPA_FC", "BPA_FD",
+      "BPA_FE", "BPA_FF", "BPA_FG", "BPA_FH", "BPA_FJ", "BPA_FK", "BPA_FL", "BPA_FM", "BPA_FN", "BPA_FO",
+      "BPA_FP", "BPA_FQ", "BPA_FR", "BPA_FS", "BPA_FT", "BPA_FU", "BPA_FV", "CRCMGV", "DEGOV", "DEGOV1",
+      "GAST_PTI", "GAST2A", "GASTWD", "GGOV1", "GGOV2", "GGOV3", "GPWSCC", "G2WSCC", "HYGOV", "HYGOV2",
+      "HYG3", "HYGOV4", "HYST1", "PIDGOV", "WEHGOV", "WESGOV", "WPIDHY", "IEEEG1", "IEEEG2", "IEEEG3_PTI",
+      "IEEEG3_GE", "IEESGO", "TGOV1", "TGOV2", "TGOV3", "TGOV5", "SHAF25", "W2301", "WNDTGE", "WNDTRB",
+      "WSIEG1", "URGS3T", "GAST_GE", "WSHYDD", "WSHYGP", "BPA_GG", "BPA_GH", "BPA_GWTW", "BPA_GSTA",
+      "BPA_GSTB", "BPA_GSTC", "BPA_GLTB", "BPA_GJGATB", "BPA_GKGATB", "BPA_GIGATB", "IEEEST", "IEE2ST",
+      "PSS2A", "PSS2B", "PSSSB", "STAB1", "STAB2A", "STAB3", "STAB4", "WSCCST", "PTIST1", "PTIST3", "ST2CUT",
+      "STBSVC", "PFQRG", "BPA_SP", "BPA_SS", "BPA_SF", "BPA_SG", "BPA_SH", "BPA_SHPLUS", "BPA_SI", "COMP",
+      "COMPCC", "IEEEVC", "REMCMP", "OEL1", "LCFB1", "CIM5", "CIM6", "CIMW", "CLOD", "EXTL", "IEEL", "LDFR",
+      "DLIGHT", "WSCC", "MOTORW", "BPA_Type_LA", "BPA_Type_LB", "BPA_Induction_MotorI",
+      "BPA_Induction_MotorL", "DLSH", "LDS3", "LDSH", "LDST", "LVS3", "LVSH", "LSDT1", "LSDT2", "LSDT8",
+      "LSDT9",
+  };
+  TOPFSystem ps("Case9");
+  std::vector<std::string> missing;
+  for (const char* name : names) {
+    const TTSModelClass* cls = ps.FindTSModelClassByName(nullptr, name);
+    if (!cls) {
+      missing.emplace_back(name);
+      continue;
+    }
+    EXPECT_TRUE(cls->InheritsFrom(TTSGenObject::StaticClass()) || cls->InheritsFrom(TTSLoadModelObject::StaticClass()))
+        << name;
+  }
+  // The induction and wind machines and the MMG machines, the hydro, WECC and other
+  // governors, the BPA governors and stabilizers: their families are being built.
+  const std::vector<std::string> waiting = {
+      "CIMTR1", "CIMTR2", "CIMTR3", "CIMTR4", "MOTOR1", "GEWTG", "GENWRI", "GEN_BPA_MMG2", "GEN_BPA_MMG3",
+      "GEN_BPA_MMG4", "GEN_BPA_MMG5", "GEN_BPA_MMG6", "GPWSCC", "G2WSCC", "HYGOV", "HYGOV2", "HYG3", "HYGOV4",
+      "HYST1", "PIDGOV", "WEHGOV", "WESGOV", "WPIDHY", "IEEEG2", "IEEEG3_PTI", "IEEEG3_GE", "WSIEG1", "URGS3T",
+      "GAST_GE", "WSHYDD", "WSHYGP", "BPA_GG", "BPA_GH", "BPA_GWTW", "BPA_GSTA", "BPA_GSTB", "BPA_GSTC", "BPA_GLTB",
+      "BPA_GJGATB", "BPA_GKGATB", "BPA_GIGATB", "BPA_SP", "BPA_SS", "BPA_SF", "BPA_SG", "BPA_SH", "BPA_SHPLUS",
+      "BPA_SI"};
+  EXPECT_EQ(missing, waiting);
+}
+
 // File-level cases: the lines logged and whether the case changed.
 TEST_F(DydFileTest, FileLevelCasesLogTheirLinesAndACutFileReadsNothing) {
   struct TCase {
@@ -206,10 +281,19 @@ TEST_F(DydFileTest, WriterLinesReadBackToTheSameFile) {
       "LIST OF OUT OF SERVICE MODELS\n"
       "EXDC2        2 \"BUS 2\" 345.0000 \"1\" : 0\n";
   EXPECT_EQ(text, expected);
-  TOPFSystem copy("Case9");
-  ReadRaw("mp_case9_v33.raw", copy);
-  ASSERT_TRUE(ReadText(text, copy, aborted));
-  EXPECT_EQ(DydFileText(copy, KyDYDVersion), text);
+  // Read back, also under a comma-decimal locale: the same lines.
+  for (const bool comma : {false, true}) {
+    TFormatSettings settings;
+    if (comma) {
+      settings.DecimalSeparator = ',';
+      settings.ThousandSeparator = '.';
+    }
+    const TScopedFormatSettings scoped(settings);
+    TOPFSystem copy("Case9");
+    ReadRaw("mp_case9_v33.raw", copy);
+    ASSERT_TRUE(ReadText(text, copy, aborted));
+    EXPECT_EQ(DydFileText(copy, KyDYDVersion), text) << comma;
+  }
 }
 
 // The models read from the shared WECC DYR file that have GE names, written as DYD and read

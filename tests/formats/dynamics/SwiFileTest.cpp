@@ -244,6 +244,25 @@ TEST_F(SwiFixtureTest, SwitchingSequenceControlAndOutputCards) {
                        "Comment Lines: 3"));
 }
 
+// A card whose number does not read is refused with the file, the line and its columns, and
+// changes nothing: an LO card with a letter among its values, an LS card with a garbled time.
+TEST_F(SwiFixtureTest, CardsWithGarbledNumbersAreRefusedByLine) {
+  TOPFSystem ps("Case9");
+  ReadCase9(ps);
+  TTRLine* line = Branch(ps, 4, 5);
+  ASSERT_NE(line, nullptr);
+  const std::string bus4 = "BUS 4    345", bus5 = "BUS 5    345";
+  Read(ps, {Card({{1, "LO"}, {5, bus4}, {19, bus5}, {33, "1"}, {36, "  0.05"}, {43, "  0.2x"}}),
+            Card({{1, "LS"}, {5, bus4}, {19, bus5}, {32, "1"}, {37, "1"}, {40, "  1..5"}})});
+  EXPECT_TRUE(log_.Has("Error: fixture.swi, line 1: card \"LO  BUS 4    345  BU...\" not read: columns 43-49 \"0.2x\" hold "
+                       "no number"));
+  EXPECT_TRUE(log_.Has("Error: fixture.swi, line 2: card \"LS  BUS 4    345  BU...\" not read: columns 40-45 \"1..5\" hold "
+                       "no number"));
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_NEAR(line->GetSequenceData()->R0, 3.26 * line->GetR(), 1e-9);
+  EXPECT_EQ(ps.TSSolution().Events().Count(), 0);
+}
+
 // A deck without an FF card keeps the case's system frequency; one of comments only counts
 // them and nothing else.
 TEST_F(SwiFixtureTest, CommentsOnlyAndNoFFCardKeepTheFrequency) {
