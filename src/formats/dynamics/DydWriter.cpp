@@ -17,6 +17,7 @@
 #include "network/buses/GenTSModels.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
+#include "objects/KyObjectText.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/TSModelLists.h"
 
