@@ -21,11 +21,13 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
+#include "stability/records/DCLineModels.h"
 #include "stability/records/ExciterRecords.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
@@ -588,6 +590,25 @@ void ResetSequenceDataForSwi(TPowerSystem& ps) {
   }
 }
 
+// ---- D: the BPA DC line model ----
+
+// The DC line whose first-end or second-end name is the card's (columns 4-11), any case; the
+// card sets that end's values of the line's BPA_D model (made when missing).
+void SwiReadDCCard(TSwiReader& reader, const std::string& card) {
+  const std::string name = AsciiUpperText(TrimCopy(SwiColumns(card, 4, 11)));
+  if (name.empty()) return;
+  for (TDCLine* line : reader.Case.DCLines()) {
+    int end = -1;
+    if (AsciiUpperText(TrimCopy(line->GetGEBusName(0))) == name) end = 0;
+    else if (AsciiUpperText(TrimCopy(line->GetGEBusName(1))) == name) end = 1;
+    if (end < 0) continue;
+    auto* model = dynamic_cast<TBPADDCLineModel*>(SwiModelOf(reader.Case, line, TBPADDCLineModel::StaticClass()));
+    std::string error;
+    if (model && !model->ReadBPADCard(card, end == 0, error)) SwiRefused(reader, card, error);
+    return;
+  }
+}
+
 // ---- The output section ----
 
 void SwiMark(TPSElement* element, const std::string& card, int column, std::uint16_t field) {
@@ -711,10 +732,7 @@ void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbo
       case TSwiClass::LO: SwiReadLOCard(reader, card); break;
       case TSwiClass::XO: SwiReadXOCard(reader, card, marked); break;
       case TSwiClass::XR: SwiReadXRCard(reader, card, marked); break;
-      case TSwiClass::DCLine:
-        // The BPA DC line cards are not read yet: counted as unknown.
-        result.UnknownLines.push_back(card);
-        break;
+      case TSwiClass::DCLine: SwiReadDCCard(reader, card); break;
       case TSwiClass::Output: SwiReadOutputCard(reader, card); break;
     }
   }

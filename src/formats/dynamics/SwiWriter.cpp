@@ -14,11 +14,13 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
+#include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSModelLists.h"
@@ -240,6 +242,19 @@ void SwiWriterSequence(const TPowerSystem& ps, std::string& text) {
   }
 }
 
+// ---- DC lines ----
+
+void SwiWriterDCLines(const TPowerSystem& ps, std::string& text) {
+  for (const TDCLine* line : ps.DCLines()) {
+    if (!line->GetStatus()) continue;
+    const auto* model = dynamic_cast<const TBPADDCLineModel*>(line->TSModels().GetActiveModel());
+    if (!model || !model->ModelClass().ModelSupport(KyTSProgramBPA)) continue;
+    std::vector<std::string> lines;
+    model->WriteBPACards(lines);
+    for (const std::string& card : lines) text += card + "\n";
+  }
+}
+
 // ---- FF card and the output section ----
 
 void SwiWriterFF(const TPowerSystem& ps, std::string& text) {
@@ -310,6 +325,7 @@ std::string SwiDeckText(const TPowerSystem& ps, const std::string& fileName, boo
   SwiWriterGenerators(ps, text, counts);
   SwiWriterMotorsAndLoads(ps, text);
   SwiWriterSequence(ps, text);
+  SwiWriterDCLines(ps, text);
   SwiWriterFF(ps, text);
   SwiWriterOutput(ps, text);
   if (verbose) {

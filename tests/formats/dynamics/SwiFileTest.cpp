@@ -23,6 +23,8 @@
 #include "network/buses/Gen.h"
 #include "options/SimulationOptions.h"
 #include "network/buses/GenTSModels.h"
+#include "network/dc/DCLine.h"
+#include "stability/records/DCLineModels.h"
 #include "stability/records/ExciterRecords.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
@@ -261,6 +263,55 @@ TEST_F(SwiFixtureTest, CardsWithGarbledNumbersAreRefusedByLine) {
   ASSERT_NE(line->GetSequenceData(), nullptr);
   EXPECT_NEAR(line->GetSequenceData()->R0, 3.26 * line->GetR(), 1e-9);
   EXPECT_EQ(ps.TSSolution().Events().Count(), 0);
+}
+
+// A DC line's BPA_D model writes its two D cards, which set the model of the line whose end
+// names they carry in a fresh copy of the case.
+TEST_F(SwiFileTest, DCLineCardsReadBackIntoTheLineOfTheirNames) {
+  // The 9-bus case with a DC line from bus 4 to bus 9.
+  auto readCase = [&](TPowerSystem& ps) {
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw", nullptr, 0, ps,
+                                   &log_, warnings, error))
+        << error;
+    TDCLine* line = ps.CreateDCLine(ps.GetBusByNumber(4), '1', ps.GetBusByNumber(9), false);
+    ASSERT_NE(line, nullptr);
+    line->SetGEBusName(0, "RECT A");
+    line->SetGEBusName(1, "INV B");
+  };
+  TOPFSystem ps("dc");
+  readCase(ps);
+  ASSERT_FALSE(ps.DCLines().empty());
+  TDCLine* line = ps.DCLines().front();
+  std::unique_ptr<TTSGenericObject> created = TBPADDCLineModel::StaticClass().Create(&ps, true, line);
+  TTSGenericObject* model = created.get();
+  line->TSModels().Add(std::move(created));
+  for (int k = 3; k <= model->ModelClass().NumberOfAllParameters(); k += 4) model->SetParameterValue(k, 0.25 * k);
+  const std::string deck = SwiDeckText(ps, "dc.swi", false);
+  EXPECT_NE(deck.find("\nD  RECT A  "), std::string::npos) << deck;
+  EXPECT_NE(deck.find("\nD  INV B   "), std::string::npos) << deck;
+  TOPFSystem copy("dc");
+  readCase(copy);
+  ASSERT_FALSE(copy.DCLines().empty());
+  TFileStringList lines;
+  ASSERT_TRUE(lines.LoadFromText(deck, "dc.swi"));
+  TSwiReadResult result;
+  ReadSwiFile(lines, "dc.swi", false, copy, result);
+  const TTSGenericObject* back = copy.DCLines().front()->TSModels().FindByModelType("BPA_D");
+  ASSERT_NE(back, nullptr);
+  for (int k = 1; k <= model->ModelClass().NumberOfAllParameters(); ++k)
+    EXPECT_NEAR(back->GetParameterValue(k), model->GetParameterValue(k), 1e-4 * (1 + std::fabs(model->GetParameterValue(k))))
+        << k;
+  // The D cards again (the copy's deck also holds the sequence data the reading gave).
+  auto dCards = [](const std::string& text) {
+    std::vector<std::string> cards;
+    for (const std::string& card : test::TextLines(text))
+      if (card.rfind("D  ", 0) == 0) cards.push_back(card);
+    return cards;
+  };
+  EXPECT_EQ(dCards(SwiDeckText(copy, "dc.swi", false)), dCards(deck));
+  EXPECT_EQ(dCards(deck).size(), 2U);
 }
 
 // A deck without an FF card keeps the case's system frequency; one of comments only counts
