@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -22,7 +25,7 @@ namespace ky {
 namespace {
 
 // Field types of the SVC parameters.
-constexpr std::uint16_t kTc = 1808, kXcomp = 1819, kSVCModelsT = 1831, kA = 1877, kB = 1881, kBmax = 1883, kIb = 1902,
+constexpr std::uint16_t kTc = 1808, kSVCModelsXcomp = 1819, kSVCModelsT = 1831, kA = 1877, kB = 1881, kBmax = 1883, kIb = 1902,
                         kIcs = 1903, kK = 1904, kKs = 1913, kRmin = 1940, kTdelay = 1951, kVcl = 1971,
                         kVmax = 1975, kVmin = 1976, kVemin = 2277, kTS = 2291, kTdv = 2455, kVSCS = 2481,
                         kCBase = 2714, kDV = 2715, kKsvs = 2716, kKsd = 2717, kBmin = 2718, kBpmax = 2719,
@@ -72,7 +75,7 @@ std::vector<TRow> SVCWSCRows() {
       {kTS, 3, "Ts3", 0},     {kTS, 4, "Ts4", 0},      {kTS, 5, "Ts5", 0},      {kKsvs, 0, "Ksvs", 0},
       {kKsd, 0, "Ksd", 0},    {kBmax, 0, "Bmax", 0},   {kBpmax, 0, "Bpmax", 0}, {kBpmin, 0, "Bpmin", 0},
       {kBmin, 0, "Bmin", 0},  {kTS, 6, "Ts6", 0},      {kDV, 0, "Dv", 0},       {kVmax, 1, "V1max", 0},
-      {kVmin, 1, "V1min", 0}, {kVmax, 2, "V2max", 0},  {kVmin, 2, "V2min", 0},  {kXcomp, 0, "Xc", 0},
+      {kVmin, 1, "V1min", 0}, {kVmax, 2, "V2max", 0},  {kVmin, 2, "V2min", 0},  {kSVCModelsXcomp, 0, "Xc", 0},
       {kTc, 0, "Tc", 0},      {kDV, 2, "Dv2", 0},      {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 0},
       {kSVCModelsBias, 0, "Bias", 0},  {kKs, 1, "Ks1", 0},      {kTS, 7, "Ts7", 0},      {kTS, 8, "Ts8", 0},
       {kTS, 9, "Ts9", 0},     {kTS, 13, "Ts13", 0},    {kTS, 14, "Ts14", 0},    {kKs, 3, "Ks3", 0},
@@ -147,6 +150,53 @@ std::u16string SVCDescription(std::uint16_t t, int l) {
   }
 }
 
+// SVCWSC's own descriptions (others as the family's; sub-indices it lacks give none).
+std::u16string SVCWSCDescription(std::uint16_t t, int l) {
+  auto pick = [l](std::initializer_list<std::pair<int, const char16_t*>> texts) -> std::u16string {
+    for (const auto& [sub, text] : texts)
+      if (sub == l) return text;
+    return {};
+  };
+  switch (t) {
+    case kTc: return u"Tc: Transducer lead time constant, sec.";
+    case kSVCModelsXcomp: return u"Xc: Line drop compensating reactance, p.u.";
+    case kB: return u"b: = 0 integral control, = 1 proportional control";
+    case kBmax: return u"Bmax: Maximum admittance, p.u.";
+    case kIb: return pick({{2, u"K2: Stabilizer input source bus, to"}});
+    case kIcs: return pick({{1, u"J1: First stabilizer input signal code"}, {2, u"J2: Second stabilizer input signal code"}});
+    case kKs:
+      return pick({{1, u"Ks1: Stabilizer gain"}, {2, u"Ks2: Stabilizer gain"}, {3, u"Ks3: Stabilizer gain"}});
+    case kTdelay: return u"Tdelay: Time delay for switching added shunt, sec.";
+    case kVcl:
+      return pick({{1, u"V1vcl: Voltage Clamp initiation voltage, pu"}, {2, u"V2vcl: Voltage Clamp release voltage, pu"}});
+    case kVmax:
+      return pick({{1, u"V1max: Maximum limit on first lead/lag, p.u."}, {2, u"V2max: Maximum limit on second lead/lag, p.u."}});
+    case kVmin:
+      return pick({{1, u"V1min: Minimum limit on first lead/lag, p.u."}, {2, u"V2min: Minimum limit on second lead/lag, p.u."}});
+    case kVemin: return u"Vemin: Minimum error signal, p.u.";
+    case kTS: {
+      static const char16_t* const texts[] = {u"Voltage transducer time constant, sec.", u"Lead time constant, sec.",
+                                              u"Lag time constant, sec.",                u"Lead time constant, sec.",
+                                              u"Lag time constant, sec.",                u"Firing control time constant, sec."};
+      if (l < 1 || l > 14) return {};
+      const std::u16string name = u"Ts" + UTF8ToWide(std::to_string(l)) + u": ";
+      return name + (l <= 6 ? texts[l - 1] : u"Stabilizer time constant, sec.");
+    }
+    case kTdv: return u"Tdvcl: Voltage Clamp release time, sec.";
+    case kVSCS: return u"Vscsmax: Maximum stabilizer output, p.u.";
+    case kDV: return pick({{0, u"Dv: Threshold for switched control, p.u."}, {2, u"Dv2: Threshold for added shunt switching, p.u."}});
+    case kKsvs: return u"Ksvs: Gain, per unit b/per unit v";
+    case kKsd: return u"Ksd: Discontinuous control gain, p.u.";
+    case kBmin: return u"Bmin: Minimum admittance, p.u.";
+    case kBpmax: return u"Bpmax: Maximum controlled admittance, p.u.";
+    case kBpmin: return u"Bpmin: Minimum controlled admittance, p.u.";
+    case kSVCModelsBias: return u"Bias: Constant \"bias\" shunt admittance, p.u.";
+    case kBShunt: return u"Bshunt: Additional switched shunt admittance, p.u.";
+    case kVemax: return u"Vemax: Maximum error signal, p.u.";
+    default: return SVCDescription(t, l);
+  }
+}
+
 template <class T>
 TTSModelInfo SVCInfo(int id) {
   const TSheet& sheet = SheetOf(id);
@@ -158,7 +208,10 @@ TTSModelInfo SVCInfo(int id) {
     info.GEPositions = SVCWSCPositions();
     info.GEMinParameters = 15;
   }
-  info.Describe = [](const TTSModelClass&, std::uint16_t t, int l) { return SVCDescription(t, l); };
+  if (id == 1350)
+    info.Describe = [](const TTSModelClass&, std::uint16_t t, int l) { return SVCWSCDescription(t, l); };
+  else
+    info.Describe = [](const TTSModelClass&, std::uint16_t t, int l) { return SVCDescription(t, l); };
   return info;
 }
 
