@@ -46,7 +46,7 @@ bool ReadDydWsccLoadRecord(TPowerSystem& ps, int version, const std::vector<std:
                            bool outOfServiceMode, std::string& message);
 
 // True for models whose values are on the generator's MVA base: synchronous machines other
-// than GENTRA, and MOTOR1.
+// than GENTRA and the BPA MMG machines, and MOTOR1.
 bool DydUsesGeneratorMVABase(const TTSModelClass& cls);
 // A parameter value as the file writes it: 2 to 6 decimals by size, "." as point, trailing
 // zeros dropped; more decimals when those do not give the stored single back.

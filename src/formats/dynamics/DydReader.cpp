@@ -157,7 +157,8 @@ std::string DydReaderJoinFrom(const std::vector<std::string>& entries, int first
 bool DydUsesGeneratorMVABase(const TTSModelClass& cls) {
   if (AsciiSameText(cls.ModelType(), "MOTOR1")) return true;
   return cls.InheritsFrom(TTSGenericSynchMachineModel::StaticClass()) &&
-         !cls.InheritsFrom(TGENTRAMachineModel::StaticClass());
+         !cls.InheritsFrom(TGENTRAMachineModel::StaticClass()) &&
+         !cls.InheritsFrom(TGenBPAMMGMachineModel::StaticClass());
 }
 
 // ---- Generator and load model records ----

@@ -180,8 +180,31 @@ void SwiReadMachineCard(TSwiReader& reader, TGen& gen, const std::string& card) 
   } else if (code == 'F') {
     const double a = SwiImplied(card, 57, 60, 2);
     if (a > 998.9) {
-      // The GEN_BPA_MMG machines are not built yet: the card counts as unknown.
-      reader.Result.UnknownLines.push_back(card);
+      // A classical BPA machine: the MMG2 model with the MF card's values.
+      bool created = false;
+      auto* model = dynamic_cast<TGenBPAMMGMachineModel*>(
+          SwiModelOf(reader.Case, &gen, TGenBPAMMG2MachineModel::StaticClass(), &created));
+      if (!model) return;
+      if (created) model->SetCardMVABase(mva);
+      gen.SetMVABase(static_cast<float>(mva));
+      TSwiFieldReader get;
+      const double energy = get(SwiColumns(card, 17, 22), 0, "17-22");
+      const double p2 = get(SwiColumns(card, 33, 36), 4, "33-36");
+      const double p5 = get(SwiColumns(card, 37, 41), 4, "37-41");
+      const double p3 = get(SwiColumns(card, 47, 51), 4, "47-51");
+      const double p4 = get(SwiColumns(card, 52, 56), 4, "52-56");
+      const double damping = get(SwiColumns(card, 78, 80), 2, "78-80");
+      if (!get.Bad.empty()) {
+        SwiRefused(reader, card, get.Bad);
+        return;
+      }
+      model->SetParameterValue(1, energy);
+      model->SetParameterValue(2, p2);
+      model->SetParameterValue(5, p5);
+      model->SetParameterValue(3, p3);
+      model->SetParameterValue(4, p4);
+      model->SetCardValue(TGenBPAMMGMachineModel::TCardField::D, damping);
+      ++reader.Result.ValidCount;
       return;
     }
     const double b = SwiImplied(card, 61, 63, 2);
@@ -206,12 +229,27 @@ void SwiReadMCard(TSwiReader& reader, TGen& gen, const std::string& card) {
   const double mva = SwiImplied(card, 17, 21, 1);
   if (gen.GetMVABase() == 0 && mva > 0) gen.SetMVABase(static_cast<float>(mva));
   const std::string& next = SwiReadAhead(reader);
-  if (SwiUpper(SwiChar(next, 1)) == 'G' && SwiUpper(SwiChar(next, 0)) == 'M') {
-    // M with MG: the GEN_BPA_MMG machines are not built yet; both cards count as unknown.
-    reader.Result.UnknownLines.push_back(card);
-    reader.Result.UnknownLines.push_back(next);
-    SwiConsumeAhead(reader);
-  }
+  if (SwiUpper(SwiChar(next, 0)) != 'M' || SwiUpper(SwiChar(next, 1)) != 'G') return;
+  // M with MG: the MMG model the cards' values choose.
+  const std::string mg = next;
+  SwiConsumeAhead(reader);
+  const double a = SwiImplied(card, 48, 51, 4);
+  const double b = SwiImplied(mg, 52, 56, 4);
+  const double cq = SwiImplied(mg, 42, 46, 4);
+  const double d = SwiImplied(mg, 61, 63, 2);
+  const double e = SwiImplied(mg, 57, 60, 2);
+  const bool saturated = d != 0 && cq != b;
+  const TTSModelClass& cls =
+      a > 0 ? (saturated ? TGenBPAMMG6MachineModel::StaticClass() : TGenBPAMMG5MachineModel::StaticClass())
+            : (e >= 998.5 ? TGenBPAMMG2MachineModel::StaticClass()
+                          : (saturated ? TGenBPAMMG4MachineModel::StaticClass() : TGenBPAMMG3MachineModel::StaticClass()));
+  bool created = false;
+  auto* model = dynamic_cast<TGenBPAMMGMachineModel*>(SwiModelOf(reader.Case, &gen, cls, &created));
+  if (!model) return;
+  if (created) model->SetCardMVABase(mva);
+  std::string error;
+  if (model->ReadBPAMachineCards(mg, card, error)) ++reader.Result.ValidCount;
+  else SwiRefused(reader, mg, error);
 }
 
 void SwiReadMZCard(TSwiReader& reader, TGen& gen, const std::string& card) {
@@ -259,8 +297,7 @@ void SwiReadVCard(TSwiReader& reader, TGen& gen, const std::string& card) {
 }  // namespace
 
 const std::vector<TSwiCardRow>& SwiGeneratorCardTable() {
-  // Governor (G, T) and stabilizer (S) cards and the MMG machines of the M with MG cards
-  // and of MF cards above 998.9 join when their families are built.
+  // Governor (G, T) and stabilizer (S) cards join when their families are built.
   static const std::vector<TSwiCardRow> table = {
       {"MC", SwiReadMachineCard},   {"MF", SwiReadMachineCard}, {"MG", SwiReadMachineCard},
       {"M ", SwiReadMCard},         {"MZ", SwiReadMZCard},      {"M", SwiReadOtherMCard},

@@ -89,8 +89,8 @@ class SwiFixtureTest : public SwiFileTest {
   }
 };
 
-// The machine cards: MF by columns 57-63, MC's MVA base, M with MG (waiting for the MMG
-// machines) and M followed by another card.
+// The machine cards: MF by columns 57-63, MC's MVA base, M with MG and M followed by another
+// card.
 TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
   TOPFSystem ps("Case9");
   ReadCase9(ps);
@@ -105,9 +105,9 @@ TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
       Card({{1, "EA"}, {4, key3}}),
       // MF with 5.00 in 57-60 and 61-63 blank: GENSAE.
       Card({{1, "MF"}, {4, key3}, {17, "  3000"}, {29, " 100"}, {42, "02000"}, {52, "01800"}, {57, "5.00"}}),
-      // MF with 999.0: a GEN_BPA_MMG2 machine, not built yet (unknown line).
-      Card({{1, "MF"}, {4, key1}, {17, "  3000"}, {29, " 100"}, {57, "999."}}),
-      // M with MG: the MMG family, not built yet (both unknown lines).
+      // MF with 999.0: a GEN_BPA_MMG2 machine.
+      Card({{1, "MF"}, {4, key1}, {17, "  3000"}, {29, " 250"}, {57, "999."}}),
+      // M with MG, columns 48-51 of M and 57-63 of MG blank: GEN_BPA_MMG3.
       Card({{1, "M"}, {4, key2}, {17, "180.0"}}),
       Card({{1, "MG"}, {4, key2}, {29, " 180"}}),
       // A card of a bus the case lacks.
@@ -120,11 +120,10 @@ TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
   EXPECT_NE(ps.GetGenByBusAndID(3, "1")->FindModelByType("GENSAE"), nullptr);
   EXPECT_NE(ps.GetGenByBusAndID(3, "1")->FindModelByType("BPA_EA"), nullptr);
   EXPECT_EQ(ps.GetGenByBusAndID(3, "1")->TSModels().Machines.GetCount(), 1);
-  EXPECT_EQ(result.ValidCount, 4);
-  ASSERT_EQ(result.UnknownLines.size(), 3U);
-  EXPECT_EQ(result.UnknownLines[0], cards[5]);
-  EXPECT_EQ(result.UnknownLines[1], cards[6]);
-  EXPECT_EQ(result.UnknownLines[2], cards[7]);
+  EXPECT_NE(ps.GetGenByBusAndID(1, "1")->FindModelByType("GEN_BPA_MMG2"), nullptr);
+  EXPECT_NE(ps.GetGenByBusAndID(2, "1")->FindModelByType("GEN_BPA_MMG3"), nullptr);
+  EXPECT_EQ(result.ValidCount, 6);
+  EXPECT_TRUE(result.UnknownLines.empty());
   EXPECT_EQ(result.DeviceNotFoundLines, std::vector<std::string>{cards[8]});
 
   // 61-63 holding 0.50 and Xq' differing from Xq: GENROE.
