@@ -202,14 +202,10 @@ TEST_F(DydFileTest, ModelNamesOfTheCatalogue) {
     EXPECT_TRUE(cls->InheritsFrom(TTSGenObject::StaticClass()) || cls->InheritsFrom(TTSLoadModelObject::StaticClass()))
         << name;
   }
-  // The hydro, WECC and other governors, the BPA governors and stabilizers: their families
-  // are being built.
+  // The hydro, WECC and other governors: their family is being built.
   const std::vector<std::string> waiting = {
-      "GPWSCC", "G2WSCC", "HYGOV", "HYGOV2", "HYG3", "HYGOV4",
-      "HYST1", "PIDGOV", "WEHGOV", "WESGOV", "WPIDHY", "IEEEG2", "IEEEG3_PTI", "IEEEG3_GE", "WSIEG1", "URGS3T",
-      "GAST_GE", "WSHYDD", "WSHYGP", "BPA_GG", "BPA_GH", "BPA_GWTW", "BPA_GSTA", "BPA_GSTB", "BPA_GSTC", "BPA_GLTB",
-      "BPA_GJGATB", "BPA_GKGATB", "BPA_GIGATB", "BPA_SP", "BPA_SS", "BPA_SF", "BPA_SG", "BPA_SH", "BPA_SHPLUS",
-      "BPA_SI"};
+      "GPWSCC", "G2WSCC", "HYGOV", "HYGOV2", "HYG3", "HYGOV4", "HYST1", "PIDGOV", "WEHGOV", "WESGOV",
+      "WPIDHY", "IEEEG2", "IEEEG3_PTI", "IEEEG3_GE", "WSIEG1", "URGS3T", "GAST_GE", "WSHYDD", "WSHYGP"};
   EXPECT_EQ(missing, waiting);
 }
 
