@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@
 #include "oneline/TextObject.h"
 #include "oneline/autoinsert/AutoInsert.h"
 #include "oneline/casepies/CaseLinePies.h"
+#include "oneline/options/PieChartOptions.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
@@ -161,12 +163,21 @@ bool DrawOneline(TPowerSystem& ps, const fs::path& source, const fs::path& out, 
     if (const TDDAnaTypeList* fields = store.GetFieldPositions("TBusObject", bus->LinkedBus()->GetNomVolt()))
       bus->AddBusFields(*fields);
   // A transformer's pie goes three quarters of the way along its line, off the windings drawn
-  // half way, as a user would drag it.
+  // half way, as a user would drag it; so does line 9-10's, off the texts of bus 9. Every pie is drawn 1.5 times the default size, so that its
+  // percent can be read with the whole day's diagram in view; the limit set above it and the
+  // unit below it are left out, as they could not be read at that size.
+  if (!form.PieChartOptions) form.PieChartOptions = std::make_shared<TPieChartOptionsPS>();
+  form.PieChartOptions->ShowLimitSetInHeader = false;
+  form.PieChartOptions->ShowStyleInFooter = false;
   form.Objects().ForEach([&](TScreenObject* o) {
     auto* pie = dynamic_cast<TLinePieChartObject*>(o);
+    if (pie) pie->SetSize(1.5 * pie->GetSize());
     const TTRLine* branch = pie ? pie->LinkedBranch() : nullptr;
     auto* line = pie ? dynamic_cast<TACLineGenericObject*>(pie->GetAnchorObject()) : nullptr;
-    if (!branch || !branch->IsTransformer() || !line) return;
+    if (!branch || !line) return;
+    const std::int32_t from = branch->GetFromBus()->GetBusNum(), to = branch->GetToBus()->GetBusNum();
+    const bool besideBus9 = std::min(from, to) == 9 && std::max(from, to) == 10;
+    if (!branch->IsTransformer() && !besideBus9) return;
     double x = 0, y = 0, dx = 0, dy = 0;
     line->GetLineBody()->GetPointAtFraction(0.75, x, y, dx, dy);
     pie->X = x;
