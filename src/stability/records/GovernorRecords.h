@@ -44,6 +44,10 @@ KY_TS_GOVERNOR_CLASS(TGASTGenericGovernor, TTSGovernorSheetRecord)
 // The wind turbine family base (model type "Generic", id 3000, no parameters): its models
 // take its descriptions before the governor table's.
 KY_TS_GOVERNOR_CLASS(TTSGenericWindGovernor, TTSGovernorSheetRecord)
+// The hydro family base and the WSCC hydro family base (model type "Generic", id 3000, no
+// parameters): their models take their texts before the governor table's.
+KY_TS_GOVERNOR_CLASS(TGenericHydroGovernor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TGenericWSCCGovernor, TTSGovernorSheetRecord)
 
 KY_TS_GOVERNOR_CLASS(TCRCMGVGovernor, TTSGovernorSheetRecord)
 KY_TS_GOVERNOR_CLASS(TDEGOVGovernor, TTSGovernorSheetRecord)
@@ -66,6 +70,28 @@ KY_TS_GOVERNOR_CLASS(TGGOV2Governor, TGGOV1Governor)
 KY_TS_GOVERNOR_CLASS(TGGOV3Governor, TGGOV1Governor)
 KY_TS_GOVERNOR_CLASS(TWndtgeGovernor, TTSGenericWindGovernor)
 KY_TS_GOVERNOR_CLASS(TWndtrbGovernor, TTSGenericWindGovernor)
+// The hydro governors, the IEEE hydro governors (IEEEG3 in a PTI and a GE form), the WSCC
+// hydro governors and the WECC governors WSIEG1, URGS3T with its GE form GAST_GE, WSHYDD and
+// WSHYGP.
+KY_TS_GOVERNOR_CLASS(THYGOVGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(THYGOV2Governor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(THYG3Governor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(THYGOV4Governor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(THYST1Governor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TIEEEG2Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TIEEEG3Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TIEEEG3_GE_Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TPIDGOVGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TWPIDHYGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TWEHGOVGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TWESGOVGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TGPWSCCGovernor, TGenericWSCCGovernor)
+KY_TS_GOVERNOR_CLASS(TG2WSCCGovernor, TGenericWSCCGovernor)
+KY_TS_GOVERNOR_CLASS(TWSIEG1Governor, TTSGenericWindGovernor)
+KY_TS_GOVERNOR_CLASS(TURGS3TGovernor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TGASTGEGovernor, TURGS3TGovernor)
+KY_TS_GOVERNOR_CLASS(TWSHYDDGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TWSHYGPGovernor, TGenericHydroGovernor)
 
 #undef KY_TS_GOVERNOR_CLASS
 

@@ -105,6 +105,25 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
       {"GGOV3", 3024, "GGOV3", O | G, true, 2, 41, 30, 43, 23, false, false, "TTxGGOV3Governor", 11},
       {"WNDTGE", 3610, "WNDTGE", O | G, false, 0, 35, 19, 34, 17, false, false, "TTxWndtgeGovernor", 0},
       {"WNDTRB", 3620, "WNDTRB", O | G, true, 0, 7, 7, 6, 6, false, false, "TTxWndtrbGovernor", 3},
+      {"HYGOV", 3040, "HYGOV", O | P | G, true, 0, 40, 40, 39, 12, true, false, "TTxHYGOVGovernor", 4},
+      {"HYGOV2", 3041, "HYGOV2", O | P, true, 0, 16, 0, 16, 16, false, false, "TTxHYGOV2Governor", 6},
+      {"HYG3", 3042, "HYG3", O | G, true, 0, 36, 36, 35, 23, false, false, "TTxHYG3Governor", 9},
+      {"HYGOV4", 3044, "HYGOV4", O | G, true, 0, 39, 39, 38, 14, false, false, "TTxHYGOV4Governor", 4},
+      {"HYST1", 3046, "HYST1", O | G, false, 0, 20, 0, 20, 20, false, false, "TTxHYST1Governor", 0},
+      {"IEEEG2", 3055, "IEEEG2", O | P, true, 0, 7, 0, 7, 7, false, false, "TTxIEEEG2Governor", 3},
+      {"IEEEG3_PTI", 3060, "IEEEG3", O | P, true, 0, 14, 0, 14, 14, false, false, "TTxIEEEG3Governor", 4},
+      {"IEEEG3_GE", 3061, "IEEEG3", O | G, false, 0, 30, 30, 29, 13, false, false, "TTxIEEEG3_GE_Governor", 0},
+      {"PIDGOV", 3047, "PIDGOV", O | P | G, true, 1, 21, 22, 23, 21, false, false, "TTxPIDGOVGovernor", 7},
+      {"WPIDHY", 3049, "WPIDHY", O | P, true, 0, 21, 0, 21, 21, false, false, "TTxWPIDHYGovernor", 7},
+      {"WEHGOV", 3048, "WEHGOV", O | P, false, 1, 49, 0, 50, 50, false, false, "TTxWEHGOVGovernor", 0},
+      {"WESGOV", 3200, "WESGOV", O | P, true, 0, 9, 0, 9, 9, false, false, "TTxWESGovGovernor", 4},
+      {"GPWSCC", 3030, "GPWSCC", O | G, true, 0, 32, 32, 31, 19, false, false, "TTxGPWSCCGovernor", 7},
+      {"G2WSCC", 3032, "G2WSCC", O | G, true, 0, 32, 32, 31, 16, false, false, "TTxG2WSCCGovernor", 9},
+      {"WSIEG1", 3700, "WSIEG1", O | P, true, 0, 34, 0, 34, 34, false, true, "TTxWSIEG1Governor", 6},
+      {"URGS3T", 3800, "URGS3T", O | P, true, 0, 33, 0, 33, 33, false, false, "TTxURGS3TGovernor", 5},
+      {"GAST_GE", 3801, "GAST", O | G, true, 0, 35, 35, 34, 14, false, false, "TTxGASTGEGovernor", 5},
+      {"WSHYDD", 3805, "WSHYDD", O | P, true, 0, 30, 0, 30, 30, false, false, "TTxWSHYDDGovernor", 9},
+      {"WSHYGP", 3810, "WSHYGP", O | P, true, 0, 30, 0, 30, 30, false, false, "TTxWSHYGPGovernor", 7},
   };
   const std::vector<const TTSModelClass*> classes = GroupClasses();
   ASSERT_EQ(classes.size(), std::size(rows));
@@ -151,8 +170,9 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
   std::string names;
   for (const TTSModelClass* cls : listed) names += cls->ModelType() + " ";
   EXPECT_EQ(names,
-            "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD GGOV1 GGOV2 GGOV3 IEEEG1 IEESGO TGOV1 TGOV2 TGOV3 TGOV5 "
-            "SHAF25 W2301 WNDTGE WNDTRB ");
+            "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD GGOV1 GGOV2 GGOV3 GPWSCC G2WSCC HYGOV HYGOV2 HYG3 HYGOV4 "
+            "HYST1 PIDGOV WEHGOV WESGOV WPIDHY IEEEG1 IEEEG2 IEEEG3_PTI IEEEG3_GE IEESGO TGOV1 TGOV2 TGOV3 TGOV5 "
+            "SHAF25 W2301 WNDTGE WNDTRB WSIEG1 URGS3T GAST_GE WSHYDD WSHYGP ");
 }
 
 // Headers and descriptions as users see them, typing errors included; a field a model does
@@ -430,7 +450,7 @@ TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
       ASSERT_TRUE(stream.WriteValue(kSentinel));
       written.push_back(cls);
     }
-    EXPECT_EQ(written.size(), 19U);
+    EXPECT_EQ(written.size(), 38U);
     stream.SetPosition(0);
     TTxReader reader(stream);
     TTxGenObject gen(nullptr, nullptr);
