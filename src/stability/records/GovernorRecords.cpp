@@ -95,6 +95,8 @@ struct TGovSheet {
   std::vector<std::pair<int, int>> MissingCopies = {};
   // GE positions that map to no parameter and read as a constant.
   std::vector<std::pair<int, double>> GEConstants = {};
+  // The powers of a gate curve (the last one checked): all 0 leave no steady state.
+  std::vector<int> CurvePowers = {};
 };
 
 // The twelve parameters of a six-point gain table starting at firstIndex, with the (Gv,
@@ -823,11 +825,12 @@ TGovSheet PIDGOVSheet() {
   s.GEPositions = PIDGOVGEPositions();
   s.Missing = {{22, " [atw=1]", 1}, {23, " [flag=0]", 0}};
   s.GEConstants = {{13, 1}, {14, 0}};
+  s.CurvePowers = {12, 14, 15};
   return s;
 }
 
 TGovSheet WPIDHYSheet() {
-  return {"WPIDHY", "", 3049, kOwnPTI, true, "TTxWPIDHYGovernor", TFamily::Hydro, 0,
+  TGovSheet s{"WPIDHY", "", 3049, kOwnPTI, true, "TTxWPIDHYGovernor", TFamily::Hydro, 0,
           {P("TSTReg", 0, "Treg", kHyTreg, 1, TCheck::StepZero), P("TSReg", 0, "Reg", nullptr, 0.05),
            P("TSKp", 0, "Kp", kHyKp, 3), P("TSKi", 0, "Ki", kHyKi, 0.05), P("TSKd", 0, "Kd", kHyKd, 0.1),
            P("TSTa", 0, "Ta", kHyTa, 0.15, TCheck::Step), P("TSTb", 0, "Tb", kHyTb, 0.1, TCheck::Step),
@@ -839,6 +842,8 @@ TGovSheet WPIDHYSheet() {
            P("TSG", 1, "G1", "Intermediate gate opening", 0.2), P("TSP", 1, "P1", "Power at gate opening G1, pu", 0.05),
            P("TSG", 2, "G2", "Intermediate gate opening", 0.8), P("TSP", 2, "P2", "Power at gate opening G2, pu", 0.95),
            P("TSP", 3, "P3", "Power at full opened gate, pu", 1)}};
+  s.CurvePowers = {18, 20, 21};
+  return s;
 }
 
 TGovSheet WEHGOVSheet() {
@@ -1170,6 +1175,13 @@ int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, 
   const int inherited = TTSGenericGovernor::ParameterCheck(index, t, sub, value, timeStep, autoCorrect, notZero, message);
   const TGovSheet* sheet = SheetOfRecord(*this);
   if (!sheet || index < 1 || index > static_cast<int>(sheet->Params.size())) return inherited;
+  if (!sheet->CurvePowers.empty() && index == sheet->CurvePowers.back() &&
+      std::all_of(sheet->CurvePowers.begin(), sheet->CurvePowers.end(),
+                  [&](int i) { return (i == index ? value : GetParameterValue(i)) == 0.0; })) {
+    message = ModelType() + ": its gate curve gives no power, so the governor cannot hold its machine's initial "
+                            "power and starts off balance";
+    return KyTSCheckWarning;
+  }
   // lower bound 0, upper bound 0, zero allowed, time-step multiple
   struct TRule {
     bool Lower, Upper, Zero;
