@@ -11,11 +11,8 @@
 #include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
+#include "formats/pti/SolveWithoutControls.h"
 #include "foundation/KyStream.h"
-#include "options/SolutionOptions.h"
-#include "powerflow/BusMismatches.h"
-#include "powerflow/SolutionLoop.h"
-#include "powerflow/SolvePowerFlow.h"
 #include "stability/EngineFromCase.h"
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/GovernorModels.h"
@@ -165,17 +162,7 @@ void DyrEngineStreamTest::StartWesternRun(TPowerSystem& ps, TTxSolutionObject& e
   TDYRReadResult result;
   ReadDYRCaseFile(SharedData() + "/cases/dyr/wecc240.dyr", false, ps, KyDYRVersion, result);
   ASSERT_FALSE(result.Aborted) << result.ErrorText;
-  {
-    TSolutionOptionsScope scope;
-    TTesSolutionDefaults& o = scope.Values();
-    o.ChkAreaInt = false;
-    o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
-    o.DisableGenMVRCheck = true;
-    o.ConvergenceTol = 1e-9L;
-    bool changed = false;
-    SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
-    ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
-  }
+  ASSERT_TRUE(test::SolveWithoutControls(ps));
   TTSOptionValues& options = ps.TSSolution().Options();
   options.TimeStep = 8333;  // half a cycle
   options.ConvergenceTol = 1e-6F;
