@@ -348,6 +348,100 @@ TEST(TxHydroGovernorTest, EdgeCases) {
          TTxGovernorEngine e(CaseOf(Record(3805, v)));
          EXPECT_NEAR(e.State(8), 0.1F, 1e-7);
        }},
+      {"HYGOV: Tf, Tg or Tw = 0 freezes the filter, the gate or the flow",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Hygov(), {{4, 0}, {5, 0}, {9, 0}})));
+         const double g = e.State(2), q = e.State(3);
+         e.HoldSpeed(-0.02);
+         e.RunTo(1.0);
+         EXPECT_EQ(e.State(0), 0.0);
+         EXPECT_EQ(e.State(2), g);
+         EXPECT_EQ(e.State(3), q);
+       }},
+      {"HYGOV2: a gate that starts outside its limits moves from the first step",
+       [] {
+         TTxGovernorEngine e(CaseOf(With(Hygov2(), {{14, 0.4F}})));
+         EXPECT_TRUE(e.Logged("outside its limits"));
+         EXPECT_GT(std::fabs(e.Derivative(4)), 1e-6);
+       }},
+      {"HYG3: Td = 0 makes state 0 the dead-banded speed: 0 inside db1, the deviation itself just outside",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Hyg3(), {{6, 0}, {16, 0.01F}})));
+         e.HoldSpeed(0.0099);
+         e.RunTo(0.02);
+         EXPECT_EQ(e.State(0), 0.0);
+         e.HoldSpeed(0.0101);
+         e.RunTo(0.04);
+         EXPECT_EQ(e.State(0), e.Gen().SpeedDeviation());
+         EXPECT_NEAR(e.State(0), 0.0101, 1e-9);
+       }},
+      {"HYG3: Tp = 0 writes the valve as u - BL(g) before every pass; Tt = 0 makes pe the present power",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Hyg3(), {{8, 0}, {15, 0}, {9, 0.01F}, {10, -0.01F}})));
+         auto& g = e.As<TTxHYG3Governor>();
+         e.HoldSpeed(-0.05);
+         e.RunTo(0.5);
+         EXPECT_TRUE(e.IsAlgebraic(3));
+         e.Derivative(4);
+         EXPECT_NEAR(e.State(3), g.RegulatorOutput() - g.BacklashOutput(e.State(4)), 1e-12);
+         EXPECT_NEAR(e.State(6), e.Gen().Pt * 100 / 100, 1e-12);
+       }},
+      {"HYGOV4: Tp = 0 makes the pilot valve the error; Tg = 0 freezes the gate",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Hygov4(), {{1, 0}, {2, 0}})));
+         const double g0 = e.State(1);
+         e.HoldSpeed(-0.02);
+         e.RunTo(1.0);
+         EXPECT_EQ(e.State(1), g0);
+         EXPECT_TRUE(e.IsAlgebraic(0));
+         EXPECT_GT(e.State(0), 0.01);
+       }},
+      {"HYGOV4: gate movements within db2 change neither the droop feedback nor the error",
+       [] {
+         TTxGovernorEngine e(CaseOf(With(Hygov4(), {{17, 0.1F}})));
+         auto& g = e.As<TTxHYGOV4Governor>();
+         const double g0 = e.State(1);
+         e.SetState(1, g0 + 0.03);
+         e.LargestDerivative();
+         EXPECT_EQ(g.RTemp.BlockInput, g0);
+         EXPECT_EQ(e.Derivative(0), 0.0);
+       }},
+      {"PIDGOV and WPIDHY: Treg = 0 makes the measured droop algebraic",
+       [] {
+         TTxGovernorEngine e(CaseOf(With(Pidgov(1), {{2, 0}})));
+         EXPECT_TRUE(e.IsAlgebraic(1));
+         TTxGovernorEngine f(CaseOf(With(Wpidhy(), {{1, 0}})));
+         EXPECT_TRUE(f.IsAlgebraic(1));
+       }},
+      {"WPIDHY: Ki = 0 leaves PID with two states (PID3 unused); the gate may run beyond Gmax",
+       [] {
+         TTxGovernorEngine e(CaseOf(With(Wpidhy(), {{4, 0}})));
+         EXPECT_TRUE(e.IsAlgebraic(4));
+         TTxGovernorEngine f(HeldSpeedCase(With(Wpidhy(), {{10, 0.7F}})));
+         f.HoldSpeed(-0.05);
+         f.RunTo(10.0);
+         EXPECT_GT(f.State(6), 0.71);
+         bool valid = true;
+         EXPECT_EQ(f.Governor()->StateValue(6, valid), static_cast<double>(0.7F));
+       }},
+      {"WSHYDD: Tp = 0 writes the valve as x5 - BL(g), so its clamp does not reach the gate derivative; "
+       "WSHYGP clamps its algebraic valve first",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Wshydd(), {{11, 0}, {12, 0.01F}, {13, 0.01F}})));
+         e.HoldSpeed(-0.05);
+         e.RunTo(1.0);
+         EXPECT_GT(e.Derivative(8), 0.011);
+         TTxGovernorEngine f(HeldSpeedCase(With(Wshygp(), {{11, 0}, {12, 0.01F}, {13, 0.01F}})));
+         f.HoldSpeed(-0.05);
+         f.RunTo(1.0);
+         EXPECT_LE(f.Derivative(6), 0.01F + 1e-12);
+       }},
+      {"WSHYGP: Tt = 0 droops on the regulator output",
+       [] {
+         TTxGovernorEngine e(CaseOf(With(Wshygp(), {{9, 0}})));
+         EXPECT_TRUE(e.IsAlgebraic(4));
+         EXPECT_NEAR(e.Governor()->PowerReference, 0.05F * e.As<TTxWSHYGPGovernor>().RegulatorOutput(), 1e-12);
+       }},
       {"WSHYDD with Tt = 0 droops on its integrator; pe follows Pe on every pass",
        [] {
          TTxGovernorEngine e(CaseOf(With(Wshydd(), {{9, 0}})));
