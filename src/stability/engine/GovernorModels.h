@@ -2,7 +2,9 @@
 // IEEEG1 and WSIEG1 (four turbine stages for one or two shafts), IEESGO and the
 // cross-compound CRCMGV, the diesel governors DEGOV and DEGOV1, the sampled-data WESGOV, the
 // gas turbine governors GAST, GAST2A, GASTWD, URGS3T and GAST_GE, the general governors
-// GGOV1, GGOV2 and GGOV3, the wind turbine's WNDTRB, and TGOV5, SHAF25, W2301 and WNDTGE,
+// GGOV1, GGOV2 and GGOV3, the wind turbine's WNDTRB, the hydro governors HYGOV, HYGOV2, HYG3,
+// HYGOV4, PIDGOV, WPIDHY, IEEEG2 and IEEEG3 with the WECC WSHYDD and WSHYGP (and their WSCC
+// forms G2WSCC and GPWSCC), and TGOV5, SHAF25, W2301, WNDTGE, HYST1, WEHGOV and IEEEG3_GE,
 // which the engine reads but does not simulate.
 //
 // Every governor hands its machine the mechanical power on the machine's MVA base (models

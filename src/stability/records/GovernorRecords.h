@@ -1,9 +1,12 @@
 // The governor (turbine-governor) model records of a generator: the steam governors TGOV1,
 // TGOV2, TGOV3, IEEEG1, IEESGO and CRCMGV, the boiler-turbine TGOV5 and the multi-mass shaft
 // SHAF25, the gas turbine governors GAST (PTI form), GAST2A and GASTWD, the diesel governors
-// DEGOV and DEGOV1 and W2301, the general governors GGOV1, GGOV2 and GGOV3 and the wind
-// turbine governors WNDTGE and WNDTRB; the reader of a generator's governor list from the native case
-// file and the class lists the model choosers and the object-type registry use.
+// DEGOV and DEGOV1 and W2301, the general governors GGOV1, GGOV2 and GGOV3, the wind turbine
+// governors WNDTGE and WNDTRB, the hydro governors (HYGOV, HYGOV2, HYG3, HYGOV4, HYST1, PIDGOV,
+// WPIDHY, WEHGOV, WESGOV, IEEEG2 and IEEEG3 in its PTI and GE forms), the WSCC hydro governors
+// GPWSCC and G2WSCC and the WECC governors WSIEG1, URGS3T, GAST_GE, WSHYDD and WSHYGP; the
+// reader of a generator's governor list from the native case file and the class lists the
+// model choosers and the object-type registry use.
 //
 // Every model keeps its parameters in the vectors. What a model is (its name, id, engine
 // class, foreign support, its parameters with their headers, descriptions, defaults and
