@@ -69,7 +69,7 @@ class GovernorRecordsTest : public test::OneGenCaseTest {
 };
 
 TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
-  constexpr unsigned O = KyTSSupportOwn, P = KyTSSupportPTI, G = KyTSSupportGE;
+  constexpr unsigned O = KyTSSupportOwn, P = KyTSSupportPTI, G = KyTSSupportGE, B = KyTSSupportBPA;
   struct TRow {
     const char* Type;
     int Id;
@@ -124,6 +124,16 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
       {"GAST_GE", 3801, "GAST", O | G, true, 0, 35, 35, 34, 14, false, false, "TTxGASTGEGovernor", 5},
       {"WSHYDD", 3805, "WSHYDD", O | P, true, 0, 30, 0, 30, 30, false, false, "TTxWSHYDDGovernor", 9},
       {"WSHYGP", 3810, "WSHYGP", O | P, true, 0, 30, 0, 30, 30, false, false, "TTxWSHYGPGovernor", 7},
+      {"BPA_GG", 3900, "BPA_GG", O | B, true, 0, 8, 0, 8, 8, false, false, "TTxBPA_GG_Governor", 4},
+      {"BPA_GH", 3910, "BPA_GH", O | B, true, 0, 10, 0, 10, 10, false, false, "TTxBPA_GH_Governor", 4},
+      {"BPA_GWTW", 3930, "BPA_GWTW", O | B, true, 0, 7, 0, 7, 7, false, false, "TTxBPA_GWTW_Governor", 3},
+      {"BPA_GSTA", 3932, "BPA_GSTA", O | B, true, 0, 11, 0, 11, 11, false, false, "TTxBPA_GSTA_Governor", 3},
+      {"BPA_GSTB", 3934, "BPA_GSTB", O | B, true, 0, 16, 0, 16, 16, false, false, "TTxBPA_GSTB_Governor", 5},
+      {"BPA_GSTC", 3936, "BPA_GSTC", O | B, true, 0, 17, 0, 17, 17, false, false, "TTxBPA_GSTC_Governor", 6},
+      {"BPA_GLTB", 3940, "BPA_GLTB", O | B, true, 0, 18, 0, 18, 18, false, false, "TTxBPA_GLTB_Governor", 6},
+      {"BPA_GJGATB", 3942, "BPA_GJGATB", O | B, true, 1, 34, 0, 35, 35, false, false, "TTxBPA_GJGATB_Governor", 10},
+      {"BPA_GKGATB", 3944, "BPA_GKGATB", O | B, true, 2, 34, 0, 36, 36, false, false, "TTxBPA_GKGATB_Governor", 10},
+      {"BPA_GIGATB", 3946, "BPA_GIGATB", O | B, true, 2, 42, 0, 44, 44, false, false, "TTxBPA_GIGATB_Governor", 12},
   };
   const std::vector<const TTSModelClass*> classes = GroupClasses();
   ASSERT_EQ(classes.size(), std::size(rows));
@@ -172,7 +182,8 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
   EXPECT_EQ(names,
             "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD GGOV1 GGOV2 GGOV3 GPWSCC G2WSCC HYGOV HYGOV2 HYG3 HYGOV4 "
             "HYST1 PIDGOV WEHGOV WESGOV WPIDHY IEEEG1 IEEEG2 IEEEG3_PTI IEEEG3_GE IEESGO TGOV1 TGOV2 TGOV3 TGOV5 "
-            "SHAF25 W2301 WNDTGE WNDTRB WSIEG1 URGS3T GAST_GE WSHYDD WSHYGP ");
+            "SHAF25 W2301 WNDTGE WNDTRB WSIEG1 URGS3T GAST_GE WSHYDD WSHYGP BPA_GG BPA_GH BPA_GWTW BPA_GSTA "
+            "BPA_GSTB BPA_GSTC BPA_GLTB BPA_GJGATB BPA_GKGATB BPA_GIGATB ");
 }
 
 // Headers and descriptions as users see them, typing errors included; a field a model does
@@ -450,7 +461,7 @@ TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
       ASSERT_TRUE(stream.WriteValue(kSentinel));
       written.push_back(cls);
     }
-    EXPECT_EQ(written.size(), 38U);
+    EXPECT_EQ(written.size(), 48U);
     stream.SetPosition(0);
     TTxReader reader(stream);
     TTxGenObject gen(nullptr, nullptr);
