@@ -11,7 +11,6 @@
 // Counters: buses, machines, steps, wall seconds per simulated second.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -28,6 +27,7 @@
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSEngineClassRegistry.h"
 #include "stability/run/TSStudy.h"
+#include "stability/StudyTiming.h"
 
 namespace {
 
@@ -83,18 +83,9 @@ void RunStudy(benchmark::State& state, bool governors) {
   int machines = 0;
   TOPFSystem* ps = Prepared(state, machines, governors);
   if (ps == nullptr) return;
-  double wall = 0.0;
-  int points = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    std::string error;
-    if (!RunTransientStabilityStudy(ps->TSSolution(), 10.0, nullptr, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    points = ps->TSSolution().Results() != nullptr ? ps->TSSolution().Results()->TimePointCount() : 0;
-  }
+  const double wall = bench::TimeTenSecondStudy(state, *ps);
+  if (wall < 0.0) return;
+  const int points = ps->TSSolution().Results() != nullptr ? ps->TSSolution().Results()->TimePointCount() : 0;
   state.counters["buses"] = static_cast<double>(ps->Buses().size());
   state.counters["machines"] = machines;
   state.counters["stored_points"] = points;

@@ -88,6 +88,50 @@ class StabilityStudyTest : public ::testing::Test {
     return statements;
   }
 
+  // The four-machine case with the TGOV1 records of the units replaced by the records (each
+  // starting with its bus number), run from a script through a fault: every record is read,
+  // none is refused or starts outside a limit, and each unit starts at its machine's power
+  // (within the case's slow drift before the fault) and moves it after the fault.
+  template <std::size_t N>
+  void RunGovernorsFromAScript(const char* const (&governors)[N], const std::string& dyrName, const std::string& name) {
+    std::string dyr = FileText(folder_ / "kundur.dyr");
+    for (const char* record : governors) {
+      const std::string bus(1, record[0]);
+      const std::size_t at = dyr.find("      " + bus + " 'TGOV1'");
+      ASSERT_NE(at, std::string::npos) << bus;
+      dyr.replace(at, dyr.find('/', at) + 1 - at, record);
+    }
+    std::ofstream(folder_ / (dyrName + ".dyr")) << dyr;
+    std::ofstream(folder_ / (name + ".aux"))
+        << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"" << dyrName << ".dyr\", PTI);\n"
+        << "EnterMode(RUN);\n"
+           "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
+           "[4, 0.005, 2, 0.000001]);\n"
+           "SetData(Gen, [TSSaveGenPMech], [YES], \"\");\n"
+           "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
+        << "TSRun(4);\nTSSaveResults(\"" << name << ".csv\");\n}\n";
+    std::string output;
+    ASSERT_EQ(RunProgram(name + ".aux", output), 0) << output;
+    for (const char* notice : {"records of model", "governors with", "outside its limits", "off balance"})
+      EXPECT_EQ(output.find(notice), std::string::npos) << output;
+    std::string header;
+    const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / (name + ".csv")), header);
+    EXPECT_EQ(header, "Time,Gen '1' '1' TSGenPMech,Gen '2' '1' TSGenPMech,Gen '3' '1' TSGenPMech,Gen '4' '1' TSGenPMech");
+    ASSERT_GT(table.size(), 2U);
+    const std::vector<double>& first = table.front();
+    ASSERT_EQ(first.size(), 5U);
+    for (std::size_t k = 1; k < 5; ++k) {
+      double moved = 0.0;
+      for (const std::vector<double>& values : table) {
+        if (values[0] < 0.99) {
+          EXPECT_NEAR(values[k], first[k], 1e-3) << k << " at " << values[0];
+        }
+        moved = std::max(moved, std::fabs(values[k] - first[k]));
+      }
+      EXPECT_GT(moved, 1e-3) << k;
+    }
+  }
+
   test::TProgramCaptions captions_;
   fs::path folder_;
 };
@@ -309,43 +353,21 @@ TEST_F(StabilityStudyTest, TheGasTurbineAndGeneralGovernorsRunFromAScript) {
       "1.23 0.5 950 0.23 1000 /",
       "4 'GASTWD' 1 0.05 9 2 0 0.04 0.2 0 0 1.5 -0.13 0.01 0.77 1 0.05 1 0.4 0 0.2 0.8 15 2.5 450 3.3 700 550 -0.23 "
       "1.23 0.5 950 0.23 1000 0.1 /"};
-  std::string dyr = FileText(folder_ / "kundur.dyr");
-  for (const char* record : governors) {
-    const std::string bus(1, record[0]);
-    const std::size_t at = dyr.find("      " + bus + " 'TGOV1'");
-    ASSERT_NE(at, std::string::npos) << bus;
-    dyr.replace(at, dyr.find('/', at) + 1 - at, record);
-  }
-  std::ofstream(folder_ / "kundur_gas.dyr") << dyr;
-  std::ofstream(folder_ / "governors.aux")
-      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur_gas.dyr\", PTI);\n"
-         "EnterMode(RUN);\n"
-         "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
-         "[4, 0.005, 2, 0.000001]);\n"
-         "SetData(Gen, [TSSaveGenPMech], [YES], \"\");\n"
-         "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
-         "TSRun(4);\nTSSaveResults(\"governors.csv\");\n}\n";
-  std::string output;
-  ASSERT_EQ(RunProgram("governors.aux", output), 0) << output;
-  EXPECT_EQ(output.find("records of model"), std::string::npos) << output;
-  EXPECT_EQ(output.find("governors with"), std::string::npos) << output;
-  EXPECT_EQ(output.find("outside its limits"), std::string::npos) << output;
-  std::string header;
-  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "governors.csv"), header);
-  EXPECT_EQ(header, "Time,Gen '1' '1' TSGenPMech,Gen '2' '1' TSGenPMech,Gen '3' '1' TSGenPMech,Gen '4' '1' TSGenPMech");
-  ASSERT_GT(table.size(), 2U);
-  const std::vector<double>& first = table.front();
-  ASSERT_EQ(first.size(), 5U);
-  for (std::size_t k = 1; k < 5; ++k) {
-    double moved = 0.0;
-    for (const std::vector<double>& values : table) {
-      if (values[0] < 0.99) {
-        EXPECT_NEAR(values[k], first[k], 1e-3) << k << " at " << values[0];
-      }
-      moved = std::max(moved, std::fabs(values[k] - first[k]));
-    }
-    EXPECT_GT(moved, 1e-3) << k;
-  }
+  RunGovernorsFromAScript(governors, "kundur_gas", "governors");
+}
+
+// The hydro governors run from a script: the four-machine case with its TGOV1 records
+// replaced by a HYGOV (the twelve values of its PTI record), a PIDGOV, a WSHYDD and a HYGOV2
+// reads every one of them; each starts at its machine's power (within the slow drift of the
+// case before the fault) and moves it after the fault.
+TEST_F(StabilityStudyTest, TheHydroGovernorsRunFromAScript) {
+  const char* const governors[] = {
+      "1 'HYGOV' 1 0.04 0.3 5 0.05 0.5 0.2 1 0 1 1.2 0.5 0.05 /",
+      "2 'PIDGOV' 1 0 0.05 0.1 5 2 0.2 0.1 1 0 0 0.1 0 0.5 0.47 1 1 0 1 1.6 0.15 -0.15 0 /",
+      "3 'WSHYDD' 1 0 0 0.05 3 0.1 2 1.6 0.05 0.1 2 0.15 0.1 0.1 1 0 0 0 0 0.4 0.35 0.7 0.65 1 1 1.2 1.1 -1 0.5 "
+      "1.5 0 /",
+      "4 'HYGOV2' 1 1 0.5 0.03 0.3 200 2 0.07 1.28 0.64 6.1 0.36 0.04 0.172 1 0 0 /"};
+  RunGovernorsFromAScript(governors, "kundur_hydro", "hydro");
 }
 
 TEST_F(StabilityStudyTest, ABadDynamicsRecordEndsTheScriptNamingItsFileLineAndField) {

@@ -5,7 +5,7 @@
 // auxiliary file, "Transient Stability..." opens the run window in Run mode and its Run
 // button runs the fault study; the results table is the one the bundled script writes, byte
 // for byte; "Save GE Data" writes the GE dynamics file that "Load GE Data" reads back. The
-// gas turbine and general governors of a dynamics file are listed too.
+// gas turbine, general and hydro governors of a dynamics file are listed too.
 #include "journeys/JourneyTestCase.h"
 
 #include <QCheckBox>
@@ -118,6 +118,41 @@ class StabilityJourney : public test::JourneyTestCase {
     run->click();
     QApplication::processEvents();
     return form;
+  }
+  // The four-machine case with the units' TGOV1 records replaced by the records (each
+  // starting with its bus number) read through "Load PTI Data": the model types of the
+  // units' governors, sorted, and the governor display listing one row a unit, pictured.
+  template <std::size_t N>
+  std::vector<std::string> LoadReplacedGovernors(const char* const (&governors)[N], const std::string& name) {
+    std::vector<std::string> types;
+    if (!OpenSharedCase("cases/raw/kundur_v32_andes.raw")) return types;
+    TPowerSystem* ps = GetPowerSystem();
+    std::string text = FileText(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr");
+    for (const char* record : governors) {
+      const std::size_t at = text.find("      " + std::string(1, record[0]) + " 'TGOV1'");
+      if (at == std::string::npos) return types;
+      text.replace(at, text.find('/', at) + 1 - at, record);
+    }
+    const fs::path dyr = fs::path(::testing::TempDir()) / "journeys" / (name + ".dyr");
+    fs::create_directories(dyr.parent_path());
+    std::ofstream(dyr) << text;
+    ChooseInNextFileDialog(dyr.string());
+    if (!Press("dxBarBtnLoadTSPTIData")) return types;
+    EXPECT_EQ(Machines(*ps), 4);
+    for (const TGen* gen : ps->Gens())
+      if (const TTSGenericObject* governor = gen->GetTSModels()->Governors.GetActiveModel())
+        types.push_back(governor->ModelType());
+    std::sort(types.begin(), types.end());
+    TKyStringGridContainerForm* listing = OpenListing("dxbbtnGovernors");
+    EXPECT_NE(listing, nullptr);
+    if (listing == nullptr) return types;
+    EXPECT_EQ(listing->Grid().RecordCount(), 4);
+    listing->resize(1600, 220);
+    QApplication::processEvents();
+    const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / ("stability_" + name + ".png");
+    EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
+    listing->close();
+    return types;
   }
 };
 
@@ -448,10 +483,6 @@ TEST_F(StabilityJourney, TheStabilizersAreListedAndAnswerAFaultRunFromTheWindow)
 // The gas turbine and general governors read from a dynamics file through "Load PTI Data"
 // are listed in the governor display, one row a unit with its model.
 TEST_F(StabilityJourney, TheGasTurbineAndGeneralGovernorsAreListed) {
-  ASSERT_TRUE(OpenSharedCase("cases/raw/kundur_v32_andes.raw"));
-  TPowerSystem* ps = GetPowerSystem();
-  ASSERT_NE(ps, nullptr);
-  std::string text = FileText(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr");
   const char* const governors[] = {
       "1 'GAST' 1 0.05 0.4 0.1 3 1 2 1 0 0 /",
       "2 'GGOV1' 1 1 0 0.04 1 0.05 -0.05 10 2 0 1 1 0.15 0.5 1.5 0.2 0.5 0 0 3 1 1 1 0 1 -1 0.002 0.01 10 1 0 0 4 5 "
@@ -460,31 +491,21 @@ TEST_F(StabilityJourney, TheGasTurbineAndGeneralGovernorsAreListed) {
       "1.23 0.5 950 0.23 1000 /",
       "4 'GASTWD' 1 0.05 9 2 0 0.04 0.2 0 0 1.5 -0.13 0.01 0.77 1 0.05 1 0.4 0 0.2 0.8 15 2.5 450 3.3 700 550 -0.23 "
       "1.23 0.5 950 0.23 1000 0.1 /"};
-  for (const char* record : governors) {
-    const std::size_t at = text.find("      " + std::string(1, record[0]) + " 'TGOV1'");
-    ASSERT_NE(at, std::string::npos) << record;
-    text.replace(at, text.find('/', at) + 1 - at, record);
-  }
-  const fs::path dyr = fs::path(::testing::TempDir()) / "journeys" / "kundur_gas.dyr";
-  fs::create_directories(dyr.parent_path());
-  std::ofstream(dyr) << text;
-  ChooseInNextFileDialog(dyr.string());
-  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
-  EXPECT_EQ(Machines(*ps), 4);
-  std::vector<std::string> types;
-  for (const TGen* gen : ps->Gens())
-    if (const TTSGenericObject* governor = gen->GetTSModels()->Governors.GetActiveModel())
-      types.push_back(governor->ModelType());
-  std::sort(types.begin(), types.end());
-  EXPECT_EQ(types, (std::vector<std::string>{"GAST2A", "GASTWD", "GAST_PTI", "GGOV1"}));
-  TKyStringGridContainerForm* listing = OpenListing("dxbbtnGovernors");
-  ASSERT_NE(listing, nullptr);
-  EXPECT_EQ(listing->Grid().RecordCount(), 4);
-  listing->resize(1600, 220);
-  QApplication::processEvents();
-  const fs::path picture = fs::path(::testing::TempDir()) / "journeys" / "stability_gas_governors.png";
-  EXPECT_TRUE(listing->grab().save(QString::fromStdString(picture.string()), "PNG"));
-  listing->close();
+  EXPECT_EQ(LoadReplacedGovernors(governors, "gas_governors"),
+            (std::vector<std::string>{"GAST2A", "GASTWD", "GAST_PTI", "GGOV1"}));
+}
+
+// The hydro governors read from a dynamics file through "Load PTI Data" are listed in the
+// governor display, one row a unit with its model.
+TEST_F(StabilityJourney, TheHydroGovernorsAreListed) {
+  const char* const governors[] = {
+      "1 'HYGOV' 1 0.04 0.3 5 0.05 0.5 0.2 1 0 1 1.2 0.5 0.05 /",
+      "2 'PIDGOV' 1 0 0.05 0.1 5 2 0.2 0.1 1 0 0 0.1 0 0.5 0.47 1 1 0 1 1.6 0.15 -0.15 0 /",
+      "3 'WSHYDD' 1 0 0 0.05 3 0.1 2 1.6 0.05 0.1 2 0.15 0.1 0.1 1 0 0 0 0 0.4 0.35 0.7 0.65 1 1 1.2 1.1 -1 0.5 "
+      "1.5 0 /",
+      "4 'IEEEG3' 1 0.2 0.04 0.1 -0.1 1 0 0.05 0.5 5 1 0.5 1 1.5 1 /"};
+  EXPECT_EQ(LoadReplacedGovernors(governors, "hydro_governors"),
+            (std::vector<std::string>{"HYGOV", "IEEEG3_PTI", "PIDGOV", "WSHYDD"}));
 }
 
 }  // namespace stability_journey

@@ -227,7 +227,22 @@ constexpr TKeptLayout KeptLayout(std::int16_t id) {
     case 3110: return {0, 49};
     case 3190: return {2, 103};
     case 3610: return {0, 35};
+    case 3046: return {0, 20};
+    case 3048: return {1, 49};
+    case 3061: return {0, 30};
     default: return {0, 14};
+  }
+}
+
+constexpr const char* KeptName(std::int16_t id) {
+  switch (id) {
+    case 3110: return "TGOV5";
+    case 3190: return "SHAF25";
+    case 3610: return "WNDTGE";
+    case 3046: return "HYST1";
+    case 3048: return "WEHGOV";
+    case 3061: return "IEEEG3_GE";
+    default: return "W2301";
   }
 }
 
@@ -253,7 +268,7 @@ TTxClassInfo TxGovernorClassInfo(std::int16_t id, const char* name, std::vector<
 template <std::int16_t Id>
 const TTxClassInfo& TTxKeptGovernor<Id>::Class() {
   static const TTxClassInfo info =
-      TxGovernorClassInfo(Id, Id == 3110 ? "TGOV5" : (Id == 3190 ? "SHAF25" : (Id == 3610 ? "WNDTGE" : "W2301")), {}, {});
+      TxGovernorClassInfo(Id, KeptName(Id), {}, {});
   return info;
 }
 
@@ -277,6 +292,9 @@ template class TTxKeptGovernor<3110>;
 template class TTxKeptGovernor<3190>;
 template class TTxKeptGovernor<3300>;
 template class TTxKeptGovernor<3610>;
+template class TTxKeptGovernor<3046>;
+template class TTxKeptGovernor<3048>;
+template class TTxKeptGovernor<3061>;
 
 // ---- Factory ----
 
@@ -305,6 +323,21 @@ std::unique_ptr<TTxDynamicGenObject> MakeGovernorModel(std::int16_t id, TTxPower
     case 3700: return std::make_unique<TTxWSIEG1Governor>(ps, gen);
     case 3800: return std::make_unique<TTxURGS3TGovernor>(ps, gen);
     case 3801: return std::make_unique<TTxGASTGEGovernor>(ps, gen);
+    case 3030: return std::make_unique<TTxGPWSCCGovernor>(ps, gen);
+    case 3032: return std::make_unique<TTxG2WSCCGovernor>(ps, gen);
+    case 3040: return std::make_unique<TTxHYGOVGovernor>(ps, gen);
+    case 3041: return std::make_unique<TTxHYGOV2Governor>(ps, gen);
+    case 3042: return std::make_unique<TTxHYG3Governor>(ps, gen);
+    case 3044: return std::make_unique<TTxHYGOV4Governor>(ps, gen);
+    case 3046: return std::make_unique<TTxHYST1Governor>(ps, gen);
+    case 3047: return std::make_unique<TTxPIDGOVGovernor>(ps, gen);
+    case 3048: return std::make_unique<TTxWEHGOVGovernor>(ps, gen);
+    case 3049: return std::make_unique<TTxWPIDHYGovernor>(ps, gen);
+    case 3055: return std::make_unique<TTxIEEEG2Governor>(ps, gen);
+    case 3060: return std::make_unique<TTxIEEEG3Governor>(ps, gen);
+    case 3061: return std::make_unique<TTxIEEEG3_GE_Governor>(ps, gen);
+    case 3805: return std::make_unique<TTxWSHYDDGovernor>(ps, gen);
+    case 3810: return std::make_unique<TTxWSHYGPGovernor>(ps, gen);
     case 3900: return std::make_unique<TTxBPAGGGovernor>(ps, gen);
     case 3910: return std::make_unique<TTxBPAGHGovernor>(ps, gen);
     case 3930: return std::make_unique<TTxBPAGWTWGovernor>(ps, gen);
@@ -338,6 +371,21 @@ const std::vector<std::pair<const char*, const TTxClassInfo*>>& TxGovernorModelC
       {"TTxGASTGEGovernor", &TTxGASTGEGovernor::Class()},
       {"TTxWndtrbGovernor", &TTxWndtrbGovernor::Class()},
       {"TTxWndtgeGovernor", &TTxWndtgeGovernor::Class()},
+      {"TTxHYGOVGovernor", &TTxHYGOVGovernor::Class()},
+      {"TTxHYGOV2Governor", &TTxHYGOV2Governor::Class()},
+      {"TTxHYG3Governor", &TTxHYG3Governor::Class()},
+      {"TTxHYGOV4Governor", &TTxHYGOV4Governor::Class()},
+      {"TTxHYST1Governor", &TTxHYST1Governor::Class()},
+      {"TTxPIDGOVGovernor", &TTxPIDGOVGovernor::Class()},
+      {"TTxWPIDHYGovernor", &TTxWPIDHYGovernor::Class()},
+      {"TTxWEHGOVGovernor", &TTxWEHGOVGovernor::Class()},
+      {"TTxIEEEG2Governor", &TTxIEEEG2Governor::Class()},
+      {"TTxIEEEG3Governor", &TTxIEEEG3Governor::Class()},
+      {"TTxIEEEG3_GE_Governor", &TTxIEEEG3_GE_Governor::Class()},
+      {"TTxWSHYDDGovernor", &TTxWSHYDDGovernor::Class()},
+      {"TTxG2WSCCGovernor", &TTxG2WSCCGovernor::Class()},
+      {"TTxWSHYGPGovernor", &TTxWSHYGPGovernor::Class()},
+      {"TTxGPWSCCGovernor", &TTxGPWSCCGovernor::Class()},
       {"TTxBPA_GG_Governor", &TTxBPAGGGovernor::Class()},
       {"TTxBPA_GH_Governor", &TTxBPAGHGovernor::Class()},
       {"TTxBPA_GWTW_Governor", &TTxBPAGWTWGovernor::Class()},

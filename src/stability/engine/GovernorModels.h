@@ -2,7 +2,9 @@
 // IEEEG1 and WSIEG1 (four turbine stages for one or two shafts), IEESGO and the
 // cross-compound CRCMGV, the diesel governors DEGOV and DEGOV1, the sampled-data WESGOV, the
 // gas turbine governors GAST, GAST2A, GASTWD, URGS3T and GAST_GE, the general governors
-// GGOV1, GGOV2 and GGOV3, the wind turbine's WNDTRB, and TGOV5, SHAF25, W2301 and WNDTGE,
+// GGOV1, GGOV2 and GGOV3, the wind turbine's WNDTRB, the hydro governors HYGOV, HYGOV2, HYG3,
+// HYGOV4, PIDGOV, WPIDHY, IEEEG2 and IEEEG3 with the WECC WSHYDD and WSHYGP (and their WSCC
+// forms G2WSCC and GPWSCC), and TGOV5, SHAF25, W2301, WNDTGE, HYST1, WEHGOV and IEEEG3_GE,
 // which the engine reads but does not simulate.
 //
 // Every governor hands its machine the mechanical power on the machine's MVA base (models
@@ -663,6 +665,326 @@ class TTxGASTGEGovernor : public TTxURGS3TGovernor {
   int Singles() const override { return 35; }
 };
 
+// ---- Hydro governors ----
+
+// What the hydro governors share: a gate curve (gate to flow or power) whose pairs are
+// kept only while their gate rises, emptied when nothing but (0, 0) is left; a backlash on
+// the gate; and the head of the nonlinear penstock, 0 at a closed gate.
+struct TTxWeccHydroValues;
+struct TTxWeccHydroLayout;
+
+class TTxHydroGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static double DeadBandValue(double band, double value) { return DeadBand(band, value); }
+
+  std::optional<TKyPieceWiseLinearFunctionObject> Curve;
+  mutable std::unique_ptr<TTxBackLash> Backlash;
+
+  double CurveValue(double x) const { return Curve ? Curve->ValueAt(x) : x; }
+  double CurveInverse(double y) const { return Curve ? Curve->InverseAt(y) : y; }
+  // The backlash output for the present gate (the gate itself before the start).
+  double BacklashOutput(double g) const { return Backlash ? Backlash->ApplyBacklash(g) : g; }
+
+ protected:
+  // Offers the next pair (gate, then flow or power) to the curve.
+  void AddCurvePoint(double gate, double value);
+  void ReadCurvePairs(int pairs);
+  // The gate-to-power curve of PIDGOV and WPIDHY from its six values.
+  void ReadFourPointCurve();
+  void FinishCurve();
+  // (q / G(g))^2, 0 at a closed gate or where the curve gives no opening.
+  double Head(double q, double g) const;
+  // Refuses a start whose gate, found from the curve for a wanted opening, gives none (the
+  // head would divide by 0); true when refused.
+  bool RefuseClosedCurve(TTxMessages& messages, double g0, double opening);
+  // A state answered by a block's output (not a state then).
+  static double BlockValue(const TTxPolyIntegrationObject& block, bool& valid) {
+    valid = false;
+    return block.BlockOutput();
+  }
+  // value clamped to [low, high] unless the integrator's limits are off (no report).
+  double Clamped(double value, double low, double high) const;
+  // Reads a WECC hydro record of the layout into the values and the curve.
+  bool ReadWeccHydro(TTxReader& reader, int version, const TTxWeccHydroLayout& layout, int singles,
+                     TTxWeccHydroValues& v);
+  // The first-order turbine of the WECC hydro governors, scaled from the rating to the machine.
+  TTxPolyIntegrationObject WeccTurbine(const TTxWeccHydroValues& v) const;
+};
+
+// HYGOV: a filter, the PI "Desired Gate" held within its limits as a block output, the gate
+// servo and the nonlinear penstock; it works on its rating Trate.
+class TTxHYGOVGovernor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float Rperm = 0, InvTf = 0, InvTg = 0, Velm = 0, Gmax = 0, Gmin = 0, InvTw = 0, At = 0, Dturb = 0, Qnl = 0,
+        Trate = 0;
+  TTxPolyIntegrationObject DesiredGate = Block("Desired Gate");
+
+ protected:
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
+// HYGOV2: linear blocks on the machine base; windup limits on the gate and its velocity.
+class TTxHYGOV2Governor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float R = 0, VgMax = 0, Gmax = 0, Gmin = 0, Pmax = 0;
+  TTxPolyIntegrationObject Filter = Block("Filter");
+  TTxPolyIntegrationObject Governor = Block("Governor");
+  TTxPolyIntegrationObject GovernorSpeed = Block("Governor Speed");
+  TTxPolyIntegrationObject Droop = Block("Droop");
+  TTxPolyIntegrationObject Penstock = Block("Penstock");
+
+ protected:
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+};
+
+// HYG3: a PID (Cflag > 0) or double-derivative regulator, the valve servo and the gate
+// (state limits), a backlash, the gate curve and the nonlinear penstock at head H0.
+class TTxHYG3Governor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float Pmax = 0, Pmin = 0, Cflag = 0, Rgate = 0, Relec = 0, InvTd = 0, InvTp = 0, Velop = 0, Velcl = 0, K2 = 0,
+        Ki = 0, Kg = 0, InvTt = 0, Db1 = 0, Db2 = 0, InvTw = 0, At = 0, Dturb = 0, Qnl = 0, H0 = 0, Trate = 0;
+  TTxPolyIntegrationObject Derivative1 = Block("Derivative 1");
+  TTxPolyIntegrationObject Derivative2 = Block("Derivative 2");
+
+  // The regulator output at the present states.
+  double RegulatorOutput() const;
+
+ protected:
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+
+ private:
+  double SensedPower() const { return GenElectricalPower() * MachineBaseMVA() / Trate; }
+};
+
+// HYGOV4: a pilot valve, the gate with a velocity limit by value and a position limit on
+// the state, permanent and transient droop on the backlash gate, the nonlinear penstock.
+class TTxHYGOV4Governor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float InvTg = 0, InvTp = 0, Uo = 0, Uc = 0, Pmax = 0, Pmin = 0, Rperm = 0, InvTw = 0, At = 0, Dturb = 0, Hdam = 0,
+        Qnl = 0, Db1 = 0, Db2 = 0, Trate = 0;
+  TTxPolyIntegrationObject RTemp = Block("R temp");
+
+ protected:
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+
+ private:
+  double Error() const;
+};
+
+// PIDGOV: droop from the gate or the electrical power, PI and derivative paths with two
+// lags, the gate servo, a four-point gate-to-power curve and a linear water hammer.
+class TTxPIDGOVGovernor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  std::int32_t Feedback = 0;
+  float Rperm = 0, InvTreg = 0, InvTa = 0, InvTb = 0, Dturb = 0, Gmax = 0, Gmin = 0, Velmax = 0, Velmin = 0,
+        Trate = 0;
+  TTxPolyIntegrationObject PI = Block("PI");
+  TTxPolyIntegrationObject Derivative = Block("Derivative");
+  TTxPolyIntegrationObject Water = Block("Water");
+
+ protected:
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+
+ private:
+  double Droop() const;
+};
+
+// WPIDHY: electrical-power droop, a PID with a double lag, a gate integrating a washout of
+// it, a four-point curve, a linear water hammer and a power limit; all windup limits.
+class TTxWPIDHYGovernor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float InvTreg = 0, Reg = 0, Velmax = 0, Velmin = 0, Gmax = 0, Gmin = 0, Pmax = 0, Pmin = 0, D = 0;
+  TTxPolyIntegrationObject Velocity = Block("Velocity");
+  TTxPolyIntegrationObject Water = Block("Water");
+  TTxPolyIntegrationObject PID = Block("PID");
+
+ protected:
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+};
+
+// IEEEG2: a second-order governor, a windup power limit and a linear water hammer.
+class TTxIEEEG2Governor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float Pmax = 0, Pmin = 0;
+  TTxPolyIntegrationObject Governor = Block("Governor");
+  TTxPolyIntegrationObject Turbine = Block("Turbine");
+
+ protected:
+  double TurbinePower() const override { return Turbine.BlockOutput(); }
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+};
+
+// IEEEG3: pilot valve and servomotor (state limits on velocity and gate), permanent and
+// transient droop, the linearised turbine of A11, A13, A21 and A23.
+class TTxIEEEG3Governor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+
+  float Tg = 0, C = 0, Uo = 0, Uc = 0, Pmax = 0, Pmin = 0, Rperm = 0, A23 = 0;
+  TTxPolyIntegrationObject Turbine = Block("Turbine");
+  TTxPolyIntegrationObject TransientDroop = Block("Transient Droop");
+
+ protected:
+  double TurbinePower() const override { return Turbine.BlockOutput(); }
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
+// The values of the WECC hydro governors and the places they take in each record.
+struct TTxWeccHydroValues {
+  float Db1 = 0, InvTd = 0, Tf = 0, K1 = 0, K2 = 0, Kd = 0, Kp = 0, Ki = 0, R = 0, InvTt = 0, Kg = 0, InvTp = 0,
+        Velop = 0, Velcl = 0, Pmax = 0, Pmin = 0, Db2 = 0, Aturb = 0, Bturb = 0, Tturb = 0, Rating = 0;
+};
+
+// WSHYDD (and G2WSCC, its record in another order with a sixth curve point): derivative and
+// double-derivative terms on the filtered speed, an integrator with droop on the sensed
+// power or on itself, the valve servo and gate (state limits), backlash, curve and turbine.
+class TTxWSHYDDGovernor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+  double OtherOutputValue(int index) const override;
+
+  TTxWeccHydroValues V;
+  TTxPolyIntegrationObject Derivative = Block("Derivative");
+  TTxPolyIntegrationObject DoubleDerivative = Block("Double Derivative");
+  TTxPolyIntegrationObject Turbine = Block("Turbine");
+
+ protected:
+  // Reads the record into V and the curve; G2WSCC reads its own order.
+  virtual bool ReadValuesOfRecord(TTxReader& reader, int version);
+  double TurbinePower() const override { return Turbine.BlockOutput(); }
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
+class TTxG2WSCCGovernor : public TTxWSHYDDGovernor {
+ public:
+  using TTxWSHYDDGovernor::TTxWSHYDDGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+
+ protected:
+  bool ReadValuesOfRecord(TTxReader& reader, int version) override;
+};
+
+// WSHYGP (and GPWSCC): a PID regulator with droop on the sensed power or on its output, the
+// valve servo and gate, backlash, curve and turbine.
+class TTxWSHYGPGovernor : public TTxHydroGovernor {
+ public:
+  using TTxHydroGovernor::TTxHydroGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+  double OtherOutputValue(int index) const override;
+
+  TTxWeccHydroValues V;
+  TTxPolyIntegrationObject Derivative = Block("Derivative");
+  TTxPolyIntegrationObject Turbine = Block("Turbine");
+
+  // The regulator output at the present states.
+  double RegulatorOutput() const;
+
+ protected:
+  virtual bool ReadValuesOfRecord(TTxReader& reader, int version);
+  double TurbinePower() const override { return Turbine.BlockOutput(); }
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+
+ private:
+  double Error(double u) const;
+};
+
+class TTxGPWSCCGovernor : public TTxWSHYGPGovernor {
+ public:
+  using TTxWSHYGPGovernor::TTxWSHYGPGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+
+ protected:
+  bool ReadValuesOfRecord(TTxReader& reader, int version) override;
+};
+
 // ---- Wind turbines ----
 
 // WNDTRB: a blade-pitch controller driven by the wind input (0 in this engine, so at rest
@@ -691,8 +1013,8 @@ class TTxWndtrbGovernor : public TTxGovernorModel {
 
 // ---- Read, not simulated ----
 
-// TGOV5, SHAF25, W2301 and WNDTGE: their values are read and kept; the generator keeps its
-// initial mechanical power, with a notice.
+// TGOV5, SHAF25, W2301, WNDTGE and the hydro HYST1, WEHGOV and IEEEG3_GE: their values are
+// read and kept; the generator keeps its initial mechanical power, with a notice.
 template <std::int16_t Id>
 class TTxKeptGovernor : public TTxGovernorModel {
  public:
@@ -709,6 +1031,9 @@ using TTxTGov5Governor = TTxKeptGovernor<3110>;
 using TTxShaf25Governor = TTxKeptGovernor<3190>;
 using TTxW2301Governor = TTxKeptGovernor<3300>;
 using TTxWndtgeGovernor = TTxKeptGovernor<3610>;
+using TTxHYST1Governor = TTxKeptGovernor<3046>;
+using TTxWEHGOVGovernor = TTxKeptGovernor<3048>;
+using TTxIEEEG3_GE_Governor = TTxKeptGovernor<3061>;
 
 // ---- The BPA card governors (GovernorsBPA.cpp) ----
 //

@@ -362,4 +362,45 @@ std::optional<std::string> WindFamilyDescription(std::uint16_t fieldType, int su
   return it->second;
 }
 
+namespace {
+
+std::uint16_t GovernorFamilyField(const char* name) {
+  const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(name);
+  return type ? *type : std::uint16_t{0};
+}
+
+}  // namespace
+
+std::optional<std::string> HydroFamilyHeader(std::uint16_t fieldType, int sub) {
+  static const std::uint16_t gv = GovernorFamilyField("TSGv"), pgv = GovernorFamilyField("TSPgv");
+  if (sub != 0) return std::nullopt;
+  if (fieldType == gv) return "Gv0";
+  if (fieldType == pgv) return "Pgv0";
+  return std::nullopt;
+}
+
+std::optional<std::string> HydroFamilyDescription(std::uint16_t fieldType, int sub) {
+  static const std::uint16_t ta = GovernorFamilyField("TSTa"), tb = GovernorFamilyField("TSTb"),
+                             tf = GovernorFamilyField("TSTf"), at = GovernorFamilyField("TSAt"),
+                             k = GovernorFamilyField("TSK"), tp = GovernorFamilyField("TSTp");
+  if (fieldType == ta) return "Governor high frequency cutoff time constant";
+  if (fieldType == tb) return "Gate servo time constant";
+  if (fieldType == tf) return "Filter time constant, sec";
+  if (fieldType == at) return "Turbine gain, pu";
+  if (fieldType == k) {
+    if (sub == 1) return "Double derivative gain, pu";
+    if (sub == 2) return "Double derivative gain, pu, if Cflag = -1";
+    return kNone;
+  }
+  if (fieldType == tp) return "Lead time constant, sec";
+  return std::nullopt;
+}
+
+std::optional<std::string> WSCCFamilyDescription(std::uint16_t fieldType, int) {
+  static const std::uint16_t eps = GovernorFamilyField("TSEps"), r = GovernorFamilyField("TSR");
+  if (fieldType == eps) return "Unintentional db hysteresis, Hz";
+  if (fieldType == r) return "Governor control flag";
+  return std::nullopt;
+}
+
 }  // namespace ky

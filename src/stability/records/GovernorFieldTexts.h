@@ -44,5 +44,11 @@ const TGovernorFieldText* GovernorFieldTextOf(std::uint16_t fieldType);
 std::optional<std::string> GasTurbineFamilyDescription(std::uint16_t fieldType, int sub);
 // The same for the wind turbine family.
 std::optional<std::string> WindFamilyDescription(std::uint16_t fieldType, int sub);
+// The header the hydro family gives a field type at a sub-index (its gain tables start at
+// point 0); nothing when the governor table answers.
+std::optional<std::string> HydroFamilyHeader(std::uint16_t fieldType, int sub);
+// The descriptions of the hydro family and of the WSCC hydro family.
+std::optional<std::string> HydroFamilyDescription(std::uint16_t fieldType, int sub);
+std::optional<std::string> WSCCFamilyDescription(std::uint16_t fieldType, int sub);
 
 }  // namespace ky

@@ -63,12 +63,12 @@ TGovParam P(const char* field, int sub, const char* header, const char* descript
   return p;
 }
 
-enum class TFamily : std::uint8_t { Plain, GasTurbine, Wind, BPA };
+enum class TFamily : std::uint8_t { Plain, GasTurbine, Wind, Hydro, WSCC, BPA };
 
 // The default a GE record's missing position takes, with the note the reader shows.
 struct TGEMissing {
   int Position;
-  const char* Note;
+  std::string Note;
   double Value;
 };
 
@@ -94,14 +94,21 @@ struct TGovSheet {
   std::vector<int> GEPositions = {};
   int GEMin = -1;
   std::vector<TGEMissing> Missing = {};
+  // A missing GE position that takes the value found at another one (to, from).
+  std::vector<std::pair<int, int>> MissingCopies = {};
+  // GE positions that map to no parameter and read as a constant.
+  std::vector<std::pair<int, double>> GEConstants = {};
+  // The powers of a gate curve (the last one checked): all 0 leave no steady state.
+  std::vector<int> CurvePowers = {};
 };
 
 // The twelve parameters of a six-point gain table starting at firstIndex, with the (Gv,
 // Pgv) defaults when given.
-void AddGainTable(std::vector<TGovParam>& params, int firstIndex, const std::vector<double>& defaults) {
-  for (int d = 0; d < 12; ++d) {
+void AddGainTable(std::vector<TGovParam>& params, int firstIndex, const std::vector<double>& defaults,
+                  int firstSub = 1, int points = 6) {
+  for (int d = 0; d < 2 * points; ++d) {
     TGovParam p;
-    NonlinearGainParameterByIndex(firstIndex + d, firstIndex, 1, p.Sub, p.Field);
+    NonlinearGainParameterByIndex(firstIndex + d, firstIndex, firstSub, p.Sub, p.Field);
     if (!defaults.empty()) p.Default = defaults[static_cast<std::size_t>(d)];
     params.push_back(std::move(p));
   }
@@ -584,6 +591,412 @@ TGovSheet WNDTRBSheet() {
   return s;
 }
 
+// ---- Hydro governors ----
+
+const char* const kHyRperm = "Permanent droop, pu";
+const char* const kHyRtemp = "Temporary droop, pu";
+const char* const kHyTr = "Washout time constant, sec";
+const char* const kHyTf = "Filter time constant, sec";
+const char* const kHyTg = "Gate servo time constant, sec";
+const char* const kHyGmax = "Maximum gate velocity, pu of mwcap";
+const char* const kHyGmin = "Minimum gate velocity, pu of mwcap";
+const char* const kHyTw = "Water inertia time constant, sec";
+const char* const kHyAt = "Turbine gain, pu";
+const char* const kHyDturb = "Turbine damping coefficient, pu";
+const char* const kHyQnl = "No-load flow at nominal head, pu";
+const char* const kHyDb1 = "Intentional deadband width, Hz";
+const char* const kHyEps = "Intentional db hysteresis, Hz";
+const char* const kHyDb2 = " Unintentional deadband, MW";
+const char* const kHyHdam = "Head available at dam, pu";
+const char* const kHyPmaxGate = "Maximum gate opening, pu of mwcap";
+const char* const kHyPminGate = "Minimum gate opening, pu of mwcap";
+const char* const kHyTp = "Lead time constant, sec";
+const char* const kHyTreg = "Input time  constant of governor, sec";
+const char* const kHyKp = "Proportional gain, pu";
+const char* const kHyKi = "Integral gain, pu";
+const char* const kHyKd = "Derivative gain, pu";
+const char* const kHyTa = "Governor high frequency cutoff time constant";
+const char* const kHyTb = "Gate servo time constant";
+const char* const kHyVelmax = "Max gate opening velocity, pu/sec";
+const char* const kHyVelmin = "Min gate opening velocity, pu/sec";
+const char* const kHyVelop = "Maximum gate opening velocity, pu/sec";
+const char* const kHyVelcl = "Maximum gate closing velocity, pu/sec";
+const char* const kHyKg = "Gate servo gain, pu";
+const char* const kHyTt = "Power feedback time constant, sec";
+const char* const kHyTd = "Input filter time constant, sec";
+const char* const kHyTturb = "Turbine time constant, sec";
+const char* const kHyAturb = "Turbine numerator multiplier";
+const char* const kHyBturb = "Turbine denominator multiplier";
+
+// The Kaplan blade values after the head at the dam: six servo points, the factor and the
+// time constant.
+void AddBladeValues(std::vector<TGovParam>& params) {
+  for (int k = 0; k <= 5; ++k) {
+    const std::string n = std::to_string(k);
+    params.push_back(P("TSBgv", k, ("Bgv" + n).c_str(), ("Kaplan blade servo point " + n + ", pu").c_str(), kNoDefault));
+  }
+  params.push_back(P("TSBmax", 0, "Bmax", "Maximum blade adjustment factor", kNoDefault));
+  params.push_back(P("TSTblade", 0, "Tblade", "Blade servo time constant, sec", 100));
+}
+
+// Missing positions from..to that set value, without a note.
+void AddSilentMissing(std::vector<TGEMissing>& missing, int from, int to, double value) {
+  for (int p = from; p <= to; ++p) missing.push_back({p, "", value});
+}
+
+TGovSheet HYGOVSheet() {
+  TGovSheet s{"HYGOV", "", 3040, kOwnPTIGE, true, "TTxHYGOVGovernor", TFamily::Hydro, 0,
+              {P("TSRperm", 0, "Rperm", kHyRperm, 0.04), P("TSRtemp", 0, "Rtemp", kHyRtemp, 0.3),
+               P("TSTr", 0, "Tr", kHyTr, 5, TCheck::Step), P("TSTf", 0, "Tf", kHyTf, 0.05, TCheck::Step),
+               P("TSTg", 0, "Tg", kHyTg, 0.5, TCheck::Step),
+               P("TSVelm", 0, "Velm", "Maximum gate velocity, pu/sec", 0.2), P("TSGmax", 0, "Gmax", kHyGmax, 1),
+               P("TSGmin", 0, "Gmin", kHyGmin, 0), P("TSTw", 0, "Tw", kHyTw, 1, TCheck::Step),
+               P("TSAt", 0, "At", kHyAt, 1.2), P("TSDturb", 0, "Dturb", kHyDturb, 0.5), P("TSQnl", 0, "Qnl", kHyQnl, 0.05),
+               P("TSTtur", 0, "Ttur", "Turbine trip flag", 0.5),
+               P("TSTn", 0, "Tn", "Lag time constant, sec", kNoDefault),
+               P("TSTnp", 0, "Tnp", "Lead time constant, sec", kNoDefault), P("TSDb", 1, "db1", kHyDb1, kNoDefault),
+               P("TSEps", 0, "Eps", kHyEps, kNoDefault), P("TSDb", 2, "db2", kHyDb2, kNoDefault)},
+              40, 39, 12, true};
+  AddGainTable(s.Params, 19, {}, 0);
+  s.Params.push_back(P("TSHdam", 0, "Hdam", kHyHdam, 1));
+  AddBladeValues(s.Params);
+  s.Params.push_back(P("TSTrate", 0, "Trate", kTrate, 0));
+  AddSilentMissing(s.Missing, 13, 30, 0);
+  s.Missing.push_back({31, "", 1});
+  AddSilentMissing(s.Missing, 32, 36, 0);
+  s.Missing.push_back({37, "", 100});
+  return s;
+}
+
+TGovSheet HYGOV2Sheet() {
+  return {"HYGOV2", "", 3041, kOwnPTI, true, "TTxHYGOV2Governor", TFamily::Hydro, 0,
+          {P("TSKp", 0, "Kp", kHyKp, 1), P("TSKi", 0, "Ki", kHyKi, 0), P("TSKa", 0, "Ka", "Governor gain", 0.03),
+           P("TST", 1, "T1", "Governor mechanism time constant, sec", 0.3),
+           P("TST", 2, "T2", "Turbine power time constant, sec", 200),
+           P("TST", 3, "T3", "Turbine exhaust temperature time constant, sec", 2, TCheck::Step),
+           P("TST", 4, "T4", "Governor lead time constant, sec", 0.07, TCheck::Step),
+           P("TST", 5, "T5", "Governor lag time constant, sec", 1.28),
+           P("TST", 6, "T6", "T, sec", 0.64, TCheck::Step), P("TSTr", 0, "Tr", kHyTr, 6.1, TCheck::Step),
+           P("TSRtemp", 0, "Rtemp", kHyRtemp, 0.36), P("TSR", 0, "R", kHyRperm, 0.04),
+           P("TSVgMax", 0, nullptr, nullptr, 0.172), P("TSGmax", 0, "Gmax", kHyGmax, 1),
+           P("TSGmin", 0, "Gmin", kHyGmin, 0), P("TSPmax", 0, "Pmax", kHyPmaxGate, kNoDefault)}};
+}
+
+TGovSheet HYG3Sheet() {
+  TGovSheet s{"HYG3", "", 3042, kOwnGE, true, "TTxHYG3Governor", TFamily::Hydro, 0,
+              {P("TSPmax", 0, "Pmax", kHyPmaxGate, 1), P("TSPmin", 0, "Pmin", kHyPminGate, 0),
+               P("TSCflag", 0, "Cflag", "Governor control flag, 1=PID, -1=Double Derivative", 1),
+               P("TSRgate", 0, "Rgate", "Steady-state droop, pu for governor output feedback", 0),
+               P("TSRelec", 0, "Relec", "Steady-state droop, pu, for electric power feedback", 0.05),
+               P("TSTd", 0, "Td", kHyTd, 0.05), P("TSTf", 0, "Tf", kHyTf, 0.1), P("TSTp", 0, "Tp", kHyTp, 0.05),
+               P("TSVelop", 0, "Velopen", kHyVelop, 0.2), P("TSVelcl", 0, "Velclose", kHyVelcl, -0.2),
+               P("TSK", 1, "K1", "Double derivative gain, pu", 0.01),
+               P("TSK", 2, "K2", "Double derivative gain, pu, if Cflag = -1", 2.5), P("TSKi", 0, "Ki", kHyKi, 0.5),
+               P("TSKg", 0, "Kg", kHyKg, 2), P("TSTt", 0, "Tt", kHyTt, 0.2), P("TSDb", 1, "db1", kHyDb1, 0),
+               P("TSEps", 0, "Eps", kHyEps, 0), P("TSDb", 2, "db2", kHyDb2, 0), P("TSTw", 0, "Tw", kHyTw, 1, TCheck::Step),
+               P("TSAt", 0, "At", kHyAt, 1.2, TCheck::Step), P("TSDturb", 0, "Dturb", kHyDturb, 0.2),
+               P("TSQnl", 0, "Qnl", kHyQnl, 0.08), P("TSH", 0, "H0", "Turbine nominal head, pu", 1)},
+              36, 35, 23};
+  AddGainTable(s.Params, 24, {});
+  s.Params.push_back(P("TSTrate", 0, "Trate", kTrate, 0));
+  for (int pos = 24; pos <= 35; ++pos) {
+    const std::string n = std::to_string((pos - 24) / 2 + 1);
+    s.Missing.push_back({pos, pos % 2 == 0 ? " [Gv" + n + "=0]" : " [Pgv" + n + "=0]", 0});
+  }
+  return s;
+}
+
+TGovSheet HYGOV4Sheet() {
+  TGovSheet s{"HYGOV4", "", 3044, kOwnGE, true, "TTxHYGOV4Governor", TFamily::Hydro, 0,
+              {P("TSTg", 0, "Tg", kHyTg, 0.5, TCheck::Step), P("TSTp", 0, "Tp", kHyTp, 0.1), P("TSUo", 0, "Uo", kUo, 0.2),
+               P("TSUc", 0, "Uc", kUc, 0.2), P("TSPmax", 0, "Pmax", kHyPmaxGate, 1), P("TSPmin", 0, "Pmin", kHyPminGate, 0),
+               P("TSRperm", 0, "Rperm", kHyRperm, 0.05), P("TSRtemp", 0, "Rtemp", kHyRtemp, 0.3),
+               P("TSTr", 0, "Tr", kHyTr, 5, TCheck::Step), P("TSTw", 0, "Tw", kHyTw, 1, TCheck::Step),
+               P("TSAt", 0, "At", kHyAt, 1.2), P("TSDturb", 0, "Dturb", kHyDturb, 0.5), P("TSHdam", 0, "Hdam", kHyHdam, 1),
+               P("TSQnl", 0, "Qnl", kHyQnl, 0.08), P("TSDb", 1, "db1", kHyDb1, 0), P("TSEps", 0, "Eps", kHyEps, kNoDefault),
+               P("TSDb", 2, "db2", kHyDb2, kNoDefault)},
+              39, 38, 14};
+  AddGainTable(s.Params, 18, {}, 0);
+  s.Params.push_back(P("TSHdam", 1, "Hdam", kHyHdam, 1));
+  AddBladeValues(s.Params);
+  s.Params.push_back(P("TSTrate", 0, "Trate", kTrate, 0));
+  s.Missing = {{15, " [db1=0]", 0}, {16, " [eps=0]", 0}, {17, " [db2=0]", 0}};
+  for (int k = 0; k <= 5; ++k) {
+    const std::string n = std::to_string(k);
+    s.Missing.push_back({18 + 2 * k, " [gv" + n + "=0]", 0});
+    s.Missing.push_back({19 + 2 * k, " [pgv" + n + "=0]", 0});
+  }
+  s.MissingCopies = {{30, 13}};
+  AddSilentMissing(s.Missing, 31, 38, 0);
+  return s;
+}
+
+TGovSheet HYST1Sheet() {
+  return {"HYST1", "", 3046, kOwnGE, false, "TTxHYST1Governor", TFamily::Hydro, 0,
+          {P("TSTReg", 0, "Treg", kHyTreg, kNoDefault), P("TSRperm", 0, "Rperm", kHyRperm, kNoDefault),
+           P("TSKp", 0, "Kp", kHyKp, kNoDefault), P("TSKi", 0, "Ki", kHyKi, kNoDefault),
+           P("TSKd", 0, "Kd", kHyKd, kNoDefault), P("TSTa", 0, "Ta", kHyTa, kNoDefault),
+           P("TSTb", 0, "Tb", kHyTb, kNoDefault), P("TSVelmax", 0, "Velmax", kHyVelmax, kNoDefault),
+           P("TSVelmin", 0, "Velmin", kHyVelmin, kNoDefault), P("TSGmax", 0, "Gmax", kHyGmax, kNoDefault),
+           P("TSGmin", 0, "Gmin", kHyGmin, kNoDefault), P("TSPmax", 0, "Pmax", kHyPmaxGate, kNoDefault),
+           P("TSPmin", 0, "Pmin", kHyPminGate, kNoDefault),
+           P("TSD", 0, nullptr, "Turbine damping coefficient", kNoDefault), P("TSTwp", 0, nullptr, nullptr, kNoDefault),
+           P("TSTwt", 0, "Twt", "Tunnel water time constant, sec", kNoDefault),
+           P("TSFlos", 0, "Flos", "Tunnel loss coefficient, pu", kNoDefault),
+           P("TSAs", 1, "As1", "Area constant of upper surge tank, sec", kNoDefault),
+           P("TSAs", 2, "As2", "Area constant of lower surge tank, sec", kNoDefault),
+           P("TSH", 2, "H2", "Level of surge tank size change, pu", kNoDefault)}};
+}
+
+TGovSheet IEEEG2Sheet() {
+  return {"IEEEG2", "", 3055, kOwnPTI, true, "TTxIEEEG2Governor", TFamily::Plain, 0,
+          {P("TSK", 0, "K", kGovGain, 20), P("TST", 1, "T1", "Governor mechanism time constant, sec", 20,
+                                              TCheck::StepZero),
+           P("TST", 2, "T2", "Turbine power time constant, sec", 25),
+           P("TST", 3, "T3", "Turbine exhaust temperature time constant, sec", 0.5, TCheck::Step),
+           P("TSPmax", 0, "Pmax", kHyPmaxGate, 1), P("TSPmin", 0, "Pmin", kHyPminGate, 0),
+           P("TST", 4, "T4", "Governor lead time constant, sec", 0.8, TCheck::Step)}};
+}
+
+TGovSheet IEEEG3Sheet() {
+  return {"IEEEG3_PTI", "IEEEG3", 3060, kOwnPTI, true, "TTxIEEEG3Governor", TFamily::Plain, 0,
+          {P("TSTg", 0, "Tg", kHyTg, 0.2, TCheck::Step), P("TSTp", 0, "Tp", "Pilot servo valve time constant, sec", 0.04,
+                                                        TCheck::Step),
+           P("TSUo", 0, "Uo", kUo, 0.1), P("TSUc", 0, "Uc", kUc, -0.1, TCheck::Negative),
+           P("TSPmax", 0, "Pmax", kHyPmaxGate, 1), P("TSPmin", 0, "Pmin", kHyPminGate, 0),
+           P("TSRperm", 0, "Rperm", kHyRperm, 0.05), P("TSRtemp", 0, "Rtemp", kHyRtemp, 0.5),
+           P("TSTr", 0, "Tr", "Dashpot time constant, sec", 5, TCheck::Step), P("TSTw", 0, "Tw", kHyTw, 1, TCheck::Step),
+           P("TSA", 11, "A11", "A11", 0.5, TCheck::Step), P("TSA", 13, "A13", "A13", 1),
+           P("TSA", 21, "A21", "A21", 1.5), P("TSA", 23, "A23", "A23", 1, TCheck::Step)}};
+}
+
+TGovSheet IEEEG3GESheet() {
+  TGovSheet s{"IEEEG3_GE", "IEEEG3", 3061, kOwnGE, false, "TTxIEEEG3_GE_Governor", TFamily::Plain, 0,
+              {P("TSTg", 0, "Tg", kHyTg, 0.5, TCheck::Step),
+               P("TSTp", 0, "Tp", "Pilot servo valve time constant, sec", 0.03), P("TSUo", 0, "Uo", kUo, 0.1),
+               P("TSUc", 0, "Uc", kUc, -0.1, TCheck::Negative), P("TSPmax", 0, "Pmax", kHyPmaxGate, 1),
+               P("TSPmin", 0, "Pmin", kHyPminGate, 0), P("TSRperm", 0, "Rperm", kHyRperm, 0.05),
+               P("TSRtemp", 0, "Rtemp", kHyRtemp, 0.5), P("TSTr", 0, "Tr", "Dashpot time constant, sec", 12, TCheck::Step),
+               P("TSTw", 0, "Tw", kHyTw, 2, TCheck::Step), P("TSKturb", 0, "Kturb", "Turbine gain", 1, TCheck::Step),
+               P("TSAturb", 0, "Aturb", kHyAturb, -1), P("TSBturb", 0, "Bturb", kHyBturb, 0.5, TCheck::Step),
+               P("TSSpare", 0, "Spare", "Unused parameter", kNoDefault), P("TSDb", 1, "db1", kHyDb1, kNoDefault),
+               P("TSEps", 0, "Eps", kHyEps, kNoDefault), P("TSDb", 2, "db2", kHyDb2, kNoDefault)},
+              30, 29, 13};
+  AddGainTable(s.Params, 18, {});
+  s.Params.push_back(P("TSTrate", 0, "Trate", kTrate, 0));
+  AddSilentMissing(s.Missing, 14, 29, 0);
+  return s;
+}
+
+// PIDGOV's GE record: the time constant of the droop first, the velocities before the gate
+// limits, two positions that carry constants, the turbine damping after them and the
+// feedback selector last.
+std::vector<int> PIDGOVGEPositions() {
+  std::vector<int> map;
+  for (int p = 1; p <= 23; ++p) {
+    if (p == 1) map.push_back(3);
+    else if (p == 2) map.push_back(2);
+    else if (p <= 7) map.push_back(p + 1);
+    else if (p <= 9) map.push_back(p + 12);
+    else if (p <= 11) map.push_back(p + 6);
+    else if (p == 12) map.push_back(19);
+    else if (p <= 14) map.push_back(0);
+    else if (p == 15) map.push_back(9);
+    else if (p <= 21) map.push_back(p - 6);
+    else if (p == 22) map.push_back(18);
+    else map.push_back(1);
+  }
+  return map;
+}
+
+TGovSheet PIDGOVSheet() {
+  TGovSheet s{"PIDGOV", "", 3047, kOwnPTIGE, true, "TTxPIDGOVGovernor", TFamily::Hydro, 1,
+              {P("TSFeedback", 0, "Feedback signal", "Feedback signal: 0=electric power feedback, 1=gate position", 0),
+               P("TSRperm", 0, "Rperm", kHyRperm, 0.05), P("TSTReg", 0, "Treg", kHyTreg, 0.1),
+               P("TSKp", 0, "Kp", kHyKp, 5), P("TSKi", 0, "Ki", kHyKi, 2), P("TSKd", 0, "Kd", kHyKd, 0.2),
+               P("TSTa", 0, "Ta", kHyTa, 0.1, TCheck::Step), P("TSTb", 0, "Tb", kHyTb, 1, TCheck::Step),
+               P("TSDturb", 0, "Dturb", kHyDturb, 0), P("TSG", 0, "G0", "Gate opening at speed no load, pu", 0),
+               P("TSG", 1, "G1", "Intermediate gate opening", 0.1), P("TSP", 1, "P1", "Power at gate opening G1, pu", 0),
+               P("TSG", 2, "G2", "Intermediate gate opening", 0.5),
+               P("TSP", 2, "P2", "Power at gate opening G2, pu", 0.47),
+               P("TSP", 3, "P3", "Power at full opened gate, pu", 1), P("TSGmax", 0, "Gmax", kHyGmax, 1),
+               P("TSGmin", 0, "Gmin", kHyGmin, 0), P("TSAtw", 0, nullptr, nullptr, 1),
+               P("TSTw", 0, "Tw", kHyTw, 1.6, TCheck::Step), P("TSVelmax", 0, "Velmax", kHyVelmax, 0.15),
+               P("TSVelmin", 0, "Velmin", kHyVelmin, -0.15), P("TSTrate", 0, "Trate", kTrate, 0)},
+              22, 23, 21};
+  s.GEMin = 21;
+  s.GEPositions = PIDGOVGEPositions();
+  s.Missing = {{22, " [atw=1]", 1}, {23, " [flag=0]", 0}};
+  s.GEConstants = {{13, 1}, {14, 0}};
+  s.CurvePowers = {12, 14, 15};
+  return s;
+}
+
+TGovSheet WPIDHYSheet() {
+  TGovSheet s{"WPIDHY", "", 3049, kOwnPTI, true, "TTxWPIDHYGovernor", TFamily::Hydro, 0,
+          {P("TSTReg", 0, "Treg", kHyTreg, 1, TCheck::StepZero), P("TSReg", 0, "Reg", nullptr, 0.05),
+           P("TSKp", 0, "Kp", kHyKp, 3), P("TSKi", 0, "Ki", kHyKi, 0.05), P("TSKd", 0, "Kd", kHyKd, 0.1),
+           P("TSTa", 0, "Ta", kHyTa, 0.15, TCheck::Step), P("TSTb", 0, "Tb", kHyTb, 0.1, TCheck::Step),
+           P("TSVelmax", 0, "Velmax", kHyVelmax, 0.2), P("TSVelmin", 0, "Velmin", kHyVelmin, -0.2, TCheck::NonZero),
+           P("TSGmax", 0, "Gmax", kHyGmax, 1), P("TSGmin", 0, "Gmin", kHyGmin, 0),
+           P("TSTw", 0, "Tw", kHyTw, 1.06, TCheck::Step), P("TSPmax", 0, "Pmax", kHyPmaxGate, 1.1),
+           P("TSPmin", 0, "Pmin", kHyPminGate, 0), P("TSD", 0, nullptr, "Turbine damping coefficient", 0.3),
+           P("TSG", 0, "G0", "Gate opening at speed no load, pu", 0.1),
+           P("TSG", 1, "G1", "Intermediate gate opening", 0.2), P("TSP", 1, "P1", "Power at gate opening G1, pu", 0.05),
+           P("TSG", 2, "G2", "Intermediate gate opening", 0.8), P("TSP", 2, "P2", "Power at gate opening G2, pu", 0.95),
+           P("TSP", 3, "P3", "Power at full opened gate, pu", 1)}};
+  s.CurvePowers = {18, 20, 21};
+  return s;
+}
+
+TGovSheet WEHGOVSheet() {
+  TGovSheet s{"WEHGOV", "", 3048, kOwnPTI, false, "TTxWEHGOVGovernor", TFamily::Hydro, 1,
+              {P("TSFeedback", 0, "Feedback signal", "Feedback signal: 0=electric power feedback, 1=gate position",
+                 kNoDefault),
+               P("TSRperm", 1, "Rperm Gate", "Rperm Gate", kNoDefault), P("TSRperm", 2, "Rperm PE", "Rperm PE", kNoDefault),
+               P("TSTpe", 0, "Tpe", "Tpe", kNoDefault), P("TSKp", 0, "Kp", kHyKp, kNoDefault),
+               P("TSKi", 0, "Ki", kHyKi, kNoDefault), P("TSKd", 0, "Kd", kHyKd, kNoDefault), P("TSTd", 0, "Td", kHyTd, kNoDefault),
+               P("TSTp", 0, "Tp", kHyTp, kNoDefault), P("TSTdv", 0, "Tdv", "Tdv", kNoDefault),
+               P("TSTg", 0, "Tg", kHyTg, kNoDefault), P("TSGtmxop", 0, "GTMXOP", "GTMXOP", kNoDefault),
+               P("TSGtmxcl", 0, "GTMXCL", "GTMXCL", kNoDefault), P("TSGmax", 0, "Gmax", kHyGmax, kNoDefault),
+               P("TSGmin", 0, "Gmin", kHyGmin, kNoDefault), P("TSDturb", 0, "Dturb", kHyDturb, kNoDefault),
+               P("TSTw", 0, "Tw", kHyTw, kNoDefault), P("TSSpeed", 0, "Speed deadband", "Speed deadband", kNoDefault),
+               P("TSDpv", 0, " DPV", " DPV", kNoDefault), P("TSDicn", 0, "DICN", "DICN", kNoDefault)}};
+  const auto add = [&s](const char* field, int sub, const std::string& text) {
+    s.Params.push_back(P(field, sub, text.c_str(), text.c_str(), kNoDefault));
+  };
+  for (int n = 1; n <= 5; ++n) add("TSGate", n, "Gate " + std::to_string(n));
+  for (int n = 1; n <= 5; ++n) add("TSFlow", n, "Flow G" + std::to_string(n));
+  for (int n = 11; n <= 20; ++n) add("TSFlow", n, "Flow P" + std::to_string(n));
+  for (int n = 1; n <= 10; ++n) add("TSPmech", n, "PMECH " + std::to_string(n));
+  s.ClosedFields = {FieldOf("TSFlow")};
+  return s;
+}
+
+// GPWSCC and G2WSCC share their record but for four values and the defaults.
+TGovSheet WSCCHydroSheet(bool pid) {
+  TGovSheet s{pid ? "GPWSCC" : "G2WSCC", "", pid ? 3030 : 3032, kOwnGE, true,
+              pid ? "TTxGPWSCCGovernor" : "TTxG2WSCCGovernor", TFamily::WSCC, 0,
+              {P("TSPmax", 0, "Pmax", kHyPmaxGate, 1), P("TSPmin", 0, "Pmin", kHyPminGate, 0),
+               P("TSR", 0, "R", "Governor control flag", pid ? 0.04 : 0.05), P("TSTd", 0, "Td", kHyTd, pid ? 0.1 : 0),
+               P("TSTf", 0, "Tf", kHyTr, 0.1), P("TSTp", 0, "Tp", kHyTg, pid ? 0.1 : 0.35),
+               P("TSVelop", 0, "Velopen", kHyVelop, pid ? 0.03 : 0.09),
+               P("TSVelcl", 0, "Velclose", kHyVelcl, pid ? -0.03 : -0.14)},
+              32, 31, pid ? 19 : 16};
+  if (pid) {
+    s.Params.push_back(P("TSKd", 0, "Kd", kHyKd, 1.11));
+    s.Params.push_back(P("TSKp", 0, "Kp", kHyKp, 5));
+  } else {
+    s.Params.push_back(P("TSK", 1, "K1", kHP1, 3.6));
+    s.Params.push_back(P("TSK", 2, "K2", kLP1, 0.2));
+  }
+  const double none = pid ? 0 : kNoDefault;
+  for (TGovParam& p :
+       std::vector<TGovParam>{P("TSKi", 0, "Ki", kHyKi, pid ? 0.36 : 1), P("TSKg", 0, "Kg", kHyKg, pid ? 2.5 : 3),
+                              P("TSTturb", 0, "Tturb", kHyTturb, pid ? 2.84 : 0.8, TCheck::Step),
+                              P("TSAturb", 0, "Aturb", kHyAturb, pid ? 0 : -1),
+                              P("TSBturb", 0, "Bturb", kHyBturb, pid ? 1 : 0.5, TCheck::Step),
+                              P("TSTt", 0, "Tt", kHyTt, pid ? 0.2 : 0.02), P("TSDb", 1, "db1", kHyDb1, none),
+                              P("TSEps", 0, "Eps", "Unintentional db hysteresis, Hz", none),
+                              P("TSDb", 2, "db2", kHyDb2, none)})
+    s.Params.push_back(std::move(p));
+  AddGainTable(s.Params, 20, pid ? std::vector<double>(12, 0.0) : std::vector<double>{});
+  s.Params.push_back(P("TSMWCap", 0, "MWCap", "Turbine Rating, MW", kNoDefault));
+  if (!pid) s.Missing = {{17, " [db1=0]", 0}, {18, " [eps=0]", 0}, {19, " [db2=0]", 0}};
+  AddSilentMissing(s.Missing, 20, 31, 0);
+  return s;
+}
+
+TGovSheet WESGOVSheet() {
+  return {"WESGOV", "", 3200, kOwnPTI, true, "TTxWESGovGovernor", TFamily::Hydro, 0,
+          {P("TSDeltaTc", 0, "Delta TC", "Delta t sample for controls, sec", 0.1),
+           P("TSDeltaTp", 0, "Delta TP", "Delta t sample for PE, sec", 0.25), P("TSDroop", 0, "Droop", nullptr, 0.04),
+           P("TSKp", 0, "Kp", kHyKp, 7.66), P("TSTi", 0, "Ti", nullptr, 1.6, TCheck::Step),
+           P("TST", 1, "T1", "", 0.5, TCheck::StepZero), P("TST", 2, "T2", "", 0.59, TCheck::StepZero),
+           P("TSAlim", 0, "Alim", "Alim", 0.1), P("TSTpe", 0, "Tpe", "Tpe", 0.1)}};
+}
+
+// ---- WSIEG1, URGS3T, GAST_GE, WSHYDD and WSHYGP ----
+
+TGovSheet WSIEG1Sheet() {
+  TGovSheet s{"WSIEG1", "", 3700, kOwnPTI, true, "TTxWSIEG1Governor", TFamily::Wind, 0, {}};
+  const std::vector<std::pair<const char*, int>> fields = {
+      {"TSK", 0}, {"TST", 1}, {"TST", 2}, {"TST", 3}, {"TSUo", 0}, {"TSUc", 0}, {"TSPmax", 0}, {"TSPmin", 0},
+      {"TST", 4}, {"TSK", 1}, {"TSK", 2}, {"TST", 5}, {"TSK", 3}, {"TSK", 4}, {"TST", 6}, {"TSK", 5},
+      {"TSK", 6}, {"TST", 7}, {"TSK", 7}, {"TSK", 8}, {"TSDb", 1}, {"TSErr", 0}, {"TSDb", 2}};
+  const double defaults[] = {20, 0.2, 0, 0.15, 0.2, -1, 1, 0, 0.1, 0.5, 0, 3, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const TCheck check = k == 3 ? TCheck::Step : (k == 5 ? TCheck::Negative : TCheck::None);
+    s.Params.push_back(P(fields[k].first, fields[k].second, nullptr, nullptr, defaults[k], check));
+  }
+  AddGainTable(s.Params, 24, {0, 0, 1, 1, 0, 0, 0, 0, 0, 0}, 1, 5);
+  s.Params.push_back(P("TSIBlock", 0, nullptr, nullptr, 0));
+  s.SecondGenerator = true;
+  return s;
+}
+
+// URGS3T and GAST_GE: GAST_GE carries a sixth curve point before Ka.
+TGovSheet URGS3TSheet(bool ge) {
+  TGovSheet s{ge ? "GAST_GE" : "URGS3T", ge ? "GAST" : "", ge ? 3801 : 3800, ge ? kOwnGE : kOwnPTI, true,
+              ge ? "TTxGASTGEGovernor" : "TTxURGS3TGovernor", TFamily::Plain, 0, {}};
+  const TCheck st = TCheck::Step, no = TCheck::None;
+  const std::vector<TGovParam> head = {
+      P("TSR", 0, nullptr, nullptr, 0.05, no),     P("TST", 1, nullptr, nullptr, 0.4, st),
+      P("TST", 2, nullptr, nullptr, 0.5, st),      P("TST", 3, nullptr, nullptr, 3, st),
+      P("TSLmax", 0, nullptr, nullptr, 1, no),     P("TSKt", 0, nullptr, nullptr, 3, no),
+      P("TSVmax", 0, nullptr, nullptr, 1.5, no),   P("TSVmin", 0, nullptr, nullptr, 0, no),
+      P("TSDturb", 0, nullptr, nullptr, 0, no),    P("TSFidle", 0, nullptr, nullptr, 0.2, no),
+      P("TSRmax", 0, nullptr, nullptr, 1, no),     P("TSLinc", 0, nullptr, nullptr, 0.05, st),
+      P("TSTltr", 0, nullptr, nullptr, 5, st),     P("TSLtrat", 0, nullptr, nullptr, 0.005, no),
+      P("TSA", 0, nullptr, nullptr, 0, no),        P("TSB", 0, nullptr, nullptr, 1, st),
+      P("TSDb", 1, nullptr, nullptr, 0, no),       P("TSErr", 0, nullptr, nullptr, 0, no),
+      P("TSDb", 2, nullptr, nullptr, 0, no)};
+  s.Params = head;
+  std::vector<double> curve{0, 0, 1.3, 1.3, 0, 0, 0, 0, 0, 0};
+  if (ge) curve.insert(curve.end(), {0, 0});
+  AddGainTable(s.Params, 20, curve, 1, ge ? 6 : 5);
+  for (const char* f : {"TSKa", "TST", "TST", "TSMWCap"}) s.Params.push_back(P(f, 0, nullptr, nullptr, 0));
+  s.Params[s.Params.size() - 3].Sub = 4;
+  s.Params[s.Params.size() - 2].Sub = 5;
+  if (ge) {
+    s.GEMWCap = 35;
+    s.GEMax = 34;
+    s.MinSingles = 14;
+    s.Missing = {{15, " [a=0]", 0}, {16, " [b=0]", 0}, {17, " [db1=0]", 0}, {18, " [eps=0]", 0}, {19, " [db2=0]", 0}};
+    AddSilentMissing(s.Missing, 20, 34, 0);
+  }
+  return s;
+}
+
+// WSHYDD and WSHYGP: the same record but for values 4 to 7 and the defaults.
+TGovSheet WSHydroSheet(bool pid) {
+  TGovSheet s{pid ? "WSHYGP" : "WSHYDD", "", pid ? 3810 : 3805, kOwnPTI, true,
+              pid ? "TTxWSHYGPGovernor" : "TTxWSHYDDGovernor", TFamily::Hydro, 0,
+              {P("TSDb", 1, nullptr, nullptr, 0), P("TSErr", 0, nullptr, nullptr, 0),
+               P("TSTd", 0, nullptr, nullptr, pid ? 0.05 : 0)}};
+  if (pid) {
+    for (TGovParam& p : std::vector<TGovParam>{P("TSKi", 0, nullptr, nullptr, 2), P("TSTf", 0, nullptr, nullptr, 0.1),
+                                               P("TSKd", 0, nullptr, nullptr, 0.01), P("TSKp", 0, nullptr, nullptr, 5)})
+      s.Params.push_back(std::move(p));
+  } else {
+    for (TGovParam& p : std::vector<TGovParam>{P("TSK", 1, nullptr, nullptr, 3), P("TSTf", 0, nullptr, nullptr, 0.1),
+                                               P("TSK", 2, nullptr, nullptr, 2), P("TSKi", 0, nullptr, nullptr, 1.6)})
+      s.Params.push_back(std::move(p));
+  }
+  for (TGovParam& p : std::vector<TGovParam>{
+           P("TSR", 0, nullptr, nullptr, 0.05), P("TSTt", 0, nullptr, nullptr, pid ? 0.2 : 0),
+           P("TSKg", 0, nullptr, nullptr, 2), P("TSTp", 0, nullptr, nullptr, pid ? 0.1 : 0.15),
+           P("TSVelop", 0, nullptr, nullptr, pid ? 0.2 : 0.1), P("TSVelcl", 0, nullptr, nullptr, pid ? 0.2 : 0.1),
+           P("TSPmax", 0, nullptr, nullptr, 1), P("TSPmin", 0, nullptr, nullptr, 0), P("TSDb", 2, nullptr, nullptr, 0)})
+    s.Params.push_back(std::move(p));
+  AddGainTable(s.Params, 17, {0, 0, 1, 1, 0, 0, 0, 0, 0, 0}, 1, 5);
+  s.Params.push_back(P("TSAturb", 0, nullptr, nullptr, pid ? 0 : -1));
+  s.Params.push_back(P("TSBturb", 0, nullptr, nullptr, 0.5, TCheck::Step));
+  s.Params.push_back(P("TSTturb", 0, nullptr, nullptr, 1.5, pid ? TCheck::None : TCheck::Step));
+  s.Params.push_back(P("TSTrate", 0, nullptr, nullptr, 0));
+  return s;
+}
+
 // ---- The BPA card governors ----
 
 constexpr unsigned kGovernorBPASupport = KyTSSupportOwn | KyTSSupportBPA;
@@ -805,6 +1218,8 @@ class TTSGovernorClass : public TTSModelClass {
     if (const TGovParam* p = ParamOf(t, l))
       if (p->Header) return UTF8ToWide(*p->Header);
     if (IsClosed(t) && ParamOf(t, l) == nullptr) return {};
+    if (family_ == TFamily::Hydro)
+      if (const std::optional<std::string> text = HydroFamilyHeader(t, l)) return UTF8ToWide(*text);
     if (const TGovernorFieldText* row = GovernorFieldTextOf(t))
       if (const std::optional<std::string> text = row->Header.TextAt(l)) return UTF8ToWide(*text);
     return TTSModelClass::SGGetColHeader(t, l, model);
@@ -819,6 +1234,10 @@ class TTSGovernorClass : public TTSModelClass {
       if (const std::optional<std::string> text = GasTurbineFamilyDescription(t, l)) return UTF8ToWide(*text);
     if (family_ == TFamily::Wind)
       if (const std::optional<std::string> text = WindFamilyDescription(t, l)) return UTF8ToWide(*text);
+    if (family_ == TFamily::Hydro)
+      if (const std::optional<std::string> text = HydroFamilyDescription(t, l)) return UTF8ToWide(*text);
+    if (family_ == TFamily::WSCC)
+      if (const std::optional<std::string> text = WSCCFamilyDescription(t, l)) return UTF8ToWide(*text);
     if (const TGovernorFieldText* row = GovernorFieldTextOf(t))
       if (const std::optional<std::string> text = row->Description.TextAt(l)) return UTF8ToWide(*text);
     return TTSModelClass::sgGetFieldDescription(t, l);
@@ -899,6 +1318,7 @@ TTSModelInfo GovernorInfo(const TGovSheet& sheet) {
   info.GEMaxParameters = sheet.GEMax;
   info.GEMinParameters = sheet.GEMin;
   info.GEPositions = sheet.GEPositions;
+  info.GEConstants = sheet.GEConstants;
   for (const TGovParam& p : sheet.Params) info.Parameters.push_back({p.Field, p.Sub, ""});
   if (sheet.SecondGenerator) info.SecondObjectClass = [] { return static_cast<const TKyObjectClass*>(&TGen::StaticClass()); };
   return info;
@@ -970,6 +1390,13 @@ int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, 
   const int inherited = TTSGenericGovernor::ParameterCheck(index, t, sub, value, timeStep, autoCorrect, notZero, message);
   const TGovSheet* sheet = SheetOfRecord(*this);
   if (!sheet || index < 1 || index > static_cast<int>(sheet->Params.size())) return inherited;
+  if (!sheet->CurvePowers.empty() && index == sheet->CurvePowers.back() &&
+      std::all_of(sheet->CurvePowers.begin(), sheet->CurvePowers.end(),
+                  [&](int i) { return (i == index ? value : GetParameterValue(i)) == 0.0; })) {
+    message = ModelType() + ": its gate curve gives no power, so the governor cannot hold its machine's initial "
+                            "power and starts off balance";
+    return KyTSCheckWarning;
+  }
   // lower bound 0, upper bound 0, zero allowed, time-step multiple
   struct TRule {
     bool Lower, Upper, Zero;
@@ -991,7 +1418,13 @@ int TTSGovernorSheetRecord::ParameterCheck(int index, std::uint16_t t, int sub, 
 
 std::string TTSGovernorSheetRecord::GEDYD_SetMissingParameterDefault(int geIndex) {
   const TGovSheet* sheet = SheetOfRecord(*this);
-  return sheet ? SetMissingDefaultFromTable(*this, sheet->Missing, geIndex) : std::string();
+  if (!sheet) return {};
+  for (const auto& [to, from] : sheet->MissingCopies)
+    if (to == geIndex) {
+      SetParameterValueByGEIndex(to, GetParameterValueByGEIndex(from));
+      return {};
+    }
+  return SetMissingDefaultFromTable(*this, sheet->Missing, geIndex);
 }
 
 #define KY_TS_GOVERNOR_DESCRIPTOR(Cls, Parent, Sheet, Family)                                          \
@@ -1009,6 +1442,22 @@ const TTSModelClass& TGASTGenericGovernor::StaticClass() {
   return cls;
 }
 const TKyObjectClass& TGASTGenericGovernor::Class() const { return StaticClass(); }
+
+const TTSModelClass& TGenericHydroGovernor::StaticClass() {
+  static const TTSGovernorClass cls(
+      TKyObjectClassSpec{"TGenericHydroGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}},
+      BaseInfoOf<TGenericHydroGovernor>(), std::nullopt, TFamily::Hydro);
+  return cls;
+}
+const TKyObjectClass& TGenericHydroGovernor::Class() const { return StaticClass(); }
+
+const TTSModelClass& TGenericWSCCGovernor::StaticClass() {
+  static const TTSGovernorClass cls(
+      TKyObjectClassSpec{"TGenericWSCCGovernor", &TTSGenericGovernor::StaticClass(), {}, {}, {}},
+      BaseInfoOf<TGenericWSCCGovernor>(), std::nullopt, TFamily::WSCC);
+  return cls;
+}
+const TKyObjectClass& TGenericWSCCGovernor::Class() const { return StaticClass(); }
 
 const TTSModelClass& TTSGenericWindGovernor::StaticClass() {
   static const TTSGovernorClass cls(
@@ -1054,6 +1503,25 @@ KY_TS_GOVERNOR_DESCRIPTOR(TGGOV2Governor, TGGOV1Governor, GGOV2Sheet(), TFamily:
 KY_TS_GOVERNOR_DESCRIPTOR(TGGOV3Governor, TGGOV1Governor, GGOV3Sheet(), TFamily::Plain)
 KY_TS_GOVERNOR_DESCRIPTOR(TWndtgeGovernor, TTSGenericWindGovernor, WNDTGESheet(), TFamily::Wind)
 KY_TS_GOVERNOR_DESCRIPTOR(TWndtrbGovernor, TTSGenericWindGovernor, WNDTRBSheet(), TFamily::Wind)
+KY_TS_GOVERNOR_DESCRIPTOR(THYGOVGovernor, TGenericHydroGovernor, HYGOVSheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(THYGOV2Governor, TGenericHydroGovernor, HYGOV2Sheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(THYG3Governor, TGenericHydroGovernor, HYG3Sheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(THYGOV4Governor, TGenericHydroGovernor, HYGOV4Sheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(THYST1Governor, TGenericHydroGovernor, HYST1Sheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG2Governor, TTSGenericGovernor, IEEEG2Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG3Governor, TTSGenericGovernor, IEEEG3Sheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TIEEEG3_GE_Governor, TTSGenericGovernor, IEEEG3GESheet(), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TPIDGOVGovernor, TGenericHydroGovernor, PIDGOVSheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(TWPIDHYGovernor, TGenericHydroGovernor, WPIDHYSheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(TWEHGOVGovernor, TGenericHydroGovernor, WEHGOVSheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(TWESGOVGovernor, TGenericHydroGovernor, WESGOVSheet(), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(TGPWSCCGovernor, TGenericWSCCGovernor, WSCCHydroSheet(true), TFamily::WSCC)
+KY_TS_GOVERNOR_DESCRIPTOR(TG2WSCCGovernor, TGenericWSCCGovernor, WSCCHydroSheet(false), TFamily::WSCC)
+KY_TS_GOVERNOR_DESCRIPTOR(TWSIEG1Governor, TTSGenericWindGovernor, WSIEG1Sheet(), TFamily::Wind)
+KY_TS_GOVERNOR_DESCRIPTOR(TURGS3TGovernor, TTSGenericGovernor, URGS3TSheet(false), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TGASTGEGovernor, TURGS3TGovernor, URGS3TSheet(true), TFamily::Plain)
+KY_TS_GOVERNOR_DESCRIPTOR(TWSHYDDGovernor, TGenericHydroGovernor, WSHydroSheet(false), TFamily::Hydro)
+KY_TS_GOVERNOR_DESCRIPTOR(TWSHYGPGovernor, TGenericHydroGovernor, WSHydroSheet(true), TFamily::Hydro)
 KY_TS_GOVERNOR_DESCRIPTOR(TBPAGGovernor, TBPAGenericGovernor, BPAGGSheet(), TFamily::BPA)
 KY_TS_GOVERNOR_DESCRIPTOR(TBPAHGovernor, TBPAGenericGovernor, BPAGHSheet(), TFamily::BPA)
 KY_TS_GOVERNOR_DESCRIPTOR(TBPAGWTWGovernor, TBPAGenericGTGovernor, BPAGWTWSheet(), TFamily::BPA)
@@ -1107,6 +1575,13 @@ const std::vector<const TTSModelClass*>& GovernorClasses() {
       &TTGOV5Governor::StaticClass(),     &TSHAF25Governor::StaticClass(), &TW2301Governor::StaticClass(),
       &TGGOV1Governor::StaticClass(),     &TGGOV2Governor::StaticClass(),  &TGGOV3Governor::StaticClass(),
       &TWndtgeGovernor::StaticClass(),    &TWndtrbGovernor::StaticClass(),
+      &THYGOVGovernor::StaticClass(),
+      &THYGOV2Governor::StaticClass(), &THYG3Governor::StaticClass(), &THYGOV4Governor::StaticClass(),
+      &THYST1Governor::StaticClass(), &TIEEEG2Governor::StaticClass(), &TIEEEG3Governor::StaticClass(),
+      &TIEEEG3_GE_Governor::StaticClass(), &TPIDGOVGovernor::StaticClass(), &TWPIDHYGovernor::StaticClass(),
+      &TWEHGOVGovernor::StaticClass(), &TWESGOVGovernor::StaticClass(), &TGPWSCCGovernor::StaticClass(),
+      &TG2WSCCGovernor::StaticClass(), &TWSIEG1Governor::StaticClass(), &TURGS3TGovernor::StaticClass(),
+      &TGASTGEGovernor::StaticClass(), &TWSHYDDGovernor::StaticClass(), &TWSHYGPGovernor::StaticClass(),
       // The BPA card governors (their bases are never made, as the other family bases).
       &TBPAGGovernor::StaticClass(),
       &TBPAHGovernor::StaticClass(), &TBPAGWTWGovernor::StaticClass(), &TBPAGSTAGovernor::StaticClass(),

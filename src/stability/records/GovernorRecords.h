@@ -1,9 +1,12 @@
 // The governor (turbine-governor) model records of a generator: the steam governors TGOV1,
 // TGOV2, TGOV3, IEEEG1, IEESGO and CRCMGV, the boiler-turbine TGOV5 and the multi-mass shaft
 // SHAF25, the gas turbine governors GAST (PTI form), GAST2A and GASTWD, the diesel governors
-// DEGOV and DEGOV1 and W2301, the general governors GGOV1, GGOV2 and GGOV3 and the wind
-// turbine governors WNDTGE and WNDTRB; the reader of a generator's governor list from the native case
-// file and the class lists the model choosers and the object-type registry use.
+// DEGOV and DEGOV1 and W2301, the general governors GGOV1, GGOV2 and GGOV3, the wind turbine
+// governors WNDTGE and WNDTRB, the hydro governors (HYGOV, HYGOV2, HYG3, HYGOV4, HYST1, PIDGOV,
+// WPIDHY, WEHGOV, WESGOV, IEEEG2 and IEEEG3 in its PTI and GE forms), the WSCC hydro governors
+// GPWSCC and G2WSCC and the WECC governors WSIEG1, URGS3T, GAST_GE, WSHYDD and WSHYGP; the
+// reader of a generator's governor list from the native case file and the class lists the
+// model choosers and the object-type registry use.
 //
 // Every model keeps its parameters in the vectors. What a model is (its name, id, engine
 // class, foreign support, its parameters with their headers, descriptions, defaults and
@@ -45,6 +48,10 @@ KY_TS_GOVERNOR_CLASS(TGASTGenericGovernor, TTSGovernorSheetRecord)
 // The wind turbine family base (model type "Generic", id 3000, no parameters): its models
 // take its descriptions before the governor table's.
 KY_TS_GOVERNOR_CLASS(TTSGenericWindGovernor, TTSGovernorSheetRecord)
+// The hydro family base and the WSCC hydro family base (model type "Generic", id 3000, no
+// parameters): their models take their texts before the governor table's.
+KY_TS_GOVERNOR_CLASS(TGenericHydroGovernor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TGenericWSCCGovernor, TTSGovernorSheetRecord)
 
 KY_TS_GOVERNOR_CLASS(TCRCMGVGovernor, TTSGovernorSheetRecord)
 KY_TS_GOVERNOR_CLASS(TDEGOVGovernor, TTSGovernorSheetRecord)
@@ -67,6 +74,28 @@ KY_TS_GOVERNOR_CLASS(TGGOV2Governor, TGGOV1Governor)
 KY_TS_GOVERNOR_CLASS(TGGOV3Governor, TGGOV1Governor)
 KY_TS_GOVERNOR_CLASS(TWndtgeGovernor, TTSGenericWindGovernor)
 KY_TS_GOVERNOR_CLASS(TWndtrbGovernor, TTSGenericWindGovernor)
+// The hydro governors, the IEEE hydro governors (IEEEG3 in a PTI and a GE form), the WSCC
+// hydro governors and the WECC governors WSIEG1, URGS3T with its GE form GAST_GE, WSHYDD and
+// WSHYGP.
+KY_TS_GOVERNOR_CLASS(THYGOVGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(THYGOV2Governor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(THYG3Governor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(THYGOV4Governor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(THYST1Governor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TIEEEG2Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TIEEEG3Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TIEEEG3_GE_Governor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TPIDGOVGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TWPIDHYGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TWEHGOVGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TWESGOVGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TGPWSCCGovernor, TGenericWSCCGovernor)
+KY_TS_GOVERNOR_CLASS(TG2WSCCGovernor, TGenericWSCCGovernor)
+KY_TS_GOVERNOR_CLASS(TWSIEG1Governor, TTSGenericWindGovernor)
+KY_TS_GOVERNOR_CLASS(TURGS3TGovernor, TTSGovernorSheetRecord)
+KY_TS_GOVERNOR_CLASS(TGASTGEGovernor, TURGS3TGovernor)
+KY_TS_GOVERNOR_CLASS(TWSHYDDGovernor, TGenericHydroGovernor)
+KY_TS_GOVERNOR_CLASS(TWSHYGPGovernor, TGenericHydroGovernor)
 
 // ---- The BPA card governors (GovernorBPACards.cpp) ----
 

@@ -841,7 +841,10 @@ std::string TTSGenericObject::GEDYD_SetMissingParameterDefault(int) { return {};
 
 double TTSGenericObject::GetParameterValueByGEIndex(int geIndex) const {
   const int index = ModelClass().GEDYD_GetIndexFromGEIndex(geIndex);
-  return index < 1 ? 0.0 : GetParameterValue(index);
+  if (index >= 1) return GetParameterValue(index);
+  for (const auto& [position, value] : ModelClass().Info().GEConstants)
+    if (position == geIndex) return value;
+  return 0.0;
 }
 
 void TTSGenericObject::SetParameterValueByGEIndex(int geIndex, double value) {

@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "objects/KyObject.h"
@@ -141,6 +142,8 @@ struct TTSModelInfo {
   const TKyObjectClass* (*SecondObjectClass)() = nullptr;
   // GE DYD: position k (1-based) gives parameter GEPositions[k-1]; empty: the same number.
   std::vector<int> GEPositions;
+  // GE DYD positions that map to no parameter and read as a constant (position, value).
+  std::vector<std::pair<int, double>> GEConstants;
   int GEMaxParameters = -1;  // below 0: NS + NI
   int GEMinParameters = -1;  // below 0: MinNumberOfSingleParameters + NI
   int GEMWCapIndex = 0;

@@ -11,9 +11,14 @@
 #include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
+#include "formats/pti/SolveWithoutControls.h"
 #include "foundation/KyStream.h"
+#include "stability/EngineFromCase.h"
+#include "stability/engine/ExciterModels.h"
+#include "stability/engine/GovernorModels.h"
 #include "stability/engine/SolutionObject.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/TSEvents.h"
 #include "stability/records/TSSolution.h"
 
 namespace ky {
@@ -40,6 +45,9 @@ class DyrEngineStreamTest : public test::RawCaseFixture {
     ASSERT_TRUE(ps.TSSolution().WriteTxInputStream(stream, 230, false, error)) << error;
     stream.SetPosition(0);
   }
+  // Events by their time: the element and the action.
+  using TEvents = std::vector<std::pair<double, std::pair<const char*, const char*>>>;
+  void StartWesternRun(TPowerSystem& ps, TTxSolutionObject& engine, const TEvents& events);
   // The western pair read and its engine prepared as a run starts it.
   void StartWesternCase(TPowerSystem& ps, TTxSolutionObject& engine) {
     TKyMemoryStream s;
@@ -141,6 +149,110 @@ TEST_F(DyrEngineStreamTest, TheWesternCasesGasTurbinesStartFlat) {
       EXPECT_LE(std::fabs(integrator.OutputDerivative(i)), 1e-9) << i;
   }
   EXPECT_EQ(units, 47);
+}
+
+// The western pair as a run starts it: the power flow solved without reactive limits and
+// controls, a step of half a cycle, a network tolerance of 1e-6 and the events given.
+void DyrEngineStreamTest::StartWesternRun(TPowerSystem& ps, TTxSolutionObject& engine, const TEvents& events) {
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/raw/wecc240_v32.raw", nullptr, 0, ps, &log_, warnings,
+                                 error))
+      << error;
+  TDYRReadResult result;
+  ReadDYRCaseFile(SharedData() + "/cases/dyr/wecc240.dyr", false, ps, KyDYRVersion, result);
+  ASSERT_FALSE(result.Aborted) << result.ErrorText;
+  ASSERT_TRUE(test::SolveWithoutControls(ps));
+  TTSOptionValues& options = ps.TSSolution().Options();
+  options.TimeStep = 8333;  // half a cycle
+  options.ConvergenceTol = 1e-6F;
+  for (const auto& [seconds, what] : events) {
+    std::string reason;
+    ASSERT_NE(ps.TSSolution().Events().FindOrAddByText(ps, std::to_string(seconds), what.first, what.second, &reason),
+              nullptr)
+        << reason;
+  }
+  ASSERT_TRUE(test::StartEngineFromCase(ps, engine));
+}
+
+// The states whose derivative at the present point exceeds the bound, named "<generator>
+// <model> <state>".
+std::vector<std::string> MovingStates(TTxSolutionObject& engine, double bound) {
+  TTxIntegrationObject& in = engine.Integrator();
+  in.ComputeOutputDerivatives(true);
+  std::vector<std::string> moving;
+  for (const auto& g : engine.PowerSystemOf().Generators) {
+    if (!g->GetEnabled()) continue;
+    const TTxDynamicModelObject* models[] = {g->Machine(), g->ExciterModel(), g->Governor(), g->Stabilizer()};
+    for (const TTxDynamicModelObject* m : models) {
+      if (m == nullptr || m->FirstStateIndex() <= 0) continue;
+      for (int i = m->FirstStateIndex(); i <= m->LastStateIndex(); ++i)
+        if (!in.IsAlgebraic(i) && std::fabs(in.OutputDerivative(i)) > bound)
+          moving.push_back(g->ObjectText(0, 0) + " " + m->ModelName() + " " +
+                           m->ClassInfo().StateNameAt(i - m->FirstStateIndex()));
+    }
+  }
+  return moving;
+}
+
+// The western case with every model its file holds that this program simulates (its GAST,
+// TGOV1 and HYGOV governors, SEXS exciters and IEEEST stabilizers; the renewable REGCA1,
+// REECB1 and REPCA1 records are skipped) starts with every derivative below 1e-6 and stays
+// flat for 10 s; a bolted fault at a 500 kV bus cleared after 5 cycles runs to 10 s, and a
+// second run of it gives the same states to the bit.
+TEST_F(DyrEngineStreamTest, TheWesternCaseStaysFlatAndRidesThroughAFault) {
+  {
+    TOPFSystem ps("Flat");
+    TTxSolutionObject engine(nullptr);
+    StartWesternRun(ps, engine, {});
+    if (HasFatalFailure()) return;
+    int hydro = 0;
+    for (const auto& g : engine.PowerSystemOf().Generators)
+      if (g->GetEnabled() && g->Governor() != nullptr && g->Governor()->ModelName() == "HYGOV") ++hydro;
+    EXPECT_EQ(hydro, 25);
+    std::string moving;
+    for (const std::string& state : MovingStates(engine, 1e-6)) moving += state + "\n";
+    EXPECT_EQ(moving, "");
+    std::vector<double> pm0;
+    for (const auto& g : engine.PowerSystemOf().Generators) pm0.push_back(g->MechanicalPower());
+    EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
+    std::size_t k = 0;
+    for (const auto& g : engine.PowerSystemOf().Generators) {
+      if (!g->GetEnabled() || g->Machine() == nullptr) {
+        ++k;
+        continue;
+      }
+      SCOPED_TRACE(g->ObjectText(0, 0));
+      EXPECT_LT(std::fabs(g->SpeedDeviation()), 1e-6);
+      EXPECT_LT(std::fabs(g->MechanicalPower() - pm0[k++]), 1e-5);
+    }
+  }
+  const TEvents fault = {
+      {1.0, {"Bus 1001", "FAULT 3PB SOLID"}}, {1.0 + 5.0 / 60.0, {"Bus 1001", "CLEARFAULT"}}};
+  std::vector<std::vector<double>> runs;
+  for (int run = 0; run < 2; ++run) {
+    TOPFSystem ps("Fault");
+    TTxSolutionObject engine(nullptr);
+    StartWesternRun(ps, engine, fault);
+    if (HasFatalFailure()) return;
+    const auto largestSpeed = [&engine] {
+      double largest = 0.0;
+      for (const auto& g : engine.PowerSystemOf().Generators)
+        if (g->GetEnabled() && g->Machine() != nullptr) largest = std::max(largest, std::fabs(g->SpeedDeviation()));
+      return largest;
+    };
+    EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(1.2), 0), 0);
+    EXPECT_GT(largestSpeed(), 1e-3);  // the fault has moved the machines
+    EXPECT_EQ(engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
+    TTxIntegrationObject& in = engine.Integrator();
+    std::vector<double> states;
+    for (int i = 1; i <= in.StateCount(); ++i) states.push_back(in.GetState(i));
+    EXPECT_TRUE(std::isfinite(largestSpeed()));
+    EXPECT_LT(largestSpeed(), 1e-3);  // and they settle
+    runs.push_back(states);
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  for (std::size_t i = 0; i < runs[0].size(); ++i) EXPECT_EQ(runs[0][i], runs[1][i]) << i;
 }
 
 }  // namespace dyr_engine_stream_test

@@ -229,8 +229,8 @@ TEST_F(DyrFileTest, SharedFilesReadIntoTheirCasesAndWriteBack) {
       {"wscc9.dyr", "mp_case9_v33.raw", 6, 0, 0, ""},
       {"ieee14_andes.dyr", "ieee14_v32_andes.raw", 18, 0, 2, ""},
       {"kundur_full_andes.dyr", "kundur_v32_andes.raw", 12, 0, 1, ""},
-      {"wecc240.dyr", "wecc240_v32.raw", 312, 0, 0,
-       "25 records of model HYGOV; 37 records of model REECB1; "
+      {"wecc240.dyr", "wecc240_v32.raw", 337, 0, 0,
+       "37 records of model REECB1; "
        "37 records of model REGCA1; 37 records of model REPCA1; "},
   };
   for (const TFile& f : files) {

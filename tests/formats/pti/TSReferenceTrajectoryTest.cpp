@@ -50,6 +50,7 @@
 #include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
+#include "formats/pti/SolveWithoutControls.h"
 #include "foundation/KyStream.h"
 #include "network/TSResultInput.h"
 #include "network/buses/Bus.h"
@@ -357,18 +358,8 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
                                   : SharedData() + "/cases/dyr/" + run.Dyr + ".dyr";
   EXPECT_TRUE(ReadDYRCaseFile(dyrPath, true, ps, KyDYRVersion, dyr))
       << dyr.ErrorText;
-  {
-    // The reference's power flow: reactive limits not enforced, no automatic controls.
-    TSolutionOptionsScope scope;
-    TTesSolutionDefaults& o = scope.Values();
-    o.ChkAreaInt = false;
-    o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
-    o.DisableGenMVRCheck = true;
-    o.ConvergenceTol = 1e-9L;
-    bool changed = false;
-    SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
-    EXPECT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
-  }
+  // The reference's power flow: reactive limits not enforced, no automatic controls.
+  EXPECT_TRUE(test::SolveWithoutControls(ps));
   TTSOptionValues& options = ps.TSSolution().Options();
   options.TimeStep = 1000;  // 1 ms, every tenth step stored
   options.SaveResultsTimeStepsPerSave = 10;

@@ -220,6 +220,24 @@ struct TTxGovernorEngine {
   }
 };
 
+// The governor starts with every derivative 0 and the initial mechanical power, and keeps
+// both for 10 s with the speed at rest and no limit notice, under the integration method.
+inline void ExpectSteadyStateFor10Seconds(const TTxGovernorRecord& governor, std::uint8_t method) {
+  TTxGovernorEngine e(CaseOf(governor), method);
+  ASSERT_TRUE(e.Ok);
+  ASSERT_NE(e.Governor(), nullptr);
+  EXPECT_EQ(e.Governor()->ModelID(), governor.Id);
+  EXPECT_FALSE(e.Governor()->IsRefused());
+  EXPECT_LE(e.LargestDerivative(true), 1e-12);
+  EXPECT_NEAR(e.Pm(), e.Pm0(), 1e-12);
+  e.RunTo(10.0);
+  EXPECT_LE(e.LargestDerivative(true), 1e-10);
+  EXPECT_NEAR(e.Pm(), e.Pm0(), 1e-10);
+  EXPECT_NEAR(e.Gen().SpeedDeviation(), 0.0, 1e-10);
+  EXPECT_FALSE(e.Logged("outside its limits"));
+  EXPECT_FALSE(e.Logged("off balance"));
+}
+
 // Reads the records, in the layouts of versions 180 and 181 with a sentinel after each, one
 // by one with the models of their ids: each must consume exactly its bytes.
 template <class Records>

@@ -132,18 +132,7 @@ TEST(TxGasGovernorTest, EveryGovernorStartsAndStaysInSteadyState) {
   for (const TRow& row : rows)
     for (const std::uint8_t method : {0, 1, 2}) {
       SCOPED_TRACE(std::string(row.Name) + " method " + std::to_string(method));
-      TTxGovernorEngine e(CaseOf(row.Governor), method);
-      ASSERT_TRUE(e.Ok);
-      ASSERT_NE(e.Governor(), nullptr);
-      EXPECT_EQ(e.Governor()->ModelID(), row.Governor.Id);
-      EXPECT_FALSE(e.Governor()->IsRefused());
-      EXPECT_LE(e.LargestDerivative(true), 1e-12);
-      EXPECT_NEAR(e.Pm(), e.Pm0(), 1e-12);
-      e.RunTo(10.0);
-      EXPECT_LE(e.LargestDerivative(true), 1e-10);
-      EXPECT_NEAR(e.Pm(), e.Pm0(), 1e-10);
-      EXPECT_NEAR(e.Gen().SpeedDeviation(), 0.0, 1e-10);
-      EXPECT_FALSE(e.Logged("outside its limits"));
+      test::ExpectSteadyStateFor10Seconds(row.Governor, method);
     }
 }
 

@@ -105,6 +105,25 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
       {"GGOV3", 3024, "GGOV3", O | G, true, 2, 41, 30, 43, 23, false, false, "TTxGGOV3Governor", 11},
       {"WNDTGE", 3610, "WNDTGE", O | G, false, 0, 35, 19, 34, 17, false, false, "TTxWndtgeGovernor", 0},
       {"WNDTRB", 3620, "WNDTRB", O | G, true, 0, 7, 7, 6, 6, false, false, "TTxWndtrbGovernor", 3},
+      {"HYGOV", 3040, "HYGOV", O | P | G, true, 0, 40, 40, 39, 12, true, false, "TTxHYGOVGovernor", 4},
+      {"HYGOV2", 3041, "HYGOV2", O | P, true, 0, 16, 0, 16, 16, false, false, "TTxHYGOV2Governor", 6},
+      {"HYG3", 3042, "HYG3", O | G, true, 0, 36, 36, 35, 23, false, false, "TTxHYG3Governor", 9},
+      {"HYGOV4", 3044, "HYGOV4", O | G, true, 0, 39, 39, 38, 14, false, false, "TTxHYGOV4Governor", 4},
+      {"HYST1", 3046, "HYST1", O | G, false, 0, 20, 0, 20, 20, false, false, "TTxHYST1Governor", 0},
+      {"IEEEG2", 3055, "IEEEG2", O | P, true, 0, 7, 0, 7, 7, false, false, "TTxIEEEG2Governor", 3},
+      {"IEEEG3_PTI", 3060, "IEEEG3", O | P, true, 0, 14, 0, 14, 14, false, false, "TTxIEEEG3Governor", 4},
+      {"IEEEG3_GE", 3061, "IEEEG3", O | G, false, 0, 30, 30, 29, 13, false, false, "TTxIEEEG3_GE_Governor", 0},
+      {"PIDGOV", 3047, "PIDGOV", O | P | G, true, 1, 21, 22, 23, 21, false, false, "TTxPIDGOVGovernor", 7},
+      {"WPIDHY", 3049, "WPIDHY", O | P, true, 0, 21, 0, 21, 21, false, false, "TTxWPIDHYGovernor", 7},
+      {"WEHGOV", 3048, "WEHGOV", O | P, false, 1, 49, 0, 50, 50, false, false, "TTxWEHGOVGovernor", 0},
+      {"WESGOV", 3200, "WESGOV", O | P, true, 0, 9, 0, 9, 9, false, false, "TTxWESGovGovernor", 4},
+      {"GPWSCC", 3030, "GPWSCC", O | G, true, 0, 32, 32, 31, 19, false, false, "TTxGPWSCCGovernor", 7},
+      {"G2WSCC", 3032, "G2WSCC", O | G, true, 0, 32, 32, 31, 16, false, false, "TTxG2WSCCGovernor", 9},
+      {"WSIEG1", 3700, "WSIEG1", O | P, true, 0, 34, 0, 34, 34, false, true, "TTxWSIEG1Governor", 6},
+      {"URGS3T", 3800, "URGS3T", O | P, true, 0, 33, 0, 33, 33, false, false, "TTxURGS3TGovernor", 5},
+      {"GAST_GE", 3801, "GAST", O | G, true, 0, 35, 35, 34, 14, false, false, "TTxGASTGEGovernor", 5},
+      {"WSHYDD", 3805, "WSHYDD", O | P, true, 0, 30, 0, 30, 30, false, false, "TTxWSHYDDGovernor", 9},
+      {"WSHYGP", 3810, "WSHYGP", O | P, true, 0, 30, 0, 30, 30, false, false, "TTxWSHYGPGovernor", 7},
       {"BPA_GG", 3900, "BPA_GG", O | B, true, 0, 8, 0, 8, 8, false, false, "TTxBPA_GG_Governor", 4},
       {"BPA_GH", 3910, "BPA_GH", O | B, true, 0, 10, 0, 10, 10, false, false, "TTxBPA_GH_Governor", 4},
       {"BPA_GWTW", 3930, "BPA_GWTW", O | B, true, 0, 7, 0, 7, 7, false, false, "TTxBPA_GWTW_Governor", 3},
@@ -161,9 +180,10 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
   std::string names;
   for (const TTSModelClass* cls : listed) names += cls->ModelType() + " ";
   EXPECT_EQ(names,
-            "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD GGOV1 GGOV2 GGOV3 IEEEG1 IEESGO TGOV1 TGOV2 TGOV3 TGOV5 "
-            "SHAF25 W2301 WNDTGE WNDTRB BPA_GG BPA_GH BPA_GWTW BPA_GSTA BPA_GSTB BPA_GSTC BPA_GLTB BPA_GJGATB "
-            "BPA_GKGATB BPA_GIGATB ");
+            "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD GGOV1 GGOV2 GGOV3 GPWSCC G2WSCC HYGOV HYGOV2 HYG3 HYGOV4 "
+            "HYST1 PIDGOV WEHGOV WESGOV WPIDHY IEEEG1 IEEEG2 IEEEG3_PTI IEEEG3_GE IEESGO TGOV1 TGOV2 TGOV3 TGOV5 "
+            "SHAF25 W2301 WNDTGE WNDTRB WSIEG1 URGS3T GAST_GE WSHYDD WSHYGP BPA_GG BPA_GH BPA_GWTW BPA_GSTA "
+            "BPA_GSTB BPA_GSTC BPA_GLTB BPA_GJGATB BPA_GKGATB BPA_GIGATB ");
 }
 
 // Headers and descriptions as users see them, typing errors included; a field a model does
@@ -441,7 +461,7 @@ TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
       ASSERT_TRUE(stream.WriteValue(kSentinel));
       written.push_back(cls);
     }
-    EXPECT_EQ(written.size(), 29U);
+    EXPECT_EQ(written.size(), 48U);
     stream.SetPosition(0);
     TTxReader reader(stream);
     TTxGenObject gen(nullptr, nullptr);
@@ -670,6 +690,189 @@ TEST_F(GovernorRecordsTest, PostContingencyAGCSettingReachesTheGenerator) {
   std::u16string yes, no;
   EXPECT_TRUE(governor.Toggle(kField, 0, false, false, ask, yes, no, ""));
   EXPECT_EQ(gen_->GetPostCTGPreventAGC(), 2);
+}
+
+}  // namespace governor_records_test
+}  // namespace ky
+
+namespace ky {
+namespace governor_records_test {
+
+// The hydro and WECC governor records: the gain tables' maps and headers, the GE position
+// maps and missing values of HYGOV, HYGOV4, PIDGOV and GAST (GAST_GE), defaults and checks.
+TEST_F(GovernorRecordsTest, HydroAndWeccGovernorRecords) {
+  int highest = 0;
+  int sub = 0;
+  const TTSModelClass& hyg3 = THYG3Governor::StaticClass();
+  EXPECT_EQ(hyg3.ParameterByIndex(24, false, sub), Field("TSGv"));
+  EXPECT_EQ(sub, 1);
+  EXPECT_EQ(hyg3.HasParameter(Field("TSGv"), 1, highest), 24);
+  EXPECT_EQ(hyg3.HasParameter(Field("TSGv"), 0, highest), 0);
+  EXPECT_EQ(hyg3.HasParameter(Field("TSGv"), 7, highest), 0);
+  EXPECT_EQ(TURGS3TGovernor::StaticClass().HasParameter(Field("TSGv"), 6, highest), 0);
+  EXPECT_EQ(TGASTGEGovernor::StaticClass().HasParameter(Field("TSGv"), 6, highest), 30);
+  EXPECT_EQ(TGASTGEGovernor::StaticClass().HasParameter(Field("TSPgv"), 6, highest), 31);
+  EXPECT_EQ(TWEHGOVGovernor::StaticClass().HasParameter(Field("TSFlow"), 6, highest), 0);
+  EXPECT_EQ(TWEHGOVGovernor::StaticClass().ParameterName(31), "Flow P11");
+  EXPECT_EQ(TWESGOVGovernor::StaticClass().HasParameter(Field("TSCounter"), 1, highest), 0);
+  EXPECT_EQ(THYGOV4Governor::StaticClass().HasParameter(Field("TSHdam"), 1, highest), 30);
+  EXPECT_EQ(THYGOVGovernor::StaticClass().HasParameter(Field("TSBgv"), 5, highest), 37);
+
+  // "Gv0" heads point 0 in the hydro family only.
+  struct TText {
+    const TTSModelClass& Cls;
+    const char* Field;
+    int Sub;
+    const char* Header;
+    const char* Description;
+  };
+  const TText texts[] = {
+      {THYGOVGovernor::StaticClass(), "TSGv", 0, "Gv0", ""},
+      {THYGOVGovernor::StaticClass(), "TSGv", 1, "Gv1", "Nonlinear gain point 1, pu gv"},
+      {THYGOV4Governor::StaticClass(), "TSPgv", 0, "Pgv0", ""},
+      {TTGOV3Governor::StaticClass(), "TSGv", 0, "Gv", ""},
+      {THYG3Governor::StaticClass(), "TSK", 2, "K2", "Double derivative gain, pu, if Cflag = -1"},
+      {THYGOV2Governor::StaticClass(), "TSK", 3, "K3", ""},
+      {TPIDGOVGovernor::StaticClass(), "TSTa", 0, "Ta", "Governor high frequency cutoff time constant"},
+      {TPIDGOVGovernor::StaticClass(), "TSTf", 0, "Tf", "Filter time constant, sec"},
+      {TG2WSCCGovernor::StaticClass(), "TSEps", 0, "Eps", "Unintentional db hysteresis, Hz"},
+      {TGPWSCCGovernor::StaticClass(), "TSR", 0, "R", "Governor control flag"},
+      {TWEHGOVGovernor::StaticClass(), "TSDpv", 0, " DPV", " DPV"},
+      {TWEHGOVGovernor::StaticClass(), "TSFlow", 11, "Flow P11", "Flow P11"},
+      {TWEHGOVGovernor::StaticClass(), "TSFlow", 7, "", ""},
+      {THYST1Governor::StaticClass(), "TSTReg", 0, "Treg", "Input time  constant of governor, sec"},
+  };
+  for (const TText& t : texts) {
+    SCOPED_TRACE(t.Cls.ModelType() + " " + t.Field + " " + std::to_string(t.Sub));
+    EXPECT_EQ(WideToUTF8(t.Cls.SGGetColHeader(Field(t.Field), t.Sub, nullptr)), t.Header);
+    EXPECT_EQ(WideToUTF8(t.Cls.sgGetFieldDescription(Field(t.Field), t.Sub)), t.Description);
+  }
+
+  // Defaults: GAST_GE as URGS3T with 0 in its sixth point; the turbines of WSHYDD and WSHYGP;
+  // HYST1 and WEHGOV all 0.
+  const auto gastge = Make(TGASTGEGovernor::StaticClass());
+  EXPECT_FLOAT_EQ(gastge->GetParameterValue(22), 1.3F);
+  EXPECT_FLOAT_EQ(gastge->GetParameterValue(23), 1.3F);
+  EXPECT_EQ(gastge->GetParameterValue(30), 0);
+  EXPECT_EQ(gastge->GetParameterValue(31), 0);
+  EXPECT_FLOAT_EQ(gastge->GetParameterValue(33), 0);
+  EXPECT_FLOAT_EQ(Make(TURGS3TGovernor::StaticClass())->GetParameterValue(22), 1.3F);
+  EXPECT_EQ(Make(TWSHYDDGovernor::StaticClass())->GetParameterValue(27), -1);
+  EXPECT_EQ(Make(TWSHYGPGovernor::StaticClass())->GetParameterValue(27), 0);
+  for (const TTSModelClass* cls : {&THYST1Governor::StaticClass(), &TWEHGOVGovernor::StaticClass()}) {
+    const auto record = Make(*cls);
+    for (int i = 1; i <= cls->NumberOfAllParameters(); ++i) EXPECT_EQ(record->GetParameterValue(i), 0) << i;
+  }
+
+  // Checks of the edge cases.
+  struct TCheck {
+    const TTSModelClass& Cls;
+    int Index;
+    double Value;
+    int Result;
+  };
+  const TCheck checks[] = {
+      {TWSIEG1Governor::StaticClass(), 6, -1, KyTSCheckInRange},
+      {TWSIEG1Governor::StaticClass(), 6, 0.5, KyTSCheckWarning},
+      {TWSIEG1Governor::StaticClass(), 6, 0, KyTSCheckError},
+      {TIEEEG3Governor::StaticClass(), 1, 0, KyTSCheckError},
+      {TIEEEG3Governor::StaticClass(), 2, 0, KyTSCheckError},
+      {TIEEEG2Governor::StaticClass(), 2, 0, KyTSCheckInRange},
+      {TWPIDHYGovernor::StaticClass(), 9, 0, KyTSCheckError},
+      {TWPIDHYGovernor::StaticClass(), 1, 0, KyTSCheckInRange},
+      {THYGOVGovernor::StaticClass(), 3, 0, KyTSCheckError},
+      {TWSHYGPGovernor::StaticClass(), 29, 0, KyTSCheckInRange},
+      {TWSHYDDGovernor::StaticClass(), 29, 0, KyTSCheckError},
+  };
+  for (const TCheck& c : checks) {
+    SCOPED_TRACE(c.Cls.ModelType() + " " + std::to_string(c.Index) + " " + std::to_string(c.Value));
+    const auto record = Make(c.Cls);
+    const std::uint16_t type = c.Cls.ParameterByIndex(c.Index, false, sub);
+    bool notZero = false;
+    std::string message;
+    EXPECT_EQ(record->ParameterCheck(c.Index, type, sub, c.Value, 0.01, false, notZero, message), c.Result) << message;
+  }
+  // An all-zero gate-to-power curve of PIDGOV or WPIDHY gives a warning on its last power.
+  for (const auto& [cls, powers] : {std::pair{&TPIDGOVGovernor::StaticClass(), std::vector<int>{12, 14, 15}},
+                                    std::pair{&TWPIDHYGovernor::StaticClass(), std::vector<int>{18, 20, 21}}}) {
+    SCOPED_TRACE(cls->ModelType());
+    const auto record = Make(*cls);
+    for (int i : powers) record->SetParameterValue(i, 0);
+    const std::uint16_t type = cls->ParameterByIndex(powers.back(), false, sub);
+    bool notZero = false;
+    std::string message;
+    EXPECT_EQ(record->ParameterCheck(powers.back(), type, sub, 0, 0.01, false, notZero, message), KyTSCheckWarning);
+    EXPECT_NE(message.find("its gate curve gives no power"), std::string::npos) << message;
+    EXPECT_EQ(record->ParameterCheck(powers.back(), type, sub, 1, 0.01, false, notZero, message), KyTSCheckInRange);
+  }
+}
+
+TEST_F(GovernorRecordsTest, HydroGERecordsMapTheirPositionsAndMissingValues) {
+  // Missing positions: the value each sets and the note it gives (no row: nothing set).
+  struct TMissing {
+    const TTSModelClass& Cls;
+    int Position;
+    double Value;
+    const char* Note;
+  };
+  const TMissing missing[] = {
+      {THYGOVGovernor::StaticClass(), 13, 0, ""},       {THYGOVGovernor::StaticClass(), 30, 0, ""},
+      {THYGOVGovernor::StaticClass(), 31, 1, ""},       {THYGOVGovernor::StaticClass(), 36, 0, ""},
+      {THYGOVGovernor::StaticClass(), 37, 100, ""},     {THYG3Governor::StaticClass(), 24, 0, " [Gv1=0]"},
+      {THYG3Governor::StaticClass(), 35, 0, " [Pgv6=0]"}, {THYGOV4Governor::StaticClass(), 15, 0, " [db1=0]"},
+      {THYGOV4Governor::StaticClass(), 16, 0, " [eps=0]"}, {THYGOV4Governor::StaticClass(), 17, 0, " [db2=0]"},
+      {THYGOV4Governor::StaticClass(), 18, 0, " [gv0=0]"}, {THYGOV4Governor::StaticClass(), 29, 0, " [pgv5=0]"},
+      {THYGOV4Governor::StaticClass(), 38, 0, ""},      {TIEEEG3_GE_Governor::StaticClass(), 29, 0, ""},
+      {TPIDGOVGovernor::StaticClass(), 22, 1, " [atw=1]"}, {TPIDGOVGovernor::StaticClass(), 23, 0, " [flag=0]"},
+      {TGPWSCCGovernor::StaticClass(), 20, 0, ""},      {TG2WSCCGovernor::StaticClass(), 17, 0, " [db1=0]"},
+      {TG2WSCCGovernor::StaticClass(), 19, 0, " [db2=0]"}, {TG2WSCCGovernor::StaticClass(), 31, 0, ""},
+      {TGASTGEGovernor::StaticClass(), 15, 0, " [a=0]"}, {TGASTGEGovernor::StaticClass(), 18, 0, " [eps=0]"},
+      {TGASTGEGovernor::StaticClass(), 34, 0, ""},
+  };
+  for (const TMissing& m : missing) {
+    SCOPED_TRACE(m.Cls.ModelType() + " " + std::to_string(m.Position));
+    const auto record = Make(m.Cls);
+    record->SetParameterValueByGEIndex(m.Position, 7);
+    EXPECT_EQ(record->GEDYD_SetMissingParameterDefault(m.Position), m.Note);
+    EXPECT_FLOAT_EQ(static_cast<float>(record->GetParameterValueByGEIndex(m.Position)), static_cast<float>(m.Value));
+  }
+  // HYGOV: a record of 12 values leaves the blade factor and time constant as they were.
+  const auto hygov = Make(THYGOVGovernor::StaticClass());
+  hygov->SetParameterValue(38, 3);
+  EXPECT_EQ(hygov->GEDYD_SetMissingParameterDefault(38), "");
+  EXPECT_EQ(hygov->GEDYD_SetMissingParameterDefault(39), "");
+  EXPECT_EQ(hygov->GetParameterValue(38), 3);
+  EXPECT_EQ(hygov->GetParameterValue(39), 100);
+  // HYGOV4 without position 30 copies its first head.
+  const auto hygov4 = Make(THYGOV4Governor::StaticClass());
+  hygov4->SetParameterValueByGEIndex(13, 1.25);
+  hygov4->SetParameterValue(30, 9);
+  EXPECT_EQ(hygov4->GEDYD_SetMissingParameterDefault(30), "");
+  EXPECT_FLOAT_EQ(hygov4->GetParameterValue(30), 1.25F);
+
+  // PIDGOV: positions in another order; 13 and 14 map to no parameter and read 1 and 0.
+  const TTSModelClass& pid = TPIDGOVGovernor::StaticClass();
+  const int map[] = {3, 2, 4, 5, 6, 7, 8, 20, 21, 16, 17, 19, 0, 0, 9, 10, 11, 12, 13, 14, 15, 18, 1};
+  for (int p = 1; p <= 23; ++p) EXPECT_EQ(pid.GEDYD_GetIndexFromGEIndex(p), map[p - 1]) << p;
+  const auto record = Make(pid);
+  for (int i = 1; i <= 22; ++i) record->SetParameterValue(i, i);
+  EXPECT_EQ(record->GetParameterValueByGEIndex(13), 1);
+  EXPECT_EQ(record->GetParameterValueByGEIndex(14), 0);
+  record->SetParameterValueByGEIndex(13, 42);
+  record->SetParameterValueByGEIndex(14, 42);
+  for (int i = 1; i <= 22; ++i) EXPECT_EQ(record->GetParameterValue(i), i) << i;
+  // A GE record of 21 values: Atw 1 and the feedback 0.
+  const auto shortRecord = Make(pid);
+  shortRecord->SetParameterValue(18, 3);
+  shortRecord->SetParameterValue(1, 1);
+  shortRecord->GEDYD_SetMissingParameterDefault(22);
+  shortRecord->GEDYD_SetMissingParameterDefault(23);
+  EXPECT_EQ(shortRecord->GetParameterValue(18), 1);
+  EXPECT_EQ(shortRecord->GetParameterValue(1), 0);
+  // GAST_GE: its MW capacity goes to parameter 35, not one of its 34 values.
+  EXPECT_EQ(TGASTGEGovernor::StaticClass().GEDYD_GetMWCapIndex(), 35);
+  EXPECT_EQ(TGASTGEGovernor::StaticClass().GEDYD_MaxParameters(), 34);
+  EXPECT_EQ(TGASTGEGovernor::StaticClass().GEDYD_MinParameters(), 14);
 }
 
 }  // namespace governor_records_test

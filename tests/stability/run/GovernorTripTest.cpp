@@ -5,7 +5,11 @@
 // isochronous GGOV1 on the remaining unit the speed comes back to nominal.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
+#include <utility>
+#include <memory>
 
 #include "case/OPFSystem.h"
 #include "formats/pti/DyrFile.h"
@@ -21,7 +25,9 @@
 #include "stability/engine/GovernorModels.h"
 #include "stability/engine/PowerSystem.h"
 #include "stability/records/StabilityRecords.h"
+#include "stability/records/GovernorRecords.h"
 #include "stability/records/TSEvents.h"
+#include "network/buses/GenTSModels.h"
 
 namespace ky {
 namespace governor_trip_test {
@@ -76,10 +82,12 @@ class GovernorTripTest : public test::RawCaseFixture {
 };
 
 // The two-unit case with the governors of the DYR text, unit 2 tripped at 1 s and run to 40
-// s; the engine is left for the checks.
+// s; the engine is left for the checks. With a governor class given, unit 1 gets a new record
+// of it (the DYR text without unit 1's governor) and nothing trips.
 class GovernorTripRun {
  public:
-  bool Start(TPowerSystem& ps, const char* dyrText, IKyLogSink* log) {
+  bool Start(TPowerSystem& ps, const char* dyrText, IKyLogSink* log, const TTSModelClass* unitOneGovernor = nullptr,
+             const std::vector<std::pair<int, double>>& changes = {}) {
     int warnings = 0;
     std::string error;
     const std::string raw = kRaw;
@@ -88,7 +96,13 @@ class GovernorTripRun {
     EXPECT_TRUE(lines.LoadFromText(dyrText, "trip.dyr"));
     TDYRReadResult dyr;
     EXPECT_TRUE(ReadDYRFile(lines, true, ps, KyDYRVersion, dyr)) << dyr.ErrorText;
-    EXPECT_EQ(dyr.Records, 5);
+    EXPECT_EQ(dyr.Records, unitOneGovernor != nullptr ? 4 : 5);
+    if (unitOneGovernor != nullptr) {
+      TGen* unit = ps.GetGenByBusAndID(1, "1");
+      std::unique_ptr<TTSGenericObject> record = unitOneGovernor->Create(&ps, true, unit);
+      for (const auto& [index, value] : changes) record->SetParameterValue(index, value);
+      EXPECT_TRUE(unit != nullptr && unit->AddModel(std::move(record)));
+    }
     {
       TSolutionOptionsScope scope;
       scope.Values().ConvergenceTol = 1e-10L;
@@ -101,7 +115,9 @@ class GovernorTripRun {
     options.ConvergenceTol = 1e-8F;
     options.IgnoreSpeedEffects = true;
     std::string reason;
-    EXPECT_NE(ps.TSSolution().Events().FindOrAddByText(ps, "1.0", "Gen 2 '1'", "OPEN", &reason), nullptr) << reason;
+    if (unitOneGovernor == nullptr) {
+      EXPECT_NE(ps.TSSolution().Events().FindOrAddByText(ps, "1.0", "Gen 2 '1'", "OPEN", &reason), nullptr) << reason;
+    }
     const ::testing::AssertionResult started = test::StartEngineFromCase(ps, Engine);
     EXPECT_TRUE(started);
     if (!started) return false;
@@ -155,6 +171,43 @@ TEST_F(GovernorTripTest, AnIsochronousGeneralGovernorRestoresTheSpeed) {
   EXPECT_EQ(run.Engine.RunToTime(false, TimeFromSeconds(100.0), 0), 0);
   EXPECT_NEAR(run.Kept->SpeedDeviation(), 0.0, 1e-5);
   EXPECT_NEAR(run.Kept->MechanicalPower(), pm0 + tripped0, 1e-5);
+}
+
+// A new record of each hydro and WECC governor, with its defaults, on unit 1: the engine
+// model of its class starts with every derivative 0 at the unit's power and holds it for 10 s.
+// HYGOV4's defaults limit its gate's closing velocity to +0.2 pu/s (Uc is taken as read), so
+// its row closes at -0.2; G2WSCC's record has no defaults for its dead bands and curve (0).
+TEST_F(GovernorTripTest, EveryHydroAndWeccGovernorStartsFlatFromItsDefaults) {
+  const char* const dyr =
+      "1 'GENCLS' 1 4.0 0.0 /\n"
+      "2 'GENCLS' 1 4.0 0.0 /\n"
+      "2 'TGOV1' 1 0.05 0.5 1.5 0.0 1.0 2.0 0.0 /\n"
+      "0 'IEELAL' '*' 1 0 0 1 0 0 0 0 0 1 0 0 1 0 /\n";
+  const TTSModelClass* const classes[] = {
+      &THYGOVGovernor::StaticClass(),  &THYGOV2Governor::StaticClass(), &THYG3Governor::StaticClass(),
+      &THYGOV4Governor::StaticClass(), &TPIDGOVGovernor::StaticClass(), &TWPIDHYGovernor::StaticClass(),
+      &TIEEEG2Governor::StaticClass(), &TIEEEG3Governor::StaticClass(), &TGPWSCCGovernor::StaticClass(),
+      &TG2WSCCGovernor::StaticClass(), &TWSIEG1Governor::StaticClass(), &TURGS3TGovernor::StaticClass(),
+      &TGASTGEGovernor::StaticClass(), &TWSHYDDGovernor::StaticClass(), &TWSHYGPGovernor::StaticClass()};
+  for (const TTSModelClass* cls : classes) {
+    SCOPED_TRACE(cls->ModelType());
+    TOPFSystem ps("Defaults");
+    GovernorTripRun run;
+    const bool hygov4 = cls == &THYGOV4Governor::StaticClass();
+    ASSERT_TRUE(run.Start(ps, dyr, &log_, cls, hygov4 ? std::vector<std::pair<int, double>>{{4, -0.2}}
+                                                      : std::vector<std::pair<int, double>>{}));
+    const TTxGenericGovernorModel* governor = run.Kept->Governor();
+    ASSERT_NE(governor, nullptr);
+    EXPECT_EQ(governor->ModelID(), cls->KyModelID());
+    EXPECT_NEAR(run.Kept->MechanicalPower(), run.Kept->Pm0, 1e-9);
+    TTxIntegrationObject& in = run.Engine.Integrator();
+    in.ComputeOutputDerivatives(true);
+    for (int i = governor->FirstStateIndex(); i <= governor->LastStateIndex(); ++i)
+      EXPECT_LE(std::fabs(in.OutputDerivative(i)), 1e-9) << governor->ClassInfo().StateNameAt(i - governor->FirstStateIndex());
+    EXPECT_EQ(run.Engine.RunToTime(false, TimeFromSeconds(10.0), 0), 0);
+    EXPECT_NEAR(run.Kept->MechanicalPower(), run.Kept->Pm0, 1e-6);
+    EXPECT_NEAR(run.Kept->SpeedDeviation(), 0.0, 1e-6);
+  }
 }
 
 }  // namespace governor_trip_test
