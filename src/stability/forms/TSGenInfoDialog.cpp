@@ -24,6 +24,7 @@
 #include "network/groups/Area.h"
 #include "stability/forms/TSGenModelPages.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/PictureFiles.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
@@ -118,6 +119,9 @@ TGenTSOptions::TGenTSOptions(QWidget* owner, std::optional<TTSGenModelFamily> ki
   buttons->addButton(QDialogButtonBox::Cancel);
   QPushButton* print = buttons->addButton(QStringLiteral("Print"), QDialogButtonBox::ActionRole);
   print->setObjectName(QStringLiteral("TntBitBtn1"));
+  buttons->addButton(QDialogButtonBox::Help)->setObjectName(QStringLiteral("Help"));
+  // The main window's help answers the button box's Help with the dialog's context.
+  setProperty("helpContext", 1251);
   layout->addWidget(buttons);
 
   connect(ok, &QPushButton::clicked, this, &TGenTSOptions::OKClick);
@@ -137,6 +141,10 @@ TGenTSOptions::TGenTSOptions(QWidget* owner, std::optional<TTSGenModelFamily> ki
   busName_->installEventFilter(this);
   auto* storeKey = new QShortcut(QKeySequence::Save, this);
   connect(storeKey, &QShortcut::activated, this, [this] { SaveModels(); });
+  auto* screenKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+  connect(screenKey, &QShortcut::activated, this, [this] {
+    if (const std::string file = ChooseScreenBitmapFile(this); !file.empty()) SaveScreenBitmap(*this, file);
+  });
   FillLists();
   ShowGenerator(slot);
   pages_->SelectKindPage(kind, false);

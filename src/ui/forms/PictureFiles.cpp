@@ -2,11 +2,14 @@
 #include "ui/forms/PictureFiles.h"
 
 #include <QBuffer>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QScreen>
 #include <QTextItem>
 
 #include <cmath>
@@ -290,6 +293,27 @@ bool PictureWritten(bool written, const std::string& fileName, const std::string
   if (!written)
     KyShowMessage(UTF8ToWide("The picture could not be written to " + fileName + ": " + errorText), false);
   return written;
+}
+
+bool SaveScreenBitmap(const QWidget& widget, const std::string& fileName) {
+  QScreen* screen = widget.screen() ? widget.screen() : QGuiApplication::primaryScreen();
+  QImage image;
+  if (screen) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB888);
+    QGuiApplication::restoreOverrideCursor();
+  }
+  std::string error;
+  return PictureWritten(WriteImageFile(fileName, image, "BMP", -1, error), fileName, error);
+}
+
+std::string ChooseScreenBitmapFile(QWidget* parent) {
+  QFileDialog dialog(parent, QStringLiteral("Saving Screen Bitmap to File - Select File Name"), QString(),
+                     QStringLiteral("Bitmap Files (*.bmp)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("bmp"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
 }
 
 bool WriteImageFile(const std::string& fileName, const QImage& image, const char* format, int quality,

@@ -25,6 +25,7 @@
 
 class QMimeData;
 class QPainter;
+class QWidget;
 
 namespace ky {
 
@@ -71,5 +72,12 @@ bool WriteImageFile(const std::string& fileName, const QImage& image, const char
 
 // Written as it is; else the reason is shown (the old file stays as it was).
 bool PictureWritten(bool written, const std::string& fileName, const std::string& errorText);
+
+// A 24-bit bitmap of the whole screen the widget is on, written to the file; else the reason
+// is shown.
+bool SaveScreenBitmap(const QWidget& widget, const std::string& fileName);
+// The file name "Ctrl+D" saves the screen under: the save dialog of screen bitmaps, empty when
+// cancelled.
+std::string ChooseScreenBitmapFile(QWidget* parent);
 
 }  // namespace ky

@@ -202,11 +202,7 @@ TEST_F(DydFileTest, ModelNamesOfTheCatalogue) {
     EXPECT_TRUE(cls->InheritsFrom(TTSGenObject::StaticClass()) || cls->InheritsFrom(TTSLoadModelObject::StaticClass()))
         << name;
   }
-  // The hydro, WECC and other governors: their family is being built.
-  const std::vector<std::string> waiting = {
-      "GPWSCC", "G2WSCC", "HYGOV", "HYGOV2", "HYG3", "HYGOV4", "HYST1", "PIDGOV", "WEHGOV", "WESGOV",
-      "WPIDHY", "IEEEG2", "IEEEG3_PTI", "IEEEG3_GE", "WSIEG1", "URGS3T", "GAST_GE", "WSHYDD", "WSHYGP"};
-  EXPECT_EQ(missing, waiting);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 // File-level cases: the lines logged and whether the case changed.
@@ -330,9 +326,9 @@ TEST_F(DydFileTest, WeccModelsWithGENamesRoundTrip) {
       }
     }
   }
-  // GENROU 109, TGOV1 37, IEEEST 10; SEXS and GAST read as their PTI variants, which have no
-  // GE form.
-  EXPECT_EQ(compared, 156);
+  // GENROU 109, TGOV1 37, HYGOV 25, IEEEST 10; SEXS and GAST read as their PTI variants, which
+  // have no GE form.
+  EXPECT_EQ(compared, 181);
 }
 
 // Damaged copies of the fixture (fixed seed) report their bad records and go on, or fail

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "stability/run/Case9RunFixture.h"
 #include "stability/run/TSGenModelEditing.h"
 #include "support/TestMessageSinks.h"
+#include "ui/forms/PictureFiles.h"
 #include "ui/forms/UpDownEdit.h"
 
 namespace ky {
@@ -344,6 +346,23 @@ TEST_F(TSGenModelPagesTest, TheInformationDialogWalksTheGenerators) {
   EXPECT_EQ(dialog.Slot(), 1);
   dialog.resize(1000, 620);
   Picture(dialog, "ts_gen_information_dialog");
+  // Help asks for the dialog's context; Ctrl+D's screen bitmap is a 24-bit BMP of the screen.
+  EXPECT_EQ(dialog.property("helpContext").toInt(), 1251);
+  EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("Help")), nullptr);
+  const std::string bitmap = ::testing::TempDir() + "ts_gen_information_screen.bmp";
+  std::remove(bitmap.c_str());
+  Boxes().clear();
+  if (SaveScreenBitmap(dialog, bitmap)) {
+    std::ifstream in(bitmap, std::ios::binary);
+    char head[2] = {};
+    in.read(head, 2);
+    EXPECT_EQ(std::string(head, 2), "BM");
+  } else {
+    // A platform that cannot give the screen's pixels says so and writes nothing.
+    ASSERT_EQ(Boxes().size(), 1U);
+    EXPECT_FALSE(std::ifstream(bitmap).good());
+  }
+  std::remove(bitmap.c_str());
 }
 
 TEST_F(TSGenModelPagesTest, TheBlockDiagramFollowsItsHostAndOpensTheDocumentAtTheModel) {
