@@ -36,8 +36,6 @@ const std::map<std::string, std::string> kWithoutBehaviour = {
 // user that it is not in this build.
 const std::map<std::string, std::string> kNotYetBuilt = {
     {"dxBarButtonInsertGISData", "geography: shapefiles"},
-    {"dxBarBtnGreatCircleDistance", "geography: great-circle distances"},
-    {"dxBarButtonConvertXYtoLL", "geography: coordinates from x, y"},
     {"dxBarButtonExportKML", "geography: KML export"},
     {"dxBarButtonAuxFileExportFormatPS", "export format descriptions"},
     {"dxBarButtonAuxFileExportFormatDisplay", "export format descriptions"},
