@@ -36,7 +36,6 @@ const std::map<std::string, std::string> kWithoutBehaviour = {
 // user that it is not in this build.
 const std::map<std::string, std::string> kNotYetBuilt = {
     {"dxBarButtonInsertGISData", "geography: shapefiles"},
-    {"dxBarButtonExportKML", "geography: KML export"},
     {"dxBarButtonAuxFileExportFormatPS", "export format descriptions"},
     {"dxBarButtonAuxFileExportFormatDisplay", "export format descriptions"},
     {"PasteSpecial", "oneline editing: paste special"},

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -51,6 +52,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/geography/ShapeFile.h"
 #include "oneline/insert/forms/GeoInsertionDialogs.h"
+#include "oneline/geography/forms/KmlExportDialog.h"
 #include "oneline/options/CriteriaSets.h"
 
 namespace ky {
@@ -266,7 +268,8 @@ namespace fs = std::filesystem;
 // (hidden in this edition, run by name) places every bus from a longitude/latitude file and
 // inserts the lines, Auto Insert > Borders... draws the sample state; the great-circle
 // distance and the longitude/latitude from the display; the oneline exported as a shapefile
-// by its command and by the script word from an auxiliary file and the automation interface.
+// by its command and by the script word from an auxiliary file and the automation interface;
+// the KML export of the placed oneline.
 TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "geofiles";
   fs::create_directories(folder);
@@ -418,6 +421,22 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   EXPECT_EQ(output.At(0).TextValue(), "");
   EXPECT_TRUE(fs::exists(Folder() / "automation.dbf"));
   EXPECT_TRUE(fs::exists(Folder() / "automation.shx"));
+
+  // Window > Auxiliary Files > Export Oneline as KML: buses, substations and lines.
+  const std::string kml = (Folder() / "placed.kml").string();
+  window_->SetFileDialog([&kml](const TKyMainWindow::TFileDialogRequest&) {
+    return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(kml), 0});
+  });
+  WhenShown<TKMLExportFormatForm>([](TKMLExportFormatForm& dialog) {
+    EXPECT_EQ(dialog.Grid->rowCount(), 12);
+    Render(dialog, "geography_kml_export");
+    dialog.accept();
+  });
+  ASSERT_TRUE(Press("dxBarButtonExportKML"));
+  std::ifstream written(kml);
+  const std::string document((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(document.find("<name>Buses</name>"), std::string::npos);
+  EXPECT_NE(document.find("<name>Transmission Lines</name>"), std::string::npos);
 }
 
 }  // namespace geography_journey

@@ -56,7 +56,7 @@ bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
 constexpr const char* kNotYetBuilt[] = {
     // Geography: GIS data, great-circle distances, coordinates, KML and the export format
     // descriptions.
-    "dxBarButtonInsertGISData", "dxBarButtonExportKML",
+    "dxBarButtonInsertGISData",
     "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay",
     // Oneline editing: paste special.
     "PasteSpecial",

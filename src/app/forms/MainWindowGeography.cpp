@@ -32,10 +32,12 @@
 #include "oneline/geography/ObjectPalette.h"
 #include "oneline/geography/SelectionByCriteria.h"
 #include "oneline/geography/Borders.h"
+#include "oneline/geography/KmlExport.h"
 #include "oneline/geography/ShapefileExport.h"
 #include "oneline/insert/GeoInsertion.h"
 #include "oneline/insert/forms/GeoInsertionDialogs.h"
 #include "oneline/geography/forms/GeoDataViewDialogs.h"
+#include "oneline/geography/forms/KmlExportDialog.h"
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/options/CriteriaSets.h"
@@ -268,6 +270,41 @@ void TKyMainWindow::BindGeographyCommands() {
     }
     window->EndUndoGroup();
     window->RepaintView();
+  });
+  // Window > Auxiliary Files > Export Oneline as KML: the active oneline's objects as a KML
+  // file for a map viewer.
+  c.Bind("dxBarButtonExportKML", [this] {
+    TKyForm* window = ActiveCaseOneline();
+    if (!window) return;
+    TKMLExportFormatForm dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::vector<std::string> unknown;
+    const std::vector<TKMLExportBlock> blocks = dialog.Blocks(&unknown);
+    if (!unknown.empty()) {
+      std::string names;
+      for (const std::string& name : unknown) names += (names.empty() ? "" : ", ") + name;
+      KyShowMessage(UTF8ToWide("These are no field names and are left out: " + names), false);
+    }
+    std::string document;
+    std::string error;
+    if (!BuildOnelineKML(*window, blocks, dialog.Decimals(), dialog.Digits(), document, error)) {
+      if (!error.empty()) KyMessageDlg(UTF8ToWide(error), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+      return;
+    }
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = tr("Export Oneline as KML");
+    request.Filters = {tr("KML files (*.kml)")};
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return;
+    std::string file = answer->FileName.toStdString();
+    if (std::filesystem::path(file).extension().empty()) file += ".kml";
+    if (!WriteFileSafely(file, document, error)) {
+      KyShowMessage(UTF8ToWide(error), false);
+      return;
+    }
+    KyMessageDlg(UTF8ToWide("The kml file has been successfully saved to " + file + " "), KyDlgInformation, KyBtnOK, 0,
+                 KyResultOK, false);
   });
   c.Bind("dxBarBtnGreatCircleDistance", [this] {
     TGreatCircleDistanceDialog dialog(this, GetPowerSystem());
