@@ -53,6 +53,8 @@
 #include "oneline/geography/ShapeFile.h"
 #include "oneline/insert/forms/GeoInsertionDialogs.h"
 #include "oneline/geography/forms/KmlExportDialog.h"
+#include "oneline/geography/forms/GISDataDialog.h"
+#include "objects/KyObjectText.h"
 #include "oneline/options/CriteriaSets.h"
 
 namespace ky {
@@ -421,6 +423,28 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   EXPECT_EQ(output.At(0).TextValue(), "");
   EXPECT_TRUE(fs::exists(Folder() / "automation.dbf"));
   EXPECT_TRUE(fs::exists(Folder() / "automation.shx"));
+
+  // Onelines > GIS Tools > Insert GIS Data From Shapefile, in Edit mode as the script word
+  // enters it: the sample capitals, projected, named by their NAME attribute.
+  ASSERT_TRUE(program_->Server().Call("RunScriptCommand", {TKyVariant::FromText("EnterMode(EDIT)")}, output, failure,
+                                      error))
+      << error;
+  WhenShown<TGISDataDialog>([&form](TGISDataDialog& dialog) {
+    ASSERT_TRUE(dialog.ReadShapefile(std::string(KY_TEST_DATA_DIR) + "/geography/capitals.shp"));
+    EXPECT_EQ(dialog.NumberOfShapes->text().trimmed(), "3");
+    ConvertShapesToProjection(2, *form, dialog.ShapeFile());
+    dialog.RefreshDisplay();
+    dialog.IDAttribute->setCurrentText("NAME");
+    Render(dialog, "geography_gis_shapefile");
+    EXPECT_EQ(dialog.Transfer(), 3);
+    dialog.accept();
+  });
+  ASSERT_TRUE(Press("dxBarButtonInsertGISData"));
+  std::vector<std::string> capitals;
+  form->Objects().ForEach([&capitals](TScreenObject* o) {
+    if (o->Class().ClassName() == "TEllipseObject") capitals.push_back(TrimCopy(o->AuxiliaryID));
+  });
+  EXPECT_EQ(capitals, (std::vector<std::string>{"Montgomery_1", "Atlanta_1", "Nashville_1"}));
 
   // Window > Auxiliary Files > Export Oneline as KML: buses, substations and lines.
   const std::string kml = (Folder() / "placed.kml").string();

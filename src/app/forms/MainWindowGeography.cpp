@@ -13,6 +13,7 @@
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
+#include "app/shell/Program.h"
 #include "app/shell/ProgramSettings.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
@@ -36,6 +37,7 @@
 #include "oneline/geography/ShapefileExport.h"
 #include "oneline/insert/GeoInsertion.h"
 #include "oneline/insert/forms/GeoInsertionDialogs.h"
+#include "oneline/geography/forms/GISDataDialog.h"
 #include "oneline/geography/forms/GeoDataViewDialogs.h"
 #include "oneline/geography/forms/KmlExportDialog.h"
 #include "oneline/geography/forms/GeographyWindows.h"
@@ -305,6 +307,14 @@ void TKyMainWindow::BindGeographyCommands() {
     }
     KyMessageDlg(UTF8ToWide("The kml file has been successfully saved to " + file + " "), KyDlgInformation, KyBtnOK, 0,
                  KyResultOK, false);
+  });
+  // Onelines > GIS Tools > Insert GIS Data From Shapefile: Edit mode, the active oneline.
+  c.Bind("dxBarButtonInsertGISData", [this] {
+    TNWin* window = ActiveOneline();
+    if (!window || program_.Modes().Mode() != 0) return;
+    TGISDataDialog dialog(this, *window);
+    dialog.exec();
+    ribbon_->Sync();
   });
   c.Bind("dxBarBtnGreatCircleDistance", [this] {
     TGreatCircleDistanceDialog dialog(this, GetPowerSystem());

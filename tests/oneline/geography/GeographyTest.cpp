@@ -42,6 +42,9 @@
 #include "oneline/geography/Borders.h"
 #include "oneline/geography/KmlExport.h"
 #include "oneline/geography/ShapeFile.h"
+#include "oneline/geography/ShapeTransfer.h"
+#include "oneline/GroupObject.h"
+#include "oneline/Shapes.h"
 #include "oneline/geography/ShapefileExport.h"
 #include "oneline/geography/UnlinkedObjects.h"
 #include "oneline/io/DisplayListBlocks.h"
@@ -827,6 +830,51 @@ TEST_F(GeographyTest, BorderFilesNameTheirLinesOnwardsSkipThePoleAndRefuseCutFil
   std::ofstream(cut, std::ios::binary | std::ios::trunc) << huge << std::string(16, '\0');
   EXPECT_FALSE(ReadBorderFile(cut, KyBorderBinaryLatLon, polylines, error));
   EXPECT_NE(error.find("counts 2147483647 vertices"), std::string::npos) << error;
+}
+
+// ---- Shapes on the oneline ----
+
+TEST_F(GeographyTest, ShapesBecomeNamedEllipsesLinesAndGroupsAndARepeatTakesTheNextNumbers) {
+  OpenWindow();
+  TShapeFileObject file;
+  file.ShapeType = kShapePolyLine;
+  file.Prefix = "S";
+  file.Suffix = "x";
+  file.IDAttribute = "Record Number";
+  auto two = std::make_unique<TShapeFileShape>();
+  two->ShapeType = kShapePolyLine;
+  two->Parts = {0, 3};
+  two->X = {0, 1, 2, 3, 4};
+  two->Y = {0, 1, 0, 1, 0};
+  file.AddShape(std::move(two));
+  auto one = std::make_unique<TShapeFileShape>();
+  one->ShapeType = kShapePolyLine;
+  one->Parts = {0};
+  one->X = {5, 6};
+  one->Y = {5, 6};
+  file.AddShape(std::move(one));
+  auto skipped = std::make_unique<TShapeFileShape>();
+  skipped->ShapeType = kShapePoint;
+  skipped->X = {1};
+  skipped->Y = {1};
+  skipped->Include = false;
+  file.AddShape(std::move(skipped));
+  EXPECT_EQ(TransferShapesToOneline(file, *window_, nullptr), 4);
+  EXPECT_EQ(TransferShapesToOneline(file, *window_, nullptr), 4);
+  std::vector<std::string> groups, lines;
+  std::vector<int> memberVertices;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* group = dynamic_cast<TMultiplePokeObject*>(o)) {
+      groups.push_back(o->AuxiliaryID);
+      for (TScreenObject* m : group->Members()) memberVertices.push_back(static_cast<TLine*>(m)->VertexCount());
+    } else if (dynamic_cast<TLine*>(o)) {
+      lines.push_back(o->AuxiliaryID);
+    }
+    EXPECT_EQ(dynamic_cast<TEllipseObject*>(o), nullptr);
+  });
+  EXPECT_EQ(groups, (std::vector<std::string>{"S1x_1", "S1x_2"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"S2x_1", "S2x_2"}));
+  EXPECT_EQ(memberVertices, (std::vector<int>{3, 2, 3, 2}));
 }
 
 }  // namespace
