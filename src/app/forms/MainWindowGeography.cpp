@@ -5,6 +5,7 @@
 #include "app/forms/MainWindowGeography.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 
 #include <filesystem>
@@ -250,7 +251,9 @@ void TKyMainWindow::BindGeographyCommands() {
     options.LayerName = settings.BordersLayer;
     window->BeginUndoGroup();
     TfrmPreDefinedBorders dialog(this, *window, options, QString::fromStdString(settings.BordersFilePath), 1);
+    dialog.UserFile->setText(QString::fromStdString(settings.BordersLastFile));
     if (dialog.exec() == QDialog::Accepted) {
+      settings.BordersLastFile = dialog.UserFile->text().toStdString();
       dialog.ApplyProjectionChoice();
       options = dialog.Options();
       settings.BordersImmobile = options.Immobile;
