@@ -3,9 +3,10 @@
 // latitudes, every tenth spot shared by two buses (spread by the small layout), projected by
 // the simple conic. Per iteration:
 //
-//   PlaceBusesFromFile    a fresh diagram, the buses placed from the file and the lines
-//                         inserted after
-//   SaveAndReopen         the placed diagram written as a oneline file and read back into a
+//   PlaceBusesFromFile/0  a fresh diagram, the buses placed from the file
+//   PlaceBusesFromFile/1  the same with the lines inserted after (one iteration: the line
+//                         insertion's linking is the slow part at this size)
+//   SaveAndReopen/l       the placed diagram (l: with its lines) written as a oneline file and read back into a
 //                         fresh window
 //
 // Counters: buses, symbols, lines.
@@ -60,11 +61,11 @@ TGeoBenchCase* GeoBenchCase() {
   return &p;
 }
 
-std::unique_ptr<TKyForm> PlacedWindow(TGeoBenchCase& p, TGeoInsertionResult& result) {
+std::unique_ptr<TKyForm> PlacedWindow(TGeoBenchCase& p, TGeoInsertionResult& result, bool lines) {
   auto window = std::make_unique<TKyForm>(std::array<float, 4>{0, 1000, 0, 1000}, p.Case.get());
   TGeoInsertionRequest request;
   request.FileName = p.LocationFile;
-  request.InsertLines = true;
+  request.InsertLines = lines;
   result = InsertObjectsFromGeography(*window, false, request);
   return window;
 }
@@ -77,14 +78,15 @@ void PlaceBusesFromFile(benchmark::State& state) {
   }
   TGeoInsertionResult result;
   for (auto _ : state) {
-    auto window = PlacedWindow(*p, result);
+    auto window = PlacedWindow(*p, result, state.range(0) != 0);
     benchmark::DoNotOptimize(window.get());
   }
   state.counters["buses"] = p->Case->BusCount();
   state.counters["symbols"] = result.Symbols;
   state.counters["lines"] = result.Lines;
 }
-BENCHMARK(PlaceBusesFromFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlaceBusesFromFile)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PlaceBusesFromFile)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void SaveAndReopen(benchmark::State& state) {
   TGeoBenchCase* p = GeoBenchCase();
@@ -93,7 +95,7 @@ void SaveAndReopen(benchmark::State& state) {
     return;
   }
   TGeoInsertionResult result;
-  auto window = PlacedWindow(*p, result);
+  auto window = PlacedWindow(*p, result, state.range(0) != 0);
   for (auto _ : state) {
     if (SaveOnelineUnderName(*window, p->OnelineFile, 92, 230) != 1) {
       state.SkipWithError("the diagram was not written");
@@ -110,7 +112,7 @@ void SaveAndReopen(benchmark::State& state) {
   state.counters["symbols"] = result.Symbols;
   state.counters["lines"] = result.Lines;
 }
-BENCHMARK(SaveAndReopen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SaveAndReopen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace ky

@@ -401,6 +401,9 @@ TGeoInsertionResult InsertObjectsFromGeography(TKyForm& window, bool substations
   }
   window.Modified = true;
   if (request.InsertLines) {
+    // The key index makes every new symbol's link search the whole window for a clash of
+    // its identifier; the new lines' records are all different, so the run goes without it.
+    window.FreeKeyIndex();
     // The line run's own settings: the user's stay as they are.
     TAutoInsertSettings settings = KyAutoInsertSettings();
     settings.BusTieMaxImp = 0.001;
