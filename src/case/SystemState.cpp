@@ -590,6 +590,10 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     if (regBus && consolidated) regBus = regBus->GetRepresentativeBus();
     if (gen->GetRegBus() != regBus) gen->SetRegBus(regBus);
     gen->SetLossSensitivity(s.LossSensitivity);
+    // The unit's place at a reactive limit follows from the output and voltages just put
+    // back, so the restored case holds the limits of the solution it was captured from,
+    // whatever the solutions since then left on the unit.
+    if (gen->GetBus() && gen->GetBus()->GetBusType() != KyBusTypeSlack) gen->CheckVarLimit();
   }
   ApplyReferenceValues();
   // Groups, DC records and limit sets the case deleted since the capture are skipped.

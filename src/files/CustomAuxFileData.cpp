@@ -311,6 +311,7 @@ class TAuxReader {
   bool ReadDataSection(const TAuxSectionHeader& header, bool selected, std::string& errorText) {
     const int line = headerLine_;
     const TKyObjectClass* cls = model_->FindObjectClass(header.ObjectType, false);
+    if (cls) cls = &model_->SectionObjectClass(*cls, header.FieldNames);
     if (!selected || (cls && !ClassSelected(options_, *cls))) return SkipBody(errorText);
     if (!cls) {
       // A file may carry the types of other models (a display file its case's option sets).

@@ -56,6 +56,9 @@ struct TKyCaseDialogRequest {
   bool Modal = true;
   // The records a dialog takes as a list (the buses to merge, an injection group's points).
   std::vector<TKyObject*> Records;
+  // The caption of the page the dialog opens on (a transformer field's "Transformer"); empty:
+  // the dialog's own choice.
+  std::string Page;
 };
 
 // What the case grids reach outside the grids. Each library installs its members at

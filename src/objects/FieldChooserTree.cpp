@@ -227,20 +227,10 @@ std::u16string FieldNodeDisplayText(const TSGFieldNodeObject& node, bool showVar
 
 int FindFieldNode(const std::vector<TTreeNodeDataObject*>& nodes, int selected,
                   std::u16string_view text, bool showVariableNames) {
-  const std::u16string_view trimmed = TrimBlankView(text);
-  if (trimmed.empty() || nodes.empty()) return -1;
-  std::u16string pattern = UnicodeUpperText(trimmed);
-  if (pattern.front() != u'*' && pattern.back() != u'*') pattern += u'*';
-  const int count = static_cast<int>(nodes.size());
-  const int start = (selected < 0 ? 0 : selected) + 1;
-  for (int k = 0; k < count; ++k) {
-    const int i = (start + k) % count;
-    const auto* node = static_cast<const TSGFieldNodeObject*>(nodes[static_cast<std::size_t>(i)]);
-    const std::u16string shown = FieldNodeDisplayText(*node, showVariableNames);
-    if (KyChooserWildcardMatch(pattern, UnicodeUpperText(TrimBlankView(std::u16string_view(shown)))))
-      return i;
-  }
-  return -1;
+  return KyFindNextTreeMatch(static_cast<int>(nodes.size()), selected, text, [&](int i) {
+    return FieldNodeDisplayText(*static_cast<const TSGFieldNodeObject*>(nodes[static_cast<std::size_t>(i)]),
+                                showVariableNames);
+  });
 }
 
 const TKyKeyFieldColors& KeyFieldColors() {

@@ -112,6 +112,13 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   // blanks; with AlsoSubData a name that only a SUBDATA type of a registered type carries is
   // found too (such a find is not cached). Null when unknown.
   const TKyObjectClass* FindObjectClass(std::string_view name, bool alsoSubData) const;
+  // The type a DATA section of the named type holds, given its field variables as written:
+  // the named type here; a model whose older files typed some objects by another type's
+  // name answers the type the variables show.
+  virtual const TKyObjectClass& SectionObjectClass(const TKyObjectClass& named,
+                                                   const std::vector<std::string>& /*fieldNames*/) const {
+    return named;
+  }
   // The class-level variant: runs through a model type's list in its order.
   static const TKyObjectClass* FindObjectClassByName(const TKyClassList& classes,
                                                      std::string_view name, bool alsoSubData);

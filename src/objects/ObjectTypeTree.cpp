@@ -51,18 +51,8 @@ bool KyWildcardMatch(std::u16string_view pattern, std::u16string_view text) {
 
 int FindObjectTypeNode(const std::vector<TTreeNodeDataObject*>& nodes, int selected,
                        std::u16string_view text) {
-  std::u16string pattern = UnicodeUpperText(TrimBlankView(text));
-  if (pattern.empty() || nodes.empty()) return -1;
-  if (pattern.front() != u'*' && pattern.back() != u'*') pattern += u'*';
-  const int count = static_cast<int>(nodes.size());
-  const int start = (selected < 0 ? 0 : selected) + 1;
-  for (int k = 0; k < count; ++k) {
-    const int i = (start + k) % count;
-    const std::u16string name = nodes[static_cast<std::size_t>(i)]->GetText();
-    if (KyWildcardMatch(pattern, UnicodeUpperText(TrimBlankView(std::u16string_view(name)))))
-      return i;
-  }
-  return -1;
+  return KyFindNextTreeMatch(static_cast<int>(nodes.size()), selected, text,
+                             [&nodes](int i) { return nodes[static_cast<std::size_t>(i)]->GetText(); });
 }
 
 }  // namespace ky

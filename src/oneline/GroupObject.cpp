@@ -352,6 +352,10 @@ TScreenObject* TMultiplePokeObject::FindMemberByIdentifier(const std::string& te
 
 // ---- Passed to the members ----
 
+void TMultiplePokeObject::Draw(TKyCanvas& canvas, bool erase) {
+  for (TScreenObject* member : members_) member->Draw(canvas, erase);
+}
+
 void TMultiplePokeObject::SetPokeRegion() {
   bool first = true;
   double left = 0, bottom = 0, right = 0, top = 0;

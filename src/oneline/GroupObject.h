@@ -39,6 +39,9 @@ class TMultiplePokeObject : public TPokeObject {
   bool ReadRecord(TOnelineReader& reader) override;
   void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
 
+  // The members draw in member order; the group draws nothing of its own.
+  void Draw(TKyCanvas& canvas, bool erase) override;
+
   // ---- Members (1-based) ----
   TScreenObject* Member(int i) const;
   TPokeObject* PokeMember(int i) const;

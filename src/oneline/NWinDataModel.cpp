@@ -307,6 +307,18 @@ TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const st
   return nullptr;
 }
 
+const TKyObjectClass& TNWinDataModel::SectionObjectClass(const TKyObjectClass& named,
+                                                        const std::vector<std::string>& fieldNames) const {
+  if (!dynamic_cast<const TScreenObjectClass*>(&named) || TKyObject::ParseFieldVariable(named, "VariableName").Ok)
+    return named;
+  const bool namesAField = std::any_of(fieldNames.begin(), fieldNames.end(), [](const std::string& name) {
+    return NWinDataModelUpperTrimmed(name) == "VARIABLENAME";
+  });
+  if (!namesAField) return named;
+  const TKyObjectClass* field = FindObjectClass(named.objectName() + "Field", false);
+  return field && TKyObject::ParseFieldVariable(*field, "VariableName").Ok ? *field : named;
+}
+
 std::vector<TKyObject*> TNWinDataModel::DisplayObjectsOf(const TNWin& window, const TKyObjectClass* cls,
                                                          std::uint8_t filterKind, const TKyObject* filter) {
   std::vector<TKyObject*> list;

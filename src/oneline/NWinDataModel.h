@@ -64,6 +64,11 @@ class TNWinDataModel : public TKyGenericDataModel {
   TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
                                 std::string& errorText, bool& created,
                                 std::uint8_t& creationMode) override;
+  // Display files written before group fields were typed "Display...Field" typed them like
+  // their symbols ("DisplayArea"): a section of a symbol's type whose variables name a field
+  // (VariableName), which the symbol does not know, holds the symbol's fields.
+  const TKyObjectClass& SectionObjectClass(const TKyObjectClass& named,
+                                           const std::vector<std::string>& fieldNames) const override;
   std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
                                                                std::uint8_t filterKind,
                                                                const TKyObject* filter) override;

@@ -325,9 +325,30 @@ TScreenLListRec* TNWin::DeleteObject(TScreenObject* object, bool fromSelection, 
     if (kept) return next;
   }
   undoStack_->Forget(object);
+  std::erase(ungroupedMembers_, object);
   object->Detached = true;
   delete object;
   return next;
+}
+
+bool TNWin::RemembersUngroupedMembers() const {
+  int onDiagram = 0;
+  for (TScreenObject* member : ungroupedMembers_) {
+    if (objects_->FindRecord(member)) ++onDiagram;
+  }
+  return onDiagram >= 2;
+}
+
+bool TNWin::Regroup() {
+  std::vector<TScreenObject*> members;
+  for (TScreenObject* member : ungroupedMembers_)
+    if (objects_->FindRecord(member)) members.push_back(member);
+  if (members.size() < 2) return false;
+  selection_->SelectOnlyNoRedraw(members.front());
+  for (std::size_t i = 1; i < members.size(); ++i) selection_->Add(members[i], true);
+  if (!selection_->GroupSelection()) return false;
+  ungroupedMembers_.clear();
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -410,10 +431,9 @@ TScreenLayer* TNWin::DefaultLayer() const {
   return layers_ ? layers_->FindLayerByName(KyDefaultLayerName) : nullptr;
 }
 
+// Both look-ups match as the layer list keeps names apart: trimmed, without regard to case.
 TScreenLayer* TNWin::FindLayer(std::string_view name, bool create) {
-  TScreenLayer* found = nullptr;
-  for (const auto& layer : layers_->Items())
-    if (AsciiSameText(layer->Name, name)) found = layer.get();
+  TScreenLayer* found = layers_->FindLayerByName(name);
   if (found || !create) return found;
   const std::string trimmed = TrimCopy(name);
   if (trimmed.empty()) return nullptr;
@@ -421,9 +441,7 @@ TScreenLayer* TNWin::FindLayer(std::string_view name, bool create) {
 }
 
 TScreenLayer* TNWin::LayerByNameOrDefault(std::string_view name) const {
-  TScreenLayer* found = nullptr;
-  for (const auto& layer : layers_->Items())
-    if (AsciiSameText(layer->Name, name)) found = layer.get();
+  TScreenLayer* found = layers_->FindLayerByName(name);
   return found ? found : DefaultLayer();
 }
 

@@ -274,6 +274,14 @@ class TNWin : public TBWin {
   // on the stack in an undo group; otherwise, or when the stack keeps nothing, frees it.
   // Answers the link that followed.
   TScreenLListRec* DeleteObject(TScreenObject* object, bool fromSelection, bool withUndo);
+  // The members of the group ungrouped last, kept for Regroup; an object the window frees
+  // leaves them.
+  void RememberUngroupedMembers(std::vector<TScreenObject*> members) { ungroupedMembers_ = std::move(members); }
+  // At least two of those members are still on the diagram.
+  bool RemembersUngroupedMembers() const;
+  // Selects the members of the group ungrouped last that are still on the diagram and groups
+  // them again; false when fewer than two are left or grouping refused.
+  bool Regroup();
 
   // Objects of the window (and inside its group objects) whose identifier text equals the
   // text, compared trimmed and upper-cased; through the key index while it exists.
@@ -865,6 +873,7 @@ class TNWin : public TBWin {
   mutable std::unique_ptr<TOnelineHitIndex> hitIndex_;
   std::unique_ptr<TUndoStack> undoStack_;
   std::unique_ptr<TGroup> selection_;
+  std::vector<TScreenObject*> ungroupedMembers_;
   std::unique_ptr<TScreenLayerList> layers_;
   std::unique_ptr<TNWinDataModel> displayModel_;
   std::unique_ptr<TPrintOptions> printOptions_;

@@ -175,6 +175,8 @@ class TLine : public TGraphicObject {
   bool DrawingInProgress = false;
   float FirstPhase = 0.1f;
   float SecondPhase = 0.6f;
+  // The window's flow frame the phases last stepped at.
+  std::uint32_t PhaseFrame = 0;
   bool DragNeighbourVertex = true;
   bool MaintainDensityAboveHighZoom = false;
   std::int32_t MinimumSymbolPixels = 0;

@@ -651,6 +651,8 @@ void TGroup::UngroupSelection() {
   });
   for (TMultiplePokeObject* group : groups) {
     window_->Objects().ForEach([](TScreenObject* o) { o->PushFlagStack(); });
+    // The last group's members are the ones Regroup puts together again.
+    window_->RememberUngroupedMembers(group->Members());
     group->Dissolve(FindRecord(group));
   }
   Redraw(true);

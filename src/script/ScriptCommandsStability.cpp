@@ -12,6 +12,8 @@
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/AuxGrammar.h"
+#include "formats/dynamics/DydFile.h"
+#include "formats/dynamics/SwiFile.h"
 #include "formats/pti/DyrFile.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -56,8 +58,19 @@ bool ImportTransientStabilityDataFile(TKyGenericDataModel*& model, TPowerSystem&
       else ps.SetModified(true);
       return ok;
     }
-    case KyTSDataGE: errorText = fileName + ": GE dynamics data (.dyd) files are not read by this program yet"; return false;
-    case KyTSDataBPA: errorText = fileName + ": BPA dynamics data (.swi) files are not read by this program yet"; return false;
+    case KyTSDataGE: {
+      // Records that fail are logged and skipped; a file cut inside a record reads nothing.
+      const bool ok = ReadDydCaseFile(fileName, ps, errorText);
+      if (ok) ps.SetModified(true);
+      return ok;
+    }
+    case KyTSDataBPA: {
+      // The deck replaces the case's events and sequence data; cards it cannot use are
+      // counted in its closing message.
+      const bool ok = ReadSwiCaseFile(fileName, ps, errorText);
+      if (ok) ps.SetModified(true);
+      return ok;
+    }
     default: errorText = "unknown kind of dynamic data"; return false;
   }
 }

@@ -7,6 +7,8 @@
 #include "case/TransientModelClasses.h"
 #include "files/CustomAuxFileData.h"
 #include "stability/plots/TSPlots.h"
+#include "formats/dynamics/DydFile.h"
+#include "formats/dynamics/SwiFile.h"
 #include "formats/pti/DyrFile.h"
 #include "network/PSElement.h"
 #include "network/TSResultInput.h"
@@ -106,8 +108,8 @@ bool ExportTransientStabilityDataFile(const TPowerSystem& ps, int kind, const st
                                       std::string& errorText) {
   switch (kind) {
     case KyTSDataPTI: return WriteDYRCaseFile(fileName, ps, KyDYRVersion, errorText);
-    case KyTSDataGE: errorText = fileName + ": GE dynamics data (.dyd) files are not written by this program yet"; return false;
-    case KyTSDataBPA: errorText = fileName + ": BPA dynamics data (.swi) files are not written by this program yet"; return false;
+    case KyTSDataGE: return WriteDydCaseFile(fileName, ps, KyDYDVersion, errorText);
+    case KyTSDataBPA: return WriteSwiCaseFile(fileName, ps, errorText);
     default: errorText = "unknown kind of dynamic data"; return false;
   }
 }

@@ -142,6 +142,28 @@ int TKyChooserStrings::IndexOfText(std::u16string_view text) const {
 // ---------------------------------------------------------------------------------------
 // Matching
 
+int KyFindNextTreeMatch(int count, int selected, std::u16string_view text,
+                        const std::function<std::u16string(int)>& textOf) {
+  std::u16string pattern = UnicodeUpperText(TrimBlankView(text));
+  if (pattern.empty() || count <= 0) return -1;
+  if (pattern.front() != u'*' && pattern.back() != u'*') pattern += u'*';
+  const int start = (selected < 0 ? 0 : selected) + 1;
+  for (int k = 0; k < count; ++k) {
+    const int i = (start + k) % count;
+    const std::u16string shown = textOf(i);
+    if (KyChooserWildcardMatch(pattern, UnicodeUpperText(TrimBlankView(std::u16string_view(shown))))) return i;
+  }
+  return -1;
+}
+
+void KyTellNoTreeMatch(std::u16string_view text) {
+  WideString message = GetMsgText("SGFieldChooserWithTreeView", "KYS_Msg_UnableToFindMatch");
+  message += u"\"";
+  message += text;
+  message += u"\".";
+  KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+}
+
 bool KyChooserWildcardMatch(std::u16string_view pattern, std::u16string_view text) {
   // Greedy with one back-tracking point, the last "*".
   std::size_t p = 0;

@@ -94,6 +94,15 @@ bool KyChooserWildcardMatch(std::u16string_view pattern, std::u16string_view tex
 // The pattern of "Search Next" and "Search All": the trimmed text upper-cased, with "*"
 // appended unless it starts or ends with one.
 std::u16string KyChooserSearchPattern(std::u16string_view text, bool wide);
+// The tree searches of the field and object-type choosers: the trimmed text upper-cased
+// (with "*" appended unless it starts or ends with one) against the trimmed, upper-cased
+// texts of nodes 0 to Count - 1 (TextOf), walking them once from the one after Selected
+// (after the first when Selected is negative) and wrapping round. The first match; -1 when
+// none matches or the text is blank.
+int KyFindNextTreeMatch(int count, int selected, std::u16string_view text,
+                        const std::function<std::u16string(int)>& textOf);
+// The chooser's message that nothing matches Text.
+void KyTellNoTreeMatch(std::u16string_view text);
 
 // ---- Display settings ----
 

@@ -273,6 +273,26 @@ TEST_F(OnelineRibbonCommandsTest, GroupingAndTheDrawingOrder) {
   window->SelectAll();
   OnelineWindowCommand(host, "dxBarBtnUngroup");
   EXPECT_EQ(window->Objects().Count(), 3);
+  // Regroup puts the last ungrouped members together again, while two of them are left.
+  TKyRibbonSnapshot snapshot;
+  FillOnelineSnapshot(snapshot, window.get());
+  EXPECT_TRUE(snapshot.RemembersUngroupedMembers);
+  window->Selection().Clear();
+  OnelineWindowCommand(host, "dxBarBtnRegroup");
+  ASSERT_EQ(window->Objects().Count(), 2);
+  const auto* group = dynamic_cast<const TMultiplePokeObject*>(window->Selection().First()->Item);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Members(), (std::vector<TScreenObject*>{a, b}));
+  FillOnelineSnapshot(snapshot, window.get());
+  EXPECT_FALSE(snapshot.RemembersUngroupedMembers);
+  // A member the window frees leaves them: one left is not a group.
+  window->SelectAll();
+  OnelineWindowCommand(host, "dxBarBtnUngroup");
+  window->DeleteObject(b, true, false);
+  FillOnelineSnapshot(snapshot, window.get());
+  EXPECT_FALSE(snapshot.RemembersUngroupedMembers);
+  OnelineWindowCommand(host, "dxBarBtnRegroup");
+  EXPECT_EQ(window->Objects().Count(), 2);
 }
 
 // A window whose selection counts as showing case records; it counts the copies that took

@@ -242,6 +242,60 @@ TEST_F(StabilityStudyTest, TheStabilizersRunFromAScriptAndTheirSignalsAreSaved) 
   EXPECT_GT(largest[3], 1e-4);
 }
 
+// The BPA card governors and stabilizers run from a script: the four-machine case's units take
+// GG, GH, GS with TA and GS with TB (with their defaults, made active) and two of them SP and
+// SI stabilizers from an auxiliary file; each governor starts at its machine's power and moves
+// it after the fault, and the stabilizers give a signal.
+TEST_F(StabilityStudyTest, TheBPAGovernorsAndStabilizersRunFromAScript) {
+  std::ofstream(folder_ / "bpa_governors.aux")
+      << "DATA (Governor_BPA_GG, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n1 \"1\" \"Active\"\n}\n"
+         "DATA (Governor_BPA_GH, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n2 \"1\" \"Active\"\n}\n"
+         "DATA (Governor_BPA_GSTA, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n3 \"1\" \"Active\"\n}\n"
+         "DATA (Governor_BPA_GSTB, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n4 \"1\" \"Active\"\n}\n"
+         "DATA (Stabilizer_BPA_SP, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n1 \"1\" \"Active\"\n}\n"
+         "DATA (Stabilizer_BPA_SI, [BusNum, GenID, TSDeviceStatus], AUXDEF)\n{\n3 \"1\" \"Active\"\n}\n";
+  std::ofstream(folder_ / "bpa_governors_run.aux")
+      << "SCRIPT\n{\nOpenCase(\"kundur.raw\", PTI);\nTSImportDynamicData(\"kundur.dyr\", PTI);\n"
+         "LoadAux(\"bpa_governors.aux\");\nEnterMode(RUN);\n"
+         "SetData(Transient_Options, [EndTime, TimeStep, TSOSaveResultsTimeStepsPerSave, ConvergenceTol], "
+         "[4, 0.005, 2, 0.000001]);\n"
+         "SetData(Gen, [TSSaveGenPMech, TSSaveGenStabilizerVs], [YES, YES], \"\");\n"
+         "TSAddEvent(1.0, \"Bus 8\", \"FAULT 3PB IMPEDANCE 0 0.0001\");\nTSAddEvent(1.1, \"Bus 8\", \"CLEARFAULT\");\n"
+         "TSRun(4);\nTSSaveResults(\"bpa_governors.csv\");\n}\n";
+  std::string output;
+  ASSERT_EQ(RunProgram("bpa_governors_run.aux", output), 0) << output;
+  EXPECT_EQ(output.find("governors with"), std::string::npos) << output;
+  EXPECT_EQ(output.find("outside its limits"), std::string::npos) << output;
+  EXPECT_EQ(output.find("this engine does not simulate"), std::string::npos) << output;
+  std::string header;
+  const std::vector<std::vector<double>> table = ResultsTable(FileText(folder_ / "bpa_governors.csv"), header);
+  ASSERT_GT(table.size(), 2U) << output;
+  const std::vector<double>& first = table.front();
+  ASSERT_EQ(first.size(), 9U) << header;
+  std::vector<std::string> columns;
+  for (std::size_t from = 0, to = 0; from <= header.size(); from = to + 1) {
+    to = header.find(',', from);
+    if (to == std::string::npos) to = header.size();
+    columns.push_back(header.substr(from, to - from));
+  }
+  ASSERT_EQ(columns.size(), 9U) << header;
+  for (std::size_t k = 1; k < 9; ++k) {
+    const bool pmech = columns[k].find("TSGenPMech") != std::string::npos;
+    double moved = 0.0;
+    for (const std::vector<double>& values : table) {
+      if (pmech && values[0] < 0.99) {
+        EXPECT_NEAR(values[k], first[k], 1e-3) << columns[k] << " at " << values[0];
+      }
+      moved = std::max(moved, std::fabs(values[k] - first[k]));
+    }
+    // Every governor moves its power; the two generators with a stabilizer get a signal.
+    const bool stabilized = columns[k].find("Gen '1'") == 0 || columns[k].find("Gen '3'") == 0;
+    if (pmech || stabilized) {
+      EXPECT_GT(moved, 1e-4) << columns[k];
+    }
+  }
+}
+
 // The gas turbine and general governors run from a script: the four-machine case with its
 // TGOV1 records replaced by a GAST, a GGOV1, a GAST2A and a GASTWD reads every one of them
 // and each starts at its machine's power (within the slow drift of the case before the

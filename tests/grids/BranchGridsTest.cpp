@@ -302,6 +302,19 @@ TEST_F(BranchGridsTest, WorkingLineShuntsOfOneIDAreToldApartByTheirEnd) {
   auto caseWide = Make<TKyLineShuntStringGrid>(ps_.get(), nullptr);
   EXPECT_EQ(caseWide->RecordCount(), 0);
   EXPECT_EQ(ColumnNames(*caseWide->Layout()).front(), "BusNum");
+  // The line dialog's grid offers neither Paste nor Embed/Release nor Plot Columns; the
+  // case-wide one offers Paste and Embed; the transformer records grid keeps Embed.
+  auto transformers = Make<TKyXFStringGrid>(ps_.get());
+  for (TKyStringGridPS* g : {static_cast<TKyStringGridPS*>(grid.get()), static_cast<TKyStringGridPS*>(caseWide.get()),
+                             static_cast<TKyStringGridPS*>(transformers.get())}) {
+    g->PrepareLocalMenu();
+    const bool inDialog = g == grid.get();
+    for (const char* key : {"KYS_PMI_Paste", "KYS_PMI_Embed"}) {
+      ASSERT_NE(g->MenuItem(key), nullptr) << key;
+      EXPECT_EQ(g->MenuItem(key)->Visible, !inDialog) << key;
+    }
+  }
+  EXPECT_FALSE(grid->MenuItem("KYS_PMI_Plot")->Visible);
 }
 
 }  // namespace branch_grids_test

@@ -4,7 +4,8 @@
 // through "Save to Auxiliary File" and "Save PTI Data", cleared and read back from the
 // auxiliary file, "Transient Stability..." opens the run window in Run mode and its Run
 // button runs the fault study; the results table is the one the bundled script writes, byte
-// for byte. The gas turbine and general governors of a dynamics file are listed too.
+// for byte; "Save GE Data" writes the GE dynamics file that "Load GE Data" reads back. The
+// gas turbine and general governors of a dynamics file are listed too.
 #include "journeys/JourneyTestCase.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "formats/dynamics/DydFile.h"
 #include "formats/pti/DyrFile.h"
 #include "objects/KyObjectText.h"
 #include "grids/forms/KyGridContainerForm.h"
@@ -55,14 +57,16 @@ std::string FileText(const fs::path& file) {
 
 class StabilityJourney : public test::JourneyTestCase {
  protected:
-  // The next file dialog that opens (on the PTI entry) chooses the file and the entry of the
-  // kind and is accepted, as a user does.
-  static void ChooseInNextFileDialog(const std::string& file, int kind = KyTSDataPTI) {
-    QTimer::singleShot(0, [file, kind] {
+  // The next file dialog that opens (on the entry Shown: the PTI entry of "Load PTI Data", the
+  // GE entry of "Load GE Data") chooses the file and the entry of the kind and is accepted, as
+  // a user does.
+  static void ChooseInNextFileDialog(const std::string& file, int kind = KyTSDataPTI,
+                                     const char* shown = "PTI Dynamics Data - Version 30 (*.dyr)") {
+    QTimer::singleShot(0, [file, kind, shown] {
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import Transient Stability Data"));
-      EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("PTI Dynamics Data - Version 30 (*.dyr)"));
+      EXPECT_EQ(dialog->selectedNameFilter(), QString::fromLatin1(shown));
       dialog->selectNameFilter(dialog->nameFilters().value(kind));
       dialog->selectFile(QString::fromStdString(file));
       QMetaObject::invokeMethod(dialog, "accept");
@@ -176,8 +180,8 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   ASSERT_NE(solution.Events().FindOrAddByText(*ps, "1.1", "Bus 8", "CLEARFAULT"), nullptr);
 
   // The study saved: "Save to Auxiliary File" asks for the file (a name without extension
-  // gets the form's) and which parts it receives; "Save PTI Data" writes the dynamics file;
-  // "Save GE Data" is refused by name.
+  // gets the form's) and which parts it receives; "Save PTI Data" and "Save GE Data" write
+  // the dynamics files.
   const fs::path saved = fs::path(::testing::TempDir()) / "journeys" / "stability_saved";
   std::error_code removed;
   fs::remove_all(saved, removed);
@@ -225,9 +229,10 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   }
   ASSERT_TRUE(fs::exists(saved / "study.aux"));
   EXPECT_EQ(FileText(saved / "study.dyr"), dyrBefore);
-  EXPECT_FALSE(fs::exists(saved / "study.dyd"));
-  ASSERT_EQ(sink_.boxes.size(), 1U);
-  EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find("GE dynamics data (.dyd) files are not written"), std::string::npos);
+  const std::string dydBefore = DydFileText(*ps, KyDYDVersion);
+  EXPECT_NE(dydBefore.find("GENROU "), std::string::npos);
+  EXPECT_EQ(FileText(saved / "study.dyd"), dydBefore);
+  EXPECT_TRUE(sink_.boxes.empty());
 
   // Cleared, then read back through the load command with the auxiliary entry chosen; the
   // models are cleared first (Yes).
@@ -281,6 +286,17 @@ TEST_F(StabilityJourney, LoadTheDynamicsRunTheFaultFromTheWindowAndGetTheScripts
   const int status = std::system(command.c_str());
   ASSERT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << FileText(folder / "out.txt");
   EXPECT_TRUE(TSResultsTableText(*solution.Results()) == FileText(folder / "stability_results.csv"));
+  // "Load GE Data" reads the GE file back after the models are cleared (Yes); the governors'
+  // capacities of 0 (the DYR records carry none) read back as the units' MVA base, which is
+  // what a GE record without a capacity means.
+  sink_.boxes.clear();
+  sink_.answers = {KyResultYes};
+  ChooseInNextFileDialog((saved / "study.dyd").string(), KyTSDataGE, "GE Dynamics Data - Version 15 (*.dyd)");
+  ASSERT_TRUE(Press("dxBarBtnLoadTSGEData"));
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  std::string expected = dydBefore;
+  for (std::size_t at; (at = expected.find("mwcap=0 ")) != std::string::npos;) expected.replace(at, 8, "mwcap=900 ");
+  EXPECT_EQ(DydFileText(*ps, KyDYDVersion), expected);
 }
 
 // The exciters of the nine-bus pair: "Load PTI Data" reads them with the machines, the

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -21,13 +23,23 @@
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/generators/forms/GenDisplayOptions.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/CaseGridPS.h"
+#include "network/buses/Gen.h"
+#include "stability/forms/TSGenModelPages.h"
+#include "stability/records/TSGenericObject.h"
+#include "stability/records/TSModelLists.h"
+#include "ui/forms/UpDownEdit.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Bus.h"
 #include "script/TransientStabilityData.h"
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSResultGrids.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
@@ -46,6 +58,30 @@ class StabilityWindowJourney : public test::JourneyTestCase {
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
+  // The four-machine case, and its dynamics through "Load PTI Data" and its file dialog.
+  TPowerSystem* OpenKundurWithDynamics() {
+    EXPECT_TRUE(OpenSharedCase("cases/raw/kundur_v32_andes.raw"));
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(QString::fromStdString(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_TRUE(Press("dxBarBtnLoadTSPTIData"));
+    return GetPowerSystem();
+  }
+  // The widget as drawn at the device pixel ratios 1 and 2, "<name>_1x.png" and "_2x.png".
+  static void Pictures(QWidget& widget, const std::string& name) {
+    for (qreal ratio : {1.0, 2.0}) {
+      QPixmap picture(widget.size() * ratio);
+      picture.setDevicePixelRatio(ratio);
+      widget.render(&picture);
+      const fs::path file =
+          fs::path(::testing::TempDir()) / "journeys" / (name + "_" + std::to_string(static_cast<int>(ratio)) + "x.png");
+      fs::create_directories(file.parent_path());
+      EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+    }
+  }
   static void Click(QWidget& form, const char* group, int item) {
     auto* box = Find<QGroupBox>(form, group);
     box->findChildren<QRadioButton*>().value(item)->click();
@@ -53,16 +89,9 @@ class StabilityWindowJourney : public test::JourneyTestCase {
 };
 
 TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRunsIt) {
-  ASSERT_TRUE(OpenSharedCase("cases/raw/kundur_v32_andes.raw"));
-  TPowerSystem* ps = GetPowerSystem();
+  TPowerSystem* ps = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
   ASSERT_NE(ps, nullptr);
-  QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(QString::fromStdString(test::SharedDataFolder() + "/cases/dyr/kundur_full_andes.dyr"));
-    QMetaObject::invokeMethod(dialog, "accept");
-  });
-  ASSERT_TRUE(Press("dxBarBtnLoadTSPTIData"));
   ASSERT_TRUE(Press("dxBarBtnRunMode"));
   ASSERT_TRUE(Press("dxBarLargeButtonTransientStability"));
   TTSMainFrm* form = nullptr;
@@ -162,6 +191,20 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
   EXPECT_GT(solution.Results()->TimePointCount(), 200);  // every 10th of 2000 steps
   const std::string fromWindow = TSResultsTableText(*solution.Results());
   Snapshot("stability_window_run");
+  // The results' time values and events show the store.
+  form->SelectStep(form->Page("tabSheetTimeValues"));
+  QApplication::processEvents();
+  EXPECT_EQ(form->TimeValuesGrid().RowCount() - 1, solution.Results()->TimePointCount());
+  EXPECT_EQ(form->TimeValuesGrid().ColCount() - 2, solution.Results()->ColumnCount());
+  Click(*form, "radioTimeResultsGroup", 1);
+  EXPECT_EQ(solution.Options().GroupResultsBy, 1);
+  EXPECT_EQ(form->TimeValuesGrid().ColCount() - 2, solution.Results()->ColumnCount());
+  for (const char* page : {"tabSheetTimeValues", "tabSheetResultEvents"}) {
+    form->SelectStep(form->Page(page));
+    QApplication::processEvents();
+    Pictures(*form, page);
+  }
+  EXPECT_EQ(form->ResultEventGrid().RowCount() - 1, solution.Results()->EventCount());
 
   // The same study by the script words (the swing option, which has no field, stays set).
   const fs::path script = folder / "study.aux";
@@ -178,6 +221,76 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
   ASSERT_NE(solution.Results(), nullptr);
   EXPECT_EQ(solution.Events().Count(), 2);
   EXPECT_TRUE(TSResultsTableText(*solution.Results()) == fromWindow);
+}
+
+// The generator's dialog (a grid's Show Dialog) has a "Stability" tab with the generator's
+// dynamic models: the user edits the governor's first parameter, inserts a compensator among
+// the other models, turns it off and on again with its Active box, and saves; a second visit
+// that is cancelled leaves the models as they were.
+TEST_F(StabilityWindowJourney, TheGeneratorDialogsStabilityTabEditsTheGeneratorsModels) {
+  TPowerSystem* ps = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
+  ASSERT_NE(ps, nullptr);
+  TGen* gen = ps->Gens().front();
+  TTSGenericObject* governor = gen->TSModels().Governors.GetActiveModel();
+  ASSERT_NE(governor, nullptr);
+  const double before = governor->GetParameterValueOnDisplayBase(1);
+
+  const auto visit = [&](bool save) {
+    int opened = 0;
+    const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+      if (auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog)) {
+        const auto items = chooser->Tree()->findItems(QStringLiteral("COMP"), Qt::MatchExactly);
+        if (items.isEmpty()) return static_cast<int>(QDialog::Rejected);
+        chooser->Tree()->setCurrentItem(items.front());
+        return static_cast<int>(QDialog::Accepted);
+      }
+      auto* options = qobject_cast<TGenDisplayOptions*>(&dialog);
+      if (options == nullptr) return static_cast<int>(QDialog::Rejected);
+      ++opened;
+      auto* page = options->findChild<TGenTSOptionsBasic*>();
+      EXPECT_NE(page, nullptr);
+      if (page == nullptr) return static_cast<int>(QDialog::Rejected);
+      options->Pages()->setCurrentWidget(page);
+      page->Pages()->setCurrentIndex(2);  // "Governors"
+      EXPECT_EQ(page->ModelCombo()->currentText().toStdString(), " Active - " + governor->ModelType());
+      page->FieldEdit(1)->SetValue(before + 1);
+      page->FieldEdit(1)->SetModified(true);
+      page->Pages()->setCurrentIndex(4);  // "Other Models": stores the governor's edit
+      page->InsertButton()->click();
+      page->ActiveBox()->click();
+      page->ActiveBox()->click();
+      options->show();
+      options->Pages()->setCurrentWidget(page);  // showing opens the first tab
+      options->resize(900, 640);
+      QApplication::processEvents();
+      Pictures(*options, "generator_stability_tab");
+      options->hide();
+      if (!save) return static_cast<int>(QDialog::Rejected);
+      options->OKClick();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    TKyCaseDialogRequest request;
+    request.Dialog = std::string(case_dialog::GenOptions);
+    request.Case = ps;
+    request.Record = gen;
+    KyCaseGridHooks().ShowDialog(request);
+    SetModalRunner(former);
+    EXPECT_EQ(opened, 1);
+  };
+  visit(true);
+  EXPECT_FLOAT_EQ(static_cast<float>(governor->GetParameterValueOnDisplayBase(1)), static_cast<float>(before + 1));
+  TTSGenericObject* comp = gen->TSModels().Others.FindByModelType("COMP");
+  ASSERT_NE(comp, nullptr);
+  EXPECT_TRUE(comp->IsActive());
+  // The second visit finds the compensator there (the information box says so) and is
+  // cancelled: the edits the tab changes stored go in, nothing else.
+  sink_.boxes.clear();
+  visit(false);
+  EXPECT_EQ(gen->TSModels().Others.GetCount(), 1);
+  ASSERT_FALSE(sink_.boxes.empty());
+  EXPECT_EQ(WideToUTF8(sink_.boxes.front().Text).rfind("A COMP already exists at ", 0), 0U);
+  Snapshot("generator_stability_tab");
 }
 
 }  // namespace stability_window_journey

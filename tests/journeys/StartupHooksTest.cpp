@@ -25,6 +25,7 @@
 #include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
+#include "dialogs/generators/forms/GenStabilityTab.h"
 #include "plots/PlotChoosers.h"
 #include "script/ScriptOnelines.h"
 #include "stability/records/TSAttachments.h"
@@ -106,6 +107,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"chooser filters", [] { return Exchanged(&SetChooserFilterServices); }},
       {"plot choosers", [] { return Exchanged(&SetKyPlotChoosers); }},
       {"stability objects' chooser", [] { return TSChooseObjectHookInstalled(); }},
+      {"generator dialogs' stability tab", [] { return Exchanged(&SetGenStabilityPageMaker); }},
       // The windows of a case go with it, whatever replaces or closes it.
       {"case going", [] {
          TKyDataModelList::TModelGoingHandler installed = KyDataModels().SetModelGoingHandler({});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OnelineTestSupport.h"
+#include "oneline/Canvas.h"
 
 namespace ky::group_object_test {
 
@@ -60,6 +61,34 @@ TEST(GroupObjectTest, MovingANestedGroupMovesEveryMemberOnce) {
   EXPECT_EQ(empty.X, 0);
   EXPECT_EQ(empty.Y, 0);
   EXPECT_EQ(empty.XMAX, 0);
+}
+
+// A box that notes its name when it draws.
+class TNamedBox : public TCountedPoke {
+ public:
+  TNamedBox(TNWin* window, std::string name, std::vector<std::string>& drawn)
+      : TCountedPoke(window, 0, 0), name_(std::move(name)), drawn_(drawn) {}
+  void Draw(TKyCanvas&, bool erase) override { drawn_.push_back(erase ? "-" + name_ : name_); }
+
+ private:
+  std::string name_;
+  std::vector<std::string>& drawn_;
+};
+
+// Drawing a group draws its members, nested ones too, in member order and nothing else.
+TEST(GroupObjectTest, AGroupDrawsItsMembersInOrder) {
+  auto window = NewWindow();
+  std::vector<std::string> drawn;
+  auto outer = std::make_unique<TMultiplePokeObject>(window.get(), KyObjectModeIdle, 0, 0);
+  auto inner = std::make_unique<TMultiplePokeObject>(window.get(), KyObjectModeIdle, 0, 0);
+  for (const char* name : {"first", "second"}) ASSERT_TRUE(inner->AddMember(new TNamedBox(window.get(), name, drawn), false));
+  ASSERT_TRUE(outer->AddMember(inner.release(), false));
+  ASSERT_TRUE(outer->AddMember(new TNamedBox(window.get(), "third", drawn), false));
+  TKyRecordingCanvas canvas;
+  outer->Draw(canvas, false);
+  outer->Draw(canvas, true);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"first", "second", "third", "-first", "-second", "-third"}));
+  EXPECT_TRUE(canvas.Calls.empty());
 }
 
 TEST(GroupObjectTest, AnImmobilizedMemberHoldsTheGroup) {

@@ -142,6 +142,26 @@ TEST(ScreenLayerTest, FieldChangesKeepNamesUniqueAndTheDefaultLayerFixed) {
   EXPECT_EQ(roads->SGGetField(kSOZoomHigh, 0, 0, 1), "250.0");
 }
 
+// The window's layer look-ups match names as the layer list keeps them apart (trimmed,
+// without regard to case), so none of them finds or makes a second layer of a name.
+TEST(ScreenLayerTest, TheWindowsLayerLookUpsMatchAsTheListDoes) {
+  auto window = NewWindow();
+  TScreenLayer* roads = window->FindLayer("Roads", true);
+  ASSERT_NE(roads, nullptr);
+  const int count = window->Layers().Count();
+  for (const char* name : {"Roads", "roads", " ROADS ", "Roads  "}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(window->FindLayer(name, false), roads);
+    EXPECT_EQ(window->FindLayer(name, true), roads);
+    EXPECT_EQ(window->LayerByNameOrDefault(name), roads);
+    EXPECT_EQ(window->Layers().FindLayerByName(name), roads);
+  }
+  EXPECT_EQ(window->Layers().Count(), count);
+  EXPECT_EQ(window->FindLayer("   ", true), nullptr);
+  EXPECT_EQ(window->LayerByNameOrDefault("Rivers"), window->DefaultLayer());
+  EXPECT_EQ(window->Layers().Count(), count);
+}
+
 TEST(ScreenLayerTest, HidingALayerClearsTheSelection) {
   auto window = NewWindow();
   TScreenLayer* roads = window->FindLayer("Roads", true);

@@ -10,9 +10,12 @@
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/NativeCaseFixture.h"
+#include "network/branches/BuiltInLineParameterCalculator.h"
 #include "network/branches/LineParameterCalculator.h"
+#include "network/buses/Bus.h"
 #include "network/branches/TRLine.h"
 #include "objects/KyDataModelHolder.h"
+#include "options/SolutionOptions.h"
 #include "objects/ModeFlags.h"
 #include "script/ScriptCommands.h"
 #include "support/ScriptTestServices.h"
@@ -97,6 +100,32 @@ TEST_F(LineParameterScriptTest, BranchesTakeTheCheckedAnswersOrNoneChanges) {
   EXPECT_NEAR(first->GetLength(), 3.10686, 1e-5);
   EXPECT_GT(first->GetRatings()[7], 0.0F);  // all eight ratings
   EXPECT_FLOAT_EQ(first->GetRatings()[7] / first->GetRatings()[0], 1.7F);
+}
+
+// The program's own calculator computes a branch from its conductor, spacing and length in
+// miles on its from bus's voltage; a branch whose tower configuration gives no spacing fails
+// the command, naming the branch, and changes nothing.
+TEST_F(LineParameterScriptTest, TheBuiltInCalculatorComputesFromConductorSpacingAndLength) {
+  InstallBuiltInLineParameterCalculator();
+  TTRLine* line = ps_->FirstBranch();
+  ASSERT_NE(line, nullptr);
+  line->SetConductorType(u"Drake");
+  line->SetTowerConfiguration(u"25 25 50");
+  line->SetLength(100);
+  ASSERT_TRUE(Run("CalculateRXBGFromLengthConfigCondType()")) << error_;
+  const double kv = line->GetFromBus()->GetNomVolt();
+  const double zBase = kv * kv / GetSBase();
+  const TLineConstants c = LineConstantsPerMile(*FindConductor(u"Drake"), {25, 25, 50, 1, 0});
+  // The branch keeps single precision.
+  EXPECT_NEAR(line->GetR() / (0.1284 * 100 / zBase), 1, 1e-6);
+  EXPECT_NEAR(line->GetX() / (c.X * 100 / zBase), 1, 1e-6);
+  EXPECT_NEAR(line->GetX() * zBase / 100 / 0.8170347, 1, 1e-6);  // ohm per mile, by hand
+  EXPECT_NEAR(line->GetB() / (c.B * 100 * zBase), 1, 1e-6);
+  const double x = line->GetX();
+  line->SetTowerConfiguration(u"H-frame");
+  EXPECT_FALSE(Run("CalculateRXBGFromLengthConfigCondType()"));
+  EXPECT_NE(error_.find("gives no phase spacing"), std::string::npos) << error_;
+  EXPECT_EQ(line->GetX(), x);
 }
 
 }  // namespace line_parameter_script_test

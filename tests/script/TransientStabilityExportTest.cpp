@@ -1,8 +1,8 @@
 // The case's transient-stability data written out and read back: the auxiliary form with
 // every part gives, after the case's data is cleared and the file imported, the same records
 // (values as stored, inactive records, events, result selections, options); a part left out
-// is missing from the file; the key choice applies to the one file; the PTI form is the DYR
-// writer's text and the forms not written yet are refused by name.
+// is missing from the file; the key choice applies to the one file; the PTI, GE and BPA forms
+// are their writers' text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,8 @@
 
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
+#include "formats/dynamics/DydFile.h"
+#include "formats/dynamics/SwiFile.h"
 #include "formats/pti/DyrFile.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
@@ -157,28 +159,21 @@ TEST_F(TransientStabilityExportTest, TheKeyChoiceAppliesToTheOneFile) {
   KeyIdentifierChoice.store(before);
 }
 
-TEST_F(TransientStabilityExportTest, ThePTIFormIsTheDyrTextAndTheOthersAreRefusedByName) {
+TEST_F(TransientStabilityExportTest, TheForeignFormsAreTheirWritersText) {
   struct TCase {
     int Kind;
     const char* Name;
-    const char* Refusal;  // null: written
   };
-  const TCase cases[] = {{KyTSDataPTI, "kundur.dyr", nullptr},
-                         {KyTSDataGE, "kundur.dyd", "GE dynamics data (.dyd) files are not written"},
-                         {KyTSDataBPA, "kundur.swi", "BPA dynamics data (.swi) files are not written"}};
+  const TCase cases[] = {{KyTSDataPTI, "kundur.dyr"}, {KyTSDataGE, "kundur.dyd"}, {KyTSDataBPA, "kundur.swi"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const fs::path file = folder_ / c.Name;
     std::string error;
-    const bool written = ExportTransientStabilityDataFile(ps_, c.Kind, file.string(), error);
-    if (c.Refusal == nullptr) {
-      ASSERT_TRUE(written) << error;
-      EXPECT_EQ(FileText(file), DYRFileText(ps_, KyDYRVersion));
-      continue;
-    }
-    EXPECT_FALSE(written);
-    EXPECT_NE(error.find(c.Refusal), std::string::npos) << error;
-    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(ExportTransientStabilityDataFile(ps_, c.Kind, file.string(), error)) << error;
+    const std::string expected = c.Kind == KyTSDataPTI  ? DYRFileText(ps_, KyDYRVersion)
+                                 : c.Kind == KyTSDataGE ? DydFileText(ps_, KyDYDVersion)
+                                                        : SwiDeckText(ps_, file.string(), false);
+    EXPECT_EQ(FileText(file), expected);
   }
   // A folder that is not there: refused with the reason, nothing written.
   std::string error;

@@ -14,9 +14,11 @@
 #include <memory>
 
 #include "analysis/timestep/TSBFile.h"
+#include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/KyRegistry.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/SystemHelpers.h"
@@ -26,7 +28,18 @@ namespace ky {
 
 namespace fs = std::filesystem;
 
-const char* const KyZipArchivePassword = "Kv4rT9sQ2m";
+std::optional<std::string> ResultsArchivePassword() {
+  const std::string key = std::string(KyRegistryRootKey) + "TimeDomainOPF";
+  const char* const name = "ResultsArchivePassword";
+  if (std::optional<std::string> own = KyRegistry().TryReadString(key, name); own && !own->empty()) return own;
+  for (const std::string& file :
+       {TKyRegistry::SystemFilePath(), (fs::path(ProgramFolder()) / "Korvanto.defaults.conf").string()}) {
+    TKyRegistry store(file);
+    if (!store.Load().Ok) continue;
+    if (std::optional<std::string> value = store.TryReadString(key, name); value && !value->empty()) return value;
+  }
+  return std::nullopt;
+}
 
 namespace {
 
@@ -123,8 +136,16 @@ bool CopyToTrash(const std::string& file) {
   return false;
 }
 
+constexpr const char* kNoArchivePassword =
+    "No password for results archives is set (the setting ResultsArchivePassword).";
+
 // Packs the two files into the archive file Archive under their own (bare) names.
 bool PackMembers(const std::string& archive, const std::string& tsb, const std::string& tsa, std::string& errorText) {
+  const std::optional<std::string> password = ResultsArchivePassword();
+  if (!password) {
+    errorText = kNoArchivePassword;
+    return false;
+  }
   int error = 0;
   zip_t* z = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!z) {
@@ -141,7 +162,7 @@ bool PackMembers(const std::string& archive, const std::string& tsb, const std::
       zip_discard(z);
       return false;
     }
-    if (zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, KyZipArchivePassword) < 0) {
+    if (zip_file_set_encryption(z, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password->c_str()) < 0) {
       errorText = std::string("The archive member ") + name + " cannot be encrypted: " + zip_strerror(z);
       zip_discard(z);
       return false;
@@ -213,7 +234,12 @@ bool CheckMembers(zip_t* z, TMember& tsb, TMember& tsa, std::string& errorText) 
 // Extracts a checked member to the new file Target (never following a link, never
 // overwriting) and gives it the member's modification time.
 bool ExtractMember(zip_t* z, const TMember& m, const std::string& target, std::string& errorText) {
-  zip_file_t* in = zip_fopen_index_encrypted(z, m.Index, 0, KyZipArchivePassword);
+  const std::optional<std::string> password = ResultsArchivePassword();
+  if (!password) {
+    errorText = kNoArchivePassword;
+    return false;
+  }
+  zip_file_t* in = zip_fopen_index_encrypted(z, m.Index, 0, password->c_str());
   if (!in) {
     errorText = std::string("An archive member cannot be opened: ") + zip_strerror(z);
     return false;

@@ -10,10 +10,15 @@
 // the archive's name, so a renamed archive still reads.
 //
 // Members are encrypted with AES-256 under one password that every installation shares:
-// archives must stay readable between installations, so the password is part of the
-// format (it keeps casual readers out; it does not prove who wrote a file).
+// archives must stay readable between installations, so the password belongs to the format
+// (it keeps casual readers out; it does not prove who wrote a file, and the date and size
+// check of a TSA file can be forged by anyone who holds it). The password is a setting,
+// "ResultsArchivePassword" under the program's "TimeDomainOPF" key: the user's settings, else
+// the machine's, else the program's own settings file beside it (Korvanto.defaults.conf, which
+// ships the value every installation uses).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "analysis/timestep/TimeStepResultsFiles.h"
@@ -22,7 +27,9 @@ namespace ky {
 
 class TPowerSystem;
 
-extern const char* const KyZipArchivePassword;
+// The password of results archives, from the settings as described above; none when no
+// store holds it (archives can then be neither written nor read).
+std::optional<std::string> ResultsArchivePassword();
 
 // What the administrator's page shows of a TSA file.
 struct TKyNimAdministratorFields {

@@ -51,6 +51,10 @@
 #include "grids/forms/ElectricAreaForm.h"
 #include "plots/forms/ColumnPlotWindow.h"
 #include "plots/forms/PlotDesigner.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "network/buses/Gen.h"
+#include "stability/forms/TSGenInfoDialog.h"
+#include "stability/forms/TSGenModelPagesInstall.h"
 #include "plots/forms/PlotForm.h"
 
 namespace ky {
@@ -121,6 +125,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterPlotDesignerDialog();
   RegisterBranchDialogs();
   RegisterGenDialogs();
+  RegisterGenStabilityPages();
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
   RegisterInterfaceDialogs();
@@ -145,6 +150,13 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
     if (request.Dialog == "Area Generator Incremental Cost Curve") {
       if (auto* area = dynamic_cast<TArea*>(request.Record)) KyShowAreaGeneratorCurvesForm(KyMainWindow(), *area, false);
       return KyResultOK;
+    }
+    // The dynamic models of a generator (a record, its slot, or none yet), modal.
+    if (request.Dialog == "Transient Stability Generator Information" && request.Case) {
+      auto* gen = dynamic_cast<TGen*>(request.Record);
+      const int slot = gen ? request.Case->GetGenIndex(gen) : request.Position;
+      TGenTSOptions dialog(KyMainWindow(), std::nullopt, slot, *request.Case);
+      return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Area Composite Incremental Cost") {
       KyShowAreaCompositeCostForm(KyMainWindow(), dynamic_cast<TArea*>(request.Record),

@@ -40,6 +40,7 @@
 #include "grids/stringgrid/GridDisplayServices.h"
 #include "grids/OlderTextRecords.h"
 #include "grids/expressions/ValueMapping.h"
+#include "network/branches/BuiltInLineParameterCalculator.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
@@ -158,6 +159,8 @@ int RunProgramStartup() {
   RegisterOPFFileServices();
   // Templates (.kyt) are written through the save dispatcher.
   RegisterCaseTemplateFiles();
+  // Branch R, X, B and ratings from conductor type and tower configuration.
+  InstallBuiltInLineParameterCalculator();
   // The model explorers' folders and roots, before any subsystem registers its nodes.
   RegisterExplorerFolders();
   // Diagram files name their object classes by code; the case file keeps the diagrams'

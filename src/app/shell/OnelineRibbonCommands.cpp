@@ -328,7 +328,7 @@ constexpr std::string_view kWindowCommandNames[] = {
     "Cut1",                       "Delete1",        "BringtoFront2",   "SendtoBack2",
     "dxDeleteAllMeasureLines",    "dxBarBtnScreenLayers", "dxBarBtnPanZoom", "Copy1",
     "dxBarBtnSetSelectedField",   "dxBarBtnInsertFieldsAroundSelection", "dxBarButtonFormatObjects",
-    "Paste1"};
+    "Paste1",                     "dxBarBtnRegroup"};
 
 }  // namespace
 
@@ -373,6 +373,11 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
   } else if (name == "dxBarBtnUngroup") {
     if (SelectionHoldsGroupObject(*window)) {
       selection.UngroupSelection();
+      Repaint(*window);
+      refresh(0);
+    }
+  } else if (name == "dxBarBtnRegroup") {
+    if (window->Regroup()) {
       Repaint(*window);
       refresh(0);
     }
@@ -514,6 +519,7 @@ void FillOnelineSnapshot(TKyRibbonSnapshot& snapshot, const TNWin* window) {
   snapshot.SelectionSingleIsGroup =
       selection.Count() == 1 && dynamic_cast<const TMultiplePokeObject*>(selection.First()->Item) != nullptr;
   snapshot.FormatCopyHeld = window->FormatCopied();
+  snapshot.RemembersUngroupedMembers = window->RemembersUngroupedMembers();
   snapshot.IsCaseOneline = dynamic_cast<const TKyForm*>(window) != nullptr;
   if (const auto* form = dynamic_cast<const TKyForm*>(window)) snapshot.Draws3D = form->ThreeDShown;
   selection.ForEach([&snapshot](TScreenObject* object) {

@@ -124,8 +124,11 @@ void TKyMTDCPartGrid::ShowPartDialog(TKyObject* shown, int index) {
   request.Record = shown;
   request.Position = index;
   KyShowCaseDialog(request);
-  if (OnPartsChanged) OnPartsChanged();
-  RefreshData();
+  // The owning form reloads the record and refreshes its shown grid; alone the grid does.
+  if (OnPartsChanged)
+    OnPartsChanged();
+  else
+    RefreshData();
 }
 
 void TKyMTDCPartGrid::DoShowDialog() {

@@ -16,6 +16,7 @@
 #include "network/buses/GenBid.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationClock.h"
 #include "plots/events/CaseEvents.h"
 
 namespace ky {
@@ -132,7 +133,8 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
     return false;
   };
   auto event = [&](std::string_view action, double value1, double value2) {
-    TEvent ev(CaseEventKind("GEN"), slot, key.Bus, 0, gen->GetID(), gen, 0, CaseEventAction(action),
+    TEvent ev(CaseEventKind("GEN"), slot, key.Bus, 0, gen->GetID(), gen, GetSimulationClock(),
+              CaseEventAction(action),
               static_cast<float>(value1), static_cast<float>(value2), nullptr, false);
     return sent(ev);
   };
@@ -140,7 +142,8 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   if (mw && !event("MW", *mw / multiplier, 0)) return result;
   if (mvar && !event("MVR", *mvar / multiplier, 0)) return result;
   if (io[0] || io[1] || io[2] || io[3]) {
-    TEvent4 ev(CaseEventKind("GEN"), slot, key.Bus, 0, gen->GetID(), gen, 0, CaseEventAction("COSTMODEL1"),
+    TEvent4 ev(CaseEventKind("GEN"), slot, key.Bus, 0, gen->GetID(), gen, GetSimulationClock(),
+               CaseEventAction("COSTMODEL1"),
                static_cast<float>(io[0].value_or(gen->GetIOCoefficient(0))),
                static_cast<float>(io[1].value_or(gen->GetIOCoefficient(1))), nullptr, false);
     ev.Value3 = static_cast<float>(io[2].value_or(gen->GetIOCoefficient(2)));

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "grids/forms/UniqueNameQuery.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/expressions/BGCalculatedField.h"
@@ -340,49 +341,33 @@ void TfrmBusGroupCalculatedField::btnSaveClick() {
 
 void TfrmBusGroupCalculatedField::btnSaveAsClick() {
   if (!list_ || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kMessages, "KYS_Msg_SaveCalculatedFieldAsEnteranameforthenewCalculated:1"),
-                     GetMsgText(kMessages, "KYS_Msg_SaveCalculatedFieldAsEnteranameforthenewCalculated:2"), {});
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedforCalculatedFieldCalculatedFieldwa"));
-      return;
-    }
-    if (NameTaken(name, nullptr)) continue;
-    const TKyObjectClass* cls = ElementClass();
-    if (!cls) return;
-    TBGCalculatedField* added = list_->Add(std::make_unique<TBGCalculatedField>(name, model_, cls));
-    StoreInto(*added);
-    FillNames(added);
-    ShowCalculatedField(added);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kMessages, "KYS_Msg_SaveCalculatedFieldAsEnteranameforthenewCalculated:1"),
+      GetMsgText(kMessages, "KYS_Msg_SaveCalculatedFieldAsEnteranameforthenewCalculated:2"), {},
+      [] { Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedforCalculatedFieldCalculatedFieldwa")); },
+      [this](const std::string& n) { return NameTaken(n, nullptr); });
+  if (!name) return;
+  const TKyObjectClass* cls = ElementClass();
+  if (!cls) return;
+  TBGCalculatedField* added = list_->Add(std::make_unique<TBGCalculatedField>(*name, model_, cls));
+  StoreInto(*added);
+  FillNames(added);
+  ShowCalculatedField(added);
 }
 
 void TfrmBusGroupCalculatedField::btnRenameClick() {
   TBGCalculatedField* chosen = ChosenField();
   if (!list_ || !chosen || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kMessages, "KYS_Msg_RenametheCalculatedFieldEnteranewnamefortheCalcula:1"),
-                     GetMsgText(kMessages, "KYS_Msg_RenametheCalculatedFieldEnteranewnamefortheCalcula:2"),
-                     chosen->Name());
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedsoCalculatedFieldwasnotrenamed"));
-      return;
-    }
-    if (list_->FindByName(name) == chosen) return;
-    if (NameTaken(name, chosen)) continue;
-    chosen->SetName(name);
-    StoreInto(*chosen);
-    FillNames(chosen);
-    ShowCalculatedField(chosen);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kMessages, "KYS_Msg_RenametheCalculatedFieldEnteranewnamefortheCalcula:1"),
+      GetMsgText(kMessages, "KYS_Msg_RenametheCalculatedFieldEnteranewnamefortheCalcula:2"), chosen->Name(),
+      [] { Warn(GetMsgText(kMessages, "KYS_Msg_NonamespecifiedsoCalculatedFieldwasnotrenamed")); },
+      [this, chosen](const std::string& n) { return list_->FindByName(n) != chosen && NameTaken(n, chosen); });
+  if (!name || list_->FindByName(*name) == chosen) return;
+  chosen->SetName(*name);
+  StoreInto(*chosen);
+  FillNames(chosen);
+  ShowCalculatedField(chosen);
 }
 
 void TfrmBusGroupCalculatedField::btnDeleteClick() {

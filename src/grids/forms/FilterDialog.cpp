@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "grids/forms/UniqueNameQuery.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
@@ -40,6 +41,7 @@
 #include "ui/forms/FieldChooser.h"
 #include "ui/forms/MultChoice.h"
 #include "ui/forms/QtText.h"
+#include "ui/forms/ReturnKyObject.h"
 
 namespace ky {
 
@@ -791,6 +793,15 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   panSecondaryFilters = new QWidget(this);
   auto* secondary = new QHBoxLayout(panSecondaryFilters);
   secondary->setContentsMargins(0, 0, 0, 0);
+  tntpanFilterBy = new QWidget(panSecondaryFilters);
+  auto* filterBy = new QHBoxLayout(tntpanFilterBy);
+  filterBy->setContentsMargins(0, 0, 0, 0);
+  filterBy->addWidget(new QLabel(FormText(kFilterDialogFormSection, "KYS_BMC_LabFilterBy"), tntpanFilterBy));
+  tntcbFilterBy = new QComboBox(tntpanFilterBy);
+  tntcbFilterBy->addItem(FormText(kFilterDialogFormSection, "KYS_BMC_FilterByAdvanced"));
+  tntcbFilterBy->addItem(FormText(kFilterDialogFormSection, "KYS_BMC_FilterByDevice"));
+  filterBy->addWidget(tntcbFilterBy);
+  secondary->addWidget(tntpanFilterBy);
   secondary->addWidget(new QLabel(FormText(kFilterDialogFormSection, "KYS_BMC_LabSelectFilterType"), panSecondaryFilters));
   cbPrimaryOrSecondaryFilter = new QComboBox(panSecondaryFilters);
   memoExplainSecondary = new QPlainTextEdit(panSecondaryFilters);
@@ -832,6 +843,10 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
   layout->addWidget(panLimitFields);
   rbLimitToColumns->setChecked(!columnFields_.empty());
   rbShowAllFields->setChecked(columnFields_.empty());
+
+  panChooser = new QWidget(this);
+  panChooser->hide();
+  layout->addWidget(panChooser, 1);
 
   scbMiddleScroll = new QScrollArea(this);
   scbMiddleScroll->setWidgetResizable(true);
@@ -906,6 +921,7 @@ TfrmFilter::TfrmFilter(QWidget* owner, TFilterList* list, const TKyObjectClass* 
     SetFilterClass(index == 0 ? primary_ : related_[static_cast<std::size_t>(index - 1)]);
   });
   for (QRadioButton* b : rbLogic) connect(b, &QRadioButton::clicked, this, [this] { UpdateRowState(); });
+  connect(tntcbFilterBy, &QComboBox::currentIndexChanged, this, [this] { LayOutFilterBy(); });
 
   AskConditionsToDelete = [this](int count) -> std::optional<std::string> {
     TAdvancedFilterDeleteForm form(this);
@@ -971,6 +987,8 @@ void TfrmFilter::HideOwnButtons() {
   for (QWidget* w : {static_cast<QWidget*>(btnFilter), static_cast<QWidget*>(btnRemove),
                      static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(btnHelp), panFilterNames})
     w->hide();
+  // The embedding form reads the rows: no device filter.
+  HideFilterBy();
 }
 
 const std::vector<TKyFieldAddress>* TfrmFilter::RowColumnFields() const {
@@ -995,14 +1013,72 @@ void TfrmFilter::SetFilterClass(const TKyObjectClass* cls) {
   panSecondaryFilters->setVisible(mode_ == KyFilterDialogModeFilter && !related_.empty());
   filterClass_ = cls;
   panLimitFields->setVisible(!columnFields_.empty() && cls == primary_);
-  memoExplainSecondary->setPlainText(cls != primary_ && primary_ && cls
-                                         ? Q(primary_->DescribeAdvancedFilterLink(*cls))
-                                         : QString());
+  ExplainFilterClass();
+  if (deviceChooser_ && cls) deviceChooser_->ChangeObjectClass(model_, cls);
   for (TConditionForm* row : rows_) {
     row->SetObjectClass(cls);
     row->SetLimitToColumns(RowColumnFields() && rbLimitToColumns->isChecked());
   }
   FillNames();
+}
+
+void TfrmFilter::ExplainFilterClass() {
+  const TKyObjectClass* cls = filterClass_;
+  if (cls == primary_ || !primary_ || !cls) {
+    memoExplainSecondary->setPlainText(QString());
+    return;
+  }
+  memoExplainSecondary->setPlainText(Q(DeviceMode() ? primary_->DescribeDeviceFilterLink(*cls)
+                                                    : primary_->DescribeAdvancedFilterLink(*cls)));
+}
+
+bool TfrmFilter::DeviceMode() const {
+  return !filterByHidden_ && mode_ == KyFilterDialogModeFilter && tntcbFilterBy->currentIndex() == 1;
+}
+
+void TfrmFilter::SetDeviceMode(bool on) {
+  if (filterByHidden_ || mode_ != KyFilterDialogModeFilter) on = false;
+  if (tntcbFilterBy->currentIndex() == (on ? 1 : 0)) {
+    LayOutFilterBy();
+    return;
+  }
+  tntcbFilterBy->setCurrentIndex(on ? 1 : 0);  // lays the dialog out
+}
+
+void TfrmFilter::HideFilterBy() {
+  filterByHidden_ = true;
+  tntpanFilterBy->hide();
+  SetDeviceMode(false);
+}
+
+// Filter By Device shows only the object chooser (with the class choice and the buttons);
+// Advanced the condition rows and their settings.
+void TfrmFilter::LayOutFilterBy() {
+  const bool device = DeviceMode();
+  if (device && !deviceChooser_) {
+    deviceChooser_ = new TfrmReturnKyObject(panChooser, model_, filterClass_);
+    deviceChooser_->EmbedInPanel(panChooser);
+    deviceChooser_->Initialize();
+    // The dialog itself is the filter: the chooser offers no filter of its own.
+    if (deviceChooser_->panFilter) deviceChooser_->panFilter->hide();
+  }
+  panChooser->setVisible(device);
+  for (QWidget* w : {static_cast<QWidget*>(panFilterTypeAndPreFilter), static_cast<QWidget*>(scbMiddleScroll),
+                     static_cast<QWidget*>(btnAdd), static_cast<QWidget*>(btnDelete),
+                     static_cast<QWidget*>(cbAllowFilterConditionVariables)})
+    w->setVisible(!device && !(mode_ == KyFilterDialogModeSort && (w == panFilterTypeAndPreFilter ||
+                                                                   w == cbAllowFilterConditionVariables)));
+  panFilterNames->setVisible(!device && list_ != nullptr && btnFilter->isVisibleTo(this));
+  panLimitFields->setVisible(!device && !columnFields_.empty() && filterClass_ == primary_);
+  if (device) panCircularError->hide();
+  ExplainFilterClass();
+  if (device == shownAsDevice_) return;
+  shownAsDevice_ = device;
+  if (device)
+    resize(600, 400 + (panSecondaryFilters->isVisibleTo(this) ? panSecondaryFilters->sizeHint().height() : 0) +
+                    btnFilter->sizeHint().height() + 24);
+  else
+    resize(760, 460);
 }
 
 void TfrmFilter::FillNames() {
@@ -1057,11 +1133,27 @@ void TfrmFilter::ShowError(const TFilter* filter) {
   labCR2->setText(error ? Q(filter->ErrorText()) : QString());
 }
 
-void TfrmFilter::LoadFilter(TKyObject* item) {
+void TfrmFilter::LoadFilter(TKyObject* item, int loadMode) {
   panCircularError->hide();
   auto* filter = dynamic_cast<TFilter*>(item);
   given_ = item;
   ClearRows();
+  if (filter) SetDeviceMode(loadMode == 1);
+  if (item && !filter) {
+    // A device: its class becomes the filter class and the chooser selects it.
+    SetDeviceMode(loadMode >= 1);
+    const TKyObjectClass* cls = &item->Class();
+    const auto it = std::find(related_.begin(), related_.end(), cls);
+    if (cls != filterClass_ && (cls == primary_ || it != related_.end())) {
+      loadingNames_ = true;
+      cbPrimaryOrSecondaryFilter->setCurrentIndex(it == related_.end() ? 0 : static_cast<int>(it - related_.begin()) + 1);
+      loadingNames_ = false;
+      SetFilterClass(cls);
+    }
+    if (deviceChooser_) deviceChooser_->SelectObject(item);
+  } else if (!filter) {
+    SetDeviceMode(loadMode == 1 && panSecondaryFilters->isVisibleTo(this));
+  }
   if (filter) {
     const TKyObjectClass* cls = filter->GetObjectClass();
     if (cls && cls != filterClass_) {
@@ -1194,6 +1286,10 @@ std::uint8_t TfrmFilter::ChosenLogic() const {
 
 bool TfrmFilter::Validate() {
   lastValidation_ = false;
+  if (DeviceMode()) {
+    lastValidation_ = true;
+    return true;
+  }
   if (rows_.empty()) {
     Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoConditionsSpecified"));
     return false;
@@ -1253,62 +1349,47 @@ void TfrmFilter::btnSaveFilterClick() {
 
 void TfrmFilter::btnSaveAsFilterClick() {
   if (!list_ || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kFilterMessages, "KYS_Msg_SaveFilterAs"),
-                     GetMsgText(kFilterMessages, "KYS_Msg_EnterNameNewFilter"), std::string());
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoSaved"));
-      return;
-    }
-    if (NameTaken(name, nullptr)) {
-      Notify(GetMsgText(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName") + UTF8ToWide(name) +
-             GetMsgText(kFilterMessages, "KYS_Msg_PleaseChooseAnotherName"));
-      continue;
-    }
-    auto filter = std::make_unique<TFilter>(filterClass_, name);
-    if (!WriteFilter(*filter)) return;
-    TFilter* added = list_->Add(std::move(filter));
-    list_->CheckAll();
-    FillNames();
-    LoadFilter(added);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kFilterMessages, "KYS_Msg_SaveFilterAs"), GetMsgText(kFilterMessages, "KYS_Msg_EnterNameNewFilter"), {},
+      [] { Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoSaved")); },
+      [this](const std::string& n) {
+        if (!NameTaken(n, nullptr)) return false;
+        Notify(GetMsgText(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName") + UTF8ToWide(n) +
+               GetMsgText(kFilterMessages, "KYS_Msg_PleaseChooseAnotherName"));
+        return true;
+      });
+  if (!name) return;
+  auto filter = std::make_unique<TFilter>(filterClass_, *name);
+  if (!WriteFilter(*filter)) return;
+  TFilter* added = list_->Add(std::move(filter));
+  list_->CheckAll();
+  FillNames();
+  LoadFilter(added);
 }
 
 void TfrmFilter::btnRenameFilterClick() {
   TFilter* chosen = ChosenFilter();
   if (!list_ || !chosen || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kFilterMessages, "KYS_Msg_RenameTheFilter"),
-                     GetMsgText(kFilterMessages, "KYS_Msg_EnterNewNameFilter"), chosen->GetName());
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoRenamed"));
-      return;
-    }
-    if (name == chosen->GetName()) return;
-    if (NameTaken(name, chosen)) {
-      Notify(Pieces(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName", {UTF8ToWide(name)}));
-      continue;
-    }
-    // Filters and model conditions that use the filter follow the new name, so that they
-    // do not lose it.
-    const std::string oldName = chosen->GetName();
-    chosen->SetName(name);
-    if (auto* dataModel = dynamic_cast<TKyDataModel*>(model_))
-      dataModel->RenameFilterReferences(oldName, name);
-    else
-      list_->RenameFilterReferences(oldName, name);
-    WriteFilter(*chosen);
-    FillNames();
-    LoadFilter(chosen);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kFilterMessages, "KYS_Msg_RenameTheFilter"), GetMsgText(kFilterMessages, "KYS_Msg_EnterNewNameFilter"),
+      chosen->GetName(), [] { Notify(GetMsgText(kFilterMessages, "KYS_Msg_NoNameSpecifiedNoRenamed")); },
+      [this, chosen](const std::string& n) {
+        if (n == chosen->GetName() || !NameTaken(n, chosen)) return false;
+        Notify(Pieces(kFilterMessages, "KYS_Msg_FilterAlreadyExistsWithName", {UTF8ToWide(n)}));
+        return true;
+      });
+  if (!name || *name == chosen->GetName()) return;
+  // Filters and model conditions that use the filter follow the new name, so that they
+  // do not lose it.
+  const std::string oldName = chosen->GetName();
+  chosen->SetName(*name);
+  if (auto* dataModel = dynamic_cast<TKyDataModel*>(model_))
+    dataModel->RenameFilterReferences(oldName, *name);
+  else
+    list_->RenameFilterReferences(oldName, *name);
+  WriteFilter(*chosen);
+  FillNames();
+  LoadFilter(chosen);
 }
 
 void TfrmFilter::btnDeleteFilterClick() {
@@ -1323,14 +1404,14 @@ void TfrmFilter::btnDeleteFilterClick() {
 }
 
 void TfrmFilter::btnFilterClick() {
-  if (list_) btnSaveFilterClick();
+  if (list_ && !DeviceMode()) btnSaveFilterClick();
   done(KyResultOK);
 }
 
 void TfrmFilter::btnRemoveClick() { done(KyResultNo); }
 
 bool TfrmFilter::CanClose(int result) {
-  if (result != KyResultOK) return true;
+  if (result != KyResultOK || DeviceMode()) return true;
   if (!list_) return Validate();
   const TFilter* chosen = ChosenFilter();
   return chosen && lastValidation_ && !chosen->InError();
@@ -1360,6 +1441,8 @@ TKyObject* TfrmFilter::GetResult() {
   if (result() == KyResultNo) {
     if (!list_) delete dynamic_cast<TFilter*>(given_);
     given_ = nullptr;
+  } else if (DeviceMode()) {
+    answer = deviceChooser_ ? deviceChooser_->GetSelectedObject() : nullptr;
   } else if (list_) {
     answer = ChosenFilter();
   } else {
@@ -1375,7 +1458,7 @@ TKyObject* TfrmFilter::GetResult() {
 std::optional<TKyObject*> KyShowFilterDialog(QWidget* owner, const TKyObjectClass& cls, TKyObject* present,
                                              TKyGenericDataModel* model, int mode) {
   TfrmFilter dialog(owner, &KyFilterList(), &cls, mode, 2007, model);
-  dialog.LoadFilter(present);
+  dialog.LoadFilter(present, 2);
   const int result = dialog.exec();
   if (result != KyResultOK && result != KyResultNo) return std::nullopt;
   return dialog.GetResult();

@@ -140,6 +140,8 @@ class TConditionForm : public QFrame {
 };
 
 // The filter dialog.
+class TfrmReturnKyObject;
+
 class TfrmFilter : public TRootDialogForm {
   Q_OBJECT
 
@@ -150,8 +152,17 @@ class TfrmFilter : public TRootDialogForm {
              std::vector<TKyFieldAddress> columnFields = {});
   ~TfrmFilter() override;
 
-  // Loads an advanced filter (or nothing: an empty filter of the primary class).
-  void LoadFilter(TKyObject* item);
+  // Loads an advanced filter, a device (any other object: the chooser selects it) or nothing
+  // (an empty filter of the primary class). Load mode 0 opens on Filter By Advanced, 1 on
+  // Device, 2 by the kind of the item.
+  void LoadFilter(TKyObject* item, int loadMode = 0);
+  // Hides Filter By and stays on Advanced.
+  void HideFilterBy();
+  // Filter By Device: the dialog shows the object chooser; OK answers the chosen object.
+  bool DeviceMode() const;
+  void SetDeviceMode(bool on);
+  // The embedded object chooser of Filter By Device (made the first time it is shown).
+  TfrmReturnKyObject* DeviceChooser() const { return deviceChooser_; }
   // The answer after OK (or Remove: null). With a filter list: the chosen named filter.
   // Without one: the filter given to LoadFilter written from the rows, or a new filter the
   // caller then owns when none was given; after Remove a filter given without a list is
@@ -209,6 +220,9 @@ class TfrmFilter : public TRootDialogForm {
   QPushButton* btnRenameFilter = nullptr;
   QPushButton* btnDeleteFilter = nullptr;
   QWidget* panSecondaryFilters = nullptr;
+  QWidget* tntpanFilterBy = nullptr;
+  QComboBox* tntcbFilterBy = nullptr;
+  QWidget* panChooser = nullptr;
   QComboBox* cbPrimaryOrSecondaryFilter = nullptr;
   QPlainTextEdit* memoExplainSecondary = nullptr;
   QWidget* panFilterTypeAndPreFilter = nullptr;
@@ -236,6 +250,8 @@ class TfrmFilter : public TRootDialogForm {
 
  private:
   void SetFilterClass(const TKyObjectClass* cls);
+  void LayOutFilterBy();
+  void ExplainFilterClass();
   void FillNames();
   void SelectName(const TFilter* filter);
   void NameChanged();
@@ -265,6 +281,9 @@ class TfrmFilter : public TRootDialogForm {
   TKyObject* given_ = nullptr;
   std::vector<TFilter*> names_;
   int listenerId_ = 0;
+  TfrmReturnKyObject* deviceChooser_ = nullptr;
+  bool filterByHidden_ = false;
+  bool shownAsDevice_ = false;
 };
 
 // The filter dialog over the program's filter list for the class, with the present filter

@@ -6,6 +6,9 @@
 #include <QSpinBox>
 #include <QCheckBox>
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/CaptionLookup.h"
 #include "grids/expressions/BGCalculatedField.h"
 #include "grids/CaseInfoDisplays.h"
@@ -30,11 +33,28 @@
 #include "grids/forms/ModelExpressionDialog.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "grids/forms/ModelFilterDialog.h"
+#include "objects/SGFieldList.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/ObjectTypeChooser.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
+
+namespace {
+
+// The fields of a grid's columns, in column order, each once: the filter dialog's "Limit
+// Fields to Columns".
+std::vector<TKyFieldAddress> FilterDialogRegistrationColumnFields(const TKyStringGridCust& layout) {
+  std::vector<TKyFieldAddress> fields;
+  const TSGFieldList columns = layout.GetFieldList();
+  for (const TSGFieldTypeBusLoc& f : columns.Items()) {
+    const TKyFieldAddress address{f.FieldType, f.Location};
+    if (f.FieldType > 0 && std::find(fields.begin(), fields.end(), address) == fields.end()) fields.push_back(address);
+  }
+  return fields;
+}
+
+}  // namespace
 
 void RegisterFilterDialogs() {
   KyFilterGridHooks().ChooseObjectType = [](TKyGenericDataModel* model) -> const TKyObjectClass* {
@@ -52,17 +72,26 @@ void RegisterFilterDialogs() {
     if (!cls || !layout) return;
     if (!sort) {
       TfrmFilter dialog(QApplication::activeWindow(), &KyFilterList(), cls, KyFilterDialogModeFilter, 2007,
-                        grid.GetDataModel());
-      dialog.LoadFilter(grid.GetFilter());
+                        grid.GetDataModel(), FilterDialogRegistrationColumnFields(*layout));
+      dialog.LoadFilter(grid.GetFilter(), 2);
       const int result = dialog.exec();
       if (result == KyResultNo) grid.ClearFilter();
       if (result != KyResultOK) return;
-      if (auto* chosen = dynamic_cast<TFilter*>(dialog.GetResult())) grid.SetFilterByName(chosen->GetNameForClass(cls));
+      TKyObject* chosen = dialog.GetResult();
+      if (auto* filter = dynamic_cast<TFilter*>(chosen)) {
+        grid.SetFilterByName(filter->GetNameForClass(cls));
+      } else if (chosen) {
+        // Filter By Device: the grid lists what the chosen object's device filter passes.
+        layout->SetRowFilter(chosen);
+        grid.MarkRecordsChanged();
+        grid.RefreshData();
+      }
       return;
     }
     TFilter working(cls, "");
     if (const TFilter* present = layout->AdvancedSort()) working.Assign(*present);
-    TfrmFilter dialog(QApplication::activeWindow(), nullptr, cls, KyFilterDialogModeSort, 2008, grid.GetDataModel());
+    TfrmFilter dialog(QApplication::activeWindow(), nullptr, cls, KyFilterDialogModeSort, 2008, grid.GetDataModel(),
+                      FilterDialogRegistrationColumnFields(*layout));
     dialog.LoadFilter(&working);
     if (dialog.exec() != KyResultOK) return;
     dialog.GetResult();

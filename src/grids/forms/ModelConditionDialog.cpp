@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "grids/forms/UniqueNameQuery.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/filters/Filter.h"
@@ -218,47 +219,32 @@ void TfrmModelCondition::btnSaveClick() {
 
 void TfrmModelCondition::btnSaveAsClick() {
   if (!list_ || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:1"),
-                     GetMsgText(kModelConditionDialogMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:2"), {});
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedforModelConditionModelConditionwasn"));
-      return;
-    }
-    if (NameTaken(name, nullptr)) continue;
-    TModelCondition* added = list_->Add(std::make_unique<TModelCondition>(dataModel_, name));
-    ApplyTo(*added);
-    FillNames(added);
-    LoadCondition(added);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kModelConditionDialogMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:1"),
+      GetMsgText(kModelConditionDialogMessages, "KYS_Msg_SaveModelConditionAsEnteranameforthenewModelCondit:2"), {},
+      [] { Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedforModelConditionModelConditionwasn")); },
+      [this](const std::string& n) { return NameTaken(n, nullptr); });
+  if (!name) return;
+  TModelCondition* added = list_->Add(std::make_unique<TModelCondition>(dataModel_, *name));
+  ApplyTo(*added);
+  FillNames(added);
+  LoadCondition(added);
 }
 
 void TfrmModelCondition::btnRenameClick() {
   TModelCondition* chosen = ChosenCondition();
   if (!list_ || !chosen || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:1"),
-                     GetMsgText(kModelConditionDialogMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:2"),
-                     chosen->Name());
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedsoModelConditionwasnotrenamed"));
-      return;
-    }
-    if (list_->FindByName(name) == chosen) return;
-    if (NameTaken(name, chosen)) continue;
-    chosen->SetName(name);
-    ApplyTo(*chosen);
-    FillNames(chosen);
-    LoadCondition(chosen);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kModelConditionDialogMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:1"),
+      GetMsgText(kModelConditionDialogMessages, "KYS_Msg_RenametheModelConditionEnteranewnamefortheModelCon:2"),
+      chosen->Name(),
+      [] { Inform(GetMsgText(kModelConditionDialogMessages, "KYS_Msg_NonamespecifiedsoModelConditionwasnotrenamed")); },
+      [this, chosen](const std::string& n) { return list_->FindByName(n) != chosen && NameTaken(n, chosen); });
+  if (!name || list_->FindByName(*name) == chosen) return;
+  chosen->SetName(*name);
+  ApplyTo(*chosen);
+  FillNames(chosen);
+  LoadCondition(chosen);
 }
 
 void TfrmModelCondition::btnDeleteClick() {

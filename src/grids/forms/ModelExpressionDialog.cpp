@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "grids/forms/UniqueNameQuery.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/expressions/ExpressionServices.h"
@@ -346,49 +347,34 @@ void TfrmExpressionObject::btnSaveClick() {
 
 void TfrmExpressionObject::btnSaveAsClick() {
   if (!list_) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:1"),
-                     GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:2"), {});
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedforModelExpressionModelExpressionwa"));
-      return;
-    }
-    if (NameTaken(name, nullptr)) continue;
-    auto created = std::make_unique<TCustomExpressionObject>(name, dataModel_);
-    working_->SetObjectType(name);
-    StoreInto(*created);
-    auto* added = static_cast<TCustomExpressionObject*>(list_->Add(std::move(created)));
-    ShowExpression(added);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:1"),
+      GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_SaveModelExpressionAsEnteranameforthenewmodelExpre:2"), {},
+      [] { Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedforModelExpressionModelExpressionwa")); },
+      [this](const std::string& n) { return NameTaken(n, nullptr); });
+  if (!name) return;
+  auto created = std::make_unique<TCustomExpressionObject>(*name, dataModel_);
+  working_->SetObjectType(*name);
+  StoreInto(*created);
+  auto* added = static_cast<TCustomExpressionObject*>(list_->Add(std::move(created)));
+  ShowExpression(added);
 }
 
 void TfrmExpressionObject::btnRenameClick() {
   TCustomExpressionObject* chosen = ChosenExpression();
   if (!list_ || !chosen) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        KyInputQuery(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:1"),
-                     GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:2"),
-                     chosen->ObjectType());
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedsoModelExpressionwasnotrenamed"));
-      return;
-    }
-    if (list_->FindByName(name) == chosen) return;
-    if (NameTaken(name, chosen)) continue;
-    const std::string old = working_->ObjectType();
-    if (list_->OnRenamed) list_->OnRenamed(old, name);
-    working_->SetObjectType(name);
-    StoreInto(*chosen);
-    ShowExpression(chosen);
-    return;
-  }
+  const std::optional<std::string> name = AskForUniqueName(
+      GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:1"),
+      GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_RenametheModelExpressionEnteranewnamefortheModelEx:2"),
+      chosen->ObjectType(),
+      [] { Warn(GetMsgText(kModelExpressionDialogMessages, "KYS_Msg_NonamespecifiedsoModelExpressionwasnotrenamed")); },
+      [this, chosen](const std::string& n) { return list_->FindByName(n) != chosen && NameTaken(n, chosen); });
+  if (!name || list_->FindByName(*name) == chosen) return;
+  const std::string old = working_->ObjectType();
+  if (list_->OnRenamed) list_->OnRenamed(old, *name);
+  working_->SetObjectType(*name);
+  StoreInto(*chosen);
+  ShowExpression(chosen);
 }
 
 void TfrmExpressionObject::btnDeleteClick() {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "grids/forms/UniqueNameQuery.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
@@ -393,8 +394,10 @@ void TfrmModelFilter::ApplyTo(TModelFilter& filter) {
 }
 
 std::optional<std::string> TfrmModelFilter::AskName(const char* captionKey, const char* promptKey,
-                                                    const std::string& start) {
-  return KyInputQuery(GetMsgText(kMessages, captionKey), GetMsgText(kMessages, promptKey), start);
+                                                    const std::string& start,
+                                                    const std::function<bool(const std::string&)>& refused) {
+  return AskForUniqueName(GetMsgText(kMessages, captionKey), GetMsgText(kMessages, promptKey), start,
+                          [] { Inform(GetMsgText(kMessages, "KYS_Msg_NoNameSpecifiedNotRenamed")); }, refused);
 }
 
 bool TfrmModelFilter::NameTaken(const std::string& name, const TModelFilter* except, bool) {
@@ -426,43 +429,26 @@ void TfrmModelFilter::btnSaveClick() {
 
 void TfrmModelFilter::btnSaveAsClick() {
   if (!list_ || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer = AskName("KYS_Msg_SaveModelFilterAs", "KYS_Msg_EnterNameNewModelFilter", {});
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Inform(GetMsgText(kMessages, "KYS_Msg_NoNameSpecifiedNotRenamed"));
-      return;
-    }
-    if (NameTaken(name, nullptr, true)) continue;
-    TModelFilter* added = list_->Add(std::make_unique<TModelFilter>(dataModel_, name));
-    ApplyTo(*added);
-    FillNames(added);
-    LoadFilter(added);
-    return;
-  }
+  const std::optional<std::string> name = AskName("KYS_Msg_SaveModelFilterAs", "KYS_Msg_EnterNameNewModelFilter", {},
+                                                  [this](const std::string& n) { return NameTaken(n, nullptr, true); });
+  if (!name) return;
+  TModelFilter* added = list_->Add(std::make_unique<TModelFilter>(dataModel_, *name));
+  ApplyTo(*added);
+  FillNames(added);
+  LoadFilter(added);
 }
 
 void TfrmModelFilter::btnRenameClick() {
   TModelFilter* chosen = ChosenFilter();
   if (!list_ || !chosen || !Validate()) return;
-  for (;;) {
-    const std::optional<std::string> answer =
-        AskName("KYS_Msg_RenameModelFilter", "KYS_Msg_EnterNewNameModelFilter", chosen->Name());
-    if (!answer) return;
-    const std::string name = TrimCopy(*answer);
-    if (name.empty()) {
-      Inform(GetMsgText(kMessages, "KYS_Msg_NoNameSpecifiedNotRenamed"));
-      return;
-    }
-    if (list_->FindByName(name) == chosen) return;
-    if (NameTaken(name, chosen, true)) continue;
-    chosen->SetName(name);
-    ApplyTo(*chosen);
-    FillNames(chosen);
-    LoadFilter(chosen);
-    return;
-  }
+  const std::optional<std::string> name =
+      AskName("KYS_Msg_RenameModelFilter", "KYS_Msg_EnterNewNameModelFilter", chosen->Name(),
+              [this, chosen](const std::string& n) { return list_->FindByName(n) != chosen && NameTaken(n, chosen, true); });
+  if (!name || list_->FindByName(*name) == chosen) return;
+  chosen->SetName(*name);
+  ApplyTo(*chosen);
+  FillNames(chosen);
+  LoadFilter(chosen);
 }
 
 void TfrmModelFilter::btnDeleteFilterClick() {

@@ -137,7 +137,9 @@ class TfrmModelFilter : public TRootDialogForm {
   void UpdateLayoutState();
   int ChosenLogic() const;
   bool NameTaken(const std::string& name, const TModelFilter* except, bool askAgain);
-  std::optional<std::string> AskName(const char* captionKey, const char* promptKey, const std::string& start);
+  // The name question of save-as and rename (see AskForUniqueName); an empty name is told.
+  std::optional<std::string> AskName(const char* captionKey, const char* promptKey, const std::string& start,
+                                     const std::function<bool(const std::string&)>& refused);
 
   TKyGenericDataModel* model_;
   TKyDataModel* dataModel_;

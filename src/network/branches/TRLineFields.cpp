@@ -286,7 +286,9 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
       return Own(kind, ft, 0) + UTF8ToWide(IntToStrWidth(location + 1, 2));
     case OwnPercent:
       if (location > 3) return {};
-      return Own(kind, ft, 0) + UTF8ToWide(IntToStrWidth(location + 1, 2)) + Own(kind, ft, 1);
+      // The store's text after the owner's number; none without one.
+      return Own(kind, ft, 0) + UTF8ToWide(IntToStrWidth(location + 1, 2)) +
+             StoredFieldTextOr(kind, "Branch", KyObjectFieldVariableName(ft, 1), u"");
     case LineLODFMult: {
       // One location per monitored branch of the case's last LODF matrix; without one the
       // one location names the matrix.

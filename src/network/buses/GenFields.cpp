@@ -281,10 +281,14 @@ void MarkModified(const TGen& gen) {
   }
 }
 
-// The field-type table's caption stands in for a text the caption store lacks; a secondary
-// text (a variable with ":1") then stays empty.
+// The field-type table's caption stands in for a text the caption store lacks, with ":" and
+// the location for a location above 0; the secondary text of the bid and ownership fields
+// (their variable with ":1" after the point or owner number) then stays empty.
 std::u16string OwnStandIn(std::uint16_t fieldType, const std::string& variable) {
-  return variable.find(':') == std::string::npos ? FieldTypeCaption(fieldType) : std::u16string();
+  const std::size_t colon = variable.find(':');
+  if (colon == std::string::npos) return FieldTypeCaption(fieldType);
+  if (fieldType == f::GenBidMW || fieldType == f::GenBidMWHR || fieldType == f::OwnPercent) return {};
+  return FieldTypeCaption(fieldType) + UTF8ToWide(variable.substr(colon));
 }
 
 // The caption, header or description text of an own field at a location through the
@@ -391,7 +395,7 @@ std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
     if (IsBid(fieldType) && !KyOfferRestrictedFields() && KyOpenLinearModelLists() == 0) return {};
     highestLocation = r->Highest;
     return OwnFieldText(fieldType, location,
-                        [](const std::string& v) { return GetFieldCaption(kGenType, v); });
+                        [fieldType](const std::string& v) { return StoredFieldTextOr(0, kGenType, v, OwnStandIn(fieldType, v)); });
   }
   return TPSShuntObjectWithOPFReserveClass::SGGetFieldAvail(fieldType, location,
                                                             highestLocation, model);
@@ -412,7 +416,7 @@ std::u16string TGenClass::sgGetFieldDescription(std::uint16_t fieldType, int loc
   if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (FindOwn(fieldType))
     return OwnFieldText(fieldType, location,
-                        [](const std::string& v) { return GetFieldDescription(kGenType, v); });
+                        [fieldType](const std::string& v) { return StoredFieldTextOr(2, kGenType, v, OwnStandIn(fieldType, v)); });
   return TPSShuntObjectWithOPFReserveClass::sgGetFieldDescription(fieldType, location);
 }
 

@@ -87,6 +87,12 @@ bool LoadFieldsIsOwnField(std::uint16_t t) {
 std::string LoadFieldsVar(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
 // The column header of an own field: the stored text, else the field table's caption.
 std::u16string OwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kLoadType, LoadFieldsVar(t), FieldTypeCaption(t)); }
+// The caption (kind 0) or description (2) of an own field; a secondary text (":1") the store
+// lacks stays empty.
+std::u16string LoadFieldsOwnText(int kind, std::uint16_t t, bool secondary = false) {
+  return secondary ? StoredFieldTextOr(kind, kLoadType, LoadFieldsVar(t) + ":1", u"")
+                   : StoredFieldTextOr(kind, kLoadType, LoadFieldsVar(t), FieldTypeCaption(t));
+}
 
 std::u16string PhaseSuffix(int location) {
   static const char16_t* const suffix[] = {u" A", u" B", u" C"};
@@ -164,18 +170,18 @@ std::u16string TBusLoadClass::SGGetFieldAvail(std::uint16_t fieldType, int locat
   if (IsBidField(fieldType)) {
     if ((!KyOfferRestrictedFields() && KyOpenLinearModelLists() == 0) || location < 0 || location > 50) return {};
     highestLocation = 50;
-    return GetFieldCaption(kLoadType, LoadFieldsVar(fieldType)) + PointNumber(location, true) + u" " +
-           GetFieldCaption(kLoadType, LoadFieldsVar(fieldType) + ":1");
+    return LoadFieldsOwnText(0, fieldType) + PointNumber(location, true) + u" " +
+           LoadFieldsOwnText(0, fieldType, true);
   }
   if (IsPhaseField(fieldType)) {
     if (location < 0 || location > 2) return {};
     highestLocation = 2;
-    return GetFieldCaption(kLoadType, LoadFieldsVar(fieldType)) + PhaseSuffix(location);
+    return LoadFieldsOwnText(0, fieldType) + PhaseSuffix(location);
   }
   if (fieldType == load_fields::BusPout) return {};  // answered, but not offered
   if (LoadFieldsIsOwnField(fieldType)) {
     if (location != 0) return {};
-    return GetFieldCaption(kLoadType, LoadFieldsVar(fieldType));
+    return LoadFieldsOwnText(0, fieldType);
   }
   return TPSShuntObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
 }
@@ -197,12 +203,12 @@ std::u16string TBusLoadClass::sgGetFieldDescription(std::uint16_t fieldType,
   if (IsGERecordField(TGELoad::Prototype(), fieldType)) return TGELoad::Prototype().Description(fieldType, location);
   if (LoadFieldsIsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (IsBidField(fieldType))
-    return GetFieldDescription(kLoadType, LoadFieldsVar(fieldType)) + PointNumber(location, false) +
-           GetFieldDescription(kLoadType, LoadFieldsVar(fieldType) + ":1");
+    return LoadFieldsOwnText(2, fieldType) + PointNumber(location, false) +
+           LoadFieldsOwnText(2, fieldType, true);
   if (IsPhaseField(fieldType))
-    return GetFieldDescription(kLoadType, LoadFieldsVar(fieldType)) + PhaseSuffix(location) +
-           GetFieldDescription(kLoadType, LoadFieldsVar(fieldType) + ":1");
-  if (LoadFieldsIsOwnField(fieldType)) return GetFieldDescription(kLoadType, LoadFieldsVar(fieldType));
+    return LoadFieldsOwnText(2, fieldType) + PhaseSuffix(location) +
+           LoadFieldsOwnText(2, fieldType, true);
+  if (LoadFieldsIsOwnField(fieldType)) return LoadFieldsOwnText(2, fieldType);
   return TPSShuntObjectClass::sgGetFieldDescription(fieldType, location);
 }
 

@@ -97,6 +97,9 @@ bool IsEnterable(std::uint16_t t) {
 std::string Var(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
 // The column header of an own field: the stored text, else the field table's caption.
 std::u16string SwitchedShuntFieldsOwnHeader(std::uint16_t t) { return StoredFieldTextOr(1, kShuntType, Var(t), FieldTypeCaption(t)); }
+std::u16string SwitchedShuntFieldsOwnText(int kind, std::uint16_t t) {
+  return StoredFieldTextOr(kind, kShuntType, Var(t), FieldTypeCaption(t));
+}
 
 std::u16string LocationSuffix(std::uint16_t t, int location) {
   switch (t) {
@@ -207,11 +210,11 @@ std::u16string TSwitchedSHuntClass::SGGetFieldAvail(std::uint16_t fieldType, int
   if (highest >= 0) {
     if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
       if (location != 0) return {};
-      return GetFieldCaption(kShuntType, Var(fieldType));
+      return SwitchedShuntFieldsOwnText(0, fieldType);
     }
     if (location < 0 || location > highest) return {};
     highestLocation = highest;
-    return GetFieldCaption(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
+    return SwitchedShuntFieldsOwnText(0, fieldType) + LocationSuffix(fieldType, location);
   }
   std::u16string caption =
       TPSShuntObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
@@ -241,7 +244,7 @@ std::u16string TSwitchedSHuntClass::sgGetFieldDescription(std::uint16_t fieldTyp
   if (IsGERecordField(TGEShunt::Prototype(), fieldType)) return TGEShunt::Prototype().Description(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (OwnHighest(fieldType) >= 0)
-    return GetFieldDescription(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
+    return SwitchedShuntFieldsOwnText(2, fieldType) + LocationSuffix(fieldType, location);
   return TPSShuntObjectClass::sgGetFieldDescription(fieldType, location);
 }
 

@@ -20,6 +20,7 @@
 
 #include "case/PowerSystem.h"
 #include "network/BCKeptValues.h"
+#include "network/ElementFieldText.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
@@ -128,8 +129,8 @@ std::u16string TStudyTransClass::SGGetFieldAvail(std::uint16_t fieldType, int lo
     highestLocation = kBidHighestLocation;
     if (location < 0 || location > kBidHighestLocation) return {};
     const std::string variable = VariableName(fieldType);
-    return GetFieldCaption(kStudyTransTypeName, variable) + PointNumber(location) + u" " +
-           GetFieldCaption(kStudyTransTypeName, variable + ":1");
+    return StoredFieldTextOr(0, kStudyTransTypeName, variable, FieldTypeCaption(fieldType)) + PointNumber(location) +
+           u" " + StoredFieldTextOr(0, kStudyTransTypeName, variable + ":1", u"");
   }
   std::u16string caption = TNamedElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
   if (caption.empty()) caption = GEFieldAvail(TGETransaction::Prototype(), fieldType, location, highestLocation);
@@ -139,7 +140,7 @@ std::u16string TStudyTransClass::SGGetFieldAvail(std::uint16_t fieldType, int lo
 std::u16string TStudyTransClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                 const IKyObjectDataModel* model) const {
   if (fieldType == kGenBidMW || fieldType == kGenBidMWHR)
-    return GetFieldHeader("Load", VariableName(fieldType)) + PointNumber(location);
+    return StoredFieldTextOr(1, "Load", VariableName(fieldType), FieldTypeCaption(fieldType)) + PointNumber(location);
   std::u16string header = TGETransaction::Prototype().ColHeader(fieldType, location);
   if (!header.empty()) return header;
   return TNamedElementClass::SGGetColHeader(fieldType, location, model);
@@ -149,8 +150,8 @@ std::u16string TStudyTransClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                        int location) const {
   if (fieldType == kGenBidMW || fieldType == kGenBidMWHR) {
     const std::string variable = VariableName(fieldType);
-    return GetFieldDescription(kStudyTransTypeName, variable) + PointNumber(location) + u" " +
-           GetFieldDescription(kStudyTransTypeName, variable + ":1");
+    return StoredFieldTextOr(2, kStudyTransTypeName, variable, FieldTypeCaption(fieldType)) + PointNumber(location) +
+           u" " + StoredFieldTextOr(2, kStudyTransTypeName, variable + ":1", u"");
   }
   return TNamedElementClass::sgGetFieldDescription(fieldType, location);
 }

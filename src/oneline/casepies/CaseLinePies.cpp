@@ -448,7 +448,7 @@ void TLinePieChartObject::Draw(TKyCanvas& canvas, bool erase) {
     coloured = s && branch && !s->LimitGroupDisabled && branch->IsMonitored(0, false, false, true);
   }
   const bool live = coloured && !Window->IsEditMode();
-  DrawPie(canvas, erase, false, GetPieFontColor(), coloured, live, g.Scale, g.PixelRadius, LoadingFraction);
+  DrawPie(canvas, erase, false, GetPieFontColor(), coloured, live, g.Scale, g.PixelRadius, LoadingFraction, Size);
 }
 
 void TLinePieChartObject::SetPokeRegion() {

@@ -75,9 +75,11 @@ TPowerSystem* CaseOfWindow(TNWin& window) {
 
 // The case dialog of the record for the window's case (without Modal, shown without
 // waiting); false without a case or when the dialog is not left with OK.
-bool ShowCaseDialogOf(TNWin& window, std::string_view dialog, TKyObject& record, bool modal = true) {
+bool ShowCaseDialogOf(TNWin& window, std::string_view dialog, TKyObject& record, bool modal = true,
+                      const std::string& page = {}) {
   TKyCaseDialogRequest request;
   request.Dialog = std::string(dialog);
+  request.Page = page;
   request.Case = CaseOfWindow(window);
   request.Record = &record;
   request.OnelineForm = &window;
@@ -86,9 +88,9 @@ bool ShowCaseDialogOf(TNWin& window, std::string_view dialog, TKyObject& record,
 }
 }  // namespace
 
-bool IKyCaseObjectUi::ShowRunModeDialog(TNWin& window, TKyObject& record, const std::string& /*page*/) {
+bool IKyCaseObjectUi::ShowRunModeDialog(TNWin& window, TKyObject& record, const std::string& page) {
   const std::string_view dialog = RunModeDialogOf(record);
-  return !dialog.empty() && ShowCaseDialogOf(window, dialog, record);
+  return !dialog.empty() && ShowCaseDialogOf(window, dialog, record, true, page);
 }
 
 void IKyCaseObjectUi::ShowGeneratorCurve(TNWin& window, TKyObject& generator, int kind, const std::string& captionKey) {

@@ -678,6 +678,7 @@ void TKyForm::AdvanceRotorAngle() {
 }
 
 void TKyForm::DrawFrame() {
+  ++FlowFrame;
   AdvanceRotorAngle();
   RepaintView();
 }
@@ -685,7 +686,8 @@ void TKyForm::DrawFrame() {
 void TKyForm::DrawFrameStill() {
   const bool turning = TurnRotors;
   TurnRotors = false;
-  DrawFrame();
+  AdvanceRotorAngle();
+  RepaintView();
   TurnRotors = turning;
 }
 

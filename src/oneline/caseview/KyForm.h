@@ -500,9 +500,10 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // One animation step: a change beyond 90 degrees becomes 0; with rotors turning the angle
   // decreases by the change (kept within (-pi, pi]); no change resets the angle.
   void AdvanceRotorAngle();
-  // The next animation frame: the rotors advance one step, then the window repaints.
+  // The next animation frame: the rotors and the flow symbols advance one step, then the
+  // window repaints.
   void DrawFrame();
-  // A repaint: the angle is not advanced.
+  // A repaint: neither the angle nor the flow symbols advance.
   void DrawFrameStill();
   std::int16_t GenAngleChange = 0;
   // Flows shown as absolute values: line MW, line Mvar, interface MW.

@@ -80,7 +80,9 @@ void TKyForm::DeleteElementsOfObjects(TGroup& group) {
         KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
   }
   // While the elements go, no diagram lets go of the symbols still to be handled; devices
-  // and branches go before the buses they stand at.
+  // and branches go before the buses they stand at. A caller that had stopped the updates
+  // itself keeps them stopped.
+  const bool wereStopped = OnelineUpdatesStopped();
   OnelineUpdatesStopped() = true;
   for (auto* list : {&elements, &buses})
     for (TScreenObject* object : *list) {
@@ -90,7 +92,7 @@ void TKyForm::DeleteElementsOfObjects(TGroup& group) {
       else
         marked.erase(object);
     }
-  OnelineUpdatesStopped() = false;
+  OnelineUpdatesStopped() = wereStopped;
   DeleteContainedElements = false;
   for (TNWin* window : OpenOnelineWindows())
     if (TKyForm* form = AsKyForm(window); form && form != this) form->RelinkAllObjects();

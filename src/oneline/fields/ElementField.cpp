@@ -369,7 +369,8 @@ void TKyAnalogGenericObject::ApplyConditionalPieColors(bool blinking, TPieStyle&
 }
 
 void TKyAnalogGenericObject::DrawPie(TKyCanvas& canvas, bool erase, bool keepSign, std::int32_t fontColor,
-                                     bool coloured, bool live, double scale, double pixelRadius, double percent) {
+                                     bool coloured, bool live, double scale, double pixelRadius, double percent,
+                                     double size) {
   if (!Window) return;
   const bool inService = IsInService();
   double p = inService ? percent : 0;
@@ -386,9 +387,9 @@ void TKyAnalogGenericObject::DrawPie(TKyCanvas& canvas, bool erase, bool keepSig
   const int band = GetBandForPercent(percent * 100);
   const int n = GetMinWarningFontSize();
   if (band != 0 && !Window->IsEditMode() && n > 0) {
-    const double h = Window->TextHeightPixels(this, PieSize * st.TextScale, FontSize);
+    const double h = Window->TextHeightPixels(this, PieSize * st.TextScale, size);
     if (h < n) {
-      const double unit = Window->TextHeightPixels(this, st.TextScale, FontSize);
+      const double unit = Window->TextHeightPixels(this, st.TextScale, size);
       PieSize = unit == 0 ? n : n / unit;
     }
   }
@@ -433,7 +434,7 @@ void TKyAnalogGenericObject::DrawPie(TKyCanvas& canvas, bool erase, bool keepSig
     const std::string footer = GetShowFooter() ? GetPieFooterText() : std::string();
     const double shown = std::abs(p) * 100;
     if (shown >= GetShowValuePercent() || !header.empty() || !footer.empty()) {
-      const int fontHeight = RoundHalfEvenToInt32(Window->TextHeightPixels(this, PieSize * st.TextScale, FontSize));
+      const int fontHeight = RoundHalfEvenToInt32(Window->TextHeightPixels(this, PieSize * st.TextScale, size));
       if (fontHeight >= 2) {
         TKyFont font;
         font.Name = FontName;

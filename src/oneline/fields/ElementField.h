@@ -135,9 +135,11 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
   // fills the slice and their fill colour the circle behind it (-1 clear); while the object
   // blinks their blink colour takes both. An erasing draw takes none of them.
   void ApplyConditionalPieColors(bool blinking, TPieStyle& style) const;
-  // Percent as a fraction (1.0 = 100 %).
+  // Percent as a fraction (1.0 = 100 %). Size is the pie's own size, the one its radius comes
+  // from: its texts are measured from it, so they keep their share of the circle whatever the
+  // text size the object carries as a text.
   void DrawPie(TKyCanvas& canvas, bool erase, bool keepSign, std::int32_t fontColor, bool coloured, bool live,
-               double scale, double pixelRadius, double percent);
+               double scale, double pixelRadius, double percent, double size);
 
   // 0 normal, 1 warning or open, 2 limit.
   int DynamicSizingState = 0;

@@ -551,7 +551,7 @@ void TGenericPiechartGaugeObject::Draw(TKyCanvas& canvas, bool erase) {
   const bool live = linked && !Window->IsEditMode();
   bool keepSign = true, repaired = false;
   const double percent = GetPercent(Window->Mode, keepSign, repaired);
-  DrawPie(canvas, erase, keepSign, GetPieFontColor(), linked, live, g.Scale, g.PixelRadius, percent);
+  DrawPie(canvas, erase, keepSign, GetPieFontColor(), linked, live, g.Scale, g.PixelRadius, percent, Size);
 }
 
 void TGenericPiechartGaugeObject::DrawGauge(TKyCanvas& canvas, bool erase, int mode) {

@@ -38,8 +38,6 @@ namespace ky {
 
 namespace {
 
-constexpr double kDegrees = 180.0 / std::numbers::pi;
-
 std::string S(const QString& text) { return text.toStdString(); }
 
 // The captions of a view's contour type and field ("None" for none).
@@ -253,8 +251,8 @@ void TSaveViewForm::ShowView(const TSaveViewListElem* view) {
       Xedit->setText(number(x, 5));
       Yedit->setText(number(scale != 0 ? y / scale : y, 5));
       ZoomZEdit->setText(number(z, 5));
-      RotationAngle->SetValue(rotation * kDegrees);
-      PitchAngle->SetValue(pitch * kDegrees);
+      RotationAngle->SetValue(rotation * KySavedViewDegreesPerRadian);
+      PitchAngle->SetValue(pitch * KySavedViewDegreesPerRadian);
     } else {
       Xedit->setText(number(window_.VisibleLeft(), 5));
       Yedit->setText(number(window_.VisibleTop(), 5));
@@ -276,8 +274,8 @@ void TSaveViewForm::ShowView(const TSaveViewListElem* view) {
                                 : QString("None"));
   if (threeD_) {
     ZoomZEdit->setText(number(view->Z, 5));
-    RotationAngle->SetValue(view->Rotation * kDegrees);
-    PitchAngle->SetValue(view->Pitch * kDegrees);
+    RotationAngle->SetValue(view->Rotation * KySavedViewDegreesPerRadian);
+    PitchAngle->SetValue(view->Pitch * KySavedViewDegreesPerRadian);
   } else {
     ZoomZEdit->setText(number(view->ZoomLevel, 3));
   }
@@ -322,7 +320,7 @@ bool TSaveViewForm::SaveView(const std::string& name) {
     FillViewNames();
   }
   NameEdit->setCurrentText(Q(view->Name));
-  if (threeD_) view->Set3DCamera(zoomZ, RotationAngle->Value() / kDegrees, PitchAngle->Value() / kDegrees);
+  if (threeD_) view->Set3DCamera(zoomZ, RotationAngle->Value() / KySavedViewDegreesPerRadian, PitchAngle->Value() / KySavedViewDegreesPerRadian);
   saved_ = true;
   view->SaveDisplayInfo = chkSaveDisplay->isChecked();
   view->SaveContourInfo = chkSaveContour->isChecked();

@@ -49,7 +49,6 @@ constexpr std::uint16_t kVariableName = 655;        // VariableName
 constexpr std::uint16_t kSaveOptionsLink = 2147;    // ViewSaveDisplayOptionsLink
 constexpr std::uint16_t kOptionSetName = 1209;      // OOName
 constexpr std::uint16_t kSaveHiddenLayers = 2148;   // ViewSaveHiddenLayers
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 const ISavedViewContourTypes*& ContourTypes() {
   static const ISavedViewContourTypes* types = nullptr;
@@ -59,10 +58,10 @@ const ISavedViewContourTypes*& ContourTypes() {
 TKyFieldDef DegreesField(std::uint16_t field, double TSaveViewListElem::*member) {
   TKyFieldDef d = KyRealField(field, member);
   d.GetReal = [member](const TKyObject& o, int) {
-    return static_cast<const TSaveViewListElem&>(o).*member * kDegreesPerRadian;
+    return static_cast<const TSaveViewListElem&>(o).*member * KySavedViewDegreesPerRadian;
   };
   d.SetReal = [member](TKyObject& o, int, double degrees) {
-    static_cast<TSaveViewListElem&>(o).*member = degrees / kDegreesPerRadian;
+    static_cast<TSaveViewListElem&>(o).*member = degrees / KySavedViewDegreesPerRadian;
   };
   return d;
 }

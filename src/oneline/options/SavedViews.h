@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ class TOnelineReader;
 class TOnelineWriter;
 class IKyLogSink;
 
+// A view keeps its 3D camera angles in radians; its grid fields and its dialog show degrees.
+inline constexpr double KySavedViewDegreesPerRadian = 180.0 / std::numbers::pi;
 inline constexpr std::string_view KyCurrentDisplayViewName = "THIS_VIEW_IS_APPLIED_TO_THE_CURRENT_DISPLAY";
 
 // Contour object-type codes of the diagram record.

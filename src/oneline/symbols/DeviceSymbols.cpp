@@ -228,7 +228,8 @@ void TSwitchedBusObject::AdvanceAndDrawFlows(TKyCanvas& canvas, const TFlowDecis
   const TKyFlowDisplay& display = window->Display;
   if (std::abs(value) > 2 * reference) value = value < 0 ? -2 * reference : 2 * reference;
   double phase = FlowPhase[static_cast<std::size_t>(index)];
-  if (display.Animate != 0 && display.ShowAnimatedFlows != 2) {
+  if (display.Animate != 0 && display.ShowAnimatedFlows != 2 &&
+      window->TakeFlowStep(FlowPhaseFrame[static_cast<std::size_t>(index)])) {
     const double s = window->AnimationSpeed();
     const double factor = window->GetAnimationSpeedFactor();
     phase += FlowStep(reference != 0 ? s * value / reference : 0, s, FlowSymbolSpacing, factor,

@@ -335,6 +335,15 @@ class TKyFormGeneric : public TNWin {
   static void ResetDisplayDefaults();
   // The flow quantity the window displays (code 1090).
   std::int16_t FlowQuantity() const { return Options.Int16(1090, 0); }
+  // The animation frame the flow symbols are at: an animation step moves it on, a repaint
+  // does not, so a still frame draws every arrow where the last step left it.
+  std::uint32_t FlowFrame = 0;
+  // True once per frame for a symbol that keeps the frame it last stepped at in seen.
+  bool TakeFlowStep(std::uint32_t& seen) const {
+    if (seen == FlowFrame) return false;
+    seen = FlowFrame;
+    return true;
+  }
   // Linked out-of-service devices draw dotted; generators out of service are crossed out
   // (environment options the case window answers).
   virtual bool DrawsOutOfServiceDotted() const { return false; }

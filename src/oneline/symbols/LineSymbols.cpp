@@ -651,7 +651,7 @@ void TTransmissionLineGenericObject::Draw(TKyCanvas& canvas, bool erase) {
   endSizes(first, quantity == KyFlowQuantityPTDF, LineBody->FlowStartSize, LineBody->FlowEndSize);
   if (!inService && !display.SizeByFlow) second = {};
   const double spacing = LineBody->FlowSpacing;
-  if (spacing > 0 && !SuppressFlowArrows) {
+  if (spacing > 0 && !SuppressFlowArrows && window->TakeFlowStep(LineBody->PhaseFrame)) {
     LineBody->FirstPhase = static_cast<float>(WrapFlowPhase(LineBody->FirstPhase + first.Step, spacing));
     LineBody->SecondPhase = static_cast<float>(WrapFlowPhase(LineBody->SecondPhase + second.Step, spacing));
   }
@@ -1346,8 +1346,10 @@ void TInterfaceGenericObject::Draw(TKyCanvas& canvas, bool erase) {
     second = {};
   }
   const double spacing = LineBody->FlowSpacing;
-  LineBody->FirstPhase = static_cast<float>(WrapFlowPhase(LineBody->FirstPhase + first.Step, spacing));
-  LineBody->SecondPhase = static_cast<float>(WrapFlowPhase(LineBody->SecondPhase + second.Step, spacing));
+  if (window->TakeFlowStep(LineBody->PhaseFrame)) {
+    LineBody->FirstPhase = static_cast<float>(WrapFlowPhase(LineBody->FirstPhase + first.Step, spacing));
+    LineBody->SecondPhase = static_cast<float>(WrapFlowPhase(LineBody->SecondPhase + second.Step, spacing));
+  }
   if (first.CounterFlow) LineBody->ArrowFillColor = window->GetNegativePTDFColor();
   if (cdfShows) LineBody->ArrowFillColor = cdfPrimary;
   LineBody->FlowKind = flowsOn ? d.SymbolKind : std::int16_t{KyFlowNone};

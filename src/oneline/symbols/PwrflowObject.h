@@ -111,6 +111,8 @@ class TBasicPwrflowObject : public TGraphicObject {
 
   float FlowSymbolSpacing = 4.0F;
   std::array<float, 2> FlowPhase{0, 0};
+  // The window's flow frame each phase last stepped at.
+  std::array<std::uint32_t, 2> FlowPhaseFrame{0, 0};
   std::string DeviceID = "1";
 
  protected:

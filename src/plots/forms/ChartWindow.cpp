@@ -122,12 +122,6 @@ bool OverwriteAgreed(const std::string& fileName, std::string_view section) {
   return KyMessageDlg(question, KyDlgWarning, KyBtnYes | KyBtnNo, 0, KyResultNo, false) == KyResultYes;
 }
 
-bool PictureWritten(bool written, const std::string& fileName, const std::string& errorText) {
-  if (!written)
-    KyShowMessage(UTF8ToWide("The picture could not be written to " + fileName + ": " + errorText), false);
-  return written;
-}
-
 bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint) {
   std::string error;
   const std::string name = fileName.toStdString();

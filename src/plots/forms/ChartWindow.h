@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "ui/forms/PictureFiles.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,8 +30,6 @@ std::string ChartSaveFileName(const std::string& fileName, int format);
 // Whether a picture may be written to the file: a file that is not there, or the user
 // agrees to overwrite it (the question's texts from the caption section; no answer: no).
 bool OverwriteAgreed(const std::string& fileName, std::string_view section);
-// Written as it is; else the reason is shown (the old file stays as it was).
-bool PictureWritten(bool written, const std::string& fileName, const std::string& errorText);
 // A vector picture (SVG) of the size drawn by Paint, written whole.
 bool WriteVectorPicture(const QString& fileName, QSize size, const std::function<void(QPainter&)>& paint);
 // The widget's picture on the clipboard, as a vector drawing and as an image.

@@ -10,7 +10,9 @@
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/GovernorModels.h"
+#include "stability/engine/InductionMachines.h"
 #include "stability/engine/PowerSystem.h"
+#include "stability/engine/SaliencyMachines.h"
 #include "stability/engine/SVCModels.h"
 #include "stability/engine/StabilizerModels.h"
 
@@ -22,18 +24,6 @@ constexpr double kGeneratorsPi = 3.14159265358979323846;
 constexpr double kGeneratorsDegrees = 57.29577951308232;
 
 double Sbase(const TTxPowerSystem* ps) { return ps != nullptr ? ps->SBase : 100.0; }
-
-TTxClassInfo MachineInfo(std::int16_t id, const char* name, const char* family, std::vector<std::string> states) {
-  TTxClassInfo info;
-  info.ModelID = id;
-  info.ModelName = name;
-  info.FamilyName = family;
-  info.NumberOfStates = static_cast<int>(states.size());
-  info.StateName = [states](int i) {
-    return i >= 0 && i < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(i)] : std::string();
-  };
-  return info;
-}
 
 const std::vector<std::string> kClassicalStates{"Angle", "Speed w"};
 const std::vector<std::string> kSalientStates{"Angle", "Speed w", "Eqp", "PsiDp", "PsiQpp"};
@@ -52,6 +42,19 @@ const char* PlaceName(int place) {
 }
 
 }  // namespace
+
+TTxClassInfo TxMachineClassInfo(std::int16_t id, const char* name, const char* family,
+                                std::vector<std::string> states) {
+  TTxClassInfo info;
+  info.ModelID = id;
+  info.ModelName = name;
+  info.FamilyName = family;
+  info.NumberOfStates = static_cast<int>(states.size());
+  info.StateName = [states](int i) {
+    return i >= 0 && i < static_cast<int>(states.size()) ? states[static_cast<std::size_t>(i)] : std::string();
+  };
+  return info;
+}
 
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q) {
   NetworkToMachineAxes(TComplex{std::cos(delta), std::sin(delta)}, z, d, q);
@@ -101,7 +104,7 @@ void TTxDynamicGenObject::PutDerivative(TKyDVector& dx, int k, double value) con
 // ---- machine base ----
 
 const TTxClassInfo& TTxGenericMachineModel::Class() {
-  static const TTxClassInfo info = MachineInfo(1000, "TXGenericMachine", "Gen Machine", {});
+  static const TTxClassInfo info = TxMachineClassInfo(1000, "TXGenericMachine", "Gen Machine", {});
   return info;
 }
 
@@ -131,7 +134,7 @@ double TTxGenericMachineModel::MechanicalPowerInput() const {
 // ---- synchronous base ----
 
 const TTxClassInfo& TTxGenericSynchMachineModel::Class() {
-  static const TTxClassInfo info = MachineInfo(1000, "TXGenericMachine", "Gen Synch. Machine", {});
+  static const TTxClassInfo info = TxMachineClassInfo(1000, "TXGenericMachine", "Gen Synch. Machine", {});
   return info;
 }
 
@@ -295,7 +298,7 @@ TTxGENCLSMachineModel::TTxGENCLSMachineModel(TTxPowerSystem* powerSystem, TTxGen
     : TTxGenericSynchMachineModel(powerSystem, owner) {}
 
 const TTxClassInfo& TTxGENCLSMachineModel::Class() {
-  static const TTxClassInfo info = MachineInfo(1005, "TXGENCLS", "Gen Synch. Machine", kClassicalStates);
+  static const TTxClassInfo info = TxMachineClassInfo(1005, "TXGENCLS", "Gen Synch. Machine", kClassicalStates);
   return info;
 }
 
@@ -348,7 +351,7 @@ int TTxGENCLSMachineModel::ComputeDerivatives(TKyDVector& dx) {
 // ---- GENSAL ----
 
 const TTxClassInfo& TTxGENSALMachineModel::Class() {
-  static const TTxClassInfo info = MachineInfo(1010, "GENSAL", "Gen Synch. Machine", kSalientStates);
+  static const TTxClassInfo info = TxMachineClassInfo(1010, "GENSAL", "Gen Synch. Machine", kSalientStates);
   return info;
 }
 
@@ -491,7 +494,7 @@ double TTxGENSALMachineModel::FieldCurrent() const {
 // ---- GENSAE ----
 
 const TTxClassInfo& TTxGENSAEMachineModel::Class() {
-  static const TTxClassInfo info = MachineInfo(1014, "GENSAE", "Gen Synch. Machine", kSalientStates);
+  static const TTxClassInfo info = TxMachineClassInfo(1014, "GENSAE", "Gen Synch. Machine", kSalientStates);
   return info;
 }
 
@@ -547,7 +550,7 @@ double TTxGENSALMachineModel::SaturatedFieldCurrent() const {
 // ---- GENROU ----
 
 const TTxClassInfo& TTxGENROUMachineModel::Class() {
-  static const TTxClassInfo info = MachineInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates);
+  static const TTxClassInfo info = TxMachineClassInfo(1015, "GENROU", "Gen Synch. Machine", kRoundStates);
   return info;
 }
 
@@ -619,14 +622,14 @@ int TTxGENROUMachineModel::ComputeDerivatives(TKyDVector& dx) {
 // ---- GENROE ----
 
 const TTxClassInfo& TTxGENROEMachineModel::Class() {
-  static const TTxClassInfo info = MachineInfo(1020, "GENROE", "Gen Synch. Machine", kRoundStates);
+  static const TTxClassInfo info = TxMachineClassInfo(1020, "GENROE", "Gen Synch. Machine", kRoundStates);
   return info;
 }
 
 // ---- governor and stabilizer bases ----
 
 const TTxClassInfo& TTxGenericGovernorModel::Class() {
-  static const TTxClassInfo info = MachineInfo(3000, "TXGenericGovernor", "Gen Governor", {});
+  static const TTxClassInfo info = TxMachineClassInfo(3000, "TXGenericGovernor", "Gen Governor", {});
   return info;
 }
 
@@ -647,7 +650,7 @@ double TTxGenericGovernorModel::NominalFrequency() const {
 }
 
 const TTxClassInfo& TTxGenericStabilizerModel::Class() {
-  static const TTxClassInfo info = MachineInfo(4000, "TXGenericStabilzer", "Gen Stabilizer", {});
+  static const TTxClassInfo info = TxMachineClassInfo(4000, "TXGenericStabilzer", "Gen Stabilizer", {});
   return info;
 }
 
@@ -676,6 +679,8 @@ double TTxGenericStabilizerModel::StabilizerInputByCode(int code) const {
 
 std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSystem* ps, TTxGenObject* gen) {
   if (TxModelFamilyOfId(id) == TTxModelFamily::Stabilizer) return MakeStabilizerModel(id, ps, gen);
+  if (auto machine = MakeSaliencyMachineModel(id, ps, gen)) return machine;
+  if (auto machine = MakeInductionMachineModel(id, ps, gen)) return machine;
   switch (id) {
     case 1000: return std::make_unique<TTxGenericSynchMachineModel>(ps, gen);
     case 1005: return std::make_unique<TTxGENCLSMachineModel>(ps, gen);
@@ -697,7 +702,7 @@ std::unique_ptr<TTxDynamicGenObject> MakeGenModel(std::int16_t id, TTxPowerSyste
 TTxGenObject::~TTxGenObject() = default;
 
 const TTxClassInfo& TTxGenObject::Class() {
-  static const TTxClassInfo info = MachineInfo(300, "TXGenericGen", "", {});
+  static const TTxClassInfo info = TxMachineClassInfo(300, "TXGenericGen", "", {});
   return info;
 }
 

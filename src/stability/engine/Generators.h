@@ -26,6 +26,9 @@ class TTxGenericExciterModel;
 // Machine-frame components of a network phasor (d lags q by 90 degrees) and back.
 void TxToMachineFrame(const TComplex& z, double delta, double& d, double& q);
 TComplex TxToNetworkFrame(double d, double q, double delta);
+// The class answers of a generator model: id, name, family and its states' names.
+TTxClassInfo TxMachineClassInfo(std::int16_t id, const char* name, const char* family,
+                                std::vector<std::string> states);
 
 class TTxDynamicGenObject : public TTxDynamicBusShuntObject {
  public:

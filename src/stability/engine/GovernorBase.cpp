@@ -305,6 +305,16 @@ std::unique_ptr<TTxDynamicGenObject> MakeGovernorModel(std::int16_t id, TTxPower
     case 3700: return std::make_unique<TTxWSIEG1Governor>(ps, gen);
     case 3800: return std::make_unique<TTxURGS3TGovernor>(ps, gen);
     case 3801: return std::make_unique<TTxGASTGEGovernor>(ps, gen);
+    case 3900: return std::make_unique<TTxBPAGGGovernor>(ps, gen);
+    case 3910: return std::make_unique<TTxBPAGHGovernor>(ps, gen);
+    case 3930: return std::make_unique<TTxBPAGWTWGovernor>(ps, gen);
+    case 3932: return std::make_unique<TTxBPAGSTAGovernor>(ps, gen);
+    case 3934: return std::make_unique<TTxBPAGSTBGovernor>(ps, gen);
+    case 3936: return std::make_unique<TTxBPAGSTCGovernor>(ps, gen);
+    case 3940: return std::make_unique<TTxBPAGLTBGovernor>(ps, gen);
+    case 3942: return std::make_unique<TTxBPAGJGATBGovernor>(ps, gen);
+    case 3944: return std::make_unique<TTxBPAGKGATBGovernor>(ps, gen);
+    case 3946: return std::make_unique<TTxBPAGIGATBGovernor>(ps, gen);
     default: return nullptr;
   }
 }
@@ -327,7 +337,17 @@ const std::vector<std::pair<const char*, const TTxClassInfo*>>& TxGovernorModelC
       {"TTxURGS3TGovernor", &TTxURGS3TGovernor::Class()},
       {"TTxGASTGEGovernor", &TTxGASTGEGovernor::Class()},
       {"TTxWndtrbGovernor", &TTxWndtrbGovernor::Class()},
-      {"TTxWndtgeGovernor", &TTxWndtgeGovernor::Class()}};
+      {"TTxWndtgeGovernor", &TTxWndtgeGovernor::Class()},
+      {"TTxBPA_GG_Governor", &TTxBPAGGGovernor::Class()},
+      {"TTxBPA_GH_Governor", &TTxBPAGHGovernor::Class()},
+      {"TTxBPA_GWTW_Governor", &TTxBPAGWTWGovernor::Class()},
+      {"TTxBPA_GSTA_Governor", &TTxBPAGSTAGovernor::Class()},
+      {"TTxBPA_GSTB_Governor", &TTxBPAGSTBGovernor::Class()},
+      {"TTxBPA_GSTC_Governor", &TTxBPAGSTCGovernor::Class()},
+      {"TTxBPA_GLTB_Governor", &TTxBPAGLTBGovernor::Class()},
+      {"TTxBPA_GJGATB_Governor", &TTxBPAGJGATBGovernor::Class()},
+      {"TTxBPA_GKGATB_Governor", &TTxBPAGKGATBGovernor::Class()},
+      {"TTxBPA_GIGATB_Governor", &TTxBPAGIGATBGovernor::Class()}};
   return classes;
 }
 

@@ -710,6 +710,272 @@ using TTxShaf25Governor = TTxKeptGovernor<3190>;
 using TTxW2301Governor = TTxKeptGovernor<3300>;
 using TTxWndtgeGovernor = TTxKeptGovernor<3610>;
 
+// ---- The BPA card governors (GovernorsBPA.cpp) ----
+//
+// Each starts at its generator's initial mechanical power with its controller states at 0.
+// The speed gain of GG, GW and GS is Pmax / R (the droop on the turbine's rating, as GH weighs
+// its speed error by Pmax); R = 0 gives no finite gain and the model is refused with a notice.
+
+// GG: the general governor, a lead-lag of the speed, a servo and a valve bowl lag (each
+// bypassed for a zero time constant) and the turbine block (1 + F T5 s)/(1 + T5 s).
+class TTxBPAGGGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float Pmax = 0, R = 0, InvT3 = 0, InvT4 = 0;
+  double Kgg = 0;
+  TTxPolyIntegrationObject LeadLag = Block("Lead-lag");
+  TTxPolyIntegrationObject PMech = Block("PMech");
+
+ protected:
+  double TurbinePower() const override { return PMech.BlockOutput(); }
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+};
+
+// GH: the hydro governor with pilot valve, rate- and position-limited gate, transient droop
+// and the water column.
+class TTxBPAGHGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float Pmax = 0, R = 0, InvTg = 0, InvTp = 0, UpperRate = 0, LowerRate = 0, HalfBand = 0;
+  TTxPolyIntegrationObject PMech = Block("PMech");
+  TTxPolyIntegrationObject Feedback = Block("Feedback");
+
+ protected:
+  double TurbinePower() const override { return PMech.BlockOutput(); }
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
+// GW with its TW card: a speed controller of one lead and two lags, the gate reference
+// limited to [Pmin, Pmax] and the water column.
+class TTxBPAGWTWGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+
+  float Pmax = 0, Pmin = 0, R = 0;
+  double Kgw = 0;
+  TTxPolyIntegrationObject Input = Block("Input");
+  TTxPolyIntegrationObject PMech = Block("PMech");
+
+ protected:
+  double TurbinePower() const override { return PMech.BlockOutput(); }
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+};
+
+// GS with its TA, TB or TC steam turbine: the speed lead-lag, a rate-limited servo with a
+// dead band and the valve position limited to [Pmin, Pmax]; parameter 7 bounds the closing
+// rate and parameter 8 the opening rate.
+class TTxBPAGSGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  double StateValue(int index, bool& valid) const override;
+  bool HasTurbineStages() const override { return Stages() > 1; }
+
+  float Pmax = 0, Pmin = 0, R = 0, InvT3 = 0, UpperRate = 0, LowerRate = 0, HalfBand = 0;
+  double Kgs = 0;
+  // The turbine's values after the governor's nine (reciprocals for the time constants).
+  std::vector<float> Turbine;
+  TTxPolyIntegrationObject LeadLag = Block("Lead-lag");
+
+ protected:
+  // The turbine stages (1 for TA, 3 for TB, 4 for TC) and the states of the valve, the
+  // lead-lag and the first stage.
+  virtual int Stages() const = 0;
+  virtual int ValveState() const = 0;
+  int LeadLagState() const { return ValveState() + 1; }
+  int FirstStageState() const { return Stages() == 1 ? 0 : 2; }
+  // The reciprocal time constant of stage k (0-based).
+  virtual float StageInverse(int k) const = 0;
+  bool ReadGS(TTxReader& reader, int version, int singles);
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  const char* RateText() const { return Stages() == 1 ? "Pgate" : "Pdot"; }
+};
+
+class TTxBPAGSTAGovernor : public TTxBPAGSGovernor {
+ public:
+  using TTxBPAGSGovernor::TTxBPAGSGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override { return ReadGS(reader, version, 11); }
+
+ protected:
+  int Stages() const override { return 1; }
+  int ValveState() const override { return 1; }
+  float StageInverse(int) const override { return Turbine[0]; }
+};
+
+class TTxBPAGSTBGovernor : public TTxBPAGSGovernor {
+ public:
+  using TTxBPAGSGovernor::TTxBPAGSGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override { return ReadGS(reader, version, 16); }
+
+ protected:
+  int Stages() const override { return 3; }
+  int ValveState() const override { return 0; }
+  float StageInverse(int k) const override { return Turbine[k == 0 ? 0 : (k == 1 ? 2 : 4)]; }
+  double TurbinePower() const override;
+};
+
+class TTxBPAGSTCGovernor : public TTxBPAGSGovernor {
+ public:
+  using TTxBPAGSGovernor::TTxBPAGSGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override { return ReadGS(reader, version, 17); }
+
+ protected:
+  int Stages() const override { return 4; }
+  int ValveState() const override { return 0; }
+  float StageInverse(int k) const override { return Turbine[k == 0 ? 0 : (k == 1 ? 2 : (k == 2 ? 4 : 6))]; }
+  double TurbinePower() const override;
+};
+
+// GL with its TB turbine: a lagged speed signal and load reference, a velocity-limited servo
+// (opening on Tc, closing on To) and the valve limited to [Pmin, Pmax].
+class TTxBPAGLTBGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  bool HasTurbineStages() const override { return true; }
+
+  float K = 0, HalfBand = 0, InvTr = 0, InvTb = 0, InvTo = 0, InvTc = 0, VelClose = 0, VelOpen = 0, Pmax = 0,
+        Pmin = 0;
+  // Tch, Fhp, Trh, Fip, Tco, Flp, Lambda (reciprocals for the time constants).
+  float Turbine[7] = {0, 0, 0, 0, 0, 0, 0};
+
+ protected:
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+};
+
+// The GA/TB family (GJ, GK, GI): cascaded PID loops whose last drives the GA servo
+// (velocity-limited, opening on Tc, closing on To), the valve feedback lag T2 and the TB
+// turbine. A PID loop: an integrator limited to [INTG_MIN, INTG_MAX], a derivative
+// KD s/(1 + 0.02 s) and the proportional part, its output limited to [PID_MIN, PID_MAX].
+class TTxBPAGATBGovernor : public TTxGovernorModel {
+ public:
+  using TTxGovernorModel::TTxGovernorModel;
+  bool HasTurbineStages() const override { return true; }
+
+  struct TPID {
+    float Kp = 0, Ki = 0, IntMax = 0, IntMin = 0, PidMax = 0, PidMin = 0;
+    int Integrator = 0;  // the model state of the integrator
+    const char* Text = "";
+    TTxPolyIntegrationObject Derivative = Block("Derivative");
+  };
+  std::vector<TPID> Loops;
+  float Eps = 0, K1 = 0, K2 = 0, DeltaMax = 0, DeltaMin = 0, InvTc = 0, InvTo = 0, VelClose = 0, VelOpen = 0, Pmax = 0,
+        Pmin = 0, ConMax = 0, ConMin = 0, InvTlag = 0;
+  // T2 (valve feedback), Tch, Trh, Tco as reciprocals; Fhp, Fip, Flp, Lambda.
+  float InvStage[4] = {0, 0, 0, 0};
+  float Fhp = 0, Fip = 0, Flp = 0, Lambda = 0;
+
+ protected:
+  // The valve's state (the feedback and the turbine stages follow it): 5 in GJ and GK.
+  virtual int ValveState() const { return 5; }
+  // The loop errors and the servo input at the present states; the derivative blocks' inputs
+  // are set on the way.
+  virtual double Servo(std::vector<double>& errors) = 0;
+  // The speed limited to [DeltaW-min, DeltaW-max].
+  double LimitedSpeed() { return LimitValue("Speed", SpeedDeviation(), DeltaMin, DeltaMax); }
+  // The loop's output for the error (its derivative block's input set to it).
+  double RunLoop(TPID& loop, double error);
+  // Reads a PID's seven values (KD builds its derivative block, whose state is the one before
+  // the integrator's).
+  void ReadLoop(TPID& loop, const char* name, int integrator, const char* text);
+  // Tc, To, VELclose, VELopen, Pmax, Pmin, T2 (after CON_MAX and CON_MIN when asked).
+  void ReadServo(bool withConLimits);
+  // Tch, Fhp, Trh, Fip, Tco, Flp, Lambda.
+  void ReadTurbine();
+  // The states from the valve on at the initial power; the PID states at the values given.
+  void StartValveAndTurbine(double p0);
+  double TurbinePower() const override;
+  int UpdateGovernor(TKyDVector& x, const TKyBVector& unused) override;
+  int GovernorDerivatives(TKyDVector& dx) override;
+  std::uint8_t GovernorLimit(int index, TKyDVector& x) override;
+  // The target of the speed state y0 (which lags on InvTlag): the limited speed in GJ and GK.
+  virtual double SpeedTarget() { return LimitedSpeed(); }
+};
+
+class TTxBPAGJGATBGovernor : public TTxBPAGATBGovernor {
+ public:
+  using TTxBPAGATBGovernor::TTxBPAGATBGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  std::int32_t Mode = 0;
+
+ protected:
+  double Servo(std::vector<double>& errors) override;
+};
+
+// GK: ContorlSelect not 0 takes the limited speed through a dead band without lag, 0 through
+// the lag Tw without dead band. Mode 3 drives the power loop with mode 2's error, its
+// integrator starting at the initial power, and takes its output as the valve reference.
+class TTxBPAGKGATBGovernor : public TTxBPAGATBGovernor {
+ public:
+  using TTxBPAGATBGovernor::TTxBPAGATBGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  std::int32_t Select = 0, Mode = 0;
+
+ protected:
+  double Servo(std::vector<double>& errors) override;
+};
+
+// GI: a load loop on electrical power and a pressure loop on mechanical power, each taken in
+// (2), bypassed (1) or out by its breaker, before the valve loop. Its reference and the
+// integrators of the loops taken in start where the model is in equilibrium at the initial
+// mechanical power.
+class TTxBPAGIGATBGovernor : public TTxBPAGATBGovernor {
+ public:
+  using TTxBPAGATBGovernor::TTxBPAGATBGovernor;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool ReadRecord(TTxReader& reader, int version) override;
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  std::int32_t LoadBreaker = 0, PressBreaker = 0;
+  float K = 0;
+
+ protected:
+  int ValveState() const override { return 7; }
+  double Servo(std::vector<double>& errors) override;
+  double SpeedTarget() override;
+};
+
 // Makes a governor by its model id; null for an id this engine does not have.
 std::unique_ptr<TTxDynamicGenObject> MakeGovernorModel(std::int16_t id, TTxPowerSystem* powerSystem, TTxGenObject* gen);
 // Every governor class with the case-side name of its engine class (the start-up

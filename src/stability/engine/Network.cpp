@@ -559,11 +559,31 @@ void TTxNetwork::CheckAdmittanceChanges() {
   jac_.ClearFactorized();
 }
 
+bool TTxNetwork::HasVoltageDependentSource() const {
+  for (const auto& gen : ps_.Generators)
+    if (gen->GetEnabled() && gen->Machine() != nullptr && gen->Machine()->IsVoltageDependentSource()) return true;
+  return false;
+}
+
 int TTxNetwork::Solve(const TTxTime& time, bool final) {
   CheckAdmittanceChanges();
   int result = 0;
   if (ps_.Options.NetworkMethod == 0) {
     DirectSolve();
+    // A source that depends on the terminal voltage (a salient Norton equivalent) is
+    // evaluated again at each new estimate until the voltages settle.
+    if (HasVoltageDependentSource())
+      for (int pass = 0; pass < kVoltageDependentPasses; ++pass) {
+        voltagesBefore_.resize(static_cast<std::size_t>(ps_.BusCount()));
+        for (int i = 1; i <= ps_.BusCount(); ++i) voltagesBefore_[static_cast<std::size_t>(i - 1)] = ps_.BusByIndex(i)->V;
+        DirectSolve();
+        double change = 0.0;
+        for (int i = 1; i <= ps_.BusCount(); ++i) {
+          const TComplex d = ComplexSub(ps_.BusByIndex(i)->V, voltagesBefore_[static_cast<std::size_t>(i - 1)]);
+          change = std::max({change, std::abs(d.Re), std::abs(d.Im)});
+        }
+        if (change <= kVoltageDependentTolerance) break;
+      }
     if (ps_.MaxVoltage > 0.0)
       for (int i = 1; i <= ps_.BusCount(); ++i) {
         const TComplex& v = ps_.BusByIndex(i)->V;

@@ -120,6 +120,12 @@ class TTxNetwork {
   TTxComplexLU y_;
   TTxBlockLU jac_;
   std::vector<TComplex> work_, yv_;
+  // Whether an enabled generator's machine has a source current that depends on the
+  // terminal voltage; the direct method then solves again until the voltages settle.
+  bool HasVoltageDependentSource() const;
+  static constexpr int kVoltageDependentPasses = 20;
+  static constexpr double kVoltageDependentTolerance = 1e-12;
+  std::vector<TComplex> voltagesBefore_;
   TTxComplexLU sequence_;
   std::vector<TComplex> sequenceValue_;
   std::vector<bool> sequenceIsolated_;

@@ -159,6 +159,13 @@ std::unique_ptr<TTxDynamicGenObject> MakeStabilizerModel(std::int16_t id, TTxPow
     case 4090: return std::make_unique<TTxPTIST3Stabilizer>(ps, gen);
     case 4100: return std::make_unique<TTxST2CUTStabilizer>(ps, gen);
     case 4110: return std::make_unique<TTxSTBSVCStabilizer>(ps, gen);
+    case 4300: return std::make_unique<TTxBPASPStabilizer>(ps, gen);
+    case 4310: return std::make_unique<TTxBPASSStabilizer>(ps, gen);
+    case 4320: return std::make_unique<TTxBPASFStabilizer>(ps, gen);
+    case 4330: return std::make_unique<TTxBPASGStabilizer>(ps, gen);
+    case 4340: return std::make_unique<TTxBPASHStabilizer>(ps, gen);
+    case 4350: return std::make_unique<TTxBPASHPlusStabilizer>(ps, gen);
+    case 4360: return std::make_unique<TTxBPASIStabilizer>(ps, gen);
     default: return nullptr;
   }
 }
@@ -171,7 +178,12 @@ const std::vector<std::pair<const char*, const TTxClassInfo*>>& TxStabilizerMode
       {"TTxSTAB2AStabilizer", &TTxSTAB2AStabilizer::Class()}, {"TTxSTAB3Stabilizer", &TTxSTAB3Stabilizer::Class()},
       {"TTxSTAB4Stabilizer", &TTxSTAB4Stabilizer::Class()},   {"TTxWSCCSTStabilizer", &TTxWSCCSTStabilizer::Class()},
       {"TTxPTIST1Stabilizer", &TTxPTIST1Stabilizer::Class()}, {"TTxPTIST3Stabilizer", &TTxPTIST3Stabilizer::Class()},
-      {"TTxST2CUTStabilizer", &TTxST2CUTStabilizer::Class()}, {"TTxSTBSVCStabilizer", &TTxSTBSVCStabilizer::Class()}};
+      {"TTxST2CUTStabilizer", &TTxST2CUTStabilizer::Class()}, {"TTxSTBSVCStabilizer", &TTxSTBSVCStabilizer::Class()},
+      {"TTxBPA_SP_Stabilizer", &TTxBPASPStabilizer::Class()}, {"TTxBPA_SS_Stabilizer", &TTxBPASSStabilizer::Class()},
+      {"TTxBPA_SF_Stabilizer", &TTxBPASFStabilizer::Class()}, {"TTxBPA_SG_Stabilizer", &TTxBPASGStabilizer::Class()},
+      {"TTxBPA_SH_Stabilizer", &TTxBPASHStabilizer::Class()},
+      {"TTxBPA_SHPLUS_Stabilizer", &TTxBPASHPlusStabilizer::Class()},
+      {"TTxBPA_SI_Stabilizer", &TTxBPASIStabilizer::Class()}};
   return classes;
 }
 

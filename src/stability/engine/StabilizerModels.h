@@ -399,6 +399,113 @@ class TTxDigitalStabilizer : public TTxStabilizerModel {
 using TTxPTIST1Stabilizer = TTxDigitalStabilizer<4080>;
 using TTxPTIST3Stabilizer = TTxDigitalStabilizer<4090>;
 
+// ---- The BPA card stabilizers (StabilizersBPA.cpp) ----
+
+// SP and its three input variants: a main-signal and a voltage transducer, a washout, three
+// lead-lags, an asymmetric output limit and a voltage cut-off. The variants differ only in
+// their main signal.
+class TTxBPASPStabilizer : public TTxStabilizerModel {
+ public:
+  KY_TX_STABILIZER_MODEL(TTxStabilizerModel)
+  bool IsBPAStabilizer() const override { return true; }
+  // The main signal before its gain: SP accelerating power, SS speed deviation, SF bus
+  // frequency deviation, SG the fall of electrical power from its initial value.
+  virtual double MainSignal() const { return StabilizerInputByKind(3); }
+  double VoltageChange() const;
+
+  float Kqv = 0, InvTqv = 0, Kqs = 0, InvTqs = 0, Vsmax = 0, Vcutoff = 0, Lower = 0;
+  TTxPolyIntegrationObject Washout = TxStabilizerBlock("Washout");
+  TTxPolyIntegrationObject LeadLag1 = TxStabilizerBlock("Lead-lag 1");
+  TTxPolyIntegrationObject LeadLag2 = TxStabilizerBlock("Lead-lag 2");
+  TTxPolyIntegrationObject LeadLag3 = TxStabilizerBlock("Lead-lag 3");
+
+  KY_TX_STABILIZER_RECORD(0, 14)
+};
+
+// The three variants of the SP card by their main signal.
+template <std::int16_t Id, std::uint8_t Kind, int Sign>
+class TTxBPASPVariant : public TTxBPASPStabilizer {
+ public:
+  using TTxBPASPStabilizer::TTxBPASPStabilizer;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  double MainSignal() const override { return Sign * StabilizerInputByKind(Kind); }
+};
+
+using TTxBPASSStabilizer = TTxBPASPVariant<4310, 0, 1>;
+using TTxBPASFStabilizer = TTxBPASPVariant<4320, 1, 1>;
+using TTxBPASGStabilizer = TTxBPASPVariant<4330, 2, -1>;
+
+// SH and SH+: an output stage of three cascaded integrators whose states and error are
+// weighed; SH drives it from the fall of electrical power through one washout, SH+ from
+// mechanical power, electrical power and speed through two.
+class TTxBPASHStabilizer : public TTxStabilizerModel {
+ public:
+  KY_TX_STABILIZER_MODEL(TTxStabilizerModel)
+  bool IsBPAStabilizer() const override { return true; }
+
+  float InvT[3] = {0, 0, 0};
+  float K[4] = {0, 0, 0, 0};  // K0 .. K3
+  float Gain = 0, Vsmax = 0, Vsmin = 0;
+  TTxPolyIntegrationObject Input = TxStabilizerBlock("Input");
+
+ protected:
+  // The signal into the integrator chain, whose first state is Chain.
+  virtual double ChainInput() const { return Input.BlockOutput(); }
+  virtual int Chain() const { return 1; }
+  double ChainError() const;
+  void ChainDerivatives(TKyDVector& dx) const;
+  void ReadChain();
+  KY_TX_STABILIZER_RECORD(0, 12)
+};
+
+class TTxBPASHPlusStabilizer : public TTxBPASHStabilizer {
+ public:
+  using TTxBPASHStabilizer::TTxBPASHStabilizer;
+  static const TTxClassInfo& Class();
+  const TTxClassInfo& ClassInfo() const override { return Class(); }
+  bool Initialize(TTxIntegrationObject* integrator, TTxMessages& messages, bool attachOnly) override;
+  int UpdateAlgebraicStates(TKyDVector& x, const TKyBVector& algebraic) override;
+  int ComputeDerivatives(TKyDVector& dx) override;
+
+  float Kpm = 0, InvTpm = 0, Kpe = 0, InvTpe = 0, Kw = 0, InvTw = 0, Kd = 0;
+  TTxPolyIntegrationObject Y3 = TxStabilizerBlock("Y3");
+  TTxPolyIntegrationObject Y4 = TxStabilizerBlock("Y4");
+
+ protected:
+  double ChainInput() const override { return Y4.BlockOutput(); }
+  int Chain() const override { return 5; }
+  double MechanicalSignal() const;
+  double ElectricalSignal() const;
+  double SpeedSignal() const;
+  int SingleCount() const override { return 19; }
+  void Build() override;
+};
+
+// SI: a speed and an electrical-power path summed into a lead-lag and a fourth-order filter,
+// the power path taken off again and three lead-lags; INP 1 keeps the speed path only, INP 2
+// the power path only.
+class TTxBPASIStabilizer : public TTxStabilizerModel {
+ public:
+  KY_TX_STABILIZER_MODEL(TTxStabilizerModel)
+  bool IsBPAStabilizer() const override { return true; }
+  double SpeedSignal() const;
+  double PowerSignal() const;
+
+  std::int32_t Inp = 0;
+  float InvTrw = 0, Kr = 0, InvTrp = 0, Tw = 0, InvTw1 = 0, Ks = 0, Vsmax = 0, Vsmin = 0;
+  TTxPolyIntegrationObject WashoutY1 = TxStabilizerBlock("Washout Y1");
+  TTxPolyIntegrationObject WashoutY2 = TxStabilizerBlock("Washout Y2");
+  TTxPolyIntegrationObject WashoutY5 = TxStabilizerBlock("Washout Y5");
+  TTxPolyIntegrationObject LeadLag910 = TxStabilizerBlock("Lead-lag T9/T10");
+  TTxPolyIntegrationObject Filter = TxStabilizerBlock("Filter");
+  TTxPolyIntegrationObject LeadLag12 = TxStabilizerBlock("Lead-lag T1/T2");
+  TTxPolyIntegrationObject LeadLag1314 = TxStabilizerBlock("Lead-lag T13/T14");
+  TTxPolyIntegrationObject LeadLag34 = TxStabilizerBlock("Lead-lag T3/T4");
+
+  KY_TX_STABILIZER_RECORD(1, 22)
+};
+
 #undef KY_TX_STABILIZER_MODEL
 #undef KY_TX_STABILIZER_RECORD
 

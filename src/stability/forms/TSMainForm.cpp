@@ -17,6 +17,7 @@
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
 #include "stability/forms/TSEventGrid.h"
+#include "stability/forms/TSResultGrids.h"
 #include "stability/forms/TSResultInputGrid.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSStudy.h"
@@ -142,6 +143,8 @@ TTSMainFrm::~TTSMainFrm() {
   // The grids' views go before the grids they show.
   delete eventView_;
   for (TKyStringGridView* view : resultViews_) delete view;
+  delete timeValuesView_;
+  delete resultEventsView_;
 }
 
 QPushButton* TTSMainFrm::AddButton(const char* name, const char* caption, void (TTSMainFrm::*handler)()) {

@@ -9,8 +9,8 @@
 //
 // Its pages, chosen in the step tree at the left (the main page control shows only the tab of
 // the chosen page): "Simulation Control" (the time values, the run controls and the events
-// list), "Options" ("General", "Power System Model"), "Results to Save", "Results" ("Solution
-// Process") and "Validation". Every option control writes its option of the case's
+// list), "Options" ("General", "Power System Model"), "Results to Save", "Results" ("Time
+// Values", "Events", "Solution Process") and "Validation". Every option control writes its option of the case's
 // TTSSolution at once; LoadOptionsToControls shows them all again
 // (stability/run/TSWindowOptions.h computes what the controls show and store).
 #pragma once
@@ -47,6 +47,8 @@ class TKyPlot;
 class TKyStringGridView;
 class TKyTSEventInputGrid;
 class TKyTSResultInputGrid;
+class TKyTSTimePointResultEventGrid;
+class TKyTSTimePointResultGrid;
 class TTSEventObject;
 class TTSSolution;
 
@@ -97,6 +99,10 @@ class TTSMainFrm : public QDialog {
   // The "Results to Save" grids in the kinds' order, and their three plot buttons.
   const std::vector<std::unique_ptr<TKyTSResultInputGrid>>& ResultGrids() const { return resultGrids_; }
   void RefreshResultInputGrids();
+  // The results' "Time Values" and "Events" grids over the case's result store.
+  TKyTSTimePointResultGrid& TimeValuesGrid() const { return *timeValuesGrid_; }
+  TKyTSTimePointResultEventGrid& ResultEventGrid() const { return *resultEventGrid_; }
+  void RefreshResultGrids();
   // Told of each plot a results-to-save grid made.
   std::function<void(TKyPlot& plot)> PlotMade;
   // The page commands.
@@ -179,6 +185,10 @@ class TTSMainFrm : public QDialog {
   TKyStringGridView* eventView_ = nullptr;
   std::vector<std::unique_ptr<TKyTSResultInputGrid>> resultGrids_;
   std::vector<TKyStringGridView*> resultViews_;
+  std::unique_ptr<TKyTSTimePointResultGrid> timeValuesGrid_;
+  std::unique_ptr<TKyTSTimePointResultEventGrid> resultEventGrid_;
+  TKyStringGridView* timeValuesView_ = nullptr;
+  TKyStringGridView* resultEventsView_ = nullptr;
   QLabel* labelTimeStep_ = nullptr;
   QDoubleSpinBox* eTimeStep_ = nullptr;
   QButtonGroup* timeStepUnits_ = nullptr;

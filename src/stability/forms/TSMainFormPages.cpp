@@ -43,6 +43,7 @@
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSEventGrid.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSResultGrids.h"
 #include "stability/forms/TSResultInputGrid.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSSolution.h"
@@ -274,6 +275,18 @@ void TTSMainFrm::TreeViewStepsChange() {
   if (mainPageControl_->currentWidget() == Page("tabSheetValidation")) RefreshValidationPage();
   if (mainPageControl_->currentWidget() == Page("tabSheetSimulationControl")) RefreshEvents();
   if (mainPageControl_->currentWidget() == Page("tabSheetResultsToSave")) RefreshResultInputGrids();
+  if (mainPageControl_->currentWidget() == Page("tabSheetResults")) RefreshResultGrids();
+}
+
+void TTSMainFrm::RefreshResultGrids() {
+  // The grids show the store the case holds now (a run, a results file or none).
+  if (timeValuesGrid_) {
+    timeValuesGrid_->GroupBy = setup_.Solution().Options().GroupResultsBy;
+    timeValuesGrid_->UseAreaZoneFilters = setup_.Solution().Options().ResultsUseAreaZoneFilters;
+    if (timeValuesGrid_->Layout()) timeValuesGrid_->SetDefaultData(*timeValuesGrid_->Layout());
+    timeValuesGrid_->RefreshDisplay();
+  }
+  if (resultEventGrid_) resultEventGrid_->RefreshDisplay();
 }
 
 void TTSMainFrm::SelectStep(QWidget* page) {
@@ -696,6 +709,57 @@ QWidget* TTSMainFrm::BuildResultsPage() {
   QWidget* page = NamedPage("tabSheetResults", this);
   auto* pages = new QTabWidget(page);
   pages->setObjectName(QStringLiteral("pageControlResults"));
+  // The stored results: the time values with their display options, and the events.
+  QWidget* timeValues = NamedPage("tabSheetTimeValues", pages);
+  auto* timeLayout = new QVBoxLayout(timeValues);
+  auto* display = Group("Time Values Display Options", timeValues, "groupTimeValuesDisplay");
+  auto* displayLayout = new QHBoxLayout(display);
+  auto* grouping = new QGroupBox(QStringLiteral("Show Time Values Grouped By"), display);
+  QButtonGroup* groupBy = RadioGroup(grouping, "radioTimeResultsGroup", {"Object then Field", "Field then Object"}, 2);
+  displayLayout->addWidget(grouping);
+  auto* useFilters = new QCheckBox(QStringLiteral("Use Area/Zone Filters "), display);
+  useFilters->setObjectName(QStringLiteral("checkTimeResultsUseAreaZoneFilters"));
+  useFilters->setToolTip(QStringLiteral("Show only the values of elements inside the case's area/zone filter"));
+  displayLayout->addWidget(useFilters);
+  displayLayout->addStretch(1);
+  timeLayout->addWidget(display);
+  timeValuesGrid_ = std::make_unique<TKyTSTimePointResultGrid>(&setup_.Case(), o.ResultsUseAreaZoneFilters,
+                                                               o.GroupResultsBy, 90);
+  timeValuesGrid_->AfterConstruction();
+  timeValuesGrid_->PlotMade = [this](TKyPlot& plot) {
+    if (PlotMade) PlotMade(plot);
+  };
+  timeValuesView_ = new TKyStringGridView(*timeValuesGrid_, timeValues);
+  timeValuesView_->setObjectName(QStringLiteral("gridTimeValues"));
+  timeLayout->addWidget(timeValuesView_, 1);
+  // A change of either option rebuilds the grid's columns from its layout.
+  connect(groupBy, &QButtonGroup::idClicked, this, [this, &o](int id) {
+    if (loading_ || o.GroupResultsBy == id) return;
+    o.GroupResultsBy = static_cast<std::uint8_t>(id);
+    timeValuesGrid_->GroupBy = id;
+    RefreshResultGrids();
+  });
+  connect(useFilters, &QCheckBox::toggled, this, [this, &o](bool on) {
+    if (loading_ || o.ResultsUseAreaZoneFilters == on) return;
+    o.ResultsUseAreaZoneFilters = on;
+    timeValuesGrid_->UseAreaZoneFilters = on;
+    RefreshResultGrids();
+  });
+  Loader([groupBy, useFilters, &o] {
+    if (QAbstractButton* b = groupBy->button(o.GroupResultsBy == 1 ? 1 : 0)) b->setChecked(true);
+    useFilters->setChecked(o.ResultsUseAreaZoneFilters);
+  });
+  pages->addTab(timeValues, QStringLiteral("Time Values"));
+  QWidget* resultEvents = NamedPage("tabSheetResultEvents", pages);
+  auto* eventsLayout = new QVBoxLayout(resultEvents);
+  resultEventGrid_ = std::make_unique<TKyTSTimePointResultEventGrid>(&setup_.Case(), 90);
+  resultEventGrid_->AfterConstruction();
+  resultEventsView_ = new TKyStringGridView(*resultEventGrid_, resultEvents);
+  resultEventsView_->setObjectName(QStringLiteral("gridResultEvents"));
+  eventsLayout->addWidget(resultEventsView_, 1);
+  pages->addTab(resultEvents, QStringLiteral("Events"));
+  connect(pages, &QTabWidget::currentChanged, this, [this] { RefreshResultGrids(); });
+
   QWidget* process = NamedPage("tabSheetSolutionProcess", pages);
   auto* processLayout = new QVBoxLayout(process);
   auto* newton = Group("Newton Solution Process Options", process, "groupNewtonOptions");

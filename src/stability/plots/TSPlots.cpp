@@ -308,6 +308,47 @@ TKyPlot* TSMakePlot(TKyTSPlotList& list, const std::vector<TKyObject*>& objects,
   return plot;
 }
 
+TKyPlot* TSPlotFromResultColumns(TKyTSPlotList& list, const TTSResults& store, const std::vector<int>& positions,
+                                 std::vector<int>& refused) {
+  struct TEntry {
+    std::uint16_t Field;
+    TKyObject* Element;
+    std::string Variable;
+  };
+  std::vector<TEntry> entries;
+  for (int position : positions) {
+    const std::uint16_t field = store.ColumnField(position);
+    auto* element = dynamic_cast<TPSElement*>(store.ColumnElement(position));
+    const bool state = (field >= 2251 && field <= 2254) || field == 2803 || field == 2862;
+    if (element == nullptr) continue;  // no series can show it, and no message either
+    if (state || store.ColumnLocation(position) != 0 || !list.Family().AcceptsSeries(element, field, 0)) {
+      refused.push_back(position);
+      continue;
+    }
+    entries.push_back({field, element, KyObjectFieldVariableName(field, 0)});
+  }
+  if (entries.empty()) return nullptr;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const TEntry& a, const TEntry& b) { return a.Variable < b.Variable; });
+  std::vector<TKyObject*> objects;
+  std::vector<std::uint16_t> fields;
+  for (const TEntry& e : entries) {
+    if (std::find(objects.begin(), objects.end(), e.Element) == objects.end()) objects.push_back(e.Element);
+    if (std::find(fields.begin(), fields.end(), e.Field) == fields.end()) fields.push_back(e.Field);
+  }
+  const std::string name = list.UniqueName(TSDefaultPlotName(objects, fields));
+  TKyPlot* plot = list.AddPlot(name);
+  int group = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i == 0 || entries[i].Field != entries[i - 1].Field) ++group;
+    TKyVertAxisGroup* axisGroup = list.GetAxisGroup(name, "1", std::to_string(group));
+    if (axisGroup != nullptr && axisGroup->FindSeries(entries[i].Element, entries[i].Field, 0) == nullptr)
+      axisGroup->AddSeries(entries[i].Element, entries[i].Field, list.DataModel(), 0);
+  }
+  list.RebuildPlotWindows();
+  return plot;
+}
+
 bool WriteTSPlotDefinitionsAux(std::ostream& out, TPowerSystem& ps, std::string& errorText) {
   TKyTSPlotList* list = TSPlotList(ps.TSSolution());
   if (list == nullptr || list->IsEmpty()) return true;

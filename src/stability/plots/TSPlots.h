@@ -21,6 +21,7 @@
 namespace ky {
 
 class TPowerSystem;
+class TTSResults;
 
 class TTSPlotFamily : public TKyPlotFamily {
  public:
@@ -96,6 +97,14 @@ TTSMakePlotCommands TSMakePlotCommands(int rows, int fields);
 // series of the same object and field. Null when there is no object or no field.
 TKyPlot* TSMakePlot(TKyTSPlotList& list, const std::vector<TKyObject*>& objects,
                     const std::vector<std::uint16_t>& fields, int mode);
+
+// The plot the time-values grid makes of its selected value columns (value positions of the
+// store), named by TSDefaultPlotName made unique: one sub-plot with one axis group per field,
+// the fields in the order of their variable names. A column whose element is no case element
+// or does not offer its field as a result (the state columns never are) is refused: its
+// position goes to Refused. Null when no column is taken.
+TKyPlot* TSPlotFromResultColumns(TKyTSPlotList& list, const TTSResults& store, const std::vector<int>& positions,
+                                 std::vector<int>& refused);
 
 // The three comment lines and the four DATA sections of the case's stability plots (a level
 // without records writes nothing). False with the reason.

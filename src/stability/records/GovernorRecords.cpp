@@ -8,7 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -60,7 +63,7 @@ TGovParam P(const char* field, int sub, const char* header, const char* descript
   return p;
 }
 
-enum class TFamily : std::uint8_t { Plain, GasTurbine, Wind };
+enum class TFamily : std::uint8_t { Plain, GasTurbine, Wind, BPA };
 
 // The default a GE record's missing position takes, with the note the reader shows.
 struct TGEMissing {
@@ -581,6 +584,209 @@ TGovSheet WNDTRBSheet() {
   return s;
 }
 
+// ---- The BPA card governors ----
+
+constexpr unsigned kGovernorBPASupport = KyTSSupportOwn | KyTSSupportBPA;
+
+TGovParam GovernorBPAParam(const char* field, int sub, const char* header, double def, TCheck check = TCheck::None) {
+  return P(field, sub, header, nullptr, def, check);
+}
+
+TGovSheet GovernorBPASheet(const char* type, int id, const char* engine, int integers, std::vector<TGovParam> params) {
+  return {type, "", id, kGovernorBPASupport, true, engine, TFamily::BPA, integers, std::move(params)};
+}
+
+// The first six parameters of the GW and GS governors.
+std::vector<TGovParam> GovernorBPAGTHead(double t3) {
+  return {GovernorBPAParam("TSPmax", 0, "Pmax", 1), GovernorBPAParam("TSPmin", 0, "Pmin", 0),
+          GovernorBPAParam("TSR", 0, "R", 0.05),    GovernorBPAParam("TST", 1, "T1", 0),
+          GovernorBPAParam("TST", 2, "T2", 0),      GovernorBPAParam("TST", 3, "T3", t3)};
+}
+
+// Parameters 7 to 10 of the GS governors.
+void GovernorBPAGSValve(std::vector<TGovParam>& params) {
+  params.push_back(GovernorBPAParam("TSVELopen", 0, nullptr, 0.1));
+  params.push_back(GovernorBPAParam("TSVELclose", 0, nullptr, 1));
+  params.push_back(GovernorBPAParam("TSEpsilon", 0, "Epsilon(e)", 0));
+  params.push_back(GovernorBPAParam("TSTch", 0, "Tch", 0.2));
+}
+
+// The seven parameters of the TB card, with their defaults; the governor-card parameters of
+// the multi-card forms take none.
+void GovernorBPATBTail(std::vector<TGovParam>& params) {
+  params.push_back(GovernorBPAParam("TSTch", 0, "Tch", 0.2));
+  params.push_back(GovernorBPAParam("TSFhp", 0, "Fhp", 0.33));
+  params.push_back(GovernorBPAParam("TSTrh", 0, "Trh", 10));
+  params.push_back(GovernorBPAParam("TSFip", 0, "Fip", 0.67));
+  params.push_back(GovernorBPAParam("TSTco", 0, "Tco", 0));
+  params.push_back(GovernorBPAParam("TSFlp", 0, "Flp", 0));
+  params.push_back(GovernorBPAParam("TSLambda", 0, "Lambda", 1));
+}
+
+// The parameters of the multi-card forms before the TB card: field, sub-index, header (null:
+// the field's caption); none takes a default.
+std::vector<TGovParam> GovernorBPANoDefaults(const std::vector<std::tuple<const char*, int, const char*>>& rows) {
+  std::vector<TGovParam> params;
+  for (const auto& [field, sub, header] : rows) params.push_back(GovernorBPAParam(field, sub, header, kNoDefault));
+  return params;
+}
+
+// The PID rows of GJ, GK and GI: KP, KD, KI, INTG_MAX, INTG_MIN, PID_MAX, PID_MIN at Sub.
+void GovernorBPAPID(std::vector<std::tuple<const char*, int, const char*>>& rows, int sub,
+                    const std::vector<const char*>& headers) {
+  const char* const fields[] = {"TSKp", "TSKd", "TSKi", "TSINTG_MAX", "TSINTG_MIN", "TSPID_MAX", "TSPID_MIN"};
+  for (std::size_t k = 0; k < 7; ++k) rows.emplace_back(fields[k], sub, headers[k]);
+}
+
+const std::vector<const char*>& GovernorBPAPIDHeaders(int n) {
+  static const std::vector<const char*> one = {"KP1", "KD1", "KI1", "INTG_MAX1", "INTG_MIN1", "PID_MAX1", "PID_MIN1"};
+  static const std::vector<const char*> two = {"KP2", "KD2", "KI2", "INTG_MAX2", "INTG_MIN2", "PID_MAX2", "PID_MIN2"};
+  static const std::vector<const char*> plain = {"Kp", "Kd", "Ki", "INTG_MAX", "INTG_MIN", "PID_MAX", "PID_MIN"};
+  return n == 1 ? one : (n == 2 ? two : plain);
+}
+
+// Tc, To, VELclose, VELopen, Pmax, Pmin of the multi-card forms.
+void GovernorBPAGate(std::vector<std::tuple<const char*, int, const char*>>& rows) {
+  rows.emplace_back("TSTc", 0, "Tc");
+  rows.emplace_back("TSTo", 0, "To");
+  rows.emplace_back("TSVELclose", 0, nullptr);
+  rows.emplace_back("TSVELopen", 0, nullptr);
+  rows.emplace_back("TSPmax", 0, "Pmax");
+  rows.emplace_back("TSPmin", 0, "Pmin");
+}
+
+TGovSheet BPAGGSheet() {
+  return GovernorBPASheet("BPA_GG", 3900, "TTxBPA_GG_Governor", 0,
+                          {GovernorBPAParam("TSPmax", 0, "Pmax", 1), GovernorBPAParam("TSR", 0, "R", 0.05),
+                           GovernorBPAParam("TST", 1, "T1", 0), GovernorBPAParam("TST", 2, "T2", 0),
+                           GovernorBPAParam("TST", 3, "T3", 0.5), GovernorBPAParam("TST", 4, "T4", 0),
+                           GovernorBPAParam("TST", 5, "T5", 1), GovernorBPAParam("TSF", 0, "F", 0.5)});
+}
+
+TGovSheet BPAGHSheet() {
+  return GovernorBPASheet("BPA_GH", 3910, "TTxBPA_GH_Governor", 0,
+                          {GovernorBPAParam("TSPmax", 0, "Pmax", 1), GovernorBPAParam("TSR", 0, "R", 0.05),
+                           GovernorBPAParam("TSTg", 0, "Tg", 0.5, TCheck::Step), GovernorBPAParam("TSTp", 0, "Tp", 0.05),
+                           GovernorBPAParam("TSTd", 0, "Td", 5), GovernorBPAParam("TSTw2", 0, "Tw/2", 0.5),
+                           GovernorBPAParam("TSVelcl", 0, "Velclose", 0.2), GovernorBPAParam("TSVelop", 0, "Velopen", 0.3),
+                           GovernorBPAParam("TSDd", 0, "Dd", 0.3), GovernorBPAParam("TSEpsilon", 0, "Epsilon(e)", 0)});
+}
+
+TGovSheet BPAGWTWSheet() {
+  std::vector<TGovParam> params = GovernorBPAGTHead(0);
+  params.push_back(GovernorBPAParam("TSTw2", 0, "Tw/2", 0.5));
+  return GovernorBPASheet("BPA_GWTW", 3930, "TTxBPA_GWTW_Governor", 0, std::move(params));
+}
+
+TGovSheet BPAGSTASheet() {
+  std::vector<TGovParam> params = GovernorBPAGTHead(0.5);
+  GovernorBPAGSValve(params);
+  params.push_back(GovernorBPAParam("TSK", 1, "K1", 1));
+  return GovernorBPASheet("BPA_GSTA", 3932, "TTxBPA_GSTA_Governor", 0, std::move(params));
+}
+
+TGovSheet BPAGSTBSheet() {
+  std::vector<TGovParam> params = GovernorBPAGTHead(0.5);
+  GovernorBPAGSValve(params);
+  for (const auto& [field, header, def] : std::vector<std::tuple<const char*, const char*, double>>{
+           {"TSFhp", "Fhp", 0.33}, {"TSTrh", "Trh", 10}, {"TSFip", "Fip", 0.67}, {"TSTco", "Tco", 0},
+           {"TSFlp", "Flp", 0}, {"TSLambda", "Lambda", 1}})
+    params.push_back(GovernorBPAParam(field, 0, header, def));
+  return GovernorBPASheet("BPA_GSTB", 3934, "TTxBPA_GSTB_Governor", 0, std::move(params));
+}
+
+TGovSheet BPAGSTCSheet() {
+  std::vector<TGovParam> params = GovernorBPAGTHead(0.5);
+  GovernorBPAGSValve(params);
+  for (const auto& [field, sub, header, def] : std::vector<std::tuple<const char*, int, const char*, double>>{
+           {"TSFvhp", 0, "Fvhp", 0}, {"TSTrh", 1, "Trh1", 0}, {"TSFhp", 0, "Fhp", 0.33}, {"TSTrh", 2, "Trh2", 10},
+           {"TSFip", 0, "Fip", 0.67}, {"TSTco", 0, "Tco", 0}, {"TSFlp", 0, "Flp", 0}})
+    params.push_back(GovernorBPAParam(field, sub, header, def));
+  return GovernorBPASheet("BPA_GSTC", 3936, "TTxBPA_GSTC_Governor", 0, std::move(params));
+}
+
+TGovSheet BPAGLTBSheet() {
+  std::vector<TGovParam> params = GovernorBPANoDefaults(
+      {{"TSPe", 0, "Pe"}, {"TSK", 0, "K"}, {"TSEpsilon", 0, "Epsilon(e)"}, {"TSTr", 0, "Tr"}, {"TSTb", 0, "Tb"},
+       {"TSTo", 0, "To"}, {"TSTc", 0, "Tc"}, {"TSVELclose", 0, nullptr}, {"TSVELopen", 0, nullptr},
+       {"TSPmax", 0, "Pmax"}, {"TSPmin", 0, "Pmin"}});
+  GovernorBPATBTail(params);
+  return GovernorBPASheet("BPA_GLTB", 3940, "TTxBPA_GLTB_Governor", 0, std::move(params));
+}
+
+// GJ and GK after their power-loop rows: the speed limits, the gate, the valve loop and the
+// TB card.
+TGovSheet GovernorBPAGJGKSheet(const char* type, int id, const char* engine, int integers,
+                               std::vector<std::tuple<const char*, int, const char*>> rows) {
+  rows.emplace_back("TSDeltaMW_MAX", 0, "DeltaW-max");
+  rows.emplace_back("TSDeltaMW_MIN", 0, "DeltaW-min");
+  GovernorBPAGate(rows);
+  rows.emplace_back("TST", 2, "T2");
+  GovernorBPAPID(rows, 2, GovernorBPAPIDHeaders(2));
+  std::vector<TGovParam> params = GovernorBPANoDefaults(rows);
+  GovernorBPATBTail(params);
+  return GovernorBPASheet(type, id, engine, integers, std::move(params));
+}
+
+TGovSheet BPAGJGATBSheet() {
+  std::vector<std::tuple<const char*, int, const char*>> rows = {
+      {"TSControlMode", 0, "Control Mode"}, {"TST", 1, "T1"}, {"TSEpsilon", 0, "Epsilon(e)"}, {"TSK", 1, "K1"}};
+  GovernorBPAPID(rows, 1, GovernorBPAPIDHeaders(1));
+  rows.emplace_back("TSK", 2, "K2");
+  return GovernorBPAGJGKSheet("BPA_GJGATB", 3942, "TTxBPA_GJGATB_Governor", 1, std::move(rows));
+}
+
+TGovSheet BPAGKGATBSheet() {
+  std::vector<std::tuple<const char*, int, const char*>> rows = {
+      {"TSControlSelect", 0, nullptr}, {"TSControlMode", 0, "Control Mode"}, {"TSTw", 0, "Tw"},
+      {"TSEpsilon", 0, "Epsilon(e)"},  {"TSK", 1, "K1"},                     {"TSK", 2, "K2"}};
+  GovernorBPAPID(rows, 1, GovernorBPAPIDHeaders(1));
+  return GovernorBPAGJGKSheet("BPA_GKGATB", 3944, "TTxBPA_GKGATB_Governor", 2, std::move(rows));
+}
+
+TGovSheet BPAGIGATBSheet() {
+  std::vector<std::tuple<const char*, int, const char*>> rows = {{"TSLoadBreaker", 0, "LoadBreaker"},
+                                                                 {"TSPressBreaker", 0, "PressBreaker"},
+                                                                 {"TST", 1, "T1"},
+                                                                 {"TSEpsilon", 0, "Epsilon(e)"},
+                                                                 {"TSK", 0, "K"}};
+  GovernorBPAPID(rows, 1, GovernorBPAPIDHeaders(1));
+  rows.emplace_back("TSDeltaMW_MAX", 0, "DeltaW-max");
+  rows.emplace_back("TSDeltaMW_MIN", 0, "DeltaW-min");
+  GovernorBPAPID(rows, 2, GovernorBPAPIDHeaders(2));
+  rows.emplace_back("TSCon_Max", 0, "CON_MAX");
+  rows.emplace_back("TSCon_Min", 0, "CON_MIN");
+  GovernorBPAGate(rows);
+  rows.emplace_back("TST", 2, "T2");
+  GovernorBPAPID(rows, 0, GovernorBPAPIDHeaders(0));
+  std::vector<TGovParam> params = GovernorBPANoDefaults(rows);
+  GovernorBPATBTail(params);
+  return GovernorBPASheet("BPA_GIGATB", 3946, "TTxBPA_GIGATB_Governor", 2, std::move(params));
+}
+
+// The descriptions every BPA governor shows (its field types outside them have none).
+std::u16string GovernorBPADescription(std::uint16_t t, int l) {
+  static const std::vector<std::tuple<const char*, int, const char*>> rows = {
+      {"TST", 1, "Control time, sec"},
+      {"TST", 2, "Hydro reset time, zero if stream unit, sec"},
+      {"TST", 3, "Servo time constant, or hydro gate time constant, sec"},
+      {"TST", 4, "Steam valve bowl time constant; zero if hydro unit, sec"},
+      {"TST", 5, "1/2 hydro water hammer time constant or steam reheat time constant, sec"},
+      {"TSPmax", -1, "Maximum per unit (gen MVA base) power output of turbine"},
+      {"TSR", -1, "Steady-state droop"},
+      {"TSTd", -1, "Dashpot time constant, sec"},
+      {"TSTg", -1, "Governor response time, sec"},
+      {"TSTp", -1, "Pilot valve time constant, sec"},
+      {"TSVelcl", -1, "Maximum gate closing velocity in unit gate per second"},
+      {"TSVelop", -1, "Maximum gate opening velocity in per unit gate per second"},
+      {"TSF", -1, "Is -2 for hydro, or (shaft capacity ahead of reheater)/(total shaft capacity) for steam"},
+      {"TSTw2", -1, "Half of the water starting time constant, sec"},
+      {"TSDd", -1, "Temporary speed droop"}};
+  for (const auto& [field, sub, text] : rows)
+    if (FieldOf(field) == t && (sub < 0 || sub == l)) return UTF8ToWide(text);
+  return {};
+}
+
 // ---- The descriptor ----
 
 const std::vector<std::uint16_t>& PowerBaseFields() {
@@ -608,6 +814,7 @@ class TTSGovernorClass : public TTSModelClass {
     if (const TGovParam* p = ParamOf(t, l))
       if (p->Description) return UTF8ToWide(*p->Description);
     if (IsClosed(t) && ParamOf(t, l) == nullptr) return {};
+    if (family_ == TFamily::BPA) return GovernorBPADescription(t, l);
     if (family_ == TFamily::GasTurbine)
       if (const std::optional<std::string> text = GasTurbineFamilyDescription(t, l)) return UTF8ToWide(*text);
     if (family_ == TFamily::Wind)
@@ -664,6 +871,14 @@ template <class T>
 TTSModelInfo BaseInfoOf() {
   TTSModelInfo info = FamilyBaseInfo();
   info.Make = [](TPowerSystem* s, TKyObject* o) { return std::unique_ptr<TTSGenericObject>(std::make_unique<T>(s, o)); };
+  return info;
+}
+
+template <class T>
+TTSModelInfo GovernorBPABaseInfo() {
+  TTSModelInfo info = BaseInfoOf<T>();
+  info.Support = kGovernorBPASupport;
+  info.FullySupported = true;
   return info;
 }
 
@@ -803,6 +1018,23 @@ const TTSModelClass& TTSGenericWindGovernor::StaticClass() {
 }
 const TKyObjectClass& TTSGenericWindGovernor::Class() const { return StaticClass(); }
 
+// The BPA bases: "Generic", id 3000, never created; own and BPA files, fully supported.
+#define KY_TS_GOVERNOR_BPA_BASE(Cls, Parent)                                                              \
+  const TTSModelClass& Cls::StaticClass() {                                                              \
+    static const TTSGovernorClass cls(TKyObjectClassSpec{#Cls, &Parent::StaticClass(), {}, {}, {}},        \
+                                      GovernorBPABaseInfo<Cls>(), std::nullopt, TFamily::BPA);             \
+    return cls;                                                                                          \
+  }                                                                                                      \
+  const TKyObjectClass& Cls::Class() const { return StaticClass(); }
+
+KY_TS_GOVERNOR_BPA_BASE(TBPAGenericGovernor, TTSGenericGovernor)
+KY_TS_GOVERNOR_BPA_BASE(TBPAGenericGTGovernor, TBPAGenericGovernor)
+KY_TS_GOVERNOR_BPA_BASE(TBPAGSGenericGovernor, TBPAGenericGTGovernor)
+KY_TS_GOVERNOR_BPA_BASE(TBPATBGovernor, TBPAGenericGovernor)
+KY_TS_GOVERNOR_BPA_BASE(TBPAGATBGovernor, TBPATBGovernor)
+
+#undef KY_TS_GOVERNOR_BPA_BASE
+
 KY_TS_GOVERNOR_DESCRIPTOR(TCRCMGVGovernor, TTSGenericGovernor, CRCMGVSheet(), TFamily::Plain)
 KY_TS_GOVERNOR_DESCRIPTOR(TDEGOVGovernor, TTSGenericGovernor, DEGOVSheet(), TFamily::Plain)
 KY_TS_GOVERNOR_DESCRIPTOR(TDEGOV1Governor, TTSGenericGovernor, DEGOV1Sheet(), TFamily::Plain)
@@ -822,6 +1054,16 @@ KY_TS_GOVERNOR_DESCRIPTOR(TGGOV2Governor, TGGOV1Governor, GGOV2Sheet(), TFamily:
 KY_TS_GOVERNOR_DESCRIPTOR(TGGOV3Governor, TGGOV1Governor, GGOV3Sheet(), TFamily::Plain)
 KY_TS_GOVERNOR_DESCRIPTOR(TWndtgeGovernor, TTSGenericWindGovernor, WNDTGESheet(), TFamily::Wind)
 KY_TS_GOVERNOR_DESCRIPTOR(TWndtrbGovernor, TTSGenericWindGovernor, WNDTRBSheet(), TFamily::Wind)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGGovernor, TBPAGenericGovernor, BPAGGSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAHGovernor, TBPAGenericGovernor, BPAGHSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGWTWGovernor, TBPAGenericGTGovernor, BPAGWTWSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTAGovernor, TBPAGSGenericGovernor, BPAGSTASheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTBGovernor, TBPAGSGenericGovernor, BPAGSTBSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGSTCGovernor, TBPAGSGenericGovernor, BPAGSTCSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGLTBGovernor, TBPATBGovernor, BPAGLTBSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGJGATBGovernor, TBPAGATBGovernor, BPAGJGATBSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGKGATBGovernor, TBPAGATBGovernor, BPAGKGATBSheet(), TFamily::BPA)
+KY_TS_GOVERNOR_DESCRIPTOR(TBPAGIGATBGovernor, TBPAGATBGovernor, BPAGIGATBSheet(), TFamily::BPA)
 
 #undef KY_TS_GOVERNOR_DESCRIPTOR
 
@@ -864,7 +1106,12 @@ const std::vector<const TTSModelClass*>& GovernorClasses() {
       &TTGOV1Governor::StaticClass(),     &TTGOV2Governor::StaticClass(),  &TTGOV3Governor::StaticClass(),
       &TTGOV5Governor::StaticClass(),     &TSHAF25Governor::StaticClass(), &TW2301Governor::StaticClass(),
       &TGGOV1Governor::StaticClass(),     &TGGOV2Governor::StaticClass(),  &TGGOV3Governor::StaticClass(),
-      &TWndtgeGovernor::StaticClass(),    &TWndtrbGovernor::StaticClass()};
+      &TWndtgeGovernor::StaticClass(),    &TWndtrbGovernor::StaticClass(),
+      // The BPA card governors (their bases are never made, as the other family bases).
+      &TBPAGGovernor::StaticClass(),
+      &TBPAHGovernor::StaticClass(), &TBPAGWTWGovernor::StaticClass(), &TBPAGSTAGovernor::StaticClass(),
+      &TBPAGSTBGovernor::StaticClass(), &TBPAGSTCGovernor::StaticClass(), &TBPAGLTBGovernor::StaticClass(),
+      &TBPAGJGATBGovernor::StaticClass(), &TBPAGKGATBGovernor::StaticClass(), &TBPAGIGATBGovernor::StaticClass()};
   return classes;
 }
 

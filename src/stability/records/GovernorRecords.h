@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "stability/records/BPACardLayouts.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
@@ -67,7 +68,74 @@ KY_TS_GOVERNOR_CLASS(TGGOV3Governor, TGGOV1Governor)
 KY_TS_GOVERNOR_CLASS(TWndtgeGovernor, TTSGenericWindGovernor)
 KY_TS_GOVERNOR_CLASS(TWndtrbGovernor, TTSGenericWindGovernor)
 
+// ---- The BPA card governors (GovernorBPACards.cpp) ----
+
+// The base of the BPA governor records: the governor card with the turbine card that follows
+// it (G and H: one card; GW, GS: a governor and a turbine card; GL: a governor and a TB card;
+// GJ, GK: a governor, a GA and a TB card; GI: the GI, GI+, GA and TB cards). Readers answer
+// false with the reason, and set nothing of that card, when a field holds no number or an MW
+// field meets a generator without an MVA base.
+class TBPAGenericGovernor : public TTSGovernorSheetRecord {
+ public:
+  using TTSGovernorSheetRecord::TTSGovernorSheetRecord;
+  static const TTSModelClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
+  // Governor card field N (a zero width outside the card).
+  TBPACardField BPACardField(int field) const;
+  bool IsBPACardFieldUnused(int) const { return false; }
+  // The governor card, and for GL its TB card (ignored by the others; empty: none).
+  bool ReadBPACard(const std::string& governorCard, const std::string& secondCard, std::string& errorText);
+  // The card set of GJ, GK and GI: governor card, GI+ card (GI), GA card, TB card; an empty
+  // text leaves that card's parameters as they are. True and nothing read for the others.
+  bool ReadBPACardSet(const std::string& governorCard, const std::string& giPlusCard, const std::string& gaCard,
+                      const std::string& tbCard, std::string& errorText);
+  // How many governor-card fields the GW and GS cards are written with (0 the others).
+  int NumberOfGovernorCardFields() const;
+  bool IsTurbineCardFieldUnused(int field) const;
+  // The TW, TA, TB or TC card; false without a reason for a model that takes none.
+  bool ReadBPATurbineCard(const std::string& card, std::string& errorText);
+  // The turbine card from column 17 on (empty for a model without one).
+  std::string BPATurbineCardText() const;
+  // The last parameter the governor cards carry (GL, GJ, GK, GI; 0 the others).
+  int LastGovernorCardParameter() const;
+  // The cards before the turbine card (GL, GJ, GK, GI); answers how many.
+  int WriteBPAGovernorCards(std::vector<std::string>& lines) const;
+  int WriteBPACards(std::vector<std::string>& lines) const override;
+  // The layouts of the record's cards in the order written (Writing false: as read).
+  std::vector<TBPACard> BPACards(bool writing) const;
+};
+
+KY_TS_GOVERNOR_CLASS(TBPAGGovernor, TBPAGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAHGovernor, TBPAGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGenericGTGovernor, TBPAGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGWTWGovernor, TBPAGenericGTGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGSGenericGovernor, TBPAGenericGTGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGSTAGovernor, TBPAGSGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGSTBGovernor, TBPAGSGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGSTCGovernor, TBPAGSGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TBPATBGovernor, TBPAGenericGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGLTBGovernor, TBPATBGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGATBGovernor, TBPATBGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGJGATBGovernor, TBPAGATBGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGKGATBGovernor, TBPAGATBGovernor)
+KY_TS_GOVERNOR_CLASS(TBPAGIGATBGovernor, TBPAGATBGovernor)
+
 #undef KY_TS_GOVERNOR_CLASS
+
+// The BPA governor of a card letter for the generator: G (GG), H (GH), L (GL), W (GW), S with
+// the turbine letter A, B or C (GS); I, J and K with the card set below. The generator's
+// record of that model type when it has one (overwritten by the cards), else a new one with
+// every value 0 added to its governor list. The governor card is read, then the turbine card
+// when one is given (empty: none). Null for a letter of no class; a card that does not read
+// leaves its reason in ErrorText (a new record stays in the list).
+TBPAGenericGovernor* CreateBPAGovernorByCode(TPowerSystem& ps, TGen& generator, char letter, char turbineLetter,
+                                             const std::string& governorCard, const std::string& turbineCard,
+                                             std::string& errorText);
+TBPAGenericGovernor* CreateBPAGATBGovernorByCode(TPowerSystem& ps, TGen& generator, char letter,
+                                                 const std::string& governorCard, const std::string& giPlusCard,
+                                                 const std::string& gaCard, const std::string& tbCard,
+                                                 std::string& errorText);
 
 // ---- The six-point nonlinear gain table (gate position, then power, per point) ----
 

@@ -13,6 +13,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/buses/Gen.h"
 #include "objects/FieldTypeTable.h"
+#include "stability/records/InductionMachineModels.h"
 #include "stability/records/OtherModels.h"
 #include "stability/records/SVCModels.h"
 #include "stability/records/TSModelLists.h"
@@ -420,7 +421,7 @@ KY_TS_LINE_CLASS(TGENROUMachineModel, TGENSALMachineModel, "GENROU", 1015, kAll,
 KY_TS_LINE_CLASS(TGENROEMachineModel, TGENROUMachineModel, "GENROE", 1020, kOwnPTIBPA, true,
                  "TTxGENROEMachineModel", GENROU, 15, kGEROU, 14)
 KY_TS_LINE_CLASS(TGENTPFMachineModel, TGENROUMachineModel, "GENTPF", 1025, kMachineModelsOwnGE, false,
-                 "TTxGENROUMachineModel", GENTPF, 16, kGETPF, 15)
+                 "TTxGenTPFMachineModel", GENTPF, 16, kGETPF, 15)
 KY_TS_LINE_CLASS(TGENCCMachineModel, TGENTPFMachineModel, "GENCC", 1030, kMachineModelsOwnGE, false, "TTxGENROUMachineModel",
                  GENCC, 16, kGECC, 15)
 KY_TS_LINE_CLASS(TGENDCOMachineModel, TGENROUMachineModel, "GENDCO", 1035, kMachineModelsOwnPTI, true,
@@ -451,6 +452,82 @@ const TTSModelClass& TGENTRAMachineModel::StaticClass() {
 }
 
 const TKyObjectClass& TGENTRAMachineModel::Class() const { return StaticClass(); }
+
+// ---- The BPA machines MMG2 to MMG6 ----
+
+namespace {
+
+constexpr std::uint16_t kMachineModelsN = 1927;
+constexpr std::uint16_t kMachineModelsA = 1877;
+constexpr std::uint16_t kMachineModelsB = 1881;
+
+std::vector<TTSParameter> MMG2Parameters() {
+  return {{kMachineModelsEMWS, 0, "EMWS"}, {kMachineModelsRa, 0, "Ra"}, {kXd, 0, "Xd"}, {kXq, 0, "Xq"}, {kXd, 1, "Xdp"}};
+}
+
+std::vector<TTSParameter> MMGParameters(int model) {
+  std::vector<TTSParameter> p = MMG2Parameters();
+  const std::vector<TTSParameter> nab = {{kMachineModelsN, 0, "N"}, {kMachineModelsA, 0, "A"}, {kMachineModelsB, 0, "B"}};
+  if (model == 3 || model == 4) {
+    p.push_back({kTdo, 0, "Tdop"});
+    p.insert(p.end(), nab.begin(), nab.end());
+    if (model == 4) {
+      p.push_back({kXq, 1, "Xqp"});
+      p.push_back({kTqo, 0, "Tqop"});
+    }
+  } else if (model >= 5) {
+    const std::vector<TTSParameter> more = {{kXq, 1, "Xqp"},   {kXd, 2, "Xdpp"},  {kXq, 2, "Xqpp"},
+                                            {kTdo, 0, "Tdop"}, {kTqo, 0, "Tqop"}, {kTdo, 1, "Tdopp"},
+                                            {kTqo, 1, "Tqopp"}};
+    p.insert(p.end(), more.begin(), more.end());
+    p.insert(p.end(), nab.begin(), nab.end());
+  }
+  return p;
+}
+
+TTSModelInfo MMGInfo(int model) {
+  TTSModelInfo info = MachineInfo("GEN_BPA_MMG" + std::to_string(model), 1070 + model,
+                                  KyTSSupportOwn | KyTSSupportBPA, true,
+                                  "TTxBPA_MMG" + std::to_string(model) + "MachineModel");
+  info.Parameters = MMGParameters(model);
+  info.SingleParameters = static_cast<int>(info.Parameters.size());
+  info.ImpedanceBaseFields = kImpedanceFields;
+  info.PowerBaseFields = kPowerFields;
+  return info;
+}
+
+}  // namespace
+
+const TTSModelClass& TGenBPAMMGMachineModel::StaticClass() {
+  static const TTSSynchMachineClass cls(
+      TKyObjectClassSpec{"TGenBPAMMGMachineModel", &TTSGenericSynchMachineModel::StaticClass(), {}, {}, {}},
+      [] {
+        TTSModelInfo info = MachineInfo("Generic", 1000, KyTSSupportOwn, false, "");
+        info.PowerBaseFields = kPowerFields;
+        info.ImpedanceBaseFields = kImpedanceFields;
+        return info;
+      }(),
+      std::nullopt);
+  return cls;
+}
+
+const TKyObjectClass& TGenBPAMMGMachineModel::Class() const { return StaticClass(); }
+
+#define KY_TS_MMG_CLASS(Name, Parent, Model)                                                         \
+  const TTSModelClass& Name::StaticClass() {                                                         \
+    static const TTSSynchMachineClass cls(TKyObjectClassSpec{#Name, &Parent::StaticClass(), {}, {}, {}}, \
+                                          WithMaker<Name>(MMGInfo(Model)), std::nullopt);            \
+    return cls;                                                                                      \
+  }                                                                                                  \
+  const TKyObjectClass& Name::Class() const { return StaticClass(); }
+
+KY_TS_MMG_CLASS(TGenBPAMMG2MachineModel, TGenBPAMMGMachineModel, 2)
+KY_TS_MMG_CLASS(TGenBPAMMG3MachineModel, TGenBPAMMG2MachineModel, 3)
+KY_TS_MMG_CLASS(TGenBPAMMG4MachineModel, TGenBPAMMG3MachineModel, 4)
+KY_TS_MMG_CLASS(TGenBPAMMG5MachineModel, TGenBPAMMG2MachineModel, 5)
+KY_TS_MMG_CLASS(TGenBPAMMG6MachineModel, TGenBPAMMG5MachineModel, 6)
+
+#undef KY_TS_MMG_CLASS
 
 // ---------------------------------------------------------------------------------------
 // The synchronous base
@@ -774,8 +851,15 @@ const TTSModelClass* MachineModelClassOfId(int modelId) {
     case 1035: return &TGENDCOMachineModel::StaticClass();
     case 1040: return &TGENSDOMachineModel::StaticClass();
     case 1060: return &TGENTRAMachineModel::StaticClass();
-    default: return SVCModelClassOfId(modelId);
+    case 1072: return &TGenBPAMMG2MachineModel::StaticClass();
+    case 1073: return &TGenBPAMMG3MachineModel::StaticClass();
+    case 1074: return &TGenBPAMMG4MachineModel::StaticClass();
+    case 1075: return &TGenBPAMMG5MachineModel::StaticClass();
+    case 1076: return &TGenBPAMMG6MachineModel::StaticClass();
+    default: break;
   }
+  if (const TTSModelClass* cls = InductionMachineModelClassOfId(modelId)) return cls;
+  return SVCModelClassOfId(modelId);
 }
 
 bool ReadFramedModelList(TKyStream& stream, int version, int count, TPowerSystem& ps, TGen& generator,
@@ -815,8 +899,12 @@ void ListMachineModelClasses(std::vector<const TTSModelClass*>& list) {
       &TGENDCOMachineModel::StaticClass(), &TGENSAEMachineModel::StaticClass(),
       &TGENSALMachineModel::StaticClass(), &TGENROEMachineModel::StaticClass(),
       &TGENROUMachineModel::StaticClass(), &TGENTPFMachineModel::StaticClass(),
-      &TGENTRAMachineModel::StaticClass()};
+      &TGENTRAMachineModel::StaticClass(), &TGenBPAMMG2MachineModel::StaticClass(),
+      &TGenBPAMMG3MachineModel::StaticClass(), &TGenBPAMMG4MachineModel::StaticClass(),
+      &TGenBPAMMG5MachineModel::StaticClass(), &TGenBPAMMG6MachineModel::StaticClass()};
   list.insert(list.end(), std::begin(classes), std::end(classes));
+  // The induction and wind machines.
+  for (const int id : {1045, 1046, 1047, 1048, 1050, 1090, 1091}) list.push_back(InductionMachineModelClassOfId(id));
   // The static var compensators.
   for (const int id : {1310, 1315, 1320, 1325, 1330, 1340, 1350}) list.push_back(SVCModelClassOfId(id));
 }

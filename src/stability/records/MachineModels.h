@@ -201,6 +201,88 @@ class TGENTRAMachineModel : public TTSGenericSynchMachineModel {
   float* GridValue(std::uint16_t fieldType, int location) override;
 };
 
+// The BPA machines MMG2 to MMG6 (MG and M cards): parameters in the floating-point vector,
+// the kinetic energy in MW s as parameter 1 (H follows from it and the generator's MVA
+// base). The card accessors give each card field whatever the model keeps it in.
+class TGenBPAMMGMachineModel : public TTSGenericSynchMachineModel {
+ public:
+  // The card fields whose parameter differs between the models.
+  enum class TCardField : std::uint8_t { Xqp, Tdop, Tqop, Xdpp, Xqpp, Tdopp, Tqopp, N, A, B, D };
+
+  using TTSGenericSynchMachineModel::TTSGenericSynchMachineModel;
+  static const TTSModelClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
+  void SetParameterValue(int index, double value) override;
+  double GetInertia() const override;
+  bool GetFaultImpedance(double& r, double& x) const override;
+  int WriteBPACards(std::vector<std::string>& lines) const override;
+
+  // The value of a card field (0 for a field the model does not have; MMG2 answers 999 for
+  // T'do; D is the record's damping) and its setter (nothing for a field the model lacks).
+  double GetCardValue(TCardField field) const;
+  void SetCardValue(TCardField field, double value);
+  double GetCardXqp() const { return GetCardValue(TCardField::Xqp); }
+  double GetCardTdop() const { return GetCardValue(TCardField::Tdop); }
+  double GetCardTqop() const { return GetCardValue(TCardField::Tqop); }
+  double GetCardXdpp() const { return GetCardValue(TCardField::Xdpp); }
+  double GetCardXqpp() const { return GetCardValue(TCardField::Xqpp); }
+  double GetCardTdopp() const { return GetCardValue(TCardField::Tdopp); }
+  double GetCardTqopp() const { return GetCardValue(TCardField::Tqopp); }
+  double GetCardN() const { return GetCardValue(TCardField::N); }
+  double GetCardA() const { return GetCardValue(TCardField::A); }
+  double GetCardB() const { return GetCardValue(TCardField::B); }
+  double GetCardD() const { return GetCardValue(TCardField::D); }
+
+  // The value of one parameter read from the MG and M cards (the column table is at the
+  // definition); 0 for a field type the cards do not carry. The BPA reader also calls it
+  // to choose the model before a record exists.
+  static double BPAMachineCardField(std::uint16_t fieldType, int subIndex, const std::string& mgCard,
+                                    const std::string& mCard);
+  // Fills every parameter from the cards (parameter 1 also sets H), the damping from MG
+  // columns 78-80 and the card's MVA base from columns 29-32. False with the reason, nothing
+  // changed, when a number field of either card holds no number.
+  bool ReadBPAMachineCards(const std::string& mgCard, const std::string& mCard, std::string& errorText);
+  std::string MCardText() const;
+  std::string MGCardText() const;
+
+ protected:
+  // The parameter index of a card field (0: the model has none; -1: the constant 999).
+  virtual int CardParameter(TCardField field) const;
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+
+ public:
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+};
+
+#define KY_TS_BPA_MMG(Name, Parent)                                  \
+  class Name : public Parent {                                       \
+   public:                                                           \
+    using Parent::Parent;                                            \
+    static const TTSModelClass& StaticClass();                       \
+    const TKyObjectClass& Class() const override;                    \
+    void SetDefaultValues() override;                                \
+                                                                     \
+   protected:                                                        \
+    int CardParameter(TCardField field) const override;              \
+  };
+
+KY_TS_BPA_MMG(TGenBPAMMG2MachineModel, TGenBPAMMGMachineModel)
+KY_TS_BPA_MMG(TGenBPAMMG3MachineModel, TGenBPAMMG2MachineModel)
+KY_TS_BPA_MMG(TGenBPAMMG4MachineModel, TGenBPAMMG3MachineModel)
+KY_TS_BPA_MMG(TGenBPAMMG5MachineModel, TGenBPAMMG2MachineModel)
+KY_TS_BPA_MMG(TGenBPAMMG6MachineModel, TGenBPAMMG5MachineModel)
+
+#undef KY_TS_BPA_MMG
+
+// The card entry points of the MMG machines: false with the reason for a record of
+// another type.
+bool ReadBPAMMGMachineCards(TTSGenericObject& record, const std::string& mgCard, const std::string& mCard,
+                            std::string& errorText);
+// The M card, then the MG card, of an MMG record (none for a record of another type).
+std::vector<std::string> BPAMMGMachineCardLines(const TTSGenericObject& record);
+
 // ---- Readers and class lists ----
 
 // Reads Count framed machine records into the list (a later record of a model type replaces

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -22,36 +25,36 @@ namespace ky {
 namespace {
 
 // Field types of the SVC parameters.
-constexpr std::uint16_t kTc = 1808, kXcomp = 1819, kSVCModelsT = 1831, kA = 1877, kB = 1881, kBmax = 1883, kIb = 1902,
+constexpr std::uint16_t kTc = 1808, kSVCModelsXcomp = 1819, kSVCModelsT = 1831, kSVCModelsA = 1877, kSVCModelsB = 1881, kBmax = 1883, kIb = 1902,
                         kIcs = 1903, kK = 1904, kKs = 1913, kRmin = 1940, kTdelay = 1951, kVcl = 1971,
                         kVmax = 1975, kVmin = 1976, kVemin = 2277, kTS = 2291, kTdv = 2455, kVSCS = 2481,
                         kCBase = 2714, kDV = 2715, kKsvs = 2716, kKsd = 2717, kBmin = 2718, kBpmax = 2719,
                         kBpmin = 2720, kSVCModelsBias = 2721, kBShunt = 2722, kVov = 2723, kVemax = 2724;
 
-struct TRow {
+struct TSVCModelsRow {
   std::uint16_t FieldType;
   int SubIndex;
   const char* Name;
   float Default;
 };
 
-struct TSheet {
+struct TSVCModelsSheet {
   const char* Type;
   int Id;
   unsigned Support;
   bool Fully;
   const char* Engine;
   int Integers;
-  std::vector<TRow> Rows;
+  std::vector<TSVCModelsRow> Rows;
 };
 
-std::vector<TRow> CSVGN1Rows() {
+std::vector<TSVCModelsRow> CSVGN1Rows() {
   return {{kK, 0, "K", 100},     {kSVCModelsT, 1, "T1", 1},          {kSVCModelsT, 2, "T2", 0},        {kSVCModelsT, 3, "T3", 10},
           {kSVCModelsT, 4, "T4", 0},      {kSVCModelsT, 5, "T5", 0.02F},      {kRmin, 0, "Rmin", 0},   {kVmax, 0, "Vmax", 1.1F},
           {kVmin, 0, "Vmin", 0}, {kCBase, 0, "CBase", 0}};
 }
 
-std::vector<TRow> CSVGN5Rows() {
+std::vector<TSVCModelsRow> CSVGN5Rows() {
   return {{kIb, 0, "IB", 0},           {kTS, 1, "Ts1", 0},          {kVemax, 0, "Vemax", 1},
           {kTS, 2, "Ts2", 0},          {kTS, 3, "Ts3", 0.02F},      {kTS, 4, "Ts4", 0},
           {kTS, 5, "Ts5", 0},          {kKsvs, 0, "Ksvs", 33.3F},   {kKsd, 0, "Ksd", 0},
@@ -59,33 +62,33 @@ std::vector<TRow> CSVGN5Rows() {
           {kBmin, 0, "Bmin", -0.332F}, {kTS, 6, "Ts6", 0.25F},      {kDV, 0, "DV", 1}};
 }
 
-std::vector<TRow> Plus(std::vector<TRow> rows, std::initializer_list<TRow> more) {
+std::vector<TSVCModelsRow> Plus(std::vector<TSVCModelsRow> rows, std::initializer_list<TSVCModelsRow> more) {
   rows.insert(rows.end(), more);
   return rows;
 }
 
-std::vector<TRow> SVCWSCRows() {
+std::vector<TSVCModelsRow> SVCWSCRows() {
   // Parameter 42 (b) defaults to 1, every other to 0.
-  std::vector<TRow> rows = {
+  std::vector<TSVCModelsRow> rows = {
       {kIcs, 1, "J1", 0},     {kIb, 1, "K1", 0},       {kIb, 2, "K2", 0},       {kIcs, 2, "J2", 0},
       {kTS, 1, "Ts1", 0},     {kVemax, 0, "Vemax", 0}, {kVemin, 0, "Vemin", 0}, {kTS, 2, "Ts2", 0},
       {kTS, 3, "Ts3", 0},     {kTS, 4, "Ts4", 0},      {kTS, 5, "Ts5", 0},      {kKsvs, 0, "Ksvs", 0},
       {kKsd, 0, "Ksd", 0},    {kBmax, 0, "Bmax", 0},   {kBpmax, 0, "Bpmax", 0}, {kBpmin, 0, "Bpmin", 0},
       {kBmin, 0, "Bmin", 0},  {kTS, 6, "Ts6", 0},      {kDV, 0, "Dv", 0},       {kVmax, 1, "V1max", 0},
-      {kVmin, 1, "V1min", 0}, {kVmax, 2, "V2max", 0},  {kVmin, 2, "V2min", 0},  {kXcomp, 0, "Xc", 0},
+      {kVmin, 1, "V1min", 0}, {kVmax, 2, "V2max", 0},  {kVmin, 2, "V2min", 0},  {kSVCModelsXcomp, 0, "Xc", 0},
       {kTc, 0, "Tc", 0},      {kDV, 2, "Dv2", 0},      {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 0},
       {kSVCModelsBias, 0, "Bias", 0},  {kKs, 1, "Ks1", 0},      {kTS, 7, "Ts7", 0},      {kTS, 8, "Ts8", 0},
       {kTS, 9, "Ts9", 0},     {kTS, 13, "Ts13", 0},    {kTS, 14, "Ts14", 0},    {kKs, 3, "Ks3", 0},
       {kVSCS, 0, "Vscsmax", 0}, {kKs, 2, "Ks2", 0},    {kTS, 10, "Ts10", 0},    {kTS, 11, "Ts11", 0},
-      {kTS, 12, "Ts12", 0},   {kB, 0, "b", 1},         {kVcl, 1, "V1vcl", 0},   {kVcl, 2, "V2vcl", 0},
+      {kTS, 12, "Ts12", 0},   {kSVCModelsB, 0, "b", 1},         {kVcl, 1, "V1vcl", 0},   {kVcl, 2, "V2vcl", 0},
       {kTdv, 0, "Tdvcl", 0}};
   return rows;
 }
 
 constexpr unsigned kOwnPTI = KyTSSupportOwn | KyTSSupportPTI;
 
-const TSheet& SheetOf(int id) {
-  static const std::vector<TSheet> sheets = {
+const TSVCModelsSheet& SVCModelsSheetOf(int id) {
+  static const std::vector<TSVCModelsSheet> sheets = {
       {"CSVGN1", 1310, kOwnPTI, true, "TTxCSVGN1SVC", 0, CSVGN1Rows()},
       {"CSVGN3", 1315, kOwnPTI, true, "TTxCSVGN3SVC", 0, Plus(CSVGN1Rows(), {{kVov, 0, "Vov", 0.1F}})},
       {"CSVGN4", 1320, kOwnPTI, true, "TTxCSVGN4SVC", 1,
@@ -98,14 +101,14 @@ const TSheet& SheetOf(int id) {
                            {kDV, 2, "DV2", 99}, {kBShunt, 0, "Bshunt", 0}, {kTdelay, 0, "Tdelay", 99}})},
       {"BPASVC", 1340, KyTSSupportOwn | KyTSSupportBPA, true, "TTxBPASVC", 0,
        {{kTS, 1, "Ts1", 0},           {kVemax, 0, "Vemax", 1},      {kTS, 2, "Ts2", 1},          {kTS, 3, "Ts3", 10},
-        {kA, 0, "A", 1},              {kB, 0, "B", 1},              {kTS, 4, "Ts4", 0},          {kTS, 5, "Ts5", 0},
+        {kSVCModelsA, 0, "A", 1},              {kSVCModelsB, 0, "B", 1},              {kTS, 4, "Ts4", 0},          {kTS, 5, "Ts5", 0},
         {kKsvs, 0, "Ksvs", 33},       {kKsd, 0, "Ksd", 0},          {kBmax, 0, "Bmax", 1.029F},  {kBpmax, 0, "Bpmax", 1.029F},
         {kBpmin, 0, "Bpmin", -0.332F}, {kBmin, 0, "Bmin", -0.332F}, {kTS, 6, "Ts6", 0.25F},      {kDV, 0, "DV", 1}}},
       {"SVCWSC", 1350, KyTSSupportOwn | KyTSSupportGE, false, "", 4, SVCWSCRows()},
   };
-  for (const TSheet& sheet : sheets)
+  for (const TSVCModelsSheet& sheet : sheets)
     if (sheet.Id == id) return sheet;
-  static const TSheet none{"Generic", 1000, KyTSSupportOwn, false, "", 0, {}};
+  static const TSVCModelsSheet none{"Generic", 1000, KyTSSupportOwn, false, "", 0, {}};
   return none;
 }
 
@@ -147,18 +150,68 @@ std::u16string SVCDescription(std::uint16_t t, int l) {
   }
 }
 
+// SVCWSC's own descriptions (others as the family's; sub-indices it lacks give none).
+std::u16string SVCWSCDescription(std::uint16_t t, int l) {
+  auto pick = [l](std::initializer_list<std::pair<int, const char16_t*>> texts) -> std::u16string {
+    for (const auto& [sub, text] : texts)
+      if (sub == l) return text;
+    return {};
+  };
+  switch (t) {
+    case kTc: return u"Tc: Transducer lead time constant, sec.";
+    case kSVCModelsXcomp: return u"Xc: Line drop compensating reactance, p.u.";
+    case kSVCModelsB: return u"b: = 0 integral control, = 1 proportional control";
+    case kBmax: return u"Bmax: Maximum admittance, p.u.";
+    case kIb: return pick({{2, u"K2: Stabilizer input source bus, to"}});
+    case kIcs: return pick({{1, u"J1: First stabilizer input signal code"}, {2, u"J2: Second stabilizer input signal code"}});
+    case kKs:
+      return pick({{1, u"Ks1: Stabilizer gain"}, {2, u"Ks2: Stabilizer gain"}, {3, u"Ks3: Stabilizer gain"}});
+    case kTdelay: return u"Tdelay: Time delay for switching added shunt, sec.";
+    case kVcl:
+      return pick({{1, u"V1vcl: Voltage Clamp initiation voltage, pu"}, {2, u"V2vcl: Voltage Clamp release voltage, pu"}});
+    case kVmax:
+      return pick({{1, u"V1max: Maximum limit on first lead/lag, p.u."}, {2, u"V2max: Maximum limit on second lead/lag, p.u."}});
+    case kVmin:
+      return pick({{1, u"V1min: Minimum limit on first lead/lag, p.u."}, {2, u"V2min: Minimum limit on second lead/lag, p.u."}});
+    case kVemin: return u"Vemin: Minimum error signal, p.u.";
+    case kTS: {
+      static const char16_t* const texts[] = {u"Voltage transducer time constant, sec.", u"Lead time constant, sec.",
+                                              u"Lag time constant, sec.",                u"Lead time constant, sec.",
+                                              u"Lag time constant, sec.",                u"Firing control time constant, sec."};
+      if (l < 1 || l > 14) return {};
+      const std::u16string name = u"Ts" + UTF8ToWide(std::to_string(l)) + u": ";
+      return name + (l <= 6 ? texts[l - 1] : u"Stabilizer time constant, sec.");
+    }
+    case kTdv: return u"Tdvcl: Voltage Clamp release time, sec.";
+    case kVSCS: return u"Vscsmax: Maximum stabilizer output, p.u.";
+    case kDV: return pick({{0, u"Dv: Threshold for switched control, p.u."}, {2, u"Dv2: Threshold for added shunt switching, p.u."}});
+    case kKsvs: return u"Ksvs: Gain, per unit b/per unit v";
+    case kKsd: return u"Ksd: Discontinuous control gain, p.u.";
+    case kBmin: return u"Bmin: Minimum admittance, p.u.";
+    case kBpmax: return u"Bpmax: Maximum controlled admittance, p.u.";
+    case kBpmin: return u"Bpmin: Minimum controlled admittance, p.u.";
+    case kSVCModelsBias: return u"Bias: Constant \"bias\" shunt admittance, p.u.";
+    case kBShunt: return u"Bshunt: Additional switched shunt admittance, p.u.";
+    case kVemax: return u"Vemax: Maximum error signal, p.u.";
+    default: return SVCDescription(t, l);
+  }
+}
+
 template <class T>
 TTSModelInfo SVCInfo(int id) {
-  const TSheet& sheet = SheetOf(id);
+  const TSVCModelsSheet& sheet = SVCModelsSheetOf(id);
   TTSModelInfo info = VectorModelInfo<T>(sheet.Type, "Machine Model", sheet.Id, sheet.Support, sheet.Fully,
                                          sheet.Engine, TTSAttachment::Gen, sheet.Integers,
                                          static_cast<int>(sheet.Rows.size()) - sheet.Integers);
-  for (const TRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
+  for (const TSVCModelsRow& row : sheet.Rows) info.Parameters.push_back({row.FieldType, row.SubIndex, row.Name});
   if (id == 1350) {
     info.GEPositions = SVCWSCPositions();
     info.GEMinParameters = 15;
   }
-  info.Describe = [](const TTSModelClass&, std::uint16_t t, int l) { return SVCDescription(t, l); };
+  if (id == 1350)
+    info.Describe = [](const TTSModelClass&, std::uint16_t t, int l) { return SVCWSCDescription(t, l); };
+  else
+    info.Describe = [](const TTSModelClass&, std::uint16_t t, int l) { return SVCDescription(t, l); };
   return info;
 }
 
@@ -172,7 +225,7 @@ constexpr TVField kVFields[] = {{17, 3, 3}, {20, 3, 3}, {23, 4, 4}, {27, 4, 4}, 
 
 bool IsAdmittance(int index) { return index >= 11 && index <= 14; }
 
-std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+std::string SVCModelsCardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
 
 }  // namespace
 
@@ -220,7 +273,7 @@ const TTSModelClass* SVCModelClassOfId(int modelId) {
 
 void TTSGenericSVCModel::SetDefaultValues() {
   TTSGenericMachineModel::SetDefaultValues();
-  const TSheet& sheet = SheetOf(KyModelID());
+  const TSVCModelsSheet& sheet = SVCModelsSheetOf(KyModelID());
   for (std::size_t i = 0; i < sheet.Rows.size(); ++i)
     SetParameterValue(static_cast<int>(i) + 1, sheet.Rows[i].Default);
 }
@@ -298,11 +351,11 @@ std::string BPASVCCardText(const TTSGenericObject& record) {
   const double m = genObject != nullptr ? genObject->MachineMVABase() : 0.0;
   const std::string id(TrimBlankView(gen != nullptr ? gen->GetID() : std::string()));
   std::string line = "V  " + LeftJustifyText(bus != nullptr ? bus->GetName().substr(0, 8) : std::string(), 8) +
-                     CardNumber(4, bus != nullptr ? bus->GetNomVolt() : 0.0) + LeftJustifyText(id.substr(0, 1), 1);
+                     SVCModelsCardNumber(4, bus != nullptr ? bus->GetNomVolt() : 0.0) + LeftJustifyText(id.substr(0, 1), 1);
   for (int i = 1; i <= 16; ++i) {
     const TVField& f = kVFields[i - 1];
     const double value = record.GetParameterValue(i) * (IsAdmittance(i) ? m / 100.0 : 1.0);
-    line += CardNumber(f.Width, value);
+    line += SVCModelsCardNumber(f.Width, value);
   }
   return line;
 }

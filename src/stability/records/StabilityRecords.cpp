@@ -22,7 +22,7 @@ namespace {
 
 // The machine classes of the object-type registry: every class the case file names by id.
 void ListMachineGroup(std::vector<const TKyObjectClass*>& list) {
-  for (const int id : {1000, 1005, 1010, 1014, 1015, 1020, 1025, 1030, 1035, 1040, 1060, 1310, 1315, 1320, 1325, 1330,
+  for (const int id : {1000, 1005, 1010, 1014, 1015, 1020, 1025, 1030, 1035, 1040, 1060, 1072, 1073, 1074, 1075, 1076, 1045, 1046, 1047, 1048, 1050, 1090, 1091, 1310, 1315, 1320, 1325, 1330,
                        1340, 1350})
     if (const TTSModelClass* cls = MachineModelClassOfId(id)) list.push_back(cls);
 }

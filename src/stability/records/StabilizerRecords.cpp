@@ -173,6 +173,91 @@ std::vector<TGEMissing> WSCCSTMissing() {
   return missing;
 }
 
+// ---- The BPA card stabilizers ----
+
+constexpr unsigned kStabilizerBPASupport = KyTSSupportOwn | KyTSSupportBPA;
+
+TStabilizerSheet StabilizerBPASFamilySheet(const char* type, int id, const char* engine) {
+  TStabilizerSheet s{type, id, kStabilizerBPASupport, true, engine, 0, -1,
+                     {{"TSKqv", 0, 0},       {"TSTqv", 0, 0},         {"TSKqs", 0, 20},      {"TSTqs", 0, 0},
+                      {"TSTq", 0, 10, kStep}, {"TSTq", 1, 0.066, kStepZ}, {"TSTpq", 1, 0.484}, {"TSTq", 2, 0, kStepZ},
+                      {"TSTpq", 2, 0},       {"TSTq", 3, 0, kStepZ},  {"TSTpq", 3, 0},      {"TSVsmax", 0, 0.1},
+                      {"TSVcutoff", 0, 0.1}, {"TSVslow", 0, 0}}};
+  s.Headers = {{"TSKqv", 0, "Kqv"},  {"TSTqv", 0, "Tqv"},   {"TSKqs", 0, "Kqs"},     {"TSTqs", 0, "Tqs"},
+               {"TSTq", 0, "Tq"},    {"TSTq", 1, "Tq1"},    {"TSTpq", 1, "Tpq1"},    {"TSTq", 2, "Tq2"},
+               {"TSTpq", 2, "Tpq2"}, {"TSTq", 3, "Tq3"},    {"TSTpq", 3, "Tpq3"},    {"TSVsmax", 0, "Vsmax"},
+               {"TSVcutoff", 0, "Vcutoff"}, {"TSVslow", 0, "Vslow"}};
+  s.Descriptions = {{"TSKqv", 0, "Voltage control gain, pu"},
+                    {"TSKqs", 0, "Shfaft flip, fequency or accelerating power control gain in per unit."},
+                    {"TSTq", 0, "Washout time constant, sec"},
+                    {"TSTq", 1, "First lag time constant, sec"},
+                    {"TSTpq", 1, "First lead time constant, sec"},
+                    {"TSTq", 2, "Second lag time constant, sec"},
+                    {"TSTpq", 2, "Second lead time constant, sec"},
+                    {"TSTq", 3, "Third lag time constant, sec"},
+                    {"TSTpq", 3, "Third lead time constant, sec"},
+                    {"TSVcutoff", 0, "Change in generator terminal voltage at which PSS output is set to zero, pu"},
+                    {"TSVslow", 0, "Used to determine Vs, minimum"},
+                    {"TSVmax", -1, "Maximum PSS output, pu"}};
+  return s;
+}
+
+// The texts the SH base gives SH and SH+.
+void StabilizerBPASHTexts(TStabilizerSheet& s) {
+  const std::vector<TText> k = {{"TSK", 0, "K"},         {"TSK", 1, "K0"},       {"TSK", 2, "K1"},
+                                {"TSK", 3, "K2"},        {"TSK", 4, "K3"},       {"TSKmva", -1, "KMVA"},
+                                {"TSTpm", -1, "Tpm"},    {"TSKpe", -1, "Kpe"}};
+  s.Headers.insert(s.Headers.end(), k.begin(), k.end());
+  s.Descriptions.insert(s.Descriptions.end(), k.begin(), k.end());
+  for (TText& t : s.Descriptions)
+    if (std::string(t.Field) == "TSKmva") t.Text = "MVA rating of generator; not used, just for reference";
+}
+
+TStabilizerSheet StabilizerBPASHGenericSheet() {
+  TStabilizerSheet s{"Generic", 4000, KyTSSupportOwn, false, "", 0, -1, {}};
+  StabilizerBPASHTexts(s);
+  return s;
+}
+
+TStabilizerSheet StabilizerBPASHSheet() {
+  TStabilizerSheet s{"BPA_SH", 4340, kStabilizerBPASupport, false, "TTxBPA_SH_Stabilizer", 0, -1,
+                     {{"TSTd", 0, 0, kStep}, {"TST", 1, 0},     {"TST", 2, 0},     {"TST", 3, 0},
+                      {"TSK", 1, 0},         {"TSK", 2, 0},     {"TSK", 3, 0},     {"TSK", 4, 0},
+                      {"TSK", 0, 0},         {"TSVsmax", 0, 0}, {"TSVsmin", 0, 0}, {"TSKp", 0, 0, kStep}}};
+  s.Headers = {{"TSTd", 0, "Td"}, {"TST", 1, "T1"}, {"TST", 2, "T2"}, {"TST", 3, "T3"}, {"TSVsmax", 0, "Vsmax"}};
+  StabilizerBPASHTexts(s);
+  return s;
+}
+
+TStabilizerSheet StabilizerBPASHPlusSheet() {
+  TStabilizerSheet s{"BPA_SHPLUS", 4350, kStabilizerBPASupport, false, "TTxBPA_SHPLUS_Stabilizer", 0, -1,
+                     {{"TST", 1, 0},      {"TST", 2, 0},     {"TST", 3, 0},         {"TSK", 1, 0},
+                      {"TSK", 2, 0},      {"TSK", 3, 0},     {"TSK", 4, 0},         {"TSK", 0, 0},
+                      {"TSVsmax", 0, 0},  {"TSVsmin", 0, 0}, {"TSKpm", 0, 0},       {"TSTpm", 0, 0},
+                      {"TSKpe", 0, 0},    {"TSTpe", 0, 0},   {"TSKw", 0, 0},        {"TSTw", 0, 0},
+                      {"TSTd", 1, 0, kStep}, {"TSTd", 2, 0, kStep}, {"TSKd", 1, 0}}};
+  s.Headers = {{"TST", 1, "T1"},   {"TST", 2, "T2"},   {"TST", 3, "T3"},     {"TSVsmax", 0, "Vsmax"},
+               {"TSTw", 0, "Tw"},  {"TSTd", 1, "Td1"}, {"TSTd", 2, "Td2"}};
+  StabilizerBPASHTexts(s);
+  return s;
+}
+
+TStabilizerSheet StabilizerBPASISheet() {
+  TStabilizerSheet s{"BPA_SI", 4360, kStabilizerBPASupport, true, "TTxBPA_SI_Stabilizer", 1, -1,
+                     {{"TSINP", 0, 0},        {"TSTrw", 0, 0.02, kStepZ}, {"TST", 5, 5, kStep},   {"TST", 6, 5, kStep},
+                      {"TST", 7, 4, kStep},   {"TSKr", 0, 1.5},           {"TSTrp", 0, 0.02},     {"TSTw", 0, 1},
+                      {"TSTw", 1, 5, kStepZ}, {"TSTw", 2, 5, kStep},      {"TSKs", 0, 1},         {"TST", 9, 0.5},
+                      {"TST", 10, 0.1, kStepZ}, {"TST", 12, 0.1, kStepZ}, {"TSKp", 0, 4},         {"TST", 1, 0.3},
+                      {"TST", 2, 0.03, kStepZ}, {"TST", 13, 0.3},         {"TST", 14, 0.03, kStepZ}, {"TST", 3, 1},
+                      {"TST", 4, 1, kStepZ},  {"TSVsmax", 0, 0.1},        {"TSVsmin", 0, -0.1}}};
+  s.Headers = {{"TSINP", 0, "INP"}, {"TSTrw", 0, "Trw"}, {"TST", 5, "T5"},   {"TST", 6, "T6"},   {"TST", 7, "T7"},
+               {"TSTrp", 0, "Trp"}, {"TSTw", 0, "Tw"},   {"TSTw", 1, "Tw1"}, {"TSTw", 2, "Tw2"}, {"TSKs", 0, "Ks"},
+               {"TST", 9, "T9"},    {"TST", 10, "T10"},  {"TST", 12, "T12"}, {"TST", 1, "T1"},   {"TST", 2, "T2"},
+               {"TST", 13, "T13"},  {"TST", 14, "T14"},  {"TST", 3, "T3"},   {"TST", 4, "T4"},   {"TSVsmax", 0, "Vsmax"}};
+  s.Descriptions = {{"TST", 13, ""}};
+  return s;
+}
+
 const std::vector<TStabilizerSheet>& StabilizerRecordsSheets() {
   static const std::vector<TStabilizerSheet> sheets = {
       {"Generic", 4000, KyTSSupportOwn, false, "", 0, -1, {}},
@@ -309,6 +394,13 @@ const std::vector<TStabilizerSheet>& StabilizerRecordsSheets() {
        {},
        {},
        3},
+      StabilizerBPASFamilySheet("BPA_SP", 4300, "TTxBPA_SP_Stabilizer"),
+      StabilizerBPASFamilySheet("BPA_SS", 4310, "TTxBPA_SS_Stabilizer"),
+      StabilizerBPASFamilySheet("BPA_SF", 4320, "TTxBPA_SF_Stabilizer"),
+      StabilizerBPASFamilySheet("BPA_SG", 4330, "TTxBPA_SG_Stabilizer"),
+      StabilizerBPASHSheet(),
+      StabilizerBPASHPlusSheet(),
+      StabilizerBPASISheet(),
   };
   return sheets;
 }
@@ -443,7 +535,33 @@ KY_TS_STABILIZER_DESCRIPTOR(TST2CUTStabilizer, TTSGenericStabilizer, 4100, false
 KY_TS_STABILIZER_DESCRIPTOR(TSTBSVCStabilizer, TTSGenericStabilizer, 4110, false)
 KY_TS_STABILIZER_DESCRIPTOR(TPFQRGStabilizer, TTSGenericStabilizer, 4120, false)
 
+KY_TS_STABILIZER_DESCRIPTOR(TBPASPStabilizer, TBPAGenericStabilizer, 4300, false)
+KY_TS_STABILIZER_DESCRIPTOR(TBPASSStabilizer, TBPAGenericStabilizer, 4310, false)
+KY_TS_STABILIZER_DESCRIPTOR(TBPASFStabilizer, TBPAGenericStabilizer, 4320, false)
+KY_TS_STABILIZER_DESCRIPTOR(TBPASGStabilizer, TBPAGenericStabilizer, 4330, false)
+KY_TS_STABILIZER_DESCRIPTOR(TBPASHStabilizer, TBPASHGenericStabilizer, 4340, false)
+KY_TS_STABILIZER_DESCRIPTOR(TBPASHPlusStabilizer, TBPASHGenericStabilizer, 4350, false)
+KY_TS_STABILIZER_DESCRIPTOR(TBPASIStabilizer, TTSGenericStabilizer, 4360, false)
+
 #undef KY_TS_STABILIZER_DESCRIPTOR
+
+// The two BPA bases carry sheets of their own (both answer id 4000).
+const TTSModelClass& TBPAGenericStabilizer::StaticClass() {
+  static const TStabilizerSheet sheet =
+      StabilizerBPASFamilySheet("BPA_GenericStabilizer", TTSGenericStabilizer::StaticClass().KyModelID(), "");
+  static const TTSStabilizerClass cls(TKyObjectClassSpec{"TBPAGenericStabilizer", &TTSGenericStabilizer::StaticClass(), {}, {}, {}},
+                                      StabilizerInfo<TBPAGenericStabilizer>(sheet), sheet, false);
+  return cls;
+}
+const TKyObjectClass& TBPAGenericStabilizer::Class() const { return StaticClass(); }
+
+const TTSModelClass& TBPASHGenericStabilizer::StaticClass() {
+  static const TStabilizerSheet sheet = StabilizerBPASHGenericSheet();
+  static const TTSStabilizerClass cls(TKyObjectClassSpec{"TBPASHGenericStabilizer", &TTSGenericStabilizer::StaticClass(), {}, {}, {}},
+                                      StabilizerInfo<TBPASHGenericStabilizer>(sheet), sheet, false);
+  return cls;
+}
+const TKyObjectClass& TBPASHGenericStabilizer::Class() const { return StaticClass(); }
 
 // ---- The records ----
 
@@ -511,7 +629,10 @@ void ListStabilizerClasses(std::vector<const TTSModelClass*>& list) {
         &TPSS2BStabilizer::StaticClass(), &TPSSSBStabilizer::StaticClass(), &TSTAB1Stabilizer::StaticClass(),
         &TSTAB2AStabilizer::StaticClass(), &TSTAB3Stabilizer::StaticClass(), &TSTAB4Stabilizer::StaticClass(),
         &TWSCCSTStabilizer::StaticClass(), &TPTIST1Stabilizer::StaticClass(), &TPTIST3Stabilizer::StaticClass(),
-        &TST2CUTStabilizer::StaticClass(), &TSTBSVCStabilizer::StaticClass(), &TPFQRGStabilizer::StaticClass()})
+        &TST2CUTStabilizer::StaticClass(), &TSTBSVCStabilizer::StaticClass(), &TPFQRGStabilizer::StaticClass(),
+        &TBPASPStabilizer::StaticClass(), &TBPASSStabilizer::StaticClass(), &TBPASFStabilizer::StaticClass(),
+        &TBPASGStabilizer::StaticClass(), &TBPASHStabilizer::StaticClass(), &TBPASHPlusStabilizer::StaticClass(),
+        &TBPASIStabilizer::StaticClass()})
     list.push_back(cls);
 }
 

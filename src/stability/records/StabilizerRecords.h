@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "stability/records/BPACardLayouts.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
@@ -69,15 +70,63 @@ KY_TS_STABILIZER_CLASS(TPTIST1Stabilizer, TTSGenericPTIStabilizer)
 KY_TS_STABILIZER_CLASS(TPTIST3Stabilizer, TTSStabilizerSheetRecord)
 KY_TS_STABILIZER_CLASS(TPFQRGStabilizer, TTSStabilizerSheetRecord)
 
+// The BPA card stabilizers (StabilizerBPACards.cpp): the S card (SP, SS, SF, SG), the SH card
+// and for SH+ its second card, the SI and SI+ cards. Readers answer false with the reason, and
+// set nothing of that card, when a field holds no number.
+class TBPAStabilizerCards : public TTSStabilizerSheetRecord {
+ public:
+  using TTSStabilizerSheetRecord::TTSStabilizerSheetRecord;
+  // The first card and the second (SH+ and SI+; ignored by the others; empty: none).
+  bool ReadBPACard(const std::string& card, const std::string& secondCard, std::string& errorText);
+  // Field N of the first card (a zero width outside it) and whether it carries nothing.
+  TBPACardField BPACardField(int field) const;
+  bool IsBPACardFieldUnused(int field) const;
+  int WriteBPACards(std::vector<std::string>& lines) const override;
+  std::vector<TBPACard> BPACards() const;
+};
+
+// The S-card family base (model type "BPA_GenericStabilizer", id 4000, never created).
+KY_TS_STABILIZER_CLASS(TBPAGenericStabilizer, TBPAStabilizerCards)
+KY_TS_STABILIZER_CLASS(TBPASPStabilizer, TBPAGenericStabilizer)
+KY_TS_STABILIZER_CLASS(TBPASSStabilizer, TBPAGenericStabilizer)
+KY_TS_STABILIZER_CLASS(TBPASFStabilizer, TBPAGenericStabilizer)
+KY_TS_STABILIZER_CLASS(TBPASGStabilizer, TBPAGenericStabilizer)
+// The SH base ("Generic", id 4000, never created): the texts of SH and SH+.
+KY_TS_STABILIZER_CLASS(TBPASHGenericStabilizer, TBPAStabilizerCards)
+KY_TS_STABILIZER_CLASS(TBPASHStabilizer, TBPASHGenericStabilizer)
+KY_TS_STABILIZER_CLASS(TBPASHPlusStabilizer, TBPASHGenericStabilizer)
+class TBPASIStabilizer : public TBPAStabilizerCards {
+ public:
+  using TBPAStabilizerCards::TBPAStabilizerCards;
+  static const TTSModelClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  bool ReadSICards(const std::string& siCard, const std::string& siPlusCard, std::string& errorText) {
+    return ReadBPACard(siCard, siPlusCard, errorText);
+  }
+};
+
 #undef KY_TS_STABILIZER_CLASS
 
+// The BPA stabilizer of an S card for the generator: letter F, G, P or S (SF, SG, SP, SS),
+// or the SH record (SH+ when Plus is set, with its second card), or the SI record with its SI+
+// card. The generator's record of that model type when it has one (overwritten by the cards),
+// else a new one with every value 0 added to its stabilizer list. Null for a letter of no
+// class; a card that does not read leaves its reason in ErrorText.
+TBPAStabilizerCards* CreateBPAStabilizerByCode(TPowerSystem& ps, TGen& generator, char letter, const std::string& card,
+                                               std::string& errorText);
+TBPAStabilizerCards* CreateBPASHStabilizer(TPowerSystem& ps, TGen& generator, bool plus, const std::string& shCard,
+                                           const std::string& shPlusCard, std::string& errorText);
+TBPAStabilizerCards* CreateBPASIStabilizer(TPowerSystem& ps, TGen& generator, const std::string& siCard,
+                                           const std::string& siPlusCard, std::string& errorText);
+
 // The stabilizer class of a model id (4000 the family base); null for an id this program
-// does not have (the BPA stabilizers among them, until their records come).
+// does not have.
 const TTSModelClass* StabilizerClassOfId(int modelId);
 
 // Appends the stabilizer classes, in the family's order: IEEEST, IEE2ST, PSS2A, PSS2B,
-// PSSSB, STAB1, STAB2A, STAB3, STAB4, WSCCST, PTIST1, PTIST3, ST2CUT, STBSVC, PFQRG (the BPA
-// classes follow them when they come). Every listing of the family's classes reads it.
+// PSSSB, STAB1, STAB2A, STAB3, STAB4, WSCCST, PTIST1, PTIST3, ST2CUT, STBSVC, PFQRG, BPA_SP,
+// BPA_SS, BPA_SF, BPA_SG, BPA_SH, BPA_SHPLUS, BPA_SI. Every listing of the family's classes
+// reads it.
 void ListStabilizerClasses(std::vector<const TTSModelClass*>& list);
 // The family base and those classes as object types of the case (the stabilizer group of
 // the class registry).

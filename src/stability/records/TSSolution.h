@@ -188,6 +188,8 @@ class TTSSolution : public TKyObject {
   TPowerSystem* GetCase() const { return case_; }
   TTSOptionValues& Options() { return options_; }
   const TTSOptionValues& Options() const { return options_; }
+  // The tab last active in a generator's dynamic-model pages (the next ones open on it).
+  std::uint8_t LastTSDialogTab = 0;
   // The factory defaults of every option.
   void SetFactoryDefaults() { options_ = TTSOptionValues(); }
   // Drops what the last run left: its validation rows, model summary, stored results and

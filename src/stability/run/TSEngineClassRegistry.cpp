@@ -5,9 +5,11 @@
 #include "stability/engine/GenOtherModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/GovernorModels.h"
+#include "stability/engine/InductionMachines.h"
 #include "stability/engine/LoadModels.h"
 #include "stability/engine/MotorModels.h"
 #include "stability/engine/SVCModels.h"
+#include "stability/engine/SaliencyMachines.h"
 #include "stability/engine/StabilizerModels.h"
 #include "stability/records/TSEngineClasses.h"
 
@@ -32,6 +34,20 @@ void RegisterTxEngineModelClasses() {
   Register("TTxGENSAEMachineModel", TTxGENSAEMachineModel::Class());
   Register("TTxGENROUMachineModel", TTxGENROUMachineModel::Class());
   Register("TTxGENROEMachineModel", TTxGENROEMachineModel::Class());
+  // Machines with saliency in their network equivalent.
+  Register("TTxGENTRAMachineModel", TTxGENTRAMachineModel::Class());
+  Register("TTxGenTPFMachineModel", TTxGenTPFMachineModel::Class());
+  Register("TTxBPA_MMG2MachineModel", TTxBPA_MMG2MachineModel::Class());
+  Register("TTxBPA_MMG3MachineModel", TTxBPA_MMG3MachineModel::Class());
+  Register("TTxBPA_MMG4MachineModel", TTxBPA_MMG4MachineModel::Class());
+  Register("TTxBPA_MMG5MachineModel", TTxBPA_MMG5MachineModel::Class());
+  Register("TTxBPA_MMG6MachineModel", TTxBPA_MMG6MachineModel::Class());
+  // Induction machines (stator admittance only).
+  Register("TTxCIMTR1Model", TTxCIMTR1Model::Class());
+  Register("TTxCIMTR2Model", TTxCIMTR2Model::Class());
+  Register("TTxCIMTR3Model", TTxCIMTR3Model::Class());
+  Register("TTxCIMTR4Model", TTxCIMTR4Model::Class());
+  Register("TTxMotor1Model", TTxMotor1Model::Class());
   // Static var compensators.
   Register("TTxCSVGN1SVC", TTxCSVGN1SVC::Class());
   Register("TTxCSVGN3SVC", TTxCSVGN3SVC::Class());

@@ -19,6 +19,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObject.h"
+#include "ui/ChooserModel.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/ExplorerTree.h"
 
@@ -315,11 +316,7 @@ void TfrmFieldChooserWithTreeView::Search() {
     TreeViewAvailFields->viewport()->update();
     return;
   }
-  WideString message = GetMsgText("SGFieldChooserWithTreeView", "KYS_Msg_UnableToFindMatch");
-  message += u"\"";
-  message += text;
-  message += u"\".";
-  KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+  KyTellNoTreeMatch(text);
 }
 
 bool ChooseField(const TKyObjectClass& cls, TKyFieldKindSet kinds, QWidget* owner,

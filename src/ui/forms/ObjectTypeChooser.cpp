@@ -11,6 +11,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "ui/ChooserModel.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -140,11 +141,7 @@ void TfrmObjectChooserWithTreeView::Search() {
       TreeViewAvailObjectClasses->setCurrentItem(items_[static_cast<std::size_t>(hit)]);
       TreeViewAvailObjectClasses->setFocus();
     } else {
-      WideString message = GetMsgText("SGFieldChooserWithTreeView", "KYS_Msg_UnableToFindMatch");
-      message += u"\"";
-      message += text;
-      message += u"\".";
-      KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+      KyTellNoTreeMatch(text);
     }
   }
   memoNear->setCursorPosition(memoNear->text().size());

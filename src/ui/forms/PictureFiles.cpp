@@ -14,6 +14,8 @@
 #include <tuple>
 
 #include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -282,6 +284,12 @@ const char* ImageFormatOfName(const QString& fileName) {
   const QString lower = fileName.toLower();
   if (lower.endsWith(".jpg") || lower.endsWith(".jpeg")) return "JPG";
   return lower.endsWith(".bmp") ? "BMP" : "PNG";
+}
+
+bool PictureWritten(bool written, const std::string& fileName, const std::string& errorText) {
+  if (!written)
+    KyShowMessage(UTF8ToWide("The picture could not be written to " + fileName + ": " + errorText), false);
+  return written;
 }
 
 bool WriteImageFile(const std::string& fileName, const QImage& image, const char* format, int quality,

@@ -69,4 +69,7 @@ const char* ImageFormatOfName(const QString& fileName);
 bool WriteImageFile(const std::string& fileName, const QImage& image, const char* format, int quality,
                     std::string& errorText);
 
+// Written as it is; else the reason is shown (the old file stays as it was).
+bool PictureWritten(bool written, const std::string& fileName, const std::string& errorText);
+
 }  // namespace ky

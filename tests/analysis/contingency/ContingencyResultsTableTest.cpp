@@ -6,7 +6,10 @@
 // gives the outage's branch, whether it solved, its branch and voltage violations, its worst
 // branch loading (percent of the rating) and its lowest and highest voltage violation (pu);
 // -1 where it has none. The tables hold the results of the established solution, so that a
-// change of the solution's speed cannot change what a run reports.
+// change of the solution's speed cannot change what a run reports. With the default options
+// each outage also gives what a user gets by opening the branch on the solved base case and
+// solving the power flow: the run's restore of the base case puts the units back at the
+// reactive limits the base solution held.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,25 +69,35 @@ std::vector<TRow> ReadTable(bool controlsOff) {
   return rows;
 }
 
+// The case read and solved, each closed branch rated 1.3 times its flow; answers the closed
+// branches in list order.
+void ReadSolvedRatedCase(TPowerSystem& ps, std::vector<TTRLine*>& closed) {
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0, ps,
+                                 nullptr, warnings, error))
+      << error;
+  ASSERT_TRUE(test::SolveCase(ps));
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (b->IsClosed()) {
+      b->SetRatingMVA(1, std::max(0.1, 1.3 * b->GetMaxMVAFlow(false)));
+      closed.push_back(b);
+    }
+}
+
 class ContingencyResultsTableTest : public ::testing::TestWithParam<TRun> {
  protected:
   void SetUp() override {
     previousLog_ = SetKyLogSink(&log_);
     if (GetParam().ControlsOff) test::PlainOptions(scope_.Values());
     RegisterContingencyEngine();
-    int warnings = 0;
-    std::string error;
-    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0,
-                                   ps_, nullptr, warnings, error))
-        << error;
-    ASSERT_TRUE(test::SolveCase(ps_));
+    std::vector<TTRLine*> closed;
+    ASSERT_NO_FATAL_FAILURE(ReadSolvedRatedCase(ps_, closed));
     if (!ps_.GetLimitSet(1)) ps_.AddDefaultLimitSet("Default");
     ps_.GetLimitSet(1)->SetPULimits(0.96F, 1.04F);
     ps_.GetLimitSet(1)->SetCtgPULimits(0.96F, 1.04F);
     int n = 0;
-    for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) {
-      if (!b->IsClosed()) continue;
-      b->SetRatingMVA(1, std::max(0.1, 1.3 * b->GetMaxMVAFlow(false)));
+    for (TTRLine* b : closed) {
       ps_.CTGSet().AddBranchOutage("Out" + std::to_string(++n), *b);
       outaged_.push_back(b);
     }
@@ -127,12 +140,48 @@ TEST_P(ContingencyResultsTableTest, EveryOutageGivesTheResultsOfTheTable) {
   }
 }
 
+// The serial run with the default options against the same outages solved by hand.
+class ContingencyByHandTest : public ContingencyResultsTableTest {};
+
+TEST_P(ContingencyByHandTest, EachOutageGivesWhatTheSameOutageSolvedByHandGives) {
+  TCTGSet& set = ps_.CTGSet();
+  set.SetRunState(KyCTGRunRunning);
+  set.SetContinueRun(false);
+  RunContingencyAnalysis(ps_, nullptr, false);
+  int compared = 0;
+  for (std::size_t k = 0; k < outaged_.size(); ++k) {
+    TCtgRec& record = *set.Records()[k];
+    record.RecomputeViolationSummaries();
+    // By hand: the case read afresh, solved, rated as the run's case, the branch opened, solved.
+    TOPFSystem hand{"By hand"};
+    std::vector<TTRLine*> closed;
+    ASSERT_NO_FATAL_FAILURE(ReadSolvedRatedCase(hand, closed));
+    ASSERT_EQ(closed.size(), outaged_.size());
+    closed[k]->ChangeLineStatus(hand.GetYBus(), true, KyBranchStatusOpen, false);
+    // An outage that leaves a bus on its own needs the run's island handling.
+    if (!test::SolveCase(hand)) continue;
+    double worst = -1;
+    for (TTRLine* b : closed) {
+      if (!b->IsClosed()) continue;
+      const double percent = b->GetMaxMVAFlow(false) / b->GetRatingMVA(1) * 100;
+      if (percent > 100) worst = std::max(worst, percent);
+    }
+    const std::string what = std::to_string(closed[k]->GetFromBus()->GetBusNum()) + "-" +
+                             std::to_string(closed[k]->GetToBus()->GetBusNum());
+    EXPECT_NEAR(record.MaxBranchLoading < 0 ? -1 : record.MaxBranchLoading * 100, worst, 0.011) << what;
+    ++compared;
+  }
+  EXPECT_GE(compared, 175);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, ContingencyResultsTableTest,
                          ::testing::Values(TRun{1, true}, TRun{2, true}, TRun{1, false}, TRun{2, false}),
                          [](const ::testing::TestParamInfo<TRun>& run) {
                            return std::string(run.param.Workers == 1 ? "Serial" : "TwoWorkers") +
                                   (run.param.ControlsOff ? "ControlsOff" : "DefaultControls");
                          });
+
+INSTANTIATE_TEST_SUITE_P(DefaultControls, ContingencyByHandTest, ::testing::Values(TRun{1, false}));
 
 }  // namespace contingency_results_table_test
 }  // namespace ky

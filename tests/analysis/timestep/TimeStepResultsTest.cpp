@@ -20,6 +20,7 @@
 #include "analysis/timestep/TimeStepTestCase.h"
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/KyRegistry.h"
 #include "network/buses/Bus.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -342,7 +343,7 @@ class ResultsArchiveTest : public testing::Test {
     for (const auto& [member, contents, type] : members) {
       zip_source_t* s = zip_source_buffer(z, contents.data(), contents.size(), 0);
       const zip_int64_t i = zip_file_add(z, member.c_str(), s, 0);
-      zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, KyZipArchivePassword);
+      zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, ResultsArchivePassword().value_or("").c_str());
       zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, (type | 0644U) << 16);
     }
     EXPECT_EQ(zip_close(z), 0);
@@ -434,6 +435,31 @@ TEST_F(ResultsArchiveTest, AnArchiveReadsBackValidRenamedOrNotAndLeavesNoFilesBe
   EXPECT_TRUE(fs::exists(root_ / "data" / "Trash" / "info" / "Run1.zip.trashinfo"));
   ASSERT_TRUE(ReadResultsArchive(c_.ps, archive, f, error)) << error;
   EXPECT_EQ(f.TimeStep, "90");
+}
+
+TEST_F(ResultsArchiveTest, ThePasswordIsASettingThatTheProgramsOwnSettingsFileShips) {
+  // Without a value of the user's, the program's own settings file beside it gives one.
+  const std::string store = (root_ / "settings.conf").string();
+  ASSERT_TRUE(SetKyRegistryFilePath(store).Ok);
+  const std::optional<std::string> shipped = ResultsArchivePassword();
+  ASSERT_TRUE(shipped.has_value());
+  EXPECT_FALSE(shipped->empty());
+  // The user's value is the one archives are written and read with.
+  const std::string key = std::string(KyRegistryRootKey) + "TimeDomainOPF";
+  ASSERT_TRUE(KyRegistry().WriteString(key, "ResultsArchivePassword", *shipped + " of this site"));
+  EXPECT_EQ(ResultsArchivePassword(), *shipped + " of this site");
+  const std::string archive = Work("Site.zip");
+  std::string error;
+  ASSERT_TRUE(WriteResultsArchive(c_.ps, archive, info_, error)) << error;
+  TKyNimAdministratorFields f;
+  ASSERT_TRUE(ReadResultsArchive(c_.ps, archive, f, error)) << error;
+  // Under the shipped password that archive cannot be read, and nothing of it is left.
+  ASSERT_TRUE(KyRegistry().DeleteValue(key, "ResultsArchivePassword"));
+  EXPECT_EQ(ResultsArchivePassword(), shipped);
+  EXPECT_FALSE(ReadResultsArchive(c_.ps, archive, f, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(TempEmpty());
+  SetKyRegistryFilePath({});
 }
 
 TEST_F(ResultsArchiveTest, ArchivesWithOtherMembersAreRefusedWithNothingWritten) {

@@ -160,6 +160,29 @@ TEST_F(MTDCPartGridsTest, ShowDialogAndInsertAskForThePartDialogWithThePartAndIt
   EXPECT_EQ(changes, 2);
 }
 
+// After a part dialog the grid is refreshed once: by its form when it has one, else by itself.
+struct TCountedConverterGrid : TKyMTDCConverterStringGrid {
+  using TKyMTDCConverterStringGrid::TKyMTDCConverterStringGrid;
+  void RefreshData() override {
+    ++Refreshes;
+    TKyMTDCConverterStringGrid::RefreshData();
+  }
+  int Refreshes = 0;
+};
+
+TEST_F(MTDCPartGridsTest, APartDialogRefreshesTheGridOnce) {
+  const auto grid = Make<TCountedConverterGrid>(&ps_);
+  grid->SetRecordList(record_);
+  grid->RefreshData();
+  grid->SetCurrentCell(1, 1);
+  for (const bool withForm : {false, true}) {
+    if (withForm) grid->OnPartsChanged = [&grid] { grid->RefreshData(); };  // as the form's reload does
+    grid->Refreshes = 0;
+    grid->DoShowDialog();
+    EXPECT_EQ(grid->Refreshes, 1) << withForm;
+  }
+}
+
 TEST_F(MTDCPartGridsTest, TheLineDialogsListsNarrowFromBusToCircuitAndBusNamesAreFoundWithoutCase) {
   record_->AddLine(std::make_unique<TMTDCLine>(record_, 3, 2, 'b', 1.0, 0.0, 1));
   record_->AddLine(std::make_unique<TMTDCLine>(record_, 3, 3, '1', 1.0, 0.0, 1));  // one end twice

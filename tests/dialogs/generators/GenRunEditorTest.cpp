@@ -13,6 +13,7 @@
 #include "network/events/EventKeywords.h"
 #include "network/events/TimedEvent.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationClock.h"
 #include "options/SolutionOptions.h"
 #include "plots/events/CaseEvents.h"
 #include "support/TestCaptions.h"
@@ -67,6 +68,22 @@ TEST_F(GenRunEditorTest, OnlyTheChangesGoOutAsEvents) {
   // No AVR event at the slack; elsewhere one.
   EXPECT_EQ(Save({1, "1"}, [](TGenEntries& e) { e.AVR = !e.AVR; }), std::vector<TSent>{});
   EXPECT_EQ(Save({3, "1"}, [](TGenEntries& e) { e.AVR = !e.AVR; }), (std::vector<TSent>{{"AVR", 3, 0}}));
+}
+
+// The events carry the simulation clock's present time, as the branch run editor's do.
+TEST_F(GenRunEditorTest, EventsCarryTheSimulationClock) {
+  SetSimulationClock(125.5);
+  TGenEntries e = LoadGenEntries(ps_, FindGenOfKey(ps_, {2, "1"}), 0, "", loaded_);
+  e.MW = "41";
+  e.IOB = "12";
+  std::vector<long double> times;
+  const TCaseEventSender record = [&times](TPowerSystem&, TEvent& ev) {
+    times.push_back(ev.Time);
+    return true;
+  };
+  EXPECT_TRUE(SaveGenRunEntries(ps_, {2, "1"}, e, loaded_, port_, record).Accepted);
+  SetSimulationClock(0);
+  EXPECT_EQ(times, (std::vector<long double>{125.5L, 125.5L}));
 }
 
 TEST_F(GenRunEditorTest, KilowattsAreSentInMegawattsAndLimitsAreOrdered) {

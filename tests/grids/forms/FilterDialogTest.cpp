@@ -9,7 +9,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +22,10 @@
 #include "grids/filters/Filter.h"
 #include "grids/filters/FilterList.h"
 #include "grids/forms/FilterDialog.h"
+#include "grids/CaseElementGrids.h"
+#include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
+#include "ui/forms/ReturnKyObject.h"
 
 namespace ky {
 namespace filter_dialog_test {
@@ -336,6 +342,80 @@ TEST_F(FilterDialogTest, AFieldFoundOutsideTheColumnFieldsSwitchesToShowAllField
   EXPECT_TRUE(dialog.rbShowAllFields->isChecked());
   EXPECT_EQ(row.cbFieldType->currentText(), row.CaptionOfField({kBusNomVolt, 0}));
   EXPECT_GT(row.cbFieldType->count(), 3);
+}
+
+// Filter By Device: a device loaded by its kind opens on Device with the chooser on it; the
+// dialog shows only the chooser, OK needs no condition row and answers the chosen object;
+// back on Advanced the rows are there again. Sort mode and embedded editors have no Filter By.
+TEST_F(FilterDialogTest, FilterByDeviceChoosesAnObjectWithTheEmbeddedChooser) {
+  TBus* bus = ps_->GetBus(1);
+  ASSERT_NE(bus, nullptr);
+  TfrmFilter dialog(nullptr, &KyFilterList(), &Bus(), KyFilterDialogModeFilter, 2007, ps_.get());
+  dialog.LoadFilter(bus, 2);
+  EXPECT_TRUE(dialog.DeviceMode());
+  ASSERT_NE(dialog.DeviceChooser(), nullptr);
+  EXPECT_EQ(dialog.DeviceChooser()->GetSelectedObject(), bus);
+  EXPECT_TRUE(dialog.panChooser->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.scbMiddleScroll->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.panFilterNames->isVisibleTo(&dialog));
+  EXPECT_EQ(dialog.size(), QSize(600, dialog.height()));
+  Render(dialog, "filter-device");
+  for (const qreal ratio : {1.0, 2.0}) {
+    QPixmap picture(dialog.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    dialog.render(&picture);
+    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../filter_device_x" +
+                                                    std::to_string(int(ratio)) + ".png")));
+  }
+  dialog.btnFilter->click();
+  EXPECT_EQ(dialog.result(), KyResultOK);
+  EXPECT_EQ(dialog.GetResult(), bus);
+
+  // Load mode 0 keeps a device out of Device; Advanced shows the rows again.
+  TfrmFilter advanced(nullptr, nullptr, &Bus(), KyFilterDialogModeFilter, 0, ps_.get());
+  advanced.LoadFilter(bus, 0);
+  EXPECT_FALSE(advanced.DeviceMode());
+  advanced.SetDeviceMode(true);
+  EXPECT_TRUE(advanced.Validate());
+  advanced.SetDeviceMode(false);
+  EXPECT_TRUE(advanced.scbMiddleScroll->isVisibleTo(&advanced));
+  EXPECT_GE(advanced.RowCount(), 1);
+
+  TfrmFilter sort(nullptr, nullptr, &Bus(), KyFilterDialogModeSort, 0, ps_.get());
+  sort.LoadFilter(bus, 1);
+  EXPECT_FALSE(sort.DeviceMode());
+  TfrmFilter embedded(nullptr, nullptr, &Bus(), KyFilterDialogModeFilter, 0, ps_.get());
+  embedded.HideOwnButtons();
+  embedded.SetDeviceMode(true);
+  EXPECT_FALSE(embedded.DeviceMode());
+}
+
+// The grid's Advanced Filter and Advanced Sort open the dialog with the grid's column fields:
+// the rows are limited to them and the limit can be lifted.
+TEST_F(FilterDialogTest, TheGridsAdvancedFilterAndSortOpenWithTheGridsColumns) {
+  RegisterFilterDialogs();
+  auto grid = Make<TKyBusStringGrid>(ps_.get());
+  TKyStringGridCust& layout = *grid->Layout();
+  const int columns = layout.ColumnCount();
+  ASSERT_GT(columns, 2);
+  for (const bool sort : {false, true}) {
+    int seen = -1;
+    bool limitShown = false, limited = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<TfrmFilter*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      limitShown = dialog->panLimitFields->isVisibleTo(dialog);
+      limited = dialog->rbLimitToColumns->isChecked();
+      seen = dialog->Row(0)->cbFieldType->count();
+      dialog->reject();
+    });
+    grid->MenuItem(sort ? "KYS_PMI_AdvancedSort" : "KYS_PMI_AdvancedFilter")->Command();
+    EXPECT_TRUE(limitShown) << sort;
+    EXPECT_TRUE(limited) << sort;
+    // Each column's field once, and the other-filter entry in filter mode.
+    EXPECT_GE(seen, 2) << sort;
+    EXPECT_LE(seen, columns + (sort ? 0 : 1)) << sort;
+  }
 }
 
 }  // namespace filter_dialog_test

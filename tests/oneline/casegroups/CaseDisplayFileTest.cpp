@@ -179,6 +179,42 @@ class CaseDisplayFile : public ::testing::Test {
   std::filesystem::path path_;
 };
 
+// Display files written before group fields were typed as fields ("Display...Field") typed
+// them like their symbols ("DisplayArea"): such a record, which carries a field's columns,
+// reads back as the field it was, and a symbol's record stays a symbol.
+TEST_F(CaseDisplayFile, GroupFieldsTypedLikeTheirSymbolsReadBackAsFields) {
+  RegisterGroupFieldClasses();
+  RegisterOwnerSubstationFieldClasses();
+  const char* const classes[] = {"TAreaAnaObject", "TZoneAnaObject", "TSubstationAnaObject"};
+  for (const char* className : classes) {
+    SCOPED_TRACE(className);
+    window_ = std::make_unique<TCaseWindow>(&ps_);
+    Place(std::make_unique<TAreaObject>(window_.get(), 1, 0.0, 0.0, 5.0, 10.0), 80, 80);
+    Add(className, {"1"}, 30, 40);
+    const TObjectList written = ObjectsOf(*window_);
+    std::string error;
+    ASSERT_TRUE(window_->GetFormDataModel()->WriteDisplayAuxFile(path_.string(), false, error)) << error;
+    std::string text;
+    {
+      std::ifstream in(path_);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The older writer's typing: the field's section under its symbol's type name.
+    const std::string fieldType = FindCaseOnelineClass(className)->objectName();
+    const std::string symbolType = fieldType.substr(0, fieldType.size() - std::string("Field").size());
+    const std::size_t at = text.find("DATA (" + fieldType + ",");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at + 6, fieldType.size(), symbolType);
+    {
+      std::ofstream out(path_);
+      out << text;
+    }
+    auto back = std::make_unique<TCaseWindow>(&ps_);
+    ASSERT_TRUE(LoadDisplayAuxFile(path_.string(), *back, KyCreateWithoutAsking));
+    EXPECT_EQ(ObjectsOf(*back), written) << text;
+  }
+}
+
 TEST_F(CaseDisplayFile, ObjectsReadBackWithTheirKeysAndPlaces) {
   AddSmallDiagram();
   const TObjectList written = ObjectsOf(*window_);

@@ -691,6 +691,11 @@ TEST_F(CaseShuntField, RecordDialogsOfTheMenusGoToTheCasesElementDialogs) {
     EXPECT_EQ(asked[0].Case, &ps_);
     EXPECT_EQ(asked[0].Record, record);
   }
+  // The page a field's menu names travels with the request.
+  asked.clear();
+  EXPECT_TRUE(CaseObjectUi().ShowRunModeDialog(*window_, *bus_, "Transformer"));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Page, "Transformer");
   // A record without a Run-mode dialog asks for none.
   asked.clear();
   TOwnerObject* owner = ps_.Owners().FindOrAddOwner(12, "Twelve", false);

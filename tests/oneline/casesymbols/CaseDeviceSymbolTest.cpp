@@ -223,6 +223,23 @@ TEST_F(CaseDeviceSymbol, DeletedRecordsLeaveTheCasesOnelinesOnlyWhenAsked) {
   SetOnelineRecordsRemovedService(nullptr);
 }
 
+// Deleting the elements of selected symbols stops the diagrams' updates while it runs and
+// leaves them as it found them: a caller that had stopped them keeps them stopped.
+TEST_F(CaseDeviceSymbol, DeletingElementsLeavesTheUpdateSwitchAsItWas) {
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped);
+    TLoadObject* symbol = window_->AddObject(NewLoadSymbol(1, stopped ? "2" : "1"));
+    ASSERT_NE(symbol->GetLinkedObject(), nullptr);
+    window_->Selection().Clear();
+    window_->Selection().Add(symbol, true);
+    OnelineUpdatesStopped() = stopped;
+    window_->DeleteElementsOfObjects(window_->Selection());
+    EXPECT_EQ(OnelineUpdatesStopped(), stopped);
+    OnelineUpdatesStopped() = false;
+    EXPECT_EQ(symbol->GetLinkedObject(), nullptr);
+  }
+}
+
 TEST_F(CaseDeviceSymbol, BusNumberAndIDThroughTheFieldProtocol) {
   auto load = NewLoadSymbol(1, "1");
   TGenObject gen(window_.get(), KyObjectModeIdle, 2, "G", 1.0, 2.0, 1.0, 1.0, std::int16_t{1}, std::int16_t{2});

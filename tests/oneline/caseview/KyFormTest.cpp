@@ -199,6 +199,8 @@ TEST(KyFormAnimation, PeriodicUpdatesCountToTheDivisorThenPaint) {
     // Only advancing frames turn the rotors, one step each.
     const double turned = row.Advance ? frames * 10 * std::numbers::pi / 180 : 0.0;
     EXPECT_NEAR(form->GeneratorRotationPhase, -turned, 1e-12);
+    // And only they move the flow symbols on a frame.
+    EXPECT_EQ(form->FlowFrame, row.Advance ? static_cast<std::uint32_t>(frames) : 0U);
     EXPECT_TRUE(form->TurnRotors);
     form->RemoveObserver(&observer);
   }

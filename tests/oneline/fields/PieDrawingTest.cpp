@@ -115,6 +115,36 @@ TEST(PieDrawingTest, AnOpenElementShowsItsBackgroundAndAnXWithoutText) {
   EXPECT_TRUE(CallsOf(Drawn(*pie), TKyCanvasCall::Polyline).empty());
 }
 
+// A pie's percent, header and footer are measured from the pie's own size, the one its circle
+// comes from: whatever text size the object carries as a text, the percent stays inside its
+// circle and keeps its share of it, in Edit mode and in Run mode.
+TEST(PieDrawingTest, APiesTextsScaleWithThePieNotWithTheTextSize) {
+  struct TCase {
+    double Size;
+    std::int32_t TextSize;
+    bool RunMode;
+  };
+  const TCase cases[] = {{80, 12, false}, {80, 400, false}, {800, 12, false}, {800, 4, true}, {80, 400, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "size " << c.Size << ", text size " << c.TextSize << ", run " << c.RunMode);
+    auto window = NewWindow();
+    if (c.RunMode) window->Mode = KyOnelineRunMode;
+    auto pie = std::make_unique<TPercentPie>(window.get(), 50, 50, c.Size);
+    pie->SetTextSize(c.TextSize);
+    pie->Percent = 0.88;
+    const TKyRecordingCanvas canvas = Drawn(*pie);
+    const auto texts = CallsOf(canvas, TKyCanvasCall::TextRun);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, " 88%");
+    const int r = EllipseWidth(canvas) / 2;
+    ASSERT_GT(r, 10);
+    // Text scale 2.5 (the default relative font size): 0.09 x 2.5 of the size against a
+    // radius of a quarter of it.
+    EXPECT_NEAR(texts[0].Font.Height, 0.9 * r, 1.0);
+    EXPECT_LE(texts[0].Font.Height * 2, 2 * r);  // four characters of half a height each
+  }
+}
+
 TEST(PieDrawingTest, BeyondTheZoomLimitAPieKeepsTheSizeItHasAtTheLimit) {
   auto window = NewWindow();
   TKyPieChartGaugeStyle style("Zoom", false);

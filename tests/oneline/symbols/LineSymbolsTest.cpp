@@ -438,6 +438,33 @@ TEST(BranchFlowArrows, SecondQuantityAtPTDFSize) {
   EXPECT_FLOAT_EQ(f.line->GetLineBody()->FlowStartSize, static_cast<float>(15 * 0.38));
 }
 
+// The arrows step once per animation frame: a repaint between frames (an exposed window, a
+// still frame) draws them where they stand, however often it comes.
+TEST(BranchFlowArrows, ArrowsStepOncePerAnimationFrameAndStandInAStillOne) {
+  struct TCase {
+    int Frames, Draws;
+    bool Moves;
+  };
+  const TCase cases[] = {{0, 1, false}, {0, 3, false}, {1, 1, true}, {1, 3, true}};
+  TFlowFixture f;
+  const TLine& body = *f.line->GetLineBody();
+  f.Arrows();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Frames << " frames, " << c.Draws << " draws");
+    const float before = body.FirstPhase;
+    f.window->FlowFrame += static_cast<std::uint32_t>(c.Frames);
+    const auto first = f.Arrows();
+    const float drawn = body.FirstPhase;
+    EXPECT_EQ(drawn != before, c.Moves);
+    for (int i = 1; i < c.Draws; ++i) {
+      const auto again = f.Arrows();
+      EXPECT_EQ(body.FirstPhase, drawn);
+      ASSERT_EQ(again.size(), first.size());
+      for (std::size_t k = 0; k < first.size(); ++k) EXPECT_EQ(again[k].Points, first[k].Points);
+    }
+  }
+}
+
 TEST(BranchFlowArrows, PhaseAdvancesAndWrapsAndStandsStillAtShowTwo) {
   TFlowFixture f;
   TLine& body = *f.line->GetLineBody();
@@ -446,6 +473,7 @@ TEST(BranchFlowArrows, PhaseAdvancesAndWrapsAndStandsStillAtShowTwo) {
   EXPECT_FLOAT_EQ(spacing, 10);
   std::vector<float> phases;
   for (int i = 0; i < 12; ++i) {
+    ++f.window->FlowFrame;
     f.Arrows();
     phases.push_back(body.FirstPhase);
     EXPECT_GE(body.FirstPhase, 0);

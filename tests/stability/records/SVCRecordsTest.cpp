@@ -58,6 +58,33 @@ TEST_F(SVCRecordsTest, SheetsCountsAndIds) {
   EXPECT_EQ(Make(TSVCWSCSVC::StaticClass())->GetParameterValue(42), 1);
 }
 
+TEST_F(SVCRecordsTest, SVCWSCAnswersItsOwnHeadersAndDescriptions) {
+  struct TRow {
+    int Index;
+    const char* Header;
+    const char* Description;
+  };
+  const TRow rows[] = {
+      {1, "J1", "J1: First stabilizer input signal code"},
+      {2, "K1", "K1"},  // no description of its own: the header
+      {3, "K2", "K2: Stabilizer input source bus, to"},
+      {5, "Ts1", "Ts1: Voltage transducer time constant, sec."},
+      {18, "Ts6", "Ts6: Firing control time constant, sec."},
+      {34, "Ts13", "Ts13: Stabilizer time constant, sec."},
+      {19, "Dv", "Dv: Threshold for switched control, p.u."},
+      {29, "Bias", "Bias: Constant \"bias\" shunt admittance, p.u."},
+      {42, "b", "b: = 0 integral control, = 1 proportional control"},
+      {45, "Tdvcl", "Tdvcl: Voltage Clamp release time, sec."},
+  };
+  const TTSModelClass& cls = TSVCWSCSVC::StaticClass();
+  for (const TRow& r : rows) {
+    EXPECT_EQ(cls.ParameterName(r.Index), r.Header) << r.Index;
+    EXPECT_EQ(cls.ParameterDescription(r.Index), r.Description) << r.Index;
+  }
+  // The other compensators keep the family's texts.
+  EXPECT_EQ(TCSVGN5SVC::StaticClass().ParameterDescription(2), "Ts1");
+}
+
 TEST_F(SVCRecordsTest, ParameterEdgeCases) {
   // CSVGN4's index 1 is its integer IB: 2.6 is stored as 3; K is index 2.
   auto csvgn4 = Make(TCSVGN4SVC::StaticClass());

@@ -262,12 +262,15 @@ TEST_F(StabilizerRecordsTest, TheClassListKeepsItsOrderAndTheNamesAreFound) {
   std::vector<std::string> names;
   for (const TTSModelClass* cls : classes) names.push_back(cls->ModelType());
   EXPECT_EQ(names, (std::vector<std::string>{"IEEEST", "IEE2ST", "PSS2A", "PSS2B", "PSSSB", "STAB1", "STAB2A", "STAB3",
-                                             "STAB4", "WSCCST", "PTIST1", "PTIST3", "ST2CUT", "STBSVC", "PFQRG"}));
+                                             "STAB4", "WSCCST", "PTIST1", "PTIST3", "ST2CUT", "STBSVC", "PFQRG",
+                                             "BPA_SP", "BPA_SS", "BPA_SF", "BPA_SG", "BPA_SH", "BPA_SHPLUS",
+                                             "BPA_SI"}));
   EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, " pss2a "), &TPSS2AStabilizer::StaticClass());
   EXPECT_EQ(ps_.FindTSModelClassByName(&TTSGenericStabilizer::StaticClass(), "ST2CUT"),
             &TST2CUTStabilizer::StaticClass());
   EXPECT_EQ(StabilizerClassOfId(4000), &TTSGenericStabilizer::StaticClass());
-  EXPECT_EQ(StabilizerClassOfId(4300), nullptr);
+  EXPECT_EQ(StabilizerClassOfId(4300), &TBPASPStabilizer::StaticClass());
+  EXPECT_EQ(StabilizerClassOfId(4399), nullptr);
   EXPECT_TRUE(TPTIST1Stabilizer::StaticClass().InheritsFrom(TTSGenericPTIStabilizer::StaticClass()));
   EXPECT_FALSE(TPTIST3Stabilizer::StaticClass().InheritsFrom(TTSGenericPTIStabilizer::StaticClass()));
   EXPECT_EQ(TTSGenericPTIStabilizer::StaticClass().ModelType(), "Generic");

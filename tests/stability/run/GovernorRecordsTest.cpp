@@ -69,7 +69,7 @@ class GovernorRecordsTest : public test::OneGenCaseTest {
 };
 
 TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
-  constexpr unsigned O = KyTSSupportOwn, P = KyTSSupportPTI, G = KyTSSupportGE;
+  constexpr unsigned O = KyTSSupportOwn, P = KyTSSupportPTI, G = KyTSSupportGE, B = KyTSSupportBPA;
   struct TRow {
     const char* Type;
     int Id;
@@ -105,6 +105,16 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
       {"GGOV3", 3024, "GGOV3", O | G, true, 2, 41, 30, 43, 23, false, false, "TTxGGOV3Governor", 11},
       {"WNDTGE", 3610, "WNDTGE", O | G, false, 0, 35, 19, 34, 17, false, false, "TTxWndtgeGovernor", 0},
       {"WNDTRB", 3620, "WNDTRB", O | G, true, 0, 7, 7, 6, 6, false, false, "TTxWndtrbGovernor", 3},
+      {"BPA_GG", 3900, "BPA_GG", O | B, true, 0, 8, 0, 8, 8, false, false, "TTxBPA_GG_Governor", 4},
+      {"BPA_GH", 3910, "BPA_GH", O | B, true, 0, 10, 0, 10, 10, false, false, "TTxBPA_GH_Governor", 4},
+      {"BPA_GWTW", 3930, "BPA_GWTW", O | B, true, 0, 7, 0, 7, 7, false, false, "TTxBPA_GWTW_Governor", 3},
+      {"BPA_GSTA", 3932, "BPA_GSTA", O | B, true, 0, 11, 0, 11, 11, false, false, "TTxBPA_GSTA_Governor", 3},
+      {"BPA_GSTB", 3934, "BPA_GSTB", O | B, true, 0, 16, 0, 16, 16, false, false, "TTxBPA_GSTB_Governor", 5},
+      {"BPA_GSTC", 3936, "BPA_GSTC", O | B, true, 0, 17, 0, 17, 17, false, false, "TTxBPA_GSTC_Governor", 6},
+      {"BPA_GLTB", 3940, "BPA_GLTB", O | B, true, 0, 18, 0, 18, 18, false, false, "TTxBPA_GLTB_Governor", 6},
+      {"BPA_GJGATB", 3942, "BPA_GJGATB", O | B, true, 1, 34, 0, 35, 35, false, false, "TTxBPA_GJGATB_Governor", 10},
+      {"BPA_GKGATB", 3944, "BPA_GKGATB", O | B, true, 2, 34, 0, 36, 36, false, false, "TTxBPA_GKGATB_Governor", 10},
+      {"BPA_GIGATB", 3946, "BPA_GIGATB", O | B, true, 2, 42, 0, 44, 44, false, false, "TTxBPA_GIGATB_Governor", 12},
   };
   const std::vector<const TTSModelClass*> classes = GroupClasses();
   ASSERT_EQ(classes.size(), std::size(rows));
@@ -152,7 +162,8 @@ TEST_F(GovernorRecordsTest, EveryClassAnswersItsSheet) {
   for (const TTSModelClass* cls : listed) names += cls->ModelType() + " ";
   EXPECT_EQ(names,
             "CRCMGV DEGOV DEGOV1 GAST_PTI GAST2A GASTWD GGOV1 GGOV2 GGOV3 IEEEG1 IEESGO TGOV1 TGOV2 TGOV3 TGOV5 "
-            "SHAF25 W2301 WNDTGE WNDTRB ");
+            "SHAF25 W2301 WNDTGE WNDTRB BPA_GG BPA_GH BPA_GWTW BPA_GSTA BPA_GSTB BPA_GSTC BPA_GLTB BPA_GJGATB "
+            "BPA_GKGATB BPA_GIGATB ");
 }
 
 // Headers and descriptions as users see them, typing errors included; a field a model does
@@ -430,7 +441,7 @@ TEST_F(GovernorRecordsTest, TheEngineReadsEveryRecordTheCaseWrites) {
       ASSERT_TRUE(stream.WriteValue(kSentinel));
       written.push_back(cls);
     }
-    EXPECT_EQ(written.size(), 19U);
+    EXPECT_EQ(written.size(), 29U);
     stream.SetPosition(0);
     TTxReader reader(stream);
     TTxGenObject gen(nullptr, nullptr);

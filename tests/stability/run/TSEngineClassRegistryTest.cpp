@@ -36,7 +36,12 @@ TEST_F(TSEngineClassRegistryTest, TheMachineClassesAnswerTheirEngineStates) {
                        {TGENSALMachineModel::StaticClass(), 5, "PsiQpp"},
                        {TGENSAEMachineModel::StaticClass(), 5, "PsiQpp"},
                        {TGENROUMachineModel::StaticClass(), 6, "Edp"},
-                       {TGENROEMachineModel::StaticClass(), 6, "Edp"}};
+                       {TGENROEMachineModel::StaticClass(), 6, "Edp"},
+                       {TGENTPFMachineModel::StaticClass(), 5, "Edpp"},
+                       {TGENTRAMachineModel::StaticClass(), 3, "Eqp"},
+                       {TGenBPAMMG2MachineModel::StaticClass(), 2, "Speed w"},
+                       {TGenBPAMMG4MachineModel::StaticClass(), 4, "Edp"},
+                       {TGenBPAMMG6MachineModel::StaticClass(), 6, "Edp"}};
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Class.ModelType());
     EXPECT_EQ(row.Class.NumberOfStates(), row.States);

@@ -37,6 +37,7 @@
 #include "oneline/casesymbols/CostCurveMark.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/PictureFiles.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
@@ -123,7 +124,12 @@ int TKyCostGraphWindow::Print() {
   return answer;
 }
 
-bool TKyCostGraphWindow::SaveToFile(const QString& fileName) { return view_->grab().save(fileName); }
+bool TKyCostGraphWindow::SaveToFile(const QString& fileName) {
+  const std::string name = fileName.toStdString();
+  std::string error;
+  return PictureWritten(WriteImageFile(name, view_->grab().toImage(), ImageFormatOfName(fileName), -1, error), name,
+                        error);
+}
 
 // ---------------------------------------------------------------------------------------
 // One generator

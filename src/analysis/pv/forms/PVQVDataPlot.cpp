@@ -20,7 +20,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -30,6 +29,7 @@
 
 #include "analysis/pv/forms/PVScenariosGrid.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/ElementFieldRow.h"
@@ -37,6 +37,7 @@
 #include "foundation/StringClass.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/DiagramEmbedding.h"
+#include "ui/forms/PictureFiles.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
@@ -160,15 +161,20 @@ bool TKySingle2D2AxisPlotForm::SaveToFile(const QString& fileName, int filterInd
                                 GetMsgText("PVPlotForm", "KYS_Msg_FilealreadyexistsOverwrite:2");
     if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes) return false;
   }
+  const std::string name = fileName.toStdString();
+  std::string error;
   switch (filterIndex) {
-    case 1: return view_->grab().save(fileName, "PNG");
+    case 1: return PictureWritten(WriteImageFile(name, view_->grab().toImage(), "PNG", -1, error), name, error);
     case 2: {
-      QSaveFile file(fileName);
-      if (!file.open(QIODevice::WriteOnly)) return false;
-      file.write(SvgText().toUtf8());
-      return file.commit();
+      const QByteArray svg = SvgText().toUtf8();
+      return PictureWritten(
+          WriteFileSafely(name, std::string_view(svg.constData(), static_cast<std::size_t>(svg.size())), error), name,
+          error);
     }
-    case 3: return view_->grab().toImage().convertToFormat(QImage::Format_RGB888).save(fileName, "JPG", 100);
+    case 3: {
+      const QImage image = view_->grab().toImage().convertToFormat(QImage::Format_RGB888);
+      return PictureWritten(WriteImageFile(name, image, "JPG", 100, error), name, error);
+    }
     case 4: return SaveToTextFile(fileName);
     default: return false;
   }

@@ -85,6 +85,7 @@ void RegisterBranchDialogs() {
         RunModeEventSender()) {
       TLineRunOptions dialog(QApplication::activeWindow());
       dialog.LoadFromBranch(dynamic_cast<TTRLine*>(request.Record), *request.Case);
+      if (!request.Page.empty()) dialog.ShowPage(QString::fromStdString(request.Page));
       const int result = dialog.exec() == QDialog::Accepted ? KyResultOK : KyResultCancel;
       return dialog.Applied ? KyResultOK : result;
     }

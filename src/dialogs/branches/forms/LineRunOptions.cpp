@@ -557,4 +557,13 @@ void TLineRunOptions::MoveToObject(TKyObject* object) {
   if (auto* b = dynamic_cast<TTRLine*>(object); b && ps_) LoadFromBranch(b, *ps_);
 }
 
+bool TLineRunOptions::ShowPage(const QString& caption) {
+  for (int i = 0; i < pages_->count(); ++i)
+    if (pages_->tabText(i) == caption && pages_->isTabVisible(i)) {
+      pages_->setCurrentIndex(i);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace ky

@@ -62,6 +62,8 @@ class TLineRunOptions : public TRootDialogNonKyForm {
   QPushButton* SaveButton() const { return save_; }
   QPushButton* PrintButton() const { return print_; }
   QTabWidget* Pages() const { return pages_; }
+  // Brings the shown page of that caption to the front; false when none is shown.
+  bool ShowPage(const QString& caption);
   // "Series Capacitor": the flag (never editable) and the bypass status ("Bypassed", "In Service").
   QWidget* SeriesCapPage() const { return seriesPage_; }
   QWidget* TransformerPage() const { return xfPage_; }

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -401,8 +403,35 @@ void TGenDisplayOptions::LoadFromGen(TGen* gen, TPowerSystem& ps, int newBus, co
   reserves_.Load(gen);
   custom_->LoadFromObject(gen);
   primaryLabel_->setText(ObjectLabelText(gen));
+  // The generator's dynamic models: the pending edits of the one shown before go in first.
+  if (!stability_) {
+    if (TGenStabilityPageMaker maker = GetGenStabilityPageMaker()) {
+      stability_ = maker(this, ps, gen);
+      if (stability_) pages_->addTab(stability_->Widget(), "Stability");
+    }
+  } else {
+    if (stabilityGen_ != gen) stability_->StoreSelectedModel();
+    stability_->SetGenerator(gen);
+  }
+  stabilityGen_ = gen;
   ApplyViewRule();
   AfterLoad();
+}
+
+void TGenDisplayOptions::ShowStabilityKindPage(int kind) {
+  if (!stability_) return;
+  pages_->setCurrentWidget(stability_->Widget());
+  stability_->SelectKind(kind);
+}
+
+void TGenDisplayOptions::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (stability_) stability_->FollowOwner();
+}
+
+void TGenDisplayOptions::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (stability_) stability_->FollowOwner();
 }
 
 void TGenDisplayOptions::Show(const TGenEntries& e) {
@@ -531,6 +560,7 @@ bool TGenDisplayOptions::SaveToGen() {
     Edit("tMW")->setFocus();
   }
   if (r.Accepted) {
+    if (stability_) stability_->StoreSelectedModel();
     TGen* gen = FindGenOfKey(*ps_, r.Shown);
     if (storesReserves_ && reserves_.StoreIfChanged(gen)) ps_->SetModified(true);
     if (StoreCustomPage(*custom_, gen)) ps_->SetModified(true);
@@ -597,8 +627,15 @@ void TGenDisplayOptions::MoveToObject(TGen* gen) {
 
 void TGenDisplayOptions::DeleteClick() {
   if (!ps_ || !storesReserves_ || symbol_.Symbol) return;
+  // The pages let go of the generator before it may go.
+  if (stability_) stability_->SetGenerator(nullptr);
+  stabilityGen_ = nullptr;
   const auto after = DeleteGenOfKey(*ps_, shown_, *port_, [](TGen& gen) { UnlinkRecordFromAllOnelines(&gen); });
-  if (!after) return;
+  if (!after) {
+    stabilityGen_ = FindGenOfKey(*ps_, shown_);
+    if (stability_) stability_->SetGenerator(stabilityGen_);
+    return;
+  }
   if (after->Bus == 0) {
     accept();
     return;

@@ -11,6 +11,7 @@
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/GenEditor.h"
 #include "dialogs/generators/forms/DeviceSymbolGroup.h"
+#include "dialogs/generators/forms/GenStabilityTab.h"
 #include "dialogs/generators/forms/ReserveOfferTab.h"
 
 class QCheckBox;
@@ -96,9 +97,15 @@ class TGenDisplayOptions : public QDialog {
   TfrmKyDataObject* CustomPage() const { return custom_; }
   QSpinBox* BreakPoints() const { return numBP_; }
   QPushButton* DeleteButton() const { return delete_; }
+  // The "Stability" tab's pages (null while the transient-stability forms are not installed).
+  IGenStabilityPage* StabilityPage() const { return stability_.get(); }
+  // Opens the "Stability" tab on the page of a kind of model (0 machines ... 4 other models).
+  void ShowStabilityKindPage(int kind);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The save of the entries read from the controls; the run-mode dialog saves otherwise.
   virtual TGenSaveResult SaveEntries(TGenEntries& entries);
@@ -149,6 +156,8 @@ class TGenDisplayOptions : public QDialog {
   bool storesReserves_ = true;
   double windTarget_ = 0;
   bool windStepping_ = false;
+  std::unique_ptr<IGenStabilityPage> stability_;
+  TGen* stabilityGen_ = nullptr;
 };
 
 }  // namespace ky

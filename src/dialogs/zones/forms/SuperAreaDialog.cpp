@@ -24,6 +24,7 @@
 #include "analysis/economics/forms/ReservePageForms.h"
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/zones/forms/SubstationPages.h"
 #include "foundation/CaptionLookup.h"
@@ -189,6 +190,8 @@ TSuperAreaDialog::TSuperAreaDialog(TPowerSystem& ps, int position, QWidget* owne
   cb->setColumnStretch(1, 1);
   if (auto* opfLayout = qobject_cast<QBoxLayout*>(reserves_->layout())) opfLayout->insertWidget(0, costBox);
   pages_->addTab(reserves_, "OPF");
+  // The super area's custom fields and memo.
+  custom_ = AddCustomPage(*pages_, TSuperArea::StaticClass());
   top->addWidget(pages_, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -257,7 +260,10 @@ void TSuperAreaDialog::LoadSummary() {
 
 void TSuperAreaDialog::LoadReserves() {
   int index = 0;
-  if (const TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index)) {
+  TSuperArea* shown = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index);
+  custom_->LoadFromObject(shown);
+  custom_->setEnabled(DialogWritesCase(ps_) && shown);
+  if (const TSuperArea* sa = shown) {
     reserves_->Load(sa->ReserveConstraint(), sa);
   } else {
     const TOPFReserveMarketConstraint none;
@@ -342,8 +348,13 @@ bool TSuperAreaDialog::Save() {
   // A refused reserve requirement curve stops the save before anything is written.
   int index = 0;
   if (ReservesRefused(*reserves_, ps_.FindSuperAreaByName(TrimBlank(work_.Name), index), *port_)) return false;
+  if (InCase() && !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
+    return false;
   if (!SaveSuperAreaWork(ps_, work_, *port_)) return false;
-  if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index)) reserves_->Store(sa->ReserveConstraint(), sa);
+  if (TSuperArea* sa = ps_.FindSuperAreaByName(TrimBlank(work_.Name), index)) {
+    reserves_->Store(sa->ReserveConstraint(), sa);
+    if (StoreCustomPage(*custom_, sa)) ps_.SetModified(true);
+  }
   return true;
 }
 
@@ -414,6 +425,7 @@ void TSuperAreaDialog::SaveClick() {
   if (!Save()) return;
   work_ = LoadSuperAreaWork(ps_, work_.Name);
   LoadFromWork();
+  LoadReserves();
 }
 
 void TSuperAreaDialog::OKClick() {

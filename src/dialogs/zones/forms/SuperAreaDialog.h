@@ -20,6 +20,7 @@ class QTableWidget;
 
 namespace ky {
 
+class TfrmKyDataObject;
 class TfrmOPFBGReservesForm;
 class TKyObject;
 class TPowerSystem;
@@ -66,6 +67,9 @@ class TSuperAreaDialog : public TRootDialogNonKyForm {
   // shown and written by every save.
   TfrmOPFBGReservesForm* Reserves() const { return reserves_; }
   QTabWidget* Pages() const { return pages_; }
+  // The "Custom" page: the shown super area's custom fields and memo, checked before a save
+  // and written with it.
+  TfrmKyDataObject* CustomFrame() const { return custom_; }
   QButtonGroup* CostReference() const { return costRef_; }
   QLineEdit* CostReferenceText() const { return costRefText_; }
   // The "Summary Information" page's entries by control name ("LoadMW", "TheTolerance" ...).
@@ -91,6 +95,7 @@ class TSuperAreaDialog : public TRootDialogNonKyForm {
   QPushButton *save_ = nullptr, *delete_ = nullptr, *rename_ = nullptr;
   QTabWidget* pages_ = nullptr;
   TfrmOPFBGReservesForm* reserves_ = nullptr;
+  TfrmKyDataObject* custom_ = nullptr;
   QWidget* summary_ = nullptr;
   QButtonGroup* costRef_ = nullptr;
   QLineEdit* costRefText_ = nullptr;

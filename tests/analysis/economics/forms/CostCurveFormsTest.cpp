@@ -12,6 +12,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -65,6 +66,46 @@ TEST_F(CostCurveFormsTest, GeneratorWindowDrawsEachKind) {
 }
 
 // The window's mark: the red dot where the unit operates, its guide lines from the axes.
+TEST_F(CostCurveFormsTest, TheGraphIsSavedWholeOrTheOldFileStaysAndTheUserIsTold) {
+  TOPFSystem ps{"Gen"};
+  TGen* gen = CubicUnit(ps, 1, 0.0F, 1.0F, 20, 0.05F);
+  TGenCurveForm form(nullptr, *gen, KyCurveFuelCost, false, {});
+  form.resize(400, 300);
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ky_cost_graph_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  struct TRow {
+    const char* Name;
+    const char* Start;
+  };
+  for (const TRow& row : {TRow{"graph.png", "\x89PNG"}, TRow{"graph.jpg", "\xFF\xD8"}, TRow{"graph.bmp", "BM"}}) {
+    SCOPED_TRACE(row.Name);
+    const std::filesystem::path file = dir / row.Name;
+    ASSERT_TRUE(form.SaveToFile(QString::fromStdString(file.string())));
+    std::ifstream in(file, std::ios::binary);
+    std::string head(std::string(row.Start).size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, row.Start);
+  }
+  EXPECT_TRUE(sink.boxes.empty());
+  // A folder in the target's place cannot be replaced: it stays with what it holds, and the
+  // user reads why; a missing folder gives no file.
+  const std::filesystem::path taken = dir / "taken.png";
+  std::filesystem::create_directories(taken / "inside");
+  EXPECT_FALSE(form.SaveToFile(QString::fromStdString(taken.string())));
+  EXPECT_TRUE(std::filesystem::is_directory(taken / "inside"));
+  const std::filesystem::path missing = dir / "missing" / "graph.png";
+  EXPECT_FALSE(form.SaveToFile(QString::fromStdString(missing.string())));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  ASSERT_EQ(sink.boxes.size(), 2U);
+  EXPECT_EQ(sink.boxes[0].Text.rfind(u"The picture could not be written to " + taken.u16string(), 0), 0U);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 4);
+  SetKyMessageSink(previous);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(CostCurveFormsTest, GeneratorWindowMarksTheOperatingPoint) {
   TOPFSystem ps{"Mark"};
   TGen* idle = CubicUnit(ps, 1, 0.0F, 1.0F, 20, 0.05F);

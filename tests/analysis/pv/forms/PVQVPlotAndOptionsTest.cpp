@@ -296,6 +296,17 @@ TEST_F(PVPlotTest, TheWindowSavesEachKindAndReplacesAFileOnlyAfterAYes) {
   sink_.answers = {KyResultYes};
   EXPECT_TRUE(window->SaveToFile(QString::fromStdString(kept.string()), 4));
   EXPECT_NE(window->SvgText().indexOf("<polyline"), -1);
+
+  // A picture that cannot be written leaves no file and says why.
+  for (int filter : {1, 2, 3}) {
+    SCOPED_TRACE(filter);
+    sink_.boxes.clear();
+    const std::filesystem::path missing = dir / "missing" / "plot";
+    EXPECT_FALSE(window->SaveToFile(QString::fromStdString(missing.string()), filter));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_EQ(sink_.boxes[0].Text.rfind(u"The picture could not be written to " + missing.u16string(), 0), 0U);
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -277,6 +277,17 @@ TEST_F(LineRunOptionsTest, TheTransformerPageFollowsTheBranchAndItsControlOption
   xf->SetXFType(KyXFTypeLTC);
   dialog.LoadFromBranch(xf, ps_);
   EXPECT_TRUE(pageShown());
+  // A transformer field asks for the Transformer page; a line on nominal tap has none shown.
+  dialog.Pages()->setCurrentIndex(0);
+  EXPECT_TRUE(dialog.ShowPage("Transformer"));
+  EXPECT_EQ(dialog.Pages()->currentWidget(), dialog.TransformerPage());
+  {
+    TLineRunOptions lineDialog;
+    Record(lineDialog);
+    lineDialog.LoadFromBranch(line, ps_);
+    EXPECT_FALSE(lineDialog.ShowPage("Transformer"));
+    EXPECT_NE(lineDialog.Pages()->currentWidget(), lineDialog.TransformerPage());
+  }
   const auto shown = [&dialog](QWidget* w) { return w->isVisibleTo(dialog.TransformerPage()); };
   EXPECT_TRUE(shown(dialog.findChild<QCheckBox*>("EAutoControl")));
   EXPECT_FALSE(shown(dialog.findChild<QComboBox*>("ePSAutoControl")));

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -93,6 +95,20 @@ TEST_F(DCLineDisplayOptionsTest, OKWritesTheEditAndARefusedOKKeepsTheInputWhileC
   EXPECT_DOUBLE_EQ(ps_.GetDCLine(1)->GetResistance(), 3);
   EXPECT_DOUBLE_EQ(ps_.GetDCLine(1)->GetRatio(KyDCRectifier), 1);
   EXPECT_EQ(test::ChangedLines(before, Aux()).size(), 2U);
+}
+
+// A status click marks the case's islands for a recheck at once; loading the dialog does not.
+TEST_F(DCLineDisplayOptionsTest, AStatusClickMarksTheIslandsForARecheckBeforeAnyApply) {
+  ps_.SetIslandRecheckNeeded(false);
+  TDCLineDisplayOptions dialog;
+  dialog.LoadFromDCLine(ps_.GetDCLine(1), ps_);
+  EXPECT_FALSE(ps_.GetIslandRecheckNeeded());
+  const auto radios = dialog.findChildren<QRadioButton*>();
+  const auto open = std::find_if(radios.begin(), radios.end(), [](QRadioButton* b) { return b->text() == "Open"; });
+  ASSERT_NE(open, radios.end());
+  (*open)->click();
+  EXPECT_TRUE(ps_.GetIslandRecheckNeeded());
+  dialog.reject();
 }
 
 TEST_F(DCLineDisplayOptionsTest, SpinAndFindMoveBetweenLinesAndTheSetpointAndItsWarningFollowTheEdits) {

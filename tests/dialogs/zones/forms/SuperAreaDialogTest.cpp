@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QAction>
@@ -18,6 +21,7 @@
 #include "GroupDialogFixture.h"
 #include "dialogs/DialogOnelineTestSupport.h"
 #include "analysis/economics/forms/ReservePageForms.h"
+#include "dialogs/forms/CustomFieldsFrame.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/zones/forms/ZoneDialogRegistration.h"
 #include "grids/CaseElementGrids.h"
@@ -27,6 +31,7 @@
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "objects/ModeFlags.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 
@@ -283,6 +288,64 @@ TEST_F(SuperAreaDialogTest, TheOPFPageKeepsEachSuperAreasReserveRequirements) {
   EXPECT_FALSE(again.Reserves()->EnforceOperating()->isChecked());
   again.Pages()->setCurrentWidget(again.Reserves());
   EXPECT_TRUE(again.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog_opf.png")));
+}
+
+// The Custom page shows the super area's custom fields and memo, refuses an invalid entry
+// before anything is written, and OK writes a custom-only edit; a new super area's page is
+// disabled. Each page is pictured at device pixel ratios 1 and 2.
+TEST_F(SuperAreaDialogTest, TheCustomPageIsCheckedFirstAndACustomOnlyEditIsWritten) {
+  KyCustomFieldDescriptionList().EnsureCount(&TSuperArea::StaticClass(), KyCustomFieldKinds[0].FieldType, 1);
+  struct TRestore {
+    ~TRestore() { KyCustomFieldDescriptionList().RemoveTypedEntries(); }
+  } restore;
+  Saved("1-2");
+  TSuperArea* sa = ps_.GetSuperArea(0);
+  sa->SetMemo("first note");
+  const std::string before = Aux();
+  {
+    TSuperAreaDialog dialog(ps_, 0);
+    TfrmKyDataObject& custom = *dialog.CustomFrame();
+    EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->indexOf(custom.parentWidget())), "Custom");
+    EXPECT_TRUE(custom.isEnabled());
+    EXPECT_EQ(custom.Memo()->toPlainText(), "first note");
+    custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("abc");
+    dialog.AreaNumbers()->setText("3");
+    dialog.AddAreasByNumberClick();
+    dialog.OKClick();
+    ASSERT_EQ(sink_.boxes.size(), 1U);
+    EXPECT_NE(sink_.boxes[0].find("Invalid"), std::string::npos) << sink_.boxes[0];
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Pages()->currentWidget(), custom.parentWidget());
+    EXPECT_EQ(Aux(), before);
+    bool valid = true;
+    sa->GetCustomReal(0, valid, 0);
+    EXPECT_FALSE(valid);
+    dialog.reject();
+  }
+  TSuperAreaDialog dialog(ps_, 0);
+  TfrmKyDataObject& custom = *dialog.CustomFrame();
+  custom.Grid()->item(custom.RowOf(0, 0), 1)->setText("4.5");
+  custom.Memo()->setPlainText("note");
+  dialog.show();
+  for (const qreal ratio : {1.0, 2.0}) {
+    for (int page = 0; page < dialog.Pages()->count(); ++page) {
+      dialog.Pages()->setCurrentIndex(page);
+      QPixmap picture(dialog.size() * ratio);
+      picture.setDevicePixelRatio(ratio);
+      dialog.render(&picture);
+      EXPECT_TRUE(picture.save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../super_area_dialog_page" +
+                                                      std::to_string(page) + "_x" + std::to_string(int(ratio)) +
+                                                      ".png")));
+    }
+  }
+  dialog.OKClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(sa->GetCustomReal(0, valid, 0), 4.5);
+  EXPECT_EQ(sa->GetMemo(), "note");
+  EXPECT_EQ(Aux(), before);  // nothing but the custom page was edited
+  TSuperAreaDialog fresh(ps_, -1);
+  EXPECT_FALSE(fresh.CustomFrame()->isEnabled());
 }
 
 TEST_F(SuperAreaDialogTest, ARisingReserveCurveRefusesTheSaveBeforeTheMembersAreWritten) {

@@ -1,0 +1,65 @@
+// GE dynamic data files (DYD, version 15 and later): the records of a file read into the
+// model lists of the open case, and the case's dynamic models written as such a file.
+//
+// A record is a run of blank-separated entries over as many lines as it needs (a "/" ends a
+// line's content and continues the record on the next line): the model name, the bus
+// number, name and kV and the element ID, the second element of models that have one, the
+// entry ":" that ends the invocation, then an optional "#..." entry, an optional "mva=" or
+// "mwcap=" keyword and the parameters in the order of the model's GE list. Lines whose text
+// begins with "#" are comments. After the record "LIST OF OUT OF SERVICE MODELS" every
+// record only sets the status of a model the element has (": 1" in service, else out).
+// The reader writes what it refuses, corrects or assumes to the message log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ky {
+
+class TFileStringList;
+class TPowerSystem;
+class TTSGenericObject;
+class TTSModelClass;
+
+// The version this program writes and the oldest it reads.
+inline constexpr int KyDYDVersion = 15;
+
+// Reads the records of the lines into the case. The whole file is split into records
+// first: a file that ends inside a continued record is reported with its last line and
+// aborts before any record acts, so the case keeps its dynamic data. Records that fail are
+// logged and skipped. With StopOnFirstError the first failing record aborts (what was read
+// before it stays). A version below 15 sets Aborted and reads nothing. The result is the
+// outcome of the last record; false also when the file ended inside a record.
+bool ReadDydFile(TFileStringList& lines, bool stopOnFirstError, TPowerSystem& ps, bool& aborted, int version);
+// The same for a file by its name; false with the reason (file and line) when it cannot be
+// loaded or the read aborted.
+bool ReadDydCaseFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText);
+
+// One record's entries, dispatched by their upper-cased model name.
+bool ReadDydRecord(TPowerSystem& ps, int version, std::string name, bool& nettingSection, bool outOfServiceMode,
+                   std::vector<std::string>& entries);
+// A record that names a generator model (Generator true) or a load model.
+bool ReadDydModelRecord(bool generator, std::vector<std::string>& entries, TPowerSystem& ps, int& messageCount,
+                        bool outOfServiceMode, int version);
+// BLWSCC, ALWSCC, ZLWSCC and WLWSCC; Message receives what the dispatch reports.
+bool ReadDydWsccLoadRecord(TPowerSystem& ps, int version, const std::vector<std::string>& entries,
+                           bool outOfServiceMode, std::string& message);
+
+// True for models whose values are on the generator's MVA base: synchronous machines other
+// than GENTRA and the BPA MMG machines, and MOTOR1.
+bool DydUsesGeneratorMVABase(const TTSModelClass& cls);
+// A parameter value as the file writes it: 2 to 6 decimals by size, "." as point, trailing
+// zeros dropped; more decimals when those do not give the stored single back.
+std::string DydParameterText(double value);
+
+// The case's models as a DYD file: generator by generator every machine, exciter, governor,
+// stabilizer and other model, then the load characteristic models of loads and the WSCC
+// records, then the out-of-service list.
+std::string DydFileText(const TPowerSystem& ps, int version);
+// One model's line ("" when the format does not carry it); OutOfService gives the entry of
+// the out-of-service list.
+std::string DydModelText(const TPowerSystem& ps, int version, bool outOfService, const TTSGenericObject& model);
+// Writes the text to the file (replaced safely). False with the reason.
+bool WriteDydCaseFile(const std::string& fileName, const TPowerSystem& ps, int version, std::string& errorText);
+
+}  // namespace ky

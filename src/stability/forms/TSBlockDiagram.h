@@ -1,0 +1,68 @@
+// "Block Diagram": the page of the block-diagram document ("Block Diagrams.pdf" in the
+// program's folder, one named destination per model type) that belongs to one dynamic model
+// type. The program has no document viewer of its own: the window names the model type and
+// the document, and its toolbar hands the document, at the model's named destination, to the
+// desktop's document opener. Docked to the right of a host dialog it follows the host's
+// moves and height; the data form's window is a child of the work area.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QUrl;
+
+namespace ky {
+
+class TfrmTSBlockDiagram : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A window beside the owner (the host dialog), hidden until a model is shown.
+  static TfrmTSBlockDiagram* CreateBesideOwner(QWidget* owner);
+  ~TfrmTSBlockDiagram() override;
+
+  // False when the document is missing; else the window shows the model type's page (the
+  // named destination is the upper-cased name) and true.
+  bool ShowModel(const std::string& modelTypeName);
+  // The owner's place as last seen; the window's top and height are the owner's, its left the
+  // owner's right edge.
+  void PlaceBesideOwner();
+  // Keeps the window's offset from the owner's top-right corner and its height change.
+  void FollowOwner();
+  // The toolbar's command: the document at the destination, through the opener.
+  bool OpenInViewer() const;
+
+  // Told (with no sender) when the window closes by its close box and when it goes.
+  std::function<void()> ClosedCallback;
+
+  const std::string& Destination() const { return destination_; }
+  static std::string DocumentPath();
+  // What the desktop opener is asked to open (the document with "#nameddest=" + name).
+  static QUrl DocumentUrl(const std::string& destination);
+  // The opener (none: the desktop's); answers whether it opened. Journeys and tests install
+  // one so that no other program starts.
+  using TOpener = std::function<bool(const QUrl&)>;
+  static TOpener SetOpener(TOpener opener);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  explicit TfrmTSBlockDiagram(QWidget* owner);
+  // Checks for the document; a missing one is told.
+  void LoadDocument();
+
+  QWidget* owner_ = nullptr;
+  int ownerTop_ = 0, ownerLeft_ = 0, ownerHeight_ = 0, ownerWidth_ = 0;
+  bool documentFound_ = false;
+  std::string destination_;
+  QLabel* model_ = nullptr;
+  QLabel* document_ = nullptr;
+  QAction* open_ = nullptr;
+};
+
+}  // namespace ky

@@ -1,0 +1,53 @@
+// The generator dialogs' "Stability" tab over the model pages (see TSGenModelPagesInstall.h).
+#include "stability/forms/TSGenModelPagesInstall.h"
+
+#include <QPointer>
+#include <QTabWidget>
+
+#include "case/PowerSystem.h"
+#include "dialogs/generators/forms/GenStabilityTab.h"
+#include "stability/forms/TSGenModelPages.h"
+#include "stability/records/TSSolution.h"
+
+namespace ky {
+
+namespace {
+
+class TGenStabilityTabPage final : public IGenStabilityPage {
+ public:
+  TGenStabilityTabPage(QWidget* host, TPowerSystem& ps, TGen* gen) {
+    // The next dialog opens on the tab the last one closed on.
+    const int last = ps.TSSolution().LastTSDialogTab;
+    const std::optional<TTSGenModelFamily> kind =
+        last < KyTSGenModelFamilyCount ? std::optional(static_cast<TTSGenModelFamily>(last)) : std::nullopt;
+    page_ = new TGenTSOptionsBasic(host, kind, gen, ps);
+    if (last > 3) page_->Pages()->setCurrentIndex(last);
+  }
+  QWidget* Widget() override { return page_; }
+  void SetGenerator(TGen* gen) override {
+    if (page_) page_->SetGenerator(gen);
+  }
+  void StoreSelectedModel() override {
+    if (page_) page_->StoreSelectedModel();
+  }
+  void FollowOwner() override {
+    if (page_) page_->FollowOwner();
+  }
+  void SelectKind(int kind) override {
+    if (page_ && kind >= 0 && kind < KyTSGenModelFamilyCount)
+      page_->SelectKindPage(static_cast<TTSGenModelFamily>(kind), true);
+  }
+
+ private:
+  QPointer<TGenTSOptionsBasic> page_;
+};
+
+std::unique_ptr<IGenStabilityPage> MakeGenStabilityTabPage(QWidget* host, TPowerSystem& ps, TGen* gen) {
+  return std::make_unique<TGenStabilityTabPage>(host, ps, gen);
+}
+
+}  // namespace
+
+void RegisterGenStabilityPages() { SetGenStabilityPageMaker(&MakeGenStabilityTabPage); }
+
+}  // namespace ky
