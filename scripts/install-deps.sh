@@ -17,6 +17,8 @@ packages=(
   libpcre2-dev
   libxlsxwriter-dev libzip-dev zlib1g-dev
   libsqlite3-dev
+  libxml2-dev  # the KML export
+  libshp-dev  # an independent shapefile library: only the tests' yardstick of our codec
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libglu1-mesa-dev libegl-dev libgl1-mesa-dri  # the 3D scene: GLU, a context without a window, Mesa's renderers
   fonts-dejavu-core fonts-liberation

@@ -1,7 +1,9 @@
 // The diagram commands: OpenOneline("file"[, "view"]), CloseOneline(["oneline"]),
-// SaveOneline("file", ["oneline"][, format]) and LoadAXD("file", ["oneline"][, create]). File names are
+// SaveOneline("file", ["oneline"][, format]), LoadAXD("file", ["oneline"][, create]) and
+// ExportOnelineAsShapefile("file", "oneline", "description"[, lonlat]). File names are
 // taken from the script folder when relative; an empty oneline name is the active oneline.
 // The windows are the program's, reached through the installed IKyScriptOnelines.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ IKyScriptOnelines*& Installed() {
 
 class TOnelineCommand : public TScriptCommandClass {
  public:
-  enum class TKind { Open, Close, Save, LoadDisplay };
+  enum class TKind { Open, Close, Save, LoadDisplay, Shapefile };
   TOnelineCommand(std::string word, TKind kind, int minArguments, int maxArguments)
       : TScriptCommandClass(std::move(word), TScriptModeRule::Any, minArguments, maxArguments), kind_(kind) {}
 
@@ -29,6 +31,7 @@ class TOnelineCommand : public TScriptCommandClass {
                       std::string& errorText) const override {
     // The first argument names a file for every command but CloseOneline.
     if (kind_ == TKind::LoadDisplay && !CheckScriptYesNoArgument(arguments, 2, errorText)) return false;
+    if (kind_ == TKind::Shapefile && !CheckScriptYesNoArgument(arguments, 3, errorText)) return false;
     return kind_ == TKind::Close || CheckScriptFileArgument(arguments, 0, errorText);
   }
 
@@ -55,6 +58,17 @@ class TOnelineCommand : public TScriptCommandClass {
         result = onelines->LoadDisplayFile(ScriptFileArgument(arguments, 0), OnelineName(arguments, 1),
                                            ScriptYesNoArgument(arguments, 2, true), reason);
         break;
+      case TKind::Shapefile: {
+        std::string file = ScriptFileArgument(arguments, 0);
+        if (std::filesystem::path(file).extension().empty()) file += ".shp";
+        result = onelines->ExportShapefile(file, OnelineName(arguments, 1), ScriptTextArgument(arguments, 2),
+                                           ScriptYesNoArgument(arguments, 3, true), reason);
+        if (result != IKyScriptOnelines::TResult::Done) {
+          errorText = ScriptActionPrefix(objectName()) + reason;
+          return false;
+        }
+        break;
+      }
     }
     if (result == IKyScriptOnelines::TResult::Done) return true;
     errorText = ScriptActionPrefix(objectName()) +
@@ -88,6 +102,7 @@ void RegisterOnelineScriptCommands(std::vector<std::unique_ptr<TScriptActionClas
   classes.push_back(std::make_unique<TOnelineCommand>("OpenOneline", K::Open, 1, 2));
   classes.push_back(std::make_unique<TOnelineCommand>("CloseOneline", K::Close, 0, 1));
   classes.push_back(std::make_unique<TOnelineCommand>("LoadAXD", K::LoadDisplay, 2, 3));
+  classes.push_back(std::make_unique<TOnelineCommand>("ExportOnelineAsShapefile", K::Shapefile, 3, 4));
   classes.push_back(std::make_unique<TOnelineCommand>("SaveOneline", K::Save, 1, 3));
 }
 

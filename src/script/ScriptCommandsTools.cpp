@@ -194,12 +194,6 @@ class TInterfacesAutoInsert final : public TScriptCommandClass {
   }
 };
 
-void Unavailable(std::vector<std::unique_ptr<TScriptActionClass>>& classes,
-                 std::initializer_list<std::string_view> words, const std::string& missing) {
-  for (std::string_view word : words)
-    classes.push_back(std::make_unique<TUnavailableScriptCommand>(std::string(word), missing));
-}
-
 }  // namespace
 
 void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
@@ -238,7 +232,6 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
 }
 
 void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
-  Unavailable(classes, {"ExportOnelineAsShapefile"}, "shapefile export of diagrams");
   RegisterOnelineScriptCommands(classes);
 }
 

@@ -1,4 +1,5 @@
-// What the diagram script commands (OpenOneline, CloseOneline, SaveOneline, LoadAXD) need of
+// What the diagram script commands (OpenOneline, CloseOneline, SaveOneline, LoadAXD,
+// ExportOnelineAsShapefile) need of
 // the program's oneline windows. The windows belong to the program (the main window's, or
 // plain ones in a run without a window), which installs the service at start-up; without
 // one the commands fail with a text that says no diagram windows can be opened.
@@ -26,6 +27,11 @@ class IKyScriptOnelines {
   // only those it has are changed.
   virtual TResult LoadDisplayFile(const std::string& fileName, const std::string& onelineName, bool create,
                                   std::string& errorText) = 0;
+  // Writes the objects of the named oneline that meet the named shapefile export description
+  // as a shapefile (with its .dbf and .shx), in longitude/latitude when asked. The error
+  // text is complete (it names what was not found).
+  virtual TResult ExportShapefile(const std::string& fileName, const std::string& onelineName,
+                                  const std::string& descriptionName, bool lonLat, std::string& errorText) = 0;
 };
 
 // Installs the service (null removes it) and answers the one it replaces.

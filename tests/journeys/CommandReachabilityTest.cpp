@@ -35,10 +35,6 @@ const std::map<std::string, std::string> kWithoutBehaviour = {
 // Commands whose function comes with a later part of the program: pressed, each tells the
 // user that it is not in this build.
 const std::map<std::string, std::string> kNotYetBuilt = {
-    {"dxBarButtonInsertGISData", "geography: shapefiles"},
-    {"dxBarBtnGreatCircleDistance", "geography: great-circle distances"},
-    {"dxBarButtonConvertXYtoLL", "geography: coordinates from x, y"},
-    {"dxBarButtonExportKML", "geography: KML export"},
     {"dxBarButtonAuxFileExportFormatPS", "export format descriptions"},
     {"dxBarButtonAuxFileExportFormatDisplay", "export format descriptions"},
     {"PasteSpecial", "oneline editing: paste special"},

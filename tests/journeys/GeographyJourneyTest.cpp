@@ -10,11 +10,19 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QTimer>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <cmath>
 
 #include "app/forms/CaseOnelineHost.h"
 #include "case/PowerSystem.h"
@@ -38,6 +46,16 @@
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "support/TestMessageSinks.h"
+#include "app/shell/InterfaceData.h"
+#include "app/shell/Program.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/geography/ShapeFile.h"
+#include "oneline/insert/forms/GeoInsertionDialogs.h"
+#include "oneline/geography/forms/KmlExportDialog.h"
+#include "oneline/geography/forms/GISDataDialog.h"
+#include "objects/KyObjectText.h"
+#include "oneline/options/CriteriaSets.h"
 
 namespace ky {
 namespace geography_journey {
@@ -244,6 +262,205 @@ TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow)
   std::ifstream in(report);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_NE(text.find("   12-20\nwhich are not presently used.\n15-20\n"), std::string::npos) << text;
+}
+
+namespace fs = std::filesystem;
+
+// The geographic files and placements over the shared 118-bus case: Auto Insert > Buses...
+// (hidden in this edition, run by name) places every bus from a longitude/latitude file and
+// inserts the lines, Auto Insert > Borders... draws the sample state; the great-circle
+// distance and the longitude/latitude from the display; the oneline exported as a shapefile
+// by its command and by the script word from an auxiliary file and the automation interface;
+// the KML export of the placed oneline.
+TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
+  const fs::path folder = fs::path(::testing::TempDir()) / "journeys" / "geofiles";
+  fs::create_directories(folder);
+  const auto Folder = [&folder] { return folder; };
+  const auto Count = [](TKyForm& f, bool buses) {
+    int n = 0;
+    f.Objects().ForEach([&](TScreenObject* o) {
+      if (buses ? dynamic_cast<TBusObject*>(o) != nullptr : dynamic_cast<TACLineGenericObject*>(o) != nullptr) ++n;
+    });
+    return n;
+  };
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case118_v33.raw"));
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  ASSERT_TRUE(KyOnelineHost()->NewOneline((Folder() / "Placed118.kyd").string()));
+  QApplication::processEvents();
+  TKyForm* form = KyOnelineHost()->Forms().back();
+  // The five first buses on one spot, the others on a grid of longitudes and latitudes over
+  // the sample state.
+  std::string text = "Number, Longitude, Latitude\n";
+  int slot = 0;
+  for (const TBus* bus : ps->Buses()) {
+    ++slot;
+    const double lon = slot <= 5 ? -86.0 : -88.0 + 0.25 * (slot % 12);
+    const double lat = slot <= 5 ? 34.5 : 30.6 + 0.4 * (slot / 12);
+    text += std::to_string(bus->GetBusNum()) + "," + std::to_string(lon) + "," + std::to_string(lat) + "\n";
+  }
+  const std::string file = (Folder() / "case118_lonlat.txt").string();
+  std::ofstream(file) << text;
+
+  // Auto Insert > Buses...: the file, in Mercator, and the lines after.
+  WhenShown<TfrmBusesInsert>([&](TfrmBusesInsert& dialog) {
+    EXPECT_TRUE(dialog.FromFile->isChecked());
+    EXPECT_TRUE(dialog.OnlyNotShown->isChecked());
+    dialog.FileName->setText(QString::fromStdString(file));
+    dialog.XY->setChecked(true);
+    EXPECT_FALSE(dialog.Projection->isEnabled());
+    dialog.LonLat->setChecked(true);
+    EXPECT_TRUE(dialog.Projection->isEnabled());
+    dialog.Mercator->setChecked(true);
+    dialog.InsertLines->setChecked(true);
+    Render(dialog, "geography_buses_insert");
+    dialog.accept();
+  });
+  RunByName("Buses1");
+  EXPECT_EQ(Count(*form, true), static_cast<int>(ps->Buses().size()));
+  EXPECT_EQ(Count(*form, false), ps->BranchCount());
+  EXPECT_EQ(form->MapProjection, 2);
+
+  // Auto Insert > Borders... (hidden in this edition): the sample state from the library.
+  WhenShown<TfrmPreDefinedBorders>([](TfrmPreDefinedBorders& dialog) {
+    dialog.FilePath->setText(QString::fromStdString(std::string(KY_TEST_DATA_DIR) + "/geography"));
+    dialog.Library->setCurrentIndex(1);
+    dialog.States->item(0)->setSelected(true);
+    dialog.LibraryMercator->setChecked(true);
+    Render(dialog, "geography_borders");
+    dialog.accept();
+  });
+  RunByName("mnuBorders");
+  std::vector<std::string> borders;
+  form->Objects().ForEach([&borders](TScreenObject* o) {
+    if (o->Class().ClassName() == "TLine") borders.push_back(o->AuxiliaryID);
+  });
+  EXPECT_EQ(borders, (std::vector<std::string>{"US_AL_1", "US_AL_2"}));
+  // The placed oneline, whole, as its window shows it.
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*window_);
+  ASSERT_NE(host, nullptr);
+  QMdiSubWindow* frame = host->FrameOf(*form);
+  ASSERT_NE(frame, nullptr);
+  for (QMdiSubWindow* other : frame->mdiArea()->subWindowList())
+    if (other != frame) other->showMinimized();
+  frame->mdiArea()->setActiveSubWindow(frame);
+  frame->showNormal();
+  frame->setGeometry(0, 0, 1200, 700);
+  RunByName("ShowFull1");
+  EXPECT_TRUE(frame->grab().save(QString::fromStdString((folder.parent_path() / "geography_placed_case118.png").string()), "PNG"));
+
+  // The great-circle distance of a point outside the earth, then of one point twice.
+  WhenShown<TGreatCircleDistanceDialog>([](TGreatCircleDistanceDialog& dialog) {
+    dialog.Latitude[0]->setText("91");
+    dialog.Longitude[0]->setText("10");
+    dialog.Latitude[1]->setText("10");
+    dialog.Longitude[1]->setText("10");
+    dialog.CalculateButton->click();
+    EXPECT_EQ(dialog.Result->text(), "Error in input data");
+    dialog.Latitude[0]->setText("10");
+    dialog.CalculateButton->click();
+    EXPECT_EQ(dialog.Result->text().trimmed(), "0.00 mi");
+    Render(dialog, "geography_great_circle");
+  });
+  RunByName("dxBarBtnGreatCircleDistance");
+
+  // Longitude and latitude from the display: nothing without a projection, then Mercator.
+  WhenShown<TConvertXYtoLLDialog>([](TConvertXYtoLLDialog& dialog) {
+    EXPECT_TRUE(dialog.Mercator->isChecked());
+    dialog.None->setChecked(true);
+    EXPECT_FALSE(dialog.PopulateButton->isEnabled());
+    dialog.Mercator->setChecked(true);
+    EXPECT_TRUE(dialog.PopulateButton->isEnabled());
+    dialog.PopulateButton->click();
+    Render(dialog, "geography_xy_to_lonlat");
+  });
+  RunByName("dxBarButtonConvertXYtoLL");
+  EXPECT_EQ(form->MapProjection, 2);
+  EXPECT_EQ(ps->Buses().back()->GetDatum(), "Mercator");
+  EXPECT_NEAR(ps->Buses().back()->GetLongitude(), -88.0 + 0.25 * (ps->Buses().size() % 12), 1e-9);
+
+  // Export Oneline as Shapefile: the buses, in degrees.
+  const std::string shapefile = (Folder() / "buses.shp").string();
+  window_->SetFileDialog([&shapefile](const TKyMainWindow::TFileDialogRequest& request) {
+    EXPECT_TRUE(request.Save);
+    return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(shapefile), 0});
+  });
+  WhenShown<TDisplayObjectConditionDialog>([&](TDisplayObjectConditionDialog& dialog) {
+    EXPECT_TRUE(dialog.CheckType(QString::fromStdU16String(TBusObject::StaticClass().objectNamePretty()), true));
+    dialog.LonLat()->setChecked(true);
+    if (dialog.Commit()) dialog.accept();
+  });
+  ASSERT_TRUE(Press("dxBarBtnExportOnelineAsShapefile"));
+  TShapeFileObject read;
+  std::string error;
+  ASSERT_TRUE(ReadShapeFile(shapefile, &read, error)) << error;
+  EXPECT_EQ(read.ShapeCount(), static_cast<int>(ps->Buses().size()));
+  EXPECT_EQ(read.ShapeType, kShapePoint);
+  // In degrees: the first bus's latitude as the display gave it.
+  const TShapeFileShape& shape = *read.GetShape(1);
+  EXPECT_TRUE(std::any_of(ps->Buses().begin(), ps->Buses().end(), [&shape](const TBus* bus) {
+    return std::abs(bus->GetLatitude() - shape.Y[0]) < 1e-9 && std::abs(bus->GetLongitude() - shape.X[0]) < 1e-9;
+  }));
+
+  // The script word from an auxiliary file and from the automation interface, over the
+  // description the dialog kept.
+  ASSERT_NE(KyShapefileExportDescriptions().FindByName("Previous Shape File Export Description Used"), nullptr);
+  const std::string oneline = WideToUTF8(form->FileName);
+  const std::string aux = (Folder() / "export.aux").string();
+  std::ofstream(aux) << "SCRIPT\n{\nExportOnelineAsShapefile(\"" << (Folder() / "script").string() << "\", \""
+                     << oneline << "\", \"Previous Shape File Export Description Used\", NO);\n}\n";
+  TKyGenericDataModel* model = ps;
+  ASSERT_TRUE(LoadAuxFile(aux, model, KyAuxFileKindAux, nullptr, error)) << error;
+  ASSERT_TRUE(ReadShapeFile((Folder() / "script.shp").string(), &read, error)) << error;
+  EXPECT_EQ(read.ShapeCount(), static_cast<int>(ps->Buses().size()));
+  TKyVariant output;
+  TKyCallFailure failure;
+  const std::string command = "ExportOnelineAsShapefile(\"" + (Folder() / "automation.shp").string() + "\", \"" +
+                              oneline + "\", \"Previous Shape File Export Description Used\")";
+  ASSERT_TRUE(program_->Server().Call("RunScriptCommand", {TKyVariant::FromText(command)}, output, failure, error))
+      << error;
+  ASSERT_TRUE(output.IsArray() && output.Count() > 0);
+  EXPECT_EQ(output.At(0).TextValue(), "");
+  EXPECT_TRUE(fs::exists(Folder() / "automation.dbf"));
+  EXPECT_TRUE(fs::exists(Folder() / "automation.shx"));
+
+  // Onelines > GIS Tools > Insert GIS Data From Shapefile, in Edit mode as the script word
+  // enters it: the sample capitals, projected, named by their NAME attribute.
+  ASSERT_TRUE(program_->Server().Call("RunScriptCommand", {TKyVariant::FromText("EnterMode(EDIT)")}, output, failure,
+                                      error))
+      << error;
+  WhenShown<TGISDataDialog>([&form](TGISDataDialog& dialog) {
+    ASSERT_TRUE(dialog.ReadShapefile(std::string(KY_TEST_DATA_DIR) + "/geography/capitals.shp"));
+    EXPECT_EQ(dialog.NumberOfShapes->text().trimmed(), "3");
+    ConvertShapesToProjection(2, *form, dialog.ShapeFile());
+    dialog.RefreshDisplay();
+    dialog.IDAttribute->setCurrentText("NAME");
+    Render(dialog, "geography_gis_shapefile");
+    EXPECT_EQ(dialog.Transfer(), 3);
+    dialog.accept();
+  });
+  ASSERT_TRUE(Press("dxBarButtonInsertGISData"));
+  std::vector<std::string> capitals;
+  form->Objects().ForEach([&capitals](TScreenObject* o) {
+    if (o->Class().ClassName() == "TEllipseObject") capitals.push_back(TrimCopy(o->AuxiliaryID));
+  });
+  EXPECT_EQ(capitals, (std::vector<std::string>{"Montgomery_1", "Atlanta_1", "Nashville_1"}));
+
+  // Window > Auxiliary Files > Export Oneline as KML: buses, substations and lines.
+  const std::string kml = (Folder() / "placed.kml").string();
+  window_->SetFileDialog([&kml](const TKyMainWindow::TFileDialogRequest&) {
+    return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(kml), 0});
+  });
+  WhenShown<TKMLExportFormatForm>([](TKMLExportFormatForm& dialog) {
+    EXPECT_EQ(dialog.Grid->rowCount(), 12);
+    Render(dialog, "geography_kml_export");
+    dialog.accept();
+  });
+  ASSERT_TRUE(Press("dxBarButtonExportKML"));
+  std::ifstream written(kml);
+  const std::string document((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(document.find("<name>Buses</name>"), std::string::npos);
+  EXPECT_NE(document.find("<name>Transmission Lines</name>"), std::string::npos);
 }
 
 }  // namespace geography_journey

@@ -296,8 +296,6 @@ TEST_F(CaseRecordCommandsTest, TSAFilesAreReadWithTheirCountsBounded) {
 TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
   test::RegisterScriptServices();
   const std::set<std::string> waiting = {
-      // the shapefile export of diagrams
-      "ExportOnelineAsShapefile",
       // export formats
       "SaveDataUsingExportFormat",
   };

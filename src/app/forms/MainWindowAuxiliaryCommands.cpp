@@ -54,9 +54,7 @@ bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
 // The commands whose function a later part of the program brings; until then they tell the
 // user plainly that it is not in this build.
 constexpr const char* kNotYetBuilt[] = {
-    // Geography: GIS data, great-circle distances, coordinates, KML and the export format
-    // descriptions.
-    "dxBarButtonInsertGISData", "dxBarBtnGreatCircleDistance", "dxBarButtonConvertXYtoLL", "dxBarButtonExportKML",
+    // The export format descriptions.
     "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay",
     // Oneline editing: paste special.
     "PasteSpecial",

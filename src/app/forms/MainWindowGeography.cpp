@@ -5,13 +5,17 @@
 #include "app/forms/MainWindowGeography.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 
 #include <filesystem>
+#include <set>
 
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
+#include "app/shell/Program.h"
+#include "app/shell/ProgramSettings.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "objects/KyObjectText.h"
@@ -29,13 +33,19 @@
 #include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/geography/ObjectPalette.h"
 #include "oneline/geography/SelectionByCriteria.h"
+#include "oneline/geography/Borders.h"
+#include "oneline/geography/KmlExport.h"
+#include "oneline/geography/ShapefileExport.h"
+#include "oneline/insert/GeoInsertion.h"
+#include "oneline/insert/forms/GeoInsertionDialogs.h"
+#include "oneline/geography/forms/GISDataDialog.h"
 #include "oneline/geography/forms/GeoDataViewDialogs.h"
+#include "oneline/geography/forms/KmlExportDialog.h"
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/options/CriteriaSets.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "ui/MessageSink.h"
-#include "ui/NotAvailable.h"
 
 namespace ky {
 
@@ -172,8 +182,17 @@ void TKyMainWindow::BindGeographyCommands() {
       KyShowMessage(MainMsg("KYS_Msg_NoObjectsToMeetCriteria"), false);
       return;
     }
-    // Writing the shapefile itself comes with the shapefile writer.
-    KyShowNotAvailable(u"Export Oneline as Shapefile");
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = tr("Export Oneline as Shapefile");
+    request.Filters = {tr("Shapefile (*.shp)")};
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return;
+    std::string file = answer->FileName.toStdString();
+    if (std::filesystem::path(file).extension().empty()) file += ".shp";
+    std::string error;
+    if (!ExportObjectsToShapefile(objects, fields, file, lonLat, window, error))
+      KyShowMessage(UTF8ToWide(error), false);
   });
   c.Bind("ShowlinkedDisplayObjects1", [this] {
     TNWin* window = ActiveOneline();
@@ -202,6 +221,112 @@ void TKyMainWindow::BindGeographyCommands() {
   c.Bind("mnuAreaPalette", [palette] { palette(TPaletteKind::Area); });
   c.Bind("mnuZonePalette", [palette] { palette(TPaletteKind::Zone); });
   c.Bind("ListofUnusedBusNumbers1", [this] { ListUnusedBusNumbers(); });
+  // Auto Insert > Buses... and Substations...: symbols placed from geographic locations.
+  const auto fromGeography = [this](bool substations) {
+    TKyForm* window = ActiveCaseOneline();
+    if (!window) {
+      QApplication::beep();
+      KyShowMessage(MainMsg("KYS_Msg_YouMustFirstClickOnDesiredOneline"), false);
+      return;
+    }
+    TfrmBusesInsert dialog(this, *window, substations ? QStringLiteral("substation") : QStringLiteral("bus"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    const TGeoInsertionResult result = InsertObjectsFromGeography(*window, substations, dialog.Request());
+    if (result.Failed) KyShowMessage(UTF8ToWide(result.ErrorText), false);
+    ribbon_->Sync();
+  };
+  c.Bind("Buses1", [fromGeography] { fromGeography(false); });
+  c.Bind("Substations2", [fromGeography] { fromGeography(true); });
+  // Auto Insert > Borders...: the library's or a user's border files as background lines.
+  c.Bind("mnuBorders", [this] {
+    TKyForm* window = ActiveCaseOneline();
+    if (!window) return;
+    TKyProgramSettings& settings = KyProgramSettings();
+    TBorderLineOptions options;
+    options.Immobile = settings.BordersImmobile;
+    options.Thickness = settings.BordersThickness;
+    options.LineColor = settings.BordersLineColor;
+    options.FillColor = settings.BordersFillColor;
+    options.StackLevel = settings.BordersStackLevel;
+    options.LayerName = settings.BordersLayer;
+    window->BeginUndoGroup();
+    TfrmPreDefinedBorders dialog(this, *window, options, QString::fromStdString(settings.BordersFilePath), 1);
+    dialog.UserFile->setText(QString::fromStdString(settings.BordersLastFile));
+    if (dialog.exec() == QDialog::Accepted) {
+      settings.BordersLastFile = dialog.UserFile->text().toStdString();
+      dialog.ApplyProjectionChoice();
+      options = dialog.Options();
+      settings.BordersImmobile = options.Immobile;
+      settings.BordersThickness = options.Thickness;
+      settings.BordersStackLevel = options.StackLevel;
+      settings.BordersLayer = options.LayerName;
+      int coordinates = 0;
+      int projection = 0;
+      const std::vector<std::string> files = dialog.BorderFiles(coordinates, projection);
+      settings.BordersFilePath = dialog.Folder().toStdString();
+      if (UpperTrim(options.LayerName) == "BORDERS") window->FindLayer(options.LayerName, true);
+      std::set<std::string> names = BorderLineNames(*window);
+      std::string error;
+      for (const std::string& file : files)
+        if (InsertBorderFile(*window, file, coordinates, projection, options, names, error) < 0)
+          KyShowMessage(UTF8ToWide(error), false);
+      window->Modified = true;
+      window->ZoomToFit();
+    }
+    window->EndUndoGroup();
+    window->RepaintView();
+  });
+  // Window > Auxiliary Files > Export Oneline as KML: the active oneline's objects as a KML
+  // file for a map viewer.
+  c.Bind("dxBarButtonExportKML", [this] {
+    TKyForm* window = ActiveCaseOneline();
+    if (!window) return;
+    TKMLExportFormatForm dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::vector<std::string> unknown;
+    const std::vector<TKMLExportBlock> blocks = dialog.Blocks(&unknown);
+    if (!unknown.empty()) {
+      std::string names;
+      for (const std::string& name : unknown) names += (names.empty() ? "" : ", ") + name;
+      KyShowMessage(UTF8ToWide("These are no field names and are left out: " + names), false);
+    }
+    std::string document;
+    std::string error;
+    if (!BuildOnelineKML(*window, blocks, dialog.Decimals(), dialog.Digits(), document, error)) {
+      if (!error.empty()) KyMessageDlg(UTF8ToWide(error), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+      return;
+    }
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = tr("Export Oneline as KML");
+    request.Filters = {tr("KML files (*.kml)")};
+    const std::optional<TFileDialogAnswer> answer = RunFileDialog(request);
+    if (!answer || answer->FileName.isEmpty()) return;
+    std::string file = answer->FileName.toStdString();
+    if (std::filesystem::path(file).extension().empty()) file += ".kml";
+    if (!WriteFileSafely(file, document, error)) {
+      KyShowMessage(UTF8ToWide(error), false);
+      return;
+    }
+    KyMessageDlg(UTF8ToWide("The kml file has been successfully saved to " + file + " "), KyDlgInformation, KyBtnOK, 0,
+                 KyResultOK, false);
+  });
+  // Onelines > GIS Tools > Insert GIS Data From Shapefile: Edit mode, the active oneline.
+  c.Bind("dxBarButtonInsertGISData", [this] {
+    TNWin* window = ActiveOneline();
+    if (!window || program_.Modes().Mode() != 0) return;
+    TGISDataDialog dialog(this, *window);
+    dialog.exec();
+    ribbon_->Sync();
+  });
+  c.Bind("dxBarBtnGreatCircleDistance", [this] {
+    TGreatCircleDistanceDialog dialog(this, GetPowerSystem());
+    dialog.exec();
+  });
+  c.Bind("dxBarButtonConvertXYtoLL", [this] {
+    TConvertXYtoLLDialog dialog(this, ActiveCaseOneline());
+    dialog.exec();
+  });
 }
 
 void TKyMainWindow::ListUnusedBusNumbers() {

@@ -44,6 +44,7 @@
 #include "objects/ExplorerNodeTable.h"
 #include "objects/StatusText.h"
 #include "objects/SupplementalData.h"
+#include "oneline/geography/DBaseTable.h"
 #include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/geography/SelectionByCriteria.h"
 #include "oneline/caseview/CriteriaElementHooks.h"
@@ -239,6 +240,7 @@ int RunProgramStartup() {
   RegisterGeoDataViewStyleCaseServices();
   RegisterGeoDataViewOptionsCaseServices();
   RegisterSelectionCommands();
+  RegisterShapeFileServices();
   // A formatting set's blinking switched on or off: the open diagrams follow.
   SetDFBlinkListener([] { UpdateConditionalBlinking(); });
   // The layouts of the grid types no module has made, and the explorers' nodes.

@@ -10,7 +10,10 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineLookup.h"
 #include "oneline/caseview/SaveDisplayAs.h"
+#include "oneline/geography/SelectionByCriteria.h"
+#include "oneline/geography/ShapefileExport.h"
 #include "oneline/io/DisplayAuxFile.h"
+#include "oneline/options/CriteriaSets.h"
 #include "objects/KyGenericDataModel.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptOnelines.h"
@@ -108,6 +111,31 @@ class TScriptOnelineService final : public IKyScriptOnelines {
                                  create ? KyCreateWithoutAsking : KyCreateNever, errorText)
                ? TResult::Done
                : TResult::Failed;
+  }
+
+  TResult ExportShapefile(const std::string& fileName, const std::string& onelineName,
+                          const std::string& descriptionName, bool lonLat, std::string& errorText) override {
+    IKyOnelineHost* host = Host(errorText);
+    if (!host) return TResult::Failed;
+    const int index = host->FindOneline(onelineName);
+    if (index < 0) {
+      errorText = "Cannot find Oneline \"" + onelineName + "\".";
+      return TResult::Failed;
+    }
+    const auto* set =
+        dynamic_cast<const TShapeFileExportDescription*>(KyShapefileExportDescriptions().FindByName(descriptionName));
+    if (!set) {
+      errorText = "Cannot find Shape File Export Description \"" + descriptionName + "\".";
+      return TResult::Failed;
+    }
+    TKyForm& form = *host->Forms()[static_cast<std::size_t>(index)];
+    const std::vector<TScreenObject*> objects = CollectShapefileExportObjects(form, *set, false);
+    std::string reason;
+    if (ExportObjectsToShapefile(objects, ShapefileExportFields(*set), CanonicalOnelinePath(fileName), lonLat, &form,
+                                 reason))
+      return TResult::Done;
+    errorText = "could not write the shapefile: " + reason;
+    return TResult::Failed;
   }
 
  private:

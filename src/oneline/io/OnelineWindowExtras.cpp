@@ -113,8 +113,18 @@ bool ReadExtras(TKyStream& stream, int version, TKyGenericDataModel* model, bool
   if (r.CheckCount(count, 10, "display object conditions"))
     for (std::int32_t i = 0; i < count && !r.Failed(); ++i)
       if (auto condition = ReadCondition(r, version, model)) conditions.push_back(std::move(condition));
-  if (version >= kShapefileExportsFrom && !r.Failed() && r.Int32() != 0)
-    r.Fail("The case file holds shapefile export descriptions, which this program does not keep");
+  // The shapefile export descriptions: checked into a scratch list, then taken (a set of a
+  // name the list has replaces it).
+  TDisplayObjectConditionList scratchExports;
+  if (version >= kShapefileExportsFrom && !r.Failed()) {
+    const TKyClassList classes = CriteriaDisplayClasses();
+    const TCriteriaSetMaker make = [&classes, model](const std::string& name) {
+      return std::make_unique<TShapeFileExportDescription>(model, classes, name);
+    };
+    if (!LoadCriteriaSetsFromStream(r, apply ? KyShapefileExportDescriptions() : scratchExports, model, make) &&
+        !r.Failed())
+      r.Fail("The shapefile export descriptions do not read");
+  }
   if (r.Failed()) {
     errorText = "Display object conditions: " + r.ErrorText();
     return false;
@@ -148,7 +158,13 @@ bool WriteOnelineWindowExtras(TKyStream& stream, int version, const TNWin* windo
     if (!dynamic_cast<const TDisplayObjectConditionPS*>(list.Item(i))) plain.push_back(list.Item(i));
   w.Int32(static_cast<std::int32_t>(plain.size()));
   for (const TDisplayObjectCondition* condition : plain) WriteCondition(w, *condition, version);
-  if (version >= kShapefileExportsFrom) w.Int32(0);
+  if (version >= kShapefileExportsFrom) {
+    std::vector<const TDisplayObjectConditionPS*> exports;
+    const TDisplayObjectConditionList& descriptions = KyShapefileExportDescriptions();
+    for (int i = 0; i < descriptions.Count(); ++i)
+      if (const auto* set = dynamic_cast<const TShapeFileExportDescription*>(descriptions.Item(i))) exports.push_back(set);
+    SaveCriteriaSetsToStream(w, exports);
+  }
   if (!ok || w.Failed()) {
     errorText = w.Failed() ? w.ErrorText() : "The stream did not take the advanced filters.";
     return false;

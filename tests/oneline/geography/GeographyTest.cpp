@@ -4,10 +4,15 @@
 // objects.
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,12 +38,26 @@
 #include "oneline/geography/GeoDataViewStyleEditing.h"
 #include "oneline/geography/ObjectPalette.h"
 #include "oneline/geography/SelectionByCriteria.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/geography/Borders.h"
+#include "oneline/geography/KmlExport.h"
+#include "oneline/geography/ShapeFile.h"
+#include "oneline/geography/ShapeTransfer.h"
+#include "oneline/GroupObject.h"
+#include "oneline/Shapes.h"
+#include "oneline/geography/ShapefileExport.h"
 #include "oneline/geography/UnlinkedObjects.h"
 #include "oneline/io/DisplayListBlocks.h"
 #include "oneline/io/GeoDataViewStyleCaseList.h"
 #include "oneline/options/CriteriaSets.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "support/Ieee14Case.h"
+#include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/symbols/LineSymbols.h"
+#include "foundation/Geometry.h"
+#include "objects/KyObjectText.h"
+#include "oneline/Polyline.h"
+#include "objects/SGFieldList.h"
 
 namespace ky {
 namespace {
@@ -540,6 +559,322 @@ TEST_F(GeographyTest, UnlinkedObjectsAreCountedAndDeletedAsOneUndoStep) {
   EXPECT_EQ(DeleteUnlinkedObjectsUndoable(*window_, nullptr), 2);
   EXPECT_EQ(DeleteUnlinkedObjectsUndoable(*window_, nullptr), 0);
   EXPECT_FALSE(UnlinkedObjectColumns().Empty());
+}
+
+// ---- Shapefile export ----
+
+TEST_F(GeographyTest, ExportedObjectsBecomePointsAndPolylinesWithTheirRecordsFields) {
+  EightBuses();
+  ps_->GetBusByNumber(2)->SetNomVolt(0);
+  TBusObject* one = PlaceBus(1, 10, 20);
+  TBusObject* two = PlaceBus(2, 30, 40);
+  auto* line = window_->AddObject(std::make_unique<TLine>(window_.get(), KyObjectModeIdle, 0, 1, 0));
+  line->Vertices = {{0, 0}, {5, 5}, {10, -2}};
+  TSGFieldList fields;
+  fields.AddField(Field("BusName"), 0);
+  fields.AddField(Field("BusNomVolt"), 0);
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "shapefile_export";
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "three.shp").string();
+  std::string error;
+  ASSERT_TRUE(ExportObjectsToShapefile({one, two, line}, fields, file, false, window_.get(), error)) << error;
+  TShapeFileObject read;
+  ASSERT_TRUE(ReadShapeFile(file, &read, error)) << error;
+  EXPECT_EQ(read.FileLength, 50 + 14 + 14 + 52);
+  EXPECT_EQ(read.ShapeType, kShapePolyLine);
+  ASSERT_EQ(read.ShapeCount(), 3);
+  EXPECT_EQ(read.GetShape(1)->ContentLength, 10);
+  EXPECT_EQ(read.GetShape(3)->ContentLength, 48);
+  EXPECT_EQ(read.GetShape(2)->X[0], 30);
+  EXPECT_EQ(read.GetShape(3)->Y, (std::vector<double>{0, 5, -2}));
+  EXPECT_EQ(read.Xmin, 0);
+  EXPECT_EQ(read.Ymax, 40);
+  const TdBaseTableObject& table = *read.Table();
+  ASSERT_EQ(table.DescriptorCount(), 3);
+  EXPECT_EQ(table.FieldName(1), "id field");
+  EXPECT_EQ(TrimCopy(table.GetValue(1, 3)), "3");
+  EXPECT_EQ(TrimCopy(table.GetValue(2, 1)), "B1");
+  // A number keeps every digit; the unlinked line has no values.
+  EXPECT_EQ(table.GetField(3)->FieldType, 'N');
+  EXPECT_EQ(TrimCopy(table.GetValue(3, 1)), "138");
+  EXPECT_EQ(TrimCopy(table.GetValue(3, 3)), "");
+  ps_->GetBusByNumber(1)->SetNomVolt(138.123456789f);
+  // The line first: the header takes the last object's type.
+  ASSERT_TRUE(ExportObjectsToShapefile({line, one, two}, fields, file, false, window_.get(), error)) << error;
+  ASSERT_TRUE(ReadShapeFile(file, &read, error)) << error;
+  EXPECT_EQ(read.ShapeType, kShapePoint);
+  EXPECT_EQ(read.FileLength, 130);
+  ASSERT_TRUE(ExportObjectsToShapefile({one, two}, fields, file, false, window_.get(), error)) << error;
+  ASSERT_TRUE(ReadShapeFile(file, &read, error)) << error;
+  EXPECT_EQ(static_cast<float>(std::stod(read.Table()->GetValue(3, 1))), 138.123456789f);
+  // No fields: the running identifier alone.
+  ASSERT_TRUE(ExportObjectsToShapefile({one}, TSGFieldList(), file, false, window_.get(), error));
+  ASSERT_TRUE(ReadShapeFile(file, &read, error));
+  EXPECT_EQ(read.Table()->HeaderLength, 65);
+  EXPECT_EQ(read.Table()->RecordLength, 61);
+}
+
+TEST_F(GeographyTest, AnExportInDegreesGivesBackTheProjectedPositions) {
+  EightBuses();
+  for (int kind : {0, 2}) {
+    window_->MapProjection = static_cast<std::uint8_t>(kind);
+    double x = 0;
+    double y = 0;
+    ASSERT_TRUE(LatLonToMapXY(x, y, kind, 35.123456789, -97.987654321));
+    TBusObject* bus = PlaceBus(kind + 1, x, y);
+    const std::string file = (std::filesystem::path(::testing::TempDir()) / "degrees.shp").string();
+    std::string error;
+    ASSERT_TRUE(ExportObjectsToShapefile({bus}, TSGFieldList(), file, true, window_.get(), error)) << error;
+    TShapeFileObject read;
+    ASSERT_TRUE(ReadShapeFile(file, &read, error)) << error;
+    EXPECT_NEAR(read.GetShape(1)->X[0], -97.987654321, 1e-9) << kind;
+    EXPECT_NEAR(read.GetShape(1)->Y[0], 35.123456789, 1e-9) << kind;
+  }
+  // Without a geographic projection the x/y values pass unchanged.
+  window_->MapProjection = 3;
+  TBusObject* plain = PlaceBus(5, 123.5, -7.25);
+  const std::string file = (std::filesystem::path(::testing::TempDir()) / "plain.shp").string();
+  std::string error;
+  ASSERT_TRUE(ExportObjectsToShapefile({plain}, TSGFieldList(), file, true, window_.get(), error));
+  TShapeFileObject read;
+  ASSERT_TRUE(ReadShapeFile(file, &read, error));
+  EXPECT_EQ(read.GetShape(1)->X[0], 123.5);
+}
+
+// ---- KML export ----
+
+// The parsed document's elements by name, in document order, with their direct texts.
+struct TKmlDocument {
+  std::vector<std::pair<std::string, xmlNodePtr>> Elements;
+  xmlDocPtr Doc = nullptr;
+  ~TKmlDocument() {
+    if (Doc) xmlFreeDoc(Doc);
+  }
+  std::vector<xmlNodePtr> All(const std::string& name) const {
+    std::vector<xmlNodePtr> out;
+    for (const auto& [n, node] : Elements)
+      if (n == name) out.push_back(node);
+    return out;
+  }
+  static std::string Text(xmlNodePtr node) {
+    xmlChar* text = xmlNodeGetContent(node);
+    std::string out = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return out;
+  }
+  static std::string Child(xmlNodePtr node, const std::string& name) {
+    for (xmlNodePtr c = node->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE && name == reinterpret_cast<const char*>(c->name)) return Text(c);
+    return {};
+  }
+  static std::string Id(xmlNodePtr node) {
+    xmlChar* id = xmlGetProp(node, reinterpret_cast<const xmlChar*>("id"));
+    std::string out = id ? reinterpret_cast<const char*>(id) : "";
+    xmlFree(id);
+    return out;
+  }
+};
+
+bool ParseKml(const std::string& text, TKmlDocument& out) {
+  out.Doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "kml.xml", nullptr, XML_PARSE_NONET);
+  if (!out.Doc) return false;
+  std::vector<xmlNodePtr> stack{xmlDocGetRootElement(out.Doc)};
+  while (!stack.empty()) {
+    xmlNodePtr node = stack.back();
+    stack.pop_back();
+    out.Elements.emplace_back(reinterpret_cast<const char*>(node->name), node);
+    std::vector<xmlNodePtr> children;
+    for (xmlNodePtr c = node->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) children.push_back(c);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  return true;
+}
+
+TEST_F(GeographyTest, KmlSharesStylesListsKeysOnceAndSnapsLinesToSubstations) {
+  EightBuses();
+  window_->MapProjection = 2;
+  ps_->GetBusByNumber(3)->SetName("<b>&\"x\"]]>");
+  TSubstation* ten = ps_->AddSubstation(nullptr, 10, "", "Ten");
+  ps_->SetBusSubstation(ps_->GetBusByNumber(1), ten, TPowerSystem::KyEmptiedSubstationKeep);
+  double x = 0, y = 0;
+  std::vector<TBusObject*> buses;
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(LatLonToMapXY(x, y, 2, 30 + n, -90 - n));
+    buses.push_back(PlaceBus(n, x, y));
+  }
+  buses[0]->Color = 0xFF0000;
+  buses[1]->Color = 0xFF0000;
+  buses[2]->Color = 0x00FF00;
+  AutoInsertLines(*window_);
+  ASSERT_TRUE(LatLonToMapXY(x, y, 2, 25, -80));
+  auto* sub = new TSubstationObject(window_.get(), 10, x, y, 10, 20);
+  window_->Objects().Add(sub, false);
+  sub->LinkObject();
+  std::vector<TKMLExportBlock> blocks(3);
+  blocks[0].ObjectClass = &TMultiLineGenericObject::StaticClass();
+  blocks[1].ObjectClass = &TBusObject::StaticClass();
+  blocks[1].Fields.AddField(Field("BusNum"), 0);
+  blocks[1].Fields.AddField(Field("BusName"), 0);
+  blocks[2].ObjectClass = &TSubstationObject::StaticClass();
+  const std::vector<TKMLExportBlock> before = blocks;
+  std::string text, error;
+  ASSERT_TRUE(BuildOnelineKML(*window_, blocks, 2, 8, text, error)) << error;
+  EXPECT_EQ(blocks[1].Fields.Count(), before[1].Fields.Count());
+  TKmlDocument kml;
+  ASSERT_TRUE(ParseKml(text, kml)) << text;
+  // Folders: buses, substations, then the lines.
+  std::vector<std::string> folders;
+  for (xmlNodePtr f : kml.All("Folder")) folders.push_back(TKmlDocument::Child(f, "name"));
+  EXPECT_EQ(folders, (std::vector<std::string>{"Buses", "Substations", "Transmission Lines"}));
+  // Two colours of buses: two normal styles and maps, one highlight.
+  std::map<std::string, int> ids;
+  for (const char* kind : {"Style", "StyleMap"})
+    for (xmlNodePtr node : kml.All(kind)) ++ids[TKmlDocument::Id(node)];
+  EXPECT_EQ(ids["BusStyle7fFF0000"], 1);
+  EXPECT_EQ(ids["BusStyle7f00FF00"], 1);
+  EXPECT_EQ(ids["BusMap7fFF0000"], 1);
+  EXPECT_EQ(ids["BusMap7f00FF00"], 1);
+  EXPECT_EQ(ids["BusHiliteStyle"], 1);
+  // The key field once; the odd name stays as it is.
+  std::vector<std::string> names;
+  int busNumbers = 0;
+  std::string subPoint;
+  for (xmlNodePtr p : kml.All("Placemark")) {
+    names.push_back(TKmlDocument::Child(p, "name"));
+    const std::string style = TKmlDocument::Child(p, "styleUrl");
+    for (xmlNodePtr c = p->children; c; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE) continue;
+      const std::string element = reinterpret_cast<const char*>(c->name);
+      if (element == "Point" && style.rfind("#SubMap", 0) == 0) subPoint = TKmlDocument::Child(c, "coordinates");
+      if (element != "ExtendedData" || style.rfind("#BusMap", 0) != 0) continue;
+      for (xmlNodePtr d = c->children; d; d = d->next) {
+        if (d->type != XML_ELEMENT_NODE) continue;
+        xmlChar* name = xmlGetProp(d, reinterpret_cast<const xmlChar*>("name"));
+        busNumbers += std::string(reinterpret_cast<const char*>(name)) == "BusNum";
+        xmlFree(name);
+      }
+    }
+  }
+  EXPECT_EQ(busNumbers, 3);
+  EXPECT_NE(std::find(names.begin(), names.end(), "<b>&\"x\"]]> 138kV"), names.end());
+  // The line from bus 1 starts at the substation's symbol; the diagram's line is unchanged.
+  ASSERT_FALSE(subPoint.empty());
+  bool snapped = false;
+  for (xmlNodePtr line : kml.All("LineString"))
+    snapped = snapped || TKmlDocument::Child(line, "coordinates").rfind(subPoint, 0) == 0;
+  EXPECT_TRUE(snapped) << text;
+  sub->GetCenterPoints(x, y);
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    auto* line = dynamic_cast<TMultiLineGenericObject*>(o);
+    if (!line) return;
+    for (const TLinePoint& v : line->GetLineBody()->Vertices) {
+      EXPECT_GT(std::abs(v.X - x) + std::abs(v.Y - y), 1e-6);
+    }
+  });
+  // No map projection: the message and no file.
+  window_->MapProjection = 3;
+  const std::string file = (std::filesystem::path(::testing::TempDir()) / "none.kml").string();
+  std::filesystem::remove(file);
+  EXPECT_FALSE(ExportOnelineToKML(*window_, blocks, 2, 8, file, error));
+  EXPECT_EQ(error, "Unable to export as a KML file.  Oneline must have a valid map projection.");
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// ---- Borders ----
+
+TEST_F(GeographyTest, BorderFilesNameTheirLinesOnwardsSkipThePoleAndRefuseCutFiles) {
+  OpenWindow();
+  const std::string file = std::string(KY_TEST_DATA_DIR) + "/geography/US_AL.bor";
+  std::set<std::string> names = BorderLineNames(*window_);
+  std::string error;
+  TBorderLineOptions options;
+  ASSERT_EQ(InsertBorderFile(*window_, file, KyBorderBinaryLatLon, 2, options, names, error), 2) << error;
+  ASSERT_EQ(InsertBorderFile(*window_, file, KyBorderBinaryLatLon, 2, options, names, error), 2) << error;
+  std::vector<std::string> made;
+  std::vector<int> vertices;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* line = dynamic_cast<TLine*>(o)) {
+      made.push_back(o->AuxiliaryID);
+      vertices.push_back(line->VertexCount());
+    }
+  });
+  EXPECT_EQ(made, (std::vector<std::string>{"US_AL_1", "US_AL_2", "US_AL_3", "US_AL_4"}));
+  EXPECT_EQ(vertices, (std::vector<int>{8, 5, 8, 5}));
+  // The pole has no place under Mercator.
+  std::string bytes;
+  const auto put = [&bytes](const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); };
+  const std::int32_t three = 3;
+  put(&three, 4);
+  for (float v : {45.0f, -90.0f, 90.0f, -90.0f, 40.0f, -91.0f}) put(&v, 4);
+  const std::string pole = (std::filesystem::path(::testing::TempDir()) / "pole.bor").string();
+  std::ofstream(pole, std::ios::binary) << bytes;
+  ASSERT_EQ(InsertBorderFile(*window_, pole, KyBorderBinaryLatLon, 2, options, names, error), 1) << error;
+  int last = 0;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* line = dynamic_cast<TLine*>(o)) last = line->VertexCount();
+  });
+  EXPECT_EQ(last, 2);
+  // A file cut anywhere inside a polyline is refused; cut between polylines it ends there.
+  std::ifstream in(file, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<TBorderPolyline> polylines;
+  const std::string cut = (std::filesystem::path(::testing::TempDir()) / "cut.bor").string();
+  for (std::size_t n = 0; n <= whole.size(); ++n) {
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << whole.substr(0, n);
+    const bool boundary = n == 0 || n == 68 || n == 112 || n == 116;
+    EXPECT_EQ(ReadBorderFile(cut, KyBorderBinaryLatLon, polylines, error), boundary) << "cut at " << n;
+  }
+  std::string huge(4, '\xFF');
+  huge[3] = 0x7F;
+  std::ofstream(cut, std::ios::binary | std::ios::trunc) << huge << std::string(16, '\0');
+  EXPECT_FALSE(ReadBorderFile(cut, KyBorderBinaryLatLon, polylines, error));
+  EXPECT_NE(error.find("counts 2147483647 vertices"), std::string::npos) << error;
+}
+
+// ---- Shapes on the oneline ----
+
+TEST_F(GeographyTest, ShapesBecomeNamedEllipsesLinesAndGroupsAndARepeatTakesTheNextNumbers) {
+  OpenWindow();
+  TShapeFileObject file;
+  file.ShapeType = kShapePolyLine;
+  file.Prefix = "S";
+  file.Suffix = "x";
+  file.IDAttribute = "Record Number";
+  auto two = std::make_unique<TShapeFileShape>();
+  two->ShapeType = kShapePolyLine;
+  two->Parts = {0, 3};
+  two->X = {0, 1, 2, 3, 4};
+  two->Y = {0, 1, 0, 1, 0};
+  file.AddShape(std::move(two));
+  auto one = std::make_unique<TShapeFileShape>();
+  one->ShapeType = kShapePolyLine;
+  one->Parts = {0};
+  one->X = {5, 6};
+  one->Y = {5, 6};
+  file.AddShape(std::move(one));
+  auto skipped = std::make_unique<TShapeFileShape>();
+  skipped->ShapeType = kShapePoint;
+  skipped->X = {1};
+  skipped->Y = {1};
+  skipped->Include = false;
+  file.AddShape(std::move(skipped));
+  EXPECT_EQ(TransferShapesToOneline(file, *window_, nullptr), 4);
+  EXPECT_EQ(TransferShapesToOneline(file, *window_, nullptr), 4);
+  std::vector<std::string> groups, lines;
+  std::vector<int> memberVertices;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* group = dynamic_cast<TMultiplePokeObject*>(o)) {
+      groups.push_back(o->AuxiliaryID);
+      for (TScreenObject* m : group->Members()) memberVertices.push_back(static_cast<TLine*>(m)->VertexCount());
+    } else if (dynamic_cast<TLine*>(o)) {
+      lines.push_back(o->AuxiliaryID);
+    }
+    EXPECT_EQ(dynamic_cast<TEllipseObject*>(o), nullptr);
+  });
+  EXPECT_EQ(groups, (std::vector<std::string>{"S1x_1", "S1x_2"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"S2x_1", "S2x_2"}));
+  EXPECT_EQ(memberVertices, (std::vector<int>{3, 2, 3, 2}));
 }
 
 }  // namespace

@@ -204,6 +204,29 @@ TEST_F(OnelineFilesTest, DisplayOptionSetsTravelInTheCaseFile) {
   conditions.Clear();
 }
 
+TEST_F(OnelineFilesTest, TheWindowExtrasCarryTheShapefileExportDescriptions) {
+  TDisplayObjectConditionList& exports = KyShapefileExportDescriptions();
+  exports.Clear();
+  const TKyClassList classes{&TTestBox::StaticClass()};
+  exports.Add(std::make_unique<TShapeFileExportDescription>(nullptr, classes, "Roads"))->AllExceptCriteria = true;
+  TKyMemoryStream extras;
+  ASSERT_TRUE(WriteOnelineWindowExtras(extras, 230, nullptr, error_)) << error_;
+  exports.Clear();
+  extras.SetPosition(0);
+  ASSERT_TRUE(ReadOnelineWindowExtras(extras, 230, nullptr, error_)) << error_;
+  ASSERT_EQ(exports.Count(), 1);
+  auto* back = dynamic_cast<TShapeFileExportDescription*>(exports.FindByName("roads"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->AllExceptCriteria);
+  // A cut list is refused and keeps the program's list.
+  std::vector<std::uint8_t> bytes = extras.Bytes();
+  bytes.resize(bytes.size() - 2);
+  TKyMemoryStream cut(bytes);
+  EXPECT_FALSE(ReadOnelineWindowExtras(cut, 230, nullptr, error_));
+  EXPECT_EQ(exports.Count(), 1);
+  exports.Clear();
+}
+
 TEST_F(OnelineFilesTest, CriteriaSetsAndExportDescriptionsTravelInTheCaseFile) {
   TDisplayObjectConditionList& conditions = KyDisplayObjectConditions();
   TDisplayObjectConditionList& exports = KyShapefileExportDescriptions();
