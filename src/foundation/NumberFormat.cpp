@@ -304,10 +304,11 @@ int IntegerPartWidth(double value) {
   return static_cast<int>(std::floor(std::log10(-value))) + 2;
 }
 
-std::string FormatRealFitWidth(int width, bool keepLeadingZero, bool blankIfZero, double value) {
+namespace {
+
+std::string NumberFormatFitWidth(char sep, int width, bool keepLeadingZero, bool blankIfZero, double value) {
   width = std::clamp(width, 1, 255);
   if (!std::isfinite(value)) return BlankPadRight(NonFiniteText(value), width);
-  const char sep = LocaleSeparator();
   const int a = IntegerPartWidth(value);
   const bool large = std::fabs(value) >= 1;
   int decimals = large ? std::max(width - a - 1, 0) : width - a - 1 - (keepLeadingZero ? 1 : 0);
@@ -343,6 +344,16 @@ std::string FormatRealFitWidth(int width, bool keepLeadingZero, bool blankIfZero
       s[static_cast<size_t>(pos)] = ' ';
   }
   return BlankPadRight(std::move(s), width);
+}
+
+}  // namespace
+
+std::string FormatRealFitWidth(int width, bool keepLeadingZero, bool blankIfZero, double value) {
+  return NumberFormatFitWidth(LocaleSeparator(), width, keepLeadingZero, blankIfZero, value);
+}
+
+std::string FormatRealFitWidthDot(int width, bool keepLeadingZero, bool blankIfZero, double value) {
+  return NumberFormatFitWidth('.', width, keepLeadingZero, blankIfZero, value);
 }
 
 double PowerOfTen(int n) {

@@ -60,6 +60,8 @@ std::string FormatRealFixedPrecision(int width, int decimals, double value);
 std::string FormatRealAutoDecimals(int width, int decimals, bool trimZeros, double value);
 // Text of exactly Width (1..255) characters with as many decimals as fit.
 std::string FormatRealFitWidth(int width, bool keepLeadingZero, bool blankIfZero, double value);
+// The same with '.' as separator whatever the locale (fixed-column file fields).
+std::string FormatRealFitWidthDot(int width, bool keepLeadingZero, bool blankIfZero, double value);
 // Characters of the integer part of Value, its sign included.
 int IntegerPartWidth(double value);
 // Value rounded to Digits significant digits (never to tens or beyond).

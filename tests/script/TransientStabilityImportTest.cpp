@@ -131,7 +131,7 @@ TEST_F(TransientStabilityImportTest, BPADecksReadThroughTheImportAsDirectly) {
   log_.Clear();
   ASSERT_TRUE(ImportTransientStabilityDataFile(model, imported, KyTSDataBPA, bench, &log_, error)) << error;
   EXPECT_EQ(SwiDeckText(imported, "bench.swi", false), expected);
-  EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 422;  Unknown Lines: 7;  Device Not Found Lines: 2;  "
+  EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 422;  Unknown Lines: 3;  Device Not Found Lines: 2;  "
                        "Comment Lines: 0"));
 
   TOPFSystem scripted("bench");

@@ -29,9 +29,11 @@
 #include "options/SimulationOptions.h"
 #include "stability/records/DCLineModels.h"
 #include "stability/records/ExciterRecords.h"
+#include "stability/records/GovernorRecords.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/SVCModels.h"
+#include "stability/records/StabilizerRecords.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
@@ -47,9 +49,11 @@ struct TSwiReader {
   TFileStringList& Lines;
   std::string FileName;
   TSwiReadResult& Result;
-  // Cards read ahead and not used yet, in order.
-  std::vector<std::string> Pending;
+  // Cards read ahead and not used yet, in order, with their line numbers.
+  std::vector<std::pair<std::string, std::int32_t>> Pending;
   TBPAGenericExciter* LastExciter = nullptr;
+  // The governor of the last GG, GH, GW, GI, GJ or GK card: a T card after it is its own.
+  TBPAGenericGovernor* LastGovernor = nullptr;
   const TTRLine* LastXOBranch = nullptr;
   bool After90 = false;
   std::string SavedMCard;
@@ -136,12 +140,21 @@ std::string SwiNextCard(TSwiReader& reader) {
   }
   return {};
 }
-// Reads ahead the card after the pending ones.
-const std::string& SwiReadAhead(TSwiReader& reader) {
-  reader.Pending.push_back(SwiNextCard(reader));
-  return reader.Pending.back();
+// The card after the one in hand, read ahead when no card is pending (empty at the end of
+// the file); it stays pending until consumed.
+std::string SwiReadAhead(TSwiReader& reader) {
+  if (reader.Pending.empty()) {
+    std::string card = SwiNextCard(reader);
+    if (card.empty()) return {};
+    reader.Pending.emplace_back(std::move(card), reader.Lines.Line());
+  }
+  return reader.Pending.front().first;
 }
-void SwiConsumeAhead(TSwiReader& reader) { reader.Pending.pop_back(); }
+void SwiConsumeAhead(TSwiReader& reader) {
+  if (!reader.Pending.empty()) reader.Pending.erase(reader.Pending.begin());
+}
+// Whether the card begins with the prefix as written (capitals).
+bool SwiStartsWith(const std::string& card, std::string_view prefix) { return card.rfind(prefix, 0) == 0; }
 
 // The element's record of the class (created and added when missing).
 TTSGenericObject* SwiModelOf(TPowerSystem& ps, TKyObject* element, const TTSModelClass& cls, bool* created = nullptr) {
@@ -228,7 +241,7 @@ void SwiReadMCard(TSwiReader& reader, TGen& gen, const std::string& card) {
   reader.SavedMGen = &gen;
   const double mva = SwiImplied(card, 17, 21, 1);
   if (gen.GetMVABase() == 0 && mva > 0) gen.SetMVABase(static_cast<float>(mva));
-  const std::string& next = SwiReadAhead(reader);
+  const std::string next = SwiReadAhead(reader);
   if (SwiUpper(SwiChar(next, 0)) != 'M' || SwiUpper(SwiChar(next, 1)) != 'G') return;
   // M with MG: the MMG model the cards' values choose.
   const std::string mg = next;
@@ -294,15 +307,110 @@ void SwiReadVCard(TSwiReader& reader, TGen& gen, const std::string& card) {
   else SwiRefused(reader, card, error);
 }
 
+// A model that took its cards, or the reason it did not: counted or refused.
+void SwiCountModel(TSwiReader& reader, const std::string& card, bool made, const std::string& error) {
+  if (!error.empty()) SwiRefused(reader, card, error);
+  else if (made) ++reader.Result.ValidCount;
+}
+
+// The generator a card read ahead names (null when none of the case).
+const TGen* SwiCardGen(TSwiReader& reader, const std::string& card) {
+  return SwiGenOf(SwiCardBus(reader, card), SwiColumns(card, 16, 16));
+}
+
+// A governor of a governor card and a turbine card of the same generator (the T card on
+// either side): null unless the one begins with "G" and the other with "T".
+TBPAGenericGovernor* SwiTurbineGovernor(TSwiReader& reader, TGen& gen, const std::string& governorCard,
+                                        const std::string& turbineCard, std::string& error) {
+  if (SwiUpper(SwiChar(governorCard, 0)) != 'G' || SwiUpper(SwiChar(turbineCard, 0)) != 'T') return nullptr;
+  if (SwiCardGen(reader, governorCard) != &gen || SwiCardGen(reader, turbineCard) != &gen) return nullptr;
+  return CreateBPAGovernorByCode(reader.Case, gen, SwiUpper(SwiChar(governorCard, 1)),
+                                 SwiUpper(SwiChar(turbineCard, 1)), governorCard, turbineCard, error);
+}
+
+void SwiReadGCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  const char letter = SwiUpper(SwiChar(card, 1));
+  std::string error;
+  TBPAGenericGovernor* governor = nullptr;
+  if (letter == 'G' || letter == 'H' || letter == 'W') {
+    governor = CreateBPAGovernorByCode(reader.Case, gen, letter, ' ', card, {}, error);
+    reader.LastGovernor = governor;
+  } else if (letter == 'I' || letter == 'J' || letter == 'K') {
+    // GI with GI+, GA and TB; GJ and GK with GA and TB. A card read ahead that is not the one
+    // expected at its place stays, and the governor is not made.
+    std::string plus;
+    if (letter == 'I') {
+      plus = SwiReadAhead(reader);
+      if (!SwiStartsWith(plus, "GI+")) return;
+      SwiConsumeAhead(reader);
+    }
+    const std::string ga = SwiReadAhead(reader);
+    if (!SwiStartsWith(ga, "GA")) return;
+    SwiConsumeAhead(reader);
+    const std::string tb = SwiReadAhead(reader);
+    if (!SwiStartsWith(tb, "TB")) return;
+    SwiConsumeAhead(reader);
+    governor = CreateBPAGATBGovernorByCode(reader.Case, gen, letter, card, plus, ga, tb, error);
+    reader.LastGovernor = governor;
+  } else if (letter == 'L' || letter == 'S') {
+    const std::string turbine = SwiReadAhead(reader);
+    governor = SwiTurbineGovernor(reader, gen, card, turbine, error);
+    if (governor) SwiConsumeAhead(reader);
+  } else {
+    return;
+  }
+  SwiCountModel(reader, card, governor != nullptr, error);
+}
+
+// T: the turbine card of the last GW or GS governor of the generator; ignored after another
+// governor of it; otherwise the turbine card before its governor card.
+void SwiReadTCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  std::string error;
+  if (reader.LastGovernor && reader.LastGovernor->GetGen() == &gen) {
+    if (dynamic_cast<TBPAGenericGTGovernor*>(reader.LastGovernor)) {
+      if (!reader.LastGovernor->ReadBPATurbineCard(card, error) && !error.empty()) SwiRefused(reader, card, error);
+      reader.LastGovernor = nullptr;
+    }
+    return;
+  }
+  const std::string governorCard = SwiReadAhead(reader);
+  TBPAGenericGovernor* governor = SwiTurbineGovernor(reader, gen, governorCard, card, error);
+  if (governor) SwiConsumeAhead(reader);
+  SwiCountModel(reader, card, governor != nullptr, error);
+}
+
+// SF, SG, SP, SS; SH with its SH+ card when one follows; SI with the SI+ card that must follow.
+void SwiReadSCard(TSwiReader& reader, TGen& gen, const std::string& card) {
+  const char letter = SwiUpper(SwiChar(card, 1));
+  std::string error;
+  TBPAStabilizerCards* stabilizer = nullptr;
+  if (std::string_view("FGPS").find(letter) != std::string_view::npos) {
+    stabilizer = CreateBPAStabilizerByCode(reader.Case, gen, letter, card, error);
+  } else if (letter == 'H') {
+    const std::string plus = SwiReadAhead(reader);
+    const bool withPlus = SwiStartsWith(plus, "SH+");
+    if (withPlus) SwiConsumeAhead(reader);
+    stabilizer = CreateBPASHStabilizer(reader.Case, gen, withPlus, card, withPlus ? plus : std::string(), error);
+  } else if (letter == 'I') {
+    const std::string plus = SwiReadAhead(reader);
+    if (!SwiStartsWith(plus, "SI+")) return;
+    SwiConsumeAhead(reader);
+    stabilizer = CreateBPASIStabilizer(reader.Case, gen, card, plus, error);
+  } else {
+    return;
+  }
+  SwiCountModel(reader, card, stabilizer != nullptr, error);
+}
+
 }  // namespace
 
 const std::vector<TSwiCardRow>& SwiGeneratorCardTable() {
-  // Governor (G, T) and stabilizer (S) cards join when their families are built.
   static const std::vector<TSwiCardRow> table = {
-      {"MC", SwiReadMachineCard},   {"MF", SwiReadMachineCard}, {"MG", SwiReadMachineCard},
-      {"M ", SwiReadMCard},         {"MZ", SwiReadMZCard},      {"M", SwiReadOtherMCard},
+      {"MC", SwiReadMachineCard},   {"MF", SwiReadMachineCard},   {"MG", SwiReadMachineCard},
+      {"M ", SwiReadMCard},         {"MZ", SwiReadMZCard},        {"M", SwiReadOtherMCard},
       {"F+", SwiReadFContinuation}, {"FZ", SwiReadFContinuation}, {"E", SwiReadECard},
-      {"F", SwiReadFCard},          {"V", SwiReadVCard},
+      {"F", SwiReadFCard},          {"G", SwiReadGCard},          {"T", SwiReadTCard},
+      {"S", SwiReadSCard},          {"V", SwiReadVCard},
   };
   return table;
 }
@@ -740,13 +848,14 @@ void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbo
   while (!reader.Pending.empty() || !lines.Eof()) {
     std::string card;
     if (!reader.Pending.empty()) {
-      card = reader.Pending.front();
+      card = reader.Pending.front().first;
+      reader.LineNumber = reader.Pending.front().second;
       reader.Pending.erase(reader.Pending.begin());
     } else {
       card = std::string(lines.Strings(lines.Line()));
       lines.NextLine();
+      reader.LineNumber = lines.Line();
     }
-    reader.LineNumber = lines.Line();
     switch (SwiClassOf(reader, card)) {
       case TSwiClass::Unknown: result.UnknownLines.push_back(card); break;
       case TSwiClass::Comment: ++result.CommentCount; break;

@@ -38,14 +38,9 @@ struct TSwiWriteCounts {
   int Skipped = 0;
 };
 
-// A card field of Width columns with "." as separator whatever the locale (the reader takes
-// implied decimals with "."), no leading zero, blanks for a value too small to show.
-std::string SwiWriterNumber(int width, double value) {
-  std::string text = TSCardNumberText(width, value);
-  for (char& c : text)
-    if (c == ',') c = '.';
-  return text;
-}
+// A card field of Width columns ("." the separator whatever the locale), no leading zero,
+// blanks for a value too small to show.
+std::string SwiWriterNumber(int width, double value) { return TSCardNumberText(width, value); }
 std::string SwiWriterName(const TBus* bus) { return LeftJustifyText(bus ? bus->GetName().substr(0, 8) : "", 8); }
 std::string SwiWriterBus(const TBus* bus) { return SwiWriterName(bus) + SwiWriterNumber(4, bus ? bus->GetNomVolt() : 0.0); }
 std::string SwiWriterId(const std::string& id) { return LeftJustifyText(TrimCopy(id).substr(0, 1), 1); }

@@ -32,7 +32,7 @@ struct TField {
 };
 
 // A number in exactly Width columns (as the machine cards write theirs).
-std::string CardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+std::string CardNumber(int width, double value) { return TSCardNumberText(width, value); }
 
 // Puts text at a 1-based column, padding the line with blanks up to it.
 void PutAt(std::string& line, int column, const std::string& text) {
@@ -65,7 +65,7 @@ bool FieldsRead(const std::string& card, const std::string& name, const std::vec
 }
 
 double FieldValue(const std::string& card, const TField& f) {
-  return ShortStrToRealImplied(TSCardColumns(card, f.Column, f.Width), f.Decimals);
+  return TSCardNumber(card, f.Column, f.Width, f.Decimals);
 }
 
 bool IsLA(const TTSGenericObject& record) { return record.ModelClass().NumberOfSingleParameters() == 10; }

@@ -78,7 +78,7 @@ constexpr TCardField kCardFields[] = {{16, 5, 4, 5},  {21, 5, 4, 7},  {26, 5, 4,
                                       {36, 5, 4, 13}, {41, 5, 2, 15}, {47, 4, 3, 17}, {51, 6, 1, 19},
                                       {57, 5, 1, 21}, {62, 5, 4, 23}, {72, 3, 3, 25}, {80, 1, 0, 3}};
 
-std::string DCLineModelsCardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+std::string DCLineModelsCardNumber(int width, double value) { return TSCardNumberText(width, value); }
 
 }  // namespace
 
@@ -124,7 +124,7 @@ bool TBPADDCLineModel::ReadBPADCard(const std::string& card, bool rectifier, std
     // A garbled number is refused rather than read as 0.
     errorText = TSCardNumberError(card, "D", f.Start, f.Width);
     if (!errorText.empty()) return false;
-    values.emplace_back(f.Index + shift, ShortStrToRealImplied(TSCardColumns(card, f.Start, f.Width), f.Decimals));
+    values.emplace_back(f.Index + shift, TSCardNumber(card, f.Start, f.Width, f.Decimals));
   }
   const std::string mode = TSCardColumns(card, 46, 1);
   for (const auto& [index, value] : values) SetParameterValue(index, value);

@@ -82,7 +82,7 @@ bool TGENCLSMachineModel::ReadBPAMachineCard(const std::string& card, bool setGe
   const bool gensal = IsGENSALLine(Level());
   if (gensal ? !CardNumbersRead(card, "MF", kMFFields, errorText) : !CardNumbersRead(card, "MC", kMCFields, errorText))
     return false;
-  const double c = ShortStrToRealDef(TSCardColumns(card, 29, 4), GetDisplaySBase());
+  const double c = TSCardNumberDef(card, 29, 4, GetDisplaySBase());
   // The card's values are on its MVA base: a base of 0 or less gives no ratio.
   if (!(c > 0) || !std::isfinite(c)) {
     errorText = "the machine card's MVA base (columns 29-32) is not above 0";
@@ -94,7 +94,7 @@ bool TGENCLSMachineModel::ReadBPAMachineCard(const std::string& card, bool setGe
   }
   const double r = m / c;
   V& v = values_;
-  v.H = static_cast<float>(ShortStrToRealDef(TSCardColumns(card, 17, 6), 0) / m);
+  v.H = static_cast<float>(TSCardNumber(card, 17, 6, 0) / m);
   v.Ra = static_cast<float>(Implied(card, 33, 4, 4) * r);
   v.Xdp = static_cast<float>(Implied(card, 37, 5, 4) * r);
   v.D = static_cast<float>(Implied(card, 78, 3, 2));

@@ -225,7 +225,7 @@ constexpr TVField kVFields[] = {{17, 3, 3}, {20, 3, 3}, {23, 4, 4}, {27, 4, 4}, 
 
 bool IsAdmittance(int index) { return index >= 11 && index <= 14; }
 
-std::string SVCModelsCardNumber(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+std::string SVCModelsCardNumber(int width, double value) { return TSCardNumberText(width, value); }
 
 }  // namespace
 
@@ -337,7 +337,7 @@ bool ReadBPASVCCard(TTSGenericObject& record, const std::string& card, std::stri
   }
   for (int i = 1; i <= 16; ++i) {
     const TVField& f = kVFields[i - 1];
-    double value = ShortStrToRealImplied(TSCardColumns(card, f.Column, f.Width), f.Decimals);
+    double value = TSCardNumber(card, f.Column, f.Width, f.Decimals);
     if (IsAdmittance(i)) value *= 100.0 / m;
     record.SetParameterValue(i, value);
   }

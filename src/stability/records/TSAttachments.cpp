@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -87,10 +89,21 @@ std::string TSCardNumberError(const std::string& card, const std::string& cardNa
 }
 
 double TSCardNumber(const std::string& card, int start, int width, int decimals) {
-  return ShortStrToRealImplied(TSCardColumns(card, start, width), decimals);
+  const std::string text = TSCardColumns(card, start, width);
+  const std::string_view t = TrimBlankView(text);
+  const std::optional<double> value = WholeTextToReal(t);
+  if (!value || !std::isfinite(*value)) return 0;
+  if (decimals > 0 && t.find('.') == std::string_view::npos) return *value / std::pow(10.0, decimals);
+  return *value;
 }
 
-std::string TSCardNumberText(int width, double value) { return FormatRealFitWidth(width, false, true, value); }
+double TSCardNumberDef(const std::string& card, int start, int width, double def) {
+  const std::string text = TSCardColumns(card, start, width);
+  const std::optional<double> value = WholeTextToReal(TrimBlankView(text));
+  return value && std::isfinite(*value) ? *value : def;
+}
+
+std::string TSCardNumberText(int width, double value) { return FormatRealFitWidthDot(width, false, true, value); }
 
 std::string TSCardBusColumns(const TGen* gen) {
   const TBus* bus = gen ? gen->GetBus() : nullptr;

@@ -75,10 +75,14 @@ std::string TSCardColumns(const std::string& card, int start, int width);
 std::string TSCardNumberError(const std::string& card, const std::string& cardName, int start, int width);
 // The number of those columns with Decimals implied decimals: a field without a decimal
 // separator holds its number in units of 10^-Decimals ("1234" with 3 is 1.234); one with a
-// separator is read as written; blanks give 0.
+// separator is read as written; blanks (and a text that is no number) give 0. The separator
+// is '.' whatever the locale, as in every deck.
 double TSCardNumber(const std::string& card, int start, int width, int decimals);
+// Those columns read as written ('.' the separator); Default when blank or no number.
+double TSCardNumberDef(const std::string& card, int start, int width, double def);
 // A card field of exactly Width columns: as many decimals as fit, no leading zero before the
-// separator, trailing zeros of the fraction blanked, blanks for a value too small to show.
+// separator ('.' whatever the locale), trailing zeros of the fraction blanked, blanks for a
+// value too small to show.
 std::string TSCardNumberText(int width, double value);
 // Columns 4-15 of a generator's card: its bus's name (8 columns, left-justified) and the bus's
 // nominal kV (4 columns).

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <locale>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -26,6 +28,9 @@
 #include "network/dc/DCLine.h"
 #include "stability/records/DCLineModels.h"
 #include "stability/records/ExciterRecords.h"
+#include "stability/records/GovernorRecords.h"
+#include "stability/records/StabilizerRecords.h"
+#include "foundation/LocaleSettings.h"
 #include "stability/records/MachineModels.h"
 #include "stability/records/StabilityRecords.h"
 #include "stability/records/TSEvents.h"
@@ -418,6 +423,153 @@ TEST_F(SwiFixtureTest, WriterGoldenCards) {
   EXPECT_EQ(bare.back(), "99");
 }
 
+// A governor or stabilizer of each card family on BUS 1's generator (behind an MC machine),
+// its cards made by the record with distinct values: the deck reads into the case, is
+// written again with the same cards and reads into a fresh copy with the same parameters. A
+// comma locale changes neither the cards written nor the values read.
+TEST_F(SwiFixtureTest, GovernorAndStabilizerFamiliesGoDeckToCaseAndBack) {
+  struct TFamily {
+    const char* ModelType;
+    int Cards;
+    std::function<TTSGenericObject*(TPowerSystem&, TGen&)> Make;
+  };
+  std::string unused;
+  auto governor = [&unused](char letter, char turbine) {
+    return [&unused, letter, turbine](TPowerSystem& ps, TGen& gen) -> TTSGenericObject* {
+      if (letter == 'I' || letter == 'J' || letter == 'K')
+        return CreateBPAGATBGovernorByCode(ps, gen, letter, "", "", "", "", unused);
+      return CreateBPAGovernorByCode(ps, gen, letter, turbine, "", "", unused);
+    };
+  };
+  auto stabilizer = [&unused](char letter) {
+    return [&unused, letter](TPowerSystem& ps, TGen& gen) -> TTSGenericObject* {
+      if (letter == 'H' || letter == '+') return CreateBPASHStabilizer(ps, gen, letter == '+', "", "", unused);
+      if (letter == 'I') return CreateBPASIStabilizer(ps, gen, "", "", unused);
+      return CreateBPAStabilizerByCode(ps, gen, letter, "", unused);
+    };
+  };
+  const std::vector<TFamily> families = {
+      {"BPA_GG", 1, governor('G', ' ')},      {"BPA_GH", 1, governor('H', ' ')},
+      {"BPA_GWTW", 2, governor('W', ' ')},    {"BPA_GSTA", 2, governor('S', 'A')},
+      {"BPA_GSTB", 2, governor('S', 'B')},    {"BPA_GSTC", 2, governor('S', 'C')},
+      {"BPA_GLTB", 2, governor('L', ' ')},    {"BPA_GJGATB", 3, governor('J', ' ')},
+      {"BPA_GKGATB", 3, governor('K', ' ')},  {"BPA_GIGATB", 4, governor('I', ' ')},
+      {"BPA_SF", 1, stabilizer('F')},         {"BPA_SG", 1, stabilizer('G')},
+      {"BPA_SP", 1, stabilizer('P')},         {"BPA_SS", 1, stabilizer('S')},
+      {"BPA_SH", 1, stabilizer('H')},         {"BPA_SHPLUS", 2, stabilizer('+')},
+      {"BPA_SI", 2, stabilizer('I')},
+  };
+  const std::string mc = Card({{1, "MC"}, {4, "BUS 1    3451"}, {17, "  3000"}, {29, " 100"}, {33, "0020"}, {37, "02500"}});
+  // The family's cards from a record with distinct values.
+  auto sourceCards = [&](const TFamily& family) {
+    TOPFSystem ps("Case9");
+    ReadCase9(ps);
+    TGen* gen = ps.GetGenByBusAndID(1, "1");
+    Read(ps, {mc});
+    TTSGenericObject* record = family.Make(ps, *gen);
+    EXPECT_NE(record, nullptr);
+    if (!record) return std::vector<std::string>{};
+    EXPECT_EQ(record->ModelType(), family.ModelType);
+    for (int k = 1; k <= record->ModelClass().NumberOfAllParameters(); ++k)
+      record->SetParameterValue(k, 0.01 * ((k * 37) % 89 + 10));
+    std::vector<std::string> lines;
+    EXPECT_EQ(dynamic_cast<TTSGenObject*>(record)->WriteBPACards(lines), family.Cards);
+    return lines;
+  };
+  // Deck -> case -> deck -> case; answers the written deck.
+  auto roundTrip = [&](const TFamily& family, const std::vector<std::string>& cards) {
+    SCOPED_TRACE(family.ModelType);
+    TOPFSystem first("Case9");
+    ReadCase9(first);
+    std::vector<std::string> deck = {mc};
+    deck.insert(deck.end(), cards.begin(), cards.end());
+    const TSwiReadResult result = Read(first, deck);
+    EXPECT_EQ(result.ValidCount, 2);
+    EXPECT_TRUE(result.UnknownLines.empty());
+    const TTSGenericObject* a = first.GetGenByBusAndID(1, "1")->FindModelByType(family.ModelType);
+    EXPECT_NE(a, nullptr);
+    const std::string written = SwiDeckText(first, "family.swi", false);
+    for (const std::string& card : cards) EXPECT_NE(written.find(card + "\n"), std::string::npos) << card << "\n" << written;
+    TOPFSystem second("Case9");
+    ReadCase9(second);
+    Read(second, test::TextLines(written));
+    const TTSGenericObject* b = second.GetGenByBusAndID(1, "1")->FindModelByType(family.ModelType);
+    EXPECT_NE(b, nullptr);
+    if (!a || !b) return written;
+    int set = 0;
+    for (int k = 1; k <= a->ModelClass().NumberOfAllParameters(); ++k) {
+      EXPECT_DOUBLE_EQ(a->GetParameterValue(k), b->GetParameterValue(k)) << k;
+      set += a->GetParameterValue(k) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(2 * set, a->ModelClass().NumberOfAllParameters());
+    EXPECT_EQ(SwiDeckText(second, "family.swi", false), written);
+    return written;
+  };
+  std::vector<std::string> decks;
+  for (const TFamily& family : families) decks.push_back(roundTrip(family, sourceCards(family)));
+
+  // The same under a comma locale.
+  TFormatSettings comma;
+  comma.DecimalSeparator = ',';
+  comma.ThousandSeparator = '.';
+  TScopedFormatSettings scoped(comma);
+  struct TCommaPoint : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+  };
+  const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new TCommaPoint));
+  for (std::size_t i = 0; i < families.size(); ++i) {
+    SCOPED_TRACE(std::string("comma locale ") + families[i].ModelType);
+    const std::vector<std::string> cards = sourceCards(families[i]);
+    for (const std::string& card : cards) EXPECT_EQ(card.find(','), std::string::npos) << card;
+    EXPECT_EQ(roundTrip(families[i], cards), decks[i]);
+  }
+  std::locale::global(saved);
+}
+
+// The look-ahead of the multi-card governors and stabilizers, and T cards on either side of
+// their governor card.
+TEST_F(SwiFixtureTest, GovernorAndStabilizerCardSetsReadAhead) {
+  const std::string key1 = "BUS 1    3451", key2 = "BUS 2    3451", key3 = "BUS 3    3451";
+  const std::string tb = Card({{1, "TB"}, {4, key1}, {17, "  300"}, {22, "  200"}});
+  const std::string ga = Card({{1, "GA"}, {4, key1}, {23, " 100"}});
+  TOPFSystem ps("Case9");
+  ReadCase9(ps);
+  const std::vector<std::string> cards = {
+      // GI with GI+, GA and TB: one governor.
+      Card({{1, "GI"}, {4, key1}, {17, "  500"}}), Card({{1, "GI+"}, {4, key1}, {18, "  250"}}), ga, tb,
+      // GI with GI+ and then an E card: no governor, the E card read.
+      Card({{1, "GI"}, {4, key2}, {17, "  500"}}), Card({{1, "GI+"}, {4, key2}}), Card({{1, "EA"}, {4, key2}}),
+      // SH without SH+: the SH stabilizer; SI without SI+: nothing, the SS card after it read.
+      Card({{1, "SH"}, {4, key1}, {17, "  100"}}), Card({{1, "SI"}, {4, key2}}), Card({{1, "SS"}, {4, key2}}),
+      // GW then its TW card: Tw/2 from columns 32-36.
+      Card({{1, "GW"}, {4, key3}, {17, "  50.0"}}), Card({{1, "TW"}, {4, key3}, {22, "   -2"}, {32, " 1500"}}),
+      // A TA card before its GS card.
+      Card({{1, "TA"}, {4, key2}, {17, "  100"}}), Card({{1, "GS"}, {4, key2}, {17, "  50.0"}}),
+      // GS with a turbine letter of no class: nothing, neither card unknown.
+      Card({{1, "GS"}, {4, key3}}), Card({{1, "TD"}, {4, key3}}),
+  };
+  const TSwiReadResult result = Read(ps, cards);
+  const TGen* g1 = ps.GetGenByBusAndID(1, "1");
+  const TGen* g2 = ps.GetGenByBusAndID(2, "1");
+  const TGen* g3 = ps.GetGenByBusAndID(3, "1");
+  EXPECT_NE(g1->FindModelByType("BPA_GIGATB"), nullptr);
+  EXPECT_EQ(g2->FindModelByType("BPA_GIGATB"), nullptr);
+  EXPECT_NE(g2->FindModelByType("BPA_EA"), nullptr);
+  EXPECT_NE(g1->FindModelByType("BPA_SH"), nullptr);
+  EXPECT_EQ(g2->FindModelByType("BPA_SI"), nullptr);
+  EXPECT_NE(g2->FindModelByType("BPA_SS"), nullptr);
+  EXPECT_NE(g2->FindModelByType("BPA_GSTA"), nullptr);
+  const TTSGenericObject* gw = g3->FindModelByType("BPA_GWTW");
+  ASSERT_NE(gw, nullptr);
+  EXPECT_DOUBLE_EQ(gw->GetParameterValue(7), 1.5);
+  EXPECT_EQ(g3->GetTSModels()->Governors.GetCount(), 1);
+  // GI, EA, SH, SS, GW, GS with TA.
+  EXPECT_EQ(result.ValidCount, 6);
+  EXPECT_TRUE(result.UnknownLines.empty());
+  EXPECT_TRUE(result.DeviceNotFoundLines.empty());
+}
+
 // The deck's cards in its case: the closing counts and what each card class becomes.
 TEST_F(SwiFileTest, BenchDeckReadsIntoItsCase) {
   TOPFSystem ps("bench");
@@ -426,16 +578,14 @@ TEST_F(SwiFileTest, BenchDeckReadsIntoItsCase) {
   ASSERT_TRUE(lines.LoadFromFile(BpaData() + "/bench.swi"));
   TSwiReadResult result;
   ReadSwiFile(lines, "bench.swi", true, ps, result);
-  // 266 MF and 156 FA cards; SOL and F1 name no generator; three text lines of no card class
-  // and the GS and TD cards, whose governor family is not built yet (they become two
-  // valid governors then).
+  // 266 MF and 156 FA cards; SOL and F1 name no generator; three text lines of no card class.
+  // The GS cards are followed by TD cards, a turbine letter the GS governor does not take
+  // (only TA, TB and TC): the pairs make no governor and are neither unknown nor counted.
   EXPECT_TRUE(log_.Has("Reading BPA SWI Data Format Case bench.swi"));
-  EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 422;  Unknown Lines: 7;  Device Not Found Lines: 2;  "
+  EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 422;  Unknown Lines: 3;  Device Not Found Lines: 2;  "
                        "Comment Lines: 0"));
-  std::vector<std::string> waiting;
   for (const std::string& line : result.UnknownLines)
-    if (line.rfind("GS", 0) == 0 || line.rfind("TD", 0) == 0) waiting.push_back(line.substr(0, 9));
-  EXPECT_EQ(waiting, (std::vector<std::string>{"GS BUS303", "TD BUS303", "GS BUS294", "TD BUS294"}));
+    EXPECT_TRUE(line.rfind("GS", 0) != 0 && line.rfind("TD", 0) != 0) << line;
   ASSERT_EQ(result.DeviceNotFoundLines.size(), 2U);
   EXPECT_EQ(result.DeviceNotFoundLines[0].substr(0, 3), "SOL");
   EXPECT_EQ(result.DeviceNotFoundLines[1].substr(0, 2), "F1");
@@ -459,6 +609,7 @@ TEST_F(SwiFileTest, BenchDeckReadsIntoItsCase) {
     exciters += g->GetTSModels()->Exciters.GetCount();
     // The SP cards are in the output section: no stabilizer.
     EXPECT_EQ(g->GetTSModels()->Stabilizers.GetCount(), 0);
+    EXPECT_EQ(g->GetTSModels()->Governors.GetCount(), 0);
   }
   EXPECT_EQ(machines, 266);
   EXPECT_EQ(exciters, 156);
