@@ -3,6 +3,7 @@
 // entries and the headers the grids take from the state names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
