@@ -30,6 +30,10 @@ struct TTxExciterCase {
   std::int16_t StabilizerId = 0;
   std::vector<std::int32_t> StabilizerIntegers{};
   std::vector<float> StabilizerValues{};
+  // The machine: GENROU (1015) or the classical GENCLS (1005).
+  std::int16_t MachineId = 1015;
+  // A third bus that nothing connects to (the admittance matrix cannot be factorised).
+  bool IsolatedBus = false;
 };
 
 // The generator-bus voltage at which a line of reactance x from 1 pu carries P + jQ.
@@ -54,20 +58,22 @@ inline std::vector<std::uint8_t> TxExciterStream(const TTxExciterCase& c) {
   b.U16(4017).Byte(1);
   b.EndOptions();
   b.Section(50, 1).Island(1, 1);
-  b.Section(100, 2);
+  b.Section(100, c.IsolatedBus ? 3 : 2);
   b.Bus(1, "INF", 1, 0, 0, 230.0F, 1.0, 0.0, 1);
   b.Bus(2, "GEN", 1, 0, 0, 230.0F, v2.Re, v2.Im, 0);
+  if (c.IsolatedBus) b.Bus(3, "ALONE", 1, 0, 0, 230.0F, 1.0, 0.0, 0);
   b.Section(200, 1);
   b.I16(1).I32(2).Text16("1").Single(c.P).Single(c.Q).Single(100.0F).Single(0.0F).Single(0.0F).Single(1.0F);
   const bool further = !c.Further.empty();
   b.U16(static_cast<std::uint16_t>(1 | (c.ExciterId != 0 ? 2 : 0) | (c.StabilizerId != 0 ? 8 : 0) |
                                    (further ? 32 : 0)));
-  // GENROU.
+  // GENROU, or the classical machine with the same H and X'd.
   TTxStreamBuilder m = ModelHeader(2, "1");
   m.I32(0).Single(3.0F).Single(0.0F).Single(0.0F).Single(0.0F).Single(0.3F).Single(0.0F);
   m.I32(0).Text16("MC");
-  for (float x : {0.05F, 0.2F, 1.8F, 0.25F, 1.7F, 6.0F, 0.05F, 0.07F, 0.15F, 0.55F, 0.5F}) m.Single(x);
-  PutTxModel(b, 1015, m);
+  if (c.MachineId != 1005)
+    for (float x : {0.05F, 0.2F, 1.8F, 0.25F, 1.7F, 6.0F, 0.05F, 0.07F, 0.15F, 0.55F, 0.5F}) m.Single(x);
+  PutTxModel(b, c.MachineId, m);
   if (c.ExciterId != 0) {
     TTxStreamBuilder r = ModelHeader(2, "1");
     for (std::int32_t i : c.Integers) r.I32(i);
