@@ -31,6 +31,9 @@ class ICaseObjectTypeProvider {
   virtual TKyObject* FindOrCreate(TPowerSystem& ps, const TKyObjectClass& cls, const std::vector<std::string>& keyValues,
                                   const std::function<bool()>& mayCreate, bool& created,
                                   std::string& errorText) const = 0;
+  // Deletes and frees an object of the provider's classes; false when it refuses (the base
+  // keeps every object).
+  virtual bool DeleteObject(TPowerSystem& /*ps*/, TKyObject& /*object*/) const { return false; }
   // A DATA section of the class was read into the case.
   virtual void EndClassLoad(TPowerSystem& /*ps*/, const TKyObjectClass& /*cls*/, IKyLogSink* /*log*/) const {}
 };

@@ -1,6 +1,7 @@
 #include "oneline/NWinDataModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -11,6 +12,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/ScreenLayer.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -387,6 +389,8 @@ void TNWinDataModel::RemoveQueuedObjects() {
 void TNWinDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   loading_ = false;
   RemoveQueuedObjects();
+  for (const std::string& warning : std::exchange(loadWarnings_, {}))
+    if (log) log->AddLine(UTF8ToWide(warning), false);
   // The geography records read reach the window in file order.
   for (std::unique_ptr<TGeographyFormOptions>& options : geography_) TGeographyFormOptions::CheckAfterAuxRead(options);
   geography_.clear();

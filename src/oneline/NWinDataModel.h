@@ -100,6 +100,9 @@ class TNWinDataModel : public TKyGenericDataModel {
   // An object the section being read left unusable: it goes when the section ends (at once
   // when no section is being read).
   void RemoveAfterLoad(TScreenObject* object);
+  // A warning about what the section being read refused; the log gets it when the section
+  // ends.
+  void AddLoadWarning(std::string text) { loadWarnings_.push_back(std::move(text)); }
   // The folder of the auxiliary file being read (relative file names in it start there).
   std::filesystem::path AuxFolder;
 
@@ -134,6 +137,7 @@ class TNWinDataModel : public TKyGenericDataModel {
   bool loading_ = false;
   bool savedUserNotices_ = true;
   std::vector<TScreenObject*> removeAfterLoad_;
+  std::vector<std::string> loadWarnings_;
   std::vector<std::unique_ptr<TGeographyFormOptions>> geography_;
   void RemoveQueuedObjects();
 };

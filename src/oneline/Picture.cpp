@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <system_error>
 
@@ -58,6 +59,52 @@ std::optional<TImageObject::TFormat> FormatOfFile(const std::filesystem::path& p
   if (ext == ".ICO") return TImageObject::Icon;
   if (ext == ".GIF") return TImageObject::Gif;
   return std::nullopt;
+}
+
+// Whether the bytes begin as a file of the format does (either metafile kind for a metafile).
+bool PictureBytesMatchFormat(const std::vector<std::uint8_t>& b, TImageObject::TFormat format) {
+  const auto starts = [&b](std::initializer_list<std::uint8_t> head, std::size_t at = 0) {
+    return b.size() >= at + head.size() && std::equal(head.begin(), head.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  switch (format) {
+    case TImageObject::Bitmap: return starts({'B', 'M'});
+    case TImageObject::Jpeg: return starts({0xFF, 0xD8, 0xFF});
+    case TImageObject::Gif: return starts({'G', 'I', 'F', '8'}) && (starts({'7', 'a'}, 4) || starts({'9', 'a'}, 4));
+    case TImageObject::Icon: return starts({0, 0, 1, 0});
+    case TImageObject::Metafile:
+      return (starts({1, 0, 0, 0}) && starts({' ', 'E', 'M', 'F'}, 40)) || starts({0xD7, 0xCD, 0xC6, 0x9A}) ||
+             ((starts({1, 0}) || starts({2, 0})) && starts({9, 0}, 2));
+  }
+  return false;
+}
+
+// Whether a GIF stream names a transparent colour: a graphic control extension of its with
+// the transparency flag set. The blocks are walked by their own sizes, never past the end.
+bool PictureGifHasTransparentColor(const std::vector<std::uint8_t>& b) {
+  if (b.size() < 13 || !PictureBytesMatchFormat(b, TImageObject::Gif)) return false;
+  std::size_t at = 13;
+  if (b[10] & 0x80) at += 3u * (std::size_t{1} << ((b[10] & 7) + 1));  // global colour table
+  const auto skipSubBlocks = [&b](std::size_t& p) {
+    while (p < b.size() && b[p] != 0) p += std::size_t{b[p]} + 1;
+    ++p;
+  };
+  while (at < b.size()) {
+    const std::uint8_t kind = b[at];
+    if (kind == 0x21 && at + 1 < b.size()) {  // extension
+      if (b[at + 1] == 0xF9 && at + 3 < b.size() && b[at + 2] >= 1 && (b[at + 3] & 1)) return true;
+      at += 2;
+      skipSubBlocks(at);
+    } else if (kind == 0x2C && at + 10 < b.size()) {  // image: descriptor, local table, data
+      const std::uint8_t flags = b[at + 9];
+      at += 10;
+      if (flags & 0x80) at += 3u * (std::size_t{1} << ((flags & 7) + 1));
+      ++at;  // code size
+      skipSubBlocks(at);
+    } else {
+      return false;  // the trailer, or a stream that ends early
+    }
+  }
+  return false;
 }
 
 // Pictures write their file name first and their quality and crops after the screen
@@ -161,6 +208,13 @@ void TImageObject::AfterValuesApplied() {
     bytes.resize(static_cast<std::size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) bytes.clear();
   }
+  // A file whose bytes are not of the kind its extension names is refused, not shown as
+  // whatever a decoder makes of it.
+  if (!bytes.empty() && !PictureBytesMatchFormat(bytes, *format)) {
+    model->AddLoadWarning("Picture file \"" + path.string() + "\" does not hold a " +
+                          path.extension().string() + " picture; it is not loaded");
+    bytes.clear();
+  }
   if (!bytes.empty()) {
     SetPicture(std::move(bytes), *format);
     return;
@@ -187,12 +241,17 @@ bool EncodeKyImage(const TKyImage& image, bool jpeg, int quality, std::vector<st
   return Encoder() && image.Width > 0 && image.Height > 0 && Encoder()(image, jpeg, std::clamp(quality, 1, 100), bytes);
 }
 
+bool TImageObject::GetTransparentBackground() const {
+  if (Format == Bitmap) return TransparentBackground;
+  return Format == Gif && PictureGifHasTransparentColor(Encoded);
+}
+
 bool TImageObject::ConvertPicture(TFormat format, int jpegQuality) {
   if (format != Bitmap && format != Jpeg) return false;
   const TKyImage rendered = Adjusted();
   std::vector<std::uint8_t> bytes;
   if (!EncodeKyImage(rendered, format == Jpeg, jpegQuality, bytes)) return false;
-  const bool transparent = Format == Bitmap && TransparentBackground;
+  const bool transparent = GetTransparentBackground();
   Encoded = std::move(bytes);
   Format = format;
   Pixels = TKyImage{};

@@ -58,8 +58,12 @@ class TImageObject : public TGraphicObject {
   void Draw(TKyCanvas& canvas, bool erase) override;
   // The installed options dialog; false without one.
   bool SetDisplayOptions(std::uint32_t shift) override;
+  // A bitmap's transparent switch; for a GIF whether it names a transparent colour; false
+  // for other formats.
+  bool GetTransparentBackground() const;
   // Replaces the picture by its adjusted pixels as a bitmap or a JPEG of the quality: crop
-  // 0, brightness and contrast 50 afterwards (transparency kept). Other formats, an empty
+  // 0, brightness and contrast 50 afterwards (transparency kept); a bitmap made of a picture
+  // with a transparent background keeps it transparent. Other formats, an empty
   // picture or no encoder answer false and change nothing.
   bool ConvertPicture(TFormat format, int jpegQuality);
 

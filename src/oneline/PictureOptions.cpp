@@ -50,7 +50,7 @@ TImageObjectOptionValues LoadImageObjectOptions(const TImageObject& picture) {
   const float crops[4] = {picture.CropLeft, picture.CropRight, picture.CropTop, picture.CropBottom};
   for (int i = 0; i < 4; ++i) v.CropPercent[static_cast<std::size_t>(i)] = Number(std::round(crops[i] * 1e6) / 1e4);
   v.TransparentBackgroundEnabled = picture.Format == TImageObject::Bitmap;
-  v.TransparentBackground = v.TransparentBackgroundEnabled && picture.TransparentBackground;
+  v.TransparentBackground = picture.GetTransparentBackground();
   v.TransparencyPercent = std::to_string(static_cast<int>(std::lround(picture.Transparency / 255.0 * 100)));
   v.Contrast = std::to_string(picture.Contrast);
   v.Brightness = std::to_string(picture.Brightness);

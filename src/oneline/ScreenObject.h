@@ -480,8 +480,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
 
   // ---- Layers ----
   TScreenLayer* GetLayer(int index) const;
-  // An index outside the list appends.
-  void SetLayer(int index, TScreenLayer* layer);
+  // An index outside the list appends. A symbol drawn by a body of its own puts the body on
+  // the layer too.
+  virtual void SetLayer(int index, TScreenLayer* layer);
   bool IsOnLayer(const TScreenLayer* layer) const;
   // False when hidden by the display filter; true when the main layer is visible at the
   // window's zoom or the object is forced visible.

@@ -163,4 +163,46 @@ TEST(PictureTest, ConvertingKeepsTheAdjustedPixelsAndResetsTheAdjustments) {
   EXPECT_DOUBLE_EQ(picture.GetScaledWidth(), 75);
 }
 
+// A GIF with a transparent colour has a transparent background, found in its graphic control
+// extension after any other blocks; a bitmap made of it stays transparent.
+TEST(PictureTest, AGifWithATransparentColourStaysTransparentAsABitmap) {
+  const auto gif = [](std::vector<std::uint8_t> extensions) {
+    std::vector<std::uint8_t> b = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    b.insert(b.end(), extensions.begin(), extensions.end());
+    for (std::uint8_t x : {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B}) b.push_back(x);
+    return b;
+  };
+  const std::vector<std::uint8_t> comment = {0x21, 0xFE, 3, 'a', 'b', 'c', 0};
+  std::vector<std::uint8_t> behindComment = comment;
+  for (std::uint8_t x : {0x21, 0xF9, 4, 1, 0, 0, 0, 0}) behindComment.push_back(x);
+  std::vector<std::uint8_t> truncated = gif({0x21, 0xF9, 4, 1, 0, 0, 0, 0});
+  truncated.resize(17);
+  const struct {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    bool Transparent;
+  } cases[] = {
+      {"transparent colour", gif({0x21, 0xF9, 4, 1, 0, 0, 0, 0}), true},
+      {"after a comment", gif(behindComment), true},
+      {"opaque", gif({0x21, 0xF9, 4, 0, 0, 0, 0, 0}), false},
+      {"no control block", gif(comment), false},
+      {"cut short", truncated, false},
+  };
+  auto window = NewWindow();
+  SetKyImageEncoder([](const TKyImage&, bool, int, std::vector<std::uint8_t>& bytes) {
+    bytes = {'B', 'M'};
+    return true;
+  });
+  for (const auto& c : cases) {
+    TImageObject picture(window.get(), KyObjectModeIdle, 0, 100);
+    picture.Encoded = c.Bytes;
+    picture.Format = TImageObject::Gif;
+    picture.Pixels = TKyImage{1, 1, std::vector<std::int32_t>(1, 0)};
+    EXPECT_EQ(picture.GetTransparentBackground(), c.Transparent) << c.Name;
+    ASSERT_TRUE(picture.ConvertPicture(TImageObject::Bitmap, 100)) << c.Name;
+    EXPECT_EQ(picture.TransparentBackground, c.Transparent) << c.Name;
+  }
+  SetKyImageEncoder(nullptr);
+}
+
 }  // namespace ky::picture_test

@@ -10,6 +10,7 @@
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
 #include "case/CTGSet.h"
+#include "case/CaseObjectTypes.h"
 #include "case/contingency/CTGApply.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
@@ -506,6 +507,9 @@ bool TPowerSystem::DeleteObject(TKyObject* object) {
     if (auto* gen = dynamic_cast<TGen*>(bid->GetOwner())) return gen->RemoveBidPoint(bid);
     return KyDeleteObjectBid(bid);
   }
+  // The object types that libraries above the case add delete their own objects.
+  if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(object->Class()))
+    return provider->DeleteObject(*this, *object);
   return false;
 }
 

@@ -54,6 +54,12 @@ class TDefaultDrawingTypeProvider : public ICaseObjectTypeProvider {
     }
     return option;
   }
+  // A set leaves its kind's list, but never the kind's last one.
+  bool DeleteObject(TPowerSystem&, TKyObject& object) const override {
+    const std::optional<TDDKind> kind = DDKindOfOptionClass(object.Class());
+    auto* option = dynamic_cast<TDDBaseOption*>(&object);
+    return kind && option && KyDefaultDrawingValues().GetList(*kind).RemoveOption(option);
+  }
 };
 
 int CodeOf(const std::string& text, std::initializer_list<const char*> words, int first) {

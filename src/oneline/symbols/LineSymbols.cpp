@@ -11,6 +11,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/OnelineRecord.h"
@@ -126,6 +127,11 @@ TMultiLineGenericObject::TMultiLineGenericObject(TNWin* window, double x, double
   }
   Anchored = true;
   FinishConstruction();
+}
+
+void TMultiLineGenericObject::SetLayer(int index, TScreenLayer* layer) {
+  TBranchObject::SetLayer(index, layer);
+  if (LineBody) LineBody->SetLayer(index, layer);
 }
 
 TMultiLineGenericObject::TMultiLineGenericObject(const TMultiLineGenericObject& source)
@@ -720,8 +726,64 @@ void TTransmissionLineGenericObject::ConnectEnds() {
 
 // ---- AC lines ----
 
+namespace {
+
+enum class LineSymbolsTextKind { Caption, Header, Description };
+
+// The display text of "DisplayBranch" under a key, or the fall-back when none is stored.
+std::u16string LineSymbolsBranchText(LineSymbolsTextKind kind, std::string_view key, std::u16string fallback) {
+  std::u16string text;
+  std::u16string_view missing;
+  switch (kind) {
+    case LineSymbolsTextKind::Caption: text = GetDisplayFieldCaption("DisplayBranch", key); missing = u"DFL::"; break;
+    case LineSymbolsTextKind::Header: text = GetDisplayFieldHeader("DisplayBranch", key); missing = u"DHD::"; break;
+    case LineSymbolsTextKind::Description:
+      text = GetDisplayFieldDescription("DisplayBranch", key);
+      missing = u"DDS::";
+      break;
+  }
+  return text.empty() || text.starts_with(missing) ? fallback : text;
+}
+
+bool LineSymbolsIsKeyField(std::uint16_t fieldType) {
+  return fieldType == KyFieldBusNum || fieldType == KyFieldBusNameNomVolt || fieldType == KyFieldLineCircuit;
+}
+
+int LineSymbolsHighestKeyLocation(std::uint16_t fieldType) { return fieldType == KyFieldLineCircuit ? 0 : 1; }
+
+// The text of a key field: the variable's own text, and for the bus fields that of the end.
+std::u16string LineSymbolsKeyText(LineSymbolsTextKind kind, std::uint16_t fieldType, int location) {
+  std::u16string text = LineSymbolsBranchText(kind, KyObjectFieldVariableName(fieldType, 0), FieldTypeCaption(fieldType));
+  if (fieldType == KyFieldLineCircuit) return text;
+  const bool from = location == 0;
+  return text + LineSymbolsBranchText(kind, from ? "AtFromBus" : "AtToBus", from ? u" at From Bus" : u" at To Bus");
+}
+
+}  // namespace
+
+std::u16string TACLineSymbolClass::SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                                   const IKyObjectDataModel* model) const {
+  if (!LineSymbolsIsKeyField(fieldType))
+    return TScreenObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  highestLocation = LineSymbolsHighestKeyLocation(fieldType);
+  if (location < 0 || location > highestLocation) return {};
+  return LineSymbolsKeyText(LineSymbolsTextKind::Caption, fieldType, location);
+}
+
+std::u16string TACLineSymbolClass::SGGetColHeader(std::uint16_t fieldType, int location,
+                                                  const IKyObjectDataModel* model) const {
+  if (!LineSymbolsIsKeyField(fieldType)) return TScreenObjectClass::SGGetColHeader(fieldType, location, model);
+  return LineSymbolsKeyText(LineSymbolsTextKind::Header, fieldType, location);
+}
+
+std::u16string TACLineSymbolClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  if (!LineSymbolsIsKeyField(fieldType)) return TScreenObjectClass::sgGetFieldDescription(fieldType, location);
+  if (location < 0 || location > LineSymbolsHighestKeyLocation(fieldType)) return {};
+  return LineSymbolsKeyText(LineSymbolsTextKind::Description, fieldType, location);
+}
+
 const TKyObjectClass& TACLineGenericObject::StaticClass() {
-  static const TScreenObjectClass cls(
+  static const TACLineSymbolClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TACLineGenericObject";

@@ -55,6 +55,8 @@ class TMultiLineGenericObject : public TBranchObject {
   const TKyObjectClass& Class() const override;
   std::int64_t GetInstanceSize() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
+  // The body goes onto the layer with the symbol.
+  void SetLayer(int index, TScreenLayer* layer) override;
 
   // ---- Record: the branch record, then the body (polyline record; before 1996-01-01 a
   // count and relative single-precision steps; two stored points with TwoPointBody) ----
@@ -210,6 +212,19 @@ class TTransmissionLineGenericObject : public TMultiLineGenericObject {
   TTransmissionLineGenericObject(const TTransmissionLineGenericObject&) = default;
   // The body settings of every drawing: spacing, density, base sizes, zoom, minimum pixels.
   void PrepareBody(double baseSize);
+};
+
+// The class of AC line symbols and of the series symbols built on them: the end bus numbers,
+// the circuit and the end buses' name and voltage are captioned from the display texts of
+// "DisplayBranch", the bus fields with the end they stand at.
+class TACLineSymbolClass : public TScreenObjectClass {
+ public:
+  using TScreenObjectClass::TScreenObjectClass;
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
 };
 
 class TACLineGenericObject : public TTransmissionLineGenericObject {

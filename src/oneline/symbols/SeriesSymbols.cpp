@@ -72,7 +72,7 @@ void RegulatingArrow(TKyCanvas& canvas, const TKyGlyphFrame& f, const TNWin& win
 // ---- Series base ----
 
 const TKyObjectClass& TACLineSeriesGenericObject::StaticClass() {
-  static const TScreenObjectClass cls(
+  static const TACLineSymbolClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TACLineSeriesGenericObject";
@@ -241,7 +241,7 @@ bool TACLineSeriesGenericObject::PutDataText(std::uint16_t fieldType, const std:
 // ---- Transformers ----
 
 const TKyObjectClass& TTransformerGenericObject::StaticClass() {
-  static const TScreenObjectClass cls(
+  static const TACLineSymbolClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TTransformerGenericObject";
@@ -447,7 +447,7 @@ void TTransformerGenericObject::DrawTransformerGlyph(int style, int sideColorMod
 // ---- Series capacitors ----
 
 const TKyObjectClass& TACSeriesCapacitorGenericObject::StaticClass() {
-  static const TScreenObjectClass cls(
+  static const TACLineSymbolClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TACSeriesCapacitorGenericObject";

@@ -150,6 +150,22 @@ TEST_F(DefaultDrawingValuesTest, AuxiliaryRecordsFindOrMakeTheirLevel) {
   EXPECT_TRUE(sink_.boxes.empty()) << "files ask nothing";
 }
 
+// The case deletes a level of the defaults as any other record (a script's Delete), but a
+// kind keeps its last level.
+TEST_F(DefaultDrawingValuesTest, TheCaseDeletesALevelButNeverAKindsLast) {
+  TPowerSystem ps("defaults");
+  TDDObjectOptionList& bus = Store().GetList(TDDKind::Bus);
+  const int levels = bus.Count();
+  ASSERT_GT(levels, 1);
+  ASSERT_TRUE(ps.DeleteObject(bus.GetOption(levels - 1)));
+  EXPECT_EQ(bus.Count(), levels - 1);
+  TDDObjectOptionList& area = Store().GetList(TDDKind::Area);
+  ASSERT_EQ(area.Count(), 1);
+  EXPECT_FALSE(ps.DeleteObject(area.GetOption(0)));
+  EXPECT_EQ(area.Count(), 1);
+  EXPECT_EQ(sink_.boxes.size(), 1u) << "the refusal says why";
+}
+
 TEST_F(DefaultDrawingValuesTest, ALevelKeyMayCarryAGreaterSignButMustHoldANumber) {
   struct {
     const char* Key;

@@ -132,6 +132,9 @@ TEST(DisplayAuxFileTest, PicturesLoadTheirFilesAndThoseWithNothingToShowGo) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "yard.bmp", std::ios::binary) << "BM-bytes";
   std::ofstream(folder / "notes.txt") << "no picture";
+  // A file's bytes must be of the kind its extension names.
+  std::ofstream(folder / "renamed.gif", std::ios::binary) << "BM-bytes";
+  std::ofstream(folder / "crest.gif", std::ios::binary) << "GIF89a-bytes";
   auto window = NewWindow();
   // A picture held in the diagram without a file keeps its own when a file changes it.
   auto* held = window->AddObject(std::make_unique<TImageObject>(window.get(), KyObjectModeIdle, 0, 0));
@@ -143,15 +146,24 @@ TEST(DisplayAuxFileTest, PicturesLoadTheirFilesAndThoseWithNothingToShowGo) {
            "\"P0\", 5, 5, \"\", 0, 50\n"
            "\"P1\", 0, 0, \"yard.bmp\", 25, 60\n"
            "\"P2\", 0, 0, \"missing.bmp\", 0, 50\n"
-           "\"P3\", 0, 0, \"notes.txt\", 0, 50\n}\n";
+           "\"P3\", 0, 0, \"notes.txt\", 0, 50\n"
+           "\"P4\", 0, 0, \"renamed.gif\", 0, 50\n"
+           "\"P5\", 0, 0, \"crest.gif\", 0, 50\n}\n";
   }
-  LoadDisplayAuxFile((folder / "pictures.axd").string(), *window, 1);
+  test::TRecordingLog log;
+  LoadDisplayAuxFile((folder / "pictures.axd").string(), *window, 1, &log);
   std::vector<std::string> ids;
   window->Objects().ForEach([&](TScreenObject* o) { ids.push_back(o->AuxiliaryID); });
-  ASSERT_EQ(ids, (std::vector<std::string>{"P0", "P1"}));
+  ASSERT_EQ(ids, (std::vector<std::string>{"P0", "P1", "P5"}));
+  EXPECT_TRUE(log.Has("renamed.gif\" does not hold a .gif picture"));
+  EXPECT_FALSE(log.Has("crest.gif"));
+
   EXPECT_EQ(held->X, 5);
   EXPECT_EQ(held->Encoded, (std::vector<std::uint8_t>{1, 2}));
-  const auto* loaded = dynamic_cast<const TImageObject*>(window->Objects().Last()->Item);
+  const TImageObject* loaded = nullptr;
+  window->Objects().ForEach([&](TScreenObject* o) {
+    if (o->AuxiliaryID == "P1") loaded = dynamic_cast<const TImageObject*>(o);
+  });
   ASSERT_NE(loaded, nullptr);
   const std::string bytes = "BM-bytes";
   EXPECT_EQ(loaded->Encoded, (std::vector<std::uint8_t>(bytes.begin(), bytes.end())));

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/CaptionList.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
+#include "foundation/LocaleSettings.h"
+#include "objects/FieldTypeTable.h"
 #include "oneline/Canvas.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/DynamicFormatting.h"
@@ -654,6 +658,53 @@ TEST(ACLineFields, CircuitAndBusNumbers) {
   EXPECT_EQ(line->SGGetField(KyFieldBusNum, 2, 0, 0), "0");
   EXPECT_EQ(line->objectName(), "DisplayBranch");
   EXPECT_EQ(line->LinkErrorMessage(), "Link error for line/transformer from 1 to 17 circuit 7 not found - deleted!");
+}
+
+// The bus numbers, the circuit and the end buses' name and voltage take the display texts of
+// "DisplayBranch" (the bus fields with their end's text) on AC lines and the series symbols
+// built on them; a text not stored falls back to the table's caption and plain end words.
+TEST(ACLineFields, KeyFieldsAreCaptionedAsDisplayBranchTextsWithTheirEnd) {
+  std::unique_ptr<TKyCaptionList> saved = SetCaptionStore(std::make_unique<TKyCaptionList>());
+  const int savedLanguage = CaptionFileSettings().CaptionLanguage;
+  CaptionFileSettings().CaptionLanguage = 1;
+  const auto put = [](const char* key, std::u16string caption, std::u16string header) {
+    auto entry = std::make_unique<TKyDISCaption>();
+    entry->SetSection("DisplayBranch");
+    entry->SetKey(key);
+    entry->Text1 = std::move(caption);
+    entry->Text2 = std::move(header);
+    EXPECT_TRUE(CaptionStore()->DISList.Add(std::move(entry)));
+  };
+  put("BusNum", u"Number", u"Num");
+  put("AtToBus", u" at To", u" To");
+  put("LineCircuit", u"Circuit ID", u"");
+  const std::u16string nameVolt = FieldTypeCaption(KyFieldBusNameNomVolt);
+  const struct {
+    std::uint16_t Field;
+    int Location;
+    std::u16string Caption, Header;
+    int Highest;
+  } cases[] = {
+      {KyFieldBusNum, 0, u"Number at From Bus", u"Num at From Bus", 1},
+      {KyFieldBusNum, 1, u"Number at To", u"Num To", 1},
+      {KyFieldBusNum, 2, u"", u"", 1},
+      {KyFieldBusNameNomVolt, 1, nameVolt + u" at To", nameVolt + u" To", 1},
+      {KyFieldLineCircuit, 0, u"Circuit ID", FieldTypeCaption(KyFieldLineCircuit), 0},
+      {KyFieldLineCircuit, 1, u"", u"", 0},
+  };
+  for (const TKyObjectClass* cls : {&TACLineGenericObject::StaticClass(), &TTransformerGenericObject::StaticClass(),
+                                    &TACSeriesCapacitorGenericObject::StaticClass()})
+    for (const auto& c : cases) {
+      int highest = -1;
+      EXPECT_EQ(cls->SGGetFieldAvail(c.Field, c.Location, highest, nullptr), c.Caption)
+          << cls->ClassName() << " " << c.Field << ":" << c.Location;
+      EXPECT_EQ(highest, c.Highest) << c.Field;
+      if (!c.Caption.empty()) {
+        EXPECT_EQ(cls->SGGetColHeader(c.Field, c.Location, nullptr), c.Header) << c.Field;
+      }
+    }
+  CaptionFileSettings().CaptionLanguage = savedLanguage;
+  SetCaptionStore(std::move(saved));
 }
 
 // The keys are written only through their own PutData; field 980 is the linked record's text
@@ -1397,6 +1448,21 @@ TEST(LineSymbolAnchors, ADeletedLineLeavesNoAnchorHoldingIt) {
   ASSERT_EQ(bus->CountAnchored(), 1);
   window->DeleteObject(line, true, false);
   EXPECT_EQ(bus->CountAnchored(), 0);
+}
+
+// A branch symbol's body is on the symbol's layers: moving the objects of a layer that goes
+// onto the default layer takes the body along, so no body keeps the old layer.
+TEST(LineSymbolLayers, TheBodyFollowsTheSymbolOntoALayer) {
+  auto window = symbols_test::NewCaseWindow();
+  auto* line = window->AddObject(NewLine<TACLineGenericObject>(window.get(), {{0, 0}, {20, 0}}));
+  TScreenLayer* north = window->FindLayer("North", true);
+  ASSERT_NE(north, nullptr);
+  line->SetLayer(0, north);
+  ASSERT_NE(line->LineBody, nullptr);
+  EXPECT_EQ(line->LineBody->GetLayer(0), north);
+  window->MoveObjectsToDefaultLayer("North");
+  EXPECT_EQ(line->GetLayer(0), window->DefaultLayer());
+  EXPECT_EQ(line->LineBody->GetLayer(0), window->DefaultLayer());
 }
 
 }  // namespace
