@@ -1,10 +1,7 @@
 #include "grids/ThreeWindingGrid.h"
 
 #include "case/PowerSystem.h"
-#include "case/tools/CompositeBusRenumbering.h"
-#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "grids/stringgrid/KyGridMenu.h"
-#include "ui/LogSink.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/CaseGridLayouts.h"
 #include "network/branches/TRLine.h"
@@ -72,14 +69,12 @@ void TKy3WXFGrid::SetDefaultData(TKyStringGridCust& layout) {
 void TKy3WXFGrid::AddLocalMenuItems() {
   TKyElementStringGrid::AddLocalMenuItems();
   AddLocalMenuItem("KYS_PMI_RenumberStarBuses", GetPmiText("XF3WSGrid", "KYS_PMI_RenumberStarBuses"), [this] {
-    TPowerSystem* ps = GetPowerSystem();
-    if (!ps) return;
-    const std::optional<std::string> file =
-        KyGridFrontEnd().ChooseOpenFile("Text File (*.txt)|*.txt|All Files (*.*)|*.*", "txt");
-    if (!file || file->empty()) return;
-    std::string error;
-    if (!RenumberStarBusesFromFile(*file, *ps, GetKyLogSink(), error) && !error.empty())
-      KyMessageDlg(UTF8ToWide(error), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    TKyCaseDialogRequest request;
+    request.Dialog = std::string(case_dialog::RenumberStarBuses);
+    request.Case = GetPowerSystem();
+    if (!request.Case) return;
+    KyShowCaseDialog(request);
+    MarkRecordsChanged();
     RefreshDisplay();
   });
 }

@@ -3,11 +3,19 @@
 // left with nothing attached go as well; answered No, the windings stay as ordinary branches.
 #pragma once
 
+#include <string_view>
+
 #include "grids/CaseElementGrids.h"
 
 namespace ky {
 
 class T3WXFormer;
+
+// The request of the grid's Renumber Star Buses (TKyCaseDialogRequest::Dialog): the file
+// renumbering dialog over the grid's case.
+namespace case_dialog {
+inline constexpr std::string_view RenumberStarBuses = "Renumber Three-Winding Transformer Star Buses";
+}  // namespace case_dialog
 
 // Removes the transformer from the case. DeleteWindings: its winding branches are deleted
 // (else they stay, released, as ordinary branches); RemoveBuses (with DeleteWindings): the
@@ -23,7 +31,8 @@ class TKy3WXFGrid : public TKyElementStringGrid {
     return "Three Winding Transformer Data (per-unit values displayed using system base)";
   }
   void SetDefaultData(TKyStringGridCust& layout) override;
-  // Renumber Star Buses: the star buses renumbered from a file the user chooses.
+  // Renumber Star Buses: the renumbering dialog over the grid's case, then the grid shown
+  // again.
   void AddLocalMenuItems() override;
   void SetLocalMenuOptions() override;
   bool PrepareLocalMenu() override;

@@ -286,6 +286,7 @@ TGenEntries LoadGenEntries(const TPowerSystem& ps, const TGen* gen, int newBus, 
     e.PosX = EntryText(9, 5, gen->GetImpedanceValue(1));
     ShowOwnersAndGroups(gen, bus, e);
     e.OPFFastStart = gen->GetOPFFastStart();
+    e.OPFMWControl = gen->GetLPMW() <= 2 ? gen->GetLPMW() : 0;
     e.OriginalMinMW = EntryText(9, 1, gen->GetOrgMWMin() * GetDisplaySBase());
     e.OriginalMaxMW = EntryText(9, 1, gen->GetOrgMWMax() * GetDisplaySBase());
     // Outside the present case the stored base case or the difference is shown (and nothing

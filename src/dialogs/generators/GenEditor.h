@@ -78,6 +78,8 @@ struct TGenEntries {
   // The OPF inputs of "Generator Information": the fast-start flag and the original MW
   // limits (the limits the unit returns to when it drops temporary ones).
   bool OPFFastStart = false;                                        // eFastStart
+  // The OPF MW control code: 0 no, 1 if AGCable, 2 yes even if not AGCable.
+  int OPFMWControl = 0;                                             // eOPFMWControl
   std::string OriginalMinMW, OriginalMaxMW;                         // tOriginalMinMW, tOriginalMaxMW
 };
 

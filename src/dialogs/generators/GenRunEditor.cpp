@@ -180,6 +180,7 @@ TGenSaveResult SaveGenRunEntries(TPowerSystem& ps, const TGenKey& shown, TGenEnt
   if (fixedCost) gen->SetFixedCost(static_cast<float>(*fixedCost));
   // The OPF inputs.
   gen->SetOPFFastStart(e.OPFFastStart);
+  if (e.OPFMWControl >= 0 && e.OPFMWControl <= 2) gen->SetLPMW(static_cast<std::uint8_t>(e.OPFMWControl));
   const std::pair<const char*, const std::optional<double>*> original[2] = {{"GenMWOrgMin", &orgMinMW},
                                                                              {"GenMWOrgMax", &orgMaxMW}};
   for (const auto& [variable, value] : original)

@@ -110,6 +110,12 @@ TStudyTransEditor::TStudyTransEditor(TPowerSystem& ps, IObjectDialogPort& port, 
   Load(&shown);
 }
 
+TStudyTransEditor::TStudyTransEditor(TPowerSystem& ps, IObjectDialogPort& port, TArea& exporting, TArea& importing,
+                                     std::string_view id)
+    : ps_(ps), port_(port) {
+  LoadNew(&exporting, &importing, id);
+}
+
 TStudyTrans* TStudyTransEditor::Shown() const {
   return exporting_ && importing_ ? exporting_->FindStudyTransactionByKey(importing_, id_) : nullptr;
 }

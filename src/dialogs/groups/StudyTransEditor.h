@@ -65,6 +65,9 @@ class TStudyTransEditor {
  public:
   // Shows the transaction (which must be one of the case's).
   TStudyTransEditor(TPowerSystem& ps, IObjectDialogPort& port, TStudyTrans& shown);
+  // Shows a new transaction of 0 MW under the key; Save adds the pair to the case.
+  TStudyTransEditor(TPowerSystem& ps, IObjectDialogPort& port, TArea& exporting, TArea& importing,
+                    std::string_view id);
 
   TArea* ExportingArea() const { return exporting_; }
   TArea* ImportingArea() const { return importing_; }

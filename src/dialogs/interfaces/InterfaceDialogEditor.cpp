@@ -308,6 +308,7 @@ bool TInterfaceDialogEditor::Save(const TInterfaceDialogEntries& entries) {
     symbol_->LinkName = caseInterface_->GetName();
     symbol_->SetLinkedObject(caseInterface_);
   }
+  if (symbol_) symbol_->FirstEdit = false;
   FillNames();
   const auto at = std::find(names_.begin(), names_.end(), name);
   selectedName_ = at != names_.end() ? static_cast<int>(at - names_.begin()) : -1;

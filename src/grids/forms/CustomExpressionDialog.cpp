@@ -12,6 +12,9 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/expressions/CustomExpression.h"
+#include "grids/expressions/ExpressionServices.h"
+#include "grids/expressions/ModelExpression.h"
+#include "grids/stringgrid/KyGridFrontEnd.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"
@@ -76,16 +79,15 @@ TfrmExpression::TfrmExpression(QWidget* owner, const TKyObjectClass& cls, TCusto
     line->addWidget(TypeBoxes[s]);
     line->addWidget(FindButtons[s]);
     variables->addRow(QStringLiteral("x%1").arg(i + 1), line);
-    connect(FindButtons[s], &QPushButton::clicked, this, [this, s] {
-      std::string name;
-      if (!ChooseFieldVariableName(class_, KyAllFieldKinds, this, model_, false, name)) return;
-      const TKyParsedFieldVariable v = TKyObject::VariableNameToFieldType(class_, name);
-      for (const auto& [caption, field] : fields_)
-        if (v.Ok && field == TKyFieldAddress{v.FieldType, v.Location}) FieldBoxes[s]->setCurrentText(caption);
-    });
-    connect(TypeBoxes[s], &QComboBox::currentIndexChanged, this, [this, s](int index) {
-      if (loading_ || index != 0) return;
+    connect(FindButtons[s], &QPushButton::clicked, this, [this, i] { FindClick(i); });
+    connect(TypeBoxes[s], &QComboBox::currentIndexChanged, this, [this, s, i](int index) {
+      if (loading_) return;
+      if (index == 1) {
+        FindClick(i);
+        return;
+      }
       FieldBoxes[s]->setEnabled(true);
+      FieldBoxes[s]->setPlaceholderText(CustomExpressionDialogFormText("KYS_Cap_ChooseAField"));
       if (FieldBoxes[s]->findText(FieldBoxes[s]->currentText()) < 0) FieldBoxes[s]->setCurrentIndex(-1);
     });
   }
@@ -164,6 +166,7 @@ void TfrmExpression::ShowExpression(TCustomExpression* expression) {
     FieldBoxes[i]->setCurrentIndex(-1);
     FieldBoxes[i]->setPlaceholderText(CustomExpressionDialogFormText("KYS_Cap_ChooseAField"));
     TypeBoxes[i]->setCurrentIndex(0);
+    pending_[i].clear();
   }
   edName->clear();
   memoFormula->clear();
@@ -181,6 +184,7 @@ void TfrmExpression::ShowExpression(TCustomExpression* expression) {
     const TVariable* v = expression->Variable(i);
     if (!v) continue;
     if (const auto* reference = dynamic_cast<const TVariableObject*>(v)) {
+      pending_[s] = reference->Name;
       FieldBoxes[s]->setPlaceholderText(Q(reference->Name));
       FieldBoxes[s]->setCurrentIndex(-1);
       FieldBoxes[s]->setEnabled(false);
@@ -203,12 +207,15 @@ bool TfrmExpression::Save() {
     std::unique_ptr<TVariable> variable;
     const TVariable* old = e->Variable(i);
     if (TypeBoxes[s]->currentIndex() == 1) {
-      // A model expression reference stays as it was chosen.
-      if (const auto* reference = dynamic_cast<const TVariableObject*>(old); reference && !TrimCopy(WideToUTF8(reference->Name)).empty()) {
+      // A model expression reference stays as it was chosen; a newly chosen one is named.
+      const auto* reference = dynamic_cast<const TVariableObject*>(old);
+      if (reference && reference->Name == pending_[s] && !TrimCopy(WideToUTF8(reference->Name)).empty()) {
         auto copy = std::make_unique<TVariableObject>(reference->Object, reference->FieldType, reference->Location,
                                                       reference->Name);
         copy->Text = reference->Text;
         variable = std::move(copy);
+      } else if (!TrimCopy(WideToUTF8(pending_[s])).empty()) {
+        variable = std::make_unique<TVariableObject>(nullptr, KyFieldTypeNone, 0, pending_[s]);
       }
     } else if (FieldBoxes[s]->currentIndex() >= 0) {
       for (const auto& [caption, field] : fields_)
@@ -228,6 +235,30 @@ bool TfrmExpression::Save() {
   }
   FillNames(e);
   return true;
+}
+
+void TfrmExpression::FindClick(int index) {
+  if (index < 0 || index >= 8) return;
+  const auto s = static_cast<std::size_t>(index);
+  if (TypeBoxes[s]->currentIndex() == 1) {
+    TCustomExpressionObjectList* expressions = model_ ? ModelExpressionsOf(*model_) : nullptr;
+    if (!expressions) return;
+    std::vector<TKyObject*> choices;
+    for (int k = 0; k < expressions->Count(); ++k) choices.push_back(expressions->Item(k));
+    TKyObject* chosen = ChooseModelExpression ? ChooseModelExpression(choices) : KyGridFrontEnd().ChooseObject(choices);
+    const auto* expression = dynamic_cast<const TCustomExpressionObject*>(chosen);
+    if (!expression) return;
+    pending_[s] = UTF8ToWide(TrimCopy(expression->ObjectType()));  // a model expression's name
+    FieldBoxes[s]->setCurrentIndex(-1);
+    FieldBoxes[s]->setPlaceholderText(Q(pending_[s]));
+    FieldBoxes[s]->setEnabled(false);
+    return;
+  }
+  std::string name;
+  if (!ChooseFieldVariableName(class_, KyAllFieldKinds, this, model_, false, name)) return;
+  const TKyParsedFieldVariable v = TKyObject::VariableNameToFieldType(class_, name);
+  for (const auto& [caption, field] : fields_)
+    if (v.Ok && field == TKyFieldAddress{v.FieldType, v.Location}) FieldBoxes[s]->setCurrentText(caption);
 }
 
 void TfrmExpression::btnNewClick() {

@@ -22,6 +22,7 @@ namespace ky {
 class TCustomExpression;
 class TCustomExpressionList;
 class TKyGenericDataModel;
+class TKyObject;
 class TKyObjectClass;
 
 class TfrmExpression : public TRootDialogForm {
@@ -41,6 +42,13 @@ class TfrmExpression : public TRootDialogForm {
 
   void btnNewClick();
   void btnDeleteClick();
+  // Find... of variable Index (0 to 7), and choosing "Model Expression" in its type box: with
+  // "Model Expression" a model expression of the data model is chosen, whose name the
+  // variable then holds until stored (its box shows the name, disabled); with "Field" the
+  // field chooser.
+  void FindClick(int index);
+  // The chooser of a model expression (the program's object chooser unless a test sets one).
+  std::function<TKyObject*(const std::vector<TKyObject*>&)> ChooseModelExpression;
 
   QComboBox* cbExpression = nullptr;
   QPushButton* panNew = nullptr;
@@ -69,6 +77,8 @@ class TfrmExpression : public TRootDialogForm {
   TKyGenericDataModel* model_;
   std::vector<std::pair<QString, TKyFieldAddress>> fields_;
   std::vector<TCustomExpression*> shown_;
+  // The model expression name each variable holds while its type is "Model Expression".
+  std::array<std::u16string, 8> pending_{};
   bool loading_ = false;
 };
 

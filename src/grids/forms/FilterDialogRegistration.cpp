@@ -7,6 +7,8 @@
 #include <QCheckBox>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "foundation/CaptionLookup.h"
@@ -33,6 +35,7 @@
 #include "grids/forms/ModelExpressionDialog.h"
 #include "grids/forms/ModelFieldDialog.h"
 #include "grids/forms/ModelFilterDialog.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/SGFieldList.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/ObjectTypeChooser.h"
@@ -136,8 +139,18 @@ void RegisterFilterDialogs() {
                                   Q(KyDataModelGridCaption(model, GetBmcText("ModelFilterKyGrid", "KYS_BMC_ModelFilters"))));
                             });
   KyExpressionGridHooks().EditCustomExpression = [](TKyGenericDataModel* model, const TKyObjectClass& cls,
-                                                    TCustomExpression* expression, TKyStringGrid*) {
-    TfrmExpression dialog(QApplication::activeWindow(), cls, KyProgramCustomExpressions(), {}, model);
+                                                    TCustomExpression* expression, TKyStringGrid* grid) {
+    // Add Column puts the chosen expression after the calling grid's last column.
+    std::function<void(TCustomExpression&)> addColumn;
+    if (grid && grid->Layout())
+      addColumn = [grid](TCustomExpression& chosen) {
+        const std::optional<std::uint16_t> field = FindFieldTypeByVariableName("CustomExpression");
+        const int number = KyProgramCustomExpressions()->NumberWithinType(&chosen);
+        if (!field || number < 1) return;
+        grid->AddFieldsAtColumn({{*field, number - 1}}, grid->Layout()->ColumnCount());
+        grid->RefreshDisplay();
+      };
+    TfrmExpression dialog(QApplication::activeWindow(), cls, KyProgramCustomExpressions(), addColumn, model);
     if (expression) dialog.ShowExpression(expression);
     dialog.exec();
   };

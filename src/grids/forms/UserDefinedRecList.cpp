@@ -4,6 +4,8 @@
 #include "grids/DataModelDisplays.h"
 #include "grids/forms/CaseGridForms.h"
 #include "grids/stringgrid/KyStringGridCust.h"
+#include "oneline/NWinDataModel.h"
+#include "oneline/OnelineWindow.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/GridLayoutContainer.h"
 
@@ -23,7 +25,9 @@ QString Caption(const TKyStringGridCust* layout) {
 TUserDefinedRecList::TUserDefinedRecList(QWidget* owner, TKyStringGridCust* layout, TKyGenericDataModel* model)
     : TKyStringGridContainerForm(owner, KyMakeGrid<TKyUserDefinedStringGrid>(layout, model, 75), Caption(layout)) {}
 
-TUserDefinedRecList* KyOpenUserDefinedDisplay(QWidget* owner, TKyGenericDataModel* model, TGUINodeObject* node) {
+TUserDefinedRecList* KyOpenUserDefinedDisplay(QWidget* owner, TKyGenericDataModel* model, TGUINodeObject* node,
+                                              TNWin* window) {
+  if (!model && window) model = window->GetDisplayModel();
   if (!model) return nullptr;
   TKyStringGridCust* layout = nullptr;
   if (auto* userNode = dynamic_cast<TGUINodeObjectUserDefined*>(node))
@@ -33,8 +37,9 @@ TUserDefinedRecList* KyOpenUserDefinedDisplay(QWidget* owner, TKyGenericDataMode
 
 void RegisterUserDefinedDisplays() {
   KyUserDefinedDisplays().SetOpenProc(
-      [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject* node) -> void* {
-        return KyOpenUserDefinedDisplay(static_cast<QWidget*>(owner), model, node);
+      // Only the display explorer passes a window, its diagram window.
+      [](void* owner, TKyGenericDataModel* model, void* window, TGUINodeObject* node) -> void* {
+        return KyOpenUserDefinedDisplay(static_cast<QWidget*>(owner), model, node, static_cast<TNWin*>(window));
       });
 }
 

@@ -9,6 +9,7 @@ namespace ky {
 class TKyGenericDataModel;
 class TKyStringGridCust;
 class TGUINodeObject;
+class TNWin;
 
 class TUserDefinedRecList : public TKyStringGridContainerForm {
   Q_OBJECT
@@ -18,8 +19,10 @@ class TUserDefinedRecList : public TKyStringGridContainerForm {
 };
 
 // The display of a user-defined node: the node's layout (none when the node is not a
-// user-defined one) over the model the explorer gives. Null without a model.
-TUserDefinedRecList* KyOpenUserDefinedDisplay(QWidget* owner, TKyGenericDataModel* model, TGUINodeObject* node);
+// user-defined one) over the model the explorer gives or, when it gives none, the display
+// model of the explorer's diagram window. Null without either.
+TUserDefinedRecList* KyOpenUserDefinedDisplay(QWidget* owner, TKyGenericDataModel* model, TGUINodeObject* node,
+                                              TNWin* window = nullptr);
 
 // Every user-defined node opens its display through KyOpenUserDefinedDisplay.
 void RegisterUserDefinedDisplays();

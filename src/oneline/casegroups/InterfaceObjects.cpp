@@ -142,6 +142,7 @@ void TInterfaceObject::EndEdit() {
   SetPokeRegion();
   Mode = KyObjectModeIdle;
   PiePending = true;
+  FirstEdit = true;
   const TPowerSystem* system = CaseOfSymbolWindow(*this);
   if (!system || !Window || !LineBody || LineBody->Vertices.size() < 2) return;
   const TLinePoint a = LineBody->Vertices.front();

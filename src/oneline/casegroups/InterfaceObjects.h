@@ -77,6 +77,9 @@ class TInterfaceObject : public TInterfaceGenericObject {
   void WriteJavaStream(TKyStream& stream) const;
 
   bool PiePending = false;
+  // Set when the symbol is drawn; while set, the interface dialog opened from the symbol
+  // hides "Add New Interface". The dialog's save clears it.
+  bool FirstEdit = false;
 
  protected:
   TInterfaceObject(const TInterfaceObject&) = default;

@@ -1,4 +1,5 @@
 #include "ui/forms/RootDialogNonKyForm.h"
+#include "ui/forms/WindowPrinting.h"
 #include "ui/forms/RootDiagNonKyMDIForm.h"
 #include "ui/forms/ContainerPlacement.h"
 #include "ui/forms/SafeWindowDeletion.h"
@@ -391,22 +392,27 @@ bool TRootDialogNonKyForm::SaveAsMetafile(const QString& /*fileName*/) { return 
 bool TRootDialogNonKyForm::SaveAsSvg(const QString& /*fileName*/) { return false; }
 
 bool TRootDialogNonKyForm::PrintForm() {
+  return PrintWindowPicture(*this, [this] { return GetFormImage(1.0); });
+}
+
+bool TRootDialogNonKyForm::PrintFormTo(QPrinter& printer) { return PrintPictureTo(GetFormImage(1.0), printer); }
+
+bool PrintWindowPicture(QWidget& window, const std::function<QImage()>& picture) {
   if (RemotixServerMode.load()) return false;  // nobody to ask, no printer dialog
   const int answer =
       KyMessageDlg(GetMsgText(kRootDialogNonKyFormSection, "KYS_Msg_PrintDialog"), KyDlgConfirmation,
                    KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo, false);
   if (answer != KyResultYes) return false;
   QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
+  QPrintDialog dialog(&printer, &window);
   if (dialog.exec() != QDialog::Accepted) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool printed = PrintFormTo(printer);
+  const bool printed = PrintPictureTo(picture(), printer);
   QApplication::restoreOverrideCursor();
   return printed;
 }
 
-bool TRootDialogNonKyForm::PrintFormTo(QPrinter& printer) {
-  const QImage image = GetFormImage(1.0);
+bool PrintPictureTo(const QImage& image, QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   // The picture keeps its proportions: as large as the page allows, at most the size it has

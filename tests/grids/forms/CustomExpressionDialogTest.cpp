@@ -1,6 +1,7 @@
 // The custom expression dialog on the offscreen platform over the expression test case: the
 // New route of a type without expressions, an empty formula refused on Save and OK, and what
-// Save stores. With KY_RENDER_DIR set, the dialog is also drawn into a PNG file there.
+// Save stores; opened from a grid's Define Expression, Add Column puts the chosen expression
+// after the grid's last column. With KY_RENDER_DIR set, the dialog is also drawn into a PNG file there.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,13 +9,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "grids/expressions/CustomExpression.h"
+#include "grids/expressions/ModelExpression.h"
 #include "grids/ExpressionTestCase.h"
+#include "grids/CaseElementGrids.h"
 #include "grids/forms/CustomExpressionDialog.h"
+#include "grids/forms/FilterDialog.h"
+#include "grids/stringgrid/KyStringGridCust.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/Variable.h"
 
 namespace ky {
@@ -62,6 +69,71 @@ TEST_F(CustomExpressionDialogTest, AnEmptyFormulaIsRefusedOnSaveAndOkAndAFormula
   EXPECT_EQ(e->Variable(2), nullptr);
   EXPECT_FALSE(caption.isEmpty());
   List().Remove(e);
+}
+
+TEST_F(CustomExpressionDialogTest, AVariableTakesAChosenModelExpressionByName) {
+  bool created = false;
+  TCustomExpressionObject* total = Model().FindOrCreate("Area Total", true, created);
+  ASSERT_NE(total, nullptr);
+  TfrmExpression dialog(nullptr, TBus::StaticClass(), &List(), {}, ps_.get());
+  std::size_t offered = 0;
+  dialog.ChooseModelExpression = [&](const std::vector<TKyObject*>& choices) -> TKyObject* {
+    offered = choices.size();
+    return total;
+  };
+  dialog.btnNew->click();
+  TCustomExpression* e = dialog.ChosenExpression();
+  ASSERT_NE(e, nullptr);
+  dialog.TypeBoxes[1]->setCurrentIndex(1);  // choosing "Model Expression" opens the chooser
+  EXPECT_EQ(offered, static_cast<std::size_t>(Model().Count()));
+  EXPECT_FALSE(dialog.FieldBoxes[1]->isEnabled());
+  EXPECT_EQ(dialog.FieldBoxes[1]->placeholderText(), QStringLiteral("Area Total"));
+  dialog.memoFormula->setPlainText(QStringLiteral("x2+1"));
+  ASSERT_TRUE(dialog.Save());
+  const auto* reference = dynamic_cast<const TVariableObject*>(e->Variable(2));
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(WideToUTF8(reference->Name), "Area Total");
+  // Shown again and saved, the reference stays; back to "Field" without a field it goes.
+  dialog.ShowExpression(e);
+  EXPECT_EQ(dialog.TypeBoxes[1]->currentIndex(), 1);
+  ASSERT_TRUE(dialog.Save());
+  ASSERT_NE(dynamic_cast<const TVariableObject*>(e->Variable(2)), nullptr);
+  dialog.TypeBoxes[1]->setCurrentIndex(0);
+  EXPECT_TRUE(dialog.FieldBoxes[1]->isEnabled());
+  ASSERT_TRUE(dialog.Save());
+  EXPECT_EQ(e->Variable(2), nullptr);
+  List().Remove(e);
+}
+
+TEST_F(CustomExpressionDialogTest, AddColumnPutsTheExpressionAfterTheGridsLastColumn) {
+  RegisterFilterDialogs();
+  TCustomExpression* first = List().Add(std::make_unique<TCustomExpression>("Bus"));
+  TKyBusStringGrid grid(ps_.get());
+  grid.AfterConstruction();
+  grid.RefreshDisplay();
+  ASSERT_NE(grid.Layout(), nullptr);
+  const int columns = grid.Layout()->ColumnCount();
+  TCustomExpression* made = nullptr;
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<TfrmExpression*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = dialog->btnAddColumn->isVisibleTo(dialog);
+    dialog->btnNew->click();
+    made = dialog->ChosenExpression();
+    dialog->memoFormula->setPlainText(QStringLiteral("x1"));
+    dialog->btnSave->click();
+    dialog->btnAddColumn->click();
+    dialog->reject();
+  });
+  grid.MenuItem("KYS_PMI_DefineExpression")->Command();
+  EXPECT_TRUE(shown);
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(grid.Layout()->ColumnCount(), columns + 1);
+  EXPECT_EQ(grid.Layout()->GetColumnFieldType(columns), *FindFieldTypeByVariableName("CustomExpression"));
+  EXPECT_EQ(grid.Layout()->GetColumnLocation(columns), 1) << "the second expression of the type";
+  List().Remove(made);
+  List().Remove(first);
 }
 
 }  // namespace custom_expression_dialog_test

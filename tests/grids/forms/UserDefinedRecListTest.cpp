@@ -1,6 +1,7 @@
 // The window of a user-defined display on the offscreen platform: the display's explorer
 // node opens it over the case in the display's layout, a node of no user-defined display
-// opens a grid without a layout, and no case opens nothing; a display removed while its
+// opens a grid without a layout, a display explorer's node (no case, a diagram window) opens
+// over the window's display model, and no case opens nothing; a display removed while its
 // window is open leaves the window a layout of its own. With KY_RENDER_DIR set, the
 // window is also drawn into a PNG file there.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "case/PowerSystem.h"
 #include "grids/CaseGridTestSupport.h"
+#include "grids/stringgrid/KyDataModelStringGrid.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "grids/forms/GridContainerForms.h"
 #include "grids/forms/RenderSupport.h"
@@ -16,6 +18,9 @@
 #include "network/buses/Bus.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/GridLayoutContainer.h"
+#include "oneline/NWinDataModel.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/ScreenObject.h"
 
 namespace ky {
 namespace user_defined_rec_list_test {
@@ -49,6 +54,15 @@ TEST_F(UserDefinedRecListTest, TheNodeOfADisplayOpensItsLayoutOverTheCase) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->Grid().GetRecordClass(), &TKyObject::StaticClass());
   EXPECT_EQ(KyOpenUserDefinedDisplay(nullptr, nullptr, node), nullptr);
+  // The display explorer gives no case but its diagram window: the window's display model.
+  TNWin diagram({0, 100, 0, 100}, ps_.get());
+  std::unique_ptr<QWidget> onDiagram(static_cast<QWidget*>(node->OpenProc(nullptr, nullptr, &diagram, node)));
+  auto* diagramForm = dynamic_cast<TUserDefinedRecList*>(onDiagram.get());
+  ASSERT_NE(diagramForm, nullptr);
+  auto* grid = dynamic_cast<TKyGenericDataModelStringGrid*>(&diagramForm->Grid());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetDataModel(), diagram.GetDisplayModel());
+  onDiagram.reset();
   // The display removed while its window is open: the window's grid lets go of its layout.
   KyUserDefinedDisplays().RemoveUserDefinedDisplay(node->LinkedObject);
   EXPECT_TRUE(form->Grid().OwnsLayout());

@@ -85,6 +85,7 @@ TEST_F(InterfaceObjects, SymbolDrawnBetweenAreaSymbolsLinksEitherWay) {
   EXPECT_TRUE(fromSecond->FromAtStart);
   EXPECT_EQ(fromSecond->RecordReference, ps_.GetAreaByNumber(2));
   EXPECT_TRUE(fromSecond->PiePending);
+  EXPECT_TRUE(fromSecond->FirstEdit);
   auto fromFirst = Drawn(25.0, 45.0);
   EXPECT_EQ(fromFirst->GetLinkedObject(), ties_);
   EXPECT_FALSE(fromFirst->FromAtStart);

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,6 +27,8 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/forms/WindowPrinting.h"
 
 namespace ky {
 
@@ -61,6 +66,17 @@ TGenRunOptions::TGenRunOptions(QWidget* owner) : TGenDisplayOptions(owner) {
   if (auto* top = qobject_cast<QVBoxLayout*>(layout())) top->insertLayout(top->count() - 1, row);
   for (const TFlagBox& f : kFlagBoxes)
     if (auto* box = findChild<QCheckBox*>(f.name)) box->installEventFilter(this);
+  if (auto* buttons = findChild<QDialogButtonBox*>()) {
+    print_ = buttons->addButton("Print", QDialogButtonBox::ActionRole);
+    print_->setObjectName("print");
+    print_->setAutoDefault(false);
+    connect(print_, &QPushButton::clicked, this, [this] { PrintWindowPicture(*this, [this] { return grab().toImage(); }); });
+  }
+  // A typed output takes the generator off AGC when the environment option says so.
+  connect(Edit("tMW"), &QLineEdit::textEdited, this, [this] {
+    if (TTesEnvironmentOptions::getGenAGCAble()) return;
+    if (auto* agc = findChild<QCheckBox*>("AGC")) agc->setChecked(false);
+  });
 
   // Results of the present solution beside the entries.
   if (auto* control = qobject_cast<QGridLayout*>(PageOf(*Pages(), "Power and Voltage Control")->layout())) {
@@ -146,7 +162,15 @@ TGenRunOptions::TGenRunOptions(QWidget* owner) : TGenDisplayOptions(owner) {
   connect(reset_, &QPushButton::clicked, this, &TGenRunOptions::ResetClick);
   ll->addWidget(reset_, 3, 2);
   ol->addWidget(limits, 1, 0);
-  ol->setRowStretch(2, 1);
+  auto* control = new QHBoxLayout;
+  control->addWidget(new QLabel("OPF MW Control", opf));
+  mwControl_ = new QComboBox(opf);
+  mwControl_->setObjectName("eOPFMWControl");
+  mwControl_->addItems({"No ", "If AGCable", "Yes, even if not AGCable"});
+  control->addWidget(mwControl_);
+  control->addStretch();
+  ol->addLayout(control, 2, 0);
+  ol->setRowStretch(3, 1);
   Pages()->insertTab(Pages()->indexOf(PageOf(*Pages(), "Fault Parameters")), opf, "OPF");
   auto* picture = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
   connect(picture, &QShortcut::activated, this, [this] { SavePicture(); });
@@ -156,6 +180,7 @@ TGenRunOptions::~TGenRunOptions() = default;
 
 TGenSaveResult TGenRunOptions::SaveEntries(TGenEntries& entries) {
   entries.OPFFastStart = fastStart_->isChecked();
+  entries.OPFMWControl = mwControl_->currentIndex();
   entries.OriginalMinMW = EditText(Edit("tOriginalMinMW"));
   entries.OriginalMaxMW = EditText(Edit("tOriginalMaxMW"));
   return SaveGenRunEntries(*Case(), ShownKey(), entries, Loaded(), Port(), send_);
@@ -198,6 +223,8 @@ void TGenRunOptions::AfterLoad() {
   reset_->setEnabled(writes && r.UsingTempMWLimits);
   fastStart_->setChecked(Entries().OPFFastStart);
   fastStart_->setEnabled(writes);
+  mwControl_->setCurrentIndex(Entries().OPFMWControl);
+  mwControl_->setEnabled(writes);
   Edit("tOriginalMinMW")->setText(ToQ(Entries().OriginalMinMW));
   Edit("tOriginalMaxMW")->setText(ToQ(Entries().OriginalMaxMW));
 }

@@ -11,6 +11,7 @@
 #include "dialogs/generators/forms/GenDisplayOptions.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,7 @@ class TGenRunOptions : public TGenDisplayOptions {
   bool SavePicture();
   QPushButton* ResetAllButton() const { return resetAll_; }
   QPushButton* ResetButton() const { return reset_; }
+  QPushButton* PrintButton() const { return print_; }
   // The shown value of a result by its control name (tLossSen, eOPFInitMW, AMag ...).
   QString ResultText(const char* name) const;
   QGroupBox* FaultCurrents() const { return currents_; }
@@ -48,9 +50,10 @@ class TGenRunOptions : public TGenDisplayOptions {
  private:
   TCaseEventSender send_;
   std::function<std::string()> choosePicture_;
-  QPushButton *resetAll_ = nullptr, *reset_ = nullptr;
+  QPushButton *resetAll_ = nullptr, *reset_ = nullptr, *print_ = nullptr;
   QCheckBox *usingTemp_ = nullptr, *usingTemp2_ = nullptr, *fastStart_ = nullptr;
   QGroupBox* currents_ = nullptr;
+  QComboBox* mwControl_ = nullptr;
 };
 
 }  // namespace ky

@@ -40,10 +40,15 @@ void RegisterGroupDialogs() {
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     if (request.Dialog == "Transaction Dialog") {
-      // A new transaction between two areas is not made here.
-      auto* transaction = dynamic_cast<TStudyTrans*>(request.Record);
-      if (!transaction) return previous ? previous(request) : KyResultCancel;
-      TStudyTransDlg dialog(QApplication::activeWindow(), *transaction, *request.Case, port);
+      // A transaction, or a new one between the two areas of Records under the ID.
+      if (auto* transaction = dynamic_cast<TStudyTrans*>(request.Record)) {
+        TStudyTransDlg dialog(QApplication::activeWindow(), *transaction, *request.Case, port);
+        return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
+      }
+      TArea* exporting = request.Records.size() == 2 ? dynamic_cast<TArea*>(request.Records[0]) : nullptr;
+      TArea* importing = request.Records.size() == 2 ? dynamic_cast<TArea*>(request.Records[1]) : nullptr;
+      if (!exporting || !importing || exporting == importing) return previous ? previous(request) : KyResultCancel;
+      TStudyTransDlg dialog(QApplication::activeWindow(), *exporting, *importing, request.ID, *request.Case, port);
       return RunModalDialog(dialog) == QDialog::Accepted ? KyResultOK : KyResultCancel;
     }
     return previous ? previous(request) : KyResultCancel;

@@ -114,8 +114,15 @@ void TCostCurveView::DeleteAll() {
 // ---- The dialog ----
 
 TStudyTransDlg::TStudyTransDlg(QWidget* owner, TStudyTrans& transaction, TPowerSystem& ps, IObjectDialogPort& port)
-    : TRootDialogNonKyForm(owner), ps_(ps), port_(port),
-      editor_(std::make_unique<TStudyTransEditor>(ps, port, transaction)) {
+    : TStudyTransDlg(owner, std::make_unique<TStudyTransEditor>(ps, port, transaction), ps, port) {}
+
+TStudyTransDlg::TStudyTransDlg(QWidget* owner, TArea& exporting, TArea& importing, std::string_view id,
+                               TPowerSystem& ps, IObjectDialogPort& port)
+    : TStudyTransDlg(owner, std::make_unique<TStudyTransEditor>(ps, port, exporting, importing, id), ps, port) {}
+
+TStudyTransDlg::TStudyTransDlg(QWidget* owner, std::unique_ptr<TStudyTransEditor> editor, TPowerSystem& ps,
+                               IObjectDialogPort& port)
+    : TRootDialogNonKyForm(owner), ps_(ps), port_(port), editor_(std::move(editor)) {
   setWindowTitle(QStringLiteral("Transaction Dialog"));
   auto* layout = new QVBoxLayout(this);
   auto* top = new QGridLayout;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "ui/forms/RootDialogNonKyForm.h"
 
@@ -19,6 +20,7 @@ class QTableWidget;
 namespace ky {
 
 class IObjectDialogPort;
+class TArea;
 class TCostCurvePoints;
 class TfrmKyDataObject;
 class TPowerSystem;
@@ -48,6 +50,9 @@ class TCostCurveView : public QWidget {
 class TStudyTransDlg : public TRootDialogNonKyForm {
  public:
   TStudyTransDlg(QWidget* owner, TStudyTrans& transaction, TPowerSystem& ps, IObjectDialogPort& port);
+  // A new transaction between the two areas under the ID: OK or Save adds the pair.
+  TStudyTransDlg(QWidget* owner, TArea& exporting, TArea& importing, std::string_view id, TPowerSystem& ps,
+                 IObjectDialogPort& port);
   ~TStudyTransDlg() override;
 
   TStudyTransEditor& Editor() const { return *editor_; }
@@ -68,6 +73,8 @@ class TStudyTransDlg : public TRootDialogNonKyForm {
   QPushButton *btnChangeID = nullptr, *btnSwitch = nullptr, *btnSave = nullptr, *btnOK = nullptr, *btnCancel = nullptr;
 
  private:
+  TStudyTransDlg(QWidget* owner, std::unique_ptr<TStudyTransEditor> editor, TPowerSystem& ps,
+                 IObjectDialogPort& port);
   void EnableCurves();
   TPowerSystem& ps_;
   IObjectDialogPort& port_;

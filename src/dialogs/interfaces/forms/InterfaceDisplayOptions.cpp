@@ -495,7 +495,7 @@ int ShowInterfaceSymbolDialog(QWidget* owner, TPowerSystem& ps, TInterfaceObject
   if (!interface && !IsRunMode() && DialogWritesCase(ps)) interface = TInterfaceDialogEditor::CreateInterface(ps);
   if (!interface) return QDialog::Rejected;
   TInterfaceDisplayOptions dialog(owner, ps, KyInterfaceDialogInterface, port);
-  dialog.LoadFromInterface(interface, true, true, &symbol);
+  dialog.LoadFromInterface(interface, !symbol.FirstEdit, true, &symbol);
   const int result = RunModalDialog(dialog);
   if (result == QDialog::Accepted) ApplyInterfaceSymbolAnchored(symbol, dialog.Anchored->isChecked());
   return result;

@@ -9,6 +9,7 @@
 #include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
 #include "grids/CaseGridPS.h"
 #include "grids/PowerFlowList.h"
+#include "grids/ThreeWindingGrid.h"
 #include "network/branches/MSLine.h"
 #include "objects/ModeFlags.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -53,6 +54,11 @@ void RegisterMSLineDialogs() {
     if (request.Dialog == case_dialog::RenumberDummyBuses && request.Case) {
       RunRenumberingDialog(QApplication::activeWindow(), *request.Case, "LisMSLin", "KYS_BMC_RenumberDummyBuses",
                            "KYS_BMC_SelectDummyBusRenumberingFile", &MSLineDummyBusRenumbering);
+      return KyResultOK;
+    }
+    if (request.Dialog == case_dialog::RenumberStarBuses && request.Case) {
+      RunRenumberingDialog(QApplication::activeWindow(), *request.Case, "XF3WSGrid", "KYS_BMC_RenumberStarBuses",
+                           "KYS_BMC_SelectStarBusRenumberingFile", &StarBusRenumbering);
       return KyResultOK;
     }
     return previous ? previous(request) : KyResultCancel;

@@ -1,10 +1,12 @@
 // The run-mode generator dialog on the offscreen platform over the shared 14-bus case: its
 // save goes through the event sender, Reset All follows the temporary limits, Shift+click
-// sets a flag of every generator, and Ctrl+D saves a picture of the dialog only.
+// sets a flag of every generator, a typed output clears AGC under the environment option, and
+// Ctrl+D saves a picture of the dialog only.
 #include "dialogs/generators/forms/GenRunOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include "dialogs/DialogFormsTestSupport.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 namespace gen_run_options_test {
@@ -79,6 +82,34 @@ TEST_F(GenRunOptionsTest, ShiftClickOnAGCClearsItOfEveryGenerator) {
   for (const TGen* g : ps_.Gens()) EXPECT_FALSE(g->GetAGC());
 }
 
+TEST_F(GenRunOptionsTest, TypingAnOutputClearsAGCOnlyUnderTheEnvironmentOption) {
+  Gen(2)->SetAGC(true);
+  const bool previous = TTesEnvironmentOptions::getGenAGCAble();
+  for (const bool disableAGC : {false, true}) {
+    SCOPED_TRACE(disableAGC);
+    TTesEnvironmentOptions::setGenAGCAble(!disableAGC);
+    TGenRunOptions dialog;
+    dialog.LoadFromGen(Gen(2), ps_);
+    dialog.show();
+    auto* agc = dialog.findChild<QCheckBox*>("AGC");
+    ASSERT_TRUE(agc->isChecked());
+    dialog.Edit("tMW")->selectAll();
+    QTest::keyClicks(dialog.Edit("tMW"), "45");
+    EXPECT_EQ(agc->isChecked(), !disableAGC);
+    // Loading the dialog again (no typing) leaves the box as the generator has it.
+    dialog.LoadFromGen(Gen(2), ps_);
+    EXPECT_TRUE(agc->isChecked());
+  }
+  TTesEnvironmentOptions::setGenAGCAble(previous);
+}
+
+TEST_F(GenRunOptionsTest, PrintAsksFirst) {
+  TGenRunOptions dialog;
+  dialog.LoadFromGen(Gen(2), ps_);
+  ASSERT_EQ(dialog.PrintButton(), dialog.findChild<QPushButton*>("print"));
+  test::ExpectPrintAsksFirst(dialog, sink_);
+}
+
 TEST_F(GenRunOptionsTest, CtrlDSavesThePictureOfTheDialogOnly) {
   const std::string file = std::string(KY_BIN_DIR) + "/../gen-run-options.png";
   std::filesystem::remove(file);
@@ -127,9 +158,17 @@ TEST_F(GenRunOptionsTest, ResultsFaultCurrentsAndTheOPFPage) {
   EXPECT_FALSE(dialog.ResetButton()->isEnabled());
 
   dialog.findChild<QCheckBox*>("eFastStart")->setChecked(true);
+  Gen(2)->SetLPMW(1);
+  dialog.LoadFromGen(Gen(2), ps_);
+  auto* mwControl = dialog.findChild<QComboBox*>("eOPFMWControl");
+  ASSERT_NE(mwControl, nullptr);
+  EXPECT_EQ(mwControl->currentText(), "If AGCable");
+  dialog.findChild<QCheckBox*>("eFastStart")->setChecked(true);
+  mwControl->setCurrentIndex(2);
   dialog.OKClick();
   ASSERT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(Gen(2)->GetOPFFastStart());
+  EXPECT_EQ(Gen(2)->GetLPMW(), 2);
 
   dialog.resize(dialog.sizeHint());
   dialog.show();

@@ -29,6 +29,7 @@
 #include "dialogs/generators/forms/GenSetPFDialog.h"
 #include "dialogs/groups/AreaEditor.h"
 #include "dialogs/groups/OwnerEditor.h"
+#include "dialogs/groups/StudyTransEditor.h"
 #include "dialogs/groups/forms/GroupDialogRegistration.h"
 #include "dialogs/groups/forms/OwnerDialog.h"
 #include "dialogs/groups/forms/StudyTransDialog.h"
@@ -230,16 +231,28 @@ TEST_F(AreaDialogTest, TheGridPagesListTheShownAreasElements) {
   }
 }
 
-TEST_F(AreaDialogTest, TheGridsRequestsOpenTheAreaAndOwnerDialogs) {
+TEST_F(AreaDialogTest, TheGridsRequestsOpenTheAreaOwnerAndTransactionDialogs) {
   RegisterGroupDialogs();
   ASSERT_NE(ps_.Owners().GetOwner(0), nullptr);
+  TArea* from = ps_.GetArea(1);
+  TArea* to = ps_.GetArea(2);
   std::vector<std::string> shown;
   const TModalRunner previous = SetModalRunner([&](QDialog& dialog) {
     if (auto* area = dynamic_cast<TAreaRunOptions*>(&dialog))
       shown.push_back("area " + std::to_string(area->Editor().Area()->GetNumber()));
     if (auto* owner = dynamic_cast<TOwnerDialog*>(&dialog))
       shown.push_back("owner " + std::to_string(owner->Editor().Owner()->GetNumber()));
-    if (dynamic_cast<TStudyTransDlg*>(&dialog)) shown.push_back("transaction");
+    if (auto* transaction = dynamic_cast<TStudyTransDlg*>(&dialog)) {
+      const TStudyTransEditor& e = transaction->Editor();
+      shown.push_back("transaction " + e.ID());
+      EXPECT_EQ(e.ExportingArea(), from);
+      EXPECT_EQ(e.ImportingArea(), to);
+      EXPECT_EQ(e.Shown(), nullptr) << "not in the case before OK";
+      EXPECT_EQ(transaction->TransactionID->currentText(), QStringLiteral("7"));
+      transaction->eMWAmount->setText("25");
+      QTest::mouseClick(transaction->btnOK, Qt::LeftButton);
+      return transaction->result();
+    }
     return static_cast<int>(QDialog::Rejected);
   });
   TKyCaseDialogRequest request;
@@ -250,13 +263,22 @@ TEST_F(AreaDialogTest, TheGridsRequestsOpenTheAreaAndOwnerDialogs) {
   request.Dialog = "Owner Dialog";
   request.Record = ps_.Owners().GetOwner(0);
   KyShowCaseDialog(request);
-  // A new transaction between two areas is not opened by this family.
+  // A new transaction: without its two areas nothing opens; with them OK adds the pair.
   request.Dialog = "Transaction Dialog";
   request.Record = nullptr;
   KyShowCaseDialog(request);
+  request.Records = {from, to};
+  request.ID = "7";
+  EXPECT_EQ(KyShowCaseDialog(request), KyResultOK);
   SetModalRunner(previous);
   EXPECT_EQ(shown, (std::vector<std::string>{"area " + std::to_string(ps_.GetArea(3)->GetNumber()),
-                                             "owner " + std::to_string(ps_.Owners().GetOwner(0)->GetNumber())}));
+                                             "owner " + std::to_string(ps_.Owners().GetOwner(0)->GetNumber()),
+                                             "transaction 7"}));
+  TStudyTrans* made = from->FindStudyTransactionByKey(to, "7");
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->GetMirror(), nullptr);
+  EXPECT_NEAR(made->GetStoredMW() * GetDisplaySBase(), 25, 1e-6);
+  EXPECT_NEAR(made->GetMirror()->GetStoredMW() * GetDisplaySBase(), -25, 1e-6);
 }
 
 }  // namespace area_dialog_test

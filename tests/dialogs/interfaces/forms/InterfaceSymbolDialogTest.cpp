@@ -141,15 +141,19 @@ TEST_F(InterfaceSymbolDialogTest, OkAnchorsTheSymbolInOneUndoGroup) {
 
 // A symbol drawn where no interface is gets a new one; a save under a free name links the
 // symbol to it; closing deletes it while empty and takes the link along, as Delete does.
+// A symbol just drawn hides "Add New Interface" until the dialog's first save.
 TEST_F(InterfaceSymbolDialogTest, ASaveLinksASymbolThatShowedNothingAndDeletingUnlinksIt) {
   TInterfaceObject* drawn = AddSymbol("");
   ASSERT_EQ(drawn->GetLinkedObject(), nullptr);
+  drawn->FirstEdit = true;  // as the end of drawing leaves it
   const int before = ps_.InterfaceCount();
   SetModalRunner([&](QDialog& d) {
     auto& dialog = dynamic_cast<TInterfaceDisplayOptions&>(d);
     EXPECT_EQ(ps_.InterfaceCount(), before + 1) << "a new interface for the symbol";
+    EXPECT_FALSE(dialog.btnAdd->isVisibleTo(&dialog)) << "a first edit offers no other new interface";
     dialog.InterfaceLabel->setEditText(QStringLiteral("Drawn"));
     EXPECT_TRUE(dialog.SaveClick());
+    EXPECT_FALSE(drawn->FirstEdit) << "the save clears the first edit";
     EXPECT_EQ(drawn->LinkName, "Drawn");
     EXPECT_EQ(drawn->GetLinkedObject(), ps_.FindInterfaceByName("Drawn"));
     dialog.reject();
@@ -158,6 +162,14 @@ TEST_F(InterfaceSymbolDialogTest, ASaveLinksASymbolThatShowedNothingAndDeletingU
   ShowInterfaceSymbolDialog(nullptr, ps_, *drawn, &port_);
   EXPECT_EQ(ps_.FindInterfaceByName("Drawn"), nullptr) << "left without elements";
   EXPECT_EQ(drawn->GetLinkedObject(), nullptr);
+
+  SetModalRunner([&](QDialog& d) {
+    auto& dialog = dynamic_cast<TInterfaceDisplayOptions&>(d);
+    EXPECT_TRUE(dialog.btnAdd->isVisibleTo(&dialog)) << "after the first save";
+    dialog.reject();
+    return dialog.result();
+  });
+  ShowInterfaceSymbolDialog(nullptr, ps_, *drawn, &port_);
 
   TInterfaceObject* symbol = AddSymbol("One");
   TInterfaceDisplayOptions dialog(nullptr, ps_, KyInterfaceDialogInterface, &port_);

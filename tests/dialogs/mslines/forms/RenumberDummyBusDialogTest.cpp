@@ -1,14 +1,20 @@
 // The dummy-bus renumbering dialog offscreen: a file that does not exist is reported by the
 // routine and the status says so, and a second run follows without closing; rendered to a PNG.
+// The three-winding transformer grid's Renumber Star Buses opens it over the grid's case.
 #include "dialogs/mslines/forms/RenumberDummyBusDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "case/OPFSystem.h"
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/mslines/forms/MSLineDialogRegistration.h"
+#include "grids/ThreeWindingGrid.h"
+#include "grids/stringgrid/KyGridMenu.h"
 #include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -50,6 +56,30 @@ TEST_F(RenumberDummyBusDialogTest, AMissingFileIsReportedAndTheDialogRunsAgain) 
   dialog.adjustSize();
   QApplication::processEvents();
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString(std::string(KY_BIN_DIR) + "/../TRenumberDummyBusDialog.png")));
+}
+
+TEST_F(RenumberDummyBusDialogTest, TheThreeWindingGridsStarBusCommandOpensTheDialogOnItsCase) {
+  RegisterMSLineDialogs();
+  TKy3WXFGrid grid(&ps_);
+  grid.AfterConstruction();
+  TKyMenuItem* item = grid.MenuItem("KYS_PMI_RenumberStarBuses");
+  ASSERT_NE(item, nullptr);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    if (auto* dialog = dynamic_cast<TRenumberDummyBusDialog*>(QApplication::activeModalWidget())) {
+      shown = dialog->windowTitle();
+      dialog->FileName()->setText(QString::fromStdString(std::string(KY_BIN_DIR) + "/no-such-star-buses.txt"));
+      dialog->RenumberClick();
+      shown += " | " + dialog->Status()->text();
+      dialog->reject();
+    }
+  });
+  item->Command();
+  EXPECT_EQ(shown, "Renumber Three-Winding Transformer Star Buses | "
+                   "Renumbering completed with errors.  See log for details.");
+  // The star-bus routine ran: it reported the missing file.
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes.back().find("does not exist"), std::string::npos) << sink_.boxes.back();
 }
 
 }  // namespace renumber_dummy_bus_dialog_test
