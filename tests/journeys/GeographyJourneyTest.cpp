@@ -85,6 +85,18 @@ class GeographyJourney : public test::JourneyTestCase {
       if (form->Grid().GetRecordClass() == &TBus::StaticClass()) return &form->Grid();
     return nullptr;
   }
+  // The Bus Records grid (opened when it is not) with the nominal kV field chosen.
+  TKyStringGrid* BusGridWithNominalKVChosen() {
+    if (!BusGrid()) {
+      EXPECT_TRUE(Press("BusRecords1"));
+    }
+    TKyStringGrid* grid = BusGrid();
+    if (!grid) return nullptr;
+    const int column = grid->FindColumn(FindFieldTypeByVariableName("BusNomVolt").value_or(0), 0);
+    EXPECT_GT(column, 0);
+    grid->SetSelection({column, 0, column, 0});
+    return grid;
+  }
   static int GeoObjects(const TNWin& window) {
     int count = 0;
     window.Objects().ForEach([&](TScreenObject* o) { count += dynamic_cast<TGDVGenericObject*>(o) != nullptr; });
@@ -133,14 +145,8 @@ TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow)
   RunByName("ShowlinkedDisplayObjects1");
   ASSERT_EQ(sink_.boxes.size(), 1u);
   CurrentGeoDataViewOptions(&ps).MapProjection = 2;
-  if (!BusGrid()) {
-    ASSERT_TRUE(Press("BusRecords1"));
-  }
-  TKyStringGrid* grid = BusGrid();
+  TKyStringGrid* grid = BusGridWithNominalKVChosen();
   ASSERT_NE(grid, nullptr);
-  const int column = grid->FindColumn(FindFieldTypeByVariableName("BusNomVolt").value_or(0), 0);
-  ASSERT_GT(column, 0);
-  grid->SetSelection({column, 0, column, 0});
 
   // "Direct Geographic Data View": a new GEODATAFORM oneline in Run mode, one object per placed bus.
   grid->DoDirectGeoDataView();
@@ -262,13 +268,8 @@ TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow)
 TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
   TPowerSystem& ps = CaseWithCoordinates();
   CurrentGeoDataViewOptions(&ps).MapProjection = 2;
-  if (!BusGrid()) {
-    ASSERT_TRUE(Press("BusRecords1"));
-  }
-  TKyStringGrid* grid = BusGrid();
+  TKyStringGrid* grid = BusGridWithNominalKVChosen();
   ASSERT_NE(grid, nullptr);
-  const int column = grid->FindColumn(FindFieldTypeByVariableName("BusNomVolt").value_or(0), 0);
-  grid->SetSelection({column, 0, column, 0});
   grid->DoDirectGeoDataView();
   QApplication::processEvents();
   TKyCaseOnelineHost* host = CaseOnelineHostOf(*window_);
