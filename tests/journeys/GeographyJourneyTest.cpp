@@ -356,8 +356,8 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
     style.SelectAttribute(KyGeoAttrFillColor, true);
     EXPECT_FALSE(style.ColorMapPreview()->pixmap().isNull());
     style.ReverseColors()->setChecked(true);
-    style.SelectAttribute(KyGeoAttrThickness, true);
     Render(style, "geography_style_colour_map");
+    style.SelectAttribute(KyGeoAttrThickness, true);
     dialog.reject();
   });
   grid->DoGeoDataView();

@@ -391,6 +391,7 @@ void TGeoDataViewStyleDialog::BuildAttributesPage(QWidget* page) {
       connect(visibility_, &QButtonGroup::idClicked, this, [this](int mode) {
         combos_[KyGeoAttrVisibility]->setEnabled(mode == 1);
         filter_->setEnabled(mode == 2);
+        finds_[KyGeoAttrVisibility]->setEnabled(mode == 1);
       });
     } else {
       auto* use = new QCheckBox;
@@ -558,6 +559,7 @@ void TGeoDataViewStyleDialog::LoadStyle() {
   kiteSizeIndex_ = captionIndex(secondArea_);
   if (QAbstractButton* v = visibility_->button(static_cast<int>(s.Visibility))) v->setChecked(true);
   combos_[KyGeoAttrVisibility]->setEnabled(s.Visibility == TGeoVisibility::Field);
+  finds_[KyGeoAttrVisibility]->setEnabled(s.Visibility == TGeoVisibility::Field);
   filter_->clear();
   std::vector<std::string> filters;
   if (editor_->RecordClass()) KyFilterList().GetFilterNames(editor_->RecordClass(), filters, nullptr, false);
