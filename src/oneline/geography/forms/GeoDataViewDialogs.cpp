@@ -475,6 +475,7 @@ void TGeoDataViewStyleDialog::BuildAttributesPage(QWidget* page) {
   mapPreview_->setFixedHeight(20);
   mapPreview_->setMinimumWidth(160);
   mapPreview_->setFrameShape(QFrame::Box);
+  mapPreview_->setScaledContents(true);
   colorLayout->addWidget(mapPreview_, 8, 0, 1, 2);
   auto* fromMetrics = new QPushButton(tr("Set Breakpoints from Metrics"));
   connect(fromMetrics, &QPushButton::clicked, this, [this] {
