@@ -5,7 +5,13 @@
 // the palettes and the unused numbers are hidden in this edition and run by name.
 #include "journeys/JourneyTestCase.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -17,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +42,7 @@
 #include "objects/FieldTypeTable.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/geography/GeoDataViewStyleEditing.h"
@@ -43,6 +51,7 @@
 #include <QLineEdit>
 #include "oneline/geography/ObjectPalette.h"
 #include "oneline/geography/forms/GeoDataViewDialogs.h"
+#include "oneline/geography/forms/GeoDataViewFontForm.h"
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "support/TestMessageSinks.h"
@@ -94,6 +103,18 @@ class GeographyJourney : public test::JourneyTestCase {
       if (form->Grid().GetRecordClass() == &TBus::StaticClass()) return &form->Grid();
     return nullptr;
   }
+  // The Bus Records grid (opened when it is not) with the nominal kV field chosen.
+  TKyStringGrid* BusGridWithNominalKVChosen() {
+    if (!BusGrid()) {
+      EXPECT_TRUE(Press("BusRecords1"));
+    }
+    TKyStringGrid* grid = BusGrid();
+    if (!grid) return nullptr;
+    const int column = grid->FindColumn(FindFieldTypeByVariableName("BusNomVolt").value_or(0), 0);
+    EXPECT_GT(column, 0);
+    grid->SetSelection({column, 0, column, 0});
+    return grid;
+  }
   static int GeoObjects(const TNWin& window) {
     int count = 0;
     window.Objects().ForEach([&](TScreenObject* o) { count += dynamic_cast<TGDVGenericObject*>(o) != nullptr; });
@@ -142,14 +163,8 @@ TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow)
   RunByName("ShowlinkedDisplayObjects1");
   ASSERT_EQ(sink_.boxes.size(), 1u);
   CurrentGeoDataViewOptions(&ps).MapProjection = 2;
-  if (!BusGrid()) {
-    ASSERT_TRUE(Press("BusRecords1"));
-  }
-  TKyStringGrid* grid = BusGrid();
+  TKyStringGrid* grid = BusGridWithNominalKVChosen();
   ASSERT_NE(grid, nullptr);
-  const int column = grid->FindColumn(FindFieldTypeByVariableName("BusNomVolt").value_or(0), 0);
-  ASSERT_GT(column, 0);
-  grid->SetSelection({column, 0, column, 0});
 
   // "Direct Geographic Data View": a new GEODATAFORM oneline in Run mode, one object per placed bus.
   grid->DoDirectGeoDataView();
@@ -461,6 +476,132 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   const std::string document((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
   EXPECT_NE(document.find("<name>Buses</name>"), std::string::npos);
   EXPECT_NE(document.find("<name>Transmission Lines</name>"), std::string::npos);
+}
+
+// The criteria dialog's type groups, area and zone lists and reset, the style dialog's font
+// sub-dialog and colour-map controls, and the palette's menu, filter and export, on the
+// direct view of the 14-bus case.
+TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
+  TPowerSystem& ps = CaseWithCoordinates();
+  CurrentGeoDataViewOptions(&ps).MapProjection = 2;
+  TKyStringGrid* grid = BusGridWithNominalKVChosen();
+  ASSERT_NE(grid, nullptr);
+  grid->DoDirectGeoDataView();
+  QApplication::processEvents();
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*window_);
+  ASSERT_NE(host, nullptr);
+  TKyForm* view = host->Onelines().back();
+  window_->findChild<QMdiArea*>()->setActiveSubWindow(host->FrameOf(*view));
+  QApplication::processEvents();
+  ASSERT_EQ(window_->ActiveOneline(), view);
+
+  const auto selected = [](TDisplayObjectConditionDialog& dialog, const char* className) {
+    for (int i = 0; i < dialog.Entries().Count(); ++i)
+      if (dialog.Entries().Get(i)->ObjectClass->ClassName() == className) return dialog.Entries().Get(i)->Selected;
+    ADD_FAILURE() << className;
+    return false;
+  };
+  WhenShown<TDisplayObjectConditionDialog>([&](TDisplayObjectConditionDialog& dialog) {
+    // The Areas tab lists the case's areas; a typed range checks them, unchecking writes the text.
+    ASSERT_GE(dialog.AreaList()->count(), 1);
+    EXPECT_TRUE(dialog.AreaList()->item(0)->text().startsWith("1 "));
+    EXPECT_EQ(dialog.AreaList()->item(0)->checkState(), Qt::Checked);
+    dialog.AllAreas()->setChecked(false);
+    dialog.AreaText()->setText("2-5");
+    EXPECT_EQ(dialog.AreaList()->item(0)->checkState(), Qt::Unchecked);
+    dialog.AreaList()->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(dialog.AllAreas()->isChecked());
+    EXPECT_TRUE(dialog.AreaText()->text().isEmpty());
+    dialog.AreasByName()->setChecked(true);
+    EXPECT_TRUE(dialog.AreaList()->item(0)->text().endsWith("(1)"));
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    tabs->setCurrentIndex(2);
+    Render(dialog, "geography_criteria_areas");
+    tabs->setCurrentIndex(0);
+
+    // Group by Type: the view's own type belongs to no group and keeps its check; a checked
+    // group selects its members when grouping goes off.
+    const QString gdvBus = QString::fromStdU16String(TGDVBusObject::StaticClass().objectNamePretty());
+    ASSERT_TRUE(dialog.CheckType(gdvBus, true));
+    dialog.GroupByType()->setChecked(true);
+    EXPECT_LT(dialog.Types()->topLevelItemCount(), 16);  // only groups with members on the view
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+      if (box->text().startsWith("List Only Types")) box->setChecked(false);
+    EXPECT_EQ(dialog.Types()->topLevelItemCount(), 16);
+    ASSERT_TRUE(dialog.CheckType("All Bus Objects", true));
+    Render(dialog, "geography_criteria_grouped");
+    dialog.GroupByType()->setChecked(false);
+    EXPECT_TRUE(selected(dialog, "TGDVBusObject"));
+    EXPECT_TRUE(selected(dialog, "TBusObject"));
+    EXPECT_TRUE(selected(dialog, "TBusAnaObject"));
+    EXPECT_FALSE(selected(dialog, "TGenObject"));
+
+    // Reset To Defaults: nothing chosen, every area.
+    dialog.AllAreas()->setChecked(false);
+    dialog.AreaText()->setText("1");
+    dialog.ResetToDefaults();
+    EXPECT_FALSE(selected(dialog, "TGDVBusObject"));
+    EXPECT_TRUE(dialog.AllAreas()->isChecked());
+    EXPECT_EQ(dialog.Names()->currentIndex(), -1);
+  });
+  RunByName("SelectbyCriteria1");
+
+  // The style dialog: "Set Font..." and its sub-dialog, the colour boxes and colour maps.
+  bool fontShown = false;
+  WhenShown<TGeoDataViewCustomizationForm>([&](TGeoDataViewCustomizationForm& dialog) {
+    TGeoDataViewStyleDialog& style = *dialog.StyleDialog();
+    ASSERT_NE(style.LineColorBox(), nullptr);
+    style.FillColorBox()->SetColor(0x0000FF);
+    style.SaveToSelectedStyle();
+    EXPECT_EQ(style.Editor().Working().NormalColor, 0x0000FF);
+    QTimer::singleShot(0, [&fontShown] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* font = qobject_cast<TfrmGeoDataViewStyleFont*>(w); font && font->isVisible()) {
+          fontShown = true;
+          font->Style(1)->setChecked(true);
+          font->Style(8)->setChecked(true);
+          EXPECT_EQ(font->Preview()->text(), "AaBbCcDd");
+          Render(*font, "geography_style_font");
+          font->TakeControls();
+          font->accept();
+        }
+    });
+    style.SetFont();
+    EXPECT_EQ(style.Editor().Working().FontStyles, 9);
+    style.Pages()->setCurrentIndex(1);
+    style.SelectAttribute(KyGeoAttrFillColor, true);
+    EXPECT_FALSE(style.ColorMapPreview()->pixmap().isNull());
+    style.ReverseColors()->setChecked(true);
+    Render(style, "geography_style_colour_map");
+    style.SelectAttribute(KyGeoAttrThickness, true);
+    dialog.reject();
+  });
+  grid->DoGeoDataView();
+  EXPECT_TRUE(fontShown);
+
+  // The palette's menu, filter button and export of the undisplayed list.
+  window_->findChild<QMdiArea*>()->setActiveSubWindow(host->FrameOf(*view));
+  QApplication::processEvents();
+  // A symbol's own "Bus Palette" item opens the palette of its diagram.
+  TScreenObject* anyObject = nullptr;
+  view->Objects().ForEach([&](TScreenObject* o) { anyObject = anyObject ? anyObject : o; });
+  ASSERT_NE(anyObject, nullptr);
+  CaseObjectUi().ShowBusPalette(*view, *anyObject);
+  ASSERT_NE(PaletteOfWindow(*view), nullptr);
+  TfrmPaletteKyObject* palette = PaletteOfWindow(*view);
+  EXPECT_EQ(palette->FilterButton()->text(), "Define a Filter");
+  QMenu* fromNeighbours = palette->PopupMenu(1);
+  ASSERT_GE(fromNeighbours->actions().size(), 6);
+  EXPECT_TRUE(fromNeighbours->actions().front()->isVisible());
+  EXPECT_FALSE(palette->PopupMenu(3)->actions().front()->isVisible());
+  const std::filesystem::path exported = std::filesystem::path(::testing::TempDir()) / "journeys" / "undisplayed.txt";
+  std::string error;
+  ASSERT_TRUE(palette->ExportUndisplayed(exported.string(), error)) << error;
+  std::ifstream in(exported);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14);
+  Render(*palette, "geography_bus_palette_menu");
+  palette->close();
 }
 
 }  // namespace geography_journey

@@ -42,6 +42,7 @@
 #include "oneline/geography/forms/GeoDataViewDialogs.h"
 #include "oneline/geography/forms/KmlExportDialog.h"
 #include "oneline/geography/forms/GeographyWindows.h"
+#include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/options/CriteriaSets.h"
 #include "oneline/styles/GeoDataViewStyle.h"
@@ -220,6 +221,22 @@ void TKyMainWindow::BindGeographyCommands() {
   c.Bind("mnuSubstationPalette", [palette] { palette(TPaletteKind::Substation); });
   c.Bind("mnuAreaPalette", [palette] { palette(TPaletteKind::Area); });
   c.Bind("mnuZonePalette", [palette] { palette(TPaletteKind::Zone); });
+  // A symbol's own menu opens the palette of its diagram on the symbol's element.
+  const auto paletteOn = [this](TNWin& window, TScreenObject& symbol, TPaletteKind kind) {
+    auto* form = dynamic_cast<TKyForm*>(&window);
+    TPowerSystem* ps = GetPowerSystem();
+    if (!form || !ps) return;
+    QWidget* view = ActiveOneline() == &window ? ActiveOnelineWidget() : nullptr;
+    TfrmPaletteKyObject* shown = ShowObjectPalette(this, *form, view, *ps, kind);
+    if (TKyObject* element = shown->Palette().ElementOfDisplayObject(symbol)) shown->Palette().SelectElement(element);
+    shown->ShowLists();
+  };
+  SetCaseSymbolPaletteOpeners(
+      [paletteOn](TNWin& window, TScreenObject& symbol) { paletteOn(window, symbol, TPaletteKind::Bus); },
+      [paletteOn](TNWin& window, TScreenObject& symbol) {
+        const TKyObject* group = symbol.GetLinkedObject();
+        paletteOn(window, symbol, group && group->objectName() == "Zone" ? TPaletteKind::Zone : TPaletteKind::Area);
+      });
   c.Bind("ListofUnusedBusNumbers1", [this] { ListUnusedBusNumbers(); });
   // Auto Insert > Buses... and Substations...: symbols placed from geographic locations.
   const auto fromGeography = [this](bool substations) {

@@ -39,6 +39,7 @@ class TObjectPalette : private IReferenceNotificationSubscriber {
   TObjectPalette& operator=(const TObjectPalette&) = delete;
 
   TPaletteKind Kind() const { return kind_; }
+  TPowerSystem& Case() const { return ps_; }
   TNWin* Window() const { return window_; }
   const TKyObjectClass& ElementClass() const;
 

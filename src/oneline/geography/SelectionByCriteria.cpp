@@ -11,6 +11,7 @@
 #include "oneline/io/DisplayListBlocks.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/PokeObject.h"
+#include "oneline/ScreenObject.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/options/CriteriaSets.h"
 #include "oneline/WindowListeners.h"
@@ -114,6 +115,111 @@ void CopyCriteriaEntries(const TDOCScreenObjectManagerList& from, TDOCScreenObje
 
 void MakeEntryCurrent(TDOCScreenObjectManager& entry) {
   if (entry.UsesFieldTest() && entry.RestrictToFields && entry.FieldList.Count() == 0) entry.RestrictToFields = false;
+}
+
+std::vector<TCriteriaTypeGroup> CriteriaTypeGroups() {
+  const auto g = [](const char* key, const char* caption, const char* rep, std::vector<std::string> members) {
+    TCriteriaTypeGroup group;
+    group.KeyName = key;
+    group.CaptionKey = caption;
+    group.Representative = rep;
+    group.Members = std::move(members);
+    return group;
+  };
+  return {
+      g("AreaGroupList", "KYS_BMC_AllAreaObjects", "TAreaObject", {"TAreaObject", "TAreaAnaObject", "TAreaPieChartGaugeObject"}),
+      g("ZoneGroupList", "KYS_BMC_AllZoneObjects", "TZoneObject", {"TZoneObject", "TZoneAnaObject", "TZonePieChartGaugeObject"}),
+      g("SuperAreaGroupList", "KYS_BMC_AllSuperAreaObjects", "TSuperAreaObject",
+        {"TSuperAreaObject", "TSuperAreaAnaObject", "TSuperAreaPieChartGaugeObject"}),
+      g("BusGroupList", "KYS_BMC_AllBusObjects", "TBusObject", {"TBusObject", "TBusAnaObject", "TBusGauge", "TBusPieChartGaugeObject"}),
+      g("GenGroupList", "KYS_BMC_AllGeneratorObjects", "TGenObject", {"TGenObject", "TGenAnaObject", "TGenPieChartGaugeObject"}),
+      g("LoadGroupList", "KYS_BMC_AllLoadObjects", "TLoadObject", {"TLoadObject", "TLoadAnaObject"}),
+      g("InterfaceGroupList", "KYS_BMC_AllInterfaceObjects", "TInterfaceObject",
+        {"TInterfaceObject", "TInterfaceFieldObject", "TInterfacePieObject"}),
+      g("ShuntGroupList", "KYS_BMC_AllSwitchedShuntObjects", "TSwitchedShuntObject",
+        {"TSwitchedShuntObject", "TShuntAnaObject", "TSwitchedShuntPieChartGaugeObject"}),
+      g("SubstationGroupList", "KYS_BMC_AllSubstationObjects", "TSubstationObject",
+        {"TSubstationObject", "TSubstationAnaObject", "TSubstationPieChartGaugeObject"}),
+      g("OwnerGroupList", "KYS_BMC_AllOwnerObjects", "TKyOwnerObject", {"TKyOwnerObject", "TOwnerAnaObject", "TOwnerPieChartGaugeObject"}),
+      g("TransmissionLineGroupList", "KYS_BMC_AllTransmissionLineObjects", "TACTransmissionLineObject",
+        {"TACTransmissionLineObject", "TLineAnaObject", "TCBObject", "TLineGaugeObject", "TLineFlowObject",
+         "TLinePieChartObject", "TSeriesCapacitorObject", "TSeriesCapAnaObject", "TTransformerObject", "TTransAnaObject",
+         "T3WXformerObject"}),
+      g("DCLineGroupList", "KYS_BMC_AllDCTransmissionLineObjects", "TDCLineObject", {"TDCLineObject"}),
+      g("BackgroundGroupList", "KYS_BMC_AllBackgroundObjects", "TLine", {"TRectangleObject", "TEllipseObject", "TLine", "TImageObject"}),
+      g("InjectionGroupGroupList", "KYS_BMC_AllInjectionGroupObjects", "TInjectionGroupObject",
+        {"TInjectionGroupObject", "TInjectionGroupPieChartGaugeObject"}),
+      g("MSLineGroupList", "KYS_BMC_AllMSTransmissionLineObjects", "TMSLineObject",
+        {"TMSLineObject", "TMSLineAnaObject", "TMSLinePieChartObject"}),
+      g("TextGroupList", "KYS_BMC_MiscellaneousTextObjects", "TTextObject",
+        {"TKyCaseInformationTextBoxObject", "TTextBoxObject", "TPSKyAnalogDataObject", "THTMLLinkObject",
+         "TOnelinePokeObject", "TTextObject", "TKyFormGenericFieldObject"}),
+  };
+}
+
+std::u16string CriteriaGroupCaption(const TCriteriaTypeGroup& group) { return GetBmcText("MulSelctPS", group.CaptionKey); }
+
+namespace {
+
+TDOCScreenObjectManager* SelectionByCriteriaEntryNamed(const TDOCScreenObjectManagerList& entries, const std::string& className) {
+  for (int i = 0; i < entries.Count(); ++i)
+    if (UpperTrim(entries.Get(i)->ObjectClass->ClassName()) == UpperTrim(className)) return entries.Get(i);
+  return nullptr;
+}
+
+bool SelectionByCriteriaLinksToCase(const TDOCScreenObjectManager* entry) {
+  const auto* screen = entry ? dynamic_cast<const TScreenObjectClass*>(entry->ObjectClass) : nullptr;
+  return screen && screen->LinkClass();
+}
+
+}  // namespace
+
+TDOCScreenObjectManager* RepresentativeEntry(const TCriteriaTypeGroup& group, const TDOCScreenObjectManagerList& entries) {
+  return SelectionByCriteriaEntryNamed(entries, group.Representative);
+}
+
+void CriteriaEntriesToGroups(const TDOCScreenObjectManagerList& entries, std::vector<TCriteriaTypeGroup>& groups) {
+  for (TCriteriaTypeGroup& group : groups) {
+    const TDOCScreenObjectManager* rep = RepresentativeEntry(group, entries);
+    group.Checked = rep && rep->Selected;
+    group.Filter = nullptr;
+    if (SelectionByCriteriaLinksToCase(rep)) {
+      bool differ = false;
+      for (const std::string& name : group.Members) {
+        const TDOCScreenObjectManager* member = SelectionByCriteriaEntryNamed(entries, name);
+        if (!member || !member->Filter()) continue;
+        if (group.Filter && group.Filter != member->Filter()) differ = true;
+        group.Filter = member->Filter();
+      }
+      if (differ) group.Filter = nullptr;
+    }
+    group.DerivedChecked = group.Checked;
+    group.DerivedFilter = group.Filter;
+  }
+}
+
+void CriteriaGroupsToEntries(const std::vector<TCriteriaTypeGroup>& groups, TDOCScreenObjectManagerList& entries) {
+  for (const TCriteriaTypeGroup& group : groups) {
+    if (group.Checked == group.DerivedChecked && group.Filter == group.DerivedFilter) continue;
+    for (const std::string& name : group.Members) {
+      TDOCScreenObjectManager* member = SelectionByCriteriaEntryNamed(entries, name);
+      if (!member) continue;
+      member->Selected = group.Checked;
+      member->SetFilter(SelectionByCriteriaLinksToCase(member) ? group.Filter : nullptr);
+      if (member->UsesFieldTest()) {
+        member->RestrictToFields = false;
+        member->FieldList.Clear();
+      }
+    }
+  }
+}
+
+void CheckOnlyTextTypes(TDOCScreenObjectManagerList& entries) {
+  for (int i = 0; i < entries.Count(); ++i) {
+    TDOCScreenObjectManager* e = entries.Get(i);
+    const auto* screen = dynamic_cast<const TScreenObjectClass*>(e->ObjectClass);
+    e->Selected = screen && (screen->FormatKinds() & 0xFu) != 0;
+  }
 }
 
 TPresentSelectionBox PresentSelectionBoxFor(int selectedCount) { return {selectedCount >= 1, selectedCount > 10}; }

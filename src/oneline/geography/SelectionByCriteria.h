@@ -71,6 +71,37 @@ void CopyCriteriaEntries(const TDOCScreenObjectManagerList& from, TDOCScreenObje
 // any field takes every field.
 void MakeEntryCurrent(TDOCScreenObjectManager& entry);
 
+// A group of display object types that "Group by Type" shows as one row: its caption key
+// (section "MulSelctPS"), the class names of its representative and members, its check
+// and filter. Derived* hold what the entries gave when grouping was turned on.
+struct TCriteriaTypeGroup {
+  std::string KeyName;
+  std::string CaptionKey;
+  std::string Representative;
+  std::vector<std::string> Members;
+  bool Checked = false;
+  TKyObject* Filter = nullptr;
+  bool DerivedChecked = false;
+  TKyObject* DerivedFilter = nullptr;
+};
+// The sixteen groups, in the dialog's order, unchecked and without filter.
+std::vector<TCriteriaTypeGroup> CriteriaTypeGroups();
+// The group's caption text.
+std::u16string CriteriaGroupCaption(const TCriteriaTypeGroup& group);
+// The entry of the group's representative, null when the list has none.
+TDOCScreenObjectManager* RepresentativeEntry(const TCriteriaTypeGroup& group, const TDOCScreenObjectManagerList& entries);
+// Turning grouping on: a group is checked when its representative's entry is selected;
+// its filter is the one filter every member entry with a filter shares (none when they
+// differ or the representative links to no case records).
+void CriteriaEntriesToGroups(const TDOCScreenObjectManagerList& entries, std::vector<TCriteriaTypeGroup>& groups);
+// Turning grouping off, and before a save while grouped: the members of a group whose
+// check or filter changed since grouping was turned on take the group's check and (when
+// they link to case records) its filter, with every field; members of unchanged groups
+// and types of no group keep their own choices.
+void CriteriaGroupsToEntries(const std::vector<TCriteriaTypeGroup>& groups, TDOCScreenObjectManagerList& entries);
+// "Check Only Text Fields": only the types that show text are selected.
+void CheckOnlyTextTypes(TDOCScreenObjectManagerList& entries);
+
 // "Use as a filter on presently selected objects": enabled with a selection, checked when
 // it holds more than 10 objects.
 struct TPresentSelectionBox {

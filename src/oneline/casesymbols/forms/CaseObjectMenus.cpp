@@ -42,7 +42,23 @@ void FillCaseObjectMenu(QMenu& menu, const std::vector<TKyCaseMenuItem>& items,
 
 namespace {
 
+TCaseSymbolPaletteOpener& CaseObjectMenusBusPalette() {
+  static TCaseSymbolPaletteOpener opener;
+  return opener;
+}
+
+TCaseSymbolPaletteOpener& CaseObjectMenusGroupPalette() {
+  static TCaseSymbolPaletteOpener opener;
+  return opener;
+}
+
 class TQtCaseObjectUi : public IKyCaseObjectUi {
+  void ShowBusPalette(TNWin& window, TScreenObject& busSymbol) override {
+    if (CaseObjectMenusBusPalette()) CaseObjectMenusBusPalette()(window, busSymbol);
+  }
+  void ShowGroupPalette(TNWin& window, TScreenObject& groupSymbol) override {
+    if (CaseObjectMenusGroupPalette()) CaseObjectMenusGroupPalette()(window, groupSymbol);
+  }
  public:
   void PopupMenu(TNWin& /*window*/, const std::vector<TKyCaseMenuItem>& items, int /*px*/, int /*py*/) override {
     if (std::function<void()> action = Choose(items)) QTimer::singleShot(0, qApp, action);
@@ -95,6 +111,11 @@ class TQtCaseObjectUi : public IKyCaseObjectUi {
 };
 
 }  // namespace
+
+void SetCaseSymbolPaletteOpeners(TCaseSymbolPaletteOpener bus, TCaseSymbolPaletteOpener group) {
+  CaseObjectMenusBusPalette() = std::move(bus);
+  CaseObjectMenusGroupPalette() = std::move(group);
+}
 
 void InstallCaseObjectMenus() {
   static TQtCaseObjectUi ui;

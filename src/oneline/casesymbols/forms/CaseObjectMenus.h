@@ -21,4 +21,9 @@ void FillCaseObjectMenu(QMenu& menu, const std::vector<TKyCaseMenuItem>& items,
 // the mouse event that asked for the menu is over. The dialogs stay the default ones.
 void InstallCaseObjectMenus();
 
+// The palettes a symbol's menu opens (bus; area or zone), installed by the main window that
+// owns the palette windows; without one the items do nothing.
+using TCaseSymbolPaletteOpener = std::function<void(TNWin& window, TScreenObject& symbol)>;
+void SetCaseSymbolPaletteOpeners(TCaseSymbolPaletteOpener bus, TCaseSymbolPaletteOpener group);
+
 }  // namespace ky

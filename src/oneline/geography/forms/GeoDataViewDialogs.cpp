@@ -17,10 +17,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -41,6 +45,8 @@
 #include "objects/ValueMap.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/geography/GeoDataViewStyleEditing.h"
+#include "oneline/geography/forms/GeoDataViewFontForm.h"
+#include "ui/forms/FieldChooser.h"
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/MultChoice.h"
@@ -268,6 +274,9 @@ void TGeoDataViewStyleDialog::BuildGeneralPage(QWidget* page) {
   selThickness_ = new QSpinBox;
   selThickness_->setRange(0, 100);
   selLayout->addWidget(selThickness_, 1, 1);
+  selLayout->addWidget(new QLabel(tr("Line Color")), 2, 0);
+  selColor_ = new TGeoColorBox;
+  selLayout->addWidget(selColor_, 2, 1);
   grid->addWidget(selection, 0, 2);
 
   auto* animation = new QGroupBox(tr("Animation Control"));
@@ -307,7 +316,20 @@ void TGeoDataViewStyleDialog::BuildAttributesPage(QWidget* page) {
     QWidget* defaults = nullptr;
     switch (def.Attribute) {
       case KyGeoAttrThickness: defaults = thickness_; break;
-      case KyGeoAttrFillColor: defaults = useFill_; break;
+      case KyGeoAttrLineColor:
+        lineColor_ = new TGeoColorBox;
+        defaults = lineColor_;
+        break;
+      case KyGeoAttrFillColor: {
+        auto* box = new QWidget;
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(useFill_);
+        fillColor_ = new TGeoColorBox;
+        l->addWidget(fillColor_);
+        defaults = box;
+        break;
+      }
       case KyGeoAttrRotationAngle: defaults = angle_; break;
       case KyGeoAttrRotationRate: defaults = rate_; break;
       case KyGeoAttrArea: {
@@ -336,7 +358,13 @@ void TGeoDataViewStyleDialog::BuildAttributesPage(QWidget* page) {
       SelectAttribute(a, true);
     });
     auto* fieldCell = new QVBoxLayout;
-    fieldCell->addWidget(combo);
+    auto* comboRow = new QHBoxLayout;
+    comboRow->addWidget(combo, 1);
+    auto* find = new QPushButton(tr("Find..."));
+    finds_[static_cast<std::size_t>(def.Attribute)] = find;
+    connect(find, &QPushButton::clicked, this, [this, a = def.Attribute, combo] { FindField(a, combo); });
+    comboRow->addWidget(find);
+    fieldCell->addLayout(comboRow);
     if (def.Attribute == KyGeoAttrArea) {
       secondArea_ = new QComboBox;
       secondArea_->setMinimumContentsLength(18);
@@ -363,6 +391,7 @@ void TGeoDataViewStyleDialog::BuildAttributesPage(QWidget* page) {
       connect(visibility_, &QButtonGroup::idClicked, this, [this](int mode) {
         combos_[KyGeoAttrVisibility]->setEnabled(mode == 1);
         filter_->setEnabled(mode == 2);
+        finds_[KyGeoAttrVisibility]->setEnabled(mode == 1);
       });
     } else {
       auto* use = new QCheckBox;
@@ -389,6 +418,9 @@ void TGeoDataViewStyleDialog::BuildAttributesPage(QWidget* page) {
   stripLayout->addWidget(dashed_, 1, 1);
   immobile_ = new QCheckBox(tr("Immobile"));
   stripLayout->addWidget(immobile_, 1, 2);
+  auto* font = new QPushButton(tr("Set Font..."));
+  connect(font, &QPushButton::clicked, this, [this] { SetFont(); });
+  stripLayout->addWidget(font, 1, 3);
   left->addWidget(strip);
   left->addStretch(1);
   outer->addLayout(left, 3);
@@ -420,10 +452,31 @@ void TGeoDataViewStyleDialog::BuildAttributesPage(QWidget* page) {
   for (std::string_view name : PreDefinedColorMapNames()) colorMaps_->addItem(Q(std::string(name)));
   if (model_)
     for (int i = 0; i < model_->ColorMaps().Count(); ++i) colorMaps_->addItem(Q(model_->ColorMaps().GetItem(i)->GetName()));
-  colorLayout->addWidget(new QLabel(tr("Color Map")), 5, 0);
-  colorLayout->addWidget(colorMaps_, 5, 1);
+  auto* mapBox = new QGroupBox(tr("Color Map"));
+  auto* mapLayout = new QGridLayout(mapBox);
+  mapLayout->addWidget(colorMaps_, 0, 0, 1, 3);
+  brightness_ = new QSlider(Qt::Horizontal);
+  brightness_->setRange(-100, 100);
+  mapLayout->addWidget(brightness_, 1, 0, 1, 3);
+  mapLayout->addWidget(new QLabel(tr("Darker")), 2, 0, Qt::AlignLeft);
+  mapLayout->addWidget(new QLabel(tr("Normal")), 2, 1, Qt::AlignHCenter);
+  mapLayout->addWidget(new QLabel(tr("Lighter")), 2, 2, Qt::AlignRight);
+  reverse_ = new QCheckBox(tr("Reverse Color Map Colors"));
+  discrete_ = new QCheckBox(tr("Use Discrete Color Map"));
+  mapLayout->addWidget(reverse_, 3, 0, 1, 3);
+  mapLayout->addWidget(discrete_, 4, 0, 1, 3);
+  colorLayout->addWidget(mapBox, 5, 0, 1, 2);
+  connect(colorMaps_, &QComboBox::activated, this, [this] { ChooseColorMap(); });
+  connect(brightness_, &QSlider::valueChanged, this, [this] { DrawColorMapPreview(); });
+  for (QCheckBox* box : {reverse_, discrete_}) connect(box, &QCheckBox::toggled, this, [this] { DrawColorMapPreview(); });
   absValue_ = new QCheckBox(tr("Use absolute value"));
   colorLayout->addWidget(absValue_, 6, 0, 1, 2);
+  mapPreview_ = new QLabel;
+  mapPreview_->setFixedHeight(20);
+  mapPreview_->setMinimumWidth(160);
+  mapPreview_->setFrameShape(QFrame::Box);
+  mapPreview_->setScaledContents(true);
+  colorLayout->addWidget(mapPreview_, 8, 0, 1, 2);
   auto* fromMetrics = new QPushButton(tr("Set Breakpoints from Metrics"));
   connect(fromMetrics, &QPushButton::clicked, this, [this] {
     const TGeoBreakPoints b = BreakPointsFromMetrics(lastMetrics_);
@@ -507,6 +560,7 @@ void TGeoDataViewStyleDialog::LoadStyle() {
   kiteSizeIndex_ = captionIndex(secondArea_);
   if (QAbstractButton* v = visibility_->button(static_cast<int>(s.Visibility))) v->setChecked(true);
   combos_[KyGeoAttrVisibility]->setEnabled(s.Visibility == TGeoVisibility::Field);
+  finds_[KyGeoAttrVisibility]->setEnabled(s.Visibility == TGeoVisibility::Field);
   filter_->clear();
   std::vector<std::string> filters;
   if (editor_->RecordClass()) KyFilterList().GetFilterNames(editor_->RecordClass(), filters, nullptr, false);
@@ -527,6 +581,9 @@ void TGeoDataViewStyleDialog::LoadStyle() {
   interval_->setValue(s.AnimationInterval);
   thickness_->setValue(s.BorderWidth);
   useFill_->setChecked(s.UseFill);
+  lineColor_->SetColor(s.BorderColor);
+  fillColor_->SetColor(s.NormalColor);
+  selColor_->SetColor(s.SelectedBorderColor);
   ratio_->setValue(s.SizeWidthRatio);
   autoWidth_->setChecked(s.UseAutoWidth);
   width_->setEnabled(!s.UseAutoWidth);
@@ -541,6 +598,31 @@ void TGeoDataViewStyleDialog::LoadStyle() {
   angle_->setValue(s.RotationAngle * kDegrees);
   rate_->setValue(s.RotationRate);
   UpdateKiteRows();
+}
+
+void TGeoDataViewStyleDialog::FindField(int attribute, QComboBox* combo) {
+  if (!loading_) SelectAttribute(attribute, true);
+  const TKyObjectClass* cls = editor_->RecordClass();
+  if (!cls) return;
+  std::string caption;
+  // Real, integer and numeric-range fields.
+  constexpr TKyFieldKindSet kinds = (1u << 0) | (1u << 1) | (1u << 4);
+  if (!ChooseFieldVariableName(*cls, kinds, this, model_, false, caption)) return;
+  const int at = combo->findText(Q(caption));
+  if (at < 0) return;
+  combo->setCurrentIndex(at);
+  if (attribute == KyGeoAttrSecondFill) kiteFillIndex_ = at;
+  const std::pair<std::uint16_t, int> field = FieldOfCombo(combo);
+  ShowMetrics(field.first, field.second);
+}
+
+void TGeoDataViewStyleDialog::SetFont() {
+  TGeoDataViewStyle& s = editor_->Working();
+  TfrmGeoDataViewStyleFont font(this, Q(s.FontName), s.FontStyles, s.FontColor);
+  if (font.exec() != QDialog::Accepted) return;
+  s.FontName = font.FontName().toStdString();
+  s.FontStyles = font.FontStyles();
+  s.FontColor = font.FontColor();
 }
 
 void TGeoDataViewStyleDialog::UpdateKiteRows() {
@@ -559,6 +641,7 @@ void TGeoDataViewStyleDialog::UpdateKiteRows() {
     combo->setEnabled(kite);
   }
   if (QCheckBox* use = uses_[KyGeoAttrSecondFill]) use->setEnabled(kite);
+  finds_[KyGeoAttrSecondFill]->setEnabled(kite);
 }
 
 void TGeoDataViewStyleDialog::StoreGeneral() {
@@ -572,6 +655,9 @@ void TGeoDataViewStyleDialog::StoreGeneral() {
   s.AnimationInterval = interval_->value();
   s.BorderWidth = static_cast<std::int32_t>(thickness_->value());
   s.UseFill = useFill_->isChecked();
+  s.BorderColor = lineColor_->Color();
+  s.NormalColor = fillColor_->Color();
+  s.SelectedBorderColor = selColor_->Color();
   s.SizeWidthRatio = static_cast<float>(ratio_->value());
   s.UseAutoWidth = autoWidth_->isChecked();
   if (!s.UseAutoWidth) s.Width = static_cast<float>(width_->value());
@@ -709,8 +795,51 @@ void TGeoDataViewStyleDialog::ShowColorBreakPoints() {
     slot->Map->SetName(colorMaps_->itemText(0).toStdString());
   }
   colorMaps_->setCurrentIndex(std::max(0, colorMaps_->findText(Q(slot->Map->GetName()))));
-  for (std::size_t i = 0; i < 5; ++i) breakPoints_[i]->setValue(slot->Contours[i]);
+  for (std::size_t i = 0; i < 5; ++i) {
+    breakPoints_[i]->setValue(slot->Contours[i]);
+    breakPoints_[i]->setEnabled(slot->Map->GetUseLevel(static_cast<int>(i)));
+  }
   absValue_->setChecked(slot->UseAbsValue);
+  const QSignalBlocker b1(brightness_), b2(reverse_), b3(discrete_);
+  reverse_->setChecked(slot->Map->GetReverseColors());
+  discrete_->setChecked(slot->Map->GetUseDiscrete());
+  brightness_->setValue(static_cast<int>(std::lround(slot->Map->GetBrightness() * 100)));
+  DrawColorMapPreview();
+}
+
+void TGeoDataViewStyleDialog::ChooseColorMap() {
+  TGeoColorMapSlot* slot = ColorSlot(editor_->Working(), attribute_);
+  if (!slot || !slot->Map) return;
+  TColorMap chosen;
+  if (!editor_->Working().LoadColorMapByName(chosen, colorMaps_->currentText().toStdString())) return;
+  slot->Map->CopyPointsFrom(chosen);
+  slot->Map->SetName(chosen.GetName().empty() ? colorMaps_->currentText().toStdString() : chosen.GetName());
+  for (int level = 0; level < 5; ++level) {
+    slot->Map->SetUseLevel(level, chosen.GetUseLevel(level));
+    breakPoints_[static_cast<std::size_t>(level)]->setEnabled(chosen.GetUseLevel(level));
+  }
+  discrete_->setChecked(chosen.GetUseDiscrete());
+  DrawColorMapPreview();
+}
+
+void TGeoDataViewStyleDialog::DrawColorMapPreview() {
+  const TGeoColorMapSlot* slot = ColorSlot(editor_->Working(), attribute_);
+  if (!slot || !slot->Map || !mapPreview_) return;
+  // A copy with the controls' brightness, discrete and reverse settings.
+  std::unique_ptr<TColorMap> copy = slot->Map->Clone();
+  copy->SetBrightness(static_cast<float>(brightness_->value()) / 100.0f);
+  copy->SetUseDiscrete(discrete_->isChecked());
+  copy->SetReverseColors(reverse_->isChecked());
+  const int width = std::max(mapPreview_->width(), 160);
+  QImage image(width, 16, QImage::Format_RGB32);
+  for (int x = 0; x < width; ++x) {
+    bool below = false;
+    TKyColor c = copy->GetColorAtPercent(100.0 * x / std::max(1, width - 1), below);
+    c = TColorMap::AdjustColorLightness(c, copy->GetBrightness());
+    const QColor color(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+    for (int y = 0; y < 16; ++y) image.setPixelColor(x, y, color);
+  }
+  mapPreview_->setPixmap(QPixmap::fromImage(image));
 }
 
 void TGeoDataViewStyleDialog::StoreColorBreakPoints() {
@@ -718,6 +847,11 @@ void TGeoDataViewStyleDialog::StoreColorBreakPoints() {
   if (!slot) return;
   for (std::size_t i = 0; i < 5; ++i) slot->Contours[i] = static_cast<float>(breakPoints_[i]->value());
   slot->UseAbsValue = absValue_->isChecked();
+  if (slot->Map) {
+    slot->Map->SetBrightness(static_cast<float>(brightness_->value()) / 100.0f);
+    slot->Map->SetUseDiscrete(discrete_->isChecked());
+    slot->Map->SetReverseColors(reverse_->isChecked());
+  }
   if (slot->Map && colorMaps_->currentText() != Q(slot->Map->GetName())) {
     editor_->Working().LoadColorMapByName(*slot->Map, colorMaps_->currentText().toStdString());
     slot->Map->SetName(colorMaps_->currentText().toStdString());

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSlider;
 class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
@@ -35,6 +36,7 @@ class QDialogButtonBox;
 
 namespace ky {
 
+class TGeoColorBox;
 class TGeoDataViewStyle;
 class TGeoDataViewStyleEditor;
 class TGeoDataViewStyleList;
@@ -77,6 +79,15 @@ class TGeoDataViewStyleDialog : public TRootDialogNonKyForm {
   QLabel* MetricLabel(int index) const { return metrics_[static_cast<std::size_t>(index)]; }
   QComboBox* StyleNames() const { return names_; }
   QTabWidget* Pages() const { return pages_; }
+  TGeoColorBox* LineColorBox() const { return lineColor_; }
+  TGeoColorBox* FillColorBox() const { return fillColor_; }
+  QCheckBox* ReverseColors() const { return reverse_; }
+  QLabel* ColorMapPreview() const { return mapPreview_; }
+  QPushButton* FindButton(int attribute) const { return finds_[static_cast<std::size_t>(attribute)]; }
+  // "Find..." of a row: the field chooser of the record type; a field the row lists is chosen.
+  void FindField(int attribute, QComboBox* combo);
+  // "Set Font...": the font sub-dialog over the working style's font.
+  void SetFont();
 
  private:
   void BuildGeneralPage(QWidget* page);
@@ -87,6 +98,8 @@ class TGeoDataViewStyleDialog : public TRootDialogNonKyForm {
   void StoreAttributes();
   void ShowMetrics(std::uint16_t field, int location);
   void ShowColorBreakPoints();
+  void ChooseColorMap();
+  void DrawColorMapPreview();
   void StoreColorBreakPoints();
   void UpdateKiteRows();
   void FillRecordsPage();
@@ -138,12 +151,20 @@ class TGeoDataViewStyleDialog : public TRootDialogNonKyForm {
   QComboBox* stack_ = nullptr;
   QComboBox* dashed_ = nullptr;
   QCheckBox* immobile_ = nullptr;
+  TGeoColorBox* lineColor_ = nullptr;
+  TGeoColorBox* fillColor_ = nullptr;
+  TGeoColorBox* selColor_ = nullptr;
+  std::array<QPushButton*, 9> finds_{};
   // The map area.
   QLabel* mapTitle_ = nullptr;
   QStackedWidget* mapArea_ = nullptr;
   std::array<QDoubleSpinBox*, 5> breakPoints_{};
   QComboBox* colorMaps_ = nullptr;
   QCheckBox* absValue_ = nullptr;
+  QSlider* brightness_ = nullptr;
+  QCheckBox* reverse_ = nullptr;
+  QCheckBox* discrete_ = nullptr;
+  QLabel* mapPreview_ = nullptr;
   std::unique_ptr<TValuePointStringGrid> valueGrid_;
   TKyStringGridView* valueView_ = nullptr;
   std::array<QLabel*, 4> metrics_{};

@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QFileDialog>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,6 +20,9 @@
 #include <QVBoxLayout>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
+#include "grids/forms/FilterDialog.h"
+#include "case/PowerSystem.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "oneline/WindowListeners.h"
@@ -102,7 +107,20 @@ TfrmPaletteKyObject::TfrmPaletteKyObject(QWidget* owner, TKyForm& window, QWidge
   setAttribute(Qt::WA_DeleteOnClose);
   resize(530, 150);
   setMinimumWidth(680);
-  auto* layout = new QHBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  filter_ = new QPushButton(tr("Define a Filter"));
+  connect(filter_, &QPushButton::clicked, this, [this] { EditFilter(); });
+  auto* options = new QPushButton(tr("Options >"));
+  connect(options, &QPushButton::clicked, this, [this, options] {
+    PopupMenu(-1)->exec(options->mapToGlobal(QPoint(10, options->height())));
+  });
+  top->addWidget(filter_);
+  top->addWidget(options);
+  top->addStretch(1);
+  outer->addLayout(top);
+  auto* layout = new QHBoxLayout;
+  outer->addLayout(layout, 1);
   const char* titles[] = {"Displayed", "Displayed Neighbors", "Undisplayed Neighbors", "All Undisplayed"};
   for (std::size_t i = 0; i < 4; ++i) {
     auto* column = new QVBoxLayout;
@@ -110,6 +128,11 @@ TfrmPaletteKyObject::TfrmPaletteKyObject(QWidget* owner, TKyForm& window, QWidge
     captions_[i]->setAutoFillBackground(true);
     column->addWidget(captions_[i]);
     lists_[i] = new TPaletteListWidget(*this, i >= 2, i == 2);
+    lists_[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lists_[i], &QListWidget::customContextMenuRequested, this, [this, i](const QPoint& at) {
+      if (QListWidgetItem* item = lists_[i]->itemAt(at)) lists_[i]->setCurrentItem(item);
+      PopupMenu(static_cast<int>(i))->exec(lists_[i]->viewport()->mapToGlobal(at));
+    });
     lists_[i]->setToolTip(i == 0 ? tr("Click to select; double-click to pan") : i == 3 ? tr("Drag name onto oneline to place") : QString());
     column->addWidget(lists_[i], 1);
     layout->addLayout(column, 1);
@@ -143,6 +166,59 @@ TfrmPaletteKyObject::TfrmPaletteKyObject(QWidget* owner, TKyForm& window, QWidge
   Palettes()[&window] = this;
   palette_->Refresh();
   ShowLists();
+}
+
+QMenu* TfrmPaletteKyObject::PopupMenu(int fromList) {
+  if (!menu_) {
+    menu_ = new QMenu(this);
+    makeCurrent_ = menu_->addAction(tr("Make Current Displayed ") + Q(palette_->ElementClass().objectName()));
+    connect(makeCurrent_, &QAction::triggered, this, [this] {
+      QListWidgetItem* item = lists_[1]->currentItem();
+      if (!item) return;
+      palette_->SelectElement(static_cast<TKyObject*>(item->data(Qt::UserRole).value<void*>()));
+      ShowLists();
+    });
+    menuSeparator_ = menu_->addSeparator();
+    QAction* afterInsert = menu_->addAction(tr("Show Dialog After Insert"));
+    afterInsert->setCheckable(true);
+    afterInsert->setChecked(palette_->ShowDialogAfterInsert);
+    connect(afterInsert, &QAction::toggled, this, [this](bool on) { palette_->ShowDialogAfterInsert = on; });
+    QAction* zoom = menu_->addAction(tr("Auto Zoom When Panning"));
+    zoom->setCheckable(true);
+    zoom->setChecked(palette_->AutoZoomWhenPanning);
+    connect(zoom, &QAction::toggled, this, [this](bool on) { palette_->AutoZoomWhenPanning = on; });
+    connect(menu_->addAction(tr("Export All Undisplayed List")), &QAction::triggered, this, [this] {
+      const QString file = QFileDialog::getSaveFileName(this, tr("Export All Undisplayed List"), QString(),
+                                                        tr("Text File (*.txt)"));
+      if (file.isEmpty()) return;
+      std::string error;
+      if (!ExportUndisplayed(file.toStdString(), error)) KyShowMessage(UTF8ToWide(error), false);
+    });
+    connect(menu_->addAction(tr("Refresh Status")), &QAction::triggered, this, [this] {
+      palette_->Refresh();
+      ShowLists();
+    });
+  }
+  makeCurrent_->setVisible(fromList == 1);
+  menuSeparator_->setVisible(fromList == 1);
+  return menu_;
+}
+
+void TfrmPaletteKyObject::SetFilter(const TKyObject* filter) {
+  palette_->Filter = filter;
+  filter_->setText(filter ? tr("Modify the Filter") : tr("Define a Filter"));
+  palette_->Refresh();
+  ShowLists();
+}
+
+void TfrmPaletteKyObject::EditFilter() {
+  const std::optional<TKyObject*> chosen =
+      KyShowFilterDialog(this, palette_->ElementClass(), const_cast<TKyObject*>(palette_->Filter), &palette_->Case());
+  if (chosen && *chosen != palette_->Filter) SetFilter(*chosen);
+}
+
+bool TfrmPaletteKyObject::ExportUndisplayed(const std::string& fileName, std::string& error) {
+  return WriteFileSafely(fileName, PaletteUndisplayedText(*palette_), error);
 }
 
 TfrmPaletteKyObject::~TfrmPaletteKyObject() {
@@ -258,7 +334,16 @@ TUnlinkedDisplayObjectList::TUnlinkedDisplayObjectList(QWidget* owner, TNWin& wi
   deleteFiltered_ = new QPushButton(tr("Delete Objects that Meet Filter"));
   connect(deleteFiltered_, &QPushButton::clicked, this, [this] { DeleteFiltered(true); });
   top->addWidget(deleteFiltered_, 1, 2);
-  top->setColumnStretch(3, 1);
+  auto* filter = new QPushButton(tr("Filter..."));
+  filter->setObjectName("btnUnlinkedFilter");
+  connect(filter, &QPushButton::clicked, this, [this] {
+    if (!window_) return;
+    const std::optional<TKyObject*> chosen =
+        KyShowFilterDialog(this, TScreenObject::StaticClass(), const_cast<TKyObject*>(filter_), window_->GetCaseModel());
+    if (chosen) SetFilter(*chosen);
+  });
+  top->addWidget(filter, 0, 3);
+  top->setColumnStretch(4, 1);
   layout->addLayout(top);
   grid_ = new QTableWidget;
   grid_->verticalHeader()->hide();

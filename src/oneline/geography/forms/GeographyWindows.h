@@ -9,7 +9,9 @@
 #include "oneline/OnelineWindow.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
+class QAction;
 class QLabel;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
@@ -40,6 +42,15 @@ class TfrmPaletteKyObject : public TRootDialogNonKyForm, private IKyOnelineWindo
   // Starts the drag of a listed element (the list's entry at the row).
   void BeginDrag(TKyObject* element, bool fromNeighbors);
   QListWidget* List(int index) const { return lists_[static_cast<std::size_t>(index)]; }
+  // The pop-up menu as raised from the list (its first item only from the displayed neighbours).
+  QMenu* PopupMenu(int fromList);
+  QPushButton* FilterButton() const { return filter_; }
+  // The palette's filter (none: every element); the lists follow.
+  void SetFilter(const TKyObject* filter);
+  // "Define a Filter" / "Modify the Filter": the filter dialog of the element class.
+  void EditFilter();
+  // "Export All Undisplayed List" into the file; false with the reason when it failed.
+  bool ExportUndisplayed(const std::string& fileName, std::string& error);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +66,10 @@ class TfrmPaletteKyObject : public TRootDialogNonKyForm, private IKyOnelineWindo
   TKyForm* window_;
   std::array<QListWidget*, 4> lists_{};
   std::array<QLabel*, 4> captions_{};
+  QMenu* menu_ = nullptr;
+  QAction* makeCurrent_ = nullptr;
+  QAction* menuSeparator_ = nullptr;
+  QPushButton* filter_ = nullptr;
 };
 
 // The palette of the diagram, made or replaced by the kind (one a diagram).

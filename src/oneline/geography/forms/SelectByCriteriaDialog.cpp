@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -23,6 +24,9 @@
 
 #include "foundation/CaptionLookup.h"
 #include "grids/filters/Filter.h"
+#include "grids/filters/FilterList.h"
+#include "grids/forms/FilterDialog.h"
+#include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
 #include "oneline/DisplayObjectCondition.h"
@@ -42,6 +46,19 @@ namespace {
 
 constexpr const char* kSection = "MulSelctPS";
 std::u16string Msg(std::string_view key) { return GetMsgText(kSection, key); }
+
+constexpr const char* kNoFilter = "- - - -";
+
+// The link class of a display type, null when it shows no case records.
+const TKyObjectClass* SelectByCriteriaDialogLinkOf(const TKyObjectClass* cls) {
+  const auto* screen = dynamic_cast<const TScreenObjectClass*>(cls);
+  return screen ? screen->LinkClass() : nullptr;
+}
+
+QString SelectByCriteriaDialogFilterName(TKyObject* filter, const TKyObjectClass* cls) {
+  if (const auto* f = dynamic_cast<const TFilter*>(filter)) return Q(f->GetNameForClass(cls));
+  return kNoFilter;
+}
 
 QDoubleSpinBox* VoltageEdit(double value) {
   auto* edit = new QDoubleSpinBox;
@@ -67,6 +84,7 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
   entries_->ResetAll(export_);
   entries_->SetTestByFieldKind(!export_);
   entries_->SortByTypeName();
+  groups_ = CriteriaTypeGroups();
   auto* layout = new QVBoxLayout(this);
 
   // The set row.
@@ -128,6 +146,16 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
     connect(text, &QLineEdit::textEdited, all, [all](const QString& t) { all->setChecked(t.trimmed().isEmpty()); });
     connect(all, &QCheckBox::toggled, text, [text](bool on) {
       if (on) text->clear();
+    });
+  }
+  for (bool zones : {false, true}) {
+    QLineEdit* text = zones ? zoneText_ : areaText_;
+    QCheckBox* all = zones ? allZones_ : allAreas_;
+    connect(text, &QLineEdit::textChanged, this, [this, zones] {
+      if (!filling_) FillOwnerList(zones);
+    });
+    connect(all, &QCheckBox::toggled, this, [this, zones] {
+      if (!filling_) FillOwnerList(zones);
     });
   }
   grid->addWidget(new QLabel(tr("Max kV")), row, 0);
@@ -201,8 +229,56 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
       if (!filling_) RowsToEntries();
     });
     connect(types_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+      bool canFilter = item != nullptr;
+      if (item && groupByType_->isChecked()) {
+        const TCriteriaTypeGroup& g = groups_[static_cast<std::size_t>(item->data(0, Qt::UserRole + 1).toInt())];
+        const TDOCScreenObjectManager* rep = RepresentativeEntry(g, *entries_);
+        canFilter = rep && SelectByCriteriaDialogLinkOf(rep->ObjectClass);
+      }
+      addFilter_->setEnabled(canFilter);
       ShowFieldsOf(item ? item->data(0, Qt::UserRole).toInt() : -1);
     });
+    types_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(types_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+      QTreeWidgetItem* item = types_->itemAt(at);
+      if (!item) return;
+      types_->setCurrentItem(item);
+      QMenu menu(this);
+      QAction* action = menu.addAction(tr("Add/Modify Filter"));
+      action->setEnabled(addFilter_->isEnabled());
+      connect(action, &QAction::triggered, this, [this] { AddModifyFilter(); });
+      menu.exec(types_->viewport()->mapToGlobal(at));
+    });
+    connect(types_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
+      if (column == 1 && addFilter_->isEnabled()) AddModifyFilter();
+      else if (column == 0) item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+    auto* rowButtons = new QGridLayout;
+    auto* checkAll = new QPushButton(tr("Check All"));
+    auto* uncheckAll = new QPushButton(tr("Uncheck All"));
+    textOnly_ = new QPushButton(tr("Check Only Text Fields"));
+    addFilter_ = new QPushButton(tr("Add/Modify Filter..."));
+    addFilter_->setEnabled(false);
+    auto* reset = new QPushButton(tr("Reset To Defaults"));
+    rowButtons->addWidget(checkAll, 0, 0);
+    rowButtons->addWidget(uncheckAll, 0, 1);
+    rowButtons->addWidget(textOnly_, 0, 2);
+    rowButtons->addWidget(addFilter_, 1, 0);
+    rowButtons->addWidget(reset, 1, 2);
+    left->addLayout(rowButtons);
+    connect(checkAll, &QPushButton::clicked, this, [this] { CheckAllRows(true); });
+    connect(uncheckAll, &QPushButton::clicked, this, [this] { CheckAllRows(false); });
+    connect(textOnly_, &QPushButton::clicked, this, [this] {
+      CheckOnlyTextTypes(*entries_);
+      FillTypes();
+    });
+    connect(addFilter_, &QPushButton::clicked, this, [this] { AddModifyFilter(); });
+    connect(reset, &QPushButton::clicked, this, [this] { ResetToDefaults(); });
+    groupByType_ = new QCheckBox(tr("Group by Type"));
+    connect(groupByType_, &QCheckBox::toggled, this, [this](bool on) {
+      if (!filling_) SetGroupByType(on);
+    });
+    left->addWidget(groupByType_);
     onlyOnDisplay_ = new QCheckBox(tr("List Only Types on Display or Already Selected Above"));
     onlyOnDisplay_->setChecked(true);
     connect(onlyOnDisplay_, &QCheckBox::toggled, this, [this] { FillTypes(); });
@@ -221,6 +297,42 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
   fields_ = new QListWidget;
   fields_->setMinimumWidth(200);
   fieldsLayout->addWidget(fields_, 1);
+  auto* fieldButtons = new QHBoxLayout;
+  for (bool check : {true, false}) {
+    auto* b = new QPushButton(check ? tr("Check All") : tr("Uncheck All"));
+    connect(b, &QPushButton::clicked, this, [this, check] {
+      TDOCScreenObjectManager* e = entries_->Get(shownEntry_);
+      if (!e) return;
+      filling_ = true;
+      e->FieldList.Clear();
+      for (int i = 0; i < fields_->count(); ++i) {
+        QListWidgetItem* item = fields_->item(i);
+        item->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+        if (check)
+          e->FieldList.AddField(static_cast<std::uint16_t>(item->data(Qt::UserRole).toInt()), item->data(Qt::UserRole + 1).toInt());
+      }
+      filling_ = false;
+      e->RestrictToFields = !check;
+      (check ? allFields_ : specifiedFields_)->setChecked(true);
+    });
+    fieldButtons->addWidget(b);
+  }
+  fieldsLayout->addLayout(fieldButtons);
+  commonOnly_ = new QCheckBox(tr("Show Only Commonly Used Fields"));
+  commonOnly_->setChecked(true);
+  fieldsLayout->addWidget(commonOnly_);
+  connect(commonOnly_, &QCheckBox::toggled, this, [this](bool on) {
+    TDOCScreenObjectManager* e = entries_->Get(shownEntry_);
+    if (filling_ || !e) return;
+    e->CommonFieldsOnly = on;
+    ShowFieldsOf(shownEntry_);
+    // Fields no longer listed are dropped.
+    e->FieldList.Clear();
+    for (int i = 0; i < fields_->count(); ++i)
+      if (fields_->item(i)->checkState() == Qt::Checked)
+        e->FieldList.AddField(static_cast<std::uint16_t>(fields_->item(i)->data(Qt::UserRole).toInt()),
+                              fields_->item(i)->data(Qt::UserRole + 1).toInt());
+  });
   typesLayout->addWidget(fieldsBox, 1);
   connect(allFields_, &QRadioButton::clicked, this, [this] {
     if (TDOCScreenObjectManager* e = entries_->Get(shownEntry_)) {
@@ -244,6 +356,41 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
     e->RestrictToFields = true;
     specifiedFields_->setChecked(true);
   });
+
+  // Areas and zones: one checked row per record of the case, kept in line with the text.
+  for (bool zones : {false, true}) {
+    auto* page = new QWidget;
+    tabs->addTab(page, zones ? tr("Zones") : tr("Areas"));
+    auto* pageLayout = new QVBoxLayout(page);
+    auto* owners = new QListWidget;
+    pageLayout->addWidget(owners, 1);
+    auto* pageButtons = new QHBoxLayout;
+    auto* byName = new QRadioButton(tr("Sort by Name"));
+    auto* byNumber = new QRadioButton(tr("Sort by Number"));
+    byNumber->setChecked(true);
+    pageButtons->addWidget(byName);
+    pageButtons->addWidget(byNumber);
+    pageButtons->addStretch(1);
+    for (bool check : {true, false}) {
+      auto* b = new QPushButton(check ? tr("Check All") : tr("Uncheck All"));
+      connect(b, &QPushButton::clicked, this, [this, owners, zones, check] {
+        filling_ = true;
+        for (int i = 0; i < owners->count(); ++i) owners->item(i)->setCheckState(check ? Qt::Checked : Qt::Unchecked);
+        filling_ = false;
+        OwnerListToText(zones);
+      });
+      pageButtons->addWidget(b);
+    }
+    pageLayout->addLayout(pageButtons);
+    (zones ? zoneList_ : areaList_) = owners;
+    (zones ? zonesByName_ : areasByName_) = byName;
+    connect(byName, &QRadioButton::toggled, this, [this, zones] { FillOwnerList(zones); });
+    connect(owners, &QListWidget::itemChanged, this, [this, zones] {
+      if (!filling_) OwnerListToText(zones);
+    });
+  }
+  FillOwnerList(false);
+  FillOwnerList(true);
 
   // Layers.
   auto* layersPage = new QWidget;
@@ -316,6 +463,12 @@ void TDisplayObjectConditionDialog::FillTypes() {
     return;
   }
   types_->clear();
+  textOnly_->setEnabled(!groupByType_->isChecked());
+  if (groupByType_->isChecked()) {
+    FillGroupRows();
+    filling_ = false;
+    return;
+  }
   for (int i = 0; i < entries_->Count(); ++i) {
     const TDOCScreenObjectManager* e = entries_->Get(i);
     if (onlyOnDisplay_ && onlyOnDisplay_->isChecked() && !e->Selected) {
@@ -325,7 +478,7 @@ void TDisplayObjectConditionDialog::FillTypes() {
     }
     QString caption = Q(e->ObjectClass->objectNamePretty());
     if (e->UsesFieldTest()) caption += " ...->";
-    auto* item = new QTreeWidgetItem(types_, {caption, e->Filter() ? Q(e->Filter()->GetIdentifierText()) : "- - - -"});
+    auto* item = new QTreeWidgetItem(types_, {caption, e->Filter() ? SelectByCriteriaDialogFilterName(e->Filter(), e->ObjectClass) : kNoFilter});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, e->Selected ? Qt::Checked : Qt::Unchecked);
     item->setData(0, Qt::UserRole, i);
@@ -356,6 +509,14 @@ void TDisplayObjectConditionDialog::RowsToEntries() {
     for (int i = 0; i < entries_->Count(); ++i) entries_->Get(i)->Selected = i == chosen;
     return;
   }
+  if (groupByType_->isChecked()) {
+    for (int i = 0; i < types_->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = types_->topLevelItem(i);
+      groups_[static_cast<std::size_t>(item->data(0, Qt::UserRole + 1).toInt())].Checked = item->checkState(0) == Qt::Checked;
+    }
+    CriteriaGroupsToEntries(groups_, *entries_);
+    return;
+  }
   for (int i = 0; i < types_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = types_->topLevelItem(i);
     TDOCScreenObjectManager* e = entries_->Get(item->data(0, Qt::UserRole).toInt());
@@ -380,18 +541,34 @@ void TDisplayObjectConditionDialog::ShowFieldsOf(int index) {
     if (!export_) MakeEntryCurrent(*e);
     // An export offers every field of the case records the type shows; a select-by-criteria
     // set the fields the type shows.
-    const auto* screen = dynamic_cast<const TScreenObjectClass*>(e->ObjectClass);
-    const TKyObjectClass* source = export_ ? (screen ? screen->LinkClass() : nullptr) : e->ObjectClass;
+    const TKyObjectClass* link = SelectByCriteriaDialogLinkOf(e->ObjectClass);
+    const bool common = e->CommonFieldsOnly;
+    commonOnly_->setChecked(common);
+    // The commonly used fields of the type (an export: of its records), else every field
+    // of its records, sorted by caption.
+    const TKyObjectClass* source = export_ || !common ? link : e->ObjectClass;
     TSGFieldList offered;
-    if (export_ && source)
+    if (source && common)
+      source->GetListOfCommonlyUsedFieldTypes(offered);
+    else if (source)
       AddAllAvailableFields(*source, offered);
-    else if (!export_)
-      e->ObjectClass->GetListOfCommonlyUsedFieldTypes(offered);
     fields_->setEnabled(source != nullptr);
     for (const TSGFieldTypeBusLoc& f : offered) {
       int highest = 0;
       const std::u16string caption = source->SGGetFieldAvail(f.FieldType, f.Location, highest, nullptr);
       if (caption.empty()) continue;
+      if (!common) {
+        // Sorted by caption.
+        int at = 0;
+        while (at < fields_->count() && fields_->item(at)->text().compare(Q(caption), Qt::CaseInsensitive) < 0) ++at;
+        auto* item = new QListWidgetItem(Q(caption));
+        fields_->insertItem(at, item);
+        item->setData(Qt::UserRole, f.FieldType);
+        item->setData(Qt::UserRole + 1, f.Location);
+        const bool listed = e->FieldList.IndexOfField(f.FieldType, f.Location) >= 0;
+        item->setCheckState(!e->RestrictToFields || listed ? Qt::Checked : Qt::Unchecked);
+        continue;
+      }
       auto* item = new QListWidgetItem(Q(caption), fields_);
       item->setData(Qt::UserRole, f.FieldType);
       item->setData(Qt::UserRole + 1, f.Location);
@@ -401,6 +578,7 @@ void TDisplayObjectConditionDialog::ShowFieldsOf(int index) {
     (e->RestrictToFields ? specifiedFields_ : allFields_)->setChecked(true);
   }
   if (shownEntry_ < 0) fields_->setEnabled(false);
+  commonOnly_->setEnabled(shownEntry_ >= 0);
   filling_ = false;
 }
 
@@ -417,6 +595,7 @@ TCriteriaDialogValues TDisplayObjectConditionDialog::Values() const {
   v.VoltageMax = vMax_->value();
   v.VoltageMin = vMin_->value();
   v.OnlyTypesOnDisplay = onlyOnDisplay_ ? onlyOnDisplay_->isChecked() : false;
+  v.GroupByType = groupByType_ && groupByType_->isChecked();
   v.AllExceptCriteria = !export_ && everythingBut_->isChecked();
   v.OnlyVisible = onlyVisible_->isChecked();
   return v;
@@ -446,7 +625,10 @@ void TDisplayObjectConditionDialog::ShowCondition(const TDisplayObjectConditionP
   everythingBut_->setChecked(v.AllExceptCriteria);
   onlyVisible_->setChecked(v.OnlyVisible);
   CopyCriteriaEntries(set->Managers, *entries_);
+  if (groupByType_ && groupByType_->isChecked()) CriteriaEntriesToGroups(*entries_, groups_);
   filling_ = false;
+  FillOwnerList(false);
+  FillOwnerList(true);
   FillTypes();
   FillNames(Q(set->Name));
 }
@@ -529,7 +711,11 @@ void TDisplayObjectConditionDialog::Delete() {
   if (KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes) return;
   if (working_ == set) working_ = nullptr;
   list_->Delete(set);
-  ShowCondition(previousMode_ ? dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(PreviousName())) : nullptr);
+  auto* previous = previousMode_ ? dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(PreviousName())) : nullptr;
+  if (previous)
+    ShowCondition(previous);
+  else
+    ResetToDefaults();
 }
 
 bool TDisplayObjectConditionDialog::Commit() {
@@ -554,6 +740,182 @@ bool TDisplayObjectConditionDialog::Commit() {
     return false;
   }
   return working_ != nullptr;
+}
+
+void TDisplayObjectConditionDialog::FillGroupRows() {
+  // Called with filling_ on.
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const TCriteriaTypeGroup& group = groups_[g];
+    if (onlyOnDisplay_->isChecked() && !group.Checked) {
+      bool shown = false;
+      window_.Objects().ForEach([&](TScreenObject* o) {
+        shown |= std::find(group.Members.begin(), group.Members.end(), o->Class().ClassName()) != group.Members.end();
+      });
+      if (!shown) continue;
+    }
+    const TDOCScreenObjectManager* rep = RepresentativeEntry(group, *entries_);
+    const TKyObjectClass* link = rep ? SelectByCriteriaDialogLinkOf(rep->ObjectClass) : nullptr;
+    const QString filter = !link ? QString() : group.Filter ? SelectByCriteriaDialogFilterName(group.Filter, link) : kNoFilter;
+    auto* item = new QTreeWidgetItem(types_, {Q(CriteriaGroupCaption(group)), filter});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, group.Checked ? Qt::Checked : Qt::Unchecked);
+    item->setData(0, Qt::UserRole, -1);
+    item->setData(0, Qt::UserRole + 1, static_cast<int>(g));
+  }
+}
+
+void TDisplayObjectConditionDialog::CheckAllRows(bool checked) {
+  filling_ = true;
+  for (int i = 0; i < types_->topLevelItemCount(); ++i) types_->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+  filling_ = false;
+  RowsToEntries();
+}
+
+void TDisplayObjectConditionDialog::SetGroupByType(bool on) {
+  filling_ = true;
+  groupByType_->setChecked(on);
+  filling_ = false;
+  if (on) {
+    RowsToEntries();
+    CriteriaEntriesToGroups(*entries_, groups_);
+  } else {
+    CriteriaGroupsToEntries(groups_, *entries_);
+  }
+  ShowFieldsOf(-1);
+  addFilter_->setEnabled(false);
+  FillTypes();
+}
+
+void TDisplayObjectConditionDialog::AddModifyFilter() {
+  QTreeWidgetItem* item = types_ ? types_->currentItem() : nullptr;
+  if (!item) return;
+  TKyGenericDataModel* model = window_.GetCaseModel();
+  const bool grouped = groupByType_->isChecked();
+  TCriteriaTypeGroup* group = grouped ? &groups_[static_cast<std::size_t>(item->data(0, Qt::UserRole + 1).toInt())] : nullptr;
+  TDOCScreenObjectManager* entry = grouped ? RepresentativeEntry(*group, *entries_) : entries_->Get(item->data(0, Qt::UserRole).toInt());
+  if (!entry) return;
+  const TKyObjectClass* link = SelectByCriteriaDialogLinkOf(entry->ObjectClass);
+  const TKyObjectClass* cls = link ? link : entry->ObjectClass;
+  if (grouped && !link) return;
+  TKyObject* present = grouped ? group->Filter : entry->Filter();
+  const std::optional<TKyObject*> chosen = KyShowFilterDialog(this, *cls, present, model);
+  if (!chosen) return;
+  TKyObject* filter = dynamic_cast<TFilter*>(*chosen) ? *chosen : nullptr;
+  if (grouped) {
+    group->Filter = filter;
+    RowsToEntries();
+  } else {
+    entry->SetFilter(filter);
+  }
+  RefreshFilterColumn();
+}
+
+void TDisplayObjectConditionDialog::RefreshFilterColumn() {
+  // A filter the dialog removed drops out of its row.
+  filling_ = true;
+  for (int i = 0; i < types_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = types_->topLevelItem(i);
+    const int index = item->data(0, Qt::UserRole).toInt();
+    if (index >= 0) {
+      const TDOCScreenObjectManager* e = entries_->Get(index);
+      item->setText(1, e->Filter() ? SelectByCriteriaDialogFilterName(e->Filter(), e->ObjectClass) : kNoFilter);
+      continue;
+    }
+    TCriteriaTypeGroup& g = groups_[static_cast<std::size_t>(item->data(0, Qt::UserRole + 1).toInt())];
+    const TDOCScreenObjectManager* rep = RepresentativeEntry(g, *entries_);
+    const TKyObjectClass* link = rep ? SelectByCriteriaDialogLinkOf(rep->ObjectClass) : nullptr;
+    if (!link) g.Filter = nullptr;
+    else if (g.Filter && !KyFilterList().FindByName(link, SelectByCriteriaDialogFilterName(g.Filter, link).toStdString())) g.Filter = nullptr;
+    item->setText(1, !link ? QString() : g.Filter ? SelectByCriteriaDialogFilterName(g.Filter, link) : kNoFilter);
+  }
+  filling_ = false;
+}
+
+void TDisplayObjectConditionDialog::FillOwnerList(bool zones) {
+  QListWidget* list = zones ? zoneList_ : areaList_;
+  if (!list) return;
+  const bool all = (zones ? allZones_ : allAreas_)->isChecked();
+  TIntegerRangeList numbers;
+  const bool parsed = numbers.ParseText((zones ? zoneText_ : areaText_)->text().toStdString(), true);
+  const bool byName = (zones ? zonesByName_ : areasByName_)->isChecked();
+  filling_ = true;
+  list->clear();
+  TKyGenericDataModel* model = window_.GetCaseModel();
+  const TKyObjectClass* cls = model ? model->FindObjectClass(zones ? "Zone" : "Area", false) : nullptr;
+  const std::optional<std::vector<TKyObject*>> records = cls ? model->GetObjectList(*cls) : std::nullopt;
+  struct Row {
+    int Number;
+    QString Name;
+  };
+  std::vector<Row> rows;
+  if (records)
+    for (const TKyObject* r : *records) {
+      const std::vector<TKyFieldAddress> keys = r->Class().GetPrimaryKeyFields();
+      const std::vector<TKyFieldAddress> names = r->Class().GetSecondaryKeyFields();
+      if (keys.empty()) continue;
+      bool ok = false;
+      const int number = Q(r->SGGetField(keys[0].FieldType, keys[0].Location, 0, 0)).trimmed().toInt(&ok);
+      if (!ok) continue;
+      rows.push_back({number, names.empty() ? QString() : Q(r->SGGetField(names[0].FieldType, names[0].Location, 0, 0)).trimmed()});
+    }
+  std::sort(rows.begin(), rows.end(), [byName](const Row& a, const Row& b) {
+    if (byName && a.Name.compare(b.Name, Qt::CaseInsensitive) != 0) return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+    return a.Number < b.Number;
+  });
+  for (const Row& row : rows) {
+    auto* item = new QListWidgetItem(byName ? QString("%1 (%2)").arg(row.Name).arg(row.Number) : QString("%1 %2").arg(row.Number).arg(row.Name), list);
+    item->setData(Qt::UserRole, row.Number);
+    const bool checked = all || (parsed && numbers.IndexOfValue(row.Number) >= 0);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  }
+  filling_ = false;
+}
+
+void TDisplayObjectConditionDialog::OwnerListToText(bool zones) {
+  QListWidget* list = zones ? zoneList_ : areaList_;
+  TIntegerRangeList numbers;
+  bool every = true;
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->checkState() == Qt::Checked) {
+      const int n = list->item(i)->data(Qt::UserRole).toInt();
+      numbers.AddRange(n, n, true);
+    } else {
+      every = false;
+    }
+  }
+  filling_ = true;
+  (zones ? allZones_ : allAreas_)->setChecked(every);
+  (zones ? zoneText_ : areaText_)->setText(every ? QString() : Q(numbers.ToText()));
+  filling_ = false;
+}
+
+void TDisplayObjectConditionDialog::ResetToDefaults() {
+  filling_ = true;
+  areaText_->clear();
+  zoneText_->clear();
+  allAreas_->setChecked(true);
+  allZones_->setChecked(true);
+  allLayers_->setChecked(true);
+  for (int i = 0; i < layers_->count(); ++i) layers_->item(i)->setCheckState(Qt::Checked);
+  allVoltages_->setChecked(true);
+  vMax_->setValue(9999);
+  vMin_->setValue(0);
+  if (everythingBut_) everythingBut_->setChecked(false);
+  onlyVisible_->setChecked(true);
+  entries_->ResetAll(export_);
+  for (TCriteriaTypeGroup& g : groups_) {
+    g.Checked = g.DerivedChecked = false;
+    g.Filter = g.DerivedFilter = nullptr;
+  }
+  const TPresentSelectionBox box = PresentSelectionBoxFor(window_.Selection().Count());
+  presentOnly_->setEnabled(box.Enabled);
+  presentOnly_->setChecked(box.Checked);
+  filling_ = false;
+  FillNames(QString());
+  FillOwnerList(false);
+  FillOwnerList(true);
+  ShowFieldsOf(-1);
+  FillTypes();
 }
 
 bool TDisplayObjectConditionDialog::OnlyPresentSelection() const { return presentOnly_->isChecked(); }

@@ -59,11 +59,30 @@ class TDisplayObjectConditionDialog : public TRootDialogNonKyForm {
   QTreeWidget* Types() const { return types_; }
   QComboBox* SingleType() const { return singleType_; }
   TDOCScreenObjectManagerList& Entries() { return *entries_; }
-  // Checks the row of the display type (by its pretty name).
+  // Checks the row of the display type (by its pretty name), or of the group by its caption.
   bool CheckType(const QString& caption, bool checked);
+  // "Reset To Defaults": every criterion back to its start, the names box without choice.
+  void ResetToDefaults();
+  // "Group by Type" turned on or off: the groups taken from the entries or given back.
+  void SetGroupByType(bool on);
+  // "Add/Modify Filter" for the current row: the filter dialog of its case records.
+  void AddModifyFilter();
+  QCheckBox* GroupByType() const { return groupByType_; }
+  QCheckBox* CommonFieldsOnly() const { return commonOnly_; }
+  QListWidget* Fields() const { return fields_; }
+  QListWidget* AreaList() const { return areaList_; }
+  QListWidget* ZoneList() const { return zoneList_; }
+  QRadioButton* AreasByName() const { return areasByName_; }
+  QPushButton* AddFilterButton() const { return addFilter_; }
+  const std::vector<TCriteriaTypeGroup>& Groups() const { return groups_; }
 
  private:
   void FillTypes();
+  void FillGroupRows();
+  void FillOwnerList(bool zones);
+  void OwnerListToText(bool zones);
+  void CheckAllRows(bool checked);
+  void RefreshFilterColumn();
   void RowsToEntries();
   void ShowFieldsOf(int row);
   void FillNames(const QString& select);
@@ -81,6 +100,7 @@ class TDisplayObjectConditionDialog : public TRootDialogNonKyForm {
   std::unique_ptr<TDOCScreenObjectManagerList> entries_;
   std::unique_ptr<TDisplayObjectConditionPS> own_;
   TDisplayObjectConditionPS* working_ = nullptr;
+  std::vector<TCriteriaTypeGroup> groups_;
   int shownEntry_ = -1;
   bool filling_ = false;
 
@@ -105,6 +125,14 @@ class TDisplayObjectConditionDialog : public TRootDialogNonKyForm {
   QRadioButton* allFields_ = nullptr;
   QRadioButton* specifiedFields_ = nullptr;
   QComboBox* names_ = nullptr;
+  QCheckBox* groupByType_ = nullptr;
+  QCheckBox* commonOnly_ = nullptr;
+  QPushButton* addFilter_ = nullptr;
+  QPushButton* textOnly_ = nullptr;
+  QListWidget* areaList_ = nullptr;
+  QListWidget* zoneList_ = nullptr;
+  QRadioButton* areasByName_ = nullptr;
+  QRadioButton* zonesByName_ = nullptr;
 };
 
 }  // namespace ky
