@@ -135,6 +135,120 @@ class AutomationBusTest(unittest.TestCase):
                 [dbus.Array([1, 'ONE'], signature='v'), dbus.Array([2, 'TWO'], signature='v')], signature='v'))
         self.assertTrue(client.release())
 
+    def test_every_row_method_refuses_a_bad_row_and_changes_nothing(self):
+        client = Client()
+        s = client.server
+        self.assertEqual(texts(s.OpenCase(RAW_CASE)), [''])
+
+        def fields(*names):
+            return dbus.Array(names, signature='v')
+
+        def row(*values):
+            return dbus.Array(values, signature='v')
+
+        def state():
+            """Every bus's name and voltage, and every load's power, as the server reads them."""
+            buses = s.GetParametersMultipleElement('Bus', fields('BusNum', 'BusName', 'BusPUVolt'), '')
+            loads = s.GetParametersMultipleElement('Load', fields('BusNum', 'LoadID', 'LoadSMW'), '')
+            return [[str(x) for x in column] for column in list(buses[1]) + list(loads[1])]
+
+        def bus_name(number):
+            return str(s.GetParametersSingleElement('Bus', fields('BusNum', 'BusName'), row(str(number), ''))[1][1]).strip()
+
+        aux = os.path.join(WORK, 'rows.aux')
+        with open(aux, 'w') as f:
+            f.write('kept as it was')
+        bus_count = len(state()[0])
+        name_voltage = fields('BusNum', 'BusName', 'BusPUVolt')
+        # Each method: a good call and what it must answer, then bad rows, each refused with a
+        # text that names why, after which the case reads as it did before.
+        table = [
+            ('ChangeParameters',
+             lambda: s.ChangeParameters('Bus', name_voltage, row(1, 'CP', 1.01)),
+             lambda out: self.assertEqual(bus_name(1), 'CP'),
+             [(lambda: s.ChangeParameters('Bus', name_voltage, row(1, 'BAD', 'abc')), 'ChangeParameters: '),
+              (lambda: s.ChangeParameters('Bus', name_voltage, row(99999, 'BAD', 1.0)), 'Object not found'),
+              (lambda: s.ChangeParameters('Bus', fields('BusNum', 'BusNme'), row(1, 'BAD')), 'BusNme'),
+              (lambda: s.ChangeParameters('Bus', name_voltage, row(1, 'BAD')), 'not equal')]),
+            ('ChangeParametersSingleElement',
+             lambda: s.ChangeParametersSingleElement('Bus', name_voltage, row(2, 'CPSE', 1.0)),
+             lambda out: self.assertEqual(bus_name(2), 'CPSE'),
+             [(lambda: s.ChangeParametersSingleElement('Bus', name_voltage, row(2, 'BAD', '1.0.2')), 'ChangeParameters: '),
+              (lambda: s.ChangeParametersSingleElement('Bus', name_voltage, row(99999, 'BAD', 1.0)), 'Object not found')]),
+            ('ChangeParametersMultipleElement',
+             lambda: s.ChangeParametersMultipleElement('Bus', name_voltage, dbus.Array(
+                 [row(3, 'M3', 1.0), row(4, 'M4', 1.0)], signature='v')),
+             lambda out: self.assertEqual([bus_name(3), bus_name(4)], ['M3', 'M4']),
+             [(lambda: s.ChangeParametersMultipleElement('Bus', name_voltage, dbus.Array(
+                 [row(3, 'BAD', 'abc'), row(99999, 'BAD', 1.0)], signature='v')),
+               'ChangeParametersMultipleElement: Error in object (0): '),
+              (lambda: s.ChangeParametersMultipleElement('Bus', name_voltage, 'not rows'), 'must be an array')]),
+            ('ChangeParametersMultipleElementFlatInput',
+             lambda: s.ChangeParametersMultipleElementFlatInput('Bus', name_voltage, 2, row(5, 'F5', 1.0, 6, 'F6', 1.0)),
+             lambda out: self.assertEqual([bus_name(5), bus_name(6)], ['F5', 'F6']),
+             [(lambda: s.ChangeParametersMultipleElementFlatInput('Bus', name_voltage, 2, row(5, 'BAD', 1.0)),
+               'does not match'),
+              (lambda: s.ChangeParametersMultipleElementFlatInput('Bus', name_voltage, 1, row(5, 'BAD', 'x')),
+               'ChangeParametersMultipleElementFlatInput: Error in object (0): ')]),
+            ('GetParameters',
+             lambda: s.GetParameters('Bus', fields('BusNum', 'BusName'), row('1', '')),
+             lambda out: self.assertEqual(str(out[1][1]).strip(), 'CP'),
+             [(lambda: s.GetParameters('Bus', fields('BusNum', 'BusName'), row('99999', '')), 'Object not found'),
+              (lambda: s.GetParameters('Bus', fields('BusNum', 'BusNme'), row('1', '')), 'BusNme')]),
+            ('GetParametersSingleElement',
+             lambda: s.GetParametersSingleElement('Bus', fields('BusNum', 'BusName'), row('2', '')),
+             lambda out: self.assertEqual(str(out[1][1]).strip(), 'CPSE'),
+             [(lambda: s.GetParametersSingleElement('Bus', fields('BusNum', 'BusName'), row('99999', '')),
+               'Object not found')]),
+            ('GetParametersMultipleElement',
+             lambda: s.GetParametersMultipleElement('Bus', fields('BusNum', 'BusName'), ''),
+             lambda out: self.assertEqual([len(column) for column in out[1]], [bus_count, bus_count]),
+             [(lambda: s.GetParametersMultipleElement('Bus', fields('BusNum', 'BusNme'), ''), 'BusNme'),
+              (lambda: s.GetParametersMultipleElement('Bus', fields('BusNum'), 'NoSuchFilter'), 'NoSuchFilter')]),
+            ('GetParametersMultipleElementFlatOutput',
+             lambda: s.GetParametersMultipleElementFlatOutput('Bus', fields('BusNum', 'BusName'), ''),
+             lambda out: self.assertEqual(len(out), 3 + 2 * bus_count),
+             [(lambda: s.GetParametersMultipleElementFlatOutput('Bus', fields('BusNum', 'BusNme'), ''), 'BusNme')]),
+            ('ListOfDevices',
+             lambda: s.ListOfDevices('Bus', ''),
+             lambda out: self.assertEqual(len(out[1][0]), bus_count),
+             [(lambda: s.ListOfDevices('Bus', 'NoSuchFilter'), 'ListOfDevices: ')]),
+            ('ListOfDevicesAsVariantStrings',
+             lambda: s.ListOfDevicesAsVariantStrings('Bus', ''),
+             lambda out: self.assertEqual(str(out[1][0][0]), '1'),
+             [(lambda: s.ListOfDevicesAsVariantStrings('Bus', 'NoSuchFilter'), 'ListOfDevices: ')]),
+            ('ListOfDevicesFlatOutput',
+             lambda: s.ListOfDevicesFlatOutput('Bus', ''),
+             lambda out: self.assertEqual([str(out[1]), str(out[2]), len(out)], [str(bus_count), '1', 3 + bus_count]),
+             [(lambda: s.ListOfDevicesFlatOutput('Bus', 'NoSuchFilter'), 'ListOfDevices: ')]),
+            ('WriteAuxFile',
+             lambda: s.WriteAuxFile(aux, '', 'Bus', True, fields('BusNum', 'BusName')),
+             lambda out: self.assertIn('CPSE', open(aux).read()),
+             [(lambda: s.WriteAuxFile(aux, '', 'Bus', True, fields('BusNum', 'BusNme')), 'BusNme'),
+              (lambda: s.WriteAuxFile(aux, '', 'Bus', False, fields('BusNum')), 'already exists'),
+              (lambda: s.WriteAuxFile(aux, '', 'Bus', True, 'BusNum'), 'field list')]),
+            ('SendToExcel',
+             lambda: s.SendToExcel('Bus', '', fields('BusNum', 'BusName')),
+             lambda out: self.assertTrue(os.path.exists(str(client.proxy.Get(SERVER, 'ExcelApp', dbus_interface=PROPERTIES)))),
+             [(lambda: s.SendToExcel('Bus', '', fields('BusNum', 'BusNme')), 'BusNme'),
+              (lambda: s.SendToExcel('Bus', '', 'BusNum'), 'field list')]),
+        ]
+        for member, good, check, bads in table:
+            with self.subTest(member=member):
+                out = good()
+                self.assertEqual(str(out[0]), '', member)
+                check(out)
+                before = state()
+                aux_before = open(aux).read()
+                workbook = str(client.proxy.Get(SERVER, 'ExcelApp', dbus_interface=PROPERTIES))
+                for n, (bad, why) in enumerate(bads):
+                    answer = str(bad()[0])
+                    self.assertIn(why, answer, '%s, bad call %d' % (member, n))
+                    self.assertEqual(state(), before, '%s, bad call %d changed the case' % (member, n))
+                    self.assertEqual(open(aux).read(), aux_before, '%s, bad call %d changed the file' % (member, n))
+                    self.assertEqual(str(client.proxy.Get(SERVER, 'ExcelApp', dbus_interface=PROPERTIES)), workbook)
+        self.assertTrue(client.release())
+
     def test_unknown_names_and_failed_opens_answer_what_went_wrong(self):
         client = Client()
         s = client.server

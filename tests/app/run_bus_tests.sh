@@ -18,6 +18,7 @@ fi
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$work/tmp"
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp"
 "$program" -REGSERVER > /dev/null
 exec dbus-run-session -- /usr/bin/python3 "$here/automation_bus_test.py" "$program" "$shared" "$work"

@@ -32,12 +32,14 @@
 #include <vector>
 
 #include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimePointSolve.h"
 #include "analysis/timestep/TimeStepRunControl.h"
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "app/forms/Ribbon.h"
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/Program.h"
 #include "app/shell/ProjectFile.h"
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -395,6 +397,37 @@ TEST_F(TrainingJourney, StudyModeStepsForwardAndBackAsAScriptDoes) {
   for (const auto& [k, state] : states) EXPECT_TRUE(steps[k] == state) << "entry " << k << ", point " << order[k];
   ASSERT_EQ(script.size(), window.size());
   for (std::size_t k = 0; k < window.size(); ++k) EXPECT_TRUE(script[k] == window[k]) << "point " << k + 1;
+}
+
+// While a point's contingencies run, the window counts those the set has solved; the run's
+// list refresh and its end, which come the same way, move no count.
+TEST_F(TrainingJourney, TheTimeStepWindowCountsTheSolvedContingencies) {
+  ASSERT_TRUE(OpenProject(Project()));
+  ASSERT_TRUE(Press("dxBarBtnRunMode"));
+  ASSERT_TRUE(Press("dxBarBtnTakeNimPractice"));
+  TTimeOPFForm* form = TimeStepForm();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Points().NextIndex >= 2; }, 30));
+  ASSERT_TRUE(Press("dxbbtnPause"));
+  TKyOPFTimePoint* point = Points().TimePointAt(Points().NextIndex);
+  ASSERT_NE(point, nullptr);
+  point->CtgCount = 5;
+  ITimeStepHost* host = GetTimeStepHost();
+  ASSERT_NE(host, nullptr);
+  TCTGSet& set = GetPowerSystem()->CTGSet();
+  set.ClearAllResults();
+  host->ViolationListBuilding();
+  const std::string before = form->Control().ResultBox();
+  host->ContingencyProgress(KyMsgCTGListRefresh);
+  EXPECT_EQ(form->Control().ResultBox(), before);
+  for (int n = 1; n <= 3; ++n) {
+    set.CountSolved();
+    host->ContingencyProgress(KyMsgCTGProgress);
+    EXPECT_NE(form->Control().ResultBox().find("Doing Ctg.    " + std::to_string(n) + " of    5"), std::string::npos)
+        << form->Control().ResultBox();
+  }
+  host->ContingencyProgress(KyMsgCTGRunEnded);
+  EXPECT_NE(form->Control().ResultBox().find("Doing Ctg.    3 of    5"), std::string::npos);
 }
 
 // The course: after practice the test waits until the case is opened again, and the project

@@ -803,34 +803,30 @@ class TClickFilter : public QObject {
 
 void TKyMainWindow::LayoutStatusPanels() {
   QStatusBar* bar = statusBar();
-  for (QLabel* label : statusPanels_) {
-    bar->removeWidget(label);
-    delete label;
-  }
-  statusPanels_.clear();
   const QFontMetrics metrics(bar->font());
   const std::vector<TKyStatusPanel> panels = ::ky::LayoutStatusPanels(
       statusTexts_, bar->width(), [&metrics](std::u16string_view text) {
         return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text)));
       });
-  for (const TKyStatusPanel& panel : panels) {
-    auto* label = new QLabel(Q(panel.Text), bar);
-    QString style = panel.Raised ? "QLabel { border: 1px outset palette(mid); padding: 0 3px; font-weight: bold; color: %1; }"
-                                 : "QLabel { border: 1px inset palette(mid); padding: 0 3px; }";
-    if (panel.Raised) style = style.arg(CssColor(panel.Color));
-    label->setStyleSheet(style);
-    label->setProperty("raised", panel.Raised);
-    if (panel.Width >= 0) {
-      label->setFixedWidth(panel.Width);
-      bar->addWidget(label);
-    } else {
-      bar->addWidget(label, 1);
+  // The labels stay while the panels keep their number and kinds (fixed or stretching): an
+  // update only changes what differs, so that a running animation does not rebuild them.
+  bool same = panels.size() == statusPanels_.size();
+  for (std::size_t i = 0; same && i < panels.size(); ++i)
+    same = (panels[i].Width < 0) == statusPanels_[i]->property("stretches").toBool();
+  if (!same) {
+    for (QLabel* label : statusPanels_) {
+      bar->removeWidget(label);
+      delete label;
     }
-    // The "Viewing" panel cycles the present, base and difference case.
-    if (!panel.Text.empty() && panel.Text == statusTexts_.Text[4]) {
-      label->setObjectName(QStringLiteral("viewingPanel"));
-      // Later, outside the click: the status bar's refresh replaces the panels.
-      label->installEventFilter(new TClickFilter(label, [this] {
+    statusPanels_.clear();
+    for (const TKyStatusPanel& panel : panels) {
+      auto* label = new QLabel(bar);
+      label->setProperty("stretches", panel.Width < 0);
+      bar->addWidget(label, panel.Width < 0 ? 1 : 0);
+      // The "Viewing" panel cycles the present, base and difference case. Later, outside the
+      // click: the status bar's refresh may replace the panels.
+      label->installEventFilter(new TClickFilter(label, [this, label] {
+        if (label->objectName() != QStringLiteral("viewingPanel")) return;
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -840,8 +836,23 @@ void TKyMainWindow::LayoutStatusPanels() {
             },
             Qt::QueuedConnection);
       }));
+      statusPanels_.push_back(label);
     }
-    statusPanels_.push_back(label);
+  }
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const TKyStatusPanel& panel = panels[i];
+    QLabel* label = statusPanels_[i];
+    const QString text = Q(panel.Text);
+    if (label->text() != text) label->setText(text);
+    QString style = panel.Raised ? "QLabel { border: 1px outset palette(mid); padding: 0 3px; font-weight: bold; color: %1; }"
+                                 : "QLabel { border: 1px inset palette(mid); padding: 0 3px; }";
+    if (panel.Raised) style = style.arg(CssColor(panel.Color));
+    if (label->styleSheet() != style) label->setStyleSheet(style);
+    label->setProperty("raised", panel.Raised);
+    if (panel.Width >= 0 && (label->minimumWidth() != panel.Width || label->maximumWidth() != panel.Width))
+      label->setFixedWidth(panel.Width);
+    const bool viewing = !panel.Text.empty() && panel.Text == statusTexts_.Text[4];
+    label->setObjectName(viewing ? QStringLiteral("viewingPanel") : QString());
   }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/forms/CaseEventHost.h"
 #include "app/forms/CaseToolRequests.h"
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
@@ -334,6 +335,9 @@ void TKyMainWindow::StartSolveAndAnimate() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps || program_.Modes().Mode() != 1) return;
   if (solver_->Case() != ps) solver_->SetCase(ps);
+  // A start forgets the resume that a timed pause of the case's events left behind: the user's
+  // later Stop is not undone by it.
+  if (TKyCaseEventHost* host = CaseEventHostOf(*this)) host->Simulation().ResumeAt = 0;
   solver_->Start();
   animation_->start(0);
 }

@@ -17,6 +17,7 @@
 #include "analysis/timestep/forms/TimeStepForm.h"
 #include "app/forms/MainWindow.h"
 #include "app/shell/StudyMode.h"
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 
@@ -70,15 +71,16 @@ class TTimeStepFormAdapter : public IKyTimeStepForm, public ITimeStepHost {
   void ScaleChange() override { form_->Control().TimeScaleChange(form_->ScaleEdit()->value()); }
 
   // ---- Progress of a point's solve ----
-  void ContingencyProgress(std::uint32_t /*message*/) override {
-    const TKyOPFTimePointList* list = form_->Case().TimePointList();
+  // A contingency solved: the count is the set's own (the run also sends its list refresh
+  // and its end through here, which move nothing).
+  void ContingencyProgress(std::uint32_t message) override {
+    if (message != KyMsgCTGProgress) return;
+    TPowerSystem& ps = form_->Case();
+    const TKyOPFTimePointList* list = ps.TimePointList();
     const TKyOPFTimePoint* point = list ? list->TimePointAt(list->NextIndex) : nullptr;
-    if (point) form_->Control().ContingencyDone(++done_, point->CtgCount);
+    if (point) form_->Control().ContingencyDone(ps.CTGSet().GetSolvedCount(), point->CtgCount);
   }
-  void ViolationListBuilding() override {
-    done_ = 0;
-    form_->Control().ViolationListBuilding();
-  }
+  void ViolationListBuilding() override { form_->Control().ViolationListBuilding(); }
   void ScopfStarting() override { form_->Control().ScopfStarting(); }
   void ScopfOuterLoop(int loop) override { form_->Control().ScopfOuterLoop(loop); }
 
@@ -86,7 +88,6 @@ class TTimeStepFormAdapter : public IKyTimeStepForm, public ITimeStepHost {
   QPointer<TTimeOPFForm> form_;
   QPointer<QMdiSubWindow> frame_;
   ITimeStepHost* previous_ = nullptr;
-  int done_ = 0;
 };
 
 std::unique_ptr<TTimeStepFormAdapter> gAdapter;

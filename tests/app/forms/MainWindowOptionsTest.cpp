@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
+#include <QStatusBar>
 #include <QTabBar>
 
 #include <cstdlib>
@@ -171,6 +172,36 @@ TEST_F(MainWindowOptionsTest, DifferenceFlowsKeepTheFirstKeyTypeAndClearReturnsT
   EXPECT_EQ(GetBaseCase(), nullptr);
   EXPECT_EQ(ps->GetModelMode(), 0);
   EXPECT_FALSE(Command("dxBarBtnDifferenceCase")->isEnabled());
+}
+
+// An update of the status bar changes its panels' texts in place: the labels stay the same
+// widgets while their number and kinds stay (the "Viewing" panel's click is tested above).
+TEST_F(MainWindowOptionsTest, StatusBarUpdatesKeepTheirPanels) {
+  ASSERT_NE(Open(), nullptr);
+  window_->resize(1200, 700);
+  window_->show();
+  window_->UpdateStatusBar();
+  const QList<QLabel*> before = window_->statusBar()->findChildren<QLabel*>();
+  ASSERT_FALSE(before.isEmpty());
+  auto texts = [this] {
+    QStringList all;
+    for (const QLabel* label : window_->statusBar()->findChildren<QLabel*>()) all << label->text();
+    return all;
+  };
+  const QStringList editTexts = texts();
+  for (int n = 0; n < 20; ++n) window_->UpdateStatusBar();
+  EXPECT_EQ(window_->statusBar()->findChildren<QLabel*>(), before);
+  // Run mode shows more panels; they too stay through updates.
+  Press("dxBarBtnRunMode");
+  ASSERT_EQ(program_->Modes().Mode(), 1);
+  window_->UpdateStatusBar();
+  const QList<QLabel*> run = window_->statusBar()->findChildren<QLabel*>();
+  EXPECT_NE(texts(), editTexts);
+  for (int n = 0; n < 20; ++n) window_->UpdateStatusBar();
+  EXPECT_EQ(window_->statusBar()->findChildren<QLabel*>(), run);
+  Press("dxBarBtnEditMode");
+  window_->UpdateStatusBar();
+  EXPECT_EQ(texts(), editTexts);
 }
 
 TEST_F(MainWindowOptionsTest, ColourCombosKeepTheirColourWhenTheDialogIsCancelled) {
