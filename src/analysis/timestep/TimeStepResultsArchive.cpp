@@ -233,13 +233,9 @@ bool CheckMembers(zip_t* z, TMember& tsb, TMember& tsa, std::string& errorText) 
 
 // Extracts a checked member to the new file Target (never following a link, never
 // overwriting) and gives it the member's modification time.
-bool ExtractMember(zip_t* z, const TMember& m, const std::string& target, std::string& errorText) {
-  const std::optional<std::string> password = ResultsArchivePassword();
-  if (!password) {
-    errorText = kNoArchivePassword;
-    return false;
-  }
-  zip_file_t* in = zip_fopen_index_encrypted(z, m.Index, 0, password->c_str());
+bool ExtractMember(zip_t* z, const TMember& m, const std::string& password, const std::string& target,
+                   std::string& errorText) {
+  zip_file_t* in = zip_fopen_index_encrypted(z, m.Index, 0, password.c_str());
   if (!in) {
     errorText = std::string("An archive member cannot be opened: ") + zip_strerror(z);
     return false;
@@ -363,13 +359,19 @@ bool ReadResultsArchive(TPowerSystem& ps, const std::string& archive, TKyNimAdmi
   }
   TMember tsb, tsa;
   if (!CheckMembers(z.get(), tsb, tsa, errorText)) return refused();
+  const std::optional<std::string> password = ResultsArchivePassword();
+  if (!password) {
+    errorText = kNoArchivePassword;
+    return refused();
+  }
   const TPrivateFolder work;
   if (!work.Made()) {
     errorText = "No private folder can be made to extract the archive.";
     return refused();
   }
   const std::string base = work.File("results");
-  if (!ExtractMember(z.get(), tsb, base + ".tsb", errorText) || !ExtractMember(z.get(), tsa, base + ".tsa", errorText))
+  if (!ExtractMember(z.get(), tsb, *password, base + ".tsb", errorText) ||
+      !ExtractMember(z.get(), tsa, *password, base + ".tsa", errorText))
     return refused();
   TimeStepResultsArchiveLog(GetLogText(kTimeStepResultsArchiveSection, "KYS_Log_CompressedResultsFileSuccessfullyExtracted"));
   return ReadPair(ps, base, fields, errorText);
