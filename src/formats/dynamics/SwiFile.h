@@ -58,6 +58,12 @@ inline constexpr std::pair<int, std::uint16_t> kSwiGenOutputColumns[] = {
 // The same of the B card: TSSaveBusVPU, Freq, LoadP, LoadQ.
 inline constexpr std::pair<int, std::uint16_t> kSwiBusOutputColumns[] = {{18, 2239}, {21, 2559}, {24, 2601}, {27, 2602}};
 
+// The first of the three columns that hold a plot group number on the output section's G, B
+// and L/LC cards.
+inline constexpr int kSwiGenGroupColumn = 76;
+inline constexpr int kSwiBusGroupColumn = 32;
+inline constexpr int kSwiLineGroupColumn = 72;
+
 // The case's dynamic data as a deck: LS cards of the events, the generator model cards with
 // MZ and LN cards, motor and load cards, zero-sequence cards, the FF card and the output
 // section. With Verbose the counts are logged.
