@@ -29,12 +29,12 @@ struct TSwiReadResult {
   std::vector<std::string> DeviceNotFoundLines;
 };
 
-// Reads the deck into the case: the case's events and sequence data are replaced by what the
-// deck gives, models are added or re-read in place. Cards whose element the case lacks go to
-// DeviceNotFoundLines, cards of no known class (and of families this program does not have)
-// to UnknownLines; a card whose numbers do not read is logged with the file, line and card
-// and leaves its model as it was. No card stops the reading. With Verbose the start and the
-// closing counts are logged.
+// Reads the deck into the case: the case's events, sequence data and stability plots are
+// replaced by what the deck gives, models are added or re-read in place. Cards whose element
+// the case lacks go to DeviceNotFoundLines, cards of no known class (and of families this
+// program does not have) to UnknownLines; a card whose numbers do not read is logged with the
+// file, line and card and leaves its model as it was. No card stops the reading. With Verbose
+// the start and the closing counts are logged.
 void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbose, TPowerSystem& ps,
                  TSwiReadResult& result);
 // The same for a file by its name; false with the reason when it cannot be loaded.
