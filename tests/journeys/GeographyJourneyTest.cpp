@@ -27,6 +27,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <iterator>
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,7 @@
 #include "oneline/geography/forms/GISDataDialog.h"
 #include "objects/KyObjectText.h"
 #include "oneline/options/CriteriaSets.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace geography_journey {
@@ -535,6 +537,44 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
     EXPECT_TRUE(selected(dialog, "TBusObject"));
     EXPECT_TRUE(selected(dialog, "TBusAnaObject"));
     EXPECT_FALSE(selected(dialog, "TGenObject"));
+
+    // The rows' filter item names the record type of the row's objects.
+    dialog.Types()->setCurrentItem(nullptr);
+    EXPECT_EQ(dialog.AddModifyFilterCaption(), "Add/Modify Filter");
+    std::set<QString> captions;
+    for (int i = 0; i < dialog.Types()->topLevelItemCount(); ++i) {
+      dialog.Types()->setCurrentItem(dialog.Types()->topLevelItem(i));
+      captions.insert(dialog.AddModifyFilterCaption());
+    }
+    // Bus symbols, generator symbols; text objects show no records.
+    EXPECT_TRUE(captions.count("Add/Modify Bus Filter"));
+    EXPECT_TRUE(captions.count("Add/Modify Gen Filter"));
+    EXPECT_TRUE(captions.count("Add/Modify Filter"));
+
+    // Save Aux writes the sets of the list, Load Aux reads them back by name; the file's other
+    // data and its scripts do not act.
+    auto* previous = dynamic_cast<TDisplayObjectConditionPS*>(
+        KyDisplayObjectConditions().FindByName("Previous Select By Criteria Set Used"));
+    ASSERT_NE(previous, nullptr);
+    previous->KVRestricted = true;
+    previous->KVRange = TMaxMin(10, 20);
+    const std::filesystem::path aux = test::UniqueTempPath("criteria.aux");
+    std::string error;
+    ASSERT_TRUE(dialog.SaveAux(aux.string(), 0, error)) << error;
+    const std::string written = test::ReadFileText(aux);
+    EXPECT_NE(written.find("DATA (SelectByCriteriaSet"), std::string::npos) << written;
+    {
+      std::ofstream more(aux, std::ios::app);
+      more << "DATA (Bus, [BusNum, BusName])\n{\n99 \"Injected\"\n}\nSCRIPT\n{\nNewCase;\n}\n";
+    }
+    previous->KVRestricted = false;
+    previous->KVRange = TMaxMin(0, 9999);
+    const std::size_t buses = ps.Buses().size();
+    EXPECT_TRUE(dialog.LoadAux(aux.string(), error)) << error;
+    EXPECT_TRUE(previous->KVRestricted);
+    EXPECT_FLOAT_EQ(previous->KVRange.Max, 20);
+    EXPECT_FLOAT_EQ(previous->KVRange.Min, 10);
+    EXPECT_EQ(ps.Buses().size(), buses);
 
     // Reset To Defaults: nothing chosen, every area.
     dialog.AllAreas()->setChecked(false);
