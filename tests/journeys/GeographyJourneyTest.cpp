@@ -497,6 +497,35 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
   QApplication::processEvents();
   ASSERT_EQ(window_->ActiveOneline(), view);
 
+  // A view object's "View Geographic Data View Options": the style dialog on its style; the
+  // style it ends on goes to every object of the old one.
+  std::vector<TGDVGenericObject*> objects;
+  view->Objects().ForEach([&objects](TScreenObject* o) {
+    if (auto* g = dynamic_cast<TGDVGenericObject*>(o)) objects.push_back(g);
+  });
+  ASSERT_GE(objects.size(), 2U);
+  const TGeoDataViewStyle* before = objects.front()->GetGeoDataViewStyle();
+  ASSERT_NE(before, nullptr);
+  std::vector<TKyCaseMenuItem> items = objects.front()->MenuItems();
+  ASSERT_FALSE(items.empty());
+  ASSERT_EQ(items.back().CaptionKey, "KYS_PMI_ViewGeographicDataViewOptions");
+  bool styleShown = false;
+  WhenShown<TGeoDataViewStyleDialog>([&](TGeoDataViewStyleDialog& dialog) {
+    styleShown = true;
+    EXPECT_EQ(dialog.Editor().Working().ObjectClass, before->ObjectClass);
+    EXPECT_EQ(dialog.StyleNames()->currentText().toStdString(), TrimCopy(before->Name));
+    Render(dialog, "geography_symbol_style");
+    EXPECT_TRUE(dialog.SaveAs("Symbol Menu Style"));
+    dialog.SetResultStyle(false);
+    dialog.accept();
+  });
+  items.back().Action();
+  EXPECT_TRUE(styleShown);
+  for (const TGDVGenericObject* o : objects) {
+    ASSERT_NE(o->GetGeoDataViewStyle(), nullptr);
+    EXPECT_EQ(o->GetGeoDataViewStyle()->Name, "Symbol Menu Style");
+  }
+
   const auto selected = [](TDisplayObjectConditionDialog& dialog, const char* className) {
     for (int i = 0; i < dialog.Entries().Count(); ++i)
       if (dialog.Entries().Get(i)->ObjectClass->ClassName() == className) return dialog.Entries().Get(i)->Selected;
