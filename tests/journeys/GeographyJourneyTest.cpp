@@ -670,6 +670,31 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14);
   Render(*palette, "geography_bus_palette_menu");
+
+  // "Search For...": every bus (none is drawn) with its list; the one chosen is selected.
+  TKyObject* chosen = palette->Palette().AllUndisplayed.back().Element;
+  bool searched = false;
+  WhenShown<TfrmPaletteReturnObject>([&](TfrmPaletteReturnObject& chooser) {
+    searched = true;
+    EXPECT_EQ(chooser.windowTitle(), "Choose a Bus");
+    const TKyChooserStrings& entries = chooser.GetFirstListStrings();
+    ASSERT_EQ(entries.Count(), 14);
+    bool listed = false;
+    for (int i = 0; i < entries.Count(); ++i) {
+      EXPECT_TRUE(entries.Text(i).ends_with(u" : Undisplayed")) << i;
+      listed = listed || entries.Text(i) == UTF8ToWide(chosen->whoAmI(3, 0) + " : Undisplayed");
+    }
+    EXPECT_TRUE(listed) << "number first by default";
+    Render(chooser, "geography_bus_palette_search");
+    chooser.SelectFirstObject(chosen);
+    chooser.accept();
+  });
+  const QList<QAction*> actions = palette->PopupMenu(3)->actions();
+  const auto search = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "Search For..."; });
+  ASSERT_NE(search, actions.end());
+  (*search)->trigger();
+  EXPECT_TRUE(searched);
+  EXPECT_EQ(palette->Palette().SelectedUndisplayed, chosen);
   palette->close();
 }
 
