@@ -68,6 +68,20 @@ std::string Card(std::initializer_list<std::pair<int, std::string>> fields) {
   return card;
 }
 
+// Every series of the case's stability plots as "plot / axis group / element / field", in
+// tree order.
+std::vector<std::string> PlotSeriesTexts(TPowerSystem& ps) {
+  std::vector<std::string> out;
+  TKyTSPlotList* list = TSPlotList(ps.TSSolution());
+  if (!list) return out;
+  std::vector<TKyPlotSeries*> series;
+  list->CollectAllSeries(series);
+  for (TKyPlotSeries* s : series)
+    out.push_back(s->GetPlot()->Name + " / " + std::to_string(s->AxisGroup()->Number) + " / " +
+                  s->Object->whoAmI(0, 0) + " / " + std::to_string(s->FieldType));
+  return out;
+}
+
 // The 9-bus case: generators at BUS 1 to BUS 3 (100 MVA), 345 kV.
 class SwiFixtureTest : public SwiFileTest {
  protected:
@@ -143,6 +157,7 @@ TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
 // The sequence defaults, LO and XR cards, LS modes with their dashes, FF, the output
 // section, comments and an F+ card of another generator.
 TEST_F(SwiFixtureTest, SwitchingSequenceControlAndOutputCards) {
+  RegisterTSPlots();
   TOPFSystem ps("Case9");
   ReadCase9(ps);
   TTRLine* line = Branch(ps, 4, 5);
@@ -247,6 +262,8 @@ TEST_F(SwiFixtureTest, SwitchingSequenceControlAndOutputCards) {
   EXPECT_TRUE(b5->GetResultSavingFlag(2239));
   EXPECT_TRUE(b5->GetResultSavingFlag(2559));
   EXPECT_FALSE(ps.GetBusByNumber(4)->GetResultSavingFlag(2239));
+  // The voltage (flag 3) is plotted in group 5, the frequency (flag 1) only stored.
+  EXPECT_EQ(PlotSeriesTexts(ps), (std::vector<std::string>{"BPA Group 5 / 5 / " + b5->whoAmI(0, 0) + " / 2229"}));
   EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 1;  Unknown Lines: 0;  Device Not Found Lines: 0;  "
                        "Comment Lines: 3"));
 }
@@ -422,20 +439,6 @@ TEST_F(SwiFixtureTest, WriterGoldenCards) {
   const std::vector<std::string> bare = test::TextLines(SwiDeckText(empty, "empty.swi", true));
   EXPECT_EQ(bare.front().substr(0, 2), "LN");
   EXPECT_EQ(bare.back(), "99");
-}
-
-// Every series of the case's stability plots as "plot / axis group / element / field", in
-// tree order.
-std::vector<std::string> PlotSeriesTexts(TPowerSystem& ps) {
-  std::vector<std::string> out;
-  TKyTSPlotList* list = TSPlotList(ps.TSSolution());
-  if (!list) return out;
-  std::vector<TKyPlotSeries*> series;
-  list->CollectAllSeries(series);
-  for (TKyPlotSeries* s : series)
-    out.push_back(s->GetPlot()->Name + " / " + std::to_string(s->AxisGroup()->Number) + " / " +
-                  s->Object->whoAmI(0, 0) + " / " + std::to_string(s->FieldType));
-  return out;
 }
 
 // The output section's plot groups: a flag of 2 or more puts the field in the plot "BPA Group
