@@ -90,6 +90,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"oneline host", [] { return Exchanged(&SetKyOnelineHost); }},
       {"oneline link host", [] { return Exchanged(&SetOnelineLinkHost); }},
       {"case object menus", [] { return Exchanged(&SetCaseObjectUi); }},
+      {"geographic data view symbols' style dialog", [] { return static_cast<bool>(KyGeoDataViewSymbolStyleHook()); }},
       {"case pies' front end", [] { return Exchanged(&SetCasePieFrontEnd); }},
       {"field events of case diagrams", [] { return Exchanged(&SetFieldCaseEvents); }},
       {"repaints from worker threads", [] { return OnelineMainThreadCallInstalled(); }},

@@ -235,6 +235,8 @@ class TTSSolution : public TKyObject {
   // ---- Plot definitions ----
   // Made on first use; null while no maker is installed.
   ITSPlotDefinitions* PlotDefinitions();
+  // The plot definitions when they were made; null otherwise (nothing is made).
+  const ITSPlotDefinitions* PlotDefinitionsIfMade() const { return plots_.get(); }
 
   // ---- Snapshot of a paused run ----
   // The snapshot read with the case (made on first use); a run resumes from it when it holds
