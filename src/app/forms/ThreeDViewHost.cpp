@@ -38,6 +38,7 @@ class TCaseOnelineScene : public TOGLOneline {
     SetAzimuth(M_PI / 2);
     SetElevation(-M_PI / 2);
     FontType = 2;
+    ApplyOnelineFlowSettings(*this, window);
     ApplyKeptThreeDSettings(*this, window);
   }
 };
@@ -143,6 +144,8 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
     }
     new TViewFiller(view, widget);
     BuildSceneObjects(*scene, *widget, form);
+    // Flow symbols move while the window animates its flows.
+    widget->SetAnimated(form.Display.Animate != 0 && scene->FlowSymbols > 0);
     widget->show();
     widget->raise();
     widget->setFocus();

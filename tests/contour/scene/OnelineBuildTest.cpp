@@ -5,6 +5,11 @@
 #include <stdexcept>
 
 #include "case/OPFSystem.h"
+#include "contour/scene/OnelineShapes.h"
+#include "network/buses/Gen.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "support/Ieee14Case.h"
 #include "contour/scene/OnelineBuild.h"
 #include "contour/scene/OnelineSymbols.h"
 #include "contour/scene/SceneTestSupport.h"
@@ -85,6 +90,57 @@ TEST(OnelineBuildTest, AnEmptyWindowGivesNoObjectsAndKeepsItsClipping) {
   EXPECT_FLOAT_EQ(scene.FarPlane, 10000);
   std::array<double, 4> extent{};
   EXPECT_FALSE(OnelineObjectsExtent(*w.form, extent));
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+TEST(OnelineBuildTest, SeriesCapacitorsTransformersAndDCLinesGiveTheirLines) {
+  TSquashedWindow w;
+  auto* capacitor = new TSeriesCapacitorObject(w.form.get(), 10, 10, 1, 2, "1");
+  auto* transformer = new TTransformerObject(w.form.get(), 10, 30, 1, 3, "1");
+  auto* dc = new TDCLineObject(w.form.get(), 10, 50, 1, 4, "1");
+  for (TTransmissionLineGenericObject* symbol :
+       std::initializer_list<TTransmissionLineGenericObject*>{capacitor, transformer, dc}) {
+    ASSERT_NE(symbol->GetLineBody(), nullptr);
+    symbol->GetLineBody()->AddPoint(10, symbol->Y);
+    symbol->GetLineBody()->AddPoint(60, symbol->Y);
+    w.form->Objects().Add(symbol, false);
+  }
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  EXPECT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 2 + 3 + 1);
+  int marked = 0;
+  for (const auto& object : scene.Objects()) {
+    auto* line = dynamic_cast<T3DTransmissionLineObject*>(object.get());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->Points.size(), 2U);
+    EXPECT_DOUBLE_EQ(line->Points[1]->X, 60);
+    EXPECT_EQ(line->ArrowStyle, 1);
+    EXPECT_FLOAT_EQ(line->ArrowSpacing, 4);
+    if (line->IsFlowMarked()) {
+      ++marked;
+      EXPECT_DOUBLE_EQ(line->Points[0]->Y, 50);
+    }
+  }
+  EXPECT_EQ(marked, 1);
+}
+
+TEST(OnelineBuildTest, AFieldShowsTheElementAtItsIndexAndItsUnit) {
+  const std::unique_ptr<TOPFSystem> read = test::ReadIeee14(0);
+  TOPFSystem& system = *read;
+  ASSERT_GT(system.Gens().size(), 4U);
+  TKyObject* given = system.Buses().front();
+  // Owner kind 1 with index 4: the case's generator 4, whatever element the build passed.
+  EXPECT_EQ(FieldElementAt(&system, 1, 4, "", given), system.Gens()[4]);
+  EXPECT_EQ(FieldElementAt(&system, 0, 2, "", given), system.Buses()[2]);
+  EXPECT_EQ(FieldElementAt(&system, 1, 0, "", given), given);
+  EXPECT_EQ(FieldElementAt(&system, 2, 5, "", given), given);
+  EXPECT_EQ(FieldElementAt(&system, 1, 500, "", given), given);
+  // The text: the value, one blank and the unit.
+  const std::u16string text = ElementFieldText(*system.Gens()[4], KyFieldGenMW, 0, 6, 2);
+  EXPECT_EQ(text, UTF8ToWide(TrimBlank(system.Gens()[4]->SGGetField(KyFieldGenMW, 0, 6, 2))) + u" MW");
 }
 
 }  // namespace ky::oneline_build_test
