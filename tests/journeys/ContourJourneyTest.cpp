@@ -315,6 +315,16 @@ TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
 
   std::unique_ptr<TContourOptions> dialog(TContourOptions::CreateForContour(window_.get(), false, *form));
   SnapshotPages(*dialog, ratio);
+  // Help shows the guide's contour section (the dialog's help context).
+  std::vector<std::string> pages;
+  window_->SetHelpPageShower([&pages](const std::string& page) {
+    pages.push_back(page);
+    return true;
+  });
+  dialog->Help->click();
+  window_->SetHelpPageShower({});
+  ASSERT_EQ(pages.size(), 1U);
+  EXPECT_NE(pages[0].find("onelines.html#contours"), std::string::npos) << pages[0];
   // Break values out of order name the higher and the lower edit; a disabled one is skipped.
   const auto setValues = [&](std::array<double, 5> values) {
     for (std::size_t i = 0; i < 5; ++i) dialog->ValueEdits[i]->SetValue(values[i]);
