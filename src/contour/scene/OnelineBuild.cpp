@@ -13,6 +13,7 @@
 #include "foundation/StringClass.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenObjectList.h"
+#include "oneline/Picture.h"
 #include "oneline/TextObject.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -426,6 +427,35 @@ TFieldMeasure FieldMeasureOf(const TScreenObject& field) {
   return TFieldMeasure::WrittenBack;
 }
 
+// A picture of the diagram as a texture: the picture's adjusted pixels, kept by the object.
+class TKy3DImageObject : public T3DImageTexture {
+ public:
+  TKy3DImageObject(TOGLScene* scene, int layer, TKyObject* element, double x, double y, float w, float h,
+                   TScenePicture picture)
+      : T3DImageTexture(scene, layer, element, x, y, 0, 0, 0, 0, TRotation{}, nullptr, w, h),
+        picture_(std::move(picture)) {
+    Graphic = &picture_;
+    UploadTexture();
+  }
+
+ private:
+  TScenePicture picture_;
+};
+
+// The picture's pixels as RGB rows, top row first.
+TScenePicture ScenePictureOf(const TKyImage& image) {
+  TScenePicture picture;
+  picture.Width = image.Width;
+  picture.Height = image.Height;
+  picture.Rgb.reserve(image.Pixels.size() * 3);
+  for (const std::int32_t p : image.Pixels) {
+    picture.Rgb.push_back(static_cast<std::uint8_t>(p & 0xFF));
+    picture.Rgb.push_back(static_cast<std::uint8_t>((p >> 8) & 0xFF));
+    picture.Rgb.push_back(static_cast<std::uint8_t>((p >> 16) & 0xFF));
+  }
+  return picture;
+}
+
 // The polyline a branch symbol draws (its own vertices, or those of its drawing line).
 const TScreenObject& VerticesOf(const TScreenObject& symbol) {
   const TScreenObject* drawn = symbol.DrawingLine();
@@ -569,6 +599,15 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
     add(std::make_unique<TKy3DAreaZoneObject>(&scene, shape, layer, ShapeInputsOf(shape)));
     return;
   }
+  if (auto* image = dynamic_cast<TImageObject*>(&object)) {
+    const TKyImage pixels = image->Adjusted();
+    if (pixels.Width <= 0 || pixels.Height <= 0) return;
+    image->SetPokeRegion();
+    add(std::make_unique<TKy3DImageObject>(&scene, layer, image->GetLinkedObject(), image->XMIN, image->YMAX,
+                                           static_cast<float>(image->XMAX - image->XMIN),
+                                           static_cast<float>(image->YMAX - image->YMIN), ScenePictureOf(pixels)));
+    return;
+  }
   if (auto* group = dynamic_cast<TPSSubsystemObject*>(&object)) {
     add(std::make_unique<TKy3DInjectionGroupObject>(&scene, *group, layer, ShapeInputsOf(*group)));
     return;
@@ -682,6 +721,11 @@ int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool
 int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter, double a) {
   scene.ApplyOnelineSettings(window);
   if (!keepObjects) scene.ClearObjects();
+  // Every object is converted at full detail: the window's detail level goes back to complete.
+  if (window.Display.DisplayDetail != 0) {
+    window.Display.DisplayDetail = 0;
+    window.SetMode(window.Mode);
+  }
   scene.AntiAliasFonts = false;
   scene.BackgroundColor = Bytes(window.BackgroundColor);
   const double xl = window.XMin(), xr = window.XMax(), yb = window.GetViewYMin(), yt = window.YMax();

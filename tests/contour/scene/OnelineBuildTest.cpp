@@ -9,6 +9,7 @@
 #include "network/buses/Gen.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/Picture.h"
 #include "support/Ieee14Case.h"
 #include "contour/scene/OnelineBuild.h"
 #include "contour/scene/OnelineSymbols.h"
@@ -141,6 +142,36 @@ TEST(OnelineBuildTest, AFieldShowsTheElementAtItsIndexAndItsUnit) {
   // The text: the value, one blank and the unit.
   const std::u16string text = ElementFieldText(*system.Gens()[4], KyFieldGenMW, 0, 6, 2);
   EXPECT_EQ(text, UTF8ToWide(TrimBlank(system.Gens()[4]->SGGetField(KyFieldGenMW, 0, 6, 2))) + u" MW");
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+TEST(OnelineBuildTest, PicturesBecomeTexturesAndTheBuildShowsEveryDetail) {
+  TSquashedWindow w;
+  w.form->Display.DisplayDetail = 2;
+  auto* picture = new TImageObject(w.form.get(), KyObjectModeIdle, 20, 80);
+  picture->Pixels.Width = 2;
+  picture->Pixels.Height = 1;
+  picture->Pixels.Pixels = {0x0000FF, 0x00FF00};
+  picture->XMAX = 30;
+  picture->YMIN = 70;
+  w.form->Objects().Add(picture, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  EXPECT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 1);
+  EXPECT_EQ(w.form->Display.DisplayDetail, 0);
+  ASSERT_EQ(scene.Objects().size(), 1U);
+  auto* texture = dynamic_cast<T3DImageTexture*>(scene.Objects().front().get());
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(texture->Graphic, nullptr);
+  EXPECT_EQ(texture->Graphic->Width, 2);
+  // The first pixel red, the second green, as the diagram's picture holds them.
+  EXPECT_EQ(texture->Graphic->Rgb, (std::vector<std::uint8_t>{255, 0, 0, 0, 255, 0}));
+  EXPECT_EQ(texture->TextureId, 7U);
+  EXPECT_DOUBLE_EQ(texture->X, picture->XMIN);
+  EXPECT_DOUBLE_EQ(texture->Y, picture->YMAX);
 }
 
 }  // namespace ky::oneline_build_test
