@@ -58,6 +58,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SaveDisplayAs.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "oneline/UndoStack.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/SaveViewDialog.h"
@@ -723,6 +724,30 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_EQ(left, breakers - 1);
   EXPECT_GT(view->Scene().Objects().size(), 60U);
   view->RenderNow();
+
+  // A display file turns the generators' stacks on: the shown scene stands their megawatts
+  // on the generators at the file's scalar.
+  const fs::path stacks = fs::path(::testing::TempDir()) / "journeys" / "stacks.axd";
+  {
+    std::ofstream out(stacks);
+    out << "DATA (Stack, [ObjectType Enabled SOTransparency SOScalar], AUXDEF)\n{\n\"Gen\" \"YES\" 0 0.01\n}\n";
+  }
+  ASSERT_TRUE(LoadDisplayAuxFile(stacks.string(), *form, KyCreateWithoutAsking));
+  view->RenderNow();
+  // Each generator's stack starts with its megawatts (the first slice lies on top).
+  int stacked = 0;
+  for (const auto& object : view->Scene().Objects()) {
+    auto* gen = dynamic_cast<T3DBusGenObject*>(object.get());
+    auto* unit = gen ? dynamic_cast<TGen*>(gen->LinkedObject) : nullptr;
+    bool valid = false;
+    const double mw = unit ? static_cast<double>(unit->SGGetValue(KyFieldGenMW, 0, 0, valid)) : 0;
+    if (!valid || mw <= 0) continue;
+    ASSERT_TRUE(gen->Stack && !gen->Stack->Values.empty());
+    EXPECT_NEAR(gen->Stack->Values[0], mw * 0.01, 1e-4);
+    EXPECT_GE(gen->Height, gen->Stack->Values[0]);
+    ++stacked;
+  }
+  EXPECT_GT(stacked, 0);
   ASSERT_TRUE(Press("N3DView"));
   EXPECT_FALSE(form->ThreeDShown);
 }

@@ -13,6 +13,10 @@
 #include "app/forms/MainWindow.h"
 #include "contour/scene/ContourScene.h"
 #include "contour/scene/OnelineBuild.h"
+#include "contour/scene/OnelineStacks.h"
+#include "foundation/KyStream.h"
+#include "foundation/RecordStream.h"
+#include "oneline/OnelineRecord.h"
 #include "contour/scene/forms/OGLSceneDialog.h"
 #include "contour/scene/forms/OGLSceneWidget.h"
 #include "oneline/caseview/KyForm.h"
@@ -32,7 +36,9 @@ constexpr const char* kEventsName = "kyThreeDViewEvents";
 // above its centre (the window's kept settings, when it has them, place the camera).
 class TCaseOnelineScene : public TOGLOneline {
  public:
-  using TOGLOneline::TOGLOneline;
+  TCaseOnelineScene(TSceneDevice* device, std::int64_t backgroundColor) : TOGLOneline(device, backgroundColor) {
+    FillDefaultCylinderOptions(CylinderOptions);
+  }
   void ApplyOnelineSettings(TKyFormGeneric& window) override {
     const double x0 = window.XMin(), x1 = window.XMax(), y0 = window.GetViewYMin(), y1 = window.YMax();
     SetSceneBounds(static_cast<float>(x1), static_cast<float>(x0), static_cast<float>(y1), static_cast<float>(y0));
@@ -186,6 +192,7 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
   explicit TThreeDViewEvents(TKyMainWindow& window) : QObject(&window), window_(window) {
     setObjectName(QString::fromLatin1(kEventsName));
     previous_ = SetCaseOnelineEvents(this);
+    previousStacksNotice_ = SetStacksChangedNotice(&TThreeDViewEvents::TakeStacks);
   }
   ~TThreeDViewEvents() override {
     for (auto& [form, shown] : Shown()) {
@@ -194,6 +201,20 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
     }
     Shown().clear();
     if (&CaseOnelineEvents() == this) SetCaseOnelineEvents(previous_);
+    SetStacksChangedNotice(std::move(previousStacksNotice_));
+  }
+
+  // A display file changed the window's stacks: a shown scene takes them.
+  static void TakeStacks(TKyFormGeneric& window) {
+    auto* form = dynamic_cast<TKyForm*>(&window);
+    const auto at = form ? Shown().find(form) : Shown().end();
+    const std::string* kept = window.ThreeDView.Options.Raw(16601);
+    if (at == Shown().end() || !at->second.Scene || !kept) return;
+    TKyMemoryStream stream(std::vector<std::uint8_t>(kept->begin(), kept->end()));
+    TKyRecordReader reader(stream, "3D view stacks");
+    at->second.Scene->ReadTaggedSetting(reader, window.RecordVersion > 0 ? window.RecordVersion
+                                                                       : KyOnelineCurrentVersionCode, 16601);
+    if (at->second.Widget) at->second.Widget->update();
   }
 
   bool Show3DView(TKyForm& form) override {
@@ -264,6 +285,7 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
  private:
   TKyMainWindow& window_;
   IKyCaseOnelineEvents* previous_ = nullptr;
+  TStacksChangedNotice previousStacksNotice_;
 };
 
 }  // namespace
