@@ -1,5 +1,7 @@
 #include "contour/scene/OnelineStacks.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
