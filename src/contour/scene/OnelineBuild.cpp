@@ -20,6 +20,7 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/OwnerSubstationFields.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
@@ -374,6 +375,33 @@ class TKy3DSubstationObject : public TKy3DBoundShape<T3DSubstationObject> {
   TSubstationGenericObject& substation_;
 };
 
+// A symbol of a geographic data view, centred on its position and turned by its rotation; it
+// is drawn while the diagram shows it.
+class TKy3DGDVGenericObject : public TKy3DBoundShape<T3DGDVGenericObject> {
+ public:
+  TKy3DGDVGenericObject(TOGLScene* scene, TGDVGenericObject& symbol, int layer, const TShapeInputs& in)
+      : TKy3DBoundShape(scene, symbol, layer, in), symbol_(symbol) {
+    RotationZ = symbol.GetRotationAngle() * 57.2957795;
+    LineWidth = static_cast<std::int16_t>(symbol.GetDisplayThickness());
+    SplitFraction = static_cast<float>(symbol.GetPieFraction());
+    FillColor = Bytes(symbol.GetDisplayFillColor());
+    SecondFillColor = Bytes(symbol.GetSecondFillColor());
+    SetTextWidth(in.W * 0.6);
+  }
+  void DrawBody() override {
+    if (symbol_.IsInView()) TKy3DBoundShape::DrawBody();
+  }
+  void DrawOutline() override {
+    if (symbol_.IsInView()) TKy3DBoundShape::DrawOutline();
+  }
+  void DrawOverlay() override {
+    if (symbol_.IsInView()) TKy3DBoundShape::DrawOverlay();
+  }
+
+ private:
+  TGDVGenericObject& symbol_;
+};
+
 // A flow arrow with the flows of its branch at the near bus, taken at the build.
 class TKy3DFlowObject : public T3DFlowObject {
  public:
@@ -592,6 +620,14 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
     TShapeInputs in = ShapeInputsOf(*substation);
     if (substation->Window) in.TextSize = substation->Window->TextHeightWorld(substation, 1.0, 22);
     add(std::make_unique<TKy3DSubstationObject>(&scene, *substation, layer, in));
+    return;
+  }
+  if (auto* gdv = dynamic_cast<TGDVGenericObject*>(&object)) {
+    TShapeInputs in = ShapeInputsOf(*gdv);
+    // The symbol's position is its centre.
+    in.X = gdv->X - in.W / 2;
+    in.Y = gdv->Y - in.D / 2;
+    add(std::make_unique<TKy3DGDVGenericObject>(&scene, *gdv, layer, in));
     return;
   }
   if (dynamic_cast<TAreaZoneObject*>(&object)) {

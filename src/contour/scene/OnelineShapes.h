@@ -166,6 +166,11 @@ class T3DLinkedShapeTextObject : public T3DGraphObject {
   void ShapeVertices(TScenePrimitive kind, double z);
 };
 
+class T3DGDVGenericObject : public T3DLinkedShapeTextObject {
+ public:
+  using T3DLinkedShapeTextObject::T3DLinkedShapeTextObject;
+};
+
 class T3DAreaZoneObject : public T3DLinkedShapeTextObject {
  public:
   using T3DLinkedShapeTextObject::T3DLinkedShapeTextObject;

@@ -10,6 +10,7 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/Picture.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
 #include "support/Ieee14Case.h"
 #include "contour/scene/OnelineBuild.h"
 #include "contour/scene/OnelineSymbols.h"
@@ -172,6 +173,26 @@ TEST(OnelineBuildTest, PicturesBecomeTexturesAndTheBuildShowsEveryDetail) {
   EXPECT_EQ(texture->TextureId, 7U);
   EXPECT_DOUBLE_EQ(texture->X, picture->XMIN);
   EXPECT_DOUBLE_EQ(texture->Y, picture->YMAX);
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+TEST(OnelineBuildTest, AGeographicSymbolStandsCentredOnItsPosition) {
+  TSquashedWindow w;
+  auto* symbol = new TGDVGenericObject(w.form.get(), 1, 0, "", 50, 40, 4, 10);
+  w.form->Objects().Add(symbol, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  EXPECT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 1);
+  auto* made = dynamic_cast<T3DGDVGenericObject*>(scene.Objects().front().get());
+  ASSERT_NE(made, nullptr);
+  const double width = symbol->XMAX - symbol->XMIN, depth = symbol->YMAX - symbol->YMIN;
+  EXPECT_GT(width, 0);
+  EXPECT_DOUBLE_EQ(made->X, 50 - width / 2);
+  EXPECT_DOUBLE_EQ(made->Y, 40 - depth / 2);
+  EXPECT_FLOAT_EQ(made->TextWidth, static_cast<float>(width * 0.6));
 }
 
 }  // namespace ky::oneline_build_test
