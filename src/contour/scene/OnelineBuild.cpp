@@ -48,12 +48,45 @@ namespace ky {
 
 namespace {
 
+}  // namespace
+
+void ForwardObjectClick(TScreenObject& symbol, int button, std::uint32_t shift) {
+  TNWin* window = symbol.Window;
+  if (!window || (button != 1 && button != 2)) return;
+  window->Selection().SelectOnly(&symbol);
+  const int px = window->XToPixel(symbol.GetX()), py = window->YToPixel(symbol.GetY());
+  if (button == 1)
+    symbol.MouseDown(TKyMouseButton::Left, shift, px, py);
+  else
+    symbol.RightButtonDown(TKyMouseButton::Right, shift, px, py);
+}
+
+namespace {
+
 TOnelineBuildProbe& Probe() {
   static TOnelineBuildProbe probe;
   return probe;
 }
 
 TRGBA Bytes(std::int32_t colour) { return ColorToRGBA(colour < 0 ? 0 : static_cast<TKyColor>(colour)); }
+
+// A click on a 3D object reaches its diagram symbol as a click on the flat diagram would: the
+// symbol becomes its window's selection, then a left click runs its mouse-down (Run-mode
+// actions) and a right click its right-button action (its menu), at the symbol's pixel. The
+// scene may be built again meanwhile (the 3D object that forwarded is then gone): nothing of
+// the 3D object is used after the call.
+template <class Base>
+class TClickForwarding : public Base {
+ public:
+  template <class... A>
+  explicit TClickForwarding(TScreenObject& symbol, A&&... args) : Base(std::forward<A>(args)...), symbol_(symbol) {}
+  void MouseDown(int /*part*/, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
+    ForwardObjectClick(symbol_, button, shift);
+  }
+
+ private:
+  TScreenObject& symbol_;
+};
 
 // The breaker of the diagram: closed as its symbol shows it; a left click sends the symbol's
 // status event, as a click on the flat diagram does in Run mode.
@@ -101,6 +134,9 @@ class TKy3DTransmissionLineObject : public T3DTransmissionLineObject {
     }
   }
   bool IsInService() const override { return symbol_.IsInService(); }
+  void MouseDown(int /*part*/, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
+    ForwardObjectClick(symbol_, button, shift);
+  }
   TFlowMotion GetFlowMotion() const override {
     if (DetailLevel < 2) return {0, 0, 0};
     const TKyFormGeneric* window = CaseWindowOf(symbol_);
@@ -190,6 +226,9 @@ class TKy3DInterfaceObject : public T3DInterfaceObject {
     ArrowStyle = 1;
     ArrowSpacing = 4;
   }
+  void MouseDown(int /*part*/, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
+    ForwardObjectClick(symbol_, button, shift);
+  }
   TFlowMotion GetFlowMotion() const override {
     const TKyFormGeneric* window = CaseWindowOf(symbol_);
     if (!window || !symbol_.GetLinkedObject()) return {0, 1, 0};
@@ -230,6 +269,9 @@ class TKy3DLinePieChartObject : public T3DPieChartObject {
   }
   bool GetShowTopTextOption() const override { return pie_.GetShowHeader(); }
   bool GetShowBottomTextOption() const override { return pie_.GetShowFooter(); }
+  void MouseDown(int /*part*/, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
+    ForwardObjectClick(pie_, button, shift);
+  }
 
  private:
   TLinePieChartObject& pie_;
@@ -323,7 +365,13 @@ class TKy3DBoundShape : public Base {
   TLinkedShapeTextObject& shape_;
 };
 
-using TKy3DAreaZoneObject = TKy3DBoundShape<T3DAreaZoneObject>;
+class TKy3DAreaZoneObject : public TKy3DBoundShape<T3DAreaZoneObject> {
+ public:
+  using TKy3DBoundShape::TKy3DBoundShape;
+  void MouseDown(int /*part*/, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
+    ForwardObjectClick(shape_, button, shift);
+  }
+};
 
 class TKy3DInjectionGroupObject : public TKy3DBoundShape<T3DInjectionGroupObject> {
  public:
@@ -347,6 +395,9 @@ class TKy3DSubstationObject : public TKy3DBoundShape<T3DSubstationObject> {
     FillColor = {in.Fill.R, in.Fill.G, in.Fill.B, 255};
   }
   bool DetailedStyle() const override { return substation_.GetShapeStyle() == KyShapeSubstationLayout; }
+  void MouseDown(int /*part*/, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
+    ForwardObjectClick(substation_, button, shift);
+  }
   int DetailedShape() const override { return CaseSubstationLayout().Shape; }
   TSubstationBands Bands() const override {
     const TSubstationLayout& l = CaseSubstationLayout();
@@ -544,28 +595,31 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
     bus->SetPokeRegion();
     const double w = bus->XMAX - bus->XMIN, h = bus->YMAX - bus->YMIN;
     const bool upright = h > w;
-    auto made = std::make_unique<T3DBusObject>(&scene, layer, bus->GetLinkedObject(), bus->XMIN, bus->YMIN, c.R, c.G,
-                                               c.B, upright ? 90 : 0, upright ? h : w, thickness);
+    auto made = std::make_unique<TClickForwarding<T3DBusObject>>(*bus, &scene, layer, bus->GetLinkedObject(), bus->XMIN,
+                                                                 bus->YMIN, c.R, c.G, c.B, upright ? 90 : 0,
+                                                                 upright ? h : w, thickness);
     made->Thickness = upright ? w : h;
     add(std::move(made));
     return;
   }
   if (auto* gen = dynamic_cast<TGenObject*>(&object)) {
     const TGeneratorShape g = GeneratorShapeOf(gen->Orientation, gen->GetScaledWidth(), gen->GetScaledHeight());
-    add(std::make_unique<T3DBusGenObject>(&scene, layer, gen->GetLinkedObject(), gen->X, gen->Y, c.R, c.G, c.B,
-                                          g.Rotation, g.Stem, g.Radius, thickness));
+    add(std::make_unique<TClickForwarding<T3DBusGenObject>>(*gen, &scene, layer, gen->GetLinkedObject(), gen->X, gen->Y,
+                                                            c.R, c.G, c.B, g.Rotation, g.Stem, g.Radius, thickness));
     return;
   }
   if (auto* load = dynamic_cast<TLoadObject*>(&object)) {
     const TDeviceBox b = LoadOrShuntBoxOf(load->Orientation, load->GetScaledWidth(), load->GetScaledHeight());
-    add(std::make_unique<T3DBusLoadObject>(&scene, layer, load->GetLinkedObject(), load->X, load->Y, c.R, c.G, c.B,
-                                           b.Rotation, b.Width, b.Depth, thickness));
+    add(std::make_unique<TClickForwarding<T3DBusLoadObject>>(*load, &scene, layer, load->GetLinkedObject(), load->X,
+                                                             load->Y, c.R, c.G, c.B, b.Rotation, b.Width, b.Depth,
+                                                             thickness));
     return;
   }
   if (auto* shunt = dynamic_cast<TSwitchedShuntObject*>(&object)) {
     const TDeviceBox b = LoadOrShuntBoxOf(shunt->Orientation, shunt->GetScaledWidth(), shunt->GetScaledHeight());
-    add(std::make_unique<T3DBusSwitchedShuntObject>(&scene, layer, shunt->GetLinkedObject(), shunt->X, shunt->Y, c.R,
-                                                    c.G, c.B, b.Rotation, b.Width, b.Depth, thickness));
+    add(std::make_unique<TClickForwarding<T3DBusSwitchedShuntObject>>(*shunt, &scene, layer, shunt->GetLinkedObject(),
+                                                                      shunt->X, shunt->Y, c.R, c.G, c.B, b.Rotation,
+                                                                      b.Width, b.Depth, thickness));
     return;
   }
   if (auto* cb = dynamic_cast<TCBObject*>(&object)) {

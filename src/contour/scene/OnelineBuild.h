@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,11 @@ void ApplyOnelineFlowSettings(TOGLScene& scene, const TKyFormGeneric& window);
 // other kinds, an index of 0 or below, or one past the lists keep the element given.
 TKyObject* FieldElementAt(const TPowerSystem* system, int ownerKind, int index, const std::string& id,
                           TKyObject* given);
+
+// A click on a 3D object sent to its diagram symbol: the symbol becomes its window's
+// selection; button 1 (left) runs its mouse-down, 2 (right) its right-button action, at the
+// symbol's pixel.
+void ForwardObjectClick(TScreenObject& symbol, int button, std::uint32_t shift);
 
 // A hook the build runs on each diagram object before converting it (tests make one fail).
 using TOnelineBuildProbe = std::function<void(TScreenObject&)>;

@@ -196,3 +196,37 @@ TEST(OnelineBuildTest, AGeographicSymbolStandsCentredOnItsPosition) {
 }
 
 }  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+// A bus symbol that notes the clicks it gets.
+class TClickedBus : public TBusObject {
+ public:
+  using TBusObject::TBusObject;
+  void MouseDown(TKyMouseButton button, std::uint32_t, int px, int py) override {
+    Clicks.push_back(button == TKyMouseButton::Left ? "left" : "other");
+    Pixel = {px, py};
+  }
+  void RightButtonDown(TKyMouseButton, std::uint32_t, int, int) override { Clicks.push_back("right"); }
+  std::vector<std::string> Clicks;
+  std::pair<int, int> Pixel;
+};
+
+TEST(OnelineBuildTest, AClickOnA3DSymbolReachesItsDiagramSymbol) {
+  TSquashedWindow w;
+  auto* bus = new TClickedBus(w.form.get(), KyObjectModeIdle, 1, 30, 60, 0.6, 4, 1, 1, 0);
+  w.form->Objects().Add(bus, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  ASSERT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 1);
+  T3DScreenObject& made = *scene.Objects().front();
+  made.MouseDown(0, 1, 0, 5, 5);
+  made.MouseDown(0, 2, 0, 5, 5);
+  made.MouseDown(0, 3, 0, 5, 5);
+  EXPECT_EQ(bus->Clicks, (std::vector<std::string>{"left", "right"}));
+  EXPECT_EQ(bus->Pixel, std::make_pair(w.form->XToPixel(30), w.form->YToPixel(60)));
+  EXPECT_NE(w.form->Selection().FindRecord(bus), nullptr);
+  EXPECT_EQ(w.form->Selection().Count(), 1);
+}
+
+}  // namespace ky::oneline_build_test
