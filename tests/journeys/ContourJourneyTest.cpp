@@ -627,6 +627,7 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   int buses = 0, lines = 0, gens = 0, loads = 0, breakers = 0, flowTexts = 0, pies = 0, fields = 0, flowArrows = 0;
   T3DCBObject* breaker = nullptr;
   T3DBranchObject* flowing = nullptr;
+  T3DPowerAnaObject* busField3D = nullptr;
   TKyColor busColour = 0;
   for (const auto& object : view->Scene().Objects()) {
     if (dynamic_cast<T3DPieChartObject*>(object.get())) ++pies;
@@ -645,6 +646,7 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
       if (field->X == busField->XMIN && field->Y == busField->YMAX) {
         EXPECT_GT(field->BoxWidth, 0.1);
         EXPECT_LT(field->BoxWidth, 20);
+        busField3D = field;
       }
     }
     if (auto* shown = dynamic_cast<T3DBranchObject*>(object.get()); shown && !flowing && shown->LinkedObject)
@@ -670,6 +672,10 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_EQ(flowArrows, 1);
   ASSERT_NE(breaker, nullptr);
   ASSERT_NE(flowing, nullptr);
+  // A click on the bus field's 3D text reaches the field on the diagram.
+  ASSERT_NE(busField3D, nullptr);
+  busField3D->MouseDown(0, 1, 0, 0, 0);
+  EXPECT_NE(form->Selection().FindRecord(busField), nullptr);
   QApplication::processEvents();
   view->RenderNow();
   // The branches' flow symbols move along their lines from frame to frame (the view animates

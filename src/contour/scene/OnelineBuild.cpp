@@ -475,19 +475,51 @@ class TKy3DFlowObject : public T3DFlowObject {
 // A field of a case element: the element's field and unit, fetched every time the scene asks
 // for the text, so that a new solution shows at the next frame. Owner kinds above 3 show
 // nothing.
+// How a field's 3D text takes clicks: not at all (generator and load fields), passed on, or
+// with spin arrows whose clicks step the field (area and zone fields).
+enum class TFieldClicks { None, Forwarded, Spin };
+
 class TKy3DElementAnaObject : public T3DPowerAnaObject {
  public:
   TKy3DElementAnaObject(TOGLScene* scene, TKyAnalogGenericObject& field, int layer, TKyObject* element, double x,
-                        double y, TRGBA colour, float height, int ownerKind, int fieldType, int location)
+                        double y, TRGBA colour, float height, int ownerKind, int fieldType, int location,
+                        TFieldClicks clicks)
       : T3DPowerAnaObject(scene, layer, element, x, y, 0, colour.R, colour.G, colour.B, TRotation{}, height, ownerKind,
-                          fieldType, location, field.Digits, field.Decimals, field.GetFillColor()) {
+                          fieldType, location, field.Digits, field.Decimals, field.GetFillColor()),
+        field_(field),
+        clicks_(clicks) {
     Text = ElementTextOrEmpty();
   }
   void GetText(std::u16string& text) const override { text = ElementTextOrEmpty(); }
+  void Prepare() override {
+    T3DPowerAnaObject::Prepare();
+    if (clicks_ == TFieldClicks::Spin) ShowSpinArrows = field_.ShowSpin;
+  }
+  // Part 1 is the up arrow, 2 the down arrow: the field steps its value by its delta.
+  void MouseDown(int part, int button, std::uint32_t shift, int /*x*/, int /*y*/) override {
+    if (clicks_ == TFieldClicks::None) return;
+    TKyAnalogGenericObject& field = field_;
+    if (clicks_ == TFieldClicks::Spin) {
+      field.OverUpArrow = part == 1;
+      field.OverDownArrow = part == 2;
+    }
+    ForwardObjectClick(field, button, shift);
+    field.OverUpArrow = field.OverDownArrow = false;
+  }
 
  private:
   std::u16string ElementTextOrEmpty() const { return OwnerKind <= 3 ? ElementText() : std::u16string(); }
+  TKyAnalogGenericObject& field_;
+  TFieldClicks clicks_;
 };
+
+TFieldClicks FieldClicksOf(const TScreenObject& field) {
+  if (dynamic_cast<const TGenAnaObject*>(&field) || dynamic_cast<const TLoadAnaObject*>(&field))
+    return TFieldClicks::None;
+  if (dynamic_cast<const TAreaAnaObject*>(&field) || dynamic_cast<const TZoneAnaObject*>(&field))
+    return TFieldClicks::Spin;
+  return TFieldClicks::Forwarded;
+}
 
 // The owner kind of a case field class: bus 0, generator 1, load 2, switched shunt 3, and 0
 // for branch, interface and group fields, whose element is the field's own record.
@@ -722,7 +754,8 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
                                           field->GetLinkedObject());
       made = std::make_unique<TKy3DElementAnaObject>(&scene, *field, 6, element, text->XMIN,
                                                      text->YMAX, Bytes(text->GetFontColor()), height,
-                                                     FieldOwnerKind(*text), fieldType, location);
+                                                     FieldOwnerKind(*text), fieldType, location,
+                                                     FieldClicksOf(*text));
     } else {
       made = std::make_unique<TKy3DFieldText>(&scene, *text, 6, text->XMIN, text->YMAX, Bytes(text->GetFontColor()),
                                               height, text->GetFillColor());
