@@ -73,6 +73,44 @@ TEST(OnelineShapesTest, BranchesMoveTheirSymbolsWithTheFlowAndDashOutages) {
   device.Primitives.clear();
   branch.DrawOverlay();
   EXPECT_FALSE(device.Primitives.empty());
+  // Every symbol is filled in the symbol colour, also after the first symbol's black outline.
+  class TColourCalls : public TRecordingDevice {
+   public:
+    void Color(float r, float g, float b, float a) override {
+      TRecordingDevice::Color(r, g, b, a);
+      Calls.push_back(g > 0.9F ? "green" : "other");
+    }
+    // The arrow's list ends with its black outline, as the drawing device runs it.
+    void CallList(int id) override {
+      TRecordingDevice::CallList(id);
+      Calls.push_back("other");
+    }
+  } colours;
+  TTestOneline coloured(&colours);
+  coloured.FlowSymbols = 1;
+  coloured.FlowSymbolSize = 0.5F;
+  coloured.FlowDensity = 10;
+  coloured.AnimationTime = -1;
+  TFlowingBranch green(&coloured);
+  green.ArrowColor = 0x00FF00;
+  green.DrawBody();
+  green.DetailLevel = 3;
+  coloured.DrawArrowSymbol();
+  colours.Calls.clear();
+  green.DrawOverlay();
+  ASSERT_GE(green.ArrowPlaces().size(), 3U);
+  // Each call of the symbol's list comes after the symbol colour.
+  std::string last;
+  int symbols = 0;
+  for (const std::string& call : colours.Calls) {
+    if (call.starts_with("call ")) {
+      ++symbols;
+      EXPECT_EQ(last, "green") << symbols;
+    } else {
+      last = call;
+    }
+  }
+  EXPECT_EQ(symbols, static_cast<int>(green.ArrowPlaces().size()));
 
   // Out of service with the scene dashing outages: the 0x0F0F stipple.
   branch.InService = false;
