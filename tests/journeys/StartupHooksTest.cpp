@@ -5,6 +5,7 @@
 #include "journeys/JourneyTestCase.h"
 
 #include "app/shell/Program.h"
+#include "contour/scene/OnelineStacks.h"
 
 #include <functional>
 #include <string>
@@ -104,6 +105,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"closest facilities", [] { return static_cast<bool>(KyInsertionHooks().ClosestFacilities); }},
       {"script onelines", [] { return Exchanged(&SetScriptOnelines); }},
       {"case oneline events (3D views)", [] { return Exchanged(&SetCaseOnelineEvents); }},
+      {"3D views' stacks from display files", [] { return ExchangedFunction(&SetStacksChangedNotice); }},
       // Choosers.
       {"chooser filters", [] { return Exchanged(&SetChooserFilterServices); }},
       {"plot choosers", [] { return Exchanged(&SetKyPlotChoosers); }},
