@@ -219,7 +219,8 @@ bool IsCaseRecordTypeForAux(const TKyObjectClass& cls) {
       "AreaRegulatingReserveBid", "AreaOperatingReserveBid", "AreaContingencyReserveBid",
       "ZoneRegulatingReserveBid", "ZoneOperatingReserveBid", "ZoneContingencyReserveBid",
       "SuperAreaRegulatingReserveBid", "SuperAreaOperatingReserveBid",
-      "SuperAreaContingencyReserveBid", "TSEvent"};
+      "SuperAreaContingencyReserveBid", "TSEvent", "CustomCaseInfo", "CustomCaseInfoRow", "Plot", "SubPlot",
+      "PlotVertAxisGroup", "PlotSeries", "TSPlot", "TSSubPlot", "TSPlotVertAxisGroup", "TSPlotSeries"};
   if (std::find(names.begin(), names.end(), cls.objectName()) != names.end()) return true;
   std::vector<const TKyObjectClass*> models;
   ListTransientModelClasses(models);

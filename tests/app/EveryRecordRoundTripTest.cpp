@@ -657,7 +657,6 @@ constexpr const char* R_AUX_HUB = "a bus joins a hub only as the native file rea
 constexpr const char* R_AUX_LINE_SHUNT = "a line shunt shows its branch's fields beside its own: its section writes its own, and the branch's section the branch's";
 constexpr const char* R_AUX_RESTATED = "restates values the section holds too (flows, taps on their base, owner shares): read back from those";
 constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
-constexpr const char* R_AUX_TYPE = "the auxiliary file of a case does not write the type yet";
 constexpr const char* R_AUX_WHEELS = "the auxiliary file of a case does not write the wheeling areas: the buy price, which follows the sell price through the wheeling cost, reads back as the sell price";
 
 bool Matches(const TKnownLoss& row, const std::string& lost) {
@@ -750,7 +749,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"TSSubPlot", "FileName", 221, R_OLDER},
     {"DynamicFormatting", "(objects)", 127, R_OLDER},
     {"DynamicFormatting", "DFDoHideFlows DFDoShowFlows DFPrimaryFlowColor DFSecondaryFlowColor", 158, R_OLDER},
-    {"DynamicFormatting", "Selected", kNever, R_SELECTION},
+    {"DynamicFormatting, CustomCaseInfo, Plot, SubPlot, PlotVertAxisGroup, PlotSeries, TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "Selected", kNever, R_SELECTION},
     {"CustomCaseInfo", "FrozenColumns RemoveTrailingZeros ViewZoomLevel", 200, R_OLDER},
     {"ModelCondition", "Enabled", 210, R_OLDER},
     {"3WXFormer", "Tap3W", 232, R_OLDER},
@@ -975,10 +974,7 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"Bus", "HubNum", kNever, R_AUX_HUB},
     {"LineShunt", "GE* OwnPercent Selected", kNever, R_AUX_LINE_SHUNT},
     {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
-    {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", kNever, R_AUX_TYPE},
-    {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", kNever, R_AUX_TYPE},
-    {"TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "(objects)", kNever, R_AUX_TYPE},
-    {"DynamicFormatting", "Selected", kNever, R_SELECTION},
+    {"DynamicFormatting, CustomCaseInfo, Plot, SubPlot, PlotVertAxisGroup, PlotSeries, TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "Selected", kNever, R_SELECTION},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_WHEELS},
   };
