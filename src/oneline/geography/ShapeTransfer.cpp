@@ -1,8 +1,11 @@
 #include "oneline/geography/ShapeTransfer.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/ColorMap.h"
 #include "objects/KyDataModel.h"

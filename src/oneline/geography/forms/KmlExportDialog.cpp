@@ -103,7 +103,7 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseMod
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  const auto askName = [this](const QString& present) {
+  const auto askName = [](const QString& present) {
     return KyInputQuery(u"KML Export Format", u"Name of the export format", present.toStdString());
   };
   connect(saveAs, &QPushButton::clicked, this, [this, askName] {
