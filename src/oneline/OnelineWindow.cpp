@@ -204,6 +204,7 @@ TNWin::TNWin(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseMo
   LeftMarginFactor = 0;
   BottomMarginFactor = 0;
   MapProjection = 3;
+  MapProjectionUsed = false;
   ShowLonLat = true;
   GridX = 1.0F;
   GridY = 1.0F;

@@ -768,6 +768,8 @@ class TNWin : public TBWin {
   int XPixelOffset = 0;
   int YPixelOffset = 0;
   std::uint8_t MapProjection = 3;
+  // Set once objects were placed by the projection (changing it then is warned of).
+  bool MapProjectionUsed = false;
   bool ShowLonLat = true;
   bool BlinkingOn = false;
   bool RelinkEnabled = true;

@@ -191,6 +191,7 @@ enum class TKyWindowBlock : int {
   ThreeDViewOption,
 };
 class TKyFormGeneric;
+class TSymbolSearchIndex;
 class TDisplayObjectCondition;
 class TGeoDataViewStyleList;
 using TKyWindowBlockReader = std::function<void(TOnelineReader& reader, TKyFormGeneric& window,
@@ -383,6 +384,23 @@ class TKyFormGeneric : public TNWin {
                                 const std::function<double(const TScreenObject&)>& distance,
                                 double& best) const;
 
+  // The same over the symbols a search by the bus selects from (the accept must refuse any
+  // object not tied to the bus: its bus bars, devices and branches ending at it), and over
+  // the symbols that can hold buses: through the symbol index while a TSymbolSearchScope
+  // holds one (SymbolSearchIndex.h), else the walk above; the answers are the walk's.
+  TScreenObject* FindSymbolOfBusNear(std::int32_t bus, const std::vector<TScreenObject*>* candidates,
+                                     const std::function<bool(const TScreenObject&)>& accept,
+                                     const std::function<double(const TScreenObject&)>& distance,
+                                     double& best) const;
+  TScreenObject* FindBusHolderNear(const std::vector<TScreenObject*>* candidates,
+                                   const std::function<bool(const TScreenObject&)>& accept,
+                                   const std::function<double(const TScreenObject&)>& distance,
+                                   double& best) const;
+  // The symbol index's scopes (TSymbolSearchScope calls them; the outermost close frees it).
+  void OpenSymbolIndex();
+  void CloseSymbolIndex();
+  bool HasSymbolIndex() const { return symbolIndex_ != nullptr; }
+
   // The searches by kind: a bus bar of the number (the distance to its rectangle, 0
   // inside); a device of the bus number and ID, both trimmed and exact (the distance to its
   // stem); bus bars and devices of a case diagram's derived classes count; a branch symbol of the class (exactly) between the two buses in either order
@@ -503,6 +521,8 @@ class TKyFormGeneric : public TNWin {
  private:
   TDisplayObjectCondition* NamedCondition(std::int16_t code) const;
   std::unique_ptr<TKyFormLocation> location_;
+  mutable std::unique_ptr<TSymbolSearchIndex> symbolIndex_;
+  int symbolIndexScopes_ = 0;
 };
 
 // ---- File codes of the power-system symbols ----
