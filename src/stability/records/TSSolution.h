@@ -40,6 +40,7 @@ class TKyStream;
 class TPowerSystem;
 class TTSResults;
 class TTSSnapShot;
+class TTSMapPowerSystem;
 
 // The option field types.
 namespace tsofield {
@@ -240,6 +241,12 @@ class TTSSolution : public TKyObject {
   using TSnapShotWriter = std::function<bool(TKyStream& stream, int version)>;
   void SetEngineSnapShotWriter(TSnapShotWriter writer) { engineSnapShotWriter_ = std::move(writer); }
   bool HasEngine() const { return static_cast<bool>(engineSnapShotWriter_); }
+  // The map between the case's elements and the engine of the run window that is open (null
+  // without one): dialogs opened from the case read the engine's present values through it.
+  TTSMapPowerSystem* EngineMap() const { return engineMap_; }
+  void SetEngineMap(TTSMapPowerSystem* map) { engineMap_ = map; }
+  // When the last single-machine-infinite-bus eigen analysis ran (days; 0: never).
+  double EigenAnalysisStamp = 0;
 
   // ---- Times and bases ----
   // The system frequency of the simulation options (60 when it is not positive).
@@ -319,6 +326,7 @@ class TTSSolution : public TKyObject {
   std::unique_ptr<TTSSnapShot> snapshot_;
   std::unique_ptr<ITSPlotDefinitions> plots_;
   TSnapShotWriter engineSnapShotWriter_;
+  TTSMapPowerSystem* engineMap_ = nullptr;
   std::vector<ITSCaseElementWatcher*> watchers_;
 };
 

@@ -67,10 +67,12 @@ std::string TSEngineStatusText(const TTxSolutionObject* engine, int width, int d
 
 TTSRunSetup::TTSRunSetup(TTSSolution& solution) : solution_(solution), map_(*solution.GetCase(), solution) {
   solution_.AddElementWatcher(this);
+  solution_.SetEngineMap(&map_);
 }
 
 TTSRunSetup::~TTSRunSetup() {
   solution_.RemoveElementWatcher(this);
+  if (solution_.EngineMap() == &map_) solution_.SetEngineMap(nullptr);
   ResetEngine(true);
 }
 
