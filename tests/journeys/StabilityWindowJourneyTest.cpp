@@ -40,6 +40,7 @@
 #include "script/TransientStabilityData.h"
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSGenSMIBDialog.h"
 #include "stability/forms/TSResultGrids.h"
 #include "stability/forms/TSStateGrids.h"
@@ -271,6 +272,25 @@ TEST_F(StabilityWindowJourney, TheRunsExtremesStatesAndEigenvaluesShowOnTheirPag
   EXPECT_EQ(form->AllStateGrid().RecordCount(), form->Setup().Map().StateCount());
   EXPECT_GT(form->AllStateGrid().RecordCount(), 0);
   Pictures(*form, "stability_states");
+  // A generator row's Show Dialog: its "Terminal and State " tab shows the engine's machine states.
+  int opened = 0;
+  TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+    auto* info = qobject_cast<TGenTSOptions*>(&dialog);
+    if (info == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++opened;
+    info->Pages().SelectKindPage(std::nullopt, true);
+    EXPECT_EQ(Find<QLineEdit>(*info, "emodelType")->text(), QStringLiteral("GENROU"));
+    EXPECT_FALSE(Find<QLineEdit>(*info, "editSV1")->text().trimmed().isEmpty());
+    info->show();
+    QApplication::processEvents();
+    Pictures(*info, "stability_generator_states");
+    info->hide();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  form->GenStateGrid().SetCurrentCell(1, 1);
+  form->GenStateGrid().DoShowDialog();
+  SetModalRunner(former);
+  EXPECT_EQ(opened, 1);
 
   form->SelectStep(form->Page("tabSheetEigenAnalysis"));
   Find<QPushButton>(*form, "btnEigenAnalysis")->click();
@@ -281,7 +301,7 @@ TEST_F(StabilityWindowJourney, TheRunsExtremesStatesAndEigenvaluesShowOnTheirPag
   Pictures(*form, "stability_smib_page");
 
   int shown = 0;
-  const TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+  former = SetModalRunner([&](QDialog& dialog) {
     auto* smib = qobject_cast<TGenSMIBDialog*>(&dialog);
     if (smib == nullptr) return static_cast<int>(QDialog::Rejected);
     ++shown;

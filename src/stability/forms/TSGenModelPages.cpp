@@ -29,7 +29,11 @@
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
+#include "foundation/NumberFormat.h"
+#include "stability/engine/Generators.h"
 #include "stability/run/TSGenModelEditing.h"
+#include "stability/run/TSMapPowerSystem.h"
+#include "stability/run/TSRunSetup.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
 #include "ui/forms/RootDialogForm.h"
@@ -314,9 +318,19 @@ QWidget* TGenTSOptionsBasic::BuildStatesTab() {
     new QVBoxLayout(page);
     stateValues_->addTab(page, QString::fromLatin1(tab[1]));
   }
+  // The top panel and the state fields are shared by the state tabs and move onto the one shown.
+  stateTop_ = modelTop;
+  stateScroll_ = new QScrollArea(stateValues_);
+  stateScroll_->setObjectName(QStringLiteral("panTSStateFields"));
+  stateScroll_->setWidgetResizable(true);
+  stateScroll_->setFrameShape(QFrame::NoFrame);
   stateValues_->widget(0)->layout()->addWidget(modelTop);
+  stateValues_->widget(0)->layout()->addWidget(stateScroll_);
   connect(stateValues_, &QTabWidget::currentChanged, this, [this, modelTop](int index) {
-    if (QWidget* page = stateValues_->widget(index)) page->layout()->addWidget(modelTop);
+    if (QWidget* page = stateValues_->widget(index)) {
+      page->layout()->addWidget(modelTop);
+      page->layout()->addWidget(stateScroll_);
+    }
     ShowTerminalValues();
   });
   layout->addWidget(stateValues_, 1);
@@ -627,9 +641,58 @@ void TGenTSOptionsBasic::ActiveClick() {
 
 void TGenTSOptionsBasic::ShowTerminalValues() {
   container_->setVisible(pages_->currentIndex() < KyTSGenModelFamilyCount);
-  // The engine's readout of a generator belongs to the run's map; without it the state tabs
-  // say so.
-  emodelType_->setText(QStringLiteral("Transient Stability Not Yet Initialized"));
+  // The engine's values of the generator come through the run's map; without an engine twin
+  // the state tabs say so.
+  const TTSMapPowerSystem* map = ps_.TSSolution().EngineMap();
+  const TTxGenObject* twin =
+      map != nullptr && GenInCase() ? dynamic_cast<const TTxGenObject*>(map->EngineObjectOf(gen_)) : nullptr;
+  editVozTime_->setText(map != nullptr ? Q(TSEngineStatusText(map->Engine(), 8, 3)) : QString());
+  if (twin == nullptr) {
+    emodelType_->setText(QStringLiteral("Transient Stability Not Yet Initialized"));
+    stateScroll_->hide();
+    return;
+  }
+  ShowModelStates(*twin, static_cast<std::uint8_t>(stateValues_->currentIndex() + 1));
+}
+
+void TGenTSOptionsBasic::ShowModelStates(const TTxGenObject& twin, std::uint8_t kind) {
+  busy_ = true;
+  stateScroll_->hide();
+  const std::string name = twin.ModelNameOfKind(kind);
+  emodelType_->setText(name.empty() ? QStringLiteral("No Active Model") : Q(name));
+  auto* panel = new QWidget;
+  auto* grid = new QGridLayout(panel);
+  const auto readOnly = [panel](const QString& objectName, const QString& text) {
+    QLineEdit* edit = GenModelPagesReadOnly(panel, objectName.toLatin1().constData());
+    edit->setText(text);
+    edit->setMaximumWidth(110);
+    return edit;
+  };
+  const int n = twin.NumberOfStatesOfKind(kind);
+  for (int k = 1; k <= n; ++k) {
+    const QString state = Q(TrimBlank(twin.StateNameOfKind(kind, k)));
+    grid->addWidget(new QLabel(state, panel), k - 1, 0, Qt::AlignRight);
+    grid->addWidget(readOnly(QStringLiteral("editSV%1").arg(k),
+                             Q(FormatRealWithDecimals(8, 4, twin.StateValueOfKind(kind, k)))),
+                    k - 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Derivative of ") + state, panel), k - 1, 2, Qt::AlignRight);
+    grid->addWidget(readOnly(QStringLiteral("editSVFx%1").arg(k), Q(twin.StateDerivativeTextOfKind(kind, k, 5, 10))),
+                    k - 1, 3);
+  }
+  const int m = twin.NumberOfOtherOutputsOfKind(kind);
+  for (int k = 1; k <= m; ++k) {
+    grid->addWidget(new QLabel(QStringLiteral("Other Field: ") + Q(TrimBlank(twin.OtherOutputNameOfKind(kind, k))), panel),
+                    n + k - 1, 0, Qt::AlignRight);
+    grid->addWidget(readOnly(QStringLiteral("editOF%1").arg(k),
+                             Q(FormatRealWithDecimals(8, 4, twin.OtherOutputValueOfKind(kind, k)))),
+                    n + k - 1, 1);
+  }
+  grid->setRowStretch(n + m, 1);
+  grid->setColumnStretch(4, 1);
+  delete stateScroll_->takeWidget();
+  stateScroll_->setWidget(panel);
+  stateScroll_->show();
+  busy_ = false;
 }
 
 void TGenTSOptionsBasic::ShowBlockDiagramClick() {

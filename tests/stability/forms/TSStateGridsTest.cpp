@@ -21,6 +21,8 @@
 #include "network/buses/Gen.h"
 #include "stability/engine/Generators.h"
 #include "stability/forms/TSEigenGrids.h"
+#include "stability/forms/TSGenInfoDialog.h"
+#include "stability/forms/TSGenModelPages.h"
 #include "stability/forms/TSGenSMIBDialog.h"
 #include "stability/forms/TSMainForm.h"
 #include "stability/records/TSEigenMatrix.h"
@@ -174,6 +176,28 @@ TEST_F(TSStateGridsTest, TheStatesPageInitialisesTheEngineAndListsItsStates) {
   gens.DoShowDialog();
   SetModalRunner(former);
   EXPECT_EQ(opened, 1);
+
+  // The generator's dialog reads the engine through the case: its "Terminal and State " tab
+  // shows the machine's states as the engine holds them.
+  ASSERT_EQ(Ps.TSSolution().EngineMap(), &map);
+  TGenTSOptions dialog(nullptr, std::nullopt, 1, Ps);
+  dialog.Pages().SelectKindPage(std::nullopt, true);
+  const auto* twin = dynamic_cast<const TTxGenObject*>(map.EngineObjectOf(Ps.GetGen(1)));
+  ASSERT_NE(twin, nullptr);
+  const auto text = [&dialog](const char* name) {
+    const auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    return edit != nullptr ? TrimBlank(edit->text().toStdString()) : std::string("(none)");
+  };
+  EXPECT_EQ(text("emodelType"), twin->ModelNameOfKind(1));
+  EXPECT_EQ(text("editSV1"), TrimBlank(FormatRealWithDecimals(8, 4, twin->StateValueOfKind(1, 1))));
+  EXPECT_EQ(text("editSVFx1"), TrimBlank(twin->StateDerivativeTextOfKind(1, 1, 5, 10)));
+  EXPECT_EQ(text("editVozTime").empty(), false);
+  auto* states = dialog.findChild<QTabWidget*>(QStringLiteral("pageStateValues"));
+  ASSERT_NE(states, nullptr);
+  ASSERT_GT(twin->NumberOfStatesOfKind(2), 0);
+  states->setCurrentIndex(1);  // the exciter
+  EXPECT_EQ(text("emodelType"), twin->ModelNameOfKind(2));
+  EXPECT_EQ(text("editSV1"), TrimBlank(FormatRealWithDecimals(8, 4, twin->StateValueOfKind(2, 1))));
 }
 
 TEST_F(TSStateGridsTest, TheEigenAnalysisGivesAColumnPerEigenvalue) {
