@@ -42,6 +42,7 @@
 #include "stability/forms/TSMainForm.h"
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSGenSMIBDialog.h"
+#include "stability/forms/TSSaveNagDialog.h"
 #include "stability/forms/TSResultGrids.h"
 #include "stability/forms/TSStateGrids.h"
 #include "stability/run/TSMapPowerSystem.h"
@@ -328,6 +329,34 @@ TEST_F(StabilityWindowJourney, TheRunsExtremesStatesAndEigenvaluesShowOnTheirPag
   item->Command();
   SetModalRunner(former);
   EXPECT_EQ(shown, 1);
+
+  // The present state goes to the power flow; Save As then asks first, and Cancel saves
+  // nothing (no file dialog follows) and keeps the option.
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  Find<QPushButton>(*form, "btnTransferToKy")->click();
+  ASSERT_TRUE(form->Setup().HoldsTransferredValues());
+  int asked = 0, files = 0;
+  former = SetModalRunner([&](QDialog& dialog) {
+    if (auto* nag = qobject_cast<TTSSaveNagDialog*>(&dialog)) {
+      ++asked;
+      nag->show();
+      QApplication::processEvents();
+      Pictures(*nag, "stability_save_confirmation");
+      nag->hide();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    ++files;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  window_->SetFileDialog([&](const TKyMainWindow::TFileDialogRequest&) {
+    ++files;
+    return std::optional<TKyMainWindow::TFileDialogAnswer>();
+  });
+  ASSERT_TRUE(Press("SaveAs1"));
+  SetModalRunner(former);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(files, 0);
+  EXPECT_EQ(solution.Options().SaveConfirmation, 0);
 }
 
 // The generator's dialog (a grid's Show Dialog) has a "Stability" tab with the generator's
