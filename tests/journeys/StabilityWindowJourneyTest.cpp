@@ -280,6 +280,12 @@ TEST_F(StabilityWindowJourney, TheRunsExtremesStatesAndEigenvaluesShowOnTheirPag
     if (info == nullptr) return static_cast<int>(QDialog::Rejected);
     ++opened;
     info->Pages().SelectKindPage(std::nullopt, true);
+    EXPECT_FALSE(Find<QLineEdit>(*info, "eTermPowerP")->text().trimmed().isEmpty());
+    Find<QTabWidget>(*info, "pageStateValues")->setCurrentIndex(1);
+    info->show();
+    QApplication::processEvents();
+    Pictures(*info, "stability_generator_terminal_values");
+    Find<QTabWidget>(*info, "pageStateValues")->setCurrentIndex(2);  // the machine's states
     EXPECT_EQ(Find<QLineEdit>(*info, "emodelType")->text(), QStringLiteral("GENROU"));
     EXPECT_FALSE(Find<QLineEdit>(*info, "editSV1")->text().trimmed().isEmpty());
     info->show();

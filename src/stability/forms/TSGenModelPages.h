@@ -121,6 +121,8 @@ class TGenTSOptionsBasic : public QWidget {
   // The states of the engine model of the kind of the active state tab (1 machine ..
   // 4 stabilizer): name, value and derivative of each, then its other outputs.
   void ShowModelStates(const TTxGenObject& twin, std::uint8_t kind);
+  // The "Bus Values" and "Terminal Values" of the generator as the engine holds them now.
+  void ShowEngineValues(const TTxGenObject& twin);
   void ShowBlockDiagram();
   void FreeBlockDiagram();
   TTSGenericObject* SelectedModel() const;

@@ -19,6 +19,8 @@
 #include "foundation/StringClass.h"
 #include "grids/stringgrid/KyGridMenu.h"
 #include "network/buses/Gen.h"
+#include "options/EnvironmentOptions.h"
+#include "stability/engine/Buses.h"
 #include "stability/engine/Generators.h"
 #include "stability/forms/TSEigenGrids.h"
 #include "stability/forms/TSGenInfoDialog.h"
@@ -188,14 +190,20 @@ TEST_F(TSStateGridsTest, TheStatesPageInitialisesTheEngineAndListsItsStates) {
     const auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
     return edit != nullptr ? TrimBlank(edit->text().toStdString()) : std::string("(none)");
   };
+  // The bus and terminal values first: the bus voltage and the terminal power on the display base.
+  EXPECT_EQ(text("eVoltMag"), TrimBlank(FormatRealWithDecimals(7, 4, ComplexAbs(twin->Bus->V))));
+  EXPECT_EQ(text("eTermPowerP"),
+            TrimBlank(FormatRealWithDecimals(8, 3, twin->Pt * twin->GenToSystemBase() * GetDisplaySBase())));
+  EXPECT_EQ(text("eDelta"), TrimBlank(FormatRealWithDecimals(8, 4, twin->RotorAngle() * kDegrees)));
+  auto* states = dialog.findChild<QTabWidget*>(QStringLiteral("pageStateValues"));
+  ASSERT_NE(states, nullptr);
+  states->setCurrentIndex(2);  // the machine
   EXPECT_EQ(text("emodelType"), twin->ModelNameOfKind(1));
   EXPECT_EQ(text("editSV1"), TrimBlank(FormatRealWithDecimals(8, 4, twin->StateValueOfKind(1, 1))));
   EXPECT_EQ(text("editSVFx1"), TrimBlank(twin->StateDerivativeTextOfKind(1, 1, 5, 10)));
   EXPECT_EQ(text("editVozTime").empty(), false);
-  auto* states = dialog.findChild<QTabWidget*>(QStringLiteral("pageStateValues"));
-  ASSERT_NE(states, nullptr);
   ASSERT_GT(twin->NumberOfStatesOfKind(2), 0);
-  states->setCurrentIndex(1);  // the exciter
+  states->setCurrentIndex(3);  // the exciter
   EXPECT_EQ(text("emodelType"), twin->ModelNameOfKind(2));
   EXPECT_EQ(text("editSV1"), TrimBlank(FormatRealWithDecimals(8, 4, twin->StateValueOfKind(2, 1))));
 }
