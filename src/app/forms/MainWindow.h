@@ -299,6 +299,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The save-as dialog: proposes a copy's name, takes the chosen type's extension and never
   // overwrites a file.
   bool AskSaveCaseAs();
+  // The stability save confirmation before a save (IsSaveAs: a Save As); false: cancelled.
+  bool ConfirmStabilitySave(bool isSaveAs);
   bool CloseCaseCommand();
   bool NewCaseCommand();
   void ShowMessageLog(bool show);
