@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,6 +72,10 @@ class OnelineEditingJourney : public test::JourneyTestCase {
         bus->FindClick(false);
         bus->OKClick();
         return bus->result();
+      }
+      if (dialog.objectName() == "frmPasteSpecial") {
+        if (auto* absolute = dialog.findChild<QRadioButton*>("rbCoordAbsolute")) absolute->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
       }
       if (auto* format = dynamic_cast<TFormatForm*>(&dialog)) {
         format->show();
@@ -407,6 +412,26 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_EQ(bus2->Thickness, 5);
   ASSERT_TRUE(RunByName("Undo"));
   EXPECT_EQ(bus1->Thickness, thickness);
+
+  // Paste Special with "Use Absolute Coordinates": the copy of a measure line lands on it.
+  TScreenObject* measure = nullptr;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (!measure && o->IsLine() && o->IsOnLayer(measureLayer)) measure = o;
+  });
+  ASSERT_NE(measure, nullptr);
+  const auto onMeasure = [&] {
+    int n = 0;
+    form->Objects().ForEach([&](TScreenObject* o) { n += o->IsOnLayer(measureLayer) && o->X == measure->X && o->Y == measure->Y; });
+    return n;
+  };
+  form->Selection().SelectOnly(measure);
+  form->NotifySelectionChanged(0);
+  QApplication::processEvents();
+  ASSERT_TRUE(RunByName("Copy1"));
+  form->LastDownX = measure->X + 40;
+  form->LastDownY = measure->Y + 40;
+  ASSERT_TRUE(RunByName("PasteSpecial"));
+  EXPECT_EQ(onMeasure(), 2);
 
   // The local menu at a right click on an empty spot: none with Shift in Edit mode; its
   // "Find Object on Oneline" opens the find tab of the zoom dialog.

@@ -225,6 +225,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   using TLocalMenuPicker = std::function<std::optional<std::pair<TKyLocalMenuCommand, int>>(
       TOnelineWidget& view, const std::vector<TKyLocalMenuItem>& items, QMenu& menu)>;
   void SetLocalMenuPicker(TLocalMenuPicker picker) { localMenuPicker_ = std::move(picker); }
+  // Paste Special: "Paste Special" asks whether the copy keeps its own coordinates, then
+  // pastes into the active diagram (Edit mode only).
+  void PasteSpecialIntoActiveOneline();
 
   // ---- Study and test mode ----
   // How the window finds the open time-step form and makes one for the open case (none: the
