@@ -388,7 +388,7 @@ void TFormatForm::BuildFieldPage() {
     for (int i = 0; i < cbFieldType->count(); ++i) captions << cbFieldType->itemText(i);
     if (captions.isEmpty()) return;
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, QString::fromStdU16String(GetMsgText("Format", "KYS_Cap_ChooseAField")),
+    const QString chosen = QInputDialog::getItem(this, QString::fromStdU16String(GetBmcText("Format", "KYS_Cap_ChooseAField")),
                                                  {}, captions, std::max(0, cbFieldType->currentIndex()), false, &ok);
     if (!ok) return;
     cbFieldType->setCurrentText(chosen);
@@ -687,8 +687,6 @@ bool TFormatForm::MakeFontDefault() {
                u"");
   return true;
 }
-
-QString TFormatForm::PreviewText() const { return Preview->text(); }
 
 std::uint8_t TFormatForm::CheckedStyles() const {
   std::uint8_t style = 0;

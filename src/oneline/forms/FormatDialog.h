@@ -39,8 +39,6 @@ class TFormatForm : public TRootDialogForm {
   TFormatSelectionEdits Edits() const;
   // Applies the edits to the window's selection (one undo group); true when anything was set.
   bool Apply();
-  // The preview's text, empty while it shows nothing.
-  QString PreviewText() const;
   const TFormatSelectionValues& Loaded() const { return loaded_; }
   static int LastPageShown();
 
