@@ -20,6 +20,7 @@
 #include "objects/GridLayoutContainer.h"
 #include "oneline/OnelineLink.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/caseview/KyForm.h"
@@ -96,6 +97,8 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"field events of case diagrams", [] { return Exchanged(&SetFieldCaseEvents); }},
       {"repaints from worker threads", [] { return OnelineMainThreadCallInstalled(); }},
       {"alignment dialog", [] { return OnelineAlignmentDialogInstalled(); }},
+      {"format dialog", [] { return OnelineFormatDialogInstalled(); }},
+      {"case onelines' local menu", [] { return OnelineRightReleaseHookInstalled(); }},
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},
       {"open case onelines", [] { return ExchangedFunction(&SetOpenOnelinesProvider); }},

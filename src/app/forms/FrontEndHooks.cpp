@@ -43,6 +43,9 @@
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/forms/AlignDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "oneline/forms/FormatDialog.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
 #include "oneline/forms/OnelineLinkDialog.h"
@@ -142,6 +145,13 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
     QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);
   });
   SetOnelineAlignmentDialog([&window](TNWin& diagram) { AlignOnelineSelection(&window, diagram); });
+  SetOnelineFormatDialog([&window](TNWin& diagram, int page) {
+    ShowFormatMultipleObjects(diagram, &window, page, [](QDialog& dialog) { return RunModalDialog(dialog); });
+  });
+  // The case onelines' local menu at a right release on an empty spot.
+  SetOnelineRightReleaseHook([&window](TOnelineWidget& view, std::uint32_t shift, int px, int py) {
+    window.PopupOnelineLocalMenu(view, shift, px, py);
+  });
   SetSubstationLayoutOpener([&window](const std::string& fileName) { return OpenSubstationLayout(window, fileName); });
   SetKyBeepFunction(&Beep);
   // The run-mode clicks of case diagrams' fields become events of the open case.
@@ -166,6 +176,8 @@ void RemoveFrontEndHooks(TKyMainWindow& window) {
   }
   SetSubstationLayoutOpener({});
   SetOnelineAlignmentDialog({});
+  SetOnelineFormatDialog({});
+  SetOnelineRightReleaseHook({});
   SetTSChooseObjectHook({});
 }
 

@@ -56,8 +56,6 @@ bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
 constexpr const char* kNotYetBuilt[] = {
     // The export format descriptions.
     "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay",
-    // Oneline editing: paste special.
-    "PasteSpecial",
     // The oneline display options and the default drawing values.
     "OnelineOptions1", "DefaultDrawingValues1"};
 

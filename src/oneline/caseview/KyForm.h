@@ -72,6 +72,11 @@ TKyContourOptionsDialog SetKyContourOptionsDialog(TKyContourOptionsDialog dialog
 // The fault display choices of the case (what fault results the diagrams show).
 enum class TKyFaultDisplay : int { Normal = 0, AllPhases = 1, PhaseA = 2, PhaseB = 3, PhaseC = 4 };
 
+// Pages the display options dialog of a case diagram opens at.
+inline constexpr int KyDisplayOptionsFirstPage = 0;
+inline constexpr int KyDisplayOptionsPieChartsPage = 1;
+inline constexpr int KyDisplayOptionsThumbnailPage = 2;
+
 // The insert tool the user picked on the main window (kind 0 when none).
 struct TKyInsertTool {
   int Kind = 0;
@@ -425,7 +430,8 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
 
   // ---- Commands the derived windows give behaviour ----
   virtual int SaveOnelineAs() { return 0; }
-  virtual void ShowDisplayOptions() { CaseOnelineEvents().Beep(); }
+  // The display options dialog opened at a page (KyDisplayOptions...Page).
+  virtual void ShowDisplayOptions(int /*page*/ = KyDisplayOptionsFirstPage) { CaseOnelineEvents().Beep(); }
   virtual void ShowAreaInformation() { CaseOnelineEvents().Beep(); }
   virtual void ShowAreaInformationDialog() { CaseOnelineEvents().Beep(); }
   // The contour options dialog on the window's contour (a beep without a contour or a

@@ -173,7 +173,7 @@ TScreenObject* TKyFormGeneric::FindSymbolNear(const TKyObjectClass& cls, const s
                                               const std::function<double(const TScreenObject&)>& distance,
                                               double& best) const {
   return FindSymbolNear(
-      candidates, [&](const TScreenObject& object) { return object.IsKindOf(cls) && accept(object); }, distance, best);
+      candidates, [&](const TScreenObject& object) { return object.InheritsFromClass(cls) && accept(object); }, distance, best);
 }
 
 TScreenObject* TKyFormGeneric::FindSymbolNear(const std::vector<TScreenObject*>* candidates,

@@ -370,8 +370,9 @@ class TKyFormGeneric : public TNWin {
   bool DrawsGeneratorWave() const { return Options.Bool(6645, true); }
 
   // ---- Nearest-symbol searches ----
-  // Each answers the matching candidate of the class (exactly; the candidates, or every
-  // object of the window in list order) whose distance is strictly smallest, so the first
+  // Each answers the matching candidate of the class (or of a class derived from it, so
+  // that the case diagram's symbols count; the candidates, or every object of the window in
+  // list order) whose distance is strictly smallest, so the first
   // of equal distances wins; none gives null and KyNoSymbolDistance. Distance is the
   // function's answer for a candidate; Accept selects the candidates.
   TScreenObject* FindSymbolNear(const TKyObjectClass& cls, const std::vector<TScreenObject*>* candidates,
