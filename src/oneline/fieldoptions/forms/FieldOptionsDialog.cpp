@@ -41,6 +41,7 @@
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/fieldoptions/forms/BreakerOptionsDialog.h"
 #include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
+#include "oneline/fieldoptions/forms/InterfacePieDialog.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBranchFields.h"
 #include "oneline/casesymbols/CaseBusField.h"
@@ -706,6 +707,10 @@ void InstallFieldOptionDialogs() {
   RegisterSymbolDialog(TCBObject::StaticClass(), [](TScreenObject& symbol) {
     auto* breaker = dynamic_cast<TCBObject*>(&symbol);
     return breaker && ShowBreakerOptionsDialog(*breaker);
+  });
+  RegisterSymbolDialog(TInterfacePieObject::StaticClass(), [](TScreenObject& symbol) {
+    auto* pie = dynamic_cast<TInterfacePieObject*>(&symbol);
+    return pie && ShowInterfacePieDialog(*pie);
   });
   TKyForm::SetFieldsAroundSelectionDialog(ShowFieldPositionsDialog);
   SetDDFieldSpecificationFactory([](TDDKind kind) -> std::unique_ptr<IDDFieldSpecification> {

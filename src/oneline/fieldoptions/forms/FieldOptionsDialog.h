@@ -134,8 +134,8 @@ class TFieldOptionsSpecification : public IDDFieldSpecification {
 // The same, made for the kind.
 std::unique_ptr<IDDFieldSpecification> MakeFieldSpecificationDialog(TFieldDialogKind kind);
 // Registers the dialogs of every field kind as the fields' symbol dialogs and as the
-// default drawing values' field-specification dialogs, the breaker options as the breakers'
-// dialog, and the field positions dialog as the case diagrams' "Add New Fields around
+// default drawing values' field-specification dialogs, the breaker and interface pie options
+// as those objects' dialogs, and the field positions dialog as the case diagrams' "Add New Fields around
 // Selection".
 void InstallFieldOptionDialogs();
 

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QSpinBox>
 #include <QLineEdit>
@@ -45,6 +46,7 @@
 #include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
+#include "oneline/fieldoptions/forms/InterfacePieDialog.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 
@@ -301,6 +303,21 @@ TEST_F(FieldOptionsDialogs, TheBreakerDialogOffersTheControlsOfItsShape) {
   dialog.shape->setCurrentIndex(6);
   EXPECT_TRUE(dialog.PixelWidth->isEnabled());
   EXPECT_TRUE(dialog.LStatus->isVisibleTo(&dialog));
+}
+
+TEST_F(FieldOptionsDialogs, AnInterfacePieOfReactiveStyleOpensAsRealPowerAndIsStoredSo) {
+  auto* pie = window_->AddObject(std::make_unique<TInterfacePieObject>(window_.get(), 10.0, 10.0, 4.0, "Tie"));
+  pie->Selector = 2;
+  TInterfacePieDisplayOptions dialog(nullptr);
+  dialog.Fill(InterfacePieDialogValues(*pie));
+  SaveFieldDialogPicture(dialog, "interface_pie_options");
+  EXPECT_EQ(dialog.rgStyle->checkedId(), 1);
+  EXPECT_FALSE(dialog.mvarating->isVisibleTo(&dialog)) << "no rating without an interface";
+  ApplyInterfacePieDialogValues(*pie, dialog.Values());
+  EXPECT_EQ(pie->Selector, 1);
+  EXPECT_EQ(pie->LinkName, "Tie");
+  EXPECT_EQ(InterfacePieStyleItemOfCode(255), 0);
+  EXPECT_EQ(InterfacePieStyleCodeOfItem(3), 5);
 }
 
 TEST(FieldPositions, ALabelsPositionIsTheFirstTwoDigitNumberOfItsName) {
