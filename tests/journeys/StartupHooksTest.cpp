@@ -24,6 +24,7 @@
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
@@ -101,6 +102,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"case onelines' local menu", [] { return OnelineRightReleaseHookInstalled(); }},
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},
+      {"default field dialogs", [] { return ExchangedFunction(&SetDDFieldSpecificationFactory); }},
       {"open case onelines", [] { return ExchangedFunction(&SetOpenOnelinesProvider); }},
       {"beep", [] { return Exchanged(&SetKyBeepFunction); }},
       {"insert tools' clicks", [] { return static_cast<bool>(KyToolClickHandler()); }},

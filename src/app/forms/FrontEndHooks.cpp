@@ -42,6 +42,7 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "oneline/forms/AlignDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "oneline/forms/FormatDialog.h"
@@ -120,6 +121,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd([&window](TKyObject& branch) { window.ShowContingencyViolationsOf(branch); });
   InstallCaseObjectMenus();
+  InstallFieldOptionDialogs();
   // The case's record windows and dialogs, file dialogs, the foreign formats' load options.
   InstallCaseGridWindows(&window);
   InstallQtFileDialogs(&window);

@@ -469,6 +469,12 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // A double click on the one selected object: the dialog registered for its class (the
   // view is repainted when the dialog changed something).
   void OpenObjectDialog(const TKyObjectClass* cls) override;
+  // "Add New Fields around Selection": the field positions dialog the front end installs,
+  // run on the selection as one undo group; the main window is told afterwards. Without one
+  // the notice that the command is not available.
+  void AddFieldsAroundSelection() override;
+  using TFieldsAroundSelectionDialog = std::function<void(TKyForm& window)>;
+  static void SetFieldsAroundSelectionDialog(TFieldsAroundSelectionDialog dialog);
   virtual bool Allows3DView() const { return true; }
   // Copies the display settings to another case diagram window.
   virtual void CopyDisplaySettingsTo(TKyForm& window) const;
