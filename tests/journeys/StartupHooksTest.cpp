@@ -22,6 +22,8 @@
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/ApplyDefaultDrawing.h"
+#include "oneline/caseview/OnelineDisplayOptions.h"
 #include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
@@ -95,6 +97,8 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"repaints from worker threads", [] { return OnelineMainThreadCallInstalled(); }},
       {"alignment dialog", [] { return OnelineAlignmentDialogInstalled(); }},
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
+      {"oneline display options dialog", [] { return ExchangedFunction(&SetKyDisplayOptionsDialog); }},
+      {"apply default drawing values dialog", [] { return ExchangedFunction(&SetKyApplyDefaultDrawDialog); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},
       {"open case onelines", [] { return ExchangedFunction(&SetOpenOnelinesProvider); }},
       {"beep", [] { return Exchanged(&SetKyBeepFunction); }},
