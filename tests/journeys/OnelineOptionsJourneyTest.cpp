@@ -209,7 +209,20 @@ TEST_F(OnelineOptionsJourney, TheDialogOpensFromItsCommandsAndOKUntouchedKeepsTh
 
   // The group's caption button opens it too; the oneline's own command opens it at a page.
   EXPECT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("dxBarOnelineOptionsCaptionButtons0")); },
-                         [](TOneLineOpt& dialog) { dialog.btnCancel->click(); }));
+                         [&](TOneLineOpt& dialog) {
+                           // PTDF flows offer PTDF pie charts too (answered yes).
+                           sink_.answers = {KyResultYes};
+                           dialog.FlowVisualization->setCurrentIndex(3);
+                           emit dialog.FlowVisualization->activated(3);
+                           EXPECT_EQ(dialog.LinePieChartStyle->currentIndex(), 5);
+                           // Without special formatting of open devices their settings are off.
+                           dialog.chkLineOpenSpecial->click();
+                           EXPECT_FALSE(dialog.chkLineOpenSpecial->isChecked());
+                           EXPECT_FALSE(dialog.chkLineOpenIgnoreNormalOpen->isEnabled());
+                           EXPECT_TRUE(dialog.chkLineOpenSpecial->isEnabled());
+                           dialog.btnCancel->click();
+                         }));
+  EXPECT_EQ(ReadOnelineOptions(*form), after);  // Cancel keeps everything
   EXPECT_TRUE(WithDialog([&] { form->ShowDisplayOptions(static_cast<int>(TOnelineOptionsPage::ThumbNail)); },
                          [&](TOneLineOpt& dialog) {
                            pageShown = dialog.ActivePage();

@@ -440,6 +440,7 @@ QWidget* TOneLineOpt::BuildPiePage() {
     LineGaugeStyle->addItem(QString::fromUtf8(s));
   }
   lf->addRow(QStringLiteral("Pie Chart Style"), LinePieChartStyle);
+  connect(LinePieChartStyle, &QComboBox::activated, this, [this](int) { PtdfCrossCheck(false); });
   lf->addRow(QStringLiteral("Gauge Style"), LineGaugeStyle);
   AlwaysMaxFlow = new QCheckBox(QStringLiteral("Always Use Limiting Flow  "));
   cbDisplayGaugesInPerc = new QCheckBox(QStringLiteral("Display Gauge Values in Percent"));
@@ -452,6 +453,29 @@ QWidget* TOneLineOpt::BuildPiePage() {
   for (int s = 0; s < 6; ++s)
     lineStyles->addTab(styleTab(styleTabs[static_cast<std::size_t>(s)], s == 0 ? nullptr : "Use Same Settings From MVA"),
                        QString::fromUtf8(lineCaps[s]));
+  openTab = new QWidget;
+  auto* of = new QFormLayout(openTab);
+  chkLineOpenSpecial = new QCheckBox(QStringLiteral("Special Formatting for Open Devices"));
+  eLineOpenSizeScalar = OnelineOptionsReal(0, 9999, 1, 0.1);
+  eLineOpenBorderWidth = OnelineOptionsInt(0, 9999);
+  LineOpenBorderColor = ColorBox();
+  chkLineOpenDrawX = new QCheckBox(QStringLiteral("Draw \"X\" symbol on pie chart"));
+  chkLineUseOpenBackgroundColor = new QCheckBox(QStringLiteral("Use Special Open Background Color"));
+  LineOpenBackgroundColor = ColorBox();
+  LineOpenSymbolColor = ColorBox();
+  chkLineOpenIgnoreNormalOpen = new QCheckBox(QStringLiteral("Do Not Scale Normally Open Devices"));
+  of->addRow(chkLineOpenSpecial);
+  of->addRow(QStringLiteral("Open Size Scalar  "), eLineOpenSizeScalar);
+  of->addRow(QStringLiteral("Open Border Width     "), eLineOpenBorderWidth);
+  of->addRow(QStringLiteral("Open Border Color      "), LineOpenBorderColor);
+  of->addRow(chkLineOpenDrawX);
+  of->addRow(chkLineUseOpenBackgroundColor);
+  of->addRow(QStringLiteral("Open Background Color   "), LineOpenBackgroundColor);
+  of->addRow(QStringLiteral("Open Symbol Color     "), LineOpenSymbolColor);
+  of->addRow(chkLineOpenIgnoreNormalOpen);
+  lineStyles->addTab(openTab, QStringLiteral("Open Parameters"));
+  for (QCheckBox* box : {chkLineOpenSpecial, chkLineOpenIgnoreNormalOpen, chkLineUseOpenBackgroundColor})
+    connect(box, &QCheckBox::clicked, this, [this] { OpenDeviceRules(); });
   ll->addWidget(lineStyles, 1);
   pieKindTabs->addTab(lines, QStringLiteral("Lines"));
 
@@ -508,6 +532,41 @@ void TOneLineOpt::ApplyBorrowRule(TStyleTab& tab) {
   const bool own = !tab.SameAs || !tab.SameAs->isChecked();
   for (QWidget* w : std::initializer_list<QWidget*>{tab.ShowValue, tab.NormalSize, tab.NormalColor, tab.Discrete})
     OnelineOptionsEnableRow(w, own);
+}
+
+void TOneLineOpt::OpenDeviceRules() {
+  OnelineOptionsEnableGroup(openTab, chkLineOpenSpecial->isChecked());
+  openTab->setEnabled(true);
+  chkLineOpenSpecial->setEnabled(true);
+  OnelineOptionsEnableRow(LineOpenBackgroundColor,
+                          chkLineUseOpenBackgroundColor->isEnabled() && chkLineUseOpenBackgroundColor->isChecked());
+}
+
+void TOneLineOpt::PtdfCrossCheck(bool fromFlows) {
+  if (loading_) return;
+  const int ptdfStyle = 5, ptdfFlow = 3;
+  const auto ask = [](const char16_t* text) {
+    return KyMessageDlg(WideString(text), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes;
+  };
+  loading_ = true;
+  if (fromFlows) {
+    const bool ptdf = FlowVisualization->currentIndex() == ptdfFlow;
+    if (ptdf && LinePieChartStyle->currentIndex() != ptdfStyle &&
+        ask(u"Pie charts do not display PTDF values.\nDo you want the line pie charts to show PTDF values too?"))
+      LinePieChartStyle->setCurrentIndex(ptdfStyle);
+    else if (!ptdf && LinePieChartStyle->currentIndex() == ptdfStyle &&
+             ask(u"Pie charts display PTDF values.\nDo you want the line pie charts to show total power instead?"))
+      LinePieChartStyle->setCurrentIndex(0);
+  } else {
+    const bool ptdf = LinePieChartStyle->currentIndex() == ptdfStyle;
+    if (ptdf && FlowVisualization->currentIndex() != ptdfFlow &&
+        ask(u"Currently the animated flows do not display PTDF values.\nDo you want them to show PTDF values too?"))
+      FlowVisualization->setCurrentIndex(ptdfFlow);
+    else if (!ptdf && FlowVisualization->currentIndex() == ptdfFlow &&
+             ask(u"Currently the animated flows display PTDF values.\nDo you want them to show actual power flow instead?"))
+      FlowVisualization->setCurrentIndex(0);
+  }
+  loading_ = false;
 }
 
 QWidget* TOneLineOpt::BuildAnimatedPage() {
@@ -588,6 +647,7 @@ QWidget* TOneLineOpt::BuildAnimatedPage() {
     connect(c, &QCheckBox::clicked, this, [this] { DisableEnableAnimationParameters(); });
   connect(AnaParam, &QComboBox::currentIndexChanged, this, [this](int) { DisableEnableAnimationParameters(); });
   connect(btnAutoDetermine, &QPushButton::clicked, this, [this] { AutoDetermine(); });
+  connect(FlowVisualization, &QComboBox::activated, this, [this](int) { PtdfCrossCheck(true); });
   return animatedPage;
 }
 
@@ -860,6 +920,16 @@ void TOneLineOpt::LoadFromOneline() {
     PieChartBackgroundColor->setText(pies->BackgroundColorMethod == 2 ? QStringLiteral("Clear") : QString());
     PieChartTextSizeScalar->setValue(static_cast<int>(KyRoundTiesToEven(pies->RelativeFontSize)));
     SetBoxColor(edPieChartFontColor, pies->FontColor);
+    chkLineOpenSpecial->setChecked(pies->OpenSpecialFormatting);
+    eLineOpenSizeScalar->setValue(pies->OpenSizeScalar);
+    eLineOpenBorderWidth->setValue(pies->OpenBorderWidth);
+    SetBoxColor(LineOpenBorderColor, pies->OpenBorderColor);
+    chkLineOpenDrawX->setChecked(pies->OpenDrawX);
+    chkLineUseOpenBackgroundColor->setChecked(pies->OpenUseBackgroundColor);
+    SetBoxColor(LineOpenBackgroundColor, pies->OpenBackgroundColor);
+    SetBoxColor(LineOpenSymbolColor, pies->OpenSymbolColor);
+    chkLineOpenIgnoreNormalOpen->setChecked(pies->OpenDoNotScaleNormallyOpen);
+    OpenDeviceRules();
     for (TStyleTab& tab : styleTabs) {
       tab.Working = std::make_unique<TPieSizeColorOptionsPS>();
       if (const TPieSizeColorOptions* effective = pies->ResolveSettings(tab.Kind, tab.Style))
@@ -1045,6 +1115,15 @@ void TOneLineOpt::StoreToOneline() {
     if (PieChartTextSizeScalar->value() != KyRoundTiesToEven(pies->RelativeFontSize))
       pies->RelativeFontSize = static_cast<float>(PieChartTextSizeScalar->value());
     pies->FontColor = BoxColor(edPieChartFontColor);
+    pies->OpenSpecialFormatting = chkLineOpenSpecial->isChecked();
+    pies->OpenSizeScalar = static_cast<float>(real(eLineOpenSizeScalar, pies->OpenSizeScalar, 1));
+    pies->OpenBorderWidth = eLineOpenBorderWidth->value();
+    pies->OpenBorderColor = BoxColor(LineOpenBorderColor);
+    pies->OpenDrawX = chkLineOpenDrawX->isChecked();
+    pies->OpenUseBackgroundColor = chkLineUseOpenBackgroundColor->isChecked();
+    pies->OpenBackgroundColor = BoxColor(LineOpenBackgroundColor);
+    pies->OpenSymbolColor = BoxColor(LineOpenSymbolColor);
+    pies->OpenDoNotScaleNormallyOpen = chkLineOpenIgnoreNormalOpen->isChecked();
     for (TStyleTab& tab : styleTabs) {
       TPieSizeColorOptions* raw = pies->GetSettings(tab.Kind, tab.Style);
       if (!raw || !tab.Working) continue;

@@ -114,6 +114,17 @@ class TOneLineOpt : public QDialog {
   QSlider* PieChartTextSizeScalar = nullptr;
   QPushButton* edPieChartFontColor = nullptr;
   QTabWidget* pieKindTabs = nullptr;
+  // Open devices (a tab of the line styles).
+  QWidget* openTab = nullptr;
+  QCheckBox* chkLineOpenSpecial = nullptr;
+  QDoubleSpinBox* eLineOpenSizeScalar = nullptr;
+  QSpinBox* eLineOpenBorderWidth = nullptr;
+  QPushButton* LineOpenBorderColor = nullptr;
+  QCheckBox* chkLineOpenDrawX = nullptr;
+  QCheckBox* chkLineUseOpenBackgroundColor = nullptr;
+  QPushButton* LineOpenBackgroundColor = nullptr;
+  QPushButton* LineOpenSymbolColor = nullptr;
+  QCheckBox* chkLineOpenIgnoreNormalOpen = nullptr;
   // The nine style tabs: line MVA, MW, Mvar, Amp, CTG, PTDF; interface MW, CTG, PTDF.
   struct TStyleTab {
     int Kind = 0, Style = 0;
@@ -152,7 +163,6 @@ class TOneLineOpt : public QDialog {
   QSpinBox* MinSizeInPixels = nullptr;
   QCheckBox* chkScaleDensity = nullptr;
   QPushButton* btnAutoDetermine = nullptr;
-  QPushButton* btnResetSymbolFlowOffsets = nullptr;
   QWidget* animatedPage = nullptr;
 
   // ---- ThumbNail View ----
@@ -208,6 +218,12 @@ class TOneLineOpt : public QDialog {
   QPushButton* ColorBox(const std::function<void(std::int32_t)>& chosen = {});
   void DisableEnableAnimationParameters();
   void ApplyBorrowRule(TStyleTab& tab);
+  // "Special Formatting for Open Devices" enables the tab; the open background colour
+  // follows its box.
+  void OpenDeviceRules();
+  // The line pie chart style and the animated flows' basis agree about PTDF when the user
+  // says so (a confirmation each way).
+  void PtdfCrossCheck(bool fromFlows);
   void EmphasisRule(bool fromClick);
   void BalancePercent(std::array<QDoubleSpinBox*, 5>& edits, int edited);
   void AutoDetermine();
