@@ -25,6 +25,8 @@
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
+#include "oneline/caseview/ApplyDefaultDrawing.h"
+#include "oneline/caseview/OnelineDisplayOptions.h"
 #include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
@@ -101,6 +103,8 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"format dialog", [] { return OnelineFormatDialogInstalled(); }},
       {"case onelines' local menu", [] { return OnelineRightReleaseHookInstalled(); }},
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
+      {"oneline display options dialog", [] { return ExchangedFunction(&SetKyDisplayOptionsDialog); }},
+      {"apply default drawing values dialog", [] { return ExchangedFunction(&SetKyApplyDefaultDrawDialog); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},
       {"default field dialogs", [] { return ExchangedFunction(&SetDDFieldSpecificationFactory); }},
       {"open case onelines", [] { return ExchangedFunction(&SetOpenOnelinesProvider); }},

@@ -37,6 +37,7 @@
 #include "oneline/insert/forms/ClosestFacilitiesForm.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineOptionsDialog.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
@@ -139,6 +140,8 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallCaseOnelineHost(window, program);
   // The case onelines' 3D views over their windows.
   InstallThreeDViewEvents(window);
+  // The case onelines' display options dialog.
+  RegisterOnelineOptionsDialog();
 
   // Diagram windows: fonts, repaints asked for on worker threads, the alignment dialog of
   // the selection menu, substation layouts, the beep.

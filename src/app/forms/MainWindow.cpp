@@ -79,6 +79,7 @@
 #include "oneline/forms/OpenWindowServices.h"
 #include "oneline/forms/PictureOptionsDialog.h"
 #include "oneline/forms/QtCanvas.h"
+#include "oneline/geography/forms/GeographyWindows.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
@@ -162,6 +163,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   // The case onelines follow the program into Run mode and back.
   hooks.DiagramModeChanged = [this](int code) {
     if (TKyCaseOnelineHost* host = CaseOnelineHostOf(*this)) host->SetDiagramMode(code);
+    // Object palettes serve Edit mode only.
+    if (code == KyDiagramModeRun) CloseObjectPalettes();
   };
   program_.Modes().SetHooks(std::move(hooks));
   // The case's windows go with the case, whatever lets it go.
