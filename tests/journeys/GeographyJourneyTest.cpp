@@ -486,7 +486,8 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
     return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(kml), 0});
   });
   // A named format kept with the case: saved, another saved and deleted, the first shown again.
-  WhenShown<TKMLExportFormatForm>([](TKMLExportFormatForm& dialog) {
+  const std::string kmlFormats = (Folder() / "kml_formats.aux").string();
+  WhenShown<TKMLExportFormatForm>([&kmlFormats](TKMLExportFormatForm& dialog) {
     EXPECT_EQ(dialog.Grid->rowCount(), 12);
     dialog.Grid->item(0, 2)->setText("BusNum, BusName");
     ASSERT_TRUE(dialog.SaveFormatAs(" Buses and lines "));
@@ -504,6 +505,23 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
     EXPECT_EQ(dialog.FormatName->currentText(), "Buses and lines");
     EXPECT_EQ(dialog.Grid->item(0, 2)->text(), "BusNum, BusName");
     Render(dialog, "geography_kml_export");
+    // The types that share a display object name are listed by their own.
+    EXPECT_EQ(dialog.Grid->item(6, 0)->text(), "Transmission Lines");
+    EXPECT_EQ(dialog.Grid->item(8, 0)->text(), "Transformers");
+    // "Save AUX" writes the description shown, "New" shows the defaults, "Load AUX" reads the
+    // description back into the case.
+    dialog.AskFileName = [&kmlFormats](bool) { return kmlFormats; };
+    dialog.findChild<QPushButton*>("SaveAUX")->click();
+    ASSERT_TRUE(fs::exists(kmlFormats));
+    ASSERT_TRUE(dialog.DeleteFormat());
+    dialog.findChild<QPushButton*>("New")->click();
+    EXPECT_EQ(dialog.FormatName->currentIndex(), -1);
+    EXPECT_EQ(dialog.Grid->item(0, 2)->text(), "");
+    EXPECT_EQ(dialog.Grid->item(0, 0)->checkState(), Qt::Checked);
+    dialog.findChild<QPushButton*>("LoadAUX")->click();
+    EXPECT_EQ(dialog.FormatName->currentText(), "Buses and lines");
+    EXPECT_EQ(dialog.Grid->item(0, 2)->text(), "BusNum, BusName");
+    EXPECT_EQ(dialog.Grid->item(2, 0)->checkState(), Qt::Unchecked);
     dialog.accept();
   });
   ASSERT_TRUE(Press("dxBarButtonExportKML"));

@@ -18,7 +18,14 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
+#include "support/TestLogSinks.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/geography/DBaseTable.h"
+#include "objects/ExportFormats.h"
+#include "files/ExportFormatsAux.h"
+#include "files/CustomAuxFileData.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -950,6 +957,63 @@ TEST_F(GeographyTest, AttributesColourShapesAndNameTheirSupplementalRecords) {
   });
   EXPECT_EQ(linked, (std::vector<std::string>{"Towns:Alder", "Towns:Birch", "-"}));
   EXPECT_NE(ps_->FindSupplementalData("Towns", "Birch"), nullptr);
+}
+
+// A KML export description in an auxiliary file: its blocks name the display object types by
+// class (the line and transformer types share a display object name), their filters and
+// fields with formats; a line of an unknown type or field is logged and left out; written
+// and read into another case, the description is equal.
+TEST(GeographyAuxTest, KmlDescriptionsReadAndWriteTheirBlocks) {
+  RegisterShapeFileServices();
+  const std::string text =
+      "DATA (KMLExportFormat, [ExpDescName TotalDigits DecimalPlaces])\n{\n"
+      "\"Lines\" 9 3\n"
+      "   <SUBDATA DataBlock>\n"
+      "   ACTransmissionLineObject \"\" \"LineMW:0:10:4, BusName:1\"\n"
+      "   TransformerObject \"SELECTED\" \"\"\n"
+      "   ZoneObject \"AREAZONE\" \"NoSuchField\"\n"
+      "   NoSuchObject \"\" \"\"\n"
+      "   </SUBDATA>\n}\n";
+  TPowerSystem first("first");
+  TKyGenericDataModel* model = &first;
+  std::string error;
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
+  ASSERT_EQ(first.KMLExportFormats().size(), 1U);
+  const TAuxFileExportFormatData& read = *first.KMLExportFormats()[0];
+  EXPECT_EQ(read.TotalDigits, 9);
+  EXPECT_EQ(read.DecimalPlaces, 3);
+  ASSERT_EQ(read.Blocks.size(), 3U);
+  EXPECT_EQ(read.Blocks[0].ObjectClass, &TACTransmissionLineObject::StaticClass());
+  EXPECT_EQ(read.Blocks[1].ObjectClass, &TTransformerObject::StaticClass());
+  EXPECT_EQ(read.Blocks[1].FilterKind, KyFilterKindSelected);
+  EXPECT_EQ(read.Blocks[2].FilterKind, KyFilterKindFilter);
+  EXPECT_EQ(read.Blocks[2].FilterName, "");
+  EXPECT_TRUE(read.Blocks[2].Fields.Empty());
+  ASSERT_EQ(read.Blocks[0].Fields.Count(), 2);
+  EXPECT_EQ(read.Blocks[0].Fields.GetField(0)->Width, 10);
+  EXPECT_EQ(read.Blocks[0].Fields.GetField(0)->Decimals, 4);
+  EXPECT_EQ(read.Blocks[0].Fields.GetField(1)->Location, 1);
+  EXPECT_EQ(log.lines.size(), 2U) << "the unknown field and the unknown type";
+
+  std::ostringstream written;
+  TKyObject* object = first.KMLExportFormats()[0].get();
+  ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(written, first, error, TAuxWriteOptions{}, {object}, nullptr,
+                                                   TKMLExportFormatData::StaticClass()))
+      << error;
+  TPowerSystem second("second");
+  model = &second;
+  ASSERT_TRUE(LoadAuxDataText(written.str(), model, error, nullptr)) << error;
+  ASSERT_EQ(second.KMLExportFormats().size(), 1U);
+  const TAuxFileExportFormatData& back = *second.KMLExportFormats()[0];
+  EXPECT_EQ(back.GetName(), "Lines");
+  EXPECT_EQ(back.TotalDigits, 9);
+  ASSERT_EQ(back.Blocks.size(), read.Blocks.size()) << written.str();
+  for (std::size_t i = 0; i < back.Blocks.size(); ++i) {
+    EXPECT_EQ(back.Blocks[i].ObjectClass, read.Blocks[i].ObjectClass);
+    EXPECT_EQ(back.Blocks[i].FilterKind, read.Blocks[i].FilterKind);
+    EXPECT_EQ(ExportBlockFieldsText(back.Blocks[i].Fields), ExportBlockFieldsText(read.Blocks[i].Fields));
+  }
 }
 
 }  // namespace
