@@ -3,8 +3,11 @@
 // of its objects and its fields, numbers with the description's digits and decimals): one
 // DATA section per block.
 
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "files/AuxGrammar.h"
 #include "files/CustomAuxFileData.h"
