@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -67,6 +68,7 @@
 #include "oneline/geography/forms/KmlExportDialog.h"
 #include "objects/ExportFormats.h"
 #include "oneline/GeographyOptions.h"
+#include "oneline/geography/ShapeGrid.h"
 #include "oneline/geography/forms/GISDataDialog.h"
 #include "objects/KyObjectText.h"
 #include "oneline/options/CriteriaSets.h"
@@ -464,6 +466,12 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
     dialog.ShapeAttribute->setCurrentText("NAME");
     EXPECT_EQ(dialog.MinAttribute->text(), "Nonnumeric") << "a text attribute has no range";
     Render(dialog, "geography_gis_format");
+    // The shape list: a row per shape, its attributes headed by their names.
+    dialog.Pages->setCurrentIndex(4);
+    EXPECT_EQ(dialog.Pages->tabText(4), "Shape List");
+    EXPECT_NE(dialog.ShapeList->currentWidget(), dialog.LabelEmpty);
+    EXPECT_EQ(dialog.ShapeGrid().RecordCount(), 3);
+    Render(dialog, "geography_gis_shape_list");
     // The projection the placement used: changing it is warned of, and the choice stays.
     const std::size_t boxes = sink_.boxes.size();
     (dialog.Mercator->isChecked() ? dialog.SimpleConic : dialog.Mercator)->setChecked(true);

@@ -49,6 +49,7 @@
 #include "oneline/geography/Borders.h"
 #include "oneline/geography/KmlExport.h"
 #include "oneline/geography/ShapeFile.h"
+#include "oneline/geography/ShapeGrid.h"
 #include "oneline/geography/ShapeTransfer.h"
 #include "oneline/GroupObject.h"
 #include "oneline/Shapes.h"
@@ -1014,6 +1015,54 @@ TEST(GeographyAuxTest, KmlDescriptionsReadAndWriteTheirBlocks) {
     EXPECT_EQ(back.Blocks[i].FilterKind, read.Blocks[i].FilterKind);
     EXPECT_EQ(ExportBlockFieldsText(back.Blocks[i].Fields), ExportBlockFieldsText(read.Blocks[i].Fields));
   }
+}
+
+// The shape list: a row per shape with its settings and attributes, the attribute columns
+// headed by their field names; edits go to the shapes; a deleted row takes every marked
+// shape (a transfer's too) out of the file with its record.
+TEST(GeographyShapeGridTest, ShapesAreListedEditedAndDeletedWithTheMarkedOnes) {
+  TShapeFileObject file;
+  std::string error;
+  ASSERT_TRUE(ReadShapeFile(std::string(KY_TEST_DATA_DIR) + "/geography/capitals.shp", &file, error)) << error;
+  ASSERT_EQ(file.ShapeCount(), 3);
+  TKyShapeFileShapeGrid grid(80, &file);
+  grid.AfterConstruction();
+  grid.SetShapeFile(&file);
+  EXPECT_EQ(grid.RecordCount(), 3);
+  const int nameColumn = grid.FindColumn(KyFieldTypeShapeFileField, file.Table()->IndexOfField("NAME"));
+  ASSERT_GT(nameColumn, 0);
+  EXPECT_EQ(grid.GetColHeader(nameColumn), u"NAME");
+  EXPECT_EQ(TrimCopy(grid.GetCellText(1, nameColumn)), "Montgomery");
+  EXPECT_EQ(TrimCopy(grid.GetCellText(1, grid.FindColumn(KyFieldTypeShapeObjectType, 0))),
+            file.GetShape(1)->GetShapeTypeName());
+
+  TShapeFileShape& first = *file.GetShape(1);
+  const struct {
+    std::uint16_t Field;
+    const char* Text;
+  } edits[] = {{1443, "NO"}, {1553, "mid"}, {485, "255"}, {485, "-5"}, {1553, "nowhere"}};
+  for (const auto& e : edits) first.PutData(e.Field, e.Text);
+  EXPECT_FALSE(first.Include);
+  EXPECT_EQ(first.StackLevel, 0);
+  EXPECT_EQ(first.Color, 255U) << "a negative colour keeps the old one";
+  EXPECT_EQ(first.SGGetField(1553, 0, 0, 0), "Middle");
+  EXPECT_FALSE(first.PutData(1442, "7")) << "the record number is read only";
+  bool ask = false;
+  std::u16string yes, no;
+  first.StackLevel = 1;
+  first.Toggle(1553, 0, false, false, ask, yes, no, "");
+  EXPECT_EQ(first.StackLevel, -2) << "Top steps on to Base";
+
+  file.GetShape(3)->DeleteMark = true;  // as a transfer marks it
+  const int row = grid.FindRecordRow(file.GetShape(2));
+  grid.SetSelection({1, row, 1, row});
+  grid.ConfirmDeletes = false;
+  grid.DoDelete();
+  ASSERT_EQ(file.ShapeCount(), 1);
+  EXPECT_EQ(file.Table()->GetRecordCount(), 1);
+  grid.RefreshData();
+  EXPECT_EQ(grid.RecordCount(), 1);
+  EXPECT_EQ(TrimCopy(grid.GetCellText(1, nameColumn)), "Montgomery");
 }
 
 }  // namespace
