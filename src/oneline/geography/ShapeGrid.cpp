@@ -1,6 +1,7 @@
 #include "oneline/geography/ShapeGrid.h"
 
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "oneline/geography/ShapeFile.h"
 
@@ -67,6 +68,18 @@ bool TKyShapeFileShapeGrid::DeleteRecord(TKyObject* record) {
 void TKyShapeFileShapeGrid::AfterDelete() {
   if (shapeFile_) shapeFile_->DeleteMarkedShapes();
   MarkRecordsChanged();
+}
+
+TKyObject* TKyShapeFileShapeGrid::PasteGetObject(const std::vector<std::string>* values, int& keyKind,
+                                                 std::string& reason, bool& created, bool& found) {
+  TKyObject* record = TKyStringGrid::PasteGetObject(values, keyKind, reason, created, found);
+  const int column = PasteFieldIndex(KyFieldTypeShapeRecordNumber, 0);
+  if (column < 0 || !shapeFile_) return record;
+  found = true;
+  if (!values) return record;
+  const std::size_t at = static_cast<std::size_t>(column);
+  const std::int32_t number = at < values->size() ? WholeTextToInt(TrimBlankView((*values)[at])).value_or(0) : 0;
+  return shapeFile_->FindShapeByRecordNumber(number);
 }
 
 std::vector<TKyObject*> TKyShapeFileShapeGrid::SourceRecords() {

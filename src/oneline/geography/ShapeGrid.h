@@ -28,6 +28,10 @@ class TKyShapeFileShapeGrid : public TKyStringGrid {
   std::u16string GetColHeader(int col) const override;
   bool DeleteRecord(TKyObject* record) override;
   void AfterDelete() override;
+  // A pasted row with a "Record Number" column edits the shape of that number (none for a
+  // text that is no number).
+  TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind, std::string& reason,
+                            bool& created, bool& found) override;
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;

@@ -1053,6 +1053,15 @@ TEST(GeographyShapeGridTest, ShapesAreListedEditedAndDeletedWithTheMarkedOnes) {
   first.Toggle(1553, 0, false, false, ask, yes, no, "");
   EXPECT_EQ(first.StackLevel, -2) << "Top steps on to Base";
 
+  // A pasted row edits the shape of its record number; a number no shape has is not pasted.
+  int pasted = 0, notPasted = 0;
+  std::u16string reason;
+  ASSERT_TRUE(grid.PasteData(true, pasted, notPasted,
+                             {"Shape File Data", "ShapeFileRecordNumber\tSOThickness", "2\t5", "9\t6"}, reason))
+      << WideToUTF8(reason);
+  EXPECT_EQ(pasted, 1);
+  EXPECT_EQ(file.GetShape(2)->Thickness, 5);
+
   file.GetShape(3)->DeleteMark = true;  // as a transfer marks it
   const int row = grid.FindRecordRow(file.GetShape(2));
   grid.SetSelection({1, row, 1, row});
