@@ -1,4 +1,5 @@
 #include "files/CustomAuxFileData.h"
+#include "files/ExportFormatsAux.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -770,6 +771,7 @@ void RegisterOwnerBlock(const TKyObjectClass& ownerClass, const TKyObjectClass& 
 void RegisterNetworkAuxSubDataHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
+    RegisterExportFormatSubDataHandlers();
     const TKyObjectClass* genBlocks[] = {&TGenBid::StaticClass(), &TGenVarLim::StaticClass()};
     for (const TKyObjectClass* sub : genBlocks) {
       TAuxSubDataHandler h;

@@ -13,6 +13,11 @@
 
 namespace ky {
 
+// Field types of a description in auxiliary files: its name (the key) and its number format.
+inline constexpr std::uint16_t KyFieldTypeExportFormatName = 2224;
+inline constexpr std::uint16_t KyFieldTypeExportFormatDigits = 798;
+inline constexpr std::uint16_t KyFieldTypeExportFormatDecimals = 799;
+
 // One block of a description: an object type, which of its objects (the filter kind of the
 // data model: all, the selected ones, a filter) and the fields each writes.
 struct TDataBlockDescription {
@@ -27,6 +32,11 @@ class TAuxFileExportFormatData : public TKyObject {
   explicit TAuxFileExportFormatData(std::string_view name) : name_(name) {}
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
+
+  // The object type a block names in a file (its class name without the leading "T"); null
+  // when the description offers no such type. The KML family offers the display object
+  // types installed with SetKMLExportBlockClasses, the others the case's types.
+  virtual const TKyObjectClass* FindBlockClass(std::string_view name) const;
 
   const std::string& GetName() const { return name_; }
   void SetName(std::string_view name) { name_ = std::string(name); }
@@ -53,6 +63,17 @@ class TKMLExportFormatData : public TAuxFileExportFormatData {
   using TAuxFileExportFormatData::TAuxFileExportFormatData;
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
+  const TKyObjectClass* FindBlockClass(std::string_view name) const override;
 };
+
+// The SUBDATA type of a description's blocks ("DataBlock"), one line per block.
+const TKyObjectClass& ExportDataBlockClass();
+
+// The display object types a KML description's blocks may name, in the dialog's order
+// (installed once by the oneline's geography services); empty until then.
+void SetKMLExportBlockClasses(std::vector<const TKyObjectClass*> classes);
+const std::vector<const TKyObjectClass*>& KMLExportBlockClasses();
+// The name a block's object type is written under: the class name without its leading "T".
+std::string ExportBlockTypeName(const TKyObjectClass& cls);
 
 }  // namespace ky

@@ -37,6 +37,8 @@ void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
 void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // SaveYbusInMatlabFormat and SaveJacobian, in the place of the case commands.
 void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// SaveDataUsingExportFormat, in the place of the case commands.
+void RegisterExportFormatScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // AppendCase, in the place of the Edit-mode tools.
 void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Equivalence, DeleteExternalSystem and SaveExternalSystem, in the place of the Edit-mode tools.

@@ -830,9 +830,6 @@ void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionCl
 }
 
 void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
-  auto unavailable = [&](std::string word, std::string missing) {
-    classes.push_back(std::make_unique<TUnavailableScriptCommand>(std::move(word), std::move(missing)));
-  };
   classes.push_back(std::make_unique<TLoadAux>());
   classes.push_back(std::make_unique<TEnterMode>());
   classes.push_back(std::make_unique<TNewCase>());
@@ -853,7 +850,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TCaseDescriptionAction>("CaseDescriptionSet", true));
   classes.push_back(std::make_unique<TDetermineShortestPathAction>());
   classes.push_back(std::make_unique<TDeterminePathDistanceAction>());
-  unavailable("SaveDataUsingExportFormat", "export formats");
+  RegisterExportFormatScriptCommands(classes);
   classes.push_back(std::make_unique<TChangeSystemMVABase>());
   classes.push_back(std::make_unique<TSetGenPMaxFromReactiveCapabilityCurve>());
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -67,6 +68,7 @@
 #include "oneline/geography/forms/KmlExportDialog.h"
 #include "objects/ExportFormats.h"
 #include "oneline/GeographyOptions.h"
+#include "oneline/geography/ShapeGrid.h"
 #include "oneline/geography/forms/GISDataDialog.h"
 #include "objects/KyObjectText.h"
 #include "oneline/options/CriteriaSets.h"
@@ -464,6 +466,12 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
     dialog.ShapeAttribute->setCurrentText("NAME");
     EXPECT_EQ(dialog.MinAttribute->text(), "Nonnumeric") << "a text attribute has no range";
     Render(dialog, "geography_gis_format");
+    // The shape list: a row per shape, its attributes headed by their names.
+    dialog.Pages->setCurrentIndex(4);
+    EXPECT_EQ(dialog.Pages->tabText(4), "Shape List");
+    EXPECT_NE(dialog.ShapeList->currentWidget(), dialog.LabelEmpty);
+    EXPECT_EQ(dialog.ShapeGrid().RecordCount(), 3);
+    Render(dialog, "geography_gis_shape_list");
     // The projection the placement used: changing it is warned of, and the choice stays.
     const std::size_t boxes = sink_.boxes.size();
     (dialog.Mercator->isChecked() ? dialog.SimpleConic : dialog.Mercator)->setChecked(true);
@@ -486,7 +494,8 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
     return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(kml), 0});
   });
   // A named format kept with the case: saved, another saved and deleted, the first shown again.
-  WhenShown<TKMLExportFormatForm>([](TKMLExportFormatForm& dialog) {
+  const std::string kmlFormats = (Folder() / "kml_formats.aux").string();
+  WhenShown<TKMLExportFormatForm>([&kmlFormats](TKMLExportFormatForm& dialog) {
     EXPECT_EQ(dialog.Grid->rowCount(), 12);
     dialog.Grid->item(0, 2)->setText("BusNum, BusName");
     ASSERT_TRUE(dialog.SaveFormatAs(" Buses and lines "));
@@ -504,6 +513,23 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
     EXPECT_EQ(dialog.FormatName->currentText(), "Buses and lines");
     EXPECT_EQ(dialog.Grid->item(0, 2)->text(), "BusNum, BusName");
     Render(dialog, "geography_kml_export");
+    // The types that share a display object name are listed by their own.
+    EXPECT_EQ(dialog.Grid->item(6, 0)->text(), "Transmission Lines");
+    EXPECT_EQ(dialog.Grid->item(8, 0)->text(), "Transformers");
+    // "Save AUX" writes the description shown, "New" shows the defaults, "Load AUX" reads the
+    // description back into the case.
+    dialog.AskFileName = [&kmlFormats](bool) { return kmlFormats; };
+    dialog.findChild<QPushButton*>("SaveAUX")->click();
+    ASSERT_TRUE(fs::exists(kmlFormats));
+    ASSERT_TRUE(dialog.DeleteFormat());
+    dialog.findChild<QPushButton*>("New")->click();
+    EXPECT_EQ(dialog.FormatName->currentIndex(), -1);
+    EXPECT_EQ(dialog.Grid->item(0, 2)->text(), "");
+    EXPECT_EQ(dialog.Grid->item(0, 0)->checkState(), Qt::Checked);
+    dialog.findChild<QPushButton*>("LoadAUX")->click();
+    EXPECT_EQ(dialog.FormatName->currentText(), "Buses and lines");
+    EXPECT_EQ(dialog.Grid->item(0, 2)->text(), "BusNum, BusName");
+    EXPECT_EQ(dialog.Grid->item(2, 0)->checkState(), Qt::Unchecked);
     dialog.accept();
   });
   ASSERT_TRUE(Press("dxBarButtonExportKML"));

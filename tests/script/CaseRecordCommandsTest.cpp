@@ -295,10 +295,7 @@ TEST_F(CaseRecordCommandsTest, TSAFilesAreReadWithTheirCountsBounded) {
 // waits for. Every other word must run its feature.
 TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
   test::RegisterScriptServices();
-  const std::set<std::string> waiting = {
-      // export formats
-      "SaveDataUsingExportFormat",
-  };
+  const std::set<std::string> waiting = {};
   std::set<std::string> unavailable;
   for (const auto& cls : ScriptCommandClasses())
     if (dynamic_cast<const TUnavailableScriptCommand*>(cls.get())) unavailable.insert(cls->objectName());

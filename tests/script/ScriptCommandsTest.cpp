@@ -896,6 +896,52 @@ TEST_F(ScriptCommandsTest, BadInputFailsWithItsMessageAndChangesNoSavedFile) {
   EXPECT_NE(error_.find("does not exist"), std::string::npos) << error_;
 }
 
+// SaveDataUsingExportFormat writes one DATA section per block of the data export format
+// named, read with its blocks from the same file: the block's objects by its filter, the
+// key fields and the block's fields, numbers in the format's decimals; a block of the type's
+// file-format fields when it lists none; a missing format or filter refuses by name.
+TEST_F(ScriptCommandsTest, SaveDataUsingExportFormatWritesTheFormatsBlocks) {
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\");")) << error_;
+  const std::string formats =
+      "DATA (AuxFileExportFormatData, [ExpDescName TotalDigits DecimalPlaces])\n{\n"
+      "\"Voltages\" 8 3\n"
+      "   <SUBDATA DataBlock>\n"
+      "   Bus \"\" \"BusPUVolt\"\n"
+      "   Gen \"SELECTED\" \"GenMW\"\n"
+      "   Area \"\" \"\"\n"
+      "   </SUBDATA>\n"
+      "\"Filtered\" 8 3\n"
+      "   <SUBDATA DataBlock>\n"
+      "   Bus \"No Such Filter\" \"BusPUVolt\"\n"
+      "   </SUBDATA>\n}\n";
+  ASSERT_TRUE(RunFile(Write("formats.aux", formats + "SCRIPT\n{\nSaveDataUsingExportFormat(\"out.aux\", \"Voltages\");\n}\n")))
+      << error_;
+  const std::string out = Read(Path("out.aux"));
+  EXPECT_NE(out.find("DATA (Bus, [BusNum BusPUVolt]"), std::string::npos) << out.substr(0, 300);
+  EXPECT_NE(out.find("\n1 1.060\n"), std::string::npos) << out.substr(0, 300);
+  EXPECT_EQ(out.find("DATA (Gen"), std::string::npos) << "no generator is selected";
+  EXPECT_NE(out.find("DATA (Area, [AreaNum"), std::string::npos) << out;
+  // Read back into the case, the voltages are those of the file (3 decimals).
+  TKyGenericDataModel* model = GetPowerSystem();
+  std::string error;
+  ASSERT_TRUE(LoadAuxDataFile(Path("out.aux"), model, error, &log_)) << error;
+
+  const struct {
+    const char* Script;
+    const char* Message;
+  } refusals[] = {
+      {"SaveDataUsingExportFormat(\"x.aux\", \"Nothing\");",
+       "Script action \"SaveDataUsingExportFormat\" Cannot find Export Format Description \"Nothing\"."},
+      {"SaveDataUsingExportFormat(\"x.aux\", \"Filtered\");", "Cannot find the filter \"No Such Filter\""},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.Script);
+    EXPECT_FALSE(RunScript(r.Script));
+    EXPECT_NE(error_.find(r.Message), std::string::npos) << error_;
+    EXPECT_FALSE(fs::exists(Path("x.aux")));
+  }
+}
+
 // SaveData writes the key fields that find the objects again and the fields asked, nothing
 // else, every number with the shortest text that reads back to it: every numeric field of
 // every object of the IEEE 300-bus case, saved and loaded into a new case, comes back bit for

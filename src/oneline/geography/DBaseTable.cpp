@@ -8,8 +8,10 @@
 
 #include "foundation/SafeFileWrite.h"
 #include "foundation/TextToNumber.h"
+#include "objects/ExportFormats.h"
 #include "objects/KyObjectText.h"
 #include "oneline/OnelineServices.h"
+#include "oneline/geography/KmlExport.h"
 
 namespace ky {
 
@@ -279,6 +281,9 @@ bool ReadDBaseRecordLines(const std::string& fileName, std::int32_t record, std:
   return true;
 }
 
-void RegisterShapeFileServices() { SetOnelineDBaseReader(ReadDBaseRecordLines); }
+void RegisterShapeFileServices() {
+  SetOnelineDBaseReader(ReadDBaseRecordLines);
+  SetKMLExportBlockClasses(KyKMLObjectClasses());
+}
 
 }  // namespace ky

@@ -88,7 +88,8 @@ bool ReadGeographyFileBytes(const std::string& fileName, std::string& data, std:
 // Reads one record of a shape's table for a diagram's record window (the diagrams' table
 // reader).
 bool ReadDBaseRecordLines(const std::string& fileName, std::int32_t record, std::vector<std::string>& lines);
-// Installs it as the diagrams' table reader (start-up).
+// Installs it as the diagrams' table reader, and the KML export's display object types as
+// those its descriptions' blocks may name (start-up).
 void RegisterShapeFileServices();
 
 }  // namespace ky

@@ -20,6 +20,14 @@
 #include "objects/KyObjectText.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenObject.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/InterfaceObjects.h"
+#include "oneline/casegroups/SubstationSymbol.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseDeviceSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/symbols/LineSymbols.h"
 
@@ -441,6 +449,15 @@ bool ExportOnelineToKML(TNWin& window, const std::vector<TKMLExportBlock>& block
   std::string document;
   if (!BuildOnelineKML(window, blocks, decimals, digits, document, errorText)) return false;
   return WriteFileSafely(fileName, document, errorText);
+}
+
+const std::vector<const TKyObjectClass*>& KyKMLObjectClasses() {
+  static const std::vector<const TKyObjectClass*> classes = {
+      &TBusObject::StaticClass(),   &TSubstationObject::StaticClass(),    &TAreaObject::StaticClass(),
+      &TLoadObject::StaticClass(),  &TGenObject::StaticClass(),           &TSwitchedShuntObject::StaticClass(),
+      &TACTransmissionLineObject::StaticClass(), &TDCLineObject::StaticClass(), &TTransformerObject::StaticClass(),
+      &TZoneObject::StaticClass(),  &T3WXformerObject::StaticClass(),     &TInterfaceObject::StaticClass()};
+  return classes;
 }
 
 }  // namespace ky

@@ -34,6 +34,9 @@ inline constexpr const char* KyKMLDefaultIconServer = "http://maps.google.com";
 const std::string& KyKMLIconServer();
 void SetKyKMLIconServer(std::string_view address);
 
+// The display object types a KML export offers, in the dialog's order.
+const std::vector<const TKyObjectClass*>& KyKMLObjectClasses();
+
 // The document's text; false (with the message text) when the window has no map projection
 // or is no case diagram.
 bool BuildOnelineKML(TNWin& window, const std::vector<TKMLExportBlock>& blocks, int decimals, int digits,

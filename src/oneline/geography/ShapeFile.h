@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/KyObject.h"
 #include "oneline/geography/DBaseTable.h"
 
 namespace ky {
@@ -41,7 +42,24 @@ bool IsReadableShapeType(std::int32_t code);
 
 class TShapeFileObject;
 
-struct TShapeFileShape {
+// Field types of a shape (the shape list's columns).
+inline constexpr std::uint16_t KyFieldTypeShapeRecordNumber = 1442;
+inline constexpr std::uint16_t KyFieldTypeShapeInclude = 1443;
+inline constexpr std::uint16_t KyFieldTypeShapeObjectType = 1444;
+// The attribute value of the shape's record; the location is the attribute field's number.
+inline constexpr std::uint16_t KyFieldTypeShapeFileField = 1445;
+
+// A shape of a shapefile with its display settings. Grids see and edit it through the field
+// protocol: Record Number, Object Type and the attribute values (read only), Include,
+// Immobile, Thickness, Size, Color, Fill Used, Fill Color and Stack Level ("Top", "Middle",
+// "Background", "Base").
+struct TShapeFileShape : public TKyObject {
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+
   std::int32_t DBaseRecordIndex = 0;  // 1-based row of its attributes
   TShapeFileObject* Owner = nullptr;
   std::int32_t RecordNumber = 0;       // as read; not renumbered

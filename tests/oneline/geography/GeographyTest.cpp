@@ -18,7 +18,14 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
+#include "support/TestLogSinks.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/geography/DBaseTable.h"
+#include "objects/ExportFormats.h"
+#include "files/ExportFormatsAux.h"
+#include "files/CustomAuxFileData.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -42,6 +49,7 @@
 #include "oneline/geography/Borders.h"
 #include "oneline/geography/KmlExport.h"
 #include "oneline/geography/ShapeFile.h"
+#include "oneline/geography/ShapeGrid.h"
 #include "oneline/geography/ShapeTransfer.h"
 #include "oneline/GroupObject.h"
 #include "oneline/Shapes.h"
@@ -950,6 +958,120 @@ TEST_F(GeographyTest, AttributesColourShapesAndNameTheirSupplementalRecords) {
   });
   EXPECT_EQ(linked, (std::vector<std::string>{"Towns:Alder", "Towns:Birch", "-"}));
   EXPECT_NE(ps_->FindSupplementalData("Towns", "Birch"), nullptr);
+}
+
+// A KML export description in an auxiliary file: its blocks name the display object types by
+// class (the line and transformer types share a display object name), their filters and
+// fields with formats; a line of an unknown type or field is logged and left out; written
+// and read into another case, the description is equal.
+TEST(GeographyAuxTest, KmlDescriptionsReadAndWriteTheirBlocks) {
+  RegisterShapeFileServices();
+  const std::string text =
+      "DATA (KMLExportFormat, [ExpDescName TotalDigits DecimalPlaces])\n{\n"
+      "\"Lines\" 9 3\n"
+      "   <SUBDATA DataBlock>\n"
+      "   ACTransmissionLineObject \"\" \"LineMW:0:10:4, BusName:1\"\n"
+      "   TransformerObject \"SELECTED\" \"\"\n"
+      "   ZoneObject \"AREAZONE\" \"NoSuchField\"\n"
+      "   NoSuchObject \"\" \"\"\n"
+      "   </SUBDATA>\n}\n";
+  TPowerSystem first("first");
+  TKyGenericDataModel* model = &first;
+  std::string error;
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
+  ASSERT_EQ(first.KMLExportFormats().size(), 1U);
+  const TAuxFileExportFormatData& read = *first.KMLExportFormats()[0];
+  EXPECT_EQ(read.TotalDigits, 9);
+  EXPECT_EQ(read.DecimalPlaces, 3);
+  ASSERT_EQ(read.Blocks.size(), 3U);
+  EXPECT_EQ(read.Blocks[0].ObjectClass, &TACTransmissionLineObject::StaticClass());
+  EXPECT_EQ(read.Blocks[1].ObjectClass, &TTransformerObject::StaticClass());
+  EXPECT_EQ(read.Blocks[1].FilterKind, KyFilterKindSelected);
+  EXPECT_EQ(read.Blocks[2].FilterKind, KyFilterKindFilter);
+  EXPECT_EQ(read.Blocks[2].FilterName, "");
+  EXPECT_TRUE(read.Blocks[2].Fields.Empty());
+  ASSERT_EQ(read.Blocks[0].Fields.Count(), 2);
+  EXPECT_EQ(read.Blocks[0].Fields.GetField(0)->Width, 10);
+  EXPECT_EQ(read.Blocks[0].Fields.GetField(0)->Decimals, 4);
+  EXPECT_EQ(read.Blocks[0].Fields.GetField(1)->Location, 1);
+  EXPECT_EQ(log.lines.size(), 2U) << "the unknown field and the unknown type";
+
+  std::ostringstream written;
+  TKyObject* object = first.KMLExportFormats()[0].get();
+  ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(written, first, error, TAuxWriteOptions{}, {object}, nullptr,
+                                                   TKMLExportFormatData::StaticClass()))
+      << error;
+  TPowerSystem second("second");
+  model = &second;
+  ASSERT_TRUE(LoadAuxDataText(written.str(), model, error, nullptr)) << error;
+  ASSERT_EQ(second.KMLExportFormats().size(), 1U);
+  const TAuxFileExportFormatData& back = *second.KMLExportFormats()[0];
+  EXPECT_EQ(back.GetName(), "Lines");
+  EXPECT_EQ(back.TotalDigits, 9);
+  ASSERT_EQ(back.Blocks.size(), read.Blocks.size()) << written.str();
+  for (std::size_t i = 0; i < back.Blocks.size(); ++i) {
+    EXPECT_EQ(back.Blocks[i].ObjectClass, read.Blocks[i].ObjectClass);
+    EXPECT_EQ(back.Blocks[i].FilterKind, read.Blocks[i].FilterKind);
+    EXPECT_EQ(ExportBlockFieldsText(back.Blocks[i].Fields), ExportBlockFieldsText(read.Blocks[i].Fields));
+  }
+}
+
+// The shape list: a row per shape with its settings and attributes, the attribute columns
+// headed by their field names; edits go to the shapes; a deleted row takes every marked
+// shape (a transfer's too) out of the file with its record.
+TEST(GeographyShapeGridTest, ShapesAreListedEditedAndDeletedWithTheMarkedOnes) {
+  TShapeFileObject file;
+  std::string error;
+  ASSERT_TRUE(ReadShapeFile(std::string(KY_TEST_DATA_DIR) + "/geography/capitals.shp", &file, error)) << error;
+  ASSERT_EQ(file.ShapeCount(), 3);
+  TKyShapeFileShapeGrid grid(80, &file);
+  grid.AfterConstruction();
+  grid.SetShapeFile(&file);
+  EXPECT_EQ(grid.RecordCount(), 3);
+  const int nameColumn = grid.FindColumn(KyFieldTypeShapeFileField, file.Table()->IndexOfField("NAME"));
+  ASSERT_GT(nameColumn, 0);
+  EXPECT_EQ(grid.GetColHeader(nameColumn), u"NAME");
+  EXPECT_EQ(TrimCopy(grid.GetCellText(1, nameColumn)), "Montgomery");
+  EXPECT_EQ(TrimCopy(grid.GetCellText(1, grid.FindColumn(KyFieldTypeShapeObjectType, 0))),
+            file.GetShape(1)->GetShapeTypeName());
+
+  TShapeFileShape& first = *file.GetShape(1);
+  const struct {
+    std::uint16_t Field;
+    const char* Text;
+  } edits[] = {{1443, "NO"}, {1553, "mid"}, {485, "255"}, {485, "-5"}, {1553, "nowhere"}};
+  for (const auto& e : edits) first.PutData(e.Field, e.Text);
+  EXPECT_FALSE(first.Include);
+  EXPECT_EQ(first.StackLevel, 0);
+  EXPECT_EQ(first.Color, 255U) << "a negative colour keeps the old one";
+  EXPECT_EQ(first.SGGetField(1553, 0, 0, 0), "Middle");
+  EXPECT_FALSE(first.PutData(1442, "7")) << "the record number is read only";
+  bool ask = false;
+  std::u16string yes, no;
+  first.StackLevel = 1;
+  first.Toggle(1553, 0, false, false, ask, yes, no, "");
+  EXPECT_EQ(first.StackLevel, -2) << "Top steps on to Base";
+
+  // A pasted row edits the shape of its record number; a number no shape has is not pasted.
+  int pasted = 0, notPasted = 0;
+  std::u16string reason;
+  ASSERT_TRUE(grid.PasteData(true, pasted, notPasted,
+                             {"Shape File Data", "ShapeFileRecordNumber\tSOThickness", "2\t5", "9\t6"}, reason))
+      << WideToUTF8(reason);
+  EXPECT_EQ(pasted, 1);
+  EXPECT_EQ(file.GetShape(2)->Thickness, 5);
+
+  file.GetShape(3)->DeleteMark = true;  // as a transfer marks it
+  const int row = grid.FindRecordRow(file.GetShape(2));
+  grid.SetSelection({1, row, 1, row});
+  grid.ConfirmDeletes = false;
+  grid.DoDelete();
+  ASSERT_EQ(file.ShapeCount(), 1);
+  EXPECT_EQ(file.Table()->GetRecordCount(), 1);
+  grid.RefreshData();
+  EXPECT_EQ(grid.RecordCount(), 1);
+  EXPECT_EQ(TrimCopy(grid.GetCellText(1, nameColumn)), "Montgomery");
 }
 
 }  // namespace

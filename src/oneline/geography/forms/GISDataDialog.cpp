@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "grids/forms/KyStringGridView.h"
 #include "contour/forms/ColorMapDialog.h"
 #include "objects/ColorMap.h"
 #include "objects/KyDataModel.h"
@@ -35,6 +37,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/geography/ShapeFile.h"
+#include "oneline/geography/ShapeGrid.h"
 #include "oneline/forms/ScreenLayerDialogs.h"
 #include "oneline/geography/ShapeTransfer.h"
 #include "ui/MessageSink.h"
@@ -260,6 +263,18 @@ TGISDataDialog::TGISDataDialog(QWidget* owner, TNWin& window)
   formatPageLayout->addStretch(1);
   Pages->addTab(formatPage, tr("Format"));
 
+  // Page "Shape List": the shapes' grid, or a label while there are none.
+  ShapeList = new QStackedWidget(Pages);
+  LabelEmpty = new QLabel(tr("No shapes are loaded."), ShapeList);
+  LabelEmpty->setAlignment(Qt::AlignCenter);
+  ShapeList->addWidget(LabelEmpty);
+  shapeGrid_ = std::make_unique<TKyShapeFileShapeGrid>(80, file_.get());
+  shapeGrid_->AfterConstruction();
+  shapeView_ = new TKyStringGridView(*shapeGrid_);
+  ShapeList->addWidget(shapeView_);
+  Pages->addTab(ShapeList, tr("Shape List"));
+  connect(Pages, &QTabWidget::currentChanged, this, [this] { UpdateEmptyLabel(); });
+
   // The layer and the closing buttons.
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(tr("Insert into Layer    "), this));
@@ -342,7 +357,7 @@ TGISDataDialog::TGISDataDialog(QWidget* owner, TNWin& window)
   RefreshDisplay();
 }
 
-TGISDataDialog::~TGISDataDialog() = default;
+TGISDataDialog::~TGISDataDialog() { delete shapeView_; }
 
 void TGISDataDialog::ApplyDefaults() {
   for (auto& shape : file_->Shapes) {
@@ -436,7 +451,13 @@ bool TGISDataDialog::ReadShapefile(const std::string& fileName) {
   return ok;
 }
 
+void TGISDataDialog::UpdateEmptyLabel() {
+  ShapeList->setCurrentIndex(file_->ShapeCount() > 0 ? 1 : 0);
+}
+
 void TGISDataDialog::RefreshDisplay() {
+  shapeGrid_->SetShapeFile(file_.get());
+  UpdateEmptyLabel();
   NumberOfShapes->setText(Q(FormatRealWithDecimals(6, 0, file_->ShapeCount())));
   MinX->setText(Q(FormatRealWithDecimals(10, 2, file_->Xmin)));
   MaxX->setText(Q(FormatRealWithDecimals(10, 2, file_->Xmax)));

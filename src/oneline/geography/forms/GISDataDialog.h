@@ -12,14 +12,18 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 
 namespace ky {
 
 class TNWin;
+class TKyShapeFileShapeGrid;
+class TKyStringGridView;
 class TShapeFileObject;
 
 class TGISDataDialog : public QDialog {
@@ -72,6 +76,12 @@ class TGISDataDialog : public QDialog {
   QComboBox* ColorKey = nullptr;
   QCheckBox* ChangeBorderColor = nullptr;
   QCheckBox* ChangeFillColor = nullptr;
+  // The "Shape List" page: the shapes' grid, or the label when no shapes are loaded.
+  TKyShapeFileShapeGrid& ShapeGrid() { return *shapeGrid_; }
+  QStackedWidget* ShapeList = nullptr;
+  QLabel* LabelEmpty = nullptr;
+  // The grid when there are shapes, the label otherwise.
+  void UpdateEmptyLabel();
 
   // The chosen attribute's numeric range with 3 decimals ("Nonnumeric" for a field that is
   // not numeric; empty without such a field).
@@ -94,6 +104,8 @@ class TGISDataDialog : public QDialog {
 
   TNWin& window_;
   std::unique_ptr<TShapeFileObject> file_;
+  std::unique_ptr<TKyShapeFileShapeGrid> shapeGrid_;
+  TKyStringGridView* shapeView_ = nullptr;
   std::string lastFile_;
   std::uint32_t lineColour_ = 0;
   std::uint32_t fillColour_ = 0;

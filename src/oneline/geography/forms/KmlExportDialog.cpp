@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,35 +14,41 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
+#include "files/AuxGrammar.h"
+#include "files/CustomAuxFileData.h"
+#include "files/ExportFormatsAux.h"
 #include "foundation/StringClass.h"
+#include "objects/ExplorerNodeTable.h"
 #include "objects/ExportFormats.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyDataModel.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
-#include "oneline/casegroups/AreaZoneSymbols.h"
-#include "oneline/casegroups/InterfaceObjects.h"
-#include "oneline/casegroups/SubstationSymbol.h"
-#include "oneline/casesymbols/CaseBranchSymbols.h"
-#include "oneline/casesymbols/CaseBusSymbol.h"
-#include "oneline/casesymbols/CaseDeviceSymbols.h"
-#include "oneline/casesymbols/CaseMultiLineSymbols.h"
-#include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
 
-const std::vector<const TKyObjectClass*>& TKMLExportFormatForm::KMLObjectClasses() {
-  static const std::vector<const TKyObjectClass*> classes = {
-      &TBusObject::StaticClass(),   &TSubstationObject::StaticClass(),    &TAreaObject::StaticClass(),
-      &TLoadObject::StaticClass(),  &TGenObject::StaticClass(),           &TSwitchedShuntObject::StaticClass(),
-      &TACTransmissionLineObject::StaticClass(), &TDCLineObject::StaticClass(), &TTransformerObject::StaticClass(),
-      &TZoneObject::StaticClass(),  &T3WXformerObject::StaticClass(),     &TInterfaceObject::StaticClass()};
-  return classes;
+namespace {
+
+// A row's caption: the leaf of the display explorer's node for the type ("Transmission
+// Lines", "Transformers"), which tells apart the types that share a display object name.
+QString KmlExportDialogTypeCaption(const TKyObjectClass& cls) {
+  for (const TGUINodeIDInformationRecord& node : GUINodeIDInformation()) {
+    if (node.ID < KyNodeIDFirstDisplay || !node.ObjectTypeName || cls.ClassName() != node.ObjectTypeName) continue;
+    const std::u16string_view path(node.DefaultPath);
+    const std::size_t slash = path.rfind(u'\\');
+    return QString::fromStdU16String(std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1)));
+  }
+  return QString::fromStdU16String(cls.objectNamePretty());
 }
+
+}  // namespace
+
+const std::vector<const TKyObjectClass*>& TKMLExportFormatForm::KMLObjectClasses() { return KyKMLObjectClasses(); }
 
 TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseModel)
     : QDialog(owner), caseModel_(caseModel) {
@@ -57,7 +64,13 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseMod
   auto* rename = new QPushButton(tr("Rename"), this);
   auto* remove = new QPushButton(tr("Delete"), this);
   auto* save = new QPushButton(tr("Save"), this);
-  for (QPushButton* button : {saveAs, rename, remove, save}) {
+  auto* fresh = new QPushButton(tr("New"), this);
+  auto* saveAux = new QPushButton(tr("Save AUX"), this);
+  auto* loadAux = new QPushButton(tr("Load AUX"), this);
+  fresh->setObjectName("New");
+  saveAux->setObjectName("SaveAUX");
+  loadAux->setObjectName("LoadAUX");
+  for (QPushButton* button : {saveAs, rename, remove, save, fresh, saveAux, loadAux}) {
     button->setEnabled(caseModel_ != nullptr);
     named->addWidget(button);
   }
@@ -70,30 +83,27 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseMod
   Grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   Grid->verticalHeader()->setVisible(false);
   for (const TKyObjectClass* cls : KMLObjectClasses()) {
-    const std::string name = cls->ClassName();
     const int row = Grid->rowCount();
     Grid->insertRow(row);
-    auto* type = new QTableWidgetItem(QString::fromStdU16String(cls->objectNamePretty()));
+    auto* type = new QTableWidgetItem(KmlExportDialogTypeCaption(*cls));
     type->setData(Qt::UserRole, row);
     type->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    const bool byDefault = name == "TBusObject" || name == "TSubstationObject" || name == "TACTransmissionLineObject";
-    type->setCheckState(byDefault ? Qt::Checked : Qt::Unchecked);
     Grid->setItem(row, 0, type);
     auto* filter = new QComboBox(Grid);
     filter->addItems({tr("All"), tr("Selected"), tr("Area/Zone Filter")});
     Grid->setCellWidget(row, 1, filter);
     Grid->setItem(row, 2, new QTableWidgetItem());
   }
+  Grid->setWordWrap(false);
   Grid->resizeColumnsToContents();
+  Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   Grid->setMinimumSize(560, 380);
   layout->addWidget(Grid);
   auto* formats = new QFormLayout;
   TotalDigits = new QSpinBox(this);
   TotalDigits->setRange(1, 30);
-  TotalDigits->setValue(8);
   DecimalPlaces = new QSpinBox(this);
   DecimalPlaces->setRange(0, 15);
-  DecimalPlaces->setValue(2);
   formats->addRow(tr("Total Digits"), TotalDigits);
   formats->addRow(tr("Decimal Places"), DecimalPlaces);
   layout->addLayout(formats);
@@ -122,10 +132,76 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseMod
       KyShowMessage(u"An export format of that name exists already, or the name is blank.", false);
   });
   connect(remove, &QPushButton::clicked, this, [this] { DeleteFormat(); });
+  connect(fresh, &QPushButton::clicked, this, [this] { NewFormat(); });
+  connect(saveAux, &QPushButton::clicked, this, [this, askName] {
+    std::string name = FormatName->currentText().toStdString();
+    if (TrimBlankView(name).empty()) {
+      const std::optional<std::string> asked = askName(QString());
+      if (!asked) return;
+      name = *asked;
+    }
+    const std::string file = AskFileName(true);
+    std::string error;
+    if (!file.empty() && !SaveFormatToAux(name, file, error) && !error.empty()) KyShowMessage(UTF8ToWide(error), false);
+  });
+  connect(loadAux, &QPushButton::clicked, this, [this] {
+    const std::string file = AskFileName(false);
+    std::string error;
+    if (!file.empty() && !LoadFormatsFromAux(file, error)) KyShowMessage(UTF8ToWide(error), false);
+  });
+  AskFileName = [this](bool saving) {
+    const QString filter = tr("Tessarine Auxiliary Files (*.aux)");
+    const QString file = saving ? QFileDialog::getSaveFileName(this, tr("Save AUX"), QString(), filter)
+                                : QFileDialog::getOpenFileName(this, tr("Load AUX"), QString(), filter);
+    std::string name = file.toStdString();
+    if (saving && !name.empty() && std::filesystem::path(name).extension().empty()) name += ".aux";
+    return name;
+  };
+  NewFormat();
   connect(FormatName, &QComboBox::currentTextChanged, this, [this] {
     if (const TAuxFileExportFormatData* format = ChosenFormat()) ShowFormat(*format);
   });
   FillFormatNames(std::string());
+}
+
+void TKMLExportFormatForm::NewFormat() {
+  {
+    const QSignalBlocker quiet(FormatName);
+    FormatName->setCurrentIndex(-1);
+  }
+  for (int row = 0; row < Grid->rowCount(); ++row) {
+    const std::string& name = KMLObjectClasses()[static_cast<std::size_t>(row)]->ClassName();
+    const bool byDefault = name == "TBusObject" || name == "TSubstationObject" || name == "TACTransmissionLineObject";
+    Grid->item(row, 0)->setCheckState(byDefault ? Qt::Checked : Qt::Unchecked);
+    if (auto* filter = qobject_cast<QComboBox*>(Grid->cellWidget(row, 1))) filter->setCurrentIndex(0);
+    Grid->item(row, 2)->setText(QString());
+  }
+  TotalDigits->setValue(8);
+  DecimalPlaces->setValue(2);
+}
+
+bool TKMLExportFormatForm::SaveFormatToAux(const std::string& name, const std::string& fileName,
+                                           std::string& errorText) {
+  errorText.clear();
+  if (!caseModel_ || TrimBlankView(name).empty()) return false;
+  TKMLExportFormatData shown(TrimBlankView(name));
+  StoreFormat(shown);
+  return WriteExportFormatsAuxFile(fileName, *caseModel_, {&shown}, TKMLExportFormatData::StaticClass(), errorText);
+}
+
+bool TKMLExportFormatForm::LoadFormatsFromAux(const std::string& fileName, std::string& errorText) {
+  errorText.clear();
+  if (!caseModel_) return false;
+  const TKyClassList only = {&TKMLExportFormatData::StaticClass()};
+  TAuxLoadOptions options;
+  options.SectionKinds = AuxSectionData;
+  options.Classes = &only;
+  TKyGenericDataModel* model = caseModel_;
+  if (!LoadAuxDataFile(fileName, model, errorText, nullptr, options)) return false;
+  const std::string chosen = FormatName->currentText().toStdString();
+  FillFormatNames(chosen);
+  if (FormatName->currentIndex() < 0) FillFormatNames(std::string());
+  return true;
 }
 
 void TKMLExportFormatForm::FillFormatNames(const std::string& chosen) {

@@ -3,6 +3,8 @@
 // fields each placemark lists, with the default number format of the fields.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <QDialog>
@@ -45,6 +47,18 @@ class TKMLExportFormatForm : public QDialog {
   bool RenameFormat(const std::string& name);
   // Frees the chosen description; false when none is chosen.
   bool DeleteFormat();
+  // "New": no description chosen, the rows, digits and decimals as a new dialog shows them.
+  void NewFormat();
+  // "Save AUX": what is shown, as the description of the name, written to an auxiliary file
+  // (the case's list unchanged). "Load AUX": the file's KML descriptions read into the
+  // case's list (others of its sections passed over). False with the reason (empty when the
+  // user cancelled).
+  bool SaveFormatToAux(const std::string& name, const std::string& fileName, std::string& errorText);
+  bool LoadFormatsFromAux(const std::string& fileName, std::string& errorText);
+
+  // The file the auxiliary buttons use (saving or not); empty when cancelled. A file dialog
+  // by default.
+  std::function<std::string(bool saving)> AskFileName;
 
   QComboBox* FormatName = nullptr;
   QTableWidget* Grid = nullptr;
