@@ -1,10 +1,8 @@
 #include "dialogs/generators/forms/GenRunOptions.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,9 +23,9 @@
 #include "dialogs/forms/DialogWidgets.h"
 #include "dialogs/generators/GenRunEditor.h"
 #include "foundation/CaptionLookup.h"
-#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/forms/PictureFiles.h"
 #include "ui/forms/WindowPrinting.h"
 
 namespace ky {
@@ -264,20 +262,10 @@ bool TGenRunOptions::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TGenRunOptions::SavePicture() {
-  std::string file = choosePicture_
-                         ? choosePicture_()
-                         : QFileDialog::getSaveFileName(this, "Save Picture", QString(), "PNG images (*.png)").toStdString();
+  // Ctrl+D: a bitmap of the whole screen, as the other generator dialogs save it.
+  const std::string file = choosePicture_ ? choosePicture_() : ChooseScreenBitmapFile(this);
   if (file.empty()) return false;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!grab().save(&buffer, "PNG")) return false;
-  std::string error;
-  if (!WriteFileSafely(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error)) {
-    Port().ShowMessage(UTF8ToWide(error));
-    return false;
-  }
-  return true;
+  return SaveScreenBitmap(*this, file);
 }
 
 }  // namespace ky

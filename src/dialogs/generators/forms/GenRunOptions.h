@@ -27,13 +27,13 @@ class TGenRunOptions : public TGenDisplayOptions {
   ~TGenRunOptions() override;
 
   void SetEventSender(TCaseEventSender sender) { send_ = std::move(sender); }
-  // Where Ctrl+D saves the picture: asked of the user unless a test sets a chooser.
+  // Where Ctrl+D saves the screen bitmap: asked of the user unless a test sets a chooser.
   void SetPictureFileChooser(std::function<std::string()> chooser) { choosePicture_ = std::move(chooser); }
 
   void ResetAllClick();
   // Reset: the shown generator's temporary MW limits are dropped.
   void ResetClick();
-  // Ctrl+D: the dialog (never the screen) as a PNG file; false when nothing was saved.
+  // Ctrl+D: a 24-bit bitmap of the whole screen; false when nothing was saved.
   bool SavePicture();
   QPushButton* ResetAllButton() const { return resetAll_; }
   QPushButton* ResetButton() const { return reset_; }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <QGroupBox>
 #include <QTabWidget>
@@ -110,8 +111,8 @@ TEST_F(GenRunOptionsTest, PrintAsksFirst) {
   test::ExpectPrintAsksFirst(dialog, sink_);
 }
 
-TEST_F(GenRunOptionsTest, CtrlDSavesThePictureOfTheDialogOnly) {
-  const std::string file = std::string(KY_BIN_DIR) + "/../gen-run-options.png";
+TEST_F(GenRunOptionsTest, CtrlDSavesABitmapOfTheScreen) {
+  const std::string file = std::string(KY_BIN_DIR) + "/../gen-run-options-screen.bmp";
   std::filesystem::remove(file);
   TGenRunOptions dialog;
   dialog.SetPictureFileChooser([&file] { return file; });
@@ -119,10 +120,18 @@ TEST_F(GenRunOptionsTest, CtrlDSavesThePictureOfTheDialogOnly) {
   dialog.resize(dialog.sizeHint());
   dialog.show();
   QApplication::processEvents();
+  const std::size_t shown = sink_.boxes.size();
   QTest::keyClick(&dialog, Qt::Key_D, Qt::ControlModifier);
-  const QImage picture(QString::fromStdString(file));
-  ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(picture.size(), dialog.grab().size());
+  std::ifstream in(file, std::ios::binary);
+  if (in) {
+    char head[2] = {};
+    in.read(head, 2);
+    EXPECT_EQ(std::string(head, 2), "BM");
+  } else {
+    // A platform that cannot give the screen's pixels says so and writes nothing.
+    EXPECT_EQ(sink_.boxes.size(), shown + 1);
+  }
+  std::filesystem::remove(file);
 }
 
 // The results beside the entries, the fault currents once a fault was calculated, the OPF
