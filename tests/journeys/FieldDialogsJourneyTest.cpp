@@ -18,6 +18,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "network/buses/Bus.h"
+#include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
@@ -26,6 +27,7 @@
 #include "oneline/busview/BusView.h"
 #include "oneline/busview/forms/AutoViewWindows.h"
 #include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
+#include "oneline/fieldoptions/forms/ElementPieDialog.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -123,6 +125,48 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAFieldOfEachKindOpensItsDialog) {
   EXPECT_FALSE(CaseObjectUi().ShowFieldOptions(*voltage));
   ASSERT_EQ(opened.size(), 1U);
   EXPECT_EQ(opened[0], "Bus Field Options");
+}
+
+TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
+  TKyForm* form = DrawIeee14Oneline();
+  ASSERT_NE(form, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  auto* gauge = form->AddObject(std::make_unique<TCaseElementPie>(TElementPieChartGaugeObject::Generator, form,
+                                                                  form->XMin() + 4, form->YMax() - 4, 6));
+  gauge->DeviceNumber = 1;
+  gauge->DeviceID = "1 ";
+  ASSERT_TRUE(gauge->LinkObject());
+  gauge->ObjectType = 1;
+  form->RepaintView();
+  QApplication::processEvents();
+  const std::vector<std::string> before = Text(*gauge);
+  std::vector<std::string> opened;
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
+    d.show();
+    QApplication::processEvents();
+    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/generator_gauge_options.png"));
+    // A new high limit is tried, then Cancel.
+    d.Controls.HighLimit->setText("77");
+    emit d.Controls.HighLimit->textEdited("77");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  DoubleClickOn(*form, *gauge);
+  ASSERT_EQ(opened.size(), 1U);
+  EXPECT_EQ(opened[0], "Generator Pie Chart/Gauge Dialog ");
+  EXPECT_EQ(Text(*gauge), before) << "Cancel leaves the gauge as it was";
+  // OK with another high limit stores it.
+  SetModalRunner([&](QDialog& dialog) {
+    auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
+    d.Controls.HighLimit->setText("3");
+    emit d.Controls.HighLimit->textEdited("3");
+    d.OKClicked();
+    return d.result();
+  });
+  DoubleClickOn(*form, *gauge);
+  EXPECT_FLOAT_EQ(gauge->OwnHighLimit, 3.0F);
 }
 
 TEST_F(FieldDialogsJourney, AddFieldsAroundTheSelectionOpensTheFieldPositionsDialog) {
