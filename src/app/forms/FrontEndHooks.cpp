@@ -43,6 +43,7 @@
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
+#include "oneline/fieldoptions/forms/ThreeWindingSymbolDialog.h"
 #include "oneline/forms/AlignDialog.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
@@ -121,6 +122,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallFieldOptionDialogs();
   // The case's record windows and dialogs, file dialogs, the foreign formats' load options.
   InstallCaseGridWindows(&window);
+  InstallSymbolOptionDialogs();
   InstallQtFileDialogs(&window);
   InstallPTIRawOptionsDialog(&window);
   InstallImportPTISubsystemDialog(&window);
