@@ -30,6 +30,8 @@
 #include "network/groups/Zone.h"
 #include "objects/SGFieldList.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/PieChartGaugeStyle.h"
+#include "oneline/fields/PieChartOptionsSource.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/forms/PieChartGaugeDialog.h"

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
