@@ -6,6 +6,7 @@
 #include "journeys/JourneyOnelines.h"
 
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -17,8 +18,12 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
+#include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseThreeWindingSymbol.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/ActiveOneline.h"
@@ -26,8 +31,10 @@
 #include "oneline/busview/BusView.h"
 #include "oneline/busview/forms/AutoViewWindows.h"
 #include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
+#include "oneline/fieldoptions/forms/ElementPieDialog.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
+#include "oneline/fieldoptions/forms/ThreeWindingSymbolDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/insert/InsertTools.h"
 #include "script/ScriptCommands.h"
@@ -123,6 +130,93 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAFieldOfEachKindOpensItsDialog) {
   EXPECT_FALSE(CaseObjectUi().ShowFieldOptions(*voltage));
   ASSERT_EQ(opened.size(), 1U);
   EXPECT_EQ(opened[0], "Bus Field Options");
+}
+
+TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
+  TKyForm* form = DrawIeee14Oneline();
+  ASSERT_NE(form, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  auto* gauge = form->AddObject(std::make_unique<TCaseElementPie>(TElementPieChartGaugeObject::Generator, form,
+                                                                  form->XMin() + 4, form->YMax() - 4, 6));
+  gauge->DeviceNumber = 1;
+  gauge->DeviceID = "1 ";
+  ASSERT_TRUE(gauge->LinkObject());
+  gauge->ObjectType = 1;
+  form->RepaintView();
+  QApplication::processEvents();
+  const std::vector<std::string> before = Text(*gauge);
+  std::vector<std::string> opened;
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
+    d.show();
+    QApplication::processEvents();
+    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/generator_gauge_options.png"));
+    // A new high limit is tried, then Cancel.
+    d.Controls.HighLimit->setText("77");
+    emit d.Controls.HighLimit->textEdited("77");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  DoubleClickOn(*form, *gauge);
+  ASSERT_EQ(opened.size(), 1U);
+  EXPECT_EQ(opened[0], "Generator Pie Chart/Gauge Dialog ");
+  EXPECT_EQ(Text(*gauge), before) << "Cancel leaves the gauge as it was";
+  // OK with another high limit stores it.
+  SetModalRunner([&](QDialog& dialog) {
+    auto& d = dynamic_cast<TElementPieGaugeDialog&>(dialog);
+    d.Controls.HighLimit->setText("3");
+    emit d.Controls.HighLimit->textEdited("3");
+    d.OKClicked();
+    return d.result();
+  });
+  DoubleClickOn(*form, *gauge);
+  EXPECT_FLOAT_EQ(gauge->OwnHighLimit, 3.0F);
+}
+
+TEST_F(FieldDialogsJourney, ADoubleClickOnAThreeWindingSymbolOpensItsOptions) {
+  TKyForm* form = DrawIeee14Oneline();
+  ASSERT_NE(form, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  // A three-winding transformer from buses 4, 9 and 8 to the star bus 7.
+  TPowerSystem* ps = GetPowerSystem();
+  TTRLine* windings[3] = {};
+  const int terminals[3] = {4, 9, 8};
+  for (int k = 0; k < 3; ++k) {
+    windings[k] = new TTRLine(ps->GetBusByNumber(terminals[k]), ps->GetBusByNumber(7), "3", 1, KyBranchDeviceTransformer);
+    windings[k]->SetX(0.1);
+    ASSERT_TRUE(ps->InsertBranch(windings[k]));
+  }
+  T3WXFormer* xf = ps->AddThreeWindingXF(
+      std::make_unique<T3WXFormer>(windings[0], windings[1], windings[2], "1", T3WXFormerData{}));
+  ASSERT_NE(xf, nullptr);
+  auto* symbol = form->AddObject(std::make_unique<T3WXformerObject>(form, form->XMin() + 5, form->YMax() - 5, 3, 3,
+                                                                    4, 9, 8, "1"));
+  ASSERT_TRUE(symbol->LinkObject());
+  form->RepaintView();
+  QApplication::processEvents();
+  std::vector<std::string> opened;
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    auto& d = dynamic_cast<TXF3WDisplayOptions&>(dialog);
+    d.show();
+    QApplication::processEvents();
+    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/three_winding_options.png"));
+    // A tertiary of 0 matches the transformer on its other two buses: refused, still open.
+    d.Number[2]->setText("0");
+    d.btnOKClick();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    d.Number[2]->setText("8");
+    d.Size->setValue(6);
+    d.btnOKClick();
+    return d.result();
+  });
+  DoubleClickOn(*form, *symbol);
+  ASSERT_EQ(opened.size(), 1U);
+  EXPECT_EQ(opened[0], "Three-Winding Transformer");
+  EXPECT_DOUBLE_EQ(symbol->GetSize(), 6);
+  EXPECT_EQ(symbol->LinkedTransformer(), xf);
 }
 
 TEST_F(FieldDialogsJourney, AddFieldsAroundTheSelectionOpensTheFieldPositionsDialog) {

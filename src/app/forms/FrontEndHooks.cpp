@@ -44,6 +44,7 @@
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
+#include "oneline/fieldoptions/forms/ThreeWindingSymbolDialog.h"
 #include "oneline/forms/AlignDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "oneline/forms/FormatDialog.h"
@@ -125,6 +126,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallFieldOptionDialogs();
   // The case's record windows and dialogs, file dialogs, the foreign formats' load options.
   InstallCaseGridWindows(&window);
+  InstallSymbolOptionDialogs();
   InstallQtFileDialogs(&window);
   InstallPTIRawOptionsDialog(&window);
   InstallImportPTISubsystemDialog(&window);

@@ -155,6 +155,22 @@ struct TKindTable {
   std::vector<TFieldLabel> Labels;
 };
 
+std::span<const TDeviceLimitName> DeviceLimitNamesOf(TKind kind) {
+  switch (kind) {
+    case TKind::Bus: return kBusLimits;
+    case TKind::Area:
+    case TKind::Zone:
+    case TKind::SuperArea:
+    case TKind::Substation: return kGroupLimits;
+    case TKind::Generator: return kGenLimits;
+    case TKind::Owner: return kOwnerLimits;
+    case TKind::InjectionGroup: return kInjectionLimits;
+    case TKind::SwitchedShunt: return kShuntLimits;
+    case TKind::Line: return kLineLimits;
+  }
+  return {};
+}
+
 TKindTable ResolveKindTable(TKind kind) {
   std::span<const TDeviceLimitName> limits;
   std::span<const TFieldLabelName> labels;
@@ -252,6 +268,22 @@ TCasePieFields KeyFieldsOf(TKind kind) {
 }
 
 }  // namespace
+
+const TKyObjectClass& CasePieRecordClass(TKind kind) { return RecordClassOf(kind); }
+
+bool CasePieDeviceLimitNames(TKind kind, std::string_view field, std::string& upper, std::string& lower) {
+  for (const TDeviceLimitName& n : DeviceLimitNamesOf(kind)) {
+    if (field != n.Field) continue;
+    if (!n.Upper) {
+      upper = lower = "voltage";
+    } else {
+      upper = *n.Upper ? n.Upper : "100";
+      lower = !n.Lower ? "" : (*n.Lower ? n.Lower : "0");
+    }
+    return true;
+  }
+  return false;
+}
 
 const char* InitialPieField(TKind kind) {
   switch (kind) {

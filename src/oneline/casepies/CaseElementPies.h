@@ -68,6 +68,14 @@ class TCaseElementPie : public TElementPieChartGaugeObject {
 const char* InitialPieField(TElementPieChartGaugeObject::TKind kind);
 std::string_view InitialPieStyle(TElementPieChartGaugeObject::TKind kind);
 
+// The record class of a kind.
+const TKyObjectClass& CasePieRecordClass(TElementPieChartGaugeObject::TKind kind);
+// The device limits of a kind's field (variable names): the upper and lower field, "" for
+// none, "100" and "0" for fixed values, "voltage" for the bus's voltage limits; false when
+// the field has no device limits.
+bool CasePieDeviceLimitNames(TElementPieChartGaugeObject::TKind kind, std::string_view field, std::string& upper,
+                             std::string& lower);
+
 void RegisterCaseElementPieClasses();
 
 }  // namespace ky

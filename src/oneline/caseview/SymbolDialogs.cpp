@@ -24,6 +24,11 @@ void RegisterSymbolDialog(const TKyObjectClass& symbolClass, TSymbolDialogOpener
     Openers().erase(&symbolClass);
 }
 
+TSymbolDialogOpener SymbolDialogOf(const TKyObjectClass& symbolClass) {
+  const auto found = Openers().find(&symbolClass);
+  return found == Openers().end() ? TSymbolDialogOpener{} : found->second;
+}
+
 bool OpenSymbolDialog(TScreenObject& symbol) {
   if (RemotixServerMode.load()) return false;  // no user to answer a dialog
   for (const TKyObjectClass* cls = &symbol.Class(); cls; cls = cls->Parent()) {

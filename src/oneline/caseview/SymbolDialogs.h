@@ -17,6 +17,8 @@ using TSymbolDialogOpener = std::function<bool(TScreenObject& symbol)>;
 
 // Registers the opener of the class (an empty one removes it).
 void RegisterSymbolDialog(const TKyObjectClass& symbolClass, TSymbolDialogOpener opener);
+// The opener registered for exactly the class (empty when none), for wrapping it.
+TSymbolDialogOpener SymbolDialogOf(const TKyObjectClass& symbolClass);
 // Opens the dialog of the symbol's class; false when none is registered or it changed nothing.
 bool OpenSymbolDialog(TScreenObject& symbol);
 // Whether the symbol's class (or a parent class) has a dialog registered.

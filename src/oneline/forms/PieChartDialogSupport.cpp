@@ -106,6 +106,8 @@ void UpdateDialogLimits(TGenericPiechartGaugeObject& object, int mode, TPieDialo
   if (c.Gauge) object.ObjectType = c.Gauge->isChecked() ? 1 : 0;
   object.LimitsRepaired = object.DeadbandRepaired = false;
   TPieLimits limits = object.GetLimits(mode, true);
+  // The label tells that the deadband lay outside the limits, also once it was repaired.
+  const bool deadbandOutside = limits.Repaired;
   if (object.LimitsRepaired || object.DeadbandRepaired) {
     // Own values that the object itself supplies take their repaired form at once.
     if (!object.UseStyleLimits && !object.UseDeviceHighLimit) object.OwnHighLimit = static_cast<float>(limits.High);
@@ -116,7 +118,7 @@ void UpdateDialogLimits(TGenericPiechartGaugeObject& object, int mode, TPieDialo
     }
     limits = object.GetLimits(mode, true);
   }
-  if (c.DeadbandOutOfRange) c.DeadbandOutOfRange->setVisible(limits.Repaired);
+  if (c.DeadbandOutOfRange) c.DeadbandOutOfRange->setVisible(deadbandOutside || limits.Repaired);
   const bool styleLimits = object.UseStyleLimits;
   ShowValue(c.HighLimit, limits.High, styleLimits || (limits.UsesDeviceLimits && object.UseDeviceHighLimit));
   ShowValue(c.LowLimit, limits.Low, styleLimits || (limits.UsesDeviceLimits && object.UseDeviceLowLimit));

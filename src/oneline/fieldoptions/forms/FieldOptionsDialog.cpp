@@ -1,4 +1,5 @@
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
+#include "oneline/fieldoptions/forms/ElementPieDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -712,6 +713,7 @@ void InstallFieldOptionDialogs() {
     auto* pie = dynamic_cast<TInterfacePieObject*>(&symbol);
     return pie && ShowInterfacePieDialog(*pie);
   });
+  InstallElementPieDialogs();
   TKyForm::SetFieldsAroundSelectionDialog(ShowFieldPositionsDialog);
   SetDDFieldSpecificationFactory([](TDDKind kind) -> std::unique_ptr<IDDFieldSpecification> {
     const std::optional<TFieldDialogKind> dialog = FieldOptionsKindOfDD(kind);
