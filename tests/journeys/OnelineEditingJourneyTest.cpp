@@ -225,6 +225,16 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_NE(Symbols<TGenObject>()[0]->GetLinkedObject(), nullptr);
   EXPECT_EQ(KyToolBarCommand().Command(), 0);
 
+  // A generator field and an area field, one click each; each tool goes after its click.
+  for (const char* tool : {"GenFields1", "AreaFields1"}) {
+    SCOPED_TRACE(tool);
+    const int before = form->Objects().Count();
+    ASSERT_TRUE(RunByName(tool));
+    ClickAt(10, 90);
+    EXPECT_EQ(form->Objects().Count(), before + 1);
+    EXPECT_EQ(KyToolBarCommand().Command(), 0);
+  }
+
   // Ctrl keeps the load tool: the load of bus 2, then the question (No: the same load again).
   ASSERT_TRUE(RunByName("Load1"));
   ClickAt(72, 66, Qt::ControlModifier);

@@ -31,6 +31,9 @@
 #include "grids/forms/PowerFlowListForms.h"
 #include "grids/forms/TopologyCompareForm.h"
 #include "network/branches/TRLine.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/insert/InsertTools.h"
 #include "network/events/TimedEvent.h"
 #include "network/groups/Area.h"
 #include "objects/FileTypeTable.h"
@@ -95,7 +98,12 @@ void RunAutoTapLine(TKyMainWindow& window, TTRLine* line, int percent) {
   TAutoTapLineDlg dialog(*ps, &window);
   dialog.SetInitial(line, percent);
   dialog.exec();
-  if (dialog.TapDone()) window.RefreshAllDisplays();
+  if (!dialog.TapDone()) return;
+  // Tapped from a case diagram in Edit mode: the tap bus joins the diagram at the click.
+  if (auto* form = dynamic_cast<TKyForm*>(GetActiveOnelineForm()); form && line && form->IsEditMode() && dialog.TapBusNumber() > 0)
+    InsertTapBusSymbol(*form, dialog.TappedFromBus(), dialog.TappedToBus(), dialog.TapBusNumber(), form->LastClickX,
+                       form->LastClickY);
+  window.RefreshAllDisplays();
 }
 
 }  // namespace

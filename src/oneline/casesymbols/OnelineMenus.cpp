@@ -228,6 +228,11 @@ void RegisterCaseSelectionMenu() {
   });
 }
 
+std::function<void(TNWin& window)>& KyConvertShapeToBusCommand() {
+  static std::function<void(TNWin & window)> command;
+  return command;
+}
+
 std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObject& shape) {
   std::vector<TKyCaseMenuItem> items;
   TNWin* w = &window;
@@ -253,6 +258,15 @@ std::vector<TKyCaseMenuItem> BackgroundShapeMenuItems(TNWin& window, TScreenObje
   }
   if (edit && items.empty())
     items.push_back({"BasicScreenObj", "KYS_PMI_OpenDialog", command(TNWin::CmdOpenCurrentObjectDialog)});
+  if (edit && KyConvertShapeToBusCommand()) {
+    TScreenObject* target = &shape;
+    items.push_back({"BasicScreenObj", "KYS_PMI_ConverttoBus", [w, target] {
+                       if (!MenuObjectStillShown(w, target)) return;
+                       w->Selection().Clear();
+                       w->Selection().Add(target, false);
+                       KyConvertShapeToBusCommand()(*w);
+                     }});
+  }
   CaseObjectUi().AddCommonMenuItems(window, nullptr, kind, false, mode, items);
   return items;
 }

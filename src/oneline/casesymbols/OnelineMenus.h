@@ -3,6 +3,7 @@
 // behind them (the percent along a branch, the line status toggle, the element's memo).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ inline constexpr const char* KyMenuSeparatorKey = "-";
 // Every selected background line reverses its vertices; every selected branch symbol its
 // polyline, its two bus references and its end anchors.
 void ReverseSelectedVertices(TNWin& window);
+
+// "Convert to Bus" of a background line, rectangle or ellipse in Edit mode: the conversion
+// of the window's selected shape that the insertion tools install (no item without it).
+std::function<void(TNWin& window)>& KyConvertShapeToBusCommand();
 
 // The menu mode of the window: Edit, else Real-Time while the program's submode is one of
 // Real-Time, else Run.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <set>
+#include <typeinfo>
 
 #include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
@@ -19,7 +20,11 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Substation.h"
 #include "objects/KyDataModel.h"
+#include "foundation/FontStyles.h"
+#include "network/buses/PSShuntObject.h"
 #include "oneline/DisplayFieldTypes.h"
+#include "oneline/DocumentLink.h"
+#include "oneline/OnelineLink.h"
 #include "oneline/Picture.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"
@@ -29,6 +34,10 @@
 #include "oneline/UndoStack.h"
 #include "oneline/autoinsert/AutoInsert.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/GroupFields.h"
+#include "oneline/casegroups/OwnerSubstationFields.h"
+#include "oneline/casesymbols/CaseBranchFields.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusField.h"
@@ -246,7 +255,11 @@ TBusObject* InsertBusSymbol(TKyForm& window, std::int32_t busNumber) {
     Remember(cls, KyFieldTypeSOSize, bus->GetSize(), kV);
     Remember(cls, KyFieldTypeSOWidth, bus->GetWidth(), kV);
     Remember(cls, KyFieldTypeSOThickness, bus->Thickness, kV);
-    Remember(cls, KyFieldTypeSOOrientation, bus->Orientation, kV);
+    // The orientation is kept under its text.
+    static constexpr const char* kOrientations[] = {"Right", "Up", "Left", "Down"};
+    if (const int orientation = bus->Orientation; orientation >= 1 && orientation <= 4)
+      KyDefaultDrawingValues().SetDefaultValue(cls, KyFieldTypeSOOrientation,
+                                               TDDValue(std::string(kOrientations[orientation - 1])), kV);
     AddDefaultFields(*bus, kV);
   }
   return bus;
@@ -644,6 +657,224 @@ int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUn
   SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
   window.Selection().Clear();
   return confirmed ? static_cast<int>(replaced.size()) : 0;
+}
+
+}  // namespace ky
+
+// ---- Fields of elements and groups, links ----
+
+namespace ky {
+
+namespace {
+
+// The nominal kV of the record a new field shows: its bus's, the lower of a branch's two
+// terminals, the highest of a substation's buses; 0 for anything else.
+double InsertToolsFieldKV(const TKyObject* record) {
+  if (const auto* bus = dynamic_cast<const TBus*>(record)) return bus->GetNomVolt();
+  if (const auto* device = dynamic_cast<const TPSShuntObject*>(record))
+    return device->GetBus() ? device->GetBus()->GetNomVolt() : 0.0;
+  if (const auto* branch = dynamic_cast<const TTRLine*>(record))
+    return branch->GetFromBus() && branch->GetToBus()
+               ? std::min(branch->GetFromBus()->GetNomVolt(), branch->GetToBus()->GetNomVolt())
+               : 0.0;
+  return 0.0;
+}
+
+// The common steps of a new field: placed, snapped when asked, its dialog with the undo
+// recording off; on OK linked, styled at its record's kV (or 0), and finished.
+TScreenObject* InsertToolsPlaceField(TKyForm& window, std::unique_ptr<TKyAnalogGenericObject> made,
+                                     std::string prefix, bool snap, bool styleByRecord,
+                                     std::int32_t* digits1, std::int32_t* digits2) {
+  TKyAnalogGenericObject* field = Place(window, std::move(made));
+  field->Prefix = std::move(prefix);
+  if (snap) field->SnapToGrid();
+  if (!RunDialogOf(window, *field, true)) {
+    CancelInsertion(window, field);
+    return nullptr;
+  }
+  field->LinkObject();
+  if (digits1) *digits1 = field->Digits;
+  if (digits2) *digits2 = field->Decimals;
+  KyDefaultDrawingValues().ApplyDefaults(*field, styleByRecord ? InsertToolsFieldKV(field->GetLinkedObject()) : 0.0);
+  FinishInsertion(window, *field);
+  return field;
+}
+
+}  // namespace
+
+TScreenObject* InsertElementField(TKyForm& window, int kind) {
+  TKyBuildingOptions& d = KyBuildingOptions();
+  const double x = window.LastClickX, y = window.LastClickY;
+  const auto bus1 = static_cast<std::int16_t>(d.BusFieldDigits1), bus2 = static_cast<std::int16_t>(d.BusFieldDigits2);
+  const auto line1 = static_cast<std::int16_t>(d.LineFieldDigits1), line2 = static_cast<std::int16_t>(d.LineFieldDigits2);
+  const std::string blanks = "   ";
+  switch (kind) {
+    case 1:
+      return InsertToolsPlaceField(window, std::make_unique<TGenAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
+                                   blanks, true, true, &d.BusFieldDigits1, &d.BusFieldDigits2);
+    case 2:
+      return InsertToolsPlaceField(window, std::make_unique<TLoadAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
+                                   blanks, true, true, &d.BusFieldDigits1, &d.BusFieldDigits2);
+    case 3:
+      return InsertToolsPlaceField(window, std::make_unique<TShuntAnaObject>(&window, x, y, 0, "1", 0, bus1, bus2, 0.0F),
+                                   blanks, true, true, &d.BusFieldDigits1, &d.BusFieldDigits2);
+    case 4:
+      return InsertToolsPlaceField(window,
+                                   std::make_unique<TLineAnaObject>(&window, x, y, 0, 0, " 1", 0, line1, line2, 0.0F),
+                                   blanks, true, true, &d.LineFieldDigits1, &d.LineFieldDigits2);
+    case 5:
+      return InsertToolsPlaceField(window, std::make_unique<TTransAnaObject>(&window, x, y, 0, 0, " 1", 0, 6, 2, 0.0F),
+                                   "Tap", true, true, nullptr, nullptr);
+    case 6:
+      return InsertToolsPlaceField(window,
+                                   std::make_unique<TSeriesCapAnaObject>(&window, x, y, 0, 0, " 1", 0, 6, 2), " ",
+                                   true, true, nullptr, nullptr);
+    default:
+      return InsertToolsPlaceField(window, std::make_unique<TSubstationAnaObject>(&window, x, y, 0, 0, bus1, bus2), "",
+                                   true, false, &d.BusFieldDigits1, &d.BusFieldDigits2);
+  }
+}
+
+TScreenObject* InsertGroupField(TKyForm& window, int kind) {
+  TKyBuildingOptions& d = KyBuildingOptions();
+  const double x = window.LastClickX, y = window.LastClickY;
+  const auto d1 = static_cast<std::int16_t>(d.BusFieldDigits1), d2 = static_cast<std::int16_t>(d.BusFieldDigits2);
+  std::unique_ptr<TKyAnalogGenericObject> field;
+  if (kind == 1) field = std::make_unique<TAreaAnaObject>(&window, x, y, 0, 0, d1, d2, 0.0F);
+  else if (kind == 2) field = std::make_unique<TZoneAnaObject>(&window, x, y, 0, 0, d1, d2, 0.0F);
+  else if (kind == 3) field = std::make_unique<TSuperAreaAnaObject>(&window, x, y, "", 0, d1, d2);
+  else field = std::make_unique<TOwnerAnaObject>(&window, x, y, 0, 0, d1, d2);
+  return InsertToolsPlaceField(window, std::move(field), "   ", false, false, &d.BusFieldDigits1, &d.BusFieldDigits2);
+}
+
+TScreenObject* InsertLink(TKyForm& window, bool document) {
+  TTextObject* link = nullptr;
+  if (document) {
+    link = Place(window, std::make_unique<THTMLLinkObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY));
+    link->FontName = window.DefaultFontName;
+    link->FontSize = window.DefaultFontSize;
+    link->FontStyle = static_cast<std::uint8_t>(window.DefaultFontStyle | KyFontUnderline);
+  } else {
+    link = Place(window, std::make_unique<TOnelinePokeObject>(&window, KyObjectModeIdle, window.LastClickX, window.LastClickY));
+  }
+  link->SnapToGrid();
+  if (!RunDialogOf(window, *link, true)) {
+    CancelInsertion(window, link);
+    return nullptr;
+  }
+  KyDefaultDrawingValues().ApplyDefaults(*link, 0.0);
+  FinishInsertion(window, *link);
+  return link;
+}
+
+}  // namespace ky
+
+// ---- A drawn shape becomes a bus ----
+
+namespace ky {
+
+TBusObject* ConvertShapeToBus(TKyForm& window, TScreenObject& shape, const TKyBusPlacement& at) {
+  TPowerSystem* ps = window.GetPowerSystem();
+  if (ps && ps->BusCount() > KyMaxBuses - 1) {
+    char count[8];
+    std::snprintf(count, sizeof count, "%5d", KyMaxBuses);
+    KyShowMessage(GetMsgText("KyBuild", "KYS_Msg_Errorattempttoexceedmaximumnumberofbusescurrentlys") +
+                      UTF8ToWide(count),
+                  false);
+    return nullptr;
+  }
+  window.BeginUndoGroup();
+  auto* bus = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, 0, at.X, at.Y, at.Height, at.Width,
+                                                          1, static_cast<std::int16_t>(at.Orientation),
+                                                          static_cast<std::uint8_t>(at.ShapeType)));
+  bus->NewSymbol = true;
+  const bool made = RunSymbolDialog(window, *bus);
+  bus->SetPokeRegion();
+  if (!made) {
+    CancelInsertion(window, bus);
+    window.EndUndoGroup();
+    return nullptr;
+  }
+  window.DeleteObject(&shape, true, true);
+  FinishInsertion(window, *bus);
+  if (TBus* linked = bus->LinkedBus()) AddDefaultFields(*bus, linked->GetNomVolt());
+  window.EndUndoGroup();
+  return bus;
+}
+
+TBusObject* ConvertSelectedShapeToBus(TKyForm& window) {
+  TScreenObject* current = window.Selection().Current();
+  if (!current) return nullptr;
+  if (auto* line = dynamic_cast<TLine*>(current); line && typeid(*line) == typeid(TLine) && !line->Vertices.empty()) {
+    double xMin = line->Vertices.front().X, xMax = xMin, yMin = line->Vertices.front().Y, yMax = yMin;
+    for (const auto& v : line->Vertices) {
+      xMin = std::min(xMin, v.X);
+      xMax = std::max(xMax, v.X);
+      yMin = std::min(yMin, v.Y);
+      yMax = std::max(yMax, v.Y);
+    }
+    const std::int16_t pixels = line->Thickness;
+    const double thickness = pixels * window.XUnitsPerPixel();
+    return ConvertShapeToBus(window, *line, BusFromBackgroundLine(xMin, yMin, xMax, yMax, thickness));
+  }
+  auto* shape = dynamic_cast<TGraphicObject*>(current);
+  const bool rectangle = typeid(*current) == typeid(TRectangleObject);
+  const bool ellipse = typeid(*current) == typeid(TEllipseObject);
+  if (!shape || (!rectangle && !ellipse)) return nullptr;
+  return ConvertShapeToBus(window, *shape, BusFromShape(shape->X, shape->Y, shape->Width, shape->Height, ellipse));
+}
+
+}  // namespace ky
+
+// ---- The bus of a tapped line ----
+
+namespace ky {
+
+namespace {
+
+TBusObject* InsertToolsBusSymbolOf(TKyForm& window, std::int32_t number) {
+  TBusObject* found = nullptr;
+  window.Objects().ForEach([&](TScreenObject* o) {
+    auto* symbol = dynamic_cast<TBusObject*>(o);
+    if (!found && symbol && symbol->LinkedBus() && symbol->LinkedBus()->GetBusNum() == number) found = symbol;
+  });
+  return found;
+}
+
+}  // namespace
+
+TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32_t toBus, std::int32_t tapBus,
+                               double x, double y) {
+  window.BeginUndoGroup();
+  std::vector<TScreenObject*> tapped;
+  window.Selection().ForEach([&tapped](TScreenObject* o) { tapped.push_back(o); });
+  for (TScreenObject* symbol : tapped) window.DeleteObject(symbol, true, true);
+  window.Selection().Clear();
+  double d = 0;
+  for (std::int32_t end : {fromBus, toBus})
+    if (TBusObject* symbol = InsertToolsBusSymbolOf(window, end)) {
+      window.Selection().Add(symbol, false);
+      d += std::max(symbol->GetScaledWidth(), symbol->GetScaledHeight()) / 4;
+    }
+  auto* bus = Place(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, tapBus, x, y, 0.2, 10.0, 1, kRight, 0));
+  bus->LinkObject();
+  const double kV = bus->LinkedBus() ? bus->LinkedBus()->GetNomVolt() : 0;
+  if (bus->LinkedBus()) KyDefaultDrawingValues().ApplyDefaults(*bus, kV);
+  const TKyOffset shift = TapBusShift(bus->Orientation, d);
+  bus->X += shift.DX;
+  bus->Y += shift.DY;
+  bus->SetPokeRegion();
+  if (bus->LinkedBus()) AddDefaultFields(*bus, kV);
+  window.Selection().Add(bus, false);
+  TAutoInsertSettings settings = KyAutoInsertSettings();
+  settings.AIUseOnlySelected = true;
+  TAutoInsertKinds kinds;
+  kinds.Branches = true;
+  AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+  window.EndUndoGroup();
+  window.Modified = true;
+  window.RepaintView();
+  return bus;
 }
 
 }  // namespace ky

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "oneline/ScreenObject.h"
+#include "oneline/insert/Conversions.h"
 
 namespace ky {
 
@@ -54,6 +55,16 @@ TScreenObject* InsertGroupSymbol(TKyForm& window, int kind);
 // A bus field with the prefix of three blanks and the digits of the last bus field placed
 // (which it then keeps for the next one), styled by its bus's kV after its dialog.
 TScreenObject* InsertBusField(TKyForm& window);
+// Fields of elements, placed at the click snapped to the grid: kind 1 generator, 2 load,
+// 3 switched shunt, 4 AC line, 5 transformer ("Tap", 6 digits, 2 decimals), 6 series
+// capacitor, 7 substation. Bus-like fields and line fields start with the digits of the last
+// one of their family placed and keep theirs for the next; styled at their record's kV.
+TScreenObject* InsertElementField(TKyForm& window, int kind);
+// Fields of groups at the click: kind 1 area, 2 zone, 3 super area, 4 owner (the bus digits).
+TScreenObject* InsertGroupField(TKyForm& window, int kind);
+// A link with an empty text at the click: to another oneline, or (Document) to a document,
+// in the window's default font underlined.
+TScreenObject* InsertLink(TKyForm& window, bool document);
 // A breaker on the branch symbol at the click.
 TScreenObject* InsertBreakerSymbol(TKyForm& window);
 // A text object after its text dialog; removed when the text stays empty.
@@ -69,6 +80,22 @@ TScreenObject* InsertDrawnLine(TKyForm& window, int kind);
 // level, as one undo step; null when the bytes are no picture or more than a record may
 // carry (nothing changes then).
 TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bitmap);
+
+// A drawn shape becomes a bus symbol placed as given: the bus options dialog names its bus;
+// on OK the shape goes and the linked symbol gets its default fields, all in one undo
+// group; Cancel leaves the diagram as it was. A case at the fixed capacity of buses is
+// refused with its message.
+TBusObject* ConvertShapeToBus(TKyForm& window, TScreenObject& shape, const TKyBusPlacement& at);
+// The selection's current object, a background line, rectangle or ellipse, to a bus (the
+// placing rules of Conversions.h; a line's thickness counts in pixels); null otherwise.
+TBusObject* ConvertSelectedShapeToBus(TKyForm& window);
+
+// After a line tap: the selected symbols (those of the tapped line) go, a bus symbol of the
+// tap bus is placed at the point, styled by its kV and moved off the line by half of a
+// quarter of the end bus symbols' larger sides (by its orientation), and the lines among it
+// and the two end buses are inserted automatically; one undo group.
+TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32_t toBus, std::int32_t tapBus,
+                               double x, double y);
 
 // "Convert AC Line to Background Line": every selected transmission line symbol (with
 // OnlyUnlinked those without a branch; SelectAllFirst selects every object first) becomes a

@@ -3,6 +3,7 @@
 
 #include "foundation/StringClass.h"
 #include "oneline/SelectionGroup.h"
+#include "oneline/casesymbols/OnelineMenus.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/insert/InsertTools.h"
 #include "ui/NotAvailable.h"
@@ -35,6 +36,19 @@ void Shunt(TKyForm& w) { InsertDeviceSymbol(w, 3); }
 void Breaker(TKyForm& w) { InsertBreakerSymbol(w); }
 void Substation(TKyForm& w) { InsertGroupSymbol(w, 0); }
 void BusField(TKyForm& w) { InsertBusField(w); }
+void GenField(TKyForm& w) { InsertElementField(w, 1); }
+void LoadField(TKyForm& w) { InsertElementField(w, 2); }
+void ShuntField(TKyForm& w) { InsertElementField(w, 3); }
+void LineField(TKyForm& w) { InsertElementField(w, 4); }
+void TransformerField(TKyForm& w) { InsertElementField(w, 5); }
+void SeriesCapField(TKyForm& w) { InsertElementField(w, 6); }
+void SubstationField(TKyForm& w) { InsertElementField(w, 7); }
+void AreaField(TKyForm& w) { InsertGroupField(w, 1); }
+void ZoneField(TKyForm& w) { InsertGroupField(w, 2); }
+void SuperAreaField(TKyForm& w) { InsertGroupField(w, 3); }
+void OwnerField(TKyForm& w) { InsertGroupField(w, 4); }
+void OnelineLink(TKyForm& w) { InsertLink(w, false); }
+void DocumentLink(TKyForm& w) { InsertLink(w, true); }
 void Area(TKyForm& w) { InsertGroupSymbol(w, 1); }
 void Zone(TKyForm& w) { InsertGroupSymbol(w, 2); }
 void Text(TKyForm& w) { InsertText(w); }
@@ -62,7 +76,20 @@ constexpr TToolEntry kBuilt[] = {
     {16, TToolAction::Insert, Shunt, nullptr},
     {17, TToolAction::Drawing, ACLine, nullptr},
     {19, TToolAction::Insert, Breaker, nullptr},
+    {21, TToolAction::Insert, OnelineLink, nullptr},
     {22, TToolAction::Insert, BusField, nullptr},
+    {23, TToolAction::Insert, GenField, nullptr},
+    {24, TToolAction::Insert, LoadField, nullptr},
+    {25, TToolAction::Insert, ShuntField, nullptr},
+    {27, TToolAction::Insert, LineField, nullptr},
+    {28, TToolAction::Insert, TransformerField, nullptr},
+    {29, TToolAction::Insert, AreaField, nullptr},
+    {30, TToolAction::Insert, ZoneField, nullptr},
+    {36, TToolAction::Insert, DocumentLink, nullptr},
+    {41, TToolAction::Insert, SuperAreaField, nullptr},
+    {47, TToolAction::Insert, SeriesCapField, nullptr},
+    {51, TToolAction::Insert, OwnerField, nullptr},
+    {56, TToolAction::Insert, SubstationField, nullptr},
     {43, TToolAction::Insert, Substation, nullptr},
     {53, TToolAction::Insert, Area, nullptr},
     {54, TToolAction::Insert, Zone, nullptr},
@@ -77,31 +104,22 @@ constexpr TToolEntry kBuilt[] = {
 // The tools whose objects later work brings.
 constexpr std::pair<int, const char*> kNotBuilt[] = {
     {2, "Select by Polygon"},          {18, "DC Line"},
-    {20, "Line Flow Pie Chart"},       {21, "Oneline Link"},
-    {23, "Generator Field"},
-    {24, "Load Field"},                {25, "Switched Shunt Field"},
-    {26, "Line Flow Arrow"},           {27, "Line Field"},
-    {28, "Transformer Field"},         {29, "Area Field"},
-    {30, "Zone Field"},                {31, "Generic Model Field"},
-    {33, "Injection Group"},           {34, "Interface"},
-    {35, "Interface Field"},           {36, "Document Link"},
+    {20, "Line Flow Pie Chart"},       {26, "Line Flow Arrow"},
+    {31, "Generic Model Field"},       {33, "Injection Group"},
+    {34, "Interface"},                 {35, "Interface Field"},
     {37, "Picture"},                   {38, "Text Box"},
-    {40, "Case Information Memo"},     {41, "Super Area Field"},
-    {42, "Oneline Field"},
-    {46, "Series Capacitor"},          {47, "Series Capacitor Field"},
-    {48, "Multi-Section Line"},        {49, "Bus Gauge"},
-    {50, "Owner"},                     {51, "Owner Field"},
-    {52, "Line Gauge"},
-    {55, "Super Area"},
-    {56, "Substation Field"},          {57, "Generator Pie Chart"},
-    {58, "Bus Pie Chart"},             {59, "Injection Group Pie Chart"},
-    {60, "Switched Shunt Pie Chart"},  {61, "Substation Pie Chart"},
-    {62, "Line Pie Chart Gauge"},      {64, "Area Pie Chart"},
-    {65, "Super Area Pie Chart"},      {66, "Zone Pie Chart"},
-    {67, "Owner Pie Chart"},           {68, "Multi-Section Line Field"},
-    {69, "DC Line Field"},             {70, "Multi-Section Line Pie Chart"},
-    {71, "Supplemental Data Field"},   {73, "Three-Winding Transformer"},
-    {74, "Interface Pie Chart"},
+    {40, "Case Information Memo"},     {42, "Oneline Field"},
+    {46, "Series Capacitor"},          {48, "Multi-Section Line"},
+    {49, "Bus Gauge"},                 {50, "Owner"},
+    {52, "Line Gauge"},                {55, "Super Area"},
+    {57, "Generator Pie Chart"},       {58, "Bus Pie Chart"},
+    {59, "Injection Group Pie Chart"}, {60, "Switched Shunt Pie Chart"},
+    {61, "Substation Pie Chart"},      {62, "Line Pie Chart Gauge"},
+    {64, "Area Pie Chart"},            {65, "Super Area Pie Chart"},
+    {66, "Zone Pie Chart"},            {67, "Owner Pie Chart"},
+    {68, "Multi-Section Line Field"},  {69, "DC Line Field"},
+    {70, "Multi-Section Line Pie Chart"}, {71, "Supplemental Data Field"},
+    {73, "Three-Winding Transformer"}, {74, "Interface Pie Chart"},
 };
 
 TToolEntry EntryOf(int code) {
@@ -151,6 +169,11 @@ bool HandleToolClick(TKyForm& window, int code, TKyMouseButton button, std::uint
   return true;
 }
 
-void RegisterOnelineInsertion() { KyToolClickHandler() = HandleToolClick; }
+void RegisterOnelineInsertion() {
+  KyToolClickHandler() = HandleToolClick;
+  KyConvertShapeToBusCommand() = [](TNWin& window) {
+    if (auto* form = dynamic_cast<TKyForm*>(&window)) ConvertSelectedShapeToBus(*form);
+  };
+}
 
 }  // namespace ky

@@ -145,6 +145,51 @@ TEST_F(InsertToolsTest, TheDispatchRunsEachToolInOneUndoGroupAndResetsItUnlessCt
   EXPECT_EQ(Symbols<TLoadObject>().size(), 1U);
 }
 
+// Every dispatched code: whether the press is taken, whether it leaves an object, how many
+// undo groups it leaves and whether the tool stays (only the zoom tools without Ctrl).
+TEST_F(InsertToolsTest, EveryDispatchedCodeRunsItsRowOfTheTable) {
+  PlaceBus(1, 20, 50);
+  PlaceBus(2, 60, 50);
+  const std::set<int> drawing = {8, 15, 17, 63};     // the ordinary handling draws on
+  const std::set<int> zoom = {44, 45};
+  const std::set<int> noGroup = {72};
+  const std::set<int> nothing = {7, 32, 39};          // a text left empty goes again
+  const std::set<int> inserts = {9,  10, 11, 12, 13, 14, 16, 19, 21, 22, 23, 24, 25,
+                                 27, 28, 29, 30, 36, 41, 43, 47, 51, 53, 54, 56};
+  std::vector<int> codes = {2};
+  for (int code = 7; code <= 74; ++code) codes.push_back(code);
+  for (int code : codes) {
+    SCOPED_TRACE(code);
+    const int before = window_->Objects().Count();
+    const std::size_t undo = UndoDepth();
+    const std::size_t notices = sink_.sink.boxes.size();
+    const bool taken = Click(code, 40, 20);
+    EXPECT_EQ(taken, !drawing.contains(code));
+    if (inserts.contains(code)) {
+      EXPECT_GT(window_->Objects().Count(), before);  // the object (with its default fields when linked)
+      EXPECT_EQ(GroupsFrom(undo), 1U);
+    } else if (zoom.contains(code) || noGroup.contains(code) || nothing.contains(code)) {
+      EXPECT_EQ(window_->Objects().Count(), before);
+      EXPECT_EQ(UndoDepth(), undo);
+    } else if (!drawing.contains(code)) {
+      // Not in this build: the user is told and nothing changes.
+      EXPECT_EQ(sink_.sink.boxes.size(), notices + 1);
+      EXPECT_EQ(window_->Objects().Count(), before);
+    }
+    EXPECT_EQ(KyInsertTool().Kind != 0, zoom.contains(code));
+    // The drawing tools leave their line to the ordinary presses: Escape drops it.
+    if (drawing.contains(code)) {
+      EXPECT_TRUE(window_->CancelVertexDrawing());
+      EXPECT_EQ(window_->Objects().Count(), before);
+    }
+    // With Ctrl every tool stays.
+    if (inserts.contains(code)) {
+      EXPECT_TRUE(Click(code, 40, 20, KyCtrlKey));
+      EXPECT_EQ(KyInsertTool().Kind, code);
+    }
+  }
+}
+
 TEST_F(InsertToolsTest, TheZoomToolsZoomByTheirExactFactorsAboutTheClickAndStay) {
   for (const auto& [code, factor] : {std::pair{44, 2.0 / 3.0}, std::pair{45, 1.5}}) {
     SCOPED_TRACE(code);
@@ -183,7 +228,8 @@ TEST_F(InsertToolsTest, CancelInAnyDialogLeavesObjectsUndoAndSelectionAsTheyWere
     ++asked;
     return false;
   };
-  for (int code : {12, 13, 14, 16, 7, 43, 53, 54}) {
+  const std::vector<int> codes = {12, 13, 14, 16, 7, 43, 53, 54, 21, 23, 24, 25, 27, 28, 29, 30, 36, 41, 47, 51, 56};
+  for (int code : codes) {
     SCOPED_TRACE(code);
     const int before = window_->Objects().Count();
     const std::size_t undo = UndoDepth();
@@ -193,7 +239,7 @@ TEST_F(InsertToolsTest, CancelInAnyDialogLeavesObjectsUndoAndSelectionAsTheyWere
     EXPECT_EQ(window_->Selection().Count(), 1);
     EXPECT_EQ(window_->Selection().Current(), bus);
   }
-  EXPECT_EQ(asked, 8);
+  EXPECT_EQ(asked, static_cast<int>(codes.size()));
   // A text object left empty by its dialog goes too.
   KyInsertionHooks().SymbolDialog = {};
   const int before = window_->Objects().Count();
@@ -394,6 +440,64 @@ TEST_F(InsertToolsTest, ClosestFacilitiesMeasureLinesToTheirNearestPointAndPlain
   window_->ShowLonLat = true;
   EXPECT_EQ(ClosestFacilityUnits(window_.get(), true), u"km");
   EXPECT_EQ(ClosestFacilityUnits(window_.get(), false), u"mi.");
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+TEST_F(InsertToolsTest, ATapBusOfOrientationThreeMovesRightByHalfOfD) {
+  ps_->InsertBus(new TBus(ps_.get(), "Tap", 3, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), false);
+  TBusObject* from = PlaceBus(1, 20, 50);
+  PlaceBus(2, 60, 50);
+  // The symbols of the tapped line (here a stand-in) are selected and go.
+  auto* tapped = new TRectangleObject(window_.get(), KyObjectModeIdle, 30, 52, 5, 5, 1, 0);
+  window_->Objects().Add(tapped, false);
+  window_->Selection().SelectOnly(tapped);
+  ASSERT_TRUE(KyDefaultDrawingValues().SetDefaultValue(TDefaultDrawingValues::DefaultDrawClassOf(*from),
+                                                       KyFieldTypeSOOrientation, TDDValue(std::string("Left")), 138));
+  const std::size_t undo = UndoDepth();
+  TBusObject* tap = InsertTapBusSymbol(*window_, 1, 2, 3, 40, 60);
+  ASSERT_NE(tap, nullptr);
+  EXPECT_EQ(tap->LinkedBus(), ps_->GetBusByNumber(3));
+  EXPECT_EQ(tap->Orientation, 3);
+  // Where the default drawing values alone put it (turned to the left, anchored anew).
+  TBusObject probe(window_.get(), KyObjectModeIdle, 3, 40, 60, 0.2, 10, 1, 1, 0);
+  probe.LinkObject();
+  KyDefaultDrawingValues().ApplyDefaults(probe, 138);
+  // d: a quarter of each end symbol's larger side (10), summed; the bus moves right by d/2.
+  EXPECT_DOUBLE_EQ(tap->X, probe.X + 5.0 / 2);
+  EXPECT_DOUBLE_EQ(tap->Y, probe.Y);
+  EXPECT_TRUE(Symbols<TRectangleObject>().empty());
+  EXPECT_EQ(GroupsFrom(undo), 1U);
+}
+
+TEST_F(InsertToolsTest, ASelectedRectangleBecomesAVerticalBusAndCancelKeepsIt) {
+  auto* square = new TRectangleObject(window_.get(), KyObjectModeIdle, 30, 60, 10, 10, 1, 0);
+  window_->Objects().Add(square, false);
+  window_->Selection().SelectOnly(square);
+  KyInsertionHooks().SymbolDialog = [](TKyForm&, TScreenObject&) { return false; };
+  const int before = window_->Objects().Count();
+  const std::size_t undo = UndoDepth();
+  EXPECT_EQ(ConvertSelectedShapeToBus(*window_), nullptr);
+  EXPECT_EQ(window_->Objects().Count(), before);
+  EXPECT_EQ(UndoDepth(), undo);
+  ASSERT_EQ(Symbols<TRectangleObject>().size(), 1U);
+
+  KyInsertionHooks().SymbolDialog = {};
+  window_->Selection().SelectOnly(square);
+  TBusObject* bus = ConvertSelectedShapeToBus(*window_);
+  ASSERT_NE(bus, nullptr);
+  EXPECT_EQ(bus->Orientation, 4);
+  EXPECT_DOUBLE_EQ(bus->X, 35);  // the middle of the top
+  EXPECT_TRUE(Symbols<TRectangleObject>().empty());
+  EXPECT_EQ(GroupsFrom(undo), 1U);
+  // One undo brings the rectangle back and takes the bus away.
+  window_->UndoLastGroup();
+  EXPECT_EQ(Symbols<TRectangleObject>().size(), 1U);
+  EXPECT_TRUE(Symbols<TBusObject>().empty());
 }
 
 }  // namespace

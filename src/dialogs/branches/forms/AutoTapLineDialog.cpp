@@ -230,10 +230,15 @@ void TAutoTapLineDlg::TapBtnClick() {
   const TBus* nearBus = near_->currentIndex() == 1 ? line->GetToBus() : line->GetFromBus();
   request = TapRequestFromNearBus(*line, nearBus, percent_->value(), ChoiceOf(area_), areaNum_->value(),
                                   ChoiceOf(zone_), zoneNum_->value(), request);
+  const std::int32_t fromNumber = line->GetFromBus() ? line->GetFromBus()->GetBusNum() : 0;
+  const std::int32_t toNumber = line->GetToBus() ? line->GetToBus()->GetBusNum() : 0;
   const TTapResult result = TapTransmissionLine(ps_, line, request);
   switch (result.Refusal) {
     case TTapRefusal::None:
       tapDone_ = true;
+      tapBus_ = result.Bus ? result.Bus->GetBusNum() : 0;
+      tappedFrom_ = fromNumber;
+      tappedTo_ = toNumber;
       accept();
       return;
     case TTapRefusal::NumberInUse:

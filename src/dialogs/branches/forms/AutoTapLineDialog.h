@@ -40,6 +40,10 @@ class TAutoTapLineDlg : public QDialog {
   void TreatMSClick();
 
   bool TapDone() const { return tapDone_; }
+  // After a tap: the new bus and the two end buses of the tapped line (numbers).
+  std::int32_t TapBusNumber() const { return tapBus_; }
+  std::int32_t TappedFromBus() const { return tappedFrom_; }
+  std::int32_t TappedToBus() const { return tappedTo_; }
   void SetPort(IObjectDialogPort* port) { port_ = port ? port : &sinkPort_; }
 
   QSpinBox* BusNumber() const { return busNum_; }
@@ -61,6 +65,7 @@ class TAutoTapLineDlg : public QDialog {
   int from_ = 0, to_ = 0;
   std::string circuit_;
   bool tapDone_ = false;
+  std::int32_t tapBus_ = 0, tappedFrom_ = 0, tappedTo_ = 0;
   bool rememberedMS_ = false;
   TMessageSinkDialogPort sinkPort_;
   IObjectDialogPort* port_ = &sinkPort_;
