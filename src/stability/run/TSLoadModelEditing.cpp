@@ -9,6 +9,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/groups/BusGroup.h"
 #include "network/groups/OwnerObject.h"
+#include "stability/records/RelayModels.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSModelSearch.h"
 
@@ -122,6 +123,14 @@ void TSSetLoadModelActive(TTSGenericObject& model, bool active) {
 
 std::string TSDeleteLoadModelQuestion(const TTSGenericObject& model) {
   return "Delete load " + model.ModelKindName() + " of type " + model.ModelType() + "?";
+}
+
+std::uint16_t TSLoadModelChangeStamp(TTSLoadModelKind kind) {
+  return kind == TTSLoadModelKind::Relay ? TTSLoadRelayRecord::ChangeStamp() : TTSLoadCharacteristicRecord::ChangeStamp();
+}
+
+bool TSLoadModelsChangedSince(TTSLoadModelKind kind, std::uint16_t stamp) {
+  return TSLoadModelChangeStamp(kind) != stamp;
 }
 
 }  // namespace ky

@@ -4,6 +4,7 @@
 // inherits, and the insert, activation and delete of load model records.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,13 @@ std::string TSLoadModelExistsText(const std::string& modelType, const TKyObject*
 void TSSetLoadModelActive(TTSGenericObject& model, bool active);
 // "Delete load Load Relay of type LVSHBL?".
 std::string TSDeleteLoadModelQuestion(const TTSGenericObject& model);
+
+// The family's 16-bit change stamp, moved on at every record made (outside the case file
+// reader) or destroyed.
+std::uint16_t TSLoadModelChangeStamp(TTSLoadModelKind kind);
+// True when records of the family were made or destroyed since Stamp was taken (a list of
+// them is stale). The stamp wraps after 65535 changes, so any other value counts: a "larger
+// than" test would call every list fresh again after the wrap.
+bool TSLoadModelsChangedSince(TTSLoadModelKind kind, std::uint16_t stamp);
 
 }  // namespace ky
