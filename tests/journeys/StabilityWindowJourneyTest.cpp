@@ -25,6 +25,11 @@
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
 #include "dialogs/generators/forms/GenDisplayOptions.h"
+#include "dialogs/loads/forms/LoadRunTimeOptions.h"
+#include "network/buses/BusLoad.h"
+#include "stability/engine/LoadModels.h"
+#include "stability/forms/TSIndMotorForm.h"
+#include "stability/forms/TSLoadModelPages.h"
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Gen.h"
@@ -433,6 +438,102 @@ TEST_F(StabilityWindowJourney, TheGeneratorDialogsStabilityTabEditsTheGenerators
   ASSERT_FALSE(sink_.boxes.empty());
   EXPECT_EQ(WideToUTF8(sink_.boxes.front().Text).rfind("A COMP already exists at ", 0), 0U);
   Snapshot("generator_stability_tab");
+}
+
+// A load's dialog (a grid's Show Dialog in Run mode) has a "Stability" tab: the user gives
+// the load an induction motor, looks at its torque-speed curve and saves; after a run the
+// motor's state row on the window's "All States" grid opens the same dialog on the load's
+// terminal and state values.
+TEST_F(StabilityWindowJourney, TheLoadDialogsStabilityTabGivesALoadAMotorWhoseStatesShowAfterARun) {
+  TPowerSystem* ps = nullptr;
+  TTSMainFrm* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
+  TBusLoad* load = nullptr;
+  for (TBus* bus : ps->Buses())
+    if (load == nullptr && !bus->Loads().empty()) load = bus->Loads().front();
+  ASSERT_NE(load, nullptr);
+
+  int opened = 0, curves = 0;
+  TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+    if (auto* chooser = qobject_cast<TGenTSModelTypeDlg*>(&dialog)) {
+      const auto items = chooser->Tree()->findItems(QStringLiteral("CIM5"), Qt::MatchExactly);
+      if (items.isEmpty()) return static_cast<int>(QDialog::Rejected);
+      chooser->Tree()->setCurrentItem(items.front());
+      return static_cast<int>(QDialog::Accepted);
+    }
+    if (auto* motor = qobject_cast<TTSInductionMotorForm*>(&dialog)) {
+      curves += motor->Curve().Count() == 101 ? 1 : 0;
+      motor->show();
+      QApplication::processEvents();
+      Pictures(*motor, "load_torque_speed_form");
+      motor->hide();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    auto* options = qobject_cast<TLoadRunTimeOptions*>(&dialog);
+    if (options == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++opened;
+    auto* page = options->findChild<TLoadTSOptionsBasic*>();
+    EXPECT_NE(page, nullptr);
+    if (page == nullptr) return static_cast<int>(QDialog::Rejected);
+    options->Pages()->setCurrentWidget(page);
+    page->InsertButton()->click();
+    EXPECT_EQ(page->ModelCombo()->currentText(), QStringLiteral(" Active - CIM5"));
+    page->TorqueSpeedButton()->click();
+    options->show();
+    options->Pages()->setCurrentWidget(page);
+    QApplication::processEvents();
+    Pictures(*options, "load_stability_tab");
+    options->hide();
+    options->OKClick();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  TKyCaseDialogRequest request;
+  request.Dialog = std::string(case_dialog::LoadInformation);
+  request.Case = ps;
+  request.Record = load;
+  KyCaseGridHooks().ShowDialog(request);
+  SetModalRunner(former);
+  ASSERT_EQ(opened, 1);
+  EXPECT_EQ(curves, 1);
+  ASSERT_NE(load->TSLoadModels().Characteristics.FindByModelType("CIM5"), nullptr);
+
+  Find<QDoubleSpinBox>(*form, "eEndTime")->setValue(0.1);
+  Find<QPushButton>(*form, "btnTSRun")->click();
+  QApplication::processEvents();
+  ASSERT_NE(ps->TSSolution().EngineMap(), nullptr);
+  form->SelectStep(form->Page("tabSheetPresentStates"));
+  QApplication::processEvents();
+  TKyTSAllStateGrid& states = form->AllStateGrid();
+  int motorRow = 0;
+  for (int row = 1; row <= states.RecordCount() && motorRow == 0; ++row) {
+    const auto* state = dynamic_cast<const TKyTxState*>(states.GetRecord(row));
+    if (state != nullptr && dynamic_cast<const TTxLoadModel*>(state->Model) != nullptr) motorRow = row;
+  }
+  ASSERT_GT(motorRow, 0);
+  int shown = 0;
+  former = SetModalRunner([&](QDialog& dialog) {
+    auto* options = qobject_cast<TLoadRunTimeOptions*>(&dialog);
+    if (options == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++shown;
+    auto* page = options->findChild<TLoadTSOptionsBasic*>();
+    EXPECT_EQ(page->Pages()->currentWidget(), page->StatesTab());
+    EXPECT_FALSE(Find<QLineEdit>(*page, "eVoltMag")->text().trimmed().isEmpty());
+    EXPECT_GE(page->ComponentRowsShown(), 1);
+    EXPECT_TRUE(page->StateValuePages()->isTabVisible(1));
+    options->show();
+    QApplication::processEvents();
+    Pictures(*options, "load_terminal_values");
+    page->StateValuePages()->setCurrentIndex(1);
+    EXPECT_FALSE(Find<QLineEdit>(*page, "eIndMotor1Slip")->text().trimmed().isEmpty());
+    QApplication::processEvents();
+    Pictures(*options, "load_motor_values");
+    options->hide();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  states.SetCurrentCell(1, motorRow);
+  states.DoShowDialog();
+  SetModalRunner(former);
+  EXPECT_EQ(shown, 1);
 }
 
 }  // namespace stability_window_journey

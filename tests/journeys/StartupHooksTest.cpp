@@ -31,6 +31,7 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/CaseFieldSupport.h"
 #include "dialogs/generators/forms/GenStabilityTab.h"
+#include "dialogs/loads/forms/LoadStabilityTab.h"
 #include "plots/PlotChoosers.h"
 #include "script/ScriptOnelines.h"
 #include "stability/records/TSAttachments.h"
@@ -120,6 +121,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"plot choosers", [] { return Exchanged(&SetKyPlotChoosers); }},
       {"stability objects' chooser", [] { return TSChooseObjectHookInstalled(); }},
       {"generator dialogs' stability tab", [] { return Exchanged(&SetGenStabilityPageMaker); }},
+      {"load dialogs' stability tab", [] { return Exchanged(&SetLoadStabilityPageMaker); }},
       // The windows of a case go with it, whatever replaces or closes it.
       {"case going", [] {
          TKyDataModelList::TModelGoingHandler installed = KyDataModels().SetModelGoingHandler({});

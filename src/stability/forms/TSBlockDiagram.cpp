@@ -1,6 +1,8 @@
 // The block-diagram window (see TSBlockDiagram.h).
 #include "stability/forms/TSBlockDiagram.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -8,11 +10,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/StringClass.h"
+#include "stability/records/TSGenericObject.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
 
@@ -134,6 +139,63 @@ void TfrmTSBlockDiagram::FollowOwner() {
 void TfrmTSBlockDiagram::closeEvent(QCloseEvent* event) {
   if (ClosedCallback) ClosedCallback();
   event->accept();  // hidden, kept until its page lets it go
+}
+
+// ---- the model pages' button and fields ----
+
+void TTSModelBlockDiagramButton::Toggle(QWidget* owner, const TTSGenericObject* model) {
+  if (!window_) {
+    window_ = TfrmTSBlockDiagram::CreateBesideOwner(owner);
+    window_->ClosedCallback = [this] { button_->setText(QStringLiteral("Show Block Diagram")); };
+    Show(model);
+  } else if (window_->isVisible()) {
+    window_->hide();
+    button_->setText(QStringLiteral("Show Block Diagram"));
+  } else {
+    Show(model);
+  }
+}
+
+void TTSModelBlockDiagramButton::Show(const TTSGenericObject* model) {
+  if (!window_) return;
+  if (!model) {
+    KyMessageDlg(u"No model is inserted", KyDlgError, KyBtnOK, 0, KyResultOK, false);
+    Free();
+    button_->setText(QStringLiteral("Show Block Diagram"));
+    return;
+  }
+  const std::string name = model->ModelClass().objectName();
+  if (window_->ShowModel(name)) {
+    window_->setWindowTitle(Q("Block Diagram: " + name));
+    window_->show();
+    button_->setText(QStringLiteral("Hide Block Diagram"));
+  }
+}
+
+void TTSModelBlockDiagramButton::Free() {
+  if (!window_) return;
+  window_->ClosedCallback = nullptr;
+  delete window_.data();
+  window_ = nullptr;
+}
+
+void LayoutModelParameterFields(const std::vector<QWidget*>& edits, const std::vector<QWidget*>& labels,
+                                int labelWidth, int editWidth, int gap, QScrollArea& scroll, QWidget& panel) {
+  const int count = static_cast<int>(edits.size());
+  const int editHeight = std::max(22, edits.empty() ? 22 : edits.front()->sizeHint().height());
+  const int pitch = labelWidth + editWidth + gap;
+  const int rowPitch = editHeight + 3;
+  const int rows = std::max(1, (scroll.viewport()->height() - 8) / rowPitch);
+  for (int i = 0; i < count; ++i) {
+    const int left = (i / rows) * pitch + 8;
+    const int top = (i % rows) * rowPitch + 3;
+    edits[static_cast<std::size_t>(i)]->setGeometry(left + labelWidth + 2, top, editWidth, editHeight);
+    labels[static_cast<std::size_t>(i)]->setGeometry(left, top, labelWidth, editHeight);
+    edits[static_cast<std::size_t>(i)]->setVisible(true);
+    labels[static_cast<std::size_t>(i)]->setVisible(true);
+  }
+  const int usedColumns = count == 0 ? 0 : (count - 1) / rows + 1;
+  panel.resize(std::max(usedColumns * pitch + 16, 10), std::max(std::min(count, rows) * rowPitch + 8, 10));
 }
 
 }  // namespace ky

@@ -8,14 +8,20 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
+class QPushButton;
+class QScrollArea;
 class QLabel;
 class QUrl;
 
 namespace ky {
+
+class TTSGenericObject;
 
 class TfrmTSBlockDiagram : public QWidget {
   Q_OBJECT
@@ -64,5 +70,28 @@ class TfrmTSBlockDiagram : public QWidget {
   QLabel* document_ = nullptr;
   QAction* open_ = nullptr;
 };
+
+// The model pages' "Show Block Diagram" button over their window: the first press opens
+// the window beside the page's window with the model's diagram, a later one hides it or
+// shows it again. Without a model the error "No model is inserted" shows and the window
+// goes.
+class TTSModelBlockDiagramButton {
+ public:
+  explicit TTSModelBlockDiagramButton(QPushButton*& button) : button_(button) {}
+  void Toggle(QWidget* owner, const TTSGenericObject* model);
+  void Show(const TTSGenericObject* model);
+  void Free();
+  bool IsShown() const { return window_ && window_->isVisible(); }
+  TfrmTSBlockDiagram* Window() const { return window_; }
+
+ private:
+  QPushButton*& button_;
+  QPointer<TfrmTSBlockDiagram> window_;
+};
+
+// The parameter fields of a model page flowed into the columns and rows the scroll box has
+// room for; the panel is sized to what they take.
+void LayoutModelParameterFields(const std::vector<QWidget*>& edits, const std::vector<QWidget*>& labels,
+                                int labelWidth, int editWidth, int gap, QScrollArea& scroll, QWidget& panel);
 
 }  // namespace ky

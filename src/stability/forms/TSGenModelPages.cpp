@@ -81,7 +81,11 @@ QLineEdit* GenModelPagesReadOnly(QWidget* parent, const char* name) {
 
 // ---- Model Type ----
 
-TGenTSModelTypeDlg::TGenTSModelTypeDlg(QWidget* owner, TTSGenModelFamily family) : QDialog(owner), family_(family) {
+TGenTSModelTypeDlg::TGenTSModelTypeDlg(QWidget* owner, TTSGenModelFamily family)
+    : TGenTSModelTypeDlg(owner, TSGroupOfGenFamily(family)) {}
+
+TGenTSModelTypeDlg::TGenTSModelTypeDlg(QWidget* owner, TTSModelClassGroup modelGroup)
+    : QDialog(owner), group_(modelGroup) {
   setObjectName(QStringLiteral("GenTSModelTypeDlg"));
   setWindowTitle(QStringLiteral("Model Type"));
   auto* layout = new QVBoxLayout(this);
@@ -126,7 +130,7 @@ void TGenTSModelTypeDlg::RefillTree() {
   if (boxes_[1]->isChecked()) filter |= KyTSFilterBPA;
   ModelTypeSupportFilter() = filter;
   tree_->clear();
-  for (const TTSModelClass* cls : TSModelTypesOfGroup(TSGroupOfGenFamily(family_), filter)) {
+  for (const TTSModelClass* cls : TSModelTypesOfGroup(group_, filter)) {
     auto* item = new QTreeWidgetItem(tree_, QStringList{Q(cls->ModelType())});
     item->setToolTip(0, Q(cls->KindAndTypeText()));
   }
@@ -480,7 +484,7 @@ void TGenTSOptionsBasic::RefreshModelPage() {
     impedance_[i]->SetModified(false);
   }
   eMVABase_->setText(attached ? QString::number(DeviceBase(), 'f', 1) : QString());
-  if (blockDiagram_ && blockDiagram_->isVisible()) ShowBlockDiagram();
+  if (blockDiagram_.IsShown()) ShowBlockDiagram();
   FillBaseChoices();
 }
 
@@ -563,23 +567,8 @@ void TGenTSOptionsBasic::BuildParameterFields(TTSGenericObject* model, bool refi
 
 void TGenTSOptionsBasic::LayoutParameterFields() {
   const int count = FieldCount();
-  const int editWidth = 74;
-  const int editHeight = std::max(22, fieldEdits_.empty() ? 22 : fieldEdits_.front()->sizeHint().height());
-  const int pitch = labelWidth_ + editWidth + 10;
-  const int rowPitch = editHeight + 3;
-  int columns = std::max(1, (scroll_->viewport()->width() - 28) / pitch);
-  const int rows = std::max(1, (scroll_->viewport()->height() - 8) / rowPitch);
-  if (columns * rows < count) columns = (count + rows - 1) / rows;
-  for (int i = 0; i < count; ++i) {
-    QLabel* label = fieldLabels_[static_cast<std::size_t>(i)];
-    TKyRealUpDownEdit* edit = fieldEdits_[static_cast<std::size_t>(i)];
-    const int left = (i / rows) * pitch + 8;
-    const int top = (i % rows) * rowPitch + 3;
-    edit->setGeometry(left + labelWidth_ + 2, top, editWidth, editHeight);
-    label->setGeometry(left, top, labelWidth_, editHeight);
-    edit->setVisible(true);
-    label->setVisible(true);
-  }
+  LayoutModelParameterFields({fieldEdits_.begin(), fieldEdits_.end()}, {fieldLabels_.begin(), fieldLabels_.end()},
+                             labelWidth_, 74, 10, *scroll_, *fieldPanel_);
   if (leading_ >= 1 && count >= 1) {
     secondNumber_->setGeometry(fieldEdits_[0]->geometry());
     fieldEdits_[0]->hide();
@@ -592,9 +581,6 @@ void TGenTSOptionsBasic::LayoutParameterFields() {
     secondID_->show();
     secondID_->raise();
   }
-  const int usedColumns = count == 0 ? 0 : (count - 1) / rows + 1;
-  const int usedRows = std::min(count, rows);
-  fieldPanel_->resize(std::max(usedColumns * pitch + 16, 10), std::max(usedRows * rowPitch + 8, 10));
 }
 
 bool TGenTSOptionsBasic::eventFilter(QObject* watched, QEvent* event) {
@@ -806,45 +792,14 @@ void TGenTSOptionsBasic::ShowModelStates(const TTxGenObject& twin, std::uint8_t 
   busy_ = false;
 }
 
-void TGenTSOptionsBasic::ShowBlockDiagramClick() {
-  if (!blockDiagram_) {
-    blockDiagram_ = TfrmTSBlockDiagram::CreateBesideOwner(window());
-    blockDiagram_->ClosedCallback = [this] { blockButton_->setText(QStringLiteral("Show Block Diagram")); };
-    ShowBlockDiagram();
-  } else if (blockDiagram_->isVisible()) {
-    blockDiagram_->hide();
-    blockButton_->setText(QStringLiteral("Show Block Diagram"));
-  } else {
-    ShowBlockDiagram();
-  }
-}
+void TGenTSOptionsBasic::ShowBlockDiagramClick() { blockDiagram_.Toggle(window(), SelectedModel()); }
 
-void TGenTSOptionsBasic::ShowBlockDiagram() {
-  if (!blockDiagram_) return;
-  TTSGenericObject* model = SelectedModel();
-  if (!model) {
-    KyMessageDlg(u"No model is inserted", KyDlgError, KyBtnOK, 0, KyResultOK, false);
-    FreeBlockDiagram();
-    blockButton_->setText(QStringLiteral("Show Block Diagram"));
-    return;
-  }
-  const std::string name = model->ModelClass().objectName();
-  if (blockDiagram_->ShowModel(name)) {
-    blockDiagram_->setWindowTitle(Q("Block Diagram: " + name));
-    blockDiagram_->show();
-    blockButton_->setText(QStringLiteral("Hide Block Diagram"));
-  }
-}
+void TGenTSOptionsBasic::ShowBlockDiagram() { blockDiagram_.Show(SelectedModel()); }
 
-void TGenTSOptionsBasic::FreeBlockDiagram() {
-  if (!blockDiagram_) return;
-  blockDiagram_->ClosedCallback = nullptr;
-  delete blockDiagram_.data();
-  blockDiagram_ = nullptr;
-}
+void TGenTSOptionsBasic::FreeBlockDiagram() { blockDiagram_.Free(); }
 
 void TGenTSOptionsBasic::FollowOwner() {
-  if (blockDiagram_) blockDiagram_->FollowOwner();
+  if (blockDiagram_.Window()) blockDiagram_.Window()->FollowOwner();
 }
 
 }  // namespace ky

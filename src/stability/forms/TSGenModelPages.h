@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "case/TransientModelClasses.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/forms/TSBlockDiagram.h"
 
@@ -47,6 +48,8 @@ class TGenTSModelTypeDlg : public QDialog {
 
  public:
   TGenTSModelTypeDlg(QWidget* owner, TTSGenModelFamily family);
+  // The types of any group of model classes (the load pages' characteristics and relays).
+  TGenTSModelTypeDlg(QWidget* owner, TTSModelClassGroup modelGroup);
   // The text of the selected node; empty when none is selected.
   std::string SelectedModelType() const;
   QTreeWidget* Tree() const { return tree_; }
@@ -55,7 +58,7 @@ class TGenTSModelTypeDlg : public QDialog {
   void RefillTree();
 
  private:
-  TTSGenModelFamily family_;
+  TTSModelClassGroup group_;
   bool suppress_ = false;
   QTreeWidget* tree_ = nullptr;
   QCheckBox* boxes_[4] = {};
@@ -94,7 +97,7 @@ class TGenTSOptionsBasic : public QWidget {
   QPushButton* DeleteButton() const { return delete_; }
   QPushButton* BlockDiagramButton() const { return blockButton_; }
   QGroupBox* ParameterGroup() const { return parameters_; }
-  TfrmTSBlockDiagram* BlockDiagram() const { return blockDiagram_; }
+  TfrmTSBlockDiagram* BlockDiagram() const { return blockDiagram_.Window(); }
   // Field k (1-based) of the parameter page: its edit and its label.
   int FieldCount() const { return static_cast<int>(fieldEdits_.size()); }
   TKyRealUpDownEdit* FieldEdit(int k) const { return fieldEdits_[static_cast<std::size_t>(k - 1)]; }
@@ -164,7 +167,7 @@ class TGenTSOptionsBasic : public QWidget {
   QTabWidget* stateValues_ = nullptr;
   QWidget* stateTop_ = nullptr;
   QScrollArea* stateScroll_ = nullptr;
-  QPointer<TfrmTSBlockDiagram> blockDiagram_;
+  TTSModelBlockDiagramButton blockDiagram_{blockButton_};
 };
 
 }  // namespace ky

@@ -6,6 +6,9 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/generators/forms/GenStabilityTab.h"
+#include "dialogs/loads/forms/LoadStabilityTab.h"
+#include "network/buses/BusLoad.h"
+#include "stability/forms/TSLoadModelPages.h"
 #include "stability/forms/TSGenModelPages.h"
 #include "stability/records/TSSolution.h"
 
@@ -46,8 +49,39 @@ std::unique_ptr<IGenStabilityPage> MakeGenStabilityTabPage(QWidget* host, TPower
   return std::make_unique<TGenStabilityTabPage>(host, ps, gen);
 }
 
+class TLoadStabilityTabPage final : public ILoadStabilityPage {
+ public:
+  TLoadStabilityTabPage(QWidget* host, TPowerSystem& ps, TBusLoad* load)
+      : page_(new TLoadTSOptionsBasic(host, true, TTSLoadModelKind::Characteristic, load, ps)) {}
+  QWidget* Widget() override { return page_; }
+  void SetLoad(TBusLoad* load) override {
+    if (page_) page_->SetLoadObject(load);
+  }
+  void StoreSelectedModel() override {
+    if (page_) page_->StoreSelectedModel();
+  }
+  void ShowPage(bool states) override {
+    if (!page_) return;
+    page_->LayoutParameterFields();
+    page_->SelectKindPage(states ? std::nullopt : std::optional(TTSLoadModelKind::Characteristic), true);
+  }
+  void LayoutFields() override {
+    if (page_) page_->LayoutParameterFields();
+  }
+
+ private:
+  QPointer<TLoadTSOptionsBasic> page_;
+};
+
+std::unique_ptr<ILoadStabilityPage> MakeLoadStabilityTabPage(QWidget* host, TPowerSystem& ps, TBusLoad* load) {
+  return std::make_unique<TLoadStabilityTabPage>(host, ps, load);
+}
+
 }  // namespace
 
-void RegisterGenStabilityPages() { SetGenStabilityPageMaker(&MakeGenStabilityTabPage); }
+void RegisterGenStabilityPages() {
+  SetGenStabilityPageMaker(&MakeGenStabilityTabPage);
+  SetLoadStabilityPageMaker(&MakeLoadStabilityTabPage);
+}
 
 }  // namespace ky

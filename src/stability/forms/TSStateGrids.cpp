@@ -5,11 +5,14 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "dialogs/generators/forms/GenRunOptions.h"
+#include "dialogs/loads/forms/LoadRunTimeOptions.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "stability/engine/Buses.h"
 #include "stability/engine/Generators.h"
+#include "stability/engine/LoadModels.h"
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSGenSMIBDialog.h"
 #include "stability/run/TSMapPowerSystem.h"
@@ -115,6 +118,19 @@ void TKyTSAllStateGrid::SetDefaultData(TKyStringGridCust& layout) {
 
 void TKyTSAllStateGrid::DoShowDialog() {
   const auto* state = dynamic_cast<const TKyTxState*>(GetRecord(CurrentRow()));
+  // A load model's state: the run-mode load dialog on its terminal and state values.
+  if (const auto* loadModel = state != nullptr ? dynamic_cast<const TTxLoadModel*>(state->Model) : nullptr) {
+    const TTxLoadObject* engineLoad = loadModel->Load();
+    if (engineLoad == nullptr) return;
+    const int busNumber = engineLoad->Bus != nullptr ? engineLoad->Bus->Number : engineLoad->BusNumberRead;
+    TBusLoad* load = Map().Case().GetLoadByBusAndID(busNumber, engineLoad->Id);
+    if (load == nullptr) return;
+    TLoadRunTimeOptions dialog(nullptr);
+    dialog.LoadFromLoad(load, Map().Case());
+    dialog.ShowStabilityPage(true);
+    RunModalDialog(dialog);
+    return;
+  }
   const auto* model = state != nullptr ? dynamic_cast<const TTxDynamicGenObject*>(state->Model) : nullptr;
   if (model == nullptr || model->Generator() == nullptr) return;
   for (const auto& record : Map().GenRecords)

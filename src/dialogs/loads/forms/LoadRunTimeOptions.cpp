@@ -1,5 +1,7 @@
 #include "dialogs/loads/forms/LoadRunTimeOptions.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -109,6 +112,9 @@ TLoadRunTimeOptions::TLoadRunTimeOptions(QWidget* owner) : QDialog(owner) {
   reserves_.Add(*pages);
   custom_ = AddCustomPage(*pages, TBusLoad::StaticClass());
   pages_ = pages;
+  connect(pages_, &QTabWidget::currentChanged, this, [this] {
+    if (stability_ && pages_->currentWidget() == stability_->Widget()) ShowStabilityPage(false);
+  });
   top->addWidget(pages, 1);
 
   auto* buttons = new QDialogButtonBox(this);
@@ -153,8 +159,31 @@ void TLoadRunTimeOptions::LoadFromLoad(TBusLoad* load, TPowerSystem& ps) {
   }
   reserves_.Load(load);
   custom_->LoadFromObject(load);
+  // The stability page is made at the first fill, when the case is known.
+  if (!stability_) {
+    if (TLoadStabilityPageMaker maker = GetLoadStabilityPageMaker()) {
+      stability_ = maker(pages_, ps, load);
+      if (stability_) pages_->addTab(stability_->Widget(), "Stability");
+    }
+  } else {
+    if (stabilityLoad_ != load) stability_->StoreSelectedModel();
+    stability_->SetLoad(load);
+  }
+  stabilityLoad_ = load;
   primaryLabel_->setText(ObjectLabelText(load));
   ApplyViewRule();
+}
+
+void TLoadRunTimeOptions::ShowStabilityPage(bool states) {
+  if (!stability_) return;
+  setUpdatesEnabled(false);
+  if (pages_->currentWidget() != stability_->Widget()) {
+    const QSignalBlocker block(pages_);
+    pages_->setCurrentWidget(stability_->Widget());
+  }
+  resize(std::max(width(), 550), std::max(height(), 600));
+  stability_->ShowPage(states);
+  setUpdatesEnabled(true);
 }
 
 TLoadRunEntries TLoadRunTimeOptions::Read() const {
@@ -189,6 +218,7 @@ bool TLoadRunTimeOptions::SaveToLoad() {
   if (DialogWritesCase(*ps_) &&
       !CustomPageAccepts(*custom_, *pages_, [this](const std::u16string& m) { port_->ShowMessage(m); }))
     return false;
+  if (stability_) stability_->StoreSelectedModel();
   TLoadRunEntries e = Read();
   const TLoadSaveResult r = SaveLoadRunEntries(*ps_, shown_, e, loaded_, *port_);
   ShowCurveCells(*page_.Bids, e.Bids);  // sorted and cut by the check whatever the result

@@ -4,12 +4,15 @@
 // its save is SaveLoadRunEntries.
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "dialogs/ObjectDialogKit.h"
 #include "dialogs/generators/forms/ReserveOfferTab.h"
 #include "dialogs/loads/LoadRunEditor.h"
 #include "dialogs/loads/forms/LoadDialogPages.h"
+#include "dialogs/loads/forms/LoadStabilityTab.h"
 
 class QCheckBox;
 class QComboBox;
@@ -58,6 +61,11 @@ class TLoadRunTimeOptions : public QDialog {
   TfrmKyDataObject* CustomPage() const { return custom_; }
   // Labels ...: the label manager of the shown load; the panel shows its primary label.
   void LabelsClick();
+  // The "Stability" tab (null while the stability forms are not installed); with States
+  // its terminal and state values, else its load characteristics.
+  ILoadStabilityPage* StabilityPage() const { return stability_.get(); }
+  void ShowStabilityPage(bool states);
+  QTabWidget* Pages() const { return pages_; }
 
  private:
   TLoadRunEntries Read() const;
@@ -82,6 +90,8 @@ class TLoadRunTimeOptions : public QDialog {
   QGroupBox* currents_ = nullptr;
   TfrmKyDataObject* custom_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
+  std::unique_ptr<ILoadStabilityPage> stability_;
+  TBusLoad* stabilityLoad_ = nullptr;
 };
 
 }  // namespace ky
