@@ -86,6 +86,8 @@ class TThumbNailView {
   std::int32_t Background = 0xFFFFFF;
   std::uint8_t BorderWidth = 1;
   bool FollowMouse = false;
+  // 0 opaque to 255 fully transparent.
+  std::uint8_t Transparency = 0;
 };
 
 // The view of a window at its last paint; two of its streams compare byte for byte to tell

@@ -37,8 +37,6 @@ const std::map<std::string, std::string> kWithoutBehaviour = {
 const std::map<std::string, std::string> kNotYetBuilt = {
     {"dxBarButtonAuxFileExportFormatPS", "export format descriptions"},
     {"dxBarButtonAuxFileExportFormatDisplay", "export format descriptions"},
-    {"PasteSpecial", "oneline editing: paste special"},
-    {"OnelineOptions1", "the oneline display options"},
     {"DefaultDrawingValues1", "the default drawing values"},
 };
 

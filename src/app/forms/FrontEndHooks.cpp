@@ -37,12 +37,17 @@
 #include "oneline/insert/forms/ClosestFacilitiesForm.h"
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineOptionsDialog.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "oneline/forms/AlignDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "oneline/forms/FormatDialog.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
 #include "oneline/forms/OnelineLinkDialog.h"
@@ -117,6 +122,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd([&window](TKyObject& branch) { window.ShowContingencyViolationsOf(branch); });
   InstallCaseObjectMenus();
+  InstallFieldOptionDialogs();
   // The case's record windows and dialogs, file dialogs, the foreign formats' load options.
   InstallCaseGridWindows(&window);
   InstallQtFileDialogs(&window);
@@ -134,6 +140,8 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallCaseOnelineHost(window, program);
   // The case onelines' 3D views over their windows.
   InstallThreeDViewEvents(window);
+  // The case onelines' display options dialog.
+  RegisterOnelineOptionsDialog();
 
   // Diagram windows: fonts, repaints asked for on worker threads, the alignment dialog of
   // the selection menu, substation layouts, the beep.
@@ -142,6 +150,13 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
     QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);
   });
   SetOnelineAlignmentDialog([&window](TNWin& diagram) { AlignOnelineSelection(&window, diagram); });
+  SetOnelineFormatDialog([&window](TNWin& diagram, int page) {
+    ShowFormatMultipleObjects(diagram, &window, page, [](QDialog& dialog) { return RunModalDialog(dialog); });
+  });
+  // The case onelines' local menu at a right release on an empty spot.
+  SetOnelineRightReleaseHook([&window](TOnelineWidget& view, std::uint32_t shift, int px, int py) {
+    window.PopupOnelineLocalMenu(view, shift, px, py);
+  });
   SetSubstationLayoutOpener([&window](const std::string& fileName) { return OpenSubstationLayout(window, fileName); });
   SetKyBeepFunction(&Beep);
   // The run-mode clicks of case diagrams' fields become events of the open case.
@@ -166,6 +181,8 @@ void RemoveFrontEndHooks(TKyMainWindow& window) {
   }
   SetSubstationLayoutOpener({});
   SetOnelineAlignmentDialog({});
+  SetOnelineFormatDialog({});
+  SetOnelineRightReleaseHook({});
   SetTSChooseObjectHook({});
 }
 

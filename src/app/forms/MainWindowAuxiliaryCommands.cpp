@@ -26,6 +26,7 @@
 #include "oneline/DocumentLink.h"
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/caseview/KyForm.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/NotAvailable.h"
@@ -56,10 +57,8 @@ bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
 constexpr const char* kNotYetBuilt[] = {
     // The export format descriptions.
     "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay",
-    // Oneline editing: paste special.
-    "PasteSpecial",
-    // The oneline display options and the default drawing values.
-    "OnelineOptions1", "DefaultDrawingValues1"};
+    // The default drawing values.
+    "DefaultDrawingValues1"};
 
 }  // namespace
 
@@ -97,6 +96,11 @@ void TKyMainWindow::BindAuxiliaryCommands() {
   c.Bind("TextFileExportDisplayObjectFields", [displayFields] { displayFields(true); });
   c.Bind("ExcelFileExportDisplayObjectFields", [displayFields] { displayFields(false); });
   c.Bind("dxBarBtnAuxFileDescriptions", [this] { ShowAuxFormatDocument(); });
+  // The display options of the active case oneline (also its group's caption button).
+  c.Bind("OnelineOptions1", [this] {
+    if (auto* form = dynamic_cast<TKyForm*>(ActiveOneline())) form->ShowDisplayOptions();
+    UpdateRibbonState(0, true);
+  });
   // The description lines of every native case file of a folder, in the log.
   c.Bind("dxBarButtonBrowseVUZCaseHeaders", [this] {
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Browse for a folder"),

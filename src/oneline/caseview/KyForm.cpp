@@ -18,7 +18,9 @@
 #include "oneline/OnelineRecord.h"
 #include "oneline/OpenWindows.h"
 #include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/ApplyDefaultDrawing.h"
 #include "oneline/caseview/KyFormDataModel.h"
+#include "oneline/caseview/OnelineDisplayOptions.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/fields/ElementFieldKinds.h"
@@ -107,6 +109,8 @@ TKyForm::TKyForm(const std::array<float, 4>& baseExtent, TKyGenericDataModel* ca
   // save in a format before the stretch writes it unstretched.
   VerticalStretchFactor = 0.75;
   VerticalStretchApplied = true;
+  // The substation symbol's parts start as the option sets' defaults do.
+  for (std::size_t i = 0; i < SubstationFractions.size(); ++i) SubstationFractions[i] = SymbolSettings.SubstationLayout[i];
   auto model = std::make_unique<TKyFormDataModel>(this);
   formModel_ = model.get();
   InstallDisplayModel(std::move(model));
@@ -124,6 +128,7 @@ void TKyForm::PaintBackground(TKyCanvas& canvas) {
 TKyFormDataModel* TKyForm::GetFormDataModel() const { return formModel_; }
 
 void TKyForm::FillDisplayState(TOnelineDisplayState& state) const {
+  state.Form = SymbolSettings;
   state.Win.BackgroundColor = BackgroundColor;
   state.Win.SnapToGrid = SnapToGrid;
   state.Win.GridX = GridX;
@@ -179,6 +184,7 @@ void TKyForm::ApplyDisplayState(const TOnelineDisplayState& state) {
     BreakerFillColors[i] = state.Form.BreakerFill[i];
     BreakerUseFill[i] = state.Form.BreakerUseFill[i];
   }
+  SymbolSettings = state.Form;
 }
 
 TKyForm::~TKyForm() {
@@ -516,6 +522,30 @@ void TKyForm::OpenObjectDialog(const TKyObjectClass* /*cls*/) {
   if (object && OpenSymbolDialog(*object)) RepaintView();
 }
 
+namespace {
+TKyForm::TFieldsAroundSelectionDialog& KyFormFieldsAroundSelectionDialog() {
+  static TKyForm::TFieldsAroundSelectionDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void TKyForm::SetFieldsAroundSelectionDialog(TFieldsAroundSelectionDialog dialog) {
+  KyFormFieldsAroundSelectionDialog() = std::move(dialog);
+}
+
+void TKyForm::AddFieldsAroundSelection() {
+  const TFieldsAroundSelectionDialog dialog = KyFormFieldsAroundSelectionDialog();
+  if (!dialog) {
+    TKyFormGeneric::AddFieldsAroundSelection();
+    return;
+  }
+  BeginUndoGroup();
+  dialog(*this);
+  EndUndoGroup();
+  RepaintView();
+  NotifySelectionChanged(0);
+}
+
 void TKyForm::CopyDisplaySettingsTo(TKyForm& window) const {
   if (&window == this) return;
   window.BackgroundColor = BackgroundColor;
@@ -633,6 +663,28 @@ void TKyForm::ShowContourOptions() {
     return;
   }
   TTesEnvironmentOptions::setSaveContour(*saveImage && contour_->Active);
+  RequestRepaint();
+  CaseOnelineEvents().CommandStateChanged(*this);
+}
+
+void TKyForm::ShowDisplayOptions(int page) {
+  const TKyDisplayOptionsDialog& dialog = KyDisplayOptionsDialog();
+  if (!dialog) {
+    CaseOnelineEvents().Beep();
+    return;
+  }
+  if (dialog(*this, page)) RequestRepaint();
+  CaseOnelineEvents().CommandStateChanged(*this);
+}
+
+void TKyForm::ApplyDefaultDrawValues() {
+  const TKyApplyDefaultDrawDialog& dialog = KyApplyDefaultDrawDialog();
+  if (!dialog) {
+    TKyFormGeneric::ApplyDefaultDrawValues();
+    return;
+  }
+  if (const std::optional<TApplyDefaultDrawChoice> choice = dialog(*this))
+    ky::ApplyDefaultDrawValues(*this, Selection(), *choice, KyDefaultDrawingValues());
   RequestRepaint();
   CaseOnelineEvents().CommandStateChanged(*this);
 }

@@ -1,6 +1,7 @@
 #include "oneline/geography/forms/GeographyWindows.h"
 
 #include <map>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -412,6 +413,14 @@ bool TfrmPaletteKyObject::eventFilter(QObject* watched, QEvent* event) {
 TfrmPaletteKyObject* PaletteOfWindow(const TNWin& window) {
   const auto it = Palettes().find(&window);
   return it == Palettes().end() ? nullptr : it->second.data();
+}
+
+void CloseObjectPalettes() {
+  std::vector<QPointer<TfrmPaletteKyObject>> open;
+  for (const auto& [window, palette] : Palettes())
+    if (palette) open.push_back(palette);
+  for (const QPointer<TfrmPaletteKyObject>& palette : open)
+    if (palette) palette->close();
 }
 
 TfrmPaletteKyObject* ShowObjectPalette(QWidget* owner, TKyForm& window, QWidget* view, TPowerSystem& ps,

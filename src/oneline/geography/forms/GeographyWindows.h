@@ -118,6 +118,8 @@ class TfrmPaletteReturnObject : public TfrmBaseReturnStringWithFilter {
 TfrmPaletteKyObject* ShowObjectPalette(QWidget* owner, TKyForm& window, QWidget* view, TPowerSystem& ps,
                                        TPaletteKind kind);
 TfrmPaletteKyObject* PaletteOfWindow(const TNWin& window);
+// Closes every open object palette (the diagrams went into Run mode).
+void CloseObjectPalettes();
 
 class TUnlinkedDisplayObjectList : public TRootDialogNonKyForm {
   Q_OBJECT

@@ -1,0 +1,34 @@
+#include "oneline/caseview/OnelineUtilities.h"
+
+#include "foundation/StringClass.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/ScreenObjectList.h"
+#include "oneline/symbols/DeviceSymbols.h"
+
+namespace ky {
+
+namespace {
+
+template <class T>
+T* OnelineUtilitiesFirstDevice(TNWin* window, std::int32_t busNumber, std::string_view id) {
+  if (!window) return nullptr;
+  const std::string_view key = TrimBlankView(id);
+  for (TScreenLListRec* link = window->Objects().First(); link; link = link->Next)
+    if (link->Item && link->Item->InheritsFromClass(T::StaticClass())) {
+      auto* device = static_cast<T*>(link->Item);
+      if (device->DeviceNumber == busNumber && TrimBlankView(device->DeviceID) == key) return device;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+TLoadGenericObject* FindLoadSymbol(TNWin* window, std::int32_t busNumber, std::string_view id) {
+  return OnelineUtilitiesFirstDevice<TLoadGenericObject>(window, busNumber, id);
+}
+
+TSwitchedShuntGenericObject* FindSwitchedShuntSymbol(TNWin* window, std::int32_t busNumber, std::string_view id) {
+  return OnelineUtilitiesFirstDevice<TSwitchedShuntGenericObject>(window, busNumber, id);
+}
+
+}  // namespace ky
