@@ -64,6 +64,7 @@
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/geography/ShapeFile.h"
 #include "oneline/autoinsert/forms/AutoInsertDialogs.h"
+#include "oneline/forms/OnelineOptionsDialog.h"
 #include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/insert/forms/GeoInsertionDialogs.h"
 #include "oneline/geography/forms/KmlExportDialog.h"
@@ -267,6 +268,14 @@ TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow)
   ASSERT_NE(unlinked, nullptr);
   EXPECT_EQ(unlinked->Number()->text().trimmed(), "0");
   Render(*unlinked, "geography_unlinked");
+  // Its highlight options: the oneline's display options.
+  bool displayOptions = false;
+  WhenShown<TOneLineOpt>([&](TOneLineOpt& dialog) {
+    displayOptions = true;
+    EXPECT_TRUE(dialog.DisplayGrid->isVisible()) << "on the grid and highlight page";
+  });
+  unlinked->findChild<QPushButton*>("HightlightOptionsButton")->click();
+  EXPECT_TRUE(displayOptions);
 
   // The bus palette of the view: no bus symbol is drawn, every bus is offered.
   area->setActiveSubWindow(host->FrameOf(*view));

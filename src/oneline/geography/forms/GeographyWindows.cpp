@@ -38,6 +38,7 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/ScreenObject.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineDisplayOptions.h"
 #include "oneline/geography/ObjectPalette.h"
 #include "oneline/geography/UnlinkedObjects.h"
 #include "ui/MessageSink.h"
@@ -467,6 +468,10 @@ TUnlinkedDisplayObjectList::TUnlinkedDisplayObjectList(QWidget* owner, TNWin& wi
     if (chosen) SetFilter(*chosen);
   });
   top->addWidget(filter, 0, 3);
+  auto* highlight = new QPushButton(tr("View Options for Highlighting Unlinked Objects on the One-line"));
+  highlight->setObjectName("HightlightOptionsButton");
+  connect(highlight, &QPushButton::clicked, this, [this] { ShowHighlightOptions(); });
+  top->addWidget(highlight, 2, 0, 1, 4, Qt::AlignLeft);
   top->setColumnStretch(4, 1);
   layout->addLayout(top);
   grid_ = new QTableWidget;
@@ -477,6 +482,16 @@ TUnlinkedDisplayObjectList::TUnlinkedDisplayObjectList(QWidget* owner, TNWin& wi
 }
 
 TUnlinkedDisplayObjectList::~TUnlinkedDisplayObjectList() = default;
+
+void TUnlinkedDisplayObjectList::ShowHighlightOptions() {
+  // The display options of a case oneline, on the page that sets the highlighting.
+  auto* form = dynamic_cast<TKyForm*>(window_);
+  if (!form || !form->GetPowerSystem()) {
+    QApplication::beep();
+    return;
+  }
+  form->ShowDisplayOptions(static_cast<int>(TOnelineOptionsPage::Grid));
+}
 
 void TUnlinkedDisplayObjectList::showEvent(QShowEvent* event) {
   TRootDialogNonKyForm::showEvent(event);

@@ -133,6 +133,9 @@ class TUnlinkedDisplayObjectList : public TRootDialogNonKyForm {
   void DeleteAll(bool ask);
   void DeleteFiltered(bool ask);
   void SetFilter(const TKyObject* filter);
+  // "View Options for Highlighting Unlinked Objects on the One-line": the display options of
+  // a case oneline on the page of the highlighting; any other window beeps.
+  void ShowHighlightOptions();
   QLabel* Number() const { return number_; }
   QLabel* NumberFiltered() const { return numberFiltered_; }
   QTableWidget* Grid() const { return grid_; }
