@@ -64,6 +64,9 @@
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/geography/ShapeFile.h"
+#include "oneline/autoinsert/forms/AutoInsertDialogs.h"
+#include "oneline/forms/OnelineOptionsDialog.h"
+#include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/insert/forms/GeoInsertionDialogs.h"
 #include "oneline/geography/forms/KmlExportDialog.h"
 #include "objects/ExportFormats.h"
@@ -133,13 +136,20 @@ class GeographyJourney : public test::JourneyTestCase {
   static void WhenShown(Check check) {
     QTimer::singleShot(0, [check] {
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<Dialog*>(w); dialog && dialog->isVisible()) {
+        if (auto* dialog = dynamic_cast<Dialog*>(w); dialog && dialog->isVisible()) {
           check(*dialog);
           if (dialog->isVisible()) dialog->reject();
           return;
         }
       ADD_FAILURE() << "no dialog came up";
     });
+  }
+  // The newest case oneline made the active window of the work area.
+  TKyForm* ActivateLastOneline(TKyCaseOnelineHost& host) {
+    TKyForm* view = host.Onelines().back();
+    window_->findChild<QMdiArea*>()->setActiveSubWindow(host.FrameOf(*view));
+    QApplication::processEvents();
+    return view;
   }
   // A command hidden in this edition, run by its name as scripts and automation run it.
   void RunByName(const char* name) {
@@ -260,6 +270,14 @@ TEST_F(GeographyJourney, BusRecordsBuildViewsAndTheOnelineToolsRunFromTheWindow)
   ASSERT_NE(unlinked, nullptr);
   EXPECT_EQ(unlinked->Number()->text().trimmed(), "0");
   Render(*unlinked, "geography_unlinked");
+  // Its highlight options: the oneline's display options.
+  bool displayOptions = false;
+  WhenShown<TOneLineOpt>([&](TOneLineOpt& dialog) {
+    displayOptions = true;
+    EXPECT_TRUE(dialog.DisplayGrid->isVisible()) << "on the grid and highlight page";
+  });
+  unlinked->findChild<QPushButton*>("HightlightOptionsButton")->click();
+  EXPECT_TRUE(displayOptions);
 
   // The bus palette of the view: no bus symbol is drawn, every bus is offered.
   area->setActiveSubWindow(host->FrameOf(*view));
@@ -554,9 +572,7 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
   QApplication::processEvents();
   TKyCaseOnelineHost* host = CaseOnelineHostOf(*window_);
   ASSERT_NE(host, nullptr);
-  TKyForm* view = host->Onelines().back();
-  window_->findChild<QMdiArea*>()->setActiveSubWindow(host->FrameOf(*view));
-  QApplication::processEvents();
+  TKyForm* view = ActivateLastOneline(*host);
   ASSERT_EQ(window_->ActiveOneline(), view);
 
   // A view object's "View Geographic Data View Options": the style dialog on its style; the
@@ -758,6 +774,90 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
   EXPECT_TRUE(searched);
   EXPECT_EQ(palette->Palette().SelectedUndisplayed, chosen);
   palette->close();
+}
+
+// The bus palette's automatic insertion: its menu shows the two program-wide options (both
+// on at start, the lines-only one greyed while the combined one is on) and the options
+// dialog; each bus dropped from the palette is drawn with what the options ask around it.
+TEST_F(GeographyJourney, BusPaletteAutoInsertionItemsDrawAroundEachDroppedBus) {
+  TPowerSystem& ps = CaseWithCoordinates();
+  window_->Command("NewOneline1")->trigger();
+  QApplication::processEvents();
+  TKyCaseOnelineHost* host = CaseOnelineHostOf(*window_);
+  ASSERT_NE(host, nullptr);
+  TKyForm* view = ActivateLastOneline(*host);
+  RunByName("mnuBusPalette");
+  TfrmPaletteKyObject* palette = PaletteOfWindow(*view);
+  ASSERT_NE(palette, nullptr);
+  QMenu* menu = palette->PopupMenu(3);
+  const auto item = [menu](const char* text) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    ADD_FAILURE() << text;
+    return nullptr;
+  };
+  QAction* linesOnly = item("Auto Insert Lines After Each Insertion");
+  QAction* combined = item("Auto Insert Lines, Gens, Loads and Shunts After Each Insertion");
+  ASSERT_TRUE(linesOnly && combined && item("Auto Insert Options...") && item("Bus View") &&
+              item("Quick Power Flow List"));
+  EXPECT_TRUE(linesOnly->isChecked());
+  EXPECT_FALSE(linesOnly->isEnabled());
+  EXPECT_TRUE(combined->isChecked());
+  menu->adjustSize();
+  Render(*menu, "geography_bus_palette_autoinsert_menu");
+
+  // The options dialog: the line settings, not restricted to a selection.
+  bool optionsShown = false;
+  WhenShown<Tautolinedlg>([&](Tautolinedlg& dialog) {
+    optionsShown = true;
+    EXPECT_EQ(dialog.windowTitle(), "Auto Insert Options");
+    EXPECT_FALSE(dialog.chkAISelected->isChecked());
+    EXPECT_FALSE(dialog.chkAISelected->isEnabled());
+    Render(dialog, "geography_palette_autoinsert_options");
+  });
+  item("Auto Insert Options...")->trigger();
+  EXPECT_TRUE(optionsShown);
+
+  const auto count = [view](const TKyObjectClass& cls, const TBus* at) {
+    int n = 0;
+    view->Objects().ForEach([&](TScreenObject* o) {
+      if (!o || !o->Class().InheritsFrom(cls)) return;
+      const auto* device = dynamic_cast<const TSwitchedBusObject*>(o);
+      n += !at || (device && device->GetLinkedObject() && device->DeviceNumber == at->GetBusNum()) ? 1 : 0;
+    });
+    return n;
+  };
+  const auto drop = [&](int number, double x, double y) {
+    palette->BeginDrag(ps.GetBusByNumber(number), false);
+    ASSERT_NE(palette->Drop(x, y), nullptr) << number;
+  };
+  // Combined option off: the lines-only item comes alive; bus 2 beside bus 1 gets the line
+  // 1-2 but not its generator.
+  combined->trigger();
+  EXPECT_FALSE(KyPaletteOptions().AutoInsertLinesGensLoadsShunts);
+  menu = palette->PopupMenu(3);
+  EXPECT_TRUE(linesOnly->isEnabled());
+  drop(1, 100, 100);
+  EXPECT_EQ(count(TACLineGenericObject::StaticClass(), nullptr), 0);
+  drop(2, 300, 100);
+  EXPECT_EQ(count(TACLineGenericObject::StaticClass(), nullptr), 1);
+  EXPECT_EQ(count(TGenGenericObject::StaticClass(), ps.GetBusByNumber(2)), 0);
+  // Combined on again: bus 5 gets lines 1-5 and 2-5 and its load.
+  combined->trigger();
+  drop(5, 200, 300);
+  EXPECT_EQ(count(TACLineGenericObject::StaticClass(), nullptr), 3);
+  EXPECT_EQ(count(TLoadGenericObject::StaticClass(), ps.GetBusByNumber(5)), 1);
+  EXPECT_EQ(palette->Palette().Displayed.size(), 3u);
+  QWidget* frame = host->FrameOf(*view);
+  frame->showMaximized();
+  view->ZoomToFit();
+  QApplication::processEvents();
+  Snapshot("geography_palette_autoinsert_drawn");
+  // One undo step takes bus 5 and what came with it.
+  view->UndoLastGroup();
+  EXPECT_EQ(count(TACLineGenericObject::StaticClass(), nullptr), 1);
+  palette->close();
+  KyPaletteOptions() = TPaletteOptions{};
 }
 
 }  // namespace geography_journey

@@ -4,6 +4,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
@@ -11,6 +12,7 @@
 #include "network/groups/Zone.h"
 #include "objects/KyObjectText.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/SelectionGroup.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
@@ -169,6 +171,7 @@ void TObjectPalette::Refresh() {
   UndisplayedNeighbors.clear();
   AllUndisplayed.clear();
   marks_.clear();
+  const std::set<const TKyObject*> internal = ExcludedInternalBuses();
   if (window_) {
     std::set<const TKyObject*> listedOnce;
     window_->Objects().ForEach([&](TScreenObject* o) {
@@ -178,12 +181,13 @@ void TObjectPalette::Refresh() {
       Watch(element);
       // A bus shows once however many symbols it has; the groups once per symbol.
       if (kind_ == TPaletteKind::Bus && !listedOnce.insert(element).second) return;
+      if (internal.count(element)) return;
       Displayed.push_back({ElementText(*element), element});
     });
   }
   SortList(Displayed);
   for (TKyObject* element : Elements()) {
-    if (marks_.count(element) || !PassesFilter(*element)) continue;
+    if (marks_.count(element) || internal.count(element) || !PassesFilter(*element)) continue;
     Watch(element);
     AllUndisplayed.push_back({ElementText(*element), element});
   }
@@ -202,13 +206,20 @@ void TObjectPalette::ShowNeighbors(TKyObject* element) {
   DisplayedNeighbors.clear();
   UndisplayedNeighbors.clear();
   if (!element) return;
+  const bool excluding = ExcludesInternalBuses();
   for (const TTRLine* branch : ps_.BranchesInListOrder()) {
     TKyObject* a = ElementOfBus(branch->GetFromBus());
     TKyObject* b = ElementOfBus(branch->GetToBus());
     TKyObject* other = a == element ? b : b == element ? a : nullptr;
+    std::string suffix;
+    if (const TMSLine* line = excluding && other ? branch->GetMSLine() : nullptr) {
+      // A section lists the line's far end; an internal bus lists nothing along its line.
+      other = element == line->GetToBus() ? line->GetFromBus() : element == line->GetFromBus() ? line->GetToBus() : nullptr;
+      suffix = " (MSLine)";
+    }
     if (!other || other == element || !PassesFilter(*other)) continue;
     TPaletteList& list = marks_.count(other) ? DisplayedNeighbors : UndisplayedNeighbors;
-    const std::string text = ElementText(*other);
+    const std::string text = ElementText(*other) + suffix;
     if (std::none_of(list.begin(), list.end(), [&text](const TPaletteEntry& e) { return e.Text == text; }))
       list.push_back({text, other});
   }
@@ -302,10 +313,69 @@ TScreenObject* TObjectPalette::DropDragged(TKyForm& window, double x, double y, 
       linked->LinkObject();
     }
   }
-  window.EndUndoGroup();
   hooks.SymbolDialog = dialog;
+  if (symbol && (kind_ == TPaletteKind::Bus || kind_ == TPaletteKind::Substation))
+    AutoInsertAroundDropped(window, *symbol, KyPaletteOptions());
+  window.EndUndoGroup();
   if (symbol) ObjectInserted(ElementOfDisplayObject(*symbol) ? ElementOfDisplayObject(*symbol) : element, true);
   return symbol;
+}
+
+bool TObjectPalette::ExcludesInternalBuses() const {
+  return kind_ == TPaletteKind::Bus && KyPaletteOptions().ExcludeMSLineInternalBuses && ps_.FirstMSLine();
+}
+
+std::set<const TKyObject*> TObjectPalette::ExcludedInternalBuses() const {
+  std::set<const TKyObject*> internal;
+  if (!ExcludesInternalBuses()) return internal;
+  for (const TTRLine* branch : ps_.BranchesInListOrder())
+    if (const TMSLine* line = branch->GetMSLine())
+      for (const TBus* end : {branch->GetFromBus(), branch->GetToBus()})
+        if (end && end != line->GetFromBus() && end != line->GetToBus()) internal.insert(end);
+  return internal;
+}
+
+TPaletteOptions& KyPaletteOptions() {
+  static TPaletteOptions options;
+  return options;
+}
+
+bool LinesAfterEachInsertionEnabled(const TPaletteOptions& options) { return !options.AutoInsertLinesGensLoadsShunts; }
+
+std::optional<TAutoInsertCommand> AutoInsertAfterDrop(const TPaletteOptions& options) {
+  if (options.AutoInsertLinesGensLoadsShunts) return TAutoInsertCommand::All;
+  if (options.AutoInsertLinesAfterEachInsertion) return TAutoInsertCommand::Lines;
+  return std::nullopt;
+}
+
+void SelectWithConnected(TKyForm& window, TScreenObject& symbol) {
+  std::set<const TBus*> own;
+  if (auto* bus = dynamic_cast<TBusObject*>(&symbol); bus && bus->LinkedBus()) own.insert(bus->LinkedBus());
+  if (auto* substation = dynamic_cast<TSubstationObject*>(&symbol); substation && substation->LinkedSubstation())
+    for (const TBus* bus : substation->LinkedSubstation()->GetBusList()) own.insert(bus);
+  std::set<const TBus*> far;
+  for (const TBus* bus : own)
+    for (const TConnection& connection : bus->Connections())
+      if (connection.FarBus && !own.count(connection.FarBus)) far.insert(connection.FarBus);
+  window.Selection().Clear();
+  window.Selection().Add(&symbol, false);
+  window.Objects().ForEach([&](TScreenObject* o) {
+    if (!o || o == &symbol) return;
+    bool connected = false;
+    if (auto* busSymbol = dynamic_cast<TBusObject*>(o))
+      connected = busSymbol->LinkedBus() && far.count(busSymbol->LinkedBus());
+    else if (auto* substation = dynamic_cast<TSubstationObject*>(o); substation && substation->LinkedSubstation())
+      for (const TBus* member : substation->LinkedSubstation()->GetBusList()) connected = connected || far.count(member);
+    if (connected) window.Selection().Add(o, false);
+  });
+}
+
+TAutoInsertCounts AutoInsertAroundDropped(TKyForm& window, TScreenObject& symbol, const TPaletteOptions& options) {
+  const std::optional<TAutoInsertCommand> command = AutoInsertAfterDrop(options);
+  if (!command) return {};
+  SelectWithConnected(window, symbol);
+  const TUseOnlySelectedScope onlySelected(true);
+  return RunAutoInsertCommand(window, *command);
 }
 
 std::string PaletteUndisplayedText(const TObjectPalette& palette) {

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "oneline/autoinsert/AutoInsertDialogValues.h"
 #include "ui/Persistent.h"
 
 namespace ky {
@@ -67,10 +69,15 @@ class TObjectPalette : private IReferenceNotificationSubscriber {
   std::int32_t DraggedKey() const;
   // The first symbol of the element on the window.
   TScreenObject* FirstSymbolOf(const TKyObject* element) const;
+  // A bus palette over a case with multi-section lines while the program-wide option is on:
+  // the lines' internal buses are listed nowhere, and a line's section lists the line's far
+  // end ("... (MSLine)") as the neighbour of an end bus.
+  bool ExcludesInternalBuses() const;
 
   // The symbol dropped at the world point for the dragged element: placed with the
   // default drawing values (its dialog first when asked; cancelling it places nothing),
-  // then listed as displayed. Null when nothing was placed.
+  // then listed as displayed. A bus or substation is followed, in the same undo step, by the
+  // automatic insertion the program-wide options ask for. Null when nothing was placed.
   TScreenObject* DropDragged(TKyForm& window, double x, double y, bool showDialog);
 
   // An advanced filter of the element class (none: every element; buses and substations
@@ -92,6 +99,7 @@ class TObjectPalette : private IReferenceNotificationSubscriber {
   bool PassesFilter(const TKyObject& element) const;
   TKyObject* ElementOfBus(const TKyObject* bus) const;
   void Watch(TKyObject* element);
+  std::set<const TKyObject*> ExcludedInternalBuses() const;
 
   TNWin* window_;
   TPowerSystem& ps_;
@@ -99,6 +107,32 @@ class TObjectPalette : private IReferenceNotificationSubscriber {
   std::set<const TKyObject*> marks_;
   std::set<TKyObject*> watched_;
 };
+
+// The program-wide palette options, kept for the session (the values below are the start
+// values). The two automatic-insertion options belong to the bus and substation palettes and
+// decide what is drawn around each bus or substation dropped from a palette.
+struct TPaletteOptions {
+  // The bus palette's option: leave the internal buses of multi-section lines out.
+  bool ExcludeMSLineInternalBuses = false;
+  // Lines to the symbols next to each dropped symbol (used while the option below is off).
+  bool AutoInsertLinesAfterEachInsertion = true;
+  // Lines, generators, loads and switched shunts around each dropped symbol.
+  bool AutoInsertLinesGensLoadsShunts = true;
+};
+TPaletteOptions& KyPaletteOptions();
+
+// The "lines after each insertion" item can be changed only while the combined one is off.
+bool LinesAfterEachInsertionEnabled(const TPaletteOptions& options);
+// What runs after a dropped bus or substation: the combined insertion when its option is on,
+// else the lines when theirs is, else nothing.
+std::optional<TAutoInsertCommand> AutoInsertAfterDrop(const TPaletteOptions& options);
+// Clears the window's selection and selects the symbol with the bus and substation symbols of
+// the buses joined to its buses by a branch.
+void SelectWithConnected(TKyForm& window, TScreenObject& symbol);
+// After a bus or substation symbol was dropped from a palette: the symbol and the symbols
+// connected to it are selected and the insertion of the options runs on that selection
+// alone. Nothing (and the selection untouched) when both options are off.
+TAutoInsertCounts AutoInsertAroundDropped(TKyForm& window, TScreenObject& symbol, const TPaletteOptions& options);
 
 // The "Search For..." chooser's entries: every displayed element, then every undisplayed one,
 // that meets the chooser's filter (none: all), by its description (name first with NameFirst,

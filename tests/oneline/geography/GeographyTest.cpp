@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,8 +28,10 @@
 #include "files/ExportFormatsAux.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/KyStream.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Substation.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ValueMap.h"
@@ -61,6 +64,7 @@
 #include "oneline/styles/GeoDataViewStyle.h"
 #include "support/Ieee14Case.h"
 #include "oneline/autoinsert/AutoInsert.h"
+#include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "foundation/Geometry.h"
 #include "objects/KyObjectText.h"
@@ -88,6 +92,7 @@ class GeographyTest : public ::testing::Test {
     KyGeoDataViewStyles().Clear();
   }
   void TearDown() override {
+    KyPaletteOptions() = TPaletteOptions{};
     window_.reset();
     ClearGeoDataViewOptionSets();
     KyGeoDataViewStyles().Clear();
@@ -530,6 +535,112 @@ TEST_F(GeographyTest, APaletteListsNeighboursTakesDropsAndFollowsDeletedSymbolsA
   for (const TPaletteList* list : {&palette.Displayed, &palette.AllUndisplayed, &palette.UndisplayedNeighbors})
     for (const TPaletteEntry& e : *list) EXPECT_NE(e.Text.substr(0, 2), "B8");
   EXPECT_EQ(palette.AllUndisplayed.size(), 6u);
+}
+
+TEST_F(GeographyTest, PaletteAutoInsertionOptionsStartOnAndDecideWhatRunsAfterADrop) {
+  const TPaletteOptions start;
+  EXPECT_FALSE(start.ExcludeMSLineInternalBuses);
+  EXPECT_TRUE(start.AutoInsertLinesAfterEachInsertion);
+  EXPECT_TRUE(start.AutoInsertLinesGensLoadsShunts);
+  struct Case {
+    bool lines, all;
+    std::optional<TAutoInsertCommand> runs;
+    bool linesItemEnabled;
+  };
+  for (const Case& c : {Case{true, true, TAutoInsertCommand::All, false}, Case{false, true, TAutoInsertCommand::All, false},
+                        Case{true, false, TAutoInsertCommand::Lines, true}, Case{false, false, std::nullopt, true}}) {
+    TPaletteOptions options;
+    options.AutoInsertLinesAfterEachInsertion = c.lines;
+    options.AutoInsertLinesGensLoadsShunts = c.all;
+    EXPECT_EQ(AutoInsertAfterDrop(options), c.runs) << c.lines << c.all;
+    EXPECT_EQ(LinesAfterEachInsertionEnabled(options), c.linesItemEnabled) << c.lines << c.all;
+  }
+}
+
+TEST_F(GeographyTest, ADroppedBusIsDrawnWithWhatTheOptionsAskAroundItAloneAsOneUndoStep) {
+  // Ring 1-...-8 with chord 1-5; buses 1, 2 and 3 drawn; generators at 3 and 5.
+  const auto build = [this] {
+    EightBuses();
+    for (int n : {3, 5}) ps_->InsertGen(new TGen("1", ps_->GetBusByNumber(n), 1, 0, 100, -50, 50, 1.0F, 0, 10));
+    for (int n : {1, 2, 3}) PlaceBus(n, 100.0 * n, 0);
+  };
+  const auto count = [this](const TKyObjectClass& cls) {
+    int n = 0;
+    window_->Objects().ForEach([&](TScreenObject* o) { n += o && o->Class().InheritsFrom(cls) ? 1 : 0; });
+    return n;
+  };
+  const auto drop = [this](int bus) {
+    TObjectPalette palette(*window_, *ps_, TPaletteKind::Bus);
+    palette.Refresh();
+    palette.Dragged = ps_->GetBusByNumber(bus);
+    TScreenObject* dropped = palette.DropDragged(*window_, 500, 300, false);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(palette.Displayed.size(), 4u);
+    return dropped;
+  };
+  struct Case {
+    bool lines, all;
+    int branches, generators;
+  };
+  // Bus 5 joins the drawn bus 1 only: line 1-5 (and 5's generator with the combined option);
+  // lines 1-2 and 2-3 and the generator at 3 stay undrawn, being outside the selection.
+  for (const Case& c : {Case{true, true, 1, 1}, Case{true, false, 1, 0}, Case{false, false, 0, 0}}) {
+    build();
+    KyPaletteOptions().AutoInsertLinesAfterEachInsertion = c.lines;
+    KyPaletteOptions().AutoInsertLinesGensLoadsShunts = c.all;
+    window_->Selection().Add(window_->Objects().ItemAt(0), false);
+    TScreenObject* dropped = drop(5);
+    EXPECT_EQ(count(TACLineGenericObject::StaticClass()), c.branches) << c.lines << c.all;
+    EXPECT_EQ(count(TGenGenericObject::StaticClass()), c.generators) << c.lines << c.all;
+    if (c.branches == 0) {
+      EXPECT_EQ(window_->Selection().Count(), 1) << "no run leaves the selection as it was";
+    } else {
+      EXPECT_TRUE(window_->Selection().FindRecord(dropped));
+      EXPECT_TRUE(window_->Selection().FindRecord(window_->Objects().ItemAt(0))) << "bus 1 is connected";
+      EXPECT_EQ(window_->Selection().Count(), 2) << "buses 2 and 3 are not";
+    }
+    window_->UndoLastGroup();
+    EXPECT_EQ(window_->Objects().Count(), 3) << "the symbol and what came with it are one step";
+  }
+  EXPECT_FALSE(KyAutoInsertSettings().AIUseOnlySelected) << "the selection rule ends with the run";
+}
+
+TEST_F(GeographyTest, TheBusPaletteCanLeaveMultiSectionLinesInternalBusesOut) {
+  // The ring's sections 1-2 and 2-3 form the line 1-3 with bus 2 inside; bus 2 is drawn.
+  EightBuses();
+  auto line = std::make_unique<TMSLine>(ps_.get(), nullptr, "1", "Ridge");
+  line->SetFromBus(ps_->GetBusByNumber(1));
+  line->SetToBus(ps_->GetBusByNumber(3));
+  line->SetBus(1, ps_->GetBusByNumber(2));
+  ASSERT_TRUE(ps_->AddMSLine(std::move(line))->LinkSections());
+  PlaceBus(2, 0, 0);
+  TObjectPalette palette(*window_, *ps_, TPaletteKind::Bus);
+  const auto texts = [](const TPaletteList& list) {
+    std::vector<std::string> out;
+    for (const TPaletteEntry& e : list) out.push_back(e.Text);
+    return out;
+  };
+  const std::string b3 = palette.ElementText(*ps_->GetBusByNumber(3)), b1 = palette.ElementText(*ps_->GetBusByNumber(1));
+  palette.Refresh();  // off at start: bus 2 as any other
+  EXPECT_FALSE(palette.ExcludesInternalBuses());
+  EXPECT_EQ(Texts(palette.Displayed), (std::vector<std::string>{"B2"}));
+  palette.ShowNeighbors(ps_->GetBusByNumber(1));
+  EXPECT_EQ(Texts(palette.DisplayedNeighbors), (std::vector<std::string>{"B2"}));
+
+  KyPaletteOptions().ExcludeMSLineInternalBuses = true;
+  palette.Refresh();
+  EXPECT_TRUE(palette.Displayed.empty());
+  EXPECT_EQ(palette.AllUndisplayed.size(), 7u);
+  for (const TPaletteEntry& e : palette.AllUndisplayed) EXPECT_NE(e.Element, ps_->GetBusByNumber(2));
+  palette.ShowNeighbors(ps_->GetBusByNumber(1));
+  EXPECT_TRUE(palette.DisplayedNeighbors.empty());
+  EXPECT_EQ(texts(palette.UndisplayedNeighbors), (std::vector<std::string>{b3 + " (MSLine)", "B5 (5) 138.0", "B8 (8) 138.0"}));
+  palette.ShowNeighbors(ps_->GetBusByNumber(3));
+  EXPECT_EQ(texts(palette.UndisplayedNeighbors), (std::vector<std::string>{b1 + " (MSLine)", "B4 (4) 138.0"}));
+  palette.ShowNeighbors(ps_->GetBusByNumber(2));
+  EXPECT_TRUE(palette.UndisplayedNeighbors.empty() && palette.DisplayedNeighbors.empty());
+  // The area palette never excludes.
+  EXPECT_FALSE(TObjectPalette(*window_, *ps_, TPaletteKind::Area).ExcludesInternalBuses());
 }
 
 TEST_F(GeographyTest, ASubstationWithTwoSymbolsIsListedTwice) {

@@ -201,6 +201,16 @@ TAutoInsertCounts AutoInsertWithDialog(QWidget* owner, TKyForm& window, TAutoIns
   return RunAutoInsertCommand(window, command);
 }
 
+bool AutoInsertOptionsDialog(QWidget* owner, const std::u16string& caption) {
+  TAutoLineDialogValues values = AutoLineDialogValues(TAutoInsertCommand::Lines, KyAutoInsertSettings(), 0);
+  values.Caption = caption;
+  Tautolinedlg dialog(owner);
+  dialog.LoadValues(values);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  StoreAutoLineDialogValues(TAutoInsertCommand::Lines, dialog.Values(), KyAutoInsertSettings());
+  return true;
+}
+
 bool ResetStubsDialog(QWidget* owner, bool hasSelection) {
   Tautolinedlg dialog(owner);
   dialog.LoadValues(StubResetDialogValues(KyAutoInsertSettings(), hasSelection));

@@ -72,6 +72,9 @@ class TAutoInfDlg : public TRootDialogForm {
 // The command's dialog (when asked for), then the run; nothing on Cancel (the settings stay
 // as they were). What the run added.
 TAutoInsertCounts AutoInsertWithDialog(QWidget* owner, TKyForm& window, TAutoInsertCommand command, bool showDialog);
+// The settings of the automatic line insertion alone, under the caption, not restricted to
+// selected objects; OK stores them in the process's settings and answers true.
+bool AutoInsertOptionsDialog(QWidget* owner, const std::u16string& caption);
 // The interface insertion: the dialog (when asked for), then the run with its pie size and
 // minimum length; without the dialog the default pie size and no minimum. The symbols added.
 int AutoInsertInterfacesWithDialog(QWidget* owner, TKyForm& window, bool showDialog);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,7 +24,13 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/SafeFileWrite.h"
 #include "grids/forms/FilterDialog.h"
+#include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
+#include "network/branches/MSLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
+#include "oneline/autoinsert/forms/AutoInsertDialogs.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "oneline/WindowListeners.h"
@@ -31,6 +38,7 @@
 #include "oneline/OpenWindows.h"
 #include "oneline/ScreenObject.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/caseview/OnelineDisplayOptions.h"
 #include "oneline/geography/ObjectPalette.h"
 #include "oneline/geography/UnlinkedObjects.h"
 #include "ui/MessageSink.h"
@@ -63,6 +71,8 @@ class TPaletteListWidget : public QListWidget {
   void mousePressEvent(QMouseEvent* event) override {
     QListWidget::mousePressEvent(event);
     start_ = event->pos();
+    QListWidgetItem* item = itemAt(start_);
+    palette_.SetCurrentElement(item ? static_cast<TKyObject*>(item->data(Qt::UserRole).value<void*>()) : nullptr);
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     QListWidget::mouseMoveEvent(event);
@@ -120,6 +130,16 @@ TfrmPaletteKyObject::TfrmPaletteKyObject(QWidget* owner, TKyForm& window, QWidge
   top->addWidget(options);
   top->addStretch(1);
   outer->addLayout(top);
+  // The bus palette's options panel: shown while the case has multi-section lines.
+  panOptions_ = new QWidget;
+  auto* optionsLayout = new QHBoxLayout(panOptions_);
+  optionsLayout->setContentsMargins(8, 2, 0, 0);
+  excludeBox_ = new QCheckBox(tr("Exclude Multi-Section Line Internal Buses"));
+  connect(excludeBox_, &QCheckBox::clicked, this, [this](bool on) { SetExcludeInternalBuses(on); });
+  optionsLayout->addWidget(excludeBox_);
+  optionsLayout->addStretch(1);
+  panOptions_->setVisible(false);
+  outer->addWidget(panOptions_);
   auto* layout = new QHBoxLayout;
   outer->addLayout(layout, 1);
   const char* titles[] = {"Displayed", "Displayed Neighbors", "Undisplayed Neighbors", "All Undisplayed"};
@@ -131,7 +151,9 @@ TfrmPaletteKyObject::TfrmPaletteKyObject(QWidget* owner, TKyForm& window, QWidge
     lists_[i] = new TPaletteListWidget(*this, i >= 2, i == 2);
     lists_[i]->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lists_[i], &QListWidget::customContextMenuRequested, this, [this, i](const QPoint& at) {
-      if (QListWidgetItem* item = lists_[i]->itemAt(at)) lists_[i]->setCurrentItem(item);
+      QListWidgetItem* item = lists_[i]->itemAt(at);
+      if (item) lists_[i]->setCurrentItem(item);
+      current_ = item ? static_cast<TKyObject*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
       PopupMenu(static_cast<int>(i))->exec(lists_[i]->viewport()->mapToGlobal(at));
     });
     lists_[i]->setToolTip(i == 0 ? tr("Click to select; double-click to pan") : i == 3 ? tr("Drag name onto oneline to place") : QString());
@@ -200,10 +222,79 @@ QMenu* TfrmPaletteKyObject::PopupMenu(int fromList) {
       ShowLists();
     });
     menuSeparator_ = menu_->addSeparator();
+    if (palette_->Kind() == TPaletteKind::Bus || palette_->Kind() == TPaletteKind::Substation) AddAutoInsertItems();
+    AddKindItems();
+  }
+  if (exclude_) {
+    exclude_->setVisible(palette_->Case().FirstMSLine() != nullptr);
+    exclude_->setChecked(KyPaletteOptions().ExcludeMSLineInternalBuses);
+  }
+  if (linesAfterEach_) {
+    const TPaletteOptions& options = KyPaletteOptions();
+    linesAfterEach_->setChecked(options.AutoInsertLinesAfterEachInsertion);
+    linesAfterEach_->setEnabled(LinesAfterEachInsertionEnabled(options));
+    linesGensLoadsShunts_->setChecked(options.AutoInsertLinesGensLoadsShunts);
   }
   makeCurrent_->setVisible(fromList == 1);
   menuSeparator_->setVisible(fromList == 1);
   return menu_;
+}
+
+void TfrmPaletteKyObject::AddAutoInsertItems() {
+  menu_->addSeparator();
+  connect(menu_->addAction(tr("Auto Insert Options...")), &QAction::triggered, this,
+          [this] { AutoInsertOptionsDialog(this, tr("Auto Insert Options").toStdU16String()); });
+  // Both items show and flip the program-wide options (every palette sees the change).
+  linesAfterEach_ = menu_->addAction(tr("Auto Insert Lines After Each Insertion"));
+  linesGensLoadsShunts_ = menu_->addAction(tr("Auto Insert Lines, Gens, Loads and Shunts After Each Insertion"));
+  for (QAction* item : {linesAfterEach_, linesGensLoadsShunts_}) item->setCheckable(true);
+  connect(linesAfterEach_, &QAction::triggered, this,
+          [](bool on) { KyPaletteOptions().AutoInsertLinesAfterEachInsertion = on; });
+  connect(linesGensLoadsShunts_, &QAction::triggered, this, [this](bool on) {
+    KyPaletteOptions().AutoInsertLinesGensLoadsShunts = on;
+    linesAfterEach_->setEnabled(LinesAfterEachInsertionEnabled(KyPaletteOptions()));
+  });
+}
+
+void TfrmPaletteKyObject::AddKindItems() {
+  const auto withCurrent = [this](auto act) {
+    return [this, act] {
+      if (current_ && IsListed(current_)) act(*current_);
+    };
+  };
+  if (palette_->Kind() == TPaletteKind::Bus) {
+    menu_->addSeparator();
+    connect(menu_->addAction(tr("Bus View")), &QAction::triggered, this, withCurrent([](TKyObject& element) {
+              if (auto* bus = dynamic_cast<TBus*>(&element)) SendMainWindowMessage(KyMsgShowBusView, bus->GetBusNum(), 0);
+            }));
+    connect(menu_->addAction(tr("Quick Power Flow List")), &QAction::triggered, this,
+            withCurrent([this](TKyObject& element) {
+              if (window_) CaseObjectUi().ShowQuickPowerFlowList(*window_, element);
+            }));
+    exclude_ = menu_->addAction(tr("Exclude Multi-Section Line Internal Buses"));
+    exclude_->setCheckable(true);
+    connect(exclude_, &QAction::triggered, this, [this](bool on) { SetExcludeInternalBuses(on); });
+  } else if (palette_->Kind() == TPaletteKind::Substation) {
+    menu_->addSeparator();
+    connect(menu_->addAction(tr("Substation View")), &QAction::triggered, this, withCurrent([](TKyObject& element) {
+              if (auto* substation = dynamic_cast<TSubstation*>(&element))
+                SendMainWindowMessage(KyMsgShowSubstationView, substation->GetNumber(), 0);
+            }));
+  }
+}
+
+void TfrmPaletteKyObject::SetExcludeInternalBuses(bool on) {
+  KyPaletteOptions().ExcludeMSLineInternalBuses = on;
+  palette_->Refresh();
+  ShowLists();
+}
+
+bool TfrmPaletteKyObject::IsListed(const TKyObject* element) const {
+  for (const TPaletteList* list : {&palette_->Displayed, &palette_->DisplayedNeighbors, &palette_->UndisplayedNeighbors,
+                                   &palette_->AllUndisplayed})
+    for (const TPaletteEntry& e : *list)
+      if (e.Element == element) return true;
+  return false;
 }
 
 void TfrmPaletteKyObject::SearchFor() {
@@ -273,6 +364,9 @@ void TfrmPaletteKyObject::ShowLists() {
         item->setSelected(true);
     }
   }
+  const bool hasOptions = palette_->Kind() == TPaletteKind::Bus && palette_->Case().FirstMSLine() != nullptr;
+  if (panOptions_->isVisibleTo(this) != hasOptions) panOptions_->setVisible(hasOptions);
+  excludeBox_->setChecked(KyPaletteOptions().ExcludeMSLineInternalBuses);
   captions_[0]->setText(tr("Displayed (%1)").arg(lists_[0]->count()));
   captions_[3]->setText(tr("All Undisplayed (%1)").arg(lists_[3]->count()));
   const bool displayedHighlighted = palette_->SelectedDisplayed != nullptr || palette_->AllUndisplayed.empty();
@@ -374,6 +468,10 @@ TUnlinkedDisplayObjectList::TUnlinkedDisplayObjectList(QWidget* owner, TNWin& wi
     if (chosen) SetFilter(*chosen);
   });
   top->addWidget(filter, 0, 3);
+  auto* highlight = new QPushButton(tr("View Options for Highlighting Unlinked Objects on the One-line"));
+  highlight->setObjectName("HightlightOptionsButton");
+  connect(highlight, &QPushButton::clicked, this, [this] { ShowHighlightOptions(); });
+  top->addWidget(highlight, 2, 0, 1, 4, Qt::AlignLeft);
   top->setColumnStretch(4, 1);
   layout->addLayout(top);
   grid_ = new QTableWidget;
@@ -384,6 +482,16 @@ TUnlinkedDisplayObjectList::TUnlinkedDisplayObjectList(QWidget* owner, TNWin& wi
 }
 
 TUnlinkedDisplayObjectList::~TUnlinkedDisplayObjectList() = default;
+
+void TUnlinkedDisplayObjectList::ShowHighlightOptions() {
+  // The display options of a case oneline, on the page that sets the highlighting.
+  auto* form = dynamic_cast<TKyForm*>(window_);
+  if (!form || !form->GetPowerSystem()) {
+    QApplication::beep();
+    return;
+  }
+  form->ShowDisplayOptions(static_cast<int>(TOnelineOptionsPage::Grid));
+}
 
 void TUnlinkedDisplayObjectList::showEvent(QShowEvent* event) {
   TRootDialogNonKyForm::showEvent(event);

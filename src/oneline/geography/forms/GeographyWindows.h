@@ -11,6 +11,7 @@
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QListWidget;
@@ -46,6 +47,10 @@ class TfrmPaletteKyObject : public TRootDialogNonKyForm, private IKyOnelineWindo
   // The pop-up menu as raised from the list (its first item only from the displayed neighbours).
   QMenu* PopupMenu(int fromList);
   QPushButton* FilterButton() const { return filter_; }
+  // The options panel (the bus palette's, over a case with multi-section lines).
+  QWidget* OptionsPanel() const { return panOptions_; }
+  // The element under the mouse at the last press in any list (the menu's element).
+  void SetCurrentElement(TKyObject* element) { current_ = element; }
   // The palette's filter (none: every element); the lists follow.
   void SetFilter(const TKyObject* filter);
   // "Define a Filter" / "Modify the Filter": the filter dialog of the element class.
@@ -61,6 +66,14 @@ class TfrmPaletteKyObject : public TRootDialogNonKyForm, private IKyOnelineWindo
 
  private:
   void OnelineWindowClosing(TNWin& window) override;
+  // The bus and substation palettes' automatic-insertion items.
+  void AddAutoInsertItems();
+  // The items of the palette's kind (bus view, quick power flow list, substation view).
+  void AddKindItems();
+  // The bus palette's exclusion of multi-section lines' internal buses (program-wide).
+  void SetExcludeInternalBuses(bool on);
+  // Whether the element is still in one of the lists (the menu's element may be gone).
+  bool IsListed(const TKyObject* element) const;
 
  public:
  private:
@@ -73,7 +86,13 @@ class TfrmPaletteKyObject : public TRootDialogNonKyForm, private IKyOnelineWindo
   QMenu* menu_ = nullptr;
   QAction* makeCurrent_ = nullptr;
   QAction* menuSeparator_ = nullptr;
+  QAction* linesAfterEach_ = nullptr;
+  QAction* exclude_ = nullptr;
+  QWidget* panOptions_ = nullptr;
+  QCheckBox* excludeBox_ = nullptr;
+  QAction* linesGensLoadsShunts_ = nullptr;
   QPushButton* filter_ = nullptr;
+  TKyObject* current_ = nullptr;
 };
 
 // The chooser of "Search For...": the palette's displayed elements, then its undisplayed
@@ -114,6 +133,9 @@ class TUnlinkedDisplayObjectList : public TRootDialogNonKyForm {
   void DeleteAll(bool ask);
   void DeleteFiltered(bool ask);
   void SetFilter(const TKyObject* filter);
+  // "View Options for Highlighting Unlinked Objects on the One-line": the display options of
+  // a case oneline on the page of the highlighting; any other window beeps.
+  void ShowHighlightOptions();
   QLabel* Number() const { return number_; }
   QLabel* NumberFiltered() const { return numberFiltered_; }
   QTableWidget* Grid() const { return grid_; }
