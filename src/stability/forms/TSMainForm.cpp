@@ -19,6 +19,7 @@
 #include "stability/forms/TSEventGrid.h"
 #include "stability/forms/TSResultGrids.h"
 #include "stability/forms/TSResultInputGrid.h"
+#include "stability/forms/TSStateGrids.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSStudy.h"
 #include "ui/LogSink.h"
