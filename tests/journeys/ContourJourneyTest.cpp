@@ -40,6 +40,7 @@
 #include "contour/Contour.h"
 #include "contour/forms/ColorMapDialog.h"
 #include "contour/forms/ContourOptionsDialog.h"
+#include "contour/scene/ContourScene.h"
 #include "contour/scene/OnelineShapes.h"
 #include "contour/scene/OnelineSymbols.h"
 #include "contour/scene/forms/OGLSceneWidget.h"
@@ -64,6 +65,7 @@
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/SaveViewDialog.h"
 #include "oneline/options/SavedViews.h"
+#include "options/BasicObjOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
 #include "ui/MessageSink.h"
@@ -73,6 +75,17 @@ namespace ky {
 namespace contour_journey {
 
 namespace fs = std::filesystem;
+
+// The contour computed anew on the window's samples with the same type and map (the check the
+// shown raster is held to); null when it has no samples.
+std::unique_ptr<TContour> ComputedAgain(TKyForm& form, const TContour& contour, TKyDataModel* model) {
+  auto again = std::make_unique<TContour>(&form, contour.FormatVersion, contour.TypeInfos.TypeClass(), model);
+  again->TypeInfo->CopySettingsFrom(*contour.TypeInfo);
+  again->ColorMap.CopyPointsFrom(contour.ColorMap);
+  again->Active = true;
+  if (!again->CollectDataPoints() || !again->Compute(1)) return nullptr;
+  return again;
+}
 
 class ContourJourney : public test::JourneyTestCase {
  protected:
@@ -451,14 +464,10 @@ TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
   EXPECT_EQ(contour.TypeInfo->FieldType(), 3);
   // The raster is the computation's on the same samples.
   {
-    TContour again(form, contour.FormatVersion, contour.TypeInfos.TypeClass(), ps);
-    again.TypeInfo->CopySettingsFrom(*contour.TypeInfo);
-    again.ColorMap.CopyPointsFrom(contour.ColorMap);
-    again.Active = true;
-    ASSERT_TRUE(again.CollectDataPoints());
-    ASSERT_TRUE(again.Compute(1));
+    const std::unique_ptr<TContour> again = ComputedAgain(*form, contour, ps);
+    ASSERT_NE(again, nullptr);
     const TPixelBuffer& a = *contour.GetBitmap();
-    const TPixelBuffer& b = *again.GetBitmap();
+    const TPixelBuffer& b = *again->GetBitmap();
     ASSERT_EQ(a.Width(), b.Width());
     ASSERT_EQ(a.Height(), b.Height());
     int differing = 0;
@@ -735,6 +744,97 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_GT(stacked, 0);
   ASSERT_TRUE(Press("N3DView"));
   EXPECT_FALSE(form->ThreeDShown);
+}
+
+// The ieee30 oneline's contour in 3D without the GPU's contour pass: the build computes the
+// contour and lays its raster as a texture over the raster's rectangle, pixel for pixel the
+// computation on the same samples; as coloured polygons every vertex takes its cell's colour
+// and the height that colour gives; the main window's Remove takes the texture away, and a
+// second removal does nothing.
+TEST_F(ContourJourney, TheIeee30ContourIn3DIsItsRasterOrItsColouredPolygons) {
+  qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+  ASSERT_TRUE(OpenSharedCase("cases/raw/mp_case_ieee30_v33.raw"));
+  const std::string ratio = window_->devicePixelRatio() > 1 ? "@2x" : "";
+  TKyForm* form = DrawIeee30Oneline();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->Contour(), nullptr);
+  TContour& contour = *form->Contour();
+  contour.Active = true;
+  ASSERT_TRUE(contour.CollectDataPoints());
+  const bool gpu = TBasicObjOptions::getContourUseGPUAcceleration();
+  TBasicObjOptions::setContourUseGPUAcceleration(false);
+  if (QMdiSubWindow* frame = CaseOnelineHostOf(*window_)->FrameOf(*form)) frame->showMaximized();
+  ASSERT_TRUE(Press("N3DView"));
+  ASSERT_TRUE(form->ThreeDShown);
+  TOGLSceneWidget* view = ThreeDViewOf(*form);
+  ASSERT_NE(view, nullptr);
+  auto& scene = dynamic_cast<TOGLOneline&>(view->Scene());
+  EXPECT_FALSE(scene.UsesGpuPath());
+
+  const std::unique_ptr<TContour> computed = ComputedAgain(*form, contour, GetPowerSystem());
+  ASSERT_NE(computed, nullptr);
+  const TContour& again = *computed;
+  const TPixelBuffer& raster = *again.GetBitmap();
+  const auto* texture = dynamic_cast<const T3DImageTexture*>(scene.ContourTexture());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->Layer, 3);
+  EXPECT_FLOAT_EQ(static_cast<float>(texture->X), again.ViewXMin);
+  EXPECT_FLOAT_EQ(static_cast<float>(texture->Y), again.ViewYMax);
+  EXPECT_FLOAT_EQ(texture->ImageWidth, again.ViewXMax - again.ViewXMin);
+  EXPECT_FLOAT_EQ(texture->ImageHeight, again.ViewYMax - again.ViewYMin);
+  const TScenePicture& shown = *texture->Graphic;
+  ASSERT_EQ(shown.Width, raster.Width());
+  ASSERT_EQ(shown.Height, raster.Height());
+  int differing = 0;
+  for (int y = 0; y < shown.Height; ++y)
+    for (int x = 0; x < shown.Width; ++x) {
+      const std::uint8_t* p = &shown.Rgb[(static_cast<std::size_t>(y) * shown.Width + x) * 3];
+      differing += static_cast<TKyColor>(p[0] | p[1] << 8 | p[2] << 16) != raster.GetPixel(x, y);
+    }
+  EXPECT_EQ(differing, 0);
+  view->RenderNow();
+  Snapshot("three_d_ieee30_contour" + ratio);
+
+  // Coloured polygons: a strip per row, each vertex its cell's colour and the height the
+  // colour gives.
+  scene.ContourStyle = 1;
+  scene.PolygonHeightC = 0.01F;
+  scene.PolygonHeightD = 0.02F;
+  scene.PolygonHeightE = 0.03F;
+  scene.RemoveContourTexture();
+  const auto strips = ContourPolygonStrips(again, 1, scene.BackgroundColor, 0.01F, 0.02F, 0.03F);
+  ASSERT_EQ(static_cast<int>(strips.size()), again.Rows);
+  // Column 0 lies outside the raster: the background colour at the height of none before.
+  EXPECT_EQ(strips[0][0].Color, scene.BackgroundColor);
+  EXPECT_EQ(strips[0][0].Z, 0);
+  int coloured = 0;
+  for (int r = 1; r <= again.Rows; ++r)
+    for (int c = 0; c <= again.Columns; ++c) {
+      float value = 0;
+      if (!again.CellValue(c, r, value)) continue;
+      const TContourPolygonVertex& v = strips[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(2 * c)];
+      const TRGBA want = ColorToRGBA(again.ColorForValue(value));
+      ASSERT_EQ(v.Color, want) << c << " " << r;
+      ASSERT_NEAR(v.Z, want.R * 0.01 + want.G * 0.02 + want.B * 0.03, 1e-4);
+      ++coloured;
+    }
+  EXPECT_GT(coloured, again.Rows);
+  view->RenderNow();
+  Snapshot("three_d_ieee30_polygons" + ratio);
+
+  // The ribbon's Remove, then a second removal: the texture goes once.
+  scene.ContourStyle = 0;
+  scene.ReplaceContourTexture();
+  ASSERT_NE(scene.ContourTexture(), nullptr);
+  const std::size_t count = scene.Objects().size();
+  window_->Command("dxBarButtonRemoveContour")->setEnabled(true);
+  window_->Command("dxBarButtonRemoveContour")->trigger();
+  EXPECT_EQ(scene.ContourTexture(), nullptr);
+  EXPECT_EQ(scene.Objects().size(), count - 1);
+  scene.RemoveContourTexture();
+  EXPECT_EQ(scene.Objects().size(), count - 1);
+  ASSERT_TRUE(Press("N3DView"));
+  TBasicObjOptions::setContourUseGPUAcceleration(gpu);
 }
 
 // Merging a branch's terminals deletes the branch: its line symbol and the breakers anchored

@@ -2,6 +2,7 @@
 // spins, toggles and combo, "Recalculate Contour", "Remove Contour" and "Color Maps".
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
+#include "app/forms/ThreeDViewHost.h"
 #include "app/shell/ContourRibbon.h"
 #include "contour/Contour.h"
 #include "contour/ContourOptions.h"
@@ -64,11 +65,13 @@ void TKyMainWindow::BindContourCommands() {
     });
   c.Bind("dxBarBtnRecalculateContour", [this] {
     if (!RecalculateContourCommand(ActiveOneline())) return;
+    if (auto* form = dynamic_cast<TKyForm*>(ActiveOneline())) ContourChangedInThreeDView(*form, false);
     ActiveOneline()->RequestRepaint();
     UpdateRibbonState(0, true);
   });
   c.Bind("dxBarButtonRemoveContour", [this] {
     if (!RemoveContourCommand(ActiveOneline())) return;
+    if (auto* form = dynamic_cast<TKyForm*>(ActiveOneline())) ContourChangedInThreeDView(*form, true);
     ActiveOneline()->RequestRepaint();
     UpdateRibbonState(0, true);
   });

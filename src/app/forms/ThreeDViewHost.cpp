@@ -11,6 +11,7 @@
 
 #include "app/forms/CaseOnelineHost.h"
 #include "app/forms/MainWindow.h"
+#include "contour/Contour.h"
 #include "contour/scene/ContourScene.h"
 #include "contour/scene/OnelineBuild.h"
 #include "contour/scene/OnelineStacks.h"
@@ -299,6 +300,19 @@ void InstallThreeDViewEvents(TKyMainWindow& window) {
 TOGLSceneWidget* ThreeDViewOf(const TKyForm& form) {
   const auto at = Shown().find(&form);
   return at == Shown().end() ? nullptr : at->second.Widget.data();
+}
+
+void ContourChangedInThreeDView(const TKyForm& form, bool removed) {
+  const auto at = Shown().find(&form);
+  if (at == Shown().end() || !at->second.Scene || !at->second.Widget) return;
+  TOGLOneline& scene = *at->second.Scene;
+  at->second.Widget->MakeCurrent();
+  const TContour* contour = form.Contour();
+  if (removed)
+    scene.RemoveContourTexture();
+  else if (contour && contour->Active && scene.ContourStyle == 0 && !scene.UsesGpuPath())
+    scene.ReplaceContourTexture();
+  scene.Render(-1);
 }
 
 }  // namespace ky

@@ -14,5 +14,8 @@ class TOGLSceneWidget;
 void InstallThreeDViewEvents(TKyMainWindow& window);
 // The 3D control shown over the window, or null.
 TOGLSceneWidget* ThreeDViewOf(const TKyForm& form);
+// The main window recalculated (or removed) the window's contour: a shown scene that draws it
+// as a texture replaces (or removes) that texture and draws a frame.
+void ContourChangedInThreeDView(const TKyForm& form, bool removed);
 
 }  // namespace ky

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "contour/Contour.h"
+#include "foundation/ColorHelpers.h"
 #include "foundation/KyStream.h"
 #include "foundation/RecordStream.h"
 #include "oneline/OnelineRecord.h"
@@ -92,6 +93,91 @@ bool TOGLContourScene::IsGPUContour() const { return contour_ && contour_->Activ
 
 TOGLOneline::TOGLOneline(TSceneDevice* device, std::int64_t backgroundColor)
     : TOGLContourScene(device, backgroundColor) {}
+
+std::vector<std::vector<TContourPolygonVertex>> ContourPolygonStrips(const TContour& contour, double aspect,
+                                                                    TRGBA background, float heightC,
+                                                                    float heightD, float heightE) {
+  std::vector<std::vector<TContourPolygonVertex>> strips;
+  const int columns = contour.Columns, rows = contour.Rows;
+  if (columns <= 0 || rows <= 0) return strips;
+  const double dx = (contour.ViewXMax - contour.ViewXMin) / columns;
+  const double dy = (contour.ViewYMax - contour.ViewYMin) / rows * aspect;
+  double lastHeight = 0;
+  double y = contour.ViewYMin * aspect;
+  strips.reserve(static_cast<std::size_t>(rows));
+  for (int r = 1; r <= rows; ++r) {
+    std::vector<TContourPolygonVertex>& strip = strips.emplace_back();
+    strip.reserve(static_cast<std::size_t>(columns + 1) * 2);
+    double x = contour.ViewXMin;
+    for (int c = 0; c <= columns; ++c) {
+      for (int k = 0; k < 2; ++k) {
+        TContourPolygonVertex v{x, y + k * dy, lastHeight, background};
+        if (float value = 0; contour.CellValue(c, r + k, value)) {
+          v.Color = ColorToRGBA(contour.ColorForValue(value));
+          v.Z = lastHeight = v.Color.R * heightC + v.Color.G * heightD + v.Color.B * heightE;
+        }
+        strip.push_back(v);
+      }
+      x += dx;
+    }
+    y += dy;
+  }
+  return strips;
+}
+
+TScenePicture ContourRasterPicture(const TContour& contour) {
+  TScenePicture picture;
+  const TPixelBuffer* bitmap = contour.GetBitmap();
+  if (!bitmap) return picture;
+  picture.Width = bitmap->Width();
+  picture.Height = bitmap->Height();
+  picture.Rgb.resize(static_cast<std::size_t>(picture.Width) * picture.Height * 3);
+  for (int row = 0; row < picture.Height; ++row)
+    for (int x = 0; x < picture.Width; ++x) {
+      const TKyColor c = bitmap->GetPixel(x, row);
+      std::uint8_t* out = &picture.Rgb[(static_cast<std::size_t>(row) * picture.Width + x) * 3];
+      out[0] = static_cast<std::uint8_t>(c & 0xFF);
+      out[1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+      out[2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
+    }
+  return picture;
+}
+
+void TOGLOneline::DrawBackground() {
+  if (ContourStyle != 1) return;
+  TSceneDevice& d = Device();
+  d.Clear(false, true);
+  d.Enable(TSceneCap::DepthTest, true);
+  d.Enable(TSceneCap::Blend, false);
+  if (const TContour* contour = GetContour(); contour && contour->Active) {
+    for (const auto& strip :
+         ContourPolygonStrips(*contour, AspectFactor, BackgroundColor, PolygonHeightC, PolygonHeightD, PolygonHeightE)) {
+      d.Begin(TScenePrimitive::QuadStrip);
+      for (const TContourPolygonVertex& v : strip) {
+        d.Color(v.Color.R / 255.0F, v.Color.G / 255.0F, v.Color.B / 255.0F, 1);
+        d.Vertex(v.X, v.Y, v.Z);
+      }
+      d.End();
+    }
+  }
+  d.Enable(TSceneCap::Blend, true);
+}
+
+void TOGLOneline::ReplaceContourTexture() {
+  RemoveContourTexture();
+  const TContour* contour = GetContour();
+  if (!contour || !contour->GetBitmap()) return;
+  contourPicture_ = ContourRasterPicture(*contour);
+  contourTexture_ = AddObject(std::make_unique<T3DImageTexture>(
+      this, 3, nullptr, contour->ViewXMin, contour->ViewYMax, 0, 255, 255, 255, TRotation{}, &contourPicture_,
+      contour->ViewXMax - contour->ViewXMin, contour->ViewYMax - contour->ViewYMin));
+}
+
+void TOGLOneline::RemoveContourTexture() {
+  if (!contourTexture_) return;
+  RemoveObject(contourTexture_);
+  contourTexture_ = nullptr;
+}
 
 void TOGLOneline::PrepareObject(T3DScreenObject& object) {
   if (auto* graph = dynamic_cast<T3DGraphObject*>(&object)) CylinderOptions.ApplyToGraphObject(*graph);

@@ -11,6 +11,7 @@
 
 #include "contour/scene/CylinderOptions.h"
 #include "contour/scene/OGLScene.h"
+#include "contour/scene/ScreenObjects.h"
 
 namespace ky {
 
@@ -54,10 +55,37 @@ class TOGLContourScene : public TOGLScene {
   TContour* contour_ = nullptr;
 };
 
+// One vertex of the contour's coloured polygons: its place, its height from the colour and
+// the colour.
+struct TContourPolygonVertex {
+  double X = 0, Y = 0, Z = 0;
+  TRGBA Color;
+};
+
+// The quad strips of a contour's raster, one per row: the cells (c, r) and (c, r + 1) for c
+// from 0 to Columns, Y scaled by Aspect; a vertex's height is red x C + green x D + blue x E of
+// its colour; a cell without a value takes the background colour and the height of the last
+// vertex that had one (0 before any).
+std::vector<std::vector<TContourPolygonVertex>> ContourPolygonStrips(const TContour& contour, double aspect,
+                                                                    TRGBA background, float heightC,
+                                                                    float heightD, float heightE);
+
+// The contour's raster as the RGB picture a scene texture shows (row 0 the top).
+TScenePicture ContourRasterPicture(const TContour& contour);
+
 class TOGLOneline : public TOGLContourScene {
  public:
   TOGLOneline(TSceneDevice* device, std::int64_t backgroundColor);
   void PrepareObject(T3DScreenObject& object) override;
+  // The contour as coloured polygons whose height follows the colour (contour style 1).
+  void DrawBackground() override;
+  // The contour's raster as a flat texture over its world rectangle on layer 3, in place of
+  // the present one; removing it twice does nothing the second time.
+  void ReplaceContourTexture();
+  void RemoveContourTexture();
+  const T3DScreenObject* ContourTexture() const { return contourTexture_; }
+  // The window's Y factor of the last build (the polygons scale their Y by it).
+  double AspectFactor = 1;
   virtual void ApplyOnelineSettings(TKyFormGeneric& oneline) = 0;
 
   // Reads the value of one tag of the 3D view section (14000..16999); false when the
@@ -68,6 +96,10 @@ class TOGLOneline : public TOGLContourScene {
   static int TagValueWidth(std::int16_t tag);
 
   T3DCylinderObjectOptionList CylinderOptions;
+
+ private:
+  T3DScreenObject* contourTexture_ = nullptr;
+  TScenePicture contourPicture_;
 };
 
 // Makes the scene of a oneline window's 3D view (the 3D oneline view installs its own);

@@ -73,6 +73,14 @@ T3DScreenObject* TOGLScene::AddObject(std::unique_ptr<T3DScreenObject> object) {
   return objects_.back().get();
 }
 
+void TOGLScene::RemoveObject(const T3DScreenObject* object) {
+  const auto at = std::find_if(objects_.begin(), objects_.end(), [object](const auto& o) { return o.get() == object; });
+  if (at == objects_.end()) return;
+  if (PickedObject == object) PickedObject = nullptr;
+  for (auto& l : layerLists_) l.erase(std::remove(l.begin(), l.end(), object), l.end());
+  objects_.erase(at);
+}
+
 void TOGLScene::ClearObjects() {
   PickedObject = nullptr;
   for (std::size_t k = objects_.size(); k-- > 0;) objects_[k].reset();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -132,6 +133,8 @@ class TOGLScene {
   T3DScreenObject* Pick(int x, int y, int& part);
   void ClearObjects();
   T3DScreenObject* AddObject(std::unique_ptr<T3DScreenObject> object);
+  // Frees one object of the list (nothing when it is not there).
+  void RemoveObject(const T3DScreenObject* object);
   TRGBA GetPickColor(int id) const { return pickCoding_.Encode(id); }
   const TPickCoding& PickCoding() const { return pickCoding_; }
 

@@ -5,8 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "contour/Contour.h"
+#include "foundation/FontStyles.h"
 #include "contour/scene/ContourScene.h"
 #include "contour/scene/OnelineSymbols.h"
 #include "foundation/CaptionPlaceholders.h"
@@ -34,6 +37,7 @@
 #include "oneline/symbols/KyFormGeneric.h"
 #include "oneline/symbols/LineSymbols.h"
 #include "oneline/symbols/SeriesSymbols.h"
+#include "options/BasicObjOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
@@ -774,6 +778,16 @@ void Convert(TOGLOneline& scene, TScreenObject& object) {
       if (FieldMeasureOf(*text) == TFieldMeasure::WrittenBack) text->XMAX = right;
     }
     made->SetBoxWidth(right - text->XMIN);
+    // A plain text takes its own font and its border from the diagram.
+    if (typeid(*text) == typeid(TTextObject)) {
+      made->Font.FaceName = UTF8ToWide(text->FontName);
+      made->Font.Italic = (text->FontStyle & KyFontItalic) != 0;
+      made->Font.Weight = (text->FontStyle & KyFontBold) != 0 ? 700 : 400;
+      made->Font.Underline = (text->FontStyle & KyFontUnderline) != 0;
+      made->SetBorderWidth(text->GetDisplayThickness());
+      const std::int32_t border = text->GetDisplayColor();
+      made->SetBorderColor(border < 0 ? 0 : static_cast<TKyColor>(border));
+    }
     add(std::move(made));
   }
 }
@@ -837,13 +851,34 @@ double OnelineAspectFactor(const TNWin& window) {
   return BuildAspectFactor(toScale, window.GetScaledClientWidth(), window.GetScaledClientHeight());
 }
 
+namespace {
+
+// Without the GPU's contour pass the contour is computed here, and shown as a texture of its
+// raster (style 0) or as the scene's coloured polygons (style 1, drawn each frame).
+void OnelineBuildShowContour(TOGLOneline& scene, TKyForm& window) {
+  TContour* contour = window.Contour();
+  scene.SetContour(contour);
+  if (!contour || (GpuContourAvailable() && TBasicObjOptions::getContourUseGPUAcceleration())) return;
+  if (!contour->Active) return;
+  if (TContourTypeInfo* first = contour->TypeInfos.Item(0)) contour->SetTypeInfo(first);
+  contour->CollectDataPoints();
+  contour->Compute(1.0);
+  if (scene.ContourStyle == 0) scene.ReplaceContourTexture();
+}
+
+}  // namespace
+
 int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter) {
   return BuildFromOneline(scene, window, keepObjects, renderAfter, OnelineAspectFactor(window));
 }
 
 int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter, double a) {
   scene.ApplyOnelineSettings(window);
-  if (!keepObjects) scene.ClearObjects();
+  if (!keepObjects) {
+    scene.RemoveContourTexture();
+    scene.ClearObjects();
+  }
+  scene.AspectFactor = a;
   // Every object is converted at full detail: the window's detail level goes back to complete.
   if (window.Display.DisplayDetail != 0) {
     window.Display.DisplayDetail = 0;
@@ -877,6 +912,7 @@ int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool
     AddMessageToLog(UTF8ToWide("The 3D view left out " + std::to_string(count) + " diagram object" +
                                (count == 1 ? "" : "s") + ": " + what),
                     false);
+  OnelineBuildShowContour(scene, window);
   scene.DrawArrowSymbol();
   scene.DrawSquareSymbol();
   scene.DrawSquareOutlineSymbol();

@@ -9,7 +9,10 @@
 #include "network/buses/Gen.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/DocumentLink.h"
 #include "oneline/Picture.h"
+#include "oneline/TextObject.h"
+#include "foundation/FontStyles.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "support/Ieee14Case.h"
 #include "contour/scene/OnelineBuild.h"
@@ -227,6 +230,45 @@ TEST(OnelineBuildTest, AClickOnA3DSymbolReachesItsDiagramSymbol) {
   EXPECT_EQ(bus->Pixel, std::make_pair(w.form->XToPixel(30), w.form->YToPixel(60)));
   EXPECT_NE(w.form->Selection().FindRecord(bus), nullptr);
   EXPECT_EQ(w.form->Selection().Count(), 1);
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+// A plain text carries its face, style bits and border into its 3D text; a link text keeps
+// the scene's font and draws no border.
+TEST(OnelineBuildTest, APlainTextTakesItsFontAndBorderALinkTextDoesNot) {
+  TSquashedWindow w;
+  auto* plain = new TTextObject(w.form.get(), KyObjectModeIdle, 10, 20, "Plain");
+  plain->FontName = "Courier New";
+  plain->FontStyle = KyFontBold | KyFontItalic | KyFontUnderline;
+  plain->Thickness = 3;
+  plain->SetColor(0x0000FF);
+  plain->XMIN = 10;
+  plain->XMAX = 30;
+  auto* link = new THTMLLinkObject(w.form.get(), KyObjectModeIdle, 10, 50);
+  link->FontName = "Courier New";
+  link->FontStyle = KyFontBold;
+  link->Thickness = 3;
+  link->XMIN = 10;
+  link->XMAX = 30;
+  w.form->Objects().Add(plain, false);
+  w.form->Objects().Add(link, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  ASSERT_EQ(BuildFromOneline(scene, *w.form, false, false), 2);
+  const auto* first = dynamic_cast<const T3DTextObject*>(scene.Objects()[0].get());
+  const auto* second = dynamic_cast<const T3DTextObject*>(scene.Objects()[1].get());
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->Font.FaceName, u"Courier New");
+  EXPECT_EQ(first->Font.Weight, 700);
+  EXPECT_EQ(first->Font.Italic, 1);
+  EXPECT_EQ(first->Font.Underline, 1);
+  EXPECT_EQ(first->BorderWidth, 3);
+  EXPECT_EQ(first->BorderColor, 0x0000FFU);
+  EXPECT_NE(second->Font.FaceName, u"Courier New");
+  EXPECT_EQ(second->BorderWidth, 0);
 }
 
 }  // namespace ky::oneline_build_test
