@@ -5,6 +5,8 @@
 #include "journeys/JourneyTestCase.h"
 #include "journeys/JourneyOnelines.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "files/CaseFileDispatch.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
@@ -29,6 +32,7 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/busview/BusView.h"
+#include "oneline/busview/BusViewSettings.h"
 #include "oneline/busview/forms/AutoViewWindows.h"
 #include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
 #include "oneline/fieldoptions/forms/ElementPieDialog.h"

@@ -18,6 +18,7 @@
 #include "network/buses/Bus.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "files/CaseFileDispatch.h"
 #include "script/ScriptCommands.h"
 
 namespace ky::test {
