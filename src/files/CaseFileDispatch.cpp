@@ -209,16 +209,18 @@ class TAuxKeyStyle {
 
 // The record types a whole case keeps beside its element and group types: the model
 // records of the transient stability and these, by name (the events follow the elements
-// they name).
+// they name). The bid curves of generators, loads and study transactions are their owners'
+// blocks, not records of their own.
 bool IsCaseRecordTypeForAux(const TKyObjectClass& cls) {
   static const std::vector<std::string> names = {
       "XFCorrection", "Bus Hub", "LineShunt", "GEMotor", "MutualImpedance", "ConnStatus",
       "SupplementalClassification", "SupplementalData", "MWTransaction", "StudyMWTransactions",
-      "StudyMWTransactionsBid", "ImportExportBidCurve", "PartPoint", "CTGElementBlock", "Contingency",
+      "PartPoint", "CTGElementBlock", "Contingency",
       "AreaRegulatingReserveBid", "AreaOperatingReserveBid", "AreaContingencyReserveBid",
       "ZoneRegulatingReserveBid", "ZoneOperatingReserveBid", "ZoneContingencyReserveBid",
       "SuperAreaRegulatingReserveBid", "SuperAreaOperatingReserveBid",
-      "SuperAreaContingencyReserveBid", "TSEvent"};
+      "SuperAreaContingencyReserveBid", "TSEvent", "CustomCaseInfo", "CustomCaseInfoRow", "Plot", "SubPlot",
+      "PlotVertAxisGroup", "PlotSeries", "TSPlot", "TSSubPlot", "TSPlotVertAxisGroup", "TSPlotSeries"};
   if (std::find(names.begin(), names.end(), cls.objectName()) != names.end()) return true;
   std::vector<const TKyObjectClass*> models;
   ListTransientModelClasses(models);
@@ -268,6 +270,8 @@ TKyClassList CaseAuxClasses(TPowerSystem& ownerCase) {
   putBefore("SuperArea", "Area");
   // A supplemental record is made only for a classification the program knows.
   putBefore("SupplementalClassification", "SupplementalData");
+  // A bus names its limit set, which names nothing.
+  putBefore("LimitSet", "Bus");
   return ordered;
 }
 
@@ -298,10 +302,30 @@ TSGFieldList CaseAuxFields(const TKyObjectClass& cls, const TKyObject& first,
       // back would give every element a record of that format).
       const std::string name = KyObjectFieldVariableName(type, location);
       if (name == "Selected" || name.starts_with("GE")) continue;
+      // A bid or benefit curve travels whole in its owner's block: its points as fields would
+      // append a point for every location past the curve's end.
+      if (name.starts_with("GenBidMW")) continue;
       list.AddField(type, location);
     }
   }
   for (const TSGFieldTypeBusLoc& f : format) list.AddField(f.FieldType, f.Location);
+  // A label column makes the reader find the section's records by label alone, a look-up
+  // that makes nothing (a line shunt's format names its branch's label): the labels travel
+  // in AllLabels. A line shunt shows its branch's fields beside its own, and writes them
+  // through to the branch: its section keeps its own, the branch's section has the others.
+  const bool lineShunt = cls.objectName() == "LineShunt";
+  auto lineShuntOwn = [](std::uint16_t type) {
+    static const std::vector<std::string_view> own = {"BusNum",      "BusName",     "BusName_NomVolt",
+                                                      "LineCircuit", "LineShuntMW", "LineShuntMVR",
+                                                      "LineShuntID", "LineShuntStatus"};
+    const std::string name = KyObjectFieldVariableName(type, 0);
+    return std::find(own.begin(), own.end(), name) != own.end();
+  };
+  TSGFieldList written;
+  for (const TSGFieldTypeBusLoc& f : list.Items())
+    if (f.FieldType != KyFieldTypeLabel && (!lineShunt || lineShuntOwn(f.FieldType)))
+      written.AddField(f.FieldType, f.Location);
+  list = written;
   // A branch without a sequence record of its own shows sequence values made from its R, X
   // and B: written after those, they read back as the values shown and make no record.
   TSGFieldList sequence;
@@ -315,6 +339,26 @@ TSGFieldList CaseAuxFields(const TKyObjectClass& cls, const TKyObject& first,
   return list;
 }
 
+// Fields that name records of a type written after their own (an area's slack bus): the
+// whole-case file writes them in a section of their own, keyed, after every type, so that
+// what they name exists when they are read.
+TSGFieldList TakeFieldsNamingLaterRecords(const TKyObjectClass& cls, TSGFieldList& fields) {
+  static const std::vector<std::pair<std::string_view, std::string_view>> later = {
+      {"Area", "BusSlack"}};
+  TSGFieldList taken;
+  TSGFieldList kept;
+  for (const TSGFieldTypeBusLoc& f : fields.Items()) {
+    const std::string name = KyObjectFieldVariableName(f.FieldType, 0);
+    const bool namesLater = std::any_of(later.begin(), later.end(), [&](const auto& row) {
+      return row.first == cls.objectName() && row.second == name;
+    });
+    (namesLater ? taken : kept).AddField(f.FieldType, f.Location);
+  }
+  for (TSGFieldTypeBusLoc& f : taken.Items()) f.Decimals = KyFieldFormatNotGiven;
+  fields = kept;
+  return taken;
+}
+
 // The case's records as the whole-case auxiliary file of the type holds them; with
 // RecordsOnly the program's option objects are left out.
 bool WholeCaseAuxText(std::uint8_t fileType, TPowerSystem& ownerCase, bool recordsOnly, std::string& out,
@@ -323,6 +367,12 @@ bool WholeCaseAuxText(std::uint8_t fileType, TPowerSystem& ownerCase, bool recor
   {
     const TAuxKeyStyle style(fileType);
     TAuxWriteOptions options;
+    struct TLaterSection {
+      const TKyObjectClass* Class;
+      std::vector<TKyObject*> Objects;
+      TSGFieldList Fields;
+    };
+    std::vector<TLaterSection> laterSections;
     for (const TKyObjectClass* cls : CaseAuxClasses(ownerCase)) {
       if (recordsOnly && cls->objectName().ends_with("_Options")) continue;
       std::optional<std::vector<TKyObject*>> objects = ownerCase.GetObjectList(*cls);
@@ -330,11 +380,20 @@ bool WholeCaseAuxText(std::uint8_t fileType, TPowerSystem& ownerCase, bool recor
       // Each MW transaction read goes to the front of the case's list: written last first,
       // they are read back in the case's order.
       if (cls->objectName() == "MWTransaction") std::reverse(objects->begin(), objects->end());
-      const TSGFieldList fields = CaseAuxFields(*cls, *objects->front(), ownerCase);
+      TSGFieldList fields = CaseAuxFields(*cls, *objects->front(), ownerCase);
+      TSGFieldList later = TakeFieldsNamingLaterRecords(*cls, fields);
       if (!TCustomAuxFileData::WriteDataSection(text, ownerCase, errorText, options, *objects,
                                                 &fields, *cls))
         return false;
+      if (!later.Items().empty()) laterSections.push_back({cls, *objects, std::move(later)});
     }
+    TAuxWriteOptions keyedOnly = options;
+    keyedOnly.OnlyKeyFields = true;
+    keyedOnly.WithSubData = false;
+    for (const TLaterSection& section : laterSections)
+      if (!TCustomAuxFileData::WriteDataSection(text, ownerCase, errorText, keyedOnly, section.Objects,
+                                                &section.Fields, *section.Class))
+        return false;
   }
   out = text.str();
   return true;

@@ -35,6 +35,7 @@
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "objects/FieldTypeTable.h"
@@ -849,6 +850,9 @@ void RegisterNetworkAuxSubDataHandlers() {
     // Owners: their buses, loads, generator shares and branch shares.
     for (const TKyObjectClass* sub : TOwnerObject::StaticClass().GetSubDataClasses())
       RegisterOwnerBlock<TOwnerObject>(TOwnerObject::StaticClass(), *sub);
+    // Study transactions: their bid curves (the old import and export blocks are read only).
+    for (const TKyObjectClass* sub : TStudyTrans::StaticClass().GetSubDataClasses())
+      RegisterOwnerBlock<TStudyTrans>(TStudyTrans::StaticClass(), *sub);
     // The participation points of injection groups.
     RegisterOwnerBlock<TInjectionGroup>(TInjectionGroup::StaticClass(), TPartPoint::StaticClass());
     // The parts of multi-terminal DC records, one block per part class.

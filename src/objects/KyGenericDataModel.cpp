@@ -778,9 +778,11 @@ void TKyGenericDataModel::UpdateDynamicFormats() {
 std::optional<TKyPlotRecordKind> TKyGenericDataModel::PlotRecordKindOf(
     const TKyObjectClass& cls) const {
   if (!services_) return std::nullopt;
+  // The types themselves: another family's plot types derive from them (the stability
+  // plots) and belong to their own lists.
   for (TKyPlotRecordKind kind : {TKyPlotRecordKind::Series, TKyPlotRecordKind::VertAxisGroup,
                                  TKyPlotRecordKind::SubPlot, TKyPlotRecordKind::Plot})
-    if (cls.InheritsFrom(services_->PlotRecordClass(kind))) return kind;
+    if (&cls == &services_->PlotRecordClass(kind)) return kind;
   return std::nullopt;
 }
 

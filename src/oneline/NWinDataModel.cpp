@@ -42,6 +42,22 @@ TKyPieChartGaugeStyleVector* StylesOf(TNWin* window, const TKyObjectClass& cls) 
 
 }  // namespace
 
+namespace {
+std::vector<std::pair<const TKyObjectClass*, TDisplayRecordSource>>& RecordSources() {
+  static std::vector<std::pair<const TKyObjectClass*, TDisplayRecordSource>> sources;
+  return sources;
+}
+const TDisplayRecordSource* RecordSourceOf(const TKyObjectClass& cls) {
+  for (const auto& [c, source] : RecordSources())
+    if (c == &cls) return &source;
+  return nullptr;
+}
+}  // namespace
+
+void RegisterDisplayRecordClass(const TKyObjectClass& cls, TDisplayRecordSource source) {
+  if (!RecordSourceOf(cls)) RecordSources().emplace_back(&cls, std::move(source));
+}
+
 void RegisterDrawnDisplayClass(const TKyObjectClass& cls, TDrawnDisplayMaker maker) {
   if (MakerOf(cls)) return;
   Drawn().emplace_back(&cls, std::move(maker));
@@ -66,6 +82,7 @@ void TNWinDataModel::GetObjectClasses(TKyClassList& list) const {
   list.push_back(&TScreenLayer::StaticClass());
   list.push_back(&TGeographyFormOptions::StaticClass());
   if (window_ && window_->GetPieChartGaugeStyles()) list.push_back(&TKyPieChartGaugeStyle::StaticClass());
+  for (const auto& entry : RecordSources()) list.push_back(entry.first);
   list.push_back(&TScreenObject::StaticClass());
 }
 
@@ -75,13 +92,15 @@ void TNWinDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
   list.push_back(&TScreenLayer::StaticClass());
   list.push_back(&TGeographyFormOptions::StaticClass());
   if (window_ && window_->GetPieChartGaugeStyles()) list.push_back(&TKyPieChartGaugeStyle::StaticClass());
+  for (const auto& entry : RecordSources()) list.push_back(entry.first);
   for (const auto& entry : Drawn()) list.push_back(entry.first);
 }
 
 int TNWinDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   const int inherited = TKyGenericDataModel::GetClassAuthorityLevel(cls);
   if (inherited != KyAuthorityNever) return inherited;
-  if (MakerOf(cls) || &cls == &TScreenLayer::StaticClass() || IsGeographyClass(cls) || StylesOf(window_, cls))
+  if (MakerOf(cls) || &cls == &TScreenLayer::StaticClass() || IsGeographyClass(cls) || StylesOf(window_, cls) ||
+      RecordSourceOf(cls))
     return KyAuthorityAlways;
   if (IKyFilterRecords* filters = KyFilterRecords())
     if (&cls == &filters->FilterRecordClass()) return KyAuthorityAlways;
@@ -262,6 +281,13 @@ TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const st
   if (const TDrawnDisplayMaker* maker = MakerOf(cls))
     return FindOrMakeDisplayObject(*maker, keys, values, errorText, created, creationMode);
 
+  if (const TDisplayRecordSource* source = RecordSourceOf(cls); source && source->Find) {
+    std::vector<std::string> keyValues;
+    for (int k = 0; k < keys.KeyCount && k < static_cast<int>(keys.KeyPositions.size()); ++k)
+      keyValues.push_back(TrimCopy(KyRecordValue(values, keys.KeyPositions[static_cast<std::size_t>(k)])));
+    return source->Find(*window_, keyValues, created);
+  }
+
   if (&cls == &TScreenLayer::StaticClass()) {
     const std::string name = TrimCopy(KyRecordValue(values, keys.KeyPositions[0]));
     if (name.empty()) return nullptr;
@@ -337,6 +363,12 @@ std::optional<std::vector<TKyObject*>> TNWinDataModel::GetFilteredObjectList(con
   const bool any = &cls == &TScreenObject::StaticClass();
   if (any || MakerOf(cls)) {
     return DisplayObjectsOf(*window_, any ? nullptr : &cls, filterKind, filter);
+  }
+  if (const TDisplayRecordSource* source = RecordSourceOf(cls); source && source->List) {
+    std::vector<TKyObject*> list;
+    for (TKyObject* record : source->List(*window_))
+      if (PassesFilterKind(*record, filterKind, filter)) list.push_back(record);
+    return list;
   }
   if (&cls == &TScreenLayer::StaticClass()) {
     std::vector<TKyObject*> list;

@@ -40,6 +40,15 @@ void RegisterDrawnDisplayClass(const TKyObjectClass& cls, TDrawnDisplayMaker mak
 // The drawn types in registration order.
 const std::vector<std::pair<const TKyObjectClass*, TDrawnDisplayMaker>>& DrawnDisplayClasses();
 
+// Records a window keeps that are not drawn (the 3D view's stacks): the window's records of
+// the type, and the one a file's key values name (made where the type makes one; Created
+// tells). Registered at start-up; a class registered twice keeps its first source.
+struct TDisplayRecordSource {
+  std::function<std::vector<TKyObject*>(TNWin& window)> List;
+  std::function<TKyObject*(TNWin& window, const std::vector<std::string>& keyValues, bool& created)> Find;
+};
+void RegisterDisplayRecordClass(const TKyObjectClass& cls, TDisplayRecordSource source);
+
 class TNWinDataModel : public TKyGenericDataModel {
  public:
   explicit TNWinDataModel(TNWin* window);

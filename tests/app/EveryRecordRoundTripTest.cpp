@@ -650,11 +650,13 @@ constexpr const char* R_OLDER = "the records of older versions have no place for
 constexpr const char* R_GDV_SETS =
     "the case file keeps the geographic data view option sets only when they are saved with the case, which this "
     "edition never does";
-constexpr const char* R_AUX_NOT_MADE = "written, but read back in another number (records whose keys do not tell them apart, or that the reader does not make from their section): not examined yet";
-constexpr const char* R_AUX_LATER = "names a record the file holds in a later section (the slack bus, a hub, a limit set): read before it exists";
+constexpr const char* R_AUX_CONN_STATUS = "the diagram's connection-status symbols make these records; a file only finds them (every field is read only)";
+constexpr const char* R_AUX_UNLINKED_POINT = "an unlinked participation point names an element the case lacks: its record finds nothing to link";
+constexpr const char* R_AUX_SUBSCRIPTION = "the subscription of the test case names an object type that is a test value, so its record finds no object to subscribe";
+constexpr const char* R_AUX_HUB = "a bus joins a hub only as the native file reads the hub's members; the hub's section of an auxiliary file has no block of members";
+constexpr const char* R_AUX_LINE_SHUNT = "a line shunt shows its branch's fields beside its own: its section writes its own, and the branch's section the branch's";
 constexpr const char* R_AUX_RESTATED = "restates values the section holds too (flows, taps on their base, owner shares): read back from those";
 constexpr const char* R_AUX_FIELDS = "the type's section of the auxiliary file of a case does not write it";
-constexpr const char* R_AUX_TYPE = "the auxiliary file of a case does not write the type yet";
 constexpr const char* R_AUX_WHEELS = "the auxiliary file of a case does not write the wheeling areas: the buy price, which follows the sell price through the wheeling cost, reads back as the sell price";
 
 bool Matches(const TKnownLoss& row, const std::string& lost) {
@@ -747,7 +749,7 @@ const std::vector<TKnownLoss>& NativeFileLosses() {
     {"TSSubPlot", "FileName", 221, R_OLDER},
     {"DynamicFormatting", "(objects)", 127, R_OLDER},
     {"DynamicFormatting", "DFDoHideFlows DFDoShowFlows DFPrimaryFlowColor DFSecondaryFlowColor", 158, R_OLDER},
-    {"DynamicFormatting", "Selected", kNever, R_SELECTION},
+    {"DynamicFormatting, CustomCaseInfo, Plot, SubPlot, PlotVertAxisGroup, PlotSeries, TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "Selected", kNever, R_SELECTION},
     {"CustomCaseInfo", "FrozenColumns RemoveTrailingZeros ViewZoomLevel", 200, R_OLDER},
     {"ModelCondition", "Enabled", 210, R_OLDER},
     {"3WXFormer", "Tap3W", 232, R_OLDER},
@@ -966,13 +968,13 @@ TEST_F(EveryRecordRoundTrip, TheAuxiliaryFileKeepsEveryFieldItCanHold) {
     {"3WXFormer, ATC_Options, Area, Branch, Bus, Bus Hub, CTGElementBlock, CaseInfo_Options, Contingency, Ctg_AutoInsert_Options, Ctg_Options, DCTransmissionLine, Direction, Equiv_Options, FactsDevice, Fault_Options, Gen, IG_AutoInsert_Options, InjectionGroup, Interface, InterfaceElement, LODF_Options, Limit_Monitoring_Options, Load, MTDCBus, MTDCConverter, MTDCRecord, MTDCTransmissionLine, MessLog_Options, MultiSectionLine, Nomogram, OPF_Options, Owner, PTDF_Options, PVCurve_Options, QVCurve_Options, ReactiveCapability, Scale_Options, Shunt, StudyMWTransactions, Substation, SuperArea, SupplementalData, TLR_Options, Tes_Environment_Options, Tes_Misc_Options, Tes_Simulation_Options, Tes_Solution_Options, Transformer, UC_Options, Zone", "Selected", kNever, R_SELECTION},
     {"Area, Bus, SuperArea", "BGScale BusScale SAScale", kNever, R_SCALE},
     {"Branch, Bus, Gen, Load, Shunt, Transformer, DCTransmissionLine, MTDCBus, MTDCConverter, MTDCTransmissionLine, StudyMWTransactions", "GE*", kNever, R_GE},
-    {"ConnStatus, DCLineModel_BPA_D, DCLineModel_GenericDynamicDCLine, ImportExportBidCurve, LineShunt, LoadCharacteristic_CIM, LoadCharacteristic_CIM5, LoadCharacteristic_CIM6, LoadCharacteristic_CIMW, LoadCharacteristic_CLOD, LoadCharacteristic_DLIGHT, LoadCharacteristic_EXTL, LoadCharacteristic_Generic, LoadCharacteristic_IEEL, LoadCharacteristic_LDFR, LoadCharacteristic_MOTORW, LoadCharacteristic_WSCC, LoadRelay_DLSH, LoadRelay_Generic, LoadRelay_LDS3, LoadRelay_LDSH, LoadRelay_LDST, LoadRelay_LSDT1, LoadRelay_LSDT2, LoadRelay_LSDT8, LoadRelay_LSDT9, LoadRelay_LVS3, LoadRelay_LVSH, PartPoint, SchedSubscription, StudyMWTransactionsBid", "(objects)", kNever, R_AUX_NOT_MADE},
-    {"Area, Bus", "BusSlack HubNum LSName", kNever, R_AUX_LATER},
+    {"ConnStatus", "(objects)", kNever, R_AUX_CONN_STATUS},
+    {"PartPoint", "(objects)", kNever, R_AUX_UNLINKED_POINT},
+    {"SchedSubscription", "(objects)", kNever, R_AUX_SUBSCRIPTION},
+    {"Bus", "HubNum", kNever, R_AUX_HUB},
+    {"LineShunt", "GE* OwnPercent Selected", kNever, R_AUX_LINE_SHUNT},
     {"Branch, Transformer", "LineMVR LineMW LineTap OwnPercent", kNever, R_AUX_RESTATED},
-    {"CustomCaseInfo, CustomCaseInfoRow", "(objects)", kNever, R_AUX_TYPE},
-    {"Plot, SubPlot, PlotVertAxisGroup, PlotSeries", "(objects)", kNever, R_AUX_TYPE},
-    {"TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "(objects)", kNever, R_AUX_TYPE},
-    {"DynamicFormatting", "Selected", kNever, R_SELECTION},
+    {"DynamicFormatting, CustomCaseInfo, Plot, SubPlot, PlotVertAxisGroup, PlotSeries, TSPlot, TSSubPlot, TSPlotVertAxisGroup, TSPlotSeries", "Selected", kNever, R_SELECTION},
     {"MTDCBus, MTDCConverter, MTDCTransmissionLine", "AllLabels CustomInteger CustomSingle CustomString DCModeSwitchVolt MTDCLineStatus ObjectMemo", kNever, R_AUX_FIELDS},
     {"MWTransaction", "MWTRBuy", kNever, R_AUX_WHEELS},
   };

@@ -13,6 +13,7 @@
 
 #include "app/shell/AppStartup.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"

@@ -2,6 +2,7 @@
 // auxiliary file, their refusals, and the present case kept when an open fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +12,14 @@
 #include "files/NativeCaseFixture.h"
 #include "foundation/KyStream.h"
 #include "network/PSElement.h"
+#include "network/branches/BranchLineShunts.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
+#include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
 #include "network/groups/Zone.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/SolutionOptions.h"
@@ -223,6 +232,63 @@ TEST_F(CaseFileDispatchTest, TheCaseSettingsComeWithTheCase) {
   ASSERT_TRUE(OpenCaseDispatch(request, result)) << result.ErrorText;
   EXPECT_EQ(TTesSolutionOptions::getSBase(), 50.0F);
   ASSERT_TRUE(TTesSolutionOptions::setSBase(100, message));
+}
+
+// The curves of generators and study transactions, the line shunts of branches, the areas'
+// slack buses and the buses' limit sets, as the whole-case auxiliary file and a native file
+// appended into a new case carry them: a curve comes back with its own points (none where it
+// had none), a line shunt comes back, a reference to a record written later holds.
+using TCurves = std::vector<std::string>;
+TCurves CurvesOf(TPowerSystem& ps) {
+  TCurves curves;
+  auto points = [](TGenBid* head) {
+    std::string text;
+    for (const TGenBid* p = head; p; p = p->Next())
+      text += " " + std::to_string(p->GetMW()) + "@" + std::to_string(p->GetStoredPrice());
+    return text;
+  };
+  for (TGen* gen : ps.Gens()) curves.push_back("gen " + gen->whoAmI(0, 0) + ":" + points(gen->BidCurve()));
+  for (TArea* area : ps.Areas())
+    for (TStudyTrans* t : area->StudyTransactions()) {
+      curves.push_back("transaction " + t->whoAmI(0, 0) + ":" + points(t->BidCurve()));
+      if (t->GetMirror()) curves.push_back("mirror " + t->whoAmI(0, 0) + ":" + points(t->GetMirror()->BidCurve()));
+    }
+  for (TTRLine* branch : ps.BranchesInListOrder())
+    for (const auto& shunt : branch->LineShunts()) curves.push_back("line shunt " + shunt->whoAmI(0, 0));
+  // What names a record of a later section: an area's slack bus, a bus's limit set.
+  for (TArea* area : ps.Areas())
+    curves.push_back("area " + area->whoAmI(0, 0) + " slack " + area->SGGetField(test::Field("BusSlack"), 0, 0, 0));
+  for (TBus* bus : ps.Buses())
+    curves.push_back("bus " + bus->whoAmI(0, 0) + " limits " + bus->SGGetField(test::Field("LSName"), 0, 0, 0));
+  return curves;
+}
+
+TEST_F(CaseFileDispatchTest, CurvesAndLineShuntsComeBackAsTheyWere) {
+  TStudyTrans* sale = source_.GetAreaByNumber(1)->FindStudyTransaction(source_.GetAreaByNumber(3), "T1");
+  ASSERT_NE(sale, nullptr);
+  for (const auto& [location, mw, price] : {std::tuple{0, "10", "5"}, std::tuple{1, "20", "7.5"}, std::tuple{2, "30", "9"}}) {
+    ASSERT_TRUE(sale->PutData(test::Field("GenBidMW"), mw, location));
+    ASSERT_TRUE(sale->PutData(test::Field("GenBidMWHR"), price, location));
+  }
+  TTRLine* line = FindConnectedBranch(source_.GetBusByNumber(1), source_.GetBusByNumber(2), "1");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(SetLineShunt(*line, "s1", true, 1, 0.125F, 0.0F), nullptr);
+  ASSERT_TRUE(source_.GetAreaByNumber(1)->PutData(test::Field("BusSlack"), "2"));
+  const TCurves before = CurvesOf(source_);
+  ASSERT_NE(std::find(before.begin(), before.end(), "area North slack 2"), before.end());
+  ASSERT_GE(before.size(), 8u);
+
+  Saved(17, "case.aux");
+  const TCaseOpenResult opened = Opened(17, "case.aux");
+  ASSERT_EQ(opened.Code, KyCaseReadOK) << opened.ErrorText;
+  EXPECT_EQ(CurvesOf(*opened.Case), before) << "the auxiliary file";
+
+  Saved(0, "case.kyb");
+  TOPFSystem appended("Appended");
+  int warnings = 0;
+  std::string error;
+  ASSERT_TRUE(AppendCaseDispatch(Path("case.kyb"), 0, appended, nullptr, warnings, error)) << error;
+  EXPECT_EQ(CurvesOf(appended), before) << "the appended native file";
 }
 
 TEST_F(CaseFileDispatchTest, OtherFormatsPlugInByTheirTypes) {

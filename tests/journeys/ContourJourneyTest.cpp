@@ -39,6 +39,7 @@
 #include "contour/Contour.h"
 #include "contour/forms/ColorMapDialog.h"
 #include "contour/forms/ContourOptionsDialog.h"
+#include "contour/scene/OnelineShapes.h"
 #include "contour/scene/OnelineSymbols.h"
 #include "contour/scene/forms/OGLSceneWidget.h"
 #include "foundation/CaptionLookup.h"
@@ -47,12 +48,17 @@
 #include "grids/stringgrid/KyStringGridCust.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "oneline/casepies/CaseLinePies.h"
+#include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseDeviceFields.h"
 #include "objects/ColorMap.h"
 #include "objects/forms/ColorKeyForm.h"
 #include "oneline/casesymbols/CaseBranchSymbols.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/SaveDisplayAs.h"
+#include "oneline/io/DisplayAuxFile.h"
 #include "oneline/UndoStack.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/SaveViewDialog.h"
@@ -310,6 +316,16 @@ TEST_F(ContourJourney, TheContourOptionsAndRibbonControlsActOnAnIeee30Oneline) {
 
   std::unique_ptr<TContourOptions> dialog(TContourOptions::CreateForContour(window_.get(), false, *form));
   SnapshotPages(*dialog, ratio);
+  // Help shows the guide's contour section (the dialog's help context).
+  std::vector<std::string> pages;
+  window_->SetHelpPageShower([&pages](const std::string& page) {
+    pages.push_back(page);
+    return true;
+  });
+  dialog->Help->click();
+  window_->SetHelpPageShower({});
+  ASSERT_EQ(pages.size(), 1U);
+  EXPECT_NE(pages[0].find("onelines.html#contours"), std::string::npos) << pages[0];
   // Break values out of order name the higher and the lower edit; a disabled one is skipped.
   const auto setValues = [&](std::array<double, 5> values) {
     for (std::size_t i = 0; i < 5; ++i) dialog->ValueEdits[i]->SetValue(values[i]);
@@ -574,8 +590,30 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
                            branch->GetToBus()->GetBusNum(), branch->GetFromBus()->GetBusNum());
   form->Objects().Add(cb, false);
   ASSERT_TRUE(cb->LinkObject());
+  // A loading pie and a flow arrow on the same line, near its other end.
+  const std::int32_t near = branch->GetFromBus()->GetBusNum(), far = branch->GetToBus()->GetBusNum();
+  const int last = drawn->VertexCount() - 1;
+  ASSERT_TRUE(drawn->GetVertex(last - 1, x0, y0) && drawn->GetVertex(last, x1, y1));
+  auto* pie = new TLinePieChartObject(form, (x0 + 3 * x1) / 4, (y0 + 3 * y1) / 4, near, far, branch->GetCircuit(), 3);
+  form->Objects().Add(pie, false);
+  ASSERT_TRUE(pie->LinkObject());
+  auto* arrow = new TLineFlowObject(form, (3 * x0 + x1) / 4, (3 * y0 + y1) / 4, near, far, branch->GetCircuit(), 3);
+  form->Objects().Add(arrow, false);
+  ASSERT_TRUE(arrow->LinkObject());
   if (QMdiSubWindow* frame = CaseOnelineHostOf(*window_)->FrameOf(*form)) frame->showMaximized();
   Snapshot("three_d_ieee30_flat" + ratio);
+  // Two fields not drawn yet (no width): the bus field is measured on a copy, the generator
+  // field keeps the measured right edge.
+  TGen* firstGen = GetPowerSystem()->Gens().front();
+  auto* busField = new TBusAnaObject(form, form->XMin() + 1, form->GetViewYMin() + 3,
+                                     firstGen->GetBus()->GetBusNum(), 0, 6, 3, 0);
+  auto* genField = new TGenAnaObject(form, form->XMin() + 1, form->GetViewYMin() + 6,
+                                     firstGen->GetBus()->GetBusNum(), firstGen->GetID(), 0, 6, 1, 0);
+  for (TTextObject* field : {static_cast<TTextObject*>(busField), static_cast<TTextObject*>(genField)}) {
+    form->Objects().Add(field, false);
+    ASSERT_TRUE(field->LinkObject());
+    field->XMAX = field->X;
+  }
 
   ASSERT_TRUE(Press("N3DView"));
   ASSERT_TRUE(form->ThreeDShown);
@@ -584,10 +622,35 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   ASSERT_TRUE(view->IsContextReady()) << view->FailureReason().toStdString();
   for (const WideString& text : GeneralMessageList().Texts())
     EXPECT_EQ(WideToUTF8(text).find("Hardware does not support 3D rendering"), std::string::npos);
-  int buses = 0, lines = 0, gens = 0, loads = 0, breakers = 0, flowTexts = 0;
+  EXPECT_DOUBLE_EQ(busField->XMAX, busField->X);
+  EXPECT_GT(genField->XMAX, genField->X + 0.1);
+  int buses = 0, lines = 0, gens = 0, loads = 0, breakers = 0, flowTexts = 0, pies = 0, fields = 0, flowArrows = 0;
   T3DCBObject* breaker = nullptr;
+  T3DBranchObject* flowing = nullptr;
+  T3DPowerAnaObject* busField3D = nullptr;
   TKyColor busColour = 0;
   for (const auto& object : view->Scene().Objects()) {
+    if (dynamic_cast<T3DPieChartObject*>(object.get())) ++pies;
+    if (auto* flow = dynamic_cast<T3DFlowObject*>(object.get())) {
+      ++flowArrows;
+      EXPECT_NEAR(flow->P, arrow->FlowValues().MW * GetDisplaySBase(), 1e-6);
+      EXPECT_NE(flow->P, 0);
+      EXPECT_EQ(flow->Show.Real, arrow->Flags.ShowMW);
+    }
+    if (auto* field = dynamic_cast<T3DPowerAnaObject*>(object.get())) {
+      ++fields;
+      if (field->X == genField->XMIN && field->Y == genField->YMAX) {
+        EXPECT_NEAR(field->BoxWidth, genField->XMAX - genField->XMIN, 1e-9);
+        EXPECT_TRUE(field->Text.ends_with(u" MW")) << WideToUTF8(field->Text);
+      }
+      if (field->X == busField->XMIN && field->Y == busField->YMAX) {
+        EXPECT_GT(field->BoxWidth, 0.1);
+        EXPECT_LT(field->BoxWidth, 20);
+        busField3D = field;
+      }
+    }
+    if (auto* shown = dynamic_cast<T3DBranchObject*>(object.get()); shown && !flowing && shown->LinkedObject)
+      flowing = shown;
     if (dynamic_cast<T3DBusObject*>(object.get())) ++buses, busColour = object->ColorValue();
     if (dynamic_cast<T3DLineObject*>(object.get())) ++lines;
     if (dynamic_cast<T3DBusGenObject*>(object.get())) ++gens;
@@ -604,9 +667,26 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_EQ(gens, static_cast<int>(GetPowerSystem()->Gens().size()));
   EXPECT_GT(loads, 0);
   EXPECT_GT(flowTexts, 10);
+  EXPECT_GT(fields, 30);
+  EXPECT_EQ(pies, 1);
+  EXPECT_EQ(flowArrows, 1);
   ASSERT_NE(breaker, nullptr);
+  ASSERT_NE(flowing, nullptr);
+  // A click on the bus field's 3D text reaches the field on the diagram.
+  ASSERT_NE(busField3D, nullptr);
+  busField3D->MouseDown(0, 1, 0, 0, 0);
+  EXPECT_NE(form->Selection().FindRecord(busField), nullptr);
   QApplication::processEvents();
   view->RenderNow();
+  // The branches' flow symbols move along their lines from frame to frame (the view animates
+  // while the window animates its flows).
+  EXPECT_TRUE(view->IsAnimated());
+  EXPECT_GT(flowing->ArrowStyle, 0);
+  view->AnimateFrame(0.03);
+  const double phase = flowing->ArrowOffset;
+  view->AnimateFrame(0.03);
+  EXPECT_GT(std::fabs(flowing->ArrowOffset - phase), 0.01);
+  EXPECT_LT(std::fabs(flowing->ArrowOffset - phase), flowing->ArrowSpacing - 0.01);
   const QImage frame = view->Frame().convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(frame.isNull());
   const QColor expected(static_cast<int>(busColour & 0xFF), static_cast<int>((busColour >> 8) & 0xFF),
@@ -650,6 +730,30 @@ TEST_F(ContourJourney, TheIeee30OnelineIn3DShowsItsSymbolsAndABreakerClickOpensI
   EXPECT_EQ(left, breakers - 1);
   EXPECT_GT(view->Scene().Objects().size(), 60U);
   view->RenderNow();
+
+  // A display file turns the generators' stacks on: the shown scene stands their megawatts
+  // on the generators at the file's scalar.
+  const fs::path stacks = fs::path(::testing::TempDir()) / "journeys" / "stacks.axd";
+  {
+    std::ofstream out(stacks);
+    out << "DATA (Stack, [ObjectType Enabled SOTransparency SOScalar], AUXDEF)\n{\n\"Gen\" \"YES\" 0 0.01\n}\n";
+  }
+  ASSERT_TRUE(LoadDisplayAuxFile(stacks.string(), *form, KyCreateWithoutAsking));
+  view->RenderNow();
+  // Each generator's stack starts with its megawatts (the first slice lies on top).
+  int stacked = 0;
+  for (const auto& object : view->Scene().Objects()) {
+    auto* gen = dynamic_cast<T3DBusGenObject*>(object.get());
+    auto* unit = gen ? dynamic_cast<TGen*>(gen->LinkedObject) : nullptr;
+    bool valid = false;
+    const double mw = unit ? static_cast<double>(unit->SGGetValue(KyFieldGenMW, 0, 0, valid)) : 0;
+    if (!valid || mw <= 0) continue;
+    ASSERT_TRUE(gen->Stack && !gen->Stack->Values.empty());
+    EXPECT_NEAR(gen->Stack->Values[0], mw * 0.01, 1e-4);
+    EXPECT_GE(gen->Height, gen->Stack->Values[0]);
+    ++stacked;
+  }
+  EXPECT_GT(stacked, 0);
   ASSERT_TRUE(Press("N3DView"));
   EXPECT_FALSE(form->ThreeDShown);
 }

@@ -27,6 +27,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <iterator>
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,7 @@
 #include "oneline/geography/forms/GISDataDialog.h"
 #include "objects/KyObjectText.h"
 #include "oneline/options/CriteriaSets.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace geography_journey {
@@ -495,6 +497,35 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
   QApplication::processEvents();
   ASSERT_EQ(window_->ActiveOneline(), view);
 
+  // A view object's "View Geographic Data View Options": the style dialog on its style; the
+  // style it ends on goes to every object of the old one.
+  std::vector<TGDVGenericObject*> objects;
+  view->Objects().ForEach([&objects](TScreenObject* o) {
+    if (auto* g = dynamic_cast<TGDVGenericObject*>(o)) objects.push_back(g);
+  });
+  ASSERT_GE(objects.size(), 2U);
+  const TGeoDataViewStyle* before = objects.front()->GetGeoDataViewStyle();
+  ASSERT_NE(before, nullptr);
+  std::vector<TKyCaseMenuItem> items = objects.front()->MenuItems();
+  ASSERT_FALSE(items.empty());
+  ASSERT_EQ(items.back().CaptionKey, "KYS_PMI_ViewGeographicDataViewOptions");
+  bool styleShown = false;
+  WhenShown<TGeoDataViewStyleDialog>([&](TGeoDataViewStyleDialog& dialog) {
+    styleShown = true;
+    EXPECT_EQ(dialog.Editor().Working().ObjectClass, before->ObjectClass);
+    EXPECT_EQ(dialog.StyleNames()->currentText().toStdString(), TrimCopy(before->Name));
+    Render(dialog, "geography_symbol_style");
+    EXPECT_TRUE(dialog.SaveAs("Symbol Menu Style"));
+    dialog.SetResultStyle(false);
+    dialog.accept();
+  });
+  items.back().Action();
+  EXPECT_TRUE(styleShown);
+  for (const TGDVGenericObject* o : objects) {
+    ASSERT_NE(o->GetGeoDataViewStyle(), nullptr);
+    EXPECT_EQ(o->GetGeoDataViewStyle()->Name, "Symbol Menu Style");
+  }
+
   const auto selected = [](TDisplayObjectConditionDialog& dialog, const char* className) {
     for (int i = 0; i < dialog.Entries().Count(); ++i)
       if (dialog.Entries().Get(i)->ObjectClass->ClassName() == className) return dialog.Entries().Get(i)->Selected;
@@ -535,6 +566,44 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
     EXPECT_TRUE(selected(dialog, "TBusObject"));
     EXPECT_TRUE(selected(dialog, "TBusAnaObject"));
     EXPECT_FALSE(selected(dialog, "TGenObject"));
+
+    // The rows' filter item names the record type of the row's objects.
+    dialog.Types()->setCurrentItem(nullptr);
+    EXPECT_EQ(dialog.AddModifyFilterCaption(), "Add/Modify Filter");
+    std::set<QString> captions;
+    for (int i = 0; i < dialog.Types()->topLevelItemCount(); ++i) {
+      dialog.Types()->setCurrentItem(dialog.Types()->topLevelItem(i));
+      captions.insert(dialog.AddModifyFilterCaption());
+    }
+    // Bus symbols, generator symbols; text objects show no records.
+    EXPECT_TRUE(captions.count("Add/Modify Bus Filter"));
+    EXPECT_TRUE(captions.count("Add/Modify Gen Filter"));
+    EXPECT_TRUE(captions.count("Add/Modify Filter"));
+
+    // Save Aux writes the sets of the list, Load Aux reads them back by name; the file's other
+    // data and its scripts do not act.
+    auto* previous = dynamic_cast<TDisplayObjectConditionPS*>(
+        KyDisplayObjectConditions().FindByName("Previous Select By Criteria Set Used"));
+    ASSERT_NE(previous, nullptr);
+    previous->KVRestricted = true;
+    previous->KVRange = TMaxMin(10, 20);
+    const std::filesystem::path aux = test::UniqueTempPath("criteria.aux");
+    std::string error;
+    ASSERT_TRUE(dialog.SaveAux(aux.string(), 0, error)) << error;
+    const std::string written = test::ReadFileText(aux);
+    EXPECT_NE(written.find("DATA (SelectByCriteriaSet"), std::string::npos) << written;
+    {
+      std::ofstream more(aux, std::ios::app);
+      more << "DATA (Bus, [BusNum, BusName])\n{\n99 \"Injected\"\n}\nSCRIPT\n{\nNewCase;\n}\n";
+    }
+    previous->KVRestricted = false;
+    previous->KVRange = TMaxMin(0, 9999);
+    const std::size_t buses = ps.Buses().size();
+    EXPECT_TRUE(dialog.LoadAux(aux.string(), error)) << error;
+    EXPECT_TRUE(previous->KVRestricted);
+    EXPECT_FLOAT_EQ(previous->KVRange.Max, 20);
+    EXPECT_FLOAT_EQ(previous->KVRange.Min, 10);
+    EXPECT_EQ(ps.Buses().size(), buses);
 
     // Reset To Defaults: nothing chosen, every area.
     dialog.AllAreas()->setChecked(false);
@@ -601,6 +670,31 @@ TEST_F(GeographyJourney, CriteriaGroupsAreaListsStyleFontAndPaletteMenu) {
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14);
   Render(*palette, "geography_bus_palette_menu");
+
+  // "Search For...": every bus (none is drawn) with its list; the one chosen is selected.
+  TKyObject* chosen = palette->Palette().AllUndisplayed.back().Element;
+  bool searched = false;
+  WhenShown<TfrmPaletteReturnObject>([&](TfrmPaletteReturnObject& chooser) {
+    searched = true;
+    EXPECT_EQ(chooser.windowTitle(), "Choose a Bus");
+    const TKyChooserStrings& entries = chooser.GetFirstListStrings();
+    ASSERT_EQ(entries.Count(), 14);
+    bool listed = false;
+    for (int i = 0; i < entries.Count(); ++i) {
+      EXPECT_TRUE(entries.Text(i).ends_with(u" : Undisplayed")) << i;
+      listed = listed || entries.Text(i) == UTF8ToWide(chosen->whoAmI(3, 0) + " : Undisplayed");
+    }
+    EXPECT_TRUE(listed) << "number first by default";
+    Render(chooser, "geography_bus_palette_search");
+    chooser.SelectFirstObject(chosen);
+    chooser.accept();
+  });
+  const QList<QAction*> actions = palette->PopupMenu(3)->actions();
+  const auto search = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "Search For..."; });
+  ASSERT_NE(search, actions.end());
+  (*search)->trigger();
+  EXPECT_TRUE(searched);
+  EXPECT_EQ(palette->Palette().SelectedUndisplayed, chosen);
   palette->close();
 }
 

@@ -5,6 +5,7 @@
 #include "journeys/JourneyTestCase.h"
 
 #include "app/shell/Program.h"
+#include "contour/scene/OnelineStacks.h"
 
 #include <functional>
 #include <string>
@@ -92,6 +93,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"oneline host", [] { return Exchanged(&SetKyOnelineHost); }},
       {"oneline link host", [] { return Exchanged(&SetOnelineLinkHost); }},
       {"case object menus", [] { return Exchanged(&SetCaseObjectUi); }},
+      {"geographic data view symbols' style dialog", [] { return static_cast<bool>(KyGeoDataViewSymbolStyleHook()); }},
       {"case pies' front end", [] { return Exchanged(&SetCasePieFrontEnd); }},
       {"field events of case diagrams", [] { return Exchanged(&SetFieldCaseEvents); }},
       {"repaints from worker threads", [] { return OnelineMainThreadCallInstalled(); }},
@@ -107,6 +109,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"closest facilities", [] { return static_cast<bool>(KyInsertionHooks().ClosestFacilities); }},
       {"script onelines", [] { return Exchanged(&SetScriptOnelines); }},
       {"case oneline events (3D views)", [] { return Exchanged(&SetCaseOnelineEvents); }},
+      {"3D views' stacks from display files", [] { return ExchangedFunction(&SetStacksChangedNotice); }},
       // Choosers.
       {"chooser filters", [] { return Exchanged(&SetChooserFilterServices); }},
       {"plot choosers", [] { return Exchanged(&SetKyPlotChoosers); }},

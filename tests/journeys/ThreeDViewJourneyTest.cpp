@@ -19,6 +19,7 @@
 #include "contour/scene/forms/OGLSceneWidget.h"
 #include "foundation/StringClass.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/options/SavedViews.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/UpDownEdit.h"
 
@@ -80,11 +81,42 @@ TEST_F(ThreeDViewJourney, TheActiveCaseOnelineShowsItsSceneAndGoesBackToTheDiagr
     return dialog.SaveToScene();
   });
   const QList<QAction*> items = scene->PopupMenu()->actions();
-  ASSERT_EQ(items.size(), 5);
+  ASSERT_EQ(items.size(), 9);
   EXPECT_FALSE(items[4]->isVisible());
   items[0]->trigger();
   EXPECT_TRUE(opened);
   EXPECT_DOUBLE_EQ(scene->Scene().CameraZ, 250);
+
+  // The 3D oneline's items: a saved view with a camera of its own places the scene's camera;
+  // "Contouring..." opens the window's contour options.
+  scene->PopupMenu()->adjustSize();
+  const std::filesystem::path menuPicture = std::filesystem::path(::testing::TempDir()) / "journeys" /
+                                            (scene->devicePixelRatioF() > 1.5 ? "three_d_menu@2x.png" : "three_d_menu.png");
+  std::filesystem::create_directories(menuPicture.parent_path());
+  EXPECT_TRUE(scene->PopupMenu()->grab().save(QString::fromStdString(menuPicture.string()), "PNG"));
+  EXPECT_EQ(items[6]->text(), QStringLiteral("Save/Edit/Delete View..."));
+  EXPECT_EQ(items[8]->text(), QStringLiteral("Contouring..."));
+  ASSERT_NE(items[7]->menu(), nullptr);
+  if (!form->SavedViews) form->SavedViews = std::make_shared<TSaveViewList>();
+  TSaveViewListElem* high = form->SavedViews->Add("High", 1, 40, 30);
+  high->Set3DCamera(400, M_PI / 2, -M_PI / 3);
+  emit items[7]->menu()->aboutToShow();
+  const QList<QAction*> views = items[7]->menu()->actions();
+  ASSERT_EQ(views.size(), form->SavedViews->Count());
+  for (QAction* view : views)
+    if (view->text() == QStringLiteral("High")) view->trigger();
+  EXPECT_DOUBLE_EQ(scene->Scene().CameraX, 30);
+  EXPECT_DOUBLE_EQ(scene->Scene().CameraZ, 400);
+  EXPECT_NEAR(scene->Scene().Elevation, -M_PI / 3, 1e-12);
+  int asked = 0;
+  TKyContourOptionsDialog kept = SetKyContourOptionsDialog([&asked](TKyForm&) {
+    ++asked;
+    return std::optional<bool>(false);
+  });
+  items[8]->trigger();
+  SetKyContourOptionsDialog(std::move(kept));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form->ThreeDShown);
 
   // The export item saves a JPEG under a name given without extension.
   const std::filesystem::path base = std::filesystem::path(::testing::TempDir()) / "journeys" / "scene3d";
@@ -106,7 +138,7 @@ TEST_F(ThreeDViewJourney, TheActiveCaseOnelineShowsItsSceneAndGoesBackToTheDiagr
   EXPECT_FALSE(form->ThreeDShown);
   EXPECT_EQ(ThreeDViewOf(*form), nullptr);
   EXPECT_EQ(form->Options.Byte(4510), 1);
-  EXPECT_DOUBLE_EQ(form->ThreeDView.Options.Double(14015), 250);
+  EXPECT_DOUBLE_EQ(form->ThreeDView.Options.Double(14015), 400);  // the saved view's camera
   EXPECT_EQ(window_->Command("N3DView")->text().remove(QLatin1Char('&')), QStringLiteral("3D View"));
   EXPECT_TRUE(NoHardwareNotice());
 }

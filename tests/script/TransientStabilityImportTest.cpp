@@ -20,6 +20,7 @@
 #include "foundation/FileStringList.h"
 #include "script/ScriptCommands.h"
 #include "script/TransientStabilityData.h"
+#include "stability/plots/TSPlots.h"
 #include "stability/records/StabilityRecords.h"
 #include "support/TestTempPath.h"
 
@@ -114,6 +115,7 @@ TEST_F(TransientStabilityImportTest, GEFilesReadThroughTheImportAsDirectly) {
 }
 
 TEST_F(TransientStabilityImportTest, BPADecksReadThroughTheImportAsDirectly) {
+  RegisterTSPlots();
   const std::string bench = std::string(KY_SHARED_DATA_DIR) + "/cases/bpa/bench.swi";
   ASSERT_TRUE(test::SharedDataFile(bench));
   TOPFSystem direct("bench");
@@ -131,6 +133,11 @@ TEST_F(TransientStabilityImportTest, BPADecksReadThroughTheImportAsDirectly) {
   log_.Clear();
   ASSERT_TRUE(ImportTransientStabilityDataFile(model, imported, KyTSDataBPA, bench, &log_, error)) << error;
   EXPECT_EQ(SwiDeckText(imported, "bench.swi", false), expected);
+  // The output section's plot group, in the deck written as the first group.
+  std::vector<TKyPlotSeries*> series;
+  TSPlotList(imported.TSSolution())->CollectAllSeries(series);
+  EXPECT_EQ(series.size(), 50U);
+  EXPECT_NE(expected.find("G  BUS294  230. 1  3" + std::string(55, ' ') + "  1\n"), std::string::npos);
   EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 422;  Unknown Lines: 3;  Device Not Found Lines: 2;  "
                        "Comment Lines: 0"));
 

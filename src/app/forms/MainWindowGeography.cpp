@@ -122,6 +122,7 @@ TKyForm* BuildGeoDataViewOnOneline(TKyMainWindow& window, TNWin* oneline, const 
 }
 
 void InstallGeoDataViewHooks(TKyMainWindow& window) {
+  InstallGeoDataViewSymbolStyleDialog();
   TKyCaseGridHooks& grid = KyCaseGridHooks();
   grid.GeoDataViewOptionsName = [](TPowerSystem& ps) { return CurrentGeoDataViewOptions(&ps).Name; };
   grid.GeoDataView = [&window](TPowerSystem& ps, const std::vector<TKyObject*>& records,

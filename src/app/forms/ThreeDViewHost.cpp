@@ -1,6 +1,8 @@
 #include "app/forms/ThreeDViewHost.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <cmath>
@@ -11,10 +13,17 @@
 #include "app/forms/MainWindow.h"
 #include "contour/scene/ContourScene.h"
 #include "contour/scene/OnelineBuild.h"
+#include "contour/scene/OnelineStacks.h"
+#include "foundation/KyStream.h"
+#include "foundation/RecordStream.h"
+#include "oneline/OnelineRecord.h"
 #include "contour/scene/forms/OGLSceneDialog.h"
 #include "contour/scene/forms/OGLSceneWidget.h"
 #include "oneline/caseview/KyForm.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "oneline/caseview/OnelineLookup.h"
+#include "oneline/options/SavedViews.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -27,7 +36,9 @@ constexpr const char* kEventsName = "kyThreeDViewEvents";
 // above its centre (the window's kept settings, when it has them, place the camera).
 class TCaseOnelineScene : public TOGLOneline {
  public:
-  using TOGLOneline::TOGLOneline;
+  TCaseOnelineScene(TSceneDevice* device, std::int64_t backgroundColor) : TOGLOneline(device, backgroundColor) {
+    FillDefaultCylinderOptions(CylinderOptions);
+  }
   void ApplyOnelineSettings(TKyFormGeneric& window) override {
     const double x0 = window.XMin(), x1 = window.XMax(), y0 = window.GetViewYMin(), y1 = window.YMax();
     SetSceneBounds(static_cast<float>(x1), static_cast<float>(x0), static_cast<float>(y1), static_cast<float>(y0));
@@ -38,6 +49,7 @@ class TCaseOnelineScene : public TOGLOneline {
     SetAzimuth(M_PI / 2);
     SetElevation(-M_PI / 2);
     FontType = 2;
+    ApplyOnelineFlowSettings(*this, window);
     ApplyKeptThreeDSettings(*this, window);
   }
 };
@@ -58,11 +70,78 @@ class TViewFiller : public QObject {
   QPointer<QWidget> scene_;
 };
 
-// Builds the scene's objects from the window with the control's context current.
-void BuildSceneObjects(TOGLOneline& scene, TOGLSceneWidget& widget, TKyForm& form) {
+// Builds the scene's objects from the window with the control's context current. A build
+// again over a shown scene (after an edit of the diagram or new contour options) keeps the
+// camera where the user left it.
+void BuildSceneObjects(TOGLOneline& scene, TOGLSceneWidget& widget, TKyForm& form, bool keepCamera = false) {
   widget.MakeCurrent();
+  const double x = scene.CameraX, y = scene.CameraY, z = scene.CameraZ;
+  const double azimuth = scene.Azimuth, elevation = scene.GetElevation();
   BuildFromOneline(scene, form, false, false);
+  if (keepCamera) {
+    scene.CameraX = x;
+    scene.CameraY = y;
+    scene.SetCameraZ(z);
+    scene.SetAzimuth(azimuth);
+    scene.SetElevation(elevation);
+  }
   widget.update();
+}
+
+QString ThreeDOnelinePmi(const char* key) { return QString::fromStdU16String(GetPmiText("Ky3DOneline", key)); }
+
+// A saved view in the scene: a view with a camera of its own places the camera; another moves
+// the window's view and the scene is built again over it.
+void GoToSavedView(TKyForm& form, TOGLOneline& scene, TOGLSceneWidget& widget, const TSaveViewListElem& view) {
+  if (view.Has3DData()) {
+    scene.CameraX = view.X;
+    scene.CameraY = view.Y;
+    scene.SetCameraZ(view.Z);
+    scene.SetAzimuth(view.Rotation);
+    scene.SetElevation(view.Pitch);
+  } else {
+    const std::unique_ptr<ISavedViewWindow> window = MakeSavedViewWindow(form);
+    ApplyView(view, *window);
+    BuildSceneObjects(scene, widget, form);
+  }
+  scene.Render(-1);
+}
+
+// The 3D oneline's own items of the scene's menu: the window's saved views (kept, and gone to
+// from a submenu filled as it opens) and the window's contour options, after which the scene
+// is built again over the new contour.
+void AddThreeDOnelineItems(TKyMainWindow& main, TKyForm& form, TOGLOneline& scene, TOGLSceneWidget& widget) {
+  QMenu* menu = widget.PopupMenu();
+  menu->addSeparator();
+  QAction* save = menu->addAction(ThreeDOnelinePmi("KYS_PMI_SaveEditDeleteView"));
+  save->setObjectName(QStringLiteral("SaveViewItem"));
+  QObject::connect(save, &QAction::triggered, &widget, [&main] {
+    if (QAction* command = main.Command("dxBarBtnSaveView")) command->trigger();
+  });
+  QMenu* views = menu->addMenu(ThreeDOnelinePmi("KYS_PMI_GotoView"));
+  views->menuAction()->setObjectName(QStringLiteral("GotoViewItem"));
+  QObject::connect(views, &QMenu::aboutToShow, &widget, [views, &form, &scene, &widget] {
+    views->clear();
+    const int count = form.SavedViews ? form.SavedViews->Count() : 0;
+    for (int i = 0; i < count; ++i) {
+      const TSaveViewListElem* view = form.SavedViews->GetItem(i);
+      QAction* item = views->addAction(QString::fromStdString(view->Name));
+      QObject::connect(item, &QAction::triggered, &widget, [&form, &scene, &widget, i] {
+        if (form.SavedViews && i < form.SavedViews->Count())
+          GoToSavedView(form, scene, widget, *form.SavedViews->GetItem(i));
+      });
+    }
+    views->setEnabled(count > 0);
+  });
+  QAction* contouring = menu->addAction(ThreeDOnelinePmi("KYS_PMI_Contouring"));
+  contouring->setObjectName(QStringLiteral("ContouringItem"));
+  QObject::connect(contouring, &QAction::triggered, &widget, [&form, &scene, &widget] {
+    form.ShowContourOptions();
+    scene.MarkColormapDirty();
+    scene.ResetGpuTextureSize();
+    BuildSceneObjects(scene, widget, form, true);
+    scene.Render(-1);
+  });
 }
 
 // The 3D objects refer to the window's symbols: after a delete, cut or paste the scene is
@@ -87,7 +166,7 @@ class TSceneRebuilder : public IKyOnelineWindowObserver, public IKyOnelineWindow
   TSceneRebuilder(const TSceneRebuilder&) = delete;
   TSceneRebuilder& operator=(const TSceneRebuilder&) = delete;
   void SelectionChanged(TNWin&, int what) override {
-    if (what == 0 && formAlive_ && widget_) BuildSceneObjects(scene_, *widget_, form_);
+    if (what == 0 && formAlive_ && widget_) BuildSceneObjects(scene_, *widget_, form_, true);
   }
 
  private:
@@ -113,6 +192,7 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
   explicit TThreeDViewEvents(TKyMainWindow& window) : QObject(&window), window_(window) {
     setObjectName(QString::fromLatin1(kEventsName));
     previous_ = SetCaseOnelineEvents(this);
+    previousStacksNotice_ = SetStacksChangedNotice(&TThreeDViewEvents::TakeStacks);
   }
   ~TThreeDViewEvents() override {
     for (auto& [form, shown] : Shown()) {
@@ -121,6 +201,20 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
     }
     Shown().clear();
     if (&CaseOnelineEvents() == this) SetCaseOnelineEvents(previous_);
+    SetStacksChangedNotice(std::move(previousStacksNotice_));
+  }
+
+  // A display file changed the window's stacks: a shown scene takes them.
+  static void TakeStacks(TKyFormGeneric& window) {
+    auto* form = dynamic_cast<TKyForm*>(&window);
+    const auto at = form ? Shown().find(form) : Shown().end();
+    const std::string* kept = window.ThreeDView.Options.Raw(16601);
+    if (at == Shown().end() || !at->second.Scene || !kept) return;
+    TKyMemoryStream stream(std::vector<std::uint8_t>(kept->begin(), kept->end()));
+    TKyRecordReader reader(stream, "3D view stacks");
+    at->second.Scene->ReadTaggedSetting(reader, window.RecordVersion > 0 ? window.RecordVersion
+                                                                       : KyOnelineCurrentVersionCode, 16601);
+    if (at->second.Widget) at->second.Widget->update();
   }
 
   bool Show3DView(TKyForm& form) override {
@@ -142,7 +236,10 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
       return false;
     }
     new TViewFiller(view, widget);
+    AddThreeDOnelineItems(window_, form, *scene, *widget);
     BuildSceneObjects(*scene, *widget, form);
+    // Flow symbols move while the window animates its flows.
+    widget->SetAnimated(form.Display.Animate != 0 && scene->FlowSymbols > 0);
     widget->show();
     widget->raise();
     widget->setFocus();
@@ -188,6 +285,7 @@ class TThreeDViewEvents : public QObject, public IKyCaseOnelineEvents {
  private:
   TKyMainWindow& window_;
   IKyCaseOnelineEvents* previous_ = nullptr;
+  TStacksChangedNotice previousStacksNotice_;
 };
 
 }  // namespace

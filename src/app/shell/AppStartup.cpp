@@ -30,6 +30,7 @@
 #include "case/tools/OnelineRenumbering.h"
 #include "contour/ps/ContourTypePS.h"
 #include "contour/scene/ContourScene.h"
+#include "contour/scene/OnelineStacks.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
@@ -201,6 +202,7 @@ int RunProgramStartup() {
   InstallWindowBlockReaders();
   // The 3D view's settings in the oneline files (kept with the window for its 3D view).
   RegisterThreeDViewSettingsReader();
+  RegisterThreeDStackRecords();
   // Diagrams mark the objects that found no record as the user's settings say.
   SetUnlinkedHighlightSource([] {
     const TKyProgramSettings& s = KyProgramSettings();

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -202,10 +203,15 @@ TColorMapDialog::TColorMapDialog(QWidget* owner, TKyDataModel* dataModel, QImage
   panButtons->addStretch(1);
   OK = new QPushButton(QStringLiteral("OK"), this);
   Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  Help = new QPushButton(QStringLiteral("Help"), this);
+  // Help sits in a button box of its own, so that the program's help answers it with the
+  // dialog's help context.
+  auto* helpBox = new QDialogButtonBox(this);
+  Help = helpBox->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
   OK->setDefault(true);
-  for (QPushButton* b : {OK, Cancel, Help}) panButtons->addWidget(b);
+  for (QPushButton* b : {OK, Cancel}) panButtons->addWidget(b);
+  panButtons->addWidget(helpBox);
   root->addLayout(panButtons);
+  setProperty("helpContext", 1421);
 
   barBitmap_ = QImage(kBarWidth, kBarHeight, QImage::Format_RGB888);
   labelBitmap_ = QImage(kLabelWidth, kBarHeight, QImage::Format_RGB888);

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -418,12 +419,16 @@ void TContourOptions::BuildControls() {
   OK = new QPushButton(QStringLiteral("OK"), this);
   RecalculateContours = new QPushButton(QStringLiteral("Recalculate Contours"), this);
   Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  Help = new QPushButton(QStringLiteral("Help"), this);
+  // Help sits in a button box of its own, so that the program's help answers it with the
+  // dialog's help context (diagram or column mode).
+  auto* helpBox = new QDialogButtonBox(this);
+  Help = helpBox->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
   OK->setDefault(true);
   buttons->addWidget(btnSaveToAXD);
   buttons->addWidget(btnLoadFromAXD);
   buttons->addStretch(1);
-  for (QPushButton* b : {OK, RecalculateContours, btnRemove, Cancel, Help}) buttons->addWidget(b);
+  for (QPushButton* b : {OK, RecalculateContours, btnRemove, Cancel}) buttons->addWidget(b);
+  buttons->addWidget(helpBox);
   root->addLayout(buttons);
 
   // ---- Events ----

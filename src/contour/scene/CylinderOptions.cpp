@@ -219,6 +219,14 @@ void T3DCylinderObjectOption::SetSliceCount(int min, int max) {
     while (SliceCount() > max) slices_.pop_back();
 }
 
+void T3DCylinderObjectOption::AfterValuesApplied() {
+  if (Changed) Changed();
+}
+
+void T3DCylinderSlice::AfterValuesApplied() {
+  if (Stack) Stack->AfterValuesApplied();
+}
+
 T3DCylinderSlice* T3DCylinderObjectOption::GetOrCreateSlice(int index, bool& created) {
   created = false;
   if (index < 0) return nullptr;

@@ -36,6 +36,8 @@ class T3DCylinderSlice : public TKyObject {
   const TKyObjectClass& Class() const override { return ClassInfo(); }
   long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
   bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // A file's values were applied: the stack tells its owner.
+  void AfterValuesApplied() override;
 
   T3DCylinderObjectOption* Stack;
   bool Enabled;
@@ -77,7 +79,11 @@ class T3DCylinderObjectOption : public TKyObject {
   const std::string& GetObjectTypeName() const { return kind_.Name; }
   const T3DObjectKind& Kind() const { return kind_; }
   void ApplyToGraphObject(T3DGraphObject& graph) const;
+  // A file's values were applied to the stack or one of its slices: Changed runs.
+  void AfterValuesApplied() override;
 
+  // What the owner of the stack does after a file changed it (none: nothing).
+  std::function<void()> Changed;
   bool Enabled = true;
   float HeightScalar = 1.0F;
   std::uint8_t Alpha = 255;

@@ -275,6 +275,10 @@ class TOGLScene {
   TKyColor FlowSymbolColor = 0;
   float FlowScaleA = 1, FlowScaleB = 1, FlowScaleC = 1;
   std::array<std::u16string, 3> FlowTexts;
+  // Whether the flow symbols' step follows the flow, and whether branches out of service are
+  // drawn dashed.
+  bool FlowSpeedByFlow = true;
+  bool DashOutagedBranches = false;
 
   std::uint8_t ContourStyle = 0;
   float PolygonHeightC = 0, PolygonHeightD = 0, PolygonHeightE = 0;

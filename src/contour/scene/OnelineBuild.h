@@ -7,11 +7,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace ky {
 
 class TKyForm;
+class TKyObject;
+class TPowerSystem;
+class TKyFormGeneric;
+class TOGLScene;
 class TNWin;
 class TOGLOneline;
 class TScreenObject;
@@ -28,6 +34,22 @@ double OnelineAspectFactor(const TNWin& window);
 // aspect factor instead of the window's own (OnelineAspectFactor).
 int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter);
 int BuildFromOneline(TOGLOneline& scene, TKyForm& window, bool keepObjects, bool renderAfter, double aspect);
+
+// The window's flow-symbol settings in the scene: whether and which symbols the branches
+// show, their density, fill, colour and size, the animation speed and the dashing of
+// branches out of service.
+void ApplyOnelineFlowSettings(TOGLScene& scene, const TKyFormGeneric& window);
+
+// The element a device field shows: with an index above 0 the case's bus (owner kind 0),
+// generator (1) or switched shunt of the ID on the bus (3) at that index of the case's lists;
+// other kinds, an index of 0 or below, or one past the lists keep the element given.
+TKyObject* FieldElementAt(const TPowerSystem* system, int ownerKind, int index, const std::string& id,
+                          TKyObject* given);
+
+// A click on a 3D object sent to its diagram symbol: the symbol becomes its window's
+// selection; button 1 (left) runs its mouse-down, 2 (right) its right-button action, at the
+// symbol's pixel.
+void ForwardObjectClick(TScreenObject& symbol, int button, std::uint32_t shift);
 
 // A hook the build runs on each diagram object before converting it (tests make one fail).
 using TOnelineBuildProbe = std::function<void(TScreenObject&)>;

@@ -132,8 +132,7 @@ T3DBusSwitchedObject::T3DBusSwitchedObject(TOGLScene* scene, int layer, TKyObjec
     : T3DGraphObject(scene, layer, linkedObject, x, y, 0, r, g, b, TRotation{0, 0, rotationZ},
                      static_cast<float>(width), static_cast<float>(depth), 0, lineWidth) {}
 
-namespace {
-void Segments(TSceneDevice& d, std::initializer_list<std::array<double, 4>> segments) {
+void DrawSegments(TSceneDevice& d, std::initializer_list<std::array<double, 4>> segments) {
   d.Begin(TScenePrimitive::Lines);
   for (const auto& s : segments) {
     d.Vertex(s[0], s[1], 0);
@@ -141,19 +140,18 @@ void Segments(TSceneDevice& d, std::initializer_list<std::array<double, 4>> segm
   }
   d.End();
 }
-}  // namespace
 
 void T3DBusLoadObject::DrawOverlay() {
   SetupDraw(true, true, true, true, true);
   const double w = Width, d = Depth;
-  Segments(Device(), {{0, 0, 0, -w}, {0, -w, -0.5 * d, -0.75 * w}, {0, -w, 0.5 * d, -0.75 * w}});
+  DrawSegments(Device(), {{0, 0, 0, -w}, {0, -w, -0.5 * d, -0.75 * w}, {0, -w, 0.5 * d, -0.75 * w}});
   Device().LineWidth(1);
 }
 
 void T3DBusSwitchedShuntObject::DrawBody() {
   SetupDraw(true, true, true, true, true);
   const double w = Width, d = Depth;
-  Segments(Device(), {{0, 0, 0, -0.55 * w},
+  DrawSegments(Device(), {{0, 0, 0, -0.55 * w},
                       {0, -0.7 * w, 0, -w},
                       {-0.5 * d, -0.55 * w, 0.5 * d, -0.55 * w},
                       {-0.5 * d, -0.7 * w, 0.5 * d, -0.7 * w}});

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,14 @@
 
 namespace ky {
 
+class TSceneDevice;
+
 // A diagram stack level as a 3D layer: levels below -5 are raised by 10, then kept to -2..1;
 // the layer is (level + 3) x 2.
 std::int16_t StackLevelToLayer(int level);
+
+// Line segments (x1, y1, x2, y2) in the plane z = 0.
+void DrawSegments(TSceneDevice& device, std::initializer_list<std::array<double, 4>> segments);
 
 // The rotation about z of a symbol's orientation code (1: 90, 2: 180, 3: -90, other 0).
 double OrientationRotation(int code);

@@ -384,6 +384,8 @@ void T3DLineObject::DrawArrows() {
                      1};
     d.PushMatrix();
     d.MultMatrix(m);
+    // Each symbol in the symbol colour: the arrow's list ends with its black outline.
+    ApplyColor(ArrowColor, 0);
     switch (ArrowStyle) {
       case 1: Scene->DrawArrowSymbol(); break;
       case 2: Scene->DrawCircleSymbol(); break;

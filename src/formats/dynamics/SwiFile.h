@@ -29,12 +29,12 @@ struct TSwiReadResult {
   std::vector<std::string> DeviceNotFoundLines;
 };
 
-// Reads the deck into the case: the case's events and sequence data are replaced by what the
-// deck gives, models are added or re-read in place. Cards whose element the case lacks go to
-// DeviceNotFoundLines, cards of no known class (and of families this program does not have)
-// to UnknownLines; a card whose numbers do not read is logged with the file, line and card
-// and leaves its model as it was. No card stops the reading. With Verbose the start and the
-// closing counts are logged.
+// Reads the deck into the case: the case's events, sequence data and stability plots are
+// replaced by what the deck gives, models are added or re-read in place. Cards whose element
+// the case lacks go to DeviceNotFoundLines, cards of no known class (and of families this
+// program does not have) to UnknownLines; a card whose numbers do not read is logged with the
+// file, line and card and leaves its model as it was. No card stops the reading. With Verbose
+// the start and the closing counts are logged.
 void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbose, TPowerSystem& ps,
                  TSwiReadResult& result);
 // The same for a file by its name; false with the reason when it cannot be loaded.
@@ -57,6 +57,12 @@ inline constexpr std::pair<int, std::uint16_t> kSwiGenOutputColumns[] = {
     {20, 2231}, {23, 2232}, {26, 2238}, {35, 2234}, {38, 2235}, {47, 2886}, {50, 2236}, {59, 2545}};
 // The same of the B card: TSSaveBusVPU, Freq, LoadP, LoadQ.
 inline constexpr std::pair<int, std::uint16_t> kSwiBusOutputColumns[] = {{18, 2239}, {21, 2559}, {24, 2601}, {27, 2602}};
+
+// The first of the three columns that hold a plot group number on the output section's G, B
+// and L/LC cards.
+inline constexpr int kSwiGenGroupColumn = 76;
+inline constexpr int kSwiBusGroupColumn = 32;
+inline constexpr int kSwiLineGroupColumn = 72;
 
 // The case's dynamic data as a deck: LS cards of the events, the generator model cards with
 // MZ and LN cards, motor and load cards, zero-sequence cards, the FF card and the output

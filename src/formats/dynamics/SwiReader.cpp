@@ -26,7 +26,10 @@
 #include "network/groups/Zone.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
+#include "network/PSElement.h"
+#include "network/TSResultInput.h"
 #include "options/SimulationOptions.h"
+#include "stability/plots/TSPlots.h"
 #include "stability/records/DCLineModels.h"
 #include "stability/records/ExciterRecords.h"
 #include "stability/records/GovernorRecords.h"
@@ -56,6 +59,9 @@ struct TSwiReader {
   TBPAGenericGovernor* LastGovernor = nullptr;
   const TTRLine* LastXOBranch = nullptr;
   bool After90 = false;
+  // The case's stability plots (null when the program keeps none): the output section's
+  // groups go there.
+  TKyTSPlotList* Plots = nullptr;
   std::string SavedMCard;
   const TGen* SavedMGen = nullptr;
   // The line number of the card in hand (for messages).
@@ -756,8 +762,20 @@ void SwiReadDCCard(TSwiReader& reader, const std::string& card) {
 
 // ---- The output section ----
 
-void SwiMark(TPSElement* element, const std::string& card, int column, std::uint16_t field) {
-  if (ShortStrToIntDef(SwiColumns(card, column, column), 0) >= 1) element->SetResultSavingFlag(field, true);
+// A flag of 1 or more marks the element's save field; 2 or more also puts the result field
+// that the save field selects into the plot "BPA Group <n>", n read from the card's group
+// columns (blank: 0).
+void SwiMark(TSwiReader& reader, TPSElement* element, const std::string& card, int column, std::uint16_t field,
+             int groupColumn) {
+  const int flag = ShortStrToIntDef(SwiColumns(card, column, column), 0);
+  if (flag < 1) return;
+  element->SetResultSavingFlag(field, true);
+  if (flag < 2 || reader.Plots == nullptr) return;
+  const TTSResultInputClass* selection = element->GetTSResultInputClass();
+  const std::uint16_t plotted = selection ? selection->SaveFieldToResultField(field) : 0;
+  if (plotted == 0) return;
+  const int group = ShortStrToIntDef(SwiColumns(card, groupColumn, groupColumn + 2), 0);
+  AddBPAGroupSeries(*reader.Plots, group, element, 0, plotted);
 }
 
 void SwiReadOutputCard(TSwiReader& reader, const std::string& card) {
@@ -766,12 +784,12 @@ void SwiReadOutputCard(TSwiReader& reader, const std::string& card) {
   if (c1 == 'B' && c2 == ' ') {
     TBus* bus = SwiCardBus(reader, card);
     if (!bus) return;
-    for (const auto& [column, field] : kSwiBusOutputColumns) SwiMark(bus, card, column, field);
+    for (const auto& [column, field] : kSwiBusOutputColumns) SwiMark(reader, bus, card, column, field, kSwiBusGroupColumn);
   } else if (c1 == 'G' && c2 == ' ') {
     TBus* bus = SwiCardBus(reader, card);
     TGen* gen = SwiGenOf(bus, SwiColumns(card, 17, 17));
     if (!gen) return;
-    for (const auto& [column, field] : kSwiGenOutputColumns) SwiMark(gen, card, column, field);
+    for (const auto& [column, field] : kSwiGenOutputColumns) SwiMark(reader, gen, card, column, field, kSwiGenGroupColumn);
   } else if (c1 == 'L' && (c2 == ' ' || c2 == 'C')) {
     TBus* bus1 = nullptr;
     TTRLine* branch = SwiBranch(reader, SwiColumns(card, 4, 11), SwiColumns(card, 12, 15), SwiColumns(card, 30, 30),
@@ -779,10 +797,10 @@ void SwiReadOutputCard(TSwiReader& reader, const std::string& card) {
     if (!branch) return;
     const bool from = branch->GetFromBus() == bus1;
     if (c2 == 'C') {
-      SwiMark(branch, card, 35, from ? 2890 : 2894);  // TSSaveACLineFromA, TSSaveACLineToA
+      SwiMark(reader, branch, card, 35, from ? 2890 : 2894, kSwiLineGroupColumn);  // TSSaveACLineFromA, ToA
     } else {
-      SwiMark(branch, card, 35, from ? 2887 : 2891);  // TSSaveACLineFromP, TSSaveACLineToP
-      SwiMark(branch, card, 38, from ? 2888 : 2892);  // TSSaveACLineFromQ, TSSaveACLineToQ
+      SwiMark(reader, branch, card, 35, from ? 2887 : 2891, kSwiLineGroupColumn);  // TSSaveACLineFromP, ToP
+      SwiMark(reader, branch, card, 38, from ? 2888 : 2892, kSwiLineGroupColumn);  // TSSaveACLineFromQ, ToQ
     }
   }
 }
@@ -835,6 +853,13 @@ void ReadSwiFile(TFileStringList& lines, const std::string& fileName, bool verbo
   TSwiReader reader{ps, lines, fileName, result};
   ResetSequenceDataForSwi(ps);
   ps.TSSolution().Events().Clear();
+  // The deck's output section gives the plots anew.
+  reader.Plots = TSPlotList(ps.TSSolution());
+  if (reader.Plots) {
+    std::vector<TKyPlotRelatedObject*> plots;
+    for (const auto& plot : reader.Plots->Plots()) plots.push_back(plot.get());
+    reader.Plots->DeletePlotObjects(plots);
+  }
   lines.Rewind();
   for (TBus* bus : ps.Buses()) reader.BusesByName[AsciiUpperText(TrimCopy(bus->GetName()))].push_back(bus);
   if (verbose) SwiLog("Reading BPA SWI Data Format Case " + fileName);

@@ -1,6 +1,8 @@
 // BPA stability decks: the writer (LS cards of the events, generator model cards with MZ and
 // LN cards, motor and load cards, zero-sequence cards, the FF card and the output section).
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,12 @@
 #include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
+#include "network/PSElement.h"
+#include "network/TSResultInput.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
+#include "stability/plots/TSPlots.h"
 #include "stability/records/DCLineModels.h"
 #include "stability/records/LoadModels.h"
 #include "stability/records/TSEvents.h"
@@ -260,30 +265,61 @@ void SwiWriterFF(const TPowerSystem& ps, std::string& text) {
           std::string(37, ' ') + SwiWriterInt(2, frequency) + "\n";
 }
 
-// The line with the flag at its column (1-based) after Base.
-std::string SwiWriterFlagLine(const std::string& base, int column) {
+// The running number (from 1, across every plot) of the axis group that holds each series of
+// the case's stability plots.
+class TSwiPlotGroups {
+ public:
+  explicit TSwiPlotGroups(const TPowerSystem& ps) : list_(TSPlotList(ps.TSSolution())) {
+    if (list_) list_->CollectAllSeries(series_, &numbers_);
+  }
+  // The group of the element's plotted field (the result field its save field selects); 0
+  // when no plot shows it.
+  int Of(const TPSElement& element, std::uint16_t saveField) const {
+    const TTSResultInputClass* selection = element.GetTSResultInputClass();
+    const std::uint16_t plotted = selection ? selection->SaveFieldToResultField(saveField) : 0;
+    if (!list_ || plotted == 0) return 0;
+    int index = -1;
+    FindTSPlotSeries(*list_, &series_, &element, index, 0, plotted);
+    return index < 0 ? 0 : numbers_[static_cast<std::size_t>(index)];
+  }
+
+ private:
+  const TKyTSPlotList* list_;
+  std::vector<TKyPlotSeries*> series_;
+  std::vector<int> numbers_;
+};
+
+// The line with the flag at its column (1-based) after Base: "1" for a stored field, "3" with
+// the number of its plot group, 3 wide from GroupColumn, for a plotted one.
+std::string SwiWriterFlagLine(const std::string& base, int column, int group, int groupColumn) {
   std::string line = base;
   if (static_cast<int>(line.size()) < column - 1) line.resize(static_cast<std::size_t>(column - 1), ' ');
-  return line + "1\n";
+  if (group <= 0) return line + "1\n";
+  line += "3";
+  line.resize(static_cast<std::size_t>(groupColumn - 1), ' ');
+  return line + SwiWriterInt(3, group) + "\n";
 }
 
 void SwiWriterOutput(const TPowerSystem& ps, std::string& text) {
   text += ".C" + std::string(23, '/') + " THE  OUTPUT  CONTROL  CARDS  " + std::string(25, '\\') + "\n";
   text += "90\nMH\nGH\n";
+  const TSwiPlotGroups groups(ps);
   for (const TGen* gen : ps.Gens()) {
     if (!gen->HasTSResultSelection()) continue;
     const std::string base = "G  " + SwiWriterBus(gen->GetBus()) + " " + SwiWriterId(gen->GetID()) + "  ";
     const bool all = gen->GetResultSavingFlag(2241);  // TSSaveAll
     // Every flag column the reader knows, Ifd (59) included, so that the marks read back.
     for (const auto& [column, field] : kSwiGenOutputColumns)
-      if (all || gen->GetResultSavingFlag(field)) text += SwiWriterFlagLine(base, column);
+      if (all || gen->GetResultSavingFlag(field))
+        text += SwiWriterFlagLine(base, column, groups.Of(*gen, field), kSwiGenGroupColumn);
   }
   text += "BH\n";
   for (const TBus* bus : ps.Buses()) {
     if (!bus->HasTSResultSelection()) continue;
     const std::string base = "B  " + SwiWriterBus(bus) + "  ";
     for (const auto& [column, field] : kSwiBusOutputColumns)
-      if (bus->GetResultSavingFlag(field)) text += SwiWriterFlagLine(base, column);
+      if (bus->GetResultSavingFlag(field))
+        text += SwiWriterFlagLine(base, column, groups.Of(*bus, field), kSwiBusGroupColumn);
   }
   text += "LH\n";
   for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
@@ -295,12 +331,13 @@ void SwiWriterOutput(const TPowerSystem& ps, std::string& text) {
     fromAmps[1] = 'C';
     std::string toAmps = to;
     toAmps[1] = 'C';
-    if (b->GetResultSavingFlag(2887)) text += SwiWriterFlagLine(from, 35);  // TSSaveACLineFromP
-    if (b->GetResultSavingFlag(2888)) text += SwiWriterFlagLine(from, 38);  // TSSaveACLineFromQ
-    if (b->GetResultSavingFlag(2890)) text += SwiWriterFlagLine(fromAmps, 35);  // TSSaveACLineFromA
-    if (b->GetResultSavingFlag(2891)) text += SwiWriterFlagLine(to, 35);  // TSSaveACLineToP
-    if (b->GetResultSavingFlag(2892)) text += SwiWriterFlagLine(to, 38);  // TSSaveACLineToQ
-    if (b->GetResultSavingFlag(2894)) text += SwiWriterFlagLine(toAmps, 35);  // TSSaveACLineToA
+    // TSSaveACLineFromP, FromQ, FromA, ToP, ToQ, ToA.
+    const std::pair<const std::string*, std::pair<int, std::uint16_t>> lines[] = {
+        {&from, {35, 2887}}, {&from, {38, 2888}}, {&fromAmps, {35, 2890}},
+        {&to, {35, 2891}},   {&to, {38, 2892}},   {&toAmps, {35, 2894}}};
+    for (const auto& [base, flag] : lines)
+      if (b->GetResultSavingFlag(flag.second))
+        text += SwiWriterFlagLine(*base, flag.first, groups.Of(*b, flag.second), kSwiLineGroupColumn);
   }
   text += "99\n";
 }

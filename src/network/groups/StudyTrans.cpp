@@ -728,6 +728,10 @@ bool TStudyTrans::AcceptsSubData(const TKyObjectClass& cls) const {
          &cls != &TAllBid::StaticClass();
 }
 
+int TStudyTrans::SubDataWriteMode(const TKyObjectClass& cls) const {
+  return &cls == &TAllBid::StaticClass() ? 0 : 1;
+}
+
 std::vector<std::string> TStudyTrans::WriteSubData(const TKyObjectClass& cls, char delimiter,
                                                    int indent) const {
   if (&cls != &TAllBid::StaticClass() || !bid_) return {};

@@ -155,6 +155,9 @@ class TStudyTrans : public TPSElement {
   // False for the three bid curve classes (the writer then saves their blocks), true for
   // others.
   bool AcceptsSubData(const TKyObjectClass& cls) const override;
+  // 0 (write) for the combined curve's block, 1 (leave out) for the old import and export
+  // blocks, which are only read.
+  int SubDataWriteMode(const TKyObjectClass& cls) const;
   // The "ImportExportBidCurve" block of a non-empty curve; nothing for other classes.
   std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
                                         int indent) const;

@@ -247,7 +247,7 @@ std::vector<TKyCaseMenuItem> TGDVGenericObject::MenuItems() {
   }
   if (Style_)
     items.push_back({"PowerObj", "KYS_PMI_ViewGeographicDataViewOptions",
-                     [window] { CaseObjectUi().ShowGeoDataViewOptions(*window); }});
+                     [this, window] { CaseObjectUi().ShowGeoDataViewOptions(*window, *this); }});
   return items;
 }
 
@@ -644,6 +644,23 @@ void RegisterGeoDataViewObjectClasses() {
   RegisterMember<TGDVTSGenObject>();
   KeepClassNameAsFormerName(TGDVGenericObject::StaticClass());
   KeepClassNameAsFormerName(TGDVTSBusShuntObject::StaticClass());
+}
+
+std::vector<TGDVGenericObject*> GDVObjectsWithStyle(TNWin& window, const TGeoDataViewStyle* style) {
+  std::vector<TGDVGenericObject*> out;
+  if (!style) return out;
+  window.Objects().ForEach([&out, style](TScreenObject* o) {
+    if (auto* g = dynamic_cast<TGDVGenericObject*>(o); g && g->GetGeoDataViewStyle() == style) out.push_back(g);
+  });
+  return out;
+}
+
+bool ApplyGDVStyleChoice(TNWin& window, const std::vector<TGDVGenericObject*>& users, const TGeoDataViewStyle* before,
+                         TGeoDataViewStyle* chosen) {
+  if (!chosen || chosen == before) return false;
+  for (TGDVGenericObject* user : users) user->SetGeoDataViewStyle(chosen);
+  window.RequestRepaint();
+  return true;
 }
 
 }  // namespace ky

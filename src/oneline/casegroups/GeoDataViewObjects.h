@@ -213,6 +213,13 @@ class TGDVTSGenObject : public TGDVTSBusShuntObject {
   std::string RunModeDialogPage() const override { return ModelType; }
 };
 
+// The diagram's geographic data view objects that use the style, in drawing order.
+std::vector<TGDVGenericObject*> GDVObjectsWithStyle(TNWin& window, const TGeoDataViewStyle* style);
+// What the style dialog of a symbol chose: when it is a style other than Before, every object
+// of Users takes it and the window repaints. Answers whether they changed.
+bool ApplyGDVStyleChoice(TNWin& window, const std::vector<TGDVGenericObject*>& users, const TGeoDataViewStyle* before,
+                         TGeoDataViewStyle* chosen);
+
 // Registers the members under their file codes (from format index 85).
 void RegisterGeoDataViewObjectClasses();
 

@@ -108,6 +108,15 @@ void IKyCaseObjectUi::ShowAreaCurves(TNWin& window, TKyObject& generator, bool s
                      *area);
 }
 
+void IKyCaseObjectUi::ShowGeoDataViewOptions(TNWin& window, TScreenObject& symbol) {
+  if (KyGeoDataViewSymbolStyleHook()) KyGeoDataViewSymbolStyleHook()(window, symbol);
+}
+
+TGeoDataViewSymbolStyleHook& KyGeoDataViewSymbolStyleHook() {
+  static TGeoDataViewSymbolStyleHook hook;
+  return hook;
+}
+
 void IKyCaseObjectUi::ShowGroupSupplyCurve(TNWin& window, TKyObject& group) {
   ShowCaseDialogOf(window, "Area Composite Incremental Cost", group, false);
 }

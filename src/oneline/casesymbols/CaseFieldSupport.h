@@ -121,8 +121,9 @@ class IKyCaseObjectUi {
   virtual void ShowQuickPowerFlowList(TNWin& /*window*/, TKyObject& /*bus*/) {}
   // The window's bus palette, positioned on the symbol's bus.
   virtual void ShowBusPalette(TNWin& /*window*/, TScreenObject& /*busSymbol*/) {}
-  // The window's geographic data view options.
-  virtual void ShowGeoDataViewOptions(TNWin& /*window*/) {}
+  // The geographic data view style dialog of a geographic data view symbol's style: by
+  // default the one the front end installs (KyGeoDataViewSymbolStyleHook), else nothing.
+  virtual void ShowGeoDataViewOptions(TNWin& window, TScreenObject& symbol);
   // The composite incremental cost window of an area or super area; by default the case
   // grids' window, shown without waiting.
   virtual void ShowGroupSupplyCurve(TNWin& window, TKyObject& group);
@@ -138,6 +139,9 @@ class IKyCaseObjectUi {
 };
 // Installs the front end's (not owned; null restores the default) and answers the one before.
 IKyCaseObjectUi* SetCaseObjectUi(IKyCaseObjectUi* ui);
+// The front end's style dialog of a geographic data view symbol (empty: none).
+using TGeoDataViewSymbolStyleHook = std::function<void(TNWin& window, TScreenObject& symbol)>;
+TGeoDataViewSymbolStyleHook& KyGeoDataViewSymbolStyleHook();
 IKyCaseObjectUi& CaseObjectUi();
 
 // The Run-mode menu of a field: its options dialog, then the Run-mode dialog of the record

@@ -220,6 +220,18 @@ void TGeoDataViewOptionsList::WriteToStream(TOnelineWriter& writer, int caseVers
 // ---------------------------------------------------------------------------------------
 // The program's sets
 
+TGeoDataViewStyleList& GeoDataViewStyleListOf(const TGeoDataViewStyle& style) {
+  const auto holds = [&style](const TGeoDataViewStyleList& list) {
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.GetItem(i) == &style) return true;
+    return false;
+  };
+  const TGeoDataViewOptionsList& sets = KyGeoDataViewOptionSets();
+  for (int i = 0; i < sets.Count(); ++i)
+    if (TGeoDataViewOptions* set = sets.Get(i); set && set->Styles && holds(*set->Styles)) return *set->Styles;
+  return KyGeoDataViewStyles();
+}
+
 TGeoDataViewOptionsList& KyGeoDataViewOptionSets() {
   static TGeoDataViewOptionsList list;
   return list;

@@ -109,6 +109,9 @@ int& KyCurrentGeoDataViewOptionsIndex();
 // The current set: a set "Default" is made when there is none; an index past the end gives
 // the first set.
 TGeoDataViewOptions& CurrentGeoDataViewOptions(TKyDataModel* model);
+// The list that holds the style: the shared one or a set's own (the shared one when none
+// holds it).
+TGeoDataViewStyleList& GeoDataViewStyleListOf(const TGeoDataViewStyle& style);
 void ClearGeoDataViewOptionSets();
 
 // The object type of the sets in auxiliary files, grids and scripts, and the sets' place in

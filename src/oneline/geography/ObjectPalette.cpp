@@ -314,4 +314,33 @@ std::string PaletteUndisplayedText(const TObjectPalette& palette) {
   return text;
 }
 
+std::vector<TPaletteSearchEntry> PaletteSearchEntries(const TObjectPalette& palette, const TKyObject* filter,
+                                                      bool nameFirst) {
+  std::vector<TPaletteSearchEntry> out;
+  const auto add = [&](const TPaletteList& list, const char* tail) {
+    for (const TPaletteEntry& entry : list)
+      if (entry.Element && (!filter || ObjectMeetsFilter(*entry.Element, filter, false, false)))
+        out.push_back({entry.Element->GetDescription(nameFirst ? 2 : 3, false) + tail, entry.Element});
+  };
+  add(palette.Displayed, " : Displayed");
+  add(palette.AllUndisplayed, " : Undisplayed");
+  return out;
+}
+
+void ChoosePaletteSearchEntry(TObjectPalette& palette, TKyObject* element) {
+  if (!element) return;
+  for (const TPaletteEntry& entry : palette.Displayed)
+    if (entry.Element == element) {
+      palette.SelectElement(element);
+      return;
+    }
+  for (const TPaletteEntry& entry : palette.AllUndisplayed)
+    if (entry.Element == element) {
+      palette.SelectedDisplayed = nullptr;
+      palette.SelectedUndisplayed = element;
+      palette.ShowNeighbors(element);
+      return;
+    }
+}
+
 }  // namespace ky

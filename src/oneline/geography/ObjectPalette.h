@@ -100,6 +100,19 @@ class TObjectPalette : private IReferenceNotificationSubscriber {
   std::set<TKyObject*> watched_;
 };
 
+// The "Search For..." chooser's entries: every displayed element, then every undisplayed one,
+// that meets the chooser's filter (none: all), by its description (name first with NameFirst,
+// else number first) followed by " : Displayed" or " : Undisplayed".
+struct TPaletteSearchEntry {
+  std::string Text;
+  TKyObject* Element = nullptr;
+};
+std::vector<TPaletteSearchEntry> PaletteSearchEntries(const TObjectPalette& palette, const TKyObject* filter,
+                                                      bool nameFirst);
+// A chosen entry: the element is selected among the displayed (with its neighbours) when it
+// is listed there, else among the undisplayed (with its neighbours).
+void ChoosePaletteSearchEntry(TObjectPalette& palette, TKyObject* element);
+
 // The palette text export: one undisplayed item a line.
 std::string PaletteUndisplayedText(const TObjectPalette& palette);
 

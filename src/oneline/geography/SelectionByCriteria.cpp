@@ -1,7 +1,13 @@
 #include "oneline/geography/SelectionByCriteria.h"
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <sstream>
+
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "grids/filters/Filter.h"
 
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
@@ -340,6 +346,41 @@ std::string UnusedBusNumbersReport(const std::string& typedRange, const TInteger
   text << "which are not presently used.\n";
   unused.WriteLines(text);
   return text.str();
+}
+
+bool WriteCriteriaSetsAux(std::ostream& out, TKyGenericDataModel& model, const TDisplayObjectConditionList& list,
+                          bool exports, std::string& errorText) {
+  std::vector<TKyObject*> sets;
+  std::vector<TKyObject*> filters;
+  for (int i = 0; i < list.Count(); ++i) {
+    auto* set = dynamic_cast<TDisplayObjectConditionPS*>(list.Item(i));
+    if (!set || (dynamic_cast<TShapeFileExportDescription*>(set) != nullptr) != exports) continue;
+    sets.push_back(set);
+    set->CollectFilters(filters);
+  }
+  if (sets.empty()) return true;
+  const TKyObjectClass& cls =
+      exports ? TShapeFileExportDescription::StaticClass() : TDisplayObjectConditionPS::StaticClass();
+  TAuxWriteOptions options;
+  if (!filters.empty()) {
+    std::string typeName = cls.objectName();
+    std::transform(typeName.begin(), typeName.end(), typeName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string hyphens = "//" + std::string(80, '-');
+    out << hyphens << "\n// THE FOLLOWING FILTERS ARE USED BY THE " << typeName << " OBJECTS\n" << hyphens << "\n";
+    if (!TCustomAuxFileData::WriteDataSection(out, model, errorText, options, filters, nullptr, TFilter::StaticClass()))
+      return false;
+  }
+  if (!TCustomAuxFileData::WriteDataSection(out, model, errorText, options, sets, nullptr, cls)) return false;
+  return static_cast<bool>(out);
+}
+
+bool LoadCriteriaSetsAux(const std::string& fileName, TKyGenericDataModel*& model, bool exports,
+                         std::string& errorText) {
+  const TKyClassList classes{
+      exports ? &TShapeFileExportDescription::StaticClass() : &TDisplayObjectConditionPS::StaticClass(),
+      &TFilter::StaticClass()};
+  return LoadAuxFileSection(fileName, model, errorText, "", 2, nullptr, &classes, true);
 }
 
 }  // namespace ky

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ class TKyObjectClass;
 class TNWin;
 class TScreenObject;
 class TShapeFileExportDescription;
+
+// The sets of the list (the shapefile export descriptions when Exports, else the
+// select-by-criteria sets) as an auxiliary file: the advanced filters they use under a comment
+// banner, then one DATA section of the sets with their SUBDATA blocks. Keys are written by the
+// present key-identifier choice. Nothing for a list without such sets. False with the reason.
+bool WriteCriteriaSetsAux(std::ostream& out, TKyGenericDataModel& model, const TDisplayObjectConditionList& list,
+                          bool exports, std::string& errorText);
+// Reads the sets (of the kind, by name into their global list) and the advanced filters of an
+// auxiliary file into the model; no SCRIPT section and no other object type of the file acts.
+// False with the reason.
+bool LoadCriteriaSetsAux(const std::string& fileName, TKyGenericDataModel*& model, bool exports,
+                         std::string& errorText);
 
 // The display object types a set of the window's criteria holds: the drawn types and the
 // screen object types of the window's display model, each once.

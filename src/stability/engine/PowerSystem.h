@@ -150,8 +150,9 @@ class TTxPowerSystem {
   double GovernorTriggerThreshold = 0.1;
   std::uint8_t SwingEquation = 0;
   // The subtransient machines' stator speed voltage: their voltage behind X'' is the flux
-  // times the per-unit speed (1 + dw). Off, it is the flux alone (speed voltages neglected);
-  // no stream tag sets it: a comparison with an engine of that convention turns it off.
+  // times the per-unit speed (1 + dw). Off, it is the flux alone (speed voltages neglected):
+  // the stream's option 4018 (1) turns it off, for a comparison with an engine of that
+  // convention.
   bool StatorSpeedVoltage = true;
   double StoredValue7001 = 0.0;
   bool MatrixChanged = true;

@@ -218,6 +218,7 @@ bool TTxSolutionObject::ReadOptions(TTxReader& reader) {
         case 4014: Kept4014 = v; break;
         case 4015: RealTimePacing = v != 0; break;
         case 4017: ps.SwingEquation = v; break;
+        case 4018: ps.StatorSpeedVoltage = v == 0; break;
         case 5003: ps.AngleReference = v; break;
         case 5008: ps.GovernorTriggerMode = v; break;
         case 5010:

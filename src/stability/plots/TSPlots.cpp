@@ -261,6 +261,10 @@ TKyTSPlotList* TSPlotList(TTSSolution& solution) {
   return dynamic_cast<TKyTSPlotList*>(solution.PlotDefinitions());
 }
 
+const TKyTSPlotList* TSPlotList(const TTSSolution& solution) {
+  return dynamic_cast<const TKyTSPlotList*>(solution.PlotDefinitionsIfMade());
+}
+
 TKyPlotSeries* AddBPAGroupSeries(TKyTSPlotList& list, int group, TKyObject* element, int location,
                                  std::uint16_t field) {
   if (!list.Family().AcceptsSeries(element, field, location)) return nullptr;

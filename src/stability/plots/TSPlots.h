@@ -69,6 +69,8 @@ class TKyTSPlotList : public TKyPlotList, public ITSPlotDefinitions {
 
 // The solution's stability plot list; null while RegisterTSPlots has not run.
 TKyTSPlotList* TSPlotList(TTSSolution& solution);
+// The same for reading: null also while the solution has made no list.
+const TKyTSPlotList* TSPlotList(const TTSSolution& solution);
 
 // "<object type of the first object>" with "_" and the header of one field, or of two joined
 // by ","; "Initial Plot" when that is empty.

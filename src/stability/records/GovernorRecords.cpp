@@ -72,6 +72,14 @@ struct TGEMissing {
   double Value;
 };
 
+// The header and description a sheet gives a field and sub-index of its own.
+struct TGovText {
+  const char* Field;
+  int Sub;
+  const char* Header;
+  const char* Description;
+};
+
 struct TGovSheet {
   const char* Type;
   const char* Foreign;  // the name in GE or PTI files when it differs
@@ -100,6 +108,8 @@ struct TGovSheet {
   std::vector<std::pair<int, double>> GEConstants = {};
   // The powers of a gate curve (the last one checked): all 0 leave no steady state.
   std::vector<int> CurvePowers = {};
+  // Headers and descriptions of fields that no parameter uses.
+  std::vector<TGovText> Texts = {};
 };
 
 // The twelve parameters of a six-point gain table starting at firstIndex, with the (Gv,
@@ -908,12 +918,17 @@ TGovSheet WSCCHydroSheet(bool pid) {
 }
 
 TGovSheet WESGOVSheet() {
-  return {"WESGOV", "", 3200, kOwnPTI, true, "TTxWESGovGovernor", TFamily::Hydro, 0,
-          {P("TSDeltaTc", 0, "Delta TC", "Delta t sample for controls, sec", 0.1),
-           P("TSDeltaTp", 0, "Delta TP", "Delta t sample for PE, sec", 0.25), P("TSDroop", 0, "Droop", nullptr, 0.04),
-           P("TSKp", 0, "Kp", kHyKp, 7.66), P("TSTi", 0, "Ti", nullptr, 1.6, TCheck::Step),
-           P("TST", 1, "T1", "", 0.5, TCheck::StepZero), P("TST", 2, "T2", "", 0.59, TCheck::StepZero),
-           P("TSAlim", 0, "Alim", "Alim", 0.1), P("TSTpe", 0, "Tpe", "Tpe", 0.1)}};
+  TGovSheet s{"WESGOV", "", 3200, kOwnPTI, true, "TTxWESGovGovernor", TFamily::Hydro, 0,
+              {P("TSDeltaTc", 0, "Delta TC", "Delta t sample for controls, sec", 0.1),
+               P("TSDeltaTp", 0, "Delta TP", "Delta t sample for PE, sec", 0.25),
+               P("TSDroop", 0, "Droop", nullptr, 0.04), P("TSKp", 0, "Kp", kHyKp, 7.66),
+               P("TSTi", 0, "Ti", nullptr, 1.6, TCheck::Step), P("TST", 1, "T1", "", 0.5, TCheck::StepZero),
+               P("TST", 2, "T2", "", 0.59, TCheck::StepZero), P("TSAlim", 0, "Alim", "Alim", 0.1),
+               P("TSTpe", 0, "Tpe", "Tpe", 0.1)}};
+  // The sample-and-hold counters are headed although no parameter holds them.
+  s.Texts = {{"TSCounter", 1, "Control counter", "Counter for control sample - hold"},
+             {"TSCounter", 2, "PELEC counter", "Counter for PELEC sample - hold"}};
+  return s;
 }
 
 // ---- WSIEG1, URGS3T, GAST_GE, WSHYDD and WSHYGP ----
@@ -1217,6 +1232,7 @@ class TTSGovernorClass : public TTSModelClass {
   std::u16string SGGetColHeader(std::uint16_t t, int l, const IKyObjectDataModel* model) const override {
     if (const TGovParam* p = ParamOf(t, l))
       if (p->Header) return UTF8ToWide(*p->Header);
+    if (const TGovText* own = TextOf(t, l)) return UTF8ToWide(own->Header);
     if (IsClosed(t) && ParamOf(t, l) == nullptr) return {};
     if (family_ == TFamily::Hydro)
       if (const std::optional<std::string> text = HydroFamilyHeader(t, l)) return UTF8ToWide(*text);
@@ -1228,6 +1244,7 @@ class TTSGovernorClass : public TTSModelClass {
   std::u16string sgGetFieldDescription(std::uint16_t t, int l) const override {
     if (const TGovParam* p = ParamOf(t, l))
       if (p->Description) return UTF8ToWide(*p->Description);
+    if (const TGovText* own = TextOf(t, l)) return UTF8ToWide(own->Description);
     if (IsClosed(t) && ParamOf(t, l) == nullptr) return {};
     if (family_ == TFamily::BPA) return GovernorBPADescription(t, l);
     if (family_ == TFamily::GasTurbine)
@@ -1264,6 +1281,12 @@ class TTSGovernorClass : public TTSModelClass {
     if (!sheet_) return nullptr;
     for (const TGovParam& p : sheet_->Params)
       if (p.Field == t && p.Sub == l) return &p;
+    return nullptr;
+  }
+  const TGovText* TextOf(std::uint16_t t, int l) const {
+    if (!sheet_) return nullptr;
+    for (const TGovText& text : sheet_->Texts)
+      if (FieldOf(text.Field) == t && text.Sub == l) return &text;
     return nullptr;
   }
   bool IsClosed(std::uint16_t t) const {

@@ -150,6 +150,20 @@ const void* Member(const TTSOptionValues& v, std::uint16_t field) {
   return Member(const_cast<TTSOptionValues&>(v), field);
 }
 
+// The two speed switches, which have no place in the file-format fields: the field's
+// location 0 ignores the speed in the swing equation (the power form), location 1 the
+// stator's speed voltage; null for any other field.
+bool* SpeedSwitch(TTSOptionValues& v, std::uint16_t field, int location) {
+  if (field != f::IgnoreSpeedInSwing) return nullptr;
+  if (location == 0) return &v.IgnoreSpeedEffects;
+  if (location == 1) return &v.IgnoreStatorSpeedVoltage;
+  return nullptr;
+}
+
+const bool* SpeedSwitch(const TTSOptionValues& v, std::uint16_t field, int location) {
+  return SpeedSwitch(const_cast<TTSOptionValues&>(v), field, location);
+}
+
 std::uint8_t EnumValue(const TTSOptionValues& v, const TOption& o) {
   const std::uint8_t value = *static_cast<const std::uint8_t*>(Member(v, o.Field));
   return o.Field == f::BusIDFormat ? static_cast<std::uint8_t>(value & 0x7F) : value;
@@ -192,6 +206,11 @@ class TTSOptionsClass : public TKyObjectClass {
   std::u16string SGGetFieldAvail(std::uint16_t t, int l, int& highest,
                                  const IKyObjectDataModel*) const override {
     highest = 0;
+    if (t == f::IgnoreSpeedInSwing) {
+      highest = 1;
+      if (l == 1) return u"Ignore Speed In Stator Voltage?";
+      return l == 0 ? FieldTypeCaption(t) : std::u16string();
+    }
     if (!FindOption(t) || l != 0) return {};
     return StoredOr(GetFieldCaption(kObjectName, KyObjectFieldVariableName(t, 0)), u"FLD::",
                     FieldTypeCaption(t));
@@ -447,7 +466,10 @@ bool TTSSolution::WriteOptionRecords(TKyStream& s) const {
       WriteTaggedBoolean(4014, s, v.TransferImmediatelyForEvents) &&
       WriteTaggedBoolean(4015, s, v.RunInRealTime) && WriteTaggedSingle(1007, s, v.RealTimeSlowdown) &&
       WriteTaggedSingle(1008, s, v.NewtonRecheckInterval) &&
-      WriteTaggedBoolean(4017, s, v.IgnoreSpeedEffects);
+      WriteTaggedBoolean(4017, s, v.IgnoreSpeedEffects) &&
+      // Written only when set, so that files of runs with the machines' own voltage stay as
+      // they were; readers that do not know the tag skip its byte.
+      (!v.IgnoreStatorSpeedVoltage || WriteTaggedBoolean(4018, s, true));
   return ok && s.WriteValue(std::uint16_t{0});
 }
 
@@ -511,6 +533,7 @@ bool TTSSolution::ReadOptionRecords(TKyStream& stream, TTSOptionValues& v, std::
       case 1007: ok = r.ReadSingle(v.RealTimeSlowdown); break;
       case 1008: ok = r.ReadSingle(v.NewtonRecheckInterval); break;
       case 4017: ok = r.ReadBoolean(v.IgnoreSpeedEffects); break;
+      case 4018: ok = r.ReadBoolean(v.IgnoreStatorSpeedVoltage); break;
       default: break;  // written values the options do not keep, and unknown tags
     }
     if (!ok) break;
@@ -526,6 +549,7 @@ bool TTSSolution::ReadOptionRecords(TKyStream& stream, TTSOptionValues& v, std::
 
 std::string TTSSolution::SGGetFieldText(std::uint16_t t, int l, std::uint8_t width,
                                         std::uint8_t decimals, int reserved) const {
+  if (const bool* speed = SpeedSwitch(options_, t, l)) return KyBooleanToYesNo(*speed);
   const TOption* o = FindOption(t);
   if (!o || l != 0) return TKyObject::SGGetFieldText(t, l, width, decimals, reserved);
   const void* m = Member(options_, t);
@@ -561,12 +585,16 @@ long double TTSSolution::SGGetValue(std::uint16_t t, int l, int mode, bool& vali
 }
 
 int TTSSolution::EnterAuthorityLevel(std::uint16_t t, int l) const {
-  if (FindOption(t) && l == 0) return KyAuthorityEditable;
+  if ((FindOption(t) && l == 0) || SpeedSwitch(options_, t, l)) return KyAuthorityEditable;
   return TKyObject::EnterAuthorityLevel(t, l);
 }
 
 bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const std::string& extraText,
                               int l) {
+  if (bool* speed = SpeedSwitch(options_, t, l)) {
+    *speed = TextToBoolean(TrimBlankView(value));
+    return true;
+  }
   const TOption* o = FindOption(t);
   if (!o || l != 0) return TKyObject::PutDataText(t, value, extraText, l);
   void* m = Member(options_, t);
@@ -633,12 +661,13 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
 bool TTSSolution::Toggle(std::uint16_t t, int l, bool forceOn, bool forceOff, bool& ask,
                          std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
   const TOption* o = FindOption(t);
-  if (!o || l != 0) return TKyObject::Toggle(t, l, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  bool* speed = SpeedSwitch(options_, t, l);
+  if (!speed && (!o || l != 0)) return TKyObject::Toggle(t, l, forceOn, forceOff, ask, yesCaption, noCaption, text);
   ask = false;
-  if (o->Kind == TTSSolutionKind::Boolean) {
+  if (speed || o->Kind == TTSSolutionKind::Boolean) {
     yesCaption = u"&Yes";
     noCaption = u"&No";
-    auto* b = static_cast<bool*>(Member(options_, t));
+    auto* b = speed ? speed : static_cast<bool*>(Member(options_, t));
     *b = KyToggledBoolean(*b, forceOn, forceOff);
     return true;
   }

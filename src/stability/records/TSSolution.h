@@ -81,6 +81,9 @@ inline constexpr std::uint16_t ManualRunUntilTime = 2936;
 inline constexpr std::uint16_t UseCyclesForTimeStep = 2937;
 inline constexpr std::uint16_t SaveMinMaxValues = 2941;
 inline constexpr std::uint16_t SaveMinMaxValuesTime = 2942;
+// Location 0: the swing equation's speed effects (the power form); location 1: the stator's
+// speed voltage.
+inline constexpr std::uint16_t IgnoreSpeedInSwing = 3282;
 }  // namespace tsofield
 
 // The values of the options; a fresh value holds the factory defaults.
@@ -135,6 +138,9 @@ struct TTSOptionValues {
   bool UseVoltageExtrapolation = false;        // 4013
   float InnerLoopScalar = 1;                   // 1006
   bool IgnoreSpeedEffects = false;             // 4017
+  // The machines' voltage behind the subtransient reactance taken without the speed factor
+  // (1 + dw): written only when set.
+  bool IgnoreStatorSpeedVoltage = false;       // 4018
   float NewtonRecheckInterval = 0.5F;          // 1008
   float JacobianRefreshMismatch = 20;          // 7006
   std::int32_t JacobianRefreshIteration = 3;   // 3005
@@ -229,6 +235,8 @@ class TTSSolution : public TKyObject {
   // ---- Plot definitions ----
   // Made on first use; null while no maker is installed.
   ITSPlotDefinitions* PlotDefinitions();
+  // The plot definitions when they were made; null otherwise (nothing is made).
+  const ITSPlotDefinitions* PlotDefinitionsIfMade() const { return plots_.get(); }
 
   // ---- Snapshot of a paused run ----
   // The snapshot read with the case (made on first use); a run resumes from it when it holds

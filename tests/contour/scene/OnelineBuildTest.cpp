@@ -5,6 +5,13 @@
 #include <stdexcept>
 
 #include "case/OPFSystem.h"
+#include "contour/scene/OnelineShapes.h"
+#include "network/buses/Gen.h"
+#include "oneline/casesymbols/CaseBranchSymbols.h"
+#include "oneline/casesymbols/CaseMultiLineSymbols.h"
+#include "oneline/Picture.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
+#include "support/Ieee14Case.h"
 #include "contour/scene/OnelineBuild.h"
 #include "contour/scene/OnelineSymbols.h"
 #include "contour/scene/SceneTestSupport.h"
@@ -85,6 +92,141 @@ TEST(OnelineBuildTest, AnEmptyWindowGivesNoObjectsAndKeepsItsClipping) {
   EXPECT_FLOAT_EQ(scene.FarPlane, 10000);
   std::array<double, 4> extent{};
   EXPECT_FALSE(OnelineObjectsExtent(*w.form, extent));
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+TEST(OnelineBuildTest, SeriesCapacitorsTransformersAndDCLinesGiveTheirLines) {
+  TSquashedWindow w;
+  auto* capacitor = new TSeriesCapacitorObject(w.form.get(), 10, 10, 1, 2, "1");
+  auto* transformer = new TTransformerObject(w.form.get(), 10, 30, 1, 3, "1");
+  auto* dc = new TDCLineObject(w.form.get(), 10, 50, 1, 4, "1");
+  for (TTransmissionLineGenericObject* symbol :
+       std::initializer_list<TTransmissionLineGenericObject*>{capacitor, transformer, dc}) {
+    ASSERT_NE(symbol->GetLineBody(), nullptr);
+    symbol->GetLineBody()->AddPoint(10, symbol->Y);
+    symbol->GetLineBody()->AddPoint(60, symbol->Y);
+    w.form->Objects().Add(symbol, false);
+  }
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  EXPECT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 2 + 3 + 1);
+  int marked = 0;
+  for (const auto& object : scene.Objects()) {
+    auto* line = dynamic_cast<T3DTransmissionLineObject*>(object.get());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->Points.size(), 2U);
+    EXPECT_DOUBLE_EQ(line->Points[1]->X, 60);
+    EXPECT_EQ(line->ArrowStyle, 1);
+    EXPECT_FLOAT_EQ(line->ArrowSpacing, 4);
+    if (line->IsFlowMarked()) {
+      ++marked;
+      EXPECT_DOUBLE_EQ(line->Points[0]->Y, 50);
+    }
+  }
+  EXPECT_EQ(marked, 1);
+}
+
+TEST(OnelineBuildTest, AFieldShowsTheElementAtItsIndexAndItsUnit) {
+  const std::unique_ptr<TOPFSystem> read = test::ReadIeee14(0);
+  TOPFSystem& system = *read;
+  ASSERT_GT(system.Gens().size(), 4U);
+  TKyObject* given = system.Buses().front();
+  // Owner kind 1 with index 4: the case's generator 4, whatever element the build passed.
+  EXPECT_EQ(FieldElementAt(&system, 1, 4, "", given), system.Gens()[4]);
+  EXPECT_EQ(FieldElementAt(&system, 0, 2, "", given), system.Buses()[2]);
+  EXPECT_EQ(FieldElementAt(&system, 1, 0, "", given), given);
+  EXPECT_EQ(FieldElementAt(&system, 2, 5, "", given), given);
+  EXPECT_EQ(FieldElementAt(&system, 1, 500, "", given), given);
+  // The text: the value, one blank and the unit.
+  const std::u16string text = ElementFieldText(*system.Gens()[4], KyFieldGenMW, 0, 6, 2);
+  EXPECT_EQ(text, UTF8ToWide(TrimBlank(system.Gens()[4]->SGGetField(KyFieldGenMW, 0, 6, 2))) + u" MW");
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+TEST(OnelineBuildTest, PicturesBecomeTexturesAndTheBuildShowsEveryDetail) {
+  TSquashedWindow w;
+  w.form->Display.DisplayDetail = 2;
+  auto* picture = new TImageObject(w.form.get(), KyObjectModeIdle, 20, 80);
+  picture->Pixels.Width = 2;
+  picture->Pixels.Height = 1;
+  picture->Pixels.Pixels = {0x0000FF, 0x00FF00};
+  picture->XMAX = 30;
+  picture->YMIN = 70;
+  w.form->Objects().Add(picture, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  EXPECT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 1);
+  EXPECT_EQ(w.form->Display.DisplayDetail, 0);
+  ASSERT_EQ(scene.Objects().size(), 1U);
+  auto* texture = dynamic_cast<T3DImageTexture*>(scene.Objects().front().get());
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(texture->Graphic, nullptr);
+  EXPECT_EQ(texture->Graphic->Width, 2);
+  // The first pixel red, the second green, as the diagram's picture holds them.
+  EXPECT_EQ(texture->Graphic->Rgb, (std::vector<std::uint8_t>{255, 0, 0, 0, 255, 0}));
+  EXPECT_EQ(texture->TextureId, 7U);
+  EXPECT_DOUBLE_EQ(texture->X, picture->XMIN);
+  EXPECT_DOUBLE_EQ(texture->Y, picture->YMAX);
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+TEST(OnelineBuildTest, AGeographicSymbolStandsCentredOnItsPosition) {
+  TSquashedWindow w;
+  auto* symbol = new TGDVGenericObject(w.form.get(), 1, 0, "", 50, 40, 4, 10);
+  w.form->Objects().Add(symbol, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  EXPECT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 1);
+  auto* made = dynamic_cast<T3DGDVGenericObject*>(scene.Objects().front().get());
+  ASSERT_NE(made, nullptr);
+  const double width = symbol->XMAX - symbol->XMIN, depth = symbol->YMAX - symbol->YMIN;
+  EXPECT_GT(width, 0);
+  EXPECT_DOUBLE_EQ(made->X, 50 - width / 2);
+  EXPECT_DOUBLE_EQ(made->Y, 40 - depth / 2);
+  EXPECT_FLOAT_EQ(made->TextWidth, static_cast<float>(width * 0.6));
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+// A bus symbol that notes the clicks it gets.
+class TClickedBus : public TBusObject {
+ public:
+  using TBusObject::TBusObject;
+  void MouseDown(TKyMouseButton button, std::uint32_t, int px, int py) override {
+    Clicks.push_back(button == TKyMouseButton::Left ? "left" : "other");
+    Pixel = {px, py};
+  }
+  void RightButtonDown(TKyMouseButton, std::uint32_t, int, int) override { Clicks.push_back("right"); }
+  std::vector<std::string> Clicks;
+  std::pair<int, int> Pixel;
+};
+
+TEST(OnelineBuildTest, AClickOnA3DSymbolReachesItsDiagramSymbol) {
+  TSquashedWindow w;
+  auto* bus = new TClickedBus(w.form.get(), KyObjectModeIdle, 1, 30, 60, 0.6, 4, 1, 1, 0);
+  w.form->Objects().Add(bus, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  ASSERT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 1);
+  T3DScreenObject& made = *scene.Objects().front();
+  made.MouseDown(0, 1, 0, 5, 5);
+  made.MouseDown(0, 2, 0, 5, 5);
+  made.MouseDown(0, 3, 0, 5, 5);
+  EXPECT_EQ(bus->Clicks, (std::vector<std::string>{"left", "right"}));
+  EXPECT_EQ(bus->Pixel, std::make_pair(w.form->XToPixel(30), w.form->YToPixel(60)));
+  EXPECT_NE(w.form->Selection().FindRecord(bus), nullptr);
+  EXPECT_EQ(w.form->Selection().Count(), 1);
 }
 
 }  // namespace ky::oneline_build_test

@@ -26,6 +26,7 @@
 #include "options/SimulationOptions.h"
 #include "network/buses/GenTSModels.h"
 #include "network/dc/DCLine.h"
+#include "stability/plots/TSPlots.h"
 #include "stability/records/DCLineModels.h"
 #include "stability/records/ExciterRecords.h"
 #include "stability/records/GovernorRecords.h"
@@ -65,6 +66,20 @@ std::string Card(std::initializer_list<std::pair<int, std::string>> fields) {
     card.replace(at, text.size(), text);
   }
   return card;
+}
+
+// Every series of the case's stability plots as "plot / axis group / element / field", in
+// tree order.
+std::vector<std::string> PlotSeriesTexts(TPowerSystem& ps) {
+  std::vector<std::string> out;
+  TKyTSPlotList* list = TSPlotList(ps.TSSolution());
+  if (!list) return out;
+  std::vector<TKyPlotSeries*> series;
+  list->CollectAllSeries(series);
+  for (TKyPlotSeries* s : series)
+    out.push_back(s->GetPlot()->Name + " / " + std::to_string(s->AxisGroup()->Number) + " / " +
+                  s->Object->whoAmI(0, 0) + " / " + std::to_string(s->FieldType));
+  return out;
 }
 
 // The 9-bus case: generators at BUS 1 to BUS 3 (100 MVA), 345 kV.
@@ -142,6 +157,7 @@ TEST_F(SwiFixtureTest, MachineCardsChooseTheirModelAndBase) {
 // The sequence defaults, LO and XR cards, LS modes with their dashes, FF, the output
 // section, comments and an F+ card of another generator.
 TEST_F(SwiFixtureTest, SwitchingSequenceControlAndOutputCards) {
+  RegisterTSPlots();
   TOPFSystem ps("Case9");
   ReadCase9(ps);
   TTRLine* line = Branch(ps, 4, 5);
@@ -246,6 +262,8 @@ TEST_F(SwiFixtureTest, SwitchingSequenceControlAndOutputCards) {
   EXPECT_TRUE(b5->GetResultSavingFlag(2239));
   EXPECT_TRUE(b5->GetResultSavingFlag(2559));
   EXPECT_FALSE(ps.GetBusByNumber(4)->GetResultSavingFlag(2239));
+  // The voltage (flag 3) is plotted in group 5, the frequency (flag 1) only stored.
+  EXPECT_EQ(PlotSeriesTexts(ps), (std::vector<std::string>{"BPA Group 5 / 5 / " + b5->whoAmI(0, 0) + " / 2229"}));
   EXPECT_TRUE(log_.Has("Done Reading Case.  Valid Objects: 1;  Unknown Lines: 0;  Device Not Found Lines: 0;  "
                        "Comment Lines: 3"));
 }
@@ -421,6 +439,82 @@ TEST_F(SwiFixtureTest, WriterGoldenCards) {
   const std::vector<std::string> bare = test::TextLines(SwiDeckText(empty, "empty.swi", true));
   EXPECT_EQ(bare.front().substr(0, 2), "LN");
   EXPECT_EQ(bare.back(), "99");
+}
+
+// The output section's plot groups: a flag of 2 or more puts the field in the plot "BPA Group
+// <n>", and the writer gives such a field "3" and the number of its group, so a deck whose
+// groups are numbered from 1 in order writes its output section back as it was read and reads
+// into a fresh case with the same plots. The read replaces the case's plots; a group 0 (blank)
+// is written as the first group counted.
+TEST_F(SwiFixtureTest, OutputSectionPlotGroupsReadAndWriteBack) {
+  RegisterTSPlots();
+  // The raw case stores every bus voltage: only the deck's marks here.
+  const auto unmarked = [this](TPowerSystem& c) {
+    ReadCase9(c);
+    for (TBus* bus : c.Buses()) bus->SetResultSavingFlag(2239, false);
+  };
+  TOPFSystem ps("Case9");
+  unmarked(ps);
+  TKyTSPlotList* list = TSPlotList(ps.TSSolution());
+  ASSERT_NE(list, nullptr);
+  list->AddPlot("Mine");
+  const std::vector<std::string> output = {
+      "90",
+      "MH",
+      "GH",
+      Card({{1, "G  BUS 1   345. 1"}, {20, "3"}, {76, "  1"}}),  // delta, group 1
+      Card({{1, "G  BUS 1   345. 1"}, {38, "1"}}),  // P, stored only
+      Card({{1, "G  BUS 2   345. 1"}, {23, "3"}, {76, "  2"}}),  // speed, group 2
+      "BH",
+      Card({{1, "B  BUS 5   345.  "}, {18, "3"}, {32, "  2"}}),  // voltage, group 2
+      Card({{1, "B  BUS 5   345.  "}, {21, "1"}}),
+      "LH",
+      Card({{1, "L  BUS 4   345. BUS 5   345. 1    "}, {35, "3"}, {72, "  1"}}),  // from end P
+      Card({{1, "LC BUS 5   345. BUS 4   345. 1    "}, {35, "3"}, {72, "  2"}}),  // to end amps
+      "99",
+  };
+  Read(ps, output);
+  const std::vector<std::string> plots = PlotSeriesTexts(ps);
+  ASSERT_EQ(plots.size(), 5U);
+  const std::string gen1 = ps.GetGenByBusAndID(1, "1")->whoAmI(0, 0);
+  const std::string gen2 = ps.GetGenByBusAndID(2, "1")->whoAmI(0, 0);
+  const std::string bus5 = ps.GetBusByNumber(5)->whoAmI(0, 0);
+  const std::string line = Branch(ps, 4, 5)->whoAmI(0, 0);
+  // TSGenDelta, TSACLineFromP; TSGenW, TSBusVPU, TSACLineToA. "Mine" is gone.
+  EXPECT_EQ(plots, (std::vector<std::string>{
+                       "BPA Group 1 / 1 / " + gen1 + " / 2184", "BPA Group 1 / 1 / " + line + " / 2845",
+                       "BPA Group 2 / 2 / " + gen2 + " / 2185", "BPA Group 2 / 2 / " + bus5 + " / 2229",
+                       "BPA Group 2 / 2 / " + line + " / 2852"}));
+  EXPECT_TRUE(ps.GetGenByBusAndID(1, "1")->GetResultSavingFlag(2235));
+  EXPECT_TRUE(ps.GetBusByNumber(5)->GetResultSavingFlag(2559));
+
+  const std::vector<std::string> deck = test::TextLines(SwiDeckText(ps, "groups.swi", false));
+  const auto at90 = std::find(deck.begin(), deck.end(), "90");
+  ASSERT_NE(at90, deck.end());
+  EXPECT_EQ(std::vector<std::string>(at90, deck.end()), output);
+  TOPFSystem copy("Case9");
+  unmarked(copy);
+  Read(copy, deck);
+  EXPECT_EQ(PlotSeriesTexts(copy), plots);
+
+  // A blank group: "BPA Group 0", written as group 1; a plot of another name before it
+  // counts first.
+  TOPFSystem zero("Case9");
+  ReadCase9(zero);
+  Read(zero, {"90", Card({{1, "B  BUS 5   345.  "}, {18, "7"}})});
+  EXPECT_EQ(PlotSeriesTexts(zero), (std::vector<std::string>{"BPA Group 0 / 0 / " + bus5 + " / 2229"}));
+  const std::string card = Card({{1, "B  BUS 5   345.  "}, {18, "3"}, {32, "  1"}});
+  std::vector<std::string> written = test::TextLines(SwiDeckText(zero, "zero.swi", false));
+  EXPECT_NE(std::find(written.begin(), written.end(), card), written.end());
+  TKyTSPlotList* zeroList = TSPlotList(zero.TSSolution());
+  std::vector<TKyPlotRelatedObject*> all;
+  for (const auto& plot : zeroList->Plots()) all.push_back(plot.get());
+  zeroList->DeletePlotObjects(all);
+  zeroList->GetSeries("Mine", "1", 0, 2184, zero.GetGenByBusAndID(1, "1"), "4");
+  AddBPAGroupSeries(*zeroList, 0, zero.GetBusByNumber(5), 0, 2229);
+  written = test::TextLines(SwiDeckText(zero, "zero.swi", false));
+  EXPECT_NE(std::find(written.begin(), written.end(), Card({{1, "B  BUS 5   345.  "}, {18, "3"}, {32, "  2"}})),
+            written.end());
 }
 
 // A governor or stabilizer of each card family on BUS 1's generator (behind an MC machine),
@@ -672,6 +766,7 @@ TEST_F(SwiFileTest, BenchDeckReadsIntoItsCase) {
 // The bench deck written back reads into a fresh copy of the case with the same models,
 // parameters, events, zero-sequence data, marks and times.
 TEST_F(SwiFileTest, BenchDeckWrittenBackReadsTheSame) {
+  RegisterTSPlots();
   TOPFSystem ps("bench");
   ReadBench(ps);
   std::string error;
@@ -741,6 +836,16 @@ TEST_F(SwiFileTest, BenchDeckWrittenBackReadsTheSame) {
     for (const auto& [column, field] : kSwiBusOutputColumns)
       EXPECT_EQ(ps.Buses()[i]->GetResultSavingFlag(field), copy.Buses()[i]->GetResultSavingFlag(field));
   EXPECT_NEAR(copy.TSSolution().EndTimeSeconds(), 4.0, 1e-9);
+  // The deck's 7 flags with blank groups: BUS303's voltage and frequency and the eight fields
+  // of each of the six generators in "BPA Group 0", written as the first group (the deck's B
+  // card comes before its G cards, the writer's after them).
+  std::vector<std::string> read = PlotSeriesTexts(ps);
+  ASSERT_EQ(read.size(), 50U);
+  for (std::string& text : read) text.replace(0, text.find(" / ", text.find(" / ") + 3), "BPA Group 1 / 1");
+  std::vector<std::string> again = PlotSeriesTexts(copy);
+  std::sort(read.begin(), read.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, read);
 }
 
 // Damaged copies of the bench deck (fixed seed) are read to their end: every card is

@@ -29,8 +29,9 @@
 //
 // The reference's conventions, set here: the torque swing equation (the governor's output
 // is a torque: the option that ignores speed effects in the swing equation), no stator speed
-// voltage behind the subtransient reactance (the engine's StatorSpeedVoltage off; the
-// engine's own default keeps it), constant-admittance loads, a fault of j1e-4 pu on the
+// voltage behind the subtransient reactance (the option IgnoreStatorSpeedVoltage, which
+// turns the engine's StatorSpeedVoltage off; the default keeps it), constant-admittance
+// loads, a fault of j1e-4 pu on the
 // system base, the power flow without reactive limits, and a network solution tolerance of
 // 1e-6 (the option's default, 1e-3, is kept for studies; it is too loose for these speeds).
 #include <gtest/gtest.h>
@@ -365,6 +366,7 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   options.SaveResultsTimeStepsPerSave = 10;
   options.ConvergenceTol = 1e-6F;
   options.IgnoreSpeedEffects = true;
+  options.IgnoreStatorSpeedVoltage = true;
   for (const TEvent& e : run.Events) {
     std::string reason;
     EXPECT_NE(ps.TSSolution().Events().FindOrAddByText(ps, std::to_string(e.Seconds), e.Element, e.Action, &reason),
@@ -383,7 +385,7 @@ TDifferences TSReferenceTrajectoryTest::Compare(const TRun& run) {
   TTxSolutionObject engine(nullptr);
   EXPECT_TRUE(test::StartEngineFromCase(ps, engine));
   TTxPowerSystem& system = engine.PowerSystemOf();
-  system.StatorSpeedVoltage = false;
+  EXPECT_FALSE(system.StatorSpeedVoltage);
   for (int i = 1; i <= system.GeneratorCount(); ++i)
     if (TTxGenericExciterModel* exciter = system.GeneratorByIndex(i)->ExciterModel(); exciter && run.ExciterSpeedFactor)
       exciter->MultiplyBySpeed = true;

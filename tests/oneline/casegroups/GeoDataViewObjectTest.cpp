@@ -416,7 +416,11 @@ class TDialogUi : public IKyCaseObjectUi, public IKyOnelineWindowObserver {
     return Answer;
   }
   void RepaintRequested(TNWin& /*window*/) override { ++Repaints; }
-  void ShowGeoDataViewOptions(TNWin& /*window*/) override { ++OptionsShown; }
+  void ShowGeoDataViewOptions(TNWin& /*window*/, TScreenObject& symbol) override {
+    ++OptionsShown;
+    OptionsSymbol = &symbol;
+  }
+  const TScreenObject* OptionsSymbol = nullptr;
   void PopupObjectMenu(TNWin& /*window*/, const TScreenObject& object, const std::vector<TKyCaseMenuItem>& /*items*/,
                        int /*px*/, int /*py*/) override {
     MenuObject = &object;
@@ -516,6 +520,7 @@ TEST_F(GeoDataViewObject, MenuNamesAndLayerComeFromTheRecordAndTheStyle) {
   EXPECT_EQ(items[1].CaptionKey, "KYS_PMI_ViewGeographicDataViewOptions");
   items[1].Action();
   EXPECT_EQ(ui.OptionsShown, 1);
+  EXPECT_EQ(ui.OptionsSymbol, &area);
   // Unlinked, only the options.
   TGDVAreaObject unlinked(window_.get(), 99, 0, "", 0, 0, 1, 1);
   EXPECT_FALSE(unlinked.LinkObject());

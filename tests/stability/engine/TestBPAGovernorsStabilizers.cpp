@@ -229,6 +229,164 @@ TEST(TxBPAGovernorTest, Behaviour) {
   }
 }
 
+// The edge cases of GH, GW and the GA/TB family, one row each.
+TEST(TxBPAGovernorTest, EdgeCases) {
+  struct TRow {
+    const char* Name;
+    std::function<void()> Check;
+  };
+  const std::vector<TRow> rows = {
+      {"GH with Td = 0: no transient droop, only R acts",
+       [] {
+         // A gate 0.01 below Pref: g = 0.01 R; with Td = 5 the droop Dd adds 0.01 Dd at once.
+         for (const auto& [td, rate] : std::vector<std::pair<float, double>>{{0.0F, 0.02}, {5.0F, 0.14}}) {
+           TTxGovernorEngine e(HeldSpeedCase(With(Gh(), {{5, td}})));
+           e.SetState(1, e.Pm0() - 0.01);
+           EXPECT_NEAR(e.Derivative(2), rate, 1e-7) << td;
+         }
+         TTxGovernorEngine e(HeldSpeedCase(With(Gh(), {{5, 0}})));
+         e.HoldSpeed(0.001);
+         e.RunTo(60.0);
+         EXPECT_NEAR(e.State(1), e.Pm0() - 0.001 * 1.0 / 0.05, 1e-4);
+       }},
+      {"GW T1 = T3 = 0: both states of the controller unused, the lead T2 without effect",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Gw(), {{4, 0}, {6, 0}, {7, 0}})));
+         EXPECT_TRUE(e.IsAlgebraic(1));
+         EXPECT_TRUE(e.IsAlgebraic(2));
+         e.HoldSpeed(0.001);
+         e.RunTo(0.05);
+         EXPECT_NEAR(e.Pm(), e.Pm0() - 0.001 * 1.0 / 0.05, 1e-9);
+       }},
+      {"GW T3 = 0: a first-order lead-lag, its second state unused",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Gw(), {{6, 0}})));
+         EXPECT_FALSE(e.IsAlgebraic(1));
+         EXPECT_TRUE(e.IsAlgebraic(2));
+       }},
+      {"GW Tw/2 = 0: the power is the clamped gate reference",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Gw(), {{7, 0}})));
+         e.HoldSpeed(-0.2);
+         e.RunTo(5.0);
+         EXPECT_NEAR(e.Pm(), 1.0, 1e-12);
+       }},
+      {"GJ mode 2: the power loop is idle, the valve loop takes y7 to Pref - K1 w",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(Gj(2)));
+         e.HoldSpeed(0.001);
+         e.RunTo(30.0);
+         EXPECT_EQ(e.State(1), 0.0);
+         EXPECT_EQ(e.State(2), 0.0);
+         EXPECT_NEAR(e.State(6), e.Pm0() - 20 * 0.001, 1e-6);
+       }},
+      {"GJ mode 3 with K2 = 1: y2 starts at 0, the valve reference is Pref - K1 w + PID1",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Gj(3), {{11, 1}, {5, 0}})));
+         EXPECT_EQ(e.State(2), 0.0);
+         EXPECT_LE(e.LargestDerivative(), 1e-12);
+         // w = 0.001: e1 = -K1 w, PID1 = KP1 e1, so e2 = -2 K1 w and dy6/dt = KI2 e2.
+         e.SetState(0, 0.001);
+         EXPECT_NEAR(e.Derivative(4), 2.0 * (-2.0 * 20 * 0.001), 1e-6);
+       }},
+      {"GK ContorlSelect 1: a dead band and no lag; 0: a lag and no dead band",
+       [] {
+         for (const double dw : {0.004, 0.006}) {
+           TTxGovernorEngine e(HeldSpeedCase(Gk(1, 1)));
+           EXPECT_TRUE(e.IsAlgebraic(0));
+           e.HoldSpeed(dw);
+           e.RunTo(2.0);
+           if (dw < 0.005) {
+             EXPECT_NEAR(e.State(5), e.Pm0(), 1e-12);
+           } else {
+             EXPECT_LT(e.State(5), e.Pm0() - 1e-3);
+           }
+         }
+         TTxGovernorEngine e(HeldSpeedCase(Gk(0, 1)));
+         EXPECT_FALSE(e.IsAlgebraic(0));
+         e.HoldSpeed(0.004);
+         e.RunTo(2.0);
+         EXPECT_NEAR(e.State(0), 0.004, 1e-9);
+         EXPECT_LT(e.State(5), e.Pm0() - 0.05);
+       }},
+      {"KD = 0: the derivative blocks give 0 (GJ KD1 = KD2 = 0, GI KD1 = KD2 = Kd = 0)",
+       [] {
+         TTxGovernorEngine gj(HeldSpeedCase(With(Gj(1), {{5, 0}, {22, 0}})));
+         gj.HoldSpeed(0.002);
+         gj.RunTo(3.0);
+         EXPECT_EQ(gj.State(1), 0.0);
+         EXPECT_EQ(gj.State(3), 0.0);
+         EXPECT_LT(gj.State(5), gj.Pm0() - 1e-3);
+         TTxGovernorEngine gi(HeldSpeedCase(With(Gi(2, 2), {{5, 0}, {14, 0}, {30, 0}})));
+         gi.HoldSpeed(0.002);
+         gi.RunTo(1.0);
+         for (const int k : {1, 3, 5}) EXPECT_EQ(gi.State(k), 0.0) << k;
+         EXPECT_NE(gi.State(7), gi.Pm0());
+       }},
+      {"A speed beyond DeltaW-max is clamped there, with a Speed report",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(Gj(2)), 2, true);
+         e.HoldSpeed(0.3);
+         e.RunTo(2.0);
+         EXPECT_NEAR(e.State(0), 0.1, 1e-6);
+         EXPECT_GT(e.LimitRecords("Speed"), 0);
+       }},
+      {"A large valve error: the velocity saturates at VELopen over Tc, at -VELclose over To",
+       [] {
+         // VELclose 0.5, VELopen 0.2, Tc 0.5, To 0.3; PID2 clamped to [-1, 1] first.
+         for (const auto& [error, rate] : std::vector<std::pair<double, double>>{{0.5, 0.2 / 0.5}, {-0.5, -0.5 / 0.3}}) {
+           TTxGovernorEngine e(HeldSpeedCase(Gj(2)), 2, true);
+           e.SetState(6, e.Pm0() - error);
+           EXPECT_NEAR(e.Derivative(5), rate, 1e-7) << error;
+           e.RunTo(0.02);
+           EXPECT_GT(e.LimitRecords("Velocity"), 0) << error;
+           EXPECT_GT(e.LimitRecords("PID"), 0) << error;
+         }
+       }},
+      {"GI both breakers at 1: the valve loop follows Pref - y0, the load and pressure loops idle",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(Gi(1, 1)));
+         e.HoldSpeed(0.001);
+         e.RunTo(30.0);
+         EXPECT_EQ(e.State(2), 0.0);
+         EXPECT_EQ(e.State(4), 0.0);
+         EXPECT_NEAR(e.State(8), e.Pm0() - 20 * 0.001, 1e-6);
+       }},
+      {"GI LoadBreaker 0 with PressBreaker 1: the valve reference is 0, the valve closes",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(Gi(0, 1)));
+         e.RunTo(10.0);
+         EXPECT_NEAR(e.State(7), 0.0, 1e-9);
+         EXPECT_EQ(e.LimitStatus(7), 2);
+         EXPECT_LT(e.Pm(), e.Pm0() - 0.1);
+       }},
+      {"GI T1 = 0: y0 is K times the dead-banded limited speed",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(With(Gi(1, 1), {{1, 0}, {2, 0.02F}})));
+         EXPECT_TRUE(e.IsAlgebraic(0));
+         e.HoldSpeed(0.02);
+         e.RunTo(0.02);
+         EXPECT_NEAR(e.State(0), 20 * (0.02 - 0.01), 1e-7);
+         e.HoldSpeed(0.5);
+         e.RunTo(0.04);
+         EXPECT_NEAR(e.State(0), 20 * (0.1 - 0.01), 1e-6);
+       }},
+      {"GI: a valve reference beyond CON_MAX is clamped with a PCV report",
+       [] {
+         TTxGovernorEngine e(HeldSpeedCase(Gi(1, 1)), 2, true);
+         e.HoldSpeed(-0.1);  // Pref - y0 goes to 0.5 + 2 > 1.2
+         e.RunTo(10.0);
+         EXPECT_GT(e.LimitRecords("PCV"), 0);
+         EXPECT_NEAR(e.State(7), 1.0, 1e-9);  // the valve at Pmax
+         EXPECT_EQ(e.LimitStatus(7), 1);
+       }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    row.Check();
+  }
+}
+
 // ---- Stabilizers ----
 
 using test::TTxDrivenStabilizer;
@@ -355,6 +513,30 @@ TEST(TxBPAStabilizerTest, Behaviour) {
     const double e = sh.Input.BlockOutput();
     EXPECT_NE(e, 0.0);
     EXPECT_NEAR(d.Output(), std::clamp(2.0 * 1.0 * e, -0.1, 0.1), 1e-12);
+  }
+  {
+    SCOPED_TRACE("SH+ with Kd = 0: Y3 is the pure washout Td1 s/(1 + Td1 s)");
+    std::vector<float> v = kSHPlus;
+    v[18] = 0;     // Kd
+    v[16] = 0.5F;  // Td1
+    v[10] = 1.5F;  // Kpm apart from Kpe: the washout starts at an input that is not 0
+    v[11] = v[13] = v[15] = 0;  // the transducers without lag
+    TTxDrivenStabilizer d(4350, {}, v);
+    d.Gen.Pt = 0.5;
+    d.Gen.P0OnGenBase = 0.5;
+    d.Gen.Pm0 = 0.5;
+    d.Machine->Pm = 0.5;
+    ASSERT_TRUE(d.Start());
+    auto& shPlus = dynamic_cast<TTxBPASHPlusStabilizer&>(*d.Stabilizer);
+    d.Update();
+    EXPECT_NEAR(shPlus.Y3.BlockOutput(), 0.0, 1e-12);
+    EXPECT_NEAR(d.Output(), 0.0, 1e-12);
+    d.Machine->Speed = 0.01;  // Kw = 2: the washout's input steps by 0.02
+    d.Update();
+    EXPECT_NEAR(shPlus.Y3.BlockOutput(), 0.02, 1e-9);
+    d.RunFor(0.5);
+    d.Update();
+    EXPECT_NEAR(shPlus.Y3.BlockOutput(), 0.02 * std::exp(-1.0), 1e-5);
   }
   {
     SCOPED_TRACE("SI with INP 1 ignores power, with INP 2 speed");

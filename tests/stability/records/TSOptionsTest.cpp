@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -124,6 +125,48 @@ TEST(TSOptionsTest, UnknownTagsAreSkippedByTheirWidth) {
   ASSERT_TRUE(TTSSolution::ReadOptionRecords(s, values, error)) << error;
   EXPECT_EQ(values.MaxItr, 40);
   EXPECT_EQ(s.Position(), s.Size());
+}
+
+// The speed switches are one field at two locations, named in scripts as TSOIgnoreSpeedInSwing
+// and TSOIgnoreSpeedInSwing:1; the stator's is written (tag 4018) only when it is set and
+// reads back.
+TEST(TSOptionsTest, TheSpeedSwitchesAreOneFieldAtTwoLocations) {
+  TOPFSystem ps("Options");
+  TTSSolution& solution = ps.TSSolution();
+  const TKyObjectClass& cls = TTSSolution::StaticClass();
+  for (const auto& [name, location] : std::vector<std::pair<const char*, int>>{{"TSOIgnoreSpeedInSwing", 0},
+                                                                              {"TSOIgnoreSpeedInSwing:1", 1}}) {
+    const TKyParsedFieldVariable v = TKyObject::ParseFieldVariable(cls, name);
+    ASSERT_TRUE(v.Ok) << name;
+    EXPECT_EQ(v.FieldType, tsofield::IgnoreSpeedInSwing);
+    EXPECT_EQ(v.Location, location);
+  }
+
+  ASSERT_TRUE(solution.PutData(tsofield::IgnoreSpeedInSwing, "YES", 1));
+  EXPECT_TRUE(solution.Options().IgnoreStatorSpeedVoltage);
+  EXPECT_FALSE(solution.Options().IgnoreSpeedEffects);
+  EXPECT_EQ(solution.SGGetField(tsofield::IgnoreSpeedInSwing, 1, 0, 0), "YES");
+  EXPECT_EQ(solution.SGGetField(tsofield::IgnoreSpeedInSwing, 0, 0, 0), "NO ");
+  ASSERT_TRUE(solution.PutData(tsofield::IgnoreSpeedInSwing, "YES"));
+  EXPECT_TRUE(solution.Options().IgnoreSpeedEffects);
+  // A third location is no switch.
+  solution.PutData(tsofield::IgnoreSpeedInSwing, "NO", 2);
+  EXPECT_TRUE(solution.Options().IgnoreSpeedEffects);
+  EXPECT_TRUE(solution.Options().IgnoreStatorSpeedVoltage);
+
+  TKyMemoryStream s;
+  ASSERT_TRUE(solution.WriteOptionRecords(s));
+  const Bytes bytes = Contents(s);
+  // The last record before tag 0: 4018 with 1.
+  ASSERT_GE(bytes.size(), 5U);
+  const Bytes tail(bytes.end() - 5, bytes.end());
+  EXPECT_EQ(tail, (Bytes{4018 & 0xFF, 4018 >> 8, 1, 0, 0}));
+  s.SetPosition(0);
+  TTSOptionValues values;
+  std::string error;
+  ASSERT_TRUE(TTSSolution::ReadOptionRecords(s, values, error)) << error;
+  EXPECT_TRUE(values.IgnoreStatorSpeedVoltage);
+  EXPECT_TRUE(values.IgnoreSpeedEffects);
 }
 
 TEST(TSOptionsTest, BusIdFormatFromText) {

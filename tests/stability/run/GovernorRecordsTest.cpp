@@ -741,6 +741,9 @@ TEST_F(GovernorRecordsTest, HydroAndWeccGovernorRecords) {
       {TWEHGOVGovernor::StaticClass(), "TSFlow", 11, "Flow P11", "Flow P11"},
       {TWEHGOVGovernor::StaticClass(), "TSFlow", 7, "", ""},
       {THYST1Governor::StaticClass(), "TSTReg", 0, "Treg", "Input time  constant of governor, sec"},
+      {TWESGOVGovernor::StaticClass(), "TSCounter", 1, "Control counter", "Counter for control sample - hold"},
+      {TWESGOVGovernor::StaticClass(), "TSCounter", 2, "PELEC counter", "Counter for PELEC sample - hold"},
+      {TWESGOVGovernor::StaticClass(), "TSDeltaTp", 0, "Delta TP", "Delta t sample for PE, sec"},
   };
   for (const TText& t : texts) {
     SCOPED_TRACE(t.Cls.ModelType() + " " + t.Field + " " + std::to_string(t.Sub));

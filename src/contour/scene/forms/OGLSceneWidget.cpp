@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QPrintDialog>
 #include <QSlider>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "contour/scene/forms/GpuContour.h"
@@ -90,9 +92,30 @@ TOGLSceneWidget::TOGLSceneWidget(TOGLScene& scene, QWidget* parent) : QWidget(pa
 }
 
 TOGLSceneWidget::~TOGLSceneWidget() {
+  if (animation_) animation_->stop();
   ReleaseGL();
   if (scene_.Host() == this) scene_.SetHost(nullptr);
 }
+
+void TOGLSceneWidget::SetAnimated(bool on) {
+  if (!on) {
+    if (animation_) animation_->stop();
+    return;
+  }
+  if (!animation_) {
+    animation_ = new QTimer(this);
+    animation_->setInterval(40);
+    clock_ = std::make_unique<QElapsedTimer>();
+    clock_->start();
+    connect(animation_, &QTimer::timeout, this, [this] {
+      if (!isVisible() || !scene_.ContextReady) return;
+      scene_.Render(scene_.GetAnimationStep(static_cast<std::uint32_t>(clock_->elapsed())));
+    });
+  }
+  animation_->start();
+}
+
+bool TOGLSceneWidget::IsAnimated() const { return animation_ && animation_->isActive(); }
 
 bool TOGLSceneWidget::InitGL() {
   if (scene_.ContextReady) return true;

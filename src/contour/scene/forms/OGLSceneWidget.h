@@ -13,6 +13,8 @@
 
 class QMenu;
 class QAction;
+class QTimer;
+class QElapsedTimer;
 
 namespace ky {
 
@@ -39,6 +41,11 @@ class TOGLSceneWidget : public QWidget, public IOGLSceneHost {
   std::unique_ptr<TPixelBuffer> ReadGpuContour();
   // Draws one frame now (the scene's Render(-1)).
   void RenderNow() { scene_.Render(-1); }
+  // Animated scenes (moving flow symbols) draw a frame about every 40 ms while shown, each
+  // with the time since the last as its animation step; AnimateFrame draws one such frame.
+  void SetAnimated(bool on);
+  bool IsAnimated() const;
+  void AnimateFrame(double step) { scene_.Render(step); }
 
   // ---- IOGLSceneHost ----
   bool MakeCurrent() override;
@@ -91,6 +98,8 @@ class TOGLSceneWidget : public QWidget, public IOGLSceneHost {
   QMenu* menu_ = nullptr;
   QAction* objectOptions_ = nullptr;
   bool initialising_ = false;
+  QTimer* animation_ = nullptr;
+  std::unique_ptr<QElapsedTimer> clock_;
 };
 
 // What the export asks the user (the name and the chosen filter); tests install an answer.

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <sstream>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,9 @@
 #include "objects/SGFieldList.h"
 #include "objects/ValueMap.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/casegroups/GeoDataViewObjects.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/geography/GeoDataViewOptions.h"
 #include "oneline/geography/GeoDataViewStyleEditing.h"
 #include "oneline/geography/forms/GeoDataViewFontForm.h"
 #include "ui/forms/FieldChooser.h"
@@ -1060,6 +1064,22 @@ bool TGeoDataViewCustomizationForm::CreateView() {
   TGeoDataViewStyle* style = style_->ResultStyle();
   if (!style || !builders_.Build) return false;
   return builders_.Build(target, file, *style, records_, fields_, locations_) != nullptr;
+}
+
+void InstallGeoDataViewSymbolStyleDialog() {
+  KyGeoDataViewSymbolStyleHook() = [](TNWin& window, TScreenObject& symbol) {
+    auto* object = dynamic_cast<TGDVGenericObject*>(&symbol);
+    TGeoDataViewStyle* style = object ? object->GetGeoDataViewStyle() : nullptr;
+    if (!style) return;
+    const std::vector<TGDVGenericObject*> users = GDVObjectsWithStyle(window, style);
+    std::vector<TKyObject*> records;
+    for (TGDVGenericObject* user : users)
+      if (TKyObject* record = user->GetLinkedObject()) records.push_back(record);
+    TGeoDataViewStyleDialog dialog(QApplication::activeWindow(), &records, window.MapProjection, &window, *style,
+                                   GeoDataViewStyleListOf(*style), window.GetCaseModel());
+    dialog.exec();
+    ApplyGDVStyleChoice(window, users, style, dialog.ResultStyle());
+  };
 }
 
 }  // namespace ky

@@ -224,4 +224,9 @@ class TGeoDataViewCustomizationForm : public TRootDialogNonKyForm {
   QLineEdit* fileName_ = nullptr;
 };
 
+// Installs the style dialog of a geographic data view symbol's menu: the dialog on the
+// symbol's style (the records of the diagram's objects of that style feed its metrics), and
+// when it ends on another style every object of the old one takes it.
+void InstallGeoDataViewSymbolStyleDialog();
+
 }  // namespace ky

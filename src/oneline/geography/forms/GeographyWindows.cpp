@@ -179,7 +179,7 @@ QMenu* TfrmPaletteKyObject::PopupMenu(int fromList) {
       palette_->SelectElement(static_cast<TKyObject*>(item->data(Qt::UserRole).value<void*>()));
       ShowLists();
     });
-    menuSeparator_ = menu_->addSeparator();
+    connect(menu_->addAction(tr("Search For...")), &QAction::triggered, this, [this] { SearchFor(); });
     QAction* afterInsert = menu_->addAction(tr("Show Dialog After Insert"));
     afterInsert->setCheckable(true);
     afterInsert->setChecked(palette_->ShowDialogAfterInsert);
@@ -199,10 +199,32 @@ QMenu* TfrmPaletteKyObject::PopupMenu(int fromList) {
       palette_->Refresh();
       ShowLists();
     });
+    menuSeparator_ = menu_->addSeparator();
   }
   makeCurrent_->setVisible(fromList == 1);
   menuSeparator_->setVisible(fromList == 1);
   return menu_;
+}
+
+void TfrmPaletteKyObject::SearchFor() {
+  TfrmPaletteReturnObject chooser(this, *palette_);
+  const auto choose = [this](TKyObject* element) {
+    ChoosePaletteSearchEntry(*palette_, element);
+    ShowLists();
+  };
+  chooser.SetCallback(choose);
+  chooser.Initialize();
+  if (chooser.exec() == QDialog::Accepted) choose(chooser.GetSelectedObject());
+}
+
+TfrmPaletteReturnObject::TfrmPaletteReturnObject(QWidget* owner, TObjectPalette& palette)
+    : TfrmBaseReturnStringWithFilter(owner, &palette.Case(), &palette.ElementClass()), palette_(palette) {
+  setWindowTitle(Q(GetBmcText("ChooseKyObject", "KYS_BMC_Choosea")) + Q(palette.ElementClass().objectName()));
+}
+
+void TfrmPaletteReturnObject::FillFirstList() {
+  for (const TPaletteSearchEntry& entry : PaletteSearchEntries(palette_, ListFilter(), SortChoice() == 1))
+    Model().FirstList().Add(UTF8ToWide(entry.Text), entry.Element);
 }
 
 void TfrmPaletteKyObject::SetFilter(const TKyObject* filter) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "oneline/OnelineWindow.h"
+#include "ui/forms/ChooseBaseObject.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QAction;
@@ -49,6 +50,9 @@ class TfrmPaletteKyObject : public TRootDialogNonKyForm, private IKyOnelineWindo
   void SetFilter(const TKyObject* filter);
   // "Define a Filter" / "Modify the Filter": the filter dialog of the element class.
   void EditFilter();
+  // "Search For...": the chooser of the palette's elements; the chosen one is selected in its
+  // list.
+  void SearchFor();
   // "Export All Undisplayed List" into the file; false with the reason when it failed.
   bool ExportUndisplayed(const std::string& fileName, std::string& error);
 
@@ -70,6 +74,25 @@ class TfrmPaletteKyObject : public TRootDialogNonKyForm, private IKyOnelineWindo
   QAction* makeCurrent_ = nullptr;
   QAction* menuSeparator_ = nullptr;
   QPushButton* filter_ = nullptr;
+};
+
+// The chooser of "Search For...": the palette's displayed elements, then its undisplayed
+// ones, that meet the chooser's filter, each by its description (name or number first, by the
+// chooser's sort) with " : Displayed" or " : Undisplayed". Choosing one selects it in the
+// palette's list that holds it.
+class TfrmPaletteReturnObject : public TfrmBaseReturnStringWithFilter {
+  Q_OBJECT
+
+ public:
+  TfrmPaletteReturnObject(QWidget* owner, TObjectPalette& palette);
+
+ protected:
+  void FillFirstList() override;
+  void FillSecondList() override {}
+  bool ListsSorted() const override { return false; }
+
+ private:
+  TObjectPalette& palette_;
 };
 
 // The palette of the diagram, made or replaced by the kind (one a diagram).

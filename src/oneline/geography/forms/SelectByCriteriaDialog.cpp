@@ -1,6 +1,7 @@
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +28,10 @@
 #include "grids/filters/Filter.h"
 #include "grids/filters/FilterList.h"
 #include "grids/forms/FilterDialog.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "objects/BasicObj.h"
+#include "objects/KeyIdentifierChoiceScope.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
@@ -38,6 +44,7 @@
 #include "oneline/io/DisplayListBlocks.h"
 #include "oneline/options/CriteriaSets.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/MultChoice.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
@@ -94,26 +101,20 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
   names_->setMinimumContentsLength(40);
   names_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   setRow->addWidget(names_, 1);
-  for (const char* caption : {"Save", "Save As", "Rename", "Delete"}) {
+  for (const char* caption : {"Save", "Save As", "Rename", "Delete", "Save Aux", "Load Aux"}) {
     auto* b = new QPushButton(tr(caption));
     const std::string which = caption;
     connect(b, &QPushButton::clicked, this, [this, which] {
-      if (which == "Save") {
-        if (names_->currentText().trimmed().isEmpty()) SaveAs();
-        else if (auto* set = dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(names_->currentText().toStdString()))) {
-          RowsToEntries();
-          const TCriteriaCheck check = ApplyCriteriaValues(Values(), *entries_, *set, true);
-          if (!check.Passed()) KyShowMessage(Msg(check.MessageKey), false);
-        }
-      } else if (which == "Save As") {
-        SaveAs();
-      } else if (which == "Rename") {
-        Rename();
-      } else {
-        Delete();
-      }
+      if (which == "Save") Save();
+      else if (which == "Save As") SaveAs();
+      else if (which == "Rename") Rename();
+      else if (which == "Delete") Delete();
+      else if (which == "Save Aux") AskSaveAux();
+      else AskLoadAux();
     });
     b->setEnabled(list_ != nullptr);
+    // The auxiliary-file buttons only with a list.
+    if (which == "Save Aux" || which == "Load Aux") b->setVisible(list_ != nullptr);
     setRow->addWidget(b);
   }
   layout->addLayout(setRow);
@@ -244,7 +245,7 @@ TDisplayObjectConditionDialog::TDisplayObjectConditionDialog(QWidget* owner, boo
       if (!item) return;
       types_->setCurrentItem(item);
       QMenu menu(this);
-      QAction* action = menu.addAction(tr("Add/Modify Filter"));
+      QAction* action = menu.addAction(AddModifyFilterCaption());
       action->setEnabled(addFilter_->isEnabled());
       connect(action, &QAction::triggered, this, [this] { AddModifyFilter(); });
       menu.exec(types_->viewport()->mapToGlobal(at));
@@ -784,6 +785,91 @@ void TDisplayObjectConditionDialog::SetGroupByType(bool on) {
   ShowFieldsOf(-1);
   addFilter_->setEnabled(false);
   FillTypes();
+}
+
+QString TDisplayObjectConditionDialog::AddModifyFilterCaption() const {
+  QTreeWidgetItem* item = types_ ? types_->currentItem() : nullptr;
+  if (!item || !addFilter_->isEnabled()) return tr("Add/Modify Filter");
+  const TDOCScreenObjectManager* entry =
+      groupByType_->isChecked()
+          ? RepresentativeEntry(groups_[static_cast<std::size_t>(item->data(0, Qt::UserRole + 1).toInt())], *entries_)
+          : entries_->Get(item->data(0, Qt::UserRole).toInt());
+  const TKyObjectClass* link = entry ? SelectByCriteriaDialogLinkOf(entry->ObjectClass) : nullptr;
+  if (!link) return tr("Add/Modify Filter");
+  return tr("Add/Modify ") + Q(link->objectName()) + tr(" Filter");
+}
+
+void TDisplayObjectConditionDialog::Save() {
+  if (!list_) return;
+  if (names_->currentText().trimmed().isEmpty()) {
+    SaveAs();
+    return;
+  }
+  auto* set = dynamic_cast<TDisplayObjectConditionPS*>(list_->FindByName(names_->currentText().toStdString()));
+  if (!set) return;
+  RowsToEntries();
+  const TCriteriaCheck check = ApplyCriteriaValues(Values(), *entries_, *set, true);
+  if (!check.Passed()) KyShowMessage(Msg(check.MessageKey), false);
+}
+
+bool TDisplayObjectConditionDialog::HasSetsOfKind() const {
+  if (!list_) return false;
+  for (int i = 0; i < list_->Count(); ++i) {
+    const auto* set = dynamic_cast<const TDisplayObjectConditionPS*>(list_->Item(i));
+    if (set && (dynamic_cast<const TShapeFileExportDescription*>(set) != nullptr) == export_) return true;
+  }
+  return false;
+}
+
+void TDisplayObjectConditionDialog::AskSaveAux() {
+  Save();
+  if (!HasSetsOfKind()) {
+    KyShowMessage(Msg("KYS_Msg_ThereAreNotAnyToBeSavedInto:1") + SetKindCaption().toStdU16String() +
+                      Msg("KYS_Msg_ThereAreNotAnyToBeSavedInto:2"),
+                  false);
+    return;
+  }
+  const QString file =
+      QFileDialog::getSaveFileName(this, tr("Save Aux"), QString(), tr("Auxiliary files (*.aux)"));
+  if (file.isEmpty()) return;
+  TfrmMultipleChoice choice(this);
+  choice.SetChoices({{u"Number"}, {u"Name"}, {u"Label (Use Number if no label)"}});
+  choice.SetUseRadioGroup(true);
+  choice.SetCaptionAndExplanation(Q(GetBmcText(kSection, "KYS_BMC_ChooseIdentifiersForAreasAndZones:1")),
+                                  Q(GetBmcText(kSection, "KYS_BMC_ChooseIdentifiersForAreasAndZones:2")));
+  choice.SetChoiceIndex(KeyIdentifierChoice.load());
+  int key = KeyIdentifierChoice.load();
+  if (choice.exec() == QDialog::Accepted && choice.GetChoiceIndex() >= 0) key = choice.GetChoiceIndex();
+  std::string error;
+  if (!SaveAux(file.toStdString(), key, error)) KyShowMessageOK(UTF8ToWide(error));
+}
+
+bool TDisplayObjectConditionDialog::SaveAux(const std::string& fileName, int keyChoice, std::string& error) {
+  TKyGenericDataModel* model = window_.GetCaseModel();
+  if (!list_ || !model) return false;
+  std::ostringstream text;
+  {
+    const TKeyIdentifierChoiceScope scope(keyChoice);
+    if (!WriteCriteriaSetsAux(text, *model, *list_, export_, error)) return false;
+  }
+  return WriteFileSafely(fileName, text.str(), error);
+}
+
+void TDisplayObjectConditionDialog::AskLoadAux() {
+  const QString file =
+      QFileDialog::getOpenFileName(this, tr("Load Aux"), QString(), tr("Auxiliary files (*.aux *.AUX)"));
+  if (file.isEmpty()) return;
+  std::string error;
+  if (!LoadAux(file.toStdString(), error) && !error.empty()) KyShowMessageOK(UTF8ToWide(error));
+}
+
+bool TDisplayObjectConditionDialog::LoadAux(const std::string& fileName, std::string& error) {
+  TKyGenericDataModel* model = window_.GetCaseModel();
+  if (!list_ || !model) return false;
+  const bool loaded = LoadCriteriaSetsAux(fileName, model, export_, error);
+  update();
+  FillNames(QString());
+  return loaded;
 }
 
 void TDisplayObjectConditionDialog::AddModifyFilter() {

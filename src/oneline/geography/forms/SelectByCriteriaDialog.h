@@ -67,6 +67,16 @@ class TDisplayObjectConditionDialog : public TRootDialogNonKyForm {
   void SetGroupByType(bool on);
   // "Add/Modify Filter" for the current row: the filter dialog of its case records.
   void AddModifyFilter();
+  // The caption of the rows' menu item: "Add/Modify <record type> Filter" for a row whose
+  // type shows case records, "Add/Modify Filter" otherwise and while it is disabled.
+  QString AddModifyFilterCaption() const;
+  // "Save": into the chosen set (none chosen: Save As).
+  void Save();
+  // "Save Aux" and "Load Aux" once the file (and the key identifier of areas and zones) are
+  // chosen: the list's sets of the dialog's kind with their filters written to the file, or
+  // the sets and filters of a file read into the list. False with the reason.
+  bool SaveAux(const std::string& fileName, int keyChoice, std::string& error);
+  bool LoadAux(const std::string& fileName, std::string& error);
   QCheckBox* GroupByType() const { return groupByType_; }
   QCheckBox* CommonFieldsOnly() const { return commonOnly_; }
   QListWidget* Fields() const { return fields_; }
@@ -87,6 +97,9 @@ class TDisplayObjectConditionDialog : public TRootDialogNonKyForm {
   void ShowFieldsOf(int row);
   void FillNames(const QString& select);
   void SaveAs();
+  void AskSaveAux();
+  void AskLoadAux();
+  bool HasSetsOfKind() const;
   void Rename();
   void Delete();
   std::unique_ptr<TDisplayObjectConditionPS> MakeSet(const std::string& name) const;
