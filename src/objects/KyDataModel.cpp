@@ -196,6 +196,29 @@ std::unique_ptr<TAuxFileExportFormatData> TKyDataModel::NewAuxDisplayExportForma
   return std::make_unique<TAuxFileExportFormatDisplay>(name);
 }
 
+TAuxFileExportFormatData* TKyDataModel::FindKMLExportFormat(std::string_view name, bool add) {
+  const std::string key = UpperTrim(name);
+  if (key.empty()) return nullptr;
+  for (const auto& format : kmlExportFormats_)
+    if (UpperTrim(format->GetName()) == key) return format.get();
+  if (!add) return nullptr;
+  std::unique_ptr<TAuxFileExportFormatData> made = NewKMLExportFormat(TrimBlankView(name));
+  if (!made) return nullptr;
+  made->TotalDigits = 8;
+  made->DecimalPlaces = 2;
+  kmlExportFormats_.push_back(std::move(made));
+  return kmlExportFormats_.back().get();
+}
+
+bool TKyDataModel::RemoveKMLExportFormat(std::string_view name) {
+  const std::string key = UpperTrim(name);
+  const auto it = std::find_if(kmlExportFormats_.begin(), kmlExportFormats_.end(),
+                               [&key](const auto& format) { return UpperTrim(format->GetName()) == key; });
+  if (it == kmlExportFormats_.end()) return false;
+  kmlExportFormats_.erase(it);
+  return true;
+}
+
 std::unique_ptr<TAuxFileExportFormatData> TKyDataModel::NewKMLExportFormat(std::string_view name) {
   return std::make_unique<TKMLExportFormatData>(name);
 }

@@ -172,6 +172,11 @@ class TKyDataModel : public TKyGenericDataModel {
   const TExportFormatList& DataExportFormats() const { return dataExportFormats_; }
   const TExportFormatList& DisplayExportFormats() const { return displayExportFormats_; }
   const TExportFormatList& KMLExportFormats() const { return kmlExportFormats_; }
+  // The KML description of the name (trimmed, without regard to case); made (at the end,
+  // through NewKMLExportFormat) when Add and there is none. Null for a blank name.
+  TAuxFileExportFormatData* FindKMLExportFormat(std::string_view name, bool add);
+  // Frees the KML description of the name; false when there is none.
+  bool RemoveKMLExportFormat(std::string_view name);
 
   // Every case drops its records of a classification that goes (the open models of the data
   // model list are told first, as classifications are announced; then every other case).

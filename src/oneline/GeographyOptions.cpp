@@ -11,6 +11,12 @@
 
 namespace ky {
 
+std::u16string KyUsedProjectionWarning() {
+  return u"You are changing a map projection that has been used to insert objects on this oneline.  "
+         u"Objects already placed keep their positions, which were worked out with the earlier projection.  "
+         u"Objects placed from now on use the new one, so the two sets will not line up.";
+}
+
 namespace {
 
 constexpr std::uint16_t kFieldMapProjection = 1759;

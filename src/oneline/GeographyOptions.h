@@ -19,6 +19,10 @@ class TNWin;
 inline constexpr std::array<std::string_view, 4> KyMapProjectionNames{"Simple Conic", "Albers Conic", "Mercator",
                                                                       "x,y"};
 
+// The warning shown when the user changes a projection that objects of the window were
+// placed with (TNWin::MapProjectionUsed).
+std::u16string KyUsedProjectionWarning();
+
 class TGeographyFormOptions : public TKyObject {
  public:
   // With a window its settings are taken; without one the factory values.

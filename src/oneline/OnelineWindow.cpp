@@ -117,7 +117,19 @@ void TellNotAvailable(const char* captionKey) { KyShowNotAvailable(GetPmiText("B
 void SetOnelineAlignmentDialog(TOnelineAlignmentDialog dialog) { AlignmentDialog() = std::move(dialog); }
 bool OnelineAlignmentDialogInstalled() { return static_cast<bool>(AlignmentDialog()); }
 
-void TNWin::FormatSelection() { TellNotAvailable("KYS_PMI_FormatSelection"); }
+TOnelineFormatDialog& FormatDialog() {
+  static TOnelineFormatDialog dialog;
+  return dialog;
+}
+void SetOnelineFormatDialog(TOnelineFormatDialog dialog) { FormatDialog() = std::move(dialog); }
+bool OnelineFormatDialogInstalled() { return static_cast<bool>(FormatDialog()); }
+
+void TNWin::FormatSelection() { FormatSelectionOnPage(0); }
+void TNWin::FormatSelectionOnPage(int page) {
+  if (!IsEditMode()) return;
+  if (FormatDialog()) FormatDialog()(*this, page);
+  else TellNotAvailable("KYS_PMI_FormatSelection");
+}
 void TNWin::AddFieldsAroundSelection() { TellNotAvailable("KYS_PMI_AddNewFieldsaroundSelection"); }
 void TNWin::ApplyDefaultDrawValues() { TellNotAvailable("KYS_PMI_ApplyDefaultDrawValues"); }
 namespace {
@@ -204,6 +216,7 @@ TNWin::TNWin(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseMo
   LeftMarginFactor = 0;
   BottomMarginFactor = 0;
   MapProjection = 3;
+  MapProjectionUsed = false;
   ShowLonLat = true;
   GridX = 1.0F;
   GridY = 1.0F;

@@ -112,6 +112,12 @@ using TOnelineAlignmentDialog = std::function<void(TNWin&)>;
 void SetOnelineAlignmentDialog(TOnelineAlignmentDialog dialog);
 bool OnelineAlignmentDialogInstalled();
 
+// The format dialog of a window's selection, opened on a page (-1: the page shown last in
+// this run); the front end installs it, without one the command says that it is not available.
+using TOnelineFormatDialog = std::function<void(TNWin&, int page)>;
+void SetOnelineFormatDialog(TOnelineFormatDialog dialog);
+bool OnelineFormatDialogInstalled();
+
 // A menu item of the diagram menus: its caption under the key, running the window command.
 TOnelineMenuItem OnelineMenuItem(const char* key, int command);
 
@@ -726,6 +732,8 @@ class TNWin : public TBWin {
   // The menu commands a window class fills in; the base window tells the user that the
   // command is not available in this build.
   virtual void FormatSelection();
+  // In Edit mode only: the format dialog on the page of the index.
+  void FormatSelectionOnPage(int page);
   virtual void AddFieldsAroundSelection();
   virtual void ApplyDefaultDrawValues();
   virtual void SetSelectedFieldToYes();
@@ -768,6 +776,8 @@ class TNWin : public TBWin {
   int XPixelOffset = 0;
   int YPixelOffset = 0;
   std::uint8_t MapProjection = 3;
+  // Set once objects were placed by the projection (changing it then is warned of).
+  bool MapProjectionUsed = false;
   bool ShowLonLat = true;
   bool BlinkingOn = false;
   bool RelinkEnabled = true;

@@ -36,6 +36,7 @@ void TScreenLList::LinkAtEnd(TScreenLListRec* link) {
 
 void TScreenLList::LinkAtFront(TScreenLListRec* link) {
   NoteOnelineHitChange();
+  ++revision_;
   link->Prev = nullptr;
   link->Next = first_;
   if (first_)
@@ -47,6 +48,7 @@ void TScreenLList::LinkAtFront(TScreenLListRec* link) {
 
 void TScreenLList::Detach(TScreenLListRec* link) {
   NoteOnelineHitChange();
+  ++revision_;
   if (link->Prev)
     link->Prev->Next = link->Next;
   else
@@ -60,6 +62,7 @@ void TScreenLList::Detach(TScreenLListRec* link) {
 
 void TScreenLList::FreeLinks() {
   NoteOnelineHitChange();
+  ++revision_;
   TScreenLListRec* link = first_;
   while (link) {
     TScreenLListRec* next = link->Next;
@@ -112,6 +115,7 @@ int TScreenLList::AddFirst(TScreenObject* object) {
 TScreenLListRec* TScreenLList::InsertAfter(TScreenObject* object, TScreenLListRec* link) {
   if (!object || !link) return nullptr;
   NoteOnelineHitChange();
+  ++revision_;
   TScreenLListRec* added = NewLink(object);
   added->Prev = link;
   added->Next = link->Next;

@@ -46,6 +46,9 @@ class TScreenLList {
   int BucketCount() const { return bucketCount_; }
   float BucketStep() const { return bucketStep_; }
   bool UsesBackPointers() const { return useBackPointers_; }
+  // Counts the changes of the links other than appends (removals, insertions not at the
+  // end, moves): what filed the objects in list order and saw this count still holds.
+  std::uint64_t Revision() const { return revision_; }
   // On while the window reads a file into the list.
   bool Loading = false;
 
@@ -111,6 +114,7 @@ class TScreenLList {
   float bucketStep_ = 1.0F;
   TNWin* window_ = nullptr;
   bool useBackPointers_ = false;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace ky

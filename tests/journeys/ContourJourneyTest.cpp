@@ -11,6 +11,7 @@
 // its key; the ribbon's contour controls write the contour's settings. The dialog's pages and
 // the contoured oneline are pictured.
 #include "journeys/JourneyTestCase.h"
+#include "journeys/JourneyOnelines.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -99,30 +100,8 @@ class ContourJourney : public test::JourneyTestCase {
   // The ieee30 oneline: a bus symbol per bus, six to a row, then lines, generators, loads and
   // shunts by automatic insertion (its dialog accepted as shown).
   TKyForm* DrawIeee30Oneline() {
-    TPowerSystem* ps = GetPowerSystem();
+    TKyForm* form = test::DrawOnelineByAutomaticInsertion(*window_, 6, 5.5);
     std::string error;
-    EXPECT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
-    QApplication::processEvents();
-    window_->Command("NewOneline1")->trigger();
-    QApplication::processEvents();
-    TKyForm* form = KyOnelineHost()->Forms().back();
-    const double left = form->XMin(), upper = form->YMax();
-    const double dx = (form->XMax() - left) / 6.5, dy = (upper - form->GetViewYMin()) / 5.5;
-    int i = 0;
-    for (TBus* bus : ps->Buses()) {
-      auto* symbol = new TBusObject(form, KyObjectModeIdle, bus->GetBusNum(), left + dx * (i % 6 + 0.5),
-                                    upper - dy * (i / 6 + 0.5), 0.6, 4, 1, 1, 0);
-      form->Objects().Add(symbol, false);
-      EXPECT_TRUE(symbol->LinkObject());
-      ++i;
-    }
-    QTimer::singleShot(0, [] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-    });
-    const TKyRibbonModel::TItemState* all = window_->RibbonModel().Item("dxBarBtnAutoInsertLinesGensLoadsShunts");
-    EXPECT_TRUE(all && all->Enabled);
-    window_->Command("dxBarBtnAutoInsertLinesGensLoadsShunts")->trigger();
-    QApplication::processEvents();
     EXPECT_TRUE(RunTypedScriptCommands("EnterMode(RUN);", nullptr, error)) << error;
     QApplication::processEvents();
     return form;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <deque>
@@ -63,6 +65,8 @@
 #include "oneline/geography/ShapeFile.h"
 #include "oneline/insert/forms/GeoInsertionDialogs.h"
 #include "oneline/geography/forms/KmlExportDialog.h"
+#include "objects/ExportFormats.h"
+#include "oneline/GeographyOptions.h"
 #include "oneline/geography/forms/GISDataDialog.h"
 #include "objects/KyObjectText.h"
 #include "oneline/options/CriteriaSets.h"
@@ -335,6 +339,7 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   });
   RunByName("Buses1");
   EXPECT_EQ(Count(*form, true), static_cast<int>(ps->Buses().size()));
+  EXPECT_TRUE(form->MapProjectionUsed) << "the buses were placed by the projection";
   EXPECT_EQ(Count(*form, false), ps->BranchCount());
   EXPECT_EQ(form->MapProjection, 2);
 
@@ -446,13 +451,25 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   ASSERT_TRUE(program_->Server().Call("RunScriptCommand", {TKyVariant::FromText("EnterMode(EDIT)")}, output, failure,
                                       error))
       << error;
-  WhenShown<TGISDataDialog>([&form](TGISDataDialog& dialog) {
+  WhenShown<TGISDataDialog>([this, &form](TGISDataDialog& dialog) {
     ASSERT_TRUE(dialog.ReadShapefile(std::string(KY_TEST_DATA_DIR) + "/geography/capitals.shp"));
     EXPECT_EQ(dialog.NumberOfShapes->text().trimmed(), "3");
     ConvertShapesToProjection(2, *form, dialog.ShapeFile());
     dialog.RefreshDisplay();
     dialog.IDAttribute->setCurrentText("NAME");
     Render(dialog, "geography_gis_shapefile");
+    dialog.Pages->setCurrentIndex(2);
+    Render(dialog, "geography_gis_identify");
+    dialog.Pages->setCurrentIndex(3);
+    dialog.ShapeAttribute->setCurrentText("NAME");
+    EXPECT_EQ(dialog.MinAttribute->text(), "Nonnumeric") << "a text attribute has no range";
+    Render(dialog, "geography_gis_format");
+    // The projection the placement used: changing it is warned of, and the choice stays.
+    const std::size_t boxes = sink_.boxes.size();
+    (dialog.Mercator->isChecked() ? dialog.SimpleConic : dialog.Mercator)->setChecked(true);
+    ASSERT_EQ(sink_.boxes.size(), boxes + 1);
+    EXPECT_EQ(sink_.boxes.back().Text, KyUsedProjectionWarning());
+    dialog.Mercator->setChecked(true);
     EXPECT_EQ(dialog.Transfer(), 3);
     dialog.accept();
   });
@@ -468,16 +485,35 @@ TEST_F(GeographyJourney, BusesPlacedFromAFileWithBordersExportAsShapefile) {
   window_->SetFileDialog([&kml](const TKyMainWindow::TFileDialogRequest&) {
     return std::optional<TKyMainWindow::TFileDialogAnswer>({QString::fromStdString(kml), 0});
   });
+  // A named format kept with the case: saved, another saved and deleted, the first shown again.
   WhenShown<TKMLExportFormatForm>([](TKMLExportFormatForm& dialog) {
     EXPECT_EQ(dialog.Grid->rowCount(), 12);
+    dialog.Grid->item(0, 2)->setText("BusNum, BusName");
+    ASSERT_TRUE(dialog.SaveFormatAs(" Buses and lines "));
+    dialog.Grid->item(0, 0)->setCheckState(Qt::Unchecked);
+    dialog.Grid->item(0, 2)->setText("");
+    dialog.TotalDigits->setValue(12);
+    ASSERT_TRUE(dialog.SaveFormatAs("Scratch"));
+    EXPECT_FALSE(dialog.RenameFormat("buses AND lines")) << "the other one's name";
+    dialog.FormatName->setCurrentText("Buses and lines");
+    EXPECT_EQ(dialog.Grid->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(dialog.Grid->item(0, 2)->text(), "BusNum, BusName");
+    EXPECT_EQ(dialog.TotalDigits->value(), 8);
+    dialog.FormatName->setCurrentText("Scratch");
+    EXPECT_TRUE(dialog.DeleteFormat());
+    EXPECT_EQ(dialog.FormatName->currentText(), "Buses and lines");
+    EXPECT_EQ(dialog.Grid->item(0, 2)->text(), "BusNum, BusName");
     Render(dialog, "geography_kml_export");
     dialog.accept();
   });
   ASSERT_TRUE(Press("dxBarButtonExportKML"));
+  ASSERT_EQ(ps->KMLExportFormats().size(), 1U);
+  EXPECT_EQ(ps->KMLExportFormats()[0]->GetName(), "Buses and lines");
   std::ifstream written(kml);
   const std::string document((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
   EXPECT_NE(document.find("<name>Buses</name>"), std::string::npos);
   EXPECT_NE(document.find("<name>Transmission Lines</name>"), std::string::npos);
+  EXPECT_NE(document.find("BusName"), std::string::npos) << "the fields of the format shown";
 }
 
 // The criteria dialog's type groups, area and zone lists and reset, the style dialog's font

@@ -12,10 +12,13 @@
 #include <QImage>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QMenu>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -42,6 +45,7 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/forms/FormatDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/insert/forms/ClosestFacilitiesForm.h"
 #include "oneline/insert/forms/ZoomDialog.h"
@@ -69,6 +73,21 @@ class OnelineEditingJourney : public test::JourneyTestCase {
         bus->OKClick();
         return bus->result();
       }
+      if (dialog.objectName() == "frmPasteSpecial") {
+        if (auto* absolute = dialog.findChild<QRadioButton*>("rbCoordAbsolute")) absolute->setChecked(true);
+        return static_cast<int>(QDialog::Accepted);
+      }
+      if (auto* format = dynamic_cast<TFormatForm*>(&dialog)) {
+        format->show();
+        for (int page = 0; page < format->Pages->count(); ++page) {
+          format->Pages->setCurrentIndex(page);
+          QApplication::processEvents();
+          EXPECT_TRUE(format->grab().save(QString::fromStdString(PicturePath("format_page" + std::to_string(page))), "PNG"));
+        }
+        formatCount_ = format->Loaded().Count;
+        format->Thickness->setValue(5);
+        return static_cast<int>(QDialog::Accepted);
+      }
       if (auto* facilities = dynamic_cast<TCloseFacilityList*>(&dialog)) {
         facilities->show();
         QApplication::processEvents();
@@ -80,8 +99,16 @@ class OnelineEditingJourney : public test::JourneyTestCase {
       }
       return static_cast<int>(QDialog::Accepted);
     });
+    NoLocalMenu();
+  }
+  // No local menu waits for a pick unless a step asks for one.
+  void NoLocalMenu() {
+    window_->SetLocalMenuPicker([](TOnelineWidget&, const std::vector<TKyLocalMenuItem>&, QMenu&) {
+      return std::optional<std::pair<TKyLocalMenuCommand, int>>();
+    });
   }
   void TearDown() override {
+    window_->SetLocalMenuPicker({});
     SetModalRunner(previousRunner_);
     KyToolBarCommand().ClearCommand();
     JourneyTestCase::TearDown();
@@ -131,6 +158,7 @@ class OnelineEditingJourney : public test::JourneyTestCase {
 
   TModalRunner previousRunner_;
   int dialogs_ = 0;
+  int formatCount_ = 0;
   int busNumber_ = 0;
   bool cancelNext_ = false;
   QString facilitiesUnits_;
@@ -367,6 +395,68 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   ClickAt(form->PixelToX(120), form->PixelToY(60));
   EXPECT_EQ(Symbols<TAreaObject>().size(), 1U);
   EXPECT_EQ(KyToolBarCommand().Command(), 0);
+
+  // Format Selection on two bus symbols: the dialog counts them, a new thickness goes onto
+  // both and one undo takes it back.
+  TBusObject* bus1 = Symbols<TBusObject>()[0];
+  TBusObject* bus2 = Symbols<TBusObject>()[1];
+  const std::int16_t thickness = bus1->Thickness;
+  form->Selection().Clear();
+  form->Selection().Add(bus1, false);
+  form->Selection().Add(bus2, false);
+  form->NotifySelectionChanged(0);
+  QApplication::processEvents();
+  ASSERT_TRUE(RunByName("dxBarButtonFormatObjects"));
+  EXPECT_EQ(formatCount_, 2);
+  EXPECT_EQ(bus1->Thickness, 5);
+  EXPECT_EQ(bus2->Thickness, 5);
+  ASSERT_TRUE(RunByName("Undo"));
+  EXPECT_EQ(bus1->Thickness, thickness);
+
+  // Paste Special with "Use Absolute Coordinates": the copy of a measure line lands on it.
+  TScreenObject* measure = nullptr;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (!measure && o->IsLine() && o->IsOnLayer(measureLayer)) measure = o;
+  });
+  ASSERT_NE(measure, nullptr);
+  const auto onMeasure = [&] {
+    int n = 0;
+    form->Objects().ForEach([&](TScreenObject* o) { n += o->IsOnLayer(measureLayer) && o->X == measure->X && o->Y == measure->Y; });
+    return n;
+  };
+  form->Selection().SelectOnly(measure);
+  form->NotifySelectionChanged(0);
+  QApplication::processEvents();
+  ASSERT_TRUE(RunByName("Copy1"));
+  form->LastDownX = measure->X + 40;
+  form->LastDownY = measure->Y + 40;
+  ASSERT_TRUE(RunByName("PasteSpecial"));
+  EXPECT_EQ(onMeasure(), 2);
+
+  // The local menu at a right click on an empty spot: none with Shift in Edit mode; its
+  // "Find Object on Oneline" opens the find tab of the zoom dialog.
+  form->Selection().Clear();
+  int menus = 0;
+  window_->SetLocalMenuPicker([&](TOnelineWidget&, const std::vector<TKyLocalMenuItem>&, QMenu& menu)
+                                  -> std::optional<std::pair<TKyLocalMenuCommand, int>> {
+    ++menus;
+    menu.adjustSize();
+    EXPECT_TRUE(menu.grab().save(QString::fromStdString(PicturePath("local_menu")), "PNG"));
+    return std::pair{TKyLocalMenuCommand::FindObjectOnOneline, 0};
+  });
+  const QPoint empty(form->XToPixel(form->PixelToX(5)), form->YToPixel(form->PixelToY(5)));
+  QTest::mouseClick(View(), Qt::RightButton, Qt::ShiftModifier, empty);
+  QApplication::processEvents();
+  EXPECT_EQ(menus, 0);
+  for (TZoomDlg* old : View()->findChildren<TZoomDlg*>()) delete old;
+  QTest::mouseClick(View(), Qt::RightButton, Qt::NoModifier, empty);
+  QApplication::processEvents();
+  EXPECT_EQ(menus, 1);
+  auto* finder = View()->findChild<TZoomDlg*>();
+  ASSERT_NE(finder, nullptr);
+  EXPECT_EQ(finder->pageControl->currentIndex(), 0);
+  finder->close();
+  NoLocalMenu();
 
   form->Selection().Clear();
   form->ZoomToFit();

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QPushButton>
@@ -39,7 +40,14 @@
 #include "script/TransientStabilityData.h"
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSMainForm.h"
+#include "stability/forms/TSGenInfoDialog.h"
+#include "stability/forms/TSGenSMIBDialog.h"
+#include "stability/forms/TSSaveNagDialog.h"
 #include "stability/forms/TSResultGrids.h"
+#include "stability/forms/TSStateGrids.h"
+#include "stability/run/TSMapPowerSystem.h"
+#include "grids/stringgrid/KyGridMenu.h"
+#include "stability/forms/TSEigenGrids.h"
 #include "stability/records/TSEvents.h"
 #include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
@@ -82,6 +90,16 @@ class StabilityWindowJourney : public test::JourneyTestCase {
       EXPECT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
     }
   }
+  // The case with its dynamics, and the window through the ribbon in Run mode.
+  void OpenWindow(TPowerSystem*& ps, TTSMainFrm*& form) {
+    ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
+    ASSERT_NE(ps, nullptr);
+    ASSERT_TRUE(Press("dxBarBtnRunMode"));
+    ASSERT_TRUE(Press("dxBarLargeButtonTransientStability"));
+    for (QWidget* open : window_->CaseToolWindows())
+      if (auto* f = qobject_cast<TTSMainFrm*>(open)) form = f;
+    ASSERT_NE(form, nullptr);
+  }
   static void Click(QWidget& form, const char* group, int item) {
     auto* box = Find<QGroupBox>(form, group);
     box->findChildren<QRadioButton*>().value(item)->click();
@@ -90,14 +108,8 @@ class StabilityWindowJourney : public test::JourneyTestCase {
 
 TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRunsIt) {
   TPowerSystem* ps = nullptr;
-  ASSERT_NO_FATAL_FAILURE(ps = OpenKundurWithDynamics());
-  ASSERT_NE(ps, nullptr);
-  ASSERT_TRUE(Press("dxBarBtnRunMode"));
-  ASSERT_TRUE(Press("dxBarLargeButtonTransientStability"));
   TTSMainFrm* form = nullptr;
-  for (QWidget* open : window_->CaseToolWindows())
-    if (auto* f = qobject_cast<TTSMainFrm*>(open)) form = f;
-  ASSERT_NE(form, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
   TTSSolution& solution = ps->TSSolution();
 
   // The option pages.
@@ -221,6 +233,136 @@ TEST_F(StabilityWindowJourney, TheStudySetUpOnTheWindowsPagesRunsAsTheScriptRuns
   ASSERT_NE(solution.Results(), nullptr);
   EXPECT_EQ(solution.Events().Count(), 2);
   EXPECT_TRUE(TSResultsTableText(*solution.Results()) == fromWindow);
+}
+
+// After a run with a fault the user looks at what it left: the generators' and buses'
+// extremes on the results' "Minimum/Maximum Values", the engine's present states on
+// "States/Manual Control", then runs the SMIB eigen analysis and opens the SMIB dialog of the
+// first generator from the eigenvalue grid's menu, steps to the next generator and closes it
+// with OK.
+TEST_F(StabilityWindowJourney, TheRunsExtremesStatesAndEigenvaluesShowOnTheirPages) {
+  TPowerSystem* ps = nullptr;
+  TTSMainFrm* form = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(ps, form));
+  TTSSolution& solution = ps->TSSolution();
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "0.2", "Bus 8", "FAULT 3PB SOLID"), nullptr);
+  ASSERT_NE(solution.Events().FindOrAddByText(*ps, "0.25", "Bus 8", "CLEARFAULT"), nullptr);
+  Find<QDoubleSpinBox>(*form, "eEndTime")->setValue(1.0);
+  Click(*form, "radioTimeStepUnits", 0);
+  Find<QDoubleSpinBox>(*form, "eTimeStep")->setValue(0.002);
+  form->SelectStep(form->Page("tabSheetResultsToSave"));
+  Click(*form, "radioSaveOption", 1);
+  Click(*form, "radioSaveOption", 0);
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  Find<QPushButton>(*form, "btnTSRun")->click();
+  QApplication::processEvents();
+  ASSERT_NE(solution.Results(), nullptr);
+  // The case reaches the window's map.
+  ASSERT_EQ(solution.EngineMap(), &form->Setup().Map());
+
+  form->SelectStep(form->Page("tabSheetMinMax"));
+  QApplication::processEvents();
+  EXPECT_EQ(form->GenMinMaxGrid().RecordCount(), ps->GenCount());
+  const auto& first = dynamic_cast<const TKyTXGen&>(*form->GenMinMaxGrid().GetRecord(1));
+  EXPECT_TRUE(first.Summary.Recorded);
+  EXPECT_LT(first.Summary.MinimumAngle, first.Summary.MaximumAngle);
+  Pictures(*form, "stability_minmax");
+
+  form->SelectStep(form->Page("tabSheetPresentStates"));
+  QApplication::processEvents();
+  EXPECT_EQ(form->AllStateGrid().RecordCount(), form->Setup().Map().StateCount());
+  EXPECT_GT(form->AllStateGrid().RecordCount(), 0);
+  Pictures(*form, "stability_states");
+  // A generator row's Show Dialog: its "Terminal and State " tab shows the engine's machine states.
+  int opened = 0;
+  TModalRunner former = SetModalRunner([&](QDialog& dialog) {
+    auto* info = qobject_cast<TGenTSOptions*>(&dialog);
+    if (info == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++opened;
+    info->Pages().SelectKindPage(std::nullopt, true);
+    EXPECT_FALSE(Find<QLineEdit>(*info, "eTermPowerP")->text().trimmed().isEmpty());
+    Find<QTabWidget>(*info, "pageStateValues")->setCurrentIndex(1);
+    info->show();
+    QApplication::processEvents();
+    Pictures(*info, "stability_generator_terminal_values");
+    Find<QTabWidget>(*info, "pageStateValues")->setCurrentIndex(2);  // the machine's states
+    EXPECT_EQ(Find<QLineEdit>(*info, "emodelType")->text(), QStringLiteral("GENROU"));
+    EXPECT_FALSE(Find<QLineEdit>(*info, "editSV1")->text().trimmed().isEmpty());
+    info->show();
+    QApplication::processEvents();
+    Pictures(*info, "stability_generator_states");
+    info->hide();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  form->GenStateGrid().SetCurrentCell(1, 1);
+  form->GenStateGrid().DoShowDialog();
+  SetModalRunner(former);
+  EXPECT_EQ(opened, 1);
+
+  form->SelectStep(form->Page("tabSheetEigenAnalysis"));
+  Find<QPushButton>(*form, "btnEigenAnalysis")->click();
+  QApplication::processEvents();
+  TKyTSGenEigenAnalysisGrid& eigen = form->EigenGrid();
+  EXPECT_GT(eigen.EigenvalueColumnCount, 0);
+  EXPECT_NE(Find<QLineEdit>(*form, "eEigenValueAnalysisTimeStamp")->text(), QStringLiteral("Not Run"));
+  Pictures(*form, "stability_smib_page");
+
+  int shown = 0;
+  former = SetModalRunner([&](QDialog& dialog) {
+    auto* smib = qobject_cast<TGenSMIBDialog*>(&dialog);
+    if (smib == nullptr) return static_cast<int>(QDialog::Rejected);
+    ++shown;
+    EXPECT_EQ(smib->Slot(), 1);
+    EXPECT_GT(smib->ValuesGrid().RecordCount(), 0);
+    smib->show();
+    QApplication::processEvents();
+    Pictures(*smib, "stability_smib_general");
+    for (int tab : {1, 2}) {
+      smib->Pages()->setCurrentIndex(tab);
+      QApplication::processEvents();
+      Pictures(*smib, tab == 1 ? "stability_smib_matrix" : "stability_smib_eigenvalues");
+    }
+    smib->SpinUp();
+    EXPECT_EQ(smib->Slot(), 2);
+    smib->hide();
+    smib->OKClick();
+    return smib->result();
+  });
+  eigen.SetCurrentCell(1, 1);
+  TKyMenuItem* item = eigen.MenuItem("TSShowSMIBDialog");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(WideToUTF8(item->Caption), "Show SMIB Dialog");
+  item->Command();
+  SetModalRunner(former);
+  EXPECT_EQ(shown, 1);
+
+  // The present state goes to the power flow; Save As then asks first, and Cancel saves
+  // nothing (no file dialog follows) and keeps the option.
+  form->SelectStep(form->Page("tabSheetSimulationControl"));
+  Find<QPushButton>(*form, "btnTransferToKy")->click();
+  ASSERT_TRUE(form->Setup().HoldsTransferredValues());
+  int asked = 0, files = 0;
+  former = SetModalRunner([&](QDialog& dialog) {
+    if (auto* nag = qobject_cast<TTSSaveNagDialog*>(&dialog)) {
+      ++asked;
+      nag->show();
+      QApplication::processEvents();
+      Pictures(*nag, "stability_save_confirmation");
+      nag->hide();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    ++files;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  window_->SetFileDialog([&](const TKyMainWindow::TFileDialogRequest&) {
+    ++files;
+    return std::optional<TKyMainWindow::TFileDialogAnswer>();
+  });
+  ASSERT_TRUE(Press("SaveAs1"));
+  SetModalRunner(former);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(files, 0);
+  EXPECT_EQ(solution.Options().SaveConfirmation, 0);
 }
 
 // The generator's dialog (a grid's Show Dialog) has a "Stability" tab with the generator's

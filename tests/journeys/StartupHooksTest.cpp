@@ -20,9 +20,11 @@
 #include "objects/GridLayoutContainer.h"
 #include "oneline/OnelineLink.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/CasePieMenus.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/caseview/ApplyDefaultDrawing.h"
 #include "oneline/caseview/OnelineDisplayOptions.h"
 #include "oneline/insert/InsertTools.h"
@@ -98,10 +100,13 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"field events of case diagrams", [] { return Exchanged(&SetFieldCaseEvents); }},
       {"repaints from worker threads", [] { return OnelineMainThreadCallInstalled(); }},
       {"alignment dialog", [] { return OnelineAlignmentDialogInstalled(); }},
+      {"format dialog", [] { return OnelineFormatDialogInstalled(); }},
+      {"case onelines' local menu", [] { return OnelineRightReleaseHookInstalled(); }},
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
       {"oneline display options dialog", [] { return ExchangedFunction(&SetKyDisplayOptionsDialog); }},
       {"apply default drawing values dialog", [] { return ExchangedFunction(&SetKyApplyDefaultDrawDialog); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},
+      {"default field dialogs", [] { return ExchangedFunction(&SetDDFieldSpecificationFactory); }},
       {"open case onelines", [] { return ExchangedFunction(&SetOpenOnelinesProvider); }},
       {"beep", [] { return Exchanged(&SetKyBeepFunction); }},
       {"insert tools' clicks", [] { return static_cast<bool>(KyToolClickHandler()); }},

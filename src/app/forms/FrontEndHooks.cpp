@@ -45,7 +45,11 @@
 #include "oneline/casesymbols/CaseDeviceFields.h"
 #include "oneline/casesymbols/forms/CaseObjectMenus.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "oneline/forms/AlignDialog.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "oneline/forms/FormatDialog.h"
+#include "oneline/forms/OnelineWidget.h"
 #include "oneline/forms/GroupObjectDialog.h"
 #include "oneline/forms/LineOptionsDialog.h"
 #include "oneline/forms/OnelineLinkDialog.h"
@@ -120,6 +124,7 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallOnelineWindowServices();
   InstallCasePieFrontEnd([&window](TKyObject& branch) { window.ShowContingencyViolationsOf(branch); });
   InstallCaseObjectMenus();
+  InstallFieldOptionDialogs();
   // The case's record windows and dialogs, file dialogs, the foreign formats' load options.
   InstallCaseGridWindows(&window);
   InstallQtFileDialogs(&window);
@@ -150,6 +155,13 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
     QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);
   });
   SetOnelineAlignmentDialog([&window](TNWin& diagram) { AlignOnelineSelection(&window, diagram); });
+  SetOnelineFormatDialog([&window](TNWin& diagram, int page) {
+    ShowFormatMultipleObjects(diagram, &window, page, [](QDialog& dialog) { return RunModalDialog(dialog); });
+  });
+  // The case onelines' local menu at a right release on an empty spot.
+  SetOnelineRightReleaseHook([&window](TOnelineWidget& view, std::uint32_t shift, int px, int py) {
+    window.PopupOnelineLocalMenu(view, shift, px, py);
+  });
   SetSubstationLayoutOpener([&window](const std::string& fileName) { return OpenSubstationLayout(window, fileName); });
   SetKyBeepFunction(&Beep);
   // The run-mode clicks of case diagrams' fields become events of the open case.
@@ -174,6 +186,8 @@ void RemoveFrontEndHooks(TKyMainWindow& window) {
   }
   SetSubstationLayoutOpener({});
   SetOnelineAlignmentDialog({});
+  SetOnelineFormatDialog({});
+  SetOnelineRightReleaseHook({});
   SetTSChooseObjectHook({});
 }
 

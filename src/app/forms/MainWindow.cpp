@@ -85,6 +85,7 @@
 #include "options/SimulationOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
 #include "script/CommandLineFile.h"
+#include "stability/forms/TSSaveNagDialog.h"
 #include "ui/ChooserModel.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -426,6 +427,7 @@ bool TKyMainWindow::OpenCaseCommand(const std::string& fileName, int fileType) {
 bool TKyMainWindow::SaveCaseCommand() {
   if (!GetPowerSystem()) return false;
   if (program_.Session().CaseFileName().empty() || program_.Session().CaseFileType() != 0) return AskSaveCaseAs();
+  if (!ConfirmStabilitySave(false)) return false;
   std::string error;
   const bool ok = program_.Session().SaveCurrentCase("", error);
   if (!ok) Report(error);
@@ -433,8 +435,17 @@ bool TKyMainWindow::SaveCaseCommand() {
   return ok;
 }
 
+bool TKyMainWindow::ConfirmStabilitySave(bool isSaveAs) {
+  // A power flow holding a run's transferred values is saved only once the user says how.
+  bool restored = false;
+  if (!KyConfirmTSCaseSave(this, *GetPowerSystem(), isSaveAs, restored)) return false;
+  if (restored) RefreshAllDisplays();
+  return true;
+}
+
 bool TKyMainWindow::AskSaveCaseAs() {
   if (!GetPowerSystem()) return false;
+  if (!ConfirmStabilitySave(true)) return false;
   // The dialog works on the session's proposed name: a cancelled or refused save as leaves
   // the case's own name as it was.
   const auto dialog = [this](std::string& fileName, std::uint8_t& fileType) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/shell/Help.h"
+#include "app/shell/OnelineLocalMenu.h"
 #include "app/shell/OnelineRibbonCommands.h"
 #include "app/shell/OptionControls.h"
 #include "app/shell/RibbonModel.h"
@@ -214,6 +215,20 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void SetFileDialog(TFileDialog dialog) { fileDialog_ = std::move(dialog); }
   std::optional<TFileDialogAnswer> RunFileDialog(const TFileDialogRequest& request);
 
+  // ---- The case onelines' local menu ----
+  // A right release on the diagram: the local menu pops up where it is wanted there, and the
+  // command chosen runs.
+  void PopupOnelineLocalMenu(TOnelineWidget& view, std::uint32_t shift, int px, int py);
+  void RunLocalMenuCommand(TOnelineWidget& view, TKyLocalMenuCommand command, int tag);
+  // Where the menu is shown (tests pick an item and look at the menu built); none: the menu
+  // pops up.
+  using TLocalMenuPicker = std::function<std::optional<std::pair<TKyLocalMenuCommand, int>>(
+      TOnelineWidget& view, const std::vector<TKyLocalMenuItem>& items, QMenu& menu)>;
+  void SetLocalMenuPicker(TLocalMenuPicker picker) { localMenuPicker_ = std::move(picker); }
+  // Paste Special: "Paste Special" asks whether the copy keeps its own coordinates, then
+  // pastes into the active diagram (Edit mode only).
+  void PasteSpecialIntoActiveOneline();
+
   // ---- Study and test mode ----
   // How the window finds the open time-step form and makes one for the open case (none: the
   // program has no form, and the run commands do nothing).
@@ -299,6 +314,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The save-as dialog: proposes a copy's name, takes the chosen type's extension and never
   // overwrites a file.
   bool AskSaveCaseAs();
+  // The stability save confirmation before a save (IsSaveAs: a Save As); false: cancelled.
+  bool ConfirmStabilitySave(bool isSaveAs);
   bool CloseCaseCommand();
   bool NewCaseCommand();
   void ShowMessageLog(bool show);
@@ -485,6 +502,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   std::function<std::string()> auxChooser_;
   std::function<std::string(int)> exportChooser_;
   TFileDialog fileDialog_;
+  TLocalMenuPicker localMenuPicker_;
   std::vector<TKyStandardKey> standardKeys_;
   QTimer* rotation_ = nullptr;
   bool closing_ = false;

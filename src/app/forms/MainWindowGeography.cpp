@@ -135,7 +135,10 @@ void InstallGeoDataViewHooks(TKyMainWindow& window) {
     TGeoDataViewBuilders builders;
     builders.NewOneline = [&window, &ps](int projection) -> TNWin* {
       TKyForm* form = NewGeoDataViewOneline(window, ps);
-      if (form) form->MapProjection = static_cast<std::uint8_t>(projection);
+      if (form) {
+        form->MapProjection = static_cast<std::uint8_t>(projection);
+        form->MapProjectionUsed = true;
+      }
       return form;
     };
     builders.Build = [&window](TNWin* oneline, const std::string& file, TGeoDataViewStyle& style,
@@ -299,7 +302,7 @@ void TKyMainWindow::BindGeographyCommands() {
   c.Bind("dxBarButtonExportKML", [this] {
     TKyForm* window = ActiveCaseOneline();
     if (!window) return;
-    TKMLExportFormatForm dialog(this);
+    TKMLExportFormatForm dialog(this, window->GetCaseModel());
     if (dialog.exec() != QDialog::Accepted) return;
     std::vector<std::string> unknown;
     const std::vector<TKMLExportBlock> blocks = dialog.Blocks(&unknown);

@@ -191,6 +191,8 @@ void TKyMainWindow::BindOnelineCommands() {
       InsertConnectedObjects(*form, withLines, withDevices);
       UpdateRibbonState(0, true);
     });
+  // Paste Special: the paste, after the choice of the copied objects' own coordinates.
+  c.Bind("PasteSpecial", [this] { PasteSpecialIntoActiveOneline(); });
   // The saved views of the active case diagram and the case's display option sets.
   c.Bind("dxBarBtnSaveView", [this] { SaveViewOfActiveOneline(); });
   // The active case oneline's 3D view, shown or left for the flat diagram.

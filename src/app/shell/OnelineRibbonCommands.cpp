@@ -25,6 +25,8 @@
 #include "oneline/insert/InsertTools.h"
 #include "oneline/options/DisplayOptionSets.h"
 #include "oneline/options/SavedViews.h"
+#include "oneline/insert/PasteRecords.h"
+#include "ui/LogSink.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 
@@ -417,9 +419,16 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     if (host.EditMode && form && host.ClipboardPicture && host.ClipboardPicture(picture)) {
       // Another program's picture goes to the last click; the copy buffers stay.
       if (InsertPictureBytes(*form, std::move(picture))) refresh(0);
+    } else if (host.EditMode && form && copied.Objects && copied.Count > 0 && copied.Extras) {
+      // Symbols copied with their case records: the records first, then the symbols.
+      std::string error;
+      if (!PasteIntoOneline(*form, *copied.Objects, copied.Count, copied.Extras.get(), host.PasteAbsolute, &error) &&
+          !error.empty())
+        AddMessageToLog(UTF8ToWide(error), false);
+      refresh(0);
     } else if (host.EditMode && copied.Objects && copied.Count > 0) {
       copied.Objects->SetPosition(0);
-      window->PasteFromStream(*copied.Objects, copied.Count, nullptr, false);
+      window->PasteFromStream(*copied.Objects, copied.Count, nullptr, host.PasteAbsolute);
       copied.Objects->SetPosition(0);
       Repaint(*window);
       refresh(0);

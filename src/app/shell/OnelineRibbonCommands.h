@@ -50,6 +50,9 @@ struct TKyOnelineCommandHost {
   TNWin* Window = nullptr;  // the active diagram window (null: none)
   bool EditMode = true;
   bool UpdatingRibbon = false;
+  // Paste keeps the copied objects' own coordinates (Paste Special's choice) instead of
+  // moving the copy to the last click.
+  bool PasteAbsolute = false;
   // The ribbon update after commands that change the diagram (a section, 0 for all).
   std::function<void(int section)> RefreshRibbon;
   std::function<void()> Beep;

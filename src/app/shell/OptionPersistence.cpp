@@ -19,6 +19,7 @@
 #include "grids/stringgrid/KyGridFrontEnd.h"
 #include "objects/FileTypeTable.h"
 #include "oneline/OnelineServices.h"
+#include "oneline/geography/KmlExport.h"
 #include "options/ATCOptions.h"
 #include "options/BasicObjOptions.h"
 #include "options/CTGOptions.h"
@@ -257,6 +258,8 @@ void EnvironmentRows(std::vector<TKyOptionRow>& out, TKyProgram* program) {
   r.Str("BORDERSLayer", [&s] { return s.BordersLayer; }, [&s](const std::string& v) { s.BordersLayer = v; }).Absent = V(std::string("Borders"));
   r.Str("BORDERSFilePath", [&s] { return s.BordersFilePath; }, [&s](const std::string& v) { s.BordersFilePath = v; }).Absent =
       V((std::filesystem::path(ProgramFolder()) / "Borders").string() + "/");
+  r.Str("KMLIconServer", [] { return KyKMLIconServer(); }, [](const std::string& v) { SetKyKMLIconServer(v); })
+      .Absent = V(std::string(KyKMLDefaultIconServer));
   r.Bool("ShowBusViewHints", [&s] { return s.ShowBusViewHints; }, [&s](bool v) { s.ShowBusViewHints = v; }).Absent = V(true);
   r.Bool("CTG_ALWAYSSAVERESULTS", [] { return TCTGOptions::getCTG_AlwaysSaveResults(); },
          [](bool v) { TCTGOptions::setCTG_AlwaysSaveResults(v); })

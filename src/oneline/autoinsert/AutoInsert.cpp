@@ -36,6 +36,7 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/symbols/SymbolSearchIndex.h"
 #include "options/ScalingOptions.h"
 
 namespace ky {
@@ -408,6 +409,8 @@ TAutoInsertCounts AutoInsertOnWindow(TKyForm& window, const TAutoInsertKinds& ki
   TAutoInsertCounts counts;
   TPowerSystem* ps = window.GetPowerSystem();
   if (!ps) return counts;
+  // The run's searches for the symbols at a branch's ends ask the symbols of those buses only.
+  const TSymbolSearchScope symbolIndex(window);
   window.BeginUndoGroup();
   TAutoInsertRun run(window, *ps, settings, store);
   bool prepared = false;

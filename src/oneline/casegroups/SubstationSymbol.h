@@ -121,6 +121,7 @@ class TSubstationObject : public TSubstationGenericObject {
   // "????" unlinked; else the identifier the layout asks for.
   std::string GetShapeText() const override;
   bool ContainsBus(std::int32_t busNumber) const override;
+  bool MayContainBuses() const override { return true; }
   TDisplayInfo GetSubstationDisplayInfo(int valueKind) const override;
 
   // The link trimmed; without one, the area's and the substation's names joined by "_"

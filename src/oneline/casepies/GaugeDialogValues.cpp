@@ -12,8 +12,10 @@
 #include "network/buses/Bus.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casepies/CasePieUndo.h"
 #include "oneline/casepies/LinePieLoading.h"
+#include "oneline/options/PieChartOptions.h"
 
 namespace ky {
 
@@ -122,6 +124,8 @@ TLineGaugeDialogValues LineGaugeDialogValues(const TLineGaugeObject& gauge) {
   v.Maximum = gauge.DialogLimitText(true);
   v.Anchored = AnchoredNow(gauge);
   v.StyleItem = gauge.Style == KyPieStyleDefault ? 0 : gauge.Style + 1;
+  const TPieChartOptions* options = WindowPieChartOptions(gauge.Window);
+  v.WindowStyle = options ? options->LineGaugeStyle : KyPieStyleAmpMVA;
   return v;
 }
 
@@ -161,10 +165,22 @@ void ApplyLineGaugeDialogValues(TLineGaugeObject& gauge, const TLineGaugeDialogV
   gauge.SetPokeRegion();
 }
 
-std::string StepGaugeDialogValue(const std::string& text, int direction) {
+std::string StepGaugeDialogValue(const std::string& text, int direction, const TGaugeSpinStep& step) {
   const std::optional<double> value = RealOf(text);
   if (!value) return {};
-  return Fixed2(std::clamp(*value + 0.01 * direction, 0.0, 2.0));
+  return Fixed2(std::clamp(*value + step.Step * direction, step.Low, step.High));
+}
+
+TGaugeSpinStep LineGaugeSpinStep(int styleItem, std::uint8_t windowStyle) {
+  const int style = styleItem <= 0 || styleItem > 6 ? windowStyle : styleItem - 1;
+  constexpr double kLarge = 1e9;
+  switch (style) {
+    case 1:
+    case 2: return {1, -kLarge, kLarge};  // real and reactive power flow either way
+    case 4: return {1, 0, 1000};           // percent loading under contingency
+    case 5: return {1, -100, 100};         // PTDF in percent
+    default: return {1, 0, kLarge};        // total power, amps or MVA
+  }
 }
 
 }  // namespace ky

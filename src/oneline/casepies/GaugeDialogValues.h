@@ -32,6 +32,8 @@ struct TLineGaugeDialogValues {
   bool Anchored = false;
   // 0 the window's style ("* Use Oneline Options"), else the style plus 1.
   int StyleItem = 0;
+  // The style item 0 stands for: the window's line gauge style.
+  std::uint8_t WindowStyle = 3;
 };
 
 TVoltageGaugeDialogValues VoltageGaugeDialogValues(const TBusGauge& gauge);
@@ -50,8 +52,18 @@ std::string CheckLineGaugeDialogValues(TPowerSystem* ps, TLineGaugeDialogValues&
 // The keys (relinked), the switch, the limits, target 0, the anchored flag and the style.
 void ApplyLineGaugeDialogValues(TLineGaugeObject& gauge, const TLineGaugeDialogValues& values);
 
-// A spin step of a limit box: the number plus 0.01 times the direction, kept within 0..2,
-// with 2 decimals; empty for a text that is no number.
-std::string StepGaugeDialogValue(const std::string& text, int direction);
+// A spin step of a limit box: the number plus the step times the direction, kept within the
+// bounds, with 2 decimals; empty for a text that is no number. The voltage gauge's limits
+// step by 0.01 within 0..2 per unit.
+struct TGaugeSpinStep {
+  double Step = 0.01;
+  double Low = 0;
+  double High = 2;
+};
+std::string StepGaugeDialogValue(const std::string& text, int direction, const TGaugeSpinStep& step = {});
+// The step of a line gauge's limits by the style of the dialog's item (the window's style for
+// item 0): 1 within 0 and above for total power and amps or MVA, 1 either way for real and
+// reactive power, 1 within 0..1000 for percent loading, 1 within -100..100 for PTDF percent.
+TGaugeSpinStep LineGaugeSpinStep(int styleItem, std::uint8_t windowStyle);
 
 }  // namespace ky

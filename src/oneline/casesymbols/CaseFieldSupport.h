@@ -71,8 +71,9 @@ class IKyCaseObjectUi {
                                int px, int py) {
     PopupMenu(window, items, px, py);
   }
-  // The options dialog of the field; true on OK.
-  virtual bool ShowFieldOptions(TScreenObject& /*field*/) { return false; }
+  // The options dialog of the field; true on OK. By default the dialog registered for the
+  // field's class (as a double click opens it).
+  virtual bool ShowFieldOptions(TScreenObject& field) { return OpenSymbolDialog(field); }
   // The Run-mode information dialog of the record (on the page named; empty: the first); true
   // on OK. By default the case's element dialog of a bus, generator, load, switched shunt,
   // branch or interface (the dialogs the front end installs for the case grids) for the

@@ -522,6 +522,30 @@ void TKyForm::OpenObjectDialog(const TKyObjectClass* /*cls*/) {
   if (object && OpenSymbolDialog(*object)) RepaintView();
 }
 
+namespace {
+TKyForm::TFieldsAroundSelectionDialog& KyFormFieldsAroundSelectionDialog() {
+  static TKyForm::TFieldsAroundSelectionDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void TKyForm::SetFieldsAroundSelectionDialog(TFieldsAroundSelectionDialog dialog) {
+  KyFormFieldsAroundSelectionDialog() = std::move(dialog);
+}
+
+void TKyForm::AddFieldsAroundSelection() {
+  const TFieldsAroundSelectionDialog dialog = KyFormFieldsAroundSelectionDialog();
+  if (!dialog) {
+    TKyFormGeneric::AddFieldsAroundSelection();
+    return;
+  }
+  BeginUndoGroup();
+  dialog(*this);
+  EndUndoGroup();
+  RepaintView();
+  NotifySelectionChanged(0);
+}
+
 void TKyForm::CopyDisplaySettingsTo(TKyForm& window) const {
   if (&window == this) return;
   window.BackgroundColor = BackgroundColor;

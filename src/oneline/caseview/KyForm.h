@@ -72,6 +72,12 @@ TKyContourOptionsDialog SetKyContourOptionsDialog(TKyContourOptionsDialog dialog
 // The fault display choices of the case (what fault results the diagrams show).
 enum class TKyFaultDisplay : int { Normal = 0, AllPhases = 1, PhaseA = 2, PhaseB = 3, PhaseC = 4 };
 
+// Pages the display options dialog of a case diagram opens at (TOnelineOptionsPage's
+// numbers; -1 the dialog's first page).
+inline constexpr int KyDisplayOptionsFirstPage = -1;
+inline constexpr int KyDisplayOptionsPieChartsPage = 2;
+inline constexpr int KyDisplayOptionsThumbnailPage = 4;
+
 // The insert tool the user picked on the main window (kind 0 when none).
 struct TKyInsertTool {
   int Kind = 0;
@@ -427,7 +433,7 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   virtual int SaveOnelineAs() { return 0; }
   // The display options dialog at the page (TOnelineOptionsPage; -1 the first page) on the
   // window; a beep while no dialog is installed. After OK the window repaints.
-  virtual void ShowDisplayOptions(int page = -1);
+  virtual void ShowDisplayOptions(int page = KyDisplayOptionsFirstPage);
   // The apply-defaults dialog on the selection; what it chooses is applied as one undo step
   // and the window repaints (without a dialog: the notice of the plain window).
   void ApplyDefaultDrawValues() override;
@@ -468,6 +474,12 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   // A double click on the one selected object: the dialog registered for its class (the
   // view is repainted when the dialog changed something).
   void OpenObjectDialog(const TKyObjectClass* cls) override;
+  // "Add New Fields around Selection": the field positions dialog the front end installs,
+  // run on the selection as one undo group; the main window is told afterwards. Without one
+  // the notice that the command is not available.
+  void AddFieldsAroundSelection() override;
+  using TFieldsAroundSelectionDialog = std::function<void(TKyForm& window)>;
+  static void SetFieldsAroundSelectionDialog(TFieldsAroundSelectionDialog dialog);
   virtual bool Allows3DView() const { return true; }
   // Copies the display settings to another case diagram window.
   virtual void CopyDisplaySettingsTo(TKyForm& window) const;

@@ -38,6 +38,7 @@
 #include "oneline/symbols/BusSymbol.h"
 #include "oneline/symbols/DeviceSymbols.h"
 #include "oneline/symbols/LineSymbols.h"
+#include "oneline/symbols/SymbolSearchIndex.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -670,6 +671,8 @@ bool TKyForm::ResolveLineEnds(const TMultiLineGenericObject& line, TBus*& start,
 }
 
 int TKyForm::ResolveAllLineEnds() {
+  // Each line end asks for the symbols of its two buses only; no bus number changes here.
+  const TSymbolSearchScope symbolIndex(*this);
   int resolved = 0;
   Objects().ForEach([&](TScreenObject* object) {
     auto* line = dynamic_cast<TTransmissionLineGenericObject*>(object);

@@ -626,11 +626,24 @@ void TOnelineWidget::mouseMoveEvent(QMouseEvent* event) {
   if (interaction_->Band().Active) update();
 }
 
+namespace {
+TOnelineRightReleaseHook& OnelineRightReleaseHook() {
+  static TOnelineRightReleaseHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetOnelineRightReleaseHook(TOnelineRightReleaseHook hook) { OnelineRightReleaseHook() = std::move(hook); }
+bool OnelineRightReleaseHookInstalled() { return static_cast<bool>(OnelineRightReleaseHook()); }
+
 void TOnelineWidget::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
+  const bool menuShown = menuDuringPress_;
   interaction_->MouseUp(ButtonOf(event->button()), ShiftState(event->modifiers()), p.x(), p.y());
   if (event->buttons() == Qt::NoButton) holdTimer_.stop();
   update();
+  if (event->button() == Qt::RightButton && !menuShown && !menuDuringPress_ && OnelineRightReleaseHook())
+    OnelineRightReleaseHook()(*this, ShiftState(event->modifiers()), p.x(), p.y());
 }
 
 void TOnelineWidget::mouseDoubleClickEvent(QMouseEvent* event) {

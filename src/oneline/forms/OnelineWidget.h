@@ -3,6 +3,9 @@
 // The view's pictures (bitmap, JPEG) are rendered the same way without selection handles.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +30,13 @@ QImage RenderOnelineView(TNWin& window, int width, int height, bool drawHandles,
 // With the window's highlight on: the objects its highlight condition picks, painted alone on
 // the window colour, blended over the picture with the weight 255 - HighlightAlpha.
 void BlendHighlightOverlay(TNWin& window, QImage& image, bool drawHandles);
+
+class TOnelineWidget;
+// A right release that no object's menu took (the main window decides whether its local menu
+// pops up at the client pixel); none installed: nothing.
+using TOnelineRightReleaseHook = std::function<void(TOnelineWidget& view, std::uint32_t shift, int px, int py)>;
+void SetOnelineRightReleaseHook(TOnelineRightReleaseHook hook);
+bool OnelineRightReleaseHookInstalled();
 
 class TOnelineWidget : public QWidget, public IKyOnelineWindowObserver {
   Q_OBJECT

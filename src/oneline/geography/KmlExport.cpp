@@ -26,6 +26,21 @@
 namespace ky {
 
 namespace {
+std::string& KmlExportIconServer() {
+  static std::string address = KyKMLDefaultIconServer;
+  return address;
+}
+}  // namespace
+
+const std::string& KyKMLIconServer() { return KmlExportIconServer(); }
+
+void SetKyKMLIconServer(std::string_view address) {
+  std::string_view a = TrimBlankView(address);
+  while (!a.empty() && a.back() == '/') a.remove_suffix(1);
+  KmlExportIconServer() = std::string(a.empty() ? std::string_view(KyKMLDefaultIconServer) : a);
+}
+
+namespace {
 
 // A small element tree: the styles are added to the document as they are first used, in
 // between folders that were opened earlier, so the document is built before it is written.
@@ -209,7 +224,7 @@ class TKmlWriter {
       TKmlNode& icon = s.Add("IconStyle");
       icon.Add("scale", scale);
       icon.Add("color", c);
-      icon.Add("Icon").Add("href", std::string(KyKMLIconServer) + "/mapfiles/kml/shapes/" + kind.Icon);
+      icon.Add("Icon").Add("href", KyKMLIconServer() + "/mapfiles/kml/shapes/" + kind.Icon);
       TKmlNode& label = s.Add("LabelStyle");
       label.Add("color", c);
       label.Add("scale", labelScale);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/SGFieldList.h"
@@ -27,8 +28,11 @@ struct TKMLExportBlock {
   TSGFieldList Fields;
 };
 
-// The address the icon paths follow (a public map-icon server).
-inline constexpr const char* KyKMLIconServer = "http://maps.google.com";
+// The address the icon paths follow (a public map-icon server): a setting of the program
+// ("KMLIconServer"), this address until one is stored. A trailing "/" is dropped.
+inline constexpr const char* KyKMLDefaultIconServer = "http://maps.google.com";
+const std::string& KyKMLIconServer();
+void SetKyKMLIconServer(std::string_view address);
 
 // The document's text; false (with the message text) when the window has no map projection
 // or is no case diagram.

@@ -14,6 +14,7 @@
 
 namespace ky {
 
+class TColorMap;
 class TGeoConverter;
 class TNWin;
 
@@ -106,6 +107,11 @@ class TShapeFileObject {
   void Project(const TGeoConverter& converter);
   void MarkTransferredShapes();
   void DeleteMarkedShapes();
+  // Colours the shapes from the attribute's values through the colour map (value k colours
+  // shape k; a value is read up to its first blank and one that is no number leaves its
+  // shape as it is): the border colour, and the fill colour with its use switched on, as
+  // asked. Nothing without a table field of that name or without a map.
+  void ColorByAttribute(std::string_view fieldName, const TColorMap* map, bool changeFill, bool changeBorder);
 
   // The bytes of the main file and of its index.
   std::string SerializeMain() const;

@@ -1,9 +1,17 @@
 #include "oneline/geography/ShapeTransfer.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "objects/ColorMap.h"
+#include "objects/KyDataModel.h"
 #include "objects/KyObjectText.h"
+#include "objects/SupplementalData.h"
+#include "oneline/GraphicObject.h"
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineWindow.h"
@@ -108,12 +116,29 @@ class TShapeTransfer {
     raw->AuxiliaryID = ShapeTransferUnique(name, itemNames_);
     Settings(*raw, shape);
     if (shape.UseFillColor) raw->PutData(KyFieldTypeSOFillColor, std::to_string(shape.FillColor));
+    LinkToSupplemental(*raw, shape);
     if (auto* poke = dynamic_cast<TPokeObject*>(raw)) poke->SetPokeRegion();
     if (group) {
       if (group->AddMember(raw, true)) object.release();
       return;
     }
     window_.AddObject(std::move(object));
+  }
+
+  // With linking asked, a graphic object is linked to the supplemental record (made when
+  // missing) of the file's classification named by the shape's value of the link attribute.
+  void LinkToSupplemental(TScreenObject& object, const TShapeFileShape& shape) {
+    auto* graphic = dynamic_cast<TGraphicObject*>(&object);
+    const TdBaseTableObject* table = file_.Table();
+    TKyDataModel* model = window_.GetCaseModel();
+    if (!graphic || !table || !file_.LinkToSupplementalData || !model) return;
+    const int field = table->IndexOfField(file_.SupplementalAttribute);
+    graphic->LinkName = field > 0 ? table->GetValue(field, shape.DBaseRecordIndex) : std::string();
+    graphic->LinkClassification = file_.SupplementalClassification;
+    const std::string_view classification = TrimBlankView(graphic->LinkClassification);
+    const std::string_view name = TrimBlankView(graphic->LinkName);
+    if (!classification.empty() && !name.empty()) model->SupplementalData().FindOrAdd(classification, name);
+    graphic->LinkObject();
   }
 
   TShapeFileObject& file_;
@@ -142,6 +167,31 @@ int TransferShapesToOneline(TShapeFileObject& file, TNWin& window, TScreenLayer*
     if (shape->Include) made += transfer.Transfer(*shape);
   window.Modified = true;
   return made;
+}
+
+void TShapeFileObject::ColorByAttribute(std::string_view fieldName, const TColorMap* map, bool changeFill,
+                                        bool changeBorder) {
+  const TdBaseTableObject* table = Table();
+  const int field = table ? table->IndexOfField(fieldName) : -1;
+  if (field <= 0 || !map) return;
+  const std::vector<std::string>& values = table->GetField(field)->Values;
+  const TKyColorLevels levels{0, 0, 0, 0, 0};
+  // (Values past the last shape have no shape to colour.)
+  const std::size_t count = std::min(values.size(), Shapes.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    std::string_view text = TrimBlankView(values[k]);
+    text = text.substr(0, text.find(' '));
+    bool ok = false;
+    const double value = DotOrLocaleStrToRealCheck(text, ok, 0);
+    if (!ok || text.empty()) continue;
+    const auto colour = static_cast<std::uint32_t>(map->GetColor(value, levels));
+    TShapeFileShape& shape = *Shapes[k];
+    if (changeBorder) shape.Color = colour;
+    if (changeFill) {
+      shape.UseFillColor = true;
+      shape.FillColor = colour;
+    }
+  }
 }
 
 }  // namespace ky

@@ -265,6 +265,7 @@ TGeoInsertionResult InsertObjectsFromGeography(TKyForm& window, bool substations
   const bool xyFile = request.Source == TGeoInsertionRequest::TSource::File && !request.FileHasLonLat;
   const int projection = request.Projection == 2 ? 2 : 0;
   window.MapProjection = static_cast<std::uint8_t>(xyFile ? 3 : projection);
+  if (!xyFile) window.MapProjectionUsed = true;
 
   // What the window shows already.
   std::unordered_set<const void*> shown;
@@ -434,6 +435,7 @@ int PopulateLonLatFromDisplay(TKyForm& window, int projection) {
   if (!window.GetPowerSystem()) return 0;
   const std::string datum = projection == 0 ? "Simple Conic" : "Mercator";
   window.MapProjection = static_cast<std::uint8_t>(projection);
+  window.MapProjectionUsed = true;
   int count = 0;
   window.Objects().ForEach([&](TScreenObject* o) {
     double lat = 0;

@@ -197,12 +197,18 @@ std::string UniqueID(const TBus& bus, int kind) {
 TBus* ChooseABus(TKyForm& window, const std::vector<TBus*>& buses) {
   if (buses.empty()) return nullptr;
   if (buses.size() == 1) return buses.front();
+  // The choices sorted by their texts. Closing the chooser without a choice cancels (it is
+  // not asked again, which would hold automation and scripts forever).
+  std::vector<std::pair<std::u16string, TBus*>> choices;
+  for (TBus* bus : buses) choices.emplace_back(UTF8ToWide(bus->GetDescription(2, true)), bus);
+  std::stable_sort(choices.begin(), choices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::u16string> names;
-  for (TBus* bus : buses) names.push_back(UTF8ToWide(bus->GetDescription(2, true)));
-  const int pick = CaseOnelineEvents().ChooseFromList(window, GetBmcText("KyBuild", "KYS_BMC_ChooseABus"), {}, names);
+  for (const auto& choice : choices) names.push_back(choice.first);
+  const int pick = CaseOnelineEvents().ChooseFromList(window, GetBmcText("KyBuild", "KYS_BMC_ChooseABus:1"),
+                                                      GetBmcText("KyBuild", "KYS_BMC_ChooseABus:2"), names);
   // Nobody to answer (automation): the first bus, so that no question waits.
-  if (pick < 0) return RemotixServerMode.load() ? buses.front() : nullptr;
-  return pick < static_cast<int>(buses.size()) ? buses[static_cast<std::size_t>(pick)] : nullptr;
+  if (pick < 0) return RemotixServerMode.load() ? choices.front().second : nullptr;
+  return pick < static_cast<int>(choices.size()) ? choices[static_cast<std::size_t>(pick)].second : nullptr;
 }
 
 std::unique_ptr<TSwitchedBusObject> NewDeviceSymbol(TKyForm& window, int kind, double x, double y) {

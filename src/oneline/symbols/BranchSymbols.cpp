@@ -376,7 +376,7 @@ TBranchObject* TKyFormGeneric::FindBranchSymbolNear(const TKyObjectClass& cls, s
     }
     return points.empty() ? std::hypot(x - object.X, y - object.Y) : PolylineDistance(points, x, y);
   };
-  return static_cast<TBranchObject*>(FindSymbolNear(candidates, accept, along, distance));
+  return static_cast<TBranchObject*>(FindSymbolOfBusNear(fromBus, candidates, accept, along, distance));
 }
 
 }  // namespace ky

@@ -260,8 +260,8 @@ T* FindDevice(const TKyFormGeneric& window, std::int32_t bus, std::string_view i
               const std::vector<TScreenObject*>* candidates, double x, double y, double& distance) {
   const std::string_view key = TrimBlankView(id);
   // A case diagram's symbols are of classes derived from the generic ones.
-  return static_cast<T*>(window.FindSymbolNear(
-      candidates,
+  return static_cast<T*>(window.FindSymbolOfBusNear(
+      bus, candidates,
       [&](const TScreenObject& o) {
         if (!o.InheritsFromClass(T::StaticClass())) return false;
         const auto& d = static_cast<const T&>(o);
@@ -279,8 +279,8 @@ T* FindDevice(const TKyFormGeneric& window, std::int32_t bus, std::string_view i
 TBusGenericObject* TKyFormGeneric::FindBusSymbolNear(std::int32_t busNumber,
                                                      const std::vector<TScreenObject*>* candidates, double x, double y,
                                                      double& distance) const {
-  return static_cast<TBusGenericObject*>(FindSymbolNear(
-      candidates,
+  return static_cast<TBusGenericObject*>(FindSymbolOfBusNear(
+      busNumber, candidates,
       [&](const TScreenObject& o) {
         return o.InheritsFromClass(TBusGenericObject::StaticClass()) &&
                static_cast<const TBusGenericObject&>(o).DeviceNumber == busNumber;

@@ -5,6 +5,7 @@
 
 #include "oneline/DisplayObjectCondition.h"
 #include "oneline/symbols/PwrflowObject.h"
+#include "oneline/symbols/SymbolSearchIndex.h"
 
 namespace ky {
 
@@ -172,7 +173,7 @@ TScreenObject* TKyFormGeneric::FindSymbolNear(const TKyObjectClass& cls, const s
                                               const std::function<double(const TScreenObject&)>& distance,
                                               double& best) const {
   return FindSymbolNear(
-      candidates, [&](const TScreenObject& object) { return object.IsKindOf(cls) && accept(object); }, distance, best);
+      candidates, [&](const TScreenObject& object) { return object.InheritsFromClass(cls) && accept(object); }, distance, best);
 }
 
 TScreenObject* TKyFormGeneric::FindSymbolNear(const std::vector<TScreenObject*>* candidates,
@@ -197,10 +198,39 @@ TScreenObject* TKyFormGeneric::FindSymbolNear(const std::vector<TScreenObject*>*
   return found;
 }
 
+TScreenObject* TKyFormGeneric::FindSymbolOfBusNear(std::int32_t bus, const std::vector<TScreenObject*>* candidates,
+                                                   const std::function<bool(const TScreenObject&)>& accept,
+                                                   const std::function<double(const TScreenObject&)>& distance,
+                                                   double& best) const {
+  if (candidates || !symbolIndex_) return FindSymbolNear(candidates, accept, distance, best);
+  const std::vector<TScreenObject*>* filed = symbolIndex_->SymbolsOfBus(Objects(), bus);
+  if (!filed) {
+    best = KyNoSymbolDistance;
+    return nullptr;
+  }
+  return FindSymbolNear(filed, accept, distance, best);
+}
+
+TScreenObject* TKyFormGeneric::FindBusHolderNear(const std::vector<TScreenObject*>* candidates,
+                                                 const std::function<bool(const TScreenObject&)>& accept,
+                                                 const std::function<double(const TScreenObject&)>& distance,
+                                                 double& best) const {
+  if (candidates || !symbolIndex_) return FindSymbolNear(candidates, accept, distance, best);
+  return FindSymbolNear(&symbolIndex_->Holders(Objects()), accept, distance, best);
+}
+
+void TKyFormGeneric::OpenSymbolIndex() {
+  if (symbolIndexScopes_++ == 0) symbolIndex_ = std::make_unique<TSymbolSearchIndex>();
+}
+
+void TKyFormGeneric::CloseSymbolIndex() {
+  if (symbolIndexScopes_ > 0 && --symbolIndexScopes_ == 0) symbolIndex_.reset();
+}
+
 TBasicPwrflowObject* TKyFormGeneric::FindSymbolHoldingBusNear(std::int32_t busNumber,
                                                              const std::vector<TScreenObject*>* candidates, double x,
                                                              double y, double& distance) const {
-  return static_cast<TBasicPwrflowObject*>(FindSymbolNear(
+  return static_cast<TBasicPwrflowObject*>(FindBusHolderNear(
       candidates,
       [&](const TScreenObject& o) {
         const auto* s = dynamic_cast<const TBasicPwrflowObject*>(&o);

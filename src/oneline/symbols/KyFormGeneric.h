@@ -191,6 +191,7 @@ enum class TKyWindowBlock : int {
   ThreeDViewOption,
 };
 class TKyFormGeneric;
+class TSymbolSearchIndex;
 class TDisplayObjectCondition;
 class TGeoDataViewStyleList;
 using TKyWindowBlockReader = std::function<void(TOnelineReader& reader, TKyFormGeneric& window,
@@ -369,8 +370,9 @@ class TKyFormGeneric : public TNWin {
   bool DrawsGeneratorWave() const { return Options.Bool(6645, true); }
 
   // ---- Nearest-symbol searches ----
-  // Each answers the matching candidate of the class (exactly; the candidates, or every
-  // object of the window in list order) whose distance is strictly smallest, so the first
+  // Each answers the matching candidate of the class (or of a class derived from it, so
+  // that the case diagram's symbols count; the candidates, or every object of the window in
+  // list order) whose distance is strictly smallest, so the first
   // of equal distances wins; none gives null and KyNoSymbolDistance. Distance is the
   // function's answer for a candidate; Accept selects the candidates.
   TScreenObject* FindSymbolNear(const TKyObjectClass& cls, const std::vector<TScreenObject*>* candidates,
@@ -382,6 +384,23 @@ class TKyFormGeneric : public TNWin {
                                 const std::function<bool(const TScreenObject&)>& accept,
                                 const std::function<double(const TScreenObject&)>& distance,
                                 double& best) const;
+
+  // The same over the symbols a search by the bus selects from (the accept must refuse any
+  // object not tied to the bus: its bus bars, devices and branches ending at it), and over
+  // the symbols that can hold buses: through the symbol index while a TSymbolSearchScope
+  // holds one (SymbolSearchIndex.h), else the walk above; the answers are the walk's.
+  TScreenObject* FindSymbolOfBusNear(std::int32_t bus, const std::vector<TScreenObject*>* candidates,
+                                     const std::function<bool(const TScreenObject&)>& accept,
+                                     const std::function<double(const TScreenObject&)>& distance,
+                                     double& best) const;
+  TScreenObject* FindBusHolderNear(const std::vector<TScreenObject*>* candidates,
+                                   const std::function<bool(const TScreenObject&)>& accept,
+                                   const std::function<double(const TScreenObject&)>& distance,
+                                   double& best) const;
+  // The symbol index's scopes (TSymbolSearchScope calls them; the outermost close frees it).
+  void OpenSymbolIndex();
+  void CloseSymbolIndex();
+  bool HasSymbolIndex() const { return symbolIndex_ != nullptr; }
 
   // The searches by kind: a bus bar of the number (the distance to its rectangle, 0
   // inside); a device of the bus number and ID, both trimmed and exact (the distance to its
@@ -503,6 +522,8 @@ class TKyFormGeneric : public TNWin {
  private:
   TDisplayObjectCondition* NamedCondition(std::int16_t code) const;
   std::unique_ptr<TKyFormLocation> location_;
+  mutable std::unique_ptr<TSymbolSearchIndex> symbolIndex_;
+  int symbolIndexScopes_ = 0;
 };
 
 // ---- File codes of the power-system symbols ----

@@ -56,6 +56,9 @@ class TBasicPwrflowObject : public TGraphicObject {
   // A group symbol linked to its record that holds the bus of the number (a substation);
   // false here.
   virtual bool ContainsBus(std::int32_t /*busNumber*/) const { return false; }
+  // True for the classes whose ContainsBus can answer true (the window's symbol index asks
+  // only these for a symbol holding a bus).
+  virtual bool MayContainBuses() const { return false; }
   // Puts the default fields of the list around the symbol (drawn at once with DrawNow);
   // nothing here.
   virtual void AddFields(const TDDAnaTypeList& /*list*/, bool /*drawNow*/) {}

@@ -927,6 +927,7 @@ bool TTxGenObject::Initialize(TTxIntegrationObject* integrator, TTxMessages& mes
   P0OnGenBase = static_cast<float>(P0 * SystemToGenBase());
   for (std::size_t k = 0; k < 3; ++k)
     if (others_[k] != nullptr) ok = others_[k]->Initialize(integrator, messages, false) && ok;
+  StartAngle = static_cast<float>(RotorAngle());
   return ok;
 }
 
@@ -1516,7 +1517,7 @@ void TTxGenVector::WriteExtremes(TKyStream& stream) const {
   stream.WriteValue(static_cast<std::int32_t>(items_.size()));
   for (const auto& g : items_) {
     stream.WriteValue(static_cast<std::uint8_t>(g->ExtremesValid ? 1 : 0));
-    stream.WriteValue(0.0F);
+    stream.WriteValue(g->StartAngle);
     stream.WriteValue(g->MinAngle);
     stream.WriteValue(g->MaxAngle);
     stream.WriteValue(g->MinSpeed);

@@ -449,6 +449,8 @@ class TTxGenObject : public TTxGenericObject {
   double EtMag = 0.0, EtAngle = 0.0, Pt = 0.0, Qt = 0.0;
   bool ExtremesValid = false;
   float MaxAngle = 0.0F, MinAngle = 0.0F;
+  // The rotor angle the generator started from (radians), the extremes' reference.
+  float StartAngle = 0.0F;
   TTxTime MaxAngleTime, MinAngleTime;
   float MaxSpeed = 0.0F, MinSpeed = 0.0F;
   TTxTime MaxSpeedTime, MinSpeedTime;

@@ -1,29 +1,18 @@
-// "Generator Information" of the transient-stability forms: a generator navigator (bus
-// number and name lists, the ID, spin buttons, Find By Number/Name and the object chooser)
-// above the generator's dynamic-model pages. The dialog holds no model data: its Save, OK
-// and Ctrl+S store the pages' pending edits; Cancel drops those not stored yet.
+// "Generator Information" of the transient-stability forms: the generator navigator above
+// the generator's dynamic-model pages. The dialog holds no model data: its Save, OK and
+// Ctrl+S store the pages' pending edits; Cancel drops those not stored yet.
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "network/buses/GenTSModels.h"
-#include "ui/forms/RootDialogForm.h"
-
-class QButtonGroup;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
+#include "stability/forms/TSGenNavigator.h"
 
 namespace ky {
 
-class TGen;
 class TGenTSOptionsBasic;
-class TPowerSystem;
 
-class TGenTSOptions : public TRootDialogForm {
+class TGenTSOptions : public TTSGenNavigatorForm {
   Q_OBJECT
 
  public:
@@ -31,45 +20,16 @@ class TGenTSOptions : public TRootDialogForm {
   // chooses one, then adds the model).
   TGenTSOptions(QWidget* owner, std::optional<TTSGenModelFamily> kind, int slot, TPowerSystem& ps);
 
-  void ShowGenerator(int slot);
-  TGen* SelectedGenerator() const;
-  int Slot() const { return slot_; }
-  bool SaveModels();
-  void MoveToObject(TGen* gen);
-  // FromList: the request came from the list itself (Enter or a pick), which falls back to
-  // the bus's generator of ID " ".
-  void FindByNumberClick(bool fromList = false);
-  void FindByNameClick(bool fromList = false);
-  void SpinDown();
-  void SpinUp();
-  void OKClick();
-
+  bool SaveModels() override;
   TGenTSOptionsBasic& Pages() const { return *pages_; }
-  QComboBox* BusNumber() const { return busNumber_; }
-  QComboBox* BusName() const { return busName_; }
-  QLineEdit* GenID() const { return genID_; }
-  QLineEdit* AreaName() const { return areaName_; }
-  QWidget* StatusGroup() const { return statusGroup_; }
-  QButtonGroup* Status() const { return status_; }
-  QWidget* ChoosePanel() const { return choose_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void LeaveGenerator() override;
+  void GeneratorShown(TGen* gen) override;
+  QString Caption() const override;
 
  private:
-  void FillLists();
-
-  TPowerSystem& ps_;
-  int slot_ = -1;
-  bool listsFilled_ = false;
   TGenTSOptionsBasic* pages_ = nullptr;
-  QComboBox* busNumber_ = nullptr;
-  QComboBox* busName_ = nullptr;
-  QLineEdit* genID_ = nullptr;
-  QLineEdit* areaName_ = nullptr;
-  QWidget* statusGroup_ = nullptr;
-  QButtonGroup* status_ = nullptr;
-  QWidget* choose_ = nullptr;
 };
 
 }  // namespace ky

@@ -24,12 +24,18 @@
 #include "dialogs/forms/ModalRunner.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Gen.h"
+#include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
+#include "stability/engine/Buses.h"
 #include "stability/forms/TSBlockDiagram.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/records/TSSolution.h"
+#include "foundation/NumberFormat.h"
+#include "stability/engine/Generators.h"
 #include "stability/run/TSGenModelEditing.h"
+#include "stability/run/TSMapPowerSystem.h"
+#include "stability/run/TSRunSetup.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
 #include "ui/forms/RootDialogForm.h"
@@ -49,6 +55,8 @@ constexpr const char* kGenModelPagesTabs[][2] = {{"tabMachines", "Machine Models
                                                  {"tabOthers", "Other Models"}};
 // The tab of the terminal values and model states (after the step-up transformer's).
 constexpr int kGenModelPagesStatesTab = 6;
+// The tab of the machine's states on the terminal and state tab (after the bus and terminal values).
+constexpr int kGenModelPagesFirstStateTab = 2;
 
 TKyRealUpDownEdit* GenModelPagesRealEdit(QWidget* parent, const char* name, int decimals, int digits,
                                          double increment) {
@@ -304,6 +312,52 @@ QWidget* TGenTSOptionsBasic::BuildStatesTab() {
   modelLayout->addWidget(new QLabel(QStringLiteral("Active Model Type:  "), modelTop));
   emodelType_ = GenModelPagesReadOnly(modelTop, "emodelType");
   modelLayout->addWidget(emodelType_, 1);
+  // The bus-side and terminal values, read-only edits in the order they are filled.
+  const char* const busValues[][2] = {{"eVoltMag", "Bus Voltage Magnitude (pu) "},
+                                      {"eVoltAngle", "Bus Voltage Angle (deg)"},
+                                      {"eCurMag", "Current Magnitude into Bus (pu)"},
+                                      {"eCurAngle", "Current Angle into Bus(deg)"},
+                                      {"ePowerP", "Real Power into Bus (MW))"},
+                                      {"ePowerQ", "Reactive Power into Bus(Mvar)"},
+                                      {"ePowerS", "Apparent Power in Bus (MVA)"},
+                                      {"eXFPowerLossP", "Step-Up XF MW Power Loss"},
+                                      {"eXFPowerLossQ", "Step-Up XF Mvar Power Loss"}};
+  const char* const terminalValues[][2] = {{"eTermVoltMag", "Terminal Voltage Magnitude (pu) "},
+                                           {"eTermVoltAngle", "Terminal Voltage Angle (deg) "},
+                                           {"eTermCurMag", "Terminal Current Magnitude (pu)"},
+                                           {"eTermCurAngle", "Terminal Current Angle (deg)"},
+                                           {"eTermPowerP", "Terminal Real Power (MW))"},
+                                           {"eTermPowerQ", "Terminal Reactive Power (Mvar)"},
+                                           {"eTermPowerS", "Terminal Apparent Power (MVA)"},
+                                           {"ePowerMech", "Mechanical Power Input (MW)"},
+                                           {"ePowerAccel", "Accelerating Power (MW)"},
+                                           {"eDelta", "Internal Angle Delta (deg)"},
+                                           {"eOmega", "Freq. Deviation omega (rad/sec)"},
+                                           {"eAccel", "Acceleration (rad/sec^2)"},
+                                           {"eFieldVolt", "Field Voltage (pu)"},
+                                           {"eFieldCur", "Field Current (pu)"},
+                                           {"eDVolt", "Terminal Direct Axis Voltage (pu)"},
+                                           {"eQVolt", "Terminal Quadrature Axis Voltage (pu)"},
+                                           {"eDCur", "Direct Axis Current (pu)"},
+                                           {"eQcur", "Quadrature Axis Current (pu)"},
+                                           {"eInternalDVolt", "Internal Direct Axis Voltage (pu)"},
+                                           {"eInternalQVolt", "Internal Quadrature Axis Voltage (pu)"}};
+  const auto valuePage = [this](const char* name, const char* const (*edits)[2], int count, int rows) {
+    auto* page = new QWidget(stateValues_);
+    page->setObjectName(QString::fromLatin1(name));
+    auto* grid = new QGridLayout(page);
+    for (int i = 0; i < count; ++i) {
+      grid->addWidget(new QLabel(QString::fromLatin1(edits[i][1]), page), i % rows, 2 * (i / rows), Qt::AlignRight);
+      QLineEdit* edit = GenModelPagesReadOnly(page, edits[i][0]);
+      edit->setMaximumWidth(110);
+      grid->addWidget(edit, i % rows, 2 * (i / rows) + 1);
+    }
+    grid->setRowStretch(rows, 1);
+    grid->setColumnStretch(4, 1);
+    return page;
+  };
+  stateValues_->addTab(valuePage("tabBusValues", busValues, 9, 9), QStringLiteral("Bus Values"));
+  stateValues_->addTab(valuePage("tabTerminalValues", terminalValues, 20, 10), QStringLiteral("Terminal Values"));
   const char* tabs[][2] = {{"tabMachineStates", "Machine States"},
                            {"tabExciterStates", "Exciter States"},
                            {"tabGovernorStates", "Governor States"},
@@ -314,9 +368,19 @@ QWidget* TGenTSOptionsBasic::BuildStatesTab() {
     new QVBoxLayout(page);
     stateValues_->addTab(page, QString::fromLatin1(tab[1]));
   }
-  stateValues_->widget(0)->layout()->addWidget(modelTop);
+  // The top panel and the state fields are shared by the state tabs and move onto the one shown.
+  stateTop_ = modelTop;
+  stateScroll_ = new QScrollArea(stateValues_);
+  stateScroll_->setObjectName(QStringLiteral("panTSStateFields"));
+  stateScroll_->setWidgetResizable(true);
+  stateScroll_->setFrameShape(QFrame::NoFrame);
+  stateValues_->widget(kGenModelPagesFirstStateTab)->layout()->addWidget(modelTop);
+  stateValues_->widget(kGenModelPagesFirstStateTab)->layout()->addWidget(stateScroll_);
   connect(stateValues_, &QTabWidget::currentChanged, this, [this, modelTop](int index) {
-    if (QWidget* page = stateValues_->widget(index)) page->layout()->addWidget(modelTop);
+    if (QWidget* page = index >= kGenModelPagesFirstStateTab ? stateValues_->widget(index) : nullptr) {
+      page->layout()->addWidget(modelTop);
+      page->layout()->addWidget(stateScroll_);
+    }
     ShowTerminalValues();
   });
   layout->addWidget(stateValues_, 1);
@@ -627,9 +691,119 @@ void TGenTSOptionsBasic::ActiveClick() {
 
 void TGenTSOptionsBasic::ShowTerminalValues() {
   container_->setVisible(pages_->currentIndex() < KyTSGenModelFamilyCount);
-  // The engine's readout of a generator belongs to the run's map; without it the state tabs
-  // say so.
-  emodelType_->setText(QStringLiteral("Transient Stability Not Yet Initialized"));
+  // The engine's values of the generator come through the run's map; without an engine twin
+  // the state tabs say so.
+  const TTSMapPowerSystem* map = ps_.TSSolution().EngineMap();
+  const TTxGenObject* twin =
+      map != nullptr && GenInCase() ? dynamic_cast<const TTxGenObject*>(map->EngineObjectOf(gen_)) : nullptr;
+  editVozTime_->setText(map != nullptr ? Q(TSEngineStatusText(map->Engine(), 8, 3)) : QString());
+  const int tab = stateValues_->currentIndex();
+  if (twin == nullptr) {
+    emodelType_->setText(QStringLiteral("Transient Stability Not Yet Initialized"));
+    stateScroll_->hide();
+    return;
+  }
+  ShowEngineValues(*twin);
+  if (tab >= kGenModelPagesFirstStateTab)
+    ShowModelStates(*twin, static_cast<std::uint8_t>(tab - kGenModelPagesFirstStateTab + 1));
+}
+
+void TGenTSOptionsBasic::ShowEngineValues(const TTxGenObject& twin) {
+  const auto put = [this](const char* name, int width, int decimals, double value) {
+    if (auto* edit = tabStates_->findChild<QLineEdit*>(QString::fromLatin1(name)))
+      edit->setText(Q(FormatRealWithDecimals(width, decimals, value)));
+  };
+  constexpr double kDegrees = 57.29577951308232;
+  const double sDisp = GetDisplaySBase();
+  const double kg = twin.GenToSystemBase();
+  const TComplex vt = twin.TerminalVoltagePhasor();
+  const TComplex it = ComplexScale(twin.TerminalCurrentPhasor(), kg);
+  const TComplex st{twin.Pt * kg, twin.Qt * kg};
+  put("eTermVoltMag", 7, 4, ComplexAbs(vt));
+  put("eTermVoltAngle", 8, 4, ComplexArg(vt) * kDegrees);
+  put("eTermCurMag", 8, 4, ComplexAbs(it));
+  put("eTermCurAngle", 8, 3, ComplexArg(it) * kDegrees);
+  put("ePowerMech", 8, 3, twin.MechanicalPowerOnSystemBase() * sDisp);
+  put("eTermPowerP", 8, 3, st.Re * sDisp);
+  put("eTermPowerQ", 8, 3, st.Im * sDisp);
+  put("eTermPowerS", 8, 3, ComplexAbs(st) * sDisp);
+  if (const TTxGenericMachineModel* machine = twin.Machine()) {
+    const double delta = twin.RotorAngle();
+    put("ePowerAccel", 8, 3, twin.AcceleratingPower() * sDisp);
+    put("eDelta", 8, 4, delta * kDegrees);
+    put("eOmega", 8, 4, twin.SpeedDeviationRadPerSecond());
+    put("eAccel", 8, 4, machine->RotorAcceleration());
+    put("eFieldVolt", 8, 4, twin.FieldVoltage());
+    put("eFieldCur", 8, 4, twin.FieldCurrent());
+    put("eDVolt", 7, 4, vt.Re * std::sin(delta) - vt.Im * std::cos(delta));
+    put("eQVolt", 7, 4, vt.Re * std::cos(delta) + vt.Im * std::sin(delta));
+    put("eDCur", 8, 4, it.Re * std::sin(delta) - it.Im * std::cos(delta));
+    put("eQcur", 8, 4, it.Re * std::cos(delta) + it.Im * std::sin(delta));
+    put("eInternalDVolt", 8, 4, machine->InternalVoltageD());
+    put("eInternalQVolt", 8, 4, machine->InternalVoltageQ());
+  } else {
+    // Without a machine model the generator is a negative load.
+    const std::pair<const char*, const char*> words[] = {
+        {"eDelta", "Modeled"}, {"eOmega", "as"}, {"eAccel", "Negative"}, {"eFieldVolt", "Load"}};
+    for (const auto& [name, word] : words)
+      if (auto* edit = tabStates_->findChild<QLineEdit*>(QString::fromLatin1(name))) edit->setText(QString::fromLatin1(word));
+    for (const char* name : {"ePowerAccel", "eFieldCur", "eDVolt", "eQVolt", "eDCur", "eQcur", "eInternalDVolt",
+                             "eInternalQVolt"})
+      if (auto* edit = tabStates_->findChild<QLineEdit*>(QString::fromLatin1(name))) edit->clear();
+  }
+  const TComplex vb = twin.Bus != nullptr ? twin.Bus->V : TComplex{};
+  const TComplex ib = ComplexScale(twin.DeviceCurrent(), kg);
+  const TComplex sb = twin.BusPower();
+  put("eVoltMag", 7, 4, ComplexAbs(vb));
+  put("eVoltAngle", 8, 4, ComplexArg(vb) * kDegrees);
+  put("eCurMag", 8, 4, ComplexAbs(ib));
+  put("eCurAngle", 8, 3, ComplexArg(ib) * kDegrees);
+  put("ePowerP", 8, 3, sb.Re * sDisp);
+  put("ePowerQ", 8, 3, sb.Im * sDisp);
+  put("ePowerS", 8, 3, ComplexAbs(sb) * sDisp);
+  // What the step-up transformer takes between the terminal and the bus.
+  put("eXFPowerLossP", 8, 3, (st.Re - sb.Re) * sDisp);
+  put("eXFPowerLossQ", 8, 3, (st.Im - sb.Im) * sDisp);
+}
+
+void TGenTSOptionsBasic::ShowModelStates(const TTxGenObject& twin, std::uint8_t kind) {
+  busy_ = true;
+  stateScroll_->hide();
+  const std::string name = twin.ModelNameOfKind(kind);
+  emodelType_->setText(name.empty() ? QStringLiteral("No Active Model") : Q(name));
+  auto* panel = new QWidget;
+  auto* grid = new QGridLayout(panel);
+  const auto readOnly = [panel](const QString& objectName, const QString& text) {
+    QLineEdit* edit = GenModelPagesReadOnly(panel, objectName.toLatin1().constData());
+    edit->setText(text);
+    edit->setMaximumWidth(110);
+    return edit;
+  };
+  const int n = twin.NumberOfStatesOfKind(kind);
+  for (int k = 1; k <= n; ++k) {
+    const QString state = Q(TrimBlank(twin.StateNameOfKind(kind, k)));
+    grid->addWidget(new QLabel(state, panel), k - 1, 0, Qt::AlignRight);
+    grid->addWidget(readOnly(QStringLiteral("editSV%1").arg(k),
+                             Q(FormatRealWithDecimals(8, 4, twin.StateValueOfKind(kind, k)))),
+                    k - 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Derivative of ") + state, panel), k - 1, 2, Qt::AlignRight);
+    grid->addWidget(readOnly(QStringLiteral("editSVFx%1").arg(k), Q(twin.StateDerivativeTextOfKind(kind, k, 5, 10))),
+                    k - 1, 3);
+  }
+  const int m = twin.NumberOfOtherOutputsOfKind(kind);
+  for (int k = 1; k <= m; ++k) {
+    grid->addWidget(new QLabel(QStringLiteral("Other Field: ") + Q(TrimBlank(twin.OtherOutputNameOfKind(kind, k))), panel),
+                    n + k - 1, 0, Qt::AlignRight);
+    grid->addWidget(readOnly(QStringLiteral("editOF%1").arg(k),
+                             Q(FormatRealWithDecimals(8, 4, twin.OtherOutputValueOfKind(kind, k)))),
+                    n + k - 1, 1);
+  }
+  grid->setRowStretch(n + m, 1);
+  grid->setColumnStretch(4, 1);
+  delete stateScroll_->takeWidget();
+  stateScroll_->setWidget(panel);
+  stateScroll_->show();
+  busy_ = false;
 }
 
 void TGenTSOptionsBasic::ShowBlockDiagramClick() {

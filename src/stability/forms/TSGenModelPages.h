@@ -10,6 +10,7 @@
 // of the kind that pass the shared support filter.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ class TKyLongUpDownEdit;
 class TKyRealUpDownEdit;
 class TPowerSystem;
 class TTSGenericObject;
+class TTxGenObject;
 
 class TGenTSModelTypeDlg : public QDialog {
   Q_OBJECT
@@ -116,6 +118,11 @@ class TGenTSOptionsBasic : public QWidget {
   void LayoutParameterFields();
   void StoreModelEdits(TTSGenericObject* model);
   void ShowTerminalValues();
+  // The states of the engine model of the kind of the active state tab (1 machine ..
+  // 4 stabilizer): name, value and derivative of each, then its other outputs.
+  void ShowModelStates(const TTxGenObject& twin, std::uint8_t kind);
+  // The "Bus Values" and "Terminal Values" of the generator as the engine holds them now.
+  void ShowEngineValues(const TTxGenObject& twin);
   void ShowBlockDiagram();
   void FreeBlockDiagram();
   TTSGenericObject* SelectedModel() const;
@@ -155,6 +162,8 @@ class TGenTSOptionsBasic : public QWidget {
   QLineEdit* editVozTime_ = nullptr;
   QLineEdit* emodelType_ = nullptr;
   QTabWidget* stateValues_ = nullptr;
+  QWidget* stateTop_ = nullptr;
+  QScrollArea* stateScroll_ = nullptr;
   QPointer<TfrmTSBlockDiagram> blockDiagram_;
 };
 

@@ -145,6 +145,7 @@ TTSMainFrm::~TTSMainFrm() {
   for (TKyStringGridView* view : resultViews_) delete view;
   delete timeValuesView_;
   delete resultEventsView_;
+  for (TKyStringGridView* view : findChildren<TKyStringGridView*>()) delete view;
 }
 
 QPushButton* TTSMainFrm::AddButton(const char* name, const char* caption, void (TTSMainFrm::*handler)()) {

@@ -45,7 +45,14 @@ namespace ky {
 
 class TKyPlot;
 class TKyStringGridView;
+class TKyTSAllStateGrid;
+class TKyTSBusMinMaxGrid;
+class TKyTSBusStateGrid;
 class TKyTSEventInputGrid;
+class TKyTSGenEigenAnalysisGrid;
+class TKyTSGenMinMaxGrid;
+class TKyTSGenStateGrid;
+class TKyTSMapRecordGrid;
 class TKyTSResultInputGrid;
 class TKyTSTimePointResultEventGrid;
 class TKyTSTimePointResultGrid;
@@ -103,6 +110,21 @@ class TTSMainFrm : public QDialog {
   TKyTSTimePointResultGrid& TimeValuesGrid() const { return *timeValuesGrid_; }
   TKyTSTimePointResultEventGrid& ResultEventGrid() const { return *resultEventGrid_; }
   void RefreshResultGrids();
+  // The engine's present states ("States/Manual Control"), the run's extremes (the results'
+  // "Minimum/Maximum Values") and the generators' SMIB eigenvalues ("SMIB Eigenvalues"),
+  // all through the run's map (TSMainFormStatePages.cpp).
+  TKyTSAllStateGrid& AllStateGrid() const { return *allStateGrid_; }
+  TKyTSGenStateGrid& GenStateGrid() const { return *genStateGrid_; }
+  TKyTSBusStateGrid& BusStateGrid() const { return *busStateGrid_; }
+  TKyTSGenMinMaxGrid& GenMinMaxGrid() const { return *genMinMaxGrid_; }
+  TKyTSBusMinMaxGrid& BusMinMaxGrid() const { return *busMinMaxGrid_; }
+  TKyTSGenEigenAnalysisGrid& EigenGrid() const { return *eigenGrid_; }
+  // All: every state grid, else only the one shown.
+  void RefreshStateGrids(bool all);
+  void RefreshMinMaxGrids();
+  void RefreshEigenPage();
+  // "Run SMIB Eigen Analysis".
+  void EigenAnalysisClick();
   // Told of each plot a results-to-save grid made.
   std::function<void(TKyPlot& plot)> PlotMade;
   // The page commands.
@@ -141,6 +163,13 @@ class TTSMainFrm : public QDialog {
   QWidget* BuildResultsToSavePage();
   QWidget* BuildResultsPage();
   QWidget* BuildValidationPage();
+  QWidget* BuildStatesPage();
+  QWidget* BuildMinMaxPage(QWidget* parent);
+  QWidget* BuildEigenPage();
+  // A grid view on a tab of Pages, named Name.
+  void AddGridTab(QTabWidget* pages, TKyTSMapRecordGrid& grid, const char* name, const char* caption);
+  // The page shown was chosen: states and eigenvalue pages initialise the engine first.
+  void StatePageShown();
   void AddPagesToStepTree(QTabWidget* pages, QTreeWidgetItem* parent);
   void TreeViewStepsChange();
   void UpdateAngleReferenceControls();
@@ -189,6 +218,15 @@ class TTSMainFrm : public QDialog {
   std::unique_ptr<TKyTSTimePointResultEventGrid> resultEventGrid_;
   TKyStringGridView* timeValuesView_ = nullptr;
   TKyStringGridView* resultEventsView_ = nullptr;
+  std::unique_ptr<TKyTSAllStateGrid> allStateGrid_;
+  std::unique_ptr<TKyTSGenStateGrid> genStateGrid_;
+  std::unique_ptr<TKyTSBusStateGrid> busStateGrid_;
+  std::unique_ptr<TKyTSGenMinMaxGrid> genMinMaxGrid_;
+  std::unique_ptr<TKyTSBusMinMaxGrid> busMinMaxGrid_;
+  std::unique_ptr<TKyTSGenEigenAnalysisGrid> eigenGrid_;
+  QTabWidget* stateTabs_ = nullptr;
+  QTabWidget* minMaxTabs_ = nullptr;
+  QLineEdit* eigenStamp_ = nullptr;
   QLabel* labelTimeStep_ = nullptr;
   QDoubleSpinBox* eTimeStep_ = nullptr;
   QButtonGroup* timeStepUnits_ = nullptr;

@@ -185,6 +185,8 @@ void TTSMainFrm::BuildPages(QWidget* runControls) {
   mainPageControl_->addTab(optionsPage, QStringLiteral("Options"));
   mainPageControl_->addTab(BuildResultsToSavePage(), QStringLiteral("Results to Save"));
   mainPageControl_->addTab(BuildResultsPage(), QStringLiteral("Results"));
+  mainPageControl_->addTab(BuildStatesPage(), QStringLiteral("States/Manual Control"));
+  mainPageControl_->addTab(BuildEigenPage(), QStringLiteral("SMIB Eigenvalues"));
   mainPageControl_->addTab(BuildValidationPage(), QStringLiteral("Validation"));
 
   auto* splitter = new QSplitter(this);
@@ -276,6 +278,7 @@ void TTSMainFrm::TreeViewStepsChange() {
   if (mainPageControl_->currentWidget() == Page("tabSheetSimulationControl")) RefreshEvents();
   if (mainPageControl_->currentWidget() == Page("tabSheetResultsToSave")) RefreshResultInputGrids();
   if (mainPageControl_->currentWidget() == Page("tabSheetResults")) RefreshResultGrids();
+  StatePageShown();
 }
 
 void TTSMainFrm::RefreshResultGrids() {
@@ -287,6 +290,7 @@ void TTSMainFrm::RefreshResultGrids() {
     timeValuesGrid_->RefreshDisplay();
   }
   if (resultEventGrid_) resultEventGrid_->RefreshDisplay();
+  RefreshMinMaxGrids();
 }
 
 void TTSMainFrm::SelectStep(QWidget* page) {
@@ -758,6 +762,7 @@ QWidget* TTSMainFrm::BuildResultsPage() {
   resultEventsView_->setObjectName(QStringLiteral("gridResultEvents"));
   eventsLayout->addWidget(resultEventsView_, 1);
   pages->addTab(resultEvents, QStringLiteral("Events"));
+  pages->addTab(BuildMinMaxPage(pages), QStringLiteral("Minimum/Maximum Values"));
   connect(pages, &QTabWidget::currentChanged, this, [this] { RefreshResultGrids(); });
 
   QWidget* process = NamedPage("tabSheetSolutionProcess", pages);

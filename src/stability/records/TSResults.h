@@ -192,6 +192,9 @@ class TTSResults {
   TTSResultDisplay DisplayOptions() const;
 
   const TTSResultsHeader& Header() const { return header_; }
+  // The map-system block of the last results read (bus and generator extremes), byte for
+  // byte; empty when none was read.
+  const std::vector<std::uint8_t>& MapSystemBlock() const { return mapSystem_; }
   double MaxAngleDifferenceDegrees() const { return header_.MaxAngleDifference * 57.29577951308232; }
   double TimeOfMaxAngleDifference() const { return MinuteMicrosToSeconds(header_.MaxAngleTime); }
 

@@ -40,6 +40,7 @@ class TKyStream;
 class TPowerSystem;
 class TTSResults;
 class TTSSnapShot;
+class TTSMapPowerSystem;
 
 // The option field types.
 namespace tsofield {
@@ -163,6 +164,17 @@ class ITSCaseElementWatcher {
 
 class TTSSolution;
 
+// The power flow model of the case while a run window holds an engine: whether it holds
+// values transferred from the engine, whether the state saved before the run is there, and
+// putting that state back (true when it did).
+class ITSPowerFlowHolder {
+ public:
+  virtual ~ITSPowerFlowHolder() = default;
+  virtual bool PowerFlowHoldsTransferredValues() const = 0;
+  virtual bool HasSavedPowerFlow() const = 0;
+  virtual bool RestoreSavedPowerFlow() = 0;
+};
+
 // The solution's plot definitions, which the stability plots layer keeps (the records know
 // them only through this).
 class ITSPlotDefinitions {
@@ -248,6 +260,26 @@ class TTSSolution : public TKyObject {
   using TSnapShotWriter = std::function<bool(TKyStream& stream, int version)>;
   void SetEngineSnapShotWriter(TSnapShotWriter writer) { engineSnapShotWriter_ = std::move(writer); }
   bool HasEngine() const { return static_cast<bool>(engineSnapShotWriter_); }
+  // The map between the case's elements and the engine of the run window that is open (null
+  // without one): dialogs opened from the case read the engine's present values through it.
+  TTSMapPowerSystem* EngineMap() const { return engineMap_; }
+  void SetEngineMap(TTSMapPowerSystem* map) { engineMap_ = map; }
+  // When the last single-machine-infinite-bus eigen analysis ran (days; 0: never).
+  double EigenAnalysisStamp = 0;
+  // The run's hold on the power flow model (null while no run window is open).
+  ITSPowerFlowHolder* PowerFlowHolder() const { return powerFlowHolder_; }
+  void SetPowerFlowHolder(ITSPowerFlowHolder* holder) { powerFlowHolder_ = holder; }
+  // From the save-confirmation option: 0 (Always) true, 1 (On Save, but Not with Save As)
+  // true exactly for a save that is not a Save As, 2 (Never) false.
+  bool ShouldConfirmSave(bool isSaveAs) const {
+    return options_.SaveConfirmation == 0 || (options_.SaveConfirmation == 1 && !isSaveAs);
+  }
+  // A save of the case is confirmed first: its power flow holds transferred values and the
+  // option asks for it.
+  bool SaveNeedsConfirmation(bool isSaveAs) const {
+    return powerFlowHolder_ != nullptr && powerFlowHolder_->PowerFlowHoldsTransferredValues() &&
+           ShouldConfirmSave(isSaveAs);
+  }
 
   // ---- Times and bases ----
   // The system frequency of the simulation options (60 when it is not positive).
@@ -327,6 +359,8 @@ class TTSSolution : public TKyObject {
   std::unique_ptr<TTSSnapShot> snapshot_;
   std::unique_ptr<ITSPlotDefinitions> plots_;
   TSnapShotWriter engineSnapShotWriter_;
+  TTSMapPowerSystem* engineMap_ = nullptr;
+  ITSPowerFlowHolder* powerFlowHolder_ = nullptr;
   std::vector<ITSCaseElementWatcher*> watchers_;
 };
 

@@ -16,6 +16,7 @@ namespace ky {
 class TTxGenObject;
 class TTxIntegrationObject;
 class TTxPowerSystem;
+class TTSMapPowerSystem;
 
 struct TTSGenSMIBResult {
   // False when the admittance matrix could not be factorised: the impedances and the
@@ -42,5 +43,11 @@ struct TTSGenSMIBWork {
 // them); its state vector and the generator's terminal values are unchanged afterwards.
 TTSGenSMIBResult ComputeGenSMIB(TTxPowerSystem& ps, TTxIntegrationObject& integrator, TTxGenObject& gen,
                                 TTSGenSMIBWork& work);
+
+// The analysis of every generator of the map that has an engine twin: each keeps its
+// eigenvalues, their count, the count of zero ones (magnitude below 1e-6) and the smallest
+// and largest real part in its summary; generators without a twin keep none. The solution's
+// stamp takes the present time. Answers the largest eigenvalue count (0 without an engine).
+int RunSMIBEigenAnalysis(TTSMapPowerSystem& map);
 
 }  // namespace ky

@@ -351,8 +351,29 @@ void TTSMapPowerSystem::BuildStateList() {
   }
 }
 
+namespace {
+
+template <class TRecord>
+TRecord* EngineRecord(const std::unordered_map<const void*, TRecord*>& table, const void* twin) {
+  const auto it = twin != nullptr ? table.find(twin) : table.end();
+  return it != table.end() ? it->second : nullptr;
+}
+
+}  // namespace
+
 bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool engineMessage, std::string& errorText) {
   const double factor = engineMessage ? NominalFrequency() : 1.0;
+  // An engine message needs the engine whose objects it lists.
+  if (engineMessage && engine_ == nullptr) {
+    errorText = "The map has no engine.";
+    return false;
+  }
+  std::unordered_map<const void*, TKyTXGen*> genOfTwin;
+  std::unordered_map<const void*, TKyTxBus*> busOfTwin;
+  if (engineMessage) {
+    for (const auto& r : GenRecords) genOfTwin[r->EngineObject] = r.get();
+    for (const auto& r : BusRecords) busOfTwin[r->EngineObject] = r.get();
+  }
   const auto readGens = [&]() {
     std::int32_t n = 0;
     if (!ReadCount(stream, GenSummaryBytes(version), n, errorText, "generator")) return false;
@@ -362,8 +383,11 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
         errorText = "A generator summary is cut short.";
         return false;
       }
-      // Summaries beyond the case's generators are read and dropped.
-      if (i < GenCount()) GenRecords[static_cast<std::size_t>(i)]->Summary = s;
+      // Summaries beyond the case's generators are read and dropped. The engine's message
+      // lists its own objects in its own order.
+      if (TKyTXGen* record = engineMessage ? EngineRecord(genOfTwin, engine_->PowerSystemOf().GeneratorByIndex(i + 1))
+                                           : (i < GenCount() ? GenRecords[static_cast<std::size_t>(i)].get() : nullptr))
+        record->Summary = s;
     }
     return true;
   };
@@ -376,7 +400,9 @@ bool TTSMapPowerSystem::ReadSummaryBlock(TKyStream& stream, int version, bool en
         errorText = "A bus summary is cut short.";
         return false;
       }
-      if (i < BusCount()) BusRecords[static_cast<std::size_t>(i)]->Summary = s;
+      if (TKyTxBus* record = engineMessage ? EngineRecord(busOfTwin, engine_->PowerSystemOf().BusByIndex(i + 1))
+                                           : (i < BusCount() ? BusRecords[static_cast<std::size_t>(i)].get() : nullptr))
+        record->Summary = s;
     }
     return true;
   };

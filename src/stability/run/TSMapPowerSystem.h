@@ -257,6 +257,8 @@ class TTSMapPowerSystem {
   const TKyTxBus* Bus(int i) const;
   const TKyTXGen* Gen(int i) const;
   TTxSolutionObject* Engine() const { return engine_; }
+  TTSSolution& Solution() const { return solution_; }
+  TPowerSystem& Case() const { return case_; }
 
   std::vector<std::unique_ptr<TKyTxState>> StateRecords;
   std::vector<std::unique_ptr<TKyTxBus>> BusRecords;

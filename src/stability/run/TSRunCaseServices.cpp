@@ -6,6 +6,7 @@
 #include "stability/engine/ExciterModels.h"
 #include "stability/engine/Generators.h"
 #include "stability/engine/PowerSystem.h"
+#include "stability/records/TSResults.h"
 #include "stability/records/TSSolution.h"
 #include "stability/run/TSSnapShotEngine.h"
 
@@ -58,7 +59,16 @@ bool TTSRunCaseServices::FetchResults(bool eventsOnly, TTSRunResultStore& store)
   if (!engine->WriteResults(stream, 230, true, newStore, eventsOnly)) return false;
   stream.SetPosition(0);
   std::string error;
-  return store.ReadResults(stream, newStore, error);
+  if (!store.ReadResults(stream, newStore, error)) return false;
+  // The extremes of the run go to the map's generator and bus records.
+  if (const TTSResults* results = setup_.Solution().Results(); results != nullptr && !results->MapSystemBlock().empty()) {
+    const std::vector<std::uint8_t>& block = results->MapSystemBlock();
+    TKyMemoryStream summaries;
+    summaries.WriteExact(block.data(), block.size());
+    summaries.SetPosition(0);
+    setup_.Map().ReadEngineSummaries(summaries, error);
+  }
+  return true;
 }
 
 std::vector<std::string> TTSRunCaseServices::TakeEngineMessages() {

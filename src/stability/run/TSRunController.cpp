@@ -295,6 +295,13 @@ void TTSRunController::ResetToStart() {
   SetRunControls(true, false, false, false);
 }
 
+bool TTSRunController::EnsureInitialized() {
+  if (services_.EngineState() != 0) return true;
+  if (loopDepth_ > 0) return false;
+  ResetToStart();
+  return services_.EngineState() != 0;
+}
+
 void TTSRunController::TransferToPowerFlow() {
   if (!services_.TransferStateToPowerFlow()) return;
   Log("Transient Stability Results Transfered to Power Flow for Simulation time " + PresentTimeText(8));

@@ -168,6 +168,9 @@ class TTSRunController : public TTxEngineHost {
   // RunUntil at Seconds; Text is the edit's text for the log.
   void RunUntil(double seconds, const std::string& text);
   void ResetToStart();
+  // The pages of the engine's present states: an engine not initialised yet is initialised
+  // at the start time (controls idle). True when an engine holds a state.
+  bool EnsureInitialized();
   void TransferToPowerFlow();
   void RestorePowerFlow();
   void SaveSnapshot();

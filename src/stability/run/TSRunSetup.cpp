@@ -67,10 +67,14 @@ std::string TSEngineStatusText(const TTxSolutionObject* engine, int width, int d
 
 TTSRunSetup::TTSRunSetup(TTSSolution& solution) : solution_(solution), map_(*solution.GetCase(), solution) {
   solution_.AddElementWatcher(this);
+  solution_.SetEngineMap(&map_);
+  solution_.SetPowerFlowHolder(this);
 }
 
 TTSRunSetup::~TTSRunSetup() {
   solution_.RemoveElementWatcher(this);
+  if (solution_.EngineMap() == &map_) solution_.SetEngineMap(nullptr);
+  if (solution_.PowerFlowHolder() == this) solution_.SetPowerFlowHolder(nullptr);
   ResetEngine(true);
 }
 

@@ -35,7 +35,7 @@ std::string TSValidationSummaryText(bool autoCorrect, std::size_t errors, std::s
 // present time in seconds, fixed-point with Width (negative: left-aligned) and Decimals.
 std::string TSEngineStatusText(const TTxSolutionObject* engine, int width, int decimals);
 
-class TTSRunSetup : private ITSCaseElementWatcher {
+class TTSRunSetup : private ITSCaseElementWatcher, public ITSPowerFlowHolder {
  public:
   explicit TTSRunSetup(TTSSolution& solution);
   ~TTSRunSetup();
@@ -67,6 +67,10 @@ class TTSRunSetup : private ITSCaseElementWatcher {
   bool HasNewResultsSinceTransfer() const;
   // The case holds transferred values (the run flag).
   bool HoldsTransferredValues() const { return runFlag_; }
+  // The case's save confirmation asks these.
+  bool PowerFlowHoldsTransferredValues() const override { return runFlag_; }
+  bool HasSavedPowerFlow() const override { return HasSavedStateForRun(); }
+  bool RestoreSavedPowerFlow() override { return RestoreStateAfterRun(); }
 
   // ---- The engine ----
   TTxSolutionObject* Engine() const { return engine_.get(); }

@@ -232,5 +232,29 @@ TEST(GaugeDialogSteps, StepsStayWithinZeroAndTwo) {
   for (const TCase& c : cases) EXPECT_EQ(StepGaugeDialogValue(c.Text, c.Direction), c.After) << c.Text;
 }
 
+// A line gauge's limits are in the units of its style: a step of 0.01 capped at 2 would make
+// a 150 MW limit 2.00 at the first click.
+TEST(GaugeSpinSteps, LineGaugeLimitsStepByTheirStyle) {
+  struct TCase {
+    int StyleItem;
+    std::uint8_t WindowStyle;
+    const char* Text;
+    int Direction;
+    const char* After;
+  };
+  const TCase cases[] = {
+      {1, 3, "150", 1, "151.00"},      // total power
+      {2, 3, "-20", -1, "-21.00"},     // real power either way
+      {4, 3, "0.5", -1, "0.00"},       // amps or MVA stay at or above 0
+      {5, 3, "999.5", 1, "1000.00"},   // percent loading under contingency
+      {6, 3, "-99.5", -1, "-100.00"},  // PTDF in percent
+      {0, 1, "-5", -1, "-6.00"},       // the window's style: real power
+      {0, 3, "150", 1, "151.00"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(StepGaugeDialogValue(c.Text, c.Direction, LineGaugeSpinStep(c.StyleItem, c.WindowStyle)), c.After)
+        << c.StyleItem << " " << c.Text;
+}
+
 }  // namespace
 }  // namespace ky

@@ -58,6 +58,9 @@
 #include "objects/KyObjectText.h"
 #include "oneline/Polyline.h"
 #include "objects/SGFieldList.h"
+#include "objects/ColorMap.h"
+#include "objects/SupplementalData.h"
+#include "oneline/GraphicObject.h"
 
 namespace ky {
 namespace {
@@ -772,6 +775,19 @@ TEST_F(GeographyTest, KmlSharesStylesListsKeysOnceAndSnapsLinesToSubstations) {
       EXPECT_GT(std::abs(v.X - x) + std::abs(v.Y - y), 1e-6);
     }
   });
+  // The icons follow the icon server of the settings.
+  SetKyKMLIconServer("http://icons.example/ ");
+  ASSERT_TRUE(BuildOnelineKML(*window_, blocks, 2, 8, text, error)) << error;
+  SetKyKMLIconServer("");
+  EXPECT_EQ(KyKMLIconServer(), KyKMLDefaultIconServer);
+  TKmlDocument served;
+  ASSERT_TRUE(ParseKml(text, served));
+  ASSERT_FALSE(served.All("href").empty());
+  for (xmlNodePtr href : served.All("href")) {
+    xmlChar* link = xmlNodeGetContent(href);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(link)).rfind("http://icons.example/mapfiles/kml/shapes/", 0), 0U);
+    xmlFree(link);
+  }
   // No map projection: the message and no file.
   window_->MapProjection = 3;
   const std::string file = (std::filesystem::path(::testing::TempDir()) / "none.kml").string();
@@ -875,6 +891,65 @@ TEST_F(GeographyTest, ShapesBecomeNamedEllipsesLinesAndGroupsAndARepeatTakesTheN
   EXPECT_EQ(groups, (std::vector<std::string>{"S1x_1", "S1x_2"}));
   EXPECT_EQ(lines, (std::vector<std::string>{"S2x_1", "S2x_2"}));
   EXPECT_EQ(memberVertices, (std::vector<int>{3, 2, 3, 2}));
+}
+
+TEST_F(GeographyTest, AttributesColourShapesAndNameTheirSupplementalRecords) {
+  OpenWindow();
+  TShapeFileObject file;
+  file.ShapeType = kShapePoint;
+  TdBaseFieldDescriptor load;
+  load.Name = "LOAD";
+  load.FieldType = 'N';
+  load.Values = {"  12.5 MW", "many", "", "40"};  // one value more than shapes
+  TdBaseFieldDescriptor name;
+  name.Name = "TOWN";
+  name.Values = {"Alder ", "Birch", ""};
+  file.Table()->Fields = {load, name};
+  file.Table()->RecordCount = 3;
+  for (int k = 1; k <= 3; ++k) {
+    auto shape = std::make_unique<TShapeFileShape>();
+    shape->ShapeType = kShapePoint;
+    shape->DBaseRecordIndex = k;
+    shape->X = {10.0 * k};
+    shape->Y = {10.0 * k};
+    shape->Color = 0x111111;
+    file.AddShape(std::move(shape));
+  }
+  TColorMap map("Loads");
+  map.Clear();
+  map.SetUseDirectValues(true);
+  map.SetUseDiscrete(true);
+  map.AddPoint(0x0000FF, 100);
+  map.AddPoint(0x00FF00, 10);
+  map.AddPoint(0xFF0000, 0);
+  const std::uint32_t expected = map.GetColor(12.5, TKyColorLevels{0, 0, 0, 0, 0});
+  ASSERT_NE(expected, 0x111111U);
+  file.ColorByAttribute("load", &map, false, true);
+  EXPECT_EQ(file.Shapes[0]->Color, expected) << "read up to the first blank";
+  EXPECT_FALSE(file.Shapes[0]->UseFillColor);
+  EXPECT_EQ(file.Shapes[1]->Color, 0x111111U) << "no number: left alone";
+  EXPECT_EQ(file.Shapes[2]->Color, 0x111111U);
+  file.ColorByAttribute("load", &map, true, false);
+  EXPECT_TRUE(file.Shapes[0]->UseFillColor);
+  EXPECT_EQ(file.Shapes[0]->FillColor, expected);
+  file.ColorByAttribute("missing", &map, true, true);
+  file.ColorByAttribute("load", nullptr, true, true);
+  EXPECT_FALSE(file.Shapes[1]->UseFillColor);
+
+  // Linked to the records named by the town, made in the classification; a blank name links
+  // nothing.
+  KySupplementalClassifications().FindOrAdd("Towns");
+  file.LinkToSupplementalData = true;
+  file.SupplementalClassification = "Towns";
+  file.SupplementalAttribute = "TOWN";
+  ASSERT_EQ(TransferShapesToOneline(file, *window_, nullptr), 3);
+  std::vector<std::string> linked;
+  window_->Objects().ForEach([&](TScreenObject* o) {
+    const auto* record = dynamic_cast<const TKySupplementalData*>(o->GetLinkedObject());
+    linked.push_back(record ? record->GetClassificationName() + ":" + record->GetName() : "-");
+  });
+  EXPECT_EQ(linked, (std::vector<std::string>{"Towns:Alder", "Towns:Birch", "-"}));
+  EXPECT_NE(ps_->FindSupplementalData("Towns", "Birch"), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "oneline/Polyline.h"
+#include "objects/KyObjectText.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/Shapes.h"
@@ -30,6 +31,11 @@
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/insert/ClosestFacilities.h"
 #include "oneline/insert/InsertTools.h"
+#include "oneline/insert/PasteRecords.h"
+#include "oneline/insert/ZoomPanFind.h"
+#include "network/buses/SwitchedShunt.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 
@@ -237,6 +243,66 @@ TEST_F(InsertToolsTest, APastedPayloadThatIsNoPictureChangesNothing) {
     EXPECT_EQ(window_->Objects().Count(), before);
     EXPECT_EQ(UndoDepth(), undo);
   }
+}
+
+TEST_F(InsertToolsTest, PastedDevicesWithoutTheirBusGoToTheBusAtTheClickUnderFreeIDs) {
+  // Bus 1 has switched shunt "3"; bus 2 has load "1 " and no shunt.
+  TBus* bus1 = ps_->GetBusByNumber(1);
+  TBus* bus2 = ps_->GetBusByNumber(2);
+  std::array<float, 10> mvar{10};
+  std::array<std::int16_t, 10> steps{1};
+  TSwitchedShuntList(*bus1).AddShunt(
+      new TSwitchedSHunt(bus1, bus1, 1, 0, 1, 1.05F, 0.95F, 10, mvar, steps, true, "3", 0, 0, 0, 0));
+  PlaceBus(2, 60, 50);
+  auto* load = window_->AddObject(std::make_unique<TLoadObject>(window_.get(), KyObjectModeIdle, 2, "1 ", 20, 20, 5.0, 7.5, 1, 1));
+  auto* shunt = window_->AddObject(std::make_unique<TSwitchedShuntObject>(window_.get(), KyObjectModeIdle, 1, "3", 25, 20, 10.0, 3.0, 1, 4));
+  load->LinkObject();
+  shunt->LinkObject();
+  window_->Selection().Clear();
+  window_->Selection().Add(load, true);
+  window_->Selection().Add(shunt, true);
+  window_->CopyToClipboard(window_->Selection(), true);
+  TOnelineClipboardBuffer& copied = OnelineClipboard();
+  ASSERT_TRUE(copied.Objects && copied.Extras);
+
+  // An unreadable records list changes nothing.
+  TKyMemoryStream damaged(std::vector<std::uint8_t>{0, 0, 0, 0, 0x2C, 0x3B, 1, 2});
+  const int objects = window_->Objects().Count();
+  std::string error;
+  EXPECT_FALSE(PasteIntoOneline(*window_, *copied.Objects, copied.Count, &damaged, false, &error));
+  EXPECT_NE(error.find("unknown code"), std::string::npos) << error;
+  EXPECT_EQ(window_->Objects().Count(), objects);
+  EXPECT_EQ(bus2->Loads().size(), 1U);
+
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  window_->LastDownX = 62;
+  window_->LastDownY = 48;
+  ASSERT_TRUE(PasteIntoOneline(*window_, *copied.Objects, copied.Count, copied.Extras.get(), false, &error)) << error;
+  SetKyLogSink(previous);
+  ASSERT_EQ(bus2->Loads().size(), 2U);
+  EXPECT_EQ(TrimCopy(bus2->Loads().back()->GetID()), "2");
+  ASSERT_EQ(bus2->SwitchedShunts().size(), 1U);
+  EXPECT_EQ(TrimCopy(bus2->SwitchedShunts().front()->GetID()), "1");
+  EXPECT_EQ(log.Count("Adding load at bus     2 with ID 2"), 1);
+  EXPECT_EQ(log.Count("Adding switched shunt at bus     2 with ID 1"), 1);
+  // The pasted symbols show the new devices.
+  int shown = 0;
+  window_->Selection().ForEach([&](TScreenObject* o) {
+    if (o->GetLinkedObject() == bus2->Loads().back() || o->GetLinkedObject() == bus2->SwitchedShunts().front()) ++shown;
+  });
+  EXPECT_EQ(shown, 2);
+  OnelineClipboard() = {};
+}
+
+TEST_F(InsertToolsTest, AZoomOfZeroIsRefusedAndKeepsTheView) {
+  test::TQueuedAnswerSinkScope messages;
+  const double zoom = window_->Zoom;
+  TZoomPanValues values = ZoomPanValuesOf(*window_);
+  values.ZoomPercent = 0;
+  EXPECT_FALSE(ApplyZoomPan(*window_, values));
+  EXPECT_EQ(window_->Zoom, zoom);
+  EXPECT_EQ(messages.sink.boxes.size(), 1U);
 }
 
 TEST_F(InsertToolsTest, InsertConnectedPlacesTheUndrawnNeighboursEvenlyAroundTheBus) {

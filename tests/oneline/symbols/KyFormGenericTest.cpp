@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "oneline/Canvas.h"
+#include "oneline/TextObject.h"
 #include "oneline/symbols/SymbolTestSupport.h"
 
 namespace ky {
@@ -97,8 +98,10 @@ TEST(GenericCaseWindowSearch, TiesGiveTheFirstAndNoMatchGivesNothing) {
   const auto none = [](const TScreenObject&) { return false; };
   EXPECT_EQ(window->FindSymbolNear(TBasicPwrflowObject::StaticClass(), nullptr, none, toAnchor, d), nullptr);
   EXPECT_DOUBLE_EQ(d, 2.0E10);
-  // Exactly of the class: a graphic object is no power-system symbol.
-  EXPECT_EQ(window->FindSymbolNear(TGraphicObject::StaticClass(), nullptr, ofBus7, toAnchor, d), nullptr);
+  // Symbols of derived classes count (the case diagram's symbols derive from these); an
+  // unrelated class finds nothing.
+  EXPECT_EQ(window->FindSymbolNear(TGraphicObject::StaticClass(), nullptr, ofBus7, toAnchor, d), a);
+  EXPECT_EQ(window->FindSymbolNear(TTextObject::StaticClass(), nullptr, ofBus7, toAnchor, d), nullptr);
 }
 
 // ---- File codes ----

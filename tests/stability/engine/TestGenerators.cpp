@@ -607,7 +607,10 @@ TEST(TxGeneratorTest, ResultsMatchTheirGoldenBytesWithAndWithoutTimePoints) {
     x.I32(2);
     x.Byte(0).Single(1.0F).Single(0.0F).Single(0.0F).Time(0).Time(0);
     x.Byte(0).Single(vt).Single(0.0F).Single(0.0F).Time(0).Time(0);
-    x.I32(1).Byte(0).Single(0).Single(0).Single(0).Single(0).Single(0).Time(0).Time(0).Time(0).Time(0);
+    // The generator's extremes start from the rotor angle it started with.
+    const float start = ps.GeneratorByIndex(1)->StartAngle;
+    EXPECT_NEAR(start, ComplexArg(e), 1e-6);
+    x.I32(1).Byte(0).Single(start).Single(0).Single(0).Single(0).Single(0).Time(0).Time(0).Time(0).Time(0);
     x.I32(1).I32(2).Text16("1").U16(2184).U16(0).U16(2227).U16(0).U16(0);
     x.I32(1).I32(0).U16(7).U16(1).U16(0);
     for (int n = 0; n < 5; ++n) x.I32(0);

@@ -202,7 +202,8 @@ TEST_F(TSMainFormPagesTest, TheStepTreeShowsOnePageAtATime) {
   QTreeWidget* tree = form.StepTree();
   QStringList top;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) top << tree->topLevelItem(i)->text(0);
-  EXPECT_EQ(top, (QStringList{"Simulation Control", "Options", "Results to Save", "Results", "Validation"}));
+  EXPECT_EQ(top, (QStringList{"Simulation Control", "Options", "Results to Save", "Results", "States/Manual Control",
+                               "SMIB Eigenvalues", "Validation"}));
   QTreeWidgetItem* options = tree->topLevelItem(1);
   ASSERT_EQ(options->childCount(), 2);
   EXPECT_EQ(options->child(0)->text(0), QStringLiteral("General"));

@@ -38,6 +38,7 @@
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
 #include "dialogs/forms/ModalRunner.h"
+#include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
@@ -360,46 +361,22 @@ void TBusViewWindow::BuildPanel() {
   panel_ = new QWidget(pages_);
   panel_->setObjectName(QStringLiteral("panCustomization"));
   auto* layout = new QVBoxLayout(panel_);
-  auto* explanation = new QLabel(tr("The fields of the custom bus view: start from a preset, name the set and switch to it."),
-                                 panel_);
-  explanation->setWordWrap(true);
-  layout->addWidget(explanation);
-  auto* presets = new QHBoxLayout;
-  auto* systemState = new QPushButton(tr("Set to Default System State"), panel_);
-  auto* inputData = new QPushButton(tr("Set to Default Input Data"), panel_);
-  connect(systemState, &QPushButton::clicked, this, [this] { BusView().FieldSet.SetSystemStateDefaults(); });
-  connect(inputData, &QPushButton::clicked, this, [this] { BusView().FieldSet.SetInputDataDefaults(); });
-  presets->addWidget(systemState);
-  presets->addWidget(inputData);
-  presets->addStretch(1);
-  layout->addLayout(presets);
-  auto* names = new QHBoxLayout;
-  names->addWidget(new QLabel(tr("Name of the set:"), panel_));
-  panelName_ = new QLineEdit(panel_);
-  panelName_->setObjectName(QStringLiteral("cbBusViewOptions"));
-  names->addWidget(panelName_, 1);
-  layout->addLayout(names);
+  // The customisation edits the view's working set and the case's named sets.
+  customization_ = new TBusViewCustomizationForm(panel_, BusView().FieldSet, KyBusViewOptionSets());
+  layout->addWidget(customization_);
   switch_ = new QPushButton(tr("Switch to Custom Bus View"), panel_);
   switch_->setObjectName(QStringLiteral("SwitchToCustomBusView"));
   layout->addWidget(switch_, 0, Qt::AlignLeft);
   layout->addStretch(1);
   pages_->addWidget(panel_);
-  // Without the customisation dialog a name is asked for and the set joins the case's list.
-  SaveAsNamedSet = [this](TBusViewFormOptions& entries, std::string& name) {
-    const std::optional<std::string> answer =
-        KyInputQuery(u"Bus View Customization", u"Specify a new name for the set", name);
-    if (!answer || TrimBlank(*answer).empty()) return false;
-    name = TrimBlank(*answer);
-    TBusViewFormOptionsList& sets = KyBusViewOptionSets();
-    TBusViewFormOptions* set = sets.FindByName(name);
-    if (!set) set = sets.Add(std::make_unique<TBusViewFormOptions>(name));
-    set->AssignFrom(&entries);
-    (void)this;
+  SaveAsNamedSet = [this](TBusViewFormOptions& /*entries*/, std::string& name) {
+    if (!customization_->SaveAsNamedSet()) return false;
+    name = customization_->ChosenName();
     return true;
   };
   connect(switch_, &QPushButton::clicked, this, [this] {
     const TBusViewFormOptions entries(BusView().FieldSet.GetName(), &BusView().FieldSet);
-    BusView().SwitchToCustomView(entries, panelName_->text().toStdString(), SaveAsNamedSet);
+    BusView().SwitchToCustomView(entries, customization_->ChosenName(), SaveAsNamedSet);
   });
 }
 
@@ -409,7 +386,11 @@ void TBusViewWindow::Refresh() {
   const bool custom = view.ViewKind == KyBusViewDefineCustom;
   pages_->setCurrentWidget(custom ? panel_ : static_cast<QWidget*>(diagram_));
   bar_->setVisible(!custom);
-  if (custom && panelName_) panelName_->setText(Q(view.FieldSet.GetName()));
+  if (custom && customization_) {
+    customization_->RefreshSetNames();
+    customization_->cbBusViewOptions->setCurrentText(Q(view.FieldSet.GetName()));
+    customization_->RefreshLists();
+  }
   topologyAction_->setVisible(view.HasSuperBuses);
   consolidatedAction_->setVisible(view.HasSuperBuses);
   onlyBreakersAction_->setVisible(view.HasSuperBuses);

@@ -27,6 +27,8 @@ class QToolButton;
 
 namespace ky {
 
+class TBusViewCustomizationForm;
+
 class TBusViewFormOptions;
 class TBusViewOneLine;
 class TOnelineWidget;
@@ -91,6 +93,7 @@ class TBusViewWindow : public TAutoViewWindow {
   // The customisation panel (shown for the Define Custom View kind) and its switch button.
   QWidget& CustomizationPanel() { return *panel_; }
   QPushButton& SwitchToCustomButton() { return *switch_; }
+  TBusViewCustomizationForm& Customization() { return *customization_; }
   // The panel's form: a later dialog takes the panel over; till then the switch stores the
   // view's present field set under the name typed in the panel.
   std::function<bool(TBusViewFormOptions& entries, std::string& name)> SaveAsNamedSet;
@@ -111,7 +114,7 @@ class TBusViewWindow : public TAutoViewWindow {
   QMenu* views_ = nullptr;
   QMenu* customViews_ = nullptr;
   QWidget* panel_ = nullptr;
-  QLineEdit* panelName_ = nullptr;
+  TBusViewCustomizationForm* customization_ = nullptr;
   QPushButton* switch_ = nullptr;
   std::vector<QAction*> tierActions_;
   std::vector<std::pair<QAction*, int>> layoutActions_;

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "grids/stringgrid/KyGridFrontEnd.h"
@@ -32,8 +34,10 @@ namespace {
 
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
-// An edit with its two spin buttons, which step it by 0.01 within 0..2.
-QWidget* SpinRow(QLineEdit*& edit, QToolButton*& up, QToolButton*& down) {
+// An edit with its two spin buttons, which step it by the step the function gives at the
+// click (by 0.01 within 0..2 without one).
+QWidget* SpinRow(QLineEdit*& edit, QToolButton*& up, QToolButton*& down,
+                 std::function<TGaugeSpinStep()> stepOf = {}) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -46,15 +50,16 @@ QWidget* SpinRow(QLineEdit*& edit, QToolButton*& up, QToolButton*& down) {
   layout->addWidget(up);
   layout->addWidget(down);
   for (auto [button, direction] : {std::pair{up, 1}, std::pair{down, -1}})
-    QObject::connect(button, &QToolButton::clicked, edit,
-                     [edit, d = direction] { edit->setText(Q(StepGaugeDialogValue(edit->text().toStdString(), d))); });
+    QObject::connect(button, &QToolButton::clicked, edit, [edit, d = direction, stepOf] {
+      edit->setText(Q(StepGaugeDialogValue(edit->text().toStdString(), d, stepOf ? stepOf() : TGaugeSpinStep{})));
+    });
   return row;
 }
 
-QWidget* SpinRow(QLineEdit*& edit) {
+QWidget* SpinRow(QLineEdit*& edit, std::function<TGaugeSpinStep()> stepOf = {}) {
   QToolButton* up = nullptr;
   QToolButton* down = nullptr;
-  return SpinRow(edit, up, down);
+  return SpinRow(edit, up, down, std::move(stepOf));
 }
 
 QDialogButtonBox* OkCancel(QDialog* dialog, const std::function<void()>& ok) {
@@ -235,8 +240,10 @@ TfrmLineGaugeOptions::TfrmLineGaugeOptions(QWidget* owner, TPowerSystem* ps) : T
 
   auto* ratings = new QGroupBox("MW Rating values ");
   auto* ratingForm = new QFormLayout(ratings);
-  ratingForm->addRow("Minimum", SpinRow(Minimum));
-  ratingForm->addRow("Maximum", SpinRow(Maximum));
+  // The limits are in the units of the chosen style: they step by its step and bounds.
+  const auto stepOf = [this] { return LineGaugeSpinStep(Style->checkedId(), windowStyle_); };
+  ratingForm->addRow("Minimum", SpinRow(Minimum, stepOf));
+  ratingForm->addRow("Maximum", SpinRow(Maximum, stepOf));
   UseLimitMonitoring = new QCheckBox("Set Limits According to Current Limit Monitoring Settings");
   ratingForm->addRow(UseLimitMonitoring);
   QObject::connect(UseLimitMonitoring, &QCheckBox::toggled, this, [this](bool checked) {
@@ -261,6 +268,7 @@ TfrmLineGaugeOptions::TfrmLineGaugeOptions(QWidget* owner, TPowerSystem* ps) : T
 }
 
 void TfrmLineGaugeOptions::Fill(const TLineGaugeDialogValues& v) {
+  windowStyle_ = v.WindowStyle;
   FromNumber->setText(Q(v.FromNumber));
   FromName->setText(Q(v.FromName));
   ToNumber->setText(Q(v.ToNumber));

@@ -69,6 +69,7 @@ class TfrmLineGaugeOptions : public TRootDialogNonKyForm {
 
  private:
   TPowerSystem* ps_;
+  std::uint8_t windowStyle_ = 3;
 };
 
 }  // namespace ky

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -14,19 +15,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <optional>
 
 #include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "contour/forms/ColorMapDialog.h"
+#include "objects/ColorMap.h"
+#include "objects/KyDataModel.h"
 #include "objects/KyObjectText.h"
+#include "objects/SupplementalData.h"
+#include "oneline/GeographyOptions.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/geography/ShapeFile.h"
+#include "oneline/forms/ScreenLayerDialogs.h"
 #include "oneline/geography/ShapeTransfer.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
@@ -47,6 +56,13 @@ QLineEdit* GISDataReadOnly(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setReadOnly(true);
   return edit;
+}
+
+// Colours are kept with red in the low byte.
+QColor GISDataQColor(std::uint32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+void GISDataShowColour(QLineEdit& edit, std::uint32_t colour) {
+  edit.setStyleSheet(QStringLiteral("background-color: %1;").arg(GISDataQColor(colour).name()));
 }
 
 bool GISDataConfirm(const std::u16string& text) {
@@ -126,7 +142,7 @@ TGISDataDialog::TGISDataDialog(QWidget* owner, TNWin& window)
   modifyLayout->addWidget(scale);
   auto* projection = new QGroupBox(tr("Do Map Projection of X/Y Values"), modify);
   auto* projectionLayout = new QVBoxLayout(projection);
-  auto* conic = new QRadioButton(tr("North American (simple conic)"), projection);
+  auto* conic = SimpleConic = new QRadioButton(tr("North American (simple conic)"), projection);
   Mercator = new QRadioButton(tr("Entire World (Mercator)"), projection);
   (window.MapProjection == 2 ? Mercator : conic)->setChecked(true);
   projectionLayout->addWidget(conic);
@@ -137,7 +153,9 @@ TGISDataDialog::TGISDataDialog(QWidget* owner, TNWin& window)
   Pages->addTab(modify, tr("Modify"));
 
   // Identify.
-  auto* identify = new QGroupBox(tr("Identification String for Display Auxiliary Files"), Pages);
+  auto* identifyPage = new QWidget(Pages);
+  auto* identifyLayout = new QVBoxLayout(identifyPage);
+  auto* identify = new QGroupBox(tr("Identification String for Display Auxiliary Files"), identifyPage);
   auto* identifyForm = new QFormLayout(identify);
   Prefix = new QLineEdit(identify);
   IDAttribute = new QComboBox(identify);
@@ -146,10 +164,29 @@ TGISDataDialog::TGISDataDialog(QWidget* owner, TNWin& window)
   identifyForm->addRow(tr("Prefix"), Prefix);
   identifyForm->addRow(tr("Attribute"), IDAttribute);
   identifyForm->addRow(tr("Suffix"), Suffix);
-  Pages->addTab(identify, tr("Identify"));
+  identifyLayout->addWidget(identify);
+  auto* linkage = new QGroupBox(tr("Linkage to Supplemental Data"), identifyPage);
+  auto* linkageForm = new QFormLayout(linkage);
+  LinkSupplemental = new QCheckBox(tr("Link Display Objects to Supplemental Data"), linkage);
+  linkageForm->addRow(LinkSupplemental);
+  SupplementalClassification = new QComboBox(linkage);
+  auto* newClassification = new QPushButton(tr("New..."), linkage);
+  newClassification->setEnabled(window.GetCaseModel() != nullptr);
+  auto* classificationRow = new QHBoxLayout;
+  classificationRow->addWidget(SupplementalClassification, 1);
+  classificationRow->addWidget(newClassification);
+  linkageForm->addRow(tr("Classification"), classificationRow);
+  SupplementalAttribute = new QComboBox(linkage);
+  linkageForm->addRow(tr("Attribute for Supplemental Data Name"), SupplementalAttribute);
+  identifyLayout->addWidget(linkage);
+  identifyLayout->addStretch(1);
+  Pages->addTab(identifyPage, tr("Identify"));
+  FillClassificationCombo();
 
   // Format.
-  auto* format = new QGroupBox(tr("Change Shape Format Characteristics "), Pages);
+  auto* formatPage = new QWidget(Pages);
+  auto* formatPageLayout = new QVBoxLayout(formatPage);
+  auto* format = new QGroupBox(tr("Change Shape Format Characteristics "), formatPage);
   auto* formatForm = new QFormLayout(format);
   Thickness = new QSpinBox(format);
   Thickness->setRange(1, 100);
@@ -159,9 +196,29 @@ TGISDataDialog::TGISDataDialog(QWidget* owner, TNWin& window)
   PointSize->setRange(0.01, 1e6);
   Immobile = new QCheckBox(tr("Immobile"), format);
   Immobile->setChecked(true);
+  UseFillColor = new QCheckBox(tr("Use Fill Color  "), format);
   formatForm->addRow(tr("Line Thickness"), Thickness);
+  const auto colourRow = [&](QLineEdit*& edit, std::uint32_t& colour) {
+    edit = GISDataReadOnly(format);
+    GISDataShowColour(*edit, colour);
+    auto* change = new QPushButton(tr("Change"), format);
+    connect(change, &QPushButton::clicked, this, [this, edit, &colour] {
+      const QColor chosen = QColorDialog::getColor(GISDataQColor(colour), this);
+      if (!chosen.isValid()) return;
+      colour = static_cast<std::uint32_t>(chosen.red()) | static_cast<std::uint32_t>(chosen.green()) << 8 |
+               static_cast<std::uint32_t>(chosen.blue()) << 16;
+      GISDataShowColour(*edit, colour);
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(change);
+    return row;
+  };
+  formatForm->addRow(tr("Line Color"), colourRow(LineColor, lineColour_));
+  formatForm->addRow(tr("Fill Color"), colourRow(FillColor, fillColour_));
   formatForm->addRow(tr("Point Size"), PointSize);
   formatForm->addRow(Immobile);
+  formatForm->addRow(UseFillColor);
   auto* stack = new QGroupBox(tr("Stack Level"), format);
   auto* stackLayout = new QHBoxLayout(stack);
   StackLevel = new QButtonGroup(stack);
@@ -175,17 +232,54 @@ TGISDataDialog::TGISDataDialog(QWidget* owner, TNWin& window)
   formatForm->addRow(stack);
   auto* setAll = new QPushButton(tr("Set all shape format attributes to the values above"), format);
   formatForm->addRow(setAll);
-  Pages->addTab(format, tr("Format"));
+  formatPageLayout->addWidget(format);
+  auto* mapping = new QGroupBox(tr("Automatic Color Mapping"), formatPage);
+  auto* mappingForm = new QFormLayout(mapping);
+  ShapeAttribute = new QComboBox(mapping);
+  mappingForm->addRow(tr("Attribute"), ShapeAttribute);
+  auto* range = new QHBoxLayout;
+  for (QLineEdit** box : {&MinAttribute, &MaxAttribute, &AvgAttribute}) {
+    *box = GISDataReadOnly(mapping);
+    range->addWidget(*box);
+  }
+  mappingForm->addRow(tr("Min, Max, Avg"), range);
+  ColorKey = new QComboBox(mapping);
+  auto* modifyMaps = new QPushButton(tr("Modify Color Maps"), mapping);
+  auto* keyRow = new QHBoxLayout;
+  keyRow->addWidget(ColorKey, 1);
+  keyRow->addWidget(modifyMaps);
+  mappingForm->addRow(tr("Color Map"), keyRow);
+  ChangeBorderColor = new QCheckBox(tr("Change Border Color "), mapping);
+  ChangeFillColor = new QCheckBox(tr("Change Fill Color   "), mapping);
+  ChangeBorderColor->setChecked(true);
+  mappingForm->addRow(ChangeBorderColor);
+  mappingForm->addRow(ChangeFillColor);
+  auto* colourByAttribute = new QPushButton(tr("Change Color Based on Attribute/Color Map"), mapping);
+  mappingForm->addRow(colourByAttribute);
+  formatPageLayout->addWidget(mapping);
+  formatPageLayout->addStretch(1);
+  Pages->addTab(formatPage, tr("Format"));
 
   // The layer and the closing buttons.
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(new QLabel(tr("Insert into Layer    "), this));
   Layer = new QComboBox(this);
   Layer->setEditable(true);
-  for (int i = 0; i < window.Layers().Count(); ++i) Layer->addItem(Q(window.Layers().Item(i)->Name));
+  FillLayerCombo();
   Layer->setCurrentText(QStringLiteral("Default Layer"));
   bottom->addWidget(Layer, 1);
+  auto* defineLayers = new QPushButton(tr("Define Layers..."), this);
+  bottom->addWidget(defineLayers);
   layout->addLayout(bottom);
+  // The layer dialog for the layer named (a new layer when there is none of that name); then
+  // the list again, the same name chosen when it is still there.
+  connect(defineLayers, &QPushButton::clicked, this, [this] {
+    const QString chosen = Layer->currentText();
+    TScreenLayerOptions layers(this, window_, window_.Layers().FindLayerByName(chosen.toStdString()));
+    layers.exec();
+    FillLayerCombo();
+    Layer->setCurrentText(Layer->findText(chosen) >= 0 ? chosen : QStringLiteral("Default Layer"));
+  });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   auto* transferAndClose = buttons->addButton(tr("Transfer Shapes to Oneline and Close"), QDialogButtonBox::AcceptRole);
   layout->addWidget(buttons);
@@ -222,6 +316,26 @@ TGISDataDialog::TGISDataDialog(QWidget* owner, TNWin& window)
     ConvertShapesToProjection(Mercator->isChecked() ? 2 : 0, window_, *file_);
     RefreshDisplay();
   });
+  connect(ShapeAttribute, &QComboBox::currentTextChanged, this, [this] { UpdateAttributeRange(); });
+  connect(colourByAttribute, &QPushButton::clicked, this, [this] { ColorByAttribute(true); });
+  connect(modifyMaps, &QPushButton::clicked, this, [this] {
+    TKyDataModel* model = window_.GetCaseModel();
+    if (!model) return;
+    const QString chosen = ColorKey->currentText();
+    TColorMapDialog maps(this, model);
+    if (maps.exec() != QDialog::Accepted) return;
+    FillColorKeyCombo();
+    ColorKey->setCurrentIndex(ColorKey->findText(chosen));
+  });
+  connect(newClassification, &QPushButton::clicked, this, [this] {
+    const std::optional<std::string> name =
+        KyInputQuery(u"Supplemental Classification", u"Enter the classification name", std::string());
+    if (!name) return;
+    if (!NewClassification(*name))
+      KyMessageDlg(u"The classification name cannot be blank.  No new classification was created.", KyDlgInformation,
+                   KyBtnOK, 0, KyResultOK, false);
+  });
+  connect(Mercator, &QRadioButton::toggled, this, [this] { WarnOnUsedProjection(); });
   connect(setAll, &QPushButton::clicked, this, [this] {
     if (GISDataConfirm(u"Change parameters for all objects to default values?")) ApplyDefaults();
   });
@@ -236,7 +350,67 @@ void TGISDataDialog::ApplyDefaults() {
     shape->Size = PointSize->value();
     shape->Immobile = Immobile->isChecked();
     shape->StackLevel = static_cast<std::int16_t>(1 - StackLevel->checkedId());
+    shape->Color = lineColour_;
+    shape->FillColor = fillColour_;
+    shape->UseFillColor = UseFillColor->isChecked();
   }
+}
+
+void TGISDataDialog::FillLayerCombo() {
+  Layer->clear();
+  for (int i = 0; i < window_.Layers().Count(); ++i) Layer->addItem(Q(window_.Layers().Item(i)->Name));
+}
+
+void TGISDataDialog::FillClassificationCombo() {
+  SupplementalClassification->clear();
+  if (const TKyDataModel* model = window_.GetCaseModel())
+    for (const std::string& name : model->ClassificationNames()) SupplementalClassification->addItem(Q(name));
+}
+
+bool TGISDataDialog::NewClassification(const std::string& name) {
+  const std::string_view trimmed = TrimBlankView(name);
+  if (trimmed.empty() || !window_.GetCaseModel()) return false;
+  KySupplementalClassifications().FindOrAdd(trimmed);
+  FillClassificationCombo();
+  SupplementalClassification->setCurrentText(Q(std::string(trimmed)));
+  return true;
+}
+
+void TGISDataDialog::FillColorKeyCombo() {
+  ColorKey->clear();
+  if (const TKyDataModel* model = window_.GetCaseModel())
+    for (const std::string& name : model->ListColorMapNames(1)) ColorKey->addItem(Q(name));
+  if (ColorKey->count() > 0) ColorKey->setCurrentIndex(0);
+}
+
+void TGISDataDialog::UpdateAttributeRange() {
+  for (QLineEdit* box : {MinAttribute, MaxAttribute, AvgAttribute}) box->clear();
+  const TdBaseTableObject* table = file_->Table();
+  const int field = table ? table->IndexOfField(ShapeAttribute->currentText().toStdString()) : -1;
+  if (field <= 0) return;
+  double minimum = 0, maximum = 0, average = 0;
+  if (!table->GetNumericStatistics(field, minimum, maximum, average)) {
+    for (QLineEdit* box : {MinAttribute, MaxAttribute, AvgAttribute}) box->setText(QStringLiteral("Nonnumeric"));
+    return;
+  }
+  MinAttribute->setText(Q(FormatRealWithDecimals(10, 3, minimum)));
+  MaxAttribute->setText(Q(FormatRealWithDecimals(10, 3, maximum)));
+  AvgAttribute->setText(Q(FormatRealWithDecimals(10, 3, average)));
+}
+
+bool TGISDataDialog::ColorByAttribute(bool ask) {
+  const std::string attribute = ShapeAttribute->currentText().toStdString();
+  const TKyDataModel* model = window_.GetCaseModel();
+  TColorMap* map = model && !attribute.empty() ? model->FindColorMap(ColorKey->currentText().toStdString()) : nullptr;
+  if (!map) return false;
+  if (ask && !GISDataConfirm(u"Change colors based on attribute " + UTF8ToWide(attribute) + u"?")) return false;
+  file_->ColorByAttribute(attribute, map, ChangeFillColor->isChecked(), ChangeBorderColor->isChecked());
+  return true;
+}
+
+void TGISDataDialog::WarnOnUsedProjection() {
+  if (!window_.MapProjectionUsed) return;
+  KyMessageDlg(KyUsedProjectionWarning(), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
 }
 
 void TGISDataDialog::StoreIdentification() {
@@ -274,11 +448,28 @@ void TGISDataDialog::RefreshDisplay() {
     for (int i = 1; i <= table->DescriptorCount(); ++i) IDAttribute->addItem(Q(table->FieldName(i)));
   if (IDAttribute->findText(QStringLiteral("Record Number")) < 0) IDAttribute->insertItem(0, QStringLiteral("Record Number"));
   IDAttribute->setCurrentIndex(std::max(0, IDAttribute->findText(chosen)));
+  // The attribute lists sorted, the first chosen.
+  for (QComboBox* combo : {ShapeAttribute, SupplementalAttribute}) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    if (const TdBaseTableObject* table = file_->Table()) {
+      QStringList names;
+      for (int i = 1; i <= table->DescriptorCount(); ++i) names << Q(table->FieldName(i));
+      names.sort();
+      combo->addItems(names);
+    }
+    if (combo->count() > 0) combo->setCurrentIndex(0);
+  }
+  UpdateAttributeRange();
+  FillColorKeyCombo();
 }
 
 int TGISDataDialog::Transfer() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   StoreIdentification();
+  file_->LinkToSupplementalData = LinkSupplemental->isChecked();
+  file_->SupplementalClassification = SupplementalClassification->currentText().toStdString();
+  file_->SupplementalAttribute = SupplementalAttribute->currentText().toStdString();
   const std::string name = Layer->currentText().toStdString();
   TScreenLayer* layer = window_.FindLayer(name, true);
   const int made = TransferShapesToOneline(*file_, window_, layer);

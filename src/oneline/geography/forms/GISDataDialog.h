@@ -49,6 +49,7 @@ class TGISDataDialog : public QDialog {
   QDoubleSpinBox* ShiftY = nullptr;
   QDoubleSpinBox* ScaleX = nullptr;
   QDoubleSpinBox* ScaleY = nullptr;
+  QRadioButton* SimpleConic = nullptr;
   QRadioButton* Mercator = nullptr;
   QLineEdit* Prefix = nullptr;
   QComboBox* IDAttribute = nullptr;
@@ -58,14 +59,44 @@ class TGISDataDialog : public QDialog {
   QCheckBox* Immobile = nullptr;
   QButtonGroup* StackLevel = nullptr;
   QComboBox* Layer = nullptr;
+  QCheckBox* UseFillColor = nullptr;
+  QLineEdit* LineColor = nullptr;
+  QLineEdit* FillColor = nullptr;
+  QCheckBox* LinkSupplemental = nullptr;
+  QComboBox* SupplementalClassification = nullptr;
+  QComboBox* SupplementalAttribute = nullptr;
+  QComboBox* ShapeAttribute = nullptr;
+  QLineEdit* MinAttribute = nullptr;
+  QLineEdit* MaxAttribute = nullptr;
+  QLineEdit* AvgAttribute = nullptr;
+  QComboBox* ColorKey = nullptr;
+  QCheckBox* ChangeBorderColor = nullptr;
+  QCheckBox* ChangeFillColor = nullptr;
+
+  // The chosen attribute's numeric range with 3 decimals ("Nonnumeric" for a field that is
+  // not numeric; empty without such a field).
+  void UpdateAttributeRange();
+  // Colours the shapes from the chosen attribute through the chosen colour map (asked first
+  // when Ask); false when either is missing or the user declined.
+  bool ColorByAttribute(bool ask);
+  // Finds or makes the supplemental classification and chooses it; false for a blank name.
+  bool NewClassification(const std::string& name);
 
  private:
   void ApplyDefaults();
   void StoreIdentification();
+  void FillLayerCombo();
+  void FillClassificationCombo();
+  // The colour maps that work on actual values.
+  void FillColorKeyCombo();
+  // Said when the user changes a projection objects were placed with.
+  void WarnOnUsedProjection();
 
   TNWin& window_;
   std::unique_ptr<TShapeFileObject> file_;
   std::string lastFile_;
+  std::uint32_t lineColour_ = 0;
+  std::uint32_t fillColour_ = 0;
 };
 
 }  // namespace ky

@@ -3,13 +3,22 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
+#include "foundation/StringClass.h"
+#include "objects/ExportFormats.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyDataModel.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
@@ -20,6 +29,8 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/casesymbols/CaseMultiLineSymbols.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/QtText.h"
 
 namespace ky {
 
@@ -32,10 +43,25 @@ const std::vector<const TKyObjectClass*>& TKMLExportFormatForm::KMLObjectClasses
   return classes;
 }
 
-TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner) : QDialog(owner) {
+TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner, TKyDataModel* caseModel)
+    : QDialog(owner), caseModel_(caseModel) {
   setObjectName("TKMLExportFormatForm");
   setWindowTitle(tr("Export One-Line to KML Format"));
   auto* layout = new QVBoxLayout(this);
+  auto* named = new QHBoxLayout;
+  named->addWidget(new QLabel(tr("Name:  "), this));
+  FormatName = new QComboBox(this);
+  FormatName->setMinimumWidth(180);
+  named->addWidget(FormatName, 1);
+  auto* saveAs = new QPushButton(tr("Save As"), this);
+  auto* rename = new QPushButton(tr("Rename"), this);
+  auto* remove = new QPushButton(tr("Delete"), this);
+  auto* save = new QPushButton(tr("Save"), this);
+  for (QPushButton* button : {saveAs, rename, remove, save}) {
+    button->setEnabled(caseModel_ != nullptr);
+    named->addWidget(button);
+  }
+  layout->addLayout(named);
   layout->addWidget(new QLabel(tr("Object types to export, which of their objects and the fields each lists "
                                   "(variable names, separated by commas):"),
                                this));
@@ -76,6 +102,105 @@ TKMLExportFormatForm::TKMLExportFormatForm(QWidget* owner) : QDialog(owner) {
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  const auto askName = [](const QString& present) {
+    return KyInputQuery(u"KML Export Format", u"Name of the export format", present.toStdString());
+  };
+  connect(saveAs, &QPushButton::clicked, this, [this, askName] {
+    if (const std::optional<std::string> name = askName(FormatName->currentText())) SaveFormatAs(*name);
+  });
+  connect(save, &QPushButton::clicked, this, [this, askName] {
+    if (ChosenFormat()) {
+      SaveFormatAs(FormatName->currentText().toStdString());
+    } else if (const std::optional<std::string> name = askName(QString())) {
+      SaveFormatAs(*name);
+    }
+  });
+  connect(rename, &QPushButton::clicked, this, [this, askName] {
+    if (!ChosenFormat()) return;
+    if (const std::optional<std::string> name = askName(FormatName->currentText()); name && !RenameFormat(*name))
+      KyShowMessage(u"An export format of that name exists already, or the name is blank.", false);
+  });
+  connect(remove, &QPushButton::clicked, this, [this] { DeleteFormat(); });
+  connect(FormatName, &QComboBox::currentTextChanged, this, [this] {
+    if (const TAuxFileExportFormatData* format = ChosenFormat()) ShowFormat(*format);
+  });
+  FillFormatNames(std::string());
+}
+
+void TKMLExportFormatForm::FillFormatNames(const std::string& chosen) {
+  const QSignalBlocker quiet(FormatName);
+  FormatName->clear();
+  if (caseModel_)
+    for (const auto& format : caseModel_->KMLExportFormats()) FormatName->addItem(Q(format->GetName()));
+  FormatName->setCurrentIndex(chosen.empty() ? (FormatName->count() > 0 ? 0 : -1) : FormatName->findText(Q(chosen)));
+  if (const TAuxFileExportFormatData* format = ChosenFormat()) ShowFormat(*format);
+}
+
+TAuxFileExportFormatData* TKMLExportFormatForm::ChosenFormat() const {
+  if (!caseModel_ || FormatName->currentIndex() < 0) return nullptr;
+  return caseModel_->FindKMLExportFormat(FormatName->currentText().toStdString(), false);
+}
+
+void TKMLExportFormatForm::ShowFormat(const TAuxFileExportFormatData& format) {
+  for (int row = 0; row < Grid->rowCount(); ++row) {
+    const TKyObjectClass* cls = KMLObjectClasses()[static_cast<std::size_t>(row)];
+    const auto block = std::find_if(format.Blocks.begin(), format.Blocks.end(),
+                                    [cls](const TDataBlockDescription& b) { return b.ObjectClass == cls; });
+    const bool used = block != format.Blocks.end();
+    Grid->item(row, 0)->setCheckState(used ? Qt::Checked : Qt::Unchecked);
+    if (auto* filter = qobject_cast<QComboBox*>(Grid->cellWidget(row, 1)))
+      filter->setCurrentIndex(!used                                       ? 0
+                              : block->FilterKind == KyFilterKindSelected ? 1
+                              : block->FilterKind == KyFilterKindFilter   ? 2
+                                                                          : 0);
+    QStringList names;
+    if (used)
+      for (const TSGFieldTypeBusLoc& field : block->Fields)
+        names << QString::fromUtf8(KyFieldCapRec(field.FieldType).VariableName.data(),
+                                   static_cast<int>(KyFieldCapRec(field.FieldType).VariableName.size()));
+    Grid->item(row, 2)->setText(names.join(QStringLiteral(", ")));
+  }
+  TotalDigits->setValue(format.TotalDigits);
+  DecimalPlaces->setValue(format.DecimalPlaces);
+}
+
+void TKMLExportFormatForm::StoreFormat(TAuxFileExportFormatData& format) const {
+  format.Blocks.clear();
+  for (const TKMLExportBlock& shown : Blocks()) {
+    TDataBlockDescription block;
+    block.ObjectClass = shown.ObjectClass;
+    block.FilterKind = shown.FilterKind;
+    block.Fields = shown.Fields;
+    format.Blocks.push_back(std::move(block));
+  }
+  format.TotalDigits = Digits();
+  format.DecimalPlaces = Decimals();
+}
+
+bool TKMLExportFormatForm::SaveFormatAs(const std::string& name) {
+  TAuxFileExportFormatData* format = caseModel_ ? caseModel_->FindKMLExportFormat(name, true) : nullptr;
+  if (!format) return false;
+  StoreFormat(*format);
+  FillFormatNames(format->GetName());
+  return true;
+}
+
+bool TKMLExportFormatForm::RenameFormat(const std::string& name) {
+  TAuxFileExportFormatData* format = ChosenFormat();
+  if (!format || TrimBlankView(name).empty()) return false;
+  const TAuxFileExportFormatData* other = caseModel_->FindKMLExportFormat(name, false);
+  if (other && other != format) return false;
+  format->SetName(TrimBlankView(name));
+  FillFormatNames(format->GetName());
+  return true;
+}
+
+bool TKMLExportFormatForm::DeleteFormat() {
+  const TAuxFileExportFormatData* format = ChosenFormat();
+  if (!format || !caseModel_->RemoveKMLExportFormat(format->GetName())) return false;
+  FillFormatNames(std::string());
+  return true;
 }
 
 std::vector<TKMLExportBlock> TKMLExportFormatForm::Blocks(std::vector<std::string>* unknown) const {

@@ -20,12 +20,20 @@
 #include "foundation/Geometry.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
+#include "oneline/GeographyOptions.h"
 #include "oneline/caseview/KyForm.h"
+#include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
 
 namespace ky {
 
 namespace {
+
+// A user's change of a projection objects were placed with is warned of; the change stays.
+void GeoInsertionWarnUsedProjection(const TNWin* window) {
+  if (window && window->MapProjectionUsed)
+    KyMessageDlg(KyUsedProjectionWarning(), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
+}
 
 QString GeoDialogCaption(const char* key) { return QString::fromStdU16String(GetBmcText("AutoBuses", key)); }
 
@@ -240,7 +248,10 @@ TConvertXYtoLLDialog::TConvertXYtoLLDialog(QWidget* owner, TKyForm* window) : QD
   PopulateButton->setEnabled(window && !None->isChecked());
   group->setEnabled(window != nullptr);
   for (QRadioButton* b : {None, Conic, Mercator})
-    connect(b, &QRadioButton::toggled, this, [this] { PopulateButton->setEnabled(window_ && !None->isChecked()); });
+    connect(b, &QRadioButton::toggled, this, [this](bool on) {
+      PopulateButton->setEnabled(window_ && !None->isChecked());
+      if (on) GeoInsertionWarnUsedProjection(window_);
+    });
   connect(PopulateButton, &QPushButton::clicked, this, &TConvertXYtoLLDialog::Populate);
 }
 
@@ -396,6 +407,11 @@ TfrmPreDefinedBorders::TfrmPreDefinedBorders(QWidget* owner, TKyForm& window, co
     if (!name.isEmpty()) UserFile->setText(name);
   });
   connect(UserXY, &QRadioButton::toggled, this, [this](bool on) { UserProjection->setEnabled(!on); });
+  // Each change of a projection or of what the file holds (one toggle on per change).
+  for (QRadioButton* choice : {libraryConic, LibraryMercator, userLatLon, UserXY, userConic, UserMercator})
+    connect(choice, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) GeoInsertionWarnUsedProjection(&window_);
+    });
 
   // The look of the lines.
   auto* optionsPage = new QWidget(Pages);
@@ -469,6 +485,8 @@ TBorderLineOptions TfrmPreDefinedBorders::Options() const {
 void TfrmPreDefinedBorders::ApplyProjectionChoice() {
   if (Pages->currentIndex() == 0) window_.MapProjection = LibraryMercator->isChecked() ? 2 : 0;
   if (Pages->currentIndex() == 1) window_.MapProjection = UserXY->isChecked() ? 3 : UserMercator->isChecked() ? 2 : 0;
+  if ((Pages->currentIndex() == 0 || Pages->currentIndex() == 1) && window_.MapProjection != 3)
+    window_.MapProjectionUsed = true;
 }
 
 std::vector<std::string> TfrmPreDefinedBorders::BorderFiles(int& coordinateKind, int& projectionKind) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
@@ -16,6 +17,7 @@
 #include "formats/pti/PTIRawFormat.h"
 #include "oneline/busview/BusViewTestCase.h"
 #include "oneline/busview/forms/AutoViewWindows.h"
+#include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "case/tools/SubstationAutoInsert.h"
 
@@ -72,12 +74,29 @@ TEST_F(AutoViewWindowsTest, TheToolBarFollowsTheView) {
   QApplication::processEvents();
   EXPECT_TRUE(window.CustomizationPanel().isVisibleTo(&window));
   EXPECT_FALSE(window.Bar().isVisibleTo(&window));
-  window.CustomizationPanel().findChild<QLineEdit*>("cbBusViewOptions")->setText("Mine");
+  TBusViewCustomizationForm& customization = window.Customization();
+  customization.cbBusViewOptions->setCurrentText("Mine");
   answers_.sink.inputs.push_back("Mine");
   window.SwitchToCustomButton().click();
   EXPECT_EQ(core.ViewKind, KyBusViewCustom);
   ASSERT_NE(KyBusViewOptionSets().FindByName(" mine "), nullptr);
   EXPECT_TRUE(window.Bar().isVisibleTo(&window));
+  // Saving under the name in other letter case overwrites the set; a refused name saves
+  // nothing and the switch falls back to the system state view.
+  core.ChooseViewKind(KyBusViewDefineCustom);
+  QApplication::processEvents();
+  const int sets = KyBusViewOptionSets().Count();
+  customization.List(TBusViewPlace::Bus)->setCurrentRow(7);
+  customization.Remove(TBusViewPlace::Bus);
+  EXPECT_EQ(customization.List(TBusViewPlace::Bus)->item(7)->text(), "(8) Choose...");
+  answers_.sink.inputs.push_back("MINE");
+  EXPECT_TRUE(customization.SaveAsNamedSet());
+  EXPECT_EQ(KyBusViewOptionSets().Count(), sets);
+  EXPECT_EQ(KyBusViewOptionSets().FindByName("mine")->List(TBusViewPlace::Bus).FindByPosition(7), nullptr);
+  customization.cbBusViewOptions->setCurrentText("Another");
+  window.SwitchToCustomButton().click();  // the name box is cancelled
+  EXPECT_EQ(core.ViewKind, KyBusViewSystemState);
+  EXPECT_EQ(KyBusViewOptionSets().Count(), sets);
 }
 
 TEST_F(AutoViewWindowsTest, PicturesOfTheViews) {

@@ -1,0 +1,212 @@
+// A user draws the IEEE 14-bus oneline by automatic insertion and opens the option dialogs of
+// its fields: in Edit mode (the script word EnterMode) a double click on a field of each kind
+// opens that kind's dialog, Cancel leaves the field as it was, OK writes what was changed; in
+// Run mode the field's options item opens the same dialog.
+#include "journeys/JourneyTestCase.h"
+#include "journeys/JourneyOnelines.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "case/PowerSystem.h"
+#include "dialogs/forms/ModalRunner.h"
+#include "network/buses/Bus.h"
+#include "oneline/casesymbols/CaseBusField.h"
+#include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
+#include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
+#include "oneline/busview/BusView.h"
+#include "oneline/busview/forms/AutoViewWindows.h"
+#include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
+#include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
+#include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
+#include "oneline/forms/OnelineWidget.h"
+#include "oneline/insert/InsertTools.h"
+#include "script/ScriptCommands.h"
+
+namespace ky {
+namespace field_dialogs_journey {
+
+class FieldDialogsJourney : public test::JourneyTestCase {
+ protected:
+  void TearDown() override {
+    SetModalRunner(nullptr);
+    JourneyTestCase::TearDown();
+  }
+  TOnelineWidget* View(TKyForm* form) const {
+    for (TOnelineWidget* view : window_->findChildren<TOnelineWidget*>())
+      if (&view->Window() == form) return view;
+    return nullptr;
+  }
+  // The ieee14 oneline: a bus symbol per bus, five to a row, then lines, generators, loads
+  // and shunts with their default fields by automatic insertion.
+  TKyForm* DrawIeee14Oneline() {
+    EXPECT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
+    return test::DrawOnelineByAutomaticInsertion(*window_, 5, 3.5);
+  }
+  // A double click in the middle of the object, as the mouse gives it.
+  void DoubleClickOn(TKyForm& form, TScreenObject& object) {
+    form.Selection().Clear();
+    form.Selection().Add(&object, true);
+    TIntRect r;
+    ASSERT_TRUE(object.GetBoundsRect(r));
+    const QPoint middle((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    QTest::mouseDClick(View(&form), Qt::LeftButton, Qt::NoModifier, middle);
+    QApplication::processEvents();
+  }
+  static std::vector<std::string> Text(const TScreenObject& o) {
+    std::vector<std::string> lines;
+    o.WriteText(lines);
+    return lines;
+  }
+};
+
+TEST_F(FieldDialogsJourney, ADoubleClickOnAFieldOfEachKindOpensItsDialog) {
+  TKyForm* form = DrawIeee14Oneline();
+  ASSERT_NE(form, nullptr);
+  // A voltage field of bus 1 beside the ones the insertion made.
+  auto* voltage = form->AddObject(std::make_unique<TBusAnaObject>(form, form->XMin() + 2, form->YMax() - 2, 1, 0, 6, 3, 0.0F));
+  voltage->LinkObject();
+  form->RepaintView();
+  QApplication::processEvents();
+  // One field of each kind on the oneline.
+  std::map<std::string, TScreenObject*> fields;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    const std::string name = o->Class().objectName();
+    if (FieldDialogKindOf(*o) && !fields.count(name)) fields[name] = o;
+  });
+  EXPECT_GE(fields.size(), 3U) << "bus, generator, line fields at least";
+  std::vector<std::string> opened;
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  for (const auto& [name, field] : fields) {
+    const std::vector<std::string> before = Text(*field);
+    const std::size_t count = opened.size();
+    DoubleClickOn(*form, *field);
+    ASSERT_EQ(opened.size(), count + 1) << name;
+    EXPECT_EQ(opened.back(), FieldDialogInfo(*FieldDialogKindOf(*field)).Caption);
+    EXPECT_EQ(Text(*field), before) << name << ": Cancel leaves the field as it was";
+  }
+  // OK with a new prefix and a typed voltage: the field takes the prefix, the bus the voltage.
+  SetModalRunner([&](QDialog& dialog) {
+    auto& d = dynamic_cast<TFieldOptionsDialog&>(dialog);
+    d.show();
+    QApplication::processEvents();
+    d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/bus_field_options.png"));
+    d.fFieldPrefix->setText("V1=");
+    d.FieldValue->setText("1.055");
+    emit d.FieldValue->textEdited("1.055");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  DoubleClickOn(*form, *voltage);
+  EXPECT_EQ(static_cast<TBusAnaObject*>(voltage)->Prefix, "V1=");
+  EXPECT_NEAR(GetPowerSystem()->GetBusByNumber(1)->GetVoltPU(), 1.055, 1e-9);
+  // Run mode: the field's options item opens the same dialog.
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(RUN);", nullptr, error)) << error;
+  QApplication::processEvents();
+  opened.clear();
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  EXPECT_FALSE(CaseObjectUi().ShowFieldOptions(*voltage));
+  ASSERT_EQ(opened.size(), 1U);
+  EXPECT_EQ(opened[0], "Bus Field Options");
+}
+
+TEST_F(FieldDialogsJourney, AddFieldsAroundTheSelectionOpensTheFieldPositionsDialog) {
+  TKyForm* form = DrawIeee14Oneline();
+  ASSERT_NE(form, nullptr);
+  std::vector<TBusObject*> buses;
+  form->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* bus = dynamic_cast<TBusObject*>(o); bus && buses.size() < 3) buses.push_back(bus);
+  });
+  ASSERT_EQ(buses.size(), 3U);
+  auto angleFields = [form] {
+    std::set<std::int32_t> numbers;
+    form->Objects().ForEach([&](TScreenObject* o) {
+      if (auto* field = dynamic_cast<TBusAnaObject*>(o); field && field->ANATYPE == 12) numbers.insert(field->DeviceNumber);
+    });
+    return numbers;
+  };
+  EXPECT_TRUE(angleFields().empty());
+  // Bus angles at position 2 of every selected bus, through the selection menu's "Add New
+  // Fields around Selection" (the ribbon's "Add Fields Around..." runs the same window call).
+  std::vector<std::string> opened;
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    if (auto* positions = dynamic_cast<TfrmFieldPositions*>(&dialog)) {
+      positions->show();
+      QApplication::processEvents();
+      positions->PositionLabel(TFieldPositionsPage::Bus, 2)->click();
+      positions->grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/field_positions.png"));
+      return static_cast<int>(QDialog::Accepted);
+    }
+    auto& field = dynamic_cast<TFieldOptionsDialog&>(dialog);
+    field.AnalogType->button(FieldDialogItemOfCode(TFieldDialogKind::Bus, 12))->setChecked(true);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  form->Selection().Clear();
+  for (TBusObject* bus : buses) form->Selection().Add(bus, true);
+  form->RunMenuCommand(TNWin::CmdAddFieldsAroundSelection);
+  ASSERT_EQ(opened.size(), 2U);
+  EXPECT_EQ(opened[0], "Insert New Fields Around");
+  EXPECT_EQ(opened[1], "Bus Field Options");
+  std::set<std::int32_t> expected;
+  for (TBusObject* bus : buses) expected.insert(bus->DeviceNumber);
+  EXPECT_EQ(angleFields(), expected);
+  // Cancel adds nothing.
+  opened.clear();
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  const int count = form->Objects().Count();
+  form->RunMenuCommand(TNWin::CmdAddFieldsAroundSelection);
+  ASSERT_EQ(opened.size(), 1U);
+  EXPECT_EQ(opened[0], "Insert New Fields Around");
+  EXPECT_EQ(form->Objects().Count(), count);
+}
+
+TEST_F(FieldDialogsJourney, ABusViewInCustomisingModeShowsTheCustomisationAndSwitchesToItsSet) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
+  ASSERT_TRUE(Press("BusRecords1"));
+  ASSERT_TRUE(Press("BusViewOneLine1"));
+  auto* window = window_->findChild<TBusViewWindow*>();
+  ASSERT_NE(window, nullptr);
+  TBusViewOneLine& view = window->BusView();
+  view.ChooseViewKind(KyBusViewDefineCustom);
+  QApplication::processEvents();
+  TBusViewCustomizationForm& customization = window->Customization();
+  EXPECT_TRUE(customization.isVisibleTo(window));
+  Snapshot("bus_view_customization");
+  // A generator field at the first generator position, then the switch under a new name.
+  customization.List(TBusViewPlace::Gen)->setCurrentRow(0);
+  SetModalRunner([](QDialog& dialog) {
+    auto& field = dynamic_cast<TFieldOptionsDialog&>(dialog);
+    field.AnalogType->button(1)->setChecked(true);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  customization.Modify(TBusViewPlace::Gen);
+  ASSERT_NE(view.FieldSet.List(TBusViewPlace::Gen).FindByPosition(0), nullptr);
+  customization.AskName = [](const std::string&) { return std::optional<std::string>("Gen Mvar"); };
+  customization.cbBusViewOptions->setCurrentText("Gen Mvar");
+  window->SwitchToCustomButton().click();
+  EXPECT_EQ(view.ViewKind, KyBusViewCustom);
+  ASSERT_NE(KyBusViewOptionSets().FindByName("GEN MVAR"), nullptr);
+  EXPECT_EQ(KyBusViewOptionSets().FindByName("gen mvar")->List(TBusViewPlace::Gen).FindByPosition(0)->FieldType, 1);
+}
+
+}  // namespace field_dialogs_journey
+}  // namespace ky
