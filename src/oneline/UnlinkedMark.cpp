@@ -28,7 +28,20 @@ std::optional<TKyUnlinkedHighlight> MarkFor(const TScreenObject& object) {
   return highlight;
 }
 
+TKyUnlinkedHighlightStore& Store() {
+  static TKyUnlinkedHighlightStore store;
+  return store;
+}
+
 }  // namespace
+
+void SetUnlinkedHighlightStore(TKyUnlinkedHighlightStore store) { Store() = std::move(store); }
+
+bool StoreUnlinkedHighlight(const TKyUnlinkedHighlight& highlight) {
+  if (!Store()) return false;
+  Store()(highlight);
+  return true;
+}
 
 void SetUnlinkedHighlightSource(TKyUnlinkedHighlightSource source) { Source() = std::move(source); }
 

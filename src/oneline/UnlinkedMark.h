@@ -29,6 +29,11 @@ inline constexpr std::int32_t KyUnlinkedHighlightMaxPixels = 1000;
 using TKyUnlinkedHighlightSource = std::function<TKyUnlinkedHighlight()>;
 void SetUnlinkedHighlightSource(TKyUnlinkedHighlightSource source);
 TKyUnlinkedHighlight KyUnlinkedHighlight();
+// Where changed settings go (the front end installs the user's settings); without one a
+// change is not kept and StoreUnlinkedHighlight answers false.
+using TKyUnlinkedHighlightStore = std::function<void(const TKyUnlinkedHighlight&)>;
+void SetUnlinkedHighlightStore(TKyUnlinkedHighlightStore store);
+bool StoreUnlinkedHighlight(const TKyUnlinkedHighlight& highlight);
 
 // The mark applies: the highlight is on, the window is in Edit mode, the object has no
 // valid link and is no supplemental-data object, its layer is visible, it is in view and it

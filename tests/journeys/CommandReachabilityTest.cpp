@@ -37,7 +37,6 @@ const std::map<std::string, std::string> kWithoutBehaviour = {
 const std::map<std::string, std::string> kNotYetBuilt = {
     {"dxBarButtonAuxFileExportFormatPS", "export format descriptions"},
     {"dxBarButtonAuxFileExportFormatDisplay", "export format descriptions"},
-    {"DefaultDrawingValues1", "the default drawing values"},
 };
 
 bool IsDisplayOnly(TKyCommandKind kind) {

@@ -29,6 +29,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineDisplayOptions.h"
 #include "oneline/TextObject.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/forms/ApplyDefaultDrawDialog.h"
 #include "oneline/forms/OnelineOptionsDialog.h"
@@ -36,6 +37,7 @@
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/options/PieChartOptions.h"
 #include "objects/FileClass.h"
+#include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
 
 namespace ky {
@@ -299,6 +301,38 @@ TEST_F(OnelineOptionsJourney, NamedSetsAreSavedChosenCancelledAndCarriedThroughA
   EXPECT_EQ(KyDisplayOptionSets().GetItem(0)->Name, "Night");
   EXPECT_EQ(KyDisplayOptionSets().GetItem(0)->Values.BackgroundColor, 0x0000FF);
   SetKyMessageSink(previous);
+}
+
+TEST_F(OnelineOptionsJourney, TheUnlinkedHighlightingIsProgramWideAndOKUntouchedKeepsIt) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  const TKyUnlinkedHighlight start = KyUnlinkedHighlight();
+  // A minimum size beyond what the page shows.
+  ASSERT_TRUE(StoreUnlinkedHighlight({true, 0x00FF00, 500, 12}));
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    EXPECT_TRUE(dialog.fHighlightUnlinkedObjects->isChecked());
+    EXPECT_EQ(dialog.fHighlightUnlinkedObjectsMinSize->value(), 200);
+    EXPECT_EQ(dialog.fHighLightUnlinkedObjectsExtraLineWidth->value(), 12);
+    dialog.btnOK->click();
+  }));
+  TKyUnlinkedHighlight now = KyUnlinkedHighlight();
+  EXPECT_TRUE(now.On);
+  EXPECT_EQ(now.Color, 0x00FF00);
+  EXPECT_EQ(now.MinSize, 500) << "untouched, the size the page cannot show stays";
+  EXPECT_EQ(now.ExtraLineWidth, 12);
+  const bool runMode = TTesEnvironmentOptions::getDisplayUnlinked();
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    dialog.fHighlightUnlinkedObjects->setChecked(false);
+    dialog.fHighlightUnlinkedObjectsMinSize->setValue(30);
+    dialog.chkDisplayUnlinkedInRunMode->setChecked(!runMode);
+    dialog.btnOK->click();
+  }));
+  now = KyUnlinkedHighlight();
+  EXPECT_FALSE(now.On);
+  EXPECT_EQ(now.MinSize, 30);
+  EXPECT_EQ(TTesEnvironmentOptions::getDisplayUnlinked(), !runMode);
+  TTesEnvironmentOptions::setDisplayUnlinked(runMode);
+  StoreUnlinkedHighlight(start);
 }
 
 TEST_F(OnelineOptionsJourney, InEditModeApplyDefaultDrawingValuesAsksWhichAndIsOneUndoStep) {

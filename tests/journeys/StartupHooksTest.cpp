@@ -26,6 +26,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/caseview/ApplyDefaultDrawing.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/caseview/OnelineDisplayOptions.h"
 #include "oneline/insert/InsertTools.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
@@ -106,6 +107,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
       {"oneline display options dialog", [] { return ExchangedFunction(&SetKyDisplayOptionsDialog); }},
       {"apply default drawing values dialog", [] { return ExchangedFunction(&SetKyApplyDefaultDrawDialog); }},
+      {"unlinked highlighting settings", [] { return StoreUnlinkedHighlight(KyUnlinkedHighlight()); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},
       {"default field dialogs", [] { return ExchangedFunction(&SetDDFieldSpecificationFactory); }},
       {"open case onelines", [] { return ExchangedFunction(&SetOpenOnelinesProvider); }},

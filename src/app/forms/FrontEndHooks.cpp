@@ -38,6 +38,8 @@
 #include "oneline/OnelineServices.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/forms/OnelineOptionsDialog.h"
+#include "oneline/autoinsert/forms/AutoInsertDialogs.h"
+#include "oneline/defaults/forms/DefaultDrawingValuesForm.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casepies/forms/LinePieDisplayOptions.h"
 #include "oneline/casesymbols/CaseDeviceFields.h"
@@ -144,6 +146,9 @@ void InstallFrontEndHooks(TKyMainWindow& window, TKyProgram& program) {
   InstallThreeDViewEvents(window);
   // The case onelines' display options dialog.
   RegisterOnelineOptionsDialog();
+  // The insertion dialogs' "Default Drawing Values" opens the editor on the case.
+  Tautolinedlg::SetProgramDefaultDrawingOpener(
+      [](QWidget* owner) { ShowDefaultDrawingValuesDialog(owner, GetPowerSystem()); });
 
   // Diagram windows: fonts, repaints asked for on worker threads, the alignment dialog of
   // the selection menu, substation layouts, the beep.

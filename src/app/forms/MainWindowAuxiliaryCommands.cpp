@@ -27,6 +27,7 @@
 #include "oneline/NWinDataModel.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/forms/DefaultDrawingValuesForm.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/NotAvailable.h"
@@ -56,9 +57,7 @@ bool OpenThroughDesktop(const QString& target, bool /*localFile*/) {
 // user plainly that it is not in this build.
 constexpr const char* kNotYetBuilt[] = {
     // The export format descriptions.
-    "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay",
-    // The default drawing values.
-    "DefaultDrawingValues1"};
+    "dxBarButtonAuxFileExportFormatPS", "dxBarButtonAuxFileExportFormatDisplay"};
 
 }  // namespace
 
@@ -101,6 +100,9 @@ void TKyMainWindow::BindAuxiliaryCommands() {
     if (auto* form = dynamic_cast<TKyForm*>(ActiveOneline())) form->ShowDisplayOptions();
     UpdateRibbonState(0, true);
   });
+  // The default drawing values of new oneline objects (also the views' and the insertion
+  // dialogs' "Default Drawing Values").
+  c.Bind("DefaultDrawingValues1", [this] { ShowDefaultDrawingValuesDialog(this, GetPowerSystem()); });
   // The description lines of every native case file of a folder, in the log.
   c.Bind("dxBarButtonBrowseVUZCaseHeaders", [this] {
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Browse for a folder"),

@@ -209,6 +209,13 @@ int RunProgramStartup() {
     return TKyUnlinkedHighlight{s.HighlightUnlinkedObjects, s.HighlightUnlinkedColor, s.HighlightUnlinkedMinSize,
                                 s.HighlightUnlinkedExtraLineWidth};
   });
+  SetUnlinkedHighlightStore([](const TKyUnlinkedHighlight& h) {
+    TKyProgramSettings& s = KyProgramSettings();
+    s.HighlightUnlinkedObjects = h.On;
+    s.HighlightUnlinkedColor = h.Color;
+    s.HighlightUnlinkedMinSize = h.MinSize;
+    s.HighlightUnlinkedExtraLineWidth = h.ExtraLineWidth;
+  });
   RegisterDisplayAuxSubDataHandlers();
   RegisterOnelineCaseFileBlock();
   // The case file keeps the arrangement of its oneline windows.

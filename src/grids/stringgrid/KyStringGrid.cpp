@@ -320,6 +320,7 @@ void TKyStringGrid::SetCurrentCell(int col, int row) {
   currentRow_ = row;
   selection_ = {col, row, col, row};
   if (view_) view_->PositionChanged();
+  CurrentCellChanged(col, row);
 }
 
 void TKyStringGrid::SetSelection(const TKyGridRect& rect) { selection_ = rect; }

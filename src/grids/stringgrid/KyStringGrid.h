@@ -527,6 +527,10 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   virtual void CellEdited(int /*col*/, int /*row*/) {}
   virtual void MarkModified() {}
   virtual void TabKeyHook(int& /*key*/, int /*shift*/) {}
+  // Delete on the cell: true when the grid handled it (the delete command then does not run).
+  virtual bool DeleteKeyOnCell(int /*col*/, int /*row*/) { return false; }
+  // Told after the current cell moved.
+  virtual void CurrentCellChanged(int /*col*/, int /*row*/) {}
   // Key codes are the program's virtual keys (13 Enter, 33-40 paging and arrows, 45 Insert,
   // 46 Delete, 67 C, 70 F, 86 V, 113 F2); shift holds KyGridShiftKey, KyGridCtrlKey, KyGridAltKey.
   void GridKeyDown(int& key, int shift);

@@ -163,7 +163,8 @@ void TKyStringGrid::GridKeyDown(int& key, int shift) {
       if (TKyMenuItem* item = MenuItem("KYS_PMI_Insert"); item && item->Visible && item->Enabled) DoInsert();
       break;
     case kKeyDelete:
-      if (IsColorCell(CurrentCol(), CurrentRow()) && IsCellEditable(CurrentCol(), CurrentRow()) &&
+      if (DeleteKeyOnCell(CurrentCol(), CurrentRow())) {
+      } else if (IsColorCell(CurrentCol(), CurrentRow()) && IsCellEditable(CurrentCol(), CurrentRow()) &&
           CanEditCells() >= 1) {
         if (TKyObject* record = GetRecord(CurrentRow()))
           SetFieldFromText(FieldTypeOfColumn(CurrentCol()), "-1", *record, GetColumnLocation(CurrentCol()), "");

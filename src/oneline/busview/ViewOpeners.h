@@ -5,6 +5,8 @@
 // date.
 #pragma once
 
+#include <cstdint>
+
 namespace ky {
 
 class TBus;
@@ -18,6 +20,10 @@ class TSubstationViewOneLine;
 TBusViewOneLine* OpenBusView(TBus* bus, TPowerSystem& ps);
 // A substation, or a bus that belongs to none (null: the empty page).
 TSubstationViewOneLine* OpenSubstationView(TKyObject* substationOrBus, TPowerSystem& ps);
+
+// Every open bus view and substation view takes the background colour and is built again.
+// The number of views rebuilt.
+int RebuildOpenViewsInBackground(std::int32_t colour);
 
 // The grids' hooks and the main window's bus and substation view requests open the views
 // (start-up; later calls change nothing).

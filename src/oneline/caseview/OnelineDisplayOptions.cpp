@@ -458,4 +458,8 @@ TKyDisplayOptionsDialog SetKyDisplayOptionsDialog(TKyDisplayOptionsDialog dialog
 
 const TKyDisplayOptionsDialog& KyDisplayOptionsDialog() { return OnelineOptionsDialogSlot(); }
 
+std::int32_t UnlinkedSizeFromControl(int shown, std::int32_t stored) {
+  return stored > 200 && shown == 200 ? stored : shown;
+}
+
 }  // namespace ky

@@ -212,6 +212,10 @@ bool SaveOnelineOptionSetsToAux(TKyForm& form, const std::string& path, std::str
 // Errors of the reader go to the log.
 bool LoadOnelineOptionSetsFromAux(TKyForm& form, const std::string& path, IKyLogSink* log, std::string* error);
 
+// The unlinked highlight's pixel sizes as the page keeps them: its controls reach 0 to 200,
+// so a stored size above that, shown as 200 and left there, stays as stored.
+std::int32_t UnlinkedSizeFromControl(int shown, std::int32_t stored);
+
 // ---- The dialog ----
 // Pages of the display options dialog in page order.
 enum class TOnelineOptionsPage : int {

@@ -27,6 +27,7 @@
 #include "objects/FileClass.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/UnlinkedMark.h"
 #include "oneline/forms/ApplyDefaultDrawDialog.h"
 #include "oneline/forms/CustomColorDialog.h"
 #include "oneline/options/PieChartOptions.h"
@@ -768,6 +769,22 @@ QWidget* TOneLineOpt::BuildGridPage() {
   DisableAnchors = new QCheckBox(QStringLiteral("Temporarily Disable Anchors  "));
   al->addWidget(DisableAnchors);
   v->addWidget(anchors);
+  auto* gbHighlightUnlinked = new QGroupBox(QStringLiteral("Highlighting of Unlinked Objects"));
+  auto* hf = new QFormLayout(gbHighlightUnlinked);
+  fHighlightUnlinkedObjects = new QCheckBox(QStringLiteral("Highlight Unlinked Objects with Color"));
+  fHighlightUnlinkedObjectsColor = ColorBox();
+  auto* highlightRow = new QHBoxLayout;
+  highlightRow->addWidget(fHighlightUnlinkedObjects);
+  highlightRow->addWidget(fHighlightUnlinkedObjectsColor);
+  highlightRow->addStretch(1);
+  hf->addRow(highlightRow);
+  fHighlightUnlinkedObjectsMinSize = OnelineOptionsInt(0, 200);
+  fHighLightUnlinkedObjectsExtraLineWidth = OnelineOptionsInt(0, 200);
+  hf->addRow(QStringLiteral("Minimum Highlighted Object Pixel Size "), fHighlightUnlinkedObjectsMinSize);
+  hf->addRow(QStringLiteral("Extra Width for Highlighted Lines (pixels)   "), fHighLightUnlinkedObjectsExtraLineWidth);
+  chkDisplayUnlinkedInRunMode = new QCheckBox(QStringLiteral("Display Unlinked Elements in Run Mode"));
+  hf->addRow(chkDisplayUnlinkedInRunMode);
+  v->addWidget(gbHighlightUnlinked);
   v->addStretch(1);
   return page;
 }
@@ -995,6 +1012,13 @@ void TOneLineOpt::LoadFromOneline() {
   XGrid->setValue(s.GridX);
   YGrid->setValue(s.GridY);
   DisableAnchors->setChecked(s.AnchorsDisabled);
+  // The program-wide highlighting of unlinked objects.
+  const TKyUnlinkedHighlight unlinked = KyUnlinkedHighlight();
+  fHighlightUnlinkedObjects->setChecked(unlinked.On);
+  SetBoxColor(fHighlightUnlinkedObjectsColor, unlinked.Color);
+  fHighlightUnlinkedObjectsMinSize->setValue(std::clamp(unlinked.MinSize, 0, 200));
+  fHighLightUnlinkedObjectsExtraLineWidth->setValue(std::clamp(unlinked.ExtraLineWidth, 0, 200));
+  chkDisplayUnlinkedInRunMode->setChecked(TTesEnvironmentOptions::getDisplayUnlinked());
   // Substations
   for (std::size_t i = 0; i < 4; ++i)
     if (s.Symbols.CornerSymbols[i] <= 4) rgSubSymbol[i]->setCurrentIndex(s.Symbols.CornerSymbols[i]);
@@ -1163,6 +1187,21 @@ void TOneLineOpt::StoreToOneline() {
   s.GridX = static_cast<float>(real(XGrid, settings_.GridX, 1));
   s.GridY = static_cast<float>(real(YGrid, settings_.GridY, 1));
   s.AnchorsDisabled = DisableAnchors->isChecked();
+  // The program-wide highlighting of unlinked objects: sizes the page cannot show (above 200)
+  // stay as they were while their control is untouched.
+  {
+    const TKyUnlinkedHighlight was = KyUnlinkedHighlight();
+    TKyUnlinkedHighlight now;
+    now.On = fHighlightUnlinkedObjects->isChecked();
+    now.Color = BoxColor(fHighlightUnlinkedObjectsColor);
+    now.MinSize = UnlinkedSizeFromControl(fHighlightUnlinkedObjectsMinSize->value(), was.MinSize);
+    now.ExtraLineWidth = UnlinkedSizeFromControl(fHighLightUnlinkedObjectsExtraLineWidth->value(), was.ExtraLineWidth);
+    if (!(now.On == was.On && now.Color == was.Color && now.MinSize == was.MinSize &&
+          now.ExtraLineWidth == was.ExtraLineWidth))
+      StoreUnlinkedHighlight(now);
+    if (chkDisplayUnlinkedInRunMode->isChecked() != TTesEnvironmentOptions::getDisplayUnlinked())
+      TTesEnvironmentOptions::setDisplayUnlinked(chkDisplayUnlinkedInRunMode->isChecked());
+  }
   // Substations
   for (std::size_t i = 0; i < 4; ++i) {
     if (settings_.Symbols.CornerSymbols[i] <= 4 || rgSubSymbol[i]->currentIndex() != 0)

@@ -184,6 +184,11 @@ class TOneLineOpt : public QDialog {
   QSpinBox* EveryX = nullptr;
   QSpinBox* EveryY = nullptr;
   QPushButton* GridLineColor = nullptr;
+  QCheckBox* fHighlightUnlinkedObjects = nullptr;
+  QPushButton* fHighlightUnlinkedObjectsColor = nullptr;
+  QSpinBox* fHighlightUnlinkedObjectsMinSize = nullptr;
+  QSpinBox* fHighLightUnlinkedObjectsExtraLineWidth = nullptr;
+  QCheckBox* chkDisplayUnlinkedInRunMode = nullptr;
   QCheckBox* SnapToGrid = nullptr;
   QDoubleSpinBox* XGrid = nullptr;
   QDoubleSpinBox* YGrid = nullptr;

@@ -37,6 +37,13 @@ class TBusyCursor {
 
 }  // namespace
 
+namespace {
+std::function<void(QWidget*)>& AutoInsertDialogsDefaultDrawingOpener() {
+  static std::function<void(QWidget*)> open;
+  return open;
+}
+}  // namespace
+
 // ---- Tautolinedlg ----
 
 Tautolinedlg::Tautolinedlg(QWidget* owner) : TRootDialogForm(owner) {
@@ -85,6 +92,7 @@ Tautolinedlg::Tautolinedlg(QWidget* owner) : TRootDialogForm(owner) {
   layout->addWidget(panNoKVDependent);
 
   layout->addWidget(Named(OkCancel(this), "Panel1"));
+  if (const auto& open = AutoInsertDialogsDefaultDrawingOpener()) SetDefaultDrawingOpener([this, open] { open(this); });
 }
 
 void Tautolinedlg::LoadValues(const TAutoLineDialogValues& v) {
@@ -122,6 +130,10 @@ TAutoLineDialogValues Tautolinedlg::Values() const {
   v.PieForNoLimit = cbALINoPieIfLimitIsZero->isChecked();
   v.InsertMSLines = cbAutoInsertMSLines->isChecked();
   return v;
+}
+
+void Tautolinedlg::SetProgramDefaultDrawingOpener(std::function<void(QWidget* owner)> open) {
+  AutoInsertDialogsDefaultDrawingOpener() = std::move(open);
 }
 
 void Tautolinedlg::SetDefaultDrawingOpener(std::function<void()> open) {

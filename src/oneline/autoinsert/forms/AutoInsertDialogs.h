@@ -27,6 +27,8 @@ class Tautolinedlg : public TRootDialogForm {
   TAutoLineDialogValues Values() const;
   // Shows "Default Drawing Values" and runs Open on a click; without one the button is hidden.
   void SetDefaultDrawingOpener(std::function<void()> open);
+  // The opener every new dialog takes (installed at start-up; the owner is the dialog).
+  static void SetProgramDefaultDrawingOpener(std::function<void(QWidget* owner)> open);
 
   QWidget* panKVDependent = nullptr;
   QWidget* panNoKVDependent = nullptr;
