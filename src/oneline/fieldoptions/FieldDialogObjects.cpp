@@ -71,7 +71,7 @@ TFieldDialogObjectsKeys FieldDialogObjectsShownKeys(const TKyAnalogGenericObject
   return keys;
 }
 
-// The field's own specification.
+// The field's own definition.
 TFieldSpecification FieldDialogObjectsSpecOf(const TKyAnalogGenericObject& field) {
   TFieldSpecification spec;
   spec.Code = field.ANATYPE;

@@ -1,7 +1,7 @@
 // The option dialogs of the case diagram's fields, without their widgets: for each kind of
 // field the "Type of Field" items and their codes, how a code picks an item, when the delta
 // per mouse click is offered and how it is shown and read back, and the dialog's state as
-// the field-specification mode fills and reads it. The Qt dialogs only copy their controls
+// the field-definition mode fills and reads it. The Qt dialogs only copy their controls
 // into a TFieldDialogState and back.
 #pragma once
 
@@ -63,11 +63,11 @@ struct TFieldDialogInfo {
   std::vector<TFieldDialogItem> Items;
   // The element class whose fields the list offers (empty: no list).
   const char* OtherFieldsClass;
-  // The code whose delta the specification shows unscaled with 4 decimals (-1000: none),
+  // The code whose delta the definition shows unscaled with 4 decimals (-1000: none),
   // and the code read back unscaled (-1000: none).
   int UnscaledShownCode = -1000;
   int UnscaledReadCode = -1000;
-  // The delta box of the specification mode: decimals and width, and whether it is shown
+  // The delta box of the definition mode: decimals and width, and whether it is shown
   // times the display base (GetDisplaySBase) or the system base (GetSBase).
   int DeltaDecimals = 1;
   int DeltaWidth = 6;
@@ -98,7 +98,7 @@ bool FieldDeltaEnabled(TFieldDialogKind kind, int item, bool editMode, bool enab
 // Whether the load's constant power factor box is enabled for the item.
 bool FieldConstantPFEnabled(TFieldDialogKind kind, int item, bool editMode);
 
-// A field as its dialog edits it (the specification of a field to be made later).
+// A field as its dialog edits it (the definition of a field to be made later).
 struct TFieldSpecification {
   std::int16_t Code = 0;
   std::int32_t Location = 0;
@@ -131,13 +131,13 @@ std::u16string FieldDialogOtherCaption(TFieldDialogKind kind, int fieldType, int
 // entry matches) and its location.
 int FieldDialogOtherCode(TFieldDialogKind kind, const std::u16string& caption, const TPowerSystem* ps, int& location);
 
-// The delta as the specification mode shows it.
+// The delta as the definition mode shows it.
 std::string FieldDialogDeltaText(TFieldDialogKind kind, int code, float delta);
-// Fills the state from a specification (the delta box's enabling by the kind's rule in the
+// Fills the state from a definition (the delta box's enabling by the kind's rule in the
 // case's mode; without a case, Edit mode).
 TFieldDialogState FieldSpecificationToState(TFieldDialogKind kind, const TFieldSpecification& spec,
                                             const TPowerSystem* ps);
-// Reads the state back over the given specification: texts that do not read keep the given
+// Reads the state back over the given definition: texts that do not read keep the given
 // values; a disabled delta box gives 0; an edited delta is divided by the base (the code
 // read unscaled excepted); an unreadable delta keeps the given one.
 void FieldStateToSpecification(TFieldDialogKind kind, const TFieldDialogState& state, const TPowerSystem* ps,

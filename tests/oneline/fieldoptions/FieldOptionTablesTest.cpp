@@ -1,5 +1,5 @@
 // The field option dialogs without widgets: the items a code picks, the delta rules, the
-// field specification read back through the dialog's state, and the object mode's preview
+// field definition read back through the dialog's state, and the object mode's preview
 // and write-back on a case window.
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ class FieldSpecification : public ::testing::Test {
   test::TProgramCaptions captions_;
 };
 
-// Set then Get, the dialog left alone, gives the specification back but for the delta of a
+// Set then Get, the dialog left alone, gives the definition back but for the delta of a
 // box that is disabled (0); a hidden prefix is kept.
 TEST_F(FieldSpecification, SetThenGetGivesItBackButForDisabledDeltas) {
   struct TCase {

@@ -137,7 +137,7 @@ TFieldOptionsDialog::TFieldOptionsDialog(QWidget* owner, TPowerSystem* ps, TFiel
   }
   if (info.Identity == I::Branch) FieldValue->setReadOnly(true);
 
-  // "&Remove Field" sits apart from OK and Cancel, shown in field-specification mode only.
+  // "&Remove Field" sits apart from OK and Cancel, shown in field-definition mode only.
   auto* row = new QHBoxLayout;
   btnRemoveField = new QPushButton("&Remove Field");
   btnRemoveField->setVisible(false);
@@ -507,7 +507,7 @@ void TFieldOptionsDialog::SetFieldSpecification(const TFieldSpecification& spec)
   RotationLabel->hide();
   seRotationAngle->hide();
   // The area, zone, super area and substation dialogs also hide the prefix (kept all the
-  // same in the specification).
+  // same in the definition).
   if (kind_ == K::Area || kind_ == K::Zone || kind_ == K::SuperArea || kind_ == K::Substation ||
       kind_ == K::Interface) {
     PrefixLabel->hide();

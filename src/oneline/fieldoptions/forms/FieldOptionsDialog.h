@@ -3,7 +3,7 @@
 // Field:" and the element's field list, total digits, decimals, the present value, the delta
 // per mouse click, prefix, suffix, anchoring and rotation. In object mode the dialog names the
 // field's element and previews each change on the field (the field is back as it was after
-// every preview); in field-specification mode it edits a field to be made later and offers
+// every preview); in field-definition mode it edits a field to be made later and offers
 // "&Remove Field".
 #pragma once
 
@@ -32,11 +32,11 @@ class TSubstation;
 // The dialog result of "&Remove Field".
 inline constexpr int KyFieldDialogRemove = 2;
 
-// The base of the field dialogs with a field-specification mode.
+// The base of the field dialogs with a field-definition mode.
 class TSpecifyAnalogForm : public TRootDialogNonKyForm {
  public:
   using TRootDialogNonKyForm::TRootDialogNonKyForm;
-  // Switches into field-specification mode and shows the specification.
+  // Switches into field-definition mode and shows the definition.
   virtual void SetFieldSpecification(const TFieldSpecification& spec) = 0;
   // Reads it back after OK; a value the dialog cannot read leaves the caller's.
   virtual void GetFieldSpecification(TFieldSpecification& spec) const = 0;
@@ -116,7 +116,7 @@ class TFieldOptionsDialog : public TSpecifyAnalogForm {
 
 // Opens the field's dialog (object mode); true on OK when the values were written.
 bool ShowFieldOptionsDialog(TKyAnalogGenericObject& field);
-// The dialog of a kind in field-specification mode, as the default drawing values, the field
+// The dialog of a kind in field-definition mode, as the default drawing values, the field
 // positions dialog and the bus view customisation use it.
 class TFieldOptionsSpecification : public IDDFieldSpecification {
  public:
@@ -134,7 +134,7 @@ class TFieldOptionsSpecification : public IDDFieldSpecification {
 // The same, made for the kind.
 std::unique_ptr<IDDFieldSpecification> MakeFieldSpecificationDialog(TFieldDialogKind kind);
 // Registers the dialogs of every field kind as the fields' symbol dialogs and as the
-// default drawing values' field-specification dialogs, the breaker and interface pie options
+// default drawing values' field-definition dialogs, the breaker and interface pie options
 // as those objects' dialogs, and the field positions dialog as the case diagrams' "Add New Fields around
 // Selection".
 void InstallFieldOptionDialogs();

@@ -1,6 +1,6 @@
 // "Insert New Fields Around": a page per kind of symbol in a case diagram's selection, each
 // with its numbered positions around the symbol; a click on a position runs the kind's field
-// dialog in field-specification mode (OK sets the position, "&Remove Field" empties it), and
+// dialog in field-definition mode (OK sets the position, "&Remove Field" empties it), and
 // OK adds the chosen fields (and, when checked, line pie charts and breakers, interface pie
 // charts) around every selected symbol of the kind.
 #pragma once

@@ -1,4 +1,4 @@
-// The field option dialogs offscreen: each kind in object mode and in field-specification
+// The field option dialogs offscreen: each kind in object mode and in field-definition
 // mode (pictures in build/test-tmp/field_dialogs), the default drawing values' positions
 // edited through the installed factory (OK, Remove Field, Cancel), the area's transaction list
 // and the substation's spin.
@@ -114,7 +114,7 @@ TEST_F(FieldOptionsDialogs, EveryKindIsDrawnInBothModes) {
     spec.SetFieldSpecification({});
     EXPECT_TRUE(spec.btnRemoveField->isVisibleTo(&spec));
     EXPECT_FALSE(spec.panTop->isVisibleTo(&spec));
-    SaveFieldDialogPicture(spec, "specification_" + std::to_string(index));
+    SaveFieldDialogPicture(spec, "definition_" + std::to_string(index));
   }
   // The substation dialog shows its substation; the transformer its own delta.
   TFieldOptionsDialog sub(nullptr, &ps_, K::Substation);
