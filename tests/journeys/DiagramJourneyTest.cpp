@@ -5,13 +5,16 @@
 // and Format > Line/Fill gives it a thicker pen, a click selects the title text and Edit >
 // Delete removes it, a measure line drawn with its tool tells its
 // length, File > Save Oneline writes the display file, and the file closed and opened again
-// through File > Open Oneline holds every object as the window held it.
+// through File > Open Oneline holds every object as the window held it; in Run mode a line
+// pie's menu offers its branch's buses.
 #include "journeys/JourneyTestCase.h"
 
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTabWidget>
 #include <QtTest/QTest>
 
@@ -28,6 +31,8 @@
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/TextObject.h"
+#include "network/branches/TRLine.h"
+#include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
@@ -222,6 +227,45 @@ TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackO
   reopened->ZoomToFit();
   QApplication::processEvents();
   Snapshot("diagram_reopened");
+
+  // In Run mode a line pie's menu ends with the bus items of its branch's two buses, under
+  // "Bus Information"; the first bus's Bus View opens that bus's view.
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(RUN);", nullptr, error)) << error;
+  QApplication::processEvents();
+  TLinePieChartObject* pie = nullptr;
+  reopened->Objects().ForEach([&](TScreenObject* o) {
+    if (auto* p = dynamic_cast<TLinePieChartObject*>(o); p && !pie && &o->Class() == &TLinePieChartObject::StaticClass() &&
+                                                          p->GetLinkedObject() && !p->HiddenByFilter)
+      pie = p;
+  });
+  ASSERT_NE(pie, nullptr);
+  const auto* branch = dynamic_cast<const TTRLine*>(pie->GetLinkedObject());
+  ASSERT_NE(branch, nullptr);
+  QStringList busItems;
+  QTimer::singleShot(0, [&busItems] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+      if (QMenu* sub = action->menu())
+        for (QAction* item : sub->actions()) busItems << action->text() + " > " + item->text();
+    QAction* first = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->menu() && !action->menu()->actions().isEmpty()) first = action->menu()->actions().first();
+    menu->close();
+    if (first) first->trigger();
+  });
+  const int windows = static_cast<int>(window_->findChild<QMdiArea*>()->subWindowList().size());
+  TIntRect pieBox;
+  ASSERT_TRUE(pie->GetBoundsRect(pieBox));
+  const QPoint at((pieBox.Left + pieBox.Right) / 2, (pieBox.Top + pieBox.Bottom) / 2);
+  QTest::mousePress(View(reopened), Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(View(reopened), Qt::RightButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  ASSERT_EQ(busItems.size(), 4) << busItems.join(" | ").toStdString();
+  const QString from = QString::fromStdString(branch->GetFromBus()->whoAmI(3, 0));
+  EXPECT_TRUE(busItems[0].startsWith("Bus Information > Bus " + from)) << busItems[0].toStdString();
+  EXPECT_TRUE(busItems[2].contains("Quick Power Flow")) << busItems[2].toStdString();
+  EXPECT_EQ(static_cast<int>(window_->findChild<QMdiArea*>()->subWindowList().size()), windows + 1);
 }
 
 }  // namespace diagram_journey
