@@ -77,7 +77,7 @@ class DiagramJourney : public test::JourneyTestCase {
     // The format dialog gives the selection a 5-pixel pen; nothing else asks.
     previousRunner_ = SetModalRunner([this](QDialog& dialog) {
       if (auto* format = dynamic_cast<TFormatForm*>(&dialog)) {
-        ++formats_;
+        pages_.push_back(format->Pages->tabText(format->Pages->currentIndex()));
         format->Thickness->setValue(5);
         return static_cast<int>(QDialog::Accepted);
       }
@@ -113,7 +113,7 @@ class DiagramJourney : public test::JourneyTestCase {
 
   fs::path folder_;
   TModalRunner previousRunner_;
-  int formats_ = 0;
+  QStringList pages_;  // the page each format dialog opened on
 };
 
 TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackObjectByObject) {
@@ -164,8 +164,11 @@ TEST_F(DiagramJourney, TheTrainingOnelineIsFoundFormattedEditedSavedAndReadBackO
   ASSERT_EQ(form->Selection().Count(), 1);
   ASSERT_EQ(form->Selection().Current(), bus5);
   ASSERT_TRUE(RunByName("Selection1"));
-  EXPECT_EQ(formats_, 1);
   EXPECT_EQ(bus5->Thickness, 5);
+  // Font... opens the same dialog on its Font page; Format... on the page shown last.
+  ASSERT_TRUE(RunByName("SelectionFont1"));
+  ASSERT_TRUE(RunByName("dxBarButtonFormatObjects"));
+  EXPECT_EQ(pages_, (QStringList{"Line/Fill", "Font", "Font"}));
 
   // Edit: a click in the middle of the title text selects it, Edit > Delete removes it.
   const int before = form->Objects().Count();

@@ -421,7 +421,8 @@ bool OnelineWindowCommand(const TKyOnelineCommandHost& host, std::string_view na
     if (count > 0) window->AddFieldsAroundSelection();
     refresh(0);
   } else if (name == "dxBarButtonFormatObjects") {
-    if (host.EditMode) window->FormatSelection();
+    // On the page shown last.
+    if (host.EditMode) window->FormatSelectionOnPage(-1);
   } else if (const auto page = std::find_if(std::begin(kFormatPageCommands), std::end(kFormatPageCommands),
                                             [name](const auto& entry) { return entry.first == name; });
              page != std::end(kFormatPageCommands)) {
