@@ -736,6 +736,11 @@ void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t wPara
     case KyMsgDataModelNotice:
       NotifyDialogsOfModel(static_cast<int>(wParam));
       break;
+    case KyOutageBlinkingChangedMessage:
+      // Every diagram's blink timer starts again with the present interval.
+      for (QWidget* widget : QApplication::allWidgets())
+        if (auto* view = qobject_cast<TOnelineWidget*>(widget)) view->RestartBlinkTimer();
+      break;
     case KyMsgExitProgram:
       // A script's ExitProgram: the window closes once the script has ended.
       if (!exitRequested_) {
