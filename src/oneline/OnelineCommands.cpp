@@ -160,7 +160,10 @@ TScreenObject* TNWin::ObjectBeingDrawn() const {
 void TNWin::EndVertexDrawing(TScreenObject& object) {
   object.EndEdit();
   const TScreenObject* line = object.DrawingLine();
-  if (line && line->VertexCount() < 2)
+  // A line that acts when it is finished (the polygon selection) goes once it has.
+  if (auto* selecting = dynamic_cast<TSelectingObjectsLine*>(&object); selecting && !selecting->SetDisplayOptions(0))
+    DropDrawnObject(object);
+  else if (line && line->VertexCount() < 2)
     DropDrawnObject(object);
   else
     DrawingUndoGroup = -1;

@@ -207,4 +207,18 @@ class TLine : public TGraphicObject {
   void DrawPath(TKyCanvas& canvas, const std::vector<TIntPoint>& points, bool polygon) const;
 };
 
+// The line drawn with the polygon selection tool: when its drawing ends the window's
+// selection becomes the objects the polygon through its vertices encloses (touches, when
+// the region selection takes touching objects), and the line itself goes.
+class TSelectingObjectsLine : public TLine {
+ public:
+  using TLine::TLine;
+  std::unique_ptr<TScreenObject> CreateCopy() const override;
+  // Selects and answers false, so that the window deletes the line.
+  bool SetDisplayOptions(std::uint32_t shift) override;
+
+ protected:
+  TSelectingObjectsLine(const TSelectingObjectsLine&) = default;
+};
+
 }  // namespace ky
