@@ -22,6 +22,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/BusGroup.h"
 #include "network/groups/Substation.h"
 #include "objects/KyDataModel.h"
 #include "foundation/FontStyles.h"
@@ -563,7 +564,86 @@ TScreenObject* InsertPictureBytes(TKyForm& window, std::vector<std::uint8_t> bit
 
 // ---- Connected objects ----
 
+namespace {
+
+// A substation (kind 0), area (1) or zone (2) symbol of the group's number at the point, in
+// black, 20 by 10.
+TBasicPwrflowObject* InsertToolsGroupSymbol(TKyForm& window, int kind, std::int32_t number, double x, double y) {
+  if (kind == 0) return InsertPlace(window, std::make_unique<TSubstationObject>(&window, number, x, y, 10.0, 20.0));
+  if (kind == 1) return InsertPlace(window, std::make_unique<TAreaObject>(&window, number, x, y, 10.0, 20.0));
+  return InsertPlace(window, std::make_unique<TZoneObject>(&window, number, x, y, 10.0, 20.0));
+}
+
+int InsertToolsGroupKind(const TScreenObject* symbol) {
+  if (!symbol) return -1;
+  if (typeid(*symbol) == typeid(TSubstationObject)) return 0;
+  if (typeid(*symbol) == typeid(TAreaObject)) return 1;
+  if (typeid(*symbol) == typeid(TZoneObject)) return 2;
+  return -1;
+}
+
+// Insert Connected on a substation, area or zone symbol: the groups of its kind tied to its
+// group that the window shows no symbol of, around it; substations then take the lines
+// among them (and with Devices their devices) by automatic insertion.
+int InsertToolsConnectedGroups(TKyForm& window, TBasicPwrflowObject& selected, int kind, bool lines, bool devices) {
+  auto* group = dynamic_cast<TBusGroup*>(selected.GetLinkedObject());
+  if (!group) return 0;
+  window.BeginUndoGroup();
+  std::set<const TKyObject*> drawn;
+  window.Objects().ForEach([&](TScreenObject* o) {
+    if (InsertToolsGroupKind(o) == kind && o->GetLinkedObject()) drawn.insert(o->GetLinkedObject());
+  });
+  std::vector<TBusGroup*> candidates;
+  for (TBusGroup* neighbour : group->GetNeighbourGroups())
+    if (neighbour && drawn.insert(neighbour).second) candidates.push_back(neighbour);
+  const double radius = 2 * std::max(selected.GetScaledWidth(), selected.GetScaledHeight());
+  std::vector<TBasicPwrflowObject*> made;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const double angle = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(candidates.size());
+    TBasicPwrflowObject* symbol = InsertToolsGroupSymbol(window, kind, candidates[i]->GetNumber(),
+                                                         selected.X + radius * std::cos(angle),
+                                                         selected.Y + radius * std::sin(angle));
+    symbol->SetColor(0);
+    symbol->LinkObject();
+    float unused = 0;
+    const double kV = symbol->GetLinkedObject() ? symbol->GetNominalVoltage(unused) : 0;
+    if (symbol->GetLinkedObject()) KyDefaultDrawingValues().ApplyDefaults(*symbol, kV);
+    symbol->SetPokeRegion();
+    if (symbol->GetLinkedObject()) InsertAddDefaultFields(*symbol, kV);
+    window.Selection().Add(symbol, false);
+    made.push_back(symbol);
+  }
+  if (!made.empty() && kind == 0 && (lines || devices)) {
+    // The new substations with the substations tied to them that the window shows.
+    window.Selection().Clear();
+    window.Objects().ForEach([&](TScreenObject* o) {
+      auto* station = dynamic_cast<TBusGroup*>(o->GetLinkedObject());
+      if (InsertToolsGroupKind(o) != 0 || !station) return;
+      const bool takesPart = std::any_of(made.begin(), made.end(), [&](TBasicPwrflowObject* fresh) {
+        auto* freshGroup = dynamic_cast<TBusGroup*>(fresh->GetLinkedObject());
+        return fresh == o || (freshGroup && station->IsTiedTo(freshGroup).Tied);
+      });
+      if (takesPart) window.Selection().Add(o, false);
+    });
+    TAutoInsertSettings settings = KyAutoInsertSettings();
+    settings.AIUseOnlySelected = true;
+    TAutoInsertKinds kinds;
+    kinds.Branches = true;
+    kinds.Generators = kinds.Loads = kinds.SwitchedShunts = devices;
+    AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+  }
+  window.EndUndoGroup();
+  window.Modified = true;
+  window.RepaintView();
+  return static_cast<int>(made.size());
+}
+
+}  // namespace
+
 int InsertConnectedObjects(TKyForm& window, bool lines, bool devices) {
+  if (const int kind = InsertToolsGroupKind(window.Selection().Current()); kind >= 0)
+    return InsertToolsConnectedGroups(window, *static_cast<TBasicPwrflowObject*>(window.Selection().Current()), kind,
+                                      lines, devices);
   auto* selected = dynamic_cast<TBusObject*>(window.Selection().Current());
   TBus* bus = selected ? selected->LinkedBus() : nullptr;
   if (!bus) return 0;

@@ -28,6 +28,7 @@
 #include "oneline/RegionSelection.h"
 #include "oneline/TextBox.h"
 #include "oneline/casepies/CaseGauges.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseInformationBox.h"
 #include "oneline/defaults/DDOptions.h"
@@ -713,6 +714,45 @@ TEST_F(InsertToolsTest, ABackgroundLineBecomesAnACLineAndARectangleASubstationEa
   window_->UndoLastGroup();
   EXPECT_EQ(Symbols<TRectangleObject>().size(), 1U);
   EXPECT_TRUE(Symbols<TSubstationObject>().empty());
+}
+
+TEST_F(InsertToolsTest, InsertConnectedOfAnAreaPlacesTheAreasTiedToItThatAreNotDrawn) {
+  // Bus 3 in area 2 and bus 4 in area 3, each tied to bus 1 of area 1.
+  for (const auto& [number, area] : {std::pair{3, 2}, std::pair{4, 3}}) {
+    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, area, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0),
+                   false);
+    auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(number), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+  }
+  ps_->CreateBusConnections();
+  ps_->RelinkAreasAndZones(true, true, true);
+  const auto areaSymbol = [this](std::int32_t number, double x, double y) {
+    auto* symbol = new TAreaObject(window_.get(), number, x, y, 10, 20);
+    window_->Objects().Add(symbol, false);
+    symbol->LinkObject();
+    return symbol;
+  };
+  TAreaObject* one = areaSymbol(1, 50, 50);
+  areaSymbol(3, 10, 90);  // area 3 is drawn already
+  ASSERT_NE(one->GetLinkedObject(), nullptr);
+  window_->Selection().SelectOnly(one);
+  const std::size_t undo = UndoDepth();
+  ASSERT_EQ(InsertConnectedObjects(*window_, false, false), 1);
+  EXPECT_EQ(GroupsFrom(undo), 1U);
+  const std::vector<TAreaObject*> areas = Symbols<TAreaObject>();
+  ASSERT_EQ(areas.size(), 3U);
+  TAreaObject* two = areas.back();
+  EXPECT_EQ(two->DeviceNumber, 2);
+  EXPECT_NE(two->GetLinkedObject(), nullptr);
+  // The only candidate at angle 0, at twice the larger side.
+  EXPECT_NEAR(two->X, 50 + 2 * std::max(one->GetScaledWidth(), one->GetScaledHeight()), 1e-9);
+  EXPECT_NEAR(two->Y, 50, 1e-9);
+  // Nothing more to place: no symbols, no undo step.
+  window_->Selection().SelectOnly(one);
+  const std::size_t depth = UndoDepth();
+  EXPECT_EQ(InsertConnectedObjects(*window_, false, false), 0);
+  EXPECT_EQ(UndoDepth(), depth);
 }
 
 }  // namespace
