@@ -35,6 +35,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "oneline/Picture.h"
+#include "case/forms/MergeBusDialog.h"
+#include "ui/forms/UpDownEdit.h"
 #include "oneline/Polyline.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/SelectionGroup.h"
@@ -522,6 +524,35 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   EXPECT_EQ(finder->pageControl->currentIndex(), 0);
   finder->close();
   NoLocalMenu();
+
+  // Merging buses 4 and 6 (their symbols selected), 4 staying: one symbol of bus 4 takes
+  // their place and their lines are drawn again.
+  {
+    std::vector<TBusObject*> merging;
+    for (TBusObject* bus : Symbols<TBusObject>())
+      if (bus->DeviceNumber == 4 || bus->DeviceNumber == 6) merging.push_back(bus);
+    ASSERT_EQ(merging.size(), 2U);
+    const double x = (merging[0]->X + merging[1]->X) / 2;
+    const std::size_t symbolsBefore = Symbols<TBusObject>().size();
+    form->Selection().Clear();
+    for (TBusObject* bus : merging) form->Selection().Add(bus, false);
+    QTimer::singleShot(0, [] {
+      if (auto* merge = dynamic_cast<TMergeBusDlg*>(QApplication::activeModalWidget())) {
+        merge->NumberEdit()->SetValue(4);
+        merge->Merge();
+      }
+    });
+    window_->MergeBusesCommand({ps->GetBusByNumber(4), ps->GetBusByNumber(6)});
+    QApplication::processEvents();
+    EXPECT_EQ(ps->GetBusByNumber(6), nullptr);
+    EXPECT_EQ(Symbols<TBusObject>().size(), symbolsBefore - 1);
+    std::vector<TBusObject*> four;
+    for (TBusObject* bus : Symbols<TBusObject>())
+      if (bus->DeviceNumber == 4 || bus->DeviceNumber == 6) four.push_back(bus);
+    ASSERT_EQ(four.size(), 1U);
+    EXPECT_EQ(four[0]->LinkedBus(), ps->GetBusByNumber(4));
+    EXPECT_NEAR(four[0]->X, x, 10.0);
+  }
 
   form->Selection().Clear();
   form->ZoomToFit();

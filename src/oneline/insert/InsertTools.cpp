@@ -1027,6 +1027,71 @@ TBusObject* InsertToolsBusSymbolOf(TKyForm& window, std::int32_t number) {
 
 }  // namespace
 
+TKyMergedBusPlace MeasureMergedBusSymbols(const TKyForm& window) {
+  TKyMergedBusPlace place;
+  double larger = 0;
+  window.Selection().ForEach([&](TScreenObject* o) {
+    const auto* symbol = dynamic_cast<const TBusObject*>(o);
+    if (!symbol) return;
+    larger += std::max(symbol->GetScaledWidth(), symbol->GetScaledHeight());
+    place.X += symbol->X;
+    place.Y += symbol->Y;
+    place.Numbers.push_back(symbol->DeviceNumber);
+  });
+  if (const auto n = static_cast<double>(place.Numbers.size()); n > 0) {
+    place.Size = larger / 2 / n;
+    place.X /= n;
+    place.Y /= n;
+  }
+  return place;
+}
+
+TBusObject* InsertMergedBusSymbol(TKyForm& window, const TKyMergedBusPlace& place, TBus& merged) {
+  if (place.Numbers.empty()) return nullptr;
+  const bool recording = window.UndoRecording;
+  window.UndoRecording = false;
+  std::vector<TScreenObject*> gone;
+  window.Objects().ForEach([&](TScreenObject* o) {
+    if (std::any_of(place.Numbers.begin(), place.Numbers.end(),
+                    [o](std::int32_t number) { return SymbolKeysNameBus(*o, number); }))
+      gone.push_back(o);
+  });
+  window.Selection().Clear();
+  for (TScreenObject* o : gone) window.DeleteObject(o, true, false);
+  auto* bus = InsertPlace(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, merged.GetBusNum(), place.X,
+                                                               place.Y, 0.2, 10.0, 1, kRight, 0));
+  bus->LinkObject();
+  const double kV = merged.GetNomVolt();
+  if (bus->LinkedBus()) KyDefaultDrawingValues().ApplyDefaults(*bus, kV);
+  const TKyOffset shift = TapBusShift(bus->Orientation, place.Size);
+  bus->X += shift.DX;
+  bus->Y += shift.DY;
+  bus->SetPokeRegion();
+  if (bus->LinkedBus()) InsertAddDefaultFields(*bus, kV);
+  // Its branches are drawn again to the far buses the window shows.
+  window.Selection().Add(bus, false);
+  for (const TConnection& connection : merged.Connections()) {
+    const TTRLine* branch = connection.GetBranch();
+    if (!branch || !connection.FarBus) continue;
+    if (TBusObject* far = InsertToolsBusSymbolOf(window, connection.FarBus->GetBusNum()))
+      window.Selection().Add(far, false);
+    window.DeleteObjectsLinkedTo(branch, nullptr, true, false);
+  }
+  TAutoInsertSettings settings = KyAutoInsertSettings();
+  settings.AIUseOnlySelected = true;
+  TAutoInsertKinds lines;
+  lines.Branches = true;
+  AutoInsertOnWindow(window, lines, settings, KyDefaultDrawingValues());
+  window.Selection().SelectOnly(bus);
+  TAutoInsertKinds devices;
+  devices.Generators = devices.Loads = devices.SwitchedShunts = true;
+  AutoInsertOnWindow(window, devices, settings, KyDefaultDrawingValues());
+  window.UndoRecording = recording;
+  window.Modified = true;
+  window.RepaintView();
+  return bus;
+}
+
 TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32_t toBus, std::int32_t tapBus,
                                double x, double y) {
   window.BeginUndoGroup();

@@ -20,6 +20,7 @@ namespace ky {
 
 class TKyForm;
 class TScreenObject;
+class TBus;
 class TBusObject;
 
 // Which session field a case information memo shows, and whether its name heads it.
@@ -150,6 +151,21 @@ TScreenObject* ConvertBackgroundLineToACLine(TKyForm& window);
 // and the two end buses are inserted automatically; one undo group.
 TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32_t toBus, std::int32_t tapBus,
                                double x, double y);
+
+// Merging buses: where the symbol of the bus that stays goes, measured on the selected bus
+// symbols before the merge (half their mean larger side, their mean position, their bus
+// numbers); none selected: no numbers.
+struct TKyMergedBusPlace {
+  double Size = 0, X = 0, Y = 0;
+  std::vector<std::int32_t> Numbers;
+};
+TKyMergedBusPlace MeasureMergedBusSymbols(const TKyForm& window);
+// After the merge, without undo records: every symbol keyed to a merged bus number goes, a
+// bus symbol of the bus that stays is placed there (styled by its kV, moved by half the size
+// by its orientation, with its default fields), the symbols of its branches are drawn again
+// to the far buses shown, and its generators, loads and switched shunts are inserted
+// automatically. Null without numbers.
+TBusObject* InsertMergedBusSymbol(TKyForm& window, const TKyMergedBusPlace& place, TBus& merged);
 
 // "Convert AC Line to Background Line": every selected transmission line symbol (with
 // OnlyUnlinked those without a branch; SelectAllFirst selects every object first) becomes a

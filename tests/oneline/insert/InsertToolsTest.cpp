@@ -46,6 +46,7 @@
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/insert/ClosestFacilities.h"
+#include "oneline/insert/Conversions.h"
 #include "oneline/insert/InsertTools.h"
 #include "oneline/insert/PasteRecords.h"
 #include "oneline/insert/ZoomPanFind.h"
@@ -753,6 +754,37 @@ TEST_F(InsertToolsTest, InsertConnectedOfAnAreaPlacesTheAreasTiedToItThatAreNotD
   const std::size_t depth = UndoDepth();
   EXPECT_EQ(InsertConnectedObjects(*window_, false, false), 0);
   EXPECT_EQ(UndoDepth(), depth);
+}
+
+TEST_F(InsertToolsTest, TheMergedBusTakesThePlaceOfTheMergedSymbolsWithItsDevicesAndNoUndoStep) {
+  TBusObject* first = PlaceBus(1, 20, 50);
+  TBusObject* second = PlaceBus(2, 40, 50);
+  auto* load = new TLoadObject(window_.get(), KyObjectModeIdle, 2, "1 ", 42, 45, 5.0, 7.5, 1, 1);
+  window_->Objects().Add(load, false);
+  window_->Selection().Clear();
+  window_->Selection().Add(first, false);
+  window_->Selection().Add(second, false);
+  const TKyMergedBusPlace place = MeasureMergedBusSymbols(*window_);
+  ASSERT_EQ(place.Numbers, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_DOUBLE_EQ(place.X, 30);
+  EXPECT_DOUBLE_EQ(place.Y, 50);
+  const double larger = std::max(first->GetScaledWidth(), first->GetScaledHeight());
+  EXPECT_DOUBLE_EQ(place.Size, larger / 2);
+  // Bus 1 stays (here the merge itself is left out): the symbols of both buses go, bus 1's
+  // symbol comes at the mean place moved by half the size, with its generator.
+  const std::size_t undo = UndoDepth();
+  TBusObject* merged = InsertMergedBusSymbol(*window_, place, *ps_->GetBusByNumber(1));
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(UndoDepth(), undo);
+  ASSERT_EQ(Symbols<TBusObject>().size(), 1U);
+  EXPECT_EQ(Symbols<TBusObject>()[0], merged);
+  EXPECT_TRUE(Symbols<TLoadObject>().empty());
+  const TKyOffset shift = TapBusShift(merged->Orientation, place.Size);
+  EXPECT_DOUBLE_EQ(merged->X, 30 + shift.DX);
+  EXPECT_DOUBLE_EQ(merged->Y, 50 + shift.DY);
+  ASSERT_EQ(Symbols<TGenObject>().size(), 1U);
+  EXPECT_EQ(Symbols<TGenObject>()[0]->DeviceNumber, 1);
+  EXPECT_EQ(InsertMergedBusSymbol(*window_, TKyMergedBusPlace{}, *ps_->GetBusByNumber(1)), nullptr);
 }
 
 }  // namespace
