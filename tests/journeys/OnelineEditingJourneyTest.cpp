@@ -398,6 +398,7 @@ TEST_F(OnelineEditingJourney, TheInsertToolsDrawALinkedOnelineClickByClick) {
   auto* dialog = View()->findChild<TZoomDlg*>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->pageControl->currentIndex(), 1);
+  EXPECT_TRUE(dialog->cbAutomaticallyZoomWhenPanning->isChecked());  // on in a new run
   EXPECT_NEAR(dialog->TheZoomVal->value(), form->Zoom * 100, 1e-3);
   EXPECT_TRUE(dialog->grab().save(QString::fromStdString(PicturePath("zoom_dialog_zoom")), "PNG"));
   dialog->TheZoomVal->setValue(100);
