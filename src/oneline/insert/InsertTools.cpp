@@ -997,6 +997,7 @@ TScreenObject* ConvertBackgroundLineToACLine(TKyForm& window) {
   }
   window.DeleteObject(line, true, true);
   symbol->LinkObject();
+  symbol->InsertPendingBreakersAndPies();
   if (extras) {
     if (const auto* branch = dynamic_cast<const TTRLine*>(symbol->GetLinkedObject()))
       InsertAddDefaultFields(*symbol, InsertFieldKV(branch));

@@ -28,6 +28,7 @@
 #include "oneline/RegionSelection.h"
 #include "oneline/TextBox.h"
 #include "oneline/casepies/CaseGauges.h"
+#include "oneline/casepies/CaseLinePies.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseInformationBox.h"
@@ -64,6 +65,7 @@ class InsertToolsTest : public ::testing::Test {
   void SetUp() override {
     RegisterCaseBoundSymbolClasses();
     RegisterCaseOnelineRecords();
+    RegisterCasePieClasses();
     RegisterOnelineInsertion();
     ResetDefaultDrawingValues();
     KyInsertionHooks() = {};
@@ -684,10 +686,20 @@ TEST_F(InsertToolsTest, ABackgroundLineBecomesAnACLineAndARectangleASubstationEa
   EXPECT_EQ(UndoDepth(), undo);
   ASSERT_EQ(Symbols<TLine>().size(), 1U);
 
+  // Yes to the breakers and pies: the line of the branch 1-2 gets both breakers and a pie.
+  auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+  branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+  ASSERT_TRUE(ps_->InsertBranch(branch));
+  ps_->CreateBusConnections();
   KyInsertionHooks().SymbolDialog = {};
   window_->Selection().SelectOnly(line);
+  sink_.sink.answers = {KyResultYes};
   auto* symbol = dynamic_cast<TACTransmissionLineObject*>(ConvertBackgroundLineToACLine(*window_));
   ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->GetLinkedObject(), static_cast<TKyObject*>(branch));
+  EXPECT_EQ(Symbols<TCBObject>().size(), 2U);
+  EXPECT_EQ(Symbols<TLinePieChartObject>().size(), 1U);
+  EXPECT_FALSE(symbol->PendingAutoInsertCBs);
   ASSERT_NE(symbol->GetLineBody(), nullptr);
   EXPECT_EQ(symbol->GetLineBody()->Vertices.size(), 3U);
   EXPECT_EQ(symbol->FromBus, 1);  // joined to the buses drawn at its ends
@@ -697,6 +709,7 @@ TEST_F(InsertToolsTest, ABackgroundLineBecomesAnACLineAndARectangleASubstationEa
   EXPECT_EQ(GroupsFrom(undo), 1U);
   window_->UndoLastGroup();
   EXPECT_TRUE(Symbols<TACTransmissionLineObject>().empty());
+  EXPECT_TRUE(Symbols<TCBObject>().empty());
 
   auto* rectangle = new TRectangleObject(window_.get(), KyObjectModeIdle, 30, 80, 20, 10, 1, 0);
   window_->Objects().Add(rectangle, false);
