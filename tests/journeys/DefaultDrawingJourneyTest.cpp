@@ -7,11 +7,16 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "oneline/autoinsert/forms/AutoInsertDialogs.h"
@@ -20,6 +25,9 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/defaults/forms/DefaultDrawingValuesForm.h"
+#include "oneline/forms/HintDialogs.h"
+#include "oneline/styles/HintValues.h"
+#include "objects/FileClass.h"
 
 namespace ky {
 namespace default_drawing_journey {
@@ -46,6 +54,12 @@ class DefaultDrawingJourney : public test::JourneyTestCase {
     open();
     QApplication::processEvents();
     return seen;
+  }
+  // The list's row of a kind (-1 when it is not listed).
+  static int KindRow(const TfrmNewObjectInsertOptions& editor, const QString& name) {
+    for (int r = 0; r < editor.ScreenObjListBox->count(); ++r)
+      if (editor.ScreenObjListBox->item(r)->text() == name) return r;
+    return -1;
   }
   static void Picture(QWidget& widget, const std::string& name) {
     const fs::path folder = fs::path(::testing::TempDir()) / "journeys";
@@ -75,9 +89,7 @@ TEST_F(DefaultDrawingJourney, TheHiddenCommandOpensTheEditorAndCloseRepaintsTheO
                                  EXPECT_EQ(editor.ScreenObjListBox->currentRow(), 0);
                                  EXPECT_EQ(editor.PageControl->currentWidget(), editor.tabDefValuesGrid);
                                  EXPECT_TRUE(editor.labInjectionGroupNote->isVisibleTo(&editor)) << "area first";
-                                 int bus = -1;
-                                 for (int r = 0; r < editor.ScreenObjListBox->count(); ++r)
-                                   if (editor.ScreenObjListBox->item(r)->text() == "Bus") bus = r;
+                                 const int bus = KindRow(editor, QStringLiteral("Bus"));
                                  ASSERT_GE(bus, 0);
                                  editor.ScreenObjListBox->setCurrentRow(bus);
                                  QApplication::processEvents();
@@ -100,6 +112,66 @@ TEST_F(DefaultDrawingJourney, TheHiddenCommandOpensTheEditorAndCloseRepaintsTheO
   EXPECT_EQ(view->BackgroundColor, 0x00C0FF);
   EXPECT_EQ(KyBuildingOptions().OnelineBackgroundColor, 0x00C0FF) << "new onelines take it too";
   EXPECT_EQ(view->Objects().Count(), objectsBefore) << "built again, not emptied";
+}
+
+// "Custom Hint Values..." (hidden in this edition, run by name) opens the editor in hint
+// mode: the chosen kind's hint positions, the hint window's settings written at once, and
+// "Save All To Aux File" writing every definition.
+TEST_F(DefaultDrawingJourney, TheCustomHintValuesCommandOpensTheEditorInHintMode) {
+  ASSERT_TRUE(OpenSharedCase("cases/raw/ieee14_v32_andes.raw"));
+  window_->UpdateRibbonState(0, true);
+  QApplication::processEvents();
+  const TKyRibbonModel::TItemState* item = window_->RibbonModel().Item("dxBarBtnCustomHintValues");
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->Enabled);
+  THintValues& hints = KyHintValues();
+  const std::uint8_t type = hints.HintType;
+  const std::int32_t delay = hints.ShowHintDelay;
+  struct TFileAnswer : IKyFileDialogs {
+    std::string File;
+    std::optional<std::string> BrowseForFile(bool, const std::string&, const std::string&, const std::string&,
+                                             const std::string&) override {
+      return File;
+    }
+  } files;
+  files.File = (fs::path(::testing::TempDir()) / "custom_hint_values_journey.aux").string();
+  IKyFileDialogs* previousDialogs = SetKyFileDialogs(&files);
+  const bool seen = WithEditor([&] { window_->Command("dxBarBtnCustomHintValues")->trigger(); },
+                               [&](TfrmNewObjectInsertOptions& editor) {
+                                 EXPECT_TRUE(editor.IsHintMode());
+                                 EXPECT_EQ(editor.PageControl->count(), 1);
+                                 const int bus = KindRow(editor, QStringLiteral("Bus"));
+                                 ASSERT_GE(bus, 0);
+                                 editor.ScreenObjListBox->setCurrentRow(bus);
+                                 QApplication::processEvents();
+                                 EXPECT_TRUE(editor.PageControl->tabText(0).endsWith(" Hint Positions"));
+                                 const THintOptionObject* busHints = hints.FindByClass(hint_class::Bus);
+                                 ASSERT_NE(busHints, nullptr);
+                                 EXPECT_GT(busHints->GetHints().Count(), 0);
+                                 const int rows = editor.HintPositions->Primary->sgHints->rowCount();
+                                 EXPECT_GT(rows, 0) << "the bus kind's hints listed";
+                                 // Item 2 "Name" is stored as 0; the delay goes in at once.
+                                 editor.rgHintIdentifier[2]->click();
+                                 EXPECT_EQ(hints.HintType, 0);
+                                 editor.edShowDelay->setValue(450);
+                                 EXPECT_EQ(hints.ShowHintDelay, 450);
+                                 Picture(editor, "custom_hint_values");
+                                 editor.btnSaveAll->click();
+                                 editor.btnRemoveAllHints->click();
+                                 EXPECT_EQ(busHints->GetHints().Count(), 0);
+                                 EXPECT_LT(editor.HintPositions->Primary->sgHints->rowCount(), rows);
+                                 editor.btnRecommendedHints->click();
+                                 EXPECT_GT(busHints->GetHints().Count(), 0);
+                                 editor.btnClose->click();
+                               });
+  SetKyFileDialogs(previousDialogs);
+  ASSERT_TRUE(seen);
+  std::ifstream in(files.File);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("HintDefValues"), std::string::npos) << text.str().substr(0, 400);
+  hints.HintType = type;
+  hints.ShowHintDelay = delay;
 }
 
 TEST_F(DefaultDrawingJourney, TheInsertionDialogsButtonOpensTheEditor) {

@@ -1308,11 +1308,18 @@ void RegisterOnelineOptionsDialog() {
       // A snapshot before, put back on Cancel: what Apply or a chosen set stored goes again.
       const TOnelineOptionsSnapshot snapshot = TakeOnelineOptionsSnapshot(window);
       TOneLineOpt dialog(QApplication::activeWindow(), window);
+      // A generated view offers to keep its options as the set its kind of view applies.
+      const std::string viewSet = window.ViewDisplaySetName();
+      dialog.panSaveDefaultForBusView->setVisible(!viewSet.empty());
+      dialog.cbSaveDefaultForBusView->setChecked(!viewSet.empty());
+      if (!viewSet.empty()) dialog.cbSaveDefaultForBusView->setText(Q(window.SaveViewDefaultCaption()));
       dialog.ShowCategory(page);
       const bool ok = dialog.exec() == QDialog::Accepted;
       if (!ok) RestoreOnelineOptionsSnapshot(window, snapshot);
       // New onelines take this background from now on.
       if (ok && dialog.SetAsDefault->isChecked()) KyBuildingOptions().OnelineBackgroundColor = window.BackgroundColor;
+      if (ok && !viewSet.empty() && dialog.cbSaveDefaultForBusView->isChecked())
+        StoreOnelineOptionSet(window, viewSet);
       window.RequestRepaint();
       return ok;
     });

@@ -21,6 +21,7 @@
 #include "grids/forms/KyStringGridView.h"
 #include "objects/FileClass.h"
 #include "case/PowerSystem.h"
+#include "oneline/OnelineWindow.h"
 #include "oneline/busview/ViewOpeners.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -137,15 +138,7 @@ TfrmNewObjectInsertOptions::TfrmNewObjectInsertOptions(QWidget* owner, TDefaultD
   auto* top = new QVBoxLayout(this);
   auto* body = new QHBoxLayout;
   top->addLayout(body, 1);
-
-  auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(QStringLiteral("Select to Show Display Objects")));
-  ScreenObjListBox = new QListWidget;
-  ScreenObjListBox->setObjectName(QStringLiteral("ScreenObjListBox"));
-  for (const TDDEditorKind& kind : kinds_) ScreenObjListBox->addItem(Q(kind.Name));
-  ScreenObjListBox->setMaximumWidth(170);
-  left->addWidget(ScreenObjListBox, 1);
-  body->addLayout(left);
+  AddKindList(*body);
 
   auto* right = new QVBoxLayout;
   PageControl = new QTabWidget;
@@ -202,18 +195,7 @@ TfrmNewObjectInsertOptions::TfrmNewObjectInsertOptions(QWidget* owner, TDefaultD
   fontRow->addStretch(1);
   g->addLayout(fontRow, 3, 0, 1, 2);
   top->addWidget(general);
-
-  auto* buttons = new QHBoxLayout;
-  btnSaveAll = DDFormButton("Save All To Aux File", "btnSaveAll");
-  btnLoadAll = DDFormButton("Load All From Aux File", "btnLoadAll");
-  btnClose = DDFormButton("Close", "btnClose");
-  btnHelp = DDFormButton("Help", "btnHelp");
-  buttons->addWidget(btnSaveAll);
-  buttons->addWidget(btnLoadAll);
-  buttons->addStretch(1);
-  buttons->addWidget(btnClose);
-  buttons->addWidget(btnHelp);
-  top->addLayout(buttons);
+  AddBottomButtons(*top);
 
   SetBackgroundColour(KyBuildingOptions().OnelineBackgroundColor);
   btnBackground->setEnabled(false);
@@ -242,6 +224,31 @@ TfrmNewObjectInsertOptions::TfrmNewObjectInsertOptions(QWidget* owner, TDefaultD
   PageChanged();
 }
 
+void TfrmNewObjectInsertOptions::AddKindList(QHBoxLayout& body) {
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel(QStringLiteral("Select to Show Display Objects")));
+  ScreenObjListBox = new QListWidget;
+  ScreenObjListBox->setObjectName(QStringLiteral("ScreenObjListBox"));
+  for (const TDDEditorKind& kind : kinds_) ScreenObjListBox->addItem(Q(kind.Name));
+  ScreenObjListBox->setMaximumWidth(170);
+  left->addWidget(ScreenObjListBox, 1);
+  body.addLayout(left);
+}
+
+void TfrmNewObjectInsertOptions::AddBottomButtons(QVBoxLayout& top) {
+  auto* buttons = new QHBoxLayout;
+  btnSaveAll = DDFormButton("Save All To Aux File", "btnSaveAll");
+  btnLoadAll = DDFormButton("Load All From Aux File", "btnLoadAll");
+  btnClose = DDFormButton("Close", "btnClose");
+  btnHelp = DDFormButton("Help", "btnHelp");
+  buttons->addWidget(btnSaveAll);
+  buttons->addWidget(btnLoadAll);
+  buttons->addStretch(1);
+  buttons->addWidget(btnClose);
+  buttons->addWidget(btnHelp);
+  top.addLayout(buttons);
+}
+
 TfrmNewObjectInsertOptions::~TfrmNewObjectInsertOptions() {
   // The views go before their grids.
   delete mainView_;
@@ -256,6 +263,10 @@ void TfrmNewObjectInsertOptions::SetBackgroundColour(std::int32_t colour) {
 
 void TfrmNewObjectInsertOptions::ChooseKind(int row) {
   if (row < 0 || row >= static_cast<int>(kinds_.size())) return;
+  if (hints_) {
+    ChooseHintKind(row);
+    return;
+  }
   setUpdatesEnabled(false);
   const TDDEditorKind& kind = kinds_[static_cast<std::size_t>(row)];
   TDDObjectOptionList& list = values_.GetList(kind.Kind);
@@ -356,6 +367,10 @@ void TfrmNewObjectInsertOptions::SaveAll() {
   std::string file;
   if (!FileClass::BrowseForFile(false, "aux", file, "Save All To Aux File", "Auxiliary files (*.aux)|*.AUX")) return;
   if (!ps_) return;
+  if (hints_) {
+    SaveAllHints(file);
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string error;
   const bool ok = SaveDefaultDrawingAuxFile(*ps_, file, error);
