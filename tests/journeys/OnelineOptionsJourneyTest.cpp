@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,7 @@
 #include "oneline/forms/ApplyDefaultDrawDialog.h"
 #include "oneline/forms/OnelineOptionsDialog.h"
 #include "oneline/geography/forms/GeographyWindows.h"
+#include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/options/PieChartOptions.h"
 #include "objects/FileClass.h"
@@ -341,6 +343,75 @@ TEST_F(OnelineOptionsJourney, TheUnlinkedHighlightingIsProgramWideAndOKUntouched
   EXPECT_EQ(TTesEnvironmentOptions::getDisplayUnlinked(), !runMode);
   TTesEnvironmentOptions::setDisplayUnlinked(runMode);
   StoreUnlinkedHighlight(start);
+}
+
+// In Run mode "Set..." and "Emphasis Filter" ask for their condition in the select-by-criteria
+// dialog and act on the oneline at once: OK gives custom detail (or emphasis) that condition,
+// Cancel of "Set..." turns custom detail off, and "Do Emphasis" without a condition asks and,
+// cancelled, unticks itself.
+TEST_F(OnelineOptionsJourney, CustomDetailAndEmphasisAskForTheirConditionsInRunMode) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(RUN);", nullptr, error)) << error;
+  QApplication::processEvents();
+  ASSERT_EQ(form->EmphasisFilter(), nullptr);
+  // Something to emphasise (the dialog lists the types on the oneline).
+  form->Objects().Add(new TTextObject(form, 0, 10, 10, "note"), false);
+  // Answers the condition dialog the next step opens (looking again until it is up), noting
+  // its caption.
+  QString caption;
+  std::function<void(bool, const char*, int)> answerCondition = [&](bool ok, const char* picture, int tries) {
+    QTimer::singleShot(10, [&, ok, picture, tries] {
+      auto* conditions = dynamic_cast<TDisplayObjectConditionDialog*>(QApplication::activeModalWidget());
+      if (!conditions) {
+        if (tries > 0) answerCondition(ok, picture, tries - 1);
+        return;
+      }
+      caption = conditions->windowTitle();
+      EXPECT_FALSE(conditions->PresentSelection()->isEnabled());
+      if (picture) {
+        const fs::path file = fs::path(::testing::TempDir()) / "journeys" / picture;
+        fs::create_directories(file.parent_path());
+        EXPECT_TRUE(conditions->grab().save(QString::fromStdString(file.string()), "PNG"));
+      }
+      // The emphasis wants a type of display object chosen.
+      if (ok) {
+        for (QPushButton* button : conditions->findChildren<QPushButton*>())
+          if (button->text() == QStringLiteral("Check All") && button->isVisibleTo(conditions)) {
+            button->click();
+            break;
+          }
+      }
+      if (ok) conditions->OKButton()->click();
+      else conditions->reject();
+      if (conditions->isVisible()) conditions->reject();  // OK refused: the step fails, the test goes on
+    });
+  };
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    ASSERT_TRUE(dialog.btnCustomDetail->isEnabled());
+    answerCondition(true, "oneline_options_custom_detail_condition.png", 100);
+    dialog.btnCustomDetail->click();
+    EXPECT_EQ(caption, QStringLiteral("Select by Criteria: Display Only These Objects"));
+    EXPECT_EQ(dialog.DisplayOptions->currentIndex(), 3);
+    EXPECT_TRUE(form->Options.Bool(6628));
+    EXPECT_NE(form->DisplayDetailFilter(), nullptr);
+    answerCondition(false, nullptr, 100);
+    dialog.btnCustomDetail->click();
+    EXPECT_EQ(dialog.DisplayOptions->currentIndex(), 0);
+    EXPECT_FALSE(form->Options.Bool(6628));
+    // "Do Emphasis" without a condition asks; cancelled, it unticks.
+    answerCondition(false, nullptr, 100);
+    dialog.cbDoHighlighting->click();
+    EXPECT_EQ(caption, QStringLiteral("Select by Criteria: Emphasize These Objects"));
+    EXPECT_FALSE(dialog.cbDoHighlighting->isChecked());
+    answerCondition(true, nullptr, 100);
+    dialog.buttonHighlightFilter->click();
+    EXPECT_TRUE(dialog.cbDoHighlighting->isChecked());
+    EXPECT_NE(form->EmphasisFilter(), nullptr);
+    dialog.btnOK->click();
+  }));
+  EXPECT_TRUE(form->Options.Bool(6629)) << "emphasis on";
 }
 
 // A bus view's and a substation view's local menu open the dialog with "Save Default for

@@ -106,6 +106,7 @@ TEST_F(StartupHooks, TheProgramsStartUpAndMainWindowInstallEveryHookOfTheCore) {
       {"case onelines' local menu", [] { return OnelineRightReleaseHookInstalled(); }},
       {"contour options dialog", [] { return ExchangedFunction(&SetKyContourOptionsDialog); }},
       {"oneline display options dialog", [] { return ExchangedFunction(&SetKyDisplayOptionsDialog); }},
+      {"display options' condition dialog", [] { return ExchangedFunction(&SetKyOnelineConditionDialog); }},
       {"apply default drawing values dialog", [] { return ExchangedFunction(&SetKyApplyDefaultDrawDialog); }},
       {"unlinked highlighting settings", [] { return StoreUnlinkedHighlight(KyUnlinkedHighlight()); }},
       {"substation layouts", [] { return ExchangedFunction(&SetSubstationLayoutOpener); }},

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
@@ -457,6 +458,19 @@ TKyDisplayOptionsDialog SetKyDisplayOptionsDialog(TKyDisplayOptionsDialog dialog
 }
 
 const TKyDisplayOptionsDialog& KyDisplayOptionsDialog() { return OnelineOptionsDialogSlot(); }
+
+namespace {
+TKyOnelineConditionDialog& OnelineConditionDialogSlot() {
+  static TKyOnelineConditionDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog dialog) {
+  return std::exchange(OnelineConditionDialogSlot(), std::move(dialog));
+}
+
+const TKyOnelineConditionDialog& KyOnelineConditionDialog() { return OnelineConditionDialogSlot(); }
 
 std::int32_t UnlinkedSizeFromControl(int shown, std::int32_t stored) {
   return stored > 200 && shown == 200 ? stored : shown;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,5 +227,14 @@ enum class TOnelineOptionsPage : int {
 using TKyDisplayOptionsDialog = std::function<bool(TKyForm& window, int page)>;
 TKyDisplayOptionsDialog SetKyDisplayOptionsDialog(TKyDisplayOptionsDialog dialog);
 const TKyDisplayOptionsDialog& KyDisplayOptionsDialog();
+
+// The conditions the display options ask for through the select-by-criteria dialog of the
+// window's display objects: the objects custom detail shows, and the objects emphasised.
+enum class TOnelineConditionKind { CustomDetail, Emphasis };
+// The dialog the front end installs: the name of the chosen set in the program's display
+// condition list, none when the user cancelled. Without a dialog the buttons stay off.
+using TKyOnelineConditionDialog = std::function<std::optional<std::string>(TKyForm& window, TOnelineConditionKind kind)>;
+TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog dialog);
+const TKyOnelineConditionDialog& KyOnelineConditionDialog();
 
 }  // namespace ky

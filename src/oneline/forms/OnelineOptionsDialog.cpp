@@ -233,6 +233,11 @@ QWidget* TOneLineOpt::BuildDisplayPage() {
   // The condition dialogs of custom detail and emphasis are the select-by-criteria dialog's;
   // without one the buttons stay off.
   btnCustomDetail->setEnabled(false);
+  connect(btnCustomDetail, &QPushButton::clicked, this, [this] { SetCustomDetail(); });
+  // "Custom" without a condition asks for one.
+  connect(DisplayOptions, &QComboBox::activated, this, [this](int index) {
+    if (index == 3 && !oneline_.DisplayDetailFilter() && btnCustomDetail->isEnabled()) SetCustomDetail();
+  });
 
   auto* back = new QGroupBox(QStringLiteral("Background Color "));
   auto* bl = new QHBoxLayout(back);
@@ -276,7 +281,8 @@ QWidget* TOneLineOpt::BuildDisplayPage() {
   cbDoHighlighting = new QCheckBox(QStringLiteral("Do Emphasis"));
   tbAlphaHighlightTransparency = OnelineOptionsSlider(0, 255, 1, 16);
   buttonHighlightFilter = new QPushButton(QStringLiteral("Emphasis Filter"));
-  buttonHighlightFilter->setEnabled(false);
+  buttonHighlightFilter->setEnabled(static_cast<bool>(KyOnelineConditionDialog()));
+  connect(buttonHighlightFilter, &QPushButton::clicked, this, [this] { SetEmphasisFilter(); });
   el->addWidget(cbDoHighlighting, 0, 0);
   el->addWidget(buttonHighlightFilter, 0, 1);
   el->addWidget(new QLabel(QStringLiteral("Emphasis Amount")), 1, 0, 1, 2);
@@ -294,9 +300,35 @@ void TOneLineOpt::EmphasisRule(bool fromClick) {
   // filter; that dialog is not opened while the options dialog is being built, nor in
   // automation: the box then stays as loaded and only enables the amount.
   if (fromClick && cbDoHighlighting->isChecked() && !oneline_.EmphasisFilter() && !loading_ &&
-      !RemotixServerMode.load())
-    buttonHighlightFilter->click();
+      !RemotixServerMode.load() && buttonHighlightFilter->isEnabled()) {
+    SetEmphasisFilter();
+    // Still without a condition: nothing to emphasise.
+    if (!oneline_.EmphasisFilter()) cbDoHighlighting->setChecked(false);
+  }
   tbAlphaHighlightTransparency->setEnabled(cbDoHighlighting->isChecked());
+}
+
+void TOneLineOpt::SetCustomDetail() {
+  const TKyOnelineConditionDialog& ask = KyOnelineConditionDialog();
+  if (!ask) return;
+  // Both answers act on the window at once (Cancel of this dialog puts the snapshot back).
+  const std::optional<std::string> chosen = ask(oneline_, TOnelineConditionKind::CustomDetail);
+  if (chosen) oneline_.Options.SetText(7002, *chosen);
+  settings_.CustomDetailOn = chosen.has_value();
+  oneline_.Options.SetBool(6628, settings_.CustomDetailOn);
+  DisplayOptions->setCurrentIndex(chosen ? 3 : 0);
+  oneline_.RequestRepaint();
+}
+
+void TOneLineOpt::SetEmphasisFilter() {
+  const TKyOnelineConditionDialog& ask = KyOnelineConditionDialog();
+  if (!ask) return;
+  const std::optional<std::string> chosen = ask(oneline_, TOnelineConditionKind::Emphasis);
+  if (!chosen) return;
+  oneline_.Options.SetText(7001, *chosen);
+  cbDoHighlighting->setChecked(true);
+  tbAlphaHighlightTransparency->setEnabled(true);
+  oneline_.RequestRepaint();
 }
 
 QWidget* TOneLineOpt::BuildObjectPage() {
@@ -886,6 +918,7 @@ void TOneLineOpt::LoadFromOneline() {
   // Display Options
   DisplayOptions->setCurrentIndex(s.CustomDetailOn ? 3 : std::min<int>(s.DisplayDetail, 2));
   DisplayOptions->setEnabled(!oneline_.IsEditMode());
+  btnCustomDetail->setEnabled(!oneline_.IsEditMode() && KyOnelineConditionDialog());
   SetBoxColor(BackColor, s.BackgroundColor);
   for (std::size_t i = 0; i < 3; ++i) AbsFlows[i]->setChecked(s.AbsFlows[i]);
   const TKyOutageBlinkingInfo* blink = GetOutageBlinkingInfo();

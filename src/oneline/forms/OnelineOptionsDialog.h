@@ -230,6 +230,10 @@ class TOneLineOpt : public QDialog {
   // says so (a confirmation each way).
   void PtdfCrossCheck(bool fromFlows);
   void EmphasisRule(bool fromClick);
+  // "Set...": the custom detail's condition (Cancel turns custom detail off); "Emphasis
+  // Filter": the emphasis condition (Cancel changes nothing). Both act on the window at once.
+  void SetCustomDetail();
+  void SetEmphasisFilter();
   void BalancePercent(std::array<QDoubleSpinBox*, 5>& edits, int edited);
   void AutoDetermine();
   void SavedSetChosen();
