@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <string>
 
 #include "files/AuxFileLoader.h"
@@ -24,6 +25,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/busview/ViewOpeners.h"
 #include "oneline/caseview/ActiveOneline.h"
+#include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/forms/CustomColorDialog.h"
 #include "ui/LogSink.h"
@@ -340,19 +342,29 @@ void TfrmNewObjectInsertOptions::ResetAll(bool multiLevel) {
 }
 
 void TfrmNewObjectInsertOptions::SetDefaultFont() {
-  QFont start(Q(values_.DefaultFontName));
-  start.setPixelSize(std::max<int>(1, values_.GetDefaultFontHeight()));
-  start.setBold(values_.DefaultFontStyle & 1);
-  start.setItalic(values_.DefaultFontStyle & 2);
-  start.setUnderline(values_.DefaultFontStyle & 4);
-  start.setStrikeOut(values_.DefaultFontStyle & 8);
+  // The owning oneline's default font, else the store's.
+  TKyForm* window = owningOneline_;
+  const std::uint8_t style = window ? window->GetDefaultFontStyle() : values_.DefaultFontStyle;
+  QFont start(Q(window ? window->GetDefaultFontName() : values_.DefaultFontName));
+  start.setPixelSize(std::max<int>(1, window ? window->GetDefaultFontSize() : values_.GetDefaultFontHeight()));
+  start.setBold(style & 1);
+  start.setItalic(style & 2);
+  start.setUnderline(style & 4);
+  start.setStrikeOut(style & 8);
   bool ok = false;
   const QFont chosen = QFontDialog::getFont(&ok, start, this, QStringLiteral("Set Default Font"));
   if (!ok) return;
-  values_.DefaultFontName = chosen.family().toStdString();
-  values_.SetDefaultFontHeight(chosen.pixelSize() > 0 ? chosen.pixelSize() : chosen.pointSize());
-  values_.DefaultFontStyle = static_cast<std::uint8_t>((chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) |
-                                                       (chosen.underline() ? 4 : 0) | (chosen.strikeOut() ? 8 : 0));
+  const int height = std::abs(chosen.pixelSize() > 0 ? chosen.pixelSize() : chosen.pointSize());
+  const auto chosenStyle = static_cast<std::uint8_t>((chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) |
+                                                     (chosen.underline() ? 4 : 0) | (chosen.strikeOut() ? 8 : 0));
+  if (window) {
+    window->SetDefaultFont(height, chosenStyle, window->GetDefaultFontColor(), chosen.family().toStdString());
+    window->RequestRepaint();
+  } else {
+    values_.DefaultFontName = chosen.family().toStdString();
+    values_.SetDefaultFontHeight(height);
+    values_.DefaultFontStyle = chosenStyle;
+  }
   if (!cbUseDefaultFontSize->isChecked()) {
     const WideString text =
         DDFormText("KYS_Msg_FontMessage:1", u"The default font has been set.") + u"\n" +
@@ -393,8 +405,9 @@ void TfrmNewObjectInsertOptions::CloseEditor() {
   accept();
 }
 
-void ShowDefaultDrawingValuesDialog(QWidget* owner, TPowerSystem* ps) {
+void ShowDefaultDrawingValuesDialog(QWidget* owner, TPowerSystem* ps, TKyForm* owningOneline) {
   TfrmNewObjectInsertOptions dialog(owner ? owner : QApplication::activeWindow(), KyDefaultDrawingValues(), ps);
+  dialog.SetOwningOneline(owningOneline);
   dialog.cbOnlyCutObjects->setChecked(OnlyCutCopyDisplayObjects);
   if (dialog.exec() == QDialog::Accepted) OnlyCutCopyDisplayObjects = dialog.cbOnlyCutObjects->isChecked();
 }

@@ -27,6 +27,7 @@ namespace ky {
 
 class TDefaultDrawingValues;
 class THintValues;
+class TKyForm;
 class TKyStringGridView;
 class TfrmHintPositions;
 class TPowerSystem;
@@ -56,6 +57,9 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   TfrmNewObjectInsertOptions(QWidget* owner, THintValues& hints, TPowerSystem* ps);
   ~TfrmNewObjectInsertOptions() override;
   bool IsHintMode() const { return hints_ != nullptr; }
+  // The case oneline whose window opened the editor: "Set Default Font " edits its default
+  // font (else the store's).
+  void SetOwningOneline(TKyForm* oneline) { owningOneline_ = oneline; }
 
   // Chooses the kind of the list's row.
   void ChooseKind(int row);
@@ -120,11 +124,13 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   bool fieldColumnsAdded_ = false;
   std::int32_t background_ = 0xFFFFFF;
   THintValues* hints_ = nullptr;  // hint mode
+  TKyForm* owningOneline_ = nullptr;
 };
 
-// Opens the editor modally on the program's store and the case; OK stores the cut/copy
+// Opens the editor modally on the program's store and the case (from a oneline window: that
+// oneline's default font is the one "Set Default Font " edits); OK stores the cut/copy
 // setting. Installed as the insertion dialogs' "Default Drawing Values".
-void ShowDefaultDrawingValuesDialog(QWidget* owner, TPowerSystem* ps);
+void ShowDefaultDrawingValuesDialog(QWidget* owner, TPowerSystem* ps, TKyForm* owningOneline = nullptr);
 // Opens the editor modally in hint mode on the program's hint values and the case.
 void ShowCustomHintValuesDialog(QWidget* owner, TPowerSystem* ps);
 
