@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +43,8 @@
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/forms/ApplyDefaultDrawDialog.h"
 #include "oneline/forms/OnelineOptionsDialog.h"
+#include "oneline/forms/BrowsingPathDialog.h"
+#include "oneline/OnelineServices.h"
 #include "oneline/geography/forms/GeographyWindows.h"
 #include "oneline/geography/forms/SelectByCriteriaDialog.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -343,6 +346,42 @@ TEST_F(OnelineOptionsJourney, TheUnlinkedHighlightingIsProgramWideAndOKUntouched
   EXPECT_EQ(TTesEnvironmentOptions::getDisplayUnlinked(), !runMode);
   TTesEnvironmentOptions::setDisplayUnlinked(runMode);
   StoreUnlinkedHighlight(start);
+}
+
+// The switches of every oneline on the Display Options page are stored by OK; the browsing
+// path's editor changes the program's path at once.
+TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  const bool wheel = TTesEnvironmentOptions::getOOMouseWheelZoom();
+  const bool hints = TTesEnvironmentOptions::getShowHints();
+  const std::vector<std::string> path = OnelineBrowsingPath();
+  const std::string folder = ::testing::TempDir();
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    EXPECT_EQ(dialog.EnableMouseWheelZooming->isChecked(), wheel);
+    EXPECT_EQ(dialog.chkShowOneLineHints->isChecked(), hints);
+    dialog.EnableMouseWheelZooming->setChecked(!wheel);
+    dialog.chkShowOneLineHints->setChecked(!hints);
+    QTimer::singleShot(0, [&folder] {
+      auto* editor = dynamic_cast<TfrmOnelineBrowsingPath*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      editor->edtPath->setText(QString::fromStdString(folder));
+      editor->btnAdd->click();
+      editor->accept();
+    });
+    dialog.btnOnelineBrowsingPath->click();
+    ASSERT_GT(dialog.lbOnelineBrowsingPath->count(), 0);
+    EXPECT_EQ(dialog.lbOnelineBrowsingPath->item(dialog.lbOnelineBrowsingPath->count() - 1)->text(),
+              QString::fromStdString(folder));
+    dialog.btnOK->click();
+  }));
+  EXPECT_EQ(TTesEnvironmentOptions::getOOMouseWheelZoom(), !wheel);
+  EXPECT_EQ(TTesEnvironmentOptions::getShowHints(), !hints);
+  ASSERT_FALSE(OnelineBrowsingPath().empty());
+  EXPECT_EQ(OnelineBrowsingPath().back(), folder);
+  TTesEnvironmentOptions::setOOMouseWheelZoom(wheel);
+  TTesEnvironmentOptions::setShowHints(hints);
+  SetOnelineBrowsingPath(path);
 }
 
 // In Run mode "Set..." and "Emphasis Filter" ask for their condition in the select-by-criteria

@@ -27,7 +27,9 @@
 #include "objects/FileClass.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/OnelineServices.h"
 #include "oneline/UnlinkedMark.h"
+#include "oneline/forms/BrowsingPathDialog.h"
 #include "oneline/forms/ApplyDefaultDrawDialog.h"
 #include "oneline/forms/CustomColorDialog.h"
 #include "oneline/options/PieChartOptions.h"
@@ -291,8 +293,40 @@ QWidget* TOneLineOpt::BuildDisplayPage() {
   el->addWidget(tbAlphaHighlightTransparency, 3, 0, 1, 2);
   connect(cbDoHighlighting, &QCheckBox::clicked, this, [this] { EmphasisRule(true); });
   grid->addWidget(emphasis, 2, 1);
-  grid->setRowStretch(3, 1);
+
+  // Settings of every oneline.
+  auto* all = new QGroupBox(QStringLiteral("All Onelines"));
+  auto* alll = new QVBoxLayout(all);
+  EnableMouseWheelZooming = new QCheckBox(QStringLiteral("Enable Mouse Wheel Zooming (All Onelines)"));
+  chkShowOneLineHints = new QCheckBox(QStringLiteral("Show Oneline Hints (All Onelines)"));
+  alll->addWidget(EnableMouseWheelZooming);
+  alll->addWidget(chkShowOneLineHints);
+  alll->addStretch(1);
+  grid->addWidget(all, 3, 0);
+  auto* browsing = new QGroupBox(QStringLiteral("Oneline Browsing Path"));
+  auto* brl = new QVBoxLayout(browsing);
+  lbOnelineBrowsingPath = new QListWidget;
+  lbOnelineBrowsingPath->setMaximumHeight(70);
+  btnOnelineBrowsingPath = new QPushButton(QStringLiteral("Edit Oneline Browsing Path"));
+  brl->addWidget(lbOnelineBrowsingPath);
+  brl->addWidget(btnOnelineBrowsingPath, 0, Qt::AlignLeft);
+  grid->addWidget(browsing, 3, 1);
+  // The path editor acts at once (the path is the program's).
+  connect(btnOnelineBrowsingPath, &QPushButton::clicked, this, [this] {
+    TfrmOnelineBrowsingPath editor(this, OnelineBrowsingPath());
+    if (editor.exec() != QDialog::Accepted) return;
+    std::vector<std::string> paths;
+    editor.StorePaths(paths);
+    SetOnelineBrowsingPath(std::move(paths));
+    FillBrowsingPathList();
+  });
+  grid->setRowStretch(4, 1);
   return page;
+}
+
+void TOneLineOpt::FillBrowsingPathList() {
+  lbOnelineBrowsingPath->clear();
+  for (const std::string& folder : OnelineBrowsingPath()) lbOnelineBrowsingPath->addItem(Q(folder));
 }
 
 void TOneLineOpt::EmphasisRule(bool fromClick) {
@@ -929,6 +963,9 @@ void TOneLineOpt::LoadFromOneline() {
   cbDoHighlighting->setChecked(s.EmphasisOn);
   tbAlphaHighlightTransparency->setValue(s.EmphasisAmount);
   EmphasisRule(false);
+  EnableMouseWheelZooming->setChecked(TTesEnvironmentOptions::getOOMouseWheelZoom());
+  chkShowOneLineHints->setChecked(TTesEnvironmentOptions::getShowHints());
+  FillBrowsingPathList();
   // Display Object Options
   VoltageOptions->setCurrentIndex(s.VoltageInKV ? 1 : 0);
   cbDisplayCBsInObjects->setChecked(s.Symbols.BreakersOnObjects[0]);
@@ -1094,6 +1131,8 @@ void TOneLineOpt::StoreToOneline() {
   SetOutageBlinking(blink.On, blink.IntervalMs, blink.Color);
   s.EmphasisOn = cbDoHighlighting->isChecked();
   s.EmphasisAmount = static_cast<std::uint8_t>(tbAlphaHighlightTransparency->value());
+  TTesEnvironmentOptions::setOOMouseWheelZoom(EnableMouseWheelZooming->isChecked());
+  TTesEnvironmentOptions::setShowHints(chkShowOneLineHints->isChecked());
   // Display Object Options
   s.VoltageInKV = VoltageOptions->currentIndex() != 0;
   s.Symbols.BreakersOnObjects[0] = cbDisplayCBsInObjects->isChecked();

@@ -76,6 +76,10 @@ class TOneLineOpt : public QDialog {
   QCheckBox* cbDoHighlighting = nullptr;
   QSlider* tbAlphaHighlightTransparency = nullptr;
   QPushButton* buttonHighlightFilter = nullptr;
+  QCheckBox* EnableMouseWheelZooming = nullptr;
+  QCheckBox* chkShowOneLineHints = nullptr;
+  QListWidget* lbOnelineBrowsingPath = nullptr;
+  QPushButton* btnOnelineBrowsingPath = nullptr;
 
   // ---- Display Object Options ----
   QComboBox* VoltageOptions = nullptr;
@@ -234,6 +238,7 @@ class TOneLineOpt : public QDialog {
   // Filter": the emphasis condition (Cancel changes nothing). Both act on the window at once.
   void SetCustomDetail();
   void SetEmphasisFilter();
+  void FillBrowsingPathList();
   void BalancePercent(std::array<QDoubleSpinBox*, 5>& edits, int edited);
   void AutoDetermine();
   void SavedSetChosen();
