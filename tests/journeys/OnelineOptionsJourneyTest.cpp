@@ -28,6 +28,9 @@
 #include <vector>
 
 #include "app/forms/CaseOnelineHost.h"
+#include "app/forms/ThreeDViewHost.h"
+#include "contour/scene/SceneMath.h"
+#include "contour/scene/forms/OGLSceneWidget.h"
 #include "app/shell/OnelineLocalMenu.h"
 #include "case/MainWindowRequests.h"
 #include "case/PowerSystem.h"
@@ -382,6 +385,26 @@ TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
   TTesEnvironmentOptions::setOOMouseWheelZoom(wheel);
   TTesEnvironmentOptions::setShowHints(hints);
   SetOnelineBrowsingPath(path);
+}
+
+// Apply on a oneline shown in 3D hands its background (and flows) to the 3D view.
+TEST_F(OnelineOptionsJourney, ApplyOnAOnelineShownIn3DGivesTheViewItsBackground) {
+  TKyForm* form = NewCaseOneline();
+  ASSERT_NE(form, nullptr);
+  form->Objects().Add(new TTextObject(form, 0, 10, 10, "note"), false);
+  ASSERT_TRUE(Press("N3DView"));
+  ASSERT_TRUE(form->ThreeDShown);
+  TOGLSceneWidget* view = ThreeDViewOf(*form);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
+    TOneLineOpt::SetBoxColor(dialog.BackColor, 0x004080);
+    dialog.btnApply->click();
+    const TRGBA expected = ColorToRGBA(0x004080);
+    EXPECT_EQ(view->Scene().BackgroundColor.R, expected.R);
+    EXPECT_EQ(view->Scene().BackgroundColor.G, expected.G);
+    EXPECT_EQ(view->Scene().BackgroundColor.B, expected.B);
+    dialog.btnOK->click();
+  }));
 }
 
 // In Run mode "Set..." and "Emphasis Filter" ask for their condition in the select-by-criteria

@@ -472,6 +472,19 @@ TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog 
 
 const TKyOnelineConditionDialog& KyOnelineConditionDialog() { return OnelineConditionDialogSlot(); }
 
+namespace {
+TKyOnelineOptionsAppliedIn3D& OnelineOptionsAppliedIn3DSlot() {
+  static TKyOnelineOptionsAppliedIn3D notice;
+  return notice;
+}
+}  // namespace
+
+TKyOnelineOptionsAppliedIn3D SetKyOnelineOptionsAppliedIn3D(TKyOnelineOptionsAppliedIn3D notice) {
+  return std::exchange(OnelineOptionsAppliedIn3DSlot(), std::move(notice));
+}
+
+const TKyOnelineOptionsAppliedIn3D& KyOnelineOptionsAppliedIn3D() { return OnelineOptionsAppliedIn3DSlot(); }
+
 std::int32_t UnlinkedSizeFromControl(int shown, std::int32_t stored) {
   return stored > 200 && shown == 200 ? stored : shown;
 }

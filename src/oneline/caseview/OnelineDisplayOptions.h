@@ -237,4 +237,10 @@ using TKyOnelineConditionDialog = std::function<std::optional<std::string>(TKyFo
 TKyOnelineConditionDialog SetKyOnelineConditionDialog(TKyOnelineConditionDialog dialog);
 const TKyOnelineConditionDialog& KyOnelineConditionDialog();
 
+// Told after the display options were stored to a window shown in its 3D view: the view takes
+// the window's animated-flow settings and background colour (the front end installs it).
+using TKyOnelineOptionsAppliedIn3D = std::function<void(TKyForm& window)>;
+TKyOnelineOptionsAppliedIn3D SetKyOnelineOptionsAppliedIn3D(TKyOnelineOptionsAppliedIn3D notice);
+const TKyOnelineOptionsAppliedIn3D& KyOnelineOptionsAppliedIn3D();
+
 }  // namespace ky

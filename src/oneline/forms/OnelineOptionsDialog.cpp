@@ -1293,6 +1293,9 @@ void TOneLineOpt::StoreToOneline() {
   s.Memo = OnelineMemo->toPlainText().toStdString();
   WriteOnelineOptions(oneline_, s);
   settings_ = ReadOnelineOptions(oneline_);
+  // A oneline shown in 3D hands its flows and background to the 3D view.
+  if (oneline_.ThreeDShown && KyOnelineOptionsAppliedIn3D()) KyOnelineOptionsAppliedIn3D()(oneline_);
+  oneline_.RequestRepaint();
 }
 
 // ---- Named sets ----
