@@ -41,6 +41,7 @@
 #include "oneline/busview/SubstationView.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/caseview/OnelineDisplayOptions.h"
+#include "oneline/ScreenObject.h"
 #include "oneline/TextObject.h"
 #include "oneline/UnlinkedMark.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
@@ -351,13 +352,14 @@ TEST_F(OnelineOptionsJourney, TheUnlinkedHighlightingIsProgramWideAndOKUntouched
   StoreUnlinkedHighlight(start);
 }
 
-// The switches of every oneline on the Display Options page are stored by OK; the browsing
-// path's editor changes the program's path at once.
+// The switches of every oneline (wheel zooming, hints, the relink prompt after a drag) are
+// stored by OK; the browsing path's editor changes the program's path at once.
 TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
   TKyForm* form = NewCaseOneline();
   ASSERT_NE(form, nullptr);
   const bool wheel = TTesEnvironmentOptions::getOOMouseWheelZoom();
   const bool hints = TTesEnvironmentOptions::getShowHints();
+  const bool noRelinkPrompt = IgnoreOverlappingObject();
   const std::vector<std::string> path = OnelineBrowsingPath();
   const std::string folder = ::testing::TempDir();
   ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
@@ -365,6 +367,8 @@ TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
     EXPECT_EQ(dialog.chkShowOneLineHints->isChecked(), hints);
     dialog.EnableMouseWheelZooming->setChecked(!wheel);
     dialog.chkShowOneLineHints->setChecked(!hints);
+    EXPECT_EQ(dialog.cbIgnoreOverlappingObject->isChecked(), noRelinkPrompt);
+    dialog.cbIgnoreOverlappingObject->setChecked(!noRelinkPrompt);
     QTimer::singleShot(0, [&folder] {
       auto* editor = dynamic_cast<TfrmOnelineBrowsingPath*>(QApplication::activeModalWidget());
       if (!editor) return;
@@ -380,6 +384,8 @@ TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
   }));
   EXPECT_EQ(TTesEnvironmentOptions::getOOMouseWheelZoom(), !wheel);
   EXPECT_EQ(TTesEnvironmentOptions::getShowHints(), !hints);
+  EXPECT_EQ(IgnoreOverlappingObject(), !noRelinkPrompt);
+  SetIgnoreOverlappingObject(noRelinkPrompt);
   ASSERT_FALSE(OnelineBrowsingPath().empty());
   EXPECT_EQ(OnelineBrowsingPath().back(), folder);
   TTesEnvironmentOptions::setOOMouseWheelZoom(wheel);

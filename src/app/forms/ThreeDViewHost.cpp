@@ -15,6 +15,7 @@
 #include "contour/scene/ContourScene.h"
 #include "contour/scene/OnelineBuild.h"
 #include "contour/scene/OnelineStacks.h"
+#include "contour/scene/SceneMath.h"
 #include "foundation/KyStream.h"
 #include "foundation/RecordStream.h"
 #include "oneline/OnelineRecord.h"

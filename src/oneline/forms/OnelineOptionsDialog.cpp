@@ -28,6 +28,7 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/OnelineServices.h"
+#include "oneline/ScreenObject.h"
 #include "oneline/UnlinkedMark.h"
 #include "oneline/forms/BrowsingPathDialog.h"
 #include "oneline/forms/ApplyDefaultDrawDialog.h"
@@ -834,6 +835,8 @@ QWidget* TOneLineOpt::BuildGridPage() {
   auto* al = new QVBoxLayout(anchors);
   DisableAnchors = new QCheckBox(QStringLiteral("Temporarily Disable Anchors  "));
   al->addWidget(DisableAnchors);
+  cbIgnoreOverlappingObject = new QCheckBox(QStringLiteral("Do not prompt regarding relinking objects after dragging"));
+  al->addWidget(cbIgnoreOverlappingObject);
   v->addWidget(anchors);
   auto* gbHighlightUnlinked = new QGroupBox(QStringLiteral("Highlighting of Unlinked Objects"));
   auto* hf = new QFormLayout(gbHighlightUnlinked);
@@ -1082,6 +1085,7 @@ void TOneLineOpt::LoadFromOneline() {
   XGrid->setValue(s.GridX);
   YGrid->setValue(s.GridY);
   DisableAnchors->setChecked(s.AnchorsDisabled);
+  cbIgnoreOverlappingObject->setChecked(IgnoreOverlappingObject());
   // The program-wide highlighting of unlinked objects.
   const TKyUnlinkedHighlight unlinked = KyUnlinkedHighlight();
   fHighlightUnlinkedObjects->setChecked(unlinked.On);
@@ -1259,6 +1263,7 @@ void TOneLineOpt::StoreToOneline() {
   s.GridX = static_cast<float>(real(XGrid, settings_.GridX, 1));
   s.GridY = static_cast<float>(real(YGrid, settings_.GridY, 1));
   s.AnchorsDisabled = DisableAnchors->isChecked();
+  SetIgnoreOverlappingObject(cbIgnoreOverlappingObject->isChecked());
   // The program-wide highlighting of unlinked objects: sizes the page cannot show (above 200)
   // stay as they were while their control is untouched.
   {

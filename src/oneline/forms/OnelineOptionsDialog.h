@@ -197,6 +197,7 @@ class TOneLineOpt : public QDialog {
   QDoubleSpinBox* XGrid = nullptr;
   QDoubleSpinBox* YGrid = nullptr;
   QCheckBox* DisableAnchors = nullptr;
+  QCheckBox* cbIgnoreOverlappingObject = nullptr;  // the relink prompt after a drag (every oneline)
 
   // ---- Substations ----
   std::array<QComboBox*, 4> rgSubSymbol{};  // UL, UR, LL, LR
