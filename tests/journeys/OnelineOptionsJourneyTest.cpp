@@ -352,7 +352,8 @@ TEST_F(OnelineOptionsJourney, TheUnlinkedHighlightingIsProgramWideAndOKUntouched
   StoreUnlinkedHighlight(start);
 }
 
-// The switches of every oneline (wheel zooming, hints, the relink prompt after a drag) are
+// The switches of every oneline (wheel zooming, hints, dashed outaged objects, the X through
+// off-line generators, the relink prompt after a drag) are
 // stored by OK; the browsing path's editor changes the program's path at once.
 TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
   TKyForm* form = NewCaseOneline();
@@ -360,6 +361,8 @@ TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
   const bool wheel = TTesEnvironmentOptions::getOOMouseWheelZoom();
   const bool hints = TTesEnvironmentOptions::getShowHints();
   const bool noRelinkPrompt = IgnoreOverlappingObject();
+  const bool dashes = TTesEnvironmentOptions::getVisualizeOutagedObject(0);
+  const bool crossed = TTesEnvironmentOptions::getVisualizeOutagedObject(2);
   const std::vector<std::string> path = OnelineBrowsingPath();
   const std::string folder = ::testing::TempDir();
   ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {
@@ -369,6 +372,10 @@ TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
     dialog.chkShowOneLineHints->setChecked(!hints);
     EXPECT_EQ(dialog.cbIgnoreOverlappingObject->isChecked(), noRelinkPrompt);
     dialog.cbIgnoreOverlappingObject->setChecked(!noRelinkPrompt);
+    EXPECT_EQ(dialog.UseDashes->isChecked(), dashes);
+    EXPECT_EQ(dialog.chkHighlightOffLine->isChecked(), crossed);
+    dialog.UseDashes->setChecked(!dashes);
+    dialog.chkHighlightOffLine->setChecked(!crossed);
     QTimer::singleShot(0, [&folder] {
       auto* editor = dynamic_cast<TfrmOnelineBrowsingPath*>(QApplication::activeModalWidget());
       if (!editor) return;
@@ -386,6 +393,10 @@ TEST_F(OnelineOptionsJourney, TheProgramWideSwitchesAndTheBrowsingPath) {
   EXPECT_EQ(TTesEnvironmentOptions::getShowHints(), !hints);
   EXPECT_EQ(IgnoreOverlappingObject(), !noRelinkPrompt);
   SetIgnoreOverlappingObject(noRelinkPrompt);
+  EXPECT_EQ(TTesEnvironmentOptions::getVisualizeOutagedObject(0), !dashes);
+  EXPECT_EQ(TTesEnvironmentOptions::getVisualizeOutagedObject(2), !crossed);
+  TTesEnvironmentOptions::setVisualizeOutagedObject(0, dashes);
+  TTesEnvironmentOptions::setVisualizeOutagedObject(2, crossed);
   ASSERT_FALSE(OnelineBrowsingPath().empty());
   EXPECT_EQ(OnelineBrowsingPath().back(), folder);
   TTesEnvironmentOptions::setOOMouseWheelZoom(wheel);

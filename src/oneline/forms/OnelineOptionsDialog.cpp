@@ -273,9 +273,13 @@ QWidget* TOneLineOpt::BuildDisplayPage() {
   txtBlinkingColor = ColorBox();
   bg->addRow(QStringLiteral("Interval"), edBlinkingInterval);
   bg->addRow(QStringLiteral("Color"), txtBlinkingColor);
-  ol->addWidget(chkOOSElementsBlink, 0, 0);
-  ol->addWidget(blinkGroup, 1, 0);
-  ol->addWidget(new QLabel(QStringLiteral("(These settings apply to all onelines)")), 2, 0);
+  UseDashes = new QCheckBox(QStringLiteral("Use dashed lines"));
+  chkHighlightOffLine = new QCheckBox(QStringLiteral("Draw an 'X' through off-line generators"));
+  ol->addWidget(UseDashes, 0, 0);
+  ol->addWidget(chkHighlightOffLine, 1, 0);
+  ol->addWidget(chkOOSElementsBlink, 2, 0);
+  ol->addWidget(blinkGroup, 3, 0);
+  ol->addWidget(new QLabel(QStringLiteral("(These settings apply to all onelines)")), 4, 0);
   connect(chkOOSElementsBlink, &QCheckBox::toggled, blinkGroup, [blinkGroup](bool on) { OnelineOptionsEnableGroup(blinkGroup, on); });
   grid->addWidget(oos, 0, 1, 2, 1);
 
@@ -966,6 +970,8 @@ void TOneLineOpt::LoadFromOneline() {
   cbDoHighlighting->setChecked(s.EmphasisOn);
   tbAlphaHighlightTransparency->setValue(s.EmphasisAmount);
   EmphasisRule(false);
+  UseDashes->setChecked(TTesEnvironmentOptions::getVisualizeOutagedObject(0));
+  chkHighlightOffLine->setChecked(TTesEnvironmentOptions::getVisualizeOutagedObject(2));
   EnableMouseWheelZooming->setChecked(TTesEnvironmentOptions::getOOMouseWheelZoom());
   chkShowOneLineHints->setChecked(TTesEnvironmentOptions::getShowHints());
   FillBrowsingPathList();
@@ -1135,6 +1141,8 @@ void TOneLineOpt::StoreToOneline() {
   SetOutageBlinking(blink.On, blink.IntervalMs, blink.Color);
   s.EmphasisOn = cbDoHighlighting->isChecked();
   s.EmphasisAmount = static_cast<std::uint8_t>(tbAlphaHighlightTransparency->value());
+  TTesEnvironmentOptions::setVisualizeOutagedObject(0, UseDashes->isChecked());
+  TTesEnvironmentOptions::setVisualizeOutagedObject(2, chkHighlightOffLine->isChecked());
   TTesEnvironmentOptions::setOOMouseWheelZoom(EnableMouseWheelZooming->isChecked());
   TTesEnvironmentOptions::setShowHints(chkShowOneLineHints->isChecked());
   // Display Object Options

@@ -70,6 +70,8 @@ class TOneLineOpt : public QDialog {
   QPushButton* BackColor = nullptr;
   QCheckBox* SetAsDefault = nullptr;
   std::array<QCheckBox*, 3> AbsFlows{};
+  QCheckBox* UseDashes = nullptr;
+  QCheckBox* chkHighlightOffLine = nullptr;
   QCheckBox* chkOOSElementsBlink = nullptr;
   QDoubleSpinBox* edBlinkingInterval = nullptr;
   QPushButton* txtBlinkingColor = nullptr;
