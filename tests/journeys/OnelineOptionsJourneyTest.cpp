@@ -77,6 +77,7 @@ std::vector<std::string> DifferentSettings(const TOnelineOptionsSettings& a, con
   KY_OPTIONS_FIELD(KeepDensity) KY_OPTIONS_FIELD(VoltageInKV) KY_OPTIONS_FIELD(GenAngleStep)
   KY_OPTIONS_FIELD(GenFieldType) KY_OPTIONS_FIELD(GenFieldLocation) KY_OPTIONS_FIELD(GenFieldDigits)
   KY_OPTIONS_FIELD(GenFieldDecimals) KY_OPTIONS_FIELD(GenFieldSize) KY_OPTIONS_FIELD(GenFieldShrink)
+  KY_OPTIONS_FIELD(InjectionGroupTextRatio) KY_OPTIONS_FIELD(MSLineDummyBusAngle) KY_OPTIONS_FIELD(MSLineDummyBusRelSize)
   KY_OPTIONS_FIELD(TransformerSymbol) KY_OPTIONS_FIELD(BreakerOutline) KY_OPTIONS_FIELD(BreakerFill)
   KY_OPTIONS_FIELD(BreakerUseFill) KY_OPTIONS_FIELD(BreakerShape) KY_OPTIONS_FIELD(Symbols)
   KY_OPTIONS_FIELD(SubstationFractions) KY_OPTIONS_FIELD(ThumbShow) KY_OPTIONS_FIELD(ThumbSize)
@@ -187,6 +188,8 @@ TEST_F(OnelineOptionsJourney, TheDialogOpensFromItsCommandsAndOKUntouchedKeepsTh
   form->PieChartOptions->InterfacePieStyle = 2;
   form->ThumbnailView().Transparency = 100;
   form->Memo = "A memo";
+  form->Options.SetSingle(6008, 0.333F);  // shown as 33 %
+  form->Options.SetInt32(6428, 120);      // beyond the page's -89 to 89
   const TOnelineOptionsSettings before = ReadOnelineOptions(*form);
 
   int pageShown = -1;

@@ -246,6 +246,9 @@ TOnelineOptionsSettings ReadOnelineOptions(const TKyForm& form) {
   s.KeepDensity = d.KeepDensityAboveReference != 0;
   s.VoltageInKV = d.VoltsInKV != 0;
   s.GenAngleStep = form.GenAngleChange;
+  s.InjectionGroupTextRatio = form.Options.Single(6008);
+  s.MSLineDummyBusAngle = form.Options.Int32(6428, 10);
+  s.MSLineDummyBusRelSize = form.Options.Single(6024, 1);
   s.GenFieldType = form.GenFieldType;
   s.GenFieldLocation = form.GenFieldLocation;
   s.GenFieldDigits = form.GenFieldDigits;
@@ -326,6 +329,10 @@ void WriteOnelineOptions(TKyForm& form, const TOnelineOptionsSettings& s) {
   d.KeepDensityAboveReference = s.KeepDensity ? 1 : 0;
   d.VoltsInKV = s.VoltageInKV ? 1 : 0;
   form.GenAngleChange = s.GenAngleStep;
+  // A window without the name ratio keeps none while it stays 0.
+  if (form.Options.Has(6008) || s.InjectionGroupTextRatio != 0) form.Options.SetSingle(6008, s.InjectionGroupTextRatio);
+  form.Options.SetInt32(6428, s.MSLineDummyBusAngle);
+  form.Options.SetSingle(6024, s.MSLineDummyBusRelSize);
   form.GenFieldType = s.GenFieldType;
   form.GenFieldLocation = s.GenFieldLocation;
   form.GenFieldDigits = s.GenFieldDigits;

@@ -156,6 +156,11 @@ struct TOnelineOptionsSettings {
   std::array<std::int32_t, 4> BreakerFill{};
   std::array<bool, 4> BreakerUseFill{};
   std::uint8_t BreakerShape = 0;
+  // Injection group symbols: the part of their height the name takes (a fraction); the
+  // intermediate buses of multi-section lines: rotation (degrees) and relative size.
+  float InjectionGroupTextRatio = 0;
+  std::int32_t MSLineDummyBusAngle = 10;
+  float MSLineDummyBusRelSize = 1;
   // The case diagram's symbol settings without a field of their own on the window
   // (breakers in objects, rotors, substation identifier, corners, extra fields).
   TKyFormOptionValues Symbols;

@@ -423,7 +423,19 @@ QWidget* TOneLineOpt::BuildObjectPage() {
   gl->addRow(QStringLiteral("Relative Font Size"), tbDisplayGenFieldInsideSizeScalar);
   gl->addRow(cbDisplayGenFieldInsideShrinkToFit);
   g->addWidget(gens, 2, 0, 1, 2);
-  g->setRowStretch(3, 1);
+  auto* groups = new QFormLayout;
+  rseTextToHeightRatioForInjectionGroups = OnelineOptionsReal(0, 100, 0, 10);
+  groups->addRow(QStringLiteral("Percent of Injection Group/Owner object height used by name:  "),
+                 rseTextToHeightRatioForInjectionGroups);
+  g->addLayout(groups, 3, 0, 1, 2);
+  auto* msLines = new QGroupBox(QStringLiteral("Multi-Section Line Display Objects "));
+  auto* ml = new QFormLayout(msLines);
+  seMSDumBusAngle = OnelineOptionsInt(-89, 89);
+  seMSLDumBusRelSize = OnelineOptionsReal(0, 999, 1, 0.1);
+  ml->addRow(QStringLiteral("Intermediate Bus Rotation Angle:  "), seMSDumBusAngle);
+  ml->addRow(QStringLiteral("Intermediate Bus Relative Size:  "), seMSLDumBusRelSize);
+  g->addWidget(msLines, 4, 0, 1, 2);
+  g->setRowStretch(5, 1);
   tabs->addTab(general, QStringLiteral("General Options (All)"));
 
   auto* breakers = new QWidget;
@@ -973,6 +985,9 @@ void TOneLineOpt::LoadFromOneline() {
   UseDashes->setChecked(TTesEnvironmentOptions::getVisualizeOutagedObject(0));
   chkHighlightOffLine->setChecked(TTesEnvironmentOptions::getVisualizeOutagedObject(2));
   EnableMouseWheelZooming->setChecked(TTesEnvironmentOptions::getOOMouseWheelZoom());
+  rseTextToHeightRatioForInjectionGroups->setValue(s.InjectionGroupTextRatio * 100);
+  seMSDumBusAngle->setValue(s.MSLineDummyBusAngle);
+  seMSLDumBusRelSize->setValue(s.MSLineDummyBusRelSize);
   chkShowOneLineHints->setChecked(TTesEnvironmentOptions::getShowHints());
   FillBrowsingPathList();
   // Display Object Options
@@ -1188,6 +1203,11 @@ void TOneLineOpt::StoreToOneline() {
     return edit->value() == shown ? stored : edit->value() / factor;
   };
   const double base = GetDisplaySBase();
+  s.InjectionGroupTextRatio =
+      static_cast<float>(real(rseTextToHeightRatioForInjectionGroups, settings_.InjectionGroupTextRatio, 100));
+  if (seMSDumBusAngle->value() != std::clamp(settings_.MSLineDummyBusAngle, -89, 89))
+    s.MSLineDummyBusAngle = seMSDumBusAngle->value();
+  s.MSLineDummyBusRelSize = static_cast<float>(real(seMSLDumBusRelSize, settings_.MSLineDummyBusRelSize, 1));
   s.MaxLine = static_cast<float>(real(MaxFlowMVA, settings_.MaxLine, base));
   s.MaxLoad = static_cast<float>(real(MaxLoadMVA, settings_.MaxLoad, base));
   s.MaxGen = static_cast<float>(real(MaxGenMVA, settings_.MaxGen, base));

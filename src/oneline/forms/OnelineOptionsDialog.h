@@ -94,6 +94,9 @@ class TOneLineOpt : public QDialog {
   QSlider* tbDisplayGenFieldInsideSizeScalar = nullptr;
   QCheckBox* cbDisplayGenFieldInsideShrinkToFit = nullptr;
   QComboBox* rgTransformerSymbol = nullptr;
+  QDoubleSpinBox* rseTextToHeightRatioForInjectionGroups = nullptr;
+  QSpinBox* seMSDumBusAngle = nullptr;
+  QDoubleSpinBox* seMSLDumBusRelSize = nullptr;
   std::array<QPushButton*, 4> BreakerOutline{};
   std::array<QCheckBox*, 4> BreakerUseFill{};
   std::array<QPushButton*, 4> BreakerFill{};
