@@ -190,6 +190,8 @@ TEST_F(OnelineOptionsJourney, TheDialogOpensFromItsCommandsAndOKUntouchedKeepsTh
   form->Memo = "A memo";
   form->Options.SetSingle(6008, 0.333F);  // shown as 33 %
   form->Options.SetInt32(6428, 120);      // beyond the page's -89 to 89
+  form->GenFieldType = 30000;             // no generator field: shown and stored as none
+  form->GenFieldLocation = 2;
   const TOnelineOptionsSettings before = ReadOnelineOptions(*form);
 
   int pageShown = -1;
@@ -221,6 +223,8 @@ TEST_F(OnelineOptionsJourney, TheDialogOpensFromItsCommandsAndOKUntouchedKeepsTh
   TOnelineOptionsSettings expected = before;
   expected.MapProjection = 3;           // projection 1 comes back as none
   expected.FillColors[0] = 0xFFFFFF;    // a negative fill comes back white
+  expected.GenFieldType = 0;            // a field not offered comes back as none
+  expected.GenFieldLocation = 0;
   const TOnelineOptionsSettings after = ReadOnelineOptions(*form);
   EXPECT_EQ(after.MapProjection, 3);
   EXPECT_EQ(after.FillColors[0], 0xFFFFFF);
@@ -259,10 +263,17 @@ TEST_F(OnelineOptionsJourney, TheDialogOpensFromItsCommandsAndOKUntouchedKeepsTh
                            dialog.TNVZoomOutDivide->setValue(0.5);
                            EXPECT_DOUBLE_EQ(dialog.TNVZoomOutSpecify->value(), 200);
                            EXPECT_TRUE(dialog.cbThumbnailFollowsMouse->isEnabled());
+                           // A generator field chosen is stored with its field type; its settings
+                           // count only with a field.
+                           EXPECT_FALSE(dialog.seDisplayGenFieldInsideDigits->isEnabled());
+                           ASSERT_GT(dialog.cbDisplayGenFieldInside->count(), 1);
+                           dialog.cbDisplayGenFieldInside->setCurrentIndex(1);
+                           EXPECT_TRUE(dialog.seDisplayGenFieldInsideDigits->isEnabled());
                            // Transparency 40 % stores 102.
                            dialog.eThumbNailTransparency->setValue(40);
                            dialog.btnApply->click();
                            EXPECT_EQ(form->ThumbnailView().Transparency, 102);
+                           EXPECT_NE(form->GenFieldType, 0);
                            dialog.btnOK->click();
                          }));
   EXPECT_EQ(pageShown, static_cast<int>(TOnelineOptionsPage::ThumbNail));

@@ -21,10 +21,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <mutex>
 
 #include "foundation/StringClass.h"
+#include "network/buses/Gen.h"
 #include "objects/FileClass.h"
+#include "objects/SGFieldList.h"
+#include "case/PowerSystem.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/OnelineServices.h"
@@ -413,6 +417,12 @@ QWidget* TOneLineOpt::BuildObjectPage() {
     GenAngleChange->setEnabled(checked);
     angleLabel->setEnabled(checked);
   });
+  // "No Field", then the generator fields the program offers in field lists.
+  cbDisplayGenFieldInside = new QComboBox;
+  cbDisplayGenFieldInside->addItem(QStringLiteral("No Field"));
+  for (const std::u16string& caption : KyFillFieldComboBox(TGen::StaticClass(), false, oneline_.GetPowerSystem()))
+    cbDisplayGenFieldInside->addItem(QString::fromStdU16String(caption));
+  gl->addRow(QStringLiteral("Show Field Inside Generator"), cbDisplayGenFieldInside);
   seDisplayGenFieldInsideDigits = OnelineOptionsInt(0, 255);
   seDisplayGenFieldInsideDecimals = OnelineOptionsInt(0, 255);
   tbDisplayGenFieldInsideSizeScalar = OnelineOptionsSlider(0, 1000, 100, 200);
@@ -422,6 +432,12 @@ QWidget* TOneLineOpt::BuildObjectPage() {
   gl->addRow(QStringLiteral("Decimals"), seDisplayGenFieldInsideDecimals);
   gl->addRow(QStringLiteral("Relative Font Size"), tbDisplayGenFieldInsideSizeScalar);
   gl->addRow(cbDisplayGenFieldInsideShrinkToFit);
+  // The field's settings count only with a field.
+  connect(cbDisplayGenFieldInside, &QComboBox::currentIndexChanged, this, [this](int index) {
+    for (QWidget* w : std::initializer_list<QWidget*>{seDisplayGenFieldInsideDigits, seDisplayGenFieldInsideDecimals,
+                                                      tbDisplayGenFieldInsideSizeScalar, cbDisplayGenFieldInsideShrinkToFit})
+      w->setEnabled(index > 0);
+  });
   g->addWidget(gens, 2, 0, 1, 2);
   auto* groups = new QFormLayout;
   rseTextToHeightRatioForInjectionGroups = OnelineOptionsReal(0, 100, 0, 10);
@@ -985,6 +1001,20 @@ void TOneLineOpt::LoadFromOneline() {
   UseDashes->setChecked(TTesEnvironmentOptions::getVisualizeOutagedObject(0));
   chkHighlightOffLine->setChecked(TTesEnvironmentOptions::getVisualizeOutagedObject(2));
   EnableMouseWheelZooming->setChecked(TTesEnvironmentOptions::getOOMouseWheelZoom());
+  {
+    // The stored field's caption among the offered ones; "No Field" when it is not offered.
+    int shown = 0;
+    if (s.GenFieldType != 0)
+      for (int i = 1; i < cbDisplayGenFieldInside->count(); ++i)
+        if (KyFieldTypeFromCaption(TGen::StaticClass(), cbDisplayGenFieldInside->itemText(i).toStdU16String(),
+                                   oneline_.GetPowerSystem()) ==
+            TKyFieldAddress{static_cast<std::uint16_t>(s.GenFieldType), s.GenFieldLocation}) {
+          shown = i;
+          break;
+        }
+    cbDisplayGenFieldInside->setCurrentIndex(shown);
+    emit cbDisplayGenFieldInside->currentIndexChanged(shown);
+  }
   rseTextToHeightRatioForInjectionGroups->setValue(s.InjectionGroupTextRatio * 100);
   seMSDumBusAngle->setValue(s.MSLineDummyBusAngle);
   seMSLDumBusRelSize->setValue(s.MSLineDummyBusRelSize);
@@ -1203,6 +1233,15 @@ void TOneLineOpt::StoreToOneline() {
     return edit->value() == shown ? stored : edit->value() / factor;
   };
   const double base = GetDisplaySBase();
+  if (cbDisplayGenFieldInside->currentIndex() <= 0) {
+    s.GenFieldType = 0;
+    s.GenFieldLocation = 0;
+  } else {
+    const TKyFieldAddress field = KyFieldTypeFromCaption(
+        TGen::StaticClass(), cbDisplayGenFieldInside->currentText().toStdU16String(), oneline_.GetPowerSystem());
+    s.GenFieldType = static_cast<std::int16_t>(field.FieldType);
+    s.GenFieldLocation = field.Location;
+  }
   s.InjectionGroupTextRatio =
       static_cast<float>(real(rseTextToHeightRatioForInjectionGroups, settings_.InjectionGroupTextRatio, 100));
   if (seMSDumBusAngle->value() != std::clamp(settings_.MSLineDummyBusAngle, -89, 89))

@@ -89,6 +89,7 @@ class TOneLineOpt : public QDialog {
   std::array<QCheckBox*, 3> cbDisplayCBsOn{};
   QCheckBox* cbDisplayGenRotors = nullptr;
   QSpinBox* GenAngleChange = nullptr;
+  QComboBox* cbDisplayGenFieldInside = nullptr;
   QSpinBox* seDisplayGenFieldInsideDigits = nullptr;
   QSpinBox* seDisplayGenFieldInsideDecimals = nullptr;
   QSlider* tbDisplayGenFieldInsideSizeScalar = nullptr;
