@@ -103,6 +103,11 @@ void TKyMainWindow::BindAuxiliaryCommands() {
   // The default drawing values of new oneline objects (also the views' and the insertion
   // dialogs' "Default Drawing Values").
   c.Bind("DefaultDrawingValues1", [this] { ShowDefaultDrawingValuesDialog(this, GetPowerSystem()); });
+  // Where the hints of each kind of display object appear, and the hint window's settings.
+  c.Bind("dxBarBtnCustomHintValues", [this] {
+    ShowCustomHintValuesDialog(this, GetPowerSystem());
+    update();
+  });
   // The description lines of every native case file of a folder, in the log.
   c.Bind("dxBarButtonBrowseVUZCaseHeaders", [this] {
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Browse for a folder"),
