@@ -15,6 +15,7 @@
 #include "foundation/FontStyles.h"
 #include "oneline/casegroups/GeoDataViewObjects.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/fields/RecordField.h"
 #include "network/groups/Area.h"
 #include "foundation/NumberFormat.h"
 #include "support/Ieee14Case.h"
@@ -308,6 +309,32 @@ TEST(OnelineBuildTest, AnAreaShapeIsLabelledByItsCaptionKindWithoutTheDiagramsPr
     made->Prepare();
     EXPECT_EQ(made->Label, UTF8ToWide(label));
   }
+}
+
+}  // namespace ky::oneline_build_test
+
+namespace ky::oneline_build_test {
+
+// A field bound to the diagram's own data shows its text every frame in the box the diagram
+// gives it (not measured, even when narrow) and keeps clicks to itself.
+TEST(OnelineBuildTest, AFieldOfTheDiagramsDataShowsItsOwnTextInItsBox) {
+  TSquashedWindow w;
+  auto* field = new TKyFormGenericFieldObject(w.form.get(), 10, 20, "", 8, 1, 0);
+  field->XMIN = 10;
+  field->XMAX = 10.05;
+  w.form->Objects().Add(field, false);
+  TRecordingDevice device;
+  TTestOneline scene(&device);
+  ASSERT_EQ(BuildFromOneline(scene, *w.form, false, false, 1.0), 1);
+  auto* made = dynamic_cast<T3DPowerAnaObject*>(scene.Objects().front().get());
+  ASSERT_NE(made, nullptr);
+  EXPECT_NEAR(made->BoxWidth, 0.05, 1e-9);
+  EXPECT_DOUBLE_EQ(field->XMAX, 10.05);
+  std::u16string text;
+  made->GetText(text);
+  EXPECT_EQ(text, UTF8ToWide(field->FieldTextPlusSuffixText()));
+  made->MouseDown(0, 1, 0, 5, 5);
+  EXPECT_EQ(w.form->Selection().Count(), 0);
 }
 
 }  // namespace ky::oneline_build_test
