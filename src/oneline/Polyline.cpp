@@ -18,7 +18,9 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/UnlinkedMark.h"
 #include "options/SolutionOptionBlock.h"
+#include "oneline/ScreenLayer.h"
 #include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -1020,6 +1022,94 @@ bool TLine::ReadVertexBlock(const std::vector<std::string>& lines, std::string d
   Vertices = std::move(points);
   if (!Vertices.empty()) SetPokeRegion();
   return ok;
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Measure lines
+
+namespace {
+
+constexpr std::int32_t kMeasureLineColour = 0x00FFFF;
+constexpr int kPlainProjection = 3;
+constexpr double kMilesPerKilometre = 0.621371192;
+
+std::string MeasureDistanceCaption(int index) {
+  return WideToUTF8(GetBmcText("GraphObj", "KYS_BMC_DistanceString:" + std::to_string(index)));
+}
+
+}  // namespace
+
+const TKyObjectClass& TMeasureLine::StaticClass() {
+  static const TScreenObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TMeasureLine";
+        spec.Parent = &TLine::StaticClass();
+        return spec;
+      }(),
+      TScreenObjectClassSpec{static_cast<const TScreenObjectClass&>(TLine::StaticClass()).FormatKinds() &
+                                 ~(1u << KyFormatLayer),
+                             nullptr, "Line", true});
+  return cls;
+}
+
+const TKyObjectClass& TMeasureLine::Class() const { return StaticClass(); }
+
+TMeasureLine::TMeasureLine(TNWin* window, bool onMeasurementLayer)
+    : TLine(window, KyObjectModeResizing, 0, 4, kMeasureLineColour) {
+  if (window && onMeasurementLayer) SetLayer(0, window->FindLayer(KyMeasurementLayerName, true));
+}
+
+std::unique_ptr<TScreenObject> TMeasureLine::CreateCopy() const {
+  auto copy = std::unique_ptr<TMeasureLine>(new TMeasureLine(*this));
+  copy->GroupMoveMarks = 0;
+  return copy;
+}
+
+std::uint32_t TMeasureLine::SupportedFormatKinds() const { return ScreenClass().FormatKinds(); }
+
+double TMeasureLine::GetMeasuredLength() const {
+  const int projection = Window ? Window->MapProjection : kPlainProjection;
+  double length = 0;
+  for (std::size_t i = 1; i < Vertices.size(); ++i) {
+    const TLinePoint& a = Vertices[i - 1];
+    const TLinePoint& b = Vertices[i];
+    if (projection == kPlainProjection) {
+      const double dx = static_cast<double>(static_cast<float>(b.X)) - static_cast<float>(a.X);
+      const double dy = static_cast<double>(static_cast<float>(b.Y)) - static_cast<float>(a.Y);
+      length += std::sqrt(dx * dx + dy * dy);
+      continue;
+    }
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    MapXYToLatLon(lat1, lon1, projection, a.X, a.Y);
+    MapXYToLatLon(lat2, lon2, projection, b.X, b.Y);
+    length += GreatCircleDistance(false, lon1, lat1, lon2, lat2);
+  }
+  return length;
+}
+
+std::string TMeasureLine::GetLengthText() const {
+  const double length = RoundToSignificantDigits(4, GetMeasuredLength());
+  std::string text = MeasureDistanceCaption(1) + "\n" + FormatRealRoundTrip(length);
+  if (Window && Window->MapProjection != kPlainProjection)
+    return text + MeasureDistanceCaption(3) + "\n" +
+           FormatRealRoundTrip(RoundToSignificantDigits(4, length * kMilesPerKilometre)) + MeasureDistanceCaption(2);
+  return text + MeasureDistanceCaption(4);
+}
+
+bool TMeasureLine::SetDisplayOptions(std::uint32_t /*shift*/) {
+  if (Window)
+    if (TScreenLayer* layer = Window->FindLayer(KyMeasurementLayerName, false)) layer->Shown = true;
+  KyShowMessage(UTF8ToWide(GetLengthText()), false);
+  return true;
+}
+
+void TMeasureLine::RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int px, int py) {
+  if (CapturesMouse && Window) Window->CaptureMouse(false);
+  if (!Window || Mode == KyObjectModeResizing) return;
+  ActiveHandle = 0;
+  Window->PopupObjectMenu(Window->MeasureMenu(), px, py);
 }
 
 }  // namespace ky

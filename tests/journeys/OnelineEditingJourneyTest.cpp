@@ -143,14 +143,6 @@ class OnelineEditingJourney : public test::JourneyTestCase {
     });
     return found;
   }
-  // A command of the hidden Draw tab, run by name: the ribbon's rules must enable it.
-  ::testing::AssertionResult RunByName(const char* name) {
-    const TKyRibbonModel::TItemState* state = window_->RibbonModel().Item(name);
-    if (!state || !state->Enabled) return ::testing::AssertionFailure() << name << " is not enabled";
-    window_->Command(name)->trigger();
-    QApplication::processEvents();
-    return ::testing::AssertionSuccess();
-  }
   bool ToolDown(const char* name) {
     QAction* action = window_->Command(name);
     return action && action->isChecked();

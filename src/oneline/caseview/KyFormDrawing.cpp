@@ -80,15 +80,6 @@ void TKyForm::ResetDrawingTool() {
   if (alive_) SendMainWindowMessage(KyMsgUpdateCommands, 0, 0);
 }
 
-void TKyForm::MeasureLength() {
-  const auto* line = dynamic_cast<const TLine*>(Selection().Current());
-  const TScreenLayer* layer = FindLayer(KyMeasurementLayerName, false);
-  if (!line || !layer || !line->IsOnLayer(layer)) return;
-  char length[64];
-  std::snprintf(length, sizeof length, "%.3f", line->GetLength());
-  KyShowMessage(GetMsgText("KyBuild", "KYS_Msg_MeasureLineLength") + UTF8ToWide(length), false);
-}
-
 TKyToolClickHandler& KyToolClickHandler() {
   static TKyToolClickHandler handler;
   return handler;

@@ -63,7 +63,6 @@ namespace {
 
 constexpr std::int16_t kRight = 1;
 constexpr std::int16_t kDown = 4;
-constexpr std::int32_t kMeasureLineColour = 0x00FFFF;
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -507,9 +506,7 @@ TScreenObject* InsertDrawnLine(TKyForm& window, int kind) {
     made = std::make_unique<TLine>(&window, KyObjectModeResizing, 0, 1, 0);
     KyDefaultDrawingValues().ApplyDefaults(*made, 0);
   } else if (kind == 1) {
-    auto line = std::make_unique<TLine>(&window, KyObjectModeResizing, 0, 4, kMeasureLineColour);
-    line->SetLayer(0, window.FindLayer(KyMeasurementLayerName, true));
-    made = std::move(line);
+    made = std::make_unique<TMeasureLine>(&window);
   } else {
     std::unique_ptr<TACLineGenericObject> symbol;
     if (kind == 2) symbol = std::make_unique<TACTransmissionLineObject>(&window, x, y, 0, 0, " 1");
