@@ -2,13 +2,15 @@
 // the program's start-up (its captions, grid layouts and registrations): per iteration the
 // window is made and shown at 1200 x 800 and painted, then scrolled from its first row to its
 // last one page at a time, each page painted before the next (the window closed afterwards,
-// not timed).
+// not timed). Where KY_BENCH_PICTURE names a PNG file, the first page and the page half way
+// down are saved as pictures to look at (the second with ".middle.png" added to the name).
 //
 // Counters: records, pages (the pages painted), page_ms (the mean time of a page).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QString>
 
 #include <chrono>
 #include <cstdlib>
@@ -46,6 +48,9 @@ void BM_BusRecordsOpenAndScroll(benchmark::State& state) {
     QApplication::processEvents();
     TKyStringGridView& view = window->View();
     view.viewport()->repaint();
+    const char* picture = std::getenv("KY_BENCH_PICTURE");
+    if (picture && *picture) view.viewport()->grab().save(QString::fromUtf8(picture));
+    else picture = nullptr;
     QScrollBar* bar = view.verticalScrollBar();
     pages = 1;
     const auto t0 = Clock::now();
@@ -53,6 +58,10 @@ void BM_BusRecordsOpenAndScroll(benchmark::State& state) {
       bar->setValue(bar->value() + bar->pageStep());
       view.viewport()->repaint();
       ++pages;
+      if (picture && bar->value() >= bar->maximum() / 2) {
+        view.viewport()->grab().save(QString::fromUtf8(picture) + QStringLiteral(".middle.png"));
+        picture = nullptr;
+      }
     }
     scrollSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     records = window->Grid().RecordCount();

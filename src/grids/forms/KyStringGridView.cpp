@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
@@ -25,6 +29,10 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
@@ -106,6 +114,135 @@ void PaintEdges(QPainter& p, const QRect& r, const TKyCellStyle& s) {
 // ---------------------------------------------------------------------------------------
 // Cell painting
 
+// Qt lays a cell's text out line by line and shapes it (kerning, ligatures) at every paint,
+// which is most of a page's time. Most cell texts are short runs of printable ASCII characters
+// in the grid's one font that the font lays out glyph by glyph at each glyph's own advance;
+// those are drawn from the glyphs and advances kept here, found once per character and per
+// neighbouring pair (a pair the font kerns or joins, or a character it does not hold, sends
+// the text to Qt's layout), at the positions Qt's layout gives them.
+struct TKyGridPlainText::TGlyphs {
+  static constexpr int kFirst = 0x20;
+  static constexpr int kCount = 0x7F - kFirst;
+
+  explicit TGlyphs(const QFont& font) : Font(font), Metrics(font), Raw(QRawFont::fromFont(font)) {
+    QTextLayout layout(QStringLiteral("0"), Font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    Ascent = line.ascent();
+    Height = line.ascent() + line.descent();
+    Usable = Raw.isValid() && !Font.underline() && !Font.strikeOut() && !Font.overline();
+    Run.setRawFont(Raw);
+  }
+
+  // The glyph of the text's runs when it is one glyph of the kept font (empty otherwise).
+  std::vector<quint32> Glyphs(const QString& text) const {
+    QTextLayout layout(text, Font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    std::vector<quint32> glyphs;
+    if (runs.size() != 1 || !(runs.front().rawFont() == Raw)) return glyphs;
+    for (quint32 g : runs.front().glyphIndexes()) glyphs.push_back(g);
+    return glyphs;
+  }
+
+  bool CharacterKnown(int k) {
+    if (Single[k] == 0) {
+      const QString c(QChar(static_cast<char16_t>(kFirst + k)));
+      const std::vector<quint32> glyphs = Glyphs(c);
+      Single[k] = glyphs.size() == 1 ? 1 : -1;
+      if (Single[k] > 0) {
+        Glyph[k] = glyphs.front();
+        Advance[k] = Metrics.horizontalAdvance(c);
+        Ink[k] = Raw.boundingRect(Glyph[k]);
+      }
+    }
+    return Single[k] > 0;
+  }
+
+  // A pair laid out as its two glyphs side by side, neither kerned nor joined.
+  bool PairPlain(int a, int b) {
+    std::int8_t& known = Pair[static_cast<std::size_t>(a * kCount + b)];
+    if (known == 0) {
+      QString pair;
+      pair += QChar(static_cast<char16_t>(kFirst + a));
+      pair += QChar(static_cast<char16_t>(kFirst + b));
+      const std::vector<quint32> glyphs = Glyphs(pair);
+      known = glyphs.size() == 2 && glyphs[0] == Glyph[a] && glyphs[1] == Glyph[b] &&
+                      Metrics.horizontalAdvance(pair) == Advance[a] + Advance[b]
+                  ? 1
+                  : -1;
+    }
+    return known > 0;
+  }
+
+  QFont Font;
+  QFontMetricsF Metrics;
+  QRawFont Raw;
+  double Ascent = 0;
+  double Height = 0;
+  bool Usable = false;
+  std::array<std::int8_t, kCount> Single{};
+  std::array<quint32, kCount> Glyph{};
+  std::array<double, kCount> Advance{};
+  // Each glyph's ink about its origin (on the baseline).
+  std::array<QRectF, kCount> Ink{};
+  std::vector<std::int8_t> Pair = std::vector<std::int8_t>(static_cast<std::size_t>(kCount * kCount), 0);
+  std::vector<quint32> Indexes;
+  std::vector<QPointF> Positions;
+  QGlyphRun Run;
+};
+
+TKyGridPlainText::TKyGridPlainText() = default;
+TKyGridPlainText::~TKyGridPlainText() = default;
+
+namespace {
+
+// A coordinate as Qt's text layout keeps it, in 64ths of a pixel cut toward zero.
+double KyGridLayoutFixed(double v) { return std::trunc(v * 64) / 64; }
+
+}  // namespace
+
+bool TKyGridPlainText::Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text) {
+  if (text.isEmpty()) return true;
+  const QFont& font = p.font();
+  if (!glyphs_ || !(glyphs_->Font == font)) glyphs_ = std::make_unique<TGlyphs>(font);
+  TGlyphs& g = *glyphs_;
+  if (!g.Usable) return false;
+  const auto n = static_cast<std::size_t>(text.size());
+  g.Indexes.resize(n);
+  g.Positions.resize(n);
+  double width = 0;
+  QRectF ink;
+  int previous = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int k = static_cast<int>(text[static_cast<qsizetype>(i)].unicode()) - TGlyphs::kFirst;
+    if (k < 0 || k >= TGlyphs::kCount || !g.CharacterKnown(k) || (previous >= 0 && !g.PairPlain(previous, k)))
+      return false;
+    const auto at = static_cast<std::size_t>(k);
+    g.Indexes[i] = g.Glyph[at];
+    g.Positions[i] = QPointF(width, 0);
+    ink |= g.Ink[at].translated(width, 0);
+    width += g.Advance[at];
+    previous = k;
+  }
+  double x = box.x();
+  if (align & Qt::AlignRight) x += box.width() - width;
+  else if (align & Qt::AlignHCenter) x += (box.width() - width) / 2;
+  x = KyGridLayoutFixed(x);
+  const double y = KyGridLayoutFixed(box.y() + (box.height() - g.Height) / 2) + g.Ascent;
+  // Ink on pixels outside the box is cut there by Qt's layout.
+  const QRectF inked = ink.translated(x, y);
+  if (!ink.isEmpty() && (std::floor(inked.left()) < box.x() || std::ceil(inked.right()) > box.x() + box.width() ||
+                         std::floor(inked.top()) < box.y() || std::ceil(inked.bottom()) > box.y() + box.height()))
+    return false;
+  g.Run.setRawData(g.Indexes.data(), g.Positions.data(), static_cast<int>(n));
+  p.drawGlyphRun(QPointF(x, y), g.Run);
+  return true;
+}
+
 void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int row = index.row() + 1;
   const int col = index.column();
@@ -145,8 +282,12 @@ void TKyGridCellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
       }
       p->setFont(font);
     }
-    p->drawText(text.adjusted(margin, 0, -margin, 0),
-                align.isValid() ? align.value<Qt::Alignment>() : CellAlignment(s), value.trimmed());
+    const QRect box = text.adjusted(margin, 0, -margin, 0);
+    const Qt::Alignment alignment = align.isValid() ? align.value<Qt::Alignment>() : CellAlignment(s);
+    const QString shown = value.trimmed();
+    // Texts in a font of their own go through Qt's layout (the kept glyphs are the view font's).
+    const bool ownFont = s.FontStyle >= 0 || !s.FontName.empty();
+    if (ownFont || !plainText_.Draw(*p, box, alignment, shown)) p->drawText(box, alignment, shown);
   }
   if (s.FillRange) {
     QPen pen(s.ColourCell && s.ColourValue >= 0 ? KyStringGridViewColour(ShiftLightness(static_cast<TKyColor>(s.ColourValue), 0.4))

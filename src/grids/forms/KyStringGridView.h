@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <memory>
+
 #include "grids/stringgrid/KyStringGrid.h"
 
 namespace ky {
@@ -82,6 +84,23 @@ class TKyInplaceEditorDelegate : public QStyledItemDelegate {
   QAbstractScrollArea& grid_;
 };
 
+// Single-line cell texts drawn from glyphs kept for the painter's font, where that sets the
+// pixels Qt's text layout sets (see the source).
+class TKyGridPlainText {
+ public:
+  TKyGridPlainText();
+  ~TKyGridPlainText();
+  // Draws the text in the painter's font as Qt's layout draws it aligned in the box (centred
+  // down it, cut to it), where its glyphs' ink lies inside the box and it has only characters
+  // and neighbouring pairs the font lays out glyph by glyph. False where it drew nothing and
+  // the caller draws the text through Qt's layout.
+  bool Draw(QPainter& p, const QRect& box, Qt::Alignment align, const QString& text);
+
+ private:
+  struct TGlyphs;
+  std::unique_ptr<TGlyphs> glyphs_;
+};
+
 // Paints every data cell as the grid's drawing rules decide (colours, colour fields, the
 // current cell's frame and fill handle, fill ranges, edges); editors as above.
 class TKyGridCellDelegate : public TKyInplaceEditorDelegate {
@@ -93,6 +112,7 @@ class TKyGridCellDelegate : public TKyInplaceEditorDelegate {
 
  private:
   TKyStringGrid& grid_;
+  mutable TKyGridPlainText plainText_;
 };
 
 // The header row painted by the same rules: key and required colours, selected headers,
