@@ -133,6 +133,23 @@ TScreenObject* TOnelineInteraction::HitTest(int px, int py, const TKyObjectClass
   return winner;
 }
 
+int TOnelineInteraction::HelpContextAtCursor() const {
+  const double x = window_.LastPointX;
+  const double y = window_.LastPointY;
+  const int lowest = window_.IsEditMode() ? KyStackLevelBase : KyStackLevelBackground;
+  int context = 0;
+  ForLevelsDown(window_, lowest, [&](bool byLevel, int level) {
+    for (TScreenLListRec* r = window_.Objects().First(); r; r = r->Next) {
+      const auto* poke = dynamic_cast<const TPokeObject*>(r->Item);
+      if (!poke || (byLevel && poke->StackLevel != level) || !Contains(*poke, x, y)) continue;
+      context = poke->GetHelpContext();
+      return false;
+    }
+    return true;
+  });
+  return context;
+}
+
 void TOnelineInteraction::RecordMoveUndo() {
   window_.Selection().ForEach([&](TScreenObject* o) {
     TScreenObject* source = o->GetFormatSource();

@@ -67,6 +67,10 @@ class TOnelineInteraction {
   // The object under the pixel: objects that claim priority (bus symbols) first, the one
   // drawn last winning; then the others by stack level from the top. Class null: any.
   TScreenObject* HitTest(int px, int py, const TKyObjectClass* cls = nullptr) const;
+  // F1 over the diagram: the help context of the first object in list order under the last
+  // cursor point, by stack level from the top (down to the background level in Run mode);
+  // 0 when no object there has one.
+  int HelpContextAtCursor() const;
 
   void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py);
   void MouseMove(std::uint32_t shift, int px, int py, bool leftHeld = false, bool rightHeld = false);

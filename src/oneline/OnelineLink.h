@@ -70,7 +70,7 @@ class TOnelinePokeObject : public TOnelinePokeGenericObject {
   const TKyObjectClass& Class() const override;
   std::unique_ptr<TScreenObject> CreateCopy() const override;
   TOnelineCursor GetRunModeCursor() const override { return TOnelineCursor::HandPoint; }
-  int GetHelpContext() const { return 149; }
+  int GetHelpContext() const override { return 149; }
 
   // The generic record, then the view name from format index 33 on.
   bool ReadRecord(TOnelineReader& reader) override;

@@ -40,6 +40,8 @@ class TPokeObject : public TScreenObject {
   virtual void SetPokeRegion() { NormalizeBounds(); }
   virtual void NormalizeBounds();
   virtual bool ClickableInRunMode() const { return false; }
+  // The help page of the object's kind (F1 over it); 0: none.
+  virtual int GetHelpContext() const { return 0; }
   virtual void MouseDownResize(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
   // The object's options dialog (through the window's observers); false in the base.
   virtual bool SetDisplayOptions(std::uint32_t /*shift*/) { return false; }

@@ -1,6 +1,6 @@
 // The main window's help: "Contents", "Set Help File..." and the F1 key, which asks for the
 // help context of the focused control or of the nearest window around it that has one (a
-// grid's own context first); the Help button of any dialog's button box asks for the context
+// grid's own context first, a diagram's object under the cursor); the Help button of any dialog's button box asks for the context
 // of the dialog around it. The pages of the user guide are shown by the desktop's browser at
 // their section (app/shell/Help.h holds the rules).
 #include <QAction>
@@ -18,15 +18,18 @@
 #include "app/shell/ProgramSettings.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/stringgrid/KyStringGrid.h"
+#include "oneline/forms/OnelineWidget.h"
 
 namespace ky {
 
 namespace {
 
 // The help context of the widget or of the nearest widget around it that has one (a grid's
-// is its own); 0: none.
+// is its own; over a diagram, that of the object under the cursor); 0: none.
 int HelpContextAround(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* diagram = qobject_cast<TOnelineWidget*>(w))
+      if (const int c = diagram->Interaction().HelpContextAtCursor(); c > 0) return c;
     if (const auto* grid = qobject_cast<const TKyStringGridView*>(w); grid && grid->Grid().HelpContext > 0)
       return grid->Grid().HelpContext;
     if (const int c = w->property("helpContext").toInt(); c > 0) return c;

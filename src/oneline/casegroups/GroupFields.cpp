@@ -16,6 +16,7 @@
 #include "oneline/OnelineWindow.h"
 #include "oneline/casegroups/GroupFieldSupport.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/OnelineFileCodes.h"
 #include "options/ApplicationOptions.h"
@@ -290,6 +291,11 @@ std::string TAreaAnaObject::SGGetFieldText(std::uint16_t fieldType, int location
   return TAreaAnaGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
+bool TAreaAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerOb2", "KYS_PMI_AreaFieldDialog", "KYS_PMI_AreaInformationDialog", true);
+  return true;
+}
+
 int TAreaAnaObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (fieldType == 33) return -1;
   if (fieldType == KyFieldTypeBGNum || fieldType == KyFieldTypeMWTRID) return 1000;
@@ -500,6 +506,11 @@ std::string TZoneAnaObject::SGGetFieldText(std::uint16_t fieldType, int location
   return TKyAnalogGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
+bool TZoneAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerOb2", "KYS_PMI_ZoneFieldDialog", "KYS_PMI_ZoneInformationDialog", true);
+  return true;
+}
+
 int TZoneAnaObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (fieldType == 36) return -1;
   if (fieldType == KyFieldTypeBGNum) return 1000;
@@ -644,6 +655,12 @@ std::string TSuperAreaAnaObject::SGGetFieldText(std::uint16_t fieldType, int loc
   if (fieldType == 68 || fieldType == 233) return LinkName;
   if (fieldType == KyFieldTypeSOID2) return OtherSuperAreaName;
   return TKyAnalogGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TSuperAreaAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerOb2", "KYS_PMI_SuperAreaFieldDialog", "KYS_PMI_SuperAreaInformationDialog",
+                       true);
+  return true;
 }
 
 int TSuperAreaAnaObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {

@@ -86,6 +86,8 @@ class TAreaAnaObject : public TAreaAnaGenericObject {
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // Run mode: the field's options, then the group's information dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
 
   // A Run-mode click (arrow +1 up, -1 down, 0 none): false when the window, the value kind
   // or the link allow none. Code 13 steps the area's AGC status and refreshes every display.
@@ -127,6 +129,8 @@ class TZoneAnaObject : public TKyAnalogGenericObject {
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // Run mode: the field's options, then the group's information dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
 
   bool ReadRecord(TOnelineReader& reader) override;
   // Up to format index 61 a field type + 100 is written as the zone name (code 0).
@@ -165,6 +169,8 @@ class TSuperAreaAnaObject : public TKyAnalogGenericObject {
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // Run mode: the field's options, then the group's information dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
 
   bool ReadRecord(TOnelineReader& reader) override;
   // Below format index 82 the name is also in this record (later ones carry it in the text

@@ -219,13 +219,14 @@ TInterfacePieObject* TInterfaceObject::AddInterfacePie(double fraction) {
 
 void TInterfaceObject::RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) {
   if (!Window || Window->IsEditMode()) return TInterfaceGenericObject::RightButtonDown(button, shift, px, py);
-  PopupSymbolMenu(*Window, *this,
-                  {{"PowerObj", "KYS_PMI_InterfaceInformationDialog",
-                    [this] {
+  std::vector<TKyCaseMenuItem> items{{"PowerObj", "KYS_PMI_InterfaceInformationDialog",
+                                       [this] {
                       if (TInterface* interface = LinkedInterface(); interface && Window)
                         CaseObjectUi().ShowRunModeDialog(*Window, *interface, {});
-                    }}},
-                  px, py);
+                    }}};
+  CaseObjectUi().AddCommonMenuItems(*Window, LinkedInterface(), "KYS_PMI_Interface", false, WindowMenuMode(*Window),
+                                    items);
+  PopupSymbolMenu(*Window, *this, std::move(items), px, py);
 }
 
 std::vector<TInterfaceFieldObject*> TInterfaceObject::AddInterfaceFields(const TDDAnaTypeList& list, bool drawNow) {
@@ -411,6 +412,11 @@ bool TInterfaceFieldObject::PutDataText(std::uint16_t fieldType, const std::stri
   return true;
 }
 
+bool TInterfaceFieldObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerObj", "KYS_PMI_InterfaceFieldDialog", "KYS_PMI_InterfaceInformationDialog", true);
+  return true;
+}
+
 std::int32_t TInterfaceFieldObject::GetColor() const {
   const TInterface* interface = LinkedInterface();
   if (interface && ANATYPE == 1) {
@@ -565,6 +571,12 @@ bool TInterfacePieObject::PutDataText(std::uint16_t fieldType, const std::string
     return true;
   }
   return TInterfacePieGenericObject::PutDataText(fieldType, value, extraText, location);
+}
+
+bool TInterfacePieObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerOb2", "KYS_PMI_PieChartInformationDialog", "KYS_PMI_InterfaceInformationDialog",
+                       true);
+  return true;
 }
 
 int TInterfacePieObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {

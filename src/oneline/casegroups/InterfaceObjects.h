@@ -113,6 +113,8 @@ class TInterfaceFieldObject : public TInterfaceFieldGenericObject {
   // Run mode, highlighted fields: a flow at or above a positive limit takes the high-limit
   // colour.
   std::int32_t GetColor() const override;
+  // Run mode: the field's options, then the interface's dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
 
  protected:
   TInterfaceFieldObject(const TInterfaceFieldObject&) = default;
@@ -151,6 +153,8 @@ class TInterfacePieObject : public TInterfacePieGenericObject {
   // The Java-compatible oneline's record, only while linked: X, Y and the size (singles)
   // and a 32-bit 0, most significant byte first.
   void WriteJavaStream(TKyStream& stream) const;
+  // Run mode: the pie's options, then the interface's dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
 
  protected:
   TInterfacePieObject(const TInterfacePieObject&) = default;

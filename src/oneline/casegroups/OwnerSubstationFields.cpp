@@ -12,6 +12,7 @@
 #include "oneline/casegroups/GroupFieldSupport.h"
 #include "oneline/casegroups/GroupFields.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
+#include "oneline/casesymbols/CaseFieldSupport.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/fields/FieldFieldTypes.h"
 #include "oneline/symbols/KyFormGeneric.h"
@@ -228,6 +229,12 @@ std::string TSubstationAnaObject::SGGetFieldText(std::uint16_t fieldType, int lo
   if (fieldType == KyFieldTypeSubNum) return IntToStrWidth(DeviceNumber, width);
   if (fieldType == KyFieldTypeIncrementValue) return {};
   return TSubstationAnaGenericObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TSubstationAnaObject::RunModeRightClick(std::uint32_t /*shift*/) {
+  ShowFieldRunModeMenu(*this, "PowerOb2", "KYS_PMI_SubstationFieldDialog", "KYS_PMI_SubstationInformationDialog",
+                       true);
+  return true;
 }
 
 int TSubstationAnaObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {

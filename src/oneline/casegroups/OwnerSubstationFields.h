@@ -89,6 +89,8 @@ class TSubstationAnaObject : public TSubstationAnaGenericObject {
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
                              int reserved) const override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // Run mode: the field's options, then the substation's information dialog.
+  bool RunModeRightClick(std::uint32_t shift) override;
 
  protected:
   TSubstationAnaObject(const TSubstationAnaObject&) = default;

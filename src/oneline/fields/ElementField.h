@@ -59,7 +59,7 @@ class TKyAnalogGenericObject : public TSpinAnalogObject {
   // Empty link texts where records of those two format indices have them, so that such
   // records read back.
   virtual void WriteObsoleteLinkTexts(TOnelineWriter& writer) const;
-  virtual int GetHelpContext() const { return 0; }
+  int GetHelpContext() const override { return 0; }
   virtual void DecodeAnaType(int anaType, bool& flag, int& location, int& fieldType) const;
   virtual void UpdateUnitSuffix();
   virtual void UpdateValue() { Value = 0; }

@@ -21,6 +21,7 @@
 #include "oneline/DisplayFieldTypes.h"
 #include "oneline/Polyline.h"
 #include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/GroupFields.h"
 #include "oneline/casegroups/InterfaceObjects.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/defaults/DDAnaType.h"
@@ -259,7 +260,47 @@ TEST_F(InterfaceObjects, RunModeMenuOpensTheInterfaceDialog) {
   EXPECT_EQ(ui.Items[0].CaptionKey, "KYS_PMI_InterfaceInformationDialog");
   ui.Items[0].Action();
   EXPECT_EQ(ui.DialogOf, ties_);
+  // The window's standard element items follow, for the interface in Run mode.
+  EXPECT_EQ(ui.CommonElement, ties_);
+  EXPECT_EQ(ui.CommonKind, "KYS_PMI_Interface");
+  EXPECT_EQ(ui.CommonMode, 1);
   SetCaseObjectUi(before);
+}
+
+// The Run-mode menus of the interface's field and pie and of an area field: the object's own
+// options, then the dialog of the record it is linked to.
+TEST_F(InterfaceObjects, FieldAndPieRunModeMenusOpenOptionsThenTheRecord) {
+  auto* field = window_->AddObject(std::make_unique<TInterfaceFieldObject>(window_.get(), 0.0, 0.0, "Ties", 1, 8, 1));
+  auto* pie = window_->AddObject(std::make_unique<TInterfacePieObject>(window_.get(), 5.0, 0.0, 4.0, "Ties"));
+  auto* area = window_->AddObject(std::make_unique<TAreaAnaObject>(window_.get(), 9.0, 0.0, 2, 0, 8, 1, 0.0F));
+  struct Row {
+    TScreenObject* Object;
+    std::string OptionsKey, RecordKey;
+    TKyObject* Record;
+  };
+  const Row rows[] = {
+      {field, "KYS_PMI_InterfaceFieldDialog", "KYS_PMI_InterfaceInformationDialog", ties_},
+      {pie, "KYS_PMI_PieChartInformationDialog", "KYS_PMI_InterfaceInformationDialog", ties_},
+      {area, "KYS_PMI_AreaFieldDialog", "KYS_PMI_AreaInformationDialog", ps_.GetAreaByNumber(2)},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(row.Object->LinkObject()) << row.OptionsKey;
+  }
+  window_->SetMode(KyOnelineRunMode);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.OptionsKey);
+    casesymbols_test::TRecordingUi ui;
+    IKyCaseObjectUi* before = SetCaseObjectUi(&ui);
+    row.Object->RightButtonDown(TKyMouseButton::Right, 0, 0, 0);
+    ASSERT_EQ(ui.Items.size(), 2U);
+    EXPECT_EQ(ui.Items[0].CaptionKey, row.OptionsKey);
+    EXPECT_EQ(ui.Items[1].CaptionKey, row.RecordKey);
+    ui.Items[0].Action();
+    EXPECT_EQ(ui.OptionsOf, row.Object);
+    ui.Items[1].Action();
+    EXPECT_EQ(ui.DialogOf, row.Record);
+    SetCaseObjectUi(before);
+  }
 }
 
 TEST_F(InterfaceObjects, EndTextListsThreeElementsThenEllipsis) {
