@@ -1,7 +1,9 @@
 #include "oneline/insert/BusLayoutGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"

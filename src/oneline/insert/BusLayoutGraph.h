@@ -16,6 +16,7 @@ class TBus;
 class TPowerSystem;
 class TKyForm;
 class TGroup;
+class TScreenObject;
 
 // How far the graph around a selection reaches: the levels of neighbours followed, only
 // toward lower voltages, and the buses a filter adds (mark 0) whatever their distance.
@@ -67,7 +68,7 @@ struct TKyBusLayoutGraph {
   TKyBusLayoutMarks Marks;
   // The bus of each vertex and the symbol drawn for it (null for a free vertex).
   std::unordered_map<const TVertex*, TBus*> BusOf;
-  std::unordered_map<const TVertex*, class TScreenObject*> SymbolOf;
+  std::unordered_map<const TVertex*, TScreenObject*> SymbolOf;
 };
 TKyBusLayoutGraph BuildGraphAroundSelection(TKyForm& window, const TGroup& selection, const TKyBusLayoutOptions& options,
                                             double x1, double y1, double x2, double y2);
