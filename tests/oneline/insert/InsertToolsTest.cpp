@@ -53,6 +53,7 @@
 #include "oneline/insert/PasteRecords.h"
 #include "oneline/insert/ZoomPanFind.h"
 #include "network/buses/SwitchedShunt.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 #include "support/TestCaptions.h"
@@ -619,6 +620,32 @@ TEST_F(InsertToolsTest, PiesStartAtTheSharedSizeOrTheirFallBackAndGaugesAtMostSe
     EXPECT_DOUBLE_EQ(gauge->Width, height / 5);
     EXPECT_EQ(gauge->DeviceNumber, number);
   }
+}
+
+TEST_F(InsertToolsTest, ALineGaugeTakesTheRatingItsLimitGroupSelectsAsItsMaximum) {
+  auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+  branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+  ASSERT_TRUE(ps_->InsertBranch(branch));
+  // Rating A (the default limit group's) is 2 per unit, the smaller rating B 0.5.
+  branch->SetRatingMVA(1, 2.0);
+  branch->SetRatingMVA(2, 0.5);
+  ASSERT_EQ(branch->GetLimitRatingIndex(), 1);
+  auto* line = new TACTransmissionLineObject(window_.get(), 0, 0, 1, 2, "1");
+  line->GetLineBody()->Vertices.push_back({0, 10});
+  line->GetLineBody()->Vertices.push_back({100, 10});
+  window_->Objects().Add(line, false);
+  line->LinkObject();
+  line->SetPokeRegion();
+  ASSERT_TRUE(Click(52, 50, 10));
+  auto* gauge = dynamic_cast<TLineGaugeObject*>(window_->Selection().Current());
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(gauge->GetLinkedObject(), static_cast<TKyObject*>(branch));
+  EXPECT_DOUBLE_EQ(gauge->HighLimit, 2.0 * GetDisplaySBase());
+  // Away from every line: the maximum 100.
+  ASSERT_TRUE(Click(52, 50, 80));
+  gauge = dynamic_cast<TLineGaugeObject*>(window_->Selection().Current());
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_DOUBLE_EQ(gauge->HighLimit, 100);
 }
 
 TEST_F(InsertToolsTest, ThePolygonSelectionLineSelectsWhatItEnclosesAndGoes) {
