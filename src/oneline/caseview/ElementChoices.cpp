@@ -12,6 +12,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
 #include "network/groups/OwnerObject.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "network/groups/Area.h"
@@ -161,11 +162,14 @@ void FillBusComboBoxes(const TPowerSystem& ps, const TKyBusChoiceFilter& filter,
 }
 
 void FillGenComboBoxes(const TPowerSystem& ps, const TGen* selected, TKyChoiceBox* names, TKyChoiceBox* numbers,
-                       TKyChoiceBox* numberNames) {
+                       TKyChoiceBox* numberNames, bool onlyActiveDynamicModel) {
   for (TKyChoiceBox* box : {names, numbers, numberNames}) ElementChoicesClear(box);
   for (TGen* gen : ps.Gens()) {
     const TBus* bus = gen ? gen->GetBus() : nullptr;
     if (!bus) continue;
+    if (onlyActiveDynamicModel &&
+        (!bus->MeetsFilter(nullptr, false) || !gen->GetTSModels() || !gen->GetTSModels()->Machines.GetActiveModel()))
+      continue;
     const std::string id = " #" + ElementChoicesTrimmed(gen->GetID());
     for (const auto& [box, style] : {std::pair{names, 0}, std::pair{numbers, 1}, std::pair{numberNames, 3}}) {
       ElementChoicesAdd(box, ElementChoicesStyled(bus->GetName(), bus->GetBusNum(), style) + id, gen);

@@ -60,8 +60,10 @@ void FillBusComboBoxes(const TPowerSystem& ps, const TKyBusChoiceFilter& filter,
 
 // Generators in case order, each its bus's text in style 0 (name), 1 (number) and 3 (number
 // (name)) with " #" and the trimmed ID, the record attached; Selected is selected in each.
+// OnlyActiveDynamicModel keeps those whose bus meets the area/zone filters and that have an
+// active machine model.
 void FillGenComboBoxes(const TPowerSystem& ps, const TGen* selected, TKyChoiceBox* names, TKyChoiceBox* numbers,
-                       TKyChoiceBox* numberNames);
+                       TKyChoiceBox* numberNames, bool onlyActiveDynamicModel = false);
 
 // Owners in list order: the number (style 1), the name (0), number (name) (3) and name
 // (number) (2), only the name for number 0. The owner of Selected's name is selected in the

@@ -328,6 +328,20 @@ int TKyForm::ToolRegionKind() const {
 
 bool TKyForm::IsToolActive() const { return KyInsertTool().Kind != 0; }
 
+bool TKyForm::IsBandTool() const { return ToolDrawsRegion() && ToolRegionKind() == 4; }
+
+int TKyForm::GetToolBandKind() const { return ToolRegionKind(); }
+
+TKyBandCommandHandler& KyBandCommandHandler() {
+  static TKyBandCommandHandler handler;
+  return handler;
+}
+
+void TKyForm::BandCommand(const TIntRect& band) {
+  if (!IsBandTool() || !KyBandCommandHandler()) return;
+  KyBandCommandHandler()(*this, PixelToX(band.Left), PixelToY(band.Top), PixelToX(band.Right), PixelToY(band.Bottom));
+}
+
 // ---- Hooks answered against the case ----
 
 TKyObject* TKyForm::FindNearestBus(double x, double y, double& distance) const {

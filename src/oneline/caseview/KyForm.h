@@ -89,6 +89,10 @@ TKyInsertTool& KyInsertTool();
 using TKyToolClickHandler =
     std::function<bool(TKyForm& window, int code, TKyMouseButton button, std::uint32_t shift, int px, int py)>;
 TKyToolClickHandler& KyToolClickHandler();
+// Takes the rubber band the new-buses tool (kind 6) drew, its corners in world units.
+// Start-up installs it.
+using TKyBandCommandHandler = std::function<void(TKyForm& window, double x1, double y1, double x2, double y2)>;
+TKyBandCommandHandler& KyBandCommandHandler();
 
 // The identifier of a case diagram window: "ONELINE_", the case name with every character
 // outside 0-9, A-Z, a-z as "_", "_" and the upper-cased file name trimmed of blanks.
@@ -206,6 +210,10 @@ class TKyForm : public TKyFormGeneric, public IKyCaseOneline {
   bool ToolTakesClick() const;
   int ToolRegionKind() const;
   bool IsToolActive() const override;
+  // The new-buses tool draws its rubber band (kind 4) and hands it to KyBandCommandHandler.
+  bool IsBandTool() const override;
+  int GetToolBandKind() const override;
+  void BandCommand(const TIntRect& band) override;
 
   // ---- Hooks answered against the case ----
   // The element of the nearest linked bus (substation) symbol.

@@ -253,7 +253,8 @@ TScreenObject* InsertGauge(TKyForm& window, bool line) {
     gauge->Thickness = 1;
     KyDefaultDrawingValues().ApplyDefaults(*gauge,
                                            ends ? InsertObjectLowerKV(branch->GetFromBus(), branch->GetToBus()) : 0.0);
-    gauge->SetHighLimit(ends ? branch->GetRatingMVA(0) * GetDisplaySBase() : 100.0);
+    // The rating its limit group selects, not merely the smallest one.
+    gauge->SetHighLimit(ends ? branch->GetRatingMVA(branch->GetLimitRatingIndex()) * GetDisplaySBase() : 100.0);
     if (gauge->Height > 0) gauge->Width = gauge->Height / 5;
   }
   return InsertDialogThenFinish(window, *gauge, [gauge] { gauge->SnapToGrid(); }) ? gauge : nullptr;

@@ -1,5 +1,6 @@
 #include "oneline/insert/InsertTools.h"
 #include "oneline/insert/InsertSupport.h"
+#include "oneline/insert/BusLayoutGraph.h"
 
 #include <algorithm>
 #include <array>
@@ -56,6 +57,7 @@
 #include "oneline/defaults/DDOptions.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
 #include "ui/MessageSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -1122,6 +1124,49 @@ TBusObject* InsertTapBusSymbol(TKyForm& window, std::int32_t fromBus, std::int32
   window.Modified = true;
   window.RepaintView();
   return bus;
+}
+
+// ---- New buses in a rectangle ----
+
+int InsertBusesInRectangle(TKyForm& window, double x1, double y1, double x2, double y2) {
+  TKyBusLayoutGraph built = BuildGraphAroundSelection(window, window.Selection(), KyBusLayoutOptions(), x1, y1, x2, y2);
+  if (!built.Graph) return 0;
+  TGraph& graph = *built.Graph;
+  window.BeginUndoGroup();
+  graph.Layout();
+  TKyProgressLog progress(GetMsgText("KyBuild", "KYS_Cap_AddingInTheNewBusesOnOne"), graph.VertexCount());
+  window.Selection().Clear();
+  const TKyBusLayoutOptions& options = KyBusLayoutOptions();
+  int made = 0;
+  for (int i = 0; i < graph.VertexCount(); ++i) {
+    progress.Step(i + 1);
+    const TVertex& vertex = graph.Vertex(i);
+    if (vertex.Fixed) {
+      if (const auto symbol = built.SymbolOf.find(&vertex); symbol != built.SymbolOf.end())
+        window.Selection().Add(symbol->second, false);
+      continue;
+    }
+    TBus* bus = built.BusOf[&vertex];
+    if (!bus || (options.Filter && !options.Filter(*bus))) continue;
+    auto* symbol = InsertPlace(window, std::make_unique<TBusObject>(&window, KyObjectModeIdle, bus->GetBusNum(), vertex.X,
+                                                                    vertex.Y, 0.2, 10.0, 1, kRight, 0));
+    symbol->LinkObject();
+    const double kV = bus->GetNomVolt();
+    if (symbol->LinkedBus()) KyDefaultDrawingValues().ApplyDefaults(*symbol, kV);
+    symbol->SetPokeRegion();
+    if (symbol->LinkedBus()) InsertAddDefaultFields(*symbol, kV);
+    window.Selection().Add(symbol, false);
+    ++made;
+  }
+  TAutoInsertSettings settings = KyAutoInsertSettings();
+  settings.AIUseOnlySelected = true;
+  TAutoInsertKinds kinds;
+  kinds.Branches = true;
+  AutoInsertOnWindow(window, kinds, settings, KyDefaultDrawingValues());
+  window.EndUndoGroup();
+  window.Modified = true;
+  window.RepaintView();
+  return made;
 }
 
 }  // namespace ky

@@ -182,4 +182,12 @@ int ConvertACLinesToBackground(TKyForm& window, bool selectAllFirst, bool onlyUn
 // automatically. Answers how many bus symbols were made.
 int InsertConnectedObjects(TKyForm& window, bool lines, bool devices);
 
+// New buses in the rectangle of the two corners (world units): the graph of the buses around
+// the selection's bus and substation symbols (the program's bus layout options) is laid out
+// there; buses the window draws keep their symbols, the others get bus symbols at their
+// laid-out places, styled by their kV with their default fields; then everything placed or
+// kept is selected and the lines among them are inserted automatically; one undo group.
+// Answers how many bus symbols were made.
+int InsertBusesInRectangle(TKyForm& window, double x1, double y1, double x2, double y2);
+
 }  // namespace ky

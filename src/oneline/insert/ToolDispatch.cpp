@@ -205,6 +205,9 @@ bool HandleToolClick(TKyForm& window, int code, TKyMouseButton button, std::uint
 
 void RegisterOnelineInsertion() {
   KyToolClickHandler() = HandleToolClick;
+  KyBandCommandHandler() = [](TKyForm& window, double x1, double y1, double x2, double y2) {
+    InsertBusesInRectangle(window, x1, y1, x2, y2);
+  };
   KyConvertShapeToBusCommand() = [](TNWin& window) {
     if (auto* form = dynamic_cast<TKyForm*>(&window)) ConvertSelectedShapeToBus(*form);
   };

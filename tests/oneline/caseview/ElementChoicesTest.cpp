@@ -13,6 +13,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
+#include "network/TestModelRecords.h"
 #include "oneline/caseview/ElementChoices.h"
 
 namespace ky {
@@ -133,6 +134,15 @@ TEST_F(ElementChoicesBuses, GeneratorsAndOwnersSelectTheOneGiven) {
     EXPECT_EQ(box->Selected, 0);
     EXPECT_EQ(box->Items[0].Object, gen_);
   }
+  // Only those with an active machine model: none until it has one, then it alone.
+  FillGenComboBoxes(ps_, gen_, &names, &numbers, &numberNames, true);
+  EXPECT_TRUE(names.Items.empty());
+  ASSERT_TRUE(gen_->AddModel(test::TestModelClass<TTSGenericMachineModel>("GENCHOICE", 2911).Create(&ps_, true, gen_)));
+  FillGenComboBoxes(ps_, gen_, &names, &numbers, &numberNames, true);
+  EXPECT_EQ(Texts(names), (std::vector<std::string>{"Nadir #G"}));
+  gen_->DeactivateAllModels();
+  FillGenComboBoxes(ps_, gen_, &names, &numbers, &numberNames, true);
+  EXPECT_TRUE(names.Items.empty());
   ps_.FindOrAddOwner(5)->SetName("Utility");
   TOwnerObject* nine = ps_.FindOrAddOwner(9);
   nine->SetName("Coop");

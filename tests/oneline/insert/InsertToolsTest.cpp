@@ -46,12 +46,14 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/insert/BusLayoutGraph.h"
 #include "oneline/insert/ClosestFacilities.h"
 #include "oneline/insert/Conversions.h"
 #include "oneline/insert/InsertTools.h"
 #include "oneline/insert/PasteRecords.h"
 #include "oneline/insert/ZoomPanFind.h"
 #include "network/buses/SwitchedShunt.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 #include "support/TestCaptions.h"
@@ -409,6 +411,53 @@ TEST_F(InsertToolsTest, InsertConnectedPlacesTheUndrawnNeighboursEvenlyAroundThe
   EXPECT_EQ(InsertConnectedObjects(*window_, false, false), 0);
 }
 
+TEST_F(InsertToolsTest, TheNewBusesBandLaysOutTheBusesAroundTheSelectionKeepingThoseDrawn) {
+  // 1 (138 kV, selected) - 2 (138, drawn) - 7 (69); 1 - 3 (69) - 4 (69) - 6 (13.8); 1 - 5 (138).
+  for (const auto& [number, kV] : {std::pair{3, 69.0}, {4, 69.0}, {5, 138.0}, {6, 13.8}, {7, 69.0}})
+    ps_->InsertBus(new TBus(ps_.get(), "B" + std::to_string(number), number, 1, 1, KyBusTypeLoad, 1.0, 0.0,
+                            static_cast<float>(kV), 0, 0),
+                   false);
+  for (const auto& [from, to] : {std::pair{1, 2}, {2, 7}, {1, 3}, {3, 4}, {4, 6}, {1, 5}}) {
+    auto* branch = new TTRLine(ps_->GetBusByNumber(from), ps_->GetBusByNumber(to), "1", 1, 0);
+    branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+    ASSERT_TRUE(ps_->InsertBranch(branch));
+  }
+  const TKyBusLayoutOptions saved = KyBusLayoutOptions();
+  KyBusLayoutOptions().Levels = 2;
+  TBusObject* bus1 = PlaceBus(1, 50, 50);
+  TBusObject* bus2 = PlaceBus(2, 10, 10);
+  window_->Selection().SelectOnly(bus1);
+  // Only the new-buses tool hands its band to the window.
+  KyInsertTool() = {6, true};
+  ASSERT_TRUE(window_->IsBandTool());
+  EXPECT_EQ(window_->GetToolBandKind(), 4);
+  const std::size_t undo = UndoDepth();
+  window_->BandCommand(TIntRect{window_->XToPixel(20), window_->YToPixel(80), window_->XToPixel(80), window_->YToPixel(20)});
+  EXPECT_EQ(GroupsFrom(undo), 1U);
+  // Bus 2 lies above the 137 kV the expansion toward lower voltages allows: in the graph, but
+  // its neighbour 7 is not; bus 6 lies beyond the two levels.
+  std::set<std::int32_t> drawn;
+  for (TBusObject* b : Symbols<TBusObject>()) {
+    ASSERT_NE(b->LinkedBus(), nullptr);
+    EXPECT_TRUE(drawn.insert(b->LinkedBus()->GetBusNum()).second) << "bus " << b->LinkedBus()->GetBusNum() << " twice";
+    if (b == bus1 || b == bus2) continue;
+    EXPECT_TRUE(b->X > 0 && b->X < 100 && b->Y > 0 && b->Y < 100) << b->X << ", " << b->Y;
+    EXPECT_TRUE((window_->Selection().FindRecord(b) != nullptr));
+  }
+  EXPECT_EQ(drawn, (std::set<std::int32_t>{1, 2, 3, 4, 5}));
+  // The drawn buses stay where they were, and take part in the selection.
+  EXPECT_EQ(std::make_pair(bus1->X, bus1->Y), std::make_pair(50.0, 50.0));
+  EXPECT_EQ(std::make_pair(bus2->X, bus2->Y), std::make_pair(10.0, 10.0));
+  EXPECT_TRUE((window_->Selection().FindRecord(bus1) != nullptr));
+  EXPECT_TRUE((window_->Selection().FindRecord(bus2) != nullptr));
+  // The lines among them are drawn: 1-2, 1-3, 3-4, 1-5.
+  EXPECT_EQ(Symbols<TACTransmissionLineObject>().size(), 4U);
+  // Another tool gives no band command.
+  KyInsertTool() = {5, true};
+  EXPECT_FALSE(window_->IsBandTool());
+  KyBusLayoutOptions() = saved;
+}
+
 TEST_F(InsertToolsTest, ABusFieldStartsWithTheDigitsOfTheLastOneAndACancelKeepsThem) {
   const TKyBuildingOptions saved = KyBuildingOptions();
   std::vector<std::pair<int, int>> shown;
@@ -571,6 +620,32 @@ TEST_F(InsertToolsTest, PiesStartAtTheSharedSizeOrTheirFallBackAndGaugesAtMostSe
     EXPECT_DOUBLE_EQ(gauge->Width, height / 5);
     EXPECT_EQ(gauge->DeviceNumber, number);
   }
+}
+
+TEST_F(InsertToolsTest, ALineGaugeTakesTheRatingItsLimitGroupSelectsAsItsMaximum) {
+  auto* branch = new TTRLine(ps_->GetBusByNumber(1), ps_->GetBusByNumber(2), "1", 1, 0);
+  branch->SetElectricalData(TBranchRatings{}, 1, 0.01, 0.1, 0, 1, 0);
+  ASSERT_TRUE(ps_->InsertBranch(branch));
+  // Rating A (the default limit group's) is 2 per unit, the smaller rating B 0.5.
+  branch->SetRatingMVA(1, 2.0);
+  branch->SetRatingMVA(2, 0.5);
+  ASSERT_EQ(branch->GetLimitRatingIndex(), 1);
+  auto* line = new TACTransmissionLineObject(window_.get(), 0, 0, 1, 2, "1");
+  line->GetLineBody()->Vertices.push_back({0, 10});
+  line->GetLineBody()->Vertices.push_back({100, 10});
+  window_->Objects().Add(line, false);
+  line->LinkObject();
+  line->SetPokeRegion();
+  ASSERT_TRUE(Click(52, 50, 10));
+  auto* gauge = dynamic_cast<TLineGaugeObject*>(window_->Selection().Current());
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_EQ(gauge->GetLinkedObject(), static_cast<TKyObject*>(branch));
+  EXPECT_DOUBLE_EQ(gauge->HighLimit, 2.0 * GetDisplaySBase());
+  // Away from every line: the maximum 100.
+  ASSERT_TRUE(Click(52, 50, 80));
+  gauge = dynamic_cast<TLineGaugeObject*>(window_->Selection().Current());
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_DOUBLE_EQ(gauge->HighLimit, 100);
 }
 
 TEST_F(InsertToolsTest, ThePolygonSelectionLineSelectsWhatItEnclosesAndGoes) {
