@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "oneline/defaults/DefaultDrawingEditor.h"
+#include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
 #include "ui/forms/RootDialogForm.h"
 
 class QCheckBox;
@@ -23,24 +24,6 @@ namespace ky {
 class TDefaultDrawingValues;
 class TKyStringGridView;
 class TPowerSystem;
-
-// The numbered positions around a new object of the kind and the field each holds; a click
-// edits the position of the set shown.
-class TDDFieldPositionsPanel : public QWidget {
- public:
-  explicit TDDFieldPositionsPanel(QWidget* parent);
-  void ShowEntry(TDDBaseOption* option);
-  // Position (1-based) clicked: the set's field dialog for it, then Changed.
-  void ClickPosition(int position);
-  std::function<void()> Changed;
-  QLabel* PositionLabel(int position) const;
-
- private:
-  TDDBaseOption* option_ = nullptr;
-  QGridLayout* layout_ = nullptr;
-  QLabel* none_ = nullptr;
-  std::vector<QLabel*> labels_;
-};
 
 class TfrmNewObjectInsertOptions : public TRootDialogForm {
  public:
@@ -74,10 +57,12 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   QPushButton* btnHelp = nullptr;
   QPushButton* btnSaveAll = nullptr;
   QPushButton* btnLoadAll = nullptr;
-  TDDFieldPositionsPanel* FieldPositions = nullptr;
+  // The positions of the fields around a new object of the kind, for the set shown.
+  TfrmFieldPositions* FieldPositions = nullptr;
 
  private:
   void PageChanged();
+  void ShowFieldPositions(TDDBaseOption* option);
   void RefreshGrids();
   void ResetAll(bool multiLevel);
   void SetDefaultFont();
@@ -91,6 +76,7 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   QWidget* gridHolder_ = nullptr;
   QWidget* secondaryHolder_ = nullptr;
   bool fieldColumnsAdded_ = false;
+  TDDKind shownKind_ = TDDKind::Area;
   std::int32_t background_ = 0xFFFFFF;
 };
 
