@@ -9,12 +9,15 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +25,7 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "files/CaseFileDispatch.h"
+#include "objects/FileClass.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
@@ -162,6 +166,18 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
     d.show();
     QApplication::processEvents();
     d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/generator_gauge_options.png"));
+    // Help shows the guide's page on the options of objects.
+    std::vector<std::string> pages;
+    window_->SetHelpPageShower([&pages](const std::string& page) {
+      pages.push_back(page);
+      return true;
+    });
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    window_->SetHelpPageShower({});
+    EXPECT_EQ(pages.size(), 1U);
+    if (!pages.empty()) {
+      EXPECT_NE(pages[0].find("onelines.html#object-options"), std::string::npos) << pages[0];
+    }
     // A new high limit is tried, then Cancel.
     d.Controls.HighLimit->setText("77");
     emit d.Controls.HighLimit->textEdited("77");
@@ -349,6 +365,32 @@ TEST_F(FieldDialogsJourney, ABusViewInCustomisingModeShowsTheCustomisationAndSwi
   EXPECT_EQ(view.ViewKind, KyBusViewCustom);
   ASSERT_NE(KyBusViewOptionSets().FindByName("GEN MVAR"), nullptr);
   EXPECT_EQ(KyBusViewOptionSets().FindByName("gen mvar")->List(TBusViewPlace::Gen).FindByPosition(0)->FieldType, 1);
+  // "Save To File" writes the sets; after they are gone "Load From File" brings them back.
+  struct TAnsweringFileDialogs : IKyFileDialogs {
+    std::string File;
+    int Asked = 0;
+    std::optional<std::string> BrowseForFile(bool, const std::string&, const std::string&, const std::string&,
+                                             const std::string&) override {
+      ++Asked;
+      return File;
+    }
+  } files;
+  const std::string file = std::string(::testing::TempDir()) + "/journeys/bus_view_sets.aux";
+  files.File = file;
+  IKyFileDialogs* previousDialogs = SetKyFileDialogs(&files);
+  const auto press = [&customization](const char* text) {
+    for (QPushButton* b : customization.findChildren<QPushButton*>())
+      if (b->text() == text) b->click();
+  };
+  press("Save To File");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  KyBusViewOptionSets().Delete(KyBusViewOptionSets().FindByName("Gen Mvar"));
+  press("Load From File");
+  SetKyFileDialogs(previousDialogs);
+  EXPECT_EQ(files.Asked, 2);
+  ASSERT_NE(KyBusViewOptionSets().FindByName("gen mvar"), nullptr);
+  EXPECT_EQ(KyBusViewOptionSets().FindByName("gen mvar")->List(TBusViewPlace::Gen).FindByPosition(0)->FieldType, 1);
+  EXPECT_NE(customization.cbBusViewOptions->findText("Gen Mvar"), -1);
 }
 
 }  // namespace field_dialogs_journey
