@@ -5,6 +5,7 @@
 // field's options item opens the same dialog.
 #include "journeys/JourneyTestCase.h"
 #include "journeys/JourneyOnelines.h"
+#include "journeys/AnsweringFileDialogs.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -366,15 +367,7 @@ TEST_F(FieldDialogsJourney, ABusViewInCustomisingModeShowsTheCustomisationAndSwi
   ASSERT_NE(KyBusViewOptionSets().FindByName("GEN MVAR"), nullptr);
   EXPECT_EQ(KyBusViewOptionSets().FindByName("gen mvar")->List(TBusViewPlace::Gen).FindByPosition(0)->FieldType, 1);
   // "Save To File" writes the sets; after they are gone "Load From File" brings them back.
-  struct TAnsweringFileDialogs : IKyFileDialogs {
-    std::string File;
-    int Asked = 0;
-    std::optional<std::string> BrowseForFile(bool, const std::string&, const std::string&, const std::string&,
-                                             const std::string&) override {
-      ++Asked;
-      return File;
-    }
-  } files;
+  test::TAnsweringFileDialogs files;
   const std::string file = std::string(::testing::TempDir()) + "/journeys/bus_view_sets.aux";
   files.File = file;
   IKyFileDialogs* previousDialogs = SetKyFileDialogs(&files);

@@ -34,6 +34,7 @@
 #include "oneline/fieldoptions/FieldOptionsTestSupport.h"
 #include "oneline/fieldoptions/forms/ElementPieDialog.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
+#include "ui/forms/FieldChooser.h"
 
 namespace ky {
 namespace {
@@ -383,6 +384,32 @@ TEST_F(ElementPieKeys, ASubstationPickedByIDSelectsItsNameAndNumber) {
   EXPECT_EQ(dialog.BusName->currentText().toStdString(), "North Sub");
   EXPECT_EQ(dialog.BusNumber->currentText().trimmed().toStdString(), "4");
   EXPECT_EQ(pie.GetLinkedObject(), north);
+}
+
+TEST_F(ElementPieKeys, FindFieldChoosesAnyFieldOfTheKind) {
+  TCaseElementPie& pie = Pie(PK::Bus);
+  pie.DeviceNumber = 1;
+  ASSERT_TRUE(pie.LinkObject());
+  TElementPieGaugeDialog dialog(nullptr, pie, true);
+  // The chooser's first field is taken.
+  QTimer::singleShot(0, [] {
+    auto* chooser = qobject_cast<TfrmFieldChooserWithTreeView*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    for (int i = 0; i < static_cast<int>(chooser->FlatNodes().size()) && !chooser->CurrentNode(); ++i)
+      chooser->SelectTreeIndex(i);
+    chooser->btnOK->click();
+  });
+  dialog.btnFindOtherClick();
+  EXPECT_TRUE(dialog.Controls.SelectField->isChecked());
+  EXPECT_GE(dialog.Controls.OtherFields->currentIndex(), 0);
+  EXPECT_TRUE(dialog.Controls.OtherFields->isEnabled());
+  // A cancelled chooser changes nothing.
+  dialog.radioField->button(0)->click();
+  QTimer::singleShot(0, [] {
+    if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget())) chooser->reject();
+  });
+  dialog.btnFindOtherClick();
+  EXPECT_EQ(dialog.radioField->checkedId(), 0);
 }
 
 TEST_F(ElementPieKeys, LineKeysAreReadOnlyAndAnUnlinkedGroupPieSelectsNoName) {
