@@ -1,6 +1,5 @@
 #include "oneline/fieldoptions/ElementPieOptions.h"
 
-#include <algorithm>
 #include <array>
 #include <mutex>
 #include <span>
@@ -17,6 +16,7 @@
 #include "network/groups/PSSubsystem.h"
 #include "network/groups/SuperArea.h"
 #include "objects/KyObject.h"
+#include "oneline/caseview/ElementChoices.h"
 
 namespace ky {
 
@@ -226,16 +226,14 @@ std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::strin
 }
 
 TPieBusChoices PieBusChoices(const TPowerSystem& ps, TPieKind kind) {
-  std::vector<const TBus*> buses(ps.Buses().begin(), ps.Buses().end());
-  std::sort(buses.begin(), buses.end(), [](const TBus* a, const TBus* b) { return a->GetBusNum() < b->GetBusNum(); });
+  TKyBusChoiceFilter filter;
+  filter.OnlyMeetingFilter = true;
+  filter.Kind = kind == EPK::Generator ? 1 : kind == EPK::SwitchedShunt ? 3 : 0;
+  TKyChoiceBox names, numbers;
+  FillBusComboBoxes(ps, filter, &names, &numbers, nullptr, false);
   TPieBusChoices choices;
-  for (const TBus* bus : buses) {
-    if (kind == EPK::Generator && bus->Generators().empty()) continue;
-    if (kind == EPK::SwitchedShunt && bus->SwitchedShunts().empty()) continue;
-    if (!ObjectMeetsFilter(*bus, nullptr, true, false)) continue;
-    choices.Numbers.push_back(std::to_string(bus->GetBusNum()));
-    if (!TrimBlank(bus->GetName()).empty()) choices.Names.push_back(bus->GetName());
-  }
+  for (const TKyChoiceItem& item : numbers.Items) choices.Numbers.push_back(item.Text);
+  for (const TKyChoiceItem& item : names.Items) choices.Names.push_back(item.Text);
   return choices;
 }
 

@@ -97,12 +97,12 @@ TGroupSymbolLists GroupSymbolLists(const TPowerSystem& ps, TGroupSymbolKind kind
       numbers = names;
       break;
     case GSK::Owner:
+      FillOwnerComboBoxes(ps, dynamic_cast<const TOwnerObject*>(shown), nullptr, nullptr, &numbers, &names, true);
+      break;
     case GSK::BusHub: {
-      const bool owner = kind == GSK::Owner;
-      const int count = owner ? ps.Owners().Count() : ps.BusHubs().Count();
-      for (int i = 0; i < count; ++i) {
-        TPSSubsystem* record = owner ? static_cast<TPSSubsystem*>(ps.Owners().GetOwner(i))
-                                     : static_cast<TPSSubsystem*>(ps.BusHubs().GetHub(i));
+      // Bus hubs have no filler of their own; their texts are the owners'.
+      for (int i = 0; i < ps.BusHubs().Count(); ++i) {
+        TPSSubsystem* record = ps.BusHubs().GetHub(i);
         if (!record) continue;
         names.Items.push_back({GroupOptionsNameNumber(*record), record});
         numbers.Items.push_back({GroupOptionsNumberName(*record), record});

@@ -380,11 +380,8 @@ void TElementPieGaugeDialog::FillKeyLists() {
       break;
     }
     case PDK::Owner:
-      for (int i = 0; i < ps->Owners().Count(); ++i)
-        if (TOwnerObject* o = ps->Owners().GetOwner(i)) {
-          numbers.Items.push_back({std::to_string(o->GetNumber()), o});
-          names.Items.push_back({o->GetName(), o});
-        }
+      FillOwnerComboBoxes(*ps, dynamic_cast<const TOwnerObject*>(pie_.GetLinkedObject()), &numbers, &names, nullptr,
+                          nullptr, true);
       break;
     case PDK::SuperArea:
       for (int i = 0; i < ps->SuperAreaCount(); ++i)
