@@ -1,19 +1,24 @@
 // A user draws the IEEE 14-bus oneline by automatic insertion and opens the option dialogs of
-// its fields: in Edit mode (the script word EnterMode) a double click on a field of each kind
-// opens that kind's dialog, Cancel leaves the field as it was, OK writes what was changed; in
-// Run mode the field's options item opens the same dialog.
+// its fields and symbols: in Edit mode (the script word EnterMode) a double click on a field of
+// each kind, a gauge, a three-winding transformer, an area or an injection group symbol opens
+// its dialog, Cancel leaves the object as it was, OK writes what was changed; in Run mode the
+// field's options item opens the same dialog.
 #include "journeys/JourneyTestCase.h"
 #include "journeys/JourneyOnelines.h"
+#include "journeys/AnsweringFileDialogs.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -21,9 +26,13 @@
 #include "case/PowerSystem.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "files/CaseFileDispatch.h"
+#include "objects/FileClass.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
+#include "network/groups/InjectionGroup.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casesymbols/CaseBusField.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
@@ -38,6 +47,7 @@
 #include "oneline/fieldoptions/forms/ElementPieDialog.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
+#include "oneline/fieldoptions/forms/GroupSymbolDialogs.h"
 #include "oneline/fieldoptions/forms/ThreeWindingSymbolDialog.h"
 #include "oneline/forms/OnelineWidget.h"
 #include "oneline/insert/InsertTools.h"
@@ -157,6 +167,18 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAGeneratorGaugeOpensItsDialog) {
     d.show();
     QApplication::processEvents();
     d.grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/generator_gauge_options.png"));
+    // Help shows the guide's page on the options of objects.
+    std::vector<std::string> pages;
+    window_->SetHelpPageShower([&pages](const std::string& page) {
+      pages.push_back(page);
+      return true;
+    });
+    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help)->click();
+    window_->SetHelpPageShower({});
+    EXPECT_EQ(pages.size(), 1U);
+    if (!pages.empty()) {
+      EXPECT_NE(pages[0].find("onelines.html#object-options"), std::string::npos) << pages[0];
+    }
     // A new high limit is tried, then Cancel.
     d.Controls.HighLimit->setText("77");
     emit d.Controls.HighLimit->textEdited("77");
@@ -221,6 +243,46 @@ TEST_F(FieldDialogsJourney, ADoubleClickOnAThreeWindingSymbolOpensItsOptions) {
   EXPECT_EQ(opened[0], "Three-Winding Transformer");
   EXPECT_DOUBLE_EQ(symbol->GetSize(), 6);
   EXPECT_EQ(symbol->LinkedTransformer(), xf);
+}
+
+TEST_F(FieldDialogsJourney, ADoubleClickOnAGroupSymbolOpensItsOptions) {
+  TKyForm* form = DrawIeee14Oneline();
+  ASSERT_NE(form, nullptr);
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  TPowerSystem* ps = GetPowerSystem();
+  ps->AddInjectionGroup(std::make_unique<TInjectionGroup>("Wind", ps));
+  auto* area = form->AddObject(std::make_unique<TAreaObject>(form, 1, form->XMin() + 4, form->YMax() - 4, 4, 8));
+  ASSERT_TRUE(area->LinkObject());
+  auto* points = form->AddObject(
+      std::make_unique<TInjectionGroupObject>(form, 0, form->XMin() + 16, form->YMax() - 4, 4, 8, "Wind"));
+  ASSERT_TRUE(points->LinkObject());
+  form->RepaintView();
+  QApplication::processEvents();
+  std::vector<std::string> opened;
+  SetModalRunner([&](QDialog& dialog) {
+    opened.push_back(dialog.windowTitle().toStdString());
+    dialog.show();
+    QApplication::processEvents();
+    if (auto* d = dynamic_cast<TAreaZoneDisplayOptions*>(&dialog)) {
+      d->grab().save(QString::fromStdString(std::string(::testing::TempDir()) + "/journeys/area_symbol_options.png"));
+      d->txtPrefix->setText("Area ");
+      d->OKClick();
+    } else if (auto* p = dynamic_cast<TPPointsDisplayOptions*>(&dialog)) {
+      p->Width->setValue(5);
+      p->Height->setValue(8);
+      emit p->Width->editingFinished();
+      p->OKClick();
+    }
+    return dialog.result();
+  });
+  DoubleClickOn(*form, *area);
+  DoubleClickOn(*form, *points);
+  ASSERT_EQ(opened.size(), 2U);
+  EXPECT_EQ(opened[0], "Area Display Options");
+  EXPECT_EQ(opened[1], "Injection Group Display Options");
+  EXPECT_EQ(area->PrefixText, "Area ");
+  EXPECT_DOUBLE_EQ(points->Width, 8) << "participation points 5 by 8 become 8 by 8";
 }
 
 TEST_F(FieldDialogsJourney, AddFieldsAroundTheSelectionOpensTheFieldPositionsDialog) {
@@ -304,6 +366,24 @@ TEST_F(FieldDialogsJourney, ABusViewInCustomisingModeShowsTheCustomisationAndSwi
   EXPECT_EQ(view.ViewKind, KyBusViewCustom);
   ASSERT_NE(KyBusViewOptionSets().FindByName("GEN MVAR"), nullptr);
   EXPECT_EQ(KyBusViewOptionSets().FindByName("gen mvar")->List(TBusViewPlace::Gen).FindByPosition(0)->FieldType, 1);
+  // "Save To File" writes the sets; after they are gone "Load From File" brings them back.
+  test::TAnsweringFileDialogs files;
+  const std::string file = std::string(::testing::TempDir()) + "/journeys/bus_view_sets.aux";
+  files.File = file;
+  IKyFileDialogs* previousDialogs = SetKyFileDialogs(&files);
+  const auto press = [&customization](const char* text) {
+    for (QPushButton* b : customization.findChildren<QPushButton*>())
+      if (b->text() == text) b->click();
+  };
+  press("Save To File");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  KyBusViewOptionSets().Delete(KyBusViewOptionSets().FindByName("Gen Mvar"));
+  press("Load From File");
+  SetKyFileDialogs(previousDialogs);
+  EXPECT_EQ(files.Asked, 2);
+  ASSERT_NE(KyBusViewOptionSets().FindByName("gen mvar"), nullptr);
+  EXPECT_EQ(KyBusViewOptionSets().FindByName("gen mvar")->List(TBusViewPlace::Gen).FindByPosition(0)->FieldType, 1);
+  EXPECT_NE(customization.cbBusViewOptions->findText("Gen Mvar"), -1);
 }
 
 }  // namespace field_dialogs_journey

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QLineEdit>
@@ -47,6 +48,7 @@
 #include "oneline/casesymbols/CaseDeviceSymbols.h"
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fieldoptions/forms/GroupSymbolDialogs.h"
 #include "oneline/casepies/CaseGauges.h"
 #include "oneline/forms/FormatDialog.h"
 #include "oneline/forms/OnelineWidget.h"
@@ -75,6 +77,13 @@ class OnelineEditingJourney : public test::JourneyTestCase {
         bus->FindClick(false);
         bus->OKClick();
         return bus->result();
+      }
+      if (auto* area = dynamic_cast<TAreaZoneDisplayOptions*>(&dialog)) {
+        // A new area symbol names the case's first area.
+        area->Number->setCurrentIndex(0);
+        area->NumberChange();
+        area->OKClick();
+        return area->result();
       }
       if (dialog.objectName() == "frmPasteSpecial") {
         if (auto* absolute = dialog.findChild<QRadioButton*>("rbCoordAbsolute")) absolute->setChecked(true);

@@ -6,6 +6,7 @@
 // their shown form); named sets are saved, chosen (the oneline changes at once, Cancel puts
 // the snapshot back) and carried through an auxiliary file. Every page is pictured.
 #include "journeys/JourneyTestCase.h"
+#include "journeys/AnsweringFileDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,15 +156,6 @@ class OnelineOptionsJourney : public test::JourneyTestCase {
     return seen;
   }
   // The dialog's file questions (through the program's file dialogs) answer the file.
-  struct TAnsweringFileDialogs : IKyFileDialogs {
-    std::string File;
-    int Asked = 0;
-    std::optional<std::string> BrowseForFile(bool, const std::string&, const std::string&, const std::string&,
-                                             const std::string&) override {
-      ++Asked;
-      return File;
-    }
-  };
   void PicturePages(TOneLineOpt& dialog) {
     const fs::path folder = fs::path(::testing::TempDir()) / "journeys";
     fs::create_directories(folder);
@@ -314,7 +306,7 @@ TEST_F(OnelineOptionsJourney, NamedSetsAreSavedChosenCancelledAndCarriedThroughA
   EXPECT_EQ(form->BackgroundColor, 0xFFFFFF);
 
   // "Save To File" and "Load From File" carry every set.
-  TAnsweringFileDialogs files;
+  test::TAnsweringFileDialogs files;
   files.File = (fs::path(::testing::TempDir()) / "oneline_option_sets_journey.aux").string();
   IKyFileDialogs* previousDialogs = SetKyFileDialogs(&files);
   ASSERT_TRUE(WithDialog([&] { ASSERT_TRUE(RunByName("OnelineOptions1")); }, [&](TOneLineOpt& dialog) {

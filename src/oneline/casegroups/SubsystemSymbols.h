@@ -136,6 +136,9 @@ class TInjectionGroupObject : public TPSSubsystemObject {
                    int location) override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
+  // Placed by an insertion and not yet confirmed by its options dialog.
+  bool NewlyInserted = false;
+
  protected:
   TInjectionGroupObject(const TInjectionGroupObject&) = default;
 };

@@ -49,6 +49,10 @@ class T3WXformerObject : public T3WXformerGenericObject {
   // The orientation needs level 1000; the name field is a key (-1).
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
+  // Placed by an insertion and not yet confirmed by its options dialog, which then gives it
+  // the default drawing values of its windings' voltages.
+  bool NewlyInserted = false;
+
  protected:
   T3WXformerObject(const T3WXformerObject&) = default;
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,

@@ -12,6 +12,8 @@
 
 namespace ky {
 
+class TKyGenericDataModel;
+
 // Positions count from 0.
 std::string BusViewCustomItemText(TBusViewPlace place, const TDDAnaTypeList& list, int position);
 TDDAnaType BusViewCustomNewEntry(TBusViewPlace place, int position);
@@ -20,5 +22,16 @@ TFieldDialogKind BusViewPlaceDialog(TBusViewPlace place);
 // name. Saved holds the name of the set saved.
 bool SaveBusViewNamedSet(TBusViewFormOptionsList& sets, const TBusViewFormOptions& working, const std::string& name,
                          std::string& saved);
+
+// "Save To File": every named set as one DATA section of their type with their SUBDATA
+// blocks, the file written safely. False with the reason when it could not be written.
+bool SaveBusViewSetsAuxFile(TKyGenericDataModel& model, const std::string& fileName, std::string& errorText);
+// The refusal of a file whose sets are garbled: an entry line of their SUBDATA blocks whose
+// position is no number within its place, whose field text names no field, or that lacks
+// one of the two; named by file, line and field. Empty when the file may be read.
+std::string CheckBusViewSetsAuxFile(const std::string& fileName);
+// "Load From File": the check, then the file's sets read into the case (only their type);
+// false with the reason when refused or not read.
+bool LoadBusViewSetsAuxFile(TKyGenericDataModel*& model, const std::string& fileName, std::string& errorText);
 
 }  // namespace ky

@@ -9,6 +9,14 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/groups/BusGroup.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/PSSubsystem.h"
+#include "network/groups/SuperArea.h"
+#include "objects/KyObject.h"
+#include "oneline/caseview/ElementChoices.h"
 
 namespace ky {
 
@@ -215,6 +223,57 @@ std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::strin
   pie.DeviceID = FitId(TrimBlank(chosen->GetID()));
   pie.SetLinkedObject(chosen);
   return TrimBlank(chosen->GetID());
+}
+
+TPieBusChoices PieBusChoices(const TPowerSystem& ps, TPieKind kind) {
+  TKyBusChoiceFilter filter;
+  filter.OnlyMeetingFilter = true;
+  filter.Kind = kind == EPK::Generator ? 1 : kind == EPK::SwitchedShunt ? 3 : 0;
+  TKyChoiceBox names, numbers;
+  FillBusComboBoxes(ps, filter, &names, &numbers, nullptr, false);
+  TPieBusChoices choices;
+  for (const TKyChoiceItem& item : numbers.Items) choices.Numbers.push_back(item.Text);
+  for (const TKyChoiceItem& item : names.Items) choices.Names.push_back(item.Text);
+  return choices;
+}
+
+std::vector<std::string> SwitchedShuntIDs(const TBus& bus) {
+  std::vector<std::string> ids;
+  for (const TSwitchedSHunt* shunt : bus.SwitchedShunts()) ids.push_back(FitId(shunt->GetID()));
+  return ids;
+}
+
+bool LinkPieToShunt(TCaseElementPie& pie, TBus& bus, const std::string& id) {
+  for (TSwitchedSHunt* shunt : bus.SwitchedShunts())
+    if (TrimBlank(shunt->GetID()) == TrimBlank(id)) {
+      pie.DeviceNumber = bus.GetBusNum();
+      pie.DeviceID = FitId(TrimBlank(shunt->GetID()));
+      pie.SetLinkedObject(shunt);
+      return true;
+    }
+  return false;
+}
+
+void LinkPieToElement(TCaseElementPie& pie, TKyObject* element) {
+  if (!element) return;
+  if (auto* shunt = dynamic_cast<TPSShuntObject*>(element); shunt && shunt->GetBus()) {
+    pie.DeviceNumber = shunt->GetBus()->GetBusNum();
+    pie.DeviceID = FitId(TrimBlank(shunt->GetID()));
+  } else if (auto* bus = dynamic_cast<TBus*>(element)) {
+    pie.DeviceNumber = bus->GetBusNum();
+  } else if (auto* branch = dynamic_cast<TTRLine*>(element)) {
+    if (branch->GetFromBus()) pie.FromBus = branch->GetFromBus()->GetBusNum();
+    if (branch->GetToBus()) pie.ToBus = branch->GetToBus()->GetBusNum();
+    pie.Circuit = FitId(TrimBlank(branch->GetCircuit()));
+  } else if (auto* group = dynamic_cast<TBusGroup*>(element)) {
+    pie.DeviceNumber = group->GetNumber();
+  } else if (pie.Kind == EPK::SuperArea || pie.Kind == EPK::InjectionGroup) {
+    if (auto* sa = dynamic_cast<TSuperArea*>(element)) pie.Text = sa->GetName();
+    if (auto* ig = dynamic_cast<TInjectionGroup*>(element)) pie.Text = ig->GetName();
+  } else if (auto* record = dynamic_cast<TPSSubsystem*>(element)) {
+    pie.DeviceNumber = record->GetNumber();
+  }
+  pie.LinkObject();
 }
 
 }  // namespace ky

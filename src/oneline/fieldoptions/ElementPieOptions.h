@@ -14,6 +14,7 @@ namespace ky {
 
 class TKyObject;
 class TBus;
+class TPowerSystem;
 
 using TPieKind = TElementPieChartGaugeObject::TKind;
 
@@ -76,5 +77,19 @@ TPieKeyTexts PieKeyTexts(const TCaseElementPie& pie);
 // linked device, so that what the dialog previews is what OK stores. Answers the ID linked
 // (the ID given when the bus has no such device, nothing linked).
 std::string LinkPieToBusDevice(TCaseElementPie& pie, TBus& bus, const std::string& id);
+
+// The buses the key lists of a generator, bus or switched shunt pie offer: the case's buses
+// in number order that meet the area/zone filter (only those with generators, or with
+// switched shunts, for those kinds); numbers without padding, names where not blank.
+struct TPieBusChoices {
+  std::vector<std::string> Numbers, Names;
+};
+TPieBusChoices PieBusChoices(const TPowerSystem& ps, TPieKind kind);
+// The IDs of the bus's switched shunts, 2 characters each, in the bus's order.
+std::vector<std::string> SwitchedShuntIDs(const TBus& bus);
+// Links a switched shunt pie to the bus's shunt of the ID; no change when the bus has none.
+bool LinkPieToShunt(TCaseElementPie& pie, TBus& bus, const std::string& id);
+// The element's key written into the pie, then the pie linked; nothing for no element.
+void LinkPieToElement(TCaseElementPie& pie, TKyObject* element);
 
 }  // namespace ky

@@ -54,6 +54,25 @@ const TFieldPositionsPageInfo& FieldPositionsPageInfo(TFieldPositionsPage page) 
   return pages[static_cast<std::size_t>(page)];
 }
 
+std::optional<TFieldPositionsPage> FieldPositionsPageOfKind(TDDKind kind) {
+  using P = TFieldPositionsPage;
+  switch (kind) {
+    case TDDKind::Area: return P::Area;
+    case TDDKind::Zone: return P::Zone;
+    case TDDKind::SuperArea: return P::SuperArea;
+    case TDDKind::Background: return std::nullopt;
+    case TDDKind::Bus: return P::Bus;
+    case TDDKind::Generator: return P::Generator;
+    case TDDKind::Interface: return P::Interface;
+    case TDDKind::LineXFMR: return P::Line;
+    case TDDKind::Load: return P::Load;
+    case TDDKind::Shunt: return P::Shunt;
+    case TDDKind::Substation: return P::Substation;
+    case TDDKind::MSLine: return P::MSLine;
+  }
+  return std::nullopt;
+}
+
 std::optional<TFieldPositionsPage> FieldPositionsPageOf(const TScreenObject& object) {
   if (dynamic_cast<const TBusObject*>(&object)) return P::Bus;
   if (dynamic_cast<const TGenObject*>(&object)) return P::Generator;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "oneline/defaults/DDAnaType.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/fieldoptions/FieldOptionTables.h"
 
 namespace ky {
@@ -33,6 +34,8 @@ const TFieldPositionsPageInfo& FieldPositionsPageInfo(TFieldPositionsPage page);
 
 // The page of a symbol (none for objects without one, such as texts).
 std::optional<TFieldPositionsPage> FieldPositionsPageOf(const TScreenObject& object);
+// The page of a kind of default drawing values (none for the background kind).
+std::optional<TFieldPositionsPage> FieldPositionsPageOfKind(TDDKind kind);
 // The pages of the kinds present among the objects, in page order.
 std::vector<TFieldPositionsPage> FieldPositionsPagesOf(const std::vector<TScreenObject*>& objects);
 

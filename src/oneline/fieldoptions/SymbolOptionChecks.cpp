@@ -1,11 +1,17 @@
 #include "oneline/fieldoptions/SymbolOptionChecks.h"
 
 #include <cmath>
+#include <optional>
+#include <variant>
 
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "network/buses/Bus.h"
+#include "oneline/DisplayFieldTypes.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/OnelineWindow.h"
 #include "oneline/casepies/CasePieUndo.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
@@ -99,12 +105,17 @@ bool ApplyThreeWindingInput(TPowerSystem& ps, T3WXformerObject* symbol, const TX
                             const TXF3WAppearance& look, std::string& message, T3WXFormer** foundOut) {
   T3WXFormer* found = CheckThreeWindingInput(ps, input, message);
   if (foundOut) *foundOut = found;
-  if (!found) return false;
+  if (!found) {
+    if (symbol) symbol->NewlyInserted = false;
+    return false;
+  }
   ps.MarkCaseModified();
   if (!symbol) return true;
   using S = T3WXformerObject;
   TNWin* window = symbol->Window;
   {
+    const bool recording = window && window->UndoRecording;
+    if (window && symbol->NewlyInserted) window->UndoRecording = false;
     const TCasePieUndoGroup group(window);
     RecordCasePieUndo(*symbol, &S::DeviceNumber, &S::Key1, &S::Key2, &S::DeviceID, &S::Color, &S::SecondColor,
                       &S::ThirdWindingColor, &S::Orientation, &S::ThirdWindingSide, &S::Width, &S::Height);
@@ -122,8 +133,38 @@ bool ApplyThreeWindingInput(TPowerSystem& ps, T3WXformerObject* symbol, const TX
     symbol->Thickness = static_cast<std::int16_t>(std::lround(look.Thickness));
     symbol->SetAnchored(look.Anchored);
     symbol->SetLinkedObject(found);
+    if (window) window->UndoRecording = recording;
   }
+  symbol->NewlyInserted = false;
   return true;
+}
+
+namespace {
+
+std::optional<double> SymbolChecksDefault(std::uint16_t field, const TBus* bus) {
+  if (!bus) return std::nullopt;
+  const std::optional<TDDValue> value =
+      KyDefaultDrawingValues().GetDefaultValue("TACTransmissionLineObject", field, bus->GetNomVolt());
+  if (!value) return std::nullopt;
+  if (const auto* d = std::get_if<double>(&*value)) return *d;
+  if (const auto* i = std::get_if<std::int64_t>(&*value)) return static_cast<double>(*i);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void ApplyThreeWindingInsertDefaults(T3WXformerObject& symbol, const T3WXFormer& transformer) {
+  const TBus* primary = transformer.GetTerminalBus(0);
+  if (const std::optional<double> size = SymbolChecksDefault(KyDDFieldXFMRSize, primary)) {
+    symbol.SetSize(*size);
+    symbol.SetWidth(*size);
+  }
+  if (const std::optional<double> thickness = SymbolChecksDefault(KyFieldTypeSOThickness, primary))
+    symbol.Thickness = static_cast<std::int16_t>(std::lround(*thickness));
+  std::int32_t* colours[3] = {&symbol.Color, &symbol.SecondColor, &symbol.ThirdWindingColor};
+  for (int w = 0; w < 3; ++w)
+    if (const std::optional<double> colour = SymbolChecksDefault(KyFieldTypeSOColor, transformer.GetTerminalBus(w)))
+      *colours[w] = static_cast<std::int32_t>(*colour);
 }
 
 const char* TertiaryOrientationItem(int primaryItem, int item) {

@@ -48,10 +48,15 @@ struct TXF3WAppearance {
 // number is not above 0.
 T3WXFormer* CheckThreeWindingInput(const TPowerSystem& ps, const TXF3WInput& input, std::string& message);
 // OK of the dialog: the check first; only checked input marks the case modified and is
-// written into the symbol (keys, look and link, one undo group). False with the message
-// when the check refuses.
+// written into the symbol (keys, look and link, one undo group; none for a just inserted
+// symbol, whose insertion is the undo step). False with the message when the check refuses.
+// The symbol is no longer just inserted afterwards.
 bool ApplyThreeWindingInput(TPowerSystem& ps, T3WXformerObject* symbol, const TXF3WInput& input,
                             const TXF3WAppearance& look, std::string& message, T3WXFormer** found = nullptr);
+// A just inserted symbol's defaults: the line and transformer defaults at each winding's bus
+// voltage, each only where a default exists for it (the primary's transformer size as size
+// and width, its thickness and colour; the secondary's and tertiary's colours).
+void ApplyThreeWindingInsertDefaults(T3WXformerObject& symbol, const T3WXFormer& transformer);
 // The tertiary orientation items for a primary orientation item: "Right" and "Left" when the
 // primary points up or down, else "Up" and "Down".
 const char* TertiaryOrientationItem(int primaryItem, int item);

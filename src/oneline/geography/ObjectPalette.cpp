@@ -17,6 +17,7 @@
 #include "oneline/casegroups/SubstationSymbol.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/fieldoptions/GroupSymbolOptions.h"
 #include "oneline/insert/InsertTools.h"
 
 namespace ky {
@@ -309,8 +310,15 @@ TScreenObject* TObjectPalette::DropDragged(TKyForm& window, double x, double y, 
     const int groupKind = kind_ == TPaletteKind::Substation ? 0 : kind_ == TPaletteKind::Area ? 1 : 2;
     symbol = InsertGroupSymbol(window, groupKind);
     if (auto* linked = dynamic_cast<TLinkedShapeTextObject*>(symbol); linked && !linked->GetLinkedObject()) {
-      linked->DeviceNumber = key;
-      linked->LinkObject();
+      std::string refused;
+      if (kind_ == TPaletteKind::Substation) {
+        linked->DeviceNumber = key;
+        linked->LinkObject();
+      } else {
+        // An area or zone placed without its dialog takes the dragged key only through the
+        // dialog's own check.
+        UpdateGroupSymbolSilently(ps_, *linked, key, refused);
+      }
     }
   }
   hooks.SymbolDialog = dialog;

@@ -107,11 +107,16 @@ TScreenObject* InsertSubsystemSymbol(TKyForm& window, int kind) {
     InsertRemember("TAreaZoneObject", KyFieldTypeSOWidth, symbol->Width, 0);
     return symbol;
   }
-  if (kind == 2)
-    return InsertObjectPlaceSymbol(
-        window, InsertPlace(window, std::make_unique<TInjectionGroupObject>(&window, 0, x, y, 10.0, 20.0, "")));
-  return InsertObjectPlaceSymbol(
-      window, InsertPlace(window, std::make_unique<T3WXformerObject>(&window, x, y, 10.0, 20.0, 0, 0, 0, "")));
+  // Their options dialogs treat a newly inserted symbol as new (the defaults, no undo of
+  // their own).
+  if (kind == 2) {
+    auto points = std::make_unique<TInjectionGroupObject>(&window, 0, x, y, 10.0, 20.0, "");
+    points->NewlyInserted = true;
+    return InsertObjectPlaceSymbol(window, InsertPlace(window, std::move(points)));
+  }
+  auto transformer = std::make_unique<T3WXformerObject>(&window, x, y, 10.0, 20.0, 0, 0, 0, "");
+  transformer->NewlyInserted = true;
+  return InsertObjectPlaceSymbol(window, InsertPlace(window, std::move(transformer)));
 }
 
 TScreenObject* InsertObjectField(TKyForm& window, int kind) {

@@ -363,6 +363,7 @@ void TBusViewWindow::BuildPanel() {
   auto* layout = new QVBoxLayout(panel_);
   // The customisation edits the view's working set and the case's named sets.
   customization_ = new TBusViewCustomizationForm(panel_, BusView().FieldSet, KyBusViewOptionSets());
+  customization_->Model = BusView().Case;
   layout->addWidget(customization_);
   switch_ = new QPushButton(tr("Switch to Custom Bus View"), panel_);
   switch_->setObjectName(QStringLiteral("SwitchToCustomBusView"));

@@ -27,6 +27,8 @@
 #include "oneline/caseview/ActiveOneline.h"
 #include "oneline/caseview/KyForm.h"
 #include "oneline/defaults/DefaultDrawingValues.h"
+#include "oneline/fieldoptions/FieldPositions.h"
+#include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
 #include "oneline/forms/CustomColorDialog.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -36,10 +38,6 @@ namespace ky {
 
 namespace {
 
-// Position colours (0x00BBGGRR) by position number 1 to 10.
-constexpr std::int32_t kDDFormPositionColours[] = {0xFF,   0xFF0000, 0x800080, 0xFF00,   0xFF00FF,
-                                                   0x8080, 0x808080, 0x808000, 0x80,     0x8000};
-
 QColor DDFormColour(std::int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QPushButton* DDFormButton(const char* text, const char* name) {
@@ -48,24 +46,6 @@ QPushButton* DDFormButton(const char* text, const char* name) {
   return button;
 }
 
-// A label that reports its clicks.
-class TDDFormClickLabel : public QLabel {
- public:
-  TDDFormClickLabel(std::function<void()> click, QWidget* parent) : QLabel(parent), click_(std::move(click)) {
-    setCursor(Qt::PointingHandCursor);
-    setFrameShape(QFrame::Box);
-    setAlignment(Qt::AlignCenter);
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && click_) click_();
-  }
-
- private:
-  std::function<void()> click_;
-};
-
 // The caption of the key, else the text given.
 WideString DDFormText(const char* key, const char16_t* fallback) {
   const std::u16string caption = GetMsgText("FrmNewObjectInsertOptions", key);
@@ -73,62 +53,6 @@ WideString DDFormText(const char* key, const char16_t* fallback) {
 }
 
 }  // namespace
-
-// ---- The field positions ----
-
-TDDFieldPositionsPanel::TDDFieldPositionsPanel(QWidget* parent) : QWidget(parent) {
-  layout_ = new QGridLayout(this);
-  none_ = new QLabel(QStringLiteral("Automatic Insertion of Fields is not available for this kind of object."));
-  none_->setWordWrap(true);
-  layout_->addWidget(none_, 0, 0, 1, 2);
-}
-
-QLabel* TDDFieldPositionsPanel::PositionLabel(int position) const {
-  return position >= 1 && position <= static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(position - 1)]
-                                                                       : nullptr;
-}
-
-void TDDFieldPositionsPanel::ShowEntry(TDDBaseOption* option) {
-  option_ = option;
-  auto* positions = dynamic_cast<TDDBaseAnaTypesOption*>(option);
-  const int count = positions ? positions->PositionCount() : 0;
-  while (static_cast<int>(labels_.size()) > count) {
-    delete labels_.back();
-    labels_.pop_back();
-  }
-  while (static_cast<int>(labels_.size()) < count) {
-    const int position = static_cast<int>(labels_.size()) + 1;
-    auto* label = new TDDFormClickLabel([this, position] { ClickPosition(position); }, this);
-    label->setObjectName(QStringLiteral("Pos%1").arg(position, 2, 10, QLatin1Char('0')));
-    // Two columns, odd positions on the left.
-    layout_->addWidget(label, 1 + (position - 1) / 2, (position - 1) % 2);
-    labels_.push_back(label);
-  }
-  none_->setVisible(count == 0);
-  for (int p = 1; p <= count; ++p) {
-    QLabel* label = labels_[static_cast<std::size_t>(p - 1)];
-    const TDDAnaTypeList* list = positions->GetFieldPositions();
-    const bool used = list && list->FindByPosition(p);
-    QFont font = label->font();
-    font.setBold(used);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, used ? DDFormColour(kDDFormPositionColours[(p - 1) % 10]) : QColor(Qt::black));
-    label->setPalette(palette);
-    const std::string text = used ? TrimBlank(positions->GetPositionText(p)) : "Pos " + std::to_string(p);
-    label->setText(QStringLiteral(" %1 ").arg(Q(text)));
-  }
-}
-
-void TDDFieldPositionsPanel::ClickPosition(int position) {
-  if (!option_) return;
-  bool ask = true;
-  std::u16string yes;
-  std::u16string no;
-  option_->Toggle(KyDDFieldPosition, position - 1, false, false, ask, yes, no, "");
-  if (Changed) Changed();
-  ShowEntry(option_);
-}
 
 // ---- The editor ----
 
@@ -157,7 +81,10 @@ TfrmNewObjectInsertOptions::TfrmNewObjectInsertOptions(QWidget* owner, TDefaultD
   secondaryHolder_->layout()->setContentsMargins(0, 0, 0, 0);
   secondaryHolder_->setFixedWidth(110);
   fieldPage->addWidget(secondaryHolder_);
-  FieldPositions = new TDDFieldPositionsPanel(tabFieldPositions);
+  // The field positions dialog in its default mode, held in the page.
+  FieldPositions = new TfrmFieldPositions(tabFieldPositions);
+  FieldPositions->setWindowFlags(Qt::Widget);
+  FieldPositions->DoNotSavePlacement = true;
   fieldPage->addWidget(FieldPositions, 1);
   PageControl->addTab(tabDefValuesGrid, QStringLiteral("Bus"));
   PageControl->addTab(tabFieldPositions, QStringLiteral("Field Positions"));
@@ -216,7 +143,6 @@ TfrmNewObjectInsertOptions::TfrmNewObjectInsertOptions(QWidget* owner, TDefaultD
   connect(btnClose, &QPushButton::clicked, this, [this] { CloseEditor(); });
   connect(ScreenObjListBox, &QListWidget::currentRowChanged, this, [this](int row) { ChooseKind(row); });
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
-  FieldPositions->Changed = [this] { RefreshGrids(); };
 
   resize(900, 560);
   // The field columns come with the first showing of the field positions page.
@@ -280,8 +206,9 @@ void TfrmNewObjectInsertOptions::ChooseKind(int row) {
   secondary_ = TKyDDObjectOptionListGrid::Make(list, ps_, true);
   main_->SetPartner(secondary_.get());
   secondary_->SetPartner(main_.get());
+  shownKind_ = kind.Kind;
   main_->ShowEntry = [this](TDDBaseOption* option) {
-    if (PageControl->currentWidget() == tabFieldPositions) FieldPositions->ShowEntry(option);
+    if (PageControl->currentWidget() == tabFieldPositions) ShowFieldPositions(option);
   };
   secondary_->ShowEntry = main_->ShowEntry;
   labInjectionGroupNote->setVisible(kind.Kind == TDDKind::Area);
@@ -312,8 +239,13 @@ void TfrmNewObjectInsertOptions::RefreshGrids() {
   secondary_->RefreshData();
   if (PageControl->currentWidget() == tabFieldPositions) {
     TDDBaseOption* option = main_->OptionOfRow(std::max(main_->CurrentRow(), 1));
-    FieldPositions->ShowEntry(option);
+    ShowFieldPositions(option);
   }
+}
+
+void TfrmNewObjectInsertOptions::ShowFieldPositions(TDDBaseOption* option) {
+  // A click edits the set; the grids then show it and the page the kind again.
+  FieldPositions->ShowKind(FieldPositionsPageOfKind(shownKind_), option, [this] { RefreshGrids(); });
 }
 
 void TfrmNewObjectInsertOptions::PageChanged() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "oneline/defaults/DefaultDrawingEditor.h"
+#include "oneline/fieldoptions/forms/FieldPositionsDialog.h"
 #include "ui/forms/RootDialogForm.h"
 
 class QCheckBox;
@@ -31,24 +32,6 @@ class TKyForm;
 class TKyStringGridView;
 class TfrmHintPositions;
 class TPowerSystem;
-
-// The numbered positions around a new object of the kind and the field each holds; a click
-// edits the position of the set shown.
-class TDDFieldPositionsPanel : public QWidget {
- public:
-  explicit TDDFieldPositionsPanel(QWidget* parent);
-  void ShowEntry(TDDBaseOption* option);
-  // Position (1-based) clicked: the set's field dialog for it, then Changed.
-  void ClickPosition(int position);
-  std::function<void()> Changed;
-  QLabel* PositionLabel(int position) const;
-
- private:
-  TDDBaseOption* option_ = nullptr;
-  QGridLayout* layout_ = nullptr;
-  QLabel* none_ = nullptr;
-  std::vector<QLabel*> labels_;
-};
 
 class TfrmNewObjectInsertOptions : public TRootDialogForm {
  public:
@@ -88,7 +71,8 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   QPushButton* btnHelp = nullptr;
   QPushButton* btnSaveAll = nullptr;
   QPushButton* btnLoadAll = nullptr;
-  TDDFieldPositionsPanel* FieldPositions = nullptr;
+  // The positions of the fields around a new object of the kind, for the set shown.
+  TfrmFieldPositions* FieldPositions = nullptr;
   // Hint mode.
   QWidget* tabHintPositions = nullptr;
   TfrmHintPositions* HintPositions = nullptr;
@@ -109,6 +93,7 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   void SetHintFont();
   void SaveAllHints(const std::string& file);
   void PageChanged();
+  void ShowFieldPositions(TDDBaseOption* option);
   void RefreshGrids();
   void ResetAll(bool multiLevel);
   void SetDefaultFont();
@@ -122,6 +107,7 @@ class TfrmNewObjectInsertOptions : public TRootDialogForm {
   QWidget* gridHolder_ = nullptr;
   QWidget* secondaryHolder_ = nullptr;
   bool fieldColumnsAdded_ = false;
+  TDDKind shownKind_ = TDDKind::Area;
   std::int32_t background_ = 0xFFFFFF;
   THintValues* hints_ = nullptr;  // hint mode
   TKyForm* owningOneline_ = nullptr;

@@ -24,6 +24,7 @@ namespace ky {
 
 TCBDisplayOptions::TCBDisplayOptions(QWidget* owner) : TRootDialogNonKyForm(owner) {
   setWindowTitle("Circuit Breaker Options");
+  setProperty("helpContext", 132);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* keys = new QFormLayout;

@@ -1,5 +1,6 @@
 #include "oneline/fieldoptions/forms/BusViewCustomizationForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "objects/FileClass.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
@@ -33,6 +35,7 @@ TBusViewCustomizationForm::TBusViewCustomizationForm(QWidget* parent, TBusViewFo
                                                      TBusViewFormOptionsList& sets)
     : QWidget(parent), working_(working), sets_(sets) {
   setObjectName("BusViewCustomizationForm");
+  setProperty("helpContext", 1923);
   AskName = BusViewCustomizationAsk;
   auto* layout = new QVBoxLayout(this);
   auto* places = new QGridLayout;
@@ -83,7 +86,11 @@ TBusViewCustomizationForm::TBusViewCustomizationForm(QWidget* parent, TBusViewFo
   auto* save = new QPushButton("Save");
   auto* rename = new QPushButton("Rename");
   auto* remove = new QPushButton("Delete");
-  for (QPushButton* b : {save, rename, remove}) savedLayout->addWidget(b);
+  auto* saveAux = new QPushButton("Save To File");
+  auto* loadAux = new QPushButton("Load From File");
+  for (QPushButton* b : {save, rename, remove, saveAux, loadAux}) savedLayout->addWidget(b);
+  QObject::connect(saveAux, &QPushButton::clicked, this, [this] { SaveToFile(); });
+  QObject::connect(loadAux, &QPushButton::clicked, this, [this] { LoadFromFile(); });
   QObject::connect(save, &QPushButton::clicked, this, [this] { SaveAsNamedSet(); });
   QObject::connect(rename, &QPushButton::clicked, this, [this] { Rename(); });
   QObject::connect(remove, &QPushButton::clicked, this, [this] { Delete(); });
@@ -179,6 +186,25 @@ void TBusViewCustomizationForm::Delete() {
 
 void TBusViewCustomizationForm::ChooseSet(const std::string& name) {
   if (const TBusViewFormOptions* set = sets_.FindByName(name)) working_.AssignFrom(set);
+  RefreshLists();
+}
+
+void TBusViewCustomizationForm::SaveToFile() {
+  std::string file;
+  if (!Model || !FileClass::BrowseForFile(false, "aux", file, "Save To File", "Auxiliary files (*.aux)|*.AUX")) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string error;
+  const bool ok = SaveBusViewSetsAuxFile(*Model, file, error);
+  QApplication::restoreOverrideCursor();
+  if (!ok) KyShowMessage(UTF8ToWide(error), false);
+}
+
+void TBusViewCustomizationForm::LoadFromFile() {
+  std::string file;
+  if (!Model || !FileClass::BrowseForFile(true, "aux", file, "Load From File", "Auxiliary files (*.aux)|*.AUX")) return;
+  std::string error;
+  if (!LoadBusViewSetsAuxFile(Model, file, error)) KyShowMessage(UTF8ToWide(error), false);
+  RefreshSetNames();
   RefreshLists();
 }
 

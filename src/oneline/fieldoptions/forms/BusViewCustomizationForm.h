@@ -17,6 +17,8 @@ class QListWidget;
 
 namespace ky {
 
+class TKyGenericDataModel;
+
 // A plain widget: it lives inside the bus view, never as a window of its own.
 class TBusViewCustomizationForm : public QWidget {
  public:
@@ -32,12 +34,18 @@ class TBusViewCustomizationForm : public QWidget {
   bool SaveAsNamedSet();
   void Rename();
   void Delete();
+  // "Save To File": every named set into an auxiliary file the user names; "Load From File":
+  // the sets of an auxiliary file (a garbled one is refused with its place) into the case.
+  void SaveToFile();
+  void LoadFromFile();
   // Chooses a named set: its lists become the working set's.
   void ChooseSet(const std::string& name);
   std::string ChosenName() const;
 
   QListWidget* List(TBusViewPlace place) const { return lists_[static_cast<std::size_t>(place)]; }
   QComboBox* cbBusViewOptions = nullptr;
+  // The case the files are written from and read into.
+  TKyGenericDataModel* Model = nullptr;
   // Asks for a name (default: an input box).
   std::function<std::optional<std::string>(const std::string& defaultName)> AskName;
 

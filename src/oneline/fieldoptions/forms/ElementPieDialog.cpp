@@ -15,13 +15,24 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <optional>
+
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
+#include "foundation/NumberFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/groups/BusGroup.h"
+#include "network/groups/PSSubsystem.h"
+#include "oneline/caseview/ElementChoices.h"
+#include "ui/forms/FieldChooser.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "options/EnvironmentOptions.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/PSShuntObject.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
@@ -55,6 +66,17 @@ QLineEdit* ReadOnlyEdit() {
   return e;
 }
 
+// A key list that tells its first and every drop-down before it opens.
+class TElementPieKeyCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> OnDropDown;
+  void showPopup() override {
+    if (OnDropDown) OnDropDown();
+    QComboBox::showPopup();
+  }
+};
+
 bool BusKeyed(PDK kind) { return kind == PDK::Generator || kind == PDK::Bus || kind == PDK::SwitchedShunt; }
 bool NameKeyed(PDK kind) { return kind == PDK::SuperArea || kind == PDK::InjectionGroup; }
 
@@ -63,7 +85,7 @@ bool NameKeyed(PDK kind) { return kind == PDK::SuperArea || kind == PDK::Injecti
 TElementPieGaugeDialog::TElementPieGaugeDialog(QWidget* owner, TCaseElementPie& pie, bool editMode)
     : QDialog(owner), pie_(pie), shown_(TakePieSnapshot(pie)) {
   setWindowTitle(Q(PieDialogCaption(pie.Kind)));
-  setProperty("helpTopic", PieDialogHelpTopic(pie.Kind));
+  setProperty("helpContext", PieDialogHelpTopic(pie.Kind));
   auto* layout = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
@@ -76,46 +98,71 @@ TElementPieGaugeDialog::TElementPieGaugeDialog(QWidget* owner, TCaseElementPie& 
   auto* keyGroup = new QGroupBox("Element");
   auto* key = new QFormLayout(keyGroup);
   const PDK kind = pie.Kind;
+  const auto list = [this](bool editable) {
+    auto* box = new TElementPieKeyCombo(this);
+    box->setEditable(editable);
+    box->setMaxVisibleItems(16);
+    box->setMinimumContentsLength(16);
+    return box;
+  };
   if (kind == PDK::Line) {
-    FromBus = new QLineEdit;
-    ToBus = new QLineEdit;
-    CircuitEdit = new QLineEdit;
-    CircuitEdit->setMaxLength(2);
+    // The branch is chosen only with Find.
+    FromBus = ReadOnlyEdit();
+    FromName = ReadOnlyEdit();
+    ToBus = ReadOnlyEdit();
+    ToName = ReadOnlyEdit();
+    CircuitEdit = ReadOnlyEdit();
     key->addRow("Near Bus", FromBus);
+    key->addRow("Near Bus Name", FromName);
     key->addRow("Far Bus", ToBus);
+    key->addRow("Far Bus Name", ToName);
     key->addRow("Circuit", CircuitEdit);
-    for (QLineEdit* e : {FromBus, ToBus, CircuitEdit}) QObject::connect(e, &QLineEdit::editingFinished, this, [this] { KeyChosen(); });
-  } else {
-    if (!NameKeyed(kind)) {
-      BusNumber = new QComboBox;
-      BusNumber->setEditable(true);
-      BusNumber->setMaxVisibleItems(16);
-      key->addRow(BusKeyed(kind) ? "Bus Number" : "Number", BusNumber);
-    }
-    BusName = new QComboBox;
-    BusName->setEditable(true);
-    BusName->setMaxVisibleItems(16);
-    key->addRow(kind == PDK::SuperArea        ? "Super Area Name   "
-                : kind == PDK::InjectionGroup ? "Injection Group Name"
-                : BusKeyed(kind)            ? "Bus Name"
-                                            : "Name",
-                BusName);
-    if (kind == PDK::Generator || kind == PDK::SwitchedShunt) {
+  } else if (BusKeyed(kind)) {
+    auto* number = list(true);
+    auto* name = list(true);
+    BusNumber = number;
+    BusName = name;
+    key->addRow("Bus Number", BusNumber);
+    key->addRow("Bus Name", BusName);
+    number->OnDropDown = [this] { BusNumberDropDown(); };
+    name->OnDropDown = [this] { BusNameDropDown(); };
+    QObject::connect(BusNumber, &QComboBox::activated, this, [this](int index) { BusNumberClick(index); });
+    QObject::connect(BusName, &QComboBox::activated, this, [this](int index) { BusNameClick(index); });
+    if (kind == PDK::Generator) {
       ID = new QLineEdit;
       ID->setMaxLength(2);
-      key->addRow(kind == PDK::Generator ? "Gen ID   " : "Shunt ID", ID);
-      QObject::connect(ID, &QLineEdit::editingFinished, this, [this] { KeyChosen(); });
+      key->addRow("Gen ID   ", ID);
+    } else if (kind == PDK::SwitchedShunt) {
+      auto* ids = list(true);
+      ssID = ids;
+      key->addRow("Shunt ID", ssID);
+      ids->OnDropDown = [this] { ssIDDropDown(); };
+      QObject::connect(ssID, &QComboBox::activated, this, [this] { ssIDClick(); });
     }
-    FillKeyLists();
-    if (BusNumber) QObject::connect(BusNumber, &QComboBox::activated, this, [this](int index) {
-      if (BusName && index >= 0 && index < BusName->count()) BusName->setCurrentIndex(index);
-      KeyChosen();
-    });
-    QObject::connect(BusName, &QComboBox::activated, this, [this](int index) {
-      if (BusNumber && index >= 0 && index < BusNumber->count()) BusNumber->setCurrentIndex(index);
-      KeyChosen();
-    });
+  } else if (NameKeyed(kind)) {
+    BusName = list(false);
+    key->addRow(kind == PDK::SuperArea ? "Super Area Name   " : "Injection Group Name", BusName);
+    QObject::connect(BusName, &QComboBox::activated, this, [this](int index) { SelectElement(-1, index, -1, nullptr); });
+  } else {
+    // Substations, areas, zones and owners: lists of the records, each item with its record.
+    BusNumber = list(false);
+    BusName = list(false);
+    key->addRow("Number", BusNumber);
+    key->addRow("Name", BusName);
+    QObject::connect(BusNumber, &QComboBox::activated, this, [this](int index) { SelectElement(index, -1, -1, nullptr); });
+    QObject::connect(BusName, &QComboBox::activated, this, [this](int index) { SelectElement(-1, index, -1, nullptr); });
+    if (kind == PDK::Substation) {
+      SubID = list(false);
+      key->addRow("Substation ID", SubID);
+      QObject::connect(SubID, &QComboBox::activated, this, [this](int index) { SelectElement(-1, -1, index, nullptr); });
+    }
   }
+  if (kind != PDK::InjectionGroup) {
+    btnFind = new QPushButton("Find ...");
+    key->addRow(btnFind);
+    QObject::connect(btnFind, &QPushButton::clicked, this, [this] { btnFindClick(); });
+  }
+  FillKeyLists();
   left->addWidget(keyGroup);
 
   // The field.
@@ -140,6 +187,9 @@ TElementPieGaugeDialog::TElementPieGaugeDialog(QWidget* owner, TCaseElementPie& 
   Controls.OtherFields->setCurrentIndex(-1);
   Controls.OtherFields->setEnabled(false);
   fieldGrid->addWidget(Controls.OtherFields, rows, 1);
+  btnFindOther = new QPushButton("Find Field ...");
+  fieldGrid->addWidget(btnFindOther, rows + 1, 1);
+  QObject::connect(btnFindOther, &QPushButton::clicked, this, [this] { btnFindOtherClick(); });
   left->addWidget(fieldGroup);
 
   auto* current = new QGroupBox("Current Value");
@@ -227,23 +277,28 @@ TElementPieGaugeDialog::TElementPieGaugeDialog(QWidget* owner, TCaseElementPie& 
 
   // Fill from the pie, then follow the controls.
   const TPieKeyTexts texts = PieKeyTexts(pie);
-  if (BusNumber) BusNumber->setCurrentText(Q(texts.Number));
-  if (BusName) {
-    const TKyObject* linked = pie.GetLinkedObject();
-    if (NameKeyed(kind)) BusName->setCurrentText(Q(texts.Name));
-    else if (BusNumber && BusNumber->findText(Q(texts.Number)) >= 0)
-      BusName->setCurrentIndex(BusNumber->findText(Q(texts.Number)));
-    else if (!linked)
-      BusName->setCurrentText({});
-  }
-  if (ID) ID->setText(Q(texts.Id));
-  if (FromBus) {
-    FromBus->setText(Q(texts.From));
-    ToBus->setText(Q(texts.To));
-    CircuitEdit->setText(Q(texts.Circuit));
+  TPowerSystem* ps = CaseOfSymbolWindow(pie);
+  if (BusKeyed(kind)) {
+    const TBus* bus = ps ? ps->GetBusByNumber(pie.DeviceNumber) : nullptr;
+    BusNumber->setCurrentText(Q(IntToStrWidth(pie.DeviceNumber, 6)));
+    BusName->setCurrentText(bus ? Q(bus->GetName()) : QString());
+    if (ID) ID->setText(Q(texts.Id));
+    if (ssID) {
+      bool found = false;
+      if (bus)
+        for (const std::string& id : SwitchedShuntIDs(*bus)) found = found || TrimBlank(id) == texts.Id;
+      ssID->setCurrentText(found ? Q(texts.Id) : QString("0"));
+    }
+  } else if (kind == PDK::Line) {
+    const auto* branch = dynamic_cast<const TTRLine*>(pie.GetLinkedObject());
+    ShowBranchKey(branch ? branch->GetFromBus() : nullptr, branch ? branch->GetToBus() : nullptr,
+                  branch ? TrimBlank(branch->GetCircuit()) : std::string());
+  } else {
+    SelectItems(pie.GetLinkedObject());
   }
   if (!editMode)
-    for (QWidget* w : std::initializer_list<QWidget*>{BusNumber, BusName, ID, FromBus, ToBus, CircuitEdit})
+    for (QWidget* w : std::initializer_list<QWidget*>{BusNumber, BusName, ID, ssID, SubID, btnFind, FromBus, ToBus,
+                                                      CircuitEdit, Controls.Anchored})
       if (w) w->setEnabled(false);
   std::uint16_t field = 0;
   int location = 0;
@@ -310,49 +365,248 @@ void TElementPieGaugeDialog::SelectStyleAgain(const QString& name) {
 
 void TElementPieGaugeDialog::FillKeyLists() {
   TPowerSystem* ps = CaseOfSymbolWindow(pie_);
-  if (!ps) return;
-  const auto add = [this](std::int32_t number, const std::string& name) {
-    if (BusNumber) BusNumber->addItem(QString::number(number));
-    BusName->addItem(Q(name));
+  // Bus lists wait for their first drop-down; the line's key has no lists.
+  if (!ps || BusKeyed(pie_.Kind) || pie_.Kind == PDK::Line) return;
+  const auto add = [](QComboBox* box, const std::string& text, TKyObject* record) {
+    if (box) box->addItem(Q(text), QVariant::fromValue(static_cast<void*>(record)));
   };
+  TKyChoiceBox numbers, names, ids;
   switch (pie_.Kind) {
-    case PDK::Generator:
-    case PDK::Bus:
-    case PDK::SwitchedShunt:
-      for (const TBus* bus : ps->Buses()) {
-        if (pie_.Kind == PDK::Generator && bus->Generators().empty()) continue;
-        if (pie_.Kind == PDK::SwitchedShunt && bus->SwitchedShunts().empty()) continue;
-        add(bus->GetObjectNumber(), bus->GetName());
-      }
+    case PDK::Area: FillAreaComboBoxes(*ps, false, nullptr, &names, &numbers, nullptr, nullptr, true); break;
+    case PDK::Zone: FillZoneComboBoxes(*ps, false, nullptr, &names, &numbers, nullptr, nullptr, true); break;
+    case PDK::Substation: {
+      const auto* linked = dynamic_cast<const TSubstation*>(pie_.GetLinkedObject());
+      FillSubstationChoices(*ps, linked ? linked->GetNumber() : 0, &numbers, &names, &ids, true);
       break;
-    case PDK::Area:
-      for (const TArea* a : ps->Areas()) add(a->GetNumber(), a->GetName());
-      break;
-    case PDK::Zone:
-      for (const TZone* z : ps->Zones()) add(z->GetNumber(), z->GetName());
-      break;
-    case PDK::Substation:
-      for (int i = 0; i < ps->Substations().Count(); ++i)
-        if (const TSubstation* s = ps->Substations().GetSubstation(i)) add(s->GetNumber(), s->GetName());
-      break;
+    }
     case PDK::Owner:
-      for (int i = 0; i < ps->Owners().Count(); ++i)
-        if (const TOwnerObject* o = ps->Owners().GetOwner(i)) add(o->GetNumber(), o->GetName());
+      FillOwnerComboBoxes(*ps, dynamic_cast<const TOwnerObject*>(pie_.GetLinkedObject()), &numbers, &names, nullptr,
+                          nullptr, true);
       break;
     case PDK::SuperArea:
-      for (int i = 1; i <= ps->SuperAreaCount(); ++i)
-        if (const TSuperArea* s = ps->GetSuperArea(i)) BusName->addItem(Q(s->GetName()));
-      BusName->model()->sort(0);
+      for (int i = 0; i < ps->SuperAreaCount(); ++i)
+        if (TSuperArea* sa = ps->GetSuperArea(i)) names.Items.push_back({sa->GetName(), nullptr});
       break;
     case PDK::InjectionGroup:
-      for (int i = 1; i <= ps->InjectionGroupCount(); ++i)
-        if (const TInjectionGroup* g = ps->GetInjectionGroup(i)) BusName->addItem(Q(g->GetName()));
-      BusName->model()->sort(0);
+      for (int i = 0; i < ps->InjectionGroupCount(); ++i)
+        if (TInjectionGroup* g = ps->GetInjectionGroup(i)) names.Items.push_back({g->GetName(), g});
       break;
-    case PDK::Line: break;
+    default: break;
   }
-  if (BusNumber) BusNumber->setCurrentIndex(-1);
-  BusName->setCurrentIndex(-1);
+  for (const TKyChoiceItem& item : numbers.Items) add(BusNumber, item.Text, item.Object);
+  for (const TKyChoiceItem& item : names.Items) add(BusName, item.Text, item.Object);
+  for (const TKyChoiceItem& item : ids.Items) add(SubID, item.Text, item.Object);
+  // The name list (and the substation's ID list) is sorted.
+  BusName->model()->sort(0);
+  if (SubID) SubID->model()->sort(0);
+  for (QComboBox* box : {BusNumber, BusName, SubID})
+    if (box) box->setCurrentIndex(-1);
+}
+
+TKyObject* TElementPieGaugeDialog::ItemRecord(const QComboBox* box, int index) {
+  if (!box || index < 0 || index >= box->count()) return nullptr;
+  return static_cast<TKyObject*>(box->itemData(index).value<void*>());
+}
+
+void TElementPieGaugeDialog::SelectItems(const TKyObject* element) {
+  if (pie_.Kind == PDK::SuperArea) {
+    // The super area list holds names only.
+    const auto* sa = dynamic_cast<const TSuperArea*>(element);
+    BusName->setCurrentIndex(sa ? BusName->findText(Q(sa->GetName())) : -1);
+    return;
+  }
+  if (pie_.Kind == PDK::InjectionGroup) {
+    const auto* group = dynamic_cast<const TInjectionGroup*>(element);
+    int at = -1;
+    for (int i = 0; group && i < BusName->count(); ++i)
+      if (BusName->itemText(i).trimmed().compare(Q(TrimBlank(group->GetName())), Qt::CaseInsensitive) == 0) at = i;
+    BusName->setCurrentIndex(at);
+    return;
+  }
+  for (QComboBox* box : {BusNumber, BusName, SubID}) {
+    if (!box) continue;
+    int at = -1;
+    for (int i = 0; element && i < box->count(); ++i)
+      if (ItemRecord(box, i) == element) at = i;
+    box->setCurrentIndex(at);
+  }
+}
+
+void TElementPieGaugeDialog::SelectElement(int numberIndex, int nameIndex, int idIndex, TKyObject* element) {
+  TPowerSystem* ps = CaseOfSymbolWindow(pie_);
+  if (numberIndex >= 0) element = ItemRecord(BusNumber, numberIndex);
+  else if (nameIndex >= 0 && pie_.Kind == PDK::SuperArea && ps) {
+    int unused = 0;
+    element = ps->FindSuperAreaByName(BusName->itemText(nameIndex).toStdString(), unused);
+  } else if (nameIndex >= 0) element = ItemRecord(BusName, nameIndex);
+  else if (idIndex >= 0) element = ItemRecord(SubID, idIndex);
+  SelectItems(element);
+  LinkPieToElement(pie_, element);
+  Controls.InService->setChecked(pie_.IsInService());
+  Refresh();
+}
+
+std::int32_t TElementPieGaugeDialog::GetSelectedNumber() const {
+  const TKyObject* record = BusNumber ? ItemRecord(BusNumber, BusNumber->currentIndex()) : nullptr;
+  if (const auto* group = dynamic_cast<const TBusGroup*>(record)) return group->GetNumber();
+  if (const auto* owner = dynamic_cast<const TPSSubsystem*>(record)) return owner->GetNumber();
+  return -1;
+}
+
+void TElementPieGaugeDialog::FillBusList(QComboBox* box, bool numbers, bool& filled) {
+  TPowerSystem* ps = CaseOfSymbolWindow(pie_);
+  if (filled || !ps) return;
+  filled = true;
+  const QString text = box->currentText();
+  const TPieBusChoices choices = PieBusChoices(*ps, pie_.Kind);
+  box->blockSignals(true);
+  for (const std::string& t : numbers ? choices.Numbers : choices.Names) box->addItem(Q(t));
+  if (!numbers) box->model()->sort(0);
+  box->setCurrentIndex(box->findText(text.trimmed()));
+  if (box->currentIndex() < 0) box->setCurrentText(text);
+  box->blockSignals(false);
+}
+
+void TElementPieGaugeDialog::BusNumberDropDown() {
+  FillBusList(BusNumber, true, numbersFilled_);
+  numberDropIndex_ = BusNumber->currentIndex();
+}
+
+void TElementPieGaugeDialog::BusNameDropDown() {
+  FillBusList(BusName, false, namesFilled_);
+  nameDropIndex_ = BusName->currentIndex();
+}
+
+void TElementPieGaugeDialog::BusNumberClick(int index) {
+  if (index < 0 || index == numberDropIndex_) return;
+  numberDropIndex_ = index;
+  TPowerSystem* ps = CaseOfSymbolWindow(pie_);
+  const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(BusNumber->itemText(index).toStdString()));
+  if (TBus* bus = ps && number ? ps->GetBusByNumber(*number) : nullptr) BusChosen(*bus, true);
+}
+
+void TElementPieGaugeDialog::BusNameClick(int index) {
+  if (index < 0 || index == nameDropIndex_) return;
+  nameDropIndex_ = index;
+  TPowerSystem* ps = CaseOfSymbolWindow(pie_);
+  if (TBus* bus = ps ? ps->GetBusByName(BusName->itemText(index).toStdString()) : nullptr) BusChosen(*bus, false);
+}
+
+void TElementPieGaugeDialog::BusChosen(TBus& bus, bool byNumber) {
+  if (byNumber) BusName->setCurrentText(Q(bus.GetName()));
+  else BusNumber->setCurrentText(Q(IntToStrWidth(bus.GetBusNum(), 6)));
+  if (pie_.Kind == PDK::SwitchedShunt) {
+    if (!bus.SwitchedShunts().empty()) FillShuntIDs(bus);
+    LinkPieToShunt(pie_, bus, ssID->currentText().toStdString());
+  } else {
+    const std::string id = LinkPieToBusDevice(pie_, bus, ID ? ID->text().toStdString() : std::string());
+    if (ID) ID->setText(Q(id));
+  }
+  Controls.InService->setChecked(pie_.IsInService());
+  Refresh();
+}
+
+void TElementPieGaugeDialog::FillShuntIDs(const TBus& bus) {
+  const QString present = ssID->currentText().trimmed();
+  ssID->blockSignals(true);
+  ssID->clear();
+  for (const std::string& id : SwitchedShuntIDs(bus)) ssID->addItem(Q(id));
+  ssID->model()->sort(0);
+  int at = -1;
+  for (int i = 0; i < ssID->count(); ++i)
+    if (ssID->itemText(i).trimmed() == present) at = i;
+  ssID->setCurrentIndex(at >= 0 ? at : 0);
+  ssID->blockSignals(false);
+}
+
+TBus* TElementPieGaugeDialog::NumberedBus() const {
+  TPowerSystem* ps = CaseOfSymbolWindow(pie_);
+  const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(BusNumber->currentText().toStdString()));
+  return ps && number ? ps->GetBusByNumber(*number) : nullptr;
+}
+
+void TElementPieGaugeDialog::ssIDDropDown() {
+  if (TBus* bus = NumberedBus(); bus && !bus->SwitchedShunts().empty()) FillShuntIDs(*bus);
+}
+
+void TElementPieGaugeDialog::ssIDClick() {
+  TBus* bus = NumberedBus();
+  if (!bus) return;
+  const QString chosen = ssID->currentText();
+  if (!bus->SwitchedShunts().empty()) FillShuntIDs(*bus);
+  ssID->setCurrentIndex(ssID->findText(chosen));
+  if (LinkPieToShunt(pie_, *bus, ssID->currentText().toStdString())) {
+    Controls.InService->setChecked(pie_.IsInService());
+    Refresh();
+  }
+}
+
+void TElementPieGaugeDialog::ShowBranchKey(const TBus* from, const TBus* to, const std::string& circuit) {
+  FromBus->setText(QString::number(from ? from->GetBusNum() : pie_.FromBus));
+  FromName->setText(from ? Q(from->GetName()) : QString());
+  ToBus->setText(QString::number(to ? to->GetBusNum() : pie_.ToBus));
+  ToName->setText(to ? Q(to->GetName()) : QString());
+  CircuitEdit->setText(Q(circuit.empty() ? TrimBlank(pie_.Circuit) : circuit));
+}
+
+void TElementPieGaugeDialog::btnFindClick() {
+  TPowerSystem* ps = CaseOfSymbolWindow(pie_);
+  if (!ps) return;
+  TKyObject* chosen = ChooseObjectOfClass(ps, &CasePieRecordClass(pie_.Kind), this);
+  switch (pie_.Kind) {
+    case PDK::Generator:
+    case PDK::SwitchedShunt: {
+      auto* device = dynamic_cast<TPSShuntObject*>(chosen);
+      if (!device || !device->GetBus()) return;
+      BusNumber->setCurrentText(Q(IntToStrWidth(device->GetBus()->GetBusNum(), 6)));
+      BusName->setCurrentText(Q(device->GetBus()->GetName()));
+      if (ID) ID->setText(Q(TrimBlank(device->GetID())));
+      if (ssID) {
+        FillShuntIDs(*device->GetBus());
+        for (int i = 0; i < ssID->count(); ++i)
+          if (ssID->itemText(i).trimmed() == Q(TrimBlank(device->GetID()))) ssID->setCurrentIndex(i);
+      }
+      LinkPieToElement(pie_, device);
+      break;
+    }
+    case PDK::Bus: {
+      auto* bus = dynamic_cast<TBus*>(chosen);
+      if (!bus) return;
+      BusNumber->setCurrentText(Q(IntToStrWidth(bus->GetBusNum(), 6)));
+      BusName->setCurrentText(Q(bus->GetName()));
+      LinkPieToElement(pie_, bus);
+      break;
+    }
+    case PDK::Line: {
+      auto* branch = dynamic_cast<TTRLine*>(chosen);
+      if (!branch) return;
+      ShowBranchKey(branch->GetFromBus(), branch->GetToBus(), TrimBlank(branch->GetCircuit()));
+      LinkPieToElement(pie_, branch);
+      break;
+    }
+    case PDK::SuperArea:
+      if (!chosen) return;  // a cancelled chooser keeps the selection
+      SelectElement(-1, -1, -1, chosen);
+      return;
+    default:
+      // Substations, areas, zones and owners: a cancelled chooser clears the key lists.
+      SelectElement(-1, -1, -1, chosen);
+      return;
+  }
+  Controls.InService->setChecked(pie_.IsInService());
+  Refresh();
+}
+
+void TElementPieGaugeDialog::btnFindOtherClick() {
+  int treeIndex = -1;
+  std::string caption;
+  if (!ChooseFieldText(CasePieRecordClass(pie_.Kind), KyAllFieldKinds, this, CaseOfSymbolWindow(pie_), treeIndex,
+                       false, false, caption) ||
+      caption.empty())
+    return;
+  Controls.SelectField->setChecked(true);
+  Controls.OtherFields->setCurrentIndex(Controls.OtherFields->findText(Q(caption)));
+  Refresh();
 }
 
 int TElementPieGaugeDialog::GetFieldType(int& location) const {
@@ -380,34 +634,27 @@ void TElementPieGaugeDialog::Refresh() {
 
 TPieKeyTexts TElementPieGaugeDialog::KeyTexts() const {
   TPieKeyTexts t;
-  if (BusNumber) t.Number = BusNumber->currentText().toStdString();
-  if (BusName) t.Name = BusName->currentText().toStdString();
-  if (ID) t.Id = ID->text().toStdString();
-  if (FromBus) {
+  if (BusKeyed(pie_.Kind)) {
+    t.Number = BusNumber->currentText().toStdString();
+    if (ID) t.Id = ID->text().toStdString();
+    if (ssID) t.Id = ssID->currentText().toStdString();
+  } else if (NameKeyed(pie_.Kind)) {
+    t.Name = BusName->currentText().toStdString();
+  } else if (pie_.Kind == PDK::Line) {
     t.From = FromBus->text().toStdString();
     t.To = ToBus->text().toStdString();
     t.Circuit = CircuitEdit->text().toStdString();
+  } else if (const std::int32_t number = GetSelectedNumber(); number >= 0) {
+    // No record chosen in the number list keeps the pie's key.
+    t.Number = std::to_string(number);
   }
   return t;
 }
 
 void TElementPieGaugeDialog::KeyChosen() {
-  TPowerSystem* ps = CaseOfSymbolWindow(pie_);
-  if (!ps) return;
-  const TPieKeyTexts texts = KeyTexts();
-  if (BusKeyed(pie_.Kind)) {
-    const std::optional<std::int32_t> number = WholeTextToInt(TrimBlank(texts.Number));
-    TBus* bus = number ? ps->GetBusByNumber(*number) : nullptr;
-    if (!bus) return;
-    if (BusName) BusName->setCurrentText(Q(bus->GetName()));
-    const std::string id = LinkPieToBusDevice(pie_, *bus, texts.Id);
-    if (ID) ID->setText(Q(id));
-  } else {
-    ApplyPieKeyTexts(pie_, texts);
-    pie_.LinkObject();
-  }
-  Controls.InService->setChecked(pie_.IsInService());
-  Refresh();
+  // The bus of the number typed, as a click on its item.
+  if (!BusKeyed(pie_.Kind)) return;
+  if (TBus* bus = NumberedBus()) BusChosen(*bus, true);
 }
 
 void TElementPieGaugeDialog::OKClicked() {

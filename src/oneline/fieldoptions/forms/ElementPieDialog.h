@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <string>
+
 #include "oneline/fieldoptions/ElementPieOptions.h"
 #include "oneline/forms/PieChartDialogSupport.h"
 
@@ -15,6 +18,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace ky {
+
+class TBus;
+class TKyObject;
 
 class TElementPieGaugeDialog : public QDialog {
  public:
@@ -26,8 +32,28 @@ class TElementPieGaugeDialog : public QDialog {
   void Refresh();
   // The key texts as the pie takes them after OK.
   TPieKeyTexts KeyTexts() const;
-  // The key controls' choice, previewed on the pie.
+  // The bus of the number typed, previewed on the pie as a click on its item.
   void KeyChosen();
+  // Bus-keyed kinds: the bus lists are filled at their first drop-down; a click on an item
+  // other than the one shown at the drop-down links the pie to that bus's element.
+  void BusNumberDropDown();
+  void BusNameDropDown();
+  void BusNumberClick(int index);
+  void BusNameClick(int index);
+  // Switched shunts: the IDs of the bus in the number box, the one shown kept selected.
+  void ssIDDropDown();
+  void ssIDClick();
+  // Substations, areas, zones, owners, super areas and injection groups: the record of an
+  // item picked in one list (or the element given) selected in every list and previewed;
+  // none clears the lists' selection.
+  void SelectElement(int numberIndex, int nameIndex, int idIndex, TKyObject* element);
+  // The number of the record selected in the number list; -1 for none.
+  std::int32_t GetSelectedNumber() const;
+  // The branch's ends and circuit in the read-only key edits.
+  void ShowBranchKey(const TBus* from, const TBus* to, const std::string& circuit);
+  // "Find ...": the chooser of the kind's records; "Find Field ...": the field chooser.
+  void btnFindClick();
+  void btnFindOtherClick();
   // OK: the correction message keeps the dialog open; else the pie is put back as it was
   // shown and the dialog closes (the caller stores the controls).
   void OKClicked();
@@ -42,19 +68,33 @@ class TElementPieGaugeDialog : public QDialog {
   QComboBox* BusNumber = nullptr;  // or the number list of the kind
   QComboBox* BusName = nullptr;    // or the name list
   QLineEdit* ID = nullptr;
+  QComboBox* ssID = nullptr;
+  QComboBox* SubID = nullptr;
   QLineEdit* FromBus = nullptr;
+  QLineEdit* FromName = nullptr;
   QLineEdit* ToBus = nullptr;
+  QLineEdit* ToName = nullptr;
   QLineEdit* CircuitEdit = nullptr;
+  QPushButton* btnFind = nullptr;
+  QPushButton* btnFindOther = nullptr;
   QPushButton* btnShowStyleDialog = nullptr;
   QPushButton* btnOK = nullptr;
   QString LastMessage;
 
  private:
   void FillKeyLists();
+  static TKyObject* ItemRecord(const QComboBox* box, int index);
+  void SelectItems(const TKyObject* element);
+  void FillBusList(QComboBox* box, bool numbers, bool& filled);
+  void BusChosen(TBus& bus, bool byNumber);
+  void FillShuntIDs(const TBus& bus);
+  TBus* NumberedBus() const;
   void SelectStyleAgain(const QString& name);
   TCaseElementPie& pie_;
   TPieDialogSnapshot shown_;
   bool ready_ = false;
+  bool numbersFilled_ = false, namesFilled_ = false;
+  int numberDropIndex_ = -1, nameDropIndex_ = -1;
 };
 
 // Opens the dialog of a case element pie; true after OK.

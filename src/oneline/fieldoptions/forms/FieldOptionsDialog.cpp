@@ -85,6 +85,7 @@ TFieldOptionsDialog::TFieldOptionsDialog(QWidget* owner, TPowerSystem* ps, TFiel
     : TSpecifyAnalogForm(owner), ps_(ps), kind_(kind) {
   const TFieldDialogInfo& info = FieldDialogInfo(kind);
   setWindowTitle(info.Caption);
+  if (info.HelpTopic > 0) setProperty("helpContext", info.HelpTopic);
   setObjectName(QString("FieldOptions%1").arg(static_cast<int>(kind)));
   auto* layout = new QVBoxLayout(this);
   BuildIdentity();
@@ -147,6 +148,7 @@ TFieldOptionsDialog::TFieldOptionsDialog(QWidget* owner, TPowerSystem* ps, TFiel
   OK = buttons->addButton(QDialogButtonBox::Ok);
   OK->setDefault(true);
   buttons->addButton(QDialogButtonBox::Cancel);
+  buttons->addButton(QDialogButtonBox::Help);
   QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   QObject::connect(btnRemoveField, &QPushButton::clicked, this, [this] { done(KyFieldDialogRemove); });

@@ -13,6 +13,7 @@
 #include "dialogs/forms/ModalRunner.h"
 #include "oneline/SelectionGroup.h"
 #include "oneline/caseview/KyForm.h"
+#include "oneline/defaults/DDOptions.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
 #include "ui/forms/QtText.h"
 
@@ -33,10 +34,34 @@ QColor FieldPositionsColour(int position) {
 TfrmFieldPositions::TfrmFieldPositions(QWidget* owner, const std::vector<TScreenObject*>& selection)
     : TRootDialogNonKyForm(owner), pages_(FieldPositionsPagesOf(selection)) {
   setWindowTitle("Insert New Fields Around");
+  Build(pages_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout()->addWidget(buttons);
+}
+
+TfrmFieldPositions::TfrmFieldPositions(QWidget* owner) : TRootDialogNonKyForm(owner), defaultMode_(true) {
+  setWindowTitle("Positions for New Fields");
+  for (int p = 0; p < KyFieldPositionsPageCount; ++p) pages_.push_back(static_cast<TFieldPositionsPage>(p));
+  Build(pages_);
+  tabNotifyNone = new QWidget;
+  auto* notice = new QVBoxLayout(tabNotifyNone);
+  auto* text = new QLabel("Automatic Insertion of Fields is not available for this kind of object.");
+  text->setWordWrap(true);
+  notice->addWidget(text);
+  notice->addStretch(1);
+  AutoFields->addTab(tabNotifyNone, "None");
+  ShowKind(std::nullopt, nullptr, {});
+}
+
+void TfrmFieldPositions::Build(const std::vector<TFieldPositionsPage>& pages) {
+  setProperty("helpContext", 613);
   auto* layout = new QVBoxLayout(this);
   AutoFields = new QTabWidget;
   labels_.resize(KyFieldPositionsPageCount);
-  for (TFieldPositionsPage page : pages_) {
+  tabs_.resize(KyFieldPositionsPageCount, nullptr);
+  for (TFieldPositionsPage page : pages) {
     const TFieldPositionsPageInfo& info = FieldPositionsPageInfo(page);
     auto* tab = new QWidget;
     auto* grid = new QGridLayout(tab);
@@ -61,7 +86,9 @@ TfrmFieldPositions::TfrmFieldPositions(QWidget* owner, const std::vector<TScreen
       labels.push_back(label);
     }
     int row = half;
-    if (page == TFieldPositionsPage::Line) {
+    if (defaultMode_) {
+      // The defaults insert no pies or breakers.
+    } else if (page == TFieldPositionsPage::Line) {
       cbInsertNewPieCharts = new QCheckBox("Insert New Pie Charts");
       cbInsertNewCircuitBreakers = new QCheckBox("Insert New Circuit Breakers");
       grid->addWidget(cbInsertNewPieCharts, row++, 0, 1, 3);
@@ -72,13 +99,37 @@ TfrmFieldPositions::TfrmFieldPositions(QWidget* owner, const std::vector<TScreen
     }
     grid->setRowStretch(row, 1);
     AutoFields->addTab(tab, info.Caption);
+    tabs_[static_cast<std::size_t>(page)] = tab;
     ShowPositions(page);
   }
   layout->addWidget(AutoFields);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons);
+}
+
+void TfrmFieldPositions::ShowKind(std::optional<TFieldPositionsPage> page, TDDBaseOption* option,
+                                  std::function<void()> changed) {
+  shownPage_ = page;
+  option_ = option;
+  changed_ = std::move(changed);
+  // The page control is hidden while it changes.
+  AutoFields->setUpdatesEnabled(false);
+  for (int i = 0; i < AutoFields->count(); ++i) {
+    QWidget* tab = AutoFields->widget(i);
+    const bool shown = page ? tab == tabs_[static_cast<std::size_t>(*page)] : tab == tabNotifyNone;
+    AutoFields->setTabVisible(i, shown);
+    if (shown) AutoFields->setCurrentIndex(i);
+  }
+  if (page) ShowPositions(*page);
+  AutoFields->setUpdatesEnabled(true);
+}
+
+QPushButton* TfrmFieldPositions::PositionLabel(int position) const {
+  return shownPage_ ? PositionLabel(*shownPage_, position) : nullptr;
+}
+
+const TDDAnaTypeList* TfrmFieldPositions::ListOf(TFieldPositionsPage page) const {
+  if (defaultMode_) return option_ && shownPage_ == page ? option_->GetFieldPositions() : nullptr;
+  const std::optional<TDDAnaTypeList>& list = choice_.Lists[static_cast<std::size_t>(page)];
+  return list ? &*list : nullptr;
 }
 
 QPushButton* TfrmFieldPositions::PositionLabel(TFieldPositionsPage page, int position) const {
@@ -88,13 +139,13 @@ QPushButton* TfrmFieldPositions::PositionLabel(TFieldPositionsPage page, int pos
 }
 
 void TfrmFieldPositions::ShowPositions(TFieldPositionsPage page) {
-  const std::optional<TDDAnaTypeList>& list = choice_.Lists[static_cast<std::size_t>(page)];
+  const TDDAnaTypeList* list = ListOf(page);
   const auto& labels = labels_[static_cast<std::size_t>(page)];
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const int position = static_cast<int>(i) + 1;
     const bool set = list && list->FindByPosition(position);
     QPushButton* label = labels[i];
-    label->setText(Q(FieldPositionsLabelText(page, list ? &*list : nullptr, position)));
+    label->setText(Q(FieldPositionsLabelText(page, list, position)));
     QFont font = label->font();
     font.setBold(set);
     label->setFont(font);
@@ -106,6 +157,16 @@ void TfrmFieldPositions::ShowPositions(TFieldPositionsPage page) {
 
 void TfrmFieldPositions::LabelClick(TFieldPositionsPage page, int position) {
   if (position < 1) return;
+  if (defaultMode_) {
+    // The set's own position edit (its field dialog), then the caller's refresh.
+    if (!option_ || shownPage_ != page) return;
+    bool ask = true;
+    std::u16string yes, no;
+    option_->Toggle(KyDDFieldPosition, position - 1, false, false, ask, yes, no, "");
+    if (changed_) changed_();
+    ShowPositions(page);
+    return;
+  }
   TDDAnaTypeList& list = choice_.ListOf(page);
   TDDAnaType entry = FieldPositionsNewEntry(page, position);
   if (const TDDAnaType* present = list.FindByPosition(position)) entry = *present;

@@ -24,6 +24,7 @@ namespace ky {
 
 TInterfacePieDisplayOptions::TInterfacePieDisplayOptions(QWidget* owner) : TRootDialogNonKyForm(owner) {
   setWindowTitle("Interface Flow Pie Chart");
+  setProperty("helpContext", 1272);
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   InterfaceName = new QComboBox;
@@ -55,7 +56,7 @@ TInterfacePieDisplayOptions::TInterfacePieDisplayOptions(QWidget* owner) : TRoot
   }
   layout->addWidget(style);
   layout->addWidget(new QLabel("* recommended setting"));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
   QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

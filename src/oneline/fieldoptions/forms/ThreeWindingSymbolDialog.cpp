@@ -16,18 +16,23 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "oneline/OnelineWindow.h"
+#include "oneline/casegroups/AreaZoneSymbols.h"
+#include "oneline/casegroups/SubsystemSymbols.h"
 #include "oneline/caseview/SymbolDialogs.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
+#include "oneline/fieldoptions/forms/GroupSymbolDialogs.h"
 #include "oneline/forms/CustomColorDialog.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/QtText.h"
@@ -77,6 +82,9 @@ TXF3WDisplayOptions::TXF3WDisplayOptions(QWidget* owner) : QDialog(owner) {
   panPrimaryLabel->setReadOnly(true);
   auto* find = new QPushButton("Find ...");
   keyRow->addWidget(find);
+  btnLabels = new QPushButton("Labels ...");
+  keyRow->addWidget(btnLabels);
+  QObject::connect(btnLabels, &QPushButton::clicked, this, [this] { btnLabelsClick(); });
   grid->addLayout(keyRow, 4, 0, 1, 4);
   layout->addWidget(keys);
 
@@ -148,6 +156,7 @@ void TXF3WDisplayOptions::LoadFromObject(T3WXFormer* transformer, T3WXformerObje
   symbol_ = symbol;
   ps_ = ps;
   const bool withSymbol = symbol != nullptr;
+  if (symbol && symbol->NewlyInserted && transformer) ApplyThreeWindingInsertDefaults(*symbol, *transformer);
   if (symbol) {
     Colors = {symbol->Color, symbol->SecondColor, symbol->ThirdWindingColor};
     Size->setValue(symbol->GetSize());
@@ -180,13 +189,24 @@ void TXF3WDisplayOptions::LoadFromObject(T3WXFormer* transformer, T3WXformerObje
       Area[i]->setText(bus && bus->GetArea() ? QString::number(bus->GetArea()->GetNumber()) : QString());
     }
     Circuit->setText(Q(circuit).trimmed());
-    const std::string label = transformer->GetLabel();
-    panPrimaryLabel->setText(label.empty() ? QString("no labels") : Q(label));
+    ShowPrimaryLabel();
   } else if (symbol) {
     const std::int32_t keys[3] = {symbol->DeviceNumber, symbol->Key1, symbol->Key2};
     for (int w = 0; w < 3; ++w) Number[static_cast<std::size_t>(w)]->setText(QString::number(keys[w]));
     Circuit->setText(Q(symbol->DeviceID).trimmed());
   }
+}
+
+void TXF3WDisplayOptions::ShowPrimaryLabel() {
+  const std::string label = transformer_ ? transformer_->GetLabel() : std::string();
+  panPrimaryLabel->setText(label.empty() ? QString("no labels") : Q(label));
+}
+
+void TXF3WDisplayOptions::btnLabelsClick() {
+  if (!transformer_) return;
+  TfrmLabelManagerDialog labels(this, transformer_);
+  RunModalDialog(labels);
+  ShowPrimaryLabel();
 }
 
 void TXF3WDisplayOptions::OrientationBoxClick() {
@@ -249,12 +269,29 @@ bool ShowThreeWindingDisplayOptions(T3WXformerObject& symbol) {
 }  // namespace
 
 void InstallSymbolOptionDialogs() {
-  // Run mode keeps the dialog registered before (the transformer's record).
-  const TSymbolDialogOpener previous = SymbolDialogOf(T3WXformerObject::StaticClass());
-  RegisterSymbolDialog(T3WXformerObject::StaticClass(), [previous](TScreenObject& symbol) {
+  // Edit mode opens the symbol's options; Run mode keeps the dialog registered before (the
+  // record's).
+  const auto wrap = [](const TKyObjectClass& cls, std::function<bool(TScreenObject&)> options) {
+    const TSymbolDialogOpener previous = SymbolDialogOf(cls);
+    RegisterSymbolDialog(cls, [previous, options](TScreenObject& symbol) {
+      if (symbol.IsEditMode()) return options(symbol);
+      return previous ? previous(symbol) : false;
+    });
+  };
+  wrap(T3WXformerObject::StaticClass(), [](TScreenObject& symbol) {
     auto* xf = dynamic_cast<T3WXformerObject*>(&symbol);
-    if (xf && xf->IsEditMode()) return ShowThreeWindingDisplayOptions(*xf);
-    return previous ? previous(symbol) : false;
+    return xf && ShowThreeWindingDisplayOptions(*xf);
+  });
+  for (const TKyObjectClass* cls : {&TAreaObject::StaticClass(), &TZoneObject::StaticClass(),
+                                    &TSuperAreaObject::StaticClass(), &TKyOwnerObject::StaticClass(),
+                                    &TKyBusHubObject::StaticClass()})
+    wrap(*cls, [](TScreenObject& symbol) {
+      auto* shape = dynamic_cast<TLinkedShapeTextObject*>(&symbol);
+      return shape && ShowGroupSymbolOptions(*shape);
+    });
+  wrap(TInjectionGroupObject::StaticClass(), [](TScreenObject& symbol) {
+    auto* points = dynamic_cast<TInjectionGroupObject*>(&symbol);
+    return points && ShowParticipationPointsOptions(*points);
   });
 }
 

@@ -1,7 +1,7 @@
 // The case element pies' options: the device limits and field items of the ten kinds, the
 // correction check of OK, and the dialog on a live pie (the correction message, the repaired
 // deadband, Cancel putting limits and generator back, the fixed width ratio, the generator
-// chosen by a missing ID, one undo group on OK).
+// chosen by a missing ID, one undo group on OK), and the key controls of the other kinds.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,12 +11,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 
+#include <array>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/Substation.h"
+#include "case/PowerSystem.h"
+#include "dialogs/forms/ModalRunner.h"
 #include "oneline/PieChartGaugeStyle.h"
 #include "oneline/casepies/CaseElementPies.h"
 #include "oneline/casepies/CaseLinePies.h"
@@ -25,6 +34,7 @@
 #include "oneline/fieldoptions/FieldOptionsTestSupport.h"
 #include "oneline/fieldoptions/forms/ElementPieDialog.h"
 #include "oneline/fieldoptions/forms/FieldOptionsDialog.h"
+#include "ui/forms/FieldChooser.h"
 
 namespace ky {
 namespace {
@@ -270,6 +280,156 @@ TEST_F(ElementPieDialog, OKIsOneUndoGroupAndTheDoubleClickOpensTheDialog) {
   EXPECT_EQ(window_->UndoStack().TopGroupSize(), window_->UndoStack().EntryCount());
   window_->UndoLastGroup();
   EXPECT_FLOAT_EQ(pie_->OwnHighLimit, 100);
+}
+
+// The key controls of the other kinds, on pies of the two-bus case.
+class ElementPieKeys : public fieldoptions_test::TFieldDialogsFixture {
+ protected:
+  void SetUp() override {
+    TFieldDialogsFixture::SetUp();
+    RegisterCasePieClasses();
+    ps_.AddArea(nullptr, 12, 0, 0, nullptr, 0, "East");
+  }
+  void TearDown() override {
+    SetModalRunner(nullptr);
+    TFieldDialogsFixture::TearDown();
+  }
+  TCaseElementPie& Pie(PK kind) {
+    auto* pie = window_->AddObject(std::make_unique<TCaseElementPie>(kind, window_.get(), 50, 50, 10));
+    pie->LinkObject();
+    return *pie;
+  }
+};
+
+TEST_F(ElementPieKeys, AnAreaPickedByNameSelectsItsNumberAndAFindCancelledClearsBoth) {
+  TCaseElementPie& pie = Pie(PK::Area);
+  pie.DeviceNumber = 1;
+  ASSERT_TRUE(pie.LinkObject());
+  TElementPieGaugeDialog dialog(nullptr, pie, true);
+  SavePiePicture(dialog, "AreaPieDialog");
+  // The area lists carry their records, numbers right-aligned in 3.
+  EXPECT_EQ(dialog.BusNumber->currentText().toStdString(), "  1");
+  const int east = dialog.BusName->findText("East");
+  ASSERT_GE(east, 0);
+  dialog.BusName->setCurrentIndex(east);
+  emit dialog.BusName->activated(east);
+  EXPECT_EQ(dialog.BusNumber->currentText().toStdString(), " 12");
+  EXPECT_EQ(pie.GetLinkedObject(), ps_.GetAreaByNumber(12)) << "the preview follows the pick";
+  EXPECT_EQ(dialog.GetSelectedNumber(), 12);
+  // The chooser is cancelled.
+  QTimer::singleShot(0, [] {
+    if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget())) chooser->reject();
+  });
+  dialog.btnFindClick();
+  EXPECT_EQ(dialog.BusNumber->currentIndex(), -1);
+  EXPECT_EQ(dialog.BusName->currentIndex(), -1);
+  // With no record chosen OK keeps the key the pie had.
+  dialog.OKClicked();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  dialog.ApplyToPie();
+  EXPECT_EQ(pie.DeviceNumber, 1);
+}
+
+TEST_F(ElementPieKeys, BusListsFillAtTheirFirstDropDownAndAClickOnTheShownItemDoesNothing) {
+  TCaseElementPie& pie = Pie(PK::Bus);
+  pie.DeviceNumber = 1;
+  ASSERT_TRUE(pie.LinkObject());
+  TElementPieGaugeDialog dialog(nullptr, pie, true);
+  EXPECT_EQ(dialog.BusNumber->count(), 0);
+  EXPECT_EQ(dialog.BusNumber->currentText().toStdString(), "     1");
+  EXPECT_EQ(dialog.BusName->currentText().toStdString(), "North");
+  dialog.BusNumberDropDown();
+  ASSERT_EQ(dialog.BusNumber->count(), 2);
+  EXPECT_EQ(dialog.BusNumber->itemText(1).toStdString(), "2") << "numbers without padding";
+  dialog.BusNumberClick(dialog.BusNumber->currentIndex());
+  EXPECT_EQ(pie.GetLinkedObject(), c_.Buses[0]);
+  dialog.BusNumberClick(1);
+  EXPECT_EQ(pie.GetLinkedObject(), c_.Buses[1]);
+  EXPECT_EQ(dialog.BusName->currentText().toStdString(), "South");
+  dialog.BusNameDropDown();
+  dialog.BusNameClick(dialog.BusName->findText("North"));
+  EXPECT_EQ(dialog.BusNumber->currentText().toStdString(), "     1");
+  EXPECT_EQ(pie.GetLinkedObject(), c_.Buses[0]);
+}
+
+TEST_F(ElementPieKeys, AShuntPickedKeepsTheIDShownAndFollowsThatShunt) {
+  std::array<float, 10> mvar{0.1F};
+  std::array<std::int16_t, 10> steps{2};
+  std::vector<TSwitchedSHunt*> shunts;
+  for (const char* id : {"1", "A"}) {
+    auto* shunt = new TSwitchedSHunt(c_.Buses[1], c_.Buses[1], 1, KySSModeDiscrete, 1, 1.05F, 0.95F, 0.1F, mvar,
+                                     steps, true, id, KySSRegulatesVolt, 0, 0, 0);
+    TSwitchedShuntList(*c_.Buses[1]).AddShunt(shunt);
+    shunts.push_back(shunt);
+  }
+  TCaseElementPie& pie = Pie(PK::SwitchedShunt);
+  TElementPieGaugeDialog dialog(nullptr, pie, true);
+  dialog.ssID->setCurrentText("A");
+  dialog.BusNumberDropDown();
+  ASSERT_EQ(dialog.BusNumber->count(), 1) << "only buses with switched shunts";
+  dialog.BusNumberClick(0);
+  EXPECT_EQ(dialog.ssID->count(), 2);
+  EXPECT_EQ(dialog.ssID->currentText().trimmed().toStdString(), "A");
+  EXPECT_EQ(pie.GetLinkedObject(), shunts[1]);
+}
+
+TEST_F(ElementPieKeys, ASubstationPickedByIDSelectsItsNameAndNumber) {
+  TSubstation* north = ps_.AddSubstation(nullptr, 4, "N4", "North Sub");
+  ps_.AddSubstation(nullptr, 9, "S9", "South Sub");
+  TCaseElementPie& pie = Pie(PK::Substation);
+  TElementPieGaugeDialog dialog(nullptr, pie, true);
+  const int id = dialog.SubID->findText("N4");
+  ASSERT_GE(id, 0);
+  emit dialog.SubID->activated(id);
+  EXPECT_EQ(dialog.BusName->currentText().toStdString(), "North Sub");
+  EXPECT_EQ(dialog.BusNumber->currentText().trimmed().toStdString(), "4");
+  EXPECT_EQ(pie.GetLinkedObject(), north);
+}
+
+TEST_F(ElementPieKeys, FindFieldChoosesAnyFieldOfTheKind) {
+  TCaseElementPie& pie = Pie(PK::Bus);
+  pie.DeviceNumber = 1;
+  ASSERT_TRUE(pie.LinkObject());
+  TElementPieGaugeDialog dialog(nullptr, pie, true);
+  // The chooser's first field is taken.
+  QTimer::singleShot(0, [] {
+    auto* chooser = qobject_cast<TfrmFieldChooserWithTreeView*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    for (int i = 0; i < static_cast<int>(chooser->FlatNodes().size()) && !chooser->CurrentNode(); ++i)
+      chooser->SelectTreeIndex(i);
+    chooser->btnOK->click();
+  });
+  dialog.btnFindOtherClick();
+  EXPECT_TRUE(dialog.Controls.SelectField->isChecked());
+  EXPECT_GE(dialog.Controls.OtherFields->currentIndex(), 0);
+  EXPECT_TRUE(dialog.Controls.OtherFields->isEnabled());
+  // A cancelled chooser changes nothing.
+  dialog.radioField->button(0)->click();
+  QTimer::singleShot(0, [] {
+    if (auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget())) chooser->reject();
+  });
+  dialog.btnFindOtherClick();
+  EXPECT_EQ(dialog.radioField->checkedId(), 0);
+}
+
+TEST_F(ElementPieKeys, LineKeysAreReadOnlyAndAnUnlinkedGroupPieSelectsNoName) {
+  TCaseElementPie& line = Pie(PK::Line);
+  line.FromBus = 1;
+  line.ToBus = 2;
+  line.Circuit = "1 ";
+  ASSERT_TRUE(line.LinkObject());
+  TElementPieGaugeDialog lineDialog(nullptr, line, true);
+  for (QLineEdit* e : {lineDialog.FromBus, lineDialog.FromName, lineDialog.ToBus, lineDialog.ToName, lineDialog.CircuitEdit})
+    EXPECT_TRUE(e->isReadOnly());
+  EXPECT_EQ(lineDialog.FromName->text().toStdString(), "North");
+  EXPECT_EQ(lineDialog.CircuitEdit->text().toStdString(), "1");
+  ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Wind", &ps_));
+  ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Hydro", &ps_));
+  TCaseElementPie& group = Pie(PK::InjectionGroup);
+  TElementPieGaugeDialog groupDialog(nullptr, group, true);
+  EXPECT_EQ(groupDialog.BusName->count(), 2) << "every group, the first one too";
+  EXPECT_EQ(groupDialog.BusName->currentIndex(), -1);
+  EXPECT_EQ(groupDialog.btnFind, nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -251,6 +252,44 @@ TEST_F(FieldOptionsDialogs, FieldPositionsInsertTheChosenFieldsAroundEverySelect
   });
   EXPECT_EQ(buses, (std::set<std::int32_t>{1, 2}));
   EXPECT_EQ(window_->Objects().Count(), before + 2);
+}
+
+TEST_F(FieldOptionsDialogs, TheDefaultModeShowsOneKindsPageAndEditsItsSet) {
+  InstallFieldOptionDialogs();
+  TfrmFieldPositions dialog(nullptr);
+  EXPECT_TRUE(dialog.IsDefaultMode());
+  EXPECT_EQ(dialog.windowTitle(), "Positions for New Fields");
+  EXPECT_TRUE(dialog.AutoFields->isTabVisible(dialog.AutoFields->indexOf(dialog.tabNotifyNone)));
+  EXPECT_EQ(dialog.cbInsertNewPieCharts, nullptr) << "no pies or breakers for the defaults";
+  // The background has no positions: only the notice.
+  dialog.ShowKind(FieldPositionsPageOfKind(TDDKind::Background), nullptr, {});
+  int visible = 0;
+  for (int i = 0; i < dialog.AutoFields->count(); ++i) visible += dialog.AutoFields->isTabVisible(i) ? 1 : 0;
+  EXPECT_EQ(visible, 1);
+  EXPECT_EQ(dialog.AutoFields->currentWidget(), dialog.tabNotifyNone);
+  // A generator set: its page only; a click edits the set's position and tells the caller.
+  TDDBaseOption& gen = *KyDefaultDrawingValues().GetList(TDDKind::Generator).GetOption(0);
+  TDDAnaTypeList& positions = *gen.GetFieldPositions();
+  const TDDAnaTypeList before = positions;
+  positions.RemovePosition(4);
+  int changed = 0;
+  dialog.ShowKind(FieldPositionsPageOfKind(TDDKind::Generator), &gen, [&changed] { ++changed; });
+  EXPECT_FALSE(dialog.AutoFields->isTabVisible(dialog.AutoFields->indexOf(dialog.tabNotifyNone)));
+  ASSERT_NE(dialog.PositionLabel(4), nullptr);
+  EXPECT_EQ(dialog.PositionLabel(4)->text(), " Pos 4 ");
+  SetModalRunner([](QDialog& d) {
+    auto& field = dynamic_cast<TFieldOptionsDialog&>(d);
+    EXPECT_EQ(field.windowTitle(), "Generator Field Options");
+    field.AnalogType->button(FieldDialogItemOfCode(K::Generator, 0))->setChecked(true);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  dialog.PositionLabel(4)->click();
+  SetModalRunner(nullptr);
+  EXPECT_EQ(changed, 1);
+  ASSERT_NE(positions.FindByPosition(4), nullptr);
+  EXPECT_TRUE(dialog.PositionLabel(4)->font().bold());
+  SaveFieldDialogPicture(dialog, "field_positions_default");
+  positions = before;
 }
 
 TEST_F(FieldOptionsDialogs, TheBusViewCustomizationModifiesAPositionThroughItsFieldDialog) {

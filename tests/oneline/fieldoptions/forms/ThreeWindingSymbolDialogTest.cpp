@@ -8,18 +8,24 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <filesystem>
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "dialogs/forms/LabelManagerDialog.h"
 #include "dialogs/forms/ModalRunner.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/caseview/SymbolDialogs.h"
+#include "oneline/defaults/DDOptions.h"
+#include "oneline/defaults/DefaultDrawingValues.h"
 #include "oneline/casesymbols/CaseBusSymbol.h"
 #include "oneline/casesymbols/CaseSymbolsTestSupport.h"
 #include "oneline/casesymbols/CaseThreeWindingSymbol.h"
@@ -137,6 +143,49 @@ TEST_F(ThreeWindingSymbolDialog, OKWritesKeysAndLookAsOneUndoGroup) {
   window_->UndoLastGroup();
   EXPECT_EQ(symbol_->DeviceNumber, 1);
   EXPECT_DOUBLE_EQ(symbol_->GetSize(), 4);
+}
+
+TEST_F(ThreeWindingSymbolDialog, LabelsOpensTheLabelManagerAndShowsThePrimaryLabelAfter) {
+  ps_.CreateLabelManager();
+  TXF3WDisplayOptions dialog(nullptr);
+  dialog.LoadFromObject(transformer_, symbol_, &ps_);
+  EXPECT_EQ(dialog.panPrimaryLabel->text().toStdString(), "no labels");
+  std::string opened;
+  SetModalRunner([&opened](QDialog& d) {
+    opened = d.windowTitle().toStdString();
+    auto& labels = dynamic_cast<TfrmLabelManagerDialog&>(d);
+    labels.NewLabel()->setText("XF-North");
+    labels.Primary()->setChecked(true);
+    labels.AddNewClick();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  dialog.btnLabels->click();
+  SetModalRunner(nullptr);
+  EXPECT_EQ(opened, "Label Manager Dialog");
+  EXPECT_EQ(dialog.panPrimaryLabel->text().toStdString(), "XF-North");
+}
+
+TEST_F(ThreeWindingSymbolDialog, AJustInsertedSymbolTakesItsWindingsDefaultsAndLeavesNoUndoOfItsOwn) {
+  TDefaultDrawingValues& defaults = KyDefaultDrawingValues();
+  defaults.ResetSingleLevel();
+  // One level: every winding's bus (138 kV) finds it.
+  ASSERT_TRUE(defaults.SetDefaultValue("TACTransmissionLineObject", KyDDFieldXFMRSize, TDDValue(7.5), 138));
+  ASSERT_TRUE(defaults.SetDefaultValue("TACTransmissionLineObject", KyFieldTypeSOColor, TDDValue(std::int64_t{0xFF}), 138));
+  symbol_->NewlyInserted = true;
+  TXF3WDisplayOptions dialog(nullptr);
+  dialog.LoadFromObject(transformer_, symbol_, &ps_);
+  EXPECT_DOUBLE_EQ(dialog.Size->value(), 7.5);
+  EXPECT_DOUBLE_EQ(dialog.Width->value(), 7.5);
+  EXPECT_EQ(dialog.Colors[0], 0xFF);
+  EXPECT_EQ(dialog.Colors[2], 0xFF);
+  window_->UndoStack().Clear();
+  dialog.btnOKClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(symbol_->GetSize(), 7.5);
+  EXPECT_EQ(window_->UndoStack().EntryCount(), 0) << "the insertion is the undo step";
+  EXPECT_TRUE(window_->UndoRecording);
+  EXPECT_FALSE(symbol_->NewlyInserted);
+  defaults.ResetMultiLevel();
 }
 
 TEST_F(ThreeWindingSymbolDialog, EditModeOpensTheSymbolOptionsOverTheTransformersDialog) {
