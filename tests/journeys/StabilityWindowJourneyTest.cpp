@@ -46,6 +46,9 @@
 #include "stability/forms/TSEventDialog.h"
 #include "stability/forms/TSMainForm.h"
 #include "stability/forms/TSNetworkGrids.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "stability/records/TSModelLists.h"
+#include "foundation/StringClass.h"
 #include "stability/plots/TSPlots.h"
 #include "plots/PlotModel.h"
 #include "plots/forms/PlotWindows.h"
@@ -612,6 +615,32 @@ TEST_F(StabilityWindowJourney, ThePlotsPageMakesAPlotOfARunAndTheStatesPageShows
   QApplication::processEvents();
   EXPECT_EQ(form->YBusGrid().RecordCount(), ps->BusCount());
   Pictures(*form, "stability_ybus");
+}
+
+// The model explorer's "Model Support Status" lists every model type the program knows with
+// its support by this program and the three other formats.
+TEST_F(StabilityWindowJourney, TheModelSupportStatusListsEveryKnownModelType) {
+  ASSERT_NO_FATAL_FAILURE(OpenKundurWithDynamics());
+  auto* form = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(148));
+  ASSERT_NE(form, nullptr);
+  TKyStringGrid& grid = form->Grid();
+  const std::vector<const TTSModelClass*> types = ListTSModelClasses();
+  ASSERT_GT(types.size(), 100U);
+  EXPECT_EQ(grid.RecordCount(), static_cast<int>(types.size()));
+  std::vector<std::string> headers;
+  for (int col = 1; col < grid.ColCount(); ++col) headers.push_back(WideToUTF8(grid.GetColHeader(col)));
+  EXPECT_EQ(headers, (std::vector<std::string>{"Class", "Name", "Korvantine", "GE PSLF", "PTI PSS/E", "BPA IPF"}));
+  // Each row's cells say what its type answers.
+  for (int row = 1; row <= grid.RecordCount(); ++row) {
+    const auto* entry = dynamic_cast<const TTSGenericObjectClassContainer*>(grid.GetRecord(row));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(grid.GetCellText(row, 2), entry->ModelClass().ModelType()) << row;
+    EXPECT_EQ(grid.GetCellText(row, 3), entry->ModelClass().FullySupported() ? "YES" : "NO ") << row;
+  }
+  form->show();
+  QApplication::processEvents();
+  Pictures(*form, "stability_model_support_status");
+  form->close();
 }
 
 }  // namespace stability_window_journey

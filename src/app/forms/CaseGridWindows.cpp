@@ -55,6 +55,7 @@
 #include "network/buses/Gen.h"
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSGenModelPagesInstall.h"
+#include "stability/forms/TSModelSupportGrid.h"
 #include "plots/forms/PlotForm.h"
 
 namespace ky {
@@ -126,6 +127,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterBranchDialogs();
   RegisterGenDialogs();
   RegisterGenStabilityPages();
+  RegisterTSModelSupportStatusDisplay();
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
   RegisterInterfaceDialogs();

@@ -335,6 +335,18 @@ std::string TTSGenericObjectClassContainer::SGGetFieldText(std::uint16_t t, int 
   }
 }
 
+std::vector<const TTSModelClass*> ListTSModelClasses() {
+  std::vector<const TKyObjectClass*> classes;
+  ListTransientModelClasses(classes);
+  std::vector<const TTSModelClass*> types;
+  for (const TKyObjectClass* c : classes) {
+    const auto* model = dynamic_cast<const TTSModelClass*>(c);
+    if (model == nullptr || !model->Info().Make || model->ModelType().empty()) continue;
+    if (std::find(types.begin(), types.end(), model) == types.end()) types.push_back(model);
+  }
+  return types;
+}
+
 std::vector<std::unique_ptr<TTSGenericObjectClassContainer>> BuildModelCatalogue(
     const std::vector<const TTSModelClass*>& classes) {
   std::vector<std::unique_ptr<TTSGenericObjectClassContainer>> rows;

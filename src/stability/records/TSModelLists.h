@@ -221,6 +221,9 @@ class TTSGenericObjectClassContainer : public TKyObject {
   const TTSModelClass* modelClass_;
 };
 
+// The model types the program knows (each once, with a model type text and a maker), in the
+// groups' order.
+std::vector<const TTSModelClass*> ListTSModelClasses();
 // The catalogue rows of the classes, in their order.
 std::vector<std::unique_ptr<TTSGenericObjectClassContainer>> BuildModelCatalogue(
     const std::vector<const TTSModelClass*>& classes);
