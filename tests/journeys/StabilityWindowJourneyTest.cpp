@@ -33,6 +33,7 @@
 #include "grids/CaseElementGrids.h"
 #include "grids/CaseGridPS.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenTSModels.h"
 #include "stability/forms/TSGenModelPages.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
@@ -641,6 +642,18 @@ TEST_F(StabilityWindowJourney, TheModelSupportStatusListsEveryKnownModelType) {
   QApplication::processEvents();
   Pictures(*form, "stability_model_support_status");
   form->close();
+
+  // The explorer's Machine Models entry: every machine model record of the case.
+  auto* machines = qobject_cast<TKyStringGridContainerForm*>(window_->OpenCaseInfoDisplay(138));
+  ASSERT_NE(machines, nullptr);
+  int records = 0;
+  for (TGen* gen : GetPowerSystem()->Gens()) records += gen->TSModels().Machines.GetCount();
+  EXPECT_GT(records, 0);
+  EXPECT_EQ(machines->Grid().RecordCount(), records);
+  machines->show();
+  QApplication::processEvents();
+  Pictures(*machines, "stability_machine_models");
+  machines->close();
 }
 
 }  // namespace stability_window_journey

@@ -55,6 +55,7 @@
 #include "network/buses/Gen.h"
 #include "stability/forms/TSGenInfoDialog.h"
 #include "stability/forms/TSGenModelPagesInstall.h"
+#include "stability/forms/TSModelGrids.h"
 #include "stability/forms/TSModelSupportGrid.h"
 #include "plots/forms/PlotForm.h"
 
@@ -128,6 +129,7 @@ void InstallCaseGridWindows(QWidget* mainWindow) {
   RegisterGenDialogs();
   RegisterGenStabilityPages();
   RegisterTSModelSupportStatusDisplay();
+  RegisterTSModelGridDisplays();
   RegisterLoadDialogs();
   RegisterInjectionGroupDialogs();
   RegisterInterfaceDialogs();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "case/PowerSystem.h"
 #include "grids/CaseGridLayouts.h"
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/KyGridContainerForm.h"
