@@ -17,6 +17,7 @@
 #include "network/dc/DCLine.h"
 #include "objects/SGFieldList.h"
 #include "stability/forms/TSGenInfoDialog.h"
+#include "stability/forms/TSLoadCharDialog.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
 #include "stability/run/TSGenModelEditing.h"
@@ -166,7 +167,32 @@ const TTSModelClass* TTSLoadModelStringGrid::GetTSClass() const { return &TSLoad
 
 void TTSLoadModelStringGrid::SetLocalMenuOptions() {
   TTransientStabilityStringGrid::SetLocalMenuOptions();
-  ShowLocalMenuItems({"KYS_PMI_Delete"}, true);
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_ShowDialog"}, true);
+}
+
+std::function<void(TPowerSystem&, TTSLoadModelKind, TKyObject*, const TKyObjectClass*)>&
+TTSLoadModelStringGrid::LoadDialog() {
+  static std::function<void(TPowerSystem&, TTSLoadModelKind, TKyObject*, const TKyObjectClass*)> dialog =
+      [](TPowerSystem& ps, TTSLoadModelKind kind, TKyObject* element, const TKyObjectClass* cls) {
+        TLoadCharTSOptions options(nullptr, kind, element, cls, ps);
+        RunModalDialog(options);
+      };
+  return dialog;
+}
+
+void TTSLoadModelStringGrid::DoInsert() {
+  if (TPowerSystem* ps = GetPowerSystem(); ps != nullptr && LoadDialog()) LoadDialog()(*ps, kind_, nullptr, nullptr);
+  RefreshDisplay();
+  Changed();
+}
+
+void TTSLoadModelStringGrid::DoShowDialog() {
+  const auto* record = dynamic_cast<const TTSGenericObject*>(GetRecord(CurrentRow()));
+  TPowerSystem* ps = GetPowerSystem();
+  if (record == nullptr || ps == nullptr) return;
+  TKyObject* element = record->GetOwner();
+  if (LoadDialog()) LoadDialog()(*ps, kind_, element, element != nullptr ? &element->Class() : nullptr);
+  RefreshData();
 }
 
 bool TTSLoadModelStringGrid::DataIsStale() const { return TSLoadModelsChangedSince(kind_, stamp_); }

@@ -82,6 +82,14 @@ class TTSLoadModelStringGrid : public TTransientStabilityStringGrid {
   void RefreshData() override;
   // From its owner's list (which frees it).
   bool DeleteRecord(TKyObject* record) override;
+  // The load characteristic dialog: Insert on the family without an element (starting on
+  // "System"), Show Dialog on the record's owning element.
+  void DoInsert() override;
+  void DoShowDialog() override;
+  // The modal load characteristic dialog (the family, the element or none, its class or
+  // none); the grid's default opens TLoadCharTSOptions, a test installs its own.
+  static std::function<void(TPowerSystem& ps, TTSLoadModelKind kind, TKyObject* element, const TKyObjectClass* cls)>&
+  LoadDialog();
 
  private:
   TTSLoadModelKind kind_;

@@ -1,6 +1,14 @@
 // The grids of the case's dynamic model records over the shared nine-bus pair: their columns,
 // the family grids' rows and commands, and the load grids' stale check.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <memory>
@@ -10,6 +18,9 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
+#include "case/forms/ChooseKyObject.h"
+#include "stability/forms/TSLoadCharDialog.h"
+#include "stability/forms/TSLoadModelPages.h"
 #include "stability/forms/TSModelGrids.h"
 #include "stability/records/TSGenericObject.h"
 #include "stability/records/TSModelLists.h"
@@ -19,6 +30,8 @@
 
 namespace ky {
 namespace ts_model_grids_test {
+
+namespace fs = std::filesystem;
 
 class TSModelGridsTest : public test::Case9RunFixture {};
 
@@ -114,6 +127,63 @@ TEST_F(TSModelGridsTest, ARelayMadeAnywhereMakesTheRelayGridsStale) {
   EXPECT_TRUE(relays->DataIsStale());
   relays->RefreshData();
   EXPECT_EQ(relays->RecordCount(), before);
+}
+
+// Insert from a load family grid opens the dialog without an element: it starts on "System",
+// the chooser off and the system-wide text shown; a type and an element move the page to it.
+TEST_F(TSModelGridsTest, TheLoadCharacteristicDialogStartsOnTheSystemAndFollowsTheChoice) {
+  std::unique_ptr<TTransientStabilityStringGrid> made =
+      MakeTSFamilyGrid(&Ps, TSLoadFamilyBaseClass(TTSLoadModelKind::Characteristic));
+  auto* grid = dynamic_cast<TTSLoadModelStringGrid*>(made.get());
+  ASSERT_NE(grid, nullptr);
+  grid->AfterConstruction();
+  int opened = 0;
+  auto& hook = TTSLoadModelStringGrid::LoadDialog();
+  const auto former = hook;
+  hook = [&](TPowerSystem& ps, TTSLoadModelKind kind, TKyObject* element, const TKyObjectClass* cls) {
+    ++opened;
+    EXPECT_EQ(kind, TTSLoadModelKind::Characteristic);
+    EXPECT_EQ(element, nullptr);
+    EXPECT_EQ(cls, nullptr);
+    TLoadCharTSOptions dialog(nullptr, kind, element, cls, ps);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Load Characteristic Information");
+    EXPECT_EQ(dialog.ElementTypeClass(), nullptr);
+    EXPECT_FALSE(dialog.SystemText()->isHidden());
+    EXPECT_EQ(dialog.Page().LoadObject(), nullptr);
+    // Buses: the chooser's bus is the page's element.
+    auto* group = dialog.findChild<QGroupBox*>(QStringLiteral("rgElementType"));
+    ASSERT_NE(group, nullptr);
+    const QList<QRadioButton*> items = group->findChildren<QRadioButton*>();
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items[0]->text().toStdString(), "System");
+    items[4]->click();
+    EXPECT_EQ(dialog.ElementTypeClass(), &TBus::StaticClass());
+    EXPECT_TRUE(dialog.SystemText()->isHidden());
+    dialog.Chooser()->SelectObject(Ps.GetBus(5));
+    dialog.ChooserSelectionChanged();
+    EXPECT_EQ(dialog.Page().LoadObject(), Ps.GetBus(5));
+    dialog.show();
+    QApplication::processEvents();
+    const fs::path folder = fs::path(::testing::TempDir()) / "pictures";
+    fs::create_directories(folder);
+    for (qreal ratio : {1.0, 2.0}) {
+      QPixmap picture(dialog.size() * ratio);
+      picture.setDevicePixelRatio(ratio);
+      dialog.render(&picture);
+      EXPECT_TRUE(picture.save(QString::fromStdString(
+          (folder / ("ts_load_characteristic_dialog_" + std::to_string(int(ratio)) + "x.png")).string())));
+    }
+  };
+  grid->DoInsert();
+  hook = former;
+  EXPECT_EQ(opened, 1);
+  // With an element the chooser is not offered and the element is named.
+  TLoadCharTSOptions dialog(nullptr, TTSLoadModelKind::Relay, Ps.GetBus(5), &TBus::StaticClass(), Ps);
+  EXPECT_EQ(dialog.Chooser(), nullptr);
+  EXPECT_EQ(dialog.Page().LoadObject(), Ps.GetBus(5));
+  auto* label = dialog.findChild<QLabel*>(QStringLiteral("tntlabObjectIdentifier"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), Ps.GetBus(5)->GetDescription(2, true));
 }
 
 }  // namespace ts_model_grids_test
