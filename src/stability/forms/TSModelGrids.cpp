@@ -12,6 +12,7 @@
 #include "grids/CaseInfoDisplays.h"
 #include "grids/forms/KyGridContainerForm.h"
 #include "grids/stringgrid/KyStringGridCust.h"
+#include "objects/ExplorerNodes.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenTSModels.h"
 #include "network/dc/DCLine.h"
@@ -60,13 +61,15 @@ std::vector<TKyObject*> TTransientStabilityStringGrid::Candidates() const {
 void TTransientStabilityStringGrid::SetDefaultData(TKyStringGridCust& layout) {
   InitCustDefaults(layout);
   KyAddDefaultColumns(layout, {}, defaultColumnWidth_, true);
-  if (!modelClass_.FullySupported()) layout.AddColumn(tsfield::FullSupport, 0, CheckDefaultFields(), defaultColumnWidth_, 4, 9);
+  // A model type (not a family's "All" view) not fully supported says so first.
+  const bool support = !modelClass_.FullySupported() && GetTSClass() != &modelClass_;
+  if (support) layout.AddColumn(tsfield::FullSupport, 0, CheckDefaultFields(), defaultColumnWidth_, 4, 9);
   TSGFieldList fields;
   modelClass_.BuildGridFieldList(fields);
   for (int i = 0; i < fields.Count(); ++i) {
     const TSGFieldTypeBusLoc& f = *fields.GetField(i);
     if (f.FieldType == kTSModelGridsSelected || f.FieldType == kTSModelGridsCustomExpression) continue;
-    if (f.FieldType == tsfield::FullSupport && f.Location == 0 && !modelClass_.FullySupported()) continue;
+    if (f.FieldType == tsfield::FullSupport && f.Location == 0 && support) continue;
     layout.AddColumn(f.FieldType, f.Location, CheckDefaultFields(), defaultColumnWidth_,
                      f.Decimals != KyFieldFormatNotGiven ? f.Decimals : 4, 9);
   }
@@ -235,14 +238,17 @@ void RegisterTSModelGridDisplays() {
       {145, &TSLoadFamilyBaseClass(TTSLoadModelKind::Relay)}};
   for (const auto& [id, family] : entries)
     RegisterCaseInfoDisplay(id, family->objectName(), family,
-                            [family = family](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            [family = family](void* owner, TKyGenericDataModel* model, void*,
+                                              TGUINodeObject* node) -> void* {
                               std::unique_ptr<TTransientStabilityStringGrid> grid =
                                   MakeTSFamilyGrid(dynamic_cast<TPowerSystem*>(model), *family);
                               if (!grid) return nullptr;
                               grid->AfterConstruction();
                               TKyStringGrid* shown = grid.get();
+                              // The window is named as the explorer names the entry.
+                              const QString caption = node != nullptr ? Q(node->GetText()) : Q(family->objectNamePretty());
                               auto* form = new TKyStringGridContainerForm(static_cast<QWidget*>(owner), std::move(grid),
-                                                                          Q(family->objectNamePretty()));
+                                                                          caption);
                               shown->RefreshDisplay();
                               return form;
                             });
